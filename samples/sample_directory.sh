@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Puts the sample configuration where the directory exit pylldap reads it
 # and prints the PYLDIR value that names it:
-#   sample_directory.sh file HOME [TRANSPORT]   the LDIF file, copied to HOME/etc
-#   sample_directory.sh ldap HOME [TRANSPORT]   a throw-away slapd in HOME/slapd,
+#   sample_directory.sh file HOME [TRANSPORT [MONITOR]]   the LDIF file, copied to HOME/etc
+#   sample_directory.sh ldap HOME [TRANSPORT [MONITOR]]   a throw-away slapd in HOME/slapd,
 #                                   loaded with it (stop it with: tests/slapd/
 #                                   slapd-fixture destroy HOME/slapd)
-# TRANSPORT names the transport exit in place of the sample's pylmqs5.
+# TRANSPORT names the transport exit in place of the sample's pylmqs5;
+# MONITOR, when given, an inline service listed after it (the monitoring
+# exit hozspipe), with the elements' performance reports on.
 # With SAMPLE_TOOLS naming the folder of the built repository tools, the
 # sample's message formats, XML schema and maps are imported too
 # (sample_repository.sh).
@@ -15,10 +17,13 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/help.sh"
 answer_help "$0" "$@"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-kind=$1 home=$2 transport=${3:-pylmqs5}
+kind=$1 home=$2 transport=${3:-pylmqs5} monitor=${4:-}
 [[ $transport =~ ^[A-Za-z0-9_]+$ ]] || { echo "sample_directory.sh: bad transport name" >&2; exit 2; }
+[[ -z $monitor || $monitor =~ ^[A-Za-z0-9_]+$ ]] || { echo "sample_directory.sh: bad monitor name" >&2; exit 2; }
 mkdir -p "$home/etc"
-sed "s/^inlineservice: pylmqs5\b/inlineservice: $transport/" "$here/sample.ldif" >"$home/etc/sample.ldif"
+# The monitor reports performance records only of elements that ask for them.
+sed -e "s/^inlineservice: pylmqs5\b/inlineservice: $transport${monitor:+ $monitor}/" \
+  ${monitor:+-e '/^inlineservice: /a perfcontrol: detail'} "$here/sample.ldif" >"$home/etc/sample.ldif"
 # With SAMPLE_TOOLS: the sample repository into the directory at KIND WHERE
 # CONTEXT-DN (sample_repository.sh's arguments).
 import_repository() {

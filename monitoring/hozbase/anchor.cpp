@@ -23,9 +23,11 @@ void StoreProcInfo(unsigned char* stored, const ProcInfo& info) {
 }
 
 ProcInfo LoadProcInfo(const unsigned char* stored) {
-  ProcInfo info(static_cast<const ProcInfo*>(nullptr));
-  std::memcpy(static_cast<void*>(&info), stored, kProcInfoBytes);
-  return info;
+  // Copied through an aligned image: the copy constructor then reads no
+  // clock, which each record's check of the agent would pay for.
+  alignas(ProcInfo) unsigned char image[kProcInfoBytes];
+  std::memcpy(image, stored, kProcInfoBytes);
+  return ProcInfo(reinterpret_cast<const ProcInfo*>(image));
 }
 
 Anchor::Anchor(const char* context) {

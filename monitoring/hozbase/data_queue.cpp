@@ -62,13 +62,14 @@ DataQueue::DataQueue(const char* name, Shm* shm, uint32_t createSize, Notify* re
     std::snprintf(dqi_ptr->name, kDqNameBytes, "%s", name && *name ? name : "Unspecified");
     dqi_ptr->size = createSize;
     dqi_ptr->room = createSize - kDqHeaderBytes;
-    dqi_ptr->flags = flags;
+    dqi_ptr->flags = flags & ~kDqReaderWaiting;
   }
   size = dqi_ptr->size;
   // The opener trusts no size the mapping cannot hold.
   if (size > shm->Size() || size <= kDqHeaderBytes + kDqItemHeaderBytes) return;
   max = size - kDqHeaderBytes;
   fixed_ = dqi_ptr->flags & (kDqBlocking | kDqLocalQueue | kDqSegments);
+  noteSeen();
   HOZ_NOTE("DataQueueCreate: max: %d; size: %d;", max, size);
   valid = 1;
 }
@@ -293,14 +294,22 @@ int DataQueue::BlockQueueOrError(ChannelReporter* context, uint32_t typeWord, co
   return lost(context, "No Room");
 }
 
+bool DataQueue::takeReaderWaiting() {
+  if (!(dqi_ptr->flags & kDqReaderWaiting)) return false;
+  dqi_ptr->flags &= ~kDqReaderWaiting;
+  return true;
+}
+
 int DataQueue::write2(ChannelReporter* context, int code, int wait, int raise) {
   put_dqi();
+  // A reader that is not raised finds the change at its next read.
+  const bool wake = raise && takeReaderWaiting();
   if (!dq_lock->unlock()) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
     return 15;
   }
   if (raise) {
-    if (!dq_reader->raise()) {
+    if (wake && !dq_reader->raise()) {
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_RAISE, dq_reader->LastError);
       return 17;
     }

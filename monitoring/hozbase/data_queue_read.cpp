@@ -1,8 +1,10 @@
 // The reader's half of the ring queue. The ring's words come from another
 // process: every length is checked against the bytes in use before it is
 // trusted, and a ring whose words make no sense is emptied.
+#include <chrono>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "hozbase/data_queue.h"
 #include "hozbase/trace_note.h"
@@ -20,7 +22,55 @@ bool knownKind(uint32_t kind) { return kind == 0 || kind == kDqSegmentFirst || c
 
 }  // namespace
 
+void DataQueue::noteSeen() {
+  seenWrite_ = dqi_ptr->w_index;
+  seenRoom_ = dqi_ptr->room;
+}
+
+int DataQueue::lookForNews(ChannelReporter* context, bool announce, bool* news, uint32_t* inUse) {
+  if (dq_lock->lock() != 0) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
+    return 14;
+  }
+  // A blocked writer is news while a read could make it room; once the
+  // cache is full, whoever takes the cache raises the reader.
+  const bool blocked = (dqi_ptr->flags & kDqBlocked) && dqi_ptr->room < max && cache_size < max;
+  *news = !headerSound() || dqi_ptr->w_index != seenWrite_ || dqi_ptr->room != seenRoom_ ||
+          blocked || (dqi_ptr->flags & (kDqTimedOut | kDqTooSmall | kDqLost));
+  // Set under the lock, the flag is seen by every write after this look.
+  if (!*news && announce) dqi_ptr->flags |= kDqReaderWaiting;
+  if (inUse) *inUse = max - dqi_ptr->room;
+  if (!dq_lock->unlock()) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
+    return 15;
+  }
+  return 0;
+}
+
+int DataQueue::nap(ChannelReporter* context) {
+  std::this_thread::sleep_for(std::chrono::microseconds(napMicros_));
+  bool news = false;
+  uint32_t inUse = 0;
+  if (lookForNews(context, false, &news, &inUse) != 0) return 16;
+  // A ring that filled fast in the nap is looked at sooner next time.
+  if (inUse > max / 2 && napMicros_ > kDqNapMinMicros) napMicros_ /= 2;
+  if (inUse < max / 8 && napMicros_ < kDqNapMaxMicros) napMicros_ *= 2;
+  return news ? kDqOk : -1;
+}
+
 int DataQueue::read_wait(ChannelReporter* context, int waitForever) {
+  if (!valid) return 16;
+  bool news = false;
+  if (lookForNews(context, false, &news, nullptr) != 0) return 16;
+  if (news) return kDqOk;
+  // More records are likely soon after a busy read: naps collect them
+  // without a raise for each.
+  for (int naps = lastReadFound_ ? kDqQuietNaps : 0; naps > 0; --naps) {
+    const int napped = nap(context);
+    if (napped != -1) return napped;
+  }
+  if (lookForNews(context, true, &news, nullptr) != 0) return 16;
+  if (news) return kDqOk;
   const int waited = dq_wait(dq_reader, waitForever);
   if (waited == 0) return kDqOk;
   if (waited == 1) return kDqWriterEnded;
@@ -59,6 +109,10 @@ int DataQueue::read_dq(ChannelReporter* context, int flush) {
     dqi_ptr->r_index = dqi_ptr->w_index = 0;
     dqi_ptr->room = max;
   }
+  // Awake now: no write need raise until the reader sleeps again.
+  dqi_ptr->flags &= ~kDqReaderWaiting;
+  lastReadFound_ = dqi_ptr->room > before;
+  noteSeen();
   bool unblock = false;
   if ((dqi_ptr->flags & kDqBlocked) && dqi_ptr->room > before) {
     HOZ_NOTE("Unblocking writer");

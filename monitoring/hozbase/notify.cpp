@@ -161,14 +161,19 @@ int Notify::wait() {
 }
 
 int Notify::partnerState() {
-  const int ready = hReady.wait(0);
-  if (ready == ETIMEDOUT) return 0;
-  if (ready != 0) {
-    LastError = ready;
-    HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", ready);
-    return 2;
-  }
   if (partnerGone_) return 1;
+  // The ready event resets only by hand, and nobody does: once seen set it
+  // need not be read again on every record.
+  if (!partnerReady_) {
+    const int ready = hReady.wait(0);
+    if (ready == ETIMEDOUT) return 0;
+    if (ready != 0) {
+      LastError = ready;
+      HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", ready);
+      return 2;
+    }
+    partnerReady_ = true;
+  }
   // The partner holds its mutex while it lives: a take that succeeds (or
   // finds the holder dead) means it has gone.
   const int taken = hMutex.tryLock();

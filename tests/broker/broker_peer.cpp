@@ -1,10 +1,11 @@
 // A client or a server of the messaging function API over the broker exit,
 // run as its own process by the broker tests:
-//   broker_peer client <element> <count> [persistent] [exclusive] [retry]
+//   broker_peer client <element> <count> [persistent] [exclusive] [retry] [anytheme]
 //   broker_peer server <count> [persistent] [retry] [step...]
 //   broker_peer select-shared
 // A client sends <count> requests of the sample service and checks each
-// response; it prints "answered <n>" as it goes. A server answers <count>
+// response; it prints "answered <n>" as it goes. With "anytheme" it takes
+// the next response on any theme instead of selecting it by the request's. A server answers <count>
 // requests (0: until SIGTERM). With "retry" a call that fails because the
 // broker is unreachable (47) is counted and made again; at the end the
 // peer prints how many such failures it saw ("down <n>").
@@ -34,6 +35,7 @@ constexpr auto kGiveUp = std::chrono::seconds(240);
 volatile sig_atomic_t stopping = 0;
 bool persistent = false;
 bool retrying = false;
+bool anyTheme = false;
 int down = 0;
 
 std::string lastErrorText() {
@@ -238,10 +240,17 @@ bool exchange(HPYL client, const std::string& data) {
   for (;;) {
     if (pastDeadline(start)) return fail("response to " + data + " in time");
     PYLMSG response = message();
-    PYLGETOPT options = getOptions(PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME);
-    if (!pylGetResponse(client, &response, &options, nullptr, &theme)) {
+    PYLGETOPT options =
+        getOptions(anyTheme ? PYLGOPT_ANYTHEME : PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME);
+    // On any theme the response comes with a theme of its own.
+    HTHEME responseTheme = 0;
+    if (!pylGetResponse(client, &response, &options, nullptr, anyTheme ? &responseTheme : &theme)) {
       if (lastReturnCode() == PYLRC_NO_MSG_AVAILABLE || brokerDown()) continue;
       return fail("get response " + data);
+    }
+    if (responseTheme) {
+      PYLHANDLE closing = responseTheme;
+      pylCloseHandle(client, &closing);
     }
     const std::string answer = takeData(client, response);
     if (answer != "echo:" + data) {
@@ -310,6 +319,8 @@ int main(int argc, char** argv) {
       retrying = true;
     else if (word == "exclusive")
       exclusive = true;
+    else if (word == "anytheme")
+      anyTheme = true;
     else
       break;
   }

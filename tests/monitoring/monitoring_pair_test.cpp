@@ -102,6 +102,27 @@ std::string writeDirectory(const std::string& folder, const std::string& perfCon
   return "file://" + path + "/cn=context,o=demo";
 }
 
+// The number in a column of the viewer's aligned text, on the first row
+// that holds both words; -1 when there is none.
+long columnOf(const std::string& text, const std::string& a, const std::string& b,
+              const std::string& column) {
+  std::istringstream in(text);
+  std::string header, row;
+  std::getline(in, header);
+  const size_t at = (" " + header + " ").find(" " + column + " ");
+  if (at == std::string::npos) return -1;
+  while (std::getline(in, row)) {
+    if (row.find(a) == std::string::npos || row.find(b) == std::string::npos) continue;
+    // Numbers end where their heading ends.
+    const size_t end = at + column.size();
+    size_t start = end;
+    while (start > 0 && start <= row.size() && row[start - 1] != ' ') --start;
+    if (end > row.size()) return -1;
+    return std::stol(row.substr(start, end - start));
+  }
+  return -1;
+}
+
 class MonitoringPair : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -259,6 +280,97 @@ TEST_F(MonitoringPair, AKilledAgentIsReplacedAndTheProcessesRegisterWithTheNewOn
     EXPECT_EQ(count, 1u) << name << "\n" << peers->output("agent2");
   }
   stopAgent(second, "agent2");
+}
+
+// The pair against the agent itself, juqapipe, tracing its worker threads.
+class AgentPair : public MonitoringPair {
+ protected:
+  // Occurrences of the text in a file.
+  static size_t countIn(const std::string& path, const std::string& text) {
+    const std::string contents = vela_test::fileContents(path);
+    size_t count = 0;
+    for (size_t at = contents.find(text); at != std::string::npos; at = contents.find(text, at + 1))
+      ++count;
+    return count;
+  }
+  // Waits (bounded) until the file holds the text `count` times.
+  static bool waitCounted(const std::string& path, const std::string& text, size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (countIn(path, text) < count && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(50ms);
+    return countIn(path, text) >= count;
+  }
+  // Back once the agent waits for inline services.
+  pid_t startJuqapipe(const std::string& tag, const std::string& trace) {
+    setenv("ORVANE_HOME", folder.c_str(), 1);
+    setenv("ORVANE_QUVO_HOME", folder.c_str(), 1);
+    setenv("AGENTFW_PORT", "0", 1);
+    setenv("SAQ_RAS1", "juqapipe=0x10", 1);
+    setenv("SAQ_RAS1_FILE", trace.c_str(), 1);
+    const pid_t agent = peers->start(tag, {HOZTEST_JUQAPIPE, "fast"});
+    unsetenv("SAQ_RAS1");
+    unsetenv("SAQ_RAS1_FILE");
+    EXPECT_TRUE(waitCounted(trace, "Waiting for new inline service", 1)) << peers->output(tag);
+    return agent;
+  }
+  // A table as the viewer shows it.
+  std::string view(const char* table) {
+    const std::string tag = std::string("view-") + table;
+    EXPECT_EQ(peers->finish(peers->start(tag, {HOZTEST_VIEW, table})), 0) << peers->output(tag);
+    return peers->output(tag);
+  }
+  void shutdown(pid_t agent, const std::string& tag) {
+    EXPECT_EQ(peers->finish(peers->start("shutdown", {HOZTEST_JUQAPIPE, "SHUTDOWN"})), 0);
+    const int status = peers->finish(agent);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output(tag);
+  }
+};
+
+// Every record reaches its cache thread's gate, both routers end cleanly
+// when the processes do, and the tables count the traffic.
+TEST_F(AgentPair, TheAgentDrainsEveryRecordAndItsRoutersEndCleanly) {
+  const std::string trace = folder + "/agent-trace.log";
+  const pid_t agent = startJuqapipe("agent", trace);
+  const int status = peers->finish(startPair(std::to_string(kRequests)));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  EXPECT_TRUE(waitCounted(trace, "terminating", 2)) << vela_test::fileContents(trace);
+  EXPECT_EQ(countIn(trace, "Data type 3, length 1288"), 4u * kRequests);
+  EXPECT_EQ(countIn(trace, "Data type 1, length"), static_cast<size_t>(kRequests));
+  EXPECT_EQ(countIn(trace, "Not a client"), 0u);
+  EXPECT_NE(view("JUQ.SVRSTATUS").find("DEMOSERVER"), std::string::npos);
+  const std::string instances = view("JUQ.INSTANCES");
+  for (const char* name : {"DEMOSERVER", "DEMOCLIENT"})
+    EXPECT_NE(instances.find(name), std::string::npos) << instances;
+  const std::string counts = view("JUQ.TFCCNTS");
+  const auto sum = [&](const char* first, const char* second) {
+    return columnOf(counts, "DEMOSERVER", "DEMOSERVICE", first) +
+           columnOf(counts, "DEMOSERVER", "DEMOSERVICE", second);
+  };
+  EXPECT_EQ(sum("reqcount", "hreqcount"), kRequests) << counts;
+  EXPECT_EQ(sum("rspcount", "hrspcount"), kRequests) << counts;
+  shutdown(agent, "agent");
+}
+
+// The agent killed while the pair serves: no request fails, a new agent
+// starts under the abandoned lock and both processes register with it.
+TEST_F(AgentPair, AKilledAgentIsReplacedWhileThePairServes) {
+  const std::string first = folder + "/agent1-trace.log";
+  const pid_t agent1 = startJuqapipe("agent1", first);
+  const pid_t pair = startPair("400");
+  ASSERT_TRUE(waitCounted(first, "Data type 3, length", 20)) << peers->output("agent1");
+  kill(agent1, SIGKILL);
+  peers->finish(agent1);
+  const std::string second = folder + "/agent2-trace.log";
+  const pid_t agent2 = startJuqapipe("agent2", second);
+  const int status = peers->finish(pair);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  EXPECT_TRUE(waitCounted(second, "terminating", 2)) << vela_test::fileContents(second);
+  EXPECT_GT(countIn(second, "Data type 3, length"), 0u);
+  const std::string instances = view("JUQ.INSTANCES");
+  for (const char* name : {"DEMOSERVER", "DEMOCLIENT"})
+    EXPECT_NE(instances.find(name), std::string::npos) << instances;
+  EXPECT_GT(columnOf(view("JUQ.TFCCNTS"), "DEMOSERVER", "DEMOSERVICE", "reqcount"), 0);
+  shutdown(agent2, "agent2");
 }
 
 }  // namespace

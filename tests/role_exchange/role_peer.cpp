@@ -10,20 +10,14 @@
 #include <map>
 #include <string>
 
+#include "common/default_message.h"
 #include "pyl/pyl.h"
 
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(120);
+using yixfwk::defaultMessage;
 
-PYLMSG_3 emptyMessage() {
-  PYLMSG_3 message{};
-  message.Signature = PYLMSG_SIGNATURE;
-  message.Version = PYLMSG_VERSION_3;
-  message.Priority = message.Persistence = message.Format = PYL_FROM_PROFILE;
-  message.Feedback = message.Expiry = message.CodePage = message.Encoding = PYL_FROM_PROFILE;
-  return message;
-}
+constexpr auto kPatience = std::chrono::seconds(120);
 
 PYLSYNC localSync() {
   PYLSYNC sync{};
@@ -48,7 +42,8 @@ HPYL connect(const char* element, bool server) {
   def.Version = 3;
   std::snprintf(def.Name, sizeof def.Name, "%s", element);
   HPYL handle = 0;
-  const int32_t ok = server ? pylServerInitialize(&def, &handle) : pylClientInitialize(&def, &handle);
+  const int32_t ok =
+      server ? pylServerInitialize(&def, &handle) : pylClientInitialize(&def, &handle);
   return ok ? handle : 0;
 }
 
@@ -75,7 +70,7 @@ int runClient(HPYL handle, int count, const char* service) {
     target.Version = 1;
     std::snprintf(target.ServiceName, sizeof target.ServiceName, "%s", service);
     std::string data = "request " + std::to_string(i);
-    PYLMSG_3 request = emptyMessage();
+    PYLMSG_3 request = defaultMessage();
     request.MsgLen = static_cast<int32_t>(data.size());
     request.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()), data.data()};
     HTHEME theme = 0;
@@ -87,11 +82,12 @@ int runClient(HPYL handle, int count, const char* service) {
   int matched = 0, strays = 0, twice = 0;
   const auto start = std::chrono::steady_clock::now();
   while (matched < count && !expired(start)) {
-    PYLMSG_3 response = emptyMessage();
+    PYLMSG_3 response = defaultMessage();
     PYLGETOPT options = getOptions(PYLGOPT_ANYTHEME);
     HTHEME theme = 0;
     if (!pylGetResponse(handle, &response, &options, &sync, &theme)) continue;
-    auto found = answered.find(std::string(reinterpret_cast<char*>(response.CorrelId), PYL_ID_SIZE));
+    auto found =
+        answered.find(std::string(reinterpret_cast<char*>(response.CorrelId), PYL_ID_SIZE));
     if (found == answered.end())
       ++strays;
     else if (found->second++ == 0)
@@ -111,7 +107,7 @@ int runServer(HPYL handle, int count) {
   int served = 0;
   const auto start = std::chrono::steady_clock::now();
   while (served < count && !expired(start)) {
-    PYLMSG_3 request = emptyMessage();
+    PYLMSG_3 request = defaultMessage();
     PYLGETOPT options = getOptions(PYLGOPT_ALLOWNATIVE);
     HTHEME theme = 0;
     if (!pylGetRequest(handle, &request, &options, &sync, &theme)) continue;
@@ -119,7 +115,7 @@ int runServer(HPYL handle, int count) {
     if (request.MsgBuffer.pBuffer)
       answer.append(static_cast<const char*>(request.MsgBuffer.pBuffer), request.MsgLen);
     freeBuffers(handle, request);
-    PYLMSG_3 response = emptyMessage();
+    PYLMSG_3 response = defaultMessage();
     response.MsgLen = static_cast<int32_t>(answer.size());
     response.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(answer.size()), answer.data()};
     if (!pylPutResponse(handle, &response, nullptr, &sync, &theme)) closeTheme(handle, theme);

@@ -7,83 +7,15 @@
 #include <vector>
 
 #include "hozbase/cache_item.h"
+#include "queue_ends.h"
 #include "trace_capture.h"
 
 namespace hoz {
 namespace {
 
-constexpr uint32_t kRing = 1000;
-
-class Reports : public ChannelReporter {
- public:
-  void Report(int code, int, int, int, const char*, const char*) override { codes.push_back(code); }
-  int count(int code) const {
-    int n = 0;
-    for (int c : codes) n += c == code;
-    return n;
-  }
-  std::vector<int> codes;
-};
-
-std::vector<unsigned char> pattern(size_t length, unsigned char seed) {
-  std::vector<unsigned char> bytes(length);
-  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<unsigned char>(seed + i * 7);
-  return bytes;
-}
-
-// The stored name of a kernel object, for the other side to open.
-template <class T>
-auto infoOf(const T& object) {
-  decltype(object.info) info;
-  object.GetInfo(&info);
-  return info;
-}
-
-// Both ends of one queue in this process: the reader made the memory, its
-// event and the lock; the writer opened them from their names.
-class QueuePair {
- public:
-  explicit QueuePair(uint32_t flags, uint32_t waitLimit = 1)
-      : memory(3, kDqHeaderBytes + kRing),
-        readerEvent(2, 1),
-        writerEvent(2, 1),
-        lock(1),
-        memoryOpened(infoOf(memory)),
-        readerEventOpened(infoOf(readerEvent)),
-        writerEventOpened(infoOf(writerEvent)),
-        lockOpened(infoOf(lock)),
-        reader("ring", &memory, kDqHeaderBytes + kRing, &readerEvent, &writerEventOpened, &lock,
-               flags, waitLimit, MakeCacheItem),
-        writer(nullptr, &memoryOpened, 0, &readerEventOpened, &writerEvent, &lockOpened, 0,
-               waitLimit) {}
-
-  // Everything the reader holds now, oldest first.
-  std::vector<std::vector<unsigned char>> drain() {
-    std::vector<std::vector<unsigned char>> records;
-    std::unique_ptr<ItemList> list;
-    reader.read_cache(&list);
-    while (list && list->Count()) {
-      std::unique_ptr<SingleUserItem> item(list->PopFront());
-      records.emplace_back(item->data, item->data + item->length);
-      types.push_back(item->dataType);
-    }
-    return records;
-  }
-
-  Shm memory;
-  Notify readerEvent;
-  Notify writerEvent;
-  Lock lock;
-  Shm memoryOpened;
-  Notify readerEventOpened;
-  Notify writerEventOpened;
-  Lock lockOpened;
-  DataQueue reader;
-  DataQueue writer;
-  std::vector<uint32_t> types;
-  Reports writerReports;
-  Reports readerReports;
-};
+using testing::kRing;
+using testing::pattern;
+using testing::QueuePair;
 
 class DataQueueTest : public ::testing::Test {
  protected:

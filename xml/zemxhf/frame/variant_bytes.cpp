@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "com/byte_variants.h"
 #include "zemutil/error_raise.h"
 
 namespace zemxhf {
@@ -140,25 +141,7 @@ HRESULT ZemxVariantByteIn::extractIDispData(IDispatch* object) {
 
 HRESULT ZemxVariantByteOut::extractData(const uint8_t* buffer, uint32_t count, VARIANT* out) {
   if (!out || (!buffer && count != 0)) ZEM_CHECK((buffer && out), "variant_bytes.cpp");
-  VariantClear(out);
-  SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, count);
-  if (!array) return E_OUTOFMEMORY;
-  void* raw = nullptr;
-  const HRESULT hr = SafeArrayAccessData(array, &raw);
-  if (FAILED(hr)) {
-    SafeArrayDestroy(array);
-    return hr;
-  }
-  auto* elements = static_cast<VARIANT*>(raw);
-  for (uint32_t i = 0; i < count; ++i) {
-    VariantInit(&elements[i]);
-    elements[i].vt = VT_I2;
-    elements[i].iVal = buffer[i];
-  }
-  SafeArrayUnaccessData(array);
-  out->vt = VT_ARRAY | VT_VARIANT;
-  out->parray = array;
-  return S_OK;
+  return com::bytesToI2Variants(buffer, count, out);
 }
 
 }  // namespace zemxhf

@@ -32,6 +32,17 @@ inline constexpr uint32_t kDqTooSmall = 0x08;
 inline constexpr uint32_t kDqLost = 0x10;
 inline constexpr uint32_t kDqLocalQueue = 0x20;
 inline constexpr uint32_t kDqSegments = 0x40;
+// The reader waits for the next write: set by the reader under the queue
+// lock before it sleeps on dq_reader, taken by the writer that raises it.
+// A writer raises no other reader: one that is busy, or naps a moment after
+// a busy read, finds the records when it looks again, so a steady stream of
+// records costs the writer no cross-process wake.
+inline constexpr uint32_t kDqReaderWaiting = 0x80;
+// After a read that found records the reader naps this long (shorter while
+// the ring fills fast) and looks again; after this many quiet looks it waits.
+inline constexpr uint32_t kDqNapMaxMicros = 1000;
+inline constexpr uint32_t kDqNapMinMicros = 250;
+inline constexpr int kDqQuietNaps = 2;
 
 // Segment kinds in the top bits of the type word.
 inline constexpr uint32_t kDqTypeMask = 0x0FFFFFFF;
@@ -117,6 +128,9 @@ class DataQueue {
   int CachedCount() const { return cache->Count(); }
 
   // Reader side.
+  // Returns at once when the ring changed since the last read_dq (or a
+  // writer flag waits to be reported); otherwise naps after a busy read,
+  // then tells the writer that it waits and waits for dq_reader.
   int read_wait(ChannelReporter* context, int waitForever);
   int read_dq(ChannelReporter* context, int flush);
   // The cache list when it holds items (a new one takes its place), else
@@ -152,6 +166,18 @@ class DataQueue {
   int read_shm(ChannelReporter* context, int flush);
   void reportFlags(ChannelReporter* context);
   void dropPending();
+  // With the lock held: whether the reader waits and has to be raised
+  // (its flag is then taken).
+  bool takeReaderWaiting();
+  // With the lock held: the ring as the reader left it.
+  void noteSeen();
+  // Under the lock: whether anything changed since the last read (and the
+  // bytes in use, when asked); if not and `announce`, the reader's waiting
+  // flag is set. 0, 14 or 15.
+  int lookForNews(ChannelReporter* context, bool announce, bool* news, uint32_t* inUse);
+  // Sleeps a moment without the writer's help: 0 news came, -1 none came,
+  // 16 the look failed.
+  int nap(ChannelReporter* context);
 
   unsigned char* ring() const;
   std::unique_ptr<ItemList> cache;
@@ -164,6 +190,11 @@ class DataQueue {
   Shm* pShm = nullptr;
   ItemFactory factory_ = nullptr;
   SingleUserItem* pending = nullptr;
+  // The write index and room the reader last left: any write moves both.
+  uint32_t seenWrite_ = 0;
+  uint32_t seenRoom_ = 0;
+  bool lastReadFound_ = false;
+  uint32_t napMicros_ = kDqNapMaxMicros;
 };
 
 }  // namespace hoz

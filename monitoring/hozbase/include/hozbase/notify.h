@@ -53,7 +53,8 @@ class Notify {
   // The creator took the partner's mutex once: the partner stays gone (a
   // robust mutex tested again by its holder would answer busy).
   bool partnerGone_ = false;
-  bool holding_ = false;  // this object took hMutex
+  bool partnerReady_ = false;  // the partner set the ready event
+  bool holding_ = false;       // this object took hMutex
   void releaseMutex();
   // 0 partner there or not yet come, 1 gone, 2 failed.
   int partnerState();

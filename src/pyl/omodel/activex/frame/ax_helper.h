@@ -12,25 +12,42 @@
 namespace pylx {
 
 struct AxHelper {
-  // A new object of coclass C whose inner object is assigned from inner,
-  // handed out through I (reference count 1, the caller's).
-  template <class C, class I, class Inner>
-  static HRESULT createAxObjectWithImpl(const Inner& inner, I** out) {
+  // A new object of coclass C, filled by fill(C&) before it is handed out
+  // through I (reference count 1, the caller's); *out is null on failure.
+  template <class C, class I, class Fill>
+  static HRESULT createAxObject(I** out, Fill&& fill) {
     if (!out) return E_POINTER;
     *out = nullptr;
     auto* object = com::ComObject<C>::createRaw(module());
-    if (!object) return E_OUTOFMEMORY;
+    if (!object) {
+      PYLX_WARN("CreateInstance() failed");
+      return E_OUTOFMEMORY;
+    }
     object->AddRef();
     HRESULT hr = S_OK;
     try {
-      object->inner() = inner;
       hr = object->QueryInterface(I::typeInfo().iid, reinterpret_cast<void**>(out));
+      if (FAILED(hr)) {
+        PYLX_WARN("QueryInterface() failed");
+      } else {
+        fill(static_cast<C&>(*object));
+      }
     } catch (const std::bad_alloc&) {
       hr = E_OUTOFMEMORY;
     }
     object->Release();
-    if (FAILED(hr)) *out = nullptr;
+    if (FAILED(hr) && *out) {
+      (*out)->Release();
+      *out = nullptr;
+    }
     return hr;
+  }
+
+  // A new object of coclass C whose inner object is assigned from inner,
+  // handed out through I (reference count 1, the caller's).
+  template <class C, class I, class Inner>
+  static HRESULT createAxObjectWithImpl(const Inner& inner, I** out) {
+    return createAxObject<C>(out, [&](C& object) { object.inner() = inner; });
   }
 
   // The state of argument (which must answer I) loaded into target:

@@ -34,14 +34,14 @@ std::string describe(const ErrorReport& report) {
   return report.primary;
 }
 
-namespace {
-
 std::u16string versionedProgId(const CLSID& clsid) {
   const com::CoclassInfo* coclass = com::findCoclass(VELAXLib::library(), clsid);
   if (!coclass || !coclass->progId) return {};
   const std::string progId = std::string(coclass->progId) + "." + std::to_string(coclass->version);
   return std::u16string(progId.begin(), progId.end());
 }
+
+namespace {
 
 std::u16string utf16Of(const std::string& text) {
   com::Bstr converted = com::Bstr::adopt(com::makeBstrFromUtf8(text));

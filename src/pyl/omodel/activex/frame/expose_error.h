@@ -29,6 +29,9 @@ HRESULT exposeReport(const ErrorReport& report, const CLSID& clsid, const IID& i
 // "Primary: ...\r\nSecondary: ..." or "PYL error <rc> occured.".
 std::string describe(const ErrorReport& report);
 
+// The versioned ProgID registered for a class of the server ("Vela.VelaStorable.1").
+std::u16string versionedProgId(const CLSID& clsid);
+
 }  // namespace pylx
 
 HRESULT pylxExposeError(const VelaError& error, const CLSID& clsid, const IID& iid);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <string>
 
 #include "com/variant.h"
@@ -28,10 +29,14 @@ inline constexpr size_t kNameBytes = 132;
 // for a BSTR that is not valid UTF-16.
 template <class Set>
 HRESULT putText(BSTR text, size_t maxBytes, Set&& set) {
-  std::string converted;
-  if (!textOf(text, maxBytes, converted)) return E_INVALIDARG;
-  set(text ? converted.c_str() : nullptr);
-  return S_OK;
+  try {
+    std::string converted;
+    if (!textOf(text, maxBytes, converted)) return E_INVALIDARG;
+    set(text ? converted.c_str() : nullptr);
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
 }
 
 }  // namespace pylx

@@ -50,15 +50,8 @@ class FunctionTrace {
 }  // namespace pylx
 
 // First line of a traced member: a block named after it ("CVelaRoute::Clone").
-#define PYLX_TRACE_FUNCTION(name)                                              \
-  static RAS1_FunctionBlock pylxFunctionBlock_ = {&RAS1__unit,                 \
-                                                  name,                        \
-                                                  sizeof(name) - 1,            \
-                                                  __LINE__,                    \
-                                                  &RAS1_changeCounter,         \
-                                                  RAS1_DEFAULT_FUNCTION_LEVEL, \
-                                                  {0},                         \
-                                                  {0xFFFFFFFFu}};              \
+#define PYLX_TRACE_FUNCTION(name)                       \
+  RAS1_DEFINE_NAMED_FUNCTION(pylxFunctionBlock_, name); \
   ::pylx::FunctionTrace pylxFunctionTrace_(pylxFunctionBlock_)
 
 // The argument line of the traced function, "Args - " and what `write` puts

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "com/bstr.h"
+#include "com/byte_variants.h"
 #include "com/codepage.h"
 #include "com/ptr.h"
 #include "com/safearray.h"
@@ -101,8 +102,13 @@ HRESULT bytesOfArray(SAFEARRAY* array, VARTYPE vt, std::vector<uint8_t>& bytes) 
     SafeArrayUnaccessData(array);
     return E_OUTOFMEMORY;
   }
-  for (int64_t i = 0; i < count && SUCCEEDED(hr); ++i)
-    hr = elementByte(vt, static_cast<const uint8_t*>(data) + i * size, bytes[i]);
+  if (vt == VT_UI1) {
+    // Bytes already: one copy.
+    std::memcpy(bytes.data(), data, static_cast<size_t>(count));
+  } else {
+    for (int64_t i = 0; i < count && SUCCEEDED(hr); ++i)
+      hr = elementByte(vt, static_cast<const uint8_t*>(data) + i * size, bytes[i]);
+  }
   SafeArrayUnaccessData(array);
   if (FAILED(hr)) bytes.clear();
   return hr;
@@ -175,22 +181,26 @@ HRESULT bytesToVariant(const void* data, unsigned long length, VARIANT* out) {
     PYLX_WARN("Buffer is NULL, but length isn't");
     return E_FAIL;
   }
-  SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, length);
+  return com::bytesToI2Variants(static_cast<const uint8_t*>(data), length, out);
+}
+
+HRESULT bytesToByteVector(const void* data, unsigned long length, VARIANT* out) {
+  if (!out) return E_POINTER;
+  VariantInit(out);
+  if (!data) length = 0;
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, length);
   if (!array) return E_OUTOFMEMORY;
-  void* elements = nullptr;
-  HRESULT hr = SafeArrayAccessData(array, &elements);
-  if (FAILED(hr)) {
-    SafeArrayDestroy(array);
-    return hr;
+  if (length) {
+    void* target = nullptr;
+    HRESULT hr = SafeArrayAccessData(array, &target);
+    if (FAILED(hr)) {
+      SafeArrayDestroy(array);
+      return hr;
+    }
+    std::memcpy(target, data, length);
+    SafeArrayUnaccessData(array);
   }
-  auto* target = static_cast<VARIANT*>(elements);
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  for (unsigned long i = 0; i < length; ++i) {
-    target[i].vt = VT_I2;
-    target[i].iVal = bytes[i];
-  }
-  SafeArrayUnaccessData(array);
-  out->vt = VT_ARRAY | VT_VARIANT;
+  out->vt = VT_ARRAY | VT_UI1;
   out->parray = array;
   return S_OK;
 }

@@ -19,6 +19,10 @@ HRESULT bytesFromVariant(const VARIANT& value, std::vector<uint8_t>& bytes);
 // A vector of VT_I2 VARIANTs, one per byte, lower bound 0, into *out.
 HRESULT bytesToVariant(const void* data, unsigned long length, VARIANT* out);
 
+// A byte vector (VT_ARRAY|VT_UI1, lower bound 0) of the length bytes into
+// *out, which need not be initialised; an empty one for no data.
+HRESULT bytesToByteVector(const void* data, unsigned long length, VARIANT* out);
+
 }  // namespace pylx
 
 // The forms the other classes call: *data is new[]'d (the caller delete[]s

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "frame/object_arguments.h"
 #include "frame/stream_state.h"
 #include "frame/text.h"
 #include "frame/trace.h"

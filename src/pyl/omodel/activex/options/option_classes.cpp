@@ -60,4 +60,39 @@ HRESULT CVelaReportOptions::put_Theme(int32_t theme) {
   return S_OK;
 }
 
+IUnknown* CVelaGetOptions::findInterface(REFIID iid) {
+  if (iid == IID_IVelaGetOptions || iid == IID_IDispatch)
+    return static_cast<IVelaGetOptions*>(this);
+  return nullptr;
+}
+
+HRESULT CVelaGetOptions::put_AllowNative(VARIANT_BOOL b) {
+  PYLX_TRACE_MEMBER("PylxCmnGetOptImpl::put_AllowNative", PYLX_ARG("val", b));
+  inner_.allowNative(isTrue(b));
+  return S_OK;
+}
+
+HRESULT CVelaGetOptions::put_ILSData(IVelaILSData* data) {
+  PYLX_TRACE_THIS("PylxCmnGetOptImpl::put_ILSData");
+  return putObjectArgument<IVelaILSData, VelaILSData>(
+      data, [&](const VelaILSData& value) { inner_.setILSData(value); });
+}
+
+HRESULT CVelaGetOptions::put_SecurityDef(IVelaSecurityDef* definition) {
+  PYLX_TRACE_THIS("PylxGetOptImpl::put_SecurityDef");
+  return putObjectArgument<IVelaSecurityDef, VelaSecurityDef>(
+      definition, [&](const VelaSecurityDef& value) { inner_.setSecurityDef(value); });
+}
+
+IUnknown* CVelaExceptionOptions::findInterface(REFIID iid) {
+  if (iid == IID_IVelaExceptionOptions || iid == IID_IDispatch)
+    return static_cast<IVelaExceptionOptions*>(this);
+  return nullptr;
+}
+
+HRESULT CVelaExceptionOptions::put_ServiceName(BSTR name) {
+  PYLX_TRACE_THIS("PylxExcOptImpl::put_ServiceName");
+  return putText(name, kProfileBytes, [&](const char* t) { inner_.setServiceName(t); });
+}
+
 }  // namespace pylx

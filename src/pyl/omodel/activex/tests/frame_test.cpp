@@ -9,19 +9,50 @@ namespace {
 
 using Frame = RegisteredServer;
 
-// The classes this server serves so far.
+// Every class of the library, those it marks not creatable included.
 #define PYLX_CLASS(Name) \
   { u## #Name, CLSID_##Name }
-const std::vector<std::pair<std::u16string, CLSID>> kServed = {
-    PYLX_CLASS(VelaBusinessFlow),    PYLX_CLASS(VelaBusinessService),
-    PYLX_CLASS(VelaRoute),           PYLX_CLASS(VelaRouteList),
-    PYLX_CLASS(VelaTrailer),         PYLX_CLASS(VelaTrailerList),
-    PYLX_CLASS(VelaWorkflowService), PYLX_CLASS(VelaWorkflow),
-    PYLX_CLASS(VelaEteInfo),         PYLX_CLASS(VelaThemeInfo),
-    PYLX_CLASS(VelaTimestamp),       PYLX_CLASS(VelaSubject),
-    PYLX_CLASS(VelaSyncpointDef),    PYLX_CLASS(VelaSecurityDef),
-    PYLX_CLASS(VelaDirectoryAccess), PYLX_CLASS(VelaStoreOptions),
-    PYLX_CLASS(VelaRetrieveOptions), PYLX_CLASS(VelaReportOptions)};
+const std::vector<std::pair<std::u16string, CLSID>> kServed = {PYLX_CLASS(VelaClient),
+                                                               PYLX_CLASS(VelaBusinessElement),
+                                                               PYLX_CLASS(VelaSecurityDef),
+                                                               PYLX_CLASS(VelaGetOptions),
+                                                               PYLX_CLASS(VelaError),
+                                                               PYLX_CLASS(VelaLogInformation),
+                                                               PYLX_CLASS(VelaExceptionMessage),
+                                                               PYLX_CLASS(VelaReportOptions),
+                                                               PYLX_CLASS(VelaClientRequest),
+                                                               PYLX_CLASS(VelaClientResponse),
+                                                               PYLX_CLASS(VelaBeRequest),
+                                                               PYLX_CLASS(VelaBeResponse),
+                                                               PYLX_CLASS(VelaSubject),
+                                                               PYLX_CLASS(VelaILSData),
+                                                               PYLX_CLASS(VelaSyncpointDef),
+                                                               PYLX_CLASS(VelaTimestamp),
+                                                               PYLX_CLASS(VelaRetrieveOptions),
+                                                               PYLX_CLASS(VelaStoreOptions),
+                                                               PYLX_CLASS(VelaExceptionOptions),
+                                                               PYLX_CLASS(VelaStorable),
+                                                               PYLX_CLASS(VelaStorageQueue),
+                                                               PYLX_CLASS(VelaDirectoryAgent),
+                                                               PYLX_CLASS(VelaDirectoryItem),
+                                                               PYLX_CLASS(VelaPublication),
+                                                               PYLX_CLASS(VelaSubscription),
+                                                               PYLX_CLASS(VelaDirectoryAccess),
+                                                               PYLX_CLASS(VelaBusinessFlow),
+                                                               PYLX_CLASS(VelaBusinessService),
+                                                               PYLX_CLASS(VelaRoute),
+                                                               PYLX_CLASS(VelaRouteList),
+                                                               PYLX_CLASS(VelaTrailer),
+                                                               PYLX_CLASS(VelaTrailerList),
+                                                               PYLX_CLASS(VelaConfig),
+                                                               PYLX_CLASS(VelaSystemConfig),
+                                                               PYLX_CLASS(VelaWorkflowService),
+                                                               PYLX_CLASS(VelaWorkflow),
+                                                               PYLX_CLASS(VelaEteInfo),
+                                                               PYLX_CLASS(VelaExcErrorData),
+                                                               PYLX_CLASS(VelaExceptionInfo),
+                                                               PYLX_CLASS(VelaMessageInfo),
+                                                               PYLX_CLASS(VelaThemeInfo)};
 #undef PYLX_CLASS
 
 using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
@@ -30,11 +61,13 @@ using CanUnloadNow = HRESULT (*)();
 TEST_F(Frame, EveryServedClassIsRegisteredAndMadeByBothProgIds) {
   com::store::Store store;
   ASSERT_EQ(com::store::readStore(&store), S_OK);
+  ASSERT_EQ(kServed.size(), 41u);
   for (const auto& [name, clsid] : kServed) {
+    const std::string text(name.begin(), name.end());
     const com::store::ClassEntry* entry = store.findClass(clsid);
-    ASSERT_NE(entry, nullptr) << std::string(name.begin(), name.end());
+    ASSERT_NE(entry, nullptr) << text;
     EXPECT_EQ(entry->threading, "Apartment");
-    EXPECT_EQ(entry->description, std::string(name.begin(), name.end()) + " Class");
+    EXPECT_EQ(entry->description, text + " Class");
     ASSERT_TRUE(entry->typeLibrary.has_value());
     EXPECT_EQ(*entry->typeLibrary, LIBID_VELAXLib);
     const std::u16string progId = u"Vela." + name;
@@ -58,8 +91,8 @@ TEST_F(Frame, UnknownClassesHaveNoClassObject) {
   ASSERT_TRUE(server.load("pylx")) << server.error();
   auto get = reinterpret_cast<GetClassObject>(server.symbol("DllGetClassObject"));
   ASSERT_NE(get, nullptr);
-  // An unknown CLSID, and a class of the library this server does not build yet.
-  for (const CLSID& unknown : {static_cast<CLSID>(IID_IVelaRoute), CLSID_VelaClient}) {
+  // An interface's IID is no class of the server.
+  for (const CLSID& unknown : {static_cast<CLSID>(IID_IVelaRoute)}) {
     IUnknown* factory = reinterpret_cast<IUnknown*>(0x1);
     EXPECT_EQ(get(unknown, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
               CLASS_E_CLASSNOTAVAILABLE);

@@ -11,21 +11,12 @@
 #include "com/safearray.h"
 #include "frame/expose_error.h"
 #include "frame/variant_data.h"
+#include "variant_arrays.h"
 #include "velaxlib.h"
 
 namespace {
 
-template <class T>
-com::Variant arrayOf(VARTYPE vt, const std::vector<T>& values, LONG lower = 0) {
-  com::Variant v;
-  v.vt = VT_ARRAY | vt;
-  v.parray = SafeArrayCreateVector(vt, lower, static_cast<ULONG>(values.size()));
-  for (size_t i = 0; i < values.size(); ++i) {
-    LONG index = lower + static_cast<LONG>(i);
-    SafeArrayPutElement(v.parray, &index, &values[i]);
-  }
-  return v;
-}
+using pylx_test::arrayOf;
 
 struct BytesCase {
   const char* what;

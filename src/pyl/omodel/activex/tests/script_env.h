@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
+
+#include "com/safearray.h"
+#include "variant_arrays.h"
 
 #include "vela_test/registered_com_server.h"
 #include "velaxlib.h"
@@ -18,6 +22,13 @@ inline com::Variant stateOf(com::ComScript& script) {
   std::vector<com::Variant> none;
   EXPECT_EQ(script.invoke(99, DISPATCH_PROPERTYGET, none, &v), S_OK);
   return v;
+}
+
+// A field of an object's state, by index.
+inline com::Variant stateElement(com::ComScript& object, LONG index) {
+  com::Variant all = stateOf(object), element;
+  EXPECT_EQ(SafeArrayGetElement(all.parray, &index, element.put()), S_OK);
+  return element;
 }
 
 class RegisteredServer : public vela_test::RegisteredComServer {

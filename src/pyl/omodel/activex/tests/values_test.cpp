@@ -10,20 +10,6 @@ namespace {
 
 using Values = RegisteredServer;
 
-// A field of an object's state, by index.
-com::Variant stateElement(com::ComScript& object, LONG index) {
-  com::Variant all = stateOf(object), element;
-  EXPECT_EQ(SafeArrayGetElement(all.parray, &index, element.put()), S_OK);
-  return element;
-}
-
-com::Variant boolOf(VARIANT_BOOL value) {
-  com::Variant v;
-  v.vt = VT_BOOL;
-  v.boolVal = value;
-  return v;
-}
-
 // Store options state: [version, theme, api, error, options, ils, status, ...].
 constexpr LONG kStoreOptionsWord = 4;
 // Retrieve options state: the options part (9 elements), then the wait.

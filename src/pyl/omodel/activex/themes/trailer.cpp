@@ -32,24 +32,9 @@ HRESULT CVelaTrailer::put_Data(VARIANT data) {
 HRESULT CVelaTrailer::get_Data(VARIANT* out) {
   PYLX_TRACE_THIS("CVelaTrailer::get_Data");
   if (!out) return E_POINTER;
-  VariantInit(out);
   unsigned long length = 0;
   const void* data = inner_.getData(length);
-  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, length);
-  if (!array) return E_OUTOFMEMORY;
-  if (length) {
-    void* target = nullptr;
-    HRESULT hr = SafeArrayAccessData(array, &target);
-    if (FAILED(hr)) {
-      SafeArrayDestroy(array);
-      return hr;
-    }
-    std::memcpy(target, data, length);
-    SafeArrayUnaccessData(array);
-  }
-  out->vt = VT_ARRAY | VT_UI1;
-  out->parray = array;
-  return S_OK;
+  return bytesToByteVector(data, length, out);
 }
 
 HRESULT CVelaTrailer::get_DataAsString(BSTR* out) {

@@ -32,15 +32,8 @@ void exitLine(const ::pyl::FunctionTrace& trace, RAS1_FunctionBlock& block, int 
   static std::atomic<uint32_t> pylTraceGate_ { PYL_RAS_ON }
 
 // First line of a traced function; declares pyloTrace and pyloBlock_.
-#define PYLO_TRACE(name)                                               \
-  static RAS1_FunctionBlock pyloBlock_ = {&RAS1__unit,                 \
-                                          name,                        \
-                                          sizeof(name) - 1,            \
-                                          __LINE__,                    \
-                                          &RAS1_changeCounter,         \
-                                          RAS1_DEFAULT_FUNCTION_LEVEL, \
-                                          {0},                         \
-                                          {0xFFFFFFFFu}};              \
+#define PYLO_TRACE(name)                        \
+  RAS1_DEFINE_NAMED_FUNCTION(pyloBlock_, name); \
   ::pyl::FunctionTrace pyloTrace(pylTraceGate_, pyloBlock_, PYLO_LEVEL_ARGS)
 
 // The argument line: "this=<address>; " and what `write` adds to `args`.

@@ -197,6 +197,11 @@ class PylxMessageAccess {
                    static_cast<const uint8_t*>(impl.getTagBuffer()) + impl.getTagLength());
   }
 
+  static void copyId(uint8_t (&field)[PYL_ID_SIZE], const std::vector<uint8_t>& bytes) {
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, bytes.data(), std::min(bytes.size(), sizeof field));
+  }
+
   // The full form replaces the message with its own copies of the data.
   static bool give(VelaImplMessage& impl, const MessageFields& f, bool full) {
     if (full) {
@@ -208,8 +213,11 @@ class PylxMessageAccess {
     r.TimeStamp.Millisecs = static_cast<int32_t>(f.milliseconds);
     r.MsgType = static_cast<int32_t>(f.type);
     r.Status = f.status;
-    impl.setMsgId(pylx::idOf(f.msgId));
-    impl.setCorrelId(pylx::idOf(f.correlId));
+    // The ids go into the record's fields, which the id objects show again,
+    // so a getter and the next put see what the state carried.
+    copyId(r.MsgId, f.msgId);
+    copyId(r.CorrelId, f.correlId);
+    impl.rebindIds();
     if (!full) {
       impl.setIlsHandle(f.creation);
       return true;

@@ -31,15 +31,8 @@ inline const char* orNull(const char* text) { return text ? text : "(null)"; }
 
 // First line of a traced function: its block `pyljniBlock_` and the entry
 // event.
-#define PYLJNI_TRACE(name)                                               \
-  static RAS1_FunctionBlock pyljniBlock_ = {&RAS1__unit,                 \
-                                            name,                        \
-                                            sizeof(name) - 1,            \
-                                            __LINE__,                    \
-                                            &RAS1_changeCounter,         \
-                                            RAS1_DEFAULT_FUNCTION_LEVEL, \
-                                            {0},                         \
-                                            {0xFFFFFFFFu}};              \
+#define PYLJNI_TRACE(name)                        \
+  RAS1_DEFINE_NAMED_FUNCTION(pyljniBlock_, name); \
   if (RAS1_Level(&pyljniBlock_) & 0x40u) RAS1_Event(&pyljniBlock_, __LINE__, RAS1_EVENT_ENTRY)
 
 #define PYLJNI_LINE(kind, ...) \

@@ -106,8 +106,10 @@ void yixVelaComponent::joinRoles(std::unique_ptr<yixTriggerable>& a,
     std::lock_guard<std::mutex> lock(mutex_);
     deregistered_ = 2;
   }
+  // A thread still running, or still finishing its transaction after an
+  // orderly stop, is forced; the join below waits for it.
   for (auto* role : {a.get(), b.get()})
-    if (role && role->trigger_status() == 1) role->end(false);
+    if (role) role->forceEnd();
   a.reset();
   b.reset();
 }

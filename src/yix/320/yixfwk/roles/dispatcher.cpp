@@ -351,7 +351,7 @@ void yixDispatcher::destroyComponents(bool onlyIdle) {
 
 void yixDispatcher::destroyRemaining() {
   yixfwk::forEachSynchronizer(*config_, [](yixSynchronizerConfig& config, yixSynchronizer& sync) {
-    sync.end(false);
+    sync.forceEnd();
     config.setSynchronizer(nullptr);
     delete &sync;
   });

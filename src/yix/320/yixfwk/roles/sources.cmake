@@ -10,4 +10,5 @@ list(APPEND YIXFW320_TEST_SOURCES roles/tests/component_test.cpp roles/tests/dis
   roles/tests/dispatcher_test.cpp roles/tests/dispatcher_routing_test.cpp)
 # The role threads run on connections with yixear: in the connector program.
 list(APPEND YIXFW320_CONNECTOR_TEST_SOURCES roles/tests/client_roles_test.cpp
-  roles/tests/server_roles_test.cpp roles/tests/recoverable_test.cpp roles/tests/exchange_test.cpp)
+  roles/tests/server_roles_test.cpp roles/tests/recoverable_test.cpp roles/tests/exchange_test.cpp
+  roles/tests/dispatcher_exchange_test.cpp)

@@ -81,6 +81,14 @@ int yixTriggerable::end(bool onRequest) {
   return thread_.thread_stop(!onRequest);
 }
 
+int yixTriggerable::forceEnd() {
+  std::lock_guard<std::mutex> lock(events_mutex_);
+  if ((trigger_status_ != 1 && trigger_status_ != 2) || thread_.isOwnThread()) return kNotStarted;
+  if (thread_.status() == yixThread::kStopped) return kNotStarted;
+  trigger_status_ = 3;
+  return thread_.thread_stop(true);
+}
+
 yixTriggerEvent* yixTriggerable::waitEvent(Filter filter) {
   for (;;) {
     {

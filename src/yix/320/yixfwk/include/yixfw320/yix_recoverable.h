@@ -83,6 +83,20 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // Pause and continue (and the skip of anything else while paused):
   // 0, -1 or -5, or 1 when the event is none of these.
   int pauseOrContinue(const yixTriggerEvent& event, int32_t pause, int32_t resume);
+  // What the receiving roles do first: before the start event (handed to
+  // start) every event is skipped; then pause and continue; while a
+  // transaction is in progress events of other TIDs are skipped. 1 when
+  // the event is the role's to handle, else the result.
+  int beforeEvent(const yixTriggerEvent& event, int32_t pause, int32_t resume,
+                  const uint8_t* currentTid);
+  virtual void start(const yixTriggerEvent& event);
+  // Sends the message record to the exception-message service with the
+  // jettison details of the event and replies 22, or 23 with 0x80000051;
+  // 0 or -1 (a null record fails).
+  int jettisonFor(yixVelaComponent& component, const yixTriggerEvent& event, uint32_t direction,
+                  PYLMSG_3* record);
+  // Closes an inline-service handle the connection gave back.
+  void closeILSHandle(HPYLILS& handle);
   // Keeps the event queued and looks at the next one.
   int skip() {
     ++skip_;

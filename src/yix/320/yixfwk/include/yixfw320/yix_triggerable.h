@@ -34,6 +34,10 @@ class YIXFW320_EXPORT yixTriggerable {
   virtual int event(yixTriggerEvent* event, bool priority);
   // -5 unless started, and on the worker's own thread.
   virtual int end(bool onRequest);
+  // Ends the thread at once, also after an orderly end whose thread still
+  // finishes its work (which end refuses): for an owner that must join it.
+  // -5 once the thread has stopped, and on the worker's own thread.
+  int forceEnd();
   virtual int procedure(void* argument) = 0;
   virtual int process_event(yixTriggerEvent* event, yixComponent* component) = 0;
   // A copy (the caller's) of the first queued event the filter accepts;

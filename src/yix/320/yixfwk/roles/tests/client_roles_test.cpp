@@ -12,40 +12,21 @@ namespace {
 
 using namespace yix_test;
 
-// Notes the option word of every put it makes.
-class RecordingExporter : public yixExporter {
- public:
-  using yixExporter::yixExporter;
-  std::vector<uint32_t> options() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return options_;
-  }
-
- protected:
-  int put(yixVelaMessage& message, bool first, bool datagram) override {
-    const int rc = yixExporter::put(message, first, datagram);
-    std::lock_guard<std::mutex> lock(mutex_);
-    options_.push_back(putOptions_.Options);
-    return rc;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<uint32_t> options_;
-};
+using RecordingExporter = RecordingPuts<yixExporter>;
 
 class ClientRolesTest : public RoleTest {
  protected:
+  void TearDown() override {
+    yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
+    RoleTest::TearDown();
+  }
+  // Names the connector, so that jettisons reach the exception service.
+  static void nameConnector() {
+    yixExcept::instance().setConnector("YIXRLCONN", "", false, nullptr);
+  }
   void startRecordingClient(int mode) {
-    auto standard = yixStandardRoles(nullptr, 50);
-    yixRoleFactory factory = [this, standard](yixRole role, int opMode,
-                                              yixStorageDescriptor* descriptor) {
-      if (role != yixRole::Exporter) return standard(role, opMode, descriptor);
-      auto made = std::make_unique<RecordingExporter>(descriptor, nullptr);
-      exporter_ = made.get();
-      return std::unique_ptr<yixTriggerable>(std::move(made));
-    };
-    client_ = std::make_unique<yixClient>(clientConfig_, mode, &sink_, descriptor_.get(), factory);
+    client_ = std::make_unique<yixClient>(clientConfig_, mode, &sink_, descriptor_.get(),
+                                          replacing(yixRole::Exporter, &exporter_));
     ASSERT_TRUE(client_->running());
     ASSERT_EQ(0, client_->event(new yixStartEvent));
   }
@@ -59,6 +40,16 @@ class ClientRolesTest : public RoleTest {
     std::vector<std::string> tids;
     for (const auto& p : sink_.ofType(type)) tids.push_back(p.tid);
     return tids;
+  }
+
+  // A further transaction's response still arrives.
+  void expectTheResponderGoesOn() {
+    storeOutbound("T3");
+    auto three = message(yixPlugInRequest, "three");
+    ASSERT_EQ(0, client_->event(work(4, "T3", three.get())));
+    ASSERT_EQ(0, client_->event(control(20, "T3", 4)));
+    ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE));
+    EXPECT_EQ(std::vector<std::string>{"re:three"}, storedMessages("T3", yixClientResponse));
   }
 
   RecordingExporter* exporter_ = nullptr;
@@ -139,6 +130,46 @@ TEST_F(ClientRolesTest, DeliveryAfterRestartSendsDatagramsFirstAndAFailureKeepsE
   EXPECT_EQ(2, clientConfig_->GetMsgsFlowed());
 }
 
+TEST_F(ClientRolesTest, DeliveryAskingForAJettisonSendsTheStoredMessagesToTheExceptionService) {
+  nameConnector();
+  storeOutbound("T1");
+  for (auto kind : {yixPlugInRequest, yixPlugInDatagram}) {
+    auto stored = message(kind, kind == yixPlugInDatagram ? "dg" : "rq");
+    stored->setTID(id("T1").data());
+    ASSERT_EQ(0, front_->write(hpyl_, stored.get(), &sync_));
+  }
+  ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+  startRecordingClient(3);
+  ASSERT_EQ(0, client_->event(control(YIX_DELIVER_MESSAGES, "T1", yixfwk::kDeliverByJettison)));
+  ASSERT_TRUE(pollUntil([&] { return clientConfig_->GetMsgsSuppressed() == 2; }));
+  EXPECT_TRUE(exporter_->options().empty());
+  EXPECT_EQ(2u, exceptionTexts(hpyl_, "YIXRLEMSQ").size());
+  EXPECT_TRUE(storedMessages("T1", yixPlugInRequest).empty());
+  EXPECT_TRUE(storedMessages("T1", yixPlugInDatagram).empty());
+  EXPECT_TRUE(sink_.ofType(YIX_TRANSACTION_FAILURE).empty());
+}
+
+// What an exporter's commit stores for the status it finds.
+class CommitStatusTest : public ClientRolesTest,
+                         public ::testing::WithParamInterface<std::pair<uint32_t, uint32_t>> {};
+
+TEST_P(CommitStatusTest, CommitStoresTheResponseStatusOnlyAfterRequestAndResponse) {
+  const auto [found, stored] = GetParam();
+  storeOutbound("T1", nullptr, found);
+  startRecordingClient(3);
+  auto one = message(yixPlugInRequest, "one");
+  ASSERT_EQ(0, client_->event(work(4, "T1", one.get())));
+  ASSERT_EQ(0, client_->event(control(20, "T1", 4)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 2));
+  EXPECT_EQ(stored, storedStatus("T1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, CommitStatusTest,
+    ::testing::Values(std::pair{uint32_t{yixXactReqResp}, uint32_t{yixXactResponse}},
+                      std::pair{uint32_t{yixXactRequest}, uint32_t{yixXactCommit}},
+                      std::pair{uint32_t{yixXactInit}, uint32_t{yixXactCommit}}));
+
 TEST_F(ClientRolesTest, CompleteEventPurgesOnlyACompleteTransaction) {
   storeOutbound("T1", "C1", yixXactComplete);
   storeOutbound("T2", "C1", yixXactCommit);
@@ -150,30 +181,61 @@ TEST_F(ClientRolesTest, CompleteEventPurgesOnlyACompleteTransaction) {
 }
 
 TEST_F(ClientRolesTest, ResponseOfAnotherClientsTransactionIsJettisonedAndTheResponderGoesOn) {
+  nameConnector();
   storeOutbound("T1");
   startRecordingClient(3);
   auto one = message(yixPlugInRequest, "one");
+  auto two = message(yixPlugInRequest, "two");
   ASSERT_EQ(0, client_->event(work(4, "T1", one.get())));
+  ASSERT_EQ(0, client_->event(work(4, "T1", two.get())));
   ASSERT_EQ(0, client_->event(control(20, "T1", 4)));
-  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 2));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 3));
   // Another client takes the transaction over before the response comes.
-  yixTransaction stored(id("T1").data());
-  ASSERT_EQ(0, front_->read(true, hpyl_, &stored, kYixSelectTid | kYixSelectCid, &sync_));
-  stored.setAgent("C2");
-  ASSERT_EQ(0, front_->write(hpyl_, &stored, &sync_));
-  ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+  changeStored("T1", [](yixTransaction& stored) { stored.setAgent("C2"); });
   // The far server answers only now, after the takeover.
   EchoServer peer("YIXRLPEERSERVER");
-  ASSERT_TRUE(sink_.waitFor(62));
+  // Both responses of the transaction reach the exception service.
+  ASSERT_TRUE(sink_.waitFor(62, 2));
+  const auto texts = exceptionTexts(hpyl_, "YIXRLEMSQ");
+  ASSERT_EQ(2u, texts.size());
+  for (const auto& text : texts)
+    EXPECT_NE(std::string::npos, text.find("<TID: T1, agent: C2, created on ")) << text;
+  // The other client's transaction stays as it was.
+  std::string agent;
+  EXPECT_EQ(uint32_t{yixXactCommit}, storedStatus("T1", &agent));
+  EXPECT_EQ("C2", agent);
   EXPECT_TRUE(storedMessages("T1", yixClientResponse).empty());
   EXPECT_TRUE(sink_.ofType(YIX_CLIENT_RESPONSE).empty());
-  // The responder goes on: a further transaction's response arrives.
-  storeOutbound("T3");
-  auto three = message(yixPlugInRequest, "three");
-  ASSERT_EQ(0, client_->event(work(4, "T3", three.get())));
-  ASSERT_EQ(0, client_->event(control(20, "T3", 4)));
-  ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE));
-  EXPECT_EQ(std::vector<std::string>{"re:three"}, storedMessages("T3", yixClientResponse));
+  expectTheResponderGoesOn();
+}
+
+TEST_F(ClientRolesTest, ResponseNamingNoTransactionIsJettisonedAndTheResponderGoesOn) {
+  nameConnector();
+  EchoServer peer("YIXRLPEERSERVER");
+  startRecordingClient(3);
+  // A message put straight to the client's reply queue: its theme names no
+  // transaction of the work queue.
+  PYLSTORQUEUEDEF queue{};
+  queue.Signature = PYLSTORQUEUEDEF_SIGNATURE;
+  queue.Version = 2;
+  queue.Options = PYLSQOPT_OUTPUT;
+  std::snprintf(queue.QueueName, sizeof queue.QueueName, "YIXRLREPLY");
+  HSTOREQ reply = 0;
+  ASSERT_TRUE(pylOpenStorageQueue(hpyl_, &queue, &reply)) << lastErrorText();
+  std::string data = "stray";
+  PYLMSG_3 stray = yixfwk::defaultMessage();
+  stray.MsgLen = static_cast<int32_t>(data.size());
+  stray.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()), data.data()};
+  ASSERT_TRUE(pylPutToStorageQueue(hpyl_, reply, &stray, nullptr, &sync_, nullptr))
+      << lastErrorText();
+  ASSERT_TRUE(pylCommit(hpyl_, &sync_));
+  pylCloseStorageQueue(hpyl_, &reply);
+  ASSERT_TRUE(sink_.waitFor(62));
+  const auto texts = exceptionTexts(hpyl_, "YIXRLEMSQ");
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_NE(std::string::npos, texts[0].find("<TID: ")) << texts[0];
+  EXPECT_TRUE(sink_.ofType(YIX_CLIENT_RESPONSE).empty());
+  expectTheResponderGoesOn();
 }
 
 }  // namespace
@@ -182,10 +244,12 @@ namespace {
 
 struct ResponderCase {
   int mode;
-  bool travels;      // the response goes with the kind-3 event
-  size_t stored;     // responses kept in the work queue
-  uint32_t status;   // the transaction's status afterwards (0: not looked at)
+  bool travels;     // the response goes with the kind-3 event
+  size_t stored;    // responses kept in the work queue
+  uint32_t status;  // the transaction's status afterwards (0: not looked at)
 };
+
+void PrintTo(const ResponderCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 
 class ResponderModeTest : public ClientRolesTest,
                           public ::testing::WithParamInterface<ResponderCase> {
@@ -215,11 +279,7 @@ TEST_P(ResponderModeTest, TheModeDecidesWhereTheResponseGoes) {
   ASSERT_EQ(0, client_->event(control(20, "T1", 4)));
   ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 2));
   // The request is answered while the transaction is in status request.
-  yixTransaction stored(id("T1").data());
-  ASSERT_EQ(0, front_->read(true, hpyl_, &stored, kYixSelectTid | kYixSelectCid, &sync_));
-  stored.setStatus(yixXactRequest);
-  ASSERT_EQ(0, front_->write(hpyl_, &stored, &sync_));
-  ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+  changeStored("T1", [](yixTransaction& stored) { stored.setStatus(yixXactRequest); });
   EchoServer peer("YIXRLPEERSERVER");
   ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE));
   const Posted arrived = sink_.ofType(YIX_CLIENT_RESPONSE).front();

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,6 +22,9 @@
 #include "roles/tests/test_synchronizer.h"
 #include "threads/tests/worker_test_support.h"
 #include "yixfw320/yix_dispatcher.h"
+#include "yixfw320/yix_role_threads.h"
+#include "yixfw320/yix_storage.h"
+#include "yixfw320/yix_transaction.h"
 
 namespace yix_test {
 
@@ -41,7 +45,7 @@ class DispatcherTest : public ReportingTest {
     folder_ = mkdtemp(pattern.data());
     setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
     setenv("PYLDIREXITS", "pyltestfixdir", 1);
-    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/roles/tests/dispatcher_directory.txt", 1);
+    setenv("PYL_FIXTURE_DIRECTORY", directory().c_str(), 1);
     setenv("PYLNODENAME", "YIXDSNODE", 1);
     setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
     osl::setClockForTesting([this] {
@@ -53,6 +57,7 @@ class DispatcherTest : public ReportingTest {
     });
   }
   void TearDown() override {
+    dropStore();
     if (dispatcher_) {
       dispatcher_->end(false);
       releaseAll();
@@ -64,25 +69,70 @@ class DispatcherTest : public ReportingTest {
     ReportingTest::TearDown();
   }
 
+  // The directory answers of the test's elements.
+  virtual std::string directory() const {
+    return VELA_TEST_DATA_DIR "/roles/tests/dispatcher_directory.txt";
+  }
+  // The client element of the test's own front on the work queue.
+  virtual const char* storeElement() const { return "YIXDSPEER"; }
+  // The test's own front on the dispatcher's work queue, on a connection of
+  // its own (made at the first use).
+  yixStorage& store() {
+    if (!store_) {
+      PYLAPPDEF def{};
+      def.Signature = PYLAPPDEF_SIGNATURE;
+      def.Version = 3;
+      std::snprintf(def.Name, sizeof def.Name, "%s", storeElement());
+      EXPECT_TRUE(pylClientInitialize(&def, &storeConnection_));
+      store_ = std::make_unique<yixStorage>(dispatcher_->descriptor());
+      EXPECT_EQ(store_->open(storeConnection_), 0);
+      storeSync_.Signature = PYLSYNC_SIGNATURE;
+      storeSync_.Version = 1;
+      storeSync_.Type = PYLSYNC_LOCAL;
+    }
+    return *store_;
+  }
+  HPYL storeConnection() const { return storeConnection_; }
+  // Lets the front go with its dispatcher.
+  void dropStore() {
+    store_.reset();
+    if (storeConnection_) pylTerminate(&storeConnection_);
+  }
+  // A committed transaction record of the TID, written through that front.
+  void storeTransaction(const uint8_t* tid, yix_message_direction direction, const char* agent,
+                        uint32_t status) {
+    yixStorage& front = store();
+    yixTransaction transaction(direction, agent, false);
+    transaction.setTID(tid);
+    transaction.setStatus(status);
+    ASSERT_EQ(front.createTID(storeConnection_, &transaction, &storeSync_), 0);
+    ASSERT_EQ(front.commit(storeConnection_, &storeSync_), 0);
+  }
   // Moves the process clock on.
   void advanceClock(int64_t milliseconds) { offsetMs_ += milliseconds; }
 
   yixDispatcherParts parts() {
     yixDispatcherParts made;
-    made.roles = [this](yixRole role, int, yixStorageDescriptor*) {
-      auto recording = std::make_unique<RecordingRole>();
-      recording->onSeen = [this, role](const Seen& seen) {
+    if (realRoles) made.roles = yixStandardRoles(nullptr, 200);
+    if (!realRoles)
+      made.roles = [this](yixRole role, int, yixStorageDescriptor*) {
+        auto recording = std::make_unique<RecordingRole>();
+        recording->onSeen = [this, role](const Seen& seen) {
+          std::lock_guard<std::mutex> lock(mutex_);
+          log_.push_back({role, seen});
+        };
         std::lock_guard<std::mutex> lock(mutex_);
-        log_.push_back({role, seen});
+        roles_[role].push_back(recording.get());
+        return std::unique_ptr<yixTriggerable>(std::move(recording));
       };
-      std::lock_guard<std::mutex> lock(mutex_);
-      roles_[role].push_back(recording.get());
-      return std::unique_ptr<yixTriggerable>(std::move(recording));
-    };
     made.synchronizers = [this](yixSynchronizerConfig* config, const KString&, int,
                                 yixDispatcher* dispatcher, yixPlugInLib*) {
       auto sync = std::make_unique<TestSynchronizer>(config, dispatcher);
       sync->releasedBy = &released_;
+      sync->keepMessage = [this](std::unique_ptr<yixVelaMessage> message) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        messages_.push_back(std::move(message));
+      };
       sync->onSeen = [this](const SyncSeen& seen) {
         std::lock_guard<std::mutex> lock(mutex_);
         syncLog_.push_back(seen);
@@ -95,9 +145,9 @@ class DispatcherTest : public ReportingTest {
     return made;
   }
 
-  // Starts the dispatcher "D" on the control element.
-  int startDispatcher(const char* element = "YIXDSCONTROL") {
-    dispatcher_ = std::make_unique<yixDispatcher>(&config_, nullptr, parts());
+  // Starts the dispatcher "D" (or another) on the control element.
+  int startDispatcher(const char* element = "YIXDSCONTROL", yixDispatcherConfig* config = nullptr) {
+    dispatcher_ = std::make_unique<yixDispatcher>(config ? config : &config_, nullptr, parts());
     KString control(element);
     return dispatcher_->start(&control, nullptr, nullptr);
   }
@@ -161,6 +211,9 @@ class DispatcherTest : public ReportingTest {
   }
 
   std::function<void(TestSynchronizer&)> configureSynchronizer;
+  // The real role threads (their receives cut to 200 ms) instead of the
+  // recording ones.
+  bool realRoles = false;
   std::unique_ptr<urdConnectorConfig> top_ = connector();
   yixDispatcherConfig& config_ =
       dispatcher(*top_, "D", {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}});
@@ -175,6 +228,11 @@ class DispatcherTest : public ReportingTest {
   std::vector<std::pair<yixRole, Seen>> log_;
   std::vector<SyncSeen> syncLog_;
   std::atomic<bool> released_{false};
+  // The synchronizers' responses, kept until the test ends.
+  std::vector<std::unique_ptr<yixVelaMessage>> messages_;
+  HPYL storeConnection_ = 0;
+  PYLSYNC storeSync_{};
+  std::unique_ptr<yixStorage> store_;
 };
 
 }  // namespace yix_test

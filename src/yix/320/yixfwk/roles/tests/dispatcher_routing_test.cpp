@@ -33,36 +33,23 @@ class RoutingTest : public DispatcherTest {
     client(config_, "C", {{"VelaClient", "YIXDSPEER"}});
     synchronizer(config_, "P");
   }
-  void TearDown() override {
-    store_.reset();
-    if (peer_) pylTerminate(&peer_);
-    DispatcherTest::TearDown();
-  }
   void start() {
     ASSERT_EQ(startDispatcher(), 0);
     ASSERT_TRUE(running());
   }
 
-  // A committed transaction record in the dispatcher's work queue, written
-  // through a front of its own.
   void storeTransaction(const char* tid, yix_message_direction direction, const char* agent,
                         uint32_t status) {
-    openStore();
-    yixTransaction transaction(direction, agent, false);
     uint8_t id[24];
     setTid(id, tid);
-    transaction.setTID(id);
-    transaction.setStatus(status);
-    ASSERT_EQ(store_->createTID(peer_, &transaction, &sync_), 0);
-    ASSERT_EQ(store_->commit(peer_, &sync_), 0);
+    DispatcherTest::storeTransaction(id, direction, agent, status);
   }
   // The stored record of the TID (status 99 when there is none).
   uint32_t storedStatus(const char* tid, std::string* agent = nullptr) {
-    openStore();
     uint8_t id[24];
     setTid(id, tid);
     yixTransaction stored(id);
-    if (store_->peek_first(peer_, &stored, kBoth) != 0) return 99;
+    if (store().peek_first(storeConnection(), &stored, kBoth) != 0) return 99;
     if (agent) *agent = stored.getAgent() ? stored.getAgent() : "";
     return stored.getStatus();
   }
@@ -104,25 +91,6 @@ class RoutingTest : public DispatcherTest {
 
   KString nobody_{"Nobody"};
   yixVelaMessage message_;
-
- private:
-  void openStore() {
-    if (store_) return;
-    PYLAPPDEF def{};
-    def.Signature = PYLAPPDEF_SIGNATURE;
-    def.Version = 3;
-    std::snprintf(def.Name, sizeof def.Name, "%s", "YIXDSPEER");
-    ASSERT_TRUE(pylClientInitialize(&def, &peer_));
-    store_ = std::make_unique<yixStorage>(dispatcher_->descriptor());
-    ASSERT_EQ(store_->open(peer_), 0);
-    sync_.Signature = PYLSYNC_SIGNATURE;
-    sync_.Version = 1;
-    sync_.Type = PYLSYNC_LOCAL;
-  }
-
-  HPYL peer_ = 0;
-  PYLSYNC sync_{};
-  std::unique_ptr<yixStorage> store_;
 };
 
 TEST_F(RoutingTest, PlugInRequestsGoToTheirClientOrAreAnsweredNotDeliverable) {

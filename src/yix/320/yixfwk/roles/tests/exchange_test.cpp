@@ -1,7 +1,8 @@
 // The role threads against a client and a server in another process
 // (tests/role_exchange): a thousand requests answered through the importer
 // and the reporter, and a thousand sent by the exporter and answered to the
-// responder; none twice, none lost.
+// responder; none twice, none lost. Built twice: over pylmqs5, and over the
+// broker (tests/role_exchange) with the in-memory work queue.
 #include <sys/wait.h>
 
 #include <chrono>
@@ -32,6 +33,11 @@ std::string tidOf(const yixTriggerEvent& event) {
   const auto& t = static_cast<const yixTransactionEvent&>(event);
   return std::string(reinterpret_cast<const char*>(t.tid), kYixIdLength);
 }
+
+// Over the broker the same tests run under a name of their own.
+#ifdef YIX_ROLES_OVER_BROKER
+#define ExchangeTest ExchangeOverBrokerTest
+#endif
 
 class ExchangeTest : public RoleTest {
  protected:
@@ -80,8 +86,8 @@ TEST_F(ExchangeTest, ImporterAndReporterAnswerEveryRequestOfAFarClientOnce) {
     post(server, control(20, tid, 3));
     post(server, control(20, tid, 1));
   });
-  const pid_t peer = peers_->start(
-      "client", {ROLE_PEER, "client", std::to_string(kRequests), "YIXRLPEERCLIENT"});
+  const pid_t peer =
+      peers_->start("client", {ROLE_PEER, "client", std::to_string(kRequests), "YIXRLPEERCLIENT"});
   const int status = peers_->finish(peer);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("client");
   EXPECT_EQ(size_t{kRequests}, distinctTids(YIX_SERVER_REQUEST).size());
@@ -91,8 +97,8 @@ TEST_F(ExchangeTest, ImporterAndReporterAnswerEveryRequestOfAFarClientOnce) {
 }
 
 TEST_F(ExchangeTest, ExporterAndResponderExchangeWithAFarServer) {
-  const pid_t peer = peers_->start(
-      "server", {ROLE_PEER, "server", std::to_string(kRequests), "YIXRLPEERSERVER"});
+  const pid_t peer =
+      peers_->start("server", {ROLE_PEER, "server", std::to_string(kRequests), "YIXRLPEERSERVER"});
   ASSERT_TRUE(peers_->waitForOutput(peer, "server", "connected", std::chrono::seconds(30)))
       << peers_->output("server");
   startClient(3);

@@ -3,6 +3,7 @@
 // progress.
 #include "oslayer/clock.h"
 #include "roles/tests/role_fixture.h"
+#include "roles/threads/reporter.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ class RecoverableTest : public RoleTest {
 
 TEST_F(RecoverableTest, ElementWithoutErrorAnalysisIsRefusedWithoutRetry) {
   BareRole role(0, front_.get());
-  EXPECT_EQ(-3, role.connectToVela("Exporter", "YIXRLNOEAR", false, true, clientConfig_,
-                                   front_.get()));
+  EXPECT_EQ(-3,
+            role.connectToVela("Exporter", "YIXRLNOEAR", false, true, clientConfig_, front_.get()));
   EXPECT_EQ(0u, role.connection());
   EXPECT_EQ(std::vector<std::string>{std::to_string(kNotConfigured) + " YIXRLNOEAR"}, taken());
   EXPECT_TRUE(sleeps_.empty());
@@ -86,6 +87,8 @@ struct RetryCase {
   bool otherLabelBetween;
   std::vector<uint32_t> waits;
 };
+
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
 
 class InitRetryTest : public RecoverableTest, public ::testing::WithParamInterface<RetryCase> {};
 
@@ -109,11 +112,11 @@ TEST_P(InitRetryTest, InitializeFailuresWaitTheRetryRates) {
   EXPECT_EQ(GetParam().waits, sleeps_);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InitRetryTest,
-    ::testing::Values(RetryCase{"Consecutive", false, {5000, 5000, 60000}},
-                      RetryCase{"OtherLabelBetween", true, {5000, 5000, 5000}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InitRetryTest,
+                         ::testing::Values(RetryCase{"Consecutive", false, {5000, 5000, 60000}},
+                                           RetryCase{
+                                               "OtherLabelBetween", true, {5000, 5000, 5000}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecoverableTest, CommitReplacesTheStoredItemOfAnIdAndARollbackLeavesNothingPending) {
   storeTransaction(*front_, hpyl_, sync_, "T1", yixOutbound, yixXactRequest, {});
@@ -142,6 +145,12 @@ TEST_F(RecoverableTest, CommitReplacesTheStoredItemOfAnIdAndARollbackLeavesNothi
   EXPECT_TRUE(storedItems("T1", 42).empty());
 }
 
+TEST_F(RecoverableTest, AReporterOnASynchronizersFrontLeavesTheFrontAlive) {
+  storeOutbound("T1");
+  { yixReporter shared(hpyl_, front_.get(), nullptr); }
+  EXPECT_EQ(uint32_t{yixXactInit}, storedStatus("T1"));
+}
+
 TEST_F(RecoverableTest, StopDuringATransactionTakesEffectAfterItsCommit) {
   EchoServer peer("YIXRLPEERSERVER");
   storeOutbound("T1");
@@ -151,17 +160,19 @@ TEST_F(RecoverableTest, StopDuringATransactionTakesEffectAfterItsCommit) {
   ASSERT_EQ(0, client_->event(work(4, "T1", &request)));
   ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE));
   ASSERT_EQ(0, client_->shutdown(true));
-  // The responder, in no transaction, ends; the exporter waits for the
-  // commit, which is still taken.
-  ASSERT_TRUE(pollUntil([&] { return clientConfig_->GetState() == yixStateStop; }));
+  // The exporter waits for the commit, which is still taken; the client
+  // cannot have ended before it.
   EXPECT_TRUE(sink_.ofType(YIX_CLIENT_ENDED).empty());
   ASSERT_EQ(0, client_->event(control(20, "T1", 4)));
   ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_ENDED));
-  const auto posted = sink_.posted();
-  ASSERT_GE(posted.size(), 3u);
-  EXPECT_EQ(YIX_REPLY_DONE, posted[posted.size() - 2].type);
-  EXPECT_EQ(YIX_CLIENT_ENDED, posted.back().type);
-  EXPECT_EQ(uint32_t{yixXactCommit}, storedStatus("T1"));
+  // The commit's reply comes before the client's end.
+  std::vector<int> order;
+  for (const auto& p : sink_.posted())
+    if (p.type == YIX_REPLY_DONE || p.type == YIX_CLIENT_ENDED) order.push_back(p.type);
+  EXPECT_EQ((std::vector<int>{YIX_REPLY_DONE, YIX_REPLY_DONE, YIX_CLIENT_ENDED}), order);
+  std::string agent;
+  storedStatus("T1", &agent);
+  EXPECT_EQ("C1", agent);
   // Work that comes after the end is refused.
   auto* late = work(4, "T1", &request);
   EXPECT_NE(0, client_->event(late));

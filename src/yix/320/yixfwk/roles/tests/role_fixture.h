@@ -26,6 +26,9 @@
 #include "yixfw320/yix_recoverable.h"
 #include "yixfw320/yix_role_threads.h"
 #include "yixfw320/yix_storage.h"
+#ifdef YIX_ROLES_OVER_BROKER
+#include "rabbitmq_test/broker_server.h"
+#endif
 
 namespace yix_test {
 
@@ -104,6 +107,16 @@ class SinkDispatcher : public yixTriggerable {
   Handler handler_;
 };
 
+// Get options of a waiting get with a library buffer.
+inline PYLGETOPT waitingGet(uint32_t bits, int32_t wait) {
+  PYLGETOPT options{};
+  options.Signature = PYLGETOPT_SIGNATURE;
+  options.Version = 3;
+  options.ReceiveOptions = bits | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+  options.WaitLen = wait;
+  return options;
+}
+
 inline std::string text(const std::vector<uint8_t>& id) {
   return std::string(reinterpret_cast<const char*>(id.data()), id.size());
 }
@@ -140,11 +153,7 @@ class EchoServer {
     PYLSYNC sync = localSync();
     while (!stop_) {
       PYLMSG_3 request = yixfwk::defaultMessage();
-      PYLGETOPT options{};
-      options.Signature = PYLGETOPT_SIGNATURE;
-      options.Version = 3;
-      options.ReceiveOptions = PYLGOPT_AUTOALLOC | PYLGOPT_WAIT | PYLGOPT_ALLOWNATIVE;
-      options.WaitLen = 50;
+      PYLGETOPT options = waitingGet(PYLGOPT_ALLOWNATIVE, 50);
       HTHEME theme = 0;
       if (!pylGetRequest(handle, &request, &options, &sync, &theme)) continue;
       std::string got(static_cast<const char*>(request.MsgBuffer.pBuffer), request.MsgLen);
@@ -178,12 +187,54 @@ class EchoServer {
   std::thread thread_;
 };
 
+// A sending role that notes the option word of every put it makes.
+template <class Role>
+class RecordingPuts : public Role {
+ public:
+  using Role::Role;
+  std::vector<uint32_t> options() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return options_;
+  }
+
+ protected:
+  int put(yixVelaMessage& message, bool first, bool datagram) override {
+    const int rc = Role::put(message, first, datagram);
+    std::lock_guard<std::mutex> lock(mutex_);
+    options_.push_back(this->putOptions_.Options);
+    return rc;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<uint32_t> options_;
+};
+
+// The standard roles, but a Made for the one role given (noted in made).
+template <class Made>
+yixRoleFactory replacing(yixRole which, Made** made) {
+  auto standard = yixStandardRoles(nullptr, 50);
+  return
+      [standard, which, made](yixRole role, int opMode,
+                              yixStorageDescriptor* descriptor) -> std::unique_ptr<yixTriggerable> {
+        if (role != which) return standard(role, opMode, descriptor);
+        auto replacement = std::make_unique<Made>(descriptor, nullptr);
+        *made = replacement.get();
+        return replacement;
+      };
+}
+
 class RoleTest : public ReportingTest {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
     folder_ = prepareQueueManager("roles");
+#ifdef YIX_ROLES_OVER_BROKER
+    rabbitmq_test::exportSettings(rabbitmq_test::BrokerServer::shared());
+    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/broker_directory.txt", 1);
+#else
     setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/roles/tests/fixture_directory.txt", 1);
+#endif
     yixIDGenerator::process().yixIDGenInit();
     connector_ = connector();
     dispatcherConfig_ = &dispatcher(*connector_, "D1", {{"VelaEMS", "YIXRLEMS"}});
@@ -206,11 +257,12 @@ class RoleTest : public ReportingTest {
     ReportingTest::TearDown();
   }
 
-  void startServer(int mode) {
+  // Starts the server; the start event may carry the kept transactions.
+  void startServer(int mode, yixStartEvent* start = nullptr) {
     server_ = std::make_unique<yixServer>(serverConfig_, mode, &sink_, descriptor_.get(),
                                           yixStandardRoles(nullptr, 50));
     ASSERT_TRUE(server_->running());
-    ASSERT_EQ(0, server_->event(new yixStartEvent));
+    ASSERT_EQ(0, server_->event(start ? start : new yixStartEvent));
   }
   void startClient(int mode) {
     client_ = std::make_unique<yixClient>(clientConfig_, mode, &sink_, descriptor_.get(),
@@ -226,6 +278,14 @@ class RoleTest : public ReportingTest {
     transaction.setTID(id(tid).data());
     transaction.setStatus(status);
     ASSERT_EQ(0, front_->createTID(hpyl_, &transaction, &sync_));
+    ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+  }
+  // Changes the stored transaction of the TID, committed.
+  void changeStored(const std::string& tid, const std::function<void(yixTransaction&)>& change) {
+    yixTransaction stored(id(tid).data());
+    ASSERT_EQ(0, front_->read(true, hpyl_, &stored, kYixSelectTid | kYixSelectCid, &sync_));
+    change(stored);
+    ASSERT_EQ(0, front_->write(hpyl_, &stored, &sync_));
     ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
   }
   // The stored transaction of the TID (status 99 when there is none).

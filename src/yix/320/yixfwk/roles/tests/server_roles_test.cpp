@@ -2,52 +2,40 @@
 // connection: what each operation mode stores and hands on, the answers on
 // the importer's connection and through the reporter, and the re-read
 // after a rollback.
+#include "records/theme_sections.h"
 #include "roles/tests/role_fixture.h"
 #include "roles/threads/reporter.h"
+#include "yixfw320/yix_work_queue_recovery.h"
 
 namespace {
 
 using namespace yix_test;
 
-// Notes the option word of every put it makes.
-class RecordingReporter : public yixReporter {
- public:
-  using yixReporter::yixReporter;
-  std::vector<uint32_t> options() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return options_;
-  }
-
- protected:
-  int put(yixVelaMessage& message, bool first, bool datagram) override {
-    const int rc = yixReporter::put(message, first, datagram);
-    std::lock_guard<std::mutex> lock(mutex_);
-    options_.push_back(putOptions_.Options);
-    return rc;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<uint32_t> options_;
-};
+using RecordingReporter = RecordingPuts<yixReporter>;
 
 struct Sent {
   HTHEME theme = 0;
   std::vector<uint8_t> msgId;
 };
 
+// The id of a theme of the connection.
+std::vector<uint8_t> themeId(HPYL connection, HTHEME theme) {
+  PYLBUFFER result{};
+  std::vector<uint8_t> found;
+  if (!pylQueryTheme(connection, theme, kYixThemeIdSection, &result)) return found;
+  const auto section = yixfwk::findThemeSection(static_cast<const uint8_t*>(result.pBuffer),
+                                                result.BufLen, kYixThemeIdSection);
+  if (section && section->length >= kYixIdLength)
+    found.assign(section->data, section->data + kYixIdLength);
+  if (result.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(connection, &result);
+  return found;
+}
+
 class ServerRolesTest : public RoleTest {
  protected:
   void startRecordingServer(int mode) {
-    auto standard = yixStandardRoles(nullptr, 50);
-    yixRoleFactory factory = [this, standard](yixRole role, int opMode,
-                                              yixStorageDescriptor* descriptor) {
-      if (role != yixRole::Reporter) return standard(role, opMode, descriptor);
-      auto made = std::make_unique<RecordingReporter>(descriptor, nullptr);
-      reporter_ = made.get();
-      return std::unique_ptr<yixTriggerable>(std::move(made));
-    };
-    server_ = std::make_unique<yixServer>(serverConfig_, mode, &sink_, descriptor_.get(), factory);
+    server_ = std::make_unique<yixServer>(serverConfig_, mode, &sink_, descriptor_.get(),
+                                          replacing(yixRole::Reporter, &reporter_));
     ASSERT_TRUE(server_->running());
     ASSERT_EQ(0, server_->event(new yixStartEvent));
   }
@@ -60,8 +48,8 @@ class ServerRolesTest : public RoleTest {
     std::snprintf(service.ServiceName, sizeof service.ServiceName, "YIXRLSVC");
     PYLMSG_3 message = yixfwk::defaultMessage();
     message.MsgLen = static_cast<int32_t>(data.size());
-    message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()),
-                                  const_cast<char*>(data.data())};
+    message.MsgBuffer =
+        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
     Sent sent;
     EXPECT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &sent.theme))
         << lastErrorText();
@@ -76,12 +64,7 @@ class ServerRolesTest : public RoleTest {
   std::string response(std::vector<uint8_t>* correlId = nullptr) {
     for (int i = 0; i < 100; ++i) {
       PYLMSG_3 message = yixfwk::defaultMessage();
-      PYLGETOPT options{};
-      options.Signature = PYLGETOPT_SIGNATURE;
-      options.Version = 3;
-      options.ReceiveOptions =
-          PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-      options.WaitLen = 100;
+      PYLGETOPT options = waitingGet(PYLGOPT_ANYTHEME, 100);
       HTHEME theme = 0;
       if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
       if (theme) {
@@ -202,5 +185,39 @@ TEST_F(ServerRolesTest, RollbackWithoutEndReadsTheSameRequestAgain) {
   // The request was taken again on its theme, not announced a second time.
   EXPECT_EQ(1u, sink_.ofType(YIX_SERVER_REQUEST).size());
 }
+
+// A request delivered again after a restart: the scan kept its
+// transaction, in status 0, with its theme and message ids.
+class RestartTest : public ServerRolesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestartTest, RedeliveredRequestKeepsItsTidWhileTheRecordIsThere) {
+  const bool stored = GetParam();
+  Sent sent = request("redelivered");
+  const std::vector<uint8_t> theme = themeId(hpyl_, sent.theme);
+  ASSERT_EQ(kYixIdLength, theme.size());
+  if (stored) {
+    yixTransaction kept(yixInbound, "S1", true);
+    kept.setTID(id("OLD1").data());
+    ASSERT_EQ(0, front_->createTID(hpyl_, &kept, &sync_));
+    ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+  }
+  yixConnectRecord entry{};
+  std::memcpy(entry.tid, id("OLD1").data(), kYixIdLength);
+  entry.direction = yixInbound;
+  entry.status = yixXactInit;
+  std::memcpy(entry.themeId, theme.data(), kYixIdLength);
+  std::memcpy(entry.velaMid, sent.msgId.data(), kYixIdLength);
+  auto* start = new yixStartEvent;
+  start->transactions = &entry;
+  start->count = 1;
+  startServer(1, start);
+  const std::string tid = announced();
+  ASSERT_FALSE(tid.empty());
+  EXPECT_EQ(stored, tid == text(id("OLD1")));
+  EXPECT_EQ(std::vector<std::string>{"redelivered"}, storedMessages(tid, yixServerRequest));
+  EXPECT_EQ(uint32_t{yixXactRequest}, storedStatus(tid));
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredRecord, RestartTest, ::testing::Bool());
 
 }  // namespace

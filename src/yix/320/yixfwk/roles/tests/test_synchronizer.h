@@ -27,6 +27,7 @@ struct SyncSeen {
   std::string tid;
   std::string origin;
   bool withMessage;
+  std::string data;  // the message's, when one came
 };
 
 class TestSynchronizer : public yixSynchronizer {
@@ -71,17 +72,23 @@ class TestSynchronizer : public yixSynchronizer {
   int process_event(yixTriggerEvent* event, yixComponent*) override {
     auto* t = dynamic_cast<yixTransactionEvent*>(event);
     auto* m = dynamic_cast<yixMessageEvent*>(event);
-    SyncSeen seen{event->type, t ? t->code : 0, t ? tidText(t->tid) : "",
+    SyncSeen seen{event->type,
+                  t ? t->code : 0,
+                  t ? tidText(t->tid) : "",
                   t && yixNameOfIdentity(t->origin)
                       ? static_cast<const char*>(*yixNameOfIdentity(t->origin))
                       : "",
-                  m && m->message};
+                  m && m->message,
+                  {}};
+    if (m && m->message)
+      seen.data.assign(static_cast<const char*>(m->message->getData()), m->message->getSize());
     if (onSeen) onSeen(seen);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       seen_.push_back(seen);
     }
     if (event->type == 1 && answering && t) answer(*t);
+    if (event->type == 3 && answering && t) commitResponse(*t);
     if (event->type == 44) pullDeferred();
     return 0;
   }
@@ -113,6 +120,9 @@ class TestSynchronizer : public yixSynchronizer {
   // outlives the synchronizer (checked whenever release is called).
   std::function<void(const SyncSeen&)> onSeen;
   const std::atomic<bool>* releasedBy = nullptr;
+  // Takes the responses it makes: events do not own their messages, and a
+  // role may still hold one after this synchronizer is gone.
+  std::function<void(std::unique_ptr<yixVelaMessage>)> keepMessage;
 
   static std::string tidText(const uint8_t* tid) {
     return std::string(reinterpret_cast<const char*>(tid),
@@ -128,39 +138,50 @@ class TestSynchronizer : public yixSynchronizer {
     }
   }
 
-  // A plug-in response to the request's server, then its commit.
+  // A plug-in response to the request's server ("echo:" and the request's
+  // data), then the commit of each role that took part.
   void answer(const yixTransactionEvent& request) {
+    std::string data = "echo:";
+    if (auto* m = dynamic_cast<const yixMessageEvent*>(&request); m && m->message)
+      data.append(static_cast<const char*>(m->message->getData()), m->message->getSize());
     auto response = std::make_unique<yixVelaMessage>();
-    response->setVelaMsg(yixPlugInResponse, "answer", 6, nullptr);
+    response->setVelaMsg(yixPlugInResponse, data.data(), static_cast<uint32_t>(data.size()),
+                         nullptr);
     response->setTID(request.tid);
     auto* reply = new yixMessageEvent;
     reply->type = 6;
-    fill(*reply, request);
+    fill(*reply, request, answerRoute);
     reply->message = response.get();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      responses_.push_back(std::move(response));
-    }
+    keepMessage(std::move(response));
     if (notifyDispatcher(reply) != 0) delete reply;
+    // The reporter commits its put, the importer its get.
+    for (int route : {answerRoute.load(), 1}) {
+      auto* commit = new yixTransactionEvent;
+      commit->type = 20;
+      fill(*commit, request, route);
+      if (notifyDispatcher(commit) != 0) delete commit;
+      if (route == 1) break;
+    }
+  }
+  // The responder commits the response it announced.
+  void commitResponse(const yixTransactionEvent& response) {
     auto* commit = new yixTransactionEvent;
     commit->type = 20;
-    fill(*commit, request);
+    fill(*commit, response, 3);
+    commit->target = 0;
     if (notifyDispatcher(commit) != 0) delete commit;
   }
-  void fill(yixTransactionEvent& event, const yixTransactionEvent& request) {
+  void fill(yixTransactionEvent& event, const yixTransactionEvent& request, int route) {
     event.origin = yixIdentityOf(getName());
     event.target = request.origin;
     std::memcpy(event.tid, request.tid, sizeof event.tid);
-    event.code = answerRoute.load();
+    event.code = route;
   }
 
   std::mutex mutex_;
   std::condition_variable held_;
   bool released_ = false;
   std::vector<SyncSeen> seen_;
-  // The responses live as long as the synchronizer: events do not own
-  // their messages.
-  std::vector<std::unique_ptr<yixVelaMessage>> responses_;
 };
 
 }  // namespace yix_test

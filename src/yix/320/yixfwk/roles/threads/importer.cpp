@@ -11,6 +11,7 @@
 namespace {
 
 using yixfwk::emptyMessage;
+using yixfwk::tidOf;
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
 constexpr uint32_t kGetRequest = 0x2148;
@@ -26,11 +27,6 @@ constexpr uint32_t kGivenMessage = 3;
 bool storesMessage(int mode) { return mode == 1 || mode == 3; }
 // Modes whose failed receive waits the retry delay.
 bool retriesReceive(int mode) { return mode == 2 || mode == 3; }
-
-const uint8_t* tidOf(const yixTriggerEvent& event) {
-  const auto* t = dynamic_cast<const yixTransactionEvent*>(&event);
-  return t ? t->tid : nullptr;
-}
 
 yixVelaMessage* messageOf(yixTriggerEvent& event) {
   auto* carrier = dynamic_cast<yixMessageEvent*>(&event);
@@ -138,11 +134,7 @@ int yixImporter::newTransaction(yixVelaComponent& server) {
   current_ = std::make_unique<yixVelaMessage>();
   current_->setTID(transaction_->getTID());
   yixfwk::collectILSData(hpyl_, methods_, getOptions_.hFromILS, *current_);
-  if (getOptions_.hFromILS) {
-    PYLHANDLE handle = getOptions_.hFromILS;
-    getOptions_.hFromILS = 0;
-    pylCloseHandle(hpyl_, &handle);
-  }
+  closeILSHandle(getOptions_.hFromILS);
   if (current_->decodeVelaData(hpyl_, &request_, false) != 0) return rollbackOr(YIX_FAILED);
   PYLSYNC* unit = storesMessage(opMode_) ? &sync_ : nullptr;
   const int rc = matched == 1 ? storage_->write(hpyl_, transaction_.get(), unit)
@@ -193,17 +185,9 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
 
 int yixImporter::process_event(yixTriggerEvent* event, yixComponent* component) {
   auto& server = *static_cast<yixVelaComponent*>(component);
-  if (runState_ == yixRoleNotStarted) {
-    if (event->type != YIX_START_EVENT) return skip();
-    start(*event);
-    return YIX_DONE;
-  }
-  const int common = pauseOrContinue(*event, 53, 57);
-  if (common != 1) return common;
+  const int first = beforeEvent(*event, 53, 57, transaction_ ? transaction_->getTID() : nullptr);
+  if (first != 1) return first;
   const uint8_t* tid = tidOf(*event);
-  if (inTransaction_ && transaction_ &&
-      (!tid || std::memcmp(tid, transaction_->getTID(), kYixIdLength) != 0))
-    return skip();
   switch (event->type) {
     case 6:
       return putResponse(*event, server);
@@ -274,33 +258,16 @@ int yixImporter::jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& se
     if (loaded) loaded->encodeVelaData(hpyl_, &record);
     beginTransaction();
   }
-  const auto* details = dynamic_cast<const yixJettisonEvent*>(&event);
-  const KString ems = yixfwk::emsServiceOf(server);
-  const int rc =
-      details && (current_ || loaded)
-          ? yixExcept::instance().jettison(hpyl_, &sync_, &theme_, ems, kRequestInProgress,
-                                           details->reason, details->texts[0], details->texts[1],
-                                           details->texts[2], details->texts[3], &record, nullptr)
-          : -1;
-  reply(server, event, rc == 0 ? YIX_REPLY_DONE : YIX_REPLY_FAILED, yixfwk::kJettisonFailed);
-  return rc == 0 ? YIX_DONE : YIX_FAILED;
+  return jettisonFor(server, event, kRequestInProgress, current_ || loaded ? &record : nullptr);
 }
 
 int yixImporter::jettisonGiven(yixTriggerEvent& event, yixVelaComponent& server) {
   yixVelaMessage* message = messageOf(event);
-  const auto* details = dynamic_cast<const yixJettisonEvent*>(&event);
-  int rc = -1;
-  if (message && details) {
-    PYLMSG_3 record = emptyMessage();
-    message->encodeVelaData(hpyl_, &record);
-    const KString ems = yixfwk::emsServiceOf(server);
-    rc = yixExcept::instance().jettison(hpyl_, &sync_, &theme_, ems, kGivenMessage, details->reason,
-                                        details->texts[0], details->texts[1], details->texts[2],
-                                        details->texts[3], &record, nullptr);
-  }
-  if (rc == 0) ++jettisoned_;
-  reply(server, event, rc == 0 ? YIX_REPLY_DONE : YIX_REPLY_FAILED, yixfwk::kJettisonFailed);
-  return rc == 0 ? YIX_DONE : YIX_FAILED;
+  PYLMSG_3 record = emptyMessage();
+  if (message) message->encodeVelaData(hpyl_, &record);
+  const int rc = jettisonFor(server, event, kGivenMessage, message ? &record : nullptr);
+  if (rc == YIX_DONE) ++jettisoned_;
+  return rc;
 }
 
 int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {

@@ -35,7 +35,7 @@ class yixImporter : public yixRecoverable {
   bool carriesWork(int32_t type) const override { return type == 6; }
 
  private:
-  void start(const yixTriggerEvent& event);
+  void start(const yixTriggerEvent& event) override;
   int newTransaction(yixVelaComponent& server);
   int matchStartUp();
   int putResponse(yixTriggerEvent& event, yixVelaComponent& server);

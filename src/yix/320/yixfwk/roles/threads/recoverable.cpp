@@ -6,6 +6,7 @@
 
 #include "pyl/pyl_exit.h"
 #include "roles/threads/error_analysis.h"
+#include "roles/threads/role_messages.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_fwk_report.h"
 #include "yixfw320/yix_messages.h"
@@ -205,6 +206,44 @@ int yixRecoverable::pauseOrContinue(const yixTriggerEvent& event, int32_t pause,
   }
   if (runState_ == yixRolePaused) return skip();
   return 1;
+}
+
+void yixRecoverable::start(const yixTriggerEvent&) { runState_ = yixRoleRunning; }
+
+int yixRecoverable::beforeEvent(const yixTriggerEvent& event, int32_t pause, int32_t resume,
+                                const uint8_t* currentTid) {
+  if (runState_ == yixRoleNotStarted) {
+    if (event.type != YIX_START_EVENT) return skip();
+    start(event);
+    return YIX_DONE;
+  }
+  const int common = pauseOrContinue(event, pause, resume);
+  if (common != 1) return common;
+  const uint8_t* tid = yixfwk::tidOf(event);
+  if (inTransaction_ && currentTid && (!tid || std::memcmp(tid, currentTid, kYixIdLength) != 0))
+    return skip();
+  return 1;
+}
+
+int yixRecoverable::jettisonFor(yixVelaComponent& component, const yixTriggerEvent& event,
+                                uint32_t direction, PYLMSG_3* record) {
+  const auto* details = dynamic_cast<const yixJettisonEvent*>(&event);
+  int rc = -1;
+  if (details && record) {
+    const KString ems = yixfwk::emsServiceOf(component);
+    rc = yixExcept::instance().jettison(hpyl_, &sync_, &theme_, ems, direction, details->reason,
+                                        details->texts[0], details->texts[1], details->texts[2],
+                                        details->texts[3], record, nullptr);
+  }
+  reply(component, event, rc == 0 ? YIX_REPLY_DONE : YIX_REPLY_FAILED, yixfwk::kJettisonFailed);
+  return rc == 0 ? YIX_DONE : YIX_FAILED;
+}
+
+void yixRecoverable::closeILSHandle(HPYLILS& handle) {
+  if (handle == 0) return;
+  PYLHANDLE closing = handle;
+  handle = 0;
+  pylCloseHandle(hpyl_, &closing);
 }
 
 void yixRecoverable::beginTransaction() {

@@ -13,6 +13,7 @@
 namespace {
 
 using yixfwk::emptyMessage;
+using yixfwk::tidOf;
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
 constexpr uint32_t kGetResponse = 0x2168;
@@ -27,11 +28,6 @@ constexpr int32_t kJettisonRecord = 62;
 bool dispatcherLooksUp(int mode) { return mode == 0 || mode == 2; }
 // Modes that keep the response in the work queue (Coupled, Asynchronous).
 bool storesResponse(int mode) { return mode == 0 || mode == 3; }
-
-const uint8_t* tidOf(const yixTriggerEvent& event) {
-  const auto* t = dynamic_cast<const yixTransactionEvent*>(&event);
-  return t ? t->tid : nullptr;
-}
 
 std::string tidText(const uint8_t* tid) {
   return std::string(reinterpret_cast<const char*>(tid), kYixIdLength);
@@ -73,7 +69,7 @@ void yixResponder::releaseResponse() {
   response_.MsgBuffer = PYLBUFFER{};
 }
 
-void yixResponder::start() {
+void yixResponder::start(const yixTriggerEvent&) {
   runState_ = yixRoleRunning;
   endTransaction();
   response_ = emptyMessage();
@@ -86,9 +82,10 @@ void yixResponder::start() {
 
 int yixResponder::jettisonUnmatched(yixVelaComponent& client, const char* label) {
   const KString ems = yixfwk::emsServiceOf(client);
-  const int rc = yixExcept::instance().jettison(
-      hpyl_, &sync_, theme_ ? &theme_ : nullptr, ems, kDirection, label,
-      static_cast<uint32_t>(std::strlen(label)), &response_, nullptr);
+  // The label goes into the text, not the report id: the error-action
+  // exit drops a report that repeats the id of the one before.
+  const int rc = yixExcept::instance().jettison(hpyl_, &sync_, theme_ ? &theme_ : nullptr, ems,
+                                                kDirection, nullptr, 0, &response_, label);
   releaseResponse();
   closeTheme("RspdCloseHandle");
   if (rc != 0 || storage_->commit(hpyl_, &sync_) != YIX_DONE) return rollbackOr(YIX_ABORT);
@@ -135,7 +132,12 @@ int yixResponder::getVela(yixVelaComponent& client) {
     const char* agent = transaction_->getAgent();
     const bool mine = agent && std::strcmp(agent, static_cast<const char*>(*client.getName())) == 0;
     if (!mine || transaction_->getStatus() == yixXactComplete) lookup = YIX_SKIP;
-  } else if (lookup != YIX_NOTHING) {
+    // Another client's or a finished transaction stays as it was: the
+    // commit after the jettison would otherwise remove its record.
+    if (lookup == YIX_SKIP && storage_->write(hpyl_, transaction_.get(), &sync_) != YIX_DONE)
+      lookup = YIX_ABORT;
+  }
+  if (lookup != YIX_DONE && lookup != YIX_SKIP && lookup != YIX_NOTHING) {
     closeTheme("RspdCloseHandle");
     releaseResponse();
     return YIX_ABORT;
@@ -147,10 +149,10 @@ int yixResponder::jettisonMisdirected(yixVelaComponent& client, int lookup) {
   const std::string text = lookup == YIX_SKIP ? misdirectedText(*transaction_)
                                               : "TID: " + tidText(transaction_->getTID());
   const KString ems = yixfwk::emsServiceOf(client);
-  int rc =
-      yixExcept::instance().jettison(hpyl_, &sync_, theme_ ? &theme_ : nullptr, ems, kDirection,
-                                     reinterpret_cast<const char*>(transaction_->getTID()),
-                                     kYixIdLength, &response_, text.c_str());
+  // No report id (the TID is in the text): a second stray response of the
+  // same transaction would be dropped as a repeat.
+  int rc = yixExcept::instance().jettison(hpyl_, &sync_, theme_ ? &theme_ : nullptr, ems,
+                                          kDirection, nullptr, 0, &response_, text.c_str());
   if (rc == 0) {
     releaseResponse();
     closeTheme("RspdCloseHandle");
@@ -177,11 +179,7 @@ int yixResponder::dispResponse(yixVelaComponent& client, int lookup) {
   current_ = std::make_unique<yixVelaMessage>();
   current_->setTID(transaction_->getTID());
   yixfwk::collectILSData(hpyl_, methods_, getOptions_.hFromILS, *current_);
-  if (getOptions_.hFromILS) {
-    PYLHANDLE handle = getOptions_.hFromILS;
-    getOptions_.hFromILS = 0;
-    pylCloseHandle(hpyl_, &handle);
-  }
+  closeILSHandle(getOptions_.hFromILS);
   int rc = current_->decodeVelaData(hpyl_, &response_, false);
   const bool stores = storesResponse(opMode_);
   if (rc == YIX_DONE && stores) {
@@ -225,17 +223,9 @@ int yixResponder::dispResponse(yixVelaComponent& client, int lookup) {
 
 int yixResponder::process_event(yixTriggerEvent* event, yixComponent* component) {
   auto& client = *static_cast<yixVelaComponent*>(component);
-  if (runState_ == yixRoleNotStarted) {
-    if (event->type != YIX_START_EVENT) return skip();
-    start();
-    return YIX_DONE;
-  }
-  const int common = pauseOrContinue(*event, 54, 58);
-  if (common != 1) return common;
+  const int first = beforeEvent(*event, 54, 58, transaction_ ? transaction_->getTID() : nullptr);
+  if (first != 1) return first;
   const uint8_t* tid = tidOf(*event);
-  if (inTransaction_ && transaction_ &&
-      (!tid || std::memcmp(tid, transaction_->getTID(), kYixIdLength) != 0))
-    return skip();
   switch (event->type) {
     case 13:
       return dispResponse(client, static_cast<const yixTransactionEvent&>(*event).code);
@@ -274,16 +264,7 @@ int yixResponder::jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& c
     if (loaded) loaded->encodeVelaData(hpyl_, &record);
     beginTransaction();
   }
-  const auto* details = dynamic_cast<const yixJettisonEvent*>(&event);
-  const KString ems = yixfwk::emsServiceOf(client);
-  const int rc =
-      details && (current_ || loaded)
-          ? yixExcept::instance().jettison(hpyl_, &sync_, &theme_, ems, kDirection, details->reason,
-                                           details->texts[0], details->texts[1], details->texts[2],
-                                           details->texts[3], &record, nullptr)
-          : -1;
-  reply(client, event, rc == 0 ? YIX_REPLY_DONE : YIX_REPLY_FAILED, yixfwk::kJettisonFailed);
-  return rc == 0 ? YIX_DONE : YIX_FAILED;
+  return jettisonFor(client, event, kDirection, current_ || loaded ? &record : nullptr);
 }
 
 int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {

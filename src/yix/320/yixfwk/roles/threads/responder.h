@@ -32,7 +32,7 @@ class yixResponder : public yixRecoverable {
   bool carriesWork(int32_t) const override { return false; }
 
  private:
-  void start();
+  void start(const yixTriggerEvent& event) override;
   int jettisonMisdirected(yixVelaComponent& client, int lookup);
   int jettisonUnmatched(yixVelaComponent& client, const char* label);
   int jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& client);

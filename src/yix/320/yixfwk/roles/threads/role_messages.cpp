@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "yixfw320/yix_component.h"
+#include "yixfw320/yix_events.h"
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_side_arrays.h"
 
@@ -34,6 +36,17 @@ bool isEmpty(const uint8_t* id) {
 }
 
 }  // namespace
+
+const uint8_t* tidOf(const yixTriggerEvent& event) {
+  const auto* t = dynamic_cast<const yixTransactionEvent*>(&event);
+  return t ? t->tid : nullptr;
+}
+
+KString emsServiceOf(yixVelaComponent& component) {
+  KString name;
+  component.config()->getValueForName("VelaEMS", true, &name);
+  return name;
+}
 
 void correlate(PYLPUTOPT& options, const PYLMSG_3& response, const uint8_t* requestId) {
   const uint8_t* id = response.CorrelId;

@@ -6,12 +6,24 @@
 #include "common/default_message.h"
 #include "pyl/pyl.h"
 
+#include "yixshr/kstring.h"
+
 class yixILSArray;
+class yixTriggerEvent;
+class yixVelaComponent;
 class yixVelaMessage;
 
 namespace yixfwk {
 
+inline constexpr uint32_t kJettisonFailed = 0x80000051;
+
 inline PYLMSG_3 emptyMessage() { return defaultMessage(); }
+
+// The TID of a transaction event, null for other events.
+const uint8_t* tidOf(const yixTriggerEvent& event);
+
+// The exception-message service of the component's configuration.
+KString emsServiceOf(yixVelaComponent& component);
 
 // Sets the message's data of each configured method on the connection;
 // the handle of the last one set (current when none).

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "roles/threads/role_messages.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_storage.h"
 
@@ -13,17 +12,11 @@ constexpr int kBoth = kYixSelectTid | kYixSelectCid;
 constexpr uint32_t kThemeIdOption = 1;
 
 bool sameTid(const yixTriggerEvent& event, const uint8_t* tid) {
-  const auto* t = dynamic_cast<const yixTransactionEvent*>(&event);
-  return t && std::memcmp(t->tid, tid, kYixIdLength) == 0;
+  const uint8_t* own = tidOf(event);
+  return own && std::memcmp(own, tid, kYixIdLength) == 0;
 }
 
 }  // namespace
-
-KString emsServiceOf(yixVelaComponent& component) {
-  KString name;
-  component.config()->getValueForName("VelaEMS", true, &name);
-  return name;
-}
 
 yixSender::yixSender(yixStorageDescriptor* descriptor, const yixILSArray* methods, Traits traits)
     : yixRecoverable(descriptor, methods), traits_(std::move(traits)) {}
@@ -45,12 +38,7 @@ void yixSender::setILSData(const yixVelaMessage& message) {
   putOptions_.hToILS = ils_;
 }
 
-void yixSender::closeILS() {
-  if (ils_ == 0) return;
-  PYLHANDLE handle = ils_;
-  ils_ = 0;
-  pylCloseHandle(hpyl_, &handle);
-}
+void yixSender::closeILS() { closeILSHandle(ils_); }
 
 int yixSender::process_event(yixTriggerEvent* event, yixComponent* component) {
   const int common = pauseOrContinue(*event, traits_.pause, traits_.resume);
@@ -174,17 +162,9 @@ int yixSender::sendWork(yixTriggerEvent& event, bool first) {
 int yixSender::jettison(yixTriggerEvent& event, yixVelaComponent& component) {
   auto* details = dynamic_cast<yixJettisonEvent*>(&event);
   auto* message = details ? dynamic_cast<yixVelaMessage*>(details->message) : nullptr;
-  int rc = YIX_FAILED;
-  if (message) {
-    PYLMSG_3 record = emptyMessage();
-    message->encodeVelaData(hpyl_, &record);
-    const KString ems = emsServiceOf(component);
-    rc = yixExcept::instance().jettison(hpyl_, &sync_, &theme_, ems, traits_.jettisonDirection,
-                                        details->reason, details->texts[0], details->texts[1],
-                                        details->texts[2], details->texts[3], &record, nullptr);
-  }
-  replyTo(component, event, rc == 0 ? YIX_DONE : YIX_FAILED, kJettisonFailed);
-  return rc == 0 ? YIX_DONE : YIX_FAILED;
+  PYLMSG_3 record = emptyMessage();
+  if (message) message->encodeVelaData(hpyl_, &record);
+  return jettisonFor(component, event, traits_.jettisonDirection, message ? &record : nullptr);
 }
 
 int yixSender::readStored(std::vector<std::unique_ptr<yixVelaMessage>>& messages) {
@@ -213,8 +193,10 @@ int yixSender::deliverStored(yixTriggerEvent& event, yixVelaComponent& component
     if (byJettison) {
       PYLMSG_3 record = emptyMessage();
       message.encodeVelaData(hpyl_, &record);
+      // No report id: the error-action exit drops a report that repeats
+      // the id of the one before, which would lose all but the first.
       if (yixExcept::instance().jettison(hpyl_, &sync_, &theme_, ems, traits_.jettisonDirection,
-                                         "ExptJettison", 12, &record, nullptr) != 0)
+                                         nullptr, 0, &record, "ExptJettison") != 0)
         return rollbackOr(YIX_ABORT);
     } else if (put(message, true, message.getVelaMsgType() == yixPlugInDatagram) != YIX_DONE) {
       message.setStatus(yixXactError);

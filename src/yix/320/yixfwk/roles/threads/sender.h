@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "roles/threads/role_messages.h"
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_recoverable.h"
 #include "yixfw320/yix_transaction.h"
@@ -18,7 +19,6 @@ namespace yixfwk {
 // The code word of a delivery event (18) that asks for the stored
 // messages to be jettisoned instead of put.
 inline constexpr int32_t kDeliverByJettison = 16;
-inline constexpr uint32_t kJettisonFailed = 0x80000051;
 
 class yixSender : public yixRecoverable {
  public:
@@ -77,8 +77,5 @@ class yixSender : public yixRecoverable {
   int sent_ = 0;
   int jettisoned_ = 0;
 };
-
-// The exception-message service of the component's configuration.
-KString emsServiceOf(yixVelaComponent& component);
 
 }  // namespace yixfwk

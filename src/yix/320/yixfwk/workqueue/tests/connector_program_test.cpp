@@ -19,16 +19,6 @@ namespace {
 
 constexpr const char* kEmsService = "YIXWQEMS";
 
-// The definition of an open that must find the queue there.
-PYLSTORQUEUEDEF mustExist(const char* name) {
-  PYLSTORQUEUEDEF definition{};
-  definition.Signature = PYLSTORQUEUEDEF_SIGNATURE;
-  definition.Version = 2;
-  definition.Options = PYLSQOPT_MUST_EXIST;
-  std::snprintf(definition.QueueName, sizeof definition.QueueName, "%s", name);
-  return definition;
-}
-
 class ConnectorProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,48 +34,13 @@ class ConnectorProgramTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  // The user texts of the exception messages on the service's queue.
-  std::vector<std::string> exceptionTexts() {
-    PYLSTORQUEUEDEF definition = mustExist("YIXWQEMSQ");
-    HSTOREQ queue = 0;
-    std::vector<std::string> texts;
-    EXPECT_TRUE(pylOpenStorageQueue(hpyl_, &definition, &queue)) << yix_test::lastErrorText();
-    if (!queue) return texts;
-    for (;;) {
-      std::vector<char> buffer(64000);
-      PYLMSG message{};
-      message.Signature = PYLMSG_SIGNATURE;
-      message.Version = PYLMSG_VERSION_3;
-      message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(buffer.size()), buffer.data()};
-      PYLGETOPT options{};
-      options.Signature = PYLGETOPT_SIGNATURE;
-      options.Version = 3;
-      options.WaitLen = 0;
-      PYLSYNC none{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_NONE};
-      if (!pylGetFromStorageQueue(hpyl_, queue, &message, &options, &none, nullptr)) break;
-      PYLMSGINFO info{};
-      info.Signature = PYLMSGINFO_SIGNATURE;
-      info.Version = 2;
-      info.Message.Signature = PYLMSG_SIGNATURE;
-      info.Message.Version = PYLMSG_VERSION_3;
-      EXPECT_TRUE(pylInterpretMessage(hpyl_, 0, &message, &info)) << yix_test::lastErrorText();
-      EXPECT_TRUE(info.Status & PYLMSGINFO_EXCEPTION);
-      const PYLUSERDATA& user = info.Exception.UserData;
-      if (user.UserBuf.pBuffer)
-        texts.emplace_back(static_cast<const char*>(user.UserBuf.pBuffer),
-                           static_cast<size_t>(user.UserBufLen));
-    }
-    pylCloseStorageQueue(hpyl_, &queue);
-    return texts;
-  }
-
   std::string folder_;
   HPYL hpyl_ = 0;
   PYLSYNC sync_{};
 };
 
 TEST_F(ConnectorProgramTest, AMissingQueueThatMustExistIsNoErrorForTheErrorActionExit) {
-  PYLSTORQUEUEDEF definition = mustExist("YIXWQNOTTHERE");
+  PYLSTORQUEUEDEF definition = yix_test::mustExist("YIXWQNOTTHERE");
   HSTOREQ queue = 0;
   EXPECT_FALSE(pylOpenStorageQueue(hpyl_, &definition, &queue));
   EXPECT_EQ(0u, queue);
@@ -122,7 +77,7 @@ TEST_F(ConnectorProgramTest, APurgeSendsOlderTransactionsMessagesToTheExceptionS
   yixWorkQueueRecovery recovery(&descriptor, &storage, hpyl_, &sync_, "Disp1");
   ASSERT_EQ(0, recovery.purgeStorage({now - day, 500}, kEmsService));
 
-  std::vector<std::string> texts = exceptionTexts();
+  std::vector<std::string> texts = yix_test::exceptionTexts(hpyl_, "YIXWQEMSQ");
   ASSERT_EQ(3u, texts.size());
   std::vector<std::string> tids;
   for (const std::string& text : texts) {
@@ -153,7 +108,7 @@ TEST_F(ConnectorProgramTest, APurgeSendsOlderTransactionsMessagesToTheExceptionS
   EXPECT_EQ(0, restarted.references(yix_test::id("OLDIN").data()));
   EXPECT_EQ(0, restarted.references(yix_test::id("OLDOUT").data()));
   EXPECT_EQ(3, restarted.references(yix_test::id("RECENT").data()));
-  EXPECT_TRUE(exceptionTexts().empty()) << "each message went once";
+  EXPECT_TRUE(yix_test::exceptionTexts(hpyl_, "YIXWQEMSQ").empty()) << "each message went once";
 }
 
 }  // namespace

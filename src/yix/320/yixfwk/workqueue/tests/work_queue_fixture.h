@@ -105,6 +105,52 @@ inline void storeTransaction(yixStorage& storage, HPYL hpyl, PYLSYNC& sync, cons
   ASSERT_EQ(0, storage.commit(hpyl, &sync));
 }
 
+// The definition of an open that must find the queue there.
+inline PYLSTORQUEUEDEF mustExist(const char* name) {
+  PYLSTORQUEUEDEF definition{};
+  definition.Signature = PYLSTORQUEUEDEF_SIGNATURE;
+  definition.Version = 2;
+  definition.Options = PYLSQOPT_MUST_EXIST;
+  std::snprintf(definition.QueueName, sizeof definition.QueueName, "%s", name);
+  return definition;
+}
+
+// Takes the exception messages off an exception service's queue: their
+// user texts.
+inline std::vector<std::string> exceptionTexts(HPYL hpyl, const char* queueName) {
+  PYLSTORQUEUEDEF definition = mustExist(queueName);
+  HSTOREQ queue = 0;
+  std::vector<std::string> texts;
+  EXPECT_TRUE(pylOpenStorageQueue(hpyl, &definition, &queue)) << lastErrorText();
+  if (!queue) return texts;
+  for (;;) {
+    std::vector<char> buffer(64000);
+    PYLMSG message{};
+    message.Signature = PYLMSG_SIGNATURE;
+    message.Version = PYLMSG_VERSION_3;
+    message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(buffer.size()), buffer.data()};
+    PYLGETOPT options{};
+    options.Signature = PYLGETOPT_SIGNATURE;
+    options.Version = 3;
+    options.WaitLen = 0;
+    PYLSYNC none{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_NONE};
+    if (!pylGetFromStorageQueue(hpyl, queue, &message, &options, &none, nullptr)) break;
+    PYLMSGINFO info{};
+    info.Signature = PYLMSGINFO_SIGNATURE;
+    info.Version = 2;
+    info.Message.Signature = PYLMSG_SIGNATURE;
+    info.Message.Version = PYLMSG_VERSION_3;
+    EXPECT_TRUE(pylInterpretMessage(hpyl, 0, &message, &info)) << lastErrorText();
+    EXPECT_TRUE(info.Status & PYLMSGINFO_EXCEPTION);
+    const PYLUSERDATA& user = info.Exception.UserData;
+    if (user.UserBuf.pBuffer)
+      texts.emplace_back(static_cast<const char*>(user.UserBuf.pBuffer),
+                         static_cast<size_t>(user.UserBufLen));
+  }
+  pylCloseStorageQueue(hpyl, &queue);
+  return texts;
+}
+
 class WorkQueueTest : public ReportingTest {
  protected:
   void SetUp() override {

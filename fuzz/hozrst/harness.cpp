@@ -1,0 +1,46 @@
+// The agent's restart file "HOZRST" as another writer may have left it:
+// the input is parsed as the file's bytes, then written to a file that a
+// new element list reads at its start. Every record, name and text must be
+// taken whole or refused.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "hozbase/kernel_names.h"
+#include "hozmodel/restart_file.h"
+#include "hozmodel/stat_be_list.h"
+
+namespace {
+
+const std::string& folder() {
+  static const std::string made = [] {
+    setenv("HOZINSTANCE", ("F" + std::to_string(getpid()) + "R").c_str(), 1);
+    hoz::PlatformInitialize("hozfuzz", 1);
+    char name[] = "/tmp/hozrst-fuzzXXXXXX";
+    const char* dir = mkdtemp(name);
+    return std::string(dir ? dir : "/tmp");
+  }();
+  return made;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const hoz::RestartRead read = hoz::ParseRestartFile(data, size);
+  if (read.records.size() > hoz::kMaxRestartRecords) std::abort();
+  for (const hoz::ILSFile& record : read.records)
+    if (!std::memchr(record.Name, 0, sizeof record.Name)) std::abort();
+  const std::string path = folder() + "/HOZRST";
+  if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+    if (size) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    hoz::StatBEList list(folder());
+  }
+  std::remove(path.c_str());
+  return 0;
+}

@@ -1,0 +1,171 @@
+// The reader is woken only when it said it waits: no wake may be lost
+// against a writer in another process, whatever moment its write lands.
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "hozbase/data_queue.h"
+#include "queue_ends.h"
+#include "trace_capture.h"
+
+namespace hoz {
+namespace {
+
+using testing::ChildProcess;
+using testing::kRing;
+using testing::pattern;
+using testing::QueuePair;
+using testing::ReaderEnd;
+using testing::WriterEnd;
+
+class DataQueueWakeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::initializeOwnInstance();
+    SetNotifyWaitMillisForTesting(50);
+  }
+  void TearDown() override { SetNotifyWaitMillisForTesting(5000); }
+};
+
+// Whether the reader's event was raised, without waiting for it.
+int raisedNow(Notify& event) {
+  SetNotifyWaitMillisForTesting(0);
+  const int waited = event.wait();
+  SetNotifyWaitMillisForTesting(50);
+  return waited;
+}
+
+TEST_F(DataQueueWakeTest, AWriterRaisesOnlyAReaderThatSaidItWaits) {
+  QueuePair q(kDqLocalQueue | kDqSegments);
+  const auto record = pattern(40, 1);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 40), 0);
+  EXPECT_EQ(raisedNow(q.readerEvent), 3) << "nobody waited, nobody was raised";
+  // The records came after the last read: the reader does not sleep.
+  EXPECT_EQ(q.reader.read_wait(&q.readerReports, 0), 0);
+  EXPECT_FALSE(q.flags() & kDqReaderWaiting);
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  EXPECT_EQ(q.drain().size(), 5u);
+
+  auto waited = std::async(std::launch::async, [&] { return q.reader.read_wait(nullptr, 0); });
+  bool announced = false;
+  for (int poll = 0; poll < 2000 && !announced; ++poll) {
+    announced = q.flags() & kDqReaderWaiting;
+    if (!announced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(announced);
+  ASSERT_EQ(q.writer.write(&q.writerReports, 2, record.data(), 40), 0);
+  EXPECT_EQ(waited.get(), 0) << "woken by the write, not timed out";
+  EXPECT_FALSE(q.flags() & kDqReaderWaiting) << "the raising writer took the flag";
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  EXPECT_EQ(q.drain().size(), 1u);
+  EXPECT_TRUE(q.readerReports.codes.empty());
+}
+
+TEST_F(DataQueueWakeTest, AWriterFlagLeftSinceTheLastReadKeepsTheReaderAwake) {
+  QueuePair q(kDqLocalQueue);
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  const auto record = pattern(kRing, 3);
+  ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), kRing), 19);
+  EXPECT_EQ(q.reader.read_wait(&q.readerReports, 0), 0);
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  EXPECT_EQ(q.readerReports.count(HOZRC_FAILED_DQ_TOOSMALL), 1);
+}
+
+// The record of round i, the same on both sides.
+uint32_t lengthOf(uint32_t i, uint32_t longest) { return (i * 7919u) % longest + 1; }
+std::vector<unsigned char> recordOf(uint32_t i, uint32_t longest) {
+  return pattern(lengthOf(i, longest), static_cast<unsigned char>(i));
+}
+
+// Room equal to the ring under the writer's lock: the reader took all.
+bool ringEmpty(WriterEnd& end) {
+  end.lockOpened.lock();
+  const bool empty = end.writer.dqi_ptr->room == end.writer.max;
+  end.lockOpened.unlock();
+  return empty;
+}
+
+struct Road {
+  const char* name;
+  uint32_t flags;
+  uint32_t rounds;
+  uint32_t longest;
+  // The writer waits for the ring to be empty before each record, then
+  // writes after a pause of up to 3.5 ms that differs round by round: its
+  // write lands while the reader naps, as it goes to wait and after.
+  bool oneAtATime;
+};
+
+// Polls with yields until `done`, for at most 20 s.
+template <class Done>
+bool polled(Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    sched_yield();
+  }
+  return true;
+}
+
+// The writer's process: 0 when every write went in whole, 4 when the ring
+// never emptied (the reader slept through a write), else the first
+// result that was neither 0 nor queued.
+int writeRoad(const ReaderEnd& reader, const Road& road) {
+  WriterEnd end(reader, 20);
+  if (!end.writer.valid) return 5;
+  for (uint32_t i = 0; i < road.rounds; ++i) {
+    if (road.oneAtATime) {
+      if (!polled([&] { return ringEmpty(end); })) return 4;
+      const auto pause = std::chrono::steady_clock::now() + std::chrono::microseconds(i % 50 * 70);
+      polled([&] { return std::chrono::steady_clock::now() >= pause; });
+    }
+    const auto record = recordOf(i, road.longest);
+    const int written = end.writer.write(&end.writerReports, i % 6 + 1, record.data(),
+                                         static_cast<uint32_t>(record.size()));
+    if (written != 0 && written != kDqQueued) return written;
+    if (written == kDqQueued && (road.flags & kDqBlocking)) return 6;
+  }
+  if (!polled([&] { return end.writer.write_queued(&end.writerReports) != kDqQueued; })) return 7;
+  end.writer.raiseTerminate();
+  return 0;
+}
+
+TEST_F(DataQueueWakeTest, NoWakeIsLostAgainstAWriterInAnotherProcess) {
+  const Road roads[] = {
+      {"one record at a time", kDqLocalQueue | kDqSegments, 3000, 300, true},
+      {"bursts into a blocking ring", kDqBlocking | kDqLocalQueue | kDqSegments, 3000, 1500, false},
+      {"bursts queued locally", kDqLocalQueue | kDqSegments, 3000, 400, false},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    ReaderEnd r(road.flags, 20);
+    ASSERT_TRUE(r.reader.valid);
+    ChildProcess writer([&](int) { _exit(writeRoad(r, road)); });
+    std::vector<std::vector<unsigned char>> received;
+    int waited = 0;
+    while (waited == 0) {
+      ASSERT_EQ(r.reader.read_dq(&r.readerReports, 0), 0);
+      for (auto& record : r.drain()) received.push_back(std::move(record));
+      // Bounded: a wake the writer skipped ends this wait at the limit.
+      waited = r.reader.read_wait(&r.readerReports, 0);
+    }
+    EXPECT_EQ(waited, kDqWriterEnded) << "after " << received.size() << " records";
+    ASSERT_EQ(r.reader.read_dq(&r.readerReports, 1), 0);
+    for (auto& record : r.drain()) received.push_back(std::move(record));
+    EXPECT_EQ(writer.end(false), 0);
+    ASSERT_EQ(received.size(), road.rounds);
+    for (uint32_t i = 0; i < road.rounds; ++i) {
+      ASSERT_EQ(received[i], recordOf(i, road.longest)) << "record " << i;
+      ASSERT_EQ(r.types[i], i % 6 + 1) << "record " << i;
+    }
+    EXPECT_TRUE(r.readerReports.codes.empty());
+  }
+}
+
+}  // namespace
+}  // namespace hoz

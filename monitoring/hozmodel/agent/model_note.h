@@ -1,0 +1,4 @@
+// Trace notes of the model, in the base library's form.
+#pragma once
+
+#include "hozbase/trace_note.h"

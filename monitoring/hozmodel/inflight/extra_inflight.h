@@ -1,0 +1,47 @@
+// The origin of one in-flight event, shared by every structure that keeps
+// the event: the reporting process's platform, node and element, and the
+// time the model orders the event by. Counted like a cached record.
+#pragma once
+
+#include <cstdint>
+
+#include "hozbase/anchor_layout.h"
+#include "hozbase/hoz_sync.h"
+#include "hozbase/time_value.h"
+
+namespace hoz {
+
+inline constexpr size_t kExtraTextBytes = 133;
+
+class ExtraInflight {
+ public:
+  // Plain: Users 0, Received now; the caller fills the rest.
+  ExtraInflight();
+  // From a local attached service and the record's time stamp.
+  ExtraInflight(const InlineServiceInfo& service, TimeValue stamp);
+  ExtraInflight(const ExtraInflight&) = delete;
+  ExtraInflight& operator=(const ExtraInflight&) = delete;
+
+  void MutexInit() { mutex.Init("ExtraInflight"); }
+  void Lock() { mutex.Lock(); }
+  void Unlock() { mutex.Unlock(); }
+  void Print() const;
+
+  int Users = 0;
+  uint32_t EnvironmentType = 0;
+  char Node[kExtraTextBytes] = {};
+  char Element[kExtraTextBytes] = {};
+  TimeValue Received;
+
+ private:
+  HozMutex mutex;
+};
+
+// The adding protocol of the cached records: the window holds the extra's
+// mutex; at 0 users the extra is freed and the caller's pointer cleared.
+void BeginAddUsers(ExtraInflight** extra);
+void IncrementUsers(ExtraInflight** extra);
+void EndAddUsers(ExtraInflight** extra);
+void DecrementUsers(ExtraInflight** extra);
+
+}  // namespace hoz

@@ -1,0 +1,197 @@
+#include "inflight/inflight_entry.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "agent/model_note.h"
+#include "hozbase/hozrc.h"
+#include "hozbase/record_trace.h"
+#include "hozmodel/deferred_release.h"
+#include "inflight/detail_item.h"
+#include "rows/allocation_report.h"
+
+RAS1_DEFINE_UNIT("hozmodel");
+
+namespace hoz {
+namespace {
+
+void traceWorkflow(const CacheItem* workflow) {
+  if (workflow && workflow->data) TraceWorkflow(workflow->data, workflow->length);
+}
+
+uint32_t hopOf(const HOZINFLIGHT& event) { return TagLastNumber(event.Record().Tag()); }
+
+void printList(const GenericList& list) {
+  HOZ_NOTE("List = %s", list.Name() ? list.Name() : "");
+  HOZ_NOTE("NumItems = %d", list.Count());
+}
+
+}  // namespace
+
+MessageIdentity IdentityOf(const InflightRecord& record) {
+  MessageIdentity identity;
+  std::memcpy(identity.ThemeId, record.ThemeId(), kThemeIdBytes);
+  std::snprintf(identity.Tag, sizeof identity.Tag, "%s", record.Tag().c_str());
+  TagFirstNumber(identity.Tag, sizeof identity.Tag);
+  return identity;
+}
+
+InflightBranch::InflightBranch(const std::string& name) {
+  std::snprintf(Branch, sizeof Branch, "%s", name.c_str());
+  events.SetContainer(this, "Inflight List");
+  subTree.SetContainer(this, "SubTree List");
+}
+
+InflightBranch::~InflightBranch() {
+  while (auto* event = FirstEvent()) delete event;
+  while (auto* sub = FirstSub()) delete sub;
+  ReleaseAfterUnlock(workflowItem);
+  if (item.List()) item.RemoveFromList();
+}
+
+void InflightBranch::UpdateWorkflowData(CacheItem* workflow) {
+  if (workflowItem || !workflow) return;
+  workflowItem = workflow;
+  IncrementUsers(&workflowItem);
+  traceWorkflow(workflowItem);
+}
+
+void InflightBranch::UpdateInflightData(CacheItem* workflow, CacheItem* event,
+                                        ExtraInflight* extra) {
+  if (InflightRecord(event).EventType() == kCloseTheme) {
+    HOZ_NOTE("Close Theme Event received, adjusting index");
+    SetInflightIndex(event, 0);
+  }
+  auto* made = new (std::nothrow) HOZINFLIGHT(workflow, event, extra);
+  if (!made) {
+    ReportAllocationFailure(__LINE__, "InflightBranch::UpdateInflightData");
+    return;
+  }
+  if (events.Count() == 0) {
+    HOZ_NOTE("Adding first on list");
+    made->item.AddToList(&events, 1, made);
+    return;
+  }
+  const uint32_t hop = hopOf(*made);
+  const uint32_t index = made->Record().Index();
+  for (auto* at = FirstEvent(); at; at = static_cast<HOZINFLIGHT*>(at->item.NextObject())) {
+    const uint32_t atHop = hopOf(*at);
+    const uint32_t atIndex = at->Record().Index();
+    if (hop < atHop) {
+      HOZ_NOTE("Inserted into list based on tag");
+    } else if (hop == atHop && index < atIndex) {
+      HOZ_NOTE("Inserted into list based on index");
+    } else if (hop == atHop && index == atIndex) {
+      HOZ_NOTE("Replacing item on list");
+      made->item.AddToList(&at->item, 1, made);
+      delete at;
+    } else {
+      continue;
+    }
+    if (!made->item.List()) made->item.AddToList(&at->item, 1, made);
+    auto* following = static_cast<HOZINFLIGHT*>(made->item.NextObject());
+    if (following && CompareTime(made->extra->Received, following->extra->Received) > 0) {
+      HOZ_NOTE("Inflight receive time adjusted.");
+      made->extra->Received = following->extra->Received;
+    }
+    return;
+  }
+  HOZ_NOTE("Adding at end of list");
+  made->item.AddToList(&events, 1, made);
+}
+
+void InflightBranch::Print() const {
+  HOZ_NOTE("this = %p", static_cast<const void*>(this));
+  HOZ_NOTE("Branch = %s", Branch);
+  printList(subTree);
+  for (auto* sub = FirstSub(); sub; sub = static_cast<InflightBranch*>(sub->item.NextObject()))
+    sub->Print();
+  printList(events);
+  for (auto* at = FirstEvent(); at; at = static_cast<HOZINFLIGHT*>(at->item.NextObject()))
+    at->Print();
+}
+
+InflightDataItem::InflightDataItem(uint32_t retain, const MessageIdentity& id)
+    : identity(id), retainInterval(retain), lastUpdate(CurrentTime()) {
+  Number = TagFirstNumber(identity.Tag, sizeof identity.Tag);
+  branches.SetContainer(this, "Inflight Branch List");
+  details.SetContainer(this, "Inflight Detail List");
+}
+
+InflightDataItem* InflightDataItem::Make(uint32_t retainInterval, CacheItem* workflow,
+                                         CacheItem* event, ExtraInflight* extra,
+                                         const MessageIdentity& identity) {
+  auto* made = new (std::nothrow) InflightDataItem(retainInterval, identity);
+  if (made) made->UpdateWorkflowData(workflow, event, extra, identity);
+  return made;
+}
+
+InflightDataItem::~InflightDataItem() {
+  while (auto* branch = FirstBranch()) delete branch;
+  ClearDetails();
+  if (item.List()) item.RemoveFromList();
+}
+
+void InflightDataItem::ClearDetails() {
+  while (auto* row = static_cast<InflightDetailItem*>(details.FirstObject())) delete row;
+}
+
+InflightBranch* InflightDataItem::LocateBranch(GenericList& list, InflightBranch* first,
+                                               const std::string& name, int level) {
+  const std::string prefix = LevelPrefix(name, level);
+  for (InflightBranch* at = first; at; at = static_cast<InflightBranch*>(at->item.NextObject())) {
+    if (prefix == at->Branch) {
+      if (name != at->Branch) return LocateBranch(at->subTree, at->FirstSub(), name, level + 1);
+      return at;
+    }
+    if (TagLastNumber(at->Branch) > TagLastNumber(prefix)) {
+      auto* made = new (std::nothrow) InflightBranch(prefix);
+      if (!made) {
+        ReportAllocationFailure(__LINE__, "InflightDataItem::LocateBranch");
+        return nullptr;
+      }
+      HOZ_NOTE("Adding Branch %s before %s", prefix.c_str(), at->Branch);
+      made->item.AddToList(&at->item, 1, made);
+      return LocateBranch(list, made, name, level);
+    }
+  }
+  auto* made = new (std::nothrow) InflightBranch(prefix);
+  if (!made) {
+    ReportAllocationFailure(__LINE__, "InflightDataItem::LocateBranch");
+    return nullptr;
+  }
+  HOZ_NOTE("Adding Branch %s at end of list", prefix.c_str());
+  made->item.AddToList(&list, 1, made);
+  return LocateBranch(list, made, name, level);
+}
+
+void InflightDataItem::UpdateWorkflowData(CacheItem* workflow, CacheItem* event,
+                                          ExtraInflight* extra, const MessageIdentity& id) {
+  const std::string name = BranchName(id.Tag);
+  HOZ_NOTE("Searching for Branch %s", name.c_str());
+  InflightBranch* branch = LocateBranch(branches, FirstBranch(), name, 0);
+  if (!branch) return;
+  if (workflow) {
+    branch->UpdateWorkflowData(workflow);
+    ++Updates;
+    lastUpdate = CurrentTime();
+  }
+  if (event) {
+    branch->UpdateInflightData(workflow, event, extra);
+    ++Updates;
+    lastUpdate = CurrentTime();
+  }
+}
+
+void InflightDataItem::Print() const {
+  HOZ_NOTE("this = %p", static_cast<const void*>(this));
+  HOZ_NOTE("Valid = %d", Valid);
+  HOZ_NOTE("Complete = %d", Complete);
+  HOZ_NOTE("Number = %d", static_cast<int>(Number));
+  printList(branches);
+  for (auto* at = FirstBranch(); at; at = static_cast<InflightBranch*>(at->item.NextObject()))
+    at->Print();
+}
+
+}  // namespace hoz

@@ -1,0 +1,33 @@
+// The operations on an in-flight data list (hozbase's InflightDataList):
+// placing an event in its message's entry, parking events that came
+// before their message's entry, and emptying the list. The element lock of
+// the list's owner guards every call.
+#pragma once
+
+#include "hozbase/anchor_ref.h"
+#include "inflight/inflight_entry.h"
+
+namespace hoz {
+
+inline constexpr int kMaxEarlyEvents = 50;
+
+// 1 when the event went into an entry, 0 when it was parked or lost.
+// requestFlag is 1 for a report request's own list (never trimmed).
+int UpdateWorkflowData(InflightDataList& list, CacheItem* workflow, CacheItem* event,
+                       ExtraInflight* extra, const MessageIdentity& identity, int requestFlag,
+                       int last);
+InflightDataItem* LocateInflightDataItem(InflightDataList& list, const MessageIdentity& identity);
+// Only lists of the end-to-end watch (kind 12) synchronise; done is 0.
+int SyncWithLumetra(InflightDataList& list, InflightDataItem& entry, int final, int& done);
+int RemoveList(InflightDataList& list);
+int FlowNameUsed(InflightDataList& list, const char* name);
+void PrintInflightDataList(const InflightDataList& list);
+
+inline InflightDataItem* FirstEntry(const InflightDataList& list) {
+  return static_cast<InflightDataItem*>(list.entries.FirstObject());
+}
+inline InflightDataItem* NextEntry(const InflightDataItem* entry) {
+  return static_cast<InflightDataItem*>(entry->item.NextObject());
+}
+
+}  // namespace hoz

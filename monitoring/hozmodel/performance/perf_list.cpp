@@ -1,0 +1,111 @@
+#include "performance/perf_list.h"
+
+#include <new>
+#include <string>
+
+#include "hozbase/anchor_ref.h"
+#include "hozbase/hozrc.h"
+#include "rows/allocation_report.h"
+
+namespace hoz {
+namespace {
+
+constexpr uint32_t kPerfDetailBit = 0x80;
+
+bool named(const std::string& text) { return !text.empty() && text[0] != ' '; }
+
+}  // namespace
+
+PerfBSList::PerfBSList() { items.SetContainer(this, "PerfBSList"); }
+
+PerfBSList::PerfBSList(const PerfBSList& source) : PerfBSList() { MergeFrom(source); }
+
+PerfBSList::~PerfBSList() { RemoveList(); }
+
+PerfBSItem* PerfBSList::AddItem(TimeValue t, const char* service, const char* flow) {
+  auto* made = new (std::nothrow) PerfBSItem(t, service, flow);
+  if (!made) {
+    ReportAllocationFailure(__LINE__, "PerfBSList::AddItem");
+    return nullptr;
+  }
+  made->item.AddToList(&items, 1, made);
+  return made;
+}
+
+PerfBSItem* PerfBSList::find(const char* service, const char* flow) const {
+  for (PerfBSItem* at = First(); at; at = Next(at))
+    if (at->Match(service, flow)) return at;
+  return nullptr;
+}
+
+int PerfBSList::UpdatePerfDetail(TimeValue t, const char* service, const char* flow,
+                                 const PerfRecord& r, uint32_t elementType,
+                                 const TimeValue& serviceTime, int matched) {
+  PerfBSItem* item = find(service, flow);
+  if (!item) item = AddItem(t, service, flow);
+  return item ? item->UpdatePerf(r, elementType, serviceTime, matched) : 0;
+}
+
+int PerfBSList::UpdatePerfData(const InlineServiceInfo& service, const PerfRecord& r,
+                               const TimeValue& serviceTime, int matched) {
+  const TimeValue t = LoadProcInfo(service.Process).InitTime;
+  const uint32_t type = service.ElementType;
+  UpdatePerfDetail(t, kPerfTotal, kPerfTotal, r, type, serviceTime, matched);
+  if (!(service.InitDtl.SMCtrl.PerfType & kPerfDetailBit)) return 1;
+  const std::string entryService = r.BusinessService();
+  const std::string name = named(entryService) ? entryService : r.Service();
+  UpdatePerfDetail(t, name.c_str(), kPerfTotal, r, type, serviceTime, matched);
+  const std::string entryFlow = r.BusinessFlow();
+  const std::string flow = named(entryFlow) ? entryFlow : name;
+  UpdatePerfDetail(t, name.c_str(), flow.c_str(), r, type, serviceTime, matched);
+  return 1;
+}
+
+int PerfBSList::UpdatePerfData(AnchorRef& ref, const PerfRecord& r, const TimeValue& serviceTime,
+                               int matched) {
+  return UpdatePerfData(ref.service, r, serviceTime, matched);
+}
+
+int PerfBSList::ResetDetailCurrent(TimeValue now) {
+  for (PerfBSItem* at = First(); at; at = Next(at)) {
+    at->UpdateHistory(now);
+    at->ClearCurrent(now);
+  }
+  return 1;
+}
+
+int PerfBSList::ResetDetailLast() {
+  for (PerfBSItem* at = First(); at; at = Next(at)) at->ResetLast();
+  return 1;
+}
+
+int PerfBSList::ResetDetailHistory(TimeValue t) {
+  for (PerfBSItem* at = First(); at; at = Next(at)) at->ClearHistory(t);
+  return 1;
+}
+
+void PerfBSList::MergeFrom(const PerfBSList& source) {
+  for (const PerfBSItem* s = source.First(); s; s = Next(s)) {
+    PerfBSItem* d = find(s->BusinessService, s->BusinessFlow);
+    if (!d) {
+      d = new (std::nothrow) PerfBSItem(*s);
+      if (!d) continue;
+      d->item.AddToList(&items, 1, d);
+    }
+    d->Merge(*s);
+  }
+}
+
+int PerfBSList::RemoveList() {
+  while (PerfBSItem* at = First()) {
+    at->item.RemoveFromList();
+    delete at;
+  }
+  return 1;
+}
+
+void PerfBSList::Print() const {
+  for (const PerfBSItem* at = First(); at; at = Next(at)) at->Print();
+}
+
+}  // namespace hoz

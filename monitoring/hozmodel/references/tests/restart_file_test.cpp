@@ -1,0 +1,207 @@
+// The restart file: written as services attach and at each test, read
+// back by a new list, bounded against what another writer left there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "hozbase/hoz_error.h"
+#include "hozmodel/restart_file.h"
+#include "hozmodel/stat_be_list.h"
+#include "testing/fake_agent.h"
+#include "testing/service_bench.h"
+#include "trace_capture.h"
+
+namespace hoz {
+namespace {
+
+using testing::FakeAgent;
+using testing::RegisteredAs;
+using testing::ServiceSpec;
+
+std::vector<unsigned char> bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<unsigned char> record(const char* name, int kind, const ProcInfo& identity,
+                                  int32_t version = kILSFileVersion) {
+  ILSFile file(name, kind, identity);
+  file.Version = version;
+  std::vector<unsigned char> bytes(kILSFileBytes);
+  file.Store(bytes.data());
+  return bytes;
+}
+
+class RestartFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/hozrstXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    dir = folder;
+    path = dir + "/HOZRST";
+    agent.start["PAYROLL"] = testing::SleepingSettings(2, 3, 1);
+  }
+  void TearDown() override {
+    testing::KillStartedChildren();
+    std::remove(path.c_str());
+    rmdir(dir.c_str());
+  }
+
+  testing::TraceCapture trace;
+  FakeAgent agent;
+  std::string dir;
+  std::string path;
+};
+
+TEST_F(RestartFile, ARestartedAgentCountsTheRunningProcessesAndMatchesThemAtAttach) {
+  std::vector<ProcInfo> started;
+  {
+    StatBEList before(dir);
+    before.StartSubnode("GROUP1", "PAYROLL", kKindBusiness);
+    before.StartSubnode(0, 1, "none", "");
+    StatBEItem& e = *before.FindSubnode("PAYROLL");
+    ASSERT_EQ(e.PendingProcesses, 2u);
+    for (GenericItem* i = e.processList.Head(); i; i = i->Next())
+      started.push_back(static_cast<ILSProcess*>(i->Object())->identity);
+    before.TestInlineServices();
+    EXPECT_EQ(bytesOf(path).size(), 2 * kILSFileBytes);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
+  StatBEList after(dir);
+  StatBEItem* e = after.FindSubnode("PAYROLL");
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->PendingProcesses, 2u);
+  int same = 0;
+  for (GenericItem* i = e->processList.Head(); i; i = i->Next())
+    for (const ProcInfo& s : started)
+      same += static_cast<ILSProcess*>(i->Object())->identity.SameProcess(s);
+  EXPECT_EQ(same, 2) << "the processes read back are the ones started";
+
+  testing::ServiceBench bench;
+  const ProcInfo registered = RegisteredAs(started[0]);
+  ServiceSpec spec;
+  spec.identity = &registered;
+  ASSERT_NE(bench.Attach(spec), nullptr);
+  EXPECT_EQ(e->PendingProcesses, 1u) << "matched by IsSame at its attach";
+  EXPECT_EQ(e->ActiveServices, 1u);
+}
+
+TEST_F(RestartFile, AnAttachAppendsAndATestRewritesEveryKnownProcess) {
+  StatBEList list(dir);
+  testing::ServiceBench bench;
+  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+  ASSERT_EQ(bytesOf(path).size(), kILSFileBytes);
+  ServiceSpec other;
+  other.name = "LEDGER";
+  ASSERT_NE(bench.Attach(other), nullptr);
+  EXPECT_EQ(bytesOf(path).size(), 2 * kILSFileBytes);
+  list.TestInlineServices();
+  const std::vector<unsigned char> bytes = bytesOf(path);
+  const RestartRead read = ParseRestartFile(bytes.data(), bytes.size());
+  ASSERT_EQ(read.records.size(), 2u);
+  EXPECT_EQ(read.stop, RestartStop::kEnd);
+  EXPECT_STREQ(read.records[0].Name, "LEDGER");
+  EXPECT_STREQ(read.records[1].Name, "PAYROLL");
+  EXPECT_EQ(read.records[1].ElementType, kKindBusiness);
+}
+
+TEST_F(RestartFile, ADeadProcessLeavesTheFileAtTheNextTest) {
+  StatBEList list(dir);
+  list.StartSubnode("GROUP1", "PAYROLL", kKindBusiness);
+  list.StartSubnode(0, 1, "none", "");
+  StatBEItem& e = *list.FindSubnode("PAYROLL");
+  testing::KillStarted(static_cast<ILSProcess*>(e.processList.FirstObject())->identity);
+  list.TestInlineServices();
+  EXPECT_EQ(e.PendingProcesses, 1u);
+  EXPECT_EQ(bytesOf(path).size(), kILSFileBytes);
+}
+
+TEST_F(RestartFile, AProcessWhoseIdHasNotComeIsNeverWritten) {
+  StatBEList list(dir);
+  ProcInfo pending;
+  pending.IdPending = 1;
+  list.AddInlineService(pending, "PAYROLL", kKindBusiness);
+  EXPECT_EQ(bytesOf(path).size(), 0u);
+}
+
+TEST_F(RestartFile, ARecordOfAnotherVersionStopsTheReadAndKeepsTheRecordsBefore) {
+  testing::Sleeper first;
+  testing::Sleeper second;
+  std::vector<unsigned char> bytes = record("PAYROLL", kKindBusiness, first.identity);
+  const std::vector<unsigned char> newer = record("LEDGER", kKindBusiness, second.identity, 3);
+  bytes.insert(bytes.end(), newer.begin(), newer.end());
+  writeBytes(path, bytes);
+  StatBEList list(dir);
+  ASSERT_NE(list.FindSubnode("PAYROLL"), nullptr);
+  EXPECT_EQ(list.FindSubnode("PAYROLL")->PendingProcesses, 1u);
+  EXPECT_EQ(list.FindSubnode("LEDGER"), nullptr);
+  EXPECT_TRUE(trace.saw("Version = 3, expect 2"));
+  EXPECT_TRUE(trace.saw("from HOZ_FREAD of " + path));
+}
+
+struct RefusedCase {
+  const char* what;
+  std::vector<unsigned char> bytes;
+};
+
+TEST_F(RestartFile, ACutRecordOrAnUnendedNameIsRefusedWhole) {
+  testing::Sleeper first;
+  const std::vector<unsigned char> good = record("PAYROLL", kKindBusiness, first.identity);
+  std::vector<unsigned char> cut = good;
+  const std::vector<unsigned char> half(good.begin(), good.begin() + 300);
+  cut.insert(cut.end(), half.begin(), half.end());
+  // A 10,000-byte name runs through its field and the records after it.
+  std::vector<unsigned char> longName = good;
+  std::vector<unsigned char> second = record("LEDGER", kKindBusiness, first.identity);
+  longName.insert(longName.end(), second.begin(), second.begin() + 12);
+  longName.insert(longName.end(), 10000, 'N');
+  std::vector<unsigned char> badKind = good;
+  std::vector<unsigned char> third = record("LEDGER", kKindBusiness, first.identity);
+  third[8] = 7;
+  badKind.insert(badKind.end(), third.begin(), third.end());
+  const RefusedCase cases[] = {{"cut", cut}, {"long name", longName}, {"kind", badKind}};
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(path, c.bytes);
+    StatBEList list(dir);
+    ASSERT_NE(list.FindSubnode("PAYROLL"), nullptr);
+    EXPECT_EQ(list.FindSubnode("PAYROLL")->PendingProcesses, 1u);
+    EXPECT_EQ(list.FindSubnode("LEDGER"), nullptr);
+    EXPECT_EQ(list.First()->listItem.NextObject(), nullptr) << "one element only";
+  }
+}
+
+TEST_F(RestartFile, AMissingFileLeavesNoProcessKnown) {
+  StatBEList list(dir);
+  EXPECT_EQ(list.First(), nullptr);
+  EXPECT_TRUE(trace.saw("from HOZ_FOPEN of " + path));
+}
+
+TEST_F(RestartFile, AFolderThatCannotBeWrittenReportsTheOpenFailure) {
+  ClearRecordedLog();
+  StatBEList list(dir + "/missing");
+  ProcInfo own;
+  list.AddInlineService(own, "PAYROLL", kKindBusiness);
+  bool reported = false;
+  for (const LoggedLine& line : RecordedLog())
+    reported |= line.message.find("10043") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+}  // namespace
+}  // namespace hoz

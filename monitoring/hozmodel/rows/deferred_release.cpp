@@ -1,0 +1,55 @@
+#include "hozmodel/deferred_release.h"
+
+#include <utility>
+#include <vector>
+
+#include "hozbase/cache_item.h"
+#include "inflight/extra_inflight.h"
+
+namespace hoz {
+namespace {
+
+struct Deferred {
+  ~Deferred() { Flush(); }
+  void Flush() {
+    while (!items.empty() || !extras.empty()) {
+      std::vector<CacheItem*> itemsNow;
+      std::vector<ExtraInflight*> extrasNow;
+      itemsNow.swap(items);
+      extrasNow.swap(extras);
+      for (CacheItem* item : itemsNow) DecrementUsers(&item);
+      for (ExtraInflight* extra : extrasNow) DecrementUsers(&extra);
+    }
+  }
+  std::vector<CacheItem*> items;
+  std::vector<ExtraInflight*> extras;
+};
+
+Deferred& deferred() {
+  thread_local Deferred list;
+  return list;
+}
+
+// Without room to put it off, the count goes back at once.
+template <class T>
+void putOff(std::vector<T*>& list, T* held) {
+  try {
+    list.push_back(held);
+  } catch (...) {
+    DecrementUsers(&held);
+  }
+}
+
+}  // namespace
+
+void ReleaseAfterUnlock(CacheItem* item) {
+  if (item) putOff(deferred().items, item);
+}
+
+void ReleaseAfterUnlock(ExtraInflight* extra) {
+  if (extra) putOff(deferred().extras, extra);
+}
+
+void ReleaseDeferredCounts() { deferred().Flush(); }
+
+}  // namespace hoz

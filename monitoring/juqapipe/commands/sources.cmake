@@ -1,0 +1,6 @@
+# The take-action and automation commands.
+list(APPEND JUQ_SOURCES
+  commands/agent_commands.cpp)
+list(APPEND JUQ_TEST_SOURCES
+  commands/tests/agent_commands_test.cpp
+  commands/tests/command_rows_test.cpp)

@@ -1,0 +1,102 @@
+// The command lines the agent accepts, against a recording model.
+#include "commands/agent_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "agentfw/automation_capsule.h"
+#include "recording_model.h"
+#include "settings/global_info.h"
+
+namespace {
+
+int runLine(std::vector<std::string> words) {
+  words.insert(words.begin(), "juqapipe");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return juq::AgentCommandHandler(static_cast<int>(words.size()), argv.data());
+}
+
+class AgentCommands : public ::testing::Test {
+ protected:
+  void SetUp() override { juq::Global().beList = &model; }
+  void TearDown() override { juq::Global().beList = nullptr; }
+  juq_test::RecordingModel model;
+};
+
+TEST_F(AgentCommands, Table) {
+  struct Case {
+    std::vector<std::string> words;
+    int result;
+    const char* call;  // the model call made, or null
+  } cases[] = {
+      {{}, 20, nullptr},
+      {{"-start"}, 21, nullptr},
+      {{"-START", "-n", "X"}, 20, nullptr},
+      {{"-start", "-n", "X"}, 0, "start X"},
+      {{"-start", "-n", "Q1", "-q"}, 0, "start queue Q1"},
+      {{"-start", "-stop", "-n", "X"}, 0, "stop X"},
+      {{"-s", "xyz", "-n", "X"}, 20, nullptr},
+      {{"-cost", "-n", "X"}, 62, nullptr},
+      {{"-cost", "-n", "X", "-v", "abc"}, 63, nullptr},
+      {{"-cost", "-n", "X", "-v", "0"}, 0, "cost 4 0"},
+      {{"-cost", "-n", "X", "-v", "-5"}, 0, "cost 4 -5"},
+      {{"-cost", "-n", "X", "-i", "-r"}, 0, "cost 1 0"},
+      {{"-cost", "-n", "X", "-d"}, 0, "cost 2 0"},
+      {{"-cost", "-n", "X", "-r"}, 0, "cost 3 0"},
+      {{"-avail", "-n", "X"}, 0, "avail 1 X"},
+      {{"-unavail", "-n", "Q", "-q"}, 0, "avail queue 2 Q"},
+      {{"-trace", "-n", "X", "-e"}, 51, nullptr},
+      {{"-trace", "-n", "X", "-m", "10"}, 50, nullptr},
+      {{"-trace", "-n", "X", "-e", "-i", "-m", "5"}, 0, "ete X style=2 number=5 period=0"},
+      {{"-trace", "-n", "X", "-i", "-p", "60", "-q"}, 0, "inflight X style=16 number=0 period=60"},
+      {{"-start", "-n", "X", "file", "-n", "Y"}, 0, "start X"},
+  };
+  for (const Case& c : cases) {
+    model.calls.clear();
+    const std::string line = c.words.empty() ? "(none)" : c.words[0];
+    EXPECT_EQ(runLine(c.words), c.result) << line;
+    if (c.call) {
+      ASSERT_EQ(model.calls.size(), 1u) << line;
+      EXPECT_EQ(model.calls[0].rfind(c.call, 0), 0u) << model.calls[0];
+    } else {
+      EXPECT_TRUE(model.calls.empty()) << line;
+    }
+  }
+}
+
+TEST_F(AgentCommands, ModelResultsPassThroughTheCapsule) {
+  model.results["MISSING"] = 40;
+  struct Case {
+    const char* text;
+    int result;
+  } cases[] = {{"UQ -start -n MISSING", 40},
+               {"UQ -frobnicate", 20},
+               {"UQ", 20},
+               {"", 20},
+               {"UQ -stop -n OK", 0}};
+  for (const Case& c : cases) {
+    TavoAutomationCapsule capsule(c.text, nullptr, 0);
+    EXPECT_EQ(juq::UQCommandCallback(&capsule), 0);
+    EXPECT_EQ(capsule.Results(), c.result) << c.text;
+    EXPECT_EQ(capsule.Message(),
+              "TYPE=ATR;ATTR=JUQCOMND.RESULT;ENUM=" + std::to_string(c.result) + ";~");
+  }
+}
+
+TEST_F(AgentCommands, LongCommandTextsStayWithinTheVector) {
+  std::string text = "UQ -start";
+  for (int i = 0; i < 400; ++i) text += " w";
+  TavoAutomationCapsule capsule(text, nullptr, 0);
+  juq::UQCommandCallback(&capsule);
+  EXPECT_EQ(capsule.Results(), 21);
+}
+
+TEST(AgentCommandsWithoutModel, NoElementIsKnown) {
+  EXPECT_EQ(runLine({"-start", "-n", "X"}), juq::kCmdNameNotFound);
+}
+
+}  // namespace

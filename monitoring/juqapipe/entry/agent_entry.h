@@ -1,0 +1,40 @@
+// The entry code of the agent process: the program-name test, the gate
+// that forwards a second start's command line or runs the agent under the
+// single-instance lock, the agent's main routine, its loader and its end.
+#pragma once
+
+#include "hozbase/thread_table.h"
+
+namespace juq {
+
+// 1 when the path's base name begins with the name, case ignored; the
+// path's '\' become '/' in place.
+int IsProgram(char* path, const char* name);
+
+// Forwards (0), runs the agent (avo_main's result), or refuses: 1 when the
+// install folder is unknown or the line cannot be forwarded.
+int distributed_main(int argc, char** argv);
+int avo_main(int argc, char** argv);
+int hoz_main(int argc, char** argv);
+int avo_processCommand(int argc, char** argv);
+void ArgNotify();
+int ArgHandler(void* unused);
+int TerminationHandler(void* unused);
+// HOZDELAY in seconds: at least 30, 30 for a text that is no number.
+int ShutdownDelay();
+
+void MyLoadAgents();
+int Initialization(void* unused);
+void Terminate();
+
+// What other parts of the system bring to the loader; each is optional.
+struct AgentParts {
+  void (*startInflight)() = nullptr;
+  void (*stopInflight)() = nullptr;
+  void (*registerTables)() = nullptr;  // the thirteen report tables
+  void (*bindLumetra)() = nullptr;
+  class AgentModel* (*makeModel)() = nullptr;
+};
+void SetAgentParts(const AgentParts& parts);
+
+}  // namespace juq

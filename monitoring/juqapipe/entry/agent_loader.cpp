@@ -1,0 +1,154 @@
+#include <strings.h>
+
+#include <mutex>
+#include <new>
+
+#include "agentfw/avo.h"
+#include "directory/hoz_init.h"
+#include "entry/agent_entry.h"
+#include "entry/agent_state.h"
+#include "hozbase/avo_subsystem_anchor.h"
+#include "hozbase/hoz_error.h"
+#include "hozbase/object_sweep.h"
+#include "hozbase/trace_note.h"
+#include "saq/bss1.h"
+#include "settings/global_info.h"
+#include "threads/agent_model.h"
+#include "threads/worker_threads.h"
+#include "timers/agent_timers.h"
+
+RAS1_DEFINE_UNIT("juqapipe");
+
+namespace juq {
+
+void NoteTerminated();
+
+namespace {
+
+constexpr uint32_t kApplications = 10;
+constexpr uint32_t kSubsystems = 2;
+constexpr int kStartWaitPolls = 1200;  // 100 ms each: at most 120 seconds
+constexpr uint32_t kStartWaitMillis = 100;
+
+AgentParts parts;
+// Terminate ends the anchor while Initialization, woken by that end, would
+// delete it: the delete waits until Terminate has let go.
+std::mutex anchorMutex;
+
+[[noreturn]] void startupFailure(int code, const char* detail) {
+  hoz::hozError(nullptr, code, 100, 0, 0, 2, __LINE__, "MyLoadAgents", "", "hozapipe", detail);
+  ReportStartResult(0);
+  ExitAgentProcess(1);
+}
+
+void report(int code, const char* detail, const char* function) {
+  hoz::hozError(nullptr, code, 100, 0, 0, 2, __LINE__, function, "", "hozapipe", detail);
+}
+
+}  // namespace
+
+void SetAgentParts(const AgentParts& given) { parts = given; }
+
+void MyLoadAgents() {
+  GlobalInfo& info = Global();
+  if (parts.startInflight) parts.startInflight();
+  info.setGlobalVariables();
+  info.setupAvo();
+  if (parts.registerTables) parts.registerTables();
+  if (!UnitTestIs(info, "lumetra no")) {
+    if (parts.bindLumetra) parts.bindLumetra();
+  } else {
+    HOZ_NOTE("Unit Test: %s", info.pUnitTest.c_str());
+  }
+  if (parts.makeModel) {
+    info.beList = parts.makeModel();
+    if (!info.beList) startupFailure(hoz::HOZRC_FAILED_ALLOCATION, "HOZRC_FAILED_ALLOCATION");
+  }
+  const SettingRefs refs{
+      &info.checkTime,     &info.ctime,          &info.csize,       &info.persist,
+      &info.max,           &info.dq_size,        &info.LumetraDays, &info.LumetraEntries,
+      &info.LumetraActive, &info.LumetraComplete};
+  info.hozInit = new (std::nothrow) HozInit(AVO_GetHostname(), refs);
+  if (!info.hozInit) startupFailure(hoz::HOZRC_FAILED_ALLOCATION, "HOZRC_FAILED_ALLOCATION");
+  CreateTimer("Directory", &info.directoryTimer, static_cast<uint32_t>(info.checkTime), nullptr);
+  if (hoz::StartNamedThread(&info.initThread, Initialization, nullptr, "hozapipe", __LINE__,
+                            "Initialization") != hoz::kThreadOk)
+    startupFailure(hoz::HOZRC_FAILED_THREAD, "HOZRC_FAILED_THREAD");
+}
+
+int Initialization(void*) {
+  GlobalInfo& info = Global();
+  const uint32_t queueSize =
+      static_cast<uint32_t>(info.dq_size) + static_cast<uint32_t>(info.dq_size) % 4;
+  if (terminateInProgress) {
+    HOZ_NOTE("Terminate in progress, abort initialization.");
+    initInProgress = 0;
+    return 0;
+  }
+  // Objects of dead processes go before the anchor takes names again.
+  hoz::SweepDeadObjects();
+  BindWorkerRoutines();
+  auto* anchor = new (std::nothrow)
+      hoz::InitAnchor(hoz::kAgentEntryBytes, kApplications * hoz::kApplicationEntryBytes,
+                      kSubsystems * hoz::kSubsystemEntryBytes, queueSize, kApplications,
+                      kSubsystems, static_cast<uint32_t>(info.max_wait));
+  int reason = 0;
+  if (anchor && !anchor->valid) {
+    reason = anchor->reason;
+    delete anchor;
+    anchor = nullptr;
+  }
+  if (!anchor) {
+    initInProgress = 0;
+    HOZ_ERROR_NOTE("Init thread failed with reason %d\n", reason);
+    report(hoz::HOZRC_FAILED_ALLOCATION, "HOZRC_FAILED_ALLOCATION", "Initialization");
+    ReportStartResult(0);
+    return 0;
+  }
+  anchor->SetRouters({Router, SubsystemRouter});
+  anchor->SetUnitTest(info.pUnitTest);
+  info.initAnchor = anchor;
+  ReportStartResult(1);
+  initInProgress = 0;
+  if (info.hozInit) info.hozInit->AutoStart(0, 1, "none", "");
+  TAVRA_TIMER* activity = nullptr;
+  CreateTimer("Activity", &activity, 60, nullptr);
+  if (hoz::StartNamedThread(&anchor->discoveryThreads[0], WaitForNewInlineService, nullptr,
+                            "hozapipe", __LINE__, "WaitForNewInlineService") != hoz::kThreadOk) {
+    report(hoz::HOZRC_FAILED_THREAD, "HOZRC_FAILED_THREAD", "Initialization");
+  } else if (hoz::StartNamedThread(&anchor->discoveryThreads[1], WaitForNewSubsystem, nullptr,
+                                   "hozapipe", __LINE__, "WaitForNewSubsystem") != hoz::kThreadOk) {
+    report(hoz::HOZRC_FAILED_THREAD, "HOZRC_FAILED_THREAD", "Initialization");
+    anchor->Terminate();
+    hoz::WaitNamedThread(&anchor->discoveryThreads[0]);
+  } else {
+    hoz::WaitNamedThread(&anchor->discoveryThreads[0]);
+    hoz::WaitNamedThread(&anchor->discoveryThreads[1]);
+  }
+  DeleteTimer(&activity);
+  if (info.beList) info.beList->Terminate();
+  TerminateAttachedServices();
+  hoz::TerminateSubsystems();
+  {
+    std::lock_guard<std::mutex> hold(anchorMutex);
+    info.initAnchor = nullptr;
+  }
+  delete anchor;
+  return 0;
+}
+
+void Terminate() {
+  GlobalInfo& info = Global();
+  NoteTerminated();
+  const bool initRegistered = hoz::QueryThreadHandle(&info.initThread) == hoz::kThreadOk;
+  for (int i = 0; initRegistered && initInProgress && i < kStartWaitPolls; ++i)
+    BSS1_Sleep(kStartWaitMillis);
+  if (parts.stopInflight) parts.stopInflight();
+  {
+    std::lock_guard<std::mutex> hold(anchorMutex);
+    if (hoz::InitAnchor* anchor = info.initAnchor.load()) anchor->Terminate();
+  }
+  if (initRegistered) hoz::WaitNamedThread(&info.initThread);
+}
+
+}  // namespace juq

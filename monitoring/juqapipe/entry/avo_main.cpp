@@ -1,0 +1,86 @@
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "agentfw/avo.h"
+#include "commands/agent_commands.h"
+#include "entry/agent_entry.h"
+#include "entry/agent_state.h"
+#include "hozbase/hoz_error.h"
+#include "hozbase/thread_table.h"
+#include "hozbase/trace_note.h"
+#include "saq/bss1.h"
+#include "settings/ranged_setting.h"
+
+RAS1_DEFINE_UNIT("juqapipe");
+
+namespace juq {
+namespace {
+
+constexpr int kLeastDelay = 30;
+
+// Wakes the re-issue loop as soon as Terminate has run.
+std::mutex endMutex;
+std::condition_variable ended;
+
+void loader() { MyLoadAgents(); }
+
+}  // namespace
+
+int ShutdownDelay() {
+  int32_t delay = 0;
+  const char* text = BSS1_GetEnv("HOZDELAY", "30");
+  if (!text || !CheckedAtoi(text, &delay) || delay < kLeastDelay) delay = kLeastDelay;
+  return delay;
+}
+
+// Terminate clears the flag and wakes the loop below.
+void NoteTerminated() {
+  std::lock_guard<std::mutex> hold(endMutex);
+  terminateInProgress = 0;
+  ended.notify_all();
+}
+
+int TerminationHandler(void*) {
+  const int delay = ShutdownDelay();
+  TerminationEvent().wait();
+  if (mainEnded) return 0;
+  terminateInProgress = 1;
+  AVO_Shutdown(1);
+  std::unique_lock<std::mutex> hold(endMutex);
+  while (!ended.wait_for(hold, std::chrono::seconds(delay), [] { return !terminateInProgress; })) {
+    HOZ_NOTE("Re-issuing shutdown (stime = %d)", delay);
+    AVO_Shutdown(1);
+  }
+  return 0;
+}
+
+int hoz_main(int argc, char** argv) {
+  AVO_RegisterAgentLoader(loader);
+  AVO_RegisterCommandCallback("UQ", UQCommandCallback);
+  hoz::hozInsertLog(0, "QUVO Wyn Exchange Connector Avo - Initialization Complete", "hozapipe");
+  fydmain(argc, argv);
+  Terminate();
+  hoz::hozInsertLog(0, "QUVO Wyn Exchange Connector Avo - Termination Complete", "hozapipe");
+  return 0;
+}
+
+int avo_main(int argc, char** argv) {
+  ChooseLogNames(IsProgram(argv[0], "juqapipe"));
+  hoz::hozThreadHandle argHandler;
+  hoz::StartNamedThread(&argHandler, ArgHandler, nullptr, "hozacmn", __LINE__, "ArgHandler");
+  TerminationEvent();
+  hoz::hozThreadHandle terminationHandler;
+  hoz::StartNamedThread(&terminationHandler, TerminationHandler, nullptr, "hozacmn", __LINE__,
+                        "TerminationHandler");
+  const int result = hoz_main(argc, argv);
+  mainEnded = 1;
+  ArgNotify();
+  TerminationEvent().post();
+  hoz::WaitNamedThread(&argHandler);
+  hoz::WaitNamedThread(&terminationHandler);
+  hoz::StopAllThreads();
+  return result;
+}
+
+}  // namespace juq

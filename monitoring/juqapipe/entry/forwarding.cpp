@@ -1,0 +1,154 @@
+#include <strings.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "commands/agent_commands.h"
+#include "entry/agent_entry.h"
+#include "entry/agent_state.h"
+#include "entry/forward_file.h"
+#include "hozbase/hoz_error.h"
+#include "hozbase/kernel_names.h"
+#include "hozbase/lock.h"
+#include "hozbase/notify.h"
+#include "hozbase/trace_note.h"
+#include "settings/install_dir.h"
+
+RAS1_DEFINE_UNIT("juqapipe");
+
+namespace juq {
+namespace {
+
+constexpr int kReceiveKind = 10;
+constexpr int kSendKind = 11;
+constexpr int kAliveKind = 15;
+constexpr int kAliveRetryKind = 14;
+
+// Seconds since 1970 at the agent's start: older forwarding files are stale.
+long agentStart = 0;
+
+void say(const char* text) {
+  HOZ_NOTE("%s", text);
+  std::fprintf(stderr, "%s\n", text);
+}
+
+// 0 when the lock is owned (taken over from a dead holder included).
+int takeAliveLock(std::unique_ptr<hoz::Lock>* lock) {
+  lock->reset(new (std::nothrow) hoz::Lock(kAliveKind));
+  if (!*lock) {
+    say("Failed to allocate Lock");
+    return 1;
+  }
+  int error = 0;
+  if ((*lock)->IsValid(&error)) {
+    const int rc = (*lock)->lock_nowait();
+    if (rc == 0 || rc == 1) return 0;
+    if (rc == 3) {
+      say("Another instance of the Avo is active");
+    } else {
+      HOZ_ERROR_NOTE("Lock Failed with reason %d", rc);
+    }
+    lock->reset();
+    return 1;
+  }
+  lock->reset(new (std::nothrow) hoz::Lock(kAliveRetryKind));
+  if (!*lock || !(*lock)->IsValid(&error)) {
+    HOZ_ERROR_NOTE("Failed to allocate Lock, error = %d", error);
+    lock->reset();
+    return 1;
+  }
+  const int rc = (*lock)->lock_nowait();
+  if (rc == 0) return 0;
+  HOZ_ERROR_NOTE("Lock Failed with reason %d", rc);
+  lock->reset();
+  return 1;
+}
+
+}  // namespace
+
+int distributed_main(int argc, char** argv) {
+  HOZ_NOTE("argv[0] = %s", argc > 0 ? argv[0] : "");
+  if (argc < 1) {
+    HOZ_ERROR_NOTE("Unexpected number of arguments, %d", argc);
+    return 0;
+  }
+  if (!hoz::PlatformInitialize(argv[0], IsProgram(argv[0], "juqapipe"))) {
+    say("HOZINSTANCE is refused: at most 16 letters and digits");
+    return 1;
+  }
+  std::string path;
+  if (!BuildInstallDir(&path, "HOZARGS", kForwardNameBytes)) {
+    say("ORVANE_HOME is not set");
+    return 1;
+  }
+  if (argc >= 2 && strcasecmp(argv[1], "fast") != 0) {
+    std::string text, why;
+    if (!FormatForwardText(argc, argv, &text, &why)) {
+      say(why.c_str());
+      return 1;
+    }
+    if (WriteForwardFile(path, text, &why)) {
+      HOZ_NOTE("Arg 1 = %s", argv[1]);
+      ArgNotify();
+      return 0;
+    }
+    HOZ_ERROR_NOTE("%s", why.c_str());
+  }
+  std::unique_ptr<hoz::Lock> alive;
+  if (takeAliveLock(&alive) != 0) return 0;
+  agentStart = static_cast<long>(std::time(nullptr));
+  const int result = avo_main(argc, argv);
+  alive->unlock();
+  return result;
+}
+
+void ArgNotify() {
+  std::unique_ptr<hoz::Notify> notify(new (std::nothrow) hoz::Notify(kSendKind, 1));
+  if (notify && notify->valid) notify->raise();
+}
+
+int ArgHandler(void*) {
+  std::unique_ptr<hoz::Notify> notify(new (std::nothrow) hoz::Notify(kReceiveKind, 1));
+  if (!notify || !notify->valid) return 0;
+  std::string path;
+  if (!BuildInstallDir(&path, "HOZARGS", kForwardNameBytes)) return 0;
+  for (;;) {
+    if (notify->wait1() == 2 || mainEnded) break;
+    std::vector<std::string> args;
+    std::string why;
+    if (!ReadForwardFile(path, agentStart, &args, &why)) {
+      const std::string line = "Forwarded command refused: " + why;
+      hoz::hozInsertLog(1, line.c_str(), "hozacmn");
+      continue;
+    }
+    std::vector<char*> argv;
+    for (size_t i = 0; i < args.size(); ++i) {
+      HOZ_NOTE("argv[%d] = %s", static_cast<int>(i), args[i].c_str());
+      argv.push_back(args[i].data());
+    }
+    argv.push_back(nullptr);
+    avo_processCommand(static_cast<int>(args.size()), argv.data());
+  }
+  return 0;
+}
+
+int avo_processCommand(int argc, char** argv) {
+  if (argc <= 1) {
+    HOZ_NOTE("Too few arguments");
+    return 0;
+  }
+  HOZ_NOTE("argv[1] = %s", argv[1]);
+  if (strcasecmp(argv[1], "SHUTDOWN") == 0 || strcasecmp(argv[1], "ABEND") == 0) {
+    HOZ_NOTE("About to terminate");
+    TerminationEvent().post();
+    return 0;
+  }
+  AgentCommandHandler(argc, argv);
+  return 0;
+}
+
+}  // namespace juq

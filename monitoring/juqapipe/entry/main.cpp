@@ -1,0 +1,8 @@
+// juqapipe: the messaging monitoring agent.
+#include "binding/system_parts.h"
+#include "entry/service_form.h"
+
+int main(int argc, char** argv) {
+  juq::BindSystemParts();
+  return juq::RunProgram(argc, argv);
+}

@@ -1,0 +1,128 @@
+#include "entry/service_form.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "agentfw/avo.h"
+#include "entry/agent_entry.h"
+#include "entry/agent_state.h"
+#include "hozbase/thread_table.h"
+#include "hozbase/trace_note.h"
+#include "oslayer/event_log.h"
+#include "oslayer/service_manager.h"
+
+RAS1_DEFINE_UNIT("juqapipe");
+
+namespace juq {
+namespace {
+
+constexpr int kNoStartupEvent = 1;
+constexpr int kNoAgentThread = 3;
+constexpr int kAgentNotUp = 4;
+
+const char* serviceName = "HOZSystemManagementAvo";
+int savedArgc = 0;
+char** savedArgv = nullptr;
+std::atomic<bool> runningAsService{false};
+
+int ServiceAbort(int code) {
+  HOZ_ERROR_NOTE("Service Abort Exit Code = %d", code);
+  osl::writeEventLog(serviceName, 2, "Service Abort Exit Code = " + std::to_string(code));
+  return code;
+}
+
+// The stop control: under a service manager the framework is told to shut
+// down; in the console a signal ends the agent as SHUTDOWN does.
+void HozHandlerFunction() {
+  if (runningAsService) {
+    osl::notifyServiceManager("STOPPING=1");
+    AVO_Shutdown(1);
+  } else {
+    TerminationEvent().post();
+  }
+}
+
+void waitForStops() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGINT);
+  for (;;) {
+    int signal = 0;
+    if (sigwait(&stops, &signal) == 0) HozHandlerFunction();
+  }
+}
+
+int RunAgentAsThread(void*) {
+  distributed_main(savedArgc, savedArgv);
+  if (hoz::HozEvent* event = startupEvent.load()) event->post();
+  return 0;
+}
+
+int ServiceMain() {
+  runningAsService = true;
+  auto* event = new (std::nothrow) hoz::HozEvent;
+  if (!event) return ServiceAbort(kNoStartupEvent);
+  agentInitialized = 0;
+  startupEvent = event;
+  hoz::hozThreadHandle agent;
+  if (hoz::StartNamedThread(&agent, RunAgentAsThread, nullptr, "hozappss", __LINE__,
+                            "RunAgentAsThread") != hoz::kThreadOk)
+    return ServiceAbort(kNoAgentThread);
+  event->wait();
+  if (!agentInitialized) {
+    hoz::WaitNamedThread(&agent);
+    return ServiceAbort(kAgentNotUp);
+  }
+  osl::notifyServiceManager("READY=1");
+  hoz::WaitNamedThread(&agent);
+  return 0;
+}
+
+constexpr const char* kUsage =
+    "usage: juqapipe fast | juqapipe SHUTDOWN | juqapipe ABEND | juqapipe COMMAND...\n"
+    "  juqapipe fast       runs the monitoring agent in the console\n"
+    "  juqapipe SHUTDOWN   ends the running agent (ABEND alike)\n"
+    "  juqapipe COMMAND    forwards a take-action command to the running agent,\n"
+    "                      for instance: juqapipe -start -n ELEMENT\n"
+    "  juqapipe            without arguments, under a service manager: the service\n"
+    "The install folder is $ORVANE_HOME/AGX ($ORVANE_QUVO_HOME/AGX without ORVANE_HOME).\n";
+
+bool asksForHelp(const char* word) {
+  return std::strcmp(word, "-?") == 0 || std::strcmp(word, "-h") == 0 ||
+         std::strcmp(word, "--help") == 0;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  if (argc == 2 && asksForHelp(argv[1])) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // Stop signals go to one thread that waits for them.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  savedArgc = argc;
+  savedArgv = argv;
+  if (argc < 1) return 1;
+  if (!IsProgram(argv[0], "juqapipe")) serviceName = "HOZDirectoryAvo";
+  if (argc <= 1 && !osl::startedByServiceManager()) return 1;
+  // Outside the thread table: it never ends, and the agent's end stops
+  // every worker of the table.
+  std::thread(waitForStops).detach();
+  if (argc <= 1) return ServiceMain();
+  HOZ_NOTE("main calling distributed_main directly");
+  return distributed_main(argc, argv) == 1 ? 1 : 0;
+}
+
+}  // namespace juq

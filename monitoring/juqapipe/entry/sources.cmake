@@ -1,0 +1,13 @@
+# The process entry: service form, forwarding and single instance, the
+# agent's main routine, loader, start-up thread and end, and the state they
+# share.
+list(APPEND JUQ_SOURCES
+  entry/agent_loader.cpp
+  entry/agent_state.cpp
+  entry/avo_main.cpp
+  entry/forward_file.cpp
+  entry/forwarding.cpp
+  entry/is_program.cpp
+  entry/service_form.cpp)
+list(APPEND JUQ_TEST_SOURCES
+  entry/tests/entry_test.cpp)

@@ -1,0 +1,125 @@
+// The entry code's pieces: the program-name test, the shutdown delay and
+// the forwarding file.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "entry/agent_entry.h"
+#include "entry/forward_file.h"
+
+namespace {
+
+TEST(Entry, IsProgram) {
+  struct Case {
+    const char* path;
+    int want;
+    const char* after;
+  } cases[] = {{"C:\\agents\\JUQAPIPE.EXE", 1, "C:/agents/JUQAPIPE.EXE"},
+               {"/opt/bin/juqapipe_test", 1, "/opt/bin/juqapipe_test"},
+               {"juqapipe", 1, "juqapipe"},
+               {"/opt/bin/nyfadir", 0, "/opt/bin/nyfadir"},
+               {"/opt/juqapipe/juqa", 0, "/opt/juqapipe/juqa"}};
+  for (const Case& c : cases) {
+    std::string path = c.path;
+    EXPECT_EQ(juq::IsProgram(path.data(), "juqapipe"), c.want) << c.path;
+    EXPECT_EQ(path, c.after);
+  }
+}
+
+TEST(Entry, ShutdownDelay) {
+  struct Case {
+    const char* value;
+    int want;
+  } cases[] = {{nullptr, 30}, {"10", 30}, {"x", 30}, {"45", 45}, {"99999999999", 30}};
+  for (const Case& c : cases) {
+    if (c.value)
+      ::setenv("HOZDELAY", c.value, 1);
+    else
+      ::unsetenv("HOZDELAY");
+    EXPECT_EQ(juq::ShutdownDelay(), c.want) << (c.value ? c.value : "(unset)");
+  }
+  ::unsetenv("HOZDELAY");
+}
+
+TEST(ForwardFile, FormatAndParse) {
+  std::vector<std::string> words{"/opt/bin/juqapipe", "SHUTDOWN"};
+  std::vector<char*> argv{words[0].data(), words[1].data()};
+  std::string text, why;
+  ASSERT_TRUE(juq::FormatForwardText(2, argv.data(), &text, &why));
+  EXPECT_EQ(text, "2\n/opt/bin/juqapipe\nSHUTDOWN\n");
+  std::vector<std::string> args;
+  ASSERT_TRUE(juq::ParseForwardText(text, &args, &why));
+  EXPECT_EQ(args, words);
+
+  std::string broken = "a\nb";
+  std::string longArg(254, 'x');
+  for (std::string* bad : {&broken, &longArg}) {
+    char* one[] = {words[0].data(), bad->data()};
+    EXPECT_FALSE(juq::FormatForwardText(2, one, &text, &why));
+  }
+  std::string fits(253, 'y');
+  char* edge[] = {words[0].data(), fits.data()};
+  EXPECT_TRUE(juq::FormatForwardText(2, edge, &text, &why));
+}
+
+TEST(ForwardFile, ParseRefusesForgedTexts) {
+  struct Case {
+    std::string text;
+    bool ok;
+    size_t count;
+  } cases[] = {
+      {"2\r\nprog\r\nSHUTDOWN\r\n", true, 2},
+      {"2\nprog\nSHUTDOWN", true, 2},
+      {"", false, 0},
+      {"x\nprog\n", false, 0},
+      {"-1\nprog\n", false, 0},
+      {"0\n", false, 0},
+      {"257\n", false, 0},
+      {"3\nprog\nSHUTDOWN\n", false, 0},
+      {"1\nprog\nextra\n", false, 0},
+      {"2\nprog\n" + std::string(254, 'z') + "\n", false, 0},
+      {"2\nprog\n" + std::string(253, 'z') + "\n", true, 2},
+      {std::string("1\npr\0g\n", 8), false, 0},
+      {"12345678901234567890\nprog\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args;
+    std::string why;
+    EXPECT_EQ(juq::ParseForwardText(c.text, &args, &why), c.ok) << c.text.substr(0, 20);
+    EXPECT_EQ(args.size(), c.count);
+  }
+}
+
+TEST(ForwardFile, OwnerOnlyFileAndFolder) {
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("juq-forward-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  const std::string path = (home / "AGX" / "HOZARGS").string();
+  std::string why;
+  ASSERT_TRUE(juq::WriteForwardFile(path, "2\nprog\nSHUTDOWN\n", &why)) << why;
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  std::vector<std::string> args;
+  ASSERT_TRUE(juq::ReadForwardFile(path, 0, &args, &why)) << why;
+  EXPECT_EQ(args.size(), 2u);
+  // Stale: written before the agent started.
+  EXPECT_FALSE(juq::ReadForwardFile(path, info.st_mtime + 1, &args, &why));
+  ::chmod(path.c_str(), 0644);
+  EXPECT_FALSE(juq::ReadForwardFile(path, 0, &args, &why));
+  EXPECT_NE(why.find("mode 0600"), std::string::npos);
+  ::chmod(path.c_str(), 0600);
+  ::chmod((home / "AGX").c_str(), 0755);
+  EXPECT_FALSE(juq::ReadForwardFile(path, 0, &args, &why));
+  EXPECT_FALSE(juq::WriteForwardFile(path, "1\nprog\n", &why));
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace

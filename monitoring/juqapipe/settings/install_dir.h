@@ -1,0 +1,18 @@
+// Names of files in the agent install folder: $ORVANE_HOME/AGX/<file>, or
+// the suite home ORVANE_QUVO_HOME's AGX folder when ORVANE_HOME is unset.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace juq {
+
+inline constexpr size_t kForwardNameBytes = 512;
+
+// False when neither home is set, or when the name would not fit `limit`
+// bytes with its terminator.
+bool BuildInstallDir(std::string* out, const char* file, size_t limit);
+// The folder itself (no limit beyond the forwarding file's).
+bool InstallFolder(std::string* out);
+
+}  // namespace juq

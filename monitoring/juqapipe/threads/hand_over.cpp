@@ -1,0 +1,102 @@
+#include "threads/hand_over.h"
+
+#include <memory>
+
+#include "entry/agent_state.h"
+#include "hozbase/trace_note.h"
+#include "saq/bss1.h"
+
+RAS1_DEFINE_UNIT("juqapipe");
+
+namespace juq {
+namespace {
+
+constexpr uint32_t kFlushPollMillis = 5000;
+
+// Moves the local cache into the empty pending slot (mutex held).
+int handOver(hoz::AttachedProcess& attached) {
+  const int rc = attached.dataQueue->read_cache(&attached.handOver);
+  if (rc == 0 && attached.handOver) attached.cacheEvent.post();
+  return rc;
+}
+
+void stopCache(hoz::AttachedProcess& attached, bool cacheRunning) {
+  attached.cacheMutex.Lock();
+  attached.cacheStop = 1;
+  attached.cacheEvent.post();
+  attached.cacheMutex.Unlock();
+  if (cacheRunning) hoz::WaitNamedThread(&attached.workerThread);
+}
+
+}  // namespace
+
+RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, const char* flushNote) {
+  RouteResult route;
+  for (;;) {
+    route.endCode = attached.dataQueue->read_dq(nullptr, 0);
+    if (route.endCode == 0) {
+      attached.cacheMutex.Lock();
+      if (!attached.handOver)
+        route.endCode = handOver(attached);
+      else
+        HOZ_NOTE("CacheThread Active\n");
+      attached.cacheMutex.Unlock();
+    }
+    if (route.endCode == 0) route.endCode = attached.read_wait();
+    if (route.endCode != 0) break;
+  }
+  if (route.endCode == 3) {
+    if (flushNote) HOZ_NOTE("%s", flushNote);
+    route.flushResult = attached.dataQueue->read_dq(nullptr, 1);
+    if (route.flushResult == 0) {
+      attached.cacheMutex.Lock();
+      // A cache thread that never started never empties the slot.
+      while (cacheRunning && attached.handOver) {
+        attached.cacheMutex.Unlock();
+        BSS1_Sleep(kFlushPollMillis);
+        attached.cacheMutex.Lock();
+      }
+      if (!attached.handOver) handOver(attached);
+      attached.cacheMutex.Unlock();
+    }
+  }
+  stopCache(attached, cacheRunning);
+  return route;
+}
+
+void ProcessHandedOver(hoz::AttachedProcess& attached,
+                       const std::function<void(hoz::CacheItem*)>& dispatch) {
+  for (;;) {
+    std::unique_ptr<hoz::ItemList> list;
+    int stop = 0;
+    for (;;) {
+      attached.cacheMutex.Lock();
+      list = std::move(attached.handOver);
+      stop = attached.cacheStop;
+      attached.cacheMutex.Unlock();
+      if (list || stop) break;
+      attached.RaiseNotify();
+      attached.cacheEvent.wait();
+    }
+    if (list) {
+      while (hoz::SingleUserItem* item = list->PopFront())
+        dispatch(static_cast<hoz::CacheItem*>(item));
+    }
+    if (stop) return;
+  }
+}
+
+void EndRouter(const char* kind, int index, const RouteResult& route, int cleanResult) {
+  if (route.endCode == 3 && route.flushResult == 0 && cleanResult == 0) {
+    HOZ_NOTE("%s thread %d terminating\n", kind, index);
+    return;
+  }
+  if (route.endCode == 3)
+    HOZ_ERROR_NOTE("%s thread %d failed to terminate properly, %d, %d\n", kind, index,
+                   route.flushResult, cleanResult);
+  else
+    HOZ_ERROR_NOTE("%s thread %d, failed with reason %d\n", kind, index, route.endCode);
+  ExitAgentProcess(0);
+}
+
+}  // namespace juq

@@ -1,0 +1,95 @@
+#include "model_fixture.h"
+
+#include "juqtables/model_agent.h"
+#include "juqtables/report_tables.h"
+
+namespace juqtables_test {
+
+int BindingServices::ReadStart(const char* name, int kind, hoz::StartSettings& settings) {
+  const auto found = limits.find(name);
+  if (found == limits.end()) return AgentServices::ReadStart(name, kind, settings);
+  settings.cached = 1;
+  settings.minInstances = found->second.minimum;
+  settings.maxInstances = found->second.maximum;
+  settings.fileInformation = "server.exe";
+  return 1;
+}
+
+void ModelFixture::SetUp() {
+  agentfw::resetFramework();
+  hoz::SetAgentServices(&services_);
+  juqtables::SetReportAgent(&agent_);
+  model_ = std::make_unique<hoz::StatBEList>("");
+  for (juqtables::RegisterFunction registerTable : juqtables::kStartupOrder)
+    ASSERT_EQ(registerTable(), 0u);
+}
+
+void ModelFixture::TearDown() {
+  agentfw::resetFramework();
+  model_.reset();
+  juqtables::SetReportAgent(nullptr);
+  hoz::SetAgentServices(nullptr);
+}
+
+hoz::StatBEItem* ModelFixture::addElement(const std::string& name, int kind) {
+  return model_->AddSubnode(name.c_str(), kind);
+}
+
+std::string ModelFixture::subnodeOf(const std::string& name) {
+  hoz::StatBEItem probe(name.c_str(), hoz::kKindBusiness, 1);
+  return probe.SubnodeName();
+}
+
+std::unique_ptr<agentfw::TestRequest> ModelFixture::open(const agentfw::RequestSpec& spec) {
+  auto request = agentfw::TestRequest::open(spec);
+  EXPECT_TRUE(request) << spec.table;
+  return request;
+}
+
+juqtables::hoz_Sample& ModelFixture::sampleOf(agentfw::TestRequest& request) {
+  tavo& table = request.table();
+  if (auto* status = dynamic_cast<juq_svrstatus_agent*>(&table)) return status->sample;
+  if (auto* alerts = dynamic_cast<juq_alerts_agent*>(&table)) return alerts->sample;
+  if (auto* detail = dynamic_cast<juq_etecompd_agent*>(&table)) return detail->sample;
+  if (auto* instances = dynamic_cast<juq_instances_agent*>(&table)) return instances->sample;
+  if (auto* rate = dynamic_cast<juq_msgrate_agent*>(&table)) return rate->sample;
+  ADD_FAILURE() << "no report request in " << table.TableName();
+  static juqtables::hoz_Sample none;
+  return none;
+}
+
+std::vector<hoz::StatBEItem*> ModelFixture::covered(agentfw::TestRequest& request) {
+  std::vector<hoz::StatBEItem*> elements;
+  juqtables::hoz_Sample& sample = sampleOf(request);
+  if (sample.SubnodeList == nullptr) return elements;
+  sample.SubnodeList->Lock();
+  for (auto* reference = static_cast<hoz::StatRef*>(sample.SubnodeList->FirstObject()); reference;
+       reference = static_cast<hoz::StatRef*>(reference->requestItem.NextObject()))
+    elements.push_back(reference->Element());
+  sample.SubnodeList->Unlock();
+  return elements;
+}
+
+agentfw::RequestSpec requestOn(const std::string& table) {
+  agentfw::RequestSpec spec;
+  spec.table = table;
+  return spec;
+}
+
+agentfw::FilterSpec textFilter(const std::string& column, const std::string& text, _IntfOper oper) {
+  agentfw::FilterSpec filter;
+  filter.column = column;
+  filter.text = text;
+  filter.oper = oper;
+  return filter;
+}
+
+agentfw::FilterSpec numberFilter(const std::string& column, int32_t number, _IntfOper oper) {
+  agentfw::FilterSpec filter;
+  filter.column = column;
+  filter.number = number;
+  filter.oper = oper;
+  return filter;
+}
+
+}  // namespace juqtables_test

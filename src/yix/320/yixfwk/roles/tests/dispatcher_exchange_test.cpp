@@ -1,0 +1,228 @@
+// Requests and responses through a running dispatcher with its real role
+// threads and a peer in another process: a peer client's requests through
+// the importer and the reporter, the connector's requests through the
+// exporter and the responder to a peer server. Runs in the connector
+// program, whose connections' errors the error-action exit analyses.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "common/default_message.h"
+#include "roles/tests/dispatcher_fixture.h"
+#include "yixfw320/yix_except.h"
+#include "yixfw320/yix_storage.h"
+#include "yixfw320/yix_transaction.h"
+
+namespace {
+
+using namespace yix_test;
+
+constexpr int kExchanges = 1000;
+
+// 24 characters, as the generator's.
+std::string outboundTid(int i) {
+  char text[32];
+  std::snprintf(text, sizeof text, "OUT%021d", i);
+  return std::string(text, 24);
+}
+
+// A peer process of the messaging function API (its output and status).
+class Peer {
+ public:
+  explicit Peer(const std::string& arguments) {
+    // A peer that waits in vain is ended, not left to the suite's time-out.
+    const std::string command =
+        "timeout 240 " + std::string(BROKER_PEER) + " " + arguments + " 2>&1";
+    pipe_ = popen(command.c_str(), "r");
+  }
+  ~Peer() { finish(); }
+  // Waits for the peer to end; true when it ended with status 0.
+  bool finish() {
+    if (pipe_) {
+      char buffer[4096];
+      size_t got;
+      while ((got = fread(buffer, 1, sizeof buffer, pipe_)) > 0) output_.append(buffer, got);
+      status_ = pclose(pipe_);
+      pipe_ = nullptr;
+    }
+    return status_ == 0;
+  }
+  const std::string& output() const { return output_; }
+
+ private:
+  FILE* pipe_ = nullptr;
+  std::string output_;
+  int status_ = -1;
+};
+
+class DispatcherExchangeTest : public DispatcherTest {
+ protected:
+  std::string directory() const override {
+    return VELA_TEST_DATA_DIR "/roles/tests/exchange_directory.txt";
+  }
+  void SetUp() override {
+    DispatcherTest::SetUp();
+    yixExcept::instance().setConnector("YIXDSCONN", "", false, nullptr);
+    realRoles = true;
+    configureSynchronizer = [](TestSynchronizer& sync) {
+      sync.answering = true;
+      sync.answerRoute = 3;
+    };
+  }
+  void TearDown() override {
+    yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
+    DispatcherTest::TearDown();
+  }
+  const char* storeElement() const override { return "YIXDSPEERCLIENT"; }
+  void start(yixDispatcherConfig& config) {
+    ASSERT_EQ(startDispatcher("YIXDSCONTROL", &config), 0);
+    ASSERT_TRUE(pollUntil([&] {
+      return dispatcher_->runState() == yixDispatcher::kRunning && synchronizers().size() == 1;
+    }));
+  }
+  void stop() {
+    dispatcher_->end(true);
+    ASSERT_TRUE(ended());
+  }
+  // The messages a synchronizer was given of the kind, by TID.
+  std::map<std::string, std::string> given(int type) {
+    std::map<std::string, std::string> found;
+    for (const SyncSeen& s : syncLog()) {
+      if (s.type == type) {
+        EXPECT_TRUE(found.emplace(s.tid, s.data).second) << "twice: " << s.tid;
+      }
+    }
+    return found;
+  }
+};
+
+TEST_F(DispatcherExchangeTest, APeersRequestsAreAnsweredThroughImporterAndReporter) {
+  yixDispatcherConfig& config =
+      dispatcher(*top_, "X", {{"WorkQueueCount", "0"}, {"OpMode", "Synchronous"}});
+  server(config, "S", {{"VelaBE", "YIXDSSERVER"}});
+  synchronizer(config, "P");
+  start(config);
+  Peer peer("client YIXDSPEERCLIENT " + std::to_string(kExchanges) + " anytheme");
+  EXPECT_TRUE(peer.finish()) << peer.output();
+  stop();
+  EXPECT_NE(peer.output().find("YIXDSPEERCLIENT received " + std::to_string(kExchanges)),
+            std::string::npos)
+      << peer.output();
+  stop();
+  // Each request reached the plug-in once, with its own transaction.
+  const auto requests = given(1);
+  EXPECT_EQ(requests.size(), static_cast<size_t>(kExchanges));
+  std::set<std::string> data;
+  for (const auto& [tid, text] : requests) data.insert(text);
+  EXPECT_EQ(data.size(), static_cast<size_t>(kExchanges));
+}
+
+TEST_F(DispatcherExchangeTest, TheConnectorsRequestsAreAnsweredThroughExporterAndResponder) {
+  yixDispatcherConfig& config =
+      dispatcher(*top_, "X", {{"WorkQueueCount", "0"}, {"OpMode", "Synchronous"}});
+  client(config, "C", {{"VelaClient", "YIXDSCLIENT"}});
+  synchronizer(config, "P");
+  start(config);
+  Peer peer("server " + std::to_string(kExchanges));
+  yixSynchronizerConfig* plugIn = nullptr;
+  config.getSynchronizerConfig("P", &plugIn);
+  std::vector<std::unique_ptr<yixVelaMessage>> requests;
+  for (int i = 0; i < kExchanges; ++i) {
+    uint8_t tid[24] = {};
+    const std::string id = outboundTid(i);
+    std::memcpy(tid, id.data(), sizeof tid);
+    storeTransaction(tid, yixOutbound, nullptr, 0);
+    const std::string data = "req-" + std::to_string(i);
+    auto message = std::make_unique<yixVelaMessage>();
+    message->setVelaMsg(yixPlugInRequest, data.data(), static_cast<uint32_t>(data.size()),
+                        "YIXDSOUTSVC");
+    message->setTID(tid);
+    for (int kind : {4, 20}) {
+      auto* event = new yixMessageEvent;
+      event->type = kind;
+      event->origin = yixIdentityOf(&plugIn->getName());
+      std::memcpy(event->tid, tid, sizeof tid);
+      event->code = 4;
+      if (kind == 4) event->message = message.get();
+      post(event);
+    }
+    requests.push_back(std::move(message));
+  }
+  EXPECT_TRUE(peer.finish()) << peer.output();
+  ASSERT_TRUE(pollUntil([&] { return syncCount(3) >= static_cast<size_t>(kExchanges); }));
+  stop();
+  const auto responses = given(3);
+  ASSERT_EQ(responses.size(), static_cast<size_t>(kExchanges));
+  for (int i = 0; i < kExchanges; ++i) {
+    auto found = responses.find(outboundTid(i));
+    ASSERT_NE(found, responses.end()) << outboundTid(i);
+    EXPECT_EQ(found->second, "echo:req-" + std::to_string(i));
+  }
+}
+
+// Orderly and forced stops while requests arrive at the importer and the
+// plug-in's requests go out through the exporter, 100 times: every thread
+// is joined before its object goes.
+TEST_F(DispatcherExchangeTest, StopWhileEveryRoleIsBusyJoinsEveryThread) {
+  yixDispatcherConfig& config =
+      dispatcher(*top_, "X", {{"WorkQueueCount", "0"}, {"OpMode", "Synchronous"}});
+  server(config, "S", {{"VelaBE", "YIXDSSERVER"}});
+  client(config, "C", {{"VelaClient", "YIXDSCLIENT"}});
+  synchronizer(config, "P");
+  yixSynchronizerConfig* plugIn = nullptr;
+  config.getSynchronizerConfig("P", &plugIn);
+  yixVelaMessage request;
+  request.setVelaMsg(yixPlugInRequest, "busy", 4, "YIXDSOUTSVC");
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    start(config);
+    for (int i = 0; i < 3; ++i) {
+      // A peer's request for the importer, on the test's own connection.
+      PYLSERVICE service{};
+      service.Signature = PYLSERVICE_SIGNATURE;
+      service.Version = 1;
+      std::snprintf(service.ServiceName, sizeof service.ServiceName, "DEMOSERVICE");
+      PYLMSG_3 message = yixfwk::defaultMessage();
+      message.MsgLen = 4;
+      message.MsgBuffer = PYLBUFFER{0, 4, const_cast<char*>("busy")};
+      store();
+      HTHEME theme = 0;
+      PYLSYNC sync{};
+      sync.Signature = PYLSYNC_SIGNATURE;
+      sync.Version = 1;
+      sync.Type = PYLSYNC_LOCAL;
+      EXPECT_TRUE(pylPutRequest(storeConnection(), &service, &message, nullptr, &sync, &theme));
+      EXPECT_TRUE(pylCommit(storeConnection(), &sync));
+      PYLHANDLE closing = theme;
+      if (theme) pylCloseHandle(storeConnection(), &closing);
+      // The plug-in's request for the exporter.
+      const std::string id = outboundTid(round * 10 + i);
+      uint8_t tid[24];
+      std::memcpy(tid, id.data(), sizeof tid);
+      storeTransaction(tid, yixOutbound, nullptr, 0);
+      auto* work = new yixMessageEvent;
+      work->type = 4;
+      work->origin = yixIdentityOf(&plugIn->getName());
+      std::memcpy(work->tid, tid, sizeof tid);
+      work->code = 4;
+      work->message = &request;
+      post(work);
+    }
+    dispatcher_->end(round % 2 == 0);
+    // Work still open when its synchronizer went waits out the stop
+    // budgets: the clock spends them.
+    ASSERT_TRUE(pollUntil([&] {
+      advanceClock(6000);
+      return dispatcher_->finished();
+    }));
+    dispatcher_.reset();
+    dropStore();
+  }
+  EXPECT_EQ(countReported("25 Dispatcher X"), 100u);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// juqapipe started as a real process in a throw-away home: one instance per
+// kind, SHUTDOWN forwarded through HOZARGS, the service form's readiness
+// and stop, a forged forwarding file refused, and a start after a kill.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "hozbase/kernel_names.h"
+#include "hozbase/notify.h"
+#include "vela_test/peer_processes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class AgentProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    home = std::string(VELA_BINARY_DIR) + "/tests/juqapipe-" + test;
+    fs::remove_all(home);
+    fs::create_directories(home);
+    instance = "J" + std::to_string(getpid());
+    setenv("HOZINSTANCE", instance.c_str(), 1);
+    setenv("ORVANE_HOME", home.c_str(), 1);
+    setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
+    setenv("AGENTFW_PORT", "0", 1);
+    setenv("PYLDIR", ("file://" + home + "/none.ldif/cn=context,o=demo").c_str(), 1);
+    unsetenv("NOTIFY_SOCKET");
+    unsetenv("INVOCATION_ID");
+    peers = std::make_unique<vela_test::PeerProcesses>(home);
+  }
+  void TearDown() override {
+    peers.reset();
+    fs::remove_all(home);
+  }
+
+  std::string log(const char* name) {
+    return vela_test::fileContents(home + "/logs/" + name + ".log");
+  }
+
+  // Waits (bounded) until the log holds the text `times` times.
+  bool logHolds(const char* name, const std::string& text, int times = 1) {
+    for (int i = 0; i < 3000; ++i) {
+      const std::string contents = log(name);
+      int found = 0;
+      for (size_t at = contents.find(text); at != std::string::npos;
+           at = contents.find(text, at + 1))
+        ++found;
+      if (found >= times) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  pid_t startAgent(const std::string& tag, const std::string& program = JUQTEST_AGENT,
+                   int upCount = 1) {
+    const pid_t pid = peers->start(tag, {program, "fast"});
+    const char* info = program == JUQTEST_AGENT ? "HOZXCINF" : "HOZXSINF";
+    EXPECT_TRUE(logHolds(info, "Initialization Complete", upCount)) << peers->output(tag);
+    return pid;
+  }
+
+  int run(const std::string& tag, std::vector<std::string> argv) {
+    return peers->finish(peers->start(tag, std::move(argv)));
+  }
+
+  std::string home;
+  std::string instance;
+  std::unique_ptr<vela_test::PeerProcesses> peers;
+};
+
+int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+TEST_F(AgentProcess, SecondStartRefusedAndShutdownEndsOnlyThatKind) {
+  const std::string other = home + "/nyfadir";
+  fs::create_symlink(JUQTEST_AGENT, other);
+  const pid_t agent = startAgent("agent");
+  const pid_t directoryAgent = startAgent("diragent", other);
+
+  EXPECT_EQ(exitCode(run("second", {JUQTEST_AGENT, "FAST"})), 0);
+  EXPECT_NE(peers->output("second").find("Another instance of the Avo is active"),
+            std::string::npos);
+
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  const std::string path = home + "/AGX/HOZARGS";
+  EXPECT_EQ(vela_test::fileContents(path), std::string("2\n") + JUQTEST_AGENT + "\nSHUTDOWN\n");
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat((home + "/AGX").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+  EXPECT_TRUE(logHolds("HOZXCINF", "QUVO Wyn Exchange Connector Avo - Termination Complete"));
+  // The other kind did not hear it.
+  EXPECT_EQ(waitpid(directoryAgent, nullptr, WNOHANG), 0);
+  EXPECT_EQ(exitCode(run("dirshutdown", {other, "abend"})), 0);
+  EXPECT_EQ(exitCode(peers->finish(directoryAgent)), 0) << peers->output("diragent");
+  EXPECT_TRUE(logHolds("HOZXSINF", "Termination Complete"));
+}
+
+TEST_F(AgentProcess, FormsWithoutArguments) {
+  EXPECT_EQ(exitCode(run("byhand", {JUQTEST_AGENT})), 1);
+  unsetenv("ORVANE_HOME");
+  unsetenv("ORVANE_QUVO_HOME");
+  EXPECT_EQ(exitCode(run("nohome", {JUQTEST_AGENT, "fast"})), 1);
+  EXPECT_NE(peers->output("nohome").find("ORVANE_HOME is not set"), std::string::npos);
+  EXPECT_EQ(exitCode(run("nohome2", {JUQTEST_AGENT, "SHUTDOWN"})), 1);
+  setenv("ORVANE_HOME", home.c_str(), 1);
+  setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
+  EXPECT_EQ(exitCode(run("longarg", {JUQTEST_AGENT, "-start", std::string(300, 'n')})), 1);
+}
+
+TEST_F(AgentProcess, ServiceFormReportsReadyAndStopsOnSigterm) {
+  const std::string socketPath = home + "/notify.sock";
+  const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  timeval patience{120, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  setenv("NOTIFY_SOCKET", socketPath.c_str(), 1);
+  const pid_t service = peers->start("service", {JUQTEST_AGENT});
+  char note[64] = {};
+  const ssize_t got = recv(fd, note, sizeof note - 1, 0);
+  ASSERT_GT(got, 0) << peers->output("service");
+  EXPECT_STREQ(note, "READY=1");
+  kill(service, SIGTERM);
+  EXPECT_EQ(exitCode(peers->finish(service)), 0) << peers->output("service");
+  EXPECT_TRUE(logHolds("HOZXCINF", "Termination Complete"));
+  close(fd);
+
+  // The service start while a console agent runs: code 4.
+  unsetenv("NOTIFY_SOCKET");
+  const pid_t agent = startAgent("agent", JUQTEST_AGENT, 2);
+  setenv("INVOCATION_ID", "test", 1);
+  EXPECT_EQ(exitCode(run("service2", {JUQTEST_AGENT})), 4);
+  unsetenv("INVOCATION_ID");
+  kill(agent, SIGTERM);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+}
+
+TEST_F(AgentProcess, ForgedForwardingFileRefused) {
+  const pid_t agent = startAgent("agent");
+  ASSERT_TRUE(hoz::PlatformInitialize("juqapipe", 1));
+  const std::string path = home + "/AGX/HOZARGS";
+  fs::create_directories(home + "/AGX");
+  fs::permissions(home + "/AGX", fs::perms::owner_all);
+  { std::ofstream(path) << "2\nprog\nSHUTDOWN\n"; }
+  chmod(path.c_str(), 0644);
+  // Raise the agent's forwarding event as a forwarder does.
+  hoz::Notify(11, 1).raise();
+  EXPECT_TRUE(logHolds("HOZXCERR", "Forwarded command refused"));
+  EXPECT_EQ(waitpid(agent, nullptr, WNOHANG), 0);
+  chmod(path.c_str(), 0600);
+  hoz::Notify(11, 1).raise();
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+}
+
+TEST_F(AgentProcess, StartsAgainAfterAKill) {
+  const pid_t first = startAgent("first");
+  kill(first, SIGKILL);
+  peers->finish(first);
+  const pid_t second = startAgent("second", JUQTEST_AGENT, 2);
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "shutdown"})), 0);
+  EXPECT_EQ(exitCode(peers->finish(second)), 0) << peers->output("second");
+}
+
+TEST_F(AgentProcess, EnvironmentSettingsAndTheUnitTestSelector) {
+  const std::string trace = home + "/trace.log";
+  setenv("HOZAPMW", "14", 1);
+  setenv("HOZAPUT", "LUMETRA NO", 1);
+  setenv("SAQ_RAS1", "juqapipe=0x10", 1);
+  setenv("SAQ_RAS1_FILE", trace.c_str(), 1);
+  const pid_t agent = startAgent("agent");
+  unsetenv("SAQ_RAS1");
+  unsetenv("SAQ_RAS1_FILE");
+  unsetenv("HOZAPMW");
+  unsetenv("HOZAPUT");
+  EXPECT_TRUE(logHolds("HOZXCERR", "Reason(0) RetCode(10079) Detail(HOZRC_FAILED_CONFIG)"));
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+  const std::string notes = vela_test::fileContents(trace);
+  EXPECT_NE(notes.find("Unit Test: LUMETRA NO"), std::string::npos);
+  EXPECT_NE(notes.find("HOZAPMW Min Value = 15"), std::string::npos);
+}
+
+}  // namespace

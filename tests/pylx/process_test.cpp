@@ -1,0 +1,93 @@
+// The COM road across two processes: a script-style client in the test and
+// a business element of its own process (pylx_peer), both through the
+// registered server.
+#include <sys/wait.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "com/bstr.h"
+#include "com/safearray.h"
+#include "com_session_environment.h"
+
+namespace pylx_test {
+namespace {
+
+using ComProcesses = ComSessions;
+
+com::Variant bytesVariant(const std::string& text) {
+  com::Variant v;
+  v.vt = VT_ARRAY | VT_UI1;
+  v.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(text.size()));
+  void* data = nullptr;
+  SafeArrayAccessData(v.parray, &data);
+  std::memcpy(data, text.data(), text.size());
+  SafeArrayUnaccessData(v.parray);
+  return v;
+}
+
+std::vector<int32_t> idOf(com::ComScript& message, std::u16string_view which) {
+  com::Variant id;
+  EXPECT_EQ(message.get(which, &id), S_OK);
+  std::vector<int32_t> bytes;
+  LONG upper = -1;
+  SafeArrayGetUBound(id.parray, 1, &upper);
+  for (LONG i = 0; i <= upper; ++i) {
+    com::Variant element;
+    SafeArrayGetElement(id.parray, &i, element.put());
+    bytes.push_back(element.iVal);
+  }
+  return bytes;
+}
+
+TEST_F(ComProcesses, AClientRequestIsAnsweredByAComBusinessElement) {
+  const pid_t server = environment.start("server", {PYLX_PEER, "serve", "2"});
+  ASSERT_TRUE(environment.waitForOutput(server, "server", "ready")) << environment.output("server");
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
+  ASSERT_EQ(getI4(client, u"IsConnected"), -1);
+  EXPECT_NE(getI4(client, u"Handle"), 0);
+  for (int n = 0; n < 2; ++n) {
+    const std::string data = "request " + std::to_string(n);
+    com::ComScript request = make(u"Vela.VelaClientRequest");
+    ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmService")), S_OK);
+    ASSERT_EQ(request.call(u"SetMsgBuffer", {bytesVariant(data)}), S_OK);
+    ASSERT_EQ(request.put(u"FormatName", com::Variant::ofText(u"OMREQ")), S_OK);
+    ASSERT_EQ(request.put(u"Persistence", com::Variant::ofI4(0)), S_OK);
+    ASSERT_EQ(request.put(u"CorrelId", bytesVariant("corr-" + std::to_string(n))), S_OK);
+    const std::vector<int32_t> blank(24, 0);
+    EXPECT_EQ(idOf(request, u"MsgId"), blank);
+    ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
+        << std::string(client.error().description.begin(), client.error().description.end());
+    // The write-back: the put's theme and message id are the request's now.
+    const int32_t theme = getI4(request, u"Theme");
+    EXPECT_NE(theme, 0);
+    EXPECT_NE(idOf(request, u"MsgId"), blank);
+    ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    com::ComScript options = make(u"Vela.VelaGetOptions");
+    ASSERT_EQ(options.put(u"Theme", com::Variant::ofI4(theme)), S_OK);
+    ASSERT_EQ(options.put(u"UseTheme", boolOf(VARIANT_TRUE)), S_OK);
+    ASSERT_EQ(options.put(u"RetainTheme", boolOf(VARIANT_TRUE)), S_OK);
+    ASSERT_EQ(options.put(u"WaitInterval", com::Variant::ofI4(20000)), S_OK);
+    com::Variant got;
+    ASSERT_EQ(client.call(u"Get", {com::Variant::ofDispatch(options.object())}, &got), S_OK)
+        << std::string(client.error().description.begin(), client.error().description.end());
+    ASSERT_EQ(got.vt, VT_DISPATCH);
+    ASSERT_NE(got.pdispVal, nullptr) << environment.output("server");
+    com::ComScript response(got.pdispVal);
+    EXPECT_EQ(getText(response, u"MsgBufferAsString"),
+              std::u16string(u"echo:") + std::u16string(data.begin(), data.end()));
+    EXPECT_EQ(idOf(response, u"CorrelId"), idOf(request, u"CorrelId"));
+    EXPECT_EQ(getI4(response, u"Theme"), theme);
+    ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    EXPECT_EQ(client.call(u"CloseTheme", {com::Variant::ofI4(theme)}), S_OK);
+  }
+  const int status = environment.finish(server);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << environment.output("server");
+  EXPECT_NE(environment.output("server").find("interpreted "), std::string::npos)
+      << environment.output("server");
+  EXPECT_NE(environment.output("server").find("served 2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pylx_test
