@@ -21,6 +21,7 @@
 #include "pyl/pyl.h"
 #include "tool_runner.h"
 #include "vela_test/peer_processes.h"
+#include "yixerf/yixerf.h"
 #ifdef PROCESS_OVER_BROKER
 #include "rabbitmq_test/broker_server.h"
 #endif
@@ -35,16 +36,6 @@ using yix_test::runTool;
 using yix_test::toolPath;
 
 constexpr auto kPatience = std::chrono::seconds(60);
-
-PYLMSG emptyMessage() {
-  PYLMSG message{};
-  message.Signature = PYLMSG_SIGNATURE;
-  message.Version = PYLMSG_VERSION_3;
-  message.Priority = message.Persistence = message.Feedback = PYL_FROM_PROFILE;
-  message.Expiry = message.CodePage = message.Encoding = PYL_FROM_PROFILE;
-  message.Format = PYLFMT_STRING;
-  return message;
-}
 
 // Polls until done or the patience is spent.
 template <typename Done>
@@ -122,7 +113,7 @@ class ConnectorProcess : public testing::Test {
     service.Signature = PYLSERVICE_SIGNATURE;
     service.Version = 1;
     std::snprintf(service.ServiceName, sizeof service.ServiceName, "EchoService");
-    PYLMSG message = emptyMessage();
+    PYLMSG message = yixStringMessage(nullptr, 0);
     message.MsgLen = static_cast<int32_t>(data.size());
     message.MsgBuffer =
         PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
@@ -136,7 +127,7 @@ class ConnectorProcess : public testing::Test {
   }
   // The next answer within waitMs, or "".
   std::string answer(int32_t waitMs) {
-    PYLMSG message = emptyMessage();
+    PYLMSG message = yixStringMessage(nullptr, 0);
     PYLGETOPT options{};
     options.Signature = PYLGETOPT_SIGNATURE;
     options.Version = 3;
