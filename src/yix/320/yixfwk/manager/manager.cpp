@@ -45,7 +45,13 @@ yixManager::yixManager(bool* endFlag, KString* configId, urdConnectorConfig* con
 
 yixManager::~yixManager() {
   disconnect();
+  forgetMessageTable();
   messageLibrary_.reset();
+}
+
+void yixManager::forgetMessageTable() {
+  // The error object must not keep descriptions of an unloaded library.
+  if (messageLibrary_) yixExcept::instance().setConnector(text(displayName_), "", false, nullptr);
 }
 
 void yixManager::disconnect() {
@@ -90,6 +96,7 @@ int yixManager::loadMessageLibrary() {
     yixExcept::instance().retry(0x4000002B, external_ ? text(external_->getName()) : "");
     return 0;
   }
+  forgetMessageTable();
   messageLibrary_ = std::make_unique<yixDynamicLib>(text(path), "yixGetPMsgCfg");
   if (!messageLibrary_->getResult()) {
     const std::string error = std::to_string(messageLibrary_->getError());

@@ -59,6 +59,7 @@ class YIXFW320_EXPORT yixManager {
   int connect(const KString& element);
   int loadMessageLibrary();
   void disconnect();
+  void forgetMessageTable();
   // Destroys the dispatchers that ended; the number still running.
   int reapEnded();
   void act(int code, void* target, KString* component);
