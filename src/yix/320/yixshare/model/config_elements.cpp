@@ -64,6 +64,11 @@ void yixUserIFData::SetState(yixState state) {
   state_ = state;
 }
 
+yixState yixUserIFData::GetState() const {
+  std::lock_guard lock(*mutex_);
+  return state_;
+}
+
 bool yixUserIFData::SetStatusText(const char* text) {
   if (!text) return false;
   std::lock_guard lock(*mutex_);

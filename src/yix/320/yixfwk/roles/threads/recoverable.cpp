@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pyl/pyl_exit.h"
+#include "roles/threads/error_analysis.h"
 #include "roles/threads/role_messages.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_fwk_report.h"
@@ -27,9 +28,9 @@ uint32_t wordAt(const uint8_t* at) {
   return value;
 }
 
-// Whether a context query's exit list holds an error-analysis exit of
-// method 1. Every count and length is checked against the bytes there.
-bool hasErrorAnalysis(const PYLBUFFER& result) {
+}  // namespace
+
+bool yixfwk::hasErrorAnalysis(const PYLBUFFER& result) {
   const auto* bytes = static_cast<const uint8_t*>(result.pBuffer);
   const uint32_t size = result.BufLen;
   if (!bytes || size < 32) return false;
@@ -52,6 +53,8 @@ bool hasErrorAnalysis(const PYLBUFFER& result) {
   }
   return false;
 }
+
+namespace {
 
 const char* nameOf(yixUserIFData* status) {
   return status ? static_cast<const char*>(status->getName()) : "";
@@ -82,7 +85,7 @@ yixRecoverable::~yixRecoverable() { joinWorker(); }
 int yixRecoverable::requireErrorAnalysis(const char* element) {
   PYLBUFFER result{};
   bool found = false;
-  if (pylQueryContext(hpyl_, kQueryExits, &result)) found = hasErrorAnalysis(result);
+  if (pylQueryContext(hpyl_, kQueryExits, &result)) found = yixfwk::hasErrorAnalysis(result);
   if (result.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(hpyl_, &result);
   if (found) return 0;
   pylTerminate(&hpyl_);

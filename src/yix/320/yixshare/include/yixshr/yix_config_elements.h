@@ -110,7 +110,8 @@ class YIXSHR_EXPORT yixUserIFData : public yixConfigElementBase {
  public:
   ~yixUserIFData() override;
   void SetState(yixState state);
-  const yixState& GetState() const { return state_; }
+  // Read under the element's mutex: the framework's threads set it.
+  yixState GetState() const;
   // False for null.
   bool SetStatusText(const char* text);
   const KString& GetStatusText() const { return statusText_; }

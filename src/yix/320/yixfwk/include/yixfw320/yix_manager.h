@@ -1,0 +1,95 @@
+// The connector manager: owns the connector's own messaging connection (the
+// control business element), checks the configuration and the external
+// system's libraries, runs one dispatcher per configured dispatcher and the
+// control dialogue with the control tools. It runs on the thread that calls
+// it; the start-up director makes it through the factory FrameworkInit
+// gives, and calls only its virtual operations.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "pyl/pyl.h"
+#include "yixfw320/yix_side_arrays.h"
+#include "yixfw320_export.h"
+#include "yixshr/yix_config_elements.h"
+
+class yixDynamicLib;
+class yixPlugInLib;
+struct ActionRequest;
+class yixTriggerEvent;
+
+class YIXFW320_EXPORT yixManager {
+ public:
+  // endFlag is the director's and only read; the rest is not owned except
+  // the two strings, which are copied.
+  yixManager(bool* endFlag, KString* configId, urdConnectorConfig* connector,
+             yixExtSysConfig* external, KString* displayName, yixPlugInLib* library);
+  yixManager(const yixManager&) = delete;
+  yixManager& operator=(const yixManager&) = delete;
+
+  // 0, -1 on a start-up failure, or the failing dispatcher start's result.
+  virtual int start();
+  // The control dialogue: 0 to end the connector, -1 to restart it. The
+  // stop request (may be null) is looked at before each wait.
+  virtual int userDialog(bool* stopRequest);
+  // Stops every dispatcher; 0.
+  virtual int stop();
+  // Terminates the connection and unloads the message library. After the
+  // three operations above, whose slots the director calls.
+  virtual ~yixManager();
+
+  // Stops and destroys the dispatcher of the configuration, if it runs.
+  void stopDispatcher(yixDispatcherConfig* config);
+  const yixILSArray* getILSArray() const { return &ils_; }
+
+  // Turns a control request into a dispatcher event code: the target
+  // (a dispatcher configuration, or the purge time for 61) and the
+  // component name (the caller's) come back through the out-parameters.
+  int decodeConnectorRequest(ActionRequest* request, void** target, KString** component);
+  // How long stopDispatcher waits before it reports a dispatcher that does
+  // not end (it waits on after the report).
+  void setStopReportForTesting(int64_t milliseconds) { stopReportMs_ = milliseconds; }
+
+ private:
+  int startDispatcher(yixDispatcherConfig* config);
+  int getActionType(ActionRequest* request);
+  void startUpException(uint32_t code, const char* i1 = nullptr, const char* i2 = nullptr,
+                        const char* i3 = nullptr, const char* i4 = nullptr);
+  int connect(const KString& element);
+  int loadMessageLibrary();
+  void disconnect();
+  void forgetMessageTable();
+  // Destroys the dispatchers that ended; the number still running.
+  int reapEnded();
+  void act(int code, void* target, KString* component);
+  void post(yixDispatcherConfig& config, yixTriggerEvent* event);
+
+  HPYL connection_ = 0;
+  PYLAPPDEF appDef_{};
+  bool* endFlag_;
+  KString configId_;
+  urdConnectorConfig* connector_;
+  yixExtSysConfig* external_;
+  KString displayName_;
+  std::unique_ptr<yixDynamicLib> messageLibrary_;
+  yixPlugInLib* library_;
+  yixILSArray ils_;
+  bool stopWhenIdle_ = false;
+  int64_t stopReportMs_ = 25000;
+};
+
+class YIXFW320_EXPORT yixManagerFactory {
+ public:
+  virtual ~yixManagerFactory();
+  // Null when the manager cannot be made.
+  virtual yixManager* createManager(bool* endFlag, KString* configId, urdConnectorConfig* connector,
+                                    yixExtSysConfig* external, KString* displayName,
+                                    yixPlugInLib* library);
+  // Null is ignored.
+  virtual void destroyManager(yixManager* manager);
+};
+
+// The framework library's one entry, looked up by name: a factory the
+// caller deletes, or null.
+extern "C" YIXFW320_EXPORT yixManagerFactory* FrameworkInit();

@@ -1,0 +1,93 @@
+// A plug-in's only way back into the framework. Every call runs on the
+// plug-in's synchronizer thread. Results: 0 success, -1 refused (getStatus()
+// says why), -2 YIX_SUSPEND (call suspend), -3 YIX_ABORT (end the work).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "yixfw320/yix_recoverable.h"
+#include "yixfw320_export.h"
+
+class yixMessageEvent;
+class yixTransactionEvent;
+class yixTransaction;
+class yixVelaMessage;
+namespace yixfwk {
+class PlugInSynchronizer;
+class XactStatusEvent;
+}  // namespace yixfwk
+
+// YIX_ABORT (-3) comes with the framework's results.
+inline constexpr int YIX_SUSPEND = -2;
+
+class YIXFW320_EXPORT yixShell {
+ public:
+  explicit yixShell(yixfwk::PlugInSynchronizer* synchronizer);
+  virtual ~yixShell() = default;
+
+  // Waits for the next piece of work in the direction (1 inbound,
+  // 2 outbound, 3 either) and delivers it to receiveRequest or
+  // receiveResponse; wait null: no limit, 0: no wait, else milliseconds.
+  int dispatch(int direction, long* wait);
+  // Honours the framework's suspend request; null waits until resumed.
+  int suspend(long* wait);
+  // Sends the plug-in's response of an inbound transaction; the framework
+  // keeps its own copy of the message.
+  int sendResponse(unsigned char tid[24], yixVelaMessage* message);
+  // A new outbound transaction: an all-zero TID is filled with a new id;
+  // -1 with 0x8000005f for a TID the work queue holds.
+  int createTID(unsigned char tid[24], bool themeAction);
+  // Sends a request or datagram (kinds 4, 5) of an outbound transaction;
+  // the framework keeps its own copy of the message.
+  int sendRequest(unsigned char tid[24], yixVelaMessage* message);
+  // User data of the transaction under an id above 26: stored in the work
+  // queue, or kept in memory until the commit.
+  int setUserData(unsigned char tid[24], unsigned int length, void* data, bool inMemory,
+                  unsigned long id);
+  int setUserData(unsigned char tid[24], unsigned int length, void* data, unsigned long id) {
+    return setUserData(tid, length, data, false, id);
+  }
+  // Copies the data when *length is room enough; *length becomes its size.
+  int getUserData(unsigned char tid[24], unsigned int* length, void* buffer, unsigned long id);
+  // The plug-in's work on the transaction is done.
+  int commit(unsigned char tid[24]);
+  // The transaction is finished: it leaves the work queue.
+  int complete(unsigned char tid[24]);
+  // The last call's error code.
+  unsigned long getStatus();
+  // values holds *count values: [0] the transaction's code, then one code
+  // per message entry of the transaction; -1 when they do not all fit.
+  // *count becomes the number of message entries.
+  int getStatus(unsigned char tid[24], unsigned int* count, unsigned long* values);
+
+  // Used by the synchronizer when it ends: dismisses what is left.
+  void killWIP();
+
+ private:
+  int basicCheck();
+  int extendedCheck();
+  int modeCheck();
+  int fail(uint32_t code, int result);
+  // The transaction of the TID: the current one or a peeked copy, which
+  // owned then holds; 0, -1 not stored, -3 storage failure.
+  int initTransaction(const unsigned char* tid, std::unique_ptr<yixTransaction>& owned,
+                      yixTransaction** out);
+  yixfwk::XactStatusEvent* findXactEvent(const unsigned char* tid);
+  int dismissEvents(yixfwk::XactStatusEvent& status, int requestAction, int responseAction);
+  int commitActiv(int result, yixfwk::XactStatusEvent& status, bool responseTaken = false);
+  int wrapupActiv(const unsigned char* tid, int kind);
+  yixfwk::XactStatusEvent& statusEventFor(const unsigned char* tid, uint32_t origin,
+                                          uint32_t direction, uint32_t status);
+  void appendWip(std::unique_ptr<yixTransactionEvent> entry);
+  int updateStatus(yixTransaction& transaction, uint32_t status);
+  void dropMemoryData(const unsigned char* tid, uint32_t id);
+  // Writes the transaction's user data kept in memory and adds its ids.
+  int persistMemoryData(yixTransaction& stored);
+  int endDispatch(int result);
+  static void copyEvent(const yixMessageEvent& from, yixMessageEvent& to);
+  // Stops the synchronizer; -3.
+  int stop();
+
+  yixfwk::PlugInSynchronizer* sync_;
+};

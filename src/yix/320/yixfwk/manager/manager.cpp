@@ -1,0 +1,246 @@
+// The manager's start and stop: the control connection, the checks of the
+// configuration and the external system's libraries, and one dispatcher
+// per configured dispatcher.
+#include "yixfw320/yix_manager.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "roles/threads/error_analysis.h"
+#include "yixerf/yixerf.h"
+#include "yixfw320/yix_dispatcher.h"
+#include "yixfw320/yix_except.h"
+#include "yixfw320/yix_id_generator.h"
+#include "yixfw320/yix_plugin.h"
+#include "yixfw320/yix_plugin_synchronizer.h"
+#include "yixfw320/yix_work_queue_recovery.h"
+#include "yixshr/yix_dynamic_lib.h"
+
+namespace {
+
+constexpr uint32_t kStarted = 31;
+constexpr uint32_t kExited = 47;
+constexpr uint32_t kDefaultOpStat = 48;
+constexpr const char* kInterfaceVersion = "0320";
+
+const char* text(const KString& value) { return static_cast<const char*>(value); }
+
+void noDispatcherNode() {
+  std::fputs("ERROR:Cannot access Dispatcher Configuration node.\n", stderr);
+}
+
+}  // namespace
+
+yixManager::yixManager(bool* endFlag, KString* configId, urdConnectorConfig* connector,
+                       yixExtSysConfig* external, KString* displayName, yixPlugInLib* library)
+    : endFlag_(endFlag),
+      configId_(configId ? *configId : KString("")),
+      connector_(connector),
+      external_(external),
+      displayName_(displayName ? *displayName : KString("Vela Connector")),
+      library_(library) {}
+
+yixManager::~yixManager() {
+  disconnect();
+  forgetMessageTable();
+  messageLibrary_.reset();
+}
+
+void yixManager::forgetMessageTable() {
+  // The error object must not keep descriptions of an unloaded library.
+  if (messageLibrary_) yixExcept::instance().setConnector(text(displayName_), "", false, nullptr);
+}
+
+void yixManager::disconnect() {
+  if (!connection_) return;
+  if (!pylTerminate(&connection_))
+    yixExcept::instance().vela(connection_, "MgrClose", 8, 0, nullptr, nullptr, nullptr);
+  connection_ = 0;
+}
+
+void yixManager::startUpException(uint32_t code, const char* i1, const char* i2, const char* i3,
+                                  const char* i4) {
+  char buffer[1024] = {};
+  yixReportEvent(yixExcept::xlateCode(code), nullptr, i1, i2, i3, i4, text(displayName_), buffer,
+                 sizeof buffer);
+  std::fprintf(stderr, "ERROR: %s\n", buffer);
+}
+
+int yixManager::connect(const KString& element) {
+  // A restart after a failed start opens a new connection: the old one goes.
+  disconnect();
+  appDef_ = PYLAPPDEF{};
+  appDef_.Signature = PYLAPPDEF_SIGNATURE;
+  appDef_.Version = 3;
+  std::snprintf(appDef_.Name, sizeof appDef_.Name, "%s", text(element));
+  if (pylServerInitialize(&appDef_, &connection_)) return 0;
+  connection_ = 0;
+  PYLERRINFO_1 error{};
+  error.Signature = PYLERRINFO_SIGNATURE;
+  error.Version = 1;
+  std::string why;
+  if (pylGetError(&error)) {
+    yixExcept::instance().recordVelaErrorData(error);
+    why = yixExcept::instance().getVelaErrorText();
+  }
+  startUpException(0x80000026, why.c_str());
+  return -1;
+}
+
+int yixManager::loadMessageLibrary() {
+  KString path;
+  if (!external_ || !external_->GetMsgPath(&path) || path.IsEmpty()) {
+    yixExcept::instance().retry(0x4000002B, external_ ? text(external_->getName()) : "");
+    return 0;
+  }
+  forgetMessageTable();
+  messageLibrary_ = std::make_unique<yixDynamicLib>(text(path), "yixGetPMsgCfg");
+  if (!messageLibrary_->getResult()) {
+    const std::string error = std::to_string(messageLibrary_->getError());
+    startUpException(0x80000028, text(path), error.c_str());
+    messageLibrary_.reset();
+    return -1;
+  }
+  return 0;
+}
+
+int yixManager::start() {
+  KString element;
+  if (!connector_ || !connector_->GetCommBEName(&element)) {
+    startUpException(0x80000022);
+    return -1;
+  }
+  if (connect(element) != 0) return -1;
+  KString logName;
+  if (!connector_->getLogName(&logName)) logName = "";
+  KString alerts;
+  const bool sendAlerts = connector_->GetAlertFlag(&alerts) && alerts != "0";
+  yixExcept::instance().setConnector(text(displayName_), text(logName), sendAlerts, nullptr);
+  PYLBUFFER exits{};
+  bool analysed = false;
+  if (pylQueryContext(connection_, PYLQCOPT_EXITS, &exits))
+    analysed = yixfwk::hasErrorAnalysis(exits);
+  if (exits.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(connection_, &exits);
+  if (!analysed) {
+    startUpException(0x80000025);
+    disconnect();
+    return -1;
+  }
+  yixExcept::instance().retry(kStarted);
+  if (!connector_->Validate()) {
+    startUpException(0x80000023, text(connector_->GetStatusText()));
+    return -1;
+  }
+  KString inline_;
+  if (connector_->getILSMethods(&inline_)) ils_.parse(text(inline_));
+  KString commBS;
+  if (!connector_->GetCommBSName(&commBS)) {
+    startUpException(0x80000024);
+    return -1;
+  }
+  if (loadMessageLibrary() != 0) return -1;
+  if (!library_ || library_->getVersion() != kInterfaceVersion) {
+    startUpException(0x8000002C);
+    return -1;
+  }
+  const yixXcptTable* table =
+      messageLibrary_ ? static_cast<const yixXcptTable*>(messageLibrary_->getResult()) : nullptr;
+  if (table && (!table->Version || std::strcmp(table->Version, kInterfaceVersion) != 0)) {
+    startUpException(0x8000002D);
+    return -1;
+  }
+  // The plug-in's exception descriptions, for the reports and the shell.
+  yixExcept::instance().setConnector(text(displayName_), text(logName), sendAlerts,
+                                     table ? table->First : nullptr);
+  urdConnectorConfig::URDSTOPOP stopOption = urdConnectorConfig::Auto;
+  if (connector_->getStop(&stopOption)) {
+    stopWhenIdle_ = stopOption == urdConnectorConfig::Auto;
+  } else {
+    yixExcept::instance().retry(0x4000002E);
+    stopWhenIdle_ = true;
+  }
+  yixIDGenerator::process().yixIDGenInit();
+  yixConnectMutex();
+  int result = 0;
+  for (int i = 0; i < connector_->getNumDispatchers(); ++i) {
+    yixDispatcherConfig* config = nullptr;
+    if (!connector_->getDispatcherConfig(i, &config) || !config) {
+      noDispatcherNode();
+      continue;
+    }
+    config->SetState(yixStateStop);
+    yixDispatcherConfig::URDOPSTAT opStat = yixDispatcherConfig::Run;
+    if (!config->getOpStat(&opStat)) {
+      yixExcept::instance().retry(kDefaultOpStat, text(config->getName()));
+      opStat = yixDispatcherConfig::Run;
+    }
+    if (opStat == yixDispatcherConfig::Halt) continue;
+    if (int rc = startDispatcher(config)) result = rc;
+  }
+  return result;
+}
+
+int yixManager::startDispatcher(yixDispatcherConfig* config) {
+  if (config->getDispatcher()) return 0;
+  yixDispatcherParts parts;
+  parts.synchronizers = yixPlugInSynchronizers();
+  yixPlugInLib* library = library_;
+  parts.connect = [library](const char* name, int count, XactDescTag* entries) {
+    if (!library) return 0;
+    KString named(name ? name : "");
+    return library->connect(named, count, entries);
+  };
+  auto* dispatcher = new (std::nothrow) yixDispatcher(config, this, std::move(parts), &ils_);
+  if (!dispatcher) return -1;
+  config->setDispatcher(dispatcher);
+  KString element;
+  connector_->GetCommBEName(&element);
+  return dispatcher->start(&element, library_, &connection_);
+}
+
+void yixManager::stopDispatcher(yixDispatcherConfig* config) {
+  yixDispatcher* dispatcher = config ? config->getDispatcher() : nullptr;
+  if (!dispatcher) return;
+  auto* stopEvent = new yixTriggerEvent;
+  stopEvent->type = 48;
+  if (dispatcher->event(stopEvent, false) != 0) delete stopEvent;
+  // Destroyed only once its thread has returned; one that does not end in
+  // time is reported and waited for.
+  if (!dispatcher->waitForEnd(stopReportMs_)) {
+    yixExcept::instance().retry(0x8000000C, "Dispatcher did not end", text(config->getName()));
+    while (!dispatcher->waitForEnd(stopReportMs_)) {
+    }
+  }
+  config->setDispatcher(nullptr);
+  delete dispatcher;
+}
+
+int yixManager::stop() {
+  for (int i = 0; connector_ && i < connector_->getNumDispatchers(); ++i) {
+    yixDispatcherConfig* config = nullptr;
+    if (!connector_->getDispatcherConfig(i, &config) || !config) {
+      noDispatcherNode();
+      continue;
+    }
+    stopDispatcher(config);
+  }
+  yixExcept::instance().retry(kExited);
+  return 0;
+}
+
+yixManagerFactory::~yixManagerFactory() = default;
+
+yixManager* yixManagerFactory::createManager(bool* endFlag, KString* configId,
+                                             urdConnectorConfig* connector,
+                                             yixExtSysConfig* external, KString* displayName,
+                                             yixPlugInLib* library) {
+  return new (std::nothrow)
+      yixManager(endFlag, configId, connector, external, displayName, library);
+}
+
+void yixManagerFactory::destroyManager(yixManager* manager) { delete manager; }
+
+extern "C" yixManagerFactory* FrameworkInit() { return new (std::nothrow) yixManagerFactory; }

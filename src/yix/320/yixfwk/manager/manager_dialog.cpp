@@ -1,0 +1,237 @@
+// The manager's control dialogue: control requests from the control tools
+// become events for the dispatchers, and the manager decides when the
+// connector ends or restarts.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "oslayer/clock.h"
+#include "yixerf/yixerf.h"
+#include "yixfw320/yix_dispatcher.h"
+#include "yixfw320/yix_except.h"
+#include "yixfw320/yix_fwk_report.h"
+#include "yixfw320/yix_manager.h"
+#include "yixshr/yix_server_connector.h"
+
+namespace {
+
+constexpr int32_t kPurgeAge = 86400;
+constexpr int32_t kWaitMs = 10000;
+constexpr uint32_t kNoMessage = 0x80000007;
+
+const char* text(const KString* value) { return value ? static_cast<const char*>(*value) : ""; }
+
+// A control request's component kinds, first codes of start, stop, pause
+// and continue.
+int kindOffset(const yixDispatcherConfig& dispatcher, const char* name) {
+  if (dispatcher.getClientConfig(name, nullptr)) return YIXS_CLIENT_FIRST;
+  if (dispatcher.getServerConfig(name, nullptr)) return YIXS_SERVER_FIRST;
+  if (dispatcher.getSynchronizerConfig(name, nullptr)) return YIXS_PLUGIN_FIRST;
+  return 0;
+}
+
+}  // namespace
+
+int yixManager::getActionType(ActionRequest* request) {
+  yixDispatcherConfig* dispatcher = nullptr;
+  if (!request->dispatcherName ||
+      !connector_->getDispatcherConfig(text(request->dispatcherName), &dispatcher) || !dispatcher)
+    return 0;
+  const int code = request->actionCode;
+  if (code < YIXS_START_COMPONENT || code > YIXS_CONTINUE_COMPONENT) return 0;
+  const int first = kindOffset(*dispatcher, text(request->componentName));
+  return first ? first + (code - YIXS_START_COMPONENT) : 0;
+}
+
+int yixManager::decodeConnectorRequest(ActionRequest* request, void** target, KString** component) {
+  *target = nullptr;
+  *component = nullptr;
+  int code = request->actionCode;
+  if (code >= YIXS_START_COMPONENT && code <= YIXS_CONTINUE_COMPONENT)
+    code = getActionType(request);
+  if (code == YIXS_STOP_CONNECTOR) return 48;
+  if (code == YIXS_RUN_GARBAGE) {
+    auto* when = new (std::nothrow) yixMiscellEvent;
+    if (!when) {
+      yixfwk::endOnMemoryExhaustion();
+    }
+    const osl::WallTime now = osl::wallClock();
+    when->value = static_cast<int32_t>(now.seconds - kPurgeAge);
+    when->millisecs = static_cast<int32_t>(now.milliseconds);
+    *target = when;
+    return 61;
+  }
+  if (code < YIXS_STOP_DISPATCHER || code > YIXS_PLUGIN_FIRST + 3) return 0;
+  yixDispatcherConfig* dispatcher = nullptr;
+  if (!request->dispatcherName ||
+      !connector_->getDispatcherConfig(text(request->dispatcherName), &dispatcher) || !dispatcher)
+    return 0;
+  *target = dispatcher;
+  switch (code) {
+    case YIXS_STOP_DISPATCHER:
+      return 48;
+    case YIXS_PAUSE_DISPATCHER:
+      return 52;
+    case YIXS_CONTINUE_DISPATCHER:
+      return 56;
+    case YIXS_START_DISPATCHER:
+      return 44;
+    default:
+      break;
+  }
+  const int kind = code >= YIXS_PLUGIN_FIRST ? 2 : code >= YIXS_CLIENT_FIRST ? 1 : 0;
+  const int step = (code - YIXS_SERVER_FIRST) % 4;  // start, stop, pause, continue
+  const bool runs = dispatcher->getDispatcher() != nullptr;
+  if (step == 0 && !runs) return 44;
+  if (!runs) {
+    *target = nullptr;
+    return 0;
+  }
+  *component = new KString(request->componentName ? *request->componentName : KString(""));
+  static const int kFirst[] = {45, 49, 53, 57};
+  return kFirst[step] + kind;
+}
+
+void yixManager::post(yixDispatcherConfig& config, yixTriggerEvent* event) {
+  yixDispatcher* dispatcher = config.getDispatcher();
+  if (!dispatcher || dispatcher->event(event, false) != 0) delete event;
+}
+
+void yixManager::act(int code, void* target, KString* component) {
+  std::unique_ptr<KString> name(component);
+  auto* dispatcher = static_cast<yixDispatcherConfig*>(target);
+  if (code == 44) {
+    startDispatcher(dispatcher);
+  } else if (code == 48) {
+    stopDispatcher(dispatcher);
+  } else if ((code >= 45 && code <= 47) || (code >= 49 && code <= 51) ||
+             (code >= 53 && code <= 55) || (code >= 57 && code <= 59)) {
+    auto* event = new yixNameEvent;
+    event->type = code;
+    event->name = name ? *name : KString("");
+    post(*dispatcher, event);
+  } else if (code == 52 || code == 56) {
+    auto* event = new yixTriggerEvent;
+    event->type = code;
+    post(*dispatcher, event);
+  } else if (code == 61) {
+    std::unique_ptr<yixMiscellEvent> when(static_cast<yixMiscellEvent*>(target));
+    for (int i = 0; i < connector_->getNumDispatchers(); ++i) {
+      yixDispatcherConfig* config = nullptr;
+      if (!connector_->getDispatcherConfig(i, &config) || !config || !config->getDispatcher())
+        continue;
+      auto* copy = new (std::nothrow) yixMiscellEvent;
+      if (!copy) yixfwk::endOnMemoryExhaustion();
+      copy->type = 61;
+      copy->value = when->value;
+      copy->millisecs = when->millisecs;
+      post(*config, copy);
+    }
+  }
+}
+
+int yixManager::reapEnded() {
+  int active = 0;
+  for (int i = 0; i < connector_->getNumDispatchers(); ++i) {
+    yixDispatcherConfig* config = nullptr;
+    if (!connector_->getDispatcherConfig(i, &config) || !config) continue;
+    yixDispatcher* dispatcher = config->getDispatcher();
+    if (dispatcher && config->GetState() == yixStateStop && dispatcher->finished()) {
+      config->setDispatcher(nullptr);
+      delete dispatcher;
+    } else if (dispatcher) {
+      ++active;
+    }
+  }
+  return active;
+}
+
+int yixManager::userDialog(bool* stopRequest) {
+  connector_->SetState(yixStateRun);
+  auto server = std::make_unique<ServerConnector>(connector_);
+  if (!server->ControlInitialize(connection_)) {
+    std::string why = "Can not initialize UI connector ";
+    why += server->GetStatusErrorText() ? server->GetStatusErrorText() : "";
+    char buffer[1024] = {};
+    yixReportEvent(0x8000000F, nullptr, why.c_str(), nullptr, nullptr, nullptr, "Vela Connector",
+                   buffer, sizeof buffer);
+    std::printf("Error: %s\n", why.c_str());
+    return -1;
+  }
+  int retries = 0;
+  for (;;) {
+    if (stopRequest && *stopRequest) {
+      server.reset();
+      return stop();
+    }
+    if (!server->ReceiveRequest(kWaitMs)) {
+      const int32_t code = server->GetErrorCode();
+      if (code == YIXC_VELA_ERROR) {
+        if (yixExcept::instance().recordLastVelaError() == kNoMessage) {
+          const int active = reapEnded();
+          if ((endFlag_ && *endFlag_) || (stopWhenIdle_ && active == 0)) {
+            server.reset();
+            return stop();
+          }
+          continue;
+        }
+        char formatted[256] = {};
+        PYLERRINFO_1 error{};
+        error.Signature = PYLERRINFO_SIGNATURE;
+        error.Version = 1;
+        uint32_t length = sizeof formatted;
+        if (pylGetError(&error))
+          pylFormatError(&error, VELA_ERROR_ERROR_COMPACT, formatted, &length);
+        std::printf("Error: Receiving UI request. %sError [%s].\n",
+                    server->GetStatusErrorText() ? server->GetStatusErrorText() : "", formatted);
+        if (yixExcept::instance().vela(connection_, "MgrReceiveRequest", 17, 0, nullptr, nullptr,
+                                       connector_) == -3) {
+          server.reset();
+          stop();
+          return -1;
+        }
+        yixErrConfig* options = nullptr;
+        if (connector_->getErrOptConfig(&options) && options) options->prepareForRetry(++retries);
+        continue;
+      }
+      if (code == YIXC_XML_ERROR) {
+        std::printf("Error: Processing UI request. %s\n",
+                    server->GetStatusErrorText() ? server->GetStatusErrorText() : "");
+        MessageData* received = server->GetMessage();
+        KString ems;
+        connector_->GetEMSName(&ems);
+        if (yixExcept::instance().jettison(connection_, nullptr, &received->theme,
+                                           static_cast<const char*>(ems), 2, nullptr, 0,
+                                           &received->message, "sent to Manager queue") != 0)
+          yixExcept::instance().retry(0x40000052);
+        PYLHANDLE theme = received->theme;
+        received->theme = 0;
+        if (theme && !pylCloseHandle(connection_, &theme))
+          yixExcept::instance().vela(connection_, "MgrCloseHandle", 14, 0, nullptr, nullptr,
+                                     connector_);
+        continue;
+      }
+      if (code != YIXC_CONFIGURATION_ERROR) continue;
+    }
+    retries = 0;
+    void* target = nullptr;
+    KString* component = nullptr;
+    const int action = decodeConnectorRequest(server->getAction(), &target, &component);
+    if (action == 0) {
+      delete component;
+      continue;
+    }
+    if (action == 48 && !target) {
+      server.reset();
+      return stop();
+    }
+    if (action == 44 || action == 48 || action == 61 || (action >= 45 && action <= 59)) {
+      act(action, target, component);
+    } else {
+      delete component;
+      std::printf("Unknown UI action: %s\n", text(server->getAction()->actionText));
+    }
+  }
+}

@@ -1,0 +1,10 @@
+// Whether a context query's exit list (PYLQCOPT_EXITS) holds an
+// error-analysis exit of method 1. Every count and length is checked
+// against the bytes there.
+#pragma once
+
+#include "pyl/pyl.h"
+
+namespace yixfwk {
+bool hasErrorAnalysis(const PYLBUFFER& result);
+}

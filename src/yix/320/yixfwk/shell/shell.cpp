@@ -1,0 +1,312 @@
+// The plug-in's calls into the framework: the entry checks, the wait for
+// work and its delivery, the response of an inbound transaction and the
+// status queries.
+#include "yixfw320/yix_shell.h"
+
+#include <cstring>
+
+#include "common/fwk_trace.h"
+#include "roles/dispatcher_reports.h"
+#include "shell/shell_codes.h"
+#include "synchronizer/plugin_synchronizer.h"
+#include "yixfw320/yix_messages.h"
+
+RAS1_DEFINE_UNIT("YIXFWK");
+
+using namespace yixfwk;
+
+namespace {
+
+constexpr int kBoth = kYixSelectTid | kYixSelectCid;
+
+bool coupledOrInterlocked(int mode) {
+  return mode == yixDispatcherConfig::Coupled || mode == yixDispatcherConfig::Interlocked;
+}
+
+}  // namespace
+
+yixShell::yixShell(PlugInSynchronizer* synchronizer) : sync_(synchronizer) {
+  if (sync_) sync_->setDirection(0);
+}
+
+int yixShell::fail(uint32_t code, int result) {
+  sync_->error = code;
+  return result;
+}
+
+int yixShell::basicCheck() {
+  if (!sync_ || sync_->shell() != this) {
+    if (sync_) sync_->error = kForeignShell;
+    return -1;
+  }
+  if (sync_->trigger_status() == 3) return fail(kShellStopping, -3);
+  if (sync_->suspendPending) return fail(kSuspendRequested, -1);
+  return 0;
+}
+
+int yixShell::extendedCheck() {
+  if (int rc = basicCheck()) return rc;
+  if (sync_->current.type == YIX_TRANSACTION_FAILURE || sync_->creation) return fail(kNotNow, -1);
+  return 0;
+}
+
+int yixShell::modeCheck() { return coupledOrInterlocked(sync_->mode) ? fail(kNotInMode, -1) : 0; }
+
+int yixShell::initTransaction(const unsigned char* tid, std::unique_ptr<yixTransaction>& owned,
+                              yixTransaction** out) {
+  owned.reset();
+  *out = nullptr;
+  yixTransaction* current = sync_->transaction.get();
+  if (current && std::memcmp(current->getTID(), tid, kYixIdLength) == 0) {
+    if (current->getDirection() == yixOutbound)
+      sync_->storage->peek_first(sync_->hpyl, current, kBoth);
+    *out = current;
+    return 0;
+  }
+  auto made = std::make_unique<yixTransaction>(tid);
+  const int rc = sync_->storage->peek_first(sync_->hpyl, made.get(), kBoth);
+  if (rc == YIX_NOTHING) return fail(kTidNotStored, -1);
+  if (rc != 0) return fail(kWorkQueueFailed, -3);
+  *out = made.get();
+  owned = std::move(made);
+  return 0;
+}
+
+XactStatusEvent* yixShell::findXactEvent(const unsigned char* tid) {
+  std::lock_guard<std::mutex> lock(sync_->wipMutex);
+  for (auto& entry : sync_->wip)
+    if (entry->type == 0 && std::memcmp(entry->tid, tid, kYixIdLength) == 0)
+      return static_cast<XactStatusEvent*>(entry.get());
+  return nullptr;
+}
+
+XactStatusEvent& yixShell::statusEventFor(const unsigned char* tid, uint32_t origin,
+                                          uint32_t direction, uint32_t status) {
+  if (XactStatusEvent* found = findXactEvent(tid)) return *found;
+  auto made = std::make_unique<XactStatusEvent>();
+  made->origin = origin;
+  std::memcpy(made->tid, tid, kYixIdLength);
+  made->direction = direction;
+  made->status = status;
+  XactStatusEvent& kept = *made;
+  std::lock_guard<std::mutex> lock(sync_->wipMutex);
+  sync_->wip.push_back(std::move(made));
+  return kept;
+}
+
+void yixShell::appendWip(std::unique_ptr<yixTransactionEvent> entry) {
+  std::lock_guard<std::mutex> lock(sync_->wipMutex);
+  sync_->wip.push_back(std::move(entry));
+  YIXFWK_TRACE("dispatch", "[%d] events on WIP list", static_cast<int>(sync_->wip.size()));
+}
+
+int yixShell::stop() {
+  sync_->stopSynchronizer();
+  return -3;
+}
+
+int yixShell::dispatch(int direction, long* wait) {
+  if (int rc = extendedCheck()) return rc;
+  if (sync_->trigger_status() == 2) return fail(kShellEnding, -3);
+  if (sync_->transaction) return fail(kNotNow, -1);
+  static const char* const asked[] = {"Inbound Transaction requested",
+                                      "Outbound Transaction requested",
+                                      "Inbound or Outbound Transaction requested"};
+  if (direction < 1 || direction > 3) return fail(kBadArgument, -1);
+  YIXFWK_TRACE("dispatch", "%s", asked[direction - 1]);
+  sync_->error = kInProgress;
+  sync_->setDirection(direction);
+  sync_->operation(wait);
+  if (sync_->result == kAbort) {
+    YIXFWK_TRACE("dispatch", "YIX_ABORT returned from Synchronizer operation");
+    return -3;
+  }
+  if (sync_->result == kSuspend) {
+    YIXFWK_TRACE("dispatch", "YIX_SUSPEND returned from Synchronizer operation");
+    return -2;
+  }
+  if (sync_->result != 0) {
+    YIXFWK_TRACE("dispatch", "Unexpected return from Synchronizer operation");
+    return stop();
+  }
+  yixMessageEvent& current = sync_->current;
+  std::unique_ptr<yixMessageEvent> delivered;
+  switch (current.type) {
+    case 0:
+      return 0;
+    case YIX_SERVER_REQUEST:
+    case YIX_SERVER_DATAGRAM:
+      if (sync_->transaction->getStatus() != yixXactRequest) {
+        YIXFWK_TRACE("dispatch", "Bad status on Server data");
+        return endDispatch(stop());
+      }
+      sync_->creation = std::make_unique<yixMessageEvent>();
+      copyEvent(current, *sync_->creation);
+      YIXFWK_TRACE("dispatch", "calling PlugIn::createTID");
+      sync_->plugIn()->createTID(sync_->creation->tid);
+      delivered = std::move(sync_->creation);
+      break;
+    case YIX_CLIENT_RESPONSE: {
+      const uint32_t status = sync_->transaction->getStatus();
+      if (status == yixXactReqResp) {
+        YIXFWK_TRACE("dispatch", "response prior to commitment of request can't be handled");
+        stop();
+        return endDispatch(fail(kNotNow, -3));
+      }
+      if (status != yixXactResponse) {
+        YIXFWK_TRACE("dispatch", "Bad status on Client data");
+        return endDispatch(stop());
+      }
+      delivered = std::make_unique<yixMessageEvent>();
+      copyEvent(current, *delivered);
+      break;
+    }
+    default:
+      // The transaction-failure handling is not part of this shell: the
+      // synchronizer stops rather than leave the transaction unanswered.
+      reportInserts(0x8000004B, {text(sync_->config()->getName())});
+      return endDispatch(stop());
+  }
+  yixTransaction& transaction = *sync_->transaction;
+  XactStatusEvent& status = statusEventFor(current.tid, current.origin, transaction.getDirection(),
+                                           transaction.getStatus());
+  yixVelaMessage* message = static_cast<yixVelaMessage*>(current.message);
+  std::unique_ptr<yixVelaMessage> stored;
+  if (!message) {
+    stored = std::make_unique<yixVelaMessage>();
+    stored->setTID(current.tid);
+    stored->setCID(static_cast<uint32_t>(delivered->type));
+    if (sync_->storage->peek_first(sync_->hpyl, stored.get(), kBoth) != 0) {
+      status.code = static_cast<int32_t>(kWorkQueueFailed);
+      sync_->error = kDismissalFailed;
+      return endDispatch(-3);
+    }
+    message = stored.get();
+  }
+  const int type = delivered->type;
+  appendWip(std::move(delivered));
+  if (type == YIX_CLIENT_RESPONSE) {
+    YIXFWK_TRACE("dispatch", "calling PlugIn::receiveResponse");
+    sync_->plugIn()->receiveResponse(&transaction, message);
+  } else {
+    YIXFWK_TRACE("dispatch", "calling PlugIn::receiveRequest");
+    sync_->plugIn()->receiveRequest(&transaction, message);
+  }
+  return endDispatch(0);
+}
+
+int yixShell::endDispatch(int result) {
+  sync_->transaction.reset();
+  sync_->current.type = 0;
+  sync_->current.message = nullptr;
+  return result;
+}
+
+void yixShell::copyEvent(const yixMessageEvent& from, yixMessageEvent& to) {
+  to.type = from.type;
+  to.origin = from.origin;
+  to.target = from.target;
+  to.code = from.code;
+  std::memcpy(to.tid, from.tid, kYixIdLength);
+  to.message = from.message;
+}
+
+int yixShell::suspend(long* wait) {
+  if (!sync_ || sync_->shell() != this) {
+    if (sync_) sync_->error = kForeignShell;
+    return -1;
+  }
+  if (!sync_->suspendPending) return fail(kNotNow, -1);
+  if (wait && *wait == 0) return fail(kBadArgument, -1);
+  const int rc = sync_->suspend(wait);
+  if (rc != kSuspend) sync_->suspendPending = false;
+  return rc;
+}
+
+int yixShell::sendResponse(unsigned char tid[24], yixVelaMessage* message) {
+  if (int rc = extendedCheck()) return rc;
+  if (!message || message->getVelaMsgType() != yixPlugInResponse) return fail(kBadArgument, -1);
+  sync_->error = kInProgress;
+  std::unique_ptr<yixTransaction> owned;
+  yixTransaction* transaction = nullptr;
+  if (int rc = initTransaction(tid, owned, &transaction)) return rc;
+  if (transaction->getDirection() != yixInbound) return fail(kWrongDirection, -1);
+  auto event = std::make_unique<yixMessageEvent>();
+  event->type = 6;
+  std::memcpy(event->tid, tid, kYixIdLength);
+  event->code = static_cast<int32_t>(transaction->getStatus());
+  auto copy = std::make_unique<yixVelaMessage>(message);
+  copy->setTID(tid);
+  copy->setVelaMID(transaction->getVelaMID());
+  copy->setVelaCID(transaction->getVelaCID());
+  if (sync_->mode == yixDispatcherConfig::Interlocked ||
+      sync_->mode == yixDispatcherConfig::Asynchronous) {
+    if (sync_->storage->write(sync_->hpyl, copy.get(), &sync_->sync) != 0)
+      return fail(kWorkQueueFailed, -1);
+    copy.reset();
+    if (transaction->getStatus() == yixXactCommit) {
+      yixTransaction locked(tid);
+      if (sync_->storage->read(true, sync_->hpyl, &locked, kBoth, &sync_->sync) != 0) {
+        sync_->storage->rollback(sync_->hpyl, &sync_->sync);
+        return fail(kWorkQueueFailed, -1);
+      }
+      if (int rc = updateStatus(locked, yixXactResponse)) return rc;
+      transaction->setStatus(yixXactResponse);
+    }
+  } else {
+    event->message = copy.release();
+  }
+  uint32_t origin = sync_->identity();
+  if (!coupledOrInterlocked(sync_->mode)) {
+    const KString* server = sync_->owner()->getVelaComponentName(1, transaction->getAgent());
+    origin = server ? yixIdentityOf(server) : 0;
+  }
+  statusEventFor(tid, origin, yixInbound, yixXactResponse);
+  appendWip(std::move(event));
+  return 0;
+}
+
+int yixShell::updateStatus(yixTransaction& transaction, uint32_t status) {
+  YIXFWK_TRACE("updateStatus", "status - current [%d], updated [%d]",
+               static_cast<int>(transaction.getStatus()), static_cast<int>(status));
+  transaction.setStatus(status);
+  if (sync_->storage->write(sync_->hpyl, &transaction, &sync_->sync) == 0 &&
+      sync_->storage->commit(sync_->hpyl, &sync_->sync) == 0)
+    return 0;
+  reportInserts(0x8000004A, {"Operation", text(sync_->config()->getName())});
+  sync_->storage->rollback(sync_->hpyl, &sync_->sync);
+  stop();
+  return fail(kWorkQueueFailed, -3);
+}
+
+unsigned long yixShell::getStatus() { return sync_ ? sync_->error : kForeignShell; }
+
+int yixShell::getStatus(unsigned char tid[24], unsigned int* count, unsigned long* values) {
+  if (int rc = basicCheck()) return rc;
+  if (int rc = modeCheck()) return rc;
+  if (!count || !values) return fail(kBadArgument, -1);
+  sync_->error = kInProgress;
+  std::unique_ptr<yixTransaction> owned;
+  yixTransaction* transaction = nullptr;
+  if (int rc = initTransaction(tid, owned, &transaction)) return rc;
+  // values holds *count values: [0] the transaction's code, then one per
+  // message entry; nothing is written at or past *count.
+  const unsigned int room = *count;
+  if (room > 0) values[0] = 0;
+  unsigned int found = 0;
+  {
+    std::lock_guard<std::mutex> lock(sync_->wipMutex);
+    for (auto& entry : sync_->wip) {
+      if (std::memcmp(entry->tid, tid, kYixIdLength) != 0) continue;
+      if (entry->type == 0) {
+        if (room > 0) values[0] = static_cast<uint32_t>(entry->code);
+      } else if (entry->type != YIX_USER_DATA) {
+        ++found;
+        if (found < room) values[found] = static_cast<uint32_t>(entry->code);
+      }
+    }
+  }
+  const bool tooMany = found >= room;
+  *count = found;
+  return tooMany ? fail(kBadArgument, -1) : 0;
+}

@@ -1,0 +1,298 @@
+// The end of a transaction's work: commit settles every message entry
+// (discard, deliver, roll back or leave it) and the stored status, complete
+// takes the transaction out of the work queue, and killWIP dismisses what
+// is left when the synchronizer ends.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "common/fwk_trace.h"
+#include "roles/dispatcher_reports.h"
+#include "shell/shell_codes.h"
+#include "synchronizer/plugin_synchronizer.h"
+#include "yixfw320/yix_messages.h"
+#include "yixfw320/yix_shell.h"
+
+RAS1_DEFINE_UNIT("YIXFWK");
+
+using namespace yixfwk;
+
+namespace {
+
+constexpr int kBoth = kYixSelectTid | kYixSelectCid;
+constexpr int32_t kDismissedAtEnd = 0x19;
+constexpr int kWrapCommit = 20;
+constexpr int kWrapJettison = 16;
+
+bool sameTid(const uint8_t* a, const unsigned char* b) {
+  return std::memcmp(a, b, kYixIdLength) == 0;
+}
+
+bool keepsMessagesInMemory(int mode) {
+  return mode == yixDispatcherConfig::Coupled || mode == yixDispatcherConfig::Synchronous;
+}
+
+}  // namespace
+
+int yixShell::dismissEvents(XactStatusEvent& status, int requestAction, int responseAction) {
+  YIXFWK_TRACE("dismissEvents", "rqstAct [%d]", requestAction);
+  YIXFWK_TRACE("dismissEvents", "respAct [%d]", responseAction);
+  sync_->dismissedZero = false;
+  sync_->dismissedPending = false;
+  // The entries of the transaction, walked without the list's lock: a
+  // dismissal waits for the dispatcher's reply.
+  std::vector<yixTransactionEvent*> entries;
+  {
+    std::lock_guard<std::mutex> lock(sync_->wipMutex);
+    for (auto& entry : sync_->wip)
+      if (entry->type != 0 && sameTid(entry->tid, status.tid)) entries.push_back(entry.get());
+  }
+  int result = 0;
+  for (yixTransactionEvent* entry : entries) {
+    auto* message = static_cast<yixMessageEvent*>(entry);
+    const int type = entry->type;
+    const bool responseSide = type == 3 || type == 6;
+    const int action = responseSide ? responseAction : requestAction;
+    // Leave: the message stays as it is. User data kept in memory is made
+    // persistent by the commit itself (commitActiv).
+    if ((action == kLeave && type >= 1 && type <= 6) || type == YIX_USER_DATA) continue;
+    int answer;
+    if (type >= 1 && type <= 3) {
+      answer = sync_->dismissEventFromVela(status, action, *message);
+    } else if (type >= 4 && type <= 6) {
+      answer = sync_->dismissEventFromPlugIn(status, action, *message);
+    } else {
+      YIXFWK_TRACE("dismissEvents", "invalid Event Code [%d]", type);
+      reportInserts(0x80000048, {text(sync_->config()->getName())});
+      answer = -3;
+    }
+    switch (answer) {
+      case -4:
+        if (result != -3 && result != -1) {
+          status.code = static_cast<int32_t>(0x80000062);
+          result = -4;
+        }
+        break;
+      case -3:
+        status.code = static_cast<int32_t>(kInProgress);
+        result = -3;
+        break;
+      case -2:
+        sync_->dismissedPending = true;
+        break;
+      case -1:
+        if (result != -3) {
+          status.code = static_cast<int32_t>(0x80000061);
+          result = -1;
+        }
+        break;
+      case 0:
+        sync_->dismissedZero = true;
+        break;
+      default:
+        break;
+    }
+  }
+  sync_->error = kDismissalFailed;
+  return result;
+}
+
+int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTaken) {
+  auto* storage = sync_->storage.get();
+  if (result == 0) {
+    if (sync_->dismissedPending && sync_->sendCommit(status) != 0) {
+      stop();
+      status.code = static_cast<int32_t>(kWorkQueueFailed);
+      storage->rollback(sync_->hpyl, &sync_->sync);
+      result = -3;
+    }
+  }
+  if (result == 0) {
+    yixTransaction stored(status.tid);
+    int rc = storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync);
+    if (rc == 0) rc = persistMemoryData(stored);
+    if (rc == 0 && sync_->dismissedZero)
+      stored.setStatus(stored.getStatus() == yixXactReqResp ? yixXactResponse : yixXactCommit);
+    // The response of an outbound transaction has been taken: nothing is
+    // left but to complete it.
+    else if (rc == 0 && responseTaken && stored.getStatus() == yixXactResponse)
+      stored.setStatus(yixXactCommit);
+    if (rc == 0) rc = storage->write(sync_->hpyl, &stored, &sync_->sync);
+    if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
+    if (rc != 0) {
+      status.code = static_cast<int32_t>(kWorkQueueFailed);
+      storage->rollback(sync_->hpyl, &sync_->sync);
+      result = -3;
+    } else {
+      status.status = stored.getStatus();
+      if (sync_->dismissedZero) {
+        const int posted = sync_->sendEvent(sync_->identity(), status.tid, YIX_DELIVER_MESSAGES);
+        if (posted != 0) result = posted;
+      }
+    }
+  } else if (result == -4) {
+    storage->rollback(sync_->hpyl, &sync_->sync);
+    result = sync_->sendRollback(status, 0) == 0 ? -1 : stop();
+  } else {
+    storage->rollback(sync_->hpyl, &sync_->sync);
+  }
+  sync_->error = kDismissalFailed;
+  return result;
+}
+
+int yixShell::persistMemoryData(yixTransaction& stored) {
+  std::vector<const yixUserDataEvent*> kept;
+  {
+    std::lock_guard<std::mutex> lock(sync_->wipMutex);
+    for (auto& entry : sync_->wip)
+      if (entry->type == YIX_USER_DATA && sameTid(entry->tid, stored.getTID()))
+        kept.push_back(static_cast<const yixUserDataEvent*>(entry.get()));
+  }
+  if (kept.empty()) return 0;
+  const uint32_t* ids = nullptr;
+  const uint32_t count = stored.getUserData(&ids);
+  std::vector<uint32_t> known(ids, ids + count);
+  auto* storage = sync_->storage.get();
+  for (const yixUserDataEvent* data : kept) {
+    yixPlugInData record(stored.getTID(), data->tag);
+    const bool isNew = std::find(known.begin(), known.end(), data->tag) == known.end();
+    int rc = isNew ? 0 : storage->read(true, sync_->hpyl, &record, kBoth, &sync_->sync);
+    if (rc == 0) rc = record.setUserData(data->length, data->data);
+    if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync);
+    if (rc != 0) return rc;
+    if (isNew) known.push_back(data->tag);
+  }
+  return stored.setUserData(static_cast<uint32_t>(known.size()), known.data());
+}
+
+int yixShell::wrapupActiv(const unsigned char* tid, int kind) {
+  std::vector<std::unique_ptr<yixTransactionEvent>> gone;
+  {
+    std::lock_guard<std::mutex> lock(sync_->wipMutex);
+    auto& wip = sync_->wip;
+    for (auto it = wip.begin(); it != wip.end();) {
+      if (!sameTid((*it)->tid, tid)) {
+        ++it;
+        continue;
+      }
+      gone.push_back(std::move(*it));
+      it = wip.erase(it);
+    }
+  }
+  for (auto& entry : gone) {
+    const int type = entry->type;
+    if (type >= 1 && type <= 3) {
+      if (kind == kWrapJettison) sync_->config()->incMsgsSuppressed();
+      if (kind == kWrapCommit) sync_->config()->incMsgsFlowed();
+    } else if (type >= 4 && type <= 6) {
+      // The plug-in's messages are the shell's copies.
+      auto* message = static_cast<yixMessageEvent*>(entry.get());
+      delete message->message;
+      message->message = nullptr;
+    }
+  }
+  return 0;
+}
+
+int yixShell::commit(unsigned char tid[24]) {
+  if (int rc = extendedCheck()) return rc;
+  sync_->error = kInProgress;
+  std::unique_ptr<yixTransaction> owned;
+  yixTransaction* transaction = nullptr;
+  if (int rc = initTransaction(tid, owned, &transaction)) return rc;
+  XactStatusEvent* status = findXactEvent(tid);
+  const bool inbound = transaction->getDirection() == yixInbound;
+  if (inbound && status) transaction->setStatus(status->status);
+  const int mode = sync_->mode;
+  const uint32_t state = transaction->getStatus();
+  if (state == yixXactInit || state == yixXactCommit) {
+    if (!status) return 0;
+    // Nothing is held for the commit: what is left is delivered as stored.
+    sync_->mode = yixDispatcherConfig::Asynchronous;
+  } else if (!status) {
+    return fail(kNotNow, -1);
+  }
+  int request = kLeave;
+  int response = kLeave;
+  if (inbound) {
+    if (state == yixXactRequest) {
+      request = kDiscard;
+      response = kDeliver;
+    } else if (state == yixXactResponse || state == yixXactCommit) {
+      response = kDeliver;
+    }
+  } else if (state == yixXactInit || state == yixXactRequest || state == yixXactReqResp ||
+             state == yixXactCommit) {
+    request = kDeliver;
+  } else if (state == yixXactResponse) {
+    response = kDiscard;
+  }
+  const bool responseTaken = !inbound && state == yixXactResponse;
+  int result = commitActiv(dismissEvents(*status, request, response), *status, responseTaken);
+  if (result == 0) wrapupActiv(tid, kWrapCommit);
+  if (!owned) transaction->setStatus(yixXactCommit);
+  sync_->mode = mode;
+  return result;
+}
+
+int yixShell::complete(unsigned char tid[24]) {
+  if (int rc = extendedCheck()) return rc;
+  sync_->error = kInProgress;
+  std::unique_ptr<yixTransaction> owned;
+  yixTransaction* transaction = nullptr;
+  if (int rc = initTransaction(tid, owned, &transaction)) return rc;
+  YIXFWK_TRACE("complete", "transaction has direction [%d] and status [%d]",
+               static_cast<int>(transaction->getDirection()),
+               static_cast<int>(transaction->getStatus()));
+  const uint32_t state = transaction->getStatus();
+  if (state != yixXactInit && state != yixXactCommit) return fail(kNotNow, -1);
+  auto* storage = sync_->storage.get();
+  if (!keepsMessagesInMemory(sync_->mode)) {
+    yixTransaction locked(tid);
+    if (storage->read(true, sync_->hpyl, &locked, kBoth, &sync_->sync) != 0) {
+      storage->rollback(sync_->hpyl, &sync_->sync);
+      return fail(kWorkQueueFailed, -1);
+    }
+    if (int rc = updateStatus(locked, yixXactComplete)) return rc;
+    if (sync_->sendEvent(sync_->identity(), tid, YIX_TRANSACTION_COMPLETE) != 0)
+      reportInserts(0x80000013, {"Shell", "Dispatcher"});
+    return 0;
+  }
+  yixTransaction taken(tid);
+  int rc = storage->read(false, sync_->hpyl, &taken, kBoth, &sync_->sync);
+  if (rc == 0) {
+    const uint32_t* ids = nullptr;
+    const uint32_t count = taken.getUserData(&ids);
+    for (uint32_t i = 0; rc == 0 && i < count; ++i) {
+      yixPlugInData data(tid, ids[i]);
+      rc = storage->read(false, sync_->hpyl, &data, kBoth, &sync_->sync);
+    }
+  }
+  if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
+  if (rc != 0) {
+    reportInserts(0x8000004C, {"Operation", text(sync_->config()->getName())});
+    storage->rollback(sync_->hpyl, &sync_->sync);
+    return fail(kWorkQueueFailed, -1);
+  }
+  return 0;
+}
+
+void yixShell::killWIP() {
+  std::vector<yixTransactionEvent*> entries;
+  {
+    std::lock_guard<std::mutex> lock(sync_->wipMutex);
+    for (auto& entry : sync_->wip)
+      if (entry->type >= 1 && entry->type <= 6) entries.push_back(entry.get());
+  }
+  for (yixTransactionEvent* entry : entries) {
+    XactStatusEvent* status = findXactEvent(entry->tid);
+    if (!status) continue;
+    auto* message = static_cast<yixMessageEvent*>(entry);
+    message->code = kDismissedAtEnd;
+    if (entry->type <= 3)
+      sync_->dismissEventFromVela(*status, kRollBack, *message);
+    else
+      sync_->dismissEventFromPlugIn(*status, kDiscard, *message);
+  }
+  sync_->releaseWip();
+}

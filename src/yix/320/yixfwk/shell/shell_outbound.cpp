@@ -1,0 +1,218 @@
+// The plug-in's own transactions and its data: new outbound transactions,
+// their requests and datagrams, and user data kept per transaction in the
+// work queue.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "common/fwk_trace.h"
+#include "shell/shell_codes.h"
+#include "synchronizer/plugin_synchronizer.h"
+#include "yixfw320/yix_id_generator.h"
+#include "yixfw320/yix_messages.h"
+#include "yixfw320/yix_shell.h"
+
+RAS1_DEFINE_UNIT("YIXFWK");
+
+using namespace yixfwk;
+
+namespace {
+
+constexpr int kBoth = kYixSelectTid | kYixSelectCid;
+// Ids up to this one are the framework's content kinds.
+constexpr unsigned long kLastFrameworkKind = 26;
+
+bool allZero(const unsigned char* tid) {
+  for (size_t i = 0; i < kYixIdLength; ++i)
+    if (tid[i]) return false;
+  return true;
+}
+
+bool storesAtOnce(int mode) {
+  return mode == yixDispatcherConfig::Interlocked || mode == yixDispatcherConfig::Asynchronous;
+}
+
+}  // namespace
+
+int yixShell::createTID(unsigned char tid[24], bool themeAction) {
+  if (int rc = extendedCheck()) return rc;
+  if (sync_->trigger_status() == 2) return fail(kShellEnding, -3);
+  if (int rc = modeCheck()) return rc;
+  sync_->error = kInProgress;
+  if (!tid) return fail(kBadArgument, -1);
+  if (allZero(tid)) {
+    char made[kYixIdLength];
+    yixIDGenerator::process().getNewID(made);
+    std::memcpy(tid, made, kYixIdLength);
+    YIXFWK_TRACE("createTID", "TID from idGen");
+  }
+  auto* storage = sync_->storage.get();
+  {
+    yixTransaction known(tid);
+    if (storage->peek_first(sync_->hpyl, &known, kBoth) == 0) return fail(kTidNotStored, -1);
+  }
+  yixTransaction transaction(yixOutbound, nullptr, themeAction);
+  transaction.setTID(tid);
+  int rc = storage->createTID(sync_->hpyl, &transaction, &sync_->sync);
+  if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
+  if (rc == -1) return fail(kTidNotStored, -1);
+  if (rc != 0) {
+    storage->rollback(sync_->hpyl, &sync_->sync);
+    sync_->error = kWorkQueueFailed;
+  }
+  return rc;
+}
+
+int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
+  if (int rc = extendedCheck()) return rc;
+  if (int rc = modeCheck()) return rc;
+  const bool request = message && message->getVelaMsgType() == yixPlugInRequest;
+  const bool datagram = message && message->getVelaMsgType() == yixPlugInDatagram;
+  if (!(request || datagram) || (message->getFlag() & kYixNotifyFlag))
+    return fail(kBadArgument, -1);
+  sync_->error = kInProgress;
+  auto* storage = sync_->storage.get();
+  yixTransaction transaction(tid);
+  const int read = storage->read(true, sync_->hpyl, &transaction, kBoth, &sync_->sync);
+  if (read != 0 || transaction.getDirection() != yixOutbound) {
+    storage->rollback(sync_->hpyl, &sync_->sync);
+    if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
+    if (read != 0) return fail(kWorkQueueFailed, stop());
+    return fail(kWrongDirection, -1);
+  }
+  auto copy = std::make_unique<yixVelaMessage>(message);
+  copy->setTID(tid);
+  XactStatusEvent& status =
+      statusEventFor(tid, 0, transaction.getDirection(), transaction.getStatus());
+  auto event = std::make_unique<yixMessageEvent>();
+  event->type = request ? 4 : 5;
+  std::memcpy(event->tid, tid, kYixIdLength);
+  event->code = static_cast<int32_t>(transaction.getStatus());
+  if (storesAtOnce(sync_->mode)) {
+    if (storage->write(sync_->hpyl, copy.get(), &sync_->sync) != 0) {
+      storage->rollback(sync_->hpyl, &sync_->sync);
+      return fail(kWorkQueueFailed, -1);
+    }
+    copy.reset();
+  } else {
+    event->message = copy.release();
+  }
+  appendWip(std::move(event));
+  const uint32_t was = transaction.getStatus();
+  if (was == yixXactRequest || was == yixXactReqResp) {
+    // Nothing to change; a message written now is kept all the same.
+    const int rc = storesAtOnce(sync_->mode) ? storage->commit(sync_->hpyl, &sync_->sync)
+                                             : storage->rollback(sync_->hpyl, &sync_->sync);
+    if (rc != 0) return fail(kWorkQueueFailed, stop());
+  } else if (int rc = updateStatus(transaction,
+                                   was == yixXactResponse ? yixXactReqResp : yixXactRequest)) {
+    return rc;
+  }
+  status.status = transaction.getStatus();
+  return 0;
+}
+
+int yixShell::setUserData(unsigned char tid[24], unsigned int length, void* data, bool inMemory,
+                          unsigned long id) {
+  if (int rc = extendedCheck()) return rc;
+  if (int rc = modeCheck()) return rc;
+  if (id <= kLastFrameworkKind || (length > 0 && !data)) return fail(kBadArgument, -1);
+  YIXFWK_TRACE("setUserData", "user data ID [%lu]", id);
+  sync_->error = kInProgress;
+  auto* storage = sync_->storage.get();
+  yixTransaction transaction(tid);
+  const int read = inMemory ? storage->peek_first(sync_->hpyl, &transaction, kBoth)
+                            : storage->read(true, sync_->hpyl, &transaction, kBoth, &sync_->sync);
+  if (read != 0) {
+    if (!inMemory) storage->rollback(sync_->hpyl, &sync_->sync);
+    if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
+    return fail(kWorkQueueFailed, stop());
+  }
+  dropMemoryData(tid, static_cast<uint32_t>(id));
+  if (inMemory) {
+    statusEventFor(tid, 0, transaction.getDirection(), transaction.getStatus());
+    auto event = std::make_unique<yixUserDataEvent>();
+    event->type = YIX_USER_DATA;
+    event->origin = sync_->identity();
+    std::memcpy(event->tid, tid, kYixIdLength);
+    event->tag = static_cast<uint32_t>(id);
+    event->length = length;
+    event->data = new uint8_t[length > 0 ? length : 1];
+    if (length > 0) std::memcpy(event->data, data, length);
+    appendWip(std::move(event));
+    return 0;
+  }
+  const uint32_t* ids = nullptr;
+  const uint32_t count = transaction.getUserData(&ids);
+  std::vector<uint32_t> known(ids, ids + count);
+  const bool isNew = std::find(known.begin(), known.end(), id) == known.end();
+  yixPlugInData record(tid, static_cast<uint32_t>(id));
+  int rc = 0;
+  if (!isNew) rc = storage->read(true, sync_->hpyl, &record, kBoth, &sync_->sync);
+  if (rc == 0) rc = record.setUserData(length, data);
+  if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync);
+  if (rc == 0 && isNew) {
+    known.push_back(static_cast<uint32_t>(id));
+    rc = transaction.setUserData(static_cast<uint32_t>(known.size()), known.data());
+    if (rc == 0) rc = storage->write(sync_->hpyl, &transaction, &sync_->sync);
+  }
+  if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
+  if (rc != 0) {
+    storage->rollback(sync_->hpyl, &sync_->sync);
+    sync_->error = kWorkQueueFailed;
+  }
+  return rc;
+}
+
+void yixShell::dropMemoryData(const unsigned char* tid, uint32_t id) {
+  std::lock_guard<std::mutex> lock(sync_->wipMutex);
+  auto& wip = sync_->wip;
+  for (auto it = wip.begin(); it != wip.end(); ++it) {
+    auto* data = (*it)->type == YIX_USER_DATA ? static_cast<yixUserDataEvent*>(it->get()) : nullptr;
+    if (data && data->tag == id && std::memcmp(data->tid, tid, kYixIdLength) == 0) {
+      wip.erase(it);
+      return;
+    }
+  }
+}
+
+int yixShell::getUserData(unsigned char tid[24], unsigned int* length, void* buffer,
+                          unsigned long id) {
+  if (int rc = extendedCheck()) return rc;
+  if (int rc = modeCheck()) return rc;
+  sync_->error = kInProgress;
+  if (id <= kLastFrameworkKind || !length) return fail(kBadArgument, -1);
+  // What is kept in memory wins over the stored record.
+  std::vector<uint8_t> found;
+  bool inMemory = false;
+  {
+    std::lock_guard<std::mutex> lock(sync_->wipMutex);
+    for (auto& entry : sync_->wip) {
+      if (entry->type != YIX_USER_DATA || std::memcmp(entry->tid, tid, kYixIdLength) != 0) continue;
+      auto& data = static_cast<yixUserDataEvent&>(*entry);
+      if (data.tag != id) continue;
+      found.assign(data.data, data.data + data.length);
+      inMemory = true;
+      break;
+    }
+  }
+  if (!inMemory) {
+    auto* storage = sync_->storage.get();
+    yixTransaction transaction(tid);
+    const int read = storage->peek_first(sync_->hpyl, &transaction, kBoth);
+    if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
+    if (read != 0) return fail(kWorkQueueFailed, stop());
+    const uint32_t* ids = nullptr;
+    const uint32_t count = transaction.getUserData(&ids);
+    if (std::find(ids, ids + count, id) == ids + count) return fail(kBadArgument, -1);
+    yixPlugInData record(tid, static_cast<uint32_t>(id));
+    if (storage->peek_first(sync_->hpyl, &record, kBoth) != 0)
+      return fail(kWorkQueueFailed, stop());
+    found.assign(record.getUserData(), record.getUserData() + record.getUserDataLength());
+  }
+  const unsigned int room = *length;
+  *length = static_cast<unsigned int>(found.size());
+  if (room < found.size() || (!found.empty() && !buffer)) return fail(kBadArgument, -1);
+  if (!found.empty()) std::memcpy(buffer, found.data(), found.size());
+  return 0;
+}

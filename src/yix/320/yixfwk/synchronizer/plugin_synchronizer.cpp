@@ -1,0 +1,186 @@
+#include "synchronizer/plugin_synchronizer.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/fwk_trace.h"
+#include "roles/dispatcher_reports.h"
+#include "yixfw320/yix_messages.h"
+
+RAS1_DEFINE_UNIT("YIXFWK");
+
+namespace yixfwk {
+
+namespace {
+
+constexpr int kBoth = kYixSelectTid | kYixSelectCid;
+
+bool sameTid(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, kYixIdLength) == 0; }
+
+}  // namespace
+
+PlugInSynchronizer::PlugInSynchronizer(yixSynchronizerConfig* config, const KString& element,
+                                       int opMode, yixDispatcher* dispatcher, yixPlugInLib* library)
+    : yixSynchronizer(config, dispatcher), mode(opMode), element_(element), library_(library) {
+  // After every member: the shell sets the direction under the mutex.
+  shell_ = std::make_unique<yixShell>(this);
+  sync.Signature = PYLSYNC_SIGNATURE;
+  sync.Version = 1;
+  sync.Type = PYLSYNC_LOCAL;
+  if (dispatcher && dispatcher->descriptor())
+    storage = std::make_unique<yixStorage>(dispatcher->descriptor());
+}
+
+PlugInSynchronizer::~PlugInSynchronizer() {
+  joinWorker();
+  if (plugIn_ && library_) library_->destroyPlugIn(plugIn_);
+  plugIn_ = nullptr;
+  shell_.reset();
+  dropQueued();
+  releaseWip();
+}
+
+void PlugInSynchronizer::releaseWip() {
+  std::vector<std::unique_ptr<yixTransactionEvent>> gone;
+  {
+    std::lock_guard<std::mutex> lock(wipMutex);
+    gone.swap(wip);
+  }
+  // The plug-in's messages on the list are the shell's copies.
+  for (auto& entry : gone)
+    if (entry->type >= 4 && entry->type <= 6)
+      delete static_cast<yixMessageEvent*>(entry.get())->message;
+}
+
+void PlugInSynchronizer::setDirection(int direction) {
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  direction_ = direction;
+}
+
+void PlugInSynchronizer::setBusy(bool busy) {
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  busy_ = busy;
+}
+
+bool PlugInSynchronizer::evalEvent(yixTriggerEvent* event) {
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  switch (event->type) {
+    case 1:
+    case 2:
+      if (busy_ || !(direction_ & 1)) return false;
+      busy_ = true;
+      return true;
+    case 3:
+      if (busy_ || !(direction_ & 2)) return false;
+      busy_ = true;
+      return true;
+    case 22:
+    case 23: {
+      auto* reply = dynamic_cast<yixTransactionEvent*>(event);
+      if (reply && sameTid(reply->tid, awaited_)) return true;
+      YIXFWK_TRACE("evalEvent", "Synchronizer got unexpected response to wait");
+      return false;
+    }
+    case 25:
+      if (busy_) return false;
+      busy_ = true;
+      return true;
+    case 44:
+      return true;
+    case 55:
+    case 59:
+    case 62:
+      busy_ = true;
+      return true;
+    default:
+      YIXFWK_TRACE("evalEvent", "Synchronizer got unexpected eventType [%d]", event->type);
+      return false;
+  }
+}
+
+bool PlugInSynchronizer::ending() {
+  const int status = trigger_status();
+  return status == 2 || status == 3 || thread().status() == yixThread::kStopRequested;
+}
+
+bool PlugInSynchronizer::connect() {
+  if (mode != yixDispatcherConfig::Synchronous && mode != yixDispatcherConfig::Asynchronous) {
+    // The modes in which the synchronizer receives for itself are not run.
+    reportInserts(0x8000000C, {"Synchronizer mode not supported", text(config()->getName())});
+    return false;
+  }
+  PYLAPPDEF app{};
+  app.Signature = PYLAPPDEF_SIGNATURE;
+  app.Version = 3;
+  std::snprintf(app.Name, sizeof app.Name, "%s", text(element_));
+  if (!pylServerInitialize(&app, &hpyl)) {
+    yixExcept::instance().recordLastVelaError();
+    return false;
+  }
+  if (!storage || storage->open(hpyl) != 0) {
+    pylTerminate(&hpyl);
+    hpyl = 0;
+    return false;
+  }
+  return true;
+}
+
+void PlugInSynchronizer::closeAndDeregister(bool checkClose) {
+  if (storage) storage->close(hpyl);
+  if (hpyl) {
+    const bool closed = pylTerminate(&hpyl) != 0;
+    if (checkClose && !closed)
+      yixExcept::instance().vela(hpyl, "SyncClose", 9, 0, nullptr, this, config());
+    hpyl = 0;
+  }
+  if (owner()->deregisterSynchronizer(this) != 0)
+    YIXFWK_TRACE("procedure", "Synchronizer could not deregister!");
+}
+
+bool PlugInSynchronizer::waitForStart() {
+  for (;;) {
+    if (ending()) return false;
+    if (yixTriggerEvent* first = queuedEvent(1)) {
+      const bool start = first->type == YIX_START_EVENT;
+      removeQueued(first);
+      if (!start) YIXFWK_TRACE("procedure", "Synchronizer got unexpected startup event!");
+      return start;
+    }
+    thread().thread_wait(0);
+  }
+}
+
+int PlugInSynchronizer::procedure(void*) {
+  if (!connect()) {
+    owner()->deregisterSynchronizer(this);
+    return 0;
+  }
+  config()->SetStatusText("");
+  if (!waitForStart()) {
+    closeAndDeregister(false);
+    return 0;
+  }
+  KString name(owner()->name());
+  plugIn_ = library_ ? library_->createPlugIn(name, config(), shell_.get()) : nullptr;
+  if (plugIn_) {
+    config()->SetState(yixStateRun);
+    plugIn_->start();
+  } else {
+    reportInserts(0x80000066, {"Dispatcher", text(owner()->name())});
+  }
+  if (trigger_status() != 3) shell_->killWIP();
+  set_trigger_status(true, 3);
+  thread().set_thread_status(true, yixThread::kStopped);
+  dropQueued();
+  closeAndDeregister(true);
+  return 0;
+}
+
+void PlugInSynchronizer::dropQueued() {
+  while (yixTriggerEvent* left = queuedEvent(1)) {
+    if (left->type == 62) config()->incMsgsSuppressed();
+    removeQueued(left);
+  }
+}
+
+}  // namespace yixfwk

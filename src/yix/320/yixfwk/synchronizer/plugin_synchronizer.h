@@ -1,0 +1,125 @@
+// The synchronizer that runs one plug-in: its thread connects, waits for the
+// dispatcher's start event, creates the plug-in through the library and
+// runs it; everything the plug-in asks of the framework comes back through
+// its yixShell into the operations here. Only the Synchronous and
+// Asynchronous modes are run (the dispatcher hands the work over); the
+// plug-in's whole life is on this thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "pyl/pyl.h"
+#include "yixfw320/yix_dispatcher.h"
+#include "yixfw320/yix_except.h"
+#include "yixfw320/yix_plugin.h"
+#include "yixfw320/yix_shell.h"
+#include "yixfw320/yix_storage.h"
+#include "yixfw320/yix_synchronizer.h"
+#include "yixfw320/yix_transaction.h"
+
+namespace yixfwk {
+
+inline constexpr int kSuspend = -2;
+inline constexpr int kAbort = -3;
+inline constexpr uint32_t kStopping = 0x5c;
+inline constexpr uint32_t kInProgress = 0x8000005a;
+
+// The shell's record of one transaction on the work-in-progress list.
+class XactStatusEvent : public yixTransactionEvent {
+ public:
+  uint32_t direction = 0;
+  uint32_t status = 0;
+};
+
+// The dismissal actions.
+enum Action : int { kDiscard = 0, kDeliver = 1, kRollBack = 2, kJettison = 3, kLeave = 4 };
+
+class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
+ public:
+  PlugInSynchronizer(yixSynchronizerConfig* config, const KString& element, int mode,
+                     yixDispatcher* dispatcher, yixPlugInLib* library);
+  ~PlugInSynchronizer() override;
+
+  bool evalEvent(yixTriggerEvent* event) override;
+  int procedure(void* argument) override;
+  int process_event(yixTriggerEvent*, yixComponent*) override { return -1; }
+
+  // The wait for work: fills result_, current_, transaction_, error_.
+  void operation(const long* wait);
+  int suspend(const long* wait);
+
+  // Sends: the outcome of the hand-over (the reply's code, 47 when the
+  // synchronizer stopped while waiting, 0x80000013 refused, 0x80000047
+  // not allowed in the mode).
+  int32_t sendVela(XactStatusEvent& status, yixMessageEvent& entry);
+  int32_t sendRollback(XactStatusEvent& status, uint32_t reason);
+  int32_t sendCommit(XactStatusEvent& status);
+  int sendEvent(uint32_t origin, const uint8_t* tid, int32_t type);
+  int dismissEventFromVela(XactStatusEvent& status, int action, yixMessageEvent& entry);
+  int dismissEventFromPlugIn(XactStatusEvent& status, int action, yixMessageEvent& entry);
+
+  // Stops the synchronizer: the plug-in's further calls abort.
+  void stopSynchronizer() { set_trigger_status(true, 3); }
+  uint32_t identity() { return yixIdentityOf(getName()); }
+
+  // State the shell works on; only this thread touches it, except busy,
+  // direction and the awaited TID (under stateMutex_).
+  yixShell* shell() { return shell_.get(); }
+  yixPlugIn* plugIn() { return plugIn_; }
+  int mode = 0;
+  bool suspendPending = false;
+  int result = 0;
+  uint32_t error = 0;
+  std::unique_ptr<yixTransaction> transaction;
+  yixMessageEvent current;
+  std::unique_ptr<yixMessageEvent> creation;
+  std::vector<std::unique_ptr<yixTransactionEvent>> wip;
+  std::mutex wipMutex;
+  bool dismissedZero = false;     // some dismissal answered 0
+  bool dismissedPending = false;  // some dismissal answered -2
+  HPYL hpyl = 0;
+  PYLSYNC sync{};
+  std::unique_ptr<yixStorage> storage;
+  void setDirection(int direction);
+  // Empties the work-in-progress list, freeing the plug-in's messages.
+  void releaseWip();
+
+ private:
+  bool connect();
+  void closeAndDeregister(bool checkClose);
+  bool waitForStart();
+  void deliver(std::unique_ptr<yixTransactionEvent> event);
+  // The control events at the front of the own queue; true when one ended
+  // the wait (result set).
+  bool evalControl();
+  // One look at the own queue: 1 delivered or ended, 0 nothing usable.
+  int takeQueued();
+  bool ending();
+  // Takes and delivers the first deferred event the dispatcher offers;
+  // false when there is none (busy is then clear).
+  bool takeDeferred();
+  void setBusy(bool busy);
+  int32_t throughDispatcher(XactStatusEvent& status, std::unique_ptr<yixTransactionEvent> event);
+  int32_t handOver(XactStatusEvent& status, std::unique_ptr<yixTransactionEvent> event);
+  void fill(yixTransactionEvent& event, const XactStatusEvent& status, int32_t type);
+  static bool checkEvent(StartBlock* block);
+  void dropQueued();
+
+  KString element_;
+  yixPlugInLib* library_;
+  std::unique_ptr<yixShell> shell_;
+  yixPlugIn* plugIn_ = nullptr;
+
+  std::mutex stateMutex_;
+  bool busy_ = true;
+  int direction_ = 0;
+  uint8_t awaited_[24] = {};
+};
+
+// Dismissal results from a send's outcome.
+int dismissalResult(int32_t outcome);
+
+}  // namespace yixfwk

@@ -1,0 +1,172 @@
+// What the synchronizer does with one entry of the work in progress: the
+// hand-over of messages, commits and rollbacks to the dispatcher and the
+// wait for the owner's reply, and the dismissal of stored messages.
+#include <cstring>
+
+#include "common/fwk_trace.h"
+#include "roles/dispatcher_reports.h"
+#include "synchronizer/plugin_synchronizer.h"
+#include "yixfw320/yix_messages.h"
+
+namespace yixfwk {
+
+namespace {
+
+constexpr int kBoth = kYixSelectTid | kYixSelectCid;
+constexpr int32_t kStoppedWhileWaiting = 47;
+constexpr int32_t kRefused = static_cast<int32_t>(0x80000013);
+constexpr int32_t kNotInMode = static_cast<int32_t>(0x80000047);
+constexpr int32_t kFailedWithoutCode = static_cast<int32_t>(0x8000000C);
+constexpr uint32_t kStorageFailed = 0x80000014;
+
+bool routedByDispatcher(int mode) {
+  return mode == yixDispatcherConfig::Synchronous || mode == yixDispatcherConfig::Asynchronous;
+}
+
+}  // namespace
+
+int dismissalResult(int32_t outcome) {
+  if (outcome == kStoppedWhileWaiting) return -3;
+  if (outcome == 25) return -1;
+  if (outcome == 0) return -2;
+  return -4;
+}
+
+void PlugInSynchronizer::fill(yixTransactionEvent& event, const XactStatusEvent& status,
+                              int32_t type) {
+  event.type = type;
+  event.origin = identity();
+  event.target = status.origin;
+  std::memcpy(event.tid, status.tid, sizeof event.tid);
+  event.code = static_cast<int32_t>(status.status);
+}
+
+bool PlugInSynchronizer::checkEvent(StartBlock* block) {
+  const auto* event = static_cast<const yixTriggerEvent*>(block->argument);
+  return event->type == 22 || event->type == 23;
+}
+
+int32_t PlugInSynchronizer::throughDispatcher(XactStatusEvent& status,
+                                              std::unique_ptr<yixTransactionEvent> event) {
+  {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    std::memcpy(awaited_, status.tid, sizeof awaited_);
+  }
+  if (owner()->event(event.get(), false) != 0) {
+    reportInserts(0x80000013, {"Synchronizer", "Dispatcher"});
+    return kRefused;
+  }
+  event.release();
+  // An ending synchronizer (trigger status 2 or 3) gets no reply: the wait
+  // ends with the stop outcome.
+  std::unique_ptr<yixTriggerEvent> reply(waitEvent(checkEvent));
+  if (!reply) return kStoppedWhileWaiting;
+  auto* answer = dynamic_cast<yixTransactionEvent*>(reply.get());
+  if (!answer) return kFailedWithoutCode;
+  status.origin = answer->origin;
+  if (answer->type == 23 && answer->code == 0) return kFailedWithoutCode;
+  return answer->code;
+}
+
+int32_t PlugInSynchronizer::handOver(XactStatusEvent& status,
+                                     std::unique_ptr<yixTransactionEvent> event) {
+  if (!routedByDispatcher(mode)) return kNotInMode;
+  return throughDispatcher(status, std::move(event));
+}
+
+int32_t PlugInSynchronizer::sendVela(XactStatusEvent& status, yixMessageEvent& entry) {
+  if (mode != yixDispatcherConfig::Synchronous) return kNotInMode;
+  auto event = std::make_unique<yixMessageEvent>();
+  fill(*event, status, entry.type);
+  event->message = entry.message;
+  return throughDispatcher(status, std::move(event));
+}
+
+int32_t PlugInSynchronizer::sendRollback(XactStatusEvent& status, uint32_t reason) {
+  auto event = std::make_unique<yixRollbackEvent>();
+  fill(*event, status, YIX_ROLLBACK);
+  event->reason = reason;
+  return handOver(status, std::move(event));
+}
+
+int32_t PlugInSynchronizer::sendCommit(XactStatusEvent& status) {
+  auto event = std::make_unique<yixTransactionEvent>();
+  fill(*event, status, 20);
+  return handOver(status, std::move(event));
+}
+
+int PlugInSynchronizer::sendEvent(uint32_t origin, const uint8_t* tid, int32_t type) {
+  auto* event = new yixMessageEvent;
+  event->type = type;
+  event->origin = origin;
+  std::memcpy(event->tid, tid, sizeof event->tid);
+  const int rc = owner()->event(event, false);
+  if (rc != 0) delete event;
+  return rc;
+}
+
+int PlugInSynchronizer::dismissEventFromVela(XactStatusEvent& status, int action,
+                                             yixMessageEvent& entry) {
+  const auto fold = [&entry](int32_t outcome) {
+    entry.code = outcome;
+    return dismissalResult(outcome);
+  };
+  switch (action) {
+    case kDiscard: {
+      if (entry.message) return -2;
+      yixVelaMessage stored;
+      stored.setTID(status.tid);
+      stored.setCID(static_cast<uint32_t>(entry.type));
+      const int rc = storage->read(false, hpyl, &stored, kBoth, &sync);
+      if (rc == 0) return -5;
+      entry.code = static_cast<int32_t>(kStorageFailed);
+      return rc;
+    }
+    case kRollBack: {
+      if (entry.message) return fold(sendRollback(status, 0));
+      yixVelaMessage stored;
+      stored.setTID(status.tid);
+      stored.setCID(static_cast<uint32_t>(entry.type));
+      int rc = storage->read(true, hpyl, &stored, kBoth, &sync);
+      if (rc == 0) {
+        stored.setBackOutCount(stored.getBackOutCount() + 1);
+        rc = storage->write(hpyl, &stored, &sync);
+      }
+      if (rc != 0) {
+        entry.code = static_cast<int32_t>(kStorageFailed);
+        return rc;
+      }
+      const int queued = sendEvent(status.origin, entry.tid, entry.type);
+      return queued == 0 ? -5 : queued;
+    }
+    default:
+      reportInserts(0x80000047, {text(config()->getName())});
+      return -3;
+  }
+}
+
+int PlugInSynchronizer::dismissEventFromPlugIn(XactStatusEvent& status, int action,
+                                               yixMessageEvent& entry) {
+  switch (action) {
+    case kDiscard: {
+      if (entry.message) return -5;
+      yixVelaMessage stored;
+      stored.setTID(status.tid);
+      stored.setCID(static_cast<uint32_t>(entry.type));
+      if (storage->read(false, hpyl, &stored, kBoth, &sync) == 0) return -5;
+      entry.code = static_cast<int32_t>(kStorageFailed);
+      return -1;
+    }
+    case kDeliver: {
+      if (!entry.message) return 0;
+      const int32_t outcome = sendVela(status, entry);
+      entry.code = outcome;
+      return dismissalResult(outcome);
+    }
+    default:
+      reportInserts(0x80000047, {text(config()->getName())});
+      return -3;
+  }
+}
+
+}  // namespace yixfwk

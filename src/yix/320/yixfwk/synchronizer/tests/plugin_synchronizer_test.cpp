@@ -1,0 +1,244 @@
+// The synchronizer and its shell inside a real dispatcher: a server's role
+// threads over pylmqs5 receive a far client's requests, the dispatcher
+// hands them to the synchronizer, and an echo plug-in answers, commits and
+// completes each through the shell.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "roles/tests/role_fixture.h"
+#include "synchronizer/tests/echo_plugin.h"
+#include "yixfw320/yix_dispatcher.h"
+#include "yixfw320/yix_plugin_synchronizer.h"
+
+namespace yix_test {
+namespace {
+
+constexpr unsigned long kNotNow = 0x80000057;
+constexpr unsigned long kBadArgument = 0x80000059;
+
+class PlugInSynchronizerTest : public RoleTest {
+ protected:
+  void TearDown() override {
+    if (dispatcher_) {
+      dispatcher_->end(true);
+      EXPECT_TRUE(dispatcher_->waitForEnd(30000));
+      dispatcher_.reset();
+    }
+    RoleTest::TearDown();
+  }
+
+  // Dispatcher "DP" with the server "SP" (or the client "CP") and the
+  // synchronizer "P".
+  void startDispatcher(const char* mode, bool withClient = false) {
+    config_ = &dispatcher(*connector_, "DP",
+                          {{"WorkQueueCount", "0"}, {"OpMode", mode}, {"VelaEMS", "YIXRLEMS"}});
+    if (withClient)
+      client(*config_, "CP", {{"VelaClient", "YIXRLCLIENT"}});
+    else
+      server(*config_, "SP", {{"VelaBE", "YIXRLSERVER"}});
+    element_ = yixConfigBuilder::make<yixSynchronizerConfig>(
+        "P", yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_)));
+    yixConfigBuilder::addSynchronizer(*config_, element_);
+    yixDispatcherParts parts;
+    parts.roles = yixStandardRoles(nullptr, 50);
+    parts.synchronizers = yixPlugInSynchronizers();
+    dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
+    KString control("YIXRLSERVER");
+    ASSERT_EQ(0, dispatcher_->start(&control, &library_, nullptr));
+  }
+  bool plugInRuns() {
+    return pollUntil([this] { return library_.last.load() != nullptr; });
+  }
+
+  // The far client's request to the server's service, committed.
+  void send(const std::string& data) {
+    PYLSERVICE service{};
+    service.Signature = PYLSERVICE_SIGNATURE;
+    service.Version = 1;
+    std::snprintf(service.ServiceName, sizeof service.ServiceName, "YIXRLSVC");
+    PYLMSG_3 message = yixfwk::defaultMessage();
+    message.MsgLen = static_cast<int32_t>(data.size());
+    message.MsgBuffer =
+        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
+    HTHEME theme = 0;
+    ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme))
+        << lastErrorText();
+    ASSERT_TRUE(pylCommit(hpyl_, &sync_));
+    if (theme) {
+      PYLHANDLE closing = theme;
+      pylCloseHandle(hpyl_, &closing);
+    }
+  }
+  // The next response on any theme, "" when none came within 10 s.
+  std::string answer() {
+    for (int i = 0; i < 100; ++i) {
+      PYLMSG_3 message = yixfwk::defaultMessage();
+      PYLGETOPT options{};
+      options.Signature = PYLGETOPT_SIGNATURE;
+      options.Version = 3;
+      options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+      options.WaitLen = 100;
+      HTHEME theme = 0;
+      if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
+      if (theme) {
+        PYLHANDLE closing = theme;
+        pylCloseHandle(hpyl_, &closing);
+      }
+      std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
+      pylFreeBuffer(hpyl_, &message.MsgBuffer);
+      if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
+      pylCommit(hpyl_, &sync_);
+      return got;
+    }
+    return "";
+  }
+  bool reported(uint32_t code) {
+    for (const std::string& r : taken())
+      if (r.rfind(std::to_string(code) + " ", 0) == 0) return true;
+    return false;
+  }
+
+  EchoLibrary library_;
+  yixDispatcherConfig* config_ = nullptr;
+  yixSynchronizerConfig* element_ = nullptr;
+  std::unique_ptr<yixDispatcher> dispatcher_;
+};
+
+class EchoByMode : public PlugInSynchronizerTest,
+                   public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EchoByMode, EveryRequestIsAnsweredOnceAndLeavesTheWorkQueue) {
+  startDispatcher(GetParam());
+  ASSERT_TRUE(plugInRuns());
+  constexpr int kRequests = 20;
+  for (int i = 0; i < kRequests; ++i) send("q" + std::to_string(i));
+  std::multiset<std::string> answers;
+  for (int i = 0; i < kRequests; ++i) answers.insert(answer());
+  std::multiset<std::string> expected;
+  for (int i = 0; i < kRequests; ++i) expected.insert("re:q" + std::to_string(i));
+  EXPECT_EQ(answers, expected);
+  EchoPlugIn* plugIn = library_.last;
+  ASSERT_NE(plugIn, nullptr);
+  for (const std::string& note : plugIn->notes()) EXPECT_EQ(note, "answer 0 0 0");
+  EXPECT_TRUE(pollUntil([this] { return element_->GetMsgsFlowed() == kRequests; }))
+      << element_->GetMsgsFlowed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EchoByMode, ::testing::Values("Synchronous", "Asynchronous"));
+
+TEST_F(PlugInSynchronizerTest, ShellCallsInsideReceiveRequestAreCheckedFirst) {
+  struct Seen {
+    int dispatch = 0;
+    unsigned long dispatchError = 0;
+    int status = 0;
+    unsigned int count = 99;
+    unsigned long statusError = 0;
+    int wrongKind = 0;
+    unsigned long wrongKindError = 0;
+    int suspend = 0;
+    unsigned long suspendError = 0;
+  };
+  auto seen = std::make_shared<Seen>();
+  library_.probe = [seen](yixShell& shell, unsigned char* tid) {
+    seen->dispatch = shell.dispatch(1, nullptr);
+    seen->dispatchError = shell.getStatus();
+    unsigned long values[1] = {};
+    seen->count = 0;
+    seen->status = shell.getStatus(tid, &seen->count, values);
+    seen->statusError = shell.getStatus();
+    yixVelaMessage request;
+    request.setVelaMsg(yixPlugInRequest, "x", 1, nullptr);
+    seen->wrongKind = shell.sendResponse(tid, &request);
+    seen->wrongKindError = shell.getStatus();
+    long zero = 0;
+    seen->suspend = shell.suspend(&zero);
+    seen->suspendError = shell.getStatus();
+  };
+  startDispatcher("Synchronous");
+  ASSERT_TRUE(plugInRuns());
+  send("probe");
+  EXPECT_EQ(answer(), "re:probe");
+  EXPECT_EQ(seen->dispatch, -1);
+  EXPECT_EQ(seen->dispatchError, kNotNow);
+  // One message entry (the request) and no room for its code.
+  EXPECT_EQ(seen->status, -1);
+  EXPECT_EQ(seen->count, 1u);
+  EXPECT_EQ(seen->statusError, kBadArgument);
+  EXPECT_EQ(seen->wrongKind, -1);
+  EXPECT_EQ(seen->wrongKindError, kBadArgument);
+  // No suspend was asked for.
+  EXPECT_EQ(seen->suspend, -1);
+  EXPECT_EQ(seen->suspendError, kNotNow);
+}
+
+TEST_F(PlugInSynchronizerTest, APauseSuspendsThePlugInUntilTheContinue) {
+  startDispatcher("Synchronous");
+  ASSERT_TRUE(plugInRuns());
+  EchoPlugIn* plugIn = library_.last;
+  auto* pause = new yixNameEvent;
+  pause->type = 55;
+  pause->name = "P";
+  ASSERT_EQ(0, dispatcher_->event(pause, false));
+  ASSERT_TRUE(pollUntil([&] { return plugIn->suspends == 1; }));
+  // Held back while suspended.
+  send("held");
+  auto* resume = new yixNameEvent;
+  resume->type = 59;
+  resume->name = "P";
+  ASSERT_EQ(0, dispatcher_->event(resume, false));
+  EXPECT_EQ(answer(), "re:held");
+  const auto notes = plugIn->notes();
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.front(), "suspend 0");
+}
+
+TEST_F(PlugInSynchronizerTest, ALibraryWithoutPlugInIsReportedAndTheSynchronizerLeaves) {
+  library_.makes = false;
+  startDispatcher("Synchronous");
+  EXPECT_TRUE(pollUntil([this] { return reported(0x80000066); }));
+  // The dispatcher destroyed it and reported its end.
+  EXPECT_TRUE(pollUntil([this] {
+    for (const std::string& r : taken())
+      if (r == std::to_string(0x19) + " Shell/PlugIn P") return true;
+    return false;
+  }));
+}
+
+TEST_F(PlugInSynchronizerTest, AnOutboundTransactionCarriesItsUserDataAndGetsItsResponse) {
+  EchoServer far("YIXRLPEERSERVER");
+  std::vector<std::string> notes;
+  std::mutex mutex;
+  library_.make = [&](yixExtSysConfig* config, yixShell* shell) {
+    return new SenderPlugIn(config, shell, &notes, &mutex);
+  };
+  startDispatcher("Asynchronous", true);
+  auto taken = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return notes;
+  };
+  ASSERT_TRUE(pollUntil([&] { return taken().size() >= 14; })) << testing::PrintToString(taken());
+  const std::vector<std::string> expected = {"createTID 0",
+                                             "createTID again -1",
+                                             "setUserData 26 -1",
+                                             "setUserData 27 0",
+                                             "getUserData short -1",
+                                             "length 3",
+                                             "getUserData 0",
+                                             "data abc 0",
+                                             "sendRequest response -1",
+                                             "sendRequest 0",
+                                             "commit 0",
+                                             "response re:out 0",
+                                             "commit response 0",
+                                             "complete 0"};
+  EXPECT_EQ(taken(), expected);
+  EXPECT_EQ(far.data(), std::vector<std::string>{"out"});
+  // The plug-in notes into this test's locals: it ends first.
+  dispatcher_->end(true);
+  EXPECT_TRUE(dispatcher_->waitForEnd(30000));
+  dispatcher_.reset();
+}
+
+}  // namespace
+}  // namespace yix_test

@@ -1,0 +1,130 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "yixerf/yixerf.h"
+#include "yixfw320/yix_manager.h"
+#include "yixfw320/yix_plugin.h"
+#include "yixitfce/yix_director.h"
+#include "yixshr/configuration_data.h"
+#include "yixshr/yix_config_elements.h"
+#include "yixshr/yix_dynamic_lib.h"
+
+namespace {
+
+constexpr const char* kGenericName = "Vela Connector";
+constexpr size_t kWorkingFolderChars = 120;
+
+const char* text(const KString& value) { return static_cast<const char*>(value); }
+
+}  // namespace
+
+yixDirector::yixDirector(const char* configId) : displayName_(kGenericName) {
+  if (!configId) {
+    startUpError(true, 0x80000010, "no configuration ID");
+    std::exit(kYixExitUsage);
+  }
+  configId_ = configId;
+}
+
+yixDirector::~yixDirector() {
+  delete factory_;
+  delete plugInLib_;
+  framework_.reset();
+  plugIn_.reset();
+  delete loaded_;
+}
+
+void yixDirector::startUpError(bool isError, uint32_t eventId, const char* i1, const char* i2,
+                               const char* i3, const char* i4) {
+  char buffer[1024] = {};
+  yixReportEvent(eventId, nullptr, i1, i2, i3, i4, text(displayName_), buffer, sizeof buffer);
+  std::fprintf(stderr, isError ? "ERROR: %s\n" : "WARNING: %s\n", buffer);
+}
+
+void yixDirector::destroyManager(yixManager* manager) {
+  if (factory_) factory_->destroyManager(manager);
+}
+
+yixManager* yixDirector::start() {
+  {
+    ConfigurationData list;
+    list.LoadandGetNumConnectorConfigs(true);
+    const KString name = KString("YixCon") + configId_;
+    loaded_ = list.SetUp(text(name));
+  }
+  if (!loaded_) {
+    startUpError(true, 0x80000025, text(configId_));
+    return nullptr;
+  }
+  if (!loaded_->Load(false)) {
+    startUpError(true, 0x80000026, text(configId_), loaded_->GetErrorText());
+    return nullptr;
+  }
+  urdConnectorConfig* connector = nullptr;
+  if (!loaded_->GetConnectorData(&connector) || !connector) {
+    startUpError(true, 0x80000023, "manager", "connector");
+    return nullptr;
+  }
+  yixExtSysConfig* external = nullptr;
+  const bool hasExternal = connector->getExtSysConfig(&external) && external;
+  KString sysType;
+  if (hasExternal && external->GetSysType(&sysType))
+    displayName_ = sysType;
+  else
+    startUpError(false, 0x4000002C);
+  if (!hasExternal) {
+    startUpError(true, 0x8000002E);
+    return nullptr;
+  }
+  KString codePath;
+  if (!external->GetCodePath(&codePath)) {
+    startUpError(true, 0x8000002F, text(external->getName()));
+    return nullptr;
+  }
+  plugIn_ = std::make_unique<yixDynamicLib>(text(codePath), "PlugInInit");
+  plugInLib_ = static_cast<yixPlugInLib*>(plugIn_->getResult());
+  if (!plugInLib_) {
+    const std::string error = std::to_string(plugIn_->getError());
+    startUpError(true, 0x8000002D, text(codePath), error.c_str());
+    return nullptr;
+  }
+  // The framework of the plug-in's interface version: "0320" is yixfw320.
+  const std::string version = text(plugInLib_->getVersion());
+  const std::string frameworkName = "yixfw" + (version.empty() ? version : version.substr(1));
+  framework_ = std::make_unique<yixDynamicLib>(frameworkName.c_str(), "FrameworkInit");
+  factory_ = static_cast<yixManagerFactory*>(framework_->getResult());
+  if (!factory_) {
+    startUpError(true, 0x8000002D, frameworkName.c_str());
+    return nullptr;
+  }
+  return factory_->createManager(&endFlag_, &configId_, connector, external, &displayName_,
+                                 plugInLib_);
+}
+
+int yixMain(const KStringArray& args, bool* stopRequest) {
+  std::vector<char> folder(4096);
+  if (!getcwd(folder.data(), folder.size())) folder[0] = '\0';
+  std::printf("%.*s\n", static_cast<int>(kWorkingFolderChars), folder.data());
+  std::fflush(stdout);
+  if (args.GetSize() != 2) {
+    std::fprintf(stderr, "Usage: %s <ConfigID> \n", text(args.GetAt(0)));
+    std::exit(kYixExitUsage);
+  }
+  const KString id = args.GetAt(1);
+  auto* director = new yixDirector(text(id));
+  yixManager* manager = director->start();
+  if (!manager) std::exit(kYixExitStartFailed);
+  if (manager->start() != 0) std::exit(kYixExitStartFailed);
+  while (manager->userDialog(stopRequest) != 0) {
+    if (manager->stop() != 0) std::exit(kYixExitStopFailed);
+    if (manager->start() != 0) std::exit(kYixExitStartFailed);
+  }
+  director->destroyManager(manager);
+  delete director;
+  return 0;
+}

@@ -1,0 +1,339 @@
+// The connector process end to end: yixstart starts yix for the echo
+// connector, a far client's requests are answered by the echo plug-in, the
+// control tools query and steer the running process, and yixstop ends it.
+// Over pylmqs5 with the configuration in the LDIF store.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "connector_directory.h"
+#include "pyl/pyl.h"
+#include "tool_runner.h"
+#include "vela_test/peer_processes.h"
+#include "yixerf/yixerf.h"
+#ifdef PROCESS_OVER_BROKER
+#include "rabbitmq_test/broker_server.h"
+#endif
+
+#ifdef PROCESS_OVER_BROKER
+#define ConnectorProcess ConnectorProcessOverBroker
+#endif
+
+namespace {
+
+using yix_test::runTool;
+using yix_test::toolPath;
+
+constexpr auto kPatience = std::chrono::seconds(60);
+
+// Polls until done or the patience is spent.
+template <typename Done>
+bool within(std::chrono::seconds patience, Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+class ConnectorProcess : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/yix-process-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    std::string directory = vela_test::fileContents(VELA_PROCESS_DATA_DIR "/fixture_directory.txt");
+    const std::string qmgr = "QP" + std::to_string(getpid());
+    for (size_t at = directory.find("@QMT@"); at != std::string::npos;
+         at = directory.find("@QMT@", at))
+      directory.replace(at, 5, "@" + qmgr + "@");
+#ifdef PROCESS_OVER_BROKER
+    for (size_t at = directory.find("|pylmqs5"); at != std::string::npos;
+         at = directory.find("|pylmqs5", at + 9))
+      directory.replace(at, 8, "|pylmqsc5");
+    rabbitmq_test::exportSettings(rabbitmq_test::BrokerServer::shared());
+    setenv("PYLMQSC_QMGR", qmgr.c_str(), 1);
+#else
+    setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
+#endif
+    std::ofstream(folder_ + "/directory.txt") << directory;
+    setenv("PYLDIREXITS", "pyltestfixdir", 1);
+    setenv("PYL_FIXTURE_DIRECTORY", (folder_ + "/directory.txt").c_str(), 1);
+    setenv("PYLNODENAME", "QMNODE", 1);
+    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+    yix_test::ConfigurationSettings settings;
+    settings.keyPrompt = yix_test::promptFolder() + "/write_nothing.sh";
+    settings.ldifFile = VELA_PROCESS_DATA_DIR "/echo_connectors.ldif";
+    directory_ = yix_test::makeConnectorDirectory(yix_test::Backend::File, settings);
+    peers_.emplace(folder_);
+  }
+  void TearDown() override {
+    if (hpyl_) pylTerminate(&hpyl_);
+    // A connector left running by a failed test is stopped, not orphaned.
+    if (started_ && !stopped_) tool("yixstop", {"-n", "TestCon", "-w", "5000"});
+    peers_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  yix_test::ToolRun tool(const std::string& name, std::vector<std::string> args) {
+    args.insert(args.begin(), toolPath(name));
+    return runTool(folder_, std::move(args));
+  }
+  pid_t startConnector() {
+    const pid_t pid = peers_->start("start", {toolPath("yixstart"), "-n", "TestCon"});
+    started_ = true;
+    EXPECT_TRUE(within(kPatience, [this] {
+      return tool("yixstats", {"-n", "TestCon", "-w", "2000"}).status == 0;
+    })) << peers_->output("start");
+    return pid;
+  }
+  void connectClient() {
+    PYLAPPDEF def{};
+    def.Signature = PYLAPPDEF_SIGNATURE;
+    def.Version = 3;
+    std::snprintf(def.Name, sizeof def.Name, "ECHOCLIENT");
+    ASSERT_TRUE(pylClientInitialize(&def, &hpyl_));
+    sync_.Signature = PYLSYNC_SIGNATURE;
+    sync_.Version = 1;
+    sync_.Type = PYLSYNC_LOCAL;
+  }
+  void send(const std::string& data) {
+    PYLSERVICE service{};
+    service.Signature = PYLSERVICE_SIGNATURE;
+    service.Version = 1;
+    std::snprintf(service.ServiceName, sizeof service.ServiceName, "EchoService");
+    PYLMSG message = yixStringMessage(nullptr, 0);
+    message.MsgLen = static_cast<int32_t>(data.size());
+    message.MsgBuffer =
+        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
+    HTHEME theme = 0;
+    ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme));
+    ASSERT_TRUE(pylCommit(hpyl_, &sync_));
+    if (theme) {
+      PYLHANDLE closing = theme;
+      pylCloseHandle(hpyl_, &closing);
+    }
+  }
+  // The next answer within waitMs, or "".
+  std::string answer(int32_t waitMs) {
+    PYLMSG message = yixStringMessage(nullptr, 0);
+    PYLGETOPT options{};
+    options.Signature = PYLGETOPT_SIGNATURE;
+    options.Version = 3;
+    options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+    options.WaitLen = waitMs;
+    HTHEME theme = 0;
+    if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) return "";
+    if (theme) {
+      PYLHANDLE closing = theme;
+      pylCloseHandle(hpyl_, &closing);
+    }
+    std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
+    pylFreeBuffer(hpyl_, &message.MsgBuffer);
+    if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
+    pylCommit(hpyl_, &sync_);
+    return got;
+  }
+  // Collects count answers, each awaited up to 60 s.
+  std::multiset<std::string> answers(int count) {
+    std::multiset<std::string> got;
+    for (int i = 0; i < count; ++i) {
+      std::string one;
+      within(kPatience, [&] { return !(one = answer(500)).empty(); });
+      if (one.empty()) break;
+      got.insert(one);
+    }
+    return got;
+  }
+
+  std::string folder_;
+  std::unique_ptr<yix_test::ConnectorDirectory> directory_;
+  std::optional<vela_test::PeerProcesses> peers_;
+  HPYL hpyl_ = 0;
+  PYLSYNC sync_{};
+  bool started_ = false;
+  bool stopped_ = false;
+};
+
+TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
+  const pid_t start = startConnector();
+  connectClient();
+  constexpr int kRequests = 200;
+  std::multiset<std::string> expected;
+  for (int i = 0; i < kRequests; ++i) {
+    send("r" + std::to_string(i));
+    expected.insert("re:r" + std::to_string(i));
+  }
+  EXPECT_EQ(answers(kRequests), expected) << peers_->output("start");
+
+  const yix_test::ToolRun stats = tool("yixstats", {"-n", "TestCon"});
+  EXPECT_EQ(stats.status, 0) << stats.err;
+  EXPECT_NE(stats.out.find("Name           : TestCon"), std::string::npos) << stats.out;
+  EXPECT_NE(stats.out.find("State          : Run"), std::string::npos) << stats.out;
+
+  // A paused dispatcher holds the request back until it continues.
+  const yix_test::ToolRun paused = tool("yixctrl", {"-n", "TestCon", "-r", "D", "-a", "Pause"});
+  EXPECT_EQ(paused.status, 0) << paused.out << paused.err;
+  send("held");
+  EXPECT_EQ(answer(2000), "");
+  const yix_test::ToolRun resumed = tool("yixctrl", {"-n", "TestCon", "-r", "D", "-a", "Continue"});
+  EXPECT_EQ(resumed.status, 0) << resumed.out << resumed.err;
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:held"});
+
+  const yix_test::ToolRun stopped = tool("yixstop", {"-n", "TestCon", "-w", "5000"});
+  EXPECT_EQ(stopped.status, 0) << stopped.err;
+  stopped_ = stopped.status == 0;
+  const int status = peers_->finish(start);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("start");
+}
+
+#ifndef PROCESS_OVER_BROKER
+// Killed while requests flow and started again: every request is answered
+// exactly once, wherever the kill fell (the unit of work that took a
+// request from the queue also puts its answer).
+TEST_F(ConnectorProcess, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsRestart) {
+  connectClient();
+  std::mt19937 random(static_cast<unsigned>(getpid()));
+  constexpr int kRequests = 200;
+  for (int run = 0; run < 5; ++run) {
+    const std::string tag = "k" + std::to_string(run) + "-";
+    const pid_t first = peers_->start("yix", {toolPath("yix"), "TestCon"});
+    started_ = true;
+    std::multiset<std::string> expected;
+    for (int i = 0; i < kRequests; ++i) {
+      send(tag + std::to_string(i));
+      expected.insert("re:" + tag + std::to_string(i));
+    }
+    // The kill falls after a random number of answers.
+    const int before = std::uniform_int_distribution<int>(1, kRequests / 2)(random);
+    std::multiset<std::string> got = answers(before);
+    ASSERT_EQ(static_cast<int>(got.size()), before) << peers_->output("yix");
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    peers_->finish(first);
+    const pid_t second = peers_->start("yix", {toolPath("yix"), "TestCon"});
+    for (const std::string& one : answers(kRequests - before)) got.insert(one);
+    EXPECT_EQ(got, expected) << "run " << run;
+    // Nothing is answered twice: no answer is left over.
+    EXPECT_EQ(answer(500), "") << "run " << run;
+    const yix_test::ToolRun stopped = tool("yixstop", {"-n", "TestCon", "-w", "5000"});
+    EXPECT_EQ(stopped.status, 0) << stopped.err;
+    const int status = peers_->finish(second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("yix");
+  }
+  stopped_ = true;
+}
+
+// A service manager's stop: SIGTERM ends the connector as a stop request.
+TEST_F(ConnectorProcess, TerminationEndsTheConnectorNormally) {
+  const pid_t yix = peers_->start("yix", {toolPath("yix"), "TestCon"});
+  started_ = true;
+  ASSERT_TRUE(within(kPatience, [this] {
+    return tool("yixstats", {"-n", "TestCon", "-w", "2000"}).status == 0;
+  })) << peers_->output("yix");
+  ASSERT_EQ(kill(yix, SIGTERM), 0);
+  const int status = peers_->finish(yix);
+  stopped_ = true;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("yix");
+}
+
+// The director's refusals before anything is started.
+TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
+  const yix_test::ToolRun none = tool("yix", {});
+  EXPECT_EQ(none.status, 37);
+  EXPECT_NE(none.err.find("Usage: "), std::string::npos) << none.err;
+  EXPECT_NE(none.err.find(" <ConfigID> \n"), std::string::npos) << none.err;
+  const yix_test::ToolRun two = tool("yix", {"a", "b"});
+  EXPECT_EQ(two.status, 37);
+  const yix_test::ToolRun unknown = tool("yix", {"Nobody"});
+  EXPECT_EQ(unknown.status, 38);
+  EXPECT_NE(unknown.err.find("ERROR: "), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("Nobody"), std::string::npos) << unknown.err;
+}
+
+// Start-ups that fail: the process's exit status and what standard error
+// must hold.
+struct FailedStart {
+  const char* name;
+  const char* id;
+  const char* version;  // the plug-in library's interface version, or null
+  int status;
+  std::vector<std::string> errors;
+};
+
+void PrintTo(const FailedStart& c, std::ostream* os) { *os << c.name; }
+
+class FailedStarts : public ConnectorProcess, public testing::WithParamInterface<FailedStart> {};
+
+TEST_P(FailedStarts, ExitWithTheStartFailureAndSayWhy) {
+  const FailedStart& c = GetParam();
+  if (c.version) setenv("YIXTESTECHO_VERSION", c.version, 1);
+  const yix_test::ToolRun run = tool("yix", {c.id});
+  unsetenv("YIXTESTECHO_VERSION");
+  EXPECT_EQ(run.status, c.status) << run.err;
+  for (const std::string& error : c.errors)
+    EXPECT_NE(run.err.find(error), std::string::npos) << error << "\n" << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Director, FailedStarts,
+    testing::Values(
+        FailedStart{"LibraryWithExtension",
+                    "BadLib",
+                    nullptr,
+                    38,
+                    {"WARNING: The Connector Framework cannot find a 'SysType' configuration "
+                     "entry and will use a generic identifier.",
+                     "ERROR: The Connector Framework Manager cannot find the external system "
+                     "module x.dll; an attempt to load the library produced error 2."}},
+        FailedStart{"FrameworkOfVersion9999",
+                    "TestCon",
+                    "9999",
+                    38,
+                    {"ERROR: The Connector Framework Manager cannot find the external system "
+                     "module yixfw999;"}},
+        FailedStart{"PlugInVersionNot0320",
+                    "TestCon",
+                    "1320",
+                    38,
+                    {"ERROR: The External System code library version is unacceptable to this "
+                     "Connector Framework."}},
+        FailedStart{"NoControlElement",
+                    "NoCommBE",
+                    nullptr,
+                    38,
+                    {"ERROR: The Connector Framework cannot find user interface communication "
+                     "ID."}},
+        FailedStart{"ControlElementWithoutExit",
+                    "NoEar",
+                    nullptr,
+                    38,
+                    {"ERROR: The Connector Framework Manager communication Business Element is "
+                     "not configured appropriately."}}),
+    [](const testing::TestParamInfo<FailedStart>& info) { return std::string(info.param.name); });
+
+#else
+
+// Over the broker the work queue lives in memory only: a dispatcher that
+// asks for a partitioned one says it cannot open it and the connector ends.
+TEST_F(ConnectorProcess, APartitionedWorkQueueOverTheBrokerIsRefusedAloud) {
+  const yix_test::ToolRun run = tool("yix", {"Partitioned"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("The Connector Framework Dispatcher D8 cannot open a Work Queue.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("The Connector has exited.\n"), std::string::npos) << run.out;
+}
+#endif
+
+}  // namespace
