@@ -2,6 +2,7 @@
 // kind, SHUTDOWN forwarded through HOZARGS, the service form's readiness
 // and stop, a forged forwarding file refused, and a start after a kill.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "hozbase/kernel_names.h"
 #include "hozbase/notify.h"
 #include "vela_test/peer_processes.h"
+#include "vela_test/shell_command.h"
 
 namespace {
 
@@ -83,6 +85,19 @@ class AgentProcess : public ::testing::Test {
 };
 
 int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+// A loopback port nobody listens on right now.
+int freePort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  close(s);
+  return ntohs(address.sin_port);
+}
 
 TEST_F(AgentProcess, SecondStartRefusedAndShutdownEndsOnlyThatKind) {
   const std::string other = home + "/nyfadir";
@@ -178,6 +193,31 @@ TEST_F(AgentProcess, StartsAgainAfterAKill) {
   const pid_t second = startAgent("second", JUQTEST_AGENT, 2);
   EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "shutdown"})), 0);
   EXPECT_EQ(exitCode(peers->finish(second)), 0) << peers->output("second");
+}
+
+// The agent listens for other agents' in-flight records while it runs,
+// refuses a text past its body cap, and stops listening when it ends.
+TEST_F(AgentProcess, ListensForInflightRecordsWhileItRuns) {
+  const std::string port = std::to_string(freePort());
+  setenv("HOZHTTPPORT", port.c_str(), 1);
+  setenv("HOZHTTPBIND", "127.0.0.1", 1);
+  const pid_t agent = startAgent("agent");
+  unsetenv("HOZHTTPPORT");
+  unsetenv("HOZHTTPBIND");
+  const std::string url = "http://127.0.0.1:" + port + "/quvo/inflight";
+  const auto status = [&](const std::string& options) {
+    return vela_test::runShell("curl -s -o /dev/null -w '%{http_code}' " + options + " " + url)
+        .output;
+  };
+  EXPECT_EQ(status(""), "405");
+  // A text is taken (what it holds is the model's business); one past the
+  // body cap is refused.
+  EXPECT_EQ(status("--data-binary '<IF><nonsense/>'").substr(0, 1), "2");
+  std::ofstream(home + "/big.xml") << std::string(70000, 'x');
+  EXPECT_EQ(status("--data-binary @" + home + "/big.xml"), "413");
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+  EXPECT_EQ(status(""), "000");
 }
 
 TEST_F(AgentProcess, EnvironmentSettingsAndTheUnitTestSelector) {

@@ -12,7 +12,8 @@ list(APPEND HOZMODEL_SOURCES
   exchange/inflight_server.cpp
   exchange/own_addresses.cpp
   exchange/inflight_exchange.cpp
-  exchange/inflight_service.cpp)
+  exchange/inflight_service.cpp
+  exchange/inflight_agent.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
   exchange/tests/inflight_xml_test.cpp
   exchange/tests/remote_merge_test.cpp

@@ -12,7 +12,9 @@
 #include "entry/agent_entry.h"
 #include "entry/agent_state.h"
 #include "hozbase/text_fields.h"
+#include "hozbase/trace_note.h"
 #include "hozmodel/agent_services.h"
+#include "hozmodel/inflight_agent.h"
 #include "hozmodel/model_intake.h"
 #include "hozmodel/stat_be_item.h"
 #include "juqtables/hoz_sample.h"
@@ -23,6 +25,8 @@
 #include "settings/install_dir.h"
 #include "threads/agent_model.h"
 #include "timers/agent_timers.h"
+
+RAS1_DEFINE_UNIT("juqapipe");
 
 namespace juq {
 
@@ -171,6 +175,29 @@ int perfHandler(void* element) {
   return 0;
 }
 
+// Texts a catcher did not take go again every minute.
+constexpr uint32_t kHttpRetrySeconds = 60;
+TAVRA_TIMER* httpTimer = nullptr;
+
+int httpHandler(void*) {
+  hoz::ResendInflight();
+  return 0;
+}
+
+void startInflight() {
+  std::string error;
+  if (!hoz::StartInflightExchange(error)) {
+    HOZ_ERROR_NOTE("In-flight exchange not started: %s\n", error.c_str());
+    return;
+  }
+  CreateTimer("Http", &httpTimer, kHttpRetrySeconds, nullptr);
+}
+
+void stopInflight() {
+  DeleteTimer(&httpTimer);
+  hoz::StopInflightExchange();
+}
+
 }  // namespace
 
 void BindSystemParts() {
@@ -179,8 +206,10 @@ void BindSystemParts() {
   hoz::SetAgentServices(&services);
   juqtables::SetReportAgent(&reports);
   hoz::InstallModelHooks();
-  SetModelTimerRoutines({perfHandler, nullptr, nullptr});
+  SetModelTimerRoutines({perfHandler, nullptr, httpHandler});
   AgentParts parts;
+  parts.startInflight = startInflight;
+  parts.stopInflight = stopInflight;
   parts.registerTables = registerTables;
   parts.makeModel = MakeHozModel;
   SetAgentParts(parts);
