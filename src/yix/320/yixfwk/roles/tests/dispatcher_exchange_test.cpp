@@ -3,11 +3,13 @@
 // the importer and the reporter, the connector's requests through the
 // exporter and the responder to a peer server. Runs in the connector
 // program, whose connections' errors the error-action exit analyses.
+// Built twice: over pylmqs5, and over the broker (tests/role_exchange).
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/wait.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,6 +18,9 @@
 #include "yixfw320/yix_except.h"
 #include "yixfw320/yix_storage.h"
 #include "yixfw320/yix_transaction.h"
+#ifdef YIX_ROLES_OVER_BROKER
+#include "rabbitmq_test/broker_server.h"
+#endif
 
 namespace {
 
@@ -59,13 +64,27 @@ class Peer {
   int status_ = -1;
 };
 
+// Over the broker the same tests run under a name of their own.
+#ifdef YIX_ROLES_OVER_BROKER
+#define DispatcherExchangeTest DispatcherExchangeOverBrokerTest
+#endif
+
 class DispatcherExchangeTest : public DispatcherTest {
  protected:
   std::string directory() const override {
+#ifdef YIX_ROLES_OVER_BROKER
+    return VELA_TEST_DATA_DIR "/broker_directory.txt";
+#else
     return VELA_TEST_DATA_DIR "/roles/tests/exchange_directory.txt";
+#endif
   }
   void SetUp() override {
     DispatcherTest::SetUp();
+#ifdef YIX_ROLES_OVER_BROKER
+    // The queues of these tests outlive a test on a shared broker.
+    broker_.emplace();
+    rabbitmq_test::exportSettings(broker_->settings());
+#endif
     yixExcept::instance().setConnector("YIXDSCONN", "", false, nullptr);
     realRoles = true;
     configureSynchronizer = [](TestSynchronizer& sync) {
@@ -98,6 +117,10 @@ class DispatcherExchangeTest : public DispatcherTest {
     }
     return found;
   }
+
+#ifdef YIX_ROLES_OVER_BROKER
+  std::optional<rabbitmq_test::BrokerServer> broker_;
+#endif
 };
 
 TEST_F(DispatcherExchangeTest, APeersRequestsAreAnsweredThroughImporterAndReporter) {
