@@ -54,8 +54,8 @@ class DispatcherControlTest : public DispatcherTest {
 };
 
 TEST_F(DispatcherControlTest, APurgeRemovesOnlyTransactionsCreatedBeforeItsTime) {
-  yixDispatcherConfig& config = dispatcher(
-      *top_, "W", {{"WorkQueueName", "YIXDSPURGEWQ"}, {"WorkQueueCount", "2"}});
+  yixDispatcherConfig& config =
+      dispatcher(*top_, "W", {{"WorkQueueName", "YIXDSPURGEWQ"}, {"WorkQueueCount", "2"}});
   synchronizer(config, "P");
   client(config, "C", {{"VelaClient", "YIXDSPEER"}});
   ASSERT_EQ(startDispatcher("YIXDSCONTROL", &config), 0);
