@@ -3,12 +3,19 @@
 // the importer and the reporter, the connector's requests through the
 // exporter and the responder to a peer server. Runs in the connector
 // program, whose connections' errors the error-action exit analyses.
+// Built twice: over pylmqs5, and over the broker (tests/role_exchange).
+// The connector's configuration comes from an LDIF store through the
+// configuration library's loader, as the connector program reads it.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/wait.h>
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "common/default_message.h"
@@ -16,10 +23,56 @@
 #include "yixfw320/yix_except.h"
 #include "yixfw320/yix_storage.h"
 #include "yixfw320/yix_transaction.h"
+#include "yixshr/configuration_data.h"
+#ifdef YIX_ROLES_OVER_BROKER
+#include "rabbitmq_test/broker_server.h"
+#endif
+
+#ifndef YIX_ROLES_TEST_DIR
+#define YIX_ROLES_TEST_DIR VELA_TEST_DATA_DIR "/roles/tests"
+#endif
 
 namespace {
 
 using namespace yix_test;
+
+// The connector YixConExchange of exchange_connectors.ldif, loaded from a
+// copy in a folder of its own, made the process's directory (PYLDIR).
+class LoadedConnector {
+ public:
+  LoadedConnector() {
+    char folder[] = "/tmp/yixdsldif-XXXXXX";
+    if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp");
+    folder_ = folder;
+    std::filesystem::copy_file(YIX_ROLES_TEST_DIR "/exchange_connectors.ldif",
+                               folder_ + "/connectors.ldif");
+    setenv("PYLDIR", ("file://" + folder_ + "/connectors.ldif/cn=ctx,dc=yixds,dc=test").c_str(), 1);
+    list_.LoadandGetNumConnectorConfigs(true);
+    loader_.reset(list_.SetUp("YixConExchange"));
+    if (!loader_) throw std::runtime_error(static_cast<const char*>(list_.GetErrorText()));
+    if (!loader_->Load(false) || !loader_->GetConnectorData(&connector_) || !connector_)
+      throw std::runtime_error(static_cast<const char*>(loader_->GetErrorText()));
+  }
+  ~LoadedConnector() {
+    unsetenv("PYLDIR");
+    std::filesystem::remove_all(folder_);
+  }
+  LoadedConnector(const LoadedConnector&) = delete;
+  LoadedConnector& operator=(const LoadedConnector&) = delete;
+
+  yixDispatcherConfig& dispatcher(const char* name) {
+    yixDispatcherConfig* found = nullptr;
+    if (!connector_->getDispatcherConfig(name, &found) || !found)
+      throw std::runtime_error(std::string("no dispatcher ") + name);
+    return *found;
+  }
+
+ private:
+  std::string folder_;
+  ConfigurationData list_;
+  std::unique_ptr<ExtConfigurationData> loader_;
+  urdConnectorConfig* connector_ = nullptr;
+};
 
 constexpr int kExchanges = 1000;
 
@@ -59,13 +112,27 @@ class Peer {
   int status_ = -1;
 };
 
+// Over the broker the same tests run under a name of their own.
+#ifdef YIX_ROLES_OVER_BROKER
+#define DispatcherExchangeTest DispatcherExchangeOverBrokerTest
+#endif
+
 class DispatcherExchangeTest : public DispatcherTest {
  protected:
   std::string directory() const override {
+#ifdef YIX_ROLES_OVER_BROKER
+    return VELA_TEST_DATA_DIR "/broker_directory.txt";
+#else
     return VELA_TEST_DATA_DIR "/roles/tests/exchange_directory.txt";
+#endif
   }
   void SetUp() override {
     DispatcherTest::SetUp();
+#ifdef YIX_ROLES_OVER_BROKER
+    // The queues of these tests outlive a test on a shared broker.
+    broker_.emplace();
+    rabbitmq_test::exportSettings(broker_->settings());
+#endif
     yixExcept::instance().setConnector("YIXDSCONN", "", false, nullptr);
     realRoles = true;
     configureSynchronizer = [](TestSynchronizer& sync) {
@@ -98,13 +165,15 @@ class DispatcherExchangeTest : public DispatcherTest {
     }
     return found;
   }
+
+  LoadedConnector loaded_;
+#ifdef YIX_ROLES_OVER_BROKER
+  std::optional<rabbitmq_test::BrokerServer> broker_;
+#endif
 };
 
 TEST_F(DispatcherExchangeTest, APeersRequestsAreAnsweredThroughImporterAndReporter) {
-  yixDispatcherConfig& config =
-      dispatcher(*top_, "X", {{"WorkQueueCount", "0"}, {"OpMode", "Synchronous"}});
-  server(config, "S", {{"VelaBE", "YIXDSSERVER"}});
-  synchronizer(config, "P");
+  yixDispatcherConfig& config = loaded_.dispatcher("XS");
   start(config);
   Peer peer("client YIXDSPEERCLIENT " + std::to_string(kExchanges) + " anytheme");
   EXPECT_TRUE(peer.finish()) << peer.output();
@@ -112,7 +181,6 @@ TEST_F(DispatcherExchangeTest, APeersRequestsAreAnsweredThroughImporterAndReport
   EXPECT_NE(peer.output().find("YIXDSPEERCLIENT received " + std::to_string(kExchanges)),
             std::string::npos)
       << peer.output();
-  stop();
   // Each request reached the plug-in once, with its own transaction.
   const auto requests = given(1);
   EXPECT_EQ(requests.size(), static_cast<size_t>(kExchanges));
@@ -122,10 +190,7 @@ TEST_F(DispatcherExchangeTest, APeersRequestsAreAnsweredThroughImporterAndReport
 }
 
 TEST_F(DispatcherExchangeTest, TheConnectorsRequestsAreAnsweredThroughExporterAndResponder) {
-  yixDispatcherConfig& config =
-      dispatcher(*top_, "X", {{"WorkQueueCount", "0"}, {"OpMode", "Synchronous"}});
-  client(config, "C", {{"VelaClient", "YIXDSCLIENT"}});
-  synchronizer(config, "P");
+  yixDispatcherConfig& config = loaded_.dispatcher("XC");
   start(config);
   Peer peer("server " + std::to_string(kExchanges));
   yixSynchronizerConfig* plugIn = nullptr;
@@ -168,11 +233,7 @@ TEST_F(DispatcherExchangeTest, TheConnectorsRequestsAreAnsweredThroughExporterAn
 // plug-in's requests go out through the exporter, 100 times: every thread
 // is joined before its object goes.
 TEST_F(DispatcherExchangeTest, StopWhileEveryRoleIsBusyJoinsEveryThread) {
-  yixDispatcherConfig& config =
-      dispatcher(*top_, "X", {{"WorkQueueCount", "0"}, {"OpMode", "Synchronous"}});
-  server(config, "S", {{"VelaBE", "YIXDSSERVER"}});
-  client(config, "C", {{"VelaClient", "YIXDSCLIENT"}});
-  synchronizer(config, "P");
+  yixDispatcherConfig& config = loaded_.dispatcher("XB");
   yixSynchronizerConfig* plugIn = nullptr;
   config.getSynchronizerConfig("P", &plugIn);
   yixVelaMessage request;
@@ -222,7 +283,7 @@ TEST_F(DispatcherExchangeTest, StopWhileEveryRoleIsBusyJoinsEveryThread) {
     dispatcher_.reset();
     dropStore();
   }
-  EXPECT_EQ(countReported("25 Dispatcher X"), 100u);
+  EXPECT_EQ(countReported("25 Dispatcher XB"), 100u);
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// The dispatcher's control events that act on its parts by themselves: the
+// purge of old work-queue transactions, a synchronizer started by name and
+// the record of a jettisoned response.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "oslayer/clock.h"
+#include "roles/tests/dispatcher_fixture.h"
+#include "yixfw320/yix_storage.h"
+#include "yixfw320/yix_transaction.h"
+
+namespace {
+
+using namespace yix_test;
+
+std::string report(uint32_t code, const std::string& inserts) {
+  return std::to_string(code) + " " + inserts;
+}
+
+class DispatcherControlTest : public DispatcherTest {
+ protected:
+  static std::array<uint8_t, 24> tid(const char* text) {
+    std::array<uint8_t, 24> id{};
+    std::memcpy(id.data(), text, std::min<size_t>(std::strlen(text), id.size()));
+    return id;
+  }
+  bool stored(const char* text) {
+    yixTransaction probe(tid(text).data());
+    return store().peek_first(storeConnection(), &probe, kYixSelectTid | kYixSelectCid) == 0;
+  }
+  yixMiscellEvent* purgeBefore(int32_t seconds) {
+    auto* made = new yixMiscellEvent;
+    made->type = 61;
+    made->value = seconds;
+    return made;
+  }
+  // Two synchronizers, so that a stop of P2 leaves the dispatcher running.
+  void startWithTwo() {
+    synchronizer(config_, "P");
+    synchronizer(config_, "P2");
+    client(config_, "C", {{"VelaClient", "YIXDSPEER"}});
+    ASSERT_EQ(startDispatcher(), 0);
+    ASSERT_TRUE(running());
+    ASSERT_TRUE(pollUntil([&] { return synchronizers().size() == 2; }));
+  }
+  yixSynchronizerConfig& syncConfig(const char* name) {
+    yixSynchronizerConfig* found = nullptr;
+    config_.getSynchronizerConfig(name, &found);
+    return *found;
+  }
+};
+
+TEST_F(DispatcherControlTest, APurgeRemovesOnlyTransactionsCreatedBeforeItsTime) {
+  yixDispatcherConfig& config =
+      dispatcher(*top_, "W", {{"WorkQueueName", "YIXDSPURGEWQ"}, {"WorkQueueCount", "2"}});
+  synchronizer(config, "P");
+  client(config, "C", {{"VelaClient", "YIXDSPEER"}});
+  ASSERT_EQ(startDispatcher("YIXDSCONTROL", &config), 0);
+  ASSERT_TRUE(pollUntil([&] {
+    return dispatcher_->runState() == yixDispatcher::kRunning && synchronizers().size() == 1;
+  }));
+  storeTransaction(tid("T-old").data(), yixInbound, "A1", yixXactInit);
+  ASSERT_TRUE(stored("T-old"));
+  const int32_t now = static_cast<int32_t>(osl::wallClock().seconds);
+  const std::string purged = std::to_string(0x4000000Eu) + " TID: T-old, agent: A1, created on ";
+  auto purgeReports = [&] {
+    size_t n = 0;
+    for (const std::string& r : taken()) n += r.rfind(purged, 0) == 0;
+    return n;
+  };
+  // A purge time before its creation keeps it; the refused start after it
+  // shows that the purge was handled.
+  post(purgeBefore(now - 86400));
+  post(named(47, "Nobody"));
+  ASSERT_TRUE(pollUntil([&] { return reported(report(0x8000003C, "W synchronizer Nobody")); }));
+  EXPECT_TRUE(stored("T-old"));
+  EXPECT_EQ(purgeReports(), 0u);
+  // One after it removes it, with the report of what went.
+  post(purgeBefore(now + 86400));
+  ASSERT_TRUE(pollUntil([&] { return purgeReports() == 1; }));
+  EXPECT_FALSE(stored("T-old"));
+  EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
+}
+
+TEST_F(DispatcherControlTest, ASynchronizerStartsByNameOnlyWhenItIsNotRunning) {
+  startWithTwo();
+  TestSynchronizer* first = synchronizers().at("P2");
+  post(named(47, "P2"));
+  post(named(47, "Nobody"));
+  ASSERT_TRUE(pollUntil([&] { return reported(report(0x8000003C, "D synchronizer Nobody")); }));
+  EXPECT_TRUE(reported(report(0x8000003C, "D synchronizer P2")));
+  post(named(51, "P2"));
+  ASSERT_TRUE(pollUntil([&] { return reported(report(0x19, "Shell/PlugIn P2")); }));
+  ASSERT_TRUE(pollUntil([&] { return syncConfig("P2").getSynchronizer() == nullptr; }));
+  post(named(47, "P2"));
+  ASSERT_TRUE(pollUntil([&] { return reported(report(0x63, "Shell/PlugIn P2")); }));
+  // A new one, made through the creation function and given the start event.
+  TestSynchronizer* second = synchronizers().at("P2");
+  EXPECT_NE(second, first);
+  ASSERT_TRUE(pollUntil([&] { return second->count(44) == 1; }));
+  EXPECT_EQ(syncConfig("P2").getSynchronizer(), second);
+  EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
+}
+
+TEST_F(DispatcherControlTest, AJettisonRecordGoesToASynchronizerThatTakesIt) {
+  configureSynchronizer = [](TestSynchronizer& made) { made.taking = false; };
+  startWithTwo();
+  auto record = [] {
+    auto* made = new yixTriggerEvent;
+    made->type = 62;
+    return made;
+  };
+  post(record());
+  ASSERT_TRUE(pollUntil([&] { return reported(report(0x40000040, "D")); }));
+  EXPECT_EQ(syncCount(62), 0u);
+  sync("P2").taking = true;
+  post(record());
+  ASSERT_TRUE(pollUntil([&] { return syncCount(62) == 1; }));
+  EXPECT_EQ(sync("P2").count(62), 1u);
+  EXPECT_EQ(countReported(report(0x40000040, "D")), 1u);
+  EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
+}
+
+}  // namespace
