@@ -85,14 +85,21 @@ int ServiceMain() {
   return 0;
 }
 
-constexpr const char* kUsage =
-    "usage: juqapipe fast | juqapipe SHUTDOWN | juqapipe ABEND | juqapipe COMMAND...\n"
-    "  juqapipe fast       runs the monitoring agent in the console\n"
-    "  juqapipe SHUTDOWN   ends the running agent (ABEND alike)\n"
-    "  juqapipe COMMAND    forwards a take-action command to the running agent,\n"
-    "                      for instance: juqapipe -start -n ELEMENT\n"
-    "  juqapipe            without arguments, under a service manager: the service\n"
-    "The install folder is $ORVANE_HOME/AGX ($ORVANE_QUVO_HOME/AGX without ORVANE_HOME).\n";
+// The directory-server agent runs this entry too: the usage names the
+// program it was started as.
+void printUsage(const char* argv0) {
+  const char* slash = std::strrchr(argv0, '/');
+  const char* name = slash ? slash + 1 : argv0;
+  std::printf(
+      "usage: %1$s fast | %1$s SHUTDOWN | %1$s ABEND | %1$s COMMAND...\n"
+      "  %1$s fast       runs the monitoring agent in the console\n"
+      "  %1$s SHUTDOWN   ends the running agent (ABEND alike)\n"
+      "  %1$s COMMAND    forwards a take-action command to the running agent,\n"
+      "                  for instance: %1$s -start -n ELEMENT\n"
+      "  %1$s            without arguments, under a service manager: the service\n"
+      "The install folder is $ORVANE_HOME/AGX ($ORVANE_QUVO_HOME/AGX without ORVANE_HOME).\n",
+      name);
+}
 
 bool asksForHelp(const char* word) {
   return std::strcmp(word, "-?") == 0 || std::strcmp(word, "-h") == 0 ||
@@ -103,7 +110,7 @@ bool asksForHelp(const char* word) {
 
 int RunProgram(int argc, char** argv) {
   if (argc == 2 && asksForHelp(argv[1])) {
-    std::fputs(kUsage, stdout);
+    printUsage(argv[0]);
     return 0;
   }
   // Stop signals go to one thread that waits for them.
