@@ -397,6 +397,17 @@ TEST_F(AgentPair, TheAgentDrainsEveryRecordAndItsRoutersEndCleanly) {
         row.find(" DEMOSERVICE ") != std::string::npos)
       ++clientJourneys;
   EXPECT_EQ(clientJourneys, 10u) << journeys;
+  // The server's traffic since its element came online, in hundredths of
+  // a message a second: an interval under a second counts as none.
+  std::string rates;
+  const auto rateDeadline = std::chrono::steady_clock::now() + 60s;
+  while (columnOf(rates = view("JUQ.MSGRATE"), "DEMOSERVER", "DEMOSERVICE", "msgrate") <= 0 &&
+         std::chrono::steady_clock::now() < rateDeadline)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_GT(columnOf(rates, "DEMOSERVER", "DEMOSERVICE", "msgrate"), 0) << rates;
+  // The client's watch state.
+  const std::string watches = view("JUQ.ETESTATUS");
+  EXPECT_NE(watches.find(" DEMOCLIENT "), std::string::npos) << watches;
 
   // A scraper reads the same counts, every line in the exposition format.
   const std::string metrics = curl("/metrics");
