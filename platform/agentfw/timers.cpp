@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,22 @@
 
 namespace agentfw {
 namespace {
+
+// AGENTFW_TIMER_LIMIT: the longest wait of any timer, in seconds (1 to
+// 86400), so that a test sees the minute-long checks of an agent run in
+// another process; unset, empty or out of range, timers wait as asked.
+uint32_t timerLimit() {
+  const char* text = std::getenv("AGENTFW_TIMER_LIMIT");
+  if (text == nullptr || *text == '\0') return 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return *end == '\0' && value >= 1 && value <= 86400 ? static_cast<uint32_t>(value) : 0;
+}
+
+uint32_t limited(uint32_t seconds) {
+  static const uint32_t limit = timerLimit();
+  return limit != 0 && seconds > limit ? limit : seconds;
+}
 
 struct RunningTimer {
   TAVRA_TIMER* record = nullptr;
@@ -87,8 +104,8 @@ class TimerService {
 
  private:
   static void run(std::shared_ptr<RunningTimer> timer, uint32_t firstSeconds) {
-    auto next = std::chrono::steady_clock::now() + std::chrono::seconds(firstSeconds);
-    const auto interval = std::chrono::seconds(timer->record->interval);
+    auto next = std::chrono::steady_clock::now() + std::chrono::seconds(limited(firstSeconds));
+    const auto interval = std::chrono::seconds(limited(timer->record->interval));
     std::unique_lock lock(timer->mutex);
     while (!timer->wake.wait_until(lock, next, [&] { return timer->cancelled; })) {
       lock.unlock();

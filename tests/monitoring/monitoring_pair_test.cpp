@@ -397,6 +397,17 @@ TEST_F(AgentPair, TheAgentDrainsEveryRecordAndItsRoutersEndCleanly) {
         row.find(" DEMOSERVICE ") != std::string::npos)
       ++clientJourneys;
   EXPECT_EQ(clientJourneys, 10u) << journeys;
+  // The server's traffic since its element came online, in hundredths of
+  // a message a second: an interval under a second counts as none.
+  std::string rates;
+  const auto rateDeadline = std::chrono::steady_clock::now() + 60s;
+  while (columnOf(rates = view("JUQ.MSGRATE"), "DEMOSERVER", "DEMOSERVICE", "msgrate") <= 0 &&
+         std::chrono::steady_clock::now() < rateDeadline)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_GT(columnOf(rates, "DEMOSERVER", "DEMOSERVICE", "msgrate"), 0) << rates;
+  // The client's watch state.
+  const std::string watches = view("JUQ.ETESTATUS");
+  EXPECT_NE(watches.find(" DEMOCLIENT "), std::string::npos) << watches;
 
   // A scraper reads the same counts, every line in the exposition format.
   const std::string metrics = curl("/metrics");
@@ -442,6 +453,42 @@ TEST_F(AgentPair, TheElementsSubnodesAreListedWhileTheirProcessesRun) {
   const int status = peers->finish(pair);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
   EXPECT_TRUE(waitCounted(trace, "terminating", 2)) << vela_test::fileContents(trace);
+  shutdown(agent, "agent");
+}
+
+// A server killed without detaching: its router finds the writer gone and
+// the server's row shows no active process; the next activity check (its
+// timers wait at most 2 s here) drops it from the inline-service file.
+TEST_F(AgentPair, AKilledServerIsShownStoppedAndTheActivityCheckDropsIt) {
+  const std::string trace = folder + "/agent-trace.log";
+  setenv("AGENTFW_TIMER_LIMIT", "2", 1);
+  const pid_t agent = startJuqapipe("agent", trace);
+  unsetenv("AGENTFW_TIMER_LIMIT");
+  setenv("PYLMQS_QMGRDIR", (folder + "/qmgr").c_str(), 1);
+  fs::create_directories(folder + "/qmgr");
+  const pid_t server = peers->start("server", {HOZTEST_SERVER, "-t", "1", "-n", "1000"});
+  unsetenv("PYLMQS_QMGRDIR");
+  ASSERT_TRUE(peers->waitForOutput(server, "server", "ready", 120s)) << peers->output("server");
+  const std::string services = folder + "/AGX/HOZRST";
+  const auto stateIs = [&](long active, bool recorded) {
+    const std::string rows = view("JUQ.SVRSTATUS");
+    return columnOf(rows, "DEMOSERVER", "DEMOSERVER", "actprocs") == active &&
+           (active != 0 || columnOf(rows, "DEMOSERVER", "DEMOSERVER", "status") == 0) &&
+           (vela_test::fileContents(services).find("DEMOSERVER") != std::string::npos) == recorded;
+  };
+  const auto waitFor = [&](long active, bool recorded) {
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (!stateIs(active, recorded) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(200ms);
+    return stateIs(active, recorded);
+  };
+  ASSERT_TRUE(waitFor(1, true)) << view("JUQ.SVRSTATUS") << view("JUQ.INSTANCES");
+  kill(server, SIGKILL);
+  peers->finish(server);
+  EXPECT_TRUE(waitFor(0, false)) << view("JUQ.SVRSTATUS");
+  const std::string instances = view("JUQ.INSTANCES");
+  EXPECT_GT(columnOf(instances, "DEMOSERVER", "DEMOSERVER", "termtime"), 0) << instances;
+  EXPECT_EQ(countIn(folder + "/logs/HOZXCERR.log", "HOZRST"), 0u);
   shutdown(agent, "agent");
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "oslayer/file_replace.h"
+#include "settings/install_dir.h"
 #include "settings/ranged_setting.h"
 
 namespace juq {
@@ -94,17 +95,7 @@ bool ParseForwardText(std::string_view text, std::vector<std::string>* args, std
 }
 
 bool WriteForwardFile(const std::string& path, const std::string& text, std::string* why) {
-  const std::string folder = path.substr(0, path.rfind('/'));
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-      *why = "cannot create " + folder;
-      return false;
-    }
-  } else if (!S_ISDIR(info.st_mode) || !ownerOnly(info, 0700)) {
-    *why = folder + " is not the caller's own folder of mode 0700";
-    return false;
-  }
+  if (!MakeOwnFolder(path.substr(0, path.rfind('/')), why)) return false;
   const osl::ReplaceFailure failure = osl::replaceFile(
       path,
       [&](std::FILE* file) {

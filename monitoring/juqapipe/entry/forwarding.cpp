@@ -101,6 +101,9 @@ int distributed_main(int argc, char** argv) {
   std::unique_ptr<hoz::Lock> alive;
   if (takeAliveLock(&alive) != 0) return 0;
   agentStart = static_cast<long>(std::time(nullptr));
+  // The inline-service file and the commands of later starts live there.
+  std::string why;
+  if (!MakeOwnFolder(path.substr(0, path.rfind('/')), &why)) HOZ_ERROR_NOTE("%s", why.c_str());
   const int result = avo_main(argc, argv);
   alive->unlock();
   return result;

@@ -1,5 +1,9 @@
 #include "settings/install_dir.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "saq/bss1.h"
@@ -20,6 +24,21 @@ bool BuildInstallDir(std::string* out, const char* file, size_t limit) {
   std::string name = folder + "/" + file;
   if (name.size() + 1 > limit) return false;
   *out = std::move(name);
+  return true;
+}
+
+bool MakeOwnFolder(const std::string& folder, std::string* why) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 &&
+      ((::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) ||
+       ::stat(folder.c_str(), &info) != 0)) {
+    *why = "cannot create " + folder;
+    return false;
+  }
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 0777) != 0700) {
+    *why = folder + " is not the caller's own folder of mode 0700";
+    return false;
+  }
   return true;
 }
 

@@ -14,5 +14,8 @@ inline constexpr size_t kForwardNameBytes = 512;
 bool BuildInstallDir(std::string* out, const char* file, size_t limit);
 // The folder itself (no limit beyond the forwarding file's).
 bool InstallFolder(std::string* out);
+// Creates the folder with mode 0700 when it is missing; false (with the
+// reason) when it cannot, or when it is not the caller's own of that mode.
+bool MakeOwnFolder(const std::string& folder, std::string* why);
 
 }  // namespace juq
