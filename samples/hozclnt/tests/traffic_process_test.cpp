@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "sample_calls.h"
+#include "pyl/pyl.h"
 #include "test_directory.h"
 #include "vela_test/peer_processes.h"
 
@@ -179,11 +179,25 @@ TEST_F(TrafficProcess, UnknownServiceIsAnApiFailure) {
 // its response comes back all the same.
 TEST_F(TrafficProcess, RequestPutWithoutUnitOfWorkIsAnswered) {
   startServer();
-  HPYL client = sample_test::openClient();
-  ASSERT_NE(client, 0u);
-  PYLSERVICE service = sample_test::serviceNamed("DEMOSERVICE");
+  PYLAPPDEF appDef{};
+  appDef.Signature = PYLAPPDEF_SIGNATURE;
+  appDef.Version = 3;
+  std::strcpy(appDef.Name, "DEMOCLIENT");
+  HPYL client = 0;
+  ASSERT_EQ(pylClientInitialize(&appDef, &client), 1);
+  PYLSERVICE service{};
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  std::strcpy(service.ServiceName, "DEMOSERVICE");
   char data[] = "1: 1.1: Test message";
-  PYLMSG request = sample_test::demoMessage(data);
+  PYLMSG request{};
+  request.Signature = PYLMSG_SIGNATURE;
+  request.Version = 3;
+  request.Priority = request.Feedback = request.Expiry = request.CodePage = request.Encoding = -2;
+  request.Format = -1;
+  std::strcpy(request.FormatName, "DEMOREQ");
+  request.MsgLen = sizeof data - 1;
+  request.MsgBuffer = PYLBUFFER{0, sizeof data, data};
   PYLPUTOPT put{};
   put.Signature = PYLPUTOPT_SIGNATURE;
   put.Version = 3;

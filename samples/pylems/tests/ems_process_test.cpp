@@ -15,7 +15,6 @@
 
 #include "ems_theme.h"
 #include "pyl/pyl.h"
-#include "sample_calls.h"
 #include "test_directory.h"
 #include "vela_test/peer_processes.h"
 
@@ -46,12 +45,44 @@ class EmsProcess : public testing::Test {
   std::string output_;
 };
 
+HPYL openClient() {
+  PYLAPPDEF appDef{};
+  appDef.Signature = PYLAPPDEF_SIGNATURE;
+  appDef.Version = 3;
+  std::strcpy(appDef.Name, "DEMOCLIENT");
+  HPYL client = 0;
+  EXPECT_EQ(pylClientInitialize(&appDef, &client), 1);
+  return client;
+}
+
+PYLSERVICE serviceNamed(const char* name) {
+  PYLSERVICE service{};
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  std::strcpy(service.ServiceName, name);
+  return service;
+}
+
+// A DEMOREQ message of the text in `data`.
+template <size_t N>
+PYLMSG demoMessage(char (&data)[N]) {
+  PYLMSG message{};
+  message.Signature = PYLMSG_SIGNATURE;
+  message.Version = 3;
+  message.Priority = message.Feedback = message.Expiry = message.CodePage = message.Encoding = -2;
+  message.Format = -1;
+  std::strcpy(message.FormatName, "DEMOREQ");
+  message.MsgLen = N - 1;
+  message.MsgBuffer = PYLBUFFER{0, N, data};
+  return message;
+}
+
 // Sends one exception message to the exception service, as a client whose
 // call of type `callType` failed, on `theme` when it is not 0.
 void sendException(HPYL client, int32_t callType, HTHEME theme, uint32_t moreOptions = 0) {
-  PYLSERVICE service = sample_test::serviceNamed("EMSSERVICE");
+  PYLSERVICE service = serviceNamed("EMSSERVICE");
   char data[] = "order %s 17";
-  PYLMSG message = sample_test::demoMessage(data);
+  PYLMSG message = demoMessage(data);
   char user[] = "USER";
   PYLEXCEPTION e{};
   e.Signature = PYLEXCEPTION_SIGNATURE;
@@ -76,7 +107,7 @@ void sendException(HPYL client, int32_t callType, HTHEME theme, uint32_t moreOpt
 }
 
 void sendException(int32_t callType) {
-  HPYL client = sample_test::openClient();
+  HPYL client = openClient();
   sendException(client, callType, 0);
   pylTerminate(&client);
 }
@@ -105,9 +136,9 @@ ThemeView viewTheme(HPYL handle, HTHEME theme) {
 // request's theme, counting its retry as the core's error action does, the
 // trailer carrying `retries`: that theme's id.
 std::string sendFailedGet(HPYL client, int32_t retries) {
-  PYLSERVICE service = sample_test::serviceNamed("DEMOSERVICE");
+  PYLSERVICE service = serviceNamed("DEMOSERVICE");
   char data[] = "request";
-  PYLMSG request = sample_test::demoMessage(data);
+  PYLMSG request = demoMessage(data);
   PYLPUTOPT put{};
   put.Signature = PYLPUTOPT_SIGNATURE;
   put.Version = 3;
@@ -191,7 +222,7 @@ TEST_F(EmsProcess, ReturnCommitsWhatItCannotRoute) {
 // A request's get failed, retried four times: the exception goes back to
 // the client on a theme that keeps the request's id, with the fixed reply.
 TEST_F(EmsProcess, FailedGetGoesBackToTheFailingElement) {
-  HPYL client = sample_test::openClient();
+  HPYL client = openClient();
   const std::string id = sendFailedGet(client, 4);
   const pid_t pid = peers_->start("return", {PYLEMS, "-a", "r"});
   std::string replyId;
