@@ -8,13 +8,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "pyl/pyl.h"
 #include "test_directory.h"
 #include "vela_test/peer_processes.h"
 
@@ -172,52 +170,6 @@ TEST_F(TrafficProcess, UnknownServiceIsAnApiFailure) {
   EXPECT_EQ(client({"-c", "1", "-i", "0", "-t", "1", "DEMOCLIENT", "NOSUCHSERVICE"}, false), 1)
       << output_;
   EXPECT_NE(output_.find("PutRequest: \n\nPrimary Result: "), std::string::npos) << output_;
-}
-
-// A request put with a sync record of type none, without the no-syncpoint
-// option, takes effect at once as the record asks: nothing commits it, and
-// its response comes back all the same.
-TEST_F(TrafficProcess, RequestPutWithoutUnitOfWorkIsAnswered) {
-  startServer();
-  PYLAPPDEF appDef{};
-  appDef.Signature = PYLAPPDEF_SIGNATURE;
-  appDef.Version = 3;
-  std::strcpy(appDef.Name, "DEMOCLIENT");
-  HPYL client = 0;
-  ASSERT_EQ(pylClientInitialize(&appDef, &client), 1);
-  PYLSERVICE service{};
-  service.Signature = PYLSERVICE_SIGNATURE;
-  service.Version = 1;
-  std::strcpy(service.ServiceName, "DEMOSERVICE");
-  char data[] = "1: 1.1: Test message";
-  PYLMSG request{};
-  request.Signature = PYLMSG_SIGNATURE;
-  request.Version = 3;
-  request.Priority = request.Feedback = request.Expiry = request.CodePage = request.Encoding = -2;
-  request.Format = -1;
-  std::strcpy(request.FormatName, "DEMOREQ");
-  request.MsgLen = sizeof data - 1;
-  request.MsgBuffer = PYLBUFFER{0, sizeof data, data};
-  PYLPUTOPT put{};
-  put.Signature = PYLPUTOPT_SIGNATURE;
-  put.Version = 3;
-  put.Options = PYLPOPT_NEWTHEME;
-  PYLSYNC none{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_NONE};
-  HTHEME theme = 0;
-  ASSERT_EQ(pylPutRequest(client, &service, &request, &put, &none, &theme), 1);
-  PYLGETOPT get{};
-  get.Signature = PYLGETOPT_SIGNATURE;
-  get.Version = 3;
-  get.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT | PYLGOPT_CLOSETHEME;
-  get.WaitLen = 60000;
-  PYLMSG response{};
-  response.Signature = PYLMSG_SIGNATURE;
-  response.Version = 3;
-  HTHEME responseTheme = 0;
-  EXPECT_EQ(pylGetResponse(client, &response, &get, &none, &responseTheme), 1)
-      << peers_->output("server");
-  pylFreeBuffer(client, &response.MsgBuffer);
-  pylTerminate(&client);
 }
 
 }  // namespace

@@ -104,16 +104,6 @@ PYLPUTOPT* transportOptions(PYLPUTOPT* caller, int32_t transport, TransportOptio
   return &out.options;
 }
 
-// A sync record of type none keeps the put out of the connection's unit of
-// work, as the no-syncpoint option does: nothing would ever commit it.
-PYLPUTOPT* outsideUnitIfAsked(PYLPUTOPT* options, const PYLSYNC* sync, TransportOptions& out) {
-  if (!options || !sync || sync->Type != PYLSYNC_NONE || (options->Options & PYLPOPT_NOSYNC))
-    return options;
-  if (options != &out.options) out.options = *options;
-  out.options.Options |= PYLPOPT_NOSYNC;
-  return &out.options;
-}
-
 void append(char*& at, const void* data, uint32_t length) {
   if (length) std::memcpy(at, data, length);
   at += length;
@@ -178,8 +168,7 @@ int32_t pylCorePutMessage(HSTOREQ route, PylSendControl* send, PYLMSG* message) 
   request.record.NativeRoute = native ? 1 : 0;
   request.record.SendWord = reinterpret_cast<const PYLMSGFMTDTL*>(send->formatDetails)->SendRequest;
   TransportOptions converted;
-  request.PutOptions = outsideUnitIfAsked(
-      transportOptions(send->putOptions, block->transport, converted), send->sync, converted);
+  request.PutOptions = transportOptions(send->putOptions, block->transport, converted);
   request.Security = send->security;
   request.record.RequestFlag1 = (send->flags & PYLSEND_CONFIRM_ARRIVAL) ? 1 : 0;
   request.record.RequestFlag2 = (send->flags & PYLSEND_CONFIRM_DELIVERY) ? 1 : 0;
