@@ -158,15 +158,14 @@ std::string sendFailedGet(HPYL client, int32_t retries) {
   return id;
 }
 
-// The client's next response, waiting up to `waitMs`; its text, with its
+// The client's next response, waiting up to a minute; its text, with its
 // theme's id in `themeId`, or nothing when none came.
-std::optional<std::string> nextResponse(HPYL client, int32_t waitMs, std::string* themeId) {
+std::optional<std::string> nextResponse(HPYL client, std::string* themeId) {
   PYLGETOPT get{};
   get.Signature = PYLGETOPT_SIGNATURE;
   get.Version = 3;
-  get.ReceiveOptions =
-      PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_RETAINTHEME | (waitMs ? PYLGOPT_WAIT : 0u);
-  get.WaitLen = waitMs;
+  get.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_RETAINTHEME | PYLGOPT_WAIT;
+  get.WaitLen = 60000;
   PYLMSG reply{};
   reply.Signature = PYLMSG_SIGNATURE;
   reply.Version = 3;
@@ -226,7 +225,7 @@ TEST_F(EmsProcess, FailedGetGoesBackToTheFailingElement) {
   const std::string id = sendFailedGet(client, 4);
   const pid_t pid = peers_->start("return", {PYLEMS, "-a", "r"});
   std::string replyId;
-  const auto reply = nextResponse(client, 60000, &replyId);
+  const auto reply = nextResponse(client, &replyId);
   kill(pid, SIGTERM);
   peers_->finish(pid);
   ASSERT_TRUE(reply) << peers_->output("return");
