@@ -133,7 +133,6 @@ Rebuild rebuildFailedGet(EmsServer& server, PYLMSGINFO& info) {
   EmsWorkflow w;
   bool badVersion = false;
   if (!startRebuild(server, info, kGetTexts, r, w, &badVersion)) return r;
-  dropLeadingBridges(w);
   const PYLEXCEPTION& e = info.Exception;
   if (!(e.ExceptionFlags & PYLEXC_VELA_CONFIG)) {
     reportError("No VelaConf info in Exception struct");
@@ -143,17 +142,12 @@ Rebuild rebuildFailedGet(EmsServer& server, PYLMSGINFO& info) {
   auto text = [](const char* field, size_t size) {
     return std::string(field, strnlen(field, size));
   };
-  if (w.version == 4) w.sourceService = w.sourceFlow = w.sourceOperation = "";
-  w.version = 5;
-  w.component = text(c.ComponentName, sizeof c.ComponentName);
   EmsRoute failing;
   failing.type = c.ElementType;
   failing.queue = text(c.QueueName, sizeof c.QueueName);
   failing.element = text(c.ElementName, sizeof c.ElementName);
-  failing.component = w.component;
-  failing.flags = 0;
-  failing.version = kCreatedRouteVersion;
-  w.routes.insert(w.routes.begin(), failing);
+  failing.component = text(c.ComponentName, sizeof c.ComponentName);
+  leadBackTo(w, std::move(failing));
   announce(server, w, "\n                   and queue [%s]");
   std::vector<unsigned char> record = writeWorkflow(w);
   const HTHEME routed = buildTheme(server.handle, info.hTheme, kItemWorkflow, record);

@@ -130,4 +130,15 @@ bool dropLeadingBridges(EmsWorkflow& w) {
   return true;
 }
 
+void leadBackTo(EmsWorkflow& w, EmsRoute failing) {
+  dropLeadingBridges(w);
+  // A version 4 workflow had no source names to carry over.
+  if (w.version == 4) w.sourceService = w.sourceFlow = w.sourceOperation = "";
+  w.version = 5;
+  w.component = failing.component;
+  failing.flags = 0;
+  failing.version = kCreatedRouteVersion;
+  w.routes.insert(w.routes.begin(), std::move(failing));
+}
+
 }  // namespace pylems

@@ -48,6 +48,10 @@ std::vector<unsigned char> writeWorkflow(const EmsWorkflow& workflow);
 // Drops the bridge routes at the front; true when any were dropped.
 bool dropLeadingBridges(EmsWorkflow& workflow);
 
+// A failed get's way back: the leading bridges dropped, the element whose
+// get failed put first (a route of its own making), in the version 5 layout.
+void leadBackTo(EmsWorkflow& workflow, EmsRoute failing);
+
 inline constexpr int32_t kBridgeType = 2;
 inline constexpr int32_t kCreatedRouteVersion = 320;
 

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ems_theme.h"
 #include "pyl/pyl.h"
 #include "test_directory.h"
 #include "vela_test/peer_processes.h"
@@ -35,6 +37,8 @@ class EmsProcess : public testing::Test {
     options.insert(options.begin(), PYLEMS);
     return sample_test::runToEnd(*peers_, "ems", options, &output_);
   }
+
+  bool queueEmpties();
 
   std::string folder_;
   std::unique_ptr<vela_test::PeerProcesses> peers_;
@@ -75,7 +79,7 @@ PYLMSG demoMessage(char (&data)[N]) {
 
 // Sends one exception message to the exception service, as a client whose
 // call of type `callType` failed, on `theme` when it is not 0.
-void sendException(HPYL client, int32_t callType, HTHEME theme) {
+void sendException(HPYL client, int32_t callType, HTHEME theme, uint32_t moreOptions = 0) {
   PYLSERVICE service = serviceNamed("EMSSERVICE");
   char data[] = "order %s 17";
   PYLMSG message = demoMessage(data);
@@ -97,7 +101,8 @@ void sendException(HPYL client, int32_t callType, HTHEME theme) {
   options.Signature = PYLPUTOPT_SIGNATURE;
   options.Version = 3;
   // The library fills the element configuration with the sender's own.
-  options.Options = PYLPOPT_NOSYNC | PYLPOPT_EXCVELADATA | (theme ? PYLPOPT_USETHEME : 0u);
+  options.Options =
+      PYLPOPT_NOSYNC | PYLPOPT_EXCVELADATA | (theme ? PYLPOPT_USETHEME : 0u) | moreOptions;
   EXPECT_EQ(pylPutException(client, &service, &message, &e, &options, nullptr, &theme), 1);
 }
 
@@ -105,6 +110,74 @@ void sendException(int32_t callType) {
   HPYL client = openClient();
   sendException(client, callType, 0);
   pylTerminate(&client);
+}
+
+// The id and retry count of a theme the handle holds.
+struct ThemeView {
+  std::string id;
+  int32_t retries = -1;
+};
+
+ThemeView viewTheme(HPYL handle, HTHEME theme) {
+  ThemeView view;
+  PYLBUFFER result{0, 0, nullptr};
+  EXPECT_EQ(pylQueryTheme(handle, theme, PYLQTOPT_THEMEID | PYLQTOPT_RETRYCOUNT, &result), 1);
+  pylems::ItemView item;
+  if (pylems::findQueryItem(result.pBuffer, result.BufLen, pylems::kItemThemeId, &item))
+    view.id.assign(reinterpret_cast<const char*>(item.data), item.length);
+  if (pylems::findQueryItem(result.pBuffer, result.BufLen, pylems::kItemRetryCount, &item) &&
+      item.length >= 4)
+    std::memcpy(&view.retries, item.data, sizeof view.retries);
+  pylFreeBuffer(handle, &result);
+  return view;
+}
+
+// Sends a request and then the exception of its failed get on the
+// request's theme, counting its retry as the core's error action does, the
+// trailer carrying `retries`: that theme's id.
+std::string sendFailedGet(HPYL client, int32_t retries) {
+  PYLSERVICE service = serviceNamed("DEMOSERVICE");
+  char data[] = "request";
+  PYLMSG request = demoMessage(data);
+  PYLPUTOPT put{};
+  put.Signature = PYLPUTOPT_SIGNATURE;
+  put.Version = 3;
+  put.Options = PYLPOPT_NOSYNC | PYLPOPT_NEWTHEME | PYLPOPT_RETAINTHEME;
+  HTHEME theme = 0;
+  EXPECT_EQ(pylPutRequest(client, &service, &request, &put, nullptr, &theme), 1);
+  int32_t before = retries - 1;
+  PYLBUFFER count{0, sizeof before, &before};
+  HTHEME retried = 0;
+  EXPECT_EQ(pylBuildTheme(client, theme, PYLBTOPT_RETRYCOUNT | PYLBTOPT_CLOSE, &count, &retried),
+            1);
+  const std::string id = viewTheme(client, retried).id;
+  sendException(client, 4, retried, PYLPOPT_INCRETRYCOUNT | PYLPOPT_RETAINTHEME);
+  EXPECT_EQ(viewTheme(client, retried).retries, retries);
+  PYLHANDLE closing = retried;
+  pylCloseHandle(client, &closing);
+  return id;
+}
+
+// The client's next response, waiting up to a minute; its text, with its
+// theme's id in `themeId`, or nothing when none came.
+std::optional<std::string> nextResponse(HPYL client, std::string* themeId) {
+  PYLGETOPT get{};
+  get.Signature = PYLGETOPT_SIGNATURE;
+  get.Version = 3;
+  get.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_RETAINTHEME | PYLGOPT_WAIT;
+  get.WaitLen = 60000;
+  PYLMSG reply{};
+  reply.Signature = PYLMSG_SIGNATURE;
+  reply.Version = 3;
+  PYLSYNC none{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_NONE};
+  HTHEME theme = 0;
+  if (!pylGetResponse(client, &reply, &get, &none, &theme)) return std::nullopt;
+  std::string text(static_cast<const char*>(reply.MsgBuffer.pBuffer), reply.MsgLen);
+  pylFreeBuffer(client, &reply.MsgBuffer);
+  *themeId = viewTheme(client, theme).id;
+  PYLHANDLE closing = theme;
+  pylCloseHandle(client, &closing);
+  return text;
 }
 
 TEST_F(EmsProcess, ExceptionMessageIsReportedAndStays) {
@@ -122,56 +195,43 @@ TEST_F(EmsProcess, ExceptionMessageIsReportedAndStays) {
   }
 }
 
+// Runs the DISPLAY action until the queue shows no message: false when
+// it still holds one after a minute.
+bool EmsProcess::queueEmpties() {
+  for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+       std::chrono::steady_clock::now() < deadline;) {
+    if (ems({"-v"}) != 0) return false;
+    if (output_.find("Message received") == std::string::npos) return true;
+  }
+  return false;
+}
+
 TEST_F(EmsProcess, ReturnCommitsWhatItCannotRoute) {
   sendException(9);
   const pid_t pid = peers_->start("return", {PYLEMS, "-a", "r"});
-  // The call type is neither a put nor a get: no theme to answer on.
+  // The call type is neither a put nor a get: answered on no theme, which
+  // fails, and committed all the same.
   ASSERT_TRUE(peers_->waitForOutput(pid, "return", "Failed to return modified message", 60s))
       << peers_->output("return");
-  // Committed all the same: the queue empties while RETURN runs on.
-  bool emptied = false;
-  for (const auto deadline = std::chrono::steady_clock::now() + 60s;
-       !emptied && std::chrono::steady_clock::now() < deadline;) {
-    ASSERT_EQ(ems({"-v"}), 0) << output_;
-    emptied = output_.find("Message received") == std::string::npos;
-  }
-  EXPECT_TRUE(emptied) << output_;
+  EXPECT_TRUE(queueEmpties()) << output_;
   kill(pid, SIGTERM);
   peers_->finish(pid);
 }
 
-// A request's get failed: the exception goes back to the client on a theme
-// whose workflow names the client first, with the fixed reply.
+// A request's get failed, retried four times: the exception goes back to
+// the client on a theme that keeps the request's id, with the fixed reply.
 TEST_F(EmsProcess, FailedGetGoesBackToTheFailingElement) {
   HPYL client = openClient();
-  PYLSERVICE service = serviceNamed("DEMOSERVICE");
-  char data[] = "request";
-  PYLMSG request = demoMessage(data);
-  PYLPUTOPT put{};
-  put.Signature = PYLPUTOPT_SIGNATURE;
-  put.Version = 3;
-  put.Options = PYLPOPT_NOSYNC | PYLPOPT_NEWTHEME | PYLPOPT_RETAINTHEME;
-  HTHEME theme = 0;
-  ASSERT_EQ(pylPutRequest(client, &service, &request, &put, nullptr, &theme), 1);
-  sendException(client, 4, theme);
+  const std::string id = sendFailedGet(client, 4);
   const pid_t pid = peers_->start("return", {PYLEMS, "-a", "r"});
-  PYLGETOPT get{};
-  get.Signature = PYLGETOPT_SIGNATURE;
-  get.Version = 3;
-  get.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT | PYLGOPT_CLOSETHEME;
-  get.WaitLen = 60000;
-  PYLMSG reply{};
-  reply.Signature = PYLMSG_SIGNATURE;
-  reply.Version = 3;
-  PYLSYNC none{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_NONE};
-  HTHEME replyTheme = 0;
-  const int32_t got = pylGetResponse(client, &reply, &get, &none, &replyTheme);
+  std::string replyId;
+  const auto reply = nextResponse(client, &replyId);
   kill(pid, SIGTERM);
   peers_->finish(pid);
-  ASSERT_EQ(got, 1) << peers_->output("return");
-  EXPECT_EQ(std::string(static_cast<const char*>(reply.MsgBuffer.pBuffer), reply.MsgLen),
-            "MESSAGE-MODIFIED-BY-EMS");
-  pylFreeBuffer(client, &reply.MsgBuffer);
+  ASSERT_TRUE(reply) << peers_->output("return");
+  // Exactly the 23 bytes of the fixed text.
+  EXPECT_EQ(*reply, std::string("MESSAGE-MODIFIED-BY-EMS", 23));
+  EXPECT_EQ(replyId, id);
   pylTerminate(&client);
 }
 

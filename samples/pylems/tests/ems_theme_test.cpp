@@ -92,11 +92,51 @@ TEST(EmsTheme, LeadingBridgesOnlyAreDropped) {
   EXPECT_EQ(w.routes[0].element, "S1");
   EXPECT_EQ(w.routes[1].element, "B3");
   EXPECT_FALSE(dropLeadingBridges(w));
+  // A failed put recorded with [bridge, bridge, S1] goes out on [S1].
+  EmsWorkflow put = sample(4);
+  put.routes.pop_back();
+  EXPECT_TRUE(dropLeadingBridges(put));
+  ASSERT_EQ(put.routes.size(), 1u);
+  EXPECT_EQ(put.routes[0].element, "S1");
+  EXPECT_EQ(put.routes[0].queue, "S1.Q");
   EmsWorkflow bridges = sample(5);
   bridges.routes.erase(bridges.routes.begin() + 2);
   for (EmsRoute& r : bridges.routes) r.type = 2;
   EXPECT_TRUE(dropLeadingBridges(bridges));
   EXPECT_TRUE(bridges.routes.empty());
+}
+
+// A failed get recorded with [bridge, bridge, S1] goes back on [failing, S1].
+TEST(EmsTheme, FailedGetLeadsBackThroughTheFailingElement) {
+  for (uint32_t version : {4u, 5u}) {
+    EmsWorkflow w = sample(version);
+    w.routes.pop_back();
+    w.sourceService = "SOURCESERVICE";
+    EmsRoute failing;
+    failing.type = 3;
+    failing.element = "FAILINGELEMENT";
+    failing.queue = "FAILING.QUEUE";
+    failing.component = "FAILINGCOMPONENT";
+    failing.flags = 7;
+    failing.version = 1;
+    leadBackTo(w, failing);
+    const auto record = writeWorkflow(w);
+    EmsWorkflow back;
+    ASSERT_TRUE(readWorkflow(record.data(), record.size(), back));
+    EXPECT_EQ(back.version, 5u);
+    ASSERT_EQ(back.routes.size(), 2u);
+    EXPECT_EQ(back.routes[0].element, "FAILINGELEMENT");
+    EXPECT_EQ(back.routes[0].queue, "FAILING.QUEUE");
+    EXPECT_EQ(back.routes[0].type, 3);
+    EXPECT_EQ(back.routes[0].flags, 0u);
+    EXPECT_EQ(back.routes[0].version, 320);
+    EXPECT_EQ(back.routes[1].element, "S1");
+    EXPECT_EQ(back.routes[1].version, 0x140);
+    EXPECT_EQ(back.component, "FAILINGCOMPONENT");
+    EXPECT_EQ(back.service, "DEMOSERVICE");
+    // Version 4 had no source names: none are made up.
+    EXPECT_EQ(back.sourceService, version == 4 ? "" : "SOURCESERVICE");
+  }
 }
 
 }  // namespace
