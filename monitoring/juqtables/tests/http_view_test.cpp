@@ -15,37 +15,20 @@
 #include "agentfw/avo.h"
 #include "juqtables/report_tables.h"
 #include "model_fixture.h"
+#include "vela_test/shell_command.h"
 
 namespace juqtables_test {
 namespace {
 
 const std::string viewer = std::string(VELA_BINARY_DIR) + "/bin/agentfw-view";
 
-struct Ran {
-  int status = -1;
-  std::string output;
-};
+using Ran = vela_test::ShellResult;
 
-Ran run(const std::string& command) {
-  Ran result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+Ran run(const std::string& command) { return vela_test::runShell(command); }
 
 template <typename Condition>
 bool waitFor(Condition condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
+  return vela_test::waitUntil(condition, std::chrono::seconds(30));
 }
 
 void loadTables() {

@@ -25,28 +25,16 @@
 #include "agentfw/avo.h"
 #include "agentfw/test_driver.h"
 #include "test_tables.h"
+#include "vela_test/shell_command.h"
 #include "wait_for.h"
 
 namespace {
 
 using namespace agentfw_test;
 
-struct Ran {
-  int status = -1;
-  std::string output;
-};
+using Ran = vela_test::ShellResult;
 
-Ran run(const std::string& command) {
-  Ran result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+Ran run(const std::string& command) { return vela_test::runShell(command); }
 
 struct Reply {
   int status = 0;
