@@ -11,10 +11,9 @@ size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 }  // namespace
 
-CurlPoster::CurlPoster() {
-  static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)initialized;
-}
+CurlPoster::CurlPoster() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+
+CurlPoster::~CurlPoster() { curl_global_cleanup(); }
 
 int CurlPoster::Post(const std::string& uri, const std::string& proxy, std::string_view body) {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
