@@ -120,7 +120,7 @@ TEST_F(JuqHttpView, TheServerStatusRowsReachCurlAndTheViewer) {
 // The info table answers its question only under its own operator, which
 // the query names after the column.
 TEST_F(JuqHttpView, TheInfoTableAnswersTheFlowQuestionOverHttp) {
-  agent_.flows = {"Billing", "Shipping"};
+  agent_.setFlows({"Billing", "Shipping"});
   const Ran flows = get("/tables/JUQ.INFO?request:10=BusinessFlow");
   ASSERT_EQ(flows.status, 0) << flows.output;
   const std::string node = AVO_GetOriginnode();

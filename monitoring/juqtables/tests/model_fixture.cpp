@@ -10,10 +10,16 @@ namespace juqtables_test {
 void TestReportAgent::ListBFNames(juqtables::TableFrame& table, char* row) {
   constexpr size_t kResponseOffset = 319;
   constexpr size_t kResponseWidth = 255;
+  std::lock_guard<std::mutex> hold(flowsMutex);
   for (const std::string& name : flows) {
     hoz::CopyBlankPadded(row + kResponseOffset, name.c_str(), kResponseWidth, name.size());
     table.AddData(row, 1);
   }
+}
+
+void TestReportAgent::setFlows(std::vector<std::string> names) {
+  std::lock_guard<std::mutex> hold(flowsMutex);
+  flows = std::move(names);
 }
 
 int BindingServices::ReadStart(const char* name, int kind, hoz::StartSettings& settings) {

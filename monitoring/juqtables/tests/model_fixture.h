@@ -6,6 +6,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@
 namespace juqtables_test {
 
 // The agent process as the requests see it; its termination flag and its
-// flow names (set before requests sample) are the test's to set.
+// flow names are the test's to set (the endpoint's thread reads them).
 class TestReportAgent : public juqtables::ReportAgent {
  public:
   int TerminateInProgress() override { return terminating.load(); }
@@ -28,6 +29,10 @@ class TestReportAgent : public juqtables::ReportAgent {
   void ListBFNames(juqtables::TableFrame& table, char* row) override;
   std::atomic<int> terminating{0};
   std::atomic<int> lumetra{0};
+  void setFlows(std::vector<std::string> names);
+
+ private:
+  std::mutex flowsMutex;
   std::vector<std::string> flows;
 };
 

@@ -87,7 +87,7 @@ TEST_F(DispatcherControlTest, APurgeRemovesOnlyTransactionsCreatedBeforeItsTime)
 
 TEST_F(DispatcherControlTest, ASynchronizerStartsByNameOnlyWhenItIsNotRunning) {
   startWithTwo();
-  TestSynchronizer* first = synchronizers().at("P2");
+  const size_t madeAtStart = synchronizersMade();
   post(named(47, "P2"));
   post(named(47, "Nobody"));
   ASSERT_TRUE(pollUntil([&] { return reported(report(0x8000003C, "D synchronizer Nobody")); }));
@@ -99,7 +99,7 @@ TEST_F(DispatcherControlTest, ASynchronizerStartsByNameOnlyWhenItIsNotRunning) {
   ASSERT_TRUE(pollUntil([&] { return reported(report(0x63, "Shell/PlugIn P2")); }));
   // A new one, made through the creation function and given the start event.
   TestSynchronizer* second = synchronizers().at("P2");
-  EXPECT_NE(second, first);
+  EXPECT_EQ(synchronizersMade(), madeAtStart + 1);
   ASSERT_TRUE(pollUntil([&] { return second->count(44) == 1; }));
   EXPECT_EQ(syncConfig("P2").getSynchronizer(), second);
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);

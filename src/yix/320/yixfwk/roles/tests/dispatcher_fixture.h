@@ -140,6 +140,7 @@ class DispatcherTest : public ReportingTest {
       if (configureSynchronizer) configureSynchronizer(*sync);
       std::lock_guard<std::mutex> lock(mutex_);
       synchronizers_[static_cast<const char*>(config->getName())] = sync.get();
+      ++synchronizersMade_;
       return std::unique_ptr<yixSynchronizer>(std::move(sync));
     };
     return made;
@@ -171,6 +172,11 @@ class DispatcherTest : public ReportingTest {
     return synchronizers_;
   }
   TestSynchronizer& sync(const char* name = "P") { return *synchronizers().at(name); }
+  // How many the creation function made (an address may be reused).
+  size_t synchronizersMade() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return synchronizersMade_;
+  }
   // What every role and synchronizer was given, kept after they are gone.
   std::vector<std::pair<yixRole, Seen>> roleLog() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -225,6 +231,7 @@ class DispatcherTest : public ReportingTest {
   std::mutex mutex_;
   std::map<yixRole, std::vector<RecordingRole*>> roles_;
   std::map<std::string, TestSynchronizer*> synchronizers_;
+  size_t synchronizersMade_ = 0;
   std::vector<std::pair<yixRole, Seen>> log_;
   std::vector<SyncSeen> syncLog_;
   std::atomic<bool> released_{false};
