@@ -51,12 +51,12 @@ ServiceBench::~ServiceBench() {
   SetNotifyWaitMillisForTesting(5000);
 }
 
-AvoAnchor* ServiceBench::Attach(const ServiceSpec& spec) {
+AvoAnchor* ServiceBench::Attach(const ServiceSetup& setup) {
   if (!agent || !agent->valid) return nullptr;
   // The entry is filled under the anchor lock, as an exit registers.
   Lock anchorLock(agent->common_shm->AnchorLock);
   if (anchorLock.lock() != 0) return nullptr;
-  const int index = fillEntry(spec);
+  const int index = fillEntry(setup);
   anchorLock.unlock();
   if (index == kNoEntry) return nullptr;
   Service service;
@@ -68,7 +68,7 @@ AvoAnchor* ServiceBench::Attach(const ServiceSpec& spec) {
   return anchor;
 }
 
-int ServiceBench::fillEntry(const ServiceSpec& spec) {
+int ServiceBench::fillEntry(const ServiceSetup& setup) {
   AgentEntry& a = *agent->common_shm;
   const int index = a.free_index;
   if (index == kNoEntry || !agent->get_entry(index, 0)) return kNoEntry;
@@ -84,16 +84,16 @@ int ServiceBench::fillEntry(const ServiceSpec& spec) {
   entry.flags = kEntryAttached;
   InlineServiceInfo& info = entry.InlineService;
   std::memset(&info, 0, sizeof info);
-  copyText(info.NodeName, sizeof info.NodeName, spec.node);
-  padText(info.ObjName, sizeof info.ObjName, spec.name);
-  info.ElementType = spec.kind;
-  padText(info.InitDtl.InputQueueName, sizeof info.InitDtl.InputQueueName, spec.queue);
-  info.InitDtl.SMCtrl.PerfInterval = spec.perfInterval;
-  info.InitDtl.SMCtrl.PerfType = spec.perfType;
-  info.InitDtl.Marker = spec.environment;
+  copyText(info.NodeName, sizeof info.NodeName, setup.node);
+  padText(info.ObjName, sizeof info.ObjName, setup.name);
+  info.ElementType = setup.kind;
+  padText(info.InitDtl.InputQueueName, sizeof info.InitDtl.InputQueueName, setup.queue);
+  info.InitDtl.SMCtrl.PerfInterval = setup.perfInterval;
+  info.InitDtl.SMCtrl.PerfType = setup.perfType;
+  info.InitDtl.Marker = setup.environment;
   const ProcInfo own;
-  StoreProcInfo(info.Process, spec.identity ? *spec.identity : own);
-  entry.retaininterval = static_cast<uint32_t>(spec.retaininterval);
+  StoreProcInfo(info.Process, setup.identity ? *setup.identity : own);
+  entry.retaininterval = static_cast<uint32_t>(setup.retaininterval);
   entry.DqSize = 20480;
   entry.DqFlags = 0;
   entry.RegistrationTime = Store(CurrentTime());

@@ -20,7 +20,7 @@
 
 namespace hoz::testing {
 
-struct ServiceSpec {
+struct ServiceSetup {
   std::string name = "PAYROLL";
   uint32_t kind = 1;
   std::string queue = "Q1@QM1@NET1@MSMQ";
@@ -41,7 +41,7 @@ class ServiceBench {
 
   // Attaches the service and makes its reference active: the anchor, or
   // none when attaching failed.
-  AvoAnchor* Attach(const ServiceSpec& spec);
+  AvoAnchor* Attach(const ServiceSetup& setup);
   // The service ends: the reference ends (and goes when nothing keeps it),
   // the entry is freed and the anchor destroyed.
   void End(AvoAnchor* anchor);
@@ -56,7 +56,7 @@ class ServiceBench {
   };
   // Takes a free entry and fills it as the exit would: its index, or
   // kNoEntry when none is free.
-  int fillEntry(const ServiceSpec& spec);
+  int fillEntry(const ServiceSetup& setup);
   std::vector<Service> services;
   std::unique_ptr<Notify> pendingEvent;
 };

@@ -18,7 +18,7 @@ namespace {
 using testing::FakeAgent;
 using testing::RegisteredAs;
 using testing::ServiceBench;
-using testing::ServiceSpec;
+using testing::ServiceSetup;
 using testing::Sleeper;
 
 bool logged(int code) {
@@ -128,7 +128,7 @@ TEST_F(ProcessControl, AMissingProgramReports84AndKeepsNoRecord) {
 TEST_F(ProcessControl, StopsTerminateAttachedServicesDownToTheMinimum) {
   agent.start["PAYROLL"] = testing::SleepingSettings(1, 3, 1);
   AvoAnchor* services[3];
-  for (AvoAnchor*& s : services) ASSERT_NE(s = bench.Attach(ServiceSpec{}), nullptr);
+  for (AvoAnchor*& s : services) ASSERT_NE(s = bench.Attach(ServiceSetup{}), nullptr);
   StatBEItem& e = element();
   EXPECT_EQ(list.StopSubnodebyName("PAYROLL"), 0);
   EXPECT_EQ(list.StopSubnodebyName("PAYROLL"), 0);
@@ -153,9 +153,9 @@ TEST_F(ProcessControl, AStopWhileProcessesStartMarksOneThatIsToldAtItsAttach) {
   EXPECT_EQ(e.TerminatePending, 1u);
   const ProcInfo registered =
       RegisteredAs(static_cast<ILSProcess*>(e.processList.FirstObject())->identity);
-  ServiceSpec spec;
-  spec.identity = &registered;
-  AvoAnchor* anchor = bench.Attach(spec);
+  ServiceSetup setup;
+  setup.identity = &registered;
+  AvoAnchor* anchor = bench.Attach(setup);
   ASSERT_NE(anchor, nullptr);
   EXPECT_EQ(e.PendingProcesses, 1u) << "the attached process left the process list";
   EXPECT_EQ(e.TerminatePending, 0u);
@@ -168,10 +168,10 @@ TEST_F(ProcessControl, AStartDuringATerminationRestartsWhenTheServiceEnds) {
   agent.start["PAYROLL"] = testing::SleepingSettings(0, 1, 1);
   Sleeper process;
   const ProcInfo registered = RegisteredAs(process.identity);
-  ServiceSpec spec;
-  spec.identity = &registered;
-  spec.retaininterval = 600;
-  AvoAnchor* anchor = bench.Attach(spec);
+  ServiceSetup setup;
+  setup.identity = &registered;
+  setup.retaininterval = 600;
+  AvoAnchor* anchor = bench.Attach(setup);
   ASSERT_NE(anchor, nullptr);
   StatBEItem& e = element();
   EXPECT_EQ(list.StopSubnodebyName("PAYROLL"), 0);
@@ -194,12 +194,12 @@ TEST_F(ProcessControl, AFailedRestartStaysOwedUntilTheNextEnd) {
   Sleeper second;
   const ProcInfo firstId = RegisteredAs(first.identity);
   const ProcInfo secondId = RegisteredAs(second.identity);
-  ServiceSpec spec;
-  spec.retaininterval = 600;
-  spec.identity = &firstId;
-  AvoAnchor* a = bench.Attach(spec);
-  spec.identity = &secondId;
-  AvoAnchor* b = bench.Attach(spec);
+  ServiceSetup setup;
+  setup.retaininterval = 600;
+  setup.identity = &firstId;
+  AvoAnchor* a = bench.Attach(setup);
+  setup.identity = &secondId;
+  AvoAnchor* b = bench.Attach(setup);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   StatBEItem& e = element();
@@ -225,9 +225,9 @@ TEST_F(ProcessControl, AFailedRestartStaysOwedUntilTheNextEnd) {
 
 TEST_F(ProcessControl, AServiceThatDetachesWhileItsProcessRunsStaysCountedAsPending) {
   agent.start["PAYROLL"] = testing::SleepingSettings(0, 3, 1);
-  ServiceSpec spec;  // the test process itself: it goes on running
-  spec.retaininterval = 600;
-  AvoAnchor* anchor = bench.Attach(spec);
+  ServiceSetup setup;  // the test process itself: it goes on running
+  setup.retaininterval = 600;
+  AvoAnchor* anchor = bench.Attach(setup);
   StatBEItem& e = element();
   EXPECT_EQ(list.StopSubnodebyName("PAYROLL"), 0);
   bench.End(anchor);
@@ -242,7 +242,7 @@ TEST_F(ProcessControl, CostAndAvailabilityGoToTheDirectoryByNameOrQueue) {
   EXPECT_EQ(list.UpdateCostbyName("NOSUCH", 1, 0), 40);
   EXPECT_EQ(list.UpdateAvailabilitybyQueue("Q1", 2), 40);
   EXPECT_TRUE(agent.updates.empty());
-  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+  ASSERT_NE(bench.Attach(ServiceSetup{}), nullptr);
   EXPECT_EQ(list.UpdateCostbyName("PAYROLL", 4, 250), 0);
   EXPECT_EQ(list.UpdateCostbyQueue("Q1", 1, 0), 0);
   agent.directoryStatus = 102;
@@ -260,10 +260,10 @@ TEST_F(ProcessControl, TraceCommandsNeedAClientWithAnAttachedService) {
   EXPECT_TRUE(logged(10053));
   list.AddSubnode("TELLER", kKindClient);
   EXPECT_EQ(list.EteTrace("TELLER", controls), 52);
-  ServiceSpec spec;
-  spec.name = "TELLER";
-  spec.kind = kKindClient;
-  AvoAnchor* anchor = bench.Attach(spec);
+  ServiceSetup setup;
+  setup.name = "TELLER";
+  setup.kind = kKindClient;
+  AvoAnchor* anchor = bench.Attach(setup);
   EXPECT_EQ(list.InflightTrace("TELLER", controls), 0);
   EXPECT_EQ(bench.Entry(anchor).InflightControl, 2u);
   EXPECT_EQ(bench.Entry(anchor).InflightNumber, 10u);

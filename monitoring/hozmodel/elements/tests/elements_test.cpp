@@ -15,7 +15,7 @@ namespace {
 
 using testing::FakeAgent;
 using testing::ServiceBench;
-using testing::ServiceSpec;
+using testing::ServiceSetup;
 
 struct SubnodeCase {
   const char* host;
@@ -84,9 +84,9 @@ class ElementServices : public ::testing::Test {
 };
 
 TEST_F(ElementServices, TheFirstServiceRegistersTheSubnodeAndTheIntervalDrivesTheTimer) {
-  ServiceSpec spec;
-  spec.perfInterval = 60;
-  AvoAnchor* first = bench.Attach(spec);
+  ServiceSetup setup;
+  setup.perfInterval = 60;
+  AvoAnchor* first = bench.Attach(setup);
   ASSERT_NE(first, nullptr);
   StatBEItem* element = list.FindSubnode("PAYROLL");
   ASSERT_NE(element, nullptr);
@@ -99,25 +99,25 @@ TEST_F(ElementServices, TheFirstServiceRegistersTheSubnodeAndTheIntervalDrivesTh
   EXPECT_EQ(agent.timers.begin()->second.seconds, 60u);
   EXPECT_EQ(agent.timers.begin()->second.argument, element);
 
-  spec.perfInterval = 30;  // a second service with another interval
-  ASSERT_NE(bench.Attach(spec), nullptr);
+  setup.perfInterval = 30;  // a second service with another interval
+  ASSERT_NE(bench.Attach(setup), nullptr);
   EXPECT_EQ(agent.registered.size(), 1u) << "registered once";
   ASSERT_EQ(agent.timers.size(), 1u);
   EXPECT_EQ(agent.timers.begin()->second.seconds, 30u);
   EXPECT_EQ(agent.timersCreated, 2);
 
-  spec.perfInterval = 0;
-  ASSERT_NE(bench.Attach(spec), nullptr);
+  setup.perfInterval = 0;
+  ASSERT_NE(bench.Attach(setup), nullptr);
   EXPECT_EQ(element->CurrentInterval, 0u);
   EXPECT_EQ(agent.timersCreated, 2) << "an interval of 0 starts no timer";
   EXPECT_EQ(element->ActiveServices, 3u);
 }
 
 TEST_F(ElementServices, AClientRegistersWithItsAffinityAndGoesOfflineWithItsLastReference) {
-  ServiceSpec spec;
-  spec.name = "TELLER";
-  spec.kind = kKindClient;
-  AvoAnchor* anchor = bench.Attach(spec);
+  ServiceSetup setup;
+  setup.name = "TELLER";
+  setup.kind = kKindClient;
+  AvoAnchor* anchor = bench.Attach(setup);
   ASSERT_NE(anchor, nullptr);
   ASSERT_EQ(agent.registered.size(), 1u);
   EXPECT_NE(agent.registered[0].find("|0000000000000000000000000800000000000000000|"),
@@ -134,8 +134,8 @@ TEST_F(ElementServices, AClientRegistersWithItsAffinityAndGoesOfflineWithItsLast
 TEST_F(ElementServices, QueueNamesMatchWholeOrByTheirFirstPart) {
   StatBEItem* idle = list.AddSubnode("IDLE", kKindBusiness);
   EXPECT_EQ(idle->MatchQueue("Q1"), 0) << "no attached service, no queue";
-  ServiceSpec spec;
-  ASSERT_NE(bench.Attach(spec), nullptr);
+  ServiceSetup setup;
+  ASSERT_NE(bench.Attach(setup), nullptr);
   StatBEItem* element = list.FindSubnode("PAYROLL");
   EXPECT_EQ(element->MatchQueue("Q1@QM1@NET1@MSMQ"), 1);
   EXPECT_EQ(element->MatchQueue("Q1"), 1);
@@ -145,8 +145,8 @@ TEST_F(ElementServices, QueueNamesMatchWholeOrByTheirFirstPart) {
 }
 
 TEST_F(ElementServices, TerminateTellsEveryAttachedServiceOnce) {
-  AvoAnchor* first = bench.Attach(ServiceSpec{});
-  AvoAnchor* second = bench.Attach(ServiceSpec{});
+  AvoAnchor* first = bench.Attach(ServiceSetup{});
+  AvoAnchor* second = bench.Attach(ServiceSetup{});
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   bench.End(second);  // ended references are passed over
@@ -157,7 +157,7 @@ TEST_F(ElementServices, TerminateTellsEveryAttachedServiceOnce) {
 
 TEST_F(ElementServices, PrintWritesEachListUnderItsName) {
   testing::TraceCapture trace;
-  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+  ASSERT_NE(bench.Attach(ServiceSetup{}), nullptr);
   list.Print();
   EXPECT_TRUE(trace.saw("Name = PAYROLL"));
   EXPECT_TRUE(trace.saw("List = StatBEItem Process List"));

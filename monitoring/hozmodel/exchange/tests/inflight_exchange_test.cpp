@@ -39,10 +39,10 @@ class InflightExchangeTest : public ::testing::Test {
     std::string error;
     server = InflightServer::Start(options, error);
     ASSERT_TRUE(server) << error;
-    testing::ServiceSpec spec;
-    spec.name = "TELLER";
-    spec.kind = kKindClient;
-    teller = bench.Attach(spec);
+    testing::ServiceSetup setup;
+    setup.name = "TELLER";
+    setup.kind = kKindClient;
+    teller = bench.Attach(setup);
     ASSERT_NE(teller, nullptr);
   }
   void TearDown() override {
@@ -139,8 +139,8 @@ TEST_F(InflightExchangeTest, TheServiceRoutesAServersRecordsByTheirCatcher) {
   const std::string own = service->OwnList();
   EXPECT_EQ(own.rfind("http://", 0), 0u);
   EXPECT_NE(own.find("127.0.0.1:" + std::to_string(service->Port())), std::string::npos) << own;
-  testing::ServiceSpec spec;
-  AvoAnchor* server = bench.Attach(spec);
+  testing::ServiceSetup setup;
+  AvoAnchor* server = bench.Attach(setup);
   ASSERT_NE(server, nullptr);
   const std::string overHttp = "http://127.0.0.1:" + std::to_string(service->Port());
   uint32_t index = 0;

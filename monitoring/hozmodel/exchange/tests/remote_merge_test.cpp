@@ -19,18 +19,18 @@ namespace hoz {
 namespace {
 
 using testing::Event;
-using testing::ServiceSpec;
+using testing::ServiceSetup;
 
 const std::vector<std::string> kRoutes = {"SrvComp", kClientComponent};
 
 class RemoteMerge : public ::testing::Test {
  protected:
   AvoAnchor* client(const char* name, const ProcInfo& identity) {
-    ServiceSpec spec;
-    spec.name = name;
-    spec.kind = kKindClient;
-    spec.identity = &identity;
-    AvoAnchor* anchor = bench.Attach(spec);
+    ServiceSetup setup;
+    setup.name = name;
+    setup.kind = kKindClient;
+    setup.identity = &identity;
+    AvoAnchor* anchor = bench.Attach(setup);
     EXPECT_NE(anchor, nullptr);
     if (anchor) attached.push_back(anchor);
     return anchor;

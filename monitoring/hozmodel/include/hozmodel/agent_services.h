@@ -74,7 +74,7 @@ class AgentServices {
   virtual int ReadStart(const char* name, int kind, StartSettings& settings);
   virtual int ReadDynamic(const char* name, int kind, DynamicSettings& settings);
   virtual int CheckName(const char* name);
-  // The directory status of Part 0.43's update commands (0 success).
+  // The directory status the cost and availability updates give (0 success).
   virtual int UpdateCost(const char* name, int kind, int option, int value, int& status);
   virtual int UpdateAvailability(const char* name, int kind, int option, int& status);
   // The node's location or none; FindLocation must follow (it ends the

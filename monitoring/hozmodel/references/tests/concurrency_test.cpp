@@ -21,7 +21,7 @@ namespace hoz {
 namespace {
 
 using testing::FakeSample;
-using testing::ServiceSpec;
+using testing::ServiceSetup;
 
 TEST(ModelThreads, AttachEndAgeAndReadRunTogether) {
   char folder[] = "/tmp/hozthrXXXXXX";
@@ -53,9 +53,9 @@ TEST(ModelThreads, AttachEndAgeAndReadRunTogether) {
       }
     });
     for (int i = 0; i < 20; ++i) {
-      ServiceSpec spec;
-      spec.retaininterval = i % 2 ? 0 : 600;
-      AvoAnchor* anchor = bench.Attach(spec);
+      ServiceSetup setup;
+      setup.retaininterval = i % 2 ? 0 : 600;
+      AvoAnchor* anchor = bench.Attach(setup);
       ASSERT_NE(anchor, nullptr);
       bench.End(anchor);
     }

@@ -15,15 +15,15 @@
 namespace hoz {
 namespace {
 
-using testing::ServiceSpec;
+using testing::ServiceSetup;
 
 class References : public ::testing::Test {
  protected:
   StatBEItem& element() { return *list.FindSubnode("PAYROLL"); }
   AnchorRef* endedWith(int32_t retain) {
-    ServiceSpec spec;
-    spec.retaininterval = retain;
-    AvoAnchor* anchor = bench.Attach(spec);
+    ServiceSetup setup;
+    setup.retaininterval = retain;
+    AvoAnchor* anchor = bench.Attach(setup);
     if (!anchor) return nullptr;
     AnchorRef* ref = anchor->pRef;
     bench.End(anchor);
@@ -107,7 +107,7 @@ TEST_F(References, AttachedServicesGiveOpenRequestsTheirDataItems) {
   list.AddSubnode("PAYROLL", kKindBusiness);
   element().SetSubnode(alerts.NewRequest());
   element().SetSubnode(status.NewRequest());
-  AvoAnchor* anchor = bench.Attach(ServiceSpec{});
+  AvoAnchor* anchor = bench.Attach(ServiceSetup{});
   ASSERT_NE(anchor, nullptr);
   ASSERT_EQ(anchor->pRef->dataItems.Count(), 1) << "none for the element's own kinds";
   auto* item = static_cast<DataItem*>(anchor->pRef->dataItems.FirstObject());

@@ -23,7 +23,7 @@ namespace {
 
 using testing::FakeAgent;
 using testing::RegisteredAs;
-using testing::ServiceSpec;
+using testing::ServiceSetup;
 
 std::vector<unsigned char> bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -94,9 +94,9 @@ TEST_F(RestartFile, ARestartedAgentCountsTheRunningProcessesAndMatchesThemAtAtta
 
   testing::ServiceBench bench;
   const ProcInfo registered = RegisteredAs(started[0]);
-  ServiceSpec spec;
-  spec.identity = &registered;
-  ASSERT_NE(bench.Attach(spec), nullptr);
+  ServiceSetup setup;
+  setup.identity = &registered;
+  ASSERT_NE(bench.Attach(setup), nullptr);
   EXPECT_EQ(e->PendingProcesses, 1u) << "matched by IsSame at its attach";
   EXPECT_EQ(e->ActiveServices, 1u);
 }
@@ -104,9 +104,9 @@ TEST_F(RestartFile, ARestartedAgentCountsTheRunningProcessesAndMatchesThemAtAtta
 TEST_F(RestartFile, AnAttachAppendsAndATestRewritesEveryKnownProcess) {
   StatBEList list(dir);
   testing::ServiceBench bench;
-  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+  ASSERT_NE(bench.Attach(ServiceSetup{}), nullptr);
   ASSERT_EQ(bytesOf(path).size(), kILSFileBytes);
-  ServiceSpec other;
+  ServiceSetup other;
   other.name = "LEDGER";
   ASSERT_NE(bench.Attach(other), nullptr);
   EXPECT_EQ(bytesOf(path).size(), 2 * kILSFileBytes);

@@ -22,7 +22,7 @@ namespace hoz {
 namespace {
 
 using testing::FakeSample;
-using testing::ServiceSpec;
+using testing::ServiceSetup;
 
 // Performance lists stand in as tokens; the calls on them are recorded.
 struct PerfCalls {
@@ -90,11 +90,11 @@ class DataItems : public ::testing::Test {
     return *static_cast<DataItem*>(request.dataItems.FirstObject());
   }
   AvoAnchor* client() {
-    ServiceSpec spec;
-    spec.name = "TELLER";
-    spec.kind = kKindClient;
-    spec.perfType = 0x40;
-    return bench.Attach(spec);
+    ServiceSetup setup;
+    setup.name = "TELLER";
+    setup.kind = kKindClient;
+    setup.perfType = 0x40;
+    return bench.Attach(setup);
   }
 
   PerfCalls recorded;
@@ -140,8 +140,8 @@ TEST_F(DataItems, SituationsOfTheAdvisorDoNotCountThemselves) {
 TEST_F(DataItems, AServersPerformanceRequestsReadOneTotalWithTheRetainedFigures) {
   FakeSample sample(kSampleMsgSize, kInteractive, 1140);
   StatRef& request = bound(sample, "PAYROLL", kKindBusiness);
-  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
-  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+  ASSERT_NE(bench.Attach(ServiceSetup{}), nullptr);
+  ASSERT_NE(bench.Attach(ServiceSetup{}), nullptr);
   StatBEItem& e = *list.FindSubnode("PAYROLL");
   ASSERT_NE(e.RetainedPerfList, nullptr);
   ASSERT_NE(request.totalPerformance, nullptr);
@@ -174,14 +174,14 @@ TEST_F(DataItems, AClientsIntervalizedPerformanceRequestOwnsItsList) {
 TEST_F(DataItems, AnElementKindRequestHasNoDataItems) {
   FakeSample sample(kSampleInstances, kInteractive, 920);
   StatRef& request = bound(sample, "PAYROLL", kKindBusiness);
-  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+  ASSERT_NE(bench.Attach(ServiceSetup{}), nullptr);
   EXPECT_EQ(request.dataItems.Count(), 0);
 }
 
 TEST_F(DataItems, ARowBuilderThatThrowsLeavesTheElementFreeForTheNextSample) {
   FakeSample sample(kSampleMsgSize, kInteractive, 1140);
   StatRef& request = bound(sample, "PAYROLL", kKindBusiness);
-  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+  ASSERT_NE(bench.Attach(ServiceSetup{}), nullptr);
   recorded.failingReads = 1;
   EXPECT_THROW(request.GetData(), std::runtime_error);
   EXPECT_EQ(fromAnotherThread([&] { return request.GetData(); }), std::optional<int>(1));

@@ -18,7 +18,7 @@ namespace {
 using testing::FakeSample;
 using testing::RowNumber;
 using testing::RowText;
-using testing::ServiceSpec;
+using testing::ServiceSetup;
 
 class StatusRows : public ::testing::Test {
  protected:
@@ -90,7 +90,7 @@ TEST_F(StatusRows, ARequestNamingTheSubnodeGetsRowsOnlyWhileTheElementIsOnline) 
   StatRef& request = bound(sample, "PAYROLL");
   EXPECT_EQ(request.GetData(), 0);
   EXPECT_TRUE(sample.table.added.empty());
-  ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+  ASSERT_NE(bench.Attach(ServiceSetup{}), nullptr);
   EXPECT_EQ(request.GetData(), 1);
   ASSERT_EQ(sample.table.added.size(), 1u);
   const std::string& row = sample.table.added[0];
@@ -110,7 +110,7 @@ TEST_F(StatusRows, TheAttachedCountDrivesTheStatusColumn) {
   StatRef& request = bound(sample, "PAYROLL");
   const int32_t expected[] = {1, 2, 3, 3, 4, 5};
   for (int32_t want : expected) {
-    ASSERT_NE(bench.Attach(ServiceSpec{}), nullptr);
+    ASSERT_NE(bench.Attach(ServiceSetup{}), nullptr);
     request.GetData();
     EXPECT_EQ(RowNumber(sample.table.added.back(), 1396), want);
   }
@@ -137,12 +137,12 @@ TEST_F(StatusRows, AnEndedClientKeepsItsInstanceRowWithItsEndTime) {
   FakeSample ete(kSampleEteStatus, kInteractive, kEteStatusRowBytes);
   StatRef& request = bound(instances, "TELLER", kKindClient);
   StatRef& eteRequest = bound(ete, "TELLER", kKindClient);
-  ServiceSpec spec;
-  spec.name = "TELLER";
-  spec.kind = kKindClient;
-  spec.perfType = 0x40;
-  spec.retaininterval = 600;
-  AvoAnchor* anchor = bench.Attach(spec);
+  ServiceSetup setup;
+  setup.name = "TELLER";
+  setup.kind = kKindClient;
+  setup.perfType = 0x40;
+  setup.retaininterval = 600;
+  AvoAnchor* anchor = bench.Attach(setup);
   ASSERT_NE(anchor, nullptr);
   ApplicationEntry& entry = bench.Entry(anchor);
   entry.EteControl = 2;
@@ -185,9 +185,9 @@ TEST_F(StatusRows, AnEndedClientKeepsItsInstanceRowWithItsEndTime) {
 TEST_F(StatusRows, InstanceRowsShowTheElementKindAndTheHighestAlertLevel) {
   FakeSample instances(kSampleInstances, kInteractive, kInstancesRowBytes);
   StatRef& request = bound(instances, "PAYROLL");
-  ServiceSpec spec;
-  spec.perfType = 0x80;
-  AvoAnchor* anchor = bench.Attach(spec);
+  ServiceSetup setup;
+  setup.perfType = 0x80;
+  AvoAnchor* anchor = bench.Attach(setup);
   anchor->pRef->alertList.counts[1] = 2;
   anchor->pRef->alertList.counts[3] = 1;
   request.GetData();
