@@ -87,26 +87,4 @@ std::vector<hoz::StatBEItem*> ModelFixture::covered(agentfw::TestRequest& reques
   return elements;
 }
 
-agentfw::RequestSpec requestOn(const std::string& table) {
-  agentfw::RequestSpec spec;
-  spec.table = table;
-  return spec;
-}
-
-agentfw::FilterSpec textFilter(const std::string& column, const std::string& text, _IntfOper oper) {
-  agentfw::FilterSpec filter;
-  filter.column = column;
-  filter.text = text;
-  filter.oper = oper;
-  return filter;
-}
-
-agentfw::FilterSpec numberFilter(const std::string& column, int32_t number, _IntfOper oper) {
-  agentfw::FilterSpec filter;
-  filter.column = column;
-  filter.number = number;
-  filter.oper = oper;
-  return filter;
-}
-
 }  // namespace juqtables_test

@@ -71,10 +71,8 @@ class ModelFixture : public ::testing::Test {
   std::unique_ptr<hoz::StatBEList> model_;
 };
 
-agentfw::RequestSpec requestOn(const std::string& table);
-agentfw::FilterSpec textFilter(const std::string& column, const std::string& text,
-                               _IntfOper oper = AVO_OPER_EQ);
-agentfw::FilterSpec numberFilter(const std::string& column, int32_t number,
-                                 _IntfOper oper = AVO_OPER_EQ);
+using agentfw::numberFilter;
+using agentfw::requestOn;
+using agentfw::textFilter;
 
 }  // namespace juqtables_test

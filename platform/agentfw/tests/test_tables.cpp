@@ -132,28 +132,6 @@ void setSampleThrows(const std::string& table, bool throws) {
   sources[table].throws = throws;
 }
 
-agentfw::RequestSpec requestOn(const std::string& table) {
-  agentfw::RequestSpec spec;
-  spec.table = table;
-  return spec;
-}
-
-agentfw::FilterSpec textFilter(const std::string& column, const std::string& text, _IntfOper oper) {
-  agentfw::FilterSpec filter;
-  filter.column = column;
-  filter.text = text;
-  filter.oper = oper;
-  return filter;
-}
-
-agentfw::FilterSpec numberFilter(const std::string& column, int32_t number, _IntfOper oper) {
-  agentfw::FilterSpec filter;
-  filter.column = column;
-  filter.number = number;
-  filter.oper = oper;
-  return filter;
-}
-
 void registerTestTables() {
   static TestManager* alerts = new TestManager("ALERTS", kAlerts, kAlertsRowSize);
   static TestManager* status = new TestManager("SVRSTATUS", kStatus, kStatusRowSize);

@@ -38,13 +38,9 @@ void setSampleThrows(const std::string& table, bool throws);
 // their managers live for ever.
 void registerTestTables();
 
-// A request on `table` with nothing else set, and filters with operator 1
-// unless another is given.
-agentfw::RequestSpec requestOn(const std::string& table);
-agentfw::FilterSpec textFilter(const std::string& column, const std::string& text,
-                               _IntfOper oper = AVO_OPER_EQ);
-agentfw::FilterSpec numberFilter(const std::string& column, int32_t number,
-                                 _IntfOper oper = AVO_OPER_EQ);
+using agentfw::numberFilter;
+using agentfw::requestOn;
+using agentfw::textFilter;
 
 // How many table objects of the test tables exist now.
 extern std::atomic<int> liveTables;

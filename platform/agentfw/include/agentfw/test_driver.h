@@ -33,6 +33,30 @@ struct RequestSpec {
   std::vector<FilterSpec> filters;
 };
 
+// A request on `table` with nothing else set, and filters with operator 1
+// unless another is given.
+inline RequestSpec requestOn(const std::string& table) {
+  RequestSpec request;
+  request.table = table;
+  return request;
+}
+inline FilterSpec textFilter(const std::string& column, const std::string& text,
+                             _IntfOper oper = AVO_OPER_EQ) {
+  FilterSpec filter;
+  filter.column = column;
+  filter.text = text;
+  filter.oper = oper;
+  return filter;
+}
+inline FilterSpec numberFilter(const std::string& column, int32_t number,
+                               _IntfOper oper = AVO_OPER_EQ) {
+  FilterSpec filter;
+  filter.column = column;
+  filter.number = number;
+  filter.oper = oper;
+  return filter;
+}
+
 class OpenRequest;
 
 // One open request; closing it (destruction) deletes its table object.
