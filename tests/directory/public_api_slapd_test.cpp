@@ -311,12 +311,12 @@ TEST(PublicApiStartTls, InterfaceOnlyOverTrustedTls) {
                {"a CA that did not sign the certificate", s, otherCa.c_str()},
                {"the system's CAs", s, nullptr}};
   for (const Case& c : cases) {
-    const std::optional<long long> binds = slapd_test::bindsCompleted(c.server);
+    const std::optional<long long> binds = slapd_test::operationsCompleted(c.server, "Bind");
     const pylDirTls tlsOnly{true, c.caFile};
     EXPECT_EQ(pylDirInterface::makeInterface(nullptr, nullptr, c.server.url.c_str(), tlsOnly),
               nullptr)
         << c.what;
-    EXPECT_EQ(slapd_test::bindsCompleted(c.server), binds) << c.what;
+    EXPECT_EQ(slapd_test::operationsCompleted(c.server, "Bind"), binds) << c.what;
   }
 }
 

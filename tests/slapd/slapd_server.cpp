@@ -169,8 +169,8 @@ std::optional<long long> modifyingOperationsCompleted(const SlapdSettings& serve
   return operationCount(server, "monitorOpCompleted");
 }
 
-std::optional<long long> bindsCompleted(const SlapdSettings& server) {
-  return operationCount(server, "monitorOpCompleted", {"Bind"});
+std::optional<long long> operationsCompleted(const SlapdSettings& server, const char* operation) {
+  return operationCount(server, "monitorOpCompleted", {operation});
 }
 
 void waitForModificationsCounted(const SlapdSettings& server) {

@@ -25,14 +25,14 @@ bool underTls(st_ldapcext* h) { return h && h->ld && ldap_tls_inplace(h->ld) == 
 TEST(CextStartTls, OpensUnderTlsAndBindsThere) {
   SlapdServer server({}, Transport::startTls);
   const slapd_test::SlapdSettings& s = server.settings();
-  const std::optional<long long> binds = slapd_test::bindsCompleted(s);
+  const std::optional<long long> binds = slapd_test::operationsCompleted(s, "Bind");
   ASSERT_TRUE(binds);
   Handle h = openTls(url(server), s.caFile, 0);
   ASSERT_TRUE(h);
   EXPECT_TRUE(underTls(h.get()));
   EXPECT_EQ(ldap_cext_simple_bind_s(h.get(), s.rootDn.c_str(), s.rootPassword.c_str(), 0), 0);
   EXPECT_EQ(searchChildren(h.get(), "dc=test", 0).code, 0);
-  EXPECT_EQ(slapd_test::bindsCompleted(s), *binds + 1);
+  EXPECT_EQ(slapd_test::operationsCompleted(s, "Bind"), *binds + 1);
   // Without the flag the CA file alone asks for nothing.
   Handle plain(ldap_cext_open_tls(url(server).c_str(), 0, 0, s.caFile.c_str()));
   ASSERT_TRUE(plain);
@@ -95,24 +95,24 @@ TEST_F(CextStartTlsFailover, MoveRunsStartTlsOnTheNextServer) {
       out << std::ifstream(ca).rdbuf();
   }
   openOn(b, bundle);
-  const std::optional<long long> binds = slapd_test::bindsCompleted(b.settings());
+  const std::optional<long long> binds = slapd_test::operationsCompleted(b.settings(), "Bind");
   a_.stop();
   EXPECT_EQ(searchChildren(h_.get(), "dc=test", LDAP_CEXT_FAILOVER).code, 0);
   EXPECT_EQ(current(), serverUrl(b.settings()));
   EXPECT_TRUE(underTls(h_.get()));
-  EXPECT_EQ(slapd_test::bindsCompleted(b.settings()), *binds + 1);
+  EXPECT_EQ(slapd_test::operationsCompleted(b.settings(), "Bind"), *binds + 1);
 }
 
 TEST_F(CextStartTlsFailover, NoMoveToAServerWithoutTls) {
   SlapdServer b(password_);
   openOn(b, a_.settings().caFile);
-  const std::optional<long long> binds = slapd_test::bindsCompleted(b.settings());
+  const std::optional<long long> binds = slapd_test::operationsCompleted(b.settings(), "Bind");
   ASSERT_TRUE(binds);
   a_.stop();
   EXPECT_EQ(searchChildren(h_.get(), "dc=test", LDAP_CEXT_FAILOVER).code, 0x51);
   EXPECT_EQ(current(), serverUrl(a_.settings()));
   // B never saw the credentials.
-  EXPECT_EQ(slapd_test::bindsCompleted(b.settings()), *binds);
+  EXPECT_EQ(slapd_test::operationsCompleted(b.settings(), "Bind"), *binds);
 }
 
 }  // namespace

@@ -103,17 +103,20 @@ TEST(SlapdFixture, TlsServerTakesStartTlsWithItsOwnCaOnly) {
   SlapdServer server({}, slapd_test::Transport::startTls);
   const SlapdSettings& s = server.settings();
   ASSERT_FALSE(s.caFile.empty());
-  const std::optional<long long> binds = slapd_test::bindsCompleted(s);
-  ASSERT_TRUE(binds);
+  const std::optional<long long> binds = slapd_test::operationsCompleted(s, "Bind");
+  const std::optional<long long> extended = slapd_test::operationsCompleted(s, "Extended");
+  ASSERT_TRUE(binds && extended);
   EXPECT_EQ(startTlsAndBind(s, s.caFile), std::make_pair(LDAP_SUCCESS, LDAP_SUCCESS));
-  EXPECT_EQ(slapd_test::bindsCompleted(s), *binds + 1);
+  EXPECT_EQ(slapd_test::operationsCompleted(s, "Bind"), *binds + 1);
+  // StartTLS is an extended operation.
+  EXPECT_EQ(slapd_test::operationsCompleted(s, "Extended"), *extended + 1);
   const std::string otherCa = slapd_test::makeThrowAwayCa(s.dir + "/other");
   EXPECT_NE(startTlsAndBind(s, otherCa).first, LDAP_SUCCESS);
   // A plain server has no CA and refuses StartTLS.
   SlapdServer plain;
   EXPECT_TRUE(plain.settings().caFile.empty());
   EXPECT_NE(startTlsAndBind(plain.settings(), s.caFile).first, LDAP_SUCCESS);
-  EXPECT_EQ(slapd_test::bindsCompleted(s), *binds + 1);
+  EXPECT_EQ(slapd_test::operationsCompleted(s, "Bind"), *binds + 1);
 }
 
 TEST(SlapdFixture, DestructorRemovesTheFolder) {

@@ -49,9 +49,10 @@ bool acceptsConnections(int port);
 // Whether the process holds a socket listening on 127.0.0.1:port.
 bool listensOn(pid_t pid, int port);
 
-// The binds the server's monitor counts as completed; nothing when the
-// monitor cannot be read.
-std::optional<long long> bindsCompleted(const SlapdSettings& server);
+// How many operations of the kind (the monitor's name: "Bind", "Extended"
+// for StartTLS and its kin, ...) the server counts as completed; nothing
+// when the monitor cannot be read.
+std::optional<long long> operationsCompleted(const SlapdSettings& server, const char* operation);
 
 // The adds, modifications, deletions and renames the server's monitor
 // counts as completed; nothing when the monitor cannot be read.
