@@ -158,14 +158,16 @@ std::string sendFailedGet(HPYL client, int32_t retries) {
   return id;
 }
 
-// The client's next response, waiting up to a minute; its text, with its
-// theme's id in `themeId`, or nothing when none came.
-std::optional<std::string> nextResponse(HPYL client, std::string* themeId) {
+// The client's next response, waiting up to a minute (or not at all); its
+// text, with its theme's id and retry count in `theme`, or nothing when
+// none came.
+std::optional<std::string> nextResponse(HPYL client, ThemeView* themeView, bool wait = true) {
   PYLGETOPT get{};
   get.Signature = PYLGETOPT_SIGNATURE;
   get.Version = 3;
-  get.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_RETAINTHEME | PYLGOPT_WAIT;
-  get.WaitLen = 60000;
+  get.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_RETAINTHEME |
+                       (wait ? PYLGOPT_WAIT : 0u);
+  get.WaitLen = wait ? 60000 : -2;
   PYLMSG reply{};
   reply.Signature = PYLMSG_SIGNATURE;
   reply.Version = 3;
@@ -174,7 +176,7 @@ std::optional<std::string> nextResponse(HPYL client, std::string* themeId) {
   if (!pylGetResponse(client, &reply, &get, &none, &theme)) return std::nullopt;
   std::string text(static_cast<const char*>(reply.MsgBuffer.pBuffer), reply.MsgLen);
   pylFreeBuffer(client, &reply.MsgBuffer);
-  *themeId = viewTheme(client, theme).id;
+  *themeView = viewTheme(client, theme);
   PYLHANDLE closing = theme;
   pylCloseHandle(client, &closing);
   return text;
@@ -223,15 +225,38 @@ TEST_F(EmsProcess, ReturnCommitsWhatItCannotRoute) {
 TEST_F(EmsProcess, FailedGetGoesBackToTheFailingElement) {
   HPYL client = openClient();
   const std::string id = sendFailedGet(client, 4);
+  // The theme the server makes of the exception carries the sender's count.
+  ASSERT_EQ(ems({"-v"}), 0) << output_;
+  EXPECT_NE(output_.find("\n Retry Count 4\n"), std::string::npos) << output_;
   const pid_t pid = peers_->start("return", {PYLEMS, "-a", "r"});
-  std::string replyId;
-  const auto reply = nextResponse(client, &replyId);
+  ThemeView replyTheme;
+  const auto reply = nextResponse(client, &replyTheme);
   kill(pid, SIGTERM);
   peers_->finish(pid);
   ASSERT_TRUE(reply) << peers_->output("return");
   // Exactly the 23 bytes of the fixed text.
   EXPECT_EQ(*reply, std::string("MESSAGE-MODIFIED-BY-EMS", 23));
-  EXPECT_EQ(replyId, id);
+  EXPECT_EQ(replyTheme.id, id);
+  // The return counts one more retry, and the receiving theme holds it: a
+  // further failure there reaches the limit.
+  EXPECT_EQ(replyTheme.retries, 5);
+  pylTerminate(&client);
+}
+
+// Retried as often as the limit allows: the exception is taken off the
+// queue and nothing goes back.
+TEST_F(EmsProcess, RetryLimitEndsTheReturns) {
+  HPYL client = openClient();
+  sendFailedGet(client, 5);
+  const pid_t pid = peers_->start("return", {PYLEMS, "-a", "r"});
+  ASSERT_TRUE(peers_->waitForOutput(pid, "return", "Retry count exceeded maximum", 60s))
+      << peers_->output("return");
+  EXPECT_TRUE(queueEmpties()) << output_;
+  kill(pid, SIGTERM);
+  peers_->finish(pid);
+  // The return would have been committed with the get the display saw go.
+  ThemeView none;
+  EXPECT_FALSE(nextResponse(client, &none, false)) << peers_->output("return");
   pylTerminate(&client);
 }
 
