@@ -32,7 +32,8 @@ bool prepareTls(LDAP* ld, const TlsSettings& tls) {
 
 // An ldaps URL is under TLS from its connect; an ldap one asks for it.
 bool secure(LDAP* ld, const ServerAddress& server) {
-  if (strcasecmp(server.scheme.c_str(), "ldaps") != 0 && ldap_start_tls_s(ld, nullptr, nullptr) != LDAP_SUCCESS)
+  if (strcasecmp(server.scheme.c_str(), "ldaps") != 0 &&
+      ldap_start_tls_s(ld, nullptr, nullptr) != LDAP_SUCCESS)
     return false;
   return ldap_tls_inplace(ld) == 1;
 }

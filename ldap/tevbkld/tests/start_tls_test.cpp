@@ -68,8 +68,7 @@ std::string sharedPassword() {
 // A bound to A over TLS; B shares A's root password.
 class CextStartTlsFailover : public testing::Test {
  protected:
-  CextStartTlsFailover()
-      : password_(sharedPassword()), a_(password_, Transport::startTls) {}
+  CextStartTlsFailover() : password_(sharedPassword()), a_(password_, Transport::startTls) {}
 
   void openOn(const SlapdServer& b, const std::string& caFile) {
     h_ = openTls(url(a_) + ";" + url(b), caFile, LDAP_CEXT_FAILOVER);

@@ -14,8 +14,9 @@ MasterTls ReadMasterTls() {
   tls.startTls = true;
   if (strcasecmp(value, "yes") != 0)
     hoz::hozInsertLog(
-        1, (std::string("HOZLDAPTLS value \"") + value + "\" is not yes or no: StartTLS stays on")
-               .c_str(),
+        1,
+        (std::string("HOZLDAPTLS value \"") + value + "\" is not yes or no: StartTLS stays on")
+            .c_str(),
         "hozapint");
   const char* caFile = BSS1_GetEnv("HOZLDAPCA", nullptr);
   if (caFile != nullptr) tls.caFile = caFile;

@@ -165,8 +165,8 @@ std::optional<std::string> nextResponse(HPYL client, ThemeView* themeView, bool 
   PYLGETOPT get{};
   get.Signature = PYLGETOPT_SIGNATURE;
   get.Version = 3;
-  get.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_RETAINTHEME |
-                       (wait ? PYLGOPT_WAIT : 0u);
+  get.ReceiveOptions =
+      PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_RETAINTHEME | (wait ? PYLGOPT_WAIT : 0u);
   get.WaitLen = wait ? 60000 : -2;
   PYLMSG reply{};
   reply.Signature = PYLMSG_SIGNATURE;

@@ -136,9 +136,8 @@ TEST(Settings, MasterTlsNeverFallsBackToPlainOnAnOddValue) {
     const char* value;  // null: unset
     bool startTls;
     size_t logLines;
-  } cases[] = {{nullptr, false, 0}, {"", false, 0},    {"No", false, 0},
-               {"yes", true, 0},    {"YES", true, 0},  {"y", true, 1},
-               {"true", true, 1},   {"nope", true, 1}};
+  } cases[] = {{nullptr, false, 0}, {"", false, 0}, {"No", false, 0},  {"yes", true, 0},
+               {"YES", true, 0},    {"y", true, 1}, {"true", true, 1}, {"nope", true, 1}};
   ::setenv("HOZLDAPCA", "/etc/ca.pem", 1);
   for (const Case& c : cases) {
     if (c.value)

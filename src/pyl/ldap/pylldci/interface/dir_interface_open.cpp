@@ -101,10 +101,9 @@ pylDirInterfaceImpl* pylDirInterfaceImpl::makeInterface(PYLXCTL* ctl, const char
   }
   if (!result && type == kConnectLdap && parsed.filePath) {
     PYL_TRACE_NOTE("Attempting reconnect using backup LDIF file: %s", parsed.filePath->c_str());
-    result.reset(new (std::nothrow)
-                     pylDirInterfaceImpl(ctl, kConnectFile, textOf(parsed.ldapUrl),
-                                         textOf(parsed.filePath), textOf(parsed.dnsName),
-                                         parsed.tls));
+    result.reset(new (std::nothrow) pylDirInterfaceImpl(ctl, kConnectFile, textOf(parsed.ldapUrl),
+                                                        textOf(parsed.filePath),
+                                                        textOf(parsed.dnsName), parsed.tls));
     if (result && !result->haveConnected()) {
       PYL_TRACE_NOTE("Reconnect to backup LDIF file failed.");
       PYL_TRACE_NOTE("Destroying invalid pylDirInterfaceImpl object.");

@@ -141,10 +141,10 @@ bool pylLdapConnection::openHandle(PYLXCTL* ctl) {
   m_getRes = nullptr;
   m_searchResult = LdapSearchResult();
   releaseHandle();
-  m_pLdap = tls_.startTls ? ldap_cext_open_tls(textOf(m_szDsName), 0,
-                                               LDAP_CEXT_FAILOVER | LDAP_CEXT_STARTTLS,
-                                               tls_.caFile.c_str())
-                          : ldap_cext_open(textOf(m_szDsName), 0, LDAP_CEXT_FAILOVER);
+  m_pLdap = tls_.startTls
+                ? ldap_cext_open_tls(textOf(m_szDsName), 0, LDAP_CEXT_FAILOVER | LDAP_CEXT_STARTTLS,
+                                     tls_.caFile.c_str())
+                : ldap_cext_open(textOf(m_szDsName), 0, LDAP_CEXT_FAILOVER);
   // The error names the directory the user configured, so that a server
   // that is not there or does not answer is found without a trace.
   const std::string about =

@@ -38,8 +38,8 @@ class PYLLDCI_EXPORT pylDirInterfaceImpl {
   // A connected interface, or null (errors recorded through ctl). Without
   // settings the process's settings are read; a DNS name replaces the
   // settings' one for an LDAP directory.
-  static pylDirInterfaceImpl* makeInterface(PYLXCTL* ctl, const char* dnsName,
-                                            const char* settings, const pylDirTls& tls = {});
+  static pylDirInterfaceImpl* makeInterface(PYLXCTL* ctl, const char* dnsName, const char* settings,
+                                            const pylDirTls& tls = {});
   ~pylDirInterfaceImpl();
   pylDirInterfaceImpl(const pylDirInterfaceImpl&) = delete;
   pylDirInterfaceImpl& operator=(const pylDirInterfaceImpl&) = delete;
