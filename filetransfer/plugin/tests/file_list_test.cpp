@@ -50,9 +50,9 @@ class FileListTest : public TracedTest {
 };
 
 TEST_F(FileListTest, AScanWithoutRecursionTakesTheFolderItselfInOrder) {
-  ASSERT_EQ(list_.addDirectory("*", root().c_str(), 0, nullptr, nullptr, nullptr, "to", 0, 0,
-                               false),
-            WUB_Success);
+  ASSERT_EQ(
+      list_.addDirectory("*", root().c_str(), 0, nullptr, nullptr, nullptr, "to", 0, 0, false),
+      WUB_Success);
   EXPECT_EQ(names(list_), (std::vector<std::string>{"to|a.txt", "to|b.txt", "to|c.dat"}));
   EXPECT_EQ(list_.fileCount(), 3u);
   WUB_FileListElement* first = nullptr;
@@ -63,9 +63,9 @@ TEST_F(FileListTest, AScanWithoutRecursionTakesTheFolderItselfInOrder) {
 }
 
 TEST_F(FileListTest, ARecursiveScanRebuildsTheTreeBelowTheTargetPath) {
-  ASSERT_EQ(list_.addDirectory("*.txt", root().c_str(), 0, nullptr, nullptr, nullptr, "to", 0,
-                               0, true),
-            WUB_Success);
+  ASSERT_EQ(
+      list_.addDirectory("*.txt", root().c_str(), 0, nullptr, nullptr, nullptr, "to", 0, 0, true),
+      WUB_Success);
   // Dot folders and links are never scanned.
   EXPECT_EQ(names(list_), (std::vector<std::string>{"to|a.txt", "to|b.txt", "to/sub|d.txt",
                                                     "to/sub/deeper|e.txt"}));
@@ -86,9 +86,9 @@ TEST_F(FileListTest, APatternThatMatchesNothingAddsNothing) {
 }
 
 TEST_F(FileListTest, StatusesArePostedOnceAndAFileIsResetOnce) {
-  ASSERT_EQ(list_.addDirectory("*", root().c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0, 0,
-                               false),
-            WUB_Success);
+  ASSERT_EQ(
+      list_.addDirectory("*", root().c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0, 0, false),
+      WUB_Success);
   std::vector<uint32_t> handles;
   for (const auto& element : list_.elements()) handles.push_back(element->handle());
   ASSERT_EQ(handles.size(), 3u);
@@ -97,9 +97,9 @@ TEST_F(FileListTest, StatusesArePostedOnceAndAFileIsResetOnce) {
   EXPECT_EQ(first, WUB_Success);
 
   WUB_FileListElement* element = nullptr;
-  EXPECT_EQ(list_.postTransferStatus(handles[0], WUB_FileTransferComplete, nullptr, nullptr,
-                                     &element),
-            WUB_Success);
+  EXPECT_EQ(
+      list_.postTransferStatus(handles[0], WUB_FileTransferComplete, nullptr, nullptr, &element),
+      WUB_Success);
   EXPECT_EQ(list_.postTransferStatus(handles[1], WUB_OutputFileExists, "x", "info", &element),
             WUB_Success);
   EXPECT_STREQ(element->errorValue(), "x");
@@ -134,9 +134,9 @@ TEST_F(FileListTest, StatusesArePostedOnceAndAFileIsResetOnce) {
 }
 
 TEST_F(FileListTest, WithDeletesPendingTheListWaitsForTheirStatuses) {
-  ASSERT_EQ(list_.addDirectory("*", root().c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0, 0,
-                               false),
-            WUB_Success);
+  ASSERT_EQ(
+      list_.addDirectory("*", root().c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0, 0, false),
+      WUB_Success);
   std::vector<uint32_t> handles;
   for (const auto& element : list_.elements()) handles.push_back(element->handle());
   for (uint32_t handle : handles)
@@ -145,14 +145,12 @@ TEST_F(FileListTest, WithDeletesPendingTheListWaitsForTheirStatuses) {
   EXPECT_EQ(list_.elements().front()->deleteStatus(), WUB_FileDeletePending);
   EXPECT_EQ(list_.elements().back()->deleteStatus(), WUB_InitDelete);
   EXPECT_EQ(list_.queryStatus(nullptr), WUB_Incomplete);
-  EXPECT_EQ(list_.postDeleteStatus(handles[0], WUB_FileDeleteSuccessful, nullptr, nullptr,
-                                   nullptr),
+  EXPECT_EQ(list_.postDeleteStatus(handles[0], WUB_FileDeleteSuccessful, nullptr, nullptr, nullptr),
             WUB_Success);
   EXPECT_EQ(list_.postDeleteStatus(handles[0], WUB_FileDeleteFailed, nullptr, nullptr, nullptr),
             WUB_Reposted);
   EXPECT_EQ(list_.queryStatus(nullptr), WUB_Incomplete);
-  EXPECT_EQ(list_.postDeleteStatus(handles[1], WUB_FileDeleteSuccessful, nullptr, nullptr,
-                                   nullptr),
+  EXPECT_EQ(list_.postDeleteStatus(handles[1], WUB_FileDeleteSuccessful, nullptr, nullptr, nullptr),
             WUB_Success);
   EXPECT_EQ(list_.queryStatus(nullptr), WUB_Success);
 }
@@ -166,13 +164,13 @@ TEST_F(FileListTest, AChangedModificationTimeBypassesTheRestart) {
   const WUBFILESTATS older{same.filesize, same.timestamp - 60};
   WUB_FileListElement* kept = nullptr;
   WUB_FileListElement* changed = nullptr;
-  ASSERT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, nullptr, nullptr, 0, &same, 0, 0,
-                              0, WUB_InitTransfer, false, 0, true, &kept),
+  ASSERT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, nullptr, nullptr, 0, &same, 0, 0, 0,
+                              WUB_InitTransfer, false, 0, true, &kept),
             WUB_Success);
   EXPECT_TRUE(kept->flags() & WUB_FE_RESTARTABLE);
   EXPECT_FALSE(traced("Input file changed - recovery bypassed"));
-  ASSERT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, nullptr, nullptr, 0, &older, 0,
-                              0, 0, WUB_InitTransfer, false, 0, true, &changed),
+  ASSERT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, nullptr, nullptr, 0, &older, 0, 0,
+                              0, WUB_InitTransfer, false, 0, true, &changed),
             WUB_Success);
   EXPECT_FALSE(changed->flags() & WUB_FE_RESTARTABLE);
   EXPECT_TRUE(traced("Input file changed - recovery bypassed"));
@@ -183,16 +181,15 @@ TEST_F(FileListTest, AChangedModificationTimeBypassesTheRestart) {
 
 TEST_F(FileListTest, AMissingFileIsPostedAndRefusedOnlyWhenItMustExist) {
   WUB_FileListElement* element = nullptr;
-  EXPECT_EQ(list_.addSendFile("gone.txt", root().c_str(), nullptr, nullptr, nullptr, 0, nullptr,
-                              0, 0, 0, WUB_InitTransfer, false, 0, false, &element),
+  EXPECT_EQ(list_.addSendFile("gone.txt", root().c_str(), nullptr, nullptr, nullptr, 0, nullptr, 0,
+                              0, 0, WUB_InitTransfer, false, 0, false, &element),
             WUB_Success);
   EXPECT_EQ(element->transferStatus(), WUB_FileNotFound);
-  EXPECT_EQ(list_.addSendFile("gone.txt", root().c_str(), nullptr, nullptr, nullptr, 0, nullptr,
-                              0, 0, 0, WUB_InitTransfer, false, 0, true, &element),
+  EXPECT_EQ(list_.addSendFile("gone.txt", root().c_str(), nullptr, nullptr, nullptr, 0, nullptr, 0,
+                              0, 0, WUB_InitTransfer, false, 0, true, &element),
             WUB_FileNotFound);
-  EXPECT_EQ(list_.addSendFile("gone.txt", (root() + "/nowhere").c_str(), nullptr, nullptr,
-                              nullptr, 0, nullptr, 0, 0, 0, WUB_InitTransfer, false, 0, false,
-                              &element),
+  EXPECT_EQ(list_.addSendFile("gone.txt", (root() + "/nowhere").c_str(), nullptr, nullptr, nullptr,
+                              0, nullptr, 0, 0, 0, WUB_InitTransfer, false, 0, false, &element),
             WUB_Success);
   EXPECT_EQ(element->transferStatus(), WUB_InvalidPath);
   // Each failure counts as posted, the first as the list's first error.
@@ -205,8 +202,8 @@ TEST_F(FileListTest, AMissingFileIsPostedAndRefusedOnlyWhenItMustExist) {
 
 TEST_F(FileListTest, TheElementImageCarriesFlagsHandleAndTarget) {
   WUB_FileListElement* element = nullptr;
-  ASSERT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, "t.bin", "out/dir", 42, nullptr,
-                              0, 0, 0, WUB_InitTransfer, false, 0, true, &element),
+  ASSERT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, "t.bin", "out/dir", 42, nullptr, 0,
+                              0, 0, WUB_InitTransfer, false, 0, true, &element),
             WUB_Success);
   std::vector<uint8_t> image(1456, 0xEE);
   ASSERT_EQ(element->storeFileElement(image.data()), WUB_Success);
