@@ -82,7 +82,7 @@ WUB_Status WUB_FileList::addSendFile(const char* sourceFilename, const char* sou
                            elementFlags, expiry, parameters_, fileSystemType, relativePath);
   // A status the element posted itself (a file that could not be read)
   // counts in the list too, or the list would wait for it forever.
-  if (file->flags() & WUB_FE_STATUS_POSTED) countPosted(file->transferStatus());
+  if (file->transferStatus() != WUB_InitTransfer) countPosted(file->transferStatus());
   if (status != WUB_Success) {
     setError(status, __FILE__, "addSendFile", __LINE__, 0, 0, file->getLastErrorValue());
   } else if (initialStatus != WUB_InitTransfer) {

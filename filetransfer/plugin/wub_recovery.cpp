@@ -106,6 +106,8 @@ WUB_Status WUB_Recovery::processRestartTIDList(bool purge, bool transactional) {
     if (purge) {
       status = plugin_->processTID(entry.TID, WUB_SEND_COMPLETE);
       consoleMessage("TID \"%.24s\" purged\n", tid);
+      // Ended once: the second pass must not end it again.
+      std::memset(entry.TID, 0, sizeof entry.TID);
       continue;
     }
     const char* state = statusName(entry.Status);
