@@ -10,6 +10,30 @@
 
 namespace {
 
+// Sets (or, for null, clears) the password key for one test and gives the
+// process its own setting back.
+class KeySetting {
+ public:
+  explicit KeySetting(const char* key) {
+    const char* before = getenv("WUB_PASSWORDKEY");
+    if (before != nullptr) before_ = before;
+    had_ = before != nullptr;
+    set(key);
+  }
+  ~KeySetting() { set(had_ ? before_.c_str() : nullptr); }
+  static void set(const char* key) {
+    if (key != nullptr) {
+      setenv("WUB_PASSWORDKEY", key, 1);
+    } else {
+      unsetenv("WUB_PASSWORDKEY");
+    }
+  }
+
+ private:
+  std::string before_;
+  bool had_ = false;
+};
+
 uint32_t word(const std::vector<uint8_t>& r, size_t at) {
   return r[at] | r[at + 1] << 8 | r[at + 2] << 16 | static_cast<uint32_t>(r[at + 3]) << 24;
 }
@@ -40,7 +64,7 @@ const std::string kText =
     "<VelaFileTransfer><Source><Password>SrcPw-4711</Password></Source></VelaFileTransfer>";
 
 TEST(WubRequestState, FieldsSitAtTheirOffsetsAndTheTextFollowsTheBlock) {
-  setenv("WUB_PASSWORDKEY", "state-key", 1);
+  KeySetting key("state-key");
   std::vector<uint8_t> r = WUB_StoreRequestState(sample(), kText);
   ASSERT_GT(r.size(), WUB_REQUEST_BLOCK_SIZE);
   EXPECT_EQ(word(r, 4), 1u);
@@ -60,11 +84,10 @@ TEST(WubRequestState, FieldsSitAtTheirOffsetsAndTheTextFollowsTheBlock) {
   EXPECT_STREQ(reinterpret_cast<const char*>(&r[232]), "a.bin");
   EXPECT_STREQ(reinterpret_cast<const char*>(&r[1642]), "PEER");
   EXPECT_STREQ(reinterpret_cast<const char*>(&r[2028]), "job-1");
-  unsetenv("WUB_PASSWORDKEY");
 }
 
 TEST(WubRequestState, ARecordReadsBackWithItsPasswordsAndText) {
-  setenv("WUB_PASSWORDKEY", "state-key", 1);
+  KeySetting key("state-key");
   std::vector<uint8_t> r = WUB_StoreRequestState(sample(), kText);
   WUB_RequestState back;
   std::string text;
@@ -76,16 +99,11 @@ TEST(WubRequestState, ARecordReadsBackWithItsPasswordsAndText) {
   EXPECT_STREQ(back.destinationPassword, "DstPw-0815");
   EXPECT_STREQ(back.messageID, "job-1");
   EXPECT_EQ(std::memcmp(back.requestTID, "TID-000000000000000000001", 24), 0);
-  unsetenv("WUB_PASSWORDKEY");
 }
 
 TEST(WubRequestState, NoPasswordIsStoredInTheClear) {
   for (const char* key : {"state-key", static_cast<const char*>(nullptr)}) {
-    if (key != nullptr) {
-      setenv("WUB_PASSWORDKEY", key, 1);
-    } else {
-      unsetenv("WUB_PASSWORDKEY");
-    }
+    KeySetting setting(key);
     std::vector<uint8_t> r = WUB_StoreRequestState(sample(), kText);
     EXPECT_FALSE(contains(r, "SrcPw-4711")) << (key ? key : "no key");
     EXPECT_FALSE(contains(r, "DstPw-0815")) << (key ? key : "no key");
@@ -99,7 +117,7 @@ TEST(WubRequestState, NoPasswordIsStoredInTheClear) {
 }
 
 TEST(WubRequestState, RecordsThatDoNotHoldTogetherAreRefused) {
-  unsetenv("WUB_PASSWORDKEY");
+  KeySetting key(nullptr);
   const std::vector<uint8_t> good = WUB_StoreRequestState(sample(), kText);
   auto put = [](std::vector<uint8_t>& r, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) r[at + i] = static_cast<uint8_t>(v >> (8 * i));

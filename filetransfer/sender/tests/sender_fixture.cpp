@@ -85,7 +85,8 @@ void SenderTest::startConnector(const Pairs& settings) {
   dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
   KString control("WUBSSERVER");
   ASSERT_EQ(0, dispatcher_->start(&control, library_.get(), nullptr));
-  ASSERT_TRUE(pollUntil([this] { return library_->last.load() != nullptr; }));
+  ASSERT_TRUE(pollUntil([this] { return library_->last.load() != nullptr; }))
+      << testing::PrintToString(taken());
 }
 
 void SenderTest::send(const std::string& data) {

@@ -32,11 +32,12 @@ namespace wub_test {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-// Every trace line of every thread while it lives, at every level.
+// Every trace line of every thread while it lives, at the levels the
+// setting names (every level of every unit by default).
 class SharedTrace {
  public:
-  SharedTrace() {
-    setenv("SAQ_RAS1", "ALL", 1);
+  explicit SharedTrace(const char* setting = "ALL") {
+    setenv("SAQ_RAS1", setting, 1);
     RAS1_Reconfigure();
     RAS1_SetSink(
         [](const char* line, void* self) {

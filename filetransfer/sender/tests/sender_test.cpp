@@ -270,6 +270,9 @@ TEST_F(SenderFlow, ARoutedInRequestIsAnsweredWithARouteResponse) {
 
 TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
   writeFile("in/p.bin", "guarded");
+  // The connector's own units at every level (the helper-function library
+  // traces every value it reads at its flow level).
+  trace_ = std::make_unique<SharedTrace>("ERROR wub=ALL");
   startInFolder();
   send(request({{"Source.Path", "in"},
                 {"Source.Password", "SrcPw-4711"},
@@ -277,6 +280,7 @@ TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
                 {"Destination.UserID", "peeruser"},
                 {"Destination.Password", "DstPw-0815"}}));
   EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  EXPECT_TRUE(trace_->has("Sending Request 1 of 1"));
   for (const std::string& line : trace_->lines()) {
     EXPECT_EQ(line.find("SrcPw-4711"), std::string::npos) << line;
     EXPECT_EQ(line.find("DstPw-0815"), std::string::npos) << line;
@@ -285,7 +289,7 @@ TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
   ASSERT_EQ(seen.size(), 1u);
   const std::string wire(seen[0].descriptor.targetPassword, sizeof seen[0].descriptor.targetPassword);
   EXPECT_EQ(wire.find("DstPw-0815"), std::string::npos);
-  EXPECT_NE(wire[0], '\0');
+  EXPECT_NE(wire[0], '\0') << seen[0].descriptor.targetUserid;
 }
 
 }  // namespace
