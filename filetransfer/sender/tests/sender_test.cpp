@@ -272,6 +272,7 @@ TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
   writeFile("in/p.bin", "guarded");
   // The connector's own units at every level (the helper-function library
   // traces every value it reads at its flow level).
+  trace_.reset();
   trace_ = std::make_unique<SharedTrace>("ERROR wub=ALL");
   startInFolder();
   send(request({{"Source.Path", "in"},
