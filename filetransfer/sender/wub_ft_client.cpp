@@ -197,8 +197,30 @@ WUB_FTClient* WUB_FTClient::locateDuplicateClient() {
 
 void WUB_FTClient::reconnectClient(WUB_FTClient* other, const uint8_t* tid) {
   consoleMessage("Reconnected existing request\n");
-  std::memcpy(other->state_.requestTID, tid, 24);
+  other->storeInboundTID(tid);
   std::memcpy(other->routerTID_, routerTID_, 24);
+}
+
+void WUB_FTClient::storeInboundTID(const uint8_t* tid) {
+  WUB_FTClientRegistry& registry = WUB_FTClientRegistry::instance();
+  std::lock_guard<std::recursive_mutex> hold(registry.mutex);
+  if (tid != nullptr) {
+    std::memcpy(state_.requestTID, tid, 24);
+  } else {
+    std::memset(state_.requestTID, 0, 24);
+  }
+}
+
+void WUB_FTClient::storeState(const WUB_RequestState& state) {
+  WUB_FTClientRegistry& registry = WUB_FTClientRegistry::instance();
+  std::lock_guard<std::recursive_mutex> hold(registry.mutex);
+  state_ = state;
+}
+
+void WUB_FTClient::storeMessageID(const char* messageID) {
+  WUB_FTClientRegistry& registry = WUB_FTClientRegistry::instance();
+  std::lock_guard<std::recursive_mutex> hold(registry.mutex);
+  WUB_CopyField(state_.messageID, sizeof state_.messageID, messageID);
 }
 
 void WUB_FTClient::deleteClient(WUB_FTClient* client) {
@@ -290,7 +312,7 @@ WUB_Status WUB_FTClient::setupRequest(const char* text, size_t length) {
     WUB_FTClient* other = locateDuplicateClient();
     if (other != nullptr) {
       reconnectClient(other, state_.requestTID);
-      std::memset(state_.requestTID, 0, 24);
+      storeInboundTID(nullptr);
       return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
     }
   }
@@ -318,7 +340,7 @@ WUB_Status WUB_FTClient::processRequestRestart(WUB_PluginBase* plugin, const uin
 WUB_Status WUB_FTClient::processCancelRequest(const char* text, size_t length,
                                               const uint8_t* tid) {
   state_.requestFlags |= WUB_RQ_CANCEL;
-  if (!emptyTID(tid)) std::memcpy(state_.requestTID, tid, 24);
+  if (!emptyTID(tid)) storeInboundTID(tid);
   return setupRequest(text, length);
 }
 

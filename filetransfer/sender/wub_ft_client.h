@@ -230,6 +230,11 @@ class WUB_FTClient : public WUB_FTClientBase {
   // A request to target without commit (a failed send is seen at once).
   WUB_Status sendPlain(const char* target, uint8_t* tid, uint32_t flags, const uint8_t* data,
                        size_t length);
+  // The fields other plug-ins' threads look up, written under the
+  // registry's lock.
+  void storeInboundTID(const uint8_t* tid);
+  void storeState(const WUB_RequestState& state);
+  void storeMessageID(const char* messageID);
   WUB_FTClient* locateDuplicateClient();
   void reconnectClient(WUB_FTClient* other, const uint8_t* tid);
   const char* targetService() const { return state_.destinationBE; }

@@ -85,8 +85,8 @@ WUB_Status WUB_FTClient::loadParameters() {
   if (connectorFlags & WUB_LDAP_LOAD_BALANCING) state_.requestFlags |= WUB_RQ_LOAD_BALANCE;
   if (connectorFlags & WUB_LDAP_PERSIST) state_.requestFlags |= WUB_RQ_PERSIST;
 
+  storeMessageID(text("MessageID"));
   const StateCopy copies[] = {
-      copyOf("MessageID", nullptr, &WUB_RequestState::messageID),
       copyOf("Source.BusinessService", nullptr, &WUB_RequestState::sourceBE),
       copyOf("Source.Filename", nullptr, &WUB_RequestState::sourceFilename),
       copyOf("Source.Password", nullptr, &WUB_RequestState::sourcePassword),

@@ -202,8 +202,8 @@ WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
     return WUB_TraceExit(&trace, __LINE__,
                          setError(status, __FILE__, __func__, __LINE__, 0, 0, "Request record"));
   }
-  state_ = loaded;
-  state_.requestFlags |= WUB_RQ_RESTART;
+  loaded.requestFlags |= WUB_RQ_RESTART;
+  storeState(loaded);
   requestText_ = text;
   if (!requestText_.empty()) {
     if (parameters_ == nullptr) parameters_ = new WUB_Parameters;
@@ -352,7 +352,7 @@ WUB_Status WUB_FTClient::sendRequestResponse(WUB_Status status) {
                                    results.data(), static_cast<uint32_t>(results.size()));
     }
   }
-  std::memset(state_.requestTID, 0, 24);
+  storeInboundTID(nullptr);
   WUB_Status destroyed = xml->destroyFileTransferMessage();
   return WUB_TraceExit(&trace, __LINE__, sent != WUB_Success ? sent : destroyed);
 }

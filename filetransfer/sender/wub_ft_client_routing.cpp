@@ -150,7 +150,7 @@ WUB_Status WUB_FTClient::processRouteResponse(WUB_Hdr* header, uint8_t* message,
     status = plugin_->sendResponse(yixPlugInResponse, state_.requestTID, kCommitComplete,
                                    route.routeData, route.routeLength);
   }
-  std::memset(state_.requestTID, 0, 24);
+  storeInboundTID(nullptr);
   if (requestTransactionTID_[0] != 0) plugin_->processTID(requestTransactionTID_, kCommitComplete);
   return WUB_TraceExit(&trace, __LINE__, status == WUB_Success ? WUB_FileTransferComplete : status);
 }

@@ -210,6 +210,7 @@ void ReceiverDouble::take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size
   if (file.datagrams.size() < dd.totalDatagrams) return;
   Answer answer;
   if (policy_) answer = policy_(header.fileNumber, file.answers);
+  if (answer.silent) return;
   answerFile(handle, sync, header.fileNumber, file.request, WUB_MSG_COMPLETION_RESPONSE,
              answer.status, file.request.requestTimestamp, answer.recoverable);
 }

@@ -39,6 +39,7 @@ struct SeenFile {
 struct Answer {
   int32_t status = 0;
   bool recoverable = false;
+  bool silent = false;  // no answer at all
 };
 
 class ReceiverDouble {

@@ -2,7 +2,13 @@
 // sender and on to the receiver double, and back as the results.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "sender_fixture.h"
 #include "wub_ft_client.h"
@@ -291,6 +297,87 @@ TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
   const std::string wire(seen[0].descriptor.targetPassword, sizeof seen[0].descriptor.targetPassword);
   EXPECT_EQ(wire.find("DstPw-0815"), std::string::npos);
   EXPECT_NE(wire[0], '\0') << seen[0].descriptor.targetUserid;
+}
+
+TEST_F(SenderFlow, ACancelledTransactionalTransferEndsAfterOneMarkedDatagramAndItsDeletes) {
+  const std::filesystem::path pipe = files_.path() / "in" / "pipe";
+  std::filesystem::create_directories(pipe.parent_path());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  startInFolder({{"MaxDataMessageSize", "512"}});
+  // The sender reads the pipe: each block the writer gives fills one
+  // datagram, and the next read waits for the test.
+  const std::string block = pattern(kOneRead, 11);
+  std::atomic<int> blocks{0};
+  std::thread writer([&] {
+    int fd = ::open(pipe.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    for (int i = 0; i < 2; ++i) {
+      while (blocks.load() <= i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      for (size_t at = 0; at < block.size();) {
+        ssize_t n = ::write(fd, block.data() + at, block.size() - at);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+    }
+    ::close(fd);
+  });
+  send(request({{"MessageID", "cancel-me"},
+                {"Source.Filename", "pipe"},
+                {"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.Compress", "No"},
+                {"Options.Transactional", "Yes"}}));
+  blocks = 1;
+  ASSERT_TRUE(pollUntil([this] {
+    std::vector<SeenFile> seen = receiver_->files();
+    return !seen.empty() && seen[0].datagrams.size() == 1;
+  }));
+  // What the cancel plug-in's resident sender does.
+  auto* resident = new WUB_FTClient(nullptr, nullptr, nullptr);
+  resident->markResident();
+  EXPECT_EQ(resident->scheduleCancel("cancel-me"), WUB_RequestCancelled);
+  EXPECT_EQ(resident->scheduleCancel("nobody"), WUB_RequestNotFound);
+  WUB_FTClient::deleteClient(resident);
+  blocks = 2;
+  const std::string results = answer();
+  writer.join();
+  EXPECT_EQ(returnCode(results), "WUB_RequestCancelled") << results;
+  std::vector<SeenFile> seen = receiver_->files();
+  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(seen[0].datagrams.size(), 2u);
+  EXPECT_EQ(seen[0].datagrams[0].totalDatagrams, 0u);
+  EXPECT_EQ(seen[0].datagrams[1].totalDatagrams, WUB_CANCELLED_DATAGRAMS);
+  std::vector<uint16_t> types = receiver_->messageTypes();
+  EXPECT_EQ(std::count(types.begin(), types.end(), WUB_MSG_ERROR_DELETE), 1);
+  EXPECT_TRUE(trace_->has("Transfer Cancelled"));
+  EXPECT_TRUE(trace_->has("Delete Response received for \"pipe\""));
+}
+
+TEST_F(SenderFlow, ARequestNobodyAnswersIsEndedByTheExpirySweep) {
+  writeFile("in/lost.bin", "into the void");
+  receiver_->setPolicy([](uint16_t, int) { return Answer{0, false, true}; });
+  startInFolder();
+  send(request({{"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.Expiry", "0"}}));
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_RequestExpired") << results;
+  EXPECT_TRUE(trace_->has("Cancelling Expired Request"));
+  EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+}
+
+TEST_F(SenderFlow, TheResultsAlsoGoToTheSenderNotifyService) {
+  ReceiverDouble notified("WUBSNOTIFIED", "WUBSNOTIFYSVC");
+  writeFile("in/n.bin", "tell them");
+  startInFolder();
+  send(request({{"MessageID", "told"},
+                {"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.SenderNotifyResults", "WUBSNOTIFYSVC"}}));
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+  ASSERT_TRUE(pollUntil([&] { return notified.plainMessages().size() == 1; }));
+  EXPECT_EQ(notified.plainMessages()[0], results);
 }
 
 }  // namespace
