@@ -170,6 +170,7 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status setupFiles(bool mustExist);
   WUB_Status setupFileTIDs();
   WUB_Status setupFileList();
+  uint32_t filelistLength();
   WUB_Status setFilelistFileOption(const char* key, uint32_t* options, uint32_t bit);
   WUB_Status setupDirectoryList();
   WUB_Status refuseOutsideSendPath();

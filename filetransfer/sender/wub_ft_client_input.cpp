@@ -344,8 +344,7 @@ WUB_Status WUB_FTClient::setupFiles(bool mustExist) {
     if (status != WUB_Success) {
       setError(status, __FILE__, __func__, __LINE__, 0, 0, fileList_->getLastErrorValue());
     }
-  } else if (text("Source.Filelist") != nullptr ||
-             parameters_->locateParameter("Source.Filelist.File.Filename") != nullptr) {
+  } else if (text("Source.Filelist") != nullptr || filelistLength() > 0) {
     status = setupFileList();
   } else if (state_.sourcePath[0] != '\0' || hasWildcard(state_.sourceFilename)) {
     status = setupDirectoryList();
@@ -353,6 +352,15 @@ WUB_Status WUB_FTClient::setupFiles(bool mustExist) {
   if (status == WUB_Success) status = refuseOutsideSendPath();
   if (status == WUB_Success) status = setupFileTIDs();
   return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+uint32_t WUB_FTClient::filelistLength() {
+  std::unique_ptr<WUB_XML> request(new WUB_XML);
+  if (request->parseMessage(requestText_.c_str(), static_cast<uint32_t>(requestText_.size())) !=
+      WUB_Success) {
+    return 0;
+  }
+  return request->getArrayLength("Source.Filelist.File");
 }
 
 WUB_Status WUB_FTClient::setupFileTIDs() {

@@ -353,6 +353,43 @@ TEST_F(SenderFlow, ACancelledTransactionalTransferEndsAfterOneMarkedDatagramAndI
   EXPECT_TRUE(trace_->has("Delete Response received for \"pipe\""));
 }
 
+TEST_F(SenderFlow, AnExplicitFileListSendsItsFilesWithTheirOwnOptions) {
+  writeFile("in/one.txt", std::string(5000, 'a'));
+  writeFile("in/two.txt", std::string(5000, 'b'));
+  writeFile("in/three.txt", "not listed");
+  startInFolder();
+  send("<?xml version=\"1.0\" ?>\n<VelaFileTransfer><Source><Path>in</Path><Filelist>"
+       "<File><Filename>one.txt</Filename></File>"
+       "<File><Filename>two.txt</Filename><Compress>No</Compress></File>"
+       "</Filelist></Source><Destination><BusinessService>WUBSPEERSVC</BusinessService>"
+       "</Destination></VelaFileTransfer>");
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+  std::map<std::string, SeenFile> got;
+  for (const SeenFile& f : receiver_->files()) got[f.descriptor.sourceFilename] = f;
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_FALSE(got["one.txt"].datagrams.empty());
+  ASSERT_FALSE(got["two.txt"].datagrams.empty());
+  EXPECT_EQ(got["one.txt"].datagrams[0].originalLengths, std::vector<uint32_t>{5000});
+  EXPECT_EQ(got["two.txt"].datagrams[0].originalLengths, std::vector<uint32_t>{0});
+  EXPECT_EQ(got["two.txt"].data, std::string(5000, 'b'));
+  EXPECT_TRUE(trace_->has("Compression disabled for two.txt"));
+}
+
+TEST_F(SenderFlow, AFileListEntryThatDoesNotExistFailsTheRequestNamingIt) {
+  writeFile("in/here.txt", "present");
+  startInFolder();
+  send("<?xml version=\"1.0\" ?>\n<VelaFileTransfer><Source><Path>in</Path><Filelist>"
+       "<File><Filename>here.txt</Filename></File>"
+       "<File><Filename>gone.txt</Filename></File>"
+       "</Filelist></Source><Destination><BusinessService>WUBSPEERSVC</BusinessService>"
+       "</Destination></VelaFileTransfer>");
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_FileNotFound") << results;
+  EXPECT_NE(results.find("gone.txt"), std::string::npos) << results;
+  EXPECT_TRUE(receiver_->files().empty());
+}
+
 TEST_F(SenderFlow, ARequestNobodyAnswersIsEndedByTheExpirySweep) {
   writeFile("in/lost.bin", "into the void");
   receiver_->setPolicy([](uint16_t, int) { return Answer{0, false, true}; });
