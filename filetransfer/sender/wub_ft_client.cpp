@@ -81,8 +81,8 @@ WUB_FTClient::WUB_FTClient(WUB_PluginBase* plugin, const uint8_t* inboundTID,
   uint8_t* io = nullptr;
   uint32_t messageSize = 0;
   uint32_t ioSize = 0;
-  if (plugin_ != nullptr && plugin_->getFileBuffer(&message, &io, &messageSize, &ioSize) ==
-                                WUB_Success) {
+  if (plugin_ != nullptr &&
+      plugin_->getFileBuffer(&message, &io, &messageSize, &ioSize) == WUB_Success) {
     buffer_ = message;
     bufferSize_ = messageSize;
     ioBuffer_ = reinterpret_cast<char*>(io);
@@ -337,8 +337,7 @@ WUB_Status WUB_FTClient::processRequestRestart(WUB_PluginBase* plugin, const uin
   return status;
 }
 
-WUB_Status WUB_FTClient::processCancelRequest(const char* text, size_t length,
-                                              const uint8_t* tid) {
+WUB_Status WUB_FTClient::processCancelRequest(const char* text, size_t length, const uint8_t* tid) {
   state_.requestFlags |= WUB_RQ_CANCEL;
   if (!emptyTID(tid)) storeInboundTID(tid);
   return setupRequest(text, length);
@@ -370,8 +369,7 @@ WUB_Status WUB_FTClient::teardownRequest(WUB_Status status) { return sendRequest
 WUB_Status WUB_FTClient::handleTransferError(WUB_Status status) {
   RAS1_DEFINE_FUNCTION(trace);
   if (fileList_ == nullptr || fileList_->fileCount() == 0 || current_ == nullptr ||
-      !(current_->flags() & WUB_FE_REQUEST_SENT) ||
-      (state_.requestFlags & WUB_RQ_SEND_FAILED)) {
+      !(current_->flags() & WUB_FE_REQUEST_SENT) || (state_.requestFlags & WUB_RQ_SEND_FAILED)) {
     teardownRequest(status);
     return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
   }

@@ -52,8 +52,7 @@ WUB_Status WUB_FTClient::sendFileData() {
   WUB_DataDescriptor descriptor{};
   size_t length = buildDatagram(&descriptor);
   if (length == 0) {
-    return setError(WUB_BufferViolation, __FILE__, __func__, __LINE__, 0, 0,
-                    "MaxDataMessageSize");
+    return setError(WUB_BufferViolation, __FILE__, __func__, __LINE__, 0, 0, "MaxDataMessageSize");
   }
   uint16_t records = 0;
   bool endOfFile = false;
@@ -145,8 +144,8 @@ WUB_Status WUB_FTClient::readFile(size_t position, size_t size, uint32_t* bytesR
   }
 }
 
-WUB_Status WUB_FTClient::buildDatagramSegment(size_t position, uint32_t length,
-                                              uint32_t fileOffset, size_t* recordLength) {
+WUB_Status WUB_FTClient::buildDatagramSegment(size_t position, uint32_t length, uint32_t fileOffset,
+                                              size_t* recordLength) {
   WUB_DataRecord record{};
   record.fileOffset = fileOffset;
   record.dataLength = length;
@@ -176,10 +175,9 @@ WUB_Status WUB_FTClient::sendFileDatagram(const uint8_t* data, size_t length) {
   WUB_GlobalParameters* global = globalParameters();
   const uint32_t length32 = static_cast<uint32_t>(length);
   if (global != nullptr && (global->flags() & WUB_GLOBAL_REQUEST_TID) && current_ != nullptr) {
-    WUB_Status status =
-        plugin_->sendMessage(state_.destinationBE, current_->tid(), yixPlugInDatagram,
-                             messageOptions_ | kCommit, messageFormat_, data, length32,
-                             expirySeconds_);
+    WUB_Status status = plugin_->sendMessage(state_.destinationBE, current_->tid(),
+                                             yixPlugInDatagram, messageOptions_ | kCommit,
+                                             messageFormat_, data, length32, expirySeconds_);
     if (status != WUB_Success) state_.requestFlags |= WUB_RQ_SEND_FAILED;
     return status;
   }
@@ -194,8 +192,8 @@ WUB_Status WUB_FTClient::sendFileDatagram(const uint8_t* data, size_t length) {
                                 expirySeconds_);
   if (status != WUB_Success) {
     state_.requestFlags |= WUB_RQ_SEND_FAILED;
-    plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr,
-                             nullptr, nullptr);
+    plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr, nullptr,
+                             nullptr);
     plugin_->completeTransaction(tid);
   }
   return status;

@@ -42,7 +42,8 @@ struct YesNoOption {
 };
 
 bool hasWildcard(const char* name) {
-  return name != nullptr && (std::strchr(name, '*') != nullptr || std::strchr(name, '?') != nullptr);
+  return name != nullptr &&
+         (std::strchr(name, '*') != nullptr || std::strchr(name, '?') != nullptr);
 }
 
 bool equalsNoCase(const char* a, const char* b) { return a != nullptr && strcasecmp(a, b) == 0; }
@@ -245,8 +246,7 @@ WUB_Status WUB_FTClient::validateNumbers() {
     expirySeconds_ = connector != nullptr ? connector->expirySeconds() : 10800;
   } else if (WUB_Parameters::validateNumeric(expiry, &number) != WUB_Success ||
              number > UINT32_MAX / 60) {
-    return setError(WUB_ParameterNotNumeric, __FILE__, __func__, __LINE__, 0, 0,
-                    "Options.Expiry");
+    return setError(WUB_ParameterNotNumeric, __FILE__, __func__, __LINE__, 0, 0, "Options.Expiry");
   } else {
     consoleMessage("Request Expiry set to %d minutes\n", static_cast<int>(number));
     expirySeconds_ = number * 60;
@@ -337,10 +337,10 @@ WUB_Status WUB_FTClient::setupFiles(bool mustExist) {
   file_ = new WUB_File(ioBuffer_, ioBufferSize_);
   uint32_t options = state_.requestFlags & WUB_RQ_PER_FILE_MASK;
   if (state_.sourceFilename[0] != '\0' && !hasWildcard(state_.sourceFilename)) {
-    status = fileList_->addSendFile(state_.sourceFilename, state_.sourcePath, nullptr,
-                                    state_.destinationFilename, state_.destinationPath, 0, nullptr,
-                                    options, 0, expirySeconds_, WUB_InitTransfer, true, 0,
-                                    mustExist);
+    status =
+        fileList_->addSendFile(state_.sourceFilename, state_.sourcePath, nullptr,
+                               state_.destinationFilename, state_.destinationPath, 0, nullptr,
+                               options, 0, expirySeconds_, WUB_InitTransfer, true, 0, mustExist);
     if (status != WUB_Success) {
       setError(status, __FILE__, __func__, __LINE__, 0, 0, fileList_->getLastErrorValue());
     }

@@ -84,8 +84,9 @@ WUB_Status WUB_FTClient::transferFile() {
   status = WUB_File::queryFileStats(file_->qualifiedFilename().c_str(), &stats);
   if (status != WUB_Success) {
     closeFile();
-    return WUB_TraceExit(&trace, __LINE__, setError(status, __FILE__, __func__, __LINE__, 0, 0,
-                                                    file_->qualifiedFilename().c_str()));
+    return WUB_TraceExit(
+        &trace, __LINE__,
+        setError(status, __FILE__, __func__, __LINE__, 0, 0, file_->qualifiedFilename().c_str()));
   }
   fileSize_ = stats.filesize;
   fileTime_ = stats.timestamp;
@@ -119,10 +120,11 @@ WUB_Status WUB_FTClient::openFile() {
     RAS1_Printf(&trace, __LINE__, "Member: %s", current_->sourceFilename());
   }
   const char* user = state_.sourceUserid[0] != '\0' ? state_.sourceUserid : nullptr;
-  WUB_Status status = file_->openFile(
-      current_->sourceFilename(), current_->sourcePath(), openOptions, dataOptions,
-      restartPosition_, delimiter_.empty() ? nullptr : delimiter_.data(),
-      static_cast<uint16_t>(delimiter_.size()), user, user != nullptr ? state_.sourcePassword : nullptr);
+  WUB_Status status =
+      file_->openFile(current_->sourceFilename(), current_->sourcePath(), openOptions, dataOptions,
+                      restartPosition_, delimiter_.empty() ? nullptr : delimiter_.data(),
+                      static_cast<uint16_t>(delimiter_.size()), user,
+                      user != nullptr ? state_.sourcePassword : nullptr);
   if (status != WUB_Success) setError(*file_);
   return WUB_TraceExit(&trace, __LINE__, status);
 }
@@ -224,8 +226,7 @@ void WUB_FTClient::buildRequestHeader(WUB_Hdr* header, uint16_t msgType) {
   WUB_CopyField(header->sourceBE, sizeof header->sourceBE, state_.sourceBE);
   WUB_CopyField(header->targetBE, sizeof header->targetBE, state_.destinationBE);
   WUB_CopyField(header->sourceFilename, sizeof header->sourceFilename, state_.sourceFilename);
-  WUB_CopyField(header->targetFilename, sizeof header->targetFilename,
-                state_.destinationFilename);
+  WUB_CopyField(header->targetFilename, sizeof header->targetFilename, state_.destinationFilename);
   WUB_CopyField(header->sourcePath, sizeof header->sourcePath, state_.sourcePath);
   WUB_CopyField(header->targetPath, sizeof header->targetPath, state_.destinationPath);
 }
@@ -236,11 +237,10 @@ WUB_Status WUB_FTClient::sendFileRequest() {
     consoleMessage("Sending File-To-Message data to \"%s\"\n", state_.destinationBE);
     return (state_.requestFlags & WUB_RQ_OUTPUT_HEADER) ? sendMessageHeader() : WUB_Success;
   }
-  size_t needed = WUB_MSG_HDR_SIZE + WUB_FILE_DESCRIPTOR_SIZE +
-                  WUB_EXTENDED_FILE_DESCRIPTOR_SIZE + WUB_EXTENDED_PARAMETERS_SIZE;
+  size_t needed = WUB_MSG_HDR_SIZE + WUB_FILE_DESCRIPTOR_SIZE + WUB_EXTENDED_FILE_DESCRIPTOR_SIZE +
+                  WUB_EXTENDED_PARAMETERS_SIZE;
   if (buffer_ == nullptr || bufferSize_ < needed) {
-    return setError(WUB_BufferViolation, __FILE__, __func__, __LINE__, 0, 0,
-                    "MaxDataMessageSize");
+    return setError(WUB_BufferViolation, __FILE__, __func__, __LINE__, 0, 0, "MaxDataMessageSize");
   }
   std::memset(requestTransactionTID_, 0, 24);
   WUB_Status status = checkpointFilelist();
@@ -271,8 +271,8 @@ WUB_Status WUB_FTClient::sendFileRequest() {
   status = plugin_->commitMessages(tid);
   if (status != WUB_Success) {
     state_.requestFlags |= WUB_RQ_SEND_FAILED;
-    plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr,
-                             nullptr, nullptr);
+    plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr, nullptr,
+                             nullptr);
     return WUB_TraceExit(&trace, __LINE__, status);
   }
   current_->setFlags(WUB_FE_REQUEST_SENT);
@@ -294,7 +294,8 @@ WUB_Status WUB_FTClient::sendMessageHeader() {
   const char* data = nullptr;
   uint32_t length = 0;
   if (status == WUB_Success) status = xml->getFileTransferMessage(&data, &length, true);
-  if (status == WUB_Success) status = sendFileDatagram(reinterpret_cast<const uint8_t*>(data), length);
+  if (status == WUB_Success)
+    status = sendFileDatagram(reinterpret_cast<const uint8_t*>(data), length);
   WUB_Status destroyed = xml->destroyFileTransferMessage();
   return status != WUB_Success ? status : destroyed;
 }

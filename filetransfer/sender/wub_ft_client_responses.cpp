@@ -122,8 +122,7 @@ WUB_Status WUB_FTClient::resumeTransfers() {
   return status == WUB_Success ? WUB_EndOfFiles : status;
 }
 
-WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* message,
-                                                   size_t size) {
+WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* message, size_t size) {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_ReceiveResponse response;
   WUB_Status status = readResponse(header, message, size, &response);
@@ -308,8 +307,8 @@ WUB_Status WUB_FTClient::insertFileListResults(WUB_XML* xml, WUB_Status status) 
   return s;
 }
 
-WUB_Status WUB_FTClient::buildRequestResponseXML(WUB_XML* xml, WUB_Status status,
-                                                 const char** text, uint32_t* length) {
+WUB_Status WUB_FTClient::buildRequestResponseXML(WUB_XML* xml, WUB_Status status, const char** text,
+                                                 uint32_t* length) {
   WUB_Status s = xml->createFileTransferMessage(true);
   if (s == WUB_Success && state_.messageID[0] != '\0') {
     s = xml->setMessageString("MessageID", state_.messageID);

@@ -45,8 +45,8 @@ WUB_Status WUB_FTClient::sendLoadBalancingRequest() {
     status = plugin_->commitMessages(requestTransactionTID_);
     if (status != WUB_Success) {
       state_.requestFlags |= WUB_RQ_SEND_FAILED;
-      plugin_->jettisonMessage(requestTransactionTID_, WUB_XCPT_COMMIT_FAILED,
-                               state_.destinationBE, nullptr, nullptr, nullptr);
+      plugin_->jettisonMessage(requestTransactionTID_, WUB_XCPT_COMMIT_FAILED, state_.destinationBE,
+                               nullptr, nullptr, nullptr);
     }
   }
   state_.requestFlags &= ~WUB_RQ_LOAD_BALANCE;
@@ -76,9 +76,8 @@ WUB_Status WUB_FTClient::processLoadBalanceResponse(WUB_Hdr* header, uint8_t* me
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
-WUB_Status WUB_FTClient::sendRouteMessage(uint16_t msgType, const uint8_t* tid,
-                                          uint32_t routeFlags, const char* text, size_t length,
-                                          bool response) {
+WUB_Status WUB_FTClient::sendRouteMessage(uint16_t msgType, const uint8_t* tid, uint32_t routeFlags,
+                                          const char* text, size_t length, bool response) {
   std::vector<uint8_t> message(length + kRouteSlack, 0);
   WUB_RouteData route{};
   route.header.version = WUB_MSG_VERSION;

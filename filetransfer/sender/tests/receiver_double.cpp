@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "common/default_message.h"
+#include "workqueue/tests/work_queue_fixture.h"
 #include "wub_compression.h"
 #include "wub_translate.h"
-#include "workqueue/tests/work_queue_fixture.h"
 
 namespace wub_test {
 
@@ -83,8 +83,7 @@ void ReceiverDouble::run(const char* element) {
                               static_cast<uint8_t*>(request.MsgBuffer.pBuffer) + request.MsgLen);
     pylFreeBuffer(handle, &request.MsgBuffer);
     if (request.TagBuffer.pBuffer) pylFreeBuffer(handle, &request.TagBuffer);
-    take(handle, sync, data.data(), data.size(), theme,
-           request.MsgType == PYLMSGTYPE_DATAGRAM);
+    take(handle, sync, data.data(), data.size(), theme, request.MsgType == PYLMSGTYPE_DATAGRAM);
     pylCommit(handle, &sync);
     ++served_;
   }
@@ -101,15 +100,15 @@ void ReceiverDouble::put(HPYL handle, PYLSYNC& sync, HTHEME theme,
                          const std::vector<uint8_t>& bytes) {
   PYLMSG_3 response = yixfwk::defaultMessage();
   response.MsgLen = static_cast<int32_t>(bytes.size());
-  response.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(bytes.size()),
-                                 const_cast<uint8_t*>(bytes.data())};
+  response.MsgBuffer =
+      PYLBUFFER{0, static_cast<uint32_t>(bytes.size()), const_cast<uint8_t*>(bytes.data())};
   HTHEME t = theme;
   pylPutResponse(handle, &response, nullptr, &sync, &t);
 }
 
-void ReceiverDouble::answerFile(HPYL handle, PYLSYNC& sync, uint16_t number,
-                                const WUB_Hdr& header, uint16_t msgType, int32_t status,
-                                uint32_t timestamp, bool recoverable) {
+void ReceiverDouble::answerFile(HPYL handle, PYLSYNC& sync, uint16_t number, const WUB_Hdr& header,
+                                uint16_t msgType, int32_t status, uint32_t timestamp,
+                                bool recoverable) {
   Decoder out;
   WUB_ReceiveResponse response{};
   response.header.version = WUB_MSG_VERSION;
@@ -130,7 +129,7 @@ void ReceiverDouble::answerFile(HPYL handle, PYLSYNC& sync, uint16_t number,
 }
 
 void ReceiverDouble::take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size, HTHEME theme,
-                            bool datagram) {
+                          bool datagram) {
   Decoder in;
   WUB_Hdr header;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -187,7 +186,8 @@ void ReceiverDouble::take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size
   std::vector<WUB_DataRecordView> records;
   if (in.readDatagramRecords(&header, data, size, 8u << 20, &dd, &records) != 0) return;
   SeenFile& file = files_[header.fileNumber];
-  SeenDatagram seen{dd.sequence, dd.recordCount, dd.totalBytes, dd.totalDatagrams, {}, header.expiry};
+  SeenDatagram seen{dd.sequence, dd.recordCount, dd.totalBytes, dd.totalDatagrams,
+                    {},          header.expiry};
   WUB_Compression expander(8u << 20);
   for (const WUB_DataRecordView& view : records) {
     seen.originalLengths.push_back(view.record.originalLength);

@@ -63,8 +63,7 @@ class ReceiverDouble {
     bool answered = false;
   };
   void run(const char* element);
-  void take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size, HTHEME theme,
-              bool datagram);
+  void take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size, HTHEME theme, bool datagram);
   void answerFile(HPYL handle, PYLSYNC& sync, uint16_t number, const WUB_Hdr& header,
                   uint16_t msgType, int32_t status, uint32_t timestamp, bool recoverable);
   void put(HPYL handle, PYLSYNC& sync, HTHEME theme, const std::vector<uint8_t>& bytes);

@@ -70,10 +70,9 @@ void SenderTest::startConnector(const Pairs& settings) {
   library_ = std::make_unique<TransferTestLibrary>(parameters_.get());
 
   connector_ = yix_test::connector();
-  config_ = &yix_test::dispatcher(*connector_, "DP",
-                                  {{"WorkQueueCount", "0"},
-                                   {"OpMode", "Asynchronous"},
-                                   {"VelaEMS", "WUBSEMS"}});
+  config_ = &yix_test::dispatcher(
+      *connector_, "DP",
+      {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}, {"VelaEMS", "WUBSEMS"}});
   yix_test::server(*config_, "SP", {{"VelaBE", "WUBSSERVER"}});
   yix_test::client(*config_, "CP", {{"VelaClient", "WUBSCLIENT"}});
   auto* element = yixConfigBuilder::make<yixSynchronizerConfig>(
@@ -96,7 +95,8 @@ void SenderTest::send(const std::string& data) {
   std::snprintf(service.ServiceName, sizeof service.ServiceName, "WUBSSVC");
   PYLMSG_3 message = yixfwk::defaultMessage();
   message.MsgLen = static_cast<int32_t>(data.size());
-  message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
+  message.MsgBuffer =
+      PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
   HTHEME theme = 0;
   ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme))
       << yix_test::lastErrorText();

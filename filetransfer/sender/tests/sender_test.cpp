@@ -99,7 +99,8 @@ TEST_F(SenderFlow, RequestsThatFailSetUpAreAnsweredWithTheStatusAndTheValueItCon
        "WUB_NoFiles",
        nullptr},
       {{{"MessageID", "nobody"}, {"Options.Cancel", "Yes"}}, "WUB_RequestNotFound", nullptr},
-      {{{"Source.Filename", "a.bin"}, {"Source.Path", "in"}}, "WUB_ParameterValueMissing",
+      {{{"Source.Filename", "a.bin"}, {"Source.Path", "in"}},
+       "WUB_ParameterValueMissing",
        "Destination.BusinessService"},
   };
   startInFolder();
@@ -131,9 +132,8 @@ TEST_F(SenderFlow, DatagramsOfAnEmptyFileAndOfAFileOfOneRead) {
   writeFile("in/empty", "");
   writeFile("in/full", pattern(kOneRead, 7));
   startInFolder({{"MaxDataMessageSize", "512"}});
-  send(request({{"Source.Path", "in"},
-                {"Destination.BusinessService", kPeer},
-                {"Options.Compress", "No"}}));
+  send(request(
+      {{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}, {"Options.Compress", "No"}}));
   EXPECT_EQ(returnCode(answer()), "WUB_Success");
   std::map<std::string, SeenFile> got;
   for (const SeenFile& f : receiver_->files()) got[f.descriptor.sourceFilename] = f;
@@ -243,8 +243,7 @@ TEST_F(SenderFlow, ARequestFromThisConnectorsOwnServiceIsNeverRouted) {
 TEST_F(SenderFlow, ARoutedInRequestIsAnsweredWithARouteResponse) {
   writeFile("in/routed.bin", "via the router");
   startInFolder();
-  const std::string text =
-      request({{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}});
+  const std::string text = request({{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}});
   WUB_RouteData route{};
   route.header.version = WUB_MSG_VERSION;
   route.header.msgType = WUB_MSG_ROUTE_REQUEST;
@@ -253,9 +252,11 @@ TEST_F(SenderFlow, ARoutedInRequestIsAnsweredWithARouteResponse) {
   route.routeLength = static_cast<uint32_t>(text.size());
   route.routeData = reinterpret_cast<const uint8_t*>(text.data());
   std::vector<uint8_t> bytes(WUB_ROUTE_DATA_OFFSET + text.size() + 4);
-  struct Codec : WUB_Translate {} codec;
+  struct Codec : WUB_Translate {
+  } codec;
   ASSERT_EQ(codec.translateOutputRouteMsg(&route, bytes.data(), bytes.size()), WUB_Success);
-  send(std::string(reinterpret_cast<const char*>(bytes.data()), WUB_ROUTE_DATA_OFFSET + text.size()));
+  send(std::string(reinterpret_cast<const char*>(bytes.data()),
+                   WUB_ROUTE_DATA_OFFSET + text.size()));
   std::string reply = answer();
   ASSERT_GE(reply.size(), WUB_ROUTE_DATA_OFFSET);
   WUB_Hdr header;
@@ -294,7 +295,8 @@ TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
   }
   std::vector<SeenFile> seen = receiver_->files();
   ASSERT_EQ(seen.size(), 1u);
-  const std::string wire(seen[0].descriptor.targetPassword, sizeof seen[0].descriptor.targetPassword);
+  const std::string wire(seen[0].descriptor.targetPassword,
+                         sizeof seen[0].descriptor.targetPassword);
   EXPECT_EQ(wire.find("DstPw-0815"), std::string::npos);
   EXPECT_NE(wire[0], '\0') << seen[0].descriptor.targetUserid;
 }
@@ -358,11 +360,12 @@ TEST_F(SenderFlow, AnExplicitFileListSendsItsFilesWithTheirOwnOptions) {
   writeFile("in/two.txt", std::string(5000, 'b'));
   writeFile("in/three.txt", "not listed");
   startInFolder();
-  send("<?xml version=\"1.0\" ?>\n<VelaFileTransfer><Source><Path>in</Path><Filelist>"
-       "<File><Filename>one.txt</Filename></File>"
-       "<File><Filename>two.txt</Filename><Compress>No</Compress></File>"
-       "</Filelist></Source><Destination><BusinessService>WUBSPEERSVC</BusinessService>"
-       "</Destination></VelaFileTransfer>");
+  send(
+      "<?xml version=\"1.0\" ?>\n<VelaFileTransfer><Source><Path>in</Path><Filelist>"
+      "<File><Filename>one.txt</Filename></File>"
+      "<File><Filename>two.txt</Filename><Compress>No</Compress></File>"
+      "</Filelist></Source><Destination><BusinessService>WUBSPEERSVC</BusinessService>"
+      "</Destination></VelaFileTransfer>");
   const std::string results = answer();
   EXPECT_EQ(returnCode(results), "WUB_Success") << results;
   std::map<std::string, SeenFile> got;
@@ -379,11 +382,12 @@ TEST_F(SenderFlow, AnExplicitFileListSendsItsFilesWithTheirOwnOptions) {
 TEST_F(SenderFlow, AFileListEntryThatDoesNotExistFailsTheRequestNamingIt) {
   writeFile("in/here.txt", "present");
   startInFolder();
-  send("<?xml version=\"1.0\" ?>\n<VelaFileTransfer><Source><Path>in</Path><Filelist>"
-       "<File><Filename>here.txt</Filename></File>"
-       "<File><Filename>gone.txt</Filename></File>"
-       "</Filelist></Source><Destination><BusinessService>WUBSPEERSVC</BusinessService>"
-       "</Destination></VelaFileTransfer>");
+  send(
+      "<?xml version=\"1.0\" ?>\n<VelaFileTransfer><Source><Path>in</Path><Filelist>"
+      "<File><Filename>here.txt</Filename></File>"
+      "<File><Filename>gone.txt</Filename></File>"
+      "</Filelist></Source><Destination><BusinessService>WUBSPEERSVC</BusinessService>"
+      "</Destination></VelaFileTransfer>");
   const std::string results = answer();
   EXPECT_EQ(returnCode(results), "WUB_FileNotFound") << results;
   EXPECT_NE(results.find("gone.txt"), std::string::npos) << results;
@@ -394,9 +398,8 @@ TEST_F(SenderFlow, ARequestNobodyAnswersIsEndedByTheExpirySweep) {
   writeFile("in/lost.bin", "into the void");
   receiver_->setPolicy([](uint16_t, int) { return Answer{0, false, true}; });
   startInFolder();
-  send(request({{"Source.Path", "in"},
-                {"Destination.BusinessService", kPeer},
-                {"Options.Expiry", "0"}}));
+  send(request(
+      {{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}, {"Options.Expiry", "0"}}));
   const std::string results = answer();
   EXPECT_EQ(returnCode(results), "WUB_RequestExpired") << results;
   EXPECT_TRUE(trace_->has("Cancelling Expired Request"));
