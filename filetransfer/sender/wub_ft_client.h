@@ -190,6 +190,8 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status sendFileRequest();
   void buildRequestHeader(WUB_Hdr* header, uint16_t msgType);
   WUB_Status sendMessageHeader();
+  // Source and Destination of the request into a document.
+  WUB_Status insertRequestParms(WUB_XML* xml);
 
   // Datagrams.
   WUB_Status sendFile();

@@ -279,18 +279,20 @@ WUB_Status WUB_FTClient::sendFileRequest() {
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
+WUB_Status WUB_FTClient::insertRequestParms(WUB_XML* xml) {
+  // User ids and passwords stay out of every document the sender writes.
+  WUB_Status status = xml->insertFileTransferFileParms(
+      "Source", state_.sourceBE, state_.sourceFilename, state_.sourcePath, nullptr, nullptr);
+  if (status != WUB_Success) return status;
+  return xml->insertFileTransferFileParms("Destination", state_.destinationBE,
+                                          state_.destinationFilename, state_.destinationPath,
+                                          nullptr, nullptr);
+}
+
 WUB_Status WUB_FTClient::sendMessageHeader() {
   std::unique_ptr<WUB_XML> xml(new WUB_XML);
   WUB_Status status = xml->createFileTransferMessage(false);
-  if (status == WUB_Success) {
-    status = xml->insertFileTransferFileParms("Source", state_.sourceBE, state_.sourceFilename,
-                                              state_.sourcePath, nullptr, nullptr);
-  }
-  if (status == WUB_Success) {
-    status = xml->insertFileTransferFileParms("Destination", state_.destinationBE,
-                                              state_.destinationFilename, state_.destinationPath,
-                                              nullptr, nullptr);
-  }
+  if (status == WUB_Success) status = insertRequestParms(xml.get());
   const char* data = nullptr;
   uint32_t length = 0;
   if (status == WUB_Success) status = xml->getFileTransferMessage(&data, &length, true);

@@ -313,15 +313,7 @@ WUB_Status WUB_FTClient::buildRequestResponseXML(WUB_XML* xml, WUB_Status status
   if (s == WUB_Success && state_.messageID[0] != '\0') {
     s = xml->setMessageString("MessageID", state_.messageID);
   }
-  if (s == WUB_Success) {
-    s = xml->insertFileTransferFileParms("Source", state_.sourceBE, state_.sourceFilename,
-                                         state_.sourcePath, nullptr, nullptr);
-  }
-  if (s == WUB_Success) {
-    s = xml->insertFileTransferFileParms("Destination", state_.destinationBE,
-                                         state_.destinationFilename, state_.destinationPath,
-                                         nullptr, nullptr);
-  }
+  if (s == WUB_Success) s = insertRequestParms(xml);
   if (s == WUB_Success) s = insertFileListResults(xml, status);
   if (s == WUB_Success) s = xml->getFileTransferMessage(text, length, true);
   return s;

@@ -47,6 +47,12 @@ class SenderFlow : public SenderTest {
     extra.emplace_back("Recovery", "No");
     startConnector(extra);
   }
+  // What the receiver saw, by source file name.
+  std::map<std::string, SeenFile> filesByName() {
+    std::map<std::string, SeenFile> got;
+    for (const SeenFile& f : receiver_->files()) got[f.descriptor.sourceFilename] = f;
+    return got;
+  }
 };
 
 TEST_F(SenderFlow, APathOnlyRequestSendsEveryPlainFileOfTheFolder) {
@@ -59,13 +65,11 @@ TEST_F(SenderFlow, APathOnlyRequestSendsEveryPlainFileOfTheFolder) {
   send(request({{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}}));
   const std::string results = answer();
   EXPECT_EQ(returnCode(results), "WUB_Success") << results;
-  std::vector<SeenFile> seen = receiver_->files();
-  ASSERT_EQ(seen.size(), 3u);
-  std::map<std::string, std::string> got;
-  for (const SeenFile& f : seen) got[f.descriptor.sourceFilename] = f.data;
-  EXPECT_EQ(got["a.bin"], a);
-  EXPECT_EQ(got["b.txt"], b);
-  EXPECT_EQ(got["c.bin"], c);
+  std::map<std::string, SeenFile> got = filesByName();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got["a.bin"].data, a);
+  EXPECT_EQ(got["b.txt"].data, b);
+  EXPECT_EQ(got["c.bin"].data, c);
   EXPECT_TRUE(trace_->has("Sending Request 3 of 3 to \"WUBSPEERSVC\""));
   EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
 }
@@ -135,8 +139,7 @@ TEST_F(SenderFlow, DatagramsOfAnEmptyFileAndOfAFileOfOneRead) {
   send(request(
       {{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}, {"Options.Compress", "No"}}));
   EXPECT_EQ(returnCode(answer()), "WUB_Success");
-  std::map<std::string, SeenFile> got;
-  for (const SeenFile& f : receiver_->files()) got[f.descriptor.sourceFilename] = f;
+  std::map<std::string, SeenFile> got = filesByName();
   ASSERT_EQ(got.size(), 2u);
   const auto& empty = got["empty"].datagrams;
   ASSERT_EQ(empty.size(), 1u);
@@ -164,8 +167,7 @@ TEST_F(SenderFlow, FastCompressionShrinksLargeRecordsAndLeavesSmallOnesAlone) {
                 {"Options.Compress", "fast"}}));
   EXPECT_EQ(returnCode(answer()), "WUB_Success");
   EXPECT_TRUE(trace_->has("Fast Compression Enabled"));
-  std::map<std::string, SeenFile> got;
-  for (const SeenFile& f : receiver_->files()) got[f.descriptor.sourceFilename] = f;
+  std::map<std::string, SeenFile> got = filesByName();
   ASSERT_EQ(got.size(), 2u);
   ASSERT_FALSE(got["large.txt"].datagrams.empty());
   EXPECT_EQ(got["large.txt"].datagrams[0].originalLengths, std::vector<uint32_t>{100000});
@@ -368,8 +370,7 @@ TEST_F(SenderFlow, AnExplicitFileListSendsItsFilesWithTheirOwnOptions) {
       "</Destination></VelaFileTransfer>");
   const std::string results = answer();
   EXPECT_EQ(returnCode(results), "WUB_Success") << results;
-  std::map<std::string, SeenFile> got;
-  for (const SeenFile& f : receiver_->files()) got[f.descriptor.sourceFilename] = f;
+  std::map<std::string, SeenFile> got = filesByName();
   ASSERT_EQ(got.size(), 2u);
   ASSERT_FALSE(got["one.txt"].datagrams.empty());
   ASSERT_FALSE(got["two.txt"].datagrams.empty());
