@@ -1,6 +1,7 @@
 #include "receiver_double.h"
 
 #include <cstring>
+#include <set>
 
 #include "common/default_message.h"
 #include "workqueue/tests/work_queue_fixture.h"
@@ -125,6 +126,7 @@ void ReceiverDouble::answerFile(HPYL handle, PYLSYNC& sync, uint16_t number, con
   std::vector<uint8_t> bytes(WUB_RECEIVE_RESPONSE_SIZE);
   out.translateOutputReceiveResponseMsg(&response, bytes.data());
   put(handle, sync, pending_[number].theme, bytes);
+  pending_[number].answered = true;
   ++files_[number].answers;
 }
 
@@ -155,6 +157,7 @@ void ReceiverDouble::take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size
     pending = Pending{theme, false};
     file.data.clear();
     file.datagrams.clear();
+    file.expected = 0;
     return;
   }
   if (theme != 0 && (datagram || header.msgType != WUB_MSG_LOAD_BALANCE_REQUEST)) {
@@ -206,8 +209,16 @@ void ReceiverDouble::take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size
     file.data.replace(view.record.fileOffset, piece.size(), piece);
   }
   file.datagrams.push_back(seen);
-  if (dd.totalDatagrams == 0 || dd.totalDatagrams == WUB_CANCELLED_DATAGRAMS) return;
-  if (file.datagrams.size() < dd.totalDatagrams) return;
+  if (dd.totalDatagrams == WUB_CANCELLED_DATAGRAMS) return;
+  if (dd.totalDatagrams != 0) file.expected = dd.totalDatagrams;
+  // Datagrams may come in any order and twice: the file is whole when
+  // every sequence number up to the count came.
+  std::set<uint32_t> sequences;
+  for (const SeenDatagram& d : file.datagrams) sequences.insert(d.sequence);
+  if (file.expected == 0 || sequences.size() < file.expected ||
+      pending_[header.fileNumber].answered) {
+    return;
+  }
   Answer answer;
   if (policy_) answer = policy_(header.fileNumber, file.answers);
   if (answer.silent) return;

@@ -32,6 +32,7 @@ struct SeenFile {
   WUB_FileDescriptor descriptor{};
   std::string data;
   std::vector<SeenDatagram> datagrams;
+  uint32_t expected = 0;  // the last datagram's count, once it came
   int answers = 0;
 };
 

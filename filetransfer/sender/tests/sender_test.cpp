@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -156,6 +157,26 @@ TEST_F(SenderFlow, DatagramsOfAnEmptyFileAndOfAFileOfOneRead) {
   EXPECT_EQ(full[1].totalBytes, kOneRead);
   EXPECT_EQ(full[1].totalDatagrams, 2u);
   EXPECT_EQ(got["full"].data, pattern(kOneRead, 7));
+}
+
+TEST_F(SenderFlow, ShuffledDatagramsRebuildTheFileAndTheThirdComesTwice) {
+  const std::string data = pattern(3 * kOneRead + 100, 5);
+  writeFile("in/shuffled.bin", data);
+  startInFolder({{"MaxDataMessageSize", "512"}});
+  send(request({{"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.Compress", "No"},
+                {"Debug.RandomDatagramSequencing", "Yes"},
+                {"Debug.DatagramDuplication", "Yes"}}));
+  EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  std::map<std::string, SeenFile> got = filesByName();
+  ASSERT_EQ(got.size(), 1u);
+  const std::vector<SeenDatagram>& datagrams = got["shuffled.bin"].datagrams;
+  std::multiset<uint32_t> sequences;
+  for (const SeenDatagram& d : datagrams) sequences.insert(d.sequence);
+  EXPECT_EQ(sequences, (std::multiset<uint32_t>{1, 2, 3, 3, 4}));
+  EXPECT_EQ(got["shuffled.bin"].data, data);
+  EXPECT_TRUE(trace_->has("Sending Duplicate Datagram for \"shuffled.bin\""));
 }
 
 TEST_F(SenderFlow, FastCompressionShrinksLargeRecordsAndLeavesSmallOnesAlone) {
