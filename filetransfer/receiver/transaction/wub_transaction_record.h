@@ -51,7 +51,8 @@ WUB_Status WUB_DecodeTransactionRecord(const uint8_t* data, size_t length,
 
 // Fills trans, the six name slots, receiverNotifyBE, the message id (the
 // sender's transaction id as text), file count, expiry and flags from a
-// header. WUB_InvalidPath (76) names the first text that is longer than
+// header. WUB_InvalidMsgFormat (21) for a file count over 32,767;
+// WUB_InvalidPath (76) names the first text that is longer than
 // its slot, in *tooLong when given.
 WUB_Status WUB_FillTransactionRecord(const WUB_Hdr& hdr, WUB_TransactionRecord* record,
                                      const char** tooLong = nullptr);
