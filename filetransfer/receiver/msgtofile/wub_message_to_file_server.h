@@ -14,7 +14,7 @@
 #include "wub_m2f_checkpoint.h"
 #include "wub_m2f_filename.h"
 #include "wub_records.h"
-#include "wub_vela_ft_server.h"
+#include "wub_ft_server.h"
 
 class WUB_LDAPParameters;
 class WUB_PluginBase;
@@ -47,13 +47,16 @@ class WUB_MessageToFileServer : public WUB_VelaFTServer {
   // Closes the current file, prints its count and stores the checkpoint.
   WUB_Status endFile();
 
-  const WUB_M2FCheckpoint& checkpoint() const { return record_; }
+  const WUB_M2FCheckpoint& checkpoint() const { return checkpoint_; }
   const char* qualifiedName() const;
   // The 24-byte TID under which the checkpoint is stored: the plug-in's own.
   const uint8_t* checkpointTID() const { return checkpointTID_; }
 
  private:
-  WUB_Status processMessage(const uint8_t* tid, uint8_t* data, uint32_t length);
+  // The working flags: the receiver's serverFlags word.
+  uint32_t& flags();
+  // Answers a request with its own data, or commits and completes a
+  // datagram; once per message.
   WUB_Status finishMessage(const uint8_t* tid, uint8_t* data, uint32_t length);
   WUB_Status handleError(const uint8_t* tid, WUB_Status status);
   WUB_Status checkpointTransfer();
@@ -65,12 +68,17 @@ class WUB_MessageToFileServer : public WUB_VelaFTServer {
   void incrementFileCounter();
   WUB_Status setupFile();
   WUB_Status resolveOutputName(const char* filename);
+  WUB_Status openOutput();
+  // The length a message takes in the file.
+  uint32_t writeDataLength(const uint8_t* data, uint32_t length) const;
+  WUB_Status verifyRestartMessage(const uint8_t* tid, uint32_t dataLength);
+  bool takeOver(const WUB_M2FCheckpoint& stored);
   void makeCheckpointTID();
 
   WUB_LDAPParameters* parameters_;
   WUB_Status lastReportedStatus_ = WUB_Success;
   uint8_t checkpointTID_[24] = {};
-  WUB_M2FCheckpoint record_;
+  WUB_M2FCheckpoint checkpoint_;
   WUB_M2FFilename filename_;
   uint32_t endOfFileTimeout_ = 0;
   int64_t endOfFileTimer_ = 0;

@@ -85,14 +85,18 @@ class WUB_ServerTransaction : public WUB_FileList {
   // status. The result is the checkpoint's.
   WUB_Status postStatus(WUB_VelaFTServer* server, WUB_Status status);
 
+  WUB_ServerTransaction* nextTransaction() const { return next_; }
+
  private:
-  struct Link;
   static WUB_Status genTransaction(WUB_PluginBase* plugin, const WUB_Hdr* hdr,
-                                   WUB_ServerTransaction** out);
-  // restart: the record came from the store (no answer to the sender).
+                                   WUB_ServerTransaction** out, yixTransaction* transaction);
+  // restart: the record came from the store, and a failure is answered to
+  // no sender. fillStatus is the result of filling the record from the
+  // header (tooLong: the text refused).
   static WUB_Status createTransaction(WUB_PluginBase* plugin, const WUB_TransactionRecord& record,
                                       bool restart, const WUB_Hdr* hdr,
-                                      yixTransaction* transaction, WUB_ServerTransaction** out);
+                                      yixTransaction* transaction, WUB_Status fillStatus,
+                                      const char* tooLong, WUB_ServerTransaction** out);
   WUB_Status initObject(const WUB_TransactionRecord& record, bool restart);
   WUB_Status allocFileElements();
   WUB_Status checkpointTransaction();
@@ -109,6 +113,8 @@ class WUB_ServerTransaction : public WUB_FileList {
                                             const WUB_Hdr* hdr);
   static WUB_Status sendResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
                                  const WUB_Hdr* hdr, WUB_Status status, const char* text);
+  // A file whose receiver could not be made: its status goes to its element.
+  WUB_Status postFailure(uint16_t fileNumber, WUB_Status status);
   void destroyServer(size_t index);
 
   WUB_PluginBase* plugin_;

@@ -15,7 +15,6 @@ struct WUB_Hdr;
 
 inline constexpr uint32_t WUB_TRANSACTION_RECORD_TYPE = 6;
 inline constexpr size_t WUB_TRANSACTION_RECORD_SIZE = 1948;
-inline constexpr uint32_t WUB_RECOVERY_VERSION = 103;
 // The header's requestFlags bit that makes a set of files all or none.
 inline constexpr uint32_t WUB_TRANSACTIONAL_MODE = 0x80000000;
 // Longest text a 256-byte name slot holds.

@@ -39,7 +39,7 @@ WUB_Hdr header() {
 TEST(WubTransactionRecord, FieldsLandAtTheirOffsetsAndReadBack) {
   WUB_TransactionRecord record;
   ASSERT_EQ(WUB_FillTransactionRecord(header(), &record), WUB_Success);
-  record.version = WUB_RECOVERY_VERSION;
+  record.version = 103;
   record.filesPosted = 2;
   record.expireTime = 0x123456789;
   std::memcpy(record.transactionTID, "OUTBOUND_TID_00000000001", 24);
