@@ -86,7 +86,8 @@ WUB_Status WUB_MessageToFileServer::resolveOutputName(const char* filename) {
   checkpoint_.fileSystem = WUB_FS_HIERARCHICAL;
   transfer.fileSpecs.fileSystem = WUB_FS_HIERARCHICAL;
   std::string qualified;
-  WUB_Status status = WUB_Path::buildQualifiedFilename(filename, checkpoint_.targetPath, &qualified, 0);
+  WUB_Status status =
+      WUB_Path::buildQualifiedFilename(filename, checkpoint_.targetPath, &qualified, 0);
   if (status != WUB_Success || qualified.size() >= sizeof qualifiedFilename_)
     return setError(status != WUB_Success ? status : WUB_InvalidPath, __FILE__, __func__, __LINE__,
                     0, 0, filename);
@@ -100,14 +101,15 @@ WUB_Status WUB_MessageToFileServer::setupRequest() {
   const char* filename = parameters_->text("Filename");
   const char* path = parameters_->text("Path");
   if (!copyBounded(checkpoint_.targetFilename, sizeof checkpoint_.targetFilename, filename))
-    return WUB_TraceExit(&trace, __LINE__,
-                         setError(WUB_LDAPParameterLengthError, __FILE__, __func__, __LINE__, 0,
-                                  0, "Filename"));
+    return WUB_TraceExit(
+        &trace, __LINE__,
+        setError(WUB_LDAPParameterLengthError, __FILE__, __func__, __LINE__, 0, 0, "Filename"));
   if (!copyBounded(checkpoint_.targetPath, sizeof checkpoint_.targetPath, path))
-    return WUB_TraceExit(&trace, __LINE__,
-                         setError(WUB_LDAPParameterLengthError, __FILE__, __func__, __LINE__, 0,
-                                  0, "Path"));
-  std::memcpy(checkpoint_.constructedFilename, checkpoint_.targetFilename, sizeof checkpoint_.targetFilename);
+    return WUB_TraceExit(
+        &trace, __LINE__,
+        setError(WUB_LDAPParameterLengthError, __FILE__, __func__, __LINE__, 0, 0, "Path"));
+  std::memcpy(checkpoint_.constructedFilename, checkpoint_.targetFilename,
+              sizeof checkpoint_.targetFilename);
   WUB_Status status = resolveOutputName(checkpoint_.constructedFilename);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   try {
@@ -115,8 +117,8 @@ WUB_Status WUB_MessageToFileServer::setupRequest() {
     path_ = std::make_unique<WUB_Path>();
   } catch (const std::bad_alloc&) {
     return WUB_TraceExit(&trace, __LINE__,
-                         setServerStatus(setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0,
-                                                  0, "Unable to Allocate Storage")));
+                         setServerStatus(setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0,
+                                                  "Unable to Allocate Storage")));
   }
   loadLDAPParms();
   copyBounded(transfer.fileDescriptor.targetPath, sizeof transfer.fileDescriptor.targetPath,
@@ -171,15 +173,16 @@ WUB_Status WUB_MessageToFileServer::validateParameters() {
                     endOfFileMethodText_.c_str());
   }
   if (endOfFileMethod_ != WUB_EOF_NULL_MESSAGE &&
-      (endOfFileCount_ <= 0 || (endOfFileMethod_ == WUB_EOF_TIME && endOfFileCount_ > INT32_MAX / 60)))
+      (endOfFileCount_ <= 0 ||
+       (endOfFileMethod_ == WUB_EOF_TIME && endOfFileCount_ > INT32_MAX / 60)))
     return setError(WUB_InvalidEOFCount, __FILE__, __func__, __LINE__, 0, 0, "EndOfFileCount");
   if (endOfFileMethod_ == WUB_EOF_TIME) {
     endOfFileTimeout_ = static_cast<uint32_t>(endOfFileCount_) * 60;
     setupRequestTimeout(&endOfFileTimer_, endOfFileTimeout_);
   }
   if (transferModeText_.empty()) return WUB_Success;
-  WUB_Status status = WUB_Parameters::validateTransferMode(
-      transferModeText_.c_str(), &record_.fileDescriptor.flags);
+  WUB_Status status = WUB_Parameters::validateTransferMode(transferModeText_.c_str(),
+                                                           &record_.fileDescriptor.flags);
   if (status != WUB_Success)
     return setError(status, __FILE__, __func__, __LINE__, 0, 0, transferModeText_.c_str());
   return WUB_Success;
@@ -196,9 +199,9 @@ WUB_Status WUB_MessageToFileServer::parseFilename() {
 WUB_Status WUB_MessageToFileServer::constructFilename() {
   if (!filename_.counted()) return WUB_Success;
   const std::string name = filename_.construct(checkpoint_.filenameCounter);
-  if (!copyBounded(checkpoint_.constructedFilename, sizeof checkpoint_.constructedFilename, name.c_str()))
-    return setError(WUB_LDAPParameterLengthError, __FILE__, __func__, __LINE__, 0, 0,
-                    name.c_str());
+  if (!copyBounded(checkpoint_.constructedFilename, sizeof checkpoint_.constructedFilename,
+                   name.c_str()))
+    return setError(WUB_LDAPParameterLengthError, __FILE__, __func__, __LINE__, 0, 0, name.c_str());
   incrementFileCounter();
   return resolveOutputName(checkpoint_.constructedFilename);
 }
@@ -221,7 +224,8 @@ WUB_Status WUB_MessageToFileServer::setupFile() {
     dataOptions_ = WUB_DATA_TEXT;
     if (parameters_->flags() & WUB_LDAP_ADD_NEWLINE) {
       dataOptions_ |= WUB_DATA_ADD_NEWLINE;
-      if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) RAS1_Printf(&trace, __LINE__, "Set add newline flag");
+      if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+        RAS1_Printf(&trace, __LINE__, "Set add newline flag");
     }
   }
   if (flags() & WUB_M2F_APPEND_RESTART) {
@@ -328,7 +332,8 @@ WUB_Status WUB_MessageToFileServer::verifyRestartMessage(const uint8_t* tid, uin
   WUB_File::queryFileStats(qualifiedFilename_, &stats);
   record_.fileStats = stats;
   if (!allZero(checkpoint_.currentDatagramTID, sizeof checkpoint_.currentDatagramTID) &&
-      std::memcmp(checkpoint_.currentDatagramTID, tid, sizeof checkpoint_.currentDatagramTID) == 0 &&
+      std::memcmp(checkpoint_.currentDatagramTID, tid, sizeof checkpoint_.currentDatagramTID) ==
+          0 &&
       stats.filesize == checkpoint_.totalDataBytesWritten)
     return WUB_SkipDatagram;
   return verifyRestartDatagram(stats.filesize, dataLength);
@@ -368,8 +373,8 @@ WUB_Status WUB_MessageToFileServer::endFile() {
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, setError(*file_));
   status = dynamicAllocation_.deallocateFile();
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
-  consoleMessage("%d messages written to \"%s\"\n", static_cast<int>(checkpoint_.currentMessageCount),
-                 qualifiedFilename_);
+  consoleMessage("%d messages written to \"%s\"\n",
+                 static_cast<int>(checkpoint_.currentMessageCount), qualifiedFilename_);
   checkpoint_.currentMessageCount = 0;
   checkpoint_.totalDataBytesWritten = 0;
   record_.totalDataBytesWritten = 0;

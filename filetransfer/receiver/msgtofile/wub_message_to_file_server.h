@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <string>
 
+#include "wub_ft_server.h"
 #include "wub_m2f_checkpoint.h"
 #include "wub_m2f_filename.h"
 #include "wub_records.h"
-#include "wub_ft_server.h"
 
 class WUB_LDAPParameters;
 class WUB_PluginBase;

@@ -108,16 +108,15 @@ std::vector<WUB_ServerTransaction*> transactionsOf(const WUB_PluginBase* plugin,
 }  // namespace
 
 size_t WUB_ServerTransaction::transactionCount(const WUB_PluginBase* plugin) {
-  return transactionsOf(plugin, [](const WUB_ServerTransaction* t, const WUB_PluginBase* p) {
-           return t->plugin_ == p;
-         }).size();
+  return transactionsOf(plugin, [](const WUB_ServerTransaction* t,
+                                   const WUB_PluginBase* p) { return t->plugin_ == p; })
+      .size();
 }
 
 void WUB_ServerTransaction::releaseTransactions(WUB_PluginBase* plugin) {
-  for (WUB_ServerTransaction* t :
-       transactionsOf(plugin, [](const WUB_ServerTransaction* t, const WUB_PluginBase* p) {
-         return t->plugin_ == p;
-       })) {
+  for (WUB_ServerTransaction* t : transactionsOf(
+           plugin,
+           [](const WUB_ServerTransaction*t, const WUB_PluginBase*p) { return t->plugin_ == p; })) {
     t->released_ = true;
     for (size_t i = 0; i < t->slots_; ++i)
       if (t->servers_[i]) t->servers_[i]->releaseTransactions();
@@ -193,7 +192,8 @@ WUB_Status WUB_ServerTransaction::initObject(const WUB_TransactionRecord& record
     }
   } else {
     if (record_.flags & WUB_TRANSACTIONAL_MODE) consoleMessage("Transactional mode enabled\n");
-    if (record_.expiryInterval == 0) record_.expiryInterval = plugin_->parameters()->expirySeconds();
+    if (record_.expiryInterval == 0)
+      record_.expiryInterval = plugin_->parameters()->expirySeconds();
     setExpireTime(&record_.expireTime, record_.expiryInterval);
     std::memset(record_.transactionTID, 0, sizeof record_.transactionTID);
     WUB_Status status = plugin_->createOutboundTID(record_.transactionTID);
@@ -216,8 +216,7 @@ WUB_Status WUB_ServerTransaction::allocFileElements() {
       appendElement(elements_[i]);
     }
   } catch (const std::bad_alloc&) {
-    return setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0,
-                    "Unable to Allocate Storage");
+    return setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0, "Unable to Allocate Storage");
   }
   return WUB_Success;
 }
@@ -234,8 +233,7 @@ WUB_Status WUB_ServerTransaction::newServer(WUB_VelaFTServer** out) {
     *out = new WUB_VelaFTServer(plugin_, this);
   } catch (const std::bad_alloc&) {
     *out = nullptr;
-    return setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0,
-                    "Unable to Allocate Storage");
+    return setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0, "Unable to Allocate Storage");
   }
   (*out)->setTransactional(transactional());
   return WUB_Success;
@@ -401,12 +399,14 @@ WUB_Status WUB_ServerTransaction::deleteServers() {
 
 WUB_Status WUB_ServerTransaction::deleteExpiredTransactions(WUB_PluginBase* plugin) {
   for (WUB_ServerTransaction* t :
-       transactionsOf(plugin, [](const WUB_ServerTransaction* t, const WUB_PluginBase* p) {
+       transactionsOf(plugin, [](const WUB_ServerTransaction*t, const WUB_PluginBase*p) {
          return t->plugin_ == p && !t->released_;
        })) {
     if (t->testExpired(t->record_.expireTime) != WUB_RequestExpired) continue;
     consoleMessage("Cancelling Expired Transaction\n");
     t->record_.filesPosted = t->record_.fileCount;
+    // All or none: an unfinished set never appears under its names.
+    if (t->transactional()) t->transactionStatus_ = WUB_RequestExpired;
     deleteTransaction(t);
   }
   return WUB_Success;
@@ -424,8 +424,8 @@ WUB_Status WUB_ServerTransaction::createRestartTransaction(WUB_PluginBase* plugi
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
-WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin,
-                                                      const uint8_t* bytes, size_t length) {
+WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, const uint8_t* bytes,
+                                                      size_t length) {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_TransferRecord record;
   WUB_Status status = WUB_DecodeTransferRecord(bytes, length, &record);

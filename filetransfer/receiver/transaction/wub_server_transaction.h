@@ -49,9 +49,8 @@ class WUB_ServerTransaction : public WUB_FileList {
                                               const WUB_Hdr* hdr, yixVelaMessage* message);
   static WUB_Status processDatagram(WUB_PluginBase* plugin, yixTransaction* transaction,
                                     const WUB_Hdr* hdr, yixVelaMessage* message);
-  static WUB_Status processErrorDeleteMessage(WUB_PluginBase* plugin,
-                                              yixTransaction* transaction, const WUB_Hdr* hdr,
-                                              yixVelaMessage* message);
+  static WUB_Status processErrorDeleteMessage(WUB_PluginBase* plugin, yixTransaction* transaction,
+                                              const WUB_Hdr* hdr, yixVelaMessage* message);
   // From the plug-in's dispatch loop: cancels the plug-in's expired
   // transactions (their files stay).
   static WUB_Status deleteExpiredTransactions(WUB_PluginBase* plugin);
@@ -71,8 +70,7 @@ class WUB_ServerTransaction : public WUB_FileList {
   static size_t transactionCount(const WUB_PluginBase* plugin);
   // The transaction of trans, or null.
   static WUB_ServerTransaction* locateTransaction(const WUB_PluginBase* plugin,
-                                                  const char* businessService,
-                                                  const uint8_t* tid);
+                                                  const char* businessService, const uint8_t* tid);
 
   const WUB_TransactionRecord& record() const { return record_; }
   WUB_Status transactionStatus() const { return transactionStatus_; }
@@ -94,14 +92,14 @@ class WUB_ServerTransaction : public WUB_FileList {
   // no sender. fillStatus is the result of filling the record from the
   // header (tooLong: the text refused).
   static WUB_Status createTransaction(WUB_PluginBase* plugin, const WUB_TransactionRecord& record,
-                                      bool restart, const WUB_Hdr* hdr,
-                                      yixTransaction* transaction, WUB_Status fillStatus,
-                                      const char* tooLong, WUB_ServerTransaction** out);
+                                      bool restart, const WUB_Hdr* hdr, yixTransaction* transaction,
+                                      WUB_Status fillStatus, const char* tooLong,
+                                      WUB_ServerTransaction** out);
   WUB_Status initObject(const WUB_TransactionRecord& record, bool restart);
   WUB_Status allocFileElements();
   WUB_Status checkpointTransaction();
-  WUB_Status createServer(yixTransaction* transaction, const WUB_Hdr* hdr,
-                          yixVelaMessage* message, WUB_VelaFTServer** out);
+  WUB_Status createServer(yixTransaction* transaction, const WUB_Hdr* hdr, yixVelaMessage* message,
+                          WUB_VelaFTServer** out);
   WUB_Status newServer(WUB_VelaFTServer** out);
   // Ends the transaction when every file is posted: notification, receivers
   // (transactional deletes), then the object itself. True when it is gone.

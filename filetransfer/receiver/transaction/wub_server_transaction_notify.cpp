@@ -34,8 +34,8 @@ WUB_Status WUB_ServerTransaction::buildNotifyXML(WUB_XML* xml, const char** docu
   WUB_Status status = xml->createFileTransferMessage(true);
   if (status == WUB_Success) status = xml->setMessageString("MessageID", r.messageId);
   if (status == WUB_Success)
-    status = xml->insertFileTransferFileParms("Source", r.sourceBE, r.sourceFilename,
-                                              r.sourcePath, nullptr, nullptr);
+    status = xml->insertFileTransferFileParms("Source", r.sourceBE, r.sourceFilename, r.sourcePath,
+                                              nullptr, nullptr);
   if (status == WUB_Success)
     status = xml->insertFileTransferFileParms("Destination", r.targetBE, r.targetFilename,
                                               r.targetPath, nullptr, nullptr);
@@ -57,9 +57,9 @@ WUB_Status WUB_ServerTransaction::sendNotification() {
   try {
     xml.reset(new WUB_XML);
   } catch (const std::bad_alloc&) {
-    return WUB_TraceExit(&trace, __LINE__,
-                         setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0,
-                                  "Unable to Allocate Storage"));
+    return WUB_TraceExit(
+        &trace, __LINE__,
+        setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0, "Unable to Allocate Storage"));
   }
   const char* document = nullptr;
   uint32_t length = 0;
@@ -74,8 +74,8 @@ WUB_Status WUB_ServerTransaction::sendNotification() {
     uint8_t tid[24] = {};
     status = plugin_->createOutboundTID(tid);
     if (status == WUB_Success)
-      status = plugin_->sendMessage(target, tid, kPluginDatagram, kCommitAndComplete, nullptr,
-                                    copy, length, 0);
+      status = plugin_->sendMessage(target, tid, kPluginDatagram, kCommitAndComplete, nullptr, copy,
+                                    length, 0);
     std::free(copy);
   }
   xml->destroyFileTransferMessage();
@@ -116,9 +116,9 @@ WUB_Status WUB_ServerTransaction::sendLoadBalanceResponse(WUB_PluginBase* plugin
                 "Sending Load Balance Response\n");
 }
 
-WUB_Status WUB_ServerTransaction::sendResponse(WUB_PluginBase* plugin,
-                                               yixTransaction* transaction, const WUB_Hdr* hdr,
-                                               WUB_Status status, const char* text) {
+WUB_Status WUB_ServerTransaction::sendResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
+                                               const WUB_Hdr* hdr, WUB_Status status,
+                                               const char* text) {
   return answer(plugin, transaction, hdr, WUB_MSG_COMPLETION_RESPONSE, status, text,
                 "Sending Error Response\n");
 }

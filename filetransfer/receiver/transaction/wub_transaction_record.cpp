@@ -10,11 +10,10 @@
 namespace {
 
 // Offsets of the stored record.
-constexpr size_t kVersion = 0, kType = 4, kLength = 8, kPosted = 16, kExpiry = 20,
-                 kExpireTime = 24, kFlags = 32, kTID = 36, kTransBE = 60, kTransTID = 189,
-                 kSourceFilename = 213, kSourcePath = 469, kSourceBE = 725, kTargetFilename = 981,
-                 kTargetPath = 1237, kTargetBE = 1493, kNotifyBE = 1749, kMessageId = 1878,
-                 kFileCount = 1944;
+constexpr size_t kVersion = 0, kType = 4, kLength = 8, kPosted = 16, kExpiry = 20, kExpireTime = 24,
+                 kFlags = 32, kTID = 36, kTransBE = 60, kTransTID = 189, kSourceFilename = 213,
+                 kSourcePath = 469, kSourceBE = 725, kTargetFilename = 981, kTargetPath = 1237,
+                 kTargetBE = 1493, kNotifyBE = 1749, kMessageId = 1878, kFileCount = 1944;
 constexpr size_t kSlot = 256;
 
 struct NameSlot {
@@ -109,7 +108,8 @@ WUB_Status WUB_FillTransactionRecord(const WUB_Hdr& hdr, WUB_TransactionRecord* 
   size_t n = 0;
   for (size_t i = 0; i < 24 && hdr.requestorTID[i]; ++i) {
     const uint8_t c = hdr.requestorTID[i];
-    n += std::snprintf(r->messageId + n, sizeof r->messageId - n, c >= 0x21 && c < 0x7F ? "%c" : "%02X", c);
+    n += std::snprintf(r->messageId + n, sizeof r->messageId - n,
+                       c >= 0x21 && c < 0x7F ? "%c" : "%02X", c);
   }
   r->fileCount = static_cast<int16_t>(hdr.fileCount);
   r->filesPosted = 0;

@@ -58,5 +58,5 @@ WUB_Status WUB_FillTransactionRecord(const WUB_Hdr& hdr, WUB_TransactionRecord* 
 
 // Two transactions are the same when the first 128 bytes of the business
 // service and the whole 24-byte TID agree.
-bool WUB_SameTrans(const char* businessService1, const uint8_t* tid1,
-                   const char* businessService2, const uint8_t* tid2);
+bool WUB_SameTrans(const char* businessService1, const uint8_t* tid1, const char* businessService2,
+                   const uint8_t* tid2);

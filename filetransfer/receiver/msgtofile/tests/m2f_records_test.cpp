@@ -31,10 +31,21 @@ TEST(WubM2FCheckpoint, FieldsLandAtTheirOffsetsAndReadBack) {
   record.fileSystem = 0x80000000;
   std::vector<uint8_t> bytes(WUB_M2F_CHECKPOINT_SIZE, 0xEE);
   WUB_EncodeM2FCheckpoint(record, bytes.data());
-  const std::pair<size_t, uint32_t> words[] = {
-      {0, 103},  {4, 4},     {8, 1652},  {12, 0},     {16, 7},           {20, WUB_M2F_APPEND_RESTART},
-      {1572, 0}, {1576, 0},  {1604, 11}, {1608, 3},   {1612, 33},        {1616, 4096},
-      {1620, 0x80000000u},   {1624, 0},  {1648, 0}};
+  const std::pair<size_t, uint32_t> words[] = {{0, 103},
+                                               {4, 4},
+                                               {8, 1652},
+                                               {12, 0},
+                                               {16, 7},
+                                               {20, WUB_M2F_APPEND_RESTART},
+                                               {1572, 0},
+                                               {1576, 0},
+                                               {1604, 11},
+                                               {1608, 3},
+                                               {1612, 33},
+                                               {1616, 4096},
+                                               {1620, 0x80000000u},
+                                               {1624, 0},
+                                               {1648, 0}};
   for (const auto& [offset, value] : words) EXPECT_EQ(word(bytes, offset), value) << offset;
   EXPECT_STREQ(reinterpret_cast<char*>(bytes.data() + 24), "out###.dat");
   EXPECT_STREQ(reinterpret_cast<char*>(bytes.data() + 285), "out007.dat");
@@ -80,9 +91,12 @@ TEST(WubM2FFilename, CounterRunsGiveNumberedNames) {
     uint32_t limit;
   };
   const Case cases[] = {
-      {"out###.dat", 1, "out001.dat", 999},   {"out###.dat", 999, "out999.dat", 999},
-      {"out###.dat", 1000, "out1000.dat", 999}, {"#", 5, "5", 9},
-      {"a#b##c", 3, "a3b##c", 9},             {"plain.dat", 42, "plain.dat", 0},
+      {"out###.dat", 1, "out001.dat", 999},
+      {"out###.dat", 999, "out999.dat", 999},
+      {"out###.dat", 1000, "out1000.dat", 999},
+      {"#", 5, "5", 9},
+      {"a#b##c", 3, "a3b##c", 9},
+      {"plain.dat", 42, "plain.dat", 0},
       {"n#########", 123456789, "n123456789", 999999999},
   };
   for (const Case& c : cases) {

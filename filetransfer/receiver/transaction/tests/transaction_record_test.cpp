@@ -56,9 +56,11 @@ TEST(WubTransactionRecord, FieldsLandAtTheirOffsetsAndReadBack) {
   std::memcpy(&expire, bytes.data() + 24, 8);
   EXPECT_EQ(expire, 0x123456789);
   EXPECT_EQ(word(bytes, 32), WUB_TRANSACTIONAL_MODE | 0x10);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.data() + 36), 24), "OUTBOUND_TID_00000000001");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.data() + 36), 24),
+            "OUTBOUND_TID_00000000001");
   EXPECT_EQ(text(bytes, 60), "SENDER_BE");
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.data() + 189), 24), "20261229133000000000042A");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.data() + 189), 24),
+            "20261229133000000000042A");
   EXPECT_EQ(text(bytes, 213), "*.dat");
   EXPECT_EQ(text(bytes, 469), "/out/box");
   EXPECT_EQ(text(bytes, 725), "SENDER_BE");
@@ -76,8 +78,8 @@ TEST(WubTransactionRecord, FieldsLandAtTheirOffsetsAndReadBack) {
   std::vector<uint8_t> again(WUB_TRANSACTION_RECORD_SIZE);
   WUB_EncodeTransactionRecord(back, again.data());
   EXPECT_EQ(again, bytes);
-  EXPECT_TRUE(WUB_SameTrans(back.transBusinessService, back.transTID, "SENDER_BE",
-                            header().requestorTID));
+  EXPECT_TRUE(
+      WUB_SameTrans(back.transBusinessService, back.transTID, "SENDER_BE", header().requestorTID));
 }
 
 TEST(WubTransactionRecord, NamesLongerThanTheirSlotAreRefusedNotCut) {
