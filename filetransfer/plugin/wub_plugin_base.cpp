@@ -208,9 +208,9 @@ WUB_Status WUB_PluginBase::commitMessages(const uint8_t* tid) {
   TidCopy copy(tid);
   const int answer = shell_->commit(copy.bytes);
   if (answer == 0) return WUB_Success;
-  const WUB_Status status = setError(WUB_CommitError, __FILE__, "commitMessages", __LINE__, answer,
-                                     static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr,
-                                     "commit");
+  const WUB_Status status =
+      setError(WUB_CommitError, __FILE__, "commitMessages", __LINE__, answer,
+               static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "commit");
   getTIDStatus(tid);
   return status;
 }
@@ -277,9 +277,8 @@ WUB_Status WUB_PluginBase::getTIDStatus(const uint8_t* tid) {
   return resolveYixError(static_cast<int32_t>(values[1]));
 }
 
-WUB_Status WUB_PluginBase::storeTransactionData(const uint8_t* tid, uint32_t key,
-                                                const void* data, uint32_t length,
-                                                bool inMemory) {
+WUB_Status WUB_PluginBase::storeTransactionData(const uint8_t* tid, uint32_t key, const void* data,
+                                                uint32_t length, bool inMemory) {
   RAS1_DEFINE_FUNCTION(trace);
   traceTID(&trace, __LINE__, "setTransactionData", tid);
   TidCopy copy(tid);
