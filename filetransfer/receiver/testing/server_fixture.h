@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/default_message.h"
-#include "model/tests/model_fixture.h"
+#include "roles/tests/role_fixture.h"
 #include "oslayer/clock.h"
 #include "server_test_plugins.h"
 #include "workqueue/tests/work_queue_fixture.h"
@@ -37,7 +37,7 @@ inline std::atomic<int64_t>& clockAhead() {
 }
 
 template <class PlugIn>
-class ServerTest : public yix_test::ReportingTest {
+class ServerTest : public ReportingTest {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
@@ -87,7 +87,7 @@ class ServerTest : public yix_test::ReportingTest {
     dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
     KString control("WUBRSERVER");
     ASSERT_EQ(0, dispatcher_->start(&control, &library_, nullptr));
-    ASSERT_TRUE(yix_test::pollUntil([this] { return library_.last.load() != nullptr; }));
+    ASSERT_TRUE(pollUntil([this] { return library_.last.load() != nullptr; }));
   }
   void stopDispatcher() {
     if (!dispatcher_) return;
@@ -158,7 +158,7 @@ class ServerTest : public yix_test::ReportingTest {
   PlugIn& plugIn() { return *library_.last.load(); }
   // Waits until the plug-in's server has handled count messages.
   bool dispatched(int count) {
-    return yix_test::pollUntil([&] { return plugIn().dispatched() >= count; });
+    return pollUntil([&] { return plugIn().dispatched() >= count; });
   }
 
   std::string folder_;

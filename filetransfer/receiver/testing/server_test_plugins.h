@@ -87,30 +87,36 @@ class TransactionTestPlugIn : public ServerTestPlugIn {
     setPluginStatus(status);
     return status;
   }
+  // Sorted by the wire header's type, whatever kind the far client's
+  // message arrives as.
   WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) override {
-    WUB_Hdr hdr{};
-    if (!header(message, &hdr)) return jettisonInvalidMessage(transaction->getTID());
-    if (hdr.msgType == WUB_MSG_LOAD_BALANCE_REQUEST)
-      return counted(
-          WUB_ServerTransaction::processLoadBalanceRequest(this, transaction, &hdr, message));
-    return counted(WUB_ServerTransaction::processRequest(this, transaction, &hdr, message));
+    return route(transaction, message);
   }
   WUB_Status dispatchDatagram(yixTransaction* transaction, yixVelaMessage* message) override {
-    WUB_Hdr hdr{};
-    if (!header(message, &hdr)) return jettisonInvalidMessage(transaction->getTID());
-    if (hdr.msgType == WUB_MSG_ERROR_DELETE)
-      return counted(
-          WUB_ServerTransaction::processErrorDeleteMessage(this, transaction, &hdr, message));
-    return counted(WUB_ServerTransaction::processDatagram(this, transaction, &hdr, message));
+    return route(transaction, message);
   }
 
  protected:
   void beforeDispatch() override { WUB_ServerTransaction::deleteExpiredTransactions(this); }
 
  private:
-  bool header(yixVelaMessage* message, WUB_Hdr* hdr) {
+  WUB_Status route(yixTransaction* transaction, yixVelaMessage* message) {
     auto* data = static_cast<uint8_t*>(message->getData());
-    return data && translateInputMsgHdr(data, message->getSize(), hdr, true) == WUB_Success;
+    WUB_Hdr hdr{};
+    if (!data || translateInputMsgHdr(data, message->getSize(), &hdr, true) != WUB_Success)
+      return jettisonInvalidMessage(transaction->getTID());
+    switch (hdr.msgType) {
+      case WUB_MSG_LOAD_BALANCE_REQUEST:
+        return counted(
+            WUB_ServerTransaction::processLoadBalanceRequest(this, transaction, &hdr, message));
+      case WUB_MSG_ERROR_DELETE:
+        return counted(
+            WUB_ServerTransaction::processErrorDeleteMessage(this, transaction, &hdr, message));
+      case WUB_MSG_DATAGRAM:
+        return counted(WUB_ServerTransaction::processDatagram(this, transaction, &hdr, message));
+      default:
+        return counted(WUB_ServerTransaction::processRequest(this, transaction, &hdr, message));
+    }
   }
 };
 
@@ -150,6 +156,7 @@ class MessageToFileTestPlugIn : public ServerTestPlugIn {
 template <class PlugIn>
 class ServerTestLibrary : public yixPlugInLib {
  public:
+  ServerTestLibrary() { WUB_Base::pluginInit(); }
   yixPlugIn* createPlugIn(yixExtSysConfig* config, yixShell* shell) override {
     auto parameters = std::make_unique<WUB_LDAPParameters>(config);
     if (parameters->loadParameters() != WUB_Success) return nullptr;

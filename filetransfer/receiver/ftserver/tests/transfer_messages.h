@@ -107,8 +107,9 @@ class TransferMessages {
     hdr.msgType = type;
     hdr.drep = WUB_LocalDrep;
     hdr.requestTimestamp = timestamp;
-    std::snprintf(reinterpret_cast<char*>(hdr.requestTID), sizeof hdr.requestTID, "CLIENT%018u",
-                  fileNumber);
+    char client[32];
+    std::snprintf(client, sizeof client, "CLIENT%018u", fileNumber);
+    std::memcpy(hdr.requestTID, client, sizeof hdr.requestTID);
     std::strcpy(hdr.requestorBE, "SENDER");
     std::memcpy(hdr.requestorTID, tid_, sizeof tid_);
     hdr.requestFlags = requestFlags;

@@ -57,7 +57,7 @@ TEST_F(ServerTransactionTest, ASetWithAFailingFileLeavesNothingAndKeepsWhatExist
   sendFile(set, 1, "b.dat", "second file");
   sendFile(set, 2, "c.dat", "third file");
   ASSERT_TRUE(dispatched(6));
-  ASSERT_TRUE(yix_test::pollUntil([&] { return transactions() == 0; }));
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
   EXPECT_EQ(names(), std::vector<std::string>{"b.dat"});
   EXPECT_EQ(contents(path("b.dat")), "existed before");
 }
@@ -71,7 +71,7 @@ TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
   EXPECT_FALSE(std::filesystem::exists(path("a.dat")));
   EXPECT_EQ(transactions(), 1u);
   sendFile(set, 1, "b.dat", "second file");
-  ASSERT_TRUE(yix_test::pollUntil([&] { return transactions() == 0; }));
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
   EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat"}));
   EXPECT_EQ(contents(path("a.dat")), "first file");
   EXPECT_EQ(contents(path("b.dat")), "second file");
@@ -85,7 +85,7 @@ TEST_F(ServerTransactionTest, WithoutTransactionalModeTheWrittenFilesStay) {
   sendFile(set, 1, "b.dat", "second file");
   sendFile(set, 2, "c.dat", "third file");
   ASSERT_TRUE(dispatched(6));
-  ASSERT_TRUE(yix_test::pollUntil([&] { return transactions() == 0; }));
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
   EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat", "c.dat"}));
   EXPECT_EQ(contents(path("a.dat")), "first file");
   EXPECT_EQ(contents(path("b.dat")), "existed before");
@@ -100,7 +100,7 @@ TEST_F(ServerTransactionTest, AnErrorNoticeDeletesTheSetAndAnswersEachDeletion) 
   ASSERT_TRUE(dispatched(4));
   ASSERT_EQ(transactions(), 1u);
   sendDatagram(set.request(0, set.descriptor(""), WUB_MSG_ERROR_DELETE));
-  ASSERT_TRUE(yix_test::pollUntil([&] { return transactions() == 0; }));
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
   EXPECT_TRUE(names().empty());
   int deletes = 0;
   for (const WUB_ReceiveResponse& r : responses(set, 4))
@@ -131,7 +131,7 @@ TEST_F(ServerTransactionTest, AnExpiredTransactionIsCancelledAtTheNextDispatchRo
   ASSERT_TRUE(dispatched(1));
   ASSERT_EQ(transactions(), 1u);
   clockAhead() += 61;
-  EXPECT_TRUE(yix_test::pollUntil([&] { return transactions() == 0; }));
+  EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
 }
 
 TEST_F(ServerTransactionTest, ATransferRecordWithoutItsTransactionIsDiscarded) {
