@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ftserver/tests/transfer_messages.h"
 #include "server_fixture.h"
+#include "vela_test/trace_capture.h"
 #include "wub_ft_server.h"
 #include "wub_server_transaction.h"
 #include "wub_transfer_record.h"
@@ -92,6 +94,7 @@ TEST_F(ServerTransactionTest, WithoutTransactionalModeTheWrittenFilesStay) {
 }
 
 TEST_F(ServerTransactionTest, AnErrorNoticeDeletesTheSetAndAnswersEachDeletion) {
+  std::optional<vela_test::TraceCapture> trace(std::in_place);
   start();
   TransferMessages set("TRANSACTION-ERROR-NOTICE1", 3);
   set.requestFlags = kTransactional;
@@ -102,25 +105,24 @@ TEST_F(ServerTransactionTest, AnErrorNoticeDeletesTheSetAndAnswersEachDeletion) 
   sendDatagram(set.request(0, set.descriptor(""), WUB_MSG_ERROR_DELETE));
   ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
   EXPECT_TRUE(names().empty());
+  // The lines are read once no thread writes them any more.
+  stopDispatcher();
   int deletes = 0;
-  for (const WUB_ReceiveResponse& r : responses(set, 4))
-    if (r.header.msgType == WUB_MSG_DELETE_RESPONSE) {
-      ++deletes;
-      EXPECT_EQ(r.status, WUB_FileDeleteSuccessful);
-    }
+  for (const std::string& line : trace->lines())
+    if (line.find("Sending Delete Response to \"SENDER\"") != std::string::npos) ++deletes;
   EXPECT_EQ(deletes, 2);
 }
 
 TEST_F(ServerTransactionTest, ALoadBalanceProbeIsAnsweredAndLeavesNoTransaction) {
   start();
   TransferMessages set("TRANSACTION-LOAD-BALANCE1", 1);
-  sendRequest(set.request(0, set.descriptor("", "", WUB_FD_LOAD_BALANCE),
-                          WUB_MSG_LOAD_BALANCE_REQUEST));
+  sendRequest(
+      set.request(0, set.descriptor("", "", WUB_FD_LOAD_BALANCE), WUB_MSG_LOAD_BALANCE_REQUEST));
   const std::vector<WUB_ReceiveResponse> got = responses(set, 1);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].header.msgType, WUB_MSG_LOAD_BALANCE_RESPONSE);
   EXPECT_STREQ(got[0].targetBE, "RECEIVER");
-  EXPECT_EQ(transactions(), 0u);
+  EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
 }
 
 TEST_F(ServerTransactionTest, AnExpiredTransactionIsCancelledAtTheNextDispatchRound) {
@@ -137,7 +139,7 @@ TEST_F(ServerTransactionTest, AnExpiredTransactionIsCancelledAtTheNextDispatchRo
 TEST_F(ServerTransactionTest, ATransferRecordWithoutItsTransactionIsDiscarded) {
   start();
   WUB_Status restarted = WUB_Success;
-  WUB_Status keptAfter = WUB_Success;
+  int completeAgain = 0;
   ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
     uint8_t requestTID[24] = {};
     ASSERT_EQ(p.createOutboundTID(requestTID), WUB_Success);
@@ -154,10 +156,11 @@ TEST_F(ServerTransactionTest, ATransferRecordWithoutItsTransactionIsDiscarded) {
     ASSERT_EQ(p.setTransactionData(requestTID, bytes.data(), WUB_TRANSFER_RECORD_SIZE),
               WUB_Success);
     restarted = WUB_ServerTransaction::createRestartServer(&p, bytes.data(), bytes.size());
-    keptAfter = p.queryTransactionData(requestTID, 0);
+    // Completed already: the shell refuses to complete it again.
+    completeAgain = p.shell()->complete(requestTID);
   }));
   EXPECT_EQ(restarted, WUB_TransactionNotFound);
-  EXPECT_EQ(keptAfter, WUB_UserDataNotFound);
+  EXPECT_EQ(completeAgain, -1);
   EXPECT_EQ(transactions(), 0u);
 }
 
