@@ -24,12 +24,13 @@
 #include "yixfw320/yix_dispatcher.h"
 #include "yixfw320/yix_id_generator.h"
 #include "yixfw320/yix_plugin_synchronizer.h"
+#include "yixfw320/yix_role_threads.h"
 
 namespace wub_test {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-class ReceiverTest : public yix_test::ReportingTest {
+class ReceiverTest : public ReportingTest {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
@@ -77,7 +78,7 @@ class ReceiverTest : public yix_test::ReportingTest {
     dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
     KString control("WUBRSERVER");
     ASSERT_EQ(0, dispatcher_->start(&control, &library_, nullptr));
-    ASSERT_TRUE(yix_test::pollUntil([this] { return library_.last.load() != nullptr; }));
+    ASSERT_TRUE(pollUntil([this] { return library_.last.load() != nullptr; }));
   }
   void stopDispatcher() {
     if (!dispatcher_) return;
@@ -113,7 +114,11 @@ class ReceiverTest : public yix_test::ReportingTest {
   bool response(WUB_ReceiveResponse* out, int tenthsOfSeconds = 100) {
     for (int i = 0; i < tenthsOfSeconds; ++i) {
       PYLMSG_3 message = yixfwk::defaultMessage();
-      PYLGETOPT options = yix_test::waitingGet(PYLGOPT_ANYTHEME, 100);
+      PYLGETOPT options{};
+      options.Signature = PYLGETOPT_SIGNATURE;
+      options.Version = 3;
+      options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+      options.WaitLen = 100;
       HTHEME theme = 0;
       if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
       if (theme) {

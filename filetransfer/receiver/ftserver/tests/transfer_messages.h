@@ -91,8 +91,12 @@ class TransferMessages {
     if (translate_.translateInputMsgHdr(copy.data(), copy.size(), hdr, true) != WUB_Success) {
       return false;
     }
-    return translate_.translateInputReceiveResponseMsg(hdr, copy.data(), copy.size(), response) ==
-           WUB_Success;
+    if (translate_.translateInputReceiveResponseMsg(hdr, copy.data(), copy.size(), response) !=
+        WUB_Success) {
+      return false;
+    }
+    response->header = *hdr;
+    return true;
   }
 
   const uint8_t* tid() const { return tid_; }
@@ -107,8 +111,9 @@ class TransferMessages {
     hdr.msgType = type;
     hdr.drep = WUB_LocalDrep;
     hdr.requestTimestamp = timestamp;
-    std::snprintf(reinterpret_cast<char*>(hdr.requestTID), sizeof hdr.requestTID, "CLIENT%018u",
-                  fileNumber);
+    char client[32];
+    std::snprintf(client, sizeof client, "CLIENT%018u", fileNumber);
+    std::memcpy(hdr.requestTID, client, sizeof hdr.requestTID);
     std::strcpy(hdr.requestorBE, "SENDER");
     std::memcpy(hdr.requestorTID, tid_, sizeof tid_);
     hdr.requestFlags = requestFlags;
