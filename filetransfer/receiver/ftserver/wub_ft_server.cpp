@@ -176,7 +176,8 @@ WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr*) {
     sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
     transfer_.serverFlags |= WUB_SRV_COMPLETED;
     result = WUB_FileTransferComplete;
-  } else {
+  } else if (!(isRequest() && (flags & WUB_FD_LOAD_BALANCE))) {
+    // A load-balance probe writes nothing, so it opens nothing either.
     setServerStatus(openFile());
     if (emptyTID(transfer_.datagramStorageTID)) createDatagramStorageTID();
   }

@@ -329,5 +329,45 @@ TEST_F(ReceiverFlow, HostileDatagramsGiveAStatusAndAResponse) {
   EXPECT_TRUE(names().empty());
 }
 
+TEST_F(ReceiverFlow, ASenderRestartIsAnsweredWithThePositionAndTheLastWholeDatagram) {
+  startDispatcher();
+  TransferMessages t("T-SENDER-RESTART", 1);
+  const WUB_FileDescriptor fd = t.descriptor("resent.dat");
+  const File f = file(3, 2);
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1, 2});
+  ASSERT_TRUE(received(t, 2));
+  // The same request again is only committed.
+  sendRequest(t.request(0, fd));
+  ASSERT_TRUE(handled(t, 4));
+  t.timestamp = 4343;
+  sendRequest(t.request(0, t.descriptor("resent.dat", "", WUB_FD_RESTART)));
+  WUB_ReceiveResponse r{};
+  ASSERT_TRUE(response(&r));
+  EXPECT_EQ(r.header.msgType, WUB_MSG_REQUEST_RESPONSE);
+  EXPECT_EQ(r.header.requestTimestamp, 4343u);
+  EXPECT_EQ(r.status, WUB_Success);
+  EXPECT_EQ(r.restartDatagram, 2u);
+  EXPECT_EQ(r.restartPosition, 40u);
+  // The sender goes on from datagram 3; the completion answers its new request.
+  sendDatagrams(t, fd, f, {3});
+  ASSERT_TRUE(response(&r));
+  EXPECT_EQ(r.header.msgType, WUB_MSG_COMPLETION_RESPONSE);
+  EXPECT_EQ(r.header.requestTimestamp, 4343u);
+  expectBytes(path("resent.dat"), f.bytes());
+}
+
+TEST_F(ReceiverFlow, ALoadBalanceRequestIsAnsweredWithType5AndEndsTheFile) {
+  startDispatcher();
+  TransferMessages t("T-BALANCE", 1);
+  sendRequest(t.request(0, t.descriptor("probe.dat", "", WUB_FD_LOAD_BALANCE)));
+  WUB_ReceiveResponse r{};
+  ASSERT_TRUE(response(&r));
+  EXPECT_EQ(r.header.msgType, WUB_MSG_LOAD_BALANCE_RESPONSE);
+  ASSERT_TRUE(plugIn().waitForFinal(key(t)));
+  EXPECT_EQ(plugIn().finalStatus(key(t))->status, WUB_FileTransferComplete);
+  EXPECT_TRUE(names().empty());
+}
+
 }  // namespace
 }  // namespace wub_test
