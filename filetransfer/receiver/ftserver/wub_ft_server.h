@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "wub_datagram_checks.h"
 #include "wub_dynamic_allocation.h"
 #include "wub_file.h"
 #include "wub_path.h"
@@ -150,8 +151,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   uint8_t responseMessage_[WUB_RECEIVE_RESPONSE_SIZE] = {};
   yixTransaction* requestTransaction_ = nullptr;
   uint32_t alias_ = 0;
-  std::unique_ptr<uint8_t[]> decompressBuffer_;
-  uint32_t decompressBufferSize_ = 0;
+  WUB_ExpansionBuffer expansion_;
   uint32_t totalDatagrams_ = 0;
   uint32_t compressedBytes_ = 0;
   uint32_t openOptions_ = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "wub_compression.h"
+#include "wub_datagram_checks.h"
 #include "wub_ft_server.h"
 #include "wub_ldap_parameters.h"
 #include "wub_nls.h"
@@ -15,13 +16,6 @@
 #include "yixfw320/yix_messages.h"
 
 RAS1_DEFINE_UNIT("wub");
-
-namespace {
-
-// The highest datagram number a peer may use (the cancel marker is above).
-constexpr uint32_t kMaxDatagramNumber = WUB_CANCELLED_DATAGRAMS - 1;
-
-}  // namespace
 
 uint32_t WUB_VelaFTServer::maxDataMessageSize() const {
   const WUB_LDAPParameters* parms = parameters();
@@ -62,12 +56,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   }
   const uint32_t n = dataDescriptor_.sequence;
   const uint32_t announced = dataDescriptor_.totalDatagrams;
-  if (status == WUB_Success &&
-      (n == 0 || n > kMaxDatagramNumber ||
-       (announced != 0 && announced != WUB_CANCELLED_DATAGRAMS && n > announced) ||
-       (totalDatagrams_ != 0 && n > totalDatagrams_))) {
-    status = WUB_InvalidMsgFormat;
-  }
+  if (status == WUB_Success) status = WUB_CheckDatagramNumber(dataDescriptor_, totalDatagrams_);
   if (status != WUB_Success) {
     // A datagram that cannot be placed is not counted; its failure is the file's.
     setServerStatus(setError(status, __FILE__, "processDatagram", __LINE__, 0, 0,
@@ -231,33 +220,26 @@ WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
     }
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
-  if (decompressBufferSize_ < dr.originalLength) {
-    const uint32_t size = std::max(dr.originalLength, maxDataMessageSize());
-    decompressBuffer_.reset(new (std::nothrow) uint8_t[size]());
-    decompressBufferSize_ = decompressBuffer_ ? size : 0;
-    if (!decompressBuffer_) {
-      return WUB_TraceExit(&trace, __LINE__,
-                           setError(WUB_NoMemory, __FILE__, "processRecord", __LINE__, 0, 0,
-                                    nullptr, "Unable to Allocate Storage"));
-    }
-  }
   if (dr.dataLength == 0) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
-  const uint8_t* bytes = data;
-  uint32_t length = dr.dataLength;
   if (dr.originalLength != 0) {
     transfer_.totalDataBytesReceived += dr.originalLength;
     compressedBytes_ += dr.dataLength;
-    WUB_Status status = compression()->decompressBuffer(
-        data, decompressBuffer_.get(), decompressBufferSize_, dr.dataLength, dr.originalLength);
-    if (status != WUB_Success) {
-      return WUB_TraceExit(&trace, __LINE__,
-                           setError(WUB_CompressionError, __FILE__, "processRecord", __LINE__, 0,
-                                    0, transfer_.fileDescriptor.targetFilename));
-    }
-    bytes = decompressBuffer_.get();
-    length = dr.originalLength;
   } else {
     transfer_.totalDataBytesReceived += dr.dataLength;
+  }
+  const uint8_t* bytes = nullptr;
+  uint32_t length = 0;
+  WUB_Status expanded = WUB_ExpandRecord(*compression(), dr, data, maxDataMessageSize(),
+                                         expansion_, &bytes, &length);
+  if (expanded == WUB_NoMemory) {
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(WUB_NoMemory, __FILE__, "processRecord", __LINE__, 0, 0,
+                                  nullptr, "Unable to Allocate Storage"));
+  }
+  if (expanded != WUB_Success) {
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(WUB_CompressionError, __FILE__, "processRecord", __LINE__, 0, 0,
+                                  transfer_.fileDescriptor.targetFilename));
   }
   WUB_Status status = writeFile(hdr, bytes, length);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
