@@ -369,5 +369,32 @@ TEST_F(ReceiverFlow, ALoadBalanceRequestIsAnsweredWithType5AndEndsTheFile) {
   EXPECT_TRUE(names().empty());
 }
 
+TEST_F(ReceiverFlow, AReceiverRestoredFromAFailedRecordOpensNothingAndKeepsItsStatus) {
+  startDispatcher();
+  TransferMessages t("T-FAILED-RECORD", 1);
+  const WUB_FileDescriptor fd = t.descriptor("failed.dat");
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, file(2, 1), {1});
+  ASSERT_TRUE(received(t, 1));
+  std::vector<uint8_t> stored(WUB_TRANSFER_RECORD_SIZE);
+  std::string temporary;
+  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+    WUB_TransferRecord record = p.receiver(key(t))->transferRecord();
+    temporary = p.receiver(key(t))->temporaryFilename();
+    record.transferStatus = WUB_FileIOError;
+    WUB_EncodeTransferRecord(record, stored.data());
+  }));
+  std::filesystem::remove(temporary);
+  WUB_Status restarted = WUB_Incomplete;
+  WUB_Status status = WUB_Incomplete;
+  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+    restarted = p.restartReceiver(key(t), stored);
+    status = p.receiver(key(t))->serverStatus();
+  }));
+  EXPECT_EQ(restarted, WUB_Success);
+  EXPECT_EQ(status, WUB_FileIOError);
+  EXPECT_TRUE(names().empty());
+}
+
 }  // namespace
 }  // namespace wub_test
