@@ -103,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   descriptorAndExtensions(translate, hdr, message.data(), message.size());
-  if (hdr.msgType == WUB_MSG_DATAGRAM) datagramRecords(translate, hdr, message.data(), message.size());
+  if (hdr.msgType == WUB_MSG_DATAGRAM)
+    datagramRecords(translate, hdr, message.data(), message.size());
   return 0;
 }

@@ -48,8 +48,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   // the file is in progress, else its final status.
   WUB_Status setupRequest(yixTransaction* transaction, const WUB_Hdr* hdr, uint8_t* message,
                           size_t size);
-  WUB_Status setupRequest(yixTransaction* transaction, const WUB_Hdr* hdr,
-                          yixVelaMessage* message);
+  WUB_Status setupRequest(yixTransaction* transaction, const WUB_Hdr* hdr, yixVelaMessage* message);
   // Every later data datagram of the file.
   WUB_Status processDatagram(const WUB_Hdr* hdr, yixVelaMessage* message,
                              const uint8_t datagramTID[24]);

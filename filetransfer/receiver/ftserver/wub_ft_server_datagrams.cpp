@@ -7,9 +7,9 @@
 #include "wub_compression.h"
 #include "wub_datagram_checks.h"
 #include "wub_ft_server.h"
+#include "wub_global_parameters.h"
 #include "wub_ldap_parameters.h"
 #include "wub_nls.h"
-#include "wub_global_parameters.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
 #include "wub_trace.h"
@@ -72,8 +72,8 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     transfer_.serverFlags |= WUB_SRV_REQUEST_RECEIVED;
     consoleMessage("Transfer Cancelled\n");
   }
-  consoleMessage("Datagram #%d received from \"%s\" for \"%s\"\n", static_cast<int>(n),
-                 fd.sourceBE, fd.targetFilename);
+  consoleMessage("Datagram #%d received from \"%s\" for \"%s\"\n", static_cast<int>(n), fd.sourceBE,
+                 fd.targetFilename);
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
     RAS1_Printf(&trace, __LINE__, "Sequence: %d, %d records", static_cast<int>(n),
                 static_cast<int>(dataDescriptor_.recordCount));
@@ -107,7 +107,8 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     RAS1_Printf(&trace, __LINE__, "totalDataMessagesReceived = %d",
                 static_cast<int>(transfer_.totalDataMessagesReceived));
   }
-  if ((cancelled || (totalDatagrams_ != 0 && transfer_.totalDataMessagesReceived >= totalDatagrams_)) &&
+  if ((cancelled ||
+       (totalDatagrams_ != 0 && transfer_.totalDataMessagesReceived >= totalDatagrams_)) &&
       !(transfer_.serverFlags & WUB_SRV_COMPLETED)) {
     transfer_.serverFlags |= WUB_SRV_ALL_DATAGRAMS;
     if (response_.status == WUB_Success) setServerStatus(processOutOfSequenceDatagrams());
@@ -188,8 +189,7 @@ WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* me
   checkpointTransfer();
   std::vector<WUB_DataRecordView> records;
   WUB_DataDescriptor dd{};
-  WUB_Status status =
-      readDatagramRecords(hdr, message, size, maxDataMessageSize(), &dd, &records);
+  WUB_Status status = readDatagramRecords(hdr, message, size, maxDataMessageSize(), &dd, &records);
   if (status != WUB_Success) {
     return WUB_TraceExit(&trace, __LINE__,
                          setError(status, __FILE__, "processDatagramData", __LINE__, 0, 0,
@@ -229,12 +229,12 @@ WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
   }
   const uint8_t* bytes = nullptr;
   uint32_t length = 0;
-  WUB_Status expanded = WUB_ExpandRecord(*compression(), dr, data, maxDataMessageSize(),
-                                         expansion_, &bytes, &length);
+  WUB_Status expanded =
+      WUB_ExpandRecord(*compression(), dr, data, maxDataMessageSize(), expansion_, &bytes, &length);
   if (expanded == WUB_NoMemory) {
     return WUB_TraceExit(&trace, __LINE__,
-                         setError(WUB_NoMemory, __FILE__, "processRecord", __LINE__, 0, 0,
-                                  nullptr, "Unable to Allocate Storage"));
+                         setError(WUB_NoMemory, __FILE__, "processRecord", __LINE__, 0, 0, nullptr,
+                                  "Unable to Allocate Storage"));
   }
   if (expanded != WUB_Success) {
     return WUB_TraceExit(&trace, __LINE__,
@@ -318,7 +318,8 @@ WUB_Status WUB_VelaFTServer::writeFile(const WUB_Hdr* hdr, const uint8_t* data, 
 
 WUB_Status WUB_VelaFTServer::checkpointTransfer() {
   if (transfer_.requestTID[0] == 0 || plugin_ == nullptr) return WUB_Success;
-  if (file_ && outputName()[0] != '\0') WUB_File::queryFileStats(outputName(), &transfer_.fileStats);
+  if (file_ && outputName()[0] != '\0')
+    WUB_File::queryFileStats(outputName(), &transfer_.fileStats);
   transfer_.transferStatus = response_.status;
   traceRecoveryRecord();
   WUB_Recovery* recovery = plugin_->recovery();
@@ -338,14 +339,16 @@ void WUB_VelaFTServer::traceRecoveryRecord() const {
   RAS1_Printf(&trace, __LINE__, "  version %u type %u length %u", r.version, r.recordType,
               r.recordLength);
   RAS1_Printf(&trace, __LINE__, "  fileStats %u/%u", r.fileStats.filesize, r.fileStats.timestamp);
-  RAS1_Printf(&trace, __LINE__, "  requestTID \"%.24s\"", reinterpret_cast<const char*>(r.requestTID));
+  RAS1_Printf(&trace, __LINE__, "  requestTID \"%.24s\"",
+              reinterpret_cast<const char*>(r.requestTID));
   RAS1_Printf(&trace, __LINE__, "  trans \"%s\" \"%.24s\"", r.trans.businessService,
               reinterpret_cast<const char*>(r.trans.tid));
   RAS1_Printf(&trace, __LINE__, "  datagramStorageTID \"%.24s\"",
               reinterpret_cast<const char*>(r.datagramStorageTID));
   RAS1_Printf(&trace, __LINE__, "  datagramTID \"%.24s\"",
               reinterpret_cast<const char*>(r.datagramTID));
-  RAS1_Printf(&trace, __LINE__, "  clientTID \"%.24s\"", reinterpret_cast<const char*>(r.clientTID));
+  RAS1_Printf(&trace, __LINE__, "  clientTID \"%.24s\"",
+              reinterpret_cast<const char*>(r.clientTID));
   RAS1_Printf(&trace, __LINE__, "  requestTimestamp %u transferStatus %d", r.requestTimestamp,
               static_cast<int>(r.transferStatus));
   RAS1_Printf(&trace, __LINE__, "  messages %u received %u written %u processed %u",

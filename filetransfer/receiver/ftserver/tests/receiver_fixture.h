@@ -35,8 +35,7 @@ class ReceiverTest : public ReportingTest {
   void SetUp() override {
     ReportingTest::SetUp();
     folder_ = yix_test::prepareQueueManager("wubrcv");
-    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/ftserver/tests/receiver_directory.txt",
-           1);
+    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/ftserver/tests/receiver_directory.txt", 1);
     setenv("WUB_PASSWORDKEY", "receiver-test-key", 1);
     yixIDGenerator::process().yixIDGenInit();
     std::string pattern = "/tmp/wubrcv-out-XXXXXX";
@@ -57,10 +56,9 @@ class ReceiverTest : public ReportingTest {
   // folder unless the pairs name one.
   void startDispatcher(Pairs pairs = {}) {
     connector_ = yix_test::connector();
-    config_ = &yix_test::dispatcher(*connector_, "DP",
-                                    {{"WorkQueueCount", "0"},
-                                     {"OpMode", "Asynchronous"},
-                                     {"VelaEMS", "WUBREMS"}});
+    config_ = &yix_test::dispatcher(
+        *connector_, "DP",
+        {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}, {"VelaEMS", "WUBREMS"}});
     yix_test::server(*config_, "SP", {{"VelaBE", "WUBRSERVER"}});
     yixConfigData* values = yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_));
     bool named = false;

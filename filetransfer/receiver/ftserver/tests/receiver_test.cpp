@@ -167,8 +167,8 @@ TEST_F(ReceiverFlow, ARestartInsideDatagram7Record3SkipsRecords0To3AndGoesOnAtTh
     temporary = receiver->temporaryFilename();
     std::unique_ptr<uint8_t[]> buffer;
     uint32_t length = 0;
-    ASSERT_EQ(WUB_Success, p.getTransactionData(receiver->transferRecord().requestTID, 0, &buffer,
-                                                &length));
+    ASSERT_EQ(WUB_Success,
+              p.getTransactionData(receiver->transferRecord().requestTID, 0, &buffer, &length));
     stored.assign(buffer.get(), buffer.get() + length);
   }));
   WUB_TransferRecord record{};
@@ -187,8 +187,8 @@ TEST_F(ReceiverFlow, ARestartInsideDatagram7Record3SkipsRecords0To3AndGoesOnAtTh
   ASSERT_FALSE(temporary.empty());
   write(temporary, contents(temporary) + firstFour + "written after the checkpoint");
   WUB_Status restarted = WUB_Incomplete;
-  ASSERT_TRUE(plugIn().run(
-      [&](ReceiverTestPlugIn& p) { restarted = p.restartReceiver(key(t), stored); }));
+  ASSERT_TRUE(
+      plugIn().run([&](ReceiverTestPlugIn& p) { restarted = p.restartReceiver(key(t), stored); }));
   EXPECT_EQ(restarted, WUB_Success);
   sendDatagrams(t, fd, f, {7, 8});
   expectCompletion(WUB_Success);
