@@ -396,5 +396,27 @@ TEST_F(ReceiverFlow, AReceiverRestoredFromAFailedRecordOpensNothingAndKeepsItsSt
   EXPECT_TRUE(names().empty());
 }
 
+TEST_F(ReceiverFlow, ARelativeTargetPathIsJoinedToTheReceivePathAndCreated) {
+  startDispatcher({{"RelativePaths", "Y"}, {"CreateRelativePaths", "Y"}});
+  TransferMessages t("T-JOINED", 1);
+  const WUB_FileDescriptor fd = t.descriptor("deep.dat", "sub\\dir");
+  const File f = file(1, 2);
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1});
+  expectCompletion(WUB_Success);
+  expectBytes(path("sub/dir/deep.dat"), f.bytes());
+}
+
+TEST_F(ReceiverFlow, TextModeWritesTheLinesAsSentAndCountsEachByteOnce) {
+  startDispatcher();
+  TransferMessages t("T-TEXT", 1);
+  const WUB_FileDescriptor fd = t.descriptor("lines.txt", "", WUB_FD_TEXT_MODE);
+  const std::vector<Record> lines = {{"first line\nsecond", false}, {" line\nthird line\n", true}};
+  sendRequest(t.request(0, fd));
+  sendDatagram(t.datagram(0, fd, 1, 1, lines));
+  expectCompletion(WUB_Success);
+  expectBytes(path("lines.txt"), joined(lines));
+}
+
 }  // namespace
 }  // namespace wub_test
