@@ -151,7 +151,6 @@ class WUB_VelaFTServer : public WUB_Translate {
   yixTransaction* requestTransaction_ = nullptr;
   uint32_t alias_ = 0;
   WUB_ExpansionBuffer expansion_;
-  uint32_t totalDatagrams_ = 0;
   uint32_t compressedBytes_ = 0;
   uint32_t openOptions_ = 0;
   uint32_t dataOptions_ = 0;

@@ -153,46 +153,52 @@ TEST_F(ReceiverFlow, ACancelMarkerEndsTheFileWith88AndNoCompletionResponse) {
 
 TEST_F(ReceiverFlow, ARestartInsideDatagram7Record3SkipsRecords0To3AndGoesOnAtTheStoredPosition) {
   startDispatcher();
-  TransferMessages t("T-RESTART", 1);
-  const WUB_FileDescriptor fd = t.descriptor("restart.dat");
-  const File f = file(8, 5);
-  sendRequest(t.request(0, fd));
-  sendDatagrams(t, fd, f, {1, 2, 3, 4, 5, 6});
-  ASSERT_TRUE(received(t, 6));
-  std::vector<uint8_t> stored;
-  std::string temporary;
-  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
-    WUB_VelaFTServer* receiver = p.receiver(key(t));
-    ASSERT_NE(receiver, nullptr);
-    temporary = receiver->temporaryFilename();
-    std::unique_ptr<uint8_t[]> buffer;
-    uint32_t length = 0;
-    ASSERT_EQ(WUB_Success,
-              p.getTransactionData(receiver->transferRecord().requestTID, 0, &buffer, &length));
-    stored.assign(buffer.get(), buffer.get() + length);
-  }));
-  WUB_TransferRecord record{};
-  ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
-  ASSERT_EQ(record.lastCompletedMsgNumber, 6u);
-  ASSERT_EQ(record.eofPosition, 300u);
-  // The connector stopped after the checkpoint of datagram 7's record 3 and
-  // had written a little more before it died.
-  const std::string firstFour = joined(records(7, 4));
-  record.restartRecordIndex = 3;
-  record.eofPosition += 40;
-  record.totalDataBytesWritten += 40;
-  record.totalInputBytesProcessed += 40;
-  record.totalDataBytesReceived += 40;
-  WUB_EncodeTransferRecord(record, stored.data());
-  ASSERT_FALSE(temporary.empty());
-  write(temporary, contents(temporary) + firstFour + "written after the checkpoint");
-  WUB_Status restarted = WUB_Incomplete;
-  ASSERT_TRUE(
-      plugIn().run([&](ReceiverTestPlugIn& p) { restarted = p.restartReceiver(key(t), stored); }));
-  EXPECT_EQ(restarted, WUB_Success);
-  sendDatagrams(t, fd, f, {7, 8});
-  expectCompletion(WUB_Success);
-  expectBytes(path("restart.dat"), f.bytes());
+  // Record 3 of five, and the last record: the datagram is still to finish.
+  for (int16_t lastWritten : {int16_t{3}, int16_t{4}}) {
+    const std::string tid = "T-RESTART-" + std::to_string(lastWritten);
+    const std::string name = "restart" + std::to_string(lastWritten) + ".dat";
+    TransferMessages t(tid.c_str(), 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
+    const File f = file(8, 5);
+    sendRequest(t.request(0, fd));
+    sendDatagrams(t, fd, f, {1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(received(t, 6));
+    std::vector<uint8_t> stored;
+    std::string temporary;
+    ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+      WUB_VelaFTServer* receiver = p.receiver(key(t));
+      ASSERT_NE(receiver, nullptr);
+      temporary = receiver->temporaryFilename();
+      std::unique_ptr<uint8_t[]> buffer;
+      uint32_t length = 0;
+      ASSERT_EQ(WUB_Success,
+                p.getTransactionData(receiver->transferRecord().requestTID, 0, &buffer, &length));
+      stored.assign(buffer.get(), buffer.get() + length);
+    }));
+    WUB_TransferRecord record{};
+    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
+    ASSERT_EQ(record.lastCompletedMsgNumber, 6u);
+    ASSERT_EQ(record.eofPosition, 300u);
+    // The connector stopped after the checkpoint of datagram 7's record
+    // and had written a little more before it died.
+    const std::string written = joined(records(7, lastWritten + 1));
+    const uint32_t more = static_cast<uint32_t>(written.size());
+    record.restartRecordIndex = lastWritten;
+    record.eofPosition += more;
+    record.totalDataBytesWritten += more;
+    record.totalInputBytesProcessed += more;
+    record.totalDataBytesReceived += more;
+    WUB_EncodeTransferRecord(record, stored.data());
+    ASSERT_FALSE(temporary.empty());
+    write(temporary, contents(temporary) + written + "written after the checkpoint");
+    WUB_Status restarted = WUB_Incomplete;
+    ASSERT_TRUE(plugIn().run(
+        [&](ReceiverTestPlugIn& p) { restarted = p.restartReceiver(key(t), stored); }));
+    EXPECT_EQ(restarted, WUB_Success);
+    sendDatagrams(t, fd, f, {7, 8});
+    expectCompletion(WUB_Success);
+    expectBytes(path(name), f.bytes());
+  }
 }
 
 TEST_F(ReceiverFlow, AnExistingTargetWithoutOverwriteGives103AndIsNotTouched) {
@@ -416,6 +422,31 @@ TEST_F(ReceiverFlow, TextModeWritesTheLinesAsSentAndCountsEachByteOnce) {
   sendDatagram(t.datagram(0, fd, 1, 1, lines));
   expectCompletion(WUB_Success);
   expectBytes(path("lines.txt"), joined(lines));
+}
+
+TEST_F(ReceiverFlow, ARestartedReceiverKeepsTheAnnouncedCountAndTheKeptDatagrams) {
+  startDispatcher();
+  TransferMessages t("T-RESTART-KEPT", 1);
+  const WUB_FileDescriptor fd = t.descriptor("kept.dat");
+  const File f = file(3, 2);
+  sendRequest(t.request(0, fd));
+  // 3 announces the count and waits in the datagram storage.
+  sendDatagrams(t, fd, f, {1, 3});
+  ASSERT_TRUE(received(t, 2));
+  WUB_Status restarted = WUB_Incomplete;
+  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+    WUB_VelaFTServer* receiver = p.receiver(key(t));
+    std::unique_ptr<uint8_t[]> buffer;
+    uint32_t length = 0;
+    ASSERT_EQ(WUB_Success,
+              p.getTransactionData(receiver->transferRecord().requestTID, 0, &buffer, &length));
+    restarted =
+        p.restartReceiver(key(t), std::vector<uint8_t>(buffer.get(), buffer.get() + length));
+  }));
+  EXPECT_EQ(restarted, WUB_Success);
+  sendDatagrams(t, fd, f, {2});
+  expectCompletion(WUB_Success);
+  expectBytes(path("kept.dat"), f.bytes());
 }
 
 }  // namespace
