@@ -96,6 +96,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     status = saveOutOfSequenceDatagram(hdr, data, size);
     if (status == WUB_DuplicateDatagramKey) {
       consoleMessage("Datagram #%d is a duplicate\n", static_cast<int>(n));
+      if (restarted()) recountKeptDatagrams();
     } else {
       ++transfer_.totalDataMessagesReceived;
       setServerStatus(status);
@@ -143,6 +144,21 @@ WUB_Status WUB_VelaFTServer::saveOutOfSequenceDatagram(const WUB_Hdr*, uint8_t* 
   consoleMessage("Datagram #%d queued for \"%s\"\n", static_cast<int>(n),
                  transfer_.fileDescriptor.targetFilename);
   return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+void WUB_VelaFTServer::recountKeptDatagrams() {
+  if (transfer_.totalDatagrams == 0 || transfer_.totalDatagrams == WUB_CANCELLED_DATAGRAMS) return;
+  uint32_t kept = 0;
+  for (uint32_t n = transfer_.lastCompletedMsgNumber + 1; n <= transfer_.totalDatagrams; ++n) {
+    if (plugin_->queryTransactionData(transfer_.datagramStorageTID, n) != WUB_UserDataNotFound) {
+      ++kept;
+    }
+  }
+  const uint32_t exact = transfer_.lastCompletedMsgNumber + kept;
+  if (exact > transfer_.totalDataMessagesReceived) {
+    transfer_.totalDataMessagesReceived = exact;
+    checkpointTransfer();
+  }
 }
 
 WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {

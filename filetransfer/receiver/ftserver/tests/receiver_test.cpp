@@ -449,5 +449,36 @@ TEST_F(ReceiverFlow, ARestartedReceiverKeepsTheAnnouncedCountAndTheKeptDatagrams
   expectBytes(path("kept.dat"), f.bytes());
 }
 
+TEST_F(ReceiverFlow, ADatagramKeptJustBeforeAStopIsCountedWhenItComesAgain) {
+  startDispatcher();
+  TransferMessages t("T-RESTART-RECOUNT", 1);
+  const WUB_FileDescriptor fd = t.descriptor("recount.dat");
+  const File f = file(3, 2);
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1, 3});
+  ASSERT_TRUE(received(t, 2));
+  WUB_Status restarted = WUB_Incomplete;
+  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+    WUB_VelaFTServer* receiver = p.receiver(key(t));
+    std::unique_ptr<uint8_t[]> buffer;
+    uint32_t length = 0;
+    ASSERT_EQ(WUB_Success,
+              p.getTransactionData(receiver->transferRecord().requestTID, 0, &buffer, &length));
+    // The checkpoint after keeping 3 never came: the record is the one before.
+    WUB_TransferRecord record{};
+    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(buffer.get(), length, &record));
+    record.totalDatagrams = 0;
+    record.totalDataMessagesReceived = 1;
+    std::vector<uint8_t> stored(WUB_TRANSFER_RECORD_SIZE);
+    WUB_EncodeTransferRecord(record, stored.data());
+    restarted = p.restartReceiver(key(t), stored);
+  }));
+  EXPECT_EQ(restarted, WUB_Success);
+  // 3 was never completed, so it comes again; then the sender's 2.
+  sendDatagrams(t, fd, f, {3, 2});
+  expectCompletion(WUB_Success);
+  expectBytes(path("recount.dat"), f.bytes());
+}
+
 }  // namespace
 }  // namespace wub_test
