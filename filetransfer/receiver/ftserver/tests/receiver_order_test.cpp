@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "receiver_flow.h"
+#include "wub_log.h"
 
 namespace wub_test {
 namespace {
@@ -125,6 +126,29 @@ TEST_F(ReceiverFlow, TextModeWritesTheLinesAsSentAndCountsEachByteOnce) {
   sendDatagram(t.datagram(0, fd, 1, 1, lines));
   expectCompletion(WUB_Success);
   expectBytes(path("lines.txt"), joined(lines));
+}
+
+TEST_F(ReceiverFlow, ACompletedFileIsWrittenToTheTransferLog) {
+  std::string pattern = "/tmp/wubrcv-home-XXXXXX";
+  const std::string home = mkdtemp(pattern.data());
+  std::filesystem::create_directory(home + "/logs");
+  setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
+  WUB_Log log("RECEIVER");
+  ASSERT_EQ(log.openLogFile(), WUB_Success);
+  startDispatcher();
+  TransferMessages t("T-LOG", 1);
+  const WUB_FileDescriptor fd = t.descriptor("logged.dat");
+  sendRequest(t.request(0, fd));
+  finish(t, fd, file(1, 2), {1}, "logged.dat");
+  stopDispatcher();
+  const std::string expected =
+      "Transfer Received: Status=WUB_Success Filename=logged.dat Path=" + receivePath_ +
+      " SourceBusSvc=SENDER Filesize=20\n";
+  const std::string written = contents(home + "/logs/RECEIVER.log");
+  ASSERT_GE(written.size(), expected.size());
+  EXPECT_EQ(written.substr(written.size() - expected.size()), expected);
+  unsetenv("ORVANE_QUVO_HOME");
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace
