@@ -94,7 +94,7 @@ void WUB_PluginLib::destroyPlugIn(yixPlugIn* plugIn) {
   // Runs on the dispatcher's thread: the helper library of the plug-in's
   // own thread was ended there when its start returned.
   auto* base = static_cast<WUB_PluginBase*>(plugIn);
-  WUB_LDAPParameters* parameters = base->takeParameters();
+  WUB_LDAPParameters* parameters = base->parameters();
   delete base;
   delete parameters;
 }

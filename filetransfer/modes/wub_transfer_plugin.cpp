@@ -1,5 +1,6 @@
 #include "wub_transfer_plugin.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,7 +15,6 @@
 #include "wub_log.h"
 #include "wub_parameters.h"
 #include "wub_path.h"
-#include "wub_recovery.h"
 #include "wub_server_transaction.h"
 #include "wub_trace.h"
 #include "wub_xml.h"
@@ -70,7 +70,7 @@ WUB_Status WUB_TransferPlugin::initPlugin() {
     consoleMessage("Unable to resolve BusinessServiceName\n");
     return WUB_TraceExit(&trace, __LINE__, WUB_NoHostname);
   }
-  WUB_Status status = WUB_Recovery::initOnce(this, &recovery_);
+  WUB_Status status = createRecovery();
   if (status == WUB_Success) {
     WUB_Log* log = nullptr;
     status = WUB_Log::initOnce(service, &log);
@@ -102,10 +102,7 @@ void WUB_TransferPlugin::start() {
         if (deadline_ == 0) deadline_ = 1;
         consoleMessage("Dispatch time limit set to %d minutes\n", shown);
       }
-      WUB_Status status = recovery_->storeRestartList(restartCount(), restartList());
-      if (status == WUB_Success) status = recovery_->processRestarts(false);
-      if (status != WUB_Success && status != WUB_FileTransferComplete)
-        consoleMessage("\"%s\" Error Processing Restart TID List\n", getStatusText(status));
+      restartTransfers();
       while (dispatchMessages() != WUB_Abort) {
         if (deadlinePassed()) {
           consoleMessage("Dispatch time out\n");
@@ -267,9 +264,12 @@ WUB_Status WUB_TransferPlugin::dispatchResponse(yixTransaction* transaction,
   if (!isWireMessage(message)) {
     consoleMessage("Response failed validity test\n");
     if (RAS1_Level(&trace) & WUB_TRACE_DUMP) {
-      RAS1_Printf(&trace, __LINE__, "Response Length = %d", static_cast<int>(message->getSize()));
+      char title[40];
+      std::snprintf(title, sizeof title, "Response Length = %d",
+                    static_cast<int>(message->getSize()));
       RAS1_Dump(&trace, __LINE__, data,
-                message->getSize() < kResponseDumpLimit ? message->getSize() : kResponseDumpLimit);
+                message->getSize() < kResponseDumpLimit ? message->getSize() : kResponseDumpLimit,
+                title);
     }
     rejectResponse(tid, WUB_Success);
     return WUB_TraceExit(&trace, __LINE__,

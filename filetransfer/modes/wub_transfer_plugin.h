@@ -10,7 +10,6 @@
 
 class WUB_FTClient;
 class WUB_Log;
-class WUB_Recovery;
 
 class WUB_TransferPlugin : public WUB_PluginBase {
  public:
@@ -36,8 +35,11 @@ class WUB_TransferPlugin : public WUB_PluginBase {
   WUB_Status routeRequest(yixTransaction* transaction, WUB_Hdr* header, yixVelaMessage* message);
   WUB_Status rejectResponse(const uint8_t* tid, WUB_Status status);
   bool deadlinePassed() const;
+  // The plug-in's recovery, and the restart of what it finds unfinished
+  // (wub_transfer_recovery.cpp).
+  WUB_Status createRecovery();
+  void restartTransfers();
 
-  std::unique_ptr<WUB_Recovery> recovery_;
   std::unique_ptr<WUB_Log> log_;
   // Seconds of the process clock; 0 when no time limit is set.
   int64_t deadline_ = 0;
