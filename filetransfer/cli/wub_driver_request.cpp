@@ -27,6 +27,13 @@ PYLMSG_3 freshMessage() {
   return message;
 }
 
+// The request and its response take effect at once: under a unit of work
+// nothing would commit them.
+PYLSYNC* noUnitOfWork() {
+  static PYLSYNC sync{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_NONE};
+  return &sync;
+}
+
 void copyName(char* field, size_t size, const char* name) {
   std::memset(field, 0, size);
   std::strncpy(field, name, size - 1);
@@ -152,7 +159,8 @@ WUB_Status WUB_FileTransferDriver::initializeVelaClient() {
   std::memset(&putOptions_, 0, sizeof putOptions_);
   putOptions_.Signature = PYLPUTOPT_SIGNATURE;
   putOptions_.Version = 3;
-  putOptions_.Options = PYLOPT_FROM_PROFILE;
+  // The put takes effect at once: no unit of work would commit it.
+  putOptions_.Options = PYLPOPT_NOSYNC;
   std::memset(&getOptions_, 0, sizeof getOptions_);
   getOptions_.Signature = PYLGETOPT_SIGNATURE;
   getOptions_.Version = 3;
@@ -178,7 +186,9 @@ WUB_Status WUB_FileTransferDriver::sendRequest() {
   request_.MsgBuffer.pBuffer = messageBuffer_.data();
   request_.MsgBuffer.BufLen = WUB_MESSAGE_BUFFER_SIZE;
   request_.MsgLen = static_cast<int32_t>(messageLength_);
-  if (!pylPutRequest(handle_, &service_, &request_, &putOptions_, nullptr, nullptr)) {
+  // The library wants a place for the theme a put profile may use; the
+  // response is taken in the same one.
+  if (!pylPutRequest(handle_, &service_, &request_, &putOptions_, noUnitOfWork(), &theme_)) {
     printVelaError("Error Sending Data");
     return WUB_TraceExit(&trace, __LINE__, WUB_SendMessageError);
   }
@@ -189,7 +199,7 @@ WUB_Status WUB_FileTransferDriver::sendRequest() {
   char stamp[32] = {};
   asctime_r(&local, stamp);
   std::fprintf(out_, "Data Submitted to %s at %.19s\n", options_.sender, stamp);
-  if (!pylGetResponse(handle_, &response_, &getOptions_, nullptr, nullptr)) {
+  if (!pylGetResponse(handle_, &response_, &getOptions_, noUnitOfWork(), &theme_)) {
     printVelaError("Error Receiving Data");
     return WUB_TraceExit(&trace, __LINE__, WUB_SendMessageError);
   }

@@ -110,6 +110,7 @@ class WUB_FileTransferDriver : public WUB_Base {
   std::FILE* out_;
   std::FILE* in_;
   HPYL handle_ = 0;
+  HTHEME theme_ = 0;
   PYLSERVICE service_{};
   PYLPUTOPT_3 putOptions_{};
   PYLGETOPT_3 getOptions_{};
