@@ -34,12 +34,12 @@ class WUB_FileListElement : public WUB_Translate {
 
   // Fills the element; the handle is reserved from the process's aliases
   // when 0. restart may be null.
-  WUB_Status initSendObject(uint16_t fileNumber, const char* sourceFilename,
-                            const char* sourcePath, const char* volumeSerial,
-                            const char* targetFilename, const char* targetPath, uint32_t handle,
-                            const WUBFILESTATS* restart, uint32_t options, uint32_t flags,
-                            uint32_t expiry, const WUB_LDAPParameters* parameters,
-                            uint32_t fileSystemType, bool relativePath);
+  WUB_Status initSendObject(uint16_t fileNumber, const char* sourceFilename, const char* sourcePath,
+                            const char* volumeSerial, const char* targetFilename,
+                            const char* targetPath, uint32_t handle, const WUBFILESTATS* restart,
+                            uint32_t options, uint32_t flags, uint32_t expiry,
+                            const WUB_LDAPParameters* parameters, uint32_t fileSystemType,
+                            bool relativePath);
 
   // Only once per status: WUB_Reposted when the element has one already.
   WUB_Status postTransferStatus(WUB_Status status, const char* errorValue, const char* errorInfo);
@@ -166,9 +166,11 @@ class WUB_FileList : public WUB_Translate {
   WUB_Status firstError() const { return firstError_; }
   uint32_t listFlags() const { return listFlags_; }
   const WUB_LDAPParameters* parameters() const { return parameters_; }
+  const std::list<std::unique_ptr<WUB_FileListElement>>& elements() const { return elements_; }
 
  private:
   WUB_FileListElement* find(uint32_t handle);
+  void countPosted(WUB_Status status);
 
   std::list<std::unique_ptr<WUB_FileListElement>> elements_;
   WUB_Logon logon_;

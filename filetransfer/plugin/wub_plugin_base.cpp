@@ -208,9 +208,9 @@ WUB_Status WUB_PluginBase::commitMessages(const uint8_t* tid) {
   TidCopy copy(tid);
   const int answer = shell_->commit(copy.bytes);
   if (answer == 0) return WUB_Success;
-  const WUB_Status status = setError(WUB_CommitError, __FILE__, "commitMessages", __LINE__, answer,
-                                     static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr,
-                                     "commit");
+  const WUB_Status status =
+      setError(WUB_CommitError, __FILE__, "commitMessages", __LINE__, answer,
+               static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "commit");
   getTIDStatus(tid);
   return status;
 }
@@ -241,6 +241,8 @@ WUB_Status WUB_PluginBase::jettisonMessage(const uint8_t* tid, uint32_t code, co
                                            const char* text4) {
   RAS1_DEFINE_FUNCTION(trace);
   traceTID(&trace, __LINE__, "jettisonMessage", tid);
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+    RAS1_Printf(&trace, __LINE__, "jettison code %.08X", code);
   TidCopy copy(tid);
   const int answer = raiseException(shell_, copy.bytes, code, text1, text2, text3, text4);
   if (answer != 0 && (RAS1_Level(&trace) & WUB_TRACE_ERROR))
@@ -277,9 +279,8 @@ WUB_Status WUB_PluginBase::getTIDStatus(const uint8_t* tid) {
   return resolveYixError(static_cast<int32_t>(values[1]));
 }
 
-WUB_Status WUB_PluginBase::storeTransactionData(const uint8_t* tid, uint32_t key,
-                                                const void* data, uint32_t length,
-                                                bool inMemory) {
+WUB_Status WUB_PluginBase::storeTransactionData(const uint8_t* tid, uint32_t key, const void* data,
+                                                uint32_t length, bool inMemory) {
   RAS1_DEFINE_FUNCTION(trace);
   traceTID(&trace, __LINE__, "setTransactionData", tid);
   TidCopy copy(tid);

@@ -64,9 +64,8 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   WUB_Status sendRequest(const char* service, const uint8_t* tid, uint32_t flags, const void* data,
                          uint32_t length, int32_t expiry);
   // Sends a message of the kind; success is followed by processTID.
-  WUB_Status sendMessage(const char* service, const uint8_t* tid, yix_cid_type kind,
-                         uint32_t flags, const char* formatName, const void* data,
-                         uint32_t length, int32_t expiry);
+  WUB_Status sendMessage(const char* service, const uint8_t* tid, yix_cid_type kind, uint32_t flags,
+                         const char* formatName, const void* data, uint32_t length, int32_t expiry);
   // Sends the response of an inbound transaction; a failure is only shown
   // on the console.
   WUB_Status sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags, const void* data,
@@ -115,8 +114,8 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // The plug-in's message buffer (MaxDataMessageSize bytes) and I/O buffer
   // (WUB_IOBUFFERSIZE bytes, none for 0), allocated by the first call; any
   // output may be null.
-  WUB_Status getFileBuffer(uint8_t** messageBuffer, uint8_t** ioBuffer,
-                           uint32_t* messageBufferSize, uint32_t* ioBufferSize);
+  WUB_Status getFileBuffer(uint8_t** messageBuffer, uint8_t** ioBuffer, uint32_t* messageBufferSize,
+                           uint32_t* ioBufferSize);
 
   // Delivers inbound work already waiting, without waiting.
   WUB_Status peekMessageQueue();

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "wub_records.h"
 #include "wub_request_state.h"
@@ -52,11 +53,6 @@ inline constexpr uint32_t WUB_RQ_RESTART = 0x80000000;
 inline constexpr uint32_t WUB_RQ_PER_FILE_MASK = 0x42820180;
 // Second flags word.
 inline constexpr uint32_t WUB_RQ2_TRANSACTIONAL = 0x80000000;
-
-// Exception codes the sender reports.
-inline constexpr uint32_t WUB_EXC_SEND_COMMIT_FAILED = 0xA000006A;
-inline constexpr uint32_t WUB_EXC_RESTART_NAME = 0x2000006B;
-inline constexpr uint32_t WUB_EXC_RESTART_PATH_NAME = 0x2000006C;
 
 inline constexpr const char* WUB_DEFAULT_DATA_FORMAT = "wubMsg00000002";
 // Bytes ahead of the data records in a datagram (without VSAM parameters).
@@ -128,6 +124,10 @@ class WUB_FTClient : public WUB_FTClientBase {
   // A request stored before the connector restarted: the record as the
   // recovery read it (block and request text).
   WUB_Status processRestart(const uint8_t* record, size_t size);
+  // The recovery's handler of request records: a new sender of the plug-in
+  // restarts the request and is deleted unless it waits for responses.
+  static WUB_Status processRequestRestart(WUB_PluginBase* plugin, const uint8_t* record,
+                                          uint32_t length);
   WUB_Status teardownRequest(WUB_Status status);
   WUB_Status handleTransferError(WUB_Status status);
   WUB_Status createRequestTID();
@@ -170,6 +170,7 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status setupFiles(bool mustExist);
   WUB_Status setupFileTIDs();
   WUB_Status setupFileList();
+  uint32_t filelistLength();
   WUB_Status setFilelistFileOption(const char* key, uint32_t* options, uint32_t bit);
   WUB_Status setupDirectoryList();
   WUB_Status refuseOutsideSendPath();
@@ -189,6 +190,8 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status sendFileRequest();
   void buildRequestHeader(WUB_Hdr* header, uint16_t msgType);
   WUB_Status sendMessageHeader();
+  // Source and Destination of the request into a document.
+  WUB_Status insertRequestParms(WUB_XML* xml);
 
   // Datagrams.
   WUB_Status sendFile();
@@ -217,6 +220,7 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status sendRequestResponse(WUB_Status status);
   WUB_Status buildRequestResponseXML(WUB_XML* xml, WUB_Status status, const char** text,
                                      uint32_t* length);
+  WUB_Status insertFileListResults(WUB_XML* xml, WUB_Status status);
   WUB_Status notifySenderResults(const char* text, size_t length);
 
   // Load balancing and routing.
@@ -226,6 +230,14 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status sendRouteMessage(uint16_t msgType, const uint8_t* tid, uint32_t routeFlags,
                               const char* text, size_t length, bool response);
 
+  // A request to target without commit (a failed send is seen at once).
+  WUB_Status sendPlain(const char* target, uint8_t* tid, uint32_t flags, const uint8_t* data,
+                       size_t length);
+  // The fields other plug-ins' threads look up, written under the
+  // registry's lock.
+  void storeInboundTID(const uint8_t* tid);
+  void storeState(const WUB_RequestState& state);
+  void storeMessageID(const char* messageID);
   WUB_FTClient* locateDuplicateClient();
   void reconnectClient(WUB_FTClient* other, const uint8_t* tid);
   const char* targetService() const { return state_.destinationBE; }
@@ -275,7 +287,14 @@ class WUB_FTClient : public WUB_FTClientBase {
   bool routeRestart_ = false;
   bool lastRecoverable_ = false;
 
-  struct QueuedDatagram;
+  // One datagram held back by the debug shuffle.
+  struct QueuedDatagram {
+    QueuedDatagram* next = nullptr;
+    QueuedDatagram* previous = nullptr;
+    std::vector<uint8_t> copy;
+    uint32_t sequence = 0;
+    uint16_t records = 0;
+  };
   QueuedDatagram* queueHead_ = nullptr;
   QueuedDatagram* queueTail_ = nullptr;
   int16_t queueBalance_ = 0;

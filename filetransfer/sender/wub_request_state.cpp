@@ -152,9 +152,9 @@ WUB_Status WUB_LoadRequestState(const uint8_t* record, size_t size, WUB_RequestS
   s.recordsProcessed = get32(record + WUB_RS_RECORDS);
   if (s.recordLength < WUB_REQUEST_BLOCK_SIZE || s.recordLength > size ||
       s.textLength > WUB_MAX_STORED_REQUEST ||
-      (s.textLength != 0 && (s.textOffset < WUB_REQUEST_BLOCK_SIZE ||
-                             s.textOffset > s.recordLength ||
-                             s.textLength > s.recordLength - s.textOffset))) {
+      (s.textLength != 0 &&
+       (s.textOffset < WUB_REQUEST_BLOCK_SIZE || s.textOffset > s.recordLength ||
+        s.textLength > s.recordLength - s.textOffset))) {
     return WUB_InvalidMsgFormat;
   }
   std::memcpy(s.requestTID, record + WUB_RS_TID, 24);

@@ -16,7 +16,6 @@
 #include "wub_status.h"
 
 inline constexpr size_t WUB_REQUEST_BLOCK_SIZE = 2108;
-inline constexpr uint32_t WUB_RECOVERY_VERSION = 103;
 inline constexpr uint32_t WUB_REQUEST_RECORD_TYPE = 1;
 // The longest request text a record carries (the command-line client's
 // buffer); a longer stored length is refused.

@@ -66,14 +66,18 @@ class WUB_VelaFTServer : public WUB_Translate {
   // answers with response type 11.
   WUB_Status deleteFile(bool sendResponse);
 
+  // The plug-in ends without finishing the file: the destructor then leaves
+  // the stored record and the kept datagrams for a later start.
+  void keepStoredState() { keepStoredState_ = true; }
+
   WUB_Status sendRequestResponse(uint16_t type);
   WUB_Status checkCompletion();
   WUB_Status parseRequest() { return WUB_Success; }
 
   // Final or running status of the file, and what the owner posts.
   WUB_Status serverStatus() const { return static_cast<WUB_Status>(response_.status); }
-  const WUB_TransferRecord& transferRecord() const { return record_; }
-  int16_t transactionIndex() const { return record_.transactionIndex; }
+  const WUB_TransferRecord& transferRecord() const { return transfer_; }
+  int16_t transactionIndex() const { return transfer_.transactionIndex; }
   const char* qualifiedFilename() const { return qualifiedFilename_; }
   // The temporary name the output is written under ("" when written in place).
   const std::string& temporaryFilename() const { return temporaryFilename_; }
@@ -119,12 +123,24 @@ class WUB_VelaFTServer : public WUB_Translate {
 
   // Sets the server status when it is still 0; returns the server status.
   WUB_Status setServerStatus(WUB_Status status);
-  bool isRequest() const { return (record_.serverFlags & WUB_SRV_REQUEST_RECEIVED) != 0; }
-  bool restarted() const { return (record_.serverFlags & WUB_SRV_RESTARTED) != 0; }
+  bool isRequest() const { return (transfer_.serverFlags & WUB_SRV_REQUEST_RECEIVED) != 0; }
+  bool restarted() const { return (transfer_.serverFlags & WUB_SRV_RESTARTED) != 0; }
   const WUB_LDAPParameters* parameters() const;
+  // MaxDataMessageSize: no expanded record may be larger.
+  uint32_t maxDataMessageSize() const;
+  WUB_NLS* nls();
+  WUB_Compression* compression();
   // The clear target password into out (65 bytes); false when it cannot be
   // recovered (the status is then set).
   bool clearTargetPassword(char* out);
+  // The output file over the plug-in's I/O buffer and the path object.
+  void makeFileObjects();
+  void copyQualified(const std::string& qualified);
+  // The file the data goes into: the temporary name or the target itself.
+  const char* outputName() const;
+  // Cuts the output back to length bytes, opened inside the confinement
+  // root without following a link.
+  WUB_Status cutBack(const char* user, const char* password, uint32_t length);
 
   std::unique_ptr<WUB_File> file_;
   std::unique_ptr<WUB_Path> path_;
@@ -145,7 +161,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   std::string effectivePath_;
   bool hasEffectivePath_ = false;
   WUB_Drep senderDrep_ = WUB_LocalDrep;
-  WUB_TransferRecord record_{};
+  WUB_TransferRecord transfer_{};
   uint8_t currentDatagramTID_[24] = {};
   uint16_t restartDatagram_ = 0;
   int16_t restartRecord_ = -1;
@@ -166,6 +182,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   bool writeUnderTemporaryName_ = true;
   bool renamed_ = false;
   bool transactional_ = false;
+  bool keepStoredState_ = false;
   uint32_t appendBase_ = 0;
   std::unique_ptr<WUB_Compression> compression_;
   std::unique_ptr<WUB_NLS> nls_;

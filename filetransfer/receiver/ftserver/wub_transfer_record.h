@@ -11,7 +11,7 @@
 #include "wub_records.h"
 #include "wub_status.h"
 
-inline constexpr uint32_t WUB_RECOVERY_VERSION = 103;
+inline constexpr uint32_t WUB_TRANSFER_RECORD_VERSION = 103;
 inline constexpr uint32_t WUB_TRANSFER_RECORD_TYPE = 3;
 inline constexpr uint32_t WUB_TRANSFER_RECORD_SIZE = 3976;
 

@@ -15,16 +15,12 @@
 #include "wub_parameters.h"
 #include "wub_path.h"
 #include "wub_plugin_base.h"
+#include "wub_recovery.h"
 #include "wub_trace.h"
 
 RAS1_DEFINE_UNIT("wub");
 
 namespace {
-
-constexpr uint32_t kCommitAndComplete = 0x40000000;
-constexpr uint32_t kPluginResponse = 6;
-constexpr uint32_t kRejected = 0xA0000067;
-constexpr uint32_t kRejectedAgain = 0xA0000068;
 
 bool copyBounded(char* to, size_t width, const char* from) {
   if (!from) from = "";
@@ -76,10 +72,10 @@ void WUB_MessageToFileServer::makeCheckpointTID() {
 
 const char* WUB_MessageToFileServer::qualifiedName() const { return qualifiedFilename_; }
 
-uint32_t& WUB_MessageToFileServer::flags() { return record_.serverFlags; }
+uint32_t& WUB_MessageToFileServer::flags() { return transfer_.serverFlags; }
 
 WUB_Status WUB_MessageToFileServer::resolveOutputName(const char* filename) {
-  WUB_TransferRecord& transfer = record_;
+  WUB_TransferRecord& transfer = transfer_;
   if (!copyBounded(transfer.fileDescriptor.targetFilename,
                    sizeof transfer.fileDescriptor.targetFilename, filename))
     return setError(WUB_LDAPParameterLengthError, __FILE__, __func__, __LINE__, 0, 0, filename);
@@ -97,7 +93,7 @@ WUB_Status WUB_MessageToFileServer::resolveOutputName(const char* filename) {
 
 WUB_Status WUB_MessageToFileServer::setupRequest() {
   RAS1_DEFINE_FUNCTION(trace);
-  WUB_TransferRecord& transfer = record_;
+  WUB_TransferRecord& transfer = transfer_;
   const char* filename = parameters_->text("Filename");
   const char* path = parameters_->text("Path");
   if (!copyBounded(checkpoint_.targetFilename, sizeof checkpoint_.targetFilename, filename))
@@ -182,7 +178,7 @@ WUB_Status WUB_MessageToFileServer::validateParameters() {
   }
   if (transferModeText_.empty()) return WUB_Success;
   WUB_Status status = WUB_Parameters::validateTransferMode(transferModeText_.c_str(),
-                                                           &record_.fileDescriptor.flags);
+                                                           &transfer_.fileDescriptor.flags);
   if (status != WUB_Success)
     return setError(status, __FILE__, __func__, __LINE__, 0, 0, transferModeText_.c_str());
   return WUB_Success;
@@ -215,7 +211,7 @@ void WUB_MessageToFileServer::incrementFileCounter() {
 
 WUB_Status WUB_MessageToFileServer::setupFile() {
   RAS1_DEFINE_FUNCTION(trace);
-  const bool text = record_.fileDescriptor.flags & WUB_FD_TEXT_MODE;
+  const bool text = transfer_.fileDescriptor.flags & WUB_FD_TEXT_MODE;
   if (!text) {
     openOptions_ = WUB_OPEN_WRITE_STREAM;
     dataOptions_ = WUB_DATA_BINARY;
@@ -310,7 +306,7 @@ WUB_Status WUB_MessageToFileServer::processDatagram(const uint8_t* tid, uint8_t*
   if (status == WUB_Success) {
     ++checkpoint_.currentMessageCount;
     ++checkpoint_.totalMessageCount;
-    checkpoint_.totalDataBytesWritten = record_.totalDataBytesWritten;
+    checkpoint_.totalDataBytesWritten = transfer_.totalDataBytesWritten;
     status = checkpointTransfer();
     if (status == WUB_Success) status = finishMessage(tid, data, length);
   }
@@ -330,7 +326,7 @@ WUB_Status WUB_MessageToFileServer::processDatagram(const uint8_t* tid, uint8_t*
 WUB_Status WUB_MessageToFileServer::verifyRestartMessage(const uint8_t* tid, uint32_t dataLength) {
   WUBFILESTATS stats{};
   WUB_File::queryFileStats(qualifiedFilename_, &stats);
-  record_.fileStats = stats;
+  transfer_.fileStats = stats;
   if (!allZero(checkpoint_.currentDatagramTID, sizeof checkpoint_.currentDatagramTID) &&
       std::memcmp(checkpoint_.currentDatagramTID, tid, sizeof checkpoint_.currentDatagramTID) ==
           0 &&
@@ -342,25 +338,22 @@ WUB_Status WUB_MessageToFileServer::verifyRestartMessage(const uint8_t* tid, uin
 WUB_Status WUB_MessageToFileServer::finishMessage(const uint8_t* tid, uint8_t* data,
                                                   uint32_t length) {
   if (flags() & WUB_M2F_FINISHED) return WUB_Success;
-  uint8_t copy[24];
-  std::memcpy(copy, tid, sizeof copy);
   WUB_Status status;
   if (flags() & WUB_M2F_REQUEST) {
-    status = plugin_->sendResponse(kPluginResponse, copy, kCommitAndComplete, data, length);
+    status = plugin_->sendResponse(yixPlugInResponse, tid, WUB_SEND_COMPLETE, data, length);
     flags() |= WUB_M2F_RESPONDED;
   } else {
-    status = plugin_->processTID(copy, kCommitAndComplete);
+    status = plugin_->processTID(tid, WUB_SEND_COMPLETE);
   }
   flags() |= WUB_M2F_FINISHED;
   return status;
 }
 
 WUB_Status WUB_MessageToFileServer::handleError(const uint8_t* tid, WUB_Status status) {
-  const uint32_t code = status != lastReportedStatus_ ? kRejected : kRejectedAgain;
+  const uint32_t code =
+      status != lastReportedStatus_ ? WUB_XCPT_WRITE_FAILED : WUB_XCPT_WRITE_FAILED_AGAIN;
   lastReportedStatus_ = status;
-  uint8_t copy[24];
-  std::memcpy(copy, tid, sizeof copy);
-  plugin_->jettisonMessage(copy, code, getStatusMessage(status), getLastErrorValue(), nullptr,
+  plugin_->jettisonMessage(tid, code, getStatusMessage(status), getLastErrorValue(), nullptr,
                            nullptr);
   return WUB_Success;
 }
@@ -377,7 +370,7 @@ WUB_Status WUB_MessageToFileServer::endFile() {
                  static_cast<int>(checkpoint_.currentMessageCount), qualifiedFilename_);
   checkpoint_.currentMessageCount = 0;
   checkpoint_.totalDataBytesWritten = 0;
-  record_.totalDataBytesWritten = 0;
+  transfer_.totalDataBytesWritten = 0;
   return WUB_TraceExit(&trace, __LINE__, checkpointTransfer());
 }
 
@@ -396,7 +389,7 @@ WUB_Status WUB_MessageToFileServer::checkpointTransfer() {
   WUB_TraceM2FCheckpoint(checkpoint_);
   uint8_t bytes[WUB_M2F_CHECKPOINT_SIZE];
   WUB_EncodeM2FCheckpoint(checkpoint_, bytes);
-  return plugin_->setTransactionData(checkpointTID_, pluginKey_, bytes,
+  return plugin_->setTransactionData(checkpointTID_, static_cast<uint32_t>(pluginKey_), bytes,
                                      static_cast<uint32_t>(sizeof bytes));
 }
 
@@ -404,9 +397,10 @@ WUB_Status WUB_MessageToFileServer::loadCheckpoint() {
   RAS1_DEFINE_FUNCTION(trace);
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
     RAS1_Printf(&trace, __LINE__, "Loading checkpoint data using pluginKey %d", pluginKey_);
-  uint8_t* buffer = nullptr;
+  std::unique_ptr<uint8_t[]> buffer;
   uint32_t length = 0;
-  WUB_Status status = plugin_->getTransactionData(checkpointTID_, pluginKey_, &buffer, &length);
+  WUB_Status status = plugin_->getTransactionData(checkpointTID_, static_cast<uint32_t>(pluginKey_),
+                                                  &buffer, &length);
   if (status == WUB_UserDataNotFound) {
     plugin_->createOutboundTID(checkpointTID_);
     checkpoint_.filenameCounter = 1;
@@ -414,8 +408,7 @@ WUB_Status WUB_MessageToFileServer::loadCheckpoint() {
   }
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   WUB_M2FCheckpoint stored;
-  const WUB_Status decoded = WUB_DecodeM2FCheckpoint(buffer, length, &stored);
-  std::free(buffer);
+  const WUB_Status decoded = WUB_DecodeM2FCheckpoint(buffer.get(), length, &stored);
   checkpoint_.filenameCounter = 1;
   if (decoded != WUB_Success || stored.version != WUB_RECOVERY_VERSION) {
     consoleMessage("Invalid Message-To-File checkpoint version (%d) ignored\n",
@@ -457,7 +450,7 @@ bool WUB_MessageToFileServer::takeOver(const WUB_M2FCheckpoint& stored) {
     r.totalDataBytesWritten = stored.totalDataBytesWritten;
     r.currentMessageDataLength = stored.currentMessageDataLength;
     std::memcpy(r.currentDatagramTID, stored.currentDatagramTID, sizeof r.currentDatagramTID);
-    record_.totalDataBytesWritten = stored.totalDataBytesWritten;
+    transfer_.totalDataBytesWritten = stored.totalDataBytesWritten;
     restartAppendPosition_ = stored.totalDataBytesWritten;
   } else {
     flags() &= ~(WUB_M2F_APPEND_RESTART | WUB_M2F_VERIFY_RESTART);

@@ -18,8 +18,6 @@ RAS1_DEFINE_UNIT("wub");
 
 namespace {
 
-constexpr uint32_t kCommitAndComplete = 0x40000000;
-
 // The transactions of every plug-in, in creation order. The mutex guards
 // only the links: a transaction is used by its own plug-in's thread.
 struct TransactionList {
@@ -34,10 +32,6 @@ TransactionList& transactions() {
 bool emptyTID(const uint8_t* tid) { return tid[0] == 0; }
 
 }  // namespace
-
-WUB_ServerTransactionFileElement::WUB_ServerTransactionFileElement() {
-  setTransferStatus(WUB_InitTransfer);
-}
 
 WUB_ServerTransaction::WUB_ServerTransaction(WUB_PluginBase* plugin)
     : WUB_FileList(plugin->parameters()), plugin_(plugin) {
@@ -119,7 +113,7 @@ void WUB_ServerTransaction::releaseTransactions(WUB_PluginBase* plugin) {
            [](const WUB_ServerTransaction*t, const WUB_PluginBase*p) { return t->plugin_ == p; })) {
     t->released_ = true;
     for (size_t i = 0; i < t->slots_; ++i)
-      if (t->servers_[i]) t->servers_[i]->releaseTransactions();
+      if (t->servers_[i]) t->servers_[i]->keepStoredState();
     delete t;
   }
 }
@@ -130,7 +124,7 @@ WUB_VelaFTServer* WUB_ServerTransaction::locateServer(uint16_t fileNumber) const
 
 void WUB_ServerTransaction::destroyServer(size_t index) {
   if (index >= slots_ || !servers_[index]) return;
-  if (released_) servers_[index]->releaseTransactions();
+  if (released_) servers_[index]->keepStoredState();
   delete servers_[index];
   servers_[index] = nullptr;
 }
@@ -209,11 +203,17 @@ WUB_Status WUB_ServerTransaction::allocFileElements() {
   const size_t count = static_cast<size_t>(record_.fileCount);
   try {
     servers_ = new WUB_VelaFTServer*[count]();
-    elements_ = new WUB_ServerTransactionFileElement*[count]();
+    elements_ = new WUB_FileListElement*[count]();
+    results_.resize(count);
     slots_ = count;
     for (size_t i = 0; i < count; ++i) {
-      elements_[i] = new WUB_ServerTransactionFileElement;
-      appendElement(elements_[i]);
+      // No source name: nothing is looked up on this side.
+      WUB_Status status =
+          addSendFile(nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, 0,
+                      WUB_InitTransfer, false, WUB_FS_HIERARCHICAL, false, &elements_[i]);
+      if (status != WUB_Success || !elements_[i])
+        return setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0,
+                        "Unable to Allocate Storage");
     }
   } catch (const std::bad_alloc&) {
     return setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0, "Unable to Allocate Storage");
@@ -222,10 +222,29 @@ WUB_Status WUB_ServerTransaction::allocFileElements() {
 }
 
 WUB_Status WUB_ServerTransaction::checkpointTransaction() {
-  uint8_t bytes[WUB_TRANSACTION_RECORD_SIZE];
+  WUB_Recovery* recovery = plugin_->recovery();
+  if (!recovery || emptyTID(record_.transactionTID)) return WUB_Success;
+  alignas(WUB_RecoveryHeader) uint8_t bytes[WUB_TRANSACTION_RECORD_SIZE];
   record_.version = WUB_RECOVERY_VERSION;
   WUB_EncodeTransactionRecord(record_, bytes);
-  return plugin_->recovery()->checkpointRecoveryRecord(record_.transactionTID, 0, bytes);
+  return recovery->checkpointRecoveryRecord(record_.transactionTID, 0,
+                                            reinterpret_cast<WUB_RecoveryHeader*>(bytes));
+}
+
+bool WUB_ServerTransaction::postFinal(size_t index, WUB_Status status, const char* errorValue,
+                                      const char* errorInfo, const WUB_VelaFTServer* server) {
+  WUB_FileListElement* element = elements_[index];
+  if (server) {
+    const WUB_TransferRecord& transfer = server->transferRecord();
+    results_[index] = {transfer.fileDescriptor.targetFilename, transfer.totalDataBytesWritten,
+                       transfer.totalDataMessagesReceived};
+  }
+  const bool counted = element->transferStatus() == WUB_InitTransfer;
+  postTransferStatus(element, status, errorValue, errorInfo);
+  if (counted) ++record_.filesPosted;
+  if (transactionStatus_ == WUB_Success && status != WUB_FileTransferComplete)
+    transactionStatus_ = status;
+  return counted;
 }
 
 WUB_Status WUB_ServerTransaction::newServer(WUB_VelaFTServer** out) {
@@ -248,11 +267,7 @@ WUB_Status WUB_ServerTransaction::createServer(yixTransaction* transaction, cons
 
 WUB_Status WUB_ServerTransaction::postFailure(uint16_t fileNumber, WUB_Status status) {
   if (fileNumber >= slots_) return WUB_Success;
-  if (postTransferStatus(elements_[fileNumber], status, getLastErrorValue(), nullptr) !=
-      WUB_Reposted)
-    ++record_.filesPosted;
-  if (transactionStatus_ == WUB_Success && status != WUB_FileTransferComplete)
-    transactionStatus_ = status;
+  postFinal(fileNumber, status, getLastErrorValue(), nullptr);
   return checkpointTransaction();
 }
 
@@ -296,7 +311,7 @@ WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
   WUB_Status status = genTransaction(plugin, hdr, &t, transaction);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   if (hdr->fileNumber >= t->slots_) {
-    plugin->processTID(transaction->getTID(), kCommitAndComplete);
+    plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
     deleteTransaction(t);
     return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
   }
@@ -340,7 +355,7 @@ WUB_Status WUB_ServerTransaction::processErrorDeleteMessage(WUB_PluginBase* plug
     t->transactionStatus_ = WUB_ClientError;
     deleteTransaction(t);
   }
-  plugin->processTID(transaction->getTID(), kCommitAndComplete);
+  plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
@@ -360,11 +375,7 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
     destroyServer(index);
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
-  if (postTransferStatus(elements_[index], status, server->getLastErrorValue(),
-                         server->getLastErrnoText()) != WUB_Reposted)
-    ++record_.filesPosted;
-  if (transactionStatus_ == WUB_Success && status != WUB_FileTransferComplete)
-    transactionStatus_ = status;
+  postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server);
   if (!transactional()) destroyServer(index);
   return WUB_TraceExit(&trace, __LINE__, checkpointTransaction());
 }
@@ -433,9 +444,9 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   WUB_ServerTransaction* t =
       locateTransaction(plugin, record.trans.businessService, record.trans.tid);
   if (!t) {
-    if (!emptyTID(record.requestTID)) plugin->processTID(record.requestTID, kCommitAndComplete);
+    if (!emptyTID(record.requestTID)) plugin->processTID(record.requestTID, WUB_SEND_COMPLETE);
     if (!emptyTID(record.datagramStorageTID))
-      plugin->processTID(record.datagramStorageTID, kCommitAndComplete);
+      plugin->processTID(record.datagramStorageTID, WUB_SEND_COMPLETE);
     return WUB_TraceExit(&trace, __LINE__, WUB_TransactionNotFound);
   }
   WUB_VelaFTServer* server = nullptr;

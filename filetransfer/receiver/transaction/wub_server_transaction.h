@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "wub_file_list.h"
 #include "wub_records.h"
@@ -21,12 +23,6 @@ class WUB_PluginBase;
 class WUB_VelaFTServer;
 class yixTransaction;
 class yixVelaMessage;
-
-class WUB_ServerTransactionFileElement : public WUB_FileListElement {
- public:
-  // Status WUB_InitTransfer (67) until the file's final status is posted.
-  WUB_ServerTransactionFileElement();
-};
 
 class WUB_ServerTransaction : public WUB_FileList {
  public:
@@ -107,6 +103,10 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status deleteServers();
   WUB_Status sendNotification();
   WUB_Status buildNotifyXML(class WUB_XML* xml, const char** document, uint32_t* length);
+  WUB_Status insertResults(class WUB_XML* xml);
+  // Posts a file's final status to its element; true when it was counted.
+  bool postFinal(size_t index, WUB_Status status, const char* errorValue, const char* errorInfo,
+                 const WUB_VelaFTServer* server = nullptr);
   static WUB_Status sendLoadBalanceResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
                                             const WUB_Hdr* hdr);
   static WUB_Status sendResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
@@ -118,9 +118,18 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_PluginBase* plugin_;
   WUB_ServerTransaction* next_ = nullptr;
   WUB_ServerTransaction* previous_ = nullptr;
-  WUB_ServerTransactionFileElement** elements_ = nullptr;
+  // One element a file, owned by the file list; status WUB_InitTransfer
+  // (67) until the file's final status is posted.
+  WUB_FileListElement** elements_ = nullptr;
   WUB_VelaFTServer** servers_ = nullptr;
   size_t slots_ = 0;
+  // What the results name for each file, taken from its receiver.
+  struct FileResult {
+    std::string name;
+    uint32_t size = 0;
+    uint32_t datagrams = 0;
+  };
+  std::vector<FileResult> results_;
   WUB_Status transactionStatus_ = WUB_Success;
   WUB_TransactionRecord record_;
   bool released_ = false;

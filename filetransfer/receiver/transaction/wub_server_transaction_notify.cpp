@@ -14,11 +14,9 @@
 #include "wub_xml.h"
 #include "yixfw320/yix_transaction.h"
 
-namespace {
+RAS1_DEFINE_UNIT("wub");
 
-constexpr uint32_t kCommitAndComplete = 0x40000000;
-constexpr uint32_t kPluginDatagram = 5;
-constexpr uint32_t kPluginResponse = 6;
+namespace {
 
 void copyText(char* to, size_t width, const char* from) {
   if (!from) return;
@@ -43,9 +41,23 @@ WUB_Status WUB_ServerTransaction::buildNotifyXML(WUB_XML* xml, const char** docu
     status = xml->insertFileTransferOptions(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                             nullptr, nullptr);
-  if (status == WUB_Success)
-    status = xml->insertFileTransferFileListResults(this, transactionStatus_, getLastErrorValue());
+  if (status == WUB_Success) status = insertResults(xml);
   if (status == WUB_Success) status = xml->getFileTransferMessage(document, length, false);
+  return status;
+}
+
+// The overall status, then one result per file in file order.
+WUB_Status WUB_ServerTransaction::insertResults(WUB_XML* xml) {
+  WUB_Status status =
+      xml->insertFileTransferOverallResults(transactionStatus_, getLastErrorValue());
+  for (size_t i = 0; status == WUB_Success && i < slots_; ++i) {
+    const WUB_FileListElement* e = elements_[i];
+    const WUB_Status fileStatus = e->transferStatus();
+    status = xml->insertFileTransferFileResults(results_[i].name.c_str(), getStatusText(fileStatus),
+                                                getStatusMessage(fileStatus), e->errorValue(),
+                                                e->errorInfo(), results_[i].size,
+                                                results_[i].datagrams, static_cast<uint32_t>(i));
+  }
   return status;
 }
 
@@ -74,8 +86,8 @@ WUB_Status WUB_ServerTransaction::sendNotification() {
     uint8_t tid[24] = {};
     status = plugin_->createOutboundTID(tid);
     if (status == WUB_Success)
-      status = plugin_->sendMessage(target, tid, kPluginDatagram, kCommitAndComplete, nullptr, copy,
-                                    length, 0);
+      status = plugin_->sendMessage(target, tid, yixPlugInDatagram, WUB_SEND_COMPLETE, nullptr,
+                                    copy, length, 0);
     std::free(copy);
   }
   xml->destroyFileTransferMessage();
@@ -103,7 +115,7 @@ WUB_Status answer(WUB_PluginBase* plugin, yixTransaction* transaction, const WUB
   plugin->traceResponse(response);
   uint8_t tid[24];
   std::memcpy(tid, transaction->getTID(), sizeof tid);
-  return plugin->sendResponse(kPluginResponse, tid, kCommitAndComplete, message,
+  return plugin->sendResponse(yixPlugInResponse, tid, WUB_SEND_COMPLETE, message,
                               WUB_RECEIVE_RESPONSE_SIZE);
 }
 
