@@ -56,9 +56,8 @@ TEST_F(MessageToFileTest, AnEmptyMessageIsCountedAndClosesTheFile) {
   sendAll({"a", "b", ""});
   EXPECT_EQ(contents(path("n01.dat")), "ab");
   uint32_t counted = 99;
-  plugIn().run([&](ServerTestPlugIn&) {
-    counted = plugIn().server()->checkpoint().currentMessageCount;
-  });
+  plugIn().run(
+      [&](ServerTestPlugIn&) { counted = plugIn().server()->checkpoint().currentMessageCount; });
   EXPECT_EQ(counted, 0u);
   sendAll({"c", ""});
   EXPECT_EQ(contents(path("n02.dat")), "c");
@@ -137,9 +136,11 @@ TEST_F(MessageToFileTest, ARestartWithAnotherFilenameBeginsANewFileAtOne) {
   sendAll({"m1", "m2", "m3"});
   auto changed = yixConfigBuilder::make<yixSynchronizerConfig>(
       "P2", yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_)));
-  for (const auto& [name, value] :
-       Pairs{{"Filename", "s##.dat"}, {"Path", outPath_}, {"EndOfFileCount", "10"},
-             {"EndOfFileMethod", "Count"}, {"BusinessServiceName", "RECEIVER"}})
+  for (const auto& [name, value] : Pairs{{"Filename", "s##.dat"},
+                                         {"Path", outPath_},
+                                         {"EndOfFileCount", "10"},
+                                         {"EndOfFileMethod", "Count"},
+                                         {"BusinessServiceName", "RECEIVER"}})
     yixConfigBuilder::setPair(yixConfigBuilder::valuesOf(*changed), name.c_str(), value.c_str());
   WUB_LDAPParameters parameters(changed);
   ASSERT_EQ(parameters.loadParameters(), WUB_Success);
