@@ -28,7 +28,7 @@ for file in "$@"; do cp -- "$file" "$folder/send/"; done
 root="dc=ftsample,dc=test"
 sed -e '/^#/d' -e "s|@ROOT@|$root|g" -e 's|@RDN@|ftsample|g' \
   -e "s|@SENDPATH@|$folder/send|g" -e "s|@RECEIVEPATH@|$folder/receive|g" \
-  -e "s|@MESSAGELIBRARY@|${MESSAGE_LIBRARY:-wubmsglib}|g" \
+  -e "s|@MESSAGELIBRARY@|${MESSAGE_LIBRARY:-wubmsg}|g" \
   "$here/filetransfer_connectors.ldif" | sed -e '/./,$!d' >"$folder/etc/connectors.ldif"
 sed -e 's/@QMT@/@FTSAMPLE@/g' "$here/fixture_directory.txt" >"$folder/etc/directory.txt"
 export PYLDIR="file://$folder/etc/connectors.ldif/cn=ctx,$root"
@@ -57,7 +57,7 @@ for name in FTSend FTReceive; do
 done
 
 status=0
-"$build/bin/wubxfer" -f '*' -p "$folder/send" -s FTSendService -r FTReceiveService -w 300 \
+"$build/bin/wubxfer" -f '*' -s FTSendService -r FTReceiveService -w 300 \
   >"$folder/logs/wubxfer.out" 2>&1 || status=$?
 cat "$folder/logs/wubxfer.out"
 for file in "$@"; do

@@ -54,6 +54,15 @@ inline std::string readAll(const std::filesystem::path& path) {
   return all.str();
 }
 
+// Both files exist and hold the same bytes (no dump of binary data).
+inline ::testing::AssertionResult sameFile(const std::string& got, const std::string& want) {
+  if (!std::filesystem::exists(got)) return ::testing::AssertionFailure() << got << " is missing";
+  const std::string a = readAll(got), b = readAll(want);
+  if (a == b) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << got << " holds " << a.size() << " bytes, not the "
+                                       << b.size() << " bytes sent";
+}
+
 // Bytes of a file: text lines, or data from a seeded generator.
 inline std::string makeContents(size_t size, unsigned seed, bool text) {
   std::mt19937 random(seed);
@@ -131,10 +140,14 @@ class TransferConnectors : public testing::Test {
   void putFile(const std::string& name, const std::string& contents) {
     std::ofstream(sendPath() + "/" + name, std::ios::binary) << contents;
   }
-  // wubxfer moving the pattern of send/ to FTReceiveService.
+  // wubxfer's command line moving the pattern of send/ (the sender's
+  // SendPath, which a request's names are relative to) to FTReceiveService.
+  static std::vector<std::string> transferCommand(const std::string& pattern, int waitSeconds) {
+    return {toolPath("wubxfer"), "-f", pattern, "-s", "FTSendService", "-r", "FTReceiveService",
+            "-w", std::to_string(waitSeconds)};
+  }
   yix_test::ToolRun transfer(const std::string& pattern, int waitSeconds = 300) {
-    return tool("wubxfer", {"-f", pattern, "-p", sendPath(), "-s", "FTSendService", "-r",
-                            "FTReceiveService", "-w", std::to_string(waitSeconds)});
+    return runTool(folder_, transferCommand(pattern, waitSeconds));
   }
   std::string connectorOutput(const std::string& name) { return peers_->output(name); }
 

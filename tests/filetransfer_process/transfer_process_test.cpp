@@ -30,7 +30,7 @@ TEST_F(TransferConnectors, ThreeFilesArriveByteIdentical) {
   EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTSend") << connectorOutput("FTReceive");
   EXPECT_NE(run.out.find("<ReturnCode>WUB_Success</ReturnCode>"), std::string::npos) << run.out;
   for (const FileCase& file : kThreeFiles) {
-    EXPECT_EQ(readAll(receivePath() + "/" + file.name), readAll(sendPath() + "/" + file.name))
+    EXPECT_TRUE(sameFile(receivePath() + "/" + file.name, sendPath() + "/" + file.name))
         << file.name;
     EXPECT_NE(run.out.find(file.name), std::string::npos) << file.name << " not in the results";
   }
@@ -99,10 +99,8 @@ TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoin
     std::filesystem::remove(receivePath() + "/large.bin");
     startConnector("FTReceive");
     TargetWatcher watcher(receivePath() + "/large.bin", &contents);
-    const pid_t client = peers_->start("wubxfer" + std::to_string(run),
-                                       {toolPath("wubxfer"), "-f", "large.bin", "-p", sendPath(),
-                                        "-s", "FTSendService", "-r", "FTReceiveService", "-w",
-                                        "600"});
+    const pid_t client =
+        peers_->start("wubxfer" + std::to_string(run), transferCommand("large.bin", 600));
     const size_t point = killPoint(random);
     within(kPatience, [&] { return largestFile(receivePath()) >= point; });
     killConnector("FTReceive");
@@ -110,7 +108,7 @@ TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoin
     const int status = peers_->finish(client);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << peers_->output("wubxfer" + std::to_string(run)) << connectorOutput("FTReceive");
-    EXPECT_EQ(readAll(receivePath() + "/large.bin"), contents);
+    EXPECT_TRUE(readAll(receivePath() + "/large.bin") == contents);
     EXPECT_FALSE(watcher.sawPartial());
     tool("yixstop", {"-n", "FTReceive", "-w", "5000"});
     peers_->finish(running_[1]);
@@ -129,9 +127,7 @@ TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsR
     startConnector("FTSend");
     TargetWatcher watcher(receivePath() + "/large.bin", &contents);
     const std::string tag = "wubxfer-send" + std::to_string(run);
-    const pid_t client =
-        peers_->start(tag, {toolPath("wubxfer"), "-f", "large.bin", "-p", sendPath(), "-s",
-                            "FTSendService", "-r", "FTReceiveService", "-w", "600"});
+    const pid_t client = peers_->start(tag, transferCommand("large.bin", 600));
     const size_t point = killPoint(random);
     within(kPatience, [&] { return largestFile(receivePath()) >= point; });
     killConnector("FTSend");
@@ -142,7 +138,7 @@ TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsR
     // The one results message the requester waited for.
     const std::string shown = peers_->output(tag);
     EXPECT_EQ(shown.find("Response:"), shown.rfind("Response:")) << shown;
-    EXPECT_EQ(readAll(receivePath() + "/large.bin"), contents);
+    EXPECT_TRUE(readAll(receivePath() + "/large.bin") == contents);
     EXPECT_FALSE(watcher.sawPartial());
     tool("yixstop", {"-n", "FTSend", "-w", "5000"});
     peers_->finish(running_[0]);
