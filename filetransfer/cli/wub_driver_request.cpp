@@ -14,9 +14,7 @@
 
 RAS1_DEFINE_UNIT("wub");
 
-namespace {
-
-PYLMSG_3 freshMessage() {
+PYLMSG_3 WUB_ClientMessage() {
   PYLMSG_3 message;
   std::memset(&message, 0, sizeof message);
   message.Signature = PYLMSG_SIGNATURE;
@@ -26,6 +24,8 @@ PYLMSG_3 freshMessage() {
   message.BackoutCount = -1;
   return message;
 }
+
+namespace {
 
 // The request and its response take effect at once: under a unit of work
 // nothing would commit them.
@@ -42,7 +42,7 @@ void copyName(char* field, size_t size, const char* name) {
 }  // namespace
 
 WUB_FileTransferDriver::WUB_FileTransferDriver(std::FILE* out, std::FILE* in)
-    : out_(out), in_(in), request_(freshMessage()), response_(freshMessage()) {}
+    : out_(out), in_(in), request_(WUB_ClientMessage()), response_(WUB_ClientMessage()) {}
 
 WUB_FileTransferDriver::~WUB_FileTransferDriver() {
   xml_.reset();
@@ -175,8 +175,8 @@ WUB_Status WUB_FileTransferDriver::initializeVelaClient() {
 
 WUB_Status WUB_FileTransferDriver::sendRequest() {
   RAS1_DEFINE_FUNCTION(trace);
-  request_ = freshMessage();
-  response_ = freshMessage();
+  request_ = WUB_ClientMessage();
+  response_ = WUB_ClientMessage();
   if (options_.sender == nullptr) {
     // A prebuilt request still needs the service it is put to.
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Source.BusinessService", "-s"));

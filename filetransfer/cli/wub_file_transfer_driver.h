@@ -25,6 +25,10 @@ inline constexpr int32_t WUB_DEFAULT_WAIT_INTERVAL = 10800000;
 // Code of a response whose return code names no status.
 inline constexpr int32_t WUB_UNKNOWN_RETURN_CODE = 189;
 
+// A message record as the client fills it in: the properties left to the
+// library (-2), no backout count (-1), no data.
+PYLMSG_3 WUB_ClientMessage();
+
 class WUB_FileTransferDriver : public WUB_Base {
  public:
   // The option values, one per option; null when the option was not given.

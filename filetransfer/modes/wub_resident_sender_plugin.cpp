@@ -3,6 +3,7 @@
 #include <new>
 
 #include "wub_ldap_parameters.h"
+#include "wub_mode_start.h"
 #include "wub_trace.h"
 #include "wub_xml.h"
 #include "yixfw320/yix_messages.h"
@@ -51,12 +52,7 @@ WUB_CancelPlugin::WUB_CancelPlugin(yixExtSysConfig* configuration, yixShell* she
 
 void WUB_CancelPlugin::start() {
   if (pluginStatus() == WUB_Success) {
-    const char* service = parameters()->text("BusinessServiceName");
-    if (service == nullptr) {
-      consoleMessage("Unable to resolve BusinessServiceName\n");
-      setError(WUB_NoHostname, __FILE__, "start", __LINE__);
-    } else {
-      consoleMessage("BusinessServiceName = %s\n", service);
+    if (WUB_ServiceToRun(*this) != nullptr) {
       // Responses that arrived while the plug-in was down go first.
       flushPendingResponses();
       while (dispatchMessages() != WUB_Abort) {

@@ -13,6 +13,7 @@
 #include "wub_ft_client.h"
 #include "wub_ldap_parameters.h"
 #include "wub_log.h"
+#include "wub_mode_start.h"
 #include "wub_parameters.h"
 #include "wub_path.h"
 #include "wub_server_transaction.h"
@@ -88,16 +89,11 @@ bool WUB_TransferPlugin::deadlinePassed() const {
 void WUB_TransferPlugin::start() {
   RAS1_DEFINE_FUNCTION(trace);
   if (pluginStatus() == WUB_Success) {
-    const char* service = parameters()->text("BusinessServiceName");
-    if (service == nullptr) {
-      consoleMessage("Unable to resolve BusinessServiceName\n");
-      setError(WUB_NoHostname, __FILE__, "start", __LINE__);
-    } else {
-      consoleMessage("BusinessServiceName = %s\n", service);
-      if (const char* limit = std::getenv("WUB_DISPATCHTIMEOUT")) {
+    if (WUB_ServiceToRun(*this) != nullptr) {
+      if (const char* limit = BSS1_GetEnv("WUB_DISPATCHTIMEOUT", nullptr)) {
         const long minutes = std::strtol(limit, nullptr, 10);
         const int shown = static_cast<int>(minutes < 0 || minutes > 1000000 ? 0 : minutes);
-        // Deadline 0 means none, so one second past now stands for 0 minutes.
+        // 0 stands for no limit, also under a test clock at 0.
         deadline_ = BSS1_GetTime() + static_cast<int64_t>(shown) * 60;
         if (deadline_ == 0) deadline_ = 1;
         consoleMessage("Dispatch time limit set to %d minutes\n", shown);

@@ -14,6 +14,7 @@
 #include "driver_run.h"
 #include "pyl/pyl.h"
 #include "wub_command_line.h"
+#include "wub_file_transfer_driver.h"
 #include "wub_test_support.h"
 
 namespace {
@@ -29,17 +30,6 @@ constexpr const char* kDirectory =
     "service|FTSendService|0|1,QFTSEND@QMX@NETQ@MQSeries,FTSENDSERVER,COMP\n"
     "format|pylMsg00000001|0|0|0\n"
     "format|pylMsg00000002|0|0|0\n";
-
-PYLMSG freshMessage() {
-  PYLMSG message;
-  std::memset(&message, 0, sizeof message);
-  message.Signature = PYLMSG_SIGNATURE;
-  message.Version = 3;
-  message.Priority = message.Persistence = message.Format = message.Feedback = -2;
-  message.Expiry = message.CodePage = message.Encoding = -2;
-  message.BackoutCount = -1;
-  return message;
-}
 
 std::string lastError() {
   PYLERROR error{};
@@ -81,7 +71,7 @@ class AnsweringServer {
       return;
     }
     PYLSYNC sync{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};
-    PYLMSG request = freshMessage();
+    PYLMSG request = WUB_ClientMessage();
     PYLGETOPT options{};
     options.Signature = PYLGETOPT_SIGNATURE;
     options.Version = 3;
@@ -94,7 +84,7 @@ class AnsweringServer {
       request_.assign(static_cast<const char*>(request.MsgBuffer.pBuffer),
                       static_cast<size_t>(request.MsgLen));
       pylFreeBuffer(server, &request.MsgBuffer);
-      PYLMSG response = freshMessage();
+      PYLMSG response = WUB_ClientMessage();
       response.MsgLen = static_cast<int32_t>(answer_.size());
       response.MsgBuffer =
           PYLBUFFER{0, static_cast<uint32_t>(answer_.size()), const_cast<char*>(answer_.data())};
