@@ -12,10 +12,10 @@ WUB_Status WUB_XML::insertFileTransferFileListResults(const WUB_FileList* list, 
     if (result != WUB_Success) break;
     // The transfer status: a delete status posted later does not hide it.
     const WUB_Status file = element->transferStatus();
-    result = insertFileTransferFileResults(
-        element->sourceFilename(), getStatusText(file), getStatusMessage(file),
-        element->errorValue(), element->errorInfo(), element->fileStats().filesize,
-        element->datagramCount(), index++);
+    result = insertFileTransferFileResults(element->sourceFilename(), getStatusText(file),
+                                           getStatusMessage(file), element->errorValue(),
+                                           element->errorInfo(), element->fileStats().filesize,
+                                           element->datagramCount(), index++);
   }
   return result;
 }

@@ -19,8 +19,8 @@ TEST(FileListResults, EachFileOnceInListOrderWithItsStatus) {
   std::ofstream(dir.path() / "a.txt") << "aaaa";
   std::ofstream(dir.path() / "b.txt") << "bb";
   WUB_FileList list(nullptr);
-  ASSERT_EQ(list.addDirectory("*", dir.path().c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0,
-                              0, false),
+  ASSERT_EQ(list.addDirectory("*", dir.path().c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0, 0,
+                              false),
             WUB_Success);
   ASSERT_EQ(list.addSendFile("c.txt", dir.path().c_str(), nullptr, nullptr, nullptr, 0, nullptr, 0,
                              0, 0, WUB_InitTransfer, false, 0, false),
@@ -60,9 +60,8 @@ TEST(FileListResults, EachFileOnceInListOrderWithItsStatus) {
     SCOPED_TRACE(i);
     ASSERT_EQ(reader.getArrayPosition("Results.Filelist.File", i), WUB_Success);
     const auto child = [&](const char* name) {
-      return reader.getArrayElementValue(name, &value, &length) == WUB_Success
-                 ? std::string(value)
-                 : std::string();
+      return reader.getArrayElementValue(name, &value, &length) == WUB_Success ? std::string(value)
+                                                                               : std::string();
     };
     EXPECT_EQ(child("Filename"), files[i].name);
     EXPECT_EQ(child("Filesize"), files[i].size);
