@@ -76,10 +76,10 @@ WUB_Status WUB_FileList::addSendFile(const char* sourceFilename, const char* sou
   ++fileCount_;
   if (elementFlags & WUB_FE_SENT) ++sentCount_;
   if (added != nullptr) *added = file;
-  WUB_Status status = file->initSendObject(
-      static_cast<uint16_t>(fileCount_ - 1), sourceFilename, sourcePath, volumeSerial,
-      targetFilename, targetPath, handle, restart, options, elementFlags, expiry, parameters_,
-      fileSystemType, relativePath);
+  WUB_Status status =
+      file->initSendObject(static_cast<uint16_t>(fileCount_ - 1), sourceFilename, sourcePath,
+                           volumeSerial, targetFilename, targetPath, handle, restart, options,
+                           elementFlags, expiry, parameters_, fileSystemType, relativePath);
   if (status != WUB_Success) {
     setError(status, __FILE__, "addSendFile", __LINE__, 0, 0, file->getLastErrorValue());
   } else if (initialStatus != WUB_InitTransfer) {
@@ -135,8 +135,7 @@ WUB_Status WUB_FileList::addDirectory(const char* pattern, const char* directory
 }
 
 WUB_Status WUB_FileList::scanDirectory(const char* directory, const char* pattern,
-                                       const char* targetPath, uint32_t options,
-                                       uint32_t expiry) {
+                                       const char* targetPath, uint32_t options, uint32_t expiry) {
   WUB_Status status = processFileList(directory, orStar(pattern), targetPath, options, expiry);
   if (status == WUB_Success && (listFlags_ & WUB_FL_RECURSIVE))
     status = processDirectoryList(directory, pattern, targetPath, options, expiry);
@@ -151,8 +150,8 @@ WUB_Status WUB_FileList::processFileList(const char* directory, const char* patt
     return WUB_Success;
   for (const std::string& name : names) {
     const WUB_Status status =
-        addSendFile(name.c_str(), directory, nullptr, name.c_str(), targetPath, 0, nullptr,
-                    options, 0, expiry, WUB_InitTransfer, false, WUB_FS_HIERARCHICAL, false);
+        addSendFile(name.c_str(), directory, nullptr, name.c_str(), targetPath, 0, nullptr, options,
+                    0, expiry, WUB_InitTransfer, false, WUB_FS_HIERARCHICAL, false);
     if (status != WUB_Success) return status;
   }
   return WUB_Success;
@@ -239,8 +238,8 @@ WUB_Status WUB_FileList::postDeleteStatus(uint32_t handle, WUB_Status status,
   WUB_FileListElement* found = findFileListElement(handle);
   if (element != nullptr) *element = found;
   if (found == nullptr) return WUB_FileElementNotFound;
-  const bool counted = found->deleteStatus() != WUB_InitDelete &&
-                       found->deleteStatus() != WUB_FileDeletePending;
+  const bool counted =
+      found->deleteStatus() != WUB_InitDelete && found->deleteStatus() != WUB_FileDeletePending;
   const WUB_Status posted = found->postDeleteStatus(status, errorValue, errorInfo);
   if (posted == WUB_Success && !counted) ++deletePostedCount_;
   return posted;

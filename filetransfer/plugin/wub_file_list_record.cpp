@@ -42,8 +42,7 @@ bool putText(uint8_t* at, size_t width, const std::string& text) {
 bool getText(const uint8_t* at, size_t width, std::string* text) {
   const void* end = std::memchr(at, 0, width);
   if (end == nullptr) return false;
-  text->assign(reinterpret_cast<const char*>(at),
-               static_cast<const uint8_t*>(end) - at);
+  text->assign(reinterpret_cast<const char*>(at), static_cast<const uint8_t*>(end) - at);
   return true;
 }
 

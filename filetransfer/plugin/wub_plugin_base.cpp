@@ -241,6 +241,8 @@ WUB_Status WUB_PluginBase::jettisonMessage(const uint8_t* tid, uint32_t code, co
                                            const char* text4) {
   RAS1_DEFINE_FUNCTION(trace);
   traceTID(&trace, __LINE__, "jettisonMessage", tid);
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+    RAS1_Printf(&trace, __LINE__, "jettison code %.08X", code);
   TidCopy copy(tid);
   const int answer = raiseException(shell_, copy.bytes, code, text1, text2, text3, text4);
   if (answer != 0 && (RAS1_Level(&trace) & WUB_TRACE_ERROR))

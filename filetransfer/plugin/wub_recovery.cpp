@@ -144,8 +144,8 @@ WUB_Status WUB_Recovery::processRestart(XactDescTag* entry, bool transactional) 
                        dispatchRecord(*entry, record.get(), length, transactional));
 }
 
-WUB_Status WUB_Recovery::dispatchRecord(const XactDescTag&, const uint8_t* record,
-                                        uint32_t length, bool transactional) {
+WUB_Status WUB_Recovery::dispatchRecord(const XactDescTag&, const uint8_t* record, uint32_t length,
+                                        bool transactional) {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_RecoveryHeader header;
   std::memcpy(&header, record, sizeof header);
@@ -215,8 +215,7 @@ WUB_Status WUB_Recovery::checkpointRecoveryRecord(const uint8_t* tid, uint32_t k
     return setError(WUB_InvalidMsgFormat, __FILE__, "checkpointRecoveryRecord", __LINE__,
                     record->recordLength);
   record->version = WUB_RECOVERY_VERSION;
-  return plugin_->setTransactionData(tid, key, record,
-                                     static_cast<uint32_t>(record->recordLength));
+  return plugin_->setTransactionData(tid, key, record, static_cast<uint32_t>(record->recordLength));
 }
 
 WUB_Status WUB_Recovery::checkpointFilelist(const uint8_t* tid, uint32_t key,
@@ -232,8 +231,7 @@ WUB_Status WUB_Recovery::checkpointFilelist(const uint8_t* tid, uint32_t key,
   if (status != WUB_Success)
     return setError(status, __FILE__, "checkpointFilelist", __LINE__, 0, 0, nullptr,
                     "file list does not fit its record");
-  return plugin_->setTransactionData(tid, key, record.data(),
-                                     static_cast<uint32_t>(record.size()));
+  return plugin_->setTransactionData(tid, key, record.data(), static_cast<uint32_t>(record.size()));
 }
 
 WUB_Status WUB_Recovery::recoverFileList(const uint8_t* tid, uint32_t key,

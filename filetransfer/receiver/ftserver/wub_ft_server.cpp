@@ -6,10 +6,10 @@
 
 #include "saq/res1.h"
 #include "wub_compression.h"
+#include "wub_global_parameters.h"
 #include "wub_ldap_parameters.h"
 #include "wub_log.h"
 #include "wub_nls.h"
-#include "wub_global_parameters.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
 #include "wub_trace.h"
@@ -19,7 +19,6 @@
 RAS1_DEFINE_UNIT("wub");
 
 namespace {
-
 
 bool emptyTID(const uint8_t* tid) { return tid[0] == 0; }
 
@@ -122,9 +121,8 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
     std::memcpy(transfer_.clientTID, hdr->requestTID, sizeof transfer_.clientTID);
     if (request) {
       transfer_.serverFlags |= WUB_SRV_ALL_DATAGRAMS;
-      return WUB_TraceExit(&trace, __LINE__, checkCompletion() == WUB_FileTransferComplete
-                                                 ? serverStatus()
-                                                 : status);
+      return WUB_TraceExit(&trace, __LINE__,
+                           checkCompletion() == WUB_FileTransferComplete ? serverStatus() : status);
     }
     if (plugin_ != nullptr && transaction != nullptr) {
       plugin_->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
@@ -133,7 +131,7 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
     return WUB_TraceExit(&trace, __LINE__, status);
   }
   WUB_Status result = restarted() || transfer_.totalDataMessagesReceived == 0 ? initRequest(hdr)
-                                                                               : checkCompletion();
+                                                                              : checkCompletion();
   if (request) {
     WUB_Status committed = plugin_->commitMessages(transfer_.requestTID);
     // A final status of the file stays final; only a failed commit replaces it.
@@ -176,7 +174,8 @@ WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr*) {
     sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
     transfer_.serverFlags |= WUB_SRV_COMPLETED;
     result = WUB_FileTransferComplete;
-  } else {
+  } else if (!(isRequest() && (flags & WUB_FD_LOAD_BALANCE))) {
+    // A load-balance probe writes nothing, so it opens nothing either.
     setServerStatus(openFile());
     if (emptyTID(transfer_.datagramStorageTID)) createDatagramStorageTID();
   }
@@ -285,17 +284,19 @@ WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type) {
   consoleMessage("Sending %s Response to \"%s\" for \"%s\"\n", label, fd.sourceBE,
                  fd.sourceFilename);
   traceResponse(response_);
-  result = plugin_->sendResponse(yixPlugInResponse, transfer_.requestTID, WUB_SEND_COMMIT, responseMessage_,
-                                 WUB_RECEIVE_RESPONSE_SIZE);
+  result = plugin_->sendResponse(yixPlugInResponse, transfer_.requestTID, WUB_SEND_COMMIT,
+                                 responseMessage_, WUB_RECEIVE_RESPONSE_SIZE);
   return WUB_TraceExit(&trace, __LINE__, result);
 }
 
 WUB_Status WUB_VelaFTServer::checkCompletion() {
   RAS1_DEFINE_FUNCTION(trace);
-  if (transfer_.serverFlags & WUB_SRV_COMPLETED) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  if (transfer_.serverFlags & WUB_SRV_COMPLETED)
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   const uint32_t both = WUB_SRV_ALL_DATAGRAMS | WUB_SRV_REQUEST_RECEIVED;
   if ((transfer_.serverFlags & both) != both) {
-    if ((transfer_.serverFlags & WUB_SRV_ALL_DATAGRAMS) && (RAS1_Level(&trace) & WUB_TRACE_DETAIL)) {
+    if ((transfer_.serverFlags & WUB_SRV_ALL_DATAGRAMS) &&
+        (RAS1_Level(&trace) & WUB_TRACE_DETAIL)) {
       RAS1_Printf(&trace, __LINE__, "Transfer complete but request not yet received");
     }
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);

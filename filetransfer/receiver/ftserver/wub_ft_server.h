@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "wub_datagram_checks.h"
 #include "wub_dynamic_allocation.h"
 #include "wub_file.h"
 #include "wub_path.h"
@@ -47,8 +48,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   // the file is in progress, else its final status.
   WUB_Status setupRequest(yixTransaction* transaction, const WUB_Hdr* hdr, uint8_t* message,
                           size_t size);
-  WUB_Status setupRequest(yixTransaction* transaction, const WUB_Hdr* hdr,
-                          yixVelaMessage* message);
+  WUB_Status setupRequest(yixTransaction* transaction, const WUB_Hdr* hdr, yixVelaMessage* message);
   // Every later data datagram of the file.
   WUB_Status processDatagram(const WUB_Hdr* hdr, yixVelaMessage* message,
                              const uint8_t datagramTID[24]);
@@ -150,8 +150,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   uint8_t responseMessage_[WUB_RECEIVE_RESPONSE_SIZE] = {};
   yixTransaction* requestTransaction_ = nullptr;
   uint32_t alias_ = 0;
-  std::unique_ptr<uint8_t[]> decompressBuffer_;
-  uint32_t decompressBufferSize_ = 0;
+  WUB_ExpansionBuffer expansion_;
   uint32_t totalDatagrams_ = 0;
   uint32_t compressedBytes_ = 0;
   uint32_t openOptions_ = 0;

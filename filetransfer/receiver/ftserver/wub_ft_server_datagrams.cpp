@@ -5,23 +5,17 @@
 #include <vector>
 
 #include "wub_compression.h"
+#include "wub_datagram_checks.h"
 #include "wub_ft_server.h"
+#include "wub_global_parameters.h"
 #include "wub_ldap_parameters.h"
 #include "wub_nls.h"
-#include "wub_global_parameters.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
 #include "wub_trace.h"
 #include "yixfw320/yix_messages.h"
 
 RAS1_DEFINE_UNIT("wub");
-
-namespace {
-
-// The highest datagram number a peer may use (the cancel marker is above).
-constexpr uint32_t kMaxDatagramNumber = WUB_CANCELLED_DATAGRAMS - 1;
-
-}  // namespace
 
 uint32_t WUB_VelaFTServer::maxDataMessageSize() const {
   const WUB_LDAPParameters* parms = parameters();
@@ -62,12 +56,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   }
   const uint32_t n = dataDescriptor_.sequence;
   const uint32_t announced = dataDescriptor_.totalDatagrams;
-  if (status == WUB_Success &&
-      (n == 0 || n > kMaxDatagramNumber ||
-       (announced != 0 && announced != WUB_CANCELLED_DATAGRAMS && n > announced) ||
-       (totalDatagrams_ != 0 && n > totalDatagrams_))) {
-    status = WUB_InvalidMsgFormat;
-  }
+  if (status == WUB_Success) status = WUB_CheckDatagramNumber(dataDescriptor_, totalDatagrams_);
   if (status != WUB_Success) {
     // A datagram that cannot be placed is not counted; its failure is the file's.
     setServerStatus(setError(status, __FILE__, "processDatagram", __LINE__, 0, 0,
@@ -83,8 +72,8 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     transfer_.serverFlags |= WUB_SRV_REQUEST_RECEIVED;
     consoleMessage("Transfer Cancelled\n");
   }
-  consoleMessage("Datagram #%d received from \"%s\" for \"%s\"\n", static_cast<int>(n),
-                 fd.sourceBE, fd.targetFilename);
+  consoleMessage("Datagram #%d received from \"%s\" for \"%s\"\n", static_cast<int>(n), fd.sourceBE,
+                 fd.targetFilename);
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
     RAS1_Printf(&trace, __LINE__, "Sequence: %d, %d records", static_cast<int>(n),
                 static_cast<int>(dataDescriptor_.recordCount));
@@ -118,7 +107,8 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     RAS1_Printf(&trace, __LINE__, "totalDataMessagesReceived = %d",
                 static_cast<int>(transfer_.totalDataMessagesReceived));
   }
-  if ((cancelled || (totalDatagrams_ != 0 && transfer_.totalDataMessagesReceived >= totalDatagrams_)) &&
+  if ((cancelled ||
+       (totalDatagrams_ != 0 && transfer_.totalDataMessagesReceived >= totalDatagrams_)) &&
       !(transfer_.serverFlags & WUB_SRV_COMPLETED)) {
     transfer_.serverFlags |= WUB_SRV_ALL_DATAGRAMS;
     if (response_.status == WUB_Success) setServerStatus(processOutOfSequenceDatagrams());
@@ -199,8 +189,7 @@ WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* me
   checkpointTransfer();
   std::vector<WUB_DataRecordView> records;
   WUB_DataDescriptor dd{};
-  WUB_Status status =
-      readDatagramRecords(hdr, message, size, maxDataMessageSize(), &dd, &records);
+  WUB_Status status = readDatagramRecords(hdr, message, size, maxDataMessageSize(), &dd, &records);
   if (status != WUB_Success) {
     return WUB_TraceExit(&trace, __LINE__,
                          setError(status, __FILE__, "processDatagramData", __LINE__, 0, 0,
@@ -231,33 +220,26 @@ WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
     }
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
-  if (decompressBufferSize_ < dr.originalLength) {
-    const uint32_t size = std::max(dr.originalLength, maxDataMessageSize());
-    decompressBuffer_.reset(new (std::nothrow) uint8_t[size]());
-    decompressBufferSize_ = decompressBuffer_ ? size : 0;
-    if (!decompressBuffer_) {
-      return WUB_TraceExit(&trace, __LINE__,
-                           setError(WUB_NoMemory, __FILE__, "processRecord", __LINE__, 0, 0,
-                                    nullptr, "Unable to Allocate Storage"));
-    }
-  }
   if (dr.dataLength == 0) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
-  const uint8_t* bytes = data;
-  uint32_t length = dr.dataLength;
   if (dr.originalLength != 0) {
     transfer_.totalDataBytesReceived += dr.originalLength;
     compressedBytes_ += dr.dataLength;
-    WUB_Status status = compression()->decompressBuffer(
-        data, decompressBuffer_.get(), decompressBufferSize_, dr.dataLength, dr.originalLength);
-    if (status != WUB_Success) {
-      return WUB_TraceExit(&trace, __LINE__,
-                           setError(WUB_CompressionError, __FILE__, "processRecord", __LINE__, 0,
-                                    0, transfer_.fileDescriptor.targetFilename));
-    }
-    bytes = decompressBuffer_.get();
-    length = dr.originalLength;
   } else {
     transfer_.totalDataBytesReceived += dr.dataLength;
+  }
+  const uint8_t* bytes = nullptr;
+  uint32_t length = 0;
+  WUB_Status expanded =
+      WUB_ExpandRecord(*compression(), dr, data, maxDataMessageSize(), expansion_, &bytes, &length);
+  if (expanded == WUB_NoMemory) {
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(WUB_NoMemory, __FILE__, "processRecord", __LINE__, 0, 0, nullptr,
+                                  "Unable to Allocate Storage"));
+  }
+  if (expanded != WUB_Success) {
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(WUB_CompressionError, __FILE__, "processRecord", __LINE__, 0, 0,
+                                  transfer_.fileDescriptor.targetFilename));
   }
   WUB_Status status = writeFile(hdr, bytes, length);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
@@ -336,7 +318,8 @@ WUB_Status WUB_VelaFTServer::writeFile(const WUB_Hdr* hdr, const uint8_t* data, 
 
 WUB_Status WUB_VelaFTServer::checkpointTransfer() {
   if (transfer_.requestTID[0] == 0 || plugin_ == nullptr) return WUB_Success;
-  if (file_ && outputName()[0] != '\0') WUB_File::queryFileStats(outputName(), &transfer_.fileStats);
+  if (file_ && outputName()[0] != '\0')
+    WUB_File::queryFileStats(outputName(), &transfer_.fileStats);
   transfer_.transferStatus = response_.status;
   traceRecoveryRecord();
   WUB_Recovery* recovery = plugin_->recovery();
@@ -356,14 +339,16 @@ void WUB_VelaFTServer::traceRecoveryRecord() const {
   RAS1_Printf(&trace, __LINE__, "  version %u type %u length %u", r.version, r.recordType,
               r.recordLength);
   RAS1_Printf(&trace, __LINE__, "  fileStats %u/%u", r.fileStats.filesize, r.fileStats.timestamp);
-  RAS1_Printf(&trace, __LINE__, "  requestTID \"%.24s\"", reinterpret_cast<const char*>(r.requestTID));
+  RAS1_Printf(&trace, __LINE__, "  requestTID \"%.24s\"",
+              reinterpret_cast<const char*>(r.requestTID));
   RAS1_Printf(&trace, __LINE__, "  trans \"%s\" \"%.24s\"", r.trans.businessService,
               reinterpret_cast<const char*>(r.trans.tid));
   RAS1_Printf(&trace, __LINE__, "  datagramStorageTID \"%.24s\"",
               reinterpret_cast<const char*>(r.datagramStorageTID));
   RAS1_Printf(&trace, __LINE__, "  datagramTID \"%.24s\"",
               reinterpret_cast<const char*>(r.datagramTID));
-  RAS1_Printf(&trace, __LINE__, "  clientTID \"%.24s\"", reinterpret_cast<const char*>(r.clientTID));
+  RAS1_Printf(&trace, __LINE__, "  clientTID \"%.24s\"",
+              reinterpret_cast<const char*>(r.clientTID));
   RAS1_Printf(&trace, __LINE__, "  requestTimestamp %u transferStatus %d", r.requestTimestamp,
               static_cast<int>(r.transferStatus));
   RAS1_Printf(&trace, __LINE__, "  messages %u received %u written %u processed %u",

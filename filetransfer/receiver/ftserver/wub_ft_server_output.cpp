@@ -50,9 +50,9 @@ bool WUB_VelaFTServer::clearTargetPassword(char* out) {
   out[0] = '\0';
   if (fd.targetPassword[0] == '\0') return true;
   size_t length = 0;
-  WUB_Status status = WUB_UnscramblePassword(
-      reinterpret_cast<const uint8_t*>(fd.targetPassword), strnlen(fd.targetPassword, 64),
-      WUB_PasswordKey(), WUB_DrepChar(senderDrep_), out, &length);
+  WUB_Status status = WUB_UnscramblePassword(reinterpret_cast<const uint8_t*>(fd.targetPassword),
+                                             strnlen(fd.targetPassword, 64), WUB_PasswordKey(),
+                                             WUB_DrepChar(senderDrep_), out, &length);
   if (status != WUB_Success || length >= WUB_PASSWORD_FIELD) {
     out[0] = '\0';
     setServerStatus(setError(WUB_InvalidPassword, __FILE__, "setupPath", __LINE__, 0, 0,
@@ -113,13 +113,13 @@ WUB_Status WUB_VelaFTServer::setupPath() {
   }
   transfer_.fileSpecs.fileSystem = WUB_FS_HIERARCHICAL;
   std::string qualified;
-  status = WUB_Path::buildQualifiedFilename(fd.targetFilename, effectivePath_.c_str(), &qualified,
-                                            0);
+  status =
+      WUB_Path::buildQualifiedFilename(fd.targetFilename, effectivePath_.c_str(), &qualified, 0);
   if (status == WUB_Success && fd.targetFilename[0] == '\0') status = WUB_InvalidPath;
   if (status != WUB_Success) {
-    return WUB_TraceExit(&trace, __LINE__,
-                         setError(status, __FILE__, "setupPath", __LINE__, 0, 0,
-                                  fd.targetFilename));
+    return WUB_TraceExit(
+        &trace, __LINE__,
+        setError(status, __FILE__, "setupPath", __LINE__, 0, 0, fd.targetFilename));
   }
   // The output must lie inside a configured folder, with no link on the way.
   confinementRoot_.clear();
@@ -144,9 +144,9 @@ WUB_Status WUB_VelaFTServer::setupPath() {
   if (fd.flags & WUB_FD_CREATE_PATH) {
     status = WUB_Path::createFullPath(effectivePath_.c_str());
     if (status != WUB_Success) {
-      return WUB_TraceExit(&trace, __LINE__,
-                           setError(status, __FILE__, "setupPath", __LINE__, 0, 0,
-                                    effectivePath_.c_str()));
+      return WUB_TraceExit(
+          &trace, __LINE__,
+          setError(status, __FILE__, "setupPath", __LINE__, 0, 0, effectivePath_.c_str()));
     }
   }
   // A new file is written beside its target under the transfer's name.
@@ -162,9 +162,9 @@ WUB_Status WUB_VelaFTServer::setupPath() {
                          std::to_string(transfer_.transactionIndex) + ".part";
     confined = WUB_Path::confine(confinementRoot_.c_str(), temporaryFilename_.c_str(), nullptr);
     if (confined != WUB_Success) {
-      return WUB_TraceExit(&trace, __LINE__,
-                           setError(confined, __FILE__, "setupPath", __LINE__, 0, 0,
-                                    temporaryFilename_.c_str()));
+      return WUB_TraceExit(
+          &trace, __LINE__,
+          setError(confined, __FILE__, "setupPath", __LINE__, 0, 0, temporaryFilename_.c_str()));
     }
   }
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
@@ -200,8 +200,8 @@ WUB_Status WUB_VelaFTServer::verifyFile() {
   }
   // Appending changes an existing file too: only OverwriteFiles allows it.
   if (existed && (parms == nullptr || !(parms->flags() & WUB_LDAP_OVERWRITE))) {
-    return setServerStatus(setError(WUB_OutputFileExists, __FILE__, "verifyFile", __LINE__, 0, 0,
-                                    qualifiedFilename_));
+    return setServerStatus(
+        setError(WUB_OutputFileExists, __FILE__, "verifyFile", __LINE__, 0, 0, qualifiedFilename_));
   }
   if (existed && (fd.flags & WUB_FD_APPEND)) appendBase_ = transfer_.fileStats.filesize;
   return serverStatus();
@@ -286,8 +286,8 @@ WUB_Status WUB_VelaFTServer::openFile() {
     if (hasEffectivePath_ && !effectivePath_.empty()) {
       WUB_Status pathStatus = WUB_Path::testPath(effectivePath_.c_str(), 0);
       if (pathStatus != WUB_Success) {
-        response_.status = setError(pathStatus, __FILE__, "openFile", __LINE__, 0, 0,
-                                    effectivePath_.c_str());
+        response_.status =
+            setError(pathStatus, __FILE__, "openFile", __LINE__, 0, 0, effectivePath_.c_str());
       }
     }
   } else if (openOptions_ == WUB_OPEN_UPDATE) {
@@ -303,12 +303,11 @@ WUB_Status WUB_VelaFTServer::commitOutputFile() {
     WUB_Status closed = file_->closeFile();
     if (closed != WUB_Success) return WUB_TraceExit(&trace, __LINE__, setError(*file_));
   }
-  WUB_Status status =
-      WUB_Path::confine(confinementRoot_.c_str(), qualifiedFilename_, nullptr);
+  WUB_Status status = WUB_Path::confine(confinementRoot_.c_str(), qualifiedFilename_, nullptr);
   if (status != WUB_Success) {
-    return WUB_TraceExit(&trace, __LINE__,
-                         setError(status, __FILE__, "commitOutputFile", __LINE__, 0, 0,
-                                  qualifiedFilename_));
+    return WUB_TraceExit(
+        &trace, __LINE__,
+        setError(status, __FILE__, "commitOutputFile", __LINE__, 0, 0, qualifiedFilename_));
   }
   const WUB_LDAPParameters* parms = parameters();
   const bool replace = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);

@@ -130,7 +130,8 @@ WUB_Status WUB_VelaFTServer::verifyRestartDatagram(uint32_t fileSize, uint32_t d
     RAS1_Printf(&trace, __LINE__, "fileSize %u dataLength %u totalDataBytesWritten %u", fileSize,
                 dataLength, transfer_.totalDataBytesWritten);
   }
-  if (fileSize == transfer_.totalDataBytesWritten) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  if (fileSize == transfer_.totalDataBytesWritten)
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (static_cast<uint64_t>(dataLength) + transfer_.totalDataBytesWritten == fileSize) {
     return WUB_TraceExit(&trace, __LINE__, WUB_SkipDatagram);
   }
@@ -173,8 +174,8 @@ WUB_Status WUB_VelaFTServer::mergeAllocParms() {
   text("allocDASDUnit", a.allocDASDUnit, d.allocDASDUnit, sizeof a.allocDASDUnit);
   text("allocDsOrg", a.allocDsOrg, d.allocDsOrg, sizeof a.allocDsOrg);
   text("allocVolumeSerial", a.allocVolumeSerial, d.allocVolumeSerial, sizeof a.allocVolumeSerial);
-  const bool defaultUnit = std::strcmp(a.allocSpaceUnit, d.allocSpaceUnit) == 0 ||
-                           a.allocSpaceUnit[0] == '\0';
+  const bool defaultUnit =
+      std::strcmp(a.allocSpaceUnit, d.allocSpaceUnit) == 0 || a.allocSpaceUnit[0] == '\0';
   text("allocSpaceUnit", a.allocSpaceUnit, d.allocSpaceUnit, sizeof a.allocSpaceUnit);
   text("allocMgmtClass", a.allocMgmtClass, d.allocMgmtClass, sizeof a.allocMgmtClass);
   text("allocStorageClass", a.allocStorageClass, d.allocStorageClass, sizeof a.allocStorageClass);

@@ -63,9 +63,8 @@ void walkVSAM(RecordWalk& w, WUB_VSAMAllocParms& v) {
   w.bytes(c.reservedArea, sizeof c.reservedArea);
   walkFlags(w, c.flags);
   w.skip(1);
-  for (uint32_t* n : {&c.bufferSpace, &c.CISize, &c.maxRecordSize, &c.avgRecordSize,
-                      &c.CIFreeSpace, &c.CAFreeSpace, &c.RKP, &c.keyLength, &c.primary,
-                      &c.secondary}) {
+  for (uint32_t* n : {&c.bufferSpace, &c.CISize, &c.maxRecordSize, &c.avgRecordSize, &c.CIFreeSpace,
+                      &c.CAFreeSpace, &c.RKP, &c.keyLength, &c.primary, &c.secondary}) {
     w.u32(n);
   }
   WUB_VSAMData& d = v.data;
@@ -74,9 +73,8 @@ void walkVSAM(RecordWalk& w, WUB_VSAMAllocParms& v) {
   w.text(d.owner, sizeof d.owner);
   walkFlags(w, d.flags);
   w.skip(3);
-  for (uint32_t* n : {&d.bufferSpace, &d.CIFreeSpace, &d.CAFreeSpace, &d.CISize,
-                      &d.maxRecordSize, &d.avgRecordSize, &d.RKP, &d.keyLength, &d.primary,
-                      &d.secondary}) {
+  for (uint32_t* n : {&d.bufferSpace, &d.CIFreeSpace, &d.CAFreeSpace, &d.CISize, &d.maxRecordSize,
+                      &d.avgRecordSize, &d.RKP, &d.keyLength, &d.primary, &d.secondary}) {
     w.u32(n);
   }
   WUB_VSAMIndex& x = v.index;
@@ -105,8 +103,8 @@ void walkRecord(RecordWalk& w, WUB_TransferRecord& r) {
   // The transformed password: raw bytes of its field.
   w.bytes(reinterpret_cast<uint8_t*>(fd.targetPassword), sizeof fd.targetPassword);
   w.at(3044);
-  for (uint32_t* n : {&fd.flags, &fd.debugFlags, &fd.fileSize, &fd.blockSize, &fd.fileSpecHandle,
-                      &fd.reserved}) {
+  for (uint32_t* n :
+       {&fd.flags, &fd.debugFlags, &fd.fileSize, &fd.blockSize, &fd.fileSpecHandle, &fd.reserved}) {
     w.u32(n);
   }
   WUB_ExtendedFileDescriptor& efd = r.extendedFileDescriptor;
@@ -142,9 +140,9 @@ void walkRecord(RecordWalk& w, WUB_TransferRecord& r) {
   w.at(3508);
   w.u32(&r.requestTimestamp);
   w.s32(&r.transferStatus);
-  for (uint32_t* n : {&r.totalDataMessagesReceived, &r.totalDataBytesReceived,
-                      &r.totalDataBytesWritten, &r.totalInputBytesProcessed, &r.eofPosition,
-                      &r.lastCompletedMsgNumber, &r.serverFlags}) {
+  for (uint32_t* n :
+       {&r.totalDataMessagesReceived, &r.totalDataBytesReceived, &r.totalDataBytesWritten,
+        &r.totalInputBytesProcessed, &r.eofPosition, &r.lastCompletedMsgNumber, &r.serverFlags}) {
     w.u32(n);
   }
   w.s16(&r.transactionIndex);

@@ -24,18 +24,18 @@
 #include "yixfw320/yix_dispatcher.h"
 #include "yixfw320/yix_id_generator.h"
 #include "yixfw320/yix_plugin_synchronizer.h"
+#include "yixfw320/yix_role_threads.h"
 
 namespace wub_test {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-class ReceiverTest : public yix_test::ReportingTest {
+class ReceiverTest : public ReportingTest {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
     folder_ = yix_test::prepareQueueManager("wubrcv");
-    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/ftserver/tests/receiver_directory.txt",
-           1);
+    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/ftserver/tests/receiver_directory.txt", 1);
     setenv("WUB_PASSWORDKEY", "receiver-test-key", 1);
     yixIDGenerator::process().yixIDGenInit();
     std::string pattern = "/tmp/wubrcv-out-XXXXXX";
@@ -56,10 +56,9 @@ class ReceiverTest : public yix_test::ReportingTest {
   // folder unless the pairs name one.
   void startDispatcher(Pairs pairs = {}) {
     connector_ = yix_test::connector();
-    config_ = &yix_test::dispatcher(*connector_, "DP",
-                                    {{"WorkQueueCount", "0"},
-                                     {"OpMode", "Asynchronous"},
-                                     {"VelaEMS", "WUBREMS"}});
+    config_ = &yix_test::dispatcher(
+        *connector_, "DP",
+        {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}, {"VelaEMS", "WUBREMS"}});
     yix_test::server(*config_, "SP", {{"VelaBE", "WUBRSERVER"}});
     yixConfigData* values = yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_));
     bool named = false;
@@ -77,7 +76,7 @@ class ReceiverTest : public yix_test::ReportingTest {
     dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
     KString control("WUBRSERVER");
     ASSERT_EQ(0, dispatcher_->start(&control, &library_, nullptr));
-    ASSERT_TRUE(yix_test::pollUntil([this] { return library_.last.load() != nullptr; }));
+    ASSERT_TRUE(pollUntil([this] { return library_.last.load() != nullptr; }));
   }
   void stopDispatcher() {
     if (!dispatcher_) return;
@@ -113,7 +112,11 @@ class ReceiverTest : public yix_test::ReportingTest {
   bool response(WUB_ReceiveResponse* out, int tenthsOfSeconds = 100) {
     for (int i = 0; i < tenthsOfSeconds; ++i) {
       PYLMSG_3 message = yixfwk::defaultMessage();
-      PYLGETOPT options = yix_test::waitingGet(PYLGOPT_ANYTHEME, 100);
+      PYLGETOPT options{};
+      options.Signature = PYLGETOPT_SIGNATURE;
+      options.Version = 3;
+      options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+      options.WaitLen = 100;
       HTHEME theme = 0;
       if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
       if (theme) {

@@ -91,8 +91,12 @@ class TransferMessages {
     if (translate_.translateInputMsgHdr(copy.data(), copy.size(), hdr, true) != WUB_Success) {
       return false;
     }
-    return translate_.translateInputReceiveResponseMsg(hdr, copy.data(), copy.size(), response) ==
-           WUB_Success;
+    if (translate_.translateInputReceiveResponseMsg(hdr, copy.data(), copy.size(), response) !=
+        WUB_Success) {
+      return false;
+    }
+    response->header = *hdr;
+    return true;
   }
 
   const uint8_t* tid() const { return tid_; }

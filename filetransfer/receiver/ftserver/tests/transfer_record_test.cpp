@@ -112,8 +112,9 @@ TEST(TransferRecord, RoundTripsAndNeverStoresTheSourcePassword) {
   WUB_EncodeTransferRecord(back, again.data());
   EXPECT_EQ(out, again);
   EXPECT_STREQ(back.fileDescriptor.targetPath, "sub/dir");
-  EXPECT_EQ(0, std::memcmp(back.fileDescriptor.targetPassword, original.fileDescriptor.targetPassword,
-                           sizeof back.fileDescriptor.targetPassword));
+  EXPECT_EQ(0,
+            std::memcmp(back.fileDescriptor.targetPassword, original.fileDescriptor.targetPassword,
+                        sizeof back.fileDescriptor.targetPassword));
   EXPECT_EQ(back.fileDescriptor.sourcePassword[0], '\0');
   EXPECT_EQ(back.extendedFileDescriptor.codepage, 1047u);
   EXPECT_EQ(back.extendedFileDescriptor.os390Parms.allocLrecl, 80);
