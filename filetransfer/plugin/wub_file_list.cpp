@@ -80,6 +80,9 @@ WUB_Status WUB_FileList::addSendFile(const char* sourceFilename, const char* sou
       file->initSendObject(static_cast<uint16_t>(fileCount_ - 1), sourceFilename, sourcePath,
                            volumeSerial, targetFilename, targetPath, handle, restart, options,
                            elementFlags, expiry, parameters_, fileSystemType, relativePath);
+  // A status the element posted itself (a file that could not be read)
+  // counts in the list too, or the list would wait for it forever.
+  if (file->transferStatus() != WUB_InitTransfer) countPosted(file->transferStatus());
   if (status != WUB_Success) {
     setError(status, __FILE__, "addSendFile", __LINE__, 0, 0, file->getLastErrorValue());
   } else if (initialStatus != WUB_InitTransfer) {
@@ -199,11 +202,15 @@ WUB_Status WUB_FileList::nextFile(WUB_FileListElement* current, WUB_FileListElem
 
 WUB_Status WUB_FileList::postTransferStatus(WUB_FileListElement* element, WUB_Status status,
                                             const char* errorValue, const char* errorInfo) {
+  const WUB_Status posted = element->postTransferStatus(status, errorValue, errorInfo);
+  if (posted == WUB_Success) countPosted(status);
+  return posted;
+}
+
+void WUB_FileList::countPosted(WUB_Status status) {
   if (firstError_ == WUB_Success && status != WUB_Success && status != WUB_FileTransferComplete)
     firstError_ = status;
-  const WUB_Status posted = element->postTransferStatus(status, errorValue, errorInfo);
-  if (posted == WUB_Success) ++postedCount_;
-  return posted;
+  ++postedCount_;
 }
 
 WUB_Status WUB_FileList::postTransferStatus(uint32_t handle, WUB_Status status,

@@ -170,6 +170,7 @@ class WUB_FileList : public WUB_Translate {
 
  private:
   WUB_FileListElement* find(uint32_t handle);
+  void countPosted(WUB_Status status);
 
   std::list<std::unique_ptr<WUB_FileListElement>> elements_;
   WUB_Logon logon_;

@@ -106,6 +106,8 @@ WUB_Status WUB_Recovery::processRestartTIDList(bool purge, bool transactional) {
     if (purge) {
       status = plugin_->processTID(entry.TID, WUB_SEND_COMPLETE);
       consoleMessage("TID \"%.24s\" purged\n", tid);
+      // Ended once: the second pass must not end it again.
+      std::memset(entry.TID, 0, sizeof entry.TID);
       continue;
     }
     const char* state = statusName(entry.Status);
@@ -127,16 +129,15 @@ WUB_Status WUB_Recovery::processRestart(XactDescTag* entry, bool transactional) 
   const WUB_Status read = plugin_->getTransactionData(entry->TID, &record, &length);
   if (read == WUB_UserDataNotFound) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (read != WUB_Success) return WUB_TraceExit(&trace, __LINE__, read);
-  WUB_RecoveryHeader header{};
-  if (length >= sizeof header) std::memcpy(&header, record.get(), sizeof header);
-  if (header.version != WUB_RECOVERY_VERSION) {
+  WUB_RecoveryHeader header;
+  const WUB_Status check = WUB_CheckRecoveryRecord(record.get(), length, &header);
+  if (check == WUB_UnsupportedMessageVersion) {
     consoleMessage("Unsupported Recovery Record Version, %d, Ignored\n", header.version);
     return WUB_TraceExit(&trace, __LINE__, plugin_->processTID(entry->TID, WUB_SEND_COMPLETE));
   }
   // A record whose length disagrees with what is stored is not trusted
   // either: its owner would read past it or miss a part.
-  if (header.recordLength < static_cast<int32_t>(sizeof header) ||
-      static_cast<uint32_t>(header.recordLength) != length) {
+  if (check != WUB_Success) {
     consoleMessage("Invalid Recovery Record Length, %d, Ignored\n", header.recordLength);
     return WUB_TraceExit(&trace, __LINE__, plugin_->processTID(entry->TID, WUB_SEND_COMPLETE));
   }

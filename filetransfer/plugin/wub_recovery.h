@@ -66,6 +66,10 @@ struct WUB_FileListEntry {
   uint32_t handle = 0;
 };
 
+// The head of a stored record: WUB_UnsupportedMessageVersion for another
+// version, WUB_InvalidMsgFormat unless its length is the record's size.
+WUB_Status WUB_CheckRecoveryRecord(const uint8_t* record, size_t size, WUB_RecoveryHeader* header);
+
 // The record of entries; WUB_BufferViolation when a text does not fit its
 // field (never cut), WUB_FileCountError past 32,767 entries.
 WUB_Status WUB_EncodeFileListRecord(const std::vector<WUB_FileListEntry>& entries,

@@ -11,8 +11,10 @@ constexpr uint32_t kReport = 0xA85;
 constexpr uint32_t kJettison = kReport | YIX_ACTION_EMS;
 constexpr uint32_t kNotice = 0xA89;
 
-#define WUB_REJECT {kReport, kReport, kReport, 0xAA5, kJettison}
-#define WUB_NOTICE {kNotice, kNotice, kNotice, kNotice, kNotice}
+#define WUB_REJECT \
+  { kReport, kReport, kReport, 0xAA5, kJettison }
+#define WUB_NOTICE \
+  { kNotice, kNotice, kNotice, kNotice, kNotice }
 
 const yixXcptDesc kDescriptions[] = {
     {0xA0000064, WUB_REJECT,

@@ -19,8 +19,8 @@ struct SortCase {
   const char* name;
   yix_cid_type kind;
   const char* data;
-  const char* console;  // expected console text, or null
-  const char* note;     // what reached a handler, or null
+  const char* console;   // expected console text, or null
+  const char* note;      // what reached a handler, or null
   const char* jettison;  // the rejection code traced, or null
 };
 
@@ -152,8 +152,7 @@ TEST_F(PluginBaseTest, TransactionDataByKeyStoredOrInMemory) {
       SCOPED_TRACE(read.key);
       ASSERT_EQ(plugin.getTransactionData(tid, read.key, &buffer, &length), WUB_Success);
       ASSERT_NE(buffer, nullptr);
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.get()), length),
-                read.expected);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.get()), length), read.expected);
     }
     // The keyless form is key 0; asked for the length alone it allocates nothing.
     buffer.reset();

@@ -180,9 +180,8 @@ class PluginDispatcherTest : public ::testing::Test {
   // Dispatcher "DP" with the server "SP" and the synchronizer "P", whose
   // element carries the connector settings.
   void startDispatcher(const char* mode, yix_test::Pairs settings = {}) {
-    config_ = &yix_test::dispatcher(*connector_, "DP",
-                                    {{"WorkQueueCount", "0"}, {"OpMode", mode},
-                                     {"VelaEMS", "YIXRLEMS"}});
+    config_ = &yix_test::dispatcher(
+        *connector_, "DP", {{"WorkQueueCount", "0"}, {"OpMode", mode}, {"VelaEMS", "YIXRLEMS"}});
     yix_test::server(*config_, "SP", {{"VelaBE", "YIXRLSERVER"}});
     yixConfigData* values = yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_));
     yixConfigBuilder::setPair(values, "BusinessServiceName", "WUBTEST");
@@ -210,8 +209,8 @@ class PluginDispatcherTest : public ::testing::Test {
         PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
     if (datagram) message.MsgType = PYLMSGTYPE_DATAGRAM;
     HTHEME theme = 0;
-    ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_,
-                              datagram ? nullptr : &theme))
+    ASSERT_TRUE(
+        pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, datagram ? nullptr : &theme))
         << yix_test::lastErrorText();
     ASSERT_TRUE(pylCommit(hpyl_, &sync_));
     if (theme) {
