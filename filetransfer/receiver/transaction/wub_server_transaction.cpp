@@ -232,14 +232,16 @@ WUB_Status WUB_ServerTransaction::checkpointTransaction() {
 }
 
 bool WUB_ServerTransaction::postFinal(size_t index, WUB_Status status, const char* errorValue,
-                                      const char* errorInfo, const WUB_VelaFTServer* server) {
+                                      const char* errorInfo, const WUB_VelaFTServer* server,
+                                      bool count) {
   WUB_FileListElement* element = elements_[index];
   if (server) {
     const WUB_TransferRecord& transfer = server->transferRecord();
     results_[index] = {transfer.fileDescriptor.targetFilename, transfer.totalDataBytesWritten,
                        transfer.totalDataMessagesReceived};
   }
-  const bool counted = element->transferStatus() == WUB_InitTransfer;
+  const bool counted = count && element->transferStatus() == WUB_InitTransfer &&
+                       record_.filesPosted < record_.fileCount;
   postTransferStatus(element, status, errorValue, errorInfo);
   if (counted) ++record_.filesPosted;
   if (transactionStatus_ == WUB_Success && status != WUB_FileTransferComplete)
@@ -360,14 +362,21 @@ WUB_Status WUB_ServerTransaction::processErrorDeleteMessage(WUB_PluginBase* plug
 }
 
 WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Status status) {
+  return postStatus(server, status, true);
+}
+
+WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Status status,
+                                             bool count) {
   RAS1_DEFINE_FUNCTION(trace);
   const int16_t index = server->transactionIndex();
-  if (index < 0 || static_cast<size_t>(index) >= slots_) {
-    // Not a file of this transaction: nothing to post it to.
+  if (index < 0 || static_cast<size_t>(index) >= slots_ ||
+      (servers_[index] && servers_[index] != server)) {
+    // Not a file of this transaction, or a second record of one it has:
+    // dropped, leaving the stored state to the receiver that owns it.
+    server->keepStoredState();
     delete server;
     return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
   }
-  if (servers_[index] && servers_[index] != server) destroyServer(index);
   servers_[index] = server;
   if (status == WUB_Success) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (status == WUB_ServerResendRequest) {
@@ -375,7 +384,7 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
     destroyServer(index);
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
-  postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server);
+  postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server, count);
   if (!transactional()) destroyServer(index);
   return WUB_TraceExit(&trace, __LINE__, checkpointTransaction());
 }
@@ -453,7 +462,9 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   status = t->newServer(&server);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   server->setupRestartRequest(bytes, length);
-  status = t->postStatus(server, static_cast<WUB_Status>(record.transferStatus));
+  // A final status in the stored record was counted in the stored posted
+  // count already.
+  status = t->postStatus(server, static_cast<WUB_Status>(record.transferStatus), false);
   deleteTransaction(t);
   return WUB_TraceExit(&trace, __LINE__, status);
 }

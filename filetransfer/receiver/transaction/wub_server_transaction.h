@@ -105,8 +105,10 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status buildNotifyXML(class WUB_XML* xml, const char** document, uint32_t* length);
   WUB_Status insertResults(class WUB_XML* xml);
   // Posts a file's final status to its element; true when it was counted.
+  // count false: the file is in the stored posted count already.
   bool postFinal(size_t index, WUB_Status status, const char* errorValue, const char* errorInfo,
-                 const WUB_VelaFTServer* server = nullptr);
+                 const WUB_VelaFTServer* server = nullptr, bool count = true);
+  WUB_Status postStatus(WUB_VelaFTServer* server, WUB_Status status, bool count);
   static WUB_Status sendLoadBalanceResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
                                             const WUB_Hdr* hdr);
   static WUB_Status sendResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
