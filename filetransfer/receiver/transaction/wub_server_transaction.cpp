@@ -273,19 +273,40 @@ WUB_Status WUB_ServerTransaction::postFailure(uint16_t fileNumber, WUB_Status st
   return checkpointTransaction();
 }
 
+WUB_ServerTransaction* WUB_ServerTransaction::transactionOf(WUB_PluginBase* plugin,
+                                                            yixTransaction* transaction,
+                                                            const WUB_Hdr* hdr, bool request,
+                                                            WUB_Status* status) {
+  WUB_ServerTransaction* t = nullptr;
+  *status = genTransaction(plugin, hdr, &t, transaction);
+  if (*status == WUB_Success && hdr->fileNumber >= t->slots_) {
+    // A file the transaction does not have: never stored.
+    *status = WUB_InvalidMsgFormat;
+    if (request) sendResponse(plugin, transaction, hdr, *status, "fileNumber");
+    deleteTransaction(t);
+    t = nullptr;
+  }
+  // A datagram takes no answer: its transaction is finished here.
+  if (!t && !request) plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
+  return t;
+}
+
+void WUB_ServerTransaction::postFile(WUB_VelaFTServer* server, uint16_t fileNumber,
+                                     WUB_Status status) {
+  if (server)
+    postStatus(server, status);
+  else
+    postFailure(fileNumber, status);
+  deleteTransaction(this);
+}
+
 WUB_Status WUB_ServerTransaction::processRequest(WUB_PluginBase* plugin,
                                                  yixTransaction* transaction, const WUB_Hdr* hdr,
                                                  yixVelaMessage* message) {
   RAS1_DEFINE_FUNCTION(trace);
-  WUB_ServerTransaction* t = nullptr;
-  WUB_Status status = genTransaction(plugin, hdr, &t, transaction);
-  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
-  if (hdr->fileNumber >= t->slots_) {
-    // A file the transaction does not have: answered, never stored.
-    sendResponse(plugin, transaction, hdr, WUB_InvalidMsgFormat, "fileNumber");
-    deleteTransaction(t);
-    return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
-  }
+  WUB_Status status;
+  WUB_ServerTransaction* t = transactionOf(plugin, transaction, hdr, true, &status);
+  if (!t) return WUB_TraceExit(&trace, __LINE__, status);
   WUB_VelaFTServer* server = t->locateServer(hdr->fileNumber);
   if (server) {
     status = server->setupRequest(transaction, hdr, message);
@@ -297,11 +318,7 @@ WUB_Status WUB_ServerTransaction::processRequest(WUB_PluginBase* plugin,
         RAS1_Printf(&trace, __LINE__, "Files posted set to %d", t->record_.filesPosted);
     }
   }
-  if (server)
-    t->postStatus(server, status);
-  else
-    t->postFailure(hdr->fileNumber, status);
-  deleteTransaction(t);
+  t->postFile(server, hdr->fileNumber, status);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
@@ -309,23 +326,14 @@ WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
                                                   yixTransaction* transaction, const WUB_Hdr* hdr,
                                                   yixVelaMessage* message) {
   RAS1_DEFINE_FUNCTION(trace);
-  WUB_ServerTransaction* t = nullptr;
-  WUB_Status status = genTransaction(plugin, hdr, &t, transaction);
-  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
-  if (hdr->fileNumber >= t->slots_) {
-    plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
-    deleteTransaction(t);
-    return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
-  }
+  WUB_Status status;
+  WUB_ServerTransaction* t = transactionOf(plugin, transaction, hdr, false, &status);
+  if (!t) return WUB_TraceExit(&trace, __LINE__, status);
   WUB_VelaFTServer* server = t->locateServer(hdr->fileNumber);
   if (!server) status = t->createServer(transaction, hdr, message, &server);
   if (server && status == WUB_Success)
     status = server->processDatagram(hdr, message, transaction->getTID());
-  if (server)
-    t->postStatus(server, status);
-  else
-    t->postFailure(hdr->fileNumber, status);
-  deleteTransaction(t);
+  t->postFile(server, hdr->fileNumber, status);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 

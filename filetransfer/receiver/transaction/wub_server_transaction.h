@@ -113,6 +113,14 @@ class WUB_ServerTransaction : public WUB_FileList {
                                             const WUB_Hdr* hdr);
   static WUB_Status sendResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
                                  const WUB_Hdr* hdr, WUB_Status status, const char* text);
+  // The transaction of a file's message; null when the message cannot be
+  // placed, which is then finished (a request answered, a datagram
+  // committed and completed).
+  static WUB_ServerTransaction* transactionOf(WUB_PluginBase* plugin, yixTransaction* transaction,
+                                              const WUB_Hdr* hdr, bool request, WUB_Status* status);
+  // Posts the file's status (from its receiver, or without one), then ends
+  // the transaction when every file is posted.
+  void postFile(WUB_VelaFTServer* server, uint16_t fileNumber, WUB_Status status);
   // A file whose receiver could not be made: its status goes to its element.
   WUB_Status postFailure(uint16_t fileNumber, WUB_Status status);
   void destroyServer(size_t index);
