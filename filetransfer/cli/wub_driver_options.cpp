@@ -28,6 +28,59 @@ bool namesStandardInput(const char* argument) {
   return std::strcmp(upper, "STDIN") == 0 || std::strcmp(upper, "SYSIN") == 0;
 }
 
+using Options = WUB_FileTransferDriver::Options;
+
+struct LetterSlot {
+  char letter;
+  const char* Options::*slot;
+};
+
+// Options whose value follows them.
+constexpr LetterSlot kStringOptions[] = {
+    {'f', &Options::filename},
+    {'n', &Options::newFilename},
+    {'s', &Options::sender},
+    {'r', &Options::receiver},
+    {'c', &Options::clientName},
+    {'p', &Options::senderPath},
+    {'o', &Options::receiverPath},
+    {'d', &Options::delimiter},
+    {'i', &Options::delimiter},
+    {'l', &Options::recordSize},
+    {'e', &Options::notifyResults},
+    {'g', &Options::messageDescriptor},
+    {'C', &Options::checkpointInterval},
+    {'a', &Options::xmlSaveFile},
+};
+
+// The data-set allocation values, by the letter after "-x".
+constexpr LetterSlot kAllocationOptions[] = {
+    {'a', &Options::allocUnit}, {'b', &Options::blksize},   {'d', &Options::dsorg},
+    {'i', &Options::dirblocks}, {'l', &Options::lrecl},     {'m', &Options::mgmtclass},
+    {'n', &Options::disp},      {'o', &Options::storclass}, {'p', &Options::primary},
+    {'r', &Options::recfm},     {'s', &Options::secondary}, {'u', &Options::unit},
+    {'v', &Options::volume},
+};
+
+// Options without a value, and the fixed value each sets.
+struct FlagOption {
+  char letter;
+  const char* Options::*slot;
+  const char* value;
+};
+constexpr FlagOption kFlagOptions[] = {
+    {'m', &Options::output, "Message"}, {'j', &Options::append, "Yes"},
+    {'t', &Options::mode, "Text"},      {'u', &Options::recursive, "Yes"},
+    {'z', &Options::compress, "No"},    {'R', &Options::recordMode, "Yes"},
+    {'N', &Options::optionN, "Yes"},
+};
+
+int32_t millisOf(int32_t seconds) {
+  const long long millis = static_cast<long long>(seconds) * 1000;
+  return static_cast<int32_t>(millis > INT32_MAX ? INT32_MAX
+                                                 : (millis < INT32_MIN ? INT32_MIN : millis));
+}
+
 }  // namespace
 
 WUB_Status WUB_FileTransferDriver::buildArg(char** cursor, char** token) {
@@ -136,24 +189,52 @@ WUB_Status WUB_FileTransferDriver::parseIntegerParm(int argc, char** argv, int* 
 WUB_Status WUB_FileTransferDriver::parseCommandLineParms(int argc, char** argv, int* index,
                                                          const char* option) {
   if (std::strlen(option) < 3) return WUB_SyntaxError;
-  const char** slot = nullptr;
-  switch (option[2]) {
-    case 'a': slot = &options_.allocUnit; break;
-    case 'b': slot = &options_.blksize; break;
-    case 'd': slot = &options_.dsorg; break;
-    case 'i': slot = &options_.dirblocks; break;
-    case 'l': slot = &options_.lrecl; break;
-    case 'm': slot = &options_.mgmtclass; break;
-    case 'n': slot = &options_.disp; break;
-    case 'o': slot = &options_.storclass; break;
-    case 'p': slot = &options_.primary; break;
-    case 'r': slot = &options_.recfm; break;
-    case 's': slot = &options_.secondary; break;
-    case 'u': slot = &options_.unit; break;
-    case 'v': slot = &options_.volume; break;
-    default: return WUB_SyntaxError;
+  for (const LetterSlot& rule : kAllocationOptions) {
+    if (rule.letter == option[2])
+      return parseStringParm(argc, argv, index, 3, &(options_.*rule.slot));
   }
-  return parseStringParm(argc, argv, index, 3, slot);
+  return WUB_SyntaxError;
+}
+
+WUB_Status WUB_FileTransferDriver::parseOption(int argc, char** argv, int* index) {
+  const char* argument = argv[*index];
+  const char letter = argument[1];
+  for (const LetterSlot& rule : kStringOptions) {
+    if (rule.letter != letter) continue;
+    WUB_Status status = parseStringParm(argc, argv, index, 2, &(options_.*rule.slot));
+    if (letter == 'i') options_.delimiterFormat = "Binary";
+    return status;
+  }
+  for (const FlagOption& rule : kFlagOptions) {
+    if (rule.letter != letter) continue;
+    options_.*rule.slot = rule.value;
+    return WUB_Success;
+  }
+  WUB_Status status = WUB_Success;
+  int32_t seconds = 0;
+  switch (letter) {
+    case 'k':
+      return parseYesNoOption(argc, argv, index, &options_.persist);
+    case 'w':
+      status = parseIntegerParm(argc, argv, index, &seconds);
+      if (status == WUB_Success) waitInterval_ = millisOf(seconds);
+      return status;
+    case 'b':
+      return parseIntegerParm(argc, argv, index, &unusedB_);
+    case 'v':
+      driverFlags_ |= WUB_DRIVER_VERBOSE;
+      return WUB_Success;
+    case 'x':
+      status = parseCommandLineParms(argc, argv, index, argument);
+      if (status != WUB_Success) std::fprintf(out_, "Invalid option:  \"%s\"\n", argv[*index]);
+      return status;
+    case '?':
+      printUsage();
+      return WUB_HelpRequest;
+    default:
+      std::fprintf(out_, "Invalid option:  \"%s\"\n", argument);
+      return WUB_SyntaxError;
+  }
 }
 
 WUB_Status WUB_FileTransferDriver::parseCommandLineParms(int argc, char** argv) {
@@ -187,57 +268,7 @@ WUB_Status WUB_FileTransferDriver::parseCommandLineParms(int argc, char** argv) 
         status = WUB_SyntaxError;
         continue;
       }
-      switch (argument[1]) {
-        case 'f': status = parseStringParm(argc, argv, &i, 2, &options_.filename); break;
-        case 'n': status = parseStringParm(argc, argv, &i, 2, &options_.newFilename); break;
-        case 's': status = parseStringParm(argc, argv, &i, 2, &options_.sender); break;
-        case 'r': status = parseStringParm(argc, argv, &i, 2, &options_.receiver); break;
-        case 'c': status = parseStringParm(argc, argv, &i, 2, &options_.clientName); break;
-        case 'p': status = parseStringParm(argc, argv, &i, 2, &options_.senderPath); break;
-        case 'o': status = parseStringParm(argc, argv, &i, 2, &options_.receiverPath); break;
-        case 'd': status = parseStringParm(argc, argv, &i, 2, &options_.delimiter); break;
-        case 'i':
-          status = parseStringParm(argc, argv, &i, 2, &options_.delimiter);
-          options_.delimiterFormat = "Binary";
-          break;
-        case 'l': status = parseStringParm(argc, argv, &i, 2, &options_.recordSize); break;
-        case 'e': status = parseStringParm(argc, argv, &i, 2, &options_.notifyResults); break;
-        case 'g': status = parseStringParm(argc, argv, &i, 2, &options_.messageDescriptor); break;
-        case 'C': status = parseStringParm(argc, argv, &i, 2, &options_.checkpointInterval); break;
-        case 'a': status = parseStringParm(argc, argv, &i, 2, &options_.xmlSaveFile); break;
-        case 'k': status = parseYesNoOption(argc, argv, &i, &options_.persist); break;
-        case 'w': {
-          int32_t seconds = 0;
-          status = parseIntegerParm(argc, argv, &i, &seconds);
-          if (status == WUB_Success) {
-            long long millis = static_cast<long long>(seconds) * 1000;
-            waitInterval_ = static_cast<int32_t>(
-                millis > INT32_MAX ? INT32_MAX : (millis < INT32_MIN ? INT32_MIN : millis));
-          }
-          break;
-        }
-        case 'b': status = parseIntegerParm(argc, argv, &i, &unusedB_); break;
-        case 'm': options_.output = "Message"; break;
-        case 'j': options_.append = "Yes"; break;
-        case 't': options_.mode = "Text"; break;
-        case 'u': options_.recursive = "Yes"; break;
-        case 'z': options_.compress = "No"; break;
-        case 'R': options_.recordMode = "Yes"; break;
-        case 'N': options_.optionN = "Yes"; break;
-        case 'v': driverFlags_ |= WUB_DRIVER_VERBOSE; break;
-        case 'x':
-          status = parseCommandLineParms(argc, argv, &i, argument);
-          if (status != WUB_Success) std::fprintf(out_, "Invalid option:  \"%s\"\n", argv[i]);
-          break;
-        case '?':
-          printUsage();
-          status = WUB_HelpRequest;
-          break;
-        default:
-          std::fprintf(out_, "Invalid option:  \"%s\"\n", argument);
-          status = WUB_SyntaxError;
-          break;
-      }
+      status = parseOption(argc, argv, &i);
     }
   } catch (const std::bad_alloc&) {
     status = WUB_NoMemory;
@@ -259,8 +290,8 @@ WUB_Status WUB_FileTransferDriver::readXML(int argc, char** argv, int* index) {
     return WUB_TraceExit(&trace, __LINE__, status);
   }
   uint32_t length = 0;
-  status = file.readFile(reinterpret_cast<uint8_t*>(messageBuffer_.data()),
-                         WUB_MESSAGE_BUFFER_SIZE, &length);
+  status = file.readFile(reinterpret_cast<uint8_t*>(messageBuffer_.data()), WUB_MESSAGE_BUFFER_SIZE,
+                         &length);
   if (status != WUB_Success) {
     std::fprintf(out_, "Error reading XML File \"%s\"\n", name);
   } else if (length >= WUB_MESSAGE_BUFFER_SIZE) {
@@ -314,8 +345,7 @@ WUB_Status WUB_FileTransferDriver::validateParms() {
   if (options_.sender == nullptr)
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Source.BusinessService", "-s"));
   if (options_.receiver == nullptr) {
-    return WUB_TraceExit(&trace, __LINE__,
-                         displayMissingParm("Destination.BusinessService", "-r"));
+    return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Destination.BusinessService", "-r"));
   }
   if (options_.delimiter != nullptr && options_.recordSize != nullptr) {
     std::fprintf(out_,

@@ -82,10 +82,10 @@ WUB_Status WUB_FileTransferDriver::constructMessage() {
                                                o.receiverPath, nullptr, nullptr);
   }
   if (status == WUB_Success) {
-    status = xml_->insertFileTransferOptions(
-        o.compress, o.output, o.delimiter, o.delimiterFormat, o.recordSize, o.mode, o.append,
-        o.recursive, nullptr, o.messageDescriptor, o.notifyResults, o.recordMode, o.persist,
-        o.checkpointInterval);
+    status = xml_->insertFileTransferOptions(o.compress, o.output, o.delimiter, o.delimiterFormat,
+                                             o.recordSize, o.mode, o.append, o.recursive, nullptr,
+                                             o.messageDescriptor, o.notifyResults, o.recordMode,
+                                             o.persist, o.checkpointInterval);
   }
   if (status == WUB_Success) {
     status = xml_->insertFileTransferOS390Options(o.recfm, o.unit, o.dsorg, o.volume, o.allocUnit,

@@ -96,6 +96,8 @@ class WUB_FileTransferDriver : public WUB_Base {
   const PYLSERVICE& service() const { return service_; }
 
  private:
+  // One option at argv[*index]; *index moves past its value.
+  WUB_Status parseOption(int argc, char** argv, int* index);
   WUB_Status parseCommandLineParms(int argc, char** argv, int* index, const char* option);
   WUB_Status parseStringParm(int argc, char** argv, int* index, size_t skip, const char** slot);
   WUB_Status parseYesNoOption(int argc, char** argv, int* index, const char** slot);

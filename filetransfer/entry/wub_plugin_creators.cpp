@@ -20,8 +20,7 @@ WUB_PluginBase* allocate(yixExtSysConfig* configuration, yixShell* shell,
 
 }  // namespace
 
-WUB_PluginBase* WUB_PluginLib::createTransferPlugin(yixExtSysConfig* configuration,
-                                                    yixShell* shell,
+WUB_PluginBase* WUB_PluginLib::createTransferPlugin(yixExtSysConfig* configuration, yixShell* shell,
                                                     WUB_LDAPParameters* parameters, int count,
                                                     XactDescTag* descriptors) {
   return allocate<WUB_TransferPlugin>(configuration, shell, parameters, count, descriptors);
@@ -35,8 +34,8 @@ WUB_PluginBase* WUB_PluginLib::createCancelPlugin(yixExtSysConfig* configuration
 
 WUB_PluginBase* WUB_PluginLib::createMessageToFilePlugin(yixExtSysConfig* configuration,
                                                          yixShell* shell,
-                                                         WUB_LDAPParameters* parameters,
-                                                         int count, XactDescTag* descriptors) {
+                                                         WUB_LDAPParameters* parameters, int count,
+                                                         XactDescTag* descriptors) {
   return allocate<WUB_MessageToFilePlugin>(configuration, shell, parameters, count, descriptors);
 }
 
@@ -49,7 +48,7 @@ WUB_PluginBase* WUB_PluginLib::createMessageForwardingPlugin(yixExtSysConfig*, y
 
 WUB_PluginBase* WUB_PluginLib::createUserInterfacePlugin(yixExtSysConfig* configuration,
                                                          yixShell* shell,
-                                                         WUB_LDAPParameters* parameters,
-                                                         int count, XactDescTag* descriptors) {
+                                                         WUB_LDAPParameters* parameters, int count,
+                                                         XactDescTag* descriptors) {
   return allocate<WUB_UserInterfacePlugin>(configuration, shell, parameters, count, descriptors);
 }

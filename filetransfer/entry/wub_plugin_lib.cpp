@@ -19,12 +19,18 @@ using Create = WUB_PluginBase* (*)(yixExtSysConfig*, yixShell*, WUB_LDAPParamete
 // The create operation of each run mode, by mode number.
 Create creatorOf(uint16_t mode) {
   switch (mode) {
-    case WUB_RUN_TRANSFER: return &WUB_PluginLib::createTransferPlugin;
-    case WUB_RUN_CANCEL: return &WUB_PluginLib::createCancelPlugin;
-    case WUB_RUN_MESSAGE_TO_FILE: return &WUB_PluginLib::createMessageToFilePlugin;
-    case WUB_RUN_MESSAGE_FORWARD: return &WUB_PluginLib::createMessageForwardingPlugin;
-    case WUB_RUN_USER_INTERFACE: return &WUB_PluginLib::createUserInterfacePlugin;
-    default: return nullptr;
+    case WUB_RUN_TRANSFER:
+      return &WUB_PluginLib::createTransferPlugin;
+    case WUB_RUN_CANCEL:
+      return &WUB_PluginLib::createCancelPlugin;
+    case WUB_RUN_MESSAGE_TO_FILE:
+      return &WUB_PluginLib::createMessageToFilePlugin;
+    case WUB_RUN_MESSAGE_FORWARD:
+      return &WUB_PluginLib::createMessageForwardingPlugin;
+    case WUB_RUN_USER_INTERFACE:
+      return &WUB_PluginLib::createUserInterfacePlugin;
+    default:
+      return nullptr;
   }
 }
 

@@ -20,17 +20,15 @@ constexpr int kBothDirections = 3;
 constexpr int kDispatchAbort = -3;
 constexpr uint32_t kCommit = 0x80000000;
 
-uint8_t* tidOf(yixTransaction* transaction) {
-  return const_cast<uint8_t*>(transaction->getTID());
-}
+uint8_t* tidOf(yixTransaction* transaction) { return const_cast<uint8_t*>(transaction->getTID()); }
 
 uint8_t* dataOf(yixVelaMessage* message) { return static_cast<uint8_t*>(message->getData()); }
 
 }  // namespace
 
 WUB_MessageToFilePlugin::WUB_MessageToFilePlugin(yixExtSysConfig* configuration, yixShell* shell,
-                                                 WUB_LDAPParameters* parameters,
-                                                 int restartCount, XactDescTag* restartList)
+                                                 WUB_LDAPParameters* parameters, int restartCount,
+                                                 XactDescTag* restartList)
     : WUB_PluginBase(configuration, shell, parameters, restartCount, restartList) {}
 
 WUB_MessageToFilePlugin::~WUB_MessageToFilePlugin() {

@@ -11,10 +11,9 @@
 
 RAS1_DEFINE_UNIT("wub");
 
-WUB_ResidentSenderPlugin::WUB_ResidentSenderPlugin(yixExtSysConfig* configuration,
-                                                   yixShell* shell,
-                                                   WUB_LDAPParameters* parameters,
-                                                   int restartCount, XactDescTag* restartList,
+WUB_ResidentSenderPlugin::WUB_ResidentSenderPlugin(yixExtSysConfig* configuration, yixShell* shell,
+                                                   WUB_LDAPParameters* parameters, int restartCount,
+                                                   XactDescTag* restartList,
                                                    const char* initializedMessage)
     : WUB_PluginBase(configuration, shell, parameters, restartCount, restartList),
       initializedMessage_(initializedMessage) {}
@@ -62,8 +61,7 @@ void WUB_CancelPlugin::start() {
   WUB_XML::terminateXML();
 }
 
-WUB_Status WUB_CancelPlugin::dispatchRequest(yixTransaction* transaction,
-                                             yixVelaMessage* message) {
+WUB_Status WUB_CancelPlugin::dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) {
   auto* tid = const_cast<uint8_t*>(transaction->getTID());
   sender()->processCancelRequest(static_cast<const char*>(message->getData()), message->getSize(),
                                  tid);
@@ -72,8 +70,8 @@ WUB_Status WUB_CancelPlugin::dispatchRequest(yixTransaction* transaction,
 }
 
 WUB_UserInterfacePlugin::WUB_UserInterfacePlugin(yixExtSysConfig* configuration, yixShell* shell,
-                                                 WUB_LDAPParameters* parameters,
-                                                 int restartCount, XactDescTag* restartList)
+                                                 WUB_LDAPParameters* parameters, int restartCount,
+                                                 XactDescTag* restartList)
     : WUB_ResidentSenderPlugin(configuration, shell, parameters, restartCount, restartList,
                                "User Interface Plugin Initialized\n") {}
 

@@ -29,8 +29,8 @@ class WUB_ResidentSenderPlugin : public WUB_PluginBase {
 // Cancel mode: each request names a running transfer to cancel.
 class WUB_CancelPlugin : public WUB_ResidentSenderPlugin {
  public:
-  WUB_CancelPlugin(yixExtSysConfig* configuration, yixShell* shell,
-                   WUB_LDAPParameters* parameters, int restartCount, XactDescTag* restartList);
+  WUB_CancelPlugin(yixExtSysConfig* configuration, yixShell* shell, WUB_LDAPParameters* parameters,
+                   int restartCount, XactDescTag* restartList);
   void start() override;
   WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) override;
 };

@@ -43,9 +43,7 @@ bool isWireMessage(const yixVelaMessage* message) {
   return first == 0;
 }
 
-uint8_t* tidOf(yixTransaction* transaction) {
-  return const_cast<uint8_t*>(transaction->getTID());
-}
+uint8_t* tidOf(yixTransaction* transaction) { return const_cast<uint8_t*>(transaction->getTID()); }
 
 void traceMessage(RAS1_FunctionBlock* trace, int line, const char* kind,
                   const yixVelaMessage* message) {
@@ -191,8 +189,8 @@ WUB_Status WUB_TransferPlugin::dispatchRequest(yixTransaction* transaction,
       status = WUB_ServerTransaction::processRequest(this, transaction, &header, message);
       break;
     case WUB_MSG_LOAD_BALANCE_REQUEST:
-      status = WUB_ServerTransaction::processLoadBalanceRequest(this, transaction, &header,
-                                                                 message);
+      status =
+          WUB_ServerTransaction::processLoadBalanceRequest(this, transaction, &header, message);
       break;
     case WUB_MSG_ROUTE_REQUEST:
       status = routeRequest(transaction, &header, message);
@@ -228,8 +226,8 @@ WUB_Status WUB_TransferPlugin::dispatchDatagram(yixTransaction* transaction,
       status = WUB_ServerTransaction::processDatagram(this, transaction, &header, message);
       break;
     case WUB_MSG_ERROR_DELETE:
-      status = WUB_ServerTransaction::processErrorDeleteMessage(this, transaction, &header,
-                                                                 message);
+      status =
+          WUB_ServerTransaction::processErrorDeleteMessage(this, transaction, &header, message);
       break;
     default:
       consoleMessage("Unknown Datagram type\n");

@@ -59,8 +59,8 @@ inline ::testing::AssertionResult sameFile(const std::string& got, const std::st
   if (!std::filesystem::exists(got)) return ::testing::AssertionFailure() << got << " is missing";
   const std::string a = readAll(got), b = readAll(want);
   if (a == b) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << got << " holds " << a.size() << " bytes, not the "
-                                       << b.size() << " bytes sent";
+  return ::testing::AssertionFailure()
+         << got << " holds " << a.size() << " bytes, not the " << b.size() << " bytes sent";
 }
 
 // Bytes of a file: text lines, or data from a seeded generator.
@@ -81,8 +81,7 @@ class TransferConnectors : public testing::Test {
     folder_ = mkdtemp(pattern);
     for (const char* sub : {"send", "receive", "logs", "etc"})
       std::filesystem::create_directories(folder_ + "/" + sub);
-    std::string directory =
-        vela_test::fileContents(VELA_SAMPLE_DIR "/fixture_directory.txt");
+    std::string directory = vela_test::fileContents(VELA_SAMPLE_DIR "/fixture_directory.txt");
     replaceAll(directory, "@QMT@", "@QF" + std::to_string(getpid()) + "@");
     std::ofstream(folder_ + "/etc/directory.txt") << directory;
     std::string ldif = vela_test::fileContents(VELA_SAMPLE_DIR "/filetransfer_connectors.ldif");
@@ -143,8 +142,15 @@ class TransferConnectors : public testing::Test {
   // wubxfer's command line moving the pattern of send/ (the sender's
   // SendPath, which a request's names are relative to) to FTReceiveService.
   static std::vector<std::string> transferCommand(const std::string& pattern, int waitSeconds) {
-    return {toolPath("wubxfer"), "-f", pattern, "-s", "FTSendService", "-r", "FTReceiveService",
-            "-w", std::to_string(waitSeconds)};
+    return {toolPath("wubxfer"),
+            "-f",
+            pattern,
+            "-s",
+            "FTSendService",
+            "-r",
+            "FTReceiveService",
+            "-w",
+            std::to_string(waitSeconds)};
   }
   yix_test::ToolRun transfer(const std::string& pattern, int waitSeconds = 300) {
     return runTool(folder_, transferCommand(pattern, waitSeconds));

@@ -24,7 +24,8 @@ const FileCase kThreeFiles[] = {
 
 TEST_F(TransferConnectors, ThreeFilesArriveByteIdentical) {
   unsigned seed = 1;
-  for (const FileCase& file : kThreeFiles) putFile(file.name, makeContents(file.size, seed++, file.text));
+  for (const FileCase& file : kThreeFiles)
+    putFile(file.name, makeContents(file.size, seed++, file.text));
   startBoth();
   const yix_test::ToolRun run = transfer("*");
   EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTSend") << connectorOutput("FTReceive");

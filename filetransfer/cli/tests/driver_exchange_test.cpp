@@ -41,8 +41,9 @@ std::string lastError() {
 }
 
 std::string results(const char* returnCode) {
-  return std::string("<?xml version=\"1.0\"?>\n<VelaFileTransfer><Results><Status>Done</Status>"
-                     "<ReturnCode>") +
+  return std::string(
+             "<?xml version=\"1.0\"?>\n<VelaFileTransfer><Results><Status>Done</Status>"
+             "<ReturnCode>") +
          returnCode + "</ReturnCode></Results></VelaFileTransfer>\n";
 }
 
@@ -122,8 +123,8 @@ TEST_F(ClientExchange, ExitCodeIsTheStatusTheResultsName) {
   struct Case {
     const char* returnCode;
     int exit;
-  } cases[] = {{"WUB_Success", 0}, {"WUB_NoFiles", 78}, {"WUB_SyntaxError", 54},
-               {"NoSuchStatus", 189}};
+  } cases[] = {
+      {"WUB_Success", 0}, {"WUB_NoFiles", 78}, {"WUB_SyntaxError", 54}, {"NoSuchStatus", 189}};
   for (const Case& c : cases) {
     AnsweringServer server(results(c.returnCode));
     EXPECT_EQ(run({"-f", "a.txt", "-p", "/out", "-s", "FTSendService", "-r", "FTReceiveService",
@@ -144,7 +145,8 @@ TEST_F(ClientExchange, ExitCodeIsTheStatusTheResultsName) {
 }
 
 TEST_F(ClientExchange, PrebuiltRequestTravelsUnchanged) {
-  const std::string prebuilt = "<VelaFileTransfer>\n <Source>odd  text</Source>\n</VelaFileTransfer>";
+  const std::string prebuilt =
+      "<VelaFileTransfer>\n <Source>odd  text</Source>\n</VelaFileTransfer>";
   std::ofstream(dir_.path() / "request.xml", std::ios::binary) << prebuilt;
   AnsweringServer server(results("WUB_Success"));
   EXPECT_EQ(run({"@" + (dir_.path() / "request.xml").string(), "-s", "FTSendService", "-c",

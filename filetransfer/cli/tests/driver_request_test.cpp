@@ -46,9 +46,9 @@ class ClientRequest : public ::testing::Test {
 
 TEST_F(ClientRequest, DocumentCarriesTheGivenValuesOnly) {
   WUB_FileTransferDriver driver(console_.out(), console_.in());
-  ASSERT_EQ(prepare(driver, {"-f", "a.txt", "-p", "/out", "-s", "Sender", "-r", "Receiver", "-n",
-                             "b.txt", "-o", "in", "-t", "-z", "-kYes", "-e", "Notify", "-xv",
-                             "VOL1", "-xrFB"}),
+  ASSERT_EQ(prepare(driver, {"-f",       "a.txt", "-p",     "/out", "-s",   "Sender", "-r",
+                             "Receiver", "-n",    "b.txt",  "-o",   "in",   "-t",     "-z",
+                             "-kYes",    "-e",    "Notify", "-xv",  "VOL1", "-xrFB"}),
             WUB_Success);
   WUB_XML xml;
   const std::string text = driver.message();
@@ -57,11 +57,16 @@ TEST_F(ClientRequest, DocumentCarriesTheGivenValuesOnly) {
     const char* path;
     const char* value;
   } expected[] = {
-      {"Source.BusinessService", "Sender"},     {"Source.Filename", "a.txt"},
-      {"Source.Path", "/out"},                  {"Destination.BusinessService", "Receiver"},
-      {"Destination.Filename", "b.txt"},        {"Destination.Path", "in"},
-      {"Options.Mode", "Text"},                 {"Options.Compress", "No"},
-      {"Options.PersistMessages", "Yes"},       {"Options.SenderNotifyResults", "Notify"},
+      {"Source.BusinessService", "Sender"},
+      {"Source.Filename", "a.txt"},
+      {"Source.Path", "/out"},
+      {"Destination.BusinessService", "Receiver"},
+      {"Destination.Filename", "b.txt"},
+      {"Destination.Path", "in"},
+      {"Options.Mode", "Text"},
+      {"Options.Compress", "No"},
+      {"Options.PersistMessages", "Yes"},
+      {"Options.SenderNotifyResults", "Notify"},
       {"Destination.DatasetAllocation.RECFM", "FB"},
   };
   for (const auto& e : expected) {
@@ -99,8 +104,8 @@ TEST_F(ClientRequest, PrebuiltFileMustFitTheRequestBuffer) {
   EXPECT_EQ(fitting.message().size(), WUB_MESSAGE_BUFFER_SIZE - 1);
   WUB_FileTransferDriver overflowing(console_.out(), console_.in());
   EXPECT_EQ(prepare(overflowing, {"@" + over.string()}), WUB_InsufficientBufferSize);
-  EXPECT_EQ(console_.text(), "XML File \"" + over.string() +
-                                 "\" does not fit the 32767-byte request buffer\n");
+  EXPECT_EQ(console_.text(),
+            "XML File \"" + over.string() + "\" does not fit the 32767-byte request buffer\n");
   EXPECT_EQ(overflowing.message(), "");
 }
 
