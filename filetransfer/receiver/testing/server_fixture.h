@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "common/default_message.h"
-#include "roles/tests/role_fixture.h"
 #include "oslayer/clock.h"
+#include "roles/tests/role_fixture.h"
 #include "server_test_plugins.h"
 #include "workqueue/tests/work_queue_fixture.h"
 #include "yixfw320/yix_dispatcher.h"
@@ -42,8 +42,7 @@ class ServerTest : public ReportingTest {
   void SetUp() override {
     ReportingTest::SetUp();
     folder_ = yix_test::prepareQueueManager("wubsrv");
-    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/ftserver/tests/receiver_directory.txt",
-           1);
+    setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/ftserver/tests/receiver_directory.txt", 1);
     yixIDGenerator::process().yixIDGenInit();
     std::string pattern = "/tmp/wubsrv-out-XXXXXX";
     outPath_ = mkdtemp(pattern.data());
@@ -69,10 +68,9 @@ class ServerTest : public ReportingTest {
   // The connector with the plug-in's settings.
   void startDispatcher(Pairs pairs) {
     connector_ = yix_test::connector();
-    config_ = &yix_test::dispatcher(*connector_, "DP",
-                                    {{"WorkQueueCount", "0"},
-                                     {"OpMode", "Asynchronous"},
-                                     {"VelaEMS", "WUBREMS"}});
+    config_ = &yix_test::dispatcher(
+        *connector_, "DP",
+        {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}, {"VelaEMS", "WUBREMS"}});
     yix_test::server(*config_, "SP", {{"VelaBE", "WUBRSERVER"}});
     yixConfigData* values = yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_));
     pairs.emplace_back("BusinessServiceName", "RECEIVER");
@@ -85,9 +83,13 @@ class ServerTest : public ReportingTest {
     parts.roles = yixStandardRoles(nullptr, 50);
     parts.synchronizers = yixPlugInSynchronizers();
     dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
+    const int before = library_.made();
     KString control("WUBRSERVER");
     ASSERT_EQ(0, dispatcher_->start(&control, &library_, nullptr));
-    ASSERT_TRUE(pollUntil([this] { return library_.last.load() != nullptr; }));
+    ASSERT_TRUE(pollUntil([&] { return library_.made() > before; }));
+    if (library_.lastSetup.load() == WUB_Success) {
+      ASSERT_TRUE(pollUntil([this] { return library_.last.load() != nullptr; }));
+    }
   }
   void stopDispatcher() {
     if (!dispatcher_) return;

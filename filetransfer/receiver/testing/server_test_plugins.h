@@ -161,7 +161,8 @@ class ServerTestLibrary : public yixPlugInLib {
     auto parameters = std::make_unique<WUB_LDAPParameters>(config);
     if (parameters->loadParameters() != WUB_Success) return nullptr;
     auto* made = new PlugIn(config, shell, parameters.get(), 0, nullptr);
-    made->initPlugin();
+    lastSetup = made->initPlugin();
+    ++made_;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       parameters_.push_back(std::move(parameters));
@@ -174,8 +175,13 @@ class ServerTestLibrary : public yixPlugInLib {
     yixPlugInLib::destroyPlugIn(plugIn);
   }
   std::atomic<PlugIn*> last{nullptr};
+  // The plug-ins made and the set-up status of the last one (a plug-in
+  // whose set-up failed ends at once).
+  int made() const { return made_.load(); }
+  std::atomic<WUB_Status> lastSetup{WUB_Incomplete};
 
  private:
+  std::atomic<int> made_{0};
   std::mutex mutex_;
   std::vector<std::unique_ptr<WUB_LDAPParameters>> parameters_;
 };

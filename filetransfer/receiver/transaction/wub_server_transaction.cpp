@@ -232,14 +232,16 @@ WUB_Status WUB_ServerTransaction::checkpointTransaction() {
 }
 
 bool WUB_ServerTransaction::postFinal(size_t index, WUB_Status status, const char* errorValue,
-                                      const char* errorInfo, const WUB_VelaFTServer* server) {
+                                      const char* errorInfo, const WUB_VelaFTServer* server,
+                                      bool count) {
   WUB_FileListElement* element = elements_[index];
   if (server) {
     const WUB_TransferRecord& transfer = server->transferRecord();
     results_[index] = {transfer.fileDescriptor.targetFilename, transfer.totalDataBytesWritten,
                        transfer.totalDataMessagesReceived};
   }
-  const bool counted = element->transferStatus() == WUB_InitTransfer;
+  const bool counted = count && element->transferStatus() == WUB_InitTransfer &&
+                       record_.filesPosted < record_.fileCount;
   postTransferStatus(element, status, errorValue, errorInfo);
   if (counted) ++record_.filesPosted;
   if (transactionStatus_ == WUB_Success && status != WUB_FileTransferComplete)
@@ -271,19 +273,40 @@ WUB_Status WUB_ServerTransaction::postFailure(uint16_t fileNumber, WUB_Status st
   return checkpointTransaction();
 }
 
+WUB_ServerTransaction* WUB_ServerTransaction::transactionOf(WUB_PluginBase* plugin,
+                                                            yixTransaction* transaction,
+                                                            const WUB_Hdr* hdr, bool request,
+                                                            WUB_Status* status) {
+  WUB_ServerTransaction* t = nullptr;
+  *status = genTransaction(plugin, hdr, &t, transaction);
+  if (*status == WUB_Success && hdr->fileNumber >= t->slots_) {
+    // A file the transaction does not have: never stored.
+    *status = WUB_InvalidMsgFormat;
+    if (request) sendResponse(plugin, transaction, hdr, *status, "fileNumber");
+    deleteTransaction(t);
+    t = nullptr;
+  }
+  // A datagram takes no answer: its transaction is finished here.
+  if (!t && !request) plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
+  return t;
+}
+
+void WUB_ServerTransaction::postFile(WUB_VelaFTServer* server, uint16_t fileNumber,
+                                     WUB_Status status) {
+  if (server)
+    postStatus(server, status);
+  else
+    postFailure(fileNumber, status);
+  deleteTransaction(this);
+}
+
 WUB_Status WUB_ServerTransaction::processRequest(WUB_PluginBase* plugin,
                                                  yixTransaction* transaction, const WUB_Hdr* hdr,
                                                  yixVelaMessage* message) {
   RAS1_DEFINE_FUNCTION(trace);
-  WUB_ServerTransaction* t = nullptr;
-  WUB_Status status = genTransaction(plugin, hdr, &t, transaction);
-  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
-  if (hdr->fileNumber >= t->slots_) {
-    // A file the transaction does not have: answered, never stored.
-    sendResponse(plugin, transaction, hdr, WUB_InvalidMsgFormat, "fileNumber");
-    deleteTransaction(t);
-    return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
-  }
+  WUB_Status status;
+  WUB_ServerTransaction* t = transactionOf(plugin, transaction, hdr, true, &status);
+  if (!t) return WUB_TraceExit(&trace, __LINE__, status);
   WUB_VelaFTServer* server = t->locateServer(hdr->fileNumber);
   if (server) {
     status = server->setupRequest(transaction, hdr, message);
@@ -295,11 +318,7 @@ WUB_Status WUB_ServerTransaction::processRequest(WUB_PluginBase* plugin,
         RAS1_Printf(&trace, __LINE__, "Files posted set to %d", t->record_.filesPosted);
     }
   }
-  if (server)
-    t->postStatus(server, status);
-  else
-    t->postFailure(hdr->fileNumber, status);
-  deleteTransaction(t);
+  t->postFile(server, hdr->fileNumber, status);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
@@ -307,23 +326,14 @@ WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
                                                   yixTransaction* transaction, const WUB_Hdr* hdr,
                                                   yixVelaMessage* message) {
   RAS1_DEFINE_FUNCTION(trace);
-  WUB_ServerTransaction* t = nullptr;
-  WUB_Status status = genTransaction(plugin, hdr, &t, transaction);
-  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
-  if (hdr->fileNumber >= t->slots_) {
-    plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
-    deleteTransaction(t);
-    return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
-  }
+  WUB_Status status;
+  WUB_ServerTransaction* t = transactionOf(plugin, transaction, hdr, false, &status);
+  if (!t) return WUB_TraceExit(&trace, __LINE__, status);
   WUB_VelaFTServer* server = t->locateServer(hdr->fileNumber);
   if (!server) status = t->createServer(transaction, hdr, message, &server);
   if (server && status == WUB_Success)
     status = server->processDatagram(hdr, message, transaction->getTID());
-  if (server)
-    t->postStatus(server, status);
-  else
-    t->postFailure(hdr->fileNumber, status);
-  deleteTransaction(t);
+  t->postFile(server, hdr->fileNumber, status);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
@@ -360,14 +370,21 @@ WUB_Status WUB_ServerTransaction::processErrorDeleteMessage(WUB_PluginBase* plug
 }
 
 WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Status status) {
+  return postStatus(server, status, true);
+}
+
+WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Status status,
+                                             bool count) {
   RAS1_DEFINE_FUNCTION(trace);
   const int16_t index = server->transactionIndex();
-  if (index < 0 || static_cast<size_t>(index) >= slots_) {
-    // Not a file of this transaction: nothing to post it to.
+  if (index < 0 || static_cast<size_t>(index) >= slots_ ||
+      (servers_[index] && servers_[index] != server)) {
+    // Not a file of this transaction, or a second record of one it has:
+    // dropped, leaving the stored state to the receiver that owns it.
+    server->keepStoredState();
     delete server;
     return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
   }
-  if (servers_[index] && servers_[index] != server) destroyServer(index);
   servers_[index] = server;
   if (status == WUB_Success) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (status == WUB_ServerResendRequest) {
@@ -375,7 +392,7 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
     destroyServer(index);
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
-  postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server);
+  postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server, count);
   if (!transactional()) destroyServer(index);
   return WUB_TraceExit(&trace, __LINE__, checkpointTransaction());
 }
@@ -453,7 +470,9 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   status = t->newServer(&server);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   server->setupRestartRequest(bytes, length);
-  status = t->postStatus(server, static_cast<WUB_Status>(record.transferStatus));
+  // A final status in the stored record was counted in the stored posted
+  // count already.
+  status = t->postStatus(server, static_cast<WUB_Status>(record.transferStatus), false);
   deleteTransaction(t);
   return WUB_TraceExit(&trace, __LINE__, status);
 }

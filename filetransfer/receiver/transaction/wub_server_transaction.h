@@ -105,12 +105,22 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status buildNotifyXML(class WUB_XML* xml, const char** document, uint32_t* length);
   WUB_Status insertResults(class WUB_XML* xml);
   // Posts a file's final status to its element; true when it was counted.
+  // count false: the file is in the stored posted count already.
   bool postFinal(size_t index, WUB_Status status, const char* errorValue, const char* errorInfo,
-                 const WUB_VelaFTServer* server = nullptr);
+                 const WUB_VelaFTServer* server = nullptr, bool count = true);
+  WUB_Status postStatus(WUB_VelaFTServer* server, WUB_Status status, bool count);
   static WUB_Status sendLoadBalanceResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
                                             const WUB_Hdr* hdr);
   static WUB_Status sendResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
                                  const WUB_Hdr* hdr, WUB_Status status, const char* text);
+  // The transaction of a file's message; null when the message cannot be
+  // placed, which is then finished (a request answered, a datagram
+  // committed and completed).
+  static WUB_ServerTransaction* transactionOf(WUB_PluginBase* plugin, yixTransaction* transaction,
+                                              const WUB_Hdr* hdr, bool request, WUB_Status* status);
+  // Posts the file's status (from its receiver, or without one), then ends
+  // the transaction when every file is posted.
+  void postFile(WUB_VelaFTServer* server, uint16_t fileNumber, WUB_Status status);
   // A file whose receiver could not be made: its status goes to its element.
   WUB_Status postFailure(uint16_t fileNumber, WUB_Status status);
   void destroyServer(size_t index);

@@ -53,15 +53,25 @@ TEST_F(MessageToFileTest, TheCounterGoesBackToOneAfterItsLargestValue) {
 TEST_F(MessageToFileTest, AnEmptyMessageIsCountedAndClosesTheFile) {
   start("n##.dat", "NullMessage", "0");
   ASSERT_EQ(plugIn().setupStatus(), WUB_Success);
-  sendAll({"a", "b", ""});
+  // The plug-in base turns an empty request away, so the empty message is
+  // handed to the server on a transaction of the plug-in's own.
+  const auto empty = [&] {
+    uint32_t counted = 99;
+    plugIn().run([&](ServerTestPlugIn& p) {
+      uint8_t tid[24] = {};
+      ASSERT_EQ(p.createOutboundTID(tid), WUB_Success);
+      plugIn().server()->processDatagram(tid, nullptr, 0);
+      counted = plugIn().server()->checkpoint().currentMessageCount;
+    });
+    return counted;
+  };
+  sendAll({"a", "b"});
+  EXPECT_EQ(empty(), 0u);
   EXPECT_EQ(contents(path("n01.dat")), "ab");
-  uint32_t counted = 99;
-  plugIn().run([&](ServerTestPlugIn&) {
-    counted = plugIn().server()->checkpoint().currentMessageCount;
-  });
-  EXPECT_EQ(counted, 0u);
-  sendAll({"c", ""});
+  sendAll({"c"});
+  EXPECT_EQ(empty(), 0u);
   EXPECT_EQ(contents(path("n02.dat")), "c");
+  EXPECT_EQ(names(), (std::vector<std::string>{"n01.dat", "n02.dat"}));
 }
 
 TEST_F(MessageToFileTest, TimeClosesAFileThatReceivedMessagesWhenTheMinutesPass) {
@@ -108,7 +118,7 @@ TEST_F(MessageToFileTest, ABadConfigurationStopsThePlugInAtSetUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " " + c.count + " " + c.filename);
     start(c.filename, c.method, c.count);
-    EXPECT_EQ(plugIn().setupStatus(), c.status);
+    EXPECT_EQ(library_.lastSetup.load(), c.status);
     stopDispatcher();
   }
 }
@@ -137,9 +147,11 @@ TEST_F(MessageToFileTest, ARestartWithAnotherFilenameBeginsANewFileAtOne) {
   sendAll({"m1", "m2", "m3"});
   auto changed = yixConfigBuilder::make<yixSynchronizerConfig>(
       "P2", yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_)));
-  for (const auto& [name, value] :
-       Pairs{{"Filename", "s##.dat"}, {"Path", outPath_}, {"EndOfFileCount", "10"},
-             {"EndOfFileMethod", "Count"}, {"BusinessServiceName", "RECEIVER"}})
+  for (const auto& [name, value] : Pairs{{"Filename", "s##.dat"},
+                                         {"Path", outPath_},
+                                         {"EndOfFileCount", "10"},
+                                         {"EndOfFileMethod", "Count"},
+                                         {"BusinessServiceName", "RECEIVER"}})
     yixConfigBuilder::setPair(yixConfigBuilder::valuesOf(*changed), name.c_str(), value.c_str());
   WUB_LDAPParameters parameters(changed);
   ASSERT_EQ(parameters.loadParameters(), WUB_Success);

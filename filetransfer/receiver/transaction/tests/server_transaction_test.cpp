@@ -164,15 +164,34 @@ TEST_F(ServerTransactionTest, ATransferRecordWithoutItsTransactionIsDiscarded) {
   EXPECT_EQ(transactions(), 0u);
 }
 
+// A stored transfer record of file number index, in progress (0) or final.
+std::vector<uint8_t> storedTransfer(const char* transactionTID, int16_t index, WUB_Status status) {
+  WUB_TransferRecord record{};
+  record.version = WUB_RECOVERY_VERSION;
+  record.recordType = WUB_TRANSFER_RECORD_TYPE;
+  record.recordLength = WUB_TRANSFER_RECORD_SIZE;
+  std::strcpy(record.trans.businessService, "SENDER");
+  std::memcpy(record.trans.tid, transactionTID, 24);
+  std::strcpy(record.fileDescriptor.targetFilename, "restored.dat");
+  record.transactionIndex = index;
+  record.restartRecordIndex = -1;
+  record.transferStatus = status;
+  std::vector<uint8_t> bytes(WUB_TRANSFER_RECORD_SIZE);
+  WUB_EncodeTransferRecord(record, bytes.data());
+  return bytes;
+}
+
 TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
   start();
+  const char* kTrans = "TRANSACTION-RESTARTED-01";
   WUB_Status status = WUB_Incomplete;
   int16_t posted = -1;
+  bool waiting = false;
   ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
     WUB_TransactionRecord record;
     record.version = WUB_RECOVERY_VERSION;
     std::strcpy(record.transBusinessService, "SENDER");
-    std::memcpy(record.transTID, "TRANSACTION-RESTARTED-01", 24);
+    std::memcpy(record.transTID, kTrans, 24);
     std::memcpy(record.transactionTID, "RESTARTED-OUTBOUND-TID01", 24);
     record.fileCount = 3;
     record.filesPosted = 1;
@@ -180,12 +199,22 @@ TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
     std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
     WUB_EncodeTransactionRecord(record, bytes.data());
     status = WUB_ServerTransaction::createRestartTransaction(&p, bytes.data(), bytes.size());
+    // The file posted before the restart is not counted twice; the one in
+    // progress waits for its sender.
+    const std::vector<uint8_t> done = storedTransfer(kTrans, 0, WUB_FileTransferComplete);
+    WUB_ServerTransaction::createRestartServer(&p, done.data(), done.size());
+    const std::vector<uint8_t> going = storedTransfer(kTrans, 1, WUB_Success);
+    WUB_ServerTransaction::createRestartServer(&p, going.data(), going.size());
     const WUB_ServerTransaction* t = WUB_ServerTransaction::locateTransaction(
-        &p, "SENDER", reinterpret_cast<const uint8_t*>("TRANSACTION-RESTARTED-01"));
-    if (t) posted = t->record().filesPosted;
+        &p, "SENDER", reinterpret_cast<const uint8_t*>(kTrans));
+    if (t) {
+      posted = t->record().filesPosted;
+      waiting = t->locateServer(1) != nullptr;
+    }
   }));
   EXPECT_EQ(status, WUB_Success);
   EXPECT_EQ(posted, 1);
+  EXPECT_TRUE(waiting);
   EXPECT_EQ(transactions(), 1u);
 }
 
