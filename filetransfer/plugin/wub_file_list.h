@@ -1,0 +1,189 @@
+// The ordered files of one transfer: each file's names, options,
+// transaction, statistics and the status it reached, with the counts that
+// tell the sender when a request is complete. Filled from one name, a
+// list or a directory scan (optionally recursive).
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "wub_file.h"
+#include "wub_logon.h"
+#include "wub_records.h"
+#include "wub_translate.h"
+
+class WUB_LDAPParameters;
+
+// Element flags.
+inline constexpr uint32_t WUB_FE_REQUEST_SENT = 0x80000000;
+inline constexpr uint32_t WUB_FE_STATUS_POSTED = 0x40000000;
+inline constexpr uint32_t WUB_FE_SUCCEEDED = 0x20000000;
+inline constexpr uint32_t WUB_FE_RESTARTABLE = 0x10000000;
+inline constexpr uint32_t WUB_FE_FILE_FOUND = 0x08000000;
+inline constexpr uint32_t WUB_FE_RESET_ONCE = 0x04000000;
+inline constexpr uint32_t WUB_FE_SENT = 0x02000000;
+// List flag: scan subdirectories.
+inline constexpr uint32_t WUB_FL_RECURSIVE = 0x00400000;
+
+class WUB_FileListElement : public WUB_Translate {
+ public:
+  WUB_FileListElement() = default;
+  ~WUB_FileListElement() override;
+
+  // Fills the element; the handle is reserved from the process's aliases
+  // when 0. restart may be null.
+  WUB_Status initSendObject(uint16_t fileNumber, const char* sourceFilename, const char* sourcePath,
+                            const char* volumeSerial, const char* targetFilename,
+                            const char* targetPath, uint32_t handle, const WUBFILESTATS* restart,
+                            uint32_t options, uint32_t flags, uint32_t expiry,
+                            const WUB_LDAPParameters* parameters, uint32_t fileSystemType,
+                            bool relativePath);
+
+  // Only once per status: WUB_Reposted when the element has one already.
+  WUB_Status postTransferStatus(WUB_Status status, const char* errorValue, const char* errorInfo);
+  // Back to WUB_InitTransfer for a resend, once per element.
+  WUB_Status resetTransferStatus();
+  WUB_Status postDeleteStatus(WUB_Status status, const char* errorValue, const char* errorInfo);
+  // The 1,456-byte element image of the wire.
+  WUB_Status storeFileElement(uint8_t* buffer) const;
+
+  // Texts are null when empty.
+  const char* sourceFilename() const { return text(sourceFilename_); }
+  const char* sourcePath() const { return text(sourcePath_); }
+  const char* volumeSerial() const { return text(volumeSerial_); }
+  const char* targetFilename() const { return text(targetFilename_); }
+  const char* targetPath() const { return text(targetPath_); }
+  const char* qualifiedSourceName() const { return qualifiedSource_.c_str(); }
+  const char* errorValue() const { return text(errorValue_); }
+  const char* errorInfo() const { return text(errorInfo_); }
+  const uint8_t* tid() const { return tid_; }
+  uint8_t* tid() { return tid_; }
+  void setTID(const uint8_t* tid);
+  uint32_t handle() const { return handle_; }
+  WUB_Status transferStatus() const { return transferStatus_; }
+  WUB_Status deleteStatus() const { return deleteStatus_; }
+  uint32_t flags() const { return flags_; }
+  void setFlags(uint32_t bits) { flags_ |= bits; }
+  void clearFlags(uint32_t bits) { flags_ &= ~bits; }
+  uint32_t options() const { return options_; }
+  uint32_t expiry() const { return expiry_; }
+  uint16_t fileNumber() const { return fileNumber_; }
+  uint16_t datagramCount() const { return datagramCount_; }
+  void setDatagramCount(uint16_t count) { datagramCount_ = count; }
+  uint32_t fileSystemType() const { return fileSystemType_; }
+  const WUBFILESTATS& fileStats() const { return fileStats_; }
+  const WUBFILESTATS& restartStats() const { return restartStats_; }
+  WUB_OS390AllocParms& os390Parms() { return os390Parms_; }
+  WUB_VSAMAllocParms& vsamParms() { return vsamParms_; }
+
+ private:
+  static const char* text(const std::string& value) {
+    return value.empty() ? nullptr : value.c_str();
+  }
+  WUB_Status resolveSourcePath(const char* sourcePath, bool relativePath);
+  WUB_Status readStatistics();
+  void checkRestartable(const WUBFILESTATS* restart);
+
+  const WUB_LDAPParameters* parameters_ = nullptr;
+  uint32_t flags_ = 0;
+  uint32_t options_ = 0;
+  uint32_t expiry_ = 0;
+  uint16_t fileNumber_ = 0;
+  uint16_t datagramCount_ = 0;
+  std::string sourceFilename_;
+  std::string targetFilename_;
+  std::string sourcePath_;
+  std::string volumeSerial_;
+  std::string targetPath_;
+  std::string qualifiedSource_;
+  uint8_t tid_[24] = {};
+  uint32_t handle_ = 0;
+  bool ownsHandle_ = false;
+  WUB_Status transferStatus_ = WUB_InitTransfer;
+  WUB_Status deleteStatus_ = WUB_InitDelete;
+  WUBFILESTATS fileStats_{};
+  WUBFILESTATS restartStats_{};
+  std::string errorValue_;
+  std::string errorInfo_;
+  uint32_t fileSystemType_ = WUB_FS_HIERARCHICAL;
+  WUB_OS390AllocParms os390Parms_{};
+  WUB_VSAMAllocParms vsamParms_{};
+};
+
+class WUB_FileList : public WUB_Translate {
+ public:
+  // The parameters must outlive the list.
+  explicit WUB_FileList(const WUB_LDAPParameters* parameters);
+  ~WUB_FileList() override;
+
+  // Appends one file; restart and element out may be null.
+  WUB_Status addSendFile(const char* sourceFilename, const char* sourcePath,
+                         const char* volumeSerial, const char* targetFilename,
+                         const char* targetPath, uint32_t handle, const WUBFILESTATS* restart,
+                         uint32_t options, uint32_t elementFlags, uint32_t expiry,
+                         WUB_Status initialStatus, bool relativePath, uint32_t fileSystemType,
+                         bool mustExist, WUB_FileListElement** added = nullptr);
+  WUB_FileListElement* findFileListElement(uint32_t handle);
+  // Adds the files of directory that match pattern ("*" when empty), those
+  // of its subdirectories too when recursive; under user's account when
+  // one is given.
+  WUB_Status addDirectory(const char* pattern, const char* directory, uint32_t handle,
+                          const char* user, const char* password, const char* targetFilename,
+                          const char* targetPath, uint32_t options, uint32_t expiry,
+                          bool recursive);
+  WUB_Status scanDirectory(const char* directory, const char* pattern, const char* targetPath,
+                           uint32_t options, uint32_t expiry);
+  WUB_Status processFileList(const char* directory, const char* pattern, const char* targetPath,
+                             uint32_t options, uint32_t expiry);
+  WUB_Status processDirectoryList(const char* directory, const char* pattern,
+                                  const char* targetPath, uint32_t options, uint32_t expiry);
+  // Partitioned data sets do not exist on this platform.
+  WUB_Status processPDS() { return WUB_Success; }
+
+  // The element after current (the first for null); null and
+  // WUB_EndOfFiles at the end.
+  WUB_Status nextFile(WUB_FileListElement* current, WUB_FileListElement** next);
+
+  WUB_Status postTransferStatus(WUB_FileListElement* element, WUB_Status status,
+                                const char* errorValue, const char* errorInfo);
+  WUB_Status postTransferStatus(uint32_t handle, WUB_Status status, const char* errorValue,
+                                const char* errorInfo, WUB_FileListElement** element);
+  WUB_Status resetTransferStatus(uint32_t handle, WUB_FileListElement** element);
+  WUB_Status postDeleteStatus(uint32_t handle, WUB_Status status, const char* errorValue,
+                              const char* errorInfo, WUB_FileListElement** element);
+  WUB_Status setupFileDeletes(uint16_t count);
+  // WUB_Incomplete while files are outstanding; firstError may be null.
+  WUB_Status queryStatus(WUB_Status* firstError) const;
+  void countFileSent(WUB_FileListElement* element);
+
+  uint16_t fileCount() const { return fileCount_; }
+  uint16_t postedCount() const { return postedCount_; }
+  uint16_t deletePendingCount() const { return deletePendingCount_; }
+  uint16_t deletePostedCount() const { return deletePostedCount_; }
+  uint16_t sentCount() const { return sentCount_; }
+  WUB_Status firstError() const { return firstError_; }
+  uint32_t listFlags() const { return listFlags_; }
+  const WUB_LDAPParameters* parameters() const { return parameters_; }
+  const std::list<std::unique_ptr<WUB_FileListElement>>& elements() const { return elements_; }
+
+ private:
+  WUB_FileListElement* find(uint32_t handle);
+  void countPosted(WUB_Status status);
+
+  std::list<std::unique_ptr<WUB_FileListElement>> elements_;
+  WUB_Logon logon_;
+  const WUB_LDAPParameters* parameters_;
+  WUB_Status firstError_ = WUB_Success;
+  uint16_t fileCount_ = 0;
+  uint16_t deletePendingCount_ = 0;
+  uint16_t postedCount_ = 0;
+  uint16_t deletePostedCount_ = 0;
+  uint16_t sentCount_ = 0;
+  const char* pattern_ = nullptr;
+  const char* directory_ = nullptr;
+  const char* targetFilename_ = nullptr;
+  const char* targetPath_ = nullptr;
+  uint32_t listFlags_ = 0;
+};

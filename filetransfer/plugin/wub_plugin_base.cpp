@@ -1,0 +1,404 @@
+#include "wub_plugin_base.h"
+
+#include <cstring>
+#include <new>
+
+#include "wub_global_parameters.h"
+#include "wub_ldap_parameters.h"
+#include "wub_recovery.h"
+#include "wub_trace.h"
+#include "yixfw320/yix_shell.h"
+#include "yixfw320/yix_transaction.h"
+
+RAS1_DEFINE_UNIT("wub");
+
+namespace {
+
+constexpr int kYixAbort = -3;
+constexpr long kFlushWaitMs = 1000;
+
+// The shell takes TIDs as writable arrays; it gets a copy.
+struct TidCopy {
+  explicit TidCopy(const uint8_t* tid) {
+    if (tid != nullptr) std::memcpy(bytes, tid, WUB_TID_LENGTH);
+  }
+  unsigned char bytes[WUB_TID_LENGTH] = {};
+};
+
+bool emptyTID(const uint8_t* tid) { return tid == nullptr || tid[0] == 0; }
+
+void traceTID(RAS1_FunctionBlock* trace, int line, const char* what, const uint8_t* tid) {
+  if ((RAS1_Level(trace) & WUB_TRACE_DETAIL) && tid != nullptr)
+    RAS1_Printf(trace, line, "%s TID: \"%.24s\"", what, reinterpret_cast<const char*>(tid));
+}
+
+// The shell's exception service; a shell without one refuses (-1).
+template <class Shell>
+int raiseException(Shell* shell, unsigned char* tid, unsigned long code, const char* text1,
+                   const char* text2, const char* text3, const char* text4) {
+  if constexpr (requires { shell->exception(tid, false, code, text1, text2, text3, text4); }) {
+    return shell->exception(tid, false, code, text1, text2, text3, text4);
+  } else {
+    return -1;
+  }
+}
+
+}  // namespace
+
+WUB_PluginBase::WUB_PluginBase(yixExtSysConfig* config, yixShell* shell,
+                               WUB_LDAPParameters* parameters, int32_t restartCount,
+                               XactDescTag* restartList)
+    : yixPlugIn(config, shell),
+      parameters_(parameters),
+      restartCount_(restartCount),
+      restartList_(restartList) {}
+
+WUB_PluginBase::~WUB_PluginBase() = default;
+
+void WUB_PluginBase::setRecovery(std::unique_ptr<WUB_Recovery> recovery) {
+  recovery_ = std::move(recovery);
+}
+
+void WUB_PluginBase::start() {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (pluginStatus_ != WUB_Success) return;
+  const char* service = parameters_ ? parameters_->text("BusinessServiceName") : nullptr;
+  if (service == nullptr || *service == '\0') {
+    consoleMessage("Unable to resolve BusinessServiceName\n");
+    setError(WUB_NoHostname, __FILE__, "start", __LINE__);
+    return;
+  }
+  consoleMessage("BusinessServiceName = %s\n", service);
+  while (dispatchMessages() != WUB_Abort) {
+  }
+  WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+int WUB_PluginBase::receiveRequest(yixTransaction* transaction, yixVelaMessage* message) {
+  RAS1_DEFINE_FUNCTION(trace);
+  const uint8_t* tid = transaction ? transaction->getTID() : nullptr;
+  const yix_cid_type kind = message ? message->getVelaMsgType() : yixCidNone;
+  const bool empty = message == nullptr || message->getData() == nullptr || message->getSize() == 0;
+  WUB_Status status;
+  if (empty && kind != yixServerDatagram) {
+    consoleMessage("Null Request Received\n");
+    status = jettisonInvalidMessage(tid);
+  } else if (kind == yixServerRequest) {
+    status = dispatchRequest(transaction, message);
+  } else if (kind == yixServerDatagram) {
+    status = dispatchDatagram(transaction, message);
+  } else if (kind == yixPlugInRequest) {
+    consoleMessage("Plugin request received for \"%.*s\"\n", static_cast<int>(WUB_TID_LENGTH),
+                   reinterpret_cast<const char*>(tid));
+    status = dispatchRequest(transaction, message);
+  } else {
+    consoleMessage("Unexpected msgType - %d\n", static_cast<int>(kind));
+    status = jettisonUnsupportedMessage(tid);
+  }
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+void WUB_PluginBase::receiveResponse(yixTransaction* transaction, yixVelaMessage* message) {
+  dispatchResponse(transaction, message);
+}
+
+WUB_Status WUB_PluginBase::initPlugin() {
+  pluginStatus_ = WUB_Success;
+  return pluginStatus_;
+}
+
+WUB_Status WUB_PluginBase::dispatchMessages() {
+  const int answer = shell_->dispatch(3, nullptr);
+  if (answer == 0) return WUB_Success;
+  consoleMessage("dispatch error - %d\n", answer);
+  return answer == kYixAbort ? WUB_Abort : WUB_Success;
+}
+
+WUB_Status WUB_PluginBase::dispatchRequest(yixTransaction* transaction, yixVelaMessage*) {
+  return jettisonUnsupportedMessage(transaction ? transaction->getTID() : nullptr);
+}
+
+WUB_Status WUB_PluginBase::dispatchResponse(yixTransaction*, yixVelaMessage*) {
+  return WUB_Success;
+}
+
+WUB_Status WUB_PluginBase::dispatchDatagram(yixTransaction* transaction, yixVelaMessage*) {
+  return jettisonInvalidMessage(transaction ? transaction->getTID() : nullptr);
+}
+
+int WUB_PluginBase::sendBuilt(const char* service, const uint8_t* tid, yix_cid_type kind,
+                              uint32_t flags, const char* formatName, const void* data,
+                              uint32_t length, int32_t expiry) {
+  yixVelaMessage message;
+  message.setVelaMsg(kind, data, length, service);
+  const bool response = kind == yixPlugInResponse;
+  if (!response && (flags & WUB_SEND_PERSISTENT)) message.setPersistence(1);
+  const char* format = formatName;
+  if (format == nullptr && parameters_ != nullptr)
+    format = parameters_->text("RequestMessageDescriptor");
+  if (format != nullptr && *format != '\0') {
+    // A name that does not fit the field is not cut: the message goes
+    // without it rather than under another format's name.
+    uint8_t field[kYixFormatNameSize] = {};
+    const size_t size = std::strlen(format);
+    if (size < kYixFormatNameSize) {
+      std::memcpy(field, format, size);
+      message.setVelaMsgFormat(field);
+    } else {
+      return -1;
+    }
+  }
+  if (!response && expiry != 0) message.setExpiry(expiry);
+  TidCopy copy(tid);
+  return response ? shell_->sendResponse(copy.bytes, &message)
+                  : shell_->sendRequest(copy.bytes, &message);
+}
+
+WUB_Status WUB_PluginBase::sendRequest(const char* service, const uint8_t* tid, uint32_t flags,
+                                       const void* data, uint32_t length, int32_t expiry) {
+  RAS1_DEFINE_FUNCTION(trace);
+  traceTID(&trace, __LINE__, "sendRequest", tid);
+  const int answer =
+      sendBuilt(service, tid, yixPlugInRequest, flags, nullptr, data, length, expiry);
+  if (answer != 0) consoleMessage("sendRequest error - %d\n", answer);
+  return WUB_Success;
+}
+
+WUB_Status WUB_PluginBase::sendMessage(const char* service, const uint8_t* tid, yix_cid_type kind,
+                                       uint32_t flags, const char* formatName, const void* data,
+                                       uint32_t length, int32_t expiry) {
+  RAS1_DEFINE_FUNCTION(trace);
+  traceTID(&trace, __LINE__, "sendMessage", tid);
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+    RAS1_Printf(&trace, __LINE__, "Message length:  %u", length);
+  const int answer = sendBuilt(service, tid, kind, flags, formatName, data, length, expiry);
+  if (answer != 0)
+    return setError(WUB_SendMessageError, __FILE__, "sendMessage", __LINE__, answer, 0, nullptr,
+                    nullptr, "sendRequest");
+  return processTID(tid, flags);
+}
+
+WUB_Status WUB_PluginBase::sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags,
+                                        const void* data, uint32_t length) {
+  RAS1_DEFINE_FUNCTION(trace);
+  traceTID(&trace, __LINE__, "sendResponse", tid);
+  if (RAS1_Level(&trace) & WUB_TRACE_DUMP) {
+    RAS1_Printf(&trace, __LINE__, "Response Length = %u", length);
+    if (data != nullptr) RAS1_Dump(&trace, __LINE__, data, length < 128 ? length : 128, "%02X");
+  }
+  const int answer = sendBuilt(nullptr, tid, kind, flags, nullptr, data, length, 0);
+  if (answer != 0) {
+    consoleMessage("sendResponse error - %d\n", answer);
+    return WUB_Success;
+  }
+  return processTID(tid, flags);
+}
+
+WUB_Status WUB_PluginBase::processTID(const uint8_t* tid, uint32_t flags) {
+  if ((flags & (WUB_SEND_COMMIT | WUB_SEND_COMPLETE)) == 0) return WUB_Success;
+  WUB_Status status = commitMessages(tid);
+  if (status == WUB_Success && (flags & WUB_SEND_COMPLETE)) status = completeTransaction(tid);
+  return status;
+}
+
+WUB_Status WUB_PluginBase::commitMessages(const uint8_t* tid) {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (emptyTID(tid)) return WUB_Success;
+  traceTID(&trace, __LINE__, "commitMessages", tid);
+  TidCopy copy(tid);
+  const int answer = shell_->commit(copy.bytes);
+  if (answer == 0) return WUB_Success;
+  const WUB_Status status =
+      setError(WUB_CommitError, __FILE__, "commitMessages", __LINE__, answer,
+               static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "commit");
+  getTIDStatus(tid);
+  return status;
+}
+
+WUB_Status WUB_PluginBase::completeTransaction(const uint8_t* tid) {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (emptyTID(tid)) return WUB_Success;
+  traceTID(&trace, __LINE__, "completeTransaction", tid);
+  TidCopy copy(tid);
+  const int answer = shell_->complete(copy.bytes);
+  if (answer != 0) {
+    consoleMessage("Complete error - %d\n", answer);
+    setError(WUB_CompleteError, __FILE__, "completeTransaction", __LINE__, answer,
+             static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "complete");
+  }
+  return WUB_Success;
+}
+
+WUB_Status WUB_PluginBase::createOutboundTID(uint8_t* tid) {
+  RAS1_DEFINE_FUNCTION(trace);
+  const int answer = shell_->createTID(tid, false);
+  traceTID(&trace, __LINE__, "createOutboundTID", tid);
+  return answer == 0 ? WUB_Success : WUB_CreateTIDError;
+}
+
+WUB_Status WUB_PluginBase::jettisonMessage(const uint8_t* tid, uint32_t code, const char* text1,
+                                           const char* text2, const char* text3,
+                                           const char* text4) {
+  RAS1_DEFINE_FUNCTION(trace);
+  traceTID(&trace, __LINE__, "jettisonMessage", tid);
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+    RAS1_Printf(&trace, __LINE__, "jettison code %.08X", code);
+  TidCopy copy(tid);
+  const int answer = raiseException(shell_, copy.bytes, code, text1, text2, text3, text4);
+  if (answer != 0 && (RAS1_Level(&trace) & WUB_TRACE_ERROR))
+    RAS1_Printf(&trace, __LINE__, "exception %08X refused - %d(%08lX)", code, answer,
+                shell_->getStatus());
+  return WUB_Success;
+}
+
+WUB_Status WUB_PluginBase::jettisonInvalidMessage(const uint8_t* tid) {
+  return jettisonMessage(tid, WUB_XCPT_INVALID_MESSAGE);
+}
+
+WUB_Status WUB_PluginBase::jettisonUnsupportedMessage(const uint8_t* tid) {
+  return jettisonMessage(tid, WUB_XCPT_UNSUPPORTED_MESSAGE);
+}
+
+WUB_Status WUB_PluginBase::jettisonUnresolvedResponse(const uint8_t* tid) {
+  return jettisonMessage(tid, WUB_XCPT_UNRESOLVED_RESPONSE);
+}
+
+WUB_Status WUB_PluginBase::getTIDStatus(const uint8_t* tid) {
+  RAS1_DEFINE_FUNCTION(trace);
+  unsigned long values[5] = {};
+  unsigned int count = 5;
+  TidCopy copy(tid);
+  const int answer = shell_->getStatus(copy.bytes, &count, values);
+  if (answer != 0 && count == 0) return WUB_Success;
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
+    RAS1_Printf(&trace, __LINE__, "TID Statuses:");
+    for (int i = 0; i < 5; ++i)
+      RAS1_Printf(&trace, __LINE__, "TID[%d]  %d(%.08X)", i, static_cast<int>(values[i]),
+                  static_cast<unsigned>(values[i]));
+  }
+  return resolveYixError(static_cast<int32_t>(values[1]));
+}
+
+WUB_Status WUB_PluginBase::storeTransactionData(const uint8_t* tid, uint32_t key, const void* data,
+                                                uint32_t length, bool inMemory) {
+  RAS1_DEFINE_FUNCTION(trace);
+  traceTID(&trace, __LINE__, "setTransactionData", tid);
+  TidCopy copy(tid);
+  const int answer = shell_->setUserData(copy.bytes, length, const_cast<void*>(data), inMemory,
+                                         key + WUB_USERDATA_KEY_BASE);
+  if (answer == 0) return WUB_Success;
+  const int32_t reason = static_cast<int32_t>(shell_->getStatus());
+  getTIDStatus(tid);
+  return setError(WUB_SetUserDataError, __FILE__, "setTransactionData", __LINE__, answer, reason,
+                  nullptr, nullptr, "setUserData");
+}
+
+WUB_Status WUB_PluginBase::setTransactionData(const uint8_t* tid, const void* data,
+                                              uint32_t length) {
+  return storeTransactionData(tid, 0, data, length, false);
+}
+
+WUB_Status WUB_PluginBase::setTransactionData(const uint8_t* tid, uint32_t key, const void* data,
+                                              uint32_t length) {
+  return storeTransactionData(tid, key, data, length, false);
+}
+
+WUB_Status WUB_PluginBase::setTransientTransactionData(const uint8_t* tid, uint32_t key,
+                                                       const void* data, uint32_t length) {
+  return storeTransactionData(tid, key, data, length, true);
+}
+
+uint32_t WUB_PluginBase::transactionDataLength(const uint8_t* tid, uint32_t key) {
+  TidCopy copy(tid);
+  unsigned int length = 0;
+  // Asked without a buffer, the shell refuses but reports the length.
+  shell_->getUserData(copy.bytes, &length, nullptr, key + WUB_USERDATA_KEY_BASE);
+  return length;
+}
+
+WUB_Status WUB_PluginBase::queryTransactionData(const uint8_t* tid, uint32_t key) {
+  return transactionDataLength(tid, key) == 0 ? WUB_UserDataNotFound : WUB_Success;
+}
+
+WUB_Status WUB_PluginBase::getTransactionData(const uint8_t* tid,
+                                              std::unique_ptr<uint8_t[]>* buffer,
+                                              uint32_t* length) {
+  return getTransactionData(tid, 0, buffer, length);
+}
+
+WUB_Status WUB_PluginBase::getTransactionData(const uint8_t* tid, uint32_t key,
+                                              std::unique_ptr<uint8_t[]>* buffer,
+                                              uint32_t* length) {
+  RAS1_DEFINE_FUNCTION(trace);
+  traceTID(&trace, __LINE__, "getTransactionData", tid);
+  const uint32_t size = transactionDataLength(tid, key);
+  if (size == 0) return WUB_UserDataNotFound;
+  if (length != nullptr) *length = size;
+  if (buffer == nullptr) return WUB_Success;
+  std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size]());
+  if (!data) return WUB_NoMemory;
+  TidCopy copy(tid);
+  unsigned int room = size;
+  const int answer =
+      shell_->getUserData(copy.bytes, &room, data.get(), key + WUB_USERDATA_KEY_BASE);
+  if (answer != 0 || room != size)
+    return setError(WUB_GetUserDataError, __FILE__, "getTransactionData", __LINE__, answer,
+                    static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "getUserData");
+  *buffer = std::move(data);
+  return WUB_Success;
+}
+
+WUB_Status WUB_PluginBase::getFileBuffer(uint8_t** messageBuffer, uint8_t** ioBuffer,
+                                         uint32_t* messageBufferSize, uint32_t* ioBufferSize) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_Status status = WUB_Success;
+  const WUB_GlobalParameters* globals = globalParameters();
+  const int32_t ioSize = globals ? globals->ioBufferSize() : 0;
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+    RAS1_Printf(&trace, __LINE__, "ioBufferLength: %d", ioSize);
+  if (!pluginMessageBuffer_) {
+    const uint32_t size = parameters_ ? parameters_->maxDataMessageSize() : 0;
+    pluginMessageBuffer_.reset(new (std::nothrow) uint8_t[size ? size : 1]());
+    if (!pluginMessageBuffer_) {
+      status = setError(WUB_NoMemory, __FILE__, "getFileBuffer", __LINE__, 0, 0, nullptr,
+                        "Unable to Allocate Storage");
+    } else {
+      messageBufferSize_ = size;
+      if (ioSize > 0) {
+        pluginIOBuffer_.reset(new (std::nothrow) uint8_t[static_cast<uint32_t>(ioSize)]());
+        if (pluginIOBuffer_) {
+          ioBufferSize_ = static_cast<uint32_t>(ioSize);
+          consoleMessage("IO Buffer allocated: %d\n", ioSize);
+        } else {
+          status = setError(WUB_NoMemory, __FILE__, "getFileBuffer", __LINE__, 0, 0, nullptr,
+                            "Unable to Allocate Storage");
+        }
+      }
+    }
+  }
+  if (pluginMessageBuffer_) {
+    if (messageBuffer) *messageBuffer = pluginMessageBuffer_.get();
+    if (ioBuffer) *ioBuffer = pluginIOBuffer_.get();
+    if (messageBufferSize) *messageBufferSize = messageBufferSize_;
+    if (ioBufferSize) *ioBufferSize = ioBufferSize_;
+  }
+  return status;
+}
+
+WUB_Status WUB_PluginBase::peekMessageQueue() {
+  long wait = 0;
+  shell_->dispatch(1, &wait);
+  return WUB_Success;
+}
+
+WUB_Status WUB_PluginBase::flushPendingResponses() {
+  long wait = kFlushWaitMs;
+  const int answer = shell_->dispatch(2, &wait);
+  if (answer == 0) return WUB_Success;
+  consoleMessage("dispatch error - %d\n", answer);
+  return WUB_DispatchError;
+}
+
+WUB_Status WUB_PluginBase::parseRequest(yixVelaMessage*) { return WUB_Success; }
+
+WUB_Status WUB_PluginBase::validateStartup() { return WUB_Success; }

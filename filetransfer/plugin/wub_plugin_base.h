@@ -1,0 +1,157 @@
+// Base of every file-transfer plug-in: the framework's entry points (the
+// dispatch loop, the sorting of what arrives into requests, datagrams and
+// responses) and the messaging helpers through which the sender, receiver,
+// servers and recovery talk to the shell.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "wub_translate.h"
+#include "yixfw320/yix_messages.h"
+#include "yixfw320/yix_plugin.h"
+
+class WUB_LDAPParameters;
+class WUB_Recovery;
+
+// Send flags of the send operations and processTID; other bits belong to
+// the callers.
+inline constexpr uint32_t WUB_SEND_COMMIT = 0x80000000;
+inline constexpr uint32_t WUB_SEND_COMPLETE = 0x40000000;
+inline constexpr uint32_t WUB_SEND_PERSISTENT = 0x20000000;
+
+// Exception codes of the connector's message library.
+inline constexpr uint32_t WUB_XCPT_INVALID_MESSAGE = 0xA0000064;
+inline constexpr uint32_t WUB_XCPT_UNSUPPORTED_MESSAGE = 0xA0000065;
+inline constexpr uint32_t WUB_XCPT_UNRESOLVED_RESPONSE = 0xA0000066;
+inline constexpr uint32_t WUB_XCPT_WRITE_FAILED = 0xA0000067;
+inline constexpr uint32_t WUB_XCPT_WRITE_FAILED_AGAIN = 0xA0000068;
+inline constexpr uint32_t WUB_XCPT_RECEIVE_FAILED = 0xA0000069;
+inline constexpr uint32_t WUB_XCPT_COMMIT_FAILED = 0xA000006A;
+inline constexpr uint32_t WUB_XCPT_RESUME_FILE = 0x2000006B;
+inline constexpr uint32_t WUB_XCPT_RESUME_PATH_FILE = 0x2000006C;
+
+inline constexpr size_t WUB_TID_LENGTH = 24;
+// The plug-in's user-data keys start here; key k is stored under k + 27.
+inline constexpr uint32_t WUB_USERDATA_KEY_BASE = 27;
+
+class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
+ public:
+  // The parameters and the restart list belong to the plug-in library,
+  // which deletes the parameters after the plug-in.
+  WUB_PluginBase(yixExtSysConfig* config, yixShell* shell, WUB_LDAPParameters* parameters,
+                 int32_t restartCount, XactDescTag* restartList);
+  ~WUB_PluginBase() override;
+
+  // yixPlugIn, in its slot order.
+  void start() override;
+  int receiveRequest(yixTransaction* transaction, yixVelaMessage* message) override;
+  void receiveResponse(yixTransaction* transaction, yixVelaMessage* message) override;
+
+  // The mode plug-ins' hooks, in slot order after yixPlugIn's six.
+  virtual WUB_Status initPlugin();
+  // WUB_Abort ends the loop of start.
+  virtual WUB_Status dispatchMessages();
+  virtual WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message);
+  virtual WUB_Status dispatchResponse(yixTransaction* transaction, yixVelaMessage* message);
+  virtual WUB_Status dispatchDatagram(yixTransaction* transaction, yixVelaMessage* message);
+
+  // Messaging. A TID is 24 bytes; an empty one (first byte 0) makes
+  // commit and complete do nothing.
+  // Sends a plug-in request (kind 4); a failure is only shown on the
+  // console, the result is always success and nothing is committed.
+  WUB_Status sendRequest(const char* service, const uint8_t* tid, uint32_t flags, const void* data,
+                         uint32_t length, int32_t expiry);
+  // Sends a message of the kind; success is followed by processTID.
+  WUB_Status sendMessage(const char* service, const uint8_t* tid, yix_cid_type kind, uint32_t flags,
+                         const char* formatName, const void* data, uint32_t length, int32_t expiry);
+  // Sends the response of an inbound transaction; a failure is only shown
+  // on the console.
+  WUB_Status sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags, const void* data,
+                          uint32_t length);
+  // WUB_SEND_COMMIT commits, WUB_SEND_COMPLETE commits and completes.
+  WUB_Status processTID(const uint8_t* tid, uint32_t flags);
+  WUB_Status commitMessages(const uint8_t* tid);
+  // A failure is recorded and shown; the result is success.
+  WUB_Status completeTransaction(const uint8_t* tid);
+  // A new outbound transaction under the 24 bytes of tid (all zero: the
+  // shell fills in a new id).
+  WUB_Status createOutboundTID(uint8_t* tid);
+
+  // Rejections through the shell's exception service; any text may be null.
+  WUB_Status jettisonMessage(const uint8_t* tid, uint32_t code, const char* text1 = nullptr,
+                             const char* text2 = nullptr, const char* text3 = nullptr,
+                             const char* text4 = nullptr);
+  WUB_Status jettisonInvalidMessage(const uint8_t* tid);
+  WUB_Status jettisonUnsupportedMessage(const uint8_t* tid);
+  WUB_Status jettisonUnresolvedResponse(const uint8_t* tid);
+
+  // Diagnostic trace of the transaction's status words.
+  WUB_Status getTIDStatus(const uint8_t* tid);
+  static WUB_Status resolveYixError(int32_t status) {
+    (void)status;
+    return WUB_CommitError;
+  }
+
+  // Data kept per transaction. The keyless forms use key 0. Stored data
+  // lives in the work queue and survives a restart; transient data is kept
+  // in memory until the transaction's commit.
+  WUB_Status setTransactionData(const uint8_t* tid, const void* data, uint32_t length);
+  WUB_Status setTransactionData(const uint8_t* tid, uint32_t key, const void* data,
+                                uint32_t length);
+  WUB_Status setTransientTransactionData(const uint8_t* tid, uint32_t key, const void* data,
+                                         uint32_t length);
+  // WUB_UserDataNotFound when nothing is kept under the key.
+  WUB_Status queryTransactionData(const uint8_t* tid, uint32_t key);
+  // The data under the key in a new zeroed buffer the caller owns; either
+  // output may be null. WUB_UserDataNotFound allocates nothing.
+  WUB_Status getTransactionData(const uint8_t* tid, std::unique_ptr<uint8_t[]>* buffer,
+                                uint32_t* length);
+  WUB_Status getTransactionData(const uint8_t* tid, uint32_t key,
+                                std::unique_ptr<uint8_t[]>* buffer, uint32_t* length);
+
+  // The plug-in's message buffer (MaxDataMessageSize bytes) and I/O buffer
+  // (WUB_IOBUFFERSIZE bytes, none for 0), allocated by the first call; any
+  // output may be null.
+  WUB_Status getFileBuffer(uint8_t** messageBuffer, uint8_t** ioBuffer, uint32_t* messageBufferSize,
+                           uint32_t* ioBufferSize);
+
+  // Delivers inbound work already waiting, without waiting.
+  WUB_Status peekMessageQueue();
+  // Delivers responses already waiting (up to one second).
+  WUB_Status flushPendingResponses();
+  WUB_Status parseRequest(yixVelaMessage* message);
+  WUB_Status validateStartup();
+
+  WUB_LDAPParameters* parameters() const { return parameters_; }
+  WUB_Status pluginStatus() const { return pluginStatus_; }
+  int32_t restartCount() const { return restartCount_; }
+  XactDescTag* restartList() const { return restartList_; }
+  yixShell* shell() const { return shell_; }
+  // The plug-in's own recovery (WUB_Recovery::initOnce), or null.
+  WUB_Recovery* recovery() const { return recovery_.get(); }
+  void setRecovery(std::unique_ptr<WUB_Recovery> recovery);
+
+ protected:
+  void setPluginStatus(WUB_Status status) { pluginStatus_ = status; }
+
+ private:
+  WUB_Status storeTransactionData(const uint8_t* tid, uint32_t key, const void* data,
+                                  uint32_t length, bool inMemory);
+  // Sends one message built from the arguments; the shell's answer.
+  int sendBuilt(const char* service, const uint8_t* tid, yix_cid_type kind, uint32_t flags,
+                const char* formatName, const void* data, uint32_t length, int32_t expiry);
+  // The length kept under the plug-in key (0 when none or on failure).
+  uint32_t transactionDataLength(const uint8_t* tid, uint32_t key);
+
+  WUB_LDAPParameters* parameters_;
+  WUB_Status pluginStatus_ = WUB_Incomplete;
+  int32_t restartCount_;
+  XactDescTag* restartList_;
+  std::unique_ptr<uint8_t[]> pluginMessageBuffer_;
+  std::unique_ptr<uint8_t[]> pluginIOBuffer_;
+  uint32_t messageBufferSize_ = 0;
+  uint32_t ioBufferSize_ = 0;
+  std::unique_ptr<WUB_Recovery> recovery_;
+};

@@ -1,0 +1,294 @@
+#include "wub_recovery.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "wub_file_list.h"
+#include "wub_global_parameters.h"
+#include "wub_ldap_parameters.h"
+#include "wub_plugin_base.h"
+#include "wub_trace.h"
+#include "yixfw320/yix_work_queue_recovery.h"
+
+RAS1_DEFINE_UNIT("wub");
+
+namespace {
+
+std::mutex defaultsMutex;
+WUB_Recovery::RestartHandlers defaults;
+
+WUB_Recovery::RestartHandlers defaultHandlers() {
+  std::lock_guard<std::mutex> lock(defaultsMutex);
+  return defaults;
+}
+
+const char* directionName(uint32_t direction) {
+  if (direction == WUB_RESTART_INBOUND) return "Inbound";
+  return direction == WUB_RESTART_OUTBOUND ? "Outbound" : nullptr;
+}
+
+// The transaction statuses the console names: init, request, response, commit.
+const char* statusName(uint32_t status) {
+  switch (status) {
+    case 0:
+      return "Init";
+    case 1:
+      return "Request";
+    case 3:
+      return "Response";
+    case 6:
+      return "Commit";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void WUB_Recovery::setDefaultHandlers(const RestartHandlers& handlers) {
+  std::lock_guard<std::mutex> lock(defaultsMutex);
+  defaults = handlers;
+}
+
+WUB_Status WUB_Recovery::initOnce(WUB_PluginBase* plugin) {
+  std::unique_ptr<WUB_Recovery> recovery;
+  try {
+    recovery = std::make_unique<WUB_Recovery>(plugin);
+  } catch (const std::bad_alloc&) {
+    return WUB_NoMemory;
+  }
+  plugin->setRecovery(std::move(recovery));
+  return WUB_Success;
+}
+
+WUB_Recovery::WUB_Recovery(WUB_PluginBase* plugin)
+    : plugin_(plugin), handlers_(defaultHandlers()) {}
+
+WUB_Recovery::~WUB_Recovery() = default;
+
+bool WUB_Recovery::recordsKept() const {
+  const WUB_LDAPParameters* parameters = plugin_->parameters();
+  return parameters != nullptr && (parameters->flags() & WUB_LDAP_RECOVERY);
+}
+
+WUB_Status WUB_Recovery::storeRestartList(int32_t count, XactDescTag* list) {
+  restartCount_ = list != nullptr ? count : 0;
+  restartList_ = list;
+  return WUB_Success;
+}
+
+WUB_Status WUB_Recovery::processRestarts(bool purge) {
+  const WUB_GlobalParameters* globals = globalParameters();
+  if (globals == nullptr || !(globals->flags() & WUB_GLOBAL_RECOVERY)) return WUB_Success;
+  if (restartCount_ <= 0) {
+    consoleMessage("No Restart Records\n");
+    return WUB_Success;
+  }
+  consoleMessage("Processing Transaction Restarts:\n");
+  WUB_Status status = processRestartTIDList(purge, true);
+  if (status == WUB_Success) {
+    consoleMessage("Processing Non-transaction Restarts:\n");
+    status = processRestartTIDList(purge, false);
+  }
+  consoleMessage("End of Restart Processing\n");
+  return status;
+}
+
+WUB_Status WUB_Recovery::processRestartTIDList(bool purge, bool transactional) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_Status status = WUB_Success;
+  for (int32_t i = 0; i < restartCount_; ++i) {
+    XactDescTag& entry = restartList_[i];
+    const char* tid = reinterpret_cast<const char*>(entry.TID);
+    if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+      RAS1_Printf(&trace, __LINE__, "%s TID: \"%.24s\"", "Restart", tid);
+    if (entry.TID[0] == 0) continue;
+    if (purge) {
+      status = plugin_->processTID(entry.TID, WUB_SEND_COMPLETE);
+      consoleMessage("TID \"%.24s\" purged\n", tid);
+      // Ended once: the second pass must not end it again.
+      std::memset(entry.TID, 0, sizeof entry.TID);
+      continue;
+    }
+    const char* state = statusName(entry.Status);
+    if (entry.Direction == WUB_RESTART_INBOUND) {
+      if (state != nullptr) consoleMessage("Inbound %s\n", state);
+      status = processRestart(&entry, transactional);
+    } else if (entry.Direction == WUB_RESTART_OUTBOUND) {
+      if (state != nullptr) consoleMessage("Outbound %s\n", state);
+      if (entry.Status == 0) status = processRestart(&entry, transactional);
+    }
+  }
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_Recovery::processRestart(XactDescTag* entry, bool transactional) {
+  RAS1_DEFINE_FUNCTION(trace);
+  std::unique_ptr<uint8_t[]> record;
+  uint32_t length = 0;
+  const WUB_Status read = plugin_->getTransactionData(entry->TID, &record, &length);
+  if (read == WUB_UserDataNotFound) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  if (read != WUB_Success) return WUB_TraceExit(&trace, __LINE__, read);
+  WUB_RecoveryHeader header;
+  const WUB_Status check = WUB_CheckRecoveryRecord(record.get(), length, &header);
+  if (check == WUB_UnsupportedMessageVersion) {
+    consoleMessage("Unsupported Recovery Record Version, %d, Ignored\n", header.version);
+    return WUB_TraceExit(&trace, __LINE__, plugin_->processTID(entry->TID, WUB_SEND_COMPLETE));
+  }
+  // A record whose length disagrees with what is stored is not trusted
+  // either: its owner would read past it or miss a part.
+  if (check != WUB_Success) {
+    consoleMessage("Invalid Recovery Record Length, %d, Ignored\n", header.recordLength);
+    return WUB_TraceExit(&trace, __LINE__, plugin_->processTID(entry->TID, WUB_SEND_COMPLETE));
+  }
+  return WUB_TraceExit(&trace, __LINE__,
+                       dispatchRecord(*entry, record.get(), length, transactional));
+}
+
+WUB_Status WUB_Recovery::dispatchRecord(const XactDescTag&, const uint8_t* record, uint32_t length,
+                                        bool transactional) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_RecoveryHeader header;
+  std::memcpy(&header, record, sizeof header);
+  switch (header.recordType) {
+    case WUB_RCVY_REQUEST:
+    case WUB_RCVY_REQUEST_ROUTED:
+      return transactional ? WUB_Success : processRequestRestart(record, length);
+    case WUB_RCVY_TRANSFER:
+      return transactional ? WUB_Success : processTransferRestart(record, length);
+    case WUB_RCVY_DATAGRAM_STORAGE:
+      if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+        RAS1_Printf(&trace, __LINE__, "Datagram Storage Restart TID");
+      return WUB_Success;
+    case WUB_RCVY_TRANSACTION:
+      return transactional ? processTransactionRestart(record, length) : WUB_Success;
+    case WUB_RCVY_FILE_LIST:
+      if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+        RAS1_Printf(&trace, __LINE__, "Filelist Restart TID");
+      return WUB_Success;
+    default:
+      return WUB_Success;
+  }
+}
+
+WUB_Status WUB_Recovery::processRequestRestart(const uint8_t* record, uint32_t length) {
+  return handlers_.request ? handlers_.request(plugin_, record, length) : WUB_Success;
+}
+
+WUB_Status WUB_Recovery::processTransactionRestart(const uint8_t* record, uint32_t length) {
+  return handlers_.transaction ? handlers_.transaction(plugin_, record, length) : WUB_Success;
+}
+
+WUB_Status WUB_Recovery::processTransferRestart(const uint8_t* record, uint32_t length) {
+  return handlers_.transfer ? handlers_.transfer(plugin_, record, length) : WUB_Success;
+}
+
+WUB_Status WUB_Recovery::locateRestartTID(const uint8_t* tid, uint32_t* direction,
+                                          uint32_t* status) const {
+  for (int32_t i = 0; i < restartCount_; ++i) {
+    const XactDescTag& entry = restartList_[i];
+    if (std::memcmp(entry.TID, tid, sizeof entry.TID) != 0) continue;
+    if (direction != nullptr) *direction = entry.Direction;
+    if (status != nullptr) *status = entry.Status;
+    return WUB_Success;
+  }
+  return WUB_TIDNotFound;
+}
+
+WUB_Status WUB_Recovery::deleteRestartTID(const uint8_t* tid) {
+  RAS1_DEFINE_FUNCTION(trace);
+  const WUB_GlobalParameters* globals = globalParameters();
+  if (globals == nullptr || !(globals->flags() & WUB_GLOBAL_RECOVERY)) return WUB_Success;
+  for (int32_t i = 0; i < restartCount_; ++i) {
+    XactDescTag& entry = restartList_[i];
+    if (std::memcmp(entry.TID, tid, sizeof entry.TID) != 0) continue;
+    std::memset(entry.TID, 0, sizeof entry.TID);
+    if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+      RAS1_Printf(&trace, __LINE__, "TID \"%.24s\" cleared", reinterpret_cast<const char*>(tid));
+  }
+  return WUB_Success;
+}
+
+WUB_Status WUB_Recovery::checkpointRecoveryRecord(const uint8_t* tid, uint32_t key,
+                                                  WUB_RecoveryHeader* record) {
+  if (!recordsKept()) return WUB_Success;
+  if (record->recordLength < static_cast<int32_t>(sizeof *record))
+    return setError(WUB_InvalidMsgFormat, __FILE__, "checkpointRecoveryRecord", __LINE__,
+                    record->recordLength);
+  record->version = WUB_RECOVERY_VERSION;
+  return plugin_->setTransactionData(tid, key, record, static_cast<uint32_t>(record->recordLength));
+}
+
+WUB_Status WUB_Recovery::checkpointFilelist(const uint8_t* tid, uint32_t key,
+                                            const WUB_FileList* list) {
+  if (!recordsKept()) return WUB_Success;
+  std::vector<WUB_FileListEntry> entries;
+  if (list != nullptr) {
+    const WUB_Status status = WUB_CollectFileListEntries(*list, &entries);
+    if (status != WUB_Success) return status;
+  }
+  std::vector<uint8_t> record;
+  const WUB_Status status = WUB_EncodeFileListRecord(entries, &record);
+  if (status != WUB_Success)
+    return setError(status, __FILE__, "checkpointFilelist", __LINE__, 0, 0, nullptr,
+                    "file list does not fit its record");
+  return plugin_->setTransactionData(tid, key, record.data(), static_cast<uint32_t>(record.size()));
+}
+
+WUB_Status WUB_Recovery::recoverFileList(const uint8_t* tid, uint32_t key,
+                                         std::unique_ptr<WUB_FileList>* out) {
+  std::unique_ptr<uint8_t[]> record;
+  uint32_t length = 0;
+  WUB_Status status = plugin_->getTransactionData(tid, key, &record, &length);
+  if (status != WUB_Success) return status;
+  std::vector<WUB_FileListEntry> entries;
+  status = WUB_DecodeFileListRecord(record.get(), length, &entries);
+  if (status != WUB_Success)
+    return setError(status, __FILE__, "recoverFileList", __LINE__, static_cast<int32_t>(length));
+  try {
+    *out = std::make_unique<WUB_FileList>(plugin_->parameters());
+  } catch (const std::bad_alloc&) {
+    return setError(WUB_NoMemory, __FILE__, "recoverFileList", __LINE__, 0, 0, nullptr,
+                    "Unable to Allocate Storage");
+  }
+  WUB_FileList& list = **out;
+  for (const WUB_FileListEntry& file : entries) {
+    status = list.addSendFile(file.sourceFilename.c_str(), file.sourcePath.c_str(),
+                              file.volumeSerial.c_str(), file.targetFilename.c_str(),
+                              file.targetPath.c_str(), file.handle, &file.fileStats, file.options,
+                              file.flags, file.expiry, file.transferStatus, false, 0, true);
+    if (status != WUB_Success) return status;
+  }
+  return attachRestartTIDs(list, entries);
+}
+
+WUB_Status WUB_Recovery::attachRestartTIDs(WUB_FileList& list,
+                                           const std::vector<WUB_FileListEntry>& entries) {
+  WUB_Status status = WUB_Success;
+  WUB_FileListElement* element = nullptr;
+  for (const WUB_FileListEntry& file : entries) {
+    if (list.nextFile(element, &element) != WUB_Success) continue;
+    uint32_t direction = 0;
+    uint32_t state = 0;
+    if (locateRestartTID(file.tid, &direction, &state) != WUB_Success) {
+      consoleMessage("Restart TID not found -- creating new TID\n");
+      uint8_t fresh[WUB_TID_LENGTH] = {};
+      status = plugin_->createOutboundTID(fresh);
+      if (status == WUB_Success) element->setTID(fresh);
+      continue;
+    }
+    element->setTID(file.tid);
+    status = WUB_Success;
+    const char* name = statusName(state);
+    if (name != nullptr && directionName(direction) != nullptr)
+      consoleMessage("Restart - %s %s\n", directionName(direction), name);
+  }
+  return status;
+}
+
+WUB_Status WUB_Recovery::checkpointDatagramStorage(const uint8_t* tid) {
+  if (!recordsKept()) return WUB_Success;
+  WUB_RecoveryHeader record{WUB_RECOVERY_VERSION, WUB_RCVY_DATAGRAM_STORAGE,
+                            static_cast<int32_t>(sizeof(WUB_RecoveryHeader))};
+  return plugin_->setTransactionData(tid, &record, sizeof record);
+}

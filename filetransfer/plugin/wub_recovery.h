@@ -1,0 +1,139 @@
+// Recovery of a file-transfer plug-in across a restart of its connector:
+// each object that carries a transfer keeps its state as a record in the
+// user data of its framework transaction, which the work queue keeps. On
+// start the unfinished transactions are walked and each record rebuilds
+// its owner. One recovery per plug-in, driven only from the plug-in's own
+// synchronizer thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "wub_base.h"
+#include "wub_file.h"
+
+class WUB_FileList;
+class WUB_PluginBase;
+struct XactDescTag;
+
+inline constexpr int32_t WUB_RECOVERY_VERSION = 103;
+
+enum WUB_RecoveryRecordType : int32_t {
+  WUB_RCVY_REQUEST = 1,
+  WUB_RCVY_REQUEST_ROUTED = 2,
+  WUB_RCVY_TRANSFER = 3,
+  WUB_RCVY_MESSAGE_TO_FILE = 4,
+  WUB_RCVY_DATAGRAM_STORAGE = 5,
+  WUB_RCVY_TRANSACTION = 6,
+  WUB_RCVY_FILE_LIST = 7,
+};
+
+// The head of every record; numbers in the host's byte order.
+struct WUB_RecoveryHeader {
+  int32_t version;
+  int32_t recordType;
+  int32_t recordLength;
+};
+static_assert(sizeof(WUB_RecoveryHeader) == 12);
+
+// Transaction directions and statuses of the restart list.
+inline constexpr uint32_t WUB_RESTART_INBOUND = 1;
+inline constexpr uint32_t WUB_RESTART_OUTBOUND = 2;
+
+// The file-list record: a 16-byte head, then one fixed entry per file.
+inline constexpr size_t WUB_FILELIST_HEAD_SIZE = 16;
+inline constexpr size_t WUB_FILELIST_ENTRY_SIZE = 1084;
+inline constexpr size_t WUB_FILELIST_NAME_WIDTH = 256;
+inline constexpr size_t WUB_FILELIST_TARGET_PATH_WIDTH = 257;
+inline constexpr size_t WUB_FILELIST_VOLSER_WIDTH = 7;
+
+// One file of a file-list record as it is decoded; texts hold no NUL.
+struct WUB_FileListEntry {
+  uint8_t tid[24] = {};
+  WUB_Status transferStatus = WUB_InitTransfer;
+  uint32_t flags = 0;
+  uint32_t options = 0;
+  uint32_t expiry = 0;
+  std::string sourceFilename;
+  std::string sourcePath;
+  std::string volumeSerial;
+  std::string targetFilename;
+  std::string targetPath;
+  WUBFILESTATS fileStats{};
+  uint32_t handle = 0;
+};
+
+// The head of a stored record: WUB_UnsupportedMessageVersion for another
+// version, WUB_InvalidMsgFormat unless its length is the record's size.
+WUB_Status WUB_CheckRecoveryRecord(const uint8_t* record, size_t size, WUB_RecoveryHeader* header);
+
+// The record of entries; WUB_BufferViolation when a text does not fit its
+// field (never cut), WUB_FileCountError past 32,767 entries.
+WUB_Status WUB_EncodeFileListRecord(const std::vector<WUB_FileListEntry>& entries,
+                                    std::vector<uint8_t>* record);
+// Decodes a whole record; WUB_InvalidMsgFormat unless the head, its length,
+// its count and every text's terminator agree with the record's size.
+WUB_Status WUB_DecodeFileListRecord(const uint8_t* record, size_t size,
+                                    std::vector<WUB_FileListEntry>* entries);
+// One entry per element of the list, in list order.
+WUB_Status WUB_CollectFileListEntries(const WUB_FileList& list,
+                                      std::vector<WUB_FileListEntry>* entries);
+
+class WUB_Recovery : public WUB_Base {
+ public:
+  // Rebuilds the owner of one record; record points at length bytes, the
+  // whole record, which the caller has checked against its header.
+  using RestartHandler = WUB_Status (*)(WUB_PluginBase* plugin, const uint8_t* record,
+                                        uint32_t length);
+  struct RestartHandlers {
+    RestartHandler request = nullptr;      // types 1 and 2: a sender
+    RestartHandler transaction = nullptr;  // type 6: a server transaction
+    RestartHandler transfer = nullptr;     // type 3: a receiver
+  };
+
+  // Creates the plug-in's recovery and hands it to the plug-in.
+  static WUB_Status initOnce(WUB_PluginBase* plugin);
+  // What new recoveries rebuild owners with; set once at library start.
+  static void setDefaultHandlers(const RestartHandlers& handlers);
+
+  explicit WUB_Recovery(WUB_PluginBase* plugin);
+  ~WUB_Recovery() override;
+
+  void setHandlers(const RestartHandlers& handlers) { handlers_ = handlers; }
+  const RestartHandlers& handlers() const { return handlers_; }
+  WUB_Status storeRestartList(int32_t count, XactDescTag* list);
+  WUB_Status processRestarts(bool purge);
+  WUB_Status processRestartTIDList(bool purge, bool transactional);
+  WUB_Status processRestart(XactDescTag* entry, bool transactional);
+  WUB_Status processRequestRestart(const uint8_t* record, uint32_t length);
+  WUB_Status processTransactionRestart(const uint8_t* record, uint32_t length);
+  WUB_Status processTransferRestart(const uint8_t* record, uint32_t length);
+
+  // WUB_TIDNotFound when no entry has the TID; outputs may be null.
+  WUB_Status locateRestartTID(const uint8_t* tid, uint32_t* direction, uint32_t* status) const;
+  WUB_Status deleteRestartTID(const uint8_t* tid);
+
+  // Stores record (its type and length filled by the caller) under the
+  // TID and key when the connector keeps recovery records.
+  WUB_Status checkpointRecoveryRecord(const uint8_t* tid, uint32_t key, WUB_RecoveryHeader* record);
+  WUB_Status checkpointFilelist(const uint8_t* tid, uint32_t key, const WUB_FileList* list);
+  WUB_Status recoverFileList(const uint8_t* tid, uint32_t key, std::unique_ptr<WUB_FileList>* list);
+  WUB_Status checkpointDatagramStorage(const uint8_t* tid);
+
+  int32_t restartCount() const { return restartCount_; }
+  XactDescTag* restartList() const { return restartList_; }
+
+ private:
+  bool recordsKept() const;
+  WUB_Status dispatchRecord(const XactDescTag& entry, const uint8_t* record, uint32_t length,
+                            bool transactional);
+  WUB_Status attachRestartTIDs(WUB_FileList& list, const std::vector<WUB_FileListEntry>& entries);
+
+  WUB_PluginBase* plugin_;
+  int32_t restartCount_ = 0;
+  XactDescTag* restartList_ = nullptr;
+  RestartHandlers handlers_;
+};

@@ -1,0 +1,229 @@
+#include "receiver_double.h"
+
+#include <cstring>
+#include <set>
+
+#include "common/default_message.h"
+#include "workqueue/tests/work_queue_fixture.h"
+#include "wub_compression.h"
+#include "wub_translate.h"
+
+namespace wub_test {
+
+namespace {
+
+// The double's own translator (the records' routines are members).
+class Decoder : public WUB_Translate {};
+
+PYLGETOPT waitingGet() {
+  PYLGETOPT options{};
+  options.Signature = PYLGETOPT_SIGNATURE;
+  options.Version = 3;
+  options.ReceiveOptions = PYLGOPT_ALLOWNATIVE | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+  options.WaitLen = 50;
+  return options;
+}
+
+}  // namespace
+
+ReceiverDouble::ReceiverDouble(const char* element, const char* serviceName)
+    : service_(serviceName), thread_([this, element] { run(element); }) {
+  pollUntil([this] { return ready_.load(); });
+}
+
+ReceiverDouble::~ReceiverDouble() {
+  stop_ = true;
+  thread_.join();
+}
+
+void ReceiverDouble::setPolicy(Policy policy) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  policy_ = std::move(policy);
+}
+
+void ReceiverDouble::setBalancedService(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  balanced_ = name;
+}
+
+std::vector<SeenFile> ReceiverDouble::files() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<SeenFile> out;
+  for (const auto& [number, file] : files_) out.push_back(file);
+  return out;
+}
+
+std::vector<uint16_t> ReceiverDouble::messageTypes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return types_;
+}
+
+std::vector<std::string> ReceiverDouble::plainMessages() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return plain_;
+}
+
+void ReceiverDouble::run(const char* element) {
+  PYLAPPDEF def{};
+  def.Signature = PYLAPPDEF_SIGNATURE;
+  def.Version = 3;
+  std::snprintf(def.Name, sizeof def.Name, "%s", element);
+  HPYL handle = 0;
+  if (!pylServerInitialize(&def, &handle)) {
+    ready_ = true;
+    return;
+  }
+  ready_ = true;
+  PYLSYNC sync = yix_test::localSync();
+  while (!stop_) {
+    PYLMSG_3 request = yixfwk::defaultMessage();
+    PYLGETOPT options = waitingGet();
+    HTHEME theme = 0;
+    if (!pylGetRequest(handle, &request, &options, &sync, &theme)) continue;
+    std::vector<uint8_t> data(static_cast<uint8_t*>(request.MsgBuffer.pBuffer),
+                              static_cast<uint8_t*>(request.MsgBuffer.pBuffer) + request.MsgLen);
+    pylFreeBuffer(handle, &request.MsgBuffer);
+    if (request.TagBuffer.pBuffer) pylFreeBuffer(handle, &request.TagBuffer);
+    take(handle, sync, data.data(), data.size(), theme, request.MsgType == PYLMSGTYPE_DATAGRAM);
+    pylCommit(handle, &sync);
+    ++served_;
+  }
+  for (auto& [number, pending] : pending_) {
+    if (pending.theme != 0) {
+      PYLHANDLE closing = pending.theme;
+      pylCloseHandle(handle, &closing);
+    }
+  }
+  pylTerminate(&handle);
+}
+
+void ReceiverDouble::put(HPYL handle, PYLSYNC& sync, HTHEME theme,
+                         const std::vector<uint8_t>& bytes) {
+  PYLMSG_3 response = yixfwk::defaultMessage();
+  response.MsgLen = static_cast<int32_t>(bytes.size());
+  response.MsgBuffer =
+      PYLBUFFER{0, static_cast<uint32_t>(bytes.size()), const_cast<uint8_t*>(bytes.data())};
+  HTHEME t = theme;
+  pylPutResponse(handle, &response, nullptr, &sync, &t);
+}
+
+void ReceiverDouble::answerFile(HPYL handle, PYLSYNC& sync, uint16_t number, const WUB_Hdr& header,
+                                uint16_t msgType, int32_t status, uint32_t timestamp,
+                                bool recoverable) {
+  Decoder out;
+  WUB_ReceiveResponse response{};
+  response.header.version = WUB_MSG_VERSION;
+  response.header.msgType = msgType;
+  response.header.drep = WUB_LocalDrep;
+  response.header.requestTimestamp = timestamp;
+  std::memcpy(response.header.requestTID, header.requestTID, 24);
+  response.header.fileCount = header.fileCount;
+  response.header.fileNumber = number;
+  response.status = status;
+  response.flags = recoverable ? 0x40000000u : 0;
+  response.fileSpecHandle = files_[number].descriptor.fileSpecHandle;
+  std::snprintf(response.targetBE, sizeof response.targetBE, "%s", service_.c_str());
+  std::vector<uint8_t> bytes(WUB_RECEIVE_RESPONSE_SIZE);
+  out.translateOutputReceiveResponseMsg(&response, bytes.data());
+  put(handle, sync, pending_[number].theme, bytes);
+  pending_[number].answered = true;
+  ++files_[number].answers;
+}
+
+void ReceiverDouble::take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size, HTHEME theme,
+                          bool datagram) {
+  Decoder in;
+  WUB_Hdr header;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (size < WUB_MSG_HDR_SIZE || in.translateInputMsgHdr(data, size, &header, true) != 0) {
+    plain_.emplace_back(reinterpret_cast<const char*>(data), size);
+    if (theme != 0) {
+      PYLHANDLE closing = theme;
+      pylCloseHandle(handle, &closing);
+    }
+    return;
+  }
+  types_.push_back(header.msgType);
+  if (header.msgType == WUB_MSG_REQUEST) {
+    SeenFile& file = files_[header.fileNumber];
+    file.request = header;
+    in.translateInputFileDescriptorMsg(&header, data + WUB_FILE_DESCRIPTOR_OFFSET,
+                                       size - WUB_FILE_DESCRIPTOR_OFFSET, &file.descriptor);
+    Pending& pending = pending_[header.fileNumber];
+    if (pending.theme != 0) {
+      PYLHANDLE closing = pending.theme;
+      pylCloseHandle(handle, &closing);
+    }
+    pending = Pending{theme, false};
+    file.data.clear();
+    file.datagrams.clear();
+    file.expected = 0;
+    return;
+  }
+  if (theme != 0 && (datagram || header.msgType != WUB_MSG_LOAD_BALANCE_REQUEST)) {
+    PYLHANDLE closing = theme;
+    pylCloseHandle(handle, &closing);
+    theme = 0;
+  }
+  if (header.msgType == WUB_MSG_LOAD_BALANCE_REQUEST) {
+    WUB_ReceiveResponse response{};
+    response.header = header;
+    response.header.msgType = WUB_MSG_LOAD_BALANCE_RESPONSE;
+    std::snprintf(response.targetBE, sizeof response.targetBE, "%s",
+                  balanced_.empty() ? service_.c_str() : balanced_.c_str());
+    std::vector<uint8_t> bytes(WUB_RECEIVE_RESPONSE_SIZE);
+    in.translateOutputReceiveResponseMsg(&response, bytes.data());
+    put(handle, sync, theme, bytes);
+    return;
+  }
+  if (header.msgType == WUB_MSG_ERROR_DELETE) {
+    for (uint16_t n = 0; n < header.fileCount; ++n) {
+      if (pending_.count(n) == 0) continue;
+      answerFile(handle, sync, n, files_[n].request, WUB_MSG_DELETE_RESPONSE, 0,
+                 files_[n].request.requestTimestamp, false);
+    }
+    return;
+  }
+  if (header.msgType != WUB_MSG_DATAGRAM) return;
+  WUB_DataDescriptor dd{};
+  std::vector<WUB_DataRecordView> records;
+  if (in.readDatagramRecords(&header, data, size, 8u << 20, &dd, &records) != 0) return;
+  SeenFile& file = files_[header.fileNumber];
+  SeenDatagram seen{dd.sequence, dd.recordCount, dd.totalBytes, dd.totalDatagrams,
+                    {},          header.expiry};
+  WUB_Compression expander(8u << 20);
+  for (const WUB_DataRecordView& view : records) {
+    seen.originalLengths.push_back(view.record.originalLength);
+    std::string piece;
+    if (view.record.originalLength != 0) {
+      piece.resize(view.record.originalLength);
+      expander.decompressBuffer(view.data, reinterpret_cast<uint8_t*>(piece.data()),
+                                view.record.originalLength, view.record.dataLength,
+                                view.record.originalLength);
+    } else {
+      piece.assign(reinterpret_cast<const char*>(view.data), view.record.dataLength);
+    }
+    if (file.data.size() < view.record.fileOffset + piece.size()) {
+      file.data.resize(view.record.fileOffset + piece.size());
+    }
+    file.data.replace(view.record.fileOffset, piece.size(), piece);
+  }
+  file.datagrams.push_back(seen);
+  if (dd.totalDatagrams == WUB_CANCELLED_DATAGRAMS) return;
+  if (dd.totalDatagrams != 0) file.expected = dd.totalDatagrams;
+  // Datagrams may come in any order and twice: the file is whole when
+  // every sequence number up to the count came.
+  std::set<uint32_t> sequences;
+  for (const SeenDatagram& d : file.datagrams) sequences.insert(d.sequence);
+  if (file.expected == 0 || sequences.size() < file.expected ||
+      pending_[header.fileNumber].answered) {
+    return;
+  }
+  Answer answer;
+  if (policy_) answer = policy_(header.fileNumber, file.answers);
+  if (answer.silent) return;
+  answerFile(handle, sync, header.fileNumber, file.request, WUB_MSG_COMPLETION_RESPONSE,
+             answer.status, file.request.requestTimestamp, answer.recoverable);
+}
+
+}  // namespace wub_test

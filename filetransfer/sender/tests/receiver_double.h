@@ -1,0 +1,86 @@
+// The far side of the sender's tests: a server on its own connection and
+// thread that takes the sender's file requests and datagrams, rebuilds
+// each file, and answers each file request once its last datagram came,
+// with the status a test's policy chooses; it also answers load-balancing
+// requests and error-delete messages, and notes everything it saw.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pyl/pyl.h"
+#include "wub_records.h"
+
+namespace wub_test {
+
+struct SeenDatagram {
+  uint32_t sequence = 0;
+  uint16_t records = 0;
+  uint32_t totalBytes = 0;
+  uint32_t totalDatagrams = 0;
+  std::vector<uint32_t> originalLengths;
+  uint32_t expiry = 0;
+};
+
+struct SeenFile {
+  WUB_Hdr request{};
+  WUB_FileDescriptor descriptor{};
+  std::string data;
+  std::vector<SeenDatagram> datagrams;
+  uint32_t expected = 0;  // the last datagram's count, once it came
+  int answers = 0;
+};
+
+// What the double answers for a file.
+struct Answer {
+  int32_t status = 0;
+  bool recoverable = false;
+  bool silent = false;  // no answer at all
+};
+
+class ReceiverDouble {
+ public:
+  using Policy = std::function<Answer(uint16_t fileNumber, int attempt)>;
+  ReceiverDouble(const char* element, const char* serviceName);
+  ~ReceiverDouble();
+
+  void setPolicy(Policy policy);
+  // Answers every load-balancing request naming this service.
+  void setBalancedService(const std::string& name);
+
+  std::vector<SeenFile> files();
+  std::vector<uint16_t> messageTypes();
+  std::vector<std::string> plainMessages();
+  int served() const { return served_; }
+
+ private:
+  struct Pending {
+    HTHEME theme = 0;
+    bool answered = false;
+  };
+  void run(const char* element);
+  void take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size, HTHEME theme, bool datagram);
+  void answerFile(HPYL handle, PYLSYNC& sync, uint16_t number, const WUB_Hdr& header,
+                  uint16_t msgType, int32_t status, uint32_t timestamp, bool recoverable);
+  void put(HPYL handle, PYLSYNC& sync, HTHEME theme, const std::vector<uint8_t>& bytes);
+
+  std::string service_;
+  std::string balanced_;
+  Policy policy_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> ready_{false};
+  std::atomic<int> served_{0};
+  std::mutex mutex_;
+  std::map<uint16_t, SeenFile> files_;
+  std::map<uint16_t, Pending> pending_;
+  std::vector<uint16_t> types_;
+  std::vector<std::string> plain_;
+  std::thread thread_;
+};
+
+}  // namespace wub_test

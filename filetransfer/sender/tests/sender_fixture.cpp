@@ -1,0 +1,172 @@
+#include "sender_fixture.h"
+
+#include "model/yix_config_builder.h"
+#include "wub_xml.h"
+
+namespace wub_test {
+
+namespace {
+
+WUB_Compression* processCompressor() {
+  static WUB_Compression* made = new WUB_Compression(1024000);
+  return made;
+}
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '<') {
+      out += "&lt;";
+    } else if (c == '&') {
+      out += "&amp;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void SenderTest::SetUpTestSuite() {
+  ASSERT_EQ(WUB_Base::pluginInit(), WUB_Success);
+  WUB_Base::globalParameters()->compressor = processCompressor();
+}
+
+void SenderTest::SetUp() {
+  ReportingTest::SetUp();
+  queueFolder_ = yix_test::prepareQueueManager("wubsender");
+  setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/tests/fixture_directory.txt", 1);
+  yixIDGenerator::process().yixIDGenInit();
+  trace_ = std::make_unique<SharedTrace>();
+  receiver_ = std::make_unique<ReceiverDouble>("WUBSRECEIVER", "WUBSPEERSVC");
+  hpyl_ = yix_test::connectClient("WUBSREQUESTER");
+  ASSERT_NE(0u, hpyl_);
+  sync_ = yix_test::localSync();
+}
+
+void SenderTest::TearDown() {
+  if (dispatcher_) {
+    dispatcher_->end(true);
+    EXPECT_TRUE(dispatcher_->waitForEnd(30000));
+    dispatcher_.reset();
+  }
+  receiver_.reset();
+  if (hpyl_) pylTerminate(&hpyl_);
+  trace_.reset();
+  std::filesystem::remove_all(queueFolder_);
+  ReportingTest::TearDown();
+}
+
+void SenderTest::startConnector(const Pairs& settings) {
+  yixConfigData* values = yixConfigBuilder::newValues(nullptr);
+  yixConfigBuilder::setPair(values, "BusinessServiceName", "WUBSOWN");
+  for (const auto& [name, value] : settings) {
+    yixConfigBuilder::setPair(values, name.c_str(), value.c_str());
+  }
+  parametersElement_.reset(yixConfigBuilder::make<yixSynchronizerConfig>("FT", values));
+  parameters_ = std::make_unique<WUB_LDAPParameters>(parametersElement_.get());
+  ASSERT_EQ(parameters_->loadParameters(), WUB_Success);
+  library_ = std::make_unique<TransferTestLibrary>(parameters_.get());
+
+  connector_ = yix_test::connector();
+  config_ = &yix_test::dispatcher(
+      *connector_, "DP",
+      {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}, {"VelaEMS", "WUBSEMS"}});
+  yix_test::server(*config_, "SP", {{"VelaBE", "WUBSSERVER"}});
+  yix_test::client(*config_, "CP", {{"VelaClient", "WUBSCLIENT"}});
+  auto* element = yixConfigBuilder::make<yixSynchronizerConfig>(
+      "P", yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_)));
+  yixConfigBuilder::addSynchronizer(*config_, element);
+  yixDispatcherParts parts;
+  parts.roles = yixStandardRoles(nullptr, 50);
+  parts.synchronizers = yixPlugInSynchronizers();
+  dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
+  KString control("WUBSSERVER");
+  ASSERT_EQ(0, dispatcher_->start(&control, library_.get(), nullptr));
+  ASSERT_TRUE(pollUntil([this] { return library_->last.load() != nullptr; }))
+      << testing::PrintToString(taken());
+}
+
+void SenderTest::send(const std::string& data) {
+  PYLSERVICE service{};
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  std::snprintf(service.ServiceName, sizeof service.ServiceName, "WUBSSVC");
+  PYLMSG_3 message = yixfwk::defaultMessage();
+  message.MsgLen = static_cast<int32_t>(data.size());
+  message.MsgBuffer =
+      PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
+  HTHEME theme = 0;
+  ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme))
+      << yix_test::lastErrorText();
+  ASSERT_TRUE(pylCommit(hpyl_, &sync_));
+  if (theme) {
+    PYLHANDLE closing = theme;
+    pylCloseHandle(hpyl_, &closing);
+  }
+}
+
+std::string SenderTest::answer() {
+  for (int i = 0; i < 300; ++i) {
+    PYLMSG_3 message = yixfwk::defaultMessage();
+    PYLGETOPT options{};
+    options.Signature = PYLGETOPT_SIGNATURE;
+    options.Version = 3;
+    options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+    options.WaitLen = 100;
+    HTHEME theme = 0;
+    if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
+    if (theme) {
+      PYLHANDLE closing = theme;
+      pylCloseHandle(hpyl_, &closing);
+    }
+    std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
+    pylFreeBuffer(hpyl_, &message.MsgBuffer);
+    if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
+    pylCommit(hpyl_, &sync_);
+    return got;
+  }
+  return "";
+}
+
+std::string SenderTest::request(const Pairs& values) {
+  // Dotted names become nested elements, in the order given.
+  std::string out = "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n";
+  std::vector<std::string> open;
+  for (const auto& [name, value] : values) {
+    std::vector<std::string> parts;
+    size_t at = 0;
+    for (size_t dot; (dot = name.find('.', at)) != std::string::npos; at = dot + 1) {
+      parts.push_back(name.substr(at, dot - at));
+    }
+    std::string leaf = name.substr(at);
+    size_t common = 0;
+    while (common < open.size() && common < parts.size() && open[common] == parts[common]) {
+      ++common;
+    }
+    while (open.size() > common) {
+      out += "</" + open.back() + ">\n";
+      open.pop_back();
+    }
+    for (size_t i = common; i < parts.size(); ++i) {
+      out += "<" + parts[i] + ">\n";
+      open.push_back(parts[i]);
+    }
+    out += "<" + leaf + ">" + escaped(value) + "</" + leaf + ">\n";
+  }
+  while (!open.empty()) {
+    out += "</" + open.back() + ">\n";
+    open.pop_back();
+  }
+  return out + "</VelaFileTransfer>\n";
+}
+
+std::filesystem::path SenderTest::writeFile(const std::string& name, const std::string& data) {
+  std::filesystem::path path = files_.path() / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << data;
+  return path;
+}
+
+}  // namespace wub_test

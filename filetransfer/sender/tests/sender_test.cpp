@@ -1,0 +1,446 @@
+// A transfer request from the requester through a real dispatcher to the
+// sender and on to the receiver double, and back as the results.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "sender_fixture.h"
+#include "wub_ft_client.h"
+
+namespace wub_test {
+namespace {
+
+constexpr const char* kPeer = "WUBSPEERSVC";
+// The smallest message buffer the connector takes; one read fills a
+// datagram's data room less one record header.
+constexpr size_t kSmallBuffer = 512000;
+constexpr size_t kOneRead = kSmallBuffer - WUB_DATAGRAM_HEADER_AREA - WUB_DATA_RECORD_SIZE;
+
+std::string returnCode(const std::string& results) {
+  const std::string open = "<ReturnCode>";
+  size_t at = results.find(open);
+  if (at == std::string::npos) return "";
+  size_t end = results.find("</ReturnCode>", at);
+  return results.substr(at + open.size(), end - at - open.size());
+}
+
+std::string pattern(size_t size, int seed) {
+  std::string data(size, '\0');
+  uint32_t x = static_cast<uint32_t>(seed) * 2654435761u + 1;
+  for (char& c : data) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return data;
+}
+
+class SenderFlow : public SenderTest {
+ protected:
+  void startInFolder(Pairs extra = {}) {
+    extra.emplace_back("SendPath", folder());
+    extra.emplace_back("Recovery", "No");
+    startConnector(extra);
+  }
+  // What the receiver saw, by source file name.
+  std::map<std::string, SeenFile> filesByName() {
+    std::map<std::string, SeenFile> got;
+    for (const SeenFile& f : receiver_->files()) got[f.descriptor.sourceFilename] = f;
+    return got;
+  }
+};
+
+TEST_F(SenderFlow, APathOnlyRequestSendsEveryPlainFileOfTheFolder) {
+  const std::string a = pattern(3000, 1), b = "short", c = pattern(200000, 3);
+  writeFile("in/a.bin", a);
+  writeFile("in/b.txt", b);
+  writeFile("in/c.bin", c);
+  writeFile("in/sub/d.bin", "below");
+  startInFolder();
+  send(request({{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}}));
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+  std::map<std::string, SeenFile> got = filesByName();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got["a.bin"].data, a);
+  EXPECT_EQ(got["b.txt"].data, b);
+  EXPECT_EQ(got["c.bin"].data, c);
+  EXPECT_TRUE(trace_->has("Sending Request 3 of 3 to \"WUBSPEERSVC\""));
+  EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+}
+
+TEST_F(SenderFlow, RequestsThatFailSetUpAreAnsweredWithTheStatusAndTheValueItConcerns) {
+  writeFile("in/a.bin", "data");
+  const std::string outside = std::filesystem::temp_directory_path().string();
+  struct Case {
+    Pairs values;
+    const char* code;
+    const char* value;
+  } const cases[] = {
+      {{{"Source.Filename", "a.bin"},
+        {"Source.Path", "in"},
+        {"Destination.BusinessService", kPeer},
+        {"Results.Status", "Success"}},
+       "WUB_ResultsRequest",
+       nullptr},
+      {{{"Source.Filename", "a.bin"},
+        {"Source.Path", "in"},
+        {"Destination.BusinessService", kPeer},
+        {"Options.Expiry", "1O"}},
+       "WUB_ParameterNotNumeric",
+       "Options.Expiry"},
+      {{{"Source.Filename", "../x"}, {"Source.Path", "in"}, {"Destination.BusinessService", kPeer}},
+       "WUB_InvalidRelativeSendPath",
+       "../x"},
+      {{{"Source.Filename", "*.none"},
+        {"Source.Path", "in"},
+        {"Destination.BusinessService", kPeer}},
+       "WUB_NoFiles",
+       nullptr},
+      {{{"MessageID", "nobody"}, {"Options.Cancel", "Yes"}}, "WUB_RequestNotFound", nullptr},
+      {{{"Source.Filename", "a.bin"}, {"Source.Path", "in"}},
+       "WUB_ParameterValueMissing",
+       "Destination.BusinessService"},
+  };
+  startInFolder();
+  for (const Case& k : cases) {
+    send(request(k.values));
+    const std::string results = answer();
+    EXPECT_EQ(returnCode(results), k.code) << results;
+    if (k.value != nullptr) {
+      EXPECT_NE(results.find(k.value), std::string::npos) << results;
+    }
+  }
+  EXPECT_TRUE(receiver_->files().empty());
+}
+
+TEST_F(SenderFlow, AFileOutsideTheSendPathIsNotReadWithoutAUserID) {
+  TempDir elsewhere("wubelsewhere");
+  std::ofstream(elsewhere.path() / "secret.txt") << "not yours";
+  startInFolder();
+  send(request({{"Source.Filename", "secret.txt"},
+                {"Source.Path", elsewhere.path().string()},
+                {"Destination.BusinessService", kPeer}}));
+  const std::string results = answer();
+  EXPECT_NE(returnCode(results), "WUB_Success") << results;
+  EXPECT_NE(results.find(elsewhere.path().string()), std::string::npos) << results;
+  EXPECT_TRUE(receiver_->files().empty());
+}
+
+TEST_F(SenderFlow, DatagramsOfAnEmptyFileAndOfAFileOfOneRead) {
+  writeFile("in/empty", "");
+  writeFile("in/full", pattern(kOneRead, 7));
+  startInFolder({{"MaxDataMessageSize", "512"}});
+  send(request(
+      {{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}, {"Options.Compress", "No"}}));
+  EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  std::map<std::string, SeenFile> got = filesByName();
+  ASSERT_EQ(got.size(), 2u);
+  const auto& empty = got["empty"].datagrams;
+  ASSERT_EQ(empty.size(), 1u);
+  EXPECT_EQ(empty[0].sequence, 1u);
+  EXPECT_EQ(empty[0].records, 0u);
+  EXPECT_EQ(empty[0].totalBytes, 0u);
+  EXPECT_EQ(empty[0].totalDatagrams, 1u);
+  const auto& full = got["full"].datagrams;
+  ASSERT_EQ(full.size(), 2u);
+  EXPECT_EQ(full[0].records, 1u);
+  EXPECT_EQ(full[0].totalDatagrams, 0u);
+  EXPECT_EQ(full[1].sequence, 2u);
+  EXPECT_EQ(full[1].records, 0u);
+  EXPECT_EQ(full[1].totalBytes, kOneRead);
+  EXPECT_EQ(full[1].totalDatagrams, 2u);
+  EXPECT_EQ(got["full"].data, pattern(kOneRead, 7));
+}
+
+TEST_F(SenderFlow, ShuffledDatagramsRebuildTheFileAndTheThirdComesTwice) {
+  const std::string data = pattern(3 * kOneRead + 100, 5);
+  writeFile("in/shuffled.bin", data);
+  startInFolder({{"MaxDataMessageSize", "512"}});
+  send(request({{"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.Compress", "No"},
+                {"Debug.RandomDatagramSequencing", "Yes"},
+                {"Debug.DatagramDuplication", "Yes"}}));
+  EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  std::map<std::string, SeenFile> got = filesByName();
+  ASSERT_EQ(got.size(), 1u);
+  const std::vector<SeenDatagram>& datagrams = got["shuffled.bin"].datagrams;
+  std::multiset<uint32_t> sequences;
+  for (const SeenDatagram& d : datagrams) sequences.insert(d.sequence);
+  EXPECT_EQ(sequences, (std::multiset<uint32_t>{1, 2, 3, 3, 4}));
+  EXPECT_EQ(got["shuffled.bin"].data, data);
+  EXPECT_TRUE(trace_->has("Sending Duplicate Datagram for \"shuffled.bin\""));
+}
+
+TEST_F(SenderFlow, FastCompressionShrinksLargeRecordsAndLeavesSmallOnesAlone) {
+  writeFile("in/large.txt", std::string(100000, 'x'));
+  writeFile("in/small.txt", std::string(1000, 'y'));
+  startInFolder();
+  send(request({{"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.Compress", "fast"}}));
+  EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  EXPECT_TRUE(trace_->has("Fast Compression Enabled"));
+  std::map<std::string, SeenFile> got = filesByName();
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_FALSE(got["large.txt"].datagrams.empty());
+  EXPECT_EQ(got["large.txt"].datagrams[0].originalLengths, std::vector<uint32_t>{100000});
+  EXPECT_EQ(got["large.txt"].data, std::string(100000, 'x'));
+  ASSERT_FALSE(got["small.txt"].datagrams.empty());
+  EXPECT_EQ(got["small.txt"].datagrams[0].originalLengths, std::vector<uint32_t>{0});
+  EXPECT_EQ(got["small.txt"].data, std::string(1000, 'y'));
+}
+
+TEST_F(SenderFlow, TheResultsFollowTheLastCompletionAndCarryTheFirstError) {
+  writeFile("in/0.bin", "zero");
+  writeFile("in/1.bin", "one");
+  receiver_->setPolicy([](uint16_t number, int) {
+    return Answer{number == 0 ? WUB_OutputFileExists : WUB_Success, false};
+  });
+  startInFolder();
+  send(request({{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}}));
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_OutputFileExists") << results;
+  std::vector<SeenFile> seen = receiver_->files();
+  ASSERT_EQ(seen.size(), 2u);
+  for (const SeenFile& f : seen) EXPECT_EQ(f.answers, 1);
+  EXPECT_TRUE(trace_->has("Completion Response 2 of 2 received from \"WUBSPEERSVC\""));
+}
+
+TEST_F(SenderFlow, AFileIsResentOnceAndASecondResendRequestFails) {
+  writeFile("in/again.bin", pattern(5000, 9));
+  receiver_->setPolicy([](uint16_t, int) { return Answer{WUB_ServerResendRequest, false}; });
+  startInFolder();
+  send(request({{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}}));
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_ResendFailed") << results;
+  EXPECT_TRUE(trace_->has("Resending \"again.bin\""));
+  std::vector<uint16_t> types = receiver_->messageTypes();
+  EXPECT_EQ(std::count(types.begin(), types.end(), WUB_MSG_REQUEST), 2);
+}
+
+TEST_F(SenderFlow, LoadBalancingIsNotAskedForFileToMessage) {
+  writeFile("in/lines.txt", "one\ntwo\nthree\n");
+  startInFolder({{"LoadBalancing", "Yes"}});
+  send(request({{"Source.Filename", "lines.txt"},
+                {"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.Output", "Message"}}));
+  EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  std::vector<uint16_t> types = receiver_->messageTypes();
+  EXPECT_EQ(std::count(types.begin(), types.end(), WUB_MSG_LOAD_BALANCE_REQUEST), 0);
+  EXPECT_TRUE(pollUntil([this] { return receiver_->plainMessages().size() == 3; }));
+  EXPECT_EQ(receiver_->plainMessages(), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST_F(SenderFlow, LoadBalancingSendsTheFilesToTheServiceTheAnswerNames) {
+  writeFile("in/f.bin", "balanced");
+  receiver_->setBalancedService(kPeer);
+  startInFolder({{"LoadBalancing", "Yes"}});
+  send(request({{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}}));
+  EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  std::vector<uint16_t> types = receiver_->messageTypes();
+  ASSERT_FALSE(types.empty());
+  EXPECT_EQ(types.front(), WUB_MSG_LOAD_BALANCE_REQUEST);
+  EXPECT_TRUE(trace_->has("Sending Load Balanced Transfers to \"WUBSPEERSVC\""));
+}
+
+TEST_F(SenderFlow, ARequestFromThisConnectorsOwnServiceIsNeverRouted) {
+  writeFile("in/own.bin", "mine");
+  startInFolder();
+  send(request({{"Source.BusinessService", "WUBSOWN"},
+                {"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer}}));
+  EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  EXPECT_FALSE(trace_->has("Routing request to"));
+  EXPECT_EQ(receiver_->files().size(), 1u);
+}
+
+TEST_F(SenderFlow, ARoutedInRequestIsAnsweredWithARouteResponse) {
+  writeFile("in/routed.bin", "via the router");
+  startInFolder();
+  const std::string text = request({{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}});
+  WUB_RouteData route{};
+  route.header.version = WUB_MSG_VERSION;
+  route.header.msgType = WUB_MSG_ROUTE_REQUEST;
+  route.header.drep = WUB_LocalDrep;
+  std::memcpy(route.header.requestTID, "ROUTERTID000000000000001", 24);
+  route.routeLength = static_cast<uint32_t>(text.size());
+  route.routeData = reinterpret_cast<const uint8_t*>(text.data());
+  std::vector<uint8_t> bytes(WUB_ROUTE_DATA_OFFSET + text.size() + 4);
+  struct Codec : WUB_Translate {
+  } codec;
+  ASSERT_EQ(codec.translateOutputRouteMsg(&route, bytes.data(), bytes.size()), WUB_Success);
+  send(std::string(reinterpret_cast<const char*>(bytes.data()),
+                   WUB_ROUTE_DATA_OFFSET + text.size()));
+  std::string reply = answer();
+  ASSERT_GE(reply.size(), WUB_ROUTE_DATA_OFFSET);
+  WUB_Hdr header;
+  ASSERT_EQ(codec.translateInputMsgHdr(reinterpret_cast<uint8_t*>(reply.data()), reply.size(),
+                                       &header, true),
+            WUB_Success);
+  EXPECT_EQ(header.msgType, WUB_MSG_ROUTE_RESPONSE);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.requestTID), 24),
+            "ROUTERTID000000000000001");
+  WUB_RouteData back{};
+  ASSERT_EQ(codec.translateInputRouteMsg(&header, reinterpret_cast<uint8_t*>(reply.data()),
+                                         reply.size(), &back),
+            WUB_Success);
+  std::string results(reinterpret_cast<const char*>(back.routeData), back.routeLength);
+  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+  EXPECT_EQ(receiver_->files().size(), 1u);
+}
+
+TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
+  writeFile("in/p.bin", "guarded");
+  // The connector's own units at every level (the helper-function library
+  // traces every value it reads at its flow level).
+  trace_.reset();
+  trace_ = std::make_unique<SharedTrace>("ERROR wub=ALL");
+  startInFolder();
+  send(request({{"Source.Path", "in"},
+                {"Source.Password", "SrcPw-4711"},
+                {"Destination.BusinessService", kPeer},
+                {"Destination.UserID", "peeruser"},
+                {"Destination.Password", "DstPw-0815"}}));
+  EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  EXPECT_TRUE(trace_->has("Sending Request 1 of 1"));
+  for (const std::string& line : trace_->lines()) {
+    EXPECT_EQ(line.find("SrcPw-4711"), std::string::npos) << line;
+    EXPECT_EQ(line.find("DstPw-0815"), std::string::npos) << line;
+  }
+  std::vector<SeenFile> seen = receiver_->files();
+  ASSERT_EQ(seen.size(), 1u);
+  const std::string wire(seen[0].descriptor.targetPassword,
+                         sizeof seen[0].descriptor.targetPassword);
+  EXPECT_EQ(wire.find("DstPw-0815"), std::string::npos);
+  EXPECT_NE(wire[0], '\0') << seen[0].descriptor.targetUserid;
+}
+
+TEST_F(SenderFlow, ACancelledTransactionalTransferEndsAfterOneMarkedDatagramAndItsDeletes) {
+  const std::filesystem::path pipe = files_.path() / "in" / "pipe";
+  std::filesystem::create_directories(pipe.parent_path());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  startInFolder({{"MaxDataMessageSize", "512"}});
+  // The sender reads the pipe: each block the writer gives fills one
+  // datagram, and the next read waits for the test.
+  const std::string block = pattern(kOneRead, 11);
+  std::atomic<int> blocks{0};
+  std::thread writer([&] {
+    int fd = ::open(pipe.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    for (int i = 0; i < 2; ++i) {
+      while (blocks.load() <= i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      for (size_t at = 0; at < block.size();) {
+        ssize_t n = ::write(fd, block.data() + at, block.size() - at);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+    }
+    ::close(fd);
+  });
+  send(request({{"MessageID", "cancel-me"},
+                {"Source.Filename", "pipe"},
+                {"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.Compress", "No"},
+                {"Options.Transactional", "Yes"}}));
+  blocks = 1;
+  ASSERT_TRUE(pollUntil([this] {
+    std::vector<SeenFile> seen = receiver_->files();
+    return !seen.empty() && seen[0].datagrams.size() == 1;
+  }));
+  // What the cancel plug-in's resident sender does.
+  auto* resident = new WUB_FTClient(nullptr, nullptr, nullptr);
+  resident->markResident();
+  EXPECT_EQ(resident->scheduleCancel("cancel-me"), WUB_RequestCancelled);
+  EXPECT_EQ(resident->scheduleCancel("nobody"), WUB_RequestNotFound);
+  WUB_FTClient::deleteClient(resident);
+  blocks = 2;
+  const std::string results = answer();
+  writer.join();
+  EXPECT_EQ(returnCode(results), "WUB_RequestCancelled") << results;
+  std::vector<SeenFile> seen = receiver_->files();
+  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(seen[0].datagrams.size(), 2u);
+  EXPECT_EQ(seen[0].datagrams[0].totalDatagrams, 0u);
+  EXPECT_EQ(seen[0].datagrams[1].totalDatagrams, WUB_CANCELLED_DATAGRAMS);
+  std::vector<uint16_t> types = receiver_->messageTypes();
+  EXPECT_EQ(std::count(types.begin(), types.end(), WUB_MSG_ERROR_DELETE), 1);
+  EXPECT_TRUE(trace_->has("Transfer Cancelled"));
+  EXPECT_TRUE(trace_->has("Delete Response received for \"pipe\""));
+}
+
+TEST_F(SenderFlow, AnExplicitFileListSendsItsFilesWithTheirOwnOptions) {
+  writeFile("in/one.txt", std::string(5000, 'a'));
+  writeFile("in/two.txt", std::string(5000, 'b'));
+  writeFile("in/three.txt", "not listed");
+  startInFolder();
+  send(
+      "<?xml version=\"1.0\" ?>\n<VelaFileTransfer><Source><Path>in</Path><Filelist>"
+      "<File><Filename>one.txt</Filename></File>"
+      "<File><Filename>two.txt</Filename><Compress>No</Compress></File>"
+      "</Filelist></Source><Destination><BusinessService>WUBSPEERSVC</BusinessService>"
+      "</Destination></VelaFileTransfer>");
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+  std::map<std::string, SeenFile> got = filesByName();
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_FALSE(got["one.txt"].datagrams.empty());
+  ASSERT_FALSE(got["two.txt"].datagrams.empty());
+  EXPECT_EQ(got["one.txt"].datagrams[0].originalLengths, std::vector<uint32_t>{5000});
+  EXPECT_EQ(got["two.txt"].datagrams[0].originalLengths, std::vector<uint32_t>{0});
+  EXPECT_EQ(got["two.txt"].data, std::string(5000, 'b'));
+  EXPECT_TRUE(trace_->has("Compression disabled for two.txt"));
+}
+
+TEST_F(SenderFlow, AFileListEntryThatDoesNotExistFailsTheRequestNamingIt) {
+  writeFile("in/here.txt", "present");
+  startInFolder();
+  send(
+      "<?xml version=\"1.0\" ?>\n<VelaFileTransfer><Source><Path>in</Path><Filelist>"
+      "<File><Filename>here.txt</Filename></File>"
+      "<File><Filename>gone.txt</Filename></File>"
+      "</Filelist></Source><Destination><BusinessService>WUBSPEERSVC</BusinessService>"
+      "</Destination></VelaFileTransfer>");
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_FileNotFound") << results;
+  EXPECT_NE(results.find("gone.txt"), std::string::npos) << results;
+  EXPECT_TRUE(receiver_->files().empty());
+}
+
+TEST_F(SenderFlow, ARequestNobodyAnswersIsEndedByTheExpirySweep) {
+  writeFile("in/lost.bin", "into the void");
+  receiver_->setPolicy([](uint16_t, int) { return Answer{0, false, true}; });
+  startInFolder();
+  send(request(
+      {{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}, {"Options.Expiry", "0"}}));
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_RequestExpired") << results;
+  EXPECT_TRUE(trace_->has("Cancelling Expired Request"));
+  EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+}
+
+TEST_F(SenderFlow, TheResultsAlsoGoToTheSenderNotifyService) {
+  ReceiverDouble notified("WUBSNOTIFIED", "WUBSNOTIFYSVC");
+  writeFile("in/n.bin", "tell them");
+  startInFolder();
+  send(request({{"MessageID", "told"},
+                {"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.SenderNotifyResults", "WUBSNOTIFYSVC"}}));
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+  ASSERT_TRUE(pollUntil([&] { return notified.plainMessages().size() == 1; }));
+  EXPECT_EQ(notified.plainMessages()[0], results);
+}
+
+}  // namespace
+}  // namespace wub_test

@@ -1,0 +1,113 @@
+// A transfer plug-in for the sender's tests: each request gets a new
+// sender, each response goes to the sender its header names, and the
+// expiry sweep runs before every dispatch round, as in the connector's
+// transfer mode. Route messages (header type 6) start a routed request.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "wub_ft_client.h"
+#include "wub_ldap_parameters.h"
+#include "wub_plugin_base.h"
+#include "wub_xml.h"
+#include "yixfw320/yix_plugin.h"
+#include "yixfw320/yix_shell.h"
+#include "yixfw320/yix_transaction.h"
+
+namespace wub_test {
+
+class TransferTestPlugIn : public WUB_PluginBase {
+ public:
+  TransferTestPlugIn(yixExtSysConfig* config, yixShell* shell, WUB_LDAPParameters* parameters)
+      : WUB_PluginBase(config, shell, parameters, 0, nullptr) {}
+
+  // The helper-function library runs per thread: this one's.
+  void start() override {
+    WUB_XML::initializeXML();
+    WUB_PluginBase::start();
+    WUB_XML::terminateXML();
+  }
+
+  WUB_Status dispatchMessages() override {
+    WUB_FTClient::deleteExpiredRequests(this);
+    const int rc = shell()->dispatch(3, setTimeOut(50));
+    return rc == -3 ? WUB_Abort : WUB_Success;
+  }
+
+  WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) override {
+    const uint8_t* tid = reinterpret_cast<const uint8_t*>(transaction->getTID());
+    auto* client = new WUB_FTClient(this, tid, nullptr);
+    WUB_Status status;
+    WUB_Hdr header;
+    auto* data = static_cast<uint8_t*>(message->getData());
+    const size_t size = message->getSize();
+    if (size >= WUB_MSG_HDR_SIZE && data[0] != '<' &&
+        translateInputMsgHdr(data, size, &header, true) == WUB_Success &&
+        header.msgType == WUB_MSG_ROUTE_REQUEST) {
+      status = client->processRouteRequest(&header, data, size);
+    } else {
+      status = client->processRequest(message);
+    }
+    lastRequestStatus = status;
+    if (status == WUB_FileTransferComplete) WUB_FTClient::deleteClient(client);
+    ++requests;
+    return WUB_Success;
+  }
+
+  WUB_Status dispatchResponse(yixTransaction* transaction, yixVelaMessage* message) override {
+    auto* data = static_cast<uint8_t*>(message->getData());
+    const size_t size = message->getSize();
+    WUB_Hdr header;
+    const uint8_t* tid = reinterpret_cast<const uint8_t*>(transaction->getTID());
+    if (translateInputMsgHdr(data, size, &header, true) != WUB_Success) {
+      return jettisonUnresolvedResponse(tid);
+    }
+    WUB_FTClient* client = WUB_FTClient::locateClient(header.requestTID);
+    if (client == nullptr) return jettisonUnresolvedResponse(tid);
+    WUB_Status status;
+    switch (header.msgType) {
+      case WUB_MSG_REQUEST_RESPONSE:
+        status = client->processReceiveResponse(&header, data, size);
+        break;
+      case WUB_MSG_LOAD_BALANCE_RESPONSE:
+        status = client->processLoadBalanceResponse(&header, data, size);
+        break;
+      case WUB_MSG_ROUTE_RESPONSE:
+        status = client->processRouteResponse(&header, data, size);
+        break;
+      default:
+        status = client->processCompletionResponse(&header, data, size);
+        break;
+    }
+    if (status == WUB_FileTransferComplete) WUB_FTClient::deleteClient(client);
+    ++responses;
+    return WUB_Success;
+  }
+
+  std::atomic<int> requests{0};
+  std::atomic<int> responses{0};
+  std::atomic<int> lastRequestStatus{-1};
+};
+
+// Makes the test plug-in over connector parameters of the test's own.
+class TransferTestLibrary : public yixPlugInLib {
+ public:
+  explicit TransferTestLibrary(WUB_LDAPParameters* parameters) : parameters_(parameters) {}
+  yixPlugIn* createPlugIn(yixExtSysConfig* config, yixShell* shell) override {
+    auto* made = new TransferTestPlugIn(config, shell, parameters_);
+    made->initPlugin();
+    last = made;
+    return made;
+  }
+  void destroyPlugIn(yixPlugIn* plugIn) override {
+    if (plugIn == last) last = nullptr;
+    yixPlugInLib::destroyPlugIn(plugIn);
+  }
+  std::atomic<TransferTestPlugIn*> last{nullptr};
+
+ private:
+  WUB_LDAPParameters* parameters_;
+};
+
+}  // namespace wub_test

@@ -1,0 +1,307 @@
+// The sending side of one file-transfer request. A WUB_FTClient turns a
+// "VelaFileTransfer" request into a file list, announces every file to the
+// destination service with its descriptors, streams it as data datagrams,
+// follows the destination's responses and answers the requester once with
+// the results. All senders of the process sit in one registry under one
+// lock; a sender is otherwise used by the one thread of its plug-in, except
+// for the cancel mark, which another plug-in's thread sets.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wub_records.h"
+#include "wub_request_state.h"
+#include "wub_translate.h"
+
+class WUB_PluginBase;
+class yixVelaMessage;
+class WUB_Parameters;
+class WUB_FileList;
+class WUB_FileListElement;
+class WUB_File;
+class WUB_XML;
+struct WUBFILESTATS;
+
+// Request flags (WUB_RequestState::requestFlags).
+inline constexpr uint32_t WUB_RQ_ADD_NEWLINE = 0x00000080;
+inline constexpr uint32_t WUB_RQ_RECORD = 0x00000100;
+inline constexpr uint32_t WUB_RQ_RESEND = 0x00000200;
+inline constexpr uint32_t WUB_RQ_SEND_FAILED = 0x00000800;
+inline constexpr uint32_t WUB_RQ_SET_UP = 0x00001000;
+inline constexpr uint32_t WUB_RQ_LOAD_BALANCE = 0x00004000;
+inline constexpr uint32_t WUB_RQ_OWN_EXPIRY = 0x00010000;
+inline constexpr uint32_t WUB_RQ_PERSIST = 0x00020000;
+inline constexpr uint32_t WUB_RQ_FAST_COMPRESS = 0x00040000;
+inline constexpr uint32_t WUB_RQ_DUPLICATE = 0x00080000;
+inline constexpr uint32_t WUB_RQ_CANCEL = 0x00100000;
+inline constexpr uint32_t WUB_RQ_SHUFFLE = 0x00200000;
+inline constexpr uint32_t WUB_RQ_RECURSIVE = 0x00400000;
+inline constexpr uint32_t WUB_RQ_APPEND = 0x00800000;
+inline constexpr uint32_t WUB_RQ_POSITIVE_ACK = 0x01000000;
+inline constexpr uint32_t WUB_RQ_COMPRESS = 0x02000000;
+inline constexpr uint32_t WUB_RQ_ROUTED_ON = 0x04000000;
+inline constexpr uint32_t WUB_RQ_ROUTED_IN = 0x08000000;
+inline constexpr uint32_t WUB_RQ_OUTPUT_HEADER = 0x10000000;
+inline constexpr uint32_t WUB_RQ_TO_MESSAGE = 0x20000000;
+inline constexpr uint32_t WUB_RQ_TEXT = 0x40000000;
+inline constexpr uint32_t WUB_RQ_RESTART = 0x80000000;
+// The options every file list element carries.
+inline constexpr uint32_t WUB_RQ_PER_FILE_MASK = 0x42820180;
+// Second flags word.
+inline constexpr uint32_t WUB_RQ2_TRANSACTIONAL = 0x80000000;
+
+inline constexpr const char* WUB_DEFAULT_DATA_FORMAT = "wubMsg00000002";
+// Bytes ahead of the data records in a datagram (without VSAM parameters).
+inline constexpr size_t WUB_DATAGRAM_HEADER_AREA = 7576;
+
+class WUB_FTClientBase : public WUB_Translate {
+ public:
+  // The plug-in is not owned and must outlive the sender.
+  explicit WUB_FTClientBase(WUB_PluginBase* plugin) : plugin_(plugin) {}
+  ~WUB_FTClientBase() override = default;
+
+  virtual WUB_Status processRequest(yixVelaMessage* message) = 0;
+  virtual WUB_Status sendResponse() { return WUB_Success; }
+  virtual WUB_Status processReceiveResponse() { return WUB_Success; }
+  virtual WUB_Status processCompletionResponse() { return WUB_Success; }
+
+  WUB_PluginBase* plugin() const { return plugin_; }
+
+ protected:
+  WUB_PluginBase* plugin_;
+};
+
+class WUB_FTClient : public WUB_FTClientBase {
+ public:
+  // inboundTID (24 bytes) may be null; the sender owns parameters (may be
+  // null: the restart and the resident senders make their own). The new
+  // sender is appended to the registry.
+  WUB_FTClient(WUB_PluginBase* plugin, const uint8_t* inboundTID, WUB_Parameters* parameters);
+  // Completes the inbound transaction and every file transaction still
+  // open. Does not unlink: use deleteClient.
+  ~WUB_FTClient() override;
+
+  // The registry. initOnce creates it once and keeps the senders already
+  // registered on later calls.
+  static WUB_Status initOnce();
+  static WUB_FTClient* locateClient(const uint8_t* tid);
+  static WUB_FTClient* locateClient(const char* messageID);
+  static WUB_FTClient* locateClient(const WUB_FTClient* caller, const char* sourceBE,
+                                    const char* sourceFile, const char* sourcePath,
+                                    const char* destFile, const char* destPath);
+  // Runs on the transfer plug-in's thread before each dispatch round; ends
+  // and deletes every expired sender of that plug-in. Resident senders are
+  // passed over.
+  static WUB_Status deleteExpiredRequests(WUB_PluginBase* owner = nullptr);
+  static void deleteClient(WUB_FTClient* client);
+  // Senders registered now (for the plug-ins' diagnostics and tests).
+  static size_t registeredCount();
+
+  // WUB_FileTransferComplete: answered, the caller deletes the sender;
+  // WUB_Success: waiting for responses; else an error status.
+  WUB_Status processRequest(yixVelaMessage* message) override;
+  WUB_Status processRequestText(const char* text, size_t length, uint32_t codePage);
+  virtual WUB_Status processExpiredRequest();
+  using WUB_FTClientBase::processCompletionResponse;
+  using WUB_FTClientBase::processReceiveResponse;
+  // Responses of type 2 (restart), 3 and 11 (completion, delete), 5 (load
+  // balance) and 7 (route), each the whole message as received.
+  virtual WUB_Status processReceiveResponse(WUB_Hdr* header, uint8_t* message, size_t size);
+  virtual WUB_Status processCompletionResponse(WUB_Hdr* header, uint8_t* message, size_t size);
+  virtual WUB_Status processLoadBalanceResponse(WUB_Hdr* header, uint8_t* message, size_t size);
+  virtual WUB_Status processRouteResponse(WUB_Hdr* header, uint8_t* message, size_t size);
+  virtual WUB_Status setupRequest(const char* text, size_t length);
+  virtual WUB_Status processTransfer();
+
+  // The cancel plug-in's resident sender.
+  WUB_Status processCancelRequest(const char* text, size_t length, const uint8_t* tid);
+  // A request another connector routed here (the whole route message).
+  WUB_Status processRouteRequest(WUB_Hdr* header, uint8_t* message, size_t size);
+  // A request stored before the connector restarted: the record as the
+  // recovery read it (block and request text).
+  WUB_Status processRestart(const uint8_t* record, size_t size);
+  // The recovery's handler of request records: a new sender of the plug-in
+  // restarts the request and is deleted unless it waits for responses.
+  static WUB_Status processRequestRestart(WUB_PluginBase* plugin, const uint8_t* record,
+                                          uint32_t length);
+  WUB_Status teardownRequest(WUB_Status status);
+  WUB_Status handleTransferError(WUB_Status status);
+  WUB_Status createRequestTID();
+  WUB_Status scheduleCancel(const char* messageID);
+  WUB_Status checkRestartRequest();
+  static void prepDataRecord(WUB_DataRecord* record);
+  WUB_Status queueTransfer() { return WUB_Success; }
+  WUB_Status dequeueTransfer() { return WUB_Success; }
+
+  // A resident sender is never expired.
+  void markResident() { resident_ = true; }
+  bool resident() const { return resident_; }
+  // Set by another thread; read before each datagram.
+  void setCancelMark() { cancelled_.store(true, std::memory_order_release); }
+  bool cancelMarked() const { return cancelled_.load(std::memory_order_acquire); }
+
+  const WUB_RequestState& state() const { return state_; }
+  const uint8_t* inboundTID() const { return state_.requestTID; }
+  uint32_t requestFlags() const { return state_.requestFlags; }
+  uint32_t requestTimestamp() const { return static_cast<uint32_t>(state_.requestTimestamp); }
+  int64_t expiryTime() const { return state_.expiryTime; }
+  WUB_FileList* fileList() const { return fileList_; }
+  const std::string& requestText() const { return requestText_; }
+
+ private:
+  friend class WUB_FTClientRegistry;
+
+  // Request input.
+  WUB_Status processInput(const char* text, size_t length);
+  WUB_Status saveXML(const char* text, size_t length);
+  WUB_Status processParameters();
+  WUB_Status loadParameters();
+  WUB_Status validateParameters();
+  WUB_Status validateCompression();
+  WUB_Status validateOutput();
+  WUB_Status validateNumbers();
+  WUB_Status setOption(uint32_t* flags, const char* prefix, const char* key, WUB_Status dflt,
+                       uint32_t bit);
+  WUB_Status setDebugFlag(const char* key, uint32_t* word);
+  WUB_Status setupFiles(bool mustExist);
+  WUB_Status setupFileTIDs();
+  WUB_Status setupFileList();
+  uint32_t filelistLength();
+  WUB_Status setFilelistFileOption(const char* key, uint32_t* options, uint32_t bit);
+  WUB_Status setupDirectoryList();
+  WUB_Status refuseOutsideSendPath();
+  const char* text(const char* key);
+
+  // Per file.
+  WUB_Status processFile();
+  WUB_Status setupFileOverrides();
+  void setCurrentFileOption(uint32_t elementOptions, uint32_t bit, const char* name);
+  WUB_Status transferFile();
+  WUB_Status openFile();
+  WUB_Status closeFile();
+  void setMessageOptions();
+  void buildFileDescriptor();
+  void buildExtendedFileDescriptor();
+  void buildExtendedParameters();
+  WUB_Status sendFileRequest();
+  void buildRequestHeader(WUB_Hdr* header, uint16_t msgType);
+  WUB_Status sendMessageHeader();
+  // Source and Destination of the request into a document.
+  WUB_Status insertRequestParms(WUB_XML* xml);
+
+  // Datagrams.
+  WUB_Status sendFile();
+  WUB_Status sendFileData();
+  size_t buildDatagram(WUB_DataDescriptor* descriptor);
+  WUB_Status loadDatagram(size_t* length, uint16_t* records, bool* endOfFile);
+  WUB_Status insertRecord(size_t position, size_t room, size_t* recordLength);
+  WUB_Status readFile(size_t position, size_t size, uint32_t* bytesRead);
+  WUB_Status buildDatagramSegment(size_t position, uint32_t length, uint32_t fileOffset,
+                                  size_t* recordLength);
+  WUB_Status sendFileDatagram(const uint8_t* data, size_t length);
+  WUB_Status sendFileDataMessage();
+  WUB_Status queueFileBuffer(size_t length, uint32_t sequence, uint16_t records);
+  WUB_Status sendOutOfSequenceDatagrams();
+  WUB_Status prepFileBuffer();
+
+  // Responses, restart, results.
+  WUB_Status readResponse(WUB_Hdr* header, uint8_t* message, size_t size,
+                          WUB_ReceiveResponse* response);
+  bool staleTimestamp(const WUB_Hdr& header);
+  WUB_Status processRestartResponse(const WUB_ReceiveResponse& response);
+  WUB_Status resumeTransfers();
+  WUB_Status sendErrorDeleteMessage();
+  WUB_Status checkpointRequest(int unused);
+  WUB_Status checkpointFilelist();
+  WUB_Status sendRequestResponse(WUB_Status status);
+  WUB_Status buildRequestResponseXML(WUB_XML* xml, WUB_Status status, const char** text,
+                                     uint32_t* length);
+  WUB_Status insertFileListResults(WUB_XML* xml, WUB_Status status);
+  WUB_Status notifySenderResults(const char* text, size_t length);
+
+  // Load balancing and routing.
+  WUB_Status sendLoadBalancingRequest();
+  WUB_Status routeThirdPartyRequest();
+  WUB_Status sendRouteResponse(WUB_Status status, const char* text, size_t length);
+  WUB_Status sendRouteMessage(uint16_t msgType, const uint8_t* tid, uint32_t routeFlags,
+                              const char* text, size_t length, bool response);
+
+  // A request to target without commit (a failed send is seen at once).
+  WUB_Status sendPlain(const char* target, uint8_t* tid, uint32_t flags, const uint8_t* data,
+                       size_t length);
+  // The fields other plug-ins' threads look up, written under the
+  // registry's lock.
+  void storeInboundTID(const uint8_t* tid);
+  void storeState(const WUB_RequestState& state);
+  void storeMessageID(const char* messageID);
+  WUB_FTClient* locateDuplicateClient();
+  void reconnectClient(WUB_FTClient* other, const uint8_t* tid);
+  const char* targetService() const { return state_.destinationBE; }
+  uint32_t expirySeconds() const { return expirySeconds_; }
+  bool toMessage() const { return state_.requestFlags & WUB_RQ_TO_MESSAGE; }
+
+  WUB_RequestState state_{};
+  WUB_Parameters* parameters_ = nullptr;
+  WUB_FileList* fileList_ = nullptr;
+  WUB_File* file_ = nullptr;
+  std::string requestText_;
+  uint32_t codePage_ = 0;
+
+  uint8_t* buffer_ = nullptr;
+  size_t bufferSize_ = 0;
+  char* ioBuffer_ = nullptr;
+  size_t ioBufferSize_ = 0;
+  size_t fillLimit_ = 0;
+  size_t dataRoom_ = 0;
+
+  WUB_FileListElement* current_ = nullptr;
+  uint32_t restartPosition_ = 0;
+  uint32_t sequence_ = 0;
+  uint32_t bytesRead_ = 0;
+  uint32_t fileSize_ = 0;
+  uint32_t fileTime_ = 0;
+  WUB_FileDescriptor fd_{};
+  WUB_ExtendedFileDescriptor efd_{};
+  WUB_ExtendedParameters ep_{};
+
+  uint32_t fileOptions_ = 0;
+  uint32_t expirySeconds_ = 0;
+  uint32_t messageOptions_ = 0;
+  const char* messageFormat_ = nullptr;
+  uint32_t checkpointInterval_ = 1;
+  uint32_t recordSize_ = 0;
+  std::string delimiter_;
+  uint32_t clientExit_ = 0;
+  uint32_t serverExit_ = 0;
+  uint32_t errorSimulator_ = 0;
+  uint32_t allocNumbers_[5] = {};
+
+  uint8_t requestTransactionTID_[24] = {};
+  uint8_t routerTID_[24] = {};
+  std::string loadBalancedService_;
+  uint32_t restartSkip_ = 0;
+  bool routeRestart_ = false;
+  bool lastRecoverable_ = false;
+
+  // One datagram held back by the debug shuffle.
+  struct QueuedDatagram {
+    QueuedDatagram* next = nullptr;
+    QueuedDatagram* previous = nullptr;
+    std::vector<uint8_t> copy;
+    uint32_t sequence = 0;
+    uint16_t records = 0;
+  };
+  QueuedDatagram* queueHead_ = nullptr;
+  QueuedDatagram* queueTail_ = nullptr;
+  int16_t queueBalance_ = 0;
+
+  std::atomic<bool> cancelled_{false};
+  bool resident_ = false;
+  uint32_t alias_ = 0;
+  WUB_FTClient* previous_ = nullptr;
+  WUB_FTClient* next_ = nullptr;
+};

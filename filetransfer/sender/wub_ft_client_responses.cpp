@@ -1,0 +1,352 @@
+// The destination's responses (restart, completion, resend, delete), the
+// checkpoints a restarted connector takes a request up from, the restart
+// itself and the results message.
+#include <cstring>
+#include <memory>
+
+#include "wub_file.h"
+#include "wub_file_list.h"
+#include "wub_ft_client.h"
+#include "wub_global_parameters.h"
+#include "wub_log.h"
+#include "wub_parameters.h"
+#include "wub_plugin_base.h"
+#include "wub_recovery.h"
+#include "wub_trace.h"
+#include "wub_xml.h"
+#include "yixfw320/yix_messages.h"
+
+RAS1_DEFINE_UNIT("wub");
+
+namespace {
+
+constexpr uint32_t kCommit = 0x80000000;
+constexpr uint32_t kCommitComplete = 0x40000000;
+constexpr uint32_t kRecoverable = 0x40000000;
+
+bool emptyTID(const uint8_t* tid) { return tid == nullptr || tid[0] == 0; }
+
+}  // namespace
+
+WUB_Status WUB_FTClient::readResponse(WUB_Hdr* header, uint8_t* message, size_t size,
+                                      WUB_ReceiveResponse* response) {
+  *response = WUB_ReceiveResponse{};
+  WUB_Status status = translateInputReceiveResponseMsg(header, message, size, response);
+  if (status != WUB_Success) return status;
+  response->header = *header;
+  traceResponse(*response);
+  return WUB_Success;
+}
+
+bool WUB_FTClient::staleTimestamp(const WUB_Hdr& header) {
+  if (header.requestTimestamp == requestTimestamp()) return false;
+  consoleMessage("Response.requestTimestamp ignored: %d/%d\n",
+                 static_cast<int>(header.requestTimestamp), static_cast<int>(requestTimestamp()));
+  return true;
+}
+
+WUB_Status WUB_FTClient::processReceiveResponse(WUB_Hdr* header, uint8_t* message, size_t size) {
+  WUB_ReceiveResponse response;
+  WUB_Status status = readResponse(header, message, size, &response);
+  if (status != WUB_Success) return status;
+  if (staleTimestamp(*header)) return WUB_Success;
+  if (!(state_.requestFlags & WUB_RQ_RESTART)) return WUB_InvalidReponse;
+  state_.requestFlags &= ~WUB_RQ_RESTART;
+  return processRestartResponse(response);
+}
+
+WUB_Status WUB_FTClient::processRestartResponse(const WUB_ReceiveResponse& response) {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (current_ == nullptr) return WUB_InvalidReponse;
+  consoleMessage("Restart Response received from \"%s\" for \"%s\"\n", response.targetBE,
+                 current_->sourceFilename());
+  WUB_Status status = static_cast<WUB_Status>(response.status);
+  if (status != WUB_Success) {
+    consoleMessage("Skipping Restart of \"%s\" - \"%s\"\n", current_->sourceFilename(),
+                   getStatusText(status));
+    fileList_->postTransferStatus(current_, status, response.errorValue, response.errorInfo);
+    teardownRequest(status);
+    return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+  }
+  restartPosition_ = response.restartPosition;
+  sequence_ = response.restartDatagram;
+  consoleMessage("Restarting at %d with sequence %d\n", static_cast<int>(restartPosition_),
+                 static_cast<int>(sequence_));
+  if (file_->setPosition(restartPosition_) != WUB_Success) {
+    RAS1_Printf(&trace, __LINE__, "Resetting restart");
+    restartPosition_ = 0;
+    sequence_ = 0;
+    file_->setPosition(0);
+  }
+  bytesRead_ = restartPosition_;
+  status = sendFile();
+  if (status != WUB_Success) {
+    teardownRequest(status);
+    return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+  }
+  status = resumeTransfers();
+  if (status == WUB_EndOfFiles) {
+    WUB_Status firstError = WUB_Success;
+    if (fileList_->queryStatus(&firstError) == WUB_Success) {
+      teardownRequest(firstError);
+      return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+    }
+    status = WUB_Success;
+  }
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_FTClient::resumeTransfers() {
+  WUB_FileListElement* element = current_;
+  WUB_Status status = WUB_Success;
+  // From the current file on; the first call starts at the list's head.
+  if (element == nullptr) {
+    status = fileList_->nextFile(nullptr, &element);
+  }
+  while (status == WUB_Success && element != nullptr) {
+    current_ = element;
+    if (element->flags() & WUB_FE_SUCCEEDED) {
+      consoleMessage("Bypassing completed transfer of %s\n", element->sourceFilename());
+    } else if (element->flags() & WUB_FE_SENT) {
+      consoleMessage("Bypassing sent transfer of %s\n", element->sourceFilename());
+    } else {
+      setupFileOverrides();
+      WUB_Status file = transferFile();
+      if (file == WUB_RestartRequest) return WUB_Success;
+      if (file != WUB_Success) {
+        fileList_->postTransferStatus(element, file, getLastErrorValue(), getLastErrorInfo());
+      }
+    }
+    status = fileList_->nextFile(element, &element);
+  }
+  return status == WUB_Success ? WUB_EndOfFiles : status;
+}
+
+WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* message, size_t size) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_ReceiveResponse response;
+  WUB_Status status = readResponse(header, message, size, &response);
+  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  if (staleTimestamp(*header)) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  if (fileList_ == nullptr) return WUB_TraceExit(&trace, __LINE__, WUB_FileElementNotFound);
+  WUB_FileListElement* element = nullptr;
+  WUB_Status posted;
+  if (header->msgType == WUB_MSG_DELETE_RESPONSE) {
+    posted = fileList_->postDeleteStatus(response.fileSpecHandle,
+                                         static_cast<WUB_Status>(response.status),
+                                         response.errorValue, response.errorInfo, &element);
+    if (posted == WUB_Success) {
+      consoleMessage("Delete Response received for \"%s\"\n", element->sourceFilename());
+    }
+  } else if (response.status == WUB_ServerResendRequest) {
+    posted = fileList_->resetTransferStatus(response.fileSpecHandle, &element);
+    if (posted == WUB_Success) {
+      consoleMessage("Resending \"%s\"\n", element->sourceFilename());
+      current_ = element;
+      state_.requestFlags |= WUB_RQ_RESEND;
+      plugin_->processTID(element->tid(), kCommit);
+      setupFileOverrides();
+      posted = transferFile();
+    } else if (posted == WUB_Reposted) {
+      posted = WUB_ResendFailed;
+    }
+    if (posted != WUB_Success && element != nullptr) {
+      fileList_->postTransferStatus(element, posted, element->sourceFilename(), nullptr);
+    }
+  } else {
+    posted = fileList_->postTransferStatus(response.fileSpecHandle,
+                                           static_cast<WUB_Status>(response.status),
+                                           response.errorValue, response.errorInfo, &element);
+    if (posted == WUB_Success) {
+      consoleMessage("Completion Response %d of %d received from \"%s\" for \"%s\"\n",
+                     element->fileNumber() + 1, static_cast<int>(fileList_->fileCount()),
+                     response.targetBE, element->sourceFilename());
+      WUB_GlobalParameters* global = globalParameters();
+      if (global != nullptr && global->log != nullptr) {
+        global->log->writeLogRecord(
+            "Transfer Completed: Status=%s Filename=%s Path=%s SourceBusSvc=%s TargetBusSvc=%s",
+            getStatusText(response.status), element->sourceFilename(), element->sourcePath(),
+            state_.sourceBE, state_.destinationBE);
+      }
+    }
+  }
+  if (element == nullptr) return WUB_TraceExit(&trace, __LINE__, WUB_FileElementNotFound);
+  if (posted == WUB_Success || posted == WUB_ResendFailed) {
+    checkpointRequest(0);
+    if ((element->flags() & WUB_FE_SUCCEEDED) && !emptyTID(element->tid())) {
+      plugin_->processTID(element->tid(), kCommitComplete);
+      const uint8_t none[24] = {};
+      element->setTID(none);
+    }
+  }
+  lastRecoverable_ = response.flags & kRecoverable;
+  WUB_Status firstError = WUB_Success;
+  status = fileList_->queryStatus(&firstError);
+  if (status == WUB_Incomplete) return WUB_TraceExit(&trace, __LINE__, status);
+  if (firstError != WUB_Success && lastRecoverable_) {
+    debugConsoleMessage("\"%s\" - Recoverable Transfer\n", element->sourceFilename());
+    teardownRequest(firstError);
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
+  teardownRequest(firstError);
+  return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+}
+
+WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_RequestState loaded;
+  std::string text;
+  WUB_Status status = WUB_LoadRequestState(record, size, &loaded, &text);
+  if (status != WUB_Success) {
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(status, __FILE__, __func__, __LINE__, 0, 0, "Request record"));
+  }
+  loaded.requestFlags |= WUB_RQ_RESTART;
+  storeState(loaded);
+  requestText_ = text;
+  if (!requestText_.empty()) {
+    if (parameters_ == nullptr) parameters_ = new WUB_Parameters;
+    if (parameters_->parseRequest(requestText_.c_str(), requestText_.size()) == WUB_Success) {
+      const char* format = parameters_->locateParameter("Options.MessageFormatName");
+      messageFormat_ = format;
+      validateNumbers();
+    }
+  }
+  if (messageFormat_ == nullptr) messageFormat_ = WUB_DEFAULT_DATA_FORMAT;
+  if (toMessage()) {
+    restartSkip_ = state_.recordsProcessed;
+    consoleMessage("Restarting File-To-Message request at record #%d\n",
+                   static_cast<int>(restartSkip_));
+  }
+  state_.recordsProcessed = 0;
+  WUB_Recovery* recovery = plugin_->recovery();
+  if (recovery != nullptr) {
+    std::unique_ptr<WUB_FileList> list;
+    status = recovery->recoverFileList(state_.requestTID, 1, &list);
+    if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+    delete fileList_;
+    fileList_ = list.release();
+  }
+  prepFileBuffer();
+  if (testExpired(state_.expiryTime) == WUB_RequestExpired) {
+    consoleMessage("Request Recovery Record Expired\n");
+    teardownRequest(WUB_RequestExpired);
+    return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+  }
+  if (state_.requestFlags & WUB_RQ_ROUTED_ON) {
+    return WUB_TraceExit(&trace, __LINE__, routeThirdPartyRequest());
+  }
+  if (state_.sourcePath[0] != '\0' && state_.sourceFilename[0] != '\0') {
+    plugin_->jettisonMessage(state_.requestTID, WUB_XCPT_RESUME_PATH_FILE, state_.sourcePath,
+                             state_.sourceFilename, nullptr, nullptr);
+  } else {
+    const char* name = state_.sourcePath[0] != '\0' ? state_.sourcePath : state_.sourceFilename;
+    plugin_->jettisonMessage(state_.requestTID, WUB_XCPT_RESUME_FILE, name, nullptr, nullptr,
+                             nullptr);
+  }
+  file_ = new WUB_File(ioBuffer_, ioBufferSize_);
+  current_ = nullptr;
+  status = fileList_ != nullptr ? resumeTransfers() : WUB_EndOfFiles;
+  if (toMessage()) consoleMessage("%d records processed\n", file_->getReadCount());
+  if (status == WUB_EndOfFiles && !toMessage()) {
+    WUB_Status firstError = WUB_Success;
+    if (fileList_ == nullptr || fileList_->queryStatus(&firstError) == WUB_Success) {
+      teardownRequest(firstError);
+      return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+    }
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
+  if (status != WUB_Success || toMessage()) {
+    teardownRequest(status == WUB_EndOfFiles ? WUB_Success : status);
+    return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+  }
+  return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+WUB_Status WUB_FTClient::sendErrorDeleteMessage() {
+  if (toMessage() || current_ == nullptr) return WUB_Success;
+  WUB_Hdr header;
+  buildRequestHeader(&header, WUB_MSG_ERROR_DELETE);
+  header.fileCount = static_cast<uint16_t>(current_->fileNumber() + 1);
+  header.fileNumber = current_->fileNumber();
+  header.requestTimestamp = requestTimestamp();
+  translateOutputMsgHdr(&header, buffer_);
+  consoleMessage("Sending Error Delete Message\n");
+  return sendFileDatagram(buffer_, WUB_MSG_HDR_SIZE);
+}
+
+WUB_Status WUB_FTClient::checkpointRequest(int) {
+  if (state_.requestFlags & WUB_RQ_RESTART) return WUB_Success;
+  WUB_Recovery* recovery = plugin_->recovery();
+  if (recovery == nullptr || emptyTID(state_.requestTID)) return WUB_Success;
+  std::vector<uint8_t> record = WUB_StoreRequestState(state_, requestText_);
+  WUB_Status status = recovery->checkpointRecoveryRecord(
+      state_.requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(record.data()));
+  if (status == WUB_Success) status = checkpointFilelist();
+  return status;
+}
+
+WUB_Status WUB_FTClient::checkpointFilelist() {
+  WUB_Recovery* recovery = plugin_->recovery();
+  if (recovery == nullptr || emptyTID(state_.requestTID)) return WUB_Success;
+  return recovery->checkpointFilelist(state_.requestTID, 1, fileList_);
+}
+
+WUB_Status WUB_FTClient::insertFileListResults(WUB_XML* xml, WUB_Status status) {
+  return xml->insertFileTransferFileListResults(fileList_, status, getLastErrorValue());
+}
+
+WUB_Status WUB_FTClient::buildRequestResponseXML(WUB_XML* xml, WUB_Status status, const char** text,
+                                                 uint32_t* length) {
+  WUB_Status s = xml->createFileTransferMessage(true);
+  if (s == WUB_Success && state_.messageID[0] != '\0') {
+    s = xml->setMessageString("MessageID", state_.messageID);
+  }
+  if (s == WUB_Success) s = insertRequestParms(xml);
+  if (s == WUB_Success) s = insertFileListResults(xml, status);
+  if (s == WUB_Success) s = xml->getFileTransferMessage(text, length, true);
+  return s;
+}
+
+WUB_Status WUB_FTClient::sendRequestResponse(WUB_Status status) {
+  RAS1_DEFINE_FUNCTION(trace);
+  std::unique_ptr<WUB_XML> xml(new WUB_XML);
+  const char* built = nullptr;
+  uint32_t builtLength = 0;
+  std::string results;
+  if (buildRequestResponseXML(xml.get(), status, &built, &builtLength) == WUB_Success &&
+      built != nullptr) {
+    results.assign(built, builtLength);
+  } else {
+    results = WUB_XML::fallbackResults();
+  }
+  WUB_XML::traceXML(results.c_str(), static_cast<uint32_t>(results.size()));
+  notifySenderResults(results.c_str(), results.size());
+  WUB_Status sent;
+  if (state_.requestFlags & WUB_RQ_ROUTED_IN) {
+    sent = sendRouteResponse(status, results.c_str(), results.size());
+  } else {
+    sent = WUB_Success;
+    if (!emptyTID(state_.requestTID)) {
+      sent = plugin_->sendResponse(yixPlugInResponse, state_.requestTID, kCommitComplete,
+                                   results.data(), static_cast<uint32_t>(results.size()));
+    }
+  }
+  storeInboundTID(nullptr);
+  WUB_Status destroyed = xml->destroyFileTransferMessage();
+  return WUB_TraceExit(&trace, __LINE__, sent != WUB_Success ? sent : destroyed);
+}
+
+WUB_Status WUB_FTClient::notifySenderResults(const char* text, size_t length) {
+  const char* service = parameters_ != nullptr
+                            ? parameters_->locateParameter("Options.SenderNotifyResults")
+                            : nullptr;
+  if (service == nullptr || *service == '\0') return WUB_Success;
+  uint8_t tid[24] = {};
+  WUB_Status status = plugin_->createOutboundTID(tid);
+  if (status != WUB_Success) return status;
+  status = plugin_->sendMessage(service, tid, yixPlugInDatagram, kCommitComplete, nullptr, text,
+                                static_cast<uint32_t>(length), 0);
+  if (status != WUB_Success) plugin_->completeTransaction(tid);
+  return status;
+}
