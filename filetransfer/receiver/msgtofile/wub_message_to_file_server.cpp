@@ -96,6 +96,11 @@ WUB_Status WUB_MessageToFileServer::setupRequest() {
   WUB_TransferRecord& transfer = transfer_;
   const char* filename = parameters_->text("Filename");
   const char* path = parameters_->text("Path");
+  // Without a name every message would go to the folder itself.
+  if (!filename || !*filename)
+    return WUB_TraceExit(
+        &trace, __LINE__,
+        setError(WUB_ParameterValueMissing, __FILE__, __func__, __LINE__, 0, 0, "Filename"));
   if (!copyBounded(checkpoint_.targetFilename, sizeof checkpoint_.targetFilename, filename))
     return WUB_TraceExit(
         &trace, __LINE__,

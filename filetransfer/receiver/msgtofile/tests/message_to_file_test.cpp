@@ -114,6 +114,7 @@ TEST_F(MessageToFileTest, ABadConfigurationStopsThePlugInAtSetUp) {
       {"out###.dat", "Count", "0", WUB_InvalidEOFCount},
       {"out###.dat", "Time", "-1", WUB_InvalidEOFCount},
       {"out##########.dat", "Count", "3", WUB_InvalidLDAPParameterValue},
+      {"", "Count", "3", WUB_ParameterValueMissing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " " + c.count + " " + c.filename);
