@@ -103,6 +103,7 @@ class WUB_Recovery : public WUB_Base {
   ~WUB_Recovery() override;
 
   void setHandlers(const RestartHandlers& handlers) { handlers_ = handlers; }
+  const RestartHandlers& handlers() const { return handlers_; }
   WUB_Status storeRestartList(int32_t count, XactDescTag* list);
   WUB_Status processRestarts(bool purge);
   WUB_Status processRestartTIDList(bool purge, bool transactional);

@@ -30,7 +30,7 @@ const yixXcptDesc kDescriptions[] = {
     {0xA0000068, WUB_REJECT,
      "The File Transfer Connector still cannot write a message to its file : %1 %2."},
     {0xA0000069, WUB_REJECT,
-     "The File Transfer Connector rejected a message it could not process : %1 %2."},
+     "The File Transfer Connector rejected a message it could not process : %1."},
     {0xA000006A, WUB_REJECT,
      "The File Transfer Connector cannot commit the message sent to the Business Service %1."},
     {0x2000006B, WUB_NOTICE, "The File Transfer Connector resumes the transfer of %1."},

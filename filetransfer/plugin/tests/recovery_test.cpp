@@ -30,8 +30,7 @@ std::vector<std::string> rebuilt;
 template <char Kind>
 WUB_Status noteRebuild(WUB_PluginBase*, const uint8_t* record, uint32_t length) {
   std::string tag = "?";
-  if (length == sizeof(TaggedRecord))
-    tag = reinterpret_cast<const TaggedRecord*>(record)->tag;
+  if (length == sizeof(TaggedRecord)) tag = reinterpret_cast<const TaggedRecord*>(record)->tag;
   std::lock_guard<std::mutex> lock(rebuiltMutex);
   rebuilt.push_back(std::string(1, Kind) + ":" + tag);
   return WUB_Success;
@@ -131,9 +130,9 @@ TEST_F(RecoveryTest, APurgeEndsEveryListedTransaction) {
     recovery.setHandlers(noting());
     for (XactDescTag& entry : list) {
       ASSERT_EQ(plugin.createOutboundTID(entry.TID), WUB_Success);
-      ASSERT_EQ(plugin.sendMessage("YIXRLPEERSVC", entry.TID, yixPlugInDatagram, 0, nullptr, "d",
-                                   1, 0),
-                WUB_Success);
+      ASSERT_EQ(
+          plugin.sendMessage("YIXRLPEERSVC", entry.TID, yixPlugInDatagram, 0, nullptr, "d", 1, 0),
+          WUB_Success);
       entry.Direction = WUB_RESTART_INBOUND;
     }
     for (const XactDescTag& entry : list)
@@ -165,8 +164,8 @@ TEST_F(RecoveryTest, AFileListRoundTripsThroughItsRecord) {
   probe("filelist", [&](ProbePlugin& plugin, const uint8_t*) {
     WUB_Recovery recovery(&plugin);
     WUB_FileList list(plugin.parameters());
-    ASSERT_EQ(list.addDirectory("*", dir.path().c_str(), 0, nullptr, nullptr, nullptr, "into", 0,
-                                0, false),
+    ASSERT_EQ(list.addDirectory("*", dir.path().c_str(), 0, nullptr, nullptr, nullptr, "into", 0, 0,
+                                false),
               WUB_Success);
     ASSERT_EQ(list.fileCount(), 3u);
     // The first file is done and its transaction is in the restart list;
@@ -181,9 +180,8 @@ TEST_F(RecoveryTest, AFileListRoundTripsThroughItsRecord) {
     WUB_FileListElement* element = nullptr;
     for (int i = 0; list.nextFile(element, &element) == WUB_Success; ++i) {
       element->setTID(i == 0 ? owner : stale);
-      before.push_back(std::string(element->sourceFilename()) + "|" + element->sourcePath() +
-                       "|" + element->targetPath() + "|" +
-                       std::to_string(element->fileStats().filesize));
+      before.push_back(std::string(element->sourceFilename()) + "|" + element->sourcePath() + "|" +
+                       element->targetPath() + "|" + std::to_string(element->fileStats().filesize));
     }
     list.postTransferStatus(list.elements().front().get(), WUB_Success, nullptr, nullptr);
     recovery.storeRestartList(1, restart);
@@ -197,16 +195,15 @@ TEST_F(RecoveryTest, AFileListRoundTripsThroughItsRecord) {
     ASSERT_EQ(recovery.recoverFileList(owner, 1, &back), WUB_Success);
     ASSERT_NE(back, nullptr);
     for (element = nullptr; back->nextFile(element, &element) == WUB_Success;) {
-      after.push_back(std::string(element->sourceFilename()) + "|" + element->sourcePath() +
-                      "|" + element->targetPath() + "|" +
-                      std::to_string(element->fileStats().filesize));
+      after.push_back(std::string(element->sourceFilename()) + "|" + element->sourcePath() + "|" +
+                      element->targetPath() + "|" + std::to_string(element->fileStats().filesize));
       const std::string tid(reinterpret_cast<const char*>(element->tid()), WUB_TID_LENGTH);
       if (element != back->elements().front().get()) newTids.push_back(tid);
     }
     EXPECT_EQ(back->elements().front()->transferStatus(), WUB_Success);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(back->elements().front()->tid()),
-                          WUB_TID_LENGTH),
-              keptTid);
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(back->elements().front()->tid()), WUB_TID_LENGTH),
+        keptTid);
     EXPECT_EQ(back->queryStatus(nullptr), WUB_Incomplete);
     EXPECT_EQ(back->postedCount(), 1u);
     EXPECT_TRUE(back->elements().front()->flags() & WUB_FE_RESTARTABLE);

@@ -100,6 +100,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status processDatagramData(const WUB_Hdr* hdr, uint8_t* message, size_t size);
   WUB_Status saveOutOfSequenceDatagram(const WUB_Hdr* hdr, uint8_t* message, size_t size);
   WUB_Status processOutOfSequenceDatagrams();
+  // After a restart: what was written plus what is kept, when the stored
+  // count missed a datagram kept just before the stop.
+  void recountKeptDatagrams();
   WUB_Status processRecord(const WUB_Hdr* hdr, uint16_t index, const WUB_DataDescriptor& dd,
                            const WUB_DataRecord& dr, const uint8_t* data);
   WUB_Status writeFile(const WUB_Hdr* hdr, const uint8_t* data, uint32_t length);
@@ -151,7 +154,6 @@ class WUB_VelaFTServer : public WUB_Translate {
   yixTransaction* requestTransaction_ = nullptr;
   uint32_t alias_ = 0;
   WUB_ExpansionBuffer expansion_;
-  uint32_t totalDatagrams_ = 0;
   uint32_t compressedBytes_ = 0;
   uint32_t openOptions_ = 0;
   uint32_t dataOptions_ = 0;

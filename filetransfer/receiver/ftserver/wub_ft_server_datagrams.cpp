@@ -56,7 +56,8 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   }
   const uint32_t n = dataDescriptor_.sequence;
   const uint32_t announced = dataDescriptor_.totalDatagrams;
-  if (status == WUB_Success) status = WUB_CheckDatagramNumber(dataDescriptor_, totalDatagrams_);
+  if (status == WUB_Success)
+    status = WUB_CheckDatagramNumber(dataDescriptor_, transfer_.totalDatagrams);
   if (status != WUB_Success) {
     // A datagram that cannot be placed is not counted; its failure is the file's.
     setServerStatus(setError(status, __FILE__, "processDatagram", __LINE__, 0, 0,
@@ -65,10 +66,10 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   WUB_FileDescriptor& fd = transfer_.fileDescriptor;
-  if (announced != 0) totalDatagrams_ = announced;
+  if (announced != 0) transfer_.totalDatagrams = announced;
   if (announced == WUB_CANCELLED_DATAGRAMS) {
     response_.status = WUB_RequestCancelled;
-    totalDatagrams_ = transfer_.totalDataMessagesReceived;
+    transfer_.totalDatagrams = transfer_.totalDataMessagesReceived;
     transfer_.serverFlags |= WUB_SRV_REQUEST_RECEIVED;
     consoleMessage("Transfer Cancelled\n");
   }
@@ -95,6 +96,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     status = saveOutOfSequenceDatagram(hdr, data, size);
     if (status == WUB_DuplicateDatagramKey) {
       consoleMessage("Datagram #%d is a duplicate\n", static_cast<int>(n));
+      if (restarted()) recountKeptDatagrams();
     } else {
       ++transfer_.totalDataMessagesReceived;
       setServerStatus(status);
@@ -107,8 +109,8 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     RAS1_Printf(&trace, __LINE__, "totalDataMessagesReceived = %d",
                 static_cast<int>(transfer_.totalDataMessagesReceived));
   }
-  if ((cancelled ||
-       (totalDatagrams_ != 0 && transfer_.totalDataMessagesReceived >= totalDatagrams_)) &&
+  if ((cancelled || (transfer_.totalDatagrams != 0 &&
+                     transfer_.totalDataMessagesReceived >= transfer_.totalDatagrams)) &&
       !(transfer_.serverFlags & WUB_SRV_COMPLETED)) {
     transfer_.serverFlags |= WUB_SRV_ALL_DATAGRAMS;
     if (response_.status == WUB_Success) setServerStatus(processOutOfSequenceDatagrams());
@@ -144,10 +146,25 @@ WUB_Status WUB_VelaFTServer::saveOutOfSequenceDatagram(const WUB_Hdr*, uint8_t* 
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
+void WUB_VelaFTServer::recountKeptDatagrams() {
+  if (transfer_.totalDatagrams == 0 || transfer_.totalDatagrams == WUB_CANCELLED_DATAGRAMS) return;
+  uint32_t kept = 0;
+  for (uint32_t n = transfer_.lastCompletedMsgNumber + 1; n <= transfer_.totalDatagrams; ++n) {
+    if (plugin_->queryTransactionData(transfer_.datagramStorageTID, n) != WUB_UserDataNotFound) {
+      ++kept;
+    }
+  }
+  const uint32_t exact = transfer_.lastCompletedMsgNumber + kept;
+  if (exact > transfer_.totalDataMessagesReceived) {
+    transfer_.totalDataMessagesReceived = exact;
+    checkpointTransfer();
+  }
+}
+
 WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_Status status = WUB_Success;
-  for (uint32_t n = transfer_.lastCompletedMsgNumber + 1; n <= totalDatagrams_; ++n) {
+  for (uint32_t n = transfer_.lastCompletedMsgNumber + 1; n <= transfer_.totalDatagrams; ++n) {
     std::unique_ptr<uint8_t[]> kept;
     uint32_t length = 0;
     status = plugin_->getTransactionData(transfer_.datagramStorageTID, n, &kept, &length);
@@ -243,11 +260,10 @@ WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
   }
   WUB_Status status = writeFile(hdr, bytes, length);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  // The datagram counts as written only once all its records are in (see
+  // processDatagramData), so a checkpoint after its last record still
+  // names it as the one to finish.
   transfer_.restartRecordIndex = static_cast<int16_t>(index);
-  if (index + 1u == dd.recordCount) {
-    transfer_.lastCompletedMsgNumber = dd.sequence;
-    transfer_.restartRecordIndex = -1;
-  }
   const uint32_t interval = std::max<uint32_t>(transfer_.extendedParameters.checkpointInterval, 1);
   if (++checkpointCounter_ >= interval) {
     checkpointTransfer();

@@ -74,11 +74,11 @@ WUB_Status WUB_VelaFTServer::setupPath() {
   const char* defaultPath = parms != nullptr ? parms->text("DefaultPath") : nullptr;
   std::vector<std::string> roots;
   WUB_Status status = WUB_Success;
+  WUB_Status note = WUB_Success;
   effectivePath_.clear();
   hasEffectivePath_ = false;
   if (present(receivePath)) {
     roots.emplace_back(receivePath);
-    WUB_Status note = WUB_Success;
     status = path_->buildRelativePath(receivePath, fd.targetPath, nullptr, &effectivePath_, &note);
     if (status != WUB_Success) {
       if (status == WUB_InvalidRelativePathSpec) status = WUB_InvalidRelativeReceivePath;
@@ -137,7 +137,7 @@ WUB_Status WUB_VelaFTServer::setupPath() {
                                   qualified.c_str(), "outside the receiving folders"));
   }
   copyQualified(qualified);
-  if (present(receivePath) && parms != nullptr &&
+  if (note == WUB_RelativePathApplied && parms != nullptr &&
       (parms->flags() & WUB_LDAP_CREATE_RELATIVE_PATHS)) {
     WUB_Path::createFullPath(effectivePath_.c_str());
   }
@@ -181,10 +181,12 @@ void WUB_VelaFTServer::copyQualified(const std::string& qualified) {
 }
 
 WUB_Status WUB_VelaFTServer::queryFile() {
+  RAS1_DEFINE_FUNCTION(trace);
   if (!file_) return WUB_FileNotFound;
   WUB_Status status = WUB_File::queryFileStats(qualifiedFilename_, &transfer_.fileStats);
   if (status == WUB_Success && (transfer_.extendedFileDescriptor.flags & WUB_EFD_VSAM_RRDS)) {
     transfer_.fileSpecs.fileSystem |= 0x100;
+    if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) RAS1_Printf(&trace, __LINE__, "Output RRDS assumed");
   }
   return status;
 }

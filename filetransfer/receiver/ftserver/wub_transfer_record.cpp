@@ -90,8 +90,8 @@ void walkRecord(RecordWalk& w, WUB_TransferRecord& r) {
   w.u32(&r.version);
   w.u32(&r.recordType);
   w.u32(&r.recordLength);
+  w.u32(&r.totalDatagrams);
   WUB_FileDescriptor& fd = r.fileDescriptor;
-  w.at(16);
   w.text(fd.sourceBE, sizeof fd.sourceBE);
   w.text(fd.targetBE, sizeof fd.targetBE);
   w.text(fd.sourceFilename, sizeof fd.sourceFilename);

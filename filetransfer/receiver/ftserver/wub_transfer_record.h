@@ -50,6 +50,9 @@ struct WUB_TransferRecord {
   uint32_t version;
   uint32_t recordType;
   uint32_t recordLength;
+  // The file's datagram count once a datagram announced it, kept in the
+  // record's reserved word so that a restarted receiver knows it too.
+  uint32_t totalDatagrams;
   WUB_FileDescriptor fileDescriptor;  // sourcePassword is never stored
   WUB_ExtendedFileDescriptor extendedFileDescriptor;
   WUBFILESTATS fileStats;

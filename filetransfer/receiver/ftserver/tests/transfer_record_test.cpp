@@ -27,6 +27,7 @@ WUB_TransferRecord filled() {
   r.version = WUB_TRANSFER_RECORD_VERSION;
   r.recordType = WUB_TRANSFER_RECORD_TYPE;
   r.recordLength = WUB_TRANSFER_RECORD_SIZE;
+  r.totalDatagrams = 8;
   std::strcpy(r.fileDescriptor.sourceBE, "SENDER");
   std::strcpy(r.fileDescriptor.targetFilename, "out.dat");
   std::strcpy(r.fileDescriptor.targetPath, "sub/dir");
@@ -72,7 +73,7 @@ TEST(TransferRecord, FieldsSitAtTheirOffsets) {
   EXPECT_EQ(word(b + 0), 103u);
   EXPECT_EQ(word(b + 4), 3u);
   EXPECT_EQ(word(b + 8), 3976u);
-  EXPECT_EQ(word(b + 12), 0u);
+  EXPECT_EQ(word(b + 12), 8u);
   EXPECT_STREQ(reinterpret_cast<const char*>(b + 16), "SENDER");
   EXPECT_EQ(word(b + 3248), 4096u);
   EXPECT_EQ(0, std::memcmp(b + 3256, "REQUESTTID", 10));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -103,8 +104,8 @@ class EchoLibrary : public yixPlugInLib {
 class SenderPlugIn : public yixPlugIn {
  public:
   SenderPlugIn(yixExtSysConfig* config, yixShell* shell, std::vector<std::string>* notes,
-               std::mutex* mutex)
-      : yixPlugIn(config, shell), notes_(notes), mutex_(mutex) {}
+               std::mutex* mutex, const char* service = "YIXRLPEERSVC")
+      : yixPlugIn(config, shell), notes_(notes), mutex_(mutex), service_(service) {}
 
   void start() override {
     unsigned char tid[24] = {};
@@ -126,9 +127,10 @@ class SenderPlugIn : public yixPlugIn {
     wrong.setVelaMsg(yixPlugInResponse, "x", 1, nullptr);
     note("sendRequest response", shell_->sendRequest(tid, &wrong));
     yixVelaMessage request;
-    request.setVelaMsg(yixPlugInRequest, "out", 3, "YIXRLPEERSVC");
+    request.setVelaMsg(yixPlugInRequest, "out", 3, service_);
     note("sendRequest", shell_->sendRequest(tid, &request));
     note("commit", shell_->commit(tid));
+    note("last error " + hex(shell_->getStatus()), 0);
     for (;;) {
       const int rc = shell_->dispatch(2, setTimeOut(100));
       if (rc == YIX_ABORT) break;
@@ -150,8 +152,14 @@ class SenderPlugIn : public yixPlugIn {
     std::lock_guard<std::mutex> lock(*mutex_);
     notes_->push_back(what + " " + std::to_string(rc));
   }
+  static std::string hex(unsigned long code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%lx", code);
+    return text;
+  }
   std::vector<std::string>* notes_;
   std::mutex* mutex_;
+  const char* service_;
 };
 
 }  // namespace yix_test

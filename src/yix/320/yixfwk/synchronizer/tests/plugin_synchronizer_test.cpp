@@ -7,6 +7,7 @@
 #include <string>
 
 #include "roles/tests/role_fixture.h"
+#include "synchronizer/plugin_synchronizer.h"
 #include "synchronizer/tests/echo_plugin.h"
 #include "yixfw320/yix_dispatcher.h"
 #include "yixfw320/yix_plugin_synchronizer.h"
@@ -205,19 +206,37 @@ TEST_F(PlugInSynchronizerTest, ALibraryWithoutPlugInIsReportedAndTheSynchronizer
   }));
 }
 
-TEST_F(PlugInSynchronizerTest, AnOutboundTransactionCarriesItsUserDataAndGetsItsResponse) {
+class OutboundByMode : public PlugInSynchronizerTest,
+                       public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Runs the sender plug-in against the service until it noted count
+  // results; the notes in order.
+  std::vector<std::string> runSender(const char* service, size_t count) {
+    library_.make = [this, service](yixExtSysConfig* config, yixShell* shell) {
+      return new SenderPlugIn(config, shell, &notes_, &mutex_, service);
+    };
+    startDispatcher(GetParam(), true);
+    EXPECT_TRUE(pollUntil([&] { return notes().size() >= count; }))
+        << testing::PrintToString(notes());
+    return notes();
+  }
+  std::vector<std::string> notes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return notes_;
+  }
+  // The plug-in's commit restored the mode before it noted its result.
+  int synchronizerMode() {
+    return static_cast<yixfwk::PlugInSynchronizer*>(element_->getSynchronizer())->mode;
+  }
+  // The plug-in notes here; the base's TearDown ends it first.
+  std::mutex mutex_;
+  std::vector<std::string> notes_;
+};
+
+TEST_P(OutboundByMode, ATransactionCarriesItsUserDataAndGetsItsResponse) {
   EchoServer far("YIXRLPEERSERVER");
-  std::vector<std::string> notes;
-  std::mutex mutex;
-  library_.make = [&](yixExtSysConfig* config, yixShell* shell) {
-    return new SenderPlugIn(config, shell, &notes, &mutex);
-  };
-  startDispatcher("Asynchronous", true);
-  auto taken = [&] {
-    std::lock_guard<std::mutex> lock(mutex);
-    return notes;
-  };
-  ASSERT_TRUE(pollUntil([&] { return taken().size() >= 14; })) << testing::PrintToString(taken());
+  const int mode = std::string(GetParam()) == "Synchronous" ? yixDispatcherConfig::Synchronous
+                                                            : yixDispatcherConfig::Asynchronous;
   const std::vector<std::string> expected = {"createTID 0",
                                              "createTID again -1",
                                              "setUserData 26 -1",
@@ -229,16 +248,26 @@ TEST_F(PlugInSynchronizerTest, AnOutboundTransactionCarriesItsUserDataAndGetsIts
                                              "sendRequest response -1",
                                              "sendRequest 0",
                                              "commit 0",
+                                             "last error 8000005d 0",
                                              "response re:out 0",
                                              "commit response 0",
                                              "complete 0"};
-  EXPECT_EQ(taken(), expected);
+  EXPECT_EQ(runSender("YIXRLPEERSVC", expected.size()), expected);
+  EXPECT_EQ(synchronizerMode(), mode);
   EXPECT_EQ(far.data(), std::vector<std::string>{"out"});
-  // The plug-in notes into this test's locals: it ends first.
-  dispatcher_->end(true);
-  EXPECT_TRUE(dispatcher_->waitForEnd(30000));
-  dispatcher_.reset();
 }
+
+TEST_P(OutboundByMode, ARequestNobodyServesFailsItsTransactionWithoutHangingTheCommit) {
+  const std::vector<std::string> notes = runSender("YIXRLNOSUCHSVC", 12);
+  ASSERT_GE(notes.size(), 12u);
+  // In the Synchronous mode the commit itself puts the request; in the
+  // Asynchronous mode the put happens after the commit.
+  const bool atCommit = std::string(GetParam()) == "Synchronous";
+  EXPECT_EQ(notes[10], atCommit ? "commit -1" : "commit 0");
+  EXPECT_EQ(notes[11], "last error 8000005d 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OutboundByMode, ::testing::Values("Synchronous", "Asynchronous"));
 
 }  // namespace
 }  // namespace yix_test

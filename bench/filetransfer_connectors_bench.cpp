@@ -1,0 +1,257 @@
+// One 100 MB file moved between the two sample file-transfer connectors on
+// one queue manager by wubxfer, compression off, beside the same bytes put
+// as 100 persistent 1-MB datagrams through the function API and taken by a
+// server element on that queue manager (the plain copy over the same
+// transport).
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "comparison.h"
+#include "pyl/pyl.h"
+
+namespace {
+
+constexpr size_t kFileBytes = 100u * 1000 * 1000;
+constexpr size_t kMessageBytes = 1000 * 1000;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+int run(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The two connectors of samples/filetransfer as yix processes, and a server
+// element of the bench's own, all on one queue manager; stopped at exit.
+class Connectors {
+ public:
+  static Connectors& shared() {
+    static Connectors connectors;
+    return connectors;
+  }
+  bool running() const { return running_; }
+  const std::string& folder() const { return folder_; }
+  std::string bin(const char* tool) const { return std::string(BENCH_BIN_DIR) + "/" + tool; }
+
+ private:
+  Connectors() {
+    char pattern[] = "/tmp/ft-bench-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    for (const char* sub : {"send", "receive", "logs", "etc", "qmgr"})
+      std::filesystem::create_directories(folder_ + "/" + sub);
+    std::string directory = readAll(BENCH_FT_SAMPLES "/fixture_directory.txt");
+    directory +=
+        "server|BENCHSERVER|QFTBENCH@QMT@NETQ@MQSeries|0|0|0|pylmqs5\n"
+        "client|BENCHCLIENT|QFTBENCHREPLY@QMT@NETQ@MQSeries|0|0|0|pylmqs5\n"
+        "service|FTBenchService|0|1,QFTBENCH@QMT@NETQ@MQSeries,BENCHSERVER,COMP\n";
+    replaceAll(directory, "@QMT@", "@QFB@");
+    std::ofstream(folder_ + "/etc/directory.txt") << directory;
+    const std::string root = "dc=ftbench,dc=test";
+    std::string ldif;
+    std::istringstream lines(readAll(BENCH_FT_SAMPLES "/filetransfer_connectors.ldif"));
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty() && line[0] == '#')
+        continue;
+      else if (!(ldif.empty() && line.empty()))
+        ldif += line + "\n";
+    replaceAll(ldif, "@ROOT@", root);
+    replaceAll(ldif, "@RDN@", "ftbench");
+    replaceAll(ldif, "@SENDPATH@", folder_ + "/send");
+    replaceAll(ldif, "@RECEIVEPATH@", folder_ + "/receive");
+    replaceAll(ldif, "@MESSAGELIBRARY@", "wubmsg");
+    std::ofstream(folder_ + "/etc/connectors.ldif") << ldif;
+    setenv("PYLDIR", ("file://" + folder_ + "/etc/connectors.ldif/cn=ctx," + root).c_str(), 1);
+    setenv("PYLDIREXITS", "pyltestfixdir", 1);
+    setenv("PYL_FIXTURE_DIRECTORY", (folder_ + "/etc/directory.txt").c_str(), 1);
+    setenv("PYLNODENAME", "QMNODE", 1);
+    setenv("PYLMQS_QMGRDIR", (folder_ + "/qmgr").c_str(), 1);
+    setenv("ORVANE_QUVO_HOME", folder_.c_str(), 1);
+    setenv("ORVANE_QUVO_LIBPATH", BENCH_PLUGIN_PATH, 1);
+    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+    std::mt19937 random(7);
+    std::string data(kFileBytes, '\0');
+    for (char& byte : data) byte = static_cast<char>(random());
+    std::ofstream(folder_ + "/send/large.bin", std::ios::binary) << data;
+    for (const char* name : {"FTReceive", "FTSend"}) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        const std::string out = folder_ + "/logs/" + name + ".out";
+        freopen(out.c_str(), "w", stdout);
+        freopen(out.c_str(), "a", stderr);
+        const std::string yix = bin("yix");
+        execl(yix.c_str(), yix.c_str(), name, static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      pids_.push_back(pid);
+    }
+    running_ = true;
+    for (const char* name : {"FTReceive", "FTSend"}) {
+      int tries = 0;
+      while (run(bin("yixstats") + " -n " + name + " -w 2000 >/dev/null 2>&1") != 0) {
+        if (++tries == 30) {
+          running_ = false;
+          break;
+        }
+      }
+    }
+  }
+  ~Connectors() {
+    for (const char* name : {"FTSend", "FTReceive"})
+      run(bin("yixstop") + " -n " + name + " -w 5000 >/dev/null 2>&1");
+    for (pid_t pid : pids_) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    std::filesystem::remove_all(folder_);
+  }
+
+  std::string folder_;
+  std::vector<pid_t> pids_;
+  bool running_ = false;
+};
+
+void betweenConnectors(benchmark::State& state) {
+  Connectors& connectors = Connectors::shared();
+  if (!connectors.running()) {
+    state.SkipWithError("the connectors did not start");
+    return;
+  }
+  const std::string target = connectors.folder() + "/receive/large.bin";
+  const std::string command = connectors.bin("wubxfer") +
+                              " -f large.bin -s FTSendService -r FTReceiveService -z -w 600"
+                              " >/dev/null 2>&1";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(target);
+    state.ResumeTiming();
+    if (run(command) != 0) {
+      state.SkipWithError("wubxfer did not end with ReturnCode 0");
+      return;
+    }
+  }
+  if (std::filesystem::file_size(target) != kFileBytes) state.SkipWithError("the file is short");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+}
+
+PYLMSG_3 message() {
+  PYLMSG_3 m;
+  std::memset(&m, 0, sizeof m);
+  m.Signature = PYLMSG_SIGNATURE;
+  m.Version = 3;
+  m.Priority = m.Format = m.Feedback = m.Expiry = m.CodePage = m.Encoding = -2;
+  m.Persistence = 1;
+  m.BackoutCount = -1;
+  return m;
+}
+
+bool open(const char* name, bool server, HPYL* handle) {
+  PYLAPPDEF def{};
+  def.Signature = PYLAPPDEF_SIGNATURE;
+  def.Version = 3;
+  std::snprintf(def.Name, sizeof def.Name, "%s", name);
+  return server ? pylServerInitialize(&def, handle) : pylClientInitialize(&def, handle);
+}
+
+// Takes count datagrams, each committed, on a thread of its own.
+void takeAll(int count, bool* ok) {
+  HPYL server = 0;
+  *ok = open("BENCHSERVER", true, &server);
+  PYLSYNC sync{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};
+  for (int i = 0; i < count && *ok; ++i) {
+    PYLMSG_3 got = message();
+    PYLGETOPT options{};
+    options.Signature = PYLGETOPT_SIGNATURE;
+    options.Version = 3;
+    options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+    options.WaitLen = 60000;
+    HTHEME theme = 0;
+    *ok = pylGetRequest(server, &got, &options, &sync, &theme) && pylCommit(server, &sync);
+    if (got.MsgBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(server, &got.MsgBuffer);
+  }
+  if (server) pylTerminate(&server);
+}
+
+void throughFunctionApi(benchmark::State& state) {
+  Connectors& connectors = Connectors::shared();
+  if (!connectors.running()) {
+    state.SkipWithError("the queue manager is not set up");
+    return;
+  }
+  HPYL client = 0;
+  if (!open("BENCHCLIENT", false, &client)) {
+    state.SkipWithError("the client did not start");
+    return;
+  }
+  std::string data(kMessageBytes, 'x');
+  const int count = static_cast<int>(kFileBytes / kMessageBytes);
+  PYLSYNC sync{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};
+  PYLSERVICE service{};
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  std::snprintf(service.ServiceName, sizeof service.ServiceName, "FTBenchService");
+  for (auto _ : state) {
+    bool taken = false;
+    std::thread server(takeAll, count, &taken);
+    bool put = true;
+    for (int i = 0; i < count && put; ++i) {
+      PYLMSG_3 m = message();
+      m.MsgLen = static_cast<int32_t>(data.size());
+      m.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()), data.data()};
+      PYLPUTOPT options{};
+      options.Signature = PYLPUTOPT_SIGNATURE;
+      options.Version = 3;
+      options.Options = PYLPOPT_DATAGRAM;
+      HTHEME theme = 0;
+      put =
+          pylPutRequest(client, &service, &m, &options, &sync, &theme) && pylCommit(client, &sync);
+    }
+    server.join();
+    if (!put || !taken) {
+      state.SkipWithError("a put or a get failed");
+      break;
+    }
+  }
+  pylTerminate(&client);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+}
+
+const bool registered = [] {
+  benchmark::RegisterBenchmark("filetransfer/connectors/100MB", betweenConnectors)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("filetransfer/function_api/100x1MB_persistent", throughFunctionApi)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(3);
+  bench::addComparison(
+      "File transfer: 100 MB between two connectors, compression off (peer: 1-MB persistent "
+      "datagrams through the function API)",
+      "filetransfer/connectors/100MB", "filetransfer/function_api/100x1MB_persistent",
+      bench::Quantity::Time);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "wub_plugin_lib.h"
+
+#include <new>
+
+#include "wub_base.h"
+#include "wub_ldap_parameters.h"
+#include "wub_plugin_base.h"
+#include "wub_trace.h"
+#include "wub_xml.h"
+#include "yixshr/yix_config_elements.h"
+
+RAS1_DEFINE_UNIT("wub");
+
+namespace {
+
+using Create = WUB_PluginBase* (*)(yixExtSysConfig*, yixShell*, WUB_LDAPParameters*, int,
+                                   XactDescTag*);
+
+// The create operation of each run mode, by mode number.
+Create creatorOf(uint16_t mode) {
+  switch (mode) {
+    case WUB_RUN_TRANSFER:
+      return &WUB_PluginLib::createTransferPlugin;
+    case WUB_RUN_CANCEL:
+      return &WUB_PluginLib::createCancelPlugin;
+    case WUB_RUN_MESSAGE_TO_FILE:
+      return &WUB_PluginLib::createMessageToFilePlugin;
+    case WUB_RUN_MESSAGE_FORWARD:
+      return &WUB_PluginLib::createMessageForwardingPlugin;
+    case WUB_RUN_USER_INTERFACE:
+      return &WUB_PluginLib::createUserInterfacePlugin;
+    default:
+      return nullptr;
+  }
+}
+
+void traceError(RAS1_FunctionBlock* trace, int line, const char* text, int mode = 0) {
+  if (RAS1_Level(trace) & WUB_TRACE_ERROR) RAS1_Printf(trace, line, text, mode);
+}
+
+}  // namespace
+
+int WUB_PluginLib::connect(int, XactDescTag*) { return 0; }
+
+WUB_Status WUB_PluginLib::findConnectorDescriptor(KString& name, const DispDescTag** node) {
+  *node = findRegistration(static_cast<const char*>(name));
+  return *node != nullptr ? WUB_Success : WUB_ConnDescNotFound;
+}
+
+yixPlugIn* WUB_PluginLib::createPlugIn(KString& name, yixExtSysConfig* configuration,
+                                       yixShell* shell) {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (configuration == nullptr || shell == nullptr) return nullptr;
+  configuration->SetState(yixStateStart);
+  const DispDescTag* node = nullptr;
+  findConnectorDescriptor(name, &node);
+  const int count = node != nullptr ? node->count : 0;
+  XactDescTag* descriptors = node != nullptr && node->count > 0 ? node->descriptors : nullptr;
+  WUB_Base::consoleMessage("Plugin built on %s at %s\n", __DATE__, __TIME__);
+
+  // The helper library is per thread: it is started here, on the
+  // synchronizer's thread, and ended there when the plug-in stops.
+  WUB_PluginBase* plugIn = nullptr;
+  if (WUB_XML::initializeXML() == WUB_Success) {
+    WUB_LDAPParameters* parameters = nullptr;
+    try {
+      parameters = new WUB_LDAPParameters(configuration);
+    } catch (const std::bad_alloc&) {
+    }
+    if (parameters == nullptr) {
+      traceError(&trace, __LINE__, "Creating LDAP failed.");
+    } else if (parameters->loadParameters() != WUB_Success) {
+      traceError(&trace, __LINE__, "Loading PlugIn parameters failed.");
+    } else {
+      const uint16_t mode = parameters->runMode();
+      Create create = creatorOf(mode);
+      if (create == nullptr) traceError(&trace, __LINE__, "Invalide Mode - %d", mode);
+      if (create != nullptr) plugIn = create(configuration, shell, parameters, count, descriptors);
+      if (plugIn == nullptr) traceError(&trace, __LINE__, "Creating PlugIn (%d) failed", mode);
+    }
+    if (plugIn == nullptr) delete parameters;
+  }
+  if (plugIn == nullptr) {
+    WUB_XML::terminateXML();
+    return nullptr;
+  }
+  if (plugIn->initPlugin() != WUB_Success) {
+    destroyPlugIn(plugIn);
+    WUB_XML::terminateXML();
+    traceError(&trace, __LINE__, "initPlugin failed.");
+    return nullptr;
+  }
+  configuration->SetState(yixStateRun);
+  return plugIn;
+}
+
+void WUB_PluginLib::destroyPlugIn(yixPlugIn* plugIn) {
+  if (plugIn == nullptr) return;
+  WUB_Base::consoleMessage("Terminating Plugin\n");
+  // Runs on the dispatcher's thread: the helper library of the plug-in's
+  // own thread was ended there when its start returned.
+  auto* base = static_cast<WUB_PluginBase*>(plugIn);
+  WUB_LDAPParameters* parameters = base->parameters();
+  delete base;
+  delete parameters;
+}

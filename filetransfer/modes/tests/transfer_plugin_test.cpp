@@ -1,0 +1,108 @@
+// The transfer plug-in's routing on a real shell inside a real dispatcher:
+// what it rejects, with which code, and what it leaves alone. Each case
+// runs inside the handling of a far client's request, on the
+// synchronizer's thread, with a transfer plug-in over the same shell.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "plugin_fixture.h"
+#include "wub_transfer_plugin.h"
+
+namespace wub_test {
+namespace {
+
+enum class Handler { Request, Datagram, Response };
+
+struct RouteCase {
+  const char* name;
+  Handler handler;
+  std::vector<uint8_t> data;
+  WUB_Status status;
+  const char* console;   // expected console text, or null
+  const char* jettison;  // the rejection traced, or null for none
+};
+
+// A wire header of the kind, as a peer connector writes it.
+std::vector<uint8_t> wireHeader(uint16_t kind) {
+  WUB_Translate translate;
+  WUB_Hdr header{};
+  header.version = WUB_MSG_VERSION;
+  header.msgType = kind;
+  header.fileCount = 1;
+  header.fileNumber = 0;
+  std::vector<uint8_t> bytes(WUB_MSG_HDR_SIZE, 0);
+  translate.translateOutputMsgHdr(&header, bytes.data());
+  return bytes;
+}
+
+std::vector<uint8_t> text(const char* value) { return {value, value + std::strlen(value)}; }
+
+const RouteCase kRouteCases[] = {
+    {"RequestOfKindNine", Handler::Request, wireHeader(9), WUB_Success,
+     "Invalid request message type - 9", "jettison code A0000065"},
+    {"ShortWireRequest", Handler::Request, std::vector<uint8_t>(64, 0), WUB_InvalidMsgFormat,
+     nullptr, "jettison code A0000065"},
+    {"EmptyDatagram",
+     Handler::Datagram,
+     {},
+     WUB_Success,
+     "Null Datagram Received",
+     "jettison code A0000064"},
+    {"DatagramOfAnotherForm", Handler::Datagram, text("plain text"), WUB_Success, nullptr, nullptr},
+    {"DatagramOfAnUnknownKind", Handler::Datagram, wireHeader(WUB_MSG_REQUEST), WUB_Success,
+     "Unknown Datagram type", "jettison code A0000064"},
+    {"EmptyResponse", Handler::Response, {}, WUB_EmptyResponse, "Null Response", nullptr},
+    {"ResponseOfAnotherForm", Handler::Response, text("<VelaFileTransfer/>"), WUB_InvalidMsgFormat,
+     "Response failed validity test", "jettison code A0000066"},
+    {"ResponseForNoSender", Handler::Response, wireHeader(WUB_MSG_COMPLETION_RESPONSE), WUB_Success,
+     "Unable to resolve client TID", "jettison code A0000066"},
+};
+
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+
+class TransferRouting : public PluginDispatcherTest,
+                        public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(TransferRouting, RejectsWithItsCodeOrLeavesAlone) {
+  const RouteCase& c = GetParam();
+  startDispatcher("Synchronous");
+  WUB_Status status = WUB_Incomplete;
+  probe("route", [&](ProbePlugin& probePlugin, const uint8_t* tid) {
+    WUB_TransferPlugin plugin(element_, probePlugin.shell(), probePlugin.parameters(), 0, nullptr);
+    // The routing works on the transaction of the far client's request.
+    yixTransaction transaction(tid);
+    yixVelaMessage message;
+    std::vector<uint8_t> data = c.data;
+    message.setVelaMsg(yixServerRequest, data.empty() ? nullptr : data.data(),
+                       static_cast<uint32_t>(data.size()), nullptr);
+    switch (c.handler) {
+      case Handler::Request:
+        status = plugin.dispatchRequest(&transaction, &message);
+        break;
+      case Handler::Datagram:
+        status = plugin.dispatchDatagram(&transaction, &message);
+        break;
+      case Handler::Response:
+        status = plugin.dispatchResponse(&transaction, &message);
+        break;
+    }
+  });
+  EXPECT_EQ(status, c.status);
+  if (c.console != nullptr) {
+    EXPECT_TRUE(traced(c.console)) << c.console;
+  }
+  if (c.jettison != nullptr) {
+    EXPECT_TRUE(traced(c.jettison)) << c.jettison;
+  } else {
+    EXPECT_FALSE(traced("jettison code"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, TransferRouting, ::testing::ValuesIn(kRouteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace wub_test

@@ -1,0 +1,125 @@
+// The receiver's tests through a real dispatcher: the fixture with the
+// far sender's helpers for whole files of datagrams.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "receiver_fixture.h"
+#include "wub_base.h"
+#include "wub_transfer_record.h"
+
+namespace wub_test {
+
+class ReceiverFlow : public ReceiverTest {
+ protected:
+  static void SetUpTestSuite() {
+    static const WUB_Status initialised = WUB_Base::pluginInit();
+    ASSERT_EQ(initialised, WUB_Success);
+  }
+
+  // count records of size bytes, each different, for datagram n.
+  static std::vector<Record> records(uint32_t n, int count, size_t size = 10,
+                                     bool compress = false) {
+    std::vector<Record> out;
+    for (int i = 0; i < count; ++i) {
+      std::string data(size, static_cast<char>('a' + (n * 7 + i) % 26));
+      std::snprintf(data.data(), size, "%02u.%02d", n, i);
+      data[std::strlen(data.c_str())] = '-';
+      out.push_back({data, compress});
+    }
+    return out;
+  }
+  static std::string joined(const std::vector<Record>& records) {
+    std::string all;
+    for (const Record& r : records) all += r.data;
+    return all;
+  }
+  // A whole file in datagrams of records, and its bytes.
+  struct File {
+    std::vector<std::vector<Record>> datagrams;
+    std::string bytes() const {
+      std::string all;
+      for (const auto& d : datagrams) all += joined(d);
+      return all;
+    }
+  };
+  static File file(uint32_t datagrams, int perDatagram, size_t size = 10) {
+    File f;
+    for (uint32_t n = 1; n <= datagrams; ++n) f.datagrams.push_back(records(n, perDatagram, size));
+    return f;
+  }
+  void sendDatagrams(TransferMessages& t, const WUB_FileDescriptor& fd, const File& f,
+                     const std::vector<uint32_t>& order, uint16_t fileNumber = 0) {
+    const uint32_t total = static_cast<uint32_t>(f.datagrams.size());
+    for (uint32_t n : order) {
+      sendDatagram(t.datagram(fileNumber, fd, n, n == total ? total : 0, f.datagrams[n - 1]));
+    }
+  }
+  std::string key(const TransferMessages& t, uint16_t fileNumber = 0) {
+    return ReceiverTestPlugIn::key(t.tid(), fileNumber);
+  }
+  // Waits until the file's receiver counted count datagrams.
+  bool received(const TransferMessages& t, uint32_t count) {
+    return pollUntil([&] {
+      uint32_t seen = 0;
+      plugIn().run([&](ReceiverTestPlugIn& p) {
+        if (WUB_VelaFTServer* r = p.receiver(key(t))) {
+          seen = r->transferRecord().totalDataMessagesReceived;
+        }
+      });
+      return seen >= count;
+    });
+  }
+  // Waits until the plug-in took count messages of the transfer.
+  bool handled(const TransferMessages& t, int count) {
+    return pollUntil([&] { return plugIn().messages(key(t)) >= count; });
+  }
+  // The bytes of a file, compared without printing them.
+  static void expectBytes(const std::string& file, const std::string& expected) {
+    const std::string got = contents(file);
+    EXPECT_EQ(got.size(), expected.size()) << file;
+    EXPECT_TRUE(got == expected) << file;
+  }
+  // The transfer record the file's receiver stored last.
+  std::vector<uint8_t> storedRecord(const TransferMessages& t) {
+    std::vector<uint8_t> stored;
+    plugIn().run([&](ReceiverTestPlugIn& p) {
+      WUB_VelaFTServer* receiver = p.receiver(key(t));
+      if (receiver == nullptr) return;
+      std::unique_ptr<uint8_t[]> buffer;
+      uint32_t length = 0;
+      if (p.getTransactionData(receiver->transferRecord().requestTID, 0, &buffer, &length) ==
+          WUB_Success) {
+        stored.assign(buffer.get(), buffer.get() + length);
+      }
+    });
+    return stored;
+  }
+  // Rebuilds the file's receiver from a stored record, as a restarted
+  // connector does.
+  void restartFrom(const TransferMessages& t, const std::vector<uint8_t>& stored) {
+    WUB_Status restarted = WUB_Incomplete;
+    ASSERT_TRUE(plugIn().run(
+        [&](ReceiverTestPlugIn& p) { restarted = p.restartReceiver(key(t), stored); }));
+    EXPECT_EQ(restarted, WUB_Success);
+  }
+  // The last datagrams of a file: it completes and holds exactly its bytes.
+  void finish(TransferMessages& t, const WUB_FileDescriptor& fd, const File& f,
+              const std::vector<uint32_t>& order, const std::string& name) {
+    sendDatagrams(t, fd, f, order);
+    expectCompletion(WUB_Success);
+    expectBytes(path(name), f.bytes());
+  }
+  // The next response must be the completion of a file with status.
+  void expectCompletion(int32_t status) {
+    WUB_ReceiveResponse r{};
+    ASSERT_TRUE(response(&r));
+    EXPECT_EQ(r.header.msgType, WUB_MSG_COMPLETION_RESPONSE);
+    EXPECT_EQ(r.status, status);
+    EXPECT_STREQ(r.targetBE, "RECEIVER");
+  }
+};
+
+}  // namespace wub_test

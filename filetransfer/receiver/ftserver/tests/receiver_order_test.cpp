@@ -1,0 +1,155 @@
+// The order of a file's messages: datagrams out of order, duplicates, a
+// cancel, a datagram before its request, hostile datagrams, text mode.
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "receiver_flow.h"
+#include "wub_log.h"
+
+namespace wub_test {
+namespace {
+
+TEST_F(ReceiverFlow, DatagramsOutOfOrderGiveTheExactFileUnderItsNameAtTheEnd) {
+  startDispatcher();
+  TransferMessages t("T-ORDER", 1);
+  const WUB_FileDescriptor fd = t.descriptor("order.dat");
+  File f = file(4, 3, 200);
+  // Compressed and plain records in one datagram.
+  f.datagrams[2] = records(3, 2, 5000, true);
+  f.datagrams[2].push_back({"plain tail", false});
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1, 3, 4});
+  // The kept datagrams wait; nothing appears under the target name yet.
+  ASSERT_TRUE(received(t, 3));
+  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+    EXPECT_EQ(p.receiver(key(t))->transferRecord().lastCompletedMsgNumber, 1u);
+  }));
+  EXPECT_FALSE(std::filesystem::exists(path("order.dat")));
+  sendDatagrams(t, fd, f, {2});
+  expectCompletion(WUB_Success);
+  ASSERT_TRUE(plugIn().waitForFinal(key(t)));
+  EXPECT_EQ(plugIn().finalStatus(key(t))->status, WUB_FileTransferComplete);
+  expectBytes(path("order.dat"), f.bytes());
+  EXPECT_EQ(names(), std::vector<std::string>{"order.dat"});
+}
+
+TEST_F(ReceiverFlow, DuplicatesAreNotCounted) {
+  startDispatcher();
+  TransferMessages t("T-DUPLICATE", 1);
+  const WUB_FileDescriptor fd = t.descriptor("dup.dat");
+  const File f = file(4, 2);
+  sendRequest(t.request(0, fd));
+  // 4 announces the count; its copy is kept once, the copy of 1 is old.
+  sendDatagrams(t, fd, f, {1, 4, 4, 1, 2});
+  ASSERT_TRUE(handled(t, 6));
+  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+    EXPECT_EQ(p.receiver(key(t))->transferRecord().totalDataMessagesReceived, 3u);
+  }));
+  EXPECT_FALSE(plugIn().finalStatus(key(t)).has_value());
+  finish(t, fd, f, {3}, "dup.dat");
+}
+
+TEST_F(ReceiverFlow, ACancelMarkerEndsTheFileWith88AndNoCompletionResponse) {
+  startDispatcher();
+  TransferMessages t("T-CANCEL", 1);
+  const WUB_FileDescriptor fd = t.descriptor("cancel.dat");
+  sendRequest(t.request(0, fd));
+  sendDatagram(t.datagram(0, fd, 1, 0, records(1, 2)));
+  sendDatagram(t.datagram(0, fd, 2, WUB_CANCELLED_DATAGRAMS, {}));
+  ASSERT_TRUE(plugIn().waitForFinal(key(t)));
+  EXPECT_EQ(plugIn().finalStatus(key(t))->status, WUB_RequestCancelled);
+  WUB_ReceiveResponse r{};
+  EXPECT_FALSE(response(&r, 10));
+  // Neither the target nor the part written before the cancel stays.
+  EXPECT_TRUE(names().empty());
+}
+
+TEST_F(ReceiverFlow, ADatagramBeforeItsRequestIsWrittenAndCompletedWhenTheRequestComes) {
+  startDispatcher();
+  TransferMessages t("T-EARLY", 1);
+  const WUB_FileDescriptor fd = t.descriptor("early.dat");
+  const File f = file(1, 3);
+  sendDatagrams(t, fd, f, {1});
+  ASSERT_TRUE(received(t, 1));
+  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+    EXPECT_EQ(p.receiver(key(t))->transferRecord().totalDataBytesWritten, 30u);
+  }));
+  EXPECT_FALSE(std::filesystem::exists(path("early.dat")));
+  sendRequest(t.request(0, fd));
+  expectCompletion(WUB_Success);
+  expectBytes(path("early.dat"), f.bytes());
+}
+
+TEST_F(ReceiverFlow, HostileDatagramsGiveAStatusAndAResponse) {
+  startDispatcher();
+  struct Case {
+    const char* tid;
+    std::function<void(std::string&)> spoil;
+  };
+  const size_t firstRecord = WUB_DATA_DESCRIPTOR_OFFSET + WUB_DATA_DESCRIPTOR_SIZE;
+  const Case cases[] = {
+      // A record whose data runs past the message.
+      {"T-HOSTILE-LENGTH", [&](std::string& m) { m.resize(m.size() - 3); }},
+      // More records announced than the message holds.
+      {"T-HOSTILE-COUNT", [&](std::string& m) { m[WUB_DATA_DESCRIPTOR_OFFSET + 14] = '5'; }},
+      // Compressed data that does not expand.
+      {"T-HOSTILE-ZLIB", [&](std::string& m) { m[firstRecord + 40 + 4] ^= 0x55; }},
+  };
+  for (const Case& c : cases) {
+    TransferMessages t(c.tid, 1);
+    const std::string name = std::string(c.tid) + ".dat";
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
+    sendRequest(t.request(0, fd));
+    std::string datagram = t.datagram(0, fd, 1, 1, records(1, 1, 3000, true));
+    c.spoil(datagram);
+    sendDatagram(datagram);
+    WUB_ReceiveResponse r{};
+    ASSERT_TRUE(response(&r)) << c.tid;
+    EXPECT_EQ(r.header.msgType, WUB_MSG_COMPLETION_RESPONSE);
+    EXPECT_NE(r.status, WUB_Success) << c.tid;
+    EXPECT_FALSE(std::filesystem::exists(path(name))) << c.tid;
+  }
+  EXPECT_TRUE(names().empty());
+}
+
+TEST_F(ReceiverFlow, TextModeWritesTheLinesAsSentAndCountsEachByteOnce) {
+  startDispatcher();
+  TransferMessages t("T-TEXT", 1);
+  const WUB_FileDescriptor fd = t.descriptor("lines.txt", "", WUB_FD_TEXT_MODE);
+  const std::vector<Record> lines = {{"first line\nsecond", false}, {" line\nthird line\n", true}};
+  sendRequest(t.request(0, fd));
+  sendDatagram(t.datagram(0, fd, 1, 1, lines));
+  expectCompletion(WUB_Success);
+  expectBytes(path("lines.txt"), joined(lines));
+}
+
+TEST_F(ReceiverFlow, ACompletedFileIsWrittenToTheTransferLog) {
+  std::string pattern = "/tmp/wubrcv-home-XXXXXX";
+  const std::string home = mkdtemp(pattern.data());
+  std::filesystem::create_directory(home + "/logs");
+  setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
+  WUB_Log log("RECEIVER");
+  ASSERT_EQ(log.openLogFile(), WUB_Success);
+  startDispatcher();
+  TransferMessages t("T-LOG", 1);
+  const WUB_FileDescriptor fd = t.descriptor("logged.dat");
+  sendRequest(t.request(0, fd));
+  finish(t, fd, file(1, 2), {1}, "logged.dat");
+  stopDispatcher();
+  const std::string expected =
+      "Transfer Received: Status=WUB_Success Filename=logged.dat Path=" + receivePath_ +
+      " SourceBusSvc=SENDER Filesize=20\n";
+  const std::string written = contents(home + "/logs/RECEIVER.log");
+  ASSERT_GE(written.size(), expected.size());
+  EXPECT_EQ(written.substr(written.size() - expected.size()), expected);
+  unsetenv("ORVANE_QUVO_HOME");
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
+}  // namespace wub_test

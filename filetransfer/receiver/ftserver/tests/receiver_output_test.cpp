@@ -1,0 +1,122 @@
+// Where a file goes and what may be replaced: existing targets, overwrite,
+// delete requests, paths out of the receiving folder, joined paths, probes.
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "receiver_flow.h"
+
+namespace wub_test {
+namespace {
+
+TEST_F(ReceiverFlow, AnExistingTargetWithoutOverwriteGives103AndIsNotTouched) {
+  startDispatcher();
+  write(path("exists.dat"), "kept as it was");
+  struct Case {
+    const char* tid;
+    uint32_t flags;
+  };
+  // The peer's append bit does not open an existing file either.
+  for (const Case& c : {Case{"T-EXISTS", 0}, Case{"T-EXISTS-APPEND", WUB_FD_APPEND}}) {
+    TransferMessages t(c.tid, 1);
+    const WUB_FileDescriptor fd = t.descriptor("exists.dat", "", c.flags);
+    sendRequest(t.request(0, fd));
+    sendDatagram(t.datagram(0, fd, 1, 1, records(1, 2)));
+    expectCompletion(WUB_OutputFileExists);
+    EXPECT_EQ(contents(path("exists.dat")), "kept as it was") << c.tid;
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"exists.dat"});
+}
+
+TEST_F(ReceiverFlow, OverwriteReplacesTheTargetOnlyWhenTheNewFileIsWhole) {
+  startDispatcher({{"OverwriteFiles", "Y"}});
+  write(path("replace.dat"), "old contents");
+  TransferMessages t("T-OVERWRITE", 1);
+  const WUB_FileDescriptor fd = t.descriptor("replace.dat");
+  const File f = file(2, 2);
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1});
+  ASSERT_TRUE(received(t, 1));
+  EXPECT_EQ(contents(path("replace.dat")), "old contents");
+  finish(t, fd, f, {2}, "replace.dat");
+  EXPECT_EQ(names(), std::vector<std::string>{"replace.dat"});
+}
+
+TEST_F(ReceiverFlow, ADeleteRequestRemovesTheTargetAndAnswersType2With95) {
+  startDispatcher();
+  write(path("gone.dat"), "to be deleted");
+  TransferMessages t("T-DELETE", 1);
+  sendRequest(t.request(0, t.descriptor("gone.dat", "", WUB_FD_DELETE)));
+  WUB_ReceiveResponse r{};
+  ASSERT_TRUE(response(&r));
+  EXPECT_EQ(r.header.msgType, WUB_MSG_REQUEST_RESPONSE);
+  EXPECT_EQ(r.status, WUB_OutputFileDeleted);
+  EXPECT_FALSE(std::filesystem::exists(path("gone.dat")));
+  ASSERT_TRUE(plugIn().waitForFinal(key(t)));
+  EXPECT_EQ(plugIn().finalStatus(key(t))->status, WUB_FileTransferComplete);
+  // A missing target is answered with the error of its query.
+  TransferMessages again("T-DELETE-AGAIN", 1);
+  sendRequest(again.request(0, again.descriptor("gone.dat", "", WUB_FD_DELETE)));
+  ASSERT_TRUE(response(&r));
+  EXPECT_EQ(r.header.msgType, WUB_MSG_REQUEST_RESPONSE);
+  EXPECT_EQ(r.status, WUB_FileNotFound);
+}
+
+TEST_F(ReceiverFlow, PathsOutOfTheReceivingFolderAreRefused) {
+  std::string pattern = "/tmp/wubrcv-outside-XXXXXX";
+  const std::string outside = mkdtemp(pattern.data());
+  startDispatcher({{"RelativePaths", "Y"}});
+  ASSERT_EQ(0, symlink(outside.c_str(), path("link").c_str()));
+  struct Case {
+    const char* tid;
+    std::string filename;
+    std::string targetPath;
+    WUB_Status status;
+  };
+  const Case cases[] = {
+      {"T-PATH-QUALIFIED", "a.dat", receivePath_ + "/sub", WUB_InvalidRelativeReceivePath},
+      {"T-PATH-PARENT", "b.dat", "../" + std::filesystem::path(outside).filename().string(),
+       WUB_InvalidRelativeReceivePath},
+      {"T-PATH-LINK", "c.dat", "link", WUB_NoAccess},
+      {"T-PATH-LINK-FILE", "link", "", WUB_NoAccess},
+      {"T-PATH-NAME", "../d.dat", "", WUB_PathSpecNotAccepted},
+  };
+  for (const Case& c : cases) {
+    TransferMessages t(c.tid, 1);
+    const WUB_FileDescriptor fd = t.descriptor(c.filename.c_str(), c.targetPath.c_str());
+    sendRequest(t.request(0, fd));
+    sendDatagram(t.datagram(0, fd, 1, 1, records(1, 1)));
+    expectCompletion(c.status);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+  EXPECT_EQ(names(), std::vector<std::string>{"link"});
+  std::filesystem::remove_all(outside);
+}
+
+TEST_F(ReceiverFlow, ARelativeTargetPathIsJoinedToTheReceivePathAndCreated) {
+  startDispatcher({{"RelativePaths", "Y"}, {"CreateRelativePaths", "Y"}});
+  TransferMessages t("T-JOINED", 1);
+  const WUB_FileDescriptor fd = t.descriptor("deep.dat", "sub\\dir");
+  const File f = file(1, 2);
+  sendRequest(t.request(0, fd));
+  finish(t, fd, f, {1}, "sub/dir/deep.dat");
+}
+
+TEST_F(ReceiverFlow, ALoadBalanceRequestIsAnsweredWithType5AndEndsTheFile) {
+  startDispatcher();
+  TransferMessages t("T-BALANCE", 1);
+  sendRequest(t.request(0, t.descriptor("probe.dat", "", WUB_FD_LOAD_BALANCE)));
+  WUB_ReceiveResponse r{};
+  ASSERT_TRUE(response(&r));
+  EXPECT_EQ(r.header.msgType, WUB_MSG_LOAD_BALANCE_RESPONSE);
+  ASSERT_TRUE(plugIn().waitForFinal(key(t)));
+  EXPECT_EQ(plugIn().finalStatus(key(t))->status, WUB_FileTransferComplete);
+  EXPECT_TRUE(names().empty());
+}
+
+}  // namespace
+}  // namespace wub_test

@@ -1,0 +1,134 @@
+// Restarts: a receiver rebuilt from its stored record, and the sender's
+// restart request.
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "receiver_flow.h"
+
+namespace wub_test {
+namespace {
+
+TEST_F(ReceiverFlow, ARestartInsideDatagram7Record3SkipsRecords0To3AndGoesOnAtTheStoredPosition) {
+  startDispatcher();
+  // Record 3 of five, and the last record: the datagram is still to finish.
+  for (int16_t lastWritten : {int16_t{3}, int16_t{4}}) {
+    const std::string tid = "T-RESTART-" + std::to_string(lastWritten);
+    const std::string name = "restart" + std::to_string(lastWritten) + ".dat";
+    TransferMessages t(tid.c_str(), 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
+    const File f = file(8, 5);
+    sendRequest(t.request(0, fd));
+    sendDatagrams(t, fd, f, {1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(received(t, 6));
+    std::vector<uint8_t> stored = storedRecord(t);
+    std::string temporary;
+    ASSERT_TRUE(plugIn().run(
+        [&](ReceiverTestPlugIn& p) { temporary = p.receiver(key(t))->temporaryFilename(); }));
+    WUB_TransferRecord record{};
+    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
+    ASSERT_EQ(record.lastCompletedMsgNumber, 6u);
+    ASSERT_EQ(record.eofPosition, 300u);
+    // The connector stopped after the checkpoint of datagram 7's record
+    // and had written a little more before it died.
+    const std::string written = joined(records(7, lastWritten + 1));
+    const uint32_t more = static_cast<uint32_t>(written.size());
+    record.restartRecordIndex = lastWritten;
+    record.eofPosition += more;
+    record.totalDataBytesWritten += more;
+    record.totalInputBytesProcessed += more;
+    record.totalDataBytesReceived += more;
+    WUB_EncodeTransferRecord(record, stored.data());
+    ASSERT_FALSE(temporary.empty());
+    write(temporary, contents(temporary) + written + "written after the checkpoint");
+    restartFrom(t, stored);
+    finish(t, fd, f, {7, 8}, name);
+  }
+}
+
+TEST_F(ReceiverFlow, ARestartedReceiverKeepsTheAnnouncedCountAndCountsTheKeptDatagrams) {
+  startDispatcher();
+  // With the last checkpoint, and with the one before it: the stop came
+  // between keeping datagram 3 and its checkpoint.
+  for (bool lastCheckpointLost : {false, true}) {
+    const std::string name = lastCheckpointLost ? "recount.dat" : "kept.dat";
+    TransferMessages t(lastCheckpointLost ? "T-RESTART-RECOUNT" : "T-RESTART-KEPT", 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
+    const File f = file(3, 2);
+    sendRequest(t.request(0, fd));
+    // 3 announces the count and waits in the datagram storage.
+    sendDatagrams(t, fd, f, {1, 3});
+    ASSERT_TRUE(received(t, 2));
+    std::vector<uint8_t> stored = storedRecord(t);
+    WUB_TransferRecord record{};
+    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
+    if (lastCheckpointLost) {
+      record.totalDatagrams = 0;
+      record.totalDataMessagesReceived = 1;
+      WUB_EncodeTransferRecord(record, stored.data());
+    }
+    restartFrom(t, stored);
+    // 3 was never completed when the checkpoint was lost, so it comes again.
+    finish(t, fd, f, lastCheckpointLost ? std::vector<uint32_t>{3, 2} : std::vector<uint32_t>{2},
+           name);
+  }
+}
+
+TEST_F(ReceiverFlow, AReceiverRestoredFromAFailedRecordOpensNothingAndKeepsItsStatus) {
+  startDispatcher();
+  TransferMessages t("T-FAILED-RECORD", 1);
+  const WUB_FileDescriptor fd = t.descriptor("failed.dat");
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, file(2, 1), {1});
+  ASSERT_TRUE(received(t, 1));
+  std::vector<uint8_t> stored(WUB_TRANSFER_RECORD_SIZE);
+  std::string temporary;
+  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+    WUB_TransferRecord record = p.receiver(key(t))->transferRecord();
+    temporary = p.receiver(key(t))->temporaryFilename();
+    record.transferStatus = WUB_FileIOError;
+    WUB_EncodeTransferRecord(record, stored.data());
+  }));
+  std::filesystem::remove(temporary);
+  restartFrom(t, stored);
+  WUB_Status status = WUB_Incomplete;
+  ASSERT_TRUE(
+      plugIn().run([&](ReceiverTestPlugIn& p) { status = p.receiver(key(t))->serverStatus(); }));
+  EXPECT_EQ(status, WUB_FileIOError);
+  EXPECT_TRUE(names().empty());
+}
+
+TEST_F(ReceiverFlow, ASenderRestartIsAnsweredWithThePositionAndTheLastWholeDatagram) {
+  startDispatcher();
+  TransferMessages t("T-SENDER-RESTART", 1);
+  const WUB_FileDescriptor fd = t.descriptor("resent.dat");
+  const File f = file(3, 2);
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1, 2});
+  ASSERT_TRUE(received(t, 2));
+  // The same request again is only committed.
+  sendRequest(t.request(0, fd));
+  ASSERT_TRUE(handled(t, 4));
+  t.timestamp = 4343;
+  sendRequest(t.request(0, t.descriptor("resent.dat", "", WUB_FD_RESTART)));
+  WUB_ReceiveResponse r{};
+  ASSERT_TRUE(response(&r));
+  EXPECT_EQ(r.header.msgType, WUB_MSG_REQUEST_RESPONSE);
+  EXPECT_EQ(r.header.requestTimestamp, 4343u);
+  EXPECT_EQ(r.status, WUB_Success);
+  EXPECT_EQ(r.restartDatagram, 2u);
+  EXPECT_EQ(r.restartPosition, 40u);
+  // The sender goes on from datagram 3; the completion answers its new request.
+  sendDatagrams(t, fd, f, {3});
+  ASSERT_TRUE(response(&r));
+  EXPECT_EQ(r.header.msgType, WUB_MSG_COMPLETION_RESPONSE);
+  EXPECT_EQ(r.header.requestTimestamp, 4343u);
+  expectBytes(path("resent.dat"), f.bytes());
+}
+
+}  // namespace
+}  // namespace wub_test

@@ -1,0 +1,166 @@
+// Two file-transfer connectors as real yix processes over pylmqs5, with
+// the sample configuration in the test slapd: FTSend reads send/, FTReceive
+// writes receive/. A test puts files into send/, moves them with wubxfer
+// (a process too) and compares what arrived.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "connector_directory.h"
+#include "tool_runner.h"
+#include "vela_test/peer_processes.h"
+
+namespace ft_process {
+
+using yix_test::runTool;
+using yix_test::toolPath;
+
+inline constexpr auto kPatience = std::chrono::seconds(120);
+
+// Polls until done or the patience is spent.
+template <typename Done>
+bool within(std::chrono::seconds patience, Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+inline void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+inline std::string readAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// Both files exist and hold the same bytes (no dump of binary data).
+inline ::testing::AssertionResult sameFile(const std::string& got, const std::string& want) {
+  if (!std::filesystem::exists(got)) return ::testing::AssertionFailure() << got << " is missing";
+  const std::string a = readAll(got), b = readAll(want);
+  if (a == b) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << got << " holds " << a.size() << " bytes, not the " << b.size() << " bytes sent";
+}
+
+// Bytes of a file: text lines, or data from a seeded generator.
+inline std::string makeContents(size_t size, unsigned seed, bool text) {
+  std::mt19937 random(seed);
+  std::string data(size, '\0');
+  for (size_t i = 0; i < size; ++i) {
+    data[i] = text ? static_cast<char>(i % 64 == 63 ? '\n' : 'a' + random() % 26)
+                   : static_cast<char>(random());
+  }
+  return data;
+}
+
+class TransferConnectors : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ft-process-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    for (const char* sub : {"send", "receive", "logs", "etc"})
+      std::filesystem::create_directories(folder_ + "/" + sub);
+    std::string directory = vela_test::fileContents(VELA_SAMPLE_DIR "/fixture_directory.txt");
+    replaceAll(directory, "@QMT@", "@QF" + std::to_string(getpid()) + "@");
+    std::ofstream(folder_ + "/etc/directory.txt") << directory;
+    std::string ldif = vela_test::fileContents(VELA_SAMPLE_DIR "/filetransfer_connectors.ldif");
+    replaceAll(ldif, "@SENDPATH@", sendPath());
+    replaceAll(ldif, "@RECEIVEPATH@", receivePath());
+    replaceAll(ldif, "@MESSAGELIBRARY@", WUB_MESSAGE_LIBRARY);
+    std::ofstream(folder_ + "/etc/connectors.ldif") << ldif;
+    setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
+    setenv("PYLDIREXITS", "pyltestfixdir", 1);
+    setenv("PYL_FIXTURE_DIRECTORY", (folder_ + "/etc/directory.txt").c_str(), 1);
+    setenv("PYLNODENAME", "QMNODE", 1);
+    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+    setenv("ORVANE_QUVO_HOME", folder_.c_str(), 1);
+    yix_test::ConfigurationSettings settings;
+    settings.keyPrompt = yix_test::promptFolder() + "/write_nothing.sh";
+    settings.ldifFile = folder_ + "/etc/connectors.ldif";
+    directory_ = yix_test::makeConnectorDirectory(yix_test::Backend::Slapd, settings);
+    peers_.emplace(folder_);
+  }
+  void TearDown() override {
+    for (const char* name : {"FTSend", "FTReceive"}) {
+      if (running_[name == std::string("FTSend") ? 0 : 1] != 0)
+        tool("yixstop", {"-n", name, "-w", "5000"});
+    }
+    peers_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  std::string sendPath() const { return folder_ + "/send"; }
+  std::string receivePath() const { return folder_ + "/receive"; }
+
+  yix_test::ToolRun tool(const std::string& name, std::vector<std::string> args) {
+    args.insert(args.begin(), toolPath(name));
+    return runTool(folder_, std::move(args));
+  }
+  // Starts the connector's yix and waits until its control service answers.
+  pid_t startConnector(const std::string& name) {
+    const pid_t pid = peers_->start(name, {toolPath("yix"), name});
+    running_[name == "FTSend" ? 0 : 1] = pid;
+    EXPECT_TRUE(within(kPatience, [&] {
+      return tool("yixstats", {"-n", name, "-w", "2000"}).status == 0;
+    })) << peers_->output(name);
+    return pid;
+  }
+  void killConnector(const std::string& name) {
+    pid_t& pid = running_[name == "FTSend" ? 0 : 1];
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    peers_->finish(pid);
+    pid = 0;
+  }
+  void startBoth() {
+    startConnector("FTReceive");
+    startConnector("FTSend");
+  }
+  void putFile(const std::string& name, const std::string& contents) {
+    std::ofstream(sendPath() + "/" + name, std::ios::binary) << contents;
+  }
+  // wubxfer's command line moving the pattern of send/ (the sender's
+  // SendPath, which a request's names are relative to) to FTReceiveService.
+  static std::vector<std::string> transferCommand(const std::string& pattern, int waitSeconds) {
+    return {toolPath("wubxfer"),
+            "-f",
+            pattern,
+            "-s",
+            "FTSendService",
+            "-r",
+            "FTReceiveService",
+            "-w",
+            std::to_string(waitSeconds)};
+  }
+  yix_test::ToolRun transfer(const std::string& pattern, int waitSeconds = 300) {
+    return runTool(folder_, transferCommand(pattern, waitSeconds));
+  }
+  std::string connectorOutput(const std::string& name) { return peers_->output(name); }
+
+  std::string folder_;
+  std::unique_ptr<yix_test::ConnectorDirectory> directory_;
+  std::optional<vela_test::PeerProcesses> peers_;
+  pid_t running_[2] = {0, 0};
+};
+
+}  // namespace ft_process

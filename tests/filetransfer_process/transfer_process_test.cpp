@@ -1,0 +1,151 @@
+// Files moved between two real connectors: a request of three files
+// arrives byte for byte, and a receiving or sending connector killed in
+// the middle of a large file takes the transfer up again after its
+// restart without a partial file ever showing under the target name.
+#include <atomic>
+#include <set>
+
+#include "transfer_connectors.h"
+
+namespace ft_process {
+namespace {
+
+struct FileCase {
+  const char* name;
+  size_t size;
+  bool text;
+};
+
+const FileCase kThreeFiles[] = {
+    {"notes.txt", 20000, true},
+    {"empty.bin", 0, false},
+    {"image.bin", 3 * 1024 * 1024 + 17, false},
+};
+
+TEST_F(TransferConnectors, ThreeFilesArriveByteIdentical) {
+  unsigned seed = 1;
+  for (const FileCase& file : kThreeFiles)
+    putFile(file.name, makeContents(file.size, seed++, file.text));
+  startBoth();
+  const yix_test::ToolRun run = transfer("*");
+  EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  EXPECT_NE(run.out.find("<ReturnCode>WUB_Success</ReturnCode>"), std::string::npos) << run.out;
+  for (const FileCase& file : kThreeFiles) {
+    EXPECT_TRUE(sameFile(receivePath() + "/" + file.name, sendPath() + "/" + file.name))
+        << file.name;
+    EXPECT_NE(run.out.find(file.name), std::string::npos) << file.name << " not in the results";
+  }
+  // Nothing but the three files is left in the receiving folder.
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(receivePath()))
+    ++entries;
+  EXPECT_EQ(entries, std::size(kThreeFiles));
+}
+
+// Polls the receiving folder while a transfer runs: the target name must
+// only ever hold the whole file.
+class TargetWatcher {
+ public:
+  TargetWatcher(std::string target, const std::string* expected)
+      : target_(std::move(target)), expected_(expected), thread_([this] { watch(); }) {}
+  ~TargetWatcher() {
+    done_ = true;
+    thread_.join();
+  }
+  bool sawPartial() const { return partial_; }
+
+ private:
+  void watch() {
+    while (!done_) {
+      std::error_code error;
+      const auto size = std::filesystem::file_size(target_, error);
+      if (!error && size != expected_->size()) partial_ = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  std::string target_;
+  const std::string* expected_;
+  std::atomic<bool> done_{false};
+  std::atomic<bool> partial_{false};
+  std::thread thread_;
+};
+
+constexpr size_t kLargeFile = 100u * 1024 * 1024;
+constexpr int kKillRuns = 5;
+
+// The largest file in folder: the receiver's temporary file while it
+// writes, the target once it is renamed.
+size_t largestFile(const std::string& folder) {
+  size_t most = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(entry.path(), error);
+    if (!error && size > most) most = size;
+  }
+  return most;
+}
+
+// A random point inside the large file, at which a kill falls.
+size_t killPoint(std::mt19937& random) {
+  return std::uniform_int_distribution<size_t>(1, kLargeFile - 1)(random);
+}
+
+TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint) {
+  const std::string contents = makeContents(kLargeFile, 7, false);
+  putFile("large.bin", contents);
+  std::mt19937 random(static_cast<unsigned>(getpid()));
+  startConnector("FTSend");
+  for (int run = 0; run < kKillRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    std::filesystem::remove(receivePath() + "/large.bin");
+    startConnector("FTReceive");
+    TargetWatcher watcher(receivePath() + "/large.bin", &contents);
+    const pid_t client =
+        peers_->start("wubxfer" + std::to_string(run), transferCommand("large.bin", 600));
+    const size_t point = killPoint(random);
+    within(kPatience, [&] { return largestFile(receivePath()) >= point; });
+    killConnector("FTReceive");
+    startConnector("FTReceive");
+    const int status = peers_->finish(client);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << peers_->output("wubxfer" + std::to_string(run)) << connectorOutput("FTReceive");
+    EXPECT_TRUE(readAll(receivePath() + "/large.bin") == contents);
+    EXPECT_FALSE(watcher.sawPartial());
+    tool("yixstop", {"-n", "FTReceive", "-w", "5000"});
+    peers_->finish(running_[1]);
+    running_[1] = 0;
+  }
+}
+
+TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsRestart) {
+  const std::string contents = makeContents(kLargeFile, 11, false);
+  putFile("large.bin", contents);
+  std::mt19937 random(static_cast<unsigned>(getpid()) + 1);
+  startConnector("FTReceive");
+  for (int run = 0; run < kKillRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    std::filesystem::remove(receivePath() + "/large.bin");
+    startConnector("FTSend");
+    TargetWatcher watcher(receivePath() + "/large.bin", &contents);
+    const std::string tag = "wubxfer-send" + std::to_string(run);
+    const pid_t client = peers_->start(tag, transferCommand("large.bin", 600));
+    const size_t point = killPoint(random);
+    within(kPatience, [&] { return largestFile(receivePath()) >= point; });
+    killConnector("FTSend");
+    startConnector("FTSend");
+    const int status = peers_->finish(client);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << peers_->output(tag) << connectorOutput("FTSend");
+    // The one results message the requester waited for.
+    const std::string shown = peers_->output(tag);
+    EXPECT_EQ(shown.find("Response:"), shown.rfind("Response:")) << shown;
+    EXPECT_TRUE(readAll(receivePath() + "/large.bin") == contents);
+    EXPECT_FALSE(watcher.sawPartial());
+    tool("yixstop", {"-n", "FTSend", "-w", "5000"});
+    peers_->finish(running_[0]);
+    running_[0] = 0;
+  }
+}
+
+}  // namespace
+}  // namespace ft_process
