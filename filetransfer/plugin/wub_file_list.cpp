@@ -207,6 +207,12 @@ WUB_Status WUB_FileList::postTransferStatus(WUB_FileListElement* element, WUB_St
   return posted;
 }
 
+WUB_FileListElement* WUB_FileList::lookup(uint32_t handle, WUB_FileListElement** element) {
+  WUB_FileListElement* found = findFileListElement(handle);
+  if (element != nullptr) *element = found;
+  return found;
+}
+
 void WUB_FileList::countPosted(WUB_Status status) {
   if (firstError_ == WUB_Success && status != WUB_Success && status != WUB_FileTransferComplete)
     firstError_ = status;
@@ -216,16 +222,14 @@ void WUB_FileList::countPosted(WUB_Status status) {
 WUB_Status WUB_FileList::postTransferStatus(uint32_t handle, WUB_Status status,
                                             const char* errorValue, const char* errorInfo,
                                             WUB_FileListElement** element) {
-  WUB_FileListElement* found = findFileListElement(handle);
-  if (element != nullptr) *element = found;
+  WUB_FileListElement* found = lookup(handle, element);
   if (found == nullptr) return WUB_FileElementNotFound;
   return postTransferStatus(found, status, errorValue, errorInfo);
 }
 
 WUB_Status WUB_FileList::resetTransferStatus(uint32_t handle, WUB_FileListElement** element) {
   RAS1_DEFINE_FUNCTION(trace);
-  WUB_FileListElement* found = findFileListElement(handle);
-  if (element != nullptr) *element = found;
+  WUB_FileListElement* found = lookup(handle, element);
   if (found == nullptr) return WUB_FileElementNotFound;
   if ((found->flags() & WUB_FE_RESET_ONCE) != 0) return WUB_Reposted;
   if (found->transferStatus() != WUB_InitTransfer && postedCount_ > 0) {
@@ -242,8 +246,7 @@ WUB_Status WUB_FileList::resetTransferStatus(uint32_t handle, WUB_FileListElemen
 WUB_Status WUB_FileList::postDeleteStatus(uint32_t handle, WUB_Status status,
                                           const char* errorValue, const char* errorInfo,
                                           WUB_FileListElement** element) {
-  WUB_FileListElement* found = findFileListElement(handle);
-  if (element != nullptr) *element = found;
+  WUB_FileListElement* found = lookup(handle, element);
   if (found == nullptr) return WUB_FileElementNotFound;
   const bool counted =
       found->deleteStatus() != WUB_InitDelete && found->deleteStatus() != WUB_FileDeletePending;

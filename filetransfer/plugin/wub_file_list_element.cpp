@@ -147,11 +147,16 @@ WUB_Status WUB_FileListElement::postTransferStatus(WUB_Status status, const char
                                                    const char* errorInfo) {
   if (transferStatus_ != WUB_InitTransfer) return WUB_Reposted;
   transferStatus_ = status;
+  notePosted(status, errorValue, errorInfo);
+  return WUB_Success;
+}
+
+void WUB_FileListElement::notePosted(WUB_Status status, const char* errorValue,
+                                     const char* errorInfo) {
   flags_ |= WUB_FE_STATUS_POSTED;
   if (status == WUB_Success) flags_ |= WUB_FE_SUCCEEDED;
   errorValue_ = copyOf(errorValue);
   errorInfo_ = copyOf(errorInfo);
-  return WUB_Success;
 }
 
 WUB_Status WUB_FileListElement::resetTransferStatus() {
@@ -173,10 +178,7 @@ WUB_Status WUB_FileListElement::postDeleteStatus(WUB_Status status, const char* 
   if (deleteStatus_ != WUB_InitDelete && deleteStatus_ != WUB_FileDeletePending)
     return WUB_Reposted;
   deleteStatus_ = status;
-  flags_ |= WUB_FE_STATUS_POSTED;
-  if (status == WUB_Success) flags_ |= WUB_FE_SUCCEEDED;
-  errorValue_ = copyOf(errorValue);
-  errorInfo_ = copyOf(errorInfo);
+  notePosted(status, errorValue, errorInfo);
   return WUB_Success;
 }
 

@@ -171,6 +171,9 @@ WUB_Status WUB_PluginBase::sendMessage(const char* service, const uint8_t* tid, 
   traceTID(&trace, __LINE__, "sendMessage", tid);
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
     RAS1_Printf(&trace, __LINE__, "Message length:  %u", length);
+  if (formatName != nullptr && std::strlen(formatName) >= kYixFormatNameSize)
+    return setError(WUB_SendMessageError, __FILE__, "sendMessage", __LINE__, 0, 0, formatName,
+                    "Message format name exceeds 131 characters");
   const int answer = sendBuilt(service, tid, kind, flags, formatName, data, length, expiry);
   if (answer != 0)
     return setError(WUB_SendMessageError, __FILE__, "sendMessage", __LINE__, answer, 0, nullptr,

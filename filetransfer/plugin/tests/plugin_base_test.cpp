@@ -127,6 +127,22 @@ TEST_F(PluginBaseTest, ProcessTIDCommitsOrCompletesByTheFlags) {
   EXPECT_FALSE(traced("Error 19/"));
 }
 
+TEST_F(PluginBaseTest, AFormatNameThatDoesNotFitItsFieldIsRefusedNotCut) {
+  startDispatcher("Asynchronous");
+  WUB_Status refused = WUB_Success;
+  std::string info;
+  probe("format", [&](ProbePlugin& plugin, const uint8_t*) {
+    uint8_t tid[WUB_TID_LENGTH] = {};
+    ASSERT_EQ(plugin.createOutboundTID(tid), WUB_Success);
+    const std::string name(kYixFormatNameSize, 'f');
+    refused =
+        plugin.sendMessage("YIXRLPEERSVC", tid, yixPlugInDatagram, 0, name.c_str(), "x", 1, 0);
+    info = plugin.getLastErrorInfo() ? plugin.getLastErrorInfo() : "";
+  });
+  EXPECT_EQ(refused, WUB_SendMessageError);
+  EXPECT_EQ(info, "Message format name exceeds 131 characters");
+}
+
 TEST_F(PluginBaseTest, TransactionDataByKeyStoredOrInMemory) {
   startDispatcher("Asynchronous");
   probe("data", [&](ProbePlugin& plugin, const uint8_t*) {

@@ -100,7 +100,13 @@ class ProbePlugin : public WUB_PluginBase {
       std::lock_guard<std::mutex> lock(mutex_);
       probe = probe_;
     }
-    if (probe) probe(*this, tid);
+    if (probe) {
+      probe(*this, tid);
+      // Taken under the lock: what the probe wrote is seen by the test
+      // thread that reads the count.
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++probesRun_;
+    }
     const std::string data(static_cast<const char*>(message->getData()), message->getSize());
     const std::string answer = "re:" + data;
     sendResponse(yixPlugInResponse, tid, WUB_SEND_COMPLETE, answer.data(),
@@ -110,6 +116,10 @@ class ProbePlugin : public WUB_PluginBase {
   WUB_Status dispatchDatagram(yixTransaction*, yixVelaMessage* message) override {
     note("datagram " + std::to_string(message->getSize()));
     return WUB_Success;
+  }
+  int probesRun() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return probesRun_;
   }
   std::vector<std::string> notes() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -124,6 +134,7 @@ class ProbePlugin : public WUB_PluginBase {
   Probe probe_;
   std::mutex mutex_;
   std::vector<std::string> notes_;
+  int probesRun_ = 0;
 };
 
 // Makes one probe plug-in over connector parameters of the synchronizer's
@@ -245,9 +256,11 @@ class PluginDispatcherTest : public ::testing::Test {
   void probe(const std::string& data, ProbePlugin::Probe body) {
     ProbePlugin* plugin = library_.last;
     ASSERT_NE(plugin, nullptr);
+    const int before = plugin->probesRun();
     plugin->setProbe(std::move(body));
     send(data);
     EXPECT_EQ(answer(), "re:" + data);
+    EXPECT_TRUE(pollUntil([&] { return plugin->probesRun() > before; }));
   }
 
   std::unique_ptr<SharedTrace> trace_;
