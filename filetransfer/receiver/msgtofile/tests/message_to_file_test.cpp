@@ -143,6 +143,24 @@ TEST_F(MessageToFileTest, ARestartAppendsToTheFileOfItsCheckpoint) {
   EXPECT_EQ(names(), std::vector<std::string>{"r01.dat"});
 }
 
+TEST_F(MessageToFileTest, ARestartWhoseFileWasTakenAwayBeginsTheNextFile) {
+  start("r##.dat", "Count", "10");
+  sendAll({"m1", "m2", "m3"});
+  WUB_Status restarted = WUB_Incomplete;
+  plugIn().run([&](ServerTestPlugIn& p) {
+    auto& server = plugIn().server();
+    server.reset();
+    std::filesystem::remove(path("r01.dat"));
+    server = std::make_unique<WUB_MessageToFileServer>(&p, p.parameters());
+    restarted = server->setupRequest();
+  });
+  ASSERT_EQ(restarted, WUB_Success);
+  sendAll({"m4"});
+  plugIn().run([&](ServerTestPlugIn&) { plugIn().server()->endFile(); });
+  EXPECT_EQ(names(), std::vector<std::string>{"r02.dat"});
+  EXPECT_EQ(contents(path("r02.dat")), "m4");
+}
+
 TEST_F(MessageToFileTest, ARestartWithAnotherFilenameBeginsANewFileAtOne) {
   start("r##.dat", "Count", "10");
   sendAll({"m1", "m2", "m3"});
