@@ -96,6 +96,11 @@ WUB_Status WUB_MessageToFileServer::setupRequest() {
   WUB_TransferRecord& transfer = transfer_;
   const char* filename = parameters_->text("Filename");
   const char* path = parameters_->text("Path");
+  // Without a name every message would go to the folder itself.
+  if (!filename || !*filename)
+    return WUB_TraceExit(
+        &trace, __LINE__,
+        setError(WUB_ParameterValueMissing, __FILE__, __func__, __LINE__, 0, 0, "Filename"));
   if (!copyBounded(checkpoint_.targetFilename, sizeof checkpoint_.targetFilename, filename))
     return WUB_TraceExit(
         &trace, __LINE__,
@@ -132,6 +137,18 @@ WUB_Status WUB_MessageToFileServer::setupRequest() {
   writeHeader_.drep = WUB_LocalDrep;
   status = validateParameters();
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  WUBFILESTATS stats{};
+  if ((flags() & WUB_M2F_APPEND_RESTART) &&
+      WUB_File::queryFileStats(qualifiedFilename_, &stats) != WUB_Success) {
+    // The file was taken away since: the next message begins the next one
+    // instead of the plug-in never starting again.
+    consoleMessage("Message-To-File file \"%s\" is gone, next file begun\n", qualifiedFilename_);
+    flags() &= ~(WUB_M2F_APPEND_RESTART | WUB_M2F_VERIFY_RESTART);
+    checkpoint_.currentMessageCount = 0;
+    checkpoint_.totalDataBytesWritten = 0;
+    transfer_.totalDataBytesWritten = 0;
+    restartAppendPosition_ = 0;
+  }
   if (flags() & WUB_M2F_APPEND_RESTART) {
     status = setupFile();
     if (status == WUB_Success) status = openOutput();

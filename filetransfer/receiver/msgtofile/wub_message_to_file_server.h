@@ -33,8 +33,9 @@ class WUB_MessageToFileServer : public WUB_VelaFTServer {
   ~WUB_MessageToFileServer() override;
 
   // Once, from the plug-in's initPlugin: reads the configuration and the
-  // checkpoint. 91, 92, a TransferMode that does not validate, 58 for a '#'
-  // run over nine, a failed checkpoint read: the plug-in does not start.
+  // checkpoint. 53 without a Filename, 91, 92, a TransferMode that does not
+  // validate, 58 for a '#' run over nine, a failed checkpoint read: the
+  // plug-in does not start.
   WUB_Status setupRequest();
   // A request: written like a datagram and answered with its own data.
   WUB_Status processRequest(const uint8_t* tid, uint8_t* data, uint32_t length);

@@ -114,6 +114,7 @@ TEST_F(MessageToFileTest, ABadConfigurationStopsThePlugInAtSetUp) {
       {"out###.dat", "Count", "0", WUB_InvalidEOFCount},
       {"out###.dat", "Time", "-1", WUB_InvalidEOFCount},
       {"out##########.dat", "Count", "3", WUB_InvalidLDAPParameterValue},
+      {"", "Count", "3", WUB_ParameterValueMissing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " " + c.count + " " + c.filename);
@@ -140,6 +141,24 @@ TEST_F(MessageToFileTest, ARestartAppendsToTheFileOfItsCheckpoint) {
   plugIn().run([&](ServerTestPlugIn&) { plugIn().server()->endFile(); });
   EXPECT_EQ(contents(path("r01.dat")), "m1m2m3m4");
   EXPECT_EQ(names(), std::vector<std::string>{"r01.dat"});
+}
+
+TEST_F(MessageToFileTest, ARestartWhoseFileWasTakenAwayBeginsTheNextFile) {
+  start("r##.dat", "Count", "10");
+  sendAll({"m1", "m2", "m3"});
+  WUB_Status restarted = WUB_Incomplete;
+  plugIn().run([&](ServerTestPlugIn& p) {
+    auto& server = plugIn().server();
+    server.reset();
+    std::filesystem::remove(path("r01.dat"));
+    server = std::make_unique<WUB_MessageToFileServer>(&p, p.parameters());
+    restarted = server->setupRequest();
+  });
+  ASSERT_EQ(restarted, WUB_Success);
+  sendAll({"m4"});
+  plugIn().run([&](ServerTestPlugIn&) { plugIn().server()->endFile(); });
+  EXPECT_EQ(names(), std::vector<std::string>{"r02.dat"});
+  EXPECT_EQ(contents(path("r02.dat")), "m4");
 }
 
 TEST_F(MessageToFileTest, ARestartWithAnotherFilenameBeginsANewFileAtOne) {
