@@ -151,7 +151,7 @@ WUB_Status WUB_FTClient::setOption(uint32_t* flags, const char* prefix, const ch
   } else if (value == WUB_ParameterNotYesOrNo) {
     return setError(value, __FILE__, __func__, __LINE__, 0, 0, name.c_str());
   } else if (value == WUB_ValueNo) {
-    *flags &= ~bit;
+    // The bit stays as the connector's defaults left it.
     if (dflt == WUB_ValueYes) consoleMessage("%s option disabled\n", name.c_str());
   }
   return WUB_Success;

@@ -45,7 +45,6 @@ class SenderFlow : public SenderTest {
  protected:
   void startInFolder(Pairs extra = {}) {
     extra.emplace_back("SendPath", folder());
-    extra.emplace_back("Recovery", "No");
     startConnector(extra);
   }
   // What the receiver saw, by source file name.
@@ -316,6 +315,18 @@ TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
     EXPECT_EQ(line.find("SrcPw-4711"), std::string::npos) << line;
     EXPECT_EQ(line.find("DstPw-0815"), std::string::npos) << line;
   }
+  // The state block as the recovery stored it, read back raw.
+  const std::string stored = library_->last.load()->storedRecord();
+  ASSERT_GE(stored.size(), WUB_REQUEST_BLOCK_SIZE);
+  EXPECT_EQ(stored.find("SrcPw-4711"), std::string::npos);
+  EXPECT_EQ(stored.find("DstPw-0815"), std::string::npos);
+  WUB_RequestState state;
+  std::string text;
+  ASSERT_EQ(WUB_LoadRequestState(reinterpret_cast<const uint8_t*>(stored.data()), stored.size(),
+                                 &state, &text),
+            WUB_Success);
+  EXPECT_STREQ(state.destinationPassword, "DstPw-0815");
+  EXPECT_NE(text.find("SrcPw-4711"), std::string::npos);
   std::vector<SeenFile> seen = receiver_->files();
   ASSERT_EQ(seen.size(), 1u);
   const std::string wire(seen[0].descriptor.targetPassword,

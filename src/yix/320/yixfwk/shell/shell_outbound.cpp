@@ -154,8 +154,10 @@ int yixShell::setUserData(unsigned char tid[24], unsigned int length, void* data
   if (rc == 0 && isNew) {
     known.push_back(static_cast<uint32_t>(id));
     rc = transaction.setUserData(static_cast<uint32_t>(known.size()), known.data());
-    if (rc == 0) rc = storage->write(sync_->hpyl, &transaction, &sync_->sync);
   }
+  // The transaction was read for update: it goes back whether or not its
+  // list of ids changed, or the commit would remove it.
+  if (rc == 0) rc = storage->write(sync_->hpyl, &transaction, &sync_->sync);
   if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
   if (rc != 0) {
     storage->rollback(sync_->hpyl, &sync_->sync);
