@@ -168,6 +168,11 @@ TEST_F(SenderFlow, ShuffledDatagramsRebuildTheFileAndTheThirdComesTwice) {
                 {"Debug.RandomDatagramSequencing", "Yes"},
                 {"Debug.DatagramDuplication", "Yes"}}));
   EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  // The duplicate may come after the file was whole and answered.
+  EXPECT_TRUE(pollUntil([this] {
+    std::vector<SeenFile> seen = receiver_->files();
+    return !seen.empty() && seen[0].datagrams.size() == 5;
+  }));
   std::map<std::string, SeenFile> got = filesByName();
   ASSERT_EQ(got.size(), 1u);
   const std::vector<SeenDatagram>& datagrams = got["shuffled.bin"].datagrams;
