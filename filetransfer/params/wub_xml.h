@@ -13,6 +13,8 @@
 #include "wub_base.h"
 #include "zemhf/zemhf.h"
 
+class WUB_FileList;
+
 class WUB_XML : public virtual WUB_Base {
  public:
   WUB_XML() = default;
@@ -66,6 +68,11 @@ class WUB_XML : public virtual WUB_Base {
                                            const char* explanation, const char* errorValue,
                                            const char* errorInfo, uint32_t fileSize,
                                            uint32_t datagrams, uint32_t index);
+  // The overall results, then one file result per element of the list
+  // (none when list is null), in list order; stops at the first failure.
+  // Built with the plug-in, which holds the file list.
+  WUB_Status insertFileTransferFileListResults(const WUB_FileList* list, WUB_Status status,
+                                               const char* relatedInfo);
   // The written-out message, valid until destroyFileTransferMessage. 45
   // when it cannot be written.
   WUB_Status getFileTransferMessage(const char** data, uint32_t* length, bool native);

@@ -76,10 +76,13 @@ WUB_Status WUB_FileList::addSendFile(const char* sourceFilename, const char* sou
   ++fileCount_;
   if (elementFlags & WUB_FE_SENT) ++sentCount_;
   if (added != nullptr) *added = file;
-  WUB_Status status = file->initSendObject(
-      static_cast<uint16_t>(fileCount_ - 1), sourceFilename, sourcePath, volumeSerial,
-      targetFilename, targetPath, handle, restart, options, elementFlags, expiry, parameters_,
-      fileSystemType, relativePath);
+  WUB_Status status =
+      file->initSendObject(static_cast<uint16_t>(fileCount_ - 1), sourceFilename, sourcePath,
+                           volumeSerial, targetFilename, targetPath, handle, restart, options,
+                           elementFlags, expiry, parameters_, fileSystemType, relativePath);
+  // A status the element posted itself (a file that could not be read)
+  // counts in the list too, or the list would wait for it forever.
+  if (file->transferStatus() != WUB_InitTransfer) countPosted(file->transferStatus());
   if (status != WUB_Success) {
     setError(status, __FILE__, "addSendFile", __LINE__, 0, 0, file->getLastErrorValue());
   } else if (initialStatus != WUB_InitTransfer) {
@@ -135,8 +138,7 @@ WUB_Status WUB_FileList::addDirectory(const char* pattern, const char* directory
 }
 
 WUB_Status WUB_FileList::scanDirectory(const char* directory, const char* pattern,
-                                       const char* targetPath, uint32_t options,
-                                       uint32_t expiry) {
+                                       const char* targetPath, uint32_t options, uint32_t expiry) {
   WUB_Status status = processFileList(directory, orStar(pattern), targetPath, options, expiry);
   if (status == WUB_Success && (listFlags_ & WUB_FL_RECURSIVE))
     status = processDirectoryList(directory, pattern, targetPath, options, expiry);
@@ -151,8 +153,8 @@ WUB_Status WUB_FileList::processFileList(const char* directory, const char* patt
     return WUB_Success;
   for (const std::string& name : names) {
     const WUB_Status status =
-        addSendFile(name.c_str(), directory, nullptr, name.c_str(), targetPath, 0, nullptr,
-                    options, 0, expiry, WUB_InitTransfer, false, WUB_FS_HIERARCHICAL, false);
+        addSendFile(name.c_str(), directory, nullptr, name.c_str(), targetPath, 0, nullptr, options,
+                    0, expiry, WUB_InitTransfer, false, WUB_FS_HIERARCHICAL, false);
     if (status != WUB_Success) return status;
   }
   return WUB_Success;
@@ -200,26 +202,34 @@ WUB_Status WUB_FileList::nextFile(WUB_FileListElement* current, WUB_FileListElem
 
 WUB_Status WUB_FileList::postTransferStatus(WUB_FileListElement* element, WUB_Status status,
                                             const char* errorValue, const char* errorInfo) {
+  const WUB_Status posted = element->postTransferStatus(status, errorValue, errorInfo);
+  if (posted == WUB_Success) countPosted(status);
+  return posted;
+}
+
+WUB_FileListElement* WUB_FileList::lookup(uint32_t handle, WUB_FileListElement** element) {
+  WUB_FileListElement* found = findFileListElement(handle);
+  if (element != nullptr) *element = found;
+  return found;
+}
+
+void WUB_FileList::countPosted(WUB_Status status) {
   if (firstError_ == WUB_Success && status != WUB_Success && status != WUB_FileTransferComplete)
     firstError_ = status;
-  const WUB_Status posted = element->postTransferStatus(status, errorValue, errorInfo);
-  if (posted == WUB_Success) ++postedCount_;
-  return posted;
+  ++postedCount_;
 }
 
 WUB_Status WUB_FileList::postTransferStatus(uint32_t handle, WUB_Status status,
                                             const char* errorValue, const char* errorInfo,
                                             WUB_FileListElement** element) {
-  WUB_FileListElement* found = findFileListElement(handle);
-  if (element != nullptr) *element = found;
+  WUB_FileListElement* found = lookup(handle, element);
   if (found == nullptr) return WUB_FileElementNotFound;
   return postTransferStatus(found, status, errorValue, errorInfo);
 }
 
 WUB_Status WUB_FileList::resetTransferStatus(uint32_t handle, WUB_FileListElement** element) {
   RAS1_DEFINE_FUNCTION(trace);
-  WUB_FileListElement* found = findFileListElement(handle);
-  if (element != nullptr) *element = found;
+  WUB_FileListElement* found = lookup(handle, element);
   if (found == nullptr) return WUB_FileElementNotFound;
   if ((found->flags() & WUB_FE_RESET_ONCE) != 0) return WUB_Reposted;
   if (found->transferStatus() != WUB_InitTransfer && postedCount_ > 0) {
@@ -236,11 +246,10 @@ WUB_Status WUB_FileList::resetTransferStatus(uint32_t handle, WUB_FileListElemen
 WUB_Status WUB_FileList::postDeleteStatus(uint32_t handle, WUB_Status status,
                                           const char* errorValue, const char* errorInfo,
                                           WUB_FileListElement** element) {
-  WUB_FileListElement* found = findFileListElement(handle);
-  if (element != nullptr) *element = found;
+  WUB_FileListElement* found = lookup(handle, element);
   if (found == nullptr) return WUB_FileElementNotFound;
-  const bool counted = found->deleteStatus() != WUB_InitDelete &&
-                       found->deleteStatus() != WUB_FileDeletePending;
+  const bool counted =
+      found->deleteStatus() != WUB_InitDelete && found->deleteStatus() != WUB_FileDeletePending;
   const WUB_Status posted = found->postDeleteStatus(status, errorValue, errorInfo);
   if (posted == WUB_Success && !counted) ++deletePostedCount_;
   return posted;

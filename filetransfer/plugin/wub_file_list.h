@@ -85,6 +85,8 @@ class WUB_FileListElement : public WUB_Translate {
   WUB_Status resolveSourcePath(const char* sourcePath, bool relativePath);
   WUB_Status readStatistics();
   void checkRestartable(const WUBFILESTATS* restart);
+  // Marks a status posted, with its texts.
+  void notePosted(WUB_Status status, const char* errorValue, const char* errorInfo);
 
   const WUB_LDAPParameters* parameters_ = nullptr;
   uint32_t flags_ = 0;
@@ -170,6 +172,10 @@ class WUB_FileList : public WUB_Translate {
 
  private:
   WUB_FileListElement* find(uint32_t handle);
+  // The element of the handle (shown on the console when none), also
+  // handed out through element when that is not null.
+  WUB_FileListElement* lookup(uint32_t handle, WUB_FileListElement** element);
+  void countPosted(WUB_Status status);
 
   std::list<std::unique_ptr<WUB_FileListElement>> elements_;
   WUB_Logon logon_;

@@ -29,11 +29,13 @@ void WUB_FileListElement::setTID(const uint8_t* tid) {
   }
 }
 
-WUB_Status WUB_FileListElement::initSendObject(
-    uint16_t fileNumber, const char* sourceFilename, const char* sourcePath,
-    const char* volumeSerial, const char* targetFilename, const char* targetPath, uint32_t handle,
-    const WUBFILESTATS* restart, uint32_t options, uint32_t flags, uint32_t expiry,
-    const WUB_LDAPParameters* parameters, uint32_t fileSystemType, bool relativePath) {
+WUB_Status WUB_FileListElement::initSendObject(uint16_t fileNumber, const char* sourceFilename,
+                                               const char* sourcePath, const char* volumeSerial,
+                                               const char* targetFilename, const char* targetPath,
+                                               uint32_t handle, const WUBFILESTATS* restart,
+                                               uint32_t options, uint32_t flags, uint32_t expiry,
+                                               const WUB_LDAPParameters* parameters,
+                                               uint32_t fileSystemType, bool relativePath) {
   RAS1_DEFINE_FUNCTION(trace);
   const bool detail = RAS1_Level(&trace) & WUB_TRACE_DETAIL;
   fileNumber_ = fileNumber;
@@ -59,7 +61,8 @@ WUB_Status WUB_FileListElement::initSendObject(
   targetFilename_ = copyOf(targetFilename);
   targetPath_ = copyOf(targetPath);
   if (detail) {
-    if (present(sourceFilename)) RAS1_Printf(&trace, __LINE__, "Source Filename: %s", sourceFilename);
+    if (present(sourceFilename))
+      RAS1_Printf(&trace, __LINE__, "Source Filename: %s", sourceFilename);
     if (present(volumeSerial))
       RAS1_Printf(&trace, __LINE__, "Source Volume Serial: %s", volumeSerial);
     if (present(targetPath)) RAS1_Printf(&trace, __LINE__, "Target Path: %s", targetPath);
@@ -72,9 +75,9 @@ WUB_Status WUB_FileListElement::initSendObject(
   if (detail) RAS1_Printf(&trace, __LINE__, "Target Filename: %s", targetFilename_.c_str());
   fileSystemType_ = fileSystemType != 0 ? fileSystemType : WUB_FS_HIERARCHICAL;
   if (status == WUB_Success) {
-    status = WUB_Path::buildQualifiedFilename(sourceFilename_.c_str(), sourcePath_.c_str(),
-                                              &qualifiedSource_,
-                                              fileSystemType_ & WUB_NAME_DATASET);
+    status =
+        WUB_Path::buildQualifiedFilename(sourceFilename_.c_str(), sourcePath_.c_str(),
+                                         &qualifiedSource_, fileSystemType_ & WUB_NAME_DATASET);
     if (status == WUB_Success && !sourceFilename_.empty()) status = readStatistics();
   }
   if (status == WUB_Success) {
@@ -144,11 +147,16 @@ WUB_Status WUB_FileListElement::postTransferStatus(WUB_Status status, const char
                                                    const char* errorInfo) {
   if (transferStatus_ != WUB_InitTransfer) return WUB_Reposted;
   transferStatus_ = status;
+  notePosted(status, errorValue, errorInfo);
+  return WUB_Success;
+}
+
+void WUB_FileListElement::notePosted(WUB_Status status, const char* errorValue,
+                                     const char* errorInfo) {
   flags_ |= WUB_FE_STATUS_POSTED;
   if (status == WUB_Success) flags_ |= WUB_FE_SUCCEEDED;
   errorValue_ = copyOf(errorValue);
   errorInfo_ = copyOf(errorInfo);
-  return WUB_Success;
 }
 
 WUB_Status WUB_FileListElement::resetTransferStatus() {
@@ -170,10 +178,7 @@ WUB_Status WUB_FileListElement::postDeleteStatus(WUB_Status status, const char* 
   if (deleteStatus_ != WUB_InitDelete && deleteStatus_ != WUB_FileDeletePending)
     return WUB_Reposted;
   deleteStatus_ = status;
-  flags_ |= WUB_FE_STATUS_POSTED;
-  if (status == WUB_Success) flags_ |= WUB_FE_SUCCEEDED;
-  errorValue_ = copyOf(errorValue);
-  errorInfo_ = copyOf(errorInfo);
+  notePosted(status, errorValue, errorInfo);
   return WUB_Success;
 }
 

@@ -171,6 +171,9 @@ WUB_Status WUB_PluginBase::sendMessage(const char* service, const uint8_t* tid, 
   traceTID(&trace, __LINE__, "sendMessage", tid);
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
     RAS1_Printf(&trace, __LINE__, "Message length:  %u", length);
+  if (formatName != nullptr && std::strlen(formatName) >= kYixFormatNameSize)
+    return setError(WUB_SendMessageError, __FILE__, "sendMessage", __LINE__, 0, 0, formatName,
+                    "Message format name exceeds 131 characters");
   const int answer = sendBuilt(service, tid, kind, flags, formatName, data, length, expiry);
   if (answer != 0)
     return setError(WUB_SendMessageError, __FILE__, "sendMessage", __LINE__, answer, 0, nullptr,
@@ -241,6 +244,8 @@ WUB_Status WUB_PluginBase::jettisonMessage(const uint8_t* tid, uint32_t code, co
                                            const char* text4) {
   RAS1_DEFINE_FUNCTION(trace);
   traceTID(&trace, __LINE__, "jettisonMessage", tid);
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+    RAS1_Printf(&trace, __LINE__, "jettison code %.08X", code);
   TidCopy copy(tid);
   const int answer = raiseException(shell_, copy.bytes, code, text1, text2, text3, text4);
   if (answer != 0 && (RAS1_Level(&trace) & WUB_TRACE_ERROR))

@@ -106,6 +106,8 @@ WUB_Status WUB_Recovery::processRestartTIDList(bool purge, bool transactional) {
     if (purge) {
       status = plugin_->processTID(entry.TID, WUB_SEND_COMPLETE);
       consoleMessage("TID \"%.24s\" purged\n", tid);
+      // Ended once: the second pass must not end it again.
+      std::memset(entry.TID, 0, sizeof entry.TID);
       continue;
     }
     const char* state = statusName(entry.Status);
@@ -127,16 +129,15 @@ WUB_Status WUB_Recovery::processRestart(XactDescTag* entry, bool transactional) 
   const WUB_Status read = plugin_->getTransactionData(entry->TID, &record, &length);
   if (read == WUB_UserDataNotFound) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (read != WUB_Success) return WUB_TraceExit(&trace, __LINE__, read);
-  WUB_RecoveryHeader header{};
-  if (length >= sizeof header) std::memcpy(&header, record.get(), sizeof header);
-  if (header.version != WUB_RECOVERY_VERSION) {
+  WUB_RecoveryHeader header;
+  const WUB_Status check = WUB_CheckRecoveryRecord(record.get(), length, &header);
+  if (check == WUB_UnsupportedMessageVersion) {
     consoleMessage("Unsupported Recovery Record Version, %d, Ignored\n", header.version);
     return WUB_TraceExit(&trace, __LINE__, plugin_->processTID(entry->TID, WUB_SEND_COMPLETE));
   }
   // A record whose length disagrees with what is stored is not trusted
   // either: its owner would read past it or miss a part.
-  if (header.recordLength < static_cast<int32_t>(sizeof header) ||
-      static_cast<uint32_t>(header.recordLength) != length) {
+  if (check != WUB_Success) {
     consoleMessage("Invalid Recovery Record Length, %d, Ignored\n", header.recordLength);
     return WUB_TraceExit(&trace, __LINE__, plugin_->processTID(entry->TID, WUB_SEND_COMPLETE));
   }
@@ -144,8 +145,8 @@ WUB_Status WUB_Recovery::processRestart(XactDescTag* entry, bool transactional) 
                        dispatchRecord(*entry, record.get(), length, transactional));
 }
 
-WUB_Status WUB_Recovery::dispatchRecord(const XactDescTag&, const uint8_t* record,
-                                        uint32_t length, bool transactional) {
+WUB_Status WUB_Recovery::dispatchRecord(const XactDescTag&, const uint8_t* record, uint32_t length,
+                                        bool transactional) {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_RecoveryHeader header;
   std::memcpy(&header, record, sizeof header);
@@ -215,8 +216,7 @@ WUB_Status WUB_Recovery::checkpointRecoveryRecord(const uint8_t* tid, uint32_t k
     return setError(WUB_InvalidMsgFormat, __FILE__, "checkpointRecoveryRecord", __LINE__,
                     record->recordLength);
   record->version = WUB_RECOVERY_VERSION;
-  return plugin_->setTransactionData(tid, key, record,
-                                     static_cast<uint32_t>(record->recordLength));
+  return plugin_->setTransactionData(tid, key, record, static_cast<uint32_t>(record->recordLength));
 }
 
 WUB_Status WUB_Recovery::checkpointFilelist(const uint8_t* tid, uint32_t key,
@@ -232,8 +232,7 @@ WUB_Status WUB_Recovery::checkpointFilelist(const uint8_t* tid, uint32_t key,
   if (status != WUB_Success)
     return setError(status, __FILE__, "checkpointFilelist", __LINE__, 0, 0, nullptr,
                     "file list does not fit its record");
-  return plugin_->setTransactionData(tid, key, record.data(),
-                                     static_cast<uint32_t>(record.size()));
+  return plugin_->setTransactionData(tid, key, record.data(), static_cast<uint32_t>(record.size()));
 }
 
 WUB_Status WUB_Recovery::recoverFileList(const uint8_t* tid, uint32_t key,

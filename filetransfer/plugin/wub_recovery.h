@@ -66,6 +66,10 @@ struct WUB_FileListEntry {
   uint32_t handle = 0;
 };
 
+// The head of a stored record: WUB_UnsupportedMessageVersion for another
+// version, WUB_InvalidMsgFormat unless its length is the record's size.
+WUB_Status WUB_CheckRecoveryRecord(const uint8_t* record, size_t size, WUB_RecoveryHeader* header);
+
 // The record of entries; WUB_BufferViolation when a text does not fit its
 // field (never cut), WUB_FileCountError past 32,767 entries.
 WUB_Status WUB_EncodeFileListRecord(const std::vector<WUB_FileListEntry>& entries,
@@ -99,6 +103,7 @@ class WUB_Recovery : public WUB_Base {
   ~WUB_Recovery() override;
 
   void setHandlers(const RestartHandlers& handlers) { handlers_ = handlers; }
+  const RestartHandlers& handlers() const { return handlers_; }
   WUB_Status storeRestartList(int32_t count, XactDescTag* list);
   WUB_Status processRestarts(bool purge);
   WUB_Status processRestartTIDList(bool purge, bool transactional);

@@ -293,18 +293,7 @@ WUB_Status WUB_FTClient::checkpointFilelist() {
 }
 
 WUB_Status WUB_FTClient::insertFileListResults(WUB_XML* xml, WUB_Status status) {
-  WUB_Status s = xml->insertFileTransferOverallResults(status, getLastErrorValue());
-  WUB_FileListElement* element = nullptr;
-  uint32_t index = 0;
-  while (s == WUB_Success && fileList_ != nullptr &&
-         fileList_->nextFile(element, &element) == WUB_Success && element != nullptr) {
-    WUB_Status file = element->transferStatus();
-    s = xml->insertFileTransferFileResults(element->sourceFilename(), getStatusText(file),
-                                           getStatusMessage(file), element->errorValue(),
-                                           element->errorInfo(), element->fileStats().filesize,
-                                           element->datagramCount(), index++);
-  }
-  return s;
+  return xml->insertFileTransferFileListResults(fileList_, status, getLastErrorValue());
 }
 
 WUB_Status WUB_FTClient::buildRequestResponseXML(WUB_XML* xml, WUB_Status status, const char** text,

@@ -49,13 +49,13 @@ int yixShell::dismissEvents(XactStatusEvent& status, int requestAction, int resp
   }
   int result = 0;
   for (yixTransactionEvent* entry : entries) {
-    auto* message = static_cast<yixMessageEvent*>(entry);
     const int type = entry->type;
     const bool responseSide = type == 3 || type == 6;
     const int action = responseSide ? responseAction : requestAction;
     // Leave: the message stays as it is. User data kept in memory is made
     // persistent by the commit itself (commitActiv).
     if ((action == kLeave && type >= 1 && type <= 6) || type == YIX_USER_DATA) continue;
+    auto* message = static_cast<yixMessageEvent*>(entry);
     int answer;
     if (type >= 1 && type <= 3) {
       answer = sync_->dismissEventFromVela(status, action, *message);

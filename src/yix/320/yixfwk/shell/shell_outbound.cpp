@@ -155,8 +155,8 @@ int yixShell::setUserData(unsigned char tid[24], unsigned int length, void* data
     known.push_back(static_cast<uint32_t>(id));
     rc = transaction.setUserData(static_cast<uint32_t>(known.size()), known.data());
   }
-  // The transaction was read for update: it goes back whether or not its
-  // list of ids changed, or the commit would remove it.
+  // The read above took the transaction record in this unit of work: it
+  // goes back whether or not the key was new.
   if (rc == 0) rc = storage->write(sync_->hpyl, &transaction, &sync_->sync);
   if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
   if (rc != 0) {

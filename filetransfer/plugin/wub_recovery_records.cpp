@@ -1,6 +1,7 @@
-// The file-list recovery record: a 16-byte head, then one fixed entry per
-// file. Decoding trusts nothing: the head's length and count must match
-// the record's real size, and every text must end inside its field.
+// The recovery records as bytes: the head every record starts with, and the
+// file-list record (a 16-byte head, then one fixed entry per file).
+// Decoding trusts nothing: the head's length and count must match the
+// record's real size, and every text must end inside its field.
 #include <cstring>
 
 #include "wub_file_list.h"
@@ -42,14 +43,23 @@ bool putText(uint8_t* at, size_t width, const std::string& text) {
 bool getText(const uint8_t* at, size_t width, std::string* text) {
   const void* end = std::memchr(at, 0, width);
   if (end == nullptr) return false;
-  text->assign(reinterpret_cast<const char*>(at),
-               static_cast<const uint8_t*>(end) - at);
+  text->assign(reinterpret_cast<const char*>(at), static_cast<const uint8_t*>(end) - at);
   return true;
 }
 
 std::string textOf(const char* text) { return text ? std::string(text) : std::string(); }
 
 }  // namespace
+
+WUB_Status WUB_CheckRecoveryRecord(const uint8_t* record, size_t size, WUB_RecoveryHeader* header) {
+  *header = WUB_RecoveryHeader{};
+  if (record != nullptr && size >= sizeof *header) std::memcpy(header, record, sizeof *header);
+  if (header->version != WUB_RECOVERY_VERSION) return WUB_UnsupportedMessageVersion;
+  if (header->recordLength < static_cast<int32_t>(sizeof *header) ||
+      static_cast<size_t>(header->recordLength) != size)
+    return WUB_InvalidMsgFormat;
+  return WUB_Success;
+}
 
 WUB_Status WUB_EncodeFileListRecord(const std::vector<WUB_FileListEntry>& entries,
                                     std::vector<uint8_t>* record) {

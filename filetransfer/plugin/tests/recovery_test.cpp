@@ -1,0 +1,279 @@
+// The recovery on a real shell: records kept as transaction data, the two
+// restart passes over a restart list, and the file list's record.
+#include "wub_recovery.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "plugin_fixture.h"
+#include "wub_file_list.h"
+#include "wub_test_support.h"
+
+namespace wub_test {
+namespace {
+
+// A record with a tag after its head, so a restart handler can tell them apart.
+struct TaggedRecord {
+  WUB_RecoveryHeader header;
+  char tag[8];
+};
+
+std::mutex rebuiltMutex;
+std::vector<std::string> rebuilt;
+
+template <char Kind>
+WUB_Status noteRebuild(WUB_PluginBase*, const uint8_t* record, uint32_t length) {
+  std::string tag = "?";
+  if (length == sizeof(TaggedRecord)) tag = reinterpret_cast<const TaggedRecord*>(record)->tag;
+  std::lock_guard<std::mutex> lock(rebuiltMutex);
+  rebuilt.push_back(std::string(1, Kind) + ":" + tag);
+  return WUB_Success;
+}
+
+std::vector<std::string> rebuilds() {
+  std::lock_guard<std::mutex> lock(rebuiltMutex);
+  return rebuilt;
+}
+
+class RecoveryTest : public PluginDispatcherTest {
+ protected:
+  void SetUp() override {
+    PluginDispatcherTest::SetUp();
+    std::lock_guard<std::mutex> lock(rebuiltMutex);
+    rebuilt.clear();
+  }
+  static WUB_Recovery::RestartHandlers noting() {
+    return {&noteRebuild<'R'>, &noteRebuild<'X'>, &noteRebuild<'T'>};
+  }
+};
+
+TEST_F(RecoveryTest, AnEmptyRestartListIsReportedAndNotWalked) {
+  startDispatcher("Asynchronous");
+  probe("empty", [&](ProbePlugin& plugin, const uint8_t*) {
+    WUB_Recovery recovery(&plugin);
+    recovery.setHandlers(noting());
+    ASSERT_EQ(recovery.storeRestartList(0, nullptr), WUB_Success);
+    EXPECT_EQ(recovery.processRestarts(false), WUB_Success);
+  });
+  EXPECT_TRUE(traced("No Restart Records"));
+  EXPECT_FALSE(traced("Processing Transaction Restarts"));
+  EXPECT_TRUE(rebuilds().empty());
+}
+
+TEST_F(RecoveryTest, TransactionsComeFirstAndEachRecordIsRebuiltInItsPass) {
+  startDispatcher("Asynchronous");
+  struct Entry {
+    uint32_t direction;
+    uint32_t status;
+    int32_t type;     // 0: no record
+    int32_t version;  // of the record
+    int32_t length;   // claimed; 0 the record's own
+    const char* tag;
+  };
+  const Entry plan[] = {
+      {WUB_RESTART_INBOUND, 1, WUB_RCVY_REQUEST, 103, 0, "req-in"},
+      {WUB_RESTART_OUTBOUND, 1, WUB_RCVY_REQUEST, 103, 0, "req-out"},
+      {WUB_RESTART_OUTBOUND, 0, WUB_RCVY_TRANSFER, 103, 0, "xfer"},
+      {WUB_RESTART_INBOUND, 3, WUB_RCVY_TRANSACTION, 103, 0, "xact"},
+      {WUB_RESTART_INBOUND, 0, WUB_RCVY_REQUEST, 99, 0, "old"},
+      {WUB_RESTART_INBOUND, 6, 0, 0, 0, "none"},
+      {WUB_RESTART_INBOUND, 0, WUB_RCVY_REQUEST, 103, 4000, "long"},
+      {WUB_RESTART_INBOUND, 0, WUB_RCVY_FILE_LIST, 103, 0, "list"},
+  };
+  constexpr size_t kCount = std::size(plan);
+  XactDescTag list[kCount + 1] = {};
+  std::string oldTid;
+  probe("restart", [&](ProbePlugin& plugin, const uint8_t*) {
+    WUB_Recovery recovery(&plugin);
+    recovery.setHandlers(noting());
+    for (size_t i = 0; i < kCount; ++i) {
+      XactDescTag& entry = list[i];
+      ASSERT_EQ(plugin.createOutboundTID(entry.TID), WUB_Success);
+      entry.Direction = plan[i].direction;
+      entry.Status = plan[i].status;
+      if (plan[i].type == 0) continue;
+      TaggedRecord record{};
+      record.header = {plan[i].version, plan[i].type,
+                       plan[i].length ? plan[i].length : static_cast<int32_t>(sizeof record)};
+      std::strncpy(record.tag, plan[i].tag, sizeof record.tag - 1);
+      ASSERT_EQ(plugin.setTransactionData(entry.TID, &record, sizeof record), WUB_Success);
+    }
+    oldTid.assign(reinterpret_cast<const char*>(list[4].TID), WUB_TID_LENGTH);
+    // The last entry was cleared: it is passed over.
+    ASSERT_EQ(recovery.storeRestartList(static_cast<int32_t>(kCount + 1), list), WUB_Success);
+    EXPECT_EQ(recovery.processRestarts(false), WUB_Success);
+  });
+  EXPECT_EQ(rebuilds(), (std::vector<std::string>{"X:xact", "R:req-in", "T:xfer"}));
+  for (const char* text :
+       {"Processing Transaction Restarts:", "Processing Non-transaction Restarts:",
+        "End of Restart Processing", "Inbound Request", "Outbound Request", "Outbound Init",
+        "Inbound Response", "Inbound Commit", "Unsupported Recovery Record Version, 99, Ignored",
+        "Invalid Recovery Record Length, 4000, Ignored", "Filelist Restart TID"})
+    EXPECT_TRUE(traced(text)) << text;
+  // The record of an unknown version is not trusted: its transaction ends.
+  EXPECT_TRUE(traced("completeTransaction TID: \"" + oldTid));
+}
+
+TEST_F(RecoveryTest, APurgeEndsEveryListedTransaction) {
+  startDispatcher("Asynchronous");
+  // A purge reads no record: it ends each transaction as it stands.
+  XactDescTag list[2] = {};
+  std::vector<std::string> tids;
+  probe("purge", [&](ProbePlugin& plugin, const uint8_t*) {
+    WUB_Recovery recovery(&plugin);
+    recovery.setHandlers(noting());
+    for (XactDescTag& entry : list) {
+      ASSERT_EQ(plugin.createOutboundTID(entry.TID), WUB_Success);
+      ASSERT_EQ(
+          plugin.sendMessage("YIXRLPEERSVC", entry.TID, yixPlugInDatagram, 0, nullptr, "d", 1, 0),
+          WUB_Success);
+      entry.Direction = WUB_RESTART_INBOUND;
+    }
+    for (const XactDescTag& entry : list)
+      tids.emplace_back(reinterpret_cast<const char*>(entry.TID), WUB_TID_LENGTH);
+    recovery.storeRestartList(2, list);
+    EXPECT_EQ(recovery.processRestarts(true), WUB_Success);
+  });
+  EXPECT_TRUE(rebuilds().empty());
+  for (const std::string& tid : tids) {
+    EXPECT_TRUE(traced("TID \"" + tid + "\" purged"));
+    EXPECT_EQ(trace_->count("completeTransaction TID: \"" + tid), 1u);
+  }
+  // Each entry is cleared once its transaction is ended.
+  for (const XactDescTag& entry : list) EXPECT_EQ(entry.TID[0], 0);
+}
+
+TEST_F(RecoveryTest, AFileListRoundTripsThroughItsRecord) {
+  startDispatcher("Asynchronous");
+  TempDir dir("wub_recovery");
+  for (const char* name : {"one.txt", "two.txt", "three.txt"})
+    std::ofstream(dir.path() / name) << name;
+  uint32_t storedLength = 0;
+  uint32_t emptyLength = 0;
+  std::vector<std::string> before;
+  std::vector<std::string> after;
+  std::string keptTid;
+  std::vector<std::string> newTids;
+  XactDescTag restart[1] = {};
+  probe("filelist", [&](ProbePlugin& plugin, const uint8_t*) {
+    WUB_Recovery recovery(&plugin);
+    WUB_FileList list(plugin.parameters());
+    ASSERT_EQ(list.addDirectory("*", dir.path().c_str(), 0, nullptr, nullptr, nullptr, "into", 0, 0,
+                                false),
+              WUB_Success);
+    ASSERT_EQ(list.fileCount(), 3u);
+    // The first file is done and its transaction is in the restart list;
+    // the others' transactions are not.
+    uint8_t owner[WUB_TID_LENGTH] = {};
+    ASSERT_EQ(plugin.createOutboundTID(owner), WUB_Success);
+    std::memcpy(restart[0].TID, owner, WUB_TID_LENGTH);
+    restart[0].Direction = WUB_RESTART_OUTBOUND;
+    keptTid.assign(reinterpret_cast<const char*>(owner), WUB_TID_LENGTH);
+    uint8_t stale[WUB_TID_LENGTH];
+    std::memset(stale, '7', sizeof stale);
+    WUB_FileListElement* element = nullptr;
+    for (int i = 0; list.nextFile(element, &element) == WUB_Success; ++i) {
+      element->setTID(i == 0 ? owner : stale);
+      before.push_back(std::string(element->sourceFilename()) + "|" + element->sourcePath() + "|" +
+                       element->targetPath() + "|" + std::to_string(element->fileStats().filesize));
+    }
+    list.postTransferStatus(list.elements().front().get(), WUB_Success, nullptr, nullptr);
+    recovery.storeRestartList(1, restart);
+
+    ASSERT_EQ(recovery.checkpointFilelist(owner, 1, &list), WUB_Success);
+    ASSERT_EQ(plugin.getTransactionData(owner, 1, nullptr, &storedLength), WUB_Success);
+    ASSERT_EQ(recovery.checkpointFilelist(owner, 2, nullptr), WUB_Success);
+    ASSERT_EQ(plugin.getTransactionData(owner, 2, nullptr, &emptyLength), WUB_Success);
+
+    std::unique_ptr<WUB_FileList> back;
+    ASSERT_EQ(recovery.recoverFileList(owner, 1, &back), WUB_Success);
+    ASSERT_NE(back, nullptr);
+    for (element = nullptr; back->nextFile(element, &element) == WUB_Success;) {
+      after.push_back(std::string(element->sourceFilename()) + "|" + element->sourcePath() + "|" +
+                      element->targetPath() + "|" + std::to_string(element->fileStats().filesize));
+      const std::string tid(reinterpret_cast<const char*>(element->tid()), WUB_TID_LENGTH);
+      if (element != back->elements().front().get()) newTids.push_back(tid);
+    }
+    EXPECT_EQ(back->elements().front()->transferStatus(), WUB_Success);
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(back->elements().front()->tid()), WUB_TID_LENGTH),
+        keptTid);
+    EXPECT_EQ(back->queryStatus(nullptr), WUB_Incomplete);
+    EXPECT_EQ(back->postedCount(), 1u);
+    EXPECT_TRUE(back->elements().front()->flags() & WUB_FE_RESTARTABLE);
+  });
+  EXPECT_EQ(storedLength, 16u + 3u * 1084u);
+  EXPECT_EQ(emptyLength, 16u);
+  EXPECT_EQ(after, before);
+  ASSERT_EQ(newTids.size(), 2u);
+  for (const std::string& tid : newTids) {
+    EXPECT_NE(tid, std::string(WUB_TID_LENGTH, '7'));
+    EXPECT_NE(tid, keptTid);
+    EXPECT_NE(tid[0], '\0');
+  }
+  EXPECT_NE(newTids[0], newTids[1]);
+  EXPECT_TRUE(traced("Restart TID not found -- creating new TID"));
+  EXPECT_TRUE(traced("Restart - Outbound Init"));
+}
+
+TEST_F(RecoveryTest, RecordsAreKeptWithTheirVersionAndLength) {
+  startDispatcher("Asynchronous");
+  std::vector<uint8_t> storage;
+  std::vector<uint8_t> keyed;
+  WUB_Status tooShort = WUB_Success;
+  probe("records", [&](ProbePlugin& plugin, const uint8_t*) {
+    WUB_Recovery recovery(&plugin);
+    uint8_t tid[WUB_TID_LENGTH] = {};
+    ASSERT_EQ(plugin.createOutboundTID(tid), WUB_Success);
+    ASSERT_EQ(recovery.checkpointDatagramStorage(tid), WUB_Success);
+    std::unique_ptr<uint8_t[]> buffer;
+    uint32_t length = 0;
+    ASSERT_EQ(plugin.getTransactionData(tid, &buffer, &length), WUB_Success);
+    storage.assign(buffer.get(), buffer.get() + length);
+    TaggedRecord record{{0, WUB_RCVY_TRANSACTION, sizeof(TaggedRecord)}, "k"};
+    ASSERT_EQ(recovery.checkpointRecoveryRecord(tid, 3, &record.header), WUB_Success);
+    ASSERT_EQ(plugin.getTransactionData(tid, 3, &buffer, &length), WUB_Success);
+    keyed.assign(buffer.get(), buffer.get() + length);
+    WUB_RecoveryHeader shortRecord{0, WUB_RCVY_TRANSACTION, 8};
+    tooShort = recovery.checkpointRecoveryRecord(tid, 4, &shortRecord);
+  });
+  ASSERT_EQ(storage.size(), 12u);
+  WUB_RecoveryHeader head;
+  std::memcpy(&head, storage.data(), sizeof head);
+  EXPECT_EQ(head.version, 103);
+  EXPECT_EQ(head.recordType, WUB_RCVY_DATAGRAM_STORAGE);
+  EXPECT_EQ(head.recordLength, 12);
+  ASSERT_EQ(keyed.size(), sizeof(TaggedRecord));
+  std::memcpy(&head, keyed.data(), sizeof head);
+  EXPECT_EQ(head.version, 103);
+  EXPECT_EQ(tooShort, WUB_InvalidMsgFormat);
+}
+
+TEST(RecoveryLookup, TheFirstEntryOfATIDAnswers) {
+  XactDescTag list[3] = {};
+  std::memset(list[0].TID, 'a', WUB_TID_LENGTH);
+  std::memset(list[1].TID, 'b', WUB_TID_LENGTH);
+  std::memset(list[2].TID, 'b', WUB_TID_LENGTH);
+  list[1].Direction = WUB_RESTART_INBOUND;
+  list[1].Status = 3;
+  list[2].Direction = WUB_RESTART_OUTBOUND;
+  WUB_Recovery recovery(nullptr);
+  recovery.storeRestartList(3, list);
+  uint32_t direction = 0;
+  uint32_t status = 0;
+  EXPECT_EQ(recovery.locateRestartTID(list[2].TID, &direction, &status), WUB_Success);
+  EXPECT_EQ(direction, WUB_RESTART_INBOUND);
+  EXPECT_EQ(status, 3u);
+  uint8_t unknown[WUB_TID_LENGTH];
+  std::memset(unknown, 'z', sizeof unknown);
+  EXPECT_EQ(recovery.locateRestartTID(unknown, nullptr, nullptr), WUB_TIDNotFound);
+}
+
+}  // namespace
+}  // namespace wub_test

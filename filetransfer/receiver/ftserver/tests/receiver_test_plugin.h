@@ -1,0 +1,190 @@
+// The file-transfer plug-in of the receiver's tests: it reads each
+// message's header, hands the message to the receiver of its file (made by
+// the file's first message, as the transactional server does) and keeps
+// each file's final status. Work a test hands in runs on the plug-in's own
+// thread between two dispatches.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "wub_ft_server.h"
+#include "wub_ldap_parameters.h"
+#include "wub_plugin_base.h"
+#include "wub_recovery.h"
+#include "yixfw320/yix_shell.h"
+#include "yixfw320/yix_transaction.h"
+
+namespace wub_test {
+
+struct FinalStatus {
+  WUB_Status status;
+  std::string qualified;
+  std::string temporary;
+};
+
+class ReceiverTestPlugIn : public WUB_PluginBase {
+ public:
+  ReceiverTestPlugIn(yixExtSysConfig* config, yixShell* shell, WUB_LDAPParameters* parameters)
+      : WUB_PluginBase(config, shell, parameters, 0, nullptr) {}
+  ~ReceiverTestPlugIn() override {
+    // Like a stopped connector: what is stored stays for a later start.
+    for (auto& [number, receiver] : receivers_) receiver->keepStoredState();
+  }
+
+  WUB_Status initPlugin() override {
+    WUB_Status status = WUB_Recovery::initOnce(this);
+    setPluginStatus(status);
+    return status;
+  }
+  WUB_Status dispatchMessages() override {
+    runWork();
+    const int rc = shell()->dispatch(3, setTimeOut(20));
+    return rc == -3 ? WUB_Abort : WUB_Success;
+  }
+  WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) override {
+    return route(transaction, message);
+  }
+  WUB_Status dispatchDatagram(yixTransaction* transaction, yixVelaMessage* message) override {
+    return route(transaction, message);
+  }
+
+  // Runs work on the plug-in's thread; true once it ran.
+  bool run(std::function<void(ReceiverTestPlugIn&)> work) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      work_.push_back([work = std::move(work), done](ReceiverTestPlugIn& self) {
+        work(self);
+        *done = true;
+      });
+    }
+    return pollUntil([&] { return done->load(); });
+  }
+  // Files are told apart by their transaction's TID and their number.
+  static std::string key(const uint8_t* transactionTID, uint16_t fileNumber) {
+    return std::string(reinterpret_cast<const char*>(transactionTID), 24) + ":" +
+           std::to_string(fileNumber);
+  }
+  std::optional<FinalStatus> finalStatus(const std::string& file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = finals_.find(file);
+    if (found == finals_.end()) return std::nullopt;
+    return found->second;
+  }
+  bool waitForFinal(const std::string& file) {
+    return pollUntil([&] { return finalStatus(file).has_value(); });
+  }
+  int rejected() const { return rejected_.load(); }
+  // Messages taken for the file so far.
+  int messages(const std::string& file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return messages_[file];
+  }
+
+  // On the plug-in's thread only.
+  WUB_VelaFTServer* receiver(const std::string& file) {
+    auto found = receivers_.find(file);
+    return found == receivers_.end() ? nullptr : found->second.get();
+  }
+  // A receiver rebuilt from the stored record, the old one left as a killed
+  // connector leaves it.
+  WUB_Status restartReceiver(const std::string& file, const std::vector<uint8_t>& record) {
+    if (auto* old = receiver(file)) old->keepStoredState();
+    auto made = std::make_unique<WUB_VelaFTServer>(this, nullptr);
+    WUB_Status status = made->setupRestartRequest(record.data(), record.size());
+    receivers_[file] = std::move(made);
+    return status;
+  }
+
+ private:
+  static bool pollUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 5000; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+  void runWork() {
+    std::deque<std::function<void(ReceiverTestPlugIn&)>> pending;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pending.swap(work_);
+    }
+    for (auto& work : pending) work(*this);
+  }
+  WUB_Status route(yixTransaction* transaction, yixVelaMessage* message) {
+    auto* data = static_cast<uint8_t*>(message->getData());
+    WUB_Hdr hdr{};
+    if (data == nullptr ||
+        translateInputMsgHdr(data, message->getSize(), &hdr, true) != WUB_Success) {
+      ++rejected_;
+      return jettisonInvalidMessage(transaction->getTID());
+    }
+    const std::string file = key(hdr.requestorTID, hdr.fileNumber);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++messages_[file];
+    }
+    std::unique_ptr<WUB_VelaFTServer>& slot = receivers_[file];
+    WUB_Status status = WUB_Success;
+    if (!slot) {
+      slot = std::make_unique<WUB_VelaFTServer>(this, nullptr);
+      status = slot->setupRequest(transaction, &hdr, message);
+    } else if (hdr.msgType == WUB_MSG_REQUEST) {
+      status = slot->setupRequest(transaction, &hdr, message);
+    }
+    if (hdr.msgType == WUB_MSG_DATAGRAM && status == WUB_Success) {
+      status = slot->processDatagram(&hdr, message, transaction->getTID());
+    }
+    if (status != WUB_Success) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finals_[file] = {status, slot->qualifiedFilename(), slot->temporaryFilename()};
+      receivers_.erase(file);
+    }
+    return WUB_Success;
+  }
+
+  std::map<std::string, std::unique_ptr<WUB_VelaFTServer>> receivers_;
+  std::mutex mutex_;
+  std::deque<std::function<void(ReceiverTestPlugIn&)>> work_;
+  std::map<std::string, FinalStatus> finals_;
+  std::map<std::string, int> messages_;
+  std::atomic<int> rejected_{0};
+};
+
+// Makes the plug-in over the synchronizer's element and keeps the last one.
+class ReceiverTestLibrary : public yixPlugInLib {
+ public:
+  yixPlugIn* createPlugIn(yixExtSysConfig* config, yixShell* shell) override {
+    auto parameters = std::make_unique<WUB_LDAPParameters>(config);
+    if (parameters->loadParameters() != WUB_Success) return nullptr;
+    auto* made = new ReceiverTestPlugIn(config, shell, parameters.get());
+    made->initPlugin();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      parameters_.push_back(std::move(parameters));
+    }
+    last = made;
+    return made;
+  }
+  void destroyPlugIn(yixPlugIn* plugIn) override {
+    if (plugIn == last) last = nullptr;
+    yixPlugInLib::destroyPlugIn(plugIn);
+  }
+  std::atomic<ReceiverTestPlugIn*> last{nullptr};
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<WUB_LDAPParameters>> parameters_;
+};
+
+}  // namespace wub_test

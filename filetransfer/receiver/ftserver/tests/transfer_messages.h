@@ -1,0 +1,132 @@
+// The sender's side of the wire for the receiver's tests: file requests and
+// data datagrams of one transfer transaction, built with the wire writers,
+// and the receiver's responses read back.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "wub_compression.h"
+#include "wub_records.h"
+#include "wub_translate.h"
+
+namespace wub_test {
+
+struct Record {
+  std::string data;
+  bool compress = false;
+};
+
+class TransferMessages {
+ public:
+  // One transaction of fileCount files from "SENDER", with its own TID.
+  TransferMessages(const char* transactionTID, uint16_t fileCount) : fileCount_(fileCount) {
+    std::memset(tid_, 0, sizeof tid_);
+    std::memcpy(tid_, transactionTID, std::min<size_t>(std::strlen(transactionTID), 24));
+  }
+
+  WUB_FileDescriptor descriptor(const char* targetFilename, const char* targetPath = "",
+                                uint32_t flags = 0) const {
+    WUB_FileDescriptor fd{};
+    fd.flags = flags;
+    std::strcpy(fd.sourceBE, "SENDER");
+    std::strcpy(fd.targetBE, "RECEIVER");
+    std::snprintf(fd.sourceFilename, sizeof fd.sourceFilename, "%s", targetFilename);
+    std::snprintf(fd.targetFilename, sizeof fd.targetFilename, "%s", targetFilename);
+    std::snprintf(fd.targetPath, sizeof fd.targetPath, "%s", targetPath);
+    fd.fileSpecHandle = 5;
+    return fd;
+  }
+
+  // A file request (message type 1), or another type with the same body.
+  std::string request(uint16_t fileNumber, const WUB_FileDescriptor& fd,
+                      uint16_t type = WUB_MSG_REQUEST) {
+    std::string message(WUB_MSG_HDR_SIZE + WUB_FILE_DESCRIPTOR_SIZE, '\0');
+    writeHeader(type, fileNumber, message);
+    translate_.translateOutputFileDescriptorMsg(&fd, bytes(message) + WUB_FILE_DESCRIPTOR_OFFSET);
+    return message;
+  }
+
+  // Datagram n of a file; total 0 leaves the count unannounced.
+  std::string datagram(uint16_t fileNumber, const WUB_FileDescriptor& fd, uint32_t n,
+                       uint32_t total, const std::vector<Record>& records) {
+    const size_t dataOffset = WUB_DATA_DESCRIPTOR_OFFSET + WUB_DATA_DESCRIPTOR_SIZE;
+    std::string message(dataOffset, '\0');
+    writeHeader(WUB_MSG_DATAGRAM, fileNumber, message);
+    translate_.translateOutputFileDescriptorMsg(&fd, bytes(message) + WUB_FILE_DESCRIPTOR_OFFSET);
+    WUB_DataDescriptor dd{};
+    dd.sequence = n;
+    dd.recordCount = static_cast<uint16_t>(records.size());
+    dd.dataOffset = static_cast<uint16_t>(dataOffset);
+    dd.totalDatagrams = total;
+    translate_.translateOutputDataMsg(&dd, bytes(message) + WUB_DATA_DESCRIPTOR_OFFSET);
+    for (const Record& r : records) {
+      std::string data = r.data;
+      WUB_DataRecord dr{};
+      dr.dataLength = static_cast<uint32_t>(data.size());
+      if (r.compress) {
+        WUB_Compression compression(1024000);
+        std::vector<uint8_t> buffer(data.begin(), data.end());
+        uint32_t compressed = 0;
+        compression.compressBuffer(buffer.data(), static_cast<uint32_t>(buffer.size()),
+                                   &compressed);
+        if (compressed < data.size()) {
+          dr.originalLength = static_cast<uint32_t>(data.size());
+          dr.dataLength = compressed;
+          data.assign(reinterpret_cast<const char*>(buffer.data()), compressed);
+        }
+      }
+      dr.recordLength = static_cast<uint32_t>(WUB_DATA_RECORD_SIZE + data.size());
+      std::string head(WUB_DATA_RECORD_SIZE, '\0');
+      translate_.translateOutputDataRecordMsg(nullptr, &dr, bytes(head));
+      message += head + data;
+    }
+    return message;
+  }
+
+  // A response as the sender reads it; false when it does not read.
+  bool readResponse(const std::string& message, WUB_Hdr* hdr, WUB_ReceiveResponse* response) {
+    std::vector<uint8_t> copy(message.begin(), message.end());
+    if (translate_.translateInputMsgHdr(copy.data(), copy.size(), hdr, true) != WUB_Success) {
+      return false;
+    }
+    if (translate_.translateInputReceiveResponseMsg(hdr, copy.data(), copy.size(), response) !=
+        WUB_Success) {
+      return false;
+    }
+    response->header = *hdr;
+    return true;
+  }
+
+  const uint8_t* tid() const { return tid_; }
+  uint32_t timestamp = 4242;
+  uint32_t requestFlags = 0;
+
+ private:
+  static uint8_t* bytes(std::string& s) { return reinterpret_cast<uint8_t*>(s.data()); }
+  void writeHeader(uint16_t type, uint16_t fileNumber, std::string& message) {
+    WUB_Hdr hdr{};
+    hdr.version = WUB_MSG_VERSION;
+    hdr.msgType = type;
+    hdr.drep = WUB_LocalDrep;
+    hdr.requestTimestamp = timestamp;
+    char client[32];
+    std::snprintf(client, sizeof client, "CLIENT%018u", fileNumber);
+    std::memcpy(hdr.requestTID, client, sizeof hdr.requestTID);
+    std::strcpy(hdr.requestorBE, "SENDER");
+    std::memcpy(hdr.requestorTID, tid_, sizeof tid_);
+    hdr.requestFlags = requestFlags;
+    hdr.fileCount = fileCount_;
+    hdr.fileNumber = fileNumber;
+    std::strcpy(hdr.sourceBE, "SENDER");
+    std::strcpy(hdr.targetBE, "RECEIVER");
+    translate_.translateOutputMsgHdr(&hdr, bytes(message));
+  }
+
+  WUB_Translate translate_;
+  uint8_t tid_[24];
+  uint16_t fileCount_;
+};
+
+}  // namespace wub_test

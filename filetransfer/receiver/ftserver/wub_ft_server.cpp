@@ -1,0 +1,345 @@
+// The receiver's life, its request handling, its responses and the
+// completion of a file.
+#include "wub_ft_server.h"
+
+#include <cstring>
+
+#include "saq/res1.h"
+#include "wub_compression.h"
+#include "wub_global_parameters.h"
+#include "wub_ldap_parameters.h"
+#include "wub_log.h"
+#include "wub_nls.h"
+#include "wub_plugin_base.h"
+#include "wub_recovery.h"
+#include "wub_trace.h"
+#include "yixfw320/yix_messages.h"
+#include "yixfw320/yix_transaction.h"
+
+RAS1_DEFINE_UNIT("wub");
+
+namespace {
+
+bool emptyTID(const uint8_t* tid) { return tid[0] == 0; }
+
+template <size_t N>
+void copyText(char (&to)[N], const char* from) {
+  std::strncpy(to, from != nullptr ? from : "", N - 1);
+  to[N - 1] = '\0';
+}
+
+}  // namespace
+
+WUB_VelaFTServer::WUB_VelaFTServer(WUB_PluginBase* plugin, WUB_ServerTransaction* owner)
+    : owner_(owner), plugin_(plugin) {
+  if (plugin_ != nullptr) {
+    plugin_->getFileBuffer(&messageBuffer_, &ioBuffer_, &messageBufferLength_, &ioBufferLength_);
+  }
+  ANC1_ReserveAlias(&alias_);
+  transfer_.recordType = WUB_TRANSFER_RECORD_TYPE;
+  transfer_.recordLength = WUB_TRANSFER_RECORD_SIZE;
+  transfer_.restartRecordIndex = -1;
+  restartRecord_ = -1;
+  if (const WUB_LDAPParameters* parms = parameters()) allocDefaults_ = &parms->os390Parms();
+}
+
+WUB_VelaFTServer::~WUB_VelaFTServer() {
+  if (plugin_ != nullptr && !keepStoredState_) {
+    if (!emptyTID(transfer_.requestTID)) plugin_->completeTransaction(transfer_.requestTID);
+    if (!emptyTID(transfer_.datagramStorageTID)) {
+      plugin_->completeTransaction(transfer_.datagramStorageTID);
+    }
+  }
+  ANC1_ReleaseAlias(alias_);
+  file_.reset();
+  path_.reset();
+}
+
+const WUB_LDAPParameters* WUB_VelaFTServer::parameters() const {
+  return plugin_ != nullptr ? plugin_->parameters() : nullptr;
+}
+
+void WUB_VelaFTServer::makeFileObjects() {
+  const WUB_LDAPParameters* parms = parameters();
+  WUB_Path::Rules rules;
+  if (parms != nullptr) {
+    rules.relativePaths = parms->flags() & WUB_LDAP_RELATIVE_PATHS;
+    rules.acceptXMLPaths = parms->flags() & WUB_LDAP_ACCEPT_XML_PATHS;
+  }
+  file_ = std::make_unique<WUB_File>(reinterpret_cast<char*>(ioBuffer_), ioBufferLength_);
+  path_ = std::make_unique<WUB_Path>(rules);
+}
+
+WUB_Status WUB_VelaFTServer::setServerStatus(WUB_Status status) {
+  if (response_.status == WUB_Success) response_.status = status;
+  return static_cast<WUB_Status>(response_.status);
+}
+
+WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB_Hdr* hdr,
+                                          yixVelaMessage* message) {
+  return setupRequest(transaction, hdr, static_cast<uint8_t*>(message->getData()),
+                      message->getSize());
+}
+
+WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB_Hdr* hdr,
+                                          uint8_t* message, size_t size) {
+  RAS1_DEFINE_FUNCTION(trace);
+  const bool request = hdr->msgType == WUB_MSG_REQUEST;
+  if (request && isRequest()) {
+    return WUB_TraceExit(&trace, __LINE__, setupSenderRestart(transaction, hdr, message, size));
+  }
+  WUB_Status status = WUB_InvalidMsgFormat;
+  if (message != nullptr && size > WUB_FILE_DESCRIPTOR_OFFSET) {
+    status = translateInputFileDescriptorMsg(hdr, message + WUB_FILE_DESCRIPTOR_OFFSET,
+                                             size - WUB_FILE_DESCRIPTOR_OFFSET,
+                                             &transfer_.fileDescriptor);
+  }
+  if (status == WUB_Success) {
+    uint8_t* cursor = message + WUB_FILE_DESCRIPTOR_OFFSET + WUB_FILE_DESCRIPTOR_SIZE;
+    if (hdr->msgType == WUB_MSG_DATAGRAM) cursor += WUB_DATA_DESCRIPTOR_SIZE;
+    const uint8_t* end = message + size;
+    if (cursor > end) cursor = const_cast<uint8_t*>(end);
+    storeExtendedFileDescriptor(hdr, &cursor, end);
+    storeExtendedParameters(hdr, &cursor, end);
+    storeVSAMAllocParameters(hdr, &cursor, end);
+  }
+  transfer_.transactionIndex = static_cast<int16_t>(hdr->fileNumber);
+  transfer_.restartRecordIndex = -1;
+  copyText(transfer_.trans.businessService, hdr->requestorBE);
+  std::memcpy(transfer_.trans.tid, hdr->requestorTID, sizeof transfer_.trans.tid);
+  if (request) {
+    transfer_.serverFlags |= WUB_SRV_REQUEST_RECEIVED;
+    requestTransaction_ = transaction;
+    if (transaction != nullptr) std::memcpy(transfer_.requestTID, transaction->getTID(), 24);
+    transfer_.requestTimestamp = hdr->requestTimestamp;
+  }
+  if (status != WUB_Success) {
+    // A descriptor that cannot be read leaves nothing to write: the file ends
+    // here with the failure, answered when the request carried it.
+    setServerStatus(status);
+    senderDrep_ = hdr->drep;
+    std::memcpy(transfer_.clientTID, hdr->requestTID, sizeof transfer_.clientTID);
+    if (request) {
+      transfer_.serverFlags |= WUB_SRV_ALL_DATAGRAMS;
+      return WUB_TraceExit(&trace, __LINE__,
+                           checkCompletion() == WUB_FileTransferComplete ? serverStatus() : status);
+    }
+    if (plugin_ != nullptr && transaction != nullptr) {
+      plugin_->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
+    }
+    transfer_.serverFlags |= WUB_SRV_COMPLETED;
+    return WUB_TraceExit(&trace, __LINE__, status);
+  }
+  WUB_Status result = restarted() || transfer_.totalDataMessagesReceived == 0 ? initRequest(hdr)
+                                                                              : checkCompletion();
+  if (request) {
+    WUB_Status committed = plugin_->commitMessages(transfer_.requestTID);
+    // A final status of the file stays final; only a failed commit replaces it.
+    if (committed != WUB_Success) result = committed;
+  }
+  return WUB_TraceExit(&trace, __LINE__, result);
+}
+
+WUB_Status WUB_VelaFTServer::initRequest(const WUB_Hdr* hdr) {
+  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  traceFileDescriptor(fd);
+  if (isRequest()) {
+    consoleMessage("Request received from \"%s\" for \"%s\"\n", fd.sourceBE, fd.targetFilename);
+  } else {
+    consoleMessage("Datagram received from \"%s\" before request for \"%s\"\n", fd.sourceBE,
+                   fd.targetFilename);
+  }
+  if (fd.flags & WUB_FD_TEXT_MODE) {
+    consoleMessage("Text Mode processing for \"%s\"\n", fd.targetFilename);
+  }
+  if (fd.flags & WUB_FD_RECORD_MODE) {
+    consoleMessage("\"%s\" Data Sent in Record Mode\n", fd.targetFilename);
+  }
+  senderDrep_ = hdr->drep;
+  std::memcpy(transfer_.clientTID, hdr->requestTID, sizeof transfer_.clientTID);
+  return initNewRequest(hdr);
+}
+
+WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr*) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_Status result = WUB_Success;
+  const uint32_t flags = transfer_.fileDescriptor.flags;
+  makeFileObjects();
+  WUB_Status status = setupPath();
+  if (status != WUB_Success) {
+    setServerStatus(status);
+  } else if (flags & WUB_FD_DELETE) {
+    status = deleteFile(false);
+    response_.status = status != WUB_Success ? status : WUB_OutputFileDeleted;
+    sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
+    transfer_.serverFlags |= WUB_SRV_COMPLETED;
+    result = WUB_FileTransferComplete;
+  } else if (!(isRequest() && (flags & WUB_FD_LOAD_BALANCE))) {
+    // A load-balance probe writes nothing, so it opens nothing either.
+    setServerStatus(openFile());
+    if (emptyTID(transfer_.datagramStorageTID)) createDatagramStorageTID();
+  }
+  const bool request = isRequest();
+  if (!request || !(flags & (WUB_FD_RESTART | WUB_FD_LOAD_BALANCE))) {
+    checkpointTransfer();
+  } else if (flags & WUB_FD_LOAD_BALANCE) {
+    sendRequestResponse(WUB_MSG_LOAD_BALANCE_RESPONSE);
+    transfer_.serverFlags |= WUB_SRV_COMPLETED;
+    result = WUB_FileTransferComplete;
+  } else {
+    sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
+  }
+  return WUB_TraceExit(&trace, __LINE__, result);
+}
+
+WUB_Status WUB_VelaFTServer::setupSenderRestart(yixTransaction* transaction, const WUB_Hdr* hdr,
+                                                uint8_t* message, size_t size) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_FileDescriptor local{};
+  WUB_Status status = WUB_InvalidMsgFormat;
+  if (message != nullptr && size > WUB_FILE_DESCRIPTOR_OFFSET) {
+    status = translateInputFileDescriptorMsg(hdr, message + WUB_FILE_DESCRIPTOR_OFFSET,
+                                             size - WUB_FILE_DESCRIPTOR_OFFSET, &local);
+  }
+  const uint8_t* tid = transaction != nullptr ? transaction->getTID() : nullptr;
+  if (status != WUB_Success || !(local.flags & WUB_FD_RESTART)) {
+    consoleMessage("Duplicate Request Message Ignored\n");
+    if (tid == nullptr) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+    return WUB_TraceExit(&trace, __LINE__, plugin_->commitMessages(tid));
+  }
+  uint8_t* cursor = message + WUB_FILE_DESCRIPTOR_OFFSET + WUB_FILE_DESCRIPTOR_SIZE;
+  const uint8_t* end = message + size;
+  storeExtendedFileDescriptor(hdr, &cursor, end);
+  storeExtendedParameters(hdr, &cursor, end);
+  storeVSAMAllocParameters(hdr, &cursor, end);
+  WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  consoleMessage("Restart Request received from \"%s\" for \"%s\"\n", fd.sourceBE,
+                 fd.targetFilename);
+  transfer_.serverFlags |= WUB_SRV_REQUEST_RECEIVED;
+  requestTransaction_ = transaction;
+  transfer_.requestTimestamp = hdr->requestTimestamp;
+  fd.fileSpecHandle = local.fileSpecHandle;
+  fd.flags |= WUB_FD_RESTART;
+  if (tid != nullptr && std::memcmp(tid, transfer_.requestTID, 24) != 0) {
+    plugin_->processTID(transfer_.requestTID, WUB_SEND_COMPLETE);
+    std::memcpy(transfer_.requestTID, tid, 24);
+  }
+  // The answer names the sender's new request.
+  std::memcpy(transfer_.clientTID, hdr->requestTID, sizeof transfer_.clientTID);
+  response_.restartPosition = transfer_.totalInputBytesProcessed;
+  response_.restartDatagram = transfer_.lastCompletedMsgNumber;
+  if (response_.status == WUB_Success) response_.status = transfer_.transferStatus;
+  checkpointTransfer();
+  sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
+  return WUB_TraceExit(&trace, __LINE__, serverStatus());
+}
+
+WUB_Status WUB_VelaFTServer::createDatagramStorageTID() {
+  WUB_Status status = plugin_->createOutboundTID(transfer_.datagramStorageTID);
+  if (status != WUB_Success) {
+    std::memset(transfer_.datagramStorageTID, 0, sizeof transfer_.datagramStorageTID);
+    return status;
+  }
+  if (WUB_Recovery* recovery = plugin_->recovery()) {
+    return recovery->checkpointDatagramStorage(transfer_.datagramStorageTID);
+  }
+  return WUB_Success;
+}
+
+WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type) {
+  RAS1_DEFINE_FUNCTION(trace);
+  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const int32_t status = response_.status;
+  const uint32_t restartPosition = response_.restartPosition;
+  const uint32_t restartDatagram = response_.restartDatagram;
+  response_ = WUB_ReceiveResponse{};
+  response_.status = status;
+  response_.restartPosition = restartPosition;
+  response_.restartDatagram = restartDatagram;
+  response_.header.version = WUB_MSG_VERSION;
+  response_.header.msgType = type;
+  response_.header.drep = WUB_LocalDrep;
+  std::memcpy(response_.header.requestTID, transfer_.clientTID, 24);
+  response_.header.requestTimestamp = transfer_.requestTimestamp;
+  response_.fileSpecHandle = fd.fileSpecHandle;
+  const WUB_LDAPParameters* parms = parameters();
+  copyText(response_.targetBE, parms != nullptr ? parms->text("BusinessServiceName") : nullptr);
+  response_.flags |= WUB_RESPONSE_ERROR_INFO;
+  if (status != WUB_Success) {
+    copyText(response_.errorValue, getLastErrorValue());
+    copyText(response_.errorInfo, getLastErrorInfo());
+  }
+  WUB_Status result = translateOutputReceiveResponseMsg(&response_, responseMessage_);
+  if (result != WUB_Success) return WUB_TraceExit(&trace, __LINE__, result);
+  const char* label = "Unknown";
+  if (type == WUB_MSG_COMPLETION_RESPONSE) {
+    label = "Completion";
+  } else if (type == WUB_MSG_DELETE_RESPONSE) {
+    label = "Delete";
+  } else if (fd.flags & WUB_FD_RESTART) {
+    label = "Restart";
+  } else if (fd.flags & WUB_FD_LOAD_BALANCE) {
+    label = "Load Balance";
+  }
+  consoleMessage("Sending %s Response to \"%s\" for \"%s\"\n", label, fd.sourceBE,
+                 fd.sourceFilename);
+  traceResponse(response_);
+  result = plugin_->sendResponse(yixPlugInResponse, transfer_.requestTID, WUB_SEND_COMMIT,
+                                 responseMessage_, WUB_RECEIVE_RESPONSE_SIZE);
+  return WUB_TraceExit(&trace, __LINE__, result);
+}
+
+WUB_Status WUB_VelaFTServer::checkCompletion() {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (transfer_.serverFlags & WUB_SRV_COMPLETED)
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  const uint32_t both = WUB_SRV_ALL_DATAGRAMS | WUB_SRV_REQUEST_RECEIVED;
+  if ((transfer_.serverFlags & both) != both) {
+    if ((transfer_.serverFlags & WUB_SRV_ALL_DATAGRAMS) &&
+        (RAS1_Level(&trace) & WUB_TRACE_DETAIL)) {
+      RAS1_Printf(&trace, __LINE__, "Transfer complete but request not yet received");
+    }
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
+  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  // The target name gets only a whole file: the temporary one is renamed
+  // now, or at the end of a transactional set, or removed after a failure.
+  if (response_.status == WUB_Success && !transactional_) setServerStatus(commitOutputFile());
+  if (response_.status != WUB_Success && !transactional_) {
+    if (file_) file_->closeFile();
+    if (!temporaryFilename_.empty() && !renamed_) WUB_File::deleteFile(temporaryFilename_.c_str());
+  }
+  const WUB_Status status = serverStatus();
+  if (WUB_Log* log = globalParms_ != nullptr ? globalParms_->log : nullptr) {
+    log->writeLogRecord(
+        "Transfer Received: Status=%s Filename=%s Path=%s SourceBusSvc=%s Filesize=%d",
+        getStatusText(status), fd.targetFilename, hasEffectivePath_ ? effectivePath_.c_str() : "",
+        fd.sourceBE, static_cast<int>(transfer_.totalDataBytesWritten));
+  }
+  if (status == WUB_Success) {
+    consoleMessage("Transfer Completed - %d data messages received\n",
+                   static_cast<int>(transfer_.totalDataMessagesReceived));
+    if (transfer_.totalDataBytesReceived != 0) {
+      const double received = transfer_.totalDataBytesReceived;
+      const double compressed = compressedBytes_ != 0 ? compressedBytes_ : received;
+      consoleMessage("%d data bytes, %d compressed bytes, %d%% compression\n",
+                     static_cast<int>(transfer_.totalDataBytesReceived),
+                     static_cast<int>(compressedBytes_),
+                     static_cast<int>((received - compressed) * 100 / received));
+    }
+  } else {
+    consoleMessage("Transfer Completed with Error(s) - %d data messages received\n",
+                   static_cast<int>(transfer_.totalDataMessagesReceived));
+    consoleMessage("Transfer Status:  %d - %s\n", static_cast<int>(status), getStatusText(status));
+  }
+  if (status != WUB_RequestCancelled) {
+    sendRequestResponse(WUB_MSG_COMPLETION_RESPONSE);
+    if (status != WUB_Success && getStatus() == WUB_Success) {
+      setError(status, __FILE__, "checkCompletion", __LINE__);
+    }
+  }
+  transfer_.serverFlags |= WUB_SRV_COMPLETED;
+  if (response_.status == WUB_Success) response_.status = WUB_FileTransferComplete;
+  transfer_.transferStatus = response_.status;
+  return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+}

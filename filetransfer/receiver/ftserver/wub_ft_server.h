@@ -1,0 +1,188 @@
+// The receiver: one object per file of a transfer transaction. It takes the
+// file's request and data datagrams in any order, writes the output file
+// under a temporary name beside the target (named after the transfer's TID
+// and the file's index) and renames it into place once the file is
+// complete, keeps early datagrams in the messaging layer's transaction data,
+// checkpoints its transfer record and carries on from it after a restart,
+// cutting the file back to the checkpoint's end first. Every path from the
+// peer is confined to ReceivePath, or DefaultReceivePath and DefaultPath.
+// Only the plug-in's synchronizer thread uses a receiver; it takes no locks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "wub_datagram_checks.h"
+#include "wub_dynamic_allocation.h"
+#include "wub_file.h"
+#include "wub_path.h"
+#include "wub_records.h"
+#include "wub_transfer_record.h"
+#include "wub_translate.h"
+
+class WUB_PluginBase;
+class WUB_ServerTransaction;
+class WUB_LDAPParameters;
+class WUB_Compression;
+class WUB_NLS;
+class yixTransaction;
+class yixVelaMessage;
+
+inline constexpr size_t WUB_QUALIFIED_NAME_SIZE = 1025;
+
+class WUB_VelaFTServer : public WUB_Translate {
+ public:
+  // owner may be null (a receiver used on its own, as the message-to-file
+  // server does).
+  WUB_VelaFTServer(WUB_PluginBase* plugin, WUB_ServerTransaction* owner);
+  ~WUB_VelaFTServer() override;
+  WUB_VelaFTServer(const WUB_VelaFTServer&) = delete;
+  WUB_VelaFTServer& operator=(const WUB_VelaFTServer&) = delete;
+
+  static WUB_Status initOnce() { return WUB_Success; }
+
+  // First message of a file, and every request message. message holds the
+  // whole wire message of size bytes, header already read into hdr. 0 while
+  // the file is in progress, else its final status.
+  WUB_Status setupRequest(yixTransaction* transaction, const WUB_Hdr* hdr, uint8_t* message,
+                          size_t size);
+  WUB_Status setupRequest(yixTransaction* transaction, const WUB_Hdr* hdr, yixVelaMessage* message);
+  // Every later data datagram of the file.
+  WUB_Status processDatagram(const WUB_Hdr* hdr, yixVelaMessage* message,
+                             const uint8_t datagramTID[24]);
+  // Rebuilds the receiver from a stored transfer record (size bytes).
+  WUB_Status setupRestartRequest(const uint8_t* storedRecord, size_t size);
+
+  // In transactional mode the output stays under its temporary name until
+  // the whole transaction succeeds (commitOutputFile) or fails (deleteFile).
+  void setTransactional(bool transactional) { transactional_ = transactional; }
+  // Renames a finished temporary output into place; 0 when there is none.
+  WUB_Status commitOutputFile();
+  // Removes what this receiver wrote: its temporary file, or, for a file it
+  // appended to, the bytes it added; the target itself only for the peer's
+  // delete request or after the receiver renamed it into place. sendResponse
+  // answers with response type 11.
+  WUB_Status deleteFile(bool sendResponse);
+
+  // The plug-in ends without finishing the file: the destructor then leaves
+  // the stored record and the kept datagrams for a later start.
+  void keepStoredState() { keepStoredState_ = true; }
+
+  WUB_Status sendRequestResponse(uint16_t type);
+  WUB_Status checkCompletion();
+  WUB_Status parseRequest() { return WUB_Success; }
+
+  // Final or running status of the file, and what the owner posts.
+  WUB_Status serverStatus() const { return static_cast<WUB_Status>(response_.status); }
+  const WUB_TransferRecord& transferRecord() const { return transfer_; }
+  int16_t transactionIndex() const { return transfer_.transactionIndex; }
+  const char* qualifiedFilename() const { return qualifiedFilename_; }
+  // The temporary name the output is written under ("" when written in place).
+  const std::string& temporaryFilename() const { return temporaryFilename_; }
+
+ protected:
+  // Preparation of a new file.
+  WUB_Status initRequest(const WUB_Hdr* hdr);
+  WUB_Status initNewRequest(const WUB_Hdr* hdr);
+  WUB_Status setupPath();
+  void setFileOpenOptions();
+  WUB_Status setupFileOpen();
+  WUB_Status openFile();
+  WUB_Status verifyFile();
+  WUB_Status queryFile();
+  WUB_Status setupSenderRestart(yixTransaction* transaction, const WUB_Hdr* hdr, uint8_t* message,
+                                size_t size);
+  WUB_Status createDatagramStorageTID();
+
+  // Datagrams.
+  WUB_Status processDatagramData(const WUB_Hdr* hdr, uint8_t* message, size_t size);
+  WUB_Status saveOutOfSequenceDatagram(const WUB_Hdr* hdr, uint8_t* message, size_t size);
+  WUB_Status processOutOfSequenceDatagrams();
+  WUB_Status processRecord(const WUB_Hdr* hdr, uint16_t index, const WUB_DataDescriptor& dd,
+                           const WUB_DataRecord& dr, const uint8_t* data);
+  WUB_Status writeFile(const WUB_Hdr* hdr, const uint8_t* data, uint32_t length);
+  WUB_Status checkpointTransfer();
+  void traceRecoveryRecord() const;
+
+  // Descriptor extensions behind the file descriptor; each advances *cursor
+  // past what it read. A short or bad extension sets the server status.
+  void storeExtendedFileDescriptor(const WUB_Hdr* hdr, uint8_t** cursor, const uint8_t* end);
+  void storeExtendedParameters(const WUB_Hdr* hdr, uint8_t** cursor, const uint8_t* end);
+  void storeVSAMAllocParameters(const WUB_Hdr* hdr, uint8_t** cursor, const uint8_t* end);
+
+  WUB_Status initRestartRequest();
+  WUB_Status verifyRestartDatagram(uint32_t fileSize, uint32_t dataLength);
+
+  // Data-set operations, inactive for hierarchical files.
+  WUB_Status mergeAllocParms();
+  WUB_Status verifyVSAMDataset();
+  WUB_Status setupPDSAppend() { return WUB_Success; }
+  WUB_Status copyTempMember() { return WUB_Success; }
+
+  // Sets the server status when it is still 0; returns the server status.
+  WUB_Status setServerStatus(WUB_Status status);
+  bool isRequest() const { return (transfer_.serverFlags & WUB_SRV_REQUEST_RECEIVED) != 0; }
+  bool restarted() const { return (transfer_.serverFlags & WUB_SRV_RESTARTED) != 0; }
+  const WUB_LDAPParameters* parameters() const;
+  // MaxDataMessageSize: no expanded record may be larger.
+  uint32_t maxDataMessageSize() const;
+  WUB_NLS* nls();
+  WUB_Compression* compression();
+  // The clear target password into out (65 bytes); false when it cannot be
+  // recovered (the status is then set).
+  bool clearTargetPassword(char* out);
+  // The output file over the plug-in's I/O buffer and the path object.
+  void makeFileObjects();
+  void copyQualified(const std::string& qualified);
+  // The file the data goes into: the temporary name or the target itself.
+  const char* outputName() const;
+  // Cuts the output back to length bytes, opened inside the confinement
+  // root without following a link.
+  WUB_Status cutBack(const char* user, const char* password, uint32_t length);
+
+  std::unique_ptr<WUB_File> file_;
+  std::unique_ptr<WUB_Path> path_;
+  WUB_ServerTransaction* owner_;
+  WUB_PluginBase* plugin_;
+  WUB_ReceiveResponse response_{};
+  uint8_t responseMessage_[WUB_RECEIVE_RESPONSE_SIZE] = {};
+  yixTransaction* requestTransaction_ = nullptr;
+  uint32_t alias_ = 0;
+  WUB_ExpansionBuffer expansion_;
+  uint32_t totalDatagrams_ = 0;
+  uint32_t compressedBytes_ = 0;
+  uint32_t openOptions_ = 0;
+  uint32_t dataOptions_ = 0;
+  WUB_DataDescriptor dataDescriptor_{};
+  char qualifiedFilename_[WUB_QUALIFIED_NAME_SIZE] = {};
+  std::string effectivePath_;
+  bool hasEffectivePath_ = false;
+  WUB_Drep senderDrep_ = WUB_LocalDrep;
+  WUB_TransferRecord transfer_{};
+  uint8_t currentDatagramTID_[24] = {};
+  uint16_t restartDatagram_ = 0;
+  int16_t restartRecord_ = -1;
+  uint32_t restartAppendPosition_ = 0;
+  uint8_t* messageBuffer_ = nullptr;
+  uint8_t* ioBuffer_ = nullptr;
+  uint32_t messageBufferLength_ = 0;
+  uint32_t ioBufferLength_ = 0;
+  WUB_DynamicAllocation dynamicAllocation_;
+  char memberName_[WUB_QUALIFIED_NAME_SIZE] = {};
+  const WUB_OS390AllocParms* allocDefaults_ = nullptr;
+  uint32_t checkpointCounter_ = 0;
+
+  // The confinement root the output lies in, the temporary name, and the
+  // size an appended-to file had before this transfer wrote to it.
+  std::string confinementRoot_;
+  std::string temporaryFilename_;
+  bool writeUnderTemporaryName_ = true;
+  bool renamed_ = false;
+  bool transactional_ = false;
+  bool keepStoredState_ = false;
+  uint32_t appendBase_ = 0;
+  std::unique_ptr<WUB_Compression> compression_;
+  std::unique_ptr<WUB_NLS> nls_;
+};

@@ -1,0 +1,363 @@
+// The receiver's data datagrams: their order, the kept early ones, the
+// records' expansion and translation, the writes and the checkpoints.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "wub_compression.h"
+#include "wub_datagram_checks.h"
+#include "wub_ft_server.h"
+#include "wub_global_parameters.h"
+#include "wub_ldap_parameters.h"
+#include "wub_nls.h"
+#include "wub_plugin_base.h"
+#include "wub_recovery.h"
+#include "wub_trace.h"
+#include "yixfw320/yix_messages.h"
+
+RAS1_DEFINE_UNIT("wub");
+
+uint32_t WUB_VelaFTServer::maxDataMessageSize() const {
+  const WUB_LDAPParameters* parms = parameters();
+  return parms != nullptr && parms->maxDataMessageSize() != 0 ? parms->maxDataMessageSize()
+                                                              : messageBufferLength_;
+}
+
+WUB_NLS* WUB_VelaFTServer::nls() {
+  if (globalParms_ != nullptr && globalParms_->nls != nullptr) return globalParms_->nls;
+  if (!nls_) nls_ = std::make_unique<WUB_NLS>();
+  return nls_.get();
+}
+
+WUB_Compression* WUB_VelaFTServer::compression() {
+  if (globalParms_ != nullptr && globalParms_->compressor != nullptr) {
+    return globalParms_->compressor;
+  }
+  if (!compression_) compression_ = std::make_unique<WUB_Compression>(maxDataMessageSize());
+  return compression_.get();
+}
+
+WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage* message,
+                                             const uint8_t datagramTID[24]) {
+  RAS1_DEFINE_FUNCTION(trace);
+  uint8_t* data = message != nullptr ? static_cast<uint8_t*>(message->getData()) : nullptr;
+  const size_t size = message != nullptr ? message->getSize() : 0;
+  transfer_.codepage = static_cast<uint32_t>(nls()->defaultCodePage());
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
+    RAS1_Printf(&trace, __LINE__, "Codepage set to %d", static_cast<int>(transfer_.codepage));
+  }
+  WUB_Status result = WUB_Success;
+  // The descriptor is read from a copy: the message may be kept and read again.
+  uint8_t descriptor[WUB_DATA_DESCRIPTOR_SIZE];
+  WUB_Status status = WUB_InvalidMsgFormat;
+  if (data != nullptr && size >= WUB_DATA_DESCRIPTOR_OFFSET + WUB_DATA_DESCRIPTOR_SIZE) {
+    std::memcpy(descriptor, data + WUB_DATA_DESCRIPTOR_OFFSET, sizeof descriptor);
+    status = translateInputDataMsg(hdr, descriptor, sizeof descriptor, &dataDescriptor_);
+  }
+  const uint32_t n = dataDescriptor_.sequence;
+  const uint32_t announced = dataDescriptor_.totalDatagrams;
+  if (status == WUB_Success) status = WUB_CheckDatagramNumber(dataDescriptor_, totalDatagrams_);
+  if (status != WUB_Success) {
+    // A datagram that cannot be placed is not counted; its failure is the file's.
+    setServerStatus(setError(status, __FILE__, "processDatagram", __LINE__, 0, 0,
+                             transfer_.fileDescriptor.targetFilename, "invalid datagram"));
+    plugin_->processTID(datagramTID, WUB_SEND_COMPLETE);
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
+  WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  if (announced != 0) totalDatagrams_ = announced;
+  if (announced == WUB_CANCELLED_DATAGRAMS) {
+    response_.status = WUB_RequestCancelled;
+    totalDatagrams_ = transfer_.totalDataMessagesReceived;
+    transfer_.serverFlags |= WUB_SRV_REQUEST_RECEIVED;
+    consoleMessage("Transfer Cancelled\n");
+  }
+  consoleMessage("Datagram #%d received from \"%s\" for \"%s\"\n", static_cast<int>(n), fd.sourceBE,
+                 fd.targetFilename);
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
+    RAS1_Printf(&trace, __LINE__, "Sequence: %d, %d records", static_cast<int>(n),
+                static_cast<int>(dataDescriptor_.recordCount));
+  }
+  std::memcpy(currentDatagramTID_, datagramTID, sizeof currentDatagramTID_);
+  const uint32_t last = transfer_.lastCompletedMsgNumber;
+  const bool cancelled = announced == WUB_CANCELLED_DATAGRAMS;
+  if (cancelled) {
+    // The marker carries no data of its own.
+  } else if (n == last + 1) {
+    if (response_.status == WUB_Success) {
+      setServerStatus(processDatagramData(hdr, data, size));
+    }
+    // Counted once written: a checkpoint inside the datagram does not count
+    // it, so the copy a restart receives again is counted once.
+    ++transfer_.totalDataMessagesReceived;
+    checkpointTransfer();
+  } else if (n > last + 1) {
+    status = saveOutOfSequenceDatagram(hdr, data, size);
+    if (status == WUB_DuplicateDatagramKey) {
+      consoleMessage("Datagram #%d is a duplicate\n", static_cast<int>(n));
+    } else {
+      ++transfer_.totalDataMessagesReceived;
+      setServerStatus(status);
+      checkpointTransfer();
+    }
+  } else {
+    consoleMessage("Datagram #%d is a duplicate\n", static_cast<int>(n));
+  }
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
+    RAS1_Printf(&trace, __LINE__, "totalDataMessagesReceived = %d",
+                static_cast<int>(transfer_.totalDataMessagesReceived));
+  }
+  if ((cancelled ||
+       (totalDatagrams_ != 0 && transfer_.totalDataMessagesReceived >= totalDatagrams_)) &&
+      !(transfer_.serverFlags & WUB_SRV_COMPLETED)) {
+    transfer_.serverFlags |= WUB_SRV_ALL_DATAGRAMS;
+    if (response_.status == WUB_Success) setServerStatus(processOutOfSequenceDatagrams());
+    if (file_ && file_->closeFile() != WUB_Success) setServerStatus(setError(*file_));
+    result = checkCompletion();
+    if (result == WUB_FileTransferComplete && serverStatus() != WUB_FileTransferComplete) {
+      result = serverStatus();
+    }
+    checkpointTransfer();
+  }
+  plugin_->processTID(datagramTID, WUB_SEND_COMPLETE);
+  return WUB_TraceExit(&trace, __LINE__, result);
+}
+
+WUB_Status WUB_VelaFTServer::saveOutOfSequenceDatagram(const WUB_Hdr*, uint8_t* message,
+                                                       size_t size) {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (response_.status != WUB_Success) {
+    if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
+      RAS1_Printf(&trace, __LINE__, "Datagram skipped -- status = %s(%d)",
+                  getStatusText(response_.status), static_cast<int>(response_.status));
+    }
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
+  const uint32_t n = dataDescriptor_.sequence;
+  if (plugin_->queryTransactionData(transfer_.datagramStorageTID, n) != WUB_UserDataNotFound) {
+    return WUB_TraceExit(&trace, __LINE__, WUB_DuplicateDatagramKey);
+  }
+  WUB_Status status = plugin_->setTransactionData(transfer_.datagramStorageTID, n, message,
+                                                  static_cast<uint32_t>(size));
+  consoleMessage("Datagram #%d queued for \"%s\"\n", static_cast<int>(n),
+                 transfer_.fileDescriptor.targetFilename);
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_Status status = WUB_Success;
+  for (uint32_t n = transfer_.lastCompletedMsgNumber + 1; n <= totalDatagrams_; ++n) {
+    std::unique_ptr<uint8_t[]> kept;
+    uint32_t length = 0;
+    status = plugin_->getTransactionData(transfer_.datagramStorageTID, n, &kept, &length);
+    if (status == WUB_UserDataNotFound) {
+      status = WUB_Success;
+      continue;
+    }
+    if (status != WUB_Success) break;
+    uint8_t* stored = kept.get();
+    WUB_Hdr hdr{};
+    status = translateInputMsgHdr(stored, length, &hdr, false);
+    if (status == WUB_Success) {
+      uint8_t descriptor[WUB_DATA_DESCRIPTOR_SIZE] = {};
+      if (length >= WUB_DATA_DESCRIPTOR_OFFSET + WUB_DATA_DESCRIPTOR_SIZE) {
+        std::memcpy(descriptor, stored + WUB_DATA_DESCRIPTOR_OFFSET, sizeof descriptor);
+        status = translateInputDataMsg(&hdr, descriptor, sizeof descriptor, &dataDescriptor_);
+      } else {
+        status = WUB_InvalidMsgFormat;
+      }
+    }
+    if (status == WUB_Success && dataDescriptor_.sequence != n) status = WUB_InvalidMsgFormat;
+    if (status == WUB_Success) {
+      consoleMessage("Resequencing #%d for \"%s\"\n", static_cast<int>(n),
+                     transfer_.fileDescriptor.targetFilename);
+      status = processDatagramData(&hdr, stored, length);
+    }
+    if (status == WUB_Success) {
+      status = plugin_->setTransactionData(transfer_.datagramStorageTID, n, nullptr, 0);
+    }
+    if (status != WUB_Success) break;
+  }
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* message,
+                                                 size_t size) {
+  RAS1_DEFINE_FUNCTION(trace);
+  std::memcpy(transfer_.datagramTID, currentDatagramTID_, sizeof transfer_.datagramTID);
+  checkpointTransfer();
+  std::vector<WUB_DataRecordView> records;
+  WUB_DataDescriptor dd{};
+  WUB_Status status = readDatagramRecords(hdr, message, size, maxDataMessageSize(), &dd, &records);
+  if (status != WUB_Success) {
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(status, __FILE__, "processDatagramData", __LINE__, 0, 0,
+                                  transfer_.fileDescriptor.targetFilename, "invalid data record"));
+  }
+  for (size_t i = 0; i < records.size() && status == WUB_Success; ++i) {
+    status = processRecord(hdr, static_cast<uint16_t>(i), dd, records[i].record, records[i].data);
+  }
+  if (status == WUB_Success) {
+    // Every record is in (a datagram may hold none): the datagram is done.
+    transfer_.lastCompletedMsgNumber = dd.sequence;
+    transfer_.restartRecordIndex = -1;
+    if (restartRecord_ >= 0 && static_cast<uint16_t>(dd.sequence) == restartDatagram_) {
+      restartRecord_ = -1;
+    }
+  }
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
+                                           const WUB_DataDescriptor& dd, const WUB_DataRecord& dr,
+                                           const uint8_t* data) {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (static_cast<uint16_t>(dd.sequence) == restartDatagram_ &&
+      static_cast<int32_t>(index) <= restartRecord_) {
+    if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
+      RAS1_Printf(&trace, __LINE__, "Record #%d skipped", static_cast<int>(index));
+    }
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
+  if (dr.dataLength == 0) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  if (dr.originalLength != 0) {
+    transfer_.totalDataBytesReceived += dr.originalLength;
+    compressedBytes_ += dr.dataLength;
+  } else {
+    transfer_.totalDataBytesReceived += dr.dataLength;
+  }
+  const uint8_t* bytes = nullptr;
+  uint32_t length = 0;
+  WUB_Status expanded =
+      WUB_ExpandRecord(*compression(), dr, data, maxDataMessageSize(), expansion_, &bytes, &length);
+  if (expanded == WUB_NoMemory) {
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(WUB_NoMemory, __FILE__, "processRecord", __LINE__, 0, 0, nullptr,
+                                  "Unable to Allocate Storage"));
+  }
+  if (expanded != WUB_Success) {
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(WUB_CompressionError, __FILE__, "processRecord", __LINE__, 0, 0,
+                                  transfer_.fileDescriptor.targetFilename));
+  }
+  WUB_Status status = writeFile(hdr, bytes, length);
+  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  transfer_.restartRecordIndex = static_cast<int16_t>(index);
+  if (index + 1u == dd.recordCount) {
+    transfer_.lastCompletedMsgNumber = dd.sequence;
+    transfer_.restartRecordIndex = -1;
+  }
+  const uint32_t interval = std::max<uint32_t>(transfer_.extendedParameters.checkpointInterval, 1);
+  if (++checkpointCounter_ >= interval) {
+    checkpointTransfer();
+    checkpointCounter_ = 0;
+    if (interval != 1) {
+      debugConsoleMessage("Checkpoint taken:  datagram #%d, segment #%d\n",
+                          static_cast<int>(transfer_.lastCompletedMsgNumber),
+                          static_cast<int>(index));
+    }
+  }
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_VelaFTServer::writeFile(const WUB_Hdr* hdr, const uint8_t* data, uint32_t length) {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (!file_) return WUB_TraceExit(&trace, __LINE__, WUB_FileHandleError);
+  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  WUB_Status status = WUB_Success;
+  auto write = [&](const uint8_t* piece, uint32_t pieceLength) {
+    uint32_t written = 0;
+    uint32_t position = 0;
+    WUB_Status result = file_->writeFile(piece, pieceLength, &written, &position);
+    if (result != WUB_Success) return setError(*file_);
+    transfer_.totalDataBytesWritten += written;
+    transfer_.totalInputBytesProcessed += pieceLength;
+    transfer_.eofPosition = position;
+    return WUB_Success;
+  };
+  if ((fd.flags & WUB_FD_TEXT_MODE) && (fd.flags & WUB_FD_EXTENDED)) {
+    const int32_t from = static_cast<int32_t>(transfer_.extendedFileDescriptor.codepage);
+    const int32_t to = static_cast<int32_t>(transfer_.codepage);
+    while (length > 0 && status == WUB_Success) {
+      const uint8_t* out = nullptr;
+      uint32_t consumed = 0;
+      uint32_t outLength = 0;
+      status = nls()->translateData(from, data, length, to, &out, &consumed, &outLength);
+      if (status != WUB_Success) {
+        setError(*nls());
+        break;
+      }
+      if (consumed == 0 || consumed > length) {
+        status = setError(WUB_TranslationError, __FILE__, "writeFile", __LINE__);
+        break;
+      }
+      status = write(out, outLength);
+      data += consumed;
+      length -= consumed;
+    }
+  } else if (fd.flags & WUB_FD_TEXT_MODE) {
+    // The bytes live in this receiver's message or expansion buffer.
+    uint8_t* text = const_cast<uint8_t*>(data);
+    WUB_ConvertArray(hdr != nullptr ? hdr->drep : senderDrep_, 2, text, text, length);
+    status = write(text, length);
+  } else {
+    status = write(data, length);
+  }
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
+    RAS1_Printf(&trace, __LINE__, "serverFlags %08X fileSystem %08X flags %08X",
+                transfer_.serverFlags, transfer_.fileSpecs.fileSystem, fd.flags);
+    RAS1_Printf(&trace, __LINE__, "Total written:    %d",
+                static_cast<int>(transfer_.totalDataBytesWritten));
+    RAS1_Printf(&trace, __LINE__, "Total processed:  %d",
+                static_cast<int>(transfer_.totalInputBytesProcessed));
+    RAS1_Printf(&trace, __LINE__, "EOF Position:     %d", static_cast<int>(transfer_.eofPosition));
+  }
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_VelaFTServer::checkpointTransfer() {
+  if (transfer_.requestTID[0] == 0 || plugin_ == nullptr) return WUB_Success;
+  if (file_ && outputName()[0] != '\0')
+    WUB_File::queryFileStats(outputName(), &transfer_.fileStats);
+  transfer_.transferStatus = response_.status;
+  traceRecoveryRecord();
+  WUB_Recovery* recovery = plugin_->recovery();
+  if (recovery == nullptr) return WUB_Success;
+  transfer_.version = WUB_TRANSFER_RECORD_VERSION;
+  alignas(WUB_RecoveryHeader) uint8_t stored[WUB_TRANSFER_RECORD_SIZE];
+  WUB_EncodeTransferRecord(transfer_, stored);
+  return recovery->checkpointRecoveryRecord(transfer_.requestTID, 0,
+                                            reinterpret_cast<WUB_RecoveryHeader*>(stored));
+}
+
+void WUB_VelaFTServer::traceRecoveryRecord() const {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (!(RAS1_Level(&trace) & WUB_TRACE_DETAIL)) return;
+  const WUB_TransferRecord& r = transfer_;
+  RAS1_Printf(&trace, __LINE__, "Transfer Record:");
+  RAS1_Printf(&trace, __LINE__, "  version %u type %u length %u", r.version, r.recordType,
+              r.recordLength);
+  RAS1_Printf(&trace, __LINE__, "  fileStats %u/%u", r.fileStats.filesize, r.fileStats.timestamp);
+  RAS1_Printf(&trace, __LINE__, "  requestTID \"%.24s\"",
+              reinterpret_cast<const char*>(r.requestTID));
+  RAS1_Printf(&trace, __LINE__, "  trans \"%s\" \"%.24s\"", r.trans.businessService,
+              reinterpret_cast<const char*>(r.trans.tid));
+  RAS1_Printf(&trace, __LINE__, "  datagramStorageTID \"%.24s\"",
+              reinterpret_cast<const char*>(r.datagramStorageTID));
+  RAS1_Printf(&trace, __LINE__, "  datagramTID \"%.24s\"",
+              reinterpret_cast<const char*>(r.datagramTID));
+  RAS1_Printf(&trace, __LINE__, "  clientTID \"%.24s\"",
+              reinterpret_cast<const char*>(r.clientTID));
+  RAS1_Printf(&trace, __LINE__, "  requestTimestamp %u transferStatus %d", r.requestTimestamp,
+              static_cast<int>(r.transferStatus));
+  RAS1_Printf(&trace, __LINE__, "  messages %u received %u written %u processed %u",
+              r.totalDataMessagesReceived, r.totalDataBytesReceived, r.totalDataBytesWritten,
+              r.totalInputBytesProcessed);
+  RAS1_Printf(&trace, __LINE__, "  eofPosition %u lastCompletedMsgNumber %u serverFlags %08X",
+              r.eofPosition, r.lastCompletedMsgNumber, r.serverFlags);
+  RAS1_Printf(&trace, __LINE__, "  transactionIndex %d restartRecordIndex %d",
+              static_cast<int>(r.transactionIndex), static_cast<int>(r.restartRecordIndex));
+  RAS1_Printf(&trace, __LINE__, "  fileSystem %08X codepage %u checkpointInterval %u",
+              r.fileSpecs.fileSystem, r.codepage, r.extendedParameters.checkpointInterval);
+}

@@ -1,0 +1,363 @@
+// The receiver's output: the effective path and its confinement, the check
+// whether the target may be written, the temporary name, the open, the
+// rename into place and the deletes.
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "wub_ft_server.h"
+#include "wub_ldap_parameters.h"
+#include "wub_logon.h"
+#include "wub_trace.h"
+
+RAS1_DEFINE_UNIT("wub");
+
+namespace {
+
+constexpr uint32_t kResponseDelete = WUB_MSG_DELETE_RESPONSE;
+
+bool present(const char* text) { return text != nullptr && *text != '\0'; }
+
+// The TID as a file-name part: letters and digits stay, the rest is hex.
+std::string namePart(const uint8_t* tid, size_t length) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < length; ++i) {
+    const uint8_t c = tid[i];
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      out += static_cast<char>(c);
+    } else {
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
+// Clears a password buffer when the scope ends, whatever the way out.
+struct PasswordScope {
+  char text[WUB_PASSWORD_FIELD] = {};
+  ~PasswordScope() { explicit_bzero(text, sizeof text); }
+};
+
+}  // namespace
+
+bool WUB_VelaFTServer::clearTargetPassword(char* out) {
+  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  out[0] = '\0';
+  if (fd.targetPassword[0] == '\0') return true;
+  size_t length = 0;
+  WUB_Status status = WUB_UnscramblePassword(reinterpret_cast<const uint8_t*>(fd.targetPassword),
+                                             strnlen(fd.targetPassword, 64), WUB_PasswordKey(),
+                                             WUB_DrepChar(senderDrep_), out, &length);
+  if (status != WUB_Success || length >= WUB_PASSWORD_FIELD) {
+    out[0] = '\0';
+    setServerStatus(setError(WUB_InvalidPassword, __FILE__, "setupPath", __LINE__, 0, 0,
+                             fd.targetUserid, "the target password cannot be read"));
+    return false;
+  }
+  out[length] = '\0';
+  return true;
+}
+
+WUB_Status WUB_VelaFTServer::setupPath() {
+  RAS1_DEFINE_FUNCTION(trace);
+  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const WUB_LDAPParameters* parms = parameters();
+  PasswordScope password;
+  if (!clearTargetPassword(password.text)) return WUB_TraceExit(&trace, __LINE__, serverStatus());
+  const char* receivePath = parms != nullptr ? parms->text("ReceivePath") : nullptr;
+  const char* defaultReceive = parms != nullptr ? parms->text("DefaultReceivePath") : nullptr;
+  const char* defaultPath = parms != nullptr ? parms->text("DefaultPath") : nullptr;
+  std::vector<std::string> roots;
+  WUB_Status status = WUB_Success;
+  effectivePath_.clear();
+  hasEffectivePath_ = false;
+  if (present(receivePath)) {
+    roots.emplace_back(receivePath);
+    WUB_Status note = WUB_Success;
+    status = path_->buildRelativePath(receivePath, fd.targetPath, nullptr, &effectivePath_, &note);
+    if (status != WUB_Success) {
+      if (status == WUB_InvalidRelativePathSpec) status = WUB_InvalidRelativeReceivePath;
+      return WUB_TraceExit(&trace, __LINE__,
+                           setError(status, __FILE__, "setupPath", __LINE__, 0, 0, fd.targetPath));
+    }
+    hasEffectivePath_ = true;
+  } else {
+    if (present(defaultReceive)) roots.emplace_back(defaultReceive);
+    if (present(defaultPath)) roots.emplace_back(defaultPath);
+    if (present(fd.targetPath)) {
+      effectivePath_ = fd.targetPath;
+      hasEffectivePath_ = true;
+    } else if (!roots.empty()) {
+      effectivePath_ = roots.front();
+      hasEffectivePath_ = true;
+    }
+    if (roots.empty()) {
+      // Nothing configured: the output stays below the current folder.
+      std::string current;
+      if (WUB_Path::getCurrentPath(&current) == WUB_Success) roots.push_back(current);
+    }
+    // A peer's relative path lies below the first configured folder.
+    if (hasEffectivePath_ && !WUB_Path::isAbsolute(effectivePath_.c_str()) && !roots.empty() &&
+        effectivePath_ != roots.front()) {
+      effectivePath_ = roots.front() + "/" + effectivePath_;
+    }
+    if (!hasEffectivePath_ && !roots.empty()) {
+      effectivePath_ = roots.front();
+      hasEffectivePath_ = true;
+    }
+  }
+  transfer_.fileSpecs.fileSystem = WUB_FS_HIERARCHICAL;
+  std::string qualified;
+  status =
+      WUB_Path::buildQualifiedFilename(fd.targetFilename, effectivePath_.c_str(), &qualified, 0);
+  if (status == WUB_Success && fd.targetFilename[0] == '\0') status = WUB_InvalidPath;
+  if (status != WUB_Success) {
+    return WUB_TraceExit(
+        &trace, __LINE__,
+        setError(status, __FILE__, "setupPath", __LINE__, 0, 0, fd.targetFilename));
+  }
+  // The output must lie inside a configured folder, with no link on the way.
+  confinementRoot_.clear();
+  WUB_Status confined = WUB_PathSpecNotAccepted;
+  for (const std::string& root : roots) {
+    confined = WUB_Path::confine(root.c_str(), qualified.c_str(), nullptr);
+    if (confined == WUB_Success) {
+      confinementRoot_ = root;
+      break;
+    }
+  }
+  if (confined != WUB_Success) {
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(confined, __FILE__, "setupPath", __LINE__, 0, 0,
+                                  qualified.c_str(), "outside the receiving folders"));
+  }
+  copyQualified(qualified);
+  if (present(receivePath) && parms != nullptr &&
+      (parms->flags() & WUB_LDAP_CREATE_RELATIVE_PATHS)) {
+    WUB_Path::createFullPath(effectivePath_.c_str());
+  }
+  if (fd.flags & WUB_FD_CREATE_PATH) {
+    status = WUB_Path::createFullPath(effectivePath_.c_str());
+    if (status != WUB_Success) {
+      return WUB_TraceExit(
+          &trace, __LINE__,
+          setError(status, __FILE__, "setupPath", __LINE__, 0, 0, effectivePath_.c_str()));
+    }
+  }
+  // A new file is written beside its target under the transfer's name.
+  temporaryFilename_.clear();
+  if (writeUnderTemporaryName_ && !(fd.flags & WUB_FD_APPEND)) {
+    std::string directory;
+    std::string name;
+    if (WUB_Path::stripFilename(qualified.c_str(), &directory, &name, 1) != WUB_Success) {
+      directory.clear();
+    }
+    temporaryFilename_ = (directory.empty() ? std::string() : directory + "/") + ".wub_" +
+                         namePart(transfer_.trans.tid, sizeof transfer_.trans.tid) + "_" +
+                         std::to_string(transfer_.transactionIndex) + ".part";
+    confined = WUB_Path::confine(confinementRoot_.c_str(), temporaryFilename_.c_str(), nullptr);
+    if (confined != WUB_Success) {
+      return WUB_TraceExit(
+          &trace, __LINE__,
+          setError(confined, __FILE__, "setupPath", __LINE__, 0, 0, temporaryFilename_.c_str()));
+    }
+  }
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
+    RAS1_Printf(&trace, __LINE__, "Output \"%s\" written as \"%s\"", qualifiedFilename_,
+                temporaryFilename_.empty() ? qualifiedFilename_ : temporaryFilename_.c_str());
+  }
+  return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+void WUB_VelaFTServer::copyQualified(const std::string& qualified) {
+  std::memset(qualifiedFilename_, 0, sizeof qualifiedFilename_);
+  std::memcpy(qualifiedFilename_, qualified.data(),
+              std::min(qualified.size(), sizeof qualifiedFilename_ - 1));
+}
+
+WUB_Status WUB_VelaFTServer::queryFile() {
+  if (!file_) return WUB_FileNotFound;
+  WUB_Status status = WUB_File::queryFileStats(qualifiedFilename_, &transfer_.fileStats);
+  if (status == WUB_Success && (transfer_.extendedFileDescriptor.flags & WUB_EFD_VSAM_RRDS)) {
+    transfer_.fileSpecs.fileSystem |= 0x100;
+  }
+  return status;
+}
+
+WUB_Status WUB_VelaFTServer::verifyFile() {
+  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const WUB_LDAPParameters* parms = parameters();
+  const bool existed = queryFile() == WUB_Success;
+  if (existed) transfer_.serverFlags |= WUB_SRV_FILE_EXISTED;
+  if (fd.flags & WUB_FD_RESTART) {
+    if (fd.flags & WUB_FD_TEXT_MODE) consoleMessage("Text mode restart ignored\n");
+    return serverStatus();
+  }
+  // Appending changes an existing file too: only OverwriteFiles allows it.
+  if (existed && (parms == nullptr || !(parms->flags() & WUB_LDAP_OVERWRITE))) {
+    return setServerStatus(
+        setError(WUB_OutputFileExists, __FILE__, "verifyFile", __LINE__, 0, 0, qualifiedFilename_));
+  }
+  if (existed && (fd.flags & WUB_FD_APPEND)) appendBase_ = transfer_.fileStats.filesize;
+  return serverStatus();
+}
+
+void WUB_VelaFTServer::setFileOpenOptions() {
+  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  // One mode each: the file object takes the first mode bit it finds.
+  if (restarted()) {
+    openOptions_ = WUB_OPEN_UPDATE;
+    response_.restartPosition = restartAppendPosition_;
+    consoleMessage("Appending restart to file at position %d\n",
+                   static_cast<int>(restartAppendPosition_));
+  } else if ((fd.flags & WUB_FD_APPEND) && temporaryFilename_.empty()) {
+    openOptions_ = WUB_OPEN_APPEND;
+    consoleMessage("Appending to file\n");
+  } else {
+    openOptions_ = WUB_OPEN_WRITE_STREAM;
+  }
+  dataOptions_ = WUB_DATA_BINARY;
+  const bool variable = transfer_.extendedFileDescriptor.flags & WUB_EFD_VARIABLE_BLOCK;
+  if ((fd.flags & WUB_FD_TEXT_MODE) && !variable) dataOptions_ = WUB_DATA_TEXT;
+  if (variable) dataOptions_ |= WUB_DATA_VARIABLE_BLOCK;
+}
+
+WUB_Status WUB_VelaFTServer::setupFileOpen() {
+  setFileOpenOptions();
+  return serverStatus();
+}
+
+// The file the data goes into: the temporary name or the target itself.
+const char* WUB_VelaFTServer::outputName() const {
+  return temporaryFilename_.empty() ? qualifiedFilename_ : temporaryFilename_.c_str();
+}
+
+WUB_Status WUB_VelaFTServer::cutBack(const char* user, const char* password, uint32_t length) {
+  std::string relative;
+  WUB_Status status = WUB_Path::confine(confinementRoot_.c_str(), outputName(), &relative);
+  if (status != WUB_Success) return status;
+  WUB_Logon logon;
+  if (present(user)) {
+    status = logon.setUserID(user, password);
+    if (status != WUB_Success) return status;
+  }
+  int fd = -1;
+  status = WUB_Path::openConfined(confinementRoot_.c_str(), relative.c_str(), O_WRONLY, 0, &fd);
+  if (present(user)) logon.resetUserID();
+  if (status != WUB_Success) return status;
+  const int rc = ftruncate(fd, static_cast<off_t>(length));
+  const int error = errno;
+  close(fd);
+  if (rc != 0) {
+    return setError(WUB_FileSeekError, __FILE__, "cutBack", __LINE__, 0, 0, outputName(), nullptr,
+                    "ftruncate", error);
+  }
+  return WUB_Success;
+}
+
+WUB_Status WUB_VelaFTServer::openFile() {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (verifyFile() != WUB_Success) return WUB_TraceExit(&trace, __LINE__, serverStatus());
+  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  PasswordScope password;
+  if (!clearTargetPassword(password.text)) return WUB_TraceExit(&trace, __LINE__, serverStatus());
+  const char* user = present(fd.targetUserid) ? fd.targetUserid : nullptr;
+  if (setupFileOpen() != WUB_Success) return WUB_TraceExit(&trace, __LINE__, serverStatus());
+  if (!file_) return WUB_TraceExit(&trace, __LINE__, serverStatus());
+  if (openOptions_ == WUB_OPEN_UPDATE) {
+    // Bytes written after the checkpoint go: the restart writes them again.
+    WUB_Status status = cutBack(user, password.text, restartAppendPosition_);
+    if (status == WUB_FileNotFound && restartAppendPosition_ == 0) {
+      openOptions_ = WUB_OPEN_WRITE_STREAM;  // nothing was written before the stop
+    } else if (status != WUB_Success) {
+      return WUB_TraceExit(&trace, __LINE__, setServerStatus(status));
+    }
+  }
+  WUB_Status status = file_->openFile(outputName(), "", openOptions_, dataOptions_,
+                                      response_.restartPosition, nullptr, 0, user, password.text);
+  if (status != WUB_Success) {
+    setError(*file_);
+    setServerStatus(status);
+    if (hasEffectivePath_ && !effectivePath_.empty()) {
+      WUB_Status pathStatus = WUB_Path::testPath(effectivePath_.c_str(), 0);
+      if (pathStatus != WUB_Success) {
+        response_.status =
+            setError(pathStatus, __FILE__, "openFile", __LINE__, 0, 0, effectivePath_.c_str());
+      }
+    }
+  } else if (openOptions_ == WUB_OPEN_UPDATE) {
+    transfer_.eofPosition = restartAppendPosition_;
+  }
+  return WUB_TraceExit(&trace, __LINE__, serverStatus());
+}
+
+WUB_Status WUB_VelaFTServer::commitOutputFile() {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (temporaryFilename_.empty() || renamed_) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  if (file_) {
+    WUB_Status closed = file_->closeFile();
+    if (closed != WUB_Success) return WUB_TraceExit(&trace, __LINE__, setError(*file_));
+  }
+  WUB_Status status = WUB_Path::confine(confinementRoot_.c_str(), qualifiedFilename_, nullptr);
+  if (status != WUB_Success) {
+    return WUB_TraceExit(
+        &trace, __LINE__,
+        setError(status, __FILE__, "commitOutputFile", __LINE__, 0, 0, qualifiedFilename_));
+  }
+  const WUB_LDAPParameters* parms = parameters();
+  const bool replace = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);
+  // Without OverwriteFiles a file that appeared meanwhile stays untouched.
+  const unsigned int how = replace ? 0 : RENAME_NOREPLACE;
+  if (renameat2(AT_FDCWD, temporaryFilename_.c_str(), AT_FDCWD, qualifiedFilename_, how) != 0) {
+    const int error = errno;
+    WUB_Status failed = error == EEXIST ? WUB_OutputFileExists : WUB_FileIOError;
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(failed, __FILE__, "commitOutputFile", __LINE__, 0, 0,
+                                  qualifiedFilename_, nullptr, "rename", error));
+  }
+  renamed_ = true;
+  return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+WUB_Status WUB_VelaFTServer::deleteFile(bool sendResponse) {
+  RAS1_DEFINE_FUNCTION(trace);
+  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  if (!file_) return WUB_TraceExit(&trace, __LINE__, WUB_FileNotFound);
+  PasswordScope password;
+  if (!clearTargetPassword(password.text)) return WUB_TraceExit(&trace, __LINE__, serverStatus());
+  const char* user = present(fd.targetUserid) ? fd.targetUserid : nullptr;
+  file_->closeFile();
+  WUB_Status status = WUB_Success;
+  const char* name = qualifiedFilename_;
+  if (!(fd.flags & WUB_FD_DELETE) && !renamed_) {
+    if (!temporaryFilename_.empty()) {
+      name = temporaryFilename_.c_str();  // only what this transfer wrote
+    } else if ((transfer_.serverFlags & WUB_SRV_FILE_EXISTED) && (fd.flags & WUB_FD_APPEND)) {
+      // An appended-to file keeps what it held before.
+      status = cutBack(user, password.text, appendBase_);
+      if (status == WUB_Success) response_.status = WUB_FileDeleteSuccessful;
+      if (sendResponse) status = sendRequestResponse(kResponseDelete);
+      return WUB_TraceExit(&trace, __LINE__, status);
+    }
+  }
+  WUBFILESTATS stats{};
+  status = WUB_File::queryFileStats(name, &stats);
+  if (status == WUB_Success) {
+    status = file_->removeFile(name, user, password.text);
+    if (status != WUB_Success) {
+      setError(*file_);
+      response_.status = status;
+    } else {
+      response_.status = WUB_FileDeleteSuccessful;
+    }
+  } else {
+    setError(status, __FILE__, "deleteFile", __LINE__, 0, 0, name);
+  }
+  if (sendResponse) status = sendRequestResponse(kResponseDelete);
+  return WUB_TraceExit(&trace, __LINE__, status);
+}

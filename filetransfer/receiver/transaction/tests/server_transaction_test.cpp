@@ -1,0 +1,193 @@
+// The transactional server inside a real dispatcher: a far sender's files
+// of one transaction, all or none in transactional mode, the sender's error
+// notice, the load-balance probe, expiry and the restart entry points.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ftserver/tests/transfer_messages.h"
+#include "server_fixture.h"
+#include "vela_test/trace_capture.h"
+#include "wub_ft_server.h"
+#include "wub_server_transaction.h"
+#include "wub_transfer_record.h"
+
+namespace wub_test {
+namespace {
+
+constexpr uint32_t kTransactional = 0x80000000;
+
+class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
+ protected:
+  void start(Pairs more = {}) {
+    more.emplace_back("ReceivePath", outPath_);
+    startDispatcher(more);
+    ASSERT_EQ(plugIn().setupStatus(), WUB_Success);
+  }
+  // File number n of the transaction: its request, then its one datagram.
+  void sendFile(TransferMessages& set, uint16_t n, const char* name, const std::string& data) {
+    const WUB_FileDescriptor fd = set.descriptor(name);
+    sendRequest(set.request(n, fd));
+    sendDatagram(set.datagram(n, fd, 1, 1, {{data}}));
+  }
+  size_t transactions() { return WUB_ServerTransaction::transactionCount(&plugIn()); }
+  // The responses of the far sender until none comes, by message type.
+  std::vector<WUB_ReceiveResponse> responses(TransferMessages& set, size_t count) {
+    std::vector<WUB_ReceiveResponse> got;
+    std::string bytes;
+    while (got.size() < count && answer(&bytes)) {
+      WUB_Hdr hdr{};
+      WUB_ReceiveResponse response{};
+      if (set.readResponse(bytes, &hdr, &response)) {
+        response.header = hdr;
+        got.push_back(response);
+      }
+    }
+    return got;
+  }
+};
+
+TEST_F(ServerTransactionTest, ASetWithAFailingFileLeavesNothingAndKeepsWhatExisted) {
+  start();
+  write(path("b.dat"), "existed before");
+  TransferMessages set("TRANSACTION-THREE-FILES1", 3);
+  set.requestFlags = kTransactional;
+  sendFile(set, 0, "a.dat", "first file");
+  sendFile(set, 1, "b.dat", "second file");
+  sendFile(set, 2, "c.dat", "third file");
+  ASSERT_TRUE(dispatched(6));
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_EQ(names(), std::vector<std::string>{"b.dat"});
+  EXPECT_EQ(contents(path("b.dat")), "existed before");
+}
+
+TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
+  start();
+  TransferMessages set("TRANSACTION-ALL-GOOD-0001", 2);
+  set.requestFlags = kTransactional;
+  sendFile(set, 0, "a.dat", "first file");
+  ASSERT_TRUE(dispatched(2));
+  EXPECT_FALSE(std::filesystem::exists(path("a.dat")));
+  EXPECT_EQ(transactions(), 1u);
+  sendFile(set, 1, "b.dat", "second file");
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat"}));
+  EXPECT_EQ(contents(path("a.dat")), "first file");
+  EXPECT_EQ(contents(path("b.dat")), "second file");
+}
+
+TEST_F(ServerTransactionTest, WithoutTransactionalModeTheWrittenFilesStay) {
+  start();
+  write(path("b.dat"), "existed before");
+  TransferMessages set("TRANSACTION-NOT-ALL-NONE1", 3);
+  sendFile(set, 0, "a.dat", "first file");
+  sendFile(set, 1, "b.dat", "second file");
+  sendFile(set, 2, "c.dat", "third file");
+  ASSERT_TRUE(dispatched(6));
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat", "c.dat"}));
+  EXPECT_EQ(contents(path("a.dat")), "first file");
+  EXPECT_EQ(contents(path("b.dat")), "existed before");
+}
+
+TEST_F(ServerTransactionTest, AnErrorNoticeDeletesTheSetAndAnswersEachDeletion) {
+  std::optional<vela_test::TraceCapture> trace(std::in_place);
+  start();
+  TransferMessages set("TRANSACTION-ERROR-NOTICE1", 3);
+  set.requestFlags = kTransactional;
+  sendFile(set, 0, "a.dat", "first file");
+  sendFile(set, 1, "b.dat", "second file");
+  ASSERT_TRUE(dispatched(4));
+  ASSERT_EQ(transactions(), 1u);
+  sendDatagram(set.request(0, set.descriptor(""), WUB_MSG_ERROR_DELETE));
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_TRUE(names().empty());
+  // The lines are read once no thread writes them any more.
+  stopDispatcher();
+  int deletes = 0;
+  for (const std::string& line : trace->lines())
+    if (line.find("Sending Delete Response to \"SENDER\"") != std::string::npos) ++deletes;
+  EXPECT_EQ(deletes, 2);
+}
+
+TEST_F(ServerTransactionTest, ALoadBalanceProbeIsAnsweredAndLeavesNoTransaction) {
+  start();
+  TransferMessages set("TRANSACTION-LOAD-BALANCE1", 1);
+  sendRequest(
+      set.request(0, set.descriptor("", "", WUB_FD_LOAD_BALANCE), WUB_MSG_LOAD_BALANCE_REQUEST));
+  const std::vector<WUB_ReceiveResponse> got = responses(set, 1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].header.msgType, WUB_MSG_LOAD_BALANCE_RESPONSE);
+  EXPECT_STREQ(got[0].targetBE, "RECEIVER");
+  EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+}
+
+TEST_F(ServerTransactionTest, AnExpiredTransactionIsCancelledAtTheNextDispatchRound) {
+  start({{"Expiry", "1"}});
+  TransferMessages set("TRANSACTION-EXPIRES-00001", 2);
+  const WUB_FileDescriptor fd = set.descriptor("a.dat");
+  sendRequest(set.request(0, fd));
+  ASSERT_TRUE(dispatched(1));
+  ASSERT_EQ(transactions(), 1u);
+  clockAhead() += 61;
+  EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+}
+
+TEST_F(ServerTransactionTest, ATransferRecordWithoutItsTransactionIsDiscarded) {
+  start();
+  WUB_Status restarted = WUB_Success;
+  int completeAgain = 0;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    uint8_t requestTID[24] = {};
+    ASSERT_EQ(p.createOutboundTID(requestTID), WUB_Success);
+    WUB_TransferRecord record{};
+    record.version = WUB_RECOVERY_VERSION;
+    record.recordType = WUB_TRANSFER_RECORD_TYPE;
+    record.recordLength = WUB_TRANSFER_RECORD_SIZE;
+    std::memcpy(record.requestTID, requestTID, 24);
+    std::strcpy(record.trans.businessService, "NOBODY");
+    std::memcpy(record.trans.tid, "NO-SUCH-TRANSACTION-0001", 24);
+    record.restartRecordIndex = -1;
+    std::vector<uint8_t> bytes(WUB_TRANSFER_RECORD_SIZE);
+    WUB_EncodeTransferRecord(record, bytes.data());
+    ASSERT_EQ(p.setTransactionData(requestTID, bytes.data(), WUB_TRANSFER_RECORD_SIZE),
+              WUB_Success);
+    restarted = WUB_ServerTransaction::createRestartServer(&p, bytes.data(), bytes.size());
+    // Completed already: the shell refuses to complete it again.
+    completeAgain = p.shell()->complete(requestTID);
+  }));
+  EXPECT_EQ(restarted, WUB_TransactionNotFound);
+  EXPECT_EQ(completeAgain, -1);
+  EXPECT_EQ(transactions(), 0u);
+}
+
+TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
+  start();
+  WUB_Status status = WUB_Incomplete;
+  int16_t posted = -1;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    WUB_TransactionRecord record;
+    record.version = WUB_RECOVERY_VERSION;
+    std::strcpy(record.transBusinessService, "SENDER");
+    std::memcpy(record.transTID, "TRANSACTION-RESTARTED-01", 24);
+    std::memcpy(record.transactionTID, "RESTARTED-OUTBOUND-TID01", 24);
+    record.fileCount = 3;
+    record.filesPosted = 1;
+    record.expireTime = osl::wallClock().seconds + 600;
+    std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
+    WUB_EncodeTransactionRecord(record, bytes.data());
+    status = WUB_ServerTransaction::createRestartTransaction(&p, bytes.data(), bytes.size());
+    const WUB_ServerTransaction* t = WUB_ServerTransaction::locateTransaction(
+        &p, "SENDER", reinterpret_cast<const uint8_t*>("TRANSACTION-RESTARTED-01"));
+    if (t) posted = t->record().filesPosted;
+  }));
+  EXPECT_EQ(status, WUB_Success);
+  EXPECT_EQ(posted, 1);
+  EXPECT_EQ(transactions(), 1u);
+}
+
+}  // namespace
+}  // namespace wub_test

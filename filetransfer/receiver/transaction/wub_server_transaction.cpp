@@ -1,0 +1,459 @@
+#include "wub_server_transaction.h"
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "saq/ras1.h"
+#include "wub_ft_server.h"
+#include "wub_ldap_parameters.h"
+#include "wub_plugin_base.h"
+#include "wub_recovery.h"
+#include "wub_trace.h"
+#include "wub_transfer_record.h"
+#include "yixfw320/yix_transaction.h"
+
+RAS1_DEFINE_UNIT("wub");
+
+namespace {
+
+// The transactions of every plug-in, in creation order. The mutex guards
+// only the links: a transaction is used by its own plug-in's thread.
+struct TransactionList {
+  std::mutex mutex;
+  WUB_ServerTransaction* head = nullptr;
+};
+TransactionList& transactions() {
+  static TransactionList* list = new TransactionList;
+  return *list;
+}
+
+bool emptyTID(const uint8_t* tid) { return tid[0] == 0; }
+
+}  // namespace
+
+WUB_ServerTransaction::WUB_ServerTransaction(WUB_PluginBase* plugin)
+    : WUB_FileList(plugin->parameters()), plugin_(plugin) {
+  TransactionList& list = transactions();
+  std::lock_guard<std::mutex> hold(list.mutex);
+  if (!list.head) {
+    list.head = next_ = previous_ = this;
+  } else {
+    next_ = list.head;
+    previous_ = list.head->previous_;
+    previous_->next_ = this;
+    list.head->previous_ = this;
+  }
+}
+
+WUB_ServerTransaction::~WUB_ServerTransaction() {
+  {
+    TransactionList& list = transactions();
+    std::lock_guard<std::mutex> hold(list.mutex);
+    if (next_ == this) {
+      list.head = nullptr;
+    } else {
+      previous_->next_ = next_;
+      next_->previous_ = previous_;
+      if (list.head == this) list.head = next_;
+    }
+  }
+  for (size_t i = 0; i < slots_; ++i) destroyServer(i);
+  delete[] servers_;
+  // The elements belong to the file list, which deletes them.
+  delete[] elements_;
+  if (!released_) plugin_->completeTransaction(record_.transactionTID);
+}
+
+WUB_Status WUB_ServerTransaction::initOnce() { return WUB_Success; }
+
+WUB_ServerTransaction* WUB_ServerTransaction::locateTransaction(const WUB_PluginBase* plugin,
+                                                                const char* businessService,
+                                                                const uint8_t* tid) {
+  TransactionList& list = transactions();
+  std::lock_guard<std::mutex> hold(list.mutex);
+  WUB_ServerTransaction* t = list.head;
+  if (!t) return nullptr;
+  do {
+    if (t->plugin_ == plugin && !t->released_ &&
+        WUB_SameTrans(t->record_.transBusinessService, t->record_.transTID, businessService, tid))
+      return t;
+    t = t->next_;
+  } while (t != list.head);
+  return nullptr;
+}
+
+namespace {
+std::vector<WUB_ServerTransaction*> transactionsOf(const WUB_PluginBase* plugin,
+                                                   bool (*take)(const WUB_ServerTransaction*,
+                                                                const WUB_PluginBase*)) {
+  std::vector<WUB_ServerTransaction*> found;
+  TransactionList& list = transactions();
+  std::lock_guard<std::mutex> hold(list.mutex);
+  WUB_ServerTransaction* t = list.head;
+  if (!t) return found;
+  do {
+    if (take(t, plugin)) found.push_back(t);
+    t = t->nextTransaction();
+  } while (t != list.head);
+  return found;
+}
+}  // namespace
+
+size_t WUB_ServerTransaction::transactionCount(const WUB_PluginBase* plugin) {
+  return transactionsOf(plugin, [](const WUB_ServerTransaction* t,
+                                   const WUB_PluginBase* p) { return t->plugin_ == p; })
+      .size();
+}
+
+void WUB_ServerTransaction::releaseTransactions(WUB_PluginBase* plugin) {
+  for (WUB_ServerTransaction* t : transactionsOf(
+           plugin,
+           [](const WUB_ServerTransaction*t, const WUB_PluginBase*p) { return t->plugin_ == p; })) {
+    t->released_ = true;
+    for (size_t i = 0; i < t->slots_; ++i)
+      if (t->servers_[i]) t->servers_[i]->keepStoredState();
+    delete t;
+  }
+}
+
+WUB_VelaFTServer* WUB_ServerTransaction::locateServer(uint16_t fileNumber) const {
+  return fileNumber < slots_ ? servers_[fileNumber] : nullptr;
+}
+
+void WUB_ServerTransaction::destroyServer(size_t index) {
+  if (index >= slots_ || !servers_[index]) return;
+  if (released_) servers_[index]->keepStoredState();
+  delete servers_[index];
+  servers_[index] = nullptr;
+}
+
+WUB_Status WUB_ServerTransaction::genTransaction(WUB_PluginBase* plugin, const WUB_Hdr* hdr,
+                                                 WUB_ServerTransaction** out,
+                                                 yixTransaction* transaction) {
+  *out = locateTransaction(plugin, hdr->requestorBE, hdr->requestorTID);
+  if (*out) return WUB_Success;
+  WUB_TransactionRecord record;
+  const char* tooLong = nullptr;
+  WUB_Status status = WUB_FillTransactionRecord(*hdr, &record, &tooLong);
+  return createTransaction(plugin, record, false, hdr, transaction, status, tooLong, out);
+}
+
+WUB_Status WUB_ServerTransaction::createTransaction(WUB_PluginBase* plugin,
+                                                    const WUB_TransactionRecord& record,
+                                                    bool restart, const WUB_Hdr* hdr,
+                                                    yixTransaction* transaction,
+                                                    WUB_Status fillStatus, const char* tooLong,
+                                                    WUB_ServerTransaction** out) {
+  RAS1_DEFINE_FUNCTION(trace);
+  *out = nullptr;
+  WUB_ServerTransaction* t = nullptr;
+  try {
+    t = new WUB_ServerTransaction(plugin);
+  } catch (const std::bad_alloc&) {
+    return WUB_TraceExit(&trace, __LINE__, WUB_NoMemory);
+  }
+  WUB_Status status = fillStatus;
+  if (status != WUB_Success) {
+    t->setError(status, __FILE__, __func__, __LINE__, 0, 0, tooLong);
+  } else {
+    status = t->initObject(record, restart);
+  }
+  if (status == WUB_Success) {
+    *out = t;
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
+  if (restart) {
+    t->record_.filesPosted = t->record_.fileCount;
+    t->transactionStatus_ = status;
+    deleteTransaction(t);
+  } else {
+    sendResponse(plugin, transaction, hdr, status, t->getLastErrorValue());
+    delete t;
+  }
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_ServerTransaction::initObject(const WUB_TransactionRecord& record, bool restart) {
+  RAS1_DEFINE_FUNCTION(trace);
+  record_ = record;
+  record_.filesPosted = restart ? record.filesPosted : 0;
+  if (restart) {
+    if (testExpired(record_.expireTime) == WUB_RequestExpired) {
+      consoleMessage("Restart Transaction Expired\n");
+      return WUB_TraceExit(&trace, __LINE__, WUB_RequestExpired);
+    }
+  } else {
+    if (record_.flags & WUB_TRANSACTIONAL_MODE) consoleMessage("Transactional mode enabled\n");
+    if (record_.expiryInterval == 0)
+      record_.expiryInterval = plugin_->parameters()->expirySeconds();
+    setExpireTime(&record_.expireTime, record_.expiryInterval);
+    std::memset(record_.transactionTID, 0, sizeof record_.transactionTID);
+    WUB_Status status = plugin_->createOutboundTID(record_.transactionTID);
+    if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  }
+  WUB_Status status = allocFileElements();
+  if (status == WUB_Success && !restart) status = checkpointTransaction();
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_ServerTransaction::allocFileElements() {
+  if (record_.fileCount <= 0) return WUB_Success;
+  const size_t count = static_cast<size_t>(record_.fileCount);
+  try {
+    servers_ = new WUB_VelaFTServer*[count]();
+    elements_ = new WUB_FileListElement*[count]();
+    results_.resize(count);
+    slots_ = count;
+    for (size_t i = 0; i < count; ++i) {
+      // No source name: nothing is looked up on this side.
+      WUB_Status status =
+          addSendFile(nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, 0,
+                      WUB_InitTransfer, false, WUB_FS_HIERARCHICAL, false, &elements_[i]);
+      if (status != WUB_Success || !elements_[i])
+        return setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0,
+                        "Unable to Allocate Storage");
+    }
+  } catch (const std::bad_alloc&) {
+    return setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0, "Unable to Allocate Storage");
+  }
+  return WUB_Success;
+}
+
+WUB_Status WUB_ServerTransaction::checkpointTransaction() {
+  WUB_Recovery* recovery = plugin_->recovery();
+  if (!recovery || emptyTID(record_.transactionTID)) return WUB_Success;
+  alignas(WUB_RecoveryHeader) uint8_t bytes[WUB_TRANSACTION_RECORD_SIZE];
+  record_.version = WUB_RECOVERY_VERSION;
+  WUB_EncodeTransactionRecord(record_, bytes);
+  return recovery->checkpointRecoveryRecord(record_.transactionTID, 0,
+                                            reinterpret_cast<WUB_RecoveryHeader*>(bytes));
+}
+
+bool WUB_ServerTransaction::postFinal(size_t index, WUB_Status status, const char* errorValue,
+                                      const char* errorInfo, const WUB_VelaFTServer* server) {
+  WUB_FileListElement* element = elements_[index];
+  if (server) {
+    const WUB_TransferRecord& transfer = server->transferRecord();
+    results_[index] = {transfer.fileDescriptor.targetFilename, transfer.totalDataBytesWritten,
+                       transfer.totalDataMessagesReceived};
+  }
+  const bool counted = element->transferStatus() == WUB_InitTransfer;
+  postTransferStatus(element, status, errorValue, errorInfo);
+  if (counted) ++record_.filesPosted;
+  if (transactionStatus_ == WUB_Success && status != WUB_FileTransferComplete)
+    transactionStatus_ = status;
+  return counted;
+}
+
+WUB_Status WUB_ServerTransaction::newServer(WUB_VelaFTServer** out) {
+  try {
+    *out = new WUB_VelaFTServer(plugin_, this);
+  } catch (const std::bad_alloc&) {
+    *out = nullptr;
+    return setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0, "Unable to Allocate Storage");
+  }
+  (*out)->setTransactional(transactional());
+  return WUB_Success;
+}
+
+WUB_Status WUB_ServerTransaction::createServer(yixTransaction* transaction, const WUB_Hdr* hdr,
+                                               yixVelaMessage* message, WUB_VelaFTServer** out) {
+  WUB_Status status = newServer(out);
+  if (status != WUB_Success) return status;
+  return (*out)->setupRequest(transaction, hdr, message);
+}
+
+WUB_Status WUB_ServerTransaction::postFailure(uint16_t fileNumber, WUB_Status status) {
+  if (fileNumber >= slots_) return WUB_Success;
+  postFinal(fileNumber, status, getLastErrorValue(), nullptr);
+  return checkpointTransaction();
+}
+
+WUB_Status WUB_ServerTransaction::processRequest(WUB_PluginBase* plugin,
+                                                 yixTransaction* transaction, const WUB_Hdr* hdr,
+                                                 yixVelaMessage* message) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_ServerTransaction* t = nullptr;
+  WUB_Status status = genTransaction(plugin, hdr, &t, transaction);
+  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  if (hdr->fileNumber >= t->slots_) {
+    // A file the transaction does not have: answered, never stored.
+    sendResponse(plugin, transaction, hdr, WUB_InvalidMsgFormat, "fileNumber");
+    deleteTransaction(t);
+    return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
+  }
+  WUB_VelaFTServer* server = t->locateServer(hdr->fileNumber);
+  if (server) {
+    status = server->setupRequest(transaction, hdr, message);
+  } else {
+    status = t->createServer(transaction, hdr, message, &server);
+    if (server && (server->transferRecord().fileDescriptor.flags & WUB_FD_RESTART)) {
+      t->record_.filesPosted = static_cast<int16_t>(hdr->fileNumber);
+      if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+        RAS1_Printf(&trace, __LINE__, "Files posted set to %d", t->record_.filesPosted);
+    }
+  }
+  if (server)
+    t->postStatus(server, status);
+  else
+    t->postFailure(hdr->fileNumber, status);
+  deleteTransaction(t);
+  return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
+                                                  yixTransaction* transaction, const WUB_Hdr* hdr,
+                                                  yixVelaMessage* message) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_ServerTransaction* t = nullptr;
+  WUB_Status status = genTransaction(plugin, hdr, &t, transaction);
+  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  if (hdr->fileNumber >= t->slots_) {
+    plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
+    deleteTransaction(t);
+    return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
+  }
+  WUB_VelaFTServer* server = t->locateServer(hdr->fileNumber);
+  if (!server) status = t->createServer(transaction, hdr, message, &server);
+  if (server && status == WUB_Success)
+    status = server->processDatagram(hdr, message, transaction->getTID());
+  if (server)
+    t->postStatus(server, status);
+  else
+    t->postFailure(hdr->fileNumber, status);
+  deleteTransaction(t);
+  return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+WUB_Status WUB_ServerTransaction::processLoadBalanceRequest(WUB_PluginBase* plugin,
+                                                            yixTransaction* transaction,
+                                                            const WUB_Hdr* hdr,
+                                                            yixVelaMessage* /*message*/) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_ServerTransaction* t = nullptr;
+  try {
+    t = new WUB_ServerTransaction(plugin);
+  } catch (const std::bad_alloc&) {
+    return WUB_TraceExit(&trace, __LINE__, WUB_NoMemory);
+  }
+  WUB_Status status = sendLoadBalanceResponse(plugin, transaction, hdr);
+  deleteTransaction(t);
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_ServerTransaction::processErrorDeleteMessage(WUB_PluginBase* plugin,
+                                                            yixTransaction* transaction,
+                                                            const WUB_Hdr* hdr,
+                                                            yixVelaMessage* /*message*/) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_ServerTransaction* t = locateTransaction(plugin, hdr->requestorBE, hdr->requestorTID);
+  if (t) {
+    t->record_.fileCount = static_cast<int16_t>(hdr->fileCount);
+    t->record_.filesPosted = t->record_.fileCount;
+    t->transactionStatus_ = WUB_ClientError;
+    deleteTransaction(t);
+  }
+  plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
+  return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Status status) {
+  RAS1_DEFINE_FUNCTION(trace);
+  const int16_t index = server->transactionIndex();
+  if (index < 0 || static_cast<size_t>(index) >= slots_) {
+    // Not a file of this transaction: nothing to post it to.
+    delete server;
+    return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
+  }
+  if (servers_[index] && servers_[index] != server) destroyServer(index);
+  servers_[index] = server;
+  if (status == WUB_Success) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  if (status == WUB_ServerResendRequest) {
+    server->deleteFile(false);
+    destroyServer(index);
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
+  postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server);
+  if (!transactional()) destroyServer(index);
+  return WUB_TraceExit(&trace, __LINE__, checkpointTransaction());
+}
+
+bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {
+  if (t->record_.filesPosted < t->record_.fileCount) return false;
+  t->sendNotification();
+  t->deleteServers();
+  delete t;
+  return true;
+}
+
+WUB_Status WUB_ServerTransaction::deleteServers() {
+  RAS1_DEFINE_FUNCTION(trace);
+  const bool failed = transactionStatus_ != WUB_Success;
+  for (size_t i = 0; i < slots_; ++i) {
+    WUB_VelaFTServer* server = servers_[i];
+    if (!server) continue;
+    if (transactional() && failed) {
+      consoleMessage("Executing Transactional Deletes\n");
+      if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+        RAS1_Printf(&trace, __LINE__, "serverStatus = %s", getStatusText(server->serverStatus()));
+      if (server->serverStatus() != WUB_OutputFileExists)
+        server->deleteFile(transactionStatus_ == WUB_ClientError);
+    } else if (transactional()) {
+      server->commitOutputFile();
+    }
+    destroyServer(i);
+  }
+  return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+WUB_Status WUB_ServerTransaction::deleteExpiredTransactions(WUB_PluginBase* plugin) {
+  for (WUB_ServerTransaction* t :
+       transactionsOf(plugin, [](const WUB_ServerTransaction*t, const WUB_PluginBase*p) {
+         return t->plugin_ == p && !t->released_;
+       })) {
+    if (t->testExpired(t->record_.expireTime) != WUB_RequestExpired) continue;
+    consoleMessage("Cancelling Expired Transaction\n");
+    t->record_.filesPosted = t->record_.fileCount;
+    // All or none: an unfinished set never appears under its names.
+    if (t->transactional()) t->transactionStatus_ = WUB_RequestExpired;
+    deleteTransaction(t);
+  }
+  return WUB_Success;
+}
+
+WUB_Status WUB_ServerTransaction::createRestartTransaction(WUB_PluginBase* plugin,
+                                                           const uint8_t* bytes, size_t length) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_TransactionRecord record;
+  WUB_Status status = WUB_DecodeTransactionRecord(bytes, length, &record);
+  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  consoleMessage("Restarting Transaction,  Posted: %d\n", record.filesPosted);
+  WUB_ServerTransaction* t = nullptr;
+  status = createTransaction(plugin, record, true, nullptr, nullptr, WUB_Success, nullptr, &t);
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, const uint8_t* bytes,
+                                                      size_t length) {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUB_TransferRecord record;
+  WUB_Status status = WUB_DecodeTransferRecord(bytes, length, &record);
+  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  WUB_ServerTransaction* t =
+      locateTransaction(plugin, record.trans.businessService, record.trans.tid);
+  if (!t) {
+    if (!emptyTID(record.requestTID)) plugin->processTID(record.requestTID, WUB_SEND_COMPLETE);
+    if (!emptyTID(record.datagramStorageTID))
+      plugin->processTID(record.datagramStorageTID, WUB_SEND_COMPLETE);
+    return WUB_TraceExit(&trace, __LINE__, WUB_TransactionNotFound);
+  }
+  WUB_VelaFTServer* server = nullptr;
+  status = t->newServer(&server);
+  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  server->setupRestartRequest(bytes, length);
+  status = t->postStatus(server, static_cast<WUB_Status>(record.transferStatus));
+  deleteTransaction(t);
+  return WUB_TraceExit(&trace, __LINE__, status);
+}

@@ -1,0 +1,136 @@
+// The receiving connector's view of one transfer transaction: the receivers
+// of its files, each file's final status, the results notification, and in
+// transactional mode the deletion of every file the transaction wrote when
+// one of them failed. Its record is checkpointed so that the recovery can
+// rebuild it after a restart of the connector.
+//
+// Transactions are kept per plug-in: each list is touched only from its
+// plug-in's synchronizer thread, and a process-wide mutex guards only the
+// linking, so two plug-ins in one process never see each other's
+// transactions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wub_file_list.h"
+#include "wub_records.h"
+#include "wub_transaction_record.h"
+
+class WUB_PluginBase;
+class WUB_VelaFTServer;
+class yixTransaction;
+class yixVelaMessage;
+
+class WUB_ServerTransaction : public WUB_FileList {
+ public:
+  // Appends the transaction to the plug-in's list.
+  explicit WUB_ServerTransaction(WUB_PluginBase* plugin);
+  // Unlinks it, destroys its elements and receivers and completes the
+  // transaction TID, which discards the stored record.
+  ~WUB_ServerTransaction() override;
+  WUB_ServerTransaction(const WUB_ServerTransaction&) = delete;
+  WUB_ServerTransaction& operator=(const WUB_ServerTransaction&) = delete;
+
+  // Once at plug-in initialisation; WUB_Success.
+  static WUB_Status initOnce();
+
+  // The message-level entry points of the plug-in's dispatch: the message's
+  // messaging transaction, its translated header and the message.
+  static WUB_Status processRequest(WUB_PluginBase* plugin, yixTransaction* transaction,
+                                   const WUB_Hdr* hdr, yixVelaMessage* message);
+  static WUB_Status processLoadBalanceRequest(WUB_PluginBase* plugin, yixTransaction* transaction,
+                                              const WUB_Hdr* hdr, yixVelaMessage* message);
+  static WUB_Status processDatagram(WUB_PluginBase* plugin, yixTransaction* transaction,
+                                    const WUB_Hdr* hdr, yixVelaMessage* message);
+  static WUB_Status processErrorDeleteMessage(WUB_PluginBase* plugin, yixTransaction* transaction,
+                                              const WUB_Hdr* hdr, yixVelaMessage* message);
+  // From the plug-in's dispatch loop: cancels the plug-in's expired
+  // transactions (their files stay).
+  static WUB_Status deleteExpiredTransactions(WUB_PluginBase* plugin);
+
+  // Restart entry points of the recovery: a stored transaction record
+  // (type 6), then each stored transfer record (type 3) of a receiver.
+  static WUB_Status createRestartTransaction(WUB_PluginBase* plugin, const uint8_t* record,
+                                             size_t length);
+  static WUB_Status createRestartServer(WUB_PluginBase* plugin, const uint8_t* record,
+                                        size_t length);
+
+  // When the plug-in ends: frees its transactions and their receivers'
+  // memory without touching a stored record or messaging transaction, so a
+  // later start of the connector can take them up again.
+  static void releaseTransactions(WUB_PluginBase* plugin);
+  // The plug-in's live transactions.
+  static size_t transactionCount(const WUB_PluginBase* plugin);
+  // The transaction of trans, or null.
+  static WUB_ServerTransaction* locateTransaction(const WUB_PluginBase* plugin,
+                                                  const char* businessService, const uint8_t* tid);
+
+  const WUB_TransactionRecord& record() const { return record_; }
+  WUB_Status transactionStatus() const { return transactionStatus_; }
+  bool transactional() const { return (record_.flags & WUB_TRANSACTIONAL_MODE) != 0; }
+  // The receiver of the file number, or null.
+  WUB_VelaFTServer* locateServer(uint16_t fileNumber) const;
+
+  // Posts a receiver's status: 0 keeps the file in progress, 121 deletes its
+  // output and forgets the receiver, anything else is the file's final
+  // status. The result is the checkpoint's.
+  WUB_Status postStatus(WUB_VelaFTServer* server, WUB_Status status);
+
+  WUB_ServerTransaction* nextTransaction() const { return next_; }
+
+ private:
+  static WUB_Status genTransaction(WUB_PluginBase* plugin, const WUB_Hdr* hdr,
+                                   WUB_ServerTransaction** out, yixTransaction* transaction);
+  // restart: the record came from the store, and a failure is answered to
+  // no sender. fillStatus is the result of filling the record from the
+  // header (tooLong: the text refused).
+  static WUB_Status createTransaction(WUB_PluginBase* plugin, const WUB_TransactionRecord& record,
+                                      bool restart, const WUB_Hdr* hdr, yixTransaction* transaction,
+                                      WUB_Status fillStatus, const char* tooLong,
+                                      WUB_ServerTransaction** out);
+  WUB_Status initObject(const WUB_TransactionRecord& record, bool restart);
+  WUB_Status allocFileElements();
+  WUB_Status checkpointTransaction();
+  WUB_Status createServer(yixTransaction* transaction, const WUB_Hdr* hdr, yixVelaMessage* message,
+                          WUB_VelaFTServer** out);
+  WUB_Status newServer(WUB_VelaFTServer** out);
+  // Ends the transaction when every file is posted: notification, receivers
+  // (transactional deletes), then the object itself. True when it is gone.
+  static bool deleteTransaction(WUB_ServerTransaction* transaction);
+  WUB_Status deleteServers();
+  WUB_Status sendNotification();
+  WUB_Status buildNotifyXML(class WUB_XML* xml, const char** document, uint32_t* length);
+  WUB_Status insertResults(class WUB_XML* xml);
+  // Posts a file's final status to its element; true when it was counted.
+  bool postFinal(size_t index, WUB_Status status, const char* errorValue, const char* errorInfo,
+                 const WUB_VelaFTServer* server = nullptr);
+  static WUB_Status sendLoadBalanceResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
+                                            const WUB_Hdr* hdr);
+  static WUB_Status sendResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
+                                 const WUB_Hdr* hdr, WUB_Status status, const char* text);
+  // A file whose receiver could not be made: its status goes to its element.
+  WUB_Status postFailure(uint16_t fileNumber, WUB_Status status);
+  void destroyServer(size_t index);
+
+  WUB_PluginBase* plugin_;
+  WUB_ServerTransaction* next_ = nullptr;
+  WUB_ServerTransaction* previous_ = nullptr;
+  // One element a file, owned by the file list; status WUB_InitTransfer
+  // (67) until the file's final status is posted.
+  WUB_FileListElement** elements_ = nullptr;
+  WUB_VelaFTServer** servers_ = nullptr;
+  size_t slots_ = 0;
+  // What the results name for each file, taken from its receiver.
+  struct FileResult {
+    std::string name;
+    uint32_t size = 0;
+    uint32_t datagrams = 0;
+  };
+  std::vector<FileResult> results_;
+  WUB_Status transactionStatus_ = WUB_Success;
+  WUB_TransactionRecord record_;
+  bool released_ = false;
+};

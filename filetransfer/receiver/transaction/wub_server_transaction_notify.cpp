@@ -1,0 +1,136 @@
+// What the transactional server sends: the results notification of a
+// finished transaction, the answer to a load-balance probe and the error
+// answer to a first message whose transaction could not be made.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "saq/ras1.h"
+#include "wub_ldap_parameters.h"
+#include "wub_plugin_base.h"
+#include "wub_server_transaction.h"
+#include "wub_trace.h"
+#include "wub_xml.h"
+#include "yixfw320/yix_transaction.h"
+
+RAS1_DEFINE_UNIT("wub");
+
+namespace {
+
+void copyText(char* to, size_t width, const char* from) {
+  if (!from) return;
+  std::strncpy(to, from, width - 1);
+  to[width - 1] = 0;
+}
+
+}  // namespace
+
+WUB_Status WUB_ServerTransaction::buildNotifyXML(WUB_XML* xml, const char** document,
+                                                 uint32_t* length) {
+  const WUB_TransactionRecord& r = record_;
+  WUB_Status status = xml->createFileTransferMessage(true);
+  if (status == WUB_Success) status = xml->setMessageString("MessageID", r.messageId);
+  if (status == WUB_Success)
+    status = xml->insertFileTransferFileParms("Source", r.sourceBE, r.sourceFilename, r.sourcePath,
+                                              nullptr, nullptr);
+  if (status == WUB_Success)
+    status = xml->insertFileTransferFileParms("Destination", r.targetBE, r.targetFilename,
+                                              r.targetPath, nullptr, nullptr);
+  if (status == WUB_Success)
+    status = xml->insertFileTransferOptions(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr);
+  if (status == WUB_Success) status = insertResults(xml);
+  if (status == WUB_Success) status = xml->getFileTransferMessage(document, length, false);
+  return status;
+}
+
+// The overall status, then one result per file in file order.
+WUB_Status WUB_ServerTransaction::insertResults(WUB_XML* xml) {
+  WUB_Status status =
+      xml->insertFileTransferOverallResults(transactionStatus_, getLastErrorValue());
+  for (size_t i = 0; status == WUB_Success && i < slots_; ++i) {
+    const WUB_FileListElement* e = elements_[i];
+    const WUB_Status fileStatus = e->transferStatus();
+    status = xml->insertFileTransferFileResults(results_[i].name.c_str(), getStatusText(fileStatus),
+                                                getStatusMessage(fileStatus), e->errorValue(),
+                                                e->errorInfo(), results_[i].size,
+                                                results_[i].datagrams, static_cast<uint32_t>(i));
+  }
+  return status;
+}
+
+WUB_Status WUB_ServerTransaction::sendNotification() {
+  RAS1_DEFINE_FUNCTION(trace);
+  const char* target = plugin_->parameters()->text("ReceiverNotifyResults");
+  if (!target || !*target) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  std::unique_ptr<WUB_XML> xml;
+  try {
+    xml.reset(new WUB_XML);
+  } catch (const std::bad_alloc&) {
+    return WUB_TraceExit(
+        &trace, __LINE__,
+        setError(WUB_NoMemory, __FILE__, __func__, __LINE__, 0, 0, "Unable to Allocate Storage"));
+  }
+  const char* document = nullptr;
+  uint32_t length = 0;
+  if (buildNotifyXML(xml.get(), &document, &length) != WUB_Success || !document) {
+    document = WUB_XML::fallbackResults();
+    length = static_cast<uint32_t>(std::strlen(document));
+  }
+  void* copy = std::malloc(length ? length : 1);
+  WUB_Status status = WUB_NoMemory;
+  if (copy) {
+    std::memcpy(copy, document, length);
+    uint8_t tid[24] = {};
+    status = plugin_->createOutboundTID(tid);
+    if (status == WUB_Success)
+      status = plugin_->sendMessage(target, tid, yixPlugInDatagram, WUB_SEND_COMPLETE, nullptr,
+                                    copy, length, 0);
+    std::free(copy);
+  }
+  xml->destroyFileTransferMessage();
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+namespace {
+
+WUB_Status answer(WUB_PluginBase* plugin, yixTransaction* transaction, const WUB_Hdr* hdr,
+                  uint16_t type, WUB_Status status, const char* text, const char* console) {
+  if (!transaction || !hdr) return WUB_Success;
+  WUB_ReceiveResponse response{};
+  response.header.version = WUB_MSG_VERSION;
+  response.header.msgType = type;
+  response.header.drep = WUB_LocalDrep;
+  std::memcpy(response.header.requestTID, hdr->requestTID, sizeof hdr->requestTID);
+  response.header.requestTimestamp = hdr->requestTimestamp;
+  response.status = status;
+  copyText(response.errorValue, sizeof response.errorValue, text);
+  copyText(response.targetBE, sizeof response.targetBE,
+           plugin->parameters()->text("BusinessServiceName"));
+  uint8_t message[WUB_RECEIVE_RESPONSE_SIZE];
+  plugin->translateOutputReceiveResponseMsg(&response, message);
+  WUB_Base::consoleMessage("%s", console);
+  plugin->traceResponse(response);
+  uint8_t tid[24];
+  std::memcpy(tid, transaction->getTID(), sizeof tid);
+  return plugin->sendResponse(yixPlugInResponse, tid, WUB_SEND_COMPLETE, message,
+                              WUB_RECEIVE_RESPONSE_SIZE);
+}
+
+}  // namespace
+
+WUB_Status WUB_ServerTransaction::sendLoadBalanceResponse(WUB_PluginBase* plugin,
+                                                          yixTransaction* transaction,
+                                                          const WUB_Hdr* hdr) {
+  return answer(plugin, transaction, hdr, WUB_MSG_LOAD_BALANCE_RESPONSE, WUB_Success, nullptr,
+                "Sending Load Balance Response\n");
+}
+
+WUB_Status WUB_ServerTransaction::sendResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
+                                               const WUB_Hdr* hdr, WUB_Status status,
+                                               const char* text) {
+  return answer(plugin, transaction, hdr, WUB_MSG_COMPLETION_RESPONSE, status, text,
+                "Sending Error Response\n");
+}
