@@ -220,7 +220,6 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status sendRequestResponse(WUB_Status status);
   WUB_Status buildRequestResponseXML(WUB_XML* xml, WUB_Status status, const char** text,
                                      uint32_t* length);
-  WUB_Status insertFileListResults(WUB_XML* xml, WUB_Status status);
   WUB_Status notifySenderResults(const char* text, size_t length);
 
   // Load balancing and routing.

@@ -292,10 +292,6 @@ WUB_Status WUB_FTClient::checkpointFilelist() {
   return recovery->checkpointFilelist(state_.requestTID, 1, fileList_);
 }
 
-WUB_Status WUB_FTClient::insertFileListResults(WUB_XML* xml, WUB_Status status) {
-  return xml->insertFileTransferFileListResults(fileList_, status, getLastErrorValue());
-}
-
 WUB_Status WUB_FTClient::buildRequestResponseXML(WUB_XML* xml, WUB_Status status, const char** text,
                                                  uint32_t* length) {
   WUB_Status s = xml->createFileTransferMessage(true);
@@ -303,7 +299,9 @@ WUB_Status WUB_FTClient::buildRequestResponseXML(WUB_XML* xml, WUB_Status status
     s = xml->setMessageString("MessageID", state_.messageID);
   }
   if (s == WUB_Success) s = insertRequestParms(xml);
-  if (s == WUB_Success) s = insertFileListResults(xml, status);
+  if (s == WUB_Success) {
+    s = xml->insertFileTransferFileListResults(fileList_, status, getLastErrorValue());
+  }
   if (s == WUB_Success) s = xml->getFileTransferMessage(text, length, true);
   return s;
 }
