@@ -449,21 +449,6 @@ WUB_Status WUB_FTClient::setupFileList() {
   return WUB_Success;
 }
 
-WUB_Status WUB_FTClient::setFilelistFileOption(const char* key, uint32_t* options, uint32_t bit) {
-  const char* v = parameters_->locateParameter(key);
-  if (v == nullptr) return WUB_Success;
-  WUB_Status yesNo = WUB_Parameters::validateYesOrNo(v, WUB_EnvNotSet);
-  if (yesNo == WUB_ValueYes) {
-    *options |= bit;
-  } else if (yesNo == WUB_ValueNo) {
-    *options &= ~bit;
-  } else {
-    std::string name = std::string("Source.Filelist.File.") + key;
-    return setError(WUB_ParameterNotYesOrNo, __FILE__, __func__, __LINE__, 0, 0, name.c_str());
-  }
-  return WUB_Success;
-}
-
 WUB_Status WUB_FTClient::setupDirectoryList() {
   const WUB_LDAPParameters* connector = plugin_->parameters();
   const char* sendPath = connector != nullptr ? connector->text("SendPath") : nullptr;

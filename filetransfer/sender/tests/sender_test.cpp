@@ -267,6 +267,22 @@ TEST_F(SenderFlow, ARequestFromThisConnectorsOwnServiceIsNeverRouted) {
   EXPECT_EQ(receiver_->files().size(), 1u);
 }
 
+TEST_F(SenderFlow, ARequestForAnotherServicesFilesIsRoutedAndItsResultsPassedOnUnchanged) {
+  const std::string theirs =
+      "<VelaFileTransfer><Results><ReturnCode>WUB_Success</ReturnCode>"
+      "</Results></VelaFileTransfer>";
+  receiver_->setRouteResults(theirs);
+  startInFolder();
+  const std::string text = request({{"Source.BusinessService", kPeer},
+                                    {"Source.Filename", "far.bin"},
+                                    {"Destination.BusinessService", "WUBSOWN"}});
+  send(text);
+  EXPECT_EQ(answer(), theirs);
+  EXPECT_EQ(receiver_->routedRequests(), std::vector<std::string>{text});
+  EXPECT_TRUE(trace_->has("Routing request to WUBSPEERSVC"));
+  EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+}
+
 TEST_F(SenderFlow, ARoutedInRequestIsAnsweredWithARouteResponse) {
   writeFile("in/routed.bin", "via the router");
   startInFolder();
