@@ -119,8 +119,8 @@ void SenderTest::send(const std::string& data) {
   }
 }
 
-std::string SenderTest::answer() {
-  for (int i = 0; i < 300; ++i) {
+std::string SenderTest::answer(int polls) {
+  for (int i = 0; i < polls; ++i) {
     PYLMSG_3 message = yixfwk::defaultMessage();
     PYLGETOPT options{};
     options.Signature = PYLGETOPT_SIGNATURE;

@@ -11,8 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "saq/bss1.h"
 #include "sender_fixture.h"
 #include "wub_ft_client.h"
+#include "wub_recovery.h"
+#include "wub_request_state.h"
 
 namespace wub_test {
 namespace {
@@ -446,6 +449,62 @@ TEST_F(SenderFlow, AFileListEntryThatDoesNotExistFailsTheRequestNamingIt) {
   EXPECT_EQ(returnCode(results), "WUB_FileNotFound") << results;
   EXPECT_NE(results.find("gone.txt"), std::string::npos) << results;
   EXPECT_TRUE(receiver_->files().empty());
+}
+
+TEST_F(SenderFlow, AStoredRequestResumesWithItsTimestampAndPassesOverTheCompletedFile) {
+  writeFile("in/a.bin", "done before");
+  const std::string b = pattern(7000, 2), c = pattern(9000, 3);
+  writeFile("in/b.bin", b);
+  writeFile("in/c.bin", c);
+  startInFolder();
+  const std::string inFolder = (files_.path() / "in").string();
+  library_->last.load()->setNextRequestHook([&](TransferTestPlugIn& plugin, const uint8_t* tid) {
+    // The records a sender stored before its connector stopped: the block
+    // under key 0, the file list (a.bin done; b.bin and c.bin changed
+    // since, so sent again whole) under key 1.
+    std::vector<WUB_FileListEntry> entries(3);
+    const char* names[] = {"a.bin", "b.bin", "c.bin"};
+    for (int i = 0; i < 3; ++i) {
+      entries[i].sourceFilename = entries[i].targetFilename = names[i];
+      entries[i].sourcePath = inFolder;
+      entries[i].options = WUB_RQ_COMPRESS;
+    }
+    entries[0].transferStatus = WUB_Success;
+    entries[1].fileStats = {static_cast<uint32_t>(b.size()), 1};
+    entries[2].fileStats = {static_cast<uint32_t>(c.size()), 1};
+    std::vector<uint8_t> list;
+    ASSERT_EQ(WUB_EncodeFileListRecord(entries, &list), WUB_Success);
+    ASSERT_EQ(plugin.setTransactionData(tid, 1, list.data(), static_cast<uint32_t>(list.size())),
+              WUB_Success);
+    WUB_RequestState state;
+    state.version = 103;
+    state.requestTimestamp = 1234567;
+    state.requestFlags = WUB_RQ_COMPRESS;
+    state.expiryTime = BSS1_GetTime() + 600;
+    std::memcpy(state.requestTID, tid, 24);
+    std::memcpy(state.requestorTID, tid, 24);
+    WUB_CopyField(state.businessService, sizeof state.businessService, "WUBSOWN");
+    WUB_CopyField(state.sourcePath, sizeof state.sourcePath, inFolder.c_str());
+    WUB_CopyField(state.destinationBE, sizeof state.destinationBE, kPeer);
+    std::vector<uint8_t> record = WUB_StoreRequestState(state, "");
+    WUB_FTClient::processRequestRestart(&plugin, record.data(),
+                                        static_cast<uint32_t>(record.size()));
+  });
+  send("restart");
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+  // The sender is gone once it answered: nothing more can follow.
+  EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+  EXPECT_EQ(answer(1), "");
+  std::map<std::string, SeenFile> got = filesByName();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got["b.bin"].data, b);
+  EXPECT_EQ(got["c.bin"].data, c);
+  EXPECT_EQ(got["b.bin"].request.requestTimestamp, 1234567u);
+  EXPECT_EQ(got["c.bin"].request.requestTimestamp, 1234567u);
+  EXPECT_FALSE(got["b.bin"].descriptor.flags & 0x80000000u);
+  EXPECT_TRUE(trace_->has("Bypassing completed transfer of a.bin"));
+  EXPECT_TRUE(trace_->has("Input file changed - recovery bypassed"));
 }
 
 TEST_F(SenderFlow, ARequestNobodyAnswersIsEndedByTheExpirySweep) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,8 +53,27 @@ class TransferTestPlugIn : public WUB_PluginBase {
     return rc == -3 ? WUB_Abort : WUB_Success;
   }
 
+  // Run on the plug-in's thread for the next request instead of a new
+  // sender (what the recovery does for a stored request, under the
+  // request's own transaction).
+  using Hook = std::function<void(TransferTestPlugIn& plugin, const uint8_t* tid)>;
+  void setNextRequestHook(Hook hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hook_ = std::move(hook);
+  }
+
   WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) override {
     const uint8_t* tid = reinterpret_cast<const uint8_t*>(transaction->getTID());
+    Hook hook;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      hook.swap(hook_);
+    }
+    if (hook) {
+      hook(*this, tid);
+      ++requests;
+      return WUB_Success;
+    }
     auto* client = new WUB_FTClient(this, tid, nullptr);
     WUB_Status status;
     WUB_Hdr header;
@@ -117,6 +137,7 @@ class TransferTestPlugIn : public WUB_PluginBase {
   }
   std::mutex mutex_;
   std::string stored_;
+  Hook hook_;
 };
 
 // Makes the test plug-in over connector parameters of the test's own.
