@@ -15,6 +15,10 @@ namespace {
 
 class PluginBaseTest : public PluginDispatcherTest {};
 
+// The TID of the probes' own messages: no transaction of the work queue,
+// so a rejection of them leaves the far client's request alone.
+const uint8_t kProbeTid[WUB_TID_LENGTH + 1] = "WUBPROBE0000000000000001";
+
 struct SortCase {
   const char* name;
   yix_cid_type kind;
@@ -43,9 +47,9 @@ TEST_P(ReceiveRequestSorts, ByKindAndData) {
   const SortCase& c = GetParam();
   startDispatcher("Asynchronous");
   size_t notesBefore = 0;
-  probe("sort", [&](ProbePlugin& plugin, const uint8_t* tid) {
+  probe("sort", [&](ProbePlugin& plugin, const uint8_t*) {
     notesBefore = plugin.notes().size();
-    yixTransaction transaction(tid);
+    yixTransaction transaction(kProbeTid);
     yixVelaMessage message;
     message.setVelaMsg(c.kind, *c.data ? c.data : nullptr,
                        static_cast<uint32_t>(std::strlen(c.data)), nullptr);
@@ -79,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReceiveRequestSorts, ::testing::ValuesIn(kSortCa
 
 TEST_F(PluginBaseTest, TheDefaultHandlersRejectWhatAModeDoesNotTake) {
   startDispatcher("Asynchronous");
-  probe("defaults", [&](ProbePlugin& plugin, const uint8_t* tid) {
-    yixTransaction transaction(tid);
+  probe("defaults", [&](ProbePlugin& plugin, const uint8_t*) {
+    yixTransaction transaction(kProbeTid);
     yixVelaMessage message;
     message.setVelaMsg(yixServerRequest, "x", 1, nullptr);
     EXPECT_EQ(plugin.WUB_PluginBase::dispatchRequest(&transaction, &message), WUB_Success);
