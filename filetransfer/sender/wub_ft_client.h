@@ -171,7 +171,6 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status setupFileTIDs();
   WUB_Status setupFileList();
   uint32_t filelistLength();
-  WUB_Status setFilelistFileOption(const char* key, uint32_t* options, uint32_t bit);
   WUB_Status setupDirectoryList();
   WUB_Status refuseOutsideSendPath();
   const char* text(const char* key);
@@ -220,7 +219,6 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status sendRequestResponse(WUB_Status status);
   WUB_Status buildRequestResponseXML(WUB_XML* xml, WUB_Status status, const char** text,
                                      uint32_t* length);
-  WUB_Status insertFileListResults(WUB_XML* xml, WUB_Status status);
   WUB_Status notifySenderResults(const char* text, size_t length);
 
   // Load balancing and routing.
@@ -240,6 +238,8 @@ class WUB_FTClient : public WUB_FTClientBase {
   void storeMessageID(const char* messageID);
   WUB_FTClient* locateDuplicateClient();
   void reconnectClient(WUB_FTClient* other, const uint8_t* tid);
+  // Element texts are null when empty.
+  static const char* shown(const char* text) { return text != nullptr ? text : ""; }
   const char* targetService() const { return state_.destinationBE; }
   uint32_t expirySeconds() const { return expirySeconds_; }
   bool toMessage() const { return state_.requestFlags & WUB_RQ_TO_MESSAGE; }

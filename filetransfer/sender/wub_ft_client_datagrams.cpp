@@ -77,7 +77,7 @@ WUB_Status WUB_FTClient::sendFileData() {
     sent = queueFileBuffer(length, sequence_, records);
   } else {
     consoleMessage("Sending Datagram: Sequence: %d, Records: %d, for \"%s\"%s\n",
-                   static_cast<int>(sequence_), records, current_->targetFilename(),
+                   static_cast<int>(sequence_), records, shown(current_->targetFilename()),
                    (messageOptions_ & 0x20000000u) ? " (P)" : "");
     sent = sendFileDatagram(buffer_, length);
   }
@@ -246,10 +246,11 @@ WUB_Status WUB_FTClient::sendOutOfSequenceDatagrams() {
   while (queueHead_ != nullptr) {
     QueuedDatagram* entry = queueHead_;
     consoleMessage("Sending Datagram: Sequence: %d, Records: %d, for \"%s\"\n",
-                   static_cast<int>(entry->sequence), entry->records, current_->targetFilename());
+                   static_cast<int>(entry->sequence), entry->records,
+                   shown(current_->targetFilename()));
     status = sendFileDatagram(entry->copy.data(), entry->copy.size());
     if (entry->sequence == 3 && (state_.requestFlags & WUB_RQ_DUPLICATE)) {
-      consoleMessage("Sending Duplicate Datagram for \"%s\"\n", current_->targetFilename());
+      consoleMessage("Sending Duplicate Datagram for \"%s\"\n", shown(current_->targetFilename()));
       status = sendFileDatagram(entry->copy.data(), entry->copy.size());
     }
     queueHead_ = entry->next;

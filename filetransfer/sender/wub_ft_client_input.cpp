@@ -151,7 +151,7 @@ WUB_Status WUB_FTClient::setOption(uint32_t* flags, const char* prefix, const ch
   } else if (value == WUB_ParameterNotYesOrNo) {
     return setError(value, __FILE__, __func__, __LINE__, 0, 0, name.c_str());
   } else if (value == WUB_ValueNo) {
-    *flags &= ~bit;
+    // The bit stays as the connector's defaults left it.
     if (dflt == WUB_ValueYes) consoleMessage("%s option disabled\n", name.c_str());
   }
   return WUB_Success;
@@ -445,21 +445,6 @@ WUB_Status WUB_FTClient::setupFileList() {
     if (status != WUB_Success) {
       return setError(status, __FILE__, __func__, __LINE__, 0, 0, fileList_->getLastErrorValue());
     }
-  }
-  return WUB_Success;
-}
-
-WUB_Status WUB_FTClient::setFilelistFileOption(const char* key, uint32_t* options, uint32_t bit) {
-  const char* v = parameters_->locateParameter(key);
-  if (v == nullptr) return WUB_Success;
-  WUB_Status yesNo = WUB_Parameters::validateYesOrNo(v, WUB_EnvNotSet);
-  if (yesNo == WUB_ValueYes) {
-    *options |= bit;
-  } else if (yesNo == WUB_ValueNo) {
-    *options &= ~bit;
-  } else {
-    std::string name = std::string("Source.Filelist.File.") + key;
-    return setError(WUB_ParameterNotYesOrNo, __FILE__, __func__, __LINE__, 0, 0, name.c_str());
   }
   return WUB_Success;
 }

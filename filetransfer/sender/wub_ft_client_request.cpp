@@ -65,10 +65,10 @@ void WUB_FTClient::setCurrentFileOption(uint32_t elementOptions, uint32_t bit, c
   bool requested = state_.requestFlags & bit;
   if (elementOptions & bit) {
     fileOptions_ |= bit;
-    if (!requested) consoleMessage("%s enabled for %s\n", name, current_->sourceFilename());
+    if (!requested) consoleMessage("%s enabled for %s\n", name, shown(current_->sourceFilename()));
   } else {
     fileOptions_ &= ~bit;
-    if (requested) consoleMessage("%s disabled for %s\n", name, current_->sourceFilename());
+    if (requested) consoleMessage("%s disabled for %s\n", name, shown(current_->sourceFilename()));
   }
 }
 
@@ -116,8 +116,8 @@ WUB_Status WUB_FTClient::openFile() {
   if (fileOptions_ & WUB_RQ_RECORD) dataOptions |= WUB_DATA_DROP_LINE_END;
   if (fileOptions_ & WUB_RQ_ADD_NEWLINE) dataOptions |= WUB_DATA_ADD_NEWLINE;
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
-    RAS1_Printf(&trace, __LINE__, "Dataset: %s", current_->sourcePath());
-    RAS1_Printf(&trace, __LINE__, "Member: %s", current_->sourceFilename());
+    RAS1_Printf(&trace, __LINE__, "Dataset: %s", shown(current_->sourcePath()));
+    RAS1_Printf(&trace, __LINE__, "Member: %s", shown(current_->sourceFilename()));
   }
   const char* user = state_.sourceUserid[0] != '\0' ? state_.sourceUserid : nullptr;
   WUB_Status status =
@@ -260,8 +260,8 @@ WUB_Status WUB_FTClient::sendFileRequest() {
   bool persistent = messageOptions_ & 0x20000000u;
   consoleMessage("Sending Request %d of %d to \"%s\" for \"%s\", size = %d%s\n",
                  current_->fileNumber() + 1, static_cast<int>(fileList_->fileCount()),
-                 state_.destinationBE, current_->sourceFilename(), static_cast<int>(fileSize_),
-                 persistent ? " (P)" : "");
+                 state_.destinationBE, shown(current_->sourceFilename()),
+                 static_cast<int>(fileSize_), persistent ? " (P)" : "");
   uint8_t* tid = current_->tid();
   // Sent without commit, so that a failed send is seen here.
   if (sendPlain(state_.destinationBE, tid, messageOptions_, buffer_, length) != WUB_Success) {

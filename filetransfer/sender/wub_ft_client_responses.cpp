@@ -59,10 +59,10 @@ WUB_Status WUB_FTClient::processRestartResponse(const WUB_ReceiveResponse& respo
   RAS1_DEFINE_FUNCTION(trace);
   if (current_ == nullptr) return WUB_InvalidReponse;
   consoleMessage("Restart Response received from \"%s\" for \"%s\"\n", response.targetBE,
-                 current_->sourceFilename());
+                 shown(current_->sourceFilename()));
   WUB_Status status = static_cast<WUB_Status>(response.status);
   if (status != WUB_Success) {
-    consoleMessage("Skipping Restart of \"%s\" - \"%s\"\n", current_->sourceFilename(),
+    consoleMessage("Skipping Restart of \"%s\" - \"%s\"\n", shown(current_->sourceFilename()),
                    getStatusText(status));
     fileList_->postTransferStatus(current_, status, response.errorValue, response.errorInfo);
     teardownRequest(status);
@@ -106,9 +106,9 @@ WUB_Status WUB_FTClient::resumeTransfers() {
   while (status == WUB_Success && element != nullptr) {
     current_ = element;
     if (element->flags() & WUB_FE_SUCCEEDED) {
-      consoleMessage("Bypassing completed transfer of %s\n", element->sourceFilename());
+      consoleMessage("Bypassing completed transfer of %s\n", shown(element->sourceFilename()));
     } else if (element->flags() & WUB_FE_SENT) {
-      consoleMessage("Bypassing sent transfer of %s\n", element->sourceFilename());
+      consoleMessage("Bypassing sent transfer of %s\n", shown(element->sourceFilename()));
     } else {
       setupFileOverrides();
       WUB_Status file = transferFile();
@@ -136,12 +136,12 @@ WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* mes
                                          static_cast<WUB_Status>(response.status),
                                          response.errorValue, response.errorInfo, &element);
     if (posted == WUB_Success) {
-      consoleMessage("Delete Response received for \"%s\"\n", element->sourceFilename());
+      consoleMessage("Delete Response received for \"%s\"\n", shown(element->sourceFilename()));
     }
   } else if (response.status == WUB_ServerResendRequest) {
     posted = fileList_->resetTransferStatus(response.fileSpecHandle, &element);
     if (posted == WUB_Success) {
-      consoleMessage("Resending \"%s\"\n", element->sourceFilename());
+      consoleMessage("Resending \"%s\"\n", shown(element->sourceFilename()));
       current_ = element;
       state_.requestFlags |= WUB_RQ_RESEND;
       plugin_->processTID(element->tid(), kCommit);
@@ -160,13 +160,13 @@ WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* mes
     if (posted == WUB_Success) {
       consoleMessage("Completion Response %d of %d received from \"%s\" for \"%s\"\n",
                      element->fileNumber() + 1, static_cast<int>(fileList_->fileCount()),
-                     response.targetBE, element->sourceFilename());
+                     response.targetBE, shown(element->sourceFilename()));
       WUB_GlobalParameters* global = globalParameters();
       if (global != nullptr && global->log != nullptr) {
         global->log->writeLogRecord(
             "Transfer Completed: Status=%s Filename=%s Path=%s SourceBusSvc=%s TargetBusSvc=%s",
-            getStatusText(response.status), element->sourceFilename(), element->sourcePath(),
-            state_.sourceBE, state_.destinationBE);
+            getStatusText(response.status), shown(element->sourceFilename()),
+            shown(element->sourcePath()), state_.sourceBE, state_.destinationBE);
       }
     }
   }
@@ -184,7 +184,7 @@ WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* mes
   status = fileList_->queryStatus(&firstError);
   if (status == WUB_Incomplete) return WUB_TraceExit(&trace, __LINE__, status);
   if (firstError != WUB_Success && lastRecoverable_) {
-    debugConsoleMessage("\"%s\" - Recoverable Transfer\n", element->sourceFilename());
+    debugConsoleMessage("\"%s\" - Recoverable Transfer\n", shown(element->sourceFilename()));
     teardownRequest(firstError);
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
@@ -292,10 +292,6 @@ WUB_Status WUB_FTClient::checkpointFilelist() {
   return recovery->checkpointFilelist(state_.requestTID, 1, fileList_);
 }
 
-WUB_Status WUB_FTClient::insertFileListResults(WUB_XML* xml, WUB_Status status) {
-  return xml->insertFileTransferFileListResults(fileList_, status, getLastErrorValue());
-}
-
 WUB_Status WUB_FTClient::buildRequestResponseXML(WUB_XML* xml, WUB_Status status, const char** text,
                                                  uint32_t* length) {
   WUB_Status s = xml->createFileTransferMessage(true);
@@ -303,7 +299,9 @@ WUB_Status WUB_FTClient::buildRequestResponseXML(WUB_XML* xml, WUB_Status status
     s = xml->setMessageString("MessageID", state_.messageID);
   }
   if (s == WUB_Success) s = insertRequestParms(xml);
-  if (s == WUB_Success) s = insertFileListResults(xml, status);
+  if (s == WUB_Success) {
+    s = xml->insertFileTransferFileListResults(fileList_, status, getLastErrorValue());
+  }
   if (s == WUB_Success) s = xml->getFileTransferMessage(text, length, true);
   return s;
 }

@@ -46,6 +46,16 @@ void ReceiverDouble::setBalancedService(const std::string& name) {
   balanced_ = name;
 }
 
+void ReceiverDouble::setRouteResults(const std::string& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  routeResults_ = text;
+}
+
+std::vector<std::string> ReceiverDouble::routedRequests() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return routed_;
+}
+
 std::vector<SeenFile> ReceiverDouble::files() {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<SeenFile> out;
@@ -160,7 +170,9 @@ void ReceiverDouble::take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size
     file.expected = 0;
     return;
   }
-  if (theme != 0 && (datagram || header.msgType != WUB_MSG_LOAD_BALANCE_REQUEST)) {
+  const bool answered =
+      header.msgType == WUB_MSG_LOAD_BALANCE_REQUEST || header.msgType == WUB_MSG_ROUTE_REQUEST;
+  if (theme != 0 && (datagram || !answered)) {
     PYLHANDLE closing = theme;
     pylCloseHandle(handle, &closing);
     theme = 0;
@@ -173,6 +185,23 @@ void ReceiverDouble::take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size
                   balanced_.empty() ? service_.c_str() : balanced_.c_str());
     std::vector<uint8_t> bytes(WUB_RECEIVE_RESPONSE_SIZE);
     in.translateOutputReceiveResponseMsg(&response, bytes.data());
+    put(handle, sync, theme, bytes);
+    return;
+  }
+  if (header.msgType == WUB_MSG_ROUTE_REQUEST) {
+    WUB_RouteData route{};
+    if (in.translateInputRouteMsg(&header, data, size, &route) != 0) return;
+    routed_.emplace_back(reinterpret_cast<const char*>(route.routeData), route.routeLength);
+    WUB_RouteData reply{};
+    reply.header.version = WUB_MSG_VERSION;
+    reply.header.msgType = WUB_MSG_ROUTE_RESPONSE;
+    reply.header.drep = WUB_LocalDrep;
+    std::memcpy(reply.header.requestTID, header.requestTID, 24);
+    reply.routeLength = static_cast<uint32_t>(routeResults_.size());
+    reply.routeData = reinterpret_cast<const uint8_t*>(routeResults_.data());
+    std::vector<uint8_t> bytes(WUB_ROUTE_DATA_OFFSET + routeResults_.size() + 4);
+    in.translateOutputRouteMsg(&reply, bytes.data(), bytes.size());
+    bytes.resize(WUB_ROUTE_DATA_OFFSET + routeResults_.size());
     put(handle, sync, theme, bytes);
     return;
   }

@@ -52,6 +52,11 @@ class ReceiverDouble {
   void setPolicy(Policy policy);
   // Answers every load-balancing request naming this service.
   void setBalancedService(const std::string& name);
+  // Answers a route request with a route response carrying this text, as
+  // the source's connector answers with its results.
+  void setRouteResults(const std::string& text);
+  // The request texts of the route requests that came.
+  std::vector<std::string> routedRequests();
 
   std::vector<SeenFile> files();
   std::vector<uint16_t> messageTypes();
@@ -71,6 +76,8 @@ class ReceiverDouble {
 
   std::string service_;
   std::string balanced_;
+  std::string routeResults_;
+  std::vector<std::string> routed_;
   Policy policy_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> ready_{false};

@@ -53,6 +53,18 @@ void SenderTest::TearDown() {
   }
   receiver_.reset();
   if (hpyl_) pylTerminate(&hpyl_);
+  if (HasFailure() && trace_) {
+    // The failing statuses the connector's routines gave, for the log.
+    int shown = 0;
+    for (const std::string& line : trace_->lines()) {
+      if ((line.find("Exit Status: WUB_") == std::string::npos &&
+           line.find("TID[") == std::string::npos && line.find("user data") == std::string::npos) ||
+          line.find("WUB_Success") != std::string::npos || ++shown > 40) {
+        continue;
+      }
+      std::printf("%s\n", line.c_str());
+    }
+  }
   trace_.reset();
   std::filesystem::remove_all(queueFolder_);
   ReportingTest::TearDown();
@@ -107,8 +119,8 @@ void SenderTest::send(const std::string& data) {
   }
 }
 
-std::string SenderTest::answer() {
-  for (int i = 0; i < 300; ++i) {
+std::string SenderTest::answer(int polls) {
+  for (int i = 0; i < polls; ++i) {
     PYLMSG_3 message = yixfwk::defaultMessage();
     PYLGETOPT options{};
     options.Signature = PYLGETOPT_SIGNATURE;

@@ -78,8 +78,8 @@ class SenderTest : public ReportingTest {
   void startConnector(const Pairs& settings = {});
   // The requester's request to the connector, committed.
   void send(const std::string& data);
-  // The next response, "" when none came within the poll.
-  std::string answer();
+  // The next response, "" when none came within polls of 100 ms.
+  std::string answer(int polls = 300);
   // A request document with the given sections' values ("Source.Path" ...).
   static std::string request(const Pairs& values);
   // A file of the test folder.

@@ -11,8 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "saq/bss1.h"
 #include "sender_fixture.h"
 #include "wub_ft_client.h"
+#include "wub_recovery.h"
+#include "wub_request_state.h"
 
 namespace wub_test {
 namespace {
@@ -45,7 +48,6 @@ class SenderFlow : public SenderTest {
  protected:
   void startInFolder(Pairs extra = {}) {
     extra.emplace_back("SendPath", folder());
-    extra.emplace_back("Recovery", "No");
     startConnector(extra);
   }
   // What the receiver saw, by source file name.
@@ -169,6 +171,11 @@ TEST_F(SenderFlow, ShuffledDatagramsRebuildTheFileAndTheThirdComesTwice) {
                 {"Debug.RandomDatagramSequencing", "Yes"},
                 {"Debug.DatagramDuplication", "Yes"}}));
   EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  // The duplicate may come after the file was whole and answered.
+  EXPECT_TRUE(pollUntil([this] {
+    std::vector<SeenFile> seen = receiver_->files();
+    return !seen.empty() && seen[0].datagrams.size() == 5;
+  }));
   std::map<std::string, SeenFile> got = filesByName();
   ASSERT_EQ(got.size(), 1u);
   const std::vector<SeenDatagram>& datagrams = got["shuffled.bin"].datagrams;
@@ -263,6 +270,22 @@ TEST_F(SenderFlow, ARequestFromThisConnectorsOwnServiceIsNeverRouted) {
   EXPECT_EQ(receiver_->files().size(), 1u);
 }
 
+TEST_F(SenderFlow, ARequestForAnotherServicesFilesIsRoutedAndItsResultsPassedOnUnchanged) {
+  const std::string theirs =
+      "<VelaFileTransfer><Results><ReturnCode>WUB_Success</ReturnCode>"
+      "</Results></VelaFileTransfer>";
+  receiver_->setRouteResults(theirs);
+  startInFolder();
+  const std::string text = request({{"Source.BusinessService", kPeer},
+                                    {"Source.Filename", "far.bin"},
+                                    {"Destination.BusinessService", "WUBSOWN"}});
+  send(text);
+  EXPECT_EQ(answer(), theirs);
+  EXPECT_EQ(receiver_->routedRequests(), std::vector<std::string>{text});
+  EXPECT_TRUE(trace_->has("Routing request to WUBSPEERSVC"));
+  EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+}
+
 TEST_F(SenderFlow, ARoutedInRequestIsAnsweredWithARouteResponse) {
   writeFile("in/routed.bin", "via the router");
   startInFolder();
@@ -316,6 +339,18 @@ TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
     EXPECT_EQ(line.find("SrcPw-4711"), std::string::npos) << line;
     EXPECT_EQ(line.find("DstPw-0815"), std::string::npos) << line;
   }
+  // The state block as the recovery stored it, read back raw.
+  const std::string stored = library_->last.load()->storedRecord();
+  ASSERT_GE(stored.size(), WUB_REQUEST_BLOCK_SIZE);
+  EXPECT_EQ(stored.find("SrcPw-4711"), std::string::npos);
+  EXPECT_EQ(stored.find("DstPw-0815"), std::string::npos);
+  WUB_RequestState state;
+  std::string text;
+  ASSERT_EQ(WUB_LoadRequestState(reinterpret_cast<const uint8_t*>(stored.data()), stored.size(),
+                                 &state, &text),
+            WUB_Success);
+  EXPECT_STREQ(state.destinationPassword, "DstPw-0815");
+  EXPECT_NE(text.find("SrcPw-4711"), std::string::npos);
   std::vector<SeenFile> seen = receiver_->files();
   ASSERT_EQ(seen.size(), 1u);
   const std::string wire(seen[0].descriptor.targetPassword,
@@ -414,6 +449,62 @@ TEST_F(SenderFlow, AFileListEntryThatDoesNotExistFailsTheRequestNamingIt) {
   EXPECT_EQ(returnCode(results), "WUB_FileNotFound") << results;
   EXPECT_NE(results.find("gone.txt"), std::string::npos) << results;
   EXPECT_TRUE(receiver_->files().empty());
+}
+
+TEST_F(SenderFlow, AStoredRequestResumesWithItsTimestampAndPassesOverTheCompletedFile) {
+  writeFile("in/a.bin", "done before");
+  const std::string b = pattern(7000, 2), c = pattern(9000, 3);
+  writeFile("in/b.bin", b);
+  writeFile("in/c.bin", c);
+  startInFolder();
+  const std::string inFolder = (files_.path() / "in").string();
+  library_->last.load()->setNextRequestHook([&](TransferTestPlugIn& plugin, const uint8_t* tid) {
+    // The records a sender stored before its connector stopped: the block
+    // under key 0, the file list (a.bin done; b.bin and c.bin changed
+    // since, so sent again whole) under key 1.
+    std::vector<WUB_FileListEntry> entries(3);
+    const char* names[] = {"a.bin", "b.bin", "c.bin"};
+    for (int i = 0; i < 3; ++i) {
+      entries[i].sourceFilename = entries[i].targetFilename = names[i];
+      entries[i].sourcePath = inFolder;
+      entries[i].options = WUB_RQ_COMPRESS;
+    }
+    entries[0].transferStatus = WUB_Success;
+    entries[1].fileStats = {static_cast<uint32_t>(b.size()), 1};
+    entries[2].fileStats = {static_cast<uint32_t>(c.size()), 1};
+    std::vector<uint8_t> list;
+    ASSERT_EQ(WUB_EncodeFileListRecord(entries, &list), WUB_Success);
+    ASSERT_EQ(plugin.setTransactionData(tid, 1, list.data(), static_cast<uint32_t>(list.size())),
+              WUB_Success);
+    WUB_RequestState state;
+    state.version = 103;
+    state.requestTimestamp = 1234567;
+    state.requestFlags = WUB_RQ_COMPRESS;
+    state.expiryTime = BSS1_GetTime() + 600;
+    std::memcpy(state.requestTID, tid, 24);
+    std::memcpy(state.requestorTID, tid, 24);
+    WUB_CopyField(state.businessService, sizeof state.businessService, "WUBSOWN");
+    WUB_CopyField(state.sourcePath, sizeof state.sourcePath, inFolder.c_str());
+    WUB_CopyField(state.destinationBE, sizeof state.destinationBE, kPeer);
+    std::vector<uint8_t> record = WUB_StoreRequestState(state, "");
+    WUB_FTClient::processRequestRestart(&plugin, record.data(),
+                                        static_cast<uint32_t>(record.size()));
+  });
+  send("restart");
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+  // The sender is gone once it answered: nothing more can follow.
+  EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+  EXPECT_EQ(answer(1), "");
+  std::map<std::string, SeenFile> got = filesByName();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got["b.bin"].data, b);
+  EXPECT_EQ(got["c.bin"].data, c);
+  EXPECT_EQ(got["b.bin"].request.requestTimestamp, 1234567u);
+  EXPECT_EQ(got["c.bin"].request.requestTimestamp, 1234567u);
+  EXPECT_FALSE(got["b.bin"].descriptor.flags & 0x80000000u);
+  EXPECT_TRUE(trace_->has("Bypassing completed transfer of a.bin"));
+  EXPECT_TRUE(trace_->has("Input file changed - recovery bypassed"));
 }
 
 TEST_F(SenderFlow, ARequestNobodyAnswersIsEndedByTheExpirySweep) {

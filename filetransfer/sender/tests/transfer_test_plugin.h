@@ -5,11 +5,15 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "wub_ft_client.h"
 #include "wub_ldap_parameters.h"
 #include "wub_plugin_base.h"
+#include "wub_recovery.h"
 #include "wub_xml.h"
 #include "yixfw320/yix_plugin.h"
 #include "yixfw320/yix_shell.h"
@@ -29,14 +33,47 @@ class TransferTestPlugIn : public WUB_PluginBase {
     WUB_XML::terminateXML();
   }
 
+  // Every transfer plug-in keeps its own recovery.
+  WUB_Status initPlugin() override {
+    WUB_Status status = WUB_PluginBase::initPlugin();
+    if (status == WUB_Success) status = WUB_Recovery::initOnce(this);
+    return status;
+  }
+
+  // The stored request record of the last request that waits for its
+  // responses, as the recovery keeps it.
+  std::string storedRecord() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stored_;
+  }
+
   WUB_Status dispatchMessages() override {
     WUB_FTClient::deleteExpiredRequests(this);
     const int rc = shell()->dispatch(3, setTimeOut(50));
     return rc == -3 ? WUB_Abort : WUB_Success;
   }
 
+  // Run on the plug-in's thread for the next request instead of a new
+  // sender (what the recovery does for a stored request, under the
+  // request's own transaction).
+  using Hook = std::function<void(TransferTestPlugIn& plugin, const uint8_t* tid)>;
+  void setNextRequestHook(Hook hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hook_ = std::move(hook);
+  }
+
   WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) override {
     const uint8_t* tid = reinterpret_cast<const uint8_t*>(transaction->getTID());
+    Hook hook;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      hook.swap(hook_);
+    }
+    if (hook) {
+      hook(*this, tid);
+      ++requests;
+      return WUB_Success;
+    }
     auto* client = new WUB_FTClient(this, tid, nullptr);
     WUB_Status status;
     WUB_Hdr header;
@@ -50,6 +87,7 @@ class TransferTestPlugIn : public WUB_PluginBase {
       status = client->processRequest(message);
     }
     lastRequestStatus = status;
+    if (status == WUB_Success) keepStoredRecord(tid);
     if (status == WUB_FileTransferComplete) WUB_FTClient::deleteClient(client);
     ++requests;
     return WUB_Success;
@@ -88,6 +126,18 @@ class TransferTestPlugIn : public WUB_PluginBase {
   std::atomic<int> requests{0};
   std::atomic<int> responses{0};
   std::atomic<int> lastRequestStatus{-1};
+
+ private:
+  void keepStoredRecord(const uint8_t* tid) {
+    std::unique_ptr<uint8_t[]> buffer;
+    uint32_t length = 0;
+    if (getTransactionData(tid, 0, &buffer, &length) != WUB_Success) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    stored_.assign(reinterpret_cast<const char*>(buffer.get()), length);
+  }
+  std::mutex mutex_;
+  std::string stored_;
+  Hook hook_;
 };
 
 // Makes the test plug-in over connector parameters of the test's own.
