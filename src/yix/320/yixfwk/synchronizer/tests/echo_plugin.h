@@ -170,6 +170,7 @@ class ScriptedPlugIn : public yixPlugIn {
     std::function<void(yixShell&)> atStart;
     std::function<void(yixShell&, yixTransaction&, yixVelaMessage&)> onRequest;
     std::function<yixErrorAction(yixTransaction&, bool*)> onFailure;
+    std::function<void(yixShell&, unsigned char*)> onCreateTID;
   };
   ScriptedPlugIn(yixExtSysConfig* config, yixShell* shell, Script script)
       : yixPlugIn(config, shell), script_(std::move(script)) {}
@@ -184,6 +185,9 @@ class ScriptedPlugIn : public yixPlugIn {
     return 0;
   }
   void receiveResponse(yixTransaction*, yixVelaMessage*) override {}
+  void createTID(unsigned char tid[24]) override {
+    if (script_.onCreateTID) script_.onCreateTID(*shell_, tid);
+  }
   yixErrorAction respondToVelaException(yixTransaction* transaction, bool* complete) override {
     if (script_.onFailure) return script_.onFailure(*transaction, complete);
     return yixPlugIn::respondToVelaException(transaction, complete);

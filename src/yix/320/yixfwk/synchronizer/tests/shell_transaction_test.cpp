@@ -1,7 +1,9 @@
-// The plug-in's exceptions and the failed transactions inside a real
-// dispatcher: codes the plug-in's message table describes jettison, roll
-// back or report a transaction, and the plug-in's answer to a transaction
-// the messaging core failed decides its stored messages' fate.
+// The plug-in's exceptions, the failed transactions and the plug-in's own
+// TIDs inside a real dispatcher: codes the plug-in's message table
+// describes jettison, roll back or report a transaction, the plug-in's
+// answer to a transaction the messaging core failed decides its stored
+// messages' fate, and a new inbound transaction moves to the TID the
+// plug-in gives it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -182,6 +184,52 @@ TEST_F(ShellExceptionTest, AJettisonOrRollbackIsRefusedWithoutWorkInProgress) {
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; }));
   const std::vector<std::string> expected = {"createTID 0", "-1 80000057", "-1 80000057"};
   EXPECT_EQ(notes(), expected);
+}
+
+TEST_F(ShellExceptionTest, ANewInboundTransactionMovesToThePlugInsOwnTid) {
+  unsigned char own[24];
+  std::memcpy(own, "PLUGIN-OWN-TID-000000001", sizeof own);
+  auto first = std::make_shared<std::string>();
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24];
+    std::memcpy(tid, own, sizeof tid);
+    const int rc = shell.setTID(tid);
+    note("outside " + std::to_string(rc) + " " + hex(shell.getStatus()));
+  };
+  script.onCreateTID = [&, first](yixShell& shell, unsigned char* tid) {
+    *first = std::string(reinterpret_cast<char*>(tid), 24);
+    note("same " + std::to_string(shell.setTID(tid)));
+    unsigned char zero[24] = {};
+    const int rc = shell.setTID(zero);
+    note("zero " + std::to_string(rc) + " " + hex(shell.getStatus()));
+    unsigned char mine[24];
+    std::memcpy(mine, own, sizeof mine);
+    note("own " + std::to_string(shell.setTID(mine)));
+  };
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+    note("request " + std::string(reinterpret_cast<const char*>(transaction.getTID()), 24) + " " +
+         dataOf(message));
+    note("echo " + std::to_string(echoRequest(shell, transaction, message)));
+  };
+  run(script, "Asynchronous");
+  ASSERT_TRUE(plugInMade());
+  send("mine");
+  EXPECT_EQ(answer(), "re:mine");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 6; }));
+  const std::vector<std::string> expected = {"outside -1 80000057",
+                                             "same 0",
+                                             "zero -1 80000059",
+                                             "own 0",
+                                             "request PLUGIN-OWN-TID-000000001 mine",
+                                             "echo 0"};
+  EXPECT_EQ(notes(), expected);
+  // Nothing is left under the first TID.
+  yixStorage front(dispatcher_->descriptor());
+  ASSERT_EQ(0, front.open(hpyl_));
+  yixTransaction left(reinterpret_cast<const uint8_t*>(first->data()));
+  EXPECT_NE(0, front.peek_first(hpyl_, &left, kYixSelectTid | kYixSelectCid));
+  front.close(hpyl_);
 }
 
 // A failed outbound transaction: its request was stored, then the
