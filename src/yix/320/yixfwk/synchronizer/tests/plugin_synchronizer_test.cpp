@@ -4,7 +4,10 @@
 // completes each through the shell.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "synchronizer/plugin_synchronizer.h"
 #include "synchronizer/tests/synchronizer_fixture.h"
@@ -110,6 +113,51 @@ TEST_F(PlugInSynchronizerTest, ALibraryWithoutPlugInIsReportedAndTheSynchronizer
       if (r == std::to_string(0x19) + " Shell/PlugIn P") return true;
     return false;
   }));
+}
+
+// The shell of a Coupled synchronizer, called before its thread runs: the
+// calls that need the dispatcher's work queue are refused by the mode, the
+// others pass the mode and fail, if at all, for another reason.
+TEST_F(PlugInSynchronizerTest, TheCoupledModeRefusesTidsUserDataAndStatusQueries) {
+  constexpr unsigned long kNotInMode = 0x8000005e;
+  startDispatcher("Synchronous");
+  yixfwk::PlugInSynchronizer coupled(element_, KString("YIXRLSERVER"), yixDispatcherConfig::Coupled,
+                                     dispatcher_.get(), &library_);
+  yixShell& shell = *coupled.shell();
+  unsigned char tid[24];
+  std::memcpy(tid, "COUPLED-TID-000000000001", sizeof tid);
+  yixVelaMessage request;
+  request.setVelaMsg(yixPlugInRequest, "x", 1, "YIXRLPEERSVC");
+  yixVelaMessage response;
+  response.setVelaMsg(yixPlugInResponse, "x", 1, nullptr);
+  char data[] = "abc";
+  unsigned int length = sizeof data;
+  unsigned int count = 1;
+  unsigned long values[1] = {};
+  struct Call {
+    const char* name;
+    std::function<int()> run;
+    bool refusedByMode;
+  };
+  const std::vector<Call> calls = {
+      {"createTID", [&] { return shell.createTID(tid, false); }, true},
+      {"sendRequest", [&] { return shell.sendRequest(tid, &request); }, true},
+      {"setUserData", [&] { return shell.setUserData(tid, 3, data, 27); }, true},
+      {"getUserData", [&] { return shell.getUserData(tid, &length, data, 27); }, true},
+      {"getStatus", [&] { return shell.getStatus(tid, &count, values); }, true},
+      {"sendResponse", [&] { return shell.sendResponse(tid, &response); }, false},
+      {"commit", [&] { return shell.commit(tid); }, false},
+      {"complete", [&] { return shell.complete(tid); }, false},
+  };
+  for (const Call& call : calls) {
+    const int rc = call.run();
+    if (call.refusedByMode) {
+      EXPECT_EQ(rc, -1) << call.name;
+      EXPECT_EQ(shell.getStatus(), kNotInMode) << call.name;
+    } else {
+      EXPECT_NE(shell.getStatus(), kNotInMode) << call.name;
+    }
+  }
 }
 
 class OutboundByMode : public PlugInSynchronizerTest,
