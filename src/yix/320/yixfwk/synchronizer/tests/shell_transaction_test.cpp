@@ -113,9 +113,9 @@ TEST_F(ShellExceptionTest, CodesTheTableDoesNotDescribeAreRefusedAndAReportChang
                        std::to_string(yixXactRequest));
   expected.push_back("echo 0");
   EXPECT_EQ(notes(), expected);
-  // Only the described code was reported, with its insert.
-  EXPECT_NE(printed.find("Noted T."), std::string::npos) << printed;
-  EXPECT_EQ(printed.find("0xa0000999"), std::string::npos) << printed;
+  // Only the described code was reported, with its insert; the refused
+  // codes reported nothing.
+  EXPECT_EQ(printed, "Noted T.\n");
 }
 
 TEST_F(ShellExceptionTest, AJettisonTakesTheRequestOutOfProcessingAndTheNextIsAnswered) {
