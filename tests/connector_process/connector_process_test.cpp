@@ -177,6 +177,14 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   }
   EXPECT_EQ(answers(kRequests), expected) << peers_->output("start");
 
+  // The plug-in's own code is reported with its message library's text.
+  send("note:n1");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:note:n1"});
+  EXPECT_TRUE(within(kPatience, [this] {
+    return peers_->output("start").find("The echo plug-in could not answer n1.") !=
+           std::string::npos;
+  })) << peers_->output("start");
+
   const yix_test::ToolRun stats = tool("yixstats", {"-n", "TestCon"});
   EXPECT_EQ(stats.status, 0) << stats.err;
   EXPECT_NE(stats.out.find("Name           : TestCon"), std::string::npos) << stats.out;

@@ -1,6 +1,8 @@
 // The test connector's plug-in library "yixtestecho": one plug-in that
 // answers each request with "re:" and the request's data, then commits and
 // completes it; a suspend request is honoured until the framework resumes.
+// A request "note:<text>" is first reported under the plug-in's code
+// 0xA0000101, which its message library "yixtestechomsg" describes.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,6 +13,9 @@
 #include "yixfw320/yix_transaction.h"
 
 namespace {
+
+constexpr unsigned long kCouldNotAnswer = 0xA0000101;
+const std::string kNote = "note:";
 
 class EchoPlugIn : public yixPlugIn {
  public:
@@ -26,8 +31,11 @@ class EchoPlugIn : public yixPlugIn {
   int receiveRequest(yixTransaction* transaction, yixVelaMessage* message) override {
     unsigned char tid[24];
     std::memcpy(tid, transaction->getTID(), sizeof tid);
-    const std::string answer =
-        "re:" + std::string(static_cast<const char*>(message->getData()), message->getSize());
+    const std::string data(static_cast<const char*>(message->getData()), message->getSize());
+    if (data.rfind(kNote, 0) == 0)
+      shell_->exception(tid, false, kCouldNotAnswer, data.c_str() + kNote.size(), nullptr, nullptr,
+                        nullptr);
+    const std::string answer = "re:" + data;
     yixVelaMessage response;
     response.setVelaMsg(yixPlugInResponse, answer.data(), static_cast<uint32_t>(answer.size()),
                         nullptr);

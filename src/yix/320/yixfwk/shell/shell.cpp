@@ -161,15 +161,19 @@ int yixShell::dispatch(int direction, long* wait) {
       copyEvent(current, *delivered);
       break;
     }
+    case YIX_TRANSACTION_FAILURE:
+      break;
     default:
-      // The transaction-failure handling is not part of this shell: the
-      // synchronizer stops rather than leave the transaction unanswered.
       reportInserts(0x8000004B, {text(sync_->config()->getName())});
       return endDispatch(stop());
   }
   yixTransaction& transaction = *sync_->transaction;
   XactStatusEvent& status = statusEventFor(current.tid, current.origin, transaction.getDirection(),
                                            transaction.getStatus());
+  if (!delivered) {
+    YIXFWK_TRACE("dispatch", "YIX_TRANSACTION_FAILURE returned from Synchronizer operation");
+    return endDispatch(handleTransError(status));
+  }
   yixVelaMessage* message = static_cast<yixVelaMessage*>(current.message);
   std::unique_ptr<yixVelaMessage> stored;
   if (!message) {

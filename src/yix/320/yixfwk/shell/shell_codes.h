@@ -17,4 +17,10 @@ inline constexpr uint32_t kNotInMode = 0x8000005e;
 inline constexpr uint32_t kTidNotStored = 0x8000005f;
 inline constexpr uint32_t kWrongDirection = 0x80000060;
 
+// Wrap-up kinds: what the removed entries of a transaction count as.
+inline constexpr int kWrapCleanUp = 0;
+inline constexpr int kWrapJettison = 16;
+inline constexpr int kWrapCommit = 20;
+inline constexpr int kWrapRollback = 21;
+
 }  // namespace yixfwk

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
 constexpr int32_t kDismissedAtEnd = 0x19;
-constexpr int kWrapCommit = 20;
-constexpr int kWrapJettison = 16;
 
 bool sameTid(const uint8_t* a, const unsigned char* b) {
   return std::memcmp(a, b, kYixIdLength) == 0;
@@ -34,7 +32,10 @@ bool keepsMessagesInMemory(int mode) {
 
 }  // namespace
 
-int yixShell::dismissEvents(XactStatusEvent& status, int requestAction, int responseAction) {
+int yixShell::dismissEvents(XactStatusEvent& status, int requestAction, int responseAction,
+                            const JettisonDetails* details) {
+  const JettisonDetails none;
+  const JettisonDetails& given = details ? *details : none;
   YIXFWK_TRACE("dismissEvents", "rqstAct [%d]", requestAction);
   YIXFWK_TRACE("dismissEvents", "respAct [%d]", responseAction);
   sync_->dismissedZero = false;
@@ -58,9 +59,9 @@ int yixShell::dismissEvents(XactStatusEvent& status, int requestAction, int resp
     auto* message = static_cast<yixMessageEvent*>(entry);
     int answer;
     if (type >= 1 && type <= 3) {
-      answer = sync_->dismissEventFromVela(status, action, *message);
+      answer = sync_->dismissEventFromVela(status, action, *message, given);
     } else if (type >= 4 && type <= 6) {
-      answer = sync_->dismissEventFromPlugIn(status, action, *message);
+      answer = sync_->dismissEventFromPlugIn(status, action, *message, given);
     } else {
       YIXFWK_TRACE("dismissEvents", "invalid Event Code [%d]", type);
       reportInserts(0x80000048, {text(sync_->config()->getName())});
@@ -97,7 +98,8 @@ int yixShell::dismissEvents(XactStatusEvent& status, int requestAction, int resp
   return result;
 }
 
-int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTaken) {
+int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTaken,
+                          int32_t deliveryCode) {
   auto* storage = sync_->storage.get();
   if (result == 0) {
     if (sync_->dismissedPending && sync_->sendCommit(status) != 0) {
@@ -126,7 +128,8 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
     } else {
       status.status = stored.getStatus();
       if (sync_->dismissedZero) {
-        const int posted = sync_->sendEvent(sync_->identity(), status.tid, YIX_DELIVER_MESSAGES);
+        const int posted =
+            sync_->sendEvent(sync_->identity(), status.tid, YIX_DELIVER_MESSAGES, deliveryCode);
         if (posted != 0) result = posted;
       }
     }

@@ -37,6 +37,13 @@ class XactStatusEvent : public yixTransactionEvent {
 // The dismissal actions.
 enum Action : int { kDiscard = 0, kDeliver = 1, kRollBack = 2, kJettison = 3, kLeave = 4 };
 
+// What a jettison reports: the plug-in's code and its four texts (not
+// owned; they outlive the send, which waits for its reply).
+struct JettisonDetails {
+  uint32_t reason = 0;
+  const char* texts[4] = {};
+};
+
 class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
  public:
   PlugInSynchronizer(yixSynchronizerConfig* config, const KString& element, int mode,
@@ -55,11 +62,17 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   // synchronizer stopped while waiting, 0x80000013 refused, 0x80000047
   // not allowed in the mode).
   int32_t sendVela(XactStatusEvent& status, yixMessageEvent& entry);
+  // A jettison (type 16 for a message of the messaging core, 17 for one of
+  // the plug-in's) to the transaction's owner, which reports it.
+  int32_t sendJettison(XactStatusEvent& status, yixMessageEvent& entry, int32_t type,
+                       const JettisonDetails& details);
   int32_t sendRollback(XactStatusEvent& status, uint32_t reason);
   int32_t sendCommit(XactStatusEvent& status);
-  int sendEvent(uint32_t origin, const uint8_t* tid, int32_t type);
-  int dismissEventFromVela(XactStatusEvent& status, int action, yixMessageEvent& entry);
-  int dismissEventFromPlugIn(XactStatusEvent& status, int action, yixMessageEvent& entry);
+  int sendEvent(uint32_t origin, const uint8_t* tid, int32_t type, int32_t code = 0);
+  int dismissEventFromVela(XactStatusEvent& status, int action, yixMessageEvent& entry,
+                           const JettisonDetails& details = {});
+  int dismissEventFromPlugIn(XactStatusEvent& status, int action, yixMessageEvent& entry,
+                             const JettisonDetails& details = {});
 
   // Stops the synchronizer: the plug-in's further calls abort.
   void stopSynchronizer() { set_trigger_status(true, 3); }

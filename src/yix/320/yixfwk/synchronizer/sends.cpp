@@ -70,7 +70,8 @@ int32_t PlugInSynchronizer::throughDispatcher(XactStatusEvent& status,
 
 int32_t PlugInSynchronizer::handOver(XactStatusEvent& status,
                                      std::unique_ptr<yixTransactionEvent> event) {
-  if (!routedByDispatcher(mode)) return kNotInMode;
+  // An outbound transaction's owner is always the dispatcher's client.
+  if (!routedByDispatcher(mode) && status.direction != yixOutbound) return kNotInMode;
   return throughDispatcher(status, std::move(event));
 }
 
@@ -80,6 +81,17 @@ int32_t PlugInSynchronizer::sendVela(XactStatusEvent& status, yixMessageEvent& e
   fill(*event, status, entry.type);
   event->message = entry.message;
   return throughDispatcher(status, std::move(event));
+}
+
+int32_t PlugInSynchronizer::sendJettison(XactStatusEvent& status, yixMessageEvent& entry,
+                                         int32_t type, const JettisonDetails& details) {
+  auto event = std::make_unique<yixJettisonEvent>();
+  fill(*event, status, type);
+  std::memcpy(event->tid, entry.tid, sizeof event->tid);
+  event->message = entry.message;
+  event->reason = details.reason;
+  for (int i = 0; i < 4; ++i) event->texts[i] = details.texts[i];
+  return handOver(status, std::move(event));
 }
 
 int32_t PlugInSynchronizer::sendRollback(XactStatusEvent& status, uint32_t reason) {
@@ -95,10 +107,11 @@ int32_t PlugInSynchronizer::sendCommit(XactStatusEvent& status) {
   return handOver(status, std::move(event));
 }
 
-int PlugInSynchronizer::sendEvent(uint32_t origin, const uint8_t* tid, int32_t type) {
+int PlugInSynchronizer::sendEvent(uint32_t origin, const uint8_t* tid, int32_t type, int32_t code) {
   auto* event = new yixMessageEvent;
   event->type = type;
   event->origin = origin;
+  event->code = code;
   std::memcpy(event->tid, tid, sizeof event->tid);
   const int rc = owner()->event(event, false);
   if (rc != 0) delete event;
@@ -106,7 +119,8 @@ int PlugInSynchronizer::sendEvent(uint32_t origin, const uint8_t* tid, int32_t t
 }
 
 int PlugInSynchronizer::dismissEventFromVela(XactStatusEvent& status, int action,
-                                             yixMessageEvent& entry) {
+                                             yixMessageEvent& entry,
+                                             const JettisonDetails& details) {
   const auto fold = [&entry](int32_t outcome) {
     entry.code = outcome;
     return dismissalResult(outcome);
@@ -139,6 +153,8 @@ int PlugInSynchronizer::dismissEventFromVela(XactStatusEvent& status, int action
       const int queued = sendEvent(status.origin, entry.tid, entry.type);
       return queued == 0 ? -5 : queued;
     }
+    case kJettison:
+      return fold(sendJettison(status, entry, 16, details));
     default:
       reportInserts(0x80000047, {text(config()->getName())});
       return -3;
@@ -146,7 +162,8 @@ int PlugInSynchronizer::dismissEventFromVela(XactStatusEvent& status, int action
 }
 
 int PlugInSynchronizer::dismissEventFromPlugIn(XactStatusEvent& status, int action,
-                                               yixMessageEvent& entry) {
+                                               yixMessageEvent& entry,
+                                               const JettisonDetails& details) {
   switch (action) {
     case kDiscard: {
       if (entry.message) return -5;
@@ -160,6 +177,14 @@ int PlugInSynchronizer::dismissEventFromPlugIn(XactStatusEvent& status, int acti
     case kDeliver: {
       if (!entry.message) return 0;
       const int32_t outcome = sendVela(status, entry);
+      entry.code = outcome;
+      return dismissalResult(outcome);
+    }
+    case kJettison: {
+      // A stored message is jettisoned by its owner when the commit posts
+      // the delivery as a jettison.
+      if (!entry.message) return 0;
+      const int32_t outcome = sendJettison(status, entry, 17, details);
       entry.code = outcome;
       return dismissalResult(outcome);
     }

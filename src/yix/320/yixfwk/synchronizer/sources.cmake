@@ -4,4 +4,5 @@ list(APPEND YIXFW320_SOURCES synchronizer/plugin_synchronizer.cpp synchronizer/o
   synchronizer/sends.cpp synchronizer/factory.cpp)
 
 # Over real role threads and yixear: in the connector program.
-list(APPEND YIXFW320_CONNECTOR_TEST_SOURCES synchronizer/tests/plugin_synchronizer_test.cpp)
+list(APPEND YIXFW320_CONNECTOR_TEST_SOURCES synchronizer/tests/plugin_synchronizer_test.cpp
+  synchronizer/tests/shell_transaction_test.cpp)

@@ -16,6 +16,7 @@ class yixVelaMessage;
 namespace yixfwk {
 class PlugInSynchronizer;
 class XactStatusEvent;
+struct JettisonDetails;
 }  // namespace yixfwk
 
 // YIX_ABORT (-3) comes with the framework's results.
@@ -38,6 +39,9 @@ class YIXFW320_EXPORT yixShell {
   // A new outbound transaction: an all-zero TID is filled with a new id;
   // -1 with 0x8000005f for a TID the work queue holds.
   int createTID(unsigned char tid[24], bool themeAction);
+  // Only inside the plug-in's createTID: the new inbound transaction and
+  // its message move to the plug-in's own TID.
+  int setTID(unsigned char tid[24], bool unused = false);
   // Sends a request or datagram (kinds 4, 5) of an outbound transaction;
   // the framework keeps its own copy of the message.
   int sendRequest(unsigned char tid[24], yixVelaMessage* message);
@@ -54,6 +58,11 @@ class YIXFW320_EXPORT yixShell {
   int commit(unsigned char tid[24]);
   // The transaction is finished: it leaves the work queue.
   int complete(unsigned char tid[24]);
+  // The plug-in's exception code (with 0x20000000) as its message library
+  // describes it: a jettison or rollback of the transaction's messages, a
+  // report, or both; retry prepares the configuration's retry wait.
+  int exception(unsigned char tid[24], bool retry, unsigned long code, const char* text1,
+                const char* text2, const char* text3, const char* text4);
   // The last call's error code.
   unsigned long getStatus();
   // values holds *count values: [0] the transaction's code, then one code
@@ -74,8 +83,21 @@ class YIXFW320_EXPORT yixShell {
   int initTransaction(const unsigned char* tid, std::unique_ptr<yixTransaction>& owned,
                       yixTransaction** out);
   yixfwk::XactStatusEvent* findXactEvent(const unsigned char* tid);
-  int dismissEvents(yixfwk::XactStatusEvent& status, int requestAction, int responseAction);
-  int commitActiv(int result, yixfwk::XactStatusEvent& status, bool responseTaken = false);
+  int dismissEvents(yixfwk::XactStatusEvent& status, int requestAction, int responseAction,
+                    const yixfwk::JettisonDetails* details = nullptr);
+  // deliveryCode 16 has the owner jettison the stored messages it delivers.
+  int commitActiv(int result, yixfwk::XactStatusEvent& status, bool responseTaken = false,
+                  int32_t deliveryCode = 0);
+  // A transaction the messaging core failed (dispatch of type 25): the
+  // plug-in's respondToVelaException decides its messages' fate.
+  int handleTransError(yixfwk::XactStatusEvent& status);
+  int jettisonTransaction(yixTransaction& transaction, yixfwk::XactStatusEvent& status,
+                          const yixfwk::JettisonDetails& details, uint32_t* finalStatus);
+  int rollbackTransaction(yixTransaction& transaction, yixfwk::XactStatusEvent& status,
+                          const yixfwk::JettisonDetails& details, uint32_t* finalStatus);
+  // Reads the transaction for update and stores the status; -1 (0x8000005b)
+  // or updateStatus's -3 on failure.
+  int storeStatus(const unsigned char* tid, uint32_t status);
   int wrapupActiv(const unsigned char* tid, int kind);
   yixfwk::XactStatusEvent& statusEventFor(const unsigned char* tid, uint32_t origin,
                                           uint32_t direction, uint32_t status);

@@ -162,4 +162,54 @@ class SenderPlugIn : public yixPlugIn {
   const char* service_;
 };
 
+// Runs a test's script: on each request, on a failed transaction, and once
+// before its dispatch loop (direction 3).
+class ScriptedPlugIn : public yixPlugIn {
+ public:
+  struct Script {
+    std::function<void(yixShell&)> atStart;
+    std::function<void(yixShell&, yixTransaction&, yixVelaMessage&)> onRequest;
+    std::function<yixErrorAction(yixTransaction&, bool*)> onFailure;
+    std::function<void(yixShell&, unsigned char*)> onCreateTID;
+  };
+  ScriptedPlugIn(yixExtSysConfig* config, yixShell* shell, Script script)
+      : yixPlugIn(config, shell), script_(std::move(script)) {}
+
+  void start() override {
+    if (script_.atStart) script_.atStart(*shell_);
+    while (shell_->dispatch(3, setTimeOut(100)) != YIX_ABORT) {
+    }
+  }
+  int receiveRequest(yixTransaction* transaction, yixVelaMessage* message) override {
+    if (script_.onRequest) script_.onRequest(*shell_, *transaction, *message);
+    return 0;
+  }
+  void receiveResponse(yixTransaction*, yixVelaMessage*) override {}
+  void createTID(unsigned char tid[24]) override {
+    if (script_.onCreateTID) script_.onCreateTID(*shell_, tid);
+  }
+  yixErrorAction respondToVelaException(yixTransaction* transaction, bool* complete) override {
+    if (script_.onFailure) return script_.onFailure(*transaction, complete);
+    return yixPlugIn::respondToVelaException(transaction, complete);
+  }
+
+ private:
+  Script script_;
+};
+
+// Answers the request with "re:" and its data, then commits and completes.
+inline int echoRequest(yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+  unsigned char tid[24];
+  std::memcpy(tid, transaction.getTID(), sizeof tid);
+  const std::string answer =
+      "re:" + std::string(static_cast<const char*>(message.getData()), message.getSize());
+  yixVelaMessage response;
+  response.setVelaMsg(yixPlugInResponse, answer.data(), static_cast<uint32_t>(answer.size()),
+                      nullptr);
+  int rc = shell.sendResponse(tid, &response);
+  if (rc == 0) rc = shell.commit(tid);
+  if (rc == 0) rc = shell.complete(tid);
+  return rc;
+}
+
 }  // namespace yix_test

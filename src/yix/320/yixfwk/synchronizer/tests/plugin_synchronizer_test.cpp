@@ -4,107 +4,16 @@
 // completes each through the shell.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "roles/tests/role_fixture.h"
 #include "synchronizer/plugin_synchronizer.h"
-#include "synchronizer/tests/echo_plugin.h"
-#include "yixfw320/yix_dispatcher.h"
-#include "yixfw320/yix_plugin_synchronizer.h"
+#include "synchronizer/tests/synchronizer_fixture.h"
 
 namespace yix_test {
 namespace {
-
-constexpr unsigned long kNotNow = 0x80000057;
-constexpr unsigned long kBadArgument = 0x80000059;
-
-class PlugInSynchronizerTest : public RoleTest {
- protected:
-  void TearDown() override {
-    if (dispatcher_) {
-      dispatcher_->end(true);
-      EXPECT_TRUE(dispatcher_->waitForEnd(30000));
-      dispatcher_.reset();
-    }
-    RoleTest::TearDown();
-  }
-
-  // Dispatcher "DP" with the server "SP" (or the client "CP") and the
-  // synchronizer "P".
-  void startDispatcher(const char* mode, bool withClient = false) {
-    config_ = &dispatcher(*connector_, "DP",
-                          {{"WorkQueueCount", "0"}, {"OpMode", mode}, {"VelaEMS", "YIXRLEMS"}});
-    if (withClient)
-      client(*config_, "CP", {{"VelaClient", "YIXRLCLIENT"}});
-    else
-      server(*config_, "SP", {{"VelaBE", "YIXRLSERVER"}});
-    element_ = yixConfigBuilder::make<yixSynchronizerConfig>(
-        "P", yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_)));
-    yixConfigBuilder::addSynchronizer(*config_, element_);
-    yixDispatcherParts parts;
-    parts.roles = yixStandardRoles(nullptr, 50);
-    parts.synchronizers = yixPlugInSynchronizers();
-    dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
-    KString control("YIXRLSERVER");
-    ASSERT_EQ(0, dispatcher_->start(&control, &library_, nullptr));
-  }
-  bool plugInRuns() {
-    return pollUntil([this] { return library_.last.load() != nullptr; });
-  }
-
-  // The far client's request to the server's service, committed.
-  void send(const std::string& data) {
-    PYLSERVICE service{};
-    service.Signature = PYLSERVICE_SIGNATURE;
-    service.Version = 1;
-    std::snprintf(service.ServiceName, sizeof service.ServiceName, "YIXRLSVC");
-    PYLMSG_3 message = yixfwk::defaultMessage();
-    message.MsgLen = static_cast<int32_t>(data.size());
-    message.MsgBuffer =
-        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
-    HTHEME theme = 0;
-    ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme))
-        << lastErrorText();
-    ASSERT_TRUE(pylCommit(hpyl_, &sync_));
-    if (theme) {
-      PYLHANDLE closing = theme;
-      pylCloseHandle(hpyl_, &closing);
-    }
-  }
-  // The next response on any theme, "" when none came within 10 s.
-  std::string answer() {
-    for (int i = 0; i < 100; ++i) {
-      PYLMSG_3 message = yixfwk::defaultMessage();
-      PYLGETOPT options{};
-      options.Signature = PYLGETOPT_SIGNATURE;
-      options.Version = 3;
-      options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-      options.WaitLen = 100;
-      HTHEME theme = 0;
-      if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
-      if (theme) {
-        PYLHANDLE closing = theme;
-        pylCloseHandle(hpyl_, &closing);
-      }
-      std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
-      pylFreeBuffer(hpyl_, &message.MsgBuffer);
-      if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
-      pylCommit(hpyl_, &sync_);
-      return got;
-    }
-    return "";
-  }
-  bool reported(uint32_t code) {
-    for (const std::string& r : taken())
-      if (r.rfind(std::to_string(code) + " ", 0) == 0) return true;
-    return false;
-  }
-
-  EchoLibrary library_;
-  yixDispatcherConfig* config_ = nullptr;
-  yixSynchronizerConfig* element_ = nullptr;
-  std::unique_ptr<yixDispatcher> dispatcher_;
-};
 
 class EchoByMode : public PlugInSynchronizerTest,
                    public ::testing::WithParamInterface<const char*> {};
@@ -204,6 +113,51 @@ TEST_F(PlugInSynchronizerTest, ALibraryWithoutPlugInIsReportedAndTheSynchronizer
       if (r == std::to_string(0x19) + " Shell/PlugIn P") return true;
     return false;
   }));
+}
+
+// The shell of a Coupled synchronizer, called before its thread runs: the
+// calls that need the dispatcher's work queue are refused by the mode, the
+// others pass the mode and fail, if at all, for another reason.
+TEST_F(PlugInSynchronizerTest, TheCoupledModeRefusesTidsUserDataAndStatusQueries) {
+  constexpr unsigned long kNotInMode = 0x8000005e;
+  startDispatcher("Synchronous");
+  yixfwk::PlugInSynchronizer coupled(element_, KString("YIXRLSERVER"), yixDispatcherConfig::Coupled,
+                                     dispatcher_.get(), &library_);
+  yixShell& shell = *coupled.shell();
+  unsigned char tid[24];
+  std::memcpy(tid, "COUPLED-TID-000000000001", sizeof tid);
+  yixVelaMessage request;
+  request.setVelaMsg(yixPlugInRequest, "x", 1, "YIXRLPEERSVC");
+  yixVelaMessage response;
+  response.setVelaMsg(yixPlugInResponse, "x", 1, nullptr);
+  char data[] = "abc";
+  unsigned int length = sizeof data;
+  unsigned int count = 1;
+  unsigned long values[1] = {};
+  struct Call {
+    const char* name;
+    std::function<int()> run;
+    bool refusedByMode;
+  };
+  const std::vector<Call> calls = {
+      {"createTID", [&] { return shell.createTID(tid, false); }, true},
+      {"sendRequest", [&] { return shell.sendRequest(tid, &request); }, true},
+      {"setUserData", [&] { return shell.setUserData(tid, 3, data, 27); }, true},
+      {"getUserData", [&] { return shell.getUserData(tid, &length, data, 27); }, true},
+      {"getStatus", [&] { return shell.getStatus(tid, &count, values); }, true},
+      {"sendResponse", [&] { return shell.sendResponse(tid, &response); }, false},
+      {"commit", [&] { return shell.commit(tid); }, false},
+      {"complete", [&] { return shell.complete(tid); }, false},
+  };
+  for (const Call& call : calls) {
+    const int rc = call.run();
+    if (call.refusedByMode) {
+      EXPECT_EQ(rc, -1) << call.name;
+      EXPECT_EQ(shell.getStatus(), kNotInMode) << call.name;
+    } else {
+      EXPECT_NE(shell.getStatus(), kNotInMode) << call.name;
+    }
+  }
 }
 
 class OutboundByMode : public PlugInSynchronizerTest,

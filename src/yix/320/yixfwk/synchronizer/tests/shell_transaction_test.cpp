@@ -1,0 +1,301 @@
+// The plug-in's exceptions, the failed transactions and the plug-in's own
+// TIDs inside a real dispatcher: codes the plug-in's message table
+// describes jettison, roll back or report a transaction, the plug-in's
+// answer to a transaction the messaging core failed decides its stored
+// messages' fate, and a new inbound transaction moves to the TID the
+// plug-in gives it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "synchronizer/tests/synchronizer_fixture.h"
+#include "yixerf/yixerf.h"
+#include "yixfw320/yix_except.h"
+#include "yixfw320/yix_storage.h"
+
+namespace yix_test {
+namespace {
+
+constexpr uint32_t kJettisonCode = 0xA0000201;
+constexpr uint32_t kRollbackCode = 0xA0000202;
+constexpr uint32_t kReportCode = 0xA0000203;
+constexpr unsigned long kInProgress = 0x8000005a;
+constexpr unsigned long kDismissalFailed = 0x8000005d;
+
+const yixXcptDesc kDescriptions[] = {
+    {kJettisonCode, {0x40, 0x40, 0x40, 0x40, 0x40}, "Jettisoned %1."},
+    {kRollbackCode, {0x100, 0x100, 0x100, 0x100, 0x100}, "Rolled back %1."},
+    {kReportCode, {0x04, 0x04, 0x04, 0x04, 0x04}, "Noted %1."},
+    {YIX_END_OF_TABLE,
+     {YIX_END_OF_TABLE, YIX_END_OF_TABLE, YIX_END_OF_TABLE, YIX_END_OF_TABLE, YIX_END_OF_TABLE},
+     nullptr},
+};
+
+class ShellExceptionTest : public PlugInSynchronizerTest {
+ protected:
+  void SetUp() override {
+    PlugInSynchronizerTest::SetUp();
+    yixExcept::instance().setConnector("SyncTest", "", false, kDescriptions);
+  }
+  void TearDown() override {
+    PlugInSynchronizerTest::TearDown();
+    yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
+  }
+  void run(ScriptedPlugIn::Script script, const char* mode = "Synchronous",
+           bool withClient = false) {
+    library_.make = [this, script](yixExtSysConfig* config, yixShell* shell) {
+      made_ = true;
+      return new ScriptedPlugIn(config, shell, script);
+    };
+    startDispatcher(mode, withClient);
+  }
+  bool plugInMade() {
+    return pollUntil([this] { return made_.load(); });
+  }
+  void note(const std::string& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    notes_.push_back(text);
+  }
+  std::vector<std::string> notes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return notes_;
+  }
+  static std::string hex(unsigned long code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%lx", code);
+    return text;
+  }
+  static std::string dataOf(yixVelaMessage& message) {
+    return std::string(static_cast<const char*>(message.getData()), message.getSize());
+  }
+
+  std::mutex mutex_;
+  std::vector<std::string> notes_;
+  std::atomic<bool> made_{false};
+};
+
+TEST_F(ShellExceptionTest, CodesTheTableDoesNotDescribeAreRefusedAndAReportChangesNothing) {
+  struct Case {
+    unsigned long code;
+    int result;
+    unsigned long error;
+  };
+  const Case cases[] = {
+      {0x80000101, -1, kBadArgument},  // not a plug-in's code
+      {0xA0000999, -1, kBadArgument},  // not in the table
+      {kReportCode, 0, kInProgress},
+  };
+  ScriptedPlugIn::Script script;
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    for (const Case& c : cases) {
+      const int rc = shell.exception(tid, false, c.code, "T", nullptr, nullptr, nullptr);
+      note(hex(c.code) + " " + std::to_string(rc) + " " + hex(shell.getStatus()) + " " +
+           std::to_string(transaction.getStatus()));
+    }
+    note("echo " + std::to_string(echoRequest(shell, transaction, message)));
+  };
+  run(script);
+  ASSERT_TRUE(plugInMade());
+  testing::internal::CaptureStdout();
+  send("e1");
+  const std::string answered = answer();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(answered, "re:e1");
+  // The plug-in notes its echo after the answer went.
+  ASSERT_TRUE(pollUntil([&] { return notes().size() == std::size(cases) + 1; }));
+  std::vector<std::string> expected;
+  for (const Case& c : cases)
+    expected.push_back(hex(c.code) + " " + std::to_string(c.result) + " " + hex(c.error) + " " +
+                       std::to_string(yixXactRequest));
+  expected.push_back("echo 0");
+  EXPECT_EQ(notes(), expected);
+  // Only the described code was reported, with its insert; the refused
+  // codes reported nothing.
+  EXPECT_EQ(printed, "Noted T.\n");
+}
+
+TEST_F(ShellExceptionTest, AJettisonTakesTheRequestOutOfProcessingAndTheNextIsAnswered) {
+  ScriptedPlugIn::Script script;
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    if (dataOf(message) == "bad") {
+      const int rc = shell.exception(tid, false, kJettisonCode, "bad", nullptr, nullptr, nullptr);
+      note("jettison " + std::to_string(rc) + " " + hex(shell.getStatus()) + " " +
+           std::to_string(transaction.getStatus()));
+      note("complete " + std::to_string(shell.complete(tid)));
+      return;
+    }
+    note("echo " + std::to_string(echoRequest(shell, transaction, message)));
+  };
+  run(script);
+  ASSERT_TRUE(plugInMade());
+  send("bad");
+  send("good");
+  EXPECT_EQ(answer(), "re:good");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; }));
+  const std::vector<std::string> expected = {
+      "jettison 0 " + hex(kDismissalFailed) + " " + std::to_string(yixXactCommit), "complete 0",
+      "echo 0"};
+  EXPECT_EQ(notes(), expected);
+  EXPECT_TRUE(pollUntil([this] { return element_->GetMsgsSuppressed() == 1; }))
+      << element_->GetMsgsSuppressed();
+}
+
+TEST_F(ShellExceptionTest, ARollbackGivesTheRequestBackWithItsBackoutCountRaised) {
+  ScriptedPlugIn::Script script;
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    note("backout " + std::to_string(message.getBackOutCount()));
+    if (message.getBackOutCount() == 0) {
+      const int rc = shell.exception(tid, false, kRollbackCode, "once", nullptr, nullptr, nullptr);
+      note("rollback " + std::to_string(rc) + " " + hex(shell.getStatus()));
+      return;
+    }
+    note("echo " + std::to_string(echoRequest(shell, transaction, message)));
+  };
+  // The work queue holds the request: the rollback puts it back itself.
+  run(script, "Asynchronous");
+  ASSERT_TRUE(plugInMade());
+  send("again");
+  EXPECT_EQ(answer(), "re:again");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; }));
+  const std::vector<std::string> expected = {"backout 0", "rollback 0 " + hex(kDismissalFailed),
+                                             "backout 1", "echo 0"};
+  EXPECT_EQ(notes(), expected);
+}
+
+TEST_F(ShellExceptionTest, AJettisonOrRollbackIsRefusedWithoutWorkInProgress) {
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    for (uint32_t code : {kJettisonCode, kRollbackCode}) {
+      const int rc = shell.exception(tid, false, code, nullptr, nullptr, nullptr, nullptr);
+      note(std::to_string(rc) + " " + hex(shell.getStatus()));
+    }
+  };
+  run(script, "Asynchronous");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; }));
+  const std::vector<std::string> expected = {"createTID 0", "-1 80000057", "-1 80000057"};
+  EXPECT_EQ(notes(), expected);
+}
+
+TEST_F(ShellExceptionTest, ANewInboundTransactionMovesToThePlugInsOwnTid) {
+  unsigned char own[24];
+  std::memcpy(own, "PLUGIN-OWN-TID-000000001", sizeof own);
+  auto first = std::make_shared<std::string>();
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24];
+    std::memcpy(tid, own, sizeof tid);
+    const int rc = shell.setTID(tid);
+    note("outside " + std::to_string(rc) + " " + hex(shell.getStatus()));
+  };
+  script.onCreateTID = [&, first](yixShell& shell, unsigned char* tid) {
+    *first = std::string(reinterpret_cast<char*>(tid), 24);
+    note("same " + std::to_string(shell.setTID(tid)));
+    unsigned char zero[24] = {};
+    const int rc = shell.setTID(zero);
+    note("zero " + std::to_string(rc) + " " + hex(shell.getStatus()));
+    unsigned char mine[24];
+    std::memcpy(mine, own, sizeof mine);
+    note("own " + std::to_string(shell.setTID(mine)));
+  };
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+    note("request " + std::string(reinterpret_cast<const char*>(transaction.getTID()), 24) + " " +
+         dataOf(message));
+    note("echo " + std::to_string(echoRequest(shell, transaction, message)));
+  };
+  run(script, "Asynchronous");
+  ASSERT_TRUE(plugInMade());
+  send("mine");
+  EXPECT_EQ(answer(), "re:mine");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 6; }));
+  const std::vector<std::string> expected = {"outside -1 80000057",
+                                             "same 0",
+                                             "zero -1 80000059",
+                                             "own 0",
+                                             "request PLUGIN-OWN-TID-000000001 mine",
+                                             "echo 0"};
+  EXPECT_EQ(notes(), expected);
+  // Nothing is left under the first TID.
+  yixStorage front(dispatcher_->descriptor());
+  ASSERT_EQ(0, front.open(hpyl_));
+  yixTransaction left(reinterpret_cast<const uint8_t*>(first->data()));
+  EXPECT_NE(0, front.peek_first(hpyl_, &left, kYixSelectTid | kYixSelectCid));
+  front.close(hpyl_);
+}
+
+// A failed outbound transaction: its request was stored, then the
+// messaging core reported the transaction as failed (type 25).
+class FailedTransaction : public ShellExceptionTest,
+                          public ::testing::WithParamInterface<yixErrorAction> {
+ protected:
+  bool requestStored() {
+    yixStorage front(dispatcher_->descriptor());
+    if (front.open(hpyl_) != 0) return false;
+    yixVelaMessage stored;
+    stored.setTID(tid_);
+    stored.setCID(yixPlugInRequest);
+    const bool found = front.peek_first(hpyl_, &stored, kYixSelectTid | kYixSelectCid) == 0;
+    front.close(hpyl_);
+    return found;
+  }
+  uint8_t tid_[24] = {};
+  std::atomic<bool> sent_{false};
+};
+
+TEST_P(FailedTransaction, ThePlugInsAnswerDecidesWhatBecomesOfItsMessages) {
+  const yixErrorAction answerGiven = GetParam();
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    shell.createTID(tid, false);
+    yixVelaMessage request;
+    request.setVelaMsg(yixPlugInRequest, "lost", 4, "YIXRLNOSUCHSVC");
+    note("sendRequest " + std::to_string(shell.sendRequest(tid, &request)));
+    std::memcpy(tid_, tid, sizeof tid_);
+    sent_ = true;
+  };
+  script.onFailure = [&](yixTransaction& transaction, bool* complete) {
+    note("failed " + std::to_string(transaction.getStatus()));
+    *complete = false;
+    return answerGiven;
+  };
+  run(script, "Asynchronous", true);
+  ASSERT_TRUE(pollUntil([this] { return sent_.load(); }));
+  ASSERT_TRUE(requestStored());
+  auto* failure = new yixMessageEvent;
+  failure->type = YIX_TRANSACTION_FAILURE;
+  std::memcpy(failure->tid, tid_, sizeof failure->tid);
+  ASSERT_EQ(0, dispatcher_->event(failure, false));
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 2; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"sendRequest 0",
+                                             "failed " + std::to_string(yixXactRequest)};
+  EXPECT_EQ(notes(), expected);
+  if (answerGiven == yixErrorRollback) {
+    // Left as they were: the request stays stored.
+    EXPECT_TRUE(requestStored());
+  } else {
+    // Discarded, or jettisoned by the client.
+    EXPECT_TRUE(pollUntil([this] { return !requestStored(); }));
+  }
+}
+
+std::string answerName(const testing::TestParamInfo<yixErrorAction>& info) {
+  static const char* const names[] = {"Retry", "Jettison", "Rollback"};
+  return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FailedTransaction,
+                         ::testing::Values(yixErrorRetry, yixErrorJettison, yixErrorRollback),
+                         answerName);
+
+}  // namespace
+}  // namespace yix_test
