@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -453,6 +454,46 @@ TEST_F(AgentPair, TheElementsSubnodesAreListedWhileTheirProcessesRun) {
   const int status = peers->finish(pair);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
   EXPECT_TRUE(waitCounted(trace, "terminating", 2)) << vela_test::fileContents(trace);
+  shutdown(agent, "agent");
+}
+
+// With the watch add-on installed, every journey of the client is handed
+// to its log, with the client process's window data.
+TEST_F(AgentPair, TheWatchAddOnLogsEveryJourneyOfTheClient) {
+  const std::string trace = folder + "/agent-trace.log";
+  const std::string logs = folder + "/ezn";
+  fs::create_directories(logs);
+  setenv("HOZLUMTLIB", HOZTEST_LUMETRA, 1);
+  setenv("EZNLOGDIR", logs.c_str(), 1);
+  const pid_t agent = startJuqapipe("agent", trace);
+  unsetenv("HOZLUMTLIB");
+  unsetenv("EZNLOGDIR");
+  const int status = peers->finish(startPair(std::to_string(kRequests)));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  EXPECT_TRUE(waitCounted(trace, "terminating", 2)) << vela_test::fileContents(trace);
+  const auto journeys = [&] {
+    std::vector<std::string> lines;
+    for (const auto& file : fs::directory_iterator(logs)) {
+      std::istringstream in(vela_test::fileContents(file.path().string()));
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("ete ", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  while (journeys().size() < static_cast<size_t>(kRequests) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(100ms);
+  const std::vector<std::string> logged = journeys();
+  ASSERT_EQ(logged.size(), static_cast<size_t>(kRequests)) << vela_test::fileContents(trace);
+  std::set<std::string> themes;
+  for (const std::string& line : logged) {
+    EXPECT_NE(line.find(" client=DEMOCLIENT "), std::string::npos) << line;
+    EXPECT_NE(line.find(" service=DEMOSERVICE "), std::string::npos) << line;
+    themes.insert(line.substr(0, line.find(' ', 10)));
+  }
+  EXPECT_EQ(themes.size(), static_cast<size_t>(kRequests)) << "one line per journey";
+  EXPECT_EQ(countIn(trace, "Lumetra may not be installed"), 0u);
   shutdown(agent, "agent");
 }
 
