@@ -212,6 +212,7 @@ void startInflight() {
     HOZ_ERROR_NOTE("In-flight exchange not started: %s\n", error.c_str());
     return;
   }
+  Global().httpInterfaces = hoz::OwnInflightAddresses();
   CreateTimer("Http", &httpTimer, kHttpRetrySeconds, nullptr);
 }
 

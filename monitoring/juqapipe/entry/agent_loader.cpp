@@ -91,7 +91,7 @@ int Initialization(void*) {
   auto* anchor = new (std::nothrow)
       hoz::InitAnchor(hoz::kAgentEntryBytes, kApplications * hoz::kApplicationEntryBytes,
                       kSubsystems * hoz::kSubsystemEntryBytes, queueSize, kApplications,
-                      kSubsystems, static_cast<uint32_t>(info.max_wait));
+                      kSubsystems, static_cast<uint32_t>(info.max_wait), info.httpInterfaces.c_str());
   int reason = 0;
   if (anchor && !anchor->valid) {
     reason = anchor->reason;

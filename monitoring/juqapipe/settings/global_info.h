@@ -43,6 +43,9 @@ struct GlobalInfo {
   std::atomic<hoz::InitAnchor*> initAnchor{nullptr};
   hoz::hozThreadHandle initThread;
   std::string inlineServiceFile;
+  // The HTTP interface list of the in-flight exchange: the anchor hands it
+  // to every attached process as its catcher.
+  std::string httpInterfaces;
   hoz::LockedList* lumetraList = nullptr;
   hoz::HozMutex* lumetraLock = nullptr;
   int LumetraOK = 0;
