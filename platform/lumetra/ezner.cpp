@@ -2,7 +2,6 @@
 // no window events to watch: the active entry of a process is the process
 // itself at the moment it is asked for, and that action is complete when
 // the agent next asks.
-#include <cstring>
 #include <mutex>
 
 #include "EZNER_export.h"
@@ -28,8 +27,7 @@ extern "C" {
 
 EZNER_EXPORT int32_t GetAPIVersion(char* version) {
   if (!version) return kBadArgument;
-  std::strncpy(version, LUMETRA_API_VERSION, LUMETRA_VERSION_BYTES - 1);
-  version[LUMETRA_VERSION_BYTES - 1] = 0;
+  LumetraPutVersion(version, LUMETRA_API_VERSION);
   return LUMETRA_OK;
 }
 
@@ -50,9 +48,10 @@ EZNER_EXPORT int32_t QueryEntryComplete(char* entry) {
   if (!entry) return kBadArgument;
   if (!isOpen()) return kNotOpen;
   const uint32_t end = LumetraTickCount();
-  ezn::PutWord(entry, LUMETRA_END_TIME, end);
-  ezn::PutWord(entry, LUMETRA_ELAPSED_TIME, end - ezn::GetWord(entry, LUMETRA_START_TIME));
-  ezn::PutWord(entry, LUMETRA_STATUS, 0);
+  LumetraPutEntryWord(entry, LUMETRA_END_TIME, end);
+  LumetraPutEntryWord(entry, LUMETRA_ELAPSED_TIME,
+                      end - LumetraEntryWord(entry, LUMETRA_START_TIME));
+  LumetraPutEntryWord(entry, LUMETRA_STATUS, 0);
   return LUMETRA_OK;
 }
 

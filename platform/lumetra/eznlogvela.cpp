@@ -25,13 +25,6 @@ std::string entryText(const char* entry, int offset, size_t width) {
   return std::string(entry + offset, strnlen(entry + offset, width));
 }
 
-uint32_t entryWord(const char* entry, int offset) {
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i)
-    value |= static_cast<uint32_t>(static_cast<unsigned char>(entry[offset + i])) << (8 * i);
-  return value;
-}
-
 void append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void append(std::string& out, const char* format, ...) {
   char line[2048];
@@ -48,8 +41,7 @@ extern "C" {
 
 EZNLOGVELA_EXPORT int32_t GetLogAPIVersion(char* version) {
   if (!version) return kBadArgument;
-  std::strncpy(version, LUMETRA_LOG_API_VERSION, LUMETRA_VERSION_BYTES - 1);
-  version[LUMETRA_VERSION_BYTES - 1] = 0;
+  LumetraPutVersion(version, LUMETRA_LOG_API_VERSION);
   return LUMETRA_OK;
 }
 
@@ -68,14 +60,13 @@ EZNLOGVELA_EXPORT int32_t logVelaETE(char* entry, const VelaLogRecord* record, i
   if (entry)
     append(lines, " exe=%s elapsed=%" PRIu32 " status=%" PRIu32 " host=%s",
            entryText(entry, LUMETRA_EXE_NAME, LUMETRA_EXE_NAME_BYTES).c_str(),
-           entryWord(entry, LUMETRA_ELAPSED_TIME), entryWord(entry, LUMETRA_STATUS),
+           LumetraEntryWord(entry, LUMETRA_ELAPSED_TIME), LumetraEntryWord(entry, LUMETRA_STATUS),
            entryText(entry, LUMETRA_HOST_NAME, LUMETRA_HOST_NAME_BYTES).c_str());
   lines += '\n';
   const VelaLogComponent* hops = VelaLogComponentsConst(record);
   for (uint32_t k = 0; k < record->numComponents; ++k)
     append(lines, "hop %" PRIu32 " component=%s element=%s node=%s service_ms=%" PRIu32 "\n", k,
-           text(hops[k].component), text(hops[k].element), text(hops[k].node),
-           hops[k].serviceTime);
+           text(hops[k].component), text(hops[k].element), text(hops[k].node), hops[k].serviceTime);
   return ezn::AppendToLog(lines, days) ? LUMETRA_OK : kNotWritten;
 }
 

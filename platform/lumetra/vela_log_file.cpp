@@ -49,8 +49,7 @@ bool AppendToLog(const std::string& lines, int32_t days) {
   const char* folder = std::getenv("EZNLOGDIR");
   if (!folder || folder[0] != '/') return false;
   std::lock_guard<std::mutex> hold(logLock);
-  const std::string path =
-      std::string(folder) + "/" + kPrefix + dayName(time(nullptr)) + kSuffix;
+  const std::string path = std::string(folder) + "/" + kPrefix + dayName(time(nullptr)) + kSuffix;
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   size_t done = 0;

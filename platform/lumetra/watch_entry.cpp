@@ -54,17 +54,6 @@ void hostNames(std::string& host, std::string& network, std::string& address) {
 
 }  // namespace
 
-void PutWord(char* entry, int offset, uint32_t value) {
-  for (int i = 0; i < 4; ++i) entry[offset + i] = static_cast<char>(value >> (8 * i));
-}
-
-uint32_t GetWord(const char* entry, int offset) {
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i)
-    value |= static_cast<uint32_t>(static_cast<unsigned char>(entry[offset + i])) << (8 * i);
-  return value;
-}
-
 bool FillEntry(char* entry, int32_t processId) {
   if (processId <= 0) return false;
   std::string program = procFile(processId, "comm", LUMETRA_EXE_NAME_BYTES);
@@ -77,7 +66,7 @@ bool FillEntry(char* entry, int32_t processId) {
   std::memset(entry, 0, LUMETRA_ENTRY_BYTES);
   putText(entry, LUMETRA_TASK_TITLE, title, LUMETRA_TASK_TITLE_BYTES);
   putText(entry, LUMETRA_EXE_NAME, program, LUMETRA_EXE_NAME_BYTES);
-  PutWord(entry, LUMETRA_START_TIME, LumetraTickCount());
+  LumetraPutEntryWord(entry, LUMETRA_START_TIME, LumetraTickCount());
   std::string host, network, address;
   hostNames(host, network, address);
   putText(entry, LUMETRA_HOST_NAME, host, LUMETRA_HOST_NAME_BYTES);

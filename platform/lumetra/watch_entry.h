@@ -9,7 +9,5 @@ namespace ezn {
 
 // False when the process is not (or no longer) there.
 bool FillEntry(char* entry, int32_t processId);
-void PutWord(char* entry, int offset, uint32_t value);
-uint32_t GetWord(const char* entry, int offset);
 
 }  // namespace ezn

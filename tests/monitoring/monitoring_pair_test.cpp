@@ -364,8 +364,8 @@ class AgentPair : public MonitoringPair {
     return peers->output(tag);
   }
   std::string curl(const std::string& path) {
-    std::string port = vela_test::fileContents(std::string(getenv("ORVANE_HOME")) +
-                                               "/run/juqapipe.port");
+    std::string port =
+        vela_test::fileContents(std::string(getenv("ORVANE_HOME")) + "/run/juqapipe.port");
     port.erase(port.find_last_not_of(" \n") + 1);
     return ran("curl", {"/usr/bin/curl", "-s", "-g", "http://127.0.0.1:" + port + path});
   }
@@ -529,8 +529,8 @@ TEST_F(AgentPair, TwoAgentsOneJourneyTheCatcherSeesItWhole) {
       peers->start("server", {HOZTEST_SERVER, "-t", "1", "-n", std::to_string(kTrips)});
   ASSERT_TRUE(peers->waitForOutput(server, "server", "ready", 120s)) << peers->output("server");
   setenv("HOZINSTANCE", instanceB.c_str(), 1);
-  const int clientStatus = peers->finish(peers->start(
-      "client", {HOZTEST_CLIENT, "-n", std::to_string(kTrips), "-b", "1024"}));
+  const int clientStatus = peers->finish(
+      peers->start("client", {HOZTEST_CLIENT, "-n", std::to_string(kTrips), "-b", "1024"}));
   EXPECT_TRUE(WIFEXITED(clientStatus) && WEXITSTATUS(clientStatus) == 0) << peers->output("client");
   const int serverStatus = peers->finish(server);
   EXPECT_TRUE(WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << peers->output("server");
@@ -550,7 +550,8 @@ TEST_F(AgentPair, TwoAgentsOneJourneyTheCatcherSeesItWhole) {
   };
   std::string inflight;
   const auto deadline = std::chrono::steady_clock::now() + 120s;
-  const std::vector<std::string> serverHop = {"DEMOCOMPONENT.DEMOSERVER [Get Request, Put Response]"};
+  const std::vector<std::string> serverHop = {
+      "DEMOCOMPONENT.DEMOSERVER [Get Request, Put Response]"};
   while (rowsWith(inflight = view("JUQ.INFLIGHT"), serverHop) < static_cast<size_t>(kTrips) &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(200ms);

@@ -15,17 +15,6 @@ RAS1_DEFINE_UNIT("hozmodel");
 
 namespace hoz {
 
-uint32_t EntryWord(const char* entry, int offset) {
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i)
-    value |= static_cast<uint32_t>(static_cast<unsigned char>(entry[offset + i])) << (8 * i);
-  return value;
-}
-
-void PutEntryWord(char* entry, int offset, uint32_t value) {
-  for (int i = 0; i < 4; ++i) entry[offset + i] = static_cast<char>(value >> (8 * i));
-}
-
 void EteItem::LumetraActive(int32_t processId) {
   if (Active == 1) {
     HOZ_NOTE("Already active");
@@ -87,10 +76,10 @@ void EteItem::LumetraComplete(InflightDataItem& entry, int final, const char*,
   if (answer != LUMETRA_OK) {
     if (Entry) {
       const uint32_t end = LumetraTickCount();
-      PutEntryWord(Entry.get(), LUMETRA_END_TIME, end);
-      PutEntryWord(Entry.get(), LUMETRA_ELAPSED_TIME,
-                   end - EntryWord(Entry.get(), LUMETRA_START_TIME));
-      PutEntryWord(Entry.get(), LUMETRA_STATUS, LUMETRA_STATUS_AGENT_COMPLETED);
+      LumetraPutEntryWord(Entry.get(), LUMETRA_END_TIME, end);
+      LumetraPutEntryWord(Entry.get(), LUMETRA_ELAPSED_TIME,
+                          end - LumetraEntryWord(Entry.get(), LUMETRA_START_TIME));
+      LumetraPutEntryWord(Entry.get(), LUMETRA_STATUS, LUMETRA_STATUS_AGENT_COMPLETED);
     }
     EntryComplete = 1;
   }

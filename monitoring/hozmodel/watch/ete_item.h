@@ -33,8 +33,4 @@ class EteItem {
   int Active = 0;
 };
 
-// The entry buffer's 32-bit words.
-uint32_t EntryWord(const char* entry, int offset);
-void PutEntryWord(char* entry, int offset, uint32_t value);
-
 }  // namespace hoz

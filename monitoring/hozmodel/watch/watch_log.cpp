@@ -27,8 +27,8 @@ std::string entryText(const char* entry, int offset, size_t width) {
 class LogRecord {
  public:
   explicit LogRecord(size_t components)
-      : block_(new (std::nothrow)
-                   unsigned char[sizeof(VelaLogRecord) + components * sizeof(VelaLogComponent)]()),
+      : block_(new (std::nothrow) unsigned char[sizeof(VelaLogRecord) +
+                                                components * sizeof(VelaLogComponent)]()),
         components_(components) {
     nicknames_.reserve(components + 1);
   }
@@ -89,10 +89,10 @@ void PrintLogData(const char* entry, const VelaLogRecord* record) {
     HOZ_NOTE("TaskTitle: %s",
              entryText(entry, LUMETRA_TASK_TITLE, LUMETRA_TASK_TITLE_BYTES).c_str());
     HOZ_NOTE("exeName: %s", entryText(entry, LUMETRA_EXE_NAME, LUMETRA_EXE_NAME_BYTES).c_str());
-    HOZ_NOTE("startTime: %d", static_cast<int>(EntryWord(entry, LUMETRA_START_TIME)));
-    HOZ_NOTE("endTime: %d", static_cast<int>(EntryWord(entry, LUMETRA_END_TIME)));
-    HOZ_NOTE("elapsedTime: %d", static_cast<int>(EntryWord(entry, LUMETRA_ELAPSED_TIME)));
-    HOZ_NOTE("browseTime: %d", static_cast<int>(EntryWord(entry, LUMETRA_BROWSE_TIME)));
+    HOZ_NOTE("startTime: %d", static_cast<int>(LumetraEntryWord(entry, LUMETRA_START_TIME)));
+    HOZ_NOTE("endTime: %d", static_cast<int>(LumetraEntryWord(entry, LUMETRA_END_TIME)));
+    HOZ_NOTE("elapsedTime: %d", static_cast<int>(LumetraEntryWord(entry, LUMETRA_ELAPSED_TIME)));
+    HOZ_NOTE("browseTime: %d", static_cast<int>(LumetraEntryWord(entry, LUMETRA_BROWSE_TIME)));
     HOZ_NOTE("ipHostName: %s",
              entryText(entry, LUMETRA_HOST_NAME, LUMETRA_HOST_NAME_BYTES).c_str());
     HOZ_NOTE("ipNetworkName: %s",

@@ -78,8 +78,7 @@ void unloadBoth(GlobalInfo& info) {
 
 bool bindRequests(GlobalInfo& info) {
   if (!load(info.LumetraHandle, kRequests)) {
-    HOZ_ERROR_NOTE("Failed to load EZNER DLL - %d. Lumetra may not be installed.\n",
-                   systemError());
+    HOZ_ERROR_NOTE("Failed to load EZNER DLL - %d. Lumetra may not be installed.\n", systemError());
     return false;
   }
   const osl::SharedLibrary& library = info.LumetraHandle;

@@ -88,10 +88,10 @@ int Initialization(void*) {
   // Objects of dead processes go before the anchor takes names again.
   hoz::SweepDeadObjects();
   BindWorkerRoutines();
-  auto* anchor = new (std::nothrow)
-      hoz::InitAnchor(hoz::kAgentEntryBytes, kApplications * hoz::kApplicationEntryBytes,
-                      kSubsystems * hoz::kSubsystemEntryBytes, queueSize, kApplications,
-                      kSubsystems, static_cast<uint32_t>(info.max_wait), info.httpInterfaces.c_str());
+  auto* anchor = new (std::nothrow) hoz::InitAnchor(
+      hoz::kAgentEntryBytes, kApplications * hoz::kApplicationEntryBytes,
+      kSubsystems * hoz::kSubsystemEntryBytes, queueSize, kApplications, kSubsystems,
+      static_cast<uint32_t>(info.max_wait), info.httpInterfaces.c_str());
   int reason = 0;
   if (anchor && !anchor->valid) {
     reason = anchor->reason;

@@ -6,18 +6,9 @@
 #include "lumetra/lumetra_api.h"
 #include "stub_calls.h"
 
-namespace {
-
-void putWord(char* entry, int offset, uint32_t value) {
-  for (int i = 0; i < 4; ++i) entry[offset + i] = static_cast<char>(value >> (8 * i));
-}
-
-}  // namespace
-
 LUMSTUB_EXPORT int32_t GetAPIVersion(char* version) {
   const std::string text = lumstub::Text("VERSION", LUMETRA_API_VERSION);
-  std::strncpy(version, text.c_str(), LUMETRA_VERSION_BYTES - 1);
-  version[LUMETRA_VERSION_BYTES - 1] = 0;
+  LumetraPutVersion(version, text.c_str());
   lumstub::Note("GetAPIVersion");
   return 0;
 }
@@ -34,8 +25,9 @@ LUMSTUB_EXPORT int32_t GetActiveEntry(char* entry, int32_t processId) {
   if (answer == LUMETRA_OK || answer == LUMETRA_FOUND_COMPLETE) {
     std::memset(entry, 0, LUMETRA_ENTRY_BYTES);
     std::strcpy(entry + LUMETRA_EXE_NAME, "stubexe");
-    putWord(entry, LUMETRA_START_TIME,
-            LumetraTickCount() - static_cast<uint32_t>(lumstub::Answer("STARTED_MS", 0)));
+    LumetraPutEntryWord(
+        entry, LUMETRA_START_TIME,
+        LumetraTickCount() - static_cast<uint32_t>(lumstub::Answer("STARTED_MS", 0)));
   }
   return answer;
 }

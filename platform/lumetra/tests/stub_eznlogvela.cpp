@@ -8,16 +8,15 @@
 
 LUMSTUB_EXPORT int32_t GetLogAPIVersion(char* version) {
   const std::string text = lumstub::Text("LOGVERSION", LUMETRA_LOG_API_VERSION);
-  std::strncpy(version, text.c_str(), LUMETRA_VERSION_BYTES - 1);
-  version[LUMETRA_VERSION_BYTES - 1] = 0;
+  LumetraPutVersion(version, text.c_str());
   lumstub::Note("GetLogAPIVersion");
   return 0;
 }
 
 #ifndef LUMSTUB_WITHOUT_LOG
 LUMSTUB_EXPORT int32_t logVelaETE(char* entry, const VelaLogRecord* record, int32_t days) {
-  lumstub::Note(std::string("logVelaETE entry=") + (entry ? "1" : "0") + " theme=" +
-                (record && record->themeId ? record->themeId : "") +
+  lumstub::Note(std::string("logVelaETE entry=") + (entry ? "1" : "0") +
+                " theme=" + (record && record->themeId ? record->themeId : "") +
                 " components=" + std::to_string(record ? record->numComponents : 0) +
                 " days=" + std::to_string(days));
   return 0;

@@ -12,6 +12,7 @@
 #include "hozmodel/watch_addon.h"
 #include "inflight/detail_rows.h"
 #include "inflight/tests/inflight_records.h"
+#include "reported_codes.h"
 #include "testing/fake_agent.h"
 #include "trace_capture.h"
 #include "watch/ete_item.h"
@@ -47,7 +48,7 @@ int32_t openRequest(int32_t entries, int32_t complete, int32_t active) {
 int32_t getActiveEntry(char* entry, int32_t processId) {
   script->calls.push_back("GetActiveEntry " + std::to_string(processId));
   if (script->active == 0 || script->active == -2)
-    PutEntryWord(entry, LUMETRA_START_TIME, LumetraTickCount() - script->startedBefore);
+    LumetraPutEntryWord(entry, LUMETRA_START_TIME, LumetraTickCount() - script->startedBefore);
   return script->active;
 }
 int32_t queryEntryComplete(char*) {
@@ -63,10 +64,10 @@ int32_t logVelaETE(char* entry, const VelaLogRecord* record, int32_t days) {
   AddOnScript::Logged seen;
   seen.withEntry = entry != nullptr;
   if (entry) {
-    seen.status = EntryWord(entry, LUMETRA_STATUS);
-    seen.start = EntryWord(entry, LUMETRA_START_TIME);
-    seen.end = EntryWord(entry, LUMETRA_END_TIME);
-    seen.elapsed = EntryWord(entry, LUMETRA_ELAPSED_TIME);
+    seen.status = LumetraEntryWord(entry, LUMETRA_STATUS);
+    seen.start = LumetraEntryWord(entry, LUMETRA_START_TIME);
+    seen.end = LumetraEntryWord(entry, LUMETRA_END_TIME);
+    seen.elapsed = LumetraEntryWord(entry, LUMETRA_ELAPSED_TIME);
   }
   seen.themeId = record->themeId;
   seen.client = record->client;
@@ -77,16 +78,6 @@ int32_t logVelaETE(char* entry, const VelaLogRecord* record, int32_t days) {
   seen.days = days;
   script->logged.push_back(seen);
   return 0;
-}
-
-std::vector<int> reportedCodes() {
-  std::vector<int> codes;
-  for (const LoggedLine& line : RecordedLog()) {
-    const size_t at = line.message.find("RetCode(");
-    if (line.choice != 0 && at != std::string::npos)
-      codes.push_back(std::atoi(line.message.c_str() + at + 8));
-  }
-  return codes;
 }
 
 class Watch : public ::testing::Test {
@@ -150,8 +141,8 @@ TEST_F(Watch, AnEntryFoundCompleteIsLoggedWithoutAQuery) {
   testing::TraceCapture trace;
   EXPECT_EQ(placeMessage(1), 1);
   EXPECT_EQ(list.entries.Count(), 0u) << "logged and gone";
-  EXPECT_EQ(addOn.calls, (std::vector<std::string>{"OpenRequest 200 60 300", "GetActiveEntry 0",
-                                                   "logVelaETE"}));
+  EXPECT_EQ(addOn.calls,
+            (std::vector<std::string>{"OpenRequest 200 60 300", "GetActiveEntry 0", "logVelaETE"}));
   ASSERT_EQ(addOn.logged.size(), 1u);
   EXPECT_TRUE(addOn.logged[0].withEntry);
   EXPECT_EQ(addOn.logged[0].status, 0u) << "the add-on's own completion";
@@ -160,7 +151,7 @@ TEST_F(Watch, AnEntryFoundCompleteIsLoggedWithoutAQuery) {
   EXPECT_TRUE(trace.saw("logVelaETE with Lumetra data"));
   EXPECT_EQ(list.pending, 0);
   EXPECT_EQ(list.timer, nullptr);
-  EXPECT_TRUE(reportedCodes().empty());
+  EXPECT_TRUE(testing::ReportedCodes().empty());
 }
 
 struct ForcedCase {
@@ -208,7 +199,7 @@ TEST_F(Watch, AnEntryNeverCompletedIsForcedAfterTheCompleteInterval) {
     EXPECT_EQ(list.timer, nullptr);
     now += 1000;
   }
-  EXPECT_TRUE(reportedCodes().empty());
+  EXPECT_TRUE(testing::ReportedCodes().empty());
 }
 
 TEST_F(Watch, OpenAnswersAndFailureCodes) {
@@ -220,19 +211,31 @@ TEST_F(Watch, OpenAnswersAndFailureCodes) {
   } cases[] = {
       // -1 counts as open; "not yet" keeps it open and the found entry is
       // not asked for again.
-      {-1, 0, -1, {"OpenRequest 200 60 300", "GetActiveEntry 0", "QueryEntryComplete",
-                   "QueryEntryComplete"}, {}, 1},
+      {-1,
+       0,
+       -1,
+       {"OpenRequest 200 60 300", "GetActiveEntry 0", "QueryEntryComplete", "QueryEntryComplete"},
+       {},
+       1},
       // 2: closed without a report, and opened again at the next check.
       {2, 0, -1, {"OpenRequest 200 60 300", "OpenRequest 200 60 300"}, {}, 0},
       {9, 0, -1, {"OpenRequest 200 60 300", "OpenRequest 200 60 300"}, {10074, 10074}, 0},
       // A failing active query closes the add-on and is reported each time.
-      {0, 7, -1, {"OpenRequest 200 60 300", "GetActiveEntry 0", "CloseRequest",
-                  "OpenRequest 200 60 300", "GetActiveEntry 0", "CloseRequest"},
-       {10075, 10075}, 0},
+      {0,
+       7,
+       -1,
+       {"OpenRequest 200 60 300", "GetActiveEntry 0", "CloseRequest", "OpenRequest 200 60 300",
+        "GetActiveEntry 0", "CloseRequest"},
+       {10075, 10075},
+       0},
       // A failing completion query closes it without a report.
-      {0, 0, 6, {"OpenRequest 200 60 300", "GetActiveEntry 0", "QueryEntryComplete",
-                 "CloseRequest", "OpenRequest 200 60 300", "QueryEntryComplete",
-                 "CloseRequest"}, {}, 0},
+      {0,
+       0,
+       6,
+       {"OpenRequest 200 60 300", "GetActiveEntry 0", "QueryEntryComplete", "CloseRequest",
+        "OpenRequest 200 60 300", "QueryEntryComplete", "CloseRequest"},
+       {},
+       0},
   };
   unsigned char theme = 10;
   for (const Case& c : cases) {
@@ -246,7 +249,7 @@ TEST_F(Watch, OpenAnswersAndFailureCodes) {
     placeMessage(theme++);
     CheckLumetraComplete(list);
     EXPECT_EQ(addOn.calls, c.calls) << c.open << "/" << c.active << "/" << c.complete;
-    EXPECT_EQ(reportedCodes(), c.reported) << c.open << "/" << c.active;
+    EXPECT_EQ(testing::ReportedCodes(), c.reported) << c.open << "/" << c.active;
     EXPECT_EQ(open_, c.openAfter) << c.open << "/" << c.active;
     EXPECT_EQ(list.entries.Count(), 1u) << "still pending";
     EXPECT_TRUE(addOn.logged.empty());

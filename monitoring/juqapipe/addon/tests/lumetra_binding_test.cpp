@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hozbase/hoz_error.h"
+#include "reported_codes.h"
 #include "settings/global_info.h"
 #include "trace_capture.h"
 
@@ -29,16 +30,6 @@ bool isLoaded(const std::string& folder, const char* name) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (handle) dlclose(handle);
   return handle != nullptr;
-}
-
-std::vector<int> reportedCodes() {
-  std::vector<int> codes;
-  for (const hoz::LoggedLine& line : hoz::RecordedLog()) {
-    const size_t at = line.message.find("RetCode(");
-    if (line.choice != 0 && at != std::string::npos)
-      codes.push_back(std::atoi(line.message.c_str() + at + 8));
-  }
-  return codes;
 }
 
 class LumetraBinding : public ::testing::Test {
@@ -56,8 +47,8 @@ class LumetraBinding : public ::testing::Test {
   }
   void TearDown() override {
     juq::LumetraTermination();
-    for (const char* name : {"HOZLUMTLIB", "LUMSTUB_CALLS", "LUMSTUB_OPEN", "LUMSTUB_VERSION",
-                             "LUMSTUB_LOGVERSION"})
+    for (const char* name :
+         {"HOZLUMTLIB", "LUMSTUB_CALLS", "LUMSTUB_OPEN", "LUMSTUB_VERSION", "LUMSTUB_LOGVERSION"})
       unsetenv(name);
     juq::Global().lumetraLock = nullptr;
     std::remove(calls_.c_str());
@@ -87,7 +78,7 @@ TEST_F(LumetraBinding, WithoutTheAddOnOneTraceLineAndTheAgentGoesOn) {
     ASSERT_EQ(notes.size(), 1u) << (folder ? folder : "unset");
     EXPECT_EQ(notes[0].rfind("Failed to load EZNER DLL - 2. Lumetra may not be installed.", 0), 0u)
         << notes[0];
-    EXPECT_TRUE(reportedCodes().empty());
+    EXPECT_TRUE(hoz::testing::ReportedCodes().empty());
   }
 }
 
@@ -116,15 +107,15 @@ TEST_F(LumetraBinding, TheOpenAnswerDecidesTheRequestState) {
     EXPECT_EQ(info.LumetraOK, 0);
     EXPECT_FALSE(isLoaded(kStubs, "EZNER")) << c.answer;
     EXPECT_FALSE(isLoaded(kStubs, "EZNLOGVELA")) << c.answer;
-    EXPECT_TRUE(reportedCodes().empty()) << c.answer;
+    EXPECT_TRUE(hoz::testing::ReportedCodes().empty()) << c.answer;
   }
   // Settings in their order; the request is closed at the end only when
   // it was open.
   const std::vector<std::string> seen = calls();
   const std::vector<std::string> want = {
-      "GetAPIVersion",   "GetLogAPIVersion", "OpenRequest 200 60 300", "CloseRequest",
-      "GetAPIVersion",   "GetLogAPIVersion", "OpenRequest 200 60 300", "CloseRequest",
-      "GetAPIVersion",   "GetLogAPIVersion", "OpenRequest 200 60 300", "GetAPIVersion",
+      "GetAPIVersion",    "GetLogAPIVersion",      "OpenRequest 200 60 300", "CloseRequest",
+      "GetAPIVersion",    "GetLogAPIVersion",      "OpenRequest 200 60 300", "CloseRequest",
+      "GetAPIVersion",    "GetLogAPIVersion",      "OpenRequest 200 60 300", "GetAPIVersion",
       "GetLogAPIVersion", "OpenRequest 200 60 300"};
   EXPECT_EQ(seen, want);
 }
@@ -168,7 +159,7 @@ TEST_F(LumetraBinding, AWrongOrIncompleteAddOnIsReportedAndUnloaded) {
     juq::LumetraInitialization();
     if (c.variable) unsetenv(c.variable);
     EXPECT_EQ(juq::Global().LumetraOK, 0) << c.code;
-    EXPECT_EQ(reportedCodes(), std::vector<int>{c.code});
+    EXPECT_EQ(hoz::testing::ReportedCodes(), std::vector<int>{c.code});
     for (const std::string& text : c.traced) EXPECT_TRUE(trace.saw(text)) << text;
     EXPECT_FALSE(isLoaded(c.folder, "EZNER"));
     EXPECT_FALSE(isLoaded(c.folder, "EZNLOGVELA"));

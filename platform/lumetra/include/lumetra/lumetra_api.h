@@ -7,6 +7,7 @@
 #define LUMETRA_LUMETRA_API_H
 
 #include <stdint.h>
+#include <string.h>
 #include <time.h>
 
 #ifdef __cplusplus
@@ -86,6 +87,22 @@ static inline VelaLogComponent* VelaLogComponents(VelaLogRecord* record) {
 }
 static inline const VelaLogComponent* VelaLogComponentsConst(const VelaLogRecord* record) {
   return (const VelaLogComponent*)(record + 1);
+}
+
+/* A 32-bit word of the entry buffer, and its store. */
+static inline uint32_t LumetraEntryWord(const char* entry, int offset) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value |= (uint32_t)(unsigned char)entry[offset + i] << (8 * i);
+  return value;
+}
+static inline void LumetraPutEntryWord(char* entry, int offset, uint32_t value) {
+  for (int i = 0; i < 4; ++i) entry[offset + i] = (char)(value >> (8 * i));
+}
+
+/* Writes a version text into the caller's buffer of LUMETRA_VERSION_BYTES. */
+static inline void LumetraPutVersion(char* buffer, const char* version) {
+  strncpy(buffer, version, LUMETRA_VERSION_BYTES - 1);
+  buffer[LUMETRA_VERSION_BYTES - 1] = 0;
 }
 
 /* The system tick count both sides measure user actions in: milliseconds
