@@ -14,7 +14,7 @@ constexpr const char* kActions[] = {"DISPLAY", "RETURN"};
 
 }  // namespace
 
-EmsForm::EmsForm(LineSink sink) : sink_(std::move(sink)) {}
+EmsForm::EmsForm(LineSink sink, int maxRetry) : sink_(std::move(sink)), maxRetry_(maxRetry) {}
 
 EmsForm::~EmsForm() = default;
 
@@ -99,8 +99,8 @@ void EmsForm::displayRun() {
     com::ComScript request = ObjectOf(got);
     if (!request.valid()) break;
     com::Variant interpreted;
-    Call(elem_, u"InterpretMessage", {com::Variant::ofDispatch(request.object()), com::Variant::ofI4(1)},
-         &interpreted);
+    Call(elem_, u"InterpretMessage",
+         {com::Variant::ofDispatch(request.object()), com::Variant::ofI4(1)}, &interpreted);
     com::ComScript info = ObjectOf(interpreted);
     write(std::string("Message received. Processing ...") + kNewLine);
     WriteMessageReport(elem_, info, request, line);

@@ -36,31 +36,31 @@ const char* EnvironmentTypeName(int32_t environment) {
 }
 
 const char* OperatingSystemName(int32_t system) {
-  static const Name kNames[] = {{0x01010000, "Windows"},      {0x01020000, "Windows"},
-                                {0x02010000, "AIX"},          {0x02020000, "HP-UX"},
-                                {0x02080000, "HP-UX"},        {0x02040000, "SunOS"},
-                                {0x02100000, "Digital Unix"}, {0x04010000, "MVS CICS"},
+  static const Name kNames[] = {{0x01010000, "Windows"},       {0x01020000, "Windows"},
+                                {0x02010000, "AIX"},           {0x02020000, "HP-UX"},
+                                {0x02080000, "HP-UX"},         {0x02040000, "SunOS"},
+                                {0x02100000, "Digital Unix"},  {0x04010000, "MVS CICS"},
                                 {0x04020000, "MVS batch job"}, {0x08100000, "OS/400"}};
   return lookUp(kNames, system);
 }
 
 const char* CallTypeName(int32_t callType) {
   static const char* const kNames[] = {
-      "APPLICATION",    "PUTREQUEST",    "GETREQUEST",     "PUTRESPONSE",     "GETRESPONSE",
-      "BRIDGEPUT",      "BRIDGEGET",     "PUTEXCEPTION",   "INITIALIZE",      "TERMINATE",
-      "COMMIT",         "ROLLBACK",      "FREEBUFFER",     "CLOSEHANDLE",     "INTERPRETMSG",
-      "WRITELOG",       "SENDALERT",     "OPENSTORAGEQ",   "CLOSESTORAGEQ",   "DELETESTORAGEQ",
-      "PUTTOSTORAGEQ",  "GETFROMSTORAGEQ", "QUERYTHEME",   "BUILDTHEME",      "PURGEQTOEMS",
-      "REPORTERROR",    "QUERYCONTEXT",  "SETLDAPSERVICE", "SETILSDATA",      "GETILSDATA",
-      "DIRLOOKUP",      "DIRGETDN",      "DIRUPDATEITEM",  "DIRDELETEITEM",   "DIRGETMODCOUNT",
-      "GETBUFFER",      "XPORTDATA",     "QMGRCONNECT",    "WRITESYSLOG",     "QUERY",
-      "GETERROR",       "DIRSETACCESS",  "NUMCALLS"};
+      "APPLICATION",   "PUTREQUEST",      "GETREQUEST",     "PUTRESPONSE",   "GETRESPONSE",
+      "BRIDGEPUT",     "BRIDGEGET",       "PUTEXCEPTION",   "INITIALIZE",    "TERMINATE",
+      "COMMIT",        "ROLLBACK",        "FREEBUFFER",     "CLOSEHANDLE",   "INTERPRETMSG",
+      "WRITELOG",      "SENDALERT",       "OPENSTORAGEQ",   "CLOSESTORAGEQ", "DELETESTORAGEQ",
+      "PUTTOSTORAGEQ", "GETFROMSTORAGEQ", "QUERYTHEME",     "BUILDTHEME",    "PURGEQTOEMS",
+      "REPORTERROR",   "QUERYCONTEXT",    "SETLDAPSERVICE", "SETILSDATA",    "GETILSDATA",
+      "DIRLOOKUP",     "DIRGETDN",        "DIRUPDATEITEM",  "DIRDELETEITEM", "DIRGETMODCOUNT",
+      "GETBUFFER",     "XPORTDATA",       "QMGRCONNECT",    "WRITESYSLOG",   "QUERY",
+      "GETERROR",      "DIRSETACCESS",    "NUMCALLS"};
   constexpr int32_t kCount = sizeof kNames / sizeof kNames[0];
   return callType >= 0 && callType < kCount ? kNames[callType] : "Unknown";
 }
 
 const char* TrailerTypeName(int32_t type) {
-  static const Name kNames[] = {{1, "XPORT"}, {2, "USER"},   {3, "ROUTER"}, {4, "SYSMGMT"},
+  static const Name kNames[] = {{1, "XPORT"}, {2, "USER"},    {3, "ROUTER"}, {4, "SYSMGMT"},
                                 {5, "ERROR"}, {6, "XPTDATA"}, {7, "XML"}};
   return lookUp(kNames, type);
 }

@@ -61,7 +61,8 @@ void exceptionBlock(com::ComScript& exception, const WriteLine& write) {
     com::ComScript error = GetObject(data, u"Error");
     const auto errorText = [&](int32_t which) {
       com::Variant text;
-      Check(error, error.get(u"ErrorText", &text, {com::Variant::ofI4(which), com::Variant::ofI4(1)}),
+      Check(error,
+            error.get(u"ErrorText", &text, {com::Variant::ofI4(which), com::Variant::ofI4(1)}),
             u"ErrorText");
       return text.vt == VT_BSTR ? Utf8(com::bstrView(text.bstrVal)) : std::string();
     };

@@ -53,9 +53,9 @@ bool addFailingElement(com::ComScript& info, com::ComScript& workflow, com::ComS
   Put(service, u"Component", com::Variant::ofText(component16));
   com::ComScript route = Create(u"Vela.VelaRoute");
   Put(route, u"Type", com::Variant::ofI4(GetInt(config, u"ElementType")));
-  for (const auto& [to, from] : {std::pair{u"TargetQueue", u"QueueName"},
-                                 std::pair{u"TargetElement", u"ElementName"},
-                                 std::pair{u"TargetComponent", u"ComponentName"}}) {
+  for (const auto& [to, from] :
+       {std::pair{u"TargetQueue", u"QueueName"}, std::pair{u"TargetElement", u"ElementName"},
+        std::pair{u"TargetComponent", u"ComponentName"}}) {
     com::Variant value = Get(config, from);
     Put(route, to, value);
   }
@@ -71,8 +71,8 @@ void answerAndTake(com::ComScript& element, com::ComScript& request, int32_t the
   Put(response, u"Selector", com::Variant::ofI4(kSelectBothIds));
   Put(response, u"Theme", com::Variant::ofI4(theme));
   Call(response, u"SetMsgBuffer", {com::Variant::ofText(kReturnedData), com::Variant::ofI4(-1)});
-  for (const char16_t* flag : {u"CloseTheme", u"NoEms", u"NoNotification", u"NoTransformation",
-                               u"IncrementRetryCount"})
+  for (const char16_t* flag :
+       {u"CloseTheme", u"NoEms", u"NoNotification", u"NoTransformation", u"IncrementRetryCount"})
     Put(response, flag, com::Variant::ofBool(true));
   com::ComScript local = localUnitOfWork();
   Put(response, u"SyncpointDef", com::Variant::ofDispatch(local.object()));
@@ -112,7 +112,9 @@ void ReturnOneMessage(com::ComScript& element, int maxRetry, bool verbose, const
   if (GetInt(themeInfo, u"RetryCount") >= maxRetry) throw FormError("Retry count exceeded maximum");
   com::ComScript workflow = GetObject(themeInfo, u"Workflow");
   com::ComScript routes = GetObject(workflow, u"Routes");
-  if (GetBool(routes, u"IsEmpty")) throw FormError("No routes in the workflow");
+  // The failing element of a failed get leads the way back even when no
+  // route is left: the message comes to this element with its routes done.
+  const bool emptyAtFirst = GetBool(routes, u"IsEmpty");
   bool changed = false;
   while (!GetBool(routes, u"IsEmpty")) {
     com::ComScript first = firstRoute(routes);
@@ -120,8 +122,10 @@ void ReturnOneMessage(com::ComScript& element, int maxRetry, bool verbose, const
     Call(routes, u"Remove", {com::Variant::ofI4(0)});
     changed = true;
   }
-  if (GetBool(routes, u"IsEmpty")) throw FormError("No routes in the workflow after bridges removal");
   if (addFailingElement(info, workflow, routes)) changed = true;
+  if (GetBool(routes, u"IsEmpty"))
+    throw FormError(emptyAtFirst ? "No routes in the workflow"
+                                 : "No routes in the workflow after bridges removal");
   if (changed) {
     if (verbose) write("Rebuilding the theme ...");
     com::Variant source;

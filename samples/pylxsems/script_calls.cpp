@@ -102,8 +102,8 @@ void Put(com::ComScript& script, std::u16string_view name, const com::Variant& v
   Check(script, script.put(name, value), name);
 }
 
-void Call(com::ComScript& script, std::u16string_view name, std::initializer_list<com::Variant> args,
-          com::Variant* result) {
+void Call(com::ComScript& script, std::u16string_view name,
+          std::initializer_list<com::Variant> args, com::Variant* result) {
   Check(script, script.call(name, args, result), name);
 }
 

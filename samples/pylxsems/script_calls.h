@@ -29,8 +29,8 @@ std::string GetText(com::ComScript& script, std::u16string_view name);
 std::vector<uint8_t> GetBytes(com::ComScript& script, std::u16string_view name);
 com::ComScript GetObject(com::ComScript& script, std::u16string_view name);
 void Put(com::ComScript& script, std::u16string_view name, const com::Variant& value);
-void Call(com::ComScript& script, std::u16string_view name, std::initializer_list<com::Variant> args,
-          com::Variant* result = nullptr);
+void Call(com::ComScript& script, std::u16string_view name,
+          std::initializer_list<com::Variant> args, com::Variant* result = nullptr);
 // An object of the API by its ProgID ("Vela.VelaGetOptions").
 com::ComScript Create(std::u16string_view progId);
 // The object a VARIANT holds; none for VT_EMPTY, VT_NULL or a null object.
