@@ -7,4 +7,5 @@ list(APPEND HOZMODEL_SOURCES
   watch/watched_refs.cpp
   watch/watch_sync.cpp)
 list(APPEND HOZMODEL_TEST_SOURCES
-  watch/tests/watch_test.cpp)
+  watch/tests/watch_test.cpp
+  watch/tests/watch_threads_test.cpp)
