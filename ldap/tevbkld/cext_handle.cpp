@@ -29,7 +29,7 @@ void freeSecret(char* text) {
 }
 
 st_ldapcext* newHandle(LDAP* ld, const std::string& host, int port, char* servers, int fromDns,
-                       uint32_t flags) {
+                       uint32_t flags, const TlsSettings& tls) {
   auto* handle = static_cast<st_ldapcext*>(std::calloc(1, sizeof(st_ldapcext)));
   if (!handle) return nullptr;
   handle->priv = new (std::nothrow) cext_private;
@@ -49,6 +49,7 @@ st_ldapcext* newHandle(LDAP* ld, const std::string& host, int port, char* server
   }
   handle->priv->host = host;
   handle->priv->port = port;
+  handle->priv->tls = tls;
   handle->from_dns = fromDns;
   handle->servers = servers;
   handle->bind_method = LDAP_AUTH_SIMPLE;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "connection.h"
 #include "sigpipe_guard.h"
 #include "tevbkld/ldap_cext.h"
 
@@ -13,6 +14,8 @@ struct cext_private {
   // The server the current connection was opened to.
   std::string host;
   int port = 0;
+  // Every connection of the handle is opened so.
+  tevbkld::TlsSettings tls;
   // Ids of re-issued searches: the id the caller holds -> the id on ld.
   std::map<int, int> reissuedIds;
   // Each started timer thread serves one generation; a newer generation or
@@ -48,7 +51,7 @@ void freeSecret(char* text);
 
 // Makes a handle around an opened connection; null when memory is lacking.
 st_ldapcext* newHandle(LDAP* ld, const std::string& host, int port, char* servers, int fromDns,
-                       uint32_t flags);
+                       uint32_t flags, const TlsSettings& tls);
 // Frees what the handle owns and the handle itself (no timer may run).
 void deleteHandle(st_ldapcext* handle);
 

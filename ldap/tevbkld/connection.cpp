@@ -3,6 +3,7 @@
 #include "directory_timeout.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,9 +18,29 @@ std::string urlOf(const ServerAddress& server) {
          std::to_string(server.port);
 }
 
+// The handle's own TLS context: the certificate must verify against the
+// CA file (or the system's CAs) and name the host the URL names.
+bool prepareTls(LDAP* ld, const TlsSettings& tls) {
+  int demand = LDAP_OPT_X_TLS_DEMAND;
+  int client = 0;
+  if (ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand) != LDAP_OPT_SUCCESS) return false;
+  if (!tls.caFile.empty() &&
+      ldap_set_option(ld, LDAP_OPT_X_TLS_CACERTFILE, tls.caFile.c_str()) != LDAP_OPT_SUCCESS)
+    return false;
+  return ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client) == LDAP_OPT_SUCCESS;
+}
+
+// An ldaps URL is under TLS from its connect; an ldap one asks for it.
+bool secure(LDAP* ld, const ServerAddress& server) {
+  if (strcasecmp(server.scheme.c_str(), "ldaps") != 0 &&
+      ldap_start_tls_s(ld, nullptr, nullptr) != LDAP_SUCCESS)
+    return false;
+  return ldap_tls_inplace(ld) == 1;
+}
+
 }  // namespace
 
-LDAP* openConnection(const ServerAddress& server) {
+LDAP* openConnection(const ServerAddress& server, const TlsSettings& tls) {
   LDAP* ld = nullptr;
   if (ldap_initialize(&ld, urlOf(server).c_str()) != LDAP_SUCCESS || !ld) return nullptr;
   int version = LDAP_VERSION3;
@@ -31,7 +52,8 @@ LDAP* openConnection(const ServerAddress& server) {
       ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &timeout) != LDAP_OPT_SUCCESS ||
       ldap_set_option(ld, LDAP_OPT_TIMEOUT, &timeout) != LDAP_OPT_SUCCESS ||
       ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF) != LDAP_OPT_SUCCESS ||
-      ldap_connect(ld) != LDAP_SUCCESS) {
+      (tls.startTls && !prepareTls(ld, tls)) || ldap_connect(ld) != LDAP_SUCCESS ||
+      (tls.startTls && !secure(ld, server))) {
     ldap_unbind_ext(ld, nullptr, nullptr);
     return nullptr;
   }

@@ -1,14 +1,23 @@
 // Client connections to one server.
 #pragma once
 
+#include <string>
+
 #include "client.h"
 #include "server_list.h"
 
 namespace tevbkld {
 
-// A new LDAPv3 connection, already connected to the server; null when the
-// server cannot be reached.
-LDAP* openConnection(const ServerAddress& server);
+// How a handle's connections are secured.
+struct TlsSettings {
+  bool startTls = false;
+  std::string caFile;  // empty: the system's trusted CAs
+};
+
+// A new LDAPv3 connection, already connected to the server (and with
+// startTls over TLS with a verified certificate); null when the server
+// cannot be reached or TLS cannot be had.
+LDAP* openConnection(const ServerAddress& server, const TlsSettings& tls);
 
 // Whether ld still has a connection to its server.
 bool isConnected(LDAP* ld);

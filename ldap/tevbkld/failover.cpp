@@ -29,7 +29,7 @@ MoveResult moveToAnotherServer(st_ldapcext* handle, int firstCode, const Repetit
   std::string list = handle->servers;
   size_t cursor = 0;
   while (auto server = nextServer(list, cursor)) {
-    LDAP* candidate = openConnection(*server);
+    LDAP* candidate = openConnection(*server, handle->priv->tls);
     if (!candidate) continue;
     if (!repetition.isBind) {
       result.code = classicCode(

@@ -22,16 +22,17 @@ struct OpenedServer {
 
 // The first server of the list that opens; with failover the list is
 // walked on, else only its first server is tried.
-OpenedServer openFirstServer(const std::string& list, uint32_t flags) {
+OpenedServer openFirstServer(const std::string& list, uint32_t flags, const TlsSettings& tls) {
   size_t cursor = 0;
   while (auto server = nextServer(list, cursor)) {
-    if (LDAP* ld = openConnection(*server)) return {ld, *server};
+    if (LDAP* ld = openConnection(*server, tls)) return {ld, *server};
     if (!(flags & LDAP_CEXT_FAILOVER)) break;
   }
   return {};
 }
 
-st_ldapcext* open(const char* servers, uint32_t flags) {
+st_ldapcext* open(const char* servers, uint32_t flags, const char* caFile) {
+  const TlsSettings tls{(flags & LDAP_CEXT_STARTTLS) != 0, caFile ? caFile : ""};
   applyDebugSetting();
   std::optional<std::string> list;
   int fromDns = servers ? 0 : 1;
@@ -40,11 +41,11 @@ st_ldapcext* open(const char* servers, uint32_t flags) {
   else
     list = lookupServerList();
   if (!list) return nullptr;
-  OpenedServer opened = openFirstServer(*list, flags);
+  OpenedServer opened = openFirstServer(*list, flags, tls);
   if (!opened.ld) return nullptr;
   char* listCopy = copyText(*list);
   st_ldapcext* handle = listCopy ? newHandle(opened.ld, opened.address.host, opened.address.port,
-                                             listCopy, fromDns, flags)
+                                             listCopy, fromDns, flags, tls)
                                  : nullptr;
   if (!handle) {
     std::free(listCopy);
@@ -75,7 +76,12 @@ using namespace tevbkld;
 extern "C" {
 
 st_ldapcext* ldap_cext_open(const char* servers, int /*port: the URLs carry it*/, uint32_t flags) {
-  return guarded<st_ldapcext*>(nullptr, [&] { return tevbkld::open(servers, flags); });
+  return ldap_cext_open_tls(servers, 0, flags, nullptr);
+}
+
+st_ldapcext* ldap_cext_open_tls(const char* servers, int /*port*/, uint32_t flags,
+                                const char* ca_file) {
+  return guarded<st_ldapcext*>(nullptr, [&] { return tevbkld::open(servers, flags, ca_file); });
 }
 
 int ldap_cext_unbind(st_ldapcext* h) {

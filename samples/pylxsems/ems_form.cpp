@@ -14,7 +14,7 @@ constexpr const char* kActions[] = {"DISPLAY", "RETURN"};
 
 }  // namespace
 
-EmsForm::EmsForm(LineSink sink, int maxRetry) : sink_(std::move(sink)), maxRetry_(maxRetry) {}
+EmsForm::EmsForm(LineSink sink) : sink_(std::move(sink)) {}
 
 EmsForm::~EmsForm() = default;
 

@@ -33,8 +33,7 @@ class EmsForm {
   // Each line written to the output box, without its CR LF; a line that
   // began with CR LF comes as an empty line and then its text.
   using LineSink = std::function<void(const std::string& line)>;
-  // maxRetry: the retry count from which RETURN refuses a message.
-  explicit EmsForm(LineSink sink, int maxRetry = 5);
+  explicit EmsForm(LineSink sink);
   ~EmsForm();
   EmsForm(const EmsForm&) = delete;
   EmsForm& operator=(const EmsForm&) = delete;

@@ -127,14 +127,17 @@ inline std::string sendFailedGet(HPYL client, int32_t retries) {
   return id;
 }
 
-// The client's next response, waiting up to a minute; its text, with its
-// theme's id in `themeId`, or nothing when none came.
-inline std::optional<std::string> nextResponse(HPYL client, std::string* themeId) {
+// The client's next response, waiting up to a minute (or not at all); its
+// text, with its theme's id and retry count in `theme`, or nothing when
+// none came.
+inline std::optional<std::string> nextResponse(HPYL client, ThemeView* themeView,
+                                               bool wait = true) {
   PYLGETOPT get{};
   get.Signature = PYLGETOPT_SIGNATURE;
   get.Version = 3;
-  get.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_RETAINTHEME | PYLGOPT_WAIT;
-  get.WaitLen = 60000;
+  get.ReceiveOptions =
+      PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_RETAINTHEME | (wait ? PYLGOPT_WAIT : 0u);
+  get.WaitLen = wait ? 60000 : -2;
   PYLMSG reply{};
   reply.Signature = PYLMSG_SIGNATURE;
   reply.Version = 3;
@@ -143,7 +146,7 @@ inline std::optional<std::string> nextResponse(HPYL client, std::string* themeId
   if (!pylGetResponse(client, &reply, &get, &none, &theme)) return std::nullopt;
   std::string text(static_cast<const char*>(reply.MsgBuffer.pBuffer), reply.MsgLen);
   pylFreeBuffer(client, &reply.MsgBuffer);
-  *themeId = viewTheme(client, theme).id;
+  *themeView = viewTheme(client, theme);
   PYLHANDLE closing = theme;
   pylCloseHandle(client, &closing);
   return text;

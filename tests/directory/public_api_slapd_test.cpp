@@ -289,6 +289,37 @@ TEST(PublicApiThroughSlapd, BadSettingsGiveNull) {
   EXPECT_EQ(pylDirInterface::makeInterface(nullptr, nullptr, ""), nullptr);
 }
 
+// A server reached with StartTLS: the interface binds and reads under TLS
+// when the server's certificate is trusted, and is not made otherwise.
+TEST(PublicApiStartTls, InterfaceOnlyOverTrustedTls) {
+  slapd_test::SlapdServer tls({}, slapd_test::Transport::startTls);
+  slapd_test::SlapdServer plain;
+  const slapd_test::SlapdSettings& s = tls.settings();
+  const std::string otherCa = slapd_test::makeThrowAwayCa(s.dir + "/other");
+  {
+    const pylDirTls trusted{true, s.caFile.c_str()};
+    Dir dir(pylDirInterface::makeInterface(nullptr, nullptr, s.url.c_str(), trusted));
+    ASSERT_TRUE(dir);
+    ASSERT_TRUE(dir->bindAs(nullptr, s.rootDn.c_str(), s.rootPassword.c_str()));
+    EXPECT_EQ(dir->getEntries(nullptr, s.baseDn.c_str(), pylSearchBase, "objectclass=*"), 1);
+  }
+  struct Case {
+    const char* what;
+    const slapd_test::SlapdSettings& server;
+    const char* caFile;
+  } cases[] = {{"a server without TLS", plain.settings(), s.caFile.c_str()},
+               {"a CA that did not sign the certificate", s, otherCa.c_str()},
+               {"the system's CAs", s, nullptr}};
+  for (const Case& c : cases) {
+    const std::optional<long long> binds = slapd_test::operationsCompleted(c.server, "Bind");
+    const pylDirTls tlsOnly{true, c.caFile};
+    EXPECT_EQ(pylDirInterface::makeInterface(nullptr, nullptr, c.server.url.c_str(), tlsOnly),
+              nullptr)
+        << c.what;
+    EXPECT_EQ(slapd_test::operationsCompleted(c.server, "Bind"), binds) << c.what;
+  }
+}
+
 const char* const kBackupDns[] = {
     "dn: dc=north,dc=qor,", "dn: dc=GatewayConfiguration,dc=north,dc=qor,",
     "dn: dc=ToMessagePartner,dc=north,dc=qor,", "dn: dc=FromMessagePartner,dc=north,dc=qor,"};

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -117,8 +118,14 @@ std::string makeTempDir() {
 
 namespace {
 
-// The sum of one monitor counter over the operations that change entries.
-std::optional<long long> modifyingOperations(const SlapdSettings& server, const char* counter) {
+constexpr std::initializer_list<const char*> kModifyingOperations = {"Add", "Modify", "Delete",
+                                                                     "Modrdn"};
+
+// The sum of one monitor counter over the operations named (by default
+// those that change entries).
+std::optional<long long> operationCount(
+    const SlapdSettings& server, const char* counter,
+    std::initializer_list<const char*> operations = kModifyingOperations) {
   LDAP* ld = nullptr;
   if (ldap_initialize(&ld, server.url.c_str()) != LDAP_SUCCESS) return std::nullopt;
   const std::unique_ptr<LDAP, int (*)(LDAP*)> owner(
@@ -146,7 +153,7 @@ std::optional<long long> modifyingOperations(const SlapdSettings& server, const 
   int found = 0;
   for (LDAPMessage* e = ldap_first_entry(ld, result); e; e = ldap_next_entry(ld, e)) {
     const std::string name = first(e, "cn");
-    for (const char* op : {"Add", "Modify", "Delete", "Modrdn"}) {
+    for (const char* op : operations) {
       if (strcasecmp(name.c_str(), op) != 0) continue;
       sum += std::strtoll(first(e, counter).c_str(), nullptr, 10);
       ++found;
@@ -159,13 +166,17 @@ std::optional<long long> modifyingOperations(const SlapdSettings& server, const 
 }  // namespace
 
 std::optional<long long> modifyingOperationsCompleted(const SlapdSettings& server) {
-  return modifyingOperations(server, "monitorOpCompleted");
+  return operationCount(server, "monitorOpCompleted");
+}
+
+std::optional<long long> operationsCompleted(const SlapdSettings& server, const char* operation) {
+  return operationCount(server, "monitorOpCompleted", {operation});
 }
 
 void waitForModificationsCounted(const SlapdSettings& server) {
   const auto deadline = std::chrono::steady_clock::now() + kCountLimit;
   for (;;) {
-    const std::optional<long long> initiated = modifyingOperations(server, "monitorOpInitiated");
+    const std::optional<long long> initiated = operationCount(server, "monitorOpInitiated");
     const std::optional<long long> completed = modifyingOperationsCompleted(server);
     if (!initiated || !completed || *completed >= *initiated) return;
     if (std::chrono::steady_clock::now() >= deadline)
@@ -247,7 +258,15 @@ SlapdSettings readSettings(const std::string& envFile) {
   s.baseDn = take("SLAPD_BASE_DN");
   s.rootDn = take("SLAPD_ROOT_DN");
   s.rootPassword = take("SLAPD_ROOT_PW");
+  if (auto ca = values.find("SLAPD_CA_FILE"); ca != values.end()) s.caFile = ca->second;
   return s;
+}
+
+std::string makeThrowAwayCa(const std::string& dir) {
+  pid_t pid = spawnChild({SLAPD_FIXTURE_SCRIPT, "ca", dir});
+  if (waitChild(pid, std::chrono::seconds(30)) != 0)
+    throw std::runtime_error("no throw-away CA could be made in " + dir);
+  return dir + "/ca.pem";
 }
 
 int ldapModify(const SlapdSettings& server, std::string_view ldif, bool add) {
@@ -279,8 +298,8 @@ int ldapModify(const SlapdSettings& server, std::string_view ldif, bool add) {
   }
 }
 
-SlapdServer::SlapdServer(std::string rootPassword)
-    : dir_(makeTempDir()), rootPassword_(std::move(rootPassword)) {
+SlapdServer::SlapdServer(std::string rootPassword, Transport transport)
+    : dir_(makeTempDir()), rootPassword_(std::move(rootPassword)), transport_(transport) {
   for (int attempt = 1;; ++attempt) {
     try {
       launch();
@@ -307,6 +326,7 @@ void SlapdServer::launch() {
   int port = settings_.port > 0 ? settings_.port : freeLoopbackPort();
   std::vector<std::string> env;
   if (!rootPassword_.empty()) env.push_back("SLAPD_ROOT_PW=" + rootPassword_);
+  if (transport_ == Transport::startTls) env.push_back("SLAPD_TLS=1");
   pid_ = spawnChild({SLAPD_FIXTURE_SCRIPT, "run", dir_, std::to_string(port)}, {}, env);
   auto deadline = std::chrono::steady_clock::now() + kStartLimit;
   // Another test's server may hold the port just picked: only this child's

@@ -56,8 +56,19 @@ int HozInit::openMaster(const char* function, int kind, int* reason, pylDirInter
   }
   DirectoryLock.Lock();
   if (cost) HOZ_NOTE("Connecting to ldap %s", masterUrl.c_str());
-  *master = pylDirInterface::makeInterface(&Ctl, nullptr, masterUrl.c_str());
+  const pylDirTls tls{masterTls.startTls,
+                      masterTls.caFile.empty() ? nullptr : masterTls.caFile.c_str()};
+  *master = pylDirInterface::makeInterface(&Ctl, nullptr, masterUrl.c_str(), tls);
   if (!*master) {
+    // The password stays here: a server that does not give trusted TLS
+    // gets no plain bind in its place.
+    if (masterTls.startTls)
+      hoz::hozInsertLog(1,
+                        ("Master " + masterUrl + " not reached over StartTLS (CA file " +
+                         (masterTls.caFile.empty() ? "of the system" : masterTls.caFile) +
+                         "); no plain bind is tried")
+                            .c_str(),
+                        "hozapdir");
     fail(reason, kMasterDown, function, "HOZRC_CMD_MASTER_NOTAVAIL " + masterUrl);
     DirectoryLock.Unlock();
     return 0;

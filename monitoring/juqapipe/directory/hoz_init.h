@@ -16,6 +16,7 @@
 #include "hozbase/hoz_sync.h"
 #include "hozbase/time_value.h"
 #include "pyl/pyl_exit.h"
+#include "settings/master_tls.h"
 
 class pylDirInterface;
 class pylDirEntry;
@@ -112,6 +113,7 @@ class HozInit {
   int MasterFound() const { return masterFound; }
   std::string MasterUrl() const { return masterUrl; }
   std::string BindDn() const { return bindDn; }
+  bool MasterStartTls() const { return masterTls.startTls; }
   std::string HttpProxyName() const { return httpProxyName; }
   int32_t ModCount() const { return modCount; }
   void SetProxyListSink(ProxyListSink sink) { proxySink = sink; }
@@ -136,6 +138,7 @@ class HozInit {
   std::string masterUrl;
   std::string bindDn;
   std::string password;
+  MasterTls masterTls;
   std::string httpProxyName;
   hoz::HozMutex DirectoryLock;
   std::string NodeName;

@@ -94,12 +94,14 @@ int HozInit::GetMasterHost() {
       return 1;
     }
     password = std::move(*plain);
+    masterTls = ReadMasterTls();
     bindDn = dn;
     root = velaRoot;
     masterUrl = url;
     masterFound = 1;
     HOZ_NOTE("Master = %s", masterUrl.c_str());
     HOZ_NOTE("Root = %s", root.c_str());
+    HOZ_NOTE("Master StartTLS = %d", masterTls.startTls ? 1 : 0);
     return 1;
   }
   return 1;

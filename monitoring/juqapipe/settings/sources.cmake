@@ -3,6 +3,7 @@
 list(APPEND JUQ_SOURCES
   settings/global_info.cpp
   settings/install_dir.cpp
+  settings/master_tls.cpp
   settings/password_cipher.cpp
   settings/ranged_setting.cpp)
 list(APPEND JUQ_TEST_SOURCES

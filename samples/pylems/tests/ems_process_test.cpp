@@ -91,15 +91,38 @@ TEST_F(EmsProcess, ReturnCommitsWhatItCannotRoute) {
 TEST_F(EmsProcess, FailedGetGoesBackToTheFailingElement) {
   HPYL client = openClient();
   const std::string id = sendFailedGet(client, 4);
+  // The theme the server makes of the exception carries the sender's count.
+  ASSERT_EQ(ems({"-v"}), 0) << output_;
+  EXPECT_NE(output_.find("\n Retry Count 4\n"), std::string::npos) << output_;
   const pid_t pid = peers_->start("return", {PYLEMS, "-a", "r"});
-  std::string replyId;
-  const auto reply = nextResponse(client, &replyId);
+  ThemeView replyTheme;
+  const auto reply = nextResponse(client, &replyTheme);
   kill(pid, SIGTERM);
   peers_->finish(pid);
   ASSERT_TRUE(reply) << peers_->output("return");
   // Exactly the 23 bytes of the fixed text.
   EXPECT_EQ(*reply, std::string("MESSAGE-MODIFIED-BY-EMS", 23));
-  EXPECT_EQ(replyId, id);
+  EXPECT_EQ(replyTheme.id, id);
+  // The return counts one more retry, and the receiving theme holds it: a
+  // further failure there reaches the limit.
+  EXPECT_EQ(replyTheme.retries, 5);
+  pylTerminate(&client);
+}
+
+// Retried as often as the limit allows: the exception is taken off the
+// queue and nothing goes back.
+TEST_F(EmsProcess, RetryLimitEndsTheReturns) {
+  HPYL client = openClient();
+  sendFailedGet(client, 5);
+  const pid_t pid = peers_->start("return", {PYLEMS, "-a", "r"});
+  ASSERT_TRUE(peers_->waitForOutput(pid, "return", "Retry count exceeded maximum", 60s))
+      << peers_->output("return");
+  EXPECT_TRUE(queueEmpties()) << output_;
+  kill(pid, SIGTERM);
+  peers_->finish(pid);
+  // The return would have been committed with the get the display saw go.
+  ThemeView none;
+  EXPECT_FALSE(nextResponse(client, &none, false)) << peers_->output("return");
   pylTerminate(&client);
 }
 

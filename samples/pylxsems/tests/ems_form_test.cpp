@@ -92,20 +92,15 @@ TEST_F(EmsFormTest, DisplayReportsAnExceptionAndLeavesItOnTheQueue) {
   EXPECT_EQ(displayed(), 1u) << "browsed, not taken";
 }
 
-// The core hands the exception element its messages on a theme of retry
-// count 0: a limit of 0 stands in for a message retried to the limit.
 TEST_F(EmsFormTest, ReturnStopsAtTheRetryLimitAndKeepsTheMessage) {
   HPYL client = sample_test::openClient();
   sample_test::sendFailedGet(client, 5);
-  EmsForm limited([this](const std::string& line) { lines.push_back(line); }, 0);
-  limited.SelectAction(kReturn);
-  limited.Start();
-  ASSERT_TRUE(limited.State().timerEnabled) << limited.Output();
-  limited.Tick();
-  EXPECT_TRUE(wrote("ERROR:")) << limited.Output();
-  EXPECT_TRUE(wrote("Retry count exceeded maximum")) << limited.Output();
-  EXPECT_FALSE(limited.State().timerEnabled);
-  EXPECT_FALSE(limited.State().stopEnabled);
+  startReturn();
+  form.Tick();
+  EXPECT_TRUE(wrote("ERROR:")) << form.Output();
+  EXPECT_TRUE(wrote("Retry count exceeded maximum")) << form.Output();
+  EXPECT_FALSE(form.State().timerEnabled);
+  EXPECT_FALSE(form.State().stopEnabled);
   EXPECT_EQ(displayed(), 1u) << form.Output();
   pylTerminate(&client);
 }
@@ -123,10 +118,13 @@ TEST_F(EmsFormTest, ReturnSendsAFailedGetBackToTheFailingElement) {
     named = named ||
             line.rfind("Returning message to the application DEMOCLIENT on the queue ", 0) == 0;
   EXPECT_TRUE(named) << form.Output();
-  std::string replyId;
-  const auto reply = sample_test::nextResponse(client, &replyId);
+  sample_test::ThemeView replyTheme;
+  const auto reply = sample_test::nextResponse(client, &replyTheme);
   ASSERT_TRUE(reply) << form.Output();
   EXPECT_EQ(*reply, std::string("MESSAGE-MODIFIED-BY-EMS", 23));
+  // The answer counts one more retry on the message's own theme.
+  EXPECT_EQ(replyTheme.retries, 5);
+  EXPECT_EQ(replyTheme.id, id);
   form.Stop();
   EXPECT_EQ(displayed(), 0u) << "taken with its answer";
   pylTerminate(&client);

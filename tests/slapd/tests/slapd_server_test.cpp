@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <ldap.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "slapd_test/slapd_server.h"
 
@@ -72,6 +74,49 @@ TEST(SlapdFixture, TwoPrivateServersRunAtOnceAndStopOnDemand) {
   EXPECT_TRUE(slapd_test::acceptsConnections(first.port()));
   EXPECT_EQ(
       slapd_test::ldapModify(first.settings(), entry(first.settings(), "after-restart"), true), 0);
+}
+
+// The code of a StartTLS to the server that trusts only caFile, then of a
+// simple bind as its root over it.
+std::pair<int, int> startTlsAndBind(const SlapdSettings& s, const std::string& caFile) {
+  LDAP* ld = nullptr;
+  if (ldap_initialize(&ld, s.url.c_str()) != LDAP_SUCCESS) return {-1, -1};
+  int version = LDAP_VERSION3;
+  int demand = LDAP_OPT_X_TLS_DEMAND;
+  int client = 0;
+  ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+  ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand);
+  ldap_set_option(ld, LDAP_OPT_X_TLS_CACERTFILE, caFile.c_str());
+  ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &client);
+  const int tls = ldap_start_tls_s(ld, nullptr, nullptr);
+  int bind = -1;
+  if (tls == LDAP_SUCCESS) {
+    berval password{s.rootPassword.size(), const_cast<char*>(s.rootPassword.c_str())};
+    bind = ldap_sasl_bind_s(ld, s.rootDn.c_str(), LDAP_SASL_SIMPLE, &password, nullptr, nullptr,
+                            nullptr);
+  }
+  ldap_unbind_ext_s(ld, nullptr, nullptr);
+  return {tls, bind};
+}
+
+TEST(SlapdFixture, TlsServerTakesStartTlsWithItsOwnCaOnly) {
+  SlapdServer server({}, slapd_test::Transport::startTls);
+  const SlapdSettings& s = server.settings();
+  ASSERT_FALSE(s.caFile.empty());
+  const std::optional<long long> binds = slapd_test::operationsCompleted(s, "Bind");
+  const std::optional<long long> extended = slapd_test::operationsCompleted(s, "Extended");
+  ASSERT_TRUE(binds && extended);
+  EXPECT_EQ(startTlsAndBind(s, s.caFile), std::make_pair(LDAP_SUCCESS, LDAP_SUCCESS));
+  EXPECT_EQ(slapd_test::operationsCompleted(s, "Bind"), *binds + 1);
+  // StartTLS is an extended operation.
+  EXPECT_EQ(slapd_test::operationsCompleted(s, "Extended"), *extended + 1);
+  const std::string otherCa = slapd_test::makeThrowAwayCa(s.dir + "/other");
+  EXPECT_NE(startTlsAndBind(s, otherCa).first, LDAP_SUCCESS);
+  // A plain server has no CA and refuses StartTLS.
+  SlapdServer plain;
+  EXPECT_TRUE(plain.settings().caFile.empty());
+  EXPECT_NE(startTlsAndBind(plain.settings(), s.caFile).first, LDAP_SUCCESS);
+  EXPECT_EQ(slapd_test::operationsCompleted(s, "Bind"), *binds + 1);
 }
 
 TEST(SlapdFixture, DestructorRemovesTheFolder) {

@@ -23,6 +23,11 @@ extern "C" {
 #define LDAP_CEXT_FAILOVER \
   1                        /* open: try the next server; operation: move when the server is lost */
 #define LDAP_CEXT_RECORD 2 /* ldap_cext_search: record the search for re-issue after a move */
+/* open: every connection the handle makes (the first and each after a move)
+ * runs StartTLS and checks the server's certificate before anything else is
+ * sent; a server that refuses TLS or whose certificate is not trusted counts
+ * as unreachable, so nothing ever goes to it in the clear. */
+#define LDAP_CEXT_STARTTLS 4
 
 /* One recorded asynchronous search; the texts are the handle's own copies. */
 typedef struct st_cextsearch {
@@ -61,6 +66,10 @@ typedef struct st_ldapcext {
 
 /* Opening, closing and the server list. */
 TEVBKLD_EXPORT st_ldapcext* ldap_cext_open(const char* servers, int port, uint32_t flags);
+/* ldap_cext_open whose TLS connections trust the CA certificates of the PEM
+ * file ca_file (null or empty: the system's trusted CAs). */
+TEVBKLD_EXPORT st_ldapcext* ldap_cext_open_tls(const char* servers, int port, uint32_t flags,
+                                               const char* ca_file);
 TEVBKLD_EXPORT int ldap_cext_unbind(st_ldapcext* h);
 TEVBKLD_EXPORT int ldap_cext_unbind_s(st_ldapcext* h);
 TEVBKLD_EXPORT void ldap_cext_set_servers(st_ldapcext* h, const char* servers);

@@ -53,6 +53,8 @@ class HozInitStore : public ::testing::Test {
     juq::Global().beList = nullptr;
     unsetenv("HOZKEYFILE");
     unsetenv("PYLDIR");
+    unsetenv("HOZLDAPTLS");
+    unsetenv("HOZLDAPCA");
     fs::remove_all(folder);
   }
 
@@ -214,8 +216,9 @@ TEST_F(HozInitStore, NoDirectoryGivesDefaults) {
 
 // The master entry of element A on a private slapd: the cost and
 // availability writes land there.
-class MasterUpdates : public HozInitStore {
+class MasterFixture : public HozInitStore {
  protected:
+  explicit MasterFixture(slapd_test::Transport transport) : master({}, transport) {}
   void SetUp() override {
     HozInitStore::SetUp();
     const slapd_test::SlapdSettings& m = master.settings();
@@ -268,7 +271,28 @@ class MasterUpdates : public HozInitStore {
     return value;
   }
 
+  // The binds the master has completed.
+  long long masterBinds() {
+    return slapd_test::operationsCompleted(master.settings(), "Bind").value_or(-1);
+  }
+  static int logLines(const std::string& start) {
+    int lines = 0;
+    for (const hoz::LoggedLine& line : hoz::RecordedLog())
+      if (line.message.rfind(start, 0) == 0) ++lines;
+    return lines;
+  }
+
   slapd_test::SlapdServer master;
+};
+
+class MasterUpdates : public MasterFixture {
+ protected:
+  MasterUpdates() : MasterFixture(slapd_test::Transport::plain) {}
+};
+
+class TlsMasterUpdates : public MasterFixture {
+ protected:
+  TlsMasterUpdates() : MasterFixture(slapd_test::Transport::startTls) {}
 };
 
 TEST_F(MasterUpdates, CostAndAvailabilityOnTheMaster) {
@@ -313,6 +337,65 @@ TEST_F(MasterUpdates, WrongPasswordIsRefused) {
   EXPECT_EQ(init.UpdateCost("A", 1, 1, 0, &reason), 0);
   EXPECT_EQ(reason, 103);
   EXPECT_EQ(onMaster("A", "class"), "(none)");
+}
+
+TEST_F(TlsMasterUpdates, CostIsWrittenOverStartTls) {
+  storeMaster(master.settings().rootPassword);
+  setenv("HOZLDAPTLS", "yes", 1);
+  setenv("HOZLDAPCA", master.settings().caFile.c_str(), 1);
+  juq::HozInit init("HOST1", refs());
+  ASSERT_EQ(init.MasterFound(), 1);
+  EXPECT_TRUE(init.MasterStartTls());
+  const std::optional<long long> extended =
+      slapd_test::operationsCompleted(master.settings(), "Extended");
+  ASSERT_TRUE(extended);
+  const long long binds = masterBinds();
+  int reason = 0;
+  EXPECT_EQ(init.UpdateCost("A", 1, 1, 0, &reason), 1);
+  EXPECT_EQ(reason, 0);
+  // Each connection the write made began with StartTLS before its bind.
+  const long long startTls =
+      slapd_test::operationsCompleted(master.settings(), "Extended").value_or(0) - *extended;
+  EXPECT_GE(startTls, 1);
+  EXPECT_EQ(masterBinds() - binds, startTls);
+  EXPECT_EQ(onMaster("A", "class"), "101");
+}
+
+// With StartTLS asked for, a master without it or with a certificate the
+// CA file does not vouch for gets no bind at all: the write fails as with
+// the master down, and the log says why.
+TEST_F(TlsMasterUpdates, UntrustedCertificateGetsNoBind) {
+  storeMaster(master.settings().rootPassword);
+  setenv("HOZLDAPTLS", "yes", 1);
+  setenv("HOZLDAPCA", slapd_test::makeThrowAwayCa((folder / "other").string()).c_str(), 1);
+  juq::HozInit init("HOST1", refs());
+  ASSERT_EQ(init.MasterFound(), 1);
+  const long long binds = masterBinds();
+  hoz::ClearRecordedLog();
+  int reason = 0;
+  EXPECT_EQ(init.UpdateCost("A", 1, 1, 0, &reason), 0);
+  EXPECT_EQ(reason, 102);
+  EXPECT_EQ(logLines("Master ldap://127.0.0.1:"), 1);
+  EXPECT_EQ(masterBinds(), binds);
+  EXPECT_EQ(onMaster("A", "class"), "(none)");
+}
+
+TEST_F(MasterUpdates, MasterWithoutTlsGetsNoPlainBind) {
+  storeMaster(master.settings().rootPassword);
+  setenv("HOZLDAPTLS", "yes", 1);
+  juq::HozInit init("HOST1", refs());
+  ASSERT_EQ(init.MasterFound(), 1);
+  const long long binds = masterBinds();
+  hoz::ClearRecordedLog();
+  int reason = 0;
+  EXPECT_EQ(init.UpdateCost("A", 1, 1, 0, &reason), 0);
+  EXPECT_EQ(reason, 102);
+  EXPECT_EQ(init.UpdateAvailability("A", 1, 2, &reason), 0);
+  EXPECT_EQ(reason, 102);
+  EXPECT_EQ(logLines("Master ldap://127.0.0.1:"), 2);
+  EXPECT_EQ(masterBinds(), binds);
+  EXPECT_EQ(onMaster("A", "class"), "(none)");
+  EXPECT_EQ(onMaster("A", "tempavail"), "(none)");
 }
 
 }  // namespace

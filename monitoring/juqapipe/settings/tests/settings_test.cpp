@@ -6,6 +6,7 @@
 #include "hozbase/hoz_error.h"
 #include "settings/global_info.h"
 #include "settings/install_dir.h"
+#include "settings/master_tls.h"
 #include "settings/password_cipher.h"
 #include "settings/ranged_setting.h"
 
@@ -128,6 +129,30 @@ TEST(Settings, PasswordCipherRoundTripAndRefusals) {
   std::string why;
   EXPECT_FALSE(juq::ReadKeyFile(&why));
   EXPECT_EQ(why, "HOZKEYFILE is not set");
+}
+
+TEST(Settings, MasterTlsNeverFallsBackToPlainOnAnOddValue) {
+  struct Case {
+    const char* value;  // null: unset
+    bool startTls;
+    size_t logLines;
+  } cases[] = {{nullptr, false, 0}, {"", false, 0}, {"No", false, 0},  {"yes", true, 0},
+               {"YES", true, 0},    {"y", true, 1}, {"true", true, 1}, {"nope", true, 1}};
+  ::setenv("HOZLDAPCA", "/etc/ca.pem", 1);
+  for (const Case& c : cases) {
+    if (c.value)
+      ::setenv("HOZLDAPTLS", c.value, 1);
+    else
+      ::unsetenv("HOZLDAPTLS");
+    hoz::ClearRecordedLog();
+    const juq::MasterTls tls = juq::ReadMasterTls();
+    const char* shown = c.value ? c.value : "(unset)";
+    EXPECT_EQ(tls.startTls, c.startTls) << shown;
+    EXPECT_EQ(tls.caFile, c.startTls ? "/etc/ca.pem" : "") << shown;
+    EXPECT_EQ(hoz::RecordedLog().size(), c.logLines) << shown;
+  }
+  ::unsetenv("HOZLDAPTLS");
+  ::unsetenv("HOZLDAPCA");
 }
 
 }  // namespace

@@ -7,8 +7,13 @@
 
 pylDirInterface* pylDirInterface::makeInterface(PYLXCTL* ctl, const char* dnsName,
                                                 const char* settings) {
+  return makeInterface(ctl, dnsName, settings, pylDirTls{});
+}
+
+pylDirInterface* pylDirInterface::makeInterface(PYLXCTL* ctl, const char* dnsName,
+                                                const char* settings, const pylDirTls& tls) {
   std::unique_ptr<pylDirInterfaceImpl> impl(
-      pylDirInterfaceImpl::makeInterface(ctl, dnsName, settings));
+      pylDirInterfaceImpl::makeInterface(ctl, dnsName, settings, tls));
   if (!impl) return nullptr;
   pylDirInterface* dir = new (std::nothrow) pylDirInterface(impl.get());
   if (dir) impl.release();

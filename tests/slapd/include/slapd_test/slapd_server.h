@@ -25,7 +25,12 @@ struct SlapdSettings {
   std::string baseDn;        // dc=test
   std::string rootDn;        // cn=admin,dc=test
   std::string rootPassword;  // made per server
+  std::string caFile;        // the CA of the server's certificate; empty: no TLS
 };
+
+// Whether a private server takes StartTLS (with a certificate of its own
+// throw-away CA) or speaks plain LDAP only.
+enum class Transport { plain, startTls };
 
 // Reads the env file written by slapd-fixture; throws std::runtime_error when
 // it is missing or incomplete.
@@ -34,11 +39,20 @@ SlapdSettings readSettings(const std::string& envFile);
 // A loopback port that nothing listens on (bound once, then let go).
 int closedLoopbackPort();
 
+// A new throw-away CA in dir, which signed no server's certificate; the
+// path of its PEM certificate.
+std::string makeThrowAwayCa(const std::string& dir);
+
 // Whether something accepts TCP connections on 127.0.0.1:port.
 bool acceptsConnections(int port);
 
 // Whether the process holds a socket listening on 127.0.0.1:port.
 bool listensOn(pid_t pid, int port);
+
+// How many operations of the kind (the monitor's name: "Bind", "Extended"
+// for StartTLS and its kin, ...) the server counts as completed; nothing
+// when the monitor cannot be read.
+std::optional<long long> operationsCompleted(const SlapdSettings& server, const char* operation);
 
 // The adds, modifications, deletions and renames the server's monitor
 // counts as completed; nothing when the monitor cannot be read.
@@ -61,7 +75,7 @@ class SlapdServer {
   // Prepares a new folder and starts the server; throws std::runtime_error
   // when it does not come up. Servers that stand in for each other can be
   // given one root password; by default each makes its own.
-  explicit SlapdServer(std::string rootPassword = {});
+  explicit SlapdServer(std::string rootPassword = {}, Transport transport = Transport::plain);
   ~SlapdServer();
   SlapdServer(const SlapdServer&) = delete;
   SlapdServer& operator=(const SlapdServer&) = delete;
@@ -88,6 +102,7 @@ class SlapdServer {
 
   std::string dir_;
   std::string rootPassword_;
+  Transport transport_;
   SlapdSettings settings_;
   pid_t pid_ = -1;
 };

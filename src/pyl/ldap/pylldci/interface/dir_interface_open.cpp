@@ -71,7 +71,8 @@ uint32_t pylDirInterfaceImpl::objectCount() {
 }
 
 pylDirInterfaceImpl* pylDirInterfaceImpl::makeInterface(PYLXCTL* ctl, const char* dnsName,
-                                                        const char* settings) {
+                                                        const char* settings,
+                                                        const pylDirTls& tls) {
   PYL_TRACE_FUNCTION("(%p,%s)", static_cast<void*>(ctl), dnsName ? dnsName : "(null)");
   // The settings text may hold a password: it is neither traced nor captured.
   FailureTraceBracket failureTrace(
@@ -90,17 +91,19 @@ pylDirInterfaceImpl* pylDirInterfaceImpl::makeInterface(PYLXCTL* ctl, const char
     return failureTrace.exit(static_cast<pylDirInterfaceImpl*>(nullptr));
   }
   if (type == kConnectLdap && dnsName && *dnsName) parsed.dnsName = dnsName;
+  parsed.tls = DirTls(tls);
   std::unique_ptr<pylDirInterfaceImpl> result(new (std::nothrow) pylDirInterfaceImpl(
-      ctl, type, textOf(parsed.ldapUrl), textOf(parsed.filePath), textOf(parsed.dnsName)));
+      ctl, type, textOf(parsed.ldapUrl), textOf(parsed.filePath), textOf(parsed.dnsName),
+      parsed.tls));
   if (result && !result->haveConnected()) {
     PYL_TRACE_NOTE("Destroying invalid pylDirInterfaceImpl object.");
     result.reset();
   }
   if (!result && type == kConnectLdap && parsed.filePath) {
     PYL_TRACE_NOTE("Attempting reconnect using backup LDIF file: %s", parsed.filePath->c_str());
-    result.reset(new (std::nothrow)
-                     pylDirInterfaceImpl(ctl, kConnectFile, textOf(parsed.ldapUrl),
-                                         textOf(parsed.filePath), textOf(parsed.dnsName)));
+    result.reset(new (std::nothrow) pylDirInterfaceImpl(ctl, kConnectFile, textOf(parsed.ldapUrl),
+                                                        textOf(parsed.filePath),
+                                                        textOf(parsed.dnsName), parsed.tls));
     if (result && !result->haveConnected()) {
       PYL_TRACE_NOTE("Reconnect to backup LDIF file failed.");
       PYL_TRACE_NOTE("Destroying invalid pylDirInterfaceImpl object.");
@@ -113,7 +116,8 @@ pylDirInterfaceImpl* pylDirInterfaceImpl::makeInterface(PYLXCTL* ctl, const char
 }
 
 pylDirInterfaceImpl::pylDirInterfaceImpl(PYLXCTL* ctl, int connectionType, const char* ldapUrl,
-                                         const char* fileLocation, const char* dnsName)
+                                         const char* fileLocation, const char* dnsName,
+                                         const DirTls& tls)
     : connectionType_(connectionType) {
   PYL_TRACE_FUNCTION("(%p,%d)", static_cast<void*>(ctl), connectionType);
   FailureTraceBracket failureTrace(
@@ -126,7 +130,7 @@ pylDirInterfaceImpl::pylDirInterfaceImpl(PYLXCTL* ctl, int connectionType, const
     PYL_TRACE_NOTE("Completed URL: %s\n", fileLocation_->c_str());
   }
   if (connectionType == kConnectLdap) {
-    connection_ = std::make_unique<pylLdapConnection>(ctl, ldapUrl, dnsName);
+    connection_ = std::make_unique<pylLdapConnection>(ctl, ldapUrl, dnsName, tls);
   } else {
     connection_ = std::make_unique<pylFileConnection>(ctl, textOf(fileLocation_));
   }

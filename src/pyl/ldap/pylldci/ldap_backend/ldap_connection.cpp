@@ -67,7 +67,9 @@ int lastLdapResult(st_ldapcext* ld) {
 
 }  // namespace pylldci
 
-pylLdapConnection::pylLdapConnection(PYLXCTL* ctl, const char* servers, const char* dnsEntry) {
+pylLdapConnection::pylLdapConnection(PYLXCTL* ctl, const char* servers, const char* dnsEntry,
+                                     const DirTls& tls)
+    : tls_(tls) {
   std::string shown = traceable(servers);
   PYL_TRACE_FUNCTION("(%p,%s,%s)", static_cast<void*>(ctl), shown.c_str(), textOrNull(dnsEntry));
   FailureTraceBracket failureTrace(
@@ -139,11 +141,16 @@ bool pylLdapConnection::openHandle(PYLXCTL* ctl) {
   m_getRes = nullptr;
   m_searchResult = LdapSearchResult();
   releaseHandle();
-  m_pLdap = ldap_cext_open(textOf(m_szDsName), 0, LDAP_CEXT_FAILOVER);
+  m_pLdap = tls_.startTls
+                ? ldap_cext_open_tls(textOf(m_szDsName), 0, LDAP_CEXT_FAILOVER | LDAP_CEXT_STARTTLS,
+                                     tls_.caFile.c_str())
+                : ldap_cext_open(textOf(m_szDsName), 0, LDAP_CEXT_FAILOVER);
   // The error names the directory the user configured, so that a server
   // that is not there or does not answer is found without a trace.
-  const std::string about = m_szDsName ? "directory URL " + *m_szDsName
-                                       : "directory of DNS name " + dnsName_.value_or("(default)");
+  const std::string about =
+      (m_szDsName ? "directory URL " + traceable(m_szDsName->c_str())
+                  : "directory of DNS name " + dnsName_.value_or("(default)")) +
+      (tls_.startTls ? " with StartTLS" : "");
   if (!m_pLdap) {
     reportLdapError(ctl, PYLRC_LDAP_OPEN_FAILURE, PYLOPTYPE_PYL, PYLRC_LDAP_OPEN_FAILURE, 1,
                     about.c_str(), __LINE__);

@@ -6,8 +6,10 @@
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
+#include "core/handle_table.h"
 #include "core/record_error.h"
 #include "core/text_fields.h"
+#include "core/theme_block.h"
 #include "core/thread_context.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_transport.h"
@@ -99,6 +101,13 @@ int32_t pylCoreRebuildMessage(HPYL handle, PylReceiveControl* receive, const PYL
   message->Status =
       static_cast<uint32_t>(pylMessageStatus(receive->flags, receive->receivedWorkflow));
   copyMessageInfo(trailer, receive->transport, *message);
+  // A retry the sender counted goes on in the received theme, so that its
+  // next failure counts on from there; a trailer without one leaves a
+  // retained theme's own count alone.
+  if (trailer.retryCount > 0) {
+    if (PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE))
+      theme->retryCount = trailer.retryCount;
+  }
   if (message->Version >= PYLMSG_VERSION_3 && get) takeSubject(*get, receive->getOptions, *message);
 
   PylConnection* connection = resolveConnection(handle);

@@ -15,6 +15,7 @@
 #include "ete/ete_trailer.h"
 #include "pyl/pyl_workflow.h"
 #include "trailers/message_interpretation.h"
+#include "trailers/trailer_block.h"
 #include "trailers/trailer_split.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -68,12 +69,18 @@ int32_t pylRetrieveTheme(HPYL handle, const PylSplitRecord* core, const PYLMSG* 
                          HTHEME* theme) {
   PYL_CORE_FUNCTION(fid::RetrieveTheme, "hPyl=%X workflow=%p", handle,
                     static_cast<const void*>(workflow));
+  // The retries the sender counted travel in the message trailer: an answer
+  // on this theme (an exception server's return) must go on counting them.
+  PylMsgTrailer trailer{};
+  if (!pylCoreGetMsgInfo(handle, core->coreBlock, core->msgTrailerLength, &trailer, core->code))
+    PYL_RETURN(0);
   PylTheme* block = nullptr;
   if (!pylThemeAccess(handle, PYLTHEME_ALLOCATE, 0, &block)) PYL_RETURN(0);
   const HTHEME created = handleOf(block);
   std::memcpy(block->themeId, themeId, PYL_THEME_ID_SIZE);
   block->idSet = 1;
   block->ete.flags = themeFlags;
+  block->retryCount = trailer.retryCount;
   if (!fillTheme(handle, *block, created, *core, *message, workflow)) {
     pylThemeRelease(pylContextAccess(), created);
     PYL_RETURN(0);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "pylldc/pyl_dir_entry.h"
+#include "pylldc/pyl_dir_tls.h"
 #include "pylldc/pyl_entry_types.h"
 #include "pylldc/pyl_free_form.h"
 #include "pylldc/pyl_route_flags.h"
@@ -23,6 +24,10 @@ class PYLLDC_EXPORT pylDirInterface {
   // A new interface on the directory the settings name (PYLDIR or the
   // suite's settings file when none are given), or null.
   static pylDirInterface* makeInterface(PYLXCTL* ctl, const char* dnsName, const char* settings);
+  // The same, with the LDAP servers reached as tls says (a file store
+  // ignores it).
+  static pylDirInterface* makeInterface(PYLXCTL* ctl, const char* dnsName, const char* settings,
+                                        const pylDirTls& tls);
   // Deletes the interface; null is ignored.
   static void deleteInterface(pylDirInterface* dir);
   ~pylDirInterface();

@@ -38,8 +38,8 @@ class PYLLDCI_EXPORT pylDirInterfaceImpl {
   // A connected interface, or null (errors recorded through ctl). Without
   // settings the process's settings are read; a DNS name replaces the
   // settings' one for an LDAP directory.
-  static pylDirInterfaceImpl* makeInterface(PYLXCTL* ctl, const char* dnsName,
-                                            const char* settings);
+  static pylDirInterfaceImpl* makeInterface(PYLXCTL* ctl, const char* dnsName, const char* settings,
+                                            const pylDirTls& tls = {});
   ~pylDirInterfaceImpl();
   pylDirInterfaceImpl(const pylDirInterfaceImpl&) = delete;
   pylDirInterfaceImpl& operator=(const pylDirInterfaceImpl&) = delete;
@@ -130,7 +130,7 @@ class PYLLDCI_EXPORT pylDirInterfaceImpl {
 
  private:
   pylDirInterfaceImpl(PYLXCTL* ctl, int connectionType, const char* ldapUrl,
-                      const char* fileLocation, const char* dnsName);
+                      const char* fileLocation, const char* dnsName, const pylldci::DirTls& tls);
   bool tryBackup(PYLXCTL* ctl);
   // Whether an answer of -1 moves this interface to its backup file.
   bool backupApplies(int answer) const;

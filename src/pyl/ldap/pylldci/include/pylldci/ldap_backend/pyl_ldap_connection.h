@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pylldci/connection/pyl_dir_connection.h"
+#include "pylldci/settings/pyl_dir_settings.h"
 #include "pylldci_export.h"
 
 struct ldapmsg;
@@ -40,8 +41,10 @@ class PYLLDCI_EXPORT pylLdapUrlDesc {
 class PYLLDCI_EXPORT pylLdapConnection : public pylDirConnection {
  public:
   // servers: LDAP URLs separated by ";"; without them the servers come
-  // from DNS, and dnsEntry ("name[/contextDn]") names the DNS entry.
-  pylLdapConnection(PYLXCTL* ctl, const char* servers, const char* dnsEntry);
+  // from DNS, and dnsEntry ("name[/contextDn]") names the DNS entry. Every
+  // connection to a server is made as tls says.
+  pylLdapConnection(PYLXCTL* ctl, const char* servers, const char* dnsEntry,
+                    const pylldci::DirTls& tls = {});
   ~pylLdapConnection() override;
 
   int exists(PYLXCTL* ctl, const char* name, pylEntryType type, const char* gateway) override;
@@ -117,6 +120,7 @@ class PYLLDCI_EXPORT pylLdapConnection : public pylDirConnection {
   std::optional<std::string> m_szUser;
   std::optional<std::string> m_szPass;
   std::optional<std::string> dnsName_;
+  pylldci::DirTls tls_;
   std::vector<char*> listNames_;
   int32_t m_lCacheSize = 65536;
   int32_t m_lCacheTime = 300;

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "pylldc/pyl_dir_tls.h"
+
 #include "pylldci_export.h"
 
 namespace pylldci {
@@ -23,10 +25,20 @@ inline constexpr size_t kMaxSettingsLength = 4096;
 
 enum DirConnectionType : int32_t { kConnectLdap = 0, kConnectFile = 1, kConnectUnknown = -1 };
 
+// How the LDAP servers are reached; the settings text does not say.
+struct DirTls {
+  bool startTls = false;
+  std::string caFile;  // empty: the system's trusted CAs
+  DirTls() = default;
+  explicit DirTls(const pylDirTls& tls)
+      : startTls(tls.startTls), caFile(tls.caFile ? tls.caFile : "") {}
+};
+
 struct DirSettings {
   std::optional<std::string> ldapUrl;
   std::optional<std::string> dnsName;
   std::optional<std::string> filePath;
+  DirTls tls;
 };
 
 // Parses a settings text. Fields the grammar does not fill keep their
