@@ -84,12 +84,7 @@ void EmsForm::Stop() {
 }
 
 void EmsForm::displayRun() {
-  com::ComScript options = Create(u"Vela.VelaGetOptions");
-  Put(options, u"NoEms", com::Variant::ofBool(true));
-  Put(options, u"AllowNative", com::Variant::ofBool(true));
-  Put(options, u"CloseTheme", com::Variant::ofBool(true));
-  Put(options, u"WaitInterval", com::Variant::ofI4(0));
-  Put(options, u"Operation", com::Variant::ofI4(kPeekFirst));
+  com::ComScript options = ExceptionGetOptions(kPeekFirst);
   write(std::string(kNewLine) + "Vela Exception Message Display");
   write(sep_ + kNewLine);
   const WriteLine line = [this](const std::string& text) { write(text); };

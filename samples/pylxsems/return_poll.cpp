@@ -21,7 +21,9 @@ com::ComScript localUnitOfWork() {
   return local;
 }
 
-com::ComScript getOptions(int32_t operation) {
+}  // namespace
+
+com::ComScript ExceptionGetOptions(int32_t operation) {
   com::ComScript options = Create(u"Vela.VelaGetOptions");
   Put(options, u"NoEms", com::Variant::ofBool(true));
   Put(options, u"AllowNative", com::Variant::ofBool(true));
@@ -30,6 +32,8 @@ com::ComScript getOptions(int32_t operation) {
   Put(options, u"Operation", com::Variant::ofI4(operation));
   return options;
 }
+
+namespace {
 
 com::ComScript firstRoute(com::ComScript& routes) {
   com::Variant route;
@@ -78,7 +82,7 @@ void answerAndTake(com::ComScript& element, com::ComScript& request, int32_t the
   Put(response, u"SyncpointDef", com::Variant::ofDispatch(local.object()));
   try {
     Call(element, u"Put", {com::Variant::ofDispatch(response.object())});
-    com::ComScript take = getOptions(kGetPeeked);
+    com::ComScript take = ExceptionGetOptions(kGetPeeked);
     Put(take, u"SyncpointDef", com::Variant::ofDispatch(local.object()));
     com::Variant taken;
     Call(element, u"Get", {com::Variant::ofDispatch(take.object())}, &taken);
@@ -94,7 +98,7 @@ void answerAndTake(com::ComScript& element, com::ComScript& request, int32_t the
 
 void ReturnOneMessage(com::ComScript& element, int maxRetry, bool verbose, const std::string& sep,
                       const WriteLine& write) {
-  com::ComScript browse = getOptions(kPeekFirst);
+  com::ComScript browse = ExceptionGetOptions(kPeekFirst);
   com::Variant got;
   Call(element, u"Get", {com::Variant::ofDispatch(browse.object())}, &got);
   com::ComScript request = ObjectOf(got);
