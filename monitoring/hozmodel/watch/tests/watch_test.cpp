@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "testing/fake_agent.h"
 #include "trace_capture.h"
 #include "watch/ete_item.h"
+#include "watch/tests/bound_addon.h"
 #include "watch/watch_log.h"
 #include "watch/watch_sync.h"
 
@@ -84,22 +86,15 @@ class Watch : public ::testing::Test {
  protected:
   void SetUp() override {
     script = &addOn;
-    lock_.Init("Lumetra");
-    bound_.OpenRequest = openRequest;
-    bound_.GetActiveEntry = getActiveEntry;
-    bound_.QueryEntryComplete = queryEntryComplete;
-    bound_.CloseRequest = closeRequest;
-    bound_.logVelaETE = logVelaETE;
-    bound_.complete = 60;
-    bound_.days = 5;
-    bound_.open = &open_;
-    bound_.lock = &lock_;
-    SetWatchAddOn(&bound_);
+    bound_ = std::make_unique<testing::BoundAddOn>(
+        testing::AddOnCalls{openRequest, getActiveEntry, queryEntryComplete, closeRequest,
+                            logVelaETE},
+        60, 5);
     ClearRecordedLog();
   }
   void TearDown() override {
     RemoveList(list);
-    SetWatchAddOn(nullptr);
+    bound_.reset();
     script = nullptr;
   }
   // A request and its reply, the reply last.
@@ -131,9 +126,7 @@ class Watch : public ::testing::Test {
   testing::ClientRef client;
   InflightDataList list{kSampleEteWatch, &client.ref};
   AddOnScript addOn;
-  WatchAddOn bound_;
-  HozMutex lock_;
-  int open_ = 0;
+  std::unique_ptr<testing::BoundAddOn> bound_;
 };
 
 TEST_F(Watch, AnEntryFoundCompleteIsLoggedWithoutAQuery) {
@@ -244,13 +237,13 @@ TEST_F(Watch, OpenAnswersAndFailureCodes) {
     addOn.open = c.open;
     addOn.active = c.active;
     addOn.complete = c.complete;
-    open_ = 0;
+    bound_->open = 0;
     ClearRecordedLog();
     placeMessage(theme++);
     CheckLumetraComplete(list);
     EXPECT_EQ(addOn.calls, c.calls) << c.open << "/" << c.active << "/" << c.complete;
     EXPECT_EQ(testing::ReportedCodes(), c.reported) << c.open << "/" << c.active;
-    EXPECT_EQ(open_, c.openAfter) << c.open << "/" << c.active;
+    EXPECT_EQ(bound_->open, c.openAfter) << c.open << "/" << c.active;
     EXPECT_EQ(list.entries.Count(), 1u) << "still pending";
     EXPECT_TRUE(addOn.logged.empty());
   }
@@ -308,7 +301,7 @@ TEST_F(Watch, WithoutTheAddOnNothingIsAskedAndForcedEntriesAreNotLogged) {
   EXPECT_EQ(list.entries.Count(), 0u);
   EXPECT_TRUE(addOn.calls.empty());
   // A half-bound add-on counts as absent.
-  WatchAddOn partial = bound_;
+  WatchAddOn partial = bound_->addOn;
   partial.logVelaETE = nullptr;
   SetWatchAddOn(&partial);
   EXPECT_EQ(WatchAddOnPresent(), 0);

@@ -14,6 +14,7 @@
 #include "testing/fake_agent.h"
 #include "testing/fake_request.h"
 #include "testing/service_bench.h"
+#include "watch/tests/bound_addon.h"
 #include "watch/watched_refs.h"
 
 namespace hoz {
@@ -37,29 +38,16 @@ class WatchThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallModelHooks();
-    lock_.Init("Lumetra");
-    addOn_.OpenRequest = openRequest;
-    addOn_.GetActiveEntry = getActiveEntry;
-    addOn_.QueryEntryComplete = queryEntryComplete;
-    addOn_.CloseRequest = closeRequest;
-    addOn_.logVelaETE = logVelaETE;
-    addOn_.open = &open_;
-    addOn_.lock = &lock_;
-    SetWatchAddOn(&addOn_);
     queries = logged = 0;
   }
-  void TearDown() override {
-    SetWatchAddOn(nullptr);
-    SetModelHooks(ModelHooks{});
-  }
+  void TearDown() override { SetModelHooks(ModelHooks{}); }
 
   testing::FakeAgent agent;
   StatBEList list{""};
   testing::ServiceBench bench;
   testing::FakeSample sample{kSampleEteWatch, 2, 0};
-  WatchAddOn addOn_;
-  HozMutex lock_;
-  int open_ = 0;
+  testing::BoundAddOn addOn{
+      {openRequest, getActiveEntry, queryEntryComplete, closeRequest, logVelaETE}, 300, 7};
 };
 
 TEST_F(WatchThreads, TheTimerWalksTheListWhileTheCacheThreadFillsIt) {
