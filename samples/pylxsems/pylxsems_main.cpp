@@ -5,11 +5,13 @@
 //   verbose on|off         the verbose check box
 //   start | stop | quit    the buttons
 // While RETURN runs, the queue is polled once a second. The output box is
-// standard output.
+// standard output. -?, -h and --help print the usage; the program takes
+// no other argument.
 #include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -19,6 +21,17 @@
 namespace {
 
 constexpr int kTickMillis = 1000;
+
+constexpr const char* kUsage =
+    "Usage: pylxsems [-h]\n"
+    "\n"
+    "The exception-message server over the ActiveX messaging API. Each line of\n"
+    "standard input is one event of its form:\n"
+    "  name [TEXT]            the element name (an empty one disables start)\n"
+    "  action DISPLAY|RETURN  the action (DISPLAY at first)\n"
+    "  verbose on|off         verbose lines of RETURN (on at first)\n"
+    "  start | stop | quit    the form's buttons\n"
+    "While RETURN runs the element's queue is polled once a second.\n";
 
 // False for quit or the end of input.
 bool handle(pylxsems::EmsForm& form, const std::string& line) {
@@ -46,7 +59,14 @@ bool handle(pylxsems::EmsForm& form, const std::string& line) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const bool help =
+        argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "-?") == 0 ||
+                      std::strcmp(argv[1], "--help") == 0);
+    std::fputs(kUsage, help ? stdout : stderr);
+    return help ? 0 : 2;
+  }
   pylxsems::EmsForm form([](const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
