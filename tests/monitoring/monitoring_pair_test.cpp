@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -98,7 +99,8 @@ std::map<std::string, NoteCounts> notesByProcess(const std::string& path) {
 
 // The sample configuration with the exit on both elements and their
 // performance control set.
-std::string writeDirectory(const std::string& folder, const std::string& perfControl) {
+std::string writeDirectory(const std::string& folder, const std::string& perfControl,
+                           bool inflight = false) {
   std::ifstream in(std::string(HOZTEST_SAMPLES) + "/sample.ldif");
   const std::string path = folder + "/monitoring.ldif";
   std::ofstream out(path);
@@ -107,8 +109,10 @@ std::string writeDirectory(const std::string& folder, const std::string& perfCon
     if (text.rfind("inlineservice: pylmqs5", 0) == 0) {
       out << text << " hozspipe\n";
       out << "perfcontrol: " << perfControl << "\n";
+      if (inflight) out << "inflight: on\n";
       continue;
     }
+    if (inflight && text == "etecontrol: component") out << "inflight: on\n";
     out << text << "\n";
   }
   return "file://" + path + "/cn=context,o=demo";
@@ -159,8 +163,8 @@ class MonitoringPair : public ::testing::Test {
     peers = std::make_unique<vela_test::PeerProcesses>(folder);
   }
 
-  void setDirectory(const std::string& perfControl) {
-    setenv("PYLDIR", writeDirectory(folder, perfControl).c_str(), 1);
+  void setDirectory(const std::string& perfControl, bool inflight = false) {
+    setenv("PYLDIR", writeDirectory(folder, perfControl, inflight).c_str(), 1);
   }
 
   pid_t startAgent(const std::string& tag) {
@@ -329,10 +333,11 @@ class AgentPair : public MonitoringPair {
       std::this_thread::sleep_for(50ms);
     return countIn(path, text) >= count;
   }
-  // Back once the agent waits for inline services.
-  pid_t startJuqapipe(const std::string& tag, const std::string& trace) {
-    setenv("ORVANE_HOME", folder.c_str(), 1);
-    setenv("ORVANE_QUVO_HOME", folder.c_str(), 1);
+  // Back once the agent waits for inline services; its home is the test's
+  // folder unless one is named.
+  pid_t startJuqapipe(const std::string& tag, const std::string& trace,
+                      const std::string& home = "") {
+    useHome(home.empty() ? folder : home);
     setenv("AGENTFW_PORT", "0", 1);
     setenv("SAQ_RAS1", "juqapipe=0x10", 1);
     setenv("SAQ_RAS1_FILE", trace.c_str(), 1);
@@ -341,6 +346,11 @@ class AgentPair : public MonitoringPair {
     unsetenv("SAQ_RAS1_FILE");
     EXPECT_TRUE(waitCounted(trace, "Waiting for new inline service", 1)) << peers->output(tag);
     return agent;
+  }
+  // The agent home the viewer and curl read.
+  void useHome(const std::string& home) {
+    setenv("ORVANE_HOME", home.c_str(), 1);
+    setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
   }
   // A table as the viewer shows it.
   std::string view(const char* table) {
@@ -354,7 +364,8 @@ class AgentPair : public MonitoringPair {
     return peers->output(tag);
   }
   std::string curl(const std::string& path) {
-    std::string port = vela_test::fileContents(folder + "/run/juqapipe.port");
+    std::string port =
+        vela_test::fileContents(std::string(getenv("ORVANE_HOME")) + "/run/juqapipe.port");
     port.erase(port.find_last_not_of(" \n") + 1);
     return ran("curl", {"/usr/bin/curl", "-s", "-g", "http://127.0.0.1:" + port + path});
   }
@@ -454,6 +465,111 @@ TEST_F(AgentPair, TheElementsSubnodesAreListedWhileTheirProcessesRun) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
   EXPECT_TRUE(waitCounted(trace, "terminating", 2)) << vela_test::fileContents(trace);
   shutdown(agent, "agent");
+}
+
+// With the watch add-on installed, every journey of the client is handed
+// to its log, with the client process's window data.
+TEST_F(AgentPair, TheWatchAddOnLogsEveryJourneyOfTheClient) {
+  const std::string trace = folder + "/agent-trace.log";
+  const std::string logs = folder + "/ezn";
+  fs::create_directories(logs);
+  setenv("HOZLUMTLIB", HOZTEST_LUMETRA, 1);
+  setenv("EZNLOGDIR", logs.c_str(), 1);
+  const pid_t agent = startJuqapipe("agent", trace);
+  unsetenv("HOZLUMTLIB");
+  unsetenv("EZNLOGDIR");
+  const int status = peers->finish(startPair(std::to_string(kRequests)));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  EXPECT_TRUE(waitCounted(trace, "terminating", 2)) << vela_test::fileContents(trace);
+  const auto journeys = [&] {
+    std::vector<std::string> lines;
+    for (const auto& file : fs::directory_iterator(logs)) {
+      std::istringstream in(vela_test::fileContents(file.path().string()));
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("ete ", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  while (journeys().size() < static_cast<size_t>(kRequests) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(100ms);
+  const std::vector<std::string> logged = journeys();
+  ASSERT_EQ(logged.size(), static_cast<size_t>(kRequests)) << vela_test::fileContents(trace);
+  std::set<std::string> themes;
+  for (const std::string& line : logged) {
+    EXPECT_NE(line.find(" client=DEMOCLIENT "), std::string::npos) << line;
+    EXPECT_NE(line.find(" service=DEMOSERVICE "), std::string::npos) << line;
+    themes.insert(line.substr(0, line.find(' ', 10)));
+  }
+  EXPECT_EQ(themes.size(), static_cast<size_t>(kRequests)) << "one line per journey";
+  EXPECT_EQ(countIn(trace, "Lumetra may not be installed"), 0u);
+  shutdown(agent, "agent");
+}
+
+// Two agents on one machine, each with its own instance, home and port:
+// the server's hops run under agent A, the client's under agent B, which
+// its processes name as catcher. The server's in-flight records reach B
+// over HTTP, and B's end-to-end rows show the whole journey.
+TEST_F(AgentPair, TwoAgentsOneJourneyTheCatcherSeesItWhole) {
+  constexpr int kTrips = 6;
+  setDirectory("detail", true);
+  const std::string homeA = folder + "/a", homeB = folder + "/b";
+  fs::create_directories(homeA);
+  fs::create_directories(homeB);
+  const std::string instanceA = instance + "A", instanceB = instance + "B";
+  setenv("HOZINSTANCE", instanceA.c_str(), 1);
+  const pid_t agentA = startJuqapipe("agentA", homeA + "/trace.log", homeA);
+  setenv("HOZINSTANCE", instanceB.c_str(), 1);
+  const pid_t agentB = startJuqapipe("agentB", homeB + "/trace.log", homeB);
+  fs::create_directories(folder + "/qmgr");
+  setenv("PYLMQS_QMGRDIR", (folder + "/qmgr").c_str(), 1);
+  setenv("HOZINSTANCE", instanceA.c_str(), 1);
+  const pid_t server =
+      peers->start("server", {HOZTEST_SERVER, "-t", "1", "-n", std::to_string(kTrips)});
+  ASSERT_TRUE(peers->waitForOutput(server, "server", "ready", 120s)) << peers->output("server");
+  setenv("HOZINSTANCE", instanceB.c_str(), 1);
+  const int clientStatus = peers->finish(
+      peers->start("client", {HOZTEST_CLIENT, "-n", std::to_string(kTrips), "-b", "1024"}));
+  EXPECT_TRUE(WIFEXITED(clientStatus) && WEXITSTATUS(clientStatus) == 0) << peers->output("client");
+  const int serverStatus = peers->finish(server);
+  EXPECT_TRUE(WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << peers->output("server");
+  unsetenv("PYLMQS_QMGRDIR");
+  // B's tables: the client's journeys, with the server's hops among them,
+  // and the server's in-flight events, which only A saw first hand.
+  useHome(homeB);
+  const auto rowsWith = [](const std::string& text, const std::vector<std::string>& words) {
+    std::istringstream rows(text);
+    size_t count = 0;
+    for (std::string row; std::getline(rows, row);) {
+      bool all = true;
+      for (const std::string& word : words) all = all && row.find(word) != std::string::npos;
+      count += all ? 1 : 0;
+    }
+    return count;
+  };
+  std::string inflight;
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  const std::vector<std::string> serverHop = {
+      "DEMOCOMPONENT.DEMOSERVER [Get Request, Put Response]"};
+  while (rowsWith(inflight = view("JUQ.INFLIGHT"), serverHop) < static_cast<size_t>(kTrips) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(rowsWith(inflight, serverHop), static_cast<size_t>(kTrips))
+      << inflight << vela_test::fileContents(homeA + "/trace.log");
+  EXPECT_EQ(rowsWith(view("JUQ.ETECOMPS"), {" DEMOCLIENT ", " DEMOSERVICE "}),
+            static_cast<size_t>(kTrips));
+  const std::string detail = view("JUQ.ETECOMPD");
+  EXPECT_GT(rowsWith(detail, {"DEMOSERVER"}), 0u) << detail;
+  EXPECT_GT(rowsWith(detail, {"DEMOCLIENT"}), 0u) << detail;
+  // A keeps no journey of the client: its element never ran there.
+  useHome(homeA);
+  EXPECT_EQ(rowsWith(view("JUQ.ETECOMPS"), {" DEMOCLIENT "}), 0u);
+  setenv("HOZINSTANCE", instanceA.c_str(), 1);
+  shutdown(agentA, "agentA");
+  useHome(homeB);
+  setenv("HOZINSTANCE", instanceB.c_str(), 1);
+  shutdown(agentB, "agentB");
 }
 
 // A server killed without detaching: its router finds the writer gone and

@@ -27,6 +27,11 @@ void ResendInflight() {
   if (service) service->Resend();
 }
 
+std::string OwnInflightAddresses() {
+  std::lock_guard<std::mutex> hold(serviceMutex);
+  return service ? service->OwnList() : std::string();
+}
+
 void StopInflightExchange() {
   std::lock_guard<std::mutex> hold(serviceMutex);
   service.reset();

@@ -14,6 +14,7 @@
 #include "hozmodel/stat_ref.h"
 #include "inflight/ete_rows.h"
 #include "inflight/inflight_rows.h"
+#include "watch/watch_log.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -538,7 +539,10 @@ int GetInflightData(InflightDataItem& entry, const InlineServiceInfo& service,
   if (entry.shownUpdates != entry.Updates || entry.details.Count() == 0)
     RenderEntry(entry, request, now);
   const int kind = request.SampleType;
-  if (kind == kSampleEteWatch) return 1;  // the watch rows belong to the watch add-on
+  if (kind == kSampleEteWatch) {
+    InflightDataItemGetLumetraData(entry);
+    return 1;
+  }
   const DetailRowSink sink = sinkFor(kind);
   for (GenericItem* at = entry.details.Head(); at; at = at->Next()) {
     auto* row = static_cast<InflightDetailItem*>(at->Object());

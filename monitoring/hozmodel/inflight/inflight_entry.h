@@ -10,6 +10,7 @@
 #include "hozbase/text_fields.h"
 #include "inflight/inflight_event.h"
 #include "inflight/tags.h"
+#include "watch/ete_item.h"
 
 namespace hoz {
 
@@ -76,6 +77,7 @@ class InflightDataItem {
   GenericList branches;
   GenericItem item;
   GenericList details;
+  EteItem ete;  // the end-to-end watch of the message (kind 12 lists)
 
  private:
   InflightDataItem(uint32_t retain, const MessageIdentity& identity);

@@ -2,6 +2,7 @@
 
 #include "inflight/detail_rows.h"
 #include "inflight/inflight_list.h"
+#include "watch/watch_sync.h"
 
 namespace hoz {
 namespace {
@@ -23,6 +24,7 @@ void FillInflightHooks(ModelHooks& hooks) {
   hooks.RemoveInflightList = removeInflightList;
   hooks.PrintInflightList = PrintInflightDataList;
   hooks.BusinessFlowNameUsed = businessFlowNameUsed;
+  hooks.LumetraFinal = LumetraFinal;
 }
 
 }  // namespace hoz

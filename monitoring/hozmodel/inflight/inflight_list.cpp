@@ -8,6 +8,7 @@
 #include "agent/model_note.h"
 #include "hozbase/hozrc.h"
 #include "rows/allocation_report.h"
+#include "watch/watch_sync.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -97,18 +98,6 @@ int UpdateWorkflowData(InflightDataList& list, CacheItem* workflow, CacheItem* e
   return 0;
 }
 
-int SyncWithLumetra(InflightDataList& list, InflightDataItem&, int, int& done) {
-  done = 0;
-  if (list.SampleType != 12) {
-    HOZ_NOTE("Sample type not Lumetra, Sample Type = %d", list.SampleType);
-    return 0;
-  }
-  // The end-to-end watch add-on is not part of this model: its entries
-  // stay until the list's limit or its removal.
-  HOZ_NOTE("Failed to mark complete");
-  return 0;
-}
-
 int RemoveList(InflightDataList& list) {
   while (InflightDataItem* entry = FirstEntry(list)) {
     int done = 0;
@@ -116,6 +105,7 @@ int RemoveList(InflightDataList& list) {
     delete entry;
   }
   while (HOZINFLIGHT* at = firstEarly(list)) delete at;
+  EndWatchTimer(list);
   return 1;
 }
 

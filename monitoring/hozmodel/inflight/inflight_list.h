@@ -17,7 +17,9 @@ int UpdateWorkflowData(InflightDataList& list, CacheItem* workflow, CacheItem* e
                        ExtraInflight* extra, const MessageIdentity& identity, int requestFlag,
                        int last);
 InflightDataItem* LocateInflightDataItem(InflightDataList& list, const MessageIdentity& identity);
-// Only lists of the end-to-end watch (kind 12) synchronise; done is 0.
+// Only lists of the end-to-end watch (kind 12) synchronise: asks the
+// add-on about the entry; done is 1 when the entry is complete and may go,
+// the result 1 when it was the last pending one.
 int SyncWithLumetra(InflightDataList& list, InflightDataItem& entry, int final, int& done);
 int RemoveList(InflightDataList& list);
 int FlowNameUsed(InflightDataList& list, const char* name);

@@ -17,6 +17,7 @@
 #include "hozmodel/inflight_agent.h"
 #include "hozmodel/model_intake.h"
 #include "hozmodel/stat_be_item.h"
+#include "hozmodel/watch_addon.h"
 #include "juqtables/hoz_sample.h"
 #include "juqtables/report_agent.h"
 #include "juqtables/report_tables.h"
@@ -184,12 +185,34 @@ int httpHandler(void*) {
   return 0;
 }
 
+// The bound add-on as the model sees it, over the agent's settings record.
+void bindWatch() {
+  static hoz::WatchAddOn addOn;
+  GlobalInfo& info = Global();
+  if (!info.LumetraOK || !info.lumetraLock) return;
+  addOn.OpenRequest = info.LumetraOpenRequest;
+  addOn.GetActiveEntry = info.LumetraGetActiveEntry;
+  addOn.QueryEntryComplete = info.LumetraQueryEntryComplete;
+  addOn.CloseRequest = info.LumetraCloseRequest;
+  addOn.logVelaETE = info.LumetraLogVela;
+  addOn.entries = info.LumetraEntries;
+  addOn.complete = info.LumetraComplete;
+  addOn.active = info.LumetraActive;
+  addOn.days = info.LumetraDays;
+  addOn.open = &info.LumetraOpen;
+  addOn.lock = info.lumetraLock;
+  hoz::SetWatchAddOn(&addOn);
+}
+
+void unbindWatch() { hoz::SetWatchAddOn(nullptr); }
+
 void startInflight() {
   std::string error;
   if (!hoz::StartInflightExchange(error)) {
     HOZ_ERROR_NOTE("In-flight exchange not started: %s\n", error.c_str());
     return;
   }
+  Global().httpInterfaces = hoz::OwnInflightAddresses();
   CreateTimer("Http", &httpTimer, kHttpRetrySeconds, nullptr);
 }
 
@@ -206,11 +229,13 @@ void BindSystemParts() {
   hoz::SetAgentServices(&services);
   juqtables::SetReportAgent(&reports);
   hoz::InstallModelHooks();
-  SetModelTimerRoutines({perfHandler, nullptr, httpHandler});
+  SetModelTimerRoutines({perfHandler, hoz::LumetraHandler, httpHandler});
   AgentParts parts;
   parts.startInflight = startInflight;
   parts.stopInflight = stopInflight;
   parts.registerTables = registerTables;
+  parts.bindLumetra = bindWatch;
+  parts.unbindLumetra = unbindWatch;
   parts.makeModel = MakeHozModel;
   SetAgentParts(parts);
 }

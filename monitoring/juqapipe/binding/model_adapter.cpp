@@ -5,6 +5,7 @@
 #include "hozmodel/anchor_ref_model.h"
 #include "hozmodel/model_intake.h"
 #include "hozmodel/stat_be_list.h"
+#include "hozmodel/watch_addon.h"
 #include "settings/global_info.h"
 #include "settings/install_dir.h"
 #include "threads/agent_model.h"
@@ -34,8 +35,10 @@ class HozModel final : public AgentModel {
       case hoz::kRecordWorkflow:
         hoz::AnchorRefUpdateWorkflowData(*ref, *item);
         break;
+      case hoz::kRecordWatch:
+        hoz::AnchorRefUpdateLumetraData(*ref, *item);
+        break;
       default:
-        // Watch (6) records have no intake until the watch add-on is bound.
         break;
     }
   }

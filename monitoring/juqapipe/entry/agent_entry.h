@@ -34,7 +34,10 @@ struct AgentParts {
   void (*startInflight)() = nullptr;
   void (*stopInflight)() = nullptr;
   void (*registerTables)() = nullptr;  // the thirteen report tables
+  // After the add-on's binding (when not turned off): hands it to the
+  // model; unbindLumetra takes it back before the add-on is unloaded.
   void (*bindLumetra)() = nullptr;
+  void (*unbindLumetra)() = nullptr;
   class AgentModel* (*makeModel)() = nullptr;
 };
 void SetAgentParts(const AgentParts& parts);

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <new>
 
+#include "addon/lumetra_binding.h"
 #include "agentfw/avo.h"
 #include "directory/hoz_init.h"
 #include "entry/agent_entry.h"
@@ -54,6 +55,7 @@ void MyLoadAgents() {
   info.setupAvo();
   if (parts.registerTables) parts.registerTables();
   if (!UnitTestIs(info, "lumetra no")) {
+    LumetraInitialization();
     if (parts.bindLumetra) parts.bindLumetra();
   } else {
     HOZ_NOTE("Unit Test: %s", info.pUnitTest.c_str());
@@ -86,10 +88,10 @@ int Initialization(void*) {
   // Objects of dead processes go before the anchor takes names again.
   hoz::SweepDeadObjects();
   BindWorkerRoutines();
-  auto* anchor = new (std::nothrow)
-      hoz::InitAnchor(hoz::kAgentEntryBytes, kApplications * hoz::kApplicationEntryBytes,
-                      kSubsystems * hoz::kSubsystemEntryBytes, queueSize, kApplications,
-                      kSubsystems, static_cast<uint32_t>(info.max_wait));
+  auto* anchor = new (std::nothrow) hoz::InitAnchor(
+      hoz::kAgentEntryBytes, kApplications * hoz::kApplicationEntryBytes,
+      kSubsystems * hoz::kSubsystemEntryBytes, queueSize, kApplications, kSubsystems,
+      static_cast<uint32_t>(info.max_wait), info.httpInterfaces.c_str());
   int reason = 0;
   if (anchor && !anchor->valid) {
     reason = anchor->reason;
@@ -147,6 +149,8 @@ void Terminate() {
     if (hoz::InitAnchor* anchor = info.initAnchor.load()) anchor->Terminate();
   }
   if (initRegistered) hoz::WaitNamedThread(&info.initThread);
+  if (parts.unbindLumetra) parts.unbindLumetra();
+  LumetraTermination();
 }
 
 }  // namespace juq

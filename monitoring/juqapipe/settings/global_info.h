@@ -12,6 +12,8 @@
 #include "hozbase/hoz_sync.h"
 #include "hozbase/init_anchor.h"
 #include "hozbase/thread_table.h"
+#include "lumetra/lumetra_api.h"
+#include "oslayer/shared_library.h"
 
 struct TAVRA_TIMER;
 
@@ -41,6 +43,9 @@ struct GlobalInfo {
   std::atomic<hoz::InitAnchor*> initAnchor{nullptr};
   hoz::hozThreadHandle initThread;
   std::string inlineServiceFile;
+  // The HTTP interface list of the in-flight exchange: the anchor hands it
+  // to every attached process as its catcher.
+  std::string httpInterfaces;
   hoz::LockedList* lumetraList = nullptr;
   hoz::HozMutex* lumetraLock = nullptr;
   int LumetraOK = 0;
@@ -49,6 +54,17 @@ struct GlobalInfo {
   int32_t LumetraEntries = 200;
   int32_t LumetraActive = 300;
   int32_t LumetraComplete = 60;
+  // The end-to-end watch add-on (LumetraInitialization); used only while
+  // LumetraOK is 1, always under lumetraLock.
+  osl::SharedLibrary LumetraHandle;     // "EZNER"
+  osl::SharedLibrary LumetraHandleLog;  // "EZNLOGVELA"
+  LumetraOpenRequestFn LumetraOpenRequest = nullptr;
+  LumetraGetActiveEntryFn LumetraGetActiveEntry = nullptr;
+  LumetraQueryEntryCompleteFn LumetraQueryEntryComplete = nullptr;
+  LumetraCloseRequestFn LumetraCloseRequest = nullptr;
+  LumetraGetVersionFn LumetraGetVersion = nullptr;
+  LumetraLogVelaFn LumetraLogVela = nullptr;
+  LumetraGetVersionFn LumetraLogGetVersion = nullptr;
 
   // Reads the environment; run once before any other thread reads the record.
   void setGlobalVariables();

@@ -13,6 +13,9 @@ namespace hoz {
 bool StartInflightExchange(std::string& error);
 // What the "Http" timer does: texts still owed to a catcher go again.
 void ResendInflight();
+// The agent's HTTP interface list the exchange listens on ("http://" and
+// "address:port;" per interface); empty when it is not started.
+std::string OwnInflightAddresses();
 // Unbinds the sender and stops the listener; nothing when not started.
 void StopInflightExchange();
 

@@ -1,0 +1,97 @@
+// A client's watch list fed on one thread while the "Lumetra" timer's
+// routine walks it on another, with a real attached service: every message
+// reaches the add-on's log once, and the reference's end leaves no timer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "hozmodel/model_hooks.h"
+#include "hozmodel/model_intake.h"
+#include "hozmodel/stat_be_list.h"
+#include "hozmodel/watch_addon.h"
+#include "inflight/tests/inflight_records.h"
+#include "testing/fake_agent.h"
+#include "testing/fake_request.h"
+#include "testing/service_bench.h"
+#include "watch/tests/bound_addon.h"
+#include "watch/watched_refs.h"
+
+namespace hoz {
+namespace {
+
+// Every call comes under the add-on lock, so plain counters serve.
+int queries = 0;
+int logged = 0;
+
+int32_t openRequest(int32_t, int32_t, int32_t) { return 0; }
+int32_t getActiveEntry(char*, int32_t) { return 0; }
+// Every other question finds the entry complete.
+int32_t queryEntryComplete(char*) { return ++queries % 2 == 0 ? 0 : -1; }
+int32_t closeRequest() { return 0; }
+int32_t logVelaETE(char*, const VelaLogRecord*, int32_t) {
+  ++logged;
+  return 0;
+}
+
+class WatchThreads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallModelHooks();
+    queries = logged = 0;
+  }
+  void TearDown() override { SetModelHooks(ModelHooks{}); }
+
+  testing::FakeAgent agent;
+  StatBEList list{""};
+  testing::ServiceBench bench;
+  testing::FakeSample sample{kSampleEteWatch, 2, 0};
+  testing::BoundAddOn addOn{
+      {openRequest, getActiveEntry, queryEntryComplete, closeRequest, logVelaETE}, 300, 7};
+};
+
+TEST_F(WatchThreads, TheTimerWalksTheListWhileTheCacheThreadFillsIt) {
+  constexpr int kMessages = 200;
+  StatRef& request = sample.NewRequest();
+  list.AddSubnode("TELLER", kKindClient)->SetSubnode(request);
+  testing::ServiceSetup setup;
+  setup.name = "TELLER";
+  setup.kind = kKindClient;
+  AvoAnchor* anchor = bench.Attach(setup);
+  ASSERT_NE(anchor, nullptr);
+  AnchorRef& ref = *anchor->pRef;
+  std::atomic<bool> filled{false};
+  std::thread cache([&] {
+    for (int i = 0; i < kMessages; ++i) {
+      // As the cache thread does: the record's adding window closes before
+      // the element lock is let go.
+      ElementLock hold(*ref.Owner());
+      testing::Event event;
+      event.theme = static_cast<unsigned char>(i + 1);  // a theme of its own
+      event.index = static_cast<uint32_t>(i);
+      testing::HeldItem item(testing::EventBytes(event), kRecordInflight);
+      auto* extra = new ExtraInflight(ref.service, TimeValue{1000, 0});
+      BeginAddUsers(&extra);
+      AnchorRefFanOut(ref, nullptr, item.get(), extra, IdentityOf(InflightRecord(item.get())),
+                      kSampleEteWatch, 1);
+      EndAddUsers(&extra);
+    }
+    filled = true;
+  });
+  std::thread timer([&] {
+    while (!filled) LumetraHandler(&ref);
+  });
+  cache.join();
+  timer.join();
+  // The timer's checks until nothing is pending (each check completes at
+  // least every other entry).
+  for (int round = 0; round < 2 * kMessages && WatchedElement(&ref) != nullptr; ++round)
+    LumetraHandler(&ref);
+  EXPECT_EQ(logged, kMessages);
+  EXPECT_FALSE(WatchedElement(&ref) != nullptr);
+  EXPECT_TRUE(agent.timers.empty());
+  bench.End(anchor);
+}
+
+}  // namespace
+}  // namespace hoz
