@@ -128,6 +128,21 @@ std::string randomOrder(Random& random) {
          randomLine(random, text) + randomLine(random, text) + randomLine(random, text);
 }
 
+// The COUNTED layout: id (8 characters), nl (zoned, 3 digits) lines, na
+// (big-endian int32) a (zoned, 3 digits) and e (4 characters); now and then
+// a count beyond its range, or other lines than it counts.
+std::string randomCounted(Random& random) {
+  const TextMaker text = someTexts(random);
+  const size_t lines = pick(random, 6);
+  const size_t numbers = pick(random, 5);
+  std::string record = text(random, 8) + "00" + std::to_string(lines);
+  const size_t written = pick(random, 12) == 0 ? pick(random, 5) : lines;
+  for (size_t i = 0; i < written; ++i) record += randomLine(random, text);
+  record += std::string(3, '\0') + static_cast<char>(numbers);
+  for (size_t i = 0; i < numbers; ++i) record += randomZoned(random, 3);
+  return record + text(random, 4);
+}
+
 // Replaces the first `from` after `after` in `text` (no change without one).
 void replaceFirst(std::string& text, const std::string& from, const std::string& to,
                   size_t after = 0) {
@@ -333,9 +348,9 @@ std::string bendNested(Random& random, std::string xml, const std::string& root,
   return xml;
 }
 
-// Records of groups and fixed repeats go to XML straight from their bytes
-// when every field reads to its text, and their documents back, plain or
-// bent, with the DOM road's bytes or error.
+// Records of groups and repeats, fixed or counted by an earlier field, go
+// to XML straight from their bytes when every field reads to its text, and
+// their documents back, plain or bent, with the DOM road's bytes or error.
 TEST_F(FlatXmlRoad, RandomRecordsOfGroupsAndRepeatsGiveTheDomRoadsBytesBothWays) {
   Random random(20261229);
   const struct {
@@ -345,7 +360,8 @@ TEST_F(FlatXmlRoad, RandomRecordsOfGroupsAndRepeatsGiveTheDomRoadsBytesBothWays)
     std::string group;
     std::function<std::string(Random&)> record;
   } layouts[] = {{u"kindsCopy", u"xmlToKinds", "KINDS", "g", randomKinds},
-                 {u"orderToXml", u"xmlToOrder", "ORDER", "line", randomOrder}};
+                 {u"orderToXml", u"xmlToOrder", "ORDER", "line", randomOrder},
+                 {u"countedToXml", u"xmlToCounted", "COUNTED", "line", randomCounted}};
   for (const auto& layout : layouts) {
     EXPECT_EQ(compiled(layout.map).getFlatReason(), "");
     EXPECT_EQ(compiled(layout.back).getXmlFlatReason(), "");
@@ -410,6 +426,37 @@ TEST_F(FlatXmlRoad, DocumentsInOtherEncodingsGiveTheDomRoadsBytes) {
   EXPECT_TRUE(takesFlat(u"xmlToFlat", latin));
 }
 
+// A document of counted occurrences reads straight to the record when it
+// holds as many as its counts say; otherwise the DOM road counts them.
+TEST_F(FlatXmlRoad, CountedOccurrencesReadStraightAsTheirCountsSay) {
+  const auto doc = [](const std::string& lines, const std::string& numbers) {
+    return "<COUNTED><id>ABCDEFGH</id>" + lines + "<na>2</na>" + numbers + "<e>WXYZ</e></COUNTED>";
+  };
+  const std::string line = "<line><sku>sku001</sku><n>7</n></line>";
+  const struct {
+    std::string xml;
+    bool flat;
+  } cases[] = {
+      {doc("<nl>1</nl>" + line, "<a>1</a><a>2</a>"), true},
+      {doc("<nl>0</nl>", "<a>1</a><a>2</a>"), true},
+      {doc("<nl>4</nl>" + line + line + line + line, "<a>1</a><a>2</a>"), true},
+      {doc("<nl>2</nl>" + line, "<a>1</a><a>2</a>"), false},
+      {doc("<nl>0</nl>" + line, "<a>1</a><a>2</a>"), false},
+      {doc("<nl>1</nl>" + line, "<a>1</a>"), false},
+      {doc("<nl>1</nl>" + line, "<a>1</a><a>2</a><a>3</a>"), false},
+      {doc("<nl>5</nl>" + line + line + line + line + line, "<a>1</a><a>2</a>"), false},
+      {doc("<nl>1</nl>" + line + "<x/>", "<a>1</a><a>2</a>"), false},
+  };
+  for (size_t at = 0; at < std::size(cases); ++at) {
+    const auto& c = cases[at];
+    EXPECT_EQ(takesFlat(u"xmlToCounted", c.xml), c.flat) << "case " << at;
+    EXPECT_EQ(roadOutput(u"xmlToCounted", c.xml, true), roadOutput(u"xmlToCounted", c.xml, false))
+        << "case " << at;
+  }
+  EXPECT_EQ(roadOutput(u"xmlToCounted", doc("<nl>1</nl>" + line, "<a>1</a><a>2</a>"), true),
+            "ABCDEFGH001sku001007" + std::string("\0\0\0\2", 4) + "001002WXYZ");
+}
+
 TEST_F(FlatXmlRoad, MapsThatNeedTheDomTakeIt) {
   const struct {
     const char16_t* map;
@@ -424,6 +471,7 @@ TEST_F(FlatXmlRoad, MapsThatNeedTheDomTakeIt) {
       {u"xmlToFlatFields", "the map has actions"},
       {u"xmlToFlatOld", "the map keeps the older rules"},
       {u"xmlToOrder", ""},
+      {u"xmlToCounted", ""},
       {u"flatCopy", "the document goes to the record by its schema"},
   };
   for (const auto& c : cases) EXPECT_EQ(compiled(c.map).getXmlFlatReason(), c.reason) << c.reason;

@@ -118,9 +118,52 @@ struct ZemRecordPlan::Scratch {
   }
 };
 
-template <typename Read>
-bool ZemRecordPlan::readEach(const ZemDataBuffer& input, const VobFastHeapRef& heap,
-                             Read read) const {
+// A count's text as a number (an ASCII digit run, as the steps read it),
+// or none.
+template <typename View>
+std::optional<int64_t> countOf(View text) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  int64_t value = 0;
+  for (auto unit : text) {
+    if (unit < '0' || unit > '9') return std::nullopt;
+    value = value * 10 + (unit - '0');
+  }
+  return value;
+}
+
+class ZemRecordPlan::Presence {
+ public:
+  explicit Presence(const ZemRecordPlan& plan) : plan_(plan), values_(plan.counts_.size(), -1) {}
+
+  // Whether the record holds the step's field: every counted occurrence
+  // above it lies within its count.
+  bool holds(const Step& step) const {
+    for (uint32_t at = step.node; at != kNoStep; at = plan_.nodes_[at].parent) {
+      const Node& node = plan_.nodes_[at];
+      if (node.count != kNoStep && values_[node.count] <= node.occurrence) return false;
+    }
+    return true;
+  }
+  // Takes the text of a step that counts; false when it is no count its
+  // items allow (the general road reports it).
+  template <typename View>
+  bool take(const Step& step, View text) {
+    if (step.gives == kNoStep) return true;
+    const std::optional<int64_t> value = countOf(text);
+    const Count& count = plan_.counts_[step.gives];
+    if (!value || *value < count.least || *value > count.most) return false;
+    values_[step.gives] = *value;
+    return true;
+  }
+
+ private:
+  const ZemRecordPlan& plan_;
+  std::vector<int64_t> values_;
+};
+
+template <typename Read, typename Skip, typename Last>
+bool ZemRecordPlan::readEach(const ZemDataBuffer& input, const VobFastHeapRef& heap, Read read,
+                             Skip skip, Last last) const {
   try {
     ZemParser parser(const_cast<ZemDataBuffer&>(input), nullptr, heap, heap);
     ZemLightErrorScope light(parser, true);
@@ -128,8 +171,19 @@ bool ZemRecordPlan::readEach(const ZemDataBuffer& input, const VobFastHeapRef& h
     ZemEncodingRawHelper encodingScope(parser, *root_, &encoding);
     if (parser.getRawContext().getNls().isError()) return false;
     Scratch scratch{parser.getRawContext(), parser.getReader(), input, {}, {}, {}};
-    for (const Step& step : steps_)
-      if (!read(step, scratch)) return false;
+    if (!counted()) {
+      for (const Step& step : steps_)
+        if (!read(step, scratch)) return false;
+    } else {
+      Presence presence(*this);
+      for (const Step& step : steps_) {
+        if (!presence.holds(step)) {
+          skip();
+          continue;
+        }
+        if (!read(step, scratch) || !presence.take(step, last())) return false;
+      }
+    }
     return parser.getReader().getPosition() == input.getDataLen();
   } catch (...) {
     // The parse meets the same failure and reports it.
@@ -143,12 +197,16 @@ bool ZemRecordPlan::readTexts(const ZemDataBuffer& input, const VobFastHeapRef& 
   texts.units.clear();
   texts.spans.clear();
   if (!readsTexts_ || trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW)) return false;
-  return readEach(input, heap, [&](const Step& step, Scratch& scratch) {
-    const auto from = static_cast<uint32_t>(texts.units.size());
-    if (!readText(step, scratch, texts.units)) return false;
-    texts.spans.emplace_back(from, static_cast<uint32_t>(texts.units.size()) - from);
-    return true;
-  });
+  return readEach(
+      input, heap,
+      [&](const Step& step, Scratch& scratch) {
+        const auto from = static_cast<uint32_t>(texts.units.size());
+        if (!readText(step, scratch, texts.units)) return false;
+        texts.spans.emplace_back(from, static_cast<uint32_t>(texts.units.size()) - from);
+        return true;
+      },
+      [&] { texts.spans.emplace_back(kAbsent, 0); },
+      [&] { return std::u16string_view(texts.units).substr(texts.spans.back().first); });
 }
 
 void ZemRecordPlan::prepareByteRoad() {
@@ -183,16 +241,20 @@ bool ZemRecordPlan::readByteTexts(const ZemDataBuffer& input, const VobFastHeapR
   texts.spans.clear();
   if (!byteRoad_ || trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW)) return false;
   bool checked = false;
-  return readEach(input, heap, [&](const Step& step, Scratch& scratch) {
-    // The bytes mean what byteUnits() says only in the code page they
-    // were taken from.
-    if (!checked && byteCodePage_ != scratch.context.getNls().getCodePage()) return false;
-    checked = true;
-    const auto from = static_cast<uint32_t>(texts.bytes.size());
-    if (!readByteText(step, scratch, texts.bytes)) return false;
-    texts.spans.emplace_back(from, static_cast<uint32_t>(texts.bytes.size()) - from);
-    return true;
-  });
+  return readEach(
+      input, heap,
+      [&](const Step& step, Scratch& scratch) {
+        // The bytes mean what byteUnits() says only in the code page they
+        // were taken from.
+        if (!checked && byteCodePage_ != scratch.context.getNls().getCodePage()) return false;
+        checked = true;
+        const auto from = static_cast<uint32_t>(texts.bytes.size());
+        if (!readByteText(step, scratch, texts.bytes)) return false;
+        texts.spans.emplace_back(from, static_cast<uint32_t>(texts.bytes.size()) - from);
+        return true;
+      },
+      [&] { texts.spans.emplace_back(kAbsent, 0); },
+      [&] { return std::string_view(texts.bytes).substr(texts.spans.back().first); });
 }
 
 bool ZemRecordPlan::readByteText(const Step& step, Scratch& scratch, std::string& bytes) const {
@@ -300,11 +362,16 @@ bool ZemRecordPlan::writeTexts(const Texts& texts, const VobFastHeapRef& heap,
     std::string bytes;
     bytes.reserve(texts.units.size() + 8 * steps_.size());
     WriteScratch scratch{nls, formatter.getRawContext().getByteOrder(), bytes, {}, 0, {}};
+    Presence presence(*this);
     for (size_t i = 0; i < steps_.size(); ++i) {
       const auto [from, length] = texts.spans[i];
+      // The texts hold the occurrences their counts say, no more, no less.
+      const bool held = !counted() || presence.holds(steps_[i]);
+      if ((from == kAbsent) == held) return false;
+      if (!held) continue;
       if (from > texts.units.size() || length > texts.units.size() - from) return false;
-      if (!writeText(steps_[i], std::u16string_view(texts.units).substr(from, length), scratch))
-        return false;
+      const std::u16string_view text = std::u16string_view(texts.units).substr(from, length);
+      if (!writeText(steps_[i], text, scratch) || !presence.take(steps_[i], text)) return false;
     }
     if (bytes.size() > std::numeric_limits<uint32_t>::max()) return false;
     out.extendBuffer(static_cast<uint32_t>(bytes.size()));
