@@ -2,6 +2,10 @@
 // a conversion that only copies them into XML text, and written straight
 // back from such texts: no tree and no values, where each value's text is
 // known without making it.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -84,6 +88,30 @@ std::optional<PlainNumber> plainNumber(std::u16string_view text) {
   }
   if (at != text.size()) return std::nullopt;
   return number;
+}
+
+// Whether every byte of `text` is XML text by `table`; where every byte from
+// 0x20 to 0x7F is (`printable`), sixteen such bytes are checked at once, the
+// last sixteen overlapping those before them.
+bool allTextBytes(std::string_view text, const std::array<bool, 256>& table, bool printable) {
+  size_t at = 0;
+#if defined(__SSE2__)
+  if (printable && text.size() >= 16) {
+    // Signed, bytes above 0x7F are below 0x20 too.
+    const __m128i below = _mm_set1_epi8(0x20);
+    const auto plain = [&](size_t from) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+      return _mm_movemask_epi8(_mm_cmplt_epi8(chunk, below)) == 0;
+    };
+    while (at + 16 <= text.size() && plain(at)) at += 16;
+    if (at + 16 > text.size() && plain(text.size() - 16)) return true;
+  }
+#else
+  (void)printable;
+#endif
+  bool all = true;
+  for (; at < text.size(); ++at) all &= table[static_cast<unsigned char>(text[at])];
+  return all;
 }
 
 }  // namespace
@@ -231,6 +259,8 @@ void ZemRecordPlan::prepareByteRoad() {
     step.padByte = static_cast<char>(found - byteUnits_.begin());
   }
   byteCodePage_ = nls.getCodePage();
+  printableText_ = std::all_of(textBytes_.begin() + 0x20, textBytes_.begin() + 0x80,
+                               [](bool text) { return text; });
   byteRoad_ = true;
 }
 
@@ -268,10 +298,7 @@ bool ZemRecordPlan::readByteText(const Step& step, Scratch& scratch, std::string
       // An empty text is no value; a character XML does not allow is the
       // DOM's error to raise.
       if (text.empty()) return false;
-      // Checked whole, without a branch a byte.
-      bool allText = true;
-      for (char byte : text) allText &= textBytes_[static_cast<unsigned char>(byte)];
-      if (!allText) return false;
+      if (!allTextBytes(text, textBytes_, printableText_)) return false;
       bytes += text;
       return true;
     }

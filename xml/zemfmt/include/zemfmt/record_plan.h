@@ -202,5 +202,8 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   bool byteRoad_ = false;
   std::array<char16_t, 256> byteUnits_{};
   std::array<bool, 256> textBytes_{};
+  // Every byte from 0x20 to 0x7F is XML text: runs of them are checked
+  // sixteen at a time.
+  bool printableText_ = false;
   std::string byteCodePage_;
 };
