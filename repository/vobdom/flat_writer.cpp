@@ -72,6 +72,19 @@ class AsciiSymbols {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count - 16), chunk);
       done = count;
     }
+    // Eight to fifteen bytes: the first eight and the last eight (the rest
+    // of a load is zeros, which are no symbols).
+    if (count >= 8 && count < 16) {
+      const auto load8 = [&](size_t from) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + from));
+      };
+      const __m128i head = load8(0);
+      const __m128i tail = load8(count - 8);
+      if (!plain(head) || !plain(tail)) return 0;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), head);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + count - 8), tail);
+      done = count;
+    }
 #else
     (void)out;
     (void)bytes;

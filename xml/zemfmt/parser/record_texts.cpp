@@ -302,6 +302,18 @@ bool ZemRecordPlan::readByteText(const Step& step, Scratch& scratch, std::string
       bytes += text;
       return true;
     }
+    case Kind::DATE_TIME:
+      // A date of fixed width is its bytes: digits and '-' are ASCII.
+      if (step.minimum == step.maximum) {
+        const std::optional<std::string_view> taken = scratch.take(step.minimum);
+        if (!taken) return false;
+        const std::string_view text =
+            step.pad ? ZemTextHelper::stripPads(*taken, step.justify, step.padByte) : *taken;
+        if (!isPlainDate(text)) return false;
+        bytes += text;
+        return true;
+      }
+      [[fallthrough]];
     default: {
       // Numbers and plain dates have ASCII texts.
       std::u16string& units = scratch.text;
