@@ -473,9 +473,8 @@ const bool registered = [] {
     for (const auto& [record, prefix] : {std::pair<const char16_t*, const char*>{u"REP8", ""},
                                          {u"CNT8", "counted-"},
                                          {u"FLAT8", "flat-"}})
-      benchmark::RegisterBenchmark(
-          ("conversion/repeats-1k-8/" + std::string(prefix) + way).c_str(), repeatsConversion,
-          record, way[0] == 'x')
+      benchmark::RegisterBenchmark(("conversion/repeats-1k-8/" + std::string(prefix) + way).c_str(),
+                                   repeatsConversion, record, way[0] == 'x')
           ->Unit(benchmark::kMicrosecond);
   for (const ScaledRecord& scaled : kScaled) {
     const std::string name(scaled.name,

@@ -26,15 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ZemFlatXmlLayout nestedTrimmed(u"R", nodes, 5, true);
   static const ZemFlatXmlLayout nestedKept(u"R", nodes, 5, false);
   // The groups counted, then a last field counted alone.
-  static const std::vector<Node> countedNodes{
-      {u"a", 0, 0},          {u"g", 0, kGroup, 7}, {u"b", 1, 1}, {u"c", 1, 2},
-      {u"g", 0, kGroup, 7},  {u"b", 1, 3},         {u"c", 1, 4}, {u"d", 0, 5, 8}};
+  static const std::vector<Node> countedNodes{{u"a", 0, 0}, {u"g", 0, kGroup, 7}, {u"b", 1, 1},
+                                              {u"c", 1, 2}, {u"g", 0, kGroup, 7}, {u"b", 1, 3},
+                                              {u"c", 1, 4}, {u"d", 0, 5, 8}};
   static const ZemFlatXmlLayout countedTrimmed(u"R", countedNodes, 6, true);
   static const ZemFlatXmlLayout countedKept(u"R", countedNodes, 6, false);
   const bool counted = (data[0] & 4) != 0;
-  const ZemFlatXmlLayout& layout =
-      nested ? (counted ? (trim ? countedTrimmed : countedKept) : (trim ? nestedTrimmed : nestedKept))
-             : (trim ? trimmed : kept);
+  const ZemFlatXmlLayout& layout = nested ? (counted ? (trim ? countedTrimmed : countedKept)
+                                                     : (trim ? nestedTrimmed : nestedKept))
+                                          : (trim ? trimmed : kept);
   const char* bytes = reinterpret_cast<const char*>(data + 1);
   ZemRecordPlan::Texts first;
   const bool read = zemReadFlatXml(layout, bytes, size - 1, nullptr, first);

@@ -59,7 +59,8 @@ const StoredFormat kFormats[] = {
     {u"COUNTED",
      u"<Group type=\"fixedWidth\"><items><item name=\"id\" definition=\":conv:NAME8\"/>"
      u"<item name=\"nl\" definition=\":conv:N3\"/>"
-     u"<item name=\"line\" definition=\":conv:LINE\"><occurs min=\"0\" max=\"4\" item=\"nl\"/></item>"
+     u"<item name=\"line\" definition=\":conv:LINE\"><occurs min=\"0\" max=\"4\" "
+     u"item=\"nl\"/></item>"
      u"<item name=\"na\" definition=\":conv:INT32\"/>"
      u"<item name=\"a\" definition=\":conv:N3\"><occurs min=\"1\" max=\"3\" item=\"na\"/></item>"
      u"<item name=\"e\" definition=\":conv:ID4\"/>"

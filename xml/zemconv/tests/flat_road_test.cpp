@@ -150,8 +150,8 @@ TEST_F(FlatRoad, RecordsReadStraightToTextsWriteTheBytesOfTheDomRoad) {
 }
 
 // Two lines and three numbers, each counted by the field before them.
-const std::string kCountedRecord = std::string("ABCDEFGH002sku001007sku002008") +
-                                   std::string("\0\0\0\3", 4) + "001002003WXYZ";
+const std::string kCountedRecord =
+    std::string("ABCDEFGH002sku001007sku002008") + std::string("\0\0\0\3", 4) + "001002003WXYZ";
 
 // The implicit copy of a record of a group and repeats reads its bytes
 // straight to the texts of nested and repeated elements; a record that

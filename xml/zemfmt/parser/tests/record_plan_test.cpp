@@ -215,8 +215,9 @@ TEST(RecordPlanTest, CountedItemsReadAsManyOccurrencesAsTheirCountSays) {
     EXPECT_EQ(std::string(out.getBuffer(), out.getDataLen()), c.bytes);
     // One occurrence more or less than counted is the general road's.
     ZemRecordPlan::Texts other = texts;
-    other.spans[3] = other.spans[3].first == ZemRecordPlan::kAbsent ? other.spans[4]
-                                                                     : std::make_pair(ZemRecordPlan::kAbsent, 0u);
+    other.spans[3] = other.spans[3].first == ZemRecordPlan::kAbsent
+                         ? other.spans[4]
+                         : std::make_pair(ZemRecordPlan::kAbsent, 0u);
     EXPECT_FALSE(plan->writeTexts(other, VobFastHeapRef(), out));
   }
 }
