@@ -511,20 +511,18 @@ const bool registered = [] {
       "per core, 25 us or less)",
       "conversion/record-1k-40/round-trip", "conversion/record-1k-40/xerces-floor",
       bench::Quantity::Time);
-  for (const std::string way : {"record-to-xml", "xml-to-record"})
-    bench::addComparison(
-        "zemConvert " + way +
-            ": a 1-KB record of a group of 5 fields repeated 8 times by the implicit copy (peer: "
-            "the same fields flat, same road; goal: ratio 1.5 or less)",
-        "conversion/repeats-1k-8/" + way, "conversion/repeats-1k-8/flat-" + way,
-        bench::Quantity::Time);
-  for (const std::string way : {"record-to-xml", "xml-to-record"})
-    bench::addComparison(
-        "zemConvert " + way +
-            ": the same group as often as a field before it counts, 8 times (same peer; goal: "
-            "ratio 1.5 or less)",
-        "conversion/repeats-1k-8/counted-" + way, "conversion/repeats-1k-8/flat-" + way,
-        bench::Quantity::Time);
+  const std::pair<const char*, const char*> repeatRows[] = {
+      {"",
+       "a 1-KB record of a group of 5 fields repeated 8 times by the implicit copy (peer: the "
+       "same fields flat, same road; goal: ratio 1.5 or less)"},
+      {"counted-",
+       "the same group as often as a field before it counts, 8 times (same peer; "
+       "goal: ratio 1.5 or less)"}};
+  for (const auto& [prefix, what] : repeatRows)
+    for (const std::string way : {"record-to-xml", "xml-to-record"})
+      bench::addComparison("zemConvert " + way + ": " + what,
+                           "conversion/repeats-1k-8/" + std::string(prefix) + way,
+                           "conversion/repeats-1k-8/flat-" + way, bench::Quantity::Time);
   for (const ScaledRecord& scaled : kScaled) {
     const std::string name(scaled.name,
                            scaled.name + std::char_traits<char16_t>::length(scaled.name));
