@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -502,25 +503,43 @@ TEST_F(FlatXmlRoad, RunStorageKeptByTheThreadStaysBounded) {
 
 // Each thread keeps its own reader and storage: threads converting at
 // once get what one thread gets alone.
+// Threads convert at once, each through its own reader and writer
+// storage: documents back to records, and records (laid out once, or
+// counted) to documents.
 TEST_F(FlatXmlRoad, ThreadsConvertAtOnceWithTheirOwnReaders) {
   Random random(77);
-  std::vector<std::pair<std::string, std::string>> cases;
-  while (cases.size() < 16) {
-    const std::string xml = roadOutput(u"paddedCopy", randomRecord(random), false);
-    if (xml.rfind("error ", 0) == 0 || !takesFlat(u"xmlToPadded", xml)) continue;
-    cases.emplace_back(xml, conv_test::convertText(u"xmlToPadded", xml));
+  struct Case {
+    const char16_t* map;
+    std::string input;
+    std::string expected;
+  };
+  std::vector<Case> cases;
+  const auto add = [&](const char16_t* map, const std::string& input, bool flat) {
+    if (flat) cases.push_back({map, input, conv_test::convertText(map, input)});
+  };
+  while (cases.size() < 48) {
+    const std::string record = randomRecord(random);
+    const std::string xml = roadOutput(u"paddedCopy", record, false);
+    if (xml.rfind("error ", 0) == 0) continue;
+    add(u"xmlToPadded", xml, takesFlat(u"xmlToPadded", xml));
+    add(u"paddedCopy", record, takesRecordFlat(u"paddedCopy", record));
+    const std::string counted = randomCounted(random);
+    add(u"countedToXml", counted, takesRecordFlat(u"countedToXml", counted));
   }
   std::vector<std::thread> threads;
   std::vector<int> wrong(4, 0);
   for (size_t t = 0; t < wrong.size(); ++t)
     threads.emplace_back([&, t] {
       for (int round = 0; round < 100; ++round) {
-        const auto& [xml, expected] = cases[(t * 5 + static_cast<size_t>(round)) % cases.size()];
-        if (conv_test::convertText(u"xmlToPadded", xml) != expected) ++wrong[t];
+        const Case& c = cases[(t * 5 + static_cast<size_t>(round)) % cases.size()];
+        if (conv_test::convertText(c.map, c.input) != c.expected) ++wrong[t];
       }
     });
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong, std::vector<int>(wrong.size(), 0));
+  for (const char16_t* map : {u"xmlToPadded", u"paddedCopy", u"countedToXml"})
+    EXPECT_TRUE(std::any_of(cases.begin(), cases.end(),
+                            [&](const Case& c) { return std::u16string_view(c.map) == map; }));
 }
 
 }  // namespace
