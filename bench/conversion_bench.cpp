@@ -101,9 +101,13 @@ const FieldKind& kindNamed(const std::u16string& name) {
   throw std::logic_error("no such field kind");
 }
 
-std::string repeatedRecord() {
+// The count of the counted repeats row, before its lines.
+constexpr const char* kLineCount = "08";
+
+std::string repeatedRecord(bool counted) {
   std::string data;
   for (int i = 0; i < kHeadDates; ++i) data += kindNamed(u"DAY").value;
+  if (counted) data += kLineCount;
   for (int r = 0; r < kLineRepeats; ++r)
     for (const char16_t* kind : kLineKinds) data += kindNamed(kind).value;
   return data;
@@ -223,9 +227,17 @@ void storeDefinitions(VobStanzaDir& dir) {
         u"<Group type=\"fixedWidth\"><items>" + head +
             u"<item name=\"line\" definition=\":bench:LINE5\"><occurs min=\"8\" max=\"8\"/>"
             u"</item></items></Group>");
+  // The same group as often as a field before it counts.
+  store(dir, formatId(u"COUNT2"),
+        u"<Number format=\"text\" presentation=\"zonedDecimal\" numberOfDigits=\"2\"/>");
+  store(dir, formatId(u"CNT8"),
+        u"<Group type=\"fixedWidth\"><items>" + head +
+            u"<item name=\"n\" definition=\":bench:COUNT2\"/>"
+            u"<item name=\"line\" definition=\":bench:LINE5\"><occurs min=\"0\" max=\"8\" "
+            u"item=\"n\"/></item></items></Group>");
   store(dir, formatId(u"FLAT8"),
         u"<Group type=\"fixedWidth\"><items>" + flat + u"</items></Group>");
-  for (const std::u16string record : {u"REP8", u"FLAT8"}) {
+  for (const std::u16string record : {u"REP8", u"CNT8", u"FLAT8"}) {
     store(dir, formatId(record + u"xml"), u"<XmlDocument docName=\"RECORD\"/>");
     storeMap(dir, record + u"ToXml", record, record + u"xml", u"");
     storeMap(dir, record + u"FromXml", record + u"xml", record, u"");
@@ -358,9 +370,10 @@ void conversionBothWays(benchmark::State& state, const std::u16string& name,
     convertEach(state, mapId(name + u"ToXml"), data, xml);
 }
 
-// The record of a repeated group, or the same fields flat (`record`).
+// The record of a repeated group, fixed or counted, or the same fields
+// flat (`record`).
 void repeatsConversion(benchmark::State& state, const char16_t* record, bool back) {
-  conversionBothWays(state, record, repeatedRecord(), back);
+  conversionBothWays(state, record, repeatedRecord(record == std::u16string(u"CNT8")), back);
 }
 
 // A record of the size rows.
@@ -457,12 +470,11 @@ const bool registered = [] {
   benchmark::RegisterBenchmark("conversion/record-1k-40/round-trip", roundTrip)
       ->Unit(benchmark::kMicrosecond);
   for (const char* way : {"record-to-xml", "xml-to-record"})
-    for (const char16_t* record : {u"REP8", u"FLAT8"})
-      benchmark::RegisterBenchmark(
-          ("conversion/repeats-1k-8/" +
-           std::string(record == std::u16string(u"REP8") ? "" : "flat-") + way)
-              .c_str(),
-          repeatsConversion, record, way[0] == 'x')
+    for (const auto& [record, prefix] : {std::pair<const char16_t*, const char*>{u"REP8", ""},
+                                         {u"CNT8", "counted-"},
+                                         {u"FLAT8", "flat-"}})
+      benchmark::RegisterBenchmark(("conversion/repeats-1k-8/" + std::string(prefix) + way).c_str(),
+                                   repeatsConversion, record, way[0] == 'x')
           ->Unit(benchmark::kMicrosecond);
   for (const ScaledRecord& scaled : kScaled) {
     const std::string name(scaled.name,
@@ -499,13 +511,18 @@ const bool registered = [] {
       "per core, 25 us or less)",
       "conversion/record-1k-40/round-trip", "conversion/record-1k-40/xerces-floor",
       bench::Quantity::Time);
-  for (const std::string way : {"record-to-xml", "xml-to-record"})
-    bench::addComparison(
-        "zemConvert " + way +
-            ": a 1-KB record of a group of 5 fields repeated 8 times by the implicit copy (peer: "
-            "the same fields flat, same road; goal: ratio 1.5 or less)",
-        "conversion/repeats-1k-8/" + way, "conversion/repeats-1k-8/flat-" + way,
-        bench::Quantity::Time);
+  const std::pair<const char*, const char*> repeatRows[] = {
+      {"",
+       "a 1-KB record of a group of 5 fields repeated 8 times by the implicit copy (peer: the "
+       "same fields flat, same road; goal: ratio 1.5 or less)"},
+      {"counted-",
+       "the same group as often as a field before it counts, 8 times (same peer; "
+       "goal: ratio 1.5 or less)"}};
+  for (const auto& [prefix, what] : repeatRows)
+    for (const std::string way : {"record-to-xml", "xml-to-record"})
+      bench::addComparison("zemConvert " + way + ": " + what,
+                           "conversion/repeats-1k-8/" + std::string(prefix) + way,
+                           "conversion/repeats-1k-8/flat-" + way, bench::Quantity::Time);
   for (const ScaledRecord& scaled : kScaled) {
     const std::string name(scaled.name,
                            scaled.name + std::char_traits<char16_t>::length(scaled.name));

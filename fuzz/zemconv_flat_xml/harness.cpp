@@ -1,7 +1,8 @@
 // The flat road's XML reader on arbitrary bytes, with a layout of three
-// fields or one of a field and a group of two repeated twice (picked by the
-// first byte): a document is refused or read; a read gives one span inside
-// the texts per field, trimmed when asked, and a second read of the same bytes
+// fields or one of a field and a group of two repeated twice, fixed or as
+// a count says (picked by the first byte): a document is refused or read; a
+// read gives one span inside the texts per field (or none for an occurrence
+// passed by), trimmed when asked, and a second read of the same bytes
 // by the thread's kept reader gives the same answer and texts.
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        {u"c", 1, 4}};
   static const ZemFlatXmlLayout nestedTrimmed(u"R", nodes, 5, true);
   static const ZemFlatXmlLayout nestedKept(u"R", nodes, 5, false);
-  const ZemFlatXmlLayout& layout =
-      nested ? (trim ? nestedTrimmed : nestedKept) : (trim ? trimmed : kept);
+  // The groups counted, then a last field counted alone.
+  static const std::vector<Node> countedNodes{{u"a", 0, 0}, {u"g", 0, kGroup, 7}, {u"b", 1, 1},
+                                              {u"c", 1, 2}, {u"g", 0, kGroup, 7}, {u"b", 1, 3},
+                                              {u"c", 1, 4}, {u"d", 0, 5, 8}};
+  static const ZemFlatXmlLayout countedTrimmed(u"R", countedNodes, 6, true);
+  static const ZemFlatXmlLayout countedKept(u"R", countedNodes, 6, false);
+  const bool counted = (data[0] & 4) != 0;
+  const ZemFlatXmlLayout& layout = nested ? (counted ? (trim ? countedTrimmed : countedKept)
+                                                     : (trim ? nestedTrimmed : nestedKept))
+                                          : (trim ? trimmed : kept);
   const char* bytes = reinterpret_cast<const char*>(data + 1);
   ZemRecordPlan::Texts first;
   const bool read = zemReadFlatXml(layout, bytes, size - 1, nullptr, first);
@@ -36,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       first.spans != second.spans)
     abort();
   for (const auto& [from, length] : first.spans) {
+    if (from == ZemRecordPlan::kAbsent && length == 0 && counted) continue;
     if (from > first.units.size() || length > first.units.size() - from) abort();
     if (trim && length > 0 &&
         (vobIsWhiteSpace(first.units[from]) || vobIsWhiteSpace(first.units[from + length - 1])))

@@ -5,7 +5,10 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "char_escape.h"
 #include "vobdom/cnv_writer.h"
@@ -46,14 +49,41 @@ class AsciiSymbols {
   size_t copyPlainBytes(char* out, const char* bytes, size_t count) const {
     size_t done = 0;
 #if defined(__SSE2__)
-    for (; done + 16 <= count; done += 16) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + done));
+    const auto plain = [&](__m128i chunk) {
       // Any byte above ASCII has its top bit set.
       __m128i symbols = _mm_setzero_si128();
       for (size_t i = 0; i < count_; ++i)
         symbols = _mm_or_si128(symbols, _mm_cmpeq_epi8(chunk, eachByte_[i]));
-      if (_mm_movemask_epi8(_mm_or_si128(chunk, symbols)) != 0) break;
+      return _mm_movemask_epi8(_mm_or_si128(chunk, symbols)) == 0;
+    };
+    const auto load = [&](size_t from) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+    };
+    for (; done + 16 <= count; done += 16) {
+      const __m128i chunk = load(done);
+      if (!plain(chunk)) return done;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), chunk);
+    }
+    // A short rest: the last sixteen bytes, overlapping those copied (as
+    // they are) before them.
+    if (done < count && count >= 16) {
+      const __m128i chunk = load(count - 16);
+      if (!plain(chunk)) return done;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count - 16), chunk);
+      done = count;
+    }
+    // Eight to fifteen bytes: the first eight and the last eight (the rest
+    // of a load is zeros, which are no symbols).
+    if (count >= 8 && count < 16) {
+      const auto load8 = [&](size_t from) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + from));
+      };
+      const __m128i head = load8(0);
+      const __m128i tail = load8(count - 8);
+      if (!plain(head) || !plain(tail)) return 0;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), head);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + count - 8), tail);
+      done = count;
     }
 #else
     (void)out;
@@ -155,19 +185,57 @@ class ConvertingSink {
 // the converter would make of the same units, in the same blocks. A
 // surrogate could pair across a block, so it fails the sink, and the
 // converting sink writes the document instead.
+// What a UTF-8 sink knows of a replace table's ASCII symbols.
+struct Utf8Symbols {
+  explicit Utf8Symbols(const VobDomReplaceTable& table) : table(&table) {
+    for (const char16_t* symbol = table.symbols; *symbol; ++symbol) {
+      if (*symbol >= 0x80) continue;
+      const auto place = static_cast<size_t>(symbol - table.symbols);
+      special[*symbol] = static_cast<uint8_t>(place + 1);
+      copiesRuns &= ascii.add(*symbol);
+      longest = std::max<size_t>(longest, table.lens[place]);
+    }
+  }
+  const VobDomReplaceTable* table;
+  uint8_t special[0x80] = {};  // 1 + the table's place of an ASCII symbol
+  AsciiSymbols ascii;
+  bool copiesRuns = true;  // every ASCII symbol is in ascii
+  size_t longest = 3;      // bytes of a unit at most
+};
+
+// The symbols of the few tables a thread writes with, made once.
+const Utf8Symbols& utf8SymbolsOf(const VobDomReplaceTable& table) {
+  static constexpr size_t kKept = 4;
+  thread_local std::vector<std::unique_ptr<const Utf8Symbols>> kept;
+  for (const auto& symbols : kept)
+    if (symbols->table == &table) return *symbols;
+  if (kept.size() == kKept) kept.erase(kept.begin());
+  kept.push_back(std::make_unique<const Utf8Symbols>(table));
+  return *kept.back();
+}
+
+// The byte buffer of the last UTF-8 sink of the thread, for the next one.
+thread_local std::string keptSinkBytes;
+constexpr size_t kKeptSinkBytes = 64 * 1024;
+
 class Utf8Sink {
  public:
   Utf8Sink(VobOutputStream& stream, uint32_t options)
-      : stream_(stream), table_(vobReplaceTable(false, options)) {
-    for (const char16_t* symbol = table_.symbols; *symbol; ++symbol) {
-      if (*symbol >= 0x80) continue;
-      const auto place = static_cast<size_t>(symbol - table_.symbols);
-      special_[*symbol] = static_cast<uint8_t>(place + 1);
-      copiesRuns_ &= ascii_.add(*symbol);
-      longest_ = std::max<size_t>(longest_, table_.lens[place]);
-    }
-    bytes_.resize(2 * kBlock);
+      : stream_(stream),
+        table_(vobReplaceTable(false, options)),
+        symbols_(utf8SymbolsOf(table_)),
+        special_(symbols_.special),
+        ascii_(symbols_.ascii),
+        copiesRuns_(symbols_.copiesRuns),
+        longest_(symbols_.longest) {
+    bytes_.swap(keptSinkBytes);
+    if (bytes_.size() < 2 * kBlock) bytes_.resize(2 * kBlock);
   }
+  ~Utf8Sink() {
+    if (bytes_.size() <= kKeptSinkBytes) bytes_.swap(keptSinkBytes);
+  }
+  Utf8Sink(const Utf8Sink&) = delete;
+  Utf8Sink& operator=(const Utf8Sink&) = delete;
   [[gnu::always_inline]] void put(std::u16string_view piece) {
     char* at = room(piece.size() * 3);
     for (char16_t unit : piece) at = append(at, unit);
@@ -221,12 +289,12 @@ class Utf8Sink {
   }
   bool finish() {
     if (failed_) return false;
-    cuts_.push_back(size_);
     size_t from = 0;
     for (size_t cut : cuts_) {
       if (cut > from) stream_.write(bytes_.data() + from, static_cast<uint32_t>(cut - from));
       from = cut;
     }
+    if (size_ > from) stream_.write(bytes_.data() + from, static_cast<uint32_t>(size_ - from));
     return true;
   }
 
@@ -273,10 +341,11 @@ class Utf8Sink {
 
   VobOutputStream& stream_;
   const VobDomReplaceTable& table_;
-  uint8_t special_[0x80] = {};  // 1 + the table's place of an ASCII symbol
-  AsciiSymbols ascii_;
-  bool copiesRuns_ = true;  // every ASCII symbol is in ascii_
-  size_t longest_ = 3;      // bytes of a unit at most
+  const Utf8Symbols& symbols_;
+  const uint8_t* special_;
+  const AsciiSymbols& ascii_;
+  bool copiesRuns_;
+  size_t longest_;
   std::string bytes_;
   size_t size_ = 0;
   std::vector<size_t> cuts_;
@@ -444,8 +513,12 @@ std::unique_ptr<VobFlatTemplate> VobFlatTemplate::make(const std::vector<VobFlat
 
 void VobFlatTemplate::write(const std::string_view* texts, const char16_t* byteUnits,
                             VobOutputStream& stream) const {
-  bool asciiBytes = true;
-  for (char16_t byte = 0; byte < 0x80; ++byte) asciiBytes &= byteUnits[byte] == byte;
+  static constexpr auto kAscii = [] {
+    std::array<char16_t, 0x80> units{};
+    for (char16_t unit = 0; unit < 0x80; ++unit) units[unit] = unit;
+    return units;
+  }();
+  const bool asciiBytes = std::memcmp(byteUnits, kAscii.data(), sizeof kAscii) == 0;
   Utf8Sink sink(stream, options_);
   for (size_t i = 0; i < leaves_.size(); ++i) {
     sink.putUtf8(pieces_[i]);

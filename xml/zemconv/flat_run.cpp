@@ -292,15 +292,17 @@ bool ZemFlatPlan::convertRecord(const ZemRecordPlan& record, const ZemDataBuffer
   ZemRecordPlan::Texts& texts = target.texts();
   if (byteUnits == nullptr && !record.readTexts(input, heap, texts)) return false;
   const auto& spans = byteUnits != nullptr ? bytes.spans : texts.spans;
-  // No text the record gives holds a 0 unit: it is shown whole.
+  // No text the record gives holds a 0 unit: it is shown whole; an
+  // occurrence its count leaves out makes no element.
   const auto showAll = [&] {
     for (const Step& step : steps_) {
       const auto [from, length] = spans[step.source[0]];
-      target.showText(step.element, from, length);
+      if (from != ZemRecordPlan::kAbsent) target.showText(step.element, from, length);
     }
   };
   const char* encoding = encoding_.empty() ? nullptr : encoding_.c_str();
-  if (byteUnits != nullptr) {
+  // A counted record's elements differ from run to run.
+  if (byteUnits != nullptr && !record.counted()) {
     // The first run lays the document out from the elements it made.
     std::call_once(laidOut_, [&] {
       showAll();

@@ -115,6 +115,17 @@ std::vector<ZemFlatXmlLayout::Node> nestedNodes(const ZemRecordPlan& record) {
     if (field.step != ZemRecordPlan::kNoStep) node.span = field.step;
     nodes.push_back(std::move(node));
   }
+  const std::vector<ZemRecordPlan::Node>& fields = record.nodes();
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (fields[i].count == ZemRecordPlan::kNoStep) continue;
+    size_t to = i + 1;
+    while (to < nodes.size() &&
+           (nodes[to].depth > nodes[i].depth ||
+            (nodes[to].depth == nodes[i].depth && fields[to].item == fields[i].item &&
+             fields[to].parent == fields[i].parent)))
+      ++to;
+    nodes[i].skipTo = to;
+  }
   return nodes;
 }
 

@@ -20,7 +20,8 @@
 namespace {
 
 using Span = std::pair<uint32_t, uint32_t>;
-constexpr Span kMissing{std::numeric_limits<uint32_t>::max(), 0};
+constexpr Span kMissing{std::numeric_limits<uint32_t>::max(), std::numeric_limits<uint32_t>::max()};
+constexpr Span kAbsent{ZemRecordPlan::kAbsent, 0};
 // Documents of flat records are shallow: deeper ones go the DOM road.
 constexpr size_t kMaxDepth = 64;
 constexpr XMLSize_t kEntityExpansionLimit = 1000;
@@ -92,8 +93,14 @@ class FlatEvents : public xercesc::DefaultHandler {
   void startCDATA() override {
     if (field_ != kNoItem || layout_->nested()) refuse();
   }
-  // Every element of a nested layout was met.
-  bool complete() const { return !layout_->nested() || cursor_ == layout_->nodes().size(); }
+  // Every element of a nested layout was met, but occurrences a count
+  // may leave out.
+  bool complete() {
+    if (!layout_->nested()) return true;
+    while (cursor_ < layout_->nodes().size() && skip()) {
+    }
+    return cursor_ == layout_->nodes().size();
+  }
   // A document type may give defaults, entities and attributes.
   void startDTD(const XMLCh*, const XMLCh*, const XMLCh*) override { refuse(); }
 
@@ -108,14 +115,29 @@ class FlatEvents : public xercesc::DefaultHandler {
   // node is.
   void nextNode(const XMLCh* name, const xercesc::Attributes& attributes) {
     const std::vector<ZemFlatXmlLayout::Node>& nodes = layout_->nodes();
+    const auto matches = [&](const ZemFlatXmlLayout::Node& node) {
+      return node.depth + 2 == depth_ && node.name == name;
+    };
+    while (cursor_ < nodes.size() && !matches(nodes[cursor_]) && skip()) {
+    }
     if (cursor_ >= nodes.size()) return refuse();
     const ZemFlatXmlLayout::Node& node = nodes[cursor_++];
-    if (node.depth + 2 != depth_ || node.name != name || attributes.getLength() != 0)
-      return refuse();
+    if (!matches(node) || attributes.getLength() != 0) return refuse();
     if (node.span == kNoItem) return;
     field_ = node.span;
     fieldDepth_ = depth_;
     from_ = texts_->units.size();
+  }
+
+  // Passes by the occurrence at the cursor and those after it when a count
+  // decides them; false when it is no such occurrence.
+  bool skip() {
+    const std::vector<ZemFlatXmlLayout::Node>& nodes = layout_->nodes();
+    const size_t to = nodes[cursor_].skipTo;
+    if (to == kNoItem) return false;
+    for (; cursor_ < to; ++cursor_)
+      if (nodes[cursor_].span != kNoItem) texts_->spans[nodes[cursor_].span] = kAbsent;
+    return true;
   }
 
   size_t match(const XMLCh* name) {

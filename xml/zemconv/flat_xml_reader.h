@@ -24,11 +24,16 @@ class ZemFlatXmlLayout {
   // The elements of a record of groups and repeats, in document order: a
   // group's element before its fields', and the text span each leaf
   // fills (npos for a group). Such a document is read only when its
-  // elements are exactly these, in this order.
+  // elements are exactly these, in this order, but for occurrences that
+  // a count decides: from the first that is not met, those of its item
+  // are passed by (their spans left {ZemRecordPlan::kAbsent, 0}).
   struct Node {
     std::u16string name;
     uint32_t depth = 0;  // 0: a child of the root
     size_t span = npos;
+    // An occurrence a count decides: the node after it and the later
+    // occurrences of its item.
+    size_t skipTo = npos;
   };
   ZemFlatXmlLayout(std::u16string root, std::vector<Node> nodes, size_t spans, bool trimSpaces);
   bool nested() const { return !nodes_.empty(); }

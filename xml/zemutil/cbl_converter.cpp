@@ -41,11 +41,25 @@ class PackedConverter : public ZemCblConverter {
     negative = sign == 0xB || sign == 0xD;
     const int count = decimal().getDigits();
     // An even digit count leaves the first half-byte unread.
-    const int first = 2 * width() - 1 - count;
-    for (int i = 0; i < count; ++i) {
-      const int digit = half(in, first + i);
-      if (digit > 9) return ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT);
-      digits[i] = static_cast<char>('0' + digit);
+    int at = 2 * width() - 1 - count;
+    const int end = 2 * width() - 1;
+    char* digit = digits;
+    if (at % 2 != 0) {
+      const int low = half(in, at++);
+      if (low > 9) return ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT);
+      *digit++ = static_cast<char>('0' + low);
+    }
+    // Two digits a byte.
+    for (; at + 1 < end; at += 2) {
+      const auto byte = static_cast<unsigned char>(in[static_cast<size_t>(at / 2)]);
+      if ((byte >> 4) > 9 || (byte & 0x0F) > 9) return ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT);
+      *digit++ = static_cast<char>('0' + (byte >> 4));
+      *digit++ = static_cast<char>('0' + (byte & 0x0F));
+    }
+    if (at < end) {
+      const int high = half(in, at);
+      if (high > 9) return ZemErrorCode(ZEMEC_CBL_WRONG_DIGIT);
+      *digit = static_cast<char>('0' + high);
     }
     return ZemErrorCode();
   }

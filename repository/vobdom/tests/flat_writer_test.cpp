@@ -114,8 +114,8 @@ std::vector<char16_t> byteUnits() {
   return units;
 }
 
-// Texts as bytes of that code page, every leaf holding one: long ASCII
-// runs, symbols, line ends and bytes above ASCII.
+// Texts as bytes of that code page, every leaf holding one: ASCII runs
+// short and long, symbols, line ends and bytes above ASCII.
 struct ByteDoc {
   std::vector<std::string> bytes;
   std::vector<std::u16string> units;  // the same texts as units
@@ -128,8 +128,12 @@ struct ByteDoc {
     bytes.reserve(250);
     units.reserve(250);
     for (int i = 0; i < 250; ++i) {
-      std::string text = "plain ASCII run of more than sixteen bytes " +
+      // Runs of every length up to 61 bytes, a symbol now and then inside
+      // their last sixteen.
+      std::string text = std::string("plain ASCII run of more than sixteen bytes ")
+                             .substr(0, static_cast<size_t>(i % 44)) +
                          std::string(static_cast<size_t>(i % 19), 'q');
+      if (i % 7 == 0 && text.size() > 3) text[text.size() - 1 - static_cast<size_t>(i % 3)] = '&';
       if (i % 3 == 0) text += " & < > \" ' \r\n\t\xE9\x80 end";
       if (i % 5 == 0) text = "\x80" + text;
       bytes.push_back(text);

@@ -55,6 +55,17 @@ const StoredFormat kFormats[] = {
      u"<item name=\"line\" definition=\":conv:LINE\"><occurs min=\"3\" max=\"3\"/></item>"
      u"</items></Group>"},
     {u"orderxml", u"<XmlDocument docName=\"ORDER\"/>", u"ORDER"},
+    // Lines and numbers as many as earlier fields count.
+    {u"COUNTED",
+     u"<Group type=\"fixedWidth\"><items><item name=\"id\" definition=\":conv:NAME8\"/>"
+     u"<item name=\"nl\" definition=\":conv:N3\"/>"
+     u"<item name=\"line\" definition=\":conv:LINE\"><occurs min=\"0\" max=\"4\" "
+     u"item=\"nl\"/></item>"
+     u"<item name=\"na\" definition=\":conv:INT32\"/>"
+     u"<item name=\"a\" definition=\":conv:N3\"><occurs min=\"1\" max=\"3\" item=\"na\"/></item>"
+     u"<item name=\"e\" definition=\":conv:ID4\"/>"
+     u"</items></Group>"},
+    {u"countedxml", u"<XmlDocument docName=\"COUNTED\"/>", u"COUNTED"},
     // A record of every field kind, and documents of it in several forms.
     {u"TEXT12", u"<String width=\"12\"/>"},
     {u"INT32", u"<Number format=\"binary\" presentation=\"int32\" byteOrder=\"bigEndian\"/>"},
@@ -164,6 +175,8 @@ const std::vector<StoredMap>& storedMaps() {
        "320"},
       {u"orderToXml", u"ORDER", u"orderxml", {}, "320"},
       {u"xmlToOrder", u"orderxml", u"ORDER", {}, "320"},
+      {u"countedToXml", u"COUNTED", u"countedxml", {}, "320"},
+      {u"xmlToCounted", u"countedxml", u"COUNTED", {}, "320"},
       {u"orderPicks",
        u"ORDER",
        u"orderxml",

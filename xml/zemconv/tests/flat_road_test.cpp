@@ -149,6 +149,10 @@ TEST_F(FlatRoad, RecordsReadStraightToTextsWriteTheBytesOfTheDomRoad) {
   EXPECT_FALSE(directOutput(u"kindsFields", kindsRecord(kEscapes)).has_value());
 }
 
+// Two lines and three numbers, each counted by the field before them.
+const std::string kCountedRecord =
+    std::string("ABCDEFGH002sku001007sku002008") + std::string("\0\0\0\3", 4) + "001002003WXYZ";
+
 // The implicit copy of a record of a group and repeats reads its bytes
 // straight to the texts of nested and repeated elements; a record that
 // does not read that way takes the DOM road, with its bytes or error.
@@ -171,6 +175,13 @@ TEST_F(FlatRoad, RecordsOfGroupsAndRepeatsReadStraightToTexts) {
            "AB123" +
            "CCC003999",
        false},
+      // Lines and numbers as many as their counts say; a count beyond its
+      // range, or other lines than counted, is the general walk's.
+      {u"countedToXml", kCountedRecord, true},
+      {u"countedToXml", std::string("ABCDEFGH000") + std::string("\0\0\0\1", 4) + "123WXYZ", true},
+      {u"countedToXml", std::string("ABCDEFGH005") + std::string("\0\0\0\1", 4) + "123WXYZ", false},
+      {u"countedToXml", std::string("ABCDEFGH000") + std::string("\0\0\0\0", 4) + "WXYZ", false},
+      {u"countedToXml", std::string("ABCDEFGH001") + std::string("\0\0\0\1", 4) + "123WXYZ", false},
   };
   for (size_t at = 0; at < std::size(cases); ++at) {
     const auto& c = cases[at];
@@ -185,6 +196,12 @@ TEST_F(FlatRoad, RecordsOfGroupsAndRepeatsReadStraightToTexts) {
     EXPECT_EQ(roadOutput(c.map, c.record, true), dom) << "case " << at;
   }
   EXPECT_EQ(directOutput(u"orderToXml", conv_test::kOrderRecord), conv_test::kOrderXml);
+  EXPECT_EQ(directOutput(u"countedToXml", kCountedRecord),
+            "<?xml version=\"1.0\" ?>\n"
+            "<COUNTED>\n  <id>ABCDEFGH</id>\n  <nl>2</nl>\n"
+            "  <line>\n    <sku>sku001</sku>\n    <n>7</n>\n  </line>\n"
+            "  <line>\n    <sku>sku002</sku>\n    <n>8</n>\n  </line>\n"
+            "  <na>3</na>\n  <a>1</a>\n  <a>2</a>\n  <a>3</a>\n  <e>WXYZ</e>\n</COUNTED>\n");
 }
 
 TEST_F(FlatRoad, RunStorageKeptByTheThreadStaysBounded) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -126,6 +127,21 @@ std::string randomOrder(Random& random) {
   const TextMaker text = someTexts(random);
   return text(random, 8) + randomPacked(random) + randomZoned(random, 5) + randomDay(random) +
          randomLine(random, text) + randomLine(random, text) + randomLine(random, text);
+}
+
+// The COUNTED layout: id (8 characters), nl (zoned, 3 digits) lines, na
+// (big-endian int32) a (zoned, 3 digits) and e (4 characters); now and then
+// a count beyond its range, or other lines than it counts.
+std::string randomCounted(Random& random) {
+  const TextMaker text = someTexts(random);
+  const size_t lines = pick(random, 6);
+  const size_t numbers = pick(random, 5);
+  std::string record = text(random, 8) + "00" + std::to_string(lines);
+  const size_t written = pick(random, 12) == 0 ? pick(random, 5) : lines;
+  for (size_t i = 0; i < written; ++i) record += randomLine(random, text);
+  record += std::string(3, '\0') + static_cast<char>(numbers);
+  for (size_t i = 0; i < numbers; ++i) record += randomZoned(random, 3);
+  return record + text(random, 4);
 }
 
 // Replaces the first `from` after `after` in `text` (no change without one).
@@ -333,9 +349,9 @@ std::string bendNested(Random& random, std::string xml, const std::string& root,
   return xml;
 }
 
-// Records of groups and fixed repeats go to XML straight from their bytes
-// when every field reads to its text, and their documents back, plain or
-// bent, with the DOM road's bytes or error.
+// Records of groups and repeats, fixed or counted by an earlier field, go
+// to XML straight from their bytes when every field reads to its text, and
+// their documents back, plain or bent, with the DOM road's bytes or error.
 TEST_F(FlatXmlRoad, RandomRecordsOfGroupsAndRepeatsGiveTheDomRoadsBytesBothWays) {
   Random random(20261229);
   const struct {
@@ -345,7 +361,8 @@ TEST_F(FlatXmlRoad, RandomRecordsOfGroupsAndRepeatsGiveTheDomRoadsBytesBothWays)
     std::string group;
     std::function<std::string(Random&)> record;
   } layouts[] = {{u"kindsCopy", u"xmlToKinds", "KINDS", "g", randomKinds},
-                 {u"orderToXml", u"xmlToOrder", "ORDER", "line", randomOrder}};
+                 {u"orderToXml", u"xmlToOrder", "ORDER", "line", randomOrder},
+                 {u"countedToXml", u"xmlToCounted", "COUNTED", "line", randomCounted}};
   for (const auto& layout : layouts) {
     EXPECT_EQ(compiled(layout.map).getFlatReason(), "");
     EXPECT_EQ(compiled(layout.back).getXmlFlatReason(), "");
@@ -410,6 +427,37 @@ TEST_F(FlatXmlRoad, DocumentsInOtherEncodingsGiveTheDomRoadsBytes) {
   EXPECT_TRUE(takesFlat(u"xmlToFlat", latin));
 }
 
+// A document of counted occurrences reads straight to the record when it
+// holds as many as its counts say; otherwise the DOM road counts them.
+TEST_F(FlatXmlRoad, CountedOccurrencesReadStraightAsTheirCountsSay) {
+  const auto doc = [](const std::string& lines, const std::string& numbers) {
+    return "<COUNTED><id>ABCDEFGH</id>" + lines + "<na>2</na>" + numbers + "<e>WXYZ</e></COUNTED>";
+  };
+  const std::string line = "<line><sku>sku001</sku><n>7</n></line>";
+  const struct {
+    std::string xml;
+    bool flat;
+  } cases[] = {
+      {doc("<nl>1</nl>" + line, "<a>1</a><a>2</a>"), true},
+      {doc("<nl>0</nl>", "<a>1</a><a>2</a>"), true},
+      {doc("<nl>4</nl>" + line + line + line + line, "<a>1</a><a>2</a>"), true},
+      {doc("<nl>2</nl>" + line, "<a>1</a><a>2</a>"), false},
+      {doc("<nl>0</nl>" + line, "<a>1</a><a>2</a>"), false},
+      {doc("<nl>1</nl>" + line, "<a>1</a>"), false},
+      {doc("<nl>1</nl>" + line, "<a>1</a><a>2</a><a>3</a>"), false},
+      {doc("<nl>5</nl>" + line + line + line + line + line, "<a>1</a><a>2</a>"), false},
+      {doc("<nl>1</nl>" + line + "<x/>", "<a>1</a><a>2</a>"), false},
+  };
+  for (size_t at = 0; at < std::size(cases); ++at) {
+    const auto& c = cases[at];
+    EXPECT_EQ(takesFlat(u"xmlToCounted", c.xml), c.flat) << "case " << at;
+    EXPECT_EQ(roadOutput(u"xmlToCounted", c.xml, true), roadOutput(u"xmlToCounted", c.xml, false))
+        << "case " << at;
+  }
+  EXPECT_EQ(roadOutput(u"xmlToCounted", doc("<nl>1</nl>" + line, "<a>1</a><a>2</a>"), true),
+            "ABCDEFGH001sku001007" + std::string("\0\0\0\2", 4) + "001002WXYZ");
+}
+
 TEST_F(FlatXmlRoad, MapsThatNeedTheDomTakeIt) {
   const struct {
     const char16_t* map;
@@ -424,6 +472,7 @@ TEST_F(FlatXmlRoad, MapsThatNeedTheDomTakeIt) {
       {u"xmlToFlatFields", "the map has actions"},
       {u"xmlToFlatOld", "the map keeps the older rules"},
       {u"xmlToOrder", ""},
+      {u"xmlToCounted", ""},
       {u"flatCopy", "the document goes to the record by its schema"},
   };
   for (const auto& c : cases) EXPECT_EQ(compiled(c.map).getXmlFlatReason(), c.reason) << c.reason;
@@ -454,25 +503,43 @@ TEST_F(FlatXmlRoad, RunStorageKeptByTheThreadStaysBounded) {
 
 // Each thread keeps its own reader and storage: threads converting at
 // once get what one thread gets alone.
+// Threads convert at once, each through its own reader and writer
+// storage: documents back to records, and records (laid out once, or
+// counted) to documents.
 TEST_F(FlatXmlRoad, ThreadsConvertAtOnceWithTheirOwnReaders) {
   Random random(77);
-  std::vector<std::pair<std::string, std::string>> cases;
-  while (cases.size() < 16) {
-    const std::string xml = roadOutput(u"paddedCopy", randomRecord(random), false);
-    if (xml.rfind("error ", 0) == 0 || !takesFlat(u"xmlToPadded", xml)) continue;
-    cases.emplace_back(xml, conv_test::convertText(u"xmlToPadded", xml));
+  struct Case {
+    const char16_t* map;
+    std::string input;
+    std::string expected;
+  };
+  std::vector<Case> cases;
+  const auto add = [&](const char16_t* map, const std::string& input, bool flat) {
+    if (flat) cases.push_back({map, input, conv_test::convertText(map, input)});
+  };
+  while (cases.size() < 48) {
+    const std::string record = randomRecord(random);
+    const std::string xml = roadOutput(u"paddedCopy", record, false);
+    if (xml.rfind("error ", 0) == 0) continue;
+    add(u"xmlToPadded", xml, takesFlat(u"xmlToPadded", xml));
+    add(u"paddedCopy", record, takesRecordFlat(u"paddedCopy", record));
+    const std::string counted = randomCounted(random);
+    add(u"countedToXml", counted, takesRecordFlat(u"countedToXml", counted));
   }
   std::vector<std::thread> threads;
   std::vector<int> wrong(4, 0);
   for (size_t t = 0; t < wrong.size(); ++t)
     threads.emplace_back([&, t] {
       for (int round = 0; round < 100; ++round) {
-        const auto& [xml, expected] = cases[(t * 5 + static_cast<size_t>(round)) % cases.size()];
-        if (conv_test::convertText(u"xmlToPadded", xml) != expected) ++wrong[t];
+        const Case& c = cases[(t * 5 + static_cast<size_t>(round)) % cases.size()];
+        if (conv_test::convertText(c.map, c.input) != c.expected) ++wrong[t];
       }
     });
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong, std::vector<int>(wrong.size(), 0));
+  for (const char16_t* map : {u"xmlToPadded", u"paddedCopy", u"countedToXml"})
+    EXPECT_TRUE(std::any_of(cases.begin(), cases.end(),
+                            [&](const Case& c) { return std::u16string_view(c.map) == map; }));
 }
 
 }  // namespace

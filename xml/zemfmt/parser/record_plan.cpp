@@ -46,6 +46,17 @@ uint32_t fixedRepeats(const VobGroupItem& item) {
   return static_cast<uint32_t>(range.lbound());
 }
 
+// The most occurrences of an item that an earlier field counts, when its
+// range is bounded, else 0.
+uint32_t countedRepeats(const VobGroupItem& item) {
+  const VobRange range = zemCardinalityOf(item);
+  if (!item.cardinalityItem().hasValue() || range.isUnbounded() || range.lbound() < 0 ||
+      range.ubound() < std::max(range.lbound(), 1) ||
+      range.ubound() > static_cast<int32_t>(ZemRecordPlan::kMaxRepeats))
+    return 0;
+  return static_cast<uint32_t>(range.ubound());
+}
+
 // A validated descriptor of the encoding, or none.
 std::optional<ZemCblDecimal> validDecimal(const VobNumberDefImpl& def, bool ebcdic) {
   std::optional<ZemCblDecimal> decimal = zemCreateCblDecimal(def, ebcdic);
@@ -64,19 +75,38 @@ bool ZemRecordPlan::addItems(const VobDataDef& def, uint32_t parent, size_t dept
   // A group inside reads in the record's own encoding and byte order.
   if (depth > 0 && (group->codepage().hasValue() || group->byteOrder().hasValue())) return false;
   const uint32_t n = group->numItems();
+  // The steps of this occurrence's single numbers, which may count later
+  // items, and the counts they give.
+  std::vector<uint32_t> stepOfItem(n, kNoStep);
   for (uint32_t i = 0; i < n; ++i) {
     const VobGroupItem& item = group->itemAt(i);
     const VobDataDef& itemDef = zemGroupItemDef(item);
-    const uint32_t times = fixedRepeats(item);
-    if (times == 0) return false;
-    if (times != 1) flat_ = false;
+    uint32_t count = kNoStep;
+    uint32_t times = fixedRepeats(item);
+    if (times == 0) {
+      times = countedRepeats(item);
+      if (times == 0) return false;
+      const uint32_t counter = group->findItemIndex(item.cardinalityItem().value().name());
+      if (counter >= i || stepOfItem[counter] == kNoStep) return false;
+      Step& counting = steps_[stepOfItem[counter]];
+      if (counting.kind != Kind::DECIMAL && counting.kind != Kind::BINARY_NUMBER) return false;
+      if (counting.gives == kNoStep) {
+        counting.gives = static_cast<uint32_t>(counts_.size());
+        counts_.push_back({0, kMaxRepeats});
+      }
+      count = counting.gives;
+      const VobRange range = zemCardinalityOf(item);
+      counts_[count].least = std::max<int64_t>(counts_[count].least, range.lbound());
+      counts_[count].most = std::min<int64_t>(counts_[count].most, range.ubound());
+    }
+    if (times != 1 || count != kNoStep) flat_ = false;
     const bool subgroup = itemDef.isRawDef() && itemDef.typeId() == VOB_DEF_GROUP;
     if (subgroup) {
       flat_ = false;
       for (uint32_t k = 0; k < times; ++k) {
         if (nodes_.size() >= kMaxNodes) return false;
         const uint32_t self = static_cast<uint32_t>(nodes_.size());
-        nodes_.push_back({&item, parent, kNoStep});
+        nodes_.push_back({&item, parent, kNoStep, count, k});
         if (!addItems(itemDef, self, depth + 1)) return false;
       }
       continue;
@@ -87,9 +117,11 @@ bool ZemRecordPlan::addItems(const VobDataDef& def, uint32_t parent, size_t dept
     step->def = &itemDef;
     step->type = ZemDcRawField::getType(itemDef);
     if (!step->type) return false;
+    if (times == 1 && count == kNoStep) stepOfItem[i] = static_cast<uint32_t>(steps_.size());
     for (uint32_t k = 0; k < times; ++k) {
       if (nodes_.size() >= kMaxNodes) return false;
-      nodes_.push_back({&item, parent, static_cast<uint32_t>(steps_.size())});
+      step->node = static_cast<uint32_t>(nodes_.size());
+      nodes_.push_back({&item, parent, static_cast<uint32_t>(steps_.size()), count, k});
       steps_.push_back(*step);
     }
   }

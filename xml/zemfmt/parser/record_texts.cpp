@@ -2,6 +2,10 @@
 // a conversion that only copies them into XML text, and written straight
 // back from such texts: no tree and no values, where each value's text is
 // known without making it.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -86,6 +90,30 @@ std::optional<PlainNumber> plainNumber(std::u16string_view text) {
   return number;
 }
 
+// Whether every byte of `text` is XML text by `table`; where every byte from
+// 0x20 to 0x7F is (`printable`), sixteen such bytes are checked at once, the
+// last sixteen overlapping those before them.
+bool allTextBytes(std::string_view text, const std::array<bool, 256>& table, bool printable) {
+  size_t at = 0;
+#if defined(__SSE2__)
+  if (printable && text.size() >= 16) {
+    // Signed, bytes above 0x7F are below 0x20 too.
+    const __m128i below = _mm_set1_epi8(0x20);
+    const auto plain = [&](size_t from) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+      return _mm_movemask_epi8(_mm_cmplt_epi8(chunk, below)) == 0;
+    };
+    while (at + 16 <= text.size() && plain(at)) at += 16;
+    if (at + 16 > text.size() && plain(text.size() - 16)) return true;
+  }
+#else
+  (void)printable;
+#endif
+  bool all = true;
+  for (; at < text.size(); ++at) all &= table[static_cast<unsigned char>(text[at])];
+  return all;
+}
+
 }  // namespace
 
 struct ZemRecordPlan::WriteScratch {
@@ -118,9 +146,52 @@ struct ZemRecordPlan::Scratch {
   }
 };
 
-template <typename Read>
-bool ZemRecordPlan::readEach(const ZemDataBuffer& input, const VobFastHeapRef& heap,
-                             Read read) const {
+// A count's text as a number (an ASCII digit run, as the steps read it),
+// or none.
+template <typename View>
+std::optional<int64_t> countOf(View text) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  int64_t value = 0;
+  for (auto unit : text) {
+    if (unit < '0' || unit > '9') return std::nullopt;
+    value = value * 10 + (unit - '0');
+  }
+  return value;
+}
+
+class ZemRecordPlan::Presence {
+ public:
+  explicit Presence(const ZemRecordPlan& plan) : plan_(plan), values_(plan.counts_.size(), -1) {}
+
+  // Whether the record holds the step's field: every counted occurrence
+  // above it lies within its count.
+  bool holds(const Step& step) const {
+    for (uint32_t at = step.node; at != kNoStep; at = plan_.nodes_[at].parent) {
+      const Node& node = plan_.nodes_[at];
+      if (node.count != kNoStep && values_[node.count] <= node.occurrence) return false;
+    }
+    return true;
+  }
+  // Takes the text of a step that counts; false when it is no count its
+  // items allow (the general road reports it).
+  template <typename View>
+  bool take(const Step& step, View text) {
+    if (step.gives == kNoStep) return true;
+    const std::optional<int64_t> value = countOf(text);
+    const Count& count = plan_.counts_[step.gives];
+    if (!value || *value < count.least || *value > count.most) return false;
+    values_[step.gives] = *value;
+    return true;
+  }
+
+ private:
+  const ZemRecordPlan& plan_;
+  std::vector<int64_t> values_;
+};
+
+template <typename Read, typename Skip, typename Last>
+bool ZemRecordPlan::readEach(const ZemDataBuffer& input, const VobFastHeapRef& heap, Read read,
+                             Skip skip, Last last) const {
   try {
     ZemParser parser(const_cast<ZemDataBuffer&>(input), nullptr, heap, heap);
     ZemLightErrorScope light(parser, true);
@@ -128,8 +199,19 @@ bool ZemRecordPlan::readEach(const ZemDataBuffer& input, const VobFastHeapRef& h
     ZemEncodingRawHelper encodingScope(parser, *root_, &encoding);
     if (parser.getRawContext().getNls().isError()) return false;
     Scratch scratch{parser.getRawContext(), parser.getReader(), input, {}, {}, {}};
-    for (const Step& step : steps_)
-      if (!read(step, scratch)) return false;
+    if (!counted()) {
+      for (const Step& step : steps_)
+        if (!read(step, scratch)) return false;
+    } else {
+      Presence presence(*this);
+      for (const Step& step : steps_) {
+        if (!presence.holds(step)) {
+          skip();
+          continue;
+        }
+        if (!read(step, scratch) || !presence.take(step, last())) return false;
+      }
+    }
     return parser.getReader().getPosition() == input.getDataLen();
   } catch (...) {
     // The parse meets the same failure and reports it.
@@ -143,12 +225,16 @@ bool ZemRecordPlan::readTexts(const ZemDataBuffer& input, const VobFastHeapRef& 
   texts.units.clear();
   texts.spans.clear();
   if (!readsTexts_ || trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW)) return false;
-  return readEach(input, heap, [&](const Step& step, Scratch& scratch) {
-    const auto from = static_cast<uint32_t>(texts.units.size());
-    if (!readText(step, scratch, texts.units)) return false;
-    texts.spans.emplace_back(from, static_cast<uint32_t>(texts.units.size()) - from);
-    return true;
-  });
+  return readEach(
+      input, heap,
+      [&](const Step& step, Scratch& scratch) {
+        const auto from = static_cast<uint32_t>(texts.units.size());
+        if (!readText(step, scratch, texts.units)) return false;
+        texts.spans.emplace_back(from, static_cast<uint32_t>(texts.units.size()) - from);
+        return true;
+      },
+      [&] { texts.spans.emplace_back(kAbsent, 0); },
+      [&] { return std::u16string_view(texts.units).substr(texts.spans.back().first); });
 }
 
 void ZemRecordPlan::prepareByteRoad() {
@@ -173,6 +259,8 @@ void ZemRecordPlan::prepareByteRoad() {
     step.padByte = static_cast<char>(found - byteUnits_.begin());
   }
   byteCodePage_ = nls.getCodePage();
+  printableText_ = std::all_of(textBytes_.begin() + 0x20, textBytes_.begin() + 0x80,
+                               [](bool text) { return text; });
   byteRoad_ = true;
 }
 
@@ -183,16 +271,20 @@ bool ZemRecordPlan::readByteTexts(const ZemDataBuffer& input, const VobFastHeapR
   texts.spans.clear();
   if (!byteRoad_ || trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW)) return false;
   bool checked = false;
-  return readEach(input, heap, [&](const Step& step, Scratch& scratch) {
-    // The bytes mean what byteUnits() says only in the code page they
-    // were taken from.
-    if (!checked && byteCodePage_ != scratch.context.getNls().getCodePage()) return false;
-    checked = true;
-    const auto from = static_cast<uint32_t>(texts.bytes.size());
-    if (!readByteText(step, scratch, texts.bytes)) return false;
-    texts.spans.emplace_back(from, static_cast<uint32_t>(texts.bytes.size()) - from);
-    return true;
-  });
+  return readEach(
+      input, heap,
+      [&](const Step& step, Scratch& scratch) {
+        // The bytes mean what byteUnits() says only in the code page they
+        // were taken from.
+        if (!checked && byteCodePage_ != scratch.context.getNls().getCodePage()) return false;
+        checked = true;
+        const auto from = static_cast<uint32_t>(texts.bytes.size());
+        if (!readByteText(step, scratch, texts.bytes)) return false;
+        texts.spans.emplace_back(from, static_cast<uint32_t>(texts.bytes.size()) - from);
+        return true;
+      },
+      [&] { texts.spans.emplace_back(kAbsent, 0); },
+      [&] { return std::string_view(texts.bytes).substr(texts.spans.back().first); });
 }
 
 bool ZemRecordPlan::readByteText(const Step& step, Scratch& scratch, std::string& bytes) const {
@@ -206,13 +298,22 @@ bool ZemRecordPlan::readByteText(const Step& step, Scratch& scratch, std::string
       // An empty text is no value; a character XML does not allow is the
       // DOM's error to raise.
       if (text.empty()) return false;
-      // Checked whole, without a branch a byte.
-      bool allText = true;
-      for (char byte : text) allText &= textBytes_[static_cast<unsigned char>(byte)];
-      if (!allText) return false;
+      if (!allTextBytes(text, textBytes_, printableText_)) return false;
       bytes += text;
       return true;
     }
+    case Kind::DATE_TIME:
+      // A date of fixed width is its bytes: digits and '-' are ASCII.
+      if (step.minimum == step.maximum) {
+        const std::optional<std::string_view> taken = scratch.take(step.minimum);
+        if (!taken) return false;
+        const std::string_view text =
+            step.pad ? ZemTextHelper::stripPads(*taken, step.justify, step.padByte) : *taken;
+        if (!isPlainDate(text)) return false;
+        bytes += text;
+        return true;
+      }
+      [[fallthrough]];
     default: {
       // Numbers and plain dates have ASCII texts.
       std::u16string& units = scratch.text;
@@ -300,11 +401,16 @@ bool ZemRecordPlan::writeTexts(const Texts& texts, const VobFastHeapRef& heap,
     std::string bytes;
     bytes.reserve(texts.units.size() + 8 * steps_.size());
     WriteScratch scratch{nls, formatter.getRawContext().getByteOrder(), bytes, {}, 0, {}};
+    Presence presence(*this);
     for (size_t i = 0; i < steps_.size(); ++i) {
       const auto [from, length] = texts.spans[i];
+      // The texts hold the occurrences their counts say, no more, no less.
+      const bool held = !counted() || presence.holds(steps_[i]);
+      if ((from == kAbsent) == held) return false;
+      if (!held) continue;
       if (from > texts.units.size() || length > texts.units.size() - from) return false;
-      if (!writeText(steps_[i], std::u16string_view(texts.units).substr(from, length), scratch))
-        return false;
+      const std::u16string_view text = std::u16string_view(texts.units).substr(from, length);
+      if (!writeText(steps_[i], text, scratch) || !presence.take(steps_[i], text)) return false;
     }
     if (bytes.size() > std::numeric_limits<uint32_t>::max()) return false;
     out.extendBuffer(static_cast<uint32_t>(bytes.size()));

@@ -2,9 +2,10 @@
 // its format is cached: an ordered group, not delimited, without tag,
 // suffix or escape, whose items each occur once and name primitives without
 // prefix, suffix or code page of their own. Groups of that kind and items
-// repeated a fixed number of times are laid out too, one step per field
-// occurrence, when every field reads to its text: such a plan only reads
-// and writes texts, and leaves parsing to the general walk. Parsing walks
+// repeated a fixed number of times, or as often as an earlier field of
+// their group counts, are laid out too, one step per field occurrence (as
+// many as a count allows), when every field reads to its text: such a plan
+// only reads and writes texts, and leaves parsing to the general walk. Parsing walks
 // the steps, one per item: text strings, binary numbers, packed or zoned decimals and text
 // date-times are read straight from the record with what the step
 // prepared; other primitives go through the parser's own visit of their
@@ -53,7 +54,9 @@ class ZEMMDR_EXPORT ZemRecordPlan {
              const ZemEncoding* encoding) const;
 
   // The texts the fields' values take as XML text, one span of `units`
-  // per item in order.
+  // per item in order; an occurrence its count leaves out of the record
+  // has the span {kAbsent, 0}.
+  static constexpr uint32_t kAbsent = UINT32_MAX;
   struct Texts {
     std::u16string units;
     std::vector<std::pair<uint32_t, uint32_t>> spans;  // from, length
@@ -98,12 +101,19 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // record) and, for a primitive, the step (and text span) it reads.
   static constexpr uint32_t kNoStep = UINT32_MAX;
   static constexpr uint32_t kMaxRepeats = 1u << 20;
+  // An occurrence of a counted item also names the count (kNoStep when
+  // it always occurs) and its place among the occurrences.
   struct Node {
     const VobGroupItem* item = nullptr;
     uint32_t parent = kNoStep;
     uint32_t step = kNoStep;
+    uint32_t count = kNoStep;  // an index of counts
+    uint32_t occurrence = 0;
   };
   const std::vector<Node>& nodes() const { return nodes_; }
+  // Whether some items occur as often as an earlier field counts: which of
+  // their occurrences a record holds is known only when it is read.
+  bool counted() const { return !counts_.empty(); }
 
   enum class Kind : uint8_t { TEXT, BINARY_NUMBER, DECIMAL, DATE_TIME, VISIT };
   // The kinds of the steps in item order.
@@ -135,6 +145,14 @@ class ZEMMDR_EXPORT ZemRecordPlan {
     bool plainDate = false;
     // TEXT: the pad's byte in the default code page.
     char padByte = 0;
+    // The field's node, and the count it gives (kNoStep: none).
+    uint32_t node = kNoStep;
+    uint32_t gives = kNoStep;
+  };
+  // A count: the least and most occurrences every item it counts allows.
+  struct Count {
+    int64_t least = 0;
+    int64_t most = 0;
   };
 
   ZemRecordPlan() = default;
@@ -163,16 +181,20 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // Settles the byte road: the code page's units and the steps' pad bytes.
   void prepareByteRoad();
   // Reads every step of a record from its start in the definition's
-  // default encoding, `read` taking one; false where one gives up or the
-  // record is not read whole.
-  template <typename Read>
-  bool readEach(const ZemDataBuffer& input, const VobFastHeapRef& heap, Read read) const;
+  // default encoding, `read` taking one (and `skip` one the counts leave
+  // out); false where one gives up or the record is not read whole.
+  template <typename Read, typename Skip, typename Last>
+  bool readEach(const ZemDataBuffer& input, const VobFastHeapRef& heap, Read read, Skip skip,
+                Last last) const;
+  // Which steps of a counted record it holds, from the counts read.
+  class Presence;
 
   // The definition the steps were resolved from; a tree of another is not
   // read.
   const VobDataDef* root_ = nullptr;
   std::vector<Step> steps_;
   std::vector<Node> nodes_;
+  std::vector<Count> counts_;
   bool flat_ = true;
   bool readsTexts_ = false;
   // The byte road: each byte's unit, which bytes are XML text, and the
@@ -180,5 +202,8 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   bool byteRoad_ = false;
   std::array<char16_t, 256> byteUnits_{};
   std::array<bool, 256> textBytes_{};
+  // Every byte from 0x20 to 0x7F is XML text: runs of them are checked
+  // sixteen at a time.
+  bool printableText_ = false;
   std::string byteCodePage_;
 };

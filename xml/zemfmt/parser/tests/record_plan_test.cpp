@@ -109,8 +109,8 @@ TEST(RecordPlanTest, AFlatLayoutGetsOneStepPerItem) {
 
 // A record of a group repeated twice and a text repeated three times
 // reads to one text per occurrence, and leaves parsing to the general walk;
-// a count from another field, or a field that does not read to its text,
-// leaves it without a plan.
+// a field that does not read to its text (a text integer that counts
+// items, a text of listed values) leaves it without a plan.
 TEST(RecordPlanTest, GroupsAndFixedRepeatsReadToOneTextPerOccurrence) {
   GroupDefs defs;
   auto& line = defs.group(u":fmt:Line", Scope::FIXED_WIDTH);
@@ -162,6 +162,64 @@ TEST(RecordPlanTest, GroupsAndFixedRepeatsReadToOneTextPerOccurrence) {
   flag.setRestriction(Defs::values({u"Y", u"N"}));
   GroupDefs::add(flagged, flag, u"flag", VobRange(2));
   EXPECT_EQ(ZemCachedFmtPtr(new ZemCachedFmt(Defs::handle(flagged)))->getPlan(), nullptr);
+}
+
+// Items counted by an earlier number read as many occurrences as it says,
+// the others with no text; texts write back only when they hold as many
+// occurrences as their counts say.
+TEST(RecordPlanTest, CountedItemsReadAsManyOccurrencesAsTheirCountSays) {
+  GroupDefs defs;
+  auto& record = defs.group(u":fmt:Counted", Scope::FIXED_WIDTH);
+  auto& count = defs.binaryNumber(u":fmt:Count", VobNumberDefScope::INT32);
+  count.setByteOrder(kBig);
+  GroupDefs::add(record, count, u"n");
+  GroupDefs::addCounted(record, defs.text(u":fmt:Item", VobRange(2)), u"item", VobRange(0, 3),
+                        u"n");
+  GroupDefs::add(record, defs.text(u":fmt:End", VobRange(1)), u"end");
+  const ZemCachedFmtPtr format(new ZemCachedFmt(Defs::handle(record)));
+  const ZemRecordPlan* plan = format->getPlan();
+  ASSERT_NE(plan, nullptr);
+  EXPECT_TRUE(plan->counted());
+  EXPECT_FALSE(plan->flat());
+  ASSERT_EQ(plan->nodes().size(), 5u);
+  EXPECT_EQ(plan->nodes()[3].count, 0u);
+  EXPECT_EQ(plan->nodes()[3].occurrence, 2u);
+  const auto counted = [](char n) { return std::string("\0\0\0", 3) + n; };
+  const struct {
+    std::string bytes;
+    const char* texts;  // nullptr: not read
+  } cases[] = {
+      {counted(2) + "ABCDz", "2|AB|CD|-|z|"},
+      {counted(0) + "z", "0|-|-|-|z|"},
+      {counted(3) + "ABCDEFz", "3|AB|CD|EF|z|"},
+      {counted(4) + "ABCDEFGHz", nullptr},
+      {counted(2) + "ABz", nullptr},
+      {counted(1) + "ABCDz", nullptr},
+      {std::string("\xFF\xFF\xFF\xFF") + "z", nullptr},
+  };
+  for (const auto& c : cases) {
+    ZemDataBuffer input(const_cast<char*>(c.bytes.data()), static_cast<uint32_t>(c.bytes.size()));
+    ZemRecordPlan::Texts texts;
+    const bool read = plan->readTexts(input, VobFastHeapRef(), texts);
+    EXPECT_EQ(read, c.texts != nullptr) << c.bytes.size();
+    if (!read) continue;
+    std::string shown;
+    for (const auto& [from, length] : texts.spans)
+      shown += (from == ZemRecordPlan::kAbsent
+                    ? std::string("-")
+                    : VobUniString(texts.units.substr(from, length)).toString()) +
+               "|";
+    EXPECT_EQ(shown, c.texts);
+    ZemDataBuffer out;
+    ASSERT_TRUE(plan->writeTexts(texts, VobFastHeapRef(), out));
+    EXPECT_EQ(std::string(out.getBuffer(), out.getDataLen()), c.bytes);
+    // One occurrence more or less than counted is the general road's.
+    ZemRecordPlan::Texts other = texts;
+    other.spans[3] = other.spans[3].first == ZemRecordPlan::kAbsent
+                         ? other.spans[4]
+                         : std::make_pair(ZemRecordPlan::kAbsent, 0u);
+    EXPECT_FALSE(plan->writeTexts(other, VobFastHeapRef(), out));
+  }
 }
 
 TEST(RecordPlanTest, LayoutsThatAreNotFlatGetNone) {
