@@ -42,6 +42,29 @@ TEST_F(TransferConnectors, ThreeFilesArriveByteIdentical) {
   EXPECT_EQ(entries, std::size(kThreeFiles));
 }
 
+// A pause of the receiving dispatcher suspends its plug-in; the transfer
+// waits and goes on when the dispatcher continues.
+TEST_F(TransferConnectors, APausedReceiverTakesTheTransferUpWhenItContinues) {
+  const std::string contents = makeContents(50000, 3, true);
+  putFile("paused.txt", contents);
+  startBoth();
+  const yix_test::ToolRun paused =
+      tool("yixctrl", {"-n", "FTReceive", "-r", "FTRD", "-a", "Pause"});
+  ASSERT_EQ(paused.status, 0) << paused.out << paused.err;
+  const pid_t client = peers_->start("paused-wubxfer", transferCommand("paused.txt", 300));
+  ASSERT_TRUE(within(kPatience, [&] {
+    return peers_->output("paused-wubxfer").find("Data Submitted") != std::string::npos;
+  }));
+  EXPECT_FALSE(std::filesystem::exists(receivePath() + "/paused.txt"));
+  const yix_test::ToolRun resumed =
+      tool("yixctrl", {"-n", "FTReceive", "-r", "FTRD", "-a", "Continue"});
+  ASSERT_EQ(resumed.status, 0) << resumed.out << resumed.err;
+  const int status = peers_->finish(client);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << peers_->output("paused-wubxfer") << connectorOutput("FTReceive");
+  EXPECT_TRUE(sameFile(receivePath() + "/paused.txt", sendPath() + "/paused.txt"));
+}
+
 // Off until the sender takes a request of 1,001 files: it now answers at
 // once, the answer's put fails (-3) and the sending plug-in ends.
 TEST_F(TransferConnectors, DISABLED_AThousandSmallFilesAndALargerOneArriveEachOnce) {
