@@ -199,6 +199,8 @@ WUB_Status WUB_FileTransferDriver::sendRequest() {
   char stamp[32] = {};
   asctime_r(&local, stamp);
   std::fprintf(out_, "Data Submitted to %s at %.19s\n", options_.sender, stamp);
+  // Shown before the wait, which may last hours.
+  std::fflush(out_);
   if (!pylGetResponse(handle_, &response_, &getOptions_, noUnitOfWork(), &theme_)) {
     printVelaError("Error Receiving Data");
     return WUB_TraceExit(&trace, __LINE__, WUB_SendMessageError);

@@ -42,6 +42,52 @@ TEST_F(TransferConnectors, ThreeFilesArriveByteIdentical) {
   EXPECT_EQ(entries, std::size(kThreeFiles));
 }
 
+// A pause of the receiving dispatcher suspends its plug-in; the transfer
+// waits and goes on when the dispatcher continues.
+TEST_F(TransferConnectors, APausedReceiverTakesTheTransferUpWhenItContinues) {
+  const std::string contents = makeContents(50000, 3, true);
+  putFile("paused.txt", contents);
+  startBoth();
+  const yix_test::ToolRun paused =
+      tool("yixctrl", {"-n", "FTReceive", "-r", "FTRD", "-a", "Pause"});
+  ASSERT_EQ(paused.status, 0) << paused.out << paused.err;
+  const pid_t client = peers_->start("paused-wubxfer", transferCommand("paused.txt", 300));
+  ASSERT_TRUE(within(kPatience, [&] {
+    return peers_->output("paused-wubxfer").find("Data Submitted") != std::string::npos;
+  }));
+  EXPECT_FALSE(std::filesystem::exists(receivePath() + "/paused.txt"));
+  const yix_test::ToolRun resumed =
+      tool("yixctrl", {"-n", "FTReceive", "-r", "FTRD", "-a", "Continue"});
+  ASSERT_EQ(resumed.status, 0) << resumed.out << resumed.err;
+  const int status = peers_->finish(client);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << peers_->output("paused-wubxfer") << connectorOutput("FTReceive");
+  EXPECT_TRUE(sameFile(receivePath() + "/paused.txt", sendPath() + "/paused.txt"));
+}
+
+// Off until the sender takes a request of 1,001 files: it now answers at
+// once, the answer's put fails (-3) and the sending plug-in ends.
+TEST_F(TransferConnectors, DISABLED_AThousandSmallFilesAndALargerOneArriveEachOnce) {
+  constexpr int kSmallFiles = 1000;
+  for (int i = 0; i < kSmallFiles; ++i)
+    putFile("s" + std::to_string(i) + ".txt", makeContents(1 + i % 300, i, true));
+  putFile("big.bin", makeContents(3 * 1024 * 1024, 99, false));
+  startBoth();
+  const yix_test::ToolRun run = transfer("*", 900);
+  ASSERT_EQ(run.status, 0) << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  size_t identical = 0, listedOnce = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(sendPath())) {
+    const std::string name = entry.path().filename().string();
+    if (sameFile(receivePath() + "/" + name, entry.path().string())) ++identical;
+    const std::string listed = "<Filename>" + name + "</Filename>";
+    const size_t first = run.out.find(listed);
+    if (first != std::string::npos && run.out.find(listed, first + 1) == std::string::npos)
+      ++listedOnce;
+  }
+  EXPECT_EQ(identical, kSmallFiles + 1u);
+  EXPECT_EQ(listedOnce, kSmallFiles + 1u);
+}
+
 // Polls the receiving folder while a transfer runs: the target name must
 // only ever hold the whole file.
 class TargetWatcher {
