@@ -14,7 +14,7 @@ CacheItem::~CacheItem() { FreeData(); }
 
 void CacheItem::Print() const {
   SingleUserItem::Print();
-  HOZ_NOTE("users = %d", users);
+  HOZ_NOTE("users = %d", users.load());
 }
 
 SingleUserItem* MakeCacheItem() { return new (std::nothrow) CacheItem; }

@@ -1,5 +1,6 @@
 #include "hozbase/thread_table.h"
 
+#include <mutex>
 #include <new>
 
 #include "hozbase/hoz_error.h"
@@ -42,6 +43,9 @@ class SThreadImpl {
 };
 
 SThreadImpl* table = nullptr;
+// Guards the table's creation and the end of its list: a timer may start a
+// thread while the main thread stops them all.
+std::mutex tableGate;
 
 void threadError(int returnCode, const char* detail, int line) {
   hozError(nullptr, returnCode, 100, 0, 0, 2, line, "SThreadImpl::StartThread", "$Revision: 1.3 $",
@@ -305,6 +309,7 @@ void hozThreadHandle::Print() const {
 int StartNamedThread(hozThreadHandle* handle, ThreadRoutineFn routine, void* argument,
                      const char* file, int line, const char* name) {
   HOZ_NOTE("Starting thread %s", name ? name : "");
+  std::lock_guard<std::mutex> hold(tableGate);
   if (!table) table = new SThreadImpl;
   if (!table->alive()) return kThreadInvalid;
   return table->StartThread(handle, routine, argument, file, line);
@@ -312,7 +317,10 @@ int StartNamedThread(hozThreadHandle* handle, ThreadRoutineFn routine, void* arg
 
 // The other calls that need a started table answer 33 without one.
 namespace {
-bool tableAlive() { return table && table->alive(); }
+bool tableAlive() {
+  std::lock_guard<std::mutex> hold(tableGate);
+  return table && table->alive();
+}
 }  // namespace
 
 int WaitNamedThread(hozThreadHandle* handle) {
@@ -328,7 +336,10 @@ int ReturnThreadHandle(hozThreadHandle* handle) {
   return kThreadEnded;
 }
 int StopFreeThreads() { return tableAlive() ? table->StopFreeThreadsPrivate() : kThreadInvalid; }
-int StopAllThreads() { return tableAlive() ? table->StopAllThreads() : kThreadInvalid; }
+int StopAllThreads() {
+  std::lock_guard<std::mutex> hold(tableGate);
+  return table && table->alive() ? table->StopAllThreads() : kThreadInvalid;
+}
 void DisplayThreads() {
   if (tableAlive()) table->DisplayThreads();
 }

@@ -36,7 +36,7 @@ ExtraInflight::ExtraInflight(const InlineServiceInfo& service, TimeValue stamp)
 
 void ExtraInflight::Print() const {
   HOZ_NOTE("this = %p", static_cast<const void*>(this));
-  HOZ_NOTE("Users = %d", Users);
+  HOZ_NOTE("Users = %d", Users.load());
   HOZ_NOTE("Node = %s", Node);
   HOZ_NOTE("Element = %s", Element);
   TimePrint("Received = %s", Received);

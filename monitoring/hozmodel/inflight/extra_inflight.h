@@ -3,6 +3,7 @@
 // time the model orders the event by. Counted like a cached record.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "hozbase/anchor_layout.h"
@@ -27,7 +28,9 @@ class ExtraInflight {
   void Unlock() { mutex.Unlock(); }
   void Print() const;
 
-  int Users = 0;
+  // Atomic: a holder outside the adding window may count itself while the
+  // window's owner reads the count.
+  std::atomic<int> Users{0};
   uint32_t EnvironmentType = 0;
   char Node[kExtraTextBytes] = {};
   char Element[kExtraTextBytes] = {};

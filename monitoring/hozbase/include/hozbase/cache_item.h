@@ -3,6 +3,8 @@
 // it copies a counted pointer, and the last holder frees it.
 #pragma once
 
+#include <atomic>
+
 #include "hozbase/data_queue.h"
 #include "hozbase/hoz_sync.h"
 
@@ -16,7 +18,9 @@ class CacheItem : public SingleUserItem {
   void unlock() { mutex.Unlock(); }
   void Print() const override;
 
-  int users = 0;
+  // Atomic: a holder outside the adding window may count itself while the
+  // window's owner reads the count.
+  std::atomic<int> users{0};
 
  private:
   HozMutex mutex;
