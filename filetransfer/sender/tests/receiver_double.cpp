@@ -113,8 +113,14 @@ void ReceiverDouble::put(HPYL handle, PYLSYNC& sync, HTHEME theme,
   response.MsgLen = static_cast<int32_t>(bytes.size());
   response.MsgBuffer =
       PYLBUFFER{0, static_cast<uint32_t>(bytes.size()), const_cast<uint8_t*>(bytes.data())};
+  // The request's theme stays for its later answers (the completion, then
+  // the deletion); the double closes it itself.
+  PYLPUTOPT options{};
+  options.Signature = PYLPUTOPT_SIGNATURE;
+  options.Version = 3;
+  options.Options = PYLPOPT_RETAINTHEME;
   HTHEME t = theme;
-  pylPutResponse(handle, &response, nullptr, &sync, &t);
+  if (!pylPutResponse(handle, &response, &options, &sync, &t)) ++refused_;
 }
 
 void ReceiverDouble::answerFile(HPYL handle, PYLSYNC& sync, uint16_t number, const WUB_Hdr& header,
@@ -213,7 +219,8 @@ void ReceiverDouble::takeFileRequest(HPYL handle, PYLSYNC& sync, const WUB_Hdr& 
   in.translateInputFileDescriptorMsg(&header, data + WUB_FILE_DESCRIPTOR_OFFSET,
                                      size - WUB_FILE_DESCRIPTOR_OFFSET, &file.descriptor);
   Pending& pending = pending_[header.fileNumber];
-  if (pending.theme != 0) {
+  // A file sent again may come on the theme of its first request.
+  if (pending.theme != 0 && pending.theme != theme) {
     PYLHANDLE closing = pending.theme;
     pylCloseHandle(handle, &closing);
   }
@@ -238,15 +245,15 @@ void ReceiverDouble::takeFileRequest(HPYL handle, PYLSYNC& sync, const WUB_Hdr& 
   answerWhenWhole(handle, sync, header.fileNumber);
 }
 
-void ReceiverDouble::takeDatagram(HPYL handle, PYLSYNC& sync, const WUB_Hdr& header,
-                                  uint8_t* data, size_t size) {
+void ReceiverDouble::takeDatagram(HPYL handle, PYLSYNC& sync, const WUB_Hdr& header, uint8_t* data,
+                                  size_t size) {
   Decoder in;
   WUB_DataDescriptor dd{};
   std::vector<WUB_DataRecordView> records;
   if (in.readDatagramRecords(&header, data, size, 8u << 20, &dd, &records) != 0) return;
   SeenFile& file = files_[header.fileNumber];
-  SeenDatagram seen{dd.sequence, dd.recordCount, dd.totalBytes, dd.totalDatagrams, {},
-                    header.expiry, {}};
+  SeenDatagram seen{
+      dd.sequence, dd.recordCount, dd.totalBytes, dd.totalDatagrams, {}, header.expiry, {}};
   WUB_Compression expander(8u << 20);
   for (const WUB_DataRecordView& view : records) {
     seen.originalLengths.push_back(view.record.originalLength);

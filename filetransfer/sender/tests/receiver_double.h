@@ -68,6 +68,8 @@ class ReceiverDouble {
   std::vector<uint16_t> messageTypes();
   std::vector<std::string> plainMessages();
   int served() const { return served_; }
+  // Responses the messaging core refused.
+  int refusedPuts() const { return refused_; }
 
  private:
   struct Pending {
@@ -80,8 +82,7 @@ class ReceiverDouble {
   void take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size, HTHEME theme, bool datagram);
   void takeFileRequest(HPYL handle, PYLSYNC& sync, const WUB_Hdr& header, uint8_t* data,
                        size_t size, HTHEME theme);
-  void takeDatagram(HPYL handle, PYLSYNC& sync, const WUB_Hdr& header, uint8_t* data,
-                    size_t size);
+  void takeDatagram(HPYL handle, PYLSYNC& sync, const WUB_Hdr& header, uint8_t* data, size_t size);
   // Answers a requested file once every datagram up to its count came.
   void answerWhenWhole(HPYL handle, PYLSYNC& sync, uint16_t number);
   void answerFile(HPYL handle, PYLSYNC& sync, uint16_t number, const WUB_Hdr& header,
@@ -96,6 +97,7 @@ class ReceiverDouble {
   std::atomic<bool> stop_{false};
   std::atomic<bool> ready_{false};
   std::atomic<int> served_{0};
+  std::atomic<int> refused_{0};
   std::mutex mutex_;
   std::map<uint16_t, SeenFile> files_;
   std::map<uint16_t, Pending> pending_;
