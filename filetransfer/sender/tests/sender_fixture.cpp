@@ -51,6 +51,9 @@ void SenderTest::TearDown() {
     EXPECT_TRUE(dispatcher_->waitForEnd(30000));
     dispatcher_.reset();
   }
+  if (receiver_) {
+    EXPECT_EQ(receiver_->refusedPuts(), 0);
+  }
   receiver_.reset();
   if (hpyl_) pylTerminate(&hpyl_);
   if (HasFailure() && trace_) {

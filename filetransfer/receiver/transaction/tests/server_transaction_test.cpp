@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,12 @@ TEST_F(ServerTransactionTest, AnErrorNoticeDeletesTheSetAndAnswersEachDeletion) 
   sendDatagram(set.request(0, set.descriptor(""), WUB_MSG_ERROR_DELETE));
   ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
   EXPECT_TRUE(names().empty());
+  // Each file's completion and then its deletion reach the far sender.
+  std::multiset<uint16_t> types;
+  for (const WUB_ReceiveResponse& r : responses(set, 4)) types.insert(r.header.msgType);
+  EXPECT_EQ(types,
+            (std::multiset<uint16_t>{WUB_MSG_COMPLETION_RESPONSE, WUB_MSG_COMPLETION_RESPONSE,
+                                     WUB_MSG_DELETE_RESPONSE, WUB_MSG_DELETE_RESPONSE}));
   // The lines are read once no thread writes them any more.
   stopDispatcher();
   int deletes = 0;
