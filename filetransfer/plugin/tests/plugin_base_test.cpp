@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "captured_stdout.h"
+#include "loaded_message_library.h"
 #include "plugin_fixture.h"
 #include "wub_global_parameters.h"
+#include "yixfw320/yix_except.h"
 
 namespace wub_test {
 namespace {
@@ -94,6 +98,96 @@ TEST_F(PluginBaseTest, TheDefaultHandlersRejectWhatAModeDoesNotTake) {
     EXPECT_EQ(plugin.WUB_PluginBase::dispatchResponse(&transaction, &message), WUB_Success);
   });
 }
+
+// A rejection of the far client's own request, as each path of the base
+// makes it.
+struct RejectionCase {
+  const char* name;
+  std::function<void(ProbePlugin& plugin, yixTransaction& transaction)> reject;
+  const char* reported;
+};
+
+void receiveAs(ProbePlugin& plugin, yixTransaction& transaction, yix_cid_type kind,
+               const char* data) {
+  yixVelaMessage message;
+  message.setVelaMsg(kind, *data ? data : nullptr, static_cast<uint32_t>(std::strlen(data)),
+                     nullptr);
+  plugin.receiveRequest(&transaction, &message);
+}
+
+const RejectionCase kRejections[] = {
+    {"EmptyRequest",
+     [](ProbePlugin& plugin, yixTransaction& t) { receiveAs(plugin, t, yixPlugInRequest, ""); },
+     "The File Transfer Connector rejected an empty, invalid or unknown message."},
+    {"Response",
+     [](ProbePlugin& plugin, yixTransaction& t) { receiveAs(plugin, t, yixClientResponse, "x"); },
+     "The File Transfer Connector rejected a request of an unsupported kind or with an invalid "
+     "header."},
+    {"DefaultDatagram",
+     [](ProbePlugin& plugin, yixTransaction& t) {
+       yixVelaMessage message;
+       plugin.WUB_PluginBase::dispatchDatagram(&t, &message);
+     },
+     "The File Transfer Connector rejected an empty, invalid or unknown message."},
+    {"DefaultRequest",
+     [](ProbePlugin& plugin, yixTransaction& t) {
+       yixVelaMessage message;
+       plugin.WUB_PluginBase::dispatchRequest(&t, &message);
+     },
+     "The File Transfer Connector rejected a request of an unsupported kind or with an invalid "
+     "header."},
+    {"UnresolvedResponse",
+     [](ProbePlugin& plugin, yixTransaction& t) { plugin.jettisonUnresolvedResponse(t.getTID()); },
+     "The File Transfer Connector rejected a response whose header is invalid or whose sender "
+     "cannot be found."},
+    {"WithInserts",
+     [](ProbePlugin& plugin, yixTransaction& t) {
+       plugin.jettisonMessage(t.getTID(), WUB_XCPT_WRITE_FAILED, "disk", "full");
+     },
+     "The File Transfer Connector cannot write a message to its file : disk full."},
+};
+
+class RejectionsReport : public PluginBaseTest,
+                         public ::testing::WithParamInterface<RejectionCase> {
+ protected:
+  void SetUp() override {
+    PluginBaseTest::SetUp();
+    ASSERT_NE(messages_.table(), nullptr) << messages_.error();
+    // As the manager does at start, from MessageLibraryPath.
+    yixExcept::instance().setConnector("WUBTEST", "", false, messages_.table()->First);
+  }
+  void TearDown() override {
+    PluginBaseTest::TearDown();
+    yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
+  }
+  LoadedMessageLibrary messages_;
+};
+
+TEST_P(RejectionsReport, EveryRejectionReachesTheExceptionServiceWithItsMessageLibraryText) {
+  const RejectionCase& c = GetParam();
+  startDispatcher("Asynchronous");
+  ProbePlugin* plugin = library_.last;
+  ASSERT_NE(plugin, nullptr);
+  CapturedStdout out;
+  plugin->setProbe([&](ProbePlugin& probed, const uint8_t* tid) {
+    yixTransaction transaction(tid);
+    c.reject(probed, transaction);
+    probed.completeTransaction(tid);
+    probed.leaveUnanswered();
+  });
+  send("reject");
+  EXPECT_TRUE(pollUntil([&] { return out.text().find(c.reported) != std::string::npos; }))
+      << out.text();
+  EXPECT_FALSE(traced("refused"));
+  EXPECT_FALSE(traced("Complete error"));
+  // The rejected request is gone: the next is answered and nothing else.
+  plugin->setProbe(nullptr);
+  send("next");
+  EXPECT_EQ(answer(), "re:next");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RejectionsReport, ::testing::ValuesIn(kRejections),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Outbound transactions, each sent one datagram and then given the flags;
 // the shell answers every commit and completion asked of it.
