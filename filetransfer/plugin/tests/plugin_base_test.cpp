@@ -5,10 +5,10 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 
-#include "captured_stdout.h"
 #include "loaded_message_library.h"
 #include "plugin_fixture.h"
 #include "wub_global_parameters.h"
@@ -104,8 +104,10 @@ TEST_F(PluginBaseTest, TheDefaultHandlersRejectWhatAModeDoesNotTake) {
 struct RejectionCase {
   const char* name;
   std::function<void(ProbePlugin& plugin, yixTransaction& transaction)> reject;
-  const char* reported;
+  const char* code;  // as the shell traces it
 };
+
+void PrintTo(const RejectionCase& c, std::ostream* out) { *out << c.name; }
 
 void receiveAs(ProbePlugin& plugin, yixTransaction& transaction, yix_cid_type kind,
                const char* data) {
@@ -118,33 +120,30 @@ void receiveAs(ProbePlugin& plugin, yixTransaction& transaction, yix_cid_type ki
 const RejectionCase kRejections[] = {
     {"EmptyRequest",
      [](ProbePlugin& plugin, yixTransaction& t) { receiveAs(plugin, t, yixPlugInRequest, ""); },
-     "The File Transfer Connector rejected an empty, invalid or unknown message."},
+     "a0000064"},
     {"Response",
      [](ProbePlugin& plugin, yixTransaction& t) { receiveAs(plugin, t, yixClientResponse, "x"); },
-     "The File Transfer Connector rejected a request of an unsupported kind or with an invalid "
-     "header."},
+     "a0000065"},
     {"DefaultDatagram",
      [](ProbePlugin& plugin, yixTransaction& t) {
        yixVelaMessage message;
        plugin.WUB_PluginBase::dispatchDatagram(&t, &message);
      },
-     "The File Transfer Connector rejected an empty, invalid or unknown message."},
+     "a0000064"},
     {"DefaultRequest",
      [](ProbePlugin& plugin, yixTransaction& t) {
        yixVelaMessage message;
        plugin.WUB_PluginBase::dispatchRequest(&t, &message);
      },
-     "The File Transfer Connector rejected a request of an unsupported kind or with an invalid "
-     "header."},
+     "a0000065"},
     {"UnresolvedResponse",
      [](ProbePlugin& plugin, yixTransaction& t) { plugin.jettisonUnresolvedResponse(t.getTID()); },
-     "The File Transfer Connector rejected a response whose header is invalid or whose sender "
-     "cannot be found."},
+     "a0000066"},
     {"WithInserts",
      [](ProbePlugin& plugin, yixTransaction& t) {
        plugin.jettisonMessage(t.getTID(), WUB_XCPT_WRITE_FAILED, "disk", "full");
      },
-     "The File Transfer Connector cannot write a message to its file : disk full."},
+     "a0000067"},
 };
 
 class RejectionsReport : public PluginBaseTest,
@@ -163,12 +162,14 @@ class RejectionsReport : public PluginBaseTest,
   LoadedMessageLibrary messages_;
 };
 
-TEST_P(RejectionsReport, EveryRejectionReachesTheExceptionServiceWithItsMessageLibraryText) {
+// The report itself needs the connector program (see the connector
+// process tests); here the shell shows it took the code and jettisoned the
+// request.
+TEST_P(RejectionsReport, TheShellTakesEachRejectionAsItsMessageLibraryDescribesIt) {
   const RejectionCase& c = GetParam();
   startDispatcher("Asynchronous");
   ProbePlugin* plugin = library_.last;
   ASSERT_NE(plugin, nullptr);
-  CapturedStdout out;
   plugin->setProbe([&](ProbePlugin& probed, const uint8_t* tid) {
     yixTransaction transaction(tid);
     c.reject(probed, transaction);
@@ -176,8 +177,9 @@ TEST_P(RejectionsReport, EveryRejectionReachesTheExceptionServiceWithItsMessageL
     probed.leaveUnanswered();
   });
   send("reject");
-  EXPECT_TRUE(pollUntil([&] { return out.text().find(c.reported) != std::string::npos; }))
-      << out.text();
+  EXPECT_TRUE(pollUntil([&] { return plugin->probesRun() == 1; }));
+  EXPECT_TRUE(traced(std::string("exception code [") + c.code + "]"));
+  EXPECT_TRUE(traced("Action indicates jettison"));
   EXPECT_FALSE(traced("refused"));
   EXPECT_FALSE(traced("Complete error"));
   // The rejected request is gone: the next is answered and nothing else.
