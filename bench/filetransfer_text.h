@@ -10,9 +10,9 @@ namespace bench {
 // Appends whole lines to out until it holds at least bytes bytes.
 inline void appendLogLines(std::string& out, size_t bytes, std::mt19937& gen) {
   while (out.size() < bytes) {
-    out += "2026-12-28 14:" + std::to_string(gen() % 60) + " order=" +
-           std::to_string(gen() % 100000) + " customer=C" + std::to_string(gen() % 5000) +
-           " status=SHIPPED region=NORTH\n";
+    out += "2026-12-28 14:" + std::to_string(gen() % 60) +
+           " order=" + std::to_string(gen() % 100000) + " customer=C" +
+           std::to_string(gen() % 5000) + " status=SHIPPED region=NORTH\n";
   }
 }
 

@@ -42,8 +42,7 @@ const RejectionCase kRejections[] = {
      "The File Transfer Connector rejected an empty, invalid or unknown message."},
 };
 
-class Rejections : public TransferConnectors,
-                   public ::testing::WithParamInterface<RejectionCase> {
+class Rejections : public TransferConnectors, public ::testing::WithParamInterface<RejectionCase> {
  protected:
   // The connector shows its console lines.
   void SetUp() override {
@@ -77,8 +76,8 @@ class Rejections : public TransferConnectors,
     options.Version = 3;
     if (c.datagram) options.Options = PYLPOPT_DATAGRAM;
     HTHEME theme = 0;
-    ASSERT_TRUE(pylPutRequest(client_, &service, &message, &options, &sync,
-                              c.datagram ? nullptr : &theme));
+    ASSERT_TRUE(
+        pylPutRequest(client_, &service, &message, &options, &sync, c.datagram ? nullptr : &theme));
     ASSERT_TRUE(pylCommit(client_, &sync));
     if (theme) {
       PYLHANDLE closing = theme;

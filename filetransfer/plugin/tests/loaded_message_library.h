@@ -12,7 +12,8 @@ namespace wub_test {
 
 class LoadedMessageLibrary {
  public:
-  LoadedMessageLibrary() : handle_(dlopen(VELA_BINARY_DIR "/lib/libwubmsg.so", RTLD_NOW | RTLD_LOCAL)) {
+  LoadedMessageLibrary()
+      : handle_(dlopen(VELA_BINARY_DIR "/lib/libwubmsg.so", RTLD_NOW | RTLD_LOCAL)) {
     if (handle_ == nullptr) {
       error_ = dlerror();
       return;

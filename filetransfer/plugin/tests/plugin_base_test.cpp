@@ -5,8 +5,8 @@
 
 #include <cstring>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "loaded_message_library.h"
