@@ -178,6 +178,16 @@ bool open(const char* name, bool server, HPYL* handle) {
   return server ? pylServerInitialize(&def, handle) : pylClientInitialize(&def, handle);
 }
 
+// The next request on any theme within a minute, committed.
+bool takeRequest(HPYL server, PYLSYNC* sync, PYLMSG_3* got, HTHEME* theme) {
+  PYLGETOPT options{};
+  options.Signature = PYLGETOPT_SIGNATURE;
+  options.Version = 3;
+  options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+  options.WaitLen = 60000;
+  return pylGetRequest(server, got, &options, sync, theme) && pylCommit(server, sync);
+}
+
 // Takes count datagrams, each committed, on a thread of its own.
 void takeAll(int count, bool* ok) {
   HPYL server = 0;
@@ -185,13 +195,8 @@ void takeAll(int count, bool* ok) {
   PYLSYNC sync{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};
   for (int i = 0; i < count && *ok; ++i) {
     PYLMSG_3 got = message();
-    PYLGETOPT options{};
-    options.Signature = PYLGETOPT_SIGNATURE;
-    options.Version = 3;
-    options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-    options.WaitLen = 60000;
     HTHEME theme = 0;
-    *ok = pylGetRequest(server, &got, &options, &sync, &theme) && pylCommit(server, &sync);
+    *ok = takeRequest(server, &sync, &got, &theme);
     if (got.MsgBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(server, &got.MsgBuffer);
   }
   if (server) pylTerminate(&server);
@@ -271,13 +276,8 @@ void takeDatagrams(TakenDatagrams* taken) {
   WUB_Translate translate;
   while (!taken->complete) {
     PYLMSG_3 got = message();
-    PYLGETOPT options{};
-    options.Signature = PYLGETOPT_SIGNATURE;
-    options.Version = 3;
-    options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-    options.WaitLen = 60000;
     HTHEME theme = 0;
-    if (!pylGetRequest(server, &got, &options, &sync, &theme) || !pylCommit(server, &sync)) break;
+    if (!takeRequest(server, &sync, &got, &theme)) break;
     auto* data = static_cast<uint8_t*>(got.MsgBuffer.pBuffer);
     const size_t length = got.MsgLen > 0 ? static_cast<size_t>(got.MsgLen) : 0;
     WUB_Hdr header{};
@@ -346,29 +346,23 @@ void gzipFast(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(packed));
 }
 
+void registerOnce(const char* name, void (*body)(benchmark::State&), int iterations) {
+  benchmark::RegisterBenchmark(name, body)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(iterations);
+}
+
 const bool registered = [] {
-  benchmark::RegisterBenchmark("filetransfer/connectors/100MB", betweenConnectors)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(3);
-  benchmark::RegisterBenchmark("filetransfer/function_api/100x1MB_persistent", throughFunctionApi)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(3);
+  registerOnce("filetransfer/connectors/100MB", betweenConnectors, 3);
+  registerOnce("filetransfer/function_api/100x1MB_persistent", throughFunctionApi, 3);
   bench::addComparison(
       "File transfer: 100 MB between two connectors, compression off (peer: 1-MB persistent "
       "datagrams through the function API)",
       "filetransfer/connectors/100MB", "filetransfer/function_api/100x1MB_persistent",
       bench::Quantity::Time);
-  benchmark::RegisterBenchmark("filetransfer/connectors/20MB_text_compressed",
-                               compressedTextOnQueue)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(1);
-  benchmark::RegisterBenchmark("filetransfer/gzip/20MB_text_level1", gzipFast)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(1);
+  registerOnce("filetransfer/connectors/20MB_text_compressed", compressedTextOnQueue, 1);
+  registerOnce("filetransfer/gzip/20MB_text_level1", gzipFast, 1);
   bench::addComparison(
       "File transfer: bytes on the queue of a 20 MB text file, compression on (peer: gzip -1 "
       "of the file)",
