@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "comparison.h"
+#include "filetransfer_text.h"
 #include "wub_compression.h"
 
 namespace {
@@ -28,14 +29,12 @@ const std::vector<std::vector<uint8_t>>& segments() {
       std::vector<uint8_t> seg;
       seg.reserve(kSegment);
       switch (s % 3) {
-        case 0:
-          while (seg.size() < kSegment) {
-            std::string line = "2026-12-28 14:" + std::to_string(gen() % 60) +
-                               " order=" + std::to_string(gen() % 100000) + " customer=C" +
-                               std::to_string(gen() % 5000) + " status=SHIPPED region=NORTH\n";
-            seg.insert(seg.end(), line.begin(), line.end());
-          }
+        case 0: {
+          std::string text;
+          bench::appendLogLines(text, kSegment, gen);
+          seg.assign(text.begin(), text.end());
           break;
+        }
         case 1:
           for (uint32_t i = 0; seg.size() < kSegment; ++i) {
             uint32_t words[4] = {i, i * 7, static_cast<uint32_t>(gen() & 0xFF), 0};

@@ -2,7 +2,8 @@
 // one queue manager by wubxfer, compression off, beside the same bytes put
 // as 100 persistent 1-MB datagrams through the function API and taken by a
 // server element on that queue manager (the plain copy over the same
-// transport).
+// transport). With compression on, the datagrams of a text file as they
+// lie on the queue beside gzip -1 of the same file.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -19,7 +20,10 @@
 #include <vector>
 
 #include "comparison.h"
+#include "filetransfer_text.h"
 #include "pyl/pyl.h"
+#include "wub_records.h"
+#include "wub_translate.h"
 
 namespace {
 
@@ -174,6 +178,16 @@ bool open(const char* name, bool server, HPYL* handle) {
   return server ? pylServerInitialize(&def, handle) : pylClientInitialize(&def, handle);
 }
 
+// The next request on any theme within a minute, committed.
+bool takeRequest(HPYL server, PYLSYNC* sync, PYLMSG_3* got, HTHEME* theme) {
+  PYLGETOPT options{};
+  options.Signature = PYLGETOPT_SIGNATURE;
+  options.Version = 3;
+  options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
+  options.WaitLen = 60000;
+  return pylGetRequest(server, got, &options, sync, theme) && pylCommit(server, sync);
+}
+
 // Takes count datagrams, each committed, on a thread of its own.
 void takeAll(int count, bool* ok) {
   HPYL server = 0;
@@ -181,13 +195,8 @@ void takeAll(int count, bool* ok) {
   PYLSYNC sync{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};
   for (int i = 0; i < count && *ok; ++i) {
     PYLMSG_3 got = message();
-    PYLGETOPT options{};
-    options.Signature = PYLGETOPT_SIGNATURE;
-    options.Version = 3;
-    options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-    options.WaitLen = 60000;
     HTHEME theme = 0;
-    *ok = pylGetRequest(server, &got, &options, &sync, &theme) && pylCommit(server, &sync);
+    *ok = takeRequest(server, &sync, &got, &theme);
     if (got.MsgBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(server, &got.MsgBuffer);
   }
   if (server) pylTerminate(&server);
@@ -237,20 +246,128 @@ void throughFunctionApi(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
 }
 
+constexpr size_t kTextBytes = 20u * 1000 * 1000;
+
+// The text file both sides of the compression row take, made once.
+const std::string& textFile() {
+  static const std::string path = [] {
+    const std::string made = Connectors::shared().folder() + "/send/text.log";
+    std::mt19937 gen(20261229);
+    std::string text;
+    bench::appendLogLines(text, kTextBytes, gen);
+    std::ofstream(made, std::ios::binary) << text;
+    return made;
+  }();
+  return path;
+}
+
+struct TakenDatagrams {
+  uint64_t bytes = 0;  // message and tag data, as the queue holds them
+  int datagrams = 0;
+  bool complete = false;
+};
+
+// Takes the sender's messages to the bench's server without answering them,
+// counting the data datagrams, until the last of the file.
+void takeDatagrams(TakenDatagrams* taken) {
+  HPYL server = 0;
+  if (!open("BENCHSERVER", true, &server)) return;
+  PYLSYNC sync{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};
+  WUB_Translate translate;
+  while (!taken->complete) {
+    PYLMSG_3 got = message();
+    HTHEME theme = 0;
+    if (!takeRequest(server, &sync, &got, &theme)) break;
+    auto* data = static_cast<uint8_t*>(got.MsgBuffer.pBuffer);
+    const size_t length = got.MsgLen > 0 ? static_cast<size_t>(got.MsgLen) : 0;
+    WUB_Hdr header{};
+    WUB_DataDescriptor descriptor{};
+    if (data != nullptr && length > WUB_DATA_DESCRIPTOR_OFFSET &&
+        translate.translateInputMsgHdr(data, length, &header, true) == WUB_Success &&
+        header.msgType == WUB_MSG_DATAGRAM &&
+        translate.translateInputDataMsg(&header, data + WUB_DATA_DESCRIPTOR_OFFSET,
+                                        length - WUB_DATA_DESCRIPTOR_OFFSET,
+                                        &descriptor) == WUB_Success) {
+      taken->bytes += length + static_cast<uint64_t>(got.TagLen > 0 ? got.TagLen : 0);
+      ++taken->datagrams;
+      taken->complete =
+          descriptor.totalDatagrams != 0 && descriptor.totalDatagrams == descriptor.sequence;
+    }
+    if (got.MsgBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(server, &got.MsgBuffer);
+    if (got.TagBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(server, &got.TagBuffer);
+    if (theme) {
+      PYLHANDLE closing = theme;
+      pylCloseHandle(server, &closing);
+    }
+  }
+  pylTerminate(&server);
+}
+
+// The sending connector sends the file to the bench's server in place of
+// a receiver; with nobody answering, wubxfer's short wait ends without
+// results, which this row does not need.
+void compressedTextOnQueue(benchmark::State& state) {
+  Connectors& connectors = Connectors::shared();
+  if (!connectors.running()) {
+    state.SkipWithError("the connectors did not start");
+    return;
+  }
+  textFile();
+  const std::string command = connectors.bin("wubxfer") +
+                              " -f text.log -s FTSendService -r FTBenchService -w 1"
+                              " >/dev/null 2>&1";
+  TakenDatagrams taken;
+  for (auto _ : state) {
+    taken = TakenDatagrams{};
+    std::thread server(takeDatagrams, &taken);
+    run(command);
+    server.join();
+    if (!taken.complete) {
+      state.SkipWithError("the file's last datagram did not come");
+      return;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(taken.bytes);
+  state.counters["datagrams"] = taken.datagrams;
+}
+
+void gzipFast(benchmark::State& state) {
+  if (!Connectors::shared().running()) {
+    state.SkipWithError("the connectors did not start");
+    return;
+  }
+  const std::string packed = Connectors::shared().folder() + "/text.log.gz";
+  for (auto _ : state) {
+    if (run("gzip -1 -c " + textFile() + " > " + packed) != 0) {
+      state.SkipWithError("gzip -1 failed");
+      return;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(packed));
+}
+
+void registerOnce(const char* name, void (*body)(benchmark::State&), int iterations) {
+  benchmark::RegisterBenchmark(name, body)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(iterations);
+}
+
 const bool registered = [] {
-  benchmark::RegisterBenchmark("filetransfer/connectors/100MB", betweenConnectors)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(3);
-  benchmark::RegisterBenchmark("filetransfer/function_api/100x1MB_persistent", throughFunctionApi)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(3);
+  registerOnce("filetransfer/connectors/100MB", betweenConnectors, 3);
+  registerOnce("filetransfer/function_api/100x1MB_persistent", throughFunctionApi, 3);
   bench::addComparison(
       "File transfer: 100 MB between two connectors, compression off (peer: 1-MB persistent "
       "datagrams through the function API)",
       "filetransfer/connectors/100MB", "filetransfer/function_api/100x1MB_persistent",
       bench::Quantity::Time);
+  registerOnce("filetransfer/connectors/20MB_text_compressed", compressedTextOnQueue, 1);
+  registerOnce("filetransfer/gzip/20MB_text_level1", gzipFast, 1);
+  bench::addComparison(
+      "File transfer: bytes on the queue of a 20 MB text file, compression on (peer: gzip -1 "
+      "of the file)",
+      "filetransfer/connectors/20MB_text_compressed", "filetransfer/gzip/20MB_text_level1",
+      bench::Quantity::Bytes);
   return true;
 }();
 

@@ -32,17 +32,6 @@ void traceTID(RAS1_FunctionBlock* trace, int line, const char* what, const uint8
     RAS1_Printf(trace, line, "%s TID: \"%.24s\"", what, reinterpret_cast<const char*>(tid));
 }
 
-// The shell's exception service; a shell without one refuses (-1).
-template <class Shell>
-int raiseException(Shell* shell, unsigned char* tid, unsigned long code, const char* text1,
-                   const char* text2, const char* text3, const char* text4) {
-  if constexpr (requires { shell->exception(tid, false, code, text1, text2, text3, text4); }) {
-    return shell->exception(tid, false, code, text1, text2, text3, text4);
-  } else {
-    return -1;
-  }
-}
-
 }  // namespace
 
 WUB_PluginBase::WUB_PluginBase(yixExtSysConfig* config, yixShell* shell,
@@ -247,7 +236,7 @@ WUB_Status WUB_PluginBase::jettisonMessage(const uint8_t* tid, uint32_t code, co
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
     RAS1_Printf(&trace, __LINE__, "jettison code %.08X", code);
   TidCopy copy(tid);
-  const int answer = raiseException(shell_, copy.bytes, code, text1, text2, text3, text4);
+  const int answer = shell_->exception(copy.bytes, false, code, text1, text2, text3, text4);
   if (answer != 0 && (RAS1_Level(&trace) & WUB_TRACE_ERROR))
     RAS1_Printf(&trace, __LINE__, "exception %08X refused - %d(%08lX)", code, answer,
                 shell_->getStatus());

@@ -1,11 +1,11 @@
 // The connector's message library as the manager loads it: by its file,
 // through its entry "yixGetPMsgCfg", searched as the shell and the
 // reporter search it.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "loaded_message_library.h"
 #include "yixerf/yixerf.h"
 
 namespace {
@@ -42,17 +42,10 @@ const Description kDescriptions[] = {
 class MessageLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
-    handle_ = dlopen(VELA_BINARY_DIR "/lib/libwubmsg.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle_, nullptr) << dlerror();
-    auto* entry = reinterpret_cast<const yixXcptTable* (*)()>(dlsym(handle_, "yixGetPMsgCfg"));
-    ASSERT_NE(entry, nullptr);
-    table_ = entry();
-    ASSERT_NE(table_, nullptr);
+    table_ = library_.table();
+    ASSERT_NE(table_, nullptr) << library_.error();
   }
-  void TearDown() override {
-    if (handle_) dlclose(handle_);
-  }
-  void* handle_ = nullptr;
+  wub_test::LoadedMessageLibrary library_;
   const yixXcptTable* table_ = nullptr;
 };
 

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
+#include "loaded_message_library.h"
 #include "plugin_fixture.h"
 #include "wub_global_parameters.h"
+#include "yixfw320/yix_except.h"
 
 namespace wub_test {
 namespace {
@@ -94,6 +98,98 @@ TEST_F(PluginBaseTest, TheDefaultHandlersRejectWhatAModeDoesNotTake) {
     EXPECT_EQ(plugin.WUB_PluginBase::dispatchResponse(&transaction, &message), WUB_Success);
   });
 }
+
+// A rejection of the far client's own request, as each path of the base
+// makes it.
+struct RejectionCase {
+  const char* name;
+  std::function<void(ProbePlugin& plugin, yixTransaction& transaction)> reject;
+  const char* code;  // as the shell traces it
+};
+
+void PrintTo(const RejectionCase& c, std::ostream* out) { *out << c.name; }
+
+void receiveAs(ProbePlugin& plugin, yixTransaction& transaction, yix_cid_type kind,
+               const char* data) {
+  yixVelaMessage message;
+  message.setVelaMsg(kind, *data ? data : nullptr, static_cast<uint32_t>(std::strlen(data)),
+                     nullptr);
+  plugin.receiveRequest(&transaction, &message);
+}
+
+const RejectionCase kRejections[] = {
+    {"EmptyRequest",
+     [](ProbePlugin& plugin, yixTransaction& t) { receiveAs(plugin, t, yixPlugInRequest, ""); },
+     "a0000064"},
+    {"Response",
+     [](ProbePlugin& plugin, yixTransaction& t) { receiveAs(plugin, t, yixClientResponse, "x"); },
+     "a0000065"},
+    {"DefaultDatagram",
+     [](ProbePlugin& plugin, yixTransaction& t) {
+       yixVelaMessage message;
+       plugin.WUB_PluginBase::dispatchDatagram(&t, &message);
+     },
+     "a0000064"},
+    {"DefaultRequest",
+     [](ProbePlugin& plugin, yixTransaction& t) {
+       yixVelaMessage message;
+       plugin.WUB_PluginBase::dispatchRequest(&t, &message);
+     },
+     "a0000065"},
+    {"UnresolvedResponse",
+     [](ProbePlugin& plugin, yixTransaction& t) { plugin.jettisonUnresolvedResponse(t.getTID()); },
+     "a0000066"},
+    {"WithInserts",
+     [](ProbePlugin& plugin, yixTransaction& t) {
+       plugin.jettisonMessage(t.getTID(), WUB_XCPT_WRITE_FAILED, "disk", "full");
+     },
+     "a0000067"},
+};
+
+class RejectionsReport : public PluginBaseTest,
+                         public ::testing::WithParamInterface<RejectionCase> {
+ protected:
+  void SetUp() override {
+    PluginBaseTest::SetUp();
+    ASSERT_NE(messages_.table(), nullptr) << messages_.error();
+    // As the manager does at start, from MessageLibraryPath.
+    yixExcept::instance().setConnector("WUBTEST", "", false, messages_.table()->First);
+  }
+  void TearDown() override {
+    PluginBaseTest::TearDown();
+    yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
+  }
+  LoadedMessageLibrary messages_;
+};
+
+// The report itself needs the connector program (see the connector
+// process tests); here the shell shows it took the code and jettisoned the
+// request.
+TEST_P(RejectionsReport, TheShellTakesEachRejectionAsItsMessageLibraryDescribesIt) {
+  const RejectionCase& c = GetParam();
+  startDispatcher("Asynchronous");
+  ProbePlugin* plugin = library_.last;
+  ASSERT_NE(plugin, nullptr);
+  plugin->setProbe([&](ProbePlugin& probed, const uint8_t* tid) {
+    yixTransaction transaction(tid);
+    c.reject(probed, transaction);
+    probed.completeTransaction(tid);
+    probed.leaveUnanswered();
+  });
+  send("reject");
+  EXPECT_TRUE(pollUntil([&] { return plugin->probesRun() == 1; }));
+  EXPECT_TRUE(traced(std::string("exception code [") + c.code + "]"));
+  EXPECT_TRUE(traced("Action indicates jettison"));
+  EXPECT_FALSE(traced("refused"));
+  EXPECT_FALSE(traced("Complete error"));
+  // The rejected request is gone: the next is answered and nothing else.
+  plugin->setProbe(nullptr);
+  send("next");
+  EXPECT_EQ(answer(), "re:next");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RejectionsReport, ::testing::ValuesIn(kRejections),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Outbound transactions, each sent one datagram and then given the flags;
 // the shell answers every commit and completion asked of it.

@@ -85,6 +85,11 @@ class ProbePlugin : public WUB_PluginBase {
     std::lock_guard<std::mutex> lock(mutex_);
     probe_ = std::move(probe);
   }
+  // The request the probe runs in gets no answer: the probe took it.
+  void leaveUnanswered() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unanswered_ = true;
+  }
 
   WUB_Status dispatchMessages() override {
     long wait = 100;
@@ -100,13 +105,17 @@ class ProbePlugin : public WUB_PluginBase {
       std::lock_guard<std::mutex> lock(mutex_);
       probe = probe_;
     }
+    bool answers = true;
     if (probe) {
       probe(*this, tid);
       // Taken under the lock: what the probe wrote is seen by the test
       // thread that reads the count.
       std::lock_guard<std::mutex> lock(mutex_);
       ++probesRun_;
+      answers = !unanswered_;
+      unanswered_ = false;
     }
+    if (!answers) return WUB_Success;
     const std::string data(static_cast<const char*>(message->getData()), message->getSize());
     const std::string answer = "re:" + data;
     sendResponse(yixPlugInResponse, tid, WUB_SEND_COMPLETE, answer.data(),
@@ -132,6 +141,7 @@ class ProbePlugin : public WUB_PluginBase {
 
  private:
   Probe probe_;
+  bool unanswered_ = false;
   std::mutex mutex_;
   std::vector<std::string> notes_;
   int probesRun_ = 0;
