@@ -75,6 +75,15 @@ TEST(WubHeader, EbcdicPeerWithoutMarkerFailsTheVersion) {
   EXPECT_EQ(back.version, 0);
 }
 
+// The written request header with bytes put over one field.
+std::vector<uint8_t> editedHeader(WUB_Translate& t, size_t offset, const std::string& bytes) {
+  WUB_Hdr hdr = requestHeader();
+  std::vector<uint8_t> wire(WUB_MSG_HDR_SIZE);
+  t.translateOutputMsgHdr(&hdr, wire.data());
+  std::memcpy(wire.data() + offset, bytes.data(), bytes.size());
+  return wire;
+}
+
 TEST(WubHeader, BadHeadersAreRefused) {
   WUB_Translate t;
   struct Case {
@@ -104,10 +113,7 @@ TEST(WubHeader, BadHeadersAreRefused) {
       {"kind not digits", 13, "0000x", WUB_InvalidMsgType},
   };
   for (const Case& c : cases) {
-    WUB_Hdr hdr = requestHeader();
-    std::vector<uint8_t> wire(WUB_MSG_HDR_SIZE);
-    t.translateOutputMsgHdr(&hdr, wire.data());
-    std::memcpy(wire.data() + c.offset, c.bytes.data(), c.bytes.size());
+    std::vector<uint8_t> wire = editedHeader(t, c.offset, c.bytes);
     WUB_Hdr back;
     EXPECT_EQ(t.translateInputMsgHdr(wire.data(), wire.size(), &back, true), c.status) << c.what;
   }
@@ -130,10 +136,7 @@ TEST(WubHeader, NumbersRightAlignedWithBlanksRead) {
       {225, "4294967295", &WUB_Hdr::expiry, 4294967295u},
   };
   for (const auto& c : cases) {
-    WUB_Hdr hdr = requestHeader();
-    std::vector<uint8_t> wire(WUB_MSG_HDR_SIZE);
-    t.translateOutputMsgHdr(&hdr, wire.data());
-    std::memcpy(wire.data() + c.offset, c.bytes.data(), c.bytes.size());
+    std::vector<uint8_t> wire = editedHeader(t, c.offset, c.bytes);
     WUB_Hdr back;
     ASSERT_EQ(t.translateInputMsgHdr(wire.data(), wire.size(), &back, true), WUB_Success)
         << c.bytes;
