@@ -39,22 +39,33 @@ bool WUB_WireReader::inside(size_t offset, size_t width) {
   return false;
 }
 
+namespace {
+
+// The value of one digit in the base, or -1.
+int digitValue(uint8_t c, int base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
 uint64_t WUB_WireReader::digits(size_t offset, int width, int base) {
   if (!inside(offset, static_cast<size_t>(width))) return 0;
-  uint64_t value = 0;
+  // Right-aligned: blanks may lead, then digits fill the field to its end.
   int i = 0;
   while (i < width && record_[offset + i] == ' ') ++i;
+  if (i == width) {
+    ok_ = false;
+    return 0;
+  }
+  uint64_t value = 0;
   for (; i < width; ++i) {
-    uint8_t c = record_[offset + i];
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      break;
+    const int digit = digitValue(record_[offset + i], base);
+    if (digit < 0) {
+      ok_ = false;
+      return 0;
     }
     value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
   }

@@ -1,7 +1,7 @@
 // Field access inside one fixed-width wire record: zero-padded decimal and
 // hexadecimal numbers and NUL-padded texts at fixed offsets. The reader never
 // looks outside the record and refuses a text without its NUL and a number
-// too large for its field.
+// that is not digits throughout or too large for its field.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +25,9 @@ class WUB_WireWriter {
 class WUB_WireReader {
  public:
   WUB_WireReader(const uint8_t* record, size_t size) : record_(record), size_(size) {}
-  // Leading digits within the width; none read as 0. A value past the
-  // field's range fails the reader.
+  // A number fills its whole width: leading zeros (or blanks) then digits.
+  // Any other byte in the field, a field of blanks only, or a value past the
+  // field's range fails the reader and reads as 0.
   uint32_t number32(size_t offset);
   uint16_t number16(size_t offset);
   uint8_t hex2(size_t offset);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "vela_test/trace_capture.h"
+
 namespace {
 
 class WubXmlTest : public ::testing::Test {
@@ -122,6 +124,30 @@ TEST_F(WubXmlTest, BlankValuesAndArrays) {
   ASSERT_EQ(xml->getArray("Nothing.Here"), WUB_Success);
   EXPECT_EQ(xml->getArrayValue(&value), WUB_EndOfList);
   EXPECT_EQ(xml->parseMessage("<unclosed>", 10), WUB_XMLParseError);
+}
+
+TEST_F(WubXmlTest, ARequestPasswordNeverReachesTheTrace) {
+  const vela_test::TraceCapture capture("ALL");
+  auto writer = std::make_unique<WUB_XML>();
+  ASSERT_EQ(writer->createFileTransferMessage(false), WUB_Success);
+  ASSERT_EQ(writer->insertFileTransferFileParms("Source", "BE", "a.txt", "in", "user", "pw-S3cr3t"),
+            WUB_Success);
+  ASSERT_EQ(writer->setMessageString("Destination.TargetPassword", "pw-S3cr3t"), WUB_Success);
+  const std::string text = written(*writer);
+  auto reader = std::make_unique<WUB_XML>();
+  ASSERT_EQ(reader->parseMessage(text.data(), static_cast<uint32_t>(text.size())), WUB_Success);
+  for (const char* path : {"Source.Password", "Destination.TargetPassword"}) {
+    const char* value = nullptr;
+    uint32_t length = 0;
+    ASSERT_EQ(reader->getStringValue(path, &value, &length), WUB_Success) << path;
+    EXPECT_EQ(std::string(value, length), "pw-S3cr3t") << path;
+  }
+  size_t masked = 0;
+  for (const std::string& line : capture.lines()) {
+    EXPECT_EQ(line.find("S3cr3t"), std::string::npos) << line;
+    masked += line.find("********") != std::string::npos;
+  }
+  EXPECT_GT(masked, 4u);  // the values were traced, masked, on the way
 }
 
 TEST(WubXmlText, FallbackAndMaskedTrace) {

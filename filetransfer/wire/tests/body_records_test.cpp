@@ -145,6 +145,20 @@ TEST(WubVsamRecords, SectionsRoundTripAndNullTargetWritesNothing) {
   EXPECT_STREQ(back.index.owner, "OWNER");
   EXPECT_EQ(back.index.secondary, 11u);
   EXPECT_EQ(t.translateOutputVSAMParametersMsg(&vap, nullptr), WUB_Success);
+
+  // Flags are two hexadecimal digits, either case; anything else refuses the record.
+  const struct {
+    const char* flag;
+    WUB_Status status;
+  } flags[] = {{"ab", WUB_Success}, {"0G", WUB_InvalidMsgFormat},   {"A ", WUB_InvalidMsgFormat},
+               {" A", WUB_Success}, {"\0\0", WUB_InvalidMsgFormat}, {"-1", WUB_InvalidMsgFormat}};
+  for (const auto& c : flags) {
+    std::vector<uint8_t> edited = wire;
+    std::memcpy(edited.data() + 126, c.flag, 2);
+    EXPECT_EQ(t.translateInputVSAMParametersMsg(&hdr, edited.data(), edited.size(), &back),
+              c.status)
+        << c.flag;
+  }
 }
 
 TEST(WubFileElement, RoundTrips) {

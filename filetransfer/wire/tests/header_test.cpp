@@ -75,6 +75,15 @@ TEST(WubHeader, EbcdicPeerWithoutMarkerFailsTheVersion) {
   EXPECT_EQ(back.version, 0);
 }
 
+// The written request header with bytes put over one field.
+std::vector<uint8_t> editedHeader(WUB_Translate& t, size_t offset, const std::string& bytes) {
+  WUB_Hdr hdr = requestHeader();
+  std::vector<uint8_t> wire(WUB_MSG_HDR_SIZE);
+  t.translateOutputMsgHdr(&hdr, wire.data());
+  std::memcpy(wire.data() + offset, bytes.data(), bytes.size());
+  return wire;
+}
+
 TEST(WubHeader, BadHeadersAreRefused) {
   WUB_Translate t;
   struct Case {
@@ -89,12 +98,22 @@ TEST(WubHeader, BadHeadersAreRefused) {
       {"count past 16 bits", 215, "99999", WUB_InvalidMsgFormat},
       {"number past 32 bits", 18, "9999999999", WUB_InvalidMsgFormat},
       {"text without NUL", 52, std::string(129, 'A'), WUB_InvalidMsgFormat},
+      // A number must be digits to the end of its field.
+      {"letter after zeros", 18, "00x0000001", WUB_InvalidMsgFormat},
+      {"letter last", 205, "000000001x", WUB_InvalidMsgFormat},
+      {"blank inside", 18, "17000 0000", WUB_InvalidMsgFormat},
+      {"blank last", 225, "000000001 ", WUB_InvalidMsgFormat},
+      {"only blanks", 225, "          ", WUB_InvalidMsgFormat},
+      {"NUL bytes", 205, std::string(10, '\0'), WUB_InvalidMsgFormat},
+      {"plus sign", 18, "+000000001", WUB_InvalidMsgFormat},
+      {"minus sign", 225, "-000000001", WUB_InvalidMsgFormat},
+      {"16-bit field with a letter", 215, "0001x", WUB_InvalidMsgFormat},
+      // The version and the kind are judged first.
+      {"version not digits", 8, "00x04", WUB_UnsupportedMessageVersion},
+      {"kind not digits", 13, "0000x", WUB_InvalidMsgType},
   };
   for (const Case& c : cases) {
-    WUB_Hdr hdr = requestHeader();
-    std::vector<uint8_t> wire(WUB_MSG_HDR_SIZE);
-    t.translateOutputMsgHdr(&hdr, wire.data());
-    std::memcpy(wire.data() + c.offset, c.bytes.data(), c.bytes.size());
+    std::vector<uint8_t> wire = editedHeader(t, c.offset, c.bytes);
     WUB_Hdr back;
     EXPECT_EQ(t.translateInputMsgHdr(wire.data(), wire.size(), &back, true), c.status) << c.what;
   }
@@ -102,6 +121,27 @@ TEST(WubHeader, BadHeadersAreRefused) {
   WUB_Hdr back;
   EXPECT_EQ(t.translateInputMsgHdr(shortHeader.data(), shortHeader.size(), &back, true),
             WUB_InvalidMsgFormat);
+}
+
+TEST(WubHeader, NumbersRightAlignedWithBlanksRead) {
+  WUB_Translate t;
+  const struct {
+    size_t offset;
+    std::string bytes;
+    uint32_t WUB_Hdr::*field;
+    uint32_t value;
+  } cases[] = {
+      {18, "         7", &WUB_Hdr::requestTimestamp, 7},
+      {205, " 000000042", &WUB_Hdr::requestFlags, 42},
+      {225, "4294967295", &WUB_Hdr::expiry, 4294967295u},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> wire = editedHeader(t, c.offset, c.bytes);
+    WUB_Hdr back;
+    ASSERT_EQ(t.translateInputMsgHdr(wire.data(), wire.size(), &back, true), WUB_Success)
+        << c.bytes;
+    EXPECT_EQ(back.*c.field, c.value) << c.bytes;
+  }
 }
 
 TEST(WubHeader, UntranslatedReadSkipsConversion) {

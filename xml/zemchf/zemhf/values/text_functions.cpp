@@ -20,24 +20,20 @@ namespace {
 
 using zemhf::checkReserved;
 
-// The field's text, or its character data under the property.
-ZemStr readText(ZEMHANDLE handle, const char* name, const ZEMFLDOPT* opt) {
+// What the trace shows of a value: the value, or the mask for a secret.
+const char* shownValue(bool secret, const char* value) {
+  return secret && value ? ZemFieldAccess::SECRET_MASK : value;
+}
+
+// The field's text, or its character data under the property; *secret
+// tells whether the field holds one, when asked.
+ZemStr readText(ZEMHANDLE handle, const char* name, const ZEMFLDOPT* opt, bool* secret) {
   const ZemField located = zemhf::locateField(handle, name, opt);
+  if (secret) *secret = ZemFieldAccess::holdsSecret(located);
   if (zemhf::asksProperty(opt)) return located.getCharacterData();
   ZemStr text;
   located.get(text);
   return text;
-}
-
-// Stores the text as character data, as a number, or as the value.
-void writeText(ZEMHANDLE handle, const char* name, const ZEMFLDOPT* opt, const ZemStr& text) {
-  ZemField located = zemhf::locateField(handle, name, opt);
-  if (zemhf::asksProperty(opt))
-    located.setCharacterData(text);
-  else if (zemhf::hasFlag(opt, ZEMFLDOPT_AS_NUMBER))
-    ZemFieldAccess::setNumber(located, text);
-  else
-    located.set(text);
 }
 
 // The checks every text setter makes before its text is looked at.
@@ -50,14 +46,32 @@ void checkTextArguments(const void* value, int32_t length, const ZEMFLDOPT* opt,
 }
 
 // The text a setter stores, in the native code page, as an argument record.
-void traceNative(zemhf::CallFrame& frame, const ZemStr& text) {
+void traceNative(zemhf::CallFrame& frame, const ZemStr& text, bool secret) {
   if (!frame.on(zemhf::TRACE_INPUT)) return;
+  if (secret) {
+    frame.args().text("str.getNative()", ZemFieldAccess::SECRET_MASK);
+    return;
+  }
   try {
     const std::string native(text.getNative() ? text.getNative() : "", text.getNativeLen());
     frame.args().text("str.getNative()", native.c_str());
   } catch (const VobError&) {
     // A text the native code page cannot hold fails in the store, not here.
   }
+}
+
+// Stores the text as character data, as a number, or as the value; the
+// input level shows it first, masked when the field holds a secret.
+void writeText(zemhf::CallFrame& frame, ZEMHANDLE handle, const char* name, const ZEMFLDOPT* opt,
+               const ZemStr& text) {
+  ZemField located = zemhf::locateField(handle, name, opt);
+  if (frame.on(zemhf::TRACE_INPUT)) traceNative(frame, text, ZemFieldAccess::holdsSecret(located));
+  if (zemhf::asksProperty(opt))
+    located.setCharacterData(text);
+  else if (zemhf::hasFlag(opt, ZEMFLDOPT_AS_NUMBER))
+    ZemFieldAccess::setNumber(located, text);
+  else
+    located.set(text);
 }
 
 unsigned int textLength(int32_t length) {
@@ -68,14 +82,15 @@ unsigned int textLength(int32_t length) {
 // text (or character data) kept by the handle in the form keep makes.
 template <typename Char, typename Keep>
 void getText(ZEMHANDLE handle, const char* name, const Char** value, uint32_t* valueLength,
-             const ZEMFLDOPT* opt, const void* reserved, const char* function, Keep keep) {
+             const ZEMFLDOPT* opt, const void* reserved, const char* function, Keep keep,
+             bool* secret) {
   checkReserved(reserved, function);
   zemhf::checkValue(value, function);
   *value = nullptr;
   if (valueLength) *valueLength = 0;
   zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_CHARDATA);
   uint32_t length = 0;
-  *value = keep(zemhf::chkField(handle), readText(handle, name, opt), length);
+  *value = keep(zemhf::chkField(handle), readText(handle, name, opt, secret), length);
   if (valueLength) *valueLength = length;
 }
 
@@ -87,9 +102,10 @@ int zemGetString(ZEMHANDLE message, const char* fieldName, const char** value,
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     frame.args().value("message", message).text("fieldName", name.get()).record("opt", opt);
+    bool secret = false;
     getText(message, name.get(), value, valueLength, opt, reserved, "zemGetString",
-            zemhf::keepNative);
-    frame.results().text("*value", *value);
+            zemhf::keepNative, frame.on(zemhf::TRACE_OUTPUT) ? &secret : nullptr);
+    frame.results().text("*value", shownValue(secret, *value));
     if (valueLength) frame.results().value("*valueLength", *valueLength);
   });
 }
@@ -100,9 +116,13 @@ int zemGetUString(ZEMHANDLE field, const char* fieldName, const ZEMUCHAR** value
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
     frame.args().value("field", field).text("fieldName", name.get()).record("opt", opt);
-    getText(field, name.get(), value, valueLength, opt, reserved, "zemGetUString",
-            zemhf::keepUtf16);
-    frame.results().text("*value", *value);
+    bool secret = false;
+    getText(field, name.get(), value, valueLength, opt, reserved, "zemGetUString", zemhf::keepUtf16,
+            frame.on(zemhf::TRACE_OUTPUT) ? &secret : nullptr);
+    if (secret)
+      frame.results().text("*value", ZemFieldAccess::SECRET_MASK);
+    else
+      frame.results().text("*value", *value);
     if (valueLength) frame.results().value("*valueLength", *valueLength);
   });
 }
@@ -141,8 +161,7 @@ int zemSetString(ZEMHANDLE message, const char* fieldName, const char* value, in
     frame.args().value("message", message).text("fieldName", name.get()).record("opt", opt);
     checkTextArguments(value, valueLength, opt, reserved, "zemSetString");
     const ZemStr text = value ? ZemStr(value, textLength(valueLength), ZemStr::NATIVE) : ZemStr();
-    traceNative(frame, text);
-    writeText(message, name.get(), opt, text);
+    writeText(frame, message, name.get(), opt, text);
   });
 }
 
@@ -154,8 +173,7 @@ int zemSetUString(ZEMHANDLE field, const char* fieldName, const ZEMUCHAR* value,
     frame.args().value("field", field).text("fieldName", name.get()).record("opt", opt);
     checkTextArguments(value, valueLength, opt, reserved, "zemSetUString");
     const ZemStr text = value ? ZemStr(value, textLength(valueLength)) : ZemStr();
-    traceNative(frame, text);
-    writeText(field, name.get(), opt, text);
+    writeText(frame, field, name.get(), opt, text);
   });
 }
 

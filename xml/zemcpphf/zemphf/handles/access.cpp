@@ -1,5 +1,6 @@
 #include "zemphf/zem_access.h"
 
+#include "handles/secret_name.h"
 #include "zemdata/object.h"
 #include "zemphf/zem_mh_field_iface.h"
 
@@ -8,6 +9,10 @@ void ZemFieldAccess::setNumber(const ZemField& field, const ZemStr& digits) {
 }
 
 ZemStr ZemFieldAccess::getNumber(const ZemField& field) { return field.getNumber(); }
+
+bool ZemFieldAccess::holdsSecret(const ZemField& field) noexcept {
+  return zemphf::namesSecret(*field.m_impl);
+}
 
 const ZemDcObjectRef& ZemFieldAccess::getObject(const ZemField& field) {
   return field.m_impl->getObject();

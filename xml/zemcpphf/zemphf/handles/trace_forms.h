@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "handles/secret_name.h"
 #include "zemphf/zem_date.h"
 #include "zemphf/zem_duration.h"
 #include "zemphf/zem_qname.h"
@@ -38,5 +39,21 @@ inline Shown<ZemQName, printQName> form(const ZemQName& v) { return {v}; }
 inline Shown<ZemDuration, printDuration> form(const ZemDuration& v) { return {v}; }
 inline Shown<ZemDateEx, printDate> form(const ZemDateEx& v) { return {v}; }
 inline Shown<ZemDataBuffer, printBuffer> form(const ZemDataBuffer& v) { return {v}; }
+
+// A value as shown, or the mask when it is a secret: os << masked(secret, form(value)).
+template <typename T>
+struct Masked {
+  bool secret;
+  const T& shown;
+  friend std::ostream& operator<<(std::ostream& os, const Masked& m) {
+    if (m.secret) return os << SECRET_MASK;
+    return os << m.shown;
+  }
+};
+
+template <typename T>
+Masked<T> masked(bool secret, const T& shown) {
+  return {secret, shown};
+}
 
 }  // namespace zemphf

@@ -9,6 +9,7 @@
 #include "core/trace.h"
 #include "fields/null_impl.h"
 #include "handles/guard.h"
+#include "handles/secret_name.h"
 #include "handles/trace_forms.h"
 #include "strings/str_access.h"
 #include "values/range_access.h"
@@ -19,10 +20,14 @@
 RAS1_DEFINE_UNIT("ZEM");
 
 using zemphf::form;
+using zemphf::masked;
 
 // Entry trace with the handle, then the operation's own items.
 #define FIELD_TRACE(name, args) \
   ZEMPHF_TRACE(name, << "this(" << static_cast<const void*>(this) << ") " args)
+
+// Whether this field's value is shown masked; asked only when a line is written.
+#define FIELD_SECRET zemphf::namesSecret(*m_impl)
 
 namespace {
 
@@ -91,20 +96,20 @@ FIELD_QUERY(unsigned int, getArrayLen, "ZemField::getArrayLen", m_impl->getArray
 FIELD_QUERY(unsigned int, getFlags, "ZemField::getFlags",
             m_impl->isInvalid() ? 0u : m_impl->getFlags())
 
-#define FIELD_TEXT_QUERY(method, name, call)                                \
+#define FIELD_TEXT_QUERY(method, name, call, secretive)                     \
   ZemStr ZemField::method() const {                                         \
     FIELD_TRACE(name, );                                                    \
     ZemStr result = run(name, [&] { return ZemStrAccess::fromUni(call); }); \
-    ZEMPHF_TRACE_RETURN(form(result));                                      \
+    ZEMPHF_TRACE_RETURN(masked(secretive&& FIELD_SECRET, form(result)));    \
     return result;                                                          \
   }
 
-FIELD_TEXT_QUERY(getName, "ZemField::getName", m_impl->getName())
-FIELD_TEXT_QUERY(getNumber, "ZemField::getNumber", m_impl->getNumber())
-FIELD_TEXT_QUERY(getNsPrefix, "ZemField::getNsPrefix", m_impl->getNsPrefix())
-FIELD_TEXT_QUERY(getNsUri, "ZemField::getNsUri", m_impl->getNsUri())
-FIELD_TEXT_QUERY(getLocalPart, "ZemField::getLocalPart", m_impl->getLocalPart())
-FIELD_TEXT_QUERY(getCharacterData, "ZemField::getCharacterData", m_impl->getCharData())
+FIELD_TEXT_QUERY(getName, "ZemField::getName", m_impl->getName(), false)
+FIELD_TEXT_QUERY(getNumber, "ZemField::getNumber", m_impl->getNumber(), true)
+FIELD_TEXT_QUERY(getNsPrefix, "ZemField::getNsPrefix", m_impl->getNsPrefix(), false)
+FIELD_TEXT_QUERY(getNsUri, "ZemField::getNsUri", m_impl->getNsUri(), false)
+FIELD_TEXT_QUERY(getLocalPart, "ZemField::getLocalPart", m_impl->getLocalPart(), false)
+FIELD_TEXT_QUERY(getCharacterData, "ZemField::getCharacterData", m_impl->getCharData(), true)
 
 #define FIELD_RANGE_QUERY(method, name, call)                                  \
   ZemRange ZemField::method() const {                                          \
@@ -191,16 +196,16 @@ void ZemField::declareNs(const ZemStr& name, const ZemStr& prefix, const ZemStr&
 }
 
 void ZemField::setCharacterData(const ZemStr& text) {
-  FIELD_TRACE("ZemField::setCharacterData", << "text(" << form(text) << ") ");
+  FIELD_TRACE("ZemField::setCharacterData", << "text(" << masked(FIELD_SECRET, form(text)) << ") ");
   run("ZemField::setCharacterData", [&] { m_impl->setCharData(ZemStrAccess::toUni(text)); });
 }
 
 // Setters
 
-#define FIELD_SET(Arg, name, item, call)          \
-  void ZemField::set(Arg val) const {             \
-    FIELD_TRACE(name, << "val(" << item << ") "); \
-    run(name, [&] { call; });                     \
+#define FIELD_SET(Arg, name, item, call)                                \
+  void ZemField::set(Arg val) const {                                   \
+    FIELD_TRACE(name, << "val(" << masked(FIELD_SECRET, item) << ") "); \
+    run(name, [&] { call; });                                           \
   }
 
 FIELD_SET(int, "ZemField::set(int)", val, m_impl->set(val))
@@ -216,12 +221,12 @@ FIELD_SET(const ZemDuration&, "ZemField::set(ZemDuration)", form(val), m_impl->s
 FIELD_SET(const ZemDateEx&, "ZemField::set(ZemDateEx)", form(val), m_impl->set(val))
 
 void ZemField::set(const ZemStr& str) const {
-  FIELD_TRACE("ZemField::set(ZemStr)", << "str(" << form(str) << ") ");
+  FIELD_TRACE("ZemField::set(ZemStr)", << "str(" << masked(FIELD_SECRET, form(str)) << ") ");
   run("ZemField::set(ZemStr)", [&] { m_impl->set(ZemStrAccess::toUni(str)); });
 }
 
 void ZemField::setNumber(const ZemStr& str) const {
-  FIELD_TRACE("ZemField::setNumber", << "str(" << form(str) << ") ");
+  FIELD_TRACE("ZemField::setNumber", << "str(" << masked(FIELD_SECRET, form(str)) << ") ");
   run("ZemField::setNumber", [&] { m_impl->setNumber(ZemStrAccess::toUni(str)); });
 }
 
@@ -231,8 +236,8 @@ void ZemField::setBool(bool b) const {
 }
 
 void ZemField::set(const ZemDataBuffer& buf) const {
-  FIELD_TRACE("ZemField::set(ZemDataBuffer)", << "buf(" << form(buf) << ") ");
-  if (trc.on(VOB_TRACE_DETAIL))
+  FIELD_TRACE("ZemField::set(ZemDataBuffer)", << "buf(" << masked(FIELD_SECRET, form(buf)) << ") ");
+  if (trc.on(VOB_TRACE_DETAIL) && !FIELD_SECRET)
     trc.dump(__LINE__, buf.getBuffer(), buf.getDataLen()) << "Detail - data" << std::flush;
   run("ZemField::set(ZemDataBuffer)", [&] { m_impl->set(buf); });
 }
@@ -275,11 +280,12 @@ void ZemField::set(const ZemField& f) const {
 
 // Getters
 
-#define FIELD_GET(Arg, name, item, call)                                                         \
-  void ZemField::get(Arg& val) const {                                                           \
-    FIELD_TRACE(name, );                                                                         \
-    run(name, [&] { call; });                                                                    \
-    if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - val(" << item << ") " << std::flush; \
+#define FIELD_GET(Arg, name, item, call)                                                     \
+  void ZemField::get(Arg& val) const {                                                       \
+    FIELD_TRACE(name, );                                                                     \
+    run(name, [&] { call; });                                                                \
+    if (trc.on(VOB_TRACE_FLOW))                                                              \
+      trc.os(__LINE__) << "Flow - val(" << masked(FIELD_SECRET, item) << ") " << std::flush; \
   }
 
 FIELD_GET(int, "ZemField::get(int)", val, m_impl->get(val))
@@ -301,8 +307,9 @@ FIELD_GET(ZemStr, "ZemField::get(ZemStr)", form(val), VobUniString read; m_impl-
 void ZemField::get(ZemDataBuffer& buf) const {
   FIELD_TRACE("ZemField::get(ZemDataBuffer)", );
   run("ZemField::get(ZemDataBuffer)", [&] { m_impl->get(buf); });
-  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - buf(" << form(buf) << ") " << std::flush;
-  if (trc.on(VOB_TRACE_DETAIL))
+  if (trc.on(VOB_TRACE_FLOW))
+    trc.os(__LINE__) << "Flow - buf(" << masked(FIELD_SECRET, form(buf)) << ") " << std::flush;
+  if (trc.on(VOB_TRACE_DETAIL) && !FIELD_SECRET)
     trc.dump(__LINE__, buf.getBuffer(), buf.getDataLen()) << "Detail - data" << std::flush;
 }
 
@@ -324,5 +331,6 @@ void ZemField::get(ZemDate& d) const {
     default:
       break;
   }
-  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - dex(" << form(dex) << ") " << std::flush;
+  if (trc.on(VOB_TRACE_FLOW))
+    trc.os(__LINE__) << "Flow - dex(" << masked(FIELD_SECRET, form(dex)) << ") " << std::flush;
 }

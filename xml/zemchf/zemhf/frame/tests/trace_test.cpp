@@ -173,4 +173,47 @@ TEST_F(TraceTest, AnEmptyElementReadWithoutFlagsRaisesThroughItsOwnOperation) {
   EXPECT_EQ(flags[1], 1);
 }
 
+TEST_F(TraceTest, SecretValuesAreMaskedAtEveryLevel) {
+  const char* secret = "s3cr3tXYZ";
+  const Closer message(
+      parseXml("<a><Password>s3cr3tXYZ</Password><TargetPassword>s3cr3tXYZ</TargetPassword>"
+               "<list><PASSWORD>s3cr3tXYZ</PASSWORD><PASSWORD>s3cr3tXYZ</PASSWORD></list>"
+               "<user>plainUser</user></a>"));
+  traceAt("ALL");
+  // Each road a value is read or written by: paths, field handles, array
+  // elements, UTF-16, character data and setters.
+  const char* names[] = {"Password", "TargetPassword", "list.PASSWORD[1]"};
+  for (const char* name : names) {
+    const char* text = nullptr;
+    ASSERT_EQ(zemGetString(message.get(), name, &text, nullptr, nullptr, nullptr), 1) << name;
+    EXPECT_STREQ(text, secret) << name;
+    const ZEMUCHAR* wide = nullptr;
+    ASSERT_EQ(zemGetUString(message.get(), name, &wide, nullptr, nullptr, nullptr), 1) << name;
+    const ZEMFLDOPT chars = fieldOpt(3, 0, 0, ZEMFLDOPT_PROPERTY_CHARDATA);
+    ASSERT_EQ(zemGetString(message.get(), name, &text, nullptr, &chars, nullptr), 1) << name;
+  }
+  ZEMHANDLE field = nullptr;
+  ASSERT_EQ(zemGetField(message.get(), "TargetPassword", -1, nullptr, nullptr, &field), 1);
+  const char* text = nullptr;
+  ASSERT_EQ(zemGetString(field, nullptr, &text, nullptr, nullptr, nullptr), 1);
+  ASSERT_EQ(zemSetString(message.get(), "Password", "n3wS3cr3t", -1, nullptr, nullptr), 1);
+  ASSERT_EQ(zemSetString(field, nullptr, "n3wS3cr3t", -1, nullptr, nullptr), 1);
+  ASSERT_EQ(zemGetString(message.get(), "user", &text, nullptr, nullptr, nullptr), 1);
+
+  const Lines lines = tracedLines();
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    EXPECT_EQ(line.find("n3wS3cr3t"), std::string::npos) << line;
+    EXPECT_EQ(line.find("s.3.c.r.3.t"), std::string::npos) << line;  // a UTF-16 dump
+  }
+  for (const char* line :
+       {"zemGetString: *value=********", "zemGetUString: *value=********",
+        "zemSetString: str.getNative()=********", "zemGetString: *value=plainUser"})
+    EXPECT_TRUE(has(line)) << line;
+  bool maskedBelow = false;
+  for (const std::string& line : lines)
+    maskedBelow |= line.rfind("ZemField::get(ZemStr): Flow - val(********) ", 0) == 0;
+  EXPECT_TRUE(maskedBelow);
+}
+
 }  // namespace

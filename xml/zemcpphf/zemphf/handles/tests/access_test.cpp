@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "handles/secret_name.h"
 #include "testing/typed_message.h"
 #include "zemdata/string_value.h"
 
@@ -13,6 +14,30 @@ using zemphf_test::text;
 using zemphf_test::u8;
 
 using zemphf_test::codeOf;
+
+TEST(AccessTest, SecretNames) {
+  const struct {
+    const char* name;
+    bool secret;
+  } cases[] = {
+      {"Password", true},     {"password", true},
+      {"PASSWORD", true},     {"TargetPassword", true},
+      {"a.b.Password", true}, {"ns:Password", true},
+      {"Password[3]", true},  {"list/PASSWORD[0]", true},
+      {"Passwords", false},   {"PasswordHint", false},
+      {"Passwor", false},     {"", false},
+      {"Password[", false},   {"user", false},
+      {"Pass]word", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(zemphf::isSecretName(std::string_view(c.name)), c.secret) << c.name;
+    const std::u16string wide(c.name, c.name + std::char_traits<char>::length(c.name));
+    EXPECT_EQ(zemphf::isSecretName(std::u16string_view(wide)), c.secret) << c.name;
+  }
+  // A field's own name decides; the schema's fields hold no secret.
+  const zemphf_test::Handle msg = zemphf_test::typedMessage();
+  EXPECT_FALSE(ZemFieldAccess::holdsSecret(msg.getField(u8("str"))));
+}
 
 TEST(AccessTest, NumbersAsText) {
   const zemphf_test::Handle msg = zemphf_test::typedMessage();

@@ -19,6 +19,11 @@ class ZEMPHF_EXPORT ZemFieldAccess {
   static void setNumber(const ZemField& field, const ZemStr& digits);
   // The field's own text form, when its value is a number.
   static ZemStr getNumber(const ZemField& field);
+  // Whether the field's name marks a secret ("Password", "TargetPassword",
+  // any case), whose value a trace shows masked. Never raises.
+  static bool holdsSecret(const ZemField& field) noexcept;
+  // What a trace shows in place of a secret value.
+  static constexpr const char* SECRET_MASK = "********";
   // The data object under the handle; an invalid handle raises 20300.
   static const ZemDcObjectRef& getObject(const ZemField& field);
 };
