@@ -13,11 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "ems_form.h"
+#include "ems_form_fixture.h"
 #include "exception_messages.h"
-#include "test_directory.h"
 #include "vela_test/peer_processes.h"
-#include "vela_test/registered_com_server.h"
 
 namespace pylxsems {
 namespace {
@@ -81,27 +79,12 @@ class ConsoleOutput {
   std::string text_;
 };
 
-class ReturnKillTest : public vela_test::RegisteredComServer {
+class ReturnKillTest : public EmsFormTest {
  protected:
-  ReturnKillTest() : RegisteredComServer("pylx") {}
   void SetUp() override {
-    RegisteredComServer::SetUp();
-    folder = std::string(TEST_FOLDER) + "/" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    ASSERT_TRUE(sample_test::prepareSampleRun(SAMPLE_LDIF, folder));
+    EmsFormTest::SetUp();
     ASSERT_EQ(mkfifo((folder + "/events").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo((folder + "/output").c_str(), 0600), 0);
-  }
-
-  // The exception messages on the queue, as DISPLAY shows them.
-  size_t onTheQueue() {
-    lines.clear();
-    form.SelectAction(kDisplay);
-    form.Start();
-    size_t count = 0;
-    for (const std::string& line : lines)
-      count += line == "Message received. Processing ..." ? 1 : 0;
-    return count;
   }
 
   // The console reading its events from the pipe `events` and writing to
@@ -119,10 +102,6 @@ class ReturnKillTest : public vela_test::RegisteredComServer {
               static_cast<ssize_t>(commands.size()));
     return pid;
   }
-
-  std::string folder;
-  std::vector<std::string> lines;
-  EmsForm form{[this](const std::string& line) { lines.push_back(line); }};
 };
 
 TEST_F(ReturnKillTest, AKilledReturnNeitherLosesNorDoublesTheMessage) {
@@ -151,7 +130,7 @@ TEST_F(ReturnKillTest, AKilledReturnNeitherLosesNorDoublesTheMessage) {
     output.readToEnd();
     EXPECT_EQ(output.text().find("ERROR:"), std::string::npos) << output.text();
 
-    const size_t left = onTheQueue();
+    const size_t left = displayed();
     std::vector<sample_test::ThemeView> answers;
     sample_test::ThemeView view;
     while (sample_test::nextResponse(client, &view, false)) answers.push_back(view);
@@ -167,9 +146,7 @@ TEST_F(ReturnKillTest, AKilledReturnNeitherLosesNorDoublesTheMessage) {
     id = sample_test::sendFailedGet(client, 4);
   }
   // Whatever the kills left behind, the message still goes back, once.
-  lines.clear();
-  form.SelectAction(kReturn);
-  form.Start();
+  startReturn();
   form.Tick();
   EXPECT_TRUE(form.State().timerEnabled) << form.Output();
   form.Stop();
@@ -179,7 +156,7 @@ TEST_F(ReturnKillTest, AKilledReturnNeitherLosesNorDoublesTheMessage) {
   EXPECT_EQ(*reply, std::string("MESSAGE-MODIFIED-BY-EMS", 23));
   EXPECT_EQ(view.id, id);
   EXPECT_FALSE(sample_test::nextResponse(client, &view, false));
-  EXPECT_EQ(onTheQueue(), 0u) << form.Output();
+  EXPECT_EQ(displayed(), 0u) << form.Output();
   RecordProperty("answered_before_the_kill", answered);
   pylTerminate(&client);
 }
