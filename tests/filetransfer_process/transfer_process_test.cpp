@@ -65,8 +65,11 @@ TEST_F(TransferConnectors, APausedReceiverTakesTheTransferUpWhenItContinues) {
   EXPECT_TRUE(sameFile(receivePath() + "/paused.txt", sendPath() + "/paused.txt"));
 }
 
-// Off until the sender takes a request of 1,001 files: it now answers at
-// once, the answer's put fails (-3) and the sending plug-in ends.
+// Off until the sending connector's work queue gives a record larger than
+// its 8,000-byte receive area back to the dispatcher: the file list's
+// checkpoint (16 bytes and 1,084 per file) outgrows it from eight files on,
+// the dispatcher's get answers "Buffer too small" while the request is
+// committed, the commit fails (-3) and the sending plug-in ends.
 TEST_F(TransferConnectors, DISABLED_AThousandSmallFilesAndALargerOneArriveEachOnce) {
   constexpr int kSmallFiles = 1000;
   for (int i = 0; i < kSmallFiles; ++i)
