@@ -132,7 +132,9 @@ TEST(Id, EqualityOfSeparatelyParsedIdentifiers) {
     const VobId right = ns(c.right);
     EXPECT_EQ(left == right, c.equal);
     EXPECT_EQ(right == left, c.equal);
-    if (c.equal) EXPECT_EQ(left.hash(), right.hash());
+    if (c.equal) {
+      EXPECT_EQ(left.hash(), right.hash());
+    }
   }
 }
 
