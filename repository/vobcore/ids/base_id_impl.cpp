@@ -33,8 +33,10 @@ std::string VobBaseIdImpl::print() const {
 
 uint32_t VobBaseIdImpl::hash() const {
   const uint32_t scopePart = m_scope.isNull() ? 0 : 5 * m_scope.hash();
+  const std::u16string* stored = storedName();
+  const std::u16string computed = stored ? std::u16string() : name();
   uint32_t namePart = 0;
-  for (const char16_t unit : name()) namePart = namePart * 5 + unit;
+  for (const char16_t unit : stored ? *stored : computed) namePart = namePart * 5 + unit;
   return scopePart + 5 * namePart;
 }
 
@@ -67,7 +69,17 @@ bool VobBaseIdImpl::equals(const VobId& other) const {
   const VobIdImpl* that = get(other);
   if (that == this) return true;
   if (&that->domain() != &domain()) return false;
-  return that->name() == name() && that->scope() == m_scope;
+  return sameNameAs(*that) && that->scopeEquals(m_scope);
+}
+
+bool VobBaseIdImpl::nameIs(std::u16string_view text) const {
+  const std::u16string* stored = storedName();
+  return stored ? *stored == text : name() == text;
+}
+
+bool VobBaseIdImpl::sameNameAs(const VobIdImpl& other) const {
+  const std::u16string* stored = storedName();
+  return stored ? other.nameIs(*stored) : other.nameIs(name());
 }
 
 VobIdImpl* VobBaseIdImpl::copyOnWrite() {

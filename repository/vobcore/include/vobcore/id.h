@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "vobcore_export.h"
@@ -108,6 +109,11 @@ class VOBCORE_EXPORT VobIdImpl {
   virtual VobId getContext() const = 0;
   virtual std::u16string entryDn() const = 0;
   virtual bool equals(const VobId& other) const = 0;
+  // Name comparisons without a copy where the name is stored; the defaults
+  // go through name().
+  virtual bool nameIs(std::u16string_view text) const { return name() == text; }
+  virtual bool sameNameAs(const VobIdImpl& other) const { return other.nameIs(name()); }
+  virtual bool scopeEquals(const VobId& other) const { return scope() == other; }
   virtual bool isInline() const { return false; }
   // A new, unshared copy (count 0).
   virtual VobIdImpl* clone() const = 0;

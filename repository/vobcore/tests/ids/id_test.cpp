@@ -108,6 +108,36 @@ TEST(Id, DomainsTellEqualNamesApart) {
   EXPECT_NE(ns(u":ns1.x"), ns(u"ns1.x"));
 }
 
+// Names past the short-string length compare and hash as short ones do.
+TEST(Id, EqualityOfSeparatelyParsedIdentifiers) {
+  struct Case {
+    const char16_t* left;
+    const char16_t* right;
+    bool equal;
+  };
+  const Case cases[] = {
+      {u":orders.customer_address", u":orders.customer_address", true},
+      {u":orders.customer_address", u":orders.customer_addresses", false},
+      {u":orders.customer_address", u":orders.customer_addres", false},
+      {u":orders.customer_address", u":ORDERS.customer_address", false},
+      {u":orders.customer_address", u":invoices.customer_address", false},
+      {u":orders.customer_address", u"orders.customer_address", false},
+      {u":a_long_namespace_name.b", u":a_long_namespace_name.b", true},
+      {u":ab", u":ab", true},
+      {u":ab", u":abc", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(utf8(c.left) + " / " + utf8(c.right));
+    const VobId left = ns(c.left);
+    const VobId right = ns(c.right);
+    EXPECT_EQ(left == right, c.equal);
+    EXPECT_EQ(right == left, c.equal);
+    if (c.equal) {
+      EXPECT_EQ(left.hash(), right.hash());
+    }
+  }
+}
+
 TEST(Id, CopyOnWrite) {
   const VobId original = ns(u":a.b");
   VobId copy = original;

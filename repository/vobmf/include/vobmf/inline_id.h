@@ -142,6 +142,9 @@ class VOBMF_EXPORT VobInlineIdImpl : public VobBaseIdImpl {
   VobObjectImpl* select(VobObjectImpl* owner) const override;
   const VobInlineComponent& component() const { return *m_component; }
 
+ protected:
+  const std::u16string* storedName() const override { return &m_name; }
+
  private:
   explicit VobInlineIdImpl(std::unique_ptr<VobInlineComponent> component);
   VobInlineIdImpl(const VobInlineIdImpl& other);

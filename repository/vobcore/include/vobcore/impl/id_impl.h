@@ -24,6 +24,9 @@ class VOBCORE_EXPORT VobBaseIdImpl : public VobIdImpl, public VobCountBase {
   // "cn=", the escaped name, ",", the domain's connector, the scope's DN.
   std::u16string entryDn() const override;
   bool equals(const VobId& other) const override;
+  bool scopeEquals(const VobId& other) const override { return m_scope == other; }
+  bool nameIs(std::u16string_view text) const override;
+  bool sameNameAs(const VobIdImpl& other) const override;
   VobIdImpl* copyOnWrite() override;
   int refCount() const override { return VobCountBase::refCount(); }
   void delRef() override { VobCountBase::delRef(); }
@@ -34,6 +37,9 @@ class VOBCORE_EXPORT VobBaseIdImpl : public VobIdImpl, public VobCountBase {
   // The null scope.
   VobBaseIdImpl() = default;
   VobBaseIdImpl(const VobBaseIdImpl&) = default;
+  // The name as held by the identifier, so that hashing and comparing need
+  // no copy; null where name() computes it.
+  virtual const std::u16string* storedName() const { return nullptr; }
 
  private:
   // A clone of this identifier with another scope.
@@ -53,6 +59,7 @@ class VOBCORE_EXPORT VobNamedIdImpl : public VobBaseIdImpl {
  protected:
   VobNamedIdImpl() = default;
   VobNamedIdImpl(const VobNamedIdImpl&) = default;
+  const std::u16string* storedName() const override { return &m_name; }
 
  private:
   std::u16string m_name;
