@@ -22,6 +22,7 @@
 #include "oslayer/clock.h"
 #include "roles/tests/role_fixture.h"
 #include "server_test_plugins.h"
+#include "vela_test/far_client.h"
 #include "workqueue/tests/work_queue_fixture.h"
 #include "yixfw320/yix_dispatcher.h"
 #include "yixfw320/yix_id_generator.h"
@@ -100,46 +101,13 @@ class ServerTest : public ReportingTest {
 
   // A request (a response may come back) or a datagram, committed.
   void send(const std::string& data, bool request) {
-    PYLSERVICE service{};
-    service.Signature = PYLSERVICE_SIGNATURE;
-    service.Version = 1;
-    std::snprintf(service.ServiceName, sizeof service.ServiceName, "WUBRSVC");
-    PYLMSG_3 message = yixfwk::defaultMessage();
-    if (!request) message.MsgType = PYLMSGTYPE_DATAGRAM;
-    message.MsgLen = static_cast<int32_t>(data.size());
-    message.MsgBuffer =
-        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
-    HTHEME theme = 0;
-    ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme))
-        << yix_test::lastErrorText();
-    ASSERT_TRUE(pylCommit(hpyl_, &sync_));
-    if (theme) {
-      PYLHANDLE closing = theme;
-      pylCloseHandle(hpyl_, &closing);
-    }
+    vela_test::putFarRequest(hpyl_, sync_, "WUBRSVC", data, {.datagram = !request});
   }
   void sendRequest(const std::string& data) { send(data, true); }
   void sendDatagram(const std::string& data) { send(data, false); }
 
   // The next response's bytes; false when none came within ten seconds.
-  bool answer(std::string* out) {
-    for (int i = 0; i < 100; ++i) {
-      PYLMSG_3 message = yixfwk::defaultMessage();
-      PYLGETOPT options = yix_test::waitingGet(PYLGOPT_ANYTHEME, 100);
-      HTHEME theme = 0;
-      if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
-      if (theme) {
-        PYLHANDLE closing = theme;
-        pylCloseHandle(hpyl_, &closing);
-      }
-      out->assign(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
-      pylFreeBuffer(hpyl_, &message.MsgBuffer);
-      if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
-      pylCommit(hpyl_, &sync_);
-      return true;
-    }
-    return false;
-  }
+  bool answer(std::string* out) { return vela_test::takeFarResponse(hpyl_, sync_, out); }
 
   std::string path(const std::string& name) const { return outPath_ + "/" + name; }
   static std::string contents(const std::string& file) {

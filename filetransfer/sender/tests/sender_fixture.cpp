@@ -1,6 +1,7 @@
 #include "sender_fixture.h"
 
 #include "model/yix_config_builder.h"
+#include "vela_test/far_client.h"
 #include "wub_xml.h"
 
 namespace wub_test {
@@ -101,45 +102,11 @@ void SenderTest::startConnector(const Pairs& settings) {
 }
 
 void SenderTest::send(const std::string& data) {
-  PYLSERVICE service{};
-  service.Signature = PYLSERVICE_SIGNATURE;
-  service.Version = 1;
-  std::snprintf(service.ServiceName, sizeof service.ServiceName, "WUBSSVC");
-  PYLMSG_3 message = yixfwk::defaultMessage();
-  message.MsgLen = static_cast<int32_t>(data.size());
-  message.MsgBuffer =
-      PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
-  HTHEME theme = 0;
-  ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme))
-      << yix_test::lastErrorText();
-  ASSERT_TRUE(pylCommit(hpyl_, &sync_));
-  if (theme) {
-    PYLHANDLE closing = theme;
-    pylCloseHandle(hpyl_, &closing);
-  }
+  vela_test::putFarRequest(hpyl_, sync_, "WUBSSVC", data);
 }
 
 std::string SenderTest::answer(int polls) {
-  for (int i = 0; i < polls; ++i) {
-    PYLMSG_3 message = yixfwk::defaultMessage();
-    PYLGETOPT options{};
-    options.Signature = PYLGETOPT_SIGNATURE;
-    options.Version = 3;
-    options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-    options.WaitLen = 100;
-    HTHEME theme = 0;
-    if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
-    if (theme) {
-      PYLHANDLE closing = theme;
-      pylCloseHandle(hpyl_, &closing);
-    }
-    std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
-    pylFreeBuffer(hpyl_, &message.MsgBuffer);
-    if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
-    pylCommit(hpyl_, &sync_);
-    return got;
-  }
-  return "";
+  return vela_test::farResponse(hpyl_, sync_, {.polls = polls});
 }
 
 std::string SenderTest::request(const Pairs& values) {

@@ -20,6 +20,7 @@
 #include "model/tests/model_fixture.h"
 #include "receiver_test_plugin.h"
 #include "transfer_messages.h"
+#include "vela_test/far_client.h"
 #include "workqueue/tests/work_queue_fixture.h"
 #include "yixfw320/yix_dispatcher.h"
 #include "yixfw320/yix_id_generator.h"
@@ -87,51 +88,18 @@ class ReceiverTest : public ReportingTest {
 
   // A request (a response may come back) or a datagram, committed.
   void send(const std::string& data, bool request) {
-    PYLSERVICE service{};
-    service.Signature = PYLSERVICE_SIGNATURE;
-    service.Version = 1;
-    std::snprintf(service.ServiceName, sizeof service.ServiceName, "WUBRSVC");
-    PYLMSG_3 message = yixfwk::defaultMessage();
-    if (!request) message.MsgType = PYLMSGTYPE_DATAGRAM;
-    message.MsgLen = static_cast<int32_t>(data.size());
-    message.MsgBuffer =
-        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
-    HTHEME theme = 0;
-    ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme))
-        << yix_test::lastErrorText();
-    ASSERT_TRUE(pylCommit(hpyl_, &sync_));
-    if (theme) {
-      PYLHANDLE closing = theme;
-      pylCloseHandle(hpyl_, &closing);
-    }
+    vela_test::putFarRequest(hpyl_, sync_, "WUBRSVC", data, {.datagram = !request});
   }
   void sendRequest(const std::string& data) { send(data, true); }
   void sendDatagram(const std::string& data) { send(data, false); }
 
   // The next response, read as the sender reads it; false when none came.
   bool response(WUB_ReceiveResponse* out, int tenthsOfSeconds = 100) {
-    for (int i = 0; i < tenthsOfSeconds; ++i) {
-      PYLMSG_3 message = yixfwk::defaultMessage();
-      PYLGETOPT options{};
-      options.Signature = PYLGETOPT_SIGNATURE;
-      options.Version = 3;
-      options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-      options.WaitLen = 100;
-      HTHEME theme = 0;
-      if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
-      if (theme) {
-        PYLHANDLE closing = theme;
-        pylCloseHandle(hpyl_, &closing);
-      }
-      std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
-      pylFreeBuffer(hpyl_, &message.MsgBuffer);
-      if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
-      pylCommit(hpyl_, &sync_);
-      WUB_Hdr hdr{};
-      TransferMessages reader("", 1);
-      return reader.readResponse(got, &hdr, out);
-    }
-    return false;
+    std::string got;
+    if (!vela_test::takeFarResponse(hpyl_, sync_, &got, {.polls = tenthsOfSeconds})) return false;
+    WUB_Hdr hdr{};
+    TransferMessages reader("", 1);
+    return reader.readResponse(got, &hdr, out);
   }
 
   std::string path(const std::string& name) const { return receivePath_ + "/" + name; }
