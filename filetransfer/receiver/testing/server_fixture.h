@@ -106,8 +106,10 @@ class ServerTest : public ReportingTest {
   void sendRequest(const std::string& data) { send(data, true); }
   void sendDatagram(const std::string& data) { send(data, false); }
 
-  // The next response's bytes; false when none came within ten seconds.
-  bool answer(std::string* out) { return vela_test::takeFarResponse(hpyl_, sync_, out); }
+  // The next response's bytes; false when none came within polls tenths of a second.
+  bool answer(std::string* out, int polls = 100) {
+    return vela_test::takeFarResponse(hpyl_, sync_, out, {.polls = polls});
+  }
 
   std::string path(const std::string& name) const { return outPath_ + "/" + name; }
   static std::string contents(const std::string& file) {
