@@ -117,6 +117,7 @@ void ReceiverDouble::answerFile(HPYL handle, PYLSYNC& sync, uint16_t number, con
   out.translateOutputReceiveResponseMsg(&response, bytes.data());
   put(handle, sync, pending_[number].theme, bytes);
   pending_[number].answered = true;
+  pending_[number].roundEnd = files_[number].datagrams.size();
   ++files_[number].answers;
 }
 
@@ -135,19 +136,7 @@ void ReceiverDouble::take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size
   }
   types_.push_back(header.msgType);
   if (header.msgType == WUB_MSG_REQUEST) {
-    SeenFile& file = files_[header.fileNumber];
-    file.request = header;
-    in.translateInputFileDescriptorMsg(&header, data + WUB_FILE_DESCRIPTOR_OFFSET,
-                                       size - WUB_FILE_DESCRIPTOR_OFFSET, &file.descriptor);
-    Pending& pending = pending_[header.fileNumber];
-    if (pending.theme != 0) {
-      PYLHANDLE closing = pending.theme;
-      pylCloseHandle(handle, &closing);
-    }
-    pending = Pending{theme, false};
-    file.data.clear();
-    file.datagrams.clear();
-    file.expected = 0;
+    takeFileRequest(handle, sync, header, data, size, theme);
     return;
   }
   const bool answered =
@@ -187,19 +176,57 @@ void ReceiverDouble::take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size
   }
   if (header.msgType == WUB_MSG_ERROR_DELETE) {
     for (uint16_t n = 0; n < header.fileCount; ++n) {
-      if (pending_.count(n) == 0) continue;
+      if (!pending_[n].requested) continue;
       answerFile(handle, sync, n, files_[n].request, WUB_MSG_DELETE_RESPONSE, 0,
                  files_[n].request.requestTimestamp, false);
     }
     return;
   }
-  if (header.msgType != WUB_MSG_DATAGRAM) return;
+  if (header.msgType == WUB_MSG_DATAGRAM) takeDatagram(handle, sync, header, data, size);
+}
+
+void ReceiverDouble::takeFileRequest(HPYL handle, PYLSYNC& sync, const WUB_Hdr& header,
+                                     uint8_t* data, size_t size, HTHEME theme) {
+  Decoder in;
+  SeenFile& file = files_[header.fileNumber];
+  file.request = header;
+  in.translateInputFileDescriptorMsg(&header, data + WUB_FILE_DESCRIPTOR_OFFSET,
+                                     size - WUB_FILE_DESCRIPTOR_OFFSET, &file.descriptor);
+  Pending& pending = pending_[header.fileNumber];
+  if (pending.theme != 0) {
+    PYLHANDLE closing = pending.theme;
+    pylCloseHandle(handle, &closing);
+  }
+  if (pending.answered) {
+    // A file sent again starts a new round: what the answered round
+    // brought goes, datagrams of the new one that came early stay.
+    file.datagrams.erase(file.datagrams.begin(),
+                         file.datagrams.begin() + static_cast<std::ptrdiff_t>(pending.roundEnd));
+    file.data.clear();
+    file.expected = 0;
+    for (const SeenDatagram& d : file.datagrams) {
+      for (const auto& [offset, piece] : d.pieces) {
+        if (file.data.size() < offset + piece.size()) file.data.resize(offset + piece.size());
+        file.data.replace(offset, piece.size(), piece);
+      }
+      if (d.totalDatagrams != 0 && d.totalDatagrams != WUB_CANCELLED_DATAGRAMS) {
+        file.expected = d.totalDatagrams;
+      }
+    }
+  }
+  pending = Pending{theme, true, false, 0};
+  answerWhenWhole(handle, sync, header.fileNumber);
+}
+
+void ReceiverDouble::takeDatagram(HPYL handle, PYLSYNC& sync, const WUB_Hdr& header,
+                                  uint8_t* data, size_t size) {
+  Decoder in;
   WUB_DataDescriptor dd{};
   std::vector<WUB_DataRecordView> records;
   if (in.readDatagramRecords(&header, data, size, 8u << 20, &dd, &records) != 0) return;
   SeenFile& file = files_[header.fileNumber];
-  SeenDatagram seen{dd.sequence, dd.recordCount, dd.totalBytes, dd.totalDatagrams,
-                    {},          header.expiry};
+  SeenDatagram seen{dd.sequence, dd.recordCount, dd.totalBytes, dd.totalDatagrams, {},
+                    header.expiry, {}};
   WUB_Compression expander(8u << 20);
   for (const WUB_DataRecordView& view : records) {
     seen.originalLengths.push_back(view.record.originalLength);
@@ -216,23 +243,28 @@ void ReceiverDouble::take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size
       file.data.resize(view.record.fileOffset + piece.size());
     }
     file.data.replace(view.record.fileOffset, piece.size(), piece);
+    seen.pieces.emplace_back(view.record.fileOffset, std::move(piece));
   }
-  file.datagrams.push_back(seen);
+  file.datagrams.push_back(std::move(seen));
   if (dd.totalDatagrams == WUB_CANCELLED_DATAGRAMS) return;
   if (dd.totalDatagrams != 0) file.expected = dd.totalDatagrams;
+  answerWhenWhole(handle, sync, header.fileNumber);
+}
+
+void ReceiverDouble::answerWhenWhole(HPYL handle, PYLSYNC& sync, uint16_t number) {
+  SeenFile& file = files_[number];
+  const Pending& pending = pending_[number];
+  if (!pending.requested || pending.answered || file.expected == 0) return;
   // Datagrams may come in any order and twice: the file is whole when
   // every sequence number up to the count came.
   std::set<uint32_t> sequences;
   for (const SeenDatagram& d : file.datagrams) sequences.insert(d.sequence);
-  if (file.expected == 0 || sequences.size() < file.expected ||
-      pending_[header.fileNumber].answered) {
-    return;
-  }
+  if (sequences.size() < file.expected) return;
   Answer answer;
-  if (policy_) answer = policy_(header.fileNumber, file.answers);
+  if (policy_) answer = policy_(number, file.answers);
   if (answer.silent) return;
-  answerFile(handle, sync, header.fileNumber, file.request, WUB_MSG_COMPLETION_RESPONSE,
-             answer.status, file.request.requestTimestamp, answer.recoverable);
+  answerFile(handle, sync, number, file.request, WUB_MSG_COMPLETION_RESPONSE, answer.status,
+             file.request.requestTimestamp, answer.recoverable);
 }
 
 }  // namespace wub_test

@@ -3,6 +3,8 @@
 // each file, and answers each file request once its last datagram came,
 // with the status a test's policy chooses; it also answers load-balancing
 // requests and error-delete messages, and notes everything it saw.
+// Messages of different transactions may come in any order, so datagrams
+// that come before their file request are kept, as a receiver keeps them.
 #pragma once
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pyl/pyl.h"
@@ -25,6 +28,9 @@ struct SeenDatagram {
   uint32_t totalDatagrams = 0;
   std::vector<uint32_t> originalLengths;
   uint32_t expiry = 0;
+  // The expanded records by file offset, so a file can be rebuilt from
+  // the datagrams of one round alone.
+  std::vector<std::pair<uint32_t, std::string>> pieces;
 };
 
 struct SeenFile {
@@ -66,10 +72,18 @@ class ReceiverDouble {
  private:
   struct Pending {
     HTHEME theme = 0;
+    bool requested = false;
     bool answered = false;
+    size_t roundEnd = 0;  // datagrams seen when the file was answered
   };
   void run(const char* element);
   void take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size, HTHEME theme, bool datagram);
+  void takeFileRequest(HPYL handle, PYLSYNC& sync, const WUB_Hdr& header, uint8_t* data,
+                       size_t size, HTHEME theme);
+  void takeDatagram(HPYL handle, PYLSYNC& sync, const WUB_Hdr& header, uint8_t* data,
+                    size_t size);
+  // Answers a requested file once every datagram up to its count came.
+  void answerWhenWhole(HPYL handle, PYLSYNC& sync, uint16_t number);
   void answerFile(HPYL handle, PYLSYNC& sync, uint16_t number, const WUB_Hdr& header,
                   uint16_t msgType, int32_t status, uint32_t timestamp, bool recoverable);
   void put(HPYL handle, PYLSYNC& sync, HTHEME theme, const std::vector<uint8_t>& bytes);
