@@ -34,10 +34,19 @@ class PlugInSynchronizerTest : public RoleTest {
   }
 
   // Dispatcher "DP" with the server "SP" (or the client "CP") and the
-  // synchronizer "P".
-  void startDispatcher(const char* mode, bool withClient = false) {
-    config_ = &dispatcher(*connector_, "DP",
-                          {{"WorkQueueCount", "0"}, {"OpMode", mode}, {"VelaEMS", "YIXRLEMS"}});
+  // synchronizer "P"; its work queue in memory, or in the storage queues
+  // YIXSYNCWQ when a count is given.
+  void startDispatcher(const char* mode, bool withClient = false,
+                       const char* workQueues = nullptr) {
+    config_ = workQueues ? &dispatcher(*connector_, "DP",
+                                       {{"WorkQueueCount", workQueues},
+                                        {"WorkQueueName", "YIXSYNCWQ"},
+                                        {"OpMode", mode},
+                                        {"VelaEMS", "YIXRLEMS"}})
+                         : &dispatcher(*connector_, "DP",
+                                       {{"WorkQueueCount", "0"},
+                                        {"OpMode", mode},
+                                        {"VelaEMS", "YIXRLEMS"}});
     if (withClient)
       client(*config_, "CP", {{"VelaClient", "YIXRLCLIENT"}});
     else
