@@ -20,6 +20,7 @@
 #include "common/default_message.h"
 #include "model/tests/model_fixture.h"
 #include "saq/ras1.h"
+#include "synchronizer/tests/plugin_dispatcher.h"
 #include "vela_test/far_client.h"
 #include "workqueue/tests/work_queue_fixture.h"
 #include "wub_base.h"
@@ -195,17 +196,12 @@ class PluginDispatcherTest : public ::testing::Test {
     config_ = &yix_test::dispatcher(
         *connector_, "DP", {{"WorkQueueCount", "0"}, {"OpMode", mode}, {"VelaEMS", "YIXRLEMS"}});
     yix_test::server(*config_, "SP", {{"VelaBE", "YIXRLSERVER"}});
-    yixConfigData* values = yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_));
+    yixConfigData* values = yix_test::inheritedValues(*config_);
     yixConfigBuilder::setPair(values, "BusinessServiceName", "WUBTEST");
     for (const auto& [name, value] : settings) yixConfigBuilder::setPair(values, name, value);
-    element_ = yixConfigBuilder::make<yixSynchronizerConfig>("P", values);
-    yixConfigBuilder::addSynchronizer(*config_, element_);
-    yixDispatcherParts parts;
-    parts.roles = yixStandardRoles(nullptr, 50);
-    parts.synchronizers = yixPlugInSynchronizers();
-    dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
-    KString control("YIXRLSERVER");
-    ASSERT_EQ(0, dispatcher_->start(&control, &library_, nullptr));
+    element_ = yix_test::addPlugInSynchronizer(*config_, values);
+    ASSERT_NO_FATAL_FAILURE(
+        yix_test::startPlugInDispatcher(dispatcher_, config_, &library_, "YIXRLSERVER"));
     ASSERT_TRUE(pollUntil([this] { return library_.last.load() != nullptr; }));
   }
 

@@ -22,6 +22,7 @@
 #include "oslayer/clock.h"
 #include "roles/tests/role_fixture.h"
 #include "server_test_plugins.h"
+#include "synchronizer/tests/plugin_dispatcher.h"
 #include "vela_test/far_client.h"
 #include "workqueue/tests/work_queue_fixture.h"
 #include "yixfw320/yix_dispatcher.h"
@@ -73,20 +74,15 @@ class ServerTest : public ReportingTest {
         *connector_, "DP",
         {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}, {"VelaEMS", "WUBREMS"}});
     yix_test::server(*config_, "SP", {{"VelaBE", "WUBRSERVER"}});
-    yixConfigData* values = yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_));
+    yixConfigData* values = yix_test::inheritedValues(*config_);
     pairs.emplace_back("BusinessServiceName", "RECEIVER");
     for (const auto& [name, value] : pairs) {
       yixConfigBuilder::setPair(values, name.c_str(), value.c_str());
     }
-    element_ = yixConfigBuilder::make<yixSynchronizerConfig>("P", values);
-    yixConfigBuilder::addSynchronizer(*config_, element_);
-    yixDispatcherParts parts;
-    parts.roles = yixStandardRoles(nullptr, 50);
-    parts.synchronizers = yixPlugInSynchronizers();
-    dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
+    element_ = yix_test::addPlugInSynchronizer(*config_, values);
     const int before = library_.made();
-    KString control("WUBRSERVER");
-    ASSERT_EQ(0, dispatcher_->start(&control, &library_, nullptr));
+    ASSERT_NO_FATAL_FAILURE(
+        yix_test::startPlugInDispatcher(dispatcher_, config_, &library_, "WUBRSERVER"));
     ASSERT_TRUE(pollUntil([&] { return library_.made() > before; }));
     if (library_.lastSetup.load() == WUB_Success) {
       ASSERT_TRUE(pollUntil([this] { return library_.last.load() != nullptr; }));

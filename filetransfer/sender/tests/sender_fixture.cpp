@@ -1,6 +1,7 @@
 #include "sender_fixture.h"
 
 #include "model/yix_config_builder.h"
+#include "synchronizer/tests/plugin_dispatcher.h"
 #include "vela_test/far_client.h"
 #include "wub_xml.h"
 
@@ -88,15 +89,9 @@ void SenderTest::startConnector(const Pairs& settings) {
       {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}, {"VelaEMS", "WUBSEMS"}});
   yix_test::server(*config_, "SP", {{"VelaBE", "WUBSSERVER"}});
   yix_test::client(*config_, "CP", {{"VelaClient", "WUBSCLIENT"}});
-  auto* element = yixConfigBuilder::make<yixSynchronizerConfig>(
-      "P", yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_)));
-  yixConfigBuilder::addSynchronizer(*config_, element);
-  yixDispatcherParts parts;
-  parts.roles = yixStandardRoles(nullptr, 50);
-  parts.synchronizers = yixPlugInSynchronizers();
-  dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
-  KString control("WUBSSERVER");
-  ASSERT_EQ(0, dispatcher_->start(&control, library_.get(), nullptr));
+  yix_test::addPlugInSynchronizer(*config_, yix_test::inheritedValues(*config_));
+  ASSERT_NO_FATAL_FAILURE(
+      yix_test::startPlugInDispatcher(dispatcher_, config_, library_.get(), "WUBSSERVER"));
   ASSERT_TRUE(pollUntil([this] { return library_->last.load() != nullptr; }))
       << testing::PrintToString(taken());
 }

@@ -13,6 +13,7 @@
 
 #include "roles/tests/role_fixture.h"
 #include "synchronizer/tests/echo_plugin.h"
+#include "synchronizer/tests/plugin_dispatcher.h"
 #include "vela_test/far_client.h"
 #include "yixfw320/yix_dispatcher.h"
 #include "yixfw320/yix_plugin_synchronizer.h"
@@ -51,15 +52,8 @@ class PlugInSynchronizerTest : public RoleTest {
       client(*config_, "CP", {{"VelaClient", "YIXRLCLIENT"}});
     else
       server(*config_, "SP", {{"VelaBE", "YIXRLSERVER"}});
-    element_ = yixConfigBuilder::make<yixSynchronizerConfig>(
-        "P", yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_)));
-    yixConfigBuilder::addSynchronizer(*config_, element_);
-    yixDispatcherParts parts;
-    parts.roles = yixStandardRoles(nullptr, 50);
-    parts.synchronizers = yixPlugInSynchronizers();
-    dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
-    KString control("YIXRLSERVER");
-    ASSERT_EQ(0, dispatcher_->start(&control, &library_, nullptr));
+    element_ = addPlugInSynchronizer(*config_, inheritedValues(*config_));
+    startPlugInDispatcher(dispatcher_, config_, &library_, "YIXRLSERVER");
   }
   bool plugInRuns() {
     return pollUntil([this] { return library_.last.load() != nullptr; });
