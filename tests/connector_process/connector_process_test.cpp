@@ -22,6 +22,7 @@
 #include "tool_runner.h"
 #include "vela_test/far_client.h"
 #include "vela_test/peer_processes.h"
+#include "vela_test/poll_within.h"
 #include "yixerf/yixerf.h"
 #ifdef PROCESS_OVER_BROKER
 #include "rabbitmq_test/broker_server.h"
@@ -38,16 +39,7 @@ using yix_test::toolPath;
 
 constexpr auto kPatience = std::chrono::seconds(60);
 
-// Polls until done or the patience is spent.
-template <typename Done>
-bool within(std::chrono::seconds patience, Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
-}
+using vela_test::within;
 
 class ConnectorProcess : public testing::Test {
  protected:
