@@ -32,9 +32,9 @@ struct FinalStatus {
   std::string temporary;
 };
 
-class ReceiverTestPlugIn : public ServerTestPlugIn {
+class ReceiverTestPlugIn : public RoutingTestPlugIn {
  public:
-  using ServerTestPlugIn::ServerTestPlugIn;
+  using RoutingTestPlugIn::RoutingTestPlugIn;
   ~ReceiverTestPlugIn() override {
     // Like a stopped connector: what is stored stays for a later start.
     for (auto& [number, receiver] : receivers_) receiver->keepStoredState();
@@ -46,13 +46,6 @@ class ReceiverTestPlugIn : public ServerTestPlugIn {
     setPluginStatus(status);
     return status;
   }
-  WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) override {
-    return route(transaction, message);
-  }
-  WUB_Status dispatchDatagram(yixTransaction* transaction, yixVelaMessage* message) override {
-    return route(transaction, message);
-  }
-
   // Runs work on the plug-in's thread; true once it ran.
   bool run(std::function<void(ReceiverTestPlugIn&)> work) {
     return ServerTestPlugIn::run([work = std::move(work)](ServerTestPlugIn& self) {
@@ -103,7 +96,7 @@ class ReceiverTestPlugIn : public ServerTestPlugIn {
     }
     return false;
   }
-  WUB_Status route(yixTransaction* transaction, yixVelaMessage* message) {
+  WUB_Status route(yixTransaction* transaction, yixVelaMessage* message) override {
     auto* data = static_cast<uint8_t*>(message->getData());
     WUB_Hdr hdr{};
     if (data == nullptr ||
