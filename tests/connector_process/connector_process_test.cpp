@@ -20,7 +20,9 @@
 #include "connector_directory.h"
 #include "pyl/pyl.h"
 #include "tool_runner.h"
+#include "vela_test/far_client.h"
 #include "vela_test/peer_processes.h"
+#include "vela_test/poll_within.h"
 #include "yixerf/yixerf.h"
 #ifdef PROCESS_OVER_BROKER
 #include "rabbitmq_test/broker_server.h"
@@ -37,16 +39,7 @@ using yix_test::toolPath;
 
 constexpr auto kPatience = std::chrono::seconds(60);
 
-// Polls until done or the patience is spent.
-template <typename Done>
-bool within(std::chrono::seconds patience, Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
-}
+using vela_test::within;
 
 class ConnectorProcess : public testing::Test {
  protected:
@@ -109,41 +102,11 @@ class ConnectorProcess : public testing::Test {
     sync_.Type = PYLSYNC_LOCAL;
   }
   void send(const std::string& data) {
-    PYLSERVICE service{};
-    service.Signature = PYLSERVICE_SIGNATURE;
-    service.Version = 1;
-    std::snprintf(service.ServiceName, sizeof service.ServiceName, "EchoService");
-    PYLMSG message = yixStringMessage(nullptr, 0);
-    message.MsgLen = static_cast<int32_t>(data.size());
-    message.MsgBuffer =
-        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
-    HTHEME theme = 0;
-    ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme));
-    ASSERT_TRUE(pylCommit(hpyl_, &sync_));
-    if (theme) {
-      PYLHANDLE closing = theme;
-      pylCloseHandle(hpyl_, &closing);
-    }
+    vela_test::putFarRequest(hpyl_, sync_, "EchoService", data, {.format = PYLFMT_STRING});
   }
   // The next answer within waitMs, or "".
   std::string answer(int32_t waitMs) {
-    PYLMSG message = yixStringMessage(nullptr, 0);
-    PYLGETOPT options{};
-    options.Signature = PYLGETOPT_SIGNATURE;
-    options.Version = 3;
-    options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-    options.WaitLen = waitMs;
-    HTHEME theme = 0;
-    if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) return "";
-    if (theme) {
-      PYLHANDLE closing = theme;
-      pylCloseHandle(hpyl_, &closing);
-    }
-    std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
-    pylFreeBuffer(hpyl_, &message.MsgBuffer);
-    if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
-    pylCommit(hpyl_, &sync_);
-    return got;
+    return vela_test::farResponse(hpyl_, sync_, {.polls = 1, .waitMs = waitMs});
   }
   // Collects count answers, each awaited up to 60 s.
   std::multiset<std::string> answers(int count) {

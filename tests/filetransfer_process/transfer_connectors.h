@@ -23,6 +23,7 @@
 #include "connector_directory.h"
 #include "tool_runner.h"
 #include "vela_test/peer_processes.h"
+#include "vela_test/poll_within.h"
 
 namespace ft_process {
 
@@ -31,16 +32,7 @@ using yix_test::toolPath;
 
 inline constexpr auto kPatience = std::chrono::seconds(120);
 
-// Polls until done or the patience is spent.
-template <typename Done>
-bool within(std::chrono::seconds patience, Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
-}
+using vela_test::within;
 
 inline void replaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

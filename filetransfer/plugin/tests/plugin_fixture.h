@@ -20,6 +20,8 @@
 #include "common/default_message.h"
 #include "model/tests/model_fixture.h"
 #include "saq/ras1.h"
+#include "synchronizer/tests/plugin_dispatcher.h"
+#include "vela_test/far_client.h"
 #include "workqueue/tests/work_queue_fixture.h"
 #include "wub_base.h"
 #include "wub_ldap_parameters.h"
@@ -204,64 +206,21 @@ class PluginDispatcherTest : public ::testing::Test {
     config_ = &yix_test::dispatcher(
         *connector_, "DP", {{"WorkQueueCount", "0"}, {"OpMode", mode}, {"VelaEMS", "YIXRLEMS"}});
     yix_test::server(*config_, "SP", {{"VelaBE", "YIXRLSERVER"}});
-    yixConfigData* values = yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_));
+    yixConfigData* values = yix_test::inheritedValues(*config_);
     yixConfigBuilder::setPair(values, "BusinessServiceName", "WUBTEST");
     for (const auto& [name, value] : settings) yixConfigBuilder::setPair(values, name, value);
-    element_ = yixConfigBuilder::make<yixSynchronizerConfig>("P", values);
-    yixConfigBuilder::addSynchronizer(*config_, element_);
-    yixDispatcherParts parts;
-    parts.roles = yixStandardRoles(nullptr, 50);
-    parts.synchronizers = yixPlugInSynchronizers();
-    dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
-    KString control("YIXRLSERVER");
-    ASSERT_EQ(0, dispatcher_->start(&control, &library_, nullptr));
+    element_ = yix_test::addPlugInSynchronizer(*config_, values);
+    ASSERT_NO_FATAL_FAILURE(
+        yix_test::startPlugInDispatcher(dispatcher_, config_, &library_, "YIXRLSERVER"));
     ASSERT_TRUE(pollUntil([this] { return library_.last.load() != nullptr; }));
   }
 
   // The far client's request (or datagram) to the server's service.
   void send(const std::string& data, bool datagram = false) {
-    PYLSERVICE service{};
-    service.Signature = PYLSERVICE_SIGNATURE;
-    service.Version = 1;
-    std::snprintf(service.ServiceName, sizeof service.ServiceName, "YIXRLSVC");
-    PYLMSG_3 message = yixfwk::defaultMessage();
-    message.MsgLen = static_cast<int32_t>(data.size());
-    message.MsgBuffer =
-        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
-    if (datagram) message.MsgType = PYLMSGTYPE_DATAGRAM;
-    HTHEME theme = 0;
-    ASSERT_TRUE(
-        pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, datagram ? nullptr : &theme))
-        << yix_test::lastErrorText();
-    ASSERT_TRUE(pylCommit(hpyl_, &sync_));
-    if (theme) {
-      PYLHANDLE closing = theme;
-      pylCloseHandle(hpyl_, &closing);
-    }
+    vela_test::putFarRequest(hpyl_, sync_, "YIXRLSVC", data, {.datagram = datagram});
   }
   // The next response on any theme, "" when none came within 10 s.
-  std::string answer() {
-    for (int i = 0; i < 100; ++i) {
-      PYLMSG_3 message = yixfwk::defaultMessage();
-      PYLGETOPT options{};
-      options.Signature = PYLGETOPT_SIGNATURE;
-      options.Version = 3;
-      options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-      options.WaitLen = 100;
-      HTHEME theme = 0;
-      if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
-      if (theme) {
-        PYLHANDLE closing = theme;
-        pylCloseHandle(hpyl_, &closing);
-      }
-      std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
-      pylFreeBuffer(hpyl_, &message.MsgBuffer);
-      if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
-      pylCommit(hpyl_, &sync_);
-      return got;
-    }
-    return "";
-  }
+  std::string answer() { return vela_test::farResponse(hpyl_, sync_); }
   // Runs the probe inside the handling of one request and waits for its answer.
   void probe(const std::string& data, ProbePlugin::Probe body) {
     ProbePlugin* plugin = library_.last;

@@ -22,6 +22,8 @@
 #include "oslayer/clock.h"
 #include "roles/tests/role_fixture.h"
 #include "server_test_plugins.h"
+#include "synchronizer/tests/plugin_dispatcher.h"
+#include "vela_test/far_client.h"
 #include "workqueue/tests/work_queue_fixture.h"
 #include "yixfw320/yix_dispatcher.h"
 #include "yixfw320/yix_id_generator.h"
@@ -72,20 +74,15 @@ class ServerTest : public ReportingTest {
         *connector_, "DP",
         {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}, {"VelaEMS", "WUBREMS"}});
     yix_test::server(*config_, "SP", {{"VelaBE", "WUBRSERVER"}});
-    yixConfigData* values = yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_));
+    yixConfigData* values = yix_test::inheritedValues(*config_);
     pairs.emplace_back("BusinessServiceName", "RECEIVER");
     for (const auto& [name, value] : pairs) {
       yixConfigBuilder::setPair(values, name.c_str(), value.c_str());
     }
-    element_ = yixConfigBuilder::make<yixSynchronizerConfig>("P", values);
-    yixConfigBuilder::addSynchronizer(*config_, element_);
-    yixDispatcherParts parts;
-    parts.roles = yixStandardRoles(nullptr, 50);
-    parts.synchronizers = yixPlugInSynchronizers();
-    dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
+    element_ = yix_test::addPlugInSynchronizer(*config_, values);
     const int before = library_.made();
-    KString control("WUBRSERVER");
-    ASSERT_EQ(0, dispatcher_->start(&control, &library_, nullptr));
+    ASSERT_NO_FATAL_FAILURE(
+        yix_test::startPlugInDispatcher(dispatcher_, config_, &library_, "WUBRSERVER"));
     ASSERT_TRUE(pollUntil([&] { return library_.made() > before; }));
     if (library_.lastSetup.load() == WUB_Success) {
       ASSERT_TRUE(pollUntil([this] { return library_.last.load() != nullptr; }));
@@ -100,45 +97,14 @@ class ServerTest : public ReportingTest {
 
   // A request (a response may come back) or a datagram, committed.
   void send(const std::string& data, bool request) {
-    PYLSERVICE service{};
-    service.Signature = PYLSERVICE_SIGNATURE;
-    service.Version = 1;
-    std::snprintf(service.ServiceName, sizeof service.ServiceName, "WUBRSVC");
-    PYLMSG_3 message = yixfwk::defaultMessage();
-    if (!request) message.MsgType = PYLMSGTYPE_DATAGRAM;
-    message.MsgLen = static_cast<int32_t>(data.size());
-    message.MsgBuffer =
-        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
-    HTHEME theme = 0;
-    ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme))
-        << yix_test::lastErrorText();
-    ASSERT_TRUE(pylCommit(hpyl_, &sync_));
-    if (theme) {
-      PYLHANDLE closing = theme;
-      pylCloseHandle(hpyl_, &closing);
-    }
+    vela_test::putFarRequest(hpyl_, sync_, "WUBRSVC", data, {.datagram = !request});
   }
   void sendRequest(const std::string& data) { send(data, true); }
   void sendDatagram(const std::string& data) { send(data, false); }
 
-  // The next response's bytes; false when none came within ten seconds.
-  bool answer(std::string* out) {
-    for (int i = 0; i < 100; ++i) {
-      PYLMSG_3 message = yixfwk::defaultMessage();
-      PYLGETOPT options = yix_test::waitingGet(PYLGOPT_ANYTHEME, 100);
-      HTHEME theme = 0;
-      if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
-      if (theme) {
-        PYLHANDLE closing = theme;
-        pylCloseHandle(hpyl_, &closing);
-      }
-      out->assign(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
-      pylFreeBuffer(hpyl_, &message.MsgBuffer);
-      if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
-      pylCommit(hpyl_, &sync_);
-      return true;
-    }
-    return false;
+  // The next response's bytes; false when none came within polls tenths of a second.
+  bool answer(std::string* out, int polls = 100) {
+    return vela_test::takeFarResponse(hpyl_, sync_, out, {.polls = polls});
   }
 
   std::string path(const std::string& name) const { return outPath_ + "/" + name; }

@@ -75,9 +75,25 @@ class ServerTestPlugIn : public WUB_PluginBase {
   std::deque<std::function<void(ServerTestPlugIn&)>> work_;
 };
 
-class TransactionTestPlugIn : public ServerTestPlugIn {
+// Sorts every message by its wire header's type, whatever kind the far
+// client's message arrives as.
+class RoutingTestPlugIn : public ServerTestPlugIn {
  public:
   using ServerTestPlugIn::ServerTestPlugIn;
+  WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) override {
+    return route(transaction, message);
+  }
+  WUB_Status dispatchDatagram(yixTransaction* transaction, yixVelaMessage* message) override {
+    return route(transaction, message);
+  }
+
+ protected:
+  virtual WUB_Status route(yixTransaction* transaction, yixVelaMessage* message) = 0;
+};
+
+class TransactionTestPlugIn : public RoutingTestPlugIn {
+ public:
+  using RoutingTestPlugIn::RoutingTestPlugIn;
   ~TransactionTestPlugIn() override { WUB_ServerTransaction::releaseTransactions(this); }
 
   WUB_Status initPlugin() override {
@@ -87,20 +103,12 @@ class TransactionTestPlugIn : public ServerTestPlugIn {
     setPluginStatus(status);
     return status;
   }
-  // Sorted by the wire header's type, whatever kind the far client's
-  // message arrives as.
-  WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) override {
-    return route(transaction, message);
-  }
-  WUB_Status dispatchDatagram(yixTransaction* transaction, yixVelaMessage* message) override {
-    return route(transaction, message);
-  }
 
  protected:
   void beforeDispatch() override { WUB_ServerTransaction::deleteExpiredTransactions(this); }
 
  private:
-  WUB_Status route(yixTransaction* transaction, yixVelaMessage* message) {
+  WUB_Status route(yixTransaction* transaction, yixVelaMessage* message) override {
     auto* data = static_cast<uint8_t*>(message->getData());
     WUB_Hdr hdr{};
     if (!data || translateInputMsgHdr(data, message->getSize(), &hdr, true) != WUB_Success)

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/default_message.h"
+#include "vela_test/far_server.h"
 #include "workqueue/tests/work_queue_fixture.h"
 #include "wub_compression.h"
 #include "wub_translate.h"
@@ -14,15 +15,6 @@ namespace {
 
 // The double's own translator (the records' routines are members).
 class Decoder : public WUB_Translate {};
-
-PYLGETOPT waitingGet() {
-  PYLGETOPT options{};
-  options.Signature = PYLGETOPT_SIGNATURE;
-  options.Version = 3;
-  options.ReceiveOptions = PYLGOPT_ALLOWNATIVE | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-  options.WaitLen = 50;
-  return options;
-}
 
 }  // namespace
 
@@ -74,27 +66,15 @@ std::vector<std::string> ReceiverDouble::plainMessages() {
 }
 
 void ReceiverDouble::run(const char* element) {
-  PYLAPPDEF def{};
-  def.Signature = PYLAPPDEF_SIGNATURE;
-  def.Version = 3;
-  std::snprintf(def.Name, sizeof def.Name, "%s", element);
-  HPYL handle = 0;
-  if (!pylServerInitialize(&def, &handle)) {
-    ready_ = true;
-    return;
-  }
+  HPYL handle = vela_test::startFarServer(element);
   ready_ = true;
+  if (!handle) return;
   PYLSYNC sync = yix_test::localSync();
   while (!stop_) {
-    PYLMSG_3 request = yixfwk::defaultMessage();
-    PYLGETOPT options = waitingGet();
-    HTHEME theme = 0;
-    if (!pylGetRequest(handle, &request, &options, &sync, &theme)) continue;
-    std::vector<uint8_t> data(static_cast<uint8_t*>(request.MsgBuffer.pBuffer),
-                              static_cast<uint8_t*>(request.MsgBuffer.pBuffer) + request.MsgLen);
-    pylFreeBuffer(handle, &request.MsgBuffer);
-    if (request.TagBuffer.pBuffer) pylFreeBuffer(handle, &request.TagBuffer);
-    take(handle, sync, data.data(), data.size(), theme, request.MsgType == PYLMSGTYPE_DATAGRAM);
+    vela_test::FarRequest request;
+    if (!vela_test::takeFarRequest(handle, sync, &request)) continue;
+    take(handle, sync, reinterpret_cast<uint8_t*>(request.data.data()), request.data.size(),
+         request.theme, request.datagram);
     pylCommit(handle, &sync);
     ++served_;
   }

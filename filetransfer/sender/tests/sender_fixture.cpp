@@ -1,6 +1,8 @@
 #include "sender_fixture.h"
 
 #include "model/yix_config_builder.h"
+#include "synchronizer/tests/plugin_dispatcher.h"
+#include "vela_test/far_client.h"
 #include "wub_xml.h"
 
 namespace wub_test {
@@ -90,59 +92,19 @@ void SenderTest::startConnector(const Pairs& settings) {
       {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}, {"VelaEMS", "WUBSEMS"}});
   yix_test::server(*config_, "SP", {{"VelaBE", "WUBSSERVER"}});
   yix_test::client(*config_, "CP", {{"VelaClient", "WUBSCLIENT"}});
-  auto* element = yixConfigBuilder::make<yixSynchronizerConfig>(
-      "P", yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_)));
-  yixConfigBuilder::addSynchronizer(*config_, element);
-  yixDispatcherParts parts;
-  parts.roles = yixStandardRoles(nullptr, 50);
-  parts.synchronizers = yixPlugInSynchronizers();
-  dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
-  KString control("WUBSSERVER");
-  ASSERT_EQ(0, dispatcher_->start(&control, library_.get(), nullptr));
+  yix_test::addPlugInSynchronizer(*config_, yix_test::inheritedValues(*config_));
+  ASSERT_NO_FATAL_FAILURE(
+      yix_test::startPlugInDispatcher(dispatcher_, config_, library_.get(), "WUBSSERVER"));
   ASSERT_TRUE(pollUntil([this] { return library_->last.load() != nullptr; }))
       << testing::PrintToString(taken());
 }
 
 void SenderTest::send(const std::string& data) {
-  PYLSERVICE service{};
-  service.Signature = PYLSERVICE_SIGNATURE;
-  service.Version = 1;
-  std::snprintf(service.ServiceName, sizeof service.ServiceName, "WUBSSVC");
-  PYLMSG_3 message = yixfwk::defaultMessage();
-  message.MsgLen = static_cast<int32_t>(data.size());
-  message.MsgBuffer =
-      PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
-  HTHEME theme = 0;
-  ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme))
-      << yix_test::lastErrorText();
-  ASSERT_TRUE(pylCommit(hpyl_, &sync_));
-  if (theme) {
-    PYLHANDLE closing = theme;
-    pylCloseHandle(hpyl_, &closing);
-  }
+  vela_test::putFarRequest(hpyl_, sync_, "WUBSSVC", data);
 }
 
 std::string SenderTest::answer(int polls) {
-  for (int i = 0; i < polls; ++i) {
-    PYLMSG_3 message = yixfwk::defaultMessage();
-    PYLGETOPT options{};
-    options.Signature = PYLGETOPT_SIGNATURE;
-    options.Version = 3;
-    options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-    options.WaitLen = 100;
-    HTHEME theme = 0;
-    if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
-    if (theme) {
-      PYLHANDLE closing = theme;
-      pylCloseHandle(hpyl_, &closing);
-    }
-    std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
-    pylFreeBuffer(hpyl_, &message.MsgBuffer);
-    if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
-    pylCommit(hpyl_, &sync_);
-    return got;
-  }
-  return "";
+  return vela_test::farResponse(hpyl_, sync_, {.polls = polls});
 }
 
 std::string SenderTest::request(const Pairs& values) {

@@ -142,7 +142,7 @@ TEST_F(ReceiverFlow, ACompletedFileIsWrittenToTheTransferLog) {
   finish(t, fd, file(1, 2), {1}, "logged.dat");
   stopDispatcher();
   const std::string expected =
-      "Transfer Received: Status=WUB_Success Filename=logged.dat Path=" + receivePath_ +
+      "Transfer Received: Status=WUB_Success Filename=logged.dat Path=" + outPath_ +
       " SourceBusSvc=SENDER Filesize=20\n";
   const std::string written = contents(home + "/logs/RECEIVER.log");
   ASSERT_GE(written.size(), expected.size());

@@ -78,7 +78,7 @@ TEST_F(ReceiverFlow, PathsOutOfTheReceivingFolderAreRefused) {
     WUB_Status status;
   };
   const Case cases[] = {
-      {"T-PATH-QUALIFIED", "a.dat", receivePath_ + "/sub", WUB_InvalidRelativeReceivePath},
+      {"T-PATH-QUALIFIED", "a.dat", outPath_ + "/sub", WUB_InvalidRelativeReceivePath},
       {"T-PATH-PARENT", "b.dat", "../" + std::filesystem::path(outside).filename().string(),
        WUB_InvalidRelativeReceivePath},
       {"T-PATH-LINK", "c.dat", "link", WUB_NoAccess},

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "server_test_plugins.h"
 #include "wub_ft_server.h"
 #include "wub_ldap_parameters.h"
 #include "wub_plugin_base.h"
@@ -31,10 +32,9 @@ struct FinalStatus {
   std::string temporary;
 };
 
-class ReceiverTestPlugIn : public WUB_PluginBase {
+class ReceiverTestPlugIn : public RoutingTestPlugIn {
  public:
-  ReceiverTestPlugIn(yixExtSysConfig* config, yixShell* shell, WUB_LDAPParameters* parameters)
-      : WUB_PluginBase(config, shell, parameters, 0, nullptr) {}
+  using RoutingTestPlugIn::RoutingTestPlugIn;
   ~ReceiverTestPlugIn() override {
     // Like a stopped connector: what is stored stays for a later start.
     for (auto& [number, receiver] : receivers_) receiver->keepStoredState();
@@ -42,32 +42,15 @@ class ReceiverTestPlugIn : public WUB_PluginBase {
 
   WUB_Status initPlugin() override {
     WUB_Status status = WUB_Recovery::initOnce(this);
+    setupStatus_ = status;
     setPluginStatus(status);
     return status;
   }
-  WUB_Status dispatchMessages() override {
-    runWork();
-    const int rc = shell()->dispatch(3, setTimeOut(20));
-    return rc == -3 ? WUB_Abort : WUB_Success;
-  }
-  WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) override {
-    return route(transaction, message);
-  }
-  WUB_Status dispatchDatagram(yixTransaction* transaction, yixVelaMessage* message) override {
-    return route(transaction, message);
-  }
-
   // Runs work on the plug-in's thread; true once it ran.
   bool run(std::function<void(ReceiverTestPlugIn&)> work) {
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      work_.push_back([work = std::move(work), done](ReceiverTestPlugIn& self) {
-        work(self);
-        *done = true;
-      });
-    }
-    return pollUntil([&] { return done->load(); });
+    return ServerTestPlugIn::run([work = std::move(work)](ServerTestPlugIn& self) {
+      work(static_cast<ReceiverTestPlugIn&>(self));
+    });
   }
   // Files are told apart by their transaction's TID and their number.
   static std::string key(const uint8_t* transactionTID, uint16_t fileNumber) {
@@ -113,15 +96,7 @@ class ReceiverTestPlugIn : public WUB_PluginBase {
     }
     return false;
   }
-  void runWork() {
-    std::deque<std::function<void(ReceiverTestPlugIn&)>> pending;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      pending.swap(work_);
-    }
-    for (auto& work : pending) work(*this);
-  }
-  WUB_Status route(yixTransaction* transaction, yixVelaMessage* message) {
+  WUB_Status route(yixTransaction* transaction, yixVelaMessage* message) override {
     auto* data = static_cast<uint8_t*>(message->getData());
     WUB_Hdr hdr{};
     if (data == nullptr ||
@@ -155,36 +130,9 @@ class ReceiverTestPlugIn : public WUB_PluginBase {
 
   std::map<std::string, std::unique_ptr<WUB_VelaFTServer>> receivers_;
   std::mutex mutex_;
-  std::deque<std::function<void(ReceiverTestPlugIn&)>> work_;
   std::map<std::string, FinalStatus> finals_;
   std::map<std::string, int> messages_;
   std::atomic<int> rejected_{0};
-};
-
-// Makes the plug-in over the synchronizer's element and keeps the last one.
-class ReceiverTestLibrary : public yixPlugInLib {
- public:
-  yixPlugIn* createPlugIn(yixExtSysConfig* config, yixShell* shell) override {
-    auto parameters = std::make_unique<WUB_LDAPParameters>(config);
-    if (parameters->loadParameters() != WUB_Success) return nullptr;
-    auto* made = new ReceiverTestPlugIn(config, shell, parameters.get());
-    made->initPlugin();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      parameters_.push_back(std::move(parameters));
-    }
-    last = made;
-    return made;
-  }
-  void destroyPlugIn(yixPlugIn* plugIn) override {
-    if (plugIn == last) last = nullptr;
-    yixPlugInLib::destroyPlugIn(plugIn);
-  }
-  std::atomic<ReceiverTestPlugIn*> last{nullptr};
-
- private:
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<WUB_LDAPParameters>> parameters_;
 };
 
 }  // namespace wub_test

@@ -20,6 +20,7 @@
 
 #include "common/default_message.h"
 #include "model/tests/model_fixture.h"
+#include "vela_test/far_server.h"
 #include "workqueue/tests/work_queue_fixture.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_id_generator.h"
@@ -140,31 +141,20 @@ class EchoServer {
 
  private:
   void run(const char* element) {
-    PYLAPPDEF def{};
-    def.Signature = PYLAPPDEF_SIGNATURE;
-    def.Version = 3;
-    std::snprintf(def.Name, sizeof def.Name, "%s", element);
-    HPYL handle = 0;
-    if (!pylServerInitialize(&def, &handle)) {
-      ready_ = true;
-      return;
-    }
+    HPYL handle = vela_test::startFarServer(element);
     ready_ = true;
+    if (!handle) return;
     PYLSYNC sync = localSync();
     while (!stop_) {
-      PYLMSG_3 request = yixfwk::defaultMessage();
-      PYLGETOPT options = waitingGet(PYLGOPT_ALLOWNATIVE, 50);
-      HTHEME theme = 0;
-      if (!pylGetRequest(handle, &request, &options, &sync, &theme)) continue;
-      std::string got(static_cast<const char*>(request.MsgBuffer.pBuffer), request.MsgLen);
+      vela_test::FarRequest request;
+      if (!vela_test::takeFarRequest(handle, sync, &request)) continue;
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        data_.push_back(got);
+        data_.push_back(request.data);
       }
-      pylFreeBuffer(handle, &request.MsgBuffer);
-      if (request.TagBuffer.pBuffer) pylFreeBuffer(handle, &request.TagBuffer);
-      if (theme != 0 && request.MsgType != PYLMSGTYPE_DATAGRAM) {
-        std::string answer = "re:" + got;
+      HTHEME theme = request.theme;
+      if (theme != 0 && !request.datagram) {
+        std::string answer = "re:" + request.data;
         PYLMSG_3 response = yixfwk::defaultMessage();
         response.MsgLen = static_cast<int32_t>(answer.size());
         response.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(answer.size()), answer.data()};

@@ -5,6 +5,7 @@
 #include "records/theme_sections.h"
 #include "roles/tests/role_fixture.h"
 #include "roles/threads/reporter.h"
+#include "vela_test/far_client.h"
 #include "yixfw320/yix_work_queue_recovery.h"
 
 namespace {
@@ -42,19 +43,9 @@ class ServerRolesTest : public RoleTest {
 
   // The far client's request to the server's service, committed.
   Sent request(const std::string& data) {
-    PYLSERVICE service{};
-    service.Signature = PYLSERVICE_SIGNATURE;
-    service.Version = 1;
-    std::snprintf(service.ServiceName, sizeof service.ServiceName, "YIXRLSVC");
-    PYLMSG_3 message = yixfwk::defaultMessage();
-    message.MsgLen = static_cast<int32_t>(data.size());
-    message.MsgBuffer =
-        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
     Sent sent;
-    EXPECT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &sent.theme))
-        << lastErrorText();
-    EXPECT_TRUE(pylCommit(hpyl_, &sync_));
-    sent.msgId.assign(message.MsgId, message.MsgId + PYL_ID_SIZE);
+    vela_test::putFarRequest(hpyl_, sync_, "YIXRLSVC", data,
+                             {.theme = &sent.theme, .msgId = &sent.msgId});
     return sent;
   }
   // The next response to the far client ("" when none came within 10 s),
@@ -62,23 +53,7 @@ class ServerRolesTest : public RoleTest {
   // correlation id is not selected by the request's theme); its
   // correlation id into correlId.
   std::string response(std::vector<uint8_t>* correlId = nullptr) {
-    for (int i = 0; i < 100; ++i) {
-      PYLMSG_3 message = yixfwk::defaultMessage();
-      PYLGETOPT options = waitingGet(PYLGOPT_ANYTHEME, 100);
-      HTHEME theme = 0;
-      if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
-      if (theme) {
-        PYLHANDLE closing = theme;
-        pylCloseHandle(hpyl_, &closing);
-      }
-      std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
-      if (correlId) correlId->assign(message.CorrelId, message.CorrelId + PYL_ID_SIZE);
-      pylFreeBuffer(hpyl_, &message.MsgBuffer);
-      if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
-      pylCommit(hpyl_, &sync_);
-      return got;
-    }
-    return "";
+    return vela_test::farResponse(hpyl_, sync_, {.correlId = correlId});
   }
   static std::unique_ptr<yixVelaMessage> answer(const std::string& data, bool notify = false) {
     auto made = std::make_unique<yixVelaMessage>();

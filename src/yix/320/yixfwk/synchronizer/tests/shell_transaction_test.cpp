@@ -44,12 +44,12 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
     yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
   }
   void run(ScriptedPlugIn::Script script, const char* mode = "Synchronous",
-           bool withClient = false) {
+           bool withClient = false, const char* workQueues = nullptr) {
     library_.make = [this, script](yixExtSysConfig* config, yixShell* shell) {
       made_ = true;
       return new ScriptedPlugIn(config, shell, script);
     };
-    startDispatcher(mode, withClient);
+    startDispatcher(mode, withClient, workQueues);
   }
   bool plugInMade() {
     return pollUntil([this] { return made_.load(); });
@@ -231,6 +231,86 @@ TEST_F(ShellExceptionTest, ANewInboundTransactionMovesToThePlugInsOwnTid) {
   EXPECT_NE(0, front.peek_first(hpyl_, &left, kYixSelectTid | kYixSelectCid));
   front.close(hpyl_);
 }
+
+// An outbound transaction that carries several datagrams, each committed
+// as it is sent, in both modes that hand events over, over a work queue in
+// memory and over a stored one.
+struct CommitCase {
+  const char* mode;
+  const char* workQueues;
+};
+
+class OutboundCommits : public ShellExceptionTest,
+                        public ::testing::WithParamInterface<CommitCase> {};
+
+TEST_P(OutboundCommits, EveryDatagramOfOneTransactionIsCommittedAndDelivered) {
+  EchoServer far("YIXRLPEERSERVER");
+  // Larger than one receive buffer of the work queue's storage queue.
+  const std::vector<std::string> datagrams = {std::string(20000, '1'), std::string(20000, '2'),
+                                              std::string(20000, '3')};
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    char data[] = "list";
+    note("setUserData " + std::to_string(shell.setUserData(tid, 4, data, false, 27)));
+    for (const std::string& text : datagrams) {
+      yixVelaMessage datagram;
+      datagram.setVelaMsg(yixPlugInDatagram, text.data(), static_cast<uint32_t>(text.size()),
+                          "YIXRLPEERSVC");
+      const int sent = shell.sendRequest(tid, &datagram);
+      const int committed = shell.commit(tid);
+      note(text.substr(0, 1) + " " + std::to_string(sent) + " " + std::to_string(committed) +
+           " " + hex(shell.getStatus()));
+    }
+    note("complete " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 6; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"createTID 0",
+                                             "setUserData 0",
+                                             "1 0 0 " + hex(kDismissalFailed),
+                                             "2 0 0 " + hex(kDismissalFailed),
+                                             "3 0 0 " + hex(kDismissalFailed),
+                                             "complete 0"};
+  EXPECT_EQ(notes(), expected);
+  EXPECT_TRUE(pollUntil([&] { return far.data().size() == datagrams.size(); }))
+      << far.data().size();
+  EXPECT_TRUE(far.data() == datagrams);
+}
+
+TEST_P(OutboundCommits, ACommitWithoutMessagesOnlyKeepsTheUserData) {
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    note("bare commit " + std::to_string(shell.commit(tid)));
+    char data[] = "kept";
+    note("setUserData " + std::to_string(shell.setUserData(tid, 4, data, true, 27)));
+    note("commit " + std::to_string(shell.commit(tid)));
+    char buffer[8] = {};
+    unsigned int length = sizeof buffer;
+    const int got = shell.getUserData(tid, &length, buffer, 27);
+    note("getUserData " + std::to_string(got) + " " + std::string(buffer, length));
+    note("complete " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 6; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"createTID 0", "bare commit 0", "setUserData 0",
+                                             "commit 0",    "getUserData 0 kept", "complete 0"};
+  EXPECT_EQ(notes(), expected);
+}
+
+std::string commitCaseName(const testing::TestParamInfo<CommitCase>& info) {
+  return std::string(info.param.mode) + (info.param.workQueues ? "Stored" : "InMemory");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OutboundCommits,
+                         ::testing::Values(CommitCase{"Synchronous", nullptr},
+                                           CommitCase{"Asynchronous", nullptr},
+                                           CommitCase{"Synchronous", "1"},
+                                           CommitCase{"Asynchronous", "1"}),
+                         commitCaseName);
 
 // A failed outbound transaction: its request was stored, then the
 // messaging core reported the transaction as failed (type 25).

@@ -13,6 +13,8 @@
 
 #include "roles/tests/role_fixture.h"
 #include "synchronizer/tests/echo_plugin.h"
+#include "synchronizer/tests/plugin_dispatcher.h"
+#include "vela_test/far_client.h"
 #include "yixfw320/yix_dispatcher.h"
 #include "yixfw320/yix_plugin_synchronizer.h"
 
@@ -33,70 +35,34 @@ class PlugInSynchronizerTest : public RoleTest {
   }
 
   // Dispatcher "DP" with the server "SP" (or the client "CP") and the
-  // synchronizer "P".
-  void startDispatcher(const char* mode, bool withClient = false) {
-    config_ = &dispatcher(*connector_, "DP",
-                          {{"WorkQueueCount", "0"}, {"OpMode", mode}, {"VelaEMS", "YIXRLEMS"}});
+  // synchronizer "P"; its work queue in memory, or in the storage queues
+  // YIXSYNCWQ when a count is given.
+  void startDispatcher(const char* mode, bool withClient = false,
+                       const char* workQueues = nullptr) {
+    config_ = workQueues ? &dispatcher(*connector_, "DP",
+                                       {{"WorkQueueCount", workQueues},
+                                        {"WorkQueueName", "YIXSYNCWQ"},
+                                        {"OpMode", mode},
+                                        {"VelaEMS", "YIXRLEMS"}})
+                         : &dispatcher(*connector_, "DP",
+                                       {{"WorkQueueCount", "0"},
+                                        {"OpMode", mode},
+                                        {"VelaEMS", "YIXRLEMS"}});
     if (withClient)
       client(*config_, "CP", {{"VelaClient", "YIXRLCLIENT"}});
     else
       server(*config_, "SP", {{"VelaBE", "YIXRLSERVER"}});
-    element_ = yixConfigBuilder::make<yixSynchronizerConfig>(
-        "P", yixConfigBuilder::newValues(yixConfigBuilder::valuesOf(*config_)));
-    yixConfigBuilder::addSynchronizer(*config_, element_);
-    yixDispatcherParts parts;
-    parts.roles = yixStandardRoles(nullptr, 50);
-    parts.synchronizers = yixPlugInSynchronizers();
-    dispatcher_ = std::make_unique<yixDispatcher>(config_, nullptr, std::move(parts));
-    KString control("YIXRLSERVER");
-    ASSERT_EQ(0, dispatcher_->start(&control, &library_, nullptr));
+    element_ = addPlugInSynchronizer(*config_, inheritedValues(*config_));
+    startPlugInDispatcher(dispatcher_, config_, &library_, "YIXRLSERVER");
   }
   bool plugInRuns() {
     return pollUntil([this] { return library_.last.load() != nullptr; });
   }
 
   // The far client's request to the server's service, committed.
-  void send(const std::string& data) {
-    PYLSERVICE service{};
-    service.Signature = PYLSERVICE_SIGNATURE;
-    service.Version = 1;
-    std::snprintf(service.ServiceName, sizeof service.ServiceName, "YIXRLSVC");
-    PYLMSG_3 message = yixfwk::defaultMessage();
-    message.MsgLen = static_cast<int32_t>(data.size());
-    message.MsgBuffer =
-        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
-    HTHEME theme = 0;
-    ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, nullptr, &sync_, &theme))
-        << lastErrorText();
-    ASSERT_TRUE(pylCommit(hpyl_, &sync_));
-    if (theme) {
-      PYLHANDLE closing = theme;
-      pylCloseHandle(hpyl_, &closing);
-    }
-  }
+  void send(const std::string& data) { vela_test::putFarRequest(hpyl_, sync_, "YIXRLSVC", data); }
   // The next response on any theme, "" when none came within 10 s.
-  std::string answer() {
-    for (int i = 0; i < 100; ++i) {
-      PYLMSG_3 message = yixfwk::defaultMessage();
-      PYLGETOPT options{};
-      options.Signature = PYLGETOPT_SIGNATURE;
-      options.Version = 3;
-      options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT;
-      options.WaitLen = 100;
-      HTHEME theme = 0;
-      if (!pylGetResponse(hpyl_, &message, &options, &sync_, &theme)) continue;
-      if (theme) {
-        PYLHANDLE closing = theme;
-        pylCloseHandle(hpyl_, &closing);
-      }
-      std::string got(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
-      pylFreeBuffer(hpyl_, &message.MsgBuffer);
-      if (message.TagBuffer.pBuffer) pylFreeBuffer(hpyl_, &message.TagBuffer);
-      pylCommit(hpyl_, &sync_);
-      return got;
-    }
-    return "";
-  }
+  std::string answer() { return vela_test::farResponse(hpyl_, sync_); }
   bool reported(uint32_t code) {
     for (const std::string& r : taken())
       if (r.rfind(std::to_string(code) + " ", 0) == 0) return true;
