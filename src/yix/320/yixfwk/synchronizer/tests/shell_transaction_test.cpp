@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,10 @@ struct CommitCase {
   const char* mode;
   const char* workQueues;
 };
+
+void PrintTo(const CommitCase& c, std::ostream* out) {
+  *out << c.mode << (c.workQueues ? " stored" : " in memory");
+}
 
 class OutboundCommits : public ShellExceptionTest,
                         public ::testing::WithParamInterface<CommitCase> {};
