@@ -24,8 +24,7 @@ const FileCase kThreeFiles[] = {
 
 // The same request in each mode in which the dispatcher hands events to
 // the plug-in.
-class TransferModes : public TransferConnectors,
-                      public ::testing::WithParamInterface<const char*> {
+class TransferModes : public TransferConnectors, public ::testing::WithParamInterface<const char*> {
  protected:
   TransferModes() { opMode_ = GetParam(); }
 };
