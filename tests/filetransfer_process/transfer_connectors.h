@@ -80,6 +80,7 @@ class TransferConnectors : public testing::Test {
     replaceAll(ldif, "@SENDPATH@", sendPath());
     replaceAll(ldif, "@RECEIVEPATH@", receivePath());
     replaceAll(ldif, "@MESSAGELIBRARY@", WUB_MESSAGE_LIBRARY);
+    replaceAll(ldif, "OpMode=Synchronous", "OpMode=" + opMode_);
     std::ofstream(folder_ + "/etc/connectors.ldif") << ldif;
     setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
     setenv("PYLDIREXITS", "pyltestfixdir", 1);
@@ -101,6 +102,10 @@ class TransferConnectors : public testing::Test {
     peers_.reset();
     std::filesystem::remove_all(folder_);
   }
+
+  // Both dispatchers' operation mode; the sample's unless a test sets it
+  // before SetUp.
+  std::string opMode_ = "Synchronous";
 
   std::string sendPath() const { return folder_ + "/send"; }
   std::string receivePath() const { return folder_ + "/receive"; }

@@ -22,7 +22,14 @@ const FileCase kThreeFiles[] = {
     {"image.bin", 3 * 1024 * 1024 + 17, false},
 };
 
-TEST_F(TransferConnectors, ThreeFilesArriveByteIdentical) {
+// The same request in each mode in which the dispatcher hands events to
+// the plug-in.
+class TransferModes : public TransferConnectors, public ::testing::WithParamInterface<const char*> {
+ protected:
+  TransferModes() { opMode_ = GetParam(); }
+};
+
+TEST_P(TransferModes, ThreeFilesArriveByteIdentical) {
   unsigned seed = 1;
   for (const FileCase& file : kThreeFiles)
     putFile(file.name, makeContents(file.size, seed++, file.text));
@@ -41,6 +48,8 @@ TEST_F(TransferConnectors, ThreeFilesArriveByteIdentical) {
     ++entries;
   EXPECT_EQ(entries, std::size(kThreeFiles));
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, TransferModes, ::testing::Values("Synchronous", "Asynchronous"));
 
 // A pause of the receiving dispatcher suspends its plug-in; the transfer
 // waits and goes on when the dispatcher continues.

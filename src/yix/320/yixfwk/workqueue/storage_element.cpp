@@ -7,6 +7,7 @@
 
 #include "common/default_message.h"
 #include "workqueue/storage_errors.h"
+#include "yixerf/yixerf.h"
 #include "yixfw320/yix_fwk_report.h"
 
 using namespace yixfwk;
@@ -73,6 +74,14 @@ int mapGetFailure(HPYL hpyl, const char* operation) {
   return rc == kStorageTransient ? kStorageNothing : rc;
 }
 
+// A connection with an error-action exit sees the core's code as the
+// connector event it maps to, with the core's code kept as the reason.
+bool bufferTooSmall(const PYLSUBERRINFO_1& main) {
+  if (main.LastReturnCode == PYLRC_BUFFER_TOO_SMALL) return true;
+  return main.LastReason == PYLRC_BUFFER_TOO_SMALL &&
+         main.LastReturnCode == yixMapErrorCode(PYLRC_BUFFER_TOO_SMALL);
+}
+
 // Settling calls keep -3 and turn anything else into -1.
 int mapSettleFailure(HPYL hpyl, const char* operation) {
   int rc = reportStorageCall(hpyl, operation);
@@ -123,8 +132,9 @@ int yixStorageElement::reRead(HPYL hpyl, PYLMSG& message, PYLGETOPT& options, PY
   error.Version = 1;
   error.Main.Signature = error.Sub.Signature = PYLSUBERRINFO_SIGNATURE;
   error.Main.Version = error.Sub.Version = 1;
-  if (!pylGetError(&error) || error.Main.LastReturnCode != PYLRC_BUFFER_TOO_SMALL) return 0;
-  if (message.MsgLen <= 0) return 0;
+  if (!pylGetError(&error) || !bufferTooSmall(error.Main)) return 0;
+  if (message.MsgLen <= 0 || static_cast<uint32_t>(message.MsgLen) <= message.MsgBuffer.BufLen)
+    return 0;
   const uint64_t needed = static_cast<uint64_t>(message.MsgLen);
   const uint64_t size = (needed + kReceiveStep - 1) / kReceiveStep * kReceiveStep;
   try {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
     PlugInSynchronizerTest::TearDown();
     yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
   }
-  void run(ScriptedPlugIn::Script script, const char* mode = "Synchronous",
-           bool withClient = false, const char* workQueues = nullptr) {
+  void run(ScriptedPlugIn::Script script, const char* mode = "Synchronous", bool withClient = false,
+           const char* workQueues = nullptr) {
     library_.make = [this, script](yixExtSysConfig* config, yixShell* shell) {
       made_ = true;
       return new ScriptedPlugIn(config, shell, script);
@@ -240,6 +241,10 @@ struct CommitCase {
   const char* workQueues;
 };
 
+void PrintTo(const CommitCase& c, std::ostream* out) {
+  *out << c.mode << (c.workQueues ? " stored" : " in memory");
+}
+
 class OutboundCommits : public ShellExceptionTest,
                         public ::testing::WithParamInterface<CommitCase> {};
 
@@ -260,8 +265,8 @@ TEST_P(OutboundCommits, EveryDatagramOfOneTransactionIsCommittedAndDelivered) {
                           "YIXRLPEERSVC");
       const int sent = shell.sendRequest(tid, &datagram);
       const int committed = shell.commit(tid);
-      note(text.substr(0, 1) + " " + std::to_string(sent) + " " + std::to_string(committed) +
-           " " + hex(shell.getStatus()));
+      note(text.substr(0, 1) + " " + std::to_string(sent) + " " + std::to_string(committed) + " " +
+           hex(shell.getStatus()));
     }
     note("complete " + std::to_string(shell.complete(tid)));
   };
@@ -296,7 +301,7 @@ TEST_P(OutboundCommits, ACommitWithoutMessagesOnlyKeepsTheUserData) {
   };
   run(script, GetParam().mode, true, GetParam().workQueues);
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 6; })) << testing::PrintToString(notes());
-  const std::vector<std::string> expected = {"createTID 0", "bare commit 0", "setUserData 0",
+  const std::vector<std::string> expected = {"createTID 0", "bare commit 0",      "setUserData 0",
                                              "commit 0",    "getUserData 0 kept", "complete 0"};
   EXPECT_EQ(notes(), expected);
 }

@@ -39,15 +39,11 @@ class PlugInSynchronizerTest : public RoleTest {
   // YIXSYNCWQ when a count is given.
   void startDispatcher(const char* mode, bool withClient = false,
                        const char* workQueues = nullptr) {
-    config_ = workQueues ? &dispatcher(*connector_, "DP",
-                                       {{"WorkQueueCount", workQueues},
-                                        {"WorkQueueName", "YIXSYNCWQ"},
-                                        {"OpMode", mode},
-                                        {"VelaEMS", "YIXRLEMS"}})
-                         : &dispatcher(*connector_, "DP",
-                                       {{"WorkQueueCount", "0"},
-                                        {"OpMode", mode},
-                                        {"VelaEMS", "YIXRLEMS"}});
+    config_ = &dispatcher(*connector_, "DP",
+                          {{"WorkQueueCount", workQueues ? workQueues : "0"},
+                           {"OpMode", mode},
+                           {"VelaEMS", "YIXRLEMS"}});
+    if (workQueues) yixConfigBuilder::setPair(*config_, "WorkQueueName", "YIXSYNCWQ");
     if (withClient)
       client(*config_, "CP", {{"VelaClient", "YIXRLCLIENT"}});
     else
