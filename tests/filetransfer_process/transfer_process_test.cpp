@@ -74,13 +74,11 @@ TEST_F(TransferConnectors, APausedReceiverTakesTheTransferUpWhenItContinues) {
   EXPECT_TRUE(sameFile(receivePath() + "/paused.txt", sendPath() + "/paused.txt"));
 }
 
-// Off until the sending connector's work queue gives a record larger than
-// its 8,000-byte receive area back to the dispatcher: the file list's
-// checkpoint (16 bytes and 1,084 per file) outgrows it from eight files on,
-// the dispatcher's get answers "Buffer too small" while the request is
-// committed, the commit fails (-3) and the sending plug-in ends.
-TEST_F(TransferConnectors, DISABLED_AThousandSmallFilesAndALargerOneArriveEachOnce) {
-  constexpr int kSmallFiles = 1000;
+// The file list's checkpoint (16 bytes and 1,084 per file) outgrows the
+// work queue's first receive area from eight files on; three hundred keep
+// the suite's time.
+TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
+  constexpr int kSmallFiles = 300;
   for (int i = 0; i < kSmallFiles; ++i)
     putFile("s" + std::to_string(i) + ".txt", makeContents(1 + i % 300, i, true));
   putFile("big.bin", makeContents(3 * 1024 * 1024, 99, false));
@@ -128,7 +126,7 @@ class TargetWatcher {
   std::thread thread_;
 };
 
-constexpr size_t kLargeFile = 100u * 1024 * 1024;
+constexpr size_t kLargeFile = size_t{WUB_LARGE_FILE_MB} * 1024 * 1024;
 constexpr int kKillRuns = 5;
 
 // The largest file in folder: the receiver's temporary file while it
