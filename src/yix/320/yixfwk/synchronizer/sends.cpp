@@ -90,7 +90,7 @@ int32_t PlugInSynchronizer::sendJettison(XactStatusEvent& status, yixMessageEven
   std::memcpy(event->tid, entry.tid, sizeof event->tid);
   event->message = entry.message;
   event->reason = details.reason;
-  event->keepTexts(details.texts);
+  for (int i = 0; i < 4; ++i) event->texts[i] = details.texts[i];
   return handOver(status, std::move(event));
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "yixfw320_export.h"
 #include "yixshr/kstring.h"
@@ -65,19 +64,8 @@ class YIXFW320_EXPORT yixMessageEvent : public yixTransactionEvent {
 class YIXFW320_EXPORT yixJettisonEvent : public yixMessageEvent {
  public:
   uint32_t reason = 0;
-  // The texts point into the event's own copies: the report is built on the
-  // role's thread, possibly after the sender stopped waiting.
-  void keepTexts(const char* const (&given)[4]) {
-    for (int i = 0; i < 4; ++i) {
-      textCopies[i] = given[i] ? given[i] : "";
-      texts[i] = given[i] ? textCopies[i].c_str() : nullptr;
-    }
-  }
-  const char* texts[4] = {};
+  const char* texts[4] = {};        // not owned
   yixSyncConfig* config = nullptr;  // not owned
-
- private:
-  std::string textCopies[4];
 };
 
 class YIXFW320_EXPORT yixRollbackEvent : public yixTransactionEvent {
