@@ -338,7 +338,7 @@ WUB_Status WUB_MessageToFileServer::processDatagram(const uint8_t* tid, uint8_t*
   return WUB_TraceExit(&trace, __LINE__, finishMessage(tid, data, length));
 }
 
-// The spec'd check, plus the message id: a message whose checkpoint was
+// The receiver's restart check, plus the message id: a message whose checkpoint was
 // stored but whose transaction was not finished is in the file already.
 WUB_Status WUB_MessageToFileServer::verifyRestartMessage(const uint8_t* tid, uint32_t dataLength) {
   WUBFILESTATS stats{};
