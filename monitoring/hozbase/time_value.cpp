@@ -84,12 +84,16 @@ uint32_t TimeToMilliseconds(TimeValue a) {
 
 uint32_t AverageHundredths(TimeValue a, uint32_t n) {
   if (n == 0) return 0;
-  return (a.seconds / n) * 100 + ((a.seconds % n) * 100 + a.millis / 10) / n;
+  // The remainder times 100 outgrows 32 bits once n passes about 43 million.
+  const uint64_t rest = (uint64_t{a.seconds % n} * 100 + a.millis / 10) / n;
+  return (a.seconds / n) * 100 + static_cast<uint32_t>(rest);
 }
 
 TimeValue DivideTime(TimeValue a, uint32_t n) {
   if (n == 0) return ZeroTime();
-  return TimeValue{a.seconds / n, ((a.seconds % n) * 1000 + a.millis) / n};
+  // The remainder times 1000 outgrows 32 bits once n passes about 4 million.
+  const uint64_t millis = (uint64_t{a.seconds % n} * 1000 + a.millis) / n;
+  return TimeValue{a.seconds / n, static_cast<uint32_t>(millis)};
 }
 
 uint32_t ComputeRate(uint32_t count, uint32_t seconds, uint32_t milliseconds) {
