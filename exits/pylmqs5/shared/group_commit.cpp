@@ -45,21 +45,6 @@ void raiseTo(uint64_t& word, uint64_t value) {
   }
 }
 
-// Counts the callers waiting for a flush. One that dies leaves the count
-// raised: flushes then no longer wait for followers, nothing worse.
-class Waiting {
- public:
-  explicit Waiting(uint32_t& count) : count_(count) {
-    __atomic_add_fetch(&count_, 1, __ATOMIC_ACQ_REL);
-  }
-  ~Waiting() { __atomic_sub_fetch(&count_, 1, __ATOMIC_ACQ_REL); }
-  Waiting(const Waiting&) = delete;
-  Waiting& operator=(const Waiting&) = delete;
-
- private:
-  uint32_t& count_;
-};
-
 class SlotLock {
  public:
   explicit SlotLock(pthread_mutex_t* slot) : slot_(slot) {}
@@ -71,15 +56,31 @@ class SlotLock {
   pthread_mutex_t* slot_;
 };
 
-// A free flush slot, taken; null when all are held. A slot whose holder
-// died is taken over (a flush holds nothing that could be half changed).
+// Takes the slot when it is free. One whose holder died is taken over (a
+// flush holds nothing that could be half changed).
+bool takeSlot(pthread_mutex_t& slot) {
+  const int rc = pthread_mutex_trylock(&slot);
+  if (rc == EOWNERDEAD) pthread_mutex_consistent(&slot);
+  return rc == 0 || rc == EOWNERDEAD;
+}
+
+// A free flush slot, taken; null when all are held.
 pthread_mutex_t* takeFreeSlot(GroupCommit& commits) {
-  for (pthread_mutex_t& slot : commits.slots) {
-    const int rc = pthread_mutex_trylock(&slot);
-    if (rc == EOWNERDEAD) pthread_mutex_consistent(&slot);
-    if (rc == 0 || rc == EOWNERDEAD) return &slot;
-  }
+  for (pthread_mutex_t& slot : commits.slots)
+    if (takeSlot(slot)) return &slot;
   return nullptr;
+}
+
+// Whether no other flush runs: then no one waits for one either, since a
+// commit waits only for a flush under way, a gathering one (this one) or
+// a free slot.
+bool othersIdle(GroupCommit& commits, const pthread_mutex_t* mine) {
+  for (pthread_mutex_t& slot : commits.slots) {
+    if (&slot == mine) continue;
+    if (!takeSlot(slot)) return false;
+    pthread_mutex_unlock(&slot);
+  }
+  return true;
 }
 
 // Waits a share of a flush's time for as many new durable commits as the
@@ -131,13 +132,14 @@ uint64_t SharedState::noteDurableCommit() {
   return number;
 }
 
-void SharedState::flushAsOne(uint64_t number, const std::function<void()>& flush) {
+void SharedState::flushAsOne(uint64_t number, const std::function<void()>& flush,
+                             const pthread_mutex_t* slot) {
   GroupCommit& commits = layout_->commits;
   if (load(commits.flushedCommits) >= number) return;
   // Others waiting for the disk keep it busy: flushing at once serves them
-  // best. A lone waiter may instead let the disk rest for a moment and
-  // take its followers along.
-  if (load(commits.flushWaiters) == 1) awaitFollowers(commits);
+  // best. A lone flush may instead let the disk rest for a moment and take
+  // its followers along.
+  if (othersIdle(commits, slot)) awaitFollowers(commits);
   // A transaction under way (of any process) commits in a moment, most
   // likely one that waits for the disk too: the flush waits for it, briefly,
   // so one flush serves both. A writer that died holding the lock leaves
@@ -161,8 +163,7 @@ void SharedState::flushAsOne(uint64_t number, const std::function<void()>& flush
   const int64_t began = monotonicMicros();
   flush();
   __atomic_store_n(&commits.lastFlushMicros, monotonicMicros() - began, __ATOMIC_RELEASE);
-  __atomic_store_n(&commits.lastServed, covered > before ? covered - before : 0,
-                   __ATOMIC_RELEASE);
+  __atomic_store_n(&commits.lastServed, covered > before ? covered - before : 0, __ATOMIC_RELEASE);
   __atomic_store_n(&commits.afterFlush, load(commits.durableCommits), __ATOMIC_RELEASE);
   __atomic_add_fetch(&commits.flushes, 1, __ATOMIC_ACQ_REL);
   raiseTo(commits.flushedCommits, covered);
@@ -171,7 +172,6 @@ void SharedState::flushAsOne(uint64_t number, const std::function<void()>& flush
 void SharedState::flushThrough(uint64_t number, const std::function<void()>& flush) {
   GroupCommit& commits = layout_->commits;
   if (load(commits.flushedCommits) >= number) return;
-  const Waiting waiting(commits.flushWaiters);
   for (;;) {
     const uint32_t events = __atomic_load_n(&commits.flushEvents, __ATOMIC_SEQ_CST);
     if (load(commits.flushedCommits) >= number) return;
@@ -181,7 +181,7 @@ void SharedState::flushThrough(uint64_t number, const std::function<void()>& flu
     if (load(commits.startedCommits) < number && monotonicMicros() >= gathering) {
       if (pthread_mutex_t* slot = takeFreeSlot(commits)) {
         const SlotLock held(slot);
-        flushAsOne(number, flush);
+        flushAsOne(number, flush, slot);
         return;
       }
     }
@@ -191,7 +191,7 @@ void SharedState::flushThrough(uint64_t number, const std::function<void()>& flu
     // No flush ended in all that time: the one waited for may have died.
     lockRobust(&commits.slots[0]);
     const SlotLock held(&commits.slots[0]);
-    flushAsOne(number, flush);
+    flushAsOne(number, flush, &commits.slots[0]);
     return;
   }
 }

@@ -28,7 +28,6 @@ struct GroupCommit {
   uint64_t flushes;          // log flushes made so far
   uint32_t durableWord;      // the low half of durableCommits, to sleep on
   uint32_t flushEvents;      // counts finished flushes, to sleep on
-  uint32_t flushWaiters;     // callers waiting for a flush
   uint32_t followerWaiters;  // flushes waiting for the next durable commit
   uint32_t followerMisses;   // such waits in a row that saw none
   uint64_t flushRounds;      // flushes begun, for the occasional wait

@@ -63,8 +63,9 @@ class SharedState {
   struct Layout;
 
  private:
-  // Holding a flush slot: flushes unless a flush already covered `number`.
-  void flushAsOne(uint64_t number, const std::function<void()>& flush);
+  // Holding flush slot `slot`: flushes unless a flush already covered
+  // `number`.
+  void flushAsOne(uint64_t number, const std::function<void()>& flush, const pthread_mutex_t* slot);
 
   friend class QueueWait;
   friend class Claims;
