@@ -132,8 +132,8 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
     durable = putting.commit(message.persistent());
   }
   fileChanged(queue);
-  waitForDisk(durable);
   shared_->signal(queue, 1);
+  waitForDisk(durable);
   return Outcome::Done;
 }
 

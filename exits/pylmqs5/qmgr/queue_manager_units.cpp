@@ -127,8 +127,10 @@ void QueueManager::commit(int64_t unitId) {
     throw;
   }
   releaseHeld(unit.gets, true);
-  waitForDisk(durable);
+  // The commit is in the log: readers may have it before the disk does, and
+  // one that answers shares this flush or the next.
   for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
+  waitForDisk(durable);
 }
 
 void QueueManager::backout(int64_t unitId) {

@@ -6,7 +6,8 @@
 // message wakes one get of its queue. Gets that find the table full sleep
 // on a word per queue slot instead, woken with every change of the slot's
 // queues. Nothing in it polls but a flush's wait of at most 100 µs for a
-// write transaction under way.
+// write transaction under way; waits for a flush or for the next durable
+// commit sleep on words of their own (group_commit.cpp).
 #pragma once
 
 #include <pthread.h>
@@ -36,7 +37,8 @@ class SharedState {
   // number in the order of such commits.
   uint64_t noteDurableCommit();
   // Returns once commit `number` is on the disk: flushes the log with
-  // `flush` unless another caller's flush already covered it.
+  // `flush` unless another caller's flush covers it (a few may run at
+  // once).
   void flushThrough(uint64_t number, const std::function<void()>& flush);
   // How many flushes of the log all processes have made.
   uint64_t flushes() const;
@@ -61,6 +63,10 @@ class SharedState {
   struct Layout;
 
  private:
+  // Holding flush slot `slot`: flushes unless a flush already covered
+  // `number`.
+  void flushAsOne(uint64_t number, const std::function<void()>& flush, const pthread_mutex_t* slot);
+
   friend class QueueWait;
   friend class Claims;
   osl::MappedFile file_;

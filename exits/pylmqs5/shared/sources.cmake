@@ -5,6 +5,7 @@
 list(APPEND PYLMQS5_SOURCES
   shared/shared_memory.cpp
   shared/shared_state.cpp
+  shared/group_commit.cpp
   shared/claim_table.cpp
   shared/waiter_table.cpp
   shared/crash_point.cpp
@@ -12,5 +13,6 @@ list(APPEND PYLMQS5_SOURCES
   shared/memory_store.cpp)
 list(APPEND PYLMQS5_TEST_SOURCES
   shared/tests/claim_table_test.cpp
+  shared/tests/group_commit_test.cpp
   shared/tests/queue_wait_test.cpp
   shared/tests/shared_lock_test.cpp)

@@ -11,11 +11,20 @@
 
 namespace osl {
 
-// Sleeps while the word holds `expected`, at most `millis`, until woken.
-inline void futexWait(uint32_t* word, uint32_t expected, int64_t millis) {
-  const timespec timeout{static_cast<time_t>(millis / 1000),
-                         static_cast<long>((millis % 1000) * 1000000)};
+// Sleeps while the word holds `expected`, at most `timeout`, until woken.
+inline void futexWaitFor(uint32_t* word, uint32_t expected, const timespec& timeout) {
   syscall(SYS_futex, word, FUTEX_WAIT, expected, &timeout, nullptr, 0);
+}
+
+inline void futexWait(uint32_t* word, uint32_t expected, int64_t millis) {
+  futexWaitFor(word, expected,
+               {static_cast<time_t>(millis / 1000), static_cast<long>((millis % 1000) * 1000000)});
+}
+
+inline void futexWaitMicros(uint32_t* word, uint32_t expected, int64_t micros) {
+  futexWaitFor(
+      word, expected,
+      {static_cast<time_t>(micros / 1000000), static_cast<long>((micros % 1000000) * 1000)});
 }
 
 // Wakes at most `sleepers` of those sleeping on the word.
