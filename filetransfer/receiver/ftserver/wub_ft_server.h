@@ -70,6 +70,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   // the stored record and the kept datagrams for a later start.
   void keepStoredState() { keepStoredState_ = true; }
 
+  // Answers the sender with a response of the type. An answer that cannot
+  // be sent is reported by the plug-in (console and last error) and leaves
+  // the file's outcome alone: the sender asks again after its wait, and
+  // that restart request is answered from the transfer record.
   WUB_Status sendRequestResponse(uint16_t type);
   WUB_Status checkCompletion();
   WUB_Status parseRequest() { return WUB_Success; }
