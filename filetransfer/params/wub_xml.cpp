@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "wub_trace.h"
+#include "zemphf/zem_access.h"
 
 RAS1_DEFINE_UNIT("wub");
 
@@ -119,7 +122,7 @@ WUB_Status WUB_XML::getStringValue(const char* path, const char** value, uint32_
   if (length != nullptr) *length = n;
   WUB_Status status = verifyValue(value, &n);
   // Passwords are read like any value but never traced.
-  bool secret = path != nullptr && std::strstr(path, "Password") != nullptr;
+  const bool secret = path != nullptr && ZemFieldAccess::namesSecret(path);
   if (status == WUB_Success && !secret && (RAS1_Level(&trace) & WUB_TRACE_DETAIL)) {
     RAS1_Printf(&trace, __LINE__, "%s = %s", path, *value);
   }
@@ -369,16 +372,28 @@ WUB_Status WUB_XML::setMessageString(const char* section, const char* subsection
   return setMessageString(path.c_str(), value);
 }
 
+// Every element the helper library counts as a secret ("Password",
+// "TargetPassword", any case) has its content masked up to its own end tag,
+// or to the end of a text cut short.
 std::string WUB_XML::maskedXML(const char* text, uint32_t length) {
   std::string out(text != nullptr ? text : "", text != nullptr ? length : 0);
-  for (size_t at = out.find("<Password"); at != std::string::npos;
-       at = out.find("<Password", at + 1)) {
-    size_t open = out.find('>', at);
+  const std::string_view mask = ZemFieldAccess::SECRET_MASK;
+  for (size_t at = out.find('<'); at != std::string::npos; at = out.find('<', at)) {
+    const size_t nameEnd = out.find_first_of(" \t\r\n/>", at + 1);
+    if (nameEnd == std::string::npos) break;
+    const std::string name = out.substr(at + 1, nameEnd - at - 1);
+    at = nameEnd;
+    // End tags, declarations and comments name no element to mask.
+    if (name.empty() || name[0] == '?' || name[0] == '!' || !ZemFieldAccess::namesSecret(name))
+      continue;
+    const size_t open = out.find('>', nameEnd);
     if (open == std::string::npos) break;
+    at = open + 1;
     if (out[open - 1] == '/') continue;  // an empty element
-    size_t close = out.find("</Password", open);
+    size_t close = out.find("</" + name, at);
     if (close == std::string::npos) close = out.size();
-    out.replace(open + 1, close - open - 1, "********");
+    out.replace(at, close - at, mask);
+    at += mask.size();
   }
   return out;
 }

@@ -80,7 +80,8 @@ class WUB_XML : public virtual WUB_Base {
   WUB_Status setMessageString(const char* section, const char* subsection, const char* name,
                               const char* value);
 
-  // The message text for the trace, with every Password value masked.
+  // The message text for the trace, with the value of every element the
+  // helper library counts as a secret masked.
   static std::string maskedXML(const char* text, uint32_t length);
   static void traceXML(const char* text, uint32_t length);
 

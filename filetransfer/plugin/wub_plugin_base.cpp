@@ -149,8 +149,9 @@ WUB_Status WUB_PluginBase::sendRequest(const char* service, const uint8_t* tid, 
   traceTID(&trace, __LINE__, "sendRequest", tid);
   const int answer =
       sendBuilt(service, tid, yixPlugInRequest, flags, nullptr, data, length, expiry);
-  if (answer != 0) consoleMessage("sendRequest error - %d\n", answer);
-  return WUB_Success;
+  if (answer == 0) return WUB_Success;
+  consoleMessage("sendRequest error - %d\n", answer);
+  return sendFailed("sendRequest", answer);
 }
 
 WUB_Status WUB_PluginBase::sendMessage(const char* service, const uint8_t* tid, yix_cid_type kind,
@@ -181,9 +182,14 @@ WUB_Status WUB_PluginBase::sendResponse(yix_cid_type kind, const uint8_t* tid, u
   const int answer = sendBuilt(nullptr, tid, kind, flags, nullptr, data, length, 0);
   if (answer != 0) {
     consoleMessage("sendResponse error - %d\n", answer);
-    return WUB_Success;
+    return sendFailed("sendResponse", answer);
   }
   return processTID(tid, flags);
+}
+
+WUB_Status WUB_PluginBase::sendFailed(const char* function, int answer) {
+  return setError(WUB_SendMessageError, __FILE__, function, __LINE__, answer,
+                  static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, function);
 }
 
 WUB_Status WUB_PluginBase::processTID(const uint8_t* tid, uint32_t flags) {

@@ -59,15 +59,17 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
 
   // Messaging. A TID is 24 bytes; an empty one (first byte 0) makes
   // commit and complete do nothing.
-  // Sends a plug-in request (kind 4); a failure is only shown on the
-  // console, the result is always success and nothing is committed.
+  // Sends a plug-in request (kind 4); nothing is committed. A failure is
+  // shown on the console and gives WUB_SendMessageError with the shell's
+  // answer and status as the last error.
   WUB_Status sendRequest(const char* service, const uint8_t* tid, uint32_t flags, const void* data,
                          uint32_t length, int32_t expiry);
   // Sends a message of the kind; success is followed by processTID.
   WUB_Status sendMessage(const char* service, const uint8_t* tid, yix_cid_type kind, uint32_t flags,
                          const char* formatName, const void* data, uint32_t length, int32_t expiry);
-  // Sends the response of an inbound transaction; a failure is only shown
-  // on the console.
+  // Sends the response of an inbound transaction; success is followed by
+  // processTID. A failure commits nothing, is shown on the console and
+  // gives WUB_SendMessageError as sendRequest does.
   WUB_Status sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags, const void* data,
                           uint32_t length);
   // WUB_SEND_COMMIT commits, WUB_SEND_COMPLETE commits and completes.
@@ -139,6 +141,9 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
  private:
   WUB_Status storeTransactionData(const uint8_t* tid, uint32_t key, const void* data,
                                   uint32_t length, bool inMemory);
+  // WUB_SendMessageError for a send the shell refused with answer, recorded
+  // as the last error of function (also the shell call's name).
+  WUB_Status sendFailed(const char* function, int answer);
   // Sends one message built from the arguments; the shell's answer.
   int sendBuilt(const char* service, const uint8_t* tid, yix_cid_type kind, uint32_t flags,
                 const char* formatName, const void* data, uint32_t length, int32_t expiry);

@@ -1,7 +1,8 @@
-// Two file-transfer connectors as real yix processes over pylmqs5, with
-// the sample configuration in the test slapd: FTSend reads send/, FTReceive
-// writes receive/. A test puts files into send/, moves them with wubxfer
-// (a process too) and compares what arrived.
+// Two file-transfer connectors as real yix processes over pylmqs5, or over
+// the run's throw-away broker through pylmqsc5, with the sample
+// configuration in the test slapd: FTSend reads send/, FTReceive writes
+// receive/. A test puts files into send/, moves them with wubxfer (a
+// process too) and compares what arrived.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "connector_directory.h"
+#include "rabbitmq_test/broker_server.h"
 #include "tool_runner.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/poll_within.h"
@@ -73,16 +75,26 @@ class TransferConnectors : public testing::Test {
     folder_ = mkdtemp(pattern);
     for (const char* sub : {"send", "receive", "logs", "etc"})
       std::filesystem::create_directories(folder_ + "/" + sub);
+    qmgr_ = "QF" + std::to_string(getpid());
     std::string directory = vela_test::fileContents(VELA_SAMPLE_DIR "/fixture_directory.txt");
-    replaceAll(directory, "@QMT@", "@QF" + std::to_string(getpid()) + "@");
-    std::ofstream(folder_ + "/etc/directory.txt") << directory;
+    replaceAll(directory, "@QMT@", "@" + qmgr_ + "@");
     std::string ldif = vela_test::fileContents(VELA_SAMPLE_DIR "/filetransfer_connectors.ldif");
     replaceAll(ldif, "@SENDPATH@", sendPath());
     replaceAll(ldif, "@RECEIVEPATH@", receivePath());
     replaceAll(ldif, "@MESSAGELIBRARY@", WUB_MESSAGE_LIBRARY);
     replaceAll(ldif, "OpMode=Synchronous", "OpMode=" + opMode_);
+    if (overBroker_) {
+      // The broker exit cannot browse, so the dispatchers keep their work
+      // in memory.
+      replaceAll(directory, "|pylmqs5", "|pylmqsc5");
+      replaceAll(ldif, "WorkQueueCount=1", "WorkQueueCount=0");
+      rabbitmq_test::exportSettings(rabbitmq_test::BrokerServer::shared());
+      setenv("PYLMQSC_QMGR", qmgr_.c_str(), 1);
+    } else {
+      setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
+    }
+    std::ofstream(folder_ + "/etc/directory.txt") << directory;
     std::ofstream(folder_ + "/etc/connectors.ldif") << ldif;
-    setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
     setenv("PYLDIREXITS", "pyltestfixdir", 1);
     setenv("PYL_FIXTURE_DIRECTORY", (folder_ + "/etc/directory.txt").c_str(), 1);
     setenv("PYLNODENAME", "QMNODE", 1);
@@ -106,6 +118,9 @@ class TransferConnectors : public testing::Test {
   // Both dispatchers' operation mode; the sample's unless a test sets it
   // before SetUp.
   std::string opMode_ = "Synchronous";
+  // Whether the connectors and wubxfer talk through the broker; set like
+  // opMode_.
+  bool overBroker_ = false;
 
   std::string sendPath() const { return folder_ + "/send"; }
   std::string receivePath() const { return folder_ + "/receive"; }
@@ -155,6 +170,8 @@ class TransferConnectors : public testing::Test {
   std::string connectorOutput(const std::string& name) { return peers_->output(name); }
 
   std::string folder_;
+  // The queue manager of every queue name: "QF" and the process id.
+  std::string qmgr_;
   std::unique_ptr<yix_test::ConnectorDirectory> directory_;
   std::optional<vela_test::PeerProcesses> peers_;
   pid_t running_[2] = {0, 0};

@@ -1,7 +1,9 @@
 // Files moved between two real connectors: a request of three files
-// arrives byte for byte, and a receiving or sending connector killed in
-// the middle of a large file takes the transfer up again after its
-// restart without a partial file ever showing under the target name.
+// arrives byte for byte, over the queue manager and over the broker, and a
+// receiving or sending connector killed in the middle of a large file
+// takes the transfer up again after its restart without a partial file
+// ever showing under the target name.
+#include <algorithm>
 #include <atomic>
 #include <set>
 
@@ -23,10 +25,23 @@ const FileCase kThreeFiles[] = {
 };
 
 // The same request in each mode in which the dispatcher hands events to
-// the plug-in.
-class TransferModes : public TransferConnectors, public ::testing::WithParamInterface<const char*> {
+// the plug-in, and over the broker.
+struct TransferRoad {
+  const char* name;
+  const char* opMode;
+  bool overBroker;
+};
+
+// Names the case in test listings (the default shows its raw bytes).
+void PrintTo(const TransferRoad& road, std::ostream* os) { *os << road.name; }
+
+class TransferModes : public TransferConnectors,
+                      public ::testing::WithParamInterface<TransferRoad> {
  protected:
-  TransferModes() { opMode_ = GetParam(); }
+  TransferModes() {
+    opMode_ = GetParam().opMode;
+    overBroker_ = GetParam().overBroker;
+  }
 };
 
 TEST_P(TransferModes, ThreeFilesArriveByteIdentical) {
@@ -47,9 +62,23 @@ TEST_P(TransferModes, ThreeFilesArriveByteIdentical) {
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(receivePath()))
     ++entries;
   EXPECT_EQ(entries, std::size(kThreeFiles));
+  if (overBroker_) {
+    // The files went through the broker's queue of the receiving service.
+    const std::vector<std::string> queues =
+        rabbitmq_test::listQueues(rabbitmq_test::BrokerServer::shared().dir);
+    EXPECT_NE(std::find(queues.begin(), queues.end(), "QFTRECV@" + qmgr_), queues.end());
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TransferModes, ::testing::Values("Synchronous", "Asynchronous"));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TransferModes,
+    ::testing::Values(TransferRoad{"Synchronous", "Synchronous", false},
+                      TransferRoad{"Asynchronous", "Asynchronous", false},
+                      TransferRoad{"SynchronousOverTheBroker", "Synchronous", true},
+                      TransferRoad{"AsynchronousOverTheBroker", "Asynchronous", true}),
+    [](const ::testing::TestParamInfo<TransferRoad>& info) {
+      return std::string(info.param.name);
+    });
 
 // A pause of the receiving dispatcher suspends its plug-in; the transfer
 // waits and goes on when the dispatcher continues.

@@ -8,6 +8,7 @@
 #include "vobutil/trace_stream.h"
 #include "zemutil/float_text.h"
 #include "zemutil/number_text.h"
+#include "zemutil/secret_scope.h"
 
 RAS1_DEFINE_UNIT("ZEM");
 
@@ -105,7 +106,7 @@ char* writeDecimal(char* buffer, bool negative, Unsigned magnitude) {
 }  // namespace
 
 ZemFloatType zemToString(double value, char* buffer) {
-  VOB_TRACE_ENTRY(<< "value(" << value << ") ");
+  VOB_TRACE_ENTRY(<< "value(" << zemShown(value) << ") ");
   int decpt = 0;
   int sign = 0;
   const DigitString digits(zemDtoa(value, 0, 0, &decpt, &sign, nullptr));
@@ -116,7 +117,7 @@ ZemFloatType zemToString(double value, char* buffer) {
     std::strcpy(buffer, specialText(kind));
   if (trc.on(VOB_TRACE_FLOW)) {
     trc.os(__LINE__) << "Flow - "
-                     << "text(" << buffer << ") " << std::flush;
+                     << "text(" << zemShown(buffer) << ") " << std::flush;
     trc.os(__LINE__) << "Return - " << static_cast<int>(kind) << std::flush;
   }
   return kind;
@@ -131,10 +132,10 @@ std::u16string zemToString(double value) {
 }
 
 std::u16string zemToString(float value) {
-  VOB_TRACE_ENTRY(<< "value(" << value << ") ");
+  VOB_TRACE_ENTRY(<< "value(" << zemShown(value) << ") ");
   char buffer[ZEM_FLOAT_TEXT_SIZE];
   formatFloat(value, buffer);
-  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Return - " << buffer << std::flush;
+  if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Return - " << zemShown(buffer) << std::flush;
   return widenAscii(buffer);
 }
 

@@ -11,6 +11,7 @@
 #include "zemutil/error_raise.h"
 #include "zemutil/float_text.h"
 #include "zemutil/number_text.h"
+#include "zemutil/secret_scope.h"
 
 RAS1_DEFINE_UNIT("ZEM");
 
@@ -93,7 +94,7 @@ void fromUtf16(const std::u16string& text, T& value) {
 }  // namespace
 
 void zemFromString(const char* text, int32_t& value) {
-  VOB_TRACE_ENTRY(<< "text(" << vobTraceStr(text) << ") ");
+  VOB_TRACE_ENTRY(<< "text(" << zemShown(vobTraceStr(text)) << ") ");
   int32_t read = 0;
   if (!signedValue(scanInteger(orEmpty(text)), read))
     raiseConversion("String contains an invalid long number: '%s'.", text, "zemFromString",
@@ -177,11 +178,11 @@ void zemFromString(const char* text, float& value) {
 void zemFromString(const std::u16string& text, int32_t& value) { fromUtf16(text, value); }
 void zemFromString(const std::u16string& text, uint32_t& value) { fromUtf16(text, value); }
 void zemFromString(const std::u16string& text, int64_t& value) {
-  VOB_TRACE_ENTRY(<< "text(" << text << ") ");
+  VOB_TRACE_ENTRY(<< "text(" << zemShown(text) << ") ");
   fromUtf16(text, value);
 }
 void zemFromString(const std::u16string& text, uint64_t& value) {
-  VOB_TRACE_ENTRY(<< "text(" << text << ") ");
+  VOB_TRACE_ENTRY(<< "text(" << zemShown(text) << ") ");
   fromUtf16(text, value);
 }
 void zemFromString(const std::u16string& text, double& value) { fromUtf16(text, value); }

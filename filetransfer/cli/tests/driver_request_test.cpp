@@ -46,10 +46,11 @@ class ClientRequest : public ::testing::Test {
 
 TEST_F(ClientRequest, DocumentCarriesTheGivenValuesOnly) {
   WUB_FileTransferDriver driver(console_.out(), console_.in());
-  ASSERT_EQ(prepare(driver, {"-f",       "a.txt", "-p",     "/out", "-s",   "Sender", "-r",
-                             "Receiver", "-n",    "b.txt",  "-o",   "in",   "-t",     "-z",
-                             "-kYes",    "-e",    "Notify", "-xv",  "VOL1", "-xrFB"}),
-            WUB_Success);
+  ASSERT_EQ(
+      prepare(driver, {"-f",     "a.txt", "-p",   "/out",  "-s",  "Sender", "-r",    "Receiver",
+                       "-n",     "b.txt", "-o",   "in",    "-t",  "-z",     "-kYes", "-e",
+                       "Notify", "-xv",   "VOL1", "-xrFB", "-xa", "TRK"}),
+      WUB_Success);
   WUB_XML xml;
   const std::string text = driver.message();
   ASSERT_EQ(xml.parseMessage(text.data(), static_cast<uint32_t>(text.size())), WUB_Success);
@@ -68,6 +69,9 @@ TEST_F(ClientRequest, DocumentCarriesTheGivenValuesOnly) {
       {"Options.PersistMessages", "Yes"},
       {"Options.SenderNotifyResults", "Notify"},
       {"Destination.DatasetAllocation.RECFM", "FB"},
+      // -xv and -xa under the names the sender reads them by.
+      {"Destination.DatasetAllocation.VOLSER", "VOL1"},
+      {"Destination.DatasetAllocation.ALLOCUNIT", "TRK"},
   };
   for (const auto& e : expected) {
     const char* value = nullptr;

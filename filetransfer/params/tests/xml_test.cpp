@@ -133,10 +133,14 @@ TEST_F(WubXmlTest, ARequestPasswordNeverReachesTheTrace) {
   ASSERT_EQ(writer->insertFileTransferFileParms("Source", "BE", "a.txt", "in", "user", "pw-S3cr3t"),
             WUB_Success);
   ASSERT_EQ(writer->setMessageString("Destination.TargetPassword", "pw-S3cr3t"), WUB_Success);
+  ASSERT_EQ(writer->setMessageString("Destination.PROXYPASSWORD", "pw-S3cr3t"), WUB_Success);
   const std::string text = written(*writer);
+  // The whole message as the sender traces it.
+  WUB_XML::traceXML(text.data(), static_cast<uint32_t>(text.size()));
   auto reader = std::make_unique<WUB_XML>();
   ASSERT_EQ(reader->parseMessage(text.data(), static_cast<uint32_t>(text.size())), WUB_Success);
-  for (const char* path : {"Source.Password", "Destination.TargetPassword"}) {
+  for (const char* path :
+       {"Source.Password", "Destination.TargetPassword", "Destination.PROXYPASSWORD"}) {
     const char* value = nullptr;
     uint32_t length = 0;
     ASSERT_EQ(reader->getStringValue(path, &value, &length), WUB_Success) << path;
@@ -156,10 +160,36 @@ TEST(WubXmlText, FallbackAndMaskedTrace) {
                "    <Status>Failed</Status>\n    <ReturnCode>WUB_XMLResultsError</ReturnCode>\n"
                "    <Explanation>An error occurred while attempting to construct the XML "
                "Results.</Explanation>\n  </Results>\n</VelaFileTransfer>\n");
-  std::string xml = "<S><Password>hunter2</Password><P/><Password/></S>";
-  std::string masked = WUB_XML::maskedXML(xml.data(), xml.size());
-  EXPECT_EQ(masked.find("hunter2"), std::string::npos);
-  EXPECT_NE(masked.find("<Password>********</Password>"), std::string::npos);
+}
+
+// Masked as the helper library masks its fields: "Password" in any case,
+// names ending in it, after a prefix; not names that only begin with it.
+TEST(WubXmlText, MaskedTraceHidesEverySecretElement) {
+  const struct {
+    const char* xml;
+    const char* masked;
+  } cases[] = {
+      {"<S><Password>hunter2</Password><P/><Password/></S>",
+       "<S><Password>********</Password><P/><Password/></S>"},
+      {"<password>a</password><PASSWORD>b</PASSWORD>",
+       "<password>********</password><PASSWORD>********</PASSWORD>"},
+      {"<D><TargetPassword x=\"1\">c</TargetPassword></D>",
+       "<D><TargetPassword x=\"1\">********</TargetPassword></D>"},
+      {"<ns:Password>d</ns:Password>", "<ns:Password>********</ns:Password>"},
+      {"<PasswordHint>pet</PasswordHint>", "<PasswordHint>pet</PasswordHint>"},
+      {"<Password>e<b>f</b></Password><user>u</user>",
+       "<Password>********</Password><user>u</user>"},
+      {"<?xml version=\"1.0\"?><!-- Password --><a>g</a>",
+       "<?xml version=\"1.0\"?><!-- Password --><a>g</a>"},
+      {"<S><Password>cut", "<S><Password>********"},
+      {"<Password", "<Password"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string xml = c.xml;
+    EXPECT_EQ(WUB_XML::maskedXML(xml.data(), static_cast<uint32_t>(xml.size())), c.masked) << c.xml;
+  }
+  EXPECT_EQ(WUB_XML::maskedXML(nullptr, 5), "");
 }
 
 }  // namespace

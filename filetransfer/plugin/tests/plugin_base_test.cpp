@@ -227,6 +227,43 @@ TEST_F(PluginBaseTest, ProcessTIDCommitsOrCompletesByTheFlags) {
   EXPECT_FALSE(traced("Error 19/"));
 }
 
+// A send the shell refuses is its caller's failure, with the shell's
+// answer kept as the last error, and nothing is committed after it: a
+// response belongs to an inbound transaction, a request to an outbound one.
+TEST_F(PluginBaseTest, ASendTheShellRefusesIsReportedToItsCaller) {
+  startDispatcher("Asynchronous");
+  struct Refusal {
+    const char* api;  // the shell call, also in the console line
+    WUB_Status result;
+    int32_t answer;
+    std::string lastApi;
+  };
+  Refusal response{"sendResponse", WUB_Success, 0, {}};
+  Refusal request{"sendRequest", WUB_Success, 0, {}};
+  uint8_t outbound[WUB_TID_LENGTH] = {};
+  probe("refused", [&](ProbePlugin& plugin, const uint8_t* inbound) {
+    ASSERT_EQ(plugin.createOutboundTID(outbound), WUB_Success);
+    const auto keep = [&](Refusal& refusal, WUB_Status result) {
+      refusal.result = result;
+      refusal.answer = plugin.getLastNativeError();
+      refusal.lastApi = plugin.getLastErrorAPI() ? plugin.getLastErrorAPI() : "";
+    };
+    keep(response, plugin.sendResponse(yixPlugInResponse, outbound, WUB_SEND_COMPLETE, "x", 1));
+    keep(request, plugin.sendRequest("YIXRLPEERSVC", inbound, WUB_SEND_COMMIT, "x", 1, 0));
+    plugin.processTID(outbound, WUB_SEND_COMPLETE);
+  });
+  for (const Refusal* refusal : {&response, &request}) {
+    SCOPED_TRACE(refusal->api);
+    EXPECT_EQ(refusal->result, WUB_SendMessageError);
+    EXPECT_EQ(refusal->answer, -1);
+    EXPECT_EQ(refusal->lastApi, refusal->api);
+    EXPECT_TRUE(traced(std::string(refusal->api) + " error - -1"));
+  }
+  // Only the probe's own completion of its outbound transaction committed it.
+  const std::string tid(reinterpret_cast<const char*>(outbound), WUB_TID_LENGTH);
+  EXPECT_EQ(trace_->count("commitMessages TID: \"" + tid), 1u);
+}
+
 TEST_F(PluginBaseTest, AFormatNameThatDoesNotFitItsFieldIsRefusedNotCut) {
   startDispatcher("Asynchronous");
   WUB_Status refused = WUB_Success;

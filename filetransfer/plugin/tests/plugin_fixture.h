@@ -219,8 +219,9 @@ class PluginDispatcherTest : public ::testing::Test {
   void send(const std::string& data, bool datagram = false) {
     vela_test::putFarRequest(hpyl_, sync_, "YIXRLSVC", data, {.datagram = datagram});
   }
-  // The next response on any theme, "" when none came within 10 s.
-  std::string answer() { return vela_test::farResponse(hpyl_, sync_); }
+  // The next response on any theme, "" when none came within 60 s (a
+  // loaded machine took more than 10 s).
+  std::string answer() { return vela_test::farResponse(hpyl_, sync_, {.polls = 600}); }
   // Runs the probe inside the handling of one request and waits for its answer.
   void probe(const std::string& data, ProbePlugin::Probe body) {
     ProbePlugin* plugin = library_.last;

@@ -70,6 +70,11 @@ class WUB_VelaFTServer : public WUB_Translate {
   // the stored record and the kept datagrams for a later start.
   void keepStoredState() { keepStoredState_ = true; }
 
+  // Answers the sender with a response of the type. An answer that cannot
+  // be sent is reported by the plug-in (console and last error) and leaves
+  // the file's outcome alone: a sender that hears nothing ends its request
+  // at the request's expiry, and a restarted sender's restart request is
+  // answered from the transfer record.
   WUB_Status sendRequestResponse(uint16_t type);
   WUB_Status checkCompletion();
   WUB_Status parseRequest() { return WUB_Success; }

@@ -325,17 +325,19 @@ WUB_Status WUB_MessageToFileServer::processDatagram(const uint8_t* tid, uint8_t*
     ++checkpoint_.totalMessageCount;
     checkpoint_.totalDataBytesWritten = transfer_.totalDataBytesWritten;
     status = checkpointTransfer();
-    if (status == WUB_Success) status = finishMessage(tid, data, length);
   }
-  if (status == WUB_Success) {
-    if ((endOfFileMethod_ == WUB_EOF_COUNT &&
-         checkpoint_.currentMessageCount == static_cast<uint32_t>(endOfFileCount_)) ||
-        (endOfFileMethod_ == WUB_EOF_NULL_MESSAGE && length == 0))
-      status = endFile();
-  } else {
+  if (status != WUB_Success) {
     handleError(tid, status);
+    return WUB_TraceExit(&trace, __LINE__, finishMessage(tid, data, length));
   }
-  return WUB_TraceExit(&trace, __LINE__, finishMessage(tid, data, length));
+  // The message is in the file: an answer the plug-in could not send is
+  // its failure, reported there, and the file is still closed on time.
+  const WUB_Status finished = finishMessage(tid, data, length);
+  if ((endOfFileMethod_ == WUB_EOF_COUNT &&
+       checkpoint_.currentMessageCount == static_cast<uint32_t>(endOfFileCount_)) ||
+      (endOfFileMethod_ == WUB_EOF_NULL_MESSAGE && length == 0))
+    status = endFile();
+  return WUB_TraceExit(&trace, __LINE__, status != WUB_Success ? status : finished);
 }
 
 // The receiver's restart check, plus the message id: a message whose checkpoint was

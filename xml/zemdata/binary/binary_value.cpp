@@ -15,6 +15,7 @@
 #include "zemutil/binary_converter.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
+#include "zemutil/secret_scope.h"
 
 RAS1_DEFINE_UNIT("ZEM");
 
@@ -110,7 +111,7 @@ void ZemDcBinary::append(const void* bytes, uint32_t count) {
 
 ZemDcRef<ZemDcBinary> ZemDcBinary::fromString(VobRc& rc, const VobFastHeapRef& heap,
                                               const VobUniString& text, uint32_t options) {
-  VOB_TRACE_ENTRY(<< "strIn(" << vobToMbcs(text.begin(), text.length(), false) << ") "
+  VOB_TRACE_ENTRY(<< "strIn(" << zemShown(vobToMbcs(text.begin(), text.length(), false)) << ") "
                   << zemDcOptionsText(options, "opt") << " ");
   const VobUniString trimmed = text.trimWs();
   if (bothFormats(options)) zemThrowCheck(kBothFormats, 82, kSource);

@@ -9,6 +9,7 @@
 #include "vobutil/trace_stream.h"
 #include "zemdata/date_time.h"
 #include "zemutil/return_codes.h"
+#include "zemutil/secret_scope.h"
 
 RAS1_DEFINE_UNIT("ZEM");
 
@@ -270,7 +271,7 @@ bool readLoose(const VobUniString& text, ZemDcTypeId& id, K& comps, Failure& f, 
 
 ZemDcRef<ZemDcGBase> ZemDcGBase::fromString(VobRc& rc, const VobFastHeapRef& heap,
                                             const VobUniString& text, uint32_t options) {
-  VOB_TRACE_ENTRY(<< "str(" << vobToMbcs(text.begin(), text.length(), false) << ") "
+  VOB_TRACE_ENTRY(<< "str(" << zemShown(vobToMbcs(text.begin(), text.length(), false)) << ") "
                   << zemDcOptionsText(options, "opt") << " ");
   ZemDcTypeId id = ZEMDC_NONE;
   K comps;

@@ -11,6 +11,7 @@
 #include "zemdata/num_helper.h"
 #include "zemdata/number_values.h"
 #include "zemutil/return_codes.h"
+#include "zemutil/secret_scope.h"
 
 RAS1_DEFINE_UNIT("ZEM");
 
@@ -294,8 +295,8 @@ ZemDcObjectRef convertChecked(Cell& cell, const Source& src, ZemDcTypeId target)
 
 // A cell that can fail traces its source and options.
 ZemDcObjectRef convertTraced(Cell& cell, const Source& src, ZemDcTypeId target) {
-  VOB_TRACE_ENTRY(<< "source(" << zemDcTraceForm(cell.source) << ") target(" << target << ") "
-                  << zemDcOptionsText(cell.options, "opt") << " ");
+  VOB_TRACE_ENTRY(<< "source(" << zemShown(zemDcTraceForm(cell.source)) << ") target(" << target
+                  << ") " << zemDcOptionsText(cell.options, "opt") << " ");
   return convertChecked(cell, src, target);
 }
 

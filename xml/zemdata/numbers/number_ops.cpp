@@ -10,6 +10,7 @@
 #include "zemdata/number_values.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
+#include "zemutil/secret_scope.h"
 
 RAS1_DEFINE_UNIT("ZEM");
 
@@ -71,7 +72,7 @@ ZEMDC_ARITHMETIC(rem, Op::REM)
 
 ZemDcRef<ZemDcNumber> ZemDcNumber::fromString(VobRc& rc, const VobFastHeapRef& heap,
                                               const VobUniString& text, uint32_t options) {
-  VOB_TRACE_ENTRY(<< "str(" << vobToMbcs(text.begin(), text.length(), false) << ") "
+  VOB_TRACE_ENTRY(<< "str(" << zemShown(vobToMbcs(text.begin(), text.length(), false)) << ") "
                   << zemDcOptionsText(options, "opt") << " ");
   const VobUniString trimmed = text.trimWs();
   if (trimmed.find_first_of(u"eE") != VobUniString::npos ||

@@ -11,6 +11,7 @@
 #include "zemdata/string_value.h"
 #include "zemutil/allocation.h"
 #include "zemutil/return_codes.h"
+#include "zemutil/secret_scope.h"
 
 RAS1_DEFINE_UNIT("ZEM");
 
@@ -58,7 +59,7 @@ ZemDcRef<ZemDcBool> ZemDcBool::get(bool value) {
 
 ZemDcRef<ZemDcBool> ZemDcBool::fromString(VobRc& rc, const VobFastHeapRef&,
                                           const VobUniString& text, uint32_t options) {
-  VOB_TRACE_ENTRY(<< "str(" << vobToMbcs(text.begin(), text.length(), false) << ") "
+  VOB_TRACE_ENTRY(<< "str(" << zemShown(vobToMbcs(text.begin(), text.length(), false)) << ") "
                   << zemDcOptionsText(options, "opt") << " ");
   const ZemDcBoolPool& shared = pool();
   const VobUniString trimmed = text.trimWs();

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <new>
+#include <string_view>
 #include <type_traits>
 
 #include "records/record_sizes.h"
@@ -31,6 +32,7 @@
 #include "vobutil/error.h"
 #include "vobutil/trace_stream.h"
 #include "zemhf/zem_hf_error.h"
+#include "zemphf/zem_access.h"
 
 namespace zemhf {
 
@@ -63,6 +65,12 @@ class TraceRecords {
       os << ") " << std::flush;
     }
     return *this;
+  }
+  // As value, with the mask in its place when it is a secret.
+  template <typename T>
+  TraceRecords& value(const char* label, const T& shown, bool secret) {
+    if (secret) return value(label, std::string_view(ZemFieldAccess::SECRET_MASK));
+    return value(label, shown);
   }
   TraceRecords& text(const char* label, const char* text);
   TraceRecords& text(const char* label, const char16_t* text);
@@ -132,11 +140,11 @@ class CallFrame {
 // label, the name, the value (or its address) and the option record.
 template <typename Value>
 void traceValueArgs(CallFrame& frame, const char* handleLabel, ZEMHANDLE handle, const char* name,
-                    const Value& value, const ZEMFLDOPT* opt) {
+                    const Value& value, const ZEMFLDOPT* opt, bool secret = false) {
   frame.args()
       .value(handleLabel, handle)
       .text("fieldName", name)
-      .value("value", value)
+      .value("value", value, secret)
       .record("opt", opt);
 }
 

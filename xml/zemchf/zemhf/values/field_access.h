@@ -17,6 +17,12 @@ inline bool asksProperty(const ZEMFLDOPT* opt) {
   return opt && opt->Version >= 3 && opt->Property != 0;
 }
 
+// Whether a setter's value goes into a field that holds a secret, decided
+// before the field is located (its argument record comes first): a name
+// by the library's rule for names, else the handle's own field. Never
+// raises.
+bool writesSecret(ZEMHANDLE handle, const char* name) noexcept;
+
 // "Value is NULL." (20403) unless value is given.
 void checkValue(const void* value, const char* function);
 

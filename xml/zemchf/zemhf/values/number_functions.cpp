@@ -9,6 +9,7 @@
 #include "records/opt_checks.h"
 #include "values/field_access.h"
 #include "zemhf/zemhf.h"
+#include "zemphf/zem_access.h"
 #include "zemutil/return_codes.h"
 
 RAS1_DEFINE_UNIT("ZEM");
@@ -17,16 +18,24 @@ namespace {
 
 using zemhf::checkReserved;
 
-// The C type a getter fills and the ZemField overload that fills it.
+// The C type a getter fills and the ZemField overload that fills it;
+// *secret tells whether the field holds one, when asked.
 template <typename C, typename Field>
 void getNumber(ZEMHANDLE handle, const char* name, C* value, const ZEMFLDOPT* opt,
-               const void* reserved, const char* function) {
+               const void* reserved, const char* function, bool* secret) {
   checkReserved(reserved, function);
   zemhf::checkValue(value, function);
   zemhf::zemMhCheckOpt(opt, 0, 0);
   Field read{};
-  zemhf::locateField(handle, name, opt).get(read);
+  const ZemField located = zemhf::locateField(handle, name, opt);
+  located.get(read);
   *value = static_cast<C>(read);
+  if (secret) *secret = ZemFieldAccess::holdsSecret(located);
+}
+
+// What a setter's argument record shows of its value.
+bool inputSecret(const zemhf::CallFrame& frame, ZEMHANDLE handle, const char* name) {
+  return frame.on(zemhf::TRACE_INPUT) && zemhf::writesSecret(handle, name);
 }
 
 template <typename Field>
@@ -46,8 +55,10 @@ void setNumber(ZEMHANDLE handle, const char* name, Field value, const ZEMFLDOPT*
     const zemhf::ObjName name(fieldName);                                                    \
     return frame.run([&] {                                                                   \
       zemhf::traceValueArgs(frame, "message", message, name.get(), value, opt);              \
-      getNumber<CType, FieldType>(message, name.get(), value, opt, reserved, #function);     \
-      frame.results().value("*value", *value);                                               \
+      bool secret = false;                                                                   \
+      getNumber<CType, FieldType>(message, name.get(), value, opt, reserved, #function,      \
+                                  frame.on(zemhf::TRACE_OUTPUT) ? &secret : nullptr);        \
+      frame.results().value("*value", *value, secret);                                       \
     });                                                                                      \
   }
 
@@ -57,7 +68,8 @@ void setNumber(ZEMHANDLE handle, const char* name, Field value, const ZEMFLDOPT*
     ZEMHF_FRAME;                                                                              \
     const zemhf::ObjName name(fieldName);                                                     \
     return frame.run([&] {                                                                    \
-      zemhf::traceValueArgs(frame, "message", message, name.get(), value, opt);               \
+      zemhf::traceValueArgs(frame, "message", message, name.get(), value, opt,                \
+                            inputSecret(frame, message, name.get()));                         \
       setNumber<FieldType>(message, name.get(), static_cast<FieldType>(value), opt, reserved, \
                            #function);                                                        \
     });                                                                                       \
@@ -84,7 +96,8 @@ int zemSetBool(ZEMHANDLE field, const char* fieldName, int32_t value, const ZEMF
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    zemhf::traceValueArgs(frame, "field", field, name.get(), value, opt);
+    zemhf::traceValueArgs(frame, "field", field, name.get(), value, opt,
+                          inputSecret(frame, field, name.get()));
     checkReserved(reserved, "zemSetBool");
     zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_NIL);
     if (zemhf::asksProperty(opt)) {
@@ -109,6 +122,7 @@ int zemGetBool(ZEMHANDLE field, const char* fieldName, int32_t* value, const ZEM
     zemhf::zemMhCheckOpt(opt, 0, ZEMFLDOPT_PROPERTY_NIL);
     const ZemField located = zemhf::locateField(field, name.get(), opt);
     *value = (zemhf::asksProperty(opt) ? located.isNil() : located.getBool()) ? 1 : 0;
-    frame.results().value("*value", *value);
+    const bool secret = frame.on(zemhf::TRACE_OUTPUT) && ZemFieldAccess::holdsSecret(located);
+    frame.results().value("*value", *value, secret);
   });
 }

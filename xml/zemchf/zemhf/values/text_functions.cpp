@@ -145,11 +145,16 @@ int zemGetBinary(ZEMHANDLE message, const char* fieldName, const void** value,
     *valueLength = 0;
     zemhf::zemMhCheckOpt(opt, 0, 0);
     auto bytes = std::make_unique<ZemCDataBuffer>();
-    zemhf::locateField(message, name.get(), opt).get(*bytes);
+    const ZemField located = zemhf::locateField(message, name.get(), opt);
+    located.get(*bytes);
     const uint32_t length = bytes->getDataLen();
     *value = zemhf::chkField(message).addBuffer(std::move(bytes));
     *valueLength = length;
-    frame.results().bytes("value", *value, length);
+    if (!frame.on(zemhf::TRACE_OUTPUT)) return;
+    if (ZemFieldAccess::holdsSecret(located))
+      frame.results().text("value", ZemFieldAccess::SECRET_MASK);
+    else
+      frame.results().bytes("value", *value, length);
   });
 }
 
@@ -196,11 +201,13 @@ int zemSetBinary(ZEMHANDLE message, const char* fieldName, const void* value, ui
   ZEMHF_FRAME;
   const zemhf::ObjName name(fieldName);
   return frame.run([&] {
-    frame.args()
-        .value("message", message)
-        .text("fieldName", name.get())
-        .bytes("value", value, valueLength)
-        .record("opt", opt);
+    zemhf::TraceRecords args = frame.args();
+    args.value("message", message).text("fieldName", name.get());
+    if (frame.on(zemhf::TRACE_INPUT) && zemhf::writesSecret(message, name.get()))
+      args.text("value", ZemFieldAccess::SECRET_MASK);
+    else
+      args.bytes("value", value, valueLength);
+    args.record("opt", opt);
     checkReserved(reserved, "zemSetBinary");
     if (!value && valueLength != 0) zemhf::checkValue(value, "zemSetBinary");
     zemhf::zemMhCheckOpt(opt, 0, 0);

@@ -14,6 +14,10 @@ bool ZemFieldAccess::holdsSecret(const ZemField& field) noexcept {
   return zemphf::namesSecret(*field.m_impl);
 }
 
+bool ZemFieldAccess::namesSecret(std::string_view name) noexcept {
+  return zemphf::isSecretName(name);
+}
+
 const ZemDcObjectRef& ZemFieldAccess::getObject(const ZemField& field) {
   return field.m_impl->getObject();
 }

@@ -16,6 +16,7 @@
 #include "zemphf/zem_mh_field_impl.h"
 #include "zemutil/data_buffer.h"
 #include "zemutil/return_codes.h"
+#include "zemutil/secret_scope.h"
 
 RAS1_DEFINE_UNIT("ZEM");
 
@@ -31,8 +32,15 @@ using zemphf::masked;
 
 namespace {
 
+// The data core's traces ask this while they show a value of the field.
+bool holdsSecret(const void* impl) noexcept {
+  return zemphf::namesSecret(*static_cast<ZemMhFieldIface*>(const_cast<void*>(impl)));
+}
+
+// The operation in the protected region, inside the field's secret scope.
 template <typename Body>
-auto run(const char* function, Body&& body) {
+auto run(const ZemMhFieldIface* impl, const char* function, Body&& body) {
+  const ZemSecretScope scope(&holdsSecret, impl);
   return zemphf::guarded(function, zemphf::UNIT_FIELD, std::forward<Body>(body));
 }
 
@@ -73,12 +81,12 @@ ZemField::~ZemField() {
 
 // Queries
 
-#define FIELD_QUERY(Result, method, name, call)      \
-  Result ZemField::method() const {                  \
-    FIELD_TRACE(name, );                             \
-    Result result = run(name, [&] { return call; }); \
-    ZEMPHF_TRACE_RETURN(result);                     \
-    return result;                                   \
+#define FIELD_QUERY(Result, method, name, call)              \
+  Result ZemField::method() const {                          \
+    FIELD_TRACE(name, );                                     \
+    Result result = run(m_impl, name, [&] { return call; }); \
+    ZEMPHF_TRACE_RETURN(result);                             \
+    return result;                                           \
   }
 
 FIELD_QUERY(ZemField::Type, getType, "ZemField::getType", m_impl->getType())
@@ -96,12 +104,12 @@ FIELD_QUERY(unsigned int, getArrayLen, "ZemField::getArrayLen", m_impl->getArray
 FIELD_QUERY(unsigned int, getFlags, "ZemField::getFlags",
             m_impl->isInvalid() ? 0u : m_impl->getFlags())
 
-#define FIELD_TEXT_QUERY(method, name, call, secretive)                     \
-  ZemStr ZemField::method() const {                                         \
-    FIELD_TRACE(name, );                                                    \
-    ZemStr result = run(name, [&] { return ZemStrAccess::fromUni(call); }); \
-    ZEMPHF_TRACE_RETURN(masked(secretive&& FIELD_SECRET, form(result)));    \
-    return result;                                                          \
+#define FIELD_TEXT_QUERY(method, name, call, secretive)                             \
+  ZemStr ZemField::method() const {                                                 \
+    FIELD_TRACE(name, );                                                            \
+    ZemStr result = run(m_impl, name, [&] { return ZemStrAccess::fromUni(call); }); \
+    ZEMPHF_TRACE_RETURN(masked(secretive&& FIELD_SECRET, form(result)));            \
+    return result;                                                                  \
   }
 
 FIELD_TEXT_QUERY(getName, "ZemField::getName", m_impl->getName(), false)
@@ -111,12 +119,12 @@ FIELD_TEXT_QUERY(getNsUri, "ZemField::getNsUri", m_impl->getNsUri(), false)
 FIELD_TEXT_QUERY(getLocalPart, "ZemField::getLocalPart", m_impl->getLocalPart(), false)
 FIELD_TEXT_QUERY(getCharacterData, "ZemField::getCharacterData", m_impl->getCharData(), true)
 
-#define FIELD_RANGE_QUERY(method, name, call)                                  \
-  ZemRange ZemField::method() const {                                          \
-    FIELD_TRACE(name, );                                                       \
-    ZemRange result = run(name, [&] { return ZemRangeAccess::fromUt(call); }); \
-    ZEMPHF_TRACE_RETURN(form(result));                                         \
-    return result;                                                             \
+#define FIELD_RANGE_QUERY(method, name, call)                                          \
+  ZemRange ZemField::method() const {                                                  \
+    FIELD_TRACE(name, );                                                               \
+    ZemRange result = run(m_impl, name, [&] { return ZemRangeAccess::fromUt(call); }); \
+    ZEMPHF_TRACE_RETURN(form(result));                                                 \
+    return result;                                                                     \
   }
 
 FIELD_RANGE_QUERY(getValueLenRange, "ZemField::getValueLenRange", m_impl->getValueLenRange())
@@ -125,7 +133,7 @@ FIELD_RANGE_QUERY(getArrayLenRange, "ZemField::getArrayLenRange", m_impl->getArr
 unsigned int ZemField::getNumOfFields(unsigned int opt) const {
   FIELD_TRACE("ZemField::getNumOfFields", << "opt(" << opt << ") ");
   const unsigned int result =
-      run("ZemField::getNumOfFields", [&] { return m_impl->getNumOfFields(opt); });
+      run(m_impl, "ZemField::getNumOfFields", [&] { return m_impl->getNumOfFields(opt); });
   ZEMPHF_TRACE_RETURN(result);
   return result;
 }
@@ -134,62 +142,63 @@ unsigned int ZemField::getNumOfFields(unsigned int opt) const {
 
 ZemField ZemField::getField(const ZemStr& name, SearchOpt opt) const {
   FIELD_TRACE("ZemField::getField(ZemStr)", << "name(" << form(name) << ") opt(" << opt << ") ");
-  return run("ZemField::getField(ZemStr)",
+  return run(m_impl, "ZemField::getField(ZemStr)",
              [&] { return ZemField(m_impl->getField(ZemStrAccess::toUni(name), opt, false)); });
 }
 
 ZemField ZemField::findField(const ZemStr& name, SearchOpt opt) const {
   FIELD_TRACE("ZemField::findField", << "name(" << form(name) << ") opt(" << opt << ") ");
-  return run("ZemField::findField",
+  return run(m_impl, "ZemField::findField",
              [&] { return ZemField(m_impl->getField(ZemStrAccess::toUni(name), opt, true)); });
 }
 
 ZemField ZemField::getField(unsigned int index, unsigned int opt) const {
   FIELD_TRACE("ZemField::getField(size_t)", << "idx(" << index << ") opt(" << opt << ") ");
-  return run("ZemField::getField(size_t)", [&] { return ZemField(m_impl->getField(index, opt)); });
+  return run(m_impl, "ZemField::getField(size_t)",
+             [&] { return ZemField(m_impl->getField(index, opt)); });
 }
 
 ZemField ZemField::at(unsigned int i) const {
   FIELD_TRACE("ZemField::at", << "i(" << i << ") ");
-  return run("ZemField::at", [&] { return ZemField(m_impl->at(i)); });
+  return run(m_impl, "ZemField::at", [&] { return ZemField(m_impl->at(i)); });
 }
 
 ZemField ZemField::getParent() const {
   FIELD_TRACE("ZemField::getParent", );
-  return run("ZemField::getParent", [&] { return ZemField(m_impl->getParent()); });
+  return run(m_impl, "ZemField::getParent", [&] { return ZemField(m_impl->getParent()); });
 }
 
 ZemField ZemField::getDefault() const {
   FIELD_TRACE("ZemField::getDefault", );
-  return run("ZemField::getDefault", [&] { return ZemField(m_impl->getDefault()); });
+  return run(m_impl, "ZemField::getDefault", [&] { return ZemField(m_impl->getDefault()); });
 }
 
 ZemField ZemField::applyFormat(const ZemFieldFormat& fmt) const {
   FIELD_TRACE("ZemField::applyFormat", );
-  return run("ZemField::applyFormat", [&] { return ZemField(m_impl->applyFormat(fmt)); });
+  return run(m_impl, "ZemField::applyFormat", [&] { return ZemField(m_impl->applyFormat(fmt)); });
 }
 
 // Structure
 
 void ZemField::setArrayLen(unsigned int len) const {
   FIELD_TRACE("ZemField::setArrayLen", << "len(" << len << ") ");
-  run("ZemField::setArrayLen", [&] { m_impl->setArrayLen(len); });
+  run(m_impl, "ZemField::setArrayLen", [&] { m_impl->setArrayLen(len); });
 }
 
 void ZemField::setEmpty() const {
   FIELD_TRACE("ZemField::setEmpty", );
-  run("ZemField::setEmpty", [&] { m_impl->setEmpty(); });
+  run(m_impl, "ZemField::setEmpty", [&] { m_impl->setEmpty(); });
 }
 
 void ZemField::setNil() const {
   FIELD_TRACE("ZemField::setNil", );
-  run("ZemField::setNil", [&] { m_impl->setNil(); });
+  run(m_impl, "ZemField::setNil", [&] { m_impl->setNil(); });
 }
 
 void ZemField::declareNs(const ZemStr& name, const ZemStr& prefix, const ZemStr& uri) {
   FIELD_TRACE("ZemField::declareNs", << "name(" << form(name) << ") prefix(" << form(prefix)
                                      << ") uri(" << form(uri) << ") ");
-  run("ZemField::declareNs", [&] {
+  run(m_impl, "ZemField::declareNs", [&] {
     m_impl->declareNs(ZemStrAccess::toUni(name), ZemStrAccess::toUni(prefix),
                       ZemStrAccess::toUni(uri));
   });
@@ -197,7 +206,8 @@ void ZemField::declareNs(const ZemStr& name, const ZemStr& prefix, const ZemStr&
 
 void ZemField::setCharacterData(const ZemStr& text) {
   FIELD_TRACE("ZemField::setCharacterData", << "text(" << masked(FIELD_SECRET, form(text)) << ") ");
-  run("ZemField::setCharacterData", [&] { m_impl->setCharData(ZemStrAccess::toUni(text)); });
+  run(m_impl, "ZemField::setCharacterData",
+      [&] { m_impl->setCharData(ZemStrAccess::toUni(text)); });
 }
 
 // Setters
@@ -205,7 +215,7 @@ void ZemField::setCharacterData(const ZemStr& text) {
 #define FIELD_SET(Arg, name, item, call)                                \
   void ZemField::set(Arg val) const {                                   \
     FIELD_TRACE(name, << "val(" << masked(FIELD_SECRET, item) << ") "); \
-    run(name, [&] { call; });                                           \
+    run(m_impl, name, [&] { call; });                                   \
   }
 
 FIELD_SET(int, "ZemField::set(int)", val, m_impl->set(val))
@@ -222,24 +232,24 @@ FIELD_SET(const ZemDateEx&, "ZemField::set(ZemDateEx)", form(val), m_impl->set(v
 
 void ZemField::set(const ZemStr& str) const {
   FIELD_TRACE("ZemField::set(ZemStr)", << "str(" << masked(FIELD_SECRET, form(str)) << ") ");
-  run("ZemField::set(ZemStr)", [&] { m_impl->set(ZemStrAccess::toUni(str)); });
+  run(m_impl, "ZemField::set(ZemStr)", [&] { m_impl->set(ZemStrAccess::toUni(str)); });
 }
 
 void ZemField::setNumber(const ZemStr& str) const {
   FIELD_TRACE("ZemField::setNumber", << "str(" << masked(FIELD_SECRET, form(str)) << ") ");
-  run("ZemField::setNumber", [&] { m_impl->setNumber(ZemStrAccess::toUni(str)); });
+  run(m_impl, "ZemField::setNumber", [&] { m_impl->setNumber(ZemStrAccess::toUni(str)); });
 }
 
 void ZemField::setBool(bool b) const {
   FIELD_TRACE("ZemField::setBool", << "b(" << (b ? 1 : 0) << ") ");
-  run("ZemField::setBool", [&] { m_impl->setBool(b); });
+  run(m_impl, "ZemField::setBool", [&] { m_impl->setBool(b); });
 }
 
 void ZemField::set(const ZemDataBuffer& buf) const {
   FIELD_TRACE("ZemField::set(ZemDataBuffer)", << "buf(" << masked(FIELD_SECRET, form(buf)) << ") ");
   if (trc.on(VOB_TRACE_DETAIL) && !FIELD_SECRET)
     trc.dump(__LINE__, buf.getBuffer(), buf.getDataLen()) << "Detail - data" << std::flush;
-  run("ZemField::set(ZemDataBuffer)", [&] { m_impl->set(buf); });
+  run(m_impl, "ZemField::set(ZemDataBuffer)", [&] { m_impl->set(buf); });
 }
 
 void ZemField::set(const void* data, unsigned int len) const {
@@ -270,7 +280,7 @@ void ZemField::set(const ZemDate& d) const {
 void ZemField::set(const ZemField& f) const {
   FIELD_TRACE("ZemField::set(ZemField)", << "&f(" << static_cast<const void*>(&f) << ") f.m_impl("
                                          << static_cast<const void*>(f.m_impl) << ") ");
-  run("ZemField::set(ZemField)", [&] {
+  run(m_impl, "ZemField::set(ZemField)", [&] {
     if (f.m_impl == m_impl)
       zemphf::raise(ZEMRC_INVALID_PARAM, "Source and target fields are the same object.",
                     "ZemField::set(ZemField)", zemphf::UNIT_FIELD, VobError::API, __LINE__);
@@ -283,7 +293,7 @@ void ZemField::set(const ZemField& f) const {
 #define FIELD_GET(Arg, name, item, call)                                                     \
   void ZemField::get(Arg& val) const {                                                       \
     FIELD_TRACE(name, );                                                                     \
-    run(name, [&] { call; });                                                                \
+    run(m_impl, name, [&] { call; });                                                        \
     if (trc.on(VOB_TRACE_FLOW))                                                              \
       trc.os(__LINE__) << "Flow - val(" << masked(FIELD_SECRET, item) << ") " << std::flush; \
   }
@@ -306,7 +316,7 @@ FIELD_GET(ZemStr, "ZemField::get(ZemStr)", form(val), VobUniString read; m_impl-
 
 void ZemField::get(ZemDataBuffer& buf) const {
   FIELD_TRACE("ZemField::get(ZemDataBuffer)", );
-  run("ZemField::get(ZemDataBuffer)", [&] { m_impl->get(buf); });
+  run(m_impl, "ZemField::get(ZemDataBuffer)", [&] { m_impl->get(buf); });
   if (trc.on(VOB_TRACE_FLOW))
     trc.os(__LINE__) << "Flow - buf(" << masked(FIELD_SECRET, form(buf)) << ") " << std::flush;
   if (trc.on(VOB_TRACE_DETAIL) && !FIELD_SECRET)
@@ -316,7 +326,7 @@ void ZemField::get(ZemDataBuffer& buf) const {
 void ZemField::get(ZemDate& d) const {
   FIELD_TRACE("ZemField::get(ZemDate)", );
   ZemDateEx dex;
-  run("ZemField::get(ZemDate)", [&] { m_impl->get(dex, true); });
+  run(m_impl, "ZemField::get(ZemDate)", [&] { m_impl->get(dex, true); });
   switch (dex.getStatus()) {
     case ZemDateEx::DATE:
       d.setDate(dex.getYear(), dex.getMonth(), dex.getDay());

@@ -216,4 +216,63 @@ TEST_F(TraceTest, SecretValuesAreMaskedAtEveryLevel) {
   EXPECT_TRUE(maskedBelow);
 }
 
+// Numbers, booleans and byte blocks of a secret field are masked as its
+// texts are, read or written by name or through a field handle; a plain
+// field still shows its value.
+TEST_F(TraceTest, SecretNumbersAndBytesAreMaskedToo) {
+  const Closer message(
+      parseXml("<a><Password>48151623</Password><list><PASSWORD>48151623</PASSWORD></"
+               "list><n>271828</n></a>"));
+  traceAt("ALL");
+  for (const char* name : {"Password", "list.PASSWORD[0]"}) {
+    SCOPED_TRACE(name);
+    int32_t long32 = 0, int32 = 0;
+    uint32_t ulong32 = 0, uint32 = 0;
+    ZEMINT64 int64 = 0;
+    ZEMUINT64 uint64 = 0;
+    double real = 0;
+    ASSERT_EQ(zemGetLong(message.get(), name, &long32, nullptr, nullptr), 1) << lastDetail();
+    ASSERT_EQ(zemGetULong(message.get(), name, &ulong32, nullptr, nullptr), 1) << lastDetail();
+    ASSERT_EQ(zemGetInt32(message.get(), name, &int32, nullptr, nullptr), 1) << lastDetail();
+    ASSERT_EQ(zemGetUInt32(message.get(), name, &uint32, nullptr, nullptr), 1) << lastDetail();
+    ASSERT_EQ(zemGetInt64(message.get(), name, &int64, nullptr, nullptr), 1) << lastDetail();
+    ASSERT_EQ(zemGetUInt64(message.get(), name, &uint64, nullptr, nullptr), 1) << lastDetail();
+    ASSERT_EQ(zemGetDouble(message.get(), name, &real, nullptr, nullptr), 1) << lastDetail();
+    EXPECT_EQ(long32, 48151623);
+    EXPECT_EQ(uint64, 48151623u);
+    const void* bytes = nullptr;
+    uint32_t length = 0;
+    ASSERT_EQ(zemGetBinary(message.get(), name, &bytes, &length, nullptr, nullptr), 1)
+        << lastDetail();
+    EXPECT_EQ(length, 6u);  // the text read as Base64
+  }
+  ZEMHANDLE field = nullptr;
+  ASSERT_EQ(zemGetField(message.get(), "Password", -1, nullptr, nullptr, &field), 1);
+  ASSERT_EQ(zemSetLong(message.get(), "Password", 31415926, nullptr, nullptr), 1) << lastDetail();
+  ASSERT_EQ(zemSetUInt64(field, nullptr, 31415926, nullptr, nullptr), 1) << lastDetail();
+  ASSERT_EQ(zemSetDouble(message.get(), "list.PASSWORD[0]", 31415926.5, nullptr, nullptr), 1)
+      << lastDetail();
+  ASSERT_EQ(zemSetBool(message.get(), "Password", 1, nullptr, nullptr), 1) << lastDetail();
+  int32_t flag = 0;
+  ASSERT_EQ(zemGetBool(field, nullptr, &flag, nullptr, nullptr), 1) << lastDetail();
+  ASSERT_EQ(zemSetBinary(message.get(), "Password", "n3wS3cr3t", 9, nullptr, nullptr), 1)
+      << lastDetail();
+  ASSERT_EQ(zemSetBinary(field, nullptr, "n3wS3cr3t", 9, nullptr, nullptr), 1) << lastDetail();
+  int32_t plain = 0;
+  ASSERT_EQ(zemGetLong(message.get(), "n", &plain, nullptr, nullptr), 1);
+
+  for (const std::string& line : tracedLines()) {
+    for (const char* shown : {"48151623", "31415926", "3.14159e+07", "4.81516e+07", "n3wS3cr3t",
+                              "6e 33 77 53", "e3 cd 79 d7"})
+      EXPECT_EQ(line.find(shown), std::string::npos) << line;
+  }
+  for (const char* line : {"zemGetLong: *value(********) ", "zemGetUInt64: *value(********) ",
+                           "zemGetDouble: *value(********) ", "zemGetBinary: value=********",
+                           "zemSetLong: value(********) ", "zemSetUInt64: value(********) ",
+                           "zemSetDouble: value(********) ", "zemSetBool: value(********) ",
+                           "zemGetBool: *value(********) ", "zemSetBinary: value=********",
+                           "zemGetLong: *value(271828) "})
+    EXPECT_TRUE(has(line)) << line;
+}
+
 }  // namespace

@@ -3,8 +3,11 @@
 // - the handle API sets and reads a field's value as number text;
 // - the conversion engine presents a data object as a message (a plain
 //   field implementation: field operations work, the message operations
-//   raise 21020).
+//   raise 21020);
+// - tracing callers ask which fields and names hold secrets.
 #pragma once
+
+#include <string_view>
 
 #include "zemphf/zem_field.h"
 #include "zemphf/zem_message.h"
@@ -22,6 +25,10 @@ class ZEMPHF_EXPORT ZemFieldAccess {
   // Whether the field's name marks a secret ("Password", "TargetPassword",
   // any case), whose value a trace shows masked. Never raises.
   static bool holdsSecret(const ZemField& field) noexcept;
+  // The same rule for a name or path as text ("a.b.Password",
+  // "ns:PASSWORD", "list.Password[2]"), for callers that trace texts of
+  // their own.
+  static bool namesSecret(std::string_view name) noexcept;
   // What a trace shows in place of a secret value.
   static constexpr const char* SECRET_MASK = "********";
   // The data object under the handle; an invalid handle raises 20300.
