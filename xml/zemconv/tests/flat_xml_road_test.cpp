@@ -473,7 +473,7 @@ TEST_F(FlatXmlRoad, MapsThatNeedTheDomTakeIt) {
       {u"xmlToFlatOld", "the map keeps the older rules"},
       {u"xmlToOrder", ""},
       {u"xmlToCounted", ""},
-      {u"flatCopy", "the document goes to the record by its schema"},
+      {u"flatCopy", "the document goes to the record by another assignment"},
   };
   for (const auto& c : cases) EXPECT_EQ(compiled(c.map).getXmlFlatReason(), c.reason) << c.reason;
   const std::string xml =
