@@ -241,10 +241,12 @@ std::string bendOrder(Random& random, std::string xml) {
   return xml;
 }
 
-// The order document read by its schema's types on the flat road: the
-// same record, code and text as the DOM road for every document, plain or
-// bent, and the plain ones really take it.
-TEST_F(SampleOrderConversion, OrderDocumentsGiveTheDomRoadsRecordOrError) {
+// The order record written and its document read by the schema's types on
+// the flat roads: the same bytes, code and text as the DOM road for every
+// record and document, plain or bent, and the plain documents really take
+// the flat road.
+TEST_F(SampleOrderConversion, OrdersGiveTheDomRoadsBytesOrErrorBothWays) {
+  EXPECT_EQ(compiled(u":demo:orderToXml").getFlatReason(), "");
   EXPECT_EQ(compiled(u":demo:xmlToOrder").getXmlFlatReason(), "");
   EXPECT_TRUE(takesFlat(kXml));
   Random random(20261229);
@@ -252,7 +254,9 @@ TEST_F(SampleOrderConversion, OrderDocumentsGiveTheDomRoadsRecordOrError) {
   size_t documents = 0;
   size_t bentFlat = 0;
   for (int round = 0; round < 400; ++round) {
-    const std::string xml = road(u":demo:orderToXml", randomOrder(random), "DEMOORDER", false);
+    const std::string record = randomOrder(random);
+    const std::string xml = road(u":demo:orderToXml", record, "DEMOORDER", false);
+    ASSERT_EQ(road(u":demo:orderToXml", record, "DEMOORDER", true), xml) << round;
     if (xml.rfind("error ", 0) == 0) continue;
     ++documents;
     ASSERT_EQ(road(u":demo:xmlToOrder", xml, "ORDERXML", true),
