@@ -30,8 +30,8 @@
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_type_handlers.h"
 #include "zemdata/xml_type_info.h"
-#include "zemdom/node_writer.h"
 #include "zemdom/elem_ordering.h"
+#include "zemdom/node_writer.h"
 #include "zemdom/schema_decl.h"
 #include "zemdom/xml_schema.h"
 #include "zemfmt/cached_fmt.h"
@@ -93,7 +93,8 @@ class ZemFlatPlanBuilder {
     std::vector<const ZemMpOp*> ops;
     for (ZemMpPos at = map_.getProgram().begin(); at != map_.getProgram().end(); ++at)
       ops.push_back(at->get());
-    plan_.typed_ = map_.getMap().numActions() == 0 && copyAssignment<ZemDcXmlTypedFromRawAssignment>(ops);
+    plan_.typed_ =
+        map_.getMap().numActions() == 0 && copyAssignment<ZemDcXmlTypedFromRawAssignment>(ops);
     if (!checkDocument()) return false;
     bool built = false;
     if (plan_.typed_)
@@ -278,8 +279,8 @@ class ZemFlatPlanBuilder {
       zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(ZemDcXmlId::ID_ELEM, name, -1));
       VobRc rc;
       const ZemDcObjectRef xml(top.getXmlField(rc, id, plan_.setOptions_));
-      auto* leaf = xml && !rc.isError() ? static_cast<ZemDcXmlElem*>(xml->cast(ZEMDC_XMLELEM))
-                                        : nullptr;
+      auto* leaf =
+          xml && !rc.isError() ? static_cast<ZemDcXmlElem*>(xml->cast(ZEMDC_XMLELEM)) : nullptr;
       if (leaf == nullptr || leaf->getSchDecl() == nullptr)
         return fail("a record field has no element of the schema");
       if (!addStep({i}, xml)) return false;

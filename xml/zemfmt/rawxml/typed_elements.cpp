@@ -57,9 +57,8 @@ bool zemTypedPlainElements(const ZemSchTypeDef* type, const ZemCachedFmtPtr& for
     return fail(reason, "the document's root has no schema type");
   if (kinds.size() != group.numItems()) return fail(reason, "a record item is no plain field");
   VobRc rc;
-  const ZemDcTypedMap* map =
-      ZemDcTypedMap::get(rc, type, format, group,
-                         toRecord ? ZemDcTypedMap::XML_TO_RAW : ZemDcTypedMap::RAW_TO_XML, 0);
+  const ZemDcTypedMap* map = ZemDcTypedMap::get(
+      rc, type, format, group, toRecord ? ZemDcTypedMap::XML_TO_RAW : ZemDcTypedMap::RAW_TO_XML, 0);
   if (rc.isError() || map == nullptr) return fail(reason, "the schema type maps no record");
   const std::vector<ZemDcTypedMap::Item>& items = map->items();
   if (items.size() != group.numItems())
@@ -74,7 +73,8 @@ bool zemTypedPlainElements(const ZemSchTypeDef* type, const ZemCachedFmtPtr& for
       return fail(reason, "a schema element may be missing or repeat");
     if (decl->getZemValueConstraint() != nullptr)
       return fail(reason, "a schema element has a default or fixed value");
-    const std::u16string name = vobRawToXmlName(VobUniString(group.itemAt(i).itemName())).toUString();
+    const std::u16string name =
+        vobRawToXmlName(VobUniString(group.itemAt(i).itemName())).toUString();
     if (name != decl->getName()) return fail(reason, "a schema element has another name");
     ZemTypedElement element{name, ZemTypedText::STRING};
     if (!textOf(*decl, kinds[i], element.text))
