@@ -1,5 +1,6 @@
-// Writing a document of plain elements (no attributes, comments or
-// processing instructions; each element holds text or elements, not both)
+// Writing a document of plain elements (no comments or processing
+// instructions, attributes only as written text; each element holds text
+// or elements, not both)
 // without a DOM, byte for byte as VobDomWriter writes the same document.
 #pragma once
 
