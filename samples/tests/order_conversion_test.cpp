@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -79,11 +80,14 @@ class SampleOrderConversion : public testing::Test {
     return out;
   }
 
+  // The compiled map of the process's cache, held to the end of the test
+  // program.
   static const ZemMap& compiled(const char16_t* map) {
-    static std::vector<ZemCachedMapPtr> held;
-    held.push_back(
-        zemGetMapCache().getMap(VobMapDefDomain::getInstance().parseId(map), nullptr, nullptr));
-    return held.back()->getMap();
+    static std::map<std::u16string, ZemCachedMapPtr> held;
+    ZemCachedMapPtr& entry = held[map];
+    if (!entry)
+      entry = zemGetMapCache().getMap(VobMapDefDomain::getInstance().parseId(map), nullptr, nullptr);
+    return entry->getMap();
   }
 
   // Whether the document goes to the record on the flat road by itself.
