@@ -455,6 +455,8 @@ class ZemFlatPlanBuilder {
   // one of them and its element's handler writes a string value's text as
   // it is and another value's string.
   bool readsTexts() const {
+    // A schema's types write each value through their own handlers.
+    if (plan_.typed_) return false;
     const ZemRecordPlan* record = map_.getSrcFmt() ? map_.getSrcFmt()->getPlan() : nullptr;
     if (record == nullptr || !record->readsTexts()) return false;
     // Actions name fields by their items, which are spans of a flat record.
