@@ -381,6 +381,7 @@ class FlatWriter {
     writeOffset(level);
     sink_.put(u"<");
     sink_.put(element.name);
+    if (!element.attributes.empty()) sink_.put(element.attributes);
     const bool children = element.firstChild != VobFlatElement::kNone && depth < elements_.size();
     const bool bytes = byteUnits_ != nullptr && element.text.empty() && !element.bytes.empty();
     if (!children && element.text.empty() && !bytes) {

@@ -18,6 +18,7 @@
 #include "vobdom/cnv_writer.h"
 #include "vobdom/dom_writer.h"
 #include "vobdom/raw_names.h"
+#include "vobmf/group_def.h"
 #include "vobmf/map_def.h"
 #include "vobmf/xml_doc_def.h"
 #include "vobutil/error.h"
@@ -29,7 +30,9 @@
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_type_handlers.h"
 #include "zemdata/xml_type_info.h"
+#include "zemdom/elem_ordering.h"
 #include "zemdom/node_writer.h"
+#include "zemdom/schema_decl.h"
 #include "zemdom/xml_schema.h"
 #include "zemfmt/cached_fmt.h"
 #include "zemfmt/def_property.h"
@@ -37,6 +40,7 @@
 #include "zemfmt/raw_assignments.h"
 #include "zemfmt/raw_group.h"
 #include "zemfmt/record_plan.h"
+#include "zemfmt/typed_elements.h"
 #include "zemfmt/xml_doc_mdr.h"
 #include "zemutil/encoding.h"
 
@@ -86,12 +90,18 @@ class ZemFlatPlanBuilder {
   bool build() {
     if (map_.is31Compatible()) return fail("the map keeps the older rules");
     if (!makePrototypes()) return false;
-    if (!checkDocument()) return false;
     std::vector<const ZemMpOp*> ops;
     for (ZemMpPos at = map_.getProgram().begin(); at != map_.getProgram().end(); ++at)
       ops.push_back(at->get());
-    const bool built = map_.getMap().numActions() == 0 ? implicitCopy(ops) : actions(ops);
-    if (!built || !checkLeaves()) return false;
+    plan_.typed_ =
+        map_.getMap().numActions() == 0 && copyAssignment<ZemDcXmlTypedFromRawAssignment>(ops);
+    if (!checkDocument()) return false;
+    bool built = false;
+    if (plan_.typed_)
+      built = typedCopy();
+    else
+      built = map_.getMap().numActions() == 0 ? implicitCopy(ops) : actions(ops);
+    if (!built || !checkLeaves() || (plan_.typed_ && !inSchemaOrder())) return false;
     plan_.readsTexts_ = readsTexts();
     return true;
   }
@@ -131,14 +141,19 @@ class ZemFlatPlanBuilder {
   }
 
   bool checkDocument() {
-    const uint32_t unhandled = doc_->getOptions() & ~kFlatDocOptions;
+    const VobXmlDocDef& def = doc_->getDocDef();
+    uint32_t unhandled = doc_->getOptions() & ~kFlatDocOptions;
+    // A copy by a schema's types into a document of no namespace: its
+    // elements are checked against the schema's order once all are laid
+    // out.
+    if (plan_.typed_ && (unhandled & kDocNamespaces) && zemTextOf(def.namespaceUri()).empty())
+      unhandled &= ~kDocNamespaces;
     if (unhandled & kDocNamespaces) return fail("the document handles namespaces");
     // Without a schema nothing reorders the elements before the write.
-    if (doc_->hasSchema()) return fail("the document has a schema or DTD");
+    if (doc_->hasSchema() && !plan_.typed_) return fail("the document has a schema or DTD");
     if (unhandled & ZemDcXmlDoc::OLD_TEXT_FORMAT)
       return fail("the document keeps the older text forms");
     if (unhandled != 0) return fail("the document has an option the flat writer does not handle");
-    const VobXmlDocDef& def = doc_->getDocDef();
     if (zemHasProperty(def.dtdType()) && def.dtdType().value() == VobXmlDocDefScope::DTD)
       return fail("the document writes a document type");
     if (zemHasProperty(def.validateType()) &&
@@ -164,15 +179,19 @@ class ZemFlatPlanBuilder {
     return true;
   }
 
-  // [#source, #target, set] with the record-to-element assignment that
-  // goes by names, without schema.
-  bool implicitCopy(const std::vector<const ZemMpOp*>& ops) {
+  // [#source, #target, set] with an assignment of class T.
+  template <typename T>
+  static bool copyAssignment(const std::vector<const ZemMpOp*>& ops) {
     const auto* set = ops.size() == 3 ? exactly<ZemMpOpSetField>(ops[2]) : nullptr;
-    if (set == nullptr || !isVar(ops[0], kSourceVar) || !isVar(ops[1], kTargetVar))
-      return fail("the implicit copy compiled to another program");
-    if (dynamic_cast<const ZemDcXmlNoSchemaFromRawAssignment*>(set->getAssignment().get()) ==
-        nullptr)
-      return fail("the record goes to the document by its schema");
+    return set != nullptr && isVar(ops[0], kSourceVar) && isVar(ops[1], kTargetVar) &&
+           dynamic_cast<const T*>(set->getAssignment().get()) != nullptr;
+  }
+
+  // The implicit copy with the record-to-element assignment that goes by
+  // names, without schema.
+  bool implicitCopy(const std::vector<const ZemMpOp*>& ops) {
+    if (!copyAssignment<ZemDcXmlNoSchemaFromRawAssignment>(ops))
+      return fail("the record goes to the document by another assignment");
     plan_.implicitCopy_ = true;
     plan_.setOptions_ = ZemDcAssignment::setOptions(0);
     const ZemRecordPlan* record = map_.getSrcFmt() ? map_.getSrcFmt()->getPlan() : nullptr;
@@ -223,11 +242,70 @@ class ZemFlatPlanBuilder {
       std::u16string made;
       if (!plainElement(*field, made)) return false;
       elements[i] = static_cast<uint32_t>(plan_.elements_.size());
-      plan_.elements_.push_back({std::move(made), top ? 0 : elements[node.parent], false});
+      plan_.elements_.push_back({std::move(made), top ? 0 : elements[node.parent], false, u""});
       if (node.step != ZemRecordPlan::kNoStep &&
           !addLeaf({node.step}, prototypes[i], *field, elements[i]))
         return false;
     }
+    return true;
+  }
+
+  // The implicit copy by the schema's types of a flat record whose every
+  // item the typed mapping writes as a plain element of its name, in
+  // record order (zemTypedPlainElements).
+  bool typedCopy() {
+    const ZemRecordPlan* record = map_.getSrcFmt() ? map_.getSrcFmt()->getPlan() : nullptr;
+    if (record == nullptr || !record->flat()) return fail("a record of groups goes by the schema");
+    const auto* group = vobPtrCast<VobGroupDef>(const_cast<VobDataDef*>(&map_.getSource()));
+    const ZemRef<ZemDcDefinition> root = ZemDcMdrDefinition::get(map_.getTgtFmt());
+    std::vector<ZemTypedElement> elements;
+    if (group == nullptr || !root ||
+        !zemTypedPlainElements(root->getSchTypeDef(), map_.getTgtFmt(), *group, record->kinds(),
+                               false, elements, reason_))
+      return false;
+    plan_.implicitCopy_ = true;
+    plan_.setOptions_ = ZemDcAssignment::setOptions(0);
+    auto* source = static_cast<ZemDcRawGroup*>(record_->cast(ZEMDC_RAWGROUP));
+    plan_.recordFields_ = source->getNumOfFields(plan_.setOptions_);
+    if (plan_.recordFields_ != elements.size()) return fail("a record field has no element");
+    const bool namespaces = (doc_->getOptions() & kDocNamespaces) != 0;
+    ZemDcXmlElem& top = *doc_->getRoot();
+    for (uint32_t i = 0; i < plan_.recordFields_; ++i) {
+      if (!isScalar(ZemDcObjectRef(source->getRawFieldAt(i)))) return false;
+      const VobUniString text(elements[i].name);
+      const ZemDcXmlName name = namespaces
+                                    ? ZemDcXmlName(VobUniString(), text, ZemDcUri(VobUniString()))
+                                    : ZemDcXmlName(text, false);
+      zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(ZemDcXmlId::ID_ELEM, name, -1));
+      VobRc rc;
+      const ZemDcObjectRef xml(top.getXmlField(rc, id, plan_.setOptions_));
+      auto* leaf =
+          xml && !rc.isError() ? static_cast<ZemDcXmlElem*>(xml->cast(ZEMDC_XMLELEM)) : nullptr;
+      if (leaf == nullptr || leaf->getSchDecl() == nullptr)
+        return fail("a record field has no element of the schema");
+      if (!addStep({i}, xml)) return false;
+    }
+    return true;
+  }
+
+  // The schema's order of the laid-out elements is theirs: the DOM road's
+  // reordering before the write leaves the prototype's children as they
+  // are (every run makes all of them, in the same order).
+  bool inSchemaOrder() {
+    ZemDcXmlElem& root = *doc_->getRoot();
+    const ZemSchDecl* decl = root.getSchDecl();
+    ZemSchElementDecl* rootDecl = decl ? const_cast<ZemSchDecl*>(decl)->toElementDecl() : nullptr;
+    xercesc::DOMElement* element = root.getElement();
+    if (rootDecl == nullptr || element == nullptr) return fail("the root has no declaration");
+    VobRc rc;
+    ZemXmlElemOrdering::reorder(rc, element, rootDecl, &doc_->getSchema());
+    if (rc.isError()) return fail("the elements do not fit the schema");
+    size_t at = 1;
+    for (const xercesc::DOMElement* child = element->getFirstElementChild(); child != nullptr;
+         child = child->getNextElementSibling(), ++at)
+      if (at >= plan_.elements_.size() || plan_.elements_[at].name != child->getNodeName())
+        return fail("the schema orders the elements otherwise");
+    if (at != plan_.elements_.size()) return fail("the schema orders the elements otherwise");
     return true;
   }
 
@@ -328,7 +406,7 @@ class ZemFlatPlanBuilder {
     std::u16string name;
     if (!plainElement(field, name)) return kNoElement;
     const uint32_t index = static_cast<uint32_t>(plan_.elements_.size());
-    plan_.elements_.push_back({std::move(name), parent, false});
+    plan_.elements_.push_back({std::move(name), parent, false, root ? rootAttributes_ : u""});
     index_.emplace(&field, index);
     return index;
   }
@@ -338,13 +416,38 @@ class ZemFlatPlanBuilder {
   bool plainElement(ZemDcXmlElem& field, std::u16string& name) {
     if (field.canCast(ZEMDC_XMLELEMARRAY) || !field.canCast(ZEMDC_XMLELEMSCALAR))
       return fail("a target element repeats");
-    if (field.isNsEnabled()) return fail("a target element has a namespace");
+    // A typed document handles namespaces; its elements have none.
+    if (field.isNsEnabled() && !plan_.typed_) return fail("a target element has a namespace");
     VobRc rc;
     const xercesc::DOMElement* made = field.createElement(rc);
     if (rc.isError() || made == nullptr) return fail("a target element cannot be made");
-    if (made->getAttributes() != nullptr && made->getAttributes()->getLength() != 0)
-      return fail("a target element has attributes");
+    const XMLCh* uri = made->getNamespaceURI();
+    if ((uri != nullptr && *uri != 0) || made->getPrefix() != nullptr)
+      return fail("a target element has a namespace");
     name = made->getNodeName();
+    const xercesc::DOMNamedNodeMap* attributes = made->getAttributes();
+    if (attributes == nullptr || attributes->getLength() == 0) return true;
+    if (!plan_.typed_ || &field != doc_->getRoot()) return fail("a target element has attributes");
+    return schemaInstance(*attributes);
+  }
+
+  // The root's schema instance declaration and no-namespace schema
+  // location, as the DOM writer writes them: texts of plain ASCII that no
+  // escape changes.
+  bool schemaInstance(const xercesc::DOMNamedNodeMap& attributes) {
+    std::u16string& written = rootAttributes_;
+    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
+      const xercesc::DOMNode* attribute = attributes.item(i);
+      const std::u16string_view name = attribute->getNodeName();
+      const std::u16string_view value = attribute->getNodeValue();
+      if (name != u"xmlns:xsi" && name != u"xsi:noNamespaceSchemaLocation")
+        return fail("the root has attributes beyond the schema instance's");
+      for (char16_t unit : value)
+        if (unit < 0x20 || unit > 0x7E || unit == u'&' || unit == u'<' || unit == u'>' ||
+            unit == u'"' || unit == u'\'')
+          return fail("a root attribute's value needs escapes");
+      written.append(u" ").append(name).append(u"=\"").append(value).append(u"\"");
+    }
     return true;
   }
 
@@ -352,6 +455,8 @@ class ZemFlatPlanBuilder {
   // one of them and its element's handler writes a string value's text as
   // it is and another value's string.
   bool readsTexts() const {
+    // A schema's types write each value through their own handlers.
+    if (plan_.typed_) return false;
     const ZemRecordPlan* record = map_.getSrcFmt() ? map_.getSrcFmt()->getPlan() : nullptr;
     if (record == nullptr || !record->readsTexts()) return false;
     // Actions name fields by their items, which are spans of a flat record.
@@ -382,6 +487,7 @@ class ZemFlatPlanBuilder {
   ZemDcXmlDocMdr* doc_ = nullptr;
   ZemDcObjectRef record_;
   std::map<const ZemDcXmlElem*, uint32_t> index_;
+  std::u16string rootAttributes_;
 };
 
 std::unique_ptr<ZemFlatPlan> ZemFlatPlan::make(const ZemMap& map, std::string& reason) {

@@ -51,6 +51,9 @@ class ZemFlatPlan {
     std::u16string name;
     uint32_t parent = 0;
     bool assigned = false;  // a leaf that steps write; others hold elements
+    // The start tag's attributes as written, each after a space (the
+    // root's schema instance declaration and schema location only).
+    std::u16string attributes;
   };
   // One assignment: the source field by its positions from the record,
   // the element it writes and how its value becomes text.
@@ -74,6 +77,9 @@ class ZemFlatPlan {
   bool readsTexts_ = false;
   // The implicit copy: every record field that has a value, in order.
   bool implicitCopy_ = false;
+  // The copy by a schema's types: every field makes its element, or the
+  // document would not fit the schema and the DOM road reports it.
+  bool typed_ = false;
   uint32_t recordFields_ = 0;
   // The copy of a record of groups or repeats, which only the record road
   // runs.

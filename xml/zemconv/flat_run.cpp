@@ -125,6 +125,7 @@ class FlatTarget {
     elements.resize(slots.size());
     for (size_t i = 0; i < slots.size(); ++i) {
       elements[i].name = layout_[i].name;
+      elements[i].attributes = layout_[i].attributes;
       if (byteUnits != nullptr) {
         elements[i].text = {};
         elements[i].bytes =
@@ -244,8 +245,10 @@ bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& he
   if (implicitCopy_) {
     auto* group = static_cast<ZemDcRawGroup*>(source->cast(ZEMDC_RAWGROUP));
     if (group->getNumOfFields(setOptions_) != recordFields_) return false;
-    // A record without value leaves the document empty.
+    // A record without value leaves the document empty (one that may not
+    // fit a schema's content).
     copy = group->hasValue();
+    if (!copy && typed_) return false;
   }
   VobRc rc;
   // Every path starts at the same record: its group is looked up once.
@@ -262,6 +265,7 @@ bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& he
       value = ZemMpOpGetRawField::childAt(rc, value, step.source[at]);
     if (rc.isError()) return false;
     if (!value.hasValue()) {
+      if (typed_) return false;
       if (!implicitCopy_) target.remove(step.element);
       continue;
     }

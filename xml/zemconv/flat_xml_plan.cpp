@@ -22,8 +22,10 @@
 #include "zemfmt/cached_fmt.h"
 #include "zemfmt/dc_mdr.h"
 #include "zemfmt/def_property.h"
+#include "zemfmt/mdr_definition.h"
 #include "zemfmt/raw_assignments.h"
 #include "zemfmt/record_plan.h"
+#include "zemfmt/typed_elements.h"
 #include "zemfmt/xml_doc_mdr.h"
 #include "zemutil/data_buffer.h"
 #include "zemutil/encoding.h"
@@ -36,6 +38,8 @@ namespace {
 constexpr uint32_t kFlatDocOptions = ZemDcXmlDoc::NAMESPACES_DISABLED |
                                      ZemDcXmlDoc::PRESERVE_SPACES | ZemDcXmlDoc::PARSE_OPTION_4 |
                                      ZemDcXmlDoc::BINARY_HEX;
+// The option of a document whose namespaces are handled.
+constexpr uint32_t kDocNamespaces = 0x1;
 // What a thread keeps between runs at most.
 constexpr size_t kKeptUnits = 64 * 1024;
 constexpr size_t kKeptSpans = 4096;
@@ -52,20 +56,25 @@ bool fail(std::string& reason, const char* why) {
   return false;
 }
 
+// How the implicit copy assigns the document to the record.
+enum class Copy { NONE, BY_NAMES, TYPED };
+
 // [#source, #target, set] with the by-names assignment of an element to a
-// record group.
-bool isImplicitCopy(const ZemMap& map, std::string& reason) {
-  if (map.getMap().numActions() != 0) return fail(reason, "the map has actions");
+// record group, or with the typed one of a schema type.
+Copy implicitCopy(const ZemMap& map, std::string& reason) {
+  if (map.getMap().numActions() != 0) return fail(reason, "the map has actions"), Copy::NONE;
   std::vector<const ZemMpOp*> ops;
   for (ZemMpPos at = map.getProgram().begin(); at != map.getProgram().end(); ++at)
     ops.push_back(at->get());
   const auto* set = ops.size() == 3 ? exactly<ZemMpOpSetField>(ops[2]) : nullptr;
   if (set == nullptr || !isVar(ops[0], kSourceVar) || !isVar(ops[1], kTargetVar))
-    return fail(reason, "the implicit copy compiled to another program");
+    return fail(reason, "the implicit copy compiled to another program"), Copy::NONE;
   const ZemDcAssignment* assignment = set->getAssignment().get();
-  if (assignment == nullptr || typeid(*assignment) != typeid(ZemDcRawGroupFromXmlAssignment))
-    return fail(reason, "the document goes to the record by its schema");
-  return true;
+  if (assignment != nullptr && typeid(*assignment) == typeid(ZemDcRawGroupFromXmlAssignment))
+    return Copy::BY_NAMES;
+  if (assignment != nullptr && typeid(*assignment) == typeid(ZemDcRawGroupFromTypedXmlAssignment))
+    return Copy::TYPED;
+  return fail(reason, "the document goes to the record by another assignment"), Copy::NONE;
 }
 
 // The source document as a parse makes it: its options and definition.
@@ -83,6 +92,14 @@ const ZemDcXmlDocMdr* sourceDocument(const ZemMap& map, const VobFastHeapRef& he
   return static_cast<const ZemDcXmlDocMdr*>(xml);
 }
 
+bool notValidated(const VobXmlDocDef& def, std::string& reason) {
+  if (zemHasProperty(def.validateType()) &&
+      def.validateType().value() != VobXmlDocDefScope::VALIDATE_NONE &&
+      def.validateType().value() != VobXmlDocDefScope::VALIDATE_OUTPUT)
+    return fail(reason, "the input is validated");
+  return true;
+}
+
 bool plainDocument(const ZemDcXmlDocMdr& doc, std::string& reason) {
   if (doc.hasSchema()) return fail(reason, "the document has a schema or DTD");
   const uint32_t options = doc.getOptions();
@@ -93,10 +110,40 @@ bool plainDocument(const ZemDcXmlDocMdr& doc, std::string& reason) {
   const VobXmlDocDef& def = doc.getDocDef();
   if (def.hasDtdRef() || def.xmlSchema().hasValue())
     return fail(reason, "the document has a schema or DTD");
-  if (zemHasProperty(def.validateType()) &&
-      def.validateType().value() != VobXmlDocDefScope::VALIDATE_NONE &&
-      def.validateType().value() != VobXmlDocDefScope::VALIDATE_OUTPUT)
-    return fail(reason, "the input is validated");
+  return notValidated(def, reason);
+}
+
+// A document of a schema read by its types: no DTD, namespaces handled
+// only for a root of no namespace, nothing validated.
+bool typedDocument(const ZemDcXmlDocMdr& doc, std::string& reason) {
+  const uint32_t options = doc.getOptions();
+  if (options & ~(kFlatDocOptions | kDocNamespaces))
+    return fail(reason, "the document has an option the flat reader does not handle");
+  const VobXmlDocDef& def = doc.getDocDef();
+  if (def.hasDtdRef()) return fail(reason, "the document has a DTD");
+  if ((options & kDocNamespaces) && !zemTextOf(def.namespaceUri()).empty())
+    return fail(reason, "the document has a namespace");
+  return notValidated(def, reason);
+}
+
+// The elements of a flat record read by the schema's types: exactly the
+// record's items in order, each text checked for its type.
+bool typedNodes(const ZemMap& map, const ZemRecordPlan& record, const VobGroupDef& group,
+                std::vector<ZemFlatXmlLayout::Node>& nodes, std::string& reason) {
+  if (!record.flat()) return fail(reason, "a record of groups is read by the schema's types");
+  const ZemRef<ZemDcDefinition> root = ZemDcMdrDefinition::get(map.getSrcFmt());
+  std::vector<ZemTypedElement> elements;
+  if (!root || !zemTypedPlainElements(root->getSchTypeDef(), map.getSrcFmt(), group, record.kinds(),
+                                      true, elements, reason))
+    return false;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    ZemFlatXmlLayout::Node node;
+    node.name = std::move(elements[i].name);
+    node.span = i;
+    node.typed = true;
+    node.text = elements[i].text;
+    nodes.push_back(std::move(node));
+  }
   return true;
 }
 
@@ -134,7 +181,8 @@ std::vector<ZemFlatXmlLayout::Node> nestedNodes(const ZemRecordPlan& record) {
 std::unique_ptr<ZemFlatXmlPlan> ZemFlatXmlPlan::make(const ZemMap& map, std::string& reason) {
   try {
     if (map.is31Compatible()) return fail(reason, "the map keeps the older rules"), nullptr;
-    if (!isImplicitCopy(map, reason)) return nullptr;
+    const Copy copy = implicitCopy(map, reason);
+    if (copy == Copy::NONE) return nullptr;
     const ZemRecordPlan* record = map.getTgtFmt() ? map.getTgtFmt()->getPlan() : nullptr;
     if (record == nullptr || !record->readsTexts())
       return fail(reason, "a record field does not write from its text"), nullptr;
@@ -143,13 +191,20 @@ std::unique_ptr<ZemFlatXmlPlan> ZemFlatXmlPlan::make(const ZemMap& map, std::str
     const ZemDcXmlDocMdr* doc = sourceDocument(map, heap, held);
     if (doc == nullptr)
       return fail(reason, "the source is no XML document of a definition"), nullptr;
-    if (!plainDocument(*doc, reason)) return nullptr;
+    const bool typed = copy == Copy::TYPED;
+    if (!(typed ? typedDocument(*doc, reason) : plainDocument(*doc, reason))) return nullptr;
     const VobXmlDocDef& def = doc->getDocDef();
     const auto* group = vobPtrCast<VobGroupDef>(const_cast<VobDataDef*>(&map.getTarget()));
     if (group == nullptr) return fail(reason, "the target is no record"), nullptr;
     const bool trim = !(doc->getOptions() & ZemDcXmlDoc::PRESERVE_SPACES);
     std::optional<ZemFlatXmlLayout> layout;
-    if (record->flat()) {
+    if (typed) {
+      std::vector<ZemFlatXmlLayout::Node> nodes;
+      if (!typedNodes(map, *record, *group, nodes, reason)) return nullptr;
+      const size_t spans = nodes.size();
+      layout.emplace(def.getDocName(), std::move(nodes), spans, trim);
+      if (doc->getOptions() & kDocNamespaces) layout->allowSchemaInstance();
+    } else if (record->flat()) {
       std::vector<std::u16string> names;
       for (uint32_t i = 0; i < group->numItems(); ++i)
         names.push_back(elementName(group->itemAt(i)));

@@ -26,6 +26,7 @@ constexpr Span kAbsent{ZemRecordPlan::kAbsent, 0};
 constexpr size_t kMaxDepth = 64;
 constexpr XMLSize_t kEntityExpansionLimit = 1000;
 constexpr size_t kNoItem = ZemFlatXmlLayout::npos;
+constexpr std::u16string_view kSchemaInstance = u"http://www.w3.org/2001/XMLSchema-instance";
 
 // The events of one read: the root's children by name, the texts of the
 // fields, and whether anything was met that the DOM road may read
@@ -40,6 +41,7 @@ class FlatEvents : public xercesc::DefaultHandler {
     depth_ = 0;
     cursor_ = 0;
     field_ = kNoItem;
+    typed_ = nullptr;
     refused_ = false;
   }
   bool refused() const { return refused_; }
@@ -49,7 +51,7 @@ class FlatEvents : public xercesc::DefaultHandler {
     if (++depth_ > kMaxDepth) return refuse();
     if (depth_ == 1) {
       // The root: its attributes could fill fields too.
-      if (layout_->root() != qname || attributes.getLength() != 0) refuse();
+      if (layout_->root() != qname || !plainRoot(attributes)) refuse();
       return;
     }
     if (field_ != kNoItem) return refuse();  // an element inside a field
@@ -59,6 +61,7 @@ class FlatEvents : public xercesc::DefaultHandler {
     // The first element of a name fills its field; others are passed by.
     if (item == kNoItem || texts_->spans[item] != kMissing) return;
     if (attributes.getLength() != 0) return refuse();
+    typed_ = nullptr;
     field_ = item;
     fieldDepth_ = depth_;
     from_ = texts_->units.size();
@@ -124,6 +127,7 @@ class FlatEvents : public xercesc::DefaultHandler {
     const ZemFlatXmlLayout::Node& node = nodes[cursor_++];
     if (!matches(node) || attributes.getLength() != 0) return refuse();
     if (node.span == kNoItem) return;
+    typed_ = node.typed ? &node : nullptr;
     field_ = node.span;
     fieldDepth_ = depth_;
     from_ = texts_->units.size();
@@ -148,11 +152,32 @@ class FlatEvents : public xercesc::DefaultHandler {
     return found;
   }
 
+  // No attribute, or the schema instance's declaration and no-namespace
+  // schema location where the layout allows them.
+  bool plainRoot(const xercesc::Attributes& attributes) const {
+    if (attributes.getLength() == 0) return true;
+    if (!layout_->schemaInstance()) return false;
+    bool declared = false;
+    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
+      const std::u16string_view name = attributes.getQName(i);
+      if (name == u"xmlns:xsi") {
+        if (std::u16string_view(attributes.getValue(i)) != kSchemaInstance) return false;
+        declared = true;
+      } else if (name != u"xsi:noNamespaceSchemaLocation") {
+        return false;
+      }
+    }
+    return declared;
+  }
+
   // The field's text as the DOM parser leaves it.
   void close() {
     std::u16string& units = texts_->units;
     size_t first = from_;
     size_t last = units.size();
+    if (typed_ != nullptr &&
+        !zemFlatTypedText(typed_->text, std::u16string_view(units).substr(first, last - first)))
+      return refuse();
     if (layout_->trimSpaces()) {
       while (first < last && vobIsWhiteSpace(units[first])) ++first;
       while (last > first && vobIsWhiteSpace(units[last - 1])) --last;
@@ -166,7 +191,8 @@ class FlatEvents : public xercesc::DefaultHandler {
   size_t depth_ = 0;
   size_t cursor_ = 0;
   size_t field_ = kNoItem;
-  size_t fieldDepth_ = 0;  // the field's element's
+  const ZemFlatXmlLayout::Node* typed_ = nullptr;  // the field's node, when typed
+  size_t fieldDepth_ = 0;                          // the field's element's
   size_t from_ = 0;
   bool refused_ = false;
 };

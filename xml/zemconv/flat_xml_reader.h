@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "zemfmt/record_plan.h"
+#include "zemfmt/typed_elements.h"
 
 class ZemFlatXmlLayout {
  public:
@@ -34,8 +35,17 @@ class ZemFlatXmlLayout {
     // An occurrence a count decides: the node after it and the later
     // occurrences of its item.
     size_t skipTo = npos;
+    // An element of a schema type: its text must read as that type reads
+    // it, without white space at its ends.
+    bool typed = false;
+    ZemTypedText text = ZemTypedText::STRING;
   };
   ZemFlatXmlLayout(std::u16string root, std::vector<Node> nodes, size_t spans, bool trimSpaces);
+  // The root may declare the schema instance namespace and name a schema
+  // without namespace (the schema locations of a message are not
+  // followed); any other attribute of the root makes the read give up.
+  void allowSchemaInstance() { schemaInstance_ = true; }
+  bool schemaInstance() const { return schemaInstance_; }
   bool nested() const { return !nodes_.empty(); }
   const std::vector<Node>& nodes() const { return nodes_; }
   // The spans a read fills.
@@ -56,7 +66,14 @@ class ZemFlatXmlLayout {
   std::vector<Node> nodes_;
   size_t spans_ = 0;
   bool trimSpaces_;
+  bool schemaInstance_ = false;
 };
+
+// Whether the text of an element of a schema type is one the typed road
+// reads as the record's own step reads it: no white space at its ends, an
+// xs:int of plain digits within 32 bits, an xs:decimal of plain digits with
+// at most one point between them (the step bounds them further).
+bool zemFlatTypedText(ZemTypedText type, std::u16string_view text);
 
 // Reads `bytes` (encoding recognised as the DOM road does, `hint` the
 // encoding it is given) into one span of `texts` per item of the layout;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dom_test_support.h"
@@ -104,6 +106,42 @@ TEST(FlatWriter, WritesTheBytesAndBlocksOfTheDomWriter) {
       }
     }
   }
+}
+
+// The attributes a start tag is given as written text come out where the
+// DOM writer writes the element's attributes, in every encoding and form,
+// and in the laid-out document.
+TEST(FlatWriter, GivenAttributesStandWhereTheDomWritesTheElementsOwn) {
+  Both doc = nested();
+  const std::u16string written =
+      u" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+      u" xsi:noNamespaceSchemaLocation=\"order.xsd\"";
+  doc.flat[0].attributes = written;
+  doc.nodes[0]->setAttribute(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
+  doc.nodes[0]->setAttribute(u"xsi:noNamespaceSchemaLocation", u"order.xsd");
+  for (const char* encoding : {static_cast<const char*>(nullptr), "UTF-16", "ISO-8859-1"}) {
+    for (uint32_t option : {0u, VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS, VOB_WRITE_CANONICAL}) {
+      StringOutput dom;
+      vobWriteNode(doc.dom.get(), dom, option, encoding);
+      StringOutput flat;
+      vobWriteFlatDocument(doc.flat, 0, flat, option, encoding);
+      EXPECT_EQ(flat.bytes, dom.bytes) << (encoding ? encoding : "default") << " " << option;
+    }
+  }
+  const std::unique_ptr<VobFlatTemplate> layout =
+      VobFlatTemplate::make(doc.flat, 0, VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS, nullptr);
+  ASSERT_NE(layout, nullptr);
+  std::vector<std::string> texts;
+  for (uint32_t leaf : layout->leaves()) texts.push_back(leaf == 4 ? "42" : "x");
+  std::vector<std::string_view> views(texts.begin(), texts.end());
+  std::vector<char16_t> units(256);
+  for (size_t byte = 0; byte < 256; ++byte) units[byte] = static_cast<char16_t>(byte);
+  StringOutput laidOut;
+  layout->write(views.data(), units.data(), laidOut);
+  EXPECT_NE(laidOut.bytes.find("<root xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                               "xsi:noNamespaceSchemaLocation=\"order.xsd\">"),
+            std::string::npos)
+      << laidOut.bytes;
 }
 
 // A single-byte code page: Latin-1 with the euro sign at 0x80.

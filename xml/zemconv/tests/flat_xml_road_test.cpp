@@ -473,7 +473,7 @@ TEST_F(FlatXmlRoad, MapsThatNeedTheDomTakeIt) {
       {u"xmlToFlatOld", "the map keeps the older rules"},
       {u"xmlToOrder", ""},
       {u"xmlToCounted", ""},
-      {u"flatCopy", "the document goes to the record by its schema"},
+      {u"flatCopy", "the document goes to the record by another assignment"},
   };
   for (const auto& c : cases) EXPECT_EQ(compiled(c.map).getXmlFlatReason(), c.reason) << c.reason;
   const std::string xml =
@@ -543,3 +543,42 @@ TEST_F(FlatXmlRoad, ThreadsConvertAtOnceWithTheirOwnReaders) {
 }
 
 }  // namespace
+
+// The texts of schema-typed elements the flat reader takes itself; the
+// others go the DOM road, which reads them by their types.
+TEST(FlatTypedText, TakesOnlyThePlainFormsOfEachType) {
+  const struct {
+    ZemTypedText type;
+    const char16_t* text;
+    bool taken;
+  } cases[] = {
+      {ZemTypedText::STRING, u"Harbour Tools", true},
+      {ZemTypedText::STRING, u"a\tb", true},
+      {ZemTypedText::STRING, u" lead", false},
+      {ZemTypedText::STRING, u"trail\n", false},
+      {ZemTypedText::INT, u"12", true},
+      {ZemTypedText::INT, u"-2147483648", true},
+      {ZemTypedText::INT, u"2147483647", true},
+      {ZemTypedText::INT, u"2147483648", false},
+      {ZemTypedText::INT, u"-2147483649", false},
+      {ZemTypedText::INT, u"12345678901", false},
+      {ZemTypedText::INT, u"+1", false},
+      {ZemTypedText::INT, u"1.0", false},
+      {ZemTypedText::INT, u"", false},
+      {ZemTypedText::INT, u"-", false},
+      {ZemTypedText::INT, u"1e2", false},
+      {ZemTypedText::DECIMAL, u"12345.67", true},
+      {ZemTypedText::DECIMAL, u"-0.5", true},
+      {ZemTypedText::DECIMAL, u"7", true},
+      {ZemTypedText::DECIMAL, u".5", false},
+      {ZemTypedText::DECIMAL, u"5.", false},
+      {ZemTypedText::DECIMAL, u"1.2.3", false},
+      {ZemTypedText::DECIMAL, u"1e3", false},
+      {ZemTypedText::DECIMAL, u"INF", false},
+      {ZemTypedText::DECIMAL, u" 1.5", false},
+      {ZemTypedText::DATE, u"2026-12-17", true},
+      {ZemTypedText::DATE, u"2026-12-17 ", false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(zemFlatTypedText(cases[i].type, cases[i].text), cases[i].taken) << "case " << i;
+}

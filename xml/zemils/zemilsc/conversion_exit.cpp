@@ -26,6 +26,11 @@ namespace {
 
 void log(uint32_t level, const std::string& text) { zemIlsLog(g_log, level, text); }
 void trace(const std::string& text) { zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - " + text); }
+// A line whose text costs names and look-ups is made only when written.
+template <typename Text>
+void logMade(uint32_t level, Text text) {
+  if (zemIlsLogOn(g_log, level)) zemIlsLog(g_log, level, text());
+}
 
 class ZemIlsConv final : public ZemIlsDest {
  public:
@@ -118,9 +123,10 @@ int32_t ZemIlsConv::decideAndConvert(const ZemIlsHelper& helper, const PYLMSG_3&
       log(ZEMILS_LOG_DECISION, "CONV_ILS: Message format is in allowed list.");
       return 1;
     case ZemIlsCache::RENAME_FORMAT:
-      log(ZEMILS_LOG_DECISION, "CONV_ILS: Renaming message format from '" +
-                                   ZemIlsCache::getFormatName(message) + "' to '" + targetFormat +
-                                   "'.");
+      logMade(ZEMILS_LOG_DECISION, [&] {
+        return "CONV_ILS: Renaming message format from '" + ZemIlsCache::getFormatName(message) +
+               "' to '" + targetFormat + "'.";
+      });
       return setNewMsgFormat(helper, action, targetFormat.c_str()) ? 1 : 0;
     case ZemIlsCache::CONVERT_BY_MAP:
       break;
@@ -131,9 +137,10 @@ int32_t ZemIlsConv::decideAndConvert(const ZemIlsHelper& helper, const PYLMSG_3&
 int32_t ZemIlsConv::convertBy(const ZemIlsHelper& helper, const PYLMSG_3& message,
                               const ZemIlsAction& action, const VobId& mapId,
                               const std::string& targetFormat) {
-  log(ZEMILS_LOG_DECISION, "CONV_ILS: Converting message by map '" + mapId.print() +
-                               "' from format '" + ZemIlsCache::getFormatName(message) +
-                               "' to format '" + targetFormat + "'.");
+  logMade(ZEMILS_LOG_DECISION, [&] {
+    return "CONV_ILS: Converting message by map '" + mapId.print() + "' from format '" +
+           ZemIlsCache::getFormatName(message) + "' to format '" + targetFormat + "'.";
+  });
   uint32_t dataLength = 0;
   if (!convertData(helper, message, mapId, dataLength)) return 0;
   action.setMsgBuffer(outputBuffer(), static_cast<int32_t>(dataLength), outputSize());
@@ -148,9 +155,12 @@ bool ZemIlsConv::convertData(const ZemIlsHelper& helper, const PYLMSG_3& message
   ZemDataBuffer output;
   if (!prepareOutput(helper, output)) return false;
   const VobId target = zemConvert(zemGetMapCache(), mapId, input, output, false, nullptr);
-  const std::u16string name =
-      ZemMdrUtils::getMessageDescriptorName(target, zemIlsProcessRepository());
-  trace("newFmtName=" + vobToMbcs(name.data(), static_cast<uint32_t>(name.size()), false));
+  logMade(ZEMILS_TRACE_DETAIL, [&] {
+    const std::u16string name =
+        ZemMdrUtils::getMessageDescriptorName(target, zemIlsProcessRepository());
+    return "Detail - newFmtName=" +
+           vobToMbcs(name.data(), static_cast<uint32_t>(name.size()), false);
+  });
   zemIlsLogData(g_log, ZEMILS_LOG_DATA_OUT, "Data after conversion.", output.getBuffer(),
                 output.getDataLen());
   if (!keepOutput(helper, output)) return false;

@@ -1,5 +1,6 @@
-// Writing a document of plain elements (no attributes, comments or
-// processing instructions; each element holds text or elements, not both)
+// Writing a document of plain elements (no comments or processing
+// instructions, attributes only as written text; each element holds text
+// or elements, not both)
 // without a DOM, byte for byte as VobDomWriter writes the same document.
 #pragma once
 
@@ -15,6 +16,9 @@
 struct VobFlatElement {
   static constexpr uint32_t kNone = UINT32_MAX;
   std::u16string_view name;
+  // The start tag's attributes as they are written (each after a space,
+  // escaped), or empty.
+  std::u16string_view attributes;
   // The text of an element without children (empty: no text node).
   std::u16string_view text;
   // Or its text as bytes of a single-byte code page, each the unit the
