@@ -35,7 +35,9 @@ TEST_P(EchoByMode, EveryRequestIsAnsweredOnceAndLeavesTheWorkQueue) {
       << element_->GetMsgsFlowed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EchoByMode, ::testing::Values("Synchronous", "Asynchronous"));
+INSTANTIATE_TEST_SUITE_P(Modes, EchoByMode,
+                         ::testing::Values("Synchronous", "Asynchronous", "Coupled",
+                                           "Interlocked"));
 
 TEST_F(PlugInSynchronizerTest, ShellCallsInsideReceiveRequestAreCheckedFirst) {
   struct Seen {
