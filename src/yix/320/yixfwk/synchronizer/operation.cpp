@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/fwk_trace.h"
+#include "roles/dispatcher_lookup.h"
 #include "roles/dispatcher_reports.h"
 #include "synchronizer/dispatch_slices.h"
 #include "synchronizer/own_roles.h"
@@ -31,7 +32,7 @@ bool PlugInSynchronizer::servedFromQueue(yixTriggerEvent* first) {
   // transaction of the own importer.
   if (!roles_ || (first->type != YIX_DELIVER_MESSAGES && first->type != YIX_TRANSACTION_COMPLETE))
     return false;
-  std::unique_ptr<yixTriggerEvent> copy(yixCopyEventByType(*first));
+  std::unique_ptr<yixTriggerEvent> copy = takeCopy(*first);
   removeQueued(first);
   serveOwn(std::move(copy));
   return true;
