@@ -30,6 +30,7 @@
 
 #ifdef PROCESS_OVER_BROKER
 #define ConnectorProcess ConnectorProcessOverBroker
+#define EchoByMode EchoByModeOverBroker
 #endif
 
 namespace {

@@ -23,7 +23,9 @@ void OwnRoles::start(const yixTriggerEvent& begin) {
 int OwnRoles::receive(int32_t wait) {
   reply_.reset();
   if (holdsRequest()) return YIX_DONE;
-  return importer_->getVela(*this, wait);
+  const int rc = importer_->getVela(*this, wait);
+  importer_->leaveStoredRequest();
+  return rc;
 }
 
 int OwnRoles::event(yixTriggerEvent* event) {

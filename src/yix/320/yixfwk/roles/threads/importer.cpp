@@ -178,10 +178,13 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
     closeTheme("ImptCloseHandle");
     return YIX_ABORT;
   }
-  // A request held in the connection's unit (Coupled, Synchronous) makes
-  // the next one wait for its end; a stored one is committed already.
-  if (!storesMessage(opMode_)) beginTransaction();
+  // Except Asynchronous, the next request waits for this one's end.
+  if (opMode_ != 3) beginTransaction();
   return YIX_DONE;
+}
+
+void yixImporter::leaveStoredRequest() {
+  if (storesMessage(opMode_)) endTransaction();
 }
 
 int yixImporter::process_event(yixTriggerEvent* event, yixComponent* component) {

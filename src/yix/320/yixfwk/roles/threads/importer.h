@@ -28,6 +28,11 @@ class yixImporter : public yixRecoverable {
   int getVela(yixVelaComponent& server, int32_t wait);
   // Gets the request in progress again after a rollback; 0, -1 or -3.
   int rereadRequest();
+  // For a synchronizer's importer, which is asked for each request: a
+  // request stored and committed as it arrived (Interlocked) holds nothing
+  // in progress, so events of any transaction are taken again. Its commit
+  // never comes back to the importer.
+  void leaveStoredRequest();
   void deleteStartUpData(size_t entry);
 
  protected:
