@@ -92,6 +92,15 @@ class ConnectorProcess : public testing::Test {
     })) << peers_->output("start");
     return pid;
   }
+  // Stops the connector with yixstop; its process (started as the peer
+  // named) ends with 0.
+  void stopConnector(pid_t pid, const char* peer) {
+    const yix_test::ToolRun stopped = tool("yixstop", {"-n", id_, "-w", "5000"});
+    EXPECT_EQ(stopped.status, 0) << stopped.err;
+    stopped_ = stopped.status == 0;
+    const int status = peers_->finish(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output(peer);
+  }
   void connectClient() {
     PYLAPPDEF def{};
     def.Signature = PYLAPPDEF_SIGNATURE;
@@ -165,11 +174,7 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   EXPECT_EQ(resumed.status, 0) << resumed.out << resumed.err;
   EXPECT_EQ(answers(1), std::multiset<std::string>{"re:held"});
 
-  const yix_test::ToolRun stopped = tool("yixstop", {"-n", "TestCon", "-w", "5000"});
-  EXPECT_EQ(stopped.status, 0) << stopped.err;
-  stopped_ = stopped.status == 0;
-  const int status = peers_->finish(start);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("start");
+  stopConnector(start, "start");
 }
 
 // The connectors whose synchronizer receives its requests itself: Coupled
@@ -197,11 +202,7 @@ TEST_P(EchoByMode, EveryRequestIsAnsweredOnceAndTheConnectorStops) {
   const yix_test::ToolRun stats = tool("yixstats", {"-n", id_});
   EXPECT_EQ(stats.status, 0) << stats.err;
   EXPECT_NE(stats.out.find("State          : Run"), std::string::npos) << stats.out;
-  const yix_test::ToolRun stopped = tool("yixstop", {"-n", id_, "-w", "5000"});
-  EXPECT_EQ(stopped.status, 0) << stopped.err;
-  stopped_ = stopped.status == 0;
-  const int status = peers_->finish(start);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("start");
+  stopConnector(start, "start");
 }
 
 #ifdef PROCESS_OVER_BROKER
@@ -244,10 +245,7 @@ TEST_P(KilledByMode, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsResta
     EXPECT_EQ(got, expected) << "run " << run;
     // Nothing is answered twice: no answer is left over.
     EXPECT_EQ(answer(500), "") << "run " << run;
-    const yix_test::ToolRun stopped = tool("yixstop", {"-n", id_, "-w", "5000"});
-    EXPECT_EQ(stopped.status, 0) << stopped.err;
-    const int status = peers_->finish(second);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("yix");
+    stopConnector(second, "yix");
   }
   stopped_ = true;
 }

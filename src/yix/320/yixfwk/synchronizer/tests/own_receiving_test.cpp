@@ -5,17 +5,16 @@
 #include <stdlib.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "oslayer/clock.h"
 #include "saq/ras1.h"
 #include "synchronizer/dispatch_slices.h"
 #include "synchronizer/tests/synchronizer_fixture.h"
+#include "threads/tests/moved_clock.h"
 #include "yixfw320/yix_storage.h"
 #include "yixfw320/yix_transaction.h"
 
@@ -53,25 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // Without a limit the time never runs out.
                       SliceCase{"NoLimit", false, 0, {10000, 10000, 10000, 10000, 10000}}),
     [](const testing::TestParamInfo<SliceCase>& info) { return std::string(info.param.name); });
-
-// The process clock runs ahead of the real one by what the test adds.
-class RunningClock {
- public:
-  RunningClock() {
-    osl::setClockForTesting([this] {
-      const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count() +
-                          ahead_.load();
-      return osl::WallTime{now / 1000, static_cast<uint32_t>(now % 1000)};
-    });
-  }
-  ~RunningClock() { osl::setClockForTesting(nullptr); }
-  void advance(int64_t milliseconds) { ahead_ += milliseconds; }
-
- private:
-  std::atomic<int64_t> ahead_{0};
-};
 
 // The slices the synchronizer asked its importer for, from its trace.
 class SliceTrace {
@@ -138,7 +118,7 @@ class OwnReceiving : public PlugInSynchronizerTest {
 
 TEST_F(OwnReceiving, ACoupledDispatchOfTwentyFiveSecondsAsksTheImporterForTenTenAndFive) {
   SliceTrace trace;
-  RunningClock clock;
+  MovedClock clock;
   firstDispatchWaits(25000);
   startDispatcher("Coupled");
   // Each get waits on the process clock, which runs ahead until the
