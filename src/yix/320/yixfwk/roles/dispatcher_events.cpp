@@ -28,6 +28,9 @@ bool carriesMessage(const yixTriggerEvent& event) {
   return message && message->message;
 }
 
+// The sends a synchronizer waits on until the owner replies.
+bool awaitsReply(int32_t type) { return (type >= 15 && type <= 17) || type == 20 || type == 21; }
+
 bool sameName(const char* a, const KString& b) {
   return a && *a && std::strcmp(a, static_cast<const char*>(b)) == 0;
 }
@@ -264,7 +267,9 @@ class yixDispatcher::Routing {
     auto copy = yixfwk::takeCopy(event);
     static_cast<yixTransactionEvent&>(*copy).target = yixIdentityOf(ownerName);
     int rc = handTo(*owner, std::move(copy));
-    if (rc != kDone && event.type >= 15 && event.type <= 17) return answerNotDeliverable(event);
+    // The synchronizer waits for the owner's reply to these: a refusal is
+    // answered in the owner's place.
+    if (rc != kDone && awaitsReply(event.type)) return answerNotDeliverable(event);
     return rc;
   }
   yixVelaComponent* ownerOf(yixTransaction& stored, bool inbound, const KString** name) {
