@@ -184,6 +184,8 @@ TEST_F(RoutingTest, ACommitOrRollbackTheOwnerRefusesIsAnsweredNotDeliverable) {
   start();
   // The importer has ended: its queue refuses. No role of a server takes
   // the kind word 2.
+  // (Ended once it has its start event, which it would refuse.)
+  ASSERT_TRUE(pollUntil([&] { return given(yixRole::Importer, 44).size() == 1; }));
   RecordingRole& importer = *roles(yixRole::Importer).at(0);
   ASSERT_EQ(importer.end(true), 0);
   ASSERT_TRUE(pollUntil([&] { return importer.deregistered(); }));
