@@ -135,4 +135,8 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
 // Dismissal results from a send's outcome.
 int dismissalResult(int32_t outcome);
 
+// Hands the shell's copy of a plug-in message to its work-in-progress
+// entry; every event that carries the message on shares it.
+void keepMessage(yixMessageEvent& entry, std::unique_ptr<yixVelaMessage> message);
+
 }  // namespace yixfwk

@@ -2,6 +2,8 @@
 // hand-over of messages, commits and rollbacks to the dispatcher and the
 // wait for the owner's reply, and the dismissal of stored messages.
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "common/fwk_trace.h"
 #include "roles/dispatcher_reports.h"
@@ -24,6 +26,11 @@ bool routedByDispatcher(int mode) {
 }
 
 }  // namespace
+
+void keepMessage(yixMessageEvent& entry, std::unique_ptr<yixVelaMessage> message) {
+  entry.message = message.get();
+  entry.keeper = std::move(message);
+}
 
 int dismissalResult(int32_t outcome) {
   if (outcome == kStoppedWhileWaiting) return -3;
@@ -80,6 +87,7 @@ int32_t PlugInSynchronizer::sendVela(XactStatusEvent& status, yixMessageEvent& e
   auto event = std::make_unique<yixMessageEvent>();
   fill(*event, status, entry.type);
   event->message = entry.message;
+  event->keeper = entry.keeper;
   return throughDispatcher(status, std::move(event));
 }
 
@@ -89,8 +97,9 @@ int32_t PlugInSynchronizer::sendJettison(XactStatusEvent& status, yixMessageEven
   fill(*event, status, type);
   std::memcpy(event->tid, entry.tid, sizeof event->tid);
   event->message = entry.message;
+  event->keeper = entry.keeper;
   event->reason = details.reason;
-  for (int i = 0; i < 4; ++i) event->texts[i] = details.texts[i];
+  event->keepTexts(details.texts);
   return handOver(status, std::move(event));
 }
 

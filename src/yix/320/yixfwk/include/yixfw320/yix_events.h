@@ -3,8 +3,11 @@
 // after construction.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "yixfw320_export.h"
 #include "yixshr/kstring.h"
@@ -59,13 +62,27 @@ class YIXFW320_EXPORT yixTransactionEvent : public yixTriggerEvent {
 class YIXFW320_EXPORT yixMessageEvent : public yixTransactionEvent {
  public:
   yixMessage* message = nullptr;  // not owned
+  // When set, the message lives as long as this event or any copy of it:
+  // the role or synchronizer that made it may be gone before a reader of
+  // the event is done with it.
+  std::shared_ptr<yixMessage> keeper;
 };
 
 class YIXFW320_EXPORT yixJettisonEvent : public yixMessageEvent {
  public:
   uint32_t reason = 0;
-  const char* texts[4] = {};        // not owned
+  // The texts the owner's report is built with; after keepTexts they point
+  // into copies that every copy of the event shares.
+  const char* texts[4] = {};
   yixSyncConfig* config = nullptr;  // not owned
+
+  // Copies the four texts (a null one stays null): the report is built on
+  // the owner's thread after the event was copied and the original
+  // destroyed, possibly after the sender stopped waiting.
+  void keepTexts(const char* const given[4]);
+
+ private:
+  std::shared_ptr<const std::array<std::string, 4>> kept_;
 };
 
 class YIXFW320_EXPORT yixRollbackEvent : public yixTransactionEvent {

@@ -26,8 +26,10 @@ class yixImporter : public yixRecoverable {
   int process_event(yixTriggerEvent* event, yixComponent* component) override;
   // Receives one request (waiting up to wait ms); 0, -1 or -3.
   int getVela(yixVelaComponent& server, int32_t wait);
-  // Gets the request in progress again after a rollback; 0, -1 or -3.
-  int rereadRequest();
+  // Gets the request in progress again after a rollback; in the
+  // Synchronous mode it is handed to the dispatcher anew under its TID.
+  // 0, -1 (the transaction then ends) or -3.
+  int rereadRequest(yixVelaComponent& server);
   void deleteStartUpData(size_t entry);
 
  protected:
@@ -44,6 +46,12 @@ class yixImporter : public yixRecoverable {
   int commit(yixTriggerEvent& event, yixVelaComponent& server);
   int rollback(yixTriggerEvent& event, yixVelaComponent& server);
   void releaseRequest();
+  // The received request as the framework's message.
+  std::shared_ptr<yixVelaMessage> receivedRequest();
+  // Posts the current request's event to the dispatcher; 0 or -3.
+  int announce(yixVelaComponent& server);
+  // Forgets the request in progress and ends its transaction.
+  void dropTransaction();
 
   int opMode_;
   std::vector<yixConnectRecord> startUp_;
@@ -51,7 +59,8 @@ class yixImporter : public yixRecoverable {
   PYLMSG_3 response_{};
   PYLGETOPT getOptions_{};
   PYLPUTOPT putOptions_{};
-  std::unique_ptr<yixVelaMessage> current_;
+  // Shared with the events that carry it on (Coupled, Synchronous).
+  std::shared_ptr<yixVelaMessage> current_;
   std::unique_ptr<yixTransaction> transaction_;
   int responses_ = 0;
   int jettisoned_ = 0;

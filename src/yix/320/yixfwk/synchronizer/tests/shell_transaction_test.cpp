@@ -6,7 +6,9 @@
 // plug-in gives it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -147,29 +149,144 @@ TEST_F(ShellExceptionTest, AJettisonTakesTheRequestOutOfProcessingAndTheNextIsAn
       << element_->GetMsgsSuppressed();
 }
 
-TEST_F(ShellExceptionTest, ARollbackGivesTheRequestBackWithItsBackoutCountRaised) {
+// The owner builds a jettison's report on its own thread. Here it does so
+// only after the synchronizer stopped waiting for it and the plug-in's
+// texts were gone: the report still has them.
+TEST_F(ShellExceptionTest, AJettisonReportBuiltAfterThePlugInsTextsWentStillHasThem) {
+  std::atomic<bool> paused{false};
   ScriptedPlugIn::Script script;
-  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage&) {
     unsigned char tid[24];
     std::memcpy(tid, transaction.getTID(), sizeof tid);
-    note("backout " + std::to_string(message.getBackOutCount()));
+    note("request");
+    if (!pollUntil([&] { return paused.load(); })) return;
+    auto text = std::make_unique<std::string>("gone soon");
+    note("sending");
+    const int rc =
+        shell.exception(tid, false, kJettisonCode, text->c_str(), nullptr, nullptr, nullptr);
+    text->assign(text->size(), 'x');
+    text.reset();
+    note("jettison " + std::to_string(rc));
+  };
+  run(script);
+  ASSERT_TRUE(plugInMade());
+  testing::internal::CaptureStdout();
+  send("bad");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 1; }));
+  // The importer holds the jettison back while its server is paused.
+  yixServerConfig* server = nullptr;
+  ASSERT_TRUE(config_->getServerConfig("SP", &server));
+  auto name = [](int kind, const char* who) {
+    auto* made = new yixNameEvent;
+    made->type = kind;
+    made->name = who;
+    return made;
+  };
+  ASSERT_EQ(0, dispatcher_->event(name(53, "SP"), false));
+  ASSERT_TRUE(pollUntil([&] { return server->GetState() == yixStateSuspend; }));
+  paused = true;
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 2; }));
+  // Stopped, the synchronizer waits no more, and the plug-in drops its text.
+  ASSERT_EQ(0, dispatcher_->event(name(51, "P"), false));
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; }));
+  ASSERT_EQ(0, dispatcher_->event(name(57, "SP"), false));
+  EXPECT_TRUE(dispatcher_->waitForEnd(30000));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("Jettisoned gone soon."), std::string::npos) << printed;
+}
+
+// In both modes that hand work over: the Asynchronous mode's work queue
+// holds the request, and the rollback queues it again itself; the
+// Synchronous mode's importer holds it, gets it again and hands it over
+// anew.
+class RolledBackRequest : public ShellExceptionTest,
+                          public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RolledBackRequest, ComesBackUnderItsTidWithItsBackoutCountRaised) {
+  auto first = std::make_shared<std::string>();
+  ScriptedPlugIn::Script script;
+  script.onRequest = [&, first](yixShell& shell, yixTransaction& transaction,
+                                yixVelaMessage& message) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    const std::string id(reinterpret_cast<char*>(tid), sizeof tid);
+    note("backout " + std::to_string(message.getBackOutCount()) + " " + dataOf(message));
     if (message.getBackOutCount() == 0) {
+      *first = id;
       const int rc = shell.exception(tid, false, kRollbackCode, "once", nullptr, nullptr, nullptr);
-      note("rollback " + std::to_string(rc) + " " + hex(shell.getStatus()));
+      note("rollback " + std::to_string(rc) + " " + hex(shell.getStatus()) + " " +
+           std::to_string(transaction.getStatus()));
       return;
     }
+    note(std::string(id == *first ? "same" : "other") + " tid " +
+         std::to_string(transaction.getStatus()));
     note("echo " + std::to_string(echoRequest(shell, transaction, message)));
   };
-  // The work queue holds the request: the rollback puts it back itself.
-  run(script, "Asynchronous");
+  run(script, GetParam());
   ASSERT_TRUE(plugInMade());
   send("again");
   EXPECT_EQ(answer(), "re:again");
-  ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; }));
-  const std::vector<std::string> expected = {"backout 0", "rollback 0 " + hex(kDismissalFailed),
-                                             "backout 1", "echo 0"};
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 5; })) << testing::PrintToString(notes());
+  const std::string request = std::to_string(yixXactRequest);
+  const std::vector<std::string> expected = {"backout 0 again",
+                                             "rollback 0 " + hex(kDismissalFailed) + " " + request,
+                                             "backout 1 again", "same tid " + request, "echo 0"};
   EXPECT_EQ(notes(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, RolledBackRequest, ::testing::Values("Asynchronous", "Synchronous"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+// The same for the response of an outbound transaction: the stored one is
+// queued again, the one the Synchronous mode's responder holds is got
+// again and handed over anew.
+class RolledBackResponse : public RolledBackRequest {};
+
+TEST_P(RolledBackResponse, ComesBackUnderItsTidWithItsBackoutCountRaised) {
+  EchoServer far("YIXRLPEERSERVER");
+  auto first = std::make_shared<std::string>();
+  ScriptedPlugIn::Script script;
+  script.atStart = [&, first](yixShell& shell) {
+    unsigned char tid[24] = {};
+    shell.createTID(tid, false);
+    *first = std::string(reinterpret_cast<char*>(tid), sizeof tid);
+    yixVelaMessage request;
+    request.setVelaMsg(yixPlugInRequest, "ask", 3, "YIXRLPEERSVC");
+    const int sent = shell.sendRequest(tid, &request);
+    note("request " + std::to_string(sent) + " " + std::to_string(shell.commit(tid)));
+  };
+  script.onResponse = [&, first](yixShell& shell, yixTransaction& transaction,
+                                 yixVelaMessage& message) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    const bool same = std::string(reinterpret_cast<char*>(tid), sizeof tid) == *first;
+    note("backout " + std::to_string(message.getBackOutCount()) + " " + dataOf(message) + " " +
+         (same ? "same tid " : "other tid ") + std::to_string(transaction.getStatus()));
+    if (message.getBackOutCount() == 0) {
+      const int rc = shell.exception(tid, false, kRollbackCode, "once", nullptr, nullptr, nullptr);
+      note("rollback " + std::to_string(rc) + " " + hex(shell.getStatus()) + " " +
+           std::to_string(transaction.getStatus()));
+      return;
+    }
+    const int committed = shell.commit(tid);
+    note("done " + std::to_string(committed) + " " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam(), true);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 5; })) << testing::PrintToString(notes());
+  const std::string response = std::to_string(yixXactResponse);
+  const std::vector<std::string> expected = {"request 0 0", "backout 0 re:ask same tid " + response,
+                                             "rollback 0 " + hex(kDismissalFailed) + " " + response,
+                                             "backout 1 re:ask same tid " + response, "done 0 0"};
+  EXPECT_EQ(notes(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RolledBackResponse,
+                         ::testing::Values("Asynchronous", "Synchronous"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 TEST_F(ShellExceptionTest, AJettisonOrRollbackIsRefusedWithoutWorkInProgress) {
   ScriptedPlugIn::Script script;
