@@ -29,7 +29,7 @@ bool carriesMessage(const yixTriggerEvent& event) {
 }
 
 // The sends a synchronizer waits on until the owner replies.
-bool awaitsReply(int32_t type) { return (type >= 15 && type <= 17) || type == 20 || type == 21; }
+bool awaitsReply(int32_t type) { return type >= 15 && type <= 21 && type != YIX_DELIVER_MESSAGES; }
 
 bool sameName(const char* a, const KString& b) {
   return a && *a && std::strcmp(a, static_cast<const char*>(b)) == 0;
@@ -62,6 +62,7 @@ class yixDispatcher::Routing {
       case 16:
       case 17:
       case 18:
+      case YIX_TRANSACTION_MOVED:
       case 20:
       case 21:
       case 26:
@@ -254,7 +255,8 @@ class yixDispatcher::Routing {
     return kDone;
   }
 
-  // 15, 16, 17, 18, 20, 21, 26: to the component that owns the transaction.
+  // 15, 16, 17, 18, 19, 20, 21, 26: to the component that owns the
+  // transaction.
   int toOwner(yixTransactionEvent& event) {
     yixTransaction stored(event.tid);
     if (d_.storage_->peek_first(d_.hpyl_, &stored, kBoth) != kDone) return kAbort;
@@ -305,6 +307,7 @@ class yixDispatcher::Routing {
     const char* whose = inbound ? "server" : "client";
     switch (event.type) {
       case 15:
+      case YIX_TRANSACTION_MOVED:
         return answerNotDeliverable(event);
       case 16:
       case 17:

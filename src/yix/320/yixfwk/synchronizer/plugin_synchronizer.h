@@ -68,6 +68,9 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
                        const JettisonDetails& details);
   int32_t sendRollback(XactStatusEvent& status, uint32_t reason);
   int32_t sendCommit(XactStatusEvent& status);
+  // Tells the owner that holds the request of the transaction named by
+  // previous that it now goes under the status event's TID.
+  int32_t sendMoved(XactStatusEvent& status, const uint8_t* previous);
   int sendEvent(uint32_t origin, const uint8_t* tid, int32_t type, int32_t code = 0);
   int dismissEventFromVela(XactStatusEvent& status, int action, yixMessageEvent& entry,
                            const JettisonDetails& details = {});

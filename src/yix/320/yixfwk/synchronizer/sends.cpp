@@ -116,6 +116,13 @@ int32_t PlugInSynchronizer::sendCommit(XactStatusEvent& status) {
   return handOver(status, std::move(event));
 }
 
+int32_t PlugInSynchronizer::sendMoved(XactStatusEvent& status, const uint8_t* previous) {
+  auto event = std::make_unique<yixMovedEvent>();
+  fill(*event, status, YIX_TRANSACTION_MOVED);
+  std::memcpy(event->previous, previous, sizeof event->previous);
+  return throughDispatcher(status, std::move(event));
+}
+
 int PlugInSynchronizer::sendEvent(uint32_t origin, const uint8_t* tid, int32_t type, int32_t code) {
   auto* event = new yixMessageEvent;
   event->type = type;

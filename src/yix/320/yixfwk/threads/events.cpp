@@ -60,6 +60,13 @@ yixTriggerEvent* makeCopy(const yixTriggerEvent& source) {
     copyMessage(source, *copy);
     return copy;
   }
+  if (type == YIX_TRANSACTION_MOVED) {
+    auto* copy = new yixMovedEvent;
+    copyTransaction(source, *copy);
+    if (const auto* m = dynamic_cast<const yixMovedEvent*>(&source))
+      std::memcpy(copy->previous, m->previous, sizeof copy->previous);
+    return copy;
+  }
   if (within(type, {{41, 43}})) {
     auto* copy = new yixComponentEvent;
     const auto* c = dynamic_cast<const yixComponentEvent*>(&source);

@@ -23,6 +23,7 @@ enum yix_event_type : int32_t {
   YIX_CLIENT_RESPONSE = 3,
   YIX_USER_DATA = 15,
   YIX_DELIVER_MESSAGES = 18,
+  YIX_TRANSACTION_MOVED = 19,
   YIX_ROLLBACK = 21,
   YIX_TRANSACTION_FAILURE = 25,
   YIX_TRANSACTION_COMPLETE = 26,
@@ -89,6 +90,15 @@ class YIXFW320_EXPORT yixRollbackEvent : public yixTransactionEvent {
  public:
   yixRollbackEvent() { type = YIX_ROLLBACK; }
   uint32_t reason = 0;
+};
+
+// A new inbound transaction moved from the previous TID to the event's (the
+// plug-in's own): the owner that holds its request in memory goes on under
+// the new one.
+class YIXFW320_EXPORT yixMovedEvent : public yixTransactionEvent {
+ public:
+  yixMovedEvent() { type = YIX_TRANSACTION_MOVED; }
+  uint8_t previous[24] = {};
 };
 
 class YIXFW320_EXPORT yixUserDataEvent : public yixTransactionEvent {

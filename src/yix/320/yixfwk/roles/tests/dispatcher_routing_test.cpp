@@ -152,6 +152,7 @@ TEST_F(RoutingTest, TransactionEventsGoToTheOwnerTheWorkQueueNames) {
   start();
   const OwnerCase cases[] = {
       {yixInbound, "S", 20, 1, yixRole::Importer, "S"},
+      {yixInbound, "S", YIX_TRANSACTION_MOVED, 1, yixRole::Importer, "S"},
       {yixInbound, "S", 26, 0, yixRole::Reporter, "S"},
       {yixOutbound, "C", 21, 4, yixRole::Exporter, "C"},
       {yixOutbound, "", 18, 0, yixRole::Exporter, "C"},
@@ -169,7 +170,7 @@ TEST_F(RoutingTest, TransactionEventsGoToTheOwnerTheWorkQueueNames) {
   }
   // Delivering a transaction that names no client records the first one.
   std::string agent;
-  EXPECT_EQ(storedStatus("T-owner-3", &agent), 6u);
+  EXPECT_EQ(storedStatus("T-owner-4", &agent), 6u);
   EXPECT_EQ(agent, "C");
   // A complete event for an owner that is not configured is reported.
   storeTransaction("T-gone", yixInbound, "Gone", 8);
@@ -178,8 +179,8 @@ TEST_F(RoutingTest, TransactionEventsGoToTheOwnerTheWorkQueueNames) {
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
 }
 
-// A commit or rollback the owner does not take is answered to the waiting
-// synchronizer as not deliverable, and the dispatcher goes on.
+// A commit, rollback or move the owner does not take is answered to the
+// waiting synchronizer as not deliverable, and the dispatcher goes on.
 TEST_F(RoutingTest, ACommitOrRollbackTheOwnerRefusesIsAnsweredNotDeliverable) {
   start();
   // The importer has ended: its queue refuses. No role of a server takes
@@ -192,6 +193,7 @@ TEST_F(RoutingTest, ACommitOrRollbackTheOwnerRefusesIsAnsweredNotDeliverable) {
   const OwnerCase cases[] = {
       {yixInbound, "S", 20, 1, yixRole::Importer, "ended importer"},
       {yixInbound, "S", 21, 1, yixRole::Importer, "ended importer"},
+      {yixInbound, "S", YIX_TRANSACTION_MOVED, 1, yixRole::Importer, "ended importer"},
       {yixInbound, "S", 20, 2, yixRole::Reporter, "no role for the kind"},
       {yixInbound, "S", 21, 2, yixRole::Reporter, "no role for the kind"},
   };

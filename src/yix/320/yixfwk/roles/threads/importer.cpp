@@ -204,6 +204,10 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
 
 int yixImporter::process_event(yixTriggerEvent* event, yixComponent* component) {
   auto& server = *static_cast<yixVelaComponent*>(component);
+  // Named by its new TID, for the transaction this importer holds under the
+  // previous one.
+  if (event->type == YIX_TRANSACTION_MOVED && runState_ != yixRoleNotStarted)
+    return follow(*event, server);
   const int first = beforeEvent(*event, 53, 57, transaction_ ? transaction_->getTID() : nullptr);
   if (first != 1) return first;
   const uint8_t* tid = tidOf(*event);
@@ -225,6 +229,18 @@ int yixImporter::process_event(yixTriggerEvent* event, yixComponent* component) 
     default:
       return YIX_ABORT;
   }
+}
+
+int yixImporter::follow(yixTriggerEvent& event, yixVelaComponent& server) {
+  const auto* moved = dynamic_cast<const yixMovedEvent*>(&event);
+  if (!moved || !inTransaction_ || !transaction_ ||
+      std::memcmp(moved->previous, transaction_->getTID(), kYixIdLength) != 0) {
+    reply(server, event, YIX_REPLY_FAILED, YIX_NOT_DELIVERABLE);
+    return YIX_FAILED;
+  }
+  transaction_->setTID(moved->tid);
+  reply(server, event, YIX_REPLY_DONE);
+  return YIX_DONE;
 }
 
 int yixImporter::putResponse(yixTriggerEvent& event, yixVelaComponent& server) {

@@ -40,6 +40,8 @@ class yixImporter : public yixRecoverable {
   void start(const yixTriggerEvent& event) override;
   int newTransaction(yixVelaComponent& server);
   int matchStartUp();
+  // The transaction in progress moved to the plug-in's own TID.
+  int follow(yixTriggerEvent& event, yixVelaComponent& server);
   int putResponse(yixTriggerEvent& event, yixVelaComponent& server);
   int jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& server);
   int jettisonGiven(yixTriggerEvent& event, yixVelaComponent& server);

@@ -79,6 +79,11 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
   std::atomic<bool> made_{false};
 };
 
+// Tests run in each of the modes that hand work over.
+class ByMode : public ShellExceptionTest, public ::testing::WithParamInterface<const char*> {};
+
+std::string modeName(const testing::TestParamInfo<const char*>& info) { return info.param; }
+
 TEST_F(ShellExceptionTest, CodesTheTableDoesNotDescribeAreRefusedAndAReportChangesNothing) {
   struct Case {
     unsigned long code;
@@ -199,8 +204,7 @@ TEST_F(ShellExceptionTest, AJettisonReportBuiltAfterThePlugInsTextsWentStillHasT
 // holds the request, and the rollback queues it again itself; the
 // Synchronous mode's importer holds it, gets it again and hands it over
 // anew.
-class RolledBackRequest : public ShellExceptionTest,
-                          public ::testing::WithParamInterface<const char*> {};
+class RolledBackRequest : public ByMode {};
 
 TEST_P(RolledBackRequest, ComesBackUnderItsTidWithItsBackoutCountRaised) {
   auto first = std::make_shared<std::string>();
@@ -235,14 +239,12 @@ TEST_P(RolledBackRequest, ComesBackUnderItsTidWithItsBackoutCountRaised) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RolledBackRequest, ::testing::Values("Asynchronous", "Synchronous"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
-                         });
+                         modeName);
 
 // The same for the response of an outbound transaction: the stored one is
 // queued again, the one the Synchronous mode's responder holds is got
 // again and handed over anew.
-class RolledBackResponse : public RolledBackRequest {};
+class RolledBackResponse : public ByMode {};
 
 TEST_P(RolledBackResponse, ComesBackUnderItsTidWithItsBackoutCountRaised) {
   EchoServer far("YIXRLPEERSERVER");
@@ -283,28 +285,13 @@ TEST_P(RolledBackResponse, ComesBackUnderItsTidWithItsBackoutCountRaised) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RolledBackResponse,
-                         ::testing::Values("Asynchronous", "Synchronous"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
-                         });
+                         ::testing::Values("Asynchronous", "Synchronous"), modeName);
 
-TEST_F(ShellExceptionTest, AJettisonOrRollbackIsRefusedWithoutWorkInProgress) {
-  ScriptedPlugIn::Script script;
-  script.atStart = [&](yixShell& shell) {
-    unsigned char tid[24] = {};
-    note("createTID " + std::to_string(shell.createTID(tid, false)));
-    for (uint32_t code : {kJettisonCode, kRollbackCode}) {
-      const int rc = shell.exception(tid, false, code, nullptr, nullptr, nullptr, nullptr);
-      note(std::to_string(rc) + " " + hex(shell.getStatus()));
-    }
-  };
-  run(script, "Asynchronous");
-  ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; }));
-  const std::vector<std::string> expected = {"createTID 0", "-1 80000057", "-1 80000057"};
-  EXPECT_EQ(notes(), expected);
-}
+// In both modes that hand work over; the Synchronous mode's importer holds
+// the request, and goes on under the plug-in's TID.
+class OwnTid : public ByMode {};
 
-TEST_F(ShellExceptionTest, ANewInboundTransactionMovesToThePlugInsOwnTid) {
+TEST_P(OwnTid, ANewInboundTransactionMovesToThePlugInsOwnTid) {
   unsigned char own[24];
   std::memcpy(own, "PLUGIN-OWN-TID-000000001", sizeof own);
   auto first = std::make_shared<std::string>();
@@ -330,7 +317,7 @@ TEST_F(ShellExceptionTest, ANewInboundTransactionMovesToThePlugInsOwnTid) {
          dataOf(message));
     note("echo " + std::to_string(echoRequest(shell, transaction, message)));
   };
-  run(script, "Asynchronous");
+  run(script, GetParam());
   ASSERT_TRUE(plugInMade());
   send("mine");
   EXPECT_EQ(answer(), "re:mine");
@@ -348,6 +335,24 @@ TEST_F(ShellExceptionTest, ANewInboundTransactionMovesToThePlugInsOwnTid) {
   yixTransaction left(reinterpret_cast<const uint8_t*>(first->data()));
   EXPECT_NE(0, front.peek_first(hpyl_, &left, kYixSelectTid | kYixSelectCid));
   front.close(hpyl_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OwnTid, ::testing::Values("Asynchronous", "Synchronous"), modeName);
+
+TEST_F(ShellExceptionTest, AJettisonOrRollbackIsRefusedWithoutWorkInProgress) {
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    for (uint32_t code : {kJettisonCode, kRollbackCode}) {
+      const int rc = shell.exception(tid, false, code, nullptr, nullptr, nullptr, nullptr);
+      note(std::to_string(rc) + " " + hex(shell.getStatus()));
+    }
+  };
+  run(script, "Asynchronous");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; }));
+  const std::vector<std::string> expected = {"createTID 0", "-1 80000057", "-1 80000057"};
+  EXPECT_EQ(notes(), expected);
 }
 
 // An outbound transaction that carries several datagrams, each committed
