@@ -261,6 +261,11 @@ class yixDispatcher::Routing {
     yixTransaction stored(event.tid);
     if (d_.storage_->peek_first(d_.hpyl_, &stored, kBoth) != kDone) return kAbort;
     const bool inbound = stored.getDirection() == yixInbound;
+    if (yixSynchronizer* receiver = inbound ? receivingSynchronizer(stored) : nullptr) {
+      auto copy = yixfwk::takeCopy(event);
+      static_cast<yixTransactionEvent&>(*copy).target = yixIdentityOf(receiver->getName());
+      return handTo(*receiver, std::move(copy));
+    }
     if (event.type == 18 && !inbound && !stored.getAgent() && !recordFirstClient(stored))
       return kAbort;
     const KString* ownerName = nullptr;
@@ -273,6 +278,15 @@ class yixDispatcher::Routing {
     // answered in the owner's place.
     if (rc != kDone && awaitsReply(event.type)) return answerNotDeliverable(event);
     return rc;
+  }
+  // In the Coupled and Interlocked modes a synchronizer receives its
+  // requests itself: an inbound transaction whose agent names no server
+  // but a synchronizer is that synchronizer's.
+  yixSynchronizer* receivingSynchronizer(const yixTransaction& stored) {
+    KString agent(stored.getAgent() ? stored.getAgent() : "");
+    if (yixfwk::serverConfig(config_, &agent)) return nullptr;
+    yixSynchronizerConfig* sync = yixfwk::synchronizerConfig(config_, &agent);
+    return sync ? sync->getSynchronizer() : nullptr;
   }
   yixVelaComponent* ownerOf(yixTransaction& stored, bool inbound, const KString** name) {
     KString agent(stored.getAgent() ? stored.getAgent() : "");

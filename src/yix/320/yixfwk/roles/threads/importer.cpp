@@ -197,8 +197,9 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
     closeTheme("ImptCloseHandle");
     return YIX_ABORT;
   }
-  // Except Asynchronous, the next request waits for this one's end.
-  if (opMode_ != 3) beginTransaction();
+  // A request held in the connection's unit (Coupled, Synchronous) makes
+  // the next one wait for its end; a stored one is committed already.
+  if (!storesMessage(opMode_)) beginTransaction();
   return YIX_DONE;
 }
 
