@@ -246,6 +246,7 @@ void PlugInSynchronizer::deliver(std::unique_ptr<yixTransactionEvent> event) {
   std::memcpy(current.tid, event->tid, sizeof current.tid);
   auto* message = dynamic_cast<yixMessageEvent*>(event.get());
   current.message = message ? message->message : nullptr;
+  current.keeper = message ? message->keeper : nullptr;
   result = 0;
 }
 

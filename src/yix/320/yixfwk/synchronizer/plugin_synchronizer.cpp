@@ -50,10 +50,9 @@ void PlugInSynchronizer::releaseWip() {
     std::lock_guard<std::mutex> lock(wipMutex);
     gone.swap(wip);
   }
-  // The plug-in's messages on the list are the shell's copies.
-  for (auto& entry : gone)
-    if (entry->type >= 4 && entry->type <= 6)
-      delete static_cast<yixMessageEvent*>(entry.get())->message;
+  // The plug-in's messages on the list are the shell's shares of them: an
+  // event a role still holds keeps its own.
+  gone.clear();
 }
 
 void PlugInSynchronizer::setDirection(int direction) {

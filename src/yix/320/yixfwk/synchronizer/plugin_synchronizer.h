@@ -72,6 +72,9 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
                        const JettisonDetails& details);
   int32_t sendRollback(XactStatusEvent& status, uint32_t reason);
   int32_t sendCommit(XactStatusEvent& status);
+  // Tells the owner that holds the request of the transaction named by
+  // previous that it now goes under the status event's TID.
+  int32_t sendMoved(XactStatusEvent& status, const uint8_t* previous);
   int sendEvent(uint32_t origin, const uint8_t* tid, int32_t type, int32_t code = 0);
   int dismissEventFromVela(XactStatusEvent& status, int action, yixMessageEvent& entry,
                            const JettisonDetails& details = {});
@@ -156,5 +159,9 @@ int dismissalResult(int32_t outcome);
 // A send's outcome from its reply: the reply's code, 0x8000000C for a
 // failure without one or for no reply at all.
 int32_t replyOutcome(const yixTriggerEvent* reply);
+
+// Hands the shell's copy of a plug-in message to its work-in-progress
+// entry; every event that carries the message on shares it.
+void keepMessage(yixMessageEvent& entry, std::unique_ptr<yixVelaMessage> message);
 
 }  // namespace yixfwk

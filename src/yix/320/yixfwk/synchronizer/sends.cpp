@@ -3,6 +3,8 @@
 // (through the dispatcher and a wait for the owner's reply, or straight to
 // the synchronizer's own roles), and the dismissal of stored messages.
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "common/fwk_trace.h"
 #include "roles/dispatcher_reports.h"
@@ -26,6 +28,11 @@ bool routedByDispatcher(int mode) {
 }
 
 }  // namespace
+
+void keepMessage(yixMessageEvent& entry, std::unique_ptr<yixVelaMessage> message) {
+  entry.message = message.get();
+  entry.keeper = std::move(message);
+}
 
 int dismissalResult(int32_t outcome) {
   if (outcome == kStoppedWhileWaiting) return -3;
@@ -95,6 +102,7 @@ int32_t PlugInSynchronizer::sendVela(XactStatusEvent& status, yixMessageEvent& e
   auto event = std::make_unique<yixMessageEvent>();
   fill(*event, status, entry.type);
   event->message = entry.message;
+  event->keeper = entry.keeper;
   return coupled ? direct(std::move(event)) : throughDispatcher(status, std::move(event));
 }
 
@@ -104,8 +112,9 @@ int32_t PlugInSynchronizer::sendJettison(XactStatusEvent& status, yixMessageEven
   fill(*event, status, type);
   std::memcpy(event->tid, entry.tid, sizeof event->tid);
   event->message = entry.message;
+  event->keeper = entry.keeper;
   event->reason = details.reason;
-  for (int i = 0; i < 4; ++i) event->texts[i] = details.texts[i];
+  event->keepTexts(details.texts);
   return handOver(status, std::move(event));
 }
 
@@ -120,6 +129,13 @@ int32_t PlugInSynchronizer::sendCommit(XactStatusEvent& status) {
   auto event = std::make_unique<yixTransactionEvent>();
   fill(*event, status, 20);
   return handOver(status, std::move(event));
+}
+
+int32_t PlugInSynchronizer::sendMoved(XactStatusEvent& status, const uint8_t* previous) {
+  auto event = std::make_unique<yixMovedEvent>();
+  fill(*event, status, YIX_TRANSACTION_MOVED);
+  std::memcpy(event->previous, previous, sizeof event->previous);
+  return throughDispatcher(status, std::move(event));
 }
 
 int PlugInSynchronizer::sendEvent(uint32_t origin, const uint8_t* tid, int32_t type, int32_t code) {
