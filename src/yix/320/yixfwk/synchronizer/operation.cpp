@@ -167,7 +167,6 @@ void PlugInSynchronizer::receiveOwn(const long* wait) {
     setBusy(true);
     if (takeQueued() || takeDeferred()) return;
     const int32_t slice = slices.next();
-    YIXFWK_TRACE("operation", "Synchronizer asks the importer for %d ms", static_cast<int>(slice));
     int direction;
     {
       std::lock_guard<std::mutex> lock(stateMutex_);
@@ -176,6 +175,12 @@ void PlugInSynchronizer::receiveOwn(const long* wait) {
     // Only inbound work comes from the importer; a request it holds
     // uncommitted makes the next one wait for its end.
     const bool asks = (direction & 1) && !roles_->holdsRequest();
+    if (asks)
+      YIXFWK_TRACE("operation", "Synchronizer asks the importer for %d ms",
+                   static_cast<int>(slice));
+    else
+      YIXFWK_TRACE("operation", "Synchronizer waits %d ms without the importer",
+                   static_cast<int>(slice));
     if ((asks ? roles_->receive(slice) : idleSlice(slice)) == YIX_ABORT) {
       set_trigger_status(true, 2);
       error = kUnexpected;

@@ -66,22 +66,30 @@ class SliceTrace {
     unsetenv("SAQ_RAS1");
     RAS1_Reconfigure();
   }
+  // The slices the importer was asked for.
   std::vector<int32_t> slices() {
     std::lock_guard<std::mutex> lock(mutex_);
     return slices_;
+  }
+  // How many slices passed without the importer being asked.
+  size_t idle() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return idle_;
   }
 
  private:
   static void collect(const char* line, void* context) {
     static const char kAsked[] = "Synchronizer asks the importer for ";
-    const char* at = std::strstr(line, kAsked);
-    if (!at) return;
     auto* self = static_cast<SliceTrace*>(context);
     std::lock_guard<std::mutex> lock(self->mutex_);
-    self->slices_.push_back(std::atoi(at + sizeof kAsked - 1));
+    if (const char* at = std::strstr(line, kAsked))
+      self->slices_.push_back(std::atoi(at + sizeof kAsked - 1));
+    else if (std::strstr(line, " without the importer"))
+      ++self->idle_;
   }
   std::mutex mutex_;
   std::vector<int32_t> slices_;
+  size_t idle_ = 0;
 };
 
 class OwnReceiving : public PlugInSynchronizerTest {
@@ -226,9 +234,8 @@ TEST_F(OwnReceiving, AnUncommittedCoupledRequestHoldsTheNextBackAndGoesBackToIts
   send("first");
   send("second");
   ASSERT_TRUE(pollUntil([&] { return seen == 1; }));
-  // Five more waits of the plug-in, none of which took the second request.
-  const size_t waits = trace.slices().size();
-  ASSERT_TRUE(pollUntil([&] { return trace.slices().size() >= waits + 5; }));
+  // The plug-in's next waits do not ask the importer.
+  ASSERT_TRUE(pollUntil([&] { return trace.idle() >= 5; }));
   EXPECT_EQ(seen, 1);
   stopDispatcher();
   EXPECT_EQ(noMoreAnswers(), "");
