@@ -30,6 +30,7 @@
 
 #ifdef PROCESS_OVER_BROKER
 #define ConnectorProcess ConnectorProcessOverBroker
+#define EchoByMode EchoByModeOverBroker
 #endif
 
 namespace {
@@ -74,7 +75,7 @@ class ConnectorProcess : public testing::Test {
   void TearDown() override {
     if (hpyl_) pylTerminate(&hpyl_);
     // A connector left running by a failed test is stopped, not orphaned.
-    if (started_ && !stopped_) tool("yixstop", {"-n", "TestCon", "-w", "5000"});
+    if (started_ && !stopped_) tool("yixstop", {"-n", id_, "-w", "5000"});
     peers_.reset();
     std::filesystem::remove_all(folder_);
   }
@@ -84,12 +85,21 @@ class ConnectorProcess : public testing::Test {
     return runTool(folder_, std::move(args));
   }
   pid_t startConnector() {
-    const pid_t pid = peers_->start("start", {toolPath("yixstart"), "-n", "TestCon"});
+    const pid_t pid = peers_->start("start", {toolPath("yixstart"), "-n", id_});
     started_ = true;
     EXPECT_TRUE(within(kPatience, [this] {
-      return tool("yixstats", {"-n", "TestCon", "-w", "2000"}).status == 0;
+      return tool("yixstats", {"-n", id_, "-w", "2000"}).status == 0;
     })) << peers_->output("start");
     return pid;
+  }
+  // Stops the connector with yixstop; its process (started as the peer
+  // named) ends with 0.
+  void stopConnector(pid_t pid, const char* peer) {
+    const yix_test::ToolRun stopped = tool("yixstop", {"-n", id_, "-w", "5000"});
+    EXPECT_EQ(stopped.status, 0) << stopped.err;
+    stopped_ = stopped.status == 0;
+    const int status = peers_->finish(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output(peer);
   }
   void connectClient() {
     PYLAPPDEF def{};
@@ -120,6 +130,8 @@ class ConnectorProcess : public testing::Test {
     return got;
   }
 
+  // The connector the test runs.
+  std::string id_ = "TestCon";
   std::string folder_;
   std::unique_ptr<yix_test::ConnectorDirectory> directory_;
   std::optional<vela_test::PeerProcesses> peers_;
@@ -162,24 +174,60 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   EXPECT_EQ(resumed.status, 0) << resumed.out << resumed.err;
   EXPECT_EQ(answers(1), std::multiset<std::string>{"re:held"});
 
-  const yix_test::ToolRun stopped = tool("yixstop", {"-n", "TestCon", "-w", "5000"});
-  EXPECT_EQ(stopped.status, 0) << stopped.err;
-  stopped_ = stopped.status == 0;
-  const int status = peers_->finish(start);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("start");
+  stopConnector(start, "start");
 }
 
+// The connectors whose synchronizer receives its requests itself: Coupled
+// (each request stays in the unit of work that puts its answer) and
+// Interlocked (each request is stored in the work queue first).
+class EchoByMode : public ConnectorProcess, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    ConnectorProcess::SetUp();
+    id_ = GetParam();
+  }
+};
+
+TEST_P(EchoByMode, EveryRequestIsAnsweredOnceAndTheConnectorStops) {
+  const pid_t start = startConnector();
+  connectClient();
+  constexpr int kRequests = 100;
+  std::multiset<std::string> expected;
+  for (int i = 0; i < kRequests; ++i) {
+    send("m" + std::to_string(i));
+    expected.insert("re:m" + std::to_string(i));
+  }
+  EXPECT_EQ(answers(kRequests), expected) << peers_->output("start");
+  EXPECT_EQ(answer(500), "");
+  const yix_test::ToolRun stats = tool("yixstats", {"-n", id_});
+  EXPECT_EQ(stats.status, 0) << stats.err;
+  EXPECT_NE(stats.out.find("State          : Run"), std::string::npos) << stats.out;
+  stopConnector(start, "start");
+}
+
+#ifdef PROCESS_OVER_BROKER
+// Over the broker the work queue lives in memory only.
+INSTANTIATE_TEST_SUITE_P(Modes, EchoByMode, testing::Values("CoupledCon"));
+#else
+INSTANTIATE_TEST_SUITE_P(Modes, EchoByMode, testing::Values("CoupledCon", "InterlockedCon"));
+#endif
+
 #ifndef PROCESS_OVER_BROKER
+
 // Killed while requests flow and started again: every request is answered
-// exactly once, wherever the kill fell (the unit of work that took a
-// request from the queue also puts its answer).
-TEST_F(ConnectorProcess, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsRestart) {
+// exactly once, wherever the kill fell. Synchronous: the unit of work that
+// took a request from the queue also puts its answer; Interlocked: the
+// request is stored in the work queue as it is taken, and its answer is
+// stored and delivered from there.
+class KilledByMode : public EchoByMode {};
+
+TEST_P(KilledByMode, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsRestart) {
   connectClient();
   std::mt19937 random(static_cast<unsigned>(getpid()));
   constexpr int kRequests = 200;
   for (int run = 0; run < 5; ++run) {
     const std::string tag = "k" + std::to_string(run) + "-";
-    const pid_t first = peers_->start("yix", {toolPath("yix"), "TestCon"});
+    const pid_t first = peers_->start("yix", {toolPath("yix"), id_});
     started_ = true;
     std::multiset<std::string> expected;
     for (int i = 0; i < kRequests; ++i) {
@@ -192,18 +240,17 @@ TEST_F(ConnectorProcess, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsR
     ASSERT_EQ(static_cast<int>(got.size()), before) << peers_->output("yix");
     ASSERT_EQ(kill(first, SIGKILL), 0);
     peers_->finish(first);
-    const pid_t second = peers_->start("yix", {toolPath("yix"), "TestCon"});
+    const pid_t second = peers_->start("yix", {toolPath("yix"), id_});
     for (const std::string& one : answers(kRequests - before)) got.insert(one);
     EXPECT_EQ(got, expected) << "run " << run;
     // Nothing is answered twice: no answer is left over.
     EXPECT_EQ(answer(500), "") << "run " << run;
-    const yix_test::ToolRun stopped = tool("yixstop", {"-n", "TestCon", "-w", "5000"});
-    EXPECT_EQ(stopped.status, 0) << stopped.err;
-    const int status = peers_->finish(second);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("yix");
+    stopConnector(second, "yix");
   }
   stopped_ = true;
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, KilledByMode, testing::Values("TestCon", "InterlockedCon"));
 
 // A service manager's stop: SIGTERM ends the connector as a stop request.
 TEST_F(ConnectorProcess, TerminationEndsTheConnectorNormally) {

@@ -28,6 +28,9 @@ bool carriesMessage(const yixTriggerEvent& event) {
   return message && message->message;
 }
 
+// The sends a synchronizer waits on until the owner replies.
+bool awaitsReply(int32_t type) { return type >= 15 && type <= 21 && type != YIX_DELIVER_MESSAGES; }
+
 bool sameName(const char* a, const KString& b) {
   return a && *a && std::strcmp(a, static_cast<const char*>(b)) == 0;
 }
@@ -59,6 +62,7 @@ class yixDispatcher::Routing {
       case 16:
       case 17:
       case 18:
+      case YIX_TRANSACTION_MOVED:
       case 20:
       case 21:
       case 26:
@@ -251,11 +255,17 @@ class yixDispatcher::Routing {
     return kDone;
   }
 
-  // 15, 16, 17, 18, 20, 21, 26: to the component that owns the transaction.
+  // 15, 16, 17, 18, 19, 20, 21, 26: to the component that owns the
+  // transaction.
   int toOwner(yixTransactionEvent& event) {
     yixTransaction stored(event.tid);
     if (d_.storage_->peek_first(d_.hpyl_, &stored, kBoth) != kDone) return kAbort;
     const bool inbound = stored.getDirection() == yixInbound;
+    if (yixSynchronizer* receiver = inbound ? receivingSynchronizer(stored) : nullptr) {
+      auto copy = yixfwk::takeCopy(event);
+      static_cast<yixTransactionEvent&>(*copy).target = yixIdentityOf(receiver->getName());
+      return handTo(*receiver, std::move(copy));
+    }
     if (event.type == 18 && !inbound && !stored.getAgent() && !recordFirstClient(stored))
       return kAbort;
     const KString* ownerName = nullptr;
@@ -264,8 +274,19 @@ class yixDispatcher::Routing {
     auto copy = yixfwk::takeCopy(event);
     static_cast<yixTransactionEvent&>(*copy).target = yixIdentityOf(ownerName);
     int rc = handTo(*owner, std::move(copy));
-    if (rc != kDone && event.type >= 15 && event.type <= 17) return answerNotDeliverable(event);
+    // The synchronizer waits for the owner's reply to these: a refusal is
+    // answered in the owner's place.
+    if (rc != kDone && awaitsReply(event.type)) return answerNotDeliverable(event);
     return rc;
+  }
+  // In the Coupled and Interlocked modes a synchronizer receives its
+  // requests itself: an inbound transaction whose agent names no server
+  // but a synchronizer is that synchronizer's.
+  yixSynchronizer* receivingSynchronizer(const yixTransaction& stored) {
+    KString agent(stored.getAgent() ? stored.getAgent() : "");
+    if (yixfwk::serverConfig(config_, &agent)) return nullptr;
+    yixSynchronizerConfig* sync = yixfwk::synchronizerConfig(config_, &agent);
+    return sync ? sync->getSynchronizer() : nullptr;
   }
   yixVelaComponent* ownerOf(yixTransaction& stored, bool inbound, const KString** name) {
     KString agent(stored.getAgent() ? stored.getAgent() : "");
@@ -300,6 +321,7 @@ class yixDispatcher::Routing {
     const char* whose = inbound ? "server" : "client";
     switch (event.type) {
       case 15:
+      case YIX_TRANSACTION_MOVED:
         return answerNotDeliverable(event);
       case 16:
       case 17:

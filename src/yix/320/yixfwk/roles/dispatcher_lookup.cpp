@@ -56,6 +56,7 @@ std::unique_ptr<yixTriggerEvent> takeCopy(yixTriggerEvent& source) {
   if (auto* e = dynamic_cast<yixJettisonEvent*>(&source)) return copyOf(*e);
   if (auto* e = dynamic_cast<yixMessageEvent*>(&source)) return copyOf(*e);
   if (auto* e = dynamic_cast<yixRollbackEvent*>(&source)) return copyOf(*e);
+  if (auto* e = dynamic_cast<yixMovedEvent*>(&source)) return copyOf(*e);
   if (auto* e = dynamic_cast<yixTransactionEvent*>(&source)) return copyOf(*e);
   if (auto* e = dynamic_cast<yixNameEvent*>(&source)) return copyOf(*e);
   if (auto* e = dynamic_cast<yixComponentEvent*>(&source)) return copyOf(*e);

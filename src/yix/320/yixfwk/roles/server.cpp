@@ -33,6 +33,7 @@ int yixServer::event(yixTriggerEvent* event) {
           return yixfwk::kNotHandled;
       }
     case 16:
+    case YIX_TRANSACTION_MOVED:
     case 44:
       return handOver(importer_.get(), event);
     case 18:

@@ -203,6 +203,7 @@ int yixShell::endDispatch(int result) {
   sync_->transaction.reset();
   sync_->current.type = 0;
   sync_->current.message = nullptr;
+  sync_->current.keeper.reset();
   return result;
 }
 
@@ -213,6 +214,7 @@ void yixShell::copyEvent(const yixMessageEvent& from, yixMessageEvent& to) {
   to.code = from.code;
   std::memcpy(to.tid, from.tid, kYixIdLength);
   to.message = from.message;
+  to.keeper = from.keeper;
 }
 
 int yixShell::suspend(long* wait) {
@@ -258,7 +260,7 @@ int yixShell::sendResponse(unsigned char tid[24], yixVelaMessage* message) {
       transaction->setStatus(yixXactResponse);
     }
   } else {
-    event->message = copy.release();
+    keepMessage(*event, std::move(copy));
   }
   uint32_t origin = sync_->identity();
   if (!coupledOrInterlocked(sync_->mode)) {

@@ -188,9 +188,10 @@ int yixShell::wrapupActiv(const unsigned char* tid, int kind) {
       if (kind == kWrapJettison) sync_->config()->incMsgsSuppressed();
       if (kind == kWrapCommit) sync_->config()->incMsgsFlowed();
     } else if (type >= 4 && type <= 6) {
-      // The plug-in's messages are the shell's copies.
+      // The plug-in's messages are the shell's copies; an event still on
+      // its way to the owner keeps its own share.
       auto* message = static_cast<yixMessageEvent*>(entry.get());
-      delete message->message;
+      message->keeper.reset();
       message->message = nullptr;
     }
   }

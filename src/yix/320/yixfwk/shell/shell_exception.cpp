@@ -146,10 +146,9 @@ int yixShell::rollbackTransaction(yixTransaction& transaction, XactStatusEvent& 
     }
     const int dismissed = dismissEvents(status, request, response, &details);
     if (state == yixXactResponse) next = yixXactCommit;
-    if (state == yixXactRequest && sync_->dismissedPending) {
-      sync_->dismissedPending = false;
-      next = yixXactCommit;
-    }
+    // A request the importer held went back to it, and it hands the
+    // request over again under this TID: the transaction stays open.
+    if (state == yixXactRequest) sync_->dismissedPending = false;
     if (dismissed != 0) {
       sync_->storage->rollback(sync_->hpyl, &sync_->sync);
       return dismissed;
@@ -176,7 +175,9 @@ int yixShell::rollbackTransaction(yixTransaction& transaction, XactStatusEvent& 
       if (state == yixXactRequest) {
         next = yixXactInit;
       } else if (state == yixXactResponse) {
-        next = sync_->dismissedPending ? yixXactCommit : yixXactResponse;
+        // A response the responder held went back to it, and it hands the
+        // response over again: the transaction still waits for it.
+        next = yixXactResponse;
         sync_->dismissedPending = false;
       } else if (state == yixXactReqResp) {
         next = yixXactResponse;

@@ -95,7 +95,7 @@ int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
     }
     copy.reset();
   } else {
-    event->message = copy.release();
+    keepMessage(*event, std::move(copy));
   }
   appendWip(std::move(event));
   const uint32_t was = transaction.getStatus();

@@ -70,5 +70,18 @@ int yixShell::setTID(unsigned char tid[24], bool) {
   std::memcpy(creation->tid, tid, kYixIdLength);
   std::memcpy(sync_->current.tid, tid, kYixIdLength);
   if (current) current->setTID(tid);
+  // The Synchronous mode's importer still holds the request under the first
+  // TID; every later event of the transaction names the new one.
+  if (sync_->mode == yixDispatcherConfig::Synchronous && creation->message) {
+    XactStatusEvent moved;
+    moved.origin = creation->origin;
+    std::memcpy(moved.tid, tid, kYixIdLength);
+    moved.direction = yixInbound;
+    moved.status = yixXactRequest;
+    if (sync_->sendMoved(moved, old) != 0) {
+      sync_->error = kWorkQueueFailed;
+      return stop();
+    }
+  }
   return 0;
 }

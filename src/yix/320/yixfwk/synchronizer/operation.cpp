@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "common/fwk_trace.h"
+#include "roles/dispatcher_lookup.h"
 #include "roles/dispatcher_reports.h"
+#include "synchronizer/dispatch_slices.h"
+#include "synchronizer/own_roles.h"
 #include "synchronizer/plugin_synchronizer.h"
 
 RAS1_DEFINE_UNIT("YIXFWK");
@@ -24,10 +27,22 @@ std::unique_ptr<yixTransactionEvent> copyOf(const yixTriggerEvent& event) {
 
 }  // namespace
 
+bool PlugInSynchronizer::servedFromQueue(yixTriggerEvent* first) {
+  // Deliveries and completions the dispatcher's restart scan found for a
+  // transaction of the own importer.
+  if (!roles_ || (first->type != YIX_DELIVER_MESSAGES && first->type != YIX_TRANSACTION_COMPLETE))
+    return false;
+  std::unique_ptr<yixTriggerEvent> copy = takeCopy(*first);
+  removeQueued(first);
+  serveOwn(std::move(copy));
+  return true;
+}
+
 bool PlugInSynchronizer::evalControl() {
   while (result == 0) {
     yixTriggerEvent* first = queuedEvent(1);
     if (!first) return false;
+    if (servedFromQueue(first)) continue;
     switch (first->type) {
       case 55:
         removeQueued(first);
@@ -63,6 +78,7 @@ int PlugInSynchronizer::takeQueued() {
       result = kAbort;
       return 1;
     }
+    if (servedFromQueue(first)) continue;
     switch (first->type) {
       case 55:
         removeQueued(first);
@@ -111,6 +127,7 @@ void PlugInSynchronizer::operation(const long* wait) {
     result = kAbort;
     return;
   }
+  if (roles_) return receiveOwn(wait);
   if (evalControl() || takeDeferred()) return;
   using Clock = std::chrono::steady_clock;
   const bool timed = wait && *wait > 0;
@@ -139,6 +156,61 @@ void PlugInSynchronizer::operation(const long* wait) {
   setBusy(true);
   current.type = 0;
   result = 0;
+}
+
+void PlugInSynchronizer::receiveOwn(const long* wait) {
+  DispatchSlices slices(wait);
+  if (evalControl()) return;
+  for (;;) {
+    // Work the dispatcher hands over first: requests its restart scan found
+    // stored, or given back by a rollback.
+    setBusy(true);
+    if (takeQueued() || takeDeferred()) return;
+    const int32_t slice = slices.next();
+    int direction;
+    {
+      std::lock_guard<std::mutex> lock(stateMutex_);
+      direction = direction_;
+    }
+    // Only inbound work comes from the importer; a request it holds
+    // uncommitted makes the next one wait for its end.
+    const bool asks = (direction & 1) && !roles_->holdsRequest();
+    if (asks)
+      YIXFWK_TRACE("operation", "Synchronizer asks the importer for %d ms",
+                   static_cast<int>(slice));
+    else
+      YIXFWK_TRACE("operation", "Synchronizer waits %d ms without the importer",
+                   static_cast<int>(slice));
+    if ((asks ? roles_->receive(slice) : idleSlice(slice)) == YIX_ABORT) {
+      set_trigger_status(true, 2);
+      error = kUnexpected;
+      result = kAbort;
+      return;
+    }
+    if (std::unique_ptr<yixTriggerEvent> arrived = asks ? roles_->takeReply() : nullptr) {
+      std::unique_ptr<yixTransactionEvent> copy = copyOf(*arrived);
+      if (copy) {
+        deliver(std::move(copy));
+        return;
+      }
+    }
+    if (ending()) {
+      error = kStopping;
+      result = kAbort;
+      return;
+    }
+    if (!slices.timeLeft()) break;
+    if (evalControl()) return;
+  }
+  setBusy(true);
+  current.type = 0;
+  result = 0;
+}
+
+int PlugInSynchronizer::idleSlice(int32_t slice) {
+  // The thread's signal (a control event, handed-over work) ends it early.
+  if (slice > 0 && !queuedEvent(1)) thread().thread_wait(slice);
+  return 0;
 }
 
 void PlugInSynchronizer::deliver(std::unique_ptr<yixTransactionEvent> event) {
@@ -179,6 +251,7 @@ void PlugInSynchronizer::deliver(std::unique_ptr<yixTransactionEvent> event) {
   std::memcpy(current.tid, event->tid, sizeof current.tid);
   auto* message = dynamic_cast<yixMessageEvent*>(event.get());
   current.message = message ? message->message : nullptr;
+  current.keeper = message ? message->keeper : nullptr;
   result = 0;
 }
 

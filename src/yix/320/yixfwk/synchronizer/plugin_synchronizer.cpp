@@ -5,6 +5,9 @@
 
 #include "common/fwk_trace.h"
 #include "roles/dispatcher_reports.h"
+#include "roles/threads/error_analysis.h"
+#include "synchronizer/own_roles.h"
+#include "yixfw320/yix_fwk_report.h"
 #include "yixfw320/yix_messages.h"
 
 RAS1_DEFINE_UNIT("YIXFWK");
@@ -36,6 +39,7 @@ PlugInSynchronizer::~PlugInSynchronizer() {
   if (plugIn_ && library_) library_->destroyPlugIn(plugIn_);
   plugIn_ = nullptr;
   shell_.reset();
+  roles_.reset();
   dropQueued();
   releaseWip();
 }
@@ -46,10 +50,9 @@ void PlugInSynchronizer::releaseWip() {
     std::lock_guard<std::mutex> lock(wipMutex);
     gone.swap(wip);
   }
-  // The plug-in's messages on the list are the shell's copies.
-  for (auto& entry : gone)
-    if (entry->type >= 4 && entry->type <= 6)
-      delete static_cast<yixMessageEvent*>(entry.get())->message;
+  // The plug-in's messages on the list are the shell's shares of them: an
+  // event a role still holds keeps its own.
+  gone.clear();
 }
 
 void PlugInSynchronizer::setDirection(int direction) {
@@ -103,10 +106,18 @@ bool PlugInSynchronizer::ending() {
   return status == 2 || status == 3 || thread().status() == yixThread::kStopRequested;
 }
 
+bool PlugInSynchronizer::receivesItself() const {
+  return mode == yixDispatcherConfig::Coupled || mode == yixDispatcherConfig::Interlocked;
+}
+
 bool PlugInSynchronizer::connect() {
-  if (mode != yixDispatcherConfig::Synchronous && mode != yixDispatcherConfig::Asynchronous) {
-    // The modes in which the synchronizer receives for itself are not run.
-    reportInserts(0x8000000C, {"Synchronizer mode not supported", text(config()->getName())});
+  if (receivesItself()) {
+    // Its own messaging element, not looked up in its parents.
+    KString own;
+    if (!config()->GetVelaBE(&own)) return false;
+    element_ = own;
+  } else if (mode != yixDispatcherConfig::Synchronous &&
+             mode != yixDispatcherConfig::Asynchronous) {
     return false;
   }
   PYLAPPDEF app{};
@@ -115,6 +126,13 @@ bool PlugInSynchronizer::connect() {
   std::snprintf(app.Name, sizeof app.Name, "%s", text(element_));
   if (!pylServerInitialize(&app, &hpyl)) {
     yixExcept::instance().recordLastVelaError();
+    return false;
+  }
+  // Receiving for itself, it reports its messaging failures like a server.
+  if (receivesItself() && !runsErrorAnalysis(hpyl)) {
+    reportFrameworkError(0x80000045, app.Name);
+    pylTerminate(&hpyl);
+    hpyl = 0;
     return false;
   }
   if (!storage || storage->open(hpyl) != 0) {
@@ -137,13 +155,16 @@ void PlugInSynchronizer::closeAndDeregister(bool checkClose) {
     YIXFWK_TRACE("procedure", "Synchronizer could not deregister!");
 }
 
-bool PlugInSynchronizer::waitForStart() {
+std::unique_ptr<yixTriggerEvent> PlugInSynchronizer::waitForStart() {
   for (;;) {
-    if (ending()) return false;
+    if (ending()) return nullptr;
     if (yixTriggerEvent* first = queuedEvent(1)) {
-      const bool start = first->type == YIX_START_EVENT;
+      std::unique_ptr<yixTriggerEvent> start;
+      if (first->type == YIX_START_EVENT)
+        start.reset(yixCopyEventByType(*first));
+      else
+        YIXFWK_TRACE("procedure", "Synchronizer got unexpected startup event!");
       removeQueued(first);
-      if (!start) YIXFWK_TRACE("procedure", "Synchronizer got unexpected startup event!");
       return start;
     }
     thread().thread_wait(0);
@@ -156,9 +177,14 @@ int PlugInSynchronizer::procedure(void*) {
     return 0;
   }
   config()->SetStatusText("");
-  if (!waitForStart()) {
+  const std::unique_ptr<yixTriggerEvent> begin = waitForStart();
+  if (!begin) {
     closeAndDeregister(false);
     return 0;
+  }
+  if (receivesItself()) {
+    roles_ = std::make_unique<OwnRoles>(config(), owner(), mode, hpyl, storage.get());
+    roles_->start(*begin);
   }
   KString name(owner()->name());
   plugIn_ = library_ ? library_->createPlugIn(name, config(), shell_.get()) : nullptr;
@@ -172,6 +198,12 @@ int PlugInSynchronizer::procedure(void*) {
   set_trigger_status(true, 3);
   thread().set_thread_status(true, yixThread::kStopped);
   dropQueued();
+  if (roles_) {
+    // A request the importer still holds goes back to its queue; the roles
+    // give their buffers back while the connection is open.
+    if (storage) storage->rollback(hpyl, &sync);
+    roles_.reset();
+  }
   closeAndDeregister(true);
   return 0;
 }

@@ -1,8 +1,10 @@
 // The synchronizer that runs one plug-in: its thread connects, waits for the
 // dispatcher's start event, creates the plug-in through the library and
 // runs it; everything the plug-in asks of the framework comes back through
-// its yixShell into the operations here. Only the Synchronous and
-// Asynchronous modes are run (the dispatcher hands the work over); the
+// its yixShell into the operations here. In the Synchronous and
+// Asynchronous modes the dispatcher hands the work over; in the Coupled and
+// Interlocked modes the synchronizer receives its requests itself and hands
+// the plug-in's answers to its own roles (synchronizer/own_roles.h). The
 // plug-in's whole life is on this thread.
 #pragma once
 
@@ -21,6 +23,8 @@
 #include "yixfw320/yix_transaction.h"
 
 namespace yixfwk {
+
+class OwnRoles;
 
 inline constexpr int kSuspend = -2;
 inline constexpr int kAbort = -3;
@@ -68,6 +72,9 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
                        const JettisonDetails& details);
   int32_t sendRollback(XactStatusEvent& status, uint32_t reason);
   int32_t sendCommit(XactStatusEvent& status);
+  // Tells the owner that holds the request of the transaction named by
+  // previous that it now goes under the status event's TID.
+  int32_t sendMoved(XactStatusEvent& status, const uint8_t* previous);
   int sendEvent(uint32_t origin, const uint8_t* tid, int32_t type, int32_t code = 0);
   int dismissEventFromVela(XactStatusEvent& status, int action, yixMessageEvent& entry,
                            const JettisonDetails& details = {});
@@ -101,9 +108,21 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   void releaseWip();
 
  private:
+  // Coupled and Interlocked: the synchronizer receives for itself.
+  bool receivesItself() const;
   bool connect();
   void closeAndDeregister(bool checkClose);
-  bool waitForStart();
+  // The start event, or null when the synchronizer ends before it came.
+  std::unique_ptr<yixTriggerEvent> waitForStart();
+  // The wait for work of the modes that receive for themselves.
+  void receiveOwn(const long* wait);
+  // Waits a slice in which the importer is not asked: 0.
+  int idleSlice(int32_t slice);
+  // Hands a delivery (18) or completion (26) to the own roles; a failed
+  // delivery comes back to the plug-in as a failed transaction. 0 or -1.
+  int serveOwn(std::unique_ptr<yixTriggerEvent> event);
+  // The events the own roles serve from the queue; true when it was one.
+  bool servedFromQueue(yixTriggerEvent* first);
   void deliver(std::unique_ptr<yixTransactionEvent> event);
   // The control events at the front of the own queue; true when one ended
   // the wait (result set).
@@ -117,6 +136,8 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   void setBusy(bool busy);
   int32_t throughDispatcher(XactStatusEvent& status, std::unique_ptr<yixTransactionEvent> event);
   int32_t handOver(XactStatusEvent& status, std::unique_ptr<yixTransactionEvent> event);
+  // To the own importer or reporter, on this thread: the reply's outcome.
+  int32_t direct(std::unique_ptr<yixTransactionEvent> event);
   void fill(yixTransactionEvent& event, const XactStatusEvent& status, int32_t type);
   static bool checkEvent(StartBlock* block);
   void dropQueued();
@@ -125,6 +146,7 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   yixPlugInLib* library_;
   std::unique_ptr<yixShell> shell_;
   yixPlugIn* plugIn_ = nullptr;
+  std::unique_ptr<OwnRoles> roles_;
 
   std::mutex stateMutex_;
   bool busy_ = true;
@@ -134,5 +156,12 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
 
 // Dismissal results from a send's outcome.
 int dismissalResult(int32_t outcome);
+// A send's outcome from its reply: the reply's code, 0x8000000C for a
+// failure without one or for no reply at all.
+int32_t replyOutcome(const yixTriggerEvent* reply);
+
+// Hands the shell's copy of a plug-in message to its work-in-progress
+// entry; every event that carries the message on shares it.
+void keepMessage(yixMessageEvent& entry, std::unique_ptr<yixVelaMessage> message);
 
 }  // namespace yixfwk

@@ -1,10 +1,14 @@
 // What the synchronizer does with one entry of the work in progress: the
-// hand-over of messages, commits and rollbacks to the dispatcher and the
-// wait for the owner's reply, and the dismissal of stored messages.
+// hand-over of messages, commits and rollbacks to the transaction's owner
+// (through the dispatcher and a wait for the owner's reply, or straight to
+// the synchronizer's own roles), and the dismissal of stored messages.
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "common/fwk_trace.h"
 #include "roles/dispatcher_reports.h"
+#include "synchronizer/own_roles.h"
 #include "synchronizer/plugin_synchronizer.h"
 #include "yixfw320/yix_messages.h"
 
@@ -25,11 +29,22 @@ bool routedByDispatcher(int mode) {
 
 }  // namespace
 
+void keepMessage(yixMessageEvent& entry, std::unique_ptr<yixVelaMessage> message) {
+  entry.message = message.get();
+  entry.keeper = std::move(message);
+}
+
 int dismissalResult(int32_t outcome) {
   if (outcome == kStoppedWhileWaiting) return -3;
   if (outcome == 25) return -1;
   if (outcome == 0) return -2;
   return -4;
+}
+
+int32_t replyOutcome(const yixTriggerEvent* reply) {
+  auto* answer = dynamic_cast<const yixTransactionEvent*>(reply);
+  if (!answer || (answer->type == 23 && answer->code == 0)) return kFailedWithoutCode;
+  return answer->code;
 }
 
 void PlugInSynchronizer::fill(yixTransactionEvent& event, const XactStatusEvent& status,
@@ -61,26 +76,34 @@ int32_t PlugInSynchronizer::throughDispatcher(XactStatusEvent& status,
   // ends with the stop outcome.
   std::unique_ptr<yixTriggerEvent> reply(waitEvent(checkEvent));
   if (!reply) return kStoppedWhileWaiting;
-  auto* answer = dynamic_cast<yixTransactionEvent*>(reply.get());
-  if (!answer) return kFailedWithoutCode;
-  status.origin = answer->origin;
-  if (answer->type == 23 && answer->code == 0) return kFailedWithoutCode;
-  return answer->code;
+  if (auto* answer = dynamic_cast<yixTransactionEvent*>(reply.get()))
+    status.origin = answer->origin;
+  return replyOutcome(reply.get());
+}
+
+int32_t PlugInSynchronizer::direct(std::unique_ptr<yixTransactionEvent> event) {
+  // The role answers on this thread: its reply is there when it returns.
+  roles_->event(event.release());
+  const std::unique_ptr<yixTriggerEvent> reply = roles_->takeReply();
+  return replyOutcome(reply.get());
 }
 
 int32_t PlugInSynchronizer::handOver(XactStatusEvent& status,
                                      std::unique_ptr<yixTransactionEvent> event) {
   // An outbound transaction's owner is always the dispatcher's client.
-  if (!routedByDispatcher(mode) && status.direction != yixOutbound) return kNotInMode;
-  return throughDispatcher(status, std::move(event));
+  if (routedByDispatcher(mode) || status.direction == yixOutbound)
+    return throughDispatcher(status, std::move(event));
+  return roles_ ? direct(std::move(event)) : kNotInMode;
 }
 
 int32_t PlugInSynchronizer::sendVela(XactStatusEvent& status, yixMessageEvent& entry) {
-  if (mode != yixDispatcherConfig::Synchronous) return kNotInMode;
+  const bool coupled = mode == yixDispatcherConfig::Coupled && roles_;
+  if (mode != yixDispatcherConfig::Synchronous && !coupled) return kNotInMode;
   auto event = std::make_unique<yixMessageEvent>();
   fill(*event, status, entry.type);
   event->message = entry.message;
-  return throughDispatcher(status, std::move(event));
+  event->keeper = entry.keeper;
+  return coupled ? direct(std::move(event)) : throughDispatcher(status, std::move(event));
 }
 
 int32_t PlugInSynchronizer::sendJettison(XactStatusEvent& status, yixMessageEvent& entry,
@@ -89,8 +112,9 @@ int32_t PlugInSynchronizer::sendJettison(XactStatusEvent& status, yixMessageEven
   fill(*event, status, type);
   std::memcpy(event->tid, entry.tid, sizeof event->tid);
   event->message = entry.message;
+  event->keeper = entry.keeper;
   event->reason = details.reason;
-  for (int i = 0; i < 4; ++i) event->texts[i] = details.texts[i];
+  event->keepTexts(details.texts);
   return handOver(status, std::move(event));
 }
 
@@ -107,15 +131,37 @@ int32_t PlugInSynchronizer::sendCommit(XactStatusEvent& status) {
   return handOver(status, std::move(event));
 }
 
+int32_t PlugInSynchronizer::sendMoved(XactStatusEvent& status, const uint8_t* previous) {
+  auto event = std::make_unique<yixMovedEvent>();
+  fill(*event, status, YIX_TRANSACTION_MOVED);
+  std::memcpy(event->previous, previous, sizeof event->previous);
+  return throughDispatcher(status, std::move(event));
+}
+
 int PlugInSynchronizer::sendEvent(uint32_t origin, const uint8_t* tid, int32_t type, int32_t code) {
-  auto* event = new yixMessageEvent;
+  auto event = std::make_unique<yixMessageEvent>();
   event->type = type;
   event->origin = origin;
   event->code = code;
   std::memcpy(event->tid, tid, sizeof event->tid);
-  const int rc = owner()->event(event, false);
-  if (rc != 0) delete event;
+  // The own reporter delivers and completes what the own importer took:
+  // no server of the dispatcher owns it.
+  if (roles_ && (type == YIX_DELIVER_MESSAGES || type == YIX_TRANSACTION_COMPLETE))
+    return serveOwn(std::move(event));
+  const int rc = owner()->event(event.get(), false);
+  if (rc == 0) event.release();
   return rc;
+}
+
+int PlugInSynchronizer::serveOwn(std::unique_ptr<yixTriggerEvent> event) {
+  const int rc = roles_->event(event.release());
+  std::unique_ptr<yixTriggerEvent> reply = roles_->takeReply();
+  // A delivery that failed comes back as a failed transaction, which the
+  // plug-in's next dispatch hands it.
+  if (reply && reply->type == YIX_TRANSACTION_FAILURE &&
+      yixTriggerable::event(reply.get(), false) == 0)
+    reply.release();
+  return rc == YIX_ABORT ? -1 : 0;
 }
 
 int PlugInSynchronizer::dismissEventFromVela(XactStatusEvent& status, int action,

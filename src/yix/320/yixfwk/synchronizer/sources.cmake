@@ -1,8 +1,8 @@
 # The synchronizer that runs a plug-in: its thread, its wait for work and
 # its hand-over of the plug-in's work.
 list(APPEND YIXFW320_SOURCES synchronizer/plugin_synchronizer.cpp synchronizer/operation.cpp
-  synchronizer/sends.cpp synchronizer/factory.cpp)
+  synchronizer/sends.cpp synchronizer/own_roles.cpp synchronizer/factory.cpp)
 
 # Over real role threads and yixear: in the connector program.
 list(APPEND YIXFW320_CONNECTOR_TEST_SOURCES synchronizer/tests/plugin_synchronizer_test.cpp
-  synchronizer/tests/shell_transaction_test.cpp)
+  synchronizer/tests/shell_transaction_test.cpp synchronizer/tests/own_receiving_test.cpp)

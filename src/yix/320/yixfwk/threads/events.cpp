@@ -7,6 +7,14 @@ yixTriggerEvent::~yixTriggerEvent() = default;
 
 yixUserDataEvent::~yixUserDataEvent() { delete[] data; }
 
+void yixJettisonEvent::keepTexts(const char* const given[4]) {
+  auto copies = std::make_shared<std::array<std::string, 4>>();
+  for (size_t i = 0; i < copies->size(); ++i)
+    if (given[i]) (*copies)[i] = given[i];
+  for (size_t i = 0; i < copies->size(); ++i) texts[i] = given[i] ? (*copies)[i].c_str() : nullptr;
+  kept_ = std::move(copies);
+}
+
 namespace {
 
 bool within(int32_t type, std::initializer_list<std::pair<int32_t, int32_t>> ranges) {
@@ -26,7 +34,10 @@ void copyTransaction(const yixTriggerEvent& source, yixTransactionEvent& copy) {
 
 void copyMessage(const yixTriggerEvent& source, yixMessageEvent& copy) {
   copyTransaction(source, copy);
-  if (const auto* m = dynamic_cast<const yixMessageEvent*>(&source)) copy.message = m->message;
+  if (const auto* m = dynamic_cast<const yixMessageEvent*>(&source)) {
+    copy.message = m->message;
+    copy.keeper = m->keeper;
+  }
 }
 
 yixTriggerEvent* makeCopy(const yixTriggerEvent& source) {
@@ -42,13 +53,18 @@ yixTriggerEvent* makeCopy(const yixTriggerEvent& source) {
     return copy;
   }
   if (within(type, {{16, 17}})) {
+    // A whole copy shares the kept texts its pointers name.
+    if (const auto* j = dynamic_cast<const yixJettisonEvent*>(&source))
+      return new yixJettisonEvent(*j);
     auto* copy = new yixJettisonEvent;
     copyMessage(source, *copy);
-    if (const auto* j = dynamic_cast<const yixJettisonEvent*>(&source)) {
-      copy->reason = j->reason;
-      std::memcpy(copy->texts, j->texts, sizeof copy->texts);
-      copy->config = j->config;
-    }
+    return copy;
+  }
+  if (type == YIX_TRANSACTION_MOVED) {
+    auto* copy = new yixMovedEvent;
+    copyTransaction(source, *copy);
+    if (const auto* m = dynamic_cast<const yixMovedEvent*>(&source))
+      std::memcpy(copy->previous, m->previous, sizeof copy->previous);
     return copy;
   }
   if (within(type, {{41, 43}})) {

@@ -85,6 +85,8 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   yixDispatcherConfig* config() const { return config_; }
   yixStorageDescriptor* descriptor() const { return descriptor_.get(); }
   yixStorage* storage() const { return ownStorage_.get(); }
+  // The manager's list of inline services (may be null).
+  const yixILSArray* inlineMethods() const { return methods_; }
   const KString& controlElement() const { return controlElement_; }
   // The transactions that survived the restart scan, newest first; the
   // start event carries them. Written by the dispatcher thread before it

@@ -3,8 +3,11 @@
 // after construction.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "yixfw320_export.h"
 #include "yixshr/kstring.h"
@@ -20,6 +23,7 @@ enum yix_event_type : int32_t {
   YIX_CLIENT_RESPONSE = 3,
   YIX_USER_DATA = 15,
   YIX_DELIVER_MESSAGES = 18,
+  YIX_TRANSACTION_MOVED = 19,
   YIX_ROLLBACK = 21,
   YIX_TRANSACTION_FAILURE = 25,
   YIX_TRANSACTION_COMPLETE = 26,
@@ -59,19 +63,42 @@ class YIXFW320_EXPORT yixTransactionEvent : public yixTriggerEvent {
 class YIXFW320_EXPORT yixMessageEvent : public yixTransactionEvent {
  public:
   yixMessage* message = nullptr;  // not owned
+  // When set, the message lives as long as this event or any copy of it:
+  // the role or synchronizer that made it may be gone before a reader of
+  // the event is done with it.
+  std::shared_ptr<yixMessage> keeper;
 };
 
 class YIXFW320_EXPORT yixJettisonEvent : public yixMessageEvent {
  public:
   uint32_t reason = 0;
-  const char* texts[4] = {};        // not owned
+  // The texts the owner's report is built with; after keepTexts they point
+  // into copies that every copy of the event shares.
+  const char* texts[4] = {};
   yixSyncConfig* config = nullptr;  // not owned
+
+  // Copies the four texts (a null one stays null): the report is built on
+  // the owner's thread after the event was copied and the original
+  // destroyed, possibly after the sender stopped waiting.
+  void keepTexts(const char* const given[4]);
+
+ private:
+  std::shared_ptr<const std::array<std::string, 4>> kept_;
 };
 
 class YIXFW320_EXPORT yixRollbackEvent : public yixTransactionEvent {
  public:
   yixRollbackEvent() { type = YIX_ROLLBACK; }
   uint32_t reason = 0;
+};
+
+// A new inbound transaction moved from the previous TID to the event's (the
+// plug-in's own): the owner that holds its request in memory goes on under
+// the new one.
+class YIXFW320_EXPORT yixMovedEvent : public yixTransactionEvent {
+ public:
+  yixMovedEvent() { type = YIX_TRANSACTION_MOVED; }
+  uint8_t previous[24] = {};
 };
 
 class YIXFW320_EXPORT yixUserDataEvent : public yixTransactionEvent {

@@ -59,6 +59,8 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   int deleteUserData(yixTransaction& transaction);
 
   HPYL connection() const { return hpyl_; }
+  // A transaction is in progress: a receiving role takes no new message.
+  bool transactionInProgress() const { return inTransaction_; }
   // How long a receiving role waits for a message (10 s by default).
   void setReceiveWait(int32_t milliseconds) { receiveWait_ = milliseconds; }
 

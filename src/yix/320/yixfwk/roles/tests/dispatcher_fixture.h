@@ -13,13 +13,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/tests/model_fixture.h"
-#include "oslayer/clock.h"
 #include "roles/tests/recording_role.h"
 #include "roles/tests/test_synchronizer.h"
+#include "threads/tests/moved_clock.h"
 #include "threads/tests/worker_test_support.h"
 #include "yixfw320/yix_dispatcher.h"
 #include "yixfw320/yix_role_threads.h"
@@ -48,13 +49,7 @@ class DispatcherTest : public ReportingTest {
     setenv("PYL_FIXTURE_DIRECTORY", directory().c_str(), 1);
     setenv("PYLNODENAME", "YIXDSNODE", 1);
     setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
-    osl::setClockForTesting([this] {
-      const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count() +
-                          offsetMs_.load();
-      return osl::WallTime{now / 1000, static_cast<uint32_t>(now % 1000)};
-    });
+    clock_.emplace();
   }
   void TearDown() override {
     dropStore();
@@ -64,7 +59,7 @@ class DispatcherTest : public ReportingTest {
       EXPECT_TRUE(dispatcher_->waitForEnd(30000));
       dispatcher_.reset();
     }
-    osl::setClockForTesting(nullptr);
+    clock_.reset();
     std::filesystem::remove_all(folder_);
     ReportingTest::TearDown();
   }
@@ -109,7 +104,7 @@ class DispatcherTest : public ReportingTest {
     ASSERT_EQ(front.commit(storeConnection_, &storeSync_), 0);
   }
   // Moves the process clock on.
-  void advanceClock(int64_t milliseconds) { offsetMs_ += milliseconds; }
+  void advanceClock(int64_t milliseconds) { clock_->advance(milliseconds); }
 
   yixDispatcherParts parts() {
     yixDispatcherParts made;
@@ -227,7 +222,7 @@ class DispatcherTest : public ReportingTest {
 
  private:
   std::string folder_;
-  std::atomic<int64_t> offsetMs_{0};
+  std::optional<MovedClock> clock_;
   std::mutex mutex_;
   std::map<yixRole, std::vector<RecordingRole*>> roles_;
   std::map<std::string, TestSynchronizer*> synchronizers_;

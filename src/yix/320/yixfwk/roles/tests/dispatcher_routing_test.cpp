@@ -152,6 +152,7 @@ TEST_F(RoutingTest, TransactionEventsGoToTheOwnerTheWorkQueueNames) {
   start();
   const OwnerCase cases[] = {
       {yixInbound, "S", 20, 1, yixRole::Importer, "S"},
+      {yixInbound, "S", YIX_TRANSACTION_MOVED, 1, yixRole::Importer, "S"},
       {yixInbound, "S", 26, 0, yixRole::Reporter, "S"},
       {yixOutbound, "C", 21, 4, yixRole::Exporter, "C"},
       {yixOutbound, "", 18, 0, yixRole::Exporter, "C"},
@@ -169,12 +170,48 @@ TEST_F(RoutingTest, TransactionEventsGoToTheOwnerTheWorkQueueNames) {
   }
   // Delivering a transaction that names no client records the first one.
   std::string agent;
-  EXPECT_EQ(storedStatus("T-owner-3", &agent), 6u);
+  EXPECT_EQ(storedStatus("T-owner-4", &agent), 6u);
   EXPECT_EQ(agent, "C");
   // A complete event for an owner that is not configured is reported.
   storeTransaction("T-gone", yixInbound, "Gone", 8);
   post(transaction(26, name(syncConfig()), nullptr, "T-gone"));
   ASSERT_TRUE(pollUntil([&] { return reported(report(0x80000041, "D server Gone")); }));
+  EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
+}
+
+// A commit, rollback or move the owner does not take is answered to the
+// waiting synchronizer as not deliverable, and the dispatcher goes on.
+TEST_F(RoutingTest, ACommitOrRollbackTheOwnerRefusesIsAnsweredNotDeliverable) {
+  start();
+  // The importer has ended: its queue refuses. No role of a server takes
+  // the kind word 2.
+  // (Ended once it has its start event, which it would refuse.)
+  ASSERT_TRUE(pollUntil([&] { return given(yixRole::Importer, 44).size() == 1; }));
+  RecordingRole& importer = *roles(yixRole::Importer).at(0);
+  ASSERT_EQ(importer.end(true), 0);
+  ASSERT_TRUE(pollUntil([&] { return importer.deregistered(); }));
+  const OwnerCase cases[] = {
+      {yixInbound, "S", 20, 1, yixRole::Importer, "ended importer"},
+      {yixInbound, "S", 21, 1, yixRole::Importer, "ended importer"},
+      {yixInbound, "S", YIX_TRANSACTION_MOVED, 1, yixRole::Importer, "ended importer"},
+      {yixInbound, "S", 20, 2, yixRole::Reporter, "no role for the kind"},
+      {yixInbound, "S", 21, 2, yixRole::Reporter, "no role for the kind"},
+  };
+  int n = 0;
+  for (const OwnerCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.target);
+    const std::string tid = "T-refused-" + std::to_string(n++);
+    storeTransaction(tid.c_str(), c.direction, c.agent, 1);
+    const size_t before = syncCount(23);
+    post(transaction(c.kind, name(syncConfig()), nullptr, tid.c_str(), c.code));
+    ASSERT_TRUE(pollUntil([&] { return syncCount(23) == before + 1; }));
+    const SyncSeen answer = syncLog().back();
+    EXPECT_EQ(answer.type, 23);
+    EXPECT_EQ(answer.code, 25);
+    EXPECT_EQ(answer.tid, tid);
+    EXPECT_EQ(answer.origin, "D");
+    EXPECT_TRUE(given(c.role, c.kind).empty());
+  }
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
 }
 

@@ -161,6 +161,32 @@ TEST_F(ServerRolesTest, RollbackWithoutEndReadsTheSameRequestAgain) {
   EXPECT_EQ(1u, sink_.ofType(YIX_SERVER_REQUEST).size());
 }
 
+// In the modes that hand the request on with its event, the event's
+// message outlives the importer, its connection and its server: a
+// synchronizer may still read it while the server goes.
+class HandedOnRequest : public ServerRolesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HandedOnRequest, OutlivesTheServerThatReceivedIt) {
+  std::mutex mutex;
+  std::unique_ptr<yixTriggerEvent> kept;
+  sink_.setHandler([&](yixTriggerEvent& event) {
+    if (event.type != YIX_SERVER_REQUEST) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    kept.reset(yixCopyEventByType(event));
+  });
+  startServer(GetParam());
+  request("outlives its server");
+  ASSERT_FALSE(announced().empty());
+  server_.reset();
+  std::lock_guard<std::mutex> lock(mutex);
+  auto* event = dynamic_cast<yixMessageEvent*>(kept.get());
+  ASSERT_TRUE(event && event->message);
+  EXPECT_EQ("outlives its server", std::string(static_cast<const char*>(event->message->getData()),
+                                               event->message->getSize()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HandedOnRequest, ::testing::Values(0, 2));
+
 // A request delivered again after a restart: the scan kept its
 // transaction, in status 0, with its theme and message ids.
 class RestartTest : public ServerRolesTest, public ::testing::WithParamInterface<bool> {};

@@ -7,4 +7,6 @@
 
 namespace yixfwk {
 bool hasErrorAnalysis(const PYLBUFFER& result);
-}
+// Whether the connection runs such an exit (asked with a context query).
+bool runsErrorAnalysis(HPYL connection);
+}  // namespace yixfwk

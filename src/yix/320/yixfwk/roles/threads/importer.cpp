@@ -25,6 +25,9 @@ constexpr uint32_t kGivenMessage = 3;
 // Modes whose message is stored and committed at once (Interlocked,
 // Asynchronous); the others hand it to the dispatcher with the event.
 bool storesMessage(int mode) { return mode == 1 || mode == 3; }
+// The mode whose dispatcher hands a request given back to the importer to
+// a synchronizer again (in the Coupled mode the synchronizer asks itself).
+constexpr int kSynchronous = 2;
 // Modes whose failed receive waits the retry delay.
 bool retriesReceive(int mode) { return mode == 2 || mode == 3; }
 
@@ -131,15 +134,38 @@ int yixImporter::newTransaction(yixVelaComponent& server) {
   const int matched = matchStartUp();
   if (matched < 0) return rollbackOr(YIX_FAILED);
   transaction_->setStatus(yixXactRequest);
-  current_ = std::make_unique<yixVelaMessage>();
-  current_->setTID(transaction_->getTID());
-  yixfwk::collectILSData(hpyl_, methods_, getOptions_.hFromILS, *current_);
-  closeILSHandle(getOptions_.hFromILS);
-  if (current_->decodeVelaData(hpyl_, &request_, false) != 0) return rollbackOr(YIX_FAILED);
+  current_ = receivedRequest();
+  if (!current_) return rollbackOr(YIX_FAILED);
   PYLSYNC* unit = storesMessage(opMode_) ? &sync_ : nullptr;
   const int rc = matched == 1 ? storage_->write(hpyl_, transaction_.get(), unit)
                               : storage_->createTID(hpyl_, transaction_.get(), unit);
   return rc == YIX_DONE ? YIX_DONE : rollbackOr(YIX_FAILED);
+}
+
+std::shared_ptr<yixVelaMessage> yixImporter::receivedRequest() {
+  auto made = std::make_shared<yixVelaMessage>();
+  made->setTID(transaction_->getTID());
+  yixfwk::collectILSData(hpyl_, methods_, getOptions_.hFromILS, *made);
+  closeILSHandle(getOptions_.hFromILS);
+  // A message that travels with its event may outlive this connection,
+  // whose end frees the blocks it gave: it holds a copy of its own.
+  if (made->decodeVelaData(hpyl_, &request_, !storesMessage(opMode_)) != 0) return nullptr;
+  return made;
+}
+
+int yixImporter::announce(yixVelaComponent& server) {
+  auto* arrived = new yixMessageEvent;
+  arrived->type =
+      current_->getVelaMsgType() == yixServerRequest ? YIX_SERVER_REQUEST : YIX_SERVER_DATAGRAM;
+  arrived->origin = server.identity();
+  std::memcpy(arrived->tid, transaction_->getTID(), kYixIdLength);
+  if (!storesMessage(opMode_)) {
+    arrived->message = current_.get();
+    arrived->keeper = current_;
+  }
+  if (server.notifyDispatcher(arrived) == 0) return YIX_DONE;
+  delete arrived;
+  return YIX_ABORT;
 }
 
 int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
@@ -166,14 +192,7 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
     closeTheme("ImptCloseHandle");
     return rc;
   }
-  auto* arrived = new yixMessageEvent;
-  arrived->type =
-      current_->getVelaMsgType() == yixServerRequest ? YIX_SERVER_REQUEST : YIX_SERVER_DATAGRAM;
-  arrived->origin = server.identity();
-  std::memcpy(arrived->tid, transaction_->getTID(), kYixIdLength);
-  arrived->message = storesMessage(opMode_) ? nullptr : current_.get();
-  if (server.notifyDispatcher(arrived) != 0) {
-    delete arrived;
+  if (announce(server) != YIX_DONE) {
     releaseRequest();
     closeTheme("ImptCloseHandle");
     return YIX_ABORT;
@@ -183,8 +202,16 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
   return YIX_DONE;
 }
 
+void yixImporter::leaveStoredRequest() {
+  if (storesMessage(opMode_)) endTransaction();
+}
+
 int yixImporter::process_event(yixTriggerEvent* event, yixComponent* component) {
   auto& server = *static_cast<yixVelaComponent*>(component);
+  // Named by its new TID, for the transaction this importer holds under the
+  // previous one.
+  if (event->type == YIX_TRANSACTION_MOVED && runState_ != yixRoleNotStarted)
+    return follow(*event, server);
   const int first = beforeEvent(*event, 53, 57, transaction_ ? transaction_->getTID() : nullptr);
   if (first != 1) return first;
   const uint8_t* tid = tidOf(*event);
@@ -206,6 +233,18 @@ int yixImporter::process_event(yixTriggerEvent* event, yixComponent* component) 
     default:
       return YIX_ABORT;
   }
+}
+
+int yixImporter::follow(yixTriggerEvent& event, yixVelaComponent& server) {
+  const auto* moved = dynamic_cast<const yixMovedEvent*>(&event);
+  if (!moved || !inTransaction_ || !transaction_ ||
+      std::memcmp(moved->previous, transaction_->getTID(), kYixIdLength) != 0) {
+    reply(server, event, YIX_REPLY_FAILED, YIX_NOT_DELIVERABLE);
+    return YIX_FAILED;
+  }
+  transaction_->setTID(moved->tid);
+  reply(server, event, YIX_REPLY_DONE);
+  return YIX_DONE;
 }
 
 int yixImporter::putResponse(yixTriggerEvent& event, yixVelaComponent& server) {
@@ -306,17 +345,21 @@ int yixImporter::rollback(yixTriggerEvent& event, yixVelaComponent& server) {
   // A rollback with a reason ends the transaction; without one the
   // request is got again.
   if (!ask || ask->reason != 0 || !transaction_) {
-    responses_ = 0;
-    jettisoned_ = 0;
-    releaseRequest();
-    closeTheme("ImptCloseHandle");
-    endTransaction();
+    dropTransaction();
     return YIX_DONE;
   }
-  return rereadRequest();
+  return rereadRequest(server);
 }
 
-int yixImporter::rereadRequest() {
+void yixImporter::dropTransaction() {
+  responses_ = 0;
+  jettisoned_ = 0;
+  releaseRequest();
+  closeTheme("ImptCloseHandle");
+  endTransaction();
+}
+
+int yixImporter::rereadRequest(yixVelaComponent& server) {
   if (!transaction_) return YIX_FAILED;
   freeBuffer(hpyl_, request_);
   request_ = emptyMessage();
@@ -327,11 +370,19 @@ int yixImporter::rereadRequest() {
   getOptions_.ReceiveOptions &= ~kSelectByIds;
   if (got) {
     responses_ = 0;
-    if (current_) current_->decodeVelaData(hpyl_, &request_, false);
-    return YIX_DONE;
+    if (opMode_ != kSynchronous) {
+      if (current_) current_->decodeVelaData(hpyl_, &request_, !storesMessage(opMode_));
+      return YIX_DONE;
+    }
+    // Handed over again, as a new message: the plug-in may still read the
+    // one it was given.
+    current_ = receivedRequest();
+    if (current_ && announce(server) == YIX_DONE) return YIX_DONE;
+  } else if (reportVela("ImptGet") == YIX_ABORT) {
+    return YIX_ABORT;
   }
-  if (reportVela("ImptGet") == YIX_ABORT) return YIX_ABORT;
+  // The request is not to be had again: the importer goes on with the next.
   const int rc = rollbackOr(YIX_FAILED);
-  closeTheme("ImptCloseHandle");
+  dropTransaction();
   return rc;
 }

@@ -26,8 +26,15 @@ class yixImporter : public yixRecoverable {
   int process_event(yixTriggerEvent* event, yixComponent* component) override;
   // Receives one request (waiting up to wait ms); 0, -1 or -3.
   int getVela(yixVelaComponent& server, int32_t wait);
-  // Gets the request in progress again after a rollback; 0, -1 or -3.
-  int rereadRequest();
+  // Gets the request in progress again after a rollback; in the
+  // Synchronous mode it is handed to the dispatcher anew under its TID.
+  // 0, -1 (the transaction then ends) or -3.
+  int rereadRequest(yixVelaComponent& server);
+  // For a synchronizer's importer, which is asked for each request: a
+  // request stored and committed as it arrived (Interlocked) holds nothing
+  // in progress, so events of any transaction are taken again. Its commit
+  // never comes back to the importer.
+  void leaveStoredRequest();
   void deleteStartUpData(size_t entry);
 
  protected:
@@ -38,12 +45,20 @@ class yixImporter : public yixRecoverable {
   void start(const yixTriggerEvent& event) override;
   int newTransaction(yixVelaComponent& server);
   int matchStartUp();
+  // The transaction in progress moved to the plug-in's own TID.
+  int follow(yixTriggerEvent& event, yixVelaComponent& server);
   int putResponse(yixTriggerEvent& event, yixVelaComponent& server);
   int jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& server);
   int jettisonGiven(yixTriggerEvent& event, yixVelaComponent& server);
   int commit(yixTriggerEvent& event, yixVelaComponent& server);
   int rollback(yixTriggerEvent& event, yixVelaComponent& server);
   void releaseRequest();
+  // The received request as the framework's message.
+  std::shared_ptr<yixVelaMessage> receivedRequest();
+  // Posts the current request's event to the dispatcher; 0 or -3.
+  int announce(yixVelaComponent& server);
+  // Forgets the request in progress and ends its transaction.
+  void dropTransaction();
 
   int opMode_;
   std::vector<yixConnectRecord> startUp_;
@@ -51,7 +66,8 @@ class yixImporter : public yixRecoverable {
   PYLMSG_3 response_{};
   PYLGETOPT getOptions_{};
   PYLPUTOPT putOptions_{};
-  std::unique_ptr<yixVelaMessage> current_;
+  // Shared with the events that carry it on (Coupled, Synchronous).
+  std::shared_ptr<yixVelaMessage> current_;
   std::unique_ptr<yixTransaction> transaction_;
   int responses_ = 0;
   int jettisoned_ = 0;

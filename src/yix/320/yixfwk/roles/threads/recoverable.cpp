@@ -82,12 +82,16 @@ yixRecoverable::yixRecoverable(HPYL connection, yixStorage* storage, const yixIL
 
 yixRecoverable::~yixRecoverable() { joinWorker(); }
 
-int yixRecoverable::requireErrorAnalysis(const char* element) {
+bool yixfwk::runsErrorAnalysis(HPYL connection) {
   PYLBUFFER result{};
   bool found = false;
-  if (pylQueryContext(hpyl_, kQueryExits, &result)) found = yixfwk::hasErrorAnalysis(result);
-  if (result.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(hpyl_, &result);
-  if (found) return 0;
+  if (pylQueryContext(connection, kQueryExits, &result)) found = hasErrorAnalysis(result);
+  if (result.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(connection, &result);
+  return found;
+}
+
+int yixRecoverable::requireErrorAnalysis(const char* element) {
+  if (yixfwk::runsErrorAnalysis(hpyl_)) return 0;
   pylTerminate(&hpyl_);
   yixfwk::reportFrameworkError(kNotConfigured, element);
   return YIX_ABORT;

@@ -28,6 +28,9 @@ constexpr int32_t kJettisonRecord = 62;
 bool dispatcherLooksUp(int mode) { return mode == 0 || mode == 2; }
 // Modes that keep the response in the work queue (Coupled, Asynchronous).
 bool storesResponse(int mode) { return mode == 0 || mode == 3; }
+// The mode whose dispatcher hands a response given back to the responder
+// to a synchronizer again.
+constexpr int kSynchronous = 2;
 
 std::string tidText(const uint8_t* tid) {
   return std::string(reinterpret_cast<const char*>(tid), kYixIdLength);
@@ -176,11 +179,14 @@ int yixResponder::jettisonMisdirected(yixVelaComponent& client, int lookup) {
 int yixResponder::dispResponse(yixVelaComponent& client, int lookup) {
   if (lookup == YIX_SKIP || lookup == YIX_NOTHING) return jettisonMisdirected(client, lookup);
   if (lookup != YIX_DONE || !transaction_) return YIX_ABORT;
-  current_ = std::make_unique<yixVelaMessage>();
+  current_ = std::make_shared<yixVelaMessage>();
   current_->setTID(transaction_->getTID());
   yixfwk::collectILSData(hpyl_, methods_, getOptions_.hFromILS, *current_);
   closeILSHandle(getOptions_.hFromILS);
-  int rc = current_->decodeVelaData(hpyl_, &response_, false);
+  // A message that travels with its event may outlive this connection,
+  // whose end frees the blocks it gave: it holds a copy of its own.
+  const bool travels = dispatcherLooksUp(opMode_);
+  int rc = current_->decodeVelaData(hpyl_, &response_, travels);
   const bool stores = storesResponse(opMode_);
   if (rc == YIX_DONE && stores) {
     if (transaction_->commonData().bytes().empty()) current_->decodeVelaTheme(hpyl_, theme_);
@@ -205,19 +211,28 @@ int yixResponder::dispResponse(yixVelaComponent& client, int lookup) {
     endTransaction();
     return rc;
   }
+  // The message stays until the commit when it travels with the event.
+  const int announced = announce(client);
+  if (opMode_ == 3) current_.reset();
+  if (opMode_ != 3) beginTransaction();
+  if (announced == YIX_DONE) return YIX_DONE;
+  rollbackOr(YIX_ABORT);
+  releaseResponse();
+  closeTheme("RspdCloseHandle");
+  return YIX_ABORT;
+}
+
+int yixResponder::announce(yixVelaComponent& client) {
   auto* arrived = new yixMessageEvent;
   arrived->type = YIX_CLIENT_RESPONSE;
   arrived->origin = client.identity();
   std::memcpy(arrived->tid, transaction_->getTID(), kYixIdLength);
-  arrived->message = dispatcherLooksUp(opMode_) ? current_.get() : nullptr;
-  // The message stays until the commit when it travels with the event.
-  if (opMode_ == 3) current_.reset();
-  if (opMode_ != 3) beginTransaction();
+  if (dispatcherLooksUp(opMode_)) {
+    arrived->message = current_.get();
+    arrived->keeper = current_;
+  }
   if (client.notifyDispatcher(arrived) == 0) return YIX_DONE;
   delete arrived;
-  rollbackOr(YIX_ABORT);
-  releaseResponse();
-  closeTheme("RspdCloseHandle");
   return YIX_ABORT;
 }
 
@@ -303,28 +318,46 @@ int yixResponder::rollback(yixTriggerEvent& event, yixVelaComponent& client) {
   const auto* ask = dynamic_cast<const yixRollbackEvent*>(&event);
   if (!current_ || !ask || ask->reason != 0) {
     reply(client, event, YIX_REPLY_DONE);
-    current_.reset();
-    releaseResponse();
-    closeTheme("RspdCloseHandle");
-    endTransaction();
+    dropTransaction();
     return YIX_DONE;
   }
-  const int rc = rereadMsg();
+  const int rc = rereadMsg(client);
   reply(client, event, rc == YIX_DONE ? YIX_REPLY_DONE : YIX_REPLY_FAILED);
   return rc;
 }
 
-int yixResponder::rereadMsg() {
+void yixResponder::dropTransaction() {
+  current_.reset();
+  releaseResponse();
+  closeTheme("RspdCloseHandle");
+  endTransaction();
+}
+
+int yixResponder::rereadMsg(yixVelaComponent& client) {
   closeTheme("RspdCloseHandle");
   releaseResponse();
   response_ = emptyMessage();
   if (pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_)) {
-    if (current_) current_->decodeVelaData(hpyl_, &response_, false);
-    return YIX_DONE;
+    if (opMode_ != kSynchronous) {
+      if (current_) current_->decodeVelaData(hpyl_, &response_, dispatcherLooksUp(opMode_));
+      return YIX_DONE;
+    }
+    // Handed over again, as a new message: the plug-in may still read the
+    // one it was given.
+    auto again = std::make_shared<yixVelaMessage>();
+    again->setTID(transaction_->getTID());
+    yixfwk::collectILSData(hpyl_, methods_, getOptions_.hFromILS, *again);
+    closeILSHandle(getOptions_.hFromILS);
+    if (again->decodeVelaData(hpyl_, &response_, true) == YIX_DONE) {
+      current_ = std::move(again);
+      if (announce(client) == YIX_DONE) return YIX_DONE;
+    }
+  } else {
+    // The responder's re-read reports under the importer's label.
+    reportVela("ImptGet");
   }
-  // The responder's re-read reports under the importer's label.
-  reportVela("ImptGet");
+  // The response is not to be had again: the responder goes on with the next.
   const int rc = rollbackOr(YIX_FAILED);
-  closeTheme("RspdCloseHandle");
+  dropTransaction();
   return rc;
 }

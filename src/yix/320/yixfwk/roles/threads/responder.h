@@ -25,7 +25,10 @@ class yixResponder : public yixRecoverable {
   // Hands the response on after the lookup of its transaction (0 found,
   // -5 another client's or complete, 257 none); 0, -1 or -3.
   int dispResponse(yixVelaComponent& client, int lookup);
-  int rereadMsg();
+  // Gets the response in progress again after a rollback; in the
+  // Synchronous mode it is handed to the dispatcher anew under its TID.
+  // 0, -1 (the transaction then ends) or -3.
+  int rereadMsg(yixVelaComponent& client);
 
  protected:
   int receive(yixVelaComponent& component) override { return getVela(component); }
@@ -39,10 +42,15 @@ class yixResponder : public yixRecoverable {
   int commit(yixTriggerEvent& event, yixVelaComponent& client);
   int rollback(yixTriggerEvent& event, yixVelaComponent& client);
   void releaseResponse();
+  // Posts the current response's event to the dispatcher; 0 or -3.
+  int announce(yixVelaComponent& client);
+  // Forgets the response in progress and ends its transaction.
+  void dropTransaction();
 
   int opMode_;
   PYLMSG_3 response_{};
   PYLGETOPT getOptions_{};
   std::unique_ptr<yixTransaction> transaction_;
-  std::unique_ptr<yixVelaMessage> current_;
+  // Shared with the events that carry it on (Coupled, Synchronous).
+  std::shared_ptr<yixVelaMessage> current_;
 };

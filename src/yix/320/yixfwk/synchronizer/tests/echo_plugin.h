@@ -162,13 +162,14 @@ class SenderPlugIn : public yixPlugIn {
   const char* service_;
 };
 
-// Runs a test's script: on each request, on a failed transaction, and once
-// before its dispatch loop (direction 3).
+// Runs a test's script: on each request and response, on a failed
+// transaction, and once before its dispatch loop (direction 3).
 class ScriptedPlugIn : public yixPlugIn {
  public:
   struct Script {
     std::function<void(yixShell&)> atStart;
     std::function<void(yixShell&, yixTransaction&, yixVelaMessage&)> onRequest;
+    std::function<void(yixShell&, yixTransaction&, yixVelaMessage&)> onResponse;
     std::function<yixErrorAction(yixTransaction&, bool*)> onFailure;
     std::function<void(yixShell&, unsigned char*)> onCreateTID;
   };
@@ -184,7 +185,9 @@ class ScriptedPlugIn : public yixPlugIn {
     if (script_.onRequest) script_.onRequest(*shell_, *transaction, *message);
     return 0;
   }
-  void receiveResponse(yixTransaction*, yixVelaMessage*) override {}
+  void receiveResponse(yixTransaction* transaction, yixVelaMessage* message) override {
+    if (script_.onResponse) script_.onResponse(*shell_, *transaction, *message);
+  }
   void createTID(unsigned char tid[24]) override {
     if (script_.onCreateTID) script_.onCreateTID(*shell_, tid);
   }

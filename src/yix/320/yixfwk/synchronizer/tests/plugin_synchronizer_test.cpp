@@ -35,7 +35,9 @@ TEST_P(EchoByMode, EveryRequestIsAnsweredOnceAndLeavesTheWorkQueue) {
       << element_->GetMsgsFlowed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EchoByMode, ::testing::Values("Synchronous", "Asynchronous"));
+INSTANTIATE_TEST_SUITE_P(Modes, EchoByMode,
+                         ::testing::Values("Synchronous", "Asynchronous", "Coupled",
+                                           "Interlocked"));
 
 TEST_F(PlugInSynchronizerTest, ShellCallsInsideReceiveRequestAreCheckedFirst) {
   struct Seen {
@@ -82,8 +84,13 @@ TEST_F(PlugInSynchronizerTest, ShellCallsInsideReceiveRequestAreCheckedFirst) {
   EXPECT_EQ(seen->suspendError, kNotNow);
 }
 
-TEST_F(PlugInSynchronizerTest, APauseSuspendsThePlugInUntilTheContinue) {
-  startDispatcher("Synchronous");
+// Also in the modes that receive for themselves, which look at their
+// control events between two slices of their wait.
+class PauseByMode : public PlugInSynchronizerTest,
+                    public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PauseByMode, APauseSuspendsThePlugInUntilTheContinue) {
+  startDispatcher(GetParam());
   ASSERT_TRUE(plugInRuns());
   EchoPlugIn* plugIn = library_.last;
   auto* pause = new yixNameEvent;
@@ -102,6 +109,9 @@ TEST_F(PlugInSynchronizerTest, APauseSuspendsThePlugInUntilTheContinue) {
   ASSERT_FALSE(notes.empty());
   EXPECT_EQ(notes.front(), "suspend 0");
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, PauseByMode,
+                         ::testing::Values("Synchronous", "Coupled", "Interlocked"));
 
 TEST_F(PlugInSynchronizerTest, ALibraryWithoutPlugInIsReportedAndTheSynchronizerLeaves) {
   library_.makes = false;

@@ -6,7 +6,9 @@
 // plug-in gives it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -76,6 +78,11 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
   std::vector<std::string> notes_;
   std::atomic<bool> made_{false};
 };
+
+// Tests run in each of the modes that hand work over.
+class ByMode : public ShellExceptionTest, public ::testing::WithParamInterface<const char*> {};
+
+std::string modeName(const testing::TestParamInfo<const char*>& info) { return info.param; }
 
 TEST_F(ShellExceptionTest, CodesTheTableDoesNotDescribeAreRefusedAndAReportChangesNothing) {
   struct Case {
@@ -147,47 +154,144 @@ TEST_F(ShellExceptionTest, AJettisonTakesTheRequestOutOfProcessingAndTheNextIsAn
       << element_->GetMsgsSuppressed();
 }
 
-TEST_F(ShellExceptionTest, ARollbackGivesTheRequestBackWithItsBackoutCountRaised) {
+// The owner builds a jettison's report on its own thread. Here it does so
+// only after the synchronizer stopped waiting for it and the plug-in's
+// texts were gone: the report still has them.
+TEST_F(ShellExceptionTest, AJettisonReportBuiltAfterThePlugInsTextsWentStillHasThem) {
+  std::atomic<bool> paused{false};
   ScriptedPlugIn::Script script;
-  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage&) {
     unsigned char tid[24];
     std::memcpy(tid, transaction.getTID(), sizeof tid);
-    note("backout " + std::to_string(message.getBackOutCount()));
+    note("request");
+    if (!pollUntil([&] { return paused.load(); })) return;
+    auto text = std::make_unique<std::string>("gone soon");
+    note("sending");
+    const int rc =
+        shell.exception(tid, false, kJettisonCode, text->c_str(), nullptr, nullptr, nullptr);
+    text->assign(text->size(), 'x');
+    text.reset();
+    note("jettison " + std::to_string(rc));
+  };
+  run(script);
+  ASSERT_TRUE(plugInMade());
+  testing::internal::CaptureStdout();
+  send("bad");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 1; }));
+  // The importer holds the jettison back while its server is paused.
+  yixServerConfig* server = nullptr;
+  ASSERT_TRUE(config_->getServerConfig("SP", &server));
+  auto name = [](int kind, const char* who) {
+    auto* made = new yixNameEvent;
+    made->type = kind;
+    made->name = who;
+    return made;
+  };
+  ASSERT_EQ(0, dispatcher_->event(name(53, "SP"), false));
+  ASSERT_TRUE(pollUntil([&] { return server->GetState() == yixStateSuspend; }));
+  paused = true;
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 2; }));
+  // Stopped, the synchronizer waits no more, and the plug-in drops its text.
+  ASSERT_EQ(0, dispatcher_->event(name(51, "P"), false));
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; }));
+  ASSERT_EQ(0, dispatcher_->event(name(57, "SP"), false));
+  EXPECT_TRUE(dispatcher_->waitForEnd(30000));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("Jettisoned gone soon."), std::string::npos) << printed;
+}
+
+// In both modes that hand work over: the Asynchronous mode's work queue
+// holds the request, and the rollback queues it again itself; the
+// Synchronous mode's importer holds it, gets it again and hands it over
+// anew.
+class RolledBackRequest : public ByMode {};
+
+TEST_P(RolledBackRequest, ComesBackUnderItsTidWithItsBackoutCountRaised) {
+  auto first = std::make_shared<std::string>();
+  ScriptedPlugIn::Script script;
+  script.onRequest = [&, first](yixShell& shell, yixTransaction& transaction,
+                                yixVelaMessage& message) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    const std::string id(reinterpret_cast<char*>(tid), sizeof tid);
+    note("backout " + std::to_string(message.getBackOutCount()) + " " + dataOf(message));
     if (message.getBackOutCount() == 0) {
+      *first = id;
       const int rc = shell.exception(tid, false, kRollbackCode, "once", nullptr, nullptr, nullptr);
-      note("rollback " + std::to_string(rc) + " " + hex(shell.getStatus()));
+      note("rollback " + std::to_string(rc) + " " + hex(shell.getStatus()) + " " +
+           std::to_string(transaction.getStatus()));
       return;
     }
+    note(std::string(id == *first ? "same" : "other") + " tid " +
+         std::to_string(transaction.getStatus()));
     note("echo " + std::to_string(echoRequest(shell, transaction, message)));
   };
-  // The work queue holds the request: the rollback puts it back itself.
-  run(script, "Asynchronous");
+  run(script, GetParam());
   ASSERT_TRUE(plugInMade());
   send("again");
   EXPECT_EQ(answer(), "re:again");
-  ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; }));
-  const std::vector<std::string> expected = {"backout 0", "rollback 0 " + hex(kDismissalFailed),
-                                             "backout 1", "echo 0"};
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 5; })) << testing::PrintToString(notes());
+  const std::string request = std::to_string(yixXactRequest);
+  const std::vector<std::string> expected = {"backout 0 again",
+                                             "rollback 0 " + hex(kDismissalFailed) + " " + request,
+                                             "backout 1 again", "same tid " + request, "echo 0"};
   EXPECT_EQ(notes(), expected);
 }
 
-TEST_F(ShellExceptionTest, AJettisonOrRollbackIsRefusedWithoutWorkInProgress) {
+INSTANTIATE_TEST_SUITE_P(Modes, RolledBackRequest, ::testing::Values("Asynchronous", "Synchronous"),
+                         modeName);
+
+// The same for the response of an outbound transaction: the stored one is
+// queued again, the one the Synchronous mode's responder holds is got
+// again and handed over anew.
+class RolledBackResponse : public ByMode {};
+
+TEST_P(RolledBackResponse, ComesBackUnderItsTidWithItsBackoutCountRaised) {
+  EchoServer far("YIXRLPEERSERVER");
+  auto first = std::make_shared<std::string>();
   ScriptedPlugIn::Script script;
-  script.atStart = [&](yixShell& shell) {
+  script.atStart = [&, first](yixShell& shell) {
     unsigned char tid[24] = {};
-    note("createTID " + std::to_string(shell.createTID(tid, false)));
-    for (uint32_t code : {kJettisonCode, kRollbackCode}) {
-      const int rc = shell.exception(tid, false, code, nullptr, nullptr, nullptr, nullptr);
-      note(std::to_string(rc) + " " + hex(shell.getStatus()));
-    }
+    shell.createTID(tid, false);
+    *first = std::string(reinterpret_cast<char*>(tid), sizeof tid);
+    yixVelaMessage request;
+    request.setVelaMsg(yixPlugInRequest, "ask", 3, "YIXRLPEERSVC");
+    const int sent = shell.sendRequest(tid, &request);
+    note("request " + std::to_string(sent) + " " + std::to_string(shell.commit(tid)));
   };
-  run(script, "Asynchronous");
-  ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; }));
-  const std::vector<std::string> expected = {"createTID 0", "-1 80000057", "-1 80000057"};
+  script.onResponse = [&, first](yixShell& shell, yixTransaction& transaction,
+                                 yixVelaMessage& message) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    const bool same = std::string(reinterpret_cast<char*>(tid), sizeof tid) == *first;
+    note("backout " + std::to_string(message.getBackOutCount()) + " " + dataOf(message) + " " +
+         (same ? "same tid " : "other tid ") + std::to_string(transaction.getStatus()));
+    if (message.getBackOutCount() == 0) {
+      const int rc = shell.exception(tid, false, kRollbackCode, "once", nullptr, nullptr, nullptr);
+      note("rollback " + std::to_string(rc) + " " + hex(shell.getStatus()) + " " +
+           std::to_string(transaction.getStatus()));
+      return;
+    }
+    const int committed = shell.commit(tid);
+    note("done " + std::to_string(committed) + " " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam(), true);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 5; })) << testing::PrintToString(notes());
+  const std::string response = std::to_string(yixXactResponse);
+  const std::vector<std::string> expected = {"request 0 0", "backout 0 re:ask same tid " + response,
+                                             "rollback 0 " + hex(kDismissalFailed) + " " + response,
+                                             "backout 1 re:ask same tid " + response, "done 0 0"};
   EXPECT_EQ(notes(), expected);
 }
 
-TEST_F(ShellExceptionTest, ANewInboundTransactionMovesToThePlugInsOwnTid) {
+INSTANTIATE_TEST_SUITE_P(Modes, RolledBackResponse,
+                         ::testing::Values("Asynchronous", "Synchronous"), modeName);
+
+// In both modes that hand work over; the Synchronous mode's importer holds
+// the request, and goes on under the plug-in's TID.
+class OwnTid : public ByMode {};
+
+TEST_P(OwnTid, ANewInboundTransactionMovesToThePlugInsOwnTid) {
   unsigned char own[24];
   std::memcpy(own, "PLUGIN-OWN-TID-000000001", sizeof own);
   auto first = std::make_shared<std::string>();
@@ -213,7 +317,7 @@ TEST_F(ShellExceptionTest, ANewInboundTransactionMovesToThePlugInsOwnTid) {
          dataOf(message));
     note("echo " + std::to_string(echoRequest(shell, transaction, message)));
   };
-  run(script, "Asynchronous");
+  run(script, GetParam());
   ASSERT_TRUE(plugInMade());
   send("mine");
   EXPECT_EQ(answer(), "re:mine");
@@ -231,6 +335,24 @@ TEST_F(ShellExceptionTest, ANewInboundTransactionMovesToThePlugInsOwnTid) {
   yixTransaction left(reinterpret_cast<const uint8_t*>(first->data()));
   EXPECT_NE(0, front.peek_first(hpyl_, &left, kYixSelectTid | kYixSelectCid));
   front.close(hpyl_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OwnTid, ::testing::Values("Asynchronous", "Synchronous"), modeName);
+
+TEST_F(ShellExceptionTest, AJettisonOrRollbackIsRefusedWithoutWorkInProgress) {
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    for (uint32_t code : {kJettisonCode, kRollbackCode}) {
+      const int rc = shell.exception(tid, false, code, nullptr, nullptr, nullptr, nullptr);
+      note(std::to_string(rc) + " " + hex(shell.getStatus()));
+    }
+  };
+  run(script, "Asynchronous");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; }));
+  const std::vector<std::string> expected = {"createTID 0", "-1 80000057", "-1 80000057"};
+  EXPECT_EQ(notes(), expected);
 }
 
 // An outbound transaction that carries several datagrams, each committed

@@ -36,9 +36,12 @@ class PlugInSynchronizerTest : public RoleTest {
 
   // Dispatcher "DP" with the server "SP" (or the client "CP") and the
   // synchronizer "P"; its work queue in memory, or in the storage queues
-  // YIXSYNCWQ when a count is given.
+  // YIXSYNCWQ when a count is given. In the Coupled and Interlocked modes
+  // the synchronizer receives on the server's element itself.
   void startDispatcher(const char* mode, bool withClient = false,
                        const char* workQueues = nullptr) {
+    const std::string named(mode);
+    const bool receivesItself = named == "Coupled" || named == "Interlocked";
     config_ = &dispatcher(*connector_, "DP",
                           {{"WorkQueueCount", workQueues ? workQueues : "0"},
                            {"OpMode", mode},
@@ -46,9 +49,10 @@ class PlugInSynchronizerTest : public RoleTest {
     if (workQueues) yixConfigBuilder::setPair(*config_, "WorkQueueName", "YIXSYNCWQ");
     if (withClient)
       client(*config_, "CP", {{"VelaClient", "YIXRLCLIENT"}});
-    else
+    else if (!receivesItself)
       server(*config_, "SP", {{"VelaBE", "YIXRLSERVER"}});
     element_ = addPlugInSynchronizer(*config_, inheritedValues(*config_));
+    if (receivesItself) yixConfigBuilder::setPair(*element_, "VelaBE", "YIXRLSERVER");
     startPlugInDispatcher(dispatcher_, config_, &library_, "YIXRLSERVER");
   }
   bool plugInRuns() {
