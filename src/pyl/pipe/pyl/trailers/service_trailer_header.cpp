@@ -14,31 +14,20 @@ uint32_t serviceDataLimit(uint32_t version) {
 }
 
 void writeServiceHeader(char* out, uint32_t version, uint32_t flags, uint32_t method,
-                        uint32_t dataLength) {
+                        uint32_t dataLength, uint32_t code) {
   const uint32_t headerLength = serviceHeaderLength(version);
   if (headerLength == PYLST_V2_HEADER) {
-    writeHex(out, 4, flags);
+    writeHexIn(code, out, 4, flags);
     out += 4;
   }
-  writeHex(out, 4, method);
-  writeHex(out + 4, 4, dataLength + headerLength);
-  writeHex(out + 8, 4, headerLength);
-  writeHex(out + 12, 4, version == 1 ? 1 : 2);
-  writeHex(out + 16, 8, PYLST_SIGNATURE);
+  // Method and total length, header length and version: two 8-digit fields.
+  writeHexIn(code, out, 8, (method & 0xFFFF) << 16 | ((dataLength + headerLength) & 0xFFFF));
+  writeHexIn(code, out + 8, 8, headerLength << 16 | (version == 1 ? 1 : 2));
+  writeHexIn(code, out + 16, 8, PYLST_SIGNATURE);
 }
 
 bool serviceSignatureValid(const ServiceTrailerHeader& header) {
   return header.signature == PYLST_SIGNATURE && (header.version == 1 || header.version == 2);
-}
-
-const char* serviceDataStart(const ServiceTrailerHeader& header, const char* headerStart,
-                             const char* lower) {
-  if (header.headerLength != serviceHeaderLength(header.version) ||
-      header.totalLength < header.headerLength || headerStart < lower)
-    return nullptr;
-  const uint32_t dataLength = header.totalLength - header.headerLength;
-  if (static_cast<uint64_t>(headerStart - lower) < dataLength) return nullptr;
-  return headerStart - dataLength;
 }
 
 }  // namespace pyl
