@@ -59,10 +59,11 @@ int32_t normaliseHeaders(PylSendControl& send, uint32_t mode, uint32_t length);
 
 // Appends one trailer to the send's block in the state's buffer, its
 // header written in the code given; the body of pylServiceAddTrailer for a
-// caller that holds the state.
+// caller that holds the state. blockChecked: the state's block is known
+// live, checked or made by an append just before.
 int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, uint32_t method,
                    uint32_t version, uint32_t flags, const PYLBUFFER* buffer,
-                   uint32_t code = PYLCODE_LOCAL);
+                   uint32_t code = PYLCODE_LOCAL, bool blockChecked = false);
 
 // The smallest multiple of the step above needed.
 uint32_t grownSize(uint32_t needed) { return (needed / kBufferStep + 1) * kBufferStep; }
@@ -131,7 +132,8 @@ int32_t pylServiceCreateTrailer(HPYL handle, PylSendControl* send, uint32_t targ
         reinterpret_cast<PendingTrailer*>(static_cast<char*>(state->pendingTrailers) + offset);
     const uint32_t version = targetLevel >= PYL_LEVEL_LOCAL_CODE && node->persistent ? 2 : 1;
     PYLBUFFER data{0, node->dataLength, node->data()};
-    if (!addTrailer(handle, *state, *send, node->method, version, node->persistent, &data, mode))
+    if (!addTrailer(handle, *state, *send, node->method, version, node->persistent, &data, mode,
+                    offset != 0))
       PYL_RETURN(0);
     offset += node->recordLength;
   }
@@ -155,7 +157,8 @@ namespace pyl {
 namespace {
 
 int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, uint32_t method,
-                   uint32_t version, uint32_t flags, const PYLBUFFER* buffer, uint32_t code) {
+                   uint32_t version, uint32_t flags, const PYLBUFFER* buffer, uint32_t code,
+                   bool blockChecked) {
   const uint32_t dataLength = buffer && buffer->pBuffer ? buffer->BufLen : 0;
   // A length the 4-digit field cannot hold would be cut and break the block.
   if (dataLength > serviceDataLimit(version)) {
@@ -170,7 +173,7 @@ int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, ui
     return 0;
   }
   const auto blockLength = static_cast<uint32_t>(needed);
-  if (state.serviceTrailer && !libraryBlock(state.serviceTrailer)) {
+  if (!blockChecked && state.serviceTrailer && !libraryBlock(state.serviceTrailer)) {
     state.serviceTrailer = nullptr;
     state.serviceTrailerSize = 0;
   }
