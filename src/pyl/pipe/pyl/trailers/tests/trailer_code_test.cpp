@@ -61,6 +61,24 @@ TEST(TrailerCode, TextCopiedIntoEachCodeAsTranslatedInPlace) {
   }
 }
 
+// Header text localised in place without the traced call: what the call
+// gives, for every byte and every length around the eight-byte steps.
+TEST(TrailerCode, HeaderTextLocalisedAsTheCallDoes) {
+  std::string text(40, '\0');
+  for (int start = 0; start < 256; start += 40) {
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(start + i);
+    for (uint32_t mode : {PYLCODE_LOCAL, PYLCODE_EBCDIC}) {
+      for (uint32_t length = 0; length <= 33; ++length) {
+        std::string expected = text;
+        std::string got = text;
+        pylDoLocaliseData(nullptr, expected.data(), length, mode);
+        localiseHexText(got.data(), length, mode);
+        EXPECT_EQ(got, expected) << "mode " << mode << " length " << length << " from " << start;
+      }
+    }
+  }
+}
+
 TEST(TrailerCode, TextsOfEveryLengthCopiedByteForByte) {
   // Lengths around the eight-byte steps, from an odd place in the text.
   std::string text(64, '\0');
