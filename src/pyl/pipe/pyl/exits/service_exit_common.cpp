@@ -171,8 +171,6 @@ void retrieveExitData(HPYLILS handle, uint32_t exitType, int32_t method, PYLBUFF
   }
 }
 
-ScopedLibraryBuffer::~ScopedLibraryBuffer() { releaseDescriptorBlock(buffer_); }
-
 PassWorkflowCopy::~PassWorkflowCopy() {
   if (copy_) pylBufferRelease(handle_, copy_);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/buffer_blocks.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_service_exit.h"
@@ -85,7 +86,10 @@ void retrieveExitData(HPYLILS handle, uint32_t exitType, int32_t method, PYLBUFF
 class ScopedLibraryBuffer {
  public:
   ScopedLibraryBuffer() = default;
-  ~ScopedLibraryBuffer();
+  // Inline: most look-ups fill nothing, and every exit call has a few.
+  ~ScopedLibraryBuffer() {
+    if (buffer_.Status & PYLBUFFER_LIBRARY) releaseDescriptorBlock(buffer_);
+  }
   ScopedLibraryBuffer(const ScopedLibraryBuffer&) = delete;
   ScopedLibraryBuffer& operator=(const ScopedLibraryBuffer&) = delete;
   PYLBUFFER& get() { return buffer_; }

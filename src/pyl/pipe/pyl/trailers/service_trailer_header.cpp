@@ -30,14 +30,6 @@ constexpr FixedTail kFixedTail[2][2] = {{fixedTail(kHexLocal, 1), fixedTail(kHex
 
 }  // namespace
 
-uint32_t serviceHeaderLength(uint32_t version) {
-  return version == 1 ? PYLST_V1_HEADER : PYLST_V2_HEADER;
-}
-
-uint32_t serviceDataLimit(uint32_t version) {
-  return PYLST_FIELD_MAX - serviceHeaderLength(version);
-}
-
 void writeServiceHeader(char* out, uint32_t version, uint32_t flags, uint32_t method,
                         uint32_t dataLength, uint32_t code) {
   const uint32_t headerLength = serviceHeaderLength(version);

@@ -20,10 +20,14 @@ struct ServiceTrailerHeader {
 };
 
 // The header's length for a version: 24 for version 1, else 28.
-uint32_t serviceHeaderLength(uint32_t version);
+inline uint32_t serviceHeaderLength(uint32_t version) {
+  return version == 1 ? PYLST_V1_HEADER : PYLST_V2_HEADER;
+}
 
 // The largest data a header of the version can announce.
-uint32_t serviceDataLimit(uint32_t version);
+inline uint32_t serviceDataLimit(uint32_t version) {
+  return PYLST_FIELD_MAX - serviceHeaderLength(version);
+}
 
 // Writes the header of a trailer of dataLength bytes (within the limit) in
 // the code given: a header is all hexadecimal digits, so writing it in the
@@ -61,9 +65,8 @@ bool serviceSignatureValid(const ServiceTrailerHeader& header);
 // asks it.
 inline const char* serviceDataStart(const ServiceTrailerHeader& header, const char* headerStart,
                                     const char* lower) {
-  const uint32_t expected = header.version == 1 ? PYLST_V1_HEADER : PYLST_V2_HEADER;
-  if (header.headerLength != expected || header.totalLength < header.headerLength ||
-      headerStart < lower)
+  if (header.headerLength != serviceHeaderLength(header.version) ||
+      header.totalLength < header.headerLength || headerStart < lower)
     return nullptr;
   const uint32_t dataLength = header.totalLength - header.headerLength;
   if (static_cast<uint64_t>(headerStart - lower) < dataLength) return nullptr;

@@ -77,6 +77,18 @@ TEST(TrailerCode, HeaderTextLocalisedAsTheCallDoes) {
       }
     }
   }
+  // Header text: EBCDIC digits and letters with any one byte changed.
+  const std::string digits = "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xC1\xC2\xC3\xC4\xC5\xC6";
+  const std::string header = digits + digits.substr(0, 8);
+  for (size_t position = 0; position < header.size(); ++position)
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string expected = header;
+      expected[position] = static_cast<char>(byte);
+      std::string got = expected;
+      pylDoLocaliseData(nullptr, expected.data(), 24, PYLCODE_EBCDIC);
+      localiseHexText(got.data(), 24, PYLCODE_EBCDIC);
+      ASSERT_EQ(got, expected) << "byte " << byte << " at " << position;
+    }
 }
 
 TEST(TrailerCode, TextsOfEveryLengthCopiedByteForByte) {
