@@ -1,6 +1,6 @@
 // A 1-KB request sent and received (and the receive committed) through the
-// messaging core over the loopback transport, with no, one and two service
-// exits on each side;
+// messaging core over the loopback transport, with no, one, two and four
+// service exits on each side;
 // beside it the loopback exit's own put plus get of the same bytes, called
 // directly. Client and server are connections of one thread, so the time
 // is the core's and the exits', with no thread switch.
@@ -253,7 +253,7 @@ benchmark::internal::Benchmark* withRoundTrips(benchmark::internal::Benchmark* r
 
 const bool registered = [] {
   const benchmark::IterationCount roundTrips = fixedRoundTrips();
-  for (int exits : {0, 1, 2})
+  for (int exits : {0, 1, 2, 4})
     withRoundTrips(benchmark::RegisterBenchmark(
                        ("messaging/send+receive/" + std::to_string(exits) + "-exits").c_str(),
                        sendAndReceive, exits),
@@ -267,8 +267,8 @@ const bool registered = [] {
   bench::addComparison("messaging core: the same with no service exit",
                        "messaging/send+receive/0-exits", "messaging/loopback-put+get",
                        bench::Quantity::Time);
-  bench::addDifference("messaging core: each further service exit (from 0 to 2)",
-                       "messaging/send+receive/2-exits", "messaging/send+receive/0-exits", 2);
+  bench::addDifference("messaging core: each further service exit (from 0 to 4)",
+                       "messaging/send+receive/4-exits", "messaging/send+receive/0-exits", 4);
   return true;
 }();
 

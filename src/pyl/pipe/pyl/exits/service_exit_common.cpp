@@ -57,8 +57,8 @@ void refreshMessageCopy(PYLMSG_3& copy, const PylDataFields& fields) {
   copy.TagLen = static_cast<int32_t>(fields.tagLength);
 }
 
-bool applyDataActions(const PYLSERVACT_2& actions, const PylDataFields& fields,
-                      const PylActionTexts& texts) {
+bool applyDataActionsInFull(const PYLSERVACT_2& actions, const PylDataFields& fields,
+                            const PylActionTexts& texts) {
   PYL_TRACE_FUNCTION("actions=%X", actions.Actions);
   bool ok = true;
   bool bufferTaken = !(actions.Actions & PYLSACT_MSGBUFFER);
@@ -113,8 +113,8 @@ bool applyDataActions(const PYLSERVACT_2& actions, const PylDataFields& fields,
   return ok;
 }
 
-bool applyMessageFieldActions(const PYLSERVACT_2& actions, int32_t position, PYLMSG_3* message,
-                              PYLMSG_3* copy) {
+bool applyMessageFieldActionsInFull(const PYLSERVACT_2& actions, int32_t position,
+                                    PYLMSG_3* message, PYLMSG_3* copy) {
   PYL_TRACE_FUNCTION("actions=%X", actions.Actions);
   const uint32_t wanted = actions.Actions & PYLSACT_MESSAGE_FIELDS;
   if (!wanted) return true;
@@ -145,8 +145,8 @@ bool applyMessageFieldActions(const PYLSERVACT_2& actions, int32_t position, PYL
   return true;
 }
 
-bool storeExitData(const PYLSERVACT_2& actions, HPYLILS* handle, int32_t method, int32_t position,
-                   const char* text) {
+bool storeExitDataInFull(const PYLSERVACT_2& actions, HPYLILS* handle, int32_t method,
+                         int32_t position, const char* text) {
   if (!(actions.Actions & PYLSACT_ILSDATA)) return true;
   if (actions.ILSData.BufLen != 0 && !actions.ILSData.pBuffer) {
     recordActionError(position, text);
@@ -170,8 +170,6 @@ void retrieveExitData(HPYLILS handle, uint32_t exitType, int32_t method, PYLBUFF
     word = dataWord;
   }
 }
-
-ScopedLibraryBuffer::~ScopedLibraryBuffer() { releaseDescriptorBlock(buffer_); }
 
 PassWorkflowCopy::~PassWorkflowCopy() {
   if (copy_) pylBufferRelease(handle_, copy_);

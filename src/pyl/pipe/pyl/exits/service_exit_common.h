@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/buffer_blocks.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_service_exit.h"
@@ -40,19 +41,41 @@ struct PylActionTexts {
 // Points the copy's buffer fields at the data the fields hold now.
 void refreshMessageCopy(PYLMSG_3& copy, const PylDataFields& fields);
 
+inline constexpr uint32_t PYLSACT_DATA_FIELDS =
+    PYLSACT_MSGBUFFER | PYLSACT_MSGLEN | PYLSACT_TAGBUFFER | PYLSACT_TAGLEN;
+
 // Actions 0x2, 0x1, 0x8 and 0x4 in that order; each failed check is
 // recorded and keeps the old value. False when any failed.
-bool applyDataActions(const PYLSERVACT_2& actions, const PylDataFields& fields,
-                      const PylActionTexts& texts);
+bool applyDataActionsInFull(const PYLSERVACT_2& actions, const PylDataFields& fields,
+                            const PylActionTexts& texts);
+// The same; inline for the usual exit, which asks none of them and leaves
+// lengths within their buffers (the checks that remain then pass).
+inline bool applyDataActions(const PYLSERVACT_2& actions, const PylDataFields& fields,
+                             const PylActionTexts& texts) {
+  if (!(actions.Actions & PYLSACT_DATA_FIELDS) && fields.msgLength <= fields.msgBufferSize &&
+      fields.tagLength <= fields.tagBufferSize)
+    return true;
+  return applyDataActionsInFull(actions, fields, texts);
+}
 
 // Actions 0x10000 to 0x400000 into both message definitions; a missing or
 // foreign record fails at the position. True when nothing was asked.
-bool applyMessageFieldActions(const PYLSERVACT_2& actions, int32_t position, PYLMSG_3* message,
-                              PYLMSG_3* copy);
+bool applyMessageFieldActionsInFull(const PYLSERVACT_2& actions, int32_t position,
+                                    PYLMSG_3* message, PYLMSG_3* copy);
+inline bool applyMessageFieldActions(const PYLSERVACT_2& actions, int32_t position,
+                                     PYLMSG_3* message, PYLMSG_3* copy) {
+  return !(actions.Actions & PYLSACT_MESSAGE_FIELDS) ||
+         applyMessageFieldActionsInFull(actions, position, message, copy);
+}
 
 // Action 0x80: stores the data under the exit's method. False when it failed.
-bool storeExitData(const PYLSERVACT_2& actions, HPYLILS* handle, int32_t method, int32_t position,
-                   const char* text);
+bool storeExitDataInFull(const PYLSERVACT_2& actions, HPYLILS* handle, int32_t method,
+                         int32_t position, const char* text);
+inline bool storeExitData(const PYLSERVACT_2& actions, HPYLILS* handle, int32_t method,
+                          int32_t position, const char* text) {
+  return !(actions.Actions & PYLSACT_ILSDATA) ||
+         storeExitDataInFull(actions, handle, method, position, text);
+}
 
 // Looks up data stored for the exit (type, method) into the four fields;
 // a missing entry is no failure. The buffer keeps the copy alive.
@@ -63,7 +86,10 @@ void retrieveExitData(HPYLILS handle, uint32_t exitType, int32_t method, PYLBUFF
 class ScopedLibraryBuffer {
  public:
   ScopedLibraryBuffer() = default;
-  ~ScopedLibraryBuffer();
+  // Inline: most look-ups fill nothing, and every exit call has a few.
+  ~ScopedLibraryBuffer() {
+    if (buffer_.Status & PYLBUFFER_LIBRARY) releaseDescriptorBlock(buffer_);
+  }
   ScopedLibraryBuffer(const ScopedLibraryBuffer&) = delete;
   ScopedLibraryBuffer& operator=(const ScopedLibraryBuffer&) = delete;
   PYLBUFFER& get() { return buffer_; }

@@ -69,11 +69,26 @@ void setTrailer(PYLSERVRCVE& record, const PylTrailerMatch& match) {
   if (match.flags & PYLST_MATCH_PERSISTENT) record.Flags |= PYLSVCREC_PERSISTENT;
 }
 
+// Where a pass's walk stands: the end of the trailer last found, where
+// the searches start again, and the processed mark. A search for another
+// method steps over that trailer without reading it again: the read would
+// give the same, with nothing left to localise or store.
+struct WalkCursor {
+  char* position;
+  char* processed;
+  const char* pastFound = nullptr;  // the data start of the trailer found at position
+  uint32_t foundMethod = 0;
+
+  char* searchStart(uint32_t method) const {
+    return pastFound && foundMethod != method ? const_cast<char*>(pastFound) : position;
+  }
+};
+
 // Looks for the exit's trailer and calls the exit when it is there; the
 // pass's result, 1 when the matching went well.
 int32_t callForTrailer(HPYL handle, PylServiceCallState& state, PylExitNode& node,
                        PYLMSG_3* message, const PylTrailerArea& area, PylTheme* theme,
-                       char*& position, char*& processed, uint32_t phase) {
+                       WalkCursor& cursor, uint32_t phase) {
   PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
   const auto method = static_cast<uint32_t>(node.descriptor.Method);
   if (!area.start || !area.length) {
@@ -82,17 +97,19 @@ int32_t callForTrailer(HPYL handle, PylServiceCallState& state, PylExitNode& nod
   }
   char* upper = area.start + area.length;
   PylTrailerMatch match{};
-  char* found = position;
-  if (pylFindNxtTrailerOnRec(handle, &area, theme, method, &found, &processed, phase, &match,
+  char* found = cursor.searchStart(method);
+  if (pylFindNxtTrailerOnRec(handle, &area, theme, method, &found, &cursor.processed, phase, &match,
                              nullptr) &&
       match.data) {
-    position = found;
+    cursor.position = found;
+    cursor.pastFound = match.data;
+    cursor.foundMethod = method;
     setTrailer(state.record, match);
     return pylServiceRcveDoCall(handle, &state, &node, message);
   }
   PYL_TRACE_NOTE("Trailer for exit [%d] not in remaining", node.descriptor.Method);
   match = PylTrailerMatch{};
-  if (!pylFindAndValUnOrderedTrailer(handle, method, upper, position, &match)) return 0;
+  if (!pylFindAndValUnOrderedTrailer(handle, method, upper, cursor.position, &match)) return 0;
   if (match.data) {
     setTrailer(state.record, match);
     return pylServiceRcveDoCall(handle, &state, &node, message);
@@ -129,8 +146,7 @@ bool fillLevel3Record(PylServiceCallState& state, PYLSERVRCVE_3& out) {
 
 // Calls every exit of the pass from the tail on; the pass's result.
 int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, PylExitNode* tail,
-                  const PylTrailerArea& area, PylTheme* theme, char*& position, char*& processed,
-                  uint32_t phase);
+                  const PylTrailerArea& area, PylTheme* theme, WalkCursor& cursor, uint32_t phase);
 
 }  // namespace
 }  // namespace pyl
@@ -170,20 +186,21 @@ int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* m
   if (!connection) PYL_RETURN(0);
   const PylTrailerArea area = receive->serviceTrailers;
   char* end = area.start ? area.start + area.length : nullptr;
-  char* position = end;
-  char* processed = end;
+  WalkCursor cursor{end, end};
   PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE);
   PylExitNode* const tail = connection->exits.chains[PYLXTYPE_SERVICE].tail;
   int32_t result = 1;
   if (anyInPass(tail, phase))
-    result = callExits(handle, receive, message, tail, area, theme, position, processed, phase);
+    result = callExits(handle, receive, message, tail, area, theme, cursor, phase);
   // Only the pass before conversion localises and stores: the walk after it
   // would read the same headers again to no effect.
   if (result == 1 && phase == PYLST_PHASE_BEFORE_CONVERSION && area.start &&
-      processed != area.start) {
+      cursor.processed != area.start) {
     PYL_TRACE_NOTE("Dummy search to trigger store persistent ones");
     PylTrailerMatch match{};
-    pylFindNxtTrailerOnRec(handle, &area, theme, 0, &position, &processed, phase, &match, nullptr);
+    char* from = cursor.searchStart(0);
+    pylFindNxtTrailerOnRec(handle, &area, theme, 0, &from, &cursor.processed, phase, &match,
+                           nullptr);
   }
   PYL_RETURN(result);
 }
@@ -192,8 +209,7 @@ namespace pyl {
 namespace {
 
 int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, PylExitNode* tail,
-                  const PylTrailerArea& area, PylTheme* theme, char*& position, char*& processed,
-                  uint32_t phase) {
+                  const PylTrailerArea& area, PylTheme* theme, WalkCursor& cursor, uint32_t phase) {
   PassWorkflowCopy level4(handle);
   Level3Forms level3(handle);
   PylServiceCallState state;  // record and message copy filled whole by the preparation
@@ -211,8 +227,7 @@ int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, Py
     if (!takesPart(*node, phase)) continue;
     const uint32_t options = node->descriptor.Options;
     if (options & PYLSVCOPT_TRAILER)
-      result =
-          callForTrailer(handle, state, *node, message, area, theme, position, processed, phase);
+      result = callForTrailer(handle, state, *node, message, area, theme, cursor, phase);
     if (result != 1 || (node->state & PYLXNODE_CALLED)) continue;
     const bool wanted = (options & PYLSVCOPT_ALWAYS) ||
                         ((options & PYLSVCOPT_NO_TRAILER) && state.record.NativePartner == 0);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "trailers/service_trailer_header.h"
@@ -14,39 +16,63 @@ namespace pyl {
 // header's 24 characters alone, an entry cannot go stale: a header
 // rewritten or localised in place no longer matches and is read afresh.
 // Only headers that read well are kept; a bad one always takes the path
-// that reports it.
+// that reports it. A header is looked for in one slot only, chosen by
+// where it lies, so that a walk over the same block finds each of its
+// headers with one comparison; two headers that share a slot take turns.
 class ServiceHeaderMemo {
  public:
-  static constexpr size_t kEntries = 4;
+  static constexpr size_t kEntries = 16;
 
   // The header the 24 characters at tail were read as, when known.
   bool recall(const char* tail, ServiceTrailerHeader& header) const {
-    for (const Entry& entry : entries_) {
-      if (entry.used && std::memcmp(entry.text, tail, PYLST_V1_HEADER) == 0) {
-        header = entry.header;
-        return true;
-      }
-    }
-    return false;
+    const Entry& entry = entries_[slotOf(tail)];
+    if (!entry.used || !entry.text.matches(tail)) return false;
+    header = entry.header;
+    return true;
   }
 
-  // Keeps a header that read well, in place of the oldest.
+  // Keeps a header that read well, in place of the one in its slot.
   void remember(const char* tail, const ServiceTrailerHeader& header) {
-    Entry& entry = entries_[next_];
-    next_ = (next_ + 1) % kEntries;
-    std::memcpy(entry.text, tail, PYLST_V1_HEADER);
+    Entry& entry = entries_[slotOf(tail)];
+    entry.text = Text::of(tail);
     entry.header = header;
     entry.used = true;
   }
 
  private:
+  static_assert(PYLST_V1_HEADER == 24, "a header's text is three words");
+  static_assert(std::has_single_bit(kEntries), "a slot is the top bits of a hash");
+  static constexpr int kSlotBits = std::countr_zero(kEntries);
+
+  // The 24 characters as three words, compared without a call.
+  struct Text {
+    uint64_t words[3];
+    static Text of(const char* tail) {
+      Text text;
+      std::memcpy(text.words, tail, sizeof text.words);
+      return text;
+    }
+    bool matches(const char* tail) const {
+      const Text other = of(tail);
+      return ((words[0] ^ other.words[0]) | (words[1] ^ other.words[1]) |
+              (words[2] ^ other.words[2])) == 0;
+    }
+  };
+
   struct Entry {
-    char text[PYLST_V1_HEADER];
+    Text text;
     ServiceTrailerHeader header;
     bool used;
   };
+
+  // Fibonacci hashing of the address: neighbouring headers of any length
+  // spread over the slots.
+  static size_t slotOf(const char* tail) {
+    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(tail));
+    return static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+  }
+
   std::array<Entry, kEntries> entries_{};
-  size_t next_ = 0;
 };
 
 // The calling thread's memo: a message's headers are written, normalised,

@@ -1,44 +1,50 @@
 #include "trailers/service_trailer_header.h"
 
+#include <cstring>
+
 #include "core/hex_fields.h"
 #include "trailers/service_trailers.h"
 
 namespace pyl {
+namespace {
 
-uint32_t serviceHeaderLength(uint32_t version) {
-  return version == 1 ? PYLST_V1_HEADER : PYLST_V2_HEADER;
+// The last 16 characters of a header: header length and version, then the
+// signature, by code (local, EBCDIC) and version (1, 2).
+struct FixedTail {
+  char text[16];
+  constexpr operator const char*() const { return text; }
+};
+
+constexpr FixedTail fixedTail(uint32_t code, uint32_t version) {
+  const uint32_t headerLength = version == 1 ? PYLST_V1_HEADER : PYLST_V2_HEADER;
+  const uint64_t words[2] = {hex_detail::digitCharacters(headerLength << 16 | version, code),
+                             hex_detail::digitCharacters(PYLST_SIGNATURE, code)};
+  FixedTail tail{};
+  // digitCharacters gives the characters in storing order of a little-endian word.
+  for (int i = 0; i < 16; ++i) tail.text[i] = static_cast<char>(words[i / 8] >> (8 * (i % 8)));
+  return tail;
 }
 
-uint32_t serviceDataLimit(uint32_t version) {
-  return PYLST_FIELD_MAX - serviceHeaderLength(version);
-}
+constexpr FixedTail kFixedTail[2][2] = {{fixedTail(kHexLocal, 1), fixedTail(kHexLocal, 2)},
+                                        {fixedTail(kHexEbcdic, 1), fixedTail(kHexEbcdic, 2)}};
+
+}  // namespace
 
 void writeServiceHeader(char* out, uint32_t version, uint32_t flags, uint32_t method,
-                        uint32_t dataLength) {
+                        uint32_t dataLength, uint32_t code) {
   const uint32_t headerLength = serviceHeaderLength(version);
   if (headerLength == PYLST_V2_HEADER) {
-    writeHex(out, 4, flags);
+    writeHexIn(code, out, 4, flags);
     out += 4;
   }
-  writeHex(out, 4, method);
-  writeHex(out + 4, 4, dataLength + headerLength);
-  writeHex(out + 8, 4, headerLength);
-  writeHex(out + 12, 4, version == 1 ? 1 : 2);
-  writeHex(out + 16, 8, PYLST_SIGNATURE);
+  // Method and total length as one 8-digit field; header length, version
+  // and signature are fixed for a version and a code.
+  writeHexIn(code, out, 8, (method & 0xFFFF) << 16 | ((dataLength + headerLength) & 0xFFFF));
+  std::memcpy(out + 8, kFixedTail[code == kHexEbcdic][headerLength == PYLST_V2_HEADER], 16);
 }
 
 bool serviceSignatureValid(const ServiceTrailerHeader& header) {
   return header.signature == PYLST_SIGNATURE && (header.version == 1 || header.version == 2);
-}
-
-const char* serviceDataStart(const ServiceTrailerHeader& header, const char* headerStart,
-                             const char* lower) {
-  if (header.headerLength != serviceHeaderLength(header.version) ||
-      header.totalLength < header.headerLength || headerStart < lower)
-    return nullptr;
-  const uint32_t dataLength = header.totalLength - header.headerLength;
-  if (static_cast<uint64_t>(headerStart - lower) < dataLength) return nullptr;
-  return headerStart - dataLength;
 }
 
 }  // namespace pyl

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/hex_fields.h"
+#include "trailers/service_trailers.h"
 
 namespace pyl {
 
@@ -19,14 +20,20 @@ struct ServiceTrailerHeader {
 };
 
 // The header's length for a version: 24 for version 1, else 28.
-uint32_t serviceHeaderLength(uint32_t version);
+inline uint32_t serviceHeaderLength(uint32_t version) {
+  return version == 1 ? PYLST_V1_HEADER : PYLST_V2_HEADER;
+}
 
 // The largest data a header of the version can announce.
-uint32_t serviceDataLimit(uint32_t version);
+inline uint32_t serviceDataLimit(uint32_t version) {
+  return PYLST_FIELD_MAX - serviceHeaderLength(version);
+}
 
-// Writes the header of a trailer of dataLength bytes (within the limit).
+// Writes the header of a trailer of dataLength bytes (within the limit) in
+// the code given: a header is all hexadecimal digits, so writing it in the
+// wire code gives the bytes its normalisation would.
 void writeServiceHeader(char* out, uint32_t version, uint32_t flags, uint32_t method,
-                        uint32_t dataLength);
+                        uint32_t dataLength, uint32_t code = kHexLocal);
 
 // Reads signature and version from the 24 characters at tail, written in
 // the code given (the local code by default); false when either is not
@@ -54,8 +61,16 @@ bool serviceSignatureValid(const ServiceTrailerHeader& header);
 
 // Where the data of a trailer whose header (flags included) starts at
 // headerStart begins, when the lengths agree with the version and the data
-// lies at or above lower; null otherwise.
-const char* serviceDataStart(const ServiceTrailerHeader& header, const char* headerStart,
-                             const char* lower);
+// lies at or above lower; null otherwise. Inline: every step of every walk
+// asks it.
+inline const char* serviceDataStart(const ServiceTrailerHeader& header, const char* headerStart,
+                                    const char* lower) {
+  if (header.headerLength != serviceHeaderLength(header.version) ||
+      header.totalLength < header.headerLength || headerStart < lower)
+    return nullptr;
+  const uint32_t dataLength = header.totalLength - header.headerLength;
+  if (static_cast<uint64_t>(headerStart - lower) < dataLength) return nullptr;
+  return headerStart - dataLength;
+}
 
 }  // namespace pyl

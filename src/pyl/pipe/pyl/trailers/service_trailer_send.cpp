@@ -50,12 +50,20 @@ PylThreadContext* contextOf(HPYL handle) {
   return connection ? connection->context : nullptr;
 }
 
-int32_t normaliseHeaders(PylSendControl& send, uint32_t targetLevel);
+// The code trailer headers take on the way to a target of the level.
+uint32_t wireCode(uint32_t targetLevel) {
+  return targetLevel < PYL_LEVEL_LOCAL_CODE ? PYLCODE_EBCDIC : PYLCODE_LOCAL;
+}
 
-// Appends one trailer to the send's block in the state's buffer; the body
-// of pylServiceAddTrailer for a caller that holds the state.
+int32_t normaliseHeaders(PylSendControl& send, uint32_t mode, uint32_t length);
+
+// Appends one trailer to the send's block in the state's buffer, its
+// header written in the code given; the body of pylServiceAddTrailer for a
+// caller that holds the state. blockChecked: the state's block is known
+// live, checked or made by an append just before.
 int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, uint32_t method,
-                   uint32_t version, uint32_t flags, const PYLBUFFER* buffer);
+                   uint32_t version, uint32_t flags, const PYLBUFFER* buffer,
+                   uint32_t code = PYLCODE_LOCAL, bool blockChecked = false);
 
 // The smallest multiple of the step above needed.
 uint32_t grownSize(uint32_t needed) { return (needed / kBufferStep + 1) * kBufferStep; }
@@ -114,17 +122,22 @@ int32_t pylServiceCreateTrailer(HPYL handle, PylSendControl* send, uint32_t targ
   }
   PylTrailerState* state = trailerStateOf(*context);
   const uint32_t used = state ? pendingUsed(*context, *state) : 0;
+  // The headers take the form of the level the versions were chosen for:
+  // those written here are written in it, those already in the block (a
+  // forwarded block, trailers added before) are put into it.
+  const uint32_t mode = wireCode(targetLevel);
+  const uint32_t earlier = send->serviceTrailers ? send->serviceTrailerLength : 0;
   for (uint32_t offset = 0; offset < used;) {
     auto* node =
         reinterpret_cast<PendingTrailer*>(static_cast<char*>(state->pendingTrailers) + offset);
     const uint32_t version = targetLevel >= PYL_LEVEL_LOCAL_CODE && node->persistent ? 2 : 1;
     PYLBUFFER data{0, node->dataLength, node->data()};
-    if (!addTrailer(handle, *state, *send, node->method, version, node->persistent, &data))
+    if (!addTrailer(handle, *state, *send, node->method, version, node->persistent, &data, mode,
+                    offset != 0))
       PYL_RETURN(0);
     offset += node->recordLength;
   }
-  // The headers take the form of the level the versions were chosen for.
-  PYL_RETURN(normaliseHeaders(*send, targetLevel));
+  PYL_RETURN(normaliseHeaders(*send, mode, earlier));
 }
 
 int32_t pylServiceAddTrailer(HPYL handle, PylSendControl* send, uint32_t method, uint32_t version,
@@ -144,7 +157,8 @@ namespace pyl {
 namespace {
 
 int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, uint32_t method,
-                   uint32_t version, uint32_t flags, const PYLBUFFER* buffer) {
+                   uint32_t version, uint32_t flags, const PYLBUFFER* buffer, uint32_t code,
+                   bool blockChecked) {
   const uint32_t dataLength = buffer && buffer->pBuffer ? buffer->BufLen : 0;
   // A length the 4-digit field cannot hold would be cut and break the block.
   if (dataLength > serviceDataLimit(version)) {
@@ -159,7 +173,7 @@ int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, ui
     return 0;
   }
   const auto blockLength = static_cast<uint32_t>(needed);
-  if (state.serviceTrailer && !libraryBlock(state.serviceTrailer)) {
+  if (!blockChecked && state.serviceTrailer && !libraryBlock(state.serviceTrailer)) {
     state.serviceTrailer = nullptr;
     state.serviceTrailerSize = 0;
   }
@@ -175,18 +189,17 @@ int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, ui
   // A bridge forwards the block it received; it is carried over in front.
   if (current && !sendInBlock) std::memmove(block, send.serviceTrailers, current);
   if (dataLength) std::memcpy(block + current, buffer->pBuffer, dataLength);
-  writeServiceHeader(block + current + dataLength, version, flags, method, dataLength);
+  writeServiceHeader(block + current + dataLength, version, flags, method, dataLength, code);
   send.serviceTrailers = block;
   send.serviceTrailerLength = blockLength;
   return 1;
 }
 
-// Puts every header of the send's block into the form of the target level,
-// walking back from the block's end.
-int32_t normaliseHeaders(PylSendControl& send, uint32_t targetLevel) {
-  const uint32_t mode = targetLevel < PYL_LEVEL_LOCAL_CODE ? PYLCODE_EBCDIC : PYLCODE_LOCAL;
+// Puts every header of the first length bytes of the send's block into the
+// wire code of the mode, walking back from their end.
+int32_t normaliseHeaders(PylSendControl& send, uint32_t mode, uint32_t length) {
   char* const start = send.serviceTrailers;
-  char* position = start ? start + send.serviceTrailerLength : start;
+  char* position = start ? start + length : start;
   ServiceHeaderMemo& memo = threadHeaderMemo();
   while (position != start) {
     ServiceTrailerHeader header{};
@@ -223,5 +236,6 @@ int32_t normaliseHeaders(PylSendControl& send, uint32_t targetLevel) {
 
 int32_t pylServiceTrlNormalise(HPYL handle, PylSendControl* send) {
   PYL_CORE_FUNCTION(fid::ServiceTrlNormalise, "hPyl=%X send=%p", handle, static_cast<void*>(send));
-  PYL_RETURN(normaliseHeaders(*send, sendTargetLevel(*send)));
+  const uint32_t length = send->serviceTrailers ? send->serviceTrailerLength : 0;
+  PYL_RETURN(normaliseHeaders(*send, wireCode(sendTargetLevel(*send)), length));
 }

@@ -43,7 +43,7 @@ int32_t refuse(int32_t position, const char* text) {
 // the mark down to it; true when it did.
 bool localiseOnce(char* text, uint32_t length, char*& processed, uint32_t mode) {
   if (text >= processed) return false;
-  pylDoLocaliseData(nullptr, text, length, mode);
+  localiseHexText(text, length, mode);
   processed = text;
   return true;
 }

@@ -56,6 +56,18 @@ constexpr std::array<uint8_t, 256> inverseOf(const std::array<uint8_t, 256>& tab
 
 constexpr std::array<uint8_t, 256> kEbcdicToLocalExact = inverseOf(kLocalToEbcdic);
 
+// Hexadecimal digits are the same characters in both codes, so trailer
+// headers, all digits, may be written and read in either code directly.
+constexpr bool digitsCorrespond() {
+  for (int i = 0; i < 16; ++i) {
+    const int local = i < 10 ? '0' + i : 'A' + i - 10;
+    const int ebcdic = i < 10 ? 0xF0 + i : 0xC1 + i - 10;
+    if (kLocalToEbcdic[local] != ebcdic || kEbcdicToLocal[ebcdic] != local) return false;
+  }
+  return true;
+}
+static_assert(digitsCorrespond(), "the tables carry hexadecimal digits across unchanged");
+
 // Eight bytes a step: the trailers of every message pass through here,
 // in place (to == from) or as they are copied.
 void translateInto(uint8_t* to, const uint8_t* from, uint32_t size,
@@ -119,6 +131,16 @@ void copyNormalised(char* to, const char* from, uint32_t size, uint32_t mode) {
 
 void copyLocalised(char* to, const char* from, uint32_t size, uint32_t mode) {
   copyThrough(to, from, size, mode, kEbcdicToLocal);
+}
+
+void localiseHexText(char* text, uint32_t size, uint32_t mode) {
+  if (mode == PYLCODE_LOCAL) return;
+  if (mode != PYLCODE_EBCDIC) {
+    pylDoLocaliseData(nullptr, text, size, mode);  // refused, as there
+    return;
+  }
+  auto* bytes = reinterpret_cast<uint8_t*>(text);
+  translateInto(bytes, bytes, size, kEbcdicToLocal);
 }
 
 void localiseExactly(void* data, uint32_t size) {

@@ -36,4 +36,7 @@ void copyNormalised(char* to, const char* from, uint32_t size, uint32_t mode);
 // Copies size bytes of wire text of mode back into the local code: a
 // received trailer is read in its code and only its texts are translated.
 void copyLocalised(char* to, const char* from, uint32_t size, uint32_t mode);
+// Localises size bytes of header text in place, as pylDoLocaliseData does,
+// without its trace: every header of every received trailer comes here.
+void localiseHexText(char* text, uint32_t size, uint32_t mode);
 }  // namespace pyl

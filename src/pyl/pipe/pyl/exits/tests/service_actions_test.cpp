@@ -65,6 +65,25 @@ TEST_F(ServiceActionsTest, LengthAloneMayNotPassTheBufferItDescribes) {
   EXPECT_EQ(mainError().position, 1);
 }
 
+// An exit that asks nothing still has the lengths checked against their
+// buffers, as when it asks something.
+TEST_F(ServiceActionsTest, NoActionStillRefusesLengthsBeyondTheirBuffers) {
+  const struct {
+    uint32_t msgLength;
+    uint32_t tagLength;
+    int32_t result;
+    int32_t position;
+  } cases[] = {{200, 0, 1, 0}, {201, 0, 0, 1}, {10, 1, 0, 3}, {201, 1, 0, 1}};
+  for (const auto& c : cases) {
+    clearErrors();
+    actions_.Actions = 0;
+    send_.msgLength = c.msgLength;
+    send_.tagLength = c.tagLength;
+    EXPECT_EQ(sendActions(), c.result) << c.msgLength << " " << c.tagLength;
+    EXPECT_EQ(mainError().position, c.position) << c.msgLength << " " << c.tagLength;
+  }
+}
+
 TEST_F(ServiceActionsTest, TagLengthAbove65535FailsAtPositionThree) {
   actions_.Actions = PYLSACT_TAGLEN;
   actions_.TagLen = 70000;

@@ -135,6 +135,38 @@ TEST_F(ServiceTrailerTest, PersistentTrailerFormDependsOnTheTargetLevel) {
   EXPECT_EQ(current.substr(4, 4), "0001");
 }
 
+// Headers are written in the wire code as the trailers are added; those
+// already in the block are put into it by the creation. Either way every
+// header is the local one normalised, the data as it was.
+TEST_F(ServiceTrailerTest, EveryHeaderOfTheBlockTakesTheWireCode) {
+  const std::string early(70, 'e');
+  for (const uint32_t level : {250u, 320u}) {
+    send_ = {};
+    pylServiceFreeTrailer(handle_);
+    PYLBUFFER before{0, static_cast<uint32_t>(early.size()), const_cast<char*>(early.data())};
+    ASSERT_EQ(pylServiceAddTrailer(handle_, &send_, 7, 2, 1, &before), 1);
+    pend(3, "keep", 1);
+    pend(4, "");
+    pend(0xFFFF, std::string(300, 'x'));
+    const uint32_t persistentVersion = level >= PYL_LEVEL_LOCAL_CODE ? 2 : 1;
+    std::string expected = trailer(7, early, 2, 1) + trailer(3, "keep", persistentVersion, 1) +
+                           trailer(4, "") + trailer(0xFFFF, std::string(300, 'x'));
+    if (level < PYL_LEVEL_LOCAL_CODE) {
+      // Normalising each header in place, from the block's end down.
+      for (size_t end = expected.size(), i = 0; i < 4; ++i) {
+        ServiceTrailerHeader header{};
+        const char* tail = expected.data() + end - PYLST_V1_HEADER;
+        ASSERT_TRUE(readServiceSignature(tail, header) && readServiceLengths(tail, header));
+        const size_t headerLength = serviceHeaderLength(header.version);
+        pylDoNormaliseData(nullptr, expected.data() + end - headerLength,
+                           static_cast<uint32_t>(headerLength), PYLCODE_EBCDIC);
+        end -= header.totalLength;
+      }
+    }
+    EXPECT_EQ(created(level), expected) << level;
+  }
+}
+
 TEST_F(ServiceTrailerTest, EbcdicHeadersAreLocalisedOnceByTheWalk) {
   send_.workflow = nullptr;  // no route: the network form is EBCDIC
   pend(4, "abc");

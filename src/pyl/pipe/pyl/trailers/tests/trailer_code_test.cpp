@@ -61,6 +61,36 @@ TEST(TrailerCode, TextCopiedIntoEachCodeAsTranslatedInPlace) {
   }
 }
 
+// Header text localised in place without the traced call: what the call
+// gives, for every byte and every length around the eight-byte steps.
+TEST(TrailerCode, HeaderTextLocalisedAsTheCallDoes) {
+  std::string text(40, '\0');
+  for (int start = 0; start < 256; start += 40) {
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(start + i);
+    for (uint32_t mode : {PYLCODE_LOCAL, PYLCODE_EBCDIC}) {
+      for (uint32_t length = 0; length <= 33; ++length) {
+        std::string expected = text;
+        std::string got = text;
+        pylDoLocaliseData(nullptr, expected.data(), length, mode);
+        localiseHexText(got.data(), length, mode);
+        EXPECT_EQ(got, expected) << "mode " << mode << " length " << length << " from " << start;
+      }
+    }
+  }
+  // Header text: EBCDIC digits and letters with any one byte changed.
+  const std::string digits = "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xC1\xC2\xC3\xC4\xC5\xC6";
+  const std::string header = digits + digits.substr(0, 8);
+  for (size_t position = 0; position < header.size(); ++position)
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string expected = header;
+      expected[position] = static_cast<char>(byte);
+      std::string got = expected;
+      pylDoLocaliseData(nullptr, expected.data(), 24, PYLCODE_EBCDIC);
+      localiseHexText(got.data(), 24, PYLCODE_EBCDIC);
+      ASSERT_EQ(got, expected) << "byte " << byte << " at " << position;
+    }
+}
+
 TEST(TrailerCode, TextsOfEveryLengthCopiedByteForByte) {
   // Lengths around the eight-byte steps, from an odd place in the text.
   std::string text(64, '\0');
