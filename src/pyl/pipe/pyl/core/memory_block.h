@@ -41,7 +41,7 @@ struct PylBlockList {
 
 // Released blocks the owning thread keeps for its next allocations, with
 // the bytes each was allocated with (see core/spare_blocks.h).
-inline constexpr uint32_t PYL_SPARE_BLOCKS = 4;
+inline constexpr uint32_t PYL_SPARE_BLOCKS = 16;
 struct PylSpareBlocks {
   PylBlockHeader* blocks[PYL_SPARE_BLOCKS];
   uint32_t bytes[PYL_SPARE_BLOCKS];
