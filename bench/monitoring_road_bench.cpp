@@ -90,7 +90,7 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(monitored ? "monitoring/road/exit" : "monitoring/road/floor",
                                  oneClient, monitored)
         ->Iterations(1)
-        ->Repetitions(3)
+        ->Repetitions(7)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
   bench::addComparison(

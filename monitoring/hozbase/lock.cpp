@@ -37,8 +37,10 @@ void Lock::Clean() {
   valid = 0;
 }
 
+// The key is traced with every take and release, but only looked at when
+// notes are on: a record's write takes and releases its queue's lock.
 int Lock::lock() {
-  info.Print();
+  if (HOZ_NOTES_ON()) info.Print();
   const int rc = hMutex.lock();
   if (rc == EOWNERDEAD) {
     HOZ_ERROR_NOTE("Process terminated, assume locked");
@@ -53,7 +55,7 @@ int Lock::lock() {
 }
 
 int Lock::lock_nowait() {
-  info.Print();
+  if (HOZ_NOTES_ON()) info.Print();
   const int rc = hMutex.tryLock();
   if (rc == 0) return 0;
   if (rc == EOWNERDEAD) return 1;
@@ -64,7 +66,7 @@ int Lock::lock_nowait() {
 }
 
 int Lock::unlock() {
-  info.Print();
+  if (HOZ_NOTES_ON()) info.Print();
   const int rc = hMutex.unlock();
   if (rc != 0) {
     LastError = rc;

@@ -46,9 +46,14 @@ void AttemptRegistration(ExitState& state) {
 }
 
 void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_t length) {
+  const hoz::RecordPart whole{record, length};
+  DataOutput(state, dataType, std::span<const hoz::RecordPart>(&whole, 1));
+}
+
+void DataOutput(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts) {
   if (!state.connected) AttemptRegistration(state);
   if (!state.connected) return;
-  const int result = state.registration->write(state, dataType, record, length);
+  const int result = state.registration->write(state, dataType, parts);
   switch (result) {
     case 0:
       return;

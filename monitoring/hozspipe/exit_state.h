@@ -6,10 +6,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "hozbase/anchor_layout.h"
 #include "hozbase/channel_report.h"
+#include "hozbase/data_queue.h"
 #include "hozbase/proc_info.h"
 #include "pyl/pyl_exit.h"
 #include "theme_tags.h"
@@ -55,8 +56,6 @@ struct ExitState {
   ExitSettings settings;
   ThemeTable themes;
   ExitReporter reporter;
-  // The bytes of the record being written, kept for the next one.
-  std::vector<unsigned char> recordBuffer;
 };
 
 // The state kept in the control block's handle context word; null before
@@ -69,6 +68,8 @@ void AttemptRegistration(ExitState& state);
 // Writes one record with its data type into the connection's queue,
 // registering first when not connected. Lost connections clear the flag.
 void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_t length);
+// The same for a record in pieces, written one after the other.
+void DataOutput(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts);
 
 }  // namespace hozspipe
 

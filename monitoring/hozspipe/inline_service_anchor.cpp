@@ -55,13 +55,21 @@ bool InlineServiceAnchor::agentRunning() {
 }
 
 int InlineServiceAnchor::checkAgent(ExitState& state) {
-  const hoz::ProcInfo published = hoz::LoadProcInfo(common_shm->AgentProcess);
+  // The published identity in the bytes last found to be the agent's needs
+  // no second reading: a new agent writes new bytes.
+  const unsigned char* published = common_shm->AgentProcess;
+  const bool seen = agentSeen_ && std::memcmp(published, seenAgent_, sizeof seenAgent_) == 0;
+  if (!seen && !state.agent.SameProcess(hoz::LoadProcInfo(published)))
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
   // Once attached, the agent holds the service event's mutex as long as it
   // serves this connection: that tells a live agent without a look at the
   // process table.
   const bool gone = connected && serviceEvent ? serviceEvent->PartnerGone() != 0 : !agentRunning();
-  if (!state.agent.SameProcess(published) || gone)
-    return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
+  if (gone) return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
+  if (!seen) {
+    std::memcpy(seenAgent_, published, sizeof seenAgent_);
+    agentSeen_ = true;
+  }
   return 0;
 }
 
@@ -251,10 +259,10 @@ int InlineServiceAnchor::noRoom(ExitState& state) {
   return status;
 }
 
-int InlineServiceAnchor::write(ExitState& state, uint32_t dataType, const void* record,
-                               uint32_t length) {
+int InlineServiceAnchor::write(ExitState& state, uint32_t dataType,
+                               std::span<const hoz::RecordPart> parts) {
   if (int failed = checkAgent(state)) return failed;
-  return dataQueue->write(&state.reporter, dataType, record, length);
+  return dataQueue->write(&state.reporter, dataType, parts);
 }
 
 int InlineServiceAnchor::CheckTerm(ExitState& state, uint32_t* terminate) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "hozbase/anchor.h"
 #include "hozbase/data_queue.h"
@@ -23,7 +24,7 @@ class InlineServiceAnchor : public hoz::Anchor {
   ~InlineServiceAnchor();
 
   int InlineServiceInit(ExitState& state);
-  int write(ExitState& state, uint32_t dataType, const void* record, uint32_t length);
+  int write(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts);
   int CheckTerm(ExitState& state, uint32_t* terminate);
   int GetCtrl(ExitState& state, PYLSMCTRL_3& control);
   int raiseTerminate(ExitState& state);
@@ -51,6 +52,11 @@ class InlineServiceAnchor : public hoz::Anchor {
   int waitForAgent(ExitState& state, hoz::Notify& event, hoz::TimeValue start, bool liveness);
   int raiseNewApplication(ExitState& state);
   int unlockAnchor(ExitState& state);
+
+  // The agent's published identity as checkAgent last found it the agent
+  // registered with.
+  unsigned char seenAgent_[hoz::kProcInfoBytes] = {};
+  bool agentSeen_ = false;
 };
 
 }  // namespace hozspipe

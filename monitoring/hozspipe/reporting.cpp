@@ -18,43 +18,58 @@ void putWord(unsigned char* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-// The header and the counted entries as the core made them, in `buffer`
-// (kept from record to record: no allocation per record); the spare slot
-// behind them is the core's scratch and goes out as zeros. Gives the
-// record's length, 0 for nothing to write.
-uint32_t counted(std::vector<unsigned char>& buffer, const void* record, uint32_t header,
-                 uint32_t entry, uint32_t count, uint32_t length) {
+// The header and the counted entries as the core made them; the spare slot
+// behind them is the core's scratch and goes out as zeros.
+OutgoingRecord counted(const void* record, uint32_t header, uint32_t entry, uint32_t count,
+                       uint32_t length) {
   const uint64_t used = header + static_cast<uint64_t>(entry) * count;
-  if (length == 0 || used > length) return 0;
-  if (buffer.size() < length) buffer.resize(length);
-  std::memcpy(buffer.data(), record, used);
-  std::memset(buffer.data() + used, 0, length - used);
-  return length;
+  OutgoingRecord out;
+  if (length == 0 || used > length) return out;
+  out.parts[0] = {record, static_cast<uint32_t>(used)};
+  out.parts[1] = {nullptr, length - static_cast<uint32_t>(used)};
+  out.count = 2;
+  return out;
 }
 
-uint32_t eteInto(std::vector<unsigned char>& buffer, const PYLETEACCUM& record) {
-  return counted(buffer, &record, hoz::kEteHeaderBytes, hoz::kEteEventBytes, record.NumEntries,
-                 hoz::EteLength(record.NumEntries));
-}
-
-uint32_t performanceInto(std::vector<unsigned char>& buffer, const void* record) {
-  const auto& perf = *static_cast<const PYLETEPERFHEADER*>(record);
-  return counted(buffer, record, hoz::kPerfHeaderBytes, hoz::kPerfEntryBytes, perf.NumSamples,
-                 hoz::PerformanceLength(perf.NumSamples));
+std::vector<unsigned char> joined(const OutgoingRecord& record) {
+  std::vector<unsigned char> bytes;
+  for (const hoz::RecordPart& part : record.pieces()) {
+    const auto* from = static_cast<const unsigned char*>(part.data);
+    if (from)
+      bytes.insert(bytes.end(), from, from + part.length);
+    else
+      bytes.resize(bytes.size() + part.length, 0);
+  }
+  return bytes;
 }
 
 }  // namespace
 
-std::vector<unsigned char> EteBytes(const PYLETEACCUM& record) {
-  std::vector<unsigned char> bytes;
-  bytes.resize(eteInto(bytes, record));
-  return bytes;
+OutgoingRecord EteParts(const PYLETEACCUM& record) {
+  return counted(&record, hoz::kEteHeaderBytes, hoz::kEteEventBytes, record.NumEntries,
+                 hoz::EteLength(record.NumEntries));
 }
 
+OutgoingRecord PerformanceParts(const void* record) {
+  const auto& perf = *static_cast<const PYLETEPERFHEADER*>(record);
+  return counted(record, hoz::kPerfHeaderBytes, hoz::kPerfEntryBytes, perf.NumSamples,
+                 hoz::PerformanceLength(perf.NumSamples));
+}
+
+OutgoingRecord InFlightParts(const PYLETEINFLIGHT& record, const PYLWFLOW_5* workflow) {
+  const uint32_t flow = workflow ? hoz::WorkflowLength(workflow->RouteCount) : 0;
+  OutgoingRecord out;
+  if (workflow && flow == 0) return out;
+  out.parts[0] = {&record, static_cast<uint32_t>(sizeof record)};
+  out.parts[1] = {workflow, flow};
+  out.count = workflow ? 2 : 1;
+  return out;
+}
+
+std::vector<unsigned char> EteBytes(const PYLETEACCUM& record) { return joined(EteParts(record)); }
+
 std::vector<unsigned char> PerformanceBytes(const void* record) {
-  std::vector<unsigned char> bytes;
-  bytes.resize(performanceInto(bytes, record));
-  return bytes;
+  return joined(PerformanceParts(record));
 }
 
 std::vector<unsigned char> AlertBytes(const PYLLOGDATA_1& alert) {
@@ -81,32 +96,26 @@ std::vector<unsigned char> AlertBytes(const PYLLOGDATA_1& alert) {
 }
 
 std::vector<unsigned char> InFlightBytes(const PYLETEINFLIGHT& record, const PYLWFLOW_5* workflow) {
-  const uint32_t flow = workflow ? hoz::WorkflowLength(workflow->RouteCount) : 0;
-  if (workflow && flow == 0) return {};
-  std::vector<unsigned char> bytes(sizeof record + flow);
-  std::memcpy(bytes.data(), &record, sizeof record);
-  if (workflow) std::memcpy(bytes.data() + sizeof record, workflow, flow);
-  return bytes;
+  return joined(InFlightParts(record, workflow));
 }
 
 void ReportEte(ExitState& state, PYLETEACCUM* record) {
-  const uint32_t length = eteInto(state.recordBuffer, *record);
+  const OutgoingRecord out = EteParts(*record);
   HOZ_NOTE("Ete Data");
-  if (length) DataOutput(state, hoz::kRecordEte, state.recordBuffer.data(), length);
+  if (out.count) DataOutput(state, hoz::kRecordEte, out.pieces());
 }
 
 void ReportInFlight(ExitState& state, const PYLETEINFLIGHT& record, const PYLWFLOW_5* workflow) {
   if (record.EventType == kCloseTheme && state.info.ElementType == hoz::kElementClient) return;
-  const std::vector<unsigned char> bytes = InFlightBytes(record, workflow);
-  if (bytes.empty()) return;
-  if (workflow) hoz::TraceWorkflow(bytes.data() + sizeof record, bytes.size() - sizeof record);
+  const OutgoingRecord out = InFlightParts(record, workflow);
+  if (out.count == 0) return;
+  if (workflow) hoz::TraceWorkflow(workflow, out.parts[1].length);
   hoz::TraceInflight(&record);
   if (record.CatcherName[0] == 0) {
     HOZ_NOTE("No catcher information, In-flight data discarded");
     return;
   }
-  DataOutput(state, workflow ? hoz::kRecordWorkflow : hoz::kRecordInflight, bytes.data(),
-             static_cast<uint32_t>(bytes.size()));
+  DataOutput(state, workflow ? hoz::kRecordWorkflow : hoz::kRecordInflight, out.pieces());
 }
 
 void ReportError(ExitState& state, const void* alert) {
@@ -120,9 +129,9 @@ void ReportError(ExitState& state, const void* alert) {
 }
 
 void ReportPerformance(ExitState& state, void* record) {
-  const uint32_t length = performanceInto(state.recordBuffer, record);
+  const OutgoingRecord out = PerformanceParts(record);
   HOZ_NOTE("Performance Data\n");
-  if (length) DataOutput(state, hoz::kRecordPerformance, state.recordBuffer.data(), length);
+  if (out.count) DataOutput(state, hoz::kRecordPerformance, out.pieces());
 }
 
 void CheckStatus(ExitState& state, PYLETESTATUS* status) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "exit_state.h"
@@ -19,6 +20,19 @@ void CheckStatus(ExitState& state, PYLETESTATUS* status);
 void ReportPerformance(ExitState& state, void* record);
 void CheckTerm(ExitState& state, uint32_t* terminate);
 void SetTag(ExitState& state, PYLETETAG* request);
+
+// A record as the pieces it is written in: the core's bytes, then zeros for
+// the core's spare slot or the workflow behind an in-flight record. No
+// pieces: nothing to write.
+struct OutgoingRecord {
+  hoz::RecordPart parts[2]{};
+  uint32_t count = 0;
+  std::span<const hoz::RecordPart> pieces() const { return {parts, count}; }
+};
+
+OutgoingRecord EteParts(const PYLETEACCUM& record);
+OutgoingRecord PerformanceParts(const void* record);
+OutgoingRecord InFlightParts(const PYLETEINFLIGHT& record, const PYLWFLOW_5* workflow);
 
 // The bytes each entry point writes (empty: nothing to write).
 std::vector<unsigned char> EteBytes(const PYLETEACCUM& record);

@@ -99,6 +99,57 @@ TEST_F(DataQueueTest, AFullRingQueuesLocallyAndDeliversLaterInOrder) {
   EXPECT_EQ(q.writer.CachedBytes(), 0u);
 }
 
+// A record in pieces reads back as the same record written whole: straight
+// into the ring (wrapping round its end), behind a full ring through the
+// local queue, and in segments when it is larger than the ring.
+TEST_F(DataQueueTest, ARecordInPiecesReadsBackAsTheWholeRecord) {
+  struct Case {
+    const char* name;
+    uint32_t before;  // bytes of a record written first and read, to move the indexes
+    uint32_t filler;  // bytes of a record left unread in the ring
+    uint32_t data;
+    uint32_t zeros;
+  };
+  const Case cases[] = {
+      {"empty ring", 0, 0, 300, 100},
+      {"across the ring's end", 700, 0, 300, 100},
+      {"zeros only", 0, 0, 0, 64},
+      {"behind a full ring", 0, 600, 300, 100},
+      {"larger than the ring", 0, 0, 900, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QueuePair q(kDqLocalQueue | kDqSegments);
+    if (c.before) {
+      const auto first = pattern(c.before, 3);
+      ASSERT_EQ(q.writer.write(&q.writerReports, 1, first.data(), c.before), 0);
+      ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+      ASSERT_EQ(q.drain().size(), 1u);
+    }
+    std::vector<std::vector<unsigned char>> sent;
+    if (c.filler) {
+      sent.push_back(pattern(c.filler, 5));
+      ASSERT_EQ(q.writer.write(&q.writerReports, 1, sent.back().data(), c.filler), 0);
+    }
+    const auto data = pattern(c.data, 11);
+    const RecordPart parts[] = {{data.data(), c.data}, {nullptr, c.zeros}};
+    const int result = q.writer.write(&q.writerReports, 6, parts);
+    ASSERT_TRUE(result == 0 || result == kDqQueued) << result;
+    std::vector<unsigned char> whole = data;
+    whole.resize(c.data + c.zeros, 0);
+    sent.push_back(whole);
+    std::vector<std::vector<unsigned char>> received;
+    for (int turn = 0; turn < 50 && received.size() < sent.size(); ++turn) {
+      ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+      for (auto& r : q.drain()) received.push_back(r);
+      q.writer.write_queued(&q.writerReports);
+    }
+    EXPECT_EQ(received, sent);
+    EXPECT_EQ(q.types.back(), 6u);
+    EXPECT_EQ(q.writer.CachedBytes(), 0u);
+  }
+}
+
 // A writer that closes with records queued behind a full ring hands them
 // over while the reader drains; without a reader it gives up in time.
 TEST_F(DataQueueTest, AClosingWriterFlushesItsLocalQueueWhileTheReaderDrains) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "hozbase/channel_report.h"
 #include "hozbase/generic_list.h"
@@ -101,6 +103,13 @@ class ItemList {
   GenericList list;
 };
 
+// One piece of a record written in pieces: `length` bytes at `data`, or
+// `length` zero bytes when `data` is null.
+struct RecordPart {
+  const void* data;
+  uint32_t length;
+};
+
 // Makes the reader's items (null when memory fails).
 using ItemFactory = SingleUserItem* (*)();
 
@@ -121,6 +130,10 @@ class DataQueue {
 
   // Writer side.
   int write(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
+  // The record made of `parts` one after the other, as write() would put
+  // it; while nothing waits in the local queue and the ring has room, the
+  // parts go straight into the ring, without a copy of the whole first.
+  int write(ChannelReporter* context, uint32_t typeWord, std::span<const RecordPart> parts);
   int write_queued(ChannelReporter* context);
   // A closing writer's last flush: the local queue goes into the ring while
   // the reader makes room, for at most limitSeconds. 0 when all of it was
@@ -153,6 +166,8 @@ class DataQueue {
  private:
   bool headerSound() const;
   int put_dqd(const void* buffer, uint32_t length);
+  // The parts at the write index, with the lock held and room checked.
+  void put_parts(std::span<const RecordPart> parts);
   int get_dqd(void* buffer, uint32_t length);
   int skip_dqd(uint32_t length);
   int QueueData(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
@@ -200,6 +215,8 @@ class DataQueue {
   uint32_t seenRoom_ = 0;
   bool lastReadFound_ = false;
   uint32_t napMicros_ = kDqNapMaxMicros;
+  // A record in pieces that cannot go straight into the ring, made whole.
+  std::vector<unsigned char> joined_;
 };
 
 }  // namespace hoz

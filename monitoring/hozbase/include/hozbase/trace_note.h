@@ -19,6 +19,14 @@ inline bool traceWants(RAS1_FunctionBlock& block, uint32_t level) {
       RAS1_Printf(&hozNoteBlock_, __LINE__, __VA_ARGS__); \
   } while (0)
 
+// Whether this call site's notes are traced: spares the work that only
+// notes would show.
+#define HOZ_NOTES_ON()                              \
+  ([] {                                             \
+    RAS1_DEFINE_FUNCTION(hozNoteBlock_);            \
+    return ::hoz::traceWants(hozNoteBlock_, 0x10u); \
+  }())
+
 // Failures: written at the error level.
 #define HOZ_ERROR_NOTE(...) HOZ_TRACE_AT(RAS1_LEVEL_ERROR, __VA_ARGS__)
 // The course of an operation.

@@ -40,8 +40,10 @@ struct PylBlockList {
 };
 
 // Released blocks the owning thread keeps for its next allocations, with
-// the bytes each was allocated with (see core/spare_blocks.h).
-inline constexpr uint32_t PYL_SPARE_BLOCKS = 4;
+// the bytes each was allocated with (see core/spare_blocks.h). Room for the
+// blocks of a monitored request too: its reports' records come and go with
+// every put and get.
+inline constexpr uint32_t PYL_SPARE_BLOCKS = 16;
 struct PylSpareBlocks {
   PylBlockHeader* blocks[PYL_SPARE_BLOCKS];
   uint32_t bytes[PYL_SPARE_BLOCKS];

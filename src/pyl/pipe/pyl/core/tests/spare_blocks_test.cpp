@@ -44,12 +44,11 @@ TEST_F(SpareBlocks, ASmallRequestDoesNotTakeAMuchLargerBlock) {
 }
 
 TEST_F(SpareBlocks, FewAndSmallBlocksAreKept) {
-  void* blocks[8] = {};
+  void* blocks[PYL_SPARE_BLOCKS + 4] = {};
   for (auto*& block : blocks) ASSERT_EQ(pylBufferAlloc(0, PYL_BLOCK_CONTEXT, 500, &block), 1);
   for (void* block : blocks) pylBufferRelease(0, block);
   const uint32_t kept = spares().count;
-  EXPECT_GT(kept, 0u);
-  EXPECT_LT(kept, 8u);
+  EXPECT_EQ(kept, PYL_SPARE_BLOCKS);
 
   void* huge = nullptr;
   ASSERT_EQ(pylBufferAlloc(0, PYL_BLOCK_CONTEXT, 64 * 1024, &huge), 1);
