@@ -112,7 +112,7 @@ class TransferConnectors : public testing::Test {
         tool("yixstop", {"-n", name, "-w", "5000"});
     }
     peers_.reset();
-    std::filesystem::remove_all(folder_);
+    if (!getenv("FT_KEEP")) std::filesystem::remove_all(folder_);  // DEBUGTMP
   }
 
   // Both dispatchers' operation mode; the sample's unless a test sets it
@@ -168,6 +168,22 @@ class TransferConnectors : public testing::Test {
     return runTool(folder_, transferCommand(pattern, waitSeconds));
   }
   std::string connectorOutput(const std::string& name) { return peers_->output(name); }
+  // How often a connector's transfer log holds this text.
+  int logged(const std::string& service, const std::string& text) {
+    const std::string log = readAll(folder_ + "/logs/" + service + ".log");
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+  }
+  // The files of this name the receiving connector completed without error.
+  int completedFiles(const std::string& name) {
+    return logged("FTReceiveService",
+                  "Transfer Received: Status=WUB_Success Filename=" + name + " ");
+  }
+  // The completions of files of this name the sending connector took.
+  int takenCompletions(const std::string& name) {
+    return logged("FTSendService", "Transfer Completed: Status=WUB_Success Filename=" + name + " ");
+  }
 
   std::string folder_;
   // The queue manager of every queue name: "QF" and the process id.

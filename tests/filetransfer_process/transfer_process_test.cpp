@@ -175,6 +175,19 @@ size_t killPoint(std::mt19937& random) {
   return std::uniform_int_distribution<size_t>(1, kLargeFile - 1)(random);
 }
 
+// The sender's runs begin with a kill at the file's start, soon after the
+// connector started (a restart in that same second once repeated its
+// transaction ids), and one near its end, when the sender has sent all and
+// the receiver answers the restart with the completion right behind; the
+// others fall anywhere.
+size_t senderKillPoint(int run, std::mt19937& random) {
+  if (run == 0) return std::uniform_int_distribution<size_t>(1, kLargeFile / 50)(random);
+  if (run == 1)
+    return std::uniform_int_distribution<size_t>(kLargeFile - kLargeFile / 30,
+                                                 kLargeFile - 1)(random);
+  return killPoint(random);
+}
+
 TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint) {
   const std::string contents = makeContents(kLargeFile, 7, false);
   putFile("large.bin", contents);
@@ -202,10 +215,7 @@ TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoin
   }
 }
 
-// Off: killed at some points near the end of the file, the restarted
-// sender resumes, its plug-in ends at once and the requester never gets its
-// results; the file itself arrives whole.
-TEST_F(TransferConnectors, DISABLED_SenderKilledInALargeFileCompletesTheTransferAfterItsRestart) {
+TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsRestart) {
   const std::string contents = makeContents(kLargeFile, 11, false);
   putFile("large.bin", contents);
   std::mt19937 random(static_cast<unsigned>(getpid()) + 1);
@@ -217,7 +227,7 @@ TEST_F(TransferConnectors, DISABLED_SenderKilledInALargeFileCompletesTheTransfer
     TargetWatcher watcher(receivePath() + "/large.bin", &contents);
     const std::string tag = "wubxfer-send" + std::to_string(run);
     const pid_t client = peers_->start(tag, transferCommand("large.bin", 600));
-    const size_t point = killPoint(random);
+    const size_t point = senderKillPoint(run, random);
     within(kPatience, [&] { return largestFile(receivePath()) >= point; });
     killConnector("FTSend");
     startConnector("FTSend");
@@ -229,9 +239,59 @@ TEST_F(TransferConnectors, DISABLED_SenderKilledInALargeFileCompletesTheTransfer
     EXPECT_EQ(shown.find("Response:"), shown.rfind("Response:")) << shown;
     EXPECT_TRUE(readAll(receivePath() + "/large.bin") == contents);
     EXPECT_FALSE(watcher.sawPartial());
+    // Written once: the receiver completed the one file of each run once.
+    EXPECT_EQ(completedFiles("large.bin"), run + 1) << connectorOutput("FTReceive");
     tool("yixstop", {"-n", "FTSend", "-w", "5000"});
     peers_->finish(running_[0]);
     running_[0] = 0;
+  }
+}
+
+// The sending yix killed once it has taken the completion of the first
+// file of three and is at the second's, while the receiver is held before
+// the third: started again, it takes the request up from what it stored,
+// passes over the completed file, matches the other files' completions to
+// the requests it sent before the kill, and the requester gets one answer.
+TEST_F(TransferConnectors, SenderKilledBetweenCompletionsPassesOverTheCompletedFile) {
+  const FileCase files[] = {{"a_first.txt", 20000, true},
+                            {"b_second.bin", 200000, false},
+                            {"c_third.bin", 24 * 1024 * 1024, false}};
+  unsigned seed = 21;
+  for (const FileCase& file : files) putFile(file.name, makeContents(file.size, seed++, file.text));
+  startBoth();
+  const pid_t client = peers_->start("wubxfer-resumed", transferCommand("*", 600));
+  ASSERT_TRUE(within(kPatience, [&] { return completedFiles("b_second.bin") == 1; }))
+      << connectorOutput("FTReceive");
+  const yix_test::ToolRun paused =
+      tool("yixctrl", {"-n", "FTReceive", "-r", "FTRD", "-a", "Pause"});
+  ASSERT_EQ(paused.status, 0) << paused.out << paused.err;
+  // The third file is still to come when the sender stops.
+  ASSERT_EQ(completedFiles("c_third.bin"), 0);
+  ASSERT_TRUE(within(kPatience, [&] { return takenCompletions("b_second.bin") == 1; }))
+      << connectorOutput("FTSend");
+  killConnector("FTSend");
+  setenv("WUB_CONSOLE", "Y", 1);
+  startConnector("FTSend");
+  unsetenv("WUB_CONSOLE");
+  const yix_test::ToolRun resumed =
+      tool("yixctrl", {"-n", "FTReceive", "-r", "FTRD", "-a", "Continue"});
+  ASSERT_EQ(resumed.status, 0) << resumed.out << resumed.err;
+  const int status = peers_->finish(client);
+  const std::string shown = peers_->output("wubxfer-resumed");
+  const std::string restarted = connectorOutput("FTSend");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown << restarted;
+  EXPECT_EQ(shown.find("Response:"), shown.rfind("Response:")) << shown;
+  EXPECT_NE(shown.find("<ReturnCode>WUB_Success</ReturnCode>"), std::string::npos) << shown;
+  EXPECT_NE(restarted.find("Bypassing completed transfer of a_first.txt"), std::string::npos)
+      << restarted;
+  // Nothing is sent again: the second file's completion, taken or not
+  // when the kill came, and the third's answer the requests sent before.
+  EXPECT_EQ(restarted.find("Sending Request"), std::string::npos) << restarted;
+  EXPECT_EQ(restarted.find("Response.requestTimestamp ignored"), std::string::npos) << restarted;
+  for (const FileCase& file : files) {
+    EXPECT_TRUE(sameFile(receivePath() + "/" + file.name, sendPath() + "/" + file.name))
+        << file.name;
+    EXPECT_EQ(completedFiles(file.name), 1) << file.name;
   }
 }
 

@@ -16,6 +16,9 @@ namespace {
 // The double's own translator (the records' routines are members).
 class Decoder : public WUB_Translate {};
 
+// The file descriptor's flag of a request that asks where to go on.
+constexpr uint32_t kRestartRequest = 0x80000000;
+
 }  // namespace
 
 ReceiverDouble::ReceiverDouble(const char* element, const char* serviceName)
@@ -41,6 +44,13 @@ void ReceiverDouble::setBalancedService(const std::string& name) {
 void ReceiverDouble::setRouteResults(const std::string& text) {
   std::lock_guard<std::mutex> lock(mutex_);
   routeResults_ = text;
+}
+
+void ReceiverDouble::setRestartPoint(uint32_t position, uint32_t datagram) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  restarts_ = true;
+  restartPosition_ = position;
+  restartDatagram_ = datagram;
 }
 
 std::vector<std::string> ReceiverDouble::routedRequests() {
@@ -105,7 +115,8 @@ void ReceiverDouble::put(HPYL handle, PYLSYNC& sync, HTHEME theme,
 
 void ReceiverDouble::answerFile(HPYL handle, PYLSYNC& sync, uint16_t number, const WUB_Hdr& header,
                                 uint16_t msgType, int32_t status, uint32_t timestamp,
-                                bool recoverable) {
+                                bool recoverable, uint32_t restartPosition,
+                                uint32_t restartDatagram) {
   Decoder out;
   WUB_ReceiveResponse response{};
   response.header.version = WUB_MSG_VERSION;
@@ -117,6 +128,8 @@ void ReceiverDouble::answerFile(HPYL handle, PYLSYNC& sync, uint16_t number, con
   response.header.fileNumber = number;
   response.status = status;
   response.flags = recoverable ? 0x40000000u : 0;
+  response.restartPosition = restartPosition;
+  response.restartDatagram = restartDatagram;
   response.fileSpecHandle = files_[number].descriptor.fileSpecHandle;
   std::snprintf(response.targetBE, sizeof response.targetBE, "%s", service_.c_str());
   std::vector<uint8_t> bytes(WUB_RECEIVE_RESPONSE_SIZE);
@@ -222,6 +235,13 @@ void ReceiverDouble::takeFileRequest(HPYL handle, PYLSYNC& sync, const WUB_Hdr& 
     }
   }
   pending = Pending{theme, true, false, 0};
+  if (restarts_ && (file.descriptor.flags & kRestartRequest)) {
+    answerFile(handle, sync, header.fileNumber, header, WUB_MSG_REQUEST_RESPONSE, 0,
+               header.requestTimestamp, false, restartPosition_, restartDatagram_);
+    answerFile(handle, sync, header.fileNumber, header, WUB_MSG_COMPLETION_RESPONSE, 0,
+               header.requestTimestamp, false);
+    return;
+  }
   answerWhenWhole(handle, sync, header.fileNumber);
 }
 

@@ -61,6 +61,10 @@ class ReceiverDouble {
   // Answers a route request with a route response carrying this text, as
   // the source's connector answers with its results.
   void setRouteResults(const std::string& text);
+  // Answers a file request that asks for a restart with a restart response
+  // at this point and, right behind it, with the file's completion: the
+  // sender gets the completion while it still sends the rest.
+  void setRestartPoint(uint32_t position, uint32_t datagram);
   // The request texts of the route requests that came.
   std::vector<std::string> routedRequests();
 
@@ -86,12 +90,16 @@ class ReceiverDouble {
   // Answers a requested file once every datagram up to its count came.
   void answerWhenWhole(HPYL handle, PYLSYNC& sync, uint16_t number);
   void answerFile(HPYL handle, PYLSYNC& sync, uint16_t number, const WUB_Hdr& header,
-                  uint16_t msgType, int32_t status, uint32_t timestamp, bool recoverable);
+                  uint16_t msgType, int32_t status, uint32_t timestamp, bool recoverable,
+                  uint32_t restartPosition = 0, uint32_t restartDatagram = 0);
   void put(HPYL handle, PYLSYNC& sync, HTHEME theme, const std::vector<uint8_t>& bytes);
 
   std::string service_;
   std::string balanced_;
   std::string routeResults_;
+  bool restarts_ = false;
+  uint32_t restartPosition_ = 0;
+  uint32_t restartDatagram_ = 0;
   std::vector<std::string> routed_;
   Policy policy_;
   std::atomic<bool> stop_{false};

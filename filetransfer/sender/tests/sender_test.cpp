@@ -13,6 +13,7 @@
 
 #include "saq/bss1.h"
 #include "sender_fixture.h"
+#include "wub_file.h"
 #include "wub_ft_client.h"
 #include "wub_recovery.h"
 #include "wub_request_state.h"
@@ -42,6 +43,40 @@ std::string pattern(size_t size, int seed) {
     c = static_cast<char>(x >> 24);
   }
   return data;
+}
+
+// A file of a stored request's file list, as the sender stored it.
+WUB_FileListEntry storedEntry(const char* name, const std::string& folder) {
+  WUB_FileListEntry entry;
+  entry.sourceFilename = entry.targetFilename = name;
+  entry.sourcePath = folder;
+  entry.options = WUB_RQ_COMPRESS;
+  return entry;
+}
+
+constexpr uint32_t kStoredTimestamp = 1234567;
+
+// The records a sender stored before its connector stopped (the request
+// block under key 0, the file list under key 1), and the sender restarted
+// from them, as the recovery does, under the request's own transaction.
+void restartStoredRequest(TransferTestPlugIn& plugin, const uint8_t* tid, const std::string& folder,
+                          const std::vector<WUB_FileListEntry>& entries) {
+  std::vector<uint8_t> list;
+  ASSERT_EQ(WUB_EncodeFileListRecord(entries, &list), WUB_Success);
+  ASSERT_EQ(plugin.setTransactionData(tid, 1, list.data(), static_cast<uint32_t>(list.size())),
+            WUB_Success);
+  WUB_RequestState state;
+  state.version = 103;
+  state.requestTimestamp = kStoredTimestamp;
+  state.requestFlags = WUB_RQ_COMPRESS;
+  state.expiryTime = BSS1_GetTime() + 600;
+  std::memcpy(state.requestTID, tid, 24);
+  std::memcpy(state.requestorTID, tid, 24);
+  WUB_CopyField(state.businessService, sizeof state.businessService, "WUBSOWN");
+  WUB_CopyField(state.sourcePath, sizeof state.sourcePath, folder.c_str());
+  WUB_CopyField(state.destinationBE, sizeof state.destinationBE, kPeer);
+  std::vector<uint8_t> record = WUB_StoreRequestState(state, "");
+  WUB_FTClient::processRequestRestart(&plugin, record.data(), static_cast<uint32_t>(record.size()));
 }
 
 class SenderFlow : public SenderTest {
@@ -459,36 +494,14 @@ TEST_F(SenderFlow, AStoredRequestResumesWithItsTimestampAndPassesOverTheComplete
   startInFolder();
   const std::string inFolder = (files_.path() / "in").string();
   library_->last.load()->setNextRequestHook([&](TransferTestPlugIn& plugin, const uint8_t* tid) {
-    // The records a sender stored before its connector stopped: the block
-    // under key 0, the file list (a.bin done; b.bin and c.bin changed
-    // since, so sent again whole) under key 1.
-    std::vector<WUB_FileListEntry> entries(3);
-    const char* names[] = {"a.bin", "b.bin", "c.bin"};
-    for (int i = 0; i < 3; ++i) {
-      entries[i].sourceFilename = entries[i].targetFilename = names[i];
-      entries[i].sourcePath = inFolder;
-      entries[i].options = WUB_RQ_COMPRESS;
-    }
+    // a.bin done; b.bin and c.bin changed since, so sent again whole.
+    std::vector<WUB_FileListEntry> entries;
+    for (const char* name : {"a.bin", "b.bin", "c.bin"})
+      entries.push_back(storedEntry(name, inFolder));
     entries[0].transferStatus = WUB_Success;
     entries[1].fileStats = {static_cast<uint32_t>(b.size()), 1};
     entries[2].fileStats = {static_cast<uint32_t>(c.size()), 1};
-    std::vector<uint8_t> list;
-    ASSERT_EQ(WUB_EncodeFileListRecord(entries, &list), WUB_Success);
-    ASSERT_EQ(plugin.setTransactionData(tid, 1, list.data(), static_cast<uint32_t>(list.size())),
-              WUB_Success);
-    WUB_RequestState state;
-    state.version = 103;
-    state.requestTimestamp = 1234567;
-    state.requestFlags = WUB_RQ_COMPRESS;
-    state.expiryTime = BSS1_GetTime() + 600;
-    std::memcpy(state.requestTID, tid, 24);
-    std::memcpy(state.requestorTID, tid, 24);
-    WUB_CopyField(state.businessService, sizeof state.businessService, "WUBSOWN");
-    WUB_CopyField(state.sourcePath, sizeof state.sourcePath, inFolder.c_str());
-    WUB_CopyField(state.destinationBE, sizeof state.destinationBE, kPeer);
-    std::vector<uint8_t> record = WUB_StoreRequestState(state, "");
-    WUB_FTClient::processRequestRestart(&plugin, record.data(),
-                                        static_cast<uint32_t>(record.size()));
+    restartStoredRequest(plugin, tid, inFolder, entries);
   });
   send("restart");
   const std::string results = answer();
@@ -500,11 +513,53 @@ TEST_F(SenderFlow, AStoredRequestResumesWithItsTimestampAndPassesOverTheComplete
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got["b.bin"].data, b);
   EXPECT_EQ(got["c.bin"].data, c);
-  EXPECT_EQ(got["b.bin"].request.requestTimestamp, 1234567u);
-  EXPECT_EQ(got["c.bin"].request.requestTimestamp, 1234567u);
+  EXPECT_EQ(got["b.bin"].request.requestTimestamp, kStoredTimestamp);
+  EXPECT_EQ(got["c.bin"].request.requestTimestamp, kStoredTimestamp);
   EXPECT_FALSE(got["b.bin"].descriptor.flags & 0x80000000u);
   EXPECT_TRUE(trace_->has("Bypassing completed transfer of a.bin"));
   EXPECT_TRUE(trace_->has("Input file changed - recovery bypassed"));
+}
+
+// The receiver answers the restart request and at once completes the file
+// too: the completion comes while the sender still sends the file's rest,
+// before the restart response is committed, and it ends the request.
+TEST_F(SenderFlow, ACompletionRightBehindTheRestartResponseEndsTheResumedRequest) {
+  const std::string data = pattern(3 * kOneRead + 100, 9);
+  const std::filesystem::path path = writeFile("in/r.bin", data);
+  WUBFILESTATS stats{};
+  ASSERT_EQ(WUB_File::queryFileStats(path.c_str(), &stats), WUB_Success);
+  receiver_->setRestartPoint(static_cast<uint32_t>(kOneRead), 1);
+  startInFolder({{"MaxDataMessageSize", "512"}});
+  const std::string inFolder = (files_.path() / "in").string();
+  TransferTestPlugIn* plugin = library_->last.load();
+  plugin->setNextRequestHook([&](TransferTestPlugIn& restarted, const uint8_t* tid) {
+    // Unchanged since it was stored: the file is taken up where it was.
+    std::vector<WUB_FileListEntry> entries{storedEntry("r.bin", inFolder)};
+    entries[0].fileStats = stats;
+    restartStoredRequest(restarted, tid, inFolder, entries);
+  });
+  send("restart");
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+  EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+  // Both responses reached the plug-in, which still runs.
+  ASSERT_EQ(library_->last.load(), plugin);
+  EXPECT_TRUE(pollUntil([plugin] { return plugin->responses == 2; }));
+  // The rest of the file from the restart point on, numbered behind it.
+  ASSERT_TRUE(pollUntil([this] {
+    std::vector<SeenFile> seen = receiver_->files();
+    return seen.size() == 1 && seen[0].datagrams.size() == 3;
+  }));
+  std::map<std::string, SeenFile> got = filesByName();
+  const SeenFile& file = got["r.bin"];
+  EXPECT_TRUE(file.descriptor.flags & 0x80000000u);
+  EXPECT_EQ(file.datagrams.front().sequence, 2u);
+  ASSERT_EQ(file.data.size(), data.size());
+  EXPECT_TRUE(file.data.compare(kOneRead, std::string::npos, data, kOneRead) == 0);
+  // The plug-in goes on dispatching: the next request is answered.
+  writeFile("next/n.bin", "after the restart");
+  send(request({{"Source.Path", "next"}, {"Destination.BusinessService", kPeer}}));
+  EXPECT_EQ(returnCode(answer()), "WUB_Success");
 }
 
 TEST_F(SenderFlow, ARequestNobodyAnswersIsEndedByTheExpirySweep) {

@@ -118,6 +118,9 @@ class TransferTestPlugIn : public WUB_PluginBase {
         status = client->processCompletionResponse(&header, data, size);
         break;
     }
+    // As the transfer mode does: every response but a load-balancing one
+    // (the sender decides about that) is committed once it was handled.
+    if (header.msgType != WUB_MSG_LOAD_BALANCE_RESPONSE) commitMessages(tid);
     if (status == WUB_FileTransferComplete) WUB_FTClient::deleteClient(client);
     ++responses;
     return WUB_Success;

@@ -147,7 +147,17 @@ int yixShell::dispatch(int direction, long* wait) {
       delivered = std::move(sync_->creation);
       break;
     case YIX_CLIENT_RESPONSE: {
-      const uint32_t status = sync_->transaction->getStatus();
+      uint32_t status = sync_->transaction->getStatus();
+      // A later response of a transaction that came while the plug-in
+      // committed an earlier one: that commit has stored its own status
+      // over the one this response's arrival stored. It is a response all
+      // the same.
+      if (status == yixXactCommit || status == yixXactInit) {
+        YIXFWK_TRACE("dispatch", "later response after a committed one");
+        if (storeStatus(current.tid, yixXactResponse) != 0) return endDispatch(stop());
+        sync_->transaction->setStatus(yixXactResponse);
+        status = yixXactResponse;
+      }
       if (status == yixXactReqResp) {
         YIXFWK_TRACE("dispatch", "response prior to commitment of request can't be handled");
         stop();

@@ -10,6 +10,11 @@ namespace {
 
 constexpr size_t kTimeLength = 14;
 constexpr uint64_t kCounterModulus = 10000000000ULL;  // ten digits
+// A start counts on from its millisecond times this: a process started in
+// the same second as the one before it, which a crash and a quick restart
+// give, then begins behind every id the earlier one can have made, and
+// still has nine thousand million ids before the counter wraps.
+constexpr uint64_t kIdsPerMillisecond = 1000000;
 
 }  // namespace
 
@@ -24,7 +29,8 @@ yixIDGenerator& yixIDGenerator::process() {
 }
 
 void yixIDGenerator::yixIDGenInit() {
-  const time_t seconds = static_cast<time_t>(osl::wallClock().seconds);
+  const osl::WallTime now = osl::wallClock();
+  const time_t seconds = static_cast<time_t>(now.seconds);
   struct tm utc {};
   gmtime_r(&seconds, &utc);
   char stamp[32];
@@ -33,7 +39,7 @@ void yixIDGenerator::yixIDGenInit() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (std::memcmp(current_, stamp, kTimeLength) != 0) {
     std::memcpy(current_, stamp, kTimeLength);
-    counter_ = 0;
+    counter_ = static_cast<uint64_t>(now.milliseconds % 1000) * kIdsPerMillisecond;
   }
 }
 

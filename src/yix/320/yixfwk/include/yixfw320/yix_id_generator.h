@@ -20,7 +20,9 @@ class YIXFW320_EXPORT yixIDGenerator {
   static yixIDGenerator& process();
 
   // Takes the start time from the process clock. Within the second of the
-  // previous start the counter goes on, so a quick restart repeats no id.
+  // previous start the counter goes on, so a quick restart repeats no id;
+  // a new start begins its counter at its millisecond times a million, so
+  // a new process in the same second repeats none of the last one's.
   void yixIDGenInit();
 
   // Writes the next id to out (24 characters, no terminator).

@@ -16,8 +16,8 @@ class IdGeneratorTest : public ::testing::Test {
  protected:
   void SetUp() override { setSeconds(k20040701120005); }
   void TearDown() override { osl::setClockForTesting(nullptr); }
-  void setSeconds(int64_t s) {
-    osl::setClockForTesting([s] { return osl::WallTime{s, 250}; });
+  void setSeconds(int64_t s, uint32_t milliseconds = 0) {
+    osl::setClockForTesting([s, milliseconds] { return osl::WallTime{s, milliseconds}; });
   }
   static std::string take(yixIDGenerator& g) {
     char id[yixIDGenerator::kIdLength];
@@ -43,6 +43,23 @@ TEST_F(IdGeneratorTest, RestartInTheSameSecondRepeatsNoId) {
   setSeconds(k20040701120005 + 1);
   g.yixIDGenInit();
   EXPECT_EQ("200407011200060000000001", take(g));
+}
+
+// A process killed in the second it started and started again at once:
+// the new generator knows nothing of the last one's ids, and repeats none.
+TEST_F(IdGeneratorTest, ANewProcessInTheSameSecondRepeatsNoIdOfTheLastOne) {
+  setSeconds(k20040701120005, 250);
+  yixIDGenerator killed;
+  killed.yixIDGenInit();
+  EXPECT_EQ("200407011200050250000001", take(killed));
+  std::set<std::string> before;
+  for (int i = 0; i < 100000; ++i) before.insert(take(killed));
+  setSeconds(k20040701120005, 251);
+  yixIDGenerator restarted;
+  restarted.yixIDGenInit();
+  int repeated = 0;
+  for (int i = 0; i < 1000; ++i) repeated += static_cast<int>(before.count(take(restarted)));
+  EXPECT_EQ(repeated, 0);
 }
 
 TEST_F(IdGeneratorTest, LargeCountersStayTenDigits) {
