@@ -112,7 +112,7 @@ class TransferConnectors : public testing::Test {
         tool("yixstop", {"-n", name, "-w", "5000"});
     }
     peers_.reset();
-    if (!getenv("FT_KEEP")) std::filesystem::remove_all(folder_);  // DEBUGTMP
+    std::filesystem::remove_all(folder_);
   }
 
   // Both dispatchers' operation mode; the sample's unless a test sets it
