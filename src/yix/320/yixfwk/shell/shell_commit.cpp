@@ -99,7 +99,7 @@ int yixShell::dismissEvents(XactStatusEvent& status, int requestAction, int resp
 }
 
 int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTaken,
-                          int32_t deliveryCode) {
+                          int32_t deliveryCode, const JettisonDetails* details) {
   auto* storage = sync_->storage.get();
   if (result == 0) {
     if (sync_->dismissedPending && sync_->sendCommit(status) != 0) {
@@ -128,8 +128,8 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
     } else {
       status.status = stored.getStatus();
       if (sync_->dismissedZero) {
-        const int posted =
-            sync_->sendEvent(sync_->identity(), status.tid, YIX_DELIVER_MESSAGES, deliveryCode);
+        const int posted = sync_->sendEvent(sync_->identity(), status.tid, YIX_DELIVER_MESSAGES,
+                                            deliveryCode, details);
         if (posted != 0) result = posted;
       }
     }

@@ -121,7 +121,7 @@ int yixShell::jettisonTransaction(yixTransaction& transaction, XactStatusEvent& 
     response = kJettison;
   }
   const int result = commitActiv(dismissEvents(status, request, response, &details), status, false,
-                                 kDeliverAsJettison);
+                                 kDeliverAsJettison, &details);
   if (result == 0) wrapupActiv(transaction.getTID(), kWrapJettison);
   return result;
 }
@@ -142,6 +142,9 @@ int yixShell::rollbackTransaction(yixTransaction& transaction, XactStatusEvent& 
       request = kRollBack;
       response = kDiscard;
     } else if (state == yixXactResponse) {
+      // The request the Synchronous mode's importer still holds is done
+      // with, as the COMMIT below says: its get is committed.
+      if (sync_->mode == yixDispatcherConfig::Synchronous) request = kDiscard;
       response = kDiscard;
     }
     const int dismissed = dismissEvents(status, request, response, &details);
@@ -152,6 +155,19 @@ int yixShell::rollbackTransaction(yixTransaction& transaction, XactStatusEvent& 
     if (dismissed != 0) {
       sync_->storage->rollback(sync_->hpyl, &sync_->sync);
       return dismissed;
+    }
+    if (sync_->dismissedPending) {
+      // The commit names the request's kind, so the server hands it to
+      // the importer that holds the request.
+      XactStatusEvent held;
+      held.origin = status.origin;
+      std::memcpy(held.tid, status.tid, kYixIdLength);
+      held.direction = yixInbound;
+      held.status = yixXactRequest;
+      if (sync_->sendCommit(held) != 0) {
+        sync_->storage->rollback(sync_->hpyl, &sync_->sync);
+        return fail(kWorkQueueFailed, stop());
+      }
     }
     if (storeStatus(tid, next) != 0) return failed();
   } else {

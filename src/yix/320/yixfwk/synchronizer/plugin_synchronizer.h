@@ -75,7 +75,10 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   // Tells the owner that holds the request of the transaction named by
   // previous that it now goes under the status event's TID.
   int32_t sendMoved(XactStatusEvent& status, const uint8_t* previous);
-  int sendEvent(uint32_t origin, const uint8_t* tid, int32_t type, int32_t code = 0);
+  // With details the event carries the plug-in's code and texts (a
+  // delivery that jettisons, reported by the owner).
+  int sendEvent(uint32_t origin, const uint8_t* tid, int32_t type, int32_t code = 0,
+                const JettisonDetails* details = nullptr);
   int dismissEventFromVela(XactStatusEvent& status, int action, yixMessageEvent& entry,
                            const JettisonDetails& details = {});
   int dismissEventFromPlugIn(XactStatusEvent& status, int action, yixMessageEvent& entry,

@@ -138,8 +138,17 @@ int32_t PlugInSynchronizer::sendMoved(XactStatusEvent& status, const uint8_t* pr
   return throughDispatcher(status, std::move(event));
 }
 
-int PlugInSynchronizer::sendEvent(uint32_t origin, const uint8_t* tid, int32_t type, int32_t code) {
-  auto event = std::make_unique<yixMessageEvent>();
+int PlugInSynchronizer::sendEvent(uint32_t origin, const uint8_t* tid, int32_t type, int32_t code,
+                                  const JettisonDetails* details) {
+  std::unique_ptr<yixMessageEvent> event;
+  if (details) {
+    auto jettison = std::make_unique<yixJettisonEvent>();
+    jettison->reason = details->reason;
+    jettison->keepTexts(details->texts);
+    event = std::move(jettison);
+  } else {
+    event = std::make_unique<yixMessageEvent>();
+  }
   event->type = type;
   event->origin = origin;
   event->code = code;

@@ -85,9 +85,10 @@ class YIXFW320_EXPORT yixShell {
   yixfwk::XactStatusEvent* findXactEvent(const unsigned char* tid);
   int dismissEvents(yixfwk::XactStatusEvent& status, int requestAction, int responseAction,
                     const yixfwk::JettisonDetails* details = nullptr);
-  // deliveryCode 16 has the owner jettison the stored messages it delivers.
+  // deliveryCode 16 has the owner jettison the stored messages it delivers,
+  // reported with the plug-in's code and texts when details are given.
   int commitActiv(int result, yixfwk::XactStatusEvent& status, bool responseTaken = false,
-                  int32_t deliveryCode = 0);
+                  int32_t deliveryCode = 0, const yixfwk::JettisonDetails* details = nullptr);
   // A transaction the messaging core failed (dispatch of type 25): the
   // plug-in's respondToVelaException decides its messages' fate.
   int handleTransError(yixfwk::XactStatusEvent& status);

@@ -67,6 +67,22 @@ class ServerRolesTest : public RoleTest {
     return sink_.ofType(YIX_SERVER_REQUEST)[n - 1].tid;
   }
 
+  // A rollback without a reason; the importer, which got the request
+  // again, then puts the answer "after" and commits.
+  void rollBackAndAnswer(const std::string& tid) {
+    auto* rollback = new yixRollbackEvent;
+    std::memcpy(rollback->tid, tid.data(), kYixIdLength);
+    rollback->code = 1;
+    ASSERT_EQ(0, server_->event(rollback));
+    ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE));
+    auto reply = answer("after");
+    ASSERT_EQ(0, server_->event(work(6, tid, reply.get(), 1)));
+    ASSERT_EQ(0, server_->event(control(20, tid, 1)));
+    ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 3));
+    EXPECT_TRUE(sink_.ofType(YIX_REPLY_FAILED).empty());
+    EXPECT_EQ("after", response());
+  }
+
   RecordingReporter* reporter_ = nullptr;
 };
 
@@ -146,17 +162,7 @@ TEST_F(ServerRolesTest, RollbackWithoutEndReadsTheSameRequestAgain) {
   Sent sent = request("again");
   const std::string tid = announced();
   ASSERT_FALSE(tid.empty());
-  auto* rollback = new yixRollbackEvent;
-  std::memcpy(rollback->tid, tid.data(), kYixIdLength);
-  rollback->code = 1;
-  ASSERT_EQ(0, server_->event(rollback));
-  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE));
-  auto reply = answer("after");
-  ASSERT_EQ(0, server_->event(work(6, tid, reply.get(), 1)));
-  ASSERT_EQ(0, server_->event(control(20, tid, 1)));
-  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 3));
-  EXPECT_TRUE(sink_.ofType(YIX_REPLY_FAILED).empty());
-  EXPECT_EQ("after", response());
+  rollBackAndAnswer(tid);
   // The request was taken again on its theme, not announced a second time.
   EXPECT_EQ(1u, sink_.ofType(YIX_SERVER_REQUEST).size());
 }
@@ -183,6 +189,36 @@ TEST_P(HandedOnRequest, OutlivesTheServerThatReceivedIt) {
   ASSERT_TRUE(event && event->message);
   EXPECT_EQ("outlives its server", std::string(static_cast<const char*>(event->message->getData()),
                                                event->message->getSize()));
+}
+
+// The re-read after a rollback goes into a message of its own: the one the
+// first event carried, which a synchronizer may be reading, stays as it was.
+TEST_P(HandedOnRequest, IsLeftAsItWasByTheReReadAfterARollback) {
+  std::mutex mutex;
+  std::unique_ptr<yixTriggerEvent> kept;
+  sink_.setHandler([&](yixTriggerEvent& event) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (event.type == YIX_SERVER_REQUEST && !kept) kept.reset(yixCopyEventByType(event));
+  });
+  startServer(GetParam());
+  request("read twice");
+  const std::string tid = announced();
+  ASSERT_FALSE(tid.empty());
+  yixMessage* first = nullptr;
+  const void* data = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto* event = dynamic_cast<yixMessageEvent*>(kept.get());
+    ASSERT_TRUE(event && event->message);
+    first = event->message;
+    data = first->getData();
+  }
+  rollBackAndAnswer(tid);
+  if (HasFatalFailure()) return;
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(data, first->getData());
+  EXPECT_EQ("read twice",
+            std::string(static_cast<const char*>(first->getData()), first->getSize()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HandedOnRequest, ::testing::Values(0, 2));

@@ -370,14 +370,14 @@ int yixImporter::rereadRequest(yixVelaComponent& server) {
   getOptions_.ReceiveOptions &= ~kSelectByIds;
   if (got) {
     responses_ = 0;
-    if (opMode_ != kSynchronous) {
-      if (current_) current_->decodeVelaData(hpyl_, &request_, !storesMessage(opMode_));
+    if (storesMessage(opMode_)) {
+      if (current_) current_->decodeVelaData(hpyl_, &request_, false);
       return YIX_DONE;
     }
-    // Handed over again, as a new message: the plug-in may still read the
-    // one it was given.
+    // A new message: the plug-in may still read the one it was given. The
+    // Synchronous mode hands it over again.
     current_ = receivedRequest();
-    if (current_ && announce(server) == YIX_DONE) return YIX_DONE;
+    if (current_ && (opMode_ != kSynchronous || announce(server) == YIX_DONE)) return YIX_DONE;
   } else if (reportVela("ImptGet") == YIX_ABORT) {
     return YIX_ABORT;
   }

@@ -338,19 +338,19 @@ int yixResponder::rereadMsg(yixVelaComponent& client) {
   releaseResponse();
   response_ = emptyMessage();
   if (pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_)) {
-    if (opMode_ != kSynchronous) {
-      if (current_) current_->decodeVelaData(hpyl_, &response_, dispatcherLooksUp(opMode_));
+    if (!dispatcherLooksUp(opMode_)) {
+      if (current_) current_->decodeVelaData(hpyl_, &response_, false);
       return YIX_DONE;
     }
-    // Handed over again, as a new message: the plug-in may still read the
-    // one it was given.
+    // A new message: the plug-in may still read the one it was given. The
+    // Synchronous mode hands it over again.
     auto again = std::make_shared<yixVelaMessage>();
     again->setTID(transaction_->getTID());
     yixfwk::collectILSData(hpyl_, methods_, getOptions_.hFromILS, *again);
     closeILSHandle(getOptions_.hFromILS);
     if (again->decodeVelaData(hpyl_, &response_, true) == YIX_DONE) {
       current_ = std::move(again);
-      if (announce(client) == YIX_DONE) return YIX_DONE;
+      if (opMode_ != kSynchronous || announce(client) == YIX_DONE) return YIX_DONE;
     }
   } else {
     // The responder's re-read reports under the importer's label.

@@ -184,6 +184,9 @@ int yixSender::readStored(std::vector<std::unique_ptr<yixVelaMessage>>& messages
 int yixSender::deliverStored(yixTriggerEvent& event, yixVelaComponent& component) {
   const auto& header = static_cast<const yixTransactionEvent&>(event);
   const bool byJettison = header.code == kDeliverByJettison;
+  // The plug-in's jettison: its code and texts make the report.
+  const auto* given = byJettison ? dynamic_cast<const yixJettisonEvent*>(&event) : nullptr;
+  if (given && given->reason == 0) given = nullptr;
   std::vector<std::unique_ptr<yixVelaMessage>> messages;
   const bool readFailed = readStored(messages) != YIX_DONE;
   int result = readFailed ? YIX_FAILED : YIX_DONE;
@@ -195,9 +198,14 @@ int yixSender::deliverStored(yixTriggerEvent& event, yixVelaComponent& component
       message.encodeVelaData(hpyl_, &record);
       // No report id: the error-action exit drops a report that repeats
       // the id of the one before, which would lose all but the first.
-      if (yixExcept::instance().jettison(hpyl_, &sync_, &theme_, ems, traits_.jettisonDirection,
-                                         nullptr, 0, &record, "ExptJettison") != 0)
-        return rollbackOr(YIX_ABORT);
+      auto& reports = yixExcept::instance();
+      const int reported =
+          given ? reports.jettison(hpyl_, &sync_, &theme_, ems, traits_.jettisonDirection,
+                                   given->reason, given->texts[0], given->texts[1], given->texts[2],
+                                   given->texts[3], &record, nullptr)
+                : reports.jettison(hpyl_, &sync_, &theme_, ems, traits_.jettisonDirection, nullptr,
+                                   0, &record, "ExptJettison");
+      if (reported != 0) return rollbackOr(YIX_ABORT);
     } else if (put(message, true, message.getVelaMsgType() == yixPlugInDatagram) != YIX_DONE) {
       message.setStatus(yixXactError);
       if (result == YIX_DONE) result = YIX_FAILED;

@@ -74,9 +74,34 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
     return std::string(static_cast<const char*>(message.getData()), message.getSize());
   }
 
+  // A new outbound transaction (its TID into tid and tid_) with a request
+  // of data to service, sent; the plug-in notes the outcome.
+  void sendNewRequest(yixShell& shell, unsigned char tid[24], const std::string& data,
+                      const char* service) {
+    shell.createTID(tid, false);
+    yixVelaMessage request;
+    request.setVelaMsg(yixPlugInRequest, data.data(), static_cast<uint32_t>(data.size()), service);
+    note("sendRequest " + std::to_string(shell.sendRequest(tid, &request)));
+    std::memcpy(tid_, tid, sizeof tid_);
+    sent_ = true;
+  }
+  // Whether the work queue holds the plug-in's request of tid_.
+  bool requestStored() {
+    yixStorage front(dispatcher_->descriptor());
+    if (front.open(hpyl_) != 0) return false;
+    yixVelaMessage stored;
+    stored.setTID(tid_);
+    stored.setCID(yixPlugInRequest);
+    const bool found = front.peek_first(hpyl_, &stored, kYixSelectTid | kYixSelectCid) == 0;
+    front.close(hpyl_);
+    return found;
+  }
+
   std::mutex mutex_;
   std::vector<std::string> notes_;
   std::atomic<bool> made_{false};
+  uint8_t tid_[24] = {};
+  std::atomic<bool> sent_{false};
 };
 
 // Tests run in each of the modes that hand work over.
@@ -200,6 +225,38 @@ TEST_F(ShellExceptionTest, AJettisonReportBuiltAfterThePlugInsTextsWentStillHasT
   EXPECT_NE(printed.find("Jettisoned gone soon."), std::string::npos) << printed;
 }
 
+// The Asynchronous mode stores the plug-in's request at once; its jettison
+// goes through the commit's delivery, whose owner reports the plug-in's
+// code with the plug-in's texts.
+TEST_F(ShellExceptionTest,
+       AStoredRequestJettisonedThroughTheDeliveryIsReportedWithThePlugInsTexts) {
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    sendNewRequest(shell, tid, "never", "YIXRLPEERSVC");
+    auto text = std::make_unique<std::string>("stored one");
+    const int rc =
+        shell.exception(tid, false, kJettisonCode, text->c_str(), nullptr, nullptr, nullptr);
+    text->assign(text->size(), 'x');
+    text.reset();
+    note("jettison " + std::to_string(rc));
+  };
+  testing::internal::CaptureStdout();
+  run(script, "Asynchronous", true);
+  yixClientConfig* client = nullptr;
+  const bool ran = pollUntil([this] { return notes().size() == 2; }) &&
+                   config_->getClientConfig("CP", &client) && client;
+  // The client reports on its own thread, then counts the message.
+  const bool counted = ran && pollUntil([&] { return client->GetMsgsSuppressed() == 1; });
+  const std::string printed = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ran) << testing::PrintToString(notes());
+  EXPECT_TRUE(counted);
+  EXPECT_TRUE(pollUntil([this] { return sent_ && !requestStored(); }));
+  const std::vector<std::string> expected = {"sendRequest 0", "jettison 0"};
+  EXPECT_EQ(notes(), expected);
+  EXPECT_NE(printed.find("Jettisoned stored one."), std::string::npos) << printed;
+}
+
 // In both modes that hand work over: the Asynchronous mode's work queue
 // holds the request, and the rollback queues it again itself; the
 // Synchronous mode's importer holds it, gets it again and hands it over
@@ -240,6 +297,46 @@ TEST_P(RolledBackRequest, ComesBackUnderItsTidWithItsBackoutCountRaised) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, RolledBackRequest, ::testing::Values("Asynchronous", "Synchronous"),
                          modeName);
+
+// The Synchronous mode's importer holds the request while a response kept in
+// memory is rolled back: the request is done with (COMMIT), the importer's
+// get is committed, and after the plug-in's complete the next request is
+// received.
+TEST_F(ShellExceptionTest, ARolledBackResponseLeavesTheImporterFreeForTheNextRequest) {
+  ScriptedPlugIn::Script script;
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    if (dataOf(message) != "first") {
+      note("echo " + std::to_string(echoRequest(shell, transaction, message)));
+      return;
+    }
+    if (message.getBackOutCount() == 0) {
+      // Rolled back, the request comes again; a response sent meanwhile
+      // is what the transaction then holds.
+      note("request " + std::to_string(shell.exception(tid, false, kRollbackCode, "r", nullptr,
+                                                       nullptr, nullptr)));
+      yixVelaMessage response;
+      response.setVelaMsg(yixPlugInResponse, "stale", 5, nullptr);
+      note("sendResponse " + std::to_string(shell.sendResponse(tid, &response)));
+      return;
+    }
+    const int rc = shell.exception(tid, false, kRollbackCode, "r", nullptr, nullptr, nullptr);
+    note("response " + std::to_string(rc) + " " + std::to_string(transaction.getStatus()));
+    note("complete " + std::to_string(shell.complete(tid)));
+  };
+  run(script, "Synchronous");
+  ASSERT_TRUE(plugInMade());
+  send("first");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; })) << testing::PrintToString(notes());
+  send("next");
+  EXPECT_EQ(answer(), "re:next");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 5; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"request 0", "sendResponse 0",
+                                             "response 0 " + std::to_string(yixXactCommit),
+                                             "complete 0", "echo 0"};
+  EXPECT_EQ(notes(), expected);
+}
 
 // The same for the response of an outbound transaction: the stored one is
 // queued again, the one the Synchronous mode's responder holds is got
@@ -442,33 +539,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, OutboundCommits,
 // A failed outbound transaction: its request was stored, then the
 // messaging core reported the transaction as failed (type 25).
 class FailedTransaction : public ShellExceptionTest,
-                          public ::testing::WithParamInterface<yixErrorAction> {
- protected:
-  bool requestStored() {
-    yixStorage front(dispatcher_->descriptor());
-    if (front.open(hpyl_) != 0) return false;
-    yixVelaMessage stored;
-    stored.setTID(tid_);
-    stored.setCID(yixPlugInRequest);
-    const bool found = front.peek_first(hpyl_, &stored, kYixSelectTid | kYixSelectCid) == 0;
-    front.close(hpyl_);
-    return found;
-  }
-  uint8_t tid_[24] = {};
-  std::atomic<bool> sent_{false};
-};
+                          public ::testing::WithParamInterface<yixErrorAction> {};
 
 TEST_P(FailedTransaction, ThePlugInsAnswerDecidesWhatBecomesOfItsMessages) {
   const yixErrorAction answerGiven = GetParam();
   ScriptedPlugIn::Script script;
   script.atStart = [&](yixShell& shell) {
     unsigned char tid[24] = {};
-    shell.createTID(tid, false);
-    yixVelaMessage request;
-    request.setVelaMsg(yixPlugInRequest, "lost", 4, "YIXRLNOSUCHSVC");
-    note("sendRequest " + std::to_string(shell.sendRequest(tid, &request)));
-    std::memcpy(tid_, tid, sizeof tid_);
-    sent_ = true;
+    sendNewRequest(shell, tid, "lost", "YIXRLNOSUCHSVC");
   };
   script.onFailure = [&](yixTransaction& transaction, bool* complete) {
     note("failed " + std::to_string(transaction.getStatus()));
