@@ -86,7 +86,8 @@ class SampleOrderConversion : public testing::Test {
     static std::map<std::u16string, ZemCachedMapPtr> held;
     ZemCachedMapPtr& entry = held[map];
     if (!entry)
-      entry = zemGetMapCache().getMap(VobMapDefDomain::getInstance().parseId(map), nullptr, nullptr);
+      entry =
+          zemGetMapCache().getMap(VobMapDefDomain::getInstance().parseId(map), nullptr, nullptr);
     return entry->getMap();
   }
 
