@@ -37,6 +37,37 @@ class ServiceHeaderMemo {
     entry.text = Text::of(tail);
     entry.header = header;
     entry.used = true;
+    entry.wireMode = kNoWire;
+  }
+
+  // The 24 characters at tail as they are, before a localisation.
+  struct Wire {
+    uint64_t words[3];
+  };
+  static Wire wireOf(const char* tail) {
+    Wire wire;
+    std::memcpy(wire.words, tail, sizeof wire.words);
+    return wire;
+  }
+
+  // Localises the 24 characters at tail from the wire code of mode when
+  // the header in their slot was localised from the same characters: they
+  // become its local text and header its reading. False otherwise, and
+  // nothing is changed.
+  bool localise(char* tail, uint32_t mode, ServiceTrailerHeader& header) const {
+    const Entry& entry = entries_[slotOf(tail)];
+    if (!entry.used || entry.wireMode != mode || !entry.wire.matches(tail)) return false;
+    std::memcpy(tail, entry.text.words, sizeof entry.text.words);
+    header = entry.header;
+    return true;
+  }
+
+  // Adds to the header just remembered at tail the wire characters of mode
+  // it was localised from.
+  void rememberWire(const char* tail, const Wire& wire, uint32_t mode) {
+    Entry& entry = entries_[slotOf(tail)];
+    std::memcpy(entry.wire.words, wire.words, sizeof wire.words);
+    entry.wireMode = mode;
   }
 
  private:
@@ -59,10 +90,14 @@ class ServiceHeaderMemo {
     }
   };
 
+  static constexpr uint32_t kNoWire = ~0u;
+
   struct Entry {
     Text text;
     ServiceTrailerHeader header;
     bool used;
+    uint32_t wireMode;  // the code the wire text is in, kNoWire without one
+    Text wire;          // the text before it was localised
   };
 
   // Fibonacci hashing of the address: neighbouring headers of any length
