@@ -19,9 +19,26 @@ namespace pyl {
 // that reports it. A header is looked for in one slot only, chosen by
 // where it lies, so that a walk over the same block finds each of its
 // headers with one comparison; two headers that share a slot take turns.
+// A header localised from the wire code keeps the text it came in, so the
+// same text arriving there again is localised with three stores.
 class ServiceHeaderMemo {
  public:
   static constexpr size_t kEntries = 16;
+
+  // The 24 characters as three words, compared without a call.
+  struct Text {
+    uint64_t words[3];
+    static Text of(const char* tail) {
+      Text text;
+      std::memcpy(text.words, tail, sizeof text.words);
+      return text;
+    }
+    bool matches(const char* tail) const {
+      const Text other = of(tail);
+      return ((words[0] ^ other.words[0]) | (words[1] ^ other.words[1]) |
+              (words[2] ^ other.words[2])) == 0;
+    }
+  };
 
   // The header the 24 characters at tail were read as, when known.
   bool recall(const char* tail, ServiceTrailerHeader& header) const {
@@ -40,16 +57,6 @@ class ServiceHeaderMemo {
     entry.wireMode = kNoWire;
   }
 
-  // The 24 characters at tail as they are, before a localisation.
-  struct Wire {
-    uint64_t words[3];
-  };
-  static Wire wireOf(const char* tail) {
-    Wire wire;
-    std::memcpy(wire.words, tail, sizeof wire.words);
-    return wire;
-  }
-
   // Localises the 24 characters at tail from the wire code of mode when
   // the header in their slot was localised from the same characters: they
   // become its local text and header its reading. False otherwise, and
@@ -64,9 +71,9 @@ class ServiceHeaderMemo {
 
   // Adds to the header just remembered at tail the wire characters of mode
   // it was localised from.
-  void rememberWire(const char* tail, const Wire& wire, uint32_t mode) {
+  void rememberWire(const char* tail, const Text& wire, uint32_t mode) {
     Entry& entry = entries_[slotOf(tail)];
-    std::memcpy(entry.wire.words, wire.words, sizeof wire.words);
+    entry.wire = wire;
     entry.wireMode = mode;
   }
 
@@ -74,21 +81,6 @@ class ServiceHeaderMemo {
   static_assert(PYLST_V1_HEADER == 24, "a header's text is three words");
   static_assert(std::has_single_bit(kEntries), "a slot is the top bits of a hash");
   static constexpr int kSlotBits = std::countr_zero(kEntries);
-
-  // The 24 characters as three words, compared without a call.
-  struct Text {
-    uint64_t words[3];
-    static Text of(const char* tail) {
-      Text text;
-      std::memcpy(text.words, tail, sizeof text.words);
-      return text;
-    }
-    bool matches(const char* tail) const {
-      const Text other = of(tail);
-      return ((words[0] ^ other.words[0]) | (words[1] ^ other.words[1]) |
-              (words[2] ^ other.words[2])) == 0;
-    }
-  };
 
   static constexpr uint32_t kNoWire = ~0u;
 

@@ -63,12 +63,12 @@ int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, uint32_t mode,
   // localised and read from it; else it goes through the table.
   bool known = false;
   bool localised = false;
-  ServiceHeaderMemo::Wire wire{};
+  ServiceHeaderMemo::Text wire{};
   if (roomForHeader && beforeConversion) {
     if (tail < processed) {
       if (mode != PYLCODE_LOCAL) {
         known = memo.localise(tail, mode, header);
-        if (!known) wire = ServiceHeaderMemo::wireOf(tail);
+        if (!known) wire = ServiceHeaderMemo::Text::of(tail);
       }
       localised = !known;
       if (!known) localiseHexText(tail, PYLST_V1_HEADER, mode);
