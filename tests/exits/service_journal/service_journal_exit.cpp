@@ -54,7 +54,10 @@ int32_t onSend(PYLXCTL*, SendRecord* record, PYLSERVACT_2* actions) {
   noteVersions("s", record->Version, versionOf(record->pPutOptions), record->pMessage,
                record->pFormat, record->pWorkflow);
   actions->Actions |= PYLSACT_TRAILER;
-  actions->Trailer = PYLBUFFER{0, static_cast<uint32_t>(std::strlen(trailerText)), trailerText};
+  if (journal.trailer)
+    actions->Trailer = PYLBUFFER{0, journal.trailerLength, const_cast<char*>(journal.trailer)};
+  else
+    actions->Trailer = PYLBUFFER{0, static_cast<uint32_t>(std::strlen(trailerText)), trailerText};
   return journal.result;
 }
 

@@ -13,6 +13,9 @@ struct ServiceJournal {
   void (*record)(void* context, const char* event) = nullptr;
   void* context = nullptr;
   int32_t result = 1;  // what the send and receive functions answer
+  // When set, the send attaches this trailer instead of "trailer-<letter>".
+  const char* trailer = nullptr;
+  uint32_t trailerLength = 0;
 };
 
 }  // namespace test_exits

@@ -45,9 +45,20 @@ void LiveAddresses::remove(const void* address) {
     const uintptr_t held = table.slots[i].load(std::memory_order_relaxed);
     if (held == kEmptyEntry) return;
     if (held == value) {
-      table.slots[i].store(kRemovedEntry, std::memory_order_release);
       --count_;
-      return;
+      // A probe that reaches a slot followed by an empty one ends there:
+      // the slot and the removed marks just before it become empty again,
+      // so churn leaves no long runs of marks for every look-up to cross.
+      if (table.slots[(i + 1) & table.mask].load(std::memory_order_relaxed) != kEmptyEntry) {
+        table.slots[i].store(kRemovedEntry, std::memory_order_release);
+        return;
+      }
+      for (size_t at = i;; at = (at - 1) & table.mask) {
+        table.slots[at].store(kEmptyEntry, std::memory_order_release);
+        --used_;
+        if (table.slots[(at - 1) & table.mask].load(std::memory_order_relaxed) != kRemovedEntry)
+          return;
+      }
     }
   }
 }

@@ -15,8 +15,28 @@ PYL_TRACE_UNIT("PYLPIPE");
 
 namespace pyl {
 
+namespace {
+
+using ZeroPiece = unsigned char __attribute__((vector_size(16)));
+constexpr size_t kErrorPieces = sizeof(PYLERROR) / sizeof(ZeroPiece);
+
+// One store a piece, written out: a loop would be turned back into the
+// eight-byte form.
+template <size_t... Piece>
+void zeroPieces(unsigned char* at, std::index_sequence<Piece...>) {
+  constexpr ZeroPiece zero{};
+  (std::memcpy(at + Piece * sizeof zero, &zero, sizeof zero), ...);
+}
+
+}  // namespace
+
 void clearRecordedErrors(PylThreadContext& context) {
-  std::memset(static_cast<void*>(&context.errorStatus), 0, sizeof context.errorStatus);
+  // Sixteen bytes a store, in line: every exit call ends here, and the
+  // compiler's own form of a clear this size stores eight bytes at a time.
+  auto* bytes = reinterpret_cast<unsigned char*>(&context.errorStatus);
+  zeroPieces(bytes, std::make_index_sequence<kErrorPieces>());
+  std::memset(bytes + kErrorPieces * sizeof(ZeroPiece), 0,
+              sizeof context.errorStatus % sizeof(ZeroPiece));
   if (!context.errorActionFlag) context.errorInfo.Status = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "core/trailer_state.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "core/buffer_blocks.h"
 #include "core/thread_context.h"
@@ -16,6 +17,38 @@ PylTrailerState* trailerStateOf(PylThreadContext& context) {
 void trailerStateRelease(PylThreadContext& context) {
   std::free(context.trailerState);
   context.trailerState = nullptr;
+}
+
+namespace {
+
+void swapBuffers(PylTrailerState& state) {
+  PylSendBuffers& aside = state.aside;
+  std::swap(state.coreTrailer, aside.coreTrailer);
+  std::swap(state.coreTrailerSize, aside.coreTrailerSize);
+  std::swap(state.serviceTrailer, aside.serviceTrailer);
+  std::swap(state.serviceTrailerSize, aside.serviceTrailerSize);
+  std::swap(state.localBuffer, aside.localBuffer);
+  std::swap(state.localBufferSize, aside.localBufferSize);
+  std::swap(state.translationBuffer, aside.translationBuffer);
+  std::swap(state.translationBufferSize, aside.translationBufferSize);
+}
+
+}  // namespace
+
+SendBuffersScope::SendBuffersScope(PylThreadContext& context) {
+  PylTrailerState* state = context.trailerState;
+  if (!state || !state->receivesOpen) return;
+  swapBuffers(*state);
+  // A send inside this one has no receive of its own to keep apart.
+  receivesOpen_ = state->receivesOpen;
+  state->receivesOpen = 0;
+  swapped_ = state;
+}
+
+SendBuffersScope::~SendBuffersScope() {
+  if (!swapped_) return;
+  swapBuffers(*swapped_);
+  swapped_->receivesOpen = receivesOpen_;
 }
 
 int32_t ensureContextBuffer(void*& buffer, uint32_t& size, uint32_t needed, uint32_t allocate) {

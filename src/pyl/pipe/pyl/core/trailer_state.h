@@ -8,6 +8,19 @@ namespace pyl {
 
 struct PylThreadContext;
 
+// The buffers a send writes: trailers, its laid-out message and its data in
+// another code page (context blocks).
+struct PylSendBuffers {
+  void* coreTrailer;
+  uint32_t coreTrailerSize;
+  void* serviceTrailer;
+  uint32_t serviceTrailerSize;
+  void* localBuffer;
+  uint32_t localBufferSize;
+  void* translationBuffer;
+  uint32_t translationBufferSize;
+};
+
 struct PylTrailerState {
   void* coreTrailer;  // the core trailer block (context block)
   uint32_t coreTrailerSize;
@@ -24,6 +37,43 @@ struct PylTrailerState {
   void* pendingTrailers;  // service trailers waiting for the send, one after another
   uint32_t pendingTrailersSize;
   uint32_t pendingTrailersUsed;
+  // Receives under way: their message, trailers and data lie in the buffers
+  // above while their exits run, and an exit may send.
+  uint32_t receivesOpen;
+  // The buffers a send lays its message out in while a receive is open,
+  // kept for the next such send.
+  PylSendBuffers aside;
+};
+
+// Marks a receive under way on the state for its lifetime.
+class ReceiveOpenMark {
+ public:
+  explicit ReceiveOpenMark(PylTrailerState* state) : state_(state) {
+    if (state_) ++state_->receivesOpen;
+  }
+  ~ReceiveOpenMark() {
+    if (state_) --state_->receivesOpen;
+  }
+  ReceiveOpenMark(const ReceiveOpenMark&) = delete;
+  ReceiveOpenMark& operator=(const ReceiveOpenMark&) = delete;
+
+ private:
+  PylTrailerState* state_;
+};
+
+// A send made while a receive is open (from one of its exits) lays its
+// message out in the buffers set aside, so that the receive's stay as they
+// are; they are swapped back when the send ends.
+class SendBuffersScope {
+ public:
+  explicit SendBuffersScope(PylThreadContext& context);
+  ~SendBuffersScope();
+  SendBuffersScope(const SendBuffersScope&) = delete;
+  SendBuffersScope& operator=(const SendBuffersScope&) = delete;
+
+ private:
+  PylTrailerState* swapped_ = nullptr;
+  uint32_t receivesOpen_ = 0;
 };
 
 // The context's trailer state, created on first use; null when it cannot be.

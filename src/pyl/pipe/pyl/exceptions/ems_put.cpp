@@ -232,6 +232,7 @@ int32_t pylCorePutException(HPYL handle, PylSendControl* send, const char* servi
                           "Exception put without connection, send, message or exception");
     PYL_RETURN(0);
   }
+  const SendBuffersScope buffers(*connection->context);
   if (!takeMessage(*message, *send)) PYL_RETURN(0);
   PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
   const bool raw = send->flags & PYLSEND_EMS_RAW;

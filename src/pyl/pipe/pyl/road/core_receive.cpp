@@ -16,6 +16,7 @@
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/trailer_state.h"
 #include "directory/lookup_caches.h"
 #include "errors/saved_error_status.h"
 #include "ete/ete_road.h"
@@ -237,6 +238,7 @@ int32_t pylCoreReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG*
   const HPYL handle = receive->handle;
   PylConnection* connection = resolveConnection(handle);
   if (!connection) PYL_RETURN(0);
+  const ReceiveOpenMark open(trailerStateOf(*connection->context));
   eteStartReceive(*connection, *receive);
   bool ok =
       pylCoreGetMessage(route, receive, message) &&

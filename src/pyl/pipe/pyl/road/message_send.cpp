@@ -12,6 +12,7 @@
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/trailer_state.h"
 #include "directory/lookup_caches.h"
 #include "ete/ete_road.h"
 #include "pyl/pyl_appdef.h"
@@ -225,6 +226,7 @@ int32_t pylSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
     PYL_RETURN(0);
   }
   SendScope scope(handle, *connection, *send);
+  const SendBuffersScope buffers(*connection->context);
   if (send->putOptions && (send->putOptions->Options & PYLPOPT_INCRETRYCOUNT)) {
     ++theme->retryCount;
     send->flags |= PYLSEND_RETRY_COUNT;

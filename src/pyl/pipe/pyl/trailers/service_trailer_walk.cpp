@@ -58,14 +58,27 @@ int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, uint32_t mode,
   const bool beforeConversion = phase == PYLST_PHASE_BEFORE_CONVERSION;
   const bool roomForHeader = position - area.start >= static_cast<ptrdiff_t>(PYLST_V1_HEADER);
   char* tail = position - PYLST_V1_HEADER;
-  if (roomForHeader && beforeConversion) {
-    if (localiseOnce(tail, PYLST_V1_HEADER, processed, mode))
-      PYL_TRACE_NOTE("Set Processed to %p", static_cast<void*>(tail));
-    else
-      PYL_TRACE_NOTE("Skip Already normalised Trailer data at %p", static_cast<void*>(tail));
-  }
   ServiceHeaderMemo& memo = threadHeaderMemo();
-  if (!roomForHeader || !memo.recall(tail, header)) {
+  // A header in the wire code that the memo saw localised before is
+  // localised and read from it; else it goes through the table.
+  bool known = false;
+  bool localised = false;
+  ServiceHeaderMemo::Text wire{};
+  if (roomForHeader && beforeConversion) {
+    if (tail < processed) {
+      if (mode != PYLCODE_LOCAL) {
+        known = memo.localise(tail, mode, header);
+        if (!known) wire = ServiceHeaderMemo::Text::of(tail);
+      }
+      localised = !known;
+      if (!known) localiseHexText(tail, PYLST_V1_HEADER, mode);
+      processed = tail;
+      PYL_TRACE_NOTE("Set Processed to %p", static_cast<void*>(tail));
+    } else {
+      PYL_TRACE_NOTE("Skip Already normalised Trailer data at %p", static_cast<void*>(tail));
+    }
+  }
+  if (!known && (!roomForHeader || !memo.recall(tail, header))) {
     const bool signatureRead = roomForHeader && readServiceSignature(tail, header);
     if (!signatureRead || !serviceSignatureValid(header)) {
       PYL_TRACE_NOTE("Bad Sig %X Ver %d ", header.signature, header.version);
@@ -75,6 +88,7 @@ int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, uint32_t mode,
     if (!readServiceLengths(tail, header)) return refuse(2, "Invalid user ILS trailer received");
     memo.remember(tail, header);
   }
+  if (localised && mode != PYLCODE_LOCAL) memo.rememberWire(tail, wire, mode);
   char* headerStart = tail;
   persistent = false;
   if (header.version == 2) {

@@ -70,6 +70,24 @@ TEST_F(RecordError, ErrorActionFlagLeavesTheImageButNotTheStatus) {
   EXPECT_EQ(context().errorStatus.Sub.ReturnCode, PYLRC_INVALID_ROUTE);
 }
 
+// The clear leaves no byte of the status behind, whatever wrote it, and
+// the error image's status only while no error action runs.
+TEST_F(RecordError, ClearZeroesEveryByteOfTheStatus) {
+  for (const uint32_t actionFlag : {0u, 1u}) {
+    SCOPED_TRACE(actionFlag);
+    std::memset(static_cast<void*>(&context().errorStatus), 0xA5, sizeof context().errorStatus);
+    context().errorInfo.Status = PYLERRSTAT_MAIN;
+    context().errorActionFlag = actionFlag;
+    clearRecordedErrors(context());
+    context().errorActionFlag = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&context().errorStatus);
+    size_t left = 0;
+    for (size_t i = 0; i < sizeof context().errorStatus; ++i) left += bytes[i] != 0;
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(context().errorInfo.Status, actionFlag ? PYLERRSTAT_MAIN : 0u);
+  }
+}
+
 TEST_F(RecordError, TextBufferGrowsToTheNeededSizeAndIsReused) {
   std::string longText(500, 'x');
   record(PYLRC_INVALID_THEME, PYLETYPE_ERROR, longText.c_str());

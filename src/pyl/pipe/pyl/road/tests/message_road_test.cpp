@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "core/call_record.h"
+#include "core/connection.h"
+#include "core/exit_registry.h"
 #include "core/handle_table.h"
 #include "core/theme_block.h"
 #include "pyl/pyl_service_exit.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "road/tests/message_road_fixture.h"
+#include "test_exits/service_journal.h"
 #include "trailers/trailer_block.h"
 
 namespace pyl::test {
@@ -198,4 +201,104 @@ TEST_F(MessageRoundTrip, Level3ExitGetsVersion3RecordsOnBothSides) {
 }
 
 }  // namespace
+// An exit that sends a message of its own from inside its receive call (B
+// journals through record() below): the receive's trailers must stay as
+// they came while the send lays out its own, whether the send's block fits
+// where the received one lies or has to grow.
+class SendFromReceive : public MessageRoadTest {
+ protected:
+  struct Inner {
+    RoadJournal* journal = nullptr;
+    test_exits::ServiceJournal* trailerExit = nullptr;  // attaches the inner send's trailer
+    std::string trailer;
+    HPYL sender = 0;
+    int32_t sent = -1;
+  };
+
+  static test_exits::ServiceJournal* journalOf(HPYL handle, int32_t method) {
+    PylConnection* connection = resolveConnection(handle);
+    PylExitNode* node =
+        connection ? findInitialisedNode(connection->exits.chains[PYLXTYPE_SERVICE], method)
+                   : nullptr;
+    return node ? reinterpret_cast<test_exits::ServiceJournal*>(node->ctl.HandleContext) : nullptr;
+  }
+
+  static void record(void* context, const char* event) {
+    auto* inner = static_cast<Inner*>(context);
+    if (event[0] == 'r' && inner->sent < 0) {
+      inner->trailerExit->trailer = inner->trailer.data();
+      inner->trailerExit->trailerLength = static_cast<uint32_t>(inner->trailer.size());
+      RoadMessage nested;
+      nested.data = "sent from a receive";
+      inner->sent = send(inner->sender, newTheme(inner->sender), "PLAIN", nested);
+      inner->trailerExit->trailer = nullptr;
+      inner->trailerExit->trailerLength = 0;
+    }
+    RoadJournal::record(inner->journal, event);
+  }
+};
+
+TEST_F(SendFromReceive, LeavesTheReceivedTrailersAsTheyCame) {
+  const HPYL client = openElement(PYL_ELEMENT_CLIENT, "ROADCLIENT");
+  const HPYL server = openElement(PYL_ELEMENT_SERVER, "ROADSERVER");
+  const HPYL sender = openElement(PYL_ELEMENT_CLIENT, "ACLIENT");
+  const HPYL plain = openElement(PYL_ELEMENT_SERVER, "PLAINSERVER");
+  ASSERT_TRUE(client && server && sender && plain);
+  RoadJournal& journal = attachJournal({client, server, sender});
+  test_exits::ServiceJournal* a = journalOf(server, 11);
+  test_exits::ServiceJournal* b = journalOf(server, 12);
+  ASSERT_TRUE(a && b);
+  // Earlier tests of the process may have left messages on the queue.
+  std::string left;
+  while (getRaw(plain, resolveConnection(plain)->routeCache.inputRoute, 0, left)) {
+  }
+  // A block past the size the thread keeps released blocks of goes back to
+  // the C library at once, so a read of it after the inner send's growth is
+  // a read of freed memory.
+  struct Case {
+    const char* name;
+    std::string requestTrailerB;  // empty: "trailer-B"
+    std::string innerTrailerA;
+    const char* receivedB;
+  };
+  const Case cases[] = {
+      {"rewritten in place", "", "swapped-A", "rB:trailer-B"},
+      {"freed by the growth", std::string(17000, 'b'), std::string(20000, 'a'), "rB:-"}};
+  constexpr uint32_t kRoom = 64 * 1024;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    RoadMessage request;
+    request.data = kRequest;
+    b->trailer = c.requestTrailerB.empty() ? nullptr : c.requestTrailerB.data();
+    b->trailerLength = static_cast<uint32_t>(c.requestTrailerB.size());
+    const int32_t sent = send(client, newTheme(client), "ORDERS", request);
+    b->trailer = nullptr;
+    b->trailerLength = 0;
+    ASSERT_EQ(sent, 1) << mainError().returnCode;
+    Inner inner;
+    inner.journal = &journal;
+    inner.trailerExit = a;
+    inner.trailer = c.innerTrailerA;
+    inner.sender = sender;
+    b->record = &SendFromReceive::record;
+    b->context = &inner;
+    RoadMessage got;
+    const int32_t received = receive(server, newTheme(server), got, kRoom);
+    b->record = &RoadJournal::record;
+    b->context = &journal;
+    ASSERT_EQ(received, 1) << mainError().returnCode;
+    EXPECT_EQ(receivedData(got), kRequest);
+    EXPECT_EQ(inner.sent, 1);
+    EXPECT_EQ(journal.events(), (Events{"sA", "sB", "sA", c.receivedB, "rA:trailer-A"}));
+    RoadMessage nested;
+    ASSERT_EQ(receive(plain, newTheme(plain), nested, kRoom), 1) << mainError().returnCode;
+    EXPECT_EQ(receivedData(nested), "sent from a receive");
+  }
+  closeElement(plain);
+  closeElement(sender);
+  closeElement(server);
+  closeElement(client);
+}
+
 }  // namespace pyl::test

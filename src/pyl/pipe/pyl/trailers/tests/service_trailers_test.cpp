@@ -187,6 +187,45 @@ TEST_F(ServiceTrailerTest, EbcdicHeadersAreLocalisedOnceByTheWalk) {
   EXPECT_EQ(std::string(area_.start + 3, 24), trailer(4, "abc").substr(3));
 }
 
+// A block received again in the same place has its headers localised from
+// what the last walk learnt: the bytes come out as the table makes them, and
+// a header whose wire text changed in between is translated and read afresh.
+TEST_F(ServiceTrailerTest, EbcdicHeadersSeenBeforeComeOutAsTheTableMakesThem) {
+  // A trailer as a sender to a target below level 300 writes it.
+  auto sent = [](uint32_t method, const std::string& data, uint32_t version = 1,
+                 uint32_t flags = 0) {
+    std::string header(serviceHeaderLength(version), '\0');
+    writeServiceHeader(header.data(), version, flags, method, static_cast<uint32_t>(data.size()),
+                       PYLCODE_EBCDIC);
+    return data + header;
+  };
+  const std::string first = sent(4, "abc") + sent(9, "sticky", 2, 1) + sent(5, "de");
+  const std::string second = sent(4, "abc") + sent(9, "sticky", 2, 1) + sent(6, "de");
+  const std::string local = trailer(4, "abc") + trailer(9, "sticky", 2, 1);
+  state()->codeMode = PYLCODE_EBCDIC;
+  struct Round {
+    const std::string* block;
+    std::string localised;  // as the table localises every header
+    uint32_t method;
+    const char* data;
+  };
+  const Round rounds[] = {{&first, local + trailer(5, "de"), 5, "de"},
+                          {&first, local + trailer(5, "de"), 5, "de"},
+                          {&second, local + trailer(6, "de"), 6, "de"},
+                          {&first, local + trailer(5, "de"), 4, "abc"}};
+  for (const Round& round : rounds) {
+    ASSERT_EQ(parse("", *round.block), 1);
+    char* position = area_.start + area_.length;
+    char* processed = position;
+    PylTrailerMatch match{};
+    ASSERT_EQ(pylFindNxtTrailerOnRec(handle_, &area_, theme_, 0, &position, &processed,
+                                     PYLST_PHASE_BEFORE_CONVERSION, &match, nullptr),
+              1);
+    EXPECT_EQ(std::string(area_.start, area_.length), round.localised);
+    EXPECT_EQ(walkFor(round.method), round.data);
+  }
+}
+
 // Headers read once are recognised by their text: one rewritten in place
 // between walks is read afresh, whether it stays good or turns bad.
 TEST_F(ServiceTrailerTest, HeadersRewrittenBetweenWalksAreReadAfresh) {
