@@ -52,6 +52,15 @@ struct PylEteEvent {
   char formatName[PYL_NAME_FIELD];
 };
 
+// A record block a connection keeps for one kind of report
+// (ete/report_record.h): a library block of the connection.
+struct PylEteKeptRecord {
+  void* data;
+  uint32_t size;
+  uint32_t inUse;  // a report holds it
+};
+inline constexpr uint32_t PYLETE_KEPT_RECORDS = 5;
+
 // What a connection keeps for end-to-end tracking besides its event time,
 // its status record (the service-manager control record) and the origin
 // words its system-management exit returned.
@@ -60,6 +69,7 @@ struct PylEteConnection {
   uint32_t peeked;   // the last get only browsed
   uint32_t closing;  // the theme of the call is being closed
   uint32_t eteWord;  // travels with a theme's end-to-end information
+  PylEteKeptRecord kept[PYLETE_KEPT_RECORDS];
 };
 
 }  // namespace pyl

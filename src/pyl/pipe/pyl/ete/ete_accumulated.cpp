@@ -8,7 +8,7 @@
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_wire.h"
-#include "ete/library_block.h"
+#include "ete/report_record.h"
 #include "ete/sm_exit_walk.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -25,10 +25,10 @@ using namespace pyl;
 
 void pylEteReportAccumulated(HPYL handle, PylTheme* theme) {
   PYL_CORE_FUNCTION(fid::EteReportAccumulated, "hPyl=%X", handle);
-  const PylConnection* connection = resolveConnection(handle);
+  PylConnection* connection = resolveConnection(handle);
   if (!connection || !theme) return;
   const HPYL owner = connectionHandle(*connection);
-  ete::LibraryBlock block(owner);
+  ete::ReportRecord block(*connection, ete::ReportKind::Accumulated);
   // Room for the events the detail can hold: a long flow counts more.
   const uint32_t entries =
       std::min(theme->ete.eventCount, theme->ete.dataLength / ete::kEventHeaderOldest + 1);

@@ -113,9 +113,16 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
       --record->NumEntries;
       continue;
     }
+    char* at = entries + stride * written++;
+    if (stride == sizeof(PYLETEACCUMENTRY)) {
+      ete::fillEntry(view, *reinterpret_cast<PYLETEACCUMENTRY*>(at));
+      continue;
+    }
+    // A shorter entry is the full one cut: built aside, not to spill into
+    // the next.
     PYLETEACCUMENTRY entry;
     ete::fillEntry(view, entry);
-    std::memcpy(entries + stride * written++, &entry, stride);
+    std::memcpy(at, &entry, stride);
   }
   PYL_RETURN(1);
 }

@@ -14,6 +14,7 @@
 #include "ete/ete_trailer.h"
 #include "ete/ete_workflows.h"
 #include "ete/library_block.h"
+#include "ete/report_record.h"
 #include "ete/sm_exit_walk.h"
 #include "workflow/workflow.h"
 
@@ -84,12 +85,12 @@ using namespace pyl;
 
 int32_t pylEteReportEvent(HPYL handle, PylTheme* theme) {
   PYL_CORE_FUNCTION(fid::EteReportEvent, "hPyl=%X", handle);
-  const PylConnection* connection = resolveConnection(handle);
+  PylConnection* connection = resolveConnection(handle);
   if (!connection || !theme) PYL_RETURN(0);
   // Without an exit to hand it to, the record is made only for the trace.
   if (!ete::hasSmExits(*connection) && !pylTrace.on()) PYL_RETURN(1);
   const HPYL owner = connectionHandle(*connection);
-  ete::LibraryBlock block(owner);
+  ete::ReportRecord block(*connection, ete::ReportKind::InFlight);
   if (!block.allocate(sizeof(PYLETEINFLIGHT))) PYL_RETURN(0);
   auto& record = *block.as<PYLETEINFLIGHT>();
   ete::fillInFlight(*connection, *theme, record);

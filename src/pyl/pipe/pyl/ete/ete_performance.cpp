@@ -13,7 +13,7 @@
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_workflows.h"
-#include "ete/library_block.h"
+#include "ete/report_record.h"
 #include "ete/sm_exit_walk.h"
 #include "pyl/pyl_message.h"
 
@@ -75,14 +75,14 @@ void fillHeader(PYLETEPERFHEADER& header, uint32_t version, uint32_t samples,
 // The records of the three layouts, each built when an exit first needs it.
 class PerformanceRecords {
  public:
-  PerformanceRecords(HPYL owner, const PylTheme& theme, const PYLETEPERFSAMPLE& sample,
-                     bool withFirst)
+  PerformanceRecords(PylConnection& connection, const PylTheme& theme,
+                     const PYLETEPERFSAMPLE& sample, bool withFirst)
       : theme_(theme),
         sample_(sample),
         withFirst_(withFirst),
-        current_(owner),
-        level4_(owner),
-        level3_(owner) {}
+        current_(connection, ReportKind::Performance),
+        level4_(connection, ReportKind::PerformanceLevel4),
+        level3_(connection, ReportKind::PerformanceLevel3) {}
 
   bool buildCurrent() {
     if (!current_.allocate(sizeof(PYLETEPERF))) return false;
@@ -123,7 +123,7 @@ class PerformanceRecords {
   const PylTheme& theme_;
   const PYLETEPERFSAMPLE& sample_;
   bool withFirst_;
-  LibraryBlock current_, level4_, level3_;
+  ReportRecord current_, level4_, level3_;
 };
 
 }  // namespace
@@ -134,7 +134,7 @@ using namespace pyl;
 void pylEteReportPerformance(HPYL handle, PylTheme* theme, const PYLMSG* message,
                              uint32_t totalLength) {
   PYL_CORE_FUNCTION(fid::EteReportPerformance, "hPyl=%X total=%u", handle, totalLength);
-  const PylConnection* connection = resolveConnection(handle);
+  PylConnection* connection = resolveConnection(handle);
   if (!connection || !theme || !message) return;
   const PYLETEPERFSAMPLE sample = ete::makeSample(*connection, *theme, *message, totalLength);
   const bool hadFirst = theme->ete.firstSampleSet;
@@ -142,7 +142,7 @@ void pylEteReportPerformance(HPYL handle, PylTheme* theme, const PYLMSG* message
     theme->ete.firstSample = sample;
     theme->ete.firstSampleSet = 1;
   }
-  ete::PerformanceRecords records(connectionHandle(*connection), *theme, sample, hadFirst);
+  ete::PerformanceRecords records(*connection, *theme, sample, hadFirst);
   if (!records.buildCurrent()) return;
   if (pylTrace.on())
     RAS1_Dump(&pylTraceBlock_, __LINE__, &records.current(), sizeof(PYLETEPERF), "PerformanceData");

@@ -53,23 +53,6 @@ enum : uint32_t {
 
 uint32_t size(std::string_view text) { return static_cast<uint32_t>(text.size()); }
 
-// Reads fixed-width fields of one record, remembering whether all were valid.
-class FieldReader {
- public:
-  FieldReader(const char* text, uint32_t length) : text_(text), length_(length) {}
-  uint32_t operator()(uint32_t offset, int width) {
-    uint32_t value = 0;
-    if (!readHexAt(text_, length_, offset, width, value)) valid_ = false;
-    return value;
-  }
-  bool valid() const { return valid_; }
-
- private:
-  const char* text_;
-  uint32_t length_;
-  bool valid_ = true;
-};
-
 }  // namespace
 
 char* put(char* at, std::string_view text) {
@@ -100,28 +83,32 @@ void writeTrailerHeader(char* trailer, const TrailerHeader& h) {
 
 HeaderFault readTrailerHeader(const char* trailer, uint32_t length, TrailerHeader& h) {
   h = TrailerHeader{};
-  FieldReader read(trailer, length);
-  read(kSignatureAt, 8);
-  h.version = read(kVersionAt, 4);
-  h.headerLength = read(kHeaderLengthAt, 4);
-  h.fixedLength = read(kFixedLengthAt, 4);
-  h.totalLength = read(kTotalLengthAt, 4);
-  h.catcherLength = read(kCatcherLengthAt, 4);
-  h.tagLength = read(kTagLengthAt, 4);
-  h.flags = read(kFlagsAt, 4);
-  h.hopNumber = read(kHopAt, 4);
-  h.eventCount = read(kEventCountAt, 4);
-  h.componentCount = read(kComponentCountAt, 4);
-  h.componentsLength = read(kComponentsLengthAt, 4);
-  if (!read.valid()) return HeaderFault::Version1Field;
+  // Both versions' fields are runs of four-digit fields, an eight-digit one
+  // being two of them.
+  uint32_t f[13];
+  if (length < kHeaderV1 || !readHexFours(kHexLocal, trailer + kSignatureAt, 13, f))
+    return HeaderFault::Version1Field;
+  h.version = f[2];
+  h.headerLength = f[3];
+  h.fixedLength = f[4];
+  h.totalLength = f[5];
+  h.catcherLength = f[6];
+  h.tagLength = f[7];
+  h.flags = f[8];
+  h.hopNumber = f[9];
+  h.eventCount = f[10];
+  h.componentCount = f[11];
+  h.componentsLength = f[12];
   if (h.version < 2) return HeaderFault::None;
-  FieldReader read2(trailer, length);
-  h.originElementLength = read2(kOriginElementLengthAt, 4);
-  h.msgTextLength = read2(kMsgTextLengthAt, 4);
-  h.originId = read2(kOriginIdAt, 8);
-  h.originSubId = read2(kOriginSubIdAt, 4);
-  h.componentOffset = read2(kComponentOffsetAt, 4);
-  return read2.valid() ? HeaderFault::None : HeaderFault::Version2Field;
+  uint32_t g[6];
+  if (length < kHeaderV2 || !readHexFours(kHexLocal, trailer + kOriginIdAt, 6, g))
+    return HeaderFault::Version2Field;
+  h.originId = g[0] << 16 | g[1];
+  h.originSubId = g[2];
+  h.originElementLength = g[3];
+  h.msgTextLength = g[4];
+  h.componentOffset = g[5];
+  return HeaderFault::None;
 }
 
 void writeComponent(char* at, std::string_view name) {
@@ -170,31 +157,43 @@ void writeEventRecord(char* record, const EventNumbers& n, const EventTexts& t) 
 EventFault readEventRecord(const char* record, uint32_t remaining, EventView& v) {
   v = EventView{};
   if (remaining < kEventHeaderOldest) return EventFault::Record;
-  FieldReader read(record, remaining);
-  v.length = read(kRecordLengthAt, 4);
-  v.headerLength = read(kRecordHeaderAt, 4);
-  const uint32_t componentLength = read(kComponentLengthAt, 4);
-  const uint32_t elementLength = read(kElementLengthAt, 4);
-  const uint32_t nodeLength = read(kNodeLengthAt, 4);
-  const uint32_t formatNameLength = read(kFormatNameLengthAt, 4);
-  if (!read.valid() || v.headerLength < kEventHeaderOldest) return EventFault::Record;
+  // The oldest header's fields lie inside the remaining bytes: read as runs
+  // of four-digit fields, an eight-digit one being two of them.
+  uint32_t head[10];  // lengths, type, message length, format, seconds, millis
+  uint32_t texts[4];  // component, element, node and format-name lengths
+  const bool numbersValid = readHexFours(kHexLocal, record + kRecordLengthAt, 10, head);
+  // A field with a non-digit reads above 0xFFFF.
+  if (!readHexFours(kHexLocal, record + kComponentLengthAt, 4, texts) || head[0] > 0xFFFF ||
+      head[1] > 0xFFFF)
+    return EventFault::Record;
+  v.length = head[0];
+  v.headerLength = head[1];
+  const uint32_t componentLength = texts[0];
+  const uint32_t elementLength = texts[1];
+  const uint32_t nodeLength = texts[2];
+  const uint32_t formatNameLength = texts[3];
+  if (v.headerLength < kEventHeaderOldest) return EventFault::Record;
   if (v.headerLength > remaining) return EventFault::Lengths;
 
   uint32_t tagLength = 0, tagOffset = 0, service = 0, flow = 0, operation = 0;
   if (v.headerLength > kEventHeaderOldest) {
-    FieldReader tagged(record, v.headerLength);
-    v.environmentType = tagged(kEnvironmentAt, 8);
-    tagLength = tagged(kEventTagLengthAt, 4);
-    if (!tagged.valid()) return EventFault::TagOrEnvironment;
+    uint32_t tagged[3];  // environment (two fields), tag length
+    if (v.headerLength < kEventHeaderTagged ||
+        !readHexFours(kHexLocal, record + kEnvironmentAt, 3, tagged))
+      return EventFault::TagOrEnvironment;
+    v.environmentType = tagged[0] << 16 | tagged[1];
+    tagLength = tagged[2];
   }
   const bool placedTag = v.headerLength > kEventHeaderTagged;
   if (placedTag) {
-    FieldReader business(record, v.headerLength);
-    tagOffset = business(kTagOffsetAt, 4);
-    service = business(kBusinessServiceAt, 4);
-    flow = business(kBusinessFlowAt, 4);
-    operation = business(kOperationAt, 4);
-    if (!business.valid()) return EventFault::BusinessNames;
+    uint32_t business[4];  // tag offset, service, flow, operation
+    if (v.headerLength < kEventHeader ||
+        !readHexFours(kHexLocal, record + kTagOffsetAt, 4, business))
+      return EventFault::BusinessNames;
+    tagOffset = business[0];
+    service = business[1];
+    flow = business[2];
+    operation = business[3];
   }
 
   // Every text must lie inside the record, and the record inside the detail.
@@ -210,12 +209,12 @@ EventFault readEventRecord(const char* record, uint32_t remaining, EventView& v)
       tagStart + tagLength + service + flow + operation > v.length)
     return EventFault::Lengths;
 
-  v.numbers.type = static_cast<int32_t>(read(kTypeAt, 4));
-  v.numbers.msgLength = read(kMsgLengthAt, 8);
-  v.numbers.formatNumber = static_cast<int32_t>(read(kFormatAt, 8));
-  v.numbers.seconds = static_cast<int32_t>(read(kSecondsAt, 8));
-  v.numbers.millis = read(kMillisAt, 4);
-  if (!read.valid()) return EventFault::Header;
+  if (!numbersValid) return EventFault::Header;
+  v.numbers.type = static_cast<int32_t>(head[2]);
+  v.numbers.msgLength = head[3] << 16 | head[4];
+  v.numbers.formatNumber = static_cast<int32_t>(head[5] << 16 | head[6]);
+  v.numbers.seconds = static_cast<int32_t>(head[7] << 16 | head[8]);
+  v.numbers.millis = head[9];
 
   const char* at = record + v.headerLength;
   auto take = [&at](uint32_t length) {

@@ -11,6 +11,7 @@ list(APPEND PYL_SOURCES
   ete/ete_trailer_receive.cpp
   ete/ete_trailer_send.cpp
   ete/ete_wire.cpp
+  ete/report_record.cpp
   ete/sm_exit_walk.cpp)
 list(APPEND PYL_TEST_SOURCES
   ete/tests/ete_reporting_test.cpp

@@ -33,15 +33,38 @@ struct Seen {
   int32_t detail;    // event type, entries, samples or tag flags
   const void* record;
   const void* workflow;
-  uint32_t workflowVersion;  // the layout of the workflow handed with it
+  uint32_t workflowVersion;          // the layout of the workflow handed with it
+  std::vector<unsigned char> bytes;  // the record, for the slots that build one
 };
+
+// The bytes of a built record as the exit of its version reads them: the
+// accumulated one with the room of one entry more.
+std::vector<unsigned char> recordBytes(uint32_t slot, uint32_t version, const void* record) {
+  size_t size = 0;
+  if (slot == PYLSMSLOT_IN_FLIGHT) size = sizeof(PYLETEINFLIGHT);
+  if (slot == PYLSMSLOT_PERFORMANCE) {
+    const uint32_t samples = static_cast<const PYLETEPERFHEADER*>(record)->NumSamples;
+    size = version == 4   ? sizeof(PYLETEPERF)
+           : version == 3 ? sizeof(PYLETEPERF_3)
+                          : sizeof(PYLETEPERF_2) + sizeof(PYLETEPERFSAMPLE_2) * samples;
+  }
+  if (slot == PYLSMSLOT_ACCUMULATED) {
+    const size_t entry = version == 5   ? sizeof(PYLETEACCUMENTRY)
+                         : version == 4 ? PYLETEACCUMENTRY_4_SIZE
+                                        : PYLETEACCUMENTRY_3_SIZE;
+    size = sizeof(PYLETEACCUM) + entry * (static_cast<const PYLETEACCUM*>(record)->NumEntries + 1);
+  }
+  const auto* from = static_cast<const unsigned char*>(record);
+  return std::vector<unsigned char>(from, from + size);
+}
 
 void note(void* context, HPYL, int32_t method, uint32_t, uint32_t slot, const void* record,
           const void* workflow) {
   // Only the in-flight slot is handed a workflow.
   if (slot != PYLSMSLOT_IN_FLIGHT) workflow = nullptr;
   Seen seen{
-      method, slot, 0, 0, record, workflow, workflow ? *static_cast<const uint32_t*>(workflow) : 0};
+      method, slot, 0, 0, record, workflow, workflow ? *static_cast<const uint32_t*>(workflow) : 0,
+      {}};
   switch (slot) {
     case PYLSMSLOT_IN_FLIGHT:
       seen.version = static_cast<const PYLETEINFLIGHT*>(record)->Version;
@@ -65,6 +88,7 @@ void note(void* context, HPYL, int32_t method, uint32_t, uint32_t slot, const vo
     default:
       break;
   }
+  seen.bytes = recordBytes(slot, seen.version, record);
   static_cast<std::vector<Seen>*>(context)->push_back(seen);
 }
 
@@ -190,6 +214,45 @@ TEST_F(EteReportingTest, PeekedGetsSkipLevel3ForAccumulatedAndPerformance) {
   pylEteReportPerformance(handle_, &theme(), &message_, 200);
   EXPECT_EQ(slot(PYLSMSLOT_PERFORMANCE).at(2).version, 2u);
   EXPECT_EQ(slot(PYLSMSLOT_PERFORMANCE).at(2).detail, 2);
+}
+
+// A connection builds the records of its later reports where it built the
+// earlier ones: none may carry a byte of a longer record before it.
+TEST_F(EteReportingTest, LaterRecordsHoldNoBytesOfEarlierLongerOnes) {
+  struct Pass {
+    const char* formatName;
+    const char* service;
+    int events;
+  };
+  const std::string longName(PYL_NAME_FIELD - 1, 'L');
+  const Pass passes[] = {
+      {"ORDER", "ORDERS", 1}, {longName.c_str(), longName.c_str(), 3}, {"ORDER", "ORDERS", 1}};
+  std::vector<std::vector<Seen>> seenByPass;
+  for (const Pass& pass : passes) {
+    seen_.clear();
+    PylEteInfo& ete = theme().ete;
+    ete.hopNumber = ete.eventCount = ete.dataLength = ete.committedLength = 0;
+    ete.firstSampleSet = 0;
+    copyField(ete.serviceName, pass.service);
+    copyField(ete.tag, pass.service);
+    copyField(message_.FormatName, pass.formatName);
+    for (int i = 0; i < pass.events; ++i) recordEvent(5);
+    ASSERT_EQ(pylEteReportEvent(handle_, &theme()), 1);
+    pylEteReportPerformance(handle_, &theme(), &message_, 200);
+    pylEteReportAccumulated(handle_, &theme());
+    seenByPass.push_back(seen_);
+  }
+  const std::vector<Seen>& first = seenByPass[0];
+  const std::vector<Seen>& last = seenByPass[2];
+  ASSERT_EQ(first.size(), 9u);  // three reports to three exits
+  ASSERT_EQ(last.size(), first.size());
+  EXPECT_NE(seenByPass[1][0].bytes, first[0].bytes);
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(last[i].slot, first[i].slot);
+    EXPECT_EQ(last[i].method, first[i].method);
+    EXPECT_EQ(last[i].bytes, first[i].bytes)
+        << "slot " << first[i].slot << " method " << first[i].method;
+  }
 }
 
 TEST_F(EteReportingTest, AnExitAnsweringZeroOrThrowingHidesTheReportFromTheRest) {
