@@ -87,6 +87,7 @@ struct VobFlatTemplate::Runs {
     const auto plain = [&](__m128i chunk) {
       // A byte above ASCII has its top bit set, and so has a match.
       __m128i stop = chunk;
+#pragma GCC unroll 8
       for (size_t i = 0; i < kCompared; ++i)
         stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chunk, symbols[i]));
       return _mm_movemask_epi8(stop) == 0;

@@ -3,6 +3,7 @@
 // need the DOM must take it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "zemconv/convert.h"
 #include "zemconv/map.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/nls.h"
 #include "zemutil/data_buffer.h"
 #include "zemutil/encoding.h"
 
@@ -219,6 +221,40 @@ TEST_F(FlatRoad, RunStorageKeptByTheThreadStaysBounded) {
       ASSERT_EQ(ZemFlatPlan::threadKeptBytes(), kept) << round;
     }
   }
+}
+
+// The native record code page named while a test runs.
+class NativeCodePage {
+ public:
+  explicit NativeCodePage(const char* name) { setenv(ZEM_NATIVE_RECORD_CODEPAGE, name, 1); }
+  ~NativeCodePage() { unsetenv(ZEM_NATIVE_RECORD_CODEPAGE); }
+  NativeCodePage(const NativeCodePage&) = delete;
+  NativeCodePage& operator=(const NativeCodePage&) = delete;
+};
+
+// A record's bytes read straight mean what the native code page of the
+// plan made them mean: under another native page the record is parsed,
+// and both roads write what that page makes of its bytes.
+TEST_F(FlatRoad, ARecordUnderAnotherNativeCodePageIsParsed) {
+  // 0x80: the euro sign in windows-1252, a C1 control in ISO-8859-1.
+  const std::string record = flatRecord("price \x80 42  ");
+  const std::optional<std::string> native = directOutput(u"flatFields", record);
+  ASSERT_TRUE(native.has_value());
+  EXPECT_NE(native->find("\xE2\x82\xAC"), std::string::npos) << *native;
+  for (const char* page : {"ISO-8859-1", "windows-1252"}) {
+    const NativeCodePage named(page);
+    const std::string dom = roadOutput(u"flatFields", record, false);
+    EXPECT_EQ(roadOutput(u"flatFields", record, true), dom) << page;
+    const std::optional<std::string> direct = directOutput(u"flatFields", record);
+    // The setting names the plan's page only by its default's name.
+    EXPECT_EQ(direct.has_value(), std::string(page) == ZEM_DEFAULT_NATIVE_CODEPAGE) << page;
+    if (direct) {
+      EXPECT_EQ(*direct, dom);
+    } else {
+      EXPECT_EQ(dom.find("\xE2\x82\xAC"), std::string::npos) << dom;
+    }
+  }
+  EXPECT_EQ(directOutput(u"flatFields", record), native);
 }
 
 TEST_F(FlatRoad, AValueTheDomRefusesSendsTheRunDownTheDomRoad) {
