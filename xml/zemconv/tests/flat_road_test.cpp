@@ -3,10 +3,13 @@
 // need the DOM must take it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../flat_plan.h"
 #include "conv_fixture.h"
@@ -221,6 +224,38 @@ TEST_F(FlatRoad, RunStorageKeptByTheThreadStaysBounded) {
       ASSERT_EQ(ZemFlatPlan::threadKeptBytes(), kept) << round;
     }
   }
+}
+
+// Threads that convert records through one map at once share its plan and
+// the document its first run lays out, each writing what the DOM road
+// writes of its own records.
+TEST_F(FlatRoad, ThreadsConvertRecordsAtOnceThroughOneLaidOutMap) {
+  std::vector<std::string> records;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 8; ++i) {
+    const std::string text = std::string("thread ") + static_cast<char>('a' + i) + " <&>";
+    records.push_back(flatRecord(text, "\x12\x34\x56\x7C", "0001" + std::to_string(i)));
+    expected.push_back(roadOutput(u"flatThreads", records.back(), false));
+    ASSERT_EQ(expected.back().rfind("error", 0), std::string::npos) << expected.back();
+  }
+  // The map is taken from the cache once: the threads only run it.
+  const ZemMap& map = compiled(u"flatThreads");
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (size_t round = 0; round < 100; ++round) {
+        const size_t at = (t + round) % records.size();
+        std::string record = records[at];
+        ZemDataBuffer bytes(record.data(), static_cast<uint32_t>(record.size()));
+        ZemDataBuffer out;
+        if (!map.convertRecordFlat(bytes, VobFastHeap::create(0), out) ||
+            std::string(out.getBuffer(), out.getDataLen()) != expected[at])
+          ++wrong;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 // The native record code page named while a test runs.
