@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vobutil/fast_heap.h"
@@ -96,6 +97,16 @@ class ZemFlatPlan {
   // shows; null when the target is not one the layout writes.
   mutable std::once_flag laidOut_;
   mutable std::unique_ptr<const VobFlatTemplate> layout_;
+  // (empty: the leaves show the items in order).
   mutable std::vector<uint32_t> leafItems_;
-  void layOut(const std::vector<VobFlatElement>& elements, const char* encoding) const;
+  void layOut(const std::vector<VobFlatElement>& elements, const char* encoding,
+              const char16_t* byteUnits) const;
+  // The texts of the leaves from the record items' texts, in `texts`.
+  const std::string_view* leafTexts(const std::vector<std::string_view>& views,
+                                    std::vector<std::string_view>& texts) const;
+  // Writes the laid-out document of the leaves' texts into `out`.
+  void writeLaidOut(const std::string_view* texts, ZemDataBuffer& out) const;
+  // What the laid-out document may claim of an output buffer beyond its
+  // bytes, to be written there straight.
+  static constexpr size_t kDirectRoom = 64 * 1024;
 };

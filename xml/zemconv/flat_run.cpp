@@ -8,6 +8,7 @@
 
 #include "flat_plan.h"
 #include "machine/operations.h"
+#include "vobdom/flat_template.h"
 #include "vobdom/flat_writer.h"
 #include "zemdata/complex_type.h"
 #include "zemdata/interfaces.h"
@@ -32,6 +33,7 @@ struct Slot {
   bool made = false;
   size_t from = 0;  // the text in the run's texts
   size_t length = 0;
+  std::string_view bytes;  // or its bytes
   uint32_t first = kNone;
   uint32_t last = kNone;
   uint32_t previous = kNone;
@@ -58,9 +60,8 @@ struct FlatScratch {
     if (texts.units.capacity() > kKeptTextRoom) std::u16string().swap(texts.units);
     if (texts.spans.capacity() > kKeptElements)
       std::vector<std::pair<uint32_t, uint32_t>>().swap(texts.spans);
-    if (bytes.bytes.capacity() > kKeptTextRoom) std::string().swap(bytes.bytes);
-    if (bytes.spans.capacity() > kKeptElements)
-      std::vector<std::pair<uint32_t, uint32_t>>().swap(bytes.spans);
+    if (bytes.made.capacity() > kKeptTextRoom) std::string().swap(bytes.made);
+    if (bytes.views.capacity() > kKeptElements) std::vector<std::string_view>().swap(bytes.views);
     if (slots.capacity() > kKeptElements) std::vector<Slot>().swap(slots);
     if (elements.capacity() > kKeptElements) std::vector<VobFlatElement>().swap(elements);
     if (leafTexts.capacity() > kKeptElements) std::vector<std::string_view>().swap(leafTexts);
@@ -68,20 +69,33 @@ struct FlatScratch {
 };
 thread_local FlatScratch threadScratch;
 
+// The storage of one run: the thread's, or its own inside another run.
+class ScratchUse {
+ public:
+  ScratchUse() : scratch_(threadScratch.busy ? own_ : threadScratch) { scratch_.busy = true; }
+  ~ScratchUse() {
+    scratch_.trim();
+    scratch_.busy = false;
+  }
+  ScratchUse(const ScratchUse&) = delete;
+  ScratchUse& operator=(const ScratchUse&) = delete;
+  FlatScratch& operator*() { return scratch_; }
+  FlatScratch* operator->() { return &scratch_; }
+
+ private:
+  FlatScratch own_;
+  FlatScratch& scratch_;
+};
+
 // The elements of one run, linked in the order they were made.
 class FlatTarget {
  public:
-  explicit FlatTarget(const std::vector<ZemFlatPlan::Element>& layout)
-      : layout_(layout), scratch_(threadScratch.busy ? own_ : threadScratch) {
-    scratch_.busy = true;
+  FlatTarget(const std::vector<ZemFlatPlan::Element>& layout, FlatScratch& scratch)
+      : layout_(layout), scratch_(scratch) {
     scratch_.slots.assign(layout.size(), Slot());
     scratch_.slots[0].made = true;
     scratch_.texts.units.clear();
     scratch_.texts.units.reserve(kTextRoom);
-  }
-  ~FlatTarget() {
-    scratch_.trim();
-    scratch_.busy = false;
   }
   FlatTarget(const FlatTarget&) = delete;
   FlatTarget& operator=(const FlatTarget&) = delete;
@@ -97,14 +111,17 @@ class FlatTarget {
   }
 
   ZemRecordPlan::Texts& texts() { return scratch_.texts; }
-  ZemRecordPlan::ByteTexts& byteTexts() { return scratch_.bytes; }
-  // An element that shows a span of the texts (or of the byte texts, when
-  // the write is given their units) as they are.
+  // An element that shows a span of the texts as they are.
   void showText(uint32_t index, uint32_t from, uint32_t length) {
     make(index);
     Slot& slot = scratch_.slots[index];
     slot.from = from;
     slot.length = length;
+  }
+  // Or bytes, when the write is given their units.
+  void showBytes(uint32_t index, std::string_view bytes) {
+    make(index);
+    scratch_.slots[index].bytes = bytes;
   }
 
   void remove(uint32_t index) {
@@ -128,8 +145,7 @@ class FlatTarget {
       elements[i].attributes = layout_[i].attributes;
       if (byteUnits != nullptr) {
         elements[i].text = {};
-        elements[i].bytes =
-            std::string_view(scratch_.bytes.bytes).substr(slots[i].from, slots[i].length);
+        elements[i].bytes = slots[i].bytes;
       } else {
         elements[i].text =
             std::u16string_view(scratch_.texts.units).substr(slots[i].from, slots[i].length);
@@ -145,19 +161,6 @@ class FlatTarget {
                        const char16_t* byteUnits = nullptr) {
     ZemDataBufferOutputStream stream(out);
     return vobWriteFlatDocument(elements(byteUnits), 0, stream, options, encoding, byteUnits);
-  }
-
-  // The leaves' texts of a laid-out document, from the record items each
-  // shows.
-  std::vector<std::string_view>& leafTexts(const std::vector<uint32_t>& items) {
-    std::vector<std::string_view>& texts = scratch_.leafTexts;
-    texts.resize(items.size());
-    const ZemRecordPlan::ByteTexts& bytes = scratch_.bytes;
-    for (size_t i = 0; i < items.size(); ++i) {
-      const auto [from, length] = bytes.spans[items[i]];
-      texts[i] = std::string_view(bytes.bytes).substr(from, length);
-    }
-    return texts;
   }
 
  private:
@@ -177,7 +180,6 @@ class FlatTarget {
   }
 
   const std::vector<ZemFlatPlan::Element>& layout_;
-  FlatScratch own_;
   FlatScratch& scratch_;
 };
 
@@ -230,8 +232,9 @@ bool isStructured(const ZemDcObject& value) {
 
 size_t ZemFlatPlan::threadKeptBytes() {
   return threadScratch.texts.units.capacity() * sizeof(char16_t) +
-         threadScratch.bytes.bytes.capacity() +
-         threadScratch.bytes.spans.capacity() * sizeof(std::pair<uint32_t, uint32_t>) +
+         threadScratch.bytes.made.capacity() +
+         threadScratch.bytes.views.capacity() * sizeof(std::string_view) +
+         threadScratch.leafTexts.capacity() * sizeof(std::string_view) +
          threadScratch.texts.spans.capacity() * sizeof(std::pair<uint32_t, uint32_t>) +
          threadScratch.slots.capacity() * sizeof(Slot) +
          threadScratch.elements.capacity() * sizeof(VobFlatElement);
@@ -240,7 +243,8 @@ size_t ZemFlatPlan::threadKeptBytes() {
 bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& heap,
                           ZemDataBuffer& out) const {
   if (recordOnly_ || !source || !source->canCast(ZEMDC_RAWGROUP)) return false;
-  FlatTarget target(elements_);
+  ScratchUse scratch;
+  FlatTarget target(elements_, *scratch);
   bool copy = true;
   if (implicitCopy_) {
     auto* group = static_cast<ZemDcRawGroup*>(source->cast(ZEMDC_RAWGROUP));
@@ -288,56 +292,90 @@ bool ZemFlatPlan::convert(const ZemDcObjectRef& source, const VobFastHeapRef& he
 bool ZemFlatPlan::convertRecord(const ZemRecordPlan& record, const ZemDataBuffer& input,
                                 const VobFastHeapRef& heap, ZemDataBuffer& out) const {
   if (!readsTexts_) return false;
-  FlatTarget target(elements_);
+  ScratchUse scratch;
+  const char* encoding = encoding_.empty() ? nullptr : encoding_.c_str();
   // Single-byte text goes to the writer as the record's bytes.
   const char16_t* byteUnits = record.byteUnits();
-  ZemRecordPlan::ByteTexts& bytes = target.byteTexts();
-  if (byteUnits != nullptr && !record.readByteTexts(input, heap, bytes)) return false;
-  ZemRecordPlan::Texts& texts = target.texts();
-  if (byteUnits == nullptr && !record.readTexts(input, heap, texts)) return false;
-  const auto& spans = byteUnits != nullptr ? bytes.spans : texts.spans;
-  // No text the record gives holds a 0 unit: it is shown whole; an
-  // occurrence its count leaves out makes no element.
-  const auto showAll = [&] {
-    for (const Step& step : steps_) {
-      const auto [from, length] = spans[step.source[0]];
-      if (from != ZemRecordPlan::kAbsent) target.showText(step.element, from, length);
+  if (byteUnits != nullptr) {
+    const std::vector<std::string_view>& views = scratch->bytes.views;
+    if (!record.readByteTexts(input, scratch->bytes)) return false;
+    // No text the record gives holds a 0 unit: it is shown whole; an
+    // occurrence its count leaves out makes no element.
+    const auto showAll = [&](FlatTarget& target) {
+      for (const Step& step : steps_) {
+        const std::string_view text = views[step.source[0]];
+        if (!ZemRecordPlan::absent(text)) target.showBytes(step.element, text);
+      }
+    };
+    // A counted record's elements differ from run to run.
+    if (!record.counted()) {
+      // The first run lays the document out from the elements it made.
+      std::call_once(laidOut_, [&] {
+        FlatTarget target(elements_, *scratch);
+        showAll(target);
+        layOut(target.elements(byteUnits), encoding, byteUnits);
+      });
+      if (layout_ != nullptr) {
+        writeLaidOut(leafItems_.empty() ? views.data() : leafTexts(views, scratch->leafTexts), out);
+        out.getEncoding() = written_;
+        return true;
+      }
     }
-  };
-  const char* encoding = encoding_.empty() ? nullptr : encoding_.c_str();
-  // A counted record's elements differ from run to run.
-  if (byteUnits != nullptr && !record.counted()) {
-    // The first run lays the document out from the elements it made.
-    std::call_once(laidOut_, [&] {
-      showAll();
-      layOut(target.elements(byteUnits), encoding);
-    });
-    if (layout_ != nullptr) {
-      ZemDataBufferOutputStream stream(out);
-      layout_->write(target.leafTexts(leafItems_).data(), byteUnits, stream);
-      out.getEncoding() = written_;
-      return true;
-    }
+    FlatTarget target(elements_, *scratch);
+    showAll(target);
+    target.write(out, writerOptions_, encoding, byteUnits);
+    out.getEncoding() = written_;
+    return true;
   }
-  showAll();
-  target.write(out, writerOptions_, encoding, byteUnits);
+  FlatTarget target(elements_, *scratch);
+  ZemRecordPlan::Texts& texts = target.texts();
+  if (!record.readTexts(input, heap, texts)) return false;
+  for (const Step& step : steps_) {
+    const auto [from, length] = texts.spans[step.source[0]];
+    if (from != ZemRecordPlan::kAbsent) target.showText(step.element, from, length);
+  }
+  target.write(out, writerOptions_, encoding);
   out.getEncoding() = written_;
   return true;
 }
 
-void ZemFlatPlan::layOut(const std::vector<VobFlatElement>& elements, const char* encoding) const {
+const std::string_view* ZemFlatPlan::leafTexts(const std::vector<std::string_view>& views,
+                                               std::vector<std::string_view>& texts) const {
+  texts.resize(leafItems_.size());
+  for (size_t i = 0; i < leafItems_.size(); ++i) texts[i] = views[leafItems_[i]];
+  return texts.data();
+}
+
+void ZemFlatPlan::writeLaidOut(const std::string_view* texts, ZemDataBuffer& out) const {
+  // Straight into the buffer where it has the room, or can take it without
+  // holding much more than the document; else through the stream.
+  const size_t room = layout_->room(texts);
+  if (room <= out.getBufferLen() || (room <= kDirectRoom && !out.isOwnedByUser())) {
+    out.extendBuffer(static_cast<uint32_t>(room));
+    out.setDataLen(static_cast<uint32_t>(layout_->write(texts, out.getBuffer())));
+    return;
+  }
+  ZemDataBufferOutputStream stream(out);
+  layout_->write(texts, stream);
+}
+
+void ZemFlatPlan::layOut(const std::vector<VobFlatElement>& elements, const char* encoding,
+                         const char16_t* byteUnits) const {
   std::unique_ptr<const VobFlatTemplate> layout =
-      VobFlatTemplate::make(elements, 0, writerOptions_, encoding);
+      VobFlatTemplate::make(elements, 0, writerOptions_, encoding, byteUnits);
   if (layout == nullptr) return;
   // Each leaf shows the item of the last step that sets it.
   std::vector<uint32_t> itemOf(elements.size(), UINT32_MAX);
   for (const Step& step : steps_) itemOf[step.element] = step.source[0];
   std::vector<uint32_t> items;
+  bool inOrder = true;
   for (uint32_t leaf : layout->leaves()) {
     if (itemOf[leaf] == UINT32_MAX) return;
+    inOrder &= itemOf[leaf] == items.size();
     items.push_back(itemOf[leaf]);
   }
-  leafItems_ = std::move(items);
+  // Leaves that show the items in order take the record's texts as they are.
+  if (!inOrder) leafItems_ = std::move(items);
   layout_ = std::move(layout);
 }
 

@@ -1,13 +1,33 @@
-// The byte layouts of packed and zoned fields behind one converter
-// interface; the digit walks of the conversions are shared.
+// Writing the byte layouts of packed and zoned fields behind one
+// converter interface; ZemCblDigitReader reads them.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "zemutil/cbl_decimal.h"
 #include "zemutil/error_code.h"
+
+// The blank of a blank-when-zero field and the zoned characters, by
+// encoding (EBCDIC, ASCII).
+inline constexpr unsigned char kZemCblBlank[] = {0x40, 0x20};
+struct ZemCblZoneSet {
+  unsigned char digitZone;
+  unsigned char positiveZone;
+  unsigned char negativeZone;
+  unsigned char plus;
+  unsigned char minus;
+  unsigned char unsignedZones[2];
+};
+inline constexpr ZemCblZoneSet kZemCblZones[] = {
+    {0xF0, 0xC0, 0xD0, 0x4E, 0x60, {0xF0, 0xC0}},  // EBCDIC
+    {0x30, 0x30, 0x70, 0x2B, 0x2D, {0x30, 0x30}},  // ASCII
+};
+inline size_t zemCblEncodingIndex(const ZemCblDecimal& decimal) {
+  return decimal.getEncoding() == ZemCblDecimal::ENCODING_ASCII ? 1 : 0;
+}
 
 class ZemCblConverter {
  public:
@@ -23,12 +43,8 @@ class ZemCblConverter {
   virtual void beginWrite(std::string& out, bool negative) = 0;
   // Writes the next digit, from the right.
   virtual void putDigit(std::string& out, int digit) = 0;
-  // Checks the sign of the input, tells whether it is negative, and puts
-  // the field's digits ('0' to '9', from the left) into digits.
-  virtual ZemErrorCode read(std::string_view in, char* digits, bool& negative) const = 0;
   // A field of blanks.
   void writeBlank(std::string& out) const;
-  bool isBlank(std::string_view in) const;
 
  protected:
   const ZemCblDecimal& decimal() const { return decimal_; }

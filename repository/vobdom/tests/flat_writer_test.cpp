@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dom_test_support.h"
+#include "vobdom/flat_template.h"
 #include "vobdom/flat_writer.h"
 
 namespace {
@@ -128,39 +129,44 @@ TEST(FlatWriter, GivenAttributesStandWhereTheDomWritesTheElementsOwn) {
       EXPECT_EQ(flat.bytes, dom.bytes) << (encoding ? encoding : "default") << " " << option;
     }
   }
-  const std::unique_ptr<VobFlatTemplate> layout =
-      VobFlatTemplate::make(doc.flat, 0, VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS, nullptr);
+  std::vector<char16_t> units(256);
+  for (size_t byte = 0; byte < 256; ++byte) units[byte] = static_cast<char16_t>(byte);
+  const std::unique_ptr<VobFlatTemplate> layout = VobFlatTemplate::make(
+      doc.flat, 0, VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS, nullptr, units.data());
   ASSERT_NE(layout, nullptr);
   std::vector<std::string> texts;
   for (uint32_t leaf : layout->leaves()) texts.push_back(leaf == 4 ? "42" : "x");
   std::vector<std::string_view> views(texts.begin(), texts.end());
-  std::vector<char16_t> units(256);
-  for (size_t byte = 0; byte < 256; ++byte) units[byte] = static_cast<char16_t>(byte);
   StringOutput laidOut;
-  layout->write(views.data(), units.data(), laidOut);
+  layout->write(views.data(), laidOut);
   EXPECT_NE(laidOut.bytes.find("<root xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                                "xsi:noNamespaceSchemaLocation=\"order.xsd\">"),
             std::string::npos)
       << laidOut.bytes;
 }
 
-// A single-byte code page: Latin-1 with the euro sign at 0x80.
-std::vector<char16_t> byteUnits() {
+// Single-byte code pages: Latin-1 with the euro sign at 0x80, and one whose
+// ASCII bytes are not all their own units (no run is copied as it is) and
+// whose 0x81 is an ampersand.
+std::vector<char16_t> byteUnits(bool ownAscii = true) {
   std::vector<char16_t> units(256);
   for (size_t byte = 0; byte < 256; ++byte) units[byte] = static_cast<char16_t>(byte);
   units[0x80] = u'\x20AC';
+  if (!ownAscii) {
+    units['q'] = u'Q';
+    units[0x81] = u'&';
+  }
   return units;
 }
 
-// Texts as bytes of that code page, every leaf holding one: ASCII runs
+// Texts as bytes of such a code page, every leaf holding one: ASCII runs
 // short and long, symbols, line ends and bytes above ASCII.
 struct ByteDoc {
   std::vector<std::string> bytes;
   std::vector<std::u16string> units;  // the same texts as units
   Both both{260};
 
-  ByteDoc() {
-    const std::vector<char16_t> table = byteUnits();
+  explicit ByteDoc(const std::vector<char16_t>& table) {
     both.add(u"rec", 0);
     const uint32_t group = both.add(u"g", 0);
     bytes.reserve(250);
@@ -172,8 +178,9 @@ struct ByteDoc {
                              .substr(0, static_cast<size_t>(i % 44)) +
                          std::string(static_cast<size_t>(i % 19), 'q');
       if (i % 7 == 0 && text.size() > 3) text[text.size() - 1 - static_cast<size_t>(i % 3)] = '&';
-      if (i % 3 == 0) text += " & < > \" ' \r\n\t\xE9\x80 end";
+      if (i % 3 == 0) text += " & < > \" ' \r\n\t\xE9\x80\x81 end";
       if (i % 5 == 0) text = "\x80" + text;
+      if (text.empty()) text = "x";
       bytes.push_back(text);
       std::u16string wide;
       for (char byte : text) wide += table[static_cast<unsigned char>(byte)];
@@ -187,38 +194,59 @@ struct ByteDoc {
 };
 
 TEST(FlatWriter, BytesOfACodePageAndTheLaidOutDocumentWriteAsTheirUnits) {
-  const ByteDoc doc;
-  const std::vector<char16_t> table = byteUnits();
   const char* encodings[] = {nullptr, "UTF-8", "UTF-16", "ISO-8859-1"};
   const uint32_t options[] = {0, VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS, VOB_WRITE_WIDE_MARGINS,
                               VOB_WRITE_CANONICAL | VOB_WRITE_MARGINS,
                               VOB_WRITE_ASCII | VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS};
   size_t laidOut = 0;
-  for (const char* encoding : encodings) {
-    for (uint32_t option : options) {
-      const std::string label =
-          std::string(encoding ? encoding : "default") + " " + std::to_string(option);
-      StringOutput dom;
-      const std::u16string domEncoding = vobWriteNode(doc.both.dom.get(), dom, option, encoding);
-      StringOutput flat;
-      EXPECT_EQ(vobWriteFlatDocument(doc.both.flat, 0, flat, option, encoding, table.data()),
-                domEncoding);
-      EXPECT_EQ(flat.bytes, dom.bytes) << label;
-      const std::unique_ptr<VobFlatTemplate> layout =
-          VobFlatTemplate::make(doc.both.flat, 0, option, encoding);
-      if (layout == nullptr) continue;
-      ++laidOut;
-      EXPECT_EQ(layout->encodingName(), domEncoding);
-      std::vector<std::string_view> texts;
-      for (uint32_t leaf : layout->leaves()) texts.push_back(doc.both.flat[leaf].bytes);
-      ASSERT_EQ(texts.size(), doc.bytes.size()) << label;
-      StringOutput written;
-      layout->write(texts.data(), table.data(), written);
-      EXPECT_EQ(written.bytes, dom.bytes) << label;
+  for (const bool ownAscii : {true, false}) {
+    const std::vector<char16_t> table = byteUnits(ownAscii);
+    const ByteDoc doc(table);
+    for (const char* encoding : encodings) {
+      for (uint32_t option : options) {
+        const std::string label = std::string(encoding ? encoding : "default") + " " +
+                                  std::to_string(option) + (ownAscii ? "" : " shifted");
+        StringOutput dom;
+        const std::u16string domEncoding = vobWriteNode(doc.both.dom.get(), dom, option, encoding);
+        StringOutput flat;
+        EXPECT_EQ(vobWriteFlatDocument(doc.both.flat, 0, flat, option, encoding, table.data()),
+                  domEncoding);
+        EXPECT_EQ(flat.bytes, dom.bytes) << label;
+        const std::unique_ptr<VobFlatTemplate> layout =
+            VobFlatTemplate::make(doc.both.flat, 0, option, encoding, table.data());
+        if (layout == nullptr) continue;
+        ++laidOut;
+        EXPECT_EQ(layout->encodingName(), domEncoding);
+        std::vector<std::string_view> texts;
+        for (uint32_t leaf : layout->leaves()) texts.push_back(doc.both.flat[leaf].bytes);
+        ASSERT_EQ(texts.size(), doc.bytes.size()) << label;
+        StringOutput written;
+        layout->write(texts.data(), written);
+        EXPECT_EQ(written.bytes, dom.bytes) << label;
+        // Straight into memory: the same bytes, and nothing past the room.
+        const size_t room = layout->room(texts.data());
+        std::string memory(room + 64, '\x5A');
+        const size_t length = layout->write(texts.data(), memory.data());
+        ASSERT_LE(length, room) << label;
+        EXPECT_EQ(memory.substr(0, length), dom.bytes) << label;
+        EXPECT_EQ(memory.substr(room), std::string(64, '\x5A')) << label;
+      }
     }
   }
-  // UTF-8 without references, by default and by name: four options each.
-  EXPECT_EQ(laidOut, 8u);
+  // UTF-8 without references, by default and by name: four options each,
+  // in both code pages.
+  EXPECT_EQ(laidOut, 16u);
+}
+
+// A code page with a byte whose unit is half a surrogate pair gets no
+// layout: no form of it is UTF-8.
+TEST(FlatWriter, ACodePageOfASurrogateUnitIsNotLaidOut) {
+  std::vector<char16_t> table = byteUnits();
+  const ByteDoc doc(table);
+  ASSERT_NE(VobFlatTemplate::make(doc.both.flat, 0, 0, nullptr, table.data()), nullptr);
+  table[0xFE] = 0xD800;
+  EXPECT_EQ(VobFlatTemplate::make(doc.both.flat, 0, 0, nullptr, table.data()), nullptr);
+  EXPECT_EQ(VobFlatTemplate::make(doc.both.flat, 0, 0, nullptr, nullptr), nullptr);
 }
 
 }  // namespace

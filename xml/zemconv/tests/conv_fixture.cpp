@@ -247,6 +247,8 @@ const std::vector<StoredMap>& storedMaps() {
       {u"kindsCopy", u"KINDS", u"kindsxml", {}, "320"},
       {u"flatCopy", u"FLAT", u"flatxml", {}, "320"},
       {u"flatFields", u"FLAT", u"flatxml", eachField, "320"},
+      // Laid out first by threads at once.
+      {u"flatThreads", u"FLAT", u"flatxml", eachField, "320"},
       {u"flatShuffled", u"FLAT", u"flatxml", shuffled, "320"},
       {u"flatNested", u"FLAT", u"flatxml", {u"deep.er.d = d", u"t = t", u"deep.i = i"}, "320"},
       {u"flatTo16", u"FLAT", u"flat16", {u"t = t", u"p = p", u"d = d"}, "320"},

@@ -3,9 +3,13 @@
 // need the DOM must take it.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../flat_plan.h"
 #include "conv_fixture.h"
@@ -13,6 +17,7 @@
 #include "zemconv/convert.h"
 #include "zemconv/map.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/nls.h"
 #include "zemutil/data_buffer.h"
 #include "zemutil/encoding.h"
 
@@ -219,6 +224,72 @@ TEST_F(FlatRoad, RunStorageKeptByTheThreadStaysBounded) {
       ASSERT_EQ(ZemFlatPlan::threadKeptBytes(), kept) << round;
     }
   }
+}
+
+// Threads that convert records through one map at once share its plan and
+// the document its first run lays out, each writing what the DOM road
+// writes of its own records.
+TEST_F(FlatRoad, ThreadsConvertRecordsAtOnceThroughOneLaidOutMap) {
+  std::vector<std::string> records;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 8; ++i) {
+    const std::string text = std::string("thread ") + static_cast<char>('a' + i) + " <&>";
+    records.push_back(flatRecord(text, "\x12\x34\x56\x7C", "0001" + std::to_string(i)));
+    expected.push_back(roadOutput(u"flatThreads", records.back(), false));
+    ASSERT_EQ(expected.back().rfind("error", 0), std::string::npos) << expected.back();
+  }
+  // The map is taken from the cache once: the threads only run it.
+  const ZemMap& map = compiled(u"flatThreads");
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (size_t round = 0; round < 100; ++round) {
+        const size_t at = (t + round) % records.size();
+        std::string record = records[at];
+        ZemDataBuffer bytes(record.data(), static_cast<uint32_t>(record.size()));
+        ZemDataBuffer out;
+        if (!map.convertRecordFlat(bytes, VobFastHeap::create(0), out) ||
+            std::string(out.getBuffer(), out.getDataLen()) != expected[at])
+          ++wrong;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
+}
+
+// The native record code page named while a test runs.
+class NativeCodePage {
+ public:
+  explicit NativeCodePage(const char* name) { setenv(ZEM_NATIVE_RECORD_CODEPAGE, name, 1); }
+  ~NativeCodePage() { unsetenv(ZEM_NATIVE_RECORD_CODEPAGE); }
+  NativeCodePage(const NativeCodePage&) = delete;
+  NativeCodePage& operator=(const NativeCodePage&) = delete;
+};
+
+// A record's bytes read straight mean what the native code page of the
+// plan made them mean: under another native page the record is parsed,
+// and both roads write what that page makes of its bytes.
+TEST_F(FlatRoad, ARecordUnderAnotherNativeCodePageIsParsed) {
+  // 0x80: the euro sign in windows-1252, a C1 control in ISO-8859-1.
+  const std::string record = flatRecord("price \x80 42  ");
+  const std::optional<std::string> native = directOutput(u"flatFields", record);
+  ASSERT_TRUE(native.has_value());
+  EXPECT_NE(native->find("\xE2\x82\xAC"), std::string::npos) << *native;
+  for (const char* page : {"ISO-8859-1", "windows-1252"}) {
+    const NativeCodePage named(page);
+    const std::string dom = roadOutput(u"flatFields", record, false);
+    EXPECT_EQ(roadOutput(u"flatFields", record, true), dom) << page;
+    const std::optional<std::string> direct = directOutput(u"flatFields", record);
+    // The setting names the plan's page only by its default's name.
+    EXPECT_EQ(direct.has_value(), std::string(page) == ZEM_DEFAULT_NATIVE_CODEPAGE) << page;
+    if (direct) {
+      EXPECT_EQ(*direct, dom);
+    } else {
+      EXPECT_EQ(dom.find("\xE2\x82\xAC"), std::string::npos) << dom;
+    }
+  }
+  EXPECT_EQ(directOutput(u"flatFields", record), native);
 }
 
 TEST_F(FlatRoad, AValueTheDomRefusesSendsTheRunDownTheDomRoad) {

@@ -13,7 +13,8 @@ namespace {
 // The canonical text of the digits (leading and trailing zeros dropped, a
 // zero unsigned), as the number classes hold it; tells whether it has a
 // fraction.
-size_t canonicalText(const ZemCblDecimal& decimal, const char* digits, bool negative, char16_t* out,
+template <typename Char>
+size_t canonicalText(const ZemCblDecimal& decimal, const char* digits, bool negative, Char* out,
                      bool& fraction) {
   const int32_t count = decimal.getDigits();
   const int32_t point = decimal.getPointLocation();
@@ -23,25 +24,41 @@ size_t canonicalText(const ZemCblDecimal& decimal, const char* digits, bool nega
   fraction = false;
   size_t length = 0;
   if (first == end) {
-    out[length++] = u'0';
+    out[length++] = Char('0');
     return length;
   }
-  if (negative) out[length++] = u'-';
+  if (negative) out[length++] = Char('-');
   // Scale below zero: the digits follow that many zeros after the point.
   const char* integerEnd = scale < 0 ? digits : end - point;
   if (first < integerEnd) {
     length = std::copy(first, integerEnd, out + length) - out;
-    if (scale > 0) length = std::fill_n(out + length, scale, u'0') - out;
+    if (scale > 0) length = std::fill_n(out + length, scale, Char('0')) - out;
   } else {
-    out[length++] = u'0';
+    out[length++] = Char('0');
   }
   const char* fractionEnd = end;
   while (fractionEnd > integerEnd && fractionEnd[-1] == '0') --fractionEnd;
   if (fractionEnd > integerEnd) {
     fraction = true;
-    out[length++] = u'.';
-    if (scale < 0) length = std::fill_n(out + length, -scale, u'0') - out;
+    out[length++] = Char('.');
+    if (scale < 0) length = std::fill_n(out + length, -scale, Char('0')) - out;
     length = std::copy(integerEnd, fractionEnd, out + length) - out;
+  }
+  return length;
+}
+
+template <typename Char>
+size_t digitsText(const ZemCblDecimal& decimal, ZemDcTypeId type, const char* digits, bool negative,
+                  Char* text) {
+  if (type != ZEMDC_DECIMAL && type != ZEMDC_BIGINTEGER) return 0;
+  bool fraction = false;
+  size_t length = canonicalText(decimal, digits, negative, text, fraction);
+  // A big integer rounds a fraction away; that road decides it.
+  if (type == ZEMDC_BIGINTEGER) return fraction ? 0 : length;
+  // A decimal's whole number other than zero shows its point.
+  if (!fraction && !(length == 1 && text[0] == Char('0'))) {
+    text[length++] = Char('.');
+    text[length++] = Char('0');
   }
   return length;
 }
@@ -54,16 +71,12 @@ size_t zemDecimalText(const ZemCblDecimal& decimal, ZemDcTypeId type, const char
   char digits[ZemCblDecimal::MAX_DIGITS];
   bool negative = false;
   if (decimal.readDigits(std::string_view(bytes, count), digits, negative).isError()) return 0;
-  bool fraction = false;
-  size_t length = canonicalText(decimal, digits, negative, text, fraction);
-  // A big integer rounds a fraction away; that road decides it.
-  if (type == ZEMDC_BIGINTEGER) return fraction ? 0 : length;
-  // A decimal's whole number other than zero shows its point.
-  if (!fraction && !(length == 1 && text[0] == u'0')) {
-    text[length++] = u'.';
-    text[length++] = u'0';
-  }
-  return length;
+  return digitsText(decimal, type, digits, negative, text);
+}
+
+size_t zemDecimalDigitsText(const ZemCblDecimal& decimal, ZemDcTypeId type, const char* digits,
+                            bool negative, char* text) {
+  return digitsText(decimal, type, digits, negative, text);
 }
 
 ZemDcRef<ZemDcValue> zemDecimalValueDirect(const ZemCblDecimal& decimal, ZemDcTypeId type,

@@ -2,16 +2,13 @@
 // a conversion that only copies them into XML text, and written straight
 // back from such texts: no tree and no values, where each value's text is
 // known without making it.
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <optional>
 
+#include "record_text_checks.h"
 #include "vobdom/xml_checks.h"
 #include "vobmf/number_def.h"
 #include "vobutil/trace_stream.h"
@@ -28,32 +25,10 @@
 
 RAS1_DEFINE_UNIT("ZEMMDR");
 
+using zem_record_text::isDigit;
+using zem_record_text::isPlainDate;
+
 namespace {
-
-bool isDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
-
-template <typename View>
-int number(View text, size_t from, size_t count) {
-  int value = 0;
-  for (size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
-  return value;
-}
-
-// "YYYY-MM-DD" of a day that exists, in a year of four digits: the date
-// value prints as the same text (in units, or in ASCII bytes).
-template <typename View>
-bool isPlainDate(View text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (!isDigit(text[i])) return false;
-  const int year = number(text, 0, 4);
-  const int month = number(text, 5, 2);
-  const int day = number(text, 8, 2);
-  if (year < 1000 || month < 1 || month > 12 || day < 1) return false;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
 
 // Number text as a value prints it back: an optional '-', digits, and
 // digits after a '.'; anything else (spaces, '+', exponents) is left to
@@ -90,30 +65,6 @@ std::optional<PlainNumber> plainNumber(std::u16string_view text) {
   return number;
 }
 
-// Whether every byte of `text` is XML text by `table`; where every byte from
-// 0x20 to 0x7F is (`printable`), sixteen such bytes are checked at once, the
-// last sixteen overlapping those before them.
-bool allTextBytes(std::string_view text, const std::array<bool, 256>& table, bool printable) {
-  size_t at = 0;
-#if defined(__SSE2__)
-  if (printable && text.size() >= 16) {
-    // Signed, bytes above 0x7F are below 0x20 too.
-    const __m128i below = _mm_set1_epi8(0x20);
-    const auto plain = [&](size_t from) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
-      return _mm_movemask_epi8(_mm_cmplt_epi8(chunk, below)) == 0;
-    };
-    while (at + 16 <= text.size() && plain(at)) at += 16;
-    if (at + 16 > text.size() && plain(text.size() - 16)) return true;
-  }
-#else
-  (void)printable;
-#endif
-  bool all = true;
-  for (; at < text.size(); ++at) all &= table[static_cast<unsigned char>(text[at])];
-  return all;
-}
-
 }  // namespace
 
 struct ZemRecordPlan::WriteScratch {
@@ -144,49 +95,6 @@ struct ZemRecordPlan::Scratch {
     reader.setPosition(at + width);
     return std::string_view(input.getBuffer() + at, width);
   }
-};
-
-// A count's text as a number (an ASCII digit run, as the steps read it),
-// or none.
-template <typename View>
-std::optional<int64_t> countOf(View text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  int64_t value = 0;
-  for (auto unit : text) {
-    if (unit < '0' || unit > '9') return std::nullopt;
-    value = value * 10 + (unit - '0');
-  }
-  return value;
-}
-
-class ZemRecordPlan::Presence {
- public:
-  explicit Presence(const ZemRecordPlan& plan) : plan_(plan), values_(plan.counts_.size(), -1) {}
-
-  // Whether the record holds the step's field: every counted occurrence
-  // above it lies within its count.
-  bool holds(const Step& step) const {
-    for (uint32_t at = step.node; at != kNoStep; at = plan_.nodes_[at].parent) {
-      const Node& node = plan_.nodes_[at];
-      if (node.count != kNoStep && values_[node.count] <= node.occurrence) return false;
-    }
-    return true;
-  }
-  // Takes the text of a step that counts; false when it is no count its
-  // items allow (the general road reports it).
-  template <typename View>
-  bool take(const Step& step, View text) {
-    if (step.gives == kNoStep) return true;
-    const std::optional<int64_t> value = countOf(text);
-    const Count& count = plan_.counts_[step.gives];
-    if (!value || *value < count.least || *value > count.most) return false;
-    values_[step.gives] = *value;
-    return true;
-  }
-
- private:
-  const ZemRecordPlan& plan_;
-  std::vector<int64_t> values_;
 };
 
 template <typename Read, typename Skip, typename Last>
@@ -235,97 +143,6 @@ bool ZemRecordPlan::readTexts(const ZemDataBuffer& input, const VobFastHeapRef& 
       },
       [&] { texts.spans.emplace_back(kAbsent, 0); },
       [&] { return std::u16string_view(texts.units).substr(texts.spans.back().first); });
-}
-
-void ZemRecordPlan::prepareByteRoad() {
-  const std::u16string codePage = zemDefCodepage(*root_);
-  const ZemNls nls(codePage);
-  if (nls.isError() || !nls.isAsciiBased()) return;
-  for (size_t byte = 0; byte < 256; ++byte) {
-    const char one = static_cast<char>(byte);
-    std::u16string unit;
-    if (nls.toUnicode(unit, &one, 1).isError() || unit.size() != 1) continue;
-    byteUnits_[byte] = unit[0];
-    char reason[128];
-    textBytes_[byte] = vobCheckXmlText(unit.data(), 1, reason);
-    // The digits, signs and dates the steps write are ASCII.
-    if (byte < 0x80 && unit[0] != byte) return;
-  }
-  for (Step& step : steps_) {
-    if (!step.pad) continue;
-    // Pads strip alike as bytes only when one byte is the pad.
-    const auto found = std::find(byteUnits_.begin(), byteUnits_.end(), *step.pad);
-    if (found == byteUnits_.end() || std::count(found, byteUnits_.end(), *step.pad) != 1) return;
-    step.padByte = static_cast<char>(found - byteUnits_.begin());
-  }
-  byteCodePage_ = nls.getCodePage();
-  printableText_ = std::all_of(textBytes_.begin() + 0x20, textBytes_.begin() + 0x80,
-                               [](bool text) { return text; });
-  byteRoad_ = true;
-}
-
-bool ZemRecordPlan::readByteTexts(const ZemDataBuffer& input, const VobFastHeapRef& heap,
-                                  ByteTexts& texts) const {
-  VOB_TRACE_ENTRY();
-  texts.bytes.clear();
-  texts.spans.clear();
-  if (!byteRoad_ || trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW)) return false;
-  bool checked = false;
-  return readEach(
-      input, heap,
-      [&](const Step& step, Scratch& scratch) {
-        // The bytes mean what byteUnits() says only in the code page they
-        // were taken from.
-        if (!checked && byteCodePage_ != scratch.context.getNls().getCodePage()) return false;
-        checked = true;
-        const auto from = static_cast<uint32_t>(texts.bytes.size());
-        if (!readByteText(step, scratch, texts.bytes)) return false;
-        texts.spans.emplace_back(from, static_cast<uint32_t>(texts.bytes.size()) - from);
-        return true;
-      },
-      [&] { texts.spans.emplace_back(kAbsent, 0); },
-      [&] { return std::string_view(texts.bytes).substr(texts.spans.back().first); });
-}
-
-bool ZemRecordPlan::readByteText(const Step& step, Scratch& scratch, std::string& bytes) const {
-  switch (step.kind) {
-    case Kind::TEXT: {
-      const std::optional<std::string_view> taken = scratch.take(step.width);
-      if (!taken) return false;
-      const std::string_view field = *taken;
-      const std::string_view text =
-          step.pad ? ZemTextHelper::stripPads(field, step.justify, step.padByte) : field;
-      // An empty text is no value; a character XML does not allow is the
-      // DOM's error to raise.
-      if (text.empty()) return false;
-      if (!allTextBytes(text, textBytes_, printableText_)) return false;
-      bytes += text;
-      return true;
-    }
-    case Kind::DATE_TIME:
-      // A date of fixed width is its bytes: digits and '-' are ASCII.
-      if (step.minimum == step.maximum) {
-        const std::optional<std::string_view> taken = scratch.take(step.minimum);
-        if (!taken) return false;
-        const std::string_view text =
-            step.pad ? ZemTextHelper::stripPads(*taken, step.justify, step.padByte) : *taken;
-        if (!isPlainDate(text)) return false;
-        bytes += text;
-        return true;
-      }
-      [[fallthrough]];
-    default: {
-      // Numbers and plain dates have ASCII texts.
-      std::u16string& units = scratch.text;
-      units.clear();
-      if (!readText(step, scratch, units)) return false;
-      const size_t at = bytes.size();
-      bytes.resize(at + units.size());
-      std::transform(units.begin(), units.end(), bytes.begin() + static_cast<ptrdiff_t>(at),
-                     [](char16_t unit) { return static_cast<char>(unit); });
-      return true;
-    }
-  }
 }
 
 bool ZemRecordPlan::readText(const Step& step, Scratch& scratch, std::u16string& units) const {

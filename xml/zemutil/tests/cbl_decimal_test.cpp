@@ -3,6 +3,7 @@
 #include <string>
 
 #include "zemutil/cbl_decimal.h"
+#include "zemutil/cbl_digits.h"
 
 namespace {
 
@@ -173,6 +174,72 @@ TEST(ZemCblDecimal, Validation) {
   D defaulted(D::TYPE_ZONED, D::SIGN_DEFAULT, 3, 0, 0, false);
   EXPECT_FALSE(defaulted.validate().isError());
   EXPECT_EQ(defaulted.getSign(), D::SIGN_TRAILING);
+}
+
+// Long fields, whose digits of one zone are read eight at a time, and
+// others: every digit reads back, and a byte that is no digit of its zone
+// in any place is refused (in the sign's place, as a wrong sign or digit).
+TEST(ZemCblDigitReader, ReadsEveryDigitAndRefusesABadByteInAnyPlace) {
+  const struct {
+    const char* name;
+    D decimal;
+    const char* number;
+  } cases[] = {
+      {"unsigned ASCII", D(18, 0, D::SIGN_NONE, D::ENCODING_ASCII, false), "123456789012345678"},
+      {"unsigned ASCII of 8", D(8, 2, D::SIGN_NONE, D::ENCODING_ASCII, false), "123456.78"},
+      {"unsigned ASCII of 11", D(11, 0, D::SIGN_NONE, D::ENCODING_ASCII, false), "98765432109"},
+      {"separate ASCII", D(9, 0, D::SIGN_TRAILING_SEPARATE, D::ENCODING_ASCII, false),
+       "-987654321"},
+      {"leading separate EBCDIC", D(16, 0, D::SIGN_LEADING_SEPARATE, D::ENCODING_EBCDIC, false),
+       "1234567890123456"},
+      {"unsigned EBCDIC", D(12, 0, D::SIGN_NONE, D::ENCODING_EBCDIC, false), "120000000009"},
+      {"embedded ASCII", D(10, 0, D::SIGN_TRAILING, D::ENCODING_ASCII, false), "-1234567890"},
+      {"packed", D(17, 0, D::ENCODING_EBCDIC, false), "-12345678901234567"},
+      {"packed even", D(16, 3, D::ENCODING_ASCII, false), "1234567890123.456"},
+  };
+  for (const auto& c : cases) {
+    D valid = c.decimal;
+    ASSERT_FALSE(valid.validate().isError()) << c.name;
+    std::string field;
+    ASSERT_FALSE(valid.convertToCobol(c.number, field).isError()) << c.name;
+    const ZemCblDigitReader reader(valid);
+    char digits[D::MAX_DIGITS];
+    bool negative = false;
+    ASSERT_EQ(reader.read(field, digits, negative), 0) << c.name;
+    EXPECT_EQ(negative, c.number[0] == '-') << c.name;
+    std::string expected;
+    for (const char* at = c.number; *at; ++at)
+      if (*at >= '0' && *at <= '9') expected += *at;
+    EXPECT_EQ(std::string(digits, static_cast<size_t>(valid.getDigits())), expected) << c.name;
+    const bool packed = valid.getType() == D::TYPE_PACKED;
+    for (size_t place = 0; place < field.size(); ++place) {
+      // A zoned field's sign byte (an unsigned one's last) is checked first.
+      const bool sign = !packed && place == (valid.isSignLeading() ? 0 : field.size() - 1);
+      // A half that is no digit; in a packed field's last byte, the high one.
+      for (const int bad : {0x0A, 0x4E}) {
+        std::string broken = field;
+        const auto byte = static_cast<unsigned char>(field[place]);
+        if (packed && place + 1 == field.size())
+          broken[place] = static_cast<char>((bad & 0x0F) << 4 | (byte & 0x0F));
+        else if (packed || bad == 0x0A)
+          broken[place] = static_cast<char>((byte & 0xF0) | 0x0A);
+        else
+          broken[place] = static_cast<char>(0x4E ^ (sign ? 0x00 : 0x0F));
+        if (broken == field) continue;
+        const int code = reader.read(broken, digits, negative);
+        if (sign)
+          EXPECT_NE(code, 0) << c.name << " place " << place;
+        else
+          EXPECT_EQ(code, ZEMEC_CBL_WRONG_DIGIT)
+              << c.name << " place " << place << " byte " << static_cast<int>(broken[place] & 0xFF);
+        EXPECT_EQ(D(valid).readDigits(broken, digits, negative).getCode(), code) << c.name;
+      }
+    }
+    EXPECT_EQ(reader.read(field.substr(1), digits, negative), ZEMEC_CBL_WRONG_WIDTH) << c.name;
+  }
+  char digits[D::MAX_DIGITS];
+  bool negative = false;
+  EXPECT_EQ(ZemCblDigitReader().read("1", digits, negative), ZEMEC_CBL_DIGITS_WRONG);
 }
 
 }  // namespace

@@ -24,6 +24,11 @@ inline constexpr size_t kZemDecimalTextRoom = 2 * ZemCblDecimal::MAX_DIGITS + 6;
 ZEMMDR_EXPORT size_t zemDecimalText(const ZemCblDecimal& decimal, ZemDcTypeId type,
                                     const char* bytes, uint32_t count, char16_t* text);
 
+// The same text in ASCII from the field's digits and sign as
+// ZemCblDigitReader reads them.
+ZEMMDR_EXPORT size_t zemDecimalDigitsText(const ZemCblDecimal& decimal, ZemDcTypeId type,
+                                          const char* digits, bool negative, char* text);
+
 // The value of the bytes as a Decimal or BigInteger on the heap, or null
 // where the road through text must decide. The descriptor is validated.
 ZEMMDR_EXPORT ZemDcRef<ZemDcValue> zemDecimalValueDirect(const ZemCblDecimal& decimal,

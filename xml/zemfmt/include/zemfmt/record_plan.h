@@ -30,6 +30,7 @@
 #include "vobmf/raw_def.h"
 #include "zemmdr_export.h"
 #include "zemutil/cbl_decimal.h"
+#include "zemutil/cbl_digits.h"
 #include "zemutil/encoding.h"
 
 class VobRange;
@@ -80,19 +81,25 @@ class ZEMMDR_EXPORT ZemRecordPlan {
 
   // The same texts kept as bytes of the record's code page (text fields as
   // they stand without their pads, numbers and dates in ASCII), for a
-  // writer that makes XML straight from them: one span of `bytes` per item.
+  // writer that makes XML straight from them: one view per item, into the
+  // record where the text stands in it, else into `made` (the numbers'
+  // texts, each at a place the plan settles). An occurrence its count
+  // leaves out of the record has a view without data (absent()).
   struct ByteTexts {
-    std::string bytes;
-    std::vector<std::pair<uint32_t, uint32_t>> spans;  // from, length
+    std::string made;
+    std::vector<std::string_view> views;
   };
+  static bool absent(std::string_view text) { return text.data() == nullptr; }
   // The units of the bytes of the definition's default code page (256),
   // when readByteTexts takes its records: a single-byte code page whose
-  // lower half is ASCII, and pads that are one byte of it. Null otherwise.
+  // lower half is ASCII, pads that are one byte of it, and fields of
+  // fixed widths. Null otherwise.
   const char16_t* byteUnits() const { return byteRoad_ ? byteUnits_.data() : nullptr; }
-  // readTexts without the units: false where readTexts gives up, or where
-  // the run's code page is not the one byteUnits() describes.
-  bool readByteTexts(const ZemDataBuffer& input, const VobFastHeapRef& heap,
-                     ByteTexts& texts) const;
+  // readTexts without the units and without a parser: false where
+  // readTexts gives up, or where the native code page is not the one
+  // byteUnits() describes. The views into the record live as long as
+  // `input`'s bytes.
+  bool readByteTexts(const ZemDataBuffer& input, ByteTexts& texts) const;
 
   // Every step an item of the record itself, read once: parse takes it.
   bool flat() const { return flat_; }
@@ -145,6 +152,10 @@ class ZEMMDR_EXPORT ZemRecordPlan {
     bool plainDate = false;
     // TEXT: the pad's byte in the default code page.
     char padByte = 0;
+    // The byte road: a DECIMAL's digits read in ASCII, and where in
+    // ByteTexts::made a number's text goes.
+    ZemCblDigitReader asciiDigits;
+    uint32_t madeAt = 0;
     // The field's node, and the count it gives (kNoStep: none).
     uint32_t node = kNoStep;
     uint32_t gives = kNoStep;
@@ -176,8 +187,10 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // writeTexts gives up.
   struct WriteScratch;
   bool writeText(const Step& step, std::u16string_view text, WriteScratch& scratch) const;
-  // Appends the bytes of one step's text; false where readByteTexts gives up.
-  bool readByteText(const Step& step, Scratch& scratch, std::string& bytes) const;
+  // The text of one step's field at `at` (moved past it), in the record
+  // or made at `made`; false where readByteTexts gives up.
+  bool readByteText(const Step& step, std::string_view record, uint32_t& at, char* made,
+                    std::string_view& text) const;
   // Settles the byte road: the code page's units and the steps' pad bytes.
   void prepareByteRoad();
   // Reads every step of a record from its start in the definition's
@@ -197,13 +210,16 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   std::vector<Count> counts_;
   bool flat_ = true;
   bool readsTexts_ = false;
-  // The byte road: each byte's unit, which bytes are XML text, and the
-  // code page they were taken from (empty: the native one).
+  // The byte road: each byte's unit, which bytes are XML text, the native
+  // code page's name when the definition names none, the byte order of
+  // the record's integers, and the room of the texts made.
   bool byteRoad_ = false;
   std::array<char16_t, 256> byteUnits_{};
   std::array<bool, 256> textBytes_{};
   // Every byte from 0x20 to 0x7F is XML text: runs of them are checked
   // sixteen at a time.
   bool printableText_ = false;
-  std::string byteCodePage_;
+  std::optional<std::string> nativeName_;
+  VobByteOrder::Type byteOrder_ = VobByteOrder::getNative();
+  uint32_t madeRoom_ = 0;
 };
