@@ -353,19 +353,10 @@ void markWrapped() {
   writeGroup(FfdcGroup{kind, functionId, data, withValue ? 4u : 0u, 1});
 }
 
-// One record without data or with one value at a reserved index.
-[[gnu::always_inline]] inline void storeOne(uint32_t index, const WriterSlot* slot, uint32_t kind,
-                                            uint32_t functionId, bool withValue, uint32_t value) {
-  const uint64_t count = withValue ? 1 : 0;
-  store(ring.records[index], kind | uint64_t{slot->thread} << 32,
-        functionId | uint64_t{1} << 32 | count << 48, withValue ? value : 0, 0);
-}
-
-// The common record by a thread with a slot of its own that does not own
-// the ring: one swap through an open gate; anything else the long way. The
-// same steps as writeGroup's.
-[[gnu::noinline]] void writeOneShared(uint32_t kind, uint32_t functionId, bool withValue,
-                                      uint32_t value) {
+// The common record (an entry, an exit, an exit value) by a thread with a
+// slot of its own through an open gate, in a few instructions; anything
+// else the long way. The same steps as writeGroup's.
+void writeOne(uint32_t kind, uint32_t functionId, bool withValue, uint32_t value) {
   WriterSlot* slot = threadSlot;
   if (!slot || slot == &sharedSlot) [[unlikely]]
     return writeOneTheLongWay(kind, functionId, withValue, value);
@@ -375,55 +366,35 @@ void markWrapped() {
   uint64_t gate = ring.gate.load(std::memory_order_acquire);
   WriterSlot* owner = ring.owner.load(std::memory_order_relaxed);
   uint32_t index, next;
-  for (;;) {
-    // An owner (even this thread, which the long way handles too) or a
-    // closed gate: the long way.
-    const uint32_t size = ring.size.load(std::memory_order_relaxed);
-    if ((gate & kClosed) || owner || size == 0) [[unlikely]] {
-      slot->busy.store(busy, std::memory_order_release);
-      if (size != 0 || (gate & kClosed) || owner)
-        writeOneTheLongWay(kind, functionId, withValue, value);
-      return;
-    }
+  bool own = false;
+  if (owner == slot) {
     index = static_cast<uint32_t>(gate & kIndexMask);
-    next = index + 1 < size ? index + 1 : 0;
-    if (ring.gate.compare_exchange_weak(gate, (gate & ~kIndexMask) | next,
-                                        std::memory_order_acq_rel, std::memory_order_acquire))
-      break;
-    owner = ring.owner.load(std::memory_order_relaxed);
+    next = index + 1 < ring.size.load(std::memory_order_relaxed) ? index + 1 : 0;
+    ring.gate.store((gate & ~kIndexMask) | next, std::memory_order_release);
+  } else {
+    for (;;) {
+      const uint32_t size = ring.size.load(std::memory_order_relaxed);
+      if ((gate & kClosed) || owner || size == 0) [[unlikely]] {
+        slot->busy.store(busy, std::memory_order_release);
+        if (size != 0 || (gate & kClosed)) writeOneTheLongWay(kind, functionId, withValue, value);
+        return;
+      }
+      index = static_cast<uint32_t>(gate & kIndexMask);
+      next = index + 1 < size ? index + 1 : 0;
+      if (ring.gate.compare_exchange_weak(gate, (gate & ~kIndexMask) | next,
+                                          std::memory_order_acq_rel, std::memory_order_acquire))
+        break;
+      owner = ring.owner.load(std::memory_order_relaxed);
+    }
+    own = longRun(slot);
   }
-  const bool own = longRun(slot);
-  storeOne(index, slot, kind, functionId, withValue, value);
+  const uint64_t count = withValue ? 1 : 0;
+  store(ring.records[index], kind | uint64_t{slot->thread} << 32,
+        functionId | uint64_t{1} << 32 | count << 48, withValue ? value : 0, 0);
   if (next == 0) markWrapped();
   slot->busy.store(busy, std::memory_order_release);
   if (own) [[unlikely]]
     takeRing(slot);
-}
-
-// The common record (an entry, an exit, an exit value). The thread that
-// owns the ring moves the index with plain stores, inline: most records of
-// a busy thread take this road. Anything else goes to writeOneShared.
-[[gnu::always_inline]] inline void writeOne(uint32_t kind, uint32_t functionId, bool withValue,
-                                            uint32_t value) {
-  WriterSlot* slot = threadSlot;
-  if (slot && slot != &sharedSlot) [[likely]] {
-    const uint32_t busy = slot->busy.load(std::memory_order_relaxed);
-    slot->busy.store(busy + 1, std::memory_order_relaxed);
-    std::atomic_signal_fence(std::memory_order_seq_cst);  // the busy mark first
-    const uint64_t gate = ring.gate.load(std::memory_order_acquire);
-    if (ring.owner.load(std::memory_order_relaxed) == slot) [[likely]] {
-      const auto index = static_cast<uint32_t>(gate & kIndexMask);
-      const uint32_t next = index + 1 < ring.size.load(std::memory_order_relaxed) ? index + 1 : 0;
-      ring.gate.store((gate & ~kIndexMask) | next, std::memory_order_release);
-      storeOne(index, slot, kind, functionId, withValue, value);
-      if (next == 0) [[unlikely]]
-        markWrapped();
-      slot->busy.store(busy, std::memory_order_release);
-      return;
-    }
-    slot->busy.store(busy, std::memory_order_release);
-  }
-  writeOneShared(kind, functionId, withValue, value);
 }
 
 }  // namespace
