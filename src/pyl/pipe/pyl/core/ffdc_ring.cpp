@@ -356,7 +356,8 @@ void markWrapped() {
 // The common record (an entry, an exit, an exit value) by a thread with a
 // slot of its own through an open gate, in a few instructions; anything
 // else the long way. The same steps as writeGroup's.
-void writeOne(uint32_t kind, uint32_t functionId, bool withValue, uint32_t value) {
+[[gnu::always_inline]] inline void writeOne(uint32_t kind, uint32_t functionId, bool withValue,
+                                            uint32_t value) {
   WriterSlot* slot = threadSlot;
   if (!slot || slot == &sharedSlot) [[unlikely]]
     return writeOneTheLongWay(kind, functionId, withValue, value);
