@@ -26,11 +26,13 @@ class FfdcScope {
     if (!(flags & PYLFFDC_ON)) return;
     state_ = kActive;
     // Without arguments in the trace (the default) none are captured.
-    pylFfdcRecord(id_, PYLFFDC_ENTRY,
-                  (flags & PYLFFDC_NO_ARGS) ? nullptr : pylFfdcCaptureArgs(format, args...), 0);
+    if (flags & PYLFFDC_NO_ARGS)
+      ffdcWriteMark(id_, PYLFFDC_ENTRY);
+    else
+      pylFfdcRecord(id_, PYLFFDC_ENTRY, pylFfdcCaptureArgs(format, args...), 0);
   }
   ~FfdcScope() {
-    if (state_ == kActive) pylFfdcRecord(id_, PYLFFDC_EXIT, nullptr, 0);
+    if (state_ == kActive) ffdcWriteMark(id_, PYLFFDC_EXIT);
   }
   FfdcScope(const FfdcScope&) = delete;
   FfdcScope& operator=(const FfdcScope&) = delete;
@@ -43,7 +45,7 @@ class FfdcScope {
         word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(value));
       else
         word = static_cast<uint32_t>(value);
-      pylFfdcRecord(id_, PYLFFDC_EXIT_VALUE, nullptr, word);
+      ffdcWriteValue(id_, PYLFFDC_EXIT_VALUE, word);
       state_ = kExited;
     }
     return value;

@@ -96,6 +96,13 @@ namespace pyl {
 extern constinit std::atomic<uint32_t> ffdcFlagWord;
 inline uint32_t ffdcFlags() { return ffdcFlagWord.load(std::memory_order_relaxed); }
 
+// pylFfdcRecord's records without data (an entry without arguments,
+// PYLFFDC_EXIT, PYLFFDC_BEFORE_EXIT_CALL) and with one value
+// (PYLFFDC_EXIT_VALUE, PYLFFDC_AFTER_EXIT_CALL), without its dispatch on the
+// kind: the records every traced call writes.
+void ffdcWriteMark(uint32_t functionId, uint32_t kind);
+void ffdcWriteValue(uint32_t functionId, uint32_t kind, uint32_t value);
+
 // Whether PYLFFDCCTL begins with prefix, case ignored.
 bool ffdcControlStartsWith(const char* prefix);
 

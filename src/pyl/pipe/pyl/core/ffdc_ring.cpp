@@ -356,7 +356,8 @@ void markWrapped() {
 // The common record (an entry, an exit, an exit value) by a thread with a
 // slot of its own through an open gate, in a few instructions; anything
 // else the long way. The same steps as writeGroup's.
-void writeOne(uint32_t kind, uint32_t functionId, bool withValue, uint32_t value) {
+[[gnu::always_inline]] inline void writeOne(uint32_t kind, uint32_t functionId, bool withValue,
+                                            uint32_t value) {
   WriterSlot* slot = threadSlot;
   if (!slot || slot == &sharedSlot) [[unlikely]]
     return writeOneTheLongWay(kind, functionId, withValue, value);
@@ -428,6 +429,16 @@ void pylFfdcRecord(uint32_t functionId, uint32_t kind, const PYLFFDCARGS* args, 
 }
 
 namespace pyl {
+
+void ffdcWriteMark(uint32_t functionId, uint32_t kind) {
+  if (!(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_ON)) return;
+  writeOne(kind, functionId, false, 0);
+}
+
+void ffdcWriteValue(uint32_t functionId, uint32_t kind, uint32_t value) {
+  if (!(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_ON)) return;
+  writeOne(kind, functionId, true, value);
+}
 
 ExclusiveRing::ExclusiveRing() {
   error_ = ringMutex().wait();

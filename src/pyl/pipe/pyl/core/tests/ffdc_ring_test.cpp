@@ -171,6 +171,51 @@ TEST_F(FfdcRing, TheRingPassesBetweenOwnerAndOtherWritersLosingNoRecord) {
   }
 }
 
+// The writers of a traced call's own records (its entry without arguments,
+// its exit, an exit value) write the bytes pylFfdcRecord writes for the
+// same kind, both before the thread owns the ring and once it does.
+TEST_F(FfdcRing, TheCallRecordWritersWriteWhatTheGeneralWriterWrites) {
+  constexpr uint32_t kFiller = 0xFFFF, kFillers = 1000;
+  ASSERT_TRUE(startTrace(4096));
+  struct Case {
+    uint32_t kind;
+    bool withValue;
+  };
+  const Case cases[] = {{PYLFFDC_ENTRY, false},
+                        {PYLFFDC_EXIT, false},
+                        {PYLFFDC_BEFORE_EXIT_CALL, false},
+                        {PYLFFDC_EXIT_VALUE, true},
+                        {PYLFFDC_AFTER_EXIT_CALL, true}};
+  uint32_t id = 1;
+  for (int phase = 0; phase < 2; ++phase) {
+    // A long run alone: the thread comes to own the ring.
+    if (phase == 1)
+      for (uint32_t i = 0; i < kFillers; ++i) pylFfdcRecord(kFiller, PYLFFDC_EXIT, nullptr, 0);
+    for (const Case& c : cases) {
+      const uint32_t value = 0xABCD0000u | id;
+      pylFfdcRecord(id, c.kind, nullptr, value);
+      if (c.withValue)
+        ffdcWriteValue(id, c.kind, value);
+      else
+        ffdcWriteMark(id, c.kind);
+      ++id;
+    }
+  }
+  std::vector<PYLFFDCRECORD> records(4096);
+  const uint32_t count = ffdcCopyRecords(records.data(), 4096);
+  std::vector<PYLFFDCRECORD> written;
+  for (uint32_t i = 0; i < count; ++i)
+    if (records[i].FunctionId != kFiller) written.push_back(records[i]);
+  ASSERT_EQ(written.size(), 2 * 2 * std::size(cases));
+  for (size_t i = 0; i < written.size(); i += 2) {
+    const Case& c = cases[(i / 2) % std::size(cases)];
+    EXPECT_EQ(written[i].FunctionId, i / 2 + 1);
+    EXPECT_EQ(written[i].Kind, c.kind);
+    EXPECT_EQ(written[i].Count, c.withValue ? 1 : 0) << c.kind;
+    EXPECT_EQ(std::memcmp(&written[i], &written[i + 1], sizeof written[i]), 0) << c.kind;
+  }
+}
+
 // A record written by the exclusive user itself goes straight in.
 TEST_F(FfdcRing, ARecordWrittenInsideTheExclusiveUseDoesNotWaitForItself) {
   ASSERT_TRUE(startTrace(8));
