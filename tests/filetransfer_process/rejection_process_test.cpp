@@ -6,21 +6,12 @@
 #include <ostream>
 #include <string>
 
+#include "empty_message.h"
 #include "pyl/pyl.h"
 #include "transfer_connectors.h"
 
 namespace ft_process {
 namespace {
-
-PYLMSG_3 emptyMessage() {
-  PYLMSG_3 m;
-  std::memset(&m, 0, sizeof m);
-  m.Signature = PYLMSG_SIGNATURE;
-  m.Version = 3;
-  m.Priority = m.Format = m.Feedback = m.Expiry = m.CodePage = m.Encoding = -2;
-  m.BackoutCount = -1;
-  return m;
-}
 
 struct RejectionCase {
   const char* name;

@@ -5,8 +5,11 @@
 // ever showing under the target name.
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <set>
 
+#include "empty_message.h"
+#include "pyl/pyl.h"
 #include "transfer_connectors.h"
 
 namespace ft_process {
@@ -101,6 +104,48 @@ TEST_F(TransferConnectors, APausedReceiverTakesTheTransferUpWhenItContinues) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << peers_->output("paused-wubxfer") << connectorOutput("FTReceive");
   EXPECT_TRUE(sameFile(receivePath() + "/paused.txt", sendPath() + "/paused.txt"));
+}
+
+// A response on the sender's reply queue that names no transaction of its
+// (a late second answer) is jettisoned to the exception service; the
+// client goes on and the next transfer completes.
+TEST_F(TransferConnectors, AStrayResponseIsJettisonedAndTheSenderGoesOn) {
+  const std::string contents = makeContents(30000, 5, true);
+  putFile("after.txt", contents);
+  startBoth();
+  PYLAPPDEF def{};
+  def.Signature = PYLAPPDEF_SIGNATURE;
+  def.Version = 3;
+  std::snprintf(def.Name, sizeof def.Name, "ClientGroup1");
+  HPYL hpyl = 0;
+  ASSERT_TRUE(pylClientInitialize(&def, &hpyl));
+  PYLSTORQUEUEDEF queue{};
+  queue.Signature = PYLSTORQUEUEDEF_SIGNATURE;
+  queue.Version = 2;
+  queue.Options = PYLSQOPT_OUTPUT;
+  std::snprintf(queue.QueueName, sizeof queue.QueueName, "QFTSENDREPLY");
+  HSTOREQ reply = 0;
+  ASSERT_TRUE(pylOpenStorageQueue(hpyl, &queue, &reply));
+  PYLSYNC sync{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};
+  std::string data = "stray";
+  PYLMSG_3 stray = emptyMessage();
+  stray.MsgLen = static_cast<int32_t>(data.size());
+  stray.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()), data.data()};
+  ASSERT_TRUE(pylPutToStorageQueue(hpyl, reply, &stray, nullptr, &sync, nullptr));
+  ASSERT_TRUE(pylCommit(hpyl, &sync));
+  pylCloseStorageQueue(hpyl, &reply);
+  pylTerminate(&hpyl);
+  ASSERT_TRUE(within(kPatience, [&] {
+    return connectorOutput("FTSend").find("because the TID or the transaction was invalid") !=
+           std::string::npos;
+  })) << connectorOutput("FTSend");
+  const pid_t client = peers_->start("wubxfer-after", transferCommand("after.txt", 300));
+  const int status = peers_->finish(client);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << peers_->output("wubxfer-after") << connectorOutput("FTSend");
+  EXPECT_EQ(connectorOutput("FTSend").find("could not do so"), std::string::npos)
+      << connectorOutput("FTSend");
+  EXPECT_TRUE(sameFile(receivePath() + "/after.txt", sendPath() + "/after.txt"));
 }
 
 // The file list's checkpoint (16 bytes and 1,084 per file) outgrows the

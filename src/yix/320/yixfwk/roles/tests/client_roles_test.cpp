@@ -209,33 +209,62 @@ TEST_F(ClientRolesTest, ResponseOfAnotherClientsTransactionIsJettisonedAndTheRes
   expectTheResponderGoesOn();
 }
 
-TEST_F(ClientRolesTest, ResponseNamingNoTransactionIsJettisonedAndTheResponderGoesOn) {
-  nameConnector();
-  EchoServer peer("YIXRLPEERSERVER");
-  startRecordingClient(3);
-  // A message put straight to the client's reply queue: its theme names no
-  // transaction of the work queue.
+// A message put straight to the client's reply queue: its theme names no
+// transaction of the work queue.
+void putStray(HPYL hpyl, PYLSYNC& sync) {
   PYLSTORQUEUEDEF queue{};
   queue.Signature = PYLSTORQUEUEDEF_SIGNATURE;
   queue.Version = 2;
   queue.Options = PYLSQOPT_OUTPUT;
   std::snprintf(queue.QueueName, sizeof queue.QueueName, "YIXRLREPLY");
   HSTOREQ reply = 0;
-  ASSERT_TRUE(pylOpenStorageQueue(hpyl_, &queue, &reply)) << lastErrorText();
+  ASSERT_TRUE(pylOpenStorageQueue(hpyl, &queue, &reply)) << lastErrorText();
   std::string data = "stray";
   PYLMSG_3 stray = yixfwk::defaultMessage();
   stray.MsgLen = static_cast<int32_t>(data.size());
   stray.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()), data.data()};
-  ASSERT_TRUE(pylPutToStorageQueue(hpyl_, reply, &stray, nullptr, &sync_, nullptr))
+  ASSERT_TRUE(pylPutToStorageQueue(hpyl, reply, &stray, nullptr, &sync, nullptr))
       << lastErrorText();
-  ASSERT_TRUE(pylCommit(hpyl_, &sync_));
-  pylCloseStorageQueue(hpyl_, &reply);
+  ASSERT_TRUE(pylCommit(hpyl, &sync));
+  pylCloseStorageQueue(hpyl, &reply);
+}
+
+TEST_F(ClientRolesTest, ResponseNamingNoTransactionIsJettisonedAndTheResponderGoesOn) {
+  nameConnector();
+  EchoServer peer("YIXRLPEERSERVER");
+  startRecordingClient(3);
+  putStray(hpyl_, sync_);
   ASSERT_TRUE(sink_.waitFor(62));
   const auto texts = exceptionTexts(hpyl_, "YIXRLEMSQ");
   ASSERT_EQ(1u, texts.size());
   EXPECT_NE(std::string::npos, texts[0].find("<TID: ")) << texts[0];
   EXPECT_TRUE(sink_.ofType(YIX_CLIENT_RESPONSE).empty());
   expectTheResponderGoesOn();
+}
+
+// Where the dispatcher looks the transaction up, it answers that it has
+// none; the responder jettisons the response and takes the next one.
+TEST_F(ClientRolesTest, ResponseTheDispatcherFindsNoTransactionForIsJettisonedAndTheClientGoesOn) {
+  nameConnector();
+  EchoServer peer("YIXRLPEERSERVER");
+  startRecordingClient(2);
+  yixClient* client = client_.get();
+  sink_.setHandler([client](yixTriggerEvent& event) {
+    auto* stored = dynamic_cast<yixTransactionEvent*>(&event);
+    if (event.type != 12 || !stored) return;
+    auto* none = new yixTransactionEvent;
+    none->type = 13;
+    none->code = YIX_NOTHING;
+    std::memcpy(none->tid, stored->tid, kYixIdLength);
+    if (client->event(none) != 0) delete none;
+  });
+  putStray(hpyl_, sync_);
+  ASSERT_TRUE(sink_.waitFor(62));
+  sink_.setHandler(nullptr);
+  const auto texts = exceptionTexts(hpyl_, "YIXRLEMSQ");
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_NE(std::string::npos, texts[0].find("<TID: ")) << texts[0];
+  EXPECT_TRUE(client_->running());
 }
 
 }  // namespace
