@@ -48,9 +48,9 @@ class TransferModes : public TransferConnectors,
 };
 
 TEST_P(TransferModes, ThreeFilesArriveByteIdentical) {
-  unsigned seed = 1;
+  unsigned pattern = 1;
   for (const FileCase& file : kThreeFiles)
-    putFile(file.name, makeContents(file.size, seed++, file.text));
+    putFile(file.name, makeContents(file.size, pattern++, file.text));
   startBoth();
   const yix_test::ToolRun run = transfer("*");
   EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTSend") << connectorOutput("FTReceive");
@@ -301,8 +301,9 @@ TEST_F(TransferConnectors, SenderKilledBetweenCompletionsPassesOverTheCompletedF
   const FileCase files[] = {{"a_first.txt", 20000, true},
                             {"b_second.bin", 200000, false},
                             {"c_third.bin", 24 * 1024 * 1024, false}};
-  unsigned seed = 21;
-  for (const FileCase& file : files) putFile(file.name, makeContents(file.size, seed++, file.text));
+  unsigned pattern = 21;
+  for (const FileCase& file : files)
+    putFile(file.name, makeContents(file.size, pattern++, file.text));
   startBoth();
   const pid_t client = peers_->start("wubxfer-resumed", transferCommand("*", 600));
   ASSERT_TRUE(within(kPatience, [&] { return completedFiles("b_second.bin") == 1; }))

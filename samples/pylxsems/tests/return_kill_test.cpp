@@ -107,14 +107,14 @@ class ReturnKillTest : public EmsFormTest {
 TEST_F(ReturnKillTest, AKilledReturnNeitherLosesNorDoublesTheMessage) {
   HPYL client = sample_test::openClient();
   std::string id = sample_test::sendFailedGet(client, 4);
-  const unsigned seed = static_cast<unsigned>(getpid());
-  std::mt19937 random(seed);
+  const unsigned start = static_cast<unsigned>(getpid());
+  std::mt19937 random(start);
   vela_test::PeerProcesses peers(folder);
   int answered = 0;
   for (int round = 0; round < kRounds; ++round) {
     const KillPoint& point = kKillPoints[round % std::size(kKillPoints)];
     const std::string tag = "console" + std::to_string(round);
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) +
+    SCOPED_TRACE("random start " + std::to_string(start) + ", round " + std::to_string(round) +
                  ", after \"" + point.after + "\"");
     int events = -1, outputFd = -1;
     const pid_t console = startReturnConsole(peers, tag, &events, &outputFd);
