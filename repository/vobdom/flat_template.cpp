@@ -223,6 +223,12 @@ std::unique_ptr<VobFlatTemplate> VobFlatTemplate::make(const std::vector<VobFlat
   return layout;
 }
 
+size_t VobFlatTemplate::bytes() const {
+  return sizeof *this + (runs_ ? sizeof *runs_ : 0) + pieces_.capacity() +
+         (leaves_.capacity() + pieceEnds_.capacity()) * sizeof(uint32_t) +
+         encoding_.capacity() * sizeof(char16_t);
+}
+
 size_t VobFlatTemplate::room(const std::string_view* texts) const {
   size_t bytes = 0;
   for (size_t i = 0; i < leaves_.size(); ++i) bytes += texts[i].size();

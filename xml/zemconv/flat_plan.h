@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "counted_layouts.h"
 #include "vobutil/fast_heap.h"
 #include "zemdata/object.h"
 #include "zemutil/encoding.h"
@@ -40,6 +41,8 @@ class ZemFlatPlan {
                      const VobFastHeapRef& heap, ZemDataBuffer& out) const;
   // Bytes of run storage the calling thread keeps for its next run.
   static size_t threadKeptBytes();
+  // How many vectors of counts of a counted record have been laid out.
+  size_t countedLayouts() const { return countedLayouts_.size(); }
 
   ZemFlatPlan();
   ~ZemFlatPlan();
@@ -99,13 +102,23 @@ class ZemFlatPlan {
   mutable std::unique_ptr<const VobFlatTemplate> layout_;
   // (empty: the leaves show the items in order).
   mutable std::vector<uint32_t> leafItems_;
-  void layOut(const std::vector<VobFlatElement>& elements, const char* encoding,
-              const char16_t* byteUnits) const;
+  // A counted record's elements differ with its counts: its documents are
+  // laid out one for each vector of counts met.
+  mutable ZemCountedLayouts countedLayouts_;
+  // Lays out the document of the elements made from the record items'
+  // texts `views` into `layout`, with the item each leaf shows in `items`;
+  // no layout when the target is not one it writes.
+  void layOut(const std::vector<VobFlatElement>& elements,
+              const std::vector<std::string_view>& views, const char* encoding,
+              const char16_t* byteUnits, std::unique_ptr<const VobFlatTemplate>& layout,
+              std::vector<uint32_t>& items) const;
   // The texts of the leaves from the record items' texts, in `texts`.
-  const std::string_view* leafTexts(const std::vector<std::string_view>& views,
-                                    std::vector<std::string_view>& texts) const;
+  static const std::string_view* leafTexts(const std::vector<uint32_t>& items,
+                                           const std::vector<std::string_view>& views,
+                                           std::vector<std::string_view>& texts);
   // Writes the laid-out document of the leaves' texts into `out`.
-  void writeLaidOut(const std::string_view* texts, ZemDataBuffer& out) const;
+  static void writeLaidOut(const VobFlatTemplate& layout, const std::string_view* texts,
+                           ZemDataBuffer& out);
   // What the laid-out document may claim of an output buffer beyond its
   // bytes, to be written there straight.
   static constexpr size_t kDirectRoom = 64 * 1024;

@@ -62,6 +62,7 @@ struct FlatScratch {
       std::vector<std::pair<uint32_t, uint32_t>>().swap(texts.spans);
     if (bytes.made.capacity() > kKeptTextRoom) std::string().swap(bytes.made);
     if (bytes.views.capacity() > kKeptElements) std::vector<std::string_view>().swap(bytes.views);
+    if (bytes.counts.capacity() > kKeptElements) std::vector<int64_t>().swap(bytes.counts);
     if (slots.capacity() > kKeptElements) std::vector<Slot>().swap(slots);
     if (elements.capacity() > kKeptElements) std::vector<VobFlatElement>().swap(elements);
     if (leafTexts.capacity() > kKeptElements) std::vector<std::string_view>().swap(leafTexts);
@@ -234,6 +235,7 @@ size_t ZemFlatPlan::threadKeptBytes() {
   return threadScratch.texts.units.capacity() * sizeof(char16_t) +
          threadScratch.bytes.made.capacity() +
          threadScratch.bytes.views.capacity() * sizeof(std::string_view) +
+         threadScratch.bytes.counts.capacity() * sizeof(int64_t) +
          threadScratch.leafTexts.capacity() * sizeof(std::string_view) +
          threadScratch.texts.spans.capacity() * sizeof(std::pair<uint32_t, uint32_t>) +
          threadScratch.slots.capacity() * sizeof(Slot) +
@@ -307,19 +309,38 @@ bool ZemFlatPlan::convertRecord(const ZemRecordPlan& record, const ZemDataBuffer
         if (!ZemRecordPlan::absent(text)) target.showBytes(step.element, text);
       }
     };
-    // A counted record's elements differ from run to run.
+    // A run lays the document out from the elements it made.
+    const auto layOutMade = [&](std::unique_ptr<const VobFlatTemplate>& layout,
+                                std::vector<uint32_t>& items) {
+      FlatTarget target(elements_, *scratch);
+      showAll(target);
+      layOut(target.elements(byteUnits), views, encoding, byteUnits, layout, items);
+    };
+    const VobFlatTemplate* layout = nullptr;
+    const std::vector<uint32_t>* items = nullptr;
     if (!record.counted()) {
-      // The first run lays the document out from the elements it made.
-      std::call_once(laidOut_, [&] {
-        FlatTarget target(elements_, *scratch);
-        showAll(target);
-        layOut(target.elements(byteUnits), encoding, byteUnits);
-      });
-      if (layout_ != nullptr) {
-        writeLaidOut(leafItems_.empty() ? views.data() : leafTexts(views, scratch->leafTexts), out);
-        out.getEncoding() = written_;
-        return true;
+      std::call_once(laidOut_, [&] { layOutMade(layout_, leafItems_); });
+      layout = layout_.get();
+      items = &leafItems_;
+    } else {
+      // The counts read decide which elements the record makes.
+      const std::vector<int64_t>& counts = scratch->bytes.counts;
+      const ZemCountedLayouts::Layout* found = countedLayouts_.find(counts);
+      if (found == nullptr)
+        found = countedLayouts_.add(counts, [&](ZemCountedLayouts::Layout& made) {
+          layOutMade(made.document, made.leafItems);
+        });
+      if (found != nullptr) {
+        layout = found->document.get();
+        items = &found->leafItems;
       }
+    }
+    if (layout != nullptr) {
+      writeLaidOut(*layout,
+                   items->empty() ? views.data() : leafTexts(*items, views, scratch->leafTexts),
+                   out);
+      out.getEncoding() = written_;
+      return true;
     }
     FlatTarget target(elements_, *scratch);
     showAll(target);
@@ -339,44 +360,49 @@ bool ZemFlatPlan::convertRecord(const ZemRecordPlan& record, const ZemDataBuffer
   return true;
 }
 
-const std::string_view* ZemFlatPlan::leafTexts(const std::vector<std::string_view>& views,
-                                               std::vector<std::string_view>& texts) const {
-  texts.resize(leafItems_.size());
-  for (size_t i = 0; i < leafItems_.size(); ++i) texts[i] = views[leafItems_[i]];
+const std::string_view* ZemFlatPlan::leafTexts(const std::vector<uint32_t>& items,
+                                               const std::vector<std::string_view>& views,
+                                               std::vector<std::string_view>& texts) {
+  texts.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) texts[i] = views[items[i]];
   return texts.data();
 }
 
-void ZemFlatPlan::writeLaidOut(const std::string_view* texts, ZemDataBuffer& out) const {
+void ZemFlatPlan::writeLaidOut(const VobFlatTemplate& layout, const std::string_view* texts,
+                               ZemDataBuffer& out) {
   // Straight into the buffer where it has the room, or can take it without
   // holding much more than the document; else through the stream.
-  const size_t room = layout_->room(texts);
+  const size_t room = layout.room(texts);
   if (room <= out.getBufferLen() || (room <= kDirectRoom && !out.isOwnedByUser())) {
     out.extendBuffer(static_cast<uint32_t>(room));
-    out.setDataLen(static_cast<uint32_t>(layout_->write(texts, out.getBuffer())));
+    out.setDataLen(static_cast<uint32_t>(layout.write(texts, out.getBuffer())));
     return;
   }
   ZemDataBufferOutputStream stream(out);
-  layout_->write(texts, stream);
+  layout.write(texts, stream);
 }
 
-void ZemFlatPlan::layOut(const std::vector<VobFlatElement>& elements, const char* encoding,
-                         const char16_t* byteUnits) const {
-  std::unique_ptr<const VobFlatTemplate> layout =
+void ZemFlatPlan::layOut(const std::vector<VobFlatElement>& elements,
+                         const std::vector<std::string_view>& views, const char* encoding,
+                         const char16_t* byteUnits, std::unique_ptr<const VobFlatTemplate>& layout,
+                         std::vector<uint32_t>& items) const {
+  std::unique_ptr<const VobFlatTemplate> made =
       VobFlatTemplate::make(elements, 0, writerOptions_, encoding, byteUnits);
-  if (layout == nullptr) return;
-  // Each leaf shows the item of the last step that sets it.
+  if (made == nullptr) return;
+  // Each leaf shows the item of the last step that sets it in this record.
   std::vector<uint32_t> itemOf(elements.size(), UINT32_MAX);
-  for (const Step& step : steps_) itemOf[step.element] = step.source[0];
-  std::vector<uint32_t> items;
+  for (const Step& step : steps_)
+    if (!ZemRecordPlan::absent(views[step.source[0]])) itemOf[step.element] = step.source[0];
+  std::vector<uint32_t> shown;
   bool inOrder = true;
-  for (uint32_t leaf : layout->leaves()) {
+  for (uint32_t leaf : made->leaves()) {
     if (itemOf[leaf] == UINT32_MAX) return;
-    inOrder &= itemOf[leaf] == items.size();
-    items.push_back(itemOf[leaf]);
+    inOrder &= itemOf[leaf] == shown.size();
+    shown.push_back(itemOf[leaf]);
   }
   // Leaves that show the items in order take the record's texts as they are.
-  if (!inOrder) leafItems_ = std::move(items);
-  layout_ = std::move(layout);
+  if (!inOrder) items = std::move(shown);
+  layout = std::move(made);
 }
 
 ZemFlatPlan::ZemFlatPlan() = default;

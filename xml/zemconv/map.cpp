@@ -125,6 +125,7 @@ bool ZemMap::convertRecordFlat(const ZemDataBuffer& input, const VobFastHeapRef&
 }
 
 const std::string& ZemMap::getFlatReason() const { return impl_->flatReason; }
+size_t ZemMap::getCountedLayouts() const { return impl_->flat ? impl_->flat->countedLayouts() : 0; }
 
 bool ZemMap::convertXmlFlat(const ZemDataBuffer& input, const VobFastHeapRef& heap,
                             ZemDataBuffer& output) const {

@@ -66,6 +66,19 @@ const StoredFormat kFormats[] = {
      u"<item name=\"e\" definition=\":conv:ID4\"/>"
      u"</items></Group>"},
     {u"countedxml", u"<XmlDocument docName=\"COUNTED\"/>", u"COUNTED"},
+    // Up to five groups as a field counts, each of up to two texts as a
+    // field of the group counts: more vectors of counts than a map lays out.
+    {u"CLINE",
+     u"<Group type=\"fixedWidth\"><items><item name=\"k\" definition=\":conv:N3\"/>"
+     u"<item name=\"v\" definition=\":conv:ID4\"><occurs min=\"0\" max=\"2\" item=\"k\"/></item>"
+     u"</items></Group>"},
+    {u"MANY",
+     u"<Group type=\"fixedWidth\"><items><item name=\"id\" definition=\":conv:ID4\"/>"
+     u"<item name=\"n\" definition=\":conv:N3\"/>"
+     u"<item name=\"c\" definition=\":conv:CLINE\"><occurs min=\"0\" max=\"5\" "
+     u"item=\"n\"/></item>"
+     u"<item name=\"e\" definition=\":conv:ID4\"/></items></Group>"},
+    {u"manyxml", u"<XmlDocument docName=\"MANY\"/>", u"MANY"},
     // A record of every field kind, and documents of it in several forms.
     {u"TEXT12", u"<String width=\"12\"/>"},
     {u"INT32", u"<Number format=\"binary\" presentation=\"int32\" byteOrder=\"bigEndian\"/>"},
@@ -177,6 +190,10 @@ const std::vector<StoredMap>& storedMaps() {
       {u"xmlToOrder", u"orderxml", u"ORDER", {}, "320"},
       {u"countedToXml", u"COUNTED", u"countedxml", {}, "320"},
       {u"xmlToCounted", u"countedxml", u"COUNTED", {}, "320"},
+      {u"manyToXml", u"MANY", u"manyxml", {}, "320"},
+      {u"xmlToMany", u"manyxml", u"MANY", {}, "320"},
+      // Laid out by threads at once.
+      {u"manyThreads", u"MANY", u"manyxml", {}, "320"},
       {u"orderPicks",
        u"ORDER",
        u"orderxml",

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../counted_layouts.h"
 #include "../flat_plan.h"
 #include "conv_fixture.h"
 #include "typed_record.h"
@@ -209,6 +210,90 @@ TEST_F(FlatRoad, RecordsOfGroupsAndRepeatsReadStraightToTexts) {
             "  <na>3</na>\n  <a>1</a>\n  <a>2</a>\n  <a>3</a>\n  <e>WXYZ</e>\n</COUNTED>\n");
 }
 
+// A MANY record: id, as many groups as n counts (each of as many texts as
+// its k counts) and e.
+std::string manyRecord(const std::vector<int>& texts, const std::string& count = "") {
+  std::string record = "ID01" + (count.empty() ? "00" + std::to_string(texts.size()) : count);
+  for (size_t group = 0; group < texts.size(); ++group) {
+    record += "00" + std::to_string(texts[group]);
+    for (int i = 0; i < texts[group]; ++i) record += std::string("g") + char('0' + group) + "<&";
+  }
+  return record + "WXYZ";
+}
+
+// Counted records are written through a document laid out once for their
+// counts, as long as the map holds few; records whose counts lie are the
+// general walk's, which reports them on both roads.
+TEST_F(FlatRoad, CountedRecordsWriteTheBytesOfTheDomRoad) {
+  const struct {
+    std::string record;
+    bool direct;
+  } cases[] = {
+      {manyRecord({}), true},
+      {manyRecord({0}), true},
+      {manyRecord({2, 2, 2, 2, 2}), true},
+      {manyRecord({0, 1, 2, 0, 1}), true},
+      {manyRecord({1, 0}), true},
+      // Beyond the most occurrences, no number, less or more data than
+      // the counts say.
+      {manyRecord({1, 1, 1, 1, 1, 1}), false},
+      {manyRecord({1, 3}), false},
+      {manyRecord({1}, "0x1"), false},
+      {manyRecord({1}, " 01"), false},
+      {manyRecord({1, 1}, "001"), false},
+      {manyRecord({1}, "002"), false},
+      {manyRecord({2}).replace(7, 3, "001"), false},
+      {manyRecord({1}).replace(7, 3, "002"), false},
+  };
+  for (size_t at = 0; at < std::size(cases); ++at) {
+    const auto& c = cases[at];
+    const std::string dom = roadOutput(u"manyToXml", c.record, false);
+    EXPECT_EQ(dom.rfind("error ", 0) == 0, !c.direct) << "case " << at << ": " << dom;
+    EXPECT_EQ(directOutput(u"manyToXml", c.record).value_or("(parsed)"),
+              c.direct ? dom : "(parsed)")
+        << "case " << at;
+    EXPECT_EQ(roadOutput(u"manyToXml", c.record, true), dom) << "case " << at;
+  }
+  EXPECT_EQ(directOutput(u"manyToXml", manyRecord({0, 2})),
+            "<?xml version=\"1.0\" ?>\n"
+            "<MANY>\n  <id>ID01</id>\n  <n>2</n>\n"
+            "  <c>\n    <k>0</k>\n  </c>\n"
+            "  <c>\n    <k>2</k>\n    <v>g1&lt;&amp;</v>\n    <v>g1&lt;&amp;</v>\n  </c>\n"
+            "  <e>WXYZ</e>\n</MANY>\n");
+}
+
+// Every vector of counts up to five groups of up to two texts: far more
+// than a map lays out, so that the later ones are written element by
+// element.
+std::vector<std::vector<int>> everyCounts() {
+  std::vector<std::vector<int>> all{{}};
+  for (size_t from = 0; from < all.size(); ++from)
+    if (all[from].size() < 5)
+      for (int k = 0; k <= 2; ++k) {
+        std::vector<int> more = all[from];
+        more.push_back(k);
+        all.push_back(more);
+      }
+  return all;
+}
+
+TEST_F(FlatRoad, ALayoutIsMadeForEachCountsUpToABound) {
+  const std::vector<std::vector<int>> all = everyCounts();
+  ASSERT_GT(all.size(), 2 * ZemCountedLayouts::kMostLayouts);
+  const ZemMap& map = compiled(u"manyToXml");
+  for (int round = 0; round < 2; ++round)
+    for (const std::vector<int>& counts : all) {
+      const std::string record = manyRecord(counts);
+      const std::string dom = roadOutput(u"manyToXml", record, false);
+      ASSERT_EQ(directOutput(u"manyToXml", record).value_or("(parsed)"), dom)
+          << round << " " << counts.size();
+      ASSERT_LE(map.getCountedLayouts(), ZemCountedLayouts::kMostLayouts);
+    }
+  EXPECT_EQ(map.getCountedLayouts(), ZemCountedLayouts::kMostLayouts);
+  // A record of fixed repeats has one layout of its own, not one of these.
+  EXPECT_EQ(compiled(u"orderToXml").getCountedLayouts(), 0u);
+}
+
 TEST_F(FlatRoad, RunStorageKeptByTheThreadStaysBounded) {
   // A parsed record, and one read straight to its texts.
   const auto parsed = [] { return flatOutput(u"kindsFields", kindsRecord(kEscapes)); };
@@ -226,6 +311,29 @@ TEST_F(FlatRoad, RunStorageKeptByTheThreadStaysBounded) {
   }
 }
 
+// Four threads convert `rounds` records each through the map at once,
+// each starting at another record: how many outputs were not `expected`.
+// The map is taken from the cache once: the threads only run it.
+int wrongOfThreads(const ZemMap& map, const std::vector<std::string>& records,
+                   const std::vector<std::string>& expected, size_t rounds) {
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (size_t round = 0; round < rounds; ++round) {
+        const size_t at = (t * 7 + round) % records.size();
+        std::string record = records[at];
+        ZemDataBuffer bytes(record.data(), static_cast<uint32_t>(record.size()));
+        ZemDataBuffer out;
+        if (!map.convertRecordFlat(bytes, VobFastHeap::create(0), out) ||
+            std::string(out.getBuffer(), out.getDataLen()) != expected[at])
+          ++wrong;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  return wrong;
+}
+
 // Threads that convert records through one map at once share its plan and
 // the document its first run lays out, each writing what the DOM road
 // writes of its own records.
@@ -238,24 +346,23 @@ TEST_F(FlatRoad, ThreadsConvertRecordsAtOnceThroughOneLaidOutMap) {
     expected.push_back(roadOutput(u"flatThreads", records.back(), false));
     ASSERT_EQ(expected.back().rfind("error", 0), std::string::npos) << expected.back();
   }
-  // The map is taken from the cache once: the threads only run it.
-  const ZemMap& map = compiled(u"flatThreads");
-  std::atomic<int> wrong{0};
-  std::vector<std::thread> threads;
-  for (size_t t = 0; t < 4; ++t)
-    threads.emplace_back([&, t] {
-      for (size_t round = 0; round < 100; ++round) {
-        const size_t at = (t + round) % records.size();
-        std::string record = records[at];
-        ZemDataBuffer bytes(record.data(), static_cast<uint32_t>(record.size()));
-        ZemDataBuffer out;
-        if (!map.convertRecordFlat(bytes, VobFastHeap::create(0), out) ||
-            std::string(out.getBuffer(), out.getDataLen()) != expected[at])
-          ++wrong;
-      }
-    });
-  for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(wrongOfThreads(compiled(u"flatThreads"), records, expected, 100), 0);
+}
+
+// Threads that convert counted records through one map at once lay out
+// the documents of their counts as they meet them, up to the bound, and
+// each writes what the DOM road writes.
+TEST_F(FlatRoad, ThreadsConvertCountedRecordsAtOnceAsTheirLayoutsAreMade) {
+  std::vector<std::string> records;
+  std::vector<std::string> expected;
+  for (const std::vector<int>& counts : everyCounts()) {
+    records.push_back(manyRecord(counts));
+    expected.push_back(roadOutput(u"manyThreads", records.back(), false));
+  }
+  const ZemMap& map = compiled(u"manyThreads");
+  ASSERT_EQ(map.getCountedLayouts(), 0u);
+  EXPECT_EQ(wrongOfThreads(map, records, expected, 2 * records.size()), 0);
+  EXPECT_EQ(map.getCountedLayouts(), ZemCountedLayouts::kMostLayouts);
 }
 
 // The native record code page named while a test runs.

@@ -144,6 +144,27 @@ std::string randomCounted(Random& random) {
   return record + text(random, 4);
 }
 
+// The MANY layout: id (4 characters), n (zoned, 3 digits) groups c of k
+// (zoned, 3 digits) texts v (4 characters), and e (4 characters); now and
+// then a count beyond its range, no number, or other data than it counts.
+std::string randomMany(Random& random) {
+  const TextMaker text = someTexts(random);
+  // One in twelve counts lies about what follows.
+  const auto lying = [&](size_t most) {
+    const size_t count = pick(random, most + 1);
+    return std::pair{count, pick(random, 12) == 0 ? pick(random, most + 2) : count};
+  };
+  const auto [groups, groupsWritten] = lying(5);
+  std::string record = text(random, 4) + (pick(random, 40) == 0 ? "0x" : "00") +
+                       std::to_string(groupsWritten == 6 ? 6 : groups);
+  for (size_t group = 0; group < groupsWritten; ++group) {
+    const auto [texts, textsWritten] = lying(2);
+    record += "00" + std::to_string(textsWritten == 3 ? 3 : texts);
+    for (size_t i = 0; i < textsWritten; ++i) record += text(random, 4);
+  }
+  return record + text(random, 4);
+}
+
 // Replaces the first `from` after `after` in `text` (no change without one).
 void replaceFirst(std::string& text, const std::string& from, const std::string& to,
                   size_t after = 0) {
@@ -362,7 +383,8 @@ TEST_F(FlatXmlRoad, RandomRecordsOfGroupsAndRepeatsGiveTheDomRoadsBytesBothWays)
     std::function<std::string(Random&)> record;
   } layouts[] = {{u"kindsCopy", u"xmlToKinds", "KINDS", "g", randomKinds},
                  {u"orderToXml", u"xmlToOrder", "ORDER", "line", randomOrder},
-                 {u"countedToXml", u"xmlToCounted", "COUNTED", "line", randomCounted}};
+                 {u"countedToXml", u"xmlToCounted", "COUNTED", "line", randomCounted},
+                 {u"manyToXml", u"xmlToMany", "MANY", "c", randomMany}};
   for (const auto& layout : layouts) {
     EXPECT_EQ(compiled(layout.map).getFlatReason(), "");
     EXPECT_EQ(compiled(layout.back).getXmlFlatReason(), "");

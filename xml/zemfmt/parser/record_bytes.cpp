@@ -109,7 +109,7 @@ bool ZemRecordPlan::readByteTexts(const ZemDataBuffer& input, ByteTexts& texts) 
     for (const Step& step : steps_)
       if (!readByteText(step, record, at, made, *view++)) return false;
   } else {
-    Presence presence(*this);
+    Presence presence(*this, texts.counts);
     for (const Step& step : steps_) {
       if (!presence.holds(step)) {
         *view++ = std::string_view();

@@ -83,7 +83,14 @@ std::optional<int64_t> countOf(View text) {
 
 class ZemRecordPlan::Presence {
  public:
-  explicit Presence(const ZemRecordPlan& plan) : plan_(plan), values_(plan.counts_.size(), -1) {}
+  explicit Presence(const ZemRecordPlan& plan) : Presence(plan, own_) {}
+  // The counts as read go to `values` (-1 for one whose field the record
+  // leaves out).
+  Presence(const ZemRecordPlan& plan, std::vector<int64_t>& values) : plan_(plan), values_(values) {
+    values_.assign(plan.counts_.size(), -1);
+  }
+  Presence(const Presence&) = delete;
+  Presence& operator=(const Presence&) = delete;
 
   // Whether the record holds the step's field: every counted occurrence
   // above it lies within its count.
@@ -108,5 +115,6 @@ class ZemRecordPlan::Presence {
 
  private:
   const ZemRecordPlan& plan_;
-  std::vector<int64_t> values_;
+  std::vector<int64_t> own_;
+  std::vector<int64_t>& values_;
 };

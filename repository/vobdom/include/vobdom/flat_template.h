@@ -44,6 +44,8 @@ class VOBDOM_EXPORT VobFlatTemplate {
   void write(const std::string_view* texts, VobOutputStream& stream) const;
   // The encoding name vobWriteFlatDocument returns for the document.
   const std::u16string& encodingName() const { return encoding_; }
+  // The memory the layout holds.
+  size_t bytes() const;
 
  private:
   VobFlatTemplate();

@@ -3,6 +3,7 @@
 // run from a source object to the target object. Read-only once built,
 // so any number of threads convert with it at once.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -58,6 +59,9 @@ class ZEMCONV_EXPORT ZemMap {
                          ZemDataBuffer& output) const;
   // Empty for a flat map, else why it takes the DOM road.
   const std::string& getFlatReason() const;
+  // How many documents of a counted record's counts that road has laid
+  // out (a bounded number; 0 when the map is not flat).
+  size_t getCountedLayouts() const;
   // The direct road of a flat map from an XML document to a record (see
   // flat_xml_plan.h): reads the input document once and writes the record
   // into `output`; false, with nothing written, when the map is not flat

@@ -88,6 +88,9 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   struct ByteTexts {
     std::string made;
     std::vector<std::string_view> views;
+    // A counted record's counts as read, which decide its occurrences: one
+    // per count, -1 where the record leaves the count's field out.
+    std::vector<int64_t> counts;
   };
   static bool absent(std::string_view text) { return text.data() == nullptr; }
   // The units of the bytes of the definition's default code page (256),
