@@ -27,7 +27,7 @@ class ZemCountedLayouts {
     std::vector<uint32_t> leafItems;
   };
   static constexpr size_t kMostLayouts = 16;
-  // What the documents may hold together.
+  // What the layouts may hold together, their counts included.
   static constexpr size_t kMostBytes = 512 * 1024;
 
   ZemCountedLayouts();
@@ -41,7 +41,7 @@ class ZemCountedLayouts {
   }
   // The layout of `counts`, made by `make` (which sets the document and
   // its leaves' items) unless another thread added it first; null when
-  // the set is full.
+  // the set is full (of layouts, or of bytes for the counts).
   const Layout* add(const std::vector<int64_t>& counts, const std::function<void(Layout&)>& make);
   // How many layouts the set holds.
   size_t size() const { return used_.load(std::memory_order_acquire); }
@@ -53,5 +53,8 @@ class ZemCountedLayouts {
   std::array<std::unique_ptr<const Layout>, kMostLayouts> layouts_;
   std::atomic<size_t> used_{0};
   std::mutex adding_;
-  size_t bytes_ = 0;  // under adding_
+  // What the layouts hold, their counts included (under adding_).
+  size_t bytes_ = 0;
+  // No layout is added any more.
+  std::atomic<bool> full_{false};
 };
