@@ -48,15 +48,6 @@ PYLSECHDR* findSecurityHeader(PYLSECDEF* definition, int32_t method) {
   return nullptr;
 }
 
-void refreshMessageCopy(PYLMSG_3& copy, const PylDataFields& fields) {
-  copy.MsgBuffer.BufLen = fields.msgBufferSize;
-  copy.MsgBuffer.pBuffer = fields.msgBuffer;
-  copy.MsgLen = static_cast<int32_t>(fields.msgLength);
-  copy.TagBuffer.BufLen = fields.tagBufferSize;
-  copy.TagBuffer.pBuffer = fields.tagBuffer;
-  copy.TagLen = static_cast<int32_t>(fields.tagLength);
-}
-
 bool applyDataActionsInFull(const PYLSERVACT_2& actions, const PylDataFields& fields,
                             const PylActionTexts& texts) {
   PYL_TRACE_FUNCTION("actions=%X", actions.Actions);

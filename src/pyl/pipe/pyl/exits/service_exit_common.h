@@ -38,8 +38,16 @@ struct PylActionTexts {
   const char* tagBuffer;
 };
 
-// Points the copy's buffer fields at the data the fields hold now.
-void refreshMessageCopy(PYLMSG_3& copy, const PylDataFields& fields);
+// Points the copy's buffer fields at the data the fields hold now. Inline:
+// every exit call refreshes the copy.
+inline void refreshMessageCopy(PYLMSG_3& copy, const PylDataFields& fields) {
+  copy.MsgBuffer.BufLen = fields.msgBufferSize;
+  copy.MsgBuffer.pBuffer = fields.msgBuffer;
+  copy.MsgLen = static_cast<int32_t>(fields.msgLength);
+  copy.TagBuffer.BufLen = fields.tagBufferSize;
+  copy.TagBuffer.pBuffer = fields.tagBuffer;
+  copy.TagLen = static_cast<int32_t>(fields.tagLength);
+}
 
 inline constexpr uint32_t PYLSACT_DATA_FIELDS =
     PYLSACT_MSGBUFFER | PYLSACT_MSGLEN | PYLSACT_TAGBUFFER | PYLSACT_TAGLEN;

@@ -44,7 +44,7 @@ class SendExitCall {
   // Each written whole before it is handed out, and only for its level.
   PYLSERVSEND level4Record_;
   PYLSERVSEND_3 level3Record_;
-  PYLSERVACT_2 actions_{};
+  PYLSERVACT_2 actions_;  // cleared first thing
   PYLSERVSEND* chosen_ = nullptr;
   PYLSERVSEND_3* chosen3_ = nullptr;
   ScopedLibraryBuffer ilsBuffer_;
