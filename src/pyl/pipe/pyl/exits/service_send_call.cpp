@@ -47,22 +47,6 @@ SendExitCall::SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode&
   }
 }
 
-bool SendExitCall::chooseRecord(PassWorkflowCopy& level4, Level3Forms& level3,
-                                const PYLMSG_3& copy) {
-  if (node_.descriptor.InterfaceLevel < 4) {
-    chosen3_ = level3Record(level3, copy);
-    return chosen3_ != nullptr;
-  }
-  chosen_ = record(level4);
-  return chosen_ != nullptr;
-}
-
-int32_t SendExitCall::invoke(PYLXCTL* ctl) {
-  const PYLXIT& d = node_.descriptor;
-  if (chosen3_) return callExitSlot<PYLXSERVICE_SEND3_FN>(d, 2, ctl, chosen3_, &actions_);
-  return callExitSlot<PYLXSERVICE_SEND_FN>(d, 2, ctl, chosen_, &actions_);
-}
-
 PYLSERVSEND* SendExitCall::record(PassWorkflowCopy& level4) {
   if (node_.descriptor.InterfaceLevel != 4) return &record_;
   bool failed = false;
