@@ -31,12 +31,11 @@ bool bufferFits(const PYLBUFFER& buffer, uint32_t length) {
 
 }  // namespace
 
-PYLSECHDR* findSecurityHeader(PYLSECDEF* definition, int32_t method) {
-  if (!definition) return nullptr;
-  auto* base = reinterpret_cast<char*>(definition);
-  const uint32_t total = definition->Length;
+PYLSECHDR* findSecurityHeaderIn(PYLSECDEF& definition, int32_t method) {
+  auto* base = reinterpret_cast<char*>(&definition);
+  const uint32_t total = definition.Length;
   uint32_t offset = sizeof(PYLSECDEF);
-  for (uint32_t i = 0; i < definition->Count; ++i) {
+  for (uint32_t i = 0; i < definition.Count; ++i) {
     if (offset > total || total - offset < sizeof(PYLSECHDR)) return nullptr;
     auto* header = reinterpret_cast<PYLSECHDR*>(base + offset);
     if (header->Method == static_cast<uint32_t>(method)) return header;

@@ -18,7 +18,11 @@ inline constexpr uint32_t PYLXNODE_CALLED = 0x4;
 
 // The entry of the security definition for the method, or null. The walk
 // stays inside the definition's own length.
-PYLSECHDR* findSecurityHeader(PYLSECDEF* definition, int32_t method);
+PYLSECHDR* findSecurityHeaderIn(PYLSECDEF& definition, int32_t method);
+// Inline for the usual call, which has no definition: every exit call asks.
+inline PYLSECHDR* findSecurityHeader(PYLSECDEF* definition, int32_t method) {
+  return definition ? findSecurityHeaderIn(*definition, method) : nullptr;
+}
 
 // The message and tag of a send or a receive, as actions replace them.
 struct PylDataFields {

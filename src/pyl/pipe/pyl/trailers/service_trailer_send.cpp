@@ -55,6 +55,30 @@ uint32_t wireCode(uint32_t targetLevel) {
   return targetLevel < PYL_LEVEL_LOCAL_CODE ? PYLCODE_EBCDIC : PYLCODE_LOCAL;
 }
 
+// The first and the last word of length bytes (one word to two long),
+// which may overlap.
+template <class Word>
+void copyEnds(char* to, const char* from, uint32_t length) {
+  Word first, last;
+  std::memcpy(&first, from, sizeof first);
+  std::memcpy(&last, from + length - sizeof last, sizeof last);
+  std::memcpy(to, &first, sizeof first);
+  std::memcpy(to + length - sizeof last, &last, sizeof last);
+}
+
+// Copies a trailer's data to where it does not overlap. Most are a few
+// bytes: those are copied in line rather than through a library call.
+void copyData(char* to, const char* from, uint32_t length) {
+  if (length > 16)
+    std::memcpy(to, from, length);
+  else if (length >= 8)
+    copyEnds<uint64_t>(to, from, length);
+  else if (length >= 4)
+    copyEnds<uint32_t>(to, from, length);
+  else
+    for (uint32_t i = 0; i < length; ++i) to[i] = from[i];
+}
+
 // The smallest multiple of the step above needed.
 uint32_t grownSize(uint32_t needed) { return (needed / kBufferStep + 1) * kBufferStep; }
 
@@ -133,7 +157,7 @@ int32_t pylServiceSetTrailer(HPYL handle, PylSendControl* send, uint32_t method,
   }
   auto* node = reinterpret_cast<PendingTrailer*>(static_cast<char*>(state->pendingTrailers) + used);
   *node = PendingTrailer{method, persistent, length, static_cast<uint32_t>(record)};
-  if (length) std::memcpy(node->data(), buffer->pBuffer, length);
+  if (length) copyData(node->data(), static_cast<const char*>(buffer->pBuffer), length);
   state->pendingTrailersUsed = static_cast<uint32_t>(needed);
   context->pendingServiceTrailers = state->pendingTrailers;
   PYL_RETURN(1);
@@ -215,7 +239,7 @@ int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, ui
   const auto blockLength = static_cast<uint32_t>(needed);
   char* block = blockFor(handle, state, send, blockLength, blockChecked);
   if (!block) return 0;
-  if (dataLength) std::memcpy(block + current, buffer->pBuffer, dataLength);
+  if (dataLength) copyData(block + current, static_cast<const char*>(buffer->pBuffer), dataLength);
   writeServiceHeader(block + current + dataLength, version, flags, method, dataLength, code);
   send.serviceTrailers = block;
   send.serviceTrailerLength = blockLength;
@@ -242,7 +266,7 @@ int32_t addPendingTrailers(HPYL handle, PylTrailerState& state, PylSendControl& 
   for (uint32_t offset = 0; offset < used;) {
     auto* node = reinterpret_cast<PendingTrailer*>(pending + offset);
     const uint32_t version = pendingVersion(*node, targetLevel);
-    if (node->dataLength) std::memcpy(at, node->data(), node->dataLength);
+    copyData(at, node->data(), node->dataLength);
     at += node->dataLength;
     writeServiceHeader(at, version, node->persistent, node->method, node->dataLength, code);
     at += serviceHeaderLength(version);

@@ -412,6 +412,36 @@ TEST_F(ServiceTrailerTest, WaitingTrailersBeyondTheirLengthFieldFailTheCreation)
   }
 }
 
+// Data of every length around the word sizes comes out byte for byte,
+// appended alone, created alone or created together.
+TEST_F(ServiceTrailerTest, TrailerDataOfAnyShortLengthIsCopiedWhole) {
+  std::vector<std::string> datas;
+  for (const uint32_t length : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 40u}) {
+    std::string data(length, '\0');
+    for (uint32_t i = 0; i < length; ++i) data[i] = static_cast<char>('A' + (i * 7 + length) % 26);
+    datas.push_back(data);
+  }
+  std::string together;
+  for (const std::string& data : datas) {
+    const auto length = static_cast<uint32_t>(data.size());
+    send_ = {};
+    PYLBUFFER buffer{0, length, const_cast<char*>(data.data())};
+    ASSERT_EQ(pylServiceAddTrailer(handle_, &send_, length + 1, 1, 0, &buffer), 1);
+    EXPECT_EQ(std::string(send_.serviceTrailers, send_.serviceTrailerLength),
+              trailer(length + 1, data))
+        << length;
+    send_ = {};
+    pylServiceFreeTrailer(handle_);
+    pend(length + 1, data);
+    EXPECT_EQ(created(320), trailer(length + 1, data)) << length;
+    together += trailer(length + 1, data);
+  }
+  send_ = {};
+  pylServiceFreeTrailer(handle_);
+  for (const std::string& data : datas) pend(static_cast<uint32_t>(data.size()) + 1, data);
+  EXPECT_EQ(created(320), together);
+}
+
 // A block the send carries from elsewhere (a bridge's received one) stays in
 // front of the waiting trailers, the thread's block grown once for all.
 TEST_F(ServiceTrailerTest, ForwardedBlockStaysInFrontOfTheWaitingTrailers) {
