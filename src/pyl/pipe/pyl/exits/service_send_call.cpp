@@ -47,8 +47,7 @@ SendExitCall::SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode&
   }
 }
 
-PYLSERVSEND* SendExitCall::record(PassWorkflowCopy& level4) {
-  if (node_.descriptor.InterfaceLevel != 4) return &record_;
+PYLSERVSEND* SendExitCall::level4Form(PassWorkflowCopy& level4) {
   bool failed = false;
   level4Record_ = record_;
   level4Record_.Version = 4;

@@ -34,7 +34,7 @@ class SendExitCall {
       chosen3_ = level3Record(level3, copy);
       return chosen3_ != nullptr;
     }
-    chosen_ = record(level4);
+    chosen_ = node_.descriptor.InterfaceLevel == 4 ? level4Form(level4) : &record_;
     return chosen_ != nullptr;
   }
   // Calls the exit's on-send slot (2) with the chosen record, guarded unless
@@ -47,7 +47,7 @@ class SendExitCall {
   PYLSERVACT_2& actions() { return actions_; }
 
  private:
-  PYLSERVSEND* record(PassWorkflowCopy& level4);
+  PYLSERVSEND* level4Form(PassWorkflowCopy& level4);
   PYLSERVSEND_3* level3Record(Level3Forms& forms, const PYLMSG_3& copy);
 
   PylSendControl& send_;

@@ -68,7 +68,7 @@ void copyEnds(char* to, const char* from, uint32_t length) {
 
 // Copies a trailer's data to where it does not overlap. Most are a few
 // bytes: those are copied in line rather than through a library call.
-void copyData(char* to, const char* from, uint32_t length) {
+[[gnu::always_inline]] inline void copyData(char* to, const char* from, uint32_t length) {
   if (length > 16)
     std::memcpy(to, from, length);
   else if (length >= 8)
