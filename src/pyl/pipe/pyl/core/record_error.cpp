@@ -8,6 +8,7 @@
 #include "core/function_ids.h"
 #include "core/static_tls.h"
 #include "core/thread_context.h"
+#include "core/zero_fill.h"
 #include "logging/pyl_log.h"
 #include "pylxtra/pyl_error.h"
 
@@ -15,28 +16,9 @@ PYL_TRACE_UNIT("PYLPIPE");
 
 namespace pyl {
 
-namespace {
-
-using ZeroPiece = unsigned char __attribute__((vector_size(16)));
-constexpr size_t kErrorPieces = sizeof(PYLERROR) / sizeof(ZeroPiece);
-
-// One store a piece, written out: a loop would be turned back into the
-// eight-byte form.
-template <size_t... Piece>
-void zeroPieces(unsigned char* at, std::index_sequence<Piece...>) {
-  constexpr ZeroPiece zero{};
-  (std::memcpy(at + Piece * sizeof zero, &zero, sizeof zero), ...);
-}
-
-}  // namespace
-
 void clearRecordedErrors(PylThreadContext& context) {
-  // Sixteen bytes a store, in line: every exit call ends here, and the
-  // compiler's own form of a clear this size stores eight bytes at a time.
-  auto* bytes = reinterpret_cast<unsigned char*>(&context.errorStatus);
-  zeroPieces(bytes, std::make_index_sequence<kErrorPieces>());
-  std::memset(bytes + kErrorPieces * sizeof(ZeroPiece), 0,
-              sizeof context.errorStatus % sizeof(ZeroPiece));
+  // In line, sixteen bytes a store: every exit call ends here.
+  zeroRecord(context.errorStatus);
   if (!context.errorActionFlag) context.errorInfo.Status = 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace pyl {
 
@@ -19,6 +21,43 @@ inline void zeroFill(void* at, size_t length) {
     bytes += piece;
     length -= piece;
   }
+}
+
+namespace zero_detail {
+
+using Piece = unsigned char __attribute__((vector_size(16)));
+
+// One store a piece, written out: a loop would be turned back into the
+// eight-byte form.
+template <size_t... Index>
+inline void zeroPieces(unsigned char* at, std::index_sequence<Index...>) {
+  constexpr Piece zero{};
+  (std::memcpy(at + Index * sizeof zero, &zero, sizeof zero), ...);
+}
+
+}  // namespace zero_detail
+
+// Zeroes a record with sixteen-byte stores, in line: the compiler's own
+// form of a clear of a few hundred bytes is a repeated string instruction
+// of eight bytes a step.
+template <class T>
+inline void zeroRecord(T& record) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  constexpr size_t kPieces = sizeof(T) / sizeof(zero_detail::Piece);
+  auto* bytes = reinterpret_cast<unsigned char*>(&record);
+  zero_detail::zeroPieces(bytes, std::make_index_sequence<kPieces>());
+  std::memset(bytes + kPieces * sizeof(zero_detail::Piece), 0,
+              sizeof(T) % sizeof(zero_detail::Piece));
+}
+
+// Copies a record of several hundred bytes through the C library, for the
+// same reason.
+template <class T>
+inline void copyRecord(T& to, const T& from) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  size_t length = sizeof(T);
+  asm("" : "+r"(length));
+  std::memcpy(&to, &from, length);
 }
 
 }  // namespace pyl

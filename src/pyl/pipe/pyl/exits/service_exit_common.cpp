@@ -31,12 +31,11 @@ bool bufferFits(const PYLBUFFER& buffer, uint32_t length) {
 
 }  // namespace
 
-PYLSECHDR* findSecurityHeader(PYLSECDEF* definition, int32_t method) {
-  if (!definition) return nullptr;
-  auto* base = reinterpret_cast<char*>(definition);
-  const uint32_t total = definition->Length;
+PYLSECHDR* findSecurityHeaderIn(PYLSECDEF& definition, int32_t method) {
+  auto* base = reinterpret_cast<char*>(&definition);
+  const uint32_t total = definition.Length;
   uint32_t offset = sizeof(PYLSECDEF);
-  for (uint32_t i = 0; i < definition->Count; ++i) {
+  for (uint32_t i = 0; i < definition.Count; ++i) {
     if (offset > total || total - offset < sizeof(PYLSECHDR)) return nullptr;
     auto* header = reinterpret_cast<PYLSECHDR*>(base + offset);
     if (header->Method == static_cast<uint32_t>(method)) return header;
@@ -46,15 +45,6 @@ PYLSECHDR* findSecurityHeader(PYLSECDEF* definition, int32_t method) {
     offset = static_cast<uint32_t>(next);
   }
   return nullptr;
-}
-
-void refreshMessageCopy(PYLMSG_3& copy, const PylDataFields& fields) {
-  copy.MsgBuffer.BufLen = fields.msgBufferSize;
-  copy.MsgBuffer.pBuffer = fields.msgBuffer;
-  copy.MsgLen = static_cast<int32_t>(fields.msgLength);
-  copy.TagBuffer.BufLen = fields.tagBufferSize;
-  copy.TagBuffer.pBuffer = fields.tagBuffer;
-  copy.TagLen = static_cast<int32_t>(fields.tagLength);
 }
 
 bool applyDataActionsInFull(const PYLSERVACT_2& actions, const PylDataFields& fields,

@@ -18,7 +18,11 @@ inline constexpr uint32_t PYLXNODE_CALLED = 0x4;
 
 // The entry of the security definition for the method, or null. The walk
 // stays inside the definition's own length.
-PYLSECHDR* findSecurityHeader(PYLSECDEF* definition, int32_t method);
+PYLSECHDR* findSecurityHeaderIn(PYLSECDEF& definition, int32_t method);
+// Inline for the usual call, which has no definition: every exit call asks.
+inline PYLSECHDR* findSecurityHeader(PYLSECDEF* definition, int32_t method) {
+  return definition ? findSecurityHeaderIn(*definition, method) : nullptr;
+}
 
 // The message and tag of a send or a receive, as actions replace them.
 struct PylDataFields {
@@ -38,8 +42,16 @@ struct PylActionTexts {
   const char* tagBuffer;
 };
 
-// Points the copy's buffer fields at the data the fields hold now.
-void refreshMessageCopy(PYLMSG_3& copy, const PylDataFields& fields);
+// Points the copy's buffer fields at the data the fields hold now. Inline:
+// every exit call refreshes the copy.
+inline void refreshMessageCopy(PYLMSG_3& copy, const PylDataFields& fields) {
+  copy.MsgBuffer.BufLen = fields.msgBufferSize;
+  copy.MsgBuffer.pBuffer = fields.msgBuffer;
+  copy.MsgLen = static_cast<int32_t>(fields.msgLength);
+  copy.TagBuffer.BufLen = fields.tagBufferSize;
+  copy.TagBuffer.pBuffer = fields.tagBuffer;
+  copy.TagLen = static_cast<int32_t>(fields.tagLength);
+}
 
 inline constexpr uint32_t PYLSACT_DATA_FIELDS =
     PYLSACT_MSGBUFFER | PYLSACT_MSGLEN | PYLSACT_TAGBUFFER | PYLSACT_TAGLEN;

@@ -12,6 +12,7 @@
 #include "core/record_error.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/zero_fill.h"
 #include "exits/service_exit_common.h"
 #include "exits/service_exits.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -159,8 +160,8 @@ int32_t pylServicePrepareRcve(HPYL handle, PylReceiveControl* receive, const PYL
                     static_cast<void*>(receive));
   PylConnection* connection = resolveConnection(handle);
   if (!connection) PYL_RETURN(0);
-  *copy = *message;
-  *record = PYLSERVRCVE{};
+  copyRecord(*copy, *message);
+  zeroRecord(*record);
   record->Version = 5;
   record->Flags = (receive->flags & kBridgeReceive) == kBridgeReceive ? 0 : PYLSVCREC_APPLICATION;
   record->pGetOptions = receive->getOptions;
@@ -262,7 +263,8 @@ int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, PylExitNod
                      record.ILSPresent, record.ILSLength, record.pILSData, record.ILSWord);
     if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
   }
-  PYLSERVACT_2 actions{};
+  PYLSERVACT_2 actions;
+  zeroRecord(actions);
   actions.Version = 1;
   refreshMessageCopy(state->messageCopy, receiveFields(receive));
   PYLSERVRCVE level4Record;  // filled only for a level 4 exit

@@ -11,6 +11,7 @@
 #include "core/record_error.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/zero_fill.h"
 #include "exits/send_pass.h"
 #include "exits/service_exit_common.h"
 #include "exits/service_exits.h"
@@ -93,8 +94,8 @@ uint32_t pylSendNativePartner(const PYLWFLOW_5* workflow) {
 int32_t pylServicePrepareSend(HPYL handle, PylSendControl* send, const PYLMSG_3* message,
                               PYLSERVSEND* record, PYLMSG_3* copy) {
   PYL_CORE_FUNCTION(fid::ServicePrepareSend, "hPyl=%X send=%p", handle, static_cast<void*>(send));
-  *copy = *message;
-  *record = PYLSERVSEND{};
+  copyRecord(*copy, *message);
+  zeroRecord(*record);
   record->Version = 5;
   record->Flags = (send->flags & PYLSEND_BRIDGE_FORWARD) ? 0 : PYLSVCREC_APPLICATION;
   record->pPutOptions = send->putOptions;

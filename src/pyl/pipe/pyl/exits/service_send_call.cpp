@@ -9,12 +9,14 @@
 #include "core/record_error.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/zero_fill.h"
 
 namespace pyl {
 
 SendExitCall::SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode& node,
                            PYLSERVSEND& record, PYLMSG_3& copy)
     : send_(send), node_(node), record_(record) {
+  zeroRecord(actions_);
   const PYLXIT& d = node.descriptor;
   record.pSecurity =
       findSecurityHeader(send.putOptions ? send.putOptions->pSecurity : nullptr, d.Method);
@@ -27,11 +29,10 @@ SendExitCall::SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode&
                                          send.tagBufferSize, send.tagBuffer, send.tagLength});
   if (d.InterfaceLevel < 4) return;
   // Missing data or trailers are no failure: their look-up errors go.
-  PylThreadContext* context = pylContextAccess();
   if (send.putOptions && send.putOptions->hToILS) {
     retrieveExitData(send.putOptions->hToILS, d.ExitType, d.Method, ilsBuffer_.get(),
                      record.ILSPresent, record.ILSLength, record.pILSData, record.ILSWord);
-    if (context) clearRecordedErrors(*context);
+    if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
   }
   PylTheme* theme = handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE);
   if (theme && theme->persistent.first) {
@@ -42,28 +43,11 @@ SendExitCall::SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode&
       record.PersistentLength = length;
       record.Flags |= PYLSVCREC_PERSISTENT;
     }
-    if (context) clearRecordedErrors(*context);
+    if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
   }
 }
 
-bool SendExitCall::chooseRecord(PassWorkflowCopy& level4, Level3Forms& level3,
-                                const PYLMSG_3& copy) {
-  if (node_.descriptor.InterfaceLevel < 4) {
-    chosen3_ = level3Record(level3, copy);
-    return chosen3_ != nullptr;
-  }
-  chosen_ = record(level4);
-  return chosen_ != nullptr;
-}
-
-int32_t SendExitCall::invoke(PYLXCTL* ctl) {
-  const PYLXIT& d = node_.descriptor;
-  if (chosen3_) return callExitSlot<PYLXSERVICE_SEND3_FN>(d, 2, ctl, chosen3_, &actions_);
-  return callExitSlot<PYLXSERVICE_SEND_FN>(d, 2, ctl, chosen_, &actions_);
-}
-
-PYLSERVSEND* SendExitCall::record(PassWorkflowCopy& level4) {
-  if (node_.descriptor.InterfaceLevel != 4) return &record_;
+PYLSERVSEND* SendExitCall::level4Form(PassWorkflowCopy& level4) {
   bool failed = false;
   level4Record_ = record_;
   level4Record_.Version = 4;

@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
+#include "core/exit_guard.h"
+#include "core/exit_registry.h"
 #include "exits/service_exit_common.h"
 #include "pyl/pyl_service_exit.h"
 #include "pyl/pyl_types.h"
 #include "trailers/send_receive_control.h"
 
 namespace pyl {
-
-struct PylExitNode;
 
 class SendExitCall {
  public:
@@ -27,15 +27,27 @@ class SendExitCall {
   // Chooses the record for the exit's interface level: version 3 (the
   // pass's version 2 forms) below level 4, version 4 (the pass's workflow
   // copy) at level 4, the pass's version 5 record above. False when a form
-  // or copy could not be built; the exit is then not to be called.
-  bool chooseRecord(PassWorkflowCopy& level4, Level3Forms& level3, const PYLMSG_3& copy);
+  // or copy could not be built; the exit is then not to be called. Inline,
+  // as the call below: every exit of every send takes both.
+  bool chooseRecord(PassWorkflowCopy& level4, Level3Forms& level3, const PYLMSG_3& copy) {
+    if (node_.descriptor.InterfaceLevel < 4) {
+      chosen3_ = level3Record(level3, copy);
+      return chosen3_ != nullptr;
+    }
+    chosen_ = node_.descriptor.InterfaceLevel == 4 ? level4Form(level4) : &record_;
+    return chosen_ != nullptr;
+  }
   // Calls the exit's on-send slot (2) with the chosen record, guarded unless
   // the exit asks otherwise; the exit's response.
-  int32_t invoke(PYLXCTL* ctl);
+  int32_t invoke(PYLXCTL* ctl) {
+    const PYLXIT& d = node_.descriptor;
+    if (chosen3_) return callExitSlot<PYLXSERVICE_SEND3_FN>(d, 2, ctl, chosen3_, &actions_);
+    return callExitSlot<PYLXSERVICE_SEND_FN>(d, 2, ctl, chosen_, &actions_);
+  }
   PYLSERVACT_2& actions() { return actions_; }
 
  private:
-  PYLSERVSEND* record(PassWorkflowCopy& level4);
+  PYLSERVSEND* level4Form(PassWorkflowCopy& level4);
   PYLSERVSEND_3* level3Record(Level3Forms& forms, const PYLMSG_3& copy);
 
   PylSendControl& send_;
@@ -44,7 +56,7 @@ class SendExitCall {
   // Each written whole before it is handed out, and only for its level.
   PYLSERVSEND level4Record_;
   PYLSERVSEND_3 level3Record_;
-  PYLSERVACT_2 actions_{};
+  PYLSERVACT_2 actions_;  // cleared first thing
   PYLSERVSEND* chosen_ = nullptr;
   PYLSERVSEND_3* chosen3_ = nullptr;
   ScopedLibraryBuffer ilsBuffer_;

@@ -55,7 +55,64 @@ uint32_t wireCode(uint32_t targetLevel) {
   return targetLevel < PYL_LEVEL_LOCAL_CODE ? PYLCODE_EBCDIC : PYLCODE_LOCAL;
 }
 
+// The first and the last word of length bytes (one word to two long),
+// which may overlap.
+template <class Word>
+void copyEnds(char* to, const char* from, uint32_t length) {
+  Word first, last;
+  std::memcpy(&first, from, sizeof first);
+  std::memcpy(&last, from + length - sizeof last, sizeof last);
+  std::memcpy(to, &first, sizeof first);
+  std::memcpy(to + length - sizeof last, &last, sizeof last);
+}
+
+// Copies a trailer's data to where it does not overlap. Most are a few
+// bytes: those are copied in line rather than through a library call.
+[[gnu::always_inline]] inline void copyData(char* to, const char* from, uint32_t length) {
+  if (length > 16)
+    std::memcpy(to, from, length);
+  else if (length >= 8)
+    copyEnds<uint64_t>(to, from, length);
+  else if (length >= 4)
+    copyEnds<uint32_t>(to, from, length);
+  else
+    for (uint32_t i = 0; i < length; ++i) to[i] = from[i];
+}
+
+// The smallest multiple of the step above needed.
+uint32_t grownSize(uint32_t needed) { return (needed / kBufferStep + 1) * kBufferStep; }
+
 int32_t normaliseHeaders(PylSendControl& send, uint32_t mode, uint32_t length);
+
+// The header version of a waiting trailer on the way to a target of the
+// level: 2 for a persistent one from the level that keeps them.
+uint32_t pendingVersion(const PendingTrailer& node, uint32_t targetLevel) {
+  return targetLevel >= PYL_LEVEL_LOCAL_CODE && node.persistent ? 2 : 1;
+}
+
+// The thread's block made ready to hold blockLength bytes of the send's
+// trailers, with those the send holds now in front; null when it could not
+// be had. blockChecked: the block is known live.
+char* blockFor(HPYL handle, PylTrailerState& state, PylSendControl& send, uint32_t blockLength,
+               bool blockChecked) {
+  const uint32_t current = send.serviceTrailers ? send.serviceTrailerLength : 0;
+  if (!blockChecked && state.serviceTrailer && !libraryBlock(state.serviceTrailer)) {
+    state.serviceTrailer = nullptr;
+    state.serviceTrailerSize = 0;
+  }
+  // The send may already point into the thread's block; growing the block
+  // moves its bytes and frees the old place, so that pointer is not read again.
+  const bool sendInBlock = current && send.serviceTrailers == state.serviceTrailer;
+  if (!state.serviceTrailer || state.serviceTrailerSize < blockLength) {
+    const uint32_t size = grownSize(blockLength);
+    if (!pylBufferRealloc(handle, PYL_BLOCK_CONTEXT, size, &state.serviceTrailer)) return nullptr;
+    state.serviceTrailerSize = size;
+  }
+  char* block = static_cast<char*>(state.serviceTrailer);
+  // A bridge forwards the block it received; it is carried over in front.
+  if (current && !sendInBlock) std::memmove(block, send.serviceTrailers, current);
+  return block;
+}
 
 // Appends one trailer to the send's block in the state's buffer, its
 // header written in the code given; the body of pylServiceAddTrailer for a
@@ -65,8 +122,12 @@ int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, ui
                    uint32_t version, uint32_t flags, const PYLBUFFER* buffer,
                    uint32_t code = PYLCODE_LOCAL, bool blockChecked = false);
 
-// The smallest multiple of the step above needed.
-uint32_t grownSize(uint32_t needed) { return (needed / kBufferStep + 1) * kBufferStep; }
+// Appends every waiting trailer at once: all measured first, the block
+// grown once. -1, with nothing changed, when one of them needs the road of
+// one append each (a length its header cannot hold), which records the
+// error where it stands.
+int32_t addPendingTrailers(HPYL handle, PylTrailerState& state, PylSendControl& send,
+                           uint32_t targetLevel, uint32_t code, uint32_t used);
 
 }  // namespace
 }  // namespace pyl
@@ -96,7 +157,7 @@ int32_t pylServiceSetTrailer(HPYL handle, PylSendControl* send, uint32_t method,
   }
   auto* node = reinterpret_cast<PendingTrailer*>(static_cast<char*>(state->pendingTrailers) + used);
   *node = PendingTrailer{method, persistent, length, static_cast<uint32_t>(record)};
-  if (length) std::memcpy(node->data(), buffer->pBuffer, length);
+  if (length) copyData(node->data(), static_cast<const char*>(buffer->pBuffer), length);
   state->pendingTrailersUsed = static_cast<uint32_t>(needed);
   context->pendingServiceTrailers = state->pendingTrailers;
   PYL_RETURN(1);
@@ -127,10 +188,13 @@ int32_t pylServiceCreateTrailer(HPYL handle, PylSendControl* send, uint32_t targ
   // forwarded block, trailers added before) are put into it.
   const uint32_t mode = wireCode(targetLevel);
   const uint32_t earlier = send->serviceTrailers ? send->serviceTrailerLength : 0;
-  for (uint32_t offset = 0; offset < used;) {
+  const int32_t added =
+      used ? addPendingTrailers(handle, *state, *send, targetLevel, mode, used) : 1;
+  if (added == 0) PYL_RETURN(0);
+  for (uint32_t offset = 0; added < 0 && offset < used;) {
     auto* node =
         reinterpret_cast<PendingTrailer*>(static_cast<char*>(state->pendingTrailers) + offset);
-    const uint32_t version = targetLevel >= PYL_LEVEL_LOCAL_CODE && node->persistent ? 2 : 1;
+    const uint32_t version = pendingVersion(*node, targetLevel);
     PYLBUFFER data{0, node->dataLength, node->data()};
     if (!addTrailer(handle, *state, *send, node->method, version, node->persistent, &data, mode,
                     offset != 0))
@@ -173,23 +237,41 @@ int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, ui
     return 0;
   }
   const auto blockLength = static_cast<uint32_t>(needed);
-  if (!blockChecked && state.serviceTrailer && !libraryBlock(state.serviceTrailer)) {
-    state.serviceTrailer = nullptr;
-    state.serviceTrailerSize = 0;
-  }
-  // The send may already point into the thread's block; growing the block
-  // moves its bytes and frees the old place, so that pointer is not read again.
-  const bool sendInBlock = current && send.serviceTrailers == state.serviceTrailer;
-  if (!state.serviceTrailer || state.serviceTrailerSize < blockLength) {
-    const uint32_t size = grownSize(blockLength);
-    if (!pylBufferRealloc(handle, PYL_BLOCK_CONTEXT, size, &state.serviceTrailer)) return 0;
-    state.serviceTrailerSize = size;
-  }
-  char* block = static_cast<char*>(state.serviceTrailer);
-  // A bridge forwards the block it received; it is carried over in front.
-  if (current && !sendInBlock) std::memmove(block, send.serviceTrailers, current);
-  if (dataLength) std::memcpy(block + current, buffer->pBuffer, dataLength);
+  char* block = blockFor(handle, state, send, blockLength, blockChecked);
+  if (!block) return 0;
+  if (dataLength) copyData(block + current, static_cast<const char*>(buffer->pBuffer), dataLength);
   writeServiceHeader(block + current + dataLength, version, flags, method, dataLength, code);
+  send.serviceTrailers = block;
+  send.serviceTrailerLength = blockLength;
+  return 1;
+}
+
+int32_t addPendingTrailers(HPYL handle, PylTrailerState& state, PylSendControl& send,
+                           uint32_t targetLevel, uint32_t code, uint32_t used) {
+  const uint32_t current = send.serviceTrailers ? send.serviceTrailerLength : 0;
+  char* const pending = static_cast<char*>(state.pendingTrailers);
+  uint64_t needed = current;
+  for (uint32_t offset = 0; offset < used;) {
+    const auto* node = reinterpret_cast<const PendingTrailer*>(pending + offset);
+    const uint32_t version = pendingVersion(*node, targetLevel);
+    if (node->dataLength > serviceDataLimit(version)) return -1;
+    needed += node->dataLength + serviceHeaderLength(version);
+    offset += node->recordLength;
+  }
+  if (needed >= UINT32_MAX - kBufferStep) return -1;
+  const auto blockLength = static_cast<uint32_t>(needed);
+  char* block = blockFor(handle, state, send, blockLength, false);
+  if (!block) return 0;
+  char* at = block + current;
+  for (uint32_t offset = 0; offset < used;) {
+    auto* node = reinterpret_cast<PendingTrailer*>(pending + offset);
+    const uint32_t version = pendingVersion(*node, targetLevel);
+    copyData(at, node->data(), node->dataLength);
+    at += node->dataLength;
+    writeServiceHeader(at, version, node->persistent, node->method, node->dataLength, code);
+    at += serviceHeaderLength(version);
+    offset += node->recordLength;
+  }
   send.serviceTrailers = block;
   send.serviceTrailerLength = blockLength;
   return 1;

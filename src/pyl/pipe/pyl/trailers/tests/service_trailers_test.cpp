@@ -376,6 +376,90 @@ TEST_F(ServiceTrailerTest, DataAboveTheLengthFieldIsRefused) {
   }
 }
 
+// Waiting trailers are laid out together; one whose data its header's
+// length field cannot hold (the form depends on the target level) fails
+// the creation as an append of it alone would.
+TEST_F(ServiceTrailerTest, WaitingTrailersBeyondTheirLengthFieldFailTheCreation) {
+  const struct {
+    uint32_t level;
+    uint32_t persistent;
+    uint32_t length;
+    int32_t result;
+  } cases[] = {{320, 1, 65507, 1}, {320, 1, 65508, 0}, {250, 1, 65508, 1},
+               {250, 1, 65512, 0}, {320, 0, 65511, 1}, {320, 0, 65512, 0}};
+  for (const auto& c : cases) {
+    send_ = {};
+    pylServiceFreeTrailer(handle_);
+    clearErrors();
+    const std::string big(c.length, 'z');
+    pend(2, "lead");
+    pend(3, big, c.persistent);
+    pend(4, "tail");
+    const uint32_t version = c.persistent && c.level >= PYL_LEVEL_LOCAL_CODE ? 2 : 1;
+    ASSERT_EQ(pylServiceCreateTrailer(handle_, &send_, c.level), c.result)
+        << c.level << " " << c.length;
+    if (!c.result) {
+      EXPECT_RECORDED(PYLRC_INVALID_TRAILER, 3);
+      continue;
+    }
+    std::string expected =
+        trailer(2, "lead") + trailer(3, big, version, c.persistent) + trailer(4, "tail");
+    if (c.level < PYL_LEVEL_LOCAL_CODE)
+      for (size_t end : {expected.size(), expected.size() - 28, size_t{28}})
+        pylDoNormaliseData(nullptr, expected.data() + end - 24, 24, PYLCODE_EBCDIC);
+    EXPECT_EQ(std::string(send_.serviceTrailers, send_.serviceTrailerLength), expected)
+        << c.level << " " << c.length;
+  }
+}
+
+// Data of every length around the word sizes comes out byte for byte,
+// appended alone, created alone or created together.
+TEST_F(ServiceTrailerTest, TrailerDataOfAnyShortLengthIsCopiedWhole) {
+  std::vector<std::string> datas;
+  for (const uint32_t length : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 40u}) {
+    std::string data(length, '\0');
+    for (uint32_t i = 0; i < length; ++i) data[i] = static_cast<char>('A' + (i * 7 + length) % 26);
+    datas.push_back(data);
+  }
+  std::string together;
+  for (const std::string& data : datas) {
+    const auto length = static_cast<uint32_t>(data.size());
+    send_ = {};
+    PYLBUFFER buffer{0, length, const_cast<char*>(data.data())};
+    ASSERT_EQ(pylServiceAddTrailer(handle_, &send_, length + 1, 1, 0, &buffer), 1);
+    EXPECT_EQ(std::string(send_.serviceTrailers, send_.serviceTrailerLength),
+              trailer(length + 1, data))
+        << length;
+    send_ = {};
+    pylServiceFreeTrailer(handle_);
+    pend(length + 1, data);
+    EXPECT_EQ(created(320), trailer(length + 1, data)) << length;
+    together += trailer(length + 1, data);
+  }
+  send_ = {};
+  pylServiceFreeTrailer(handle_);
+  for (const std::string& data : datas) pend(static_cast<uint32_t>(data.size()) + 1, data);
+  EXPECT_EQ(created(320), together);
+}
+
+// A block the send carries from elsewhere (a bridge's received one) stays in
+// front of the waiting trailers, the thread's block grown once for all.
+TEST_F(ServiceTrailerTest, ForwardedBlockStaysInFrontOfTheWaitingTrailers) {
+  pylBufferRelease(0, state()->serviceTrailer);
+  state()->serviceTrailer = nullptr;
+  state()->serviceTrailerSize = 0;
+  std::string forwarded = trailer(9, std::string(200, 'f'));
+  send_.serviceTrailers = forwarded.data();
+  send_.serviceTrailerLength = static_cast<uint32_t>(forwarded.size());
+  pend(5, std::string(100, 'a'));
+  pend(6, std::string(100, 'b'), 1);
+  const std::string expected =
+      forwarded + trailer(5, std::string(100, 'a')) + trailer(6, std::string(100, 'b'), 2, 1);
+  EXPECT_EQ(created(320), expected);
+  EXPECT_EQ(send_.serviceTrailers, state()->serviceTrailer);
+  EXPECT_EQ(state()->serviceTrailerSize, (expected.size() / 256 + 1) * 256);
+}
+
 TEST_F(ServiceTrailerTest, FreeWithoutConnectionRecordsNothing) {
   EXPECT_EQ(pylServiceFreeTrailer(0x1234), 0);
   EXPECT_RECORDED(0, 0);
