@@ -2,6 +2,7 @@
 // end-to-end names, to every system-management exit in its level's form.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "core/call_gate.h"
 #include "core/connection.h"
@@ -62,8 +63,10 @@ void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETE
 
 // The workflow handed to the exits with the event, if any: the new one of a
 // request, the rebuilt one of a response, or for a closed theme its
-// workflow's service without routes (held by closed).
-const PYLWFLOW_5* reportedWorkflow(const PylTheme& theme, int32_t eventType, LibraryBlock& closed) {
+// workflow's service without routes (in the connection's kept block, held
+// by closed).
+const PYLWFLOW_5* reportedWorkflow(PylConnection& connection, const PylTheme& theme,
+                                   int32_t eventType, std::optional<ReportRecord>& closed) {
   if (callInProgressIs(PYLCALLTYPE_PUTREQUEST)) return newWorkflowOf(theme);
   if (eventType != PYLETE_EVENT_CLOSE) {
     if (theme.workflowRebuilt && callInProgressIs(PYLCALLTYPE_PUTRESPONSE))
@@ -71,11 +74,14 @@ const PYLWFLOW_5* reportedWorkflow(const PylTheme& theme, int32_t eventType, Lib
     return nullptr;
   }
   const PYLWFLOW_5* workflow = themeWorkflowOf(theme);
-  if (!workflow || !closed.allocate(kClosedWorkflowSize)) return nullptr;
-  const size_t size = std::min<size_t>(kClosedWorkflowSize, pylWorkflowSize5(workflow->RouteCount));
-  std::memcpy(closed.get(), workflow, size);
-  closed.as<PYLWFLOW_5>()->RouteCount = 0;
-  return closed.as<PYLWFLOW_5>();
+  if (!workflow) return nullptr;
+  const auto size = static_cast<uint32_t>(
+      std::min<size_t>(kClosedWorkflowSize, pylWorkflowSize5(workflow->RouteCount)));
+  closed.emplace(connection, ReportKind::ClosedWorkflow);
+  if (!closed->allocate(kClosedWorkflowSize, size)) return nullptr;
+  std::memcpy(closed->get(), workflow, size);
+  closed->as<PYLWFLOW_5>()->RouteCount = 0;
+  return closed->as<PYLWFLOW_5>();
 }
 
 }  // namespace
@@ -94,8 +100,8 @@ int32_t pylEteReportEvent(HPYL handle, PylTheme* theme) {
   if (!block.allocate(sizeof(PYLETEINFLIGHT))) PYL_RETURN(0);
   auto& record = *block.as<PYLETEINFLIGHT>();
   ete::fillInFlight(*connection, *theme, record);
-  ete::LibraryBlock closed(owner);
-  const PYLWFLOW_5* workflow = ete::reportedWorkflow(*theme, record.EventType, closed);
+  std::optional<ete::ReportRecord> closed;
+  const PYLWFLOW_5* workflow = ete::reportedWorkflow(*connection, *theme, record.EventType, closed);
   if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, &record, sizeof record, "InFlightData");
   int32_t result = 1;
   for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_IN_FLIGHT)) {

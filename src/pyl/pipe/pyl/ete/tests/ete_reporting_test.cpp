@@ -2,7 +2,9 @@
 // through the core's loader, seen through their shared journal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,40 @@ TEST_F(EteReportingTest, LaterRecordsHoldNoBytesOfEarlierLongerOnes) {
     EXPECT_EQ(last[i].bytes, first[i].bytes)
         << "slot " << first[i].slot << " method " << first[i].method;
   }
+}
+
+// A close hands the exits its theme's workflow without routes, made where
+// the connection made the last one: none shows a byte of a longer one.
+TEST_F(EteReportingTest, AClosedThemesWorkflowHoldsNoBytesOfAnEarlierLongerOne) {
+  constexpr size_t kHanded = 1756;  // the room of a one-route workflow
+  TestWorkflow bare(std::initializer_list<RouteShape>{});
+  TestWorkflow routed{{PYL_APPTYPE_SERVER, "COMP", 320}};
+  std::vector<std::vector<unsigned char>> handed;
+  for (TestWorkflow* workflow : {&bare, &routed, &bare}) {
+    seen_.clear();
+    theme().requestWorkflow = workflow->get();
+    recordEvent(5);
+    connection().ete.event.type = PYLETE_EVENT_CLOSE;
+    ASSERT_EQ(pylEteReportEvent(handle_, &theme()), 1);
+    // A close is an event level 3 does not know.
+    const auto reports = slot(PYLSMSLOT_IN_FLIGHT);
+    ASSERT_EQ(methods(reports), (std::vector<int32_t>{kLevel6, kLevel4}));
+    ASSERT_EQ(reports[0].workflowVersion, 5u);
+    // The block stays the connection's after the report.
+    const auto* bytes = static_cast<const unsigned char*>(reports[0].workflow);
+    handed.emplace_back(bytes, bytes + kHanded);
+    EXPECT_EQ(static_cast<const PYLWFLOW_5*>(reports[0].workflow)->RouteCount, 0u);
+  }
+  theme().requestWorkflow = nullptr;
+  EXPECT_NE(handed[1], handed[0]);
+  EXPECT_EQ(handed[2], handed[0]);
+  const size_t bareSize = pylWorkflowSize5(0);
+  EXPECT_EQ(
+      std::vector<unsigned char>(handed[2].begin(), handed[2].begin() + bareSize),
+      std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(bare.get()),
+                                 reinterpret_cast<const unsigned char*>(bare.get()) + bareSize));
+  EXPECT_EQ(std::count(handed[2].begin() + bareSize, handed[2].end(), 0),
+            static_cast<long>(kHanded - bareSize));
 }
 
 TEST_F(EteReportingTest, AnExitAnsweringZeroOrThrowingHidesTheReportFromTheRest) {
