@@ -257,6 +257,27 @@ TEST_F(EteReportingTest, LaterRecordsHoldNoBytesOfEarlierLongerOnes) {
   }
 }
 
+// Each level's accumulated record is built over the one before it in the
+// chain: its room behind the entries, the spare slot, is zeros all the same.
+TEST_F(EteReportingTest, EveryLevelsAccumulatedRecordEndsInAZeroSpareSlot) {
+  recordEvent(5);
+  recordEvent(5);
+  pylEteReportAccumulated(handle_, &theme());
+  const auto reports = slot(PYLSMSLOT_ACCUMULATED);
+  ASSERT_EQ(methods(reports), (std::vector<int32_t>{kLevel6, kLevel4, kLevel3}));
+  const size_t entrySizes[] = {sizeof(PYLETEACCUMENTRY), PYLETEACCUMENTRY_4_SIZE,
+                               PYLETEACCUMENTRY_3_SIZE};
+  for (size_t i = 0; i < reports.size(); ++i) {
+    ASSERT_EQ(reports[i].detail, 2) << reports[i].method;
+    const std::vector<unsigned char>& bytes = reports[i].bytes;
+    ASSERT_EQ(bytes.size(), sizeof(PYLETEACCUM) + entrySizes[i] * 3);
+    EXPECT_EQ(bytes[sizeof(PYLETEACCUM) + entrySizes[i]], 5) << reports[i].method;  // its EventType
+    EXPECT_EQ(std::count(bytes.end() - static_cast<long>(entrySizes[i]), bytes.end(), 0),
+              static_cast<long>(entrySizes[i]))
+        << reports[i].method;
+  }
+}
+
 // A close hands the exits its theme's workflow without routes, made where
 // the connection made the last one: none shows a byte of a longer one.
 TEST_F(EteReportingTest, AClosedThemesWorkflowHoldsNoBytesOfAnEarlierLongerOne) {
