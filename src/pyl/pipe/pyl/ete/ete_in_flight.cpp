@@ -1,6 +1,7 @@
 // In-flight reports: the connection's current event with the theme's
 // end-to-end names, to every system-management exit in its level's form.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 
@@ -32,9 +33,20 @@ uint32_t inFlightVersion(uint32_t level) {
   return level == 4 ? 3 : 2;
 }
 
+// The two gaps between the record's fields, which no field write covers.
+void zeroGaps(PYLETEINFLIGHT& r) {
+  char* bytes = reinterpret_cast<char*>(&r);
+  constexpr size_t kAfterFormat = offsetof(PYLETEINFLIGHT, MsgFormatName) + PYL_NAME_FIELD;
+  constexpr size_t kAfterOperation = offsetof(PYLETEINFLIGHT, OperationName) + PYL_NAME_FIELD;
+  std::memset(bytes + kAfterFormat, 0, offsetof(PYLETEINFLIGHT, OriginId) - kAfterFormat);
+  std::memset(bytes + kAfterOperation, 0, offsetof(PYLETEINFLIGHT, TagValue) - kAfterOperation);
+}
+
+// Every byte of the record: each field, then the gaps between them.
 void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETEINFLIGHT& r) {
   const PylEteEvent& event = connection.ete.event;
   const PylEteInfo& ete = theme.ete;
+  r.Version = 0;  // the version of each exit's level, set as it is called
   std::memcpy(r.ThemeId, theme.themeId, sizeof r.ThemeId);
   r.EventType = event.type;
   r.HopNumber = event.hopNumber;
@@ -59,6 +71,7 @@ void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETE
   copyField(r.BusinessFlow, names.flow);
   copyField(r.OperationName, names.operation);
   r.TagValue = ete.tagValue;
+  zeroGaps(r);
 }
 
 // The workflow handed to the exits with the event, if any: the new one of a
@@ -97,7 +110,8 @@ int32_t pylEteReportEvent(HPYL handle, PylTheme* theme) {
   if (!ete::hasSmExits(*connection) && !pylTrace.on()) PYL_RETURN(1);
   const HPYL owner = connectionHandle(*connection);
   ete::ReportRecord block(*connection, ete::ReportKind::InFlight);
-  if (!block.allocate(sizeof(PYLETEINFLIGHT))) PYL_RETURN(0);
+  // Written whole by fillInFlight.
+  if (!block.allocate(sizeof(PYLETEINFLIGHT), sizeof(PYLETEINFLIGHT))) PYL_RETURN(0);
   auto& record = *block.as<PYLETEINFLIGHT>();
   ete::fillInFlight(*connection, *theme, record);
   std::optional<ete::ReportRecord> closed;

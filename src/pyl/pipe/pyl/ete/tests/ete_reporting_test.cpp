@@ -257,6 +257,33 @@ TEST_F(EteReportingTest, LaterRecordsHoldNoBytesOfEarlierLongerOnes) {
   }
 }
 
+// The blocks a connection keeps for its records may hold anything from
+// before: a record made in one is the same as one made in a fresh block.
+TEST_F(EteReportingTest, RecordsInKeptBlocksShowNothingOfTheirEarlierBytes) {
+  recordEvent(5);
+  recordEvent(5);
+  std::vector<std::vector<Seen>> seenByPass;
+  for (int pass = 0; pass < 2; ++pass) {
+    seen_.clear();
+    theme().ete.firstSampleSet = 0;
+    ASSERT_EQ(pylEteReportEvent(handle_, &theme()), 1);
+    pylEteReportPerformance(handle_, &theme(), &message_, 200);
+    pylEteReportAccumulated(handle_, &theme());
+    seenByPass.push_back(seen_);
+    for (const PylEteKeptRecord& kept : connection().ete.kept)
+      if (kept.data) std::memset(kept.data, 0xA5, kept.size);
+  }
+  const std::vector<Seen>& fresh = seenByPass[0];
+  const std::vector<Seen>& reused = seenByPass[1];
+  ASSERT_EQ(fresh.size(), 9u);  // three reports to three exits
+  ASSERT_EQ(reused.size(), fresh.size());
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    EXPECT_EQ(reused[i].record, fresh[i].record) << "slot " << fresh[i].slot;
+    EXPECT_EQ(reused[i].bytes, fresh[i].bytes)
+        << "slot " << fresh[i].slot << " method " << fresh[i].method;
+  }
+}
+
 // Each level's accumulated record is built over the one before it in the
 // chain: its room behind the entries, the spare slot, is zeros all the same.
 TEST_F(EteReportingTest, EveryLevelsAccumulatedRecordEndsInAZeroSpareSlot) {
