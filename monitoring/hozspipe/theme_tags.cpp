@@ -1,8 +1,10 @@
 #include "theme_tags.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
-#include <string>
+#include <iterator>
+#include <string_view>
 
 #include "hozbase/trace_note.h"
 #include "pyl/pyl_records.h"
@@ -31,23 +33,54 @@ const char* const kCallTypeNames[] = {
     "PYLCALLTYPE_DIRDELETEITEM",   "PYLCALLTYPE_DIRGETMODCOUNT", "PYLCALLTYPE_GETBUFFER",
     "PYLCALLTYPE_XPORTDATA",       "PYLCALLTYPE_QMGRCONNECT"};
 
-std::string textOf(const char* field) { return std::string(field, strnlen(field, PYL_NAME_FIELD)); }
+std::string_view fieldText(const char* field) { return {field, strnlen(field, PYL_NAME_FIELD)}; }
+
+// A tag being made: room for a whole field and what a step appends to it,
+// always terminated.
+class TagText {
+ public:
+  TagText() { text_[0] = '\0'; }
+  explicit TagText(const char* field) : TagText() { append(fieldText(field)); }
+  TagText& append(std::string_view text) {
+    const size_t room = sizeof text_ - 1 - length_;
+    const size_t n = text.size() < room ? text.size() : room;
+    std::memcpy(text_ + length_, text.data(), n);
+    length_ += n;
+    text_[length_] = '\0';
+    return *this;
+  }
+  TagText& append(unsigned long number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return append({digits, static_cast<size_t>(end - digits)});
+  }
+  const char* c_str() const { return text_; }
+  std::string_view view() const { return {text_, length_}; }
+
+ private:
+  char text_[2 * PYL_NAME_FIELD + 32];
+  size_t length_ = 0;
+};
 
 // Cut to what the field holds: a longer tag keeps its first characters.
-void store(char* field, const std::string& tag) {
-  std::memset(field, 0, PYL_NAME_FIELD);
-  std::memcpy(field, tag.data(), tag.size() < kTagChars ? tag.size() : kTagChars);
+void store(char* field, const TagText& tag) {
+  const std::string_view text = tag.view();
+  const size_t n = text.size() < kTagChars ? text.size() : kTagChars;
+  std::memcpy(field, text.data(), n);
+  std::memset(field + n, 0, PYL_NAME_FIELD - n);
 }
 
 // The tag one component on: the number after the last dot plus 1.
-std::string following(const std::string& tag) {
-  const size_t dot = tag.rfind('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == tag.size()) {
+void following(const TagText& tag, TagText& next) {
+  const std::string_view text = tag.view();
+  const size_t dot = text.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size()) {
     HOZ_NOTE("Period was not found");
-    return "0";
+    next.append("0");
+    return;
   }
   const unsigned long number = std::strtoul(tag.c_str() + dot + 1, nullptr, 10);
-  return tag.substr(0, dot + 1) + std::to_string(number + 1);
+  next.append(text.substr(0, dot + 1)).append(number + 1);
 }
 
 bool closes(uint32_t call) {
@@ -144,17 +177,17 @@ bool ThemeTable::SetTag(PYLETETAG& request) {
                          (fresh && putResponse) || call == PYLCALLTYPE_PUTREQUEST ||
                          (putResponse && (slot.count != 0 || slot.MaxReferences > 1)) ||
                          closes(call);
-  const std::string old = textOf(request.Tag);
-  std::string tag;
+  const TagText old(request.Tag);
+  TagText tag;
   if (call == PYLCALLTYPE_PUTREQUEST) {
-    tag = std::to_string(++slot.count) + ".0";
+    tag.append(++slot.count).append(".0");
   } else if (closes(call)) {
-    tag = old + ".CLOSETHEME.0";
+    tag.append(old.view()).append(".CLOSETHEME.0");
   } else if (component) {
     ++slot.count;
-    tag = textOf(slot.request.Tag) + "." + std::to_string(slot.count) + ".0";
+    tag.append(fieldText(slot.request.Tag)).append(".").append(slot.count).append(".0");
   } else {
-    tag = following(old);
+    following(old, tag);
   }
   HOZ_NOTE("%s : %s\n", old.c_str(), tag.c_str());
   store(request.Tag, tag);

@@ -48,6 +48,12 @@ TEST(ThemeTags, TagsFollowTheConversation) {
         {PYLCALLTYPE_CLOSEHANDLE, "1.1", -1, 0, "1.1.CLOSETHEME.0", 1}}},
       {"a tag without a dot becomes 0", {{PYLCALLTYPE_GETREQUEST, "abc", 0, 0, "0", 1}}},
       {"a dot at the end becomes 0", {{PYLCALLTYPE_GETRESPONSE, "1.", 0, 0, "0", 1}}},
+      {"the last number counts on past 32 bits",
+       {{PYLCALLTYPE_GETRESPONSE, "1.4294967295", 0, 0, "1.4294967296", 1}}},
+      {"a response's component follows the request's tag",
+       {{PYLCALLTYPE_GETREQUEST, "7.0", 0, 0, "7.1", 1},
+        {PYLCALLTYPE_PUTRESPONSE, "7.1", -1, 0, "7.1.1.0", 1},
+        {PYLCALLTYPE_PUTRESPONSE, "7.1.1.0", -1, 0, "7.1.2.0", 1}}},
   };
   for (const Case& c : cases) {
     ThemeTable table;

@@ -59,7 +59,7 @@ struct PylEteKeptRecord {
   uint32_t size;
   uint32_t inUse;  // a report holds it
 };
-inline constexpr uint32_t PYLETE_KEPT_RECORDS = 5;
+inline constexpr uint32_t PYLETE_KEPT_RECORDS = 6;
 
 // What a connection keeps for end-to-end tracking besides its event time,
 // its status record (the service-manager control record) and the origin

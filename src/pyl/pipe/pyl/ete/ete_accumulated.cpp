@@ -1,10 +1,12 @@
 // Accumulated reports: the whole end-to-end history of a request when its
 // response reaches the client.
 #include <algorithm>
+#include <cstring>
 
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/theme_block.h"
+#include "core/zero_fill.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_wire.h"
@@ -17,6 +19,15 @@ namespace pyl::ete {
 namespace {
 
 constexpr uint32_t kAccumRoom = sizeof(PYLETEACCUM) + sizeof(PYLETEACCUMENTRY);
+
+// The entries of the level are written whole; the rest of the room (the
+// spare slot, what a shorter level leaves) is zeros, never an earlier
+// record's bytes.
+void zeroBehindEntries(PYLETEACCUM& record, uint32_t level, uint32_t size) {
+  const uint64_t used =
+      sizeof(PYLETEACCUM) + uint64_t{accumulatedEntrySize(level)} * record.NumEntries;
+  if (used < size) zeroFill(reinterpret_cast<char*>(&record) + used, size - used);
+}
 
 }  // namespace
 }  // namespace pyl::ete
@@ -33,8 +44,12 @@ void pylEteReportAccumulated(HPYL handle, PylTheme* theme) {
   const uint32_t entries =
       std::min(theme->ete.eventCount, theme->ete.dataLength / ete::kEventHeaderOldest + 1);
   const uint64_t size = ete::kAccumRoom + uint64_t{sizeof(PYLETEACCUMENTRY)} * entries;
-  if (size > UINT32_MAX || !block.allocate(static_cast<uint32_t>(size))) return;
+  if (size > UINT32_MAX) return;
+  const auto room = static_cast<uint32_t>(size);
+  // Zeroed here piece by piece: the header, then what each build leaves.
+  if (!block.allocate(room, room)) return;
   auto* record = block.as<PYLETEACCUM>();
+  std::memset(record, 0, sizeof *record);
   uint32_t builtLevel = 0;
   for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_ACCUMULATED)) {
     const uint32_t level = ete::levelOf(node);
@@ -42,6 +57,7 @@ void pylEteReportAccumulated(HPYL handle, PylTheme* theme) {
     if (level != builtLevel) {
       if (!pylEteBuildDetail(owner, theme, record, level)) return;
       builtLevel = level;
+      ete::zeroBehindEntries(*record, level, room);
     }
     if (!ete::callSmSlot<PYLSMACCUMFUNC>(fid::EteReportAccumulated, node, PYLSMSLOT_ACCUMULATED,
                                          record))

@@ -28,11 +28,6 @@ uint32_t accumVersion(uint32_t level) {
   return level == 4 ? 4 : 3;
 }
 
-size_t entrySize(uint32_t level) {
-  if (level >= 5) return sizeof(PYLETEACCUMENTRY);
-  return level == 4 ? PYLETEACCUMENTRY_4_SIZE : PYLETEACCUMENTRY_3_SIZE;
-}
-
 const char* faultText(EventFault fault) {
   switch (fault) {
     case EventFault::TagOrEnvironment:
@@ -75,6 +70,12 @@ void fillEntry(const EventView& view, PYLETEACCUMENTRY& entry) {
 }
 
 }  // namespace
+
+size_t accumulatedEntrySize(uint32_t level) {
+  if (level >= 5) return sizeof(PYLETEACCUMENTRY);
+  return level == 4 ? PYLETEACCUMENTRY_4_SIZE : PYLETEACCUMENTRY_3_SIZE;
+}
+
 }  // namespace pyl::ete
 
 using namespace pyl;
@@ -95,7 +96,7 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
   if (pylTrace.on() && detail)
     RAS1_Dump(&pylTraceBlock_, __LINE__, detail, detailLength, "EteData");
   char* entries = reinterpret_cast<char*>(record) + sizeof(PYLETEACCUM);
-  const size_t stride = ete::entrySize(level);
+  const size_t stride = ete::accumulatedEntrySize(level);
   uint32_t offset = 0;
   uint32_t written = 0;
   for (uint32_t i = 0; i < ete.eventCount; ++i) {

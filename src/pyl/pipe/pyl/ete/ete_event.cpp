@@ -2,6 +2,7 @@
 // detail.
 #include "ete/ete_event.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/buffer_blocks.h"
@@ -9,6 +10,7 @@
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/handle_table.h"
+#include "core/memory_block.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
@@ -21,6 +23,8 @@ PYL_TRACE_UNIT("PYLPIPE");
 
 namespace pyl::ete {
 namespace {
+
+constexpr uint32_t kDetailRoomStep = 2048;
 
 std::string_view text(const char* field, size_t size) {
   return std::string_view(field, strnlen(field, size < kMaxName ? size : kMaxName));
@@ -64,10 +68,20 @@ uint32_t newEventLength(const PylConnection& connection, const PylTheme& theme,
   return eventRecordLength(currentEventTexts(connection, theme, workflow));
 }
 
+// A detail grows at every hop: its block is made with room to spare, so
+// that the next event or a received detail seldom moves it. The capacity
+// stays the size asked for.
 bool reserveDetail(HPYL handle, PylTheme& theme, uint32_t size) {
   PylEteInfo& ete = theme.ete;
   if (ete.data && ete.dataCapacity >= size) return true;
-  if (!pylBufferRealloc(handle, PYL_BLOCK_CONTEXT, size, &ete.data)) return false;
+  const PylBlockHeader* block = ete.data ? libraryBlock(ete.data) : nullptr;
+  if (!block || block->size < size) {
+    const uint64_t room =
+        (uint64_t{size} + kDetailRoomStep - 1) / kDetailRoomStep * kDetailRoomStep;
+    if (!pylBufferRealloc(handle, PYL_BLOCK_CONTEXT,
+                          static_cast<uint32_t>(std::min<uint64_t>(room, UINT32_MAX)), &ete.data))
+      return false;
+  }
   ete.dataCapacity = size;
   return true;
 }

@@ -1,7 +1,9 @@
 // In-flight reports: the connection's current event with the theme's
 // end-to-end names, to every system-management exit in its level's form.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "core/call_gate.h"
 #include "core/connection.h"
@@ -31,9 +33,20 @@ uint32_t inFlightVersion(uint32_t level) {
   return level == 4 ? 3 : 2;
 }
 
+// The two gaps between the record's fields, which no field write covers.
+void zeroGaps(PYLETEINFLIGHT& r) {
+  char* bytes = reinterpret_cast<char*>(&r);
+  constexpr size_t kAfterFormat = offsetof(PYLETEINFLIGHT, MsgFormatName) + PYL_NAME_FIELD;
+  constexpr size_t kAfterOperation = offsetof(PYLETEINFLIGHT, OperationName) + PYL_NAME_FIELD;
+  std::memset(bytes + kAfterFormat, 0, offsetof(PYLETEINFLIGHT, OriginId) - kAfterFormat);
+  std::memset(bytes + kAfterOperation, 0, offsetof(PYLETEINFLIGHT, TagValue) - kAfterOperation);
+}
+
+// Every byte of the record: each field, then the gaps between them.
 void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETEINFLIGHT& r) {
   const PylEteEvent& event = connection.ete.event;
   const PylEteInfo& ete = theme.ete;
+  r.Version = 0;  // the version of each exit's level, set as it is called
   std::memcpy(r.ThemeId, theme.themeId, sizeof r.ThemeId);
   r.EventType = event.type;
   r.HopNumber = event.hopNumber;
@@ -58,12 +71,15 @@ void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETE
   copyField(r.BusinessFlow, names.flow);
   copyField(r.OperationName, names.operation);
   r.TagValue = ete.tagValue;
+  zeroGaps(r);
 }
 
 // The workflow handed to the exits with the event, if any: the new one of a
 // request, the rebuilt one of a response, or for a closed theme its
-// workflow's service without routes (held by closed).
-const PYLWFLOW_5* reportedWorkflow(const PylTheme& theme, int32_t eventType, LibraryBlock& closed) {
+// workflow's service without routes (in the connection's kept block, held
+// by closed).
+const PYLWFLOW_5* reportedWorkflow(PylConnection& connection, const PylTheme& theme,
+                                   int32_t eventType, std::optional<ReportRecord>& closed) {
   if (callInProgressIs(PYLCALLTYPE_PUTREQUEST)) return newWorkflowOf(theme);
   if (eventType != PYLETE_EVENT_CLOSE) {
     if (theme.workflowRebuilt && callInProgressIs(PYLCALLTYPE_PUTRESPONSE))
@@ -71,11 +87,14 @@ const PYLWFLOW_5* reportedWorkflow(const PylTheme& theme, int32_t eventType, Lib
     return nullptr;
   }
   const PYLWFLOW_5* workflow = themeWorkflowOf(theme);
-  if (!workflow || !closed.allocate(kClosedWorkflowSize)) return nullptr;
-  const size_t size = std::min<size_t>(kClosedWorkflowSize, pylWorkflowSize5(workflow->RouteCount));
-  std::memcpy(closed.get(), workflow, size);
-  closed.as<PYLWFLOW_5>()->RouteCount = 0;
-  return closed.as<PYLWFLOW_5>();
+  if (!workflow) return nullptr;
+  const auto size = static_cast<uint32_t>(
+      std::min<size_t>(kClosedWorkflowSize, pylWorkflowSize5(workflow->RouteCount)));
+  closed.emplace(connection, ReportKind::ClosedWorkflow);
+  if (!closed->allocate(kClosedWorkflowSize, size)) return nullptr;
+  std::memcpy(closed->get(), workflow, size);
+  closed->as<PYLWFLOW_5>()->RouteCount = 0;
+  return closed->as<PYLWFLOW_5>();
 }
 
 }  // namespace
@@ -91,11 +110,12 @@ int32_t pylEteReportEvent(HPYL handle, PylTheme* theme) {
   if (!ete::hasSmExits(*connection) && !pylTrace.on()) PYL_RETURN(1);
   const HPYL owner = connectionHandle(*connection);
   ete::ReportRecord block(*connection, ete::ReportKind::InFlight);
-  if (!block.allocate(sizeof(PYLETEINFLIGHT))) PYL_RETURN(0);
+  // Written whole by fillInFlight.
+  if (!block.allocate(sizeof(PYLETEINFLIGHT), sizeof(PYLETEINFLIGHT))) PYL_RETURN(0);
   auto& record = *block.as<PYLETEINFLIGHT>();
   ete::fillInFlight(*connection, *theme, record);
-  ete::LibraryBlock closed(owner);
-  const PYLWFLOW_5* workflow = ete::reportedWorkflow(*theme, record.EventType, closed);
+  std::optional<ete::ReportRecord> closed;
+  const PYLWFLOW_5* workflow = ete::reportedWorkflow(*connection, *theme, record.EventType, closed);
   if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, &record, sizeof record, "InFlightData");
   int32_t result = 1;
   for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_IN_FLIGHT)) {

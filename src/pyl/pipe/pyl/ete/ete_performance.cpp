@@ -1,6 +1,8 @@
 // Performance reports: one sample of the message just put or got, in the
 // form of each exit's level; level 3 exits also get the theme's first one.
+#include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "core/call_gate.h"
 #include "core/connection.h"
@@ -64,8 +66,10 @@ Sample shortSample(const PYLETEPERFSAMPLE& full) {
   return sample;
 }
 
+// Every byte of the header, its padding too.
 void fillHeader(PYLETEPERFHEADER& header, uint32_t version, uint32_t samples,
                 const PylTheme& theme) {
+  std::memset(&header, 0, sizeof header);
   header.Version = version;
   std::memcpy(header.ThemeId, theme.themeId, sizeof header.ThemeId);
   header.NumSamples = samples;
@@ -77,15 +81,16 @@ class PerformanceRecords {
  public:
   PerformanceRecords(PylConnection& connection, const PylTheme& theme,
                      const PYLETEPERFSAMPLE& sample, bool withFirst)
-      : theme_(theme),
+      : connection_(connection),
+        theme_(theme),
         sample_(sample),
         withFirst_(withFirst),
-        current_(connection, ReportKind::Performance),
-        level4_(connection, ReportKind::PerformanceLevel4),
-        level3_(connection, ReportKind::PerformanceLevel3) {}
+        current_(connection, ReportKind::Performance) {}
 
   bool buildCurrent() {
-    if (!current_.allocate(sizeof(PYLETEPERF))) return false;
+    // The header and the sample are written whole; the spare sample is zeros.
+    constexpr uint32_t kWritten = offsetof(PYLETEPERF, Samples) + sizeof(PYLETEPERFSAMPLE);
+    if (!current_.allocate(sizeof(PYLETEPERF), kWritten)) return false;
     auto& record = *current_.as<PYLETEPERF>();
     fillHeader(record.Header, kVersionCurrent, 1, theme_);
     record.Samples[0] = sample_;
@@ -102,8 +107,9 @@ class PerformanceRecords {
 
  private:
   void* level4() {
-    if (level4_.get() || !level4_.allocate(sizeof(PYLETEPERF_3))) return level4_.get();
-    auto& record = *level4_.as<PYLETEPERF_3>();
+    if (!level4_) level4_.emplace(connection_, ReportKind::PerformanceLevel4);
+    if (level4_->get() || !level4_->allocate(sizeof(PYLETEPERF_3))) return level4_->get();
+    auto& record = *level4_->as<PYLETEPERF_3>();
     fillHeader(record.Header, kVersionLevel4, 1, theme_);
     record.Samples[0] = shortSample<PYLETEPERFSAMPLE_3>(sample_);
     return &record;
@@ -111,8 +117,9 @@ class PerformanceRecords {
   void* level3() {
     const uint32_t samples = withFirst_ ? 2 : 1;
     const uint32_t size = sizeof(PYLETEPERF_2) + sizeof(PYLETEPERFSAMPLE_2) * samples;
-    if (level3_.get() || !level3_.allocate(size)) return level3_.get();
-    auto& record = *level3_.as<PYLETEPERF_2>();
+    if (!level3_) level3_.emplace(connection_, ReportKind::PerformanceLevel3);
+    if (level3_->get() || !level3_->allocate(size)) return level3_->get();
+    auto& record = *level3_->as<PYLETEPERF_2>();
     fillHeader(record.Header, kVersionLevel3, samples, theme_);
     PYLETEPERFSAMPLE_2* at = record.Samples;
     if (withFirst_) *at++ = shortSample<PYLETEPERFSAMPLE_2>(theme_.ete.firstSample);
@@ -120,10 +127,13 @@ class PerformanceRecords {
     return &record;
   }
 
+  PylConnection& connection_;
   const PylTheme& theme_;
   const PYLETEPERFSAMPLE& sample_;
   bool withFirst_;
-  ReportRecord current_, level4_, level3_;
+  ReportRecord current_;
+  // Made when an exit of the level first needs one.
+  std::optional<ReportRecord> level4_, level3_;
 };
 
 }  // namespace

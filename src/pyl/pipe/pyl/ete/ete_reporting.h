@@ -4,6 +4,7 @@
 // exit's interface level (include/pyl/pyl_ete_exit.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "pyl/pyl_ete_exit.h"
@@ -50,3 +51,10 @@ int32_t pylEteSetTag(HPYL handle, pyl::PylTheme* theme, uint32_t callType);
 // entries of that level.
 int32_t pylEteBuildDetail(HPYL handle, const pyl::PylTheme* theme, PYLETEACCUM* record,
                           uint32_t level);
+
+namespace pyl::ete {
+
+// Bytes of one accumulated entry for an exit of the level.
+size_t accumulatedEntrySize(uint32_t level);
+
+}  // namespace pyl::ete

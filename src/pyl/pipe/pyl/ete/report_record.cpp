@@ -11,7 +11,7 @@ ReportRecord::ReportRecord(PylConnection& connection, ReportKind kind)
     : owner_(connectionHandle(connection)),
       kept_(&connection.ete.kept[static_cast<uint32_t>(kind)]),
       own_(owner_) {
-  static_assert(static_cast<uint32_t>(ReportKind::InFlight) < PYLETE_KEPT_RECORDS);
+  static_assert(static_cast<uint32_t>(ReportKind::ClosedWorkflow) < PYLETE_KEPT_RECORDS);
   if (kept_->inUse)
     kept_ = nullptr;
   else
@@ -24,26 +24,26 @@ ReportRecord::~ReportRecord() {
 
 // The kept block serves when it is still the connection's live block of at
 // least the size.
-bool ReportRecord::reuseKept(uint32_t size) {
+bool ReportRecord::reuseKept(uint32_t size, uint32_t written) {
   if (!kept_->data || kept_->size < size) return false;
   const PylBlockHeader* header = libraryBlock(kept_->data);
   if (!header || header->ownerHandle != owner_ || header->size != kept_->size) {
     kept_->data = nullptr;
     return false;
   }
-  zeroFill(kept_->data, size);
+  if (written < size) zeroFill(static_cast<char*>(kept_->data) + written, size - written);
   data_ = kept_->data;
   return true;
 }
 
-bool ReportRecord::allocate(uint32_t size) {
+bool ReportRecord::allocate(uint32_t size, uint32_t written) {
   data_ = nullptr;
   if (!kept_) {
     if (!own_.allocate(size)) return false;
     data_ = own_.get();
     return true;
   }
-  if (reuseKept(size)) return true;
+  if (reuseKept(size, written)) return true;
   if (kept_->data) {
     if (libraryBlock(kept_->data)) pylBufferRelease(owner_, kept_->data);
     kept_->data = nullptr;

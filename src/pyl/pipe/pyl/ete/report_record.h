@@ -24,6 +24,7 @@ enum class ReportKind : uint32_t {
   PerformanceLevel4,
   PerformanceLevel3,
   InFlight,
+  ClosedWorkflow,
 };
 
 class ReportRecord {
@@ -34,8 +35,9 @@ class ReportRecord {
   ReportRecord& operator=(const ReportRecord&) = delete;
 
   // size zero-filled bytes, as a new block has them; false with the
-  // allocator's error recorded.
-  bool allocate(uint32_t size);
+  // allocator's error recorded. A caller that writes the first written
+  // bytes whole spares their zeroing.
+  bool allocate(uint32_t size, uint32_t written = 0);
   void* get() const { return data_; }
   template <class T>
   T* as() const {
@@ -43,7 +45,7 @@ class ReportRecord {
   }
 
  private:
-  bool reuseKept(uint32_t size);
+  bool reuseKept(uint32_t size, uint32_t written);
 
   HPYL owner_;
   PylEteKeptRecord* kept_;  // null while an outer report holds the kind's block

@@ -21,11 +21,11 @@ void noteSmExitCall(uint32_t functionId, const PylExitNode& node) {
   PYL_TRACE_FUNCTION_NO_ARGS();
   PYL_TRACE_NOTE("Invoking exit method:[%d] at level:[%d]", node.descriptor.Method,
                  static_cast<int32_t>(levelOf(node)));
-  pylFfdcRecord(functionId, PYLFFDC_BEFORE_EXIT_CALL, nullptr, 0);
+  ffdcWriteMark(functionId, PYLFFDC_BEFORE_EXIT_CALL);
 }
 
 void noteSmExitResult(uint32_t functionId, int32_t result) {
-  pylFfdcRecord(functionId, PYLFFDC_AFTER_EXIT_CALL, nullptr, static_cast<uint32_t>(result));
+  ffdcWriteValue(functionId, PYLFFDC_AFTER_EXIT_CALL, static_cast<uint32_t>(result));
 }
 
 }  // namespace pyl::ete

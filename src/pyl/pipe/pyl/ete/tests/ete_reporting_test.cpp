@@ -2,7 +2,9 @@
 // through the core's loader, seen through their shared journal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,88 @@ TEST_F(EteReportingTest, LaterRecordsHoldNoBytesOfEarlierLongerOnes) {
     EXPECT_EQ(last[i].bytes, first[i].bytes)
         << "slot " << first[i].slot << " method " << first[i].method;
   }
+}
+
+// The blocks a connection keeps for its records may hold anything from
+// before: a record made in one is the same as one made in a fresh block.
+TEST_F(EteReportingTest, RecordsInKeptBlocksShowNothingOfTheirEarlierBytes) {
+  recordEvent(5);
+  recordEvent(5);
+  std::vector<std::vector<Seen>> seenByPass;
+  for (int pass = 0; pass < 2; ++pass) {
+    seen_.clear();
+    theme().ete.firstSampleSet = 0;
+    ASSERT_EQ(pylEteReportEvent(handle_, &theme()), 1);
+    pylEteReportPerformance(handle_, &theme(), &message_, 200);
+    pylEteReportAccumulated(handle_, &theme());
+    seenByPass.push_back(seen_);
+    for (const PylEteKeptRecord& kept : connection().ete.kept)
+      if (kept.data) std::memset(kept.data, 0xA5, kept.size);
+  }
+  const std::vector<Seen>& fresh = seenByPass[0];
+  const std::vector<Seen>& reused = seenByPass[1];
+  ASSERT_EQ(fresh.size(), 9u);  // three reports to three exits
+  ASSERT_EQ(reused.size(), fresh.size());
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    EXPECT_EQ(reused[i].record, fresh[i].record) << "slot " << fresh[i].slot;
+    EXPECT_EQ(reused[i].bytes, fresh[i].bytes)
+        << "slot " << fresh[i].slot << " method " << fresh[i].method;
+  }
+}
+
+// Each level's accumulated record is built over the one before it in the
+// chain: its room behind the entries, the spare slot, is zeros all the same.
+TEST_F(EteReportingTest, EveryLevelsAccumulatedRecordEndsInAZeroSpareSlot) {
+  recordEvent(5);
+  recordEvent(5);
+  pylEteReportAccumulated(handle_, &theme());
+  const auto reports = slot(PYLSMSLOT_ACCUMULATED);
+  ASSERT_EQ(methods(reports), (std::vector<int32_t>{kLevel6, kLevel4, kLevel3}));
+  const size_t entrySizes[] = {sizeof(PYLETEACCUMENTRY), PYLETEACCUMENTRY_4_SIZE,
+                               PYLETEACCUMENTRY_3_SIZE};
+  for (size_t i = 0; i < reports.size(); ++i) {
+    ASSERT_EQ(reports[i].detail, 2) << reports[i].method;
+    const std::vector<unsigned char>& bytes = reports[i].bytes;
+    ASSERT_EQ(bytes.size(), sizeof(PYLETEACCUM) + entrySizes[i] * 3);
+    EXPECT_EQ(bytes[sizeof(PYLETEACCUM) + entrySizes[i]], 5) << reports[i].method;  // its EventType
+    EXPECT_EQ(std::count(bytes.end() - static_cast<long>(entrySizes[i]), bytes.end(), 0),
+              static_cast<long>(entrySizes[i]))
+        << reports[i].method;
+  }
+}
+
+// A close hands the exits its theme's workflow without routes, made where
+// the connection made the last one: none shows a byte of a longer one.
+TEST_F(EteReportingTest, AClosedThemesWorkflowHoldsNoBytesOfAnEarlierLongerOne) {
+  constexpr size_t kHanded = 1756;  // the room of a one-route workflow
+  TestWorkflow bare(std::initializer_list<RouteShape>{});
+  TestWorkflow routed{{PYL_APPTYPE_SERVER, "COMP", 320}};
+  std::vector<std::vector<unsigned char>> handed;
+  for (TestWorkflow* workflow : {&bare, &routed, &bare}) {
+    seen_.clear();
+    theme().requestWorkflow = workflow->get();
+    recordEvent(5);
+    connection().ete.event.type = PYLETE_EVENT_CLOSE;
+    ASSERT_EQ(pylEteReportEvent(handle_, &theme()), 1);
+    // A close is an event level 3 does not know.
+    const auto reports = slot(PYLSMSLOT_IN_FLIGHT);
+    ASSERT_EQ(methods(reports), (std::vector<int32_t>{kLevel6, kLevel4}));
+    ASSERT_EQ(reports[0].workflowVersion, 5u);
+    // The block stays the connection's after the report.
+    const auto* bytes = static_cast<const unsigned char*>(reports[0].workflow);
+    handed.emplace_back(bytes, bytes + kHanded);
+    EXPECT_EQ(static_cast<const PYLWFLOW_5*>(reports[0].workflow)->RouteCount, 0u);
+  }
+  theme().requestWorkflow = nullptr;
+  EXPECT_NE(handed[1], handed[0]);
+  EXPECT_EQ(handed[2], handed[0]);
+  const size_t bareSize = pylWorkflowSize5(0);
+  EXPECT_EQ(
+      std::vector<unsigned char>(handed[2].begin(), handed[2].begin() + bareSize),
+      std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(bare.get()),
+                                 reinterpret_cast<const unsigned char*>(bare.get()) + bareSize));
+  EXPECT_EQ(std::count(handed[2].begin() + bareSize, handed[2].end(), 0),
+            static_cast<long>(kHanded - bareSize));
 }
 
 TEST_F(EteReportingTest, AnExitAnsweringZeroOrThrowingHidesTheReportFromTheRest) {
