@@ -2,8 +2,9 @@
 // fields or one of a field and a group of two repeated twice, fixed or as
 // a count says (picked by the first byte): a document is refused or read; a
 // read gives one span inside the texts per field (or none for an occurrence
-// passed by), trimmed when asked, and a second read of the same bytes
-// by the thread's kept reader gives the same answer and texts.
+// passed by), trimmed when asked, a second read of the same bytes gives
+// the same answer and texts, and so does the SAX reader where the scan of
+// plain documents read them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,9 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool read = zemReadFlatXml(layout, bytes, size - 1, nullptr, first);
   ZemRecordPlan::Texts second;
   if (zemReadFlatXml(layout, bytes, size - 1, nullptr, second) != read) abort();
+  zemSetFlatXmlScan(false);
+  ZemRecordPlan::Texts sax;
+  const bool saxRead = zemReadFlatXml(layout, bytes, size - 1, nullptr, sax);
+  zemSetFlatXmlScan(true);
+  if (saxRead != read) abort();
   if (!read) return 0;
   if (first.spans.size() != layout.spans() || first.units != second.units ||
-      first.spans != second.spans)
+      first.spans != second.spans || first.units != sax.units || first.spans != sax.spans)
     abort();
   for (const auto& [from, length] : first.spans) {
     if (from == ZemRecordPlan::kAbsent && length == 0 && counted) continue;
