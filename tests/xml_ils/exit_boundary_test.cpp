@@ -277,6 +277,41 @@ TEST_F(ConversionExit, GoodTrailerConvertsWithoutReadingTheDirectory) {
   EXPECT_EQ(core_.lookUps(), 0);
 }
 
+// One handler given trailers of other maps and formats in turn: each
+// message is converted by its own trailer's map and renamed to its format.
+TEST_F(ConversionExit, EachTrailerConvertsByItsOwnMapAndFormat) {
+  std::string xml;
+  {
+    std::string data = kOrderRecord;
+    PYLMSG_3 message = messageIn("ORDER", data);
+    const std::vector<char> trailer = trailerFor(":ils:orderToXml", "orderxml");
+    PYLSERVACT_2 action;
+    ASSERT_EQ(receive(exit_, message, &trailer, workflow_, action), 1);
+    xml = converted(action);
+  }
+  ASSERT_NE(xml.find("<id>ORD00042</id>"), std::string::npos) << xml;
+  const struct {
+    const char* map;
+    const char* format;
+    bool fromRecord;
+  } cases[] = {
+      {":ils:xmlToOrder", "ORDER", false},    {":ils:orderToXml", "orderxml", true},
+      {":ils:orderToXml", "ORDERXML2", true}, {":ils:xmlToOrder", "ORDER", false},
+      {":ils:xmlToOrder", "ORDER", false},
+  };
+  for (const auto& c : cases) {
+    std::string data = c.fromRecord ? kOrderRecord : xml;
+    PYLMSG_3 message = messageIn(c.fromRecord ? "ORDER" : "orderxml", data);
+    const std::vector<char> trailer = trailerFor(c.map, c.format);
+    PYLSERVACT_2 action;
+    ASSERT_EQ(receive(exit_, message, &trailer, workflow_, action), 1) << c.map;
+    EXPECT_EQ(converted(action), c.fromRecord ? xml : kOrderRecord) << c.map << " " << c.format;
+    ASSERT_NE(action.pMessage, nullptr);
+    EXPECT_STREQ(action.pMessage->FormatName, c.format);
+  }
+  EXPECT_EQ(core_.lookUps(), 0);
+}
+
 TEST_F(ConversionExit, DamagedTrailersAreDecidedByTheCache) {
   std::vector<char> wrong = trailerFor(":ils:orderToXml", "orderxml");
   wrong[3] = 'X';
