@@ -9,6 +9,7 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -57,7 +58,8 @@ class SaxEvents : public xercesc::DefaultHandler {
   void fatalError(const xercesc::SAXParseException& failure) override { throw failure; }
 };
 
-bool scanOn = true;
+// Set by tests between reads; read by every thread.
+std::atomic<bool> scanOn{true};
 
 // The prolog of a document in an encoding of ASCII or UTF-16 units: the
 // unit at an index, 0 past the end.
@@ -192,11 +194,11 @@ size_t ZemFlatXmlLayout::find(std::u16string_view name) const {
   return found == index_.end() ? npos : found->second;
 }
 
-void zemSetFlatXmlScan(bool on) { scanOn = on; }
+void zemSetFlatXmlScan(bool on) { scanOn.store(on, std::memory_order_relaxed); }
 
 bool zemReadFlatXml(const ZemFlatXmlLayout& layout, const char* bytes, size_t length,
                     const char* hint, ZemRecordPlan::Texts& texts) {
-  if (scanOn) {
+  if (scanOn.load(std::memory_order_relaxed)) {
     ZemFlatXmlEvents events;
     events.start(layout, texts);
     if (zemScanFlatXml(bytes, length, hint, events) == ZemFlatScan::READ) return events.finish();

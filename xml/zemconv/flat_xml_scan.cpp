@@ -169,12 +169,11 @@ class Scanner {
   // A name of ASCII letters, digits and '_', '.', '-' (':' in attribute
   // names) into `out`.
   std::u16string_view name(std::u16string& out, bool colons) {
-    out.clear();
     if (!nameStart(peek())) throw Unsure{};
-    while (at_ < end_ && (nameByte(*at_) || (colons && *at_ == ':'))) {
-      if (out.size() == kMaxName) throw Unsure{};
-      out.push_back(*at_++);
-    }
+    const unsigned char* from = at_;
+    while (at_ < end_ && (nameByte(*at_) || (colons && *at_ == ':'))) ++at_;
+    if (static_cast<size_t>(at_ - from) > kMaxName) throw Unsure{};
+    out.assign(from, at_);
     return out;
   }
 
@@ -222,7 +221,10 @@ class Scanner {
     for (;;) {
       std::u16string& text = scratch_.text;
       text.clear();
-      while (at_ < end_ && *at_ != '<') character(text, false);
+      while (at_ < end_ && *at_ != '<') {
+        plainRun(text);
+        if (at_ < end_ && *at_ != '<') character(text, false);
+      }
       if (!text.empty()) {
         events_.characters(text);
         if (events_.refused()) return;
@@ -246,6 +248,22 @@ class Scanner {
     }
     if (at_ == end_) throw Unsure{};
     ++at_;
+  }
+
+  // The bytes up to the next that needs a look of its own (markup, a
+  // reference, ']', anything but printable ASCII and line feeds), widened
+  // into `out` at once.
+  void plainRun(std::u16string& out) {
+    const unsigned char* from = at_;
+    while (at_ < end_ &&
+           ((*at_ >= 0x20 && *at_ < 0x7F && *at_ != '<' && *at_ != '&' && *at_ != ']') ||
+            *at_ == '\n'))
+      ++at_;
+    if (at_ == from) return;
+    const size_t used = out.size();
+    out.resize(used + static_cast<size_t>(at_ - from));
+    char16_t* to = out.data() + used;
+    for (const unsigned char* byte = from; byte != at_; ++byte) *to++ = *byte;
   }
 
   // One character of text into `out` (a tab or line feed of an attribute
@@ -297,8 +315,8 @@ class Scanner {
     static constexpr struct {
       std::string_view name;
       char16_t unit;
-    } kEntities[] = {{"lt;", u'<'}, {"gt;", u'>'}, {"amp;", u'&'}, {"apos;", u'\''},
-                     {"quot;", u'"'}};
+    } kEntities[] = {
+        {"lt;", u'<'}, {"gt;", u'>'}, {"amp;", u'&'}, {"apos;", u'\''}, {"quot;", u'"'}};
     for (const auto& entity : kEntities)
       if (startsWith(entity.name)) {
         at_ += entity.name.size();

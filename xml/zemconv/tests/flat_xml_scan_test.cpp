@@ -24,11 +24,16 @@ const ZemFlatXmlLayout& flatLayout(bool trim) {
 
 // A field, a group of two repeated twice as a count says, a last field.
 const ZemFlatXmlLayout& countedLayout() {
-  static const ZemFlatXmlLayout layout(
-      u"R",
-      {{u"a", 0, 0}, {u"g", 0, kGroup, 7}, {u"b", 1, 1}, {u"c", 1, 2}, {u"g", 0, kGroup, 7},
-       {u"b", 1, 3}, {u"c", 1, 4}, {u"d", 0, 5, 8}},
-      6, true);
+  static const ZemFlatXmlLayout layout(u"R",
+                                       {{u"a", 0, 0},
+                                        {u"g", 0, kGroup, 7},
+                                        {u"b", 1, 1},
+                                        {u"c", 1, 2},
+                                        {u"g", 0, kGroup, 7},
+                                        {u"b", 1, 3},
+                                        {u"c", 1, 4},
+                                        {u"d", 0, 5, 8}},
+                                       6, true);
   return layout;
 }
 
@@ -135,7 +140,8 @@ TEST(FlatXmlScan, TakesThePlainSubsetAndLeavesTheRestToTheReader) {
   // A hint names the encoding of a document that declares none.
   const std::string plain = "<R><a>1</a><b>2</b><c>3</c></R>";
   EXPECT_FALSE(scanned(flatLayout(true), plain, "ISO-8859-1"));
-  EXPECT_TRUE(scanned(flatLayout(true), "<?xml version='1.0' encoding='UTF-8'?>" + plain, "CP1252"));
+  EXPECT_TRUE(
+      scanned(flatLayout(true), "<?xml version='1.0' encoding='UTF-8'?>" + plain, "CP1252"));
   // Nesting deeper than the reader takes is its to refuse.
   std::string deep = "<R>";
   for (int i = 0; i < 80; ++i) deep += "<d>";
@@ -151,12 +157,40 @@ size_t pick(Random& random, size_t count) {
   return std::uniform_int_distribution<size_t>(0, count - 1)(random);
 }
 
-const std::vector<std::string> kTexts{
-    "1",     " 12 ",  "",       "-5",       "3.25",    "x y",    "&lt;&gt;&amp;&apos;&quot;",
-    "&#49;", "&#x4A;", "&#xD;", "&#13;",    "&#128;",  "&#x1F600;", "\xC3\xA9",
-    "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xC2\x85", "\x01",
-    "\t\n",  "a\r\nb", "]]>",   "]]",       "&bogus;", "&#;",    "&#x110000;", "<!-- c -->",
-    "<![CDATA[z]]>", "<?p q?>", "<i/>", "&#99999999999;", "\x7F", ">"};
+const std::vector<std::string> kTexts{"1",
+                                      " 12 ",
+                                      "",
+                                      "-5",
+                                      "3.25",
+                                      "x y",
+                                      "&lt;&gt;&amp;&apos;&quot;",
+                                      "&#49;",
+                                      "&#x4A;",
+                                      "&#xD;",
+                                      "&#13;",
+                                      "&#128;",
+                                      "&#x1F600;",
+                                      "\xC3\xA9",
+                                      "\xE2\x82\xAC",
+                                      "\xF0\x9F\x98\x80",
+                                      "\xED\xA0\x80",
+                                      "\xEF\xBF\xBE",
+                                      "\xC2\x85",
+                                      "\x01",
+                                      "\t\n",
+                                      "a\r\nb",
+                                      "]]>",
+                                      "]]",
+                                      "&bogus;",
+                                      "&#;",
+                                      "&#x110000;",
+                                      "<!-- c -->",
+                                      "<![CDATA[z]]>",
+                                      "<?p q?>",
+                                      "<i/>",
+                                      "&#99999999999;",
+                                      "\x7F",
+                                      ">"};
 const std::vector<std::string> kNames{"a", "b", "c", "d", "g", "e", "a.1", "x:a", "_"};
 const std::vector<std::string> kPrologs{
     "",
@@ -215,12 +249,12 @@ std::string randomElement(Random& random, int depth) {
 std::string randomFields(Random& random) {
   const std::vector<std::string> order{"a", "g", "b", "c", "g", "b", "c", "d"};
   std::string out;
-  for (const std::string& name : pick(random, 2) ? order : std::vector<std::string>{"a", "b", "c"}) {
+  for (const std::string& name :
+       pick(random, 2) ? order : std::vector<std::string>{"a", "b", "c"}) {
     if (pick(random, 12) == 0) continue;
     out += pick(random, 3) ? "\n  " : "";
     if (name == "g") {
-      out += "<g><b>" + kTexts[pick(random, 6)] +
-             "</b><c>" + kTexts[pick(random, 6)] + "</c></g>";
+      out += "<g><b>" + kTexts[pick(random, 6)] + "</b><c>" + kTexts[pick(random, 6)] + "</c></g>";
       continue;
     }
     const std::string text = pick(random, 3) ? kTexts[pick(random, 6)] : randomContent(random, 1);
@@ -233,9 +267,9 @@ std::string randomFields(Random& random) {
 std::string randomDocument(Random& random) {
   std::string xml = kPrologs[pick(random, 7)] + (pick(random, 2) ? "\n" : "");
   if (pick(random, 4) == 0) xml = kPrologs[pick(random, kPrologs.size())];
-  const std::string attributes =
-      pick(random, 2) ? kRootAttributes[pick(random, 2)]
-                      : kRootAttributes[pick(random, kRootAttributes.size())];
+  const std::string attributes = pick(random, 2)
+                                     ? kRootAttributes[pick(random, 2)]
+                                     : kRootAttributes[pick(random, kRootAttributes.size())];
   xml += "<R" + attributes + ">" + randomFields(random) + "\n</R>" + (pick(random, 2) ? "\n" : "");
   return xml;
 }
