@@ -4,6 +4,7 @@
 // read otherwise (then the read is refused and the DOM road runs).
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "flat_xml_reader.h"
@@ -30,6 +31,9 @@ class ZemFlatXmlEvents {
   bool refused() const { return refused_; }
   // Whether a field's text is being gathered.
   bool inField() const { return field_ != kNoItem; }
+  // Where a field's text is gathered (what characters would append to),
+  // or null outside a field.
+  std::u16string* fieldUnits() { return inField() ? &texts_->units : nullptr; }
   size_t depth() const { return depth_; }
 
   void startElement(std::u16string_view qname, const ZemFlatXmlAttributes& attributes);

@@ -1,5 +1,6 @@
 #include "flat_xml_scan.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,16 @@ bool nameStart(unsigned char byte) {
 bool nameByte(unsigned char byte) {
   return nameStart(byte) || (byte >= '0' && byte <= '9') || byte == '.' || byte == '-';
 }
+// Bytes of text that stand for themselves: printable ASCII and line feeds,
+// but markup, references and the ']' that may start "]]>".
+constexpr auto kPlainByte = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 0x20; byte < 0x7F; ++byte) plain[byte] = true;
+  plain['\n'] = true;
+  plain['<'] = plain['&'] = plain[']'] = false;
+  return plain;
+}();
+
 bool space(unsigned char byte) { return byte == ' ' || byte == '\t' || byte == '\n'; }
 
 // Characters the subset takes: XML characters but the controls (carriage
@@ -173,7 +184,8 @@ class Scanner {
     const unsigned char* from = at_;
     while (at_ < end_ && (nameByte(*at_) || (colons && *at_ == ':'))) ++at_;
     if (static_cast<size_t>(at_ - from) > kMaxName) throw Unsure{};
-    out.assign(from, at_);
+    out.clear();
+    widen(out, from, at_);
     return out;
   }
 
@@ -219,13 +231,16 @@ class Scanner {
   // Text and child elements up to the element's end tag.
   void content() {
     for (;;) {
-      std::u16string& text = scratch_.text;
-      text.clear();
+      // A field's text goes straight to the texts; any other is looked at
+      // by the events once gathered.
+      std::u16string* field = events_.fieldUnits();
+      std::u16string& text = field != nullptr ? *field : scratch_.text;
+      if (field == nullptr) text.clear();
       while (at_ < end_ && *at_ != '<') {
         plainRun(text);
         if (at_ < end_ && *at_ != '<') character(text, false);
       }
-      if (!text.empty()) {
+      if (field == nullptr && !text.empty()) {
         events_.characters(text);
         if (events_.refused()) return;
       }
@@ -243,6 +258,10 @@ class Scanner {
     if (quote != '"' && quote != '\'') throw Unsure{};
     ++at_;
     while (at_ < end_ && *at_ != quote) {
+      const unsigned char* from = at_;
+      while (at_ < end_ && kPlainByte[*at_] && *at_ != quote && *at_ != '\n') ++at_;
+      widen(value, from, at_);
+      if (at_ == end_ || *at_ == quote) break;
       if (*at_ == '<' || *at_ == '&') throw Unsure{};
       character(value, true);
     }
@@ -255,15 +274,17 @@ class Scanner {
   // into `out` at once.
   void plainRun(std::u16string& out) {
     const unsigned char* from = at_;
-    while (at_ < end_ &&
-           ((*at_ >= 0x20 && *at_ < 0x7F && *at_ != '<' && *at_ != '&' && *at_ != ']') ||
-            *at_ == '\n'))
-      ++at_;
-    if (at_ == from) return;
+    while (at_ < end_ && kPlainByte[*at_]) ++at_;
+    widen(out, from, at_);
+  }
+
+  // Appends ASCII bytes as units.
+  static void widen(std::u16string& out, const unsigned char* from, const unsigned char* to) {
+    if (from == to) return;
     const size_t used = out.size();
-    out.resize(used + static_cast<size_t>(at_ - from));
-    char16_t* to = out.data() + used;
-    for (const unsigned char* byte = from; byte != at_; ++byte) *to++ = *byte;
+    out.resize(used + static_cast<size_t>(to - from));
+    char16_t* unit = out.data() + used;
+    for (const unsigned char* byte = from; byte != to; ++byte) *unit++ = *byte;
   }
 
   // One character of text into `out` (a tab or line feed of an attribute
