@@ -88,6 +88,12 @@ void expectSameRead(const ZemFlatXmlLayout& layout, const std::string& xml,
   }
 }
 
+std::string manyReferences(int count) {
+  std::string many;
+  for (int i = 0; i < count; ++i) many += i % 2 ? "&lt;" : "&#65;";
+  return many;
+}
+
 TEST(FlatXmlScan, TakesThePlainSubsetAndLeavesTheRestToTheReader) {
   const struct {
     std::string xml;
@@ -131,6 +137,8 @@ TEST(FlatXmlScan, TakesThePlainSubsetAndLeavesTheRestToTheReader) {
       {"<R><e q='a&amp;b'/><a>1</a><b>2</b><c>3</c></R>", false, true},
       {"<R><e q='<'/><a>1</a><b>2</b><c>3</c></R>", false, false},
       {std::string("<R>") + std::string(70 * 3, ' ') + "</R>", true, false},
+      // More references than the reader's entity expansion limit.
+      {"<R><a>" + manyReferences(1500) + "</a><b>2</b><c>3</c></R>", true, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(scanned(flatLayout(true), c.xml), c.scanned) << c.xml;
@@ -157,6 +165,9 @@ size_t pick(Random& random, size_t count) {
   return std::uniform_int_distribution<size_t>(0, count - 1)(random);
 }
 
+// Texts of fields: the first kPlainTexts read on both ways, the others
+// are left to the reader, refused or not well-formed.
+constexpr size_t kPlainTexts = 16;
 const std::vector<std::string> kTexts{"1",
                                       " 12 ",
                                       "",
@@ -166,21 +177,22 @@ const std::vector<std::string> kTexts{"1",
                                       "&lt;&gt;&amp;&apos;&quot;",
                                       "&#49;",
                                       "&#x4A;",
-                                      "&#xD;",
-                                      "&#13;",
-                                      "&#128;",
                                       "&#x1F600;",
                                       "\xC3\xA9",
                                       "\xE2\x82\xAC",
                                       "\xF0\x9F\x98\x80",
+                                      "\t\n",
+                                      ">",
+                                      "]]",
+                                      "&#128;",
+                                      "&#xD;",
+                                      "&#13;",
                                       "\xED\xA0\x80",
                                       "\xEF\xBF\xBE",
                                       "\xC2\x85",
                                       "\x01",
-                                      "\t\n",
                                       "a\r\nb",
                                       "]]>",
-                                      "]]",
                                       "&bogus;",
                                       "&#;",
                                       "&#x110000;",
@@ -189,8 +201,7 @@ const std::vector<std::string> kTexts{"1",
                                       "<?p q?>",
                                       "<i/>",
                                       "&#99999999999;",
-                                      "\x7F",
-                                      ">"};
+                                      "\x7F"};
 const std::vector<std::string> kNames{"a", "b", "c", "d", "g", "e", "a.1", "x:a", "_"};
 const std::vector<std::string> kPrologs{
     "",
@@ -257,7 +268,8 @@ std::string randomFields(Random& random) {
       out += "<g><b>" + kTexts[pick(random, 6)] + "</b><c>" + kTexts[pick(random, 6)] + "</c></g>";
       continue;
     }
-    const std::string text = pick(random, 3) ? kTexts[pick(random, 6)] : randomContent(random, 1);
+    const std::string text =
+        pick(random, 3) ? kTexts[pick(random, kPlainTexts)] : randomContent(random, 1);
     out += "<" + name + ">" + text + "</" + name + ">";
     if (pick(random, 10) == 0) out += randomElement(random, 1);
   }
