@@ -197,6 +197,33 @@ TEST_F(RoutingExit, AppendsTheTrailerAndAsksForNoTransformation) {
   EXPECT_LE(core_.lookUps(), 1);
 }
 
+// Sends that need other maps in turn: each trailer names its own map and
+// format, not the last one's.
+TEST_F(RoutingExit, EachTrailerNamesTheMapOfItsOwnSend) {
+  std::string xml = "<order/>";
+  PYLMSG_3 document = messageIn("orderxml", xml);
+  Workflow toClient{PYL_APPTYPE_CLIENT, "ILSCLIENT", "", 3};
+  const struct {
+    PYLMSG_3* message;
+    Workflow* workflow;
+    const char* map;
+    const char* format;
+  } cases[] = {{&order_, &toOrders_, ":ils:orderToXml", "orderxml"},
+               {&document, &toClient, ":ils:xmlToOrder", "ORDER"},
+               {&document, &toClient, ":ils:xmlToOrder", "ORDER"},
+               {&order_, &toOrders_, ":ils:orderToXml", "orderxml"}};
+  for (const auto& c : cases) {
+    PYLSERVACT_2 action;
+    ASSERT_EQ(send(exit_, *c.message, *c.workflow, action), 1) << c.map;
+    ASSERT_EQ(action.Actions, 0x440u) << c.map;
+    ZemIlsTrailerContent content;
+    ASSERT_EQ(zemIlsReadTrailer(action.Trailer.pBuffer, action.Trailer.BufLen, content),
+              ZemIlsTrailerState::GOOD);
+    EXPECT_EQ(content.mapName, c.map);
+    EXPECT_EQ(content.formatName, c.format);
+  }
+}
+
 TEST_F(RoutingExit, RenamesRecognisedContentAndStillAsksForNoTransformation) {
   std::string data = "<ORDER><id>ORD00042</id><qty>12</qty></ORDER>";
   PYLMSG_3 message = messageIn("NOFMT", data);
