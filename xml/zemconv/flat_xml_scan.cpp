@@ -10,6 +10,9 @@ namespace {
 constexpr size_t kMaxName = 128;
 constexpr size_t kMaxAttributes = 8;
 constexpr size_t kMaxReferenceDigits = 8;
+// Text outside the fields is handed on in pieces of this many units, and
+// attribute values are at most this long, so what a thread keeps stays small.
+constexpr size_t kPiece = 4096;
 
 // The scan stops at the first thing outside the plain subset.
 struct Unsure {};
@@ -54,6 +57,11 @@ void append(std::u16string& out, uint32_t c) {
 
 class Attributes final : public ZemFlatXmlAttributes {
  public:
+  size_t keptBytes() const {
+    size_t kept = values_.capacity();
+    for (const std::u16string& name : names_) kept += name.capacity();
+    return kept * sizeof(char16_t);
+  }
   size_t count() const override { return count_; }
   std::u16string_view name(size_t i) const override { return names_[i]; }
   std::u16string_view value(size_t i) const override {
@@ -117,6 +125,10 @@ class Scanner {
 
  private:
   unsigned char peek() const { return at_ < end_ ? *at_ : 0; }
+  // Where a piece of at most kPiece bytes from here ends.
+  const unsigned char* pieceEnd() const {
+    return static_cast<size_t>(end_ - at_) > kPiece ? at_ + kPiece : end_;
+  }
   bool startsWith(std::string_view text) const {
     return static_cast<size_t>(end_ - at_) >= text.size() &&
            std::string_view(reinterpret_cast<const char*>(at_), text.size()) == text;
@@ -232,17 +244,25 @@ class Scanner {
   void content() {
     for (;;) {
       // A field's text goes straight to the texts; any other is looked at
-      // by the events once gathered.
+      // by the events in pieces of a bounded size.
       std::u16string* field = events_.fieldUnits();
-      std::u16string& text = field != nullptr ? *field : scratch_.text;
-      if (field == nullptr) text.clear();
-      while (at_ < end_ && *at_ != '<') {
-        plainRun(text);
-        if (at_ < end_ && *at_ != '<') character(text, false);
-      }
-      if (field == nullptr && !text.empty()) {
-        events_.characters(text);
-        if (events_.refused()) return;
+      if (field != nullptr) {
+        while (at_ < end_ && *at_ != '<') {
+          plainRun(*field, end_);
+          if (at_ < end_ && *at_ != '<') character(*field, false);
+        }
+      } else {
+        std::u16string& text = scratch_.text;
+        text.clear();
+        while (at_ < end_ && *at_ != '<') {
+          plainRun(text, pieceEnd());
+          if (at_ < end_ && *at_ != '<') character(text, false);
+          if (!text.empty() && (text.size() >= kPiece || at_ == end_ || *at_ == '<')) {
+            events_.characters(text);
+            if (events_.refused()) return;
+            text.clear();
+          }
+        }
       }
       if (at_ == end_) throw Unsure{};
       if (startsWith("</")) return;
@@ -259,8 +279,10 @@ class Scanner {
     ++at_;
     while (at_ < end_ && *at_ != quote) {
       const unsigned char* from = at_;
-      while (at_ < end_ && kPlainByte[*at_] && *at_ != quote && *at_ != '\n') ++at_;
+      const unsigned char* limit = pieceEnd();
+      while (at_ < limit && kPlainByte[*at_] && *at_ != quote && *at_ != '\n') ++at_;
       widen(value, from, at_);
+      if (value.size() > kPiece) throw Unsure{};
       if (at_ == end_ || *at_ == quote) break;
       if (*at_ == '<' || *at_ == '&') throw Unsure{};
       character(value, true);
@@ -272,9 +294,9 @@ class Scanner {
   // The bytes up to the next that needs a look of its own (markup, a
   // reference, ']', anything but printable ASCII and line feeds), widened
   // into `out` at once.
-  void plainRun(std::u16string& out) {
+  void plainRun(std::u16string& out, const unsigned char* limit) {
     const unsigned char* from = at_;
-    while (at_ < end_ && kPlainByte[*at_]) ++at_;
+    while (at_ < limit && kPlainByte[*at_]) ++at_;
     widen(out, from, at_);
   }
 
@@ -373,6 +395,13 @@ class Scanner {
 };
 
 }  // namespace
+
+size_t zemFlatXmlScanKeptBytes() {
+  const Scratch& scratch = threadScratch;
+  return (scratch.text.capacity() + scratch.element.capacity() + scratch.attribute.capacity()) *
+             sizeof(char16_t) +
+         scratch.attributes.keptBytes();
+}
 
 ZemFlatScan zemScanFlatXml(const char* bytes, size_t length, const char* hint,
                            ZemFlatXmlEvents& events) {

@@ -21,3 +21,6 @@ enum class ZemFlatScan {
 // declaration be read here).
 ZemFlatScan zemScanFlatXml(const char* bytes, size_t length, const char* hint,
                            ZemFlatXmlEvents& events);
+// The bytes the calling thread keeps for its scans (bounded whatever the
+// documents: text outside fields is handed on in pieces).
+size_t zemFlatXmlScanKeptBytes();
