@@ -1,6 +1,7 @@
 // The flat road's XML reader on arbitrary bytes, with a layout of three
-// fields or one of a field and a group of two repeated twice, fixed or as
-// a count says (picked by the first byte): a document is refused or read; a
+// fields, of three typed fields under a root that may name its schema, or
+// of a field and a group of two repeated twice, fixed or as a count says
+// (picked by the first byte): a document is refused or read; a
 // read gives one span inside the texts per field (or none for an occurrence
 // passed by), trimmed when asked, a second read of the same bytes gives
 // the same answer and texts, and so does the SAX reader where the scan of
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "flat_xml_reader.h"
@@ -32,10 +34,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                               {u"c", 1, 4}, {u"d", 0, 5, 8}};
   static const ZemFlatXmlLayout countedTrimmed(u"R", countedNodes, 6, true);
   static const ZemFlatXmlLayout countedKept(u"R", countedNodes, 6, false);
+  // Typed fields under a root that may name its schema.
+  static const ZemFlatXmlLayout typed = [] {
+    std::vector<Node> fields{{u"a", 0, 0}, {u"b", 0, 1}, {u"c", 0, 2}};
+    fields[1].typed = true;
+    fields[1].text = ZemTypedText::INT;
+    fields[2].typed = true;
+    fields[2].text = ZemTypedText::DECIMAL;
+    ZemFlatXmlLayout made(u"R", std::move(fields), 3, true);
+    made.allowSchemaInstance();
+    return made;
+  }();
   const bool counted = (data[0] & 4) != 0;
-  const ZemFlatXmlLayout& layout = nested ? (counted ? (trim ? countedTrimmed : countedKept)
-                                                     : (trim ? nestedTrimmed : nestedKept))
-                                          : (trim ? trimmed : kept);
+  const ZemFlatXmlLayout& layout = (data[0] & 8) != 0 ? typed
+                                   : nested ? (counted ? (trim ? countedTrimmed : countedKept)
+                                                       : (trim ? nestedTrimmed : nestedKept))
+                                            : (trim ? trimmed : kept);
   const char* bytes = reinterpret_cast<const char*>(data + 1);
   ZemRecordPlan::Texts first;
   const bool read = zemReadFlatXml(layout, bytes, size - 1, nullptr, first);
