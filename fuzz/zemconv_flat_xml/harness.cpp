@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
 #include "flat_xml_reader.h"
+#include "tests/flat_xml_test_layouts.h"
 #include "vobutil/text_conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,17 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                               {u"c", 1, 4}, {u"d", 0, 5, 8}};
   static const ZemFlatXmlLayout countedTrimmed(u"R", countedNodes, 6, true);
   static const ZemFlatXmlLayout countedKept(u"R", countedNodes, 6, false);
-  // Typed fields under a root that may name its schema.
-  static const ZemFlatXmlLayout typed = [] {
-    std::vector<Node> fields{{u"a", 0, 0}, {u"b", 0, 1}, {u"c", 0, 2}};
-    fields[1].typed = true;
-    fields[1].text = ZemTypedText::INT;
-    fields[2].typed = true;
-    fields[2].text = ZemTypedText::DECIMAL;
-    ZemFlatXmlLayout made(u"R", std::move(fields), 3, true);
-    made.allowSchemaInstance();
-    return made;
-  }();
+  const ZemFlatXmlLayout& typed = flat_xml_test::typedLayout();
   const bool counted = (data[0] & 4) != 0;
   const ZemFlatXmlLayout& layout = (data[0] & 8) != 0 ? typed
                                    : nested ? (counted ? (trim ? countedTrimmed : countedKept)

@@ -10,6 +10,7 @@
 
 #include "../flat_xml_reader.h"
 #include "../flat_xml_scan.h"
+#include "flat_xml_test_layouts.h"
 
 namespace {
 
@@ -37,20 +38,7 @@ const ZemFlatXmlLayout& countedLayout() {
   return layout;
 }
 
-// Typed fields under a root that may name its schema.
-const ZemFlatXmlLayout& typedLayout() {
-  static const ZemFlatXmlLayout layout = [] {
-    std::vector<Node> nodes{{u"a", 0, 0}, {u"b", 0, 1}, {u"c", 0, 2}};
-    nodes[1].typed = true;
-    nodes[1].text = ZemTypedText::INT;
-    nodes[2].typed = true;
-    nodes[2].text = ZemTypedText::DECIMAL;
-    ZemFlatXmlLayout made(u"R", std::move(nodes), 3, true);
-    made.allowSchemaInstance();
-    return made;
-  }();
-  return layout;
-}
+using flat_xml_test::typedLayout;
 
 struct Read {
   bool read = false;
