@@ -197,6 +197,33 @@ TEST_F(RoutingExit, AppendsTheTrailerAndAsksForNoTransformation) {
   EXPECT_LE(core_.lookUps(), 1);
 }
 
+// Sends that need other maps in turn: each trailer names its own map and
+// format, not the last one's.
+TEST_F(RoutingExit, EachTrailerNamesTheMapOfItsOwnSend) {
+  std::string xml = "<order/>";
+  PYLMSG_3 document = messageIn("orderxml", xml);
+  Workflow toClient{PYL_APPTYPE_CLIENT, "ILSCLIENT", "", 3};
+  const struct {
+    PYLMSG_3* message;
+    Workflow* workflow;
+    const char* map;
+    const char* format;
+  } cases[] = {{&order_, &toOrders_, ":ils:orderToXml", "orderxml"},
+               {&document, &toClient, ":ils:xmlToOrder", "ORDER"},
+               {&document, &toClient, ":ils:xmlToOrder", "ORDER"},
+               {&order_, &toOrders_, ":ils:orderToXml", "orderxml"}};
+  for (const auto& c : cases) {
+    PYLSERVACT_2 action;
+    ASSERT_EQ(send(exit_, *c.message, *c.workflow, action), 1) << c.map;
+    ASSERT_EQ(action.Actions, 0x440u) << c.map;
+    ZemIlsTrailerContent content;
+    ASSERT_EQ(zemIlsReadTrailer(action.Trailer.pBuffer, action.Trailer.BufLen, content),
+              ZemIlsTrailerState::GOOD);
+    EXPECT_EQ(content.mapName, c.map);
+    EXPECT_EQ(content.formatName, c.format);
+  }
+}
+
 TEST_F(RoutingExit, RenamesRecognisedContentAndStillAsksForNoTransformation) {
   std::string data = "<ORDER><id>ORD00042</id><qty>12</qty></ORDER>";
   PYLMSG_3 message = messageIn("NOFMT", data);
@@ -274,6 +301,41 @@ TEST_F(ConversionExit, GoodTrailerConvertsWithoutReadingTheDirectory) {
   EXPECT_EQ(action.pMessage->Version, 3u);
   EXPECT_EQ(action.pMessage->Format, -1);
   EXPECT_STREQ(action.pMessage->FormatName, "orderxml");
+  EXPECT_EQ(core_.lookUps(), 0);
+}
+
+// One handler given trailers of other maps and formats in turn: each
+// message is converted by its own trailer's map and renamed to its format.
+TEST_F(ConversionExit, EachTrailerConvertsByItsOwnMapAndFormat) {
+  std::string xml;
+  {
+    std::string data = kOrderRecord;
+    PYLMSG_3 message = messageIn("ORDER", data);
+    const std::vector<char> trailer = trailerFor(":ils:orderToXml", "orderxml");
+    PYLSERVACT_2 action;
+    ASSERT_EQ(receive(exit_, message, &trailer, workflow_, action), 1);
+    xml = converted(action);
+  }
+  ASSERT_NE(xml.find("<id>ORD00042</id>"), std::string::npos) << xml;
+  const struct {
+    const char* map;
+    const char* format;
+    bool fromRecord;
+  } cases[] = {
+      {":ils:xmlToOrder", "ORDER", false},    {":ils:orderToXml", "orderxml", true},
+      {":ils:orderToXml", "ORDERXML2", true}, {":ils:xmlToOrder", "ORDER", false},
+      {":ils:xmlToOrder", "ORDER", false},
+  };
+  for (const auto& c : cases) {
+    std::string data = c.fromRecord ? kOrderRecord : xml;
+    PYLMSG_3 message = messageIn(c.fromRecord ? "ORDER" : "orderxml", data);
+    const std::vector<char> trailer = trailerFor(c.map, c.format);
+    PYLSERVACT_2 action;
+    ASSERT_EQ(receive(exit_, message, &trailer, workflow_, action), 1) << c.map;
+    EXPECT_EQ(converted(action), c.fromRecord ? xml : kOrderRecord) << c.map << " " << c.format;
+    ASSERT_NE(action.pMessage, nullptr);
+    EXPECT_STREQ(action.pMessage->FormatName, c.format);
+  }
   EXPECT_EQ(core_.lookUps(), 0);
 }
 

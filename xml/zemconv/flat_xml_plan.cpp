@@ -1,13 +1,15 @@
 // Deciding whether a compiled map copies a plain XML document into a flat
 // record, and running it: the program must be the implicit copy by names,
-// the source document one the SAX reader reads as the DOM parser would,
-// the target record one whose plan writes every field from its text.
+// the source document one the scan or the SAX reader reads as the DOM
+// parser would, the target record one whose plan writes every field from
+// its text.
 #include "flat_xml_plan.h"
 
 #include <optional>
 #include <typeinfo>
 #include <vector>
 
+#include "flat_xml_scan.h"
 #include "machine/operations.h"
 #include "program_shape.h"
 #include "vobdom/raw_names.h"
@@ -229,7 +231,7 @@ std::unique_ptr<ZemFlatXmlPlan> ZemFlatXmlPlan::make(const ZemMap& map, std::str
 }
 
 size_t ZemFlatXmlPlan::threadKeptBytes() {
-  return threadTexts.units.capacity() * sizeof(char16_t) +
+  return zemFlatXmlScanKeptBytes() + threadTexts.units.capacity() * sizeof(char16_t) +
          threadTexts.spans.capacity() * sizeof(std::pair<uint32_t, uint32_t>);
 }
 

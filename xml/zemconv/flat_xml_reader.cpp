@@ -9,193 +9,57 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#include <limits>
+#include <atomic>
 #include <memory>
 #include <utility>
 
+#include "flat_xml_events.h"
+#include "flat_xml_scan.h"
 #include "vobdom/dom_helpers.h"
 #include "vobdom/encoding_recognizer.h"
-#include "vobutil/text_conversion.h"
 
 namespace {
 
-using Span = std::pair<uint32_t, uint32_t>;
-constexpr Span kMissing{std::numeric_limits<uint32_t>::max(), std::numeric_limits<uint32_t>::max()};
-constexpr Span kAbsent{ZemRecordPlan::kAbsent, 0};
-// Documents of flat records are shallow: deeper ones go the DOM road.
-constexpr size_t kMaxDepth = 64;
 constexpr XMLSize_t kEntityExpansionLimit = 1000;
-constexpr size_t kNoItem = ZemFlatXmlLayout::npos;
-constexpr std::u16string_view kSchemaInstance = u"http://www.w3.org/2001/XMLSchema-instance";
 
-// The events of one read: the root's children by name, the texts of the
-// fields, and whether anything was met that the DOM road may read
-// otherwise.
-class FlatEvents : public xercesc::DefaultHandler {
+// The SAX reader's attributes as the events read them.
+class SaxAttributes final : public ZemFlatXmlAttributes {
  public:
-  void start(const ZemFlatXmlLayout& layout, ZemRecordPlan::Texts& texts) {
-    layout_ = &layout;
-    texts_ = &texts;
-    texts.units.clear();
-    texts.spans.assign(layout.spans(), kMissing);
-    depth_ = 0;
-    cursor_ = 0;
-    field_ = kNoItem;
-    typed_ = nullptr;
-    refused_ = false;
-  }
-  bool refused() const { return refused_; }
+  explicit SaxAttributes(const xercesc::Attributes& attributes) : attributes_(attributes) {}
+  size_t count() const override { return attributes_.getLength(); }
+  std::u16string_view name(size_t i) const override { return attributes_.getQName(i); }
+  std::u16string_view value(size_t i) const override { return attributes_.getValue(i); }
+
+ private:
+  const xercesc::Attributes& attributes_;
+};
+
+// The SAX reader's calls handed to the events of the read.
+class SaxEvents : public xercesc::DefaultHandler {
+ public:
+  ZemFlatXmlEvents events;
 
   void startElement(const XMLCh*, const XMLCh*, const XMLCh* qname,
                     const xercesc::Attributes& attributes) override {
-    if (++depth_ > kMaxDepth) return refuse();
-    if (depth_ == 1) {
-      // The root: its attributes could fill fields too.
-      if (layout_->root() != qname || !plainRoot(attributes)) refuse();
-      return;
-    }
-    if (field_ != kNoItem) return refuse();  // an element inside a field
-    if (layout_->nested()) return nextNode(qname, attributes);
-    if (depth_ != 2) return;  // inside an element no field takes
-    const size_t item = match(qname);
-    // The first element of a name fills its field; others are passed by.
-    if (item == kNoItem || texts_->spans[item] != kMissing) return;
-    if (attributes.getLength() != 0) return refuse();
-    typed_ = nullptr;
-    field_ = item;
-    fieldDepth_ = depth_;
-    from_ = texts_->units.size();
+    events.startElement(qname, SaxAttributes(attributes));
   }
-
-  void endElement(const XMLCh*, const XMLCh*, const XMLCh*) override {
-    if (depth_-- == fieldDepth_ && field_ != kNoItem) {
-      close();
-      field_ = kNoItem;
-    }
-  }
-
+  void endElement(const XMLCh*, const XMLCh*, const XMLCh*) override { events.endElement(); }
   void characters(const XMLCh* chars, const XMLSize_t length) override {
-    if (field_ != kNoItem) {
-      texts_->units.append(chars, length);
-      return;
-    }
-    // Between the elements of groups only the margins are expected.
-    if (layout_->nested())
-      for (XMLSize_t i = 0; i < length; ++i)
-        if (!vobIsWhiteSpace(chars[i])) return refuse();
+    events.characters(std::u16string_view(chars, length));
   }
-  void ignorableWhitespace(const XMLCh*, const XMLSize_t) override {
-    if (field_ != kNoItem) refuse();
-  }
-  void processingInstruction(const XMLCh*, const XMLCh*) override {
-    if (field_ != kNoItem || (layout_->nested() && depth_ > 0)) refuse();
-  }
-  void comment(const XMLCh*, const XMLSize_t) override {
-    if (field_ != kNoItem || (layout_->nested() && depth_ > 0)) refuse();
-  }
-  void startCDATA() override {
-    if (field_ != kNoItem || layout_->nested()) refuse();
-  }
-  // Every element of a nested layout was met, but occurrences a count
-  // may leave out.
-  bool complete() {
-    if (!layout_->nested()) return true;
-    while (cursor_ < layout_->nodes().size() && skip()) {
-    }
-    return cursor_ == layout_->nodes().size();
-  }
-  // A document type may give defaults, entities and attributes.
-  void startDTD(const XMLCh*, const XMLCh*, const XMLCh*) override { refuse(); }
+  void ignorableWhitespace(const XMLCh*, const XMLSize_t) override { events.ignorableWhitespace(); }
+  void processingInstruction(const XMLCh*, const XMLCh*) override { events.markup(); }
+  void comment(const XMLCh*, const XMLSize_t) override { events.markup(); }
+  void startCDATA() override { events.startCDATA(); }
+  void startDTD(const XMLCh*, const XMLCh*, const XMLCh*) override { events.startDTD(); }
 
   void warning(const xercesc::SAXParseException&) override {}
   void error(const xercesc::SAXParseException& failure) override { throw failure; }
   void fatalError(const xercesc::SAXParseException& failure) override { throw failure; }
-
- private:
-  void refuse() { refused_ = true; }
-
-  // The next element of a nested layout must be the next node, where the
-  // node is.
-  void nextNode(const XMLCh* name, const xercesc::Attributes& attributes) {
-    const std::vector<ZemFlatXmlLayout::Node>& nodes = layout_->nodes();
-    const auto matches = [&](const ZemFlatXmlLayout::Node& node) {
-      return node.depth + 2 == depth_ && node.name == name;
-    };
-    while (cursor_ < nodes.size() && !matches(nodes[cursor_]) && skip()) {
-    }
-    if (cursor_ >= nodes.size()) return refuse();
-    const ZemFlatXmlLayout::Node& node = nodes[cursor_++];
-    if (!matches(node) || attributes.getLength() != 0) return refuse();
-    if (node.span == kNoItem) return;
-    typed_ = node.typed ? &node : nullptr;
-    field_ = node.span;
-    fieldDepth_ = depth_;
-    from_ = texts_->units.size();
-  }
-
-  // Passes by the occurrence at the cursor and those after it when a count
-  // decides them; false when it is no such occurrence.
-  bool skip() {
-    const std::vector<ZemFlatXmlLayout::Node>& nodes = layout_->nodes();
-    const size_t to = nodes[cursor_].skipTo;
-    if (to == kNoItem) return false;
-    for (; cursor_ < to; ++cursor_)
-      if (nodes[cursor_].span != kNoItem) texts_->spans[nodes[cursor_].span] = kAbsent;
-    return true;
-  }
-
-  size_t match(const XMLCh* name) {
-    const std::vector<std::u16string>& names = layout_->names();
-    if (cursor_ < names.size() && names[cursor_] == name) return cursor_++;
-    const size_t found = layout_->find(name);
-    if (found != kNoItem) cursor_ = found + 1;
-    return found;
-  }
-
-  // No attribute, or the schema instance's declaration and no-namespace
-  // schema location where the layout allows them.
-  bool plainRoot(const xercesc::Attributes& attributes) const {
-    if (attributes.getLength() == 0) return true;
-    if (!layout_->schemaInstance()) return false;
-    bool declared = false;
-    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-      const std::u16string_view name = attributes.getQName(i);
-      if (name == u"xmlns:xsi") {
-        if (std::u16string_view(attributes.getValue(i)) != kSchemaInstance) return false;
-        declared = true;
-      } else if (name != u"xsi:noNamespaceSchemaLocation") {
-        return false;
-      }
-    }
-    return declared;
-  }
-
-  // The field's text as the DOM parser leaves it.
-  void close() {
-    std::u16string& units = texts_->units;
-    size_t first = from_;
-    size_t last = units.size();
-    if (typed_ != nullptr &&
-        !zemFlatTypedText(typed_->text, std::u16string_view(units).substr(first, last - first)))
-      return refuse();
-    if (layout_->trimSpaces()) {
-      while (first < last && vobIsWhiteSpace(units[first])) ++first;
-      while (last > first && vobIsWhiteSpace(units[last - 1])) --last;
-    }
-    if (units.size() > std::numeric_limits<uint32_t>::max()) return refuse();
-    texts_->spans[field_] = {static_cast<uint32_t>(first), static_cast<uint32_t>(last - first)};
-  }
-
-  const ZemFlatXmlLayout* layout_ = nullptr;
-  ZemRecordPlan::Texts* texts_ = nullptr;
-  size_t depth_ = 0;
-  size_t cursor_ = 0;
-  size_t field_ = kNoItem;
-  const ZemFlatXmlLayout::Node* typed_ = nullptr;  // the field's node, when typed
-  size_t fieldDepth_ = 0;                          // the field's element's
-  size_t from_ = 0;
-  bool refused_ = false;
 };
+
+// Set by tests between reads; read by every thread.
+std::atomic<bool> scanOn{true};
 
 // The prolog of a document in an encoding of ASCII or UTF-16 units: the
 // unit at an index, 0 past the end.
@@ -292,7 +156,7 @@ struct FlatReader {
   }
 
   xercesc::SecurityManager security;
-  FlatEvents events;
+  SaxEvents events;
   std::unique_ptr<xercesc::SAX2XMLReader> reader;
   bool busy = false;
 };
@@ -306,14 +170,11 @@ bool readWith(FlatReader& flat, const ZemFlatXmlLayout& layout, const char* byte
   const VobUniString encoding = vobRecognizeEncoding(source, hint && *hint ? hint : nullptr);
   if (!plainProlog(bytes, length, std::u16string_view(encoding.data(), encoding.length())))
     return false;
-  flat.events.start(layout, texts);
+  flat.events.events.start(layout, texts);
   // A refused document is read to its end: refusals are rare, and the
   // reader stays ready for the next document.
   flat.reader->parse(source);
-  if (flat.events.refused() || !flat.events.complete()) return false;
-  for (const Span& span : texts.spans)
-    if (span == kMissing) return false;
-  return true;
+  return flat.events.events.finish();
 }
 
 }  // namespace
@@ -333,8 +194,15 @@ size_t ZemFlatXmlLayout::find(std::u16string_view name) const {
   return found == index_.end() ? npos : found->second;
 }
 
+void zemSetFlatXmlScan(bool on) { scanOn.store(on, std::memory_order_relaxed); }
+
 bool zemReadFlatXml(const ZemFlatXmlLayout& layout, const char* bytes, size_t length,
                     const char* hint, ZemRecordPlan::Texts& texts) {
+  if (scanOn.load(std::memory_order_relaxed)) {
+    ZemFlatXmlEvents events;
+    events.start(layout, texts);
+    if (zemScanFlatXml(bytes, length, hint, events) == ZemFlatScan::READ) return events.finish();
+  }
   // A read inside a read (none today) would get a reader of its own.
   std::unique_ptr<FlatReader> own;
   FlatReader* flat = threadReader.get();

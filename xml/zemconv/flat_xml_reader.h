@@ -77,6 +77,11 @@ bool zemFlatTypedText(ZemTypedText type, std::u16string_view text);
 
 // Reads `bytes` (encoding recognised as the DOM road does, `hint` the
 // encoding it is given) into one span of `texts` per item of the layout;
-// false when the caller must take the DOM road.
+// false when the caller must take the DOM road. A document of the plain
+// subset is scanned without a parser (flat_xml_scan.h), any other is read
+// by a SAX reader its thread keeps.
 bool zemReadFlatXml(const ZemFlatXmlLayout& layout, const char* bytes, size_t length,
                     const char* hint, ZemRecordPlan::Texts& texts);
+// Off: every document goes to the SAX reader (for tests that compare the
+// scan with it).
+void zemSetFlatXmlScan(bool on);

@@ -513,8 +513,12 @@ TEST_F(FlatXmlRoad, RunStorageKeptByTheThreadStaysBounded) {
   EXPECT_GT(kept, 0u);
   // A large document grows the storage for its run only.
   std::string large = xml;
-  replaceFirst(large, "<PADDED>", "<PADDED><big>" + std::string(200000, 'x') + "</big>");
+  replaceFirst(
+      large, "<PADDED>",
+      "<PADDED><big a='" + std::string(200000, 'v') + "'>" + std::string(200000, 'x') + "</big>");
   EXPECT_TRUE(takesFlat(u"xmlToPadded", large));
+  EXPECT_LE(ZemFlatXmlPlan::threadKeptBytes(), 256u * 1024);
+  replaceFirst(large, "<big a='" + std::string(200000, 'v') + "'>", "<big>");
   replaceFirst(large, "<big>", "<e>");
   replaceFirst(large, "</big>", "</e>");
   EXPECT_FALSE(takesFlat(u"xmlToPadded", large));

@@ -45,13 +45,25 @@ ZemIlsCache::Action ZemIlsDest::decide(const ZemIlsHelper& helper, const PYLMSG_
 
 bool ZemIlsDest::putTrailer(const ZemIlsHelper& helper, const ZemIlsAction& action,
                             const VobId& mapId, const std::string& targetFormat) {
-  const std::string map = vobToLdapString(mapId.toString());
-  const std::string format = vobToLdapString(
-      vobToUnicode(targetFormat.data(), static_cast<uint32_t>(targetFormat.size()), true));
-  zemIlsLog(g_log, ZEMILS_LOG_DECISION,
-            "ROUTING_ILS: Putting trailer for receiving conversion ILS. Map '" + map +
-                "', format '" + targetFormat + "'.");
-  trace("mapNameLength=" + std::to_string(map.size()));
+  // A thread's handler routes by the same map request after request: its
+  // names' trailer texts are made once.
+  if (!named_ || !(mapId == namedMap_) || targetFormat != namedFormat_) {
+    named_ = false;
+    mapText_ = vobToLdapString(mapId.toString());
+    formatText_ = vobToLdapString(
+        vobToUnicode(targetFormat.data(), static_cast<uint32_t>(targetFormat.size()), true));
+    namedMap_ = mapId;
+    namedFormat_ = targetFormat;
+    named_ = true;
+  }
+  const std::string& map = mapText_;
+  const std::string& format = formatText_;
+  zemIlsLogMade(g_log, ZEMILS_LOG_DECISION, [&] {
+    return "ROUTING_ILS: Putting trailer for receiving conversion ILS. Map '" + map +
+           "', format '" + targetFormat + "'.";
+  });
+  zemIlsLogMade(g_log, ZEMILS_TRACE_DETAIL,
+                [&] { return "Detail - mapNameLength=" + std::to_string(map.size()); });
   const uint32_t length = zemIlsTrailerLength(map, format);
   if (length == 0)
     zemThrow(ZEMRC_INVALID_PARAM, zemGetRcName(ZEMRC_INVALID_PARAM), ZEMOP_CONVERSION, "(110)",

@@ -90,6 +90,12 @@ class ZemIlsDest : public ZemIlsHandler {
   uint32_t trailerLength_ = 0;
   char* trailer_ = nullptr;
   ZemIlsCache* cache_ = nullptr;
+  // The names of the last trailer and their texts in it.
+  bool named_ = false;
+  VobId namedMap_;
+  std::string namedFormat_;
+  std::string mapText_;
+  std::string formatText_;
 };
 
 // What each exit defines: its handler factory (raises to refuse) and its

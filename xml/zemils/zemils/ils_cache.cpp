@@ -32,16 +32,32 @@ std::mutex& globalLock() {
 }
 
 void decision(const std::string& text) { zemIlsLog(g_log, ZEMILS_LOG_DECISION, text); }
+// A decision line of names and look-ups, made only when written.
+template <typename Made>
+void decisionMade(Made made) {
+  zemIlsLogMade(g_log, ZEMILS_LOG_DECISION, made);
+}
 
 void trace(const std::string& text) { zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - " + text); }
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
+// ASCII is the same in the process code page (UTF-8): names of formats and
+// targets, which every decision converts, need no converter.
+template <typename From>
+bool ascii(const From& text) {
+  for (auto unit : text)
+    if (static_cast<uint32_t>(unit) >= 0x80) return false;
+  return true;
+}
+
 std::string toText(const std::u16string& text) {
+  if (ascii(text)) return std::string(text.begin(), text.end());
   return vobToMbcs(text.data(), static_cast<uint32_t>(text.size()), false);
 }
 
 std::u16string toUnicode(const std::string& text) {
+  if (ascii(text)) return std::u16string(text.begin(), text.end());
   return vobToUnicode(text.data(), static_cast<uint32_t>(text.size()), true);
 }
 
@@ -98,9 +114,11 @@ void ZemIlsCache::clearCache() {
 bool ZemIlsCache::get(const ZemIlsCacheKey& key, ZemIlsCacheData& data) {
   std::lock_guard lock(globalLock());
   if (!m_store->find(key, data)) return false;
-  decision("DEST_ILS: ILS cache hit: action " +
+  decisionMade([&] {
+    return "DEST_ILS: ILS cache hit: action " +
            std::string(ZemIlsCacheData::decisionText(data.decision)) + ", mapId " +
-           quoted(data.mapId.print()) + ", target format " + quoted(data.targetFormat) + ".");
+           quoted(data.mapId.print()) + ", target format " + quoted(data.targetFormat) + ".";
+  });
   return true;
 }
 
@@ -114,9 +132,11 @@ ZemIlsCache::Action ZemIlsCache::getMap(VobRepository& repository, const ZemIlsH
                                         ZemIlsCacheKey::RouteType routeType, const char* targetName,
                                         VobId& mapId, std::string& targetFormat) {
   const std::string sourceFormat = getFormatName(message);
-  decision("DEST_ILS: Checking whether conversion is necessary: source format " +
+  decisionMade([&] {
+    return "DEST_ILS: Checking whether conversion is necessary: source format " +
            quoted(sourceFormat) + ", target " + ZemIlsCacheKey::routeTypeText(routeType) + " " +
-           quoted(targetName) + ".");
+           quoted(targetName) + ".";
+  });
   syncLDAP(repository);
   ZemIlsCacheData data;
   findMap(repository, helper, toUnicode(sourceFormat), nullptr, routeType, targetName, data);

@@ -26,10 +26,9 @@ namespace {
 
 void log(uint32_t level, const std::string& text) { zemIlsLog(g_log, level, text); }
 void trace(const std::string& text) { zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - " + text); }
-// A line whose text costs names and look-ups is made only when written.
-template <typename Text>
-void logMade(uint32_t level, Text text) {
-  if (zemIlsLogOn(g_log, level)) zemIlsLog(g_log, level, text());
+template <typename Made>
+void logMade(uint32_t level, Made made) {
+  zemIlsLogMade(g_log, level, made);
 }
 
 class ZemIlsConv final : public ZemIlsDest {
@@ -50,6 +49,8 @@ class ZemIlsConv final : public ZemIlsDest {
   // cannot be allocated (the message is then unchanged).
   bool convertData(const ZemIlsHelper& helper, const PYLMSG_3& message, const VobId& mapId,
                    uint32_t& dataLength);
+
+  ZemIlsReceivedTrailer trailer_;
 };
 
 int32_t ZemIlsConv::inBound(const ZemIlsHelper& helper, PYLSERVRCVE& receive,
@@ -65,7 +66,7 @@ int32_t ZemIlsConv::inBound(const ZemIlsHelper& helper, PYLSERVRCVE& receive,
     VobId mapId;
     std::string targetFormat;
     if (receive.pTrailer != nullptr &&
-        zemIlsReceivedTrailer(receive.pTrailer, receive.TrailerLength, mapId, targetFormat))
+        trailer_.read(receive.pTrailer, receive.TrailerLength, mapId, targetFormat))
       return convertBy(helper, message, action, mapId, targetFormat);
     if (receive.pTrailer == nullptr)
       log(ZEMILS_LOG_DECISION, "CONV_ILS: Recovering from corrupted ILS trailer.");

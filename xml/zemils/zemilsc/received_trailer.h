@@ -7,7 +7,18 @@
 
 #include "vobcore/id.h"
 
-// False (and the corrupted-trailer log line) for a trailer that cannot be
-// read; conversion errors of the names are raised.
-bool zemIlsReceivedTrailer(const void* data, uint32_t length, VobId& mapId,
-                           std::string& targetFormat);
+// One thread's reader: a handler sees the same map and format request
+// after request, so the names last read are kept with what they read to.
+class ZemIlsReceivedTrailer {
+ public:
+  // False (and the corrupted-trailer log line) for a trailer that cannot
+  // be read; conversion errors of the names are raised.
+  bool read(const void* data, uint32_t length, VobId& mapId, std::string& targetFormat);
+
+ private:
+  bool held_ = false;
+  std::string mapName_;
+  std::string formatName_;
+  VobId mapId_;
+  std::string targetFormat_;
+};

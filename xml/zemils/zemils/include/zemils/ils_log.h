@@ -22,6 +22,12 @@ inline constexpr uint32_t ZEMILS_TRACE_DETAIL = 0x01;
 ZEMILS_EXPORT bool zemIlsLogOn(RAS1_FunctionBlock& block, uint32_t level);
 // Writes text: its first line with "%s", each further line with "+ %s".
 ZEMILS_EXPORT void zemIlsLog(RAS1_FunctionBlock& block, uint32_t level, const std::string& text);
+// zemIlsLog of the text `made()` returns, made only when the line is
+// written (its names and look-ups cost more than the test).
+template <typename Made>
+void zemIlsLogMade(RAS1_FunctionBlock& block, uint32_t level, Made made) {
+  if (zemIlsLogOn(block, level)) zemIlsLog(block, level, made());
+}
 // The same with a dump of the data after the text; null data writes
 // "<text> - ptr(NULL), size(<length>)".
 ZEMILS_EXPORT void zemIlsLogData(RAS1_FunctionBlock& block, uint32_t level, const std::string& text,
