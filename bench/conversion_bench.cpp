@@ -7,7 +7,8 @@
 // thread, so the conversions per second are per core. The way back, the
 // written XML to the record through the implicit copy of a map the other
 // way, runs beside the same floor, and as a round trip; records of 5 to
-// 40,000 fields show how its time grows with the size.
+// 40,000 fields show how its time grows with the size, and maps of 1,000
+// to 50,000 actions how their compile time grows.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -35,6 +36,8 @@
 #include "vobdom/dom_helpers.h"
 #include "vobmf/def_domains.h"
 #include "zemconv/convert.h"
+#include "zemconv/map.h"
+#include "zemconv/map_cache.h"
 #include "zemutil/data_buffer.h"
 
 namespace {
@@ -87,6 +90,10 @@ struct ScaledRecord {
 };
 constexpr ScaledRecord kScaled[] = {
     {u"RECS5", 0}, {u"RECS1", 1}, {u"RECS10", 10}, {u"RECS100", 100}, {u"RECS1000", 1000}};
+
+// The compile rows: records of n texts of 47 bytes and maps to XML of one
+// action per field.
+constexpr int kCompileSizes[] = {1000, 10000, 50000};
 
 // The record of the repeats rows: three dates and a line of two texts of
 // 47 bytes, a packed and a zoned decimal and an integer repeated 8 times
@@ -157,6 +164,8 @@ std::u16string digits(size_t value) {
   const std::string text = std::to_string(value);
   return std::u16string(text.begin(), text.end());
 }
+
+std::u16string compileRecord(int fields) { return u"BIG" + digits(static_cast<size_t>(fields)); }
 
 // A map between two formats of the namespace.
 void storeMap(VobStanzaDir& dir, const std::u16string& name, const std::u16string& source,
@@ -241,6 +250,20 @@ void storeDefinitions(VobStanzaDir& dir) {
     store(dir, formatId(record + u"xml"), u"<XmlDocument docName=\"RECORD\"/>");
     storeMap(dir, record + u"ToXml", record, record + u"xml", u"");
     storeMap(dir, record + u"FromXml", record + u"xml", record, u"");
+  }
+  for (const int fields : kCompileSizes) {
+    std::u16string big;
+    std::u16string bigActions;
+    for (int i = 0; i < fields; ++i) {
+      const std::u16string name = u"c" + digits(static_cast<size_t>(i));
+      big += u"<item name=\"" + name + u"\" definition=\":bench:TEXT47\"/>";
+      bigActions += u"<action>" + name + u" = " + name + u"</action>";
+    }
+    const std::u16string record = compileRecord(fields);
+    store(dir, formatId(record), u"<Group type=\"fixedWidth\"><items>" + big + u"</items></Group>");
+    store(dir, formatId(record + u"xml"), u"<XmlDocument docName=\"RECORD\"/>");
+    storeMap(dir, record + u"ToXml", record, record + u"xml",
+             u"<actions>" + bigActions + u"</actions>");
   }
   // One action per field, and the same conversion as the implicit copy of
   // a map without actions.
@@ -381,6 +404,21 @@ void scaledConversion(benchmark::State& state, const ScaledRecord* scaled, bool 
   conversionBothWays(state, scaled->name, scaledRecord(*scaled, nullptr), back);
 }
 
+// Compiling a map of one action per field again and again from its stored
+// definition, its formats already in the cache: actions per second.
+void compileMap(benchmark::State& state, int fields) {
+  makeDirectory();
+  ZemMapCacheIntf& cache = zemGetMapCache();
+  const ZemCachedMapPtr cached =
+      cache.getMap(mapId(compileRecord(fields) + u"ToXml"), nullptr, nullptr);
+  const VobMapDef& def = cached->getMap().getMap();
+  for (auto _ : state) {
+    ZemMap map(def, cache, nullptr);
+    benchmark::DoNotOptimize(&map);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * fields);
+}
+
 // CPU seconds of one run of the GnuCOBOL program making `runs` documents.
 double xmlGenerateSeconds(long runs) {
   const std::string count = std::to_string(runs);
@@ -485,6 +523,10 @@ const bool registered = [] {
           scaledConversion, &scaled, back)
           ->Unit(benchmark::kMicrosecond);
   }
+  for (const int fields : kCompileSizes)
+    benchmark::RegisterBenchmark(("conversion/compile/" + std::to_string(fields)).c_str(),
+                                 compileMap, fields)
+        ->Unit(benchmark::kMillisecond);
   bench::addComparison(
       "zemConvert: a 1-KB record of 40 fields to XML through a stored map (peer: Xerces-C parse "
       "plus serialise of the same XML, reused parser and serializer; goal: ratio 2 or less and "

@@ -35,6 +35,21 @@ const char* modeOf(uint32_t options, bool* positions) {
   return nullptr;
 }
 
+// The errno a confined open's failure stands for.
+int errnoOf(WUB_Status status) {
+  switch (status) {
+    case WUB_NoAccess:
+      return ELOOP;
+    case WUB_FileNotFound:
+    case WUB_PathNotFound:
+      return ENOENT;
+    case WUB_OutputFileExists:
+      return EEXIST;
+    default:
+      return EIO;
+  }
+}
+
 bool tooLarge(std::FILE* stream) {
   struct stat st {};
   return fstat(fileno(stream), &st) == 0 && static_cast<uint64_t>(st.st_size) > WUB_MAX_FILE_SIZE;
@@ -54,15 +69,82 @@ WUB_Status WUB_File::openFile(const char* filename, const char* path, uint32_t o
                               uint16_t delimiterLength, const char* user, const char* password) {
   RAS1_DEFINE_FUNCTION(trace);
   closeFile();
+  WUB_Status status = WUB_Path::buildQualifiedFilename(filename, path, &qualified_, 0);
+  if (status != WUB_Success)
+    return WUB_TraceExit(&trace, __LINE__, fail(status, "openFile", __LINE__, 0));
+  int openErrno = 0;
+  Opener byName = [&](const char* mode, int* error) {
+    errno = 0;
+    std::FILE* stream = std::fopen(qualified_.c_str(), mode);
+    *error = openErrno = errno;
+    return stream;
+  };
+  status = openWith(byName, openOptions, dataOptions, position, delimiter, delimiterLength, user,
+                    password);
+  if (status == WUB_InputFileOpenError || status == WUB_OutputFileOpenError) {
+    if (path != nullptr && *path != '\0' && WUB_Path::testPath(path, 0) != WUB_Success) {
+      return WUB_TraceExit(&trace, __LINE__,
+                           setError(WUB_InvalidPath, __FILE__, "openFile", __LINE__, 0, 0, path,
+                                    nullptr, "fopen", openErrno));
+    }
+  }
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32_t openOptions,
+                                  uint32_t dataOptions, uint32_t position, bool mustBeNew,
+                                  const char* user, const char* password) {
+  RAS1_DEFINE_FUNCTION(trace);
+  closeFile();
+  qualified_ = std::string(root) + "/" + relative;
+  Opener belowRoot = [&](const char* mode, int* error) -> std::FILE* {
+    int fd = -1;
+    *error = 0;
+    WUB_Status opened =
+        WUB_Path::openConfined(root, relative, openFlags(mode, mustBeNew), 0666, &fd);
+    if (opened != WUB_Success) {
+      *error = errnoOf(opened);
+      return nullptr;
+    }
+    // What was opened is checked, not the name: only a plain file is written.
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+      *error = ELOOP;
+      close(fd);
+      return nullptr;
+    }
+    std::FILE* stream = fdopen(fd, mode);
+    if (stream == nullptr) {
+      *error = errno;
+      close(fd);
+    }
+    return stream;
+  };
+  WUB_Status status =
+      openWith(belowRoot, openOptions, dataOptions, position, nullptr, 0, user, password);
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+int WUB_File::openFlags(const char* mode, bool mustBeNew) {
+  // Non-blocking, so that a FIFO put in the file's place cannot hold the open.
+  int flags = O_NONBLOCK;
+  if (std::strcmp(mode, "r") == 0) return flags | O_RDONLY;
+  if (std::strcmp(mode, "r+") == 0) return flags | O_RDWR;
+  flags |= O_WRONLY | O_CREAT | (std::strcmp(mode, "a") == 0 ? O_APPEND : O_TRUNC);
+  return mustBeNew ? flags | O_EXCL : flags;
+}
+
+WUB_Status WUB_File::openWith(const Opener& opener, uint32_t openOptions, uint32_t dataOptions,
+                              uint32_t position, const char* delimiter, uint16_t delimiterLength,
+                              const char* user, const char* password) {
+  RAS1_DEFINE_FUNCTION(trace);
   recordsRead_ = 0;
   writes_ = 0;
   openOptions_ = openOptions;
   dataOptions_ = dataOptions;
   bool reading = openOptions & (WUB_OPEN_READ_TEXT | WUB_OPEN_READ_STREAM);
   WUB_Status openError = reading ? WUB_InputFileOpenError : WUB_OutputFileOpenError;
-  WUB_Status status = WUB_Path::buildQualifiedFilename(filename, path, &qualified_, 0);
-  if (status != WUB_Success)
-    return WUB_TraceExit(&trace, __LINE__, fail(status, "openFile", __LINE__, 0));
   bool positions = false;
   const char* mode = modeOf(openOptions, &positions);
   if (mode == nullptr)
@@ -76,21 +158,16 @@ WUB_Status WUB_File::openFile(const char* filename, const char* path, uint32_t o
     RAS1_Printf(&trace, __LINE__, "Opening %s with %s", qualified_.c_str(), mode);
   }
   if (user != nullptr && *user != '\0') {
-    status = setUserID(user, password);
+    WUB_Status status = setUserID(user, password);
     if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   }
-  errno = 0;
-  stream_ = std::fopen(qualified_.c_str(), mode);
-  int error = errno;
+  int error = 0;
+  stream_ = opener(mode, &error);
   // The open file keeps the access it was granted; the thread goes back to
   // its own identity at once.
   resetUserID();
   if (stream_ == nullptr) {
-    if (path != nullptr && *path != '\0' && WUB_Path::testPath(path, 0) != WUB_Success) {
-      return WUB_TraceExit(&trace, __LINE__,
-                           setError(WUB_InvalidPath, __FILE__, "openFile", __LINE__, 0, 0, path,
-                                    nullptr, "fopen", error));
-    }
+    if (error == EEXIST) openError = WUB_OutputFileExists;
     return WUB_TraceExit(&trace, __LINE__, fail(openError, "openFile", __LINE__, error));
   }
   if (tooLarge(stream_)) {
@@ -103,6 +180,7 @@ WUB_Status WUB_File::openFile(const char* filename, const char* path, uint32_t o
       (RAS1_Level(&trace) & WUB_TRACE_DETAIL)) {
     RAS1_Printf(&trace, __LINE__, "setvbuf failed: %d", errno);
   }
+  WUB_Status status = WUB_Success;
   if (positions) status = setPosition(position);
   return WUB_TraceExit(&trace, __LINE__, status);
 }

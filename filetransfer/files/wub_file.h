@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ class WUB_File : public WUB_Logon {
                       uint32_t dataOptions, uint32_t position = 0, const char* delimiter = nullptr,
                       uint16_t delimiterLength = 0, const char* user = nullptr,
                       const char* password = nullptr);
+  // As openFile, for relative below root (no ".." step), opened without
+  // following a link anywhere on the way: the file written is the one that
+  // was checked, whatever the names become meanwhile. Only a plain file is
+  // opened; with mustBeNew a write open refuses an existing file with 103.
+  WUB_Status openConfined(const char* root, const char* relative, uint32_t openOptions,
+                          uint32_t dataOptions, uint32_t position, bool mustBeNew,
+                          const char* user = nullptr, const char* password = nullptr);
   WUB_Status closeFile();
   WUB_Status setPosition(uint32_t position);
   // Reads the next line, record or piece into buffer (size bytes), never
@@ -74,6 +82,12 @@ class WUB_File : public WUB_Logon {
   static WUB_Status copyFile(const char* from, const char* to);
 
  private:
+  // Opens the stream in the mode given; error receives errno on failure.
+  using Opener = std::function<std::FILE*(const char* mode, int* error)>;
+  WUB_Status openWith(const Opener& opener, uint32_t openOptions, uint32_t dataOptions,
+                      uint32_t position, const char* delimiter, uint16_t delimiterLength,
+                      const char* user, const char* password);
+  static int openFlags(const char* mode, bool mustBeNew);
   WUB_Status fail(WUB_Status status, const char* function, int line, int errnoValue);
   WUB_Status readRecord(uint8_t* buffer, uint32_t size, uint32_t* length);
   WUB_Status readStream(uint8_t* buffer, uint32_t size, uint32_t* length);

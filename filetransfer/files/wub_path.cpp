@@ -238,27 +238,40 @@ WUB_Status WUB_Path::confine(const char* root, const char* path, std::string* re
   return WUB_Success;
 }
 
-WUB_Status WUB_Path::openConfined(const char* root, const char* relative, int flags, mode_t mode,
-                                  int* fd) {
-  *fd = -1;
+WUB_Status WUB_Path::openConfinedFolder(const char* root, const char* relative, int* dirFd,
+                                        std::string* leaf) {
+  *dirFd = -1;
   std::string rest = corrected(relative);
   if (isAbsolute(rest.c_str()) || hasParentStep(rest.c_str())) return WUB_PathSpecNotAccepted;
   std::vector<std::string> parts = components(rest);
   if (parts.empty()) return WUB_InvalidPath;
-  int dirFd = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return WUB_PathNotFound;
+  int fd = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return WUB_PathNotFound;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    int next = openat(dirFd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int next = openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     int error = errno;
-    close(dirFd);
+    close(fd);
     if (next < 0) return error == ENOENT ? WUB_PathNotFound : WUB_NoAccess;
-    dirFd = next;
+    fd = next;
   }
-  *fd = openat(dirFd, parts.back().c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+  *dirFd = fd;
+  *leaf = parts.back();
+  return WUB_Success;
+}
+
+WUB_Status WUB_Path::openConfined(const char* root, const char* relative, int flags, mode_t mode,
+                                  int* fd) {
+  *fd = -1;
+  int dirFd = -1;
+  std::string leaf;
+  WUB_Status status = openConfinedFolder(root, relative, &dirFd, &leaf);
+  if (status != WUB_Success) return status;
+  *fd = openat(dirFd, leaf.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
   int error = errno;
   close(dirFd);
   if (*fd >= 0) return WUB_Success;
   if (error == ENOENT) return WUB_FileNotFound;
+  if (error == EEXIST) return WUB_OutputFileExists;
   return error == ELOOP || error == EACCES || error == EPERM ? WUB_NoAccess : WUB_FileIOError;
 }
 

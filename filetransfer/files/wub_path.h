@@ -54,8 +54,13 @@ class WUB_Path : public virtual WUB_Base {
   // root is a symbolic link; relative receives the part below root. 116
   // for a path outside root, 107 for a link on the way.
   static WUB_Status confine(const char* root, const char* path, std::string* relative);
-  // Opens relative (no ".." and not absolute) below root without following
-  // a link anywhere on the way; *fd receives the descriptor.
+  // Opens the folder of relative (no ".." and not absolute) below root
+  // without following a link on the way; *dirFd receives its descriptor
+  // (the caller closes it), leaf the last name.
+  static WUB_Status openConfinedFolder(const char* root, const char* relative, int* dirFd,
+                                       std::string* leaf);
+  // Opens relative below root without following a link anywhere on the
+  // way; *fd receives the descriptor. 103 for an existing file with O_EXCL.
   static WUB_Status openConfined(const char* root, const char* relative, int flags, mode_t mode,
                                  int* fd);
 

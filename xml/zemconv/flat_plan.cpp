@@ -371,11 +371,11 @@ class ZemFlatPlanBuilder {
     step.type = &leaf.getComplexType();
     step.info = &leaf.getTypeInfo();
     // A run makes one handler per value type: a handler keeps nothing of
-    // its field that the next value does not replace.
-    step.handler = plan_.handlers_;
-    for (const ZemFlatPlan::Step& earlier : plan_.steps_)
-      if (earlier.info == step.info) step.handler = earlier.handler;
-    if (step.handler == plan_.handlers_) ++plan_.handlers_;
+    // its field that the next value does not replace. Found by the type,
+    // so a map of many actions costs no search of the earlier steps.
+    const auto [known, added] = handlerOf_.try_emplace(step.info, plan_.handlers_);
+    step.handler = known->second;
+    if (added) ++plan_.handlers_;
     step.unknown = target->canCast(ZEMDC_XMLELEMUNKNOWN);
     const auto& handler = contentOf(leaf.getTypeHandler());
     step.plainString = typeid(handler) == typeid(ZemDcXmlStringTypeHandler);
@@ -487,6 +487,8 @@ class ZemFlatPlanBuilder {
   ZemDcXmlDocMdr* doc_ = nullptr;
   ZemDcObjectRef record_;
   std::map<const ZemDcXmlElem*, uint32_t> index_;
+  // The run's handler of each value type met so far.
+  std::map<const ZemDcXmlTypeInfo*, uint32_t> handlerOf_;
   std::u16string rootAttributes_;
 };
 

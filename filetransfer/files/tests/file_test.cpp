@@ -1,6 +1,7 @@
 #include "wub_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -196,6 +197,50 @@ TEST_F(WubFileTest, MoveReplacesAtOnce) {
   EXPECT_EQ(WUB_File::moveFile(at("next").c_str(), at("target").c_str()), WUB_FileNotFound);
   EXPECT_EQ(WUB_File::deleteFile(at("target").c_str()), WUB_Success);
   EXPECT_EQ(WUB_File::deleteFile(at("target").c_str()), WUB_FileDeleteError);
+}
+
+// What a confined write opens is checked, not its name: a link, a FIFO or,
+// where a new file is asked for, an existing file is refused, and nothing
+// outside is touched.
+TEST_F(WubFileTest, AConfinedOpenWritesOnlyAPlainFileBelowItsFolder) {
+  wub_test::TempDir outside{"wub_file_outside"};
+  const std::string victim = (outside.path() / "victim").string();
+  std::ofstream(victim) << "outside";
+  fs::create_directory(dir_ / "sub");
+  ASSERT_EQ(0, symlink(victim.c_str(), at("leaf-link").c_str()));
+  ASSERT_EQ(0, symlink(outside.path().c_str(), at("folder-link").c_str()));
+  ASSERT_EQ(0, mkfifo(at("fifo").c_str(), 0600));
+  put("old", "old bytes");
+  struct Case {
+    const char* relative;
+    bool mustBeNew;
+    WUB_Status status;
+  };
+  const Case cases[] = {
+      {"leaf-link", false, WUB_OutputFileOpenError},
+      {"folder-link/victim", false, WUB_OutputFileOpenError},
+      {"fifo", false, WUB_OutputFileOpenError},
+      {"old", true, WUB_OutputFileExists},
+      {"../old", false, WUB_OutputFileOpenError},
+      {"sub/new", true, WUB_Success},
+      {"old", false, WUB_Success},
+  };
+  for (const Case& c : cases) {
+    WUB_File file;
+    EXPECT_EQ(file.openConfined(dir_.c_str(), c.relative, WUB_OPEN_WRITE_STREAM, WUB_DATA_BINARY, 0,
+                                c.mustBeNew),
+              c.status)
+        << c.relative;
+    uint32_t written = 0, position = 0;
+    if (c.status == WUB_Success) {
+      EXPECT_EQ(file.writeFile(reinterpret_cast<const uint8_t*>("new"), 3, &written, &position),
+                WUB_Success);
+    }
+  }
+  EXPECT_EQ(get("sub/new"), "new");
+  EXPECT_EQ(get("old"), "new");
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
 }
 
 }  // namespace

@@ -280,8 +280,19 @@ WUB_Status WUB_VelaFTServer::openFile() {
       return WUB_TraceExit(&trace, __LINE__, setServerStatus(status));
     }
   }
-  WUB_Status status = file_->openFile(outputName(), "", openOptions_, dataOptions_,
-                                      response_.restartPosition, nullptr, 0, user, password.text);
+  // Opened through the checked folders, never by name again, so a link put
+  // in the way after the check cannot redirect the data.
+  std::string relative;
+  WUB_Status status = WUB_Path::confine(confinementRoot_.c_str(), outputName(), &relative);
+  if (status == WUB_Success) {
+    const WUB_LDAPParameters* parms = parameters();
+    const bool overwrite = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);
+    const bool mustBeNew =
+        temporaryFilename_.empty() && !overwrite && openOptions_ != WUB_OPEN_UPDATE;
+    status =
+        file_->openConfined(confinementRoot_.c_str(), relative.c_str(), openOptions_, dataOptions_,
+                            response_.restartPosition, mustBeNew, user, password.text);
+  }
   if (status != WUB_Success) {
     setError(*file_);
     setServerStatus(status);
@@ -305,18 +316,31 @@ WUB_Status WUB_VelaFTServer::commitOutputFile() {
     WUB_Status closed = file_->closeFile();
     if (closed != WUB_Success) return WUB_TraceExit(&trace, __LINE__, setError(*file_));
   }
-  WUB_Status status = WUB_Path::confine(confinementRoot_.c_str(), qualifiedFilename_, nullptr);
+  // Both names lie in one folder, opened once without following a link: the
+  // rename happens where the names were checked.
+  std::string relative;
+  std::string target;
+  int dirFd = -1;
+  WUB_Status status = WUB_Path::confine(confinementRoot_.c_str(), qualifiedFilename_, &relative);
+  if (status == WUB_Success) {
+    status =
+        WUB_Path::openConfinedFolder(confinementRoot_.c_str(), relative.c_str(), &dirFd, &target);
+  }
   if (status != WUB_Success) {
     return WUB_TraceExit(
         &trace, __LINE__,
         setError(status, __FILE__, "commitOutputFile", __LINE__, 0, 0, qualifiedFilename_));
   }
+  std::string temporary;
+  WUB_Path::stripFilename(temporaryFilename_.c_str(), nullptr, &temporary, 1);
   const WUB_LDAPParameters* parms = parameters();
   const bool replace = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);
   // Without OverwriteFiles a file that appeared meanwhile stays untouched.
   const unsigned int how = replace ? 0 : RENAME_NOREPLACE;
-  if (renameat2(AT_FDCWD, temporaryFilename_.c_str(), AT_FDCWD, qualifiedFilename_, how) != 0) {
-    const int error = errno;
+  const int renamed = renameat2(dirFd, temporary.c_str(), dirFd, target.c_str(), how);
+  const int error = errno;
+  close(dirFd);
+  if (renamed != 0) {
     WUB_Status failed = error == EEXIST ? WUB_OutputFileExists : WUB_FileIOError;
     return WUB_TraceExit(&trace, __LINE__,
                          setError(failed, __FILE__, "commitOutputFile", __LINE__, 0, 0,

@@ -53,7 +53,7 @@ int32_t onSend(PYLXCTL*, SendRecord* record, PYLSERVACT_2* actions) {
   note("s" TEST_EXIT_LETTER);
   noteVersions("s", record->Version, versionOf(record->pPutOptions), record->pMessage,
                record->pFormat, record->pWorkflow);
-  actions->Actions |= PYLSACT_TRAILER;
+  actions->Actions |= PYLSACT_TRAILER | journal.sendActions;
   if (journal.trailer)
     actions->Trailer = PYLBUFFER{0, journal.trailerLength, const_cast<char*>(journal.trailer)};
   else

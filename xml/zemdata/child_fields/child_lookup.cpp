@@ -2,6 +2,7 @@
 // the element's children map and kept, or made temporal for one caller.
 #include <xercesc/dom/DOMElement.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -161,7 +162,10 @@ ZemDcRef<ZemDcField> ZemDcXmlElem::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId
     }
     // Made before the map takes the key, so a failure leaves no entry.
     std::unique_ptr<ChildSlot> slot = makeSlot(*id, use);
-    info.entries.reserve(info.entries.size() + 1);
+    // Room first, so the entry below cannot fail once the map holds the
+    // key; doubled, so an element of many children copies the list rarely.
+    if (info.entries.size() == info.entries.capacity())
+      info.entries.reserve(std::max<size_t>(4, 2 * info.entries.size()));
     entry = info.children.emplace_hint(entry, id.get(), slot.get());
     info.entries.emplace_back(entry->first, entry->second);
     slot.release();

@@ -1,11 +1,14 @@
 // Where a file goes and what may be replaced: existing targets, overwrite,
 // delete requests, paths out of the receiving folder, joined paths, probes.
+#include <stdio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "receiver_flow.h"
@@ -94,6 +97,39 @@ TEST_F(ReceiverFlow, PathsOutOfTheReceivingFolderAreRefused) {
   }
   EXPECT_TRUE(std::filesystem::is_empty(outside));
   EXPECT_EQ(names(), std::vector<std::string>{"link"});
+  std::filesystem::remove_all(outside);
+}
+
+// Another process swaps the target's folder for a link to a folder outside
+// and back while files arrive: whatever the timing, nothing lands outside.
+TEST_F(ReceiverFlow, AFolderSwappedForALinkAfterTheCheckLeadsNowhere) {
+  std::string pattern = "/tmp/wubrcv-outside-XXXXXX";
+  const std::string outside = mkdtemp(pattern.data());
+  startDispatcher({{"RelativePaths", "Y"}});
+  const std::string folder = path("sub");
+  const std::string aside = path("sub.real");
+  std::filesystem::create_directory(folder);
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop.load()) {
+      if (::rename(folder.c_str(), aside.c_str()) != 0) continue;
+      if (symlink(outside.c_str(), folder.c_str()) == 0) unlink(folder.c_str());
+      ::rename(aside.c_str(), folder.c_str());
+    }
+  });
+  for (int i = 0; i < 200 && !HasFailure(); ++i) {
+    const std::string tid = "T-SWAP-" + std::to_string(i);
+    TransferMessages t(tid.c_str(), 1);
+    const WUB_FileDescriptor fd = t.descriptor(("f" + std::to_string(i) + ".dat").c_str(), "sub");
+    sendRequest(t.request(0, fd));
+    sendDatagram(t.datagram(0, fd, 1, 1, records(1, 1)));
+    WUB_ReceiveResponse r{};
+    ASSERT_TRUE(response(&r)) << tid;
+    EXPECT_EQ(r.header.msgType, WUB_MSG_COMPLETION_RESPONSE) << tid;
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
   std::filesystem::remove_all(outside);
 }
 

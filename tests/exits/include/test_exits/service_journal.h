@@ -16,6 +16,8 @@ struct ServiceJournal {
   // When set, the send attaches this trailer instead of "trailer-<letter>".
   const char* trailer = nullptr;
   uint32_t trailerLength = 0;
+  // Further send actions beside the trailer (a persistent store, 0x100).
+  uint32_t sendActions = 0;
 };
 
 }  // namespace test_exits

@@ -85,11 +85,17 @@ struct WalkCursor {
   }
 };
 
+// The receive's theme, looked up at each use: an exit called before may
+// have closed it.
+PylTheme* receiveTheme(const PylReceiveControl& receive) {
+  return handleBlock<PylTheme>(receive.theme, PYL_THEME_SIGNATURE);
+}
+
 // Looks for the exit's trailer and calls the exit when it is there; the
 // pass's result, 1 when the matching went well.
 int32_t callForTrailer(HPYL handle, PylServiceCallState& state, PylExitNode& node,
-                       PYLMSG_3* message, const PylTrailerArea& area, PylTheme* theme,
-                       WalkCursor& cursor, uint32_t phase) {
+                       PYLMSG_3* message, const PylTrailerArea& area, WalkCursor& cursor,
+                       uint32_t phase) {
   PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
   const auto method = static_cast<uint32_t>(node.descriptor.Method);
   if (!area.start || !area.length) {
@@ -99,8 +105,8 @@ int32_t callForTrailer(HPYL handle, PylServiceCallState& state, PylExitNode& nod
   char* upper = area.start + area.length;
   PylTrailerMatch match{};
   char* found = cursor.searchStart(method);
-  if (pylFindNxtTrailerOnRec(handle, &area, theme, method, &found, &cursor.processed, phase, &match,
-                             nullptr) &&
+  if (pylFindNxtTrailerOnRec(handle, &area, receiveTheme(*state.receive), method, &found,
+                             &cursor.processed, phase, &match, nullptr) &&
       match.data) {
     cursor.position = found;
     cursor.pastFound = match.data;
@@ -147,7 +153,7 @@ bool fillLevel3Record(PylServiceCallState& state, PYLSERVRCVE_3& out) {
 
 // Calls every exit of the pass from the tail on; the pass's result.
 int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, PylExitNode* tail,
-                  const PylTrailerArea& area, PylTheme* theme, WalkCursor& cursor, uint32_t phase);
+                  const PylTrailerArea& area, WalkCursor& cursor, uint32_t phase);
 
 }  // namespace
 }  // namespace pyl
@@ -188,11 +194,10 @@ int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* m
   const PylTrailerArea area = receive->serviceTrailers;
   char* end = area.start ? area.start + area.length : nullptr;
   WalkCursor cursor{end, end};
-  PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE);
   PylExitNode* const tail = connection->exits.chains[PYLXTYPE_SERVICE].tail;
   int32_t result = 1;
   if (anyInPass(tail, phase))
-    result = callExits(handle, receive, message, tail, area, theme, cursor, phase);
+    result = callExits(handle, receive, message, tail, area, cursor, phase);
   // Only the pass before conversion localises and stores: the walk after it
   // would read the same headers again to no effect.
   if (result == 1 && phase == PYLST_PHASE_BEFORE_CONVERSION && area.start &&
@@ -200,8 +205,8 @@ int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* m
     PYL_TRACE_NOTE("Dummy search to trigger store persistent ones");
     PylTrailerMatch match{};
     char* from = cursor.searchStart(0);
-    pylFindNxtTrailerOnRec(handle, &area, theme, 0, &from, &cursor.processed, phase, &match,
-                           nullptr);
+    pylFindNxtTrailerOnRec(handle, &area, receiveTheme(*receive), 0, &from, &cursor.processed,
+                           phase, &match, nullptr);
   }
   PYL_RETURN(result);
 }
@@ -210,7 +215,7 @@ namespace pyl {
 namespace {
 
 int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, PylExitNode* tail,
-                  const PylTrailerArea& area, PylTheme* theme, WalkCursor& cursor, uint32_t phase) {
+                  const PylTrailerArea& area, WalkCursor& cursor, uint32_t phase) {
   PassWorkflowCopy level4(handle);
   Level3Forms level3(handle);
   PylServiceCallState state;  // record and message copy filled whole by the preparation
@@ -228,7 +233,7 @@ int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, Py
     if (!takesPart(*node, phase)) continue;
     const uint32_t options = node->descriptor.Options;
     if (options & PYLSVCOPT_TRAILER)
-      result = callForTrailer(handle, state, *node, message, area, theme, cursor, phase);
+      result = callForTrailer(handle, state, *node, message, area, cursor, phase);
     if (result != 1 || (node->state & PYLXNODE_CALLED)) continue;
     const bool wanted = (options & PYLSVCOPT_ALWAYS) ||
                         ((options & PYLSVCOPT_NO_TRAILER) && state.record.NativePartner == 0);

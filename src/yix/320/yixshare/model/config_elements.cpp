@@ -76,6 +76,11 @@ bool yixUserIFData::SetStatusText(const char* text) {
   return true;
 }
 
+KString yixUserIFData::GetStatusText() const {
+  std::lock_guard lock(*mutex_);
+  return statusText_;
+}
+
 void yixUserIFData::prependStatusText(const char* text) {
   std::lock_guard lock(*mutex_);
   statusText_ = text + statusText_;

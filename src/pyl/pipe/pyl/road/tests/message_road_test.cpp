@@ -301,4 +301,75 @@ TEST_F(SendFromReceive, LeavesTheReceivedTrailersAsTheyCame) {
   closeElement(client);
 }
 
+// An exit that closes the receive's theme from inside its call and opens
+// another: the walk on to the next exit's persistent trailer must not store
+// it through the closed theme, whose block the new theme may now hold.
+TEST_F(SendFromReceive, AThemeClosedByAnExitIsNotWrittenAfterwards) {
+  const HPYL client = openElement(PYL_ELEMENT_CLIENT, "ROADCLIENT");
+  const HPYL server = openElement(PYL_ELEMENT_SERVER, "ROADSERVER");
+  ASSERT_TRUE(client && server);
+  RoadJournal& journal = attachJournal({client, server});
+  test_exits::ServiceJournal* sendingA = journalOf(client, 11);
+  test_exits::ServiceJournal* b = journalOf(server, 12);
+  ASSERT_TRUE(sendingA && b);
+  // A first request leaves its workflow on the theme; its target then
+  // reads persistent trailers, which the second request carries. Both
+  // arrive on one theme of the server, the one the exit closes.
+  const HTHEME clientTheme = newTheme(client);
+  const HTHEME theme = newTheme(server);
+  RoadMessage first;
+  first.data = kRequest;
+  ASSERT_EQ(send(client, clientTheme, "ORDERS", first), 1) << mainError().returnCode;
+  RoadMessage drained;
+  ASSERT_EQ(receive(server, theme, drained, 4096), 1) << mainError().returnCode;
+  PylTheme* sending = handleBlock<PylTheme>(clientTheme, PYL_THEME_SIGNATURE);
+  ASSERT_TRUE(sending && sending->requestWorkflow && sending->requestWorkflow->RouteCount);
+  pylWorkflowRoute(sending->requestWorkflow, 0)->TargetRelease = 320;
+  sendingA->sendActions = PYLSACT_PERSIST_STORE;
+  RoadMessage request;
+  request.data = kRequest;
+  const int32_t sent = send(client, clientTheme, "ORDERS", request);
+  sendingA->sendActions = 0;
+  ASSERT_EQ(sent, 1) << mainError().returnCode;
+  struct Closer {
+    RoadJournal* journal;
+    HPYL server;
+    HTHEME closed;
+    HTHEME opened = 0;
+    static void record(void* context, const char* event) {
+      auto* closer = static_cast<Closer*>(context);
+      if (event[0] == 'r' && !closer->opened) {
+        pylThemeClose(nullptr, closer->closed);
+        closer->opened = newTheme(closer->server);
+      }
+      RoadJournal::record(closer->journal, event);
+    }
+  };
+  // B runs in the pass before conversion, the pass that stores persistent
+  // trailers as the walk meets them.
+  uint32_t* optionsB = serviceOptions(server, 12);
+  ASSERT_NE(optionsB, nullptr);
+  const uint32_t keptOptions = *optionsB;
+  *optionsB = PYLSVCOPT_TRAILER | PYLSVCOPT_PHASE1;
+  Closer closer{&journal, server, theme};
+  b->record = &Closer::record;
+  b->context = &closer;
+  RoadMessage got;
+  const int32_t received = receive(server, theme, got, 4096);
+  b->record = &RoadJournal::record;
+  b->context = &journal;
+  *optionsB = keptOptions;
+  ASSERT_NE(closer.opened, 0u);
+  EXPECT_EQ(handleBlock<PylTheme>(theme, PYL_THEME_SIGNATURE), nullptr);
+  const PylTheme* opened = handleBlock<PylTheme>(closer.opened, PYL_THEME_SIGNATURE);
+  ASSERT_NE(opened, nullptr);
+  // The persistent trailer had no theme left to go to; the message itself
+  // is received.
+  EXPECT_EQ(opened->persistent.first, nullptr);
+  EXPECT_EQ(received, 1) << mainError().returnCode;
+  EXPECT_EQ(receivedData(got), kRequest);
+  closeElement(server);
+  closeElement(client);
+}
+
 }  // namespace pyl::test

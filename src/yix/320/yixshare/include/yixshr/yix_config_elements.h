@@ -114,7 +114,8 @@ class YIXSHR_EXPORT yixUserIFData : public yixConfigElementBase {
   yixState GetState() const;
   // False for null.
   bool SetStatusText(const char* text);
-  const KString& GetStatusText() const { return statusText_; }
+  // A copy taken under the mutex: another thread may set the text meanwhile.
+  KString GetStatusText() const;
 
  protected:
   yixUserIFData(const char* name, yixConfigData* values);

@@ -2,6 +2,8 @@
 // text at once; each change is taken under the element's mutex.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,6 +34,26 @@ TEST(ConcurrentStatus, CountersAndTextsHoldUnderManyThreads) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(c.GetMsgsFlowed(), kThreads * kRounds);
   EXPECT_EQ(c.GetMsgsSuppressed(), kThreads * kRounds);
+}
+
+// A status query reads the text while the element's own thread sets it:
+// every text read is one that was set, whole.
+TEST(ConcurrentStatus, TheStatusTextIsReadWholeWhileAnotherThreadSetsIt) {
+  auto top = connector();
+  yixDispatcherConfig& d = dispatcher(*top, "D");
+  yixClientConfig& c = client(d, "C");
+  const std::string texts[] = {"", "the queue manager is not available", "retrying"};
+  std::atomic<bool> stop{false};
+  std::thread setter([&] {
+    for (int i = 0; !stop.load(); ++i) c.SetStatusText(texts[i % 3].c_str());
+  });
+  for (int i = 0; i < 20000; ++i) {
+    const KString seen = c.GetStatusText();
+    const std::string text(static_cast<const char*>(seen));
+    ASSERT_TRUE(text == texts[0] || text == texts[1] || text == texts[2]) << text;
+  }
+  stop = true;
+  setter.join();
 }
 
 }  // namespace
