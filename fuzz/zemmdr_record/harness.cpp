@@ -22,47 +22,21 @@
 #include <string>
 #include <vector>
 
-#include "vobmf/def_domains.h"
-#include "vobmf/group_def.h"
-#include "vobmf/number_def.h"
-#include "vobmf/primitive_def.h"
 #include "zemdata/interfaces.h"
 #include "zemdata/string_value.h"
 #include "zemfmt/format_handling.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/record_plan.h"
+#include "zemmdr_fuzz_defs.h"
 #include "zemutil/data_buffer.h"
 
 namespace {
 
-VobSyntaxObject literal(const char16_t* text) { return VobSyntaxObject(VobSyntaxObjectImpl(text)); }
+VobSyntaxObject literal(const char16_t* text) { return fuzzLiteral(text); }
 
-struct Fixtures {
-  std::vector<VobCountRef<VobObjectImpl>> kept;
+struct Fixtures : FuzzDefs {
   std::vector<ZemCachedFmtPtr> formats;
 
-  template <typename Impl>
-  Impl& make(const char16_t* id) {
-    kept.emplace_back(new Impl);
-    auto& impl = static_cast<Impl&>(*kept.back());
-    impl.setId(VobDataDefDomain::getInstance().parseId(id));
-    return impl;
-  }
-  static void item(VobGroupDefImpl& group, VobDataDefImpl& def, const char16_t* name,
-                   VobRange cardinality = VobRange(1), const char16_t* counter = nullptr) {
-    VobGroupItemImpl entry{VobDataDefRef(&def)};
-    entry.setName(name);
-    if (counter)
-      entry.setCardinality(cardinality, VobGroupItemRef(counter));
-    else
-      entry.setCardinality(cardinality);
-    group.addItem(VobGroupItem(entry));
-  }
-  VobStringDefImpl& text(const char16_t* id, VobRange width) {
-    auto& def = make<VobStringDefImpl>(id);
-    def.setWidth(width);
-    return def;
-  }
   // One character of those listed.
   VobStringDefImpl& oneOf(const char16_t* id, std::initializer_list<const char16_t*> values) {
     auto& def = text(id, VobRange(1));
@@ -71,26 +45,12 @@ struct Fixtures {
     def.setRestriction(listed);
     return def;
   }
-  VobDateTimeDefImpl& date(const char16_t* id, const char16_t* pattern, VobRange width) {
-    auto& def = make<VobDateTimeDefImpl>(id);
-    def.setTextPresentation(pattern);
-    def.setWidth(width);
-    return def;
-  }
   VobNumberDefImpl& count(const char16_t* id, VobRange width) {
     auto& def = make<VobNumberDefImpl>(id);
     def.setTextPresentation(VobNumberDefScope::INTEGER);
     def.setWidth(width);
     return def;
   }
-  VobGroupDefImpl& group(const char16_t* id, VobGroupDefScope::Type type,
-                         VobGroupDefScope::Order order) {
-    auto& def = make<VobGroupDefImpl>(id);
-    def.setType(type);
-    def.setOrder(order);
-    return def;
-  }
-
   void addGroups() {
     using G = VobGroupDefScope;
     // a, b? and c between commas, framed by a tag and a suffix.
