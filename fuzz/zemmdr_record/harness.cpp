@@ -105,10 +105,7 @@ struct Fixtures : FuzzDefs {
     before.setDelimited(G::BEFORE, literal(u"|"));
     item(before, text(u":fuzz:one", VobRange(1)), u"s", VobRange(0, 1));
     auto& fixed = group(u":fuzz:Fixed", G::FIXED_WIDTH, G::ORDERED);
-    auto& zoned = make<VobNumberDefImpl>(u":fuzz:zoned4");
-    zoned.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
-    zoned.setNumberOfDigits(4);
-    item(fixed, zoned, u"z", VobRange(0, 1));
+    item(fixed, zoned(u":fuzz:zoned4", 4), u"z", VobRange(0, 1));
     item(before, fixed, u"g", VobRange(0, 1));
     add(before);
     auto& implied = group(u":fuzz:Implied", G::IMPLIED, G::ORDERED);
@@ -129,21 +126,15 @@ struct Fixtures : FuzzDefs {
     name.setPad(literal(u"*"));
     name.setJustify(VobPrimitiveDefScope::RIGHT);
     item(record, name, u"name");
-    auto& big = make<VobNumberDefImpl>(u":fuzz:big");
-    big.setBinaryPresentation(
-        VobTypeHolder<VobNumberDefScope::BinaryPresentation>(VobNumberDefScope::INT32));
+    auto& big = binary(u":fuzz:big", VobNumberDefScope::INT32);
     big.setByteOrder(VobTypeHolder<VobByteOrder>(VobByteOrder(VobByteOrder::BIG_ENDIAN_ORDER)));
     item(record, big, u"big");
-    auto& amount = make<VobNumberDefImpl>(u":fuzz:amount");
-    amount.setBinaryPresentation(
-        VobTypeHolder<VobNumberDefScope::BinaryPresentation>(VobNumberDefScope::PACKED_DECIMAL));
+    auto& amount = binary(u":fuzz:amount", VobNumberDefScope::PACKED_DECIMAL);
     amount.setNumberOfDigits(5);
     amount.setPointLocation(2);
     item(record, amount, u"amount");
-    auto& zone = make<VobNumberDefImpl>(u":fuzz:zone");
-    zone.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
+    auto& zone = zoned(u":fuzz:zone", 4);
     zone.setSignPosition(2);
-    zone.setNumberOfDigits(4);
     item(record, zone, u"zone");
     item(record, date(u":fuzz:on", u"YYYYMMDD", VobRange(8)), u"on");
     auto& at = date(u":fuzz:at", u"HHmm", VobRange(6));
@@ -160,21 +151,14 @@ struct Fixtures : FuzzDefs {
     auto& name = text(u":fuzz:label", VobRange(5));
     name.setPad(literal(u" "));
     item(record, name, u"label");
-    auto& whole = make<VobNumberDefImpl>(u":fuzz:whole");
-    whole.setBinaryPresentation(
-        VobTypeHolder<VobNumberDefScope::BinaryPresentation>(VobNumberDefScope::INT32));
-    item(record, whole, u"whole");
-    auto& packed = make<VobNumberDefImpl>(u":fuzz:packed");
-    packed.setBinaryPresentation(
-        VobTypeHolder<VobNumberDefScope::BinaryPresentation>(VobNumberDefScope::PACKED_DECIMAL));
+    item(record, binary(u":fuzz:whole", VobNumberDefScope::INT32), u"whole");
+    auto& packed = binary(u":fuzz:packed", VobNumberDefScope::PACKED_DECIMAL);
     packed.setNumberOfDigits(7);
     packed.setPointLocation(2);
     item(record, packed, u"packed");
-    auto& zoned = make<VobNumberDefImpl>(u":fuzz:zoned");
-    zoned.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
-    zoned.setNumberOfDigits(5);
-    zoned.setPointLocation(1);
-    item(record, zoned, u"zoned");
+    auto& tenths = zoned(u":fuzz:zoned", 5);
+    tenths.setPointLocation(1);
+    item(record, tenths, u"zoned");
     item(record, date(u":fuzz:when", u"YYYY-MM-DD", VobRange(10)), u"when");
     texts = ZemCachedFmtPtr(new ZemCachedFmt(*vobPtrCast<VobDataDef>(record.getPeer())));
     if (!texts->getPlan() || !texts->getPlan()->readsTexts()) abort();
