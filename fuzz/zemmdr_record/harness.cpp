@@ -22,47 +22,21 @@
 #include <string>
 #include <vector>
 
-#include "vobmf/def_domains.h"
-#include "vobmf/group_def.h"
-#include "vobmf/number_def.h"
-#include "vobmf/primitive_def.h"
 #include "zemdata/interfaces.h"
 #include "zemdata/string_value.h"
 #include "zemfmt/format_handling.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/record_plan.h"
+#include "zemmdr_fuzz_defs.h"
 #include "zemutil/data_buffer.h"
 
 namespace {
 
-VobSyntaxObject literal(const char16_t* text) { return VobSyntaxObject(VobSyntaxObjectImpl(text)); }
+VobSyntaxObject literal(const char16_t* text) { return fuzzLiteral(text); }
 
-struct Fixtures {
-  std::vector<VobCountRef<VobObjectImpl>> kept;
+struct Fixtures : FuzzDefs {
   std::vector<ZemCachedFmtPtr> formats;
 
-  template <typename Impl>
-  Impl& make(const char16_t* id) {
-    kept.emplace_back(new Impl);
-    auto& impl = static_cast<Impl&>(*kept.back());
-    impl.setId(VobDataDefDomain::getInstance().parseId(id));
-    return impl;
-  }
-  static void item(VobGroupDefImpl& group, VobDataDefImpl& def, const char16_t* name,
-                   VobRange cardinality = VobRange(1), const char16_t* counter = nullptr) {
-    VobGroupItemImpl entry{VobDataDefRef(&def)};
-    entry.setName(name);
-    if (counter)
-      entry.setCardinality(cardinality, VobGroupItemRef(counter));
-    else
-      entry.setCardinality(cardinality);
-    group.addItem(VobGroupItem(entry));
-  }
-  VobStringDefImpl& text(const char16_t* id, VobRange width) {
-    auto& def = make<VobStringDefImpl>(id);
-    def.setWidth(width);
-    return def;
-  }
   // One character of those listed.
   VobStringDefImpl& oneOf(const char16_t* id, std::initializer_list<const char16_t*> values) {
     auto& def = text(id, VobRange(1));
@@ -71,26 +45,12 @@ struct Fixtures {
     def.setRestriction(listed);
     return def;
   }
-  VobDateTimeDefImpl& date(const char16_t* id, const char16_t* pattern, VobRange width) {
-    auto& def = make<VobDateTimeDefImpl>(id);
-    def.setTextPresentation(pattern);
-    def.setWidth(width);
-    return def;
-  }
   VobNumberDefImpl& count(const char16_t* id, VobRange width) {
     auto& def = make<VobNumberDefImpl>(id);
     def.setTextPresentation(VobNumberDefScope::INTEGER);
     def.setWidth(width);
     return def;
   }
-  VobGroupDefImpl& group(const char16_t* id, VobGroupDefScope::Type type,
-                         VobGroupDefScope::Order order) {
-    auto& def = make<VobGroupDefImpl>(id);
-    def.setType(type);
-    def.setOrder(order);
-    return def;
-  }
-
   void addGroups() {
     using G = VobGroupDefScope;
     // a, b? and c between commas, framed by a tag and a suffix.
@@ -145,10 +105,7 @@ struct Fixtures {
     before.setDelimited(G::BEFORE, literal(u"|"));
     item(before, text(u":fuzz:one", VobRange(1)), u"s", VobRange(0, 1));
     auto& fixed = group(u":fuzz:Fixed", G::FIXED_WIDTH, G::ORDERED);
-    auto& zoned = make<VobNumberDefImpl>(u":fuzz:zoned4");
-    zoned.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
-    zoned.setNumberOfDigits(4);
-    item(fixed, zoned, u"z", VobRange(0, 1));
+    item(fixed, zoned(u":fuzz:zoned4", 4), u"z", VobRange(0, 1));
     item(before, fixed, u"g", VobRange(0, 1));
     add(before);
     auto& implied = group(u":fuzz:Implied", G::IMPLIED, G::ORDERED);
@@ -169,21 +126,15 @@ struct Fixtures {
     name.setPad(literal(u"*"));
     name.setJustify(VobPrimitiveDefScope::RIGHT);
     item(record, name, u"name");
-    auto& big = make<VobNumberDefImpl>(u":fuzz:big");
-    big.setBinaryPresentation(
-        VobTypeHolder<VobNumberDefScope::BinaryPresentation>(VobNumberDefScope::INT32));
+    auto& big = binary(u":fuzz:big", VobNumberDefScope::INT32);
     big.setByteOrder(VobTypeHolder<VobByteOrder>(VobByteOrder(VobByteOrder::BIG_ENDIAN_ORDER)));
     item(record, big, u"big");
-    auto& amount = make<VobNumberDefImpl>(u":fuzz:amount");
-    amount.setBinaryPresentation(
-        VobTypeHolder<VobNumberDefScope::BinaryPresentation>(VobNumberDefScope::PACKED_DECIMAL));
+    auto& amount = binary(u":fuzz:amount", VobNumberDefScope::PACKED_DECIMAL);
     amount.setNumberOfDigits(5);
     amount.setPointLocation(2);
     item(record, amount, u"amount");
-    auto& zone = make<VobNumberDefImpl>(u":fuzz:zone");
-    zone.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
+    auto& zone = zoned(u":fuzz:zone", 4);
     zone.setSignPosition(2);
-    zone.setNumberOfDigits(4);
     item(record, zone, u"zone");
     item(record, date(u":fuzz:on", u"YYYYMMDD", VobRange(8)), u"on");
     auto& at = date(u":fuzz:at", u"HHmm", VobRange(6));
@@ -200,21 +151,14 @@ struct Fixtures {
     auto& name = text(u":fuzz:label", VobRange(5));
     name.setPad(literal(u" "));
     item(record, name, u"label");
-    auto& whole = make<VobNumberDefImpl>(u":fuzz:whole");
-    whole.setBinaryPresentation(
-        VobTypeHolder<VobNumberDefScope::BinaryPresentation>(VobNumberDefScope::INT32));
-    item(record, whole, u"whole");
-    auto& packed = make<VobNumberDefImpl>(u":fuzz:packed");
-    packed.setBinaryPresentation(
-        VobTypeHolder<VobNumberDefScope::BinaryPresentation>(VobNumberDefScope::PACKED_DECIMAL));
+    item(record, binary(u":fuzz:whole", VobNumberDefScope::INT32), u"whole");
+    auto& packed = binary(u":fuzz:packed", VobNumberDefScope::PACKED_DECIMAL);
     packed.setNumberOfDigits(7);
     packed.setPointLocation(2);
     item(record, packed, u"packed");
-    auto& zoned = make<VobNumberDefImpl>(u":fuzz:zoned");
-    zoned.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
-    zoned.setNumberOfDigits(5);
-    zoned.setPointLocation(1);
-    item(record, zoned, u"zoned");
+    auto& tenths = zoned(u":fuzz:zoned", 5);
+    tenths.setPointLocation(1);
+    item(record, tenths, u"zoned");
     item(record, date(u":fuzz:when", u"YYYY-MM-DD", VobRange(10)), u"when");
     texts = ZemCachedFmtPtr(new ZemCachedFmt(*vobPtrCast<VobDataDef>(record.getPeer())));
     if (!texts->getPlan() || !texts->getPlan()->readsTexts()) abort();

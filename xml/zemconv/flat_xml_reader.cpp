@@ -96,10 +96,32 @@ class PrologUnits {
   bool little_;
 };
 
-// Whether the prolog before the root holds only a declaration, comments,
-// processing instructions and white space: the reader skips a document
-// type, and its definitions (entities, default attributes) are the DOM
-// road's to read. False too for encodings of other units (EBCDIC, UCS-4).
+bool isPrologSpace(char16_t unit) {
+  return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r';
+}
+
+// Whether the XML declaration, where there is one, names a version the DOM
+// parser builds a document of: the SAX reader takes any "1." version.
+bool plainVersion(const PrologUnits& units) {
+  if (!units.startsWith(0, u"<?xml") || !isPrologSpace(units.at(5))) return true;
+  size_t at = 5;
+  while (isPrologSpace(units.at(at))) ++at;
+  if (!units.startsWith(at, u"version")) return false;  // the reader reports it
+  at += 7;
+  while (isPrologSpace(units.at(at))) ++at;
+  if (units.at(at++) != u'=') return false;
+  while (isPrologSpace(units.at(at))) ++at;
+  const char16_t quote = units.at(at++);
+  if (quote != u'"' && quote != u'\'') return false;
+  return (units.startsWith(at, u"1.0") || units.startsWith(at, u"1.1")) &&
+         units.at(at + 3) == quote;
+}
+
+// Whether the prolog before the root holds only a declaration (of a version
+// the DOM builds), comments, processing instructions and white space: the
+// reader skips a document type, and its definitions (entities, default
+// attributes) are the DOM road's to read. False too for encodings of other
+// units (EBCDIC, UCS-4).
 bool plainProlog(const char* bytes, size_t length, std::u16string_view encoding) {
   const bool utf16 = encoding.find(u"16") != std::u16string_view::npos;
   if (!utf16 && encoding.find(u"UCS") != std::u16string_view::npos) return false;
@@ -114,12 +136,10 @@ bool plainProlog(const char* bytes, size_t length, std::u16string_view encoding)
     skip = 3;
   }
   const PrologUnits units(bytes + skip, length - skip, utf16 ? 2 : 1, little);
-  const auto space = [](char16_t unit) {
-    return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r';
-  };
+  if (!plainVersion(units)) return false;
   size_t at = 0;
   for (;;) {
-    while (space(units.at(at))) ++at;
+    while (isPrologSpace(units.at(at))) ++at;
     if (units.at(at) != u'<') return false;  // not ASCII-like: EBCDIC or broken
     if (units.startsWith(at, u"<?")) {
       at = units.after(at, u"?>");

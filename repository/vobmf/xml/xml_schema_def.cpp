@@ -42,7 +42,12 @@ std::u16string VobXmlSchemaDef::getTargetNamespace(const std::u16string& documen
   const XMLCh* localName = root ? root->getLocalName() : nullptr;
   if (!localName || std::u16string(localName) != u"schema")
     documentInvalid("The root element name of an XML Schema should be 'schema'.");
-  return std::u16string(root->getAttribute(u"targetNamespace"));
+  std::u16string target(root->getAttribute(u"targetNamespace"));
+  // The parser keys a schema's types by "namespace,name" and takes the
+  // first comma for the end of the namespace: such a schema crashes it.
+  if (target.find(u',') != std::u16string::npos)
+    documentInvalid("The target namespace of an XML Schema may not hold a comma.");
+  return target;
 }
 
 const VobDomain& VobXmlSchemaDefImpl::domain() const { return VobXmlSchemaDomain::getInstance(); }

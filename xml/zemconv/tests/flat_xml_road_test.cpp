@@ -449,6 +449,47 @@ TEST_F(FlatXmlRoad, DocumentsInOtherEncodingsGiveTheDomRoadsBytes) {
   EXPECT_TRUE(takesFlat(u"xmlToFlat", latin));
 }
 
+// The SAX reader takes a declaration of any "1." version, the DOM parser
+// builds documents of 1.0 and 1.1 only: the others go the DOM road, which
+// refuses them.
+TEST_F(FlatXmlRoad, DeclarationsOfVersionsTheDomRefusesGoTheDomRoad) {
+  const std::string body =
+      "<FLAT><t>abcdefghijkl</t><p>12345.67</p><z>12</z><i>123456</i><d>2026-12-17</d>"
+      "<e>eeee</e></FLAT>";
+  const struct {
+    std::string declaration;
+    bool flat;
+  } cases[] = {
+      {"<?xml version=\"1.0\"?>", true},
+      {"<?xml version='1.1' ?>", true},
+      {"<?xml \t version = \"1.0\" encoding=\"UTF-8\"?>\n", true},
+      {"<?xml-stylesheet href=\"x\"?>", true},
+      {"", true},
+      {"<?xml version=\"1.5\"?>", false},
+      {"<?xml version=\"1.[\"?>", false},
+      {"<?xml version=\"1.0 \"?>", false},
+      {"<?xml version=\"1.00\"?>", false},
+      {"<?xml encoding=\"UTF-8\"?>", false},
+  };
+  for (const auto& c : cases) {
+    const std::string xml = c.declaration + body;
+    const std::string dom = roadOutput(u"xmlToFlat", xml, false);
+    EXPECT_EQ(roadOutput(u"xmlToFlat", xml, true), dom) << c.declaration;
+    EXPECT_EQ(takesFlat(u"xmlToFlat", xml), c.flat) << c.declaration;
+    EXPECT_EQ(dom.rfind("error ", 0) == 0, !c.flat) << c.declaration << "\n" << dom;
+  }
+  // The same in UTF-16.
+  std::u16string wide = u"\uFEFF<?xml version=\"1.5\" encoding=\"UTF-16\"?>";
+  for (const char unit : body) wide += static_cast<char16_t>(unit);
+  std::string utf16;
+  for (const char16_t unit : wide) {
+    utf16 += static_cast<char>(unit & 0xFF);
+    utf16 += static_cast<char>(unit >> 8);
+  }
+  EXPECT_FALSE(takesFlat(u"xml16ToFlat", utf16));
+  EXPECT_EQ(roadOutput(u"xml16ToFlat", utf16, true), roadOutput(u"xml16ToFlat", utf16, false));
+}
+
 // A document of counted occurrences reads straight to the record when it
 // holds as many as its counts say; otherwise the DOM road counts them.
 TEST_F(FlatXmlRoad, CountedOccurrencesReadStraightAsTheirCountsSay) {

@@ -137,4 +137,32 @@ TEST(XmlSchemaDefTest, TargetNamespaceAfterValidate) {
   EXPECT_EQ(schema.namespacePrefix(), u"a:b");
 }
 
+// The XML parser keys a schema's types by "namespace,name", splits that at
+// the first comma and crashes on a target namespace that holds one.
+TEST(XmlSchemaDefTest, ATargetNamespaceWithACommaIsRefused) {
+  const struct {
+    const char16_t* target;
+    bool taken;
+  } cases[] = {{u"urn:orders", true},
+               {u"http://x/a;b?c=d#e", true},
+               {u",", false},
+               {u"urn:a,b", false},
+               {u"a,", false}};
+  for (const auto& c : cases) {
+    VobXmlSchemaDefImpl schema;
+    schema.document() = u"<schema xmlns='http://www.w3.org/2001/XMLSchema' targetNamespace='" +
+                        std::u16string(c.target) + u"'/>";
+    const std::string error = raised([&] { schema.validate(); });
+    if (c.taken) {
+      EXPECT_EQ(error, "none") << VobUniString(c.target).toString();
+      EXPECT_EQ(schema.targetNamespace(), c.target);
+    } else {
+      EXPECT_EQ(error,
+                "21002: property 'document' error: 'The target namespace of an XML Schema may not "
+                "hold a comma.'")
+          << VobUniString(c.target).toString();
+    }
+  }
+}
+
 }  // namespace
