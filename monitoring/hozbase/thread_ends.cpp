@@ -38,8 +38,9 @@ std::vector<pthread_t> claim(Pick pick) {
 
 void settle(pthread_t thread, bool joined) {
   std::lock_guard<std::mutex> hold(gate);
-  const auto at = std::find_if(threads.begin(), threads.end(),
-                               [&](const Entry& entry) { return pthread_equal(entry.thread, thread); });
+  const auto at = std::find_if(threads.begin(), threads.end(), [&](const Entry& entry) {
+    return pthread_equal(entry.thread, thread);
+  });
   if (at == threads.end()) return;
   if (joined)
     threads.erase(at);
