@@ -5,6 +5,7 @@
 
 #include "hozbase/hoz_error.h"
 #include "hozbase/trace_note.h"
+#include "thread_ends.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 
@@ -108,6 +109,7 @@ int SThreadImpl::StartThread(hozThreadHandle* handle, ThreadRoutineFn routine, v
       list_->UnlockSpecial();
       return kThreadCreateFailed;
     }
+    thread_ends::Started(created);
     handle->self = created;
     record->Thread = created;
     record->Creator = pthread_self();
@@ -157,7 +159,7 @@ void SThreadImpl::ThreadRoutinePrivate(ThreadRecord* record) {
     list->UnlockSpecial();
     if (deleteList && left == 0) delete list;
     delete record;
-    pthread_detach(pthread_self());
+    thread_ends::Ending();
     return;
   }
 }
@@ -309,6 +311,7 @@ void hozThreadHandle::Print() const {
 int StartNamedThread(hozThreadHandle* handle, ThreadRoutineFn routine, void* argument,
                      const char* file, int line, const char* name) {
   HOZ_NOTE("Starting thread %s", name ? name : "");
+  thread_ends::JoinEnding();
   std::lock_guard<std::mutex> hold(tableGate);
   if (!table) table = new SThreadImpl;
   if (!table->alive()) return kThreadInvalid;
@@ -335,10 +338,16 @@ int ReturnThreadHandle(hozThreadHandle* handle) {
   handle->pThread = nullptr;
   return kThreadEnded;
 }
-int StopFreeThreads() { return tableAlive() ? table->StopFreeThreadsPrivate() : kThreadInvalid; }
+int StopFreeThreads() {
+  thread_ends::JoinEnding();
+  return tableAlive() ? table->StopFreeThreadsPrivate() : kThreadInvalid;
+}
 int StopAllThreads() {
   std::lock_guard<std::mutex> hold(tableGate);
   return table && table->alive() ? table->StopAllThreads() : kThreadInvalid;
+}
+int WaitStoppedThreads(std::chrono::milliseconds patience) {
+  return thread_ends::JoinAll(patience);
 }
 void DisplayThreads() {
   if (tableAlive()) table->DisplayThreads();

@@ -31,16 +31,20 @@ uint32_t* wordOf(std::atomic<uint32_t>& word) { return reinterpret_cast<uint32_t
 
 NamedEvent::Shared* NamedEvent::shared() const { return static_cast<Shared*>(memory_.data()); }
 
-int NamedEvent::attach(NamedMemory& memory, bool fresh, bool manualReset, NamedEvent& out) {
+int NamedEvent::attach(NamedMemory& memory, Opening opening, bool manualReset, NamedEvent& out) {
   if (memory.size() < sizeof(Shared)) return EINVAL;
   auto* state = static_cast<Shared*>(memory.data());
-  if (fresh) {
+  bool setUp = opening == Opening::fresh;
+  if (setUp) {
     new (&state->ready) std::atomic<uint32_t>(0);
+  } else if (const int rc = opening == Opening::existing ? awaitOrTakeOver(state->ready, setUp)
+                                                         : awaitNamedReady(state->ready)) {
+    return rc;
+  }
+  if (setUp) {
     state->manualReset = manualReset ? 1 : 0;
     new (&state->signalled) std::atomic<uint32_t>(0);
     markNamedReady(state->ready);
-  } else if (const int rc = awaitNamedReady(state->ready)) {
-    return rc;
   }
   out.memory_ = std::move(memory);
   return 0;
@@ -50,13 +54,13 @@ int NamedEvent::create(const std::string& name, bool manualReset, const NamedAcc
                        NamedEvent& out, bool& existed) {
   NamedMemory memory;
   if (const int rc = NamedMemory::create(name, sizeof(Shared), access, memory, existed)) return rc;
-  return attach(memory, !existed, manualReset, out);
+  return attach(memory, existed ? Opening::existing : Opening::fresh, manualReset, out);
 }
 
 int NamedEvent::open(const std::string& name, NamedEvent& out) {
   NamedMemory memory;
   if (const int rc = NamedMemory::open(name, memory)) return rc;
-  return attach(memory, false, false, out);
+  return attach(memory, Opening::unknownKind, false, out);
 }
 
 int NamedEvent::set() {

@@ -41,13 +41,16 @@ NamedMutex::Shared* NamedMutex::shared() const { return static_cast<Shared*>(mem
 int NamedMutex::attach(NamedMemory& memory, bool fresh, NamedMutex& out) {
   if (memory.size() < sizeof(Shared)) return EINVAL;
   auto* state = static_cast<Shared*>(memory.data());
+  bool setUp = fresh;
   if (fresh) {
     new (&state->ready) std::atomic<uint32_t>(0);
+  } else if (const int rc = awaitOrTakeOver(state->ready, setUp)) {
+    return rc;
+  }
+  if (setUp) {
     new (&state->owner) std::atomic<int64_t>(0);
     initNamedMutex(&state->mutex);
     markNamedReady(state->ready);
-  } else if (const int rc = awaitNamedReady(state->ready)) {
-    return rc;
   }
   out.memory_ = std::move(memory);
   return 0;

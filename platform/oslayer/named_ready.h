@@ -1,5 +1,7 @@
 // The set-up handshake of objects kept in named memory: the creator fills
 // the object, then marks it ready; an opener that comes in between waits.
+// A creator killed before it marked the object would leave it unusable for
+// good, so an opener that knows how to fill it takes the set-up over.
 #pragma once
 
 #include <atomic>
@@ -10,6 +12,7 @@
 namespace osl {
 
 inline constexpr uint32_t kNamedReady = 0x52454459u;
+inline constexpr uint32_t kNamedTakenOver = 0x4b415454u;
 
 inline void markNamedReady(std::atomic<uint32_t>& word) {
   word.store(kNamedReady, std::memory_order_release);
@@ -23,6 +26,20 @@ inline int awaitNamedReady(const std::atomic<uint32_t>& word) {
     nanosleep(&pause, nullptr);
   }
   return ETIMEDOUT;
+}
+
+// awaitNamedReady for an opener that can fill the object: when the creator
+// did not mark it in time, one such opener (setUp true) fills and marks it;
+// the others wait for that.
+inline int awaitOrTakeOver(std::atomic<uint32_t>& word, bool& setUp) {
+  setUp = false;
+  if (awaitNamedReady(word) == 0) return 0;
+  uint32_t unset = 0;
+  if (word.compare_exchange_strong(unset, kNamedTakenOver, std::memory_order_acq_rel)) {
+    setUp = true;
+    return 0;
+  }
+  return awaitNamedReady(word);
 }
 
 }  // namespace osl

@@ -190,6 +190,11 @@ TEST_F(AgentProcess, StartsAgainAfterAKill) {
   const pid_t first = startAgent("first");
   kill(first, SIGKILL);
   peers->finish(first);
+  // A kill inside the start can leave the forwarding mutex made but never
+  // marked ready: the next agent must still hear the forwarded SHUTDOWN.
+  ASSERT_TRUE(hoz::PlatformInitialize("juqapipe", 1));
+  std::ofstream("/dev/shm/" + hoz::NamePrefix() + "-LARG", std::ios::binary | std::ios::trunc)
+      << std::string(64, '\0');
   const pid_t second = startAgent("second", JUQTEST_AGENT, 2);
   EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "shutdown"})), 0);
   EXPECT_EQ(exitCode(peers->finish(second)), 0) << peers->output("second");

@@ -87,6 +87,7 @@ int avo_main(int argc, char** argv) {
   hoz::WaitNamedThread(&argHandler);
   hoz::WaitNamedThread(&terminationHandler);
   hoz::StopAllThreads();
+  hoz::WaitStoppedThreads(std::chrono::seconds(ShutdownDelay()));
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -76,13 +77,14 @@ int ServiceMain() {
                             "RunAgentAsThread") != hoz::kThreadOk)
     return ServiceAbort(kNoAgentThread);
   event->wait();
-  if (!agentInitialized) {
-    hoz::WaitNamedThread(&agent);
-    return ServiceAbort(kAgentNotUp);
-  }
-  osl::notifyServiceManager("READY=1");
+  const bool up = agentInitialized != 0;
+  if (up) osl::notifyServiceManager("READY=1");
   hoz::WaitNamedThread(&agent);
-  return 0;
+  // The agent's end stops the table from that worker, which cannot wait for
+  // itself; an agent that never ran leaves the stop to this thread.
+  hoz::StopAllThreads();
+  hoz::WaitStoppedThreads(std::chrono::seconds(ShutdownDelay()));
+  return up ? 0 : ServiceAbort(kAgentNotUp);
 }
 
 // The directory-server agent runs this entry too: the usage names the

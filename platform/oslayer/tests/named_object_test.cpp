@@ -104,6 +104,39 @@ TEST_F(NamedObjects, MutexIsNotRecursiveAndOwnedByItsThread) {
   EXPECT_EQ(mutex.unlock(), EPERM);
 }
 
+// A creator killed between making the memory and marking it ready leaves
+// zeros: a later create fills it in its place (an event opened by name
+// alone cannot, not knowing its kind).
+TEST_F(NamedObjects, ObjectsLeftUnmarkedByADeadCreatorAreTakenOver) {
+  const std::string mutexName = name("deadmutex");
+  const std::string eventName = name("deadevent");
+  bool existed = false;
+  for (const std::string& left : {mutexName, eventName}) {
+    NamedMemory zeros;
+    ASSERT_EQ(NamedMemory::create(left, 64, NamedAccess{}, zeros, existed), 0);
+  }
+  NamedEvent byName;
+  EXPECT_EQ(NamedEvent::open(eventName, byName), ETIMEDOUT);
+
+  NamedMutex mutex;
+  ASSERT_EQ(NamedMutex::create(mutexName, NamedAccess{}, mutex, existed), 0);
+  EXPECT_TRUE(existed);
+  ASSERT_EQ(mutex.lock(), 0);
+  NamedMutex again;
+  ASSERT_EQ(NamedMutex::open(mutexName, again), 0);
+  EXPECT_EQ(again.tryLock(), EBUSY);
+  EXPECT_EQ(mutex.unlock(), 0);
+
+  NamedEvent event;
+  ASSERT_EQ(NamedEvent::create(eventName, false, NamedAccess{}, event, existed), 0);
+  EXPECT_TRUE(existed);
+  ASSERT_EQ(NamedEvent::open(eventName, byName), 0);
+  EXPECT_EQ(event.wait(0), ETIMEDOUT);
+  ASSERT_EQ(byName.set(), 0);
+  EXPECT_EQ(event.wait(0), 0);
+  EXPECT_EQ(event.wait(0), ETIMEDOUT);
+}
+
 TEST_F(NamedObjects, UnknownGroupIsNone) {
   EXPECT_EQ(groupNamed(""), static_cast<gid_t>(-1));
   EXPECT_EQ(groupNamed("no-such-group-here"), static_cast<gid_t>(-1));

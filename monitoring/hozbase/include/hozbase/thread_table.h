@@ -6,6 +6,8 @@
 
 #include <pthread.h>
 
+#include <chrono>
+
 #include "hozbase/generic_list.h"
 #include "hozbase/hoz_sync.h"
 #include "hozbase/time_value.h"
@@ -58,6 +60,10 @@ int ReturnThreadHandle(hozThreadHandle* handle);
 int StopFreeThreads();
 // Every worker ends after its routine; no table operation may follow.
 int StopAllThreads();
+// After StopAllThreads: waits until every worker but the calling one has
+// ended, a still-working one at most the patience, so the process exits
+// with none cut off. The number of workers still there.
+int WaitStoppedThreads(std::chrono::milliseconds patience);
 void DisplayThreads();
 
 }  // namespace hoz

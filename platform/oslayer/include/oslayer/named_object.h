@@ -105,7 +105,10 @@ class OSLAYER_EXPORT NamedEvent {
  private:
   struct Shared;
   Shared* shared() const;
-  static int attach(NamedMemory& memory, bool fresh, bool manualReset, NamedEvent& out);
+  // An opener by name alone does not know the kind, so it cannot fill an
+  // event its creator left unmarked.
+  enum class Opening { fresh, existing, unknownKind };
+  static int attach(NamedMemory& memory, Opening opening, bool manualReset, NamedEvent& out);
   NamedMemory memory_;
 };
 

@@ -1,0 +1,97 @@
+#include "thread_ends.h"
+
+#include <errno.h>
+#include <time.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "hozbase/trace_note.h"
+
+RAS1_DEFINE_UNIT("hozbase");
+
+namespace hoz::thread_ends {
+namespace {
+
+struct Entry {
+  pthread_t thread;
+  bool ending = false;
+  bool claimed = false;  // a joiner is joining it
+};
+
+std::mutex gate;
+std::vector<Entry> threads;
+
+// Claims the entries the test picks, never the caller's own.
+template <typename Pick>
+std::vector<pthread_t> claim(Pick pick) {
+  std::vector<pthread_t> claimed;
+  std::lock_guard<std::mutex> hold(gate);
+  for (Entry& entry : threads) {
+    if (entry.claimed || pthread_equal(entry.thread, pthread_self()) || !pick(entry)) continue;
+    entry.claimed = true;
+    claimed.push_back(entry.thread);
+  }
+  return claimed;
+}
+
+void settle(pthread_t thread, bool joined) {
+  std::lock_guard<std::mutex> hold(gate);
+  const auto at = std::find_if(threads.begin(), threads.end(), [&](const Entry& entry) {
+    return pthread_equal(entry.thread, thread);
+  });
+  if (at == threads.end()) return;
+  if (joined)
+    threads.erase(at);
+  else
+    at->claimed = false;
+}
+
+timespec deadlineAfter(std::chrono::milliseconds patience) {
+  timespec deadline{};
+  clock_gettime(CLOCK_REALTIME, &deadline);
+  const auto millis = patience.count();
+  deadline.tv_sec += static_cast<time_t>(millis / 1000);
+  deadline.tv_nsec += static_cast<long>(millis % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) {
+    ++deadline.tv_sec;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  return deadline;
+}
+
+}  // namespace
+
+void Started(pthread_t thread) {
+  std::lock_guard<std::mutex> hold(gate);
+  threads.push_back(Entry{thread});
+}
+
+void Ending() {
+  std::lock_guard<std::mutex> hold(gate);
+  for (Entry& entry : threads)
+    if (pthread_equal(entry.thread, pthread_self())) entry.ending = true;
+}
+
+void JoinEnding() {
+  for (pthread_t thread : claim([](const Entry& entry) { return entry.ending; }))
+    settle(thread, pthread_join(thread, nullptr) == 0);
+}
+
+int JoinAll(std::chrono::milliseconds patience) {
+  const timespec deadline = deadlineAfter(patience);
+  int left = 0;
+  for (pthread_t thread : claim([](const Entry&) { return true; })) {
+    const int code = pthread_timedjoin_np(thread, nullptr, &deadline);
+    if (code != 0) {
+      HOZ_ERROR_NOTE("Thread %#lx still works at the end (%d)", static_cast<unsigned long>(thread),
+                     code);
+      ++left;
+    }
+    settle(thread, code == 0);
+  }
+  return left;
+}
+
+}  // namespace hoz::thread_ends
