@@ -9,6 +9,10 @@
 # usage requirements. A test whose flags no longer fit it fails to build
 # (-Winvalid-pch under -Werror, clang refuses it outright) instead of
 # quietly parsing everything again. VELA_TEST_PCH=OFF builds without it.
+# Every test sees these headers, so a file-local helper named like a
+# standard function (quoted, say) can lose to it by argument-dependent
+# lookup: give such helpers another name.
+
 # vela_test_use_pch(<target>): the test program <target> reuses the header.
 function(vela_test_use_pch target)
   if(TARGET vela_test_pch)
