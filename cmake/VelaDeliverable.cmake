@@ -43,6 +43,9 @@
 # ORVANE_QUVO_LIBPATH for its run. OUTPUT_NAME lets a fake take the file name
 # of the library it stands in for (lib<OUTPUT_NAME>.so).
 #
+# Test programs share one precompiled header (VelaTestPch.cmake) and are
+# linked position-dependent.
+#
 # Everything is listed explicitly: a missing folder, source or target is a
 # configure error.
 include(GenerateExportHeader)
@@ -174,6 +177,11 @@ function(vela_test name)
     VELA_BINARY_DIR="${CMAKE_BINARY_DIR}"
     VELA_PLUGIN_DIR="${VELA_PLUGIN_DIR}"
     ${ARG_DEFINES})
+  vela_test_use_pch(${name})
+  # A test program linked position-dependent starts without the dynamic
+  # loader relocating its data, most of a short test's run under
+  # AddressSanitizer; the code is still compiled -fPIE like the rest.
+  target_link_options(${name} PRIVATE -no-pie)
   if(ARG_DEPENDS OR ARG_PLUGINS)
     add_dependencies(${name} ${ARG_DEPENDS} ${ARG_PLUGINS})
   endif()
