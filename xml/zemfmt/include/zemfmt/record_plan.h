@@ -128,6 +128,12 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   enum class Kind : uint8_t { TEXT, BINARY_NUMBER, DECIMAL, DATE_TIME, VISIT };
   // The kinds of the steps in item order.
   std::vector<Kind> kinds() const;
+  // The form the texts readTexts gives take, by the value each field
+  // makes: a string, an xs:int's canonical text (a 32-bit integer, or a
+  // big integer of at most nine digits), a decimal's, a wider big
+  // integer's, a "YYYY-MM-DD" date; OTHER where readsTexts() is false.
+  enum class TextForm : uint8_t { STRING, INT32, DECIMAL, INTEGER, DATE, OTHER };
+  std::vector<TextForm> textForms() const;
 
  private:
   struct Step {

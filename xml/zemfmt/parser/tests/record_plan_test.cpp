@@ -226,6 +226,14 @@ TEST(RecordPlanTest, CountedItemsReadAsManyOccurrencesAsTheirCountSays) {
   }
 }
 
+// A "YYYY-MM-DD" date item named day.
+void addPlainDay(GroupDefs& defs, VobGroupDefImpl& group) {
+  auto& day = defs.make<VobDateTimeDefImpl>(u":fmt:Day");
+  day.setTextPresentation(u"YYYY-MM-DD");
+  day.setWidth(VobRange(10));
+  GroupDefs::add(group, day, u"day");
+}
+
 // Texts of one item each, as readTexts gives them.
 ZemRecordPlan::Texts textsOf(const std::vector<std::u16string>& fields) {
   ZemRecordPlan::Texts texts;
@@ -274,10 +282,7 @@ TEST(RecordPlanTest, TextsWriteOnTheByteRoadAsThroughTheCodePage) {
   zone.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
   zone.setNumberOfDigits(4);
   GroupDefs::add(group, zone, u"zone");
-  auto& day = defs.make<VobDateTimeDefImpl>(u":fmt:Day");
-  day.setTextPresentation(u"YYYY-MM-DD");
-  day.setWidth(VobRange(10));
-  GroupDefs::add(group, day, u"day");
+  addPlainDay(defs, group);
   const ZemCachedFmtPtr format(new ZemCachedFmt(Defs::handle(group)));
   const ZemRecordPlan* plan = format->getPlan();
   ASSERT_NE(plan, nullptr);
@@ -341,6 +346,39 @@ TEST(RecordPlanTest, TextsWriteOnTheByteRoadAsThroughTheCodePage) {
                         "2024-02-29",
                         31));
   EXPECT_GT(taken, 100u);
+}
+
+// The form of each field's texts, by the value it makes: integers of at
+// most nine digits take an xs:int's text, a decimal its point.
+TEST(RecordPlanTest, EachFieldsTextsTakeTheFormOfItsValue) {
+  using Form = ZemRecordPlan::TextForm;
+  GroupDefs defs;
+  auto& group = defs.group(u":fmt:Forms", Scope::FIXED_WIDTH);
+  GroupDefs::add(group, defs.text(u":fmt:Name", VobRange(4)), u"name");
+  GroupDefs::add(group, defs.binaryNumber(u":fmt:Word", VobNumberDefScope::INT32), u"word");
+  const auto zoned = [&](const char16_t* id, int32_t digits, int32_t point) -> VobNumberDefImpl& {
+    auto& number = defs.make<VobNumberDefImpl>(id);
+    number.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
+    number.setNumberOfDigits(digits);
+    if (point) number.setPointLocation(point);
+    return number;
+  };
+  GroupDefs::add(group, zoned(u":fmt:Nine", 9, 0), u"nine");
+  GroupDefs::add(group, zoned(u":fmt:Ten", 10, 0), u"ten");
+  GroupDefs::add(group, zoned(u":fmt:Cents", 7, 2), u"cents");
+  addPlainDay(defs, group);
+  const ZemCachedFmtPtr format(new ZemCachedFmt(Defs::handle(group)));
+  const ZemRecordPlan* plan = format->getPlan();
+  ASSERT_NE(plan, nullptr);
+  ASSERT_TRUE(plan->readsTexts());
+  EXPECT_EQ(plan->textForms(), (std::vector<Form>{Form::STRING, Form::INT32, Form::INT32,
+                                                  Form::INTEGER, Form::DECIMAL, Form::DATE}));
+  // A plan that does not read texts has no form of them.
+  FlatRecord r;
+  const ZemCachedFmtPtr visited(new ZemCachedFmt(r.def()));
+  ASSERT_NE(visited->getPlan(), nullptr);
+  ASSERT_FALSE(visited->getPlan()->readsTexts());
+  for (Form form : visited->getPlan()->textForms()) EXPECT_EQ(form, Form::OTHER);
 }
 
 TEST(RecordPlanTest, LayoutsThatAreNotFlatGetNone) {
