@@ -99,6 +99,15 @@ class SampleOrderConversion : public testing::Test {
     return compiled(u":demo:xmlToOrder").convertXmlFlat(input, VobFastHeap::create(0), output);
   }
 
+  // Whether the record goes to its document on the flat road straight
+  // from its bytes.
+  static bool recordTakesFlat(const std::string& record) {
+    std::string text = record;
+    ZemDataBuffer input(text.data(), static_cast<uint32_t>(text.size()));
+    ZemDataBuffer output;
+    return compiled(u":demo:orderToXml").convertRecordFlat(input, VobFastHeap::create(0), output);
+  }
+
   static std::string folder;
   static int importStatus;
 };
@@ -161,14 +170,26 @@ std::string filledText(Random& random, size_t width) {
   return out;
 }
 
-// An order record: mostly good fields, now and then a bad digit or day.
-std::string randomOrder(Random& random) {
+// An order record: mostly good fields, now and then a bad digit or day,
+// and numbers at their edges (zeros of either sign, trailing zeros, the
+// largest), those picked by `edge`.
+std::string randomOrder(Random& random, Random& edge) {
   std::string zoned;
   for (int i = 0; i < 5; ++i) zoned += static_cast<char>('0' + pick(random, 10));
   if (pick(random, 30) == 0) zoned[2] = 'q';
+  if (pick(edge, 6) == 0) zoned = oneOf(edge, {"00000", "99999", "00001", "10000"});
   std::string packed;
   for (int i = 0; i < 3; ++i) packed += static_cast<char>(pick(random, 10) * 16 + pick(random, 10));
   packed += static_cast<char>(pick(random, 10) * 16 + (pick(random, 2) ? 0xC : 0xD));
+  if (pick(edge, 4) == 0) {
+    // 0, 100.00, 0.10, 99999.99 and 1000.00 of either sign, or 0.09 more.
+    const std::vector<std::string> edges{
+        std::string("\x00\x00\x00", 3), std::string("\x00\x10\x00", 3),
+        std::string("\x00\x00\x01", 3), std::string("\x99\x99\x99", 3),
+        std::string("\x01\x00\x00", 3)};
+    packed = edges[pick(edge, edges.size())];
+    packed += static_cast<char>((pick(edge, 2) ? 0x0C : 0x0D) | (pick(edge, 2) ? 0x90 : 0x00));
+  }
   return filledText(random, 8) + randomText(random, 16) + filledText(random, 6) + zoned + packed +
          oneOf(random, {"2026-12-17", "2024-02-29", "1000-01-01", "9999-12-31", "2023-02-29"});
 }
@@ -255,11 +276,13 @@ TEST_F(SampleOrderConversion, OrdersGiveTheDomRoadsBytesOrErrorBothWays) {
   EXPECT_EQ(compiled(u":demo:xmlToOrder").getXmlFlatReason(), "");
   EXPECT_TRUE(takesFlat(kXml));
   Random random(20261229);
+  Random edge(73);
   size_t flat = 0;
   size_t documents = 0;
   size_t bentFlat = 0;
+  size_t recordsFlat = 0;
   for (int round = 0; round < 400; ++round) {
-    const std::string record = randomOrder(random);
+    const std::string record = randomOrder(random, edge);
     const std::string xml = road(u":demo:orderToXml", record, "DEMOORDER", false);
     ASSERT_EQ(road(u":demo:orderToXml", record, "DEMOORDER", true), xml) << round;
     if (xml.rfind("error ", 0) == 0) continue;
@@ -269,6 +292,7 @@ TEST_F(SampleOrderConversion, OrdersGiveTheDomRoadsBytesOrErrorBothWays) {
         << round << "\n"
         << xml;
     if (takesFlat(xml)) ++flat;
+    if (recordTakesFlat(record)) ++recordsFlat;
     const std::string bent = bendOrder(random, xml);
     ASSERT_EQ(road(u":demo:xmlToOrder", bent, "ORDERXML", true),
               road(u":demo:xmlToOrder", bent, "ORDERXML", false))
@@ -279,6 +303,7 @@ TEST_F(SampleOrderConversion, OrdersGiveTheDomRoadsBytesOrErrorBothWays) {
   EXPECT_GT(documents, 200u);
   EXPECT_GT(flat, documents / 2);
   EXPECT_GT(bentFlat, 20u);
+  EXPECT_GT(recordsFlat, documents / 2);
 }
 
 // The demo server's road on eight threads at once, each converting both

@@ -30,6 +30,7 @@
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_type_handlers.h"
 #include "zemdata/xml_type_info.h"
+#include "zemdata/xml_type_infos.h"
 #include "zemdom/elem_ordering.h"
 #include "zemdom/node_writer.h"
 #include "zemdom/schema_decl.h"
@@ -268,6 +269,7 @@ class ZemFlatPlanBuilder {
     auto* source = static_cast<ZemDcRawGroup*>(record_->cast(ZEMDC_RAWGROUP));
     plan_.recordFields_ = source->getNumOfFields(plan_.setOptions_);
     if (plan_.recordFields_ != elements.size()) return fail("a record field has no element");
+    for (const ZemTypedElement& element : elements) typedTexts_.push_back(element.text);
     const bool namespaces = (doc_->getOptions() & kDocNamespaces) != 0;
     ZemDcXmlElem& top = *doc_->getRoot();
     for (uint32_t i = 0; i < plan_.recordFields_; ++i) {
@@ -455,10 +457,9 @@ class ZemFlatPlanBuilder {
   // one of them and its element's handler writes a string value's text as
   // it is and another value's string.
   bool readsTexts() const {
-    // A schema's types write each value through their own handlers.
-    if (plan_.typed_) return false;
     const ZemRecordPlan* record = map_.getSrcFmt() ? map_.getSrcFmt()->getPlan() : nullptr;
     if (record == nullptr || !record->readsTexts()) return false;
+    if (plan_.typed_) return typedReadsTexts(*record);
     // Actions name fields by their items, which are spans of a flat record.
     if (!plan_.implicitCopy_ && !record->flat()) return false;
     const size_t fields = record->kinds().size();
@@ -467,6 +468,44 @@ class ZemFlatPlanBuilder {
         plan_.steps_.begin(), plan_.steps_.end(), [&](const ZemFlatPlan::Step& step) {
           return step.plainString && step.source.size() == 1 && step.source[0] < fields;
         });
+  }
+
+  // A schema's types write each value through their own handlers: the
+  // record's text stands in for it where the type's canonical text of
+  // that field's values is the text itself (a decimal's point and zero,
+  // an integer's range and a date's form agree).
+  bool typedReadsTexts(const ZemRecordPlan& record) const {
+    using Form = ZemRecordPlan::TextForm;
+    const std::vector<Form> forms = record.textForms();
+    if (!record.flat() || plan_.steps_.size() != forms.size() || typedTexts_.size() != forms.size())
+      return false;
+    for (size_t i = 0; i < forms.size(); ++i) {
+      const ZemFlatPlan::Step& step = plan_.steps_[i];
+      if (step.source.size() != 1 || step.source[0] != i) return false;
+      switch (typedTexts_[i]) {
+        case ZemTypedText::STRING:
+          if (forms[i] != Form::STRING || !step.plainString) return false;
+          break;
+        case ZemTypedText::INT:
+          if (forms[i] != Form::INT32) return false;
+          break;
+        case ZemTypedText::DECIMAL:
+          if (forms[i] != Form::DECIMAL || !uncutDecimal(step.info)) return false;
+          break;
+        case ZemTypedText::DATE:
+          if (forms[i] != Form::DATE) return false;
+          break;
+      }
+    }
+    return true;
+  }
+
+  // A decimal type whose digit facets cut no record's text.
+  static bool uncutDecimal(const ZemDcXmlTypeInfo* info) {
+    constexpr uint32_t kLongestText = 128;
+    const auto* decimal = dynamic_cast<const ZemDcXmlDecimalTypeInfo*>(info);
+    return decimal != nullptr && decimal->getTotalDigits() >= kLongestText &&
+           decimal->getFractionDigits() >= kLongestText;
   }
 
   // Steps write leaves only, never the root or an element with children.
@@ -490,6 +529,8 @@ class ZemFlatPlanBuilder {
   // The run's handler of each value type met so far.
   std::map<const ZemDcXmlTypeInfo*, uint32_t> handlerOf_;
   std::u16string rootAttributes_;
+  // The typed copy: the built-in type of each record field's element.
+  std::vector<ZemTypedText> typedTexts_;
 };
 
 std::unique_ptr<ZemFlatPlan> ZemFlatPlan::make(const ZemMap& map, std::string& reason) {

@@ -85,6 +85,7 @@ void ZemRecordPlan::prepareByteRoad() {
   // A record's integers read in its own byte order unless the item names one.
   const VobRawDefImpl* raw = zemRawProperties(*root_);
   if (raw && raw->byteOrder().hasValue()) byteOrder_ = raw->byteOrder().value().get();
+  settleUnitBytes();
   madeRoom_ = made;
   nativeName_ = std::move(native);
   printableText_ = std::all_of(textBytes_.begin() + 0x20, textBytes_.begin() + 0x80,
@@ -92,12 +93,46 @@ void ZemRecordPlan::prepareByteRoad() {
   byteRoad_ = true;
 }
 
-bool ZemRecordPlan::readByteTexts(const ZemDataBuffer& input, ByteTexts& texts) const {
-  VOB_TRACE_ENTRY();
-  if (!byteRoad_ || trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW)) return false;
+void ZemRecordPlan::settleUnitBytes() {
+  // A unit that more than one byte gives has no way back of its own.
+  std::vector<std::pair<char16_t, char>> all;
+  for (size_t byte = 0; byte < 256; ++byte)
+    if (textBytes_[byte]) all.emplace_back(byteUnits_[byte], static_cast<char>(byte));
+  std::sort(all.begin(), all.end());
+  lowBytes_.fill(-1);
+  highBytes_.clear();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const char16_t unit = all[i].first;
+    if ((i > 0 && all[i - 1].first == unit) || (i + 1 < all.size() && all[i + 1].first == unit))
+      continue;
+    if (unit < lowBytes_.size())
+      lowBytes_[unit] = static_cast<unsigned char>(all[i].second);
+    else
+      highBytes_.push_back(all[i]);
+  }
+}
+
+std::optional<char> ZemRecordPlan::byteOf(char16_t unit) const {
+  if (unit < lowBytes_.size()) {
+    if (lowBytes_[unit] < 0) return std::nullopt;
+    return static_cast<char>(lowBytes_[unit]);
+  }
+  const auto found = std::lower_bound(
+      highBytes_.begin(), highBytes_.end(), unit,
+      [](const std::pair<char16_t, char>& entry, char16_t wanted) { return entry.first < wanted; });
+  if (found == highBytes_.end() || found->first != unit) return std::nullopt;
+  return found->second;
+}
+
+bool ZemRecordPlan::byteRoadHolds() const {
   // The bytes mean what byteUnits() says only in the code page they were
   // taken from.
-  if (nativeName_ && std::strcmp(nativeCodePage(), nativeName_->c_str()) != 0) return false;
+  return byteRoad_ && (!nativeName_ || std::strcmp(nativeCodePage(), nativeName_->c_str()) == 0);
+}
+
+bool ZemRecordPlan::readByteTexts(const ZemDataBuffer& input, ByteTexts& texts) const {
+  VOB_TRACE_ENTRY();
+  if (!byteRoadHolds() || trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW)) return false;
   if (texts.made.size() < madeRoom_) texts.made.resize(madeRoom_);
   const std::string_view record(input.getBuffer() ? input.getBuffer() : "", input.getDataLen());
   // Every view is set before it is read.

@@ -227,6 +227,42 @@ std::vector<ZemRecordPlan::Kind> ZemRecordPlan::kinds() const {
   return out;
 }
 
+std::vector<ZemRecordPlan::TextForm> ZemRecordPlan::textForms() const {
+  // Nine digits always fit 32 bits.
+  const auto int32Digits = [](const ZemCblDecimal& decimal) {
+    return decimal.getScale() == 0 && decimal.getPointLocation() == 0 && decimal.getDigits() <= 9;
+  };
+  std::vector<TextForm> out;
+  out.reserve(steps_.size());
+  for (const Step& step : steps_) {
+    TextForm form = TextForm::OTHER;
+    if (readsTexts_) {
+      switch (step.kind) {
+        case Kind::TEXT:
+          form = TextForm::STRING;
+          break;
+        case Kind::BINARY_NUMBER:
+          form = TextForm::INT32;
+          break;
+        case Kind::DECIMAL:
+          if (step.type->getValueTypeId() == ZEMDC_DECIMAL)
+            form = TextForm::DECIMAL;
+          else
+            form = int32Digits(step.ascii) && int32Digits(step.ebcdic) ? TextForm::INT32
+                                                                       : TextForm::INTEGER;
+          break;
+        case Kind::DATE_TIME:
+          form = TextForm::DATE;
+          break;
+        default:
+          break;
+      }
+    }
+    out.push_back(form);
+  }
+  return out;
+}
+
 bool ZemRecordPlan::parse(ZemParser& parser, const ZemDcRef<ZemDcRawField>& tree,
                           const ZemEncoding* encoding) const {
   VOB_TRACE_ENTRY();

@@ -68,13 +68,32 @@ std::optional<PlainNumber> plainNumber(std::u16string_view text) {
 }  // namespace
 
 struct ZemRecordPlan::WriteScratch {
-  const ZemNls& nls;
+  // The converter of the record's code page; none on the byte road, where
+  // the plan's own table turns units into bytes.
+  const ZemNls* nls;
+  const ZemRecordPlan& plan;
+  bool asciiBased;
   VobByteOrder::Type order;
   std::string& bytes;
   std::string converted;
   // The last pad character met and its byte in the code page.
   char16_t padUnit = 0;
   std::optional<char> padByte;
+
+  // The text in the record's code page, one byte a unit; false where a
+  // unit has no byte of its own.
+  bool toBytes(std::u16string_view text, std::string& out) const {
+    if (nls)
+      return !nls->fromUnicode(out, text.data(), static_cast<int32_t>(text.size())).isError() &&
+             out.size() == text.size();
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      const std::optional<char> byte = plan.byteOf(text[i]);
+      if (!byte) return false;
+      out[i] = *byte;
+    }
+    return true;
+  }
 };
 
 struct ZemRecordPlan::Scratch {
@@ -209,25 +228,24 @@ bool ZemRecordPlan::writeTexts(const Texts& texts, const VobFastHeapRef& heap,
       trc.on(VOB_TRACE_DETAIL | VOB_TRACE_FLOW))
     return false;
   try {
-    ZemDataBuffer unused;
-    ZemFormatter formatter(unused, heap, heap);
-    const ZemEncoding encoding;
-    ZemEncodingRawHelper encodingScope(formatter, *root_, &encoding);
-    const ZemNls& nls = formatter.getRawContext().getNls();
-    if (nls.isError()) return false;
     std::string bytes;
     bytes.reserve(texts.units.size() + 8 * steps_.size());
-    WriteScratch scratch{nls, formatter.getRawContext().getByteOrder(), bytes, {}, 0, {}};
-    Presence presence(*this);
-    for (size_t i = 0; i < steps_.size(); ++i) {
-      const auto [from, length] = texts.spans[i];
-      // The texts hold the occurrences their counts say, no more, no less.
-      const bool held = !counted() || presence.holds(steps_[i]);
-      if ((from == kAbsent) == held) return false;
-      if (!held) continue;
-      if (from > texts.units.size() || length > texts.units.size() - from) return false;
-      const std::u16string_view text = std::u16string_view(texts.units).substr(from, length);
-      if (!writeText(steps_[i], text, scratch) || !presence.take(steps_[i], text)) return false;
+    // The byte road needs no formatter: its code page and byte order were
+    // settled with the plan.
+    if (byteRoadHolds()) {
+      WriteScratch scratch{nullptr, *this, true, byteOrder_, bytes, {}, 0, {}};
+      if (!writeSteps(texts, scratch)) return false;
+    } else {
+      ZemDataBuffer unused;
+      ZemFormatter formatter(unused, heap, heap);
+      const ZemEncoding encoding;
+      ZemEncodingRawHelper encodingScope(formatter, *root_, &encoding);
+      const ZemNls& nls = formatter.getRawContext().getNls();
+      if (nls.isError()) return false;
+      WriteScratch scratch{
+          &nls, *this, nls.isAsciiBased(), formatter.getRawContext().getByteOrder(), bytes, {},
+          0,    {}};
+      if (!writeSteps(texts, scratch)) return false;
     }
     if (bytes.size() > std::numeric_limits<uint32_t>::max()) return false;
     out.extendBuffer(static_cast<uint32_t>(bytes.size()));
@@ -240,6 +258,21 @@ bool ZemRecordPlan::writeTexts(const Texts& texts, const VobFastHeapRef& heap,
   }
 }
 
+bool ZemRecordPlan::writeSteps(const Texts& texts, WriteScratch& scratch) const {
+  Presence presence(*this);
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    const auto [from, length] = texts.spans[i];
+    // The texts hold the occurrences their counts say, no more, no less.
+    const bool held = !counted() || presence.holds(steps_[i]);
+    if ((from == kAbsent) == held) return false;
+    if (!held) continue;
+    if (from > texts.units.size() || length > texts.units.size() - from) return false;
+    const std::u16string_view text = std::u16string_view(texts.units).substr(from, length);
+    if (!writeText(steps_[i], text, scratch) || !presence.take(steps_[i], text)) return false;
+  }
+  return true;
+}
+
 bool ZemRecordPlan::writeText(const Step& step, std::u16string_view text,
                               WriteScratch& scratch) const {
   // An empty text makes no value: the general road decides what that is.
@@ -249,10 +282,7 @@ bool ZemRecordPlan::writeText(const Step& step, std::u16string_view text,
   const auto padded = [&](uint32_t width) {
     if (text.size() > width || (!step.pad && text.size() != width)) return false;
     std::string& converted = scratch.converted;
-    if (scratch.nls.fromUnicode(converted, text.data(), static_cast<int32_t>(text.size()))
-            .isError() ||
-        converted.size() != text.size())
-      return false;
+    if (!scratch.toBytes(text, converted)) return false;
     const size_t pads = width - text.size();
     if (pads == 0) {
       scratch.bytes += converted;
@@ -260,7 +290,7 @@ bool ZemRecordPlan::writeText(const Step& step, std::u16string_view text,
     }
     if (!scratch.padByte || scratch.padUnit != *step.pad) {
       std::string pad;
-      if (scratch.nls.fromUnicode(pad, &*step.pad, 1).isError() || pad.size() != 1) return false;
+      if (!scratch.toBytes(std::u16string_view(&*step.pad, 1), pad)) return false;
       scratch.padUnit = *step.pad;
       scratch.padByte = pad[0];
     }
@@ -293,7 +323,7 @@ bool ZemRecordPlan::writeText(const Step& step, std::u16string_view text,
       return true;
     }
     case Kind::DECIMAL: {
-      const ZemCblDecimal& decimal = scratch.nls.isAsciiBased() ? step.ascii : step.ebcdic;
+      const ZemCblDecimal& decimal = scratch.asciiBased ? step.ascii : step.ebcdic;
       const std::optional<PlainNumber> number = plainNumber(text);
       const int32_t point = decimal.getPointLocation();
       // Only values that fit as they are: rounding, scaling and the sign

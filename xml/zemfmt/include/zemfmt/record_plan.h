@@ -128,6 +128,12 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   enum class Kind : uint8_t { TEXT, BINARY_NUMBER, DECIMAL, DATE_TIME, VISIT };
   // The kinds of the steps in item order.
   std::vector<Kind> kinds() const;
+  // The form the texts readTexts gives take, by the value each field
+  // makes: a string, an xs:int's canonical text (a 32-bit integer, or a
+  // big integer of at most nine digits), a decimal's, a wider big
+  // integer's, a "YYYY-MM-DD" date; OTHER where readsTexts() is false.
+  enum class TextForm : uint8_t { STRING, INT32, DECIMAL, INTEGER, DATE, OTHER };
+  std::vector<TextForm> textForms() const;
 
  private:
   struct Step {
@@ -196,6 +202,16 @@ class ZEMMDR_EXPORT ZemRecordPlan {
                     std::string_view& text) const;
   // Settles the byte road: the code page's units and the steps' pad bytes.
   void prepareByteRoad();
+  // Whether the byte road takes records now: the native code page is the
+  // one it was settled in.
+  bool byteRoadHolds() const;
+  // Settles the byte of each unit of XML text for the way back.
+  void settleUnitBytes();
+  // The byte of a unit of XML text on the byte road, when exactly one
+  // byte has it.
+  std::optional<char> byteOf(char16_t unit) const;
+  // Appends the bytes of every step made from its text (writeTexts' walk).
+  bool writeSteps(const Texts& texts, WriteScratch& scratch) const;
   // Reads every step of a record from its start in the definition's
   // default encoding, `read` taking one (and `skip` one the counts leave
   // out); false where one gives up or the record is not read whole.
@@ -219,6 +235,10 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   bool byteRoad_ = false;
   std::array<char16_t, 256> byteUnits_{};
   std::array<bool, 256> textBytes_{};
+  // The way back: the byte of each unit below 0x80 (-1: none), and of the
+  // others in unit order.
+  std::array<int16_t, 128> lowBytes_{};
+  std::vector<std::pair<char16_t, char>> highBytes_;
   // Every byte from 0x20 to 0x7F is XML text: runs of them are checked
   // sixteen at a time.
   bool printableText_ = false;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "numbers/tests/number_fixture.h"
 #include "zemfmt/cached_fmt.h"
 #include "zemfmt/def_text.h"
+#include "zemfmt/nls.h"
 #include "zemfmt/parser.h"
 #include "zemutil/return_codes.h"
 
@@ -220,6 +224,161 @@ TEST(RecordPlanTest, CountedItemsReadAsManyOccurrencesAsTheirCountSays) {
                          : std::make_pair(ZemRecordPlan::kAbsent, 0u);
     EXPECT_FALSE(plan->writeTexts(other, VobFastHeapRef(), out));
   }
+}
+
+// A "YYYY-MM-DD" date item named day.
+void addPlainDay(GroupDefs& defs, VobGroupDefImpl& group) {
+  auto& day = defs.make<VobDateTimeDefImpl>(u":fmt:Day");
+  day.setTextPresentation(u"YYYY-MM-DD");
+  day.setWidth(VobRange(10));
+  GroupDefs::add(group, day, u"day");
+}
+
+// Texts of one item each, as readTexts gives them.
+ZemRecordPlan::Texts textsOf(const std::vector<std::u16string>& fields) {
+  ZemRecordPlan::Texts texts;
+  for (const std::u16string& field : fields) {
+    texts.spans.emplace_back(static_cast<uint32_t>(texts.units.size()),
+                             static_cast<uint32_t>(field.size()));
+    texts.units += field;
+  }
+  return texts;
+}
+
+std::optional<std::string> written(const ZemRecordPlan& plan, const ZemRecordPlan::Texts& texts) {
+  ZemDataBuffer out;
+  if (!plan.writeTexts(texts, VobFastHeapRef(), out)) return std::nullopt;
+  return std::string(out.getBuffer(), out.getDataLen());
+}
+
+// The native code page named by another name of the same page: the
+// plan's byte road, settled under the first, no longer holds.
+class NativeAlias {
+ public:
+  NativeAlias() { setenv(ZEM_NATIVE_RECORD_CODEPAGE, "CP1252", 1); }
+  ~NativeAlias() { unsetenv(ZEM_NATIVE_RECORD_CODEPAGE); }
+  NativeAlias(const NativeAlias&) = delete;
+  NativeAlias& operator=(const NativeAlias&) = delete;
+};
+
+// Texts written on the byte road, without a formatter, give the bytes the
+// code page's converter gives, or are refused alike: edge values of each
+// field and random names of units in and beyond the code page.
+TEST(RecordPlanTest, TextsWriteOnTheByteRoadAsThroughTheCodePage) {
+  GroupDefs defs;
+  auto& group = defs.group(u":fmt:Typed", Scope::FIXED_WIDTH);
+  auto& name = defs.text(u":fmt:Name", VobRange(6));
+  name.setPad(literal(u"*"));
+  GroupDefs::add(group, name, u"name");
+  auto& big = defs.binaryNumber(u":fmt:Big", VobNumberDefScope::INT32);
+  big.setByteOrder(kBig);
+  GroupDefs::add(group, big, u"big");
+  GroupDefs::add(group, defs.binaryNumber(u":fmt:Native", VobNumberDefScope::INT32), u"native");
+  auto& amount = defs.binaryNumber(u":fmt:Amount", VobNumberDefScope::PACKED_DECIMAL);
+  amount.setNumberOfDigits(5);
+  amount.setPointLocation(2);
+  GroupDefs::add(group, amount, u"amount");
+  auto& zone = defs.make<VobNumberDefImpl>(u":fmt:Zone");
+  zone.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
+  zone.setNumberOfDigits(4);
+  GroupDefs::add(group, zone, u"zone");
+  addPlainDay(defs, group);
+  const ZemCachedFmtPtr format(new ZemCachedFmt(Defs::handle(group)));
+  const ZemRecordPlan* plan = format->getPlan();
+  ASSERT_NE(plan, nullptr);
+  ASSERT_NE(plan->byteUnits(), nullptr);
+
+  const std::vector<std::u16string> base{u"ab", u"123", u"-7", u"12.34", u"42", u"2024-02-29"};
+  const struct {
+    size_t field;
+    std::u16string text;
+  } changes[] = {
+      {0, u"abcdef"},       {0, u"abcdefg"},     {0, u"\u00e9\u20ac\u0152"},
+      {0, u"a\u0100"},      {0, u"a*b"},         {0, u""},
+      {0, u"\u00ff\u0081"}, {1, u"-2147483648"}, {1, u"2147483647"},
+      {1, u"2147483648"},   {1, u"+5"},          {1, u"007"},
+      {1, u"-0"},           {1, u"1.0"},         {2, u"0"},
+      {3, u"-0.00"},        {3, u"0.5"},         {3, u"123.45"},
+      {3, u"1234.5"},       {3, u"-1.2"},        {3, u"1.234"},
+      {3, u"00012.30"},     {3, u"-"},           {3, u"1e2"},
+      {4, u"-0"},           {4, u"9999"},        {4, u"10000"},
+      {4, u"0007"},         {4, u"-12"},         {5, u"2024-1-01"},
+      {5, u"2024-12-31"},   {5, u"20241231"},
+  };
+  std::vector<std::vector<std::u16string>> cases{base};
+  for (const auto& change : changes) {
+    cases.push_back(base);
+    cases.back()[change.field] = change.text;
+  }
+  std::mt19937 random(73);
+  for (int i = 0; i < 300; ++i) {
+    std::u16string text(1 + random() % 7, u' ');
+    // Mostly ASCII, now and then a unit the page may lack.
+    for (char16_t& unit : text)
+      unit = static_cast<char16_t>(random() % 4 ? 0x21 + random() % 0x5E : 0x80 + random() % 0x100);
+    cases.push_back(base);
+    cases.back()[0] = text;
+  }
+  size_t taken = 0;
+  for (const auto& fields : cases) {
+    const ZemRecordPlan::Texts texts = textsOf(fields);
+    const std::optional<std::string> road = written(*plan, texts);
+    ZemRecordPlan::ByteTexts read;
+    if (road) {
+      const ZemDataBuffer record(const_cast<char*>(road->data()),
+                                 static_cast<uint32_t>(road->size()));
+      EXPECT_TRUE(plan->readByteTexts(record, read));
+    }
+    const NativeAlias alias;
+    const std::optional<std::string> converter = written(*plan, texts);
+    EXPECT_EQ(road, converter) << VobUniString(fields[0]).toString() << " "
+                               << VobUniString(fields[3]).toString();
+    if (!road) continue;
+    ++taken;
+    // Under the other name the byte road is off: the converter wrote it.
+    const ZemDataBuffer record(const_cast<char*>(road->data()),
+                               static_cast<uint32_t>(road->size()));
+    EXPECT_FALSE(plan->readByteTexts(record, read));
+  }
+  EXPECT_EQ(written(*plan, textsOf(base)),
+            std::string("ab****\x00\x00\x00\x7B\xF9\xFF\xFF\xFF\x01\x23\x4C"
+                        "0042"
+                        "2024-02-29",
+                        31));
+  EXPECT_GT(taken, 100u);
+}
+
+// The form of each field's texts, by the value it makes: integers of at
+// most nine digits take an xs:int's text, a decimal its point.
+TEST(RecordPlanTest, EachFieldsTextsTakeTheFormOfItsValue) {
+  using Form = ZemRecordPlan::TextForm;
+  GroupDefs defs;
+  auto& group = defs.group(u":fmt:Forms", Scope::FIXED_WIDTH);
+  GroupDefs::add(group, defs.text(u":fmt:Name", VobRange(4)), u"name");
+  GroupDefs::add(group, defs.binaryNumber(u":fmt:Word", VobNumberDefScope::INT32), u"word");
+  const auto zoned = [&](const char16_t* id, int32_t digits, int32_t point) -> VobNumberDefImpl& {
+    auto& number = defs.make<VobNumberDefImpl>(id);
+    number.setTextPresentation(VobNumberDefScope::ZONED_DECIMAL);
+    number.setNumberOfDigits(digits);
+    if (point) number.setPointLocation(point);
+    return number;
+  };
+  GroupDefs::add(group, zoned(u":fmt:Nine", 9, 0), u"nine");
+  GroupDefs::add(group, zoned(u":fmt:Ten", 10, 0), u"ten");
+  GroupDefs::add(group, zoned(u":fmt:Cents", 7, 2), u"cents");
+  addPlainDay(defs, group);
+  const ZemCachedFmtPtr format(new ZemCachedFmt(Defs::handle(group)));
+  const ZemRecordPlan* plan = format->getPlan();
+  ASSERT_NE(plan, nullptr);
+  ASSERT_TRUE(plan->readsTexts());
+  EXPECT_EQ(plan->textForms(), (std::vector<Form>{Form::STRING, Form::INT32, Form::INT32,
+                                                  Form::INTEGER, Form::DECIMAL, Form::DATE}));
+  // A plan that does not read texts has no form of them.
+  FlatRecord r;
+  const ZemCachedFmtPtr visited(new ZemCachedFmt(r.def()));
+  ASSERT_NE(visited->getPlan(), nullptr);
+  ASSERT_FALSE(visited->getPlan()->readsTexts());
+  for (Form form : visited->getPlan()->textForms()) EXPECT_EQ(form, Form::OTHER);
 }
 
 TEST(RecordPlanTest, LayoutsThatAreNotFlatGetNone) {
