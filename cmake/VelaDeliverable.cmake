@@ -43,12 +43,14 @@
 # ORVANE_QUVO_LIBPATH for its run. OUTPUT_NAME lets a fake take the file name
 # of the library it stands in for (lib<OUTPUT_NAME>.so).
 #
-# Test programs share one precompiled header (VelaTestPch.cmake) and are
-# linked position-dependent.
+# Libraries share one precompiled header of standard headers
+# (VelaLibraryPch.cmake); test programs share another (VelaTestPch.cmake)
+# and are linked position-dependent.
 #
 # Everything is listed explicitly: a missing folder, source or target is a
 # configure error.
 include(GenerateExportHeader)
+include(VelaLibraryPch)
 
 set(VELA_PLUGIN_DIR ${CMAKE_BINARY_DIR}/tests/plugins)
 set(VELA_EXPORT_MAP ${CMAKE_CURRENT_LIST_DIR}/vela_exports.map)
@@ -98,10 +100,12 @@ function(vela_library name)
     target_link_libraries(${objects} PUBLIC ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
     add_library(${name} SHARED)
     target_link_libraries(${name} PRIVATE ${objects})
+    vela_library_use_pch(${objects})
   else()
     add_library(${name} SHARED ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${name} PUBLIC ${ARG_DEFINES})
+    vela_library_use_pch(${name})
   endif()
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
   _vela_public_include(${name})

@@ -12,27 +12,14 @@
 # Every test sees these headers, so a file-local helper named like a
 # standard function (quoted, say) can lose to it by argument-dependent
 # lookup: give such helpers another name.
+include(VelaPchLauncher)
 
 # vela_test_use_pch(<target>): the test program <target> reuses the header.
 function(vela_test_use_pch target)
   if(TARGET vela_test_pch)
     target_precompile_headers(${target} REUSE_FROM vela_test_pch)
-    _vela_test_pch_launcher(${target})
+    vela_pch_launcher(${target})
   endif()
-endfunction()
-
-# ccache caches objects built with a precompiled header only when it may be
-# sloppy about the header's defines and time macros; the tests' build stamps
-# may then keep the date of their first build. Product objects keep the
-# strict launcher.
-function(_vela_test_pch_launcher target)
-  set(launcher ${CMAKE_CXX_COMPILER_LAUNCHER})
-  list(FIND launcher "${VELA_CCACHE}" at)
-  if(NOT VELA_CCACHE OR at LESS 0)
-    return()
-  endif()
-  list(INSERT launcher ${at} CCACHE_SLOPPINESS=pch_defines,time_macros)
-  set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
 endfunction()
 
 option(VELA_TEST_PCH "Precompile GoogleTest and common standard headers for the tests" ON)
@@ -51,4 +38,4 @@ target_precompile_headers(vela_test_pch PRIVATE
   <algorithm> <atomic> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
   <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream>
   <stdexcept> <string> <string_view> <thread> <vector>)
-_vela_test_pch_launcher(vela_test_pch)
+vela_pch_launcher(vela_test_pch)
