@@ -6,6 +6,7 @@
 #include "core/exit_registry.h"
 #include "core/handle_table.h"
 #include "core/persistent_trailers.h"
+#include "core/quiet_trace.h"
 #include "core/record_error.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
@@ -37,11 +38,21 @@ bool takesPart(const PylExitNode& node, const SendPassRules& rules, uint32_t pha
   return (d.Options & PYLSVCOPT_ALWAYS) || native == 0;
 }
 
+int32_t sendActions(FunctionTrace&, HPYL handle, PylSendControl& send, PYLSERVACT_2& actions,
+                    uint32_t method, PYLMSG_3* message, PYLMSG_3& copy) {
+  return pylServiceSendActions(handle, &send, &actions, method, message, &copy);
+}
+int32_t sendActions(QuietTrace&, HPYL handle, PylSendControl& send, PYLSERVACT_2& actions,
+                    uint32_t method, PYLMSG_3* message, PYLMSG_3& copy) {
+  return pylServiceSendActionsQuiet(handle, &send, &actions, method, message, &copy);
+}
+
 // Calls one exit; 1, or 0 when the exit failed or its actions did.
-int32_t callSendExit(HPYL handle, PylSendControl& send, PylExitNode& node, PYLMSG_3* message,
-                     PYLSERVSEND& record, PYLMSG_3& copy, PassWorkflowCopy& level4,
-                     Level3Forms& level3, uint32_t phase, const SendPassRules& rules) {
-  PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
+template <class Trace>
+int32_t callSendExit(Trace& pylTrace, HPYL handle, PylSendControl& send, PylExitNode& node,
+                     PYLMSG_3* message, PYLSERVSEND& record, PYLMSG_3& copy,
+                     PassWorkflowCopy& level4, Level3Forms& level3, uint32_t phase,
+                     const SendPassRules& rules) {
   const PYLXIT& d = node.descriptor;
   // The exit's data and persistent trailer are keyed by its exit type.
   SendExitCall call(handle, send, node, record, copy);
@@ -58,8 +69,21 @@ int32_t callSendExit(HPYL handle, PylSendControl& send, PylExitNode& node, PYLMS
     if (actions.Actions == 0) return 1;
     clearErrors();
   }
-  return pylServiceSendActions(handle, &send, &actions, static_cast<uint32_t>(d.Method), message,
-                               &copy);
+  return sendActions(pylTrace, handle, send, actions, static_cast<uint32_t>(d.Method), message,
+                     copy);
+}
+
+int32_t callSendExit(HPYL handle, PylSendControl& send, PylExitNode& node, PYLMSG_3* message,
+                     PYLSERVSEND& record, PYLMSG_3& copy, PassWorkflowCopy& level4,
+                     Level3Forms& level3, uint32_t phase, const SendPassRules& rules, bool quiet) {
+  if (quiet) {
+    QuietTrace trace;
+    return callSendExit(trace, handle, send, node, message, record, copy, level4, level3, phase,
+                        rules);
+  }
+  PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
+  return callSendExit(pylTrace, handle, send, node, message, record, copy, level4, level3, phase,
+                      rules);
 }
 
 // Sends every persistent trailer of the theme that no exit took.
@@ -96,14 +120,16 @@ int32_t runSendPass(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32
   const uint32_t native = pylSendNativePartner(send->workflow);
   PassWorkflowCopy level4(handle);
   Level3Forms level3(handle);
+  // A shut gate stays shut: the pass's calls then go untraced.
+  const bool quiet = traceGateShut(pylTraceGate_);
   int32_t result = 1;
   for (PylExitNode* node = connection->exits.chains[rules.chain].head; node && result == 1;
        node = node->next) {
     if (!takesPart(*node, rules, phase, native)) continue;
     if (!prepared && !pylServicePrepareSend(handle, send, message, &record, &copy)) return 0;
     prepared = true;
-    result =
-        callSendExit(handle, *send, *node, message, record, copy, level4, level3, phase, rules);
+    result = callSendExit(handle, *send, *node, message, record, copy, level4, level3, phase, rules,
+                          quiet);
   }
   PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
   if (result == 1 && phase == rules.forwardPhase && !(send->flags & PYLSEND_FORWARD_TRAILERS) &&

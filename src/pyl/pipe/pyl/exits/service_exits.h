@@ -45,6 +45,11 @@ int32_t pylServicePrepareSend(HPYL handle, PylSendControl* send, const PYLMSG_3*
 int32_t pylServiceSendActions(HPYL handle, PylSendControl* send, PYLSERVACT_2* actions,
                               uint32_t method, PYLMSG_3* message, PYLMSG_3* copy);
 
+// The same for a caller whose own trace is shut: while this one's trace is
+// shut and the failure trace off, without their set-up on each call.
+int32_t pylServiceSendActionsQuiet(HPYL handle, PylSendControl* send, PYLSERVACT_2* actions,
+                                   uint32_t method, PYLMSG_3* message, PYLMSG_3* copy);
+
 // Runs one receive pass over the chain from tail to head.
 int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
                             uint32_t phase);

@@ -9,6 +9,7 @@
 #include "core/function_ids.h"
 #include "core/handle_table.h"
 #include "core/persistent_trailers.h"
+#include "core/quiet_trace.h"
 #include "core/record_error.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
@@ -16,6 +17,7 @@
 #include "exits/service_exit_common.h"
 #include "exits/service_exits.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "trailers/service_trailer_recall.h"
 #include "trailers/service_trailers.h"
 #include "workflow/workflow.h"
 
@@ -91,12 +93,44 @@ PylTheme* receiveTheme(const PylReceiveControl& receive) {
   return handleBlock<PylTheme>(receive.theme, PYL_THEME_SIGNATURE);
 }
 
+template <class Trace>
+int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExitNode& node,
+               PYLMSG_3* message);
+
+// The exit's call on a trailer or by configuration: the traced function, or
+// in line while the failure trace writes nothing (this unit's trace is shut).
+int32_t callExit(HPYL handle, PylServiceCallState& state, PylExitNode& node, PYLMSG_3* message,
+                 FunctionTrace&) {
+  return pylServiceRcveDoCall(handle, &state, &node, message);
+}
+int32_t callExit(HPYL handle, PylServiceCallState& state, PylExitNode& node, PYLMSG_3* message,
+                 QuietTrace& quiet) {
+  if (!ffdcQuiet()) return pylServiceRcveDoCall(handle, &state, &node, message);
+  return doCall(quiet, handle, state, node, message);
+}
+
+int32_t findTrailer(FunctionTrace&, HPYL handle, const PylTrailerArea& area, PylTheme* theme,
+                    uint32_t method, char** position, char** processed, uint32_t phase,
+                    PylTrailerMatch* match) {
+  return pylFindNxtTrailerOnRec(handle, &area, theme, method, position, processed, phase, match,
+                                nullptr);
+}
+int32_t findTrailer(QuietTrace&, HPYL handle, const PylTrailerArea& area, PylTheme* theme,
+                    uint32_t method, char** position, char** processed, uint32_t phase,
+                    PylTrailerMatch* match) {
+  if (phase == PYLST_PHASE_AFTER_CONVERSION &&
+      recallTrailerAt(area, *position, *processed, method, *match))
+    return 1;
+  return pylFindNxtTrailerOnRec(handle, &area, theme, method, position, processed, phase, match,
+                                nullptr);
+}
+
 // Looks for the exit's trailer and calls the exit when it is there; the
 // pass's result, 1 when the matching went well.
-int32_t callForTrailer(HPYL handle, PylServiceCallState& state, PylExitNode& node,
+template <class Trace>
+int32_t callForTrailer(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExitNode& node,
                        PYLMSG_3* message, const PylTrailerArea& area, WalkCursor& cursor,
                        uint32_t phase) {
-  PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
   const auto method = static_cast<uint32_t>(node.descriptor.Method);
   if (!area.start || !area.length) {
     PYL_TRACE_NOTE("No Trailer for exit [%d]", node.descriptor.Method);
@@ -105,24 +139,35 @@ int32_t callForTrailer(HPYL handle, PylServiceCallState& state, PylExitNode& nod
   char* upper = area.start + area.length;
   PylTrailerMatch match{};
   char* found = cursor.searchStart(method);
-  if (pylFindNxtTrailerOnRec(handle, &area, receiveTheme(*state.receive), method, &found,
-                             &cursor.processed, phase, &match, nullptr) &&
+  if (findTrailer(pylTrace, handle, area, receiveTheme(*state.receive), method, &found,
+                  &cursor.processed, phase, &match) &&
       match.data) {
     cursor.position = found;
     cursor.pastFound = match.data;
     cursor.foundMethod = method;
     setTrailer(state.record, match);
-    return pylServiceRcveDoCall(handle, &state, &node, message);
+    return callExit(handle, state, node, message, pylTrace);
   }
   PYL_TRACE_NOTE("Trailer for exit [%d] not in remaining", node.descriptor.Method);
   match = PylTrailerMatch{};
   if (!pylFindAndValUnOrderedTrailer(handle, method, upper, cursor.position, &match)) return 0;
   if (match.data) {
     setTrailer(state.record, match);
-    return pylServiceRcveDoCall(handle, &state, &node, message);
+    return callExit(handle, state, node, message, pylTrace);
   }
   PYL_TRACE_NOTE("No Trailer for exit [%d]", node.descriptor.Method);
   return 1;
+}
+
+int32_t callForTrailer(HPYL handle, PylServiceCallState& state, PylExitNode& node,
+                       PYLMSG_3* message, const PylTrailerArea& area, WalkCursor& cursor,
+                       uint32_t phase, bool quiet) {
+  if (quiet) {
+    QuietTrace trace;
+    return callForTrailer(trace, handle, state, node, message, area, cursor, phase);
+  }
+  PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
+  return callForTrailer(pylTrace, handle, state, node, message, area, cursor, phase);
 }
 
 // The version 3 record from the pass's record, in version 2 forms; its
@@ -224,6 +269,8 @@ int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, Py
   state.level4 = &level4;
   state.level3 = &level3;
   if (!pylServicePrepareRcve(handle, receive, message, &state.record, &state.messageCopy)) return 0;
+  // Shut gates stay shut: the pass's calls then run in line, untraced.
+  const bool quiet = traceGateShut(pylTraceGate_) && pylServiceWalkTraceShut();
   int32_t result = 1;
   for (PylExitNode* node = tail; node && result == 1; node = node->previous) {
     state.record.pTrailer = nullptr;
@@ -233,7 +280,7 @@ int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, Py
     if (!takesPart(*node, phase)) continue;
     const uint32_t options = node->descriptor.Options;
     if (options & PYLSVCOPT_TRAILER)
-      result = callForTrailer(handle, state, *node, message, area, cursor, phase);
+      result = callForTrailer(handle, state, *node, message, area, cursor, phase, quiet);
     if (result != 1 || (node->state & PYLXNODE_CALLED)) continue;
     const bool wanted = (options & PYLSVCOPT_ALWAYS) ||
                         ((options & PYLSVCOPT_NO_TRAILER) && state.record.NativePartner == 0);
@@ -243,21 +290,36 @@ int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, Py
       state.record.TrailerLength = 0;
       state.record.Flags &= ~PYLSVCREC_PERSISTENT;
       state.byConfiguration = 1;
-      result = pylServiceRcveDoCall(handle, &state, node, message);
+      QuietTrace untraced;
+      result = quiet ? callExit(handle, state, *node, message, untraced)
+                     : pylServiceRcveDoCall(handle, &state, node, message);
     }
   }
   return result;
 }
 
-}  // namespace
-}  // namespace pyl
+// The exit's actions after its call: the traced function, or in line while
+// the failure trace writes nothing.
+template <class Trace>
+int32_t rcveActions(Trace& pylTrace, HPYL handle, PylExitNode* node, PylReceiveControl* receive,
+                    PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy);
+int32_t afterCall(FunctionTrace&, HPYL handle, PylExitNode* node, PylReceiveControl* receive,
+                  PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy) {
+  return pylServiceRcveActions(handle, node, receive, actions, message, copy);
+}
+int32_t afterCall(QuietTrace& quiet, HPYL handle, PylExitNode* node, PylReceiveControl* receive,
+                  PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy) {
+  if (!ffdcQuiet()) return pylServiceRcveActions(handle, node, receive, actions, message, copy);
+  return rcveActions(quiet, handle, node, receive, actions, message, copy);
+}
 
-int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, PylExitNode* node,
-                             PYLMSG_3* message) {
-  PYL_CORE_FUNCTION(fid::ServiceRcveDoCall, "hPyl=%X method=%d", handle, node->descriptor.Method);
-  const PYLXIT& d = node->descriptor;
-  PylReceiveControl& receive = *state->receive;
-  PYLSERVRCVE& record = state->record;
+// The body of pylServiceRcveDoCall.
+template <class Trace>
+int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExitNode& node,
+               PYLMSG_3* message) {
+  const PYLXIT& d = node.descriptor;
+  PylReceiveControl& receive = *state.receive;
+  PYLSERVRCVE& record = state.record;
   record.pSecurity =
       findSecurityHeader(receive.getOptions ? receive.getOptions->pSecurity : nullptr, d.Method);
   ScopedLibraryBuffer ilsBuffer;
@@ -271,39 +333,42 @@ int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, PylExitNod
   PYLSERVACT_2 actions;
   zeroRecord(actions);
   actions.Version = 1;
-  refreshMessageCopy(state->messageCopy, receiveFields(receive));
+  refreshMessageCopy(state.messageCopy, receiveFields(receive));
   PYLSERVRCVE level4Record;  // filled only for a level 4 exit
   PYLSERVRCVE* given = &record;
   PYLSERVRCVE_3 level3Record;  // zeroed only for a level 3 exit
   if (d.InterfaceLevel < 4) {
     level3Record = PYLSERVRCVE_3{};
-    if (!fillLevel3Record(*state, level3Record)) PYL_RETURN(0);
+    if (!fillLevel3Record(state, level3Record)) return pylTrace.exit(0, __LINE__);
   } else if (d.InterfaceLevel == 4) {
     bool failed = false;
     level4Record = record;
     level4Record.Version = 4;
-    level4Record.pWorkflow = state->level4->get(receive.receivedWorkflow, failed);
-    if (failed) PYL_RETURN(0);
+    level4Record.pWorkflow = state.level4->get(receive.receivedWorkflow, failed);
+    if (failed) return pylTrace.exit(0, __LINE__);
     given = &level4Record;
   }
-  PYL_TRACE_NOTE("Invoking exit %s method:[%d] at level:[%d] by %s", exitName(*node), d.Method,
+  PYL_TRACE_NOTE("Invoking exit %s method:[%d] at level:[%d] by %s", exitName(node), d.Method,
                  static_cast<int32_t>(d.InterfaceLevel),
-                 state->byConfiguration ? "config" : "trailer");
+                 state.byConfiguration ? "config" : "trailer");
   const int32_t response =
       d.InterfaceLevel < 4
-          ? callExitSlot<PYLXSERVICE_RCVE3_FN>(d, 3, &node->ctl, &level3Record, &actions)
-          : callExitSlot<PYLXSERVICE_RCVE_FN>(d, 3, &node->ctl, given, &actions);
+          ? callExitSlot<PYLXSERVICE_RCVE3_FN>(d, 3, &node.ctl, &level3Record, &actions)
+          : callExitSlot<PYLXSERVICE_RCVE_FN>(d, 3, &node.ctl, given, &actions);
   PYL_TRACE_NOTE("Return from exit response:[%d] action:[%d]", response,
                  static_cast<int32_t>(actions.Actions));
-  if (!response) PYL_RETURN(0);
-  node->state |= PYLXNODE_CALLED;
+  if (!response) return pylTrace.exit(0, __LINE__);
+  node.state |= PYLXNODE_CALLED;
   if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
-  PYL_RETURN(pylServiceRcveActions(handle, node, &receive, &actions, message, &state->messageCopy));
+  return pylTrace.exit(
+      afterCall(pylTrace, handle, &node, &receive, &actions, message, &state.messageCopy),
+      __LINE__);
 }
 
-int32_t pylServiceRcveActions(HPYL handle, PylExitNode* node, PylReceiveControl* receive,
-                              PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy) {
-  PYL_CORE_FUNCTION(fid::ServiceRcveActions, "hPyl=%X actions=%X", handle, actions->Actions);
+// The body of pylServiceRcveActions.
+template <class Trace>
+int32_t rcveActions(Trace& pylTrace, HPYL handle, PylExitNode* node, PylReceiveControl* receive,
+                    PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy) {
   static constexpr PylActionTexts kTexts{"New msg buffer length from user ILS is invalid",
                                          "Msg buffer returned from user ILS is invalid",
                                          "Tag length returned from user ILS is invalid",
@@ -341,5 +406,20 @@ int32_t pylServiceRcveActions(HPYL handle, PylExitNode* node, PylReceiveControl*
     }
   }
   ok = applyMessageFieldActions(*actions, 7, message, copy) && ok;
-  PYL_RETURN(ok ? 1 : 0);
+  return pylTrace.exit(ok ? 1 : 0, __LINE__);
+}
+
+}  // namespace
+}  // namespace pyl
+
+int32_t pylServiceRcveDoCall(HPYL handle, PylServiceCallState* state, PylExitNode* node,
+                             PYLMSG_3* message) {
+  PYL_CORE_FUNCTION(fid::ServiceRcveDoCall, "hPyl=%X method=%d", handle, node->descriptor.Method);
+  return pylFfdc.exit(doCall(pylTrace, handle, *state, *node, message));
+}
+
+int32_t pylServiceRcveActions(HPYL handle, PylExitNode* node, PylReceiveControl* receive,
+                              PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy) {
+  PYL_CORE_FUNCTION(fid::ServiceRcveActions, "hPyl=%X actions=%X", handle, actions->Actions);
+  return pylFfdc.exit(rcveActions(pylTrace, handle, node, receive, actions, message, copy));
 }

@@ -8,6 +8,7 @@
 #include "core/function_ids.h"
 #include "core/handle_table.h"
 #include "core/persistent_trailers.h"
+#include "core/quiet_trace.h"
 #include "core/record_error.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
@@ -31,10 +32,19 @@ PylDataFields sendFields(PylSendControl& send) {
                        send.tagBufferSize, send.tagBuffer, send.tagLength};
 }
 
+int32_t setTrailer(FunctionTrace&, HPYL handle, PylSendControl& send, uint32_t method,
+                   uint32_t persistent, const PYLBUFFER& buffer) {
+  return pylServiceSetTrailer(handle, &send, method, persistent, &buffer);
+}
+int32_t setTrailer(QuietTrace&, HPYL handle, PylSendControl& send, uint32_t method,
+                   uint32_t persistent, const PYLBUFFER& buffer) {
+  return pylServiceSetTrailerQuiet(handle, &send, method, persistent, &buffer);
+}
+
 // Trailer actions 0x100, 0x200 and 0x40. False when they failed.
-bool trailerActions(HPYL handle, PylSendControl& send, PYLSERVACT_2& actions, uint32_t method,
-                    ScopedLibraryBuffer& fetched) {
-  PYL_TRACE_FUNCTION("actions=%X", actions.Actions);
+template <class Trace>
+bool trailerActions(Trace& pylTrace, HPYL handle, PylSendControl& send, PYLSERVACT_2& actions,
+                    uint32_t method, ScopedLibraryBuffer& fetched) {
   uint32_t& bits = actions.Actions;
   // Only the persistent actions need the theme.
   PylTheme* theme = (bits & (PYLSACT_PERSIST_STORE | PYLSACT_PERSIST_FETCH))
@@ -71,9 +81,39 @@ bool trailerActions(HPYL handle, PylSendControl& send, PYLSERVACT_2& actions, ui
                        PYLETYPE_API, "New ILS trailer buffer from user ILS is invalid");
       return false;
     }
-    if (!pylServiceSetTrailer(handle, &send, method, persistent, &actions.Trailer)) return false;
+    if (!setTrailer(pylTrace, handle, send, method, persistent, actions.Trailer)) return false;
   }
   return true;
+}
+
+bool trailerActions(FunctionTrace&, HPYL handle, PylSendControl& send, PYLSERVACT_2& actions,
+                    uint32_t method, ScopedLibraryBuffer& fetched) {
+  PYL_TRACE_FUNCTION("actions=%X", actions.Actions);
+  return trailerActions<FunctionTrace>(pylTrace, handle, send, actions, method, fetched);
+}
+
+// The body of pylServiceSendActions.
+template <class Trace>
+int32_t sendActions(Trace& pylTrace, HPYL handle, PylSendControl* send, PYLSERVACT_2* actions,
+                    uint32_t method, PYLMSG_3* message, PYLMSG_3* copy) {
+  ScopedLibraryBuffer fetched;
+  if (!trailerActions(pylTrace, handle, *send, *actions, method, fetched))
+    return pylTrace.exit(0, __LINE__);
+  static constexpr PylActionTexts kTexts{
+      "New message length from user ILS is too big", "New msg buffer from user ILS is invalid",
+      "New tag length from user ILS is invalid", "New tag buffer from user ILS is invalid"};
+  bool ok = applyDataActions(*actions, sendFields(*send), kTexts);
+  HPYLILS* fromExits = send->putOptions ? &send->putOptions->hFromILS : nullptr;
+  ok = storeExitData(*actions, fromExits, static_cast<int32_t>(method), 5,
+                     "New ILS data buffer from user ILS is invalid") &&
+       ok;
+  ok = applyMessageFieldActions(*actions, 6, message, copy) && ok;
+  if (actions->Actions & PYLSACT_NO_TRANSFORM) {
+    PYL_TRACE_NOTE("No Transformation action Requested");
+    if (send->workflow && send->workflow->RouteCount)
+      pylWorkflowRoute(send->workflow, 0)->Flags |= PYLWROUTE_NO_TRANSFORM;
+  }
+  return pylTrace.exit(ok ? 1 : 0, __LINE__);
 }
 
 }  // namespace
@@ -123,21 +163,13 @@ int32_t pylServiceSendActions(HPYL handle, PylSendControl* send, PYLSERVACT_2* a
                               uint32_t method, PYLMSG_3* message, PYLMSG_3* copy) {
   PYL_CORE_FUNCTION(fid::ServiceSendActions, "hPyl=%X actions=%X method=%u", handle,
                     actions->Actions, method);
-  ScopedLibraryBuffer fetched;
-  if (!trailerActions(handle, *send, *actions, method, fetched)) PYL_RETURN(0);
-  static constexpr PylActionTexts kTexts{
-      "New message length from user ILS is too big", "New msg buffer from user ILS is invalid",
-      "New tag length from user ILS is invalid", "New tag buffer from user ILS is invalid"};
-  bool ok = applyDataActions(*actions, sendFields(*send), kTexts);
-  HPYLILS* fromExits = send->putOptions ? &send->putOptions->hFromILS : nullptr;
-  ok = storeExitData(*actions, fromExits, static_cast<int32_t>(method), 5,
-                     "New ILS data buffer from user ILS is invalid") &&
-       ok;
-  ok = applyMessageFieldActions(*actions, 6, message, copy) && ok;
-  if (actions->Actions & PYLSACT_NO_TRANSFORM) {
-    PYL_TRACE_NOTE("No Transformation action Requested");
-    if (send->workflow && send->workflow->RouteCount)
-      pylWorkflowRoute(send->workflow, 0)->Flags |= PYLWROUTE_NO_TRANSFORM;
-  }
-  PYL_RETURN(ok ? 1 : 0);
+  return pylFfdc.exit(sendActions(pylTrace, handle, send, actions, method, message, copy));
+}
+
+int32_t pylServiceSendActionsQuiet(HPYL handle, PylSendControl* send, PYLSERVACT_2* actions,
+                                   uint32_t method, PYLMSG_3* message, PYLMSG_3* copy) {
+  if (!traceGateShut(pylTraceGate_) || !ffdcQuiet())
+    return pylServiceSendActions(handle, send, actions, method, message, copy);
+  QuietTrace quiet;
+  return sendActions(quiet, handle, send, actions, method, message, copy);
 }

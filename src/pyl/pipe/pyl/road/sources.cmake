@@ -17,4 +17,5 @@ list(APPEND PYL_TEST_SOURCES
   road/tests/message_road_concurrency_test.cpp
   road/tests/message_road_edge_test.cpp
   road/tests/message_road_fixture.cpp
-  road/tests/message_road_test.cpp)
+  road/tests/message_road_test.cpp
+  road/tests/service_exit_trace_test.cpp)

@@ -4,6 +4,7 @@
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
+#include "core/quiet_trace.h"
 #include "core/record_error.h"
 #include "core/thread_context.h"
 #include "core/trailer_state.h"
@@ -134,10 +135,13 @@ int32_t addPendingTrailers(HPYL handle, PylTrailerState& state, PylSendControl& 
 
 using namespace pyl;
 
-int32_t pylServiceSetTrailer(HPYL handle, PylSendControl* send, uint32_t method,
-                             uint32_t persistent, const PYLBUFFER* buffer) {
-  PYL_CORE_FUNCTION(fid::ServiceSetTrailer, "hPyl=%X send=%p method=%u persistent=%u", handle,
-                    static_cast<void*>(send), method, persistent);
+namespace pyl {
+namespace {
+
+// The body of pylServiceSetTrailer.
+template <class Trace>
+int32_t setTrailer(Trace& pylTrace, HPYL handle, uint32_t method, uint32_t persistent,
+                   const PYLBUFFER* buffer) {
   PylThreadContext* context = contextOf(handle);
   PylTrailerState* state = context ? trailerStateOf(*context) : nullptr;
   const uint32_t length = buffer && buffer->pBuffer ? buffer->BufLen : 0;
@@ -153,14 +157,32 @@ int32_t pylServiceSetTrailer(HPYL handle, PylSendControl* send, uint32_t method,
   if (!room || state->pendingTrailersSize < needed) {
     PYL_RECORD_CORE_ERROR(PYLRC_STORAGE_FAILURE, 1, PYLETYPE_ERROR,
                           "Unable to create storage for ILS trailer");
-    PYL_RETURN(0);
+    return pylTrace.exit(0, __LINE__);
   }
   auto* node = reinterpret_cast<PendingTrailer*>(static_cast<char*>(state->pendingTrailers) + used);
   *node = PendingTrailer{method, persistent, length, static_cast<uint32_t>(record)};
   if (length) copyData(node->data(), static_cast<const char*>(buffer->pBuffer), length);
   state->pendingTrailersUsed = static_cast<uint32_t>(needed);
   context->pendingServiceTrailers = state->pendingTrailers;
-  PYL_RETURN(1);
+  return pylTrace.exit(1, __LINE__);
+}
+
+}  // namespace
+}  // namespace pyl
+
+int32_t pylServiceSetTrailer(HPYL handle, PylSendControl* send, uint32_t method,
+                             uint32_t persistent, const PYLBUFFER* buffer) {
+  PYL_CORE_FUNCTION(fid::ServiceSetTrailer, "hPyl=%X send=%p method=%u persistent=%u", handle,
+                    static_cast<void*>(send), method, persistent);
+  return pylFfdc.exit(setTrailer(pylTrace, handle, method, persistent, buffer));
+}
+
+int32_t pylServiceSetTrailerQuiet(HPYL handle, PylSendControl* send, uint32_t method,
+                                  uint32_t persistent, const PYLBUFFER* buffer) {
+  if (!traceGateShut(pylTraceGate_) || !ffdcQuiet())
+    return pylServiceSetTrailer(handle, send, method, persistent, buffer);
+  QuietTrace quiet;
+  return setTrailer(quiet, handle, method, persistent, buffer);
 }
 
 int32_t pylServiceFreeTrailer(HPYL handle) {

@@ -4,6 +4,7 @@
 #include "core/handle_table.h"
 #include "core/hex_fields.h"
 #include "core/persistent_trailers.h"
+#include "core/quiet_trace.h"
 #include "core/record_error.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
@@ -51,10 +52,10 @@ bool localiseOnce(char* text, uint32_t length, char*& processed, uint32_t mode) 
 // One step of the ordered walk: the trailer that ends at position. Fills
 // header, data start and persistence; 0 with the error recorded. Notes go
 // to the walk's trace.
-int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, uint32_t mode,
-                       const PylTrailerArea& area, PylTheme* theme, char* position,
-                       char*& processed, uint32_t phase, ServiceTrailerHeader& header,
-                       const char*& data, bool& persistent) {
+template <class Trace>
+int32_t walkOneTrailer(Trace& pylTrace, HPYL handle, uint32_t mode, const PylTrailerArea& area,
+                       PylTheme* theme, char* position, char*& processed, uint32_t phase,
+                       ServiceTrailerHeader& header, const char*& data, bool& persistent) {
   const bool beforeConversion = phase == PYLST_PHASE_BEFORE_CONVERSION;
   const bool roomForHeader = position - area.start >= static_cast<ptrdiff_t>(PYLST_V1_HEADER);
   char* tail = position - PYLST_V1_HEADER;
@@ -123,15 +124,11 @@ int32_t walkOneTrailer(FunctionTrace& pylTrace, HPYL handle, uint32_t mode,
   return data ? 1 : refuse(2, "Invalid user ILS trailer received");
 }
 
-}  // namespace
-}  // namespace pyl
-
-using namespace pyl;
-
-int32_t pylFindNxtTrailerOnRec(HPYL handle, const PylTrailerArea* area, PylTheme* theme,
-                               uint32_t method, char** position, char** processed, uint32_t phase,
-                               PylTrailerMatch* match, const char** data) {
-  PYL_TRACE_FUNCTION("hPyl=%X method=%u phase=%X", handle, method, phase);
+// The body of pylFindNxtTrailerOnRec, with the trace it writes to.
+template <class Trace>
+int32_t findNextTrailer(Trace& pylTrace, HPYL handle, const PylTrailerArea* area, PylTheme* theme,
+                        uint32_t method, char** position, char** processed, uint32_t phase,
+                        PylTrailerMatch* match, const char** data) {
   char* const end = area->start + area->length;
   if (*position < area->start || *position > end || *processed < area->start || *processed > end)
     return pylTrace.exit(refuse(2, "Invalid user ILS trailer received"));
@@ -155,6 +152,21 @@ int32_t pylFindNxtTrailerOnRec(HPYL handle, const PylTrailerArea* area, PylTheme
   }
   return pylTrace.exit(1);
 }
+
+}  // namespace
+}  // namespace pyl
+
+using namespace pyl;
+
+int32_t pylFindNxtTrailerOnRec(HPYL handle, const PylTrailerArea* area, PylTheme* theme,
+                               uint32_t method, char** position, char** processed, uint32_t phase,
+                               PylTrailerMatch* match, const char** data) {
+  PYL_TRACE_FUNCTION("hPyl=%X method=%u phase=%X", handle, method, phase);
+  return findNextTrailer(pylTrace, handle, area, theme, method, position, processed, phase, match,
+                         data);
+}
+
+bool pylServiceWalkTraceShut() { return traceGateShut(pylTraceGate_); }
 
 int32_t pylFindAndValUnOrderedTrailer(HPYL handle, uint32_t method, const char* upper,
                                       const char* lower, PylTrailerMatch* match) {

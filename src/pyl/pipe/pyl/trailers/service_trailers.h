@@ -49,6 +49,11 @@ struct PylTrailerMatch {
 int32_t pylServiceSetTrailer(HPYL handle, PylSendControl* send, uint32_t method,
                              uint32_t persistent, const PYLBUFFER* buffer);
 
+// The same for a caller whose own trace is shut: while this one's trace is
+// shut and the failure trace off, without their set-up on each call.
+int32_t pylServiceSetTrailerQuiet(HPYL handle, PylSendControl* send, uint32_t method,
+                                  uint32_t persistent, const PYLBUFFER* buffer);
+
 // Releases the waiting trailers; 0 (nothing recorded) only for a handle that
 // leads to no connection.
 int32_t pylServiceFreeTrailer(HPYL handle);
@@ -89,6 +94,10 @@ int32_t pylServiceParseTrailerBuffer(HPYL handle, const char* received,
 int32_t pylFindNxtTrailerOnRec(HPYL handle, const PylTrailerArea* area, pyl::PylTheme* theme,
                                uint32_t method, char** position, char** processed, uint32_t phase,
                                PylTrailerMatch* match, const char** data);
+
+// Whether the ordered walk's trace is shut for good (then a walk writes no
+// trace line whoever makes it).
+bool pylServiceWalkTraceShut();
 
 // The check of the part already walked, from the upper end down to the
 // lower end, localising nothing: a trailer of `method` there is accepted
