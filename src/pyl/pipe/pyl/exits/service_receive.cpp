@@ -109,20 +109,21 @@ int32_t callExit(HPYL handle, PylServiceCallState& state, PylExitNode& node, PYL
   return doCall(quiet, handle, state, node, message);
 }
 
-int32_t findTrailer(FunctionTrace&, HPYL handle, const PylTrailerArea& area, PylTheme* theme,
-                    uint32_t method, char** position, char** processed, uint32_t phase,
-                    PylTrailerMatch* match) {
-  return pylFindNxtTrailerOnRec(handle, &area, theme, method, position, processed, phase, match,
-                                nullptr);
+// The search for the exit's trailer; the theme is looked up only for a walk.
+int32_t findTrailer(FunctionTrace&, HPYL handle, const PylTrailerArea& area,
+                    const PylReceiveControl& receive, uint32_t method, char** position,
+                    char** processed, uint32_t phase, PylTrailerMatch* match) {
+  return pylFindNxtTrailerOnRec(handle, &area, receiveTheme(receive), method, position, processed,
+                                phase, match, nullptr);
 }
-int32_t findTrailer(QuietTrace&, HPYL handle, const PylTrailerArea& area, PylTheme* theme,
-                    uint32_t method, char** position, char** processed, uint32_t phase,
-                    PylTrailerMatch* match) {
+int32_t findTrailer(QuietTrace&, HPYL handle, const PylTrailerArea& area,
+                    const PylReceiveControl& receive, uint32_t method, char** position,
+                    char** processed, uint32_t phase, PylTrailerMatch* match) {
   if (phase == PYLST_PHASE_AFTER_CONVERSION &&
       recallTrailerAt(area, *position, *processed, method, *match))
     return 1;
-  return pylFindNxtTrailerOnRec(handle, &area, theme, method, position, processed, phase, match,
-                                nullptr);
+  return pylFindNxtTrailerOnRec(handle, &area, receiveTheme(receive), method, position, processed,
+                                phase, match, nullptr);
 }
 
 // Looks for the exit's trailer and calls the exit when it is there; the
@@ -139,8 +140,8 @@ int32_t callForTrailer(Trace& pylTrace, HPYL handle, PylServiceCallState& state,
   char* upper = area.start + area.length;
   PylTrailerMatch match{};
   char* found = cursor.searchStart(method);
-  if (findTrailer(pylTrace, handle, area, receiveTheme(*state.receive), method, &found,
-                  &cursor.processed, phase, &match) &&
+  if (findTrailer(pylTrace, handle, area, *state.receive, method, &found, &cursor.processed, phase,
+                  &match) &&
       match.data) {
     cursor.position = found;
     cursor.pastFound = match.data;
