@@ -12,6 +12,7 @@
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/service_header_memo.h"
 #include "trailers/service_trailer_header.h"
+#include "trailers/service_trailer_recall.h"
 #include "trailers/service_trailers.h"
 #include "trailers/trailer_block.h"
 #include "trailers/trailer_code.h"
@@ -106,6 +107,45 @@ TEST_F(ServiceTrailerTest, OrderedWalksFindTrailersFromTheEnd) {
             1);
   EXPECT_EQ(std::string(match.data, match.length), "second");
   EXPECT_EQ(match.flags & PYLST_MATCH_PERSISTENT, 0u);
+}
+
+TEST_F(ServiceTrailerTest, QuickLookAfterConversionFindsWhatTheWalkFinds) {
+  struct Case {
+    uint32_t method;
+    uint32_t persistentLast;  // the last trailer gets a version 2 header
+    bool spoilHeader;         // its header no longer reads after the walks
+    bool quick;               // the look alone answers
+    std::string walk;         // what the walk finds
+  };
+  const Case cases[] = {
+      {9, 0, false, true, "second"},
+      {5, 0, false, false, "first"},   // not the last one: the walk steps on
+      {9, 1, false, false, "second"},  // version 2: the walk reads its flags
+      {9, 0, true, false, "refused"},  // a changed header is read afresh
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.walk);
+    pylServiceFreeTrailer(handle_);
+    send_ = PylSendControl{};
+    pend(5, "first");
+    pend(9, "second", c.persistentLast);
+    ASSERT_EQ(parse("data", created(320)), 1);
+    // The walk before conversion reads every header, as a receive's first walk does.
+    ASSERT_EQ(pylParseIncomServTrls(handle_, &area_, handleOf(theme_)), 1);
+    char* end = area_.start + area_.length;
+    if (c.spoilHeader) end[-1] = 'G';
+    PylTrailerMatch quick{};
+    EXPECT_EQ(recallTrailerAt(area_, end, end, c.method, quick), c.quick);
+    EXPECT_EQ(walkFor(c.method), c.walk);
+    if (c.quick) {
+      EXPECT_EQ(std::string(quick.data, quick.length), c.walk);
+      EXPECT_EQ(quick.flags, 0u);
+    }
+  }
+  // A processed mark outside the area is the walk's to refuse.
+  char* end = area_.start + area_.length;
+  PylTrailerMatch quick{};
+  EXPECT_FALSE(recallTrailerAt(area_, end, end + 1, 9, quick));
 }
 
 TEST_F(ServiceTrailerTest, WalkWithoutMatchReachesTheStartAndLeavesTheOutPointer) {
