@@ -70,21 +70,19 @@ int broker_commit(amqp_connection_state_t connection) {
 #define TEXT(literal) \
   { sizeof literal - 1, (void*)literal }
 
-/* The entries and values the exit writes for the sample's messages. */
+/* The entries and values the exit writes for the sample's messages (no
+ * expiry, no priority: those stay out). */
 static amqp_table_entry_t exit_headers[] = {
     {TEXT("pyl-format"), {AMQP_FIELD_KIND_I64, {.i64 = -1}}},
-    {TEXT("pyl-expiry"), {AMQP_FIELD_KIND_I64, {.i64 = -1}}},
-    {TEXT("pyl-put-ms"), {AMQP_FIELD_KIND_I64, {.i64 = 1798100000000}}},
+    {TEXT("pyl-put-ms"), {AMQP_FIELD_KIND_I64, {.i64 = 1798100000123}}},
     {TEXT("pyl-format-name"), {AMQP_FIELD_KIND_BYTES, {.bytes = TEXT("DEMOREQ")}}},
 };
 
 void broker_exit_properties(amqp_basic_properties_t* properties, const char* type) {
-  properties->_flags |= AMQP_BASIC_HEADERS_FLAG | AMQP_BASIC_PRIORITY_FLAG |
-                        AMQP_BASIC_MESSAGE_ID_FLAG | AMQP_BASIC_TIMESTAMP_FLAG |
-                        AMQP_BASIC_TYPE_FLAG;
+  properties->_flags |= AMQP_BASIC_HEADERS_FLAG | AMQP_BASIC_MESSAGE_ID_FLAG |
+                        AMQP_BASIC_TIMESTAMP_FLAG | AMQP_BASIC_TYPE_FLAG;
   properties->headers.num_entries = (int)(sizeof exit_headers / sizeof exit_headers[0]);
   properties->headers.entries = exit_headers;
-  properties->priority = 0;
   properties->message_id = amqp_cstring_bytes("414D5120424E4F4445202020202020206A1B2C3D00000001");
   properties->timestamp = 1798100000;
   properties->type = amqp_cstring_bytes(type);

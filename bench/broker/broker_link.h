@@ -31,7 +31,7 @@ int broker_declare_requests(amqp_connection_state_t connection);
 int broker_wait_confirm(amqp_connection_state_t connection);
 
 /* Adds the properties the broker exit's messages carry beside the peers'
- * own (its headers table, priority, a message id of 48 digits, a time
+ * own (its headers table, a message id of 48 digits, a time
  * stamp and the message type), so that the broker reads and keeps a
  * content header of the exit's size. */
 void broker_exit_properties(amqp_basic_properties_t* properties, const char* type);

@@ -68,7 +68,10 @@ std::vector<std::string> childEnvironment(const std::string& home, const std::st
 // the exit's message properties, as the exit's units of one publish do, so
 // the broker does for the peers what it does for the exit, and what is left
 // is our processes' own time.
-enum class Road { FunctionApi, Plain, PlainTx, PlainConfirmExit };
+// FunctionApiFlat: the function API with queues declared without broker
+// priorities (PYLMQSC_MAX_PRIORITY=0): what the request queue's priority
+// levels cost the broker.
+enum class Road { FunctionApi, Plain, PlainTx, PlainConfirmExit, FunctionApiFlat };
 
 std::vector<std::string> plainOptions(std::vector<std::string> arguments, Road road,
                                       bool persistent) {
@@ -91,6 +94,8 @@ const char* roadName(Road road) {
       return "pylmqsc5/plain-tx";
     case Road::PlainConfirmExit:
       return "pylmqsc5/plain-confirm-exit";
+    case Road::FunctionApiFlat:
+      return "pylmqsc5/api-no-priorities";
   }
   return "";
 }
@@ -111,7 +116,7 @@ void requestsOverBroker(benchmark::State& state, Road road, int clients, bool pe
                             (persistent ? "p" : "n") + std::to_string(static_cast<int>(road)) +
                             std::to_string(++round);
     const std::string home = prepareHome(tag);
-    const bool plain = road != Road::FunctionApi;
+    const bool plain = road != Road::FunctionApi && road != Road::FunctionApiFlat;
     const std::vector<std::string> server =
         plain ? plainOptions({BENCH_BROKER_DIR "/broker_server", "-P", port, "-t",
                               std::to_string(clients), "-n", total},
@@ -125,9 +130,10 @@ void requestsOverBroker(benchmark::State& state, Road road, int clients, bool pe
               : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_client", "-n", requests,
                                          "-b", "1024"};
     if (!plain && persistent) client.push_back("-p");
-    const sample_processes::JobResult result =
-        sample_processes::runJob(server, std::vector<std::vector<std::string>>(clients, client),
-                                 childEnvironment(home, "BQ" + tag), home);
+    std::vector<std::string> env = childEnvironment(home, "BQ" + tag);
+    if (road == Road::FunctionApiFlat) env.push_back("PYLMQSC_MAX_PRIORITY=0");
+    const sample_processes::JobResult result = sample_processes::runJob(
+        server, std::vector<std::vector<std::string>>(clients, client), env, home);
     if (!result.clean) {
       state.SkipWithError(("a process failed; its output is in " + home).c_str());
       return;
@@ -144,13 +150,16 @@ const bool registered = [] {
     const std::string kind = persistent ? "persistent" : "non-persistent";
     for (int clients : {1, 4}) {
       const std::string tail = "/" + std::to_string(clients) + "/" + kind;
-      for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainTx, Road::PlainConfirmExit})
+      for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainTx, Road::PlainConfirmExit,
+                        Road::FunctionApiFlat}) {
+        if (road == Road::FunctionApiFlat && persistent) continue;
         benchmark::RegisterBenchmark((roadName(road) + tail).c_str(), requestsOverBroker, road,
                                      clients, persistent)
             ->Iterations(1)
             ->Repetitions(5)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
+      }
       bench::addComparison("pylmqsc5: " + kind + " 1-KB request and response, time per request " +
                                "of " + std::to_string(clients) + " client(s): the function API " +
                                "over pylmqsc5 (peer: the plain rabbitmq-c peers; goal at most 1.3)",
@@ -170,6 +179,12 @@ const bool registered = [] {
                                "peers with the exit's confirms and message properties",
                            "pylmqsc5/api" + tail, "pylmqsc5/plain-confirm-exit" + tail,
                            bench::Quantity::Time);
+      if (!persistent)
+        bench::addComparison(
+            "pylmqsc5: " + kind + " time per request of " + std::to_string(clients) +
+                " client(s): the function API over queues without broker " +
+                "priorities (PYLMQSC_MAX_PRIORITY=0) against the plain peers",
+            "pylmqsc5/api-no-priorities" + tail, "pylmqsc5/plain" + tail, bench::Quantity::Time);
     }
     bench::addComparison("pylmqsc5: " + kind + " time per request of 4 clients against 1 " +
                              "(function API over pylmqsc5; goal at most 0.4, 2.5 times the rate)",

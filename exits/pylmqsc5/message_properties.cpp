@@ -110,14 +110,26 @@ MessageId idFromText(std::string_view text) {
 }
 
 int encodeProperties(const MessageHeader& m, amqp_bytes_t room) {
+  // A field that would read back as its default stays out: the broker
+  // decodes and keeps every property of every message.
   const bool correlated = !isZero(m.correlId);
+  const bool persistent = m.persistence == 1;
+  const auto priority = static_cast<uint8_t>(std::clamp(m.priority, 0, 9));
   std::array<char, 12> type{};
   const size_t typeLength = m.msgType == 0 ? 0 : decimal(m.msgType, type);
   std::array<char, 24> expiration{};
   const size_t expirationLength = m.expiry > 0 ? decimal(int64_t{m.expiry} * 100, expiration) : 0;
-  amqp_flags_t flags = AMQP_BASIC_HEADERS_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG |
-                       AMQP_BASIC_PRIORITY_FLAG | AMQP_BASIC_MESSAGE_ID_FLAG |
-                       AMQP_BASIC_TIMESTAMP_FLAG;
+  const uint64_t seconds = static_cast<uint64_t>(std::max<int64_t>(0, m.putMillis / 1000));
+  // A positive expiry reads back from the TTL, whole seconds of a put time
+  // from the time stamp.
+  const bool expiryHeader = m.expiry != -1 && m.expiry <= 0;
+  const bool millisHeader = m.putMillis != static_cast<int64_t>(seconds) * 1000;
+  const bool headers =
+      m.format != 0 || expiryHeader || millisHeader || !m.formatName.empty() || !m.subject.empty();
+  amqp_flags_t flags = AMQP_BASIC_MESSAGE_ID_FLAG | AMQP_BASIC_TIMESTAMP_FLAG;
+  if (headers) flags |= AMQP_BASIC_HEADERS_FLAG;
+  if (persistent) flags |= AMQP_BASIC_DELIVERY_MODE_FLAG;
+  if (priority != 0) flags |= AMQP_BASIC_PRIORITY_FLAG;
   if (correlated) flags |= AMQP_BASIC_CORRELATION_ID_FLAG;
   if (!m.replyTo.empty()) flags |= AMQP_BASIC_REPLY_TO_FLAG;
   if (expirationLength) flags |= AMQP_BASIC_EXPIRATION_FLAG;
@@ -125,23 +137,25 @@ int encodeProperties(const MessageHeader& m, amqp_bytes_t room) {
   PropertyWriter out(room);
   out.u16(static_cast<uint16_t>(flags));
   // The fields in the class's order, each there by its flag.
-  uint8_t* const tableSize = out.take(4);
-  out.integerEntry("pyl-format", m.format);
-  out.integerEntry("pyl-expiry", m.expiry);
-  out.integerEntry("pyl-put-ms", m.putMillis);
-  if (!m.formatName.empty()) out.bytesEntry("pyl-format-name", m.formatName);
-  if (!m.subject.empty()) {
-    out.integerEntry("pyl-subject-style", m.subjectStyle);
-    out.bytesEntry("pyl-subject", m.subject);
+  if (headers) {
+    uint8_t* const tableSize = out.take(4);
+    if (m.format != 0) out.integerEntry("pyl-format", m.format);
+    if (expiryHeader) out.integerEntry("pyl-expiry", m.expiry);
+    if (millisHeader) out.integerEntry("pyl-put-ms", m.putMillis);
+    if (!m.formatName.empty()) out.bytesEntry("pyl-format-name", m.formatName);
+    if (!m.subject.empty()) {
+      out.integerEntry("pyl-subject-style", m.subjectStyle);
+      out.bytesEntry("pyl-subject", m.subject);
+    }
+    if (tableSize) put32(tableSize, static_cast<uint32_t>(out.at() - tableSize - 4));
   }
-  if (tableSize) put32(tableSize, static_cast<uint32_t>(out.at() - tableSize - 4));
-  out.u8(m.persistence == 1 ? 2 : 1);
-  out.u8(static_cast<uint8_t>(std::clamp(m.priority, 0, 9)));
+  if (persistent) out.u8(2);
+  if (priority != 0) out.u8(priority);
   if (correlated) out.identifier(m.correlId);
   if (!m.replyTo.empty()) out.shortText(m.replyTo);
   if (expirationLength) out.shortText({expiration.data(), expirationLength});
   out.identifier(m.msgId);
-  out.u64(static_cast<uint64_t>(std::max<int64_t>(0, m.putMillis / 1000)));
+  out.u64(seconds);
   if (typeLength) out.shortText({type.data(), typeLength});
   return out.length();
 }

@@ -3,11 +3,16 @@
 //   type                        the message type (decimal), when given
 //   reply_to                    the reply-to queue ("queue@qmgr")
 //   expiration                  per-message TTL: expiry tenths x 100 ms
-//   priority, delivery_mode     0 to 9; 2 when persistent, else 1
+//   priority, delivery_mode     1 to 9; 2 when persistent
 //   timestamp                   put time, seconds
 //   headers                     pyl-format, pyl-format-name, pyl-expiry,
 //                               pyl-put-ms, pyl-subject-style, pyl-subject
-// and how the properties of a delivery, from any program, come back.
+// Each only where it does not read back as its default: no priority for 0,
+// no delivery mode when not persistent, pyl-expiry only for an expiry the
+// TTL does not give, pyl-put-ms only for a put time not in whole seconds.
+// What older puts wrote (every header, delivery mode 1, priority 0) reads
+// the same. And how the properties of a delivery, from any program, come
+// back.
 #pragma once
 
 #include <amqp.h>

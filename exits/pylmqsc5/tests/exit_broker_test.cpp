@@ -1,11 +1,15 @@
 // The exit's slots against a real broker: units of work, backout counts,
 // selection, refusals, deletion, the login.
+#include <amqp.h>
+#include <amqp_tcp_socket.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <thread>
@@ -424,6 +428,120 @@ TEST_F(ExitOverBroker, MessagesOfEverySizeArriveWhole) {
     }
   }
   EXPECT_EQ(receiver.get(2).ok, 0);
+}
+
+std::string hexOf(const uint8_t* bytes, size_t length) {
+  std::string text;
+  for (size_t i = 0; i < length; ++i) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02X", bytes[i]);
+    text += two;
+  }
+  return text;
+}
+
+amqp_bytes_t bytesOf(const std::string& text) {
+  return amqp_bytes_t{text.size(), const_cast<char*>(text.data())};
+}
+
+// Publishes `got`'s message as an older exit wrote it: every header, the
+// delivery mode and the priority always. Done once the connection closes.
+void publishInOlderForm(const std::string& queue, const PYLXGETREC& got, int32_t expiryAsPut,
+                        const std::string& body) {
+  const rabbitmq_test::BrokerSettings& broker = rabbitmq_test::BrokerServer::shared();
+  amqp_connection_state_t connection = amqp_new_connection();
+  amqp_socket_t* socket = amqp_tcp_socket_new(connection);
+  ASSERT_EQ(amqp_socket_open(socket, broker.host.c_str(), broker.port), AMQP_STATUS_OK);
+  ASSERT_EQ(amqp_login(connection, broker.vhost.c_str(), 0, 131072, 0, AMQP_SASL_METHOD_PLAIN,
+                       broker.user.c_str(), broker.password.c_str())
+                .reply_type,
+            AMQP_RESPONSE_NORMAL);
+  amqp_channel_open(connection, 1);
+  const std::string msgId = hexOf(got.MsgId, PYLXPORT_ID);
+  const std::string correlId = hexOf(got.CorrelId, PYLXPORT_ID);
+  const std::string type = std::to_string(got.MsgType);
+  const std::string expiration = std::to_string(int64_t{expiryAsPut} * 100);
+  const std::string formatName = got.FormatName;
+  amqp_table_entry_t headers[4]{};
+  headers[0].key = amqp_cstring_bytes("pyl-format");
+  headers[0].value.kind = AMQP_FIELD_KIND_I64;
+  headers[0].value.value.i64 = got.Format;
+  headers[1].key = amqp_cstring_bytes("pyl-expiry");
+  headers[1].value.kind = AMQP_FIELD_KIND_I64;
+  headers[1].value.value.i64 = expiryAsPut;
+  headers[2].key = amqp_cstring_bytes("pyl-put-ms");
+  headers[2].value.kind = AMQP_FIELD_KIND_I64;
+  headers[2].value.value.i64 = int64_t{got.PutSeconds} * 1000 + got.PutMillis;
+  headers[3].key = amqp_cstring_bytes("pyl-format-name");
+  headers[3].value.kind = AMQP_FIELD_KIND_BYTES;
+  headers[3].value.value.bytes = bytesOf(formatName);
+  amqp_basic_properties_t p{};
+  p._flags = AMQP_BASIC_HEADERS_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG | AMQP_BASIC_PRIORITY_FLAG |
+             AMQP_BASIC_CORRELATION_ID_FLAG | AMQP_BASIC_EXPIRATION_FLAG |
+             AMQP_BASIC_MESSAGE_ID_FLAG | AMQP_BASIC_TIMESTAMP_FLAG | AMQP_BASIC_TYPE_FLAG;
+  p.headers = amqp_table_t{4, headers};
+  p.delivery_mode = got.Persistence == 1 ? 2 : 1;
+  p.priority = static_cast<uint8_t>(got.Priority);
+  p.correlation_id = bytesOf(correlId);
+  p.expiration = bytesOf(expiration);
+  p.message_id = bytesOf(msgId);
+  p.timestamp = static_cast<uint64_t>(got.PutSeconds);
+  p.type = bytesOf(type);
+  EXPECT_EQ(
+      amqp_basic_publish(connection, 1, amqp_empty_bytes, bytesOf(queue), 0, 0, &p, bytesOf(body)),
+      AMQP_STATUS_OK);
+  amqp_connection_close(connection, AMQP_REPLY_SUCCESS);
+  amqp_destroy_connection(connection);
+}
+
+// Messages an older exit put may wait in a queue when the new one reads it:
+// every field of the get record comes as for the same message put now.
+TEST_F(ExitOverBroker, AMessageInTheOlderFormReadsAsPutNow) {
+  const std::string q = queue("OLDERFORM");
+  constexpr int32_t kExpiry = 6000;
+  const struct {
+    int32_t persistence;
+    int32_t priority;
+  } cases[] = {{0, 0}, {1, 4}};
+  ExitDriver d(173);
+  ASSERT_EQ(d.open(1, q), 1) << lastError().text;
+  for (const auto& c : cases) {
+    const std::string correlId = idWith('c');
+    ASSERT_EQ(d.put(1, "now", 0, bytes(correlId), nullptr, kExpiry, c.persistence, c.priority), 1)
+        << lastError().text;
+    ASSERT_EQ(d.commit(), 1) << lastError().text;
+    const GetResult now = d.get(1, 0, kWait);
+    ASSERT_EQ(now.ok, 1) << lastError().text;
+    ASSERT_EQ(d.commit(), 1);
+    publishInOlderForm(q, now.record, kExpiry, "now");
+    const GetResult older = d.get(1, 0, kWait);
+    ASSERT_EQ(older.ok, 1) << lastError().text;
+    ASSERT_EQ(d.commit(), 1);
+    const PYLXGETREC& a = now.record;
+    const PYLXGETREC& b = older.record;
+    EXPECT_EQ(older.data, now.data);
+    EXPECT_EQ(std::memcmp(b.MsgId, a.MsgId, PYLXPORT_ID), 0);
+    EXPECT_EQ(std::memcmp(b.CorrelId, correlId.data(), PYLXPORT_ID), 0);
+    EXPECT_EQ(std::memcmp(a.CorrelId, correlId.data(), PYLXPORT_ID), 0);
+    EXPECT_EQ(a.Priority, c.priority);
+    EXPECT_EQ(b.Priority, c.priority);
+    EXPECT_EQ(a.Persistence, c.persistence);
+    EXPECT_EQ(b.Persistence, c.persistence);
+    EXPECT_EQ(b.MsgType, a.MsgType);
+    EXPECT_EQ(b.Format, a.Format);
+    EXPECT_STREQ(b.FormatName, a.FormatName);
+    EXPECT_STREQ(b.ReplyTo, a.ReplyTo);
+    EXPECT_EQ(b.Result1, a.Result1);
+    EXPECT_EQ(b.Result2, a.Result2);
+    EXPECT_EQ(std::memcmp(b.ResultArea, a.ResultArea, sizeof a.ResultArea), 0);
+    EXPECT_EQ(b.Feedback, a.Feedback);
+    EXPECT_EQ(b.PutSeconds, a.PutSeconds);
+    EXPECT_EQ(b.PutMillis, a.PutMillis);
+    // What is left of the life, by the put time: as long or a little less.
+    EXPECT_GT(a.Expiry, kExpiry - 300);
+    EXPECT_LE(b.Expiry, a.Expiry);
+    EXPECT_GT(b.Expiry, kExpiry - 300);
+  }
 }
 
 TEST_F(ExitOverBroker, AnExpiredMessageIsNeverDelivered) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "message_properties.h"
@@ -39,7 +40,8 @@ std::vector<uint8_t> encoded(const MessageRecord& message, size_t room = 4096) {
 // The properties as the broker reads them: decoded by rabbitmq-c.
 class Decoded {
  public:
-  explicit Decoded(const MessageRecord& message) : bytes_(encoded(message)) {
+  explicit Decoded(const MessageRecord& message) : Decoded(encoded(message)) {}
+  explicit Decoded(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
     init_amqp_pool(&pool_, 4096);
     void* decoded = nullptr;
     status_ = amqp_decode_properties(AMQP_BASIC_CLASS, &pool_,
@@ -108,40 +110,136 @@ TEST(MessageProperties, EveryFieldTravelsAndComesBack) {
   EXPECT_EQ(p.timestamp, 1'700'000'000u);
 }
 
-// The bytes on the wire are those rabbitmq-c's encoder wrote from the
-// properties the exit filled before it wrote them itself.
+MessageRecord least() {
+  MessageRecord message;
+  message.msgId = idOf(9, 11);
+  message.msgType = 8;
+  message.format = -5;
+  message.expiry = -1;
+  message.putMillis = 999;
+  return message;
+}
+
+// No type, priority over the range, no expiry that a TTL could carry, a put
+// time before 1970.
+MessageRecord odd() {
+  MessageRecord message;
+  message.msgId = idOf(0xF0, 11);
+  message.priority = 12;
+  message.format = INT32_MIN;
+  message.expiry = 0;
+  message.putMillis = -5000;
+  message.subject = "s";
+  message.subjectStyle = 0xFFFFFFFFu;
+  return message;
+}
+
+// Every field at its default but the identifier, a put time in whole seconds.
+MessageRecord plain() {
+  MessageRecord message;
+  message.msgId = idOf(3, 5);
+  message.putMillis = 1'700'000'000'000;
+  return message;
+}
+
+void expectSameHeader(const MessageHeader& a, const MessageHeader& b) {
+  EXPECT_EQ(a.msgId, b.msgId);
+  EXPECT_EQ(a.correlId, b.correlId);
+  EXPECT_EQ(a.priority, b.priority);
+  EXPECT_EQ(a.persistence, b.persistence);
+  EXPECT_EQ(a.expiry, b.expiry);
+  EXPECT_EQ(a.msgType, b.msgType);
+  EXPECT_EQ(a.format, b.format);
+  EXPECT_EQ(a.formatName, b.formatName);
+  EXPECT_EQ(a.replyTo, b.replyTo);
+  EXPECT_EQ(a.subjectStyle, b.subjectStyle);
+  EXPECT_EQ(a.subject, b.subject);
+  EXPECT_EQ(a.backoutCount, b.backoutCount);
+  EXPECT_EQ(a.putMillis, b.putMillis);
+}
+
+std::vector<uint8_t> bytesOfHex(const std::string& hex) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+// The bytes on the wire are those rabbitmq-c's encoder writes for the same
+// properties.
 TEST(MessageProperties, TheBytesAreThoseOfTheBrokerLibrarysEncoding) {
-  EXPECT_EQ(hexOf(encoded(everyField(11))),
-            "3fe0000000870a70796c2d666f726d61746c00000000000000030a70796c2d6578706972796c0000000000"
-            "0000320a70796c2d7075742d6d736c0000018bcfe5687b0f70796c2d666f726d61742d6e616d6578000000"
-            "074543484f464d541170796c2d7375626a6563742d7374796c656c00000000000000040b70796c2d737562"
-            "6a656374780000000361006202073043384433444545394634464630413135323032423336343134433537"
-            "3632364437383833384539394134414642414335275245504c592f544d502f4e2f30303030303030303030"
-            "303030303030303030303030303140514d0435303030303031304331373232324433383433344535393634"
-            "36463741383539303942413642314243433744324444453846334645000000006553f1000132");
-  MessageRecord least;
-  least.msgId = idOf(9, 11);
-  least.msgType = 8;
-  least.format = -5;
-  least.expiry = -1;
-  least.putMillis = 999;
-  EXPECT_EQ(hexOf(encoded(least)),
-            "38e00000003c0a70796c2d666f726d61746cfffffffffffffffb0a70796c2d6578706972796cffffffffff"
-            "ffffff0a70796c2d7075742d6d736c00000000000003e70100303039313431463241333534303442353636"
-            "3136433737383238443938413341454239433443464441453546304642303600000000000000000138");
-  MessageRecord odd;  // no type, priority over the range, a put time before 1970
-  odd.msgId = idOf(0xF0, 11);
-  odd.priority = 12;
-  odd.format = INT32_MIN;
-  odd.expiry = 0;
-  odd.putMillis = -5000;
-  odd.subject = "s";
-  odd.subjectStyle = 0xFFFFFFFFu;
-  EXPECT_EQ(hexOf(encoded(odd)),
-            "38c0000000690a70796c2d666f726d61746cffffffff800000000a70796c2d6578706972796c0000000000"
-            "0000000a70796c2d7075742d6d736cffffffffffffec781170796c2d7375626a6563742d7374796c656c00"
-            "000000ffffffff0b70796c2d7375626a656374780000000173010930463046423036313131433237333233"
-            "4434383533354536393734374638413935413041424236433143434437453245440000000000000000");
+  for (const MessageRecord& message : {everyField(11), least(), odd(), plain()}) {
+    const std::vector<uint8_t> ours = encoded(message);
+    Decoded decoded(ours);
+    ASSERT_EQ(decoded.status(), AMQP_STATUS_OK);
+    std::vector<uint8_t> theirs(4096);
+    const int length = amqp_encode_properties(AMQP_BASIC_CLASS,
+                                              const_cast<amqp_basic_properties_t*>(&decoded.get()),
+                                              amqp_bytes_t{theirs.size(), theirs.data()});
+    ASSERT_GT(length, 0);
+    theirs.resize(static_cast<size_t>(length));
+    EXPECT_EQ(hexOf(ours), hexOf(theirs));
+  }
+}
+
+// What goes without saying stays out: no headers, delivery mode or priority
+// for a message whose fields are at their defaults; the expiry rides on the
+// TTL alone, a put time in whole seconds on the time stamp alone.
+TEST(MessageProperties, FieldsAtTheirDefaultStayOut) {
+  const Decoded bare(plain());
+  ASSERT_EQ(bare.status(), AMQP_STATUS_OK);
+  EXPECT_EQ(bare.get()._flags, AMQP_BASIC_MESSAGE_ID_FLAG | AMQP_BASIC_TIMESTAMP_FLAG);
+  MessageRecord timed = everyField(1);
+  timed.putMillis = 1'700'000'000'000;
+  timed.format = 0;
+  timed.formatName.clear();
+  timed.subject.clear();
+  const Decoded outgoing(timed);
+  ASSERT_EQ(outgoing.status(), AMQP_STATUS_OK);
+  EXPECT_FALSE(outgoing.get()._flags & AMQP_BASIC_HEADERS_FLAG);
+  EXPECT_EQ(outgoing.text(outgoing.get().expiration), "5000");
+  const MessageHeader back = decodeProperties(outgoing.get()).header;
+  EXPECT_EQ(back.expiry, 50);
+  EXPECT_EQ(back.putMillis, timed.putMillis);
+}
+
+// Messages an older exit put (every header, delivery mode 1, priority 0)
+// may still wait in queues: they read as the same message written now.
+TEST(MessageProperties, WhatOlderPutsWroteReadsTheSame) {
+  const struct {
+    MessageRecord message;
+    const char* older;
+  } cases[] = {
+      {everyField(11),
+       "3fe0000000870a70796c2d666f726d61746c00000000000000030a70796c2d6578706972796c0000000000"
+       "0000320a70796c2d7075742d6d736c0000018bcfe5687b0f70796c2d666f726d61742d6e616d6578000000"
+       "074543484f464d541170796c2d7375626a6563742d7374796c656c00000000000000040b70796c2d737562"
+       "6a656374780000000361006202073043384433444545394634464630413135323032423336343134433537"
+       "3632364437383833384539394134414642414335275245504c592f544d502f4e2f30303030303030303030"
+       "303030303030303030303030303140514d0435303030303031304331373232324433383433344535393634"
+       "36463741383539303942413642314243433744324444453846334645000000006553f1000132"},
+      {least(),
+       "38e00000003c0a70796c2d666f726d61746cfffffffffffffffb0a70796c2d6578706972796cffffffffff"
+       "ffffff0a70796c2d7075742d6d736c00000000000003e70100303039313431463241333534303442353636"
+       "3136433737383238443938413341454239433443464441453546304642303600000000000000000138"},
+      {odd(),
+       "38c0000000690a70796c2d666f726d61746cffffffff800000000a70796c2d6578706972796c0000000000"
+       "0000000a70796c2d7075742d6d736cffffffffffffec781170796c2d7375626a6563742d7374796c656c00"
+       "000000ffffffff0b70796c2d7375626a656374780000000173010930463046423036313131433237333233"
+       "4434383533354536393734374638413935413041424236433143434437453245440000000000000000"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> older = bytesOfHex(c.older);
+    const Decoded old(older);
+    const Decoded now(c.message);
+    ASSERT_EQ(old.status(), AMQP_STATUS_OK);
+    ASSERT_EQ(now.status(), AMQP_STATUS_OK);
+    const DeliveredProperties before = decodeProperties(old.get());
+    const DeliveredProperties after = decodeProperties(now.get());
+    expectSameHeader(before.header, after.header);
+    EXPECT_EQ(before.deliveryCount, after.deliveryCount);
+    EXPECT_LT(encoded(c.message).size(), older.size());
+  }
 }
 
 TEST(MessageProperties, PropertiesThatDoNotFitFail) {
@@ -167,7 +265,9 @@ TEST(MessageProperties, AZeroCorrelationIdentifierAndNoExpiryStayOut) {
   ASSERT_EQ(outgoing.status(), AMQP_STATUS_OK);
   EXPECT_FALSE(outgoing.get()._flags & AMQP_BASIC_CORRELATION_ID_FLAG);
   EXPECT_FALSE(outgoing.get()._flags & AMQP_BASIC_EXPIRATION_FLAG);
-  EXPECT_EQ(outgoing.get().delivery_mode, 1);
+  const MessageHeader back = decodeProperties(outgoing.get()).header;
+  EXPECT_EQ(back.persistence, 0);
+  EXPECT_EQ(back.expiry, -1);
 }
 
 TEST(MessageProperties, ForeignPropertiesAreCheckedAndCut) {

@@ -100,7 +100,7 @@ PylMutex& ringMutex() {
 
 // The process's threads pass a full barrier each: a store before the call
 // is seen by any of them that reads after, and what they stored before is
-// seen after it. Registered once, by the first owner's take.
+// seen after it. Registered once, when a ring is first set up.
 bool barrierRegistered() {
   static const bool registered =
       syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
@@ -472,6 +472,11 @@ uint32_t ExclusiveRing::size() const { return ring.size.load(std::memory_order_r
 void ExclusiveRing::replace(PYLFFDCRECORD* records, uint32_t size) {
   ring.records = records;
   ring.size.store(size, std::memory_order_relaxed);
+  // Registered as the trace starts, mostly before the process has more
+  // threads: with more, the kernel waits for a grace period (15 to 50 ms on
+  // a busy machine), which the first owner's take would wait for in the
+  // middle of a call.
+  if (records && size != 0) barrierRegistered();
 }
 
 void ExclusiveRing::forgetRuns() {

@@ -1,5 +1,8 @@
 // The failure trace's ring under writers racing the exclusive user.
+#include <linux/membarrier.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -296,6 +299,30 @@ TEST(FfdcRingProcess, RecordsMayBeWrittenWhileTheProcessEnds) {
                                            "WriteRecordsWhileTheProcessEnds");
   ASSERT_GT(child, 0);
   EXPECT_EQ(test::waitForChild(child), 0);
+}
+
+// A fresh process is not registered for the barrier every thread passes
+// when the ring changes hands; the trace's start registers it, so that no
+// call waits for the registration (with more threads than one the kernel
+// makes it wait for a grace period, tens of milliseconds).
+PYL_TEST_CHILD_ROLE(RegisterTheBarrierAtTheTracesStart) {
+  const long supported = syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+  if (supported < 0 || !(supported & MEMBARRIER_CMD_PRIVATE_EXPEDITED)) return 3;
+  std::thread other([] {});  // registered with more threads than one
+  if (syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0) return 4;
+  if (!startTrace(64)) return 5;
+  const bool registered = syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
+  other.join();
+  return registered ? 0 : 6;
+}
+
+TEST(FfdcRingProcess, TheTracesStartRegistersTheBarrier) {
+  const pid_t child = test::startChildRole(std::filesystem::read_symlink("/proc/self/exe").string(),
+                                           "RegisterTheBarrierAtTheTracesStart");
+  ASSERT_GT(child, 0);
+  const int code = test::waitForChild(child);
+  if (code == 3) GTEST_SKIP() << "the kernel has no private expedited membarrier";
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
