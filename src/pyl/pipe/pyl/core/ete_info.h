@@ -70,6 +70,11 @@ struct PylEteConnection {
   uint32_t closing;  // the theme of the call is being closed
   uint32_t eteWord;  // travels with a theme's end-to-end information
   PylEteKeptRecord kept[PYLETE_KEPT_RECORDS];
+  // The detail block of a released theme, kept for the next theme's
+  // (core/ete_spare_detail.h); its first spareDetailUsed bytes may hold the
+  // released theme's events, the rest are zeros.
+  void* spareDetail;
+  uint32_t spareDetailUsed;
 };
 
 }  // namespace pyl

@@ -16,5 +16,6 @@ list(APPEND PYL_SOURCES
 list(APPEND PYL_TEST_SOURCES
   ete/tests/ete_reporting_test.cpp
   ete/tests/ete_road_test.cpp
+  ete/tests/ete_spare_detail_test.cpp
   ete/tests/ete_trailer_test.cpp
   ete/tests/ete_wire_test.cpp)
