@@ -15,6 +15,7 @@
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "ete/built_events.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_trailer.h"
 #include "pyl/pyl_message.h"
@@ -145,6 +146,11 @@ void pylEteBuildEvent(HPYL handle, const PYLWFLOW_5* workflow, PylTheme* theme,
                                   connection->timeSeconds, connection->timeMillis};
   char* record = ete::detailOf(*theme) + ete.committedLength;
   ete::writeEventRecord(record, numbers, texts);
+  // Only a requester reads its detail back, when the response comes.
+  const PylThreadContext* context = pylContextAccess();
+  if (context &&
+      (context->callType == PYLCALLTYPE_PUTREQUEST || context->callType == PYLCALLTYPE_GETRESPONSE))
+    ete::rememberBuiltEvent(connection->ete, record, length, numbers, texts);
   if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, record, length, "EteEvent");
   ete.dataLength = ete.committedLength + length;
   if (!ete::isTentative(event.type)) ete.committedLength += length;
