@@ -62,14 +62,12 @@ void expectSameView(const EventView& a, const EventView& b) {
   EXPECT_EQ(a.nodeHead, b.nodeHead);
   EXPECT_EQ(a.texts.nodeBuffer, b.texts.nodeBuffer);
   EXPECT_EQ(a.texts.nodeLength, b.texts.nodeLength);
-  const std::string_view left[] = {a.texts.element,     a.texts.component,
-                                   a.nodeRest,          a.texts.formatName,
-                                   a.texts.tag,         a.texts.businessService,
+  const std::string_view left[] = {a.texts.element,      a.texts.component, a.nodeRest,
+                                   a.texts.formatName,   a.texts.tag,       a.texts.businessService,
                                    a.texts.businessFlow, a.texts.operation};
-  const std::string_view right[] = {b.texts.element,     b.texts.component,
-                                    b.nodeRest,          b.texts.formatName,
-                                    b.texts.tag,         b.texts.businessService,
-                                    b.texts.businessFlow, b.texts.operation};
+  const std::string_view right[] = {
+      b.texts.element, b.texts.component,       b.nodeRest,           b.texts.formatName,
+      b.texts.tag,     b.texts.businessService, b.texts.businessFlow, b.texts.operation};
   for (size_t i = 0; i < std::size(left); ++i) {
     EXPECT_EQ(left[i].data(), right[i].data()) << "text " << i;
     EXPECT_EQ(left[i].size(), right[i].size()) << "text " << i;
@@ -111,18 +109,18 @@ TEST_P(EteBuiltEvents, OnlyItsOwnHeaderIsKnown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EteBuiltEvents,
-    ::testing::Values(
-        BuiltCase{"short_node", texts("CLIENT", 0, 5, "ORDER", "T1", "BS"),
-                  EventNumbers{2, 8, -1, 0x5F000000, 0x1F4}},
-        BuiltCase{"node_of_sixteen", texts("CLIENT", 16, 16, "", "1.1", ""),
-                  EventNumbers{14, 1024, 7, 0x12345678, 999}},
-        BuiltCase{"long_node", texts("SERVERB", 32, 20, "F", "", "X"),
-                  EventNumbers{23, 0, -1, -1, 0}},
-        BuiltCase{"longest_names", texts(kLong, 0, 5, kLong, kLong, kLong),
-                  EventNumbers{5, 0xFFFFFFFF, 0, 1, 0xFFFF}},
-        BuiltCase{"empty_texts", texts("", 0, 0, "", "", ""), EventNumbers{1, 1, 1, 1, 1}},
-        BuiltCase{"numbers_cut_to_four_digits", texts("E", 0, 5, "", "", ""),
-                  EventNumbers{0x10002, 3, 4, 5, 0x10007}}),
+    ::testing::Values(BuiltCase{"short_node", texts("CLIENT", 0, 5, "ORDER", "T1", "BS"),
+                                EventNumbers{2, 8, -1, 0x5F000000, 0x1F4}},
+                      BuiltCase{"node_of_sixteen", texts("CLIENT", 16, 16, "", "1.1", ""),
+                                EventNumbers{14, 1024, 7, 0x12345678, 999}},
+                      BuiltCase{"long_node", texts("SERVERB", 32, 20, "F", "", "X"),
+                                EventNumbers{23, 0, -1, -1, 0}},
+                      BuiltCase{"longest_names", texts(kLong, 0, 5, kLong, kLong, kLong),
+                                EventNumbers{5, 0xFFFFFFFF, 0, 1, 0xFFFF}},
+                      BuiltCase{"empty_texts", texts("", 0, 0, "", "", ""),
+                                EventNumbers{1, 1, 1, 1, 1}},
+                      BuiltCase{"numbers_cut_to_four_digits", texts("E", 0, 5, "", "", ""),
+                                EventNumbers{0x10002, 3, 4, 5, 0x10007}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The last records are remembered, the oldest giving way to a newer one.
@@ -139,9 +137,9 @@ TEST(EteBuiltEventsRing, KeepsTheLastOnes) {
   }
   EventView view;
   for (int i = 0; i < kCount; ++i)
-    EXPECT_EQ(readBuiltEvent(kept, details[i].data(), static_cast<uint32_t>(details[i].size()),
-                             view),
-              i > 0)
+    EXPECT_EQ(
+        readBuiltEvent(kept, details[i].data(), static_cast<uint32_t>(details[i].size()), view),
+        i > 0)
         << i;
 }
 
