@@ -70,7 +70,7 @@ Sample shortSample(const PYLETEPERFSAMPLE& full) {
 // Every byte of the header, its padding too.
 void fillHeader(PYLETEPERFHEADER& header, uint32_t version, uint32_t samples,
                 const PylTheme& theme) {
-  std::memset(&header, 0, sizeof header);
+  zeroRecord(header);
   header.Version = version;
   std::memcpy(header.ThemeId, theme.themeId, sizeof header.ThemeId);
   header.NumSamples = samples;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/hex_fields.h"
+#include "core/zero_fill.h"
 
 namespace pyl::ete {
 namespace {
@@ -148,7 +149,7 @@ void writeEventRecord(char* record, const EventNumbers& n, const EventTexts& t) 
 }
 
 EventFault readEventRecord(const char* record, uint32_t remaining, EventView& v) {
-  v = EventView{};
+  zeroRecord(v);
   if (remaining < kEventHeaderOldest) return EventFault::Record;
   // The oldest header's fields lie inside the remaining bytes: read as runs
   // of four-digit fields, an eight-digit one being two of them.
