@@ -6,6 +6,7 @@
 
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/ete_spare_detail.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
 #include "core/live_addresses.h"
@@ -369,6 +370,8 @@ void pylBufferTerminate(HPYL handle, uint32_t scope) {
     }
     context = connection->context;
     list = &connection->blocks;
+    // Its spare end-to-end detail is a context block: it goes with it.
+    releaseSpareDetail(*connection);
   } else if (scope == PYL_SCOPE_THREAD) {
     context = pylContextAccess();
     if (!context) return;

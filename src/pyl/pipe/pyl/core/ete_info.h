@@ -61,6 +61,25 @@ struct PylEteKeptRecord {
 };
 inline constexpr uint32_t PYLETE_KEPT_RECORDS = 6;
 
+// An event record the connection built for a request or its response: its
+// header's bytes, its numbers and its texts' lengths (ete/built_events.h),
+// so that the response's detail holding it again is read without parsing
+// it.
+inline constexpr uint32_t PYLETE_EVENT_HEADER = 100;
+inline constexpr uint32_t PYLETE_EVENT_TEXTS = 8;  // element to operation, the node's rest third
+struct PylEteBuiltEvent {
+  char header[PYLETE_EVENT_HEADER];
+  uint32_t length;  // 0: none
+  int32_t type;
+  uint32_t msgLength;
+  int32_t formatNumber;
+  int32_t seconds;
+  uint32_t millis;
+  uint32_t nodeLength;
+  uint32_t textLength[PYLETE_EVENT_TEXTS];  // one after another behind the header
+};
+inline constexpr uint32_t PYLETE_BUILT_EVENTS = 2;  // a request's and its response's
+
 // What a connection keeps for end-to-end tracking besides its event time,
 // its status record (the service-manager control record) and the origin
 // words its system-management exit returned.
@@ -70,6 +89,13 @@ struct PylEteConnection {
   uint32_t closing;  // the theme of the call is being closed
   uint32_t eteWord;  // travels with a theme's end-to-end information
   PylEteKeptRecord kept[PYLETE_KEPT_RECORDS];
+  // The detail block of a released theme, kept for the next theme's
+  // (core/ete_spare_detail.h); its first spareDetailUsed bytes may hold the
+  // released theme's events, the rest are zeros.
+  void* spareDetail;
+  uint32_t spareDetailUsed;
+  PylEteBuiltEvent built[PYLETE_BUILT_EVENTS];
+  uint32_t builtNext;  // the slot the next built event takes
 };
 
 }  // namespace pyl

@@ -136,6 +136,8 @@ inline bool readHexIn(uint32_t code, const char* field, int width, uint32_t& val
                                                 uint32_t* values) {
   const std::array<int8_t, 256>& digits = hex_detail::valuesOf(code);
   uint32_t all = 0;
+  // Runs are a few fields long and their count mostly fixed: written out.
+#pragma GCC unroll 16
   for (uint32_t i = 0; i < count; ++i) {
     const auto* field = reinterpret_cast<const uint8_t*>(text + 4 * i);
     const auto digit = [&digits](uint8_t c) { return static_cast<uint32_t>(digits[c]); };

@@ -3,6 +3,7 @@
 #include "core/buffer_blocks.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/ete_spare_detail.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
 #include "core/record_error.h"
@@ -132,6 +133,9 @@ void pylThemeRelease(PylThreadContext* /*caller*/, HTHEME theme) {
   PYL_CORE_FUNCTION(fid::ThemeRelease, "hTheme=%X", theme);
   PylTheme* block = themeBlock(theme);
   if (!block) return;
+  // The next theme's detail starts in this one's block.
+  if (PylConnection* connection = resolveConnection(block->connection))
+    keepSpareDetail(*connection, block->ete);
   releaseOwned(block->ete.data);
   block->ete.dataLength = 0;
   releaseOwned(block->responseWorkflow);

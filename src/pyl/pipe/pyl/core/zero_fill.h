@@ -50,14 +50,19 @@ inline void zeroRecord(T& record) {
               sizeof(T) % sizeof(zero_detail::Piece));
 }
 
+// Copies length bytes through the C library: the compiler writes a copy of
+// a length it cannot see as a repeated eight-byte store.
+inline void copyBytes(void* to, const void* from, size_t length) {
+  asm("" : "+r"(length));
+  std::memcpy(to, from, length);
+}
+
 // Copies a record of several hundred bytes through the C library, for the
 // same reason.
 template <class T>
 inline void copyRecord(T& to, const T& from) {
   static_assert(std::is_trivially_copyable_v<T>);
-  size_t length = sizeof(T);
-  asm("" : "+r"(length));
-  std::memcpy(&to, &from, length);
+  copyBytes(&to, &from, sizeof(T));
 }
 
 }  // namespace pyl

@@ -49,7 +49,7 @@ void pylEteReportAccumulated(HPYL handle, PylTheme* theme) {
   // Zeroed here piece by piece: the header, then what each build leaves.
   if (!block.allocate(room, room)) return;
   auto* record = block.as<PYLETEACCUM>();
-  std::memset(record, 0, sizeof *record);
+  zeroRecord(*record);
   uint32_t builtLevel = 0;
   for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_ACCUMULATED)) {
     const uint32_t level = ete::levelOf(node);

@@ -9,6 +9,8 @@
 #include "core/record_error.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
+#include "core/zero_fill.h"
+#include "ete/built_events.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/ete_wire.h"
@@ -44,7 +46,7 @@ const char* faultText(EventFault fault) {
 }
 
 void fillEntry(const EventView& view, PYLETEACCUMENTRY& entry) {
-  entry = PYLETEACCUMENTRY{};
+  zeroFill(&entry, sizeof entry);
   entry.EventType = view.numbers.type;
   entry.EventSeconds = view.numbers.seconds;
   entry.EventMillis = view.numbers.millis;
@@ -95,14 +97,20 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
   const uint32_t detailLength = detail ? ete.dataLength : 0;
   if (pylTrace.on() && detail)
     RAS1_Dump(&pylTraceBlock_, __LINE__, detail, detailLength, "EteData");
+  // The connection's own events are known by their header.
+  const PylConnection* connection = resolveConnection(handle);
   char* entries = reinterpret_cast<char*>(record) + sizeof(PYLETEACCUM);
   const size_t stride = ete::accumulatedEntrySize(level);
   uint32_t offset = 0;
   uint32_t written = 0;
   for (uint32_t i = 0; i < ete.eventCount; ++i) {
     ete::EventView view;
+    const char* event = detail + offset;
+    const uint32_t remaining = detailLength - offset;
     const ete::EventFault fault =
-        ete::readEventRecord(detail + offset, detailLength - offset, view);
+        connection && ete::readBuiltEvent(connection->ete, event, remaining, view)
+            ? ete::EventFault::None
+            : ete::readEventRecord(event, remaining, view);
     if (fault != ete::EventFault::None) {
       PYL_TRACE_ERROR("Failure on Event - [%x]", i);
       PYL_RECORD_ERROR(PYLRC_INVALID_TRAILER, PYLOPTYPE_PYL, static_cast<uint32_t>(fault),

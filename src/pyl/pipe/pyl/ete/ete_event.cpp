@@ -9,11 +9,13 @@
 #include "core/call_gate.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/ete_spare_detail.h"
 #include "core/handle_table.h"
 #include "core/memory_block.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "ete/built_events.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_trailer.h"
 #include "pyl/pyl_message.h"
@@ -63,17 +65,16 @@ EventTexts currentEventTexts(const PylConnection& connection, const PylTheme& th
   return texts;
 }
 
-uint32_t newEventLength(const PylConnection& connection, const PylTheme& theme,
-                        const PYLWFLOW_5* workflow) {
-  return eventRecordLength(currentEventTexts(connection, theme, workflow));
-}
-
 // A detail grows at every hop: its block is made with room to spare, so
 // that the next event or a received detail seldom moves it. The capacity
 // stays the size asked for.
 bool reserveDetail(HPYL handle, PylTheme& theme, uint32_t size) {
   PylEteInfo& ete = theme.ete;
   if (ete.data && ete.dataCapacity >= size) return true;
+  if (!ete.data) {
+    PylConnection* connection = resolveConnection(handle);
+    if (connection && takeSpareDetail(*connection, ete, size)) return true;
+  }
   const PylBlockHeader* block = ete.data ? libraryBlock(ete.data) : nullptr;
   if (!block || block->size < size) {
     const uint64_t room =
@@ -128,13 +129,15 @@ void pylEteRecordEvent(HPYL handle, PylTheme* theme, int32_t eventType, uint32_t
   copyTrimmedField(event.queueName, queueName ? queueName : "");
 }
 
-void pylEteBuildEvent(HPYL handle, const PYLWFLOW_5* workflow, PylTheme* theme) {
+void pylEteBuildEvent(HPYL handle, const PYLWFLOW_5* workflow, PylTheme* theme,
+                      const ete::EventTexts* given) {
   PYL_CORE_FUNCTION(fid::EteBuildEvent, "hPyl=%X workflow=%p", handle,
                     static_cast<const void*>(workflow));
   PylConnection* connection = resolveConnection(handle);
   if (!connection || !theme) return;
   PylEteInfo& ete = theme->ete;
-  const ete::EventTexts texts = ete::currentEventTexts(*connection, *theme, workflow);
+  const ete::EventTexts texts =
+      given ? *given : ete::currentEventTexts(*connection, *theme, workflow);
   const uint32_t length = ete::eventRecordLength(texts);
   // The callers reserved the room; a detail without it is left alone.
   if (!ete.data || uint64_t{ete.committedLength} + length > ete.dataCapacity) return;
@@ -143,6 +146,11 @@ void pylEteBuildEvent(HPYL handle, const PYLWFLOW_5* workflow, PylTheme* theme) 
                                   connection->timeSeconds, connection->timeMillis};
   char* record = ete::detailOf(*theme) + ete.committedLength;
   ete::writeEventRecord(record, numbers, texts);
+  // Only a requester reads its detail back, when the response comes.
+  const PylThreadContext* context = pylContextAccess();
+  if (context &&
+      (context->callType == PYLCALLTYPE_PUTREQUEST || context->callType == PYLCALLTYPE_GETRESPONSE))
+    ete::rememberBuiltEvent(connection->ete, record, length, numbers, texts);
   if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, record, length, "EteEvent");
   ete.dataLength = ete.committedLength + length;
   if (!ete::isTentative(event.type)) ete.committedLength += length;

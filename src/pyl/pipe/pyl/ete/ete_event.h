@@ -27,10 +27,6 @@ bool callInProgressIs(uint32_t callType);
 EventTexts currentEventTexts(const PylConnection& connection, const PylTheme& theme,
                              const PYLWFLOW_5* workflow);
 
-// The length of the record the current event would get.
-uint32_t newEventLength(const PylConnection& connection, const PylTheme& theme,
-                        const PYLWFLOW_5* workflow);
-
 // Grows the theme's detail buffer (a block of the calling thread) to at
 // least size bytes, keeping its contents; false with the allocator's error
 // recorded.

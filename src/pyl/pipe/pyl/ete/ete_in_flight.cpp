@@ -10,6 +10,7 @@
 #include "core/core_trace.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
+#include "core/zero_fill.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
@@ -92,7 +93,7 @@ const PYLWFLOW_5* reportedWorkflow(PylConnection& connection, const PylTheme& th
       std::min<size_t>(kClosedWorkflowSize, pylWorkflowSize5(workflow->RouteCount)));
   closed.emplace(connection, ReportKind::ClosedWorkflow);
   if (!closed->allocate(kClosedWorkflowSize, size)) return nullptr;
-  std::memcpy(closed->get(), workflow, size);
+  copyBytes(closed->get(), workflow, size);
   closed->as<PYLWFLOW_5>()->RouteCount = 0;
   return closed->as<PYLWFLOW_5>();
 }

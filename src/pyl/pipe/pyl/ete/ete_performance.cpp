@@ -11,6 +11,7 @@
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/zero_fill.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
@@ -28,10 +29,11 @@ constexpr uint32_t kVersionCurrent = 4;
 constexpr uint32_t kVersionLevel4 = 3;
 constexpr uint32_t kVersionLevel3 = 2;
 
-PYLETEPERFSAMPLE makeSample(const PylConnection& connection, const PylTheme& theme,
-                            const PYLMSG& message, uint32_t totalLength) {
+// Every byte of the sample, written in its place.
+void makeSample(const PylConnection& connection, const PylTheme& theme, const PYLMSG& message,
+                uint32_t totalLength, PYLETEPERFSAMPLE& sample) {
   const PylThreadContext* context = pylContextAccess();
-  PYLETEPERFSAMPLE sample{};
+  zeroFill(&sample, sizeof sample);
   sample.CallType = context ? context->callType : 0;
   sample.MsgKind = static_cast<uint32_t>(message.MsgType);
   if (sample.MsgKind == 1 && sample.CallType == PYLCALLTYPE_PUTRESPONSE) sample.MsgKind = 2;
@@ -46,7 +48,6 @@ PYLETEPERFSAMPLE makeSample(const PylConnection& connection, const PylTheme& the
   const BusinessNames names = businessNamesOf(workflow);
   copyField(sample.BusinessService, names.service);
   copyField(sample.BusinessFlow, names.flow);
-  return sample;
 }
 
 // The fields an older layout shares with the full sample.
@@ -69,7 +70,7 @@ Sample shortSample(const PYLETEPERFSAMPLE& full) {
 // Every byte of the header, its padding too.
 void fillHeader(PYLETEPERFHEADER& header, uint32_t version, uint32_t samples,
                 const PylTheme& theme) {
-  std::memset(&header, 0, sizeof header);
+  zeroRecord(header);
   header.Version = version;
   std::memcpy(header.ThemeId, theme.themeId, sizeof header.ThemeId);
   header.NumSamples = samples;
@@ -79,24 +80,25 @@ void fillHeader(PYLETEPERFHEADER& header, uint32_t version, uint32_t samples,
 // The records of the three layouts, each built when an exit first needs it.
 class PerformanceRecords {
  public:
-  PerformanceRecords(PylConnection& connection, const PylTheme& theme,
-                     const PYLETEPERFSAMPLE& sample, bool withFirst)
+  PerformanceRecords(PylConnection& connection, const PylTheme& theme, bool withFirst)
       : connection_(connection),
         theme_(theme),
-        sample_(sample),
         withFirst_(withFirst),
         current_(connection, ReportKind::Performance) {}
 
-  bool buildCurrent() {
+  // The record of the current layout, its sample made in place; false when
+  // it cannot be had.
+  bool buildCurrent(const PYLMSG& message, uint32_t totalLength) {
     // The header and the sample are written whole; the spare sample is zeros.
     constexpr uint32_t kWritten = offsetof(PYLETEPERF, Samples) + sizeof(PYLETEPERFSAMPLE);
     if (!current_.allocate(sizeof(PYLETEPERF), kWritten)) return false;
     auto& record = *current_.as<PYLETEPERF>();
     fillHeader(record.Header, kVersionCurrent, 1, theme_);
-    record.Samples[0] = sample_;
+    makeSample(connection_, theme_, message, totalLength, record.Samples[0]);
     return true;
   }
   const PYLETEPERF& current() const { return *current_.as<PYLETEPERF>(); }
+  const PYLETEPERFSAMPLE& sample() const { return current().Samples[0]; }
 
   // The record of the exit's level; null when it cannot be had.
   void* forLevel(uint32_t level) {
@@ -111,7 +113,7 @@ class PerformanceRecords {
     if (level4_->get() || !level4_->allocate(sizeof(PYLETEPERF_3))) return level4_->get();
     auto& record = *level4_->as<PYLETEPERF_3>();
     fillHeader(record.Header, kVersionLevel4, 1, theme_);
-    record.Samples[0] = shortSample<PYLETEPERFSAMPLE_3>(sample_);
+    record.Samples[0] = shortSample<PYLETEPERFSAMPLE_3>(sample());
     return &record;
   }
   void* level3() {
@@ -123,13 +125,12 @@ class PerformanceRecords {
     fillHeader(record.Header, kVersionLevel3, samples, theme_);
     PYLETEPERFSAMPLE_2* at = record.Samples;
     if (withFirst_) *at++ = shortSample<PYLETEPERFSAMPLE_2>(theme_.ete.firstSample);
-    *at = shortSample<PYLETEPERFSAMPLE_2>(sample_);
+    *at = shortSample<PYLETEPERFSAMPLE_2>(sample());
     return &record;
   }
 
   PylConnection& connection_;
   const PylTheme& theme_;
-  const PYLETEPERFSAMPLE& sample_;
   bool withFirst_;
   ReportRecord current_;
   // Made when an exit of the level first needs one.
@@ -146,14 +147,19 @@ void pylEteReportPerformance(HPYL handle, PylTheme* theme, const PYLMSG* message
   PYL_CORE_FUNCTION(fid::EteReportPerformance, "hPyl=%X total=%u", handle, totalLength);
   PylConnection* connection = resolveConnection(handle);
   if (!connection || !theme || !message) return;
-  const PYLETEPERFSAMPLE sample = ete::makeSample(*connection, *theme, *message, totalLength);
-  const bool hadFirst = theme->ete.firstSampleSet;
+  PylEteInfo& ete = theme->ete;
+  const bool hadFirst = ete.firstSampleSet;
+  ete::PerformanceRecords records(*connection, *theme, hadFirst);
+  const bool built = records.buildCurrent(*message, totalLength);
+  // The theme's first sample is kept even when no record can be had.
   if (!hadFirst) {
-    theme->ete.firstSample = sample;
-    theme->ete.firstSampleSet = 1;
+    if (built)
+      copyRecord(ete.firstSample, records.sample());
+    else
+      ete::makeSample(*connection, *theme, *message, totalLength, ete.firstSample);
+    ete.firstSampleSet = 1;
   }
-  ete::PerformanceRecords records(*connection, *theme, sample, hadFirst);
-  if (!records.buildCurrent()) return;
+  if (!built) return;
   if (pylTrace.on())
     RAS1_Dump(&pylTraceBlock_, __LINE__, &records.current(), sizeof(PYLETEPERF), "PerformanceData");
   for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_PERFORMANCE)) {

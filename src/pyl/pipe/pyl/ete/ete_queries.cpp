@@ -7,6 +7,7 @@
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/zero_fill.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
 #include "ete/sm_exit_walk.h"
@@ -93,7 +94,8 @@ int32_t pylEteSetTag(HPYL handle, PylTheme* theme, uint32_t callType) {
   int32_t result = 1;
   if (!connection || !theme) PYL_RETURN(result);
   PylEteInfo& ete = theme->ete;
-  PYLETETAG record{};
+  PYLETETAG record;
+  zeroRecord(record);
   record.Version = ete::kTagVersion;
   if (connection->ete.peeked) record.Flags |= PYLETETAG_PEEKED;
   if (connection->ete.closing) record.Flags |= PYLETETAG_CLOSING;

@@ -16,6 +16,9 @@ struct PylSendControl;
 namespace pyl {
 struct PylTheme;
 }
+namespace pyl::ete {
+struct EventTexts;
+}
 
 // A received end-to-end trailer and what it is processed with.
 struct PylEteRequest {
@@ -44,8 +47,10 @@ void pylEteRecordEvent(HPYL handle, pyl::PylTheme* theme, int32_t eventType, uin
                        const PYLMSG* message, const char* queueName);
 
 // Appends the current event's record to the theme's detail (the room is
-// there); the workflow gives the business names and may be null.
-void pylEteBuildEvent(HPYL handle, const PYLWFLOW_5* workflow, pyl::PylTheme* theme);
+// there); the workflow gives the business names and may be null. texts,
+// when given, are the event's texts as the room was reckoned with.
+void pylEteBuildEvent(HPYL handle, const PYLWFLOW_5* workflow, pyl::PylTheme* theme,
+                      const pyl::ete::EventTexts* texts = nullptr);
 
 // Reads a received trailer into the request's theme. 1 or 0 with
 // PYLRC_INVALID_TRAILER recorded.

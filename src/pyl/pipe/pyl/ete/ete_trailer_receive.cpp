@@ -180,8 +180,11 @@ int32_t pylEteProcessTrailer(HPYL handle, const PylEteRequest* request, PYLMSG* 
   if (!ete::readComponents(*connection, *theme, request->workflow, components)) PYL_RETURN(0);
 
   uint32_t estimate = 0;
-  if ((info.flags & PYLETE_METHOD2) || ete::callInProgressIs(PYLCALLTYPE_GETRESPONSE))
-    estimate = ete::newEventLength(*connection, *theme, request->workflow);
+  ete::EventTexts texts{};
+  if ((info.flags & PYLETE_METHOD2) || ete::callInProgressIs(PYLCALLTYPE_GETRESPONSE)) {
+    texts = ete::currentEventTexts(*connection, *theme, request->workflow);
+    estimate = ete::eventRecordLength(texts);
+  }
   if (layout.detailLength + estimate > ete::kTrailerLimit) {
     estimate = 0;
     if (info.eventCount) --info.eventCount;
@@ -192,6 +195,6 @@ int32_t pylEteProcessTrailer(HPYL handle, const PylEteRequest* request, PYLMSG* 
     std::memcpy(info.data, trailer + header.fixedLength, layout.detailLength);
   info.dataLength = layout.detailLength;
   info.committedLength = layout.detailLength;
-  if (estimate) pylEteBuildEvent(handle, request->workflow, theme);
+  if (estimate) pylEteBuildEvent(handle, request->workflow, theme, &texts);
   PYL_RETURN(1);
 }

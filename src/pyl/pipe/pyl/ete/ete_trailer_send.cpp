@@ -39,6 +39,7 @@ struct OutgoingPlan {
   std::string_view catcher, tag, originElement, msgText;
   uint32_t committed = 0;  // detail bytes carried without a new event
   uint32_t estimate = 0;   // bytes of the new event, when one is added
+  EventTexts texts{};      // the new event's, when one is added
 };
 
 OutgoingPlan planTrailer(const PylConnection& connection, const PylTheme& theme,
@@ -80,8 +81,10 @@ OutgoingPlan planTrailer(const PylConnection& connection, const PylTheme& theme,
   h.originSubId = ete.originSubId;
   if (ete.flags & PYLETE_METHODS) {
     plan.committed = ete.committedLength;
-    if ((ete.flags & PYLETE_METHOD2) || callInProgressIs(PYLCALLTYPE_PUTREQUEST))
-      plan.estimate = newEventLength(connection, theme, workflow);
+    if ((ete.flags & PYLETE_METHOD2) || callInProgressIs(PYLCALLTYPE_PUTREQUEST)) {
+      plan.texts = currentEventTexts(connection, theme, workflow);
+      plan.estimate = eventRecordLength(plan.texts);
+    }
   }
   return plan;
 }
@@ -158,7 +161,7 @@ int32_t pylEteBuildTrailer(HPYL handle, const PylSendControl* send, uint32_t siz
   if (carriesDetail && addEvent) {
     const uint32_t needed = info.committedLength + plan.estimate;
     if (needed && !ete::reserveDetail(handle, theme, needed)) PYL_RETURN(0);
-    if (plan.estimate) pylEteBuildEvent(handle, send->workflow, &theme);
+    if (plan.estimate) pylEteBuildEvent(handle, send->workflow, &theme, &plan.texts);
   }
   // Only the room the size allotted is written, and none of it is left stale.
   const uint32_t room = size - fixed;

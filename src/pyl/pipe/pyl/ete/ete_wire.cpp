@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/hex_fields.h"
+#include "core/zero_fill.h"
 
 namespace pyl::ete {
 namespace {
@@ -36,9 +37,8 @@ enum : uint32_t {
   kTypeAt = 8,
   kMsgLengthAt = 12,
   kFormatAt = 20,
-  kSecondsAt = 28,
+  kSecondsAt = kEventTimeAt,
   kMillisAt = 36,
-  kNodeHeadAt = 40,
   kComponentLengthAt = 56,
   kElementLengthAt = 60,
   kNodeLengthAt = 64,
@@ -61,24 +61,19 @@ char* put(char* at, std::string_view text) {
 }
 
 void writeTrailerHeader(char* trailer, const TrailerHeader& h) {
+  // Runs of four-digit fields, written two at a time.
+  static_assert(kComponentsLengthAt - kVersionAt == 40 &&
+                kComponentOffsetAt - kOriginSubIdAt == 12);
   writeHex(trailer + kSignatureAt, 8, kTrailerSignature);
-  writeHex(trailer + kVersionAt, 4, h.version);
-  writeHex(trailer + kHeaderLengthAt, 4, h.headerLength);
-  writeHex(trailer + kFixedLengthAt, 4, h.fixedLength);
-  writeHex(trailer + kTotalLengthAt, 4, h.totalLength);
-  writeHex(trailer + kCatcherLengthAt, 4, h.catcherLength);
-  writeHex(trailer + kTagLengthAt, 4, h.tagLength);
-  writeHex(trailer + kFlagsAt, 4, h.flags);
-  writeHex(trailer + kHopAt, 4, h.hopNumber);
-  writeHex(trailer + kEventCountAt, 4, h.eventCount);
-  writeHex(trailer + kComponentCountAt, 4, h.componentCount);
-  writeHex(trailer + kComponentsLengthAt, 4, h.componentsLength);
+  const uint32_t first[] = {h.version,       h.headerLength,   h.fixedLength,     h.totalLength,
+                            h.catcherLength, h.tagLength,      h.flags,           h.hopNumber,
+                            h.eventCount,    h.componentCount, h.componentsLength};
+  writeHexFours(kHexLocal, trailer + kVersionAt, first, 11);
   if (h.version < 2) return;
   writeHex(trailer + kOriginIdAt, 8, h.originId);
-  writeHex(trailer + kOriginSubIdAt, 4, h.originSubId);
-  writeHex(trailer + kOriginElementLengthAt, 4, h.originElementLength);
-  writeHex(trailer + kMsgTextLengthAt, 4, h.msgTextLength);
-  writeHex(trailer + kComponentOffsetAt, 4, h.componentOffset);
+  const uint32_t second[] = {h.originSubId, h.originElementLength, h.msgTextLength,
+                             h.componentOffset};
+  writeHexFours(kHexLocal, trailer + kOriginSubIdAt, second, 4);
 }
 
 HeaderFault readTrailerHeader(const char* trailer, uint32_t length, TrailerHeader& h) {
@@ -124,25 +119,24 @@ uint32_t eventRecordLength(const EventTexts& t) {
 
 void writeEventRecord(char* record, const EventNumbers& n, const EventTexts& t) {
   const uint32_t nodeLength = std::max(t.nodeLength, kNodeHead);
-  writeHex(record + kRecordLengthAt, 4, eventRecordLength(t));
-  writeHex(record + kRecordHeaderAt, 4, kEventHeader);
-  writeHex(record + kTypeAt, 4, static_cast<uint32_t>(n.type));
+  // Runs of four-digit fields are written two at a time.
+  static_assert(kTypeAt - kRecordLengthAt == 8 && kEnvironmentAt - kComponentLengthAt == 16 &&
+                kOperationAt - kEventTagLengthAt == 16);
+  const uint32_t lengths[] = {eventRecordLength(t), kEventHeader, static_cast<uint32_t>(n.type)};
+  writeHexFours(kHexLocal, record + kRecordLengthAt, lengths, 3);
   writeHex(record + kMsgLengthAt, 8, n.msgLength);
   writeHex(record + kFormatAt, 8, static_cast<uint32_t>(n.formatNumber));
   writeHex(record + kSecondsAt, 8, static_cast<uint32_t>(n.seconds));
   writeHex(record + kMillisAt, 4, n.millis);
   std::memcpy(record + kNodeHeadAt, t.nodeBuffer, kNodeHead);
-  writeHex(record + kComponentLengthAt, 4, size(t.component));
-  writeHex(record + kElementLengthAt, 4, size(t.element));
-  writeHex(record + kNodeLengthAt, 4, nodeLength);
-  writeHex(record + kFormatNameLengthAt, 4, size(t.formatName));
+  const uint32_t texts[] = {size(t.component), size(t.element), nodeLength, size(t.formatName)};
+  writeHexFours(kHexLocal, record + kComponentLengthAt, texts, 4);
   writeHex(record + kEnvironmentAt, 8, kEnvironmentType);
-  writeHex(record + kEventTagLengthAt, 4, size(t.tag));
-  writeHex(record + kTagOffsetAt, 4,
-           size(t.element) + size(t.component) + nodeLength + size(t.formatName) - kNodeHead);
-  writeHex(record + kBusinessServiceAt, 4, size(t.businessService));
-  writeHex(record + kBusinessFlowAt, 4, size(t.businessFlow));
-  writeHex(record + kOperationAt, 4, size(t.operation));
+  const uint32_t tagged[] = {
+      size(t.tag),
+      size(t.element) + size(t.component) + nodeLength + size(t.formatName) - kNodeHead,
+      size(t.businessService), size(t.businessFlow), size(t.operation)};
+  writeHexFours(kHexLocal, record + kEventTagLengthAt, tagged, 5);
   char* at = record + kEventHeader;
   at = put(at, t.element);
   at = put(at, t.component);
@@ -155,7 +149,7 @@ void writeEventRecord(char* record, const EventNumbers& n, const EventTexts& t) 
 }
 
 EventFault readEventRecord(const char* record, uint32_t remaining, EventView& v) {
-  v = EventView{};
+  zeroRecord(v);
   if (remaining < kEventHeaderOldest) return EventFault::Record;
   // The oldest header's fields lie inside the remaining bytes: read as runs
   // of four-digit fields, an eight-digit one being two of them.

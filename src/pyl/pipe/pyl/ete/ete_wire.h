@@ -23,7 +23,9 @@ inline constexpr uint32_t kMaxName = 132;        // a name field without its ter
 inline constexpr uint32_t kEventHeader = 100;
 inline constexpr uint32_t kEventHeaderOldest = 72;
 inline constexpr uint32_t kEventHeaderTagged = 84;
-inline constexpr uint32_t kNodeHead = 16;  // node characters held in the event header
+inline constexpr uint32_t kNodeHead = 16;     // node characters held in the event header
+inline constexpr uint32_t kNodeHeadAt = 40;   // where the event header holds them
+inline constexpr uint32_t kEventTimeAt = 28;  // seconds and milliseconds of the event header
 inline constexpr uint32_t kEnvironmentType = 0x01010000;
 
 // The header of a trailer; fields of version 2 read 0 in version 1.

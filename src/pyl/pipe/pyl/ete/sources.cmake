@@ -1,6 +1,7 @@
 # End-to-end tracking: the end-to-end trailer and the reports to the
 # system-management exits.
 list(APPEND PYL_SOURCES
+  ete/built_events.cpp
   ete/ete_accumulated.cpp
   ete/ete_detail.cpp
   ete/ete_event.cpp
@@ -14,7 +15,9 @@ list(APPEND PYL_SOURCES
   ete/report_record.cpp
   ete/sm_exit_walk.cpp)
 list(APPEND PYL_TEST_SOURCES
+  ete/tests/built_events_test.cpp
   ete/tests/ete_reporting_test.cpp
   ete/tests/ete_road_test.cpp
+  ete/tests/ete_spare_detail_test.cpp
   ete/tests/ete_trailer_test.cpp
   ete/tests/ete_wire_test.cpp)
