@@ -68,12 +68,26 @@ void ZemDcXmlElem::childElementAdded(const XERCES_CPP_NAMESPACE::DOMElement& add
   if (fieldsInfo_) fieldsInfo_->stale = true;
   if (!children_) return;
   ZemDcTreeWalk<ZemDcXmlElem*>::run(getXmlRoot(), this, [&](ZemDcXmlElem* element) {
-    if (!element->children_) return;
-    for (const auto& [id, slot] : element->children_->entries)
-      if (element != this || id->getType() != ZemDcXmlId::ID_ELEM ||
-          (!static_cast<const ElemSlot*>(slot)->keepsFirstMatch() &&
-           matchName(&added, id->getName())))
+    ChildrenInfo* info = element->children_;
+    if (!info) return;
+    if (element != this) {
+      for (const auto& entry : info->entries) entry.second->setDirty();
+      return;
+    }
+    // Of this element's own entries only those the new element can change:
+    // attributes and instructions, and the element entries of its name.
+    const size_t made = info->entries.size();
+    for (uint32_t entry : info->otherEntries)
+      if (entry < made && info->entries[entry].first->getType() != ZemDcXmlId::ID_ELEM)
+        info->entries[entry].second->setDirty();
+    info->elementsByName.forCandidates(added, [&](uint32_t entry) {
+      if (entry >= made) return;
+      const auto& [id, slot] = info->entries[entry];
+      if (id->getType() == ZemDcXmlId::ID_ELEM &&
+          !static_cast<const ElemSlot*>(slot)->keepsFirstMatch() &&
+          matchName(&added, id->getName()))
         slot->setDirty();
+    });
   });
 }
 
@@ -166,6 +180,11 @@ ZemDcRef<ZemDcField> ZemDcXmlElem::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId
     // key; doubled, so an element of many children copies the list rarely.
     if (info.entries.size() == info.entries.capacity())
       info.entries.reserve(std::max<size_t>(4, 2 * info.entries.size()));
+    const auto number = static_cast<uint32_t>(info.entries.size());
+    if (id->getType() == ZemDcXmlId::ID_ELEM)
+      info.elementsByName.add(*id, number);
+    else
+      info.otherEntries.push_back(number);
     entry = info.children.emplace_hint(entry, id.get(), slot.get());
     info.entries.emplace_back(entry->first, entry->second);
     slot.release();
