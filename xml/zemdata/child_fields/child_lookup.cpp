@@ -70,23 +70,19 @@ void ZemDcXmlElem::childElementAdded(const XERCES_CPP_NAMESPACE::DOMElement& add
   ZemDcTreeWalk<ZemDcXmlElem*>::run(getXmlRoot(), this, [&](ZemDcXmlElem* element) {
     ChildrenInfo* info = element->children_;
     if (!info) return;
-    if (element != this) {
-      for (const auto& entry : info->entries) entry.second->setDirty();
+    const auto mark = [&](const ZemDcXmlId& id, ChildSlot& slot) {
+      if (element != this || id.getType() != ZemDcXmlId::ID_ELEM ||
+          (!static_cast<const ElemSlot&>(slot).keepsFirstMatch() &&
+           matchName(&added, id.getName())))
+        slot.setDirty();
+    };
+    if (element != this || !info->changedByAppend.active()) {
+      for (const auto& [id, slot] : info->entries) mark(*id, *slot);
       return;
     }
-    // Of this element's own entries only those the new element can change:
-    // attributes and instructions, and the element entries of its name.
     const size_t made = info->entries.size();
-    for (uint32_t entry : info->otherEntries)
-      if (entry < made && info->entries[entry].first->getType() != ZemDcXmlId::ID_ELEM)
-        info->entries[entry].second->setDirty();
-    info->elementsByName.forCandidates(added, [&](uint32_t entry) {
-      if (entry >= made) return;
-      const auto& [id, slot] = info->entries[entry];
-      if (id->getType() == ZemDcXmlId::ID_ELEM &&
-          !static_cast<const ElemSlot*>(slot)->keepsFirstMatch() &&
-          matchName(&added, id->getName()))
-        slot->setDirty();
+    info->changedByAppend.forEntriesChangedBy(added, [&](uint32_t entry) {
+      if (entry < made) mark(*info->entries[entry].first, *info->entries[entry].second);
     });
   });
 }
@@ -180,15 +176,13 @@ ZemDcRef<ZemDcField> ZemDcXmlElem::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId
     // key; doubled, so an element of many children copies the list rarely.
     if (info.entries.size() == info.entries.capacity())
       info.entries.reserve(std::max<size_t>(4, 2 * info.entries.size()));
-    const auto number = static_cast<uint32_t>(info.entries.size());
-    if (id->getType() == ZemDcXmlId::ID_ELEM)
-      info.elementsByName.add(*id, number);
-    else
-      info.otherEntries.push_back(number);
+    if (info.changedByAppend.active())
+      info.changedByAppend.add(*id, static_cast<uint32_t>(info.entries.size()));
     entry = info.children.emplace_hint(entry, id.get(), slot.get());
     info.entries.emplace_back(entry->first, entry->second);
     slot.release();
     id.release();  // the map owns it now
+    info.changedByAppend.start(info.entries);
   }
 
   ZemDcXmlField* field = entry->second->getField(rc, *entry->first, *this, options);

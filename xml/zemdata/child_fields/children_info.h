@@ -117,12 +117,10 @@ struct ZemDcXmlElem::ChildrenInfo {
   // The same entries in the order made: walks that visit every slot on
   // each change step through this instead of the tree.
   std::vector<std::pair<const ZemDcXmlId*, ChildSlot*>> entries;
-  // The entries of element identifiers by name, and the others in order:
-  // a child element appended visits no entry it cannot change. Filed
-  // before the map takes the key, so an entry never goes unfiled; a
-  // number at or past the end of `entries` is one whose making failed.
-  ZemDcElemNameIndex elementsByName;
-  std::vector<uint32_t> otherEntries;
+  // The entries a child element appended can change, once there are many:
+  // it visits no other. A number at or past the end of `entries` is one
+  // whose making failed.
+  ZemDcElemNameIndex changedByAppend;
   // The prefix under which a URI is declared in the DOM, per (prefix, URI).
   ZemDcXmlNsPairMap nsDeclCache;
   // The URI a path declaration gave a child, per (prefix, local name).

@@ -317,37 +317,48 @@ TEST(ElemScalar, AnAppendedElementOfItsNameMovesOnlySingleViewsThatHadNone) {
 }
 
 // Among many siblings an appended element still reaches the views of its
-// name that had none, matched as their names are: by URI and local part
-// with namespaces, so a name of another URI stays without one.
+// name that had none, matched as their names are: as written without
+// namespaces, by URI and local part with them, so that a name of another
+// URI stays without one.
 TEST(ElemScalar, AnAppendedElementReachesTheViewsOfItsNameAmongManySiblings) {
-  ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p/>", 0);
-  ZemDcRef<ZemDcXmlElem> p = at<ZemDcXmlElem>(*doc, "p");
-  p->declareNs(VobUniString("n"), VobUniString("urn:n"));
-  VobRc rc;
-  for (int i = 0; i < 300; ++i) {
-    const std::string path = "p.s" + std::to_string(i);
-    ZemDcRef<ZemDcXmlElem> sibling = at<ZemDcXmlElem>(*doc, path.c_str());
-    ASSERT_TRUE(sibling && sibling->createElement(rc)) << path << ": " << rc.getMsg();
-  }
-  ZemDcRef<ZemDcXmlElem> qualified = at<ZemDcXmlElem>(*doc, "p.n:a", ZemDcOptions::SINGLE_VIEW);
-  ZemDcRef<ZemDcXmlElem> plain = at<ZemDcXmlElem>(*doc, "p.a", ZemDcOptions::SINGLE_VIEW);
-  ASSERT_TRUE(qualified && plain);
-  EXPECT_FALSE(qualified->hasActualValue());
-  EXPECT_FALSE(plain->hasActualValue());
-
-  const auto append = [&](const char* path, const char* text) {
-    ZemDcRef<ZemDcXmlElem> filtered = at<ZemDcXmlElem>(*doc, path);
-    ASSERT_TRUE(filtered) << path;
-    filtered->setCharData(rc, VobUniString(text));
-    ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+  const struct {
+    uint32_t options;
+    const char* first;  // a view, then the filtered field that appends one of its name
+    const char* firstAppended;
+    const char* second;
+    const char* secondAppended;
+  } cases[] = {
+      {NO_NAMESPACES, "p.a", "p.a[@k=1]", "p.b", "p.b[@k=2]"},
+      {0, "p.n:a", "p.n:a[@k=1]", "p.a", "p.a[@k=2]"},
   };
-  append("p.n:a[@k=1]", "q");
-  ASSERT_TRUE(qualified->hasActualValue());
-  EXPECT_FALSE(plain->hasActualValue()) << "another URI";
-  append("p.a[@k=2]", "u");
-  ASSERT_TRUE(plain->hasActualValue());
-  EXPECT_EQ(ZemDcXmlElemBase::getText(qualified->getElement()).toString(), "q");
-  EXPECT_EQ(ZemDcXmlElemBase::getText(plain->getElement()).toString(), "u");
+  for (const auto& c : cases) {
+    ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p/>", c.options);
+    at<ZemDcXmlElem>(*doc, "p")->declareNs(VobUniString("n"), VobUniString("urn:n"));
+    VobRc rc;
+    for (int i = 0; i < 300; ++i) {
+      const std::string path = "p.s" + std::to_string(i);
+      ZemDcRef<ZemDcXmlElem> sibling = at<ZemDcXmlElem>(*doc, path.c_str());
+      ASSERT_TRUE(sibling && sibling->createElement(rc)) << path << ": " << rc.getMsg();
+    }
+    ZemDcRef<ZemDcXmlElem> first = at<ZemDcXmlElem>(*doc, c.first, ZemDcOptions::SINGLE_VIEW);
+    ZemDcRef<ZemDcXmlElem> second = at<ZemDcXmlElem>(*doc, c.second, ZemDcOptions::SINGLE_VIEW);
+    ASSERT_TRUE(first && second) << c.first;
+    EXPECT_FALSE(first->hasActualValue()) << c.first;
+    EXPECT_FALSE(second->hasActualValue()) << c.second;
+    const auto append = [&](const char* path, const char* text) {
+      ZemDcRef<ZemDcXmlElem> filtered = at<ZemDcXmlElem>(*doc, path);
+      ASSERT_TRUE(filtered) << path;
+      filtered->setCharData(rc, VobUniString(text));
+      ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+    };
+    append(c.firstAppended, "1");
+    ASSERT_TRUE(first->hasActualValue()) << c.first;
+    EXPECT_FALSE(second->hasActualValue()) << c.second;
+    append(c.secondAppended, "2");
+    ASSERT_TRUE(second->hasActualValue()) << c.second;
+    EXPECT_EQ(ZemDcXmlElemBase::getText(first->getElement()).toString(), "1") << c.first;
+    EXPECT_EQ(ZemDcXmlElemBase::getText(second->getElement()).toString(), "2") << c.second;
+  }
 }
 
 // A field whose caller knows the parent's children of its name looks at
