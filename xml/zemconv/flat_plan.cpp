@@ -11,6 +11,7 @@
 #include <map>
 #include <typeinfo>
 
+#include "flat_made_children.h"
 #include "machine/operations.h"
 #include "machine/vm.h"
 #include "map_run.h"
@@ -421,7 +422,7 @@ class ZemFlatPlanBuilder {
     // A typed document handles namespaces; its elements have none.
     if (field.isNsEnabled() && !plan_.typed_) return fail("a target element has a namespace");
     VobRc rc;
-    const xercesc::DOMElement* made = field.createElement(rc);
+    const xercesc::DOMElement* made = madeChildren_.make(field, rc);
     if (rc.isError() || made == nullptr) return fail("a target element cannot be made");
     const XMLCh* uri = made->getNamespaceURI();
     if ((uri != nullptr && *uri != 0) || made->getPrefix() != nullptr)
@@ -526,6 +527,7 @@ class ZemFlatPlanBuilder {
   ZemDcXmlDocMdr* doc_ = nullptr;
   ZemDcObjectRef record_;
   std::map<const ZemDcXmlElem*, uint32_t> index_;
+  ZemFlatMadeChildren madeChildren_;
   // The run's handler of each value type met so far.
   std::map<const ZemDcXmlTypeInfo*, uint32_t> handlerOf_;
   std::u16string rootAttributes_;

@@ -68,12 +68,22 @@ void ZemDcXmlElem::childElementAdded(const XERCES_CPP_NAMESPACE::DOMElement& add
   if (fieldsInfo_) fieldsInfo_->stale = true;
   if (!children_) return;
   ZemDcTreeWalk<ZemDcXmlElem*>::run(getXmlRoot(), this, [&](ZemDcXmlElem* element) {
-    if (!element->children_) return;
-    for (const auto& [id, slot] : element->children_->entries)
-      if (element != this || id->getType() != ZemDcXmlId::ID_ELEM ||
-          (!static_cast<const ElemSlot*>(slot)->keepsFirstMatch() &&
-           matchName(&added, id->getName())))
-        slot->setDirty();
+    ChildrenInfo* info = element->children_;
+    if (!info) return;
+    const auto mark = [&](const ZemDcXmlId& id, ChildSlot& slot) {
+      if (element != this || id.getType() != ZemDcXmlId::ID_ELEM ||
+          (!static_cast<const ElemSlot&>(slot).keepsFirstMatch() &&
+           matchName(&added, id.getName())))
+        slot.setDirty();
+    };
+    if (element != this || !info->changedByAppend.active()) {
+      for (const auto& [id, slot] : info->entries) mark(*id, *slot);
+      return;
+    }
+    const size_t made = info->entries.size();
+    info->changedByAppend.forEntriesChangedBy(added, [&](uint32_t entry) {
+      if (entry < made) mark(*info->entries[entry].first, *info->entries[entry].second);
+    });
   });
 }
 
@@ -166,10 +176,13 @@ ZemDcRef<ZemDcField> ZemDcXmlElem::getXmlField(VobRc& rc, zemauto_ptr<ZemDcXmlId
     // key; doubled, so an element of many children copies the list rarely.
     if (info.entries.size() == info.entries.capacity())
       info.entries.reserve(std::max<size_t>(4, 2 * info.entries.size()));
+    if (info.changedByAppend.active())
+      info.changedByAppend.add(*id, static_cast<uint32_t>(info.entries.size()));
     entry = info.children.emplace_hint(entry, id.get(), slot.get());
     info.entries.emplace_back(entry->first, entry->second);
     slot.release();
     id.release();  // the map owns it now
+    info.changedByAppend.start(info.entries);
   }
 
   ZemDcXmlField* field = entry->second->getField(rc, *entry->first, *this, options);

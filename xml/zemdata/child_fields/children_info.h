@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "child_fields/elem_name_index.h"
 #include "vobutil/trace_stream.h"
 #include "zemdata/xml_elem.h"
 #include "zemdata/xml_elem_id_less.h"
@@ -116,6 +117,10 @@ struct ZemDcXmlElem::ChildrenInfo {
   // The same entries in the order made: walks that visit every slot on
   // each change step through this instead of the tree.
   std::vector<std::pair<const ZemDcXmlId*, ChildSlot*>> entries;
+  // The entries a child element appended can change, once there are many:
+  // it visits no other. A number at or past the end of `entries` is one
+  // whose making failed.
+  ZemDcElemNameIndex changedByAppend;
   // The prefix under which a URI is declared in the DOM, per (prefix, URI).
   ZemDcXmlNsPairMap nsDeclCache;
   // The URI a path declaration gave a child, per (prefix, local name).

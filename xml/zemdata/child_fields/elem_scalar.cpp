@@ -3,6 +3,8 @@
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>
 
+#include <vector>
+
 #include "child_fields/parent_events.h"
 #include "zemdata/xml_doc.h"
 #include "zemdata/xml_elem_scalar.h"
@@ -54,6 +56,26 @@ DOMElement* ZemDcXmlElemScalar::findElementImpl() {
   const ZemDcXmlElem* parentElem = getParentElemField();
   const DOMElement* holder = parentElem ? parentElem->getElement() : nullptr;
   return holder ? findFirst(holder->getFirstChild()) : nullptr;
+}
+
+DOMElement* ZemDcXmlElemScalar::createElementAmong(
+    VobRc& rc, const std::vector<const DOMElement*>& candidates) {
+  // getElement's search, over the candidates.
+  if (isDirty() && !(getElemOpt() & ELEM_CREATE_ONLY) && !parentDoc(getXmlParent())) {
+    const ZemDcXmlElem* parentElem = getParentElemField();
+    const DOMElement* holder = parentElem ? parentElem->getElement() : nullptr;
+    const DOMElement* found = nullptr;
+    bool theirs = holder != nullptr;
+    for (const DOMElement* candidate : candidates) {
+      if (candidate->getParentNode() != holder) {
+        theirs = false;
+        break;
+      }
+      if (!found && matchElement(candidate, getId())) found = candidate;
+    }
+    if (theirs) keepCreatedElement(const_cast<DOMElement*>(found));
+  }
+  return createElement(rc);
 }
 
 DOMElement* ZemDcXmlElemScalar::createElementImpl(VobRc& rc) {

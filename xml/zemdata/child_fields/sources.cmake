@@ -10,6 +10,7 @@ list(APPEND ZEMDATA_SOURCES
   child_fields/pi_single.cpp
   child_fields/child_slots.cpp
   child_fields/child_lookup.cpp
+  child_fields/elem_name_index.cpp
   child_fields/child_id_list.cpp)
 
 list(APPEND ZEMDATA_child_fields_TESTS

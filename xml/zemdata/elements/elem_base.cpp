@@ -34,7 +34,7 @@ class ElementNameMatch {
  public:
   explicit ElementNameMatch(const ZemDcXmlName& name)
       : byQName_(name.getUri().isUnknown()),
-        text_(byQName_ ? name.getName() : name.getLocalPart()),
+        text_(ZemDcXmlElemBase::matchedNameText(name)),
         uri_(byQName_ ? nullptr : &name.getUri().get()) {}
 
   bool operator()(const DOMNode* node) const {
@@ -100,6 +100,10 @@ DOMAttr* ZemDcXmlElemBase::getAttr(const DOMElement* element, const ZemDcXmlName
 
 bool ZemDcXmlElemBase::matchFilter(const char16_t* value, bool, const VobUniString& filter) {
   return sameText(value, filter);
+}
+
+const VobUniString& ZemDcXmlElemBase::matchedNameText(const ZemDcXmlName& name) {
+  return name.getUri().isUnknown() ? name.getName() : name.getLocalPart();
 }
 
 bool ZemDcXmlElemBase::matchName(const DOMNode* node, const ZemDcXmlName& name) {

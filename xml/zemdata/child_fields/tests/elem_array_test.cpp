@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOMElement.hpp>
 
+#include <string>
+#include <vector>
+
 #include "child_fields/children_info.h"
 #include "child_fields/tests/child_test_support.h"
 #include "zemdata/xml_elem_array.h"
@@ -311,4 +314,99 @@ TEST(ElemScalar, AnAppendedElementOfItsNameMovesOnlySingleViewsThatHadNone) {
   EXPECT_EQ(ZemDcXmlElemBase::getText(c->getElement()).toString(), "1");
   ASSERT_TRUE(d->hasActualValue());
   EXPECT_EQ(d->getElement(), at<ZemDcXmlElem>(*doc, "p")->getElement()->getLastChild());
+}
+
+// Among many siblings an appended element still reaches the views of its
+// name that had none, matched as their names are: as written without
+// namespaces, by URI and local part with them, so that a name of another
+// URI stays without one.
+TEST(ElemScalar, AnAppendedElementReachesTheViewsOfItsNameAmongManySiblings) {
+  const struct {
+    uint32_t options;
+    const char* first;  // a view, then the filtered field that appends one of its name
+    const char* firstAppended;
+    const char* second;
+    const char* secondAppended;
+  } cases[] = {
+      {NO_NAMESPACES, "p.a", "p.a[@k=1]", "p.b", "p.b[@k=2]"},
+      {0, "p.n:a", "p.n:a[@k=1]", "p.a", "p.a[@k=2]"},
+  };
+  for (const auto& c : cases) {
+    ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p/>", c.options);
+    at<ZemDcXmlElem>(*doc, "p")->declareNs(VobUniString("n"), VobUniString("urn:n"));
+    VobRc rc;
+    for (int i = 0; i < 300; ++i) {
+      const std::string path = "p.s" + std::to_string(i);
+      ZemDcRef<ZemDcXmlElem> sibling = at<ZemDcXmlElem>(*doc, path.c_str());
+      ASSERT_TRUE(sibling && sibling->createElement(rc)) << path << ": " << rc.getMsg();
+    }
+    ZemDcRef<ZemDcXmlElem> first = at<ZemDcXmlElem>(*doc, c.first, ZemDcOptions::SINGLE_VIEW);
+    ZemDcRef<ZemDcXmlElem> second = at<ZemDcXmlElem>(*doc, c.second, ZemDcOptions::SINGLE_VIEW);
+    ASSERT_TRUE(first && second) << c.first;
+    EXPECT_FALSE(first->hasActualValue()) << c.first;
+    EXPECT_FALSE(second->hasActualValue()) << c.second;
+    const auto append = [&](const char* path, const char* text) {
+      ZemDcRef<ZemDcXmlElem> filtered = at<ZemDcXmlElem>(*doc, path);
+      ASSERT_TRUE(filtered) << path;
+      filtered->setCharData(rc, VobUniString(text));
+      ASSERT_TRUE(rc.isOk()) << rc.getMsg();
+    };
+    append(c.firstAppended, "1");
+    ASSERT_TRUE(first->hasActualValue()) << c.first;
+    EXPECT_FALSE(second->hasActualValue()) << c.second;
+    append(c.secondAppended, "2");
+    ASSERT_TRUE(second->hasActualValue()) << c.second;
+    EXPECT_EQ(ZemDcXmlElemBase::getText(first->getElement()).toString(), "1") << c.first;
+    EXPECT_EQ(ZemDcXmlElemBase::getText(second->getElement()).toString(), "2") << c.second;
+  }
+}
+
+// A field whose caller knows the parent's children of its name looks at
+// those alone: it takes the first that matches (filter and all), makes its
+// element when none does, and searches every child once a candidate is
+// no longer the parent's.
+TEST(ElemScalar, ASearchAmongCandidatesLooksAtThemAlone) {
+  // A new field, which has not looked for its element yet.
+  const auto single = [](ZemDcXmlDocStandalone& doc, const char* step) {
+    VobRc rc;
+    ZemDcPath path;
+    path.parse(rc, VobUniString(step));
+    zemauto_ptr<ZemDcXmlId> id(new ZemDcXmlId(rc, *path.begin(), false));
+    ZemDcRef<ZemDcField> field =
+        at<ZemDcXmlElem>(doc, "p")->getXmlField(rc, id, ZemDcOptions::SINGLE_VIEW);
+    auto* made =
+        field ? static_cast<ZemDcXmlElemScalar*>(field->cast(ZEMDC_XMLELEMSCALAR)) : nullptr;
+    EXPECT_TRUE(made && made->isDirty()) << step << ": " << rc.getMsg();
+    return ZemDcRef<ZemDcXmlElemScalar>(made);
+  };
+  const auto children = [](ZemDcXmlDocStandalone& doc) {
+    std::vector<const xercesc::DOMElement*> all;
+    for (const xercesc::DOMElement* e =
+             doc.getDocument()->getDocumentElement()->getFirstElementChild();
+         e; e = e->getNextElementSibling())
+      all.push_back(e);
+    return all;
+  };
+  VobRc rc;
+  {
+    ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p><a k='1'>1</a><b/><a k='2'>2</a></p>");
+    const std::vector<const xercesc::DOMElement*> all = children(*doc);
+    ZemDcRef<ZemDcXmlElemScalar> second = single(*doc, "a[@k=2]");
+    EXPECT_EQ(second->createElementAmong(rc, {all[0], all[2]}), all[2]);
+    // Left out of the candidates, the matching child is not found: made.
+    ZemDcRef<ZemDcXmlElemScalar> b = single(*doc, "b");
+    xercesc::DOMElement* made = b->createElementAmong(rc, {});
+    ASSERT_TRUE(made) << rc.getMsg();
+    EXPECT_NE(made, all[1]);
+    EXPECT_EQ(domText(*doc), "<p><a k=\"1\">1</a><b/><a k=\"2\">2</a><b/></p>");
+  }
+  {
+    ZemDcRef<ZemDcXmlDocStandalone> doc = parse("<p><a>1</a><a>2</a></p>");
+    std::vector<const xercesc::DOMElement*> all = children(*doc);
+    xercesc::DOMNode* gone = doc->getDocument()->getDocumentElement()->removeChild(
+        const_cast<xercesc::DOMElement*>(all[0]));
+    ZemDcRef<ZemDcXmlElemScalar> a = single(*doc, "a");
+    EXPECT_EQ(a->createElementAmong(rc, {all[0]}), all[1]);
+    gone->release();
+  }
 }

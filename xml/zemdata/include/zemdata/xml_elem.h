@@ -164,8 +164,8 @@ class ZEM_EXPORT ZemDcXmlElem : public ZemDcXmlElemBase,
   FieldsInfo* getFieldsInfo() const { return fieldsInfo_; }
   // Marks the child identifier list stale and the child fields dirty.
   void setChildrenDirty();
-  // Takes the element this field has just created as found: a new search
-  // would find it first.
+  // Takes the element (null for none) as the one a search finds now: this
+  // field has just created it, or a search over fewer nodes found it.
   void keepCreatedElement(XERCES_CPP_NAMESPACE::DOMElement* made);
 
  private:

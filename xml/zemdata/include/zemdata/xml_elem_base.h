@@ -66,6 +66,11 @@ class ZEM_EXPORT ZemDcXmlElemBase : public ZemDcXmlTypedField {
   // A child (or this element's attribute) changed.
   virtual void handleEvent(Event event, ZemDcXmlTypedField* field, int32_t index) = 0;
 
+  // The text of its name that an element must bear to match the name: the
+  // qualified name when the name's URI is unknown, else the local name
+  // (the URI is compared too).
+  static const VobUniString& matchedNameText(const ZemDcXmlName& name);
+
   // The attribute of the element that the name names, or null.
   static XERCES_CPP_NAMESPACE::DOMAttr* getAttr(const XERCES_CPP_NAMESPACE::DOMElement* element,
                                                 const ZemDcXmlName& name);

@@ -294,12 +294,20 @@ static_assert(offsetof(PYLFFDCRECORD, Thread) == 4 && offsetof(PYLFFDCRECORD, Fu
               offsetof(PYLFFDCRECORD, Data) == 16);
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
 
+// Nothing orders the writers of one place a lap apart: the index they
+// reserve orders their reservations, not their stores, and a writer still
+// storing may be overtaken by one a lap ahead. So the words are atomic
+// stores (plain moves on this platform); the exclusive user reads them
+// after every writer is done. The ring comes from calloc: its words are
+// 8-byte aligned.
+using RecordWord [[gnu::may_alias]] = uint64_t;
+
 void store(PYLFFDCRECORD& to, uint64_t head, uint64_t tail, uint64_t data0, uint64_t data1) {
-  auto* bytes = reinterpret_cast<unsigned char*>(&to);
-  std::memcpy(bytes, &head, 8);
-  std::memcpy(bytes + 8, &tail, 8);
-  std::memcpy(bytes + 16, &data0, 8);
-  std::memcpy(bytes + 24, &data1, 8);
+  auto* words = reinterpret_cast<RecordWord*>(&to);
+  __atomic_store_n(&words[0], head, __ATOMIC_RELAXED);
+  __atomic_store_n(&words[1], tail, __ATOMIC_RELAXED);
+  __atomic_store_n(&words[2], data0, __ATOMIC_RELAXED);
+  __atomic_store_n(&words[3], data1, __ATOMIC_RELAXED);
 }
 
 void writeRecords(const FfdcGroup& group, uint32_t thread, const Place& place) {

@@ -219,6 +219,34 @@ TEST_F(FfdcRing, TheCallRecordWritersWriteWhatTheGeneralWriterWrites) {
   }
 }
 
+// A writer goes quiet after one record while another writes two laps of
+// the ring over it. The two meet through relaxed flags only, so nothing but
+// the ring orders their stores to the place they share; the ring then
+// holds the second writer's last lap, in order.
+TEST_F(FfdcRing, AWriterOvertakenByALapWritesOverItsPlaceAsTheRingOrders) {
+  constexpr uint32_t kSize = 8;
+  ASSERT_TRUE(startTrace(kSize));
+  std::atomic<int> step{0};
+  std::thread quiet([&] {
+    pylFfdcRecord(1, PYLFFDC_EXIT_VALUE, nullptr, 1);
+    step.store(1, std::memory_order_relaxed);
+    while (step.load(std::memory_order_relaxed) != 2) std::this_thread::yield();
+  });
+  std::thread busy([&] {
+    while (step.load(std::memory_order_relaxed) != 1) std::this_thread::yield();
+    for (uint32_t i = 0; i < 2 * kSize; ++i) pylFfdcRecord(2, PYLFFDC_EXIT_VALUE, nullptr, i);
+    step.store(2, std::memory_order_relaxed);
+  });
+  quiet.join();
+  busy.join();
+  PYLFFDCRECORD records[kSize];
+  ASSERT_EQ(ffdcCopyRecords(records, kSize), kSize);
+  for (uint32_t i = 0; i < kSize; ++i) {
+    EXPECT_EQ(records[i].FunctionId, 2u) << i;
+    EXPECT_EQ(dataOf(records[i])[0], kSize + i) << i;
+  }
+}
+
 // A record written by the exclusive user itself goes straight in.
 TEST_F(FfdcRing, ARecordWrittenInsideTheExclusiveUseDoesNotWaitForItself) {
   ASSERT_TRUE(startTrace(8));
