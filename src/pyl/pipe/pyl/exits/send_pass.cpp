@@ -47,9 +47,10 @@ class NativePartner {
 bool takesPart(const PylExitNode& node, const SendPassRules& rules, uint32_t phase,
                NativePartner& native) {
   const PYLXIT& d = node.descriptor;
+  // The phase first: most exits of a chain sit out one of its two passes.
+  if (rules.byPhase && (d.Options & PYLSVCOPT_PHASE1) != phase) return false;
   if (!(node.state & PYLXNODE_INITIALISED) || d.FunctionCount <= 2 || !d.FunctionTable[2])
     return false;
-  if (rules.byPhase && (d.Options & PYLSVCOPT_PHASE1) != phase) return false;
   return (d.Options & PYLSVCOPT_ALWAYS) || native.get() == 0;
 }
 

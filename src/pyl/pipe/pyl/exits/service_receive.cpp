@@ -50,9 +50,10 @@ uint32_t receiveNativePartner(const PylReceiveControl& receive) {
 // An initialised exit with an on-receive function, in this pass.
 bool inPass(const PylExitNode& node, uint32_t phase) {
   const PYLXIT& d = node.descriptor;
+  // The phase first: most exits of a chain sit out one of its two passes.
+  if ((d.Options & PYLSVCOPT_PHASE1) != phase) return false;
   if (!(node.state & PYLXNODE_INITIALISED)) return false;
-  if (d.FunctionCount <= 3 || !d.FunctionTable[3]) return false;
-  return (d.Options & PYLSVCOPT_PHASE1) == phase;
+  return d.FunctionCount > 3 && d.FunctionTable[3];
 }
 
 bool takesPart(const PylExitNode& node, uint32_t phase) {
