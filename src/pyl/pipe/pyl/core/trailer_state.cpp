@@ -8,7 +8,7 @@
 
 namespace pyl {
 
-PylTrailerState* trailerStateOf(PylThreadContext& context) {
+PylTrailerState* trailerStateCreate(PylThreadContext& context) {
   if (!context.trailerState)
     context.trailerState = static_cast<PylTrailerState*>(std::calloc(1, sizeof(PylTrailerState)));
   return context.trailerState;
@@ -17,6 +17,18 @@ PylTrailerState* trailerStateOf(PylThreadContext& context) {
 void trailerStateRelease(PylThreadContext& context) {
   std::free(context.trailerState);
   context.trailerState = nullptr;
+}
+
+void trailerStateBlocksReleased(PylThreadContext& context) {
+  context.pendingServiceTrailers = nullptr;
+  PylTrailerState* state = context.trailerState;
+  if (!state) return;
+  state->coreTrailer = state->serviceTrailer = state->receivedData = state->localBuffer =
+      state->translationBuffer = state->pendingTrailers = nullptr;
+  state->coreTrailerSize = state->serviceTrailerSize = state->receivedDataSize =
+      state->localBufferSize = state->translationBufferSize = state->pendingTrailersSize =
+          state->pendingTrailersUsed = 0;
+  state->aside = PylSendBuffers{};
 }
 
 namespace {
@@ -52,10 +64,10 @@ SendBuffersScope::~SendBuffersScope() {
 }
 
 int32_t ensureContextBuffer(void*& buffer, uint32_t& size, uint32_t needed, uint32_t allocate) {
-  // The thread's blocks may have been released since the buffer was kept.
-  const bool live = buffer && libraryBlock(buffer);
-  if (live && size >= needed) return 1;
-  if (live) pylBufferRelease(0, buffer);
+  // A buffer of the state is live: the end of the thread's blocks makes the
+  // state forget them (trailerStateBlocksReleased).
+  if (buffer && size >= needed) return 1;
+  if (buffer) pylBufferRelease(0, buffer);
   buffer = nullptr;
   size = 0;
   const uint32_t bytes = allocate ? allocate : needed;

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-namespace pyl {
+#include "core/thread_context.h"
 
-struct PylThreadContext;
+namespace pyl {
 
 // The buffers a send writes: trailers, its laid-out message and its data in
 // another code page (context blocks).
@@ -76,16 +76,28 @@ class SendBuffersScope {
   uint32_t receivesOpen_ = 0;
 };
 
+// Creates the context's trailer state; null when it cannot be.
+PylTrailerState* trailerStateCreate(PylThreadContext& context);
+
 // The context's trailer state, created on first use; null when it cannot be.
-PylTrailerState* trailerStateOf(PylThreadContext& context);
+// Inline: most calls of the road ask it.
+inline PylTrailerState* trailerStateOf(PylThreadContext& context) {
+  return context.trailerState ? context.trailerState : trailerStateCreate(context);
+}
 
 // Frees the state record (its buffers are context blocks, released with the
 // thread's blocks).
 void trailerStateRelease(PylThreadContext& context);
 
-// Makes buffer a context block of at least needed bytes: kept when it is a
-// live block that large, else released and replaced by one of allocate
-// bytes (needed when 0). 1 or 0 with the allocation's error recorded.
+// The thread's context blocks were released while its context stays: the
+// state forgets its buffers, so that none is used or freed again and the
+// buffers need no liveness check at each use.
+void trailerStateBlocksReleased(PylThreadContext& context);
+
+// Makes buffer, one of a trailer state's, a context block of at least needed
+// bytes: kept when it is that large, else released and replaced by one of
+// allocate bytes (needed when 0). 1 or 0 with the allocation's error
+// recorded.
 int32_t ensureContextBuffer(void*& buffer, uint32_t& size, uint32_t needed, uint32_t allocate = 0);
 
 }  // namespace pyl

@@ -23,27 +23,53 @@ namespace {
 // Version of the trailers appended from the theme.
 constexpr uint32_t kAppendedTrailerVersion = 2;
 
-void clearErrors() {
-  if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
-}
+void clearErrors() { clearErrorsOfExitCall(pylContextAccess()); }
+
+// Whether the send's partner is native, worked out when an exit first asks:
+// a pass that no exit takes part in needs no walk of the workflow.
+class NativePartner {
+ public:
+  explicit NativePartner(const PYLWFLOW_5* workflow) : workflow_(workflow) {}
+  uint32_t get() {
+    if (!known_) value_ = pylSendNativePartner(workflow_);
+    known_ = true;
+    return value_;
+  }
+
+ private:
+  const PYLWFLOW_5* workflow_;
+  bool known_ = false;
+  uint32_t value_ = 0;
+};
 
 // An initialised exit with an on-send function, in this pass, and not kept
 // from a native partner.
 bool takesPart(const PylExitNode& node, const SendPassRules& rules, uint32_t phase,
-               uint32_t native) {
+               NativePartner& native) {
   const PYLXIT& d = node.descriptor;
+  // The phase first: most exits of a chain sit out one of its two passes.
+  if (rules.byPhase && (d.Options & PYLSVCOPT_PHASE1) != phase) return false;
   if (!(node.state & PYLXNODE_INITIALISED) || d.FunctionCount <= 2 || !d.FunctionTable[2])
     return false;
-  if (rules.byPhase && (d.Options & PYLSVCOPT_PHASE1) != phase) return false;
-  return (d.Options & PYLSVCOPT_ALWAYS) || native == 0;
+  return (d.Options & PYLSVCOPT_ALWAYS) || native.get() == 0;
 }
+
+// The untraced calls of a pass whose trace is shut; actionsQuiet: the send
+// actions' trace is shut too (decided once: a shut gate stays shut).
+struct QuietPass : QuietTrace {
+  bool actionsQuiet;
+};
 
 int32_t sendActions(FunctionTrace&, HPYL handle, PylSendControl& send, PYLSERVACT_2& actions,
                     uint32_t method, PYLMSG_3* message, PYLMSG_3& copy) {
   return pylServiceSendActions(handle, &send, &actions, method, message, &copy);
 }
-int32_t sendActions(QuietTrace&, HPYL handle, PylSendControl& send, PYLSERVACT_2& actions,
+// In line, the usual trailer alone goes straight to the trailers while the
+// actions' own trace is shut too and the failure trace writes nothing.
+int32_t sendActions(QuietPass& pass, HPYL handle, PylSendControl& send, PYLSERVACT_2& actions,
                     uint32_t method, PYLMSG_3* message, PYLMSG_3& copy) {
+  if (pass.actionsQuiet && pylServiceSendActionsSetTrailerOnly(actions, send) && ffdcQuiet())
+    return pylServiceSetTrailerQuiet(handle, &send, method, 0, &actions.Trailer);
   return pylServiceSendActionsQuiet(handle, &send, &actions, method, message, &copy);
 }
 
@@ -75,12 +101,11 @@ int32_t callSendExit(Trace& pylTrace, HPYL handle, PylSendControl& send, PylExit
 
 int32_t callSendExit(HPYL handle, PylSendControl& send, PylExitNode& node, PYLMSG_3* message,
                      PYLSERVSEND& record, PYLMSG_3& copy, PassWorkflowCopy& level4,
-                     Level3Forms& level3, uint32_t phase, const SendPassRules& rules, bool quiet) {
-  if (quiet) {
-    QuietTrace trace;
-    return callSendExit(trace, handle, send, node, message, record, copy, level4, level3, phase,
+                     Level3Forms& level3, uint32_t phase, const SendPassRules& rules,
+                     QuietPass* quiet) {
+  if (quiet)
+    return callSendExit(*quiet, handle, send, node, message, record, copy, level4, level3, phase,
                         rules);
-  }
   PYL_TRACE_FUNCTION("method=%d", node.descriptor.Method);
   return callSendExit(pylTrace, handle, send, node, message, record, copy, level4, level3, phase,
                       rules);
@@ -117,19 +142,25 @@ int32_t runSendPass(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32
   PYLSERVSEND record;
   PYLMSG_3 copy;
   bool prepared = false;
-  const uint32_t native = pylSendNativePartner(send->workflow);
+  NativePartner native(send->workflow);
   PassWorkflowCopy level4(handle);
   Level3Forms level3(handle);
   // A shut gate stays shut: the pass's calls then go untraced.
   const bool quiet = traceGateShut(pylTraceGate_);
+  QuietPass quietPass{};
   int32_t result = 1;
   for (PylExitNode* node = connection->exits.chains[rules.chain].head; node && result == 1;
        node = node->next) {
     if (!takesPart(*node, rules, phase, native)) continue;
-    if (!prepared && !pylServicePrepareSend(handle, send, message, &record, &copy)) return 0;
-    prepared = true;
+    if (!prepared) {
+      if (quiet) quietPass.actionsQuiet = pylServiceSendTraceShut();
+      if (!(quiet ? pylServicePrepareSendQuiet : pylServicePrepareSend)(
+              handle, send, message, &record, &copy, native.get()))
+        return 0;
+      prepared = true;
+    }
     result = callSendExit(handle, *send, *node, message, record, copy, level4, level3, phase, rules,
-                          quiet);
+                          quiet ? &quietPass : nullptr);
   }
   PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
   if (result == 1 && phase == rules.forwardPhase && !(send->flags & PYLSEND_FORWARD_TRAILERS) &&

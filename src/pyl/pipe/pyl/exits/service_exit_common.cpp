@@ -161,10 +161,6 @@ void retrieveExitData(HPYLILS handle, uint32_t exitType, int32_t method, PYLBUFF
   }
 }
 
-PassWorkflowCopy::~PassWorkflowCopy() {
-  if (copy_) pylBufferRelease(handle_, copy_);
-}
-
 void* PassWorkflowCopy::get(const PYLWFLOW_5* workflow, bool& failed) {
   failed = false;
   if (copy_ || !workflow) return copy_;

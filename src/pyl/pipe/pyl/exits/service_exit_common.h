@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "core/buffer_blocks.h"
+#include "core/record_error.h"
+#include "core/thread_context.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
 #include "pyl/pyl_service_exit.h"
@@ -115,7 +117,10 @@ class PassWorkflowCopy {
  public:
   explicit PassWorkflowCopy(HPYL handle, uint32_t version = 4)
       : handle_(handle), version_(version) {}
-  ~PassWorkflowCopy();
+  // Inline: most passes build no copy.
+  ~PassWorkflowCopy() {
+    if (copy_) pylBufferRelease(handle_, copy_);
+  }
   PassWorkflowCopy(const PassWorkflowCopy&) = delete;
   PassWorkflowCopy& operator=(const PassWorkflowCopy&) = delete;
   // The copy, built from the workflow when missing; null after a failure.
@@ -153,6 +158,15 @@ class Level3Forms {
   PYLMSG_2 message_;
   void* workflowCopy_ = nullptr;
 };
+
+// Clears what an exit's call (or a look-up for it) left recorded. A status
+// without a Status bit holds no recorded error, and nothing is then written:
+// every exit call ends here.
+inline void clearErrorsOfExitCall(PylThreadContext* context) {
+  if (context &&
+      (context->errorStatus.Status || (context->errorInfo.Status && !context->errorActionFlag)))
+    clearRecordedErrors(*context);
+}
 
 // The library name of an exit, for traces.
 const char* exitName(const PylExitNode& node);

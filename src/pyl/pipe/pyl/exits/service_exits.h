@@ -36,9 +36,15 @@ int32_t pylServiceOnSend(HPYL handle, PylSendControl* send, PYLMSG_3* message, u
 // native partner.
 uint32_t pylSendNativePartner(const PYLWFLOW_5* workflow);
 
-// Fills the version 5 send record and the message copy it points at.
+// Fills the version 5 send record and the message copy it points at;
+// nativePartner is pylSendNativePartner of the send's workflow.
 int32_t pylServicePrepareSend(HPYL handle, PylSendControl* send, const PYLMSG_3* message,
-                              PYLSERVSEND* record, PYLMSG_3* copy);
+                              PYLSERVSEND* record, PYLMSG_3* copy, uint32_t nativePartner);
+
+// The same for a caller whose own trace is shut: while this one's trace is
+// shut and the failure trace off, without their set-up.
+int32_t pylServicePrepareSendQuiet(HPYL handle, PylSendControl* send, const PYLMSG_3* message,
+                                   PYLSERVSEND* record, PYLMSG_3* copy, uint32_t nativePartner);
 
 // Carries out an exit's actions on send; message and copy both take the
 // new field values.
@@ -49,6 +55,20 @@ int32_t pylServiceSendActions(HPYL handle, PylSendControl* send, PYLSERVACT_2* a
 // shut and the failure trace off, without their set-up on each call.
 int32_t pylServiceSendActionsQuiet(HPYL handle, PylSendControl* send, PYLSERVACT_2* actions,
                                    uint32_t method, PYLMSG_3* message, PYLMSG_3* copy);
+
+// Whether the trace of the send actions is shut for good (then they write
+// no trace line whoever carries them out).
+bool pylServiceSendTraceShut();
+
+// True for the usual actions, a trailer and nothing else with the send's
+// lengths within their buffers: pylServiceSendActions then does no more
+// than set the trailer (not persistent) and answer its result.
+inline bool pylServiceSendActionsSetTrailerOnly(const PYLSERVACT_2& actions,
+                                                const PylSendControl& send) {
+  return actions.Actions == PYLSACT_TRAILER &&
+         (actions.Trailer.BufLen == 0 || actions.Trailer.pBuffer) &&
+         send.msgLength <= send.msgBufferSize && send.tagLength <= send.tagBufferSize;
+}
 
 // Runs one receive pass over the chain from tail to head.
 int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,

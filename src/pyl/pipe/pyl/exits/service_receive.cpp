@@ -50,9 +50,10 @@ uint32_t receiveNativePartner(const PylReceiveControl& receive) {
 // An initialised exit with an on-receive function, in this pass.
 bool inPass(const PylExitNode& node, uint32_t phase) {
   const PYLXIT& d = node.descriptor;
+  // The phase first: most exits of a chain sit out one of its two passes.
+  if ((d.Options & PYLSVCOPT_PHASE1) != phase) return false;
   if (!(node.state & PYLXNODE_INITIALISED)) return false;
-  if (d.FunctionCount <= 3 || !d.FunctionTable[3]) return false;
-  return (d.Options & PYLSVCOPT_PHASE1) == phase;
+  return d.FunctionCount > 3 && d.FunctionTable[3];
 }
 
 bool takesPart(const PylExitNode& node, uint32_t phase) {
@@ -122,8 +123,8 @@ int32_t findTrailer(QuietTrace&, HPYL handle, const PylTrailerArea& area,
   if (phase == PYLST_PHASE_AFTER_CONVERSION &&
       recallTrailerAt(area, *position, *processed, method, *match))
     return 1;
-  return pylFindNxtTrailerOnRec(handle, &area, receiveTheme(receive), method, position, processed,
-                                phase, match, nullptr);
+  return pylFindNxtTrailerOnRecQuiet(handle, &area, receiveTheme(receive), method, position,
+                                     processed, phase, match, nullptr);
 }
 
 // Looks for the exit's trailer and calls the exit when it is there; the
@@ -206,12 +207,12 @@ int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, Py
 
 using namespace pyl;
 
-int32_t pylServicePrepareRcve(HPYL handle, PylReceiveControl* receive, const PYLMSG_3* message,
-                              PYLSERVRCVE* record, PYLMSG_3* copy) {
-  PYL_CORE_FUNCTION(fid::ServicePrepareRcve, "hPyl=%X receive=%p", handle,
-                    static_cast<void*>(receive));
-  PylConnection* connection = resolveConnection(handle);
-  if (!connection) PYL_RETURN(0);
+namespace pyl {
+namespace {
+
+// The body of pylServicePrepareRcve for the connection.
+void prepareRcve(PylConnection& connection, PylReceiveControl* receive, const PYLMSG_3* message,
+                 PYLSERVRCVE* record, PYLMSG_3* copy) {
   copyRecord(*copy, *message);
   zeroRecord(*record);
   record->Version = 5;
@@ -227,8 +228,20 @@ int32_t pylServicePrepareRcve(HPYL handle, PylReceiveControl* receive, const PYL
   record->MaxMessage = receive->bufferLimit;
   record->NativePartner = receiveNativePartner(*receive);
   record->pWorkflow = receive->receivedWorkflow;
-  for (PylExitNode* node = connection->exits.chains[PYLXTYPE_SERVICE].head; node; node = node->next)
+  for (PylExitNode* node = connection.exits.chains[PYLXTYPE_SERVICE].head; node; node = node->next)
     node->state &= ~PYLXNODE_CALLED;
+}
+
+}  // namespace
+}  // namespace pyl
+
+int32_t pylServicePrepareRcve(HPYL handle, PylReceiveControl* receive, const PYLMSG_3* message,
+                              PYLSERVRCVE* record, PYLMSG_3* copy) {
+  PYL_CORE_FUNCTION(fid::ServicePrepareRcve, "hPyl=%X receive=%p", handle,
+                    static_cast<void*>(receive));
+  PylConnection* connection = resolveConnection(handle);
+  if (!connection) PYL_RETURN(0);
+  prepareRcve(*connection, receive, message, record, copy);
   PYL_RETURN(1);
 }
 
@@ -251,8 +264,8 @@ int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* m
     PYL_TRACE_NOTE("Dummy search to trigger store persistent ones");
     PylTrailerMatch match{};
     char* from = cursor.searchStart(0);
-    pylFindNxtTrailerOnRec(handle, &area, receiveTheme(*receive), 0, &from, &cursor.processed,
-                           phase, &match, nullptr);
+    pylFindNxtTrailerOnRecQuiet(handle, &area, receiveTheme(*receive), 0, &from, &cursor.processed,
+                                phase, &match, nullptr);
   }
   PYL_RETURN(result);
 }
@@ -269,9 +282,15 @@ int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, Py
   state.receive = receive;
   state.level4 = &level4;
   state.level3 = &level3;
-  if (!pylServicePrepareRcve(handle, receive, message, &state.record, &state.messageCopy)) return 0;
   // Shut gates stay shut: the pass's calls then run in line, untraced.
   const bool quiet = traceGateShut(pylTraceGate_) && pylServiceWalkTraceShut();
+  if (quiet && ffdcQuiet()) {
+    PylConnection* connection = resolveConnection(handle);
+    if (!connection) return 0;
+    prepareRcve(*connection, receive, message, &state.record, &state.messageCopy);
+  } else if (!pylServicePrepareRcve(handle, receive, message, &state.record, &state.messageCopy)) {
+    return 0;
+  }
   int32_t result = 1;
   for (PylExitNode* node = tail; node && result == 1; node = node->previous) {
     state.record.pTrailer = nullptr;
@@ -311,6 +330,11 @@ int32_t afterCall(FunctionTrace&, HPYL handle, PylExitNode* node, PylReceiveCont
 int32_t afterCall(QuietTrace& quiet, HPYL handle, PylExitNode* node, PylReceiveControl* receive,
                   PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy) {
   if (!ffdcQuiet()) return pylServiceRcveActions(handle, node, receive, actions, message, copy);
+  // The usual exit asks nothing and leaves the lengths within their buffers:
+  // every check of the actions would pass.
+  if (actions->Actions == 0 && receive->userLength <= receive->msgBufferSize &&
+      receive->tagLength <= receive->tagBufferSize)
+    return 1;
   return rcveActions(quiet, handle, node, receive, actions, message, copy);
 }
 
@@ -329,7 +353,7 @@ int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExit
   if (d.InterfaceLevel >= 4 && receive.getOptions && receive.getOptions->hToILS) {
     retrieveExitData(receive.getOptions->hToILS, d.ExitType, d.Method, ilsBuffer.get(),
                      record.ILSPresent, record.ILSLength, record.pILSData, record.ILSWord);
-    if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
+    clearErrorsOfExitCall(pylContextAccess());
   }
   PYLSERVACT_2 actions;
   zeroRecord(actions);
@@ -360,7 +384,7 @@ int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExit
                  static_cast<int32_t>(actions.Actions));
   if (!response) return pylTrace.exit(0, __LINE__);
   node.state |= PYLXNODE_CALLED;
-  if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
+  clearErrorsOfExitCall(pylContextAccess());
   return pylTrace.exit(
       afterCall(pylTrace, handle, &node, &receive, &actions, message, &state.messageCopy),
       __LINE__);

@@ -131,9 +131,11 @@ uint32_t pylSendNativePartner(const PYLWFLOW_5* workflow) {
   return 0;
 }
 
-int32_t pylServicePrepareSend(HPYL handle, PylSendControl* send, const PYLMSG_3* message,
-                              PYLSERVSEND* record, PYLMSG_3* copy) {
-  PYL_CORE_FUNCTION(fid::ServicePrepareSend, "hPyl=%X send=%p", handle, static_cast<void*>(send));
+namespace pyl {
+namespace {
+
+void prepareSend(PylSendControl* send, const PYLMSG_3* message, PYLSERVSEND* record, PYLMSG_3* copy,
+                 uint32_t nativePartner) {
   copyRecord(*copy, *message);
   zeroRecord(*record);
   record->Version = 5;
@@ -145,11 +147,28 @@ int32_t pylServicePrepareSend(HPYL handle, PylSendControl* send, const PYLMSG_3*
   if (const PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE))
     std::memcpy(record->ThemeId, theme->themeId, sizeof record->ThemeId);
   record->pFormat = reinterpret_cast<PYLMSGFMTDTL*>(send->formatDetails);
-  record->NativePartner = pylSendNativePartner(send->workflow);
+  record->NativePartner = nativePartner;
   record->pWorkflow = send->workflow;
   // Forwarded trailers stay in front: pylServiceAddTrailer copies the
   // send's block into the thread's buffer before it appends.
+}
+
+}  // namespace
+}  // namespace pyl
+
+int32_t pylServicePrepareSend(HPYL handle, PylSendControl* send, const PYLMSG_3* message,
+                              PYLSERVSEND* record, PYLMSG_3* copy, uint32_t nativePartner) {
+  PYL_CORE_FUNCTION(fid::ServicePrepareSend, "hPyl=%X send=%p", handle, static_cast<void*>(send));
+  prepareSend(send, message, record, copy, nativePartner);
   PYL_RETURN(1);
+}
+
+int32_t pylServicePrepareSendQuiet(HPYL handle, PylSendControl* send, const PYLMSG_3* message,
+                                   PYLSERVSEND* record, PYLMSG_3* copy, uint32_t nativePartner) {
+  if (!traceGateShut(pylTraceGate_) || !ffdcQuiet())
+    return pylServicePrepareSend(handle, send, message, record, copy, nativePartner);
+  prepareSend(send, message, record, copy, nativePartner);
+  return 1;
 }
 
 int32_t pylServiceOnSend(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32_t phase) {
@@ -173,3 +192,5 @@ int32_t pylServiceSendActionsQuiet(HPYL handle, PylSendControl* send, PYLSERVACT
   QuietTrace quiet;
   return sendActions(quiet, handle, send, actions, method, message, copy);
 }
+
+bool pylServiceSendTraceShut() { return traceGateShut(pylTraceGate_); }

@@ -32,7 +32,7 @@ SendExitCall::SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode&
   if (send.putOptions && send.putOptions->hToILS) {
     retrieveExitData(send.putOptions->hToILS, d.ExitType, d.Method, ilsBuffer_.get(),
                      record.ILSPresent, record.ILSLength, record.pILSData, record.ILSWord);
-    if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
+    clearErrorsOfExitCall(pylContextAccess());
   }
   PylTheme* theme = handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE);
   if (theme && theme->persistent.first) {
@@ -43,7 +43,7 @@ SendExitCall::SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode&
       record.PersistentLength = length;
       record.Flags |= PYLSVCREC_PERSISTENT;
     }
-    if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
+    clearErrorsOfExitCall(pylContextAccess());
   }
 }
 

@@ -17,6 +17,7 @@
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/trailer_state.h"
 #include "directory/directory_lookups.h"
 #include "directory/lookup_caches.h"
 #include "directory/lookup_text.h"
@@ -172,6 +173,8 @@ void abandon(HPYL handle, PylThreadContext& context) {
 void endThreadScope(PylThreadContext& context) {
   pylThemeTerminate(&context);
   pylBufferTerminate(0, PYL_SCOPE_THREAD);
+  // A context kept for its error keeps no pointer to the blocks just freed.
+  trailerStateBlocksReleased(context);
   if (!context.errorActionFlag) pylTerminateThread(&context);
 }
 

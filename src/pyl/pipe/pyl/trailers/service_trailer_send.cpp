@@ -35,13 +35,10 @@ struct PendingTrailer {
   char* data() { return reinterpret_cast<char*>(this + 1); }
 };
 
-// The bytes of the pending block in use; 0 when none wait or the block was
-// released since (the thread's last connection ended).
+// The bytes of the pending block in use; 0 when none wait. The end of the
+// thread's last connection, which releases the block, makes the state
+// forget it (trailerStateBlocksReleased).
 uint32_t pendingUsed(const PylThreadContext& context, PylTrailerState& state) {
-  if (state.pendingTrailers && !libraryBlock(state.pendingTrailers)) {
-    state.pendingTrailers = nullptr;
-    state.pendingTrailersSize = 0;
-  }
   if (!state.pendingTrailers || !context.pendingServiceTrailers) state.pendingTrailersUsed = 0;
   return state.pendingTrailersUsed;
 }
@@ -93,14 +90,9 @@ uint32_t pendingVersion(const PendingTrailer& node, uint32_t targetLevel) {
 
 // The thread's block made ready to hold blockLength bytes of the send's
 // trailers, with those the send holds now in front; null when it could not
-// be had. blockChecked: the block is known live.
-char* blockFor(HPYL handle, PylTrailerState& state, PylSendControl& send, uint32_t blockLength,
-               bool blockChecked) {
+// be had.
+char* blockFor(HPYL handle, PylTrailerState& state, PylSendControl& send, uint32_t blockLength) {
   const uint32_t current = send.serviceTrailers ? send.serviceTrailerLength : 0;
-  if (!blockChecked && state.serviceTrailer && !libraryBlock(state.serviceTrailer)) {
-    state.serviceTrailer = nullptr;
-    state.serviceTrailerSize = 0;
-  }
   // The send may already point into the thread's block; growing the block
   // moves its bytes and frees the old place, so that pointer is not read again.
   const bool sendInBlock = current && send.serviceTrailers == state.serviceTrailer;
@@ -117,11 +109,10 @@ char* blockFor(HPYL handle, PylTrailerState& state, PylSendControl& send, uint32
 
 // Appends one trailer to the send's block in the state's buffer, its
 // header written in the code given; the body of pylServiceAddTrailer for a
-// caller that holds the state. blockChecked: the state's block is known
-// live, checked or made by an append just before.
+// caller that holds the state.
 int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, uint32_t method,
                    uint32_t version, uint32_t flags, const PYLBUFFER* buffer,
-                   uint32_t code = PYLCODE_LOCAL, bool blockChecked = false);
+                   uint32_t code = PYLCODE_LOCAL);
 
 // Appends every waiting trailer at once: all measured first, the block
 // grown once. -1, with nothing changed, when one of them needs the road of
@@ -218,8 +209,7 @@ int32_t pylServiceCreateTrailer(HPYL handle, PylSendControl* send, uint32_t targ
         reinterpret_cast<PendingTrailer*>(static_cast<char*>(state->pendingTrailers) + offset);
     const uint32_t version = pendingVersion(*node, targetLevel);
     PYLBUFFER data{0, node->dataLength, node->data()};
-    if (!addTrailer(handle, *state, *send, node->method, version, node->persistent, &data, mode,
-                    offset != 0))
+    if (!addTrailer(handle, *state, *send, node->method, version, node->persistent, &data, mode))
       PYL_RETURN(0);
     offset += node->recordLength;
   }
@@ -243,8 +233,7 @@ namespace pyl {
 namespace {
 
 int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, uint32_t method,
-                   uint32_t version, uint32_t flags, const PYLBUFFER* buffer, uint32_t code,
-                   bool blockChecked) {
+                   uint32_t version, uint32_t flags, const PYLBUFFER* buffer, uint32_t code) {
   const uint32_t dataLength = buffer && buffer->pBuffer ? buffer->BufLen : 0;
   // A length the 4-digit field cannot hold would be cut and break the block.
   if (dataLength > serviceDataLimit(version)) {
@@ -259,7 +248,7 @@ int32_t addTrailer(HPYL handle, PylTrailerState& state, PylSendControl& send, ui
     return 0;
   }
   const auto blockLength = static_cast<uint32_t>(needed);
-  char* block = blockFor(handle, state, send, blockLength, blockChecked);
+  char* block = blockFor(handle, state, send, blockLength);
   if (!block) return 0;
   if (dataLength) copyData(block + current, static_cast<const char*>(buffer->pBuffer), dataLength);
   writeServiceHeader(block + current + dataLength, version, flags, method, dataLength, code);
@@ -282,7 +271,7 @@ int32_t addPendingTrailers(HPYL handle, PylTrailerState& state, PylSendControl& 
   }
   if (needed >= UINT32_MAX - kBufferStep) return -1;
   const auto blockLength = static_cast<uint32_t>(needed);
-  char* block = blockFor(handle, state, send, blockLength, false);
+  char* block = blockFor(handle, state, send, blockLength);
   if (!block) return 0;
   char* at = block + current;
   for (uint32_t offset = 0; offset < used;) {

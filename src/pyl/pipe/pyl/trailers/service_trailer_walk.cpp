@@ -166,6 +166,17 @@ int32_t pylFindNxtTrailerOnRec(HPYL handle, const PylTrailerArea* area, PylTheme
                          data);
 }
 
+int32_t pylFindNxtTrailerOnRecQuiet(HPYL handle, const PylTrailerArea* area, PylTheme* theme,
+                                    uint32_t method, char** position, char** processed,
+                                    uint32_t phase, PylTrailerMatch* match, const char** data) {
+  if (!traceGateShut(pylTraceGate_))
+    return pylFindNxtTrailerOnRec(handle, area, theme, method, position, processed, phase, match,
+                                  data);
+  QuietTrace quiet;
+  return findNextTrailer(quiet, handle, area, theme, method, position, processed, phase, match,
+                         data);
+}
+
 bool pylServiceWalkTraceShut() { return traceGateShut(pylTraceGate_); }
 
 int32_t pylFindAndValUnOrderedTrailer(HPYL handle, uint32_t method, const char* upper,

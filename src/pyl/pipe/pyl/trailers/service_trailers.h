@@ -95,6 +95,11 @@ int32_t pylFindNxtTrailerOnRec(HPYL handle, const PylTrailerArea* area, pyl::Pyl
                                uint32_t method, char** position, char** processed, uint32_t phase,
                                PylTrailerMatch* match, const char** data);
 
+// The same, without the trace's set-up while the walk's trace is shut.
+int32_t pylFindNxtTrailerOnRecQuiet(HPYL handle, const PylTrailerArea* area, pyl::PylTheme* theme,
+                                    uint32_t method, char** position, char** processed,
+                                    uint32_t phase, PylTrailerMatch* match, const char** data);
+
 // Whether the ordered walk's trace is shut for good (then a walk writes no
 // trace line whoever makes it).
 bool pylServiceWalkTraceShut();

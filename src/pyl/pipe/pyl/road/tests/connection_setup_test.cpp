@@ -10,17 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "core/buffer_blocks.h"
 #include "core/connection.h"
 #include "core/failure_trace.h"
 #include "core/tests/scoped_env.h"
 #include "core/tests/test_support.h"
 #include "core/thread_context.h"
+#include "core/trailer_state.h"
 #include "directory/environment_data.h"
 #include "exits/exits.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "road/environment_setup.h"
 #include "test_exits/exit_log.h"
 #include "test_exits/fixture_directory.h"
+#include "trailers/service_trailers.h"
 
 namespace pyl::test {
 namespace {
@@ -160,6 +163,50 @@ TEST_F(ConnectionSetupTest, UnknownElementFailsAndLeavesNoConnection) {
     EXPECT_EQ(connectionInitialize(PYL_ELEMENT_CLIENT, &definition, &handle), 0);
     EXPECT_NE(pylContextAccess()->errorStatus.Main.ReturnCode, 0u);
     EXPECT_EQ(pylContextAccess()->firstConnection, 0u);
+  });
+}
+
+// The end of the thread's last connection frees its blocks; a context kept
+// for an error to report must not hand the freed trailer buffers to the
+// next connection's sends.
+TEST_F(ConnectionSetupTest, ContextKeptPastItsLastConnectionForgetsItsTrailerBuffers) {
+  onFreshThread([&] {
+    PYLAPPDEF definition = appDef(3, "SETUPSERVER");
+    // Sets a trailer and writes the send's block: "" when that went well.
+    auto sendsTrailer = [](HPYL handle, const std::string& data) -> std::string {
+      PylSendControl send{};
+      PYLBUFFER buffer{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
+      if (pylServiceSetTrailer(handle, &send, 7, 0, &buffer) != 1) return "not set";
+      if (pylServiceCreateTrailer(handle, &send, 320) != 1) return "not created";
+      if (send.serviceTrailerLength != data.size() + PYLST_V1_HEADER) return "wrong length";
+      return std::string(send.serviceTrailers, data.size()) == data ? "" : "wrong data";
+    };
+    HPYL first = 0;
+    ASSERT_EQ(connectionInitialize(PYL_ELEMENT_SERVER, &definition, &first), 1);
+    EXPECT_EQ(sendsTrailer(first, std::string(300, 'a')), "");
+    PylThreadContext* context = pylContextAccess();
+    PylTrailerState* state = context->trailerState;
+    ASSERT_NE(state, nullptr);
+    const void* pending = state->pendingTrailers;
+    ASSERT_NE(libraryBlock(pending), nullptr);
+    // As the core ends a connection whose set-up failed: the context stays.
+    context->errorActionFlag = 1;
+    EXPECT_EQ(connectionTerminate(first), 1);
+    context->errorActionFlag = 0;
+    ASSERT_EQ(contextOfThread(pthread_self()), context);
+    ASSERT_EQ(context->trailerState, state);
+    EXPECT_EQ(state->pendingTrailers, nullptr);
+    EXPECT_EQ(state->serviceTrailer, nullptr);
+    EXPECT_EQ(state->pendingTrailersUsed, 0u);
+    EXPECT_EQ(context->pendingServiceTrailers, nullptr);
+
+    HPYL second = 0;
+    ASSERT_EQ(connectionInitialize(PYL_ELEMENT_SERVER, &definition, &second), 1);
+    EXPECT_EQ(sendsTrailer(second, "bb"), "");
+    EXPECT_NE(libraryBlock(state->pendingTrailers), nullptr);
+    EXPECT_NE(libraryBlock(state->serviceTrailer), nullptr);
+    pylServiceFreeTrailer(second);
+    EXPECT_EQ(connectionTerminate(second), 1);
   });
 }
 

@@ -354,7 +354,7 @@ TEST_F(ServiceTrailerTest, BufferGrowsInStepsOf256) {
 }
 
 // The waiting trailers share one kept block: a free empties it without
-// releasing it, and a block the thread released meanwhile is dropped.
+// releasing it, and a block the thread released meanwhile is forgotten.
 TEST_F(ServiceTrailerTest, PendingTrailersReuseOneBlockUntilItIsReleased) {
   const std::string big(300, 'p');
   pend(3, big);
@@ -373,6 +373,9 @@ TEST_F(ServiceTrailerTest, PendingTrailersReuseOneBlockUntilItIsReleased) {
   EXPECT_EQ(created(320), trailer(5, "five"));
 
   pylBufferRelease(0, block);  // as the thread's blocks go when its last connection ends
+  trailerStateBlocksReleased(*pylContextAccess());
+  EXPECT_EQ(state()->pendingTrailers, nullptr);
+  EXPECT_EQ(pylContextAccess()->pendingServiceTrailers, nullptr);
   send_ = {};
   pend(6, "six");
   EXPECT_NE(libraryBlock(state()->pendingTrailers), nullptr);
