@@ -168,8 +168,14 @@ class DataQueue {
   int put_dqd(const void* buffer, uint32_t length);
   // The parts at the write index, with the lock held and room checked.
   void put_parts(std::span<const RecordPart> parts);
-  int get_dqd(void* buffer, uint32_t length);
-  int skip_dqd(uint32_t length);
+  // The used part of the ring a read found: the reader walks it without
+  // the lock, since a writer only ever fills the free part.
+  struct ReadCursor {
+    uint32_t at;
+    uint32_t used;
+  };
+  int get_dqd(ReadCursor& cursor, void* buffer, uint32_t length) const;
+  int skip_dqd(ReadCursor& cursor, uint32_t length) const;
   int QueueData(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
   int SegmentData(ChannelReporter* context, uint32_t type, const void* data, uint32_t length,
                   int result);
@@ -182,7 +188,11 @@ class DataQueue {
   int lose(ChannelReporter* context);
   int lost(ChannelReporter* context, const char* note);
   int dq_wait(Notify* which, int waitForever);
-  int read_shm(ChannelReporter* context, int flush);
+  int read_shm(ChannelReporter* context, int flush, ReadCursor& cursor);
+  // Under the lock: the walked bytes given back to the writer (or the ring
+  // started afresh after `result` 12). The result.
+  int finishRead(ChannelReporter* context, const ReadCursor& start, const ReadCursor& end,
+                 int result);
   void reportFlags(ChannelReporter* context);
   void dropPending();
   // With the lock held: whether the reader waits and has to be raised
