@@ -1,6 +1,7 @@
 // The reader's half of the ring queue. The ring's words come from another
 // process: every length is checked against the bytes in use before it is
 // trusted, and a ring whose words make no sense is emptied.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -52,9 +53,11 @@ int DataQueue::nap(ChannelReporter* context) {
   bool news = false;
   uint32_t inUse = 0;
   if (lookForNews(context, false, &news, &inUse) != 0) return 16;
-  // A ring that filled fast in the nap is looked at sooner next time.
-  if (inUse > max / 2 && napMicros_ > kDqNapMinMicros) napMicros_ /= 2;
-  if (inUse < max / 8 && napMicros_ < kDqNapMaxMicros) napMicros_ *= 2;
+  // The next nap lets the ring fill to about a quarter at the rate this
+  // one saw: a fast writer does not find it full and queue at home.
+  const uint64_t next =
+      inUse == 0 ? uint64_t{napMicros_} * 2 : uint64_t{napMicros_} * (max / 4) / inUse;
+  napMicros_ = static_cast<uint32_t>(std::clamp<uint64_t>(next, kDqNapMinMicros, kDqNapMaxMicros));
   return news ? kDqOk : -1;
 }
 

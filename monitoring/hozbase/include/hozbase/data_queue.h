@@ -40,10 +40,11 @@ inline constexpr uint32_t kDqSegments = 0x40;
 // a busy read, finds the records when it looks again, so a steady stream of
 // records costs the writer no cross-process wake.
 inline constexpr uint32_t kDqReaderWaiting = 0x80;
-// After a read that found records the reader naps this long (shorter while
-// the ring fills fast) and looks again; after this many quiet looks it waits.
+// After a read that found records the reader naps between these bounds
+// (shorter while the ring fills fast) and looks again; after this many quiet
+// looks it waits.
 inline constexpr uint32_t kDqNapMaxMicros = 1000;
-inline constexpr uint32_t kDqNapMinMicros = 250;
+inline constexpr uint32_t kDqNapMinMicros = 100;
 inline constexpr int kDqQuietNaps = 2;
 
 // Segment kinds in the top bits of the type word.
