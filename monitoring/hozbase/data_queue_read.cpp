@@ -68,7 +68,9 @@ int DataQueue::read_wait(ChannelReporter* context, int waitForever) {
   if (news) return kDqOk;
   // More records are likely soon after a busy read: naps collect them
   // without a raise for each.
-  for (int naps = lastReadFound_ ? kDqQuietNaps : 0; naps > 0; --naps) {
+  // It waits once they have been quiet for a while, however short they are.
+  for (uint32_t quiet = 0; lastReadFound_ && quiet < kDqQuietMicros;) {
+    quiet += napMicros_;
     const int napped = nap(context);
     if (napped != -1) return napped;
   }

@@ -41,11 +41,11 @@ inline constexpr uint32_t kDqSegments = 0x40;
 // records costs the writer no cross-process wake.
 inline constexpr uint32_t kDqReaderWaiting = 0x80;
 // After a read that found records the reader naps between these bounds
-// (shorter while the ring fills fast) and looks again; after this many quiet
-// looks it waits.
+// (shorter while the ring fills fast) and looks again; once its naps have
+// found nothing for this long together it waits.
 inline constexpr uint32_t kDqNapMaxMicros = 1000;
 inline constexpr uint32_t kDqNapMinMicros = 100;
-inline constexpr int kDqQuietNaps = 2;
+inline constexpr uint32_t kDqQuietMicros = 2000;
 
 // Segment kinds in the top bits of the type word.
 inline constexpr uint32_t kDqTypeMask = 0x0FFFFFFF;
