@@ -275,7 +275,7 @@ int DataQueue::WriteDirect(ChannelReporter* context, uint32_t typeWord, const vo
                            uint32_t length, int noQueue) {
   const uint64_t needed = static_cast<uint64_t>(length) + kDqItemHeaderBytes;
   for (;;) {
-    if (dq_lock->lock() != 0) {
+    if (dq_lock->lockSoon() != 0) {
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
       return 14;
     }

@@ -29,7 +29,7 @@ void DataQueue::noteSeen() {
 }
 
 int DataQueue::lookForNews(ChannelReporter* context, bool announce, bool* news, uint32_t* inUse) {
-  if (dq_lock->lock() != 0) {
+  if (dq_lock->lockSoon() != 0) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
     return 14;
   }
@@ -94,7 +94,7 @@ void DataQueue::reportFlags(ChannelReporter* context) {
 // back: a writer never waits while records are copied out.
 int DataQueue::read_dq(ChannelReporter* context, int flush) {
   if (!valid) return 12;
-  if (dq_lock->lock() != 0) {
+  if (dq_lock->lockSoon() != 0) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
     return 14;
   }
@@ -121,7 +121,7 @@ int DataQueue::read_dq(ChannelReporter* context, int flush) {
 
 int DataQueue::finishRead(ChannelReporter* context, const ReadCursor& start, const ReadCursor& end,
                           int result) {
-  if (dq_lock->lock() != 0) {
+  if (dq_lock->lockSoon() != 0) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
     return 14;
   }
