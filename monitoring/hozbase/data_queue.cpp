@@ -124,23 +124,19 @@ int DataQueue::put_dqd(const void* buffer, uint32_t length) {
   return 1;
 }
 
-int DataQueue::get_dqd(void* buffer, uint32_t length) {
-  if (length > max - dqi_ptr->room) return 0;
-  const uint32_t at = dqi_ptr->r_index;
-  const uint32_t first = std::min(length, max - at);
+int DataQueue::get_dqd(ReadCursor& cursor, void* buffer, uint32_t length) const {
+  if (length > cursor.used) return 0;
+  const uint32_t first = std::min(length, max - cursor.at);
   auto* bytes = static_cast<unsigned char*>(buffer);
-  std::memcpy(bytes, ring() + at, first);
+  std::memcpy(bytes, ring() + cursor.at, first);
   std::memcpy(bytes + first, ring(), length - first);
-  dqi_ptr->r_index = static_cast<uint32_t>((static_cast<uint64_t>(at) + length) % max);
-  dqi_ptr->room += length;
-  return 1;
+  return skip_dqd(cursor, length);
 }
 
-int DataQueue::skip_dqd(uint32_t length) {
-  if (length > max - dqi_ptr->room) return 0;
-  dqi_ptr->r_index =
-      static_cast<uint32_t>((static_cast<uint64_t>(dqi_ptr->r_index) + length) % max);
-  dqi_ptr->room += length;
+int DataQueue::skip_dqd(ReadCursor& cursor, uint32_t length) const {
+  if (length > cursor.used) return 0;
+  cursor.at = static_cast<uint32_t>((static_cast<uint64_t>(cursor.at) + length) % max);
+  cursor.used -= length;
   return 1;
 }
 
@@ -279,7 +275,7 @@ int DataQueue::WriteDirect(ChannelReporter* context, uint32_t typeWord, const vo
                            uint32_t length, int noQueue) {
   const uint64_t needed = static_cast<uint64_t>(length) + kDqItemHeaderBytes;
   for (;;) {
-    if (dq_lock->lock() != 0) {
+    if (dq_lock->lockSoon() != 0) {
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
       return 14;
     }

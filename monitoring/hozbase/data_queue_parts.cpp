@@ -37,7 +37,7 @@ int DataQueue::write(ChannelReporter* context, uint32_t typeWord,
   for (const RecordPart& part : parts) total += part.length;
   const uint64_t needed = total + kDqItemHeaderBytes;
   if (cache->Count() == 0 && needed <= max) {
-    if (dq_lock->lock() != 0) {
+    if (dq_lock->lockSoon() != 0) {
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
       return 14;
     }

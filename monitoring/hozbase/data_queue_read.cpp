@@ -1,6 +1,7 @@
 // The reader's half of the ring queue. The ring's words come from another
 // process: every length is checked against the bytes in use before it is
 // trusted, and a ring whose words make no sense is emptied.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -28,7 +29,7 @@ void DataQueue::noteSeen() {
 }
 
 int DataQueue::lookForNews(ChannelReporter* context, bool announce, bool* news, uint32_t* inUse) {
-  if (dq_lock->lock() != 0) {
+  if (dq_lock->lockSoon() != 0) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
     return 14;
   }
@@ -52,9 +53,11 @@ int DataQueue::nap(ChannelReporter* context) {
   bool news = false;
   uint32_t inUse = 0;
   if (lookForNews(context, false, &news, &inUse) != 0) return 16;
-  // A ring that filled fast in the nap is looked at sooner next time.
-  if (inUse > max / 2 && napMicros_ > kDqNapMinMicros) napMicros_ /= 2;
-  if (inUse < max / 8 && napMicros_ < kDqNapMaxMicros) napMicros_ *= 2;
+  // The next nap lets the ring fill to about a quarter at the rate this
+  // one saw: a fast writer does not find it full and queue at home.
+  const uint64_t next =
+      inUse == 0 ? uint64_t{napMicros_} * 2 : uint64_t{napMicros_} * (max / 4) / inUse;
+  napMicros_ = static_cast<uint32_t>(std::clamp<uint64_t>(next, kDqNapMinMicros, kDqNapMaxMicros));
   return news ? kDqOk : -1;
 }
 
@@ -65,7 +68,9 @@ int DataQueue::read_wait(ChannelReporter* context, int waitForever) {
   if (news) return kDqOk;
   // More records are likely soon after a busy read: naps collect them
   // without a raise for each.
-  for (int naps = lastReadFound_ ? kDqQuietNaps : 0; naps > 0; --naps) {
+  // It waits once they have been quiet for a while, however short they are.
+  for (uint32_t quiet = 0; lastReadFound_ && quiet < kDqQuietMicros;) {
+    quiet += napMicros_;
     const int napped = nap(context);
     if (napped != -1) return napped;
   }
@@ -85,34 +90,67 @@ void DataQueue::reportFlags(ChannelReporter* context) {
   dqi_ptr->flags &= ~(kDqTimedOut | kDqTooSmall | kDqLost);
 }
 
+// The lock is held only to look at the header and to give the read bytes
+// back: a writer never waits while records are copied out.
 int DataQueue::read_dq(ChannelReporter* context, int flush) {
   if (!valid) return 12;
-  if (dq_lock->lock() != 0) {
+  if (dq_lock->lockSoon() != 0) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
     return 14;
   }
   reportFlags(context);
+  // Awake now: no write need raise until the reader sleeps again.
+  dqi_ptr->flags &= ~kDqReaderWaiting;
+  const bool sound = headerSound();
+  const ReadCursor start{sound ? dqi_ptr->r_index : 0, sound ? max - dqi_ptr->room : 0};
+  if (!dq_lock->unlock()) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
+    return 15;
+  }
+  ReadCursor cursor = start;
   int result = kDqOk;
-  uint32_t before = 0;
-  if (!headerSound()) {
+  if (!sound) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_READ, 0);
     result = 12;
   } else {
-    before = dqi_ptr->room;
-    result = read_shm(context, flush);
+    result = read_shm(context, flush, cursor);
     if (result == 9) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_SHM_READ, 0);
   }
+  return finishRead(context, start, cursor, result);
+}
+
+int DataQueue::finishRead(ChannelReporter* context, const ReadCursor& start, const ReadCursor& end,
+                          int result) {
+  if (dq_lock->lockSoon() != 0) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
+    return 14;
+  }
+  const uint32_t taken = start.used - end.used;
+  // Only the reader moves the read index; a writer only takes room.
+  if (result != 12 && (!headerSound() || dqi_ptr->r_index != start.at ||
+                       static_cast<uint64_t>(dqi_ptr->room) + taken > max)) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_READ, 0);
+    result = 12;
+  }
+  const uint32_t before = dqi_ptr->room;
   if (result == 12) {
     // Nothing in the ring can be trusted any more: start it afresh.
     dropPending();
     dqi_ptr->size = size;
     dqi_ptr->r_index = dqi_ptr->w_index = 0;
     dqi_ptr->room = max;
+  } else {
+    dqi_ptr->r_index = end.at;
+    dqi_ptr->room += taken;
   }
-  // Awake now: no write need raise until the reader sleeps again.
-  dqi_ptr->flags &= ~kDqReaderWaiting;
   lastReadFound_ = dqi_ptr->room > before;
-  noteSeen();
+  if (result == 12) {
+    noteSeen();
+  } else {
+    // The ring as this read saw it: a write during the walk is news.
+    seenWrite_ = static_cast<uint32_t>((static_cast<uint64_t>(start.at) + start.used) % max);
+    seenRoom_ = max - start.used + taken;
+  }
   bool unblock = false;
   if ((dqi_ptr->flags & kDqBlocked) && dqi_ptr->room > before) {
     HOZ_NOTE("Unblocking writer");
@@ -132,8 +170,8 @@ int DataQueue::read_dq(ChannelReporter* context, int flush) {
   return result;
 }
 
-int DataQueue::read_shm(ChannelReporter* context, int flush) {
-  while (dqi_ptr->room + kDqItemHeaderBytes < max) {
+int DataQueue::read_shm(ChannelReporter* context, int flush, ReadCursor& cursor) {
+  while (cursor.used > kDqItemHeaderBytes) {
     SingleUserItem* item = pending;
     if (item) {
       HOZ_NOTE("Continuing reconstruction of segmented data");
@@ -150,14 +188,14 @@ int DataQueue::read_shm(ChannelReporter* context, int flush) {
       }
     }
     uint32_t words[2];
-    if (!get_dqd(words, sizeof words)) {
+    if (!get_dqd(cursor, words, sizeof words)) {
       if (item != pending) delete item;
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_READ, 0);
       return 12;
     }
     const uint32_t length = words[0];
     const uint32_t kind = words[1] & kDqSegmentMask;
-    if (length > max - dqi_ptr->room || !knownKind(kind)) {
+    if (length > cursor.used || !knownKind(kind)) {
       if (item != pending) delete item;
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_READ, 0);
       return 12;
@@ -166,7 +204,7 @@ int DataQueue::read_shm(ChannelReporter* context, int flush) {
     if (joining && item != pending) {
       // A piece of a record whose start was lost: nothing to join it to.
       delete item;
-      skip_dqd(length);
+      skip_dqd(cursor, length);
       continue;
     }
     const uint64_t kept = joining ? item->length : 0;
@@ -177,7 +215,7 @@ int DataQueue::read_shm(ChannelReporter* context, int flush) {
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_ALLOCATION, 0);
       if (item == pending) pending = nullptr;
       delete item;
-      skip_dqd(length);
+      skip_dqd(cursor, length);
       continue;
     }
     if (kept) std::memcpy(buffer, item->data, kept);
@@ -185,7 +223,7 @@ int DataQueue::read_shm(ChannelReporter* context, int flush) {
     item->data = buffer;
     item->length = static_cast<uint32_t>(kept + length);
     item->dataType = words[1] & kDqTypeMask;
-    get_dqd(buffer + kept, length);
+    get_dqd(cursor, buffer + kept, length);
     if (kind == kDqSegmentFirst || kind == kDqSegmentMiddle) {
       pending = item;
       continue;

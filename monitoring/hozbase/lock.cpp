@@ -7,6 +7,16 @@
 RAS1_DEFINE_UNIT("hozbase");
 
 namespace hoz {
+namespace {
+
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
 Lock::Lock(int kind) : info(kind) {
   bool existed = false;
   const int rc = osl::NamedMutex::create(info.key.text(), ObjectAccess(), hMutex, existed);
@@ -41,7 +51,25 @@ void Lock::Clean() {
 // notes are on: a record's write takes and releases its queue's lock.
 int Lock::lock() {
   if (HOZ_NOTES_ON()) info.Print();
-  const int rc = hMutex.lock();
+  return taken(hMutex.lock());
+}
+
+int Lock::lockSoon() {
+  if (HOZ_NOTES_ON()) info.Print();
+  // A few tens of microseconds: far longer than a ring's holder keeps it,
+  // far shorter than a sleep and a wake.
+  constexpr int kLooks = 1000;
+  for (int look = 0; look < kLooks; ++look) {
+    if (!hMutex.held()) {
+      const int rc = hMutex.tryLock();
+      if (rc != EBUSY) return taken(rc);
+    }
+    relax();
+  }
+  return taken(hMutex.lock());
+}
+
+int Lock::taken(int rc) {
   if (rc == EOWNERDEAD) {
     HOZ_ERROR_NOTE("Process terminated, assume locked");
     return 0;

@@ -174,8 +174,10 @@ int Notify::partnerState() {
     }
     partnerReady_ = true;
   }
-  // The partner holds its mutex while it lives: a take that succeeds (or
+  // The partner holds its mutex while it lives: a look at the lock word,
+  // without a take, tells so on every record. A take that succeeds (or
   // finds the holder dead) means it has gone.
+  if (hMutex.held()) return 0;
   const int taken = hMutex.tryLock();
   if (taken == 0 || taken == EOWNERDEAD) {
     partnerGone_ = true;

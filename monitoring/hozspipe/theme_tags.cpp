@@ -130,10 +130,15 @@ void ThemeTable::ReleaseThemeInfo(uint32_t index) {
 bool ThemeTable::SetTag(PYLETETAG& request) {
   const uint32_t options = request.Flags;
   const uint32_t call = request.CallType;
-  HOZ_NOTE("Branch = %X, Options = %X, Function = %X", request.TagValue, options, call);
-  if (options & kPeek) HOZ_NOTE("Option = %s", "PYLSMOPT_PEEK");
-  if (options & kCloseTheme) HOZ_NOTE("Option = %s", "PYLSMOPT_CLOSETHEME");
-  if (call < std::size(kCallTypeNames)) HOZ_NOTE("CallType = %s", kCallTypeNames[call]);
+  // Every call of the core's road comes here: its notes cost one look at
+  // the trace level when they are off.
+  const bool notes = HOZ_NOTES_ON();
+  if (notes) {
+    HOZ_NOTE("Branch = %X, Options = %X, Function = %X", request.TagValue, options, call);
+    if (options & kPeek) HOZ_NOTE("Option = %s", "PYLSMOPT_PEEK");
+    if (options & kCloseTheme) HOZ_NOTE("Option = %s", "PYLSMOPT_CLOSETHEME");
+    if (call < std::size(kCallTypeNames)) HOZ_NOTE("CallType = %s", kCallTypeNames[call]);
+  }
   if (call == PYLCALLTYPE_BUILDTHEME) {
     if (options != 0) {
       HOZ_NOTE("Unexpected option received for PYLCALLTYPE_BUILDTHEME");
@@ -152,24 +157,25 @@ bool ThemeTable::SetTag(PYLETETAG& request) {
       HOZ_NOTE("Branch %X names no theme, tag left alone", request.TagValue);
       return false;
     }
-    HOZ_NOTE("References = %X, MaxReferences = %X", slots[index].References,
-             slots[index].MaxReferences);
+    if (notes)
+      HOZ_NOTE("References = %X, MaxReferences = %X", slots[index].References,
+               slots[index].MaxReferences);
   } else {
     index = GetNextThemeInfo();
     request.TagValue = index + 1;
-    HOZ_NOTE("Branch was 0 is now %X", request.TagValue);
+    if (notes) HOZ_NOTE("Branch was 0 is now %X", request.TagValue);
     ThemeSlot& taken = slots[index];
     ++taken.References;
     ++taken.MaxReferences;
     taken.request = request;
-    HOZ_NOTE("References = 0, MaxReferences = 0, Index = %X", index);
+    if (notes) HOZ_NOTE("References = 0, MaxReferences = 0, Index = %X", index);
     fresh = true;
   }
   ThemeSlot& slot = slots[index];
   if (call == PYLCALLTYPE_BUILDTHEME) {
     ++slot.References;
     ++slot.MaxReferences;
-    HOZ_NOTE("References = %X, MaxReferences = %X", slot.References, slot.MaxReferences);
+    if (notes) HOZ_NOTE("References = %X, MaxReferences = %X", slot.References, slot.MaxReferences);
     return true;
   }
   const bool putResponse = call == PYLCALLTYPE_PUTRESPONSE;
@@ -189,15 +195,16 @@ bool ThemeTable::SetTag(PYLETETAG& request) {
   } else {
     following(old, tag);
   }
-  HOZ_NOTE("%s : %s\n", old.c_str(), tag.c_str());
+  if (notes) HOZ_NOTE("%s : %s\n", old.c_str(), tag.c_str());
   store(request.Tag, tag);
   if (call == PYLCALLTYPE_GETREQUEST) store(slot.request.Tag, tag);
   const bool releasing = closes(call) || putResponse || call == PYLCALLTYPE_PUTREQUEST ||
                          call == PYLCALLTYPE_GETRESPONSE || call == PYLCALLTYPE_GETREQUEST;
   if (releasing && options == kCloseTheme && slot.References > 0 && --slot.References == 0)
     ReleaseThemeInfo(index);
-  HOZ_NOTE("Index = %X, References = %X, MaxReferences = %X", index, slot.References,
-           slot.MaxReferences);
+  if (notes)
+    HOZ_NOTE("Index = %X, References = %X, MaxReferences = %X", index, slot.References,
+             slot.MaxReferences);
   return true;
 }
 

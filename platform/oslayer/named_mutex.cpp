@@ -1,7 +1,9 @@
+#include <linux/futex.h>
 #include <pthread.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <new>
 
 #include "named_ready.h"
@@ -86,6 +88,15 @@ int NamedMutex::lock() {
 int NamedMutex::tryLock() {
   if (!valid()) return EINVAL;
   return took(pthread_mutex_trylock(&shared()->mutex));
+}
+
+// The futex word of a robust mutex carries its holder's thread id; when a
+// holder dies the kernel clears the id and sets the owner-died bit.
+bool NamedMutex::held() const {
+  static_assert(offsetof(pthread_mutex_t, __data.__lock) == 0);
+  if (!valid()) return false;
+  const auto* word = reinterpret_cast<const int*>(&shared()->mutex);
+  return (static_cast<uint32_t>(__atomic_load_n(word, __ATOMIC_ACQUIRE)) & FUTEX_TID_MASK) != 0;
 }
 
 int NamedMutex::unlock() {

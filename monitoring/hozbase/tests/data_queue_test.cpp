@@ -18,6 +18,8 @@ namespace {
 using testing::kRing;
 using testing::pattern;
 using testing::QueuePair;
+using testing::ReaderEnd;
+using testing::WriterEnd;
 
 class DataQueueTest : public ::testing::Test {
  protected:
@@ -148,6 +150,45 @@ TEST_F(DataQueueTest, ARecordInPiecesReadsBackAsTheWholeRecord) {
     EXPECT_EQ(q.types.back(), 6u);
     EXPECT_EQ(q.writer.CachedBytes(), 0u);
   }
+}
+
+// The writer that writes from inside the reader's walk, and what it got.
+WriterEnd* writerInWalk = nullptr;
+int writeInWalk = -1;
+
+SingleUserItem* itemWhileAWriterWrites() {
+  if (writerInWalk && writeInWalk == -1) {
+    const auto record = pattern(30, 9);
+    writeInWalk = writerInWalk->writer.write(&writerInWalk->writerReports, 7, record.data(), 30);
+  }
+  return MakeCacheItem();
+}
+
+// The reader copies records out without the queue lock: a write that lands
+// in the middle of its walk (here from its item factory, on the reader's
+// own thread, where a held lock would refuse it) goes through at once,
+// leaves the records being read intact and comes with the next read.
+TEST_F(DataQueueTest, AWriteDuringTheReadersWalkNeitherWaitsNorDisturbsIt) {
+  ReaderEnd r(kDqLocalQueue, 1, itemWhileAWriterWrites);
+  WriterEnd w(r);
+  const std::vector<std::vector<unsigned char>> sent = {pattern(100, 1), pattern(200, 2),
+                                                        pattern(300, 3)};
+  for (const auto& record : sent)
+    ASSERT_EQ(w.writer.write(&w.writerReports, 1, record.data(), record.size()), 0);
+  writerInWalk = &w;
+  writeInWalk = -1;
+  EXPECT_EQ(r.reader.read_dq(&r.readerReports, 0), 0);
+  writerInWalk = nullptr;
+  EXPECT_EQ(writeInWalk, 0);
+  EXPECT_EQ(r.drain(), sent);
+  EXPECT_EQ(r.reader.dqi_ptr->room, kRing - 38) << "only the new record is left";
+  EXPECT_EQ(r.reader.read_wait(&r.readerReports, 0), 0) << "the new record is news";
+  EXPECT_EQ(r.reader.read_dq(&r.readerReports, 0), 0);
+  EXPECT_EQ(r.drain(), std::vector<std::vector<unsigned char>>{pattern(30, 9)});
+  EXPECT_EQ(r.types.back(), 7u);
+  EXPECT_EQ(r.reader.dqi_ptr->room, kRing);
+  EXPECT_TRUE(r.readerReports.codes.empty());
+  EXPECT_TRUE(w.writerReports.codes.empty());
 }
 
 // A writer that closes with records queued behind a full ring hands them

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "child_process.h"
@@ -57,6 +59,44 @@ TEST_F(LockTest, HolderKilledLeavesTheMutexAbandoned) {
   ASSERT_EQ(second.next(), 'L');
   second.end(true);
   EXPECT_EQ(creator.lock_nowait(), 1);
+  EXPECT_EQ(creator.unlock(), 1);
+}
+
+// lockSoon takes a free lock at once, waits out a holder that lets go
+// (however long it holds it) and takes over from a holder that was killed.
+TEST_F(LockTest, ASoonTakeWaitsForTheHolderOrTakesOverFromADeadOne) {
+  Lock creator(1);
+  ASSERT_TRUE(creator.valid);
+  EXPECT_EQ(creator.lockSoon(), 0);
+  EXPECT_EQ(creator.lock_nowait(), 3);
+  EXPECT_EQ(creator.unlock(), 1);
+
+  for (const int holdMillis : {0, 1, 200}) {
+    SCOPED_TRACE(holdMillis);
+    ASSERT_EQ(creator.lock(), 0);
+    std::atomic<bool> took{false};
+    std::thread other([&] {
+      took = creator.lockSoon() == 0;
+      if (took) creator.unlock();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(holdMillis));
+    EXPECT_FALSE(took) << "not while it is held";
+    ASSERT_EQ(creator.unlock(), 1);
+    other.join();
+    EXPECT_TRUE(took);
+  }
+
+  LockInfo stored;
+  creator.GetInfo(&stored);
+  ChildProcess holder([&stored](int report) {
+    Lock opened(stored);
+    ChildProcess::say(report, opened.valid && opened.lock() == 0 ? 'L' : 'x');
+    ChildProcess::linger();
+  });
+  ASSERT_EQ(holder.next(), 'L');
+  holder.end(true);
+  EXPECT_EQ(creator.lockSoon(), 0);
+  EXPECT_TRUE(trace.saw("Process terminated, assume locked"));
   EXPECT_EQ(creator.unlock(), 1);
 }
 

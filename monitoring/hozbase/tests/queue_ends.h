@@ -43,13 +43,13 @@ auto infoOf(const T& object) {
 // taken.
 class ReaderEnd {
  public:
-  explicit ReaderEnd(uint32_t flags, uint32_t waitLimit = 1)
+  explicit ReaderEnd(uint32_t flags, uint32_t waitLimit = 1, ItemFactory factory = MakeCacheItem)
       : memory(3, kDqHeaderBytes + kRing),
         readerEvent(2, 1),
         writerEvent(2, 0),
         lock(1),
         reader("ring", &memory, kDqHeaderBytes + kRing, &readerEvent, &writerEvent, &lock, flags,
-               waitLimit, MakeCacheItem) {}
+               waitLimit, factory) {}
 
   // Everything the reader holds now, oldest first; their types go to types.
   std::vector<std::vector<unsigned char>> drain() {

@@ -31,11 +31,13 @@ using namespace std::chrono_literals;
 std::atomic<int> attaches{0};
 std::atomic<int> ends{0};
 
+// Counted before its attach, so that a test's end waits for a router still
+// attaching and the next test's set-up does not run beside it.
 int router(void* argument) {
+  ++attaches;
   const int index = *static_cast<int*>(argument);
   delete static_cast<int*>(argument);
   auto avo = std::make_unique<hoz::AvoAnchor>(index);
-  ++attaches;
   if (avo->valid) {
     while (avo->read_wait() == 0) {
       avo->dataQueue->read_dq(nullptr, 0);

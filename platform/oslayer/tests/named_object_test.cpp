@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -102,6 +104,45 @@ TEST_F(NamedObjects, MutexIsNotRecursiveAndOwnedByItsThread) {
   EXPECT_EQ(fromOther, EPERM);
   EXPECT_EQ(mutex.unlock(), 0);
   EXPECT_EQ(mutex.unlock(), EPERM);
+}
+
+// held() reads the lock word alone: a holder in another process counts
+// while it lives, and a holder killed with it taken leaves it unheld.
+TEST_F(NamedObjects, MutexTellsAHolderThatLivesFromOneThatDied) {
+  NamedMutex mutex;
+  bool existed = false;
+  const std::string mutexName = name("heldmutex");
+  ASSERT_EQ(NamedMutex::create(mutexName, NamedAccess{}, mutex, existed), 0);
+  EXPECT_FALSE(mutex.held());
+  ASSERT_EQ(mutex.lock(), 0);
+  EXPECT_TRUE(mutex.held());
+  ASSERT_EQ(mutex.unlock(), 0);
+  EXPECT_FALSE(mutex.held());
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    NamedMutex opened;
+    const char taken = NamedMutex::open(mutexName, opened) == 0 && opened.lock() == 0 ? 'y' : 'n';
+    if (write(ready[1], &taken, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char taken = 0;
+  ASSERT_EQ(read(ready[0], &taken, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(taken, 'y');
+  EXPECT_TRUE(mutex.held()) << "the child holds it";
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_FALSE(mutex.held()) << "its holder died";
+  EXPECT_EQ(mutex.tryLock(), EOWNERDEAD);
+  EXPECT_TRUE(mutex.held());
+  EXPECT_EQ(mutex.unlock(), 0);
 }
 
 // A creator killed between making the memory and marking it ready leaves

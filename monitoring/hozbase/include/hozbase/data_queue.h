@@ -40,11 +40,12 @@ inline constexpr uint32_t kDqSegments = 0x40;
 // a busy read, finds the records when it looks again, so a steady stream of
 // records costs the writer no cross-process wake.
 inline constexpr uint32_t kDqReaderWaiting = 0x80;
-// After a read that found records the reader naps this long (shorter while
-// the ring fills fast) and looks again; after this many quiet looks it waits.
+// After a read that found records the reader naps between these bounds
+// (shorter while the ring fills fast) and looks again; once its naps have
+// found nothing for this long together it waits.
 inline constexpr uint32_t kDqNapMaxMicros = 1000;
-inline constexpr uint32_t kDqNapMinMicros = 250;
-inline constexpr int kDqQuietNaps = 2;
+inline constexpr uint32_t kDqNapMinMicros = 100;
+inline constexpr uint32_t kDqQuietMicros = 2000;
 
 // Segment kinds in the top bits of the type word.
 inline constexpr uint32_t kDqTypeMask = 0x0FFFFFFF;
@@ -168,8 +169,14 @@ class DataQueue {
   int put_dqd(const void* buffer, uint32_t length);
   // The parts at the write index, with the lock held and room checked.
   void put_parts(std::span<const RecordPart> parts);
-  int get_dqd(void* buffer, uint32_t length);
-  int skip_dqd(uint32_t length);
+  // The used part of the ring a read found: the reader walks it without
+  // the lock, since a writer only ever fills the free part.
+  struct ReadCursor {
+    uint32_t at;
+    uint32_t used;
+  };
+  int get_dqd(ReadCursor& cursor, void* buffer, uint32_t length) const;
+  int skip_dqd(ReadCursor& cursor, uint32_t length) const;
   int QueueData(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
   int SegmentData(ChannelReporter* context, uint32_t type, const void* data, uint32_t length,
                   int result);
@@ -182,7 +189,11 @@ class DataQueue {
   int lose(ChannelReporter* context);
   int lost(ChannelReporter* context, const char* note);
   int dq_wait(Notify* which, int waitForever);
-  int read_shm(ChannelReporter* context, int flush);
+  int read_shm(ChannelReporter* context, int flush, ReadCursor& cursor);
+  // Under the lock: the walked bytes given back to the writer (or the ring
+  // started afresh after `result` 12). The result.
+  int finishRead(ChannelReporter* context, const ReadCursor& start, const ReadCursor& end,
+                 int result);
   void reportFlags(ChannelReporter* context);
   void dropPending();
   // With the lock held: whether the reader waits and has to be raised

@@ -20,6 +20,10 @@ class Lock {
   void Clean();
   // 0 owned, 2 failed.
   int lock();
+  // The same for a lock held only moments at a time: it watches the lock a
+  // short while before it sleeps, so that neither side's release has to
+  // wake the other through the kernel.
+  int lockSoon();
   // 0 owned, 1 owned after its holder died, 3 held elsewhere, 2 failed.
   int lock_nowait();
   // Non-zero when released; 0 (LastError set) otherwise.
@@ -35,6 +39,8 @@ class Lock {
   LockInfo info;
 
  private:
+  // The result of a take: 0 owned (also after its holder died), 2 failed.
+  int taken(int rc);
   osl::NamedMutex hMutex;
 };
 

@@ -75,6 +75,9 @@ class OSLAYER_EXPORT NamedMutex {
   int tryLock();
   // EPERM when the calling thread does not hold it.
   int unlock();
+  // Whether a live thread holds it now: one read of the lock word, no
+  // system call and no write. A holder that died leaves it unheld.
+  bool held() const;
   void close() { memory_.unmap(); }
 
  private:
