@@ -20,15 +20,25 @@ struct Entry {
   bool claimed = false;  // a joiner is joining it
 };
 
-std::mutex gate;
-std::vector<Entry> threads;
+struct Table {
+  std::mutex gate;
+  std::vector<Entry> threads;
+};
+
+// Never destroyed: a detached worker may still end after main returns, and
+// must not find the table gone under it.
+Table& table() {
+  static Table* const kept = new Table;
+  return *kept;
+}
 
 // Claims the entries the test picks, never the caller's own.
 template <typename Pick>
 std::vector<pthread_t> claim(Pick pick) {
   std::vector<pthread_t> claimed;
-  std::lock_guard<std::mutex> hold(gate);
-  for (Entry& entry : threads) {
+  Table& t = table();
+  std::lock_guard<std::mutex> hold(t.gate);
+  for (Entry& entry : t.threads) {
     if (entry.claimed || pthread_equal(entry.thread, pthread_self()) || !pick(entry)) continue;
     entry.claimed = true;
     claimed.push_back(entry.thread);
@@ -37,13 +47,14 @@ std::vector<pthread_t> claim(Pick pick) {
 }
 
 void settle(pthread_t thread, bool joined) {
-  std::lock_guard<std::mutex> hold(gate);
-  const auto at = std::find_if(threads.begin(), threads.end(), [&](const Entry& entry) {
+  Table& t = table();
+  std::lock_guard<std::mutex> hold(t.gate);
+  const auto at = std::find_if(t.threads.begin(), t.threads.end(), [&](const Entry& entry) {
     return pthread_equal(entry.thread, thread);
   });
-  if (at == threads.end()) return;
+  if (at == t.threads.end()) return;
   if (joined)
-    threads.erase(at);
+    t.threads.erase(at);
   else
     at->claimed = false;
 }
@@ -64,13 +75,15 @@ timespec deadlineAfter(std::chrono::milliseconds patience) {
 }  // namespace
 
 void Started(pthread_t thread) {
-  std::lock_guard<std::mutex> hold(gate);
-  threads.push_back(Entry{thread});
+  Table& t = table();
+  std::lock_guard<std::mutex> hold(t.gate);
+  t.threads.push_back(Entry{thread});
 }
 
 void Ending() {
-  std::lock_guard<std::mutex> hold(gate);
-  for (Entry& entry : threads)
+  Table& t = table();
+  std::lock_guard<std::mutex> hold(t.gate);
+  for (Entry& entry : t.threads)
     if (pthread_equal(entry.thread, pthread_self())) entry.ending = true;
 }
 
