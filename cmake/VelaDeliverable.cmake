@@ -45,8 +45,9 @@
 #
 # Libraries share one precompiled header of standard headers
 # (VelaLibraryPch.cmake); every program and shared library carries one build
-# stamp (VelaBuildStamp.cmake); test programs share another
-# (VelaTestPch.cmake) and are linked position-dependent.
+# stamp (VelaBuildStamp.cmake); test programs share another (VelaTestPch.cmake),
+# are compiled in batches (VelaTestUnity.cmake) and are linked
+# position-dependent.
 #
 # Everything is listed explicitly: a missing folder, source or target is a
 # configure error.
@@ -199,6 +200,7 @@ function(vela_test name)
     VELA_PLUGIN_DIR="${VELA_PLUGIN_DIR}"
     ${ARG_DEFINES})
   vela_test_use_pch(${name})
+  vela_test_use_unity(${name})
   # A test program linked position-dependent starts without the dynamic
   # loader relocating its data, most of a short test's run under
   # AddressSanitizer; the code is still compiled -fPIE like the rest.
