@@ -26,7 +26,8 @@ function(vela_test_use_unity target)
   # g++ takes a batch's sources for headers and warns of a fixture in an
   # anonymous namespace that a test derives from; in a source of its own that
   # is the usual form.
-  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
   get_target_property(sources ${target} SOURCES)
   set(alone)
   foreach(src IN LISTS sources)
