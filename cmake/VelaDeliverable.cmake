@@ -44,13 +44,16 @@
 # of the library it stands in for (lib<OUTPUT_NAME>.so).
 #
 # Libraries share one precompiled header of standard headers
-# (VelaLibraryPch.cmake); test programs share another (VelaTestPch.cmake)
-# and are linked position-dependent.
+# (VelaLibraryPch.cmake); every program and shared library carries one build
+# stamp (VelaBuildStamp.cmake); test programs share another (VelaTestPch.cmake),
+# are compiled in batches (VelaTestUnity.cmake) and are linked
+# position-dependent.
 #
 # Everything is listed explicitly: a missing folder, source or target is a
 # configure error.
 include(GenerateExportHeader)
 include(VelaLibraryPch)
+include(VelaBuildStamp)
 
 set(VELA_PLUGIN_DIR ${CMAKE_BINARY_DIR}/tests/plugins)
 set(VELA_EXPORT_MAP ${CMAKE_CURRENT_LIST_DIR}/vela_exports.map)
@@ -62,6 +65,23 @@ function(vela_subdirectories)
     endif()
     add_subdirectory(${folder})
   endforeach()
+endfunction()
+
+# vela_all_targets(<out>): every build system target of the project (no
+# imported or alias targets), for the settings made once all folders exist.
+function(vela_all_targets out)
+  _vela_targets_below(${CMAKE_SOURCE_DIR} found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(_vela_targets_below dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _vela_targets_below(${sub} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 function(_vela_export_header name)
@@ -100,12 +120,10 @@ function(vela_library name)
     target_link_libraries(${objects} PUBLIC ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
     add_library(${name} SHARED)
     target_link_libraries(${name} PRIVATE ${objects})
-    vela_library_use_pch(${objects})
   else()
     add_library(${name} SHARED ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${name} PUBLIC ${ARG_DEFINES})
-    vela_library_use_pch(${name})
   endif()
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
   _vela_public_include(${name})
@@ -182,6 +200,7 @@ function(vela_test name)
     VELA_PLUGIN_DIR="${VELA_PLUGIN_DIR}"
     ${ARG_DEFINES})
   vela_test_use_pch(${name})
+  vela_test_use_unity(${name})
   # A test program linked position-dependent starts without the dynamic
   # loader relocating its data, most of a short test's run under
   # AddressSanitizer; the code is still compiled -fPIE like the rest.

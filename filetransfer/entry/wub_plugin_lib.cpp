@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "oslayer/build_stamp.h"
 #include "wub_base.h"
 #include "wub_ldap_parameters.h"
 #include "wub_plugin_base.h"
@@ -56,7 +57,8 @@ yixPlugIn* WUB_PluginLib::createPlugIn(KString& name, yixExtSysConfig* configura
   findConnectorDescriptor(name, &node);
   const int count = node != nullptr ? node->count : 0;
   XactDescTag* descriptors = node != nullptr && node->count > 0 ? node->descriptors : nullptr;
-  WUB_Base::consoleMessage("Plugin built on %s at %s\n", __DATE__, __TIME__);
+  WUB_Base::consoleMessage("Plugin built on %.11s at %s\n", vela_build_stamp,
+                           vela_build_stamp + 12);
 
   // The helper library is per thread: it is started here, on the
   // synchronizer's thread, and ended there when the plug-in stops.

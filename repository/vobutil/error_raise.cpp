@@ -1,13 +1,10 @@
 // Raising helpers of the repository layer.
+#include "oslayer/build_stamp.h"
 #include "vobutil/error.h"
 
-// The compile time of this file, not of the configure run: a date set at
+// The build time of the library, not of the configure run: a date set at
 // configure time would rebuild and relink the library after every configure.
-#ifndef VOBUTIL_BUILD_DATE
-#define VOBUTIL_BUILD_DATE __DATE__ " " __TIME__
-#endif
-
-const char* vobBuildDate() { return VOBUTIL_BUILD_DATE; }
+const char* vobBuildDate() { return vela_build_stamp; }
 
 void vobCheck(const char* file, uint32_t line, const char* text, uint32_t returnCode,
               const char* returnCodeName) {

@@ -16,13 +16,16 @@ namespace {
 
 using SessionIndicators = ComSessions;
 
-std::string narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+std::string indicatorNarrow(std::u16string_view text) {
+  return std::string(text.begin(), text.end());
+}
 
 std::string errorText(com::ComScript& error, int32_t which, int32_t format) {
   com::Variant text;
   EXPECT_EQ(error.get(u"ErrorText", &text, {com::Variant::ofI4(which), com::Variant::ofI4(format)}),
             S_OK);
-  return text.vt == VT_BSTR && text.bstrVal ? narrow(com::bstrView(text.bstrVal)) : std::string();
+  return text.vt == VT_BSTR && text.bstrVal ? indicatorNarrow(com::bstrView(text.bstrVal))
+                                            : std::string();
 }
 
 int32_t errorField(com::ComScript& error, std::u16string_view name, int32_t which) {
@@ -106,7 +109,7 @@ TEST_F(SessionIndicators, AGetShowsTheTerminationTheExitAsksFor) {
     ASSERT_EQ(options.put(u"TermSupported", com::Variant::ofBool(c.termSupported)), S_OK);
     com::Variant got;
     ASSERT_EQ(element.call(u"Get", {com::Variant::ofDispatch(options.object())}, &got), S_OK)
-        << narrow(element.error().description);
+        << indicatorNarrow(element.error().description);
     ASSERT_TRUE(got.vt == VT_DISPATCH && got.pdispVal) << "the request came";
     EXPECT_EQ(getI4(element, u"IsTermIndicator"), c.indicator) << c.termSupported;
     ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);

@@ -2,19 +2,16 @@
 #include <exception>
 #include <string>
 
+#include "oslayer/build_stamp.h"
 #include "vobutil/insert.h"
 #include "vobutil/trace_stream.h"
 #include "zemutil/error_raise.h"
 
-// The compile time of this file, not of the configure run: a date set at
-// configure time would rebuild and relink the library after every configure.
-#ifndef ZEM_BUILD_DATE
-#define ZEM_BUILD_DATE __DATE__ " " __TIME__
-#endif
-
 RAS1_DEFINE_UNIT("ZEM");
 
-const char* zemBuildDate() { return ZEM_BUILD_DATE; }
+// The build time of the library, not of the configure run: a date set at
+// configure time would rebuild and relink the library after every configure.
+const char* zemBuildDate() { return vela_build_stamp; }
 
 int zemThrow(uint32_t returnCode, const char* returnCodeName, uint32_t operation,
              const char* operationName, const char* detail, uint32_t position, int line,

@@ -11,7 +11,7 @@ struct MatchCase {
   bool matches;
 };
 
-const MatchCase kCases[] = {
+const MatchCase kWordCases[] = {
     {"abc def", "def", true},
     {"abcdef", "def", false},
     {"x abc", "abc", true},
@@ -62,6 +62,6 @@ TEST_P(WordMatch, MatchesWordByWord) {
       << '"' << c.value << "\" ~ \"" << c.pattern << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WordMatch, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, WordMatch, testing::ValuesIn(kWordCases));
 
 }  // namespace

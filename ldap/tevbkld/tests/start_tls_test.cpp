@@ -60,7 +60,7 @@ TEST(CextStartTls, NoTrustedTlsGivesNoHandle) {
   EXPECT_TRUE(openTls(url(tls), tls.settings().caFile, 0));
 }
 
-std::string sharedPassword() {
+std::string tlsSharedPassword() {
   std::random_device random;
   return "pw-" + std::to_string(random()) + std::to_string(random());
 }
@@ -68,7 +68,7 @@ std::string sharedPassword() {
 // A bound to A over TLS; B shares A's root password.
 class CextStartTlsFailover : public testing::Test {
  protected:
-  CextStartTlsFailover() : password_(sharedPassword()), a_(password_, Transport::startTls) {}
+  CextStartTlsFailover() : password_(tlsSharedPassword()), a_(password_, Transport::startTls) {}
 
   void openOn(const SlapdServer& b, const std::string& caFile) {
     h_ = openTls(url(a_) + ";" + url(b), caFile, LDAP_CEXT_FAILOVER);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "file_store/connection.h"
+#include "oslayer/build_stamp.h"
 #include "oslayer/clock.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/entry.h"
@@ -41,7 +42,8 @@ DEntry* FFConnection::makeMonitorEntry() const {
     attribute->addValue(value.c_str());
   };
   const std::string start = timeText(startTime);
-  add("version", std::string("LDIF V3.3, adapted for Orvane VELA, compiled ") + __DATE__);
+  add("version",
+      std::string("LDIF V3.3, adapted for Orvane VELA, compiled ") + std::string(velaBuildDate()));
   add("orvaneversion", "2.01");
   add("threads", "1");
   add("connection", connectionLine(0, start, connections, connections, bindDn));

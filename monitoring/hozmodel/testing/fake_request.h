@@ -79,7 +79,7 @@ inline int32_t RowNumber(const std::string& row, size_t offset) {
   return static_cast<int32_t>(word);
 }
 
-inline std::string RowText(const std::string& row, size_t offset, size_t width) {
+inline std::string ReplyRowText(const std::string& row, size_t offset, size_t width) {
   std::string text = row.substr(offset, width);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;

@@ -54,6 +54,27 @@ TEST(Ras1Config, LevelWordsAndUnitOverrides) {
   EXPECT_EQ(config.levelFor("a/other.cpp", "X"), RAS1_LEVEL_ERROR);
 }
 
+// The unit block carries its binary's build stamp, as __DATE__ " " __TIME__
+// write it: "Mmm dd yyyy hh:mm:ss".
+TEST(Ras1Unit, CarriesTheBuildStampOfItsBinary) {
+  const std::string compiled(RAS1__unit.compiled, RAS1__unit.compiledLen);
+  EXPECT_EQ(compiled, std::string(vela_build_stamp));
+  ASSERT_EQ(compiled.size(), 20u) << compiled;
+  const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const size_t month = months.find(compiled.substr(0, 3));
+  EXPECT_TRUE(month != std::string::npos && month % 3 == 0) << compiled;
+  const std::string form = compiled.substr(3);
+  const std::string shape = " dd dddd dd:dd:dd";
+  for (size_t i = 0; i < shape.size(); ++i) {
+    const bool digit = form[i] >= '0' && form[i] <= '9';
+    // The day of a single-digit date is blank-padded.
+    const bool fits = shape[i] == 'd' ? digit || (i == 1 && form[i] == ' ') : form[i] == shape[i];
+    EXPECT_TRUE(fits) << compiled << " at " << i + 3;
+  }
+  EXPECT_EQ(velaBuildDate(), compiled.substr(0, 11));
+  EXPECT_EQ(velaBuildTime(), compiled.substr(12));
+}
+
 TEST_F(Ras1, FunctionBlocksFollowReconfiguration) {
   unsetenv("SAQ_RAS1");
   RAS1_Reconfigure();

@@ -11,6 +11,7 @@
 
 #include "vobcore/impl/gen_domain.h"
 #include "vobcore/impl/id_impl.h"
+#include "vobcore/impl/namespace_domain.h"
 #include "vobcore/impl/namespace_scope_domain.h"
 #include "vobcore/impl/uri_based_domain.h"
 #include "vobcore/stanza/definition_stanza.h"
@@ -80,6 +81,14 @@ inline const VobDomain& formatDomain() {
       std::vector<std::string>{"Metadata", "MessageFormat"});
   return *domain;
 }
+
+// An id of the namespace domain, from its text.
+inline VobId namespaceId(const char16_t* text) {
+  return VobNamespaceDomain::getInstance().parseId(text);
+}
+
+// An id of the format domain, from its text.
+inline VobId formatId(const char16_t* text) { return formatDomain().parseId(text); }
 
 inline const VobDomain& schemaDomain() {
   static const auto* domain =

@@ -149,7 +149,7 @@ TEST(FlatXmlScan, TakesThePlainSubsetAndLeavesTheRestToTheReader) {
 
 using Random = std::mt19937;
 
-size_t pick(Random& random, size_t count) {
+size_t pickIndex(Random& random, size_t count) {
   return std::uniform_int_distribution<size_t>(0, count - 1)(random);
 }
 
@@ -225,21 +225,22 @@ std::string randomElement(Random& random, int depth);
 
 std::string randomContent(Random& random, int depth) {
   std::string out;
-  const size_t parts = pick(random, 4);
+  const size_t parts = pickIndex(random, 4);
   for (size_t i = 0; i < parts; ++i) {
-    if (depth < 3 && pick(random, 3) == 0)
+    if (depth < 3 && pickIndex(random, 3) == 0)
       out += randomElement(random, depth + 1);
     else
-      out += kTexts[pick(random, kTexts.size())];
+      out += kTexts[pickIndex(random, kTexts.size())];
   }
   return out;
 }
 
 std::string randomElement(Random& random, int depth) {
-  const std::string name = kNames[pick(random, kNames.size())];
+  const std::string name = kNames[pickIndex(random, kNames.size())];
   std::string attributes;
-  if (pick(random, 8) == 0) attributes = pick(random, 2) ? " q=\"1\"" : " q='a\tb' r=\"&amp;\"";
-  if (pick(random, 6) == 0) return "<" + name + attributes + "/>";
+  if (pickIndex(random, 8) == 0)
+    attributes = pickIndex(random, 2) ? " q=\"1\"" : " q='a\tb' r=\"&amp;\"";
+  if (pickIndex(random, 6) == 0) return "<" + name + attributes + "/>";
   return "<" + name + attributes + ">" + randomContent(random, depth) + "</" + name + ">";
 }
 
@@ -249,28 +250,30 @@ std::string randomFields(Random& random) {
   const std::vector<std::string> order{"a", "g", "b", "c", "g", "b", "c", "d"};
   std::string out;
   for (const std::string& name :
-       pick(random, 2) ? order : std::vector<std::string>{"a", "b", "c"}) {
-    if (pick(random, 12) == 0) continue;
-    out += pick(random, 3) ? "\n  " : "";
+       pickIndex(random, 2) ? order : std::vector<std::string>{"a", "b", "c"}) {
+    if (pickIndex(random, 12) == 0) continue;
+    out += pickIndex(random, 3) ? "\n  " : "";
     if (name == "g") {
-      out += "<g><b>" + kTexts[pick(random, 6)] + "</b><c>" + kTexts[pick(random, 6)] + "</c></g>";
+      out += "<g><b>" + kTexts[pickIndex(random, 6)] + "</b><c>" + kTexts[pickIndex(random, 6)] +
+             "</c></g>";
       continue;
     }
     const std::string text =
-        pick(random, 3) ? kTexts[pick(random, kPlainTexts)] : randomContent(random, 1);
+        pickIndex(random, 3) ? kTexts[pickIndex(random, kPlainTexts)] : randomContent(random, 1);
     out += "<" + name + ">" + text + "</" + name + ">";
-    if (pick(random, 10) == 0) out += randomElement(random, 1);
+    if (pickIndex(random, 10) == 0) out += randomElement(random, 1);
   }
   return out;
 }
 
 std::string randomDocument(Random& random) {
-  std::string xml = kPrologs[pick(random, 7)] + (pick(random, 2) ? "\n" : "");
-  if (pick(random, 4) == 0) xml = kPrologs[pick(random, kPrologs.size())];
-  const std::string attributes = pick(random, 2)
-                                     ? kRootAttributes[pick(random, 2)]
-                                     : kRootAttributes[pick(random, kRootAttributes.size())];
-  xml += "<R" + attributes + ">" + randomFields(random) + "\n</R>" + (pick(random, 2) ? "\n" : "");
+  std::string xml = kPrologs[pickIndex(random, 7)] + (pickIndex(random, 2) ? "\n" : "");
+  if (pickIndex(random, 4) == 0) xml = kPrologs[pickIndex(random, kPrologs.size())];
+  const std::string attributes = pickIndex(random, 2)
+                                     ? kRootAttributes[pickIndex(random, 2)]
+                                     : kRootAttributes[pickIndex(random, kRootAttributes.size())];
+  xml += "<R" + attributes + ">" + randomFields(random) + "\n</R>" +
+         (pickIndex(random, 2) ? "\n" : "");
   return xml;
 }
 
@@ -278,10 +281,10 @@ std::string randomDocument(Random& random) {
 std::string bend(Random& random, std::string xml) {
   if (xml.empty()) return xml;
   static const std::string bytes = "<>/&;'\"=?! \t\r\n\xC3\xA9\x80\x00xa";
-  const size_t at = pick(random, xml.size());
-  switch (pick(random, 4)) {
+  const size_t at = pickIndex(random, xml.size());
+  switch (pickIndex(random, 4)) {
     case 0:
-      xml[at] = bytes[pick(random, bytes.size())];
+      xml[at] = bytes[pickIndex(random, bytes.size())];
       break;
     case 1:
       xml.erase(at, 1);
@@ -305,7 +308,7 @@ TEST(FlatXmlScan, GivesTheReadersAnswerAndTextsForRandomAndBentDocuments) {
   size_t total = 0;
   for (int round = 0; round < 3000; ++round) {
     std::string xml = randomDocument(random);
-    if (pick(random, 3) == 0) xml = bend(random, xml);
+    if (pickIndex(random, 3) == 0) xml = bend(random, xml);
     for (const ZemFlatXmlLayout* layout : layouts) {
       ++total;
       const bool byScan = scanned(*layout, xml);

@@ -1,6 +1,7 @@
 // The handler base of both exits: the routing trailer's buffer and the
 // decision cache.
 #include "ils_handler.h"
+#include "oslayer/build_stamp.h"
 #include "vobutil/text_conversion.h"
 #include "zemils/ils_log.h"
 #include "zemils/ils_trailer.h"
@@ -68,7 +69,7 @@ bool ZemIlsDest::putTrailer(const ZemIlsHelper& helper, const ZemIlsAction& acti
   if (length == 0)
     zemThrow(ZEMRC_INVALID_PARAM, zemGetRcName(ZEMRC_INVALID_PARAM), ZEMOP_CONVERSION, "(110)",
              "Map or format name too long for the routing trailer.", 0, __LINE__,
-             "ZemIlsDest::putTrailer", "$Revision: 1.0 $", "zemils/zemilsd", __DATE__ " " __TIME__,
+             "ZemIlsDest::putTrailer", "$Revision: 1.0 $", "zemils/zemilsd", vela_build_stamp,
              nullptr, VobError::ERROR, 0, nullptr);
   if (trailer_ == nullptr || trailerLength_ < length) {
     if (trailer_ != nullptr) {

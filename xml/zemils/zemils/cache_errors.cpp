@@ -1,5 +1,6 @@
 #include "cache_errors.h"
 
+#include "oslayer/build_stamp.h"
 #include "vobutil/error.h"
 #include "zemils/ils_helper.h"
 #include "zemutil/error_raise.h"
@@ -10,7 +11,7 @@ namespace {
 
 constexpr const char* kUnit = "zemils/zemilsch";
 constexpr const char* kRevision = "$Revision: 1.0 $";
-constexpr const char* kBuild = __DATE__ " " __TIME__;
+const char* const kBuild = vela_build_stamp;
 
 }  // namespace
 

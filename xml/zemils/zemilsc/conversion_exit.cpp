@@ -4,6 +4,7 @@
 // send for the first route's target. Refuses to run in a bridge.
 #include <cstring>
 #include "ils_handler.h"
+#include "oslayer/build_stamp.h"
 #include "pyl/pyl_exit_entry.h"
 #include "pyl/pyl_workflow.h"
 #include "received_trailer.h"
@@ -181,8 +182,8 @@ ZemIlsHandler* zemIlsCreate(const ZemIlsHelper&, const PYLXINIT* init) {
   if (init != nullptr && init->ElementType == PYL_APPTYPE_BRIDGE)
     zemThrow(ZEMRC_CANNOT_LOAD_ILS, zemGetRcName(ZEMRC_CANNOT_LOAD_ILS), ZEMOP_CONVERSION, "(110)",
              "Cannot load the inline service on the Bridge.", 0, 345, "\"create\"",
-             "$Revision: 1.0 $", "zemils/zemilsc", __DATE__ " " __TIME__, nullptr, VobError::ERROR,
-             0, nullptr);
+             "$Revision: 1.0 $", "zemils/zemilsc", vela_build_stamp, nullptr, VobError::ERROR, 0,
+             nullptr);
   auto* handler = new ZemIlsConv;
   log(ZEMILS_LOG_FLOW, "CONV_ILS: Loaded successfully.");
   return handler;

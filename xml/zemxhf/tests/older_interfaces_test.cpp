@@ -5,12 +5,12 @@
 namespace zemxhf_test {
 namespace {
 
-constexpr char16_t kOrder[] =
+constexpr char16_t kOlderOrder[] =
     u"<order><id>7</id><item>a</item><item>b</item><note>n</note></order>";
 
 class OlderInterfaces : public RegisteredServer {
  protected:
-  static com::ComScript parsed() { return parsedXml(kOrder); }
+  static com::ComScript parsed() { return parsedXml(kOlderOrder); }
   // The object seen through one of its interfaces, as a typed script variable.
   static com::ComScript as(const com::ComScript& script, const IID& iid) {
     com::Ptr<IDispatch> typed;
@@ -108,7 +108,7 @@ TEST_F(OlderInterfaces, FieldMembersThroughIZemField1) {
 TEST_F(OlderInterfaces, CountsWithoutOptions) {
   com::ComScript message = make(u"Zem.ZemMessage");
   // A group of a typed message counts its schema fields only when asked.
-  ASSERT_EQ(message.call(u"Parse", {com::Variant::ofText(kOrder)}), S_OK);
+  ASSERT_EQ(message.call(u"Parse", {com::Variant::ofText(kOlderOrder)}), S_OK);
   com::Variant current, older1, older2;
   ASSERT_EQ(message.get(u"NumOfFields", &current, {com::Variant::ofI4(0)}), S_OK);
   ASSERT_EQ(as(message, IID_IZemField1).get(u"NumOfFields", &older1), S_OK);
@@ -191,7 +191,7 @@ TEST_F(OlderInterfaces, MessageMembersThroughIZemMessage1) {
   com::ComScript older = as(message, IID_IZemMessage1);
   EXPECT_EQ(servedInterface(older), IID_IZemMessage1);
   // Type left out (-1) is the current Parse without options.
-  ASSERT_EQ(older.call(u"Parse", {com::Variant::ofText(kOrder)}), S_OK);
+  ASSERT_EQ(older.call(u"Parse", {com::Variant::ofText(kOlderOrder)}), S_OK);
   EXPECT_EQ(getText(older, u"XmlDocName"), u"order");
   // The field members act on the root field.
   com::Variant id;

@@ -10,7 +10,7 @@
 
 namespace {
 
-uint32_t word(const std::vector<uint8_t>& bytes, size_t offset) {
+uint32_t m2fWord(const std::vector<uint8_t>& bytes, size_t offset) {
   uint32_t value;
   std::memcpy(&value, bytes.data() + offset, 4);
   return value;
@@ -46,7 +46,7 @@ TEST(WubM2FCheckpoint, FieldsLandAtTheirOffsetsAndReadBack) {
                                                {1620, 0x80000000u},
                                                {1624, 0},
                                                {1648, 0}};
-  for (const auto& [offset, value] : words) EXPECT_EQ(word(bytes, offset), value) << offset;
+  for (const auto& [offset, value] : words) EXPECT_EQ(m2fWord(bytes, offset), value) << offset;
   EXPECT_STREQ(reinterpret_cast<char*>(bytes.data() + 24), "out###.dat");
   EXPECT_STREQ(reinterpret_cast<char*>(bytes.data() + 285), "out007.dat");
   EXPECT_STREQ(reinterpret_cast<char*>(bytes.data() + 546), "/var/m2f");

@@ -24,7 +24,7 @@ struct Alert {
   std::string text;
 };
 
-void putWord(std::vector<unsigned char>& bytes, size_t at, uint32_t value) {
+void putAlertWord(std::vector<unsigned char>& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
@@ -33,11 +33,11 @@ void putWord(std::vector<unsigned char>& bytes, size_t at, uint32_t value) {
 std::vector<unsigned char> alertBytes(const Alert& alert) {
   std::vector<unsigned char> bytes(
       AlertLength(static_cast<uint32_t>(alert.data.size()), alert.text.size()), 0);
-  putWord(bytes, 0, 0x594C4C44);
-  putWord(bytes, 4, 1);
-  putWord(bytes, 8, alert.severity);
-  putWord(bytes, 12, alert.format);
-  putWord(bytes, 32, static_cast<uint32_t>(alert.data.size()));
+  putAlertWord(bytes, 0, 0x594C4C44);
+  putAlertWord(bytes, 4, 1);
+  putAlertWord(bytes, 8, alert.severity);
+  putAlertWord(bytes, 12, alert.format);
+  putAlertWord(bytes, 32, static_cast<uint32_t>(alert.data.size()));
   std::copy(alert.data.begin(), alert.data.end(), bytes.begin() + kAlertHeaderBytes);
   std::copy(alert.text.begin(), alert.text.end(),
             bytes.begin() + kAlertHeaderBytes + alert.data.size());
@@ -109,7 +109,7 @@ TEST_F(AlertsTest, ARecordWithDataPastItsBytesIsRejectedWhole) {
   ref.alertsmax = 1;
   add(Alert{1});
   std::vector<unsigned char> bytes = alertBytes(Alert{1, 0, {1, 2, 3}, "x"});
-  putWord(bytes, 32, 100);
+  putAlertWord(bytes, 32, 100);
   HeldItem bad(bytes, kRecordAlert);
   EXPECT_EQ(UpdateErrData(list, ref, bad.get(), 0), 0);
   std::vector<unsigned char> cut(20, 0);

@@ -16,17 +16,17 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-void putWord(Bytes& bytes, size_t offset, uint32_t value) {
+void putXmlWord(Bytes& bytes, size_t offset, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
 }
-uint32_t word(const Bytes& bytes, size_t offset) {
+uint32_t xmlWord(const Bytes& bytes, size_t offset) {
   return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
          static_cast<uint32_t>(bytes[offset + 3]) << 24;
 }
-void putText(Bytes& bytes, size_t offset, const std::string& text) {
+void putXmlText(Bytes& bytes, size_t offset, const std::string& text) {
   std::memcpy(bytes.data() + offset, text.data(), text.size());
 }
-std::string text(const Bytes& bytes, size_t offset) {
+std::string xmlText(const Bytes& bytes, size_t offset) {
   return std::string(reinterpret_cast<const char*>(bytes.data() + offset),
                      strnlen(reinterpret_cast<const char*>(bytes.data() + offset), 133));
 }
@@ -34,17 +34,17 @@ std::string text(const Bytes& bytes, size_t offset) {
 // A version 4 record with every carried field set, Catcher and Branch too.
 Bytes fullRecord() {
   Bytes r(kInflightRecordBytes, 0);
-  putWord(r, 0, 4);
+  putXmlWord(r, 0, 4);
   for (int i = 0; i < 24; ++i) r[4 + i] = static_cast<unsigned char>(0xA0 + i);
   const uint32_t words[][2] = {{28, 5},    {32, 7}, {36, 1700000000},  {40, 999},
                                {44, 4096}, {48, 3}, {852, 1699999000}, {856, 12}};
-  for (const auto& w : words) putWord(r, w[0], w[1]);
+  for (const auto& w : words) putXmlWord(r, w[0], w[1]);
   const std::pair<size_t, const char*> texts[] = {
       {52, "SVC"},    {185, "COMP"},   {318, "Q@QM@NET@MQ"}, {451, "http://b:1"},
       {584, "1.2.3"}, {717, "FMT"},    {860, "TELLER"},      {993, "MSG"},
       {1126, "BSVC"}, {1259, "BFLOW"}, {1392, "OPER"}};
-  for (const auto& t : texts) putText(r, t.first, t.second);
-  putWord(r, 1528, 9);
+  for (const auto& t : texts) putXmlText(r, t.first, t.second);
+  putXmlWord(r, 1528, 9);
   return r;
 }
 
@@ -105,7 +105,7 @@ TEST(InflightXml, AVersion4RecordWithoutWorkflowRoundTripsExceptCatcherAndBranch
   ASSERT_EQ(back.result, 1);
   Bytes expected = record;
   std::memset(expected.data() + 451, 0, 133);
-  putWord(expected, 1528, 0);
+  putXmlWord(expected, 1528, 0);
   EXPECT_EQ(back.record, expected);
   EXPECT_EQ(back.node, "hostA");
   EXPECT_EQ(back.element, "ELEM1");
@@ -115,16 +115,17 @@ TEST(InflightXml, AVersion4RecordWithoutWorkflowRoundTripsExceptCatcherAndBranch
 
 TEST(InflightXml, AVersion2DocumentTakesTheFormatNameButNothingOfLaterVersions) {
   Bytes record = fullRecord();
-  putWord(record, 0, 2);
+  putXmlWord(record, 0, 2);
   Bytes workflow(kWorkflowBytes, 0);
-  putWord(workflow, 0, 5);
+  putXmlWord(workflow, 0, 5);
   Read back = read(written(record, workflow));
   ASSERT_EQ(back.result, 1);
-  EXPECT_EQ(word(back.record, 0), 2u);
-  EXPECT_EQ(text(back.record, 717), "FMT");
-  EXPECT_EQ(text(back.record, 584), "1.2.3");
-  for (size_t offset : {860u, 993u, 1126u, 1259u, 1392u}) EXPECT_EQ(text(back.record, offset), "");
-  EXPECT_EQ(word(back.record, 852), 0u);
+  EXPECT_EQ(xmlWord(back.record, 0), 2u);
+  EXPECT_EQ(xmlText(back.record, 717), "FMT");
+  EXPECT_EQ(xmlText(back.record, 584), "1.2.3");
+  for (size_t offset : {860u, 993u, 1126u, 1259u, 1392u})
+    EXPECT_EQ(xmlText(back.record, offset), "");
+  EXPECT_EQ(xmlWord(back.record, 852), 0u);
   EXPECT_EQ(back.node, "");
   EXPECT_EQ(back.element, "");
   EXPECT_EQ(back.environment, 0u);
@@ -133,19 +134,19 @@ TEST(InflightXml, AVersion2DocumentTakesTheFormatNameButNothingOfLaterVersions) 
 
 TEST(InflightXml, TwoRoutesAddTwentyTwoElementsAndComeBackWithAnEmptyHeader) {
   Bytes workflow(kWorkflowBytes + 2 * kRouteBytes, 0);
-  putWord(workflow, 0, 5);
-  putWord(workflow, 4, 2);
-  putText(workflow, 12, "FLOWSVC");
+  putXmlWord(workflow, 0, 5);
+  putXmlWord(workflow, 4, 2);
+  putXmlText(workflow, 12, "FLOWSVC");
   for (size_t k = 0; k < 2; ++k) {
     const size_t at = kWorkflowBytes + k * kRouteBytes;
-    putWord(workflow, at, static_cast<uint32_t>(k + 1));
-    putText(workflow, at + 4, "TQ" + std::to_string(k));
-    putText(workflow, at + 137, "TE" + std::to_string(k));
-    putText(workflow, at + 270, "TC" + std::to_string(k));
-    putWord(workflow, at + 404, 8);
-    putWord(workflow, at + 408, 320);
+    putXmlWord(workflow, at, static_cast<uint32_t>(k + 1));
+    putXmlText(workflow, at + 4, "TQ" + std::to_string(k));
+    putXmlText(workflow, at + 137, "TE" + std::to_string(k));
+    putXmlText(workflow, at + 270, "TC" + std::to_string(k));
+    putXmlWord(workflow, at + 404, 8);
+    putXmlWord(workflow, at + 408, 320);
     for (size_t offset : {412u, 545u, 678u, 811u})
-      putText(workflow, at + offset, "F" + std::to_string(offset) + "." + std::to_string(k));
+      putXmlText(workflow, at + offset, "F" + std::to_string(offset) + "." + std::to_string(k));
   }
   const std::string xml = written(fullRecord(), workflow);
   EXPECT_EQ(lines(xml), 24u + 2u + 20u + 3u);
@@ -186,7 +187,7 @@ TEST(InflightXml, ValuesAreReadByTheirForm) {
       std::snprintf(hex, sizeof hex, "%02X", back.record[4]);
       EXPECT_EQ(hex, c.expected) << c.fields;
     } else {
-      EXPECT_EQ(text(back.record, c.offset), c.expected) << c.fields;
+      EXPECT_EQ(xmlText(back.record, c.offset), c.expected) << c.fields;
     }
   }
 }
@@ -195,21 +196,21 @@ TEST(InflightXml, NumbersOutsideThirtyTwoBitsOrNotDecimalStayZero) {
   for (const char* value : {"4294967296", "-1", "12x", "", "99999999999"}) {
     Read back = read(document(std::string("<V>4</V><I>") + value + "</I><ML>4294967295</ML>"));
     ASSERT_EQ(back.result, 1) << value;
-    EXPECT_EQ(word(back.record, 32), 0u) << value;
-    EXPECT_EQ(word(back.record, 44), 4294967295u);
+    EXPECT_EQ(xmlWord(back.record, 32), 0u) << value;
+    EXPECT_EQ(xmlWord(back.record, 44), 4294967295u);
   }
 }
 
 TEST(InflightXml, TextsAreWrittenEscapedAndAsWellFormedUtf8) {
   Bytes record = fullRecord();
-  putText(record, 52, "a&b<c>d");
-  putText(record, 185, "x\x01y\xFFz\xC3\xA9");  // a control, a stray byte, then an e acute
+  putXmlText(record, 52, "a&b<c>d");
+  putXmlText(record, 185, "x\x01y\xFFz\xC3\xA9");  // a control, a stray byte, then an e acute
   const std::string xml = written(record);
   EXPECT_NE(xml.find("<S>a&amp;b&lt;c&gt;d</S>"), std::string::npos);
   Read back = read(xml);
   ASSERT_EQ(back.result, 1);
-  EXPECT_EQ(text(back.record, 52), "a&b<c>d");
-  EXPECT_EQ(text(back.record, 185), "xyz\xC3\xA9");
+  EXPECT_EQ(xmlText(back.record, 52), "a&b<c>d");
+  EXPECT_EQ(xmlText(back.record, 185), "xyz\xC3\xA9");
 }
 
 TEST(InflightXml, RefusedDocumentsLeaveZerosAndSayWhy) {
@@ -256,12 +257,12 @@ TEST(InflightXml, ManyElementsAreRefusedAtTheirBound) {
 
 TEST(InflightXml, AWorkflowPastTheRouteBoundIsNotWritten) {
   Bytes workflow(kWorkflowBytes + (kMaxXmlRoutes + 1) * kRouteBytes, 0);
-  putWord(workflow, 4, kMaxXmlRoutes + 1);
+  putXmlWord(workflow, 4, kMaxXmlRoutes + 1);
   Origin origin;
   std::string xml = "old";
   EXPECT_EQ(Inflight2XML(fullRecord(), origin.extra, workflow, xml), 0);
   EXPECT_TRUE(xml.empty());
-  putWord(workflow, 4, 1000);
+  putXmlWord(workflow, 4, 1000);
   workflow.resize(kWorkflowBytes + 3 * kRouteBytes);
   ASSERT_EQ(Inflight2XML(fullRecord(), origin.extra, workflow, xml), 1);
   EXPECT_NE(xml.find("<SCN>3</SCN>"), std::string::npos) << "only the routes that are there";

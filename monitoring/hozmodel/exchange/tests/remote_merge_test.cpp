@@ -21,7 +21,7 @@ namespace {
 using testing::Event;
 using testing::ServiceSetup;
 
-const std::vector<std::string> kRoutes = {"SrvComp", kClientComponent};
+const std::vector<std::string> kMergeRoutes = {"SrvComp", kClientComponent};
 
 class RemoteMerge : public ::testing::Test {
  protected:
@@ -88,7 +88,7 @@ TEST_F(RemoteMerge, ARecordWithoutClientGoesToTheFirstClientThatTakesIt) {
   AvoAnchor* atm = client("ATM", second);
   // Both clients sent the message, so both lists would take it.
   for (AvoAnchor* anchor : {teller, atm})
-    ASSERT_EQ(sender.Place(anchor->pRef->inflightList, Event{}, &kRoutes), 1);
+    ASSERT_EQ(sender.Place(anchor->pRef->inflightList, Event{}, &kMergeRoutes), 1);
   receive(received("", TimeValue{}));
   const AnchorRef& newest = *atm->pRef;  // the list walks the newest element first
   EXPECT_EQ(newest.inflightList.entries.Count(), 1u);

@@ -16,7 +16,7 @@ using testing::Event;
 using testing::ManualClock;
 using testing::RowCapture;
 
-const std::vector<std::string> kRoutes = {"SrvComp", kClientComponent};
+const std::vector<std::string> kDetailRoutes = {"SrvComp", kClientComponent};
 
 Event at(int32_t type, const char* tag, const char* component, uint32_t seconds) {
   Event e;
@@ -45,7 +45,7 @@ Rendered render(ClientRef& client, int sampleType = kSampleInflight) {
 
 TEST(InflightDetailRows, ASendAloneGivesItsRowThenOneRowPerUnconfirmedRoute) {
   ClientRef client;
-  client.Place(Event{}, &kRoutes);
+  client.Place(Event{}, &kDetailRoutes);
   const Rendered r = render(client);
   ASSERT_EQ(r.rows.size(), 3u);
   EXPECT_EQ(r.rows[0]->rowType, 11u);
@@ -62,7 +62,7 @@ TEST(InflightDetailRows, ASendAloneGivesItsRowThenOneRowPerUnconfirmedRoute) {
 
 TEST(InflightDetailRows, AReceiptWithItsReplyIsOneStepAndTheClientsReceiptEndsThePath) {
   ClientRef client;
-  client.Place(Event{}, &kRoutes);
+  client.Place(Event{}, &kDetailRoutes);
   client.Place(at(kRcveRequest, "1.2", "SrvComp", 1002));
   client.Place(at(kSendReply, "1.3", "SrvComp", 1004));
   client.Place(at(kRcveReply, "1.4", kClientComponent, 1007));
@@ -88,7 +88,7 @@ TEST(InflightDetailRows, AReceiptAloneIsPendingForInflightAndNoPutForEndToEnd) {
   } cases[] = {{kSampleInflight, 6}, {7, 4}};
   for (const Case& c : cases) {
     ClientRef client;
-    client.Place(Event{}, &kRoutes);
+    client.Place(Event{}, &kDetailRoutes);
     client.Place(at(kRcveRequest, "1.2", "SrvComp", 1002));
     const Rendered r = render(client, c.sampleType);
     ASSERT_GE(r.rows.size(), 2u);
@@ -99,7 +99,7 @@ TEST(InflightDetailRows, AReceiptAloneIsPendingForInflightAndNoPutForEndToEnd) {
 
 TEST(InflightDetailRows, ASubBranchIsASecondPathAndTheForkedEventsShowOnce) {
   ClientRef client;
-  client.Place(Event{}, &kRoutes);
+  client.Place(Event{}, &kDetailRoutes);
   client.Place(at(kRcveRequest, "1.2", "SrvComp", 1002));
   client.Place(at(kSendRequest, "1.2.1.1", "SrvComp", 1003));  // on the message's behalf
   client.Place(at(kRcveRequest, "1.2.1.2", "SubComp", 1004));
@@ -124,7 +124,7 @@ TEST(InflightDetailRows, AnIncompleteEntryExpiresAndLeavesAnIntervalizedList) {
   ManualClock clock(1000);
   ClientRef client;
   InflightDataList own(kSampleInflight, &client.ref);
-  client.Place(own, Event{}, &kRoutes, 1);
+  client.Place(own, Event{}, &kDetailRoutes, 1);
   RowCapture rows(kInflightRowBytes);
   RowRequest interval = rows.Request(kSampleInflight, 1);
   interval.interval = 60;
@@ -144,7 +144,7 @@ TEST(InflightDetailRows, ACompleteEntryIsShownOnceToIntervalizedAndAlwaysToInter
   InflightDataList own(kSampleInflight, &client.ref);
   for (InflightDataList* list : {&own, &client.ref.inflightList}) {
     const int request = list == &own ? 1 : 0;
-    client.Place(*list, Event{}, &kRoutes, request);
+    client.Place(*list, Event{}, &kDetailRoutes, request);
     client.Place(*list, at(kRcveRequest, "1.2", "SrvComp", 1002), nullptr, request);
     client.Place(*list, at(kSendReply, "1.3", "SrvComp", 1004), nullptr, request);
     client.Place(*list, at(kRcveReply, "1.4", kClientComponent, 1007), nullptr, request);

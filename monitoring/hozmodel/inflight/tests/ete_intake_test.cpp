@@ -26,10 +26,10 @@ struct EteEvent {
   uint32_t seconds;
 };
 
-void putWord(Bytes& bytes, size_t offset, uint32_t value) {
+void putEteWord(Bytes& bytes, size_t offset, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
 }
-void putText(Bytes& bytes, size_t offset, const std::string& text) {
+void putEteText(Bytes& bytes, size_t offset, const std::string& text) {
   std::memcpy(bytes.data() + offset, text.data(), text.size());
 }
 
@@ -37,21 +37,21 @@ void putText(Bytes& bytes, size_t offset, const std::string& text) {
 // claims how many events its header says it holds.
 Bytes eteRecord(const std::vector<EteEvent>& events, uint32_t counted) {
   Bytes r(kEteHeaderBytes + kEteEventBytes * (events.size() + 1), 0);
-  putWord(r, 0, 5);
+  putEteWord(r, 0, 5);
   r[4] = 7;
-  putWord(r, 32, counted);
-  putText(r, 36, "PAYSVC");
+  putEteWord(r, 32, counted);
+  putEteText(r, 36, "PAYSVC");
   for (size_t i = 0; i < events.size(); ++i) {
     const size_t at = kEteHeaderBytes + kEteEventBytes * i;
-    putWord(r, at, static_cast<uint32_t>(events[i].type));
-    putWord(r, at + 4, events[i].seconds);
-    putWord(r, at + 12, 100);
-    putText(r, at + 20, std::string(64, 'n'));  // a node name filling its field
-    putText(r, at + 84, events[i].component);
-    putText(r, at + 217, "ELEM");
-    putWord(r, at + 484, 6);
-    putText(r, at + 488, events[i].tag);
-    putText(r, at + 887, "OPER");
+    putEteWord(r, at, static_cast<uint32_t>(events[i].type));
+    putEteWord(r, at + 4, events[i].seconds);
+    putEteWord(r, at + 12, 100);
+    putEteText(r, at + 20, std::string(64, 'n'));  // a node name filling its field
+    putEteText(r, at + 84, events[i].component);
+    putEteText(r, at + 217, "ELEM");
+    putEteWord(r, at + 484, 6);
+    putEteText(r, at + 488, events[i].tag);
+    putEteText(r, at + 887, "OPER");
   }
   return r;
 }

@@ -16,8 +16,8 @@ namespace hoz {
 namespace {
 
 using testing::FakeSample;
+using testing::ReplyRowText;
 using testing::RowNumber;
-using testing::RowText;
 using testing::ServiceSetup;
 
 class StatusRows : public ::testing::Test {
@@ -57,31 +57,31 @@ TEST_F(StatusRows, AServerWithoutServicesStillGivesItsRow) {
   ASSERT_EQ(sample.table.added.size(), 1u);
   const std::string& row = sample.table.added[0];
   ASSERT_EQ(row.size(), kSvrStatusRowBytes);
-  EXPECT_EQ(RowText(row, 0, 64), "PAYROLL0001:hostA:UQ");
-  EXPECT_EQ(RowText(row, 64, 64), "NA");
-  EXPECT_EQ(RowText(row, 128, 132), "GROUP1 X");
-  EXPECT_EQ(RowText(row, 260, 132), "PAYROLL");
-  EXPECT_EQ(RowText(row, 392, 264), "GROUP1.PAYROLL");
-  EXPECT_EQ(RowText(row, 656, 132), "payroll.exe");
-  EXPECT_EQ(RowText(row, 788, 132), "-q Q1");
+  EXPECT_EQ(ReplyRowText(row, 0, 64), "PAYROLL0001:hostA:UQ");
+  EXPECT_EQ(ReplyRowText(row, 64, 64), "NA");
+  EXPECT_EQ(ReplyRowText(row, 128, 132), "GROUP1 X");
+  EXPECT_EQ(ReplyRowText(row, 260, 132), "PAYROLL");
+  EXPECT_EQ(ReplyRowText(row, 392, 264), "GROUP1.PAYROLL");
+  EXPECT_EQ(ReplyRowText(row, 656, 132), "payroll.exe");
+  EXPECT_EQ(ReplyRowText(row, 788, 132), "-q Q1");
   EXPECT_EQ(RowNumber(row, 920), 0);
   EXPECT_EQ(RowNumber(row, 924), 2);
   EXPECT_EQ(RowNumber(row, 928), 5);
   EXPECT_EQ(RowNumber(row, 932), 120);
   EXPECT_EQ(RowNumber(row, 936), 0);
   EXPECT_EQ(RowNumber(row, 940), 99);
-  EXPECT_EQ(RowText(row, 944, 132), "Unknown");
-  EXPECT_EQ(RowText(row, 1076, 132), "Unknown");
+  EXPECT_EQ(ReplyRowText(row, 944, 132), "Unknown");
+  EXPECT_EQ(ReplyRowText(row, 1076, 132), "Unknown");
   EXPECT_EQ(RowNumber(row, 1208), 0);
-  EXPECT_EQ(RowText(row, 1212, 132), "Unknown");
-  EXPECT_EQ(RowText(row, 1344, 48), "Unknown");
+  EXPECT_EQ(ReplyRowText(row, 1212, 132), "Unknown");
+  EXPECT_EQ(ReplyRowText(row, 1344, 48), "Unknown");
   EXPECT_EQ(RowNumber(row, 1392), 0);
   EXPECT_EQ(RowNumber(row, 1396), 0);
 
   setenv("PYLNODENAME", "NODE7", 1);
   request.GetData();
   unsetenv("PYLNODENAME");
-  EXPECT_EQ(RowText(sample.table.added.back(), 64, 64), "NODE7");
+  EXPECT_EQ(ReplyRowText(sample.table.added.back(), 64, 64), "NODE7");
 }
 
 TEST_F(StatusRows, ARequestNamingTheSubnodeGetsRowsOnlyWhileTheElementIsOnline) {
@@ -94,13 +94,13 @@ TEST_F(StatusRows, ARequestNamingTheSubnodeGetsRowsOnlyWhileTheElementIsOnline) 
   EXPECT_EQ(request.GetData(), 1);
   ASSERT_EQ(sample.table.added.size(), 1u);
   const std::string& row = sample.table.added[0];
-  EXPECT_EQ(RowText(row, 64, 64), "node1");
+  EXPECT_EQ(ReplyRowText(row, 64, 64), "node1");
   EXPECT_EQ(RowNumber(row, 920), 1);
   EXPECT_EQ(RowNumber(row, 940), 2);
-  EXPECT_EQ(RowText(row, 944, 132), "QM1");
-  EXPECT_EQ(RowText(row, 1076, 132), "Q1");
-  EXPECT_EQ(RowText(row, 1212, 132), "NET1");
-  EXPECT_EQ(RowText(row, 1344, 48), "Windows NT");
+  EXPECT_EQ(ReplyRowText(row, 944, 132), "QM1");
+  EXPECT_EQ(ReplyRowText(row, 1076, 132), "Q1");
+  EXPECT_EQ(ReplyRowText(row, 1212, 132), "NET1");
+  EXPECT_EQ(ReplyRowText(row, 1344, 48), "Windows NT");
   EXPECT_EQ(RowNumber(row, 1208), 1);
   EXPECT_EQ(RowNumber(row, 1396), 1);
 }
@@ -153,16 +153,16 @@ TEST_F(StatusRows, AnEndedClientKeepsItsInstanceRowWithItsEndTime) {
   EXPECT_EQ(eteRequest.GetData(), 1);
   ASSERT_EQ(ete.table.added.size(), 1u);
   const std::string& eteRow = ete.table.added[0];
-  EXPECT_EQ(RowText(eteRow, 64, 132), "TELLER");
-  EXPECT_EQ(RowText(eteRow, 196, 16).size(), 16u);
+  EXPECT_EQ(ReplyRowText(eteRow, 64, 132), "TELLER");
+  EXPECT_EQ(ReplyRowText(eteRow, 196, 16).size(), 16u);
   EXPECT_EQ(RowNumber(eteRow, 212), 1);
   EXPECT_EQ(RowNumber(eteRow, 216), 0);
   EXPECT_EQ(RowNumber(eteRow, 224), 25);
-  EXPECT_EQ(RowText(eteRow, 228, 64), "node1");
+  EXPECT_EQ(ReplyRowText(eteRow, 228, 64), "node1");
 
   EXPECT_EQ(request.GetData(), 1);
   const std::string attached = instances.table.added.at(0);
-  EXPECT_EQ(RowText(attached, 128, 132), "TELLER");
+  EXPECT_EQ(ReplyRowText(attached, 128, 132), "TELLER");
   EXPECT_EQ(RowNumber(attached, 276), 1);
   EXPECT_EQ(RowNumber(attached, 288), 1);
   EXPECT_EQ(RowNumber(attached, 300), 25);
@@ -197,7 +197,7 @@ TEST_F(StatusRows, InstanceRowsShowTheElementKindAndTheHighestAlertLevel) {
   EXPECT_EQ(RowNumber(row, 288), 0) << "trace columns are a client's";
   EXPECT_EQ(RowNumber(row, 720), 2);
   EXPECT_EQ(RowNumber(row, 320), 2);
-  EXPECT_EQ(RowText(row, 724, 48), "Windows NT");
+  EXPECT_EQ(ReplyRowText(row, 724, 48), "Windows NT");
   anchor->pRef->alertList.counts[1] = 0;
   anchor->pRef->alertList.counts[3] = 0;
 }

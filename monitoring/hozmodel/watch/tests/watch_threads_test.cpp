@@ -21,16 +21,16 @@ namespace hoz {
 namespace {
 
 // Every call comes under the add-on lock, so plain counters serve.
-int queries = 0;
-int logged = 0;
+int threadQueries = 0;
+int threadsLogged = 0;
 
-int32_t openRequest(int32_t, int32_t, int32_t) { return 0; }
-int32_t getActiveEntry(char*, int32_t) { return 0; }
+int32_t threadsOpenRequest(int32_t, int32_t, int32_t) { return 0; }
+int32_t threadsGetActiveEntry(char*, int32_t) { return 0; }
 // Every other question finds the entry complete.
-int32_t queryEntryComplete(char*) { return ++queries % 2 == 0 ? 0 : -1; }
-int32_t closeRequest() { return 0; }
-int32_t logVelaETE(char*, const VelaLogRecord*, int32_t) {
-  ++logged;
+int32_t threadsQueryEntryComplete(char*) { return ++threadQueries % 2 == 0 ? 0 : -1; }
+int32_t threadsCloseRequest() { return 0; }
+int32_t threadsLogVelaETE(char*, const VelaLogRecord*, int32_t) {
+  ++threadsLogged;
   return 0;
 }
 
@@ -38,7 +38,7 @@ class WatchThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallModelHooks();
-    queries = logged = 0;
+    threadQueries = threadsLogged = 0;
   }
   void TearDown() override { SetModelHooks(ModelHooks{}); }
 
@@ -46,8 +46,10 @@ class WatchThreads : public ::testing::Test {
   StatBEList list{""};
   testing::ServiceBench bench;
   testing::FakeSample sample{kSampleEteWatch, 2, 0};
-  testing::BoundAddOn addOn{
-      {openRequest, getActiveEntry, queryEntryComplete, closeRequest, logVelaETE}, 300, 7};
+  testing::BoundAddOn addOn{{threadsOpenRequest, threadsGetActiveEntry, threadsQueryEntryComplete,
+                             threadsCloseRequest, threadsLogVelaETE},
+                            300,
+                            7};
 };
 
 TEST_F(WatchThreads, TheTimerWalksTheListWhileTheCacheThreadFillsIt) {
@@ -87,7 +89,7 @@ TEST_F(WatchThreads, TheTimerWalksTheListWhileTheCacheThreadFillsIt) {
   // least every other entry).
   for (int round = 0; round < 2 * kMessages && WatchedElement(&ref) != nullptr; ++round)
     LumetraHandler(&ref);
-  EXPECT_EQ(logged, kMessages);
+  EXPECT_EQ(threadsLogged, kMessages);
   EXPECT_FALSE(WatchedElement(&ref) != nullptr);
   EXPECT_TRUE(agent.timers.empty());
   bench.End(anchor);

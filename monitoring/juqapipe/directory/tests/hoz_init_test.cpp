@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 std::vector<juq::HttpProxyEntry> handedProxies;
 void keepProxies(std::vector<juq::HttpProxyEntry> list) { handedProxies = std::move(list); }
 
-int configLines() {
+int hozInitConfigLines() {
   int n = 0;
   for (const hoz::LoggedLine& line : hoz::RecordedLog())
     if (line.message.find("RetCode(10079)") != std::string::npos) ++n;
@@ -95,7 +95,7 @@ TEST_F(HozInitStore, FirstConnectionReadsTheConfiguration) {
   EXPECT_EQ(info.max, 25);
   EXPECT_EQ(info.dq_size, 50 * 1024);
   EXPECT_EQ(info.checkTime, 300);
-  EXPECT_EQ(configLines(), 1);
+  EXPECT_EQ(hozInitConfigLines(), 1);
   EXPECT_EQ(info.persist, 1);
   EXPECT_EQ(init.HttpProxyName(), "P1");
   // The master.

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "oslayer/build_stamp.h"
 #include "saq_export.h"
 
 // Level bits the callers test.
@@ -95,17 +96,18 @@ SAQ_EXPORT void RAS1_SetSink(RAS1_Sink sink, void* context);
 
 }  // extern "C"
 
-// Declares the unit block of the current source file.
-#define RAS1_DEFINE_UNIT(component)                                            \
-  static const RAS1_UnitBlock RAS1__unit = {180,                               \
-                                            0x40000000u,                       \
-                                            __FILE__,                          \
-                                            sizeof(__FILE__) - 1,              \
-                                            __DATE__ " " __TIME__,             \
-                                            sizeof(__DATE__ " " __TIME__) - 1, \
-                                            "$Revision: 1.3 $",                \
-                                            16,                                \
-                                            component,                         \
+// Declares the unit block of the current source file. Its compile time is
+// the binary's build stamp, so the source expands no time macro.
+#define RAS1_DEFINE_UNIT(component)                                       \
+  static const RAS1_UnitBlock RAS1__unit = {180,                          \
+                                            0x40000000u,                  \
+                                            __FILE__,                     \
+                                            sizeof(__FILE__) - 1,         \
+                                            vela_build_stamp,             \
+                                            sizeof(vela_build_stamp) - 1, \
+                                            "$Revision: 1.3 $",           \
+                                            16,                           \
+                                            component,                    \
                                             sizeof(component) - 1}
 
 // Declares the function block of the enclosing function.

@@ -12,10 +12,10 @@
 
 namespace {
 
-struct DocRelease {
+struct WriterDocRelease {
   void operator()(xercesc::DOMDocument* doc) const { doc->release(); }
 };
-using DocPtr = std::unique_ptr<xercesc::DOMDocument, DocRelease>;
+using WriterDocPtr = std::unique_ptr<xercesc::DOMDocument, WriterDocRelease>;
 
 const std::u16string kSchema = u"S";
 RdfId id(const char16_t* name) { return RdfId(name, kSchema); }
@@ -33,12 +33,12 @@ RdfResource* withLiterals(RdfResource* resource,
 }
 
 std::string write(const RdfResource& resource) {
-  DocPtr doc(RdfWriter::createDocument(&resource));
+  WriterDocPtr doc(RdfWriter::createDocument(&resource));
   return RdfWriter::makeDefinition(doc.get());
 }
 
-std::unique_ptr<Rdf> read(const std::string& xml) {
-  DocPtr doc(vobParseDoc(xml.data(), static_cast<uint32_t>(xml.size()), 0x0A, nullptr));
+std::unique_ptr<Rdf> readWritten(const std::string& xml) {
+  WriterDocPtr doc(vobParseDoc(xml.data(), static_cast<uint32_t>(xml.size()), 0x0A, nullptr));
   RdfParserContext context;
   context.addDefaultSchema(kSchema);
   return std::unique_ptr<Rdf>(RdfParser().parseRdf(doc.get(), context, u""));
@@ -65,7 +65,7 @@ bool equal(const RdfValue* a, const RdfValue* b) {
 
 void expectRoundTrip(const RdfResource& resource) {
   const std::string text = write(resource);
-  std::unique_ptr<Rdf> back = read(text);
+  std::unique_ptr<Rdf> back = readWritten(text);
   ASSERT_EQ(back->resources().size(), 1u) << text;
   EXPECT_TRUE(equal(resource, *back->resources()[0])) << text;
 }
@@ -156,7 +156,7 @@ TEST(RdfReader, NestingDepthIsLimited) {
   for (int i = 0; i < 1000; ++i) deep += "</p>";
   deep += "</T>";
   try {
-    read(deep);
+    readWritten(deep);
     ADD_FAILURE() << "no error";
   } catch (const VobErrorFull& error) {
     EXPECT_EQ(error.getReturnCode(), VOBRC_RDFPARSER_ERROR);

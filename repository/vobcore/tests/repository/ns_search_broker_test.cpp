@@ -18,7 +18,7 @@ using core_test::raised;
 using core_test::utf8;
 using repository_test::ScopedEnv;
 
-VobId ns(const char16_t* text) { return VobNamespaceDomain::getInstance().parseId(text); }
+using core_test::namespaceId;
 
 class EmptyAwareNode : public VobNsSrchNode {
  public:
@@ -56,15 +56,15 @@ std::vector<std::string> walk(TestEntry& entry, const VobId& nameSpace, Counting
 TEST(NsSrchBrokerTest, WalksFromTheNamespaceOutToTheRoot) {
   TestEntry entry;
   CountingInit init;
-  EXPECT_EQ(walk(entry, ns(u":N1.N2"), init),
+  EXPECT_EQ(walk(entry, namespaceId(u":N1.N2"), init),
             (std::vector<std::string>{":N1.N2", ":N1", "{RootId}"}));
-  EXPECT_EQ(walk(entry, ns(u":N1.N3"), init),
+  EXPECT_EQ(walk(entry, namespaceId(u":N1.N3"), init),
             (std::vector<std::string>{":N1.N3", ":N1", "{RootId}"}));
   EXPECT_EQ(init.fills[":N1"], 1);
   EXPECT_EQ(init.fills["{RootId}"], 1);
   // Names differing in case are different namespaces.
-  EXPECT_EQ(walk(entry, ns(u":Ns"), init).front(), ":Ns");
-  EXPECT_EQ(walk(entry, ns(u":NS"), init).front(), ":NS");
+  EXPECT_EQ(walk(entry, namespaceId(u":Ns"), init).front(), ":Ns");
+  EXPECT_EQ(walk(entry, namespaceId(u":NS"), init).front(), ":NS");
   EXPECT_EQ(init.fills[":Ns"], 1);
 }
 
@@ -72,10 +72,12 @@ TEST(NsSrchBrokerTest, EmptyNodesAreFilledButNotReturned) {
   TestEntry entry;
   CountingInit init;
   init.emptyName = u"N1";
-  EXPECT_EQ(walk(entry, ns(u":N1.N2"), init), (std::vector<std::string>{":N1.N2", "{RootId}"}));
+  EXPECT_EQ(walk(entry, namespaceId(u":N1.N2"), init),
+            (std::vector<std::string>{":N1.N2", "{RootId}"}));
   EXPECT_EQ(init.fills[":N1"], 1);
   TestEntry moved(entry);
-  EXPECT_EQ(walk(moved, ns(u":N1.N2"), init), (std::vector<std::string>{":N1.N2", "{RootId}"}));
+  EXPECT_EQ(walk(moved, namespaceId(u":N1.N2"), init),
+            (std::vector<std::string>{":N1.N2", "{RootId}"}));
   EXPECT_EQ(init.fills[":N1.N2"], 1);
 }
 
@@ -117,8 +119,8 @@ TEST(NsSrchBrokerTest, SearchesBelowTheRootAndInOneContainer) {
   EXPECT_GE(all->size(), 8u);
   VobSearchSet inNamespace;
   inNamespace.add("cn", u"");
-  const auto some = VobNsSrchBroker::namespaceMdrLdapSearch(ns(u":ns1"), core_test::formatDomain(),
-                                                            inNamespace, "cn=obj", dir);
+  const auto some = VobNsSrchBroker::namespaceMdrLdapSearch(
+      namespaceId(u":ns1"), core_test::formatDomain(), inNamespace, "cn=obj", dir);
   EXPECT_EQ(inNamespace.getDn(),
             "dc=MessageFormat,dc=Metadata,cn=ns1,dc=Namespace,dc=Vela,dc=example,dc=com");
   ASSERT_EQ(some->size(), 1u);

@@ -15,7 +15,7 @@ namespace {
 using repository_test::ldifUrl;
 using repository_test::ScopedEnv;
 
-VobId format(const char16_t* text) { return core_test::formatDomain().parseId(text); }
+using core_test::formatId;
 
 class RepositoryLockTest : public ::testing::Test {
  protected:
@@ -37,7 +37,7 @@ void pinConcurrently(VobRepository& repository, const std::vector<const char16_t
     threads.emplace_back([&, id] {
       ++ready;
       while (ready < static_cast<int>(ids.size())) std::this_thread::yield();
-      VobCountRef<VobObject> object = repository.get(format(id));
+      VobCountRef<VobObject> object = repository.get(formatId(id));
       object->pin();
       EXPECT_TRUE(object->isPinned());
     });
@@ -60,7 +60,7 @@ TEST_F(RepositoryLockTest, FactoriesPinWhileTheCacheLoads) {
   for (int round = 0; round < 100; ++round) {
     repository.clearCache();
     pinConcurrently(repository, {u":ns1:c", u":ns1:d", u":ns1:a", u":ns1:b"});
-    EXPECT_TRUE(repository.get(format(u":ns1:a"))->isPinned());
+    EXPECT_TRUE(repository.get(formatId(u":ns1:a"))->isPinned());
   }
   repository.clearCache();
   EXPECT_EQ(object_test::liveObjects(), before);

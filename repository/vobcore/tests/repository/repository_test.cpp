@@ -14,7 +14,7 @@ using core_test::raised;
 using repository_test::ldifUrl;
 using repository_test::ScopedEnv;
 
-VobId format(const char16_t* text) { return core_test::formatDomain().parseId(text); }
+using core_test::formatId;
 
 class RepositoryFileTest : public ::testing::Test {
  protected:
@@ -28,15 +28,15 @@ class RepositoryFileTest : public ::testing::Test {
 };
 
 TEST_F(RepositoryFileTest, SecondGetIsServedFromTheCache) {
-  const VobCountRef<VobObject> first = repository.get(format(u":ns1:obj"));
-  const VobCountRef<VobObject> second = repository.get(format(u":ns1:obj"));
+  const VobCountRef<VobObject> first = repository.get(formatId(u":ns1:obj"));
+  const VobCountRef<VobObject> second = repository.get(formatId(u":ns1:obj"));
   EXPECT_EQ(first.get(), second.get());
   EXPECT_EQ(cache().loads(), 1u);
-  EXPECT_EQ(first->id(), format(u":ns1:obj"));
+  EXPECT_EQ(first->id(), formatId(u":ns1:obj"));
   EXPECT_EQ(first->description().value(), u"stored obj");
   EXPECT_EQ(first->version().code(), 320);
   // Relative identifiers are taken in the context record's namespace.
-  EXPECT_EQ(repository.get(format(u"obj")).get(), first.get());
+  EXPECT_EQ(repository.get(formatId(u"obj")).get(), first.get());
   EXPECT_EQ(cache().loads(), 1u);
 }
 
@@ -46,19 +46,19 @@ TEST_F(RepositoryFileTest, RootIsTheRepositoryItself) {
 }
 
 TEST_F(RepositoryFileTest, RelativeIdentifierIsFoundInAnEnclosingScope) {
-  const VobCountRef<VobObject> found = repository.get(format(u":ns1:obj"), format(u"shared"));
-  EXPECT_EQ(found->id(), format(u":shared"));
-  EXPECT_EQ(raised([&] { repository.get(format(u":ns1:obj"), format(u"nowhere")); }),
+  const VobCountRef<VobObject> found = repository.get(formatId(u":ns1:obj"), formatId(u"shared"));
+  EXPECT_EQ(found->id(), formatId(u":shared"));
+  EXPECT_EQ(raised([&] { repository.get(formatId(u":ns1:obj"), formatId(u"nowhere")); }),
             "21003: Unknown object: 'nowhere', search context: ':ns1:obj'");
 }
 
 TEST_F(RepositoryFileTest, UnknownObjectIsAnErrorEntry) {
-  const std::string first = raised([&] { repository.get(format(u":ns1:nothing")); });
+  const std::string first = raised([&] { repository.get(formatId(u":ns1:nothing")); });
   EXPECT_EQ(first, "21003: Unknown object: ':ns1:nothing'");
-  EXPECT_EQ(raised([&] { repository.get(format(u":ns1:nothing")); }), first);
+  EXPECT_EQ(raised([&] { repository.get(formatId(u":ns1:nothing")); }), first);
   EXPECT_EQ(cache().loads(), 1u);
-  EXPECT_FALSE(repository.exists(format(u":ns1:nothing")));
-  EXPECT_TRUE(repository.exists(format(u":ns1:obj")));
+  EXPECT_FALSE(repository.exists(formatId(u":ns1:nothing")));
+  EXPECT_TRUE(repository.exists(formatId(u":ns1:obj")));
 }
 
 TEST_F(RepositoryFileTest, BadDefinitionsBecomeInvalidObjectsAndAreKept) {
@@ -75,10 +75,10 @@ TEST_F(RepositoryFileTest, BadDefinitionsBecomeInvalidObjectsAndAreKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.detail);
-    const std::string first = raised([&] { repository.get(format(c.id)); });
+    const std::string first = raised([&] { repository.get(formatId(c.id)); });
     EXPECT_EQ(first.substr(0, std::string(c.detail).size()), c.detail);
-    EXPECT_EQ(raised([&] { repository.get(format(c.id)); }), first);
-    EXPECT_EQ(raised([&] { repository.exists(format(c.id)); }), first);
+    EXPECT_EQ(raised([&] { repository.get(formatId(c.id)); }), first);
+    EXPECT_EQ(raised([&] { repository.exists(formatId(c.id)); }), first);
   }
   EXPECT_EQ(cache().loads(), 3u);
 }
@@ -86,10 +86,10 @@ TEST_F(RepositoryFileTest, BadDefinitionsBecomeInvalidObjectsAndAreKept) {
 TEST_F(RepositoryFileTest, ReferenceCyclePinsAndFreesCleanly) {
   const int before = object_test::liveObjects();
   {
-    VobCountRef<VobObject> a = repository.get(format(u":ns1:a"));
+    VobCountRef<VobObject> a = repository.get(formatId(u":ns1:a"));
     a->pin();
     EXPECT_TRUE(a->isPinned());
-    VobCountRef<VobObject> b = repository.get(format(u":ns1:b"));
+    VobCountRef<VobObject> b = repository.get(formatId(u":ns1:b"));
     EXPECT_TRUE(b->isPinned());
     // Evicted while held: the objects live on with their callers.
     repository.clearCache();
@@ -128,14 +128,14 @@ TEST_F(RepositoryFileTest, OutOfRangeCacheSizeIsRefused) {
 
 TEST_F(RepositoryFileTest, SmallCacheEvictsTheLeastRecentlyUsed) {
   cache().setSize(1, 1);
-  repository.get(format(u":ns1:obj"));
-  repository.get(format(u":shared"));
-  repository.get(format(u":ns1:obj"));
-  repository.get(format(u":ns1:a"));
+  repository.get(formatId(u":ns1:obj"));
+  repository.get(formatId(u":shared"));
+  repository.get(formatId(u":ns1:obj"));
+  repository.get(formatId(u":ns1:a"));
   EXPECT_EQ(cache().count(), 2u);
-  repository.get(format(u":ns1:obj"));
+  repository.get(formatId(u":ns1:obj"));
   EXPECT_EQ(cache().loads(), 3u);
-  repository.get(format(u":shared"));
+  repository.get(formatId(u":shared"));
   EXPECT_EQ(cache().loads(), 4u);
 }
 
@@ -149,7 +149,7 @@ TEST_F(RepositoryFileTest, HandlesShareTheProcessConnection) {
   EXPECT_EQ(first.impl().sharesCount(), 3);
   copy = repository;
   EXPECT_EQ(first.impl().sharesCount(), 2);
-  EXPECT_EQ(first.get(format(u":ns1:obj"))->id(), format(u":ns1:obj"));
+  EXPECT_EQ(first.get(formatId(u":ns1:obj"))->id(), formatId(u":ns1:obj"));
 }
 
 TEST_F(RepositoryFileTest, NullHandleImplementationIsAnInternalError) {

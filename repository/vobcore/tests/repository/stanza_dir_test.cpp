@@ -22,8 +22,8 @@ using core_test::utf8;
 using repository_test::ldifUrl;
 using repository_test::ScopedEnv;
 
-VobId ns(const char16_t* text) { return VobNamespaceDomain::getInstance().parseId(text); }
-VobId format(const char16_t* text) { return core_test::formatDomain().parseId(text); }
+using core_test::formatId;
+using core_test::namespaceId;
 
 class StanzaDirFileTest : public ::testing::Test {
  protected:
@@ -35,7 +35,7 @@ class StanzaDirFileTest : public ::testing::Test {
 TEST_F(StanzaDirFileTest, ContextRecordGivesRootAndNamespace) {
   VobStanzaDirImpl dir(nullptr, "", ldifUrl());
   EXPECT_EQ(utf8(dir.getRootDn()), "dc=Vela,dc=example,dc=com");
-  EXPECT_EQ(dir.getNamespace().print(), ns(u"ns1").makeAbs().print());
+  EXPECT_EQ(dir.getNamespace().print(), namespaceId(u"ns1").makeAbs().print());
 }
 
 TEST_F(StanzaDirFileTest, NodeRecordSetsTimeoutsAndSettings) {
@@ -85,13 +85,13 @@ TEST_F(StanzaDirFileTest, BadNodeRecordCtimeRaisesUnlessTheEnvironmentSetsIt) {
 
 TEST_F(StanzaDirFileTest, AddUnderBareNamespaceCreatesConnectorsThenTheEntry) {
   VobStanzaDirImpl dir(nullptr, "", ldifUrl());
-  const VobId id = format(u":bare:obj");
+  const VobId id = formatId(u":bare:obj");
   EXPECT_FALSE(dir.exists(id));
   std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, nullptr);
   static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<T/>");
   dir.add(*stanza);
   EXPECT_TRUE(dir.exists(id));
-  EXPECT_TRUE(dir.exists(ns(u":bare")));
+  EXPECT_TRUE(dir.exists(namespaceId(u":bare")));
   VobUniTextList dns;
   dir.searchEx("cn=bare,dc=Namespace,dc=Vela,dc=example,dc=com", "objectclass=*", 2, dns);
   ASSERT_EQ(dns.size(), 4u);
@@ -101,12 +101,12 @@ TEST_F(StanzaDirFileTest, AddUnderBareNamespaceCreatesConnectorsThenTheEntry) {
 
   std::unique_ptr<VobStanza> again = id.domain().createStanza(id, nullptr);
   EXPECT_EQ(raised([&] { dir.add(*again); }).substr(0, 6), "21104:");
-  EXPECT_EQ(dir.get(format(u":bare:absent")), nullptr);
+  EXPECT_EQ(dir.get(formatId(u":bare:absent")), nullptr);
 }
 
 TEST_F(StanzaDirFileTest, AddingANamespaceAddsItsContextRecordOnce) {
   VobStanzaDirImpl dir(nullptr, "", ldifUrl());
-  const VobId id = ns(u":fresh");
+  const VobId id = namespaceId(u":fresh");
   std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, nullptr);
   dir.add(*stanza);
   VobSearchSetList results;
@@ -123,15 +123,16 @@ TEST_F(StanzaDirFileTest, AddingANamespaceAddsItsContextRecordOnce) {
 TEST_F(StanzaDirFileTest, ListUnescapesNames) {
   VobStanzaDirImpl dir(nullptr, "", ldifUrl());
   VobUniTextList names;
-  dir.list(ns(u":ns1"), core_test::formatDomain(), names);
+  dir.list(namespaceId(u":ns1"), core_test::formatDomain(), names);
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(utf8(names.front()), "a,b");
 }
 
 TEST_F(StanzaDirFileTest, RenameAndClearDomainAreNotSupported) {
   VobStanzaDirImpl dir(nullptr, "", "ldap://127.0.0.1:1");
-  EXPECT_EQ(raised([&] { dir.rename(format(u":ns1:x"), u"y"); }), "21101: Not supported for V1.0");
-  EXPECT_EQ(raised([&] { dir.clearDomain(format(u":ns1:x"), core_test::formatDomain()); }),
+  EXPECT_EQ(raised([&] { dir.rename(formatId(u":ns1:x"), u"y"); }),
+            "21101: Not supported for V1.0");
+  EXPECT_EQ(raised([&] { dir.clearDomain(formatId(u":ns1:x"), core_test::formatDomain()); }),
             "21101: Not supported for V1.0");
   EXPECT_EQ(raised([] { VobStanzaDir::makeInterface(nullptr, nullptr); }),
             "21101: Not supported for V1.0");
@@ -263,7 +264,7 @@ TEST_F(StanzaDirSlapdTest, RootDnAndNamespaceHoldWhileAnotherThreadRefreshes) {
   const std::string failure = raised([&] {
     for (int i = 0; i < 40; ++i) {
       const std::string name = ":race" + std::to_string(i);
-      const VobId id = ns(std::u16string(name.begin(), name.end()).c_str());
+      const VobId id = namespaceId(std::u16string(name.begin(), name.end()).c_str());
       std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, nullptr);
       dir.add(*stanza);
       clock += 1000;

@@ -68,7 +68,7 @@ TEST(UtilityHelper, GlobbedArguments) {
   std::filesystem::remove_all(folder);
 }
 
-struct ReleaseDoc {
+struct ReleaseHelperDoc {
   void operator()(xercesc::DOMDocument* doc) const { doc->release(); }
 };
 
@@ -76,7 +76,7 @@ TEST(MdrUtil, AttributeFirstThenOneDescendant) {
   const std::string text =
       "<XmlSchema document=\"attr\"><a><document>deep</document></a><b><x>1</x><x>2</x></b>"
       "</XmlSchema>";
-  const std::unique_ptr<xercesc::DOMDocument, ReleaseDoc> doc(
+  const std::unique_ptr<xercesc::DOMDocument, ReleaseHelperDoc> doc(
       vobParseDoc(text.data(), static_cast<uint32_t>(text.size()), 0, nullptr));
   xercesc::DOMElement* root = doc->getDocumentElement();
   xercesc::XMLBuffer buffer;

@@ -7,7 +7,7 @@
 namespace {
 
 using N = VobNumberDefScope;
-using Scope = VobPrimitiveDefScope;
+using NumberScope = VobPrimitiveDefScope;
 
 VobTypeHolder<N::BinaryPresentation> binary(N::BinaryPresentation presentation) {
   return VobTypeHolder<N::BinaryPresentation>(presentation);
@@ -64,7 +64,7 @@ TEST(NumberDefTest, NewNumberAllowsLittle) {
   EXPECT_FALSE(number.allowsNumberOfDigits());
   EXPECT_FALSE(number.allowsTextPattern());
   EXPECT_TRUE(number.justify().hasDefault());
-  EXPECT_EQ(number.justify().value(), Scope::RIGHT);
+  EXPECT_EQ(number.justify().value(), NumberScope::RIGHT);
   number.setTextPresentation(N::DECIMAL_IMPLICIT);
   EXPECT_TRUE(number.allowsTextPattern());
   EXPECT_TRUE(number.allowsPointLocation());
@@ -76,8 +76,8 @@ TEST(NumberDefTest, CreateNewGivesARightJustifiedNumber) {
   VobCountRef<VobNumberDef> number = VobNumberDef::createNew();
   ASSERT_NE(number.get(), nullptr);
   EXPECT_EQ(number->typeId(), VOB_DEF_NUMBER);
-  EXPECT_EQ(number->justify().value(), Scope::RIGHT);
-  EXPECT_EQ(number->type(), Scope::TYPE_NUMBER);
+  EXPECT_EQ(number->justify().value(), NumberScope::RIGHT);
+  EXPECT_EQ(number->type(), NumberScope::TYPE_NUMBER);
 }
 
 }  // namespace

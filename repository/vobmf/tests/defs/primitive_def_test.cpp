@@ -9,7 +9,7 @@
 namespace {
 
 using core_test::utf8;
-using Scope = VobPrimitiveDefScope;
+using PrimitiveScope = VobPrimitiveDefScope;
 
 VobSyntaxObject literal(const char16_t* text, VobSyntaxObjectScope::Type type) {
   return VobSyntaxObject(VobSyntaxObjectImpl(text, type));
@@ -34,7 +34,7 @@ TEST(PrimitiveDefTest, InitialStatesOfTheKinds) {
   EXPECT_EQ(text.typeId(), VOB_DEF_STRING);
   EXPECT_TRUE(text.width().hasDefault());
   EXPECT_EQ(text.width().value(), VobRange(0, VobRange::kUnbounded));
-  EXPECT_EQ(text.justify().value(), Scope::LEFT);
+  EXPECT_EQ(text.justify().value(), PrimitiveScope::LEFT);
 
   VobDateTimeDefImpl date;
   EXPECT_TRUE(date.format().hasDefault());
@@ -62,13 +62,13 @@ TEST(PrimitiveDefTest, BinaryLineLengthDefaults) {
   } cases[] = {{VobBinaryDefScope::BASE64, 76}, {VobBinaryDefScope::HEX, 1000}};
   for (const auto& c : cases) {
     VobBinaryDefImpl text;
-    text.setFormat(Scope::TEXT);
+    text.setFormat(PrimitiveScope::TEXT);
     text.setTextPresentation(c.presentation);
     EXPECT_TRUE(text.maxLineLength().hasDefault());
     EXPECT_EQ(text.maxLineLength().value(), c.length);
   }
   VobBinaryDefImpl fixed;
-  fixed.setFormat(Scope::TEXT);
+  fixed.setFormat(PrimitiveScope::TEXT);
   fixed.setMaxLineLength(64);
   fixed.setTextPresentation(VobBinaryDefScope::HEX);
   EXPECT_EQ(fixed.maxLineLength().value(), 64);
@@ -123,7 +123,7 @@ TEST(PrimitiveDefTest, PadCharacters) {
 TEST(PrimitiveDefTest, StripPadsByJustify) {
   VobStringDefImpl right;
   right.setPad(literal(u"0", VobSyntaxObjectScope::CHARACTER));
-  right.setJustify(Scope::RIGHT);
+  right.setJustify(PrimitiveScope::RIGHT);
   VobRc rc;
   VobUniString number(u"00012");
   right.stripPads(rc, number);
@@ -145,11 +145,11 @@ TEST(PrimitiveDefTest, StripPadsByJustify) {
 TEST(PrimitiveDefTest, HandleAndCloneShareNothing) {
   VobCountRef<VobObjectImpl> impl = new VobBinaryDefImpl;
   auto& binary = static_cast<VobBinaryDefImpl&>(*impl);
-  binary.setFormat(Scope::TEXT);
+  binary.setFormat(PrimitiveScope::TEXT);
   binary.setTextPresentation(VobBinaryDefScope::BASE64);
   const auto* handle = vobPtrCast<VobBinaryDef>(impl->getPeer());
   ASSERT_NE(handle, nullptr);
-  EXPECT_EQ(handle->type(), Scope::TYPE_BINARY);
+  EXPECT_EQ(handle->type(), PrimitiveScope::TYPE_BINARY);
   EXPECT_EQ(handle->maxLineLength().value(), 76);
   EXPECT_EQ(handle->typeId(), VOB_DEF_BINARY);
   VobCountRef<VobObjectImpl> copy = impl->clone();

@@ -66,7 +66,7 @@ inline ZemDcObjectRef text(const char* value) {
   return zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(value));
 }
 
-inline std::string textOf(const ZemDcObjectRef& object) {
+inline std::string stringTextOf(const ZemDcObjectRef& object) {
   ZemDcRef<ZemDcString> string(object);
   return string ? string->getString().toString() : std::string("<none>");
 }

@@ -27,12 +27,12 @@ TEST(ZemDcAssignment, SettableAssignmentSetsTheTarget) {
   ZemDcObjectRef slot = ZemDcArrayElement::getAt(rc, ZemDcRef<ZemDcArray>(array.get()), 0, 0);
   ZemDcAssignment::getAnyAssignment()->assign(rc, slot, text("b"), 0);
   EXPECT_TRUE(rc.isOk()) << rc.getMsg();
-  EXPECT_EQ(textOf(elementOf(*array, 0)), "b");
+  EXPECT_EQ(stringTextOf(elementOf(*array, 0)), "b");
   // A target that cannot be set reports and keeps its value.
   ZemDcObjectRef fixed = text("c");
   ZemDcAssignment::getAnyAssignment()->assign(rc, fixed, text("d"), 0);
   EXPECT_EQ(rc.getRc(), ZEMRC_UNSUPPORTED_TYPE);
-  EXPECT_EQ(textOf(fixed), "c");
+  EXPECT_EQ(stringTextOf(fixed), "c");
 }
 
 TEST(ZemDcAssignment, ArrayCopyGivesTheTargetTheSourceElements) {
@@ -57,8 +57,8 @@ TEST(ZemDcAssignment, ElementwiseAssignsEachElement) {
   elementwise.assign(rc, target, source, 0);
   ASSERT_TRUE(rc.isOk()) << rc.getMsg();
   ASSERT_EQ(target->getLen(), 2u);
-  EXPECT_EQ(textOf(target->stored(0)), "p");
-  EXPECT_EQ(textOf(target->stored(1)), "q");
+  EXPECT_EQ(stringTextOf(target->stored(0)), "p");
+  EXPECT_EQ(stringTextOf(target->stored(1)), "q");
 }
 
 TEST(ZemDcAssignment, ElementwiseStopsAtTheFirstFailure) {
@@ -89,7 +89,7 @@ TEST(ZemDcArrayAssignment, SetAtAndItemAssignments) {
   rc.setOk();
   item.assign(rc, views, 1, text("w"), 0);
   ASSERT_TRUE(rc.isOk()) << rc.getMsg();
-  EXPECT_EQ(textOf(views->stored(1)), "w");
+  EXPECT_EQ(stringTextOf(views->stored(1)), "w");
 }
 
 TEST(ZemDcAssignment, DoAssignWithoutValueClearsTheTarget) {
@@ -100,7 +100,7 @@ TEST(ZemDcAssignment, DoAssignWithoutValueClearsTheTarget) {
   ASSERT_TRUE(rc.isOk()) << rc.getMsg();
   EXPECT_FALSE(elementOf(*array, 0));
   ZemDcAssignment::getAnyAssignment()->doAssign(rc, slot, text("n"), 0);
-  EXPECT_EQ(textOf(elementOf(*array, 0)), "n");
+  EXPECT_EQ(stringTextOf(elementOf(*array, 0)), "n");
   // No target: nothing happens.
   ZemDcAssignment::getAnyAssignment()->doAssign(rc, ZemDcObjectRef(), ZemDcObjectRef(), 0);
   EXPECT_TRUE(rc.isOk());
@@ -118,7 +118,7 @@ TEST(ZemDcAssignment, CreateAndAssignCopiesArrays) {
   ZemDcAssignment::createAndAssign(rc, target, source, 0);
   ASSERT_TRUE(rc.isOk()) << rc.getMsg();
   EXPECT_EQ(target->getLen(), 2u);
-  EXPECT_EQ(textOf(elementOf(*target, 1)), "y");
+  EXPECT_EQ(stringTextOf(elementOf(*target, 1)), "y");
 }
 
 // a.b.c under a root, for the path texts.

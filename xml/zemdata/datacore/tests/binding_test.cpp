@@ -169,7 +169,8 @@ TEST(ZemDataCoreBinding, BoundRecordLibraryServesRecordsAndTheChooser) {
     VobUniString name("ORDER");
     ZemDcObjectRef created =
         core.createObject(rc, VobFastHeapRef(), name, VobUniString(), ZemDataCoreOptions::RECORDS);
-    if (textOf(created) != "created ORDER") return "createObject gave " + textOf(created);
+    if (stringTextOf(created) != "created ORDER")
+      return "createObject gave " + stringTextOf(created);
     if (recordRequestError() != "") return "record parse refused";
 
     // A standalone-only parse is handed back to the standalone support.
@@ -188,9 +189,9 @@ TEST(ZemDataCoreBinding, BoundRecordLibraryServesRecordsAndTheChooser) {
     if (!toRecord || !fromRecord) return "the chooser gave no record assignment";
     ZemDcRef<ZemDcVariable> target = zemDcCreate<ZemDcVariable>(VobFastHeapRef(), ZemDcObjectRef());
     toRecord->assign(rc, target, text("x"), 0);
-    if (textOf(target->getValue()) != "record") return "getRawAssignment was not used";
+    if (stringTextOf(target->getValue()) != "record") return "getRawAssignment was not used";
     fromRecord->assign(rc, target, text("x"), 0);
-    if (textOf(target->getValue()) != "xml from record")
+    if (stringTextOf(target->getValue()) != "xml from record")
       return "getXmlFromRawAssignment was not used";
     return "";
   });

@@ -12,7 +12,7 @@
 
 namespace {
 
-VobUniString u(const char* text) { return VobUniString(text); }
+VobUniString uni(const char* text) { return VobUniString(text); }
 
 // The chain of DOM elements above a start element, each with a cache.
 class DomChain : public ZemDcNsChain {
@@ -49,7 +49,7 @@ class DomChain : public ZemDcNsChain {
 };
 
 ZemDcXmlName name(const char* prefix, const char* uri) {
-  return ZemDcXmlName(u(prefix), u("x"), ZemDcUri(u(uri)));
+  return ZemDcXmlName(uni(prefix), uni("x"), ZemDcUri(uni(uri)));
 }
 
 struct DeclCase {
@@ -104,7 +104,7 @@ TEST(NsSearch, DeclaresWhereTheLevelSaysOrReusesWhatIsThere) {
     EXPECT_EQ(zemDcCreateNsDecl(chain, rc, name(c.prefix, c.uri), c.level, prefix), c.result)
         << c.xml << " " << c.level;
     EXPECT_TRUE(rc.isOk());
-    EXPECT_EQ(prefix, u(c.used)) << c.xml << " " << c.level;
+    EXPECT_EQ(prefix, uni(c.used)) << c.xml << " " << c.level;
     EXPECT_EQ(domText(doc->getDocumentElement()), c.written) << c.xml << " " << c.level;
   }
 }
@@ -116,37 +116,37 @@ TEST(NsSearch, CachesAFoundDeclarationAndAnswersFromIt) {
   VobUniString prefix;
   // The first search writes the generated prefix on the top, uncached.
   ASSERT_TRUE(zemDcCreateNsDecl(chain, rc, name("", "urn:a"), 0x7FFFFFFF, prefix));
-  EXPECT_EQ(prefix, u("zem1"));
+  EXPECT_EQ(prefix, uni("zem1"));
   EXPECT_TRUE(chain.cache(2).empty());
   // The next meets the attribute and caches it where it is.
   ASSERT_TRUE(zemDcCreateNsDecl(chain, rc, name("", "urn:a"), 0x7FFFFFFF, prefix));
-  EXPECT_EQ(prefix, u("zem1"));
-  const ZemDcXmlNsPair key(u(""), u("urn:a"));
+  EXPECT_EQ(prefix, uni("zem1"));
+  const ZemDcXmlNsPair key(uni(""), uni("urn:a"));
   EXPECT_TRUE(chain.cache(0).empty());
   ASSERT_EQ(chain.cache(2).count(key), 1u);
   // The one after finds the cache there and caches it on the way down.
   ASSERT_TRUE(zemDcCreateNsDecl(chain, rc, name("", "urn:a"), 0x7FFFFFFF, prefix));
-  EXPECT_EQ(prefix, u("zem1"));
+  EXPECT_EQ(prefix, uni("zem1"));
   for (size_t up = 0; up < 3; ++up) {
     ASSERT_EQ(chain.cache(up).count(key), 1u) << up;
-    EXPECT_EQ(chain.cache(up)[key], u("zem1"));
+    EXPECT_EQ(chain.cache(up)[key], uni("zem1"));
   }
   // A cache answers without looking at the DOM.
-  chain.cache(0)[key] = u("cached");
+  chain.cache(0)[key] = uni("cached");
   VobUniString declName;
-  prefix = u("");
+  prefix = uni("");
   EXPECT_EQ(zemDcCheckAndCreateNs(chain, rc, key, prefix, declName, 0, false), ZEMDC_NS_CACHED);
-  EXPECT_EQ(prefix, u("cached"));
+  EXPECT_EQ(prefix, uni("cached"));
 }
 
 TEST(NsSearch, ACachedPrefixRedeclaredOnTheWayIsAConflict) {
   NsDocPtr doc = nsParse("<a xmlns:zem1='urn:a'><m xmlns:zem1='urn:other'><c/></m></a>");
   DomChain chain(nsDescend(*doc, 2));
-  chain.cache(2)[ZemDcXmlNsPair(u(""), u("urn:a"))] = u("zem1");
+  chain.cache(2)[ZemDcXmlNsPair(uni(""), uni("urn:a"))] = uni("zem1");
   VobRc rc;
   VobUniString prefix;
   ASSERT_TRUE(zemDcCreateNsDecl(chain, rc, name("", "urn:a"), 0x7FFFFFFF, prefix));
-  EXPECT_EQ(prefix, u("zem2"));
+  EXPECT_EQ(prefix, uni("zem2"));
   EXPECT_EQ(
       domText(doc->getDocumentElement()),
       "<a xmlns:zem1=\"urn:a\" xmlns:zem2=\"urn:a\"><m xmlns:zem1=\"urn:other\"><c/></m></a>");
@@ -168,7 +168,7 @@ TEST(NsSearch, AnUnknownUriIsAFault) {
   DomChain chain(doc->getDocumentElement());
   VobRc rc;
   VobUniString prefix;
-  ZemDcXmlName unknown(u("p"), u("x"));
+  ZemDcXmlName unknown(uni("p"), uni("x"));
   EXPECT_EQ(raised([&] { zemDcCreateNsDecl(chain, rc, unknown, 1, prefix); }).getReturnCode(),
             ZEMRC_INTERNAL_ERROR);
 }
@@ -182,12 +182,12 @@ TEST(NsSearch, ADeepDocumentCostsNoStack) {
   VobRc rc;
   VobUniString prefix;
   ASSERT_TRUE(zemDcCreateNsDecl(chain, rc, name("p", "urn:a"), 0x7FFFFFFF, prefix));
-  EXPECT_NE(zemDcFindNsDecl(*doc->getDocumentElement(), u("xmlns:p")), nullptr);
+  EXPECT_NE(zemDcFindNsDecl(*doc->getDocumentElement(), uni("xmlns:p")), nullptr);
   ASSERT_TRUE(zemDcCreateNsDecl(chain, rc, name("p", "urn:a"), 0x7FFFFFFF, prefix));
   EXPECT_EQ(chain.cache(DEPTH).size(), 1u);
   ASSERT_TRUE(zemDcCreateNsDecl(chain, rc, name("p", "urn:a"), 0x7FFFFFFF, prefix));
   EXPECT_EQ(chain.cache(0).size(), 1u);
-  EXPECT_EQ(prefix, u("p"));
+  EXPECT_EQ(prefix, uni("p"));
 }
 
 }  // namespace

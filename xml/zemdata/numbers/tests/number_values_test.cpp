@@ -12,7 +12,7 @@ namespace {
 
 using C = ZemDcComparable;
 
-std::string parsed(ZemDcTypeId type, const char* text, uint32_t options = 0) {
+std::string parsedNumber(ZemDcTypeId type, const char* text, uint32_t options = 0) {
   VobRc rc;
   ZemDcObjectRef made = zemDcParseValue(rc, VobFastHeapRef(), VobUniString(text), type, options);
   if (made) {
@@ -55,7 +55,7 @@ TEST(ZemDcNumber, FromText) {
       {ZEMDC_DOUBLE, "2.5", 0, "Double(2.5E0)"},
       {ZEMDC_FLOAT, "0.1", 0, "Float(1.0E-1)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(parsed(c.type, c.text, c.options), c.want) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(parsedNumber(c.type, c.text, c.options), c.want) << c.text;
 }
 
 TEST(ZemDcNumber, TextsOfTheClasses) {

@@ -12,9 +12,9 @@
 namespace {
 
 using xercesc::SchemaSymbols;
-constexpr uint32_t kU = ZemUtRange::kUnbounded;
+constexpr uint32_t kMaxUnbounded = ZemUtRange::kUnbounded;
 
-const std::string kXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'
+const std::string kComplexTypeXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'
     targetNamespace='urn:t' xmlns:t='urn:t' xmlns:u='urn:u' elementFormDefault='qualified'>
   <xs:element name='a' type='xs:string'/>
   <xs:element name='c' type='xs:string'/>
@@ -43,7 +43,7 @@ const std::string kXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchem
 </xs:schema>)";
 
 struct ComplexTypeFixture : ::testing::Test {
-  GrammarSchema schema{GrammarSchema::Kind::Xsd, kXsd};
+  GrammarSchema schema{GrammarSchema::Kind::Xsd, kComplexTypeXsd};
   void SetUp() override {
     ASSERT_TRUE(schema.grammar());
     schema.adoptGlobals();
@@ -96,8 +96,10 @@ struct UseCase {
 
 TEST_F(ComplexTypeFixture, OccurrencesOfElements) {
   const UseCase cases[] = {
-      {u"twice", u"a", {2, 2}, false},  {u"choice", u"a", {1, 3}, true},
-      {u"open", u"a", {0, kU}, false},  {u"items", u"c", {0, 5}, true},
+      {u"twice", u"a", {2, 2}, false},
+      {u"choice", u"a", {1, 3}, true},
+      {u"open", u"a", {0, kMaxUnbounded}, false},
+      {u"items", u"c", {0, 5}, true},
       {u"group", u"m2", {1, 1}, false},
   };
   for (const UseCase& c : cases) {

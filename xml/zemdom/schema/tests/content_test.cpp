@@ -10,8 +10,6 @@
 
 namespace {
 
-std::u16string text(const XMLCh* chars) { return chars ? chars : u"(null)"; }
-
 // The particle of an element's content model.
 const ZemSchParticle* contentOf(GrammarSchema& schema, const XMLCh* name) {
   const xercesc::XMLElementDecl* decl = schema.parserElement(name);
@@ -27,7 +25,7 @@ const ZemSchParticle* contentOf(GrammarSchema& schema, const XMLCh* name) {
 std::u16string names(const VobSchModelGroup& group) {
   std::u16string all;
   for (const VobSchParticle* particle : group.getParticles()) {
-    all += particle ? (particle->getElement()      ? text(particle->getQName())
+    all += particle ? (particle->getElement()      ? schemaText(particle->getQName())
                        : particle->getModelGroup() ? u"group"
                                                    : u"any")
                     : u"null";
@@ -54,10 +52,10 @@ TEST(ZemSchModelGroup, DtdGroups) {
   const ZemSchParticle* r = contentOf(schema, u"r");
   EXPECT_EQ(r->getMinOccurs(), 0);
   EXPECT_EQ(r->getMaxOccurs(), -1);
-  EXPECT_EQ(text(r->getQName()), u"a");
+  EXPECT_EQ(schemaText(r->getQName()), u"a");
 }
 
-const std::string kXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'
+const std::string kContentXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'
     targetNamespace='urn:t' xmlns:t='urn:t'>
   <xs:element name='seq'>
     <xs:complexType><xs:sequence>
@@ -76,7 +74,7 @@ const std::string kXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchem
 </xs:schema>)";
 
 TEST(ZemSchModelGroup, SchemaSequences) {
-  GrammarSchema schema(GrammarSchema::Kind::Xsd, kXsd);
+  GrammarSchema schema(GrammarSchema::Kind::Xsd, kContentXsd);
   ASSERT_TRUE(schema.grammar());
   const ZemSchParticle* seq = contentOf(schema, u"seq");
   ASSERT_TRUE(seq && seq->getModelGroup());
@@ -97,7 +95,7 @@ const ZemSchWildcard* wildcardOf(GrammarSchema& schema, const XMLCh* name) {
 }
 
 TEST(ZemSchWildcard, OtherAndListedNamespaces) {
-  GrammarSchema schema(GrammarSchema::Kind::Xsd, kXsd);
+  GrammarSchema schema(GrammarSchema::Kind::Xsd, kContentXsd);
   const ZemSchWildcard* other = wildcardOf(schema, u"other");
   ASSERT_TRUE(other);
   EXPECT_EQ(other->getConstraintType(), VobSchWildcard::NOT_NAMESPACE);
@@ -117,7 +115,7 @@ TEST(ZemSchWildcard, OtherAndListedNamespaces) {
 }
 
 TEST(ZemSchWildcard, MatchingGlobalDeclarations) {
-  GrammarSchema schema(GrammarSchema::Kind::Xsd, kXsd);
+  GrammarSchema schema(GrammarSchema::Kind::Xsd, kContentXsd);
   schema.adoptGlobals();
   const ZemSchWildcard* any = ZemSchWildcard::create(&schema, static_cast<ZemSchTypeDef*>(nullptr));
   EXPECT_EQ(any->getProcessContents(), VobSchWildcard::LAX);

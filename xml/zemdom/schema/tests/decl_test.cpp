@@ -9,8 +9,6 @@
 
 namespace {
 
-std::u16string text(const XMLCh* chars) { return chars ? chars : u"(null)"; }
-
 const std::string kXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'
     xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'
     targetNamespace='urn:t' xmlns:t='urn:t' elementFormDefault='qualified'>
@@ -34,9 +32,9 @@ TEST(ZemSchElementDecl, AdoptsSchemaDeclarations) {
   GrammarSchema schema(GrammarSchema::Kind::Xsd, kXsd, {{u"urn:t", u"p"}});
   ASSERT_TRUE(schema.grammar());
   ZemSchElementDecl* member = element(schema, u"member");
-  EXPECT_EQ(text(member->getName()), u"member");
-  EXPECT_EQ(text(member->getNamespaceUri()), u"urn:t");
-  EXPECT_EQ(text(member->getQName()), u"p:member");
+  EXPECT_EQ(schemaText(member->getName()), u"member");
+  EXPECT_EQ(schemaText(member->getNamespaceUri()), u"urn:t");
+  EXPECT_EQ(schemaText(member->getQName()), u"p:member");
   EXPECT_TRUE(member->getNillable());
   ZemSchElementDecl* head = element(schema, u"head");
   EXPECT_EQ(member->getSubstitutionGroup(), head);
@@ -49,11 +47,11 @@ TEST(ZemSchElementDecl, AdoptsSchemaDeclarations) {
   EXPECT_TRUE(fixed->getAbstract());
   ASSERT_TRUE(fixed->getValueConstraint());
   EXPECT_EQ(fixed->getValueConstraint()->getValueConstraint(), VobSchValueConstraint::FIXED_VALUE);
-  EXPECT_EQ(text(fixed->getValueConstraint()->getDefaultValue()), u"x");
+  EXPECT_EQ(schemaText(fixed->getValueConstraint()->getDefaultValue()), u"x");
   const VobSchValueConstraint* defaulted = element(schema, u"defaulted")->getValueConstraint();
   ASSERT_TRUE(defaulted);
   EXPECT_EQ(defaulted->getValueConstraint(), VobSchValueConstraint::DEFAULT_VALUE);
-  EXPECT_EQ(text(defaulted->getDefaultValue()), u"y");
+  EXPECT_EQ(schemaText(defaulted->getDefaultValue()), u"y");
   EXPECT_EQ(schema.getGlobalElements().size(), 4u);
 }
 
@@ -78,7 +76,7 @@ TEST(ZemSchAttributeDecl, RequiredAndFixedFromTheSchema) {
   EXPECT_TRUE(decl->getRequired());
   ASSERT_TRUE(decl->getValueConstraint());
   EXPECT_EQ(decl->getValueConstraint()->getValueConstraint(), VobSchValueConstraint::FIXED_VALUE);
-  EXPECT_EQ(text(decl->getQName()), u"must");  // unqualified attribute
+  EXPECT_EQ(schemaText(decl->getQName()), u"must");  // unqualified attribute
   ZemSchAttributeDecl* plain =
       ZemSchAttributeDecl::create(&schema, *schema.parserAttribute(u"item", u"plain"));
   EXPECT_FALSE(plain->getRequired());
@@ -126,9 +124,9 @@ TEST(ZemSchDeclKeys, Order) {
 
 TEST(ZemSchAttributeDecl, SpecialAttributes) {
   const ZemSchAttributeDecl* xmlns = ZemSchAttributeDecl::getSpecialAttribute(4);
-  EXPECT_EQ(text(xmlns->getQName()), u"xmlns");
-  EXPECT_EQ(text(xmlns->getNamespaceUri()), u"http://www.w3.org/2000/xmlns/");
-  EXPECT_EQ(text(ZemSchAttributeDecl::getSpecialAttribute(0)->getQName()), u"xsi:nil");
+  EXPECT_EQ(schemaText(xmlns->getQName()), u"xmlns");
+  EXPECT_EQ(schemaText(xmlns->getNamespaceUri()), u"http://www.w3.org/2000/xmlns/");
+  EXPECT_EQ(schemaText(ZemSchAttributeDecl::getSpecialAttribute(0)->getQName()), u"xsi:nil");
   EXPECT_FALSE(ZemSchAttributeDecl::getSpecialAttribute(1)->getRequired());
   const ZemSchDeclUse anyElement(VobSchDecl::ELEMENT_DECL, false);
   EXPECT_EQ(anyElement.getDecl(), ZemSchElementDecl::getAnyElement());

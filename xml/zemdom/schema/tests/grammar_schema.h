@@ -17,6 +17,9 @@
 #include "zemdom/schema_type.h"
 #include "zemdom/xml_schema.h"
 
+// A parser text for an expectation; "(null)" for none.
+inline std::u16string schemaText(const XMLCh* chars) { return chars ? chars : u"(null)"; }
+
 class GrammarSchema : public ZemXmlSchema {
  public:
   enum class Kind { Xsd, Dtd };

@@ -16,8 +16,6 @@ namespace {
 
 using xercesc::SchemaSymbols;
 
-std::u16string text(const XMLCh* chars) { return chars ? chars : u"(null)"; }
-
 uint32_t checkFailureCode(const std::function<void()>& action) {
   try {
     action();
@@ -31,12 +29,14 @@ TEST(ZemXmlSchema, PrefixOfTheSchemaNamespaces) {
   GrammarSchema schema(GrammarSchema::Kind::Xsd,
                        "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>",
                        {{u"", u"empty"}, {u"urn:u", u"u"}});
-  EXPECT_EQ(text(ZemXmlSchema::getNamespacePrefix(nullptr, SchemaSymbols::fgURI_SCHEMAFORSCHEMA)),
-            u"xs");
-  EXPECT_EQ(text(ZemXmlSchema::getNamespacePrefix(&schema, SchemaSymbols::fgURI_XSI)), u"xsi");
-  EXPECT_EQ(text(ZemXmlSchema::getNamespacePrefix(nullptr, u"urn:u")), u"");
-  EXPECT_EQ(text(ZemXmlSchema::getNamespacePrefix(&schema, u"urn:u")), u"u");
-  EXPECT_EQ(text(ZemXmlSchema::getNamespacePrefix(&schema, nullptr)), u"empty");
+  EXPECT_EQ(
+      schemaText(ZemXmlSchema::getNamespacePrefix(nullptr, SchemaSymbols::fgURI_SCHEMAFORSCHEMA)),
+      u"xs");
+  EXPECT_EQ(schemaText(ZemXmlSchema::getNamespacePrefix(&schema, SchemaSymbols::fgURI_XSI)),
+            u"xsi");
+  EXPECT_EQ(schemaText(ZemXmlSchema::getNamespacePrefix(nullptr, u"urn:u")), u"");
+  EXPECT_EQ(schemaText(ZemXmlSchema::getNamespacePrefix(&schema, u"urn:u")), u"u");
+  EXPECT_EQ(schemaText(ZemXmlSchema::getNamespacePrefix(&schema, nullptr)), u"empty");
 }
 
 TEST(ZemXmlSchemaNone, KnowsNothingAndSharesOneMutex) {
@@ -141,17 +141,17 @@ TEST(ZemSchTypeDef, SplitsTheParserName) {
   for (const Case& c : cases) {
     PlainType type(nullptr);
     type.setFullName(nullptr, c.fullName, false);
-    EXPECT_EQ(text(type.getNamespaceUri()), c.uri);
-    EXPECT_EQ(text(type.getName()), c.name);
+    EXPECT_EQ(schemaText(type.getNamespaceUri()), c.uri);
+    EXPECT_EQ(schemaText(type.getName()), c.name);
   }
   PlainType anonymous(nullptr);
   anonymous.setFullName(nullptr, u"urn:a,x", true);
-  EXPECT_EQ(text(anonymous.getNamespaceUri()), u"urn:a");
-  EXPECT_EQ(text(anonymous.getName()), u"");
-  EXPECT_EQ(text(anonymous.getQName()), u"");
+  EXPECT_EQ(schemaText(anonymous.getNamespaceUri()), u"urn:a");
+  EXPECT_EQ(schemaText(anonymous.getName()), u"");
+  EXPECT_EQ(schemaText(anonymous.getQName()), u"");
   PlainType builtin(nullptr);
   builtin.setFullName(nullptr, u"http://www.w3.org/2001/XMLSchema,int", false);
-  EXPECT_EQ(text(builtin.getQName()), u"xs:int");
+  EXPECT_EQ(schemaText(builtin.getQName()), u"xs:int");
 }
 
 }  // namespace

@@ -11,9 +11,7 @@ namespace {
 
 using Simple = VobSchSimpleTypeDef;
 
-std::u16string text(const XMLCh* chars) { return chars ? chars : u"(null)"; }
-
-const std::string kXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'
+const std::string kSimpleTypeXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'
     targetNamespace='urn:t' xmlns:t='urn:t'>
   <xs:simpleType name='myInt'><xs:restriction base='xs:int'><xs:maxInclusive value='9'/></xs:restriction></xs:simpleType>
   <xs:simpleType name='myToken'><xs:restriction base='xs:token'/></xs:simpleType>
@@ -34,7 +32,7 @@ uint64_t set(std::initializer_list<int> bits) {
 }
 
 struct SimpleTypeFixture : ::testing::Test {
-  GrammarSchema schema{GrammarSchema::Kind::Xsd, kXsd};
+  GrammarSchema schema{GrammarSchema::Kind::Xsd, kSimpleTypeXsd};
   ZemSchSimpleTypeDef* type(const XMLCh* name) {
     auto* grammar = static_cast<xercesc::SchemaGrammar*>(schema.grammar());
     std::u16string key = std::u16string(u"urn:t,") + name;
@@ -62,12 +60,12 @@ TEST_F(SimpleTypeFixture, BuiltinDatatypeOfRestrictions) {
     ZemSchSimpleTypeDef* t = type(c.name);
     EXPECT_EQ(t->getBuiltinDatatypeCode(), uint64_t{1} << c.code) << c.code;
     EXPECT_EQ(t->getBuiltinDatatype(), c.set) << c.code;
-    EXPECT_EQ(text(t->getName()), c.name);
+    EXPECT_EQ(schemaText(t->getName()), c.name);
     EXPECT_EQ(t->getVariety(), ZemSchSimpleTypeDef::ATOMIC);
   }
-  EXPECT_EQ(text(type(u"myInt")->getBuiltinDatatypeName()), u"int");
-  EXPECT_EQ(text(type(u"myInt")->getNamespaceUri()), u"urn:t");
-  EXPECT_EQ(text(type(u"myInt")->getBaseType()->getQName()), u"xs:int");
+  EXPECT_EQ(schemaText(type(u"myInt")->getBuiltinDatatypeName()), u"int");
+  EXPECT_EQ(schemaText(type(u"myInt")->getNamespaceUri()), u"urn:t");
+  EXPECT_EQ(schemaText(type(u"myInt")->getBaseType()->getQName()), u"xs:int");
   EXPECT_EQ(type(u"myInt"), type(u"myInt"));
 }
 
@@ -80,7 +78,7 @@ TEST_F(SimpleTypeFixture, ListsAndUnions) {
   ZemSchSimpleTypeDef* either = type(u"either");
   EXPECT_EQ(either->getVariety(), ZemSchSimpleTypeDef::UNION);
   ASSERT_EQ(either->getItemType().size(), 2u);
-  EXPECT_EQ(text(either->getItemType()[1]->getBuiltinDatatypeName()), u"date");
+  EXPECT_EQ(schemaText(either->getItemType()[1]->getBuiltinDatatypeName()), u"date");
 }
 
 TEST_F(SimpleTypeFixture, Facets) {
@@ -91,10 +89,10 @@ TEST_F(SimpleTypeFixture, Facets) {
   EXPECT_EQ(type(u"money")->getTotalDigits(), 7u);
   EXPECT_EQ(type(u"money")->getFractionDigits(), 2u);
   EXPECT_EQ(type(u"myInt")->getTotalDigits(), 2147483647u);
-  EXPECT_EQ(text(type(u"coded")->getPattern()), u"[A-Z]+");
+  EXPECT_EQ(schemaText(type(u"coded")->getPattern()), u"[A-Z]+");
   EXPECT_EQ(type(u"myInt")->getPattern(), nullptr);
   ASSERT_EQ(type(u"coded")->getEnumeration().size(), 2u);
-  EXPECT_EQ(text(type(u"coded")->getEnumeration()[1]), u"CD");
+  EXPECT_EQ(schemaText(type(u"coded")->getEnumeration()[1]), u"CD");
 }
 
 TEST_F(SimpleTypeFixture, PlainTextAndAnyTypes) {
@@ -103,16 +101,16 @@ TEST_F(SimpleTypeFixture, PlainTextAndAnyTypes) {
   EXPECT_EQ(plain->getBuiltinDatatype(), set({2}));
   ZemSchSimpleTypeDef* any = ZemSchSimpleTypeDef::getAnyType();
   EXPECT_EQ(any->getVariety(), ZemSchSimpleTypeDef::ANY_SIMPLE);
-  EXPECT_EQ(text(any->getQName()), u"xs:anySimpleType");
+  EXPECT_EQ(schemaText(any->getQName()), u"xs:anySimpleType");
   EXPECT_EQ(any->getBuiltinDatatype(), set({1}));
 }
 
 TEST(ZemSchSimpleTypeDef, BuiltinNames) {
-  EXPECT_EQ(text(ZemSchSimpleTypeDef::getBuiltinDatatypeName(0)), u"");
-  EXPECT_EQ(text(ZemSchSimpleTypeDef::getBuiltinDatatypeName(1)), u"");
-  EXPECT_EQ(text(ZemSchSimpleTypeDef::getBuiltinDatatypeName(set({2, 3}))), u"");
-  EXPECT_EQ(text(ZemSchSimpleTypeDef::getBuiltinDatatypeName(set({43}))), u"");
-  EXPECT_EQ(text(ZemSchSimpleTypeDef::getBuiltinDatatypeName(set({42}))), u"gMonth");
+  EXPECT_EQ(schemaText(ZemSchSimpleTypeDef::getBuiltinDatatypeName(0)), u"");
+  EXPECT_EQ(schemaText(ZemSchSimpleTypeDef::getBuiltinDatatypeName(1)), u"");
+  EXPECT_EQ(schemaText(ZemSchSimpleTypeDef::getBuiltinDatatypeName(set({2, 3}))), u"");
+  EXPECT_EQ(schemaText(ZemSchSimpleTypeDef::getBuiltinDatatypeName(set({43}))), u"");
+  EXPECT_EQ(schemaText(ZemSchSimpleTypeDef::getBuiltinDatatypeName(set({42}))), u"gMonth");
 }
 
 TEST(ZemSchSimpleTypeDef, DtdAttributeTypes) {
@@ -124,7 +122,7 @@ TEST(ZemSchSimpleTypeDef, DtdAttributeTypes) {
         ZemSchAttributeDecl::create(&schema, *schema.parserAttribute(u"a", name))->getType());
   };
   EXPECT_EQ(attrType(u"i")->getBuiltinDatatype(), set({2, 8}));
-  EXPECT_EQ(text(attrType(u"i")->getBuiltinDatatypeName()), u"ID");
+  EXPECT_EQ(schemaText(attrType(u"i")->getBuiltinDatatypeName()), u"ID");
   const ZemSchSimpleTypeDef* tokens = attrType(u"n");
   EXPECT_EQ(tokens->getVariety(), ZemSchSimpleTypeDef::LIST);
   EXPECT_EQ(tokens->getItemType().at(0), ZemSchSimpleTypeDef::create(&schema));
@@ -138,8 +136,9 @@ TEST(ZemSchSimpleTypeDef, SpecialAttributeTypes) {
       ZemSchAttributeDecl::getSpecialAttribute(ZemSchAttributeDecl::XSI_TYPE)->getType());
   ASSERT_TRUE(type);
   EXPECT_TRUE(type->isXsiType());
-  EXPECT_EQ(text(type->getName()), u"QName");
-  EXPECT_EQ(text(ZemSchAttributeDecl::getSpecialAttribute(0)->getType()->getName()), u"boolean");
+  EXPECT_EQ(schemaText(type->getName()), u"QName");
+  EXPECT_EQ(schemaText(ZemSchAttributeDecl::getSpecialAttribute(0)->getType()->getName()),
+            u"boolean");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ using NumberScope = VobNumberDefScope;
 VobId formatId(const char16_t* text) { return VobDataDefDomain::getInstance().parseId(text); }
 
 // Definitions made in memory; the builder keeps them alive.
-struct Defs {
+struct ContainerDefs {
   std::vector<VobCountRef<VobObjectImpl>> kept;
 
   template <typename Impl>
@@ -61,16 +61,16 @@ struct Defs {
 struct OrderTree : ::testing::Test {
   OrderTree() {
     auto& line = defs.make<VobGroupDefImpl>();
-    Defs::add(line, defs.binary(NumberScope::UINT8), u"qty");
-    Defs::add(line, defs.binary(NumberScope::DOUBLE), u"price");
+    ContainerDefs::add(line, defs.binary(NumberScope::UINT8), u"qty");
+    ContainerDefs::add(line, defs.binary(NumberScope::DOUBLE), u"price");
     order = &defs.make<VobGroupDefImpl>();
     order->setId(formatId(u"ns1:Order"));
-    Defs::add(*order, defs.make<VobStringDefImpl>(), u"id");
-    Defs::add(*order, line, u"lines", VobRange(0, VobRange::kUnbounded));
-    Defs::add(*order, defs.make<VobStringDefImpl>(), u"tags", VobRange(2, 5));
-    Defs::add(*order, defs.binary(NumberScope::INT64), u"note");
+    ContainerDefs::add(*order, defs.make<VobStringDefImpl>(), u"id");
+    ContainerDefs::add(*order, line, u"lines", VobRange(0, VobRange::kUnbounded));
+    ContainerDefs::add(*order, defs.make<VobStringDefImpl>(), u"tags", VobRange(2, 5));
+    ContainerDefs::add(*order, defs.binary(NumberScope::INT64), u"note");
     root = ZemDcRef<ZemDcRawGroup>(static_cast<ZemDcRawGroup*>(
-        ZemDcRawField::create(Defs::handle(*order), VobFastHeapRef(), false, false)));
+        ZemDcRawField::create(ContainerDefs::handle(*order), VobFastHeapRef(), false, false)));
   }
 
   ZemDcRef<ZemDcRawArray> lines() { return array(1); }
@@ -85,7 +85,7 @@ struct OrderTree : ::testing::Test {
     return primitiveOf(lines()->getRawAt(line).get(), 0);
   }
 
-  Defs defs;
+  ContainerDefs defs;
   VobGroupDefImpl* order = nullptr;
   ZemDcRef<ZemDcRawGroup> root;
 };
@@ -250,7 +250,7 @@ TEST_F(OrderTree, IntegersFitTheirNumberTypes) {
   for (const Case& c : cases) {
     auto& number = defs.binary(c.presentation);
     ZemDcRef<ZemDcRawPrimitive> field(static_cast<ZemDcRawPrimitive*>(
-        ZemDcRawField::create(Defs::handle(number), VobFastHeapRef(), false, false)));
+        ZemDcRawField::create(ContainerDefs::handle(number), VobFastHeapRef(), false, false)));
     VobRc rc;
     field->setInt(rc, c.n);
     if (c.error) {
@@ -267,7 +267,7 @@ TEST_F(OrderTree, IntegersFitTheirNumberTypes) {
 TEST_F(OrderTree, IntegerReadsNarrowAndTruncate) {
   auto& number = defs.binary(NumberScope::DOUBLE);
   ZemDcRef<ZemDcRawPrimitive> field(static_cast<ZemDcRawPrimitive*>(
-      ZemDcRawField::create(Defs::handle(number), VobFastHeapRef(), false, false)));
+      ZemDcRawField::create(ContainerDefs::handle(number), VobFastHeapRef(), false, false)));
   VobRc rc;
   EXPECT_EQ(field->getInt(rc), 0);
   EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_EMPTY_FIELD));
@@ -311,7 +311,7 @@ TEST_F(OrderTree, AWholeGroupCopyKeepsTheChildrenReferencesHold) {
   qty(0)->setInt(rc, 3);
   qty(2)->setInt(rc, 7);
   const ZemDcRef<ZemDcRawGroup> source(static_cast<ZemDcRawGroup*>(
-      ZemDcRawField::create(Defs::handle(*order), VobFastHeapRef(), false, false)));
+      ZemDcRawField::create(ContainerDefs::handle(*order), VobFastHeapRef(), false, false)));
   primitiveOf(source.get(), 0)->setString(rc, VobUniString(u"world"), 0);
   auto* sourceLines = static_cast<ZemDcRawArray*>(source->getRawFieldAt(1).get());
   primitiveOf(sourceLines->getRawAt(0).get(), 0)->setInt(rc, 5);
@@ -349,7 +349,7 @@ TEST_F(OrderTree, UnsupportedCalls) {
 }
 
 TEST(RawFieldTypeTest, NumberAndDateTimeDefinitionsPickTheirValueClass) {
-  Defs defs;
+  ContainerDefs defs;
   struct Case {
     VobPrimitiveDefScope::Format format;
     int32_t presentation;
@@ -373,19 +373,21 @@ TEST(RawFieldTypeTest, NumberAndDateTimeDefinitionsPickTheirValueClass) {
       number.setBinaryPresentation(VobTypeHolder<NumberScope::BinaryPresentation>(
           static_cast<NumberScope::BinaryPresentation>(c.presentation)));
     number.setPointLocation(c.pointLocation);
-    EXPECT_EQ(ZemDcRawFieldType::getType(Defs::handle(number))->getValueTypeId(), c.expected);
+    EXPECT_EQ(ZemDcRawFieldType::getType(ContainerDefs::handle(number))->getValueTypeId(),
+              c.expected);
   }
   const std::pair<const char16_t*, ZemDcTypeId> patterns[] = {
       {u"YYYY-MM-DD", ZEMDC_DATE}, {u"HH:mm", ZEMDC_TIME}, {u"YYYYMMDDHHmm", ZEMDC_DATETIME}};
   for (const auto& [pattern, expected] : patterns) {
     auto& dateTime = defs.make<VobDateTimeDefImpl>();
     dateTime.setTextPresentation(pattern);
-    EXPECT_EQ(ZemDcRawFieldType::getType(Defs::handle(dateTime))->getValueTypeId(), expected);
+    EXPECT_EQ(ZemDcRawFieldType::getType(ContainerDefs::handle(dateTime))->getValueTypeId(),
+              expected);
   }
   auto& monthDay = defs.make<VobDateTimeDefImpl>();
   monthDay.setTextPresentation(u"MM-DD");
-  EXPECT_THROW(ZemDcRawFieldType::getType(Defs::handle(monthDay)), VobErrorFull);
-  EXPECT_THROW(ZemDcRawFieldType::getType(Defs::handle(defs.make<VobVariantDefImpl>())),
+  EXPECT_THROW(ZemDcRawFieldType::getType(ContainerDefs::handle(monthDay)), VobErrorFull);
+  EXPECT_THROW(ZemDcRawFieldType::getType(ContainerDefs::handle(defs.make<VobVariantDefImpl>())),
                VobErrorFull);
 }
 
@@ -413,15 +415,15 @@ struct DefaultsTree : ::testing::Test {
     auto& n = defs.binary(NumberScope::INT32);
     n.setDefaultValue(VobTypeHolder<std::u16string>(u"7"));
     auto& opt = defs.make<VobGroupDefImpl>();
-    Defs::add(opt, n, u"n");
-    Defs::add(opt, defs.make<VobStringDefImpl>(), u"m");
+    ContainerDefs::add(opt, n, u"n");
+    ContainerDefs::add(opt, defs.make<VobStringDefImpl>(), u"m");
     auto& req = defs.binary(NumberScope::INT32);
     req.setDefaultValue(VobTypeHolder<std::u16string>(u"5"));
     auto& record = defs.make<VobGroupDefImpl>();
-    Defs::add(record, opt, u"opt", VobRange(0, 1));
-    Defs::add(record, req, u"req");
+    ContainerDefs::add(record, opt, u"opt", VobRange(0, 1));
+    ContainerDefs::add(record, req, u"req");
     root = ZemDcRef<ZemDcRawGroup>(static_cast<ZemDcRawGroup*>(
-        ZemDcRawField::create(Defs::handle(record), VobFastHeapRef(), false, false)));
+        ZemDcRawField::create(ContainerDefs::handle(record), VobFastHeapRef(), false, false)));
   }
   ZemDcRef<ZemDcRawPrimitive> field(ZemDcRawField* group, uint32_t index) {
     return ZemDcRef<ZemDcRawPrimitive>(static_cast<ZemDcRawPrimitive*>(
@@ -429,7 +431,7 @@ struct DefaultsTree : ::testing::Test {
   }
   ZemDcRawField* opt() { return root->getRawFieldAt(0).get(); }
 
-  Defs defs;
+  ContainerDefs defs;
   ZemDcRef<ZemDcRawGroup> root;
 };
 
@@ -482,7 +484,7 @@ TEST_F(OrderTree, TextReadsFollowTheValueClass) {
   };
   for (const Case& c : cases) {
     ZemDcRef<ZemDcRawPrimitive> field(static_cast<ZemDcRawPrimitive*>(ZemDcRawField::create(
-        Defs::handle(defs.binary(c.presentation)), VobFastHeapRef(), false, false)));
+        ContainerDefs::handle(defs.binary(c.presentation)), VobFastHeapRef(), false, false)));
     VobRc rc;
     EXPECT_TRUE(field->getString(rc).empty());
     EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_EMPTY_FIELD));

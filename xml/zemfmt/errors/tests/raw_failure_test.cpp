@@ -11,7 +11,7 @@
 
 namespace {
 
-VobErrorFull secondary(uint32_t code, uint32_t layer, const char* detail) {
+VobErrorFull failureSecondary(uint32_t code, uint32_t layer, const char* detail) {
   return VobErrorFull(code, "CODE", layer, "LAYER", 0, nullptr, 0, VobError::ERROR, 1, "f", "r",
                       "file", "build", detail, nullptr);
 }
@@ -49,7 +49,7 @@ TEST_F(RawFailureTest, FailureEntryWithAndWithoutSecondary) {
             "             Position: 2 (0x2), length: 2, data: \"ABCDEF\"\n"
             "                                                    ~~");
   log.str("");
-  const VobErrorFull other = secondary(21002, 5, "hidden");
+  const VobErrorFull other = failureSecondary(21002, 5, "hidden");
   zemLogRawFailure(parser, "M", &other, 0);
   EXPECT_EQ(log.str().substr(0, 17), "\n    Failure: M \n") << log.str();
 }

@@ -28,7 +28,7 @@ namespace {
 
 VobId formatId(const char16_t* text) { return VobDataDefDomain::getInstance().parseId(text); }
 
-struct Defs {
+struct ValidatorDefs {
   std::vector<VobCountRef<VobObjectImpl>> kept;
   template <typename Impl>
   Impl& make(const char16_t* id) {
@@ -48,57 +48,57 @@ struct Defs {
 };
 
 TEST(ValidatorTest, SupportedLayoutsPassAndGiveNoPreparedData) {
-  Defs defs;
+  ValidatorDefs defs;
   auto& inner = defs.make<VobGroupDefImpl>(u"ns1:Inner");
-  Defs::add(inner, defs.make<VobStringDefImpl>(u"ns1:s"), u"s");
+  ValidatorDefs::add(inner, defs.make<VobStringDefImpl>(u"ns1:s"), u"s");
   auto& outer = defs.make<VobGroupDefImpl>(u"ns1:Outer");
-  Defs::add(outer, inner, u"in");
+  ValidatorDefs::add(outer, inner, u"in");
   auto& number = defs.make<VobNumberDefImpl>(u"ns1:n");
   number.setTextPresentation(VobNumberDefScope::INTEGER);
-  Defs::add(outer, number, u"n");
-  EXPECT_EQ(ZemFormatHandling::validate(Defs::handle(outer)), nullptr);
+  ValidatorDefs::add(outer, number, u"n");
+  EXPECT_EQ(ZemFormatHandling::validate(ValidatorDefs::handle(outer)), nullptr);
   VobRc rc;
-  EXPECT_EQ(ZemDcMdr::get().validate(rc, Defs::handle(outer)), nullptr);
+  EXPECT_EQ(ZemDcMdr::get().validate(rc, ValidatorDefs::handle(outer)), nullptr);
   EXPECT_TRUE(rc.isOk());
 }
 
 TEST(ValidatorTest, UnsupportedKindsAreRefusedWhereTheySit) {
-  Defs defs;
+  ValidatorDefs defs;
   auto& outer = defs.make<VobGroupDefImpl>(u"ns1:Outer");
   auto& inner = defs.make<VobGroupDefImpl>(u"ns1:Inner");
-  Defs::add(inner, defs.make<VobVariantDefImpl>(u"ns1:choice"), u"pick");
-  Defs::add(outer, defs.make<VobStringDefImpl>(u"ns1:s"), u"s");
-  Defs::add(outer, inner, u"in");
+  ValidatorDefs::add(inner, defs.make<VobVariantDefImpl>(u"ns1:choice"), u"pick");
+  ValidatorDefs::add(outer, defs.make<VobStringDefImpl>(u"ns1:s"), u"s");
+  ValidatorDefs::add(outer, inner, u"in");
   ZemValidator validator{VobFastHeapRef()};
   try {
-    validator.validate(Defs::handle(outer));
+    validator.validate(ValidatorDefs::handle(outer));
     ADD_FAILURE() << "accepted";
   } catch (const ZemRawError& error) {
     EXPECT_EQ(error.getReturnCode(), 21002u);
     const std::string text = error.getErrString();
     EXPECT_EQ(text.find("Unsupported data definition: '"), 0u) << text;
     EXPECT_NE(text.find("\nAction Path: 'in.pick'"), std::string::npos) << text;
-    const std::string format = zemDefText(Defs::handle(outer));
+    const std::string format = zemDefText(ValidatorDefs::handle(outer));
     EXPECT_NE(format.find("Outer"), std::string::npos) << format;
     EXPECT_NE(text.find("\nFormat: '" + format + "'"), std::string::npos) << text;
   }
   EXPECT_EQ(validator.getPath(), "");
   VobRc rc;
-  EXPECT_EQ(ZemDcMdr::get().validate(rc, Defs::handle(outer)), nullptr);
+  EXPECT_EQ(ZemDcMdr::get().validate(rc, ValidatorDefs::handle(outer)), nullptr);
   EXPECT_EQ(rc.getRc(), 21002);
   EXPECT_NE(std::string(rc.getMsg()).find("Unsupported data definition"), std::string::npos);
   VobRc quiet(VobRc::NULL_RC);
-  ZemDcMdr::get().validate(quiet, Defs::handle(outer));
+  ZemDcMdr::get().validate(quiet, ValidatorDefs::handle(outer));
   EXPECT_EQ(quiet.getRc(), 21002);
 }
 
 TEST(ValidatorTest, AGroupInsideItselfIsACircularReference) {
-  Defs defs;
+  ValidatorDefs defs;
   auto& group = defs.make<VobGroupDefImpl>(u"ns1:Tree");
-  Defs::add(group, defs.make<VobStringDefImpl>(u"ns1:leaf"), u"leaf");
-  Defs::add(group, group, u"child");
+  ValidatorDefs::add(group, defs.make<VobStringDefImpl>(u"ns1:leaf"), u"leaf");
+  ValidatorDefs::add(group, group, u"child");
   try {
-    ZemFormatHandling::validate(Defs::handle(group));
+    ZemFormatHandling::validate(ValidatorDefs::handle(group));
     ADD_FAILURE() << "accepted";
   } catch (const ZemRawError& error) {
     EXPECT_EQ(std::string(error.getErrString()).find("Circular reference for definition '"), 0u);
@@ -128,7 +128,7 @@ TEST(ValidatorTest, ContradictingXmlDocumentSettingsInTheirOrder) {
       {false, false, false, false, nullptr},
   };
   for (const Case& c : cases) {
-    Defs defs;
+    ValidatorDefs defs;
     auto& doc = defs.make<VobXmlDocDefImpl>(u"ns1:Doc");
     if (c.validate)
       doc.validateType() =
@@ -140,13 +140,13 @@ TEST(ValidatorTest, ContradictingXmlDocumentSettingsInTheirOrder) {
     doc.setUseXmlSchemaTypes(VobTypeHolder<bool>(c.schemaTypes));
     VobRc rc;
     const std::unique_ptr<ZemCachedFmtData> prepared(
-        ZemDcMdr::get().validate(rc, Defs::handle(doc)));
+        ZemDcMdr::get().validate(rc, ValidatorDefs::handle(doc)));
     if (!c.reason) {
       EXPECT_TRUE(rc.isOk()) << rc.getMsg();
       continue;
     }
     EXPECT_EQ(rc.getRc(), 21002);
-    const std::string named = zemDefText(Defs::handle(doc));
+    const std::string named = zemDefText(ValidatorDefs::handle(doc));
     EXPECT_NE(named.find("Doc"), std::string::npos) << named;
     EXPECT_EQ(std::string(rc.getMsg()).find("Invalid object: '" + named + "'\n" + c.reason), 0u)
         << rc.getMsg();
@@ -154,10 +154,11 @@ TEST(ValidatorTest, ContradictingXmlDocumentSettingsInTheirOrder) {
 }
 
 TEST(ValidatorTest, AnXmlDocumentGetsPreparedDataWithAnEmptyAttributeMap) {
-  Defs defs;
+  ValidatorDefs defs;
   auto& doc = defs.make<VobXmlDocDefImpl>(u"ns1:Plain");
   VobRc rc;
-  const std::unique_ptr<ZemCachedFmtData> prepared(ZemDcMdr::get().validate(rc, Defs::handle(doc)));
+  const std::unique_ptr<ZemCachedFmtData> prepared(
+      ZemDcMdr::get().validate(rc, ValidatorDefs::handle(doc)));
   ASSERT_TRUE(rc.isOk()) << rc.getMsg();
   const auto* xml = dynamic_cast<const ZemCachedXml*>(prepared.get());
   ASSERT_NE(xml, nullptr);
@@ -175,7 +176,7 @@ TEST(ValidatorTest, InternalDtdsOfOnlyBlanksCountAsAbsent) {
       {u"  <!ELEMENT Memo ANY> ", u"<!ELEMENT Memo ANY>"},
   };
   for (const Case& c : cases) {
-    Defs defs;
+    ValidatorDefs defs;
     auto& doc = defs.make<VobXmlDocDefImpl>(u"ns1:Memo");
     if (c.text) doc.internalDtd() = VobTypeHolder<std::u16string>(std::u16string(c.text));
     const auto& def = *vobPtrCast<VobXmlDocDef>(doc.getPeer());
@@ -185,7 +186,7 @@ TEST(ValidatorTest, InternalDtdsOfOnlyBlanksCountAsAbsent) {
 }
 
 TEST(ValidatorTest, ValidateDefListsProblemsOfDefinitionsOnly) {
-  Defs defs;
+  ValidatorDefs defs;
   auto& good = defs.make<VobXmlDocDefImpl>(u"ns1:Good");
   auto& bad = defs.make<VobXmlDocDefImpl>(u"ns1:Bad");
   bad.validateType() =
@@ -194,15 +195,15 @@ TEST(ValidatorTest, ValidateDefListsProblemsOfDefinitionsOnly) {
   const VobObject* schema = defs.kept.back()->getPeer();
 
   std::list<std::string> messages;
-  zemValidateDef(nullptr, &Defs::handle(good), &messages);
+  zemValidateDef(nullptr, &ValidatorDefs::handle(good), &messages);
   zemValidateDef(nullptr, schema, &messages);
   EXPECT_TRUE(messages.empty());
-  zemValidateDef(nullptr, &Defs::handle(bad), &messages);
+  zemValidateDef(nullptr, &ValidatorDefs::handle(bad), &messages);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages.front(), "Invalid object: '" + zemDefText(Defs::handle(bad)) +
+  EXPECT_EQ(messages.front(), "Invalid object: '" + zemDefText(ValidatorDefs::handle(bad)) +
                                   "'\nIf the validate property is not none then either XML "
                                   "schema or DTD should be specified.");
-  zemValidateDef(nullptr, &Defs::handle(bad), nullptr);  // no list: nothing to report into
+  zemValidateDef(nullptr, &ValidatorDefs::handle(bad), nullptr);  // no list: nothing to report into
 }
 
 }  // namespace

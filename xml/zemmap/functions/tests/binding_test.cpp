@@ -14,7 +14,7 @@
 
 namespace {
 
-ZemDcObjectRef text(const char16_t* value) {
+ZemDcObjectRef bindingText(const char16_t* value) {
   return zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(value));
 }
 std::string textOf(const ZemDcObjectRef& value) {
@@ -22,10 +22,14 @@ std::string textOf(const ZemDcObjectRef& value) {
 }
 
 // Each routine answers with its own name, so a test sees which ran.
-void answerA(ZemDcObjectRef& result, VobRc&, int32_t, ZemDcObjectRef*) { result = text(u"a"); }
-void answerB(ZemDcObjectRef& result, VobRc&, int32_t, ZemDcObjectRef*) { result = text(u"b"); }
+void answerA(ZemDcObjectRef& result, VobRc&, int32_t, ZemDcObjectRef*) {
+  result = bindingText(u"a");
+}
+void answerB(ZemDcObjectRef& result, VobRc&, int32_t, ZemDcObjectRef*) {
+  result = bindingText(u"b");
+}
 void answerArgType(ZemDcObjectRef& result, VobRc&, int32_t, ZemDcObjectRef* args) {
-  result = text(args[0] ? u"value" : u"nothing");
+  result = bindingText(args[0] ? u"value" : u"nothing");
 }
 
 constexpr ZemMpFuncSignature kBool1{1, 1, ZEMDC_STRING, {{ZEMDC_BOOLEAN, 0}}, 0};
@@ -69,7 +73,7 @@ TEST_F(Binding, NoOverloadMatchNamesTheOverloads) {
   registry.registerFunction(two);
   ZemMpFunction* f = registry.findFunction(rc, VobUniString(u"f"), false, false);
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(callNow(*f, {text(u"x"), text(u"y"), text(u"z")}).get(), nullptr);
+  EXPECT_EQ(callNow(*f, {bindingText(u"x"), bindingText(u"y"), bindingText(u"z")}).get(), nullptr);
   EXPECT_EQ(rc.getRc(), 20001);
   EXPECT_STREQ(rc.getMsg(), "No overloaded functions match the passed parameters.");
 }
@@ -93,7 +97,7 @@ TEST_F(Binding, FirstAcceptingMemberWinsWithTheValuesAsPassed) {
   registry.registerFunction(boolean);
   registry.registerFunction(string);
   ZemMpFunction* g = registry.findFunction(rc, VobUniString(u"g"), false, false);
-  const ZemDcObjectRef chosen = callNow(*g, {text(u"abc")});
+  const ZemDcObjectRef chosen = callNow(*g, {bindingText(u"abc")});
   ASSERT_TRUE(rc.isOk()) << rc.getMsg();
   EXPECT_EQ(textOf(chosen), "b");
   EXPECT_EQ(textOf(callNow(*g, {ZemDcObjectRef(ZemDcBool::get(true))})), "a");
@@ -125,11 +129,11 @@ TEST_F(Binding, NothingArgumentSkipsTheCallUnlessTheParameterTakesIt) {
 
 TEST_F(Binding, CountAndConversionFailures) {
   ZemMpBuiltinFunc two("two", kStringBool, &answerA);
-  EXPECT_EQ(callNow(two, {text(u"x")}).get(), nullptr);
+  EXPECT_EQ(callNow(two, {bindingText(u"x")}).get(), nullptr);
   EXPECT_EQ(rc.getRc(), 20001);
   EXPECT_STREQ(rc.getMsg(), "Wrong number of parameters. Function requires 2 parameter(s).");
   rc.setOk();
-  EXPECT_EQ(callNow(two, {text(u"x"), text(u"maybe")}).get(), nullptr);
+  EXPECT_EQ(callNow(two, {bindingText(u"x"), bindingText(u"maybe")}).get(), nullptr);
   EXPECT_EQ(rc.getRc(), 20002);
   EXPECT_EQ(std::string(rc.getMsg()).rfind("Error in converting 2 parameter: ", 0), 0u)
       << rc.getMsg();
@@ -150,7 +154,7 @@ TEST_F(Binding, CompileTimeBindChecksDefinitionsAndDefersNonLiterals) {
     return callable;
   };
   ZemMpBuiltinFunc literalOnly("lit", kLiteralOnly, &answerA);
-  EXPECT_TRUE(compileBind(literalOnly, ZEMDC_STRING, text(u"x")));
+  EXPECT_TRUE(compileBind(literalOnly, ZEMDC_STRING, bindingText(u"x")));
   EXPECT_FALSE(compileBind(literalOnly, ZEMDC_STRING, ZemDcObjectRef()));
   EXPECT_TRUE(rc.isOk());
   ZemMpBuiltinFunc boolean("b", kBool1, &answerA);
@@ -163,7 +167,7 @@ TEST_F(Binding, DeferredCallBindsOnEveryRun) {
   ZemMpBuiltinFunc strict("s", kString1, &answerA);
   ZemMpCode code;
   code.getVarTable().declare(VobUniString(u"#source"), false);
-  auto literal = std::make_unique<ZemMpOpLiteral>(text(u"x"));
+  auto literal = std::make_unique<ZemMpOpLiteral>(bindingText(u"x"));
   code.append(std::move(literal));
   code.append(std::make_unique<ZemMpOpFuncCall>(strict, ZemMpCallableRef(), 1));
   EXPECT_EQ(textOf(vm.eval(rc, code, ZemDcObjectRef(), nullptr, nullptr, u"s(\"x\")")), "a");

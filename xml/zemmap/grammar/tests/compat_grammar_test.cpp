@@ -8,18 +8,18 @@ namespace {
 
 constexpr int kVersion31 = 310;
 
-struct Case {
+struct CompatCase {
   const char16_t* text;
   const char* tree;
 };
 
-class CompatGrammar : public testing::TestWithParam<Case> {};
+class CompatGrammar : public testing::TestWithParam<CompatCase> {};
 
 TEST_P(CompatGrammar, ParsesLikeTheOlderLanguage) {
   EXPECT_EQ(parseText(GetParam().text, kVersion31), GetParam().tree);
 }
 
-const Case kCases[] = {
+const CompatCase kCases[] = {
     {u"", "{}"},
     {u"x = 1", "{x=BigInteger(1)}"},
     {u"#target.a = #source.b", "{(#target.a)=(#source.b)}"},

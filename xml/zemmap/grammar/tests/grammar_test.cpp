@@ -7,19 +7,19 @@
 
 namespace {
 
-struct Case {
+struct GrammarCase {
   const char16_t* text;
   const char* tree;
 };
 
-class CurrentGrammar : public testing::TestWithParam<Case> {};
+class CurrentGrammar : public testing::TestWithParam<GrammarCase> {};
 
 TEST_P(CurrentGrammar, BuildsTheTree) {
   EXPECT_EQ(parseText(GetParam().text), GetParam().tree)
       << testing::PrintToString(std::u16string(GetParam().text).size());
 }
 
-const Case kTrees[] = {
+const GrammarCase kTrees[] = {
     {u"", "{}"},
     {u"  // only a comment\n /* and another */ ", "{}"},
     {u"x = 1", "{x=BigInteger(1)}"},
@@ -58,13 +58,13 @@ const Case kTrees[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Trees, CurrentGrammar, testing::ValuesIn(kTrees));
 
-class CurrentGrammarErrors : public testing::TestWithParam<Case> {};
+class CurrentGrammarErrors : public testing::TestWithParam<GrammarCase> {};
 
 TEST_P(CurrentGrammarErrors, FailsWithPositionAndMessage) {
   EXPECT_EQ(parseText(GetParam().text), GetParam().tree);
 }
 
-const Case kErrors[] = {
+const GrammarCase kGrammarErrors[] = {
     {u"x = 1; y = 2", "error 1:-1 "},
     {u"a = b = c", "error 1:7 "},
     {u"(a = b)", "error 1:4 "},
@@ -79,7 +79,7 @@ const Case kErrors[] = {
     {u"x = {", "error 1:5 Unexpected character '{'."},
     {u"x = 1 +\n", "error 1:7 "},
 };
-INSTANTIATE_TEST_SUITE_P(Errors, CurrentGrammarErrors, testing::ValuesIn(kErrors));
+INSTANTIATE_TEST_SUITE_P(Errors, CurrentGrammarErrors, testing::ValuesIn(kGrammarErrors));
 
 std::u16string nested(int pairs, const std::u16string& inner) {
   return std::u16string(static_cast<size_t>(pairs), u'(') + inner +

@@ -35,17 +35,17 @@ std::string written(const ZemDcObjectRef& value) {
   return rc.isOk() ? text : std::string("error ") + rc.getMsg();
 }
 
-ZemDcObjectRef text(const char16_t* value) {
+ZemDcObjectRef sourceText(const char16_t* value) {
   return zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(value));
 }
 
 // The source document's can-redeclare switch as a running program sees it.
 ZemDcXmlDoc* gDoc = nullptr;
 void readSwitch(ZemDcObjectRef& result, VobRc&, int32_t, ZemDcObjectRef*) {
-  result = text(gDoc->getCanRedeclareMdrPfx() ? u"on" : u"off");
+  result = sourceText(gDoc->getCanRedeclareMdrPfx() ? u"on" : u"off");
 }
-constexpr ZemMpFuncSignature kNoArgs{0, 0, ZEMDC_STRING, {}, 0};
-ZemMpBuiltinFunc gReadSwitch("readSwitch", kNoArgs, &readSwitch);
+constexpr ZemMpFuncSignature kNoStringArgs{0, 0, ZEMDC_STRING, {}, 0};
+ZemMpBuiltinFunc gReadSwitch("readSwitch", kNoStringArgs, &readSwitch);
 
 // Writes into an empty document whose root element is the target.
 class XmlTargetMap : public ZemMpMapContext {

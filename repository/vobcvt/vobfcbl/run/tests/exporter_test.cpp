@@ -18,9 +18,9 @@
 
 namespace {
 
-using testing::HasSubstr;
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
+using ::testing::HasSubstr;
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
 
 class ExporterTest : public ConvertTest {
  protected:

@@ -1,7 +1,8 @@
 #include <cstdio>
 
+#include "oslayer/build_stamp.h"
 #include "tool_common.h"
 
 void yixPrintToolBanner(const char* tool) {
-  std::fprintf(stderr, "%s (%s,%s).\n", tool, __DATE__, __TIME__);
+  std::fprintf(stderr, "%s (%.11s,%s).\n", tool, vela_build_stamp, vela_build_stamp + 12);
 }

@@ -11,12 +11,12 @@
 
 namespace {
 
-struct Outcome {
+struct BlockOutcome {
   uint32_t code = 0;
   std::string detail;
 };
 
-Outcome run(const std::function<void()>& body) {
+BlockOutcome runOnBlocks(const std::function<void()>& body) {
   try {
     body();
   } catch (const VobErrorFull& error) {
@@ -45,9 +45,9 @@ TEST(DataBlocks, OwnStorageIsMadeOfRegisteredBlocks) {
 }
 
 TEST(DataBlocks, FreeingAcceptsOnlyBlocks) {
-  EXPECT_EQ(run([] { zemFreeZemPointer(nullptr); }).code, 0u);
+  EXPECT_EQ(runOnBlocks([] { zemFreeZemPointer(nullptr); }).code, 0u);
   void* caller = std::malloc(16);
-  const Outcome outcome = run([&] { zemFreeZemPointer(caller); });
+  const BlockOutcome outcome = runOnBlocks([&] { zemFreeZemPointer(caller); });
   EXPECT_EQ(outcome.code, 20404u);
   EXPECT_EQ(outcome.detail, "Invalid pointer value.");
   std::free(caller);
@@ -127,11 +127,11 @@ TEST(DataBlocks, BufferRecordChecks) {
        "Invalid pointer value."},
   };
   for (const Case& c : cases) {
-    const Outcome outcome = run([&] { zemhf::chkBuffer(&c.record); });
+    const BlockOutcome outcome = runOnBlocks([&] { zemhf::chkBuffer(&c.record); });
     EXPECT_EQ(outcome.detail, c.detail) << c.name;
     EXPECT_EQ(outcome.code, *c.detail ? 20404u : 0u) << c.name;
   }
-  EXPECT_EQ(run([] { zemhf::chkBuffer(nullptr); }).detail, "Pointer is NULL.");
+  EXPECT_EQ(runOnBlocks([] { zemhf::chkBuffer(nullptr); }).detail, "Pointer is NULL.");
   std::free(caller);
 }
 

@@ -32,12 +32,12 @@ std::string extract(ZEMHANDLE message) {
 }
 
 template <typename Body>
-void onFreshThread(Body body) {
+void onNewThread(Body body) {
   std::thread(body).join();
 }
 
 TEST(CreateMessage, StandaloneThreadAndNamespace) {
-  onFreshThread([] {
+  onNewThread([] {
     const ZEMINITOPT init{ZEMINITOPT_SIGNATURE, 1, ZEMINITOPT_STANDALONE};
     ASSERT_EQ(zemInitialize(&init, nullptr), 1);
     ZEMHANDLE message = nullptr;
@@ -57,7 +57,7 @@ TEST(CreateMessage, StandaloneThreadAndNamespace) {
 }
 
 TEST(CreateMessage, ChecksComeInOrder) {
-  onFreshThread([] {
+  onNewThread([] {
     int reserved = 0;
     ZEMHANDLE message = reinterpret_cast<ZEMHANDLE>(&reserved);
     ZEMMSGOPT badReserved = msgOpt(2, ZEMMSGOPT_STANDALONE);
@@ -108,7 +108,7 @@ TEST(ParseMessage, LengthsAndNullData) {
 }
 
 TEST(ParseMessage, StandaloneRefusesAFormatName) {
-  onFreshThread([] {
+  onNewThread([] {
     const ZEMINITOPT init{ZEMINITOPT_SIGNATURE, 1, ZEMINITOPT_STANDALONE};
     ASSERT_EQ(zemInitialize(&init, nullptr), 1);
     ZEMHANDLE message = nullptr;

@@ -8,23 +8,23 @@
 
 namespace {
 
-constexpr int32_t kMq = 1;
+constexpr int32_t kMqRole = 1;
 
 // Bridges "from>to" named "from-to", nodes added in order of appearance.
 void build(pylSubnetNetwork& map, const std::vector<std::string>& bridges) {
   for (const std::string& bridge : bridges) {
     std::string from = bridge.substr(0, bridge.find('>'));
     std::string to = bridge.substr(bridge.find('>') + 1);
-    pylSubnetNode* source = map.FindNode(from, kMq);
-    if (!source) source = map.AddNode(from, kMq);
-    pylSubnetNode* target = map.FindNode(to, kMq);
-    if (!target) target = map.AddNode(to, kMq);
+    pylSubnetNode* source = map.FindNode(from, kMqRole);
+    if (!source) source = map.AddNode(from, kMqRole);
+    pylSubnetNode* target = map.FindNode(to, kMqRole);
+    if (!target) target = map.AddNode(to, kMqRole);
     source->Connect(target, from + "-" + to);
   }
 }
 
 std::vector<std::string> route(const pylSubnetNetwork& map, const char* from, const char* to) {
-  auto path = map.FindRoute(from, kMq, to, kMq);
+  auto path = map.FindRoute(from, kMqRole, to, kMqRole);
   return path ? path->bridges : std::vector<std::string>{"none"};
 }
 
@@ -54,8 +54,8 @@ TEST(SubnetNetwork, FindsTheRouteWithTheFewestBridges) {
 
 TEST(SubnetNetwork, KeepsTheFirstBridgeBetweenTwoSubnets) {
   pylSubnetNetwork map;
-  pylSubnetNode* a = map.AddNode("A", kMq);
-  pylSubnetNode* b = map.AddNode("B", kMq);
+  pylSubnetNode* a = map.AddNode("A", kMqRole);
+  pylSubnetNode* b = map.AddNode("B", kMqRole);
   a->Connect(b, "first");
   a->Connect(b, "second");
   ASSERT_EQ(a->links().size(), 1u);
@@ -64,19 +64,19 @@ TEST(SubnetNetwork, KeepsTheFirstBridgeBetweenTwoSubnets) {
 
 TEST(SubnetNetwork, TransportIsPartOfANodesIdentity) {
   pylSubnetNetwork map;
-  map.AddNode("Sub", kMq);
-  EXPECT_NE(map.FindNode("SUB", kMq), nullptr);
+  map.AddNode("Sub", kMqRole);
+  EXPECT_NE(map.FindNode("SUB", kMqRole), nullptr);
   EXPECT_EQ(map.FindNode("Sub", 2), nullptr);
   EXPECT_FALSE(map.isEmpty());
   map.clear();
   EXPECT_TRUE(map.isEmpty());
-  EXPECT_EQ(map.FindNode("Sub", kMq), nullptr);
+  EXPECT_EQ(map.FindNode("Sub", kMqRole), nullptr);
 }
 
 TEST(SubnetNetwork, RouteKeepsItsBridgeNamesAfterTheMapIsCleared) {
   pylSubnetNetwork map;
   build(map, {"A>B"});
-  auto path = map.FindRoute("A", kMq, "B", kMq);
+  auto path = map.FindRoute("A", kMqRole, "B", kMqRole);
   map.clear();
   ASSERT_TRUE(path);
   EXPECT_EQ(path->bridges.front(), "A-B");

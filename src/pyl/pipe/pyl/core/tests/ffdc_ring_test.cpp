@@ -27,7 +27,7 @@ class FfdcRing : public ::testing::Test {
   }
 };
 
-bool startTrace(uint32_t ringSize, uint32_t reinitialise = 0) {
+bool startRingTrace(uint32_t ringSize, uint32_t reinitialise = 0) {
   PYLFFDCINIT init{PYLFFDCINIT_SIGNATURE, 1, ringSize, 0, "dumps"};
   PYLFFDCSTATUS status{};
   return pylFfdcInitialize(&init, &status, reinitialise) == 1;
@@ -78,7 +78,7 @@ TEST_F(FfdcRing, WritersRacingCopiesResetsAndRestartsLeaveEveryRecordWhole) {
   setenv("PYLFFDCCTL", "DETAIL", 1);  // entries carry their 20 argument bytes
   constexpr uint32_t kAtOnce = 4, kRounds = 24, kCalls = 400;
   constexpr uint32_t kRoundRecords = kAtOnce * kCalls * 3;
-  ASSERT_TRUE(startTrace(kRoundRecords));
+  ASSERT_TRUE(startRingTrace(kRoundRecords));
   static_assert(kAtOnce * kRounds <= kMaxWriters);
   std::array<std::atomic<uint32_t>, kMaxWriters> threads{};
   std::atomic<bool> writing{true};
@@ -92,11 +92,11 @@ TEST_F(FfdcRing, WritersRacingCopiesResetsAndRestartsLeaveEveryRecordWhole) {
         checked.fetch_add(1);
         if (!whole(records[i], threads)) broken.fetch_add(1);
       }
-      if (turn % 8 == 3 && !startTrace(kRoundRecords + turn % kRoundRecords, 1))
+      if (turn % 8 == 3 && !startRingTrace(kRoundRecords + turn % kRoundRecords, 1))
         failedStarts.fetch_add(1);
       if (turn % 8 == 7) {
         ffdcReset();
-        if (!startTrace(kRoundRecords + turn % 13)) failedStarts.fetch_add(1);
+        if (!startRingTrace(kRoundRecords + turn % 13)) failedStarts.fetch_add(1);
       }
     }
   });
@@ -128,7 +128,7 @@ TEST_F(FfdcRing, TheRingPassesBetweenOwnerAndOtherWritersLosingNoRecord) {
   std::array<std::atomic<uint32_t>, kMaxWriters> threads{};
   for (uint32_t round = 0; round < kRounds; ++round) {
     ffdcReset();  // runs are counted afresh
-    ASSERT_TRUE(startTrace(kRecords));
+    ASSERT_TRUE(startRingTrace(kRecords));
     std::atomic<bool> together{false}, done{false};
     const uint32_t first = 2 * round, second = 2 * round + 1;
     auto write = [&threads](uint32_t writer, uint32_t from, uint32_t to) {
@@ -179,7 +179,7 @@ TEST_F(FfdcRing, TheRingPassesBetweenOwnerAndOtherWritersLosingNoRecord) {
 // same kind, both before the thread owns the ring and once it does.
 TEST_F(FfdcRing, TheCallRecordWritersWriteWhatTheGeneralWriterWrites) {
   constexpr uint32_t kFiller = 0xFFFF, kFillers = 1000;
-  ASSERT_TRUE(startTrace(4096));
+  ASSERT_TRUE(startRingTrace(4096));
   struct Case {
     uint32_t kind;
     bool withValue;
@@ -249,7 +249,7 @@ TEST_F(FfdcRing, AWriterOvertakenByALapWritesOverItsPlaceAsTheRingOrders) {
 
 // A record written by the exclusive user itself goes straight in.
 TEST_F(FfdcRing, ARecordWrittenInsideTheExclusiveUseDoesNotWaitForItself) {
-  ASSERT_TRUE(startTrace(8));
+  ASSERT_TRUE(startRingTrace(8));
   pylFfdcRecord(1, PYLFFDC_ENTRY, nullptr, 0);
   uint32_t seen = 0;
   ASSERT_TRUE(ffdcUnderRingMutex([&](FfdcRingView& view) {
@@ -266,7 +266,7 @@ TEST_F(FfdcRing, ARecordWrittenInsideTheExclusiveUseDoesNotWaitForItself) {
 // A group larger than a tiny ring wraps within it, in order.
 TEST_F(FfdcRing, AGroupLongerThanTheRingKeepsItsLastRecords) {
   setenv("PYLFFDCCTL", "DETAIL", 1);
-  ASSERT_TRUE(startTrace(2));
+  ASSERT_TRUE(startRingTrace(2));
   pylFfdcRecord(9, PYLFFDC_ENTRY,
                 pylFfdcCaptureArgs("%d %d %d %d %d %d %d %d %d %d %d %d", 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                    10, 11, 12),
@@ -286,7 +286,7 @@ TEST_F(FfdcRing, AGroupLongerThanTheRingKeepsItsLastRecords) {
 // A record written after the thread's slot went back (by a later key's
 // destructor, as the thread ends) still goes in, with the thread's id.
 TEST_F(FfdcRing, ARecordWrittenAsItsThreadEndsGoesIn) {
-  ASSERT_TRUE(startTrace(8));
+  ASSERT_TRUE(startRingTrace(8));
   pylFfdcRecord(75, PYLFFDC_ENTRY, nullptr, 0);  // the slots' key is older than the test's
   static std::atomic<uint32_t> endingThread{0};
   pthread_key_t key;
@@ -310,7 +310,7 @@ TEST_F(FfdcRing, ARecordWrittenAsItsThreadEndsGoesIn) {
 }
 
 PYL_TEST_CHILD_ROLE(WriteRecordsWhileTheProcessEnds) {
-  if (!startTrace(64)) return 1;
+  if (!startRingTrace(64)) return 1;
   static std::atomic<bool> started{false};
   std::thread([] {
     for (uint32_t id = 1;; ++id) {

@@ -139,7 +139,7 @@ TEST_F(ErrorActions, RawExceptionMessageCarriesTheReceivedBytesOnly) {
 TEST_F(ErrorActions, NotifyGoesBackAlongTheCallsWorkflowToTheClient) {
   const HPYL client = openElement(PYL_ELEMENT_CLIENT, "ERRCLIENT");
   const HPYL server = openElement(PYL_ELEMENT_SERVER, "ERRSERVER");
-  TestWorkflow workflow("ORDERS", {"ERCQ@QMR@NET1@MQSeries"});
+  ErrorTestWorkflow workflow("ORDERS", {"ERCQ@QMR@NET1@MQSeries"});
   PYLWROUTE_4& back = workflow.route(0);
   back.Type = PYL_APPTYPE_CLIENT;
   copyField(back.TargetElement, "ERRCLIENT");
@@ -166,7 +166,7 @@ TEST_F(ErrorActions, NotifyGoesBackAlongTheCallsWorkflowToTheClient) {
 
 TEST_F(ErrorActions, NotifyNeedsAWorkflowEndingAtAClient) {
   const HPYL server = openElement(PYL_ELEMENT_SERVER, "ERRSERVER");
-  TestWorkflow workflow("ORDERS", {"ERCQ@QMR@NET1@MQSeries"});
+  ErrorTestWorkflow workflow("ORDERS", {"ERCQ@QMR@NET1@MQSeries"});
   const struct {
     int32_t lastRoute;
     bool allowed;

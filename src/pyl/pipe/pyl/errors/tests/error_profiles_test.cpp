@@ -106,7 +106,7 @@ class DefaultLogData : public ErrorProfileTest {
 
 TEST_F(DefaultLogData, WorkflowAndMessagePartsFollowTheProfile) {
   const HPYL client = openElement(PYL_ELEMENT_CLIENT, "ERRCLIENT");
-  TestWorkflow workflow("S", {"A", "B"});
+  ErrorTestWorkflow workflow("S", {"A", "B"});
   std::string hello = "hello";
   struct Case {
     uint32_t messageFlags;

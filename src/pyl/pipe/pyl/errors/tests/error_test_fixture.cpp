@@ -39,7 +39,7 @@ const PYLERROR& FailedCall::finish() {
   return context_->errorStatus;
 }
 
-TestWorkflow::TestWorkflow(const char* service, std::initializer_list<const char*> queues)
+ErrorTestWorkflow::ErrorTestWorkflow(const char* service, std::initializer_list<const char*> queues)
     : bytes_(pylWorkflowSize5(static_cast<uint32_t>(queues.size()))) {
   get()->Version = 5;
   get()->RouteCount = static_cast<uint32_t>(queues.size());

@@ -39,9 +39,9 @@ class FailedCall {
 };
 
 // A version 5 workflow of the service with a route to each queue.
-class TestWorkflow {
+class ErrorTestWorkflow {
  public:
-  TestWorkflow(const char* service, std::initializer_list<const char*> queues);
+  ErrorTestWorkflow(const char* service, std::initializer_list<const char*> queues);
   PYLWFLOW_5* get() { return reinterpret_cast<PYLWFLOW_5*>(bytes_.data()); }
   PYLWROUTE_4& route(uint32_t index) { return *pylWorkflowRoute(get(), index); }
 

@@ -18,7 +18,7 @@ namespace {
 // A change to the local form of a trailer behind 16 bytes of data:
 // text replaced at an offset from the header's start (or, when negative,
 // from the trailer's end), or the whole message cut to a length.
-struct HostileCase {
+struct EmsHostileCase {
   const char* name;
   long offset;
   const char* text;
@@ -28,7 +28,7 @@ struct HostileCase {
 
 constexpr long kFront = 16;
 
-const HostileCase kCases[] = {
+const EmsHostileCase kCases[] = {
     {"TwentyFourBytes", 0, "", 6, 24},
     {"OneByte", 0, "", 6, 1},
     {"SignatureNotHex", -8, "594C45NE", 1},
@@ -48,10 +48,10 @@ const HostileCase kCases[] = {
     {"UserDataOneByteTooMany", 156, "00000006", 5},
 };
 
-class HostileEmsTrailer : public CoreTest, public ::testing::WithParamInterface<HostileCase> {};
+class HostileEmsTrailer : public CoreTest, public ::testing::WithParamInterface<EmsHostileCase> {};
 
 TEST_P(HostileEmsTrailer, IsRefusedWithItsPositionAndNothingTakenOff) {
-  const HostileCase& c = GetParam();
+  const EmsHostileCase& c = GetParam();
   std::string user = "12345";
   const std::string wire = withTrailer(std::string(kFront, 'd'), sampleException(user));
   std::string local = localForm(wire.substr(kFront));

@@ -5,21 +5,21 @@
 namespace pyl::test {
 namespace {
 
-struct ValidateCase {
+struct LogValidateCase {
   const char* title;
   void (*spoil)(PYLLOGDATA&);
   uint32_t returnCode;
   int32_t position;
 };
 
-void PrintTo(const ValidateCase& c, std::ostream* os) { *os << c.title; }
+void PrintTo(const LogValidateCase& c, std::ostream* os) { *os << c.title; }
 
-class LogValidate : public UserLogTest, public ::testing::WithParamInterface<ValidateCase> {};
+class LogValidate : public UserLogTest, public ::testing::WithParamInterface<LogValidateCase> {};
 
 char kData[8] = "1234567";
 
 TEST_P(LogValidate, RefusesInOrder) {
-  const ValidateCase& c = GetParam();
+  const LogValidateCase& c = GetParam();
   PYLLOGDATA log = record(2, 4, "text");
   attach(log, kData, sizeof kData, 4);
   c.spoil(log);
@@ -31,20 +31,22 @@ TEST_P(LogValidate, RefusesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, LogValidate,
-    ::testing::Values(
-        ValidateCase{"signature", [](PYLLOGDATA& l) { l.Signature = 0; }, PYLRC_INVALID_PARAMETER,
-                     1},
-        ValidateCase{"version", [](PYLLOGDATA& l) { l.Version = 2; }, PYLRC_INVALID_PARAMETER, 1},
-        ValidateCase{"severity", [](PYLLOGDATA& l) { l.Severity = 4; }, PYLRC_INVALID_PARAMETER, 2},
-        ValidateCase{"format", [](PYLLOGDATA& l) { l.Format = 8; }, PYLRC_INVALID_PARAMETER, 3},
-        ValidateCase{"data length", [](PYLLOGDATA& l) { l.DataLen = 9; }, PYLRC_INVALID_PARAMETER,
-                     4},
-        ValidateCase{"buffer",
-                     [](PYLLOGDATA& l) {
-                       l.DataBuf.pBuffer = nullptr;
-                       l.DataLen = 0;
-                     },
-                     PYLRC_BUFFER_ERROR, 1}));
+    ::testing::Values(LogValidateCase{"signature", [](PYLLOGDATA& l) { l.Signature = 0; },
+                                      PYLRC_INVALID_PARAMETER, 1},
+                      LogValidateCase{"version", [](PYLLOGDATA& l) { l.Version = 2; },
+                                      PYLRC_INVALID_PARAMETER, 1},
+                      LogValidateCase{"severity", [](PYLLOGDATA& l) { l.Severity = 4; },
+                                      PYLRC_INVALID_PARAMETER, 2},
+                      LogValidateCase{"format", [](PYLLOGDATA& l) { l.Format = 8; },
+                                      PYLRC_INVALID_PARAMETER, 3},
+                      LogValidateCase{"data length", [](PYLLOGDATA& l) { l.DataLen = 9; },
+                                      PYLRC_INVALID_PARAMETER, 4},
+                      LogValidateCase{"buffer",
+                                      [](PYLLOGDATA& l) {
+                                        l.DataBuf.pBuffer = nullptr;
+                                        l.DataLen = 0;
+                                      },
+                                      PYLRC_BUFFER_ERROR, 1}));
 
 TEST_F(UserLogTest, ValidRecordsPass) {
   PYLLOGDATA log = record(3, 7, nullptr);

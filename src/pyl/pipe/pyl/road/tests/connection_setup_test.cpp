@@ -28,7 +28,7 @@
 namespace pyl::test {
 namespace {
 
-std::string fixtureFile() { return testDataFile("road", "connection_setup_fixture.txt"); }
+std::string connectionSetupFile() { return testDataFile("road", "connection_setup_fixture.txt"); }
 
 PYLAPPDEF appDef(uint32_t version, const char* name) {
   PYLAPPDEF d{};
@@ -44,7 +44,7 @@ class ConnectionSetupTest : public CoreTest {
   void TearDown() override { ffdcReset(); }
 
   ScopedEnv dirExits_{"PYLDIREXITS", "pyltestfixdir"};
-  ScopedEnv fixture_{"PYL_FIXTURE_DIRECTORY", fixtureFile().c_str()};
+  ScopedEnv fixture_{"PYL_FIXTURE_DIRECTORY", connectionSetupFile().c_str()};
   ScopedEnv nls_{"NLS1_LOCALEDIR", "/usr/share/locale"};
   ScopedEnv node_{"PYLNODENAME", "SETUPNODE"};
   ScopedEnv size_{"PYLCACHESIZE", nullptr};

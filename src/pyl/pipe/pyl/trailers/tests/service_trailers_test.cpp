@@ -509,7 +509,7 @@ TEST_F(ServiceTrailerTest, FreeWithoutConnectionRecordsNothing) {
 }
 
 // Hostile blocks: parse (last header) and the walk over all of them.
-struct HostileCase {
+struct ServiceHostileCase {
   const char* name;
   std::string block;
   int32_t parsePosition;  // 0: the parse accepts it
@@ -521,7 +521,7 @@ std::string withField(std::string t, size_t fromEnd, const char* text) {
   return t;
 }
 
-std::vector<HostileCase> hostileCases() {
+std::vector<ServiceHostileCase> hostileCases() {
   const std::string good = trailer(5, "data");
   const std::string v2 = trailer(5, "data", 2, 1);
   return {
@@ -542,7 +542,7 @@ std::vector<HostileCase> hostileCases() {
 }
 
 TEST_F(ServiceTrailerTest, HostileBlocksAreRefused) {
-  for (const HostileCase& c : hostileCases()) {
+  for (const ServiceHostileCase& c : hostileCases()) {
     clearErrors();
     const int32_t parsed = parse("msg", c.block);
     if (c.parsePosition) {

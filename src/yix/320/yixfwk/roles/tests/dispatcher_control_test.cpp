@@ -16,7 +16,7 @@ namespace {
 
 using namespace yix_test;
 
-std::string report(uint32_t code, const std::string& inserts) {
+std::string controlReport(uint32_t code, const std::string& inserts) {
   return std::to_string(code) + " " + inserts;
 }
 
@@ -75,7 +75,8 @@ TEST_F(DispatcherControlTest, APurgeRemovesOnlyTransactionsCreatedBeforeItsTime)
   // shows that the purge was handled.
   post(purgeBefore(now - 86400));
   post(named(47, "Nobody"));
-  ASSERT_TRUE(pollUntil([&] { return reported(report(0x8000003C, "W synchronizer Nobody")); }));
+  ASSERT_TRUE(
+      pollUntil([&] { return reported(controlReport(0x8000003C, "W synchronizer Nobody")); }));
   EXPECT_TRUE(stored("T-old"));
   EXPECT_EQ(purgeReports(), 0u);
   // One after it removes it, with the report of what went.
@@ -90,13 +91,14 @@ TEST_F(DispatcherControlTest, ASynchronizerStartsByNameOnlyWhenItIsNotRunning) {
   const size_t madeAtStart = synchronizersMade();
   post(named(47, "P2"));
   post(named(47, "Nobody"));
-  ASSERT_TRUE(pollUntil([&] { return reported(report(0x8000003C, "D synchronizer Nobody")); }));
-  EXPECT_TRUE(reported(report(0x8000003C, "D synchronizer P2")));
+  ASSERT_TRUE(
+      pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
+  EXPECT_TRUE(reported(controlReport(0x8000003C, "D synchronizer P2")));
   post(named(51, "P2"));
-  ASSERT_TRUE(pollUntil([&] { return reported(report(0x19, "Shell/PlugIn P2")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
   ASSERT_TRUE(pollUntil([&] { return syncConfig("P2").getSynchronizer() == nullptr; }));
   post(named(47, "P2"));
-  ASSERT_TRUE(pollUntil([&] { return reported(report(0x63, "Shell/PlugIn P2")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x63, "Shell/PlugIn P2")); }));
   // A new one, made through the creation function and given the start event.
   TestSynchronizer* second = synchronizers().at("P2");
   EXPECT_EQ(synchronizersMade(), madeAtStart + 1);
@@ -114,13 +116,13 @@ TEST_F(DispatcherControlTest, AJettisonRecordGoesToASynchronizerThatTakesIt) {
     return made;
   };
   post(record());
-  ASSERT_TRUE(pollUntil([&] { return reported(report(0x40000040, "D")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x40000040, "D")); }));
   EXPECT_EQ(syncCount(62), 0u);
   sync("P2").taking = true;
   post(record());
   ASSERT_TRUE(pollUntil([&] { return syncCount(62) == 1; }));
   EXPECT_EQ(sync("P2").count(62), 1u);
-  EXPECT_EQ(countReported(report(0x40000040, "D")), 1u);
+  EXPECT_EQ(countReported(controlReport(0x40000040, "D")), 1u);
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
 }
 

@@ -14,9 +14,9 @@ namespace {
 
 using namespace yix_test;
 
-constexpr int kBoth = kYixSelectTid | kYixSelectCid;
+constexpr int kRoutingBoth = kYixSelectTid | kYixSelectCid;
 
-std::string report(uint32_t code, const std::string& inserts) {
+std::string routingReport(uint32_t code, const std::string& inserts) {
   return std::to_string(code) + " " + inserts;
 }
 
@@ -49,7 +49,7 @@ class RoutingTest : public DispatcherTest {
     uint8_t id[24];
     setTid(id, tid);
     yixTransaction stored(id);
-    if (store().peek_first(storeConnection(), &stored, kBoth) != 0) return 99;
+    if (store().peek_first(storeConnection(), &stored, kRoutingBoth) != 0) return 99;
     if (agent) *agent = stored.getAgent() ? stored.getAgent() : "";
     return stored.getStatus();
   }
@@ -99,7 +99,7 @@ TEST_F(RoutingTest, PlugInRequestsGoToTheirClientOrAreAnsweredNotDeliverable) {
   post(transaction(4, name(syncConfig()), nullptr, "T-first"));
   post(transaction(5, name(syncConfig()), name(clientConfig()), "T-named"));
   ASSERT_TRUE(pollUntil([&] { return syncCount(23) == 1 && given(yixRole::Exporter, 5).size(); }));
-  EXPECT_TRUE(reported(report(0x80000042, "D client")));
+  EXPECT_TRUE(reported(routingReport(0x80000042, "D client")));
   for (const SyncSeen& s : syncLog())
     if (s.type == 23) {
       EXPECT_EQ(s.code, 25);
@@ -175,7 +175,7 @@ TEST_F(RoutingTest, TransactionEventsGoToTheOwnerTheWorkQueueNames) {
   // A complete event for an owner that is not configured is reported.
   storeTransaction("T-gone", yixInbound, "Gone", 8);
   post(transaction(26, name(syncConfig()), nullptr, "T-gone"));
-  ASSERT_TRUE(pollUntil([&] { return reported(report(0x80000041, "D server Gone")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x80000041, "D server Gone")); }));
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
 }
 
@@ -262,7 +262,7 @@ TEST_F(RoutingTest, PauseAndContinueReportOncePerComponent) {
   ASSERT_TRUE(pollUntil([&] { return dispatcher_->runState() == yixDispatcher::kPaused; }));
   EXPECT_EQ(config_.GetState(), yixStateSuspend);
   for (const char* who : {"Server S", "Client C"})
-    EXPECT_EQ(countReported(report(0x17, who)), 1u) << who;
+    EXPECT_EQ(countReported(routingReport(0x17, who)), 1u) << who;
   ASSERT_TRUE(pollUntil([&] { return syncCount(55) == 1; }));
   EXPECT_EQ(given(yixRole::Importer, 53).size(), 1u);
   EXPECT_EQ(given(yixRole::Reporter, 53).size(), 1u);
@@ -274,22 +274,22 @@ TEST_F(RoutingTest, PauseAndContinueReportOncePerComponent) {
   ASSERT_TRUE(pollUntil([&] { return dispatcher_->runState() == yixDispatcher::kRunning; }));
   EXPECT_EQ(config_.GetState(), yixStateRun);
   for (const char* who : {"Server S", "Client C"})
-    EXPECT_EQ(countReported(report(0x18, who)), 1u) << who;
-  EXPECT_EQ(countReported(report(0x17, "Server S")), 1u);
+    EXPECT_EQ(countReported(routingReport(0x18, who)), 1u) << who;
+  EXPECT_EQ(countReported(routingReport(0x17, "Server S")), 1u);
 }
 
 TEST_F(RoutingTest, ComponentsStopAndStartByName) {
   start();
   post(named(49, "X"));
   post(named(45, "S"));
-  ASSERT_TRUE(pollUntil([&] { return reported(report(0x8000003C, "D server S")); }));
-  EXPECT_TRUE(reported(report(0x8000003D, "D server X")));
+  ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x8000003C, "D server S")); }));
+  EXPECT_TRUE(reported(routingReport(0x8000003D, "D server X")));
   post(named(49, "S"));
-  ASSERT_TRUE(pollUntil([&] { return reported(report(0x19, "Server S")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x19, "Server S")); }));
   EXPECT_EQ(serverConfig().getServer(), nullptr);
   EXPECT_EQ(serverConfig().GetState(), yixStateStop);
   post(named(45, "S"));
-  ASSERT_TRUE(pollUntil([&] { return reported(report(0x63, "Server S")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x63, "Server S")); }));
   ASSERT_TRUE(pollUntil([&] { return given(yixRole::Importer, 44).size() == 2; }));
   EXPECT_EQ(serverConfig().GetState(), yixStateRun);
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
@@ -302,7 +302,7 @@ TEST_F(RoutingTest, RepliesReachTheSynchronizerNamedAsTarget) {
   // A reply to a synchronizer that does not exist ends the dispatcher.
   post(transaction(23, name(serverConfig()), &nobody_, "T-lost"));
   ASSERT_TRUE(ended());
-  EXPECT_TRUE(reported(report(0x8000003F, "D synchronizer")));
+  EXPECT_TRUE(reported(routingReport(0x8000003F, "D synchronizer")));
 }
 
 }  // namespace

@@ -14,15 +14,15 @@ std::string report(uint32_t code, const std::string& inserts) {
   return std::to_string(code) + " " + inserts;
 }
 
-struct QueueCase {
+struct DispatcherQueueCase {
   const char* count;  // null: not configured
   int used;
   uint32_t reportedCode;  // 0: none for the count
 };
 
 TEST_F(DispatcherTest, TheWorkQueueHasTheCountThatIsUsed) {
-  const QueueCase cases[] = {{"100", 64, 0x40000037}, {nullptr, 8, 0x36}, {"0", 0, 0}};
-  for (const QueueCase& c : cases) {
+  const DispatcherQueueCase cases[] = {{"100", 64, 0x40000037}, {nullptr, 8, 0x36}, {"0", 0, 0}};
+  for (const DispatcherQueueCase& c : cases) {
     SCOPED_TRACE(c.count ? c.count : "(none)");
     auto top = connector();
     yixDispatcherConfig& config = dispatcher(*top, "Q", {{"WorkQueueName", "YIXDSWQ"}});
@@ -62,7 +62,7 @@ TEST_F(DispatcherTest, AStorageCountWithoutQueueNameDoesNotStart) {
   EXPECT_FALSE(unnamed.finished());
 }
 
-struct ModeCase {
+struct DispatcherModeCase {
   const char* mode;
   int servers;
   int clients;
@@ -70,12 +70,12 @@ struct ModeCase {
 };
 
 TEST_F(DispatcherTest, TheModeMustFitTheComponents) {
-  const ModeCase cases[] = {{"Coupled", 1, 0, false},
-                            {"Synchronous", 0, 2, false},
-                            {"Synchronous", 0, 1, true},
-                            {"Interlocked", 0, 1, true},
-                            {"Interlocked", 1, 0, false}};
-  for (const ModeCase& c : cases) {
+  const DispatcherModeCase cases[] = {{"Coupled", 1, 0, false},
+                                      {"Synchronous", 0, 2, false},
+                                      {"Synchronous", 0, 1, true},
+                                      {"Interlocked", 0, 1, true},
+                                      {"Interlocked", 1, 0, false}};
+  for (const DispatcherModeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.servers << "/" << c.clients);
     auto top = connector();
     yixDispatcherConfig& config =

@@ -29,7 +29,7 @@ void waitForGo(Worker& w) {
 
 using ThreadTest = ReportingTest;
 
-const std::string kUnexpected = std::to_string(0x4000000E) + " ";
+const std::string kUnexpectedThreadText = std::to_string(0x4000000E) + " ";
 
 TEST_F(ThreadTest, SignalGivenWhileRunningIsKeptForTheNextWaitOnly) {
   Worker w;
@@ -86,9 +86,10 @@ TEST_F(ThreadTest, SelfStopUnwindsToTheStartRoutineAndTheThreadMayBeRelaunched) 
   ASSERT_EQ(0, w.thread.launch_thread(body, &w));
   w.thread.join_thread();
   EXPECT_EQ((std::vector<int>{-1, -1}), w.results);
-  EXPECT_EQ((std::vector<std::string>{kUnexpected + "Unexpected signal issued for thread",
-                                      kUnexpected + "Unexpected signal issued for thread"}),
-            taken());
+  EXPECT_EQ(
+      (std::vector<std::string>{kUnexpectedThreadText + "Unexpected signal issued for thread",
+                                kUnexpectedThreadText + "Unexpected signal issued for thread"}),
+      taken());
 }
 
 TEST_F(ThreadTest, MisuseIsReportedAndRefused) {
@@ -109,11 +110,11 @@ TEST_F(ThreadTest, MisuseIsReportedAndRefused) {
   EXPECT_EQ(-1, w.thread.thread_wait(10));  // not the thread itself
   EXPECT_EQ(0, w.thread.thread_stop(true));
   w.thread.join_thread();
-  EXPECT_EQ((std::vector<std::string>{kUnexpected + "Unexpected signal issued for thread",
-                                      kUnexpected + "Unexpected stop issued for thread",
-                                      kUnexpected + "Unexpected wait issued for thread",
-                                      kUnexpected + "Unexpected launch issued for thread",
-                                      kUnexpected + "Unexpected wait issued for thread"}),
+  EXPECT_EQ((std::vector<std::string>{kUnexpectedThreadText + "Unexpected signal issued for thread",
+                                      kUnexpectedThreadText + "Unexpected stop issued for thread",
+                                      kUnexpectedThreadText + "Unexpected wait issued for thread",
+                                      kUnexpectedThreadText + "Unexpected launch issued for thread",
+                                      kUnexpectedThreadText + "Unexpected wait issued for thread"}),
             taken());
 }
 
