@@ -11,6 +11,7 @@
 
 namespace pyl {
 struct PylExitNode;
+struct PylThreadContext;
 class PassWorkflowCopy;
 class Level3Forms;
 }  // namespace pyl
@@ -24,6 +25,8 @@ struct PylServiceCallState {
   PylReceiveControl* receive;
   pyl::PassWorkflowCopy* level4;
   pyl::Level3Forms* level3;
+  // The thread's context, looked up once a pass; null: at each call.
+  pyl::PylThreadContext* context = nullptr;
 };
 
 // All return 1 for success and 0 with the error recorded in the thread

@@ -282,6 +282,7 @@ int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, Py
   state.receive = receive;
   state.level4 = &level4;
   state.level3 = &level3;
+  state.context = pylContextAccess();
   // Shut gates stay shut: the pass's calls then run in line, untraced.
   const bool quiet = traceGateShut(pylTraceGate_) && pylServiceWalkTraceShut();
   if (quiet && ffdcQuiet()) {
@@ -293,11 +294,12 @@ int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, Py
   }
   int32_t result = 1;
   for (PylExitNode* node = tail; node && result == 1; node = node->previous) {
+    // An exit that sits the pass out leaves the record to the next one.
+    if (!takesPart(*node, phase)) continue;
     state.record.pTrailer = nullptr;
     state.record.TrailerLength = 0;
     state.record.Flags &= ~PYLSVCREC_PERSISTENT;
     state.byConfiguration = 0;
-    if (!takesPart(*node, phase)) continue;
     const uint32_t options = node->descriptor.Options;
     if (options & PYLSVCOPT_TRAILER)
       result = callForTrailer(handle, state, *node, message, area, cursor, phase, quiet);
@@ -384,7 +386,7 @@ int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExit
                  static_cast<int32_t>(actions.Actions));
   if (!response) return pylTrace.exit(0, __LINE__);
   node.state |= PYLXNODE_CALLED;
-  clearErrorsOfExitCall(pylContextAccess());
+  clearErrorsOfExitCall(state.context ? state.context : pylContextAccess());
   return pylTrace.exit(
       afterCall(pylTrace, handle, &node, &receive, &actions, message, &state.messageCopy),
       __LINE__);
