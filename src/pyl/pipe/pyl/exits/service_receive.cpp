@@ -245,11 +245,15 @@ int32_t pylServicePrepareRcve(HPYL handle, PylReceiveControl* receive, const PYL
   PYL_RETURN(1);
 }
 
-int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
-                            uint32_t phase) {
-  PYL_CORE_FUNCTION(fid::ServiceOnReceive, "hPyl=%X phase=%X", handle, phase);
+namespace pyl {
+namespace {
+
+// The body of pylServiceOnReceive, with the trace it writes to.
+template <class Trace>
+int32_t onReceive(Trace& pylTrace, HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
+                  uint32_t phase) {
   PylConnection* connection = resolveConnection(handle);
-  if (!connection) PYL_RETURN(0);
+  if (!connection) return 0;
   const PylTrailerArea area = receive->serviceTrailers;
   char* end = area.start ? area.start + area.length : nullptr;
   WalkCursor cursor{end, end};
@@ -267,7 +271,24 @@ int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* m
     pylFindNxtTrailerOnRecQuiet(handle, &area, receiveTheme(*receive), 0, &from, &cursor.processed,
                                 phase, &match, nullptr);
   }
-  PYL_RETURN(result);
+  return result;
+}
+
+}  // namespace
+}  // namespace pyl
+
+int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
+                            uint32_t phase) {
+  PYL_CORE_FUNCTION(fid::ServiceOnReceive, "hPyl=%X phase=%X", handle, phase);
+  PYL_RETURN(onReceive(pylTrace, handle, receive, message, phase));
+}
+
+int32_t pylServiceOnReceiveQuiet(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
+                                 uint32_t phase) {
+  if (!traceGateShut(pylTraceGate_) || !ffdcQuiet())
+    return pylServiceOnReceive(handle, receive, message, phase);
+  QuietTrace quiet;
+  return onReceive(quiet, handle, receive, message, phase);
 }
 
 namespace pyl {
