@@ -11,6 +11,7 @@
 
 namespace pyl {
 struct PylExitNode;
+struct PylThreadContext;
 class PassWorkflowCopy;
 class Level3Forms;
 }  // namespace pyl
@@ -24,6 +25,8 @@ struct PylServiceCallState {
   PylReceiveControl* receive;
   pyl::PassWorkflowCopy* level4;
   pyl::Level3Forms* level3;
+  // The thread's context, looked up once a pass; null: at each call.
+  pyl::PylThreadContext* context = nullptr;
 };
 
 // All return 1 for success and 0 with the error recorded in the thread
@@ -31,6 +34,9 @@ struct PylServiceCallState {
 
 // Runs one send pass (phase 0 or 0x200) over the chain from head to tail.
 int32_t pylServiceOnSend(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32_t phase);
+// The same, without its trace and failure-trace set-up while both write
+// nothing.
+int32_t pylServiceOnSendQuiet(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32_t phase);
 
 // 1 when the first route of the workflow that is no bridge hop leads to a
 // native partner.
@@ -73,6 +79,10 @@ inline bool pylServiceSendActionsSetTrailerOnly(const PYLSERVACT_2& actions,
 // Runs one receive pass over the chain from tail to head.
 int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
                             uint32_t phase);
+// The same, without its trace and failure-trace set-up while both write
+// nothing.
+int32_t pylServiceOnReceiveQuiet(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
+                                 uint32_t phase);
 
 // Fills the version 5 receive record and clears every node's called mark.
 int32_t pylServicePrepareRcve(HPYL handle, PylReceiveControl* receive, const PYLMSG_3* message,

@@ -245,11 +245,15 @@ int32_t pylServicePrepareRcve(HPYL handle, PylReceiveControl* receive, const PYL
   PYL_RETURN(1);
 }
 
-int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
-                            uint32_t phase) {
-  PYL_CORE_FUNCTION(fid::ServiceOnReceive, "hPyl=%X phase=%X", handle, phase);
+namespace pyl {
+namespace {
+
+// The body of pylServiceOnReceive, with the trace it writes to.
+template <class Trace>
+int32_t onReceive(Trace& pylTrace, HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
+                  uint32_t phase) {
   PylConnection* connection = resolveConnection(handle);
-  if (!connection) PYL_RETURN(0);
+  if (!connection) return 0;
   const PylTrailerArea area = receive->serviceTrailers;
   char* end = area.start ? area.start + area.length : nullptr;
   WalkCursor cursor{end, end};
@@ -267,7 +271,24 @@ int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* m
     pylFindNxtTrailerOnRecQuiet(handle, &area, receiveTheme(*receive), 0, &from, &cursor.processed,
                                 phase, &match, nullptr);
   }
-  PYL_RETURN(result);
+  return result;
+}
+
+}  // namespace
+}  // namespace pyl
+
+int32_t pylServiceOnReceive(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
+                            uint32_t phase) {
+  PYL_CORE_FUNCTION(fid::ServiceOnReceive, "hPyl=%X phase=%X", handle, phase);
+  PYL_RETURN(onReceive(pylTrace, handle, receive, message, phase));
+}
+
+int32_t pylServiceOnReceiveQuiet(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message,
+                                 uint32_t phase) {
+  if (!traceGateShut(pylTraceGate_) || !ffdcQuiet())
+    return pylServiceOnReceive(handle, receive, message, phase);
+  QuietTrace quiet;
+  return onReceive(quiet, handle, receive, message, phase);
 }
 
 namespace pyl {
@@ -282,6 +303,7 @@ int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, Py
   state.receive = receive;
   state.level4 = &level4;
   state.level3 = &level3;
+  state.context = pylContextAccess();
   // Shut gates stay shut: the pass's calls then run in line, untraced.
   const bool quiet = traceGateShut(pylTraceGate_) && pylServiceWalkTraceShut();
   if (quiet && ffdcQuiet()) {
@@ -293,11 +315,12 @@ int32_t callExits(HPYL handle, PylReceiveControl* receive, PYLMSG_3* message, Py
   }
   int32_t result = 1;
   for (PylExitNode* node = tail; node && result == 1; node = node->previous) {
+    // An exit that sits the pass out leaves the record to the next one.
+    if (!takesPart(*node, phase)) continue;
     state.record.pTrailer = nullptr;
     state.record.TrailerLength = 0;
     state.record.Flags &= ~PYLSVCREC_PERSISTENT;
     state.byConfiguration = 0;
-    if (!takesPart(*node, phase)) continue;
     const uint32_t options = node->descriptor.Options;
     if (options & PYLSVCOPT_TRAILER)
       result = callForTrailer(handle, state, *node, message, area, cursor, phase, quiet);
@@ -384,7 +407,7 @@ int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExit
                  static_cast<int32_t>(actions.Actions));
   if (!response) return pylTrace.exit(0, __LINE__);
   node.state |= PYLXNODE_CALLED;
-  clearErrorsOfExitCall(pylContextAccess());
+  clearErrorsOfExitCall(state.context ? state.context : pylContextAccess());
   return pylTrace.exit(
       afterCall(pylTrace, handle, &node, &receive, &actions, message, &state.messageCopy),
       __LINE__);

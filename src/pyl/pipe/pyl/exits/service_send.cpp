@@ -171,11 +171,23 @@ int32_t pylServicePrepareSendQuiet(HPYL handle, PylSendControl* send, const PYLM
   return 1;
 }
 
+namespace {
+
+constexpr SendPassRules kServiceRules{PYLXTYPE_SERVICE, true, false, PYLSVC_PHASE1,
+                                      PersistentForward::kQueue};
+
+}  // namespace
+
 int32_t pylServiceOnSend(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32_t phase) {
   PYL_CORE_FUNCTION(fid::ServiceOnSend, "hPyl=%X phase=%X", handle, phase);
-  static constexpr SendPassRules kServiceRules{PYLXTYPE_SERVICE, true, false, PYLSVC_PHASE1,
-                                               PersistentForward::kQueue};
   PYL_RETURN(runSendPass(handle, send, message, phase, kServiceRules));
+}
+
+int32_t pylServiceOnSendQuiet(HPYL handle, PylSendControl* send, PYLMSG_3* message,
+                              uint32_t phase) {
+  if (!traceGateShut(pylTraceGate_) || !ffdcQuiet())
+    return pylServiceOnSend(handle, send, message, phase);
+  return runSendPass(handle, send, message, phase, kServiceRules);
 }
 
 int32_t pylServiceSendActions(HPYL handle, PylSendControl* send, PYLSERVACT_2* actions,

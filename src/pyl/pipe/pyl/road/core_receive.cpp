@@ -244,10 +244,10 @@ int32_t pylCoreReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG*
       pylCoreGetMessage(route, receive, message) &&
       pylCacheGetMsgDtl(handle, message->FormatName,
                         reinterpret_cast<PYLMSGFMTDTL*>(receive->formatDetails), nullptr, 0) &&
-      pylServiceOnReceive(handle, receive, message, PYLSVC_PHASE1) &&
+      pylServiceOnReceiveQuiet(handle, receive, message, PYLSVC_PHASE1) &&
       pylTranslateRcvMessage(handle, receive, message);
   if (ok && connection->exits.chains[PYLXTYPE_SERVICE].head)
-    ok = pylServiceOnReceive(handle, receive, message, PYLSVC_PHASE0);
+    ok = pylServiceOnReceiveQuiet(handle, receive, message, PYLSVC_PHASE0);
   ok = ok && pylCoreReturnMessage(handle, receive, message) &&
        keepTrailersForForward(*connection, *receive);
   if (!ok) {

@@ -149,7 +149,7 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
   KeptError kept;
   const bool servicePass = runsServicePass(*connection, theme);
   if (servicePass) {
-    if (!pylServiceOnSend(handle, send, message, PYLSVC_PHASE0)) PYL_RETURN(0);
+    if (!pylServiceOnSendQuiet(handle, send, message, PYLSVC_PHASE0)) PYL_RETURN(0);
     PYL_TRACE_NOTE("Saving an error from Called phase 0 ILSs");
     kept.keepFrom(pylContextAccess());
   }
@@ -191,7 +191,7 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
     PYL_RETURN(0);
   }
   if (!pylTranslateSndMessage(handle, send, message)) PYL_RETURN(0);
-  if (servicePass && !pylServiceOnSend(handle, send, message, PYLSVC_PHASE1)) PYL_RETURN(0);
+  if (servicePass && !pylServiceOnSendQuiet(handle, send, message, PYLSVC_PHASE1)) PYL_RETURN(0);
   PylThreadContext* context = pylContextAccess();
   const bool pending = context && context->pendingServiceTrailers;
   if ((hasChain(*connection, PYLXTYPE_WEB) || hasChain(*connection, PYLXTYPE_SERVICE) || pending ||

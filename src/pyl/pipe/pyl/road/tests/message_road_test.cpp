@@ -1,6 +1,8 @@
 // The whole road: a client thread and a server thread of one process, the
 // fixture directory naming the service, the loopback transport carrying the
 // bytes, and journalling service exits on both sides.
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "core/exit_registry.h"
 #include "core/handle_table.h"
 #include "core/theme_block.h"
+#include "pyl/pyl.h"
 #include "pyl/pyl_service_exit.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "road/tests/message_road_fixture.h"
@@ -25,6 +28,34 @@ const char kRequest[] = "order 42";
 const char kResponse[] = "order 42 accepted";
 
 class MessageRoundTrip : public MessageRoadTest {};
+
+// An exit that ends the connection of the call it runs in, its thread's last.
+struct EndingExit {
+  HPYL handle = 0;
+  const char* event = "";  // the exit's event that ends the connection
+  int32_t ended = -1;
+  int32_t returnCode = 0;
+};
+
+void endOnEvent(void* context, const char* event) {
+  auto* self = static_cast<EndingExit*>(context);
+  if (self->ended != -1 || std::strcmp(event, self->event) != 0) return;
+  HPYL handle = self->handle;
+  self->ended = pylTerminate(&handle);
+  self->returnCode = mainError().returnCode;
+}
+
+void endInsideExit(HPYL handle, EndingExit& ending, const char* event) {
+  ending = EndingExit{handle, event};
+  PylConnection* connection = resolveConnection(handle);
+  ASSERT_NE(connection, nullptr);
+  for (PylExitNode* node = connection->exits.chains[PYLXTYPE_SERVICE].head; node;
+       node = node->next) {
+    auto* journal = reinterpret_cast<test_exits::ServiceJournal*>(node->ctl.HandleContext);
+    journal->record = &endOnEvent;
+    journal->context = &ending;
+  }
+}
 
 TEST_F(MessageRoundTrip, RequestAndResponseTravelWithAllTheirTrailers) {
   RoadJournal* journal = nullptr;
@@ -370,6 +401,61 @@ TEST_F(SendFromReceive, AThemeClosedByAnExitIsNotWrittenAfterwards) {
   EXPECT_EQ(receivedData(got), kRequest);
   closeElement(server);
   closeElement(client);
+}
+
+// The end is refused as a call in progress: the put and the get go on with
+// their connection and context, and the connection still works afterwards.
+TEST_F(MessageRoundTrip, AnExitCannotEndTheConnectionOfTheCallItRunsIn) {
+  EndingExit ending;
+  PYLSERVICE service{PYLSERVICE_SIGNATURE, 1, "ORDERS", 0};
+  std::string data = kRequest;
+  PYLMSG message{};
+  message.Signature = PYLMSG_SIGNATURE;
+  message.Version = PYLMSG_VERSION_3;
+  message.Format = PYLFMT_BY_NAME;
+  std::strcpy(message.FormatName, "ORDER");
+  message.MsgLen = static_cast<int32_t>(data.size());
+  message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(data.size()), data.data()};
+  PYLPUTOPT options{};
+  options.Signature = PYLPUTOPT_SIGNATURE;
+  options.Version = 3;
+  options.Options = PYLPOPT_NOSYNC;
+  {
+    const HPYL client = openElement(PYL_ELEMENT_CLIENT, "ROADCLIENT");
+    ASSERT_NE(client, 0u);
+    endInsideExit(client, ending, "sB");
+    HTHEME theme = 0;
+    EXPECT_EQ(pylPutRequest(client, &service, &message, &options, nullptr, &theme), 1)
+        << mainError().returnCode;
+    EXPECT_EQ(ending.ended, 0);
+    EXPECT_EQ(ending.returnCode, PYLRC_CALL_IN_PROGRESS);
+    ASSERT_NE(resolveConnection(client), nullptr);
+    closeElement(client);
+  }
+  const HPYL server = openElement(PYL_ELEMENT_SERVER, "ROADSERVER");
+  ASSERT_NE(server, 0u);
+  endInsideExit(server, ending, "rB:trailer-B");
+  std::string buffer(4096, '\0');
+  PYLGETOPT getOptions{};
+  getOptions.Signature = PYLGETOPT_SIGNATURE;
+  getOptions.Version = 3;
+  HTHEME theme = 0;
+  int32_t got = 0;
+  for (int poll = 0; poll < 5000 && !got; ++poll) {
+    message = PYLMSG{};
+    message.Signature = PYLMSG_SIGNATURE;
+    message.Version = PYLMSG_VERSION_3;
+    message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(buffer.size()), buffer.data()};
+    got = pylGetRequest(server, &message, &getOptions, nullptr, &theme);
+    if (!got && mainError().returnCode != PYLRC_NO_MSG_AVAILABLE) break;
+    if (!got) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(got, 1) << mainError().returnCode;
+  EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(message.MsgLen)), kRequest);
+  EXPECT_EQ(ending.ended, 0);
+  EXPECT_EQ(ending.returnCode, PYLRC_CALL_IN_PROGRESS);
+  ASSERT_NE(resolveConnection(server), nullptr);
+  closeElement(server);
 }
 
 }  // namespace pyl::test
