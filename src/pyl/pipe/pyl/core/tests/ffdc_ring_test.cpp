@@ -225,7 +225,7 @@ TEST_F(FfdcRing, TheCallRecordWritersWriteWhatTheGeneralWriterWrites) {
 // holds the second writer's last lap, in order.
 TEST_F(FfdcRing, AWriterOvertakenByALapWritesOverItsPlaceAsTheRingOrders) {
   constexpr uint32_t kSize = 8;
-  ASSERT_TRUE(startTrace(kSize));
+  ASSERT_TRUE(startRingTrace(kSize));
   std::atomic<int> step{0};
   std::thread quiet([&] {
     pylFfdcRecord(1, PYLFFDC_EXIT_VALUE, nullptr, 1);
@@ -338,7 +338,7 @@ PYL_TEST_CHILD_ROLE(RegisterTheBarrierAtTheTracesStart) {
   if (supported < 0 || !(supported & MEMBARRIER_CMD_PRIVATE_EXPEDITED)) return 3;
   std::thread other([] {});  // registered with more threads than one
   if (syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0) return 4;
-  if (!startTrace(64)) return 5;
+  if (!startRingTrace(64)) return 5;
   const bool registered = syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
   other.join();
   return registered ? 0 : 6;
