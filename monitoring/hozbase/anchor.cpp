@@ -103,8 +103,21 @@ bool Anchor::switchTable(std::unique_ptr<Shm>& table, const ShmInfo& published, 
   return true;
 }
 
+namespace {
+
+// The table is mapped from the very bytes the anchor publishes now: the
+// usual case, told without copying them or comparing names.
+bool mapsPublished(const std::unique_ptr<Shm>& table, const ShmInfo& published) {
+  return table && table->valid && std::memcmp(&table->info, &published, sizeof published) == 0;
+}
+
+}  // namespace
+
 int Anchor::UpdateShm() {
   if (!common_shm) return 0;
+  if (mapsPublished(applicationTable, common_shm->ApplicationTable) &&
+      mapsPublished(subsystemTable, common_shm->SubsystemTable))
+    return 1;
   const ShmInfo applications = common_shm->ApplicationTable;
   const ShmInfo subsystems = common_shm->SubsystemTable;
   const bool a = switchTable(applicationTable, applications, "New Application Table");

@@ -293,10 +293,10 @@ int InlineServiceAnchor::GetCtrl(ExitState& state, PYLSMCTRL_3& control) {
       status = REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_READ, 0);
     if (status == 0) {
       hoz::ApplicationEntry& e = *entry_shm;
-      const uint32_t now = hoz::CurrentTime().seconds;
       bool changed = false;
+      // The clock is read only for a control that counts down.
       auto countDown = [&](uint32_t& controlWord, uint32_t& number, hoz::StoredTime expiry) {
-        if (now >= expiry.seconds && number == 0) {
+        if (number == 0 && hoz::CurrentTime().seconds >= expiry.seconds) {
           controlWord = 0;
           changed = true;
         } else if (number != 0) {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "ete/ete_wire.h"
 #include "pyl/pyl_types.h"
 
 struct PYLMSG;
@@ -15,9 +17,6 @@ struct PylSendControl;
 
 namespace pyl {
 struct PylTheme;
-}
-namespace pyl::ete {
-struct EventTexts;
 }
 
 // A received end-to-end trailer and what it is processed with.
@@ -32,14 +31,27 @@ struct PylEteRequest {
 };
 inline constexpr uint32_t PYLETE_RECEIVED_TRAILER = 17;
 
+// What an outgoing trailer holds apart from the detail, as its size was
+// reckoned; the build writes from the same plan.
+struct PylEteSendPlan {
+  pyl::ete::TrailerHeader header;
+  std::string_view catcher, tag, originElement, msgText;
+  uint32_t committed;          // detail bytes carried without a new event
+  uint32_t estimate;           // bytes of the new event, when one is added
+  pyl::ete::EventTexts texts;  // the new event's, when one is added
+};
+
 // The size of the trailer of an outgoing message, always written; 1 when it
-// includes a new event, 0 when the new event would not fit.
-int32_t pylEteTrailerSize(HPYL handle, const PylSendControl* send, uint32_t* size);
+// includes a new event, 0 when the new event would not fit. plan, when
+// given, is filled for the build (written whenever the size is not 0).
+int32_t pylEteTrailerSize(HPYL handle, const PylSendControl* send, uint32_t* size,
+                          PylEteSendPlan* plan = nullptr);
 
 // Writes the trailer into size bytes at trailer; addEvent is the size's
-// result. 1 or 0 with the error recorded.
+// result. plan, when given, is the one the size call filled for this send,
+// with nothing changed between the two. 1 or 0 with the error recorded.
 int32_t pylEteBuildTrailer(HPYL handle, const PylSendControl* send, uint32_t size, char* trailer,
-                           int32_t addEvent);
+                           int32_t addEvent, PylEteSendPlan* plan = nullptr);
 
 // Records the connection's current event for the theme. queueName holds
 // 132 characters.

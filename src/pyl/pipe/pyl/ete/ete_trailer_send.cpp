@@ -33,19 +33,10 @@ bool carriesComponents(uint32_t flags) { return flags & (PYLETE_METHOD2 | PYLTHE
 
 bool isComponentRoute(const PYLWROUTE_4& route) { return route.Type == PYL_APPTYPE_SERVER; }
 
-// What an outgoing trailer holds apart from the detail.
-struct OutgoingPlan {
-  TrailerHeader header{};
-  std::string_view catcher, tag, originElement, msgText;
-  uint32_t committed = 0;  // detail bytes carried without a new event
-  uint32_t estimate = 0;   // bytes of the new event, when one is added
-  EventTexts texts{};      // the new event's, when one is added
-};
-
-OutgoingPlan planTrailer(const PylConnection& connection, const PylTheme& theme,
-                         const PYLWFLOW_5* workflow) {
+void planTrailer(const PylConnection& connection, const PylTheme& theme, const PYLWFLOW_5* workflow,
+                 PylEteSendPlan& plan) {
   const PylEteInfo& ete = theme.ete;
-  OutgoingPlan plan;
+  plan = PylEteSendPlan{};
   const uint32_t level = workflow && workflow->RouteCount
                              ? static_cast<uint32_t>(pylWorkflowRoute(workflow, 0)->TargetRelease)
                              : kLevelWithoutWorkflow;
@@ -86,10 +77,9 @@ OutgoingPlan planTrailer(const PylConnection& connection, const PylTheme& theme,
       plan.estimate = eventRecordLength(plan.texts);
     }
   }
-  return plan;
 }
 
-char* writeStrings(char* at, const OutgoingPlan& plan) {
+char* writeStrings(char* at, const PylEteSendPlan& plan) {
   for (std::string_view text : {plan.catcher, plan.tag, plan.originElement, plan.msgText})
     at = put(at, text);
   return at;
@@ -121,13 +111,15 @@ SendParties partiesOf(HPYL handle, const PylSendControl* send) {
 
 using namespace pyl;
 
-int32_t pylEteTrailerSize(HPYL handle, const PylSendControl* send, uint32_t* size) {
+int32_t pylEteTrailerSize(HPYL handle, const PylSendControl* send, uint32_t* size,
+                          PylEteSendPlan* kept) {
   PYL_CORE_FUNCTION(fid::EteTrailerSize, "hPyl=%X send=%p", handle, static_cast<const void*>(send));
   *size = 0;
   const ete::SendParties parties = ete::partiesOf(handle, send);
   if (!parties.connection || !parties.theme) PYL_RETURN(0);
-  const ete::OutgoingPlan plan =
-      ete::planTrailer(*parties.connection, *parties.theme, send->workflow);
+  PylEteSendPlan local;
+  PylEteSendPlan& plan = kept ? *kept : local;
+  ete::planTrailer(*parties.connection, *parties.theme, send->workflow, plan);
   const uint32_t fixed = plan.header.fixedLength + plan.committed;
   PYL_TRACE_NOTE("EteTrlSize = %d", static_cast<int32_t>(fixed));
   if (uint64_t{fixed} + plan.estimate >= ete::kTrailerLimit) {
@@ -139,13 +131,15 @@ int32_t pylEteTrailerSize(HPYL handle, const PylSendControl* send, uint32_t* siz
 }
 
 int32_t pylEteBuildTrailer(HPYL handle, const PylSendControl* send, uint32_t size, char* trailer,
-                           int32_t addEvent) {
+                           int32_t addEvent, PylEteSendPlan* given) {
   PYL_CORE_FUNCTION(fid::EteBuildTrailer, "hPyl=%X size=%u add=%d", handle, size, addEvent);
   const ete::SendParties parties = ete::partiesOf(handle, send);
   if (!parties.connection || !parties.theme || !trailer) PYL_RETURN(0);
   PylTheme& theme = *parties.theme;
   PylEteInfo& info = theme.ete;
-  ete::OutgoingPlan plan = ete::planTrailer(*parties.connection, theme, send->workflow);
+  PylEteSendPlan local;
+  if (!given) ete::planTrailer(*parties.connection, theme, send->workflow, local);
+  PylEteSendPlan& plan = given ? *given : local;
   const uint32_t fixed = plan.header.fixedLength;
   if (size < fixed) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR,

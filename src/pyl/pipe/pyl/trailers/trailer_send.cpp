@@ -96,8 +96,9 @@ int32_t pylCoreSetTrailer(HPYL handle, PylSendControl* send, const PYLMSG* messa
   uint32_t flags = PYLTRL_MESSAGE;
   uint32_t eteSize = 0;
   int32_t eteAddsEvent = 0;
+  PylEteSendPlan etePlan;  // filled by the size, written from by the build
   if (theme && (theme->ete.flags & PYLTHEME_ETE_BITS) && hasSystemManagementExit(handle)) {
-    eteAddsEvent = pylEteTrailerSize(handle, send, &eteSize);
+    eteAddsEvent = pylEteTrailerSize(handle, send, &eteSize, &etePlan);
     if (eteSize) flags |= PYLTRL_ETE;
   }
   uint32_t routeSize = 0;
@@ -122,8 +123,9 @@ int32_t pylCoreSetTrailer(HPYL handle, PylSendControl* send, const PYLMSG* messa
   // Each part is written in the wire code at once; only the end-to-end
   // trailer, written locally by its own area, is translated after.
   pylCoreSetMsgTrailer(handle, &info, block, mode);
-  if (eteSize && (!pylEteBuildTrailer(handle, send, eteSize, block + msgSize, eteAddsEvent) ||
-                  !pylDoNormaliseData(nullptr, block + msgSize, eteSize, mode)))
+  if (eteSize &&
+      (!pylEteBuildTrailer(handle, send, eteSize, block + msgSize, eteAddsEvent, &etePlan) ||
+       !pylDoNormaliseData(nullptr, block + msgSize, eteSize, mode)))
     PYL_RETURN(0);
   if (routeSize)
     pylRouteBuildTrailer(handle, send->workflow, send->bridgeWorkflow, PYLRT_SKIP_FIRST, routeSize,

@@ -37,9 +37,13 @@ class EteTrailerTest : public MessageRoadTest {
     endConnection(server_);
   }
 
+  // How a send builds its trailer: from the plan its size call kept, as the
+  // trailer block does, or planning again.
+  enum class Plan { Kept, Anew };
+
   // Records the put's event and builds the trailer as the trailer block does.
   std::string send(HPYL handle, HTHEME theme, PYLWFLOW_5* workflow, int32_t type, uint32_t callType,
-                   int32_t* added = nullptr) {
+                   int32_t* added = nullptr, Plan plan = Plan::Kept) {
     CallTypeScope call(callType);
     pylEteRecordEvent(handle, &themeBlock(theme), type, 8, &message_, "SQ@QM@NET1@MQSeries");
     PylSendControl control{};
@@ -47,10 +51,12 @@ class EteTrailerTest : public MessageRoadTest {
     control.workflow = workflow;
     control.msgLength = 8;
     uint32_t size = 0;
-    const int32_t add = pylEteTrailerSize(handle, &control, &size);
+    PylEteSendPlan kept;
+    PylEteSendPlan* given = plan == Plan::Kept ? &kept : nullptr;
+    const int32_t add = pylEteTrailerSize(handle, &control, &size, given);
     if (added) *added = add;
     std::string trailer(size, '\xAA');
-    EXPECT_EQ(pylEteBuildTrailer(handle, &control, size, trailer.data(), add), 1);
+    EXPECT_EQ(pylEteBuildTrailer(handle, &control, size, trailer.data(), add, given), 1);
     return trailer;
   }
 
@@ -139,6 +145,35 @@ TEST_F(EteTrailerTest, EveryHopAddsItsEventWithMethod2) {
   }
   EXPECT_STREQ(events[0].BusinessService, "BUSSVC");
   EXPECT_STREQ(events[1].BusinessFlow, "FLOW");
+}
+
+TEST_F(EteTrailerTest, TheKeptPlanWritesTheTrailerAFreshPlanWould) {
+  struct Case {
+    uint32_t flags;
+    uint32_t callType;
+  };
+  const Case cases[] = {
+      {PYLETE_METHOD2 | PYLTHEME_ETE_REPORT, PYLCALLTYPE_PUTREQUEST},
+      {PYLETE_METHOD1, PYLCALLTYPE_PUTREQUEST},
+      {PYLETE_METHOD1, PYLCALLTYPE_PUTRESPONSE},  // no new event
+      {PYLTHEME_ETE_REPORT, PYLCALLTYPE_PUTREQUEST},
+  };
+  PylConnection& connection = *resolveConnection(client_);
+  for (const Case& c : cases) {
+    std::string trailers[2];
+    int32_t added[2] = {-1, -1};
+    for (const Plan plan : {Plan::Kept, Plan::Anew}) {
+      const int i = plan == Plan::Kept ? 0 : 1;
+      const HTHEME theme = clientTheme(c.flags);
+      // The same event time for both, so that only the plan could differ.
+      connection.timeSeconds = 0x5F000000;
+      connection.timeMillis = 123;
+      trailers[i] = send(client_, theme, out_.get(), 2, c.callType, &added[i], plan);
+    }
+    EXPECT_EQ(added[0], added[1]) << c.flags;
+    EXPECT_EQ(trailers[0], trailers[1]) << c.flags;
+    EXPECT_GT(trailers[0].size(), 76u) << c.flags;
+  }
 }
 
 TEST_F(EteTrailerTest, Method1RecordsOnlyOriginAndArrival) {
