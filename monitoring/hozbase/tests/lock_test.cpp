@@ -14,6 +14,16 @@ namespace {
 
 using testing::ChildProcess;
 
+// A child's body: opens the stored lock, takes it, says 'L' and holds it
+// until it is ended.
+auto holdsTheLock(const LockInfo& stored) {
+  return [&stored](int report) {
+    Lock opened(stored);
+    ChildProcess::say(report, opened.valid && opened.lock() == 0 ? 'L' : 'x');
+    ChildProcess::linger();
+  };
+}
+
 class LockTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::initializeOwnInstance(); }
@@ -39,11 +49,7 @@ TEST_F(LockTest, HolderKilledLeavesTheMutexAbandoned) {
   ASSERT_TRUE(creator.valid);
   LockInfo stored;
   creator.GetInfo(&stored);
-  ChildProcess holder([&stored](int report) {
-    Lock opened(stored);
-    ChildProcess::say(report, opened.valid && opened.lock() == 0 ? 'L' : 'x');
-    ChildProcess::linger();
-  });
+  ChildProcess holder(holdsTheLock(stored));
   ASSERT_EQ(holder.next(), 'L');
   EXPECT_EQ(creator.lock_nowait(), 3);
   holder.end(true);
@@ -51,11 +57,7 @@ TEST_F(LockTest, HolderKilledLeavesTheMutexAbandoned) {
   EXPECT_TRUE(trace.saw("Process terminated, assume locked"));
   ASSERT_EQ(creator.unlock(), 1);
 
-  ChildProcess second([&stored](int report) {
-    Lock opened(stored);
-    ChildProcess::say(report, opened.valid && opened.lock() == 0 ? 'L' : 'x');
-    ChildProcess::linger();
-  });
+  ChildProcess second(holdsTheLock(stored));
   ASSERT_EQ(second.next(), 'L');
   second.end(true);
   EXPECT_EQ(creator.lock_nowait(), 1);
@@ -88,11 +90,7 @@ TEST_F(LockTest, ASoonTakeWaitsForTheHolderOrTakesOverFromADeadOne) {
 
   LockInfo stored;
   creator.GetInfo(&stored);
-  ChildProcess holder([&stored](int report) {
-    Lock opened(stored);
-    ChildProcess::say(report, opened.valid && opened.lock() == 0 ? 'L' : 'x');
-    ChildProcess::linger();
-  });
+  ChildProcess holder(holdsTheLock(stored));
   ASSERT_EQ(holder.next(), 'L');
   holder.end(true);
   EXPECT_EQ(creator.lockSoon(), 0);
