@@ -225,10 +225,12 @@ TEST_P(KilledByMode, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsResta
   connectClient();
   std::mt19937 random(static_cast<unsigned>(getpid()));
   constexpr int kRequests = 200;
+  // Each run kills the connector its previous run restarted; the last one
+  // is stopped at the end (a stop waits for the connector's receive waits).
+  pid_t running = peers_->start("yix", {toolPath("yix"), id_});
+  started_ = true;
   for (int run = 0; run < 5; ++run) {
     const std::string tag = "k" + std::to_string(run) + "-";
-    const pid_t first = peers_->start("yix", {toolPath("yix"), id_});
-    started_ = true;
     std::multiset<std::string> expected;
     for (int i = 0; i < kRequests; ++i) {
       send(tag + std::to_string(i));
@@ -238,16 +240,15 @@ TEST_P(KilledByMode, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsResta
     const int before = std::uniform_int_distribution<int>(1, kRequests / 2)(random);
     std::multiset<std::string> got = answers(before);
     ASSERT_EQ(static_cast<int>(got.size()), before) << peers_->output("yix");
-    ASSERT_EQ(kill(first, SIGKILL), 0);
-    peers_->finish(first);
-    const pid_t second = peers_->start("yix", {toolPath("yix"), id_});
+    ASSERT_EQ(kill(running, SIGKILL), 0);
+    peers_->finish(running);
+    running = peers_->start("yix", {toolPath("yix"), id_});
     for (const std::string& one : answers(kRequests - before)) got.insert(one);
     EXPECT_EQ(got, expected) << "run " << run;
     // Nothing is answered twice: no answer is left over.
     EXPECT_EQ(answer(500), "") << "run " << run;
-    stopConnector(second, "yix");
   }
-  stopped_ = true;
+  stopConnector(running, "yix");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KilledByMode, testing::Values("TestCon", "InterlockedCon"));

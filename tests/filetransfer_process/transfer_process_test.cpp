@@ -238,10 +238,12 @@ TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoin
   putFile("large.bin", contents);
   std::mt19937 random(static_cast<unsigned>(getpid()));
   startConnector("FTSend");
+  // Each run kills the receiver its previous run restarted: a stop between
+  // runs would only wait for the connector's threads.
+  startConnector("FTReceive");
   for (int run = 0; run < kKillRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     std::filesystem::remove(receivePath() + "/large.bin");
-    startConnector("FTReceive");
     TargetWatcher watcher(receivePath() + "/large.bin", &contents);
     const pid_t client =
         peers_->start("wubxfer" + std::to_string(run), transferCommand("large.bin", 600));
@@ -254,9 +256,6 @@ TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoin
         << peers_->output("wubxfer" + std::to_string(run)) << connectorOutput("FTReceive");
     EXPECT_TRUE(readAll(receivePath() + "/large.bin") == contents);
     EXPECT_FALSE(watcher.sawPartial());
-    tool("yixstop", {"-n", "FTReceive", "-w", "5000"});
-    peers_->finish(running_[1]);
-    running_[1] = 0;
   }
 }
 
@@ -265,10 +264,11 @@ TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsR
   putFile("large.bin", contents);
   std::mt19937 random(static_cast<unsigned>(getpid()) + 1);
   startConnector("FTReceive");
+  // As above, each run kills the sender its previous run restarted.
+  startConnector("FTSend");
   for (int run = 0; run < kKillRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     std::filesystem::remove(receivePath() + "/large.bin");
-    startConnector("FTSend");
     TargetWatcher watcher(receivePath() + "/large.bin", &contents);
     const std::string tag = "wubxfer-send" + std::to_string(run);
     const pid_t client = peers_->start(tag, transferCommand("large.bin", 600));
@@ -286,9 +286,6 @@ TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsR
     EXPECT_FALSE(watcher.sawPartial());
     // Written once: the receiver completed the one file of each run once.
     EXPECT_EQ(completedFiles("large.bin"), run + 1) << connectorOutput("FTReceive");
-    tool("yixstop", {"-n", "FTSend", "-w", "5000"});
-    peers_->finish(running_[0]);
-    running_[0] = 0;
   }
 }
 
