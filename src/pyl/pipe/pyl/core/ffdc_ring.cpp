@@ -361,11 +361,24 @@ void markWrapped() {
   writeGroup(FfdcGroup{kind, functionId, data, withValue ? 4u : 0u, 1});
 }
 
+// One record of one word or none at the place reserved, then the busy
+// mark taken back.
+[[gnu::always_inline]] inline void storeOne(WriterSlot* slot, uint32_t busy, uint32_t index,
+                                            uint32_t next, uint32_t kind, uint32_t functionId,
+                                            bool withValue, uint32_t value) {
+  const uint64_t count = withValue ? 1 : 0;
+  store(ring.records[index], kind | uint64_t{slot->thread} << 32,
+        functionId | uint64_t{1} << 32 | count << 48, withValue ? value : 0, 0);
+  if (next == 0) [[unlikely]]
+    markWrapped();
+  slot->busy.store(busy, std::memory_order_release);
+}
+
 // The common record (an entry, an exit, an exit value) by a thread with a
-// slot of its own through an open gate, in a few instructions; anything
-// else the long way. The same steps as writeGroup's.
-[[gnu::always_inline]] inline void writeOne(uint32_t kind, uint32_t functionId, bool withValue,
-                                            uint32_t value) {
+// slot of its own through an open gate no thread owns; anything else the
+// long way. The same steps as writeGroup's.
+[[gnu::noinline]] void writeOneShared(uint32_t kind, uint32_t functionId, bool withValue,
+                                      uint32_t value) {
   WriterSlot* slot = threadSlot;
   if (!slot || slot == &sharedSlot) [[unlikely]]
     return writeOneTheLongWay(kind, functionId, withValue, value);
@@ -375,35 +388,49 @@ void markWrapped() {
   uint64_t gate = ring.gate.load(std::memory_order_acquire);
   WriterSlot* owner = ring.owner.load(std::memory_order_relaxed);
   uint32_t index, next;
-  bool own = false;
-  if (owner == slot) {
-    index = static_cast<uint32_t>(gate & kIndexMask);
-    next = index + 1 < ring.size.load(std::memory_order_relaxed) ? index + 1 : 0;
-    ring.gate.store((gate & ~kIndexMask) | next, std::memory_order_release);
-  } else {
-    for (;;) {
-      const uint32_t size = ring.size.load(std::memory_order_relaxed);
-      if ((gate & kClosed) || owner || size == 0) [[unlikely]] {
-        slot->busy.store(busy, std::memory_order_release);
-        if (size != 0 || (gate & kClosed)) writeOneTheLongWay(kind, functionId, withValue, value);
-        return;
-      }
-      index = static_cast<uint32_t>(gate & kIndexMask);
-      next = index + 1 < size ? index + 1 : 0;
-      if (ring.gate.compare_exchange_weak(gate, (gate & ~kIndexMask) | next,
-                                          std::memory_order_acq_rel, std::memory_order_acquire))
-        break;
-      owner = ring.owner.load(std::memory_order_relaxed);
+  for (;;) {
+    const uint32_t size = ring.size.load(std::memory_order_relaxed);
+    // An owner (this thread too, taking the ring meanwhile) goes the long way.
+    if ((gate & kClosed) || owner || size == 0) [[unlikely]] {
+      slot->busy.store(busy, std::memory_order_release);
+      if (size != 0 || (gate & kClosed)) writeOneTheLongWay(kind, functionId, withValue, value);
+      return;
     }
-    own = longRun(slot);
+    index = static_cast<uint32_t>(gate & kIndexMask);
+    next = index + 1 < size ? index + 1 : 0;
+    if (ring.gate.compare_exchange_weak(gate, (gate & ~kIndexMask) | next,
+                                        std::memory_order_acq_rel, std::memory_order_acquire))
+      break;
+    owner = ring.owner.load(std::memory_order_relaxed);
   }
-  const uint64_t count = withValue ? 1 : 0;
-  store(ring.records[index], kind | uint64_t{slot->thread} << 32,
-        functionId | uint64_t{1} << 32 | count << 48, withValue ? value : 0, 0);
-  if (next == 0) markWrapped();
-  slot->busy.store(busy, std::memory_order_release);
+  const bool own = longRun(slot);
+  storeOne(slot, busy, index, next, kind, functionId, withValue, value);
   if (own) [[unlikely]]
     takeRing(slot);
+}
+
+// The owner's record, the one nearly every traced call of a thread that
+// writes alone makes: no locked operation and no call. False, with nothing
+// written, when the ring is not this thread's. The owner read before the
+// busy mark only picks the way; the one after it is the protocol's. The
+// shared slot never owns the ring.
+[[gnu::always_inline]] inline bool writeOwned(uint32_t kind, uint32_t functionId, bool withValue,
+                                              uint32_t value) {
+  WriterSlot* slot = threadSlot;
+  if (!slot || ring.owner.load(std::memory_order_relaxed) != slot) return false;
+  const uint32_t busy = slot->busy.load(std::memory_order_relaxed);
+  slot->busy.store(busy + 1, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);  // the busy mark first
+  if (ring.owner.load(std::memory_order_relaxed) != slot) [[unlikely]] {
+    slot->busy.store(busy, std::memory_order_release);
+    return false;
+  }
+  const uint64_t gate = ring.gate.load(std::memory_order_acquire);
+  const auto index = static_cast<uint32_t>(gate & kIndexMask);
+  const uint32_t next = index + 1 < ring.size.load(std::memory_order_relaxed) ? index + 1 : 0;
+  ring.gate.store((gate & ~kIndexMask) | next, std::memory_order_release);
+  storeOne(slot, busy, index, next, kind, functionId, withValue, value);
+  return true;
 }
 
 }  // namespace
@@ -433,19 +460,20 @@ void pylFfdcRecord(uint32_t functionId, uint32_t kind, const PYLFFDCARGS* args, 
     default:
       return;
   }
-  pyl::writeOne(kind, functionId, withValue, value);
+  if (!pyl::writeOwned(kind, functionId, withValue, value))
+    pyl::writeOneShared(kind, functionId, withValue, value);
 }
 
 namespace pyl {
 
 void ffdcWriteMark(uint32_t functionId, uint32_t kind) {
   if (!(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_ON)) return;
-  writeOne(kind, functionId, false, 0);
+  if (!writeOwned(kind, functionId, false, 0)) writeOneShared(kind, functionId, false, 0);
 }
 
 void ffdcWriteValue(uint32_t functionId, uint32_t kind, uint32_t value) {
   if (!(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_ON)) return;
-  writeOne(kind, functionId, true, value);
+  if (!writeOwned(kind, functionId, true, value)) writeOneShared(kind, functionId, true, value);
 }
 
 ExclusiveRing::ExclusiveRing() {
