@@ -419,6 +419,7 @@ void BrokerLink::channelCloses(uint16_t channel, const amqp_channel_close_t& clo
   amqp_channel_close_ok_t ok{};
   sendMethod(channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
   flushFrames();
+  ++channelsClosed_;
   // The broker returns what the channel held; its consumers are gone.
   events_.channelClosed(channel);
   openChannel(channel);

@@ -77,6 +77,9 @@ class BrokerLink {
   bool connected() const { return conn_ != nullptr; }
   // Counts connections: what was declared in an earlier one is gone.
   uint64_t epoch() const { return epoch_; }
+  // Channels the broker closed since the link was made, each opened again:
+  // every refusal costs the broker's close and a reopen.
+  uint64_t channelsClosed() const { return channelsClosed_; }
   const BrokerSettings& settings() const { return settings_; }
   // For the session's RPCs; flushFrames() first, check() the reply after.
   amqp_connection_state_t connection() const { return conn_; }
@@ -153,6 +156,7 @@ class BrokerLink {
   uint64_t confirmed_ = 0;
   uint64_t refused_ = 0;   // highest sequence nacked
   bool returned_ = false;  // the last publish came back unrouted
+  uint64_t channelsClosed_ = 0;
 };
 
 amqp_bytes_t bytesOf(const std::string& text);

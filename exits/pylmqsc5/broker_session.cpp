@@ -136,23 +136,29 @@ bool BrokerSession::ownsQueue(const Route& route) const {
 void BrokerSession::ensureDeclared(Route& route) {
   link_.connect();
   if (route.declaredEpoch == link_.epoch()) return;
-  // A put-only route to a dynamic queue must find it: it belongs to the
-  // connection that reads it.
-  const bool passive = route.target.dynamic && !route.target.input;
-  try {
-    declare(route, passive);
-  } catch (const BrokerError& error) {
-    if (error.replyCode() == AMQP_NOT_FOUND)
-      throw BrokerError(PYLRC_UNKNOWN_OBJECT, "Unknown queue [" + route.target.queue + "]");
-    if (passive && error.replyCode() == AMQP_RESOURCE_LOCKED) {
-      // The exclusive queue of the connection that reads it: it is there.
-    } else if (!passive && error.replyCode() == AMQP_PRECONDITION_FAILED) {
-      declare(route, true);  // declared before with other arguments: taken as it is
-    } else {
-      throw;
+  // A put-only route to a dynamic queue declares nothing: the queue is the
+  // exclusive one of the connection that reads it, and the broker answers
+  // any declaration of it from here, a passive one too, by closing the
+  // channel (RESOURCE_LOCKED). Puts are mandatory, so a message that finds
+  // the queue gone comes back and its put or commit fails with 30.
+  if (!route.target.dynamic || route.target.input) {
+    try {
+      declare(route, false);
+    } catch (const BrokerError& error) {
+      if (error.replyCode() != AMQP_PRECONDITION_FAILED) throw;
+      takeAsDeclared(route);  // declared before with other arguments
     }
   }
   route.declaredEpoch = link_.epoch();
+}
+
+void BrokerSession::takeAsDeclared(const Route& route) {
+  try {
+    declare(route, true);
+  } catch (const BrokerError& error) {
+    if (error.replyCode() != AMQP_NOT_FOUND) throw;
+    throw BrokerError(PYLRC_UNKNOWN_OBJECT, "Unknown queue [" + route.target.queue + "]");
+  }
 }
 
 void BrokerSession::openRoute(uint32_t handle, const RouteTarget& target) {

@@ -55,6 +55,9 @@ class BrokerSession final : private BrokerLinkEvents {
   // settings.
   void connect() { link_.connect(); }
   bool connected() const { return link_.connected(); }
+  // Channels the broker closed on this session's connections (see
+  // BrokerLink::channelsClosed).
+  uint64_t channelsClosed() const { return link_.channelsClosed(); }
 
   // Declares the route's queue (again after a reconnection) and keeps it.
   void openRoute(uint32_t handle, const RouteTarget& target);
@@ -96,6 +99,9 @@ class BrokerSession final : private BrokerLinkEvents {
   bool ownsQueue(const Route& route) const;
   void ensureDeclared(Route& route);
   void declare(const Route& route, bool passive);
+  // A queue declared before with other arguments, taken as it is; 77 when
+  // it went in between.
+  void takeAsDeclared(const Route& route);
   void ensureConsumer(uint32_t handle, Route& route);
   void startConsumer(uint32_t handle, Route& route, uint16_t prefetch);
   // Waits for the broker; what crossed the cancel is held by the route.

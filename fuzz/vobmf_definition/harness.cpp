@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vobcore/impl/object_impl.h"
+#include "vobcore/rdf/helper.h"
 #include "vobcore/rdf/model.h"
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobmf/def_domains.h"
@@ -25,6 +26,8 @@ void loadAs(const VobDomain& domain, const uint8_t* data, size_t size) {
     static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text);
     VobMfFactory factory;
     factory.init(domain.type(), *stanza);
+    // Small, so that inputs of fuzzing size reach the refusal too.
+    factory.setMaxRepeats(8);
     std::unique_ptr<Rdf> rdf = factory.parseRdf(*stanza);
     VobCountRef<VobObjectImpl> object = factory.loadRdf(*rdf, *stanza);
     factory.checkError();

@@ -18,6 +18,7 @@
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "rabbitmq_test/broker_server.h"
+#include "session_registry.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define MQSC_TEST_SANITIZED 1
@@ -248,9 +249,46 @@ TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
   ASSERT_EQ(client.commit(), 1);
   // The dynamic queue goes with its route; deleting it then is no error.
   ASSERT_EQ(client.close(1), 1);
-  EXPECT_EQ(server.open(3, reply, 0x1), 0);
-  EXPECT_EQ(lastError().code, PYLRC_UNKNOWN_OBJECT) << lastError().text;
   EXPECT_EQ(server.remove(reply), 1) << lastError().text;
+}
+
+// A server's responses to a client's reply queue cost no channel: the
+// queue is the client connection's own, which the broker refuses to let
+// another connection declare (it closes the channel), so the route puts
+// without declaring it. A queue gone with its client shows at the put.
+TEST_F(ExitOverBroker, ResponsesToAReplyQueueCloseNoChannel) {
+  const std::string reply = "REPLY/TMP/NODE/0000ABCD000000010002000A@QMX";
+  ExitDriver client(143), server(144);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  ASSERT_EQ(server.open(2, reply, 0x1), 1) << lastError().text;
+  ASSERT_EQ(server.put(2, "in a unit"), 1) << lastError().text;
+  ASSERT_EQ(server.commit(), 1) << lastError().text;
+  ASSERT_EQ(server.put(2, "outside", PYLPOPT_NOSYNC), 1) << lastError().text;
+  EXPECT_EQ(client.get(1, 0, kWait).data, "in a unit");
+  EXPECT_EQ(client.get(1, 0, kWait).data, "outside");
+  ASSERT_EQ(client.commit(), 1);
+  const mqsc::BrokerSession* session = mqsc::existingSession(144);
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->channelsClosed(), 0u);
+
+  // Reading the client's queue is refused, and that refusal closes one.
+  EXPECT_EQ(server.open(3, reply, 0x2), 0);
+  EXPECT_EQ(lastError().code, PYLRC_ACCESS_DENIED) << lastError().text;
+  EXPECT_EQ(session->channelsClosed(), 1u);
+
+  ASSERT_EQ(client.close(1), 1);
+  ASSERT_EQ(server.put(2, "late"), 1) << lastError().text;
+  EXPECT_EQ(server.commit(), 0);
+  EXPECT_EQ(lastError().code, PYLRC_Q_DELETED) << lastError().text;
+  EXPECT_NE(lastError().text.find("1 message(s) of the unit found no queue"), std::string::npos)
+      << lastError().text;
+  EXPECT_EQ(server.put(2, "late", PYLPOPT_NOSYNC), 0);
+  EXPECT_EQ(lastError().code, PYLRC_Q_DELETED) << lastError().text;
+  ASSERT_EQ(server.close(2), 1);
+  ASSERT_EQ(server.open(4, reply, 0x1), 1) << lastError().text;
+  EXPECT_EQ(server.put(4, "later", PYLPOPT_NOSYNC), 0);
+  EXPECT_EQ(lastError().code, PYLRC_Q_DELETED) << lastError().text;
+  EXPECT_EQ(session->channelsClosed(), 1u);
 }
 
 // Requests and responses over a shared queue and a reply queue: what the

@@ -1,7 +1,7 @@
 #include "vobcore/rdf/helper.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "vobutil/error.h"
 #include "vobutil/text_conversion.h"
@@ -43,19 +43,41 @@ VobVersion RdfErrorHandler::propertyVersion(const RdfId&) const { return VobVers
 RdfHelper::RdfHelper(const RdfResource& resource, RdfErrorHandler& handler)
     : m_pending(resource.properties().begin(), resource.properties().end()), m_handler(&handler) {}
 
-const RdfProperty* RdfHelper::getProperty(const RdfId& id, PROP_OPT option) {
-  const auto matches = [&](const RdfProperty* p) { return p->type() == id; };
-  auto take = [&]() -> const RdfProperty* {
-    const auto found = std::find_if(m_pending.begin(), m_pending.end(), matches);
-    if (found == m_pending.end()) return nullptr;
-    const RdfProperty* property = *found;
-    m_pending.erase(found);
+RdfHelper::Cursor& RdfHelper::cursorOf(const RdfId& id) {
+  // A loader asks a resource for a few names: a short list serves.
+  for (Cursor& cursor : m_cursors)
+    if (cursor.id == id) return cursor;
+  m_cursors.push_back(Cursor{id});
+  return m_cursors.back();
+}
+
+const RdfProperty* RdfHelper::take(Cursor& cursor) {
+  for (; cursor.next < m_pending.size(); ++cursor.next) {
+    const RdfProperty*& slot = m_pending[cursor.next];
+    if (slot == nullptr || slot->type() != cursor.id) continue;
+    const RdfProperty* property = slot;
+    slot = nullptr;
+    ++cursor.next;
+    ++cursor.taken;
     return property;
-  };
-  if (option == PROP_MULTIPLE) return take();
-  const RdfProperty* result = take();
+  }
+  return nullptr;
+}
+
+const RdfProperty* RdfHelper::getProperty(const RdfId& id, PROP_OPT option) {
+  Cursor& cursor = cursorOf(id);
+  if (option == PROP_MULTIPLE) {
+    const RdfProperty* property = take(cursor);
+    if (property && cursor.taken > m_handler->maxRepeats())
+      vobRaise(VOB_RC(VOBRC_RDFLOADER_ERROR), 0, VobError::ERROR,
+               {"RdfHelper::getProperty", __LINE__, kFile, kRevision},
+               "Invalid RDF resource: more than " + std::to_string(m_handler->maxRepeats()) + " '" +
+                   mbcs(id.name()) + "' properties");
+    return property;
+  }
+  const RdfProperty* result = take(cursor);
   bool duplicated = false;
-  while (take()) {
+  while (take(cursor)) {
     if (!duplicated) m_handler->error("duplicated property '%s'", mbcs(id.name()).c_str());
     duplicated = true;
   }
@@ -108,7 +130,8 @@ const RdfId& RdfHelper::getType() {
 
 void RdfHelper::checkUnexpected() {
   if (m_handler->version().code() > kCurrentVersion) return;
-  for (const RdfProperty* property : m_pending) unexpectedProperty(*property);
+  for (const RdfProperty* property : m_pending)
+    if (property) unexpectedProperty(*property);
 }
 
 int RdfHelper::unexpectedProperty(const RdfProperty& property) {

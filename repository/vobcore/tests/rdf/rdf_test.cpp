@@ -245,6 +245,36 @@ TEST(RdfHelper, PropertyOptions) {
   EXPECT_TRUE(handler.isFutureVersion(kType));
 }
 
+// Names read in turn from interleaved properties come each in stored
+// order, and a name repeated past the handler's bound is refused.
+TEST(RdfHelper, RepeatedPropertiesInOrderAndBounded) {
+  RdfResource resource;
+  for (const char16_t* text : {u"b1", u"a1", u"b2", u"a2", u"c", u"a3"})
+    resource.addProperty(RdfId(std::u16string(text, 1), u"S"),
+                         new RdfLiteral(std::u16string(text)));
+  RecordingHandler handler;
+  handler.setMaxRepeats(3);
+  RdfHelper helper(resource, handler);
+  std::u16string read;
+  for (const char16_t* name : {u"a", u"b"})
+    while (const std::u16string* text =
+               helper.getLiteral(RdfId(name, u"S"), RdfHelper::PROP_MULTIPLE))
+      read += *text + u" ";
+  EXPECT_EQ(read, u"a1 a2 a3 b1 b2 ");
+  helper.checkUnexpected();
+  EXPECT_EQ(handler.reports, "unexpected property 'c'|");
+
+  handler.setMaxRepeats(2);
+  RdfHelper bounded(resource, handler);
+  EXPECT_NE(bounded.getLiteral(RdfId(u"a", u"S"), RdfHelper::PROP_MULTIPLE), nullptr);
+  EXPECT_NE(bounded.getLiteral(RdfId(u"a", u"S"), RdfHelper::PROP_MULTIPLE), nullptr);
+  std::string text;
+  EXPECT_EQ(
+      errorCode([&] { bounded.getLiteral(RdfId(u"a", u"S"), RdfHelper::PROP_MULTIPLE); }, &text),
+      VOBRC_RDFLOADER_ERROR);
+  EXPECT_EQ(text, "Invalid RDF resource: more than 2 'a' properties");
+}
+
 TEST(RdfHelper, MissingTypeIsALoaderError) {
   RdfResource resource;
   RecordingHandler handler;

@@ -3,9 +3,11 @@
 // raised together at the end.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "vobcore/rdf/helper.h"
 #include "vobcore/rdf/model.h"
 #include "vobcore/stanza/definition_stanza.h"
 #include "vobmf/def_domains.h"
@@ -21,8 +23,10 @@ struct Loaded {
   std::string text;   // the error's detail
 };
 
-// Loads the text as the entry of "ns1:fmt" in the domain.
-inline Loaded loadIn(const VobDomain& domain, const std::string& xml, const char* version) {
+// Loads the text as the entry of "ns1:fmt" in the domain, at most
+// `maxRepeats` occurrences of a repeated property in a resource.
+inline Loaded loadIn(const VobDomain& domain, const std::string& xml, const char* version,
+                     uint32_t maxRepeats = RdfErrorHandler::kDefaultMaxRepeats) {
   const VobId id = domain.parseId(u"ns1:fmt");
   std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, version);
   static_cast<VobDefinitionStanza&>(*stanza).setDefinition(
@@ -31,6 +35,7 @@ inline Loaded loadIn(const VobDomain& domain, const std::string& xml, const char
   try {
     VobMfFactory factory;
     factory.init(domain.type(), *stanza);
+    factory.setMaxRepeats(maxRepeats);
     std::unique_ptr<Rdf> rdf = factory.parseRdf(*stanza);
     loaded.object = factory.loadRdf(*rdf, *stanza);
     factory.checkError();

@@ -3,8 +3,9 @@
 // collects them for the load.
 #pragma once
 
-#include <deque>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vobcore/rdf/model.h"
 #include "vobcore/version.h"
@@ -17,6 +18,9 @@ class VOBCORE_EXPORT RdfInterpreterScope {
 
 class VOBCORE_EXPORT RdfErrorHandler {
  public:
+  // Generous: a stored map of 50,000 actions is a large one.
+  static constexpr uint32_t kDefaultMaxRepeats = 1000000;
+
   RdfErrorHandler() = default;
   RdfErrorHandler(const RdfErrorHandler&) = default;
   RdfErrorHandler& operator=(const RdfErrorHandler&) = default;
@@ -36,12 +40,18 @@ class VOBCORE_EXPORT RdfErrorHandler {
 
   void setVersion(const VobVersion& version) { m_version = version; }
   const VobVersion& version() const { return m_version; }
+  // The most occurrences of one repeated property a resource may have
+  // (kDefaultMaxRepeats unless set); a helper that reads one more
+  // raises VOBRC_RDFLOADER_ERROR.
+  void setMaxRepeats(uint32_t count) { m_maxRepeats = count; }
+  uint32_t maxRepeats() const { return m_maxRepeats; }
   bool isFutureVersion(const RdfId& id) const {
     return propertyVersion(id).code() > m_version.code();
   }
 
  private:
   VobVersion m_version;
+  uint32_t m_maxRepeats = kDefaultMaxRepeats;
 };
 
 class VOBCORE_EXPORT RdfHelper : public RdfInterpreterScope {
@@ -54,6 +64,9 @@ class VOBCORE_EXPORT RdfHelper : public RdfInterpreterScope {
   RdfErrorHandler& errHandler() const { return *m_handler; }
   // Consumes the matching property (all of them for single-valued options,
   // reporting duplicates and a missing required one); null when absent.
+  // Each call with PROP_MULTIPLE takes the next one in stored order; past
+  // the handler's maxRepeats() it raises VOBRC_RDFLOADER_ERROR. Reading
+  // every occurrence of a few names costs time linear in the properties.
   const RdfProperty* getProperty(const RdfId& id, PROP_OPT option);
   const RdfValue* getValue(const RdfId& id, PROP_OPT option);
   // Null (and a report) when the value is of another kind.
@@ -71,6 +84,17 @@ class VOBCORE_EXPORT RdfHelper : public RdfInterpreterScope {
   const T* typedValue(const RdfId& id, PROP_OPT option, RdfValue::ValueType type,
                       const char* expected);
 
-  std::deque<const RdfProperty*> m_pending;
+  // Where the next search for a name starts (every earlier property of
+  // that name is taken), and how many of them were taken.
+  struct Cursor {
+    RdfId id;
+    size_t next = 0;
+    uint32_t taken = 0;
+  };
+  Cursor& cursorOf(const RdfId& id);
+  const RdfProperty* take(Cursor& cursor);
+
+  std::vector<const RdfProperty*> m_pending;  // a taken one is null
+  std::vector<Cursor> m_cursors;
   RdfErrorHandler* m_handler;
 };

@@ -1,7 +1,9 @@
 // Route-name checks, dynamic queue names and the completion of a client's
 // input queue name.
 #include <cctype>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "core/route_names.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -36,8 +38,20 @@ TEST_P(RouteNameCheckTest, AcceptsOrRefusesAtItsPosition) {
   if (c.position) EXPECT_RECORDED(PYLRC_INVALID_QNAME, c.position);
 }
 
+// The parts joined by '@', appended in place: a chain of string sums
+// inlined into the case table trips g++ 12's bounds warning at -O1.
+std::string routeName(std::initializer_list<std::string_view> parts) {
+  std::string name;
+  for (const std::string_view& part : parts) {
+    if (&part != parts.begin()) name += '@';
+    name += part;
+  }
+  return name;
+}
+
 const std::string k48(48, 'Q');
 const std::string k19(19, 'S');
+const std::string kQmgr48(48, 'M');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RouteNameCheckTest,
@@ -45,15 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"plain", "Q1@QM1@SUB1@MQSeries", 0, 0},
         NameCase{"transport_case", "Q1@QM1@SUB1@mqseries", 0, 2},
         NameCase{"two_ats", "Q1@QM1@SUB1", 0, 1},
-        NameCase{"longest_parts", k48 + "@" + std::string(48, 'M') + "@" + k19 + "@TIB", 0, 0},
-        NameCase{"name_133",
-                 k48 + "@" + std::string(48, 'M') + "@" + k19 + "@" + std::string(15, 'T'), 0, 1},
-        NameCase{"subnet_20", "Q1@QM1@" + k19 + "S@MQSeries", 0, 2},
+        NameCase{"longest_parts", routeName({k48, kQmgr48, k19, "TIB"}), 0, 0},
+        NameCase{"name_133", routeName({k48, kQmgr48, k19, std::string(15, 'T')}), 0, 1},
+        NameCase{"subnet_20", routeName({"Q1", "QM1", k19 + 'S', "MQSeries"}), 0, 2},
         NameCase{"empty_subnet", "Q1@QM1@@MQSeries", 0, 2},
         NameCase{"empty_qmgr", "Q1@@SUB1@TIB", 0, 4},
         NameCase{"empty_qmgr_client", "Q1@@SUB1@TIB", PYLROUTE_CLIENT_OWN_NAME, 0},
-        NameCase{"qmgr_49", "Q1@" + std::string(49, 'M') + "@SUB1@BMQ", 0, 4},
-        NameCase{"queue_49", std::string(49, 'Q') + "@QM1@SUB1@MSMQ", 0, 5},
+        NameCase{"qmgr_49", routeName({"Q1", std::string(49, 'M'), "SUB1", "BMQ"}), 0, 4},
+        NameCase{"queue_49", routeName({std::string(49, 'Q'), "QM1", "SUB1", "MSMQ"}), 0, 5},
         NameCase{"empty_queue", "@QM1@SUB1@MSMQ", 0, 5},
         NameCase{"prefix_10", "ABCDEFGHIJ*@@SUB1@MQSeries", PYLROUTE_CLIENT_OWN_NAME, 0},
         NameCase{"prefix_11", "ABCDEFGHIJK*@@SUB1@MQSeries", PYLROUTE_CLIENT_OWN_NAME, 8},

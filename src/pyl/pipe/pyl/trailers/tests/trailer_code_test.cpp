@@ -2,7 +2,6 @@
 // translated copy gave: every byte, every width.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -35,16 +34,17 @@ TEST(TrailerCode, EbcdicFieldsWriteAsTheirNormalisedLocalForm) {
   for (int round = 0; round < 3000; ++round) {
     const uint32_t value = round < 16 ? 0xFFFFFFFFu >> (2 * round) : random();
     for (int width = 1; width <= 8; ++width) {
-      char expected[8], got[10];
-      writeHex(expected, width, value);
-      pylDoNormaliseData(nullptr, expected, static_cast<uint32_t>(width), PYLCODE_EBCDIC);
-      std::memset(got, '#', sizeof got);
-      writeHexIn(PYLCODE_EBCDIC, got + 1, width, value);
-      EXPECT_EQ(std::string(got + 1, static_cast<size_t>(width)),
-                std::string(expected, static_cast<size_t>(width)))
-          << value;
-      EXPECT_EQ(got[0], '#');
-      EXPECT_EQ(got[width + 1], '#');
+      // Strings of the field's width: nothing is copied out of a fixed
+      // array by a length the compiler cannot bound.
+      const auto size = static_cast<size_t>(width);
+      std::string expected(size, '\0');
+      writeHex(expected.data(), width, value);
+      pylDoNormaliseData(nullptr, expected.data(), static_cast<uint32_t>(width), PYLCODE_EBCDIC);
+      std::string got(size + 2, '#');
+      writeHexIn(PYLCODE_EBCDIC, got.data() + 1, width, value);
+      EXPECT_EQ(got.substr(1, size), expected) << value;
+      EXPECT_EQ(got.front(), '#');
+      EXPECT_EQ(got.back(), '#');
     }
   }
 }
