@@ -1,6 +1,8 @@
 #include "inline_service_anchor.h"
 
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "exit_state.h"
 #include "hozbase/trace_note.h"
@@ -18,6 +20,16 @@ int severityOf(int code) {
                  code == hoz::HOZRC_FAILED_ANCHOR_CREATE
              ? 4
              : 2;
+}
+
+// Whether two published identities name the same agent process: the bytes
+// of the two fields SameProcess compares, its start time and its id.
+bool sameAgentBytes(const unsigned char* a, const unsigned char* b) {
+  static_assert(std::is_standard_layout_v<hoz::ProcInfo>);
+  constexpr size_t time = offsetof(hoz::ProcInfo, InitTime);
+  constexpr size_t id = offsetof(hoz::ProcInfo, key) + offsetof(hoz::ProcessKey, ProcessId);
+  return std::memcmp(a + time, b + time, sizeof(hoz::TimeValue)) == 0 &&
+         std::memcmp(a + id, b + id, sizeof hoz::ProcessKey::ProcessId) == 0;
 }
 
 }  // namespace
@@ -58,7 +70,7 @@ int InlineServiceAnchor::checkAgent(ExitState& state) {
   // The published identity in the bytes last found to be the agent's needs
   // no second reading: a new agent writes new bytes.
   const unsigned char* published = common_shm->AgentProcess;
-  const bool seen = agentSeen_ && std::memcmp(published, seenAgent_, sizeof seenAgent_) == 0;
+  const bool seen = agentSeen_ && sameAgentBytes(published, seenAgent_);
   if (!seen && !state.agent.SameProcess(hoz::LoadProcInfo(published)))
     return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
   // Once attached, the agent holds the service event's mutex as long as it
