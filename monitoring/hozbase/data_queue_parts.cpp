@@ -44,8 +44,24 @@ bool DataQueue::put_free(uint32_t typeWord, std::span<const RecordPart> parts, u
       room < needed)
     return false;
   const uint32_t words[2] = {total, typeWord};
-  const RecordPart header{words, sizeof words};
-  const uint32_t end = put_parts(put_parts(at, {&header, 1}), parts);
+  uint32_t end;
+  if (at + needed < max) {
+    // The usual case: the whole record lies before the ring's end.
+    unsigned char* to = ring() + at;
+    std::memcpy(to, words, sizeof words);
+    to += sizeof words;
+    for (const RecordPart& part : parts) {
+      if (part.data)
+        std::memcpy(to, part.data, part.length);
+      else
+        std::memset(to, 0, part.length);
+      to += part.length;
+    }
+    end = static_cast<uint32_t>(at + needed);
+  } else {
+    const RecordPart header{words, sizeof words};
+    end = put_parts(put_parts(at, {&header, 1}), parts);
+  }
   word(dqi_ptr->w_index).store(end, std::memory_order_relaxed);
   word(dqi_ptr->room).fetch_sub(static_cast<uint32_t>(needed), std::memory_order_seq_cst);
   return true;
