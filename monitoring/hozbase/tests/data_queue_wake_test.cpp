@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -103,7 +104,9 @@ struct ThreadWriterEnd {
 template <class End>
 bool ringEmpty(End& end) {
   end.lockOpened.lock();
-  const bool empty = end.writer.dqi_ptr->room == end.writer.max;
+  // Atomic: the reader gives room back while a writer without the lock
+  // may look.
+  const bool empty = std::atomic_ref<uint32_t>(end.writer.dqi_ptr->room).load() == end.writer.max;
   end.lockOpened.unlock();
   return empty;
 }
