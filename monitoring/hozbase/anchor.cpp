@@ -100,6 +100,7 @@ bool Anchor::switchTable(std::unique_ptr<Shm>& table, const ShmInfo& published, 
   auto fresh = std::make_unique<Shm>(published);
   if (!fresh->valid) return false;
   table = std::move(fresh);
+  ++tableMoves_;
   return true;
 }
 

@@ -136,7 +136,7 @@ int AvoAnchor::TerminateILS() {
 
 int AvoAnchor::UpdateEteControls(const TraceControl& control) {
   return withEntry([&](ApplicationEntry& e) {
-    e.EteControl = control.Style;
+    StoreControl(e.EteControl, control.Style);
     e.EteExpireTime = Store(control.EndTime);
     e.EteNumber = control.Number;
   });
@@ -144,7 +144,7 @@ int AvoAnchor::UpdateEteControls(const TraceControl& control) {
 
 int AvoAnchor::UpdateInflightControls(const TraceControl& control) {
   return withEntry([&](ApplicationEntry& e) {
-    e.InflightControl = control.Style;
+    StoreControl(e.InflightControl, control.Style);
     e.InflightExpireTime = Store(control.EndTime);
     e.InflightNumber = control.Number;
   });
@@ -153,12 +153,14 @@ int AvoAnchor::UpdateInflightControls(const TraceControl& control) {
 int AvoAnchor::UpdateEte(int on, int component) {
   return withEntry([&](ApplicationEntry& e) {
     int32_t& count = component ? e.EteComponentRequests : e.EteSummaryRequests;
-    count += on ? 1 : -1;
+    StoreControl(count, LoadControl(count) + (on ? 1 : -1));
   });
 }
 
 int AvoAnchor::UpdateInflight(int on) {
-  return withEntry([&](ApplicationEntry& e) { e.InflightRequests += on ? 1 : -1; });
+  return withEntry([&](ApplicationEntry& e) {
+    StoreControl(e.InflightRequests, LoadControl(e.InflightRequests) + (on ? 1 : -1));
+  });
 }
 
 int AvoAnchor::GetTraceInfo(int* eteOn, uint32_t* eteSeconds, uint32_t* eteNumber, int* inflightOn,

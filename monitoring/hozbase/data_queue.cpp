@@ -64,11 +64,11 @@ DataQueue::DataQueue(const char* name, Shm* shm, uint32_t createSize, Notify* re
     dqi_ptr->room = createSize - kDqHeaderBytes;
     dqi_ptr->flags = flags & ~kDqReaderWaiting;
   }
-  size = dqi_ptr->size;
+  size = load(dqi_ptr->size);
   // The opener trusts no size the mapping cannot hold.
   if (size > shm->Size() || size <= kDqHeaderBytes + kDqItemHeaderBytes) return;
   max = size - kDqHeaderBytes;
-  fixed_ = dqi_ptr->flags & (kDqBlocking | kDqLocalQueue | kDqSegments);
+  fixed_ = load(dqi_ptr->flags) & (kDqBlocking | kDqLocalQueue | kDqSegments);
   noteSeen();
   HOZ_NOTE("DataQueueCreate: max: %d; size: %d;", max, size);
   valid = 1;
@@ -99,7 +99,7 @@ int DataQueue::get_dqi() {
 }
 
 int DataQueue::put_dqi() {
-  HOZ_NOTE("PUT: dqi_ptr->room: %d\n", dqi_ptr->room);
+  HOZ_NOTE("PUT: dqi_ptr->room: %d\n", load(dqi_ptr->room));
   return 1;
 }
 
@@ -108,19 +108,16 @@ unsigned char* DataQueue::ring() const {
 }
 
 bool DataQueue::headerSound() const {
-  return dqi_ptr->size == size && dqi_ptr->r_index < max && dqi_ptr->w_index < max &&
-         dqi_ptr->room <= max;
+  return load(dqi_ptr->size) == size && load(dqi_ptr->r_index) < max &&
+         load(dqi_ptr->w_index) < max && load(dqi_ptr->room) <= max;
 }
 
 int DataQueue::put_dqd(const void* buffer, uint32_t length) {
-  if (length > dqi_ptr->room) return 0;
-  const uint32_t at = dqi_ptr->w_index;
-  const uint32_t first = std::min(length, max - at);
-  const auto* bytes = static_cast<const unsigned char*>(buffer);
-  std::memcpy(ring() + at, bytes, first);
-  std::memcpy(ring(), bytes + first, length - first);
-  dqi_ptr->w_index = static_cast<uint32_t>((static_cast<uint64_t>(at) + length) % max);
-  dqi_ptr->room -= length;
+  if (length > load(dqi_ptr->room, std::memory_order_acquire)) return 0;
+  const RecordPart whole{buffer, length};
+  word(dqi_ptr->w_index).store(put_parts(load(dqi_ptr->w_index), {&whole, 1}));
+  // The bytes are there before the reader can count them.
+  word(dqi_ptr->room).fetch_sub(length);
   return 1;
 }
 
@@ -140,8 +137,8 @@ int DataQueue::skip_dqd(ReadCursor& cursor, uint32_t length) const {
   return 1;
 }
 
-int DataQueue::write(ChannelReporter* context, uint32_t typeWord, const void* data,
-                     uint32_t length) {
+int DataQueue::writeWhole(ChannelReporter* context, uint32_t typeWord, const void* data,
+                          uint32_t length) {
   if (!valid) return 13;
   int result = write_queued(context);
   if (result != kDqOk && result != kDqQueued) {
@@ -169,7 +166,7 @@ int DataQueue::lose(ChannelReporter* context) {
 
 // With the lock held: the record is lost, flagged for the reader.
 int DataQueue::lost(ChannelReporter* context, const char* note) {
-  dqi_ptr->flags |= kDqLost;
+  word(dqi_ptr->flags).fetch_or(kDqLost);
   HOZ_NOTE("%s", note);
   HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_NOROOM, 0);
   return write2(context, 18, 0, 1);
@@ -209,8 +206,8 @@ int DataQueue::waitForRoom(ChannelReporter* context) {
   }
   const uint64_t needed = static_cast<uint64_t>(head->length) + kDqItemHeaderBytes;
   // A read since the failed write may have made the room already.
-  const bool full = headerSound() && dqi_ptr->room < needed;
-  if (full) dqi_ptr->flags |= kDqBlocked;
+  const bool full = headerSound() && load(dqi_ptr->room) < needed;
+  if (full) word(dqi_ptr->flags).fetch_or(kDqBlocked);
   const bool wake = full && takeReaderWaiting();
   if (!dq_lock->unlock()) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
@@ -283,13 +280,13 @@ int DataQueue::WriteDirect(ChannelReporter* context, uint32_t typeWord, const vo
     if (!headerSound()) {
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WRITE, 0);
       result = write2(context, 13, 0, 0);
-    } else if (dqi_ptr->room >= needed) {
+    } else if (load(dqi_ptr->room) >= needed) {
       result = WriteData(context, typeWord, data, length);
     } else if (max >= needed) {
       result = BlockQueueOrError(context, typeWord, data, length, noQueue);
       if (result == kDqOk) continue;
     } else {
-      dqi_ptr->flags |= kDqTooSmall;
+      word(dqi_ptr->flags).fetch_or(kDqTooSmall);
       HOZ_NOTE("Too small");
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_TOOSMALL, 0);
       result = write2(context, 19, 0, 1);
@@ -312,7 +309,7 @@ int DataQueue::WriteData(ChannelReporter* context, uint32_t typeWord, const void
 int DataQueue::BlockQueueOrError(ChannelReporter* context, uint32_t typeWord, const void* data,
                                  uint32_t length, int noQueue) {
   if (fixed_ & kDqBlocking) {
-    dqi_ptr->flags |= kDqBlocked;
+    word(dqi_ptr->flags).fetch_or(kDqBlocked);
     HOZ_NOTE("Blocked");
     const int result = write2(context, 0, 1, 1);
     if (result == 16 && (fixed_ & kDqLocalQueue)) {
@@ -331,9 +328,10 @@ int DataQueue::BlockQueueOrError(ChannelReporter* context, uint32_t typeWord, co
 }
 
 bool DataQueue::takeReaderWaiting() {
-  if (!(dqi_ptr->flags & kDqReaderWaiting)) return false;
-  dqi_ptr->flags &= ~kDqReaderWaiting;
-  return true;
+  // Set by the reader after its last look at the ring, the flag is seen by
+  // a write that gave up its room before this load (both in one order).
+  if (!(load(dqi_ptr->flags, std::memory_order_seq_cst) & kDqReaderWaiting)) return false;
+  return (word(dqi_ptr->flags).fetch_and(~kDqReaderWaiting) & kDqReaderWaiting) != 0;
 }
 
 int DataQueue::write2(ChannelReporter* context, int code, int wait, int raise) {
@@ -357,7 +355,7 @@ int DataQueue::write2(ChannelReporter* context, int code, int wait, int raise) {
           HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
           return 14;
         }
-        dqi_ptr->flags |= kDqTimedOut;
+        word(dqi_ptr->flags).fetch_or(kDqTimedOut);
         HOZ_NOTE("Blocking Timeout");
         HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, 0);
         return write2(context, 16, 0, 1);
@@ -397,11 +395,11 @@ void DataQueue::Print() const {
   HOZ_NOTE("dqd_offset = %d", dqd_offset);
   HOZ_NOTE("dqi_ptr = %p", static_cast<const void*>(dqi_ptr));
   if (!dqi_ptr) return;
-  HOZ_NOTE("dqi_ptr->r_index = %d", dqi_ptr->r_index);
-  HOZ_NOTE("dqi_ptr->w_index = %d", dqi_ptr->w_index);
-  HOZ_NOTE("dqi_ptr->room = %d", dqi_ptr->room);
-  HOZ_NOTE("dqi_ptr->size = %d", dqi_ptr->size);
-  HOZ_NOTE("dqi_ptr->flags = %d", dqi_ptr->flags);
+  HOZ_NOTE("dqi_ptr->r_index = %d", load(dqi_ptr->r_index));
+  HOZ_NOTE("dqi_ptr->w_index = %d", load(dqi_ptr->w_index));
+  HOZ_NOTE("dqi_ptr->room = %d", load(dqi_ptr->room));
+  HOZ_NOTE("dqi_ptr->size = %d", load(dqi_ptr->size));
+  HOZ_NOTE("dqi_ptr->flags = %d", load(dqi_ptr->flags));
 }
 
 }  // namespace hoz

@@ -1,6 +1,14 @@
 // The writer's road for a record handed over in pieces (a caller's record
-// and the zeros behind it): straight into the ring when it fits, else made
-// whole and written as any other record.
+// and the zeros behind it): straight into the ring's free room when it
+// fits, else made whole and written as any other record.
+//
+// The straight road takes no lock. One writer fills a ring, and only the
+// reader gives room back: the writer copies into the room it loaded
+// (acquire: the reader has copied out what was there), moves the write
+// index and then gives up the room in one atomic step, after which the
+// reader may count the bytes. A reader about to sleep sets its waiting flag
+// and looks at the room again; a writer looks at the flag after giving up
+// the room. Both in one total order, one of the two sees the other.
 #include <algorithm>
 #include <cstring>
 
@@ -11,9 +19,8 @@ RAS1_DEFINE_UNIT("hozbase");
 
 namespace hoz {
 
-void DataQueue::put_parts(std::span<const RecordPart> parts) {
+uint32_t DataQueue::put_parts(uint32_t at, std::span<const RecordPart> parts) {
   unsigned char* bytes = ring();
-  uint32_t at = dqi_ptr->w_index;
   for (const RecordPart& part : parts) {
     uint32_t done = 0;
     while (done < part.length) {
@@ -25,9 +32,53 @@ void DataQueue::put_parts(std::span<const RecordPart> parts) {
       done += piece;
       at = at + piece == max ? 0 : at + piece;
     }
-    dqi_ptr->room -= part.length;
   }
-  dqi_ptr->w_index = at;
+  return at;
+}
+
+bool DataQueue::put_free(uint32_t typeWord, std::span<const RecordPart> parts, uint32_t total) {
+  const uint32_t room = load(dqi_ptr->room, std::memory_order_acquire);
+  const uint32_t at = load(dqi_ptr->w_index);
+  const uint64_t needed = uint64_t{total} + kDqItemHeaderBytes;
+  if (load(dqi_ptr->size) != size || load(dqi_ptr->r_index) >= max || at >= max || room > max ||
+      room < needed)
+    return false;
+  const uint32_t words[2] = {total, typeWord};
+  uint32_t end;
+  if (at + needed < max) {
+    // The usual case: the whole record lies before the ring's end.
+    unsigned char* to = ring() + at;
+    std::memcpy(to, words, sizeof words);
+    to += sizeof words;
+    for (const RecordPart& part : parts) {
+      if (part.data)
+        std::memcpy(to, part.data, part.length);
+      else
+        std::memset(to, 0, part.length);
+      to += part.length;
+    }
+    end = static_cast<uint32_t>(at + needed);
+  } else {
+    const RecordPart header{words, sizeof words};
+    end = put_parts(put_parts(at, {&header, 1}), parts);
+  }
+  word(dqi_ptr->w_index).store(end, std::memory_order_relaxed);
+  word(dqi_ptr->room).fetch_sub(static_cast<uint32_t>(needed), std::memory_order_seq_cst);
+  return true;
+}
+
+int DataQueue::wakeWaitingReader(ChannelReporter* context) {
+  if (takeReaderWaiting() && !dq_reader->raise()) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_RAISE, dq_reader->LastError);
+    return 17;
+  }
+  return kDqOk;
+}
+
+int DataQueue::write(ChannelReporter* context, uint32_t typeWord, const void* data,
+                     uint32_t length) {
+  const RecordPart whole{data, length};
+  return write(context, typeWord, std::span<const RecordPart>(&whole, 1));
 }
 
 int DataQueue::write(ChannelReporter* context, uint32_t typeWord,
@@ -35,25 +86,15 @@ int DataQueue::write(ChannelReporter* context, uint32_t typeWord,
   if (!valid) return 13;
   uint64_t total = 0;
   for (const RecordPart& part : parts) total += part.length;
-  const uint64_t needed = total + kDqItemHeaderBytes;
-  if (cache->Count() == 0 && needed <= max) {
-    if (dq_lock->lockSoon() != 0) {
-      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
-      return 14;
-    }
-    if (headerSound() && dqi_ptr->room >= needed) {
-      const uint32_t words[2] = {static_cast<uint32_t>(total), typeWord};
-      put_dqd(words, sizeof words);
-      put_parts(parts);
-      return write2(context, 0, 0, 1);
-    }
-    // Full or unsound: the whole record takes the ordinary road, which
-    // looks at the ring again under the lock.
-    if (!dq_lock->unlock()) {
-      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
-      return 15;
-    }
-  }
+  // Nothing waits at home and the record needs no segments: it may go
+  // straight in.
+  if (cache->Count() == 0 && total + kDqItemHeaderBytes <= max &&
+      put_free(typeWord, parts, static_cast<uint32_t>(total)))
+    return wakeWaitingReader(context);
+  if (parts.size() == 1 && parts[0].data)
+    return writeWhole(context, typeWord, parts[0].data, parts[0].length);
+  // Full, queueing or unsound: the whole record takes the ordinary road,
+  // which looks at the ring again under the lock.
   joined_.clear();
   for (const RecordPart& part : parts) {
     if (part.data) {
@@ -63,7 +104,7 @@ int DataQueue::write(ChannelReporter* context, uint32_t typeWord,
       joined_.resize(joined_.size() + part.length, 0);
     }
   }
-  return write(context, typeWord, joined_.data(), static_cast<uint32_t>(joined_.size()));
+  return writeWhole(context, typeWord, joined_.data(), static_cast<uint32_t>(joined_.size()));
 }
 
 }  // namespace hoz

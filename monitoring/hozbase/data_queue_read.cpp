@@ -24,8 +24,8 @@ bool knownKind(uint32_t kind) { return kind == 0 || kind == kDqSegmentFirst || c
 }  // namespace
 
 void DataQueue::noteSeen() {
-  seenWrite_ = dqi_ptr->w_index;
-  seenRoom_ = dqi_ptr->room;
+  seenWrite_ = load(dqi_ptr->w_index);
+  seenRoom_ = load(dqi_ptr->room);
 }
 
 int DataQueue::lookForNews(ChannelReporter* context, bool announce, bool* news, uint32_t* inUse) {
@@ -33,14 +33,18 @@ int DataQueue::lookForNews(ChannelReporter* context, bool announce, bool* news, 
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
     return 14;
   }
+  // A write without the lock that this look misses sees the flag: it is
+  // set before the look, in the same total order as the write's room.
+  if (announce) word(dqi_ptr->flags).fetch_or(kDqReaderWaiting, std::memory_order_seq_cst);
+  const uint32_t flags = load(dqi_ptr->flags, std::memory_order_seq_cst);
+  const uint32_t room = load(dqi_ptr->room, std::memory_order_seq_cst);
   // A blocked writer is news while a read could make it room; once the
   // cache is full, whoever takes the cache raises the reader.
-  const bool blocked = (dqi_ptr->flags & kDqBlocked) && dqi_ptr->room < max && cache_size < max;
-  *news = !headerSound() || dqi_ptr->w_index != seenWrite_ || dqi_ptr->room != seenRoom_ ||
-          blocked || (dqi_ptr->flags & (kDqTimedOut | kDqTooSmall | kDqLost));
-  // Set under the lock, the flag is seen by every write after this look.
-  if (!*news && announce) dqi_ptr->flags |= kDqReaderWaiting;
-  if (inUse) *inUse = max - dqi_ptr->room;
+  const bool blocked = (flags & kDqBlocked) && room < max && cache_size < max;
+  *news = !headerSound() || load(dqi_ptr->w_index) != seenWrite_ || room != seenRoom_ || blocked ||
+          (flags & (kDqTimedOut | kDqTooSmall | kDqLost));
+  if (*news && announce) word(dqi_ptr->flags).fetch_and(~kDqReaderWaiting);
+  if (inUse) *inUse = max - room;
   if (!dq_lock->unlock()) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
     return 15;
@@ -84,10 +88,10 @@ int DataQueue::read_wait(ChannelReporter* context, int waitForever) {
 }
 
 void DataQueue::reportFlags(ChannelReporter* context) {
-  if (dqi_ptr->flags & kDqTimedOut) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, 0);
-  if (dqi_ptr->flags & kDqTooSmall) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_TOOSMALL, 0);
-  if (dqi_ptr->flags & kDqLost) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_NOROOM, 0);
-  dqi_ptr->flags &= ~(kDqTimedOut | kDqTooSmall | kDqLost);
+  const uint32_t flags = word(dqi_ptr->flags).fetch_and(~(kDqTimedOut | kDqTooSmall | kDqLost));
+  if (flags & kDqTimedOut) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, 0);
+  if (flags & kDqTooSmall) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_TOOSMALL, 0);
+  if (flags & kDqLost) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_NOROOM, 0);
 }
 
 // The lock is held only to look at the header and to give the read bytes
@@ -100,9 +104,11 @@ int DataQueue::read_dq(ChannelReporter* context, int flush) {
   }
   reportFlags(context);
   // Awake now: no write need raise until the reader sleeps again.
-  dqi_ptr->flags &= ~kDqReaderWaiting;
-  const bool sound = headerSound();
-  const ReadCursor start{sound ? dqi_ptr->r_index : 0, sound ? max - dqi_ptr->room : 0};
+  word(dqi_ptr->flags).fetch_and(~kDqReaderWaiting);
+  // The room first: the bytes a writer gave it up for are there.
+  const uint32_t room = load(dqi_ptr->room, std::memory_order_acquire);
+  const bool sound = headerSound() && room <= max;
+  const ReadCursor start{sound ? load(dqi_ptr->r_index) : 0, sound ? max - room : 0};
   if (!dq_lock->unlock()) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
     return 15;
@@ -127,23 +133,29 @@ int DataQueue::finishRead(ChannelReporter* context, const ReadCursor& start, con
   }
   const uint32_t taken = start.used - end.used;
   // Only the reader moves the read index; a writer only takes room.
-  if (result != 12 && (!headerSound() || dqi_ptr->r_index != start.at ||
-                       static_cast<uint64_t>(dqi_ptr->room) + taken > max)) {
+  // A writer without the lock only lowers the room meanwhile.
+  if (result != 12 && (!headerSound() || load(dqi_ptr->r_index) != start.at ||
+                       static_cast<uint64_t>(load(dqi_ptr->room)) + taken > max)) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_READ, 0);
     result = 12;
   }
-  const uint32_t before = dqi_ptr->room;
+  bool madeRoom = false;
   if (result == 12) {
-    // Nothing in the ring can be trusted any more: start it afresh.
+    // Nothing in the ring can be trusted any more: start it afresh. (Bytes
+    // that made no sense came before; a write racing this start may leave
+    // one more such record, which the next read drops the same way.)
     dropPending();
-    dqi_ptr->size = size;
-    dqi_ptr->r_index = dqi_ptr->w_index = 0;
-    dqi_ptr->room = max;
+    word(dqi_ptr->size).store(size);
+    word(dqi_ptr->r_index).store(0);
+    word(dqi_ptr->w_index).store(0);
+    madeRoom = word(dqi_ptr->room).exchange(max, std::memory_order_acq_rel) < max;
   } else {
-    dqi_ptr->r_index = end.at;
-    dqi_ptr->room += taken;
+    word(dqi_ptr->r_index).store(end.at, std::memory_order_relaxed);
+    // After the copies: a writer that sees the room finds them done.
+    if (taken) word(dqi_ptr->room).fetch_add(taken, std::memory_order_release);
+    madeRoom = taken != 0;
   }
-  lastReadFound_ = dqi_ptr->room > before;
+  lastReadFound_ = madeRoom;
   if (result == 12) {
     noteSeen();
   } else {
@@ -152,9 +164,9 @@ int DataQueue::finishRead(ChannelReporter* context, const ReadCursor& start, con
     seenRoom_ = max - start.used + taken;
   }
   bool unblock = false;
-  if ((dqi_ptr->flags & kDqBlocked) && dqi_ptr->room > before) {
+  if ((load(dqi_ptr->flags) & kDqBlocked) && madeRoom) {
     HOZ_NOTE("Unblocking writer");
-    dqi_ptr->flags &= ~kDqBlocked;
+    word(dqi_ptr->flags).fetch_and(~kDqBlocked);
     unblock = true;
   }
   put_dqi();

@@ -116,7 +116,9 @@ int InitAnchor::expand(const Table& table, uint32_t count) {
     return 9;
   }
   a->*table.freeHead = static_cast<int32_t>(oldCount);
-  entries = oldCount + count;
+  // Last, and whole: an exit that reads its controls without the lock
+  // looks at this count to know its table has moved.
+  StoreControl(entries, oldCount + count);
   return 0;
 }
 

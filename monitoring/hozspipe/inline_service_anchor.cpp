@@ -1,6 +1,8 @@
 #include "inline_service_anchor.h"
 
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "exit_state.h"
 #include "hozbase/trace_note.h"
@@ -18,6 +20,16 @@ int severityOf(int code) {
                  code == hoz::HOZRC_FAILED_ANCHOR_CREATE
              ? 4
              : 2;
+}
+
+// Whether two published identities name the same agent process: the bytes
+// of the two fields SameProcess compares, its start time and its id.
+bool sameAgentBytes(const unsigned char* a, const unsigned char* b) {
+  static_assert(std::is_standard_layout_v<hoz::ProcInfo>);
+  constexpr size_t time = offsetof(hoz::ProcInfo, InitTime);
+  constexpr size_t id = offsetof(hoz::ProcInfo, key) + offsetof(hoz::ProcessKey, ProcessId);
+  return std::memcmp(a + time, b + time, sizeof(hoz::TimeValue)) == 0 &&
+         std::memcmp(a + id, b + id, sizeof hoz::ProcessKey::ProcessId) == 0;
 }
 
 }  // namespace
@@ -58,7 +70,7 @@ int InlineServiceAnchor::checkAgent(ExitState& state) {
   // The published identity in the bytes last found to be the agent's needs
   // no second reading: a new agent writes new bytes.
   const unsigned char* published = common_shm->AgentProcess;
-  const bool seen = agentSeen_ && std::memcmp(published, seenAgent_, sizeof seenAgent_) == 0;
+  const bool seen = agentSeen_ && sameAgentBytes(published, seenAgent_);
   if (!seen && !state.agent.SameProcess(hoz::LoadProcInfo(published)))
     return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
   // Once attached, the agent holds the service event's mutex as long as it
@@ -279,49 +291,93 @@ int InlineServiceAnchor::CheckTerm(ExitState& state, uint32_t* terminate) {
   return status ? status : released;
 }
 
+namespace {
+
+// The words of an entry that decide the styles.
+struct ControlWords {
+  uint32_t ete;
+  int32_t component;
+  int32_t summary;
+  uint32_t inflight;
+  int32_t inflightRequests;
+};
+
+ControlWords controlWordsOf(hoz::ApplicationEntry& e) {
+  return {hoz::LoadControl(e.EteControl), hoz::LoadControl(e.EteComponentRequests),
+          hoz::LoadControl(e.EteSummaryRequests), hoz::LoadControl(e.InflightControl),
+          hoz::LoadControl(e.InflightRequests)};
+}
+
+bool countsDown(const ControlWords& words) { return (words.ete & 3) == 2 || words.inflight != 0; }
+
+void setStyles(PYLSMCTRL_3& control, const hoz::SmCtrlImage& directory, const ControlWords& words) {
+  uint32_t style = control.EteStyle & ~3u;
+  if ((words.ete & 3) == 2 || words.component != 0 || (directory.EteStyle & 3) == 2)
+    style |= 2;
+  else if ((directory.EteStyle & 3) == 1 || words.summary != 0)
+    style |= 1;
+  control.EteStyle = style;
+  control.InFlightStyle =
+      words.inflight != 0 || words.inflightRequests != 0 || directory.InFlight != 0
+          ? directory.InFlight | 0x10
+          : 0;
+}
+
+}  // namespace
+
+// Nothing to count down: the styles follow from words the agent stores
+// whole, read in place without the anchor lock, as long as the entry is
+// still mapped from the table the agent publishes.
+int InlineServiceAnchor::quietControls(ExitState& state, PYLSMCTRL_3& control) {
+  if (!controls_ || controlsMoves_ != TableMoves() ||
+      hoz::LoadControl(common_shm->max_bc) != controlsCapacity_)
+    return -1;
+  if (int failed = checkAgent(state)) return failed;
+  const ControlWords words = controlWordsOf(*controls_);
+  if (countsDown(words)) return -1;
+  setStyles(control, state.info.InitDtl.SMCtrl, words);
+  return 0;
+}
+
+int InlineServiceAnchor::lockedControls(ExitState& state, PYLSMCTRL_3& control) {
+  if (anchorLock->lock() != 0)
+    return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
+  int status = checkAgent(state);
+  if (status == 0 && !get_entry(entryIndex, 0))
+    status = REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_READ, 0);
+  if (status == 0) {
+    hoz::ApplicationEntry& e = *entry_shm;
+    bool changed = false;
+    // The clock is read only for a control that counts down.
+    auto countDown = [&](uint32_t& controlWord, uint32_t& number, hoz::StoredTime expiry) {
+      if (number == 0 && hoz::CurrentTime().seconds >= expiry.seconds) {
+        hoz::StoreControl(controlWord, 0u);
+        changed = true;
+      } else if (number != 0) {
+        if (--number == 0) hoz::StoreControl(controlWord, 0u);
+        changed = true;
+      }
+    };
+    if ((e.EteControl & 3) == 2) countDown(e.EteControl, e.EteNumber, e.EteExpireTime);
+    if (e.InflightControl != 0)
+      countDown(e.InflightControl, e.InflightNumber, e.InflightExpireTime);
+    setStyles(control, state.info.InitDtl.SMCtrl, controlWordsOf(e));
+    if (changed) put_entry(entryIndex);
+    controls_ = &e;
+    controlsMoves_ = TableMoves();
+    controlsCapacity_ = common_shm->max_bc;
+  }
+  const int released = unlockAnchor(state);
+  return status ? status : released;
+}
+
 int InlineServiceAnchor::GetCtrl(ExitState& state, PYLSMCTRL_3& control) {
   const hoz::SmCtrlImage& directory = state.info.InitDtl.SMCtrl;
   control.EteStyle = directory.EteStyle;
   control.InFlightStyle = directory.InFlight;
   std::memset(control.Catcher, 0, sizeof control.Catcher);
-  int status = 0;
-  if (anchorLock->lock() != 0) {
-    status = REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
-  } else {
-    status = checkAgent(state);
-    if (status == 0 && !get_entry(entryIndex, 0))
-      status = REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_READ, 0);
-    if (status == 0) {
-      hoz::ApplicationEntry& e = *entry_shm;
-      bool changed = false;
-      // The clock is read only for a control that counts down.
-      auto countDown = [&](uint32_t& controlWord, uint32_t& number, hoz::StoredTime expiry) {
-        if (number == 0 && hoz::CurrentTime().seconds >= expiry.seconds) {
-          controlWord = 0;
-          changed = true;
-        } else if (number != 0) {
-          if (--number == 0) controlWord = 0;
-          changed = true;
-        }
-      };
-      if ((e.EteControl & 3) == 2) countDown(e.EteControl, e.EteNumber, e.EteExpireTime);
-      uint32_t style = control.EteStyle & ~3u;
-      if ((e.EteControl & 3) == 2 || e.EteComponentRequests != 0 || (directory.EteStyle & 3) == 2)
-        style |= 2;
-      else if ((directory.EteStyle & 3) == 1 || e.EteSummaryRequests != 0)
-        style |= 1;
-      control.EteStyle = style;
-      if (e.InflightControl != 0)
-        countDown(e.InflightControl, e.InflightNumber, e.InflightExpireTime);
-      control.InFlightStyle =
-          e.InflightControl != 0 || e.InflightRequests != 0 || directory.InFlight != 0
-              ? directory.InFlight | 0x10
-              : 0;
-      if (changed) put_entry(entryIndex);
-    }
-    const int released = unlockAnchor(state);
-    if (status == 0) status = released;
-  }
+  int status = quietControls(state, control);
+  if (status < 0) status = lockedControls(state, control);
   std::memset(control.Tag, 0, sizeof control.Tag);
   std::memcpy(control.Tag, "0.1", 3);
   std::memcpy(control.Catcher, common_shm->Interfaces,

@@ -52,11 +52,19 @@ class InlineServiceAnchor : public hoz::Anchor {
   int waitForAgent(ExitState& state, hoz::Notify& event, hoz::TimeValue start, bool liveness);
   int raiseNewApplication(ExitState& state);
   int unlockAnchor(ExitState& state);
+  // The styles without the lock; -1 when a control counts down or the
+  // entry may have moved (the locked road then decides).
+  int quietControls(ExitState& state, PYLSMCTRL_3& control);
+  int lockedControls(ExitState& state, PYLSMCTRL_3& control);
 
   // The agent's published identity as checkAgent last found it the agent
   // registered with.
   unsigned char seenAgent_[hoz::kProcInfoBytes] = {};
   bool agentSeen_ = false;
+  // The entry the last locked look found, and the table it was found in.
+  hoz::ApplicationEntry* controls_ = nullptr;
+  uint32_t controlsMoves_ = 0;
+  uint32_t controlsCapacity_ = 0;
 };
 
 }  // namespace hozspipe

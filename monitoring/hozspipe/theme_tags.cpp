@@ -79,7 +79,13 @@ void following(const TagText& tag, TagText& next) {
     next.append("0");
     return;
   }
-  const unsigned long number = std::strtoul(tag.c_str() + dot + 1, nullptr, 10);
+  // Digits first, as the core writes them, without the library's locale
+  // and sign handling; anything else (or a number too large) as strtoul
+  // reads it.
+  const char* digits = tag.c_str() + dot + 1;
+  unsigned long number = 0;
+  const auto [end, error] = std::from_chars(digits, text.data() + text.size(), number);
+  if (end == digits || error != std::errc()) number = std::strtoul(digits, nullptr, 10);
   next.append(text.substr(0, dot + 1)).append(number + 1);
 }
 

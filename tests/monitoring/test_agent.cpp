@@ -5,11 +5,13 @@
 //   hoz_test_agent [max-wait-seconds]
 #include <signal.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,71 +36,101 @@ void line(const std::string& text) {
   std::fflush(stdout);
 }
 
-std::string hexTheme(const unsigned char* record, uint32_t length) {
-  if (length < 28) return "-";
+// Appends to one text: a drain formats its records without a temporary
+// string per field.
+class Text {
+ public:
+  explicit Text(std::string& out) : out_(out) {}
+  Text& operator<<(std::string_view text) {
+    out_.append(text);
+    return *this;
+  }
+  Text& operator<<(uint32_t number) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out_.append(digits, end);
+    return *this;
+  }
+
+ private:
+  std::string& out_;
+};
+
+void hexTheme(Text& text, const unsigned char* record, uint32_t length) {
+  if (length < 28) {
+    text << "-";
+    return;
+  }
   char theme[49] = {};
   hoz::HexTheme(theme, record + 4);
-  return theme;
+  text << theme;
 }
 
 // What a test wants to see of each record, read within its length.
-std::string describe(const hoz::SingleUserItem& item, bool client) {
+void describe(Text& text, const hoz::SingleUserItem& item, bool client) {
   const unsigned char* r = item.data;
   const uint32_t n = item.length;
   const hoz::RecordCheck check = hoz::CheckRecord(item.dataType, n, client, false);
-  std::string text = "type=" + std::to_string(item.dataType) + " length=" + std::to_string(n) +
-                     " check=" + std::to_string(static_cast<int>(check));
-  if (check != hoz::RecordCheck::Accepted)
-    return text + " note=" + hoz::CheckNote(check, item.dataType);
+  text << "type=" << item.dataType << " length=" << n
+       << " check=" << static_cast<uint32_t>(static_cast<int>(check));
+  if (check != hoz::RecordCheck::Accepted) {
+    text << " note=" << hoz::CheckNote(check, item.dataType);
+    return;
+  }
   switch (item.dataType) {
     case hoz::kRecordEte: {
       const uint32_t events = hoz::EteEventsWithin(r, n);
-      text += " events=" + std::to_string(events) + " theme=" + hexTheme(r, n) + " tags=";
+      text << " events=" << events << " theme=";
+      hexTheme(text, r, n);
+      text << " tags=";
       for (uint32_t i = 0; i < events; ++i)
-        text += (i ? "," : "") +
-                hoz::RecordText(r, n, hoz::kEteHeaderBytes + i * hoz::kEteEventBytes + 488,
+        text << (i ? "," : "")
+             << hoz::RecordText(r, n, hoz::kEteHeaderBytes + i * hoz::kEteEventBytes + 488,
                                 hoz::kRecordText);
       break;
     }
     case hoz::kRecordPerformance:
-      text += " entries=" + std::to_string(hoz::PerformanceEntriesWithin(r, n)) +
-              " call=" + std::to_string(hoz::RecordWord(r, n, hoz::kPerfHeaderBytes)) +
-              " kind=" + std::to_string(hoz::RecordWord(r, n, hoz::kPerfHeaderBytes + 4));
+      text << " entries=" << hoz::PerformanceEntriesWithin(r, n)
+           << " call=" << hoz::RecordWord(r, n, hoz::kPerfHeaderBytes)
+           << " kind=" << hoz::RecordWord(r, n, hoz::kPerfHeaderBytes + 4);
       break;
     case hoz::kRecordInflight:
     case hoz::kRecordWorkflow:
-      text += " theme=" + hexTheme(r, n) + " tag=" + hoz::RecordText(r, n, 584, hoz::kRecordText) +
-              " branch=" + std::to_string(hoz::RecordWord(r, n, 1528));
+      text << " theme=";
+      hexTheme(text, r, n);
+      text << " tag=" << hoz::RecordText(r, n, 584, hoz::kRecordText)
+           << " branch=" << hoz::RecordWord(r, n, 1528);
       if (item.dataType == hoz::kRecordWorkflow)
-        text += " routes=" + std::to_string(hoz::WorkflowRoutesWithin(r, n));
+        text << " routes=" << hoz::WorkflowRoutesWithin(r, n);
       break;
     case hoz::kRecordAlert:
-      text += " data=" + std::to_string(hoz::AlertDataWithin(r, n)) +
-              " text=" + hoz::AlertUserText(r, n);
+      text << " data=" << hoz::AlertDataWithin(r, n) << " text=" << hoz::AlertUserText(r, n);
       break;
     default:
       break;
   }
-  return text;
 }
 
 struct Service {
   std::string name;
   int pid = 0;
   bool client = false;
+  std::string lines;  // the drain's text, kept for its room
 };
 
 // One write for all the records of a hand-over.
-void drain(hoz::AvoAnchor& avo, const Service& service) {
+void drain(hoz::AvoAnchor& avo, Service& service) {
   std::unique_ptr<hoz::ItemList> records;
   avo.dataQueue->read_cache(&records);
   if (!records) return;
-  std::string lines;
+  std::string& lines = service.lines;
+  lines.clear();
+  Text text(lines);
   while (hoz::SingleUserItem* taken = records->PopFront()) {
     auto* item = static_cast<hoz::CacheItem*>(taken);
-    if (!lines.empty()) lines += '\n';
-    lines += "record name=" + service.name + " pid=" + std::to_string(service.pid) + " " +
-             describe(*item, service.client);
+    if (!lines.empty()) text << "\n";
+    text << "record name=" << service.name << " pid=" << static_cast<uint32_t>(service.pid) << " ";
+    describe(text, *item, service.client);
     hoz::BeginAddUsers(&item);
     hoz::EndAddUsers(&item);
   }

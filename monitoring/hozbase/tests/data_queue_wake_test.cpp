@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -82,10 +83,30 @@ std::vector<unsigned char> recordOf(uint32_t i, uint32_t longest) {
   return pattern(lengthOf(i, longest), static_cast<unsigned char>(i));
 }
 
+// A writer in a thread of this process over the reader's own mapping of
+// the ring (events and lock opened from their names): the thread sanitizer
+// sees both sides' accesses to the same bytes.
+struct ThreadWriterEnd {
+  explicit ThreadWriterEnd(ReaderEnd& from, uint32_t waitLimit)
+      : readerEventOpened(testing::infoOf(from.readerEvent)),
+        writerEventOpened(testing::infoOf(from.writerEvent)),
+        lockOpened(testing::infoOf(from.lock)),
+        writer(nullptr, &from.memory, 0, &readerEventOpened, &writerEventOpened, &lockOpened, 0,
+               waitLimit) {}
+  Notify readerEventOpened;
+  Notify writerEventOpened;
+  Lock lockOpened;
+  DataQueue writer;
+  testing::Reports writerReports;
+};
+
 // Room equal to the ring under the writer's lock: the reader took all.
-bool ringEmpty(WriterEnd& end) {
+template <class End>
+bool ringEmpty(End& end) {
   end.lockOpened.lock();
-  const bool empty = end.writer.dqi_ptr->room == end.writer.max;
+  // Atomic: the reader gives room back while a writer without the lock
+  // may look.
+  const bool empty = std::atomic_ref<uint32_t>(end.writer.dqi_ptr->room).load() == end.writer.max;
   end.lockOpened.unlock();
   return empty;
 }
@@ -115,8 +136,9 @@ bool polled(Done done) {
 // The writer's process: 0 when every write went in whole, 4 when the ring
 // never emptied (the reader slept through a write), else the first
 // result that was neither 0 nor queued.
-int writeRoad(const ReaderEnd& reader, const Road& road) {
-  WriterEnd end(reader, 20);
+// Odd rounds go in two pieces, as the exit hands its records over.
+template <class End>
+int writeRoad(End& end, const Road& road) {
   if (!end.writer.valid) return 5;
   for (uint32_t i = 0; i < road.rounds; ++i) {
     if (road.oneAtATime) {
@@ -125,8 +147,12 @@ int writeRoad(const ReaderEnd& reader, const Road& road) {
       polled([&] { return std::chrono::steady_clock::now() >= pause; });
     }
     const auto record = recordOf(i, road.longest);
-    const int written = end.writer.write(&end.writerReports, i % 6 + 1, record.data(),
-                                         static_cast<uint32_t>(record.size()));
+    const uint32_t half = static_cast<uint32_t>(record.size() / 2);
+    const RecordPart pieces[2] = {
+        {record.data(), half}, {record.data() + half, static_cast<uint32_t>(record.size()) - half}};
+    const int written = i % 2 ? end.writer.write(&end.writerReports, i % 6 + 1, pieces)
+                              : end.writer.write(&end.writerReports, i % 6 + 1, record.data(),
+                                                 static_cast<uint32_t>(record.size()));
     if (written != 0 && written != kDqQueued) return written;
     if (written == kDqQueued && (road.flags & kDqBlocking)) return 6;
   }
@@ -135,35 +161,64 @@ int writeRoad(const ReaderEnd& reader, const Road& road) {
   return 0;
 }
 
-TEST_F(DataQueueWakeTest, NoWakeIsLostAgainstAWriterInAnotherProcess) {
-  const Road roads[] = {
-      {"one record at a time", kDqLocalQueue | kDqSegments, 3000, 300, true},
-      {"bursts into a blocking ring", kDqBlocking | kDqLocalQueue | kDqSegments, 3000, 1500, false},
-      {"bursts queued locally", kDqLocalQueue | kDqSegments, 3000, 400, false},
-  };
-  for (const Road& road : roads) {
-    SCOPED_TRACE(road.name);
-    ReaderEnd r(road.flags, 20);
-    ASSERT_TRUE(r.reader.valid);
-    ChildProcess writer([&](int) { _exit(writeRoad(r, road)); });
-    std::vector<std::vector<unsigned char>> received;
-    int waited = 0;
-    while (waited == 0) {
-      ASSERT_EQ(r.reader.read_dq(&r.readerReports, 0), 0);
-      for (auto& record : r.drain()) received.push_back(std::move(record));
-      // Bounded: a wake the writer skipped ends this wait at the limit.
-      waited = r.reader.read_wait(&r.readerReports, 0);
-    }
-    EXPECT_EQ(waited, kDqWriterEnded) << "after " << received.size() << " records";
-    ASSERT_EQ(r.reader.read_dq(&r.readerReports, 1), 0);
+const Road kRoads[] = {
+    {"one record at a time", kDqLocalQueue | kDqSegments, 3000, 300, true},
+    {"bursts into a blocking ring", kDqBlocking | kDqLocalQueue | kDqSegments, 3000, 1500, false},
+    {"bursts queued locally", kDqLocalQueue | kDqSegments, 3000, 400, false},
+};
+
+// Reads until the writer ends; every record arrives once, whole, in order.
+// `start` sets the writer going and gives what waits for its result.
+template <class Start>
+void readRoad(const Road& road, Start start) {
+  ReaderEnd r(road.flags, 20);
+  ASSERT_TRUE(r.reader.valid);
+  auto writerResult = start(r);
+  std::vector<std::vector<unsigned char>> received;
+  int waited = 0;
+  while (waited == 0) {
+    ASSERT_EQ(r.reader.read_dq(&r.readerReports, 0), 0);
     for (auto& record : r.drain()) received.push_back(std::move(record));
-    EXPECT_EQ(writer.end(false), 0);
-    ASSERT_EQ(received.size(), road.rounds);
-    for (uint32_t i = 0; i < road.rounds; ++i) {
-      ASSERT_EQ(received[i], recordOf(i, road.longest)) << "record " << i;
-      ASSERT_EQ(r.types[i], i % 6 + 1) << "record " << i;
-    }
-    EXPECT_TRUE(r.readerReports.codes.empty());
+    // Bounded: a wake the writer skipped ends this wait at the limit.
+    waited = r.reader.read_wait(&r.readerReports, 0);
+  }
+  EXPECT_EQ(waited, kDqWriterEnded) << "after " << received.size() << " records";
+  ASSERT_EQ(r.reader.read_dq(&r.readerReports, 1), 0);
+  for (auto& record : r.drain()) received.push_back(std::move(record));
+  EXPECT_EQ(writerResult(), 0);
+  ASSERT_EQ(received.size(), road.rounds);
+  for (uint32_t i = 0; i < road.rounds; ++i) {
+    ASSERT_EQ(received[i], recordOf(i, road.longest)) << "record " << i;
+    ASSERT_EQ(r.types[i], i % 6 + 1) << "record " << i;
+  }
+  EXPECT_TRUE(r.readerReports.codes.empty());
+}
+
+TEST_F(DataQueueWakeTest, NoWakeIsLostAgainstAWriterInAnotherProcess) {
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    readRoad(road, [&](ReaderEnd& r) {
+      auto writer = std::make_shared<ChildProcess>([&](int) {
+        WriterEnd end(r, 20);
+        _exit(writeRoad(end, road));
+      });
+      return [writer] { return writer->end(false); };
+    });
+  }
+}
+
+// The writer fills the ring without the lock: in one process, over one
+// mapping, every byte it writes is ordered before the reader's copy.
+TEST_F(DataQueueWakeTest, NoWakeIsLostAgainstAWriterThreadOverTheSameMapping) {
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    readRoad(road, [&](ReaderEnd& r) {
+      auto result = std::make_shared<std::future<int>>(std::async(std::launch::async, [&r, &road] {
+        ThreadWriterEnd end(r, 20);
+        return writeRoad(end, road);
+      }));
+      return [result] { return result->get(); };
+    });
   }
 }
 

@@ -189,6 +189,111 @@ TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
   });
 }
 
+// The words the agent stores for a registration's controls, as it does,
+// under the anchor lock.
+struct Controls {
+  int32_t component;
+  int32_t summary;
+  int32_t inflightRequests;
+};
+
+void storeControls(hoz::Anchor& view, int index, const Controls& controls) {
+  ASSERT_TRUE(view.get_entry(index, 0));
+  hoz::ApplicationEntry& e = *view.entry_shm;
+  hoz::StoreControl(e.EteComponentRequests, controls.component);
+  hoz::StoreControl(e.EteSummaryRequests, controls.summary);
+  hoz::StoreControl(e.InflightRequests, controls.inflightRequests);
+}
+
+// While nothing counts down the styles come without the anchor lock: the
+// look is made while the test holds the lock (a take would fail there).
+TEST_F(Registration, QuietControlsAreReadWithoutTheAnchorLock) {
+  ExitState& state = registered();
+  ASSERT_TRUE(state.connected);
+  const int index = state.registration->entryIndex;
+  state.info.InitDtl.SMCtrl.InFlight = 4;
+  PYLSMCTRL_3 first{};
+  ASSERT_EQ(state.registration->GetCtrl(state, first), 0) << "the first look takes the lock";
+  const struct {
+    Controls controls;
+    uint32_t eteStyle;
+    uint32_t inflightStyle;
+  } cases[] = {
+      {{1, 0, 0}, 2, 4 | 0x10}, {{0, 1, 0}, 1, 4 | 0x10}, {{1, 1, 0}, 2, 4 | 0x10},
+      {{0, 0, 1}, 0, 4 | 0x10}, {{0, 0, 0}, 0, 4 | 0x10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.controls.component << c.controls.summary << c.controls.inflightRequests);
+    underAnchorLock([&](hoz::Anchor& view) {
+      storeControls(view, index, c.controls);
+      PYLSMCTRL_3 control{};
+      EXPECT_EQ(state.registration->GetCtrl(state, control), 0);
+      EXPECT_EQ(control.EteStyle & 3, c.eteStyle);
+      EXPECT_EQ(control.InFlightStyle, c.inflightStyle);
+      EXPECT_STREQ(control.Tag, "0.1");
+      EXPECT_STREQ(control.Catcher, "http://10.1.2.3:1920;");
+    });
+  }
+  state.info.InitDtl.SMCtrl.InFlight = 0;
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_TRUE(view.get_entry(index, 0));
+    view.entry_shm->EteControl = 2;
+    view.entry_shm->EteNumber = 1;
+    PYLSMCTRL_3 control{};
+    EXPECT_NE(state.registration->GetCtrl(state, control), 0)
+        << "a control that counts down is decided under the lock";
+  });
+  // The failed look marked the registration lost; a new one takes the entry.
+  state.connected = 0;
+}
+
+// A table the agent grew holds the entry now: the first look after the move
+// takes the lock and finds it there, the next ones need no lock again.
+TEST_F(Registration, QuietControlsFollowTheEntryIntoAGrownTable) {
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(registered().connected) << i;
+  ExitState& first = *states.front();
+  PYLSMCTRL_3 control{};
+  ASSERT_EQ(first.registration->GetCtrl(first, control), 0);
+  ASSERT_TRUE(registered().connected) << "the eleventh grows the table";
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_EQ(view.common_shm->max_bc, 20u);
+    storeControls(view, first.registration->entryIndex, {1, 0, 0});
+    EXPECT_NE(first.registration->GetCtrl(first, control), 0) << "the move is looked at locked";
+  });
+  ASSERT_EQ(first.registration->GetCtrl(first, control), 0);
+  EXPECT_EQ(control.EteStyle & 3, 2u);
+  underAnchorLock([&](hoz::Anchor& view) {
+    storeControls(view, first.registration->entryIndex, {0, 1, 0});
+    EXPECT_EQ(first.registration->GetCtrl(first, control), 0);
+    EXPECT_EQ(control.EteStyle & 3, 1u) << "read in the grown table";
+  });
+}
+
+// The agent's threads store the words while the exit reads them: every look
+// sees one of the stored states, and the last store is seen.
+TEST_F(Registration, QuietControlsReadBesideTheAgentsStores) {
+  ExitState& state = registered();
+  ASSERT_TRUE(state.connected);
+  const int index = state.registration->entryIndex;
+  PYLSMCTRL_3 control{};
+  ASSERT_EQ(state.registration->GetCtrl(state, control), 0);
+  std::atomic<bool> done{false};
+  std::thread agentSide([&] {
+    for (int i = 0; i < 2000; ++i)
+      underAnchorLock([&](hoz::Anchor& view) { storeControls(view, index, {i % 2, 0, 0}); });
+    underAnchorLock([&](hoz::Anchor& view) { storeControls(view, index, {1, 0, 0}); });
+    done = true;
+  });
+  while (!done) {
+    ASSERT_EQ(state.registration->GetCtrl(state, control), 0);
+    ASSERT_TRUE((control.EteStyle & 3) == 0 || (control.EteStyle & 3) == 2) << control.EteStyle;
+  }
+  agentSide.join();
+  ASSERT_EQ(state.registration->GetCtrl(state, control), 0);
+  EXPECT_EQ(control.EteStyle & 3, 2u);
+}
+
 TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {
   const int before = ends.load();
   const pid_t child = fork();

@@ -4,6 +4,7 @@
 // users hold the anchor lock around every read-modify-write.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -44,6 +45,9 @@ class Anchor {
   // Releases the anchor's mappings (a view that failed to attach).
   void CloseMemory();
 
+  // How often UpdateShm moved to a new table: an entry pointer taken before
+  // a move points into memory no longer mapped.
+  uint32_t TableMoves() const { return tableMoves_; }
   // Entries the current application table holds (0 without one).
   uint32_t ApplicationCapacity() const;
   uint32_t SubsystemCapacity() const;
@@ -79,7 +83,19 @@ class Anchor {
   ApplicationEntry* application(int32_t index) const;
   SubsystemEntry* subsystem(int32_t index) const;
   bool switchTable(std::unique_ptr<Shm>& table, const ShmInfo& published, const char* note);
+  uint32_t tableMoves_ = 0;
 };
+
+// An entry's control words, which an exit reads without the anchor lock
+// while nothing counts down: every side stores and loads them whole.
+template <class T>
+T LoadControl(T& word) {
+  return std::atomic_ref<T>(word).load(std::memory_order_relaxed);
+}
+template <class T>
+void StoreControl(T& word, T value) {
+  std::atomic_ref<T>(word).store(value, std::memory_order_relaxed);
+}
 
 void PrintInlineServiceInfo(const InlineServiceInfo& info);
 

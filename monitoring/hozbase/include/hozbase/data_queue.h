@@ -5,6 +5,7 @@
 // One thread at a time uses a DataQueue object.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -134,6 +135,9 @@ class DataQueue {
   // The record made of `parts` one after the other, as write() would put
   // it; while nothing waits in the local queue and the ring has room, the
   // parts go straight into the ring, without a copy of the whole first.
+  // A record that fits goes in without the queue lock: only one writer
+  // fills a ring, into the room the reader left, and it gives the room up
+  // with one atomic step after the bytes are there.
   int write(ChannelReporter* context, uint32_t typeWord, std::span<const RecordPart> parts);
   int write_queued(ChannelReporter* context);
   // A closing writer's last flush: the local queue goes into the ring while
@@ -165,10 +169,24 @@ class DataQueue {
   uint32_t dqd_offset = kDqHeaderBytes;
 
  private:
+  // The header's words are shared with the other process, and a writer
+  // touches them without the lock: every access is atomic.
+  static std::atomic_ref<uint32_t> word(uint32_t& field) {
+    return std::atomic_ref<uint32_t>(field);
+  }
+  uint32_t load(uint32_t& field, std::memory_order order = std::memory_order_relaxed) const {
+    return word(field).load(order);
+  }
   bool headerSound() const;
   int put_dqd(const void* buffer, uint32_t length);
-  // The parts at the write index, with the lock held and room checked.
-  void put_parts(std::span<const RecordPart> parts);
+  // The parts copied in from `at`: the index behind them.
+  uint32_t put_parts(uint32_t at, std::span<const RecordPart> parts);
+  // The record written into the room the reader left, without the lock;
+  // false (nothing written) when it does not fit or the header is unsound.
+  bool put_free(uint32_t typeWord, std::span<const RecordPart> parts, uint32_t total);
+  // After a write without the lock: raises a reader that said it waits. 0.
+  int wakeWaitingReader(ChannelReporter* context);
+  int writeWhole(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
   // The used part of the ring a read found: the reader walks it without
   // the lock, since a writer only ever fills the free part.
   struct ReadCursor {
