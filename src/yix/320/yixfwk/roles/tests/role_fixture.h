@@ -327,6 +327,17 @@ class RoleTest : public ReportingTest {
     event->message = message;
     return event;
   }
+  // The plug-in's jettison of the transaction's message of the kind (the
+  // code word that routes it), under one of the plug-in's codes.
+  static yixJettisonEvent* jettison(const std::string& tid, int32_t kind) {
+    auto* event = new yixJettisonEvent;
+    event->type = 16;
+    event->origin = 7;
+    std::memcpy(event->tid, id(tid).data(), kYixIdLength);
+    event->code = kind;
+    event->reason = 0xA0000065;
+    return event;
+  }
   static yixTransactionEvent* control(int type, const std::string& tid, int32_t code) {
     auto* event = new yixTransactionEvent;
     event->type = type;

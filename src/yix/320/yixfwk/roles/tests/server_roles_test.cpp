@@ -224,14 +224,7 @@ TEST_P(EarlyJettisonTest, TakesTheTransactionsStoredRequestBeforeTheNextGet) {
     const auto& arrived = static_cast<const yixTransactionEvent&>(event);
     std::lock_guard<std::mutex> lock(mutex);
     tids.emplace_back(reinterpret_cast<const char*>(arrived.tid), kYixIdLength);
-    if (tids.size() != c.requests.size()) return;
-    auto* jettison = new yixJettisonEvent;
-    jettison->type = 16;
-    jettison->origin = 7;
-    std::memcpy(jettison->tid, tids[c.jettisoned].data(), kYixIdLength);
-    jettison->code = 1;
-    jettison->reason = 0xA0000065;
-    server_->event(jettison);
+    if (tids.size() == c.requests.size()) server_->event(jettison(tids[c.jettisoned], 1));
   });
   startServer(3);
   for (const std::string& data : c.requests) request(data);
