@@ -3,6 +3,9 @@
 // stored messages after a restart, the purge, and the responses found
 // through their theme.
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "roles/tests/role_fixture.h"
 #include "roles/threads/exporter.h"
@@ -42,17 +45,24 @@ class ClientRolesTest : public RoleTest {
     return tids;
   }
 
+  // An outbound transaction of one request, stored, then put and committed
+  // by the exporter; the request lives as long as the test.
+  void sendRequest(const std::string& tid, const std::string& data) {
+    storeOutbound(tid);
+    sent_.push_back(message(yixPlugInRequest, data));
+    ASSERT_EQ(0, client_->event(work(4, tid, sent_.back().get())));
+    ASSERT_EQ(0, client_->event(control(20, tid, 4)));
+  }
   // A further transaction's response still arrives.
   void expectTheResponderGoesOn() {
-    storeOutbound("T3");
-    auto three = message(yixPlugInRequest, "three");
-    ASSERT_EQ(0, client_->event(work(4, "T3", three.get())));
-    ASSERT_EQ(0, client_->event(control(20, "T3", 4)));
-    ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE));
+    const size_t before = sink_.ofType(YIX_CLIENT_RESPONSE).size();
+    ASSERT_NO_FATAL_FAILURE(sendRequest("T3", "three"));
+    ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE, before + 1));
     EXPECT_EQ(std::vector<std::string>{"re:three"}, storedMessages("T3", yixClientResponse));
   }
 
   RecordingExporter* exporter_ = nullptr;
+  std::vector<std::unique_ptr<yixVelaMessage>> sent_;
 };
 
 TEST_F(ClientRolesTest, TransactionPutsThenCommitsAndAnotherTidWaitsForTheCommit) {
@@ -206,6 +216,34 @@ TEST_F(ClientRolesTest, ResponseOfAnotherClientsTransactionIsJettisonedAndTheRes
   EXPECT_EQ("C2", agent);
   EXPECT_TRUE(storedMessages("T1", yixClientResponse).empty());
   EXPECT_TRUE(sink_.ofType(YIX_CLIENT_RESPONSE).empty());
+  expectTheResponderGoesOn();
+}
+
+// In the Asynchronous mode the responder stores each response as it arrives
+// and goes on with the next; the plug-in's jettison of an earlier
+// transaction's response holds that transaction until its commit.
+TEST_F(ClientRolesTest, AsynchronousJettisonOfAnEarlierResponseIsCommittedByItsTransaction) {
+  nameConnector();
+  EchoServer peer("YIXRLPEERSERVER");
+  startRecordingClient(3);
+  ASSERT_NO_FATAL_FAILURE(sendRequest("T1", "one"));
+  ASSERT_NO_FATAL_FAILURE(sendRequest("T2", "two"));
+  ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE, 2));
+  const std::vector<Posted> arrived = sink_.ofType(YIX_CLIENT_RESPONSE);
+  const std::string earlier = arrived[0].tid;
+  const std::string later = arrived[1].tid;
+  ASSERT_EQ(text(id("T1")), earlier);
+  const size_t done = sink_.ofType(YIX_REPLY_DONE).size();
+  ASSERT_EQ(0, client_->event(jettison(earlier, 3)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, done + 1));
+  ASSERT_EQ(0, client_->event(control(20, earlier, 3)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, done + 2));
+  const std::vector<std::string> replies = repliesFor(YIX_REPLY_DONE);
+  EXPECT_EQ((std::vector<std::string>{earlier, earlier}),
+            std::vector<std::string>(replies.begin() + static_cast<long>(done), replies.end()));
+  EXPECT_TRUE(sink_.ofType(YIX_REPLY_FAILED).empty());
+  EXPECT_TRUE(storedMessages(earlier, yixClientResponse).empty());
+  EXPECT_EQ(std::vector<std::string>{"re:two"}, storedMessages(later, yixClientResponse));
   expectTheResponderGoesOn();
 }
 

@@ -58,6 +58,21 @@ class SinkDispatcher : public yixTriggerable {
     std::lock_guard<std::mutex> lock(mutex_);
     handler_ = std::move(handler);
   }
+  // Runs on the posting role's own thread before the event is queued: what
+  // a dispatcher answers at once, before the role goes on.
+  void setOnPost(Handler hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    onPost_ = std::move(hook);
+  }
+  int event(yixTriggerEvent* event, bool priority) override {
+    Handler hook;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      hook = onPost_;
+    }
+    if (hook) hook(*event);
+    return yixTriggerable::event(event, priority);
+  }
   int procedure(void*) override {
     while (yixTriggerEvent* event = waitEvent(nullptr)) {
       process_event(event, nullptr);
@@ -106,6 +121,7 @@ class SinkDispatcher : public yixTriggerable {
   std::mutex mutex_;
   std::vector<Posted> posted_;
   Handler handler_;
+  Handler onPost_;
 };
 
 // Get options of a waiting get with a library buffer.
@@ -309,6 +325,17 @@ class RoleTest : public ReportingTest {
     std::memcpy(event->tid, id(tid).data(), kYixIdLength);
     event->code = code;
     event->message = message;
+    return event;
+  }
+  // The plug-in's jettison of the transaction's message of the kind (the
+  // code word that routes it), under one of the plug-in's codes.
+  static yixJettisonEvent* jettison(const std::string& tid, int32_t kind) {
+    auto* event = new yixJettisonEvent;
+    event->type = 16;
+    event->origin = 7;
+    std::memcpy(event->tid, id(tid).data(), kYixIdLength);
+    event->code = kind;
+    event->reason = 0xA0000065;
     return event;
   }
   static yixTransactionEvent* control(int type, const std::string& tid, int32_t code) {

@@ -2,6 +2,12 @@
 // connection: what each operation mode stores and hands on, the answers on
 // the importer's connection and through the reporter, and the re-read
 // after a rollback.
+#include <cstring>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "records/theme_sections.h"
 #include "roles/tests/role_fixture.h"
 #include "roles/threads/reporter.h"
@@ -67,14 +73,18 @@ class ServerRolesTest : public RoleTest {
     return sink_.ofType(YIX_SERVER_REQUEST)[n - 1].tid;
   }
 
-  // A rollback without a reason; the importer, which got the request
-  // again, then puts the answer "after" and commits.
-  void rollBackAndAnswer(const std::string& tid) {
+  // A rollback without a reason, which the importer takes.
+  void rollBack(const std::string& tid) {
     auto* rollback = new yixRollbackEvent;
     std::memcpy(rollback->tid, tid.data(), kYixIdLength);
     rollback->code = 1;
     ASSERT_EQ(0, server_->event(rollback));
     ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE));
+  }
+  // A rollback without a reason; the importer, which got the request
+  // again, then puts the answer "after" and commits.
+  void rollBackAndAnswer(const std::string& tid) {
+    ASSERT_NO_FATAL_FAILURE(rollBack(tid));
     auto reply = answer("after");
     ASSERT_EQ(0, server_->event(work(6, tid, reply.get(), 1)));
     ASSERT_EQ(0, server_->event(control(20, tid, 1)));
@@ -166,6 +176,90 @@ TEST_F(ServerRolesTest, RollbackWithoutEndReadsTheSameRequestAgain) {
   // The request was taken again on its theme, not announced a second time.
   EXPECT_EQ(1u, sink_.ofType(YIX_SERVER_REQUEST).size());
 }
+
+// A request the Asynchronous importer stored and committed as it arrived is
+// not in the messaging core any more: a rollback without a reason (what a
+// failed jettison ends in) leaves it in the work queue, and the importer
+// goes on.
+TEST_F(ServerRolesTest, AsynchronousRollbackWithoutEndKeepsTheStoredRequest) {
+  startServer(3);
+  request("kept");
+  const std::string tid = announced();
+  ASSERT_FALSE(tid.empty());
+  ASSERT_NO_FATAL_FAILURE(rollBack(tid));
+  EXPECT_EQ(std::vector<std::string>{"kept"}, storedMessages(tid, yixServerRequest));
+  request("next");
+  EXPECT_FALSE(announced(2).empty());
+}
+
+// In the Asynchronous mode the importer stores and commits each request as
+// it arrives and goes on with the next; a jettison the plug-in asks for at
+// once can reach it before it gets again. What it jettisons is the
+// transaction's stored request, whichever request it received last.
+struct EarlyJettison {
+  const char* name;
+  std::vector<std::string> requests;
+  size_t jettisoned;  // the request jettisoned once the last is announced
+};
+
+void PrintTo(const EarlyJettison& c, std::ostream* out) { *out << c.name; }
+
+class EarlyJettisonTest : public ServerRolesTest,
+                          public ::testing::WithParamInterface<EarlyJettison> {
+ protected:
+  void TearDown() override {
+    yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
+    ServerRolesTest::TearDown();
+  }
+};
+
+TEST_P(EarlyJettisonTest, TakesTheTransactionsStoredRequestBeforeTheNextGet) {
+  const EarlyJettison& c = GetParam();
+  yixExcept::instance().setConnector("YIXRLCONN", "", false, nullptr);
+  std::mutex mutex;
+  std::vector<std::string> tids;
+  std::vector<std::string> announcedTids;
+  sink_.setOnPost([&](yixTriggerEvent& event) {
+    if (event.type != YIX_SERVER_REQUEST) return;
+    const auto& arrived = static_cast<const yixTransactionEvent&>(event);
+    std::lock_guard<std::mutex> lock(mutex);
+    tids.emplace_back(reinterpret_cast<const char*>(arrived.tid), kYixIdLength);
+    if (tids.size() == c.requests.size()) server_->event(jettison(tids[c.jettisoned], 1));
+  });
+  startServer(3);
+  for (const std::string& data : c.requests) request(data);
+  ASSERT_TRUE(pollUntil([&] {
+    return !sink_.ofType(YIX_REPLY_DONE).empty() || !sink_.ofType(YIX_REPLY_FAILED).empty();
+  }));
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    announcedTids = tids;
+  }
+  const std::string target = announcedTids[c.jettisoned];
+  EXPECT_TRUE(sink_.ofType(YIX_REPLY_FAILED).empty());
+  ASSERT_EQ(1u, sink_.ofType(YIX_REPLY_DONE).size());
+  EXPECT_EQ(target, sink_.ofType(YIX_REPLY_DONE)[0].tid);
+  ASSERT_EQ(0, server_->event(control(20, target, 1)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 2));
+  for (size_t i = 0; i < announcedTids.size(); ++i) {
+    SCOPED_TRACE(c.requests[i]);
+    const auto expected =
+        i == c.jettisoned ? std::vector<std::string>{} : std::vector<std::string>{c.requests[i]};
+    EXPECT_EQ(expected, storedMessages(announcedTids[i], yixServerRequest));
+  }
+  EXPECT_EQ(uint32_t{yixXactCommit}, storedStatus(target));
+  // The importer goes on with the next request.
+  request("next");
+  EXPECT_FALSE(announced(announcedTids.size() + 1).empty());
+}
+
+const EarlyJettison kEarlyJettisons[] = {
+    {"TheRequestJustAnnounced", {"only"}, 0},
+    {"AnEarlierRequest", {"first", "second"}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Asynchronous, EarlyJettisonTest, ::testing::ValuesIn(kEarlyJettisons),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // In the modes that hand the request on with its event, the event's
 // message outlives the importer, its connection and its server: a

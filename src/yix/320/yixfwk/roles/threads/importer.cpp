@@ -197,6 +197,10 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
     closeTheme("ImptCloseHandle");
     return YIX_ABORT;
   }
+  // A request stored and committed is the work queue's: what comes for its
+  // transaction (a jettison, possibly before the next get) takes it from
+  // there, never from this copy, whose theme is closed.
+  if (storesMessage(opMode_)) releaseRequest();
   // Except Asynchronous, the next request waits for this one's end.
   if (opMode_ != 3) beginTransaction();
   return YIX_DONE;
@@ -284,9 +288,9 @@ int yixImporter::jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& se
   if (current_) {
     current_->encodeVelaData(hpyl_, &record);
   } else if (tid) {
-    yixTransaction stored(tid);
-    if (storage_->peek_first(hpyl_, &stored, kBoth) == YIX_DONE && theme_ == 0)
-      stored.encodeVelaTheme(hpyl_, &theme_, true, nullptr);
+    auto stored = std::make_unique<yixTransaction>(tid);
+    if (storage_->peek_first(hpyl_, stored.get(), kBoth) == YIX_DONE && theme_ == 0)
+      stored->encodeVelaTheme(hpyl_, &theme_, true, nullptr);
     for (uint32_t kind : {yixServerRequest, yixServerDatagram}) {
       loaded = std::make_unique<yixVelaMessage>();
       loaded->setMID(tid);
@@ -295,6 +299,9 @@ int yixImporter::jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& se
       loaded.reset();
     }
     if (loaded) loaded->encodeVelaData(hpyl_, &record);
+    // Until its commit or rollback the jettisoned transaction is the one in
+    // progress, whichever request arrived last.
+    transaction_ = std::move(stored);
     beginTransaction();
   }
   return jettisonFor(server, event, kRequestInProgress, current_ || loaded ? &record : nullptr);
@@ -343,8 +350,9 @@ int yixImporter::rollback(yixTriggerEvent& event, yixVelaComponent& server) {
   reply(server, event, YIX_REPLY_DONE);
   const auto* ask = dynamic_cast<const yixRollbackEvent*>(&event);
   // A rollback with a reason ends the transaction; without one the
-  // request is got again.
-  if (!ask || ask->reason != 0 || !transaction_) {
+  // request is got again, if the importer holds it: one stored and
+  // committed as it arrived stays in the work queue.
+  if (!ask || ask->reason != 0 || !transaction_ || !current_) {
     dropTransaction();
     return YIX_DONE;
   }
@@ -370,10 +378,6 @@ int yixImporter::rereadRequest(yixVelaComponent& server) {
   getOptions_.ReceiveOptions &= ~kSelectByIds;
   if (got) {
     responses_ = 0;
-    if (storesMessage(opMode_)) {
-      if (current_) current_->decodeVelaData(hpyl_, &request_, false);
-      return YIX_DONE;
-    }
     // A new message: the plug-in may still read the one it was given. The
     // Synchronous mode hands it over again.
     current_ = receivedRequest();

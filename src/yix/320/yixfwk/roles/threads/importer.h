@@ -26,8 +26,9 @@ class yixImporter : public yixRecoverable {
   int process_event(yixTriggerEvent* event, yixComponent* component) override;
   // Receives one request (waiting up to wait ms); 0, -1 or -3.
   int getVela(yixVelaComponent& server, int32_t wait);
-  // Gets the request in progress again after a rollback; in the
-  // Synchronous mode it is handed to the dispatcher anew under its TID.
+  // Gets the request it holds in progress (Coupled, Synchronous) again
+  // after a rollback; in the Synchronous mode it is handed to the
+  // dispatcher anew under its TID.
   // 0, -1 (the transaction then ends) or -3.
   int rereadRequest(yixVelaComponent& server);
   // For a synchronizer's importer, which is asked for each request: a

@@ -266,17 +266,20 @@ int yixResponder::jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& c
   if (current_) {
     current_->encodeVelaData(hpyl_, &record);
   } else if (tid) {
-    yixTransaction stored(tid);
-    const bool known = storage_->peek_first(hpyl_, &stored, kBoth) == YIX_DONE;
+    auto stored = std::make_unique<yixTransaction>(tid);
+    const bool known = storage_->peek_first(hpyl_, stored.get(), kBoth) == YIX_DONE;
     loaded = std::make_unique<yixVelaMessage>();
     loaded->setMID(tid);
     loaded->setCID(yixClientResponse);
     if (storage_->read(false, hpyl_, loaded.get(), kBoth, &sync_) != YIX_DONE) loaded.reset();
-    if (theme_ == 0 && known && !stored.commonData().bytes().empty())
-      stored.encodeVelaTheme(hpyl_, &theme_, true, nullptr);
+    if (theme_ == 0 && known && !stored->commonData().bytes().empty())
+      stored->encodeVelaTheme(hpyl_, &theme_, true, nullptr);
     else if (theme_ == 0 && loaded)
       loaded->encodeVelaTheme(hpyl_, &theme_, true, nullptr);
     if (loaded) loaded->encodeVelaData(hpyl_, &record);
+    // Until its commit or rollback the jettisoned transaction is the one in
+    // progress, whichever response arrived last.
+    transaction_ = std::move(stored);
     beginTransaction();
   }
   return jettisonFor(client, event, kDirection, current_ || loaded ? &record : nullptr);
