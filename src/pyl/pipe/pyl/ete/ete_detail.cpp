@@ -97,8 +97,8 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
   const uint32_t detailLength = detail ? ete.dataLength : 0;
   if (pylTrace.on() && detail)
     RAS1_Dump(&pylTraceBlock_, __LINE__, detail, detailLength, "EteData");
-  // The connection's own events are known by their header.
-  const PylConnection* connection = resolveConnection(handle);
+  // The events of the last requests are known by their header.
+  PylConnection* connection = resolveConnection(handle);
   char* entries = reinterpret_cast<char*>(record) + sizeof(PYLETEACCUM);
   const size_t stride = ete::accumulatedEntrySize(level);
   uint32_t offset = 0;
@@ -107,10 +107,12 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
     ete::EventView view;
     const char* event = detail + offset;
     const uint32_t remaining = detailLength - offset;
-    const ete::EventFault fault =
-        connection && ete::readBuiltEvent(connection->ete, event, remaining, view)
-            ? ete::EventFault::None
-            : ete::readEventRecord(event, remaining, view);
+    ete::EventFault fault = ete::EventFault::None;
+    if (!connection || !ete::readBuiltEvent(connection->ete, event, remaining, view)) {
+      fault = ete::readEventRecord(event, remaining, view);
+      if (connection && fault == ete::EventFault::None)
+        ete::rememberReadEvent(connection->ete, event, view);
+    }
     if (fault != ete::EventFault::None) {
       PYL_TRACE_ERROR("Failure on Event - [%x]", i);
       PYL_RECORD_ERROR(PYLRC_INVALID_TRAILER, PYLOPTYPE_PYL, static_cast<uint32_t>(fault),

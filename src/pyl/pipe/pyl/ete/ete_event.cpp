@@ -145,12 +145,11 @@ void pylEteBuildEvent(HPYL handle, const PYLWFLOW_5* workflow, PylTheme* theme,
   const ete::EventNumbers numbers{event.type, event.msgLength, event.formatNumber,
                                   connection->timeSeconds, connection->timeMillis};
   char* record = ete::detailOf(*theme) + ete.committedLength;
-  ete::writeEventRecord(record, numbers, texts);
-  // Only a requester reads its detail back, when the response comes.
-  const PylThreadContext* context = pylContextAccess();
-  if (context &&
-      (context->callType == PYLCALLTYPE_PUTREQUEST || context->callType == PYLCALLTYPE_GETRESPONSE))
+  // The same events come at every request: mostly their header is known.
+  if (!ete::writeKnownEvent(connection->ete, record, numbers, texts)) {
+    ete::writeEventRecord(record, numbers, texts);
     ete::rememberBuiltEvent(connection->ete, record, length, numbers, texts);
+  }
   if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, record, length, "EteEvent");
   ete.dataLength = ete.committedLength + length;
   if (!ete::isTentative(event.type)) ete.committedLength += length;
