@@ -66,7 +66,8 @@ inline constexpr uint32_t PYLETE_KEPT_RECORDS = 6;
 // whose header differs from it at most in the time is read without parsing
 // it and written without writing its header anew.
 inline constexpr uint32_t PYLETE_EVENT_HEADER = 100;
-inline constexpr uint32_t PYLETE_EVENT_TEXTS = 8;  // element to operation, the node's rest third
+inline constexpr uint32_t PYLETE_EVENT_TEXTS = 8;    // element to operation, the node's rest third
+inline constexpr uint32_t PYLETE_ENTRY_TEXTS = 512;  // texts of a record whose entry is kept
 struct PylEteBuiltEvent {
   char header[PYLETE_EVENT_HEADER];
   uint32_t length;  // 0: none
@@ -75,6 +76,12 @@ struct PylEteBuiltEvent {
   int32_t formatNumber;
   uint32_t nodeLength;
   uint32_t textLength[PYLETE_EVENT_TEXTS];  // one after another behind the header
+  // The accumulated entry last filled from a record of this header, and the
+  // record's bytes behind its header it was filled from (ete/ete_detail.cpp).
+  uint32_t entryKept;
+  uint32_t entryTextsLength;
+  char entryTexts[PYLETE_ENTRY_TEXTS];
+  PYLETEACCUMENTRY entry;
 };
 // A request's and its response's, and the two of a server between them.
 inline constexpr uint32_t PYLETE_BUILT_EVENTS = 4;

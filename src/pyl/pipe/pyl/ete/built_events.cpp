@@ -58,6 +58,7 @@ void takeHeader(PylEteBuiltEvent& slot, const char* record, uint32_t length, uin
   slot.formatNumber = formatNumber;
   slot.nodeLength = nodeLength;
   slot.length = length;
+  slot.entryKept = 0;
 }
 
 uint32_t size(std::string_view text) { return static_cast<uint32_t>(text.size()); }
@@ -88,29 +89,31 @@ void rememberBuiltEvent(PylEteConnection& kept, const char* record, uint32_t len
              numbers.formatNumber, nodeLength);
 }
 
-void rememberReadEvent(PylEteConnection& kept, const char* record, const EventView& view) {
-  if (view.headerLength != kEventHeader || view.environmentType != kEnvironmentType) return;
+PylEteBuiltEvent* rememberReadEvent(PylEteConnection& kept, const char* record,
+                                    const EventView& view) {
+  if (view.headerLength != kEventHeader || view.environmentType != kEnvironmentType) return nullptr;
   // The texts as readBuiltEvent takes them: one after another.
   const char* at = record + kEventHeader;
   for (std::string_view text : {view.texts.element, view.texts.component, view.nodeRest,
                                 view.texts.formatName, view.texts.tag, view.texts.businessService,
                                 view.texts.businessFlow, view.texts.operation}) {
-    if (text.data() != at) return;
+    if (text.data() != at) return nullptr;
     at += text.size();
   }
   PylEteBuiltEvent& slot = nextSlot(kept);
   textLengths(view.texts, view.texts.nodeLength, slot.textLength);
   takeHeader(slot, record, view.length, static_cast<uint32_t>(view.numbers.type),
              view.numbers.msgLength, view.numbers.formatNumber, view.texts.nodeLength);
+  return &slot;
 }
 
-bool readBuiltEvent(const PylEteConnection& kept, const char* record, uint32_t remaining,
-                    EventView& view) {
-  if (remaining < kEventHeader) return false;
-  for (const PylEteBuiltEvent& slot : kept.built) {
+PylEteBuiltEvent* readBuiltEvent(PylEteConnection& kept, const char* record, uint32_t remaining,
+                                 EventView& view) {
+  if (remaining < kEventHeader) return nullptr;
+  for (PylEteBuiltEvent& slot : kept.built) {
     if (!slot.length || slot.length > remaining || !sameLayout(slot.header, record)) continue;
     uint32_t time[3];  // seconds (two fields), milliseconds
-    if (!readHexFours(kHexLocal, record + kEventTimeAt, 3, time)) return false;
+    if (!readHexFours(kHexLocal, record + kEventTimeAt, 3, time)) return nullptr;
     const char* at = record + kEventHeader;
     auto text = [&at, &slot](Text t) {
       const std::string_view taken(at, slot.textLength[t]);
@@ -134,9 +137,9 @@ bool readBuiltEvent(const PylEteConnection& kept, const char* record, uint32_t r
     view.texts.businessService = text(kService);
     view.texts.businessFlow = text(kFlow);
     view.texts.operation = text(kOperation);
-    return true;
+    return &slot;
   }
-  return false;
+  return nullptr;
 }
 
 bool writeKnownEvent(const PylEteConnection& kept, char* record, const EventNumbers& numbers,

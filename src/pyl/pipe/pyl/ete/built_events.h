@@ -14,7 +14,8 @@
 
 namespace pyl {
 struct PylEteConnection;
-}
+struct PylEteBuiltEvent;
+}  // namespace pyl
 
 namespace pyl::ete {
 
@@ -24,14 +25,17 @@ void rememberBuiltEvent(PylEteConnection& kept, const char* record, uint32_t len
                         const EventNumbers& numbers, const EventTexts& texts);
 
 // Remembers the record that readEventRecord read at record into the view,
-// when its texts lie one after another behind a full header.
-void rememberReadEvent(PylEteConnection& kept, const char* record, const EventView& view);
+// when its texts lie one after another behind a full header; its slot, or
+// null.
+PylEteBuiltEvent* rememberReadEvent(PylEteConnection& kept, const char* record,
+                                    const EventView& view);
 
 // The view readEventRecord gives of the record, when its header but for the
 // time is that of a remembered one, its time is readable and its bytes are
-// there; false otherwise (the record is to be parsed).
-bool readBuiltEvent(const PylEteConnection& kept, const char* record, uint32_t remaining,
-                    EventView& view);
+// there: the remembered one's slot; null otherwise (the record is to be
+// parsed).
+PylEteBuiltEvent* readBuiltEvent(PylEteConnection& kept, const char* record, uint32_t remaining,
+                                 EventView& view);
 
 // Writes the record writeEventRecord would write, when a remembered one has
 // its header but for the time; false when none has (nothing is written).

@@ -1,11 +1,13 @@
 // The accumulated record of a theme: its detail's event records read back,
 // each checked against the bytes there, into the entries of an exit level.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/ete_info.h"
 #include "core/record_error.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
@@ -71,6 +73,57 @@ void fillEntry(const EventView& view, PYLETEACCUMENTRY& entry) {
   copyText(entry.OperationName, view.texts.operation);
 }
 
+// The record's bytes behind its header, as its view reaches them.
+std::string_view textsOf(const char* record, const EventView& view) {
+  return std::string_view(record + kEventHeader, view.length - kEventHeader);
+}
+
+// The entry of a record of the slot's header, written at entry (size bytes
+// of it), when the record's texts are those the slot's entry was filled
+// from: then only the time differs from that entry.
+bool writeKeptEntry(const PylEteBuiltEvent& slot, const char* record, const EventView& view,
+                    char* entry, size_t size) {
+  const std::string_view texts = textsOf(record, view);
+  if (!slot.entryKept || slot.entryTextsLength != texts.size() ||
+      std::memcmp(slot.entryTexts, texts.data(), texts.size()) != 0)
+    return false;
+  copyBytes(entry, &slot.entry, size);
+  std::memcpy(entry + offsetof(PYLETEACCUMENTRY, EventSeconds), &view.numbers.seconds,
+              sizeof view.numbers.seconds);
+  std::memcpy(entry + offsetof(PYLETEACCUMENTRY, EventMillis), &view.numbers.millis,
+              sizeof view.numbers.millis);
+  return true;
+}
+
+void keepEntry(PylEteBuiltEvent& slot, const char* record, const EventView& view,
+               const PYLETEACCUMENTRY& entry) {
+  const std::string_view texts = textsOf(record, view);
+  slot.entryKept = 0;
+  if (texts.size() > sizeof slot.entryTexts) return;
+  copyBytes(slot.entryTexts, texts.data(), texts.size());
+  slot.entryTextsLength = static_cast<uint32_t>(texts.size());
+  copyRecord(slot.entry, entry);
+  slot.entryKept = 1;
+}
+
+// Writes the record's entry (size bytes of it) at at.
+void writeEntry(PylEteBuiltEvent* slot, const char* record, const EventView& view, char* at,
+                size_t size) {
+  if (slot && writeKeptEntry(*slot, record, view, at, size)) return;
+  if (size == sizeof(PYLETEACCUMENTRY)) {
+    auto& entry = *reinterpret_cast<PYLETEACCUMENTRY*>(at);
+    fillEntry(view, entry);
+    if (slot) keepEntry(*slot, record, view, entry);
+    return;
+  }
+  // A shorter entry is the full one cut: built aside, not to spill into the
+  // next.
+  PYLETEACCUMENTRY entry;
+  fillEntry(view, entry);
+  if (slot) keepEntry(*slot, record, view, entry);
+  std::memcpy(at, &entry, size);
+}
+
 }  // namespace
 
 size_t accumulatedEntrySize(uint32_t level) {
@@ -108,10 +161,12 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
     const char* event = detail + offset;
     const uint32_t remaining = detailLength - offset;
     ete::EventFault fault = ete::EventFault::None;
-    if (!connection || !ete::readBuiltEvent(connection->ete, event, remaining, view)) {
+    PylEteBuiltEvent* known =
+        connection ? ete::readBuiltEvent(connection->ete, event, remaining, view) : nullptr;
+    if (!known) {
       fault = ete::readEventRecord(event, remaining, view);
       if (connection && fault == ete::EventFault::None)
-        ete::rememberReadEvent(connection->ete, event, view);
+        known = ete::rememberReadEvent(connection->ete, event, view);
     }
     if (fault != ete::EventFault::None) {
       PYL_TRACE_ERROR("Failure on Event - [%x]", i);
@@ -124,16 +179,7 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
       --record->NumEntries;
       continue;
     }
-    char* at = entries + stride * written++;
-    if (stride == sizeof(PYLETEACCUMENTRY)) {
-      ete::fillEntry(view, *reinterpret_cast<PYLETEACCUMENTRY*>(at));
-      continue;
-    }
-    // A shorter entry is the full one cut: built aside, not to spill into
-    // the next.
-    PYLETEACCUMENTRY entry;
-    ete::fillEntry(view, entry);
-    std::memcpy(at, &entry, stride);
+    ete::writeEntry(known, event, view, entries + stride * written++, stride);
   }
   PYL_RETURN(1);
 }

@@ -32,8 +32,9 @@ constexpr uint32_t kVersionLevel3 = 2;
 // Every byte of the sample, written in its place.
 void makeSample(const PylConnection& connection, const PylTheme& theme, const PYLMSG& message,
                 uint32_t totalLength, PYLETEPERFSAMPLE& sample) {
+  // No gap lies between the fields.
+  static_assert(sizeof sample == offsetof(PYLETEPERFSAMPLE, BusinessFlow) + PYL_NAME_FIELD);
   const PylThreadContext* context = pylContextAccess();
-  zeroFill(&sample, sizeof sample);
   sample.CallType = context ? context->callType : 0;
   sample.MsgKind = static_cast<uint32_t>(message.MsgType);
   if (sample.MsgKind == 1 && sample.CallType == PYLCALLTYPE_PUTRESPONSE) sample.MsgKind = 2;
@@ -43,7 +44,10 @@ void makeSample(const PylConnection& connection, const PylTheme& theme, const PY
   sample.MsgLength = message.MsgLen > 0 ? static_cast<uint32_t>(message.MsgLen) : 0;
   sample.TotalLength = totalLength;
   copyNameCutFill(sample.MsgFormatName, message.FormatName);
-  if (message.Version >= PYLMSG_VERSION_3) copyNameCutFill(sample.MsgText, message.MsgName);
+  if (message.Version >= PYLMSG_VERSION_3)
+    copyNameCutFill(sample.MsgText, message.MsgName);
+  else
+    std::memset(sample.MsgText, 0, sizeof sample.MsgText);
   const PYLWFLOW_5* workflow = newWorkflowOf(theme) ? newWorkflowOf(theme) : themeWorkflowOf(theme);
   const BusinessNames names = businessNamesOf(workflow);
   copyField(sample.BusinessService, names.service);

@@ -201,9 +201,9 @@ TEST(EteBuiltEventsRing, KeepsTheLastOnes) {
   }
   EventView view;
   for (int i = 0; i < kCount; ++i)
-    EXPECT_EQ(
-        readBuiltEvent(kept, details[i].data(), static_cast<uint32_t>(details[i].size()), view),
-        i > 0)
+    EXPECT_EQ(readBuiltEvent(kept, details[i].data(), static_cast<uint32_t>(details[i].size()),
+                             view) != nullptr,
+              i > 0)
         << i;
 }
 
