@@ -86,6 +86,16 @@ struct PylEteBuiltEvent {
 // A request's and its response's, and the two of a server between them.
 inline constexpr uint32_t PYLETE_BUILT_EVENTS = 4;
 
+// The last end-to-end trailer header a connection wrote or read: its bytes
+// and the numbers they hold (ete/trailer_header_memo.h).
+inline constexpr uint32_t PYLETE_TRAILER_HEADER = 76;
+inline constexpr uint32_t PYLETE_TRAILER_FIELDS = 16;
+struct PylEteHeaderMemo {
+  uint32_t length;  // bytes of the header; 0: none
+  char bytes[PYLETE_TRAILER_HEADER];
+  uint32_t fields[PYLETE_TRAILER_FIELDS];
+};
+
 // What a connection keeps for end-to-end tracking besides its event time,
 // its status record (the service-manager control record) and the origin
 // words its system-management exit returned.
@@ -102,6 +112,8 @@ struct PylEteConnection {
   uint32_t spareDetailUsed;
   PylEteBuiltEvent built[PYLETE_BUILT_EVENTS];
   uint32_t builtNext;  // the slot the next remembered event takes
+  PylEteHeaderMemo sentHeader;
+  PylEteHeaderMemo readHeader;
 };
 
 }  // namespace pyl

@@ -14,6 +14,7 @@
 #include "ete/ete_function_ids.h"
 #include "ete/ete_trailer.h"
 #include "ete/ete_wire.h"
+#include "ete/trailer_header_memo.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/send_receive_control.h"
@@ -149,7 +150,7 @@ int32_t pylEteBuildTrailer(HPYL handle, const PylSendControl* send, uint32_t siz
   ete::writeStrings(trailer + plan.header.headerLength, plan);
   ete::writeComponents(trailer + plan.header.componentOffset, theme, send->workflow);
   plan.header.totalLength = size;
-  ete::writeTrailerHeader(trailer, plan.header);
+  ete::writeKeptTrailerHeader(parties.connection->ete, trailer, plan.header);
 
   const bool carriesDetail = info.flags & PYLETE_METHODS;
   if (carriesDetail && addEvent) {
