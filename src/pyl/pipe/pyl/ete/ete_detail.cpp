@@ -143,7 +143,7 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
   std::memcpy(record->ThemeId, theme->themeId, sizeof record->ThemeId);
   record->Method = ete.flags & PYLETE_METHODS;
   record->NumEntries = ete.eventCount;
-  copyField(record->ServiceName, ete.serviceName);
+  copyFieldOf(record->ServiceName, ete.serviceName);
   PYL_TRACE_NOTE("Method=%x NumEvents=%x Service=%s", record->Method, record->NumEntries,
                  record->ServiceName);
   const char* detail = static_cast<const char*>(ete.data);

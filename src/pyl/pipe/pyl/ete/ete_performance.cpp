@@ -50,8 +50,8 @@ void makeSample(const PylConnection& connection, const PylTheme& theme, const PY
     std::memset(sample.MsgText, 0, sizeof sample.MsgText);
   const PYLWFLOW_5* workflow = newWorkflowOf(theme) ? newWorkflowOf(theme) : themeWorkflowOf(theme);
   const BusinessNames names = businessNamesOf(workflow);
-  copyField(sample.BusinessService, names.service);
-  copyField(sample.BusinessFlow, names.flow);
+  copyFieldOf(sample.BusinessService, *names.service);
+  copyFieldOf(sample.BusinessFlow, *names.flow);
 }
 
 // The fields an older layout shares with the full sample.
@@ -78,7 +78,7 @@ void fillHeader(PYLETEPERFHEADER& header, uint32_t version, uint32_t samples,
   header.Version = version;
   std::memcpy(header.ThemeId, theme.themeId, sizeof header.ThemeId);
   header.NumSamples = samples;
-  copyField(header.ServiceName, theme.ete.serviceName);
+  copyFieldOf(header.ServiceName, theme.ete.serviceName);
 }
 
 // The records of the three layouts, each built when an exit first needs it.

@@ -83,5 +83,35 @@ TEST(TextFields, CopyTrimmedFieldIsCopyFieldThenTheCut) {
   }
 }
 
+// From a field of the same size or one character shorter, short and long
+// texts, with anything behind their end: the field copyField leaves.
+template <size_t M>
+void expectCopyFieldOfIsCopyField(std::mt19937& random) {
+  std::uniform_int_distribution<int> byte(1, 255);
+  for (size_t end = 0; end <= M; ++end) {
+    char text[M];
+    for (char& c : text) c = static_cast<char>(byte(random));
+    if (end < M) text[end] = '\0';
+    char expected[133], got[133];
+    std::memset(expected, 'x', sizeof expected);
+    std::memset(got, 'y', sizeof got);
+    // The terminated copy copyField reads; at most 132 characters of it.
+    const std::string terminated(text, end < M ? end : M);
+    copyField(expected, terminated.c_str());
+    copyFieldOf(got, text);
+    ASSERT_EQ(std::string(got, sizeof got), std::string(expected, sizeof expected))
+        << M << " " << end;
+  }
+}
+
+TEST(TextFields, CopyFieldOfIsCopyField) {
+  std::mt19937 random(31);
+  for (int round = 0; round < 20; ++round) {
+    expectCopyFieldOfIsCopyField<133>(random);
+    expectCopyFieldOfIsCopyField<132>(random);
+    expectCopyFieldOfIsCopyField<200>(random);
+  }
+}
+
 }  // namespace
 }  // namespace pyl

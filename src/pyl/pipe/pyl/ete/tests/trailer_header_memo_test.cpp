@@ -31,8 +31,14 @@ TEST(EteTrailerHeaderMemo, EachIsWrittenAsAFreshWriteWould) {
   version1.headerLength = kHeaderV1;
   version1.fixedLength = version1.totalLength = kHeaderV1;
   const TrailerHeader sequence[] = {
-      kVersion2, kVersion2, changed(kVersion2, 3, 201), changed(kVersion2, 8, 7),
-      changed(kVersion2, 11, 0xABCDEF02), version1, version1, kVersion2,
+      kVersion2,
+      kVersion2,
+      changed(kVersion2, 3, 201),
+      changed(kVersion2, 8, 7),
+      changed(kVersion2, 11, 0xABCDEF02),
+      version1,
+      version1,
+      kVersion2,
       changed(version1, 11, 5),  // a version 2 field a version 1 header leaves out
   };
   PylEteConnection kept{};
