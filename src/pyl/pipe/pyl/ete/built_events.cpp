@@ -36,14 +36,14 @@ uint64_t word(const char* bytes, uint32_t at) {
   return value;
 }
 
-// Whether two headers agree in every byte but the time's. The first word
-// (the lengths) tells most records apart.
+// Whether two headers agree in every byte but the time's. The first two
+// words (the lengths and the event type) tell most records apart.
 bool sameLayout(const char* a, const char* b) {
   static_assert(kEventTimeAt == 28 && kTimeEnd == 40 && kEventHeader == 100);
-  if (word(a, 0) != word(b, 0)) return false;
   auto differs = [a, b](uint32_t at) { return word(a, at) ^ word(b, at); };
-  return (differs(8) | differs(16) | differs(20) | differs(40) | differs(48) | differs(56) |
-          differs(64) | differs(72) | differs(80) | differs(88) | differs(92)) == 0;
+  if (differs(0) | differs(8)) return false;
+  return (differs(16) | differs(20) | differs(40) | differs(48) | differs(56) | differs(64) |
+          differs(72) | differs(80) | differs(88) | differs(92)) == 0;
 }
 
 PylEteBuiltEvent& nextSlot(PylEteConnection& kept) {
@@ -107,39 +107,52 @@ PylEteBuiltEvent* rememberReadEvent(PylEteConnection& kept, const char* record,
   return &slot;
 }
 
-PylEteBuiltEvent* readBuiltEvent(PylEteConnection& kept, const char* record, uint32_t remaining,
-                                 EventView& view) {
+PylEteBuiltEvent* findBuiltEvent(PylEteConnection& kept, const char* record, uint32_t remaining,
+                                 EventNumbers& numbers) {
   if (remaining < kEventHeader) return nullptr;
   for (PylEteBuiltEvent& slot : kept.built) {
     if (!slot.length || slot.length > remaining || !sameLayout(slot.header, record)) continue;
     uint32_t time[3];  // seconds (two fields), milliseconds
     if (!readHexFours(kHexLocal, record + kEventTimeAt, 3, time)) return nullptr;
-    const char* at = record + kEventHeader;
-    auto text = [&at, &slot](Text t) {
-      const std::string_view taken(at, slot.textLength[t]);
-      at += taken.size();
-      return taken;
-    };
-    view.length = slot.length;
-    view.headerLength = kEventHeader;
-    view.numbers = EventNumbers{slot.type, slot.msgLength, slot.formatNumber,
-                                static_cast<int32_t>(time[0] << 16 | time[1]), time[2]};
-    view.environmentType = kEnvironmentType;
-    view.nodeHead = record + kNodeHeadAt;
-    view.texts.nodeBuffer = nullptr;
-    // In the record's order.
-    view.texts.element = text(kElement);
-    view.texts.component = text(kComponent);
-    view.nodeRest = text(kNodeRest);
-    view.texts.nodeLength = slot.nodeLength;
-    view.texts.formatName = text(kFormatName);
-    view.texts.tag = text(kTag);
-    view.texts.businessService = text(kService);
-    view.texts.businessFlow = text(kFlow);
-    view.texts.operation = text(kOperation);
+    numbers = EventNumbers{slot.type, slot.msgLength, slot.formatNumber,
+                           static_cast<int32_t>(time[0] << 16 | time[1]), time[2]};
     return &slot;
   }
   return nullptr;
+}
+
+void viewBuiltEvent(const PylEteBuiltEvent& slot, const char* record, const EventNumbers& numbers,
+                    EventView& view) {
+  const char* at = record + kEventHeader;
+  auto text = [&at, &slot](Text t) {
+    const std::string_view taken(at, slot.textLength[t]);
+    at += taken.size();
+    return taken;
+  };
+  view.length = slot.length;
+  view.headerLength = kEventHeader;
+  view.numbers = numbers;
+  view.environmentType = kEnvironmentType;
+  view.nodeHead = record + kNodeHeadAt;
+  view.texts.nodeBuffer = nullptr;
+  // In the record's order.
+  view.texts.element = text(kElement);
+  view.texts.component = text(kComponent);
+  view.nodeRest = text(kNodeRest);
+  view.texts.nodeLength = slot.nodeLength;
+  view.texts.formatName = text(kFormatName);
+  view.texts.tag = text(kTag);
+  view.texts.businessService = text(kService);
+  view.texts.businessFlow = text(kFlow);
+  view.texts.operation = text(kOperation);
+}
+
+PylEteBuiltEvent* readBuiltEvent(PylEteConnection& kept, const char* record, uint32_t remaining,
+                                 EventView& view) {
+  EventNumbers numbers;
+  PylEteBuiltEvent* slot = findBuiltEvent(kept, record, remaining, numbers);
+  if (slot) viewBuiltEvent(*slot, record, numbers, view);
+  return slot;
 }
 
 bool writeKnownEvent(const PylEteConnection& kept, char* record, const EventNumbers& numbers,

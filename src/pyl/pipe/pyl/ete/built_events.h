@@ -37,6 +37,13 @@ PylEteBuiltEvent* rememberReadEvent(PylEteConnection& kept, const char* record,
 PylEteBuiltEvent* readBuiltEvent(PylEteConnection& kept, const char* record, uint32_t remaining,
                                  EventView& view);
 
+// readBuiltEvent in two steps: the remembered event and the record's
+// numbers (its time read), then the view of the record.
+PylEteBuiltEvent* findBuiltEvent(PylEteConnection& kept, const char* record, uint32_t remaining,
+                                 EventNumbers& numbers);
+void viewBuiltEvent(const PylEteBuiltEvent& slot, const char* record, const EventNumbers& numbers,
+                    EventView& view);
+
 // Writes the record writeEventRecord would write, when a remembered one has
 // its header but for the time; false when none has (nothing is written).
 bool writeKnownEvent(const PylEteConnection& kept, char* record, const EventNumbers& numbers,

@@ -73,31 +73,33 @@ void fillEntry(const EventView& view, PYLETEACCUMENTRY& entry) {
   copyText(entry.OperationName, view.texts.operation);
 }
 
-// The record's bytes behind its header, as its view reaches them.
-std::string_view textsOf(const char* record, const EventView& view) {
-  return std::string_view(record + kEventHeader, view.length - kEventHeader);
+// The record's bytes behind its header, up to its length.
+std::string_view textsOf(const char* record, uint32_t length) {
+  return std::string_view(record + kEventHeader, length - kEventHeader);
 }
 
-// The entry of a record of the slot's header, written at entry (size bytes
-// of it), when the record's texts are those the slot's entry was filled
-// from: then only the time differs from that entry.
-bool writeKeptEntry(const PylEteBuiltEvent& slot, const char* record, const EventView& view,
-                    char* entry, size_t size) {
-  const std::string_view texts = textsOf(record, view);
-  if (!slot.entryKept || slot.entryTextsLength != texts.size() ||
-      std::memcmp(slot.entryTexts, texts.data(), texts.size()) != 0)
-    return false;
+// Whether the record of the slot's header has the texts the slot's entry
+// was filled from: then only the time differs from that entry.
+bool hasKeptEntry(const PylEteBuiltEvent& slot, const char* record) {
+  const std::string_view texts = textsOf(record, slot.length);
+  return slot.entryKept && slot.entryTextsLength == texts.size() &&
+         std::memcmp(slot.entryTexts, texts.data(), texts.size()) == 0;
+}
+
+// The slot's entry with the record's time, written at entry (size bytes of
+// it).
+void writeKeptEntry(const PylEteBuiltEvent& slot, const EventNumbers& numbers, char* entry,
+                    size_t size) {
   copyBytes(entry, &slot.entry, size);
-  std::memcpy(entry + offsetof(PYLETEACCUMENTRY, EventSeconds), &view.numbers.seconds,
-              sizeof view.numbers.seconds);
-  std::memcpy(entry + offsetof(PYLETEACCUMENTRY, EventMillis), &view.numbers.millis,
-              sizeof view.numbers.millis);
-  return true;
+  std::memcpy(entry + offsetof(PYLETEACCUMENTRY, EventSeconds), &numbers.seconds,
+              sizeof numbers.seconds);
+  std::memcpy(entry + offsetof(PYLETEACCUMENTRY, EventMillis), &numbers.millis,
+              sizeof numbers.millis);
 }
 
 void keepEntry(PylEteBuiltEvent& slot, const char* record, const EventView& view,
                const PYLETEACCUMENTRY& entry) {
-  const std::string_view texts = textsOf(record, view);
+  const std::string_view texts = textsOf(record, view.length);
   slot.entryKept = 0;
   if (texts.size() > sizeof slot.entryTexts) return;
   copyBytes(slot.entryTexts, texts.data(), texts.size());
@@ -106,10 +108,10 @@ void keepEntry(PylEteBuiltEvent& slot, const char* record, const EventView& view
   slot.entryKept = 1;
 }
 
-// Writes the record's entry (size bytes of it) at at.
+// Fills the record's entry (size bytes of it) at at, kept in the slot for
+// the next time.
 void writeEntry(PylEteBuiltEvent* slot, const char* record, const EventView& view, char* at,
                 size_t size) {
-  if (slot && writeKeptEntry(*slot, record, view, at, size)) return;
   if (size == sizeof(PYLETEACCUMENTRY)) {
     auto& entry = *reinterpret_cast<PYLETEACCUMENTRY*>(at);
     fillEntry(view, entry);
@@ -161,9 +163,22 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
     const char* event = detail + offset;
     const uint32_t remaining = detailLength - offset;
     ete::EventFault fault = ete::EventFault::None;
+    ete::EventNumbers numbers;
     PylEteBuiltEvent* known =
-        connection ? ete::readBuiltEvent(connection->ete, event, remaining, view) : nullptr;
-    if (!known) {
+        connection ? ete::findBuiltEvent(connection->ete, event, remaining, numbers) : nullptr;
+    // Mostly the entry is the one of the last request but for its time.
+    if (known && ete::hasKeptEntry(*known, event)) {
+      offset += known->length;
+      if (level <= 3 && numbers.type > ete::kLastLevel3Event) {
+        --record->NumEntries;
+        continue;
+      }
+      ete::writeKeptEntry(*known, numbers, entries + stride * written++, stride);
+      continue;
+    }
+    if (known) {
+      ete::viewBuiltEvent(*known, event, numbers, view);
+    } else {
       fault = ete::readEventRecord(event, remaining, view);
       if (connection && fault == ete::EventFault::None)
         known = ete::rememberReadEvent(connection->ete, event, view);
