@@ -9,6 +9,7 @@
 #include "core/core_trace.h"
 #include "core/handle_table.h"
 #include "core/record_error.h"
+#include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr uint32_t kLevelWithoutWorkflow = 200;
 
 std::string_view name(const char (&field)[PYL_NAME_FIELD]) {
-  return std::string_view(field, strnlen(field, kMaxName));
+  return std::string_view(field, fieldLength(field, kMaxName));
 }
 
 bool carriesComponents(uint32_t flags) { return flags & (PYLETE_METHOD2 | PYLTHEME_ETE_REPORT); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -101,6 +103,20 @@ void expectCopyFieldOfIsCopyField(std::mt19937& random) {
     copyFieldOf(got, text);
     ASSERT_EQ(std::string(got, sizeof got), std::string(expected, sizeof expected))
         << M << " " << end;
+  }
+}
+
+// Every place of the first NUL, none at all, and every limit: strnlen's
+// answer.
+TEST(TextFields, FieldLengthIsStrnlen) {
+  char field[133];
+  for (size_t end = 0; end <= sizeof field; ++end) {
+    std::memset(field, 'a', sizeof field);
+    if (end < sizeof field) field[end] = '\0';
+    for (size_t max : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{132},
+                       size_t{133}, size_t{500}})
+      ASSERT_EQ(fieldLength(field, max), strnlen(field, std::min(max, sizeof field)))
+          << end << " " << max;
   }
 }
 
