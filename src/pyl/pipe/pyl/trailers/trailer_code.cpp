@@ -80,14 +80,18 @@ constexpr PairTable pairsOf(const std::array<uint8_t, 256>& table) {
   return pairs;
 }
 
-constexpr PairTable kLocalToEbcdicPairs = pairsOf(kLocalToEbcdic);
-constexpr PairTable kEbcdicToLocalPairs = pairsOf(kEbcdicToLocal);
-
-// The pair table of one of the two fixed tables; null for another.
+// The pair table of one of the two fixed tables, made at its first use (too
+// large for every compiler's constant evaluation); null for another.
 const PairTable* pairsFor(const std::array<uint8_t, 256>& table) {
   if constexpr (std::endian::native != std::endian::little) return nullptr;
-  if (&table == &kLocalToEbcdic) return &kLocalToEbcdicPairs;
-  if (&table == &kEbcdicToLocal) return &kEbcdicToLocalPairs;
+  if (&table == &kLocalToEbcdic) {
+    static const PairTable pairs = pairsOf(kLocalToEbcdic);
+    return &pairs;
+  }
+  if (&table == &kEbcdicToLocal) {
+    static const PairTable pairs = pairsOf(kEbcdicToLocal);
+    return &pairs;
+  }
   return nullptr;
 }
 
