@@ -61,24 +61,40 @@ struct PylEteKeptRecord {
 };
 inline constexpr uint32_t PYLETE_KEPT_RECORDS = 6;
 
-// An event record the connection built for a request or its response: its
-// header's bytes, its numbers and its texts' lengths (ete/built_events.h),
-// so that the response's detail holding it again is read without parsing
-// it.
+// An event record the connection built or read: its header's bytes, its
+// numbers and its texts' lengths (ete/built_events.h), so that a record
+// whose header differs from it at most in the time is read without parsing
+// it and written without writing its header anew.
 inline constexpr uint32_t PYLETE_EVENT_HEADER = 100;
-inline constexpr uint32_t PYLETE_EVENT_TEXTS = 8;  // element to operation, the node's rest third
+inline constexpr uint32_t PYLETE_EVENT_TEXTS = 8;    // element to operation, the node's rest third
+inline constexpr uint32_t PYLETE_ENTRY_TEXTS = 512;  // texts of a record whose entry is kept
 struct PylEteBuiltEvent {
   char header[PYLETE_EVENT_HEADER];
   uint32_t length;  // 0: none
-  int32_t type;
+  int32_t type;     // as the header holds it, in four digits
   uint32_t msgLength;
   int32_t formatNumber;
-  int32_t seconds;
-  uint32_t millis;
   uint32_t nodeLength;
   uint32_t textLength[PYLETE_EVENT_TEXTS];  // one after another behind the header
+  // The accumulated entry last filled from a record of this header, and the
+  // record's bytes behind its header it was filled from (ete/ete_detail.cpp).
+  uint32_t entryKept;
+  uint32_t entryTextsLength;
+  char entryTexts[PYLETE_ENTRY_TEXTS];
+  PYLETEACCUMENTRY entry;
 };
-inline constexpr uint32_t PYLETE_BUILT_EVENTS = 2;  // a request's and its response's
+// A request's and its response's, and the two of a server between them.
+inline constexpr uint32_t PYLETE_BUILT_EVENTS = 4;
+
+// The last end-to-end trailer header a connection wrote or read: its bytes
+// and the numbers they hold (ete/trailer_header_memo.h).
+inline constexpr uint32_t PYLETE_TRAILER_HEADER = 76;
+inline constexpr uint32_t PYLETE_TRAILER_FIELDS = 16;
+struct PylEteHeaderMemo {
+  uint32_t length;  // bytes of the header; 0: none
+  char bytes[PYLETE_TRAILER_HEADER];
+  uint32_t fields[PYLETE_TRAILER_FIELDS];
+};
 
 // What a connection keeps for end-to-end tracking besides its event time,
 // its status record (the service-manager control record) and the origin
@@ -95,7 +111,9 @@ struct PylEteConnection {
   void* spareDetail;
   uint32_t spareDetailUsed;
   PylEteBuiltEvent built[PYLETE_BUILT_EVENTS];
-  uint32_t builtNext;  // the slot the next built event takes
+  uint32_t builtNext;  // the slot the next remembered event takes
+  PylEteHeaderMemo sentHeader;
+  PylEteHeaderMemo readHeader;
 };
 
 }  // namespace pyl

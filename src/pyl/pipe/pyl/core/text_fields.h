@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pyl {
 
 // Copies text into a terminated field, cut to the field's size less one;
@@ -13,6 +17,77 @@ void copyField(char (&field)[N], const char* text) {
   size_t length = strnlen(text, N - 1);
   std::memcpy(field, text, length);
   std::memset(field + length, 0, N - length);
+}
+
+#if defined(__SSE2__)
+namespace text_detail {
+
+using Piece = __m128i;
+
+inline Piece pieceAt(const char* at) { return _mm_loadu_si128(reinterpret_cast<const Piece*>(at)); }
+
+// One bit for each NUL of the sixteen bytes.
+inline uint32_t nulsOf(Piece piece) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(piece, _mm_setzero_si128())));
+}
+
+}  // namespace text_detail
+#endif
+
+// strnlen of a character array, at most max characters: the array may be
+// read whole, so it is searched sixteen bytes at a time.
+template <size_t N>
+[[gnu::always_inline]] inline size_t fieldLength(const char (&field)[N], size_t max = N) {
+  const size_t limit = max < N ? max : N;
+#if defined(__SSE2__)
+  size_t i = 0;
+  for (; i + sizeof(text_detail::Piece) <= limit; i += sizeof(text_detail::Piece))
+    if (const uint32_t nuls = text_detail::nulsOf(text_detail::pieceAt(field + i)))
+      return i + static_cast<size_t>(__builtin_ctz(nuls));
+  while (i < limit && field[i]) ++i;
+  return i;
+#else
+  return strnlen(field, limit);
+#endif
+}
+
+// copyField from a character array that holds at least the field's
+// characters: all of them may be read, so they are taken sixteen at a time
+// into the zeroed field, with no length found first. The copies of the
+// monitoring records, most of one field into another.
+template <size_t N, size_t M>
+requires(M + 1 >= N)
+    [[gnu::always_inline]] inline void copyFieldOf(char (&field)[N], const char (&text)[M]) {
+#if defined(__SSE2__)
+  using text_detail::Piece;
+  constexpr size_t kChars = N - 1;
+  constexpr size_t kPieces = kChars / sizeof(Piece);
+  // Sixteen bytes that keep the first k of a piece from kKeep + 16 - k on.
+  alignas(16) static constexpr unsigned char kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                          0xFF, 0xFF, 0xFF, 0xFF};
+  // Zeroed a piece a store; the compiler's clear of the field would be a
+  // repeated eight-byte store.
+#pragma GCC unroll 16
+  for (size_t i = 0; i < kPieces; ++i)
+    _mm_storeu_si128(reinterpret_cast<Piece*>(field) + i, _mm_setzero_si128());
+  std::memset(field + kPieces * sizeof(Piece), 0, N - kPieces * sizeof(Piece));
+  for (size_t i = 0; i < kPieces; ++i) {
+    const Piece piece = text_detail::pieceAt(text + i * sizeof(Piece));
+    const uint32_t nuls = text_detail::nulsOf(piece);
+    Piece* to = reinterpret_cast<Piece*>(field) + i;
+    if (nuls) {
+      const Piece keep = _mm_loadu_si128(
+          reinterpret_cast<const Piece*>(kKeep + sizeof(Piece) - __builtin_ctz(nuls)));
+      _mm_storeu_si128(to, _mm_and_si128(piece, keep));
+      return;
+    }
+    _mm_storeu_si128(to, piece);
+  }
+  for (size_t i = kPieces * sizeof(Piece); i < kChars && text[i]; ++i) field[i] = text[i];
+#else
+  copyField(field, static_cast<const char*>(text));
+#endif
 }
 
 // copyField of the text without its trailing blanks: the field that

@@ -1,11 +1,13 @@
 // The accumulated record of a theme: its detail's event records read back,
 // each checked against the bytes there, into the entries of an exit level.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/ete_info.h"
 #include "core/record_error.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
@@ -71,6 +73,59 @@ void fillEntry(const EventView& view, PYLETEACCUMENTRY& entry) {
   copyText(entry.OperationName, view.texts.operation);
 }
 
+// The record's bytes behind its header, up to its length.
+std::string_view textsOf(const char* record, uint32_t length) {
+  return std::string_view(record + kEventHeader, length - kEventHeader);
+}
+
+// Whether the record of the slot's header has the texts the slot's entry
+// was filled from: then only the time differs from that entry.
+bool hasKeptEntry(const PylEteBuiltEvent& slot, const char* record) {
+  const std::string_view texts = textsOf(record, slot.length);
+  return slot.entryKept && slot.entryTextsLength == texts.size() &&
+         std::memcmp(slot.entryTexts, texts.data(), texts.size()) == 0;
+}
+
+// The slot's entry with the record's time, written at entry (size bytes of
+// it).
+void writeKeptEntry(const PylEteBuiltEvent& slot, const EventNumbers& numbers, char* entry,
+                    size_t size) {
+  copyBytes(entry, &slot.entry, size);
+  std::memcpy(entry + offsetof(PYLETEACCUMENTRY, EventSeconds), &numbers.seconds,
+              sizeof numbers.seconds);
+  std::memcpy(entry + offsetof(PYLETEACCUMENTRY, EventMillis), &numbers.millis,
+              sizeof numbers.millis);
+}
+
+void keepEntry(PylEteBuiltEvent& slot, const char* record, const EventView& view,
+               const PYLETEACCUMENTRY& entry) {
+  const std::string_view texts = textsOf(record, view.length);
+  slot.entryKept = 0;
+  if (texts.size() > sizeof slot.entryTexts) return;
+  copyBytes(slot.entryTexts, texts.data(), texts.size());
+  slot.entryTextsLength = static_cast<uint32_t>(texts.size());
+  copyRecord(slot.entry, entry);
+  slot.entryKept = 1;
+}
+
+// Fills the record's entry (size bytes of it) at at, kept in the slot for
+// the next time.
+void writeEntry(PylEteBuiltEvent* slot, const char* record, const EventView& view, char* at,
+                size_t size) {
+  if (size == sizeof(PYLETEACCUMENTRY)) {
+    auto& entry = *reinterpret_cast<PYLETEACCUMENTRY*>(at);
+    fillEntry(view, entry);
+    if (slot) keepEntry(*slot, record, view, entry);
+    return;
+  }
+  // A shorter entry is the full one cut: built aside, not to spill into the
+  // next.
+  PYLETEACCUMENTRY entry;
+  fillEntry(view, entry);
+  if (slot) keepEntry(*slot, record, view, entry);
+  std::memcpy(at, &entry, size);
+}
+
 }  // namespace
 
 size_t accumulatedEntrySize(uint32_t level) {
@@ -90,15 +145,15 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
   std::memcpy(record->ThemeId, theme->themeId, sizeof record->ThemeId);
   record->Method = ete.flags & PYLETE_METHODS;
   record->NumEntries = ete.eventCount;
-  copyField(record->ServiceName, ete.serviceName);
+  copyFieldOf(record->ServiceName, ete.serviceName);
   PYL_TRACE_NOTE("Method=%x NumEvents=%x Service=%s", record->Method, record->NumEntries,
                  record->ServiceName);
   const char* detail = static_cast<const char*>(ete.data);
   const uint32_t detailLength = detail ? ete.dataLength : 0;
   if (pylTrace.on() && detail)
     RAS1_Dump(&pylTraceBlock_, __LINE__, detail, detailLength, "EteData");
-  // The connection's own events are known by their header.
-  const PylConnection* connection = resolveConnection(handle);
+  // The events of the last requests are known by their header.
+  PylConnection* connection = resolveConnection(handle);
   char* entries = reinterpret_cast<char*>(record) + sizeof(PYLETEACCUM);
   const size_t stride = ete::accumulatedEntrySize(level);
   uint32_t offset = 0;
@@ -107,10 +162,27 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
     ete::EventView view;
     const char* event = detail + offset;
     const uint32_t remaining = detailLength - offset;
-    const ete::EventFault fault =
-        connection && ete::readBuiltEvent(connection->ete, event, remaining, view)
-            ? ete::EventFault::None
-            : ete::readEventRecord(event, remaining, view);
+    ete::EventFault fault = ete::EventFault::None;
+    ete::EventNumbers numbers;
+    PylEteBuiltEvent* known =
+        connection ? ete::findBuiltEvent(connection->ete, event, remaining, numbers) : nullptr;
+    // Mostly the entry is the one of the last request but for its time.
+    if (known && ete::hasKeptEntry(*known, event)) {
+      offset += known->length;
+      if (level <= 3 && numbers.type > ete::kLastLevel3Event) {
+        --record->NumEntries;
+        continue;
+      }
+      ete::writeKeptEntry(*known, numbers, entries + stride * written++, stride);
+      continue;
+    }
+    if (known) {
+      ete::viewBuiltEvent(*known, event, numbers, view);
+    } else {
+      fault = ete::readEventRecord(event, remaining, view);
+      if (connection && fault == ete::EventFault::None)
+        known = ete::rememberReadEvent(connection->ete, event, view);
+    }
     if (fault != ete::EventFault::None) {
       PYL_TRACE_ERROR("Failure on Event - [%x]", i);
       PYL_RECORD_ERROR(PYLRC_INVALID_TRAILER, PYLOPTYPE_PYL, static_cast<uint32_t>(fault),
@@ -122,16 +194,7 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
       --record->NumEntries;
       continue;
     }
-    char* at = entries + stride * written++;
-    if (stride == sizeof(PYLETEACCUMENTRY)) {
-      ete::fillEntry(view, *reinterpret_cast<PYLETEACCUMENTRY*>(at));
-      continue;
-    }
-    // A shorter entry is the full one cut: built aside, not to spill into
-    // the next.
-    PYLETEACCUMENTRY entry;
-    ete::fillEntry(view, entry);
-    std::memcpy(at, &entry, stride);
+    ete::writeEntry(known, event, view, entries + stride * written++, stride);
   }
   PYL_RETURN(1);
 }

@@ -28,13 +28,9 @@ namespace {
 
 constexpr uint32_t kDetailRoomStep = 2048;
 
-std::string_view text(const char* field, size_t size) {
-  return std::string_view(field, strnlen(field, size < kMaxName ? size : kMaxName));
-}
-
 template <size_t N>
 std::string_view text(const char (&field)[N]) {
-  return text(field, N);
+  return std::string_view(field, fieldLength(field, kMaxName));
 }
 
 }  // namespace
@@ -49,12 +45,12 @@ bool callInProgressIs(uint32_t callType) {
 EventTexts currentEventTexts(const PylConnection& connection, const PylTheme& theme,
                              const PYLWFLOW_5* workflow) {
   const PylEteEvent& event = connection.ete.event;
-  const char* node = connection.context->sysConfig.nodeName;
+  const auto& node = connection.context->sysConfig.nodeName;
   EventTexts texts{};
   texts.element = text(connection.elementName);
   texts.component = text(theme.ete.componentName);
   texts.nodeBuffer = node;
-  texts.nodeLength = static_cast<uint32_t>(strnlen(node, PYL_NODE_NAME_MAX));
+  texts.nodeLength = static_cast<uint32_t>(fieldLength(node, PYL_NODE_NAME_MAX));
   if (event.formatNumber == -1) texts.formatName = text(event.formatName);
   texts.tag = text(theme.ete.tag);
   if (workflow) {
@@ -145,12 +141,11 @@ void pylEteBuildEvent(HPYL handle, const PYLWFLOW_5* workflow, PylTheme* theme,
   const ete::EventNumbers numbers{event.type, event.msgLength, event.formatNumber,
                                   connection->timeSeconds, connection->timeMillis};
   char* record = ete::detailOf(*theme) + ete.committedLength;
-  ete::writeEventRecord(record, numbers, texts);
-  // Only a requester reads its detail back, when the response comes.
-  const PylThreadContext* context = pylContextAccess();
-  if (context &&
-      (context->callType == PYLCALLTYPE_PUTREQUEST || context->callType == PYLCALLTYPE_GETRESPONSE))
+  // The same events come at every request: mostly their header is known.
+  if (!ete::writeKnownEvent(connection->ete, record, numbers, texts)) {
+    ete::writeEventRecord(record, numbers, texts);
     ete::rememberBuiltEvent(connection->ete, record, length, numbers, texts);
+  }
   if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, record, length, "EteEvent");
   ete.dataLength = ete.committedLength + length;
   if (!ete::isTentative(event.type)) ete.committedLength += length;

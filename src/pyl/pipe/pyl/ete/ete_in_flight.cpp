@@ -55,22 +55,22 @@ void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETE
   r.EventMillis = connection.timeMillis;
   r.MsgLength = event.msgLength;
   r.MsgFormat = event.formatNumber;
-  copyField(r.ServiceName, ete.serviceName);
-  copyField(r.ComponentName, ete.componentName);
-  copyField(r.QueueName, event.queueName);
-  copyField(r.CatcherName, ete.catcherName);
-  copyField(r.Tag, ete.tag);
-  copyField(r.MsgFormatName, event.formatName);
+  copyFieldOf(r.ServiceName, ete.serviceName);
+  copyFieldOf(r.ComponentName, ete.componentName);
+  copyFieldOf(r.QueueName, event.queueName);
+  copyFieldOf(r.CatcherName, ete.catcherName);
+  copyFieldOf(r.Tag, ete.tag);
+  copyFieldOf(r.MsgFormatName, event.formatName);
   r.OriginId = ete.originId;
   r.OriginSubId = ete.originSubId;
-  copyField(r.OriginElement, ete.originElement);
-  copyField(r.MsgText, ete.msgText);
+  copyFieldOf(r.OriginElement, ete.originElement);
+  copyFieldOf(r.MsgText, ete.msgText);
   const bool putRequest = callInProgressIs(PYLCALLTYPE_PUTREQUEST);
   const BusinessNames names =
       businessNamesOf(putRequest ? newWorkflowOf(theme) : themeWorkflowOf(theme));
-  copyField(r.BusinessService, names.service);
-  copyField(r.BusinessFlow, names.flow);
-  copyField(r.OperationName, names.operation);
+  copyFieldOf(r.BusinessService, *names.service);
+  copyFieldOf(r.BusinessFlow, *names.flow);
+  copyFieldOf(r.OperationName, *names.operation);
   r.TagValue = ete.tagValue;
   zeroGaps(r);
 }

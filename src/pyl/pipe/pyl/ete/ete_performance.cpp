@@ -32,8 +32,9 @@ constexpr uint32_t kVersionLevel3 = 2;
 // Every byte of the sample, written in its place.
 void makeSample(const PylConnection& connection, const PylTheme& theme, const PYLMSG& message,
                 uint32_t totalLength, PYLETEPERFSAMPLE& sample) {
+  // No gap lies between the fields.
+  static_assert(sizeof sample == offsetof(PYLETEPERFSAMPLE, BusinessFlow) + PYL_NAME_FIELD);
   const PylThreadContext* context = pylContextAccess();
-  zeroFill(&sample, sizeof sample);
   sample.CallType = context ? context->callType : 0;
   sample.MsgKind = static_cast<uint32_t>(message.MsgType);
   if (sample.MsgKind == 1 && sample.CallType == PYLCALLTYPE_PUTRESPONSE) sample.MsgKind = 2;
@@ -43,11 +44,14 @@ void makeSample(const PylConnection& connection, const PylTheme& theme, const PY
   sample.MsgLength = message.MsgLen > 0 ? static_cast<uint32_t>(message.MsgLen) : 0;
   sample.TotalLength = totalLength;
   copyNameCutFill(sample.MsgFormatName, message.FormatName);
-  if (message.Version >= PYLMSG_VERSION_3) copyNameCutFill(sample.MsgText, message.MsgName);
+  if (message.Version >= PYLMSG_VERSION_3)
+    copyNameCutFill(sample.MsgText, message.MsgName);
+  else
+    std::memset(sample.MsgText, 0, sizeof sample.MsgText);
   const PYLWFLOW_5* workflow = newWorkflowOf(theme) ? newWorkflowOf(theme) : themeWorkflowOf(theme);
   const BusinessNames names = businessNamesOf(workflow);
-  copyField(sample.BusinessService, names.service);
-  copyField(sample.BusinessFlow, names.flow);
+  copyFieldOf(sample.BusinessService, *names.service);
+  copyFieldOf(sample.BusinessFlow, *names.flow);
 }
 
 // The fields an older layout shares with the full sample.
@@ -74,7 +78,7 @@ void fillHeader(PYLETEPERFHEADER& header, uint32_t version, uint32_t samples,
   header.Version = version;
   std::memcpy(header.ThemeId, theme.themeId, sizeof header.ThemeId);
   header.NumSamples = samples;
-  copyField(header.ServiceName, theme.ete.serviceName);
+  copyFieldOf(header.ServiceName, theme.ete.serviceName);
 }
 
 // The records of the three layouts, each built when an exit first needs it.

@@ -100,7 +100,7 @@ int32_t pylEteSetTag(HPYL handle, PylTheme* theme, uint32_t callType) {
   if (connection->ete.peeked) record.Flags |= PYLETETAG_PEEKED;
   if (connection->ete.closing) record.Flags |= PYLETETAG_CLOSING;
   record.CallType = callType;
-  copyField(record.Tag, ete.savedTag);
+  copyFieldOf(record.Tag, ete.savedTag);
   record.TagValue = ete.tagValue;
   bool asked = false;
   for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_TAG)) {
@@ -112,8 +112,8 @@ int32_t pylEteSetTag(HPYL handle, PylTheme* theme, uint32_t callType) {
   // Without an exit to answer, the theme keeps its tag.
   if (!asked) PYL_RETURN(result);
   record.Tag[PYL_NAME_FIELD - 1] = '\0';
-  if (result && !ete::keepsSavedTag(callType)) copyField(ete.savedTag, record.Tag);
-  copyField(ete.tag, record.Tag);
+  if (result && !ete::keepsSavedTag(callType)) copyFieldOf(ete.savedTag, record.Tag);
+  copyFieldOf(ete.tag, record.Tag);
   ete.tagValue = record.TagValue;
   PYL_RETURN(result);
 }

@@ -68,11 +68,11 @@ void eteNameTheme(const PylConnection& connection, const PylSendControl& send, P
   PYL_TRACE_FUNCTION("flags=%X", theme.ete.flags);
   PylEteInfo& ete = theme.ete;
   if (!ete.flags) return;
-  if (send.service && !send.forwardService) copyField(ete.serviceName, send.service->ServiceName);
+  if (send.service && !send.forwardService) copyFieldOf(ete.serviceName, send.service->ServiceName);
   copyField(ete.componentName, PYL_CLIENT_COMPONENT);
   const PYLSMCTRL_3& status = connection.exits.details.SmCtrl;
-  copyField(ete.catcherName, status.Catcher);
-  copyField(ete.tag, status.Tag);
+  copyFieldOf(ete.catcherName, status.Catcher);
+  copyFieldOf(ete.tag, status.Tag);
   PYL_TRACE_NOTE("Ete Flags: %x Svc:%s Cmp:%s, Ctch:%s, Tag:%s", ete.flags, ete.serviceName,
                  ete.componentName, ete.catcherName, ete.tag);
 }
@@ -85,9 +85,9 @@ void eteBeforePut(HPYL handle, PylConnection& connection, const PylSendControl& 
   if (connection.elementType == PYL_ELEMENT_CLIENT) {
     ete.originId = connection.exits.smExitWords[0];
     ete.originSubId = connection.exits.smExitWords[1] & 0xFFFF;
-    copyField(ete.originElement, connection.elementName);
+    copyFieldOf(ete.originElement, connection.elementName);
   }
-  if (message.Version >= PYLMSG_VERSION_3) copyField(ete.msgText, message.MsgName);
+  if (message.Version >= PYLMSG_VERSION_3) copyFieldOf(ete.msgText, message.MsgName);
   if (ete.flags & PYLTHEME_ETE_BITS) {
     if (send.putOptions && (send.putOptions->Options & PYLPOPT_NEWTHEME)) ete.tag[0] = '\0';
     pylEteSetTag(handle, theme, callType());

@@ -16,6 +16,7 @@
 #include "ete/ete_reporting.h"
 #include "ete/ete_trailer.h"
 #include "ete/ete_wire.h"
+#include "ete/trailer_header_memo.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -144,7 +145,7 @@ int32_t pylEteProcessTrailer(HPYL handle, const PylEteRequest* request, PYLMSG* 
     PYL_RETURN(ete::invalid(ete::kCorrupt, 1, "Corrupt or Invalid ete trailer"));
   const char* trailer = request->trailer;
   ete::TrailerHeader header;
-  switch (ete::readTrailerHeader(trailer, request->trailerLength, header)) {
+  switch (ete::readKeptTrailerHeader(connection->ete, trailer, request->trailerLength, header)) {
     case ete::HeaderFault::Version1Field:
       PYL_RETURN(ete::invalid(ete::kCorrupt, 2, "Corrupt or Invalid ete trailer"));
     case ete::HeaderFault::Version2Field:

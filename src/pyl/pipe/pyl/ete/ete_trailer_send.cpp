@@ -9,11 +9,13 @@
 #include "core/core_trace.h"
 #include "core/handle_table.h"
 #include "core/record_error.h"
+#include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_trailer.h"
 #include "ete/ete_wire.h"
+#include "ete/trailer_header_memo.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/send_receive_control.h"
@@ -26,7 +28,7 @@ namespace {
 constexpr uint32_t kLevelWithoutWorkflow = 200;
 
 std::string_view name(const char (&field)[PYL_NAME_FIELD]) {
-  return std::string_view(field, strnlen(field, kMaxName));
+  return std::string_view(field, fieldLength(field, kMaxName));
 }
 
 bool carriesComponents(uint32_t flags) { return flags & (PYLETE_METHOD2 | PYLTHEME_ETE_REPORT); }
@@ -149,7 +151,7 @@ int32_t pylEteBuildTrailer(HPYL handle, const PylSendControl* send, uint32_t siz
   ete::writeStrings(trailer + plan.header.headerLength, plan);
   ete::writeComponents(trailer + plan.header.componentOffset, theme, send->workflow);
   plan.header.totalLength = size;
-  ete::writeTrailerHeader(trailer, plan.header);
+  ete::writeKeptTrailerHeader(parties.connection->ete, trailer, plan.header);
 
   const bool carriesDetail = info.flags & PYLETE_METHODS;
   if (carriesDetail && addEvent) {

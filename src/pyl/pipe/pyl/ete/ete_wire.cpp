@@ -126,8 +126,7 @@ void writeEventRecord(char* record, const EventNumbers& n, const EventTexts& t) 
   writeHexFours(kHexLocal, record + kRecordLengthAt, lengths, 3);
   writeHex(record + kMsgLengthAt, 8, n.msgLength);
   writeHex(record + kFormatAt, 8, static_cast<uint32_t>(n.formatNumber));
-  writeHex(record + kSecondsAt, 8, static_cast<uint32_t>(n.seconds));
-  writeHex(record + kMillisAt, 4, n.millis);
+  writeEventTime(record, n);
   std::memcpy(record + kNodeHeadAt, t.nodeBuffer, kNodeHead);
   const uint32_t texts[] = {size(t.component), size(t.element), nodeLength, size(t.formatName)};
   writeHexFours(kHexLocal, record + kComponentLengthAt, texts, 4);
@@ -137,6 +136,16 @@ void writeEventRecord(char* record, const EventNumbers& n, const EventTexts& t) 
       size(t.element) + size(t.component) + nodeLength + size(t.formatName) - kNodeHead,
       size(t.businessService), size(t.businessFlow), size(t.operation)};
   writeHexFours(kHexLocal, record + kEventTagLengthAt, tagged, 5);
+  writeEventTexts(record, t);
+}
+
+void writeEventTime(char* record, const EventNumbers& n) {
+  writeHex(record + kSecondsAt, 8, static_cast<uint32_t>(n.seconds));
+  writeHex(record + kMillisAt, 4, n.millis);
+}
+
+void writeEventTexts(char* record, const EventTexts& t) {
+  const uint32_t nodeLength = std::max(t.nodeLength, kNodeHead);
   char* at = record + kEventHeader;
   at = put(at, t.element);
   at = put(at, t.component);

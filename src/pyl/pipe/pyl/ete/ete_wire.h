@@ -26,6 +26,7 @@ inline constexpr uint32_t kEventHeaderTagged = 84;
 inline constexpr uint32_t kNodeHead = 16;     // node characters held in the event header
 inline constexpr uint32_t kNodeHeadAt = 40;   // where the event header holds them
 inline constexpr uint32_t kEventTimeAt = 28;  // seconds and milliseconds of the event header
+inline constexpr uint32_t kEventTimeLength = 12;
 inline constexpr uint32_t kEnvironmentType = 0x01010000;
 
 // The header of a trailer; fields of version 2 read 0 in version 1.
@@ -99,6 +100,9 @@ uint32_t eventRecordLength(const EventTexts& texts);
 
 // Writes the record (eventRecordLength bytes) at record.
 void writeEventRecord(char* record, const EventNumbers& numbers, const EventTexts& texts);
+// The parts of it: the time of the header, and the texts behind the header.
+void writeEventTime(char* record, const EventNumbers& numbers);
+void writeEventTexts(char* record, const EventTexts& texts);
 
 // One event record as read from a detail.
 struct EventView {

@@ -15,16 +15,17 @@ inline const PYLWFLOW_5* themeWorkflowOf(const PylTheme& theme) {
   return theme.responseWorkflow ? theme.responseWorkflow : theme.requestWorkflow;
 }
 
-// The business names of a workflow's service, empty without one.
+// The business names of a workflow's service, empty fields without one.
+inline constexpr char kNoBusinessName[PYL_NAME_FIELD] = {};
 struct BusinessNames {
-  const char* service = "";
-  const char* flow = "";
-  const char* operation = "";
+  const char (*service)[PYL_NAME_FIELD] = &kNoBusinessName;
+  const char (*flow)[PYL_NAME_FIELD] = &kNoBusinessName;
+  const char (*operation)[PYL_NAME_FIELD] = &kNoBusinessName;
 };
 inline BusinessNames businessNamesOf(const PYLWFLOW_5* workflow) {
   if (!workflow) return {};
-  return {workflow->Service.SourceService, workflow->Service.SourceFlow,
-          workflow->Service.SourceOperation};
+  return {&workflow->Service.SourceService, &workflow->Service.SourceFlow,
+          &workflow->Service.SourceOperation};
 }
 
 }  // namespace pyl::ete

@@ -13,11 +13,13 @@ list(APPEND PYL_SOURCES
   ete/ete_trailer_send.cpp
   ete/ete_wire.cpp
   ete/report_record.cpp
-  ete/sm_exit_walk.cpp)
+  ete/sm_exit_walk.cpp
+  ete/trailer_header_memo.cpp)
 list(APPEND PYL_TEST_SOURCES
   ete/tests/built_events_test.cpp
   ete/tests/ete_reporting_test.cpp
   ete/tests/ete_road_test.cpp
   ete/tests/ete_spare_detail_test.cpp
   ete/tests/ete_trailer_test.cpp
-  ete/tests/ete_wire_test.cpp)
+  ete/tests/ete_wire_test.cpp
+  ete/tests/trailer_header_memo_test.cpp)

@@ -1,6 +1,7 @@
 #include "trailers/trailer_code.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "core/core_trace.h"
@@ -68,11 +69,53 @@ constexpr bool digitsCorrespond() {
 }
 static_assert(digitsCorrespond(), "the tables carry hexadecimal digits across unchanged");
 
-// Eight bytes a step: the trailers of every message pass through here,
-// in place (to == from) or as they are copied.
+// Every pair of bytes through a table at once, the first byte the low one
+// of a little-endian half-word.
+using PairTable = std::array<uint16_t, 65536>;
+
+constexpr PairTable pairsOf(const std::array<uint8_t, 256>& table) {
+  PairTable pairs{};
+  for (uint32_t i = 0; i < pairs.size(); ++i)
+    pairs[i] = static_cast<uint16_t>(table[i & 0xFF] | table[i >> 8] << 8);
+  return pairs;
+}
+
+// The pair table of one of the two fixed tables, made at its first use (too
+// large for every compiler's constant evaluation); null for another.
+const PairTable* pairsFor(const std::array<uint8_t, 256>& table) {
+  if constexpr (std::endian::native != std::endian::little) return nullptr;
+  if (&table == &kLocalToEbcdic) {
+    static const PairTable pairs = pairsOf(kLocalToEbcdic);
+    return &pairs;
+  }
+  if (&table == &kEbcdicToLocal) {
+    static const PairTable pairs = pairsOf(kEbcdicToLocal);
+    return &pairs;
+  }
+  return nullptr;
+}
+
+// Eight bytes a step, two at a time where a pair table serves: the trailers
+// of every message pass through here, in place (to == from) or as they are
+// copied.
 void translateInto(uint8_t* to, const uint8_t* from, uint32_t size,
                    const std::array<uint8_t, 256>& table) {
   uint32_t i = 0;
+  if (const PairTable* pairs = pairsFor(table)) {
+    const PairTable& p = *pairs;
+    auto pair = [&p, to, from](uint32_t at) {
+      uint16_t two;
+      std::memcpy(&two, from + at, sizeof two);
+      two = p[two];
+      std::memcpy(to + at, &two, sizeof two);
+    };
+    for (; size - i >= 8; i += 8) {
+      pair(i);
+      pair(i + 2);
+      pair(i + 4);
+      pair(i + 6);
+    }
+  }
   for (; size - i >= 8; i += 8) {
     const uint8_t* f = from + i;
     uint8_t* t = to + i;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -80,6 +82,50 @@ TEST(TextFields, CopyTrimmedFieldIsCopyFieldThenTheCut) {
     cutTrailingBlanks(expected);
     copyTrimmedField(got, text.c_str());
     EXPECT_EQ(std::string(got, sizeof got), std::string(expected, sizeof expected)) << text;
+  }
+}
+
+// From a field of the same size or one character shorter, short and long
+// texts, with anything behind their end: the field copyField leaves.
+template <size_t M>
+void expectCopyFieldOfIsCopyField(std::mt19937& random) {
+  std::uniform_int_distribution<int> byte(1, 255);
+  for (size_t end = 0; end <= M; ++end) {
+    char text[M];
+    for (char& c : text) c = static_cast<char>(byte(random));
+    if (end < M) text[end] = '\0';
+    char expected[133], got[133];
+    std::memset(expected, 'x', sizeof expected);
+    std::memset(got, 'y', sizeof got);
+    // The terminated copy copyField reads; at most 132 characters of it.
+    const std::string terminated(text, end < M ? end : M);
+    copyField(expected, terminated.c_str());
+    copyFieldOf(got, text);
+    ASSERT_EQ(std::string(got, sizeof got), std::string(expected, sizeof expected))
+        << M << " " << end;
+  }
+}
+
+// Every place of the first NUL, none at all, and every limit: strnlen's
+// answer.
+TEST(TextFields, FieldLengthIsStrnlen) {
+  char field[133];
+  for (size_t end = 0; end <= sizeof field; ++end) {
+    std::memset(field, 'a', sizeof field);
+    if (end < sizeof field) field[end] = '\0';
+    for (size_t max : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{132},
+                       size_t{133}, size_t{500}})
+      ASSERT_EQ(fieldLength(field, max), strnlen(field, std::min(max, sizeof field)))
+          << end << " " << max;
+  }
+}
+
+TEST(TextFields, CopyFieldOfIsCopyField) {
+  std::mt19937 random(31);
+  for (int round = 0; round < 20; ++round) {
+    expectCopyFieldOfIsCopyField<133>(random);
+    expectCopyFieldOfIsCopyField<132>(random);
+    expectCopyFieldOfIsCopyField<200>(random);
   }
 }
 

@@ -1,5 +1,6 @@
-// Event records the connection built, read back by their header: the same
-// view as parsing them, and parsed again once their header is not theirs.
+// Event records the connection built or read, known by their header: the
+// same view as parsing them, the same bytes as writing them, and parsed or
+// written anew once their header but for the time is not theirs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,13 +89,13 @@ TEST_P(EteBuiltEvents, ReadsAsTheRecordParses) {
   EXPECT_FALSE(readBuiltEvent(kept_, detail.data(), parsed.length - 1, known));
 }
 
-// A header changed anywhere is no longer the built one's; changed texts
-// are read from the detail as they now stand.
+// A header changed anywhere but in the time is no longer the remembered
+// one's; changed texts are read from the detail as they now stand.
 TEST_P(EteBuiltEvents, OnlyItsOwnHeaderIsKnown) {
   std::string detail = written();
   remember(detail);
   EventView view;
-  for (size_t at : {0, 9, 30, 45, 70, 99}) {
+  for (size_t at : {0, 9, 27, 40, 45, 70, 99}) {
     std::string changed = detail;
     changed[at] = changed[at] == '0' ? '1' : '0';
     EXPECT_FALSE(readBuiltEvent(kept_, changed.data(), static_cast<uint32_t>(changed.size()), view))
@@ -105,6 +106,69 @@ TEST_P(EteBuiltEvents, OnlyItsOwnHeaderIsKnown) {
   if (!view.texts.element.empty()) {
     EXPECT_EQ(view.texts.element.front(), '*');
   }
+}
+
+// Another time is read from the record's own bytes; a time that is no
+// number leaves the record to the parse, which tells its fault.
+TEST_P(EteBuiltEvents, TheTimeIsTheRecordsOwn) {
+  const std::string detail = written();
+  remember(detail);
+  const auto remaining = static_cast<uint32_t>(detail.size());
+  for (size_t at = kEventTimeAt; at < kEventTimeAt + kEventTimeLength; ++at) {
+    std::string changed = detail;
+    changed[at] = changed[at] == 'A' ? '7' : 'A';
+    EventView parsed, known;
+    ASSERT_EQ(readEventRecord(changed.data(), remaining, parsed), EventFault::None) << at;
+    ASSERT_TRUE(readBuiltEvent(kept_, changed.data(), remaining, known)) << at;
+    expectSameView(known, parsed);
+    changed[at] = 'x';
+    EXPECT_EQ(readEventRecord(changed.data(), remaining, parsed), EventFault::Header) << at;
+    EXPECT_FALSE(readBuiltEvent(kept_, changed.data(), remaining, known)) << at;
+  }
+}
+
+// A record read is known as a built one is, its trailing bytes included.
+TEST_P(EteBuiltEvents, ARecordReadIsKnownNextTime) {
+  std::string detail = written();
+  const auto remaining = static_cast<uint32_t>(detail.size());
+  EventView parsed, known;
+  ASSERT_EQ(readEventRecord(detail.data(), remaining, parsed), EventFault::None);
+  EXPECT_FALSE(readBuiltEvent(kept_, detail.data(), remaining, known));
+  rememberReadEvent(kept_, detail.data(), parsed);
+  ASSERT_TRUE(readBuiltEvent(kept_, detail.data(), remaining, known));
+  expectSameView(known, parsed);
+}
+
+// An event of a known layout is written with the bytes a fresh write gives,
+// whatever its time; any number or length of another layout is written anew.
+TEST_P(EteBuiltEvents, AKnownLayoutWritesTheSameBytes) {
+  const BuiltCase& c = GetParam();
+  const std::string detail = written();
+  remember(detail);
+  EventNumbers later = c.numbers;
+  later.seconds += 0x10203;
+  later.millis = (later.millis + 517) % 1000;
+  std::string expected(detail.size(), '#'), known(detail.size(), '#');
+  writeEventRecord(expected.data(), later, c.texts);
+  ASSERT_TRUE(writeKnownEvent(kept_, known.data(), later, c.texts));
+  EXPECT_EQ(known, expected);
+
+  EventNumbers other = later;
+  other.msgLength ^= 1;
+  EXPECT_FALSE(writeKnownEvent(kept_, known.data(), other, c.texts));
+  other = later;
+  other.type ^= 1;
+  EXPECT_FALSE(writeKnownEvent(kept_, known.data(), other, c.texts));
+  other = later;
+  other.formatNumber ^= 1;
+  EXPECT_FALSE(writeKnownEvent(kept_, known.data(), other, c.texts));
+  EventTexts longer = c.texts;
+  const std::string tag = std::string(c.texts.tag) + "9";
+  longer.tag = tag;
+  EXPECT_FALSE(writeKnownEvent(kept_, known.data(), later, longer));
+  EventTexts node = c.texts;
+  node.nodeBuffer = kNodes + 1;
+  EXPECT_FALSE(writeKnownEvent(kept_, known.data(), later, node));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,17 +194,37 @@ TEST(EteBuiltEventsRing, KeepsTheLastOnes) {
   std::string details[kCount];
   for (int i = 0; i < kCount; ++i) {
     const EventTexts t = texts("CLIENT", 0, 5, "", "T", "");
-    const EventNumbers n{2, 8, -1, 0x5F000000 + i, 0x1F4};
+    const EventNumbers n{2, 8u + i, -1, 0x5F000000, 0x1F4};
     details[i].assign(eventRecordLength(t), ' ');
     writeEventRecord(details[i].data(), n, t);
     rememberBuiltEvent(kept, details[i].data(), eventRecordLength(t), n, t);
   }
   EventView view;
   for (int i = 0; i < kCount; ++i)
-    EXPECT_EQ(
-        readBuiltEvent(kept, details[i].data(), static_cast<uint32_t>(details[i].size()), view),
-        i > 0)
+    EXPECT_EQ(readBuiltEvent(kept, details[i].data(), static_cast<uint32_t>(details[i].size()),
+                             view) != nullptr,
+              i > 0)
         << i;
+}
+
+// Only records whose texts follow each other behind a full header are
+// remembered from a read: an older sender's header, or a tag placed apart.
+TEST(EteBuiltEventsRead, OtherLayoutsAreNotRemembered) {
+  PylEteConnection kept{};
+  const EventTexts t = texts("SERVER", 0, 5, "FMT", "1.1", "S");
+  std::string record(eventRecordLength(t) + 8, '#');
+  writeEventRecord(record.data(), EventNumbers{6, 1024, -1, 7, 8}, t);
+  EventView view;
+  ASSERT_EQ(readEventRecord(record.data(), static_cast<uint32_t>(record.size()), view),
+            EventFault::None);
+  EventView apart = view;
+  apart.texts.tag = std::string_view(view.texts.tag.data() + 1, view.texts.tag.size());
+  rememberReadEvent(kept, record.data(), apart);
+  EventView older = view;
+  older.headerLength = kEventHeaderTagged;
+  rememberReadEvent(kept, record.data(), older);
+  EventView known;
+  EXPECT_FALSE(readBuiltEvent(kept, record.data(), static_cast<uint32_t>(record.size()), known));
 }
 
 }  // namespace

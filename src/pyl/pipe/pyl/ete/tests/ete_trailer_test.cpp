@@ -2,6 +2,7 @@
 // receive, hop after hop, and hostile trailers refused.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,45 @@ TEST_F(EteTrailerTest, EveryHopAddsItsEventWithMethod2) {
   }
   EXPECT_STREQ(events[0].BusinessService, "BUSSVC");
   EXPECT_STREQ(events[1].BusinessFlow, "FLOW");
+}
+
+// After the first request the events' layouts and entries are known: each
+// later request's entries are those a connection that knows none of them
+// reads, their times and texts (a tag of the same length) the new ones.
+TEST_F(EteTrailerTest, LaterRequestsReportTheEntriesAFreshReadGives) {
+  PylConnection& client = *resolveConnection(client_);
+  PylConnection& server = *resolveConnection(server_);
+  const char* tags[] = {"T1", "T1", "T2", "T2"};
+  for (int round = 0; round < 4; ++round) {
+    client.timeSeconds = 0x5F000000 + 77 * round;
+    server.timeSeconds = 0x5F000010 + 77 * round;
+    client.timeMillis = 100 + round;
+    server.timeMillis = 900 + round;
+    const HTHEME request = clientTheme(PYLETE_METHOD2 | PYLTHEME_ETE_REPORT);
+    copyField(themeBlock(request).ete.tag, tags[round]);
+    const std::string first = send(client_, request, out_.get(), 2, PYLCALLTYPE_PUTREQUEST);
+    const HTHEME served = newTheme(server_);
+    ASSERT_EQ(receive(server_, served, back_.get(), first, 5, PYLCALLTYPE_GETREQUEST), 1);
+    const std::string second = send(server_, served, back_.get(), 3, PYLCALLTYPE_PUTRESPONSE);
+    ASSERT_EQ(receive(client_, request, nullptr, second, 6, PYLCALLTYPE_GETRESPONSE), 1);
+
+    const auto known = entries(client_, request);
+    const HPYL fresh = namedConnection(PYL_ELEMENT_CLIENT, "OTHER", "NODE9");
+    const auto parsed = entries(fresh, request);
+    endConnection(fresh);
+    ASSERT_EQ(known.size(), 4u) << round;
+    ASSERT_EQ(parsed.size(), known.size()) << round;
+    for (size_t i = 0; i < known.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&known[i], &parsed[i], sizeof known[i]), 0) << round << " " << i;
+      EXPECT_STREQ(known[i].Tag, tags[round]) << round << " " << i;
+    }
+    EXPECT_EQ(known[0].EventSeconds, client.timeSeconds) << round;
+    EXPECT_EQ(known[1].EventMillis, server.timeMillis) << round;
+    // Every event's entry is kept for the next request.
+    int kept = 0;
+    for (const PylEteBuiltEvent& slot : client.ete.built) kept += slot.entryKept ? 1 : 0;
+    EXPECT_EQ(kept, 4) << round;
+  }
 }
 
 TEST_F(EteTrailerTest, TheKeptPlanWritesTheTrailerAFreshPlanWould) {

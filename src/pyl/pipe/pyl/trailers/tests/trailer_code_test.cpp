@@ -110,5 +110,26 @@ TEST(TrailerCode, TextsOfEveryLengthCopiedByteForByte) {
   }
 }
 
+// Every pair of bytes, at even and odd places, both ways: as each byte
+// alone translates.
+TEST(TrailerCode, EveryPairOfBytesTranslatesAsEachByteDoes) {
+  std::string pairs(2 * 65536 + 1, '\0');
+  for (uint32_t i = 0; i < 65536; ++i) {
+    pairs[1 + 2 * i] = static_cast<char>(i & 0xFF);
+    pairs[2 + 2 * i] = static_cast<char>(i >> 8);
+  }
+  for (size_t start : {0, 1}) {
+    const auto length = static_cast<uint32_t>(pairs.size() - start);
+    std::string normalised = pairs, localised = pairs;
+    pylDoNormaliseData(nullptr, normalised.data() + start, length, PYLCODE_EBCDIC);
+    pylDoLocaliseData(nullptr, localised.data() + start, length, PYLCODE_EBCDIC);
+    for (size_t i = start; i < pairs.size(); ++i) {
+      const auto byte = static_cast<uint8_t>(pairs[i]);
+      ASSERT_EQ(static_cast<uint8_t>(normalised[i]), localToEbcdic(byte)) << start << " " << i;
+      ASSERT_EQ(static_cast<uint8_t>(localised[i]), ebcdicToLocal(byte)) << start << " " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pyl

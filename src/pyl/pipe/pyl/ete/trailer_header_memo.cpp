@@ -1,0 +1,48 @@
+#include "ete/trailer_header_memo.h"
+
+#include <cstring>
+
+#include "core/ete_info.h"
+
+namespace pyl::ete {
+namespace {
+
+static_assert(PYLETE_TRAILER_HEADER == kHeaderV2 && kHeaderV1 < kHeaderV2);
+static_assert(sizeof(TrailerHeader) == sizeof(PylEteHeaderMemo::fields));
+
+uint32_t bytesOf(const TrailerHeader& header) {
+  return header.version >= 2 ? kHeaderV2 : kHeaderV1;
+}
+
+void keep(PylEteHeaderMemo& memo, const char* trailer, const TrailerHeader& header) {
+  memo.length = bytesOf(header);
+  std::memcpy(memo.bytes, trailer, memo.length);
+  std::memcpy(memo.fields, &header, sizeof header);
+}
+
+}  // namespace
+
+void writeKeptTrailerHeader(PylEteConnection& kept, char* trailer, const TrailerHeader& header) {
+  PylEteHeaderMemo& memo = kept.sentHeader;
+  if (memo.length == bytesOf(header) && std::memcmp(memo.fields, &header, sizeof header) == 0) {
+    std::memcpy(trailer, memo.bytes, memo.length);
+    return;
+  }
+  writeTrailerHeader(trailer, header);
+  keep(memo, trailer, header);
+}
+
+HeaderFault readKeptTrailerHeader(PylEteConnection& kept, const char* trailer, uint32_t length,
+                                  TrailerHeader& header) {
+  PylEteHeaderMemo& memo = kept.readHeader;
+  // What is read is decided by the header's bytes alone.
+  if (memo.length && memo.length <= length && std::memcmp(memo.bytes, trailer, memo.length) == 0) {
+    std::memcpy(&header, memo.fields, sizeof header);
+    return HeaderFault::None;
+  }
+  const HeaderFault fault = readTrailerHeader(trailer, length, header);
+  if (fault == HeaderFault::None) keep(memo, trailer, header);
+  return fault;
+}
+
+}  // namespace pyl::ete
