@@ -591,6 +591,36 @@ TEST_F(ServiceTrailerTest, ForwardedBlockStaysInFrontOfTheWaitingTrailers) {
   EXPECT_EQ(state()->serviceTrailerSize, (expected.size() / 256 + 1) * 256);
 }
 
+// The quick reading of a block's last header knows the fixed characters of
+// both versions in both codes, and leaves every other text to the full
+// reading, which agrees wherever it knows the text.
+TEST(ServiceTrailerHeaderTest, KnownSignaturesAgreeWithTheFullReading) {
+  for (const uint32_t code : {PYLCODE_LOCAL, PYLCODE_EBCDIC}) {
+    for (const uint32_t version : {1u, 2u}) {
+      std::string header(serviceHeaderLength(version), '\0');
+      writeServiceHeader(header.data(), version, 1, 0x1234, 40, code);
+      const char* tail = header.data() + header.size() - PYLST_V1_HEADER;
+      ServiceTrailerHeader quick{}, full{};
+      ASSERT_TRUE(readKnownServiceSignature(tail, quick, code)) << code << " " << version;
+      ASSERT_TRUE(readServiceSignature(tail, full, code));
+      EXPECT_EQ(quick.version, version);
+      EXPECT_EQ(quick.signature, PYLST_SIGNATURE);
+      EXPECT_EQ(full.version, quick.version);
+      EXPECT_EQ(full.signature, quick.signature);
+      const uint32_t other = code == PYLCODE_LOCAL ? PYLCODE_EBCDIC : PYLCODE_LOCAL;
+      EXPECT_FALSE(readKnownServiceSignature(tail, quick, other)) << "read in the other code";
+      for (const size_t at : {12u, 15u, 16u, 23u}) {
+        std::string changed = header;
+        char* changedTail = changed.data() + changed.size() - PYLST_V1_HEADER;
+        changedTail[at] = 'z';  // a digit in neither code
+        ServiceTrailerHeader untouched{};
+        EXPECT_FALSE(readKnownServiceSignature(changedTail, untouched, code)) << at;
+        EXPECT_EQ(untouched.version, 0u);
+      }
+    }
+  }
+}
+
 TEST_F(ServiceTrailerTest, FreeWithoutConnectionRecordsNothing) {
   EXPECT_EQ(pylServiceFreeTrailer(0x1234), 0);
   EXPECT_RECORDED(0, 0);
