@@ -27,7 +27,8 @@ void trailerStateBlocksReleased(PylThreadContext& context) {
       state->translationBuffer = state->pendingTrailers = nullptr;
   state->coreTrailerSize = state->serviceTrailerSize = state->receivedDataSize =
       state->localBufferSize = state->translationBufferSize = state->pendingTrailersSize =
-          state->pendingTrailersUsed = 0;
+          state->pendingTrailersUsed = state->pendingTrailersCount = state->pendingTrailersKnown =
+              0;
   state->aside = PylSendBuffers{};
 }
 

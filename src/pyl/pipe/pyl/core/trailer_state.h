@@ -34,9 +34,12 @@ struct PylTrailerState {
   uint32_t localBufferSize;
   void* translationBuffer;  // message data in another code page (context block)
   uint32_t translationBufferSize;
-  void* pendingTrailers;  // service trailers waiting for the send, one after another
+  void* pendingTrailers;  // service trailers waiting for the send (trailers/pending_trailers.h)
   uint32_t pendingTrailersSize;
-  uint32_t pendingTrailersUsed;
+  uint32_t pendingTrailersUsed;   // their bytes at the block's front
+  uint32_t pendingTrailersCount;  // their entries at its end
+  uint32_t pendingTrailersForm;   // the code they are written in
+  uint32_t pendingTrailersKnown;  // entries that still tell the block's bytes
   // Receives under way: their message, trailers and data lie in the buffers
   // above while their exits run, and an exit may send.
   uint32_t receivesOpen;

@@ -131,39 +131,47 @@ void forwardPersistentTrailers(HPYL handle, PylSendControl& send, PylTheme& them
   clearErrors();
 }
 
+// Calls the exits of the pass from the first that takes part on; the
+// pass's result.
+int32_t callExits(HPYL handle, PylSendControl& send, PylExitNode& first, PYLMSG_3* message,
+                  uint32_t phase, const SendPassRules& rules, NativePartner& native) {
+  // Both filled whole by the preparation: no exit before the first changed
+  // the message.
+  PYLSERVSEND record;
+  PYLMSG_3 copy;
+  PassWorkflowCopy level4(handle);
+  Level3Forms level3(handle);
+  // A shut gate stays shut: the pass's calls then go untraced.
+  const bool quiet = traceGateShut(pylTraceGate_);
+  QuietPass quietPass{};
+  if (quiet) quietPass.actionsQuiet = pylServiceSendTraceShut();
+  if (!(quiet ? pylServicePrepareSendQuiet : pylServicePrepareSend)(handle, &send, message, &record,
+                                                                    &copy, native.get()))
+    return 0;
+  int32_t result = 1;
+  // The first was found taking part.
+  for (PylExitNode* node = &first; node && result == 1; node = node->next) {
+    if (node != &first && !takesPart(*node, rules, phase, native)) continue;
+    result = callSendExit(handle, send, *node, message, record, copy, level4, level3, phase, rules,
+                          quiet ? &quietPass : nullptr);
+  }
+  return result;
+}
+
 }  // namespace
 
 int32_t runSendPass(HPYL handle, PylSendControl* send, PYLMSG_3* message, uint32_t phase,
                     const SendPassRules& rules) {
   PylConnection* connection = resolveConnection(handle);
   if (!connection || !send || !message) return 0;
-  // Both filled whole by the preparation, made only for a pass that calls
-  // an exit: no exit before the first changed the message.
-  PYLSERVSEND record;
-  PYLMSG_3 copy;
-  bool prepared = false;
   NativePartner native(send->workflow);
-  PassWorkflowCopy level4(handle);
-  Level3Forms level3(handle);
-  // A shut gate stays shut: the pass's calls then go untraced.
-  const bool quiet = traceGateShut(pylTraceGate_);
-  QuietPass quietPass{};
-  int32_t result = 1;
-  for (PylExitNode* node = connection->exits.chains[rules.chain].head; node && result == 1;
-       node = node->next) {
-    if (!takesPart(*node, rules, phase, native)) continue;
-    if (!prepared) {
-      if (quiet) quietPass.actionsQuiet = pylServiceSendTraceShut();
-      if (!(quiet ? pylServicePrepareSendQuiet : pylServicePrepareSend)(
-              handle, send, message, &record, &copy, native.get()))
-        return 0;
-      prepared = true;
-    }
-    result = callSendExit(handle, *send, *node, message, record, copy, level4, level3, phase, rules,
-                          quiet ? &quietPass : nullptr);
-  }
-  PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
-  if (result == 1 && phase == rules.forwardPhase && !(send->flags & PYLSEND_FORWARD_TRAILERS) &&
+  PylExitNode* first = connection->exits.chains[rules.chain].head;
+  while (first && !takesPart(*first, rules, phase, native)) first = first->next;
+  const int32_t result =
+      first ? callExits(handle, *send, *first, message, phase, rules, native) : 1;
+  if (result != 1 || phase != rules.forwardPhase || (send->flags & PYLSEND_FORWARD_TRAILERS))
+    return result;
+  if (PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
       theme && theme->persistent.first)
     forwardPersistentTrailers(handle, *send, *theme, rules.forward);
   return result;

@@ -43,6 +43,18 @@ void writeServiceHeader(char* out, uint32_t version, uint32_t flags, uint32_t me
   std::memcpy(out + 8, kFixedTail[code == kHexEbcdic][headerLength == PYLST_V2_HEADER], 16);
 }
 
+bool readKnownServiceSignature(const char* tail, ServiceTrailerHeader& header, uint32_t code) {
+  // The fixed tails hold the header length first: version and signature follow.
+  const FixedTail(&tails)[2] = kFixedTail[code == kHexEbcdic];
+  for (const uint32_t version : {1u, 2u}) {
+    if (std::memcmp(tail + 12, tails[version - 1].text + 4, 12) != 0) continue;
+    header.signature = PYLST_SIGNATURE;
+    header.version = version;
+    return true;
+  }
+  return false;
+}
+
 bool serviceSignatureValid(const ServiceTrailerHeader& header) {
   return header.signature == PYLST_SIGNATURE && (header.version == 1 || header.version == 2);
 }

@@ -45,6 +45,11 @@ inline bool readServiceSignature(const char* tail, ServiceTrailerHeader& header,
          readHexIn(code, tail + 12, 4, header.version);
 }
 
+// The same for the usual header: true, with signature and version set,
+// when the 12 characters of version and signature are those of a valid
+// version 1 or 2 header in the code; false leaves the header untouched.
+bool readKnownServiceSignature(const char* tail, ServiceTrailerHeader& header, uint32_t code);
+
 // Reads method, total length and header length from the 24 characters at
 // tail; false when any is not hexadecimal.
 // Method and total length stand side by side: read as one 8-digit field.

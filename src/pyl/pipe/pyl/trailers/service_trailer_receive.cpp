@@ -60,7 +60,9 @@ int32_t pylServiceParseTrailerBuffer(HPYL handle, const char* received,
   std::memcpy(copy, received + lengths->dataLength, length);
   // The last header is read in the code it came in; the block stays as sent.
   ServiceTrailerHeader header{};
-  if (!readServiceSignature(copy + length - PYLST_V1_HEADER, header, state->codeMode)) {
+  const char* const tail = copy + length - PYLST_V1_HEADER;
+  if (!readKnownServiceSignature(tail, header, state->codeMode) &&
+      !readServiceSignature(tail, header, state->codeMode)) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR,
                           "Corrupt or missing Signature/Version on user trailer");
     PYL_RETURN(0);

@@ -6,6 +6,7 @@ list(APPEND PYL_SOURCES
   trailers/message_interpretation.cpp
   trailers/message_trailer.cpp
   trailers/native_trailer.cpp
+  trailers/pending_trailers.cpp
   trailers/route_trailer.cpp
   trailers/route_trailer_receive.cpp
   trailers/service_trailer_header.cpp

@@ -9,6 +9,7 @@
 #include "core/tests/test_support.h"
 #include "core/theme_block.h"
 #include "core/trailer_state.h"
+#include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/service_header_memo.h"
 #include "trailers/service_trailer_header.h"
@@ -69,10 +70,22 @@ class ServiceTrailerTest : public CoreTest {
     return match.data ? std::string(match.data, match.length) : "";
   }
 
+  // Points the send at a workflow whose first route has the release;
+  // 0 leaves it without one.
+  void setTarget(uint32_t release) {
+    workflow_.assign(pylWorkflowSize5(1) / sizeof(uint64_t) + 1, 0);
+    auto* workflow = reinterpret_cast<PYLWFLOW_5*>(workflow_.data());
+    workflow->Version = 5;
+    workflow->RouteCount = 1;
+    pylWorkflowRoute(workflow, 0)->TargetRelease = static_cast<int32_t>(release);
+    send_.workflow = release ? workflow : nullptr;
+  }
+
   HPYL handle_ = 0;
   PylTheme* theme_ = nullptr;
   PylSendControl send_{};
   PylTrailerArea area_{};
+  std::vector<uint64_t> workflow_;
 };
 
 // A whole trailer as a sender writes it, in the local code.
@@ -81,6 +94,26 @@ std::string trailer(uint32_t method, const std::string& data, uint32_t version =
   std::string header(serviceHeaderLength(version), '\0');
   writeServiceHeader(header.data(), version, flags, method, static_cast<uint32_t>(data.size()));
   return data + header;
+}
+
+struct Waiting {
+  uint32_t method;
+  std::string data;
+  uint32_t persistent;
+};
+
+// The block the trailers make on the way to a target of the level.
+std::string wireForm(uint32_t level, const std::vector<Waiting>& trailers) {
+  std::string block;
+  for (const Waiting& w : trailers) {
+    const uint32_t version = w.persistent && level >= PYL_LEVEL_LOCAL_CODE ? 2 : 1;
+    std::string one = trailer(w.method, w.data, version, w.persistent);
+    if (level < PYL_LEVEL_LOCAL_CODE)
+      pylDoNormaliseData(nullptr, one.data() + one.size() - PYLST_V1_HEADER, PYLST_V1_HEADER,
+                         PYLCODE_EBCDIC);
+    block += one;
+  }
+  return block;
 }
 
 TEST_F(ServiceTrailerTest, OrderedWalksFindTrailersFromTheEnd) {
@@ -455,6 +488,61 @@ TEST_F(ServiceTrailerTest, WaitingTrailersBeyondTheirLengthFieldFailTheCreation)
   }
 }
 
+// Each waiting trailer is written for the target the send has when it is
+// set; whatever target the creation then names, the block is the one the
+// trailers make for that target.
+TEST_F(ServiceTrailerTest, WaitingTrailersComeOutInTheFormOfTheTargetCreatedFor) {
+  const struct {
+    uint32_t first;  // the send's target level for the first two trailers
+    uint32_t then;   // for the third
+    uint32_t created;
+  } cases[] = {{250, 250, 250}, {320, 320, 320}, {250, 250, 320}, {320, 320, 250},
+               {250, 320, 320}, {320, 250, 250}, {0, 0, 250},     {0, 320, 320}};
+  const std::vector<Waiting> trailers{{3, "keep", 1}, {4, "four", 0}, {5, std::string(40, 'x'), 1}};
+  for (const auto& c : cases) {
+    send_ = {};
+    pylServiceFreeTrailer(handle_);
+    setTarget(c.first);
+    pend(3, "keep", 1);
+    pend(4, "four");
+    setTarget(c.then);
+    pend(5, std::string(40, 'x'), 1);
+    EXPECT_EQ(created(c.created), wireForm(c.created, trailers))
+        << c.first << " " << c.then << " " << c.created;
+  }
+}
+
+// The pending block and what it says of its trailers stay from send to
+// send: a trailer set where one just like it stood finds its header
+// written, and any change before or in it has its header written anew.
+TEST_F(ServiceTrailerTest, TrailersOfEarlierSendsLeaveNoStaleHeader) {
+  const std::vector<std::vector<Waiting>> sends{
+      {{3, "keep", 1}, {4, "four", 0}},
+      {{3, "KEEP", 1}, {4, "FOUR", 0}},
+      {{3, "keep!", 1}, {4, "four", 0}},
+      {{3, "kee", 1}, {4, "four", 0}, {6, "six", 0}},
+      {{3, "kee", 0}, {4, "four", 0}, {6, "six", 0}},
+      {{3, "kee", 0}, {7, "four", 0}, {6, "six", 0}},
+      {{3, "kee", 0}, {7, std::string(600, 'g'), 0}, {6, "six", 0}},
+      {{3, "kee", 0}, {7, "four", 0}, {6, "six", 0}},
+      {{0, "", 0}},
+      {{0, "", 0}, {6, "six", 0}},
+  };
+  for (const uint32_t level : {250u, 320u}) {
+    for (size_t i = 0; i < sends.size(); ++i) {
+      send_ = {};
+      pylServiceFreeTrailer(handle_);
+      if (i == 8) {  // as the thread's blocks go when its last connection ends
+        pylBufferRelease(0, state()->pendingTrailers);
+        trailerStateBlocksReleased(*pylContextAccess());
+      }
+      setTarget(level);
+      for (const Waiting& w : sends[i]) pend(w.method, w.data, w.persistent);
+      EXPECT_EQ(created(level), wireForm(level, sends[i])) << level << " send " << i;
+    }
+  }
+}
+
 // Data of every length around the word sizes comes out byte for byte,
 // appended alone, created alone or created together.
 TEST_F(ServiceTrailerTest, TrailerDataOfAnyShortLengthIsCopiedWhole) {
@@ -501,6 +589,36 @@ TEST_F(ServiceTrailerTest, ForwardedBlockStaysInFrontOfTheWaitingTrailers) {
   EXPECT_EQ(created(320), expected);
   EXPECT_EQ(send_.serviceTrailers, state()->serviceTrailer);
   EXPECT_EQ(state()->serviceTrailerSize, (expected.size() / 256 + 1) * 256);
+}
+
+// The quick reading of a block's last header knows the fixed characters of
+// both versions in both codes, and leaves every other text to the full
+// reading, which agrees wherever it knows the text.
+TEST(ServiceTrailerHeaderTest, KnownSignaturesAgreeWithTheFullReading) {
+  for (const uint32_t code : {PYLCODE_LOCAL, PYLCODE_EBCDIC}) {
+    for (const uint32_t version : {1u, 2u}) {
+      std::string header(serviceHeaderLength(version), '\0');
+      writeServiceHeader(header.data(), version, 1, 0x1234, 40, code);
+      const char* tail = header.data() + header.size() - PYLST_V1_HEADER;
+      ServiceTrailerHeader quick{}, full{};
+      ASSERT_TRUE(readKnownServiceSignature(tail, quick, code)) << code << " " << version;
+      ASSERT_TRUE(readServiceSignature(tail, full, code));
+      EXPECT_EQ(quick.version, version);
+      EXPECT_EQ(quick.signature, PYLST_SIGNATURE);
+      EXPECT_EQ(full.version, quick.version);
+      EXPECT_EQ(full.signature, quick.signature);
+      const uint32_t other = code == PYLCODE_LOCAL ? PYLCODE_EBCDIC : PYLCODE_LOCAL;
+      EXPECT_FALSE(readKnownServiceSignature(tail, quick, other)) << "read in the other code";
+      for (const size_t at : {12u, 15u, 16u, 23u}) {
+        std::string changed = header;
+        char* changedTail = changed.data() + changed.size() - PYLST_V1_HEADER;
+        changedTail[at] = 'z';  // a digit in neither code
+        ServiceTrailerHeader untouched{};
+        EXPECT_FALSE(readKnownServiceSignature(changedTail, untouched, code)) << at;
+        EXPECT_EQ(untouched.version, 0u);
+      }
+    }
+  }
 }
 
 TEST_F(ServiceTrailerTest, FreeWithoutConnectionRecordsNothing) {
