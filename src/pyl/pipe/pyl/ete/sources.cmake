@@ -22,4 +22,5 @@ list(APPEND PYL_TEST_SOURCES
   ete/tests/ete_spare_detail_test.cpp
   ete/tests/ete_trailer_test.cpp
   ete/tests/ete_wire_test.cpp
+  ete/tests/sm_exit_walk_test.cpp
   ete/tests/trailer_header_memo_test.cpp)
