@@ -102,11 +102,4 @@ class ServiceHeaderMemo {
   std::array<Entry, kEntries> entries_{};
 };
 
-// The calling thread's memo: a message's headers are written, normalised,
-// parsed and walked on the threads that send and receive it.
-inline ServiceHeaderMemo& threadHeaderMemo() {
-  static thread_local ServiceHeaderMemo memo;
-  return memo;
-}
-
 }  // namespace pyl

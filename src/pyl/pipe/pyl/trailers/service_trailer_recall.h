@@ -6,6 +6,7 @@
 #include "trailers/service_header_memo.h"
 #include "trailers/service_trailer_header.h"
 #include "trailers/service_trailers.h"
+#include "trailers/thread_header_memo.h"
 
 namespace pyl {
 

@@ -14,6 +14,7 @@
 #include "trailers/service_header_memo.h"
 #include "trailers/service_trailer_header.h"
 #include "trailers/service_trailers.h"
+#include "trailers/thread_header_memo.h"
 #include "trailers/trailer_code.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -169,7 +170,7 @@ int32_t addPendingTrailers(HPYL handle, PylTrailerState& state, PylSendControl& 
 int32_t normaliseHeaders(PylSendControl& send, uint32_t mode, uint32_t length) {
   char* const start = send.serviceTrailers;
   char* position = start ? start + length : start;
-  ServiceHeaderMemo& memo = threadHeaderMemo();
+  const ServiceHeaderMemo& memo = threadHeaderMemo();
   while (position != start) {
     ServiceTrailerHeader header{};
     const char* tail = position - PYLST_V1_HEADER;
@@ -183,7 +184,8 @@ int32_t normaliseHeaders(PylSendControl& send, uint32_t mode, uint32_t length) {
     char* const headerStart = position - headerLength;
     const bool lengthsRead = position - start >= static_cast<ptrdiff_t>(headerLength) &&
                              (known || readServiceLengths(tail, header));
-    if (lengthsRead && signatureValid && !known) memo.remember(tail, header);
+    if (lengthsRead && signatureValid && !known)
+      if (ServiceHeaderMemo* kept = threadHeaderMemoToFill()) kept->remember(tail, header);
     const char* dataStart = lengthsRead ? serviceDataStart(header, headerStart, start) : nullptr;
     if (!dataStart) {
       if (headerLength == PYLST_V2_HEADER)

@@ -13,6 +13,7 @@
 #include "trailers/service_header_memo.h"
 #include "trailers/service_trailer_header.h"
 #include "trailers/service_trailers.h"
+#include "trailers/thread_header_memo.h"
 #include "trailers/trailer_code.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -59,7 +60,7 @@ int32_t walkOneTrailer(Trace& pylTrace, HPYL handle, uint32_t mode, const PylTra
   const bool beforeConversion = phase == PYLST_PHASE_BEFORE_CONVERSION;
   const bool roomForHeader = position - area.start >= static_cast<ptrdiff_t>(PYLST_V1_HEADER);
   char* tail = position - PYLST_V1_HEADER;
-  ServiceHeaderMemo& memo = threadHeaderMemo();
+  const ServiceHeaderMemo& memo = threadHeaderMemo();
   // A header in the wire code that the memo saw localised before is
   // localised and read from it; else it goes through the table.
   bool known = false;
@@ -87,9 +88,10 @@ int32_t walkOneTrailer(Trace& pylTrace, HPYL handle, uint32_t mode, const PylTra
       return refuse(2, "Invalid user ILS trailer received");
     }
     if (!readServiceLengths(tail, header)) return refuse(2, "Invalid user ILS trailer received");
-    memo.remember(tail, header);
+    if (ServiceHeaderMemo* kept = threadHeaderMemoToFill()) kept->remember(tail, header);
   }
-  if (localised && mode != PYLCODE_LOCAL) memo.rememberWire(tail, wire, mode);
+  if (localised && mode != PYLCODE_LOCAL)
+    if (ServiceHeaderMemo* kept = threadHeaderMemoToFill()) kept->rememberWire(tail, wire, mode);
   char* headerStart = tail;
   persistent = false;
   if (header.version == 2) {

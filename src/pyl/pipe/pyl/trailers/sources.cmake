@@ -13,6 +13,7 @@ list(APPEND PYL_SOURCES
   trailers/service_trailer_receive.cpp
   trailers/service_trailer_send.cpp
   trailers/service_trailer_walk.cpp
+  trailers/thread_header_memo.cpp
   trailers/trailer_code.cpp
   trailers/trailer_parse.cpp
   trailers/trailer_send.cpp
@@ -21,6 +22,7 @@ list(APPEND PYL_TEST_SOURCES
   trailers/tests/hostile_trailer_test.cpp
   trailers/tests/message_interpretation_test.cpp
   trailers/tests/service_trailers_test.cpp
+  trailers/tests/thread_header_memo_test.cpp
   trailers/tests/trailer_block_test.cpp
   trailers/tests/trailer_code_test.cpp
   trailers/tests/trailer_round_trip_test.cpp)
