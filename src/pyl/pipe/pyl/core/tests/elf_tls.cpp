@@ -51,7 +51,8 @@ bool isOwnElf(const Elf64_Ehdr& header) {
 // Whether the dynamic section sets DF_STATIC_TLS; nullopt when it lies
 // outside the file.
 std::optional<bool> staticTlsFlag(const File& file, const Elf64_Phdr& dynamic) {
-  const uint64_t count = std::min<uint64_t>(dynamic.p_filesz / sizeof(Elf64_Dyn), kMaxDynamicEntries);
+  const uint64_t count =
+      std::min<uint64_t>(dynamic.p_filesz / sizeof(Elf64_Dyn), kMaxDynamicEntries);
   std::vector<Elf64_Dyn> entries(count);
   if (!file.read(dynamic.p_offset, entries.data(), count * sizeof(Elf64_Dyn))) return std::nullopt;
   for (const Elf64_Dyn& entry : entries) {

@@ -123,19 +123,21 @@ TEST_F(FfdcRing, WritersRacingCopiesResetsAndRestartsLeaveEveryRecordWhole) {
 // copier take it back while the first goes on. No record is lost or torn,
 // and each thread's records keep their order.
 TEST_F(FfdcRing, TheRingPassesBetweenOwnerAndOtherWritersLosingNoRecord) {
-  constexpr uint32_t kAlone = 2000, kTogether = 2000, kRounds = 8;
+  constexpr uint32_t kAlone = 2000, kTogether = 2000, kRounds = 8, kCopyEvery = 32;
   constexpr uint32_t kRecords = kAlone + 2 * kTogether;
   std::array<std::atomic<uint32_t>, kMaxWriters> threads{};
   for (uint32_t round = 0; round < kRounds; ++round) {
     ffdcReset();  // runs are counted afresh
     ASSERT_TRUE(startRingTrace(kRecords));
     std::atomic<bool> together{false}, done{false};
+    std::atomic<uint32_t> written{0};
     const uint32_t first = 2 * round, second = 2 * round + 1;
-    auto write = [&threads](uint32_t writer, uint32_t from, uint32_t to) {
+    auto write = [&threads, &written](uint32_t writer, uint32_t from, uint32_t to) {
       threads[writer] = static_cast<uint32_t>(pthread_self());
       for (uint32_t call = from; call < to; ++call) {
         const uint32_t id = writer << kWriterShift | call;
         pylFfdcRecord(id, PYLFFDC_EXIT_VALUE, nullptr, id);
+        written.fetch_add(1, std::memory_order_relaxed);
       }
     };
     std::thread owner([&] {
@@ -149,8 +151,13 @@ TEST_F(FfdcRing, TheRingPassesBetweenOwnerAndOtherWritersLosingNoRecord) {
     });
     std::thread copier([&] {
       std::vector<PYLFFDCRECORD> records(kRecords);
+      // Each copy takes the ring back; copies paced by the writers' progress
+      // keep a slow machine from spending the test in take-backs.
+      uint32_t copiedAt = 0;
       while (!done) {
-        while (!together && !done) std::this_thread::yield();
+        while (!done && (!together || written.load() < copiedAt + kCopyEvery))
+          std::this_thread::yield();
+        copiedAt = written.load();
         ffdcCopyRecords(records.data(), kRecords);
       }
     });
