@@ -94,9 +94,11 @@ PylTheme* receiveTheme(const PylReceiveControl& receive) {
   return handleBlock<PylTheme>(receive.theme, PYL_THEME_SIGNATURE);
 }
 
+// In line in the pass's loop: every exit of every receive takes it.
 template <class Trace>
-int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExitNode& node,
-               PYLMSG_3* message);
+[[gnu::always_inline]] inline int32_t doCall(Trace& pylTrace, HPYL handle,
+                                             PylServiceCallState& state, PylExitNode& node,
+                                             PYLMSG_3* message);
 
 // The exit's call on a trailer or by configuration: the traced function, or
 // in line while the failure trace writes nothing (this unit's trace is shut).
@@ -363,7 +365,7 @@ int32_t afterCall(QuietTrace& quiet, HPYL handle, PylExitNode* node, PylReceiveC
 
 // The body of pylServiceRcveDoCall.
 template <class Trace>
-int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExitNode& node,
+inline int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExitNode& node,
                PYLMSG_3* message) {
   const PYLXIT& d = node.descriptor;
   PylReceiveControl& receive = *state.receive;
