@@ -106,8 +106,9 @@ int32_t callExit(HPYL handle, PylServiceCallState& state, PylExitNode& node, PYL
                  FunctionTrace&) {
   return pylServiceRcveDoCall(handle, &state, &node, message);
 }
-int32_t callExit(HPYL handle, PylServiceCallState& state, PylExitNode& node, PYLMSG_3* message,
-                 QuietTrace& quiet) {
+[[gnu::always_inline]] inline int32_t callExit(HPYL handle, PylServiceCallState& state,
+                                               PylExitNode& node, PYLMSG_3* message,
+                                               QuietTrace& quiet) {
   if (!ffdcQuiet()) return pylServiceRcveDoCall(handle, &state, &node, message);
   return doCall(quiet, handle, state, node, message);
 }
@@ -352,8 +353,9 @@ int32_t afterCall(FunctionTrace&, HPYL handle, PylExitNode* node, PylReceiveCont
                   PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy) {
   return pylServiceRcveActions(handle, node, receive, actions, message, copy);
 }
-int32_t afterCall(QuietTrace& quiet, HPYL handle, PylExitNode* node, PylReceiveControl* receive,
-                  PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy) {
+[[gnu::always_inline]] inline int32_t afterCall(QuietTrace& quiet, HPYL handle, PylExitNode* node,
+                                                PylReceiveControl* receive, PYLSERVACT_2* actions,
+                                                PYLMSG_3* message, PYLMSG_3* copy) {
   if (!ffdcQuiet()) return pylServiceRcveActions(handle, node, receive, actions, message, copy);
   // The usual exit asks nothing and leaves the lengths within their buffers:
   // every check of the actions would pass.
