@@ -31,7 +31,8 @@ template <class Call>
 // Calls slot of the exit's function table, as a function of type Fn, under
 // the guard. In line: every exit call of every pass takes it.
 template <class Fn, class... Args>
-[[gnu::always_inline]] inline int32_t callExitSlot(const PYLXIT& descriptor, uint32_t slot, Args... args) {
+[[gnu::always_inline]] inline int32_t callExitSlot(const PYLXIT& descriptor, uint32_t slot,
+                                                   Args... args) {
   auto function = reinterpret_cast<Fn>(descriptor.FunctionTable[slot]);
   return guardedExitCall(descriptor, [&] { return function(args...); });
 }

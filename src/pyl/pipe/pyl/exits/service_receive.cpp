@@ -368,7 +368,7 @@ int32_t afterCall(FunctionTrace&, HPYL handle, PylExitNode* node, PylReceiveCont
 // The body of pylServiceRcveDoCall.
 template <class Trace>
 inline int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExitNode& node,
-               PYLMSG_3* message) {
+                      PYLMSG_3* message) {
   const PYLXIT& d = node.descriptor;
   PylReceiveControl& receive = *state.receive;
   PYLSERVRCVE& record = state.record;

@@ -56,8 +56,8 @@ inline bool samePendingEntry(const PendingTrailer& a, const PendingTrailer& b) {
                                                    const PYLBUFFER& buffer) {
   const PendingAppend a = pendingAppendOf(handle, &send, persistent, &buffer);
   PylTrailerState* const state = a.state;
-  if (!state || a.needed >= UINT32_MAX - kTrailerBufferStep || state->pendingTrailersSize < a.needed ||
-      a.count >= state->pendingTrailersKnown)
+  if (!state || a.needed >= UINT32_MAX - kTrailerBufferStep ||
+      state->pendingTrailersSize < a.needed || a.count >= state->pendingTrailersKnown)
     return false;
   const uint32_t form = a.count == 0 ? a.code : state->pendingTrailersForm;
   if (form != a.code || a.length > serviceDataLimit(a.version)) return false;
