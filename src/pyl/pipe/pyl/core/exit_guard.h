@@ -18,7 +18,7 @@ void recordExitException(uint32_t code);
 
 // Runs call() under the guard; its result, or 0 after an exception.
 template <class Call>
-int32_t guardedExitCall(const PYLXIT& descriptor, Call&& call) {
+[[gnu::always_inline]] inline int32_t guardedExitCall(const PYLXIT& descriptor, Call&& call) {
   if (descriptor.Options & PYLXOPT_NO_GUARD) return std::forward<Call>(call)();
   try {
     return std::forward<Call>(call)();
@@ -29,9 +29,10 @@ int32_t guardedExitCall(const PYLXIT& descriptor, Call&& call) {
 }
 
 // Calls slot of the exit's function table, as a function of type Fn, under
-// the guard.
+// the guard. In line: every exit call of every pass takes it.
 template <class Fn, class... Args>
-int32_t callExitSlot(const PYLXIT& descriptor, uint32_t slot, Args... args) {
+[[gnu::always_inline]] inline int32_t callExitSlot(const PYLXIT& descriptor, uint32_t slot,
+                                                   Args... args) {
   auto function = reinterpret_cast<Fn>(descriptor.FunctionTable[slot]);
   return guardedExitCall(descriptor, [&] { return function(args...); });
 }

@@ -13,6 +13,7 @@
 #include "exits/service_exit_common.h"
 #include "exits/service_exits.h"
 #include "exits/service_send_call.h"
+#include "trailers/pending_append.h"
 #include "trailers/service_trailers.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -58,6 +59,7 @@ bool takesPart(const PylExitNode& node, const SendPassRules& rules, uint32_t pha
 // actions' trace is shut too (decided once: a shut gate stays shut).
 struct QuietPass : QuietTrace {
   bool actionsQuiet;
+  bool trailersQuiet;  // and the trailers' own
 };
 
 int32_t sendActions(FunctionTrace&, HPYL handle, PylSendControl& send, PYLSERVACT_2& actions,
@@ -65,11 +67,15 @@ int32_t sendActions(FunctionTrace&, HPYL handle, PylSendControl& send, PYLSERVAC
   return pylServiceSendActions(handle, &send, &actions, method, message, &copy);
 }
 // In line, the usual trailer alone goes straight to the trailers while the
-// actions' own trace is shut too and the failure trace writes nothing.
+// actions' own trace is shut too and the failure trace writes nothing; in
+// the place of one just like it, while the trailers' trace is shut as well,
+// without a call.
 int32_t sendActions(QuietPass& pass, HPYL handle, PylSendControl& send, PYLSERVACT_2& actions,
                     uint32_t method, PYLMSG_3* message, PYLMSG_3& copy) {
-  if (pass.actionsQuiet && pylServiceSendActionsSetTrailerOnly(actions, send) && ffdcQuiet())
+  if (pass.actionsQuiet && pylServiceSendActionsSetTrailerOnly(actions, send) && ffdcQuiet()) {
+    if (pass.trailersQuiet && setKnownTrailer(handle, send, method, 0, actions.Trailer)) return 1;
     return pylServiceSetTrailerQuiet(handle, &send, method, 0, &actions.Trailer);
+  }
   return pylServiceSendActionsQuiet(handle, &send, &actions, method, message, &copy);
 }
 
@@ -144,7 +150,10 @@ int32_t callExits(HPYL handle, PylSendControl& send, PylExitNode& first, PYLMSG_
   // A shut gate stays shut: the pass's calls then go untraced.
   const bool quiet = traceGateShut(pylTraceGate_);
   QuietPass quietPass{};
-  if (quiet) quietPass.actionsQuiet = pylServiceSendTraceShut();
+  if (quiet) {
+    quietPass.actionsQuiet = pylServiceSendTraceShut();
+    quietPass.trailersQuiet = pylServiceSetTrailerTraceShut();
+  }
   if (!(quiet ? pylServicePrepareSendQuiet : pylServicePrepareSend)(handle, &send, message, &record,
                                                                     &copy, native.get()))
     return 0;

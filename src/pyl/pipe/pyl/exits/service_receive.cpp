@@ -94,9 +94,11 @@ PylTheme* receiveTheme(const PylReceiveControl& receive) {
   return handleBlock<PylTheme>(receive.theme, PYL_THEME_SIGNATURE);
 }
 
+// In line in the pass's loop: every exit of every receive takes it.
 template <class Trace>
-int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExitNode& node,
-               PYLMSG_3* message);
+[[gnu::always_inline]] inline int32_t doCall(Trace& pylTrace, HPYL handle,
+                                             PylServiceCallState& state, PylExitNode& node,
+                                             PYLMSG_3* message);
 
 // The exit's call on a trailer or by configuration: the traced function, or
 // in line while the failure trace writes nothing (this unit's trace is shut).
@@ -104,8 +106,9 @@ int32_t callExit(HPYL handle, PylServiceCallState& state, PylExitNode& node, PYL
                  FunctionTrace&) {
   return pylServiceRcveDoCall(handle, &state, &node, message);
 }
-int32_t callExit(HPYL handle, PylServiceCallState& state, PylExitNode& node, PYLMSG_3* message,
-                 QuietTrace& quiet) {
+[[gnu::always_inline]] inline int32_t callExit(HPYL handle, PylServiceCallState& state,
+                                               PylExitNode& node, PYLMSG_3* message,
+                                               QuietTrace& quiet) {
   if (!ffdcQuiet()) return pylServiceRcveDoCall(handle, &state, &node, message);
   return doCall(quiet, handle, state, node, message);
 }
@@ -350,8 +353,9 @@ int32_t afterCall(FunctionTrace&, HPYL handle, PylExitNode* node, PylReceiveCont
                   PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy) {
   return pylServiceRcveActions(handle, node, receive, actions, message, copy);
 }
-int32_t afterCall(QuietTrace& quiet, HPYL handle, PylExitNode* node, PylReceiveControl* receive,
-                  PYLSERVACT_2* actions, PYLMSG_3* message, PYLMSG_3* copy) {
+[[gnu::always_inline]] inline int32_t afterCall(QuietTrace& quiet, HPYL handle, PylExitNode* node,
+                                                PylReceiveControl* receive, PYLSERVACT_2* actions,
+                                                PYLMSG_3* message, PYLMSG_3* copy) {
   if (!ffdcQuiet()) return pylServiceRcveActions(handle, node, receive, actions, message, copy);
   // The usual exit asks nothing and leaves the lengths within their buffers:
   // every check of the actions would pass.
@@ -363,8 +367,8 @@ int32_t afterCall(QuietTrace& quiet, HPYL handle, PylExitNode* node, PylReceiveC
 
 // The body of pylServiceRcveDoCall.
 template <class Trace>
-int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExitNode& node,
-               PYLMSG_3* message) {
+inline int32_t doCall(Trace& pylTrace, HPYL handle, PylServiceCallState& state, PylExitNode& node,
+                      PYLMSG_3* message) {
   const PYLXIT& d = node.descriptor;
   PylReceiveControl& receive = *state.receive;
   PYLSERVRCVE& record = state.record;

@@ -13,21 +13,10 @@
 
 namespace pyl {
 
-SendExitCall::SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode& node,
-                           PYLSERVSEND& record, PYLMSG_3& copy)
-    : send_(send), node_(node), record_(record) {
-  zeroRecord(actions_);
-  const PYLXIT& d = node.descriptor;
-  record.pSecurity =
-      findSecurityHeader(send.putOptions ? send.putOptions->pSecurity : nullptr, d.Method);
-  record.ILSPresent = record.ILSLength = record.ILSWord = 0;
-  record.pILSData = record.pPersistent = nullptr;
-  record.PersistentLength = 0;
-  record.Flags &= ~PYLSVCREC_PERSISTENT;
-  actions_.Version = 1;
-  refreshMessageCopy(copy, PylDataFields{send.msgBufferSize, send.msgBuffer, send.msgLength,
-                                         send.tagBufferSize, send.tagBuffer, send.tagLength});
-  if (d.InterfaceLevel < 4) return;
+void SendExitCall::takeStoredData(HPYL handle) {
+  const PYLXIT& d = node_.descriptor;
+  PylSendControl& send = send_;
+  PYLSERVSEND& record = record_;
   // Missing data or trailers are no failure: their look-up errors go.
   if (send.putOptions && send.putOptions->hToILS) {
     retrieveExitData(send.putOptions->hToILS, d.ExitType, d.Method, ilsBuffer_.get(),

@@ -7,6 +7,9 @@
 
 #include "core/exit_guard.h"
 #include "core/exit_registry.h"
+#include "core/handle_table.h"
+#include "core/theme_block.h"
+#include "core/zero_fill.h"
 #include "exits/service_exit_common.h"
 #include "pyl/pyl_service_exit.h"
 #include "pyl/pyl_types.h"
@@ -18,9 +21,27 @@ class SendExitCall {
  public:
   // Fills the record's security header, the data stored for the exit and
   // its persistent trailer (interface level 4 on), and points the message
-  // copy at the data the send holds now.
-  SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode& node, PYLSERVSEND& record,
-               PYLMSG_3& copy);
+  // copy at the data the send holds now. In line: every exit of every send
+  // takes it.
+  [[gnu::always_inline]] SendExitCall(HPYL handle, PylSendControl& send, const PylExitNode& node,
+                                      PYLSERVSEND& record, PYLMSG_3& copy)
+      : send_(send), node_(node), record_(record) {
+    zeroRecord(actions_);
+    const PYLXIT& d = node.descriptor;
+    record.pSecurity =
+        findSecurityHeader(send.putOptions ? send.putOptions->pSecurity : nullptr, d.Method);
+    record.ILSPresent = record.ILSLength = record.ILSWord = 0;
+    record.pILSData = record.pPersistent = nullptr;
+    record.PersistentLength = 0;
+    record.Flags &= ~PYLSVCREC_PERSISTENT;
+    actions_.Version = 1;
+    refreshMessageCopy(copy, PylDataFields{send.msgBufferSize, send.msgBuffer, send.msgLength,
+                                           send.tagBufferSize, send.tagBuffer, send.tagLength});
+    if (d.InterfaceLevel < 4) return;
+    const PylTheme* theme = handleBlock<PylTheme>(send.theme, PYL_THEME_SIGNATURE);
+    if ((send.putOptions && send.putOptions->hToILS) || (theme && theme->persistent.first))
+      takeStoredData(handle);
+  }
   SendExitCall(const SendExitCall&) = delete;
   SendExitCall& operator=(const SendExitCall&) = delete;
 
@@ -39,7 +60,7 @@ class SendExitCall {
   }
   // Calls the exit's on-send slot (2) with the chosen record, guarded unless
   // the exit asks otherwise; the exit's response.
-  int32_t invoke(PYLXCTL* ctl) {
+  [[gnu::always_inline]] int32_t invoke(PYLXCTL* ctl) {
     const PYLXIT& d = node_.descriptor;
     if (chosen3_) return callExitSlot<PYLXSERVICE_SEND3_FN>(d, 2, ctl, chosen3_, &actions_);
     return callExitSlot<PYLXSERVICE_SEND_FN>(d, 2, ctl, chosen_, &actions_);
@@ -47,6 +68,9 @@ class SendExitCall {
   PYLSERVACT_2& actions() { return actions_; }
 
  private:
+  // The data stored for the exit and its persistent trailer, into the
+  // record: the look-ups of an exit that has either.
+  void takeStoredData(HPYL handle);
   PYLSERVSEND* level4Form(PassWorkflowCopy& level4);
   PYLSERVSEND_3* level3Record(Level3Forms& forms, const PYLMSG_3& copy);
 

@@ -12,6 +12,7 @@
 #include "core/thread_context.h"
 #include "core/trailer_state.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "trailers/pending_append.h"
 #include "trailers/send_target.h"
 #include "trailers/service_trailer_header.h"
 #include "trailers/service_trailers.h"
@@ -36,11 +37,6 @@ bool growPending(HPYL handle, PylTrailerState& state, uint32_t needed) {
   return true;
 }
 
-bool sameEntry(const PendingTrailer& a, const PendingTrailer& b) {
-  return ((a.method ^ b.method) | (a.persistent ^ b.persistent) | (a.dataLength ^ b.dataLength) |
-          (a.offset ^ b.offset) | (a.header ^ b.header)) == 0;
-}
-
 // The body of pylServiceSetTrailer. The trailer goes in the code of the
 // send's target as it stands now, unless the trailers before it went in
 // another or its header cannot hold its length: then the block keeps no
@@ -48,15 +44,12 @@ bool sameEntry(const PendingTrailer& a, const PendingTrailer& b) {
 template <class Trace>
 int32_t setTrailer(Trace& pylTrace, HPYL handle, const PylSendControl* send, uint32_t method,
                    uint32_t persistent, const PYLBUFFER* buffer) {
-  PylThreadContext* context = sendingContext(handle);
-  PylTrailerState* state = context ? trailerStateOf(*context) : nullptr;
-  const uint32_t length = buffer && buffer->pBuffer ? buffer->BufLen : 0;
-  const uint32_t used = state ? pendingUsed(*context, *state) : 0;
-  const uint32_t count = state ? state->pendingTrailersCount : 0;
-  const uint32_t code = serviceWireCode(send ? sendTargetLevel(*send) : 0);
-  const uint32_t version = serviceVersionIn(code, persistent);
-  const uint64_t end = uint64_t{used} + length + serviceHeaderLength(version);
-  const uint64_t needed = end + (uint64_t{count} + 1) * sizeof(PendingTrailer);
+  const PendingAppend a = pendingAppendOf(handle, send, persistent, buffer);
+  PylThreadContext* const context = a.context;
+  PylTrailerState* const state = a.state;
+  const uint32_t length = a.length, used = a.used, count = a.count, code = a.code;
+  const uint32_t version = a.version;
+  const uint64_t end = a.end, needed = a.needed;
   const bool room = state && needed < UINT32_MAX - kTrailerBufferStep;
   if (room && state->pendingTrailersSize < needed)
     growPending(handle, *state, static_cast<uint32_t>(needed));
@@ -74,7 +67,7 @@ int32_t setTrailer(Trace& pylTrace, HPYL handle, const PylSendControl* send, uin
   PendingTrailer& kept = pendingEntries(*state)[-1 - static_cast<ptrdiff_t>(count)];
   // A known entry just like this one means its header stands as it would
   // be written: the trailers before it lie where they lay then.
-  if (!headed || count >= state->pendingTrailersKnown || !sameEntry(kept, entry)) {
+  if (!headed || count >= state->pendingTrailersKnown || !samePendingEntry(kept, entry)) {
     kept = entry;
     state->pendingTrailersKnown = count + 1;
     if (headed) writeServiceHeader(at + length, version, persistent, method, length, code);
@@ -104,6 +97,8 @@ int32_t pylServiceSetTrailerQuiet(HPYL handle, PylSendControl* send, uint32_t me
   QuietTrace quiet;
   return setTrailer(quiet, handle, send, method, persistent, buffer);
 }
+
+bool pylServiceSetTrailerTraceShut() { return traceGateShut(pylTraceGate_); }
 
 int32_t pylServiceFreeTrailer(HPYL handle) {
   PYL_CORE_FUNCTION(fid::ServiceFreeTrailer, "hPyl=%X", handle);

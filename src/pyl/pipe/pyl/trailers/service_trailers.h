@@ -54,6 +54,10 @@ int32_t pylServiceSetTrailer(HPYL handle, PylSendControl* send, uint32_t method,
 int32_t pylServiceSetTrailerQuiet(HPYL handle, PylSendControl* send, uint32_t method,
                                   uint32_t persistent, const PYLBUFFER* buffer);
 
+// Whether the trace of setting trailers is shut for good (then setting one
+// writes no trace line whoever calls).
+bool pylServiceSetTrailerTraceShut();
+
 // Releases the waiting trailers; 0 (nothing recorded) only for a handle that
 // leads to no connection.
 int32_t pylServiceFreeTrailer(HPYL handle);

@@ -11,6 +11,7 @@
 #include "core/trailer_state.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "trailers/pending_append.h"
 #include "trailers/service_header_memo.h"
 #include "trailers/service_trailer_header.h"
 #include "trailers/service_trailer_recall.h"
@@ -38,8 +39,14 @@ class ServiceTrailerTest : public CoreTest {
 
   static PylTrailerState* state() { return trailerStateOf(*pylContextAccess()); }
 
+  // Sets a waiting trailer; with inLine_, as a send pass does, in line
+  // where that road takes it (counted in inLineTaken_).
   void pend(uint32_t method, const std::string& data, uint32_t persistent = 0) {
     PYLBUFFER buffer{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
+    if (inLine_ && setKnownTrailer(handle_, send_, method, persistent, buffer)) {
+      ++inLineTaken_;
+      return;
+    }
     ASSERT_EQ(pylServiceSetTrailer(handle_, &send_, method, persistent, &buffer), 1);
   }
 
@@ -86,6 +93,8 @@ class ServiceTrailerTest : public CoreTest {
   PylSendControl send_{};
   PylTrailerArea area_{};
   std::vector<uint64_t> workflow_;
+  bool inLine_ = false;
+  int inLineTaken_ = 0;
 };
 
 // A whole trailer as a sender writes it, in the local code.
@@ -515,32 +524,92 @@ TEST_F(ServiceTrailerTest, WaitingTrailersComeOutInTheFormOfTheTargetCreatedFor)
 // The pending block and what it says of its trailers stay from send to
 // send: a trailer set where one just like it stood finds its header
 // written, and any change before or in it has its header written anew.
+// Set in line where that road takes them, the same trailers make the same
+// block; the road takes exactly those that stand where one just like them
+// stood, its header written.
 TEST_F(ServiceTrailerTest, TrailersOfEarlierSendsLeaveNoStaleHeader) {
-  const std::vector<std::vector<Waiting>> sends{
-      {{3, "keep", 1}, {4, "four", 0}},
-      {{3, "KEEP", 1}, {4, "FOUR", 0}},
-      {{3, "keep!", 1}, {4, "four", 0}},
-      {{3, "kee", 1}, {4, "four", 0}, {6, "six", 0}},
-      {{3, "kee", 0}, {4, "four", 0}, {6, "six", 0}},
-      {{3, "kee", 0}, {7, "four", 0}, {6, "six", 0}},
-      {{3, "kee", 0}, {7, std::string(600, 'g'), 0}, {6, "six", 0}},
-      {{3, "kee", 0}, {7, "four", 0}, {6, "six", 0}},
-      {{0, "", 0}},
-      {{0, "", 0}, {6, "six", 0}},
+  const struct {
+    std::vector<Waiting> trailers;
+    int inLine;  // taken by the road in line, at either target level
+  } sends[] = {
+      {{{3, "keep", 1}, {4, "four", 0}}, 0},
+      {{{3, "KEEP", 1}, {4, "FOUR", 0}}, 2},
+      {{{3, "keep!", 1}, {4, "four", 0}}, 0},
+      {{{3, "kee", 1}, {4, "four", 0}, {6, "six", 0}}, 0},
+      // A trailer set anew makes those behind it unknown.
+      {{{3, "kee", 0}, {4, "four", 0}, {6, "six", 0}}, 0},
+      {{{3, "kee", 0}, {7, "four", 0}, {6, "six", 0}}, 1},
+      {{{3, "kee", 0}, {7, std::string(600, 'g'), 0}, {6, "six", 0}}, 1},
+      {{{3, "kee", 0}, {7, "four", 0}, {6, "six", 0}}, 1},
+      {{{0, "", 0}}, 0},
+      {{{0, "", 0}, {6, "six", 0}}, 1},
   };
-  for (const uint32_t level : {250u, 320u}) {
-    for (size_t i = 0; i < sends.size(); ++i) {
-      send_ = {};
-      pylServiceFreeTrailer(handle_);
-      if (i == 8) {  // as the thread's blocks go when its last connection ends
-        pylBufferRelease(0, state()->pendingTrailers);
-        trailerStateBlocksReleased(*pylContextAccess());
+  for (const bool inLine : {false, true}) {
+    inLine_ = inLine;
+    for (const uint32_t level : {250u, 320u}) {
+      for (size_t i = 0; i < std::size(sends); ++i) {
+        send_ = {};
+        pylServiceFreeTrailer(handle_);
+        if (i == 8) {  // as the thread's blocks go when its last connection ends
+          pylBufferRelease(0, state()->pendingTrailers);
+          trailerStateBlocksReleased(*pylContextAccess());
+        }
+        setTarget(level);
+        inLineTaken_ = 0;
+        for (const Waiting& w : sends[i].trailers) pend(w.method, w.data, w.persistent);
+        EXPECT_EQ(created(level), wireForm(level, sends[i].trailers))
+            << inLine << " " << level << " send " << i;
+        EXPECT_EQ(inLineTaken_, inLine ? sends[i].inLine : 0) << level << " send " << i;
       }
-      setTarget(level);
-      for (const Waiting& w : sends[i]) pend(w.method, w.data, w.persistent);
-      EXPECT_EQ(created(level), wireForm(level, sends[i])) << level << " send " << i;
     }
   }
+}
+
+// The road in line declines, changing nothing, whatever it cannot take as
+// the full setting would: no connection, no room in the block, a header that
+// cannot hold the length; the full setting then does.
+TEST_F(ServiceTrailerTest, InLineSettingLeavesEveryOtherTrailerToTheFullSetting) {
+  setTarget(320);
+  pend(3, "keep");
+  pend(4, std::string(100, 'h'));
+  created(320);
+  const std::string big(PYLST_FIELD_MAX, 'b');
+  const struct {
+    const char* what;
+    HPYL handle;
+    std::string data;
+    uint32_t blockSize;  // the size the block claims; 0: its own
+  } cases[] = {
+      {"no connection", 0, "keep", 0},
+      {"no room", handle_, "keep", 16},
+      {"beyond the length field", handle_, big, 1u << 20},
+  };
+  for (const auto& c : cases) {
+    send_ = {};
+    pylServiceFreeTrailer(handle_);
+    setTarget(320);
+    PylTrailerState& s = *state();
+    const uint32_t size = s.pendingTrailersSize;
+    if (c.blockSize) s.pendingTrailersSize = c.blockSize;
+    const std::string before(static_cast<const char*>(s.pendingTrailers), size);
+    const uint32_t used = s.pendingTrailersUsed, count = s.pendingTrailersCount;
+    const uint32_t known = s.pendingTrailersKnown, form = s.pendingTrailersForm;
+    PYLBUFFER buffer{0, static_cast<uint32_t>(c.data.size()), const_cast<char*>(c.data.data())};
+    EXPECT_FALSE(setKnownTrailer(c.handle, send_, 3, 0, buffer)) << c.what;
+    s.pendingTrailersSize = size;
+    EXPECT_EQ(std::string(static_cast<const char*>(s.pendingTrailers), size), before) << c.what;
+    EXPECT_EQ(s.pendingTrailersUsed, used) << c.what;
+    EXPECT_EQ(s.pendingTrailersCount, count) << c.what;
+    EXPECT_EQ(s.pendingTrailersKnown, known) << c.what;
+    EXPECT_EQ(s.pendingTrailersForm, form) << c.what;
+    EXPECT_EQ(pylContextAccess()->pendingServiceTrailers, nullptr) << c.what;
+  }
+  send_ = {};
+  pylServiceFreeTrailer(handle_);
+  setTarget(320);
+  PYLBUFFER buffer{0, 4, const_cast<char*>("KEEP")};
+  EXPECT_TRUE(setKnownTrailer(handle_, send_, 3, 0, buffer));
+  EXPECT_EQ(created(320), trailer(3, "KEEP"));
 }
 
 // Data of every length around the word sizes comes out byte for byte,
