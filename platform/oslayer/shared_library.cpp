@@ -86,13 +86,20 @@ bool SharedLibrary::load(std::string_view bareName) {
     error_ = "library name is not a bare name: " + std::string(bareName);
     return false;
   }
+  const std::string candidate = findLibraryFile(bareName);
+  if (!candidate.empty()) return open(candidate);
+  error_ = "library not found: lib" + std::string(bareName) + ".so";
+  return false;
+}
+
+std::string findLibraryFile(std::string_view bareName) {
+  if (!isBareLibraryName(bareName)) return {};
   const std::string file = "lib" + std::string(bareName) + ".so";
   for (const std::string& folder : searchFolders()) {
     std::string candidate = folder + "/" + file;
-    if (isFile(candidate)) return open(candidate);
+    if (isFile(candidate)) return candidate;
   }
-  error_ = "library not found: " + file;
-  return false;
+  return {};
 }
 
 bool SharedLibrary::loadFile(const std::string& path) {

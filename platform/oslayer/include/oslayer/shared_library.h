@@ -54,6 +54,9 @@ class OSLAYER_EXPORT SharedLibrary {
 // True for a bare library name: not empty, no '/', no '\\', no "..".
 OSLAYER_EXPORT bool isBareLibraryName(std::string_view name);
 
+// The file load() would open for a bare name, or empty when there is none.
+OSLAYER_EXPORT std::string findLibraryFile(std::string_view bareName);
+
 // The folder of the project's own libraries (where liboslayer.so lies).
 OSLAYER_EXPORT std::string projectLibraryFolder();
 

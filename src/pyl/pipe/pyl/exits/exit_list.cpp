@@ -1,5 +1,4 @@
 // Turning lists of library names into exit instances of the thread.
-#include <strings.h>
 #include <cerrno>
 #include <cstring>
 
@@ -195,7 +194,7 @@ int32_t pylExitBuildList(HPYL handle, PylExitNames& names, uint32_t flags,
       instances.push_back(instance);
       continue;
     }
-    if (strcasecmp(name.c_str(), PYL_ROUTING_EXIT) == 0) continue;
+    if (pylRoutingExitAbsent(name)) continue;
     saved = saveError(*context);
     anyFailure = true;
     if (!(flags & PYLXBUILD_SKIP_FAILED)) {

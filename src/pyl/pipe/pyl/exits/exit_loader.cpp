@@ -1,5 +1,7 @@
 // The loaded modules: one per library file, loaded once and kept until the
 // process ends.
+#include <strings.h>
+
 #include <cerrno>
 #include <list>
 
@@ -9,6 +11,7 @@
 #include "core/record_error.h"
 #include "core/thread_context.h"
 #include "exits/exits.h"
+#include "oslayer/shared_library.h"
 #include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -30,13 +33,13 @@ PylExitModule* findModule(const std::string& name) {
 }
 
 // Loads the library and calls its entry; false with the failure recorded. The routing exit's
-// absence is not recorded.
+// absence is not recorded, but a routing exit that is there and does not load is.
 bool loadModule(PylExitModule& module) {
   PYL_TRACE_FUNCTION("name=%s", module.name.c_str());
   // Names from data are bare names; the loader refuses anything else too.
   if (!osl::isBareLibraryName(module.name) || !module.library.load(module.name)) {
     PYL_TRACE_NOTE("%s", module.library.error().c_str());
-    if (module.name != PYL_ROUTING_EXIT)
+    if (!pylRoutingExitAbsent(module.name))
       PYL_RECORD_ERROR(PYLRC_EXIT_FAILURE, PYLOPTYPE_OS, ENOENT, 1, PYLETYPE_ERROR,
                        module.name.c_str());
     return false;
@@ -67,6 +70,10 @@ bool loadModule(PylExitModule& module) {
 }  // namespace pyl
 
 using namespace pyl;
+
+bool pylRoutingExitAbsent(const std::string& name) {
+  return strcasecmp(name.c_str(), PYL_ROUTING_EXIT) == 0 && osl::findLibraryFile(name).empty();
+}
 
 int32_t pylExitLoad(HPYL handle, PylExitLibrary& library) {
   PYL_TRACE_FUNCTION("handle=%X name=%s", handle, library.name.c_str());

@@ -21,6 +21,11 @@ inline constexpr uint32_t PYLXTERM_SERVICE_ONLY = 0x4;  // pylExitTerminate
 inline constexpr char PYL_ROUTING_EXIT[] = "zemilsrt";
 inline constexpr char PYL_ROUTING_CLIENT_EXIT[] = "zemilsc";
 
+// True for the routing exit's name while no file of it is installed: the core
+// adds that exit itself, so its absence is no failure; a routing exit that is
+// there and does not load is one.
+bool pylRoutingExitAbsent(const std::string& name);
+
 // Loads, chains and initialises the directory exits of the connection
 // (PYLDIREXITS, "pylldap" by default, "pylltev" for a service-provider
 // initialisation). 1 or 0.

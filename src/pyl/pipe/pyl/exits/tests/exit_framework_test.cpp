@@ -1,5 +1,10 @@
 // Exits loaded through the real loader: the test libraries of tests/exits.
+#include <dlfcn.h>
+#include <stdlib.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -7,6 +12,8 @@
 #include "core/tests/test_support.h"
 #include "exits/core_service_table.h"
 #include "exits/exits.h"
+#include "oslayer/shared_library.h"
+#include "oslayer/testing_hooks.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "test_exits/exit_log.h"
 
@@ -53,6 +60,31 @@ TEST_F(ExitFrameworkTest, ChainsAndInitialisesTheElementExits) {
 TEST_F(ExitFrameworkTest, MissingRoutingExitIsNotAnError) {
   ASSERT_EQ(initialise({"pyltestsvc"}), 1);
   EXPECT_EQ(mainError().returnCode, 0u);
+}
+
+// The routing exit the core adds itself may be absent, but one that is
+// installed and does not load stops the element as any exit would.
+TEST_F(ExitFrameworkTest, RoutingExitThatIsThereButDoesNotLoadIsAnError) {
+  const std::string real = osl::findLibraryFile(PYL_ROUTING_EXIT);
+  if (!real.empty() && dlopen(real.c_str(), RTLD_NOW | RTLD_NOLOAD))
+    GTEST_SKIP() << "the routing exit is already loaded in this process";
+  char folder[] = "/tmp/pyl_routing_exit.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string saved = getenv("ORVANE_QUVO_LIBPATH") ? getenv("ORVANE_QUVO_LIBPATH") : "";
+  osl::searchProjectLibraryFolderForTesting(false);
+  setenv("ORVANE_QUVO_LIBPATH", (saved + ":" + folder).c_str(), 1);
+  EXPECT_TRUE(pylRoutingExitAbsent(PYL_ROUTING_EXIT));
+  EXPECT_EQ(initialise({"pyltestsvc"}), 1);
+  pylExitTerminate(handle_, 0);
+  std::ofstream(std::string(folder) + "/libzemilsrt.so") << "not a library";
+  EXPECT_FALSE(pylRoutingExitAbsent(PYL_ROUTING_EXIT));
+  EXPECT_FALSE(pylRoutingExitAbsent("pylnosuchexit"));  // only the routing exit may be absent
+  EXPECT_EQ(initialise({"pyltestsvc"}), 0);
+  EXPECT_RECORDED(PYLRC_EXIT_FAILURE, 1);
+  EXPECT_EQ(errorText(), PYL_ROUTING_EXIT);
+  setenv("ORVANE_QUVO_LIBPATH", saved.c_str(), 1);
+  osl::searchProjectLibraryFolderForTesting(true);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(ExitFrameworkTest, ClientRoutingExitNamedGetsNothingAppended) {
