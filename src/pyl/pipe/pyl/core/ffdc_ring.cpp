@@ -433,6 +433,13 @@ void markWrapped() {
   return true;
 }
 
+// The owner's short way while the ring is this thread's, the shared one else.
+[[gnu::always_inline]] inline void writeOne(uint32_t kind, uint32_t functionId, bool withValue,
+                                            uint32_t value) {
+  if (!writeOwned(kind, functionId, withValue, value))
+    writeOneShared(kind, functionId, withValue, value);
+}
+
 }  // namespace
 }  // namespace pyl
 
@@ -460,20 +467,19 @@ void pylFfdcRecord(uint32_t functionId, uint32_t kind, const PYLFFDCARGS* args, 
     default:
       return;
   }
-  if (!pyl::writeOwned(kind, functionId, withValue, value))
-    pyl::writeOneShared(kind, functionId, withValue, value);
+  pyl::writeOne(kind, functionId, withValue, value);
 }
 
 namespace pyl {
 
 void ffdcWriteMark(uint32_t functionId, uint32_t kind) {
   if (!(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_ON)) return;
-  if (!writeOwned(kind, functionId, false, 0)) writeOneShared(kind, functionId, false, 0);
+  writeOne(kind, functionId, false, 0);
 }
 
 void ffdcWriteValue(uint32_t functionId, uint32_t kind, uint32_t value) {
   if (!(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_ON)) return;
-  if (!writeOwned(kind, functionId, true, value)) writeOneShared(kind, functionId, true, value);
+  writeOne(kind, functionId, true, value);
 }
 
 ExclusiveRing::ExclusiveRing() {
