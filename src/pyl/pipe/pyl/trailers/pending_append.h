@@ -41,6 +41,14 @@ inline PendingAppend pendingAppendOf(HPYL handle, const PylSendControl* send, ui
   return a;
 }
 
+// The appended trailer counted in: it waits for the send with the ones
+// before it.
+[[gnu::always_inline]] inline void commitPendingAppend(const PendingAppend& a) {
+  a.state->pendingTrailersUsed = static_cast<uint32_t>(a.end);
+  a.state->pendingTrailersCount = a.count + 1;
+  a.context->pendingServiceTrailers = a.state->pendingTrailers;
+}
+
 inline bool samePendingEntry(const PendingTrailer& a, const PendingTrailer& b) {
   return ((a.method ^ b.method) | (a.persistent ^ b.persistent) | (a.dataLength ^ b.dataLength) |
           (a.offset ^ b.offset) | (a.header ^ b.header)) == 0;
@@ -68,9 +76,7 @@ inline bool samePendingEntry(const PendingTrailer& a, const PendingTrailer& b) {
     copyTrailerData(static_cast<char*>(state->pendingTrailers) + a.used,
                     static_cast<const char*>(buffer.pBuffer), a.length);
   state->pendingTrailersForm = form;
-  state->pendingTrailersUsed = static_cast<uint32_t>(a.end);
-  state->pendingTrailersCount = a.count + 1;
-  a.context->pendingServiceTrailers = state->pendingTrailers;
+  commitPendingAppend(a);
   return true;
 }
 

@@ -45,11 +45,10 @@ template <class Trace>
 int32_t setTrailer(Trace& pylTrace, HPYL handle, const PylSendControl* send, uint32_t method,
                    uint32_t persistent, const PYLBUFFER* buffer) {
   const PendingAppend a = pendingAppendOf(handle, send, persistent, buffer);
-  PylThreadContext* const context = a.context;
   PylTrailerState* const state = a.state;
   const uint32_t length = a.length, used = a.used, count = a.count, code = a.code;
   const uint32_t version = a.version;
-  const uint64_t end = a.end, needed = a.needed;
+  const uint64_t needed = a.needed;
   const bool room = state && needed < UINT32_MAX - kTrailerBufferStep;
   if (room && state->pendingTrailersSize < needed)
     growPending(handle, *state, static_cast<uint32_t>(needed));
@@ -72,9 +71,7 @@ int32_t setTrailer(Trace& pylTrace, HPYL handle, const PylSendControl* send, uin
     state->pendingTrailersKnown = count + 1;
     if (headed) writeServiceHeader(at + length, version, persistent, method, length, code);
   }
-  state->pendingTrailersUsed = static_cast<uint32_t>(end);
-  state->pendingTrailersCount = count + 1;
-  context->pendingServiceTrailers = state->pendingTrailers;
+  commitPendingAppend(a);
   return pylTrace.exit(1, __LINE__);
 }
 

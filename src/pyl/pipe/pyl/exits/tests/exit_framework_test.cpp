@@ -66,8 +66,10 @@ TEST_F(ExitFrameworkTest, MissingRoutingExitIsNotAnError) {
 // installed and does not load stops the element as any exit would.
 TEST_F(ExitFrameworkTest, RoutingExitThatIsThereButDoesNotLoadIsAnError) {
   const std::string real = osl::findLibraryFile(PYL_ROUTING_EXIT);
-  if (!real.empty() && dlopen(real.c_str(), RTLD_NOW | RTLD_NOLOAD))
+  if (void* loaded = real.empty() ? nullptr : dlopen(real.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    dlclose(loaded);
     GTEST_SKIP() << "the routing exit is already loaded in this process";
+  }
   char folder[] = "/tmp/pyl_routing_exit.XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string saved = getenv("ORVANE_QUVO_LIBPATH") ? getenv("ORVANE_QUVO_LIBPATH") : "";
