@@ -38,11 +38,9 @@ uint32_t DataQueue::put_parts(uint32_t at, std::span<const RecordPart> parts) {
 
 bool DataQueue::put_free(uint32_t typeWord, std::span<const RecordPart> parts, uint32_t total) {
   const uint32_t room = load(dqi_ptr->room, std::memory_order_acquire);
-  const uint32_t at = load(dqi_ptr->w_index);
   const uint64_t needed = uint64_t{total} + kDqItemHeaderBytes;
-  if (load(dqi_ptr->size) != size || load(dqi_ptr->r_index) >= max || at >= max || room > max ||
-      room < needed)
-    return false;
+  if (!headerSound() || room < needed) return false;
+  const uint32_t at = load(dqi_ptr->w_index);
   const uint32_t words[2] = {total, typeWord};
   uint32_t end;
   if (at + needed < max) {

@@ -11,6 +11,7 @@
 #include "core/exit_guard.h"
 #include "core/exit_registry.h"
 #include "core/failure_trace.h"
+#include "core/quiet_trace.h"
 
 namespace pyl::ete {
 
@@ -72,7 +73,7 @@ void noteSmExitCall(uint32_t functionId, const PylExitNode& node);
 // after it.
 template <class Fn, class... Args>
 int32_t callSmSlot(uint32_t functionId, PylExitNode& node, uint32_t slot, Args... args) {
-  if (smExitTraceGate.load(std::memory_order_relaxed) != 0) [[unlikely]]
+  if (!traceGateShut(smExitTraceGate)) [[unlikely]]
     noteSmExitCall(functionId, node);
   else
     ffdcWriteMark(functionId, PYLFFDC_BEFORE_EXIT_CALL);
