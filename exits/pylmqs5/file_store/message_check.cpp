@@ -1,11 +1,10 @@
 #include "file_store/message_check.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
+#include "file_store/crc32_fold.h"
 #include "packed_bytes.h"
 
 namespace mqs {
@@ -56,14 +55,8 @@ uint32_t messageChecksum(const MessageRecord& m) {
   header.text(m.replyTo);
   header.text(m.subject);
   header.word(static_cast<int64_t>(m.data.size()), 8);
-  uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, header.bytes().data(), static_cast<uInt>(header.bytes().size()));
-  for (size_t at = 0; at < m.data.size();) {
-    const size_t piece = std::min<size_t>(m.data.size() - at, 1u << 30);
-    crc = crc32(crc, m.data.data() + at, static_cast<uInt>(piece));
-    at += piece;
-  }
-  return static_cast<uint32_t>(crc);
+  const uint32_t crc = crc32Update(0, header.bytes().data(), header.bytes().size());
+  return crc32Update(crc, m.data.data(), m.data.size());
 }
 
 bool readMessageRow(const Statement& row, MessageRecord& m, std::string& why, bool verify) {

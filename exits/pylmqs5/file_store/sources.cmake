@@ -5,9 +5,11 @@ list(APPEND PYLMQS5_SOURCES
   file_store/private_file.cpp
   file_store/queue_manager_presence.cpp
   file_store/message_check.cpp
+  file_store/crc32_fold.cpp
   file_store/qmgr_location.cpp
   file_store/qmgr_schema.cpp)
 list(APPEND PYLMQS5_TEST_SOURCES
   file_store/tests/names_test.cpp
   file_store/tests/file_mode_test.cpp
-  file_store/tests/schema_test.cpp)
+  file_store/tests/schema_test.cpp
+  file_store/tests/crc32_fold_test.cpp)
