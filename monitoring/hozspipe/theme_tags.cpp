@@ -1,5 +1,6 @@
 #include "theme_tags.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -35,18 +36,15 @@ const char* const kCallTypeNames[] = {
 
 std::string_view fieldText(const char* field) { return {field, strnlen(field, PYL_NAME_FIELD)}; }
 
-// A tag being made: room for a whole field and what a step appends to it,
-// always terminated.
+// A tag being made, as the field will hold it: its first kTagChars
+// characters and zeros behind, so that it goes into a field in one copy of
+// fixed size and is never scanned again.
 class TagText {
  public:
-  TagText() { text_[0] = '\0'; }
-  explicit TagText(const char* field) : TagText() { append(fieldText(field)); }
   TagText& append(std::string_view text) {
-    const size_t room = sizeof text_ - 1 - length_;
-    const size_t n = text.size() < room ? text.size() : room;
+    const size_t n = std::min(text.size(), kTagChars - length_);
     std::memcpy(text_ + length_, text.data(), n);
     length_ += n;
-    text_[length_] = '\0';
     return *this;
   }
   TagText& append(unsigned long number) {
@@ -55,38 +53,35 @@ class TagText {
     return append({digits, static_cast<size_t>(end - digits)});
   }
   const char* c_str() const { return text_; }
-  std::string_view view() const { return {text_, length_}; }
+  size_t size() const { return length_; }
+  void storeIn(char* field) const { std::memcpy(field, text_, PYL_NAME_FIELD); }
 
  private:
-  char text_[2 * PYL_NAME_FIELD + 32];
+  char text_[PYL_NAME_FIELD] = {};
   size_t length_ = 0;
 };
 
-// Cut to what the field holds: a longer tag keeps its first characters.
-void store(char* field, const TagText& tag) {
-  const std::string_view text = tag.view();
-  const size_t n = text.size() < kTagChars ? text.size() : kTagChars;
-  std::memcpy(field, text.data(), n);
-  std::memset(field + n, 0, PYL_NAME_FIELD - n);
+// The number a tag component holds: digits as the core writes them,
+// without the library's locale and sign handling; anything else (or a
+// number too large) as strtoul reads it.
+unsigned long componentNumber(std::string_view digits) {
+  unsigned long number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (end != digits.data() && error == std::errc()) return number;
+  char text[PYL_NAME_FIELD + 1] = {};
+  std::memcpy(text, digits.data(), std::min(digits.size(), sizeof text - 1));
+  return std::strtoul(text, nullptr, 10);
 }
 
 // The tag one component on: the number after the last dot plus 1.
-void following(const TagText& tag, TagText& next) {
-  const std::string_view text = tag.view();
-  const size_t dot = text.rfind('.');
-  if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size()) {
+void following(std::string_view old, TagText& next) {
+  const size_t dot = old.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == old.size()) {
     HOZ_NOTE("Period was not found");
     next.append("0");
     return;
   }
-  // Digits first, as the core writes them, without the library's locale
-  // and sign handling; anything else (or a number too large) as strtoul
-  // reads it.
-  const char* digits = tag.c_str() + dot + 1;
-  unsigned long number = 0;
-  const auto [end, error] = std::from_chars(digits, text.data() + text.size(), number);
-  if (end == digits || error != std::errc()) number = std::strtoul(digits, nullptr, 10);
-  next.append(text.substr(0, dot + 1)).append(number + 1);
+  next.append(old.substr(0, dot + 1)).append(componentNumber(old.substr(dot + 1)) + 1);
 }
 
 bool closes(uint32_t call) {
@@ -174,6 +169,7 @@ bool ThemeTable::SetTag(PYLETETAG& request) {
     ++taken.References;
     ++taken.MaxReferences;
     taken.request = request;
+    taken.tagLength = strnlen(request.Tag, PYL_NAME_FIELD);
     if (notes) HOZ_NOTE("References = 0, MaxReferences = 0, Index = %X", index);
     fresh = true;
   }
@@ -189,21 +185,24 @@ bool ThemeTable::SetTag(PYLETETAG& request) {
                          (fresh && putResponse) || call == PYLCALLTYPE_PUTREQUEST ||
                          (putResponse && (slot.count != 0 || slot.MaxReferences > 1)) ||
                          closes(call);
-  const TagText old(request.Tag);
+  const std::string_view old = fieldText(request.Tag);
   TagText tag;
   if (call == PYLCALLTYPE_PUTREQUEST) {
     tag.append(++slot.count).append(".0");
   } else if (closes(call)) {
-    tag.append(old.view()).append(".CLOSETHEME.0");
+    tag.append(old).append(".CLOSETHEME.0");
   } else if (component) {
     ++slot.count;
-    tag.append(fieldText(slot.request.Tag)).append(".").append(slot.count).append(".0");
+    tag.append({slot.request.Tag, slot.tagLength}).append(".").append(slot.count).append(".0");
   } else {
     following(old, tag);
   }
-  if (notes) HOZ_NOTE("%s : %s\n", old.c_str(), tag.c_str());
-  store(request.Tag, tag);
-  if (call == PYLCALLTYPE_GETREQUEST) store(slot.request.Tag, tag);
+  if (notes) HOZ_NOTE("%.*s : %s\n", static_cast<int>(old.size()), old.data(), tag.c_str());
+  tag.storeIn(request.Tag);
+  if (call == PYLCALLTYPE_GETREQUEST) {
+    tag.storeIn(slot.request.Tag);
+    slot.tagLength = tag.size();
+  }
   const bool releasing = closes(call) || putResponse || call == PYLCALLTYPE_PUTREQUEST ||
                          call == PYLCALLTYPE_GETRESPONSE || call == PYLCALLTYPE_GETREQUEST;
   if (releasing && options == kCloseTheme && slot.References > 0 && --slot.References == 0)

@@ -4,6 +4,7 @@
 // request's TagValue names the slot (its number plus 1).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,8 +15,9 @@ namespace hozspipe {
 inline constexpr uint32_t kThemeSlotGrowth = 10;
 
 struct ThemeSlot {
-  PYLETETAG request{};  // the request that took the slot; its Tag as received
-  uint32_t link = 0;    // next free slot; the slot count ends the list
+  PYLETETAG request{};   // the request that took the slot; its Tag as received
+  size_t tagLength = 0;  // of request.Tag
+  uint32_t link = 0;     // next free slot; the slot count ends the list
   uint32_t References = 0;
   uint32_t MaxReferences = 0;
   uint32_t count = 0;

@@ -2,12 +2,25 @@
 // call site has its own function block, so a note carries its function.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "saq/ras1.h"
 
 namespace hoz {
 
+// The block's level as RAS1_Level gives it; while the configuration has not
+// moved since the block last looked, its cached level without the call
+// (the exit's notes sit on every record's road).
+inline uint32_t blockLevel(RAS1_FunctionBlock& block) {
+  if (block.cachedCounter.load(std::memory_order_acquire) ==
+      block.changeCounter->load(std::memory_order_acquire))
+    return block.cachedLevel.load(std::memory_order_relaxed);
+  return RAS1_Level(&block);
+}
+
 inline bool traceWants(RAS1_FunctionBlock& block, uint32_t level) {
-  return (RAS1_Level(&block) & level & ~0x40000000u) != 0;
+  return (blockLevel(block) & level & ~0x40000000u) != 0;
 }
 
 }  // namespace hoz
