@@ -103,15 +103,6 @@ int DataQueue::put_dqi() {
   return 1;
 }
 
-unsigned char* DataQueue::ring() const {
-  return reinterpret_cast<unsigned char*>(dqi_ptr) + dqd_offset;
-}
-
-bool DataQueue::headerSound() const {
-  return load(dqi_ptr->size) == size && load(dqi_ptr->r_index) < max &&
-         load(dqi_ptr->w_index) < max && load(dqi_ptr->room) <= max;
-}
-
 int DataQueue::put_dqd(const void* buffer, uint32_t length) {
   if (length > load(dqi_ptr->room, std::memory_order_acquire)) return 0;
   const RecordPart whole{buffer, length};
@@ -325,13 +316,6 @@ int DataQueue::BlockQueueOrError(ChannelReporter* context, uint32_t typeWord, co
     return lost(context, "No room");
   }
   return lost(context, "No Room");
-}
-
-bool DataQueue::takeReaderWaiting() {
-  // Set by the reader after its last look at the ring, the flag is seen by
-  // a write that gave up its room before this load (both in one order).
-  if (!(load(dqi_ptr->flags, std::memory_order_seq_cst) & kDqReaderWaiting)) return false;
-  return (word(dqi_ptr->flags).fetch_and(~kDqReaderWaiting) & kDqReaderWaiting) != 0;
 }
 
 int DataQueue::write2(ChannelReporter* context, int code, int wait, int raise) {

@@ -19,27 +19,43 @@ RAS1_DEFINE_UNIT("hozbase");
 
 namespace hoz {
 
+namespace {
+
+// A part's bytes, or the zeros it stands for.
+void fill(unsigned char* to, const RecordPart& part, uint32_t from, uint32_t length) {
+  if (part.data)
+    std::memcpy(to, static_cast<const unsigned char*>(part.data) + from, length);
+  else
+    std::memset(to, 0, length);
+}
+
+}  // namespace
+
+// No part is longer than the ring (none is longer than the room it goes
+// into), so each lies in at most two pieces: up to the ring's end and on
+// from its start.
 uint32_t DataQueue::put_parts(uint32_t at, std::span<const RecordPart> parts) {
   unsigned char* bytes = ring();
   for (const RecordPart& part : parts) {
-    uint32_t done = 0;
-    while (done < part.length) {
-      const uint32_t piece = std::min(part.length - done, max - at);
-      if (part.data)
-        std::memcpy(bytes + at, static_cast<const unsigned char*>(part.data) + done, piece);
-      else
-        std::memset(bytes + at, 0, piece);
-      done += piece;
-      at = at + piece == max ? 0 : at + piece;
+    const uint32_t first = std::min(part.length, max - at);
+    fill(bytes + at, part, 0, first);
+    if (first < part.length) {
+      fill(bytes, part, first, part.length - first);
+      at = part.length - first;
+    } else {
+      at = at + first == max ? 0 : at + first;
     }
   }
   return at;
 }
 
-bool DataQueue::put_free(uint32_t typeWord, std::span<const RecordPart> parts, uint32_t total) {
+// Inlined into write, whose usual road it is.
+[[gnu::always_inline]] inline bool DataQueue::put_free(uint32_t typeWord,
+                                                       std::span<const RecordPart> parts,
+                                                       uint32_t total) {
   const uint32_t room = load(dqi_ptr->room, std::memory_order_acquire);
   const uint64_t needed = uint64_t{total} + kDqItemHeaderBytes;
-  if (!headerSound() || room < needed) return false;
+  if (room < needed || !headerSound()) return false;
   const uint32_t at = load(dqi_ptr->w_index);
   const uint32_t words[2] = {total, typeWord};
   uint32_t end;
@@ -49,10 +65,7 @@ bool DataQueue::put_free(uint32_t typeWord, std::span<const RecordPart> parts, u
     std::memcpy(to, words, sizeof words);
     to += sizeof words;
     for (const RecordPart& part : parts) {
-      if (part.data)
-        std::memcpy(to, part.data, part.length);
-      else
-        std::memset(to, 0, part.length);
+      fill(to, part, 0, part.length);
       to += part.length;
     }
     end = static_cast<uint32_t>(at + needed);

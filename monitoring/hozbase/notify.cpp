@@ -190,7 +190,7 @@ int Notify::partnerState() {
   return 2;
 }
 
-int Notify::PartnerGone() {
+int Notify::partnerGoneLooked() {
   return valid && NotifyReference == 0 && info.withMutex && partnerState() == 1 ? 1 : 0;
 }
 

@@ -17,10 +17,6 @@ ExitState::ExitState() : agent(static_cast<const hoz::ProcInfo*>(nullptr)), repo
 
 ExitState::~ExitState() = default;
 
-ExitState* StateOf(const PYLXCTL* ctl) {
-  return ctl ? reinterpret_cast<ExitState*>(ctl->HandleContext) : nullptr;
-}
-
 void ExitReporter::Report(int code, int reason, int severity, int line, const char* function,
                           const char* name) {
   HOZ_ERROR_NOTE("!!! - Code(%d) Reason(%d) Severity(%d) Line(%d) Function(%s) Detail(%s)", code,

@@ -60,7 +60,9 @@ struct ExitState {
 
 // The state kept in the control block's handle context word; null before
 // initialisation.
-ExitState* StateOf(const PYLXCTL* ctl);
+inline ExitState* StateOf(const PYLXCTL* ctl) {
+  return ctl ? reinterpret_cast<ExitState*>(ctl->HandleContext) : nullptr;
+}
 
 // Builds a new registration; keeps it when it registered.
 void AttemptRegistration(ExitState& state);

@@ -69,20 +69,25 @@ bool InlineServiceAnchor::agentRunning() {
 int InlineServiceAnchor::checkAgent(ExitState& state) {
   // The published identity in the bytes last found to be the agent's needs
   // no second reading: a new agent writes new bytes.
-  const unsigned char* published = common_shm->AgentProcess;
-  const bool seen = agentSeen_ && sameAgentBytes(published, seenAgent_);
-  if (!seen && !state.agent.SameProcess(hoz::LoadProcInfo(published)))
-    return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
+  const bool seen = agentSeen_ && sameAgentBytes(common_shm->AgentProcess, seenAgent_);
   // Once attached, the agent holds the service event's mutex as long as it
   // serves this connection: that tells a live agent without a look at the
-  // process table.
+  // process table. The usual case, on every record; a partner once found
+  // gone stays gone, so the longer look finds it again.
+  if (seen && connected && serviceEvent && !serviceEvent->PartnerGone()) return 0;
+  return agentAnswers(state, seen) ? 0 : REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
+}
+
+bool InlineServiceAnchor::agentAnswers(ExitState& state, bool seen) {
+  const unsigned char* published = common_shm->AgentProcess;
+  if (!seen && !state.agent.SameProcess(hoz::LoadProcInfo(published))) return false;
   const bool gone = connected && serviceEvent ? serviceEvent->PartnerGone() != 0 : !agentRunning();
-  if (gone) return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
+  if (gone) return false;
   if (!seen) {
     std::memcpy(seenAgent_, published, sizeof seenAgent_);
     agentSeen_ = true;
   }
-  return 0;
+  return true;
 }
 
 int InlineServiceAnchor::unlockAnchor(ExitState& state) {

@@ -43,6 +43,9 @@ class InlineServiceAnchor : public hoz::Anchor {
 
  private:
   int checkAgent(ExitState& state);
+  // checkAgent's longer look: the agent's identity when it was not seen
+  // before, and whether it runs (or has gone).
+  [[gnu::noinline]] bool agentAnswers(ExitState& state, bool seen);
   bool agentRunning();
   int takeEntry(ExitState& state, int index);
   // Returns with the anchor lock released; 0 when the agent answered.

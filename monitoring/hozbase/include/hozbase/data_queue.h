@@ -177,7 +177,10 @@ class DataQueue {
   uint32_t load(uint32_t& field, std::memory_order order = std::memory_order_relaxed) const {
     return word(field).load(order);
   }
-  bool headerSound() const;
+  bool headerSound() const {
+    return load(dqi_ptr->size) == size && load(dqi_ptr->r_index) < max &&
+           load(dqi_ptr->w_index) < max && load(dqi_ptr->room) <= max;
+  }
   int put_dqd(const void* buffer, uint32_t length);
   // The parts copied in from `at`: the index behind them.
   uint32_t put_parts(uint32_t at, std::span<const RecordPart> parts);
@@ -215,8 +218,13 @@ class DataQueue {
   void reportFlags(ChannelReporter* context);
   void dropPending();
   // With the lock held: whether the reader waits and has to be raised
-  // (its flag is then taken).
-  bool takeReaderWaiting();
+  // (its flag is then taken). Set by the reader after its last look at the
+  // ring, the flag is seen by a write that gave up its room before this
+  // load (both in one order).
+  bool takeReaderWaiting() {
+    if (!(load(dqi_ptr->flags, std::memory_order_seq_cst) & kDqReaderWaiting)) return false;
+    return (word(dqi_ptr->flags).fetch_and(~kDqReaderWaiting) & kDqReaderWaiting) != 0;
+  }
   int waitForRoom(ChannelReporter* context);
   // With the lock held: the ring as the reader left it.
   void noteSeen();
@@ -228,7 +236,7 @@ class DataQueue {
   // 16 the look failed.
   int nap(ChannelReporter* context);
 
-  unsigned char* ring() const;
+  unsigned char* ring() const { return reinterpret_cast<unsigned char*>(dqi_ptr) + dqd_offset; }
   std::unique_ptr<ItemList> cache;
   uint32_t cache_size = 0;
   uint32_t waitLimit = 0;

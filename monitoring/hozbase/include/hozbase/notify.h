@@ -32,8 +32,14 @@ class Notify {
   int wait();
   // The creator's look at its partner, without waiting: 1 when the
   // partner that opened the notification has gone, 0 while it is there
-  // or has not come yet. No system call while the partner is there.
-  int PartnerGone();
+  // or has not come yet. No system call while the partner is there, and
+  // no call at all but the look at its mutex once it is known ready.
+  int PartnerGone() {
+    if (valid && NotifyReference == 0 && info.withMutex && partnerReady_ && !partnerGone_ &&
+        hMutex.held())
+      return 0;
+    return partnerGoneLooked();
+  }
   int IsValid(int* lastError) const;
   void GetInfo(EventInfo* out) const { *out = info; }
   void Print() const;
@@ -58,6 +64,7 @@ class Notify {
   void releaseMutex();
   // 0 partner there or not yet come, 1 gone, 2 failed.
   int partnerState();
+  int partnerGoneLooked();
 };
 
 // The wait period of Notify::wait, 5000 milliseconds unless a test lowers it.
