@@ -53,8 +53,9 @@ TEST(Crc32Fold, PiecesGiveTheValueOfTheWhole) {
   const std::vector<uint8_t> bytes = randomBytes(3000, 13);
   const uint32_t whole = zlibValue(0, bytes.data(), bytes.size());
   const std::vector<std::vector<size_t>> cuts = {
-      {0},      {1},          {15, 16},       {63, 64, 65},      {100, 1124},
-      {2999},   {64, 128, 192}, {7, 71, 135, 1000, 1001, 2048}, {1500}};
+      {0},         {1},    {15, 16},       {63, 64, 65},
+      {100, 1124}, {2999}, {64, 128, 192}, {7, 71, 135, 1000, 1001, 2048},
+      {1500}};
   for (const std::vector<size_t>& at : cuts) {
     uint32_t crc = 0;
     size_t from = 0;
@@ -69,7 +70,8 @@ TEST(Crc32Fold, PiecesGiveTheValueOfTheWhole) {
 
 TEST(Crc32Fold, EqualsZlibForLargeRuns) {
   const std::vector<uint8_t> bytes = randomBytes((16u << 20) + 37, 17);
-  for (size_t length : {size_t{1} << 16, (size_t{1} << 20) + 5, (size_t{3} << 20) + 16, bytes.size()})
+  for (size_t length :
+       {size_t{1} << 16, (size_t{1} << 20) + 5, (size_t{3} << 20) + 16, bytes.size()})
     EXPECT_EQ(mqs::crc32Update(0, bytes.data(), length), zlibValue(0, bytes.data(), length))
         << "length " << length;
   // Known check value of this CRC: "123456789".
