@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string_view>
 
 #include "hozbase/trace_note.h"
@@ -47,10 +48,26 @@ class TagText {
     length_ += n;
     return *this;
   }
-  TagText& append(unsigned long number) {
-    char digits[24];
+  // A literal: a copy of known length while it fits, as it nearly always does.
+  template <size_t N>
+  TagText& append(const char (&text)[N]) {
+    constexpr size_t n = N - 1;
+    if (kTagChars - length_ < n) return append(std::string_view(text, n));
+    std::memcpy(text_ + length_, text, n);
+    length_ += n;
+    return *this;
+  }
+  // Digits written in place while any number fits.
+  [[gnu::always_inline]] TagText& append(unsigned long number) {
+    constexpr size_t kDigits = std::numeric_limits<unsigned long>::digits10 + 1;
+    if (kTagChars - length_ >= kDigits) {
+      length_ = static_cast<size_t>(std::to_chars(text_ + length_, text_ + kTagChars, number).ptr -
+                                    text_);
+      return *this;
+    }
+    char digits[kDigits];
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return append({digits, static_cast<size_t>(end - digits)});
+    return append(std::string_view(digits, static_cast<size_t>(end - digits)));
   }
   const char* c_str() const { return text_; }
   size_t size() const { return length_; }
