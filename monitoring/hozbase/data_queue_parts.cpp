@@ -98,10 +98,13 @@ int DataQueue::write(ChannelReporter* context, uint32_t typeWord,
   uint64_t total = 0;
   for (const RecordPart& part : parts) total += part.length;
   // Nothing waits at home and the record needs no segments: it may go
-  // straight in.
+  // straight in. Most such writes find no reader waiting: one look at its
+  // flag and no call.
   if (cache->Count() == 0 && total + kDqItemHeaderBytes <= max &&
       put_free(typeWord, parts, static_cast<uint32_t>(total)))
-    return wakeWaitingReader(context);
+    return load(dqi_ptr->flags, std::memory_order_seq_cst) & kDqReaderWaiting
+               ? wakeWaitingReader(context)
+               : kDqOk;
   if (parts.size() == 1 && parts[0].data)
     return writeWhole(context, typeWord, parts[0].data, parts[0].length);
   // Full, queueing or unsound: the whole record takes the ordinary road,

@@ -276,12 +276,6 @@ int InlineServiceAnchor::noRoom(ExitState& state) {
   return status;
 }
 
-int InlineServiceAnchor::write(ExitState& state, uint32_t dataType,
-                               std::span<const hoz::RecordPart> parts) {
-  if (int failed = checkAgent(state)) return failed;
-  return dataQueue->write(&state.reporter, dataType, parts);
-}
-
 int InlineServiceAnchor::CheckTerm(ExitState& state, uint32_t* terminate) {
   if (anchorLock->lock() != 0)
     return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
@@ -307,7 +301,7 @@ struct ControlWords {
   int32_t inflightRequests;
 };
 
-ControlWords controlWordsOf(hoz::ApplicationEntry& e) {
+inline ControlWords controlWordsOf(hoz::ApplicationEntry& e) {
   return {hoz::LoadControl(e.EteControl), hoz::LoadControl(e.EteComponentRequests),
           hoz::LoadControl(e.EteSummaryRequests), hoz::LoadControl(e.InflightControl),
           hoz::LoadControl(e.InflightRequests)};
@@ -315,7 +309,8 @@ ControlWords controlWordsOf(hoz::ApplicationEntry& e) {
 
 bool countsDown(const ControlWords& words) { return (words.ete & 3) == 2 || words.inflight != 0; }
 
-void setStyles(PYLSMCTRL_3& control, const hoz::SmCtrlImage& directory, const ControlWords& words) {
+inline void setStyles(PYLSMCTRL_3& control, const hoz::SmCtrlImage& directory,
+                      const ControlWords& words) {
   uint32_t style = control.EteStyle & ~3u;
   if ((words.ete & 3) == 2 || words.component != 0 || (directory.EteStyle & 3) == 2)
     style |= 2;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 
+#include "exit_state.h"
 #include "hozbase/anchor.h"
 #include "hozbase/data_queue.h"
 #include "hozbase/lock.h"
@@ -16,15 +17,17 @@
 
 namespace hozspipe {
 
-struct ExitState;
-
 class InlineServiceAnchor : public hoz::Anchor {
  public:
   explicit InlineServiceAnchor(ExitState& state);
   ~InlineServiceAnchor();
 
   int InlineServiceInit(ExitState& state);
-  int write(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts);
+  // Inline: it is the road of every record.
+  int write(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts) {
+    if (int failed = checkAgent(state)) return failed;
+    return dataQueue->write(&state.reporter, dataType, parts);
+  }
   int CheckTerm(ExitState& state, uint32_t* terminate);
   int GetCtrl(ExitState& state, PYLSMCTRL_3& control);
   int raiseTerminate(ExitState& state);

@@ -57,23 +57,26 @@ class TagText {
     length_ += n;
     return *this;
   }
-  // Digits written in place while any number fits.
-  [[gnu::always_inline]] TagText& append(unsigned long number) {
-    constexpr size_t kDigits = std::numeric_limits<unsigned long>::digits10 + 1;
-    if (kTagChars - length_ >= kDigits) {
-      length_ = static_cast<size_t>(std::to_chars(text_ + length_, text_ + kTagChars, number).ptr -
-                                    text_);
+  // Decimal digits, straight into the tag while they fit.
+  TagText& append(unsigned long number) {
+    char digits[kDigits];
+    size_t n = 0;
+    do {
+      digits[kDigits - ++n] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number != 0);
+    if (kTagChars - length_ >= n) {
+      for (size_t i = kDigits - n; i < kDigits; ++i) text_[length_++] = digits[i];
       return *this;
     }
-    char digits[kDigits];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return append(std::string_view(digits, static_cast<size_t>(end - digits)));
+    return append(std::string_view(digits + kDigits - n, n));
   }
   const char* c_str() const { return text_; }
   size_t size() const { return length_; }
   void storeIn(char* field) const { std::memcpy(field, text_, PYL_NAME_FIELD); }
 
  private:
+  static constexpr size_t kDigits = std::numeric_limits<unsigned long>::digits10 + 1;
   char text_[PYL_NAME_FIELD] = {};
   size_t length_ = 0;
 };
@@ -202,19 +205,26 @@ bool ThemeTable::SetTag(PYLETETAG& request) {
                          (fresh && putResponse) || call == PYLCALLTYPE_PUTREQUEST ||
                          (putResponse && (slot.count != 0 || slot.MaxReferences > 1)) ||
                          closes(call);
-  const std::string_view old = fieldText(request.Tag);
+  // The tag as received, measured only where it is used; a fresh slot has
+  // just measured its copy.
+  const auto old = [&] {
+    return fresh ? std::string_view(request.Tag, slot.tagLength) : fieldText(request.Tag);
+  };
   TagText tag;
   if (call == PYLCALLTYPE_PUTREQUEST) {
     tag.append(++slot.count).append(".0");
   } else if (closes(call)) {
-    tag.append(old).append(".CLOSETHEME.0");
+    tag.append(old()).append(".CLOSETHEME.0");
   } else if (component) {
     ++slot.count;
     tag.append({slot.request.Tag, slot.tagLength}).append(".").append(slot.count).append(".0");
   } else {
-    following(old, tag);
+    following(old(), tag);
   }
-  if (notes) HOZ_NOTE("%.*s : %s\n", static_cast<int>(old.size()), old.data(), tag.c_str());
+  if (notes) {
+    const std::string_view received = old();
+    HOZ_NOTE("%.*s : %s\n", static_cast<int>(received.size()), received.data(), tag.c_str());
+  }
   tag.storeIn(request.Tag);
   if (call == PYLCALLTYPE_GETREQUEST) {
     tag.storeIn(slot.request.Tag);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -127,6 +128,54 @@ TEST(ThemeTags, ATagThatWouldPassTheFieldIsCut) {
   PYLETETAG r = request(PYLCALLTYPE_CLOSEHANDLE, (longTag.substr(0, 129) + ".1").c_str(), 0);
   table.SetTag(r);
   EXPECT_EQ(std::strlen(r.Tag), 132u);
+}
+
+// A tag field as the exit leaves it: the expected text (at most 132
+// characters) and zeros behind it to the field's end, whatever the request
+// held behind its own tag.
+void expectField(const char* field, const std::string& expected, const char* name) {
+  ASSERT_LE(expected.size(), sizeof(PYLETETAG::Tag) - 1) << name;
+  EXPECT_EQ(std::string(field, expected.size()), expected) << name;
+  for (size_t i = expected.size(); i < sizeof(PYLETETAG::Tag); ++i)
+    ASSERT_EQ(field[i], 0) << name << ", byte " << i;
+}
+
+TEST(ThemeTags, EveryRoadCutsATagAtTheFieldAndZeroesTheRest) {
+  const std::string sevens(200, '7');
+  struct Cut {
+    const char* name;
+    std::string received;  // the request's tag; 133 characters leave no terminator
+    uint32_t firstCall;    // takes the slot from the received tag
+    uint32_t secondCall;   // 0: none
+    std::string expected;  // before the cut to 132
+  };
+  const Cut cuts[] = {
+      {"a close's literal is cut", sevens.substr(0, 120) + ".1", PYLCALLTYPE_CLOSEHANDLE, 0,
+       sevens.substr(0, 120) + ".1.CLOSETHEME.0"},
+      {"a hop that just fits", sevens.substr(0, 129) + ".9", PYLCALLTYPE_GETRESPONSE, 0,
+       sevens.substr(0, 129) + ".10"},
+      {"a hop's number is cut", sevens.substr(0, 129) + ".99", PYLCALLTYPE_GETRESPONSE, 0,
+       sevens.substr(0, 129) + ".100"},
+      {"a response's component on a long request tag", sevens.substr(0, 127) + ".5",
+       PYLCALLTYPE_GETREQUEST, PYLCALLTYPE_PUTRESPONSE, sevens.substr(0, 127) + ".6.1.0"},
+      {"a field without a terminator", sevens.substr(0, 133), PYLCALLTYPE_CLOSEHANDLE, 0,
+       sevens.substr(0, 133)},
+  };
+  for (const Cut& c : cuts) {
+    ThemeTable table;
+    PYLETETAG r = request(c.firstCall, "", 0);
+    std::memset(r.Tag, 'G', sizeof r.Tag);
+    std::memcpy(r.Tag, c.received.data(), std::min(c.received.size(), sizeof r.Tag));
+    if (c.received.size() < sizeof r.Tag) r.Tag[c.received.size()] = 0;
+    ASSERT_TRUE(table.SetTag(r)) << c.name;
+    if (c.secondCall) {
+      r.CallType = c.secondCall;
+      std::memset(r.Tag, 'G', sizeof r.Tag);
+      r.Tag[0] = 0;
+      ASSERT_TRUE(table.SetTag(r)) << c.name;
+    }
+    expectField(r.Tag, c.expected.substr(0, sizeof r.Tag - 1), c.name);
+  }
 }
 
 }  // namespace
