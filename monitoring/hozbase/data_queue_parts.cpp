@@ -31,19 +31,15 @@ void fill(unsigned char* to, const RecordPart& part, uint32_t from, uint32_t len
 
 }  // namespace
 
-// No part is longer than the ring (none is longer than the room it goes
-// into), so each lies in at most two pieces: up to the ring's end and on
-// from its start.
 uint32_t DataQueue::put_parts(uint32_t at, std::span<const RecordPart> parts) {
   unsigned char* bytes = ring();
   for (const RecordPart& part : parts) {
-    const uint32_t first = std::min(part.length, max - at);
-    fill(bytes + at, part, 0, first);
-    if (first < part.length) {
-      fill(bytes, part, first, part.length - first);
-      at = part.length - first;
-    } else {
-      at = at + first == max ? 0 : at + first;
+    uint32_t done = 0;
+    while (done < part.length) {
+      const uint32_t piece = std::min(part.length - done, max - at);
+      fill(bytes + at, part, done, piece);
+      done += piece;
+      at = at + piece == max ? 0 : at + piece;
     }
   }
   return at;
