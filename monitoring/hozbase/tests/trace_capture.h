@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ class TraceCapture {
   }
 
   bool saw(const std::string& text) {
-    std::lock_guard<std::mutex> hold(mutex_);
+    std::lock_guard<std::mutex> hold(*mutex_);
     for (const std::string& line : lines_)
       if (line.find(text) != std::string::npos) return true;
     return false;
@@ -36,7 +37,7 @@ class TraceCapture {
 
   // The note texts written by the function, in order.
   std::vector<std::string> notes(const std::string& function) {
-    std::lock_guard<std::mutex> hold(mutex_);
+    std::lock_guard<std::mutex> hold(*mutex_);
     std::vector<std::string> texts;
     const std::string mark = " " + function + ": ";
     for (const std::string& line : lines_) {
@@ -49,10 +50,13 @@ class TraceCapture {
  private:
   static void collect(const char* line, void* context) {
     auto* self = static_cast<TraceCapture*>(context);
-    std::lock_guard<std::mutex> hold(self->mutex_);
+    std::lock_guard<std::mutex> hold(*self->mutex_);
     self->lines_.emplace_back(line);
   }
-  std::mutex mutex_;
+  // On the heap: a capture lives on a test's stack, and a later test's
+  // mutex at the same address would look like this one to a lock-order
+  // checker (a std::mutex ends without telling it).
+  std::unique_ptr<std::mutex> mutex_ = std::make_unique<std::mutex>();
   std::vector<std::string> lines_;
 };
 

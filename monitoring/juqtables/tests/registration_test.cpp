@@ -2,6 +2,7 @@
 // cannot be allocated.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ TEST(JuqRegistration, TheLoaderOrderRegistersAllThirteen) {
   agentfw::resetFramework();
 }
 
-TEST(JuqRegistration, AManagerThatCannotBeAllocatedLeavesItsTableOut) {
+// Managers live for the rest of the process, so the refusal shows only in a
+// process that has made none yet: the checks run in a fresh one.
+void registerWithoutMemoryThenWith() {
   agentfw::resetFramework();
   juqtables::failAllocationsAfter(0);
   EXPECT_EQ(juq_alerts_register(), juqtables::kRegisterNoMemory);
@@ -35,6 +38,12 @@ TEST(JuqRegistration, AManagerThatCannotBeAllocatedLeavesItsTableOut) {
   // Start-up goes on: a later call registers the table.
   EXPECT_EQ(juq_alerts_register(), 0u);
   agentfw::resetFramework();
+  std::exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(JuqRegistration, AManagerThatCannotBeAllocatedLeavesItsTableOut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(registerWithoutMemoryThenWith(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(JuqRegistration, ARequestObjectThatCannotBeAllocatedGivesNoRequest) {
