@@ -30,7 +30,7 @@ namespace {
 constexpr uint32_t kDetailRoomStep = 2048;
 
 template <size_t N>
-std::string_view text(const char (&field)[N]) {
+[[gnu::always_inline]] inline std::string_view text(const char (&field)[N]) {
   return std::string_view(field, fieldLength(field, kMaxName));
 }
 

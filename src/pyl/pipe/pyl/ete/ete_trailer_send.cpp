@@ -28,7 +28,7 @@ namespace {
 
 constexpr uint32_t kLevelWithoutWorkflow = 200;
 
-std::string_view name(const char (&field)[PYL_NAME_FIELD]) {
+[[gnu::always_inline]] inline std::string_view name(const char (&field)[PYL_NAME_FIELD]) {
   return std::string_view(field, fieldLength(field, kMaxName));
 }
 
