@@ -38,7 +38,7 @@ struct PylEteSendPlan {
   std::string_view catcher, tag, originElement, msgText;
   uint32_t committed;          // detail bytes carried without a new event
   uint32_t estimate;           // bytes of the new event, when one is added
-  pyl::ete::EventTexts texts;  // the new event's, when one is added
+  pyl::ete::EventTexts texts;  // the new event's, set only when estimate is not 0
 };
 
 // The size of the trailer of an outgoing message, always written; 1 when it

@@ -39,7 +39,10 @@ bool isComponentRoute(const PYLWROUTE_4& route) { return route.Type == PYL_APPTY
 void planTrailer(const PylConnection& connection, const PylTheme& theme, const PYLWFLOW_5* workflow,
                  PylEteSendPlan& plan) {
   const PylEteInfo& ete = theme.ete;
-  plan = PylEteSendPlan{};
+  // The new event's texts are set only with its estimate.
+  plan.header = TrailerHeader{};
+  plan.catcher = plan.tag = plan.originElement = plan.msgText = std::string_view();
+  plan.committed = plan.estimate = 0;
   const uint32_t level = workflow && workflow->RouteCount
                              ? static_cast<uint32_t>(pylWorkflowRoute(workflow, 0)->TargetRelease)
                              : kLevelWithoutWorkflow;
@@ -82,8 +85,10 @@ void planTrailer(const PylConnection& connection, const PylTheme& theme, const P
   }
 }
 
-// Texts are written in the code as they are copied.
+// Texts are written in the code as they are copied; a local one is copied
+// in line.
 char* putIn(uint32_t code, char* at, std::string_view text) {
+  if (code == PYLCODE_LOCAL) return put(at, text);
   if (!text.empty()) copyNormalised(at, text.data(), static_cast<uint32_t>(text.size()), code);
   return at + text.size();
 }
