@@ -92,6 +92,7 @@ inline constexpr uint32_t PYLETE_TRAILER_HEADER = 76;
 inline constexpr uint32_t PYLETE_TRAILER_FIELDS = 16;
 struct PylEteHeaderMemo {
   uint32_t length;  // bytes of the header; 0: none
+  uint32_t code;    // the code of the bytes' digits
   char bytes[PYLETE_TRAILER_HEADER];
   uint32_t fields[PYLETE_TRAILER_FIELDS];
 };

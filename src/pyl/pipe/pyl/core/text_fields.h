@@ -100,6 +100,15 @@ void copyTrimmedField(char (&field)[N], const char* text) {
   std::memset(field + length, 0, N - length);
 }
 
+// copyTrimmedField from a character array that holds at least the field's
+// characters, through copyFieldOf: no C library call for a short name.
+template <size_t N, size_t M>
+requires(M + 1 >= N) void copyTrimmedFieldOf(char (&field)[N], const char (&text)[M]) {
+  copyFieldOf(field, text);
+  size_t length = fieldLength(field, N - 1);
+  while (length > 0 && field[length - 1] == ' ') field[--length] = '\0';
+}
+
 // Overwrites the blanks at the end of a field with NULs, scanning back from
 // its last character over NULs and blanks. Most fields are short texts in
 // zeroed room (an empty profile name is all of its 132 bytes): 32 bytes at a

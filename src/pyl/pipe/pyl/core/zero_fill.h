@@ -50,6 +50,14 @@ inline void zeroRecord(T& record) {
               sizeof(T) % sizeof(zero_detail::Piece));
 }
 
+// Zeroes the bytes from offset from up to offset to of a record: padding
+// that no write of a field covers.
+template <class T>
+inline void zeroGap(T& record, size_t from, size_t to) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  std::memset(reinterpret_cast<unsigned char*>(&record) + from, 0, to - from);
+}
+
 // Copies length bytes through the C library: the compiler writes a copy of
 // a length it cannot see as a repeated eight-byte store.
 inline void copyBytes(void* to, const void* from, size_t length) {

@@ -15,6 +15,7 @@
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/zero_fill.h"
 #include "ete/built_events.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_trailer.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr uint32_t kDetailRoomStep = 2048;
 
 template <size_t N>
-std::string_view text(const char (&field)[N]) {
+[[gnu::always_inline]] inline std::string_view text(const char (&field)[N]) {
   return std::string_view(field, fieldLength(field, kMaxName));
 }
 
@@ -46,19 +47,18 @@ EventTexts currentEventTexts(const PylConnection& connection, const PylTheme& th
                              const PYLWFLOW_5* workflow) {
   const PylEteEvent& event = connection.ete.event;
   const auto& node = connection.context->sysConfig.nodeName;
-  EventTexts texts{};
-  texts.element = text(connection.elementName);
-  texts.component = text(theme.ete.componentName);
-  texts.nodeBuffer = node;
-  texts.nodeLength = static_cast<uint32_t>(fieldLength(node, PYL_NODE_NAME_MAX));
-  if (event.formatNumber == -1) texts.formatName = text(event.formatName);
-  texts.tag = text(theme.ete.tag);
-  if (workflow) {
-    texts.businessService = text(workflow->Service.SourceService);
-    texts.businessFlow = text(workflow->Service.SourceFlow);
-    texts.operation = text(workflow->Service.SourceOperation);
-  }
-  return texts;
+  // Each field written once, none cleared first.
+  return EventTexts{
+      .element = text(connection.elementName),
+      .component = text(theme.ete.componentName),
+      .nodeBuffer = node,
+      .nodeLength = static_cast<uint32_t>(fieldLength(node, PYL_NODE_NAME_MAX)),
+      .formatName = event.formatNumber == -1 ? text(event.formatName) : std::string_view(),
+      .tag = text(theme.ete.tag),
+      .businessService = workflow ? text(workflow->Service.SourceService) : std::string_view(),
+      .businessFlow = workflow ? text(workflow->Service.SourceFlow) : std::string_view(),
+      .operation = workflow ? text(workflow->Service.SourceOperation) : std::string_view(),
+  };
 }
 
 // A detail grows at every hop: its block is made with room to spare, so
@@ -121,7 +121,10 @@ void pylEteRecordEvent(HPYL handle, PylTheme* theme, int32_t eventType, uint32_t
   const bool tentativePending = ete.dataLength != ete.committedLength;
   if (counted && (!tentativePending || !ete::isTentative(eventType))) ++ete.eventCount;
   // Names of at most 132 characters, terminated early or filled with blanks.
-  copyTrimmedField(event.formatName, message ? message->FormatName : "");
+  if (message)
+    copyTrimmedFieldOf(event.formatName, message->FormatName);
+  else
+    zeroRecord(event.formatName);
   copyTrimmedField(event.queueName, queueName ? queueName : "");
 }
 

@@ -36,11 +36,10 @@ uint32_t inFlightVersion(uint32_t level) {
 
 // The two gaps between the record's fields, which no field write covers.
 void zeroGaps(PYLETEINFLIGHT& r) {
-  char* bytes = reinterpret_cast<char*>(&r);
-  constexpr size_t kAfterFormat = offsetof(PYLETEINFLIGHT, MsgFormatName) + PYL_NAME_FIELD;
-  constexpr size_t kAfterOperation = offsetof(PYLETEINFLIGHT, OperationName) + PYL_NAME_FIELD;
-  std::memset(bytes + kAfterFormat, 0, offsetof(PYLETEINFLIGHT, OriginId) - kAfterFormat);
-  std::memset(bytes + kAfterOperation, 0, offsetof(PYLETEINFLIGHT, TagValue) - kAfterOperation);
+  zeroGap(r, offsetof(PYLETEINFLIGHT, MsgFormatName) + PYL_NAME_FIELD,
+          offsetof(PYLETEINFLIGHT, OriginId));
+  zeroGap(r, offsetof(PYLETEINFLIGHT, OperationName) + PYL_NAME_FIELD,
+          offsetof(PYLETEINFLIGHT, TagValue));
 }
 
 // Every byte of the record: each field, then the gaps between them.

@@ -71,14 +71,17 @@ Sample shortSample(const PYLETEPERFSAMPLE& full) {
   return sample;
 }
 
-// Every byte of the header, its padding too.
+// Every byte of the header: each field, then its padding.
 void fillHeader(PYLETEPERFHEADER& header, uint32_t version, uint32_t samples,
                 const PylTheme& theme) {
-  zeroRecord(header);
+  static_assert(offsetof(PYLETEPERFHEADER, NumSamples) ==
+                offsetof(PYLETEPERFHEADER, ThemeId) + sizeof header.ThemeId);
   header.Version = version;
   std::memcpy(header.ThemeId, theme.themeId, sizeof header.ThemeId);
   header.NumSamples = samples;
   copyFieldOf(header.ServiceName, theme.ete.serviceName);
+  zeroGap(header, offsetof(PYLETEPERFHEADER, ServiceName) + sizeof header.ServiceName,
+          sizeof header);
 }
 
 // The records of the three layouts, each built when an exit first needs it.

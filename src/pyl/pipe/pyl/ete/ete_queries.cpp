@@ -1,5 +1,6 @@
 // The reports that ask the system-management exits something: alerts,
 // the end-to-end status, termination and a theme's tag.
+#include <cstddef>
 #include <cstring>
 
 #include "core/connection.h"
@@ -94,14 +95,15 @@ int32_t pylEteSetTag(HPYL handle, PylTheme* theme, uint32_t callType) {
   int32_t result = 1;
   if (!connection || !theme) PYL_RETURN(result);
   PylEteInfo& ete = theme->ete;
+  // Every field written whole, then the gap no field covers.
   PYLETETAG record;
-  zeroRecord(record);
   record.Version = ete::kTagVersion;
-  if (connection->ete.peeked) record.Flags |= PYLETETAG_PEEKED;
-  if (connection->ete.closing) record.Flags |= PYLETETAG_CLOSING;
+  record.Flags = (connection->ete.peeked ? PYLETETAG_PEEKED : 0) |
+                 (connection->ete.closing ? PYLETETAG_CLOSING : 0);
   record.CallType = callType;
   copyFieldOf(record.Tag, ete.savedTag);
   record.TagValue = ete.tagValue;
+  zeroGap(record, offsetof(PYLETETAG, Tag) + sizeof record.Tag, offsetof(PYLETETAG, TagValue));
   bool asked = false;
   for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_TAG)) {
     if (ete::levelOf(node) < ete::kAskingLevel) continue;

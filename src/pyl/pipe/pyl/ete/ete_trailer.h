@@ -38,7 +38,7 @@ struct PylEteSendPlan {
   std::string_view catcher, tag, originElement, msgText;
   uint32_t committed;          // detail bytes carried without a new event
   uint32_t estimate;           // bytes of the new event, when one is added
-  pyl::ete::EventTexts texts;  // the new event's, when one is added
+  pyl::ete::EventTexts texts;  // the new event's, set only when estimate is not 0
 };
 
 // The size of the trailer of an outgoing message, always written; 1 when it
@@ -47,11 +47,13 @@ struct PylEteSendPlan {
 int32_t pylEteTrailerSize(HPYL handle, const PylSendControl* send, uint32_t* size,
                           PylEteSendPlan* plan = nullptr);
 
-// Writes the trailer into size bytes at trailer; addEvent is the size's
-// result. plan, when given, is the one the size call filled for this send,
-// with nothing changed between the two. 1 or 0 with the error recorded.
+// Writes the trailer into size bytes at trailer in the code of the wire
+// (PYLCODE_LOCAL or PYLCODE_EBCDIC, as the trailer block's normalising
+// would leave it); addEvent is the size's result. plan, when given, is the
+// one the size call filled for this send, with nothing changed between the
+// two. 1 or 0 with the error recorded.
 int32_t pylEteBuildTrailer(HPYL handle, const PylSendControl* send, uint32_t size, char* trailer,
-                           int32_t addEvent, PylEteSendPlan* plan = nullptr);
+                           int32_t addEvent, PylEteSendPlan* plan = nullptr, uint32_t code = 0);
 
 // Records the connection's current event for the theme. queueName holds
 // 132 characters.

@@ -180,12 +180,12 @@ int32_t pylEteProcessTrailer(HPYL handle, const PylEteRequest* request, PYLMSG* 
   ete::ComponentReader components(trailer, layout.componentsAt, header.fixedLength);
   if (!ete::readComponents(*connection, *theme, request->workflow, components)) PYL_RETURN(0);
 
-  uint32_t estimate = 0;
-  ete::EventTexts texts{};
-  if ((info.flags & PYLETE_METHOD2) || ete::callInProgressIs(PYLCALLTYPE_GETRESPONSE)) {
-    texts = ete::currentEventTexts(*connection, *theme, request->workflow);
-    estimate = ete::eventRecordLength(texts);
-  }
+  const bool addsEvent =
+      (info.flags & PYLETE_METHOD2) || ete::callInProgressIs(PYLCALLTYPE_GETRESPONSE);
+  const ete::EventTexts texts = addsEvent
+                                    ? ete::currentEventTexts(*connection, *theme, request->workflow)
+                                    : ete::EventTexts{};
+  uint32_t estimate = addsEvent ? ete::eventRecordLength(texts) : 0;
   if (layout.detailLength + estimate > ete::kTrailerLimit) {
     estimate = 0;
     if (info.eventCount) --info.eventCount;

@@ -19,6 +19,7 @@
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/send_receive_control.h"
+#include "trailers/trailer_code.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
 
@@ -27,7 +28,7 @@ namespace {
 
 constexpr uint32_t kLevelWithoutWorkflow = 200;
 
-std::string_view name(const char (&field)[PYL_NAME_FIELD]) {
+[[gnu::always_inline]] inline std::string_view name(const char (&field)[PYL_NAME_FIELD]) {
   return std::string_view(field, fieldLength(field, kMaxName));
 }
 
@@ -38,7 +39,10 @@ bool isComponentRoute(const PYLWROUTE_4& route) { return route.Type == PYL_APPTY
 void planTrailer(const PylConnection& connection, const PylTheme& theme, const PYLWFLOW_5* workflow,
                  PylEteSendPlan& plan) {
   const PylEteInfo& ete = theme.ete;
-  plan = PylEteSendPlan{};
+  // The new event's texts are set only with its estimate.
+  plan.header = TrailerHeader{};
+  plan.catcher = plan.tag = plan.originElement = plan.msgText = std::string_view();
+  plan.committed = plan.estimate = 0;
   const uint32_t level = workflow && workflow->RouteCount
                              ? static_cast<uint32_t>(pylWorkflowRoute(workflow, 0)->TargetRelease)
                              : kLevelWithoutWorkflow;
@@ -81,20 +85,28 @@ void planTrailer(const PylConnection& connection, const PylTheme& theme, const P
   }
 }
 
-char* writeStrings(char* at, const PylEteSendPlan& plan) {
+// Texts are written in the code as they are copied; a local one is copied
+// in line.
+char* putIn(uint32_t code, char* at, std::string_view text) {
+  if (code == PYLCODE_LOCAL) return put(at, text);
+  if (!text.empty()) copyNormalised(at, text.data(), static_cast<uint32_t>(text.size()), code);
+  return at + text.size();
+}
+
+char* writeStrings(char* at, const PylEteSendPlan& plan, uint32_t code) {
   for (std::string_view text : {plan.catcher, plan.tag, plan.originElement, plan.msgText})
-    at = put(at, text);
+    at = putIn(code, at, text);
   return at;
 }
 
-void writeComponents(char* at, const PylTheme& theme, const PYLWFLOW_5* workflow) {
+void writeComponents(char* at, const PylTheme& theme, const PYLWFLOW_5* workflow, uint32_t code) {
   if (!carriesComponents(theme.ete.flags) || !workflow) return;
   for (uint32_t i = 0; i < workflow->RouteCount; ++i) {
     const PYLWROUTE_4& route = *pylWorkflowRoute(workflow, i);
     if (!isComponentRoute(route)) continue;
     const std::string_view component = name(route.TargetComponent);
-    writeComponent(at, component);
-    at += kComponentPrefix + component.size();
+    writeHexIn(code, at, kComponentPrefix, static_cast<uint32_t>(component.size()));
+    at = putIn(code, at + kComponentPrefix, component);
   }
 }
 
@@ -133,8 +145,12 @@ int32_t pylEteTrailerSize(HPYL handle, const PylSendControl* send, uint32_t* siz
 }
 
 int32_t pylEteBuildTrailer(HPYL handle, const PylSendControl* send, uint32_t size, char* trailer,
-                           int32_t addEvent, PylEteSendPlan* given) {
+                           int32_t addEvent, PylEteSendPlan* given, uint32_t code) {
   PYL_CORE_FUNCTION(fid::EteBuildTrailer, "hPyl=%X size=%u add=%d", handle, size, addEvent);
+  if (code > PYLCODE_EBCDIC) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 2, PYLETYPE_ERROR, "Invalid CodePage");
+    PYL_RETURN(0);
+  }
   const ete::SendParties parties = ete::partiesOf(handle, send);
   if (!parties.connection || !parties.theme || !trailer) PYL_RETURN(0);
   PylTheme& theme = *parties.theme;
@@ -148,10 +164,10 @@ int32_t pylEteBuildTrailer(HPYL handle, const PylSendControl* send, uint32_t siz
                           "End-to-end trailer larger than its room");
     PYL_RETURN(0);
   }
-  ete::writeStrings(trailer + plan.header.headerLength, plan);
-  ete::writeComponents(trailer + plan.header.componentOffset, theme, send->workflow);
+  ete::writeStrings(trailer + plan.header.headerLength, plan, code);
+  ete::writeComponents(trailer + plan.header.componentOffset, theme, send->workflow, code);
   plan.header.totalLength = size;
-  ete::writeKeptTrailerHeader(parties.connection->ete, trailer, plan.header);
+  ete::writeKeptTrailerHeader(parties.connection->ete, trailer, plan.header, code);
 
   const bool carriesDetail = info.flags & PYLETE_METHODS;
   if (carriesDetail && addEvent) {
@@ -162,7 +178,8 @@ int32_t pylEteBuildTrailer(HPYL handle, const PylSendControl* send, uint32_t siz
   // Only the room the size allotted is written, and none of it is left stale.
   const uint32_t room = size - fixed;
   const uint32_t carried = carriesDetail && info.data ? std::min(info.dataLength, room) : 0;
-  if (carried) std::memcpy(trailer + fixed, info.data, carried);
+  // The detail's events are kept in the local code; a NUL is one in both.
+  if (carried) copyNormalised(trailer + fixed, static_cast<const char*>(info.data), carried, code);
   std::memset(trailer + fixed + carried, 0, room - carried);
   if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, trailer, size, "EteTrailer");
   PYL_RETURN(1);

@@ -60,20 +60,20 @@ char* put(char* at, std::string_view text) {
   return at + text.size();
 }
 
-void writeTrailerHeader(char* trailer, const TrailerHeader& h) {
+void writeTrailerHeader(char* trailer, const TrailerHeader& h, uint32_t code) {
   // Runs of four-digit fields, written two at a time.
   static_assert(kComponentsLengthAt - kVersionAt == 40 &&
                 kComponentOffsetAt - kOriginSubIdAt == 12);
-  writeHex(trailer + kSignatureAt, 8, kTrailerSignature);
+  writeHexIn(code, trailer + kSignatureAt, 8, kTrailerSignature);
   const uint32_t first[] = {h.version,       h.headerLength,   h.fixedLength,     h.totalLength,
                             h.catcherLength, h.tagLength,      h.flags,           h.hopNumber,
                             h.eventCount,    h.componentCount, h.componentsLength};
-  writeHexFours(kHexLocal, trailer + kVersionAt, first, 11);
+  writeHexFours(code, trailer + kVersionAt, first, 11);
   if (h.version < 2) return;
-  writeHex(trailer + kOriginIdAt, 8, h.originId);
+  writeHexIn(code, trailer + kOriginIdAt, 8, h.originId);
   const uint32_t second[] = {h.originSubId, h.originElementLength, h.msgTextLength,
                              h.componentOffset};
-  writeHexFours(kHexLocal, trailer + kOriginSubIdAt, second, 4);
+  writeHexFours(code, trailer + kOriginSubIdAt, second, 4);
 }
 
 HeaderFault readTrailerHeader(const char* trailer, uint32_t length, TrailerHeader& h) {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/hex_fields.h"
+
 namespace pyl::ete {
 
 inline constexpr uint32_t kTrailerSignature = 0x594C4554;  // "YLET"
@@ -49,7 +51,8 @@ struct TrailerHeader {
   uint32_t componentOffset;
 };
 
-void writeTrailerHeader(char* trailer, const TrailerHeader& header);
+// Writes the header's digits in the code (kHexLocal or kHexEbcdic).
+void writeTrailerHeader(char* trailer, const TrailerHeader& header, uint32_t code = kHexLocal);
 
 // What reading a received header found wrong.
 enum class HeaderFault { None, Version1Field, Version2Field };

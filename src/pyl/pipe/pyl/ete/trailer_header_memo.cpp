@@ -14,22 +14,25 @@ uint32_t bytesOf(const TrailerHeader& header) {
   return header.version >= 2 ? kHeaderV2 : kHeaderV1;
 }
 
-void keep(PylEteHeaderMemo& memo, const char* trailer, const TrailerHeader& header) {
+void keep(PylEteHeaderMemo& memo, const char* trailer, const TrailerHeader& header, uint32_t code) {
   memo.length = bytesOf(header);
+  memo.code = code;
   std::memcpy(memo.bytes, trailer, memo.length);
   std::memcpy(memo.fields, &header, sizeof header);
 }
 
 }  // namespace
 
-void writeKeptTrailerHeader(PylEteConnection& kept, char* trailer, const TrailerHeader& header) {
+void writeKeptTrailerHeader(PylEteConnection& kept, char* trailer, const TrailerHeader& header,
+                            uint32_t code) {
   PylEteHeaderMemo& memo = kept.sentHeader;
-  if (memo.length == bytesOf(header) && std::memcmp(memo.fields, &header, sizeof header) == 0) {
+  if (memo.length == bytesOf(header) && memo.code == code &&
+      std::memcmp(memo.fields, &header, sizeof header) == 0) {
     std::memcpy(trailer, memo.bytes, memo.length);
     return;
   }
-  writeTrailerHeader(trailer, header);
-  keep(memo, trailer, header);
+  writeTrailerHeader(trailer, header, code);
+  keep(memo, trailer, header, code);
 }
 
 HeaderFault readKeptTrailerHeader(PylEteConnection& kept, const char* trailer, uint32_t length,
@@ -41,7 +44,7 @@ HeaderFault readKeptTrailerHeader(PylEteConnection& kept, const char* trailer, u
     return HeaderFault::None;
   }
   const HeaderFault fault = readTrailerHeader(trailer, length, header);
-  if (fault == HeaderFault::None) keep(memo, trailer, header);
+  if (fault == HeaderFault::None) keep(memo, trailer, header, kHexLocal);
   return fault;
 }
 

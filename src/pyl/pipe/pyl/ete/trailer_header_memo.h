@@ -15,8 +15,10 @@ struct PylEteConnection;
 
 namespace pyl::ete {
 
-// writeTrailerHeader, through the connection's memo of its last one.
-void writeKeptTrailerHeader(PylEteConnection& kept, char* trailer, const TrailerHeader& header);
+// writeTrailerHeader in the code, through the connection's memo of its
+// last one.
+void writeKeptTrailerHeader(PylEteConnection& kept, char* trailer, const TrailerHeader& header,
+                            uint32_t code = kHexLocal);
 
 // readTrailerHeader, through the connection's memo of its last one.
 HeaderFault readKeptTrailerHeader(PylEteConnection& kept, const char* trailer, uint32_t length,

@@ -120,12 +120,10 @@ int32_t pylCoreSetTrailer(HPYL handle, PylSendControl* send, const PYLMSG* messa
   if (!ensureContextBuffer(state->coreTrailer, state->coreTrailerSize, size)) PYL_RETURN(0);
   char* block = static_cast<char*>(state->coreTrailer);
 
-  // Each part is written in the wire code at once; only the end-to-end
-  // trailer, written locally by its own area, is translated after.
+  // Each part is written in the wire code at once.
   pylCoreSetMsgTrailer(handle, &info, block, mode);
   if (eteSize &&
-      (!pylEteBuildTrailer(handle, send, eteSize, block + msgSize, eteAddsEvent, &etePlan) ||
-       !pylDoNormaliseData(nullptr, block + msgSize, eteSize, mode)))
+      !pylEteBuildTrailer(handle, send, eteSize, block + msgSize, eteAddsEvent, &etePlan, mode))
     PYL_RETURN(0);
   if (routeSize)
     pylRouteBuildTrailer(handle, send->workflow, send->bridgeWorkflow, PYLRT_SKIP_FIRST, routeSize,

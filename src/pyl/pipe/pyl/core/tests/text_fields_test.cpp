@@ -82,6 +82,19 @@ TEST(TextFields, CopyTrimmedFieldIsCopyFieldThenTheCut) {
     cutTrailingBlanks(expected);
     copyTrimmedField(got, text.c_str());
     EXPECT_EQ(std::string(got, sizeof got), std::string(expected, sizeof expected)) << text;
+
+    // The same from a message's 132-byte name, with bytes behind its end.
+    char source[132];
+    std::memset(source, 'z', sizeof source);
+    const size_t taken = std::min(text.size(), sizeof source);
+    std::memcpy(source, text.data(), taken);
+    if (taken < sizeof source) source[taken] = '\0';
+    const std::string terminated(source, strnlen(source, sizeof source));
+    copyField(expected, terminated.c_str());
+    cutTrailingBlanks(expected);
+    std::memset(got, 'y', sizeof got);
+    copyTrimmedFieldOf(got, source);
+    EXPECT_EQ(std::string(got, sizeof got), std::string(expected, sizeof expected)) << text;
   }
 }
 

@@ -44,6 +44,7 @@ struct Seen {
 std::vector<unsigned char> recordBytes(uint32_t slot, uint32_t version, const void* record) {
   size_t size = 0;
   if (slot == PYLSMSLOT_IN_FLIGHT) size = sizeof(PYLETEINFLIGHT);
+  if (slot == PYLSMSLOT_TAG) size = sizeof(PYLETETAG);
   if (slot == PYLSMSLOT_PERFORMANCE) {
     const uint32_t samples = static_cast<const PYLETEPERFHEADER*>(record)->NumSamples;
     size = version == 4   ? sizeof(PYLETEPERF)
@@ -395,6 +396,39 @@ TEST_F(EteReportingTest, TheExitsTagIsSavedExceptOnPuts) {
   connection().ete.peeked = 0;
   EXPECT_STREQ(theme().ete.savedTag, "NEWTAG");
   EXPECT_EQ(slot(PYLSMSLOT_TAG).back().detail, static_cast<int32_t>(PYLETETAG_PEEKED));
+}
+
+// Leaves the stack below the caller's frame full of a pattern, where the
+// next call's locals come.
+[[gnu::noinline]] void dirtyStack() {
+  volatile unsigned char junk[16384];
+  for (auto& byte : junk) byte = 0xA5;
+}
+
+// The tag record is made on the stack: every byte of it, the gap behind
+// the tag too, is the record's own whatever was there before.
+TEST_F(EteReportingTest, TheTagRecordHoldsNoBytesOfTheStack) {
+  std::strcpy(theme().ete.savedTag, "SAVED");
+  theme().ete.tagValue = 7;
+  for (const uint32_t peeked : {0u, 1u}) {
+    seen_.clear();
+    connection().ete.peeked = peeked;
+    dirtyStack();
+    pylEteSetTag(handle_, &theme(), PYLCALLTYPE_GETRESPONSE);
+    PYLETETAG expected;
+    std::memset(&expected, 0, sizeof expected);
+    expected.Version = 1;
+    expected.Flags = peeked ? PYLETETAG_PEEKED : 0;
+    expected.CallType = PYLCALLTYPE_GETRESPONSE;
+    std::strcpy(expected.Tag, "SAVED");
+    expected.TagValue = 7;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&expected);
+    const std::vector<Seen>& tags = slot(PYLSMSLOT_TAG);
+    ASSERT_EQ(tags.size(), 2u) << peeked;  // the exits of level 4 or more
+    for (const Seen& s : tags)
+      EXPECT_EQ(s.bytes, std::vector<unsigned char>(bytes, bytes + sizeof expected)) << peeked;
+  }
+  connection().ete.peeked = 0;
 }
 
 TEST_F(EteReportingTest, AlertsReachTheExitsUnchanged) {

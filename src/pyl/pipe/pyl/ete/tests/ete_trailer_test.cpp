@@ -16,6 +16,7 @@
 #include "pyl/pyl_message.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/send_receive_control.h"
+#include "trailers/trailer_code.h"
 
 namespace pyl::test {
 namespace {
@@ -44,7 +45,8 @@ class EteTrailerTest : public MessageRoadTest {
 
   // Records the put's event and builds the trailer as the trailer block does.
   std::string send(HPYL handle, HTHEME theme, PYLWFLOW_5* workflow, int32_t type, uint32_t callType,
-                   int32_t* added = nullptr, Plan plan = Plan::Kept) {
+                   int32_t* added = nullptr, Plan plan = Plan::Kept,
+                   uint32_t code = PYLCODE_LOCAL) {
     CallTypeScope call(callType);
     pylEteRecordEvent(handle, &themeBlock(theme), type, 8, &message_, "SQ@QM@NET1@MQSeries");
     PylSendControl control{};
@@ -57,7 +59,7 @@ class EteTrailerTest : public MessageRoadTest {
     const int32_t add = pylEteTrailerSize(handle, &control, &size, given);
     if (added) *added = add;
     std::string trailer(size, '\xAA');
-    EXPECT_EQ(pylEteBuildTrailer(handle, &control, size, trailer.data(), add, given), 1);
+    EXPECT_EQ(pylEteBuildTrailer(handle, &control, size, trailer.data(), add, given, code), 1);
     return trailer;
   }
 
@@ -213,6 +215,42 @@ TEST_F(EteTrailerTest, TheKeptPlanWritesTheTrailerAFreshPlanWould) {
     EXPECT_EQ(added[0], added[1]) << c.flags;
     EXPECT_EQ(trailers[0], trailers[1]) << c.flags;
     EXPECT_GT(trailers[0].size(), 76u) << c.flags;
+  }
+}
+
+// A trailer written in EBCDIC holds the bytes of the local one translated,
+// header and detail alike, whichever code the connection wrote last.
+TEST_F(EteTrailerTest, AnEbcdicTrailerIsTheLocalOneTranslated) {
+  struct Case {
+    uint32_t flags;
+    uint32_t callType;
+  };
+  const Case cases[] = {
+      {PYLETE_METHOD2 | PYLTHEME_ETE_REPORT, PYLCALLTYPE_PUTREQUEST},
+      {PYLETE_METHOD1, PYLCALLTYPE_PUTREQUEST},
+      {PYLETE_METHOD1, PYLCALLTYPE_PUTRESPONSE},
+      {PYLTHEME_ETE_REPORT, PYLCALLTYPE_PUTREQUEST},
+  };
+  PylConnection& connection = *resolveConnection(client_);
+  for (const Case& c : cases) {
+    for (const bool localFirst : {true, false}) {
+      std::string trailers[2];  // local, EBCDIC
+      for (int step = 0; step < 2; ++step) {
+        const int i = (step == 0) == localFirst ? 0 : 1;
+        const HTHEME theme = clientTheme(c.flags);
+        connection.timeSeconds = 0x5F000000;
+        connection.timeMillis = 123;
+        trailers[i] = send(client_, theme, out_.get(), 2, c.callType, nullptr, Plan::Kept,
+                           i == 0 ? PYLCODE_LOCAL : PYLCODE_EBCDIC);
+      }
+      ASSERT_GT(trailers[0].size(), 76u) << c.flags;
+      std::string expected = trailers[0];
+      ASSERT_EQ(pylDoNormaliseData(nullptr, expected.data(), static_cast<uint32_t>(expected.size()),
+                                   PYLCODE_EBCDIC),
+                1);
+      EXPECT_EQ(trailers[1], expected) << c.flags << " " << localFirst;
+      EXPECT_NE(trailers[1], trailers[0]) << c.flags;
+    }
   }
 }
 
