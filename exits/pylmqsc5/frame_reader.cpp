@@ -20,8 +20,8 @@ void FrameReader::attach(int fd, size_t frameMax) {
   fd_ = fd;
   frameMax_ = frameMax;
   begin_ = end_ = 0;
-  // Room for the largest frame and what follows it in the same read.
-  if (fd >= 0 && buffer_.size() < 2 * frameMax) buffer_.resize(2 * frameMax);
+  // Room for the largest frame.
+  if (fd >= 0 && buffer_.size() < frameMax) buffer_.resize(frameMax);
 }
 
 bool FrameReader::holdsFrame() const {
@@ -49,11 +49,11 @@ FrameReader::Next FrameReader::next(RawFrame& frame) {
 }
 
 FrameReader::Fill FrameReader::fill() {
+  // Called when no whole frame is held: what is held is less than a frame.
   if (begin_ == end_) {
     begin_ = end_ = 0;
-  } else if (buffer_.size() - end_ < frameMax_) {
-    // A partial frame moves to the front: the room after it holds any whole
-    // frame.
+  } else if (buffer_.size() - begin_ < frameMax_) {
+    // The frame begun moves to the front, where the largest one fits.
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;

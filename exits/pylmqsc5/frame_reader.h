@@ -31,8 +31,8 @@ class FrameReader {
   Next next(RawFrame& frame);
 
   enum class Fill { Read, Nothing, Ended };
-  // Reads what the socket holds, without waiting; Ended when the peer closed
-  // it or it failed.
+  // Reads what the socket holds, without waiting, once next() found no whole
+  // frame; Ended when the peer closed it or it failed.
   Fill fill();
 
   // Bytes read and not yet handed out.

@@ -91,11 +91,12 @@ TEST_F(FrameReading, WhatIsNotAFrameIsBroken) {
     reader_.attach(fds_[0], kFrameMax);
     send(c.bytes);
     ASSERT_EQ(reader_.fill(), FrameReader::Fill::Read) << c.what;
-    while (reader_.fill() == FrameReader::Fill::Read) {
-    }
     RawFrame frame;
     EXPECT_TRUE(reader_.holdsFrame()) << c.what;
     EXPECT_EQ(reader_.next(frame), FrameReader::Next::Broken) << c.what;
+    char rest[8192];
+    while (recv(fds_[0], rest, sizeof rest, MSG_DONTWAIT) > 0) {
+    }
   }
 }
 
