@@ -10,7 +10,9 @@
  * one publish). With -m the
  * requests carry the broker exit's properties and a correlation id of 48
  * digits, as the exit's do (a measure of what the broker spends on them).
- *   broker_client -P port [-n requests] [-b bytes] [-p] [-x] [-c] [-m] */
+ * -r, -s, -M, -e and -d each add one more way of the exit's (broker_link.h).
+ *   broker_client -P port [-n requests] [-b bytes] [-p] [-x] [-c] [-m] [-r N] [-s] [-M] [-e]
+ *                 [-d] */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -30,11 +32,15 @@ static double percentile(const double* sorted, long count, double share) {
   return count ? sorted[(long)(share * (double)(count - 1) + 0.5)] : 0;
 }
 
+/* The delivery tag of a response whose ack waits for the next request
+ * (-d), 0 none. */
+static uint64_t unacknowledged;
+
 /* Waits for the response with correlation id `id` and, when `confirms`, for
  * the confirmation of the request. 1 answered with `data`, 0 lost, -1 a
  * failure. */
 static int await_response(amqp_connection_state_t connection, int confirms, const char* id,
-                          const char* data, long bytes) {
+                          const char* data, long bytes, int defer_ack) {
   int confirmed = !confirms, answered = 0;
   while (!confirmed || !answered) {
     struct timeval wait = {WAIT_SECONDS, 0};
@@ -47,7 +53,10 @@ static int await_response(amqp_connection_state_t connection, int confirms, cons
       const amqp_bytes_t correl = response.message.properties.correlation_id;
       const int mine = correl.len == strlen(id) && memcmp(correl.bytes, id, correl.len) == 0;
       answered = mine && body.len == (size_t)bytes && memcmp(body.bytes, data, body.len) == 0;
-      if (amqp_basic_ack(connection, 1, response.delivery_tag, 0) != AMQP_STATUS_OK) answered = -1;
+      if (defer_ack)
+        unacknowledged = response.delivery_tag;
+      else if (amqp_basic_ack(connection, 1, response.delivery_tag, 0) != AMQP_STATUS_OK)
+        answered = -1;
       amqp_destroy_envelope(&response);
       if (!answered) return fprintf(stderr, "a response with other bytes\n"), -1;
       if (answered < 0) return -1;
@@ -69,14 +78,18 @@ static int await_response(amqp_connection_state_t connection, int confirms, cons
 
 int main(int argc, char** argv) {
   long requests = 1000, bytes = 1024, n, answered = 0, lost = 0, failed = 0;
-  int port = 0, persistent = 0, tx = 0, confirms = 0, exit_properties = 0, option;
+  int port = 0, persistent = 0, tx = 0, confirms = 0, exit_properties = 0, option, channel;
+  struct broker_exit_ways ways = {0};
+  enum broker_safety safety;
   char reply_queue[64];
   amqp_connection_state_t connection;
   amqp_basic_properties_t properties;
   double *rounds, started, elapsed;
   char* data;
-  while ((option = getopt(argc, argv, "P:n:b:pxcm")) != -1) {
-    if (option == 'P')
+  while ((option = getopt(argc, argv, "P:n:b:pxcm" BROKER_EXIT_WAY_OPTIONS)) != -1) {
+    if (broker_exit_way(&ways, option, optarg))
+      continue;
+    else if (option == 'P')
       port = atoi(optarg);
     else if (option == 'n')
       requests = strtol(optarg, NULL, 10);
@@ -93,19 +106,26 @@ int main(int argc, char** argv) {
     else
       return 2;
   }
-  if (port <= 0 || requests < 1 || bytes < 16 || bytes > 4L * 1024 * 1024) {
-    fprintf(stderr, "usage: broker_client -P port [-n requests] [-b bytes] [-p] [-x] [-c] [-m]\n");
+  if (port <= 0 || requests < 1 || bytes < 16 || bytes > 4L * 1024 * 1024 ||
+      (tx && ways.split_channels)) {
+    fprintf(stderr,
+            "usage: broker_client -P port [-n requests] [-b bytes] [-p] [-x] [-c] [-m] [-r N] "
+            "[-s] [-M] [-e] [-d]\n");
     return 2;
   }
   rounds = calloc((size_t)requests, sizeof *rounds);
   data = malloc((size_t)bytes);
   if (!rounds || !data) return 1;
   confirms = !tx && (confirms || persistent);
-  connection = broker_connect(port, tx ? BROKER_TX : confirms ? BROKER_CONFIRMS : BROKER_NONE);
-  if (!connection || !broker_declare_requests(connection)) return 1;
+  safety = tx ? BROKER_TX : confirms ? BROKER_CONFIRMS : BROKER_NONE;
+  connection = broker_connect(port, safety, &ways);
+  if (!connection || !broker_declare_requests(connection, &ways)) return 1;
+  channel = broker_publish_channel(&ways);
   snprintf(reply_queue, sizeof reply_queue, "bench.reply.%ld", (long)getpid());
-  amqp_queue_declare(connection, 1, amqp_cstring_bytes(reply_queue), 0, persistent, 0, 0,
+  amqp_queue_declare(connection, 1, amqp_cstring_bytes(reply_queue), 0,
+                     persistent && !ways.exclusive_reply, ways.exclusive_reply, 0,
                      amqp_empty_table);
+  if (ways.exclusive_reply) amqp_basic_qos(connection, 1, 0, 1000, 0);
   amqp_basic_consume(connection, 1, amqp_cstring_bytes(reply_queue), amqp_empty_bytes, 0, 0, 0,
                      amqp_empty_table);
   if (!broker_ok(connection, "reply queue")) return 1;
@@ -127,11 +147,13 @@ int main(int argc, char** argv) {
     snprintf(id, sizeof id, exit_properties ? "%048ld" : "%ld", n);
     properties.correlation_id = amqp_cstring_bytes(id);
     amqp_bytes_t body = {(size_t)bytes, data};
-    outcome = amqp_basic_publish(connection, 1, amqp_empty_bytes,
-                                 amqp_cstring_bytes(BROKER_REQUEST_QUEUE), 0, 0, &properties,
-                                 body) == AMQP_STATUS_OK &&
-                      (!tx || broker_commit(connection))
-                  ? await_response(connection, confirms, id, data, bytes)
+    if (unacknowledged && amqp_basic_ack(connection, 1, unacknowledged, 0) != AMQP_STATUS_OK) break;
+    unacknowledged = 0;
+    outcome = amqp_basic_publish(connection, (amqp_channel_t)channel, amqp_empty_bytes,
+                                 amqp_cstring_bytes(broker_request_queue(&ways)), ways.mandatory, 0,
+                                 &properties, body) == AMQP_STATUS_OK &&
+                      (!tx || broker_commit(connection, channel))
+                  ? await_response(connection, confirms, id, data, bytes, ways.deferred_ack)
                   : -1;
     if (outcome > 0)
       rounds[answered++] = broker_now_micros() - begin;
@@ -141,6 +163,7 @@ int main(int argc, char** argv) {
       ++failed;
   }
   elapsed = broker_now_micros() - started;
+  if (unacknowledged) amqp_basic_ack(connection, 1, unacknowledged, 0);
   amqp_queue_delete(connection, 1, amqp_cstring_bytes(reply_queue), 0, 0);
   broker_close(connection);
   qsort(rounds, (size_t)answered, sizeof *rounds, by_value);

@@ -11,7 +11,51 @@ static const char* login_setting(const char* name) {
   return value ? value : "";
 }
 
-amqp_connection_state_t broker_connect(int port, enum broker_safety safety) {
+int broker_exit_way(struct broker_exit_ways* ways, int option, const char* argument) {
+  if (option == 'r')
+    ways->request_priority = atoi(argument);
+  else if (option == 's')
+    ways->split_channels = 1;
+  else if (option == 'M')
+    ways->mandatory = 1;
+  else if (option == 'e')
+    ways->exclusive_reply = 1;
+  else if (option == 'd')
+    ways->deferred_ack = 1;
+  else
+    return 0;
+  return ways->request_priority >= 0 && ways->request_priority <= 255;
+}
+
+int broker_publish_channel(const struct broker_exit_ways* ways) {
+  return ways->split_channels ? 2 : 1;
+}
+
+const char* broker_request_queue(const struct broker_exit_ways* ways) {
+  static char name[40];
+  if (ways->request_priority == 0) return BROKER_REQUEST_QUEUE;
+  snprintf(name, sizeof name, "%s.p%d", BROKER_REQUEST_QUEUE, ways->request_priority);
+  return name;
+}
+
+/* Opens the channel in the mode; 0 on failure. */
+static int open_channel(amqp_connection_state_t connection, int channel,
+                        enum broker_safety safety) {
+  amqp_channel_open(connection, (amqp_channel_t)channel);
+  if (!broker_ok(connection, "channel open")) return 0;
+  if (safety == BROKER_CONFIRMS) {
+    amqp_confirm_select(connection, (amqp_channel_t)channel);
+    return broker_ok(connection, "confirm select");
+  }
+  if (safety == BROKER_TX) {
+    amqp_tx_select(connection, (amqp_channel_t)channel);
+    return broker_ok(connection, "tx select");
+  }
+  return 1;
+}
+
+amqp_connection_state_t broker_connect(int port, enum broker_safety safety,
+                                       const struct broker_exit_ways* ways) {
   amqp_connection_state_t connection = amqp_new_connection();
   amqp_socket_t* socket = connection ? amqp_tcp_socket_new(connection) : NULL;
   if (!socket || amqp_socket_open(socket, "127.0.0.1", port) != AMQP_STATUS_OK) {
@@ -27,12 +71,8 @@ amqp_connection_state_t broker_connect(int port, enum broker_safety safety) {
     amqp_destroy_connection(connection);
     return NULL;
   }
-  amqp_channel_open(connection, 1);
-  if (!broker_ok(connection, "channel open") ||
-      (safety == BROKER_CONFIRMS &&
-       (amqp_confirm_select(connection, 1), !broker_ok(connection, "confirm select"))) ||
-      (safety == BROKER_TX &&
-       (amqp_tx_select(connection, 1), !broker_ok(connection, "tx select")))) {
+  if (!open_channel(connection, 1, ways->split_channels ? BROKER_NONE : safety) ||
+      (ways->split_channels && !open_channel(connection, 2, safety))) {
     amqp_destroy_connection(connection);
     return NULL;
   }
@@ -46,9 +86,13 @@ int broker_ok(amqp_connection_state_t connection, const char* what) {
   return 0;
 }
 
-int broker_declare_requests(amqp_connection_state_t connection) {
-  amqp_queue_declare(connection, 1, amqp_cstring_bytes(BROKER_REQUEST_QUEUE), 0, 1, 0, 0,
-                     amqp_empty_table);
+int broker_declare_requests(amqp_connection_state_t connection,
+                            const struct broker_exit_ways* ways) {
+  amqp_table_entry_t priority = {{sizeof "x-max-priority" - 1, (void*)"x-max-priority"},
+                                 {AMQP_FIELD_KIND_I32, {.i32 = ways->request_priority}}};
+  amqp_table_t arguments = {ways->request_priority ? 1 : 0, &priority};
+  amqp_queue_declare(connection, 1, amqp_cstring_bytes(broker_request_queue(ways)), 0, 1, 0, 0,
+                     arguments);
   return broker_ok(connection, "request queue declare");
 }
 
@@ -62,8 +106,8 @@ int broker_wait_confirm(amqp_connection_state_t connection) {
   }
 }
 
-int broker_commit(amqp_connection_state_t connection) {
-  amqp_tx_commit(connection, 1);
+int broker_commit(amqp_connection_state_t connection, int channel) {
+  amqp_tx_commit(connection, (amqp_channel_t)channel);
   return broker_ok(connection, "commit");
 }
 
@@ -89,7 +133,6 @@ void broker_exit_properties(amqp_basic_properties_t* properties, const char* typ
 }
 
 void broker_close(amqp_connection_state_t connection) {
-  amqp_channel_close(connection, 1, AMQP_REPLY_SUCCESS);
   amqp_connection_close(connection, AMQP_REPLY_SUCCESS);
   amqp_destroy_connection(connection);
 }

@@ -7,8 +7,9 @@
  * and its request's acknowledgement are committed in a channel transaction
  * instead. With -c it waits for the confirmation of every response,
  * persistent or not (the broker exit's form). With -m the answers carry the broker
- * exit's properties, as the exit's do.
- *   broker_server -P port [-t threads] [-n total] [-p] [-x] [-c] [-m]
+ * exit's properties, as the exit's do. -r, -s and -M each add one more way of the
+ * exit's (broker_link.h).
+ *   broker_server -P port [-t threads] [-n total] [-p] [-x] [-c] [-m] [-r N] [-s] [-M]
  * Prints "ready" once every thread consumes and "served N" at the end. */
 #include <pthread.h>
 #include <stdio.h>
@@ -24,6 +25,7 @@
 static int port;
 static enum broker_safety safety = BROKER_NONE;
 static int exit_properties;
+static struct broker_exit_ways ways;
 static long total;
 static long served;
 static int failures;
@@ -72,23 +74,24 @@ static int answer_one(amqp_connection_state_t connection) {
   properties.correlation_id = request.message.properties.correlation_id;
   properties.delivery_mode = request.message.properties.delivery_mode;
   if (exit_properties) broker_exit_properties(&properties, "2");
-  ok = amqp_basic_publish(connection, 1, amqp_empty_bytes, request.message.properties.reply_to, 0,
-                          0, &properties, request.message.body) == AMQP_STATUS_OK &&
+  ok = amqp_basic_publish(connection, (amqp_channel_t)broker_publish_channel(&ways),
+                          amqp_empty_bytes, request.message.properties.reply_to, ways.mandatory, 0,
+                          &properties, request.message.body) == AMQP_STATUS_OK &&
        (safety != BROKER_CONFIRMS || broker_wait_confirm(connection)) &&
        amqp_basic_ack(connection, 1, request.delivery_tag, 0) == AMQP_STATUS_OK &&
-       (safety != BROKER_TX || broker_commit(connection));
+       (safety != BROKER_TX || broker_commit(connection, 1));
   amqp_destroy_envelope(&request);
   return ok ? 1 : -1;
 }
 
 static void* serve(void* unused) {
-  amqp_connection_state_t connection = broker_connect(port, safety);
+  amqp_connection_state_t connection = broker_connect(port, safety, &ways);
   int failed = 0;
   (void)unused;
-  if (connection && broker_declare_requests(connection)) {
+  if (connection && broker_declare_requests(connection, &ways)) {
     amqp_basic_qos(connection, 1, 0, 1, 0);
-    amqp_basic_consume(connection, 1, amqp_cstring_bytes(BROKER_REQUEST_QUEUE), amqp_empty_bytes, 0,
-                       0, 0, amqp_empty_table);
+    amqp_basic_consume(connection, 1, amqp_cstring_bytes(broker_request_queue(&ways)),
+                       amqp_empty_bytes, 0, 0, 0, amqp_empty_table);
     failed = !broker_ok(connection, "consume");
   } else {
     failed = 1;
@@ -107,8 +110,10 @@ int main(int argc, char** argv) {
   pthread_t threads[MAX_THREADS];
   long count = 1;
   int started = 0, option, t;
-  while ((option = getopt(argc, argv, "P:t:n:pxcm")) != -1) {
-    if (option == 'P')
+  while ((option = getopt(argc, argv, "P:t:n:pxcm" BROKER_EXIT_WAY_OPTIONS)) != -1) {
+    if (broker_exit_way(&ways, option, optarg))
+      continue;
+    else if (option == 'P')
       port = atoi(optarg);
     else if (option == 't')
       count = strtol(optarg, NULL, 10);
@@ -123,8 +128,11 @@ int main(int argc, char** argv) {
     else
       return 2;
   }
-  if (port <= 0 || count < 1 || count > MAX_THREADS || total < 0) {
-    fprintf(stderr, "usage: broker_server -P port [-t threads] [-n total] [-p] [-x] [-c] [-m]\n");
+  if (port <= 0 || count < 1 || count > MAX_THREADS || total < 0 ||
+      (safety == BROKER_TX && ways.split_channels)) {
+    fprintf(stderr,
+            "usage: broker_server -P port [-t threads] [-n total] [-p] [-x] [-c] [-m] [-r N] "
+            "[-s] [-M]\n");
     return 2;
   }
   for (t = 0; t < count; ++t)

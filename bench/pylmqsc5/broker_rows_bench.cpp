@@ -68,19 +68,26 @@ std::vector<std::string> childEnvironment(const std::string& home, const std::st
 // the exit's message properties, as the exit's units of one publish do, so
 // the broker does for the peers what it does for the exit, and what is left
 // is our processes' own time.
+// PlainExitWays: the confirm peers doing at the broker all else the exit does
+// (a request queue with priorities, publishes on a channel of their own,
+// mandatory, an exclusive reply queue read with a prefetch, a response's
+// ack sent with the next request): what is left beside the function API is
+// our processes' own time.
 // FunctionApiFlat: the function API with queues declared without broker
 // priorities (PYLMQSC_MAX_PRIORITY=0): what the request queue's priority
 // levels cost the broker.
-enum class Road { FunctionApi, Plain, PlainTx, PlainConfirmExit, FunctionApiFlat };
+enum class Road { FunctionApi, Plain, PlainTx, PlainConfirmExit, PlainExitWays, FunctionApiFlat };
 
 std::vector<std::string> plainOptions(std::vector<std::string> arguments, Road road,
                                       bool persistent) {
   if (persistent) arguments.push_back("-p");
   if (road == Road::PlainTx) arguments.push_back("-x");
-  if (road == Road::PlainConfirmExit) {
+  if (road == Road::PlainConfirmExit || road == Road::PlainExitWays) {
     arguments.push_back("-c");
     arguments.push_back("-m");
   }
+  if (road == Road::PlainExitWays)
+    for (const char* way : {"-r", "9", "-s", "-M", "-e", "-d"}) arguments.push_back(way);
   return arguments;
 }
 
@@ -94,6 +101,8 @@ const char* roadName(Road road) {
       return "pylmqsc5/plain-tx";
     case Road::PlainConfirmExit:
       return "pylmqsc5/plain-confirm-exit";
+    case Road::PlainExitWays:
+      return "pylmqsc5/plain-exit-ways";
     case Road::FunctionApiFlat:
       return "pylmqsc5/api-no-priorities";
   }
@@ -151,8 +160,8 @@ const bool registered = [] {
     for (int clients : {1, 4}) {
       const std::string tail = "/" + std::to_string(clients) + "/" + kind;
       for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainTx, Road::PlainConfirmExit,
-                        Road::FunctionApiFlat}) {
-        if (road == Road::FunctionApiFlat && persistent) continue;
+                        Road::PlainExitWays, Road::FunctionApiFlat}) {
+        if ((road == Road::FunctionApiFlat || road == Road::PlainExitWays) && persistent) continue;
         benchmark::RegisterBenchmark((roadName(road) + tail).c_str(), requestsOverBroker, road,
                                      clients, persistent)
             ->Iterations(1)
@@ -164,27 +173,36 @@ const bool registered = [] {
                                "of " + std::to_string(clients) + " client(s): the function API " +
                                "over pylmqsc5 (peer: the plain rabbitmq-c peers; goal at most 1.3)",
                            "pylmqsc5/api" + tail, "pylmqsc5/plain" + tail, bench::Quantity::Time);
-      bench::addComparison("pylmqsc5: " + kind + " time per request of " + std::to_string(clients) +
-                               " client(s): the plain peers with a " +
-                               "transaction per request and per answer against without",
-                           "pylmqsc5/plain-tx" + tail, "pylmqsc5/plain" + tail,
-                           bench::Quantity::Time);
-      bench::addComparison("pylmqsc5: " + kind + " time per request of " + std::to_string(clients) +
-                               " client(s): the plain peers with the exit's confirms and " +
-                               "message properties against the plain peers",
-                           "pylmqsc5/plain-confirm-exit" + tail, "pylmqsc5/plain" + tail,
-                           bench::Quantity::Time);
-      bench::addComparison("pylmqsc5: " + kind + " time per request of " + std::to_string(clients) +
-                               " client(s): the function API over pylmqsc5 against the plain " +
-                               "peers with the exit's confirms and message properties",
-                           "pylmqsc5/api" + tail, "pylmqsc5/plain-confirm-exit" + tail,
-                           bench::Quantity::Time);
-      if (!persistent)
-        bench::addComparison(
-            "pylmqsc5: " + kind + " time per request of " + std::to_string(clients) +
-                " client(s): the function API over queues without broker " +
-                "priorities (PYLMQSC_MAX_PRIORITY=0) against the plain peers",
-            "pylmqsc5/api-no-priorities" + tail, "pylmqsc5/plain" + tail, bench::Quantity::Time);
+      // One row's time against another's, of this kind and number of clients.
+      const auto compare = [&](const std::string& what, const char* row, const char* peer) {
+        bench::addComparison("pylmqsc5: " + kind + " time per request of " +
+                                 std::to_string(clients) + " client(s): " + what,
+                             std::string(row) + tail, std::string(peer) + tail,
+                             bench::Quantity::Time);
+      };
+      compare("the plain peers with a transaction per request and per answer against without",
+              "pylmqsc5/plain-tx", "pylmqsc5/plain");
+      compare(
+          "the plain peers with the exit's confirms and message properties against the plain "
+          "peers",
+          "pylmqsc5/plain-confirm-exit", "pylmqsc5/plain");
+      compare(
+          "the function API over pylmqsc5 against the plain peers with the exit's confirms "
+          "and message properties",
+          "pylmqsc5/api", "pylmqsc5/plain-confirm-exit");
+      if (persistent) continue;
+      compare(
+          "the plain peers doing at the broker all the exit does against the plain peers with "
+          "the exit's confirms and message properties",
+          "pylmqsc5/plain-exit-ways", "pylmqsc5/plain-confirm-exit");
+      compare(
+          "the function API over pylmqsc5 against the plain peers doing at the broker all the "
+          "exit does",
+          "pylmqsc5/api", "pylmqsc5/plain-exit-ways");
+      compare(
+          "the function API over queues without broker priorities (PYLMQSC_MAX_PRIORITY=0) "
+          "against the plain peers",
+          "pylmqsc5/api-no-priorities", "pylmqsc5/plain");
     }
     bench::addComparison("pylmqsc5: " + kind + " time per request of 4 clients against 1 " +
                              "(function API over pylmqsc5; goal at most 0.4, 2.5 times the rate)",

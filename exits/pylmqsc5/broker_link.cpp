@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 
+#include "big_endian.h"
 #include "broker_error.h"
 #include "message_properties.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -26,6 +27,8 @@ constexpr int kFrameMax = 131072;
 constexpr int kRpcTimeoutSeconds = 60;
 // The broker's own largest message (its default max_message_size).
 constexpr uint64_t kMaxBodyBytes = 128u << 20;
+constexpr size_t kPoolPage = 4096;
+constexpr size_t kHeaderFields = 12;  // class, weight, body size
 
 std::string_view viewOf(amqp_bytes_t bytes) {
   return bytes.bytes ? std::string_view(static_cast<const char*>(bytes.bytes), bytes.len)
@@ -59,6 +62,16 @@ void keepAlive(int fd) {
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
+// false when nothing came in time (null: no limit); interrupted, true.
+bool waitForInput(int fd, const timeval* timeout) {
+  pollfd in{fd, POLLIN, 0};
+  const int millis =
+      timeout ? static_cast<int>(std::min<int64_t>(
+                    INT32_MAX, int64_t{timeout->tv_sec} * 1000 + (timeout->tv_usec + 999) / 1000))
+              : -1;
+  return poll(&in, 1, millis) != 0;
+}
+
 }  // namespace
 
 amqp_bytes_t bytesOf(const std::string& text) {
@@ -72,12 +85,18 @@ timeval timeLeft(std::chrono::steady_clock::time_point deadline) {
   return timeval{static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
 }
 
+BrokerLink::BrokerLink(BrokerLinkEvents& events) : events_(events) {
+  init_amqp_pool(&ownPool_, kPoolPage);
+}
+
 BrokerLink::~BrokerLink() {
-  if (!conn_) return;
-  writer_.flush();
-  amqp_connection_close(conn_, AMQP_REPLY_SUCCESS);
-  amqp_destroy_connection(conn_);
-  conn_ = nullptr;
+  if (conn_) {
+    writer_.flush();
+    amqp_connection_close(conn_, AMQP_REPLY_SUCCESS);
+    amqp_destroy_connection(conn_);
+    conn_ = nullptr;
+  }
+  empty_amqp_pool(&ownPool_);
 }
 
 void BrokerLink::connect() {
@@ -127,7 +146,10 @@ void BrokerLink::connect() {
   decodedOn(kAnyChannel);
   const timeval rpcLimit{kRpcTimeoutSeconds, 0};
   amqp_set_rpc_timeout(conn_, &rpcLimit);
-  writer_.attach(amqp_socket_get_sockfd(socket), static_cast<size_t>(amqp_get_frame_max(conn_)));
+  const auto frameMax = static_cast<size_t>(amqp_get_frame_max(conn_));
+  writer_.attach(amqp_socket_get_sockfd(socket), frameMax);
+  reader_.attach(amqp_socket_get_sockfd(socket), frameMax);
+  kept_.clear();
   ++epoch_;
   openChannels();
 }
@@ -142,7 +164,7 @@ void BrokerLink::openChannels() {
 
 void BrokerLink::openChannel(uint16_t channel) {
   channelPrefetch_[channel] = 0;
-  flushFrames();
+  startRpc();
   amqp_channel_open(conn_, channel);
   check(amqp_get_rpc_reply(conn_), channel, "open a channel");
   if (channel == kUnitChannel) {
@@ -179,6 +201,8 @@ void BrokerLink::lost(const std::string& why) {
   conn_ = nullptr;
   decoded_ = 0;
   writer_.attach(-1, 0);  // its descriptor may soon name another file
+  reader_.attach(-1, 0);
+  kept_.clear();
   events_.connectionLost();
   throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE,
                     "Connection to the broker at " + settings_.describe() + " lost: " + why);
@@ -200,6 +224,11 @@ void BrokerLink::flushFrames() {
   if (!writer_.flush()) lost("while sending to it");
 }
 
+void BrokerLink::startRpc() {
+  flushFrames();
+  keepReadFrames();
+}
+
 void BrokerLink::decodedOn(uint16_t channel) {
   decoded_ |= channel < kAnyChannel ? uint32_t{1} << channel : uint32_t{1} << kAnyChannel;
 }
@@ -211,6 +240,10 @@ void BrokerLink::releaseDecoded() {
   // Only the pools that took frames since are recycled: looking up every
   // channel's pool at each wait cost more than the frames. A frame that
   // rabbitmq-c still holds keeps its pool; it is marked again when read.
+  if (ownDecoded_) {
+    recycle_amqp_pool(&ownPool_);
+    ownDecoded_ = false;
+  }
   if (!conn_ || decoded_ == 0 || !amqp_release_buffers_ok(conn_)) return;
   if (decoded_ >> kAnyChannel) {
     amqp_maybe_release_buffers(conn_);
@@ -224,15 +257,11 @@ void BrokerLink::releaseDecoded() {
 bool BrokerLink::readable(const timeval* timeout) {
   // Waiting here first spares rabbitmq-c a read that finds nothing. With
   // heartbeats it waits itself: it sends them while it waits.
-  if (settings_.heartbeatSeconds != 0 || amqp_frames_enqueued(conn_) || amqp_data_in_buffer(conn_))
+  if (settings_.heartbeatSeconds != 0 || !kept_.empty() || reader_.holdsFrame() ||
+      amqp_frames_enqueued(conn_) || amqp_data_in_buffer(conn_))
     return true;
-  pollfd in{amqp_get_sockfd(conn_), POLLIN, 0};
-  const int millis =
-      timeout ? static_cast<int>(std::min<int64_t>(
-                    INT32_MAX, int64_t{timeout->tv_sec} * 1000 + (timeout->tv_usec + 999) / 1000))
-              : -1;
   // Interrupted, rabbitmq-c waits on its own.
-  return poll(&in, 1, millis) != 0;
+  return waitForInput(amqp_get_sockfd(conn_), timeout);
 }
 
 bool BrokerLink::pumpFrame(const timeval* timeout) {
@@ -249,15 +278,115 @@ bool BrokerLink::pumpFrame(const timeval* timeout) {
   int status = AMQP_STATUS_TIMEOUT;
   if (bounded && settings_.heartbeatSeconds == 0) {
     const timeval now{0, 0};
-    status = amqp_simple_wait_frame_noblock(conn_, &frame, &now);
+    status = readFrame(frame, &now);
   }
-  if (status == AMQP_STATUS_TIMEOUT)
-    status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
+  if (status == AMQP_STATUS_TIMEOUT) status = readFrame(frame, timeout);
   if (status == AMQP_STATUS_TIMEOUT) return false;
   if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
-  decodedOn(frame.channel);
   handleFrame(frame);
   return true;
+}
+
+bool BrokerLink::readsItself() const {
+  return settings_.heartbeatSeconds == 0 &&
+         (reader_.holds() || (!amqp_frames_enqueued(conn_) && !amqp_data_in_buffer(conn_)));
+}
+
+int BrokerLink::readFrame(amqp_frame_t& frame, const timeval* timeout) {
+  if (!kept_.empty()) return takeKept(frame);
+  if (!readsItself()) {
+    const int status = amqp_simple_wait_frame_noblock(conn_, &frame, timeout);
+    if (status == AMQP_STATUS_OK) decodedOn(frame.channel);
+    return status;
+  }
+  for (;;) {
+    RawFrame raw;
+    const FrameReader::Next next = reader_.next(raw);
+    if (next == FrameReader::Next::Frame) return decodeOwn(raw, frame);
+    if (next == FrameReader::Next::Broken) return AMQP_STATUS_BAD_AMQP_DATA;
+    const FrameReader::Fill got = reader_.fill();
+    if (got == FrameReader::Fill::Read) continue;
+    if (got == FrameReader::Fill::Ended) return AMQP_STATUS_CONNECTION_CLOSED;
+    if (timeout && timeout->tv_sec == 0 && timeout->tv_usec == 0) return AMQP_STATUS_TIMEOUT;
+    if (!waitForInput(reader_.fd(), timeout)) return AMQP_STATUS_TIMEOUT;
+  }
+}
+
+int BrokerLink::decodeOwn(const RawFrame& raw, amqp_frame_t& frame) {
+  // Decoded as rabbitmq-c would, into the exit's pool.
+  frame = amqp_frame_t{};
+  frame.frame_type = raw.type;
+  frame.channel = raw.channel;
+  ownDecoded_ = true;
+  auto* payload = const_cast<uint8_t*>(raw.payload);
+  switch (raw.type) {
+    case AMQP_FRAME_METHOD:
+      if (raw.size < 4) return AMQP_STATUS_BAD_AMQP_DATA;
+      frame.payload.method.id = get32(payload);
+      return amqp_decode_method(frame.payload.method.id, &ownPool_,
+                                amqp_bytes_t{raw.size - 4, payload + 4},
+                                &frame.payload.method.decoded);
+    case AMQP_FRAME_HEADER: {
+      if (raw.size < kHeaderFields) return AMQP_STATUS_BAD_AMQP_DATA;
+      auto& header = frame.payload.properties;
+      header.class_id = get16(payload);
+      header.body_size = get64(payload + 4);
+      header.raw = amqp_bytes_t{raw.size - kHeaderFields, payload + kHeaderFields};
+      return amqp_decode_properties(header.class_id, &ownPool_, header.raw, &header.decoded);
+    }
+    case AMQP_FRAME_BODY:
+      frame.payload.body_fragment = amqp_bytes_t{raw.size, payload};
+      return AMQP_STATUS_OK;
+    default:  // heartbeats
+      return AMQP_STATUS_OK;
+  }
+}
+
+void BrokerLink::keepReadFrames() {
+  if (!reader_.holds()) return;
+  std::chrono::steady_clock::time_point deadline{};
+  bool waiting = false;
+  while (reader_.holds()) {
+    RawFrame raw;
+    const FrameReader::Next next = reader_.next(raw);
+    if (next == FrameReader::Next::Broken) lost(amqp_error_string2(AMQP_STATUS_BAD_AMQP_DATA));
+    if (next == FrameReader::Next::Frame) {
+      kept_.push_back(
+          {raw.type, raw.channel, std::vector<uint8_t>(raw.payload, raw.payload + raw.size)});
+      continue;
+    }
+    // The rest of a frame begun is on its way.
+    const FrameReader::Fill got = reader_.fill();
+    if (got == FrameReader::Fill::Ended) lost(amqp_error_string2(AMQP_STATUS_CONNECTION_CLOSED));
+    if (got == FrameReader::Fill::Read) continue;
+    if (!waiting) {
+      deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
+      waiting = true;
+    }
+    const timeval left = timeLeft(deadline);
+    if ((left.tv_sec == 0 && left.tv_usec == 0) || !waitForInput(reader_.fd(), &left))
+      lost("the broker did not send the rest of a frame");
+  }
+  // A channel (or the connection) the broker closed would leave the RPC
+  // unanswered: what was read is handled now, the close with it, which
+  // throws.
+  const auto closes = [](const KeptFrame& kept) {
+    if (kept.type != AMQP_FRAME_METHOD || kept.payload.size() < 4) return false;
+    const uint32_t id = get32(kept.payload.data());
+    return id == AMQP_CHANNEL_CLOSE_METHOD || id == AMQP_CONNECTION_CLOSE_METHOD;
+  };
+  if (std::any_of(kept_.begin(), kept_.end(), closes)) drainFrames();
+}
+
+int BrokerLink::takeKept(amqp_frame_t& frame) {
+  keptTaken_ = std::move(kept_.front());
+  kept_.pop_front();
+  RawFrame raw;
+  raw.type = keptTaken_.type;
+  raw.channel = keptTaken_.channel;
+  raw.payload = keptTaken_.payload.data();
+  raw.size = keptTaken_.payload.size();
+  return decodeOwn(raw, frame);
 }
 
 void BrokerLink::handleFrame(const amqp_frame_t& frame) {
@@ -309,7 +438,8 @@ void BrokerLink::handleFrame(const amqp_frame_t& frame) {
 
 void BrokerLink::drainFrames() {
   const timeval now{0, 0};
-  while (amqp_frames_enqueued(conn_) || amqp_data_in_buffer(conn_)) {
+  while (!kept_.empty() || reader_.holds() || amqp_frames_enqueued(conn_) ||
+         amqp_data_in_buffer(conn_)) {
     if (!pumpFrame(&now)) break;
   }
 }
@@ -323,9 +453,8 @@ amqp_frame_t BrokerLink::nextContentFrame(uint16_t channel, uint8_t type) {
     timeval left{0, 0};
     if (waiting) left = timeLeft(deadline);
     amqp_frame_t frame{};
-    const int status = waiting && left.tv_sec == 0 && left.tv_usec == 0
-                           ? AMQP_STATUS_TIMEOUT
-                           : amqp_simple_wait_frame_noblock(conn_, &frame, &left);
+    const int status = waiting && left.tv_sec == 0 && left.tv_usec == 0 ? AMQP_STATUS_TIMEOUT
+                                                                        : readFrame(frame, &left);
     if (status == AMQP_STATUS_TIMEOUT && !waiting) {
       deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
       waiting = true;
@@ -333,7 +462,6 @@ amqp_frame_t BrokerLink::nextContentFrame(uint16_t channel, uint8_t type) {
     }
     if (status == AMQP_STATUS_TIMEOUT) lost("the broker did not send the rest of a message");
     if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
-    decodedOn(frame.channel);
     if (frame.channel == channel && frame.frame_type == type) return frame;
     if (frame.channel == channel || frame.frame_type == AMQP_FRAME_HEADER ||
         frame.frame_type == AMQP_FRAME_BODY)
@@ -341,6 +469,16 @@ amqp_frame_t BrokerLink::nextContentFrame(uint16_t channel, uint8_t type) {
     // Another channel's method (or a heartbeat) between this message's
     // frames: handled now, as nothing decoded of it outlives the next wait.
     handleFrame(frame);
+  }
+}
+
+template <class Take>
+void BrokerLink::readBody(uint16_t channel, uint64_t size, Take take) {
+  for (uint64_t left = size; left > 0;) {
+    const amqp_bytes_t part = nextContentFrame(channel, AMQP_FRAME_BODY).payload.body_fragment;
+    if (part.len > left) lost("a message came longer than announced");
+    take(static_cast<const uint8_t*>(part.bytes), part.len);
+    left -= part.len;
   }
 }
 
@@ -363,12 +501,9 @@ Delivery BrokerLink::readDelivery(uint16_t channel, uint64_t tag, bool redeliver
   data = std::move(spareBody_);
   data.clear();
   data.reserve(size);
-  while (data.size() < size) {
-    const amqp_bytes_t part = nextContentFrame(channel, AMQP_FRAME_BODY).payload.body_fragment;
-    if (part.len > size - data.size()) lost("a message came longer than announced");
-    const auto* bytes = static_cast<const uint8_t*>(part.bytes);
-    data.insert(data.end(), bytes, bytes + part.len);
-  }
+  readBody(channel, size, [&](const uint8_t* bytes, size_t length) {
+    data.insert(data.end(), bytes, bytes + length);
+  });
   // The queue's delivery count where it keeps one; at least 1 for a
   // message the broker delivered before.
   delivery.message.backoutCount = static_cast<int32_t>(
@@ -387,11 +522,10 @@ void BrokerLink::takeDelivery(uint16_t channel, const amqp_basic_deliver_t& deli
 }
 
 void BrokerLink::takeReturn(uint16_t channel) {
-  amqp_message_t message{};
-  const amqp_rpc_reply_t read = amqp_read_message(conn_, channel, &message, 0);
-  amqp_destroy_message(&message);
-  decodedOn(channel);
-  if (read.reply_type != AMQP_RESPONSE_NORMAL) lost("while reading a returned message");
+  // The message itself is not wanted: its frames are read past.
+  const uint64_t size = nextContentFrame(channel, AMQP_FRAME_HEADER).payload.properties.body_size;
+  if (size > kMaxBodyBytes) lost("it returned a message larger than it takes");
+  readBody(channel, size, [](const uint8_t*, size_t) {});
   if (channel == kConfirmChannel)
     returned_ = true;
   else
@@ -448,7 +582,7 @@ void BrokerLink::keepBody(std::vector<uint8_t>&& body) { spareBody_ = std::move(
 
 void BrokerLink::setPrefetch(uint16_t channel, uint16_t prefetch, const std::string& queue) {
   if (channelPrefetch_[channel] == prefetch) return;
-  flushFrames();
+  startRpc();
   amqp_basic_qos(conn_, channel, 0, prefetch, 0);
   check(amqp_get_rpc_reply(conn_), channel, "set the prefetch of [" + queue + "]");
   channelPrefetch_[channel] = prefetch;

@@ -1,6 +1,7 @@
-// The connection under a broker session: the socket and login, the four
-// channels, the frame pump with its decoding pools, the publisher confirms
-// and the unit's commit answers. It knows nothing of routes or units; what
+// The connection under a broker session: the socket and login, the five
+// channels, the frame pump with its decoding pools (frames the exit reads
+// itself while rabbitmq-c holds nothing read), the publisher confirms and
+// the unit's commit answers. It knows nothing of routes or units; what
 // the broker sends that concerns them (deliveries, cancelled consumers,
 // returned publishes, a closed channel, the connection's end) it hands up
 // through BrokerLinkEvents.
@@ -18,12 +19,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "broker_settings.h"
+#include "frame_reader.h"
 #include "frame_writer.h"
 #include "message_record.h"
 
@@ -63,7 +66,7 @@ class BrokerLinkEvents {
 
 class BrokerLink {
  public:
-  explicit BrokerLink(BrokerLinkEvents& events) : events_(events) {}
+  explicit BrokerLink(BrokerLinkEvents& events);
   // Closing returns every unacknowledged message to its queue and drops the
   // exclusive queues; an open unit is rolled back by the broker.
   ~BrokerLink();
@@ -81,8 +84,11 @@ class BrokerLink {
   // every refusal costs the broker's close and a reopen.
   uint64_t channelsClosed() const { return channelsClosed_; }
   const BrokerSettings& settings() const { return settings_; }
-  // For the session's RPCs; flushFrames() first, check() the reply after.
+  // For the session's RPCs; startRpc() first, check() the reply after.
   amqp_connection_state_t connection() const { return conn_; }
+  // Sends what waits and keeps what the exit read and did not yet handle:
+  // rabbitmq-c reads the socket from here.
+  void startRpc();
 
   // Checks an RPC's reply: a channel the broker closed is opened again and
   // a lost connection is torn down; both throw.
@@ -129,10 +135,26 @@ class BrokerLink {
   void decodedOn(uint16_t channel);
   // false when nothing came in time (null: no limit).
   bool readable(const timeval* timeout);
+  // The next frame: one kept across an RPC, one rabbitmq-c holds, or one
+  // the exit reads itself. An AMQP_STATUS_ value.
+  int readFrame(amqp_frame_t& frame, const timeval* timeout);
+  // rabbitmq-c reads nothing that is not its own: while it holds nothing
+  // read, the exit reads the socket itself (not with heartbeats, which
+  // rabbitmq-c sends while it waits).
+  bool readsItself() const;
+  int decodeOwn(const RawFrame& raw, amqp_frame_t& frame);
+  // Whole frames the exit read and not yet handled, kept before rabbitmq-c
+  // reads the socket; the rest of a frame begun is read first.
+  void keepReadFrames();
+  int takeKept(amqp_frame_t& frame);
   void handleFrame(const amqp_frame_t& frame);
   // The next frame of the type on the channel, a message's content; frames
   // of other channels that come first are handled.
   amqp_frame_t nextContentFrame(uint16_t channel, uint8_t type);
+  // Reads a message's body frames of `size` bytes, handing each part to
+  // `take`.
+  template <class Take>
+  void readBody(uint16_t channel, uint64_t size, Take take);
   void takeDelivery(uint16_t channel, const amqp_basic_deliver_t& deliver);
   void takeReturn(uint16_t channel);
 
@@ -140,6 +162,18 @@ class BrokerLink {
   BrokerSettings settings_;
   amqp_connection_state_t conn_ = nullptr;
   FrameWriter writer_;
+  FrameReader reader_;
+  // What the exit decodes of the frames it reads itself, and whether it
+  // holds any.
+  amqp_pool_t ownPool_{};
+  bool ownDecoded_ = false;
+  struct KeptFrame {
+    uint8_t type = 0;
+    uint16_t channel = 0;
+    std::vector<uint8_t> payload;
+  };
+  std::deque<KeptFrame> kept_;
+  KeptFrame keptTaken_;  // the last one handed out, valid until the next
   uint64_t epoch_ = 0;
   // The channels whose pools hold decoded frames: bit n for channel n, the
   // top bit for any channel.

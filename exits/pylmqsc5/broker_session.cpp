@@ -122,7 +122,7 @@ void BrokerSession::declare(const Route& route, bool passive) {
     entries[0].value.value.i32 = link_.settings().maxPriority;
     arguments.num_entries = 1;
   }
-  link_.flushFrames();
+  link_.startRpc();
   amqp_queue_declare(link_.connection(), kAdminChannel, bytesOf(target.queue), passive, !exclusive,
                      exclusive, 0, passive ? amqp_empty_table : arguments);
   link_.check(amqp_get_rpc_reply(link_.connection()), kAdminChannel,
@@ -180,7 +180,7 @@ void BrokerSession::closeRoute(uint32_t handle) {
   if (route.target.dynamic && route.target.input && route.declaredEpoch == link_.epoch()) {
     // Its messages go with it, those the open unit got included.
     std::erase_if(unitGets_, [&](const UnitGet& get) { return get.handle == handle; });
-    link_.flushFrames();
+    link_.startRpc();
     amqp_queue_delete(link_.connection(), kAdminChannel, bytesOf(route.target.queue), 0, 0);
     link_.check(amqp_get_rpc_reply(link_.connection()), kAdminChannel,
                 "delete queue [" + route.target.queue + "]");
@@ -249,7 +249,7 @@ void BrokerSession::startConsumer(uint32_t handle, Route& route, uint16_t prefet
     link_.sendMethod(channel, AMQP_BASIC_CONSUME_METHOD, &consume);
   } else {
     const bool exclusive = route.target.exclusiveInput && !route.target.dynamic;
-    link_.flushFrames();
+    link_.startRpc();
     amqp_basic_consume(link_.connection(), channel, bytesOf(route.target.queue), bytesOf(tag), 0, 0,
                        exclusive, amqp_empty_table);
     link_.check(amqp_get_rpc_reply(link_.connection()), channel,
@@ -267,7 +267,7 @@ void BrokerSession::cancelConsumer(Route& route) {
   // Waiting for the broker's answer: once it came, the queue sends the
   // consumer nothing more, so a message put afterwards goes to another
   // reader.
-  link_.flushFrames();
+  link_.startRpc();
   amqp_basic_cancel(link_.connection(), channel, bytesOf(tag));
   link_.check(amqp_get_rpc_reply(link_.connection()), channel,
               "cancel a consumer of [" + route.target.queue + "]");
@@ -299,7 +299,7 @@ bool BrokerSession::pullOne(Route& route) {
   // in it comes into the exit, which hands out the highest first.
   bool pulled = false;
   for (;;) {
-    link_.flushFrames();
+    link_.startRpc();
     const amqp_rpc_reply_t reply =
         amqp_basic_get(link_.connection(), channel, bytesOf(route.target.queue), 0);
     link_.check(reply, channel, "get from queue [" + route.target.queue + "]");
@@ -490,6 +490,7 @@ void BrokerSession::rollback() {
     // again for a long time, and the broker gives those messages to others.
     link_.flushFrames();
     if (unitActive_) {
+      link_.startRpc();
       amqp_tx_rollback(link_.connection(), kUnitChannel);
       link_.check(amqp_get_rpc_reply(link_.connection()), kUnitChannel, "roll back");
     }
@@ -511,7 +512,7 @@ void BrokerSession::returnSharedDeliveries() {
 
 bool BrokerSession::deleteQueue(const std::string& queue) {
   link_.connect();
-  link_.flushFrames();
+  link_.startRpc();
   amqp_queue_declare(link_.connection(), kAdminChannel, bytesOf(queue), 1, 0, 0, 0,
                      amqp_empty_table);
   try {
@@ -521,7 +522,7 @@ bool BrokerSession::deleteQueue(const std::string& queue) {
     if (error.returnCode() == PYLRC_UNKNOWN_OBJECT) return false;
     throw;
   }
-  link_.flushFrames();
+  link_.startRpc();
   amqp_queue_delete(link_.connection(), kAdminChannel, bytesOf(queue), 0, 0);
   link_.check(amqp_get_rpc_reply(link_.connection()), kAdminChannel,
               "delete queue [" + queue + "]");

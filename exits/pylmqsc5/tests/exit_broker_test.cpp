@@ -532,6 +532,44 @@ void publishInOlderForm(const std::string& queue, const PYLXGETREC& got, int32_t
   amqp_destroy_connection(connection);
 }
 
+// A reply queue holds more than its reader takes in ahead (1,000): each
+// commit's acknowledgement frees the broker to send one more, which comes
+// with the commit's publish confirm, ahead of the broker's answer to the
+// reader's next call (opening a queue, a get without wait). What was read
+// ahead of an answer is handed out after it, in order and whole.
+TEST_F(ExitOverBroker, WhatIsReadAheadOfTheBrokersAnswersArrivesInOrder) {
+  const std::string reply = "REPLY/TMP/NODE/0000ABCD000000010002000B@QMX";
+  const std::string other = queue("READAHEAD");
+  const std::string empty = queue("READAHEAD.EMPTY");
+  ExitDriver client(169), server(170);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  ASSERT_EQ(client.open(2, other), 1) << lastError().text;
+  ASSERT_EQ(client.open(3, empty), 1) << lastError().text;
+  ASSERT_EQ(server.open(4, reply, 0x1), 1) << lastError().text;
+  constexpr int kMessages = 1200;
+  const auto body = [](int n) {
+    return "response " + std::to_string(n) + std::string(n % 97, '.');
+  };
+  for (int n = 0; n < kMessages; ++n) ASSERT_EQ(server.put(4, body(n)), 1) << lastError().text;
+  ASSERT_EQ(server.commit(), 1) << lastError().text;
+  for (int n = 0; n < kMessages; ++n) {
+    const GetResult got = client.get(1, 0, kWait);
+    ASSERT_EQ(got.ok, 1) << n << ": " << lastError().text;
+    ASSERT_EQ(got.data, body(n));
+    ASSERT_EQ(client.put(2, "x"), 1) << lastError().text;
+    ASSERT_EQ(client.commit(), 1) << lastError().text;
+    if (n % 2 == 0)
+      ASSERT_EQ(client.open(static_cast<HSTOREQ>(100 + n), other), 1) << lastError().text;
+    else
+      ASSERT_EQ(client.get(3).ok, 0) << lastError().text;
+  }
+  EXPECT_EQ(client.get(1).ok, 0);
+  ASSERT_EQ(server.open(5, other), 1);
+  for (int n = 0; n < kMessages; ++n) ASSERT_EQ(server.get(5, 0, kWait).data, "x") << n;
+  EXPECT_EQ(server.get(5).ok, 0);
+  ASSERT_EQ(server.commit(), 1);
+}
+
 // Messages an older exit put may wait in a queue when the new one reads it:
 // every field of the get record comes as for the same message put now.
 TEST_F(ExitOverBroker, AMessageInTheOlderFormReadsAsPutNow) {

@@ -1,0 +1,73 @@
+#include "frame_reader.h"
+
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "big_endian.h"
+
+namespace mqsc {
+namespace {
+
+constexpr size_t kHead = 7;  // type, channel, payload size
+constexpr size_t kEnd = 1;
+constexpr uint8_t kFrameEnd = 0xCE;
+
+}  // namespace
+
+void FrameReader::attach(int fd, size_t frameMax) {
+  fd_ = fd;
+  frameMax_ = frameMax;
+  begin_ = end_ = 0;
+  // Room for the largest frame.
+  if (fd >= 0 && buffer_.size() < frameMax) buffer_.resize(frameMax);
+}
+
+bool FrameReader::holdsFrame() const {
+  const size_t held = end_ - begin_;
+  if (held < kHead) return false;
+  const size_t size = get32(buffer_.data() + begin_ + 3);
+  return kHead + size + kEnd > frameMax_ || held >= kHead + size + kEnd;
+}
+
+FrameReader::Next FrameReader::next(RawFrame& frame) {
+  const size_t held = end_ - begin_;
+  if (held < kHead) return Next::Partial;
+  const uint8_t* head = buffer_.data() + begin_;
+  const size_t size = get32(head + 3);
+  // The frame size the connection agreed counts the head and the end octet.
+  if (kHead + size + kEnd > frameMax_) return Next::Broken;
+  if (held < kHead + size + kEnd) return Next::Partial;
+  if (head[kHead + size] != kFrameEnd) return Next::Broken;
+  frame.type = head[0];
+  frame.channel = get16(head + 1);
+  frame.payload = head + kHead;
+  frame.size = size;
+  begin_ += kHead + size + kEnd;
+  return Next::Frame;
+}
+
+FrameReader::Fill FrameReader::fill() {
+  // Called when no whole frame is held: what is held is less than a frame.
+  if (begin_ == end_) {
+    begin_ = end_ = 0;
+  } else if (buffer_.size() - begin_ < frameMax_) {
+    // The frame begun moves to the front, where the largest one fits.
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  for (;;) {
+    const ssize_t n = recv(fd_, buffer_.data() + end_, buffer_.size() - end_, MSG_DONTWAIT);
+    if (n > 0) {
+      end_ += static_cast<size_t>(n);
+      return Fill::Read;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Fill::Nothing;
+    return Fill::Ended;
+  }
+}
+
+}  // namespace mqsc
