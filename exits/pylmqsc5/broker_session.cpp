@@ -161,6 +161,21 @@ void BrokerSession::takeAsDeclared(const Route& route) {
   }
 }
 
+bool BrokerSession::queueExists(const RouteTarget& target) {
+  link_.connect();
+  Route route;
+  route.target = target;
+  try {
+    declare(route, true);
+  } catch (const BrokerError& error) {
+    if (error.replyCode() == AMQP_NOT_FOUND) return false;
+    // Another connection's exclusive queue: there, but not to be declared.
+    if (error.replyCode() == AMQP_RESOURCE_LOCKED) return true;
+    throw;
+  }
+  return true;
+}
+
 void BrokerSession::openRoute(uint32_t handle, const RouteTarget& target) {
   Route route;
   route.handle = handle;

@@ -61,6 +61,8 @@ class BrokerSession final : private BrokerLinkEvents {
 
   // Declares the route's queue (again after a reconnection) and keeps it.
   void openRoute(uint32_t handle, const RouteTarget& target);
+  // Whether the broker has the target's queue, asked without making it.
+  bool queueExists(const RouteTarget& target);
   // Cancels its consumer, returns what it held; a dynamic queue the route
   // declared is dropped.
   void closeRoute(uint32_t handle);

@@ -75,6 +75,9 @@ int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
     target.dynamic =
         isDynamicName(name.queue) ||
         (definition->Version >= 2 && !fieldText(definition->ModelQueue, PYLXPORT_NAME).empty());
+    // A missing queue is an answer, not an error: the core runs no error
+    // actions for it, so nothing is recorded.
+    if ((definition->Options & PYLXOPEN_MUST_EXIST) && !session.queueExists(target)) return 0;
     session.openRoute(handle, target);
     ctl->HandleContext = handle;
     return 1;

@@ -649,6 +649,28 @@ TEST_F(ExitOverBroker, DeleteAndHostName) {
   EXPECT_EQ(lastError().code, PYLRC_INVALID_QNAME);
 }
 
+TEST_F(ExitOverBroker, AnOpenThatMustFindTheQueueMakesNone) {
+  const std::string q = queue("MUSTEXIST");
+  const uint32_t mustExist = 0x7 | PYLXOPEN_MUST_EXIST;
+  ExitDriver d(185);
+  // Missing: refused without an error, and still missing afterwards.
+  EXPECT_EQ(d.open(1, q, mustExist), 0);
+  EXPECT_EQ(lastError().code, 0u) << lastError().text;
+  EXPECT_EQ(d.open(1, q, mustExist), 0);
+  EXPECT_EQ(d.remove(q), 0);
+  EXPECT_EQ(lastError().code, PYLRC_UNKNOWN_OBJECT);
+  // Once there, it opens and carries messages; the connection lived on.
+  lastError() = {};
+  ExitDriver maker(186);
+  ASSERT_EQ(maker.open(1, q), 1) << lastError().text;
+  ASSERT_EQ(d.open(2, q, mustExist), 1) << lastError().text;
+  ASSERT_EQ(d.put(2, "there", PYLPOPT_NOSYNC), 1) << lastError().text;
+  const GetResult got = maker.get(1, 0, kWait);
+  ASSERT_EQ(got.ok, 1) << lastError().text;
+  EXPECT_EQ(got.data, "there");
+  EXPECT_EQ(d.remove(q), 1) << lastError().text;
+}
+
 TEST_F(ExitOverBroker, AWrongPasswordIsRefusedWithoutShowingIt) {
   const std::string wrong = "not-the-password-" + std::to_string(getpid());
   setenv("PYLMQSC_PASSWORD", wrong.c_str(), 1);
