@@ -161,13 +161,8 @@ int yixStorage::peek_next(HPYL hpyl, yixStorable* storable, int flags) {
   return kStorageNothing;
 }
 
-int yixStorage::partitionForRead(bool update, const PYLSYNC* sync, const uint8_t* tid,
-                                 bool* released) {
-  *released = false;
-  if (update && sync) return descriptor_->peek(tid);
-  int partition = descriptor_->read(tid);
-  *released = partition >= 0;
-  return partition;
+void yixStorage::releaseTaken(bool update, const PYLSYNC* sync, const uint8_t* tid) {
+  if (!update || !sync) descriptor_->read(tid);
 }
 
 void yixStorage::afterRead(bool update, const PYLSYNC* sync, const uint8_t* tid, const uint8_t* cid,
@@ -184,14 +179,11 @@ int yixStorage::read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSY
   if (memory_) return memory_->read_peeked(update, hpyl, storable, sync);
   uint8_t tid[kYixIdLength];
   std::memcpy(tid, peekTid_, sizeof tid);
-  bool released = false;
-  const int partition = partitionForRead(update, sync, tid, &released);
+  const int partition = descriptor_->peek(tid);
   if (partition < 0) return kStorageNothing;
   int rc = elements_[static_cast<size_t>(partition)]->read_peeked(update, hpyl, storable, sync);
-  if (rc != kStorageDone) {
-    if (released) descriptor_->write(tid, partition);
-    return rc;
-  }
+  if (rc != kStorageDone) return rc;
+  releaseTaken(update, sync, tid);
   afterRead(update, sync, tid, storable->cid(), partition);
   return rc;
 }
@@ -204,11 +196,10 @@ int yixStorage::read(bool update, HPYL hpyl, yixStorable* storable, int flags, P
   if (flags & kYixSelectTid) {
     uint8_t tid[kYixIdLength];
     std::memcpy(tid, storable->mid(), sizeof tid);
-    bool released = false;
-    partition = partitionForRead(update, sync, tid, &released);
+    partition = descriptor_->peek(tid);
     if (partition < 0) return kStorageNothing;
     rc = elements_[static_cast<size_t>(partition)]->read(update, hpyl, storable, flags, sync);
-    if (rc != kStorageDone && released) descriptor_->write(tid, partition);
+    if (rc == kStorageDone) releaseTaken(update, sync, tid);
   } else {
     for (partition = 0; partition < count_; ++partition) {
       rc = elements_[static_cast<size_t>(partition)]->read(update, hpyl, storable, flags, sync);

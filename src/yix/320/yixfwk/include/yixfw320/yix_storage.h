@@ -130,9 +130,12 @@ class YIXFW320_EXPORT yixStorage {
   void forgetUpdate();
   void rememberUpdate(const uint8_t* tid, const uint8_t* cid, int partition);
   void resetPeek();
-  // The partition of a TID for a read: looked up only (update under a
-  // unit of work) or with one reference released.
-  int partitionForRead(bool update, const PYLSYNC* sync, const uint8_t* tid, bool* released);
+  // Lets go of one reference of a TID whose record a read took, unless it
+  // read for update under a unit of work, which writes the record back.
+  // Only a read that took a record does: one that finds nothing leaves the
+  // TID registered throughout, so a peek on another thread meanwhile still
+  // finds the TID's other records.
+  void releaseTaken(bool update, const PYLSYNC* sync, const uint8_t* tid);
   void afterRead(bool update, const PYLSYNC* sync, const uint8_t* tid, const uint8_t* cid,
                  int partition);
 

@@ -1,7 +1,9 @@
 // The partitioned work queue on real storage queues over pylmqs5.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "workqueue/storage_element.h"
 #include "workqueue/tests/work_queue_fixture.h"
@@ -227,5 +229,86 @@ TEST_F(PartitionedQueueTest, LegacyQueuesMoveIntoThePartitions) {
   EXPECT_FALSE(queueExists("LQ"));
   EXPECT_TRUE(queueExists("LQ_9"));
 }
+
+// A read of a TID's record that is not there, on another connection: the
+// kind it asks for, and whether it first peeks (reading where the peek
+// stands) or names the record.
+struct MissingTake {
+  const char* name;
+  bool afterPeek;
+};
+
+// Names the case in test listings (the default shows its raw bytes).
+void PrintTo(const MissingTake& take, std::ostream* os) { *os << take.name; }
+
+class MissingTakeTest : public PartitionedQueueTest,
+                        public ::testing::WithParamInterface<MissingTake> {};
+
+// While the read waits for the queue's lock, the TID it found nothing of
+// stays registered, so a peek by any other thread (the dispatcher routing
+// the transaction's next event) still finds the transaction.
+TEST_P(MissingTakeTest, KeepsTheTidRegisteredWhileItWaits) {
+  constexpr HPYL kHolder = 0x7777;
+  yixStorageDescriptor descriptor("MT", true, 2, 100000);
+  yixStorage storage(&descriptor);
+  ASSERT_EQ(0, storage.open(hpyl_));
+  Record kept("MTID", 41, "kept");
+  ASSERT_EQ(0, storage.write(hpyl_, &kept, nullptr));
+  const int partition = descriptor.peek(kept.mid());
+  ASSERT_GE(partition, 0);
+
+  std::atomic<bool> ready{false}, go{false}, done{false};
+  std::atomic<int> result{0};
+  std::thread reader([&] {
+    HPYL own = yix_test::connectClient("YIXWQCLIENT2");
+    yixStorage front(&descriptor);
+    EXPECT_EQ(0, front.open(own));
+    if (GetParam().afterPeek) {
+      Record probe("MTID", 0, "");
+      EXPECT_EQ(0, front.peek_first(own, &probe, kYixSelectTid));
+    }
+    ready = true;
+    pollUntil([&] { return go.load(); });
+    Record missing("MTID", 99, "");
+    result = GetParam().afterPeek
+                 ? front.read_peeked(false, own, &missing, nullptr)
+                 : front.read(false, own, &missing, kYixSelectTid | kYixSelectCid, nullptr);
+    done = true;
+    front.close(own);
+    pylTerminate(&own);
+  });
+  const bool started = pollUntil([&] { return ready.load(); });
+  // Another connection's unit of work holds the lock: the read waits in it.
+  const bool locked = started && descriptor.lock().writelock(kHolder) == 0;
+  go = true;
+  const bool waiting = locked && pollUntil([&] { return descriptor.lock().writersWaiting() == 1; });
+  const int seen = descriptor.peek(kept.mid());
+  const int references = descriptor.references(kept.mid());
+  if (locked) {
+    EXPECT_EQ(0, descriptor.lock().writeunlock(kHolder));
+  }
+  reader.join();
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(locked);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(partition, seen);
+  EXPECT_EQ(1, references);
+  ASSERT_TRUE(done.load());
+  EXPECT_EQ(257, result.load());
+  // Nothing was taken: the registration and the record are as they were.
+  EXPECT_EQ(partition, descriptor.peek(kept.mid()));
+  EXPECT_EQ(1, descriptor.references(kept.mid()));
+  Record back("MTID", 41, "");
+  ASSERT_EQ(0, storage.read(false, hpyl_, &back, kYixSelectTid | kYixSelectCid, nullptr));
+  EXPECT_EQ("kept", back.text());
+  EXPECT_EQ(-1, descriptor.peek(kept.mid()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, MissingTakeTest,
+                         ::testing::Values(MissingTake{"Named", false},
+                                           MissingTake{"AfterAPeek", true}),
+                         [](const ::testing::TestParamInfo<MissingTake>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
