@@ -189,19 +189,21 @@ TEST_F(EteTrailerTest, LaterRequestsReportTheEntriesAFreshReadGives) {
   }
 }
 
+// Theme flags and call types whose trailers differ in their parts.
+struct TrailerCase {
+  uint32_t flags;
+  uint32_t callType;
+};
+constexpr TrailerCase kTrailerCases[] = {
+    {PYLETE_METHOD2 | PYLTHEME_ETE_REPORT, PYLCALLTYPE_PUTREQUEST},
+    {PYLETE_METHOD1, PYLCALLTYPE_PUTREQUEST},
+    {PYLETE_METHOD1, PYLCALLTYPE_PUTRESPONSE},  // no new event
+    {PYLTHEME_ETE_REPORT, PYLCALLTYPE_PUTREQUEST},
+};
+
 TEST_F(EteTrailerTest, TheKeptPlanWritesTheTrailerAFreshPlanWould) {
-  struct Case {
-    uint32_t flags;
-    uint32_t callType;
-  };
-  const Case cases[] = {
-      {PYLETE_METHOD2 | PYLTHEME_ETE_REPORT, PYLCALLTYPE_PUTREQUEST},
-      {PYLETE_METHOD1, PYLCALLTYPE_PUTREQUEST},
-      {PYLETE_METHOD1, PYLCALLTYPE_PUTRESPONSE},  // no new event
-      {PYLTHEME_ETE_REPORT, PYLCALLTYPE_PUTREQUEST},
-  };
   PylConnection& connection = *resolveConnection(client_);
-  for (const Case& c : cases) {
+  for (const TrailerCase& c : kTrailerCases) {
     std::string trailers[2];
     int32_t added[2] = {-1, -1};
     for (const Plan plan : {Plan::Kept, Plan::Anew}) {
@@ -221,18 +223,8 @@ TEST_F(EteTrailerTest, TheKeptPlanWritesTheTrailerAFreshPlanWould) {
 // A trailer written in EBCDIC holds the bytes of the local one translated,
 // header and detail alike, whichever code the connection wrote last.
 TEST_F(EteTrailerTest, AnEbcdicTrailerIsTheLocalOneTranslated) {
-  struct Case {
-    uint32_t flags;
-    uint32_t callType;
-  };
-  const Case cases[] = {
-      {PYLETE_METHOD2 | PYLTHEME_ETE_REPORT, PYLCALLTYPE_PUTREQUEST},
-      {PYLETE_METHOD1, PYLCALLTYPE_PUTREQUEST},
-      {PYLETE_METHOD1, PYLCALLTYPE_PUTRESPONSE},
-      {PYLTHEME_ETE_REPORT, PYLCALLTYPE_PUTREQUEST},
-  };
   PylConnection& connection = *resolveConnection(client_);
-  for (const Case& c : cases) {
+  for (const TrailerCase& c : kTrailerCases) {
     for (const bool localFirst : {true, false}) {
       std::string trailers[2];  // local, EBCDIC
       for (int step = 0; step < 2; ++step) {
