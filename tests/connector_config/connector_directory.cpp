@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,9 +129,13 @@ class SlapdDirectory : public ConnectorDirectory {
  public:
   explicit SlapdDirectory(const ConfigurationSettings& settings) {
     const slapd_test::SlapdSettings& server = slapd_test::SlapdServer::shared();
+    // The shared server outlives test processes and keeps their entries: the
+    // start time keeps a later process with the same id from meeting them.
+    static const std::string run =
+        std::to_string(::getpid()) + "t" +
+        std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
     static int count = 0;
-    const std::string root =
-        "dc=yix" + std::to_string(::getpid()) + "x" + std::to_string(++count) + "," + server.baseDn;
+    const std::string root = "dc=yix" + run + "x" + std::to_string(++count) + "," + server.baseDn;
     const std::vector<Record> entries = records(instantiate(root, settings));
     // The root and the context entry first, straight through the LDAP
     // client: the directory layer needs them to open.
