@@ -15,6 +15,7 @@
 #include "hozbase/kernel_names.h"
 #include "hozbase/lock.h"
 #include "hozbase/notify.h"
+#include "hozbase/object_sweep.h"
 #include "hozbase/trace_note.h"
 #include "settings/install_dir.h"
 
@@ -105,6 +106,7 @@ int distributed_main(int argc, char** argv) {
   std::string why;
   if (!MakeOwnFolder(path.substr(0, path.rfind('/')), &why)) HOZ_ERROR_NOTE("%s", why.c_str());
   const int result = avo_main(argc, argv);
+  hoz::RemoveInstanceObjects();
   alive->unlock();
   return result;
 }
