@@ -147,6 +147,9 @@ TEST_F(AgentProcess, FormsWithoutArguments) {
   setenv("ORVANE_HOME", home.c_str(), 1);
   setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
   EXPECT_EQ(exitCode(run("longarg", {JUQTEST_AGENT, "-start", std::string(300, 'n')})), 1);
+  // A command forwarded while no agent runs.
+  EXPECT_EQ(exitCode(run("noagent", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(objectsLeft(), "") << "a forwarder with no agent to tell leaves nothing behind";
 }
 
 TEST_F(AgentProcess, ServiceFormReportsReadyAndStopsOnSigterm) {

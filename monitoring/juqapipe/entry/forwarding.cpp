@@ -1,5 +1,6 @@
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "hozbase/notify.h"
 #include "hozbase/object_sweep.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/named_object.h"
 #include "settings/install_dir.h"
 
 RAS1_DEFINE_UNIT("juqapipe");
@@ -112,6 +114,9 @@ int distributed_main(int argc, char** argv) {
 }
 
 void ArgNotify() {
+  // Without the alive mutex no agent runs or starts: nobody would hear the
+  // raise, and the event's objects made for it would stay behind.
+  if (osl::NamedObjectPath(hoz::Key(kAliveKind).text()).probe() == ENOENT) return;
   std::unique_ptr<hoz::Notify> notify(new (std::nothrow) hoz::Notify(kSendKind, 1));
   if (notify && notify->valid) notify->raise();
 }
