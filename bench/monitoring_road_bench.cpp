@@ -20,6 +20,7 @@
 #include "road_env.h"
 #include "run_env.h"
 #include "sample_processes.h"
+#include "vela_test/named_objects.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ void oneClient(benchmark::State& state, bool monitored) {
     std::filesystem::create_directories(folder);
     std::vector<std::string> environment =
         childEnvironment(folder, writeDirectory(folder, monitored));
-    environment.push_back("HOZINSTANCE=B" + std::to_string(getpid()) + (monitored ? "M" : "F"));
+    const std::string instance = "B" + std::to_string(getpid()) + (monitored ? "M" : "F");
+    environment.push_back("HOZINSTANCE=" + instance);
     pid_t agent = -1;
     if (monitored) {
       agent = startProcess({BENCH_TEST_AGENT}, environment, folder + "/agent.out");
@@ -80,6 +82,7 @@ void oneClient(benchmark::State& state, bool monitored) {
       kill(agent, SIGTERM);
       waitpid(agent, nullptr, 0);
     }
+    vela_test::removeInstanceObjects(instance);
     if (!recordJob(state, job, folder)) return;
   }
   std::filesystem::remove_all(folder);

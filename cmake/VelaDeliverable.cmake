@@ -193,7 +193,7 @@ function(vela_test name)
     INSTALL_RPATH "$ORIGIN/../lib"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} vela_suite_setup_guard GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} vela_suite_setup_guard vela_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VELA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     VELA_BINARY_DIR="${CMAKE_BINARY_DIR}"

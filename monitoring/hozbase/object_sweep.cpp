@@ -60,4 +60,12 @@ int SweepDeadObjects() {
   return removed;
 }
 
+int RemoveInstanceObjects() {
+  int removed = 0;
+  // "-NARG", "-LARG", "-ALIVE", "-N2ARG".
+  for (const int kind : {10, 12, 14, 16})
+    if (osl::unlinkNamed(Key(kind).text()) == 0) ++removed;
+  return removed;
+}
+
 }  // namespace hoz

@@ -29,8 +29,12 @@ void ExitReporter::Report(int code, int reason, int severity, int line, const ch
 }
 
 void AttemptRegistration(ExitState& state) {
-  state.agent = hoz::ProcInfo(static_cast<const hoz::ProcInfo*>(nullptr));
   HOZ_NOTE("Attempting connection");
+  if (!InlineServiceAnchor::AnchorPublished(state)) {
+    HOZ_NOTE("Avo connection failed");
+    return;
+  }
+  state.agent = hoz::ProcInfo(static_cast<const hoz::ProcInfo*>(nullptr));
   auto fresh = std::make_unique<InlineServiceAnchor>(state);
   if (fresh->connected) {
     HOZ_NOTE("Avo connection succeeded");

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "hozbase/anchor_layout.h"
+#include "hozbase/anchor_probe.h"
 #include "hozbase/channel_report.h"
 #include "hozbase/data_queue.h"
 #include "hozbase/proc_info.h"
@@ -49,6 +51,8 @@ struct ExitState {
 
   hoz::InlineServiceInfo info{};
   std::unique_ptr<InlineServiceAnchor> registration;
+  // Made at the first try, under the prefix the process has by then.
+  std::optional<hoz::AnchorProbe> anchor;
   hoz::ProcInfo agent;  // the agent registered with
   int connected = 0;
   const PYLCORESERVICE* services = nullptr;

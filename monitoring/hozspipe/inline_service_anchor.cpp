@@ -40,9 +40,29 @@ bool sameAgentBytes(const unsigned char* a, const unsigned char* b) {
                            #code),                                                           \
    ::hoz::code - 10000)
 
+namespace {
+
+// An anchor the exit cannot open, found by the constructor or by the look
+// before one; reported in the constructor's name either way.
+int anchorMissing(ExitState& state, int line) {
+  constexpr int code = hoz::HOZRC_FAILED_ANCHOR_CREATE;
+  state.reporter.Report(code, 0, severityOf(code), line, "InlineServiceAnchor",
+                        "HOZRC_FAILED_ANCHOR_CREATE");
+  return code - 10000;
+}
+
+}  // namespace
+
+bool InlineServiceAnchor::AnchorPublished(ExitState& state) {
+  if (!state.anchor) state.anchor.emplace();
+  if (state.anchor->find() == 0) return true;
+  anchorMissing(state, __LINE__);
+  return false;
+}
+
 InlineServiceAnchor::InlineServiceAnchor(ExitState& state) : Anchor("InlineServiceAnchor") {
   if (!Anchor::valid) {
-    reason = REGISTRATION_FAILS(state, HOZRC_FAILED_ANCHOR_CREATE, 0);
+    reason = anchorMissing(state, __LINE__);
     return;
   }
   reason = InlineServiceInit(state);

@@ -22,6 +22,10 @@ class InlineServiceAnchor : public hoz::Anchor {
   explicit InlineServiceAnchor(ExitState& state);
   ~InlineServiceAnchor();
 
+  // Whether the agent's anchor exists, looked for as cheaply as a try
+  // without an agent needs; reported as the constructor reports it when not.
+  static bool AnchorPublished(ExitState& state);
+
   int InlineServiceInit(ExitState& state);
   // Inline: it is the road of every record.
   int write(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts) {

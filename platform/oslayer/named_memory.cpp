@@ -13,6 +13,9 @@
 namespace osl {
 namespace {
 
+// Where the C library keeps the objects that shm_open names.
+constexpr char kObjectFolder[] = "/dev/shm";
+
 std::string objectPath(const std::string& name) { return "/" + name; }
 
 // A name with a slash would address another folder than /dev/shm.
@@ -39,7 +42,7 @@ int unlinkNamed(const std::string& name) {
 
 std::vector<std::string> namedObjectsStartingWith(const std::string& prefix) {
   std::vector<std::string> names;
-  DIR* folder = opendir("/dev/shm");
+  DIR* folder = opendir(kObjectFolder);
   if (!folder) return names;
   while (const dirent* entry = readdir(folder)) {
     const std::string name = entry->d_name;
@@ -47,6 +50,18 @@ std::vector<std::string> namedObjectsStartingWith(const std::string& prefix) {
   }
   closedir(folder);
   return names;
+}
+
+NamedObjectPath::NamedObjectPath(const std::string& name)
+    : path_(nameUsable(name) ? kObjectFolder + objectPath(name) : std::string()) {}
+
+int NamedObjectPath::probe() const {
+  if (path_.empty()) return EINVAL;
+  // The flags shm_open gives the same open.
+  const int fd = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
 }
 
 NamedMemory::~NamedMemory() { unmap(); }

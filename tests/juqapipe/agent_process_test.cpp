@@ -19,6 +19,7 @@
 
 #include "hozbase/kernel_names.h"
 #include "hozbase/notify.h"
+#include "vela_test/named_objects.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/shell_command.h"
 
@@ -34,7 +35,7 @@ class AgentProcess : public ::testing::Test {
     home = std::string(VELA_BINARY_DIR) + "/tests/juqapipe-" + test;
     fs::remove_all(home);
     fs::create_directories(home);
-    instance = "J" + std::to_string(getpid());
+    instance = "J" + std::to_string(getpid()) + "X";
     setenv("HOZINSTANCE", instance.c_str(), 1);
     setenv("ORVANE_HOME", home.c_str(), 1);
     setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
@@ -46,6 +47,7 @@ class AgentProcess : public ::testing::Test {
   }
   void TearDown() override {
     peers.reset();
+    vela_test::removeInstanceObjects(instance);
     fs::remove_all(home);
   }
 
@@ -73,6 +75,13 @@ class AgentProcess : public ::testing::Test {
     const char* info = program == JUQTEST_AGENT ? "HOZXCINF" : "HOZXSINF";
     EXPECT_TRUE(logHolds(info, "Initialization Complete", upCount)) << peers->output(tag);
     return pid;
+  }
+
+  // The named objects of the test's instance that exist now.
+  std::string objectsLeft() const {
+    std::string names;
+    for (const std::string& name : vela_test::instanceObjects(instance)) names += name + " ";
+    return names;
   }
 
   int run(const std::string& tag, std::vector<std::string> argv) {
@@ -125,6 +134,7 @@ TEST_F(AgentProcess, SecondStartRefusedAndShutdownEndsOnlyThatKind) {
   EXPECT_EQ(exitCode(run("dirshutdown", {other, "abend"})), 0);
   EXPECT_EQ(exitCode(peers->finish(directoryAgent)), 0) << peers->output("diragent");
   EXPECT_TRUE(logHolds("HOZXSINF", "Termination Complete"));
+  EXPECT_EQ(objectsLeft(), "") << "agents that end cleanly remove their named objects";
 }
 
 TEST_F(AgentProcess, FormsWithoutArguments) {
@@ -137,6 +147,9 @@ TEST_F(AgentProcess, FormsWithoutArguments) {
   setenv("ORVANE_HOME", home.c_str(), 1);
   setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
   EXPECT_EQ(exitCode(run("longarg", {JUQTEST_AGENT, "-start", std::string(300, 'n')})), 1);
+  // A command forwarded while no agent runs.
+  EXPECT_EQ(exitCode(run("noagent", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(objectsLeft(), "") << "a forwarder with no agent to tell leaves nothing behind";
 }
 
 TEST_F(AgentProcess, ServiceFormReportsReadyAndStopsOnSigterm) {
@@ -167,6 +180,7 @@ TEST_F(AgentProcess, ServiceFormReportsReadyAndStopsOnSigterm) {
   unsetenv("INVOCATION_ID");
   kill(agent, SIGTERM);
   EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+  EXPECT_EQ(objectsLeft(), "") << "an agent stopped by a signal removes its named objects";
 }
 
 TEST_F(AgentProcess, ForgedForwardingFileRefused) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "vela_test/named_objects.h"
 #include "vela_test/peer_processes.h"
 
 namespace {
@@ -161,6 +162,10 @@ class MonitoringPair : public ::testing::Test {
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     peers = std::make_unique<vela_test::PeerProcesses>(folder);
+  }
+  void TearDown() override {
+    peers.reset();
+    vela_test::removeInstanceObjects(instance);
   }
 
   void setDirectory(const std::string& perfControl, bool inflight = false) {

@@ -12,6 +12,7 @@
 
 #include "hozbase/kernel_names.h"
 #include "saq/ras1.h"
+#include "vela_test/named_objects.h"
 
 namespace hoz::testing {
 
@@ -62,10 +63,12 @@ class TraceCapture {
 
 // PlatformInitialize with an instance named after this process; the
 // letter at its end keeps one test process's prefix from being the start
-// of another's.
+// of another's. Its objects go when the process exits.
 inline void initializeOwnInstance() {
-  setenv("HOZINSTANCE", ("T" + std::to_string(getpid()) + "X").c_str(), 1);
+  const std::string instance = "T" + std::to_string(getpid()) + "X";
+  setenv("HOZINSTANCE", instance.c_str(), 1);
   PlatformInitialize("hoztest", 1);
+  vela_test::removeInstanceObjectsAtExit(instance);
 }
 
 }  // namespace hoz::testing

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -75,6 +76,15 @@ class Registration : public ::testing::Test {
     hoz::testing::initializeOwnInstance();
     hoz::SetNotifyWaitMillisForTesting(50);
     hoz::SetServiceRoutines({addService, removeService});
+    startAgent();
+  }
+  void TearDown() override {
+    states.clear();
+    stopAgent();
+    hoz::SetNotifyWaitMillisForTesting(5000);
+  }
+
+  void startAgent() {
     agent = std::make_unique<hoz::InitAnchor>(
         hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes, 2 * hoz::kSubsystemEntryBytes,
         20480, 10, 2, 120, "http://10.1.2.3:1920;");
@@ -85,14 +95,13 @@ class Registration : public ::testing::Test {
       }
     });
   }
-  void TearDown() override {
-    states.clear();
-    if (agent) {
-      agent->Terminate();
-      if (discovery.joinable()) discovery.join();
-      eventually([] { return ends.load() == attaches.load(); });
-    }
-    hoz::SetNotifyWaitMillisForTesting(5000);
+  // The agent ends, and its anchor with it.
+  void stopAgent() {
+    if (!agent) return;
+    agent->Terminate();
+    if (discovery.joinable()) discovery.join();
+    eventually([] { return ends.load() == attaches.load(); });
+    agent.reset();
   }
 
   // The agent's discovery passes end: nothing serves a request for room the
@@ -160,6 +169,30 @@ TEST_F(Registration, AnAgentThatLeftItsAnchorBehindIsTerminated) {
   InlineServiceAnchor anchor(state);
   EXPECT_EQ(anchor.reason, 3);
   EXPECT_FALSE(anchor.connected);
+}
+
+// Without an agent a try reports the missing anchor as a view's open does,
+// without building one, and keeps nothing; the next try after an agent
+// started registers with it.
+TEST_F(Registration, ATryWithoutAnAgentFailsAndTheNextFindsTheNewAgent) {
+  stopAgent();
+  ExitState state;
+  {
+    hoz::testing::TraceCapture trace;
+    AttemptRegistration(state);
+    EXPECT_FALSE(state.connected);
+    EXPECT_FALSE(state.registration);
+    EXPECT_TRUE(trace.saw("find: FAILED_CREATEFILEMAPPING, " + hoz::NamePrefix() + " 2"));
+    EXPECT_TRUE(trace.saw("Code(10004) Reason(0) Severity(4)"));
+    EXPECT_TRUE(trace.saw("Function(InlineServiceAnchor) Detail(HOZRC_FAILED_ANCHOR_CREATE)"));
+    EXPECT_FALSE(trace.saw("Anchor open")) << "no view is built for a missing anchor";
+    EXPECT_EQ(trace.notes("AttemptRegistration").back(), "Avo connection failed");
+  }
+  startAgent();
+  std::memcpy(state.info.ObjName, "CLIENT", 6);
+  AttemptRegistration(state);
+  ASSERT_TRUE(state.connected);
+  EXPECT_EQ(state.registration->entryIndex, 0);
 }
 
 TEST_F(Registration, ControlsCountDownOneMessageAtATime) {

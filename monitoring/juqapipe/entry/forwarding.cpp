@@ -1,5 +1,6 @@
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -15,7 +16,9 @@
 #include "hozbase/kernel_names.h"
 #include "hozbase/lock.h"
 #include "hozbase/notify.h"
+#include "hozbase/object_sweep.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/named_object.h"
 #include "settings/install_dir.h"
 
 RAS1_DEFINE_UNIT("juqapipe");
@@ -105,11 +108,15 @@ int distributed_main(int argc, char** argv) {
   std::string why;
   if (!MakeOwnFolder(path.substr(0, path.rfind('/')), &why)) HOZ_ERROR_NOTE("%s", why.c_str());
   const int result = avo_main(argc, argv);
+  hoz::RemoveInstanceObjects();
   alive->unlock();
   return result;
 }
 
 void ArgNotify() {
+  // Without the alive mutex no agent runs or starts: nobody would hear the
+  // raise, and the event's objects made for it would stay behind.
+  if (osl::NamedObjectPath(hoz::Key(kAliveKind).text()).probe() == ENOENT) return;
   std::unique_ptr<hoz::Notify> notify(new (std::nothrow) hoz::Notify(kSendKind, 1));
   if (notify && notify->valid) notify->raise();
 }

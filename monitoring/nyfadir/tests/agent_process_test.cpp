@@ -16,6 +16,7 @@
 #include "tevcpp/dconnection.h"
 #include "tevcpp/dexception.h"
 #include "tevcpp/search_results.h"
+#include "vela_test/named_objects.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/shell_command.h"
 
@@ -55,7 +56,8 @@ class NyfAgentProcess : public ::testing::Test {
     home = std::string(VELA_BINARY_DIR) + "/tests/nyfadir-" + std::to_string(getpid());
     fs::remove_all(home);
     fs::create_directories(home + "/run");
-    setenv("HOZINSTANCE", ("N" + std::to_string(getpid())).c_str(), 1);
+    instance = "N" + std::to_string(getpid()) + "X";
+    setenv("HOZINSTANCE", instance.c_str(), 1);
     setenv("ORVANE_HOME", home.c_str(), 1);
     setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
     setenv("AGENTFW_RUN_DIR", (home + "/run").c_str(), 1);
@@ -66,6 +68,7 @@ class NyfAgentProcess : public ::testing::Test {
   }
   void TearDown() override {
     peers.reset();
+    vela_test::removeInstanceObjects(instance);
     fs::remove_all(home);
   }
   int port(const char* agent) {
@@ -77,6 +80,7 @@ class NyfAgentProcess : public ::testing::Test {
     return runShell("curl -s -g 'http://127.0.0.1:" + std::to_string(port("nyfadir")) + path + "'");
   }
   std::string home;
+  std::string instance;
   std::unique_ptr<vela_test::PeerProcesses> peers;
 };
 

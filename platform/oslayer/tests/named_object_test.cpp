@@ -61,6 +61,29 @@ TEST_F(NamedObjects, NamesThatLeaveTheFolderAreRefused) {
   EXPECT_EQ(NamedMemory::create(name("empty"), 0, NamedAccess{}, memory, existed), EINVAL);
 }
 
+// The kept path answers as an open by name does, before the object is
+// made, while it exists, after it is gone, for a link and for bad names.
+TEST_F(NamedObjects, AKeptPathFindsWhatAnOpenByNameFinds) {
+  const std::string memoryName = name("probed");
+  const std::string linkName = name("link");
+  const NamedObjectPath path(memoryName);
+  auto sameAsOpen = [](const std::string& of, const NamedObjectPath& kept, int expected) {
+    NamedMemory opened;
+    EXPECT_EQ(NamedMemory::open(of, opened), expected) << of;
+    EXPECT_EQ(kept.probe(), expected) << of;
+  };
+  sameAsOpen(memoryName, path, ENOENT);
+  NamedMemory made;
+  bool existed = false;
+  ASSERT_EQ(NamedMemory::create(memoryName, 10, NamedAccess{}, made, existed), 0);
+  sameAsOpen(memoryName, path, 0);
+  ASSERT_EQ(symlink(("/dev/shm/" + memoryName).c_str(), ("/dev/shm/" + linkName).c_str()), 0);
+  sameAsOpen(linkName, NamedObjectPath(linkName), ELOOP);
+  ASSERT_EQ(unlinkNamed(memoryName), 0);
+  sameAsOpen(memoryName, path, ENOENT);
+  for (const char* bad : {"", "a/b", "../x"}) sameAsOpen(bad, NamedObjectPath(bad), EINVAL);
+}
+
 TEST_F(NamedObjects, ManualEventStaysSetAutoEventLetsOneThrough) {
   NamedEvent manual;
   NamedEvent automatic;

@@ -8,4 +8,11 @@ namespace hoz {
 // The number of objects removed.
 int SweepDeadObjects();
 
+// The instance's own named objects (the alive mutex and the forwarding
+// event's objects), which no process's end removes: the agent removes them
+// at its clean end, the alive mutex while it still holds it, so that a
+// second agent never takes a mutex whose name is then removed. The number
+// removed.
+int RemoveInstanceObjects();
+
 }  // namespace hoz

@@ -31,6 +31,20 @@ OSLAYER_EXPORT int unlinkNamed(const std::string& name);
 // The names of the objects that exist now and begin with `prefix`.
 OSLAYER_EXPORT std::vector<std::string> namedObjectsStartingWith(const std::string& prefix);
 
+// The path of one object's name, made once, for a process that looks for
+// the object again and again: a look that finds nothing is one system call.
+class OSLAYER_EXPORT NamedObjectPath {
+ public:
+  explicit NamedObjectPath(const std::string& name);
+  // 0 when the object exists and opens for reading and writing, as
+  // NamedMemory::open would open it; else the errno (ENOENT when none,
+  // EINVAL for a name no object can have).
+  int probe() const;
+
+ private:
+  std::string path_;  // empty for an unusable name
+};
+
 class OSLAYER_EXPORT NamedMemory {
  public:
   NamedMemory() = default;
