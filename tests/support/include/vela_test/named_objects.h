@@ -8,10 +8,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <utility>
 #include <vector>
+
+#include "oslayer/named_object.h"
 
 namespace vela_test {
 
@@ -19,21 +20,17 @@ namespace vela_test {
 inline std::vector<std::string> instanceObjects(const std::string& instance) {
   std::vector<std::string> names;
   if (instance.empty()) return names;
-  std::error_code failed;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", failed)) {
-    const std::string name = entry.path().filename().string();
-    for (const char* family : {"WYNAVO", "LDAPAVO"})
-      if (name.rfind(family + instance, 0) == 0) names.push_back(name);
-  }
+  for (const char* family : {"WYNAVO", "LDAPAVO"})
+    for (std::string& name : osl::namedObjectsStartingWith(family + instance))
+      names.push_back(std::move(name));
   return names;
 }
 
 // Removes them; the number removed.
 inline int removeInstanceObjects(const std::string& instance) {
   int removed = 0;
-  std::error_code failed;
   for (const std::string& name : instanceObjects(instance))
-    if (std::filesystem::remove("/dev/shm/" + name, failed)) ++removed;
+    if (osl::unlinkNamed(name) == 0) ++removed;
   return removed;
 }
 
