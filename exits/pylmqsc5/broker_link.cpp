@@ -28,7 +28,6 @@ constexpr int kRpcTimeoutSeconds = 60;
 // The broker's own largest message (its default max_message_size).
 constexpr uint64_t kMaxBodyBytes = 128u << 20;
 constexpr size_t kPoolPage = 4096;
-constexpr size_t kHeaderFields = 12;  // class, weight, body size
 
 std::string_view viewOf(amqp_bytes_t bytes) {
   return bytes.bytes ? std::string_view(static_cast<const char*>(bytes.bytes), bytes.len)
@@ -313,33 +312,8 @@ int BrokerLink::readFrame(amqp_frame_t& frame, const timeval* timeout) {
 }
 
 int BrokerLink::decodeOwn(const RawFrame& raw, amqp_frame_t& frame) {
-  // Decoded as rabbitmq-c would, into the exit's pool.
-  frame = amqp_frame_t{};
-  frame.frame_type = raw.type;
-  frame.channel = raw.channel;
   ownDecoded_ = true;
-  auto* payload = const_cast<uint8_t*>(raw.payload);
-  switch (raw.type) {
-    case AMQP_FRAME_METHOD:
-      if (raw.size < 4) return AMQP_STATUS_BAD_AMQP_DATA;
-      frame.payload.method.id = get32(payload);
-      return amqp_decode_method(frame.payload.method.id, &ownPool_,
-                                amqp_bytes_t{raw.size - 4, payload + 4},
-                                &frame.payload.method.decoded);
-    case AMQP_FRAME_HEADER: {
-      if (raw.size < kHeaderFields) return AMQP_STATUS_BAD_AMQP_DATA;
-      auto& header = frame.payload.properties;
-      header.class_id = get16(payload);
-      header.body_size = get64(payload + 4);
-      header.raw = amqp_bytes_t{raw.size - kHeaderFields, payload + kHeaderFields};
-      return amqp_decode_properties(header.class_id, &ownPool_, header.raw, &header.decoded);
-    }
-    case AMQP_FRAME_BODY:
-      frame.payload.body_fragment = amqp_bytes_t{raw.size, payload};
-      return AMQP_STATUS_OK;
-    default:  // heartbeats
-      return AMQP_STATUS_OK;
-  }
+  return decodeFrame(raw, &ownPool_, frame);
 }
 
 void BrokerLink::keepReadFrames() {

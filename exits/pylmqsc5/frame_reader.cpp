@@ -1,5 +1,6 @@
 #include "frame_reader.h"
 
+#include <amqp_framing.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@ namespace {
 constexpr size_t kHead = 7;  // type, channel, payload size
 constexpr size_t kEnd = 1;
 constexpr uint8_t kFrameEnd = 0xCE;
+constexpr size_t kHeaderFields = 12;  // class, weight, body size
 
 }  // namespace
 
@@ -67,6 +69,34 @@ FrameReader::Fill FrameReader::fill() {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Fill::Nothing;
     return Fill::Ended;
+  }
+}
+
+int decodeFrame(const RawFrame& raw, amqp_pool_t* pool, amqp_frame_t& frame) {
+  frame = amqp_frame_t{};
+  frame.frame_type = raw.type;
+  frame.channel = raw.channel;
+  auto* payload = const_cast<uint8_t*>(raw.payload);
+  switch (raw.type) {
+    case AMQP_FRAME_METHOD:
+      if (raw.size < 4) return AMQP_STATUS_BAD_AMQP_DATA;
+      frame.payload.method.id = get32(payload);
+      return amqp_decode_method(frame.payload.method.id, pool,
+                                amqp_bytes_t{raw.size - 4, payload + 4},
+                                &frame.payload.method.decoded);
+    case AMQP_FRAME_HEADER: {
+      if (raw.size < kHeaderFields) return AMQP_STATUS_BAD_AMQP_DATA;
+      auto& header = frame.payload.properties;
+      header.class_id = get16(payload);
+      header.body_size = get64(payload + 4);
+      header.raw = amqp_bytes_t{raw.size - kHeaderFields, payload + kHeaderFields};
+      return amqp_decode_properties(header.class_id, pool, header.raw, &header.decoded);
+    }
+    case AMQP_FRAME_BODY:
+      frame.payload.body_fragment = amqp_bytes_t{raw.size, payload};
+      return AMQP_STATUS_OK;
+    default:  // heartbeats
+      return AMQP_STATUS_OK;
   }
 }
 

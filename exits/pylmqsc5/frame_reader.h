@@ -5,6 +5,8 @@
 // its payload stays valid until the next fill().
 #pragma once
 
+#include <amqp.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -48,5 +50,9 @@ class FrameReader {
   size_t begin_ = 0;  // the first byte not handed out
   size_t end_ = 0;    // the end of what was read
 };
+
+// The frame decoded as rabbitmq-c would: a method or a content header into
+// the pool, a body viewed where it lies; rabbitmq-c's status.
+int decodeFrame(const RawFrame& raw, amqp_pool_t* pool, amqp_frame_t& frame);
 
 }  // namespace mqsc
