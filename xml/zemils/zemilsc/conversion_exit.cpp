@@ -10,6 +10,8 @@
 #include "received_trailer.h"
 
 #include "vobcore/repository.h"
+#include "vobdom/dom_helpers.h"
+#include "vobutil/error.h"
 #include "vobutil/text_conversion.h"
 #include "zemconv/convert.h"
 #include "zemconv/map_cache.h"
@@ -185,6 +187,12 @@ ZemIlsHandler* zemIlsCreate(const ZemIlsHelper&, const PYLXINIT* init) {
              "$Revision: 1.0 $", "zemils/zemilsc", vela_build_stamp, nullptr, VobError::ERROR, 0,
              nullptr);
   auto* handler = new ZemIlsConv;
+  // The parser platform starts now, not within the first message's time. A
+  // failed start is kept and raised by the first conversion that needs it.
+  try {
+    zemDomInit();
+  } catch (const VobError&) {
+  }
   log(ZEMILS_LOG_FLOW, "CONV_ILS: Loaded successfully.");
   return handler;
 }
