@@ -1,8 +1,6 @@
 #include "inline_service_anchor.h"
 
-#include <cstddef>
 #include <cstring>
-#include <type_traits>
 
 #include "exit_state.h"
 #include "hozbase/trace_note.h"
@@ -20,16 +18,6 @@ int severityOf(int code) {
                  code == hoz::HOZRC_FAILED_ANCHOR_CREATE
              ? 4
              : 2;
-}
-
-// Whether two published identities name the same agent process: the bytes
-// of the two fields SameProcess compares, its start time and its id.
-bool sameAgentBytes(const unsigned char* a, const unsigned char* b) {
-  static_assert(std::is_standard_layout_v<hoz::ProcInfo>);
-  constexpr size_t time = offsetof(hoz::ProcInfo, InitTime);
-  constexpr size_t id = offsetof(hoz::ProcInfo, key) + offsetof(hoz::ProcessKey, ProcessId);
-  return std::memcmp(a + time, b + time, sizeof(hoz::TimeValue)) == 0 &&
-         std::memcmp(a + id, b + id, sizeof hoz::ProcessKey::ProcessId) == 0;
 }
 
 }  // namespace
@@ -86,16 +74,14 @@ bool InlineServiceAnchor::agentRunning() {
   return agent.IsProcessActive() != 0;
 }
 
-int InlineServiceAnchor::checkAgent(ExitState& state) {
-  // The published identity in the bytes last found to be the agent's needs
-  // no second reading: a new agent writes new bytes.
-  const bool seen = agentSeen_ && sameAgentBytes(common_shm->AgentProcess, seenAgent_);
-  // Once attached, the agent holds the service event's mutex as long as it
-  // serves this connection: that tells a live agent without a look at the
-  // process table. The usual case, on every record; a partner once found
-  // gone stays gone, so the longer look finds it again.
-  if (seen && connected && serviceEvent && !serviceEvent->PartnerGone()) return 0;
-  return agentAnswers(state, seen) ? 0 : REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
+// A lost agent is reported in checkAgent's name, the check the caller made.
+int InlineServiceAnchor::checkAgentLonger(ExitState& state) {
+  const bool seen = agentSeen_ && sameAgentBytes(common_shm->AgentProcess);
+  if (agentAnswers(state, seen)) return 0;
+  constexpr int code = hoz::HOZRC_FAILED_TERMINATED;
+  state.reporter.Report(code, 0, severityOf(code), __LINE__, "checkAgent",
+                        "HOZRC_FAILED_TERMINATED");
+  return code - 10000;
 }
 
 bool InlineServiceAnchor::agentAnswers(ExitState& state, bool seen) {

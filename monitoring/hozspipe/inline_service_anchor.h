@@ -5,14 +5,18 @@
 // still runs.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 #include "exit_state.h"
 #include "hozbase/anchor.h"
 #include "hozbase/data_queue.h"
 #include "hozbase/lock.h"
 #include "hozbase/notify.h"
+#include "hozbase/proc_info.h"
 #include "pyl/pyl_exit.h"
 
 namespace hozspipe {
@@ -49,10 +53,31 @@ class InlineServiceAnchor : public hoz::Anchor {
   std::unique_ptr<hoz::DataQueue> dataQueue;
 
  private:
-  int checkAgent(ExitState& state);
+  // Inline: it comes before every record. The usual case, on every
+  // record: the published identity holds the bytes last found to be the
+  // agent's (a new agent writes new bytes), and the agent still holds the
+  // service event's mutex, which tells a live agent without a look at the
+  // process table. A partner once found gone stays gone, so the longer
+  // look finds it again.
+  int checkAgent(ExitState& state) {
+    if (agentSeen_ && connected && serviceEvent && sameAgentBytes(common_shm->AgentProcess) &&
+        !serviceEvent->PartnerGone())
+      return 0;
+    return checkAgentLonger(state);
+  }
+  [[gnu::noinline]] int checkAgentLonger(ExitState& state);
+  // Whether the published identity names the agent seen before: the bytes
+  // of the two fields SameProcess compares, its start time and its id.
+  bool sameAgentBytes(const unsigned char* published) const {
+    static_assert(std::is_standard_layout_v<hoz::ProcInfo>);
+    constexpr size_t time = offsetof(hoz::ProcInfo, InitTime);
+    constexpr size_t id = offsetof(hoz::ProcInfo, key) + offsetof(hoz::ProcessKey, ProcessId);
+    return std::memcmp(published + time, seenAgent_ + time, sizeof(hoz::TimeValue)) == 0 &&
+           std::memcmp(published + id, seenAgent_ + id, sizeof hoz::ProcessKey::ProcessId) == 0;
+  }
   // checkAgent's longer look: the agent's identity when it was not seen
   // before, and whether it runs (or has gone).
-  [[gnu::noinline]] bool agentAnswers(ExitState& state, bool seen);
+  bool agentAnswers(ExitState& state, bool seen);
   bool agentRunning();
   int takeEntry(ExitState& state, int index);
   // Returns with the anchor lock released; 0 when the agent answered.

@@ -57,8 +57,14 @@ class TagText {
     length_ += n;
     return *this;
   }
-  // Decimal digits, straight into the tag while they fit.
+  // Decimal digits, straight into the tag while they fit; a tag's counts
+  // are mostly one digit.
   TagText& append(unsigned long number) {
+    if (number < 10) {
+      // A full tag takes no more.
+      if (length_ < kTagChars) text_[length_++] = static_cast<char>('0' + number);
+      return *this;
+    }
     char digits[kDigits];
     size_t n = 0;
     do {

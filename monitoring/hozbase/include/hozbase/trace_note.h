@@ -25,11 +25,17 @@ inline bool traceWants(RAS1_FunctionBlock& block, uint32_t level) {
 
 }  // namespace hoz
 
-#define HOZ_TRACE_AT(level, ...)                          \
-  do {                                                    \
-    RAS1_DEFINE_FUNCTION(hozNoteBlock_);                  \
-    if (::hoz::traceWants(hozNoteBlock_, level))          \
-      RAS1_Printf(&hozNoteBlock_, __LINE__, __VA_ARGS__); \
+// The write itself is a cold call of its own: the notes sit on the road of
+// every record, and their argument set-up would otherwise crowd the hot
+// code that runs while they are off.
+#define HOZ_TRACE_AT(level, ...)                              \
+  do {                                                        \
+    RAS1_DEFINE_FUNCTION(hozNoteBlock_);                      \
+    if (::hoz::traceWants(hozNoteBlock_, level)) [[unlikely]] \
+      [&]() __attribute__((cold, noinline)) {                 \
+        RAS1_Printf(&hozNoteBlock_, __LINE__, __VA_ARGS__);   \
+      }                                                       \
+    ();                                                       \
   } while (0)
 
 // Whether this call site's notes are traced: spares the work that only
