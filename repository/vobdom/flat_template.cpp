@@ -310,12 +310,17 @@ size_t VobFlatTemplate::writeFrom(const std::string_view* texts, Part& part, cha
     at += to - from;
     from = to;
   };
-  for (; part.leaf < leaves_.size() && fits(part.leaf); ++part.leaf) {
-    putPiece(part.leaf);
-    at = putText(at, texts[part.leaf]);
+  // The leaf is counted here, not through `part`, which the bytes written
+  // might alias.
+  const size_t leaves = leaves_.size();
+  size_t leaf = part.leaf;
+  for (; leaf < leaves && fits(leaf); ++leaf) {
+    putPiece(leaf);
+    at = putText(at, texts[leaf]);
   }
-  if (part.leaf == leaves_.size() && fits(part.leaf)) {
-    putPiece(part.leaf);
+  part.leaf = leaf;
+  if (leaf == leaves && fits(leaf)) {
+    putPiece(leaf);
     part.done = true;
   }
   return static_cast<size_t>(at - out);
