@@ -83,13 +83,13 @@ const std::vector<FieldKind>& fieldKinds() {
 }
 
 // The records of the size rows: one field of each kind (87 bytes), and
-// the 40 fields repeated 1, 10, 100 and 1000 times (1 KB to 1 MB).
+// the 40 fields repeated 1, 10, 100, 300 and 1000 times (1 KB to 1 MB).
 struct ScaledRecord {
   const char16_t* name;
   int repeats;  // 0: one field of each kind
 };
-constexpr ScaledRecord kScaled[] = {
-    {u"RECS5", 0}, {u"RECS1", 1}, {u"RECS10", 10}, {u"RECS100", 100}, {u"RECS1000", 1000}};
+constexpr ScaledRecord kScaled[] = {{u"RECS5", 0},     {u"RECS1", 1},     {u"RECS10", 10},
+                                    {u"RECS100", 100}, {u"RECS300", 300}, {u"RECS1000", 1000}};
 
 // The compile rows: records of n texts of 47 bytes and maps to XML of one
 // action per field.

@@ -15,10 +15,13 @@
 
 namespace {
 
-// The first unit of the private use area that marks a leaf's place: no
-// name, margin or declaration holds one.
+// Two units of the private use area mark a leaf's place, its index in
+// base kMarks, so that documents of any size are laid out: no name,
+// margin or declaration holds one.
 constexpr char16_t kFirstMark = 0xE000;
 constexpr uint32_t kMarks = 0xF8FF - 0xE000 + 1;
+constexpr size_t kMarkUnits = 2;
+constexpr size_t kMarkBytes = 3;  // the UTF-8 of a unit of the area
 // A piece this short, and a byte's form, are copied as one block of this
 // size: the pieces and the output have that much room behind them.
 constexpr size_t kBlock = 16;
@@ -27,6 +30,19 @@ bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 bool holdsSurrogate(std::u16string_view text) {
   return std::any_of(text.begin(), text.end(), isSurrogate);
+}
+
+// The place in the area of the mark unit whose UTF-8 starts at text[at],
+// or kMarks when none does.
+uint32_t markAt(const std::string& text, size_t at) {
+  if (at + kMarkBytes > text.size()) return kMarks;
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
+  if (byte(0) < 0xEE || byte(0) > 0xEF || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80)
+    return kMarks;
+  const auto unit =
+      static_cast<char16_t>((byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
+  const uint32_t place = static_cast<uint32_t>(unit) - kFirstMark;
+  return unit < kFirstMark || place >= kMarks ? kMarks : place;
 }
 
 // Collects what a writer writes.
@@ -145,7 +161,8 @@ std::unique_ptr<VobFlatTemplate> VobFlatTemplate::make(const std::vector<VobFlat
                                                        const char16_t* byteUnits) {
   const std::u16string used = vobResolveEncodingName(encoding);
   if (byteUnits == nullptr || (options & VOB_WRITE_ASCII) ||
-      (used != VobUni::s_utf8 && !VobNls(used.c_str()).isUtf8()) || elements.size() > kMarks)
+      (used != VobUni::s_utf8 && !VobNls(used.c_str()).isUtf8()) ||
+      elements.size() > size_t{kMarks} * kMarks)
     return nullptr;
   // The writer's own UTF-8 takes no surrogate, nor does a byte's form.
   for (const VobFlatElement& element : elements)
@@ -192,30 +209,30 @@ std::unique_ptr<VobFlatTemplate> VobFlatTemplate::make(const std::vector<VobFlat
   if (runs) layout->runs_ = std::move(symbols);
   // Each leaf shows its mark, which the written text keeps as UTF-8.
   std::vector<VobFlatElement> marked = elements;
-  std::u16string marks(elements.size(), u'\0');
+  std::u16string marks(elements.size() * kMarkUnits, u'\0');
   for (uint32_t i = 0; i < elements.size(); ++i) {
-    marks[i] = static_cast<char16_t>(kFirstMark + i);
+    marks[i * kMarkUnits] = static_cast<char16_t>(kFirstMark + i / kMarks);
+    marks[i * kMarkUnits + 1] = static_cast<char16_t>(kFirstMark + i % kMarks);
     marked[i].bytes = {};
     marked[i].text = marked[i].firstChild == VobFlatElement::kNone
-                         ? std::u16string_view(marks).substr(i, 1)
+                         ? std::u16string_view(marks).substr(i * kMarkUnits, kMarkUnits)
                          : std::u16string_view();
   }
   StringStream stream;
   layout->encoding_ = vobWriteFlatDocument(marked, root, stream, options, encoding);
   const std::string& text = stream.text;
   size_t from = 0;
-  for (size_t at = 0; at + 2 < text.size(); ++at) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
-    if (byte(0) < 0xEE || byte(0) > 0xEF || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80)
-      continue;
-    const auto unit =
-        static_cast<char16_t>((byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
-    if (unit < kFirstMark || static_cast<size_t>(unit - kFirstMark) >= elements.size()) continue;
+  for (size_t at = 0; at + kMarkUnits * kMarkBytes <= text.size(); ++at) {
+    const uint32_t high = markAt(text, at);
+    if (high == kMarks) continue;
+    const uint32_t low = markAt(text, at + kMarkBytes);
+    const size_t leaf = size_t{high} * kMarks + low;
+    if (low == kMarks || leaf >= elements.size()) continue;
     layout->pieces_.append(text, from, at - from);
     layout->pieceEnds_.push_back(static_cast<uint32_t>(layout->pieces_.size()));
-    layout->leaves_.push_back(unit - kFirstMark);
-    from = at + 3;
-    at += 2;
+    layout->leaves_.push_back(static_cast<uint32_t>(leaf));
+    from = at + kMarkUnits * kMarkBytes;
+    at = from - 1;
   }
   layout->pieces_.append(text, from);
   layout->pieceEnds_.push_back(static_cast<uint32_t>(layout->pieces_.size()));
@@ -255,9 +272,35 @@ char* VobFlatTemplate::putText(char* at, std::string_view text) const {
   return at;
 }
 
-size_t VobFlatTemplate::write(const std::string_view* texts, char* out) const {
+size_t VobFlatTemplate::startSize(const std::string_view* texts) const {
+  size_t bytes = 0;
+  size_t longest = 0;
+  for (size_t i = 0; i < leaves_.size(); ++i) {
+    bytes += texts[i].size();
+    longest = std::max(longest, texts[i].size());
+  }
+  // Room for the longest text's forms wherever it stands.
+  return pieceEnds_.back() + bytes + longest * (longestForm_ - 1) + kBlock;
+}
+
+size_t VobFlatTemplate::partRoom(const std::string_view* texts, const Part& part) const {
+  const uint32_t from = part.leaf == 0 ? 0 : pieceEnds_[part.leaf - 1];
+  const size_t text = part.leaf < leaves_.size() ? texts[part.leaf].size() * longestForm_ : 0;
+  return pieceEnds_[part.leaf] - from + text + kBlock;
+}
+
+template <bool kBounded>
+size_t VobFlatTemplate::writeFrom(const std::string_view* texts, Part& part, char* out,
+                                  size_t room) const {
   char* at = out;
-  uint32_t from = 0;
+  uint32_t from = part.leaf == 0 ? 0 : pieceEnds_[part.leaf - 1];
+  // A piece and the text after it, where the room takes the most they
+  // may touch.
+  const auto fits = [&](size_t i) {
+    if (!kBounded) return true;
+    const size_t text = i < leaves_.size() ? texts[i].size() * longestForm_ : 0;
+    return pieceEnds_[i] - from + text + kBlock <= room - static_cast<size_t>(at - out);
+  };
   const auto putPiece = [&](size_t i) {
     const uint32_t to = pieceEnds_[i];
     if (to - from <= kBlock)
@@ -267,19 +310,42 @@ size_t VobFlatTemplate::write(const std::string_view* texts, char* out) const {
     at += to - from;
     from = to;
   };
-  for (size_t i = 0; i < leaves_.size(); ++i) {
-    putPiece(i);
-    at = putText(at, texts[i]);
+  // The leaf is counted here, not through `part`, which the bytes written
+  // might alias.
+  const size_t leaves = leaves_.size();
+  size_t leaf = part.leaf;
+  for (; leaf < leaves && fits(leaf); ++leaf) {
+    putPiece(leaf);
+    at = putText(at, texts[leaf]);
   }
-  putPiece(leaves_.size());
+  part.leaf = leaf;
+  if (leaf == leaves && fits(leaf)) {
+    putPiece(leaf);
+    part.done = true;
+  }
   return static_cast<size_t>(at - out);
 }
 
+size_t VobFlatTemplate::writePart(const std::string_view* texts, Part& part, char* out,
+                                  size_t room) const {
+  return writeFrom<true>(texts, part, out, room);
+}
+
+size_t VobFlatTemplate::write(const std::string_view* texts, char* out) const {
+  Part part;
+  return writeFrom<false>(texts, part, out, 0);
+}
+
 void VobFlatTemplate::write(const std::string_view* texts, VobOutputStream& stream) const {
+  // In parts through a buffer the thread keeps, however large the
+  // document.
   std::string bytes;
   bytes.swap(keptOutput);
-  bytes.resize(room(texts));
-  const size_t written = write(texts, bytes.data());
-  stream.write(bytes.data(), static_cast<uint32_t>(written));
+  for (Part part; !part.done;) {
+    const size_t needed = std::max(partRoom(texts, part), kKeptOutput);
+    if (bytes.size() < needed) bytes.resize(needed);
+    const size_t written = writePart(texts, part, bytes.data(), bytes.size());
+    stream.write(bytes.data(), static_cast<uint32_t>(written));
+  }
   if (bytes.capacity() <= kKeptOutput) bytes.swap(keptOutput);
 }

@@ -17,6 +17,7 @@
 #include "zemdom/node_writer.h"
 #include "zemfmt/raw_group.h"
 #include "zemfmt/record_plan.h"
+#include "zemutil/buffer_growth.h"
 #include "zemutil/buffer_streams.h"
 #include "zemutil/data_buffer.h"
 
@@ -378,8 +379,24 @@ void ZemFlatPlan::writeLaidOut(const VobFlatTemplate& layout, const std::string_
     out.setDataLen(static_cast<uint32_t>(layout.write(texts, out.getBuffer())));
     return;
   }
-  ZemDataBufferOutputStream stream(out);
-  layout.write(texts, stream);
+  if (out.isOwnedByUser()) {
+    ZemDataBufferOutputStream stream(out);
+    layout.write(texts, stream);
+    return;
+  }
+  // Own storage takes the document where it stays, in parts: from the size
+  // of the document of plain texts on, growing as the stream's does where
+  // a part needs more, so it holds not much more than the document.
+  out.setDataLen(0);
+  zemGrowForBlock(out, 0, layout.startSize(texts));
+  size_t used = 0;
+  VobFlatTemplate::Part part;
+  for (;;) {
+    used += layout.writePart(texts, part, out.getBuffer() + used, out.getBufferLen() - used);
+    if (part.done) break;
+    zemGrowForBlock(out, static_cast<uint32_t>(used), layout.partRoom(texts, part));
+  }
+  out.setDataLen(static_cast<uint32_t>(used));
 }
 
 void ZemFlatPlan::layOut(const std::vector<VobFlatElement>& elements,

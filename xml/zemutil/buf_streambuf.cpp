@@ -3,8 +3,8 @@
 #include <limits>
 #include <sstream>
 
-#include "buffer_growth.h"
 #include "vobutil/trace_stream.h"
+#include "zemutil/buffer_growth.h"
 #include "zemutil/buffer_streams.h"
 
 RAS1_DEFINE_UNIT("ZEM");

@@ -1,4 +1,4 @@
-#include "buffer_growth.h"
+#include "zemutil/buffer_growth.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
 #include <cstring>
 #include <ostream>
 
-#include "buffer_growth.h"
 #include "vobutil/trace_stream.h"
+#include "zemutil/buffer_growth.h"
 #include "zemutil/buffer_streams.h"
 
 RAS1_DEFINE_UNIT("ZEM");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -164,14 +165,15 @@ std::vector<char16_t> byteUnits(bool ownAscii = true) {
 struct ByteDoc {
   std::vector<std::string> bytes;
   std::vector<std::u16string> units;  // the same texts as units
-  Both both{260};
+  Both both;
 
-  explicit ByteDoc(const std::vector<char16_t>& table) {
+  explicit ByteDoc(const std::vector<char16_t>& table, int leaves = 250)
+      : both(static_cast<size_t>(leaves) + 2) {
     both.add(u"rec", 0);
     const uint32_t group = both.add(u"g", 0);
-    bytes.reserve(250);
-    units.reserve(250);
-    for (int i = 0; i < 250; ++i) {
+    bytes.reserve(static_cast<size_t>(leaves));
+    units.reserve(static_cast<size_t>(leaves));
+    for (int i = 0; i < leaves; ++i) {
       // Runs of every length up to 61 bytes, a symbol now and then inside
       // their last sixteen.
       std::string text = std::string("plain ASCII run of more than sixteen bytes ")
@@ -236,6 +238,75 @@ TEST(FlatWriter, BytesOfACodePageAndTheLaidOutDocumentWriteAsTheirUnits) {
   // UTF-8 without references, by default and by name: four options each,
   // in both code pages.
   EXPECT_EQ(laidOut, 16u);
+}
+
+// A document of more leaves than the private use area has characters is
+// laid out too, and written whole, in parts of any room, and to a stream
+// beyond the buffer a thread keeps, as the DOM writer writes it.
+TEST(FlatWriter, ALargeDocumentIsLaidOutAndWritesInParts) {
+  const std::vector<char16_t> table = byteUnits();
+  const ByteDoc doc(table, 9000);
+  StringOutput dom;
+  vobWriteNode(doc.both.dom.get(), dom, VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS, nullptr);
+  const std::unique_ptr<VobFlatTemplate> layout = VobFlatTemplate::make(
+      doc.both.flat, 0, VOB_WRITE_XML_DECL | VOB_WRITE_MARGINS, nullptr, table.data());
+  ASSERT_NE(layout, nullptr);
+  std::vector<std::string_view> texts;
+  for (uint32_t leaf : layout->leaves()) texts.push_back(doc.both.flat[leaf].bytes);
+  ASSERT_EQ(texts.size(), doc.bytes.size());
+  std::string whole(layout->room(texts.data()), '\0');
+  whole.resize(layout->write(texts.data(), whole.data()));
+  EXPECT_EQ(whole, dom.bytes);
+  StringOutput streamed;
+  layout->write(texts.data(), streamed);
+  EXPECT_EQ(streamed.bytes, dom.bytes);
+  ASSERT_GT(dom.bytes.size(), 64u * 1024);
+  // Parts of their room exactly, of the start size and then their room,
+  // and of a block's size; nothing is written past the room.
+  constexpr char kFill = '\x5A';
+  const struct {
+    bool startSize;  // the first part's room
+    size_t room;     // the others' (at least their own)
+  } cases[] = {{false, 0}, {true, 0}, {false, 4096}};
+  for (const auto& c : cases) {
+    std::string written;
+    size_t parts = 0;
+    for (VobFlatTemplate::Part part; !part.done; ++parts) {
+      ASSERT_LE(parts, texts.size() + 1);
+      const size_t room =
+          std::max(parts == 0 && c.startSize ? layout->startSize(texts.data()) : c.room,
+                   layout->partRoom(texts.data(), part));
+      std::string memory(room + 64, kFill);
+      const size_t length = layout->writePart(texts.data(), part, memory.data(), room);
+      ASSERT_LE(length, room);
+      ASSERT_EQ(memory.substr(room), std::string(64, kFill));
+      written.append(memory, 0, length);
+    }
+    EXPECT_EQ(written, dom.bytes) << c.startSize << " " << c.room;
+    EXPECT_GT(parts, 1u);
+  }
+  // Texts whose bytes are their own UTF-8 fit the start size in one part.
+  Both plain(7002);
+  plain.add(u"rec", 0);
+  std::vector<std::string> bytes;
+  bytes.reserve(7000);
+  for (int i = 0; i < 7000; ++i) {
+    bytes.push_back("plain text " + std::to_string(i));
+    plain.add(u"p", 0, std::u16string(bytes.back().begin(), bytes.back().end()));
+    plain.flat.back().text = {};
+    plain.flat.back().bytes = bytes.back();
+  }
+  StringOutput plainDom;
+  vobWriteNode(plain.dom.get(), plainDom, VOB_WRITE_MARGINS, nullptr);
+  const std::unique_ptr<VobFlatTemplate> plainLayout =
+      VobFlatTemplate::make(plain.flat, 0, VOB_WRITE_MARGINS, nullptr, table.data());
+  ASSERT_NE(plainLayout, nullptr);
+  std::vector<std::string_view> plainTexts(bytes.begin(), bytes.end());
+  std::string memory(plainLayout->startSize(plainTexts.data()), '\0');
+  VobFlatTemplate::Part part;
+  memory.resize(plainLayout->writePart(plainTexts.data(), part, memory.data(), memory.size()));
+  EXPECT_TRUE(part.done);
+  EXPECT_EQ(memory, plainDom.bytes);
 }
 
 // A code page with a byte whose unit is half a surrogate pair gets no

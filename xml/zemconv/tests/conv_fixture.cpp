@@ -120,6 +120,11 @@ const StoredFormat kFormats[] = {
     {u"paddedkeep", u"<XmlDocument docName=\"PADDED\" preserveXmlSpaces=\"yes\"/>", u"PADDED"},
     {u"flatkeep", u"<XmlDocument docName=\"FLAT\" preserveXmlSpaces=\"yes\"/>", u"FLAT"},
     {u"linexml", u"<XmlDocument docName=\"LINE\"/>", u"LINE"},
+    // More fields than a record of a few lines: 1,200 FLAT lines.
+    {u"BIG",
+     u"<Group type=\"fixedWidth\"><items><item name=\"line\" definition=\":conv:FLAT\">"
+     u"<occurs min=\"1200\" max=\"1200\"/></item></items></Group>"},
+    {u"bigxml", u"<XmlDocument docName=\"BIG\"/>", u"BIG"},
 };
 
 std::u16string escaped(const std::u16string& text) {
@@ -263,6 +268,7 @@ const std::vector<StoredMap>& storedMaps() {
        "320"},
       {u"kindsCopy", u"KINDS", u"kindsxml", {}, "320"},
       {u"flatCopy", u"FLAT", u"flatxml", {}, "320"},
+      {u"bigCopy", u"BIG", u"bigxml", {}, "320"},
       {u"flatFields", u"FLAT", u"flatxml", eachField, "320"},
       // Laid out first by threads at once.
       {u"flatThreads", u"FLAT", u"flatxml", eachField, "320"},

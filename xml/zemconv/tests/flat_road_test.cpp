@@ -210,6 +210,49 @@ TEST_F(FlatRoad, RecordsOfGroupsAndRepeatsReadStraightToTexts) {
             "  <na>3</na>\n  <a>1</a>\n  <a>2</a>\n  <a>3</a>\n  <e>WXYZ</e>\n</COUNTED>\n");
 }
 
+// A BIG record of 1,200 FLAT lines, each line's text `text(line)`.
+std::string bigRecord(const std::function<std::string(int)>& text) {
+  std::string record;
+  for (int line = 0; line < 1200; ++line) record += flatRecord(text(line));
+  return record;
+}
+
+// A record of more fields than a document is laid out for at once goes
+// straight to the document the DOM road writes, into storage of its own
+// (grown where its texts take more bytes than they have) or into the
+// caller's where the document fits it.
+TEST_F(FlatRoad, RecordsOfManyFieldsWriteTheBytesOfTheDomRoad) {
+  const auto numbered = [](int line) {
+    std::string text = "line " + std::to_string(line);
+    return text + std::string(12 - text.size(), '.');
+  };
+  const std::string records[] = {
+      bigRecord(numbered),
+      // Escapes and bytes of two UTF-8 bytes in every line.
+      bigRecord([](int) { return std::string("\xE9<&>\xE9\xE9\x80\"'\xE9\xE9\xE9"); }),
+      // in some lines only.
+      bigRecord([&](int line) { return line % 97 == 5 ? kEscapes : numbered(line); }),
+  };
+  for (size_t at = 0; at < std::size(records); ++at) {
+    const std::string& record = records[at];
+    const std::string dom = roadOutput(u"bigCopy", record, false);
+    ASSERT_EQ(dom.rfind("error", 0), std::string::npos) << dom;
+    EXPECT_EQ(directOutput(u"bigCopy", record).value_or("(parsed)"), dom) << "case " << at;
+    EXPECT_EQ(roadOutput(u"bigCopy", record, true), dom) << "case " << at;
+    // The caller's storage: the document's size exactly, and one byte
+    // short (the document then goes to storage of the buffer's own).
+    for (const size_t room : {dom.size(), dom.size() - 1}) {
+      std::string input = record;
+      ZemDataBuffer bytes(input.data(), static_cast<uint32_t>(input.size()));
+      std::string storage(room, '\0');
+      ZemDataBuffer out(storage.data(), 0, static_cast<uint32_t>(room));
+      ASSERT_TRUE(compiled(u"bigCopy").convertRecordFlat(bytes, VobFastHeap::create(0), out));
+      EXPECT_EQ(std::string(out.getBuffer(), out.getDataLen()), dom) << "case " << at;
+      EXPECT_EQ(out.isOwnedByUser(), room == dom.size()) << "case " << at;
+    }
+  }
+}
+
 // A MANY record: id, as many groups as n counts (each of as many texts as
 // its k counts) and e.
 std::string manyRecord(const std::vector<int>& texts, const std::string& count = "") {

@@ -42,6 +42,22 @@ class VOBDOM_EXPORT VobFlatTemplate {
   size_t write(const std::string_view* texts, char* out) const;
   // The same written to a stream.
   void write(const std::string_view* texts, VobOutputStream& stream) const;
+  // Where a write in parts stands: the next leaf, and whether the
+  // document is whole.
+  struct Part {
+    size_t leaf = 0;
+    bool done = false;
+  };
+  // Writes on from `part` into `out`, which has `room` bytes, as far as
+  // the room takes the most each leaf's piece and text may touch, and
+  // moves `part` on; returns how many bytes it wrote. The parts one after
+  // the other are the bytes write() writes.
+  size_t writePart(const std::string_view* texts, Part& part, char* out, size_t room) const;
+  // The room writePart needs to move on from `part`.
+  size_t partRoom(const std::string_view* texts, const Part& part) const;
+  // The room for a write in parts to start with: the whole document
+  // where no text byte takes more than one, with little to spare.
+  size_t startSize(const std::string_view* texts) const;
   // The encoding name vobWriteFlatDocument returns for the document.
   const std::u16string& encodingName() const { return encoding_; }
   // The memory the layout holds.
@@ -50,6 +66,9 @@ class VOBDOM_EXPORT VobFlatTemplate {
  private:
   VobFlatTemplate();
   char* putText(char* at, std::string_view text) const;
+  // writePart, or without bounds the whole document.
+  template <bool kBounded>
+  size_t writeFrom(const std::string_view* texts, Part& part, char* out, size_t room) const;
 
   std::vector<uint32_t> leaves_;
   // The pieces one after the other, with room to read a block past the
