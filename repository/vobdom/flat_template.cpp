@@ -16,8 +16,9 @@
 namespace {
 
 // Two units of the private use area mark a leaf's place, its index in
-// base kMarks, so that documents of any size are laid out: no name,
-// margin or declaration holds one.
+// base kMarks, so that documents of any size are laid out: no margin or
+// declaration holds one, and a document whose names or attributes do is
+// not laid out.
 constexpr char16_t kFirstMark = 0xE000;
 constexpr uint32_t kMarks = 0xF8FF - 0xE000 + 1;
 constexpr size_t kMarkUnits = 2;
@@ -30,6 +31,14 @@ bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 bool holdsSurrogate(std::u16string_view text) {
   return std::any_of(text.begin(), text.end(), isSurrogate);
+}
+
+bool isMarkUnit(char16_t unit) {
+  return unit >= kFirstMark && uint32_t{unit} - kFirstMark < kMarks;
+}
+
+bool holdsMarkUnit(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), isMarkUnit);
 }
 
 // The place in the area of the mark unit whose UTF-8 starts at text[at],
@@ -164,9 +173,12 @@ std::unique_ptr<VobFlatTemplate> VobFlatTemplate::make(const std::vector<VobFlat
       (used != VobUni::s_utf8 && !VobNls(used.c_str()).isUtf8()) ||
       elements.size() > size_t{kMarks} * kMarks)
     return nullptr;
-  // The writer's own UTF-8 takes no surrogate, nor does a byte's form.
+  // The writer's own UTF-8 takes no surrogate, nor does a byte's form; a
+  // mark unit written as it stands would be taken for a leaf's place.
   for (const VobFlatElement& element : elements)
-    if (holdsSurrogate(element.name) || holdsSurrogate(element.attributes)) return nullptr;
+    if (holdsSurrogate(element.name) || holdsSurrogate(element.attributes) ||
+        holdsMarkUnit(element.name) || holdsMarkUnit(element.attributes))
+      return nullptr;
   if (holdsSurrogate(std::u16string_view(byteUnits, 256))) return nullptr;
   std::unique_ptr<VobFlatTemplate> layout(new VobFlatTemplate);
   // Each byte's form: the reference the text table gives an ASCII symbol,

@@ -146,6 +146,37 @@ TEST(FlatWriter, GivenAttributesStandWhereTheDomWritesTheElementsOwn) {
       << laidOut.bytes;
 }
 
+// Attribute text that holds what the layout marks its leaves with is
+// written as it stands, laid out or not.
+TEST(FlatWriter, AttributesOfPrivateUseCharactersAreWrittenAsTheyStand) {
+  Both doc(3);
+  doc.add(u"root", 0);
+  doc.add(u"a", 0, u"one");
+  doc.add(u"b", 0, u"two");
+  // The marks of the first leaf and of the root, as the layout makes them.
+  const std::u16string value = u"\xE000\xE001 \xE000\xE000";
+  const std::u16string written = u" note=\"" + value + u"\"";
+  doc.flat[0].attributes = written;
+  doc.nodes[0]->setAttribute(u"note", value.c_str());
+  std::vector<char16_t> units(256);
+  for (size_t byte = 0; byte < 256; ++byte) units[byte] = static_cast<char16_t>(byte);
+  StringOutput dom;
+  vobWriteNode(doc.dom.get(), dom, 0, nullptr);
+  StringOutput flat;
+  vobWriteFlatDocument(doc.flat, 0, flat, 0, nullptr);
+  EXPECT_EQ(flat.bytes, dom.bytes);
+  const std::unique_ptr<VobFlatTemplate> layout =
+      VobFlatTemplate::make(doc.flat, 0, 0, nullptr, units.data());
+  if (layout == nullptr) return;
+  std::vector<std::string> texts;
+  for (uint32_t leaf : layout->leaves())
+    texts.emplace_back(doc.texts[leaf].begin(), doc.texts[leaf].end());
+  std::vector<std::string_view> views(texts.begin(), texts.end());
+  StringOutput laidOut;
+  layout->write(views.data(), laidOut);
+  EXPECT_EQ(laidOut.bytes, dom.bytes);
+}
+
 // Single-byte code pages: Latin-1 with the euro sign at 0x80, and one whose
 // ASCII bytes are not all their own units (no run is copied as it is) and
 // whose 0x81 is an ampersand.
