@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -219,6 +220,61 @@ TEST_F(GroupCommitTest, AWaiterKilledInItsWaitLeavesTheLoneFlushItsFollowers) {
   EXPECT_EQ(view.followerWaits(), before + 1);
   EXPECT_GE(log.durable.load(), number);
   EXPECT_EQ(view.marked(), 0);
+}
+
+// Another process waiting for a flush counts while it lives; killed in its
+// wait it counts no longer, and its mark is cleared by the look.
+TEST_F(GroupCommitTest, OnlyLivingWaitersCountAsOthers) {
+  struct Case {
+    bool killed;
+    bool othersWait;
+  };
+  const Case cases[] = {{false, true}, {true, false}};
+  SharedState state(path_);
+  SyncView view(path_);
+  for (const Case& c : cases) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const mqs::FlushWaiting waiting(view.commits().waiters);
+      (void)!write(ready[1], "w", 1);
+      pause();
+      _exit(0);
+    }
+    char said = 0;
+    ASSERT_EQ(read(ready[0], &said, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    {
+      const mqs::FlushWaiting mine(view.commits().waiters);
+      if (c.killed) {
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+      }
+      EXPECT_EQ(mine.othersWait(), c.othersWait) << "killed " << c.killed;
+    }
+    if (!c.killed) {
+      kill(child, SIGKILL);
+      ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    }
+  }
+  EXPECT_EQ(view.marked(), 0);
+}
+
+// A caller that finds every slot held counts as one among others.
+TEST_F(GroupCommitTest, AWaiterWithoutASlotSeesOthers) {
+  SharedState state(path_);
+  SyncView view(path_);
+  std::vector<std::unique_ptr<mqs::FlushWaiting>> held;
+  for (int i = 0; i < mqs::FlushWaiters::kSlots; ++i)
+    held.push_back(std::make_unique<mqs::FlushWaiting>(view.commits().waiters));
+  EXPECT_EQ(view.marked(), mqs::FlushWaiters::kSlots);
+  EXPECT_TRUE(mqs::FlushWaiting(view.commits().waiters).othersWait());
+  held.clear();
+  EXPECT_EQ(view.marked(), 0);
+  EXPECT_FALSE(mqs::FlushWaiting(view.commits().waiters).othersWait());
 }
 
 // A commit that an earlier flush already covered waits for nothing.
