@@ -6,7 +6,6 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 
 #include "oslayer/futex_word.h"
@@ -56,31 +55,12 @@ class SlotLock {
   pthread_mutex_t* slot_;
 };
 
-// Takes the slot when it is free. One whose holder died is taken over (a
-// flush holds nothing that could be half changed).
-bool takeSlot(pthread_mutex_t& slot) {
-  const int rc = pthread_mutex_trylock(&slot);
-  if (rc == EOWNERDEAD) pthread_mutex_consistent(&slot);
-  return rc == 0 || rc == EOWNERDEAD;
-}
-
-// A free flush slot, taken; null when all are held.
+// A free flush slot, taken; null when all are held. A slot whose holder
+// died is taken over (a flush holds nothing that could be half changed).
 pthread_mutex_t* takeFreeSlot(GroupCommit& commits) {
   for (pthread_mutex_t& slot : commits.slots)
-    if (takeSlot(slot)) return &slot;
+    if (tryRobust(&slot).taken) return &slot;
   return nullptr;
-}
-
-// Whether no other flush runs: then no one waits for one either, since a
-// commit waits only for a flush under way, a gathering one (this one) or
-// a free slot.
-bool othersIdle(GroupCommit& commits, const pthread_mutex_t* mine) {
-  for (pthread_mutex_t& slot : commits.slots) {
-    if (&slot == mine) continue;
-    if (!takeSlot(slot)) return false;
-    pthread_mutex_unlock(&slot);
-  }
-  return true;
 }
 
 // Waits a share of a flush's time for as many new durable commits as the
@@ -133,13 +113,13 @@ uint64_t SharedState::noteDurableCommit() {
 }
 
 void SharedState::flushAsOne(uint64_t number, const std::function<void()>& flush,
-                             const pthread_mutex_t* slot) {
+                             const FlushWaiting& waiting) {
   GroupCommit& commits = layout_->commits;
   if (load(commits.flushedCommits) >= number) return;
   // Others waiting for the disk keep it busy: flushing at once serves them
-  // best. A lone flush may instead let the disk rest for a moment and take
+  // best. A lone waiter may instead let the disk rest for a moment and take
   // its followers along.
-  if (othersIdle(commits, slot)) awaitFollowers(commits);
+  if (!waiting.othersWait()) awaitFollowers(commits);
   // A transaction under way (of any process) commits in a moment, most
   // likely one that waits for the disk too: the flush waits for it, briefly,
   // so one flush serves both. A writer that died holding the lock leaves
@@ -172,6 +152,7 @@ void SharedState::flushAsOne(uint64_t number, const std::function<void()>& flush
 void SharedState::flushThrough(uint64_t number, const std::function<void()>& flush) {
   GroupCommit& commits = layout_->commits;
   if (load(commits.flushedCommits) >= number) return;
+  const FlushWaiting waiting(commits.waiters);
   for (;;) {
     const uint32_t events = __atomic_load_n(&commits.flushEvents, __ATOMIC_SEQ_CST);
     if (load(commits.flushedCommits) >= number) return;
@@ -181,7 +162,7 @@ void SharedState::flushThrough(uint64_t number, const std::function<void()>& flu
     if (load(commits.startedCommits) < number && monotonicMicros() >= gathering) {
       if (pthread_mutex_t* slot = takeFreeSlot(commits)) {
         const SlotLock held(slot);
-        flushAsOne(number, flush, slot);
+        flushAsOne(number, flush, waiting);
         return;
       }
     }
@@ -191,7 +172,7 @@ void SharedState::flushThrough(uint64_t number, const std::function<void()>& flu
     // No flush ended in all that time: the one waited for may have died.
     lockRobust(&commits.slots[0]);
     const SlotLock held(&commits.slots[0]);
-    flushAsOne(number, flush, &commits.slots[0]);
+    flushAsOne(number, flush, waiting);
     return;
   }
 }

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "shared/claim_table.h"
+#include "shared/flush_waiters.h"
 #include "shared/shared_state.h"
 #include "shared/waiter_table.h"
 
@@ -35,6 +36,7 @@ struct GroupCommit {
   uint64_t lastServed;       // how many commits it made durable
   uint64_t afterFlush;       // durableCommits when it ended
   int64_t gatherUntil;       // while a flush waits for followers: its end
+  FlushWaiters waiters;      // callers waiting for a flush
 };
 
 struct SharedState::Layout {

@@ -34,6 +34,7 @@ SharedState::SharedState(const std::string& path) {
     Layout& layout = *static_cast<Layout*>(data);
     osl::initRobustMutex(&layout.writer);
     for (pthread_mutex_t& slot : layout.commits.slots) osl::initRobustMutex(&slot);
+    initFlushWaiters(layout.commits.waiters);
     osl::initRobustMutex(&layout.claimsLock);
     layout.slots = kQueueSlots;
     __atomic_store_n(&layout.magic, kReady, __ATOMIC_RELEASE);

@@ -19,6 +19,7 @@
 
 #include "oslayer/mapped_file.h"
 #include "shared/claim_table.h"
+#include "shared/flush_waiters.h"
 
 namespace mqs {
 
@@ -63,9 +64,8 @@ class SharedState {
   struct Layout;
 
  private:
-  // Holding flush slot `slot`: flushes unless a flush already covered
-  // `number`.
-  void flushAsOne(uint64_t number, const std::function<void()>& flush, const pthread_mutex_t* slot);
+  // Holding a flush slot: flushes unless a flush already covered `number`.
+  void flushAsOne(uint64_t number, const std::function<void()>& flush, const FlushWaiting& waiting);
 
   friend class QueueWait;
   friend class Claims;

@@ -6,6 +6,7 @@ list(APPEND PYLMQS5_SOURCES
   shared/shared_memory.cpp
   shared/shared_state.cpp
   shared/group_commit.cpp
+  shared/flush_waiters.cpp
   shared/claim_table.cpp
   shared/waiter_table.cpp
   shared/crash_point.cpp

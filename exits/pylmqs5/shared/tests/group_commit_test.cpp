@@ -10,12 +10,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "shared/shared_layout.h"
+#include "shared/shared_memory.h"
 #include "shared/shared_state.h"
 #include "tests/store_fixture.h"
+#include "vela_test/shell_command.h"
 
 namespace {
 
@@ -62,6 +65,54 @@ class GroupCommitTest : public QmgrFolderTest {
     path_ = file("QM.sync");
   }
   std::string path_;
+};
+
+// The file's bytes as another process of the queue manager sees them.
+class SyncView {
+ public:
+  explicit SyncView(const std::string& path) {
+    osl::MappedFile::SetUp how;
+    how.leastBytes = sizeof(SharedState::Layout);
+    how.usable = [](void*, size_t) { return true; };
+    file_ = mqs::mapShared(path, how);
+  }
+  mqs::GroupCommit& commits() { return static_cast<SharedState::Layout*>(file_.data())->commits; }
+  int marked() {
+    return __builtin_popcountll(__atomic_load_n(&commits().waiters.marked, __ATOMIC_SEQ_CST));
+  }
+  uint64_t followerWaits() { return __atomic_load_n(&commits().flushRounds, __ATOMIC_SEQ_CST); }
+
+ private:
+  osl::MappedFile file_;
+};
+
+// Flushes that run until the test lets them end, each on a thread of its
+// own; let end and joined at the latest when this goes.
+struct HeldFlushes {
+  explicit HeldFlushes(Log& flushed) : log(flushed) {}
+  ~HeldFlushes() { end(); }
+  Log& log;
+  std::atomic<bool> open{false};
+  std::vector<std::thread> threads;
+  void start(SharedState& state) {
+    threads.emplace_back([this, &state] {
+      const uint64_t number = log.commit(state);
+      state.flushThrough(number, [this] { run(); });
+    });
+  }
+  void end() {
+    open.store(true);
+    for (std::thread& thread : threads) thread.join();
+    threads.clear();
+  }
+  void run() {
+    log.running.fetch_add(1);
+    const uint64_t covered = log.written.load();
+    while (!open.load()) std::this_thread::yield();
+    raiseTo(log.durable, covered);
+    log.flushes.fetch_add(1);
+    log.running.fetch_sub(1);
+  }
 };
 
 TEST_F(GroupCommitTest, EveryWaitEndsWithItsCommitFlushed) {
@@ -119,6 +170,111 @@ TEST_F(GroupCommitTest, AFlushWhoseProcessDiedIsDoneByTheNextWaiter) {
   state.flushThrough(next, [&] { log.flush(); });
   EXPECT_GE(log.durable.load(), next);
   EXPECT_EQ(log.flushes.load(), 2u);
+}
+
+// A flush whose caller is not the only one waiting does not wait for
+// followers; once a waiter is killed in its wait, a lone caller's flush
+// waits for them again (the dead one is not counted).
+TEST_F(GroupCommitTest, AWaiterKilledInItsWaitLeavesTheLoneFlushItsFollowers) {
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = fork();  // before any thread of the test starts
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(go[1]);
+    char none = 0;
+    if (read(go[0], &none, 1) != 1) _exit(1);
+    SharedState own(path_);
+    uint64_t number = 0;
+    {
+      WriterLock lock(own);
+      number = own.noteDurableCommit();
+    }
+    // Both flush slots are held: this caller waits for one of them.
+    own.flushThrough(number, [] {});
+    _exit(0);  // reached only when a flush covered the commit
+  }
+  close(go[0]);
+  SharedState state(path_);
+  SyncView view(path_);
+  Log log;
+  HeldFlushes held(log);
+  // Two flushes run and hold both slots; only the first is a lone waiter.
+  for (int i = 0; i < mqs::kFlushSlots; ++i) {
+    held.start(state);
+    ASSERT_TRUE(vela_test::waitUntil([&] { return log.running.load() == i + 1; }));
+  }
+  EXPECT_EQ(view.followerWaits(), 1u);
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  close(go[1]);
+  ASSERT_TRUE(vela_test::waitUntil([&] { return view.marked() == mqs::kFlushSlots + 1; }));
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  log.written.fetch_add(1);  // the child's commit is in the log too
+  held.end();
+  const uint64_t before = view.followerWaits();
+  const uint64_t number = log.commit(state);
+  state.flushThrough(number, [&] { log.flush(); });
+  EXPECT_EQ(view.followerWaits(), before + 1);
+  EXPECT_GE(log.durable.load(), number);
+  EXPECT_EQ(view.marked(), 0);
+}
+
+// Another process waiting for a flush counts while it lives; killed in its
+// wait it counts no longer, and its mark is cleared by the look.
+TEST_F(GroupCommitTest, OnlyLivingWaitersCountAsOthers) {
+  struct Case {
+    bool killed;
+    bool othersWait;
+  };
+  const Case cases[] = {{false, true}, {true, false}};
+  SharedState state(path_);
+  SyncView view(path_);
+  for (const Case& c : cases) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const mqs::FlushWaiting waiting(view.commits().waiters);
+      (void)!write(ready[1], "w", 1);
+      pause();
+      _exit(0);
+    }
+    char said = 0;
+    ASSERT_EQ(read(ready[0], &said, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    {
+      const mqs::FlushWaiting mine(view.commits().waiters);
+      if (c.killed) {
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+      }
+      EXPECT_EQ(mine.othersWait(), c.othersWait) << "killed " << c.killed;
+    }
+    if (!c.killed) {
+      kill(child, SIGKILL);
+      ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    }
+  }
+  EXPECT_EQ(view.marked(), 0);
+}
+
+// A caller that finds every slot held counts as one among others.
+TEST_F(GroupCommitTest, AWaiterWithoutASlotSeesOthers) {
+  SharedState state(path_);
+  SyncView view(path_);
+  std::vector<std::unique_ptr<mqs::FlushWaiting>> held;
+  for (int i = 0; i < mqs::FlushWaiters::kSlots; ++i)
+    held.push_back(std::make_unique<mqs::FlushWaiting>(view.commits().waiters));
+  EXPECT_EQ(view.marked(), mqs::FlushWaiters::kSlots);
+  EXPECT_TRUE(mqs::FlushWaiting(view.commits().waiters).othersWait());
+  held.clear();
+  EXPECT_EQ(view.marked(), 0);
+  EXPECT_FALSE(mqs::FlushWaiting(view.commits().waiters).othersWait());
 }
 
 // A commit that an earlier flush already covered waits for nothing.
