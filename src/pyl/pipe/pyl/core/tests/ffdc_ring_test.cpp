@@ -226,6 +226,37 @@ TEST_F(FfdcRing, TheCallRecordWritersWriteWhatTheGeneralWriterWrites) {
   }
 }
 
+// A thread that owns the ring writes single records and two-record groups
+// over several laps of a small ring, copied now and then (each copy takes
+// the ring back, and a later run takes it again): every copy holds the
+// thread's last records, whole and in order, the wrap marked.
+TEST_F(FfdcRing, AnOwnerWritingLapsLeavesItsLastRecordsInOrder) {
+  setenv("PYLFFDCCTL", "DETAIL", 1);  // entries carry their 20 argument bytes
+  constexpr uint32_t kSize = 37, kCalls = 3000, kCopyEvery = 700;
+  ASSERT_TRUE(startRingTrace(kSize));
+  std::array<std::atomic<uint32_t>, kMaxWriters> threads{};
+  threads[0] = static_cast<uint32_t>(pthread_self());
+  PYLFFDCRECORD records[kSize];
+  auto checkLastRecords = [&](uint32_t lastCall) {
+    ASSERT_EQ(ffdcCopyRecords(records, kSize), kSize);
+    // Newest first: the exit value of the last call, then its entry's two
+    // records, then the call before.
+    uint32_t call = lastCall;
+    for (uint32_t i = kSize; i-- > 0;) {
+      const PYLFFDCRECORD& r = records[i];
+      ASSERT_TRUE(whole(r, threads)) << i;
+      ASSERT_EQ(r.FunctionId, call) << i;
+      if (r.Kind == PYLFFDC_ENTRY && r.Sequence == 1) --call;
+    }
+  };
+  for (uint32_t call = 1; call <= kCalls; ++call) {
+    traceCall(call);
+    if (call % kCopyEvery == 0) checkLastRecords(call);
+  }
+  checkLastRecords(kCalls);
+  EXPECT_TRUE(ffdcFlags() & PYLFFDC_WRAPPED);
+}
+
 // A writer goes quiet after one record while another writes two laps of
 // the ring over it. The two meet through relaxed flags only, so nothing but
 // the ring orders their stores to the place they share; the ring then
