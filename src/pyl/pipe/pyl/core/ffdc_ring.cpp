@@ -88,8 +88,12 @@ constinit Ring ring;
 // without memory for one) count here, with locked operations.
 constinit WriterSlot sharedSlot;
 
+// A thread's slot until it claims one of its own: never an owner, so the
+// owner's way needs no test for a thread without a slot.
+constinit WriterSlot unclaimedSlot;
+
 // Read by every record.
-PYL_STATIC_TLS constinit thread_local WriterSlot* threadSlot = nullptr;
+PYL_STATIC_TLS constinit thread_local WriterSlot* threadSlot = &unclaimedSlot;
 
 // Whether this thread is the exclusive user (a record written inside a dump
 // would otherwise wait for itself).
@@ -356,7 +360,7 @@ void markWrapped() {
 // Any group, any thread, also inside an exclusive use.
 [[gnu::noinline]] void writeGroup(const FfdcGroup& group) {
   WriterSlot* slot = threadSlot;
-  if (!slot) slot = claimSlot();
+  if (slot == &unclaimedSlot) slot = claimSlot();
   markBusy(slot);
   Place place;
   if (reserve(slot, group.records, place)) {
@@ -399,7 +403,7 @@ void markWrapped() {
 [[gnu::noinline]] void writeOneShared(uint32_t functionId, uint32_t kind, bool withValue,
                                       uint32_t value) {
   WriterSlot* slot = threadSlot;
-  if (!slot || slot == &sharedSlot) [[unlikely]]
+  if (slot == &unclaimedSlot || slot == &sharedSlot) [[unlikely]]
     return writeOneTheLongWay(kind, functionId, withValue, value);
   const uint32_t busy = slot->busy.load(std::memory_order_relaxed);
   slot->busy.store(busy + 1, std::memory_order_relaxed);
@@ -436,7 +440,7 @@ void markWrapped() {
 [[gnu::always_inline]] inline bool writeOwned(uint32_t functionId, uint32_t kind, bool withValue,
                                               uint32_t value) {
   WriterSlot* slot = threadSlot;
-  if (!slot || ring.owner.load(std::memory_order_relaxed) != slot) return false;
+  if (ring.owner.load(std::memory_order_relaxed) != slot) return false;
   const uint32_t busy = slot->busy.load(std::memory_order_relaxed);
   slot->busy.store(busy + 1, std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_seq_cst);  // the busy mark first
@@ -498,6 +502,8 @@ void ffdcWriteMark(uint32_t functionId, uint32_t kind) {
   if (!(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_ON)) return;
   writeOne(functionId, kind, false, 0);
 }
+
+void ffdcWriteEntryMark(uint32_t functionId) { writeOne(functionId, PYLFFDC_ENTRY, false, 0); }
 
 void ffdcWriteValue(uint32_t functionId, uint32_t kind, uint32_t value) {
   if (!(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_ON)) return;

@@ -187,15 +187,15 @@ TEST_F(FfdcRing, TheRingPassesBetweenOwnerAndOtherWritersLosingNoRecord) {
 TEST_F(FfdcRing, TheCallRecordWritersWriteWhatTheGeneralWriterWrites) {
   constexpr uint32_t kFiller = 0xFFFF, kFillers = 1000;
   ASSERT_TRUE(startRingTrace(4096));
+  enum class Writer { Mark, EntryMark, Value };
   struct Case {
     uint32_t kind;
-    bool withValue;
+    Writer writer;
   };
-  const Case cases[] = {{PYLFFDC_ENTRY, false},
-                        {PYLFFDC_EXIT, false},
-                        {PYLFFDC_BEFORE_EXIT_CALL, false},
-                        {PYLFFDC_EXIT_VALUE, true},
-                        {PYLFFDC_AFTER_EXIT_CALL, true}};
+  const Case cases[] = {
+      {PYLFFDC_ENTRY, Writer::Mark},       {PYLFFDC_ENTRY, Writer::EntryMark},
+      {PYLFFDC_EXIT, Writer::Mark},        {PYLFFDC_BEFORE_EXIT_CALL, Writer::Mark},
+      {PYLFFDC_EXIT_VALUE, Writer::Value}, {PYLFFDC_AFTER_EXIT_CALL, Writer::Value}};
   uint32_t id = 1;
   for (int phase = 0; phase < 2; ++phase) {
     // A long run alone: the thread comes to own the ring.
@@ -204,8 +204,10 @@ TEST_F(FfdcRing, TheCallRecordWritersWriteWhatTheGeneralWriterWrites) {
     for (const Case& c : cases) {
       const uint32_t value = 0xABCD0000u | id;
       pylFfdcRecord(id, c.kind, nullptr, value);
-      if (c.withValue)
+      if (c.writer == Writer::Value)
         ffdcWriteValue(id, c.kind, value);
+      else if (c.writer == Writer::EntryMark)
+        ffdcWriteEntryMark(id);
       else
         ffdcWriteMark(id, c.kind);
       ++id;
@@ -221,7 +223,7 @@ TEST_F(FfdcRing, TheCallRecordWritersWriteWhatTheGeneralWriterWrites) {
     const Case& c = cases[(i / 2) % std::size(cases)];
     EXPECT_EQ(written[i].FunctionId, i / 2 + 1);
     EXPECT_EQ(written[i].Kind, c.kind);
-    EXPECT_EQ(written[i].Count, c.withValue ? 1 : 0) << c.kind;
+    EXPECT_EQ(written[i].Count, c.writer == Writer::Value ? 1 : 0) << c.kind;
     EXPECT_EQ(std::memcmp(&written[i], &written[i + 1], sizeof written[i]), 0) << c.kind;
   }
 }
