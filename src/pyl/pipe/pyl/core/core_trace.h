@@ -27,7 +27,7 @@ class FfdcScope {
     state_ = kActive;
     // Without arguments in the trace (the default) none are captured.
     if (flags & PYLFFDC_NO_ARGS)
-      ffdcWriteMark(id_, PYLFFDC_ENTRY);
+      ffdcWriteEntryMark(id_);
     else
       pylFfdcRecord(id_, PYLFFDC_ENTRY, pylFfdcCaptureArgs(format, args...), 0);
   }

@@ -102,6 +102,8 @@ inline uint32_t ffdcFlags() { return ffdcFlagWord.load(std::memory_order_relaxed
 // kind: the records every traced call writes.
 void ffdcWriteMark(uint32_t functionId, uint32_t kind);
 void ffdcWriteValue(uint32_t functionId, uint32_t kind, uint32_t value);
+// ffdcWriteMark's entry record, for a caller that found the trace on.
+void ffdcWriteEntryMark(uint32_t functionId);
 
 // Whether PYLFFDCCTL begins with prefix, case ignored.
 bool ffdcControlStartsWith(const char* prefix);

@@ -32,14 +32,16 @@ namespace {
 // unmarks itself and waits on the mutex. Reopening raises the generation: a
 // writer that read the gate before a close fails its swap even when the
 // index is back where it was, so the ring size it read is the current one.
-// A thread that owns the ring moves the index with plain release stores
-// instead: marked busy, it reads the owner word with no fence between. The
-// one who takes the ring back (under the mutex) clears the owner word, has
-// every thread pass a barrier and only then scans the slots: the owner read
-// the word either before its barrier, so its busy mark is seen and waited
-// for, or after it, and then it finds no owner and takes the swap. Others
-// test the owner word after reading the gate (acquire): a take sets it
-// before it reopens the gate, and never while another owns the ring.
+// A thread that owns the ring keeps the index in its slot instead, as the
+// place of its next record, and leaves the gate alone: marked busy, it
+// reads the owner word with no fence between. The one who takes the ring
+// back (under the mutex) closes the gate, clears the owner word, has every
+// thread pass a barrier and only then scans the slots: the owner read the
+// word either before its barrier, so its busy mark is seen and waited for,
+// or after it, and then it finds no owner and a closed gate. Its place then
+// goes back into the gate. Others test the owner word after reading the gate
+// (acquire): a take sets it before it reopens the gate, and never while
+// another owns the ring; while it is set they take the ring back.
 constexpr uint64_t kIndexMask = 0xFFFFFFFFu;
 constexpr uint64_t kOneGeneration = uint64_t{1} << 32;
 constexpr uint64_t kClosed = uint64_t{1} << 63;
@@ -49,8 +51,13 @@ constexpr uint64_t kClosed = uint64_t{1} << 63;
 struct alignas(64) WriterSlot {
   std::atomic<uint32_t> busy{0};  // changed by its owner alone
   uint32_t thread = 0;
+  uint64_t head = 0;  // the thread as a record's first word holds it
   std::atomic<bool> owned{false};
   WriterSlot* next = nullptr;  // set before the slot is published
+  // While the slot owns the ring: the place of its next record and the
+  // ring's end, changed by its thread alone while marked busy.
+  PYLFFDCRECORD* cursor = nullptr;
+  PYLFFDCRECORD* end = nullptr;
 };
 constinit std::atomic<WriterSlot*> slots{nullptr};
 
@@ -81,8 +88,12 @@ constinit Ring ring;
 // without memory for one) count here, with locked operations.
 constinit WriterSlot sharedSlot;
 
+// A thread's slot until it claims one of its own: never an owner, so the
+// owner's way needs no test for a thread without a slot.
+constinit WriterSlot unclaimedSlot;
+
 // Read by every record.
-PYL_STATIC_TLS constinit thread_local WriterSlot* threadSlot = nullptr;
+PYL_STATIC_TLS constinit thread_local WriterSlot* threadSlot = &unclaimedSlot;
 
 // Whether this thread is the exclusive user (a record written inside a dump
 // would otherwise wait for itself).
@@ -150,10 +161,12 @@ WriterSlot* claimSlot() {
     slot->owned.store(false, std::memory_order_release);
     slot = nullptr;
   }
-  if (slot)
+  if (slot) {
     slot->thread = static_cast<uint32_t>(pthread_self());
-  else
+    slot->head = uint64_t{slot->thread} << 32;
+  } else {
     slot = &sharedSlot;
+  }
   threadSlot = slot;
   return slot;
 }
@@ -239,7 +252,10 @@ bool longRun(WriterSlot* slot) {
     return;
   }
   ExclusiveRing exclusive;
-  if (exclusive.held() && exclusive.size() != 0) ring.owner.store(slot, std::memory_order_relaxed);
+  if (!exclusive.held() || exclusive.size() == 0) return;
+  slot->cursor = ring.records + exclusive.nextIndex();
+  slot->end = ring.records + exclusive.size();
+  ring.owner.store(slot, std::memory_order_relaxed);
 }
 
 // Reserves the places of `records` records; false (nothing reserved) when
@@ -249,10 +265,11 @@ bool reserve(WriterSlot* slot, uint32_t records, Place& place) {
   uint64_t gate = ring.gate.load(std::memory_order_acquire);
   for (;;) {
     if (WriterSlot* owner = ring.owner.load(std::memory_order_relaxed)) {
-      if (owner == slot) {  // the index is this thread's alone
+      if (owner == slot) {  // the index is this thread's alone, in its slot
         place.size = ring.size.load(std::memory_order_relaxed);
         place.records = ring.records;
-        ring.gate.store(advance(gate, records, place), std::memory_order_release);
+        const auto index = static_cast<uint64_t>(slot->cursor - ring.records);
+        slot->cursor = ring.records + (advance(index, records, place) & kIndexMask);
         return true;
       }
       markDone(slot);
@@ -343,7 +360,7 @@ void markWrapped() {
 // Any group, any thread, also inside an exclusive use.
 [[gnu::noinline]] void writeGroup(const FfdcGroup& group) {
   WriterSlot* slot = threadSlot;
-  if (!slot) slot = claimSlot();
+  if (slot == &unclaimedSlot) slot = claimSlot();
   markBusy(slot);
   Place place;
   if (reserve(slot, group.records, place)) {
@@ -361,14 +378,20 @@ void markWrapped() {
   writeGroup(FfdcGroup{kind, functionId, data, withValue ? 4u : 0u, 1});
 }
 
-// One record of one word or none at the place reserved, then the busy
-// mark taken back.
-[[gnu::always_inline]] inline void storeOne(WriterSlot* slot, uint32_t busy, uint32_t index,
-                                            uint32_t next, uint32_t kind, uint32_t functionId,
-                                            bool withValue, uint32_t value) {
+// One record of one word or none at the place reserved.
+[[gnu::always_inline]] inline void storeOne(PYLFFDCRECORD& to, const WriterSlot* slot,
+                                            uint32_t kind, uint32_t functionId, bool withValue,
+                                            uint32_t value) {
   const uint64_t count = withValue ? 1 : 0;
-  store(ring.records[index], kind | uint64_t{slot->thread} << 32,
-        functionId | uint64_t{1} << 32 | count << 48, withValue ? value : 0, 0);
+  store(to, kind | slot->head, functionId | uint64_t{1} << 32 | count << 48, withValue ? value : 0,
+        0);
+}
+
+// storeOne at the index, then the busy mark taken back.
+[[gnu::always_inline]] inline void storeOneAt(WriterSlot* slot, uint32_t busy, uint32_t index,
+                                              uint32_t next, uint32_t kind, uint32_t functionId,
+                                              bool withValue, uint32_t value) {
+  storeOne(ring.records[index], slot, kind, functionId, withValue, value);
   if (next == 0) [[unlikely]]
     markWrapped();
   slot->busy.store(busy, std::memory_order_release);
@@ -377,10 +400,10 @@ void markWrapped() {
 // The common record (an entry, an exit, an exit value) by a thread with a
 // slot of its own through an open gate no thread owns; anything else the
 // long way. The same steps as writeGroup's.
-[[gnu::noinline]] void writeOneShared(uint32_t kind, uint32_t functionId, bool withValue,
+[[gnu::noinline]] void writeOneShared(uint32_t functionId, uint32_t kind, bool withValue,
                                       uint32_t value) {
   WriterSlot* slot = threadSlot;
-  if (!slot || slot == &sharedSlot) [[unlikely]]
+  if (slot == &unclaimedSlot || slot == &sharedSlot) [[unlikely]]
     return writeOneTheLongWay(kind, functionId, withValue, value);
   const uint32_t busy = slot->busy.load(std::memory_order_relaxed);
   slot->busy.store(busy + 1, std::memory_order_relaxed);
@@ -404,7 +427,7 @@ void markWrapped() {
     owner = ring.owner.load(std::memory_order_relaxed);
   }
   const bool own = longRun(slot);
-  storeOne(slot, busy, index, next, kind, functionId, withValue, value);
+  storeOneAt(slot, busy, index, next, kind, functionId, withValue, value);
   if (own) [[unlikely]]
     takeRing(slot);
 }
@@ -414,10 +437,10 @@ void markWrapped() {
 // written, when the ring is not this thread's. The owner read before the
 // busy mark only picks the way; the one after it is the protocol's. The
 // shared slot never owns the ring.
-[[gnu::always_inline]] inline bool writeOwned(uint32_t kind, uint32_t functionId, bool withValue,
+[[gnu::always_inline]] inline bool writeOwned(uint32_t functionId, uint32_t kind, bool withValue,
                                               uint32_t value) {
   WriterSlot* slot = threadSlot;
-  if (!slot || ring.owner.load(std::memory_order_relaxed) != slot) return false;
+  if (ring.owner.load(std::memory_order_relaxed) != slot) return false;
   const uint32_t busy = slot->busy.load(std::memory_order_relaxed);
   slot->busy.store(busy + 1, std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_seq_cst);  // the busy mark first
@@ -425,19 +448,22 @@ void markWrapped() {
     slot->busy.store(busy, std::memory_order_release);
     return false;
   }
-  const uint64_t gate = ring.gate.load(std::memory_order_acquire);
-  const auto index = static_cast<uint32_t>(gate & kIndexMask);
-  const uint32_t next = index + 1 < ring.size.load(std::memory_order_relaxed) ? index + 1 : 0;
-  ring.gate.store((gate & ~kIndexMask) | next, std::memory_order_release);
-  storeOne(slot, busy, index, next, kind, functionId, withValue, value);
+  PYLFFDCRECORD* at = slot->cursor;
+  storeOne(*at, slot, kind, functionId, withValue, value);
+  if (++at == slot->end) [[unlikely]] {
+    at = ring.records;
+    markWrapped();
+  }
+  slot->cursor = at;
+  slot->busy.store(busy, std::memory_order_release);
   return true;
 }
 
 // The owner's short way while the ring is this thread's, the shared one else.
-[[gnu::always_inline]] inline void writeOne(uint32_t kind, uint32_t functionId, bool withValue,
+[[gnu::always_inline]] inline void writeOne(uint32_t functionId, uint32_t kind, bool withValue,
                                             uint32_t value) {
-  if (!writeOwned(kind, functionId, withValue, value))
-    writeOneShared(kind, functionId, withValue, value);
+  if (!writeOwned(functionId, kind, withValue, value))
+    writeOneShared(functionId, kind, withValue, value);
 }
 
 }  // namespace
@@ -467,19 +493,21 @@ void pylFfdcRecord(uint32_t functionId, uint32_t kind, const PYLFFDCARGS* args, 
     default:
       return;
   }
-  pyl::writeOne(kind, functionId, withValue, value);
+  pyl::writeOne(functionId, kind, withValue, value);
 }
 
 namespace pyl {
 
 void ffdcWriteMark(uint32_t functionId, uint32_t kind) {
   if (!(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_ON)) return;
-  writeOne(kind, functionId, false, 0);
+  writeOne(functionId, kind, false, 0);
 }
+
+void ffdcWriteEntryMark(uint32_t functionId) { writeOne(functionId, PYLFFDC_ENTRY, false, 0); }
 
 void ffdcWriteValue(uint32_t functionId, uint32_t kind, uint32_t value) {
   if (!(ffdcFlagWord.load(std::memory_order_relaxed) & PYLFFDC_ON)) return;
-  writeOne(kind, functionId, true, value);
+  writeOne(functionId, kind, true, value);
 }
 
 ExclusiveRing::ExclusiveRing() {
@@ -488,12 +516,14 @@ ExclusiveRing::ExclusiveRing() {
   if (!ok_ || holdsRing) return;
   outer_ = true;
   holdsRing = true;
-  if (ring.owner.load(std::memory_order_relaxed)) {
+  // Closed first: the owner's index is not in the gate until it is back.
+  ring.gate.fetch_or(kClosed, std::memory_order_acq_rel);
+  if (WriterSlot* owner = ring.owner.load(std::memory_order_relaxed)) {
     ring.owner.store(nullptr, std::memory_order_relaxed);
     barrierOnAllThreads();
     waitForWriters();
+    setNextIndex(static_cast<uint32_t>(owner->cursor - ring.records));
   }
-  ring.gate.fetch_or(kClosed, std::memory_order_acq_rel);
   waitForWriters();
 }
 

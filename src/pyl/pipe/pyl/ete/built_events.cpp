@@ -157,10 +157,14 @@ PylEteBuiltEvent* readBuiltEvent(PylEteConnection& kept, const char* record, uin
 
 bool writeKnownEvent(const PylEteConnection& kept, char* record, const EventNumbers& numbers,
                      const EventTexts& texts) {
+  return writeKnownEvent(kept, record, numbers, texts, eventRecordLength(texts));
+}
+
+bool writeKnownEvent(const PylEteConnection& kept, char* record, const EventNumbers& numbers,
+                     const EventTexts& texts, uint32_t length) {
   const uint32_t nodeLength = std::max(texts.nodeLength, kNodeHead);
   uint32_t sizes[PYLETE_EVENT_TEXTS];
   textLengths(texts, nodeLength, sizes);
-  const uint32_t length = eventRecordLength(texts);
   const auto type = static_cast<int32_t>(static_cast<uint32_t>(numbers.type) & kFourDigits);
   for (const PylEteBuiltEvent& slot : kept.built) {
     // The header is made of these alone, the time apart.

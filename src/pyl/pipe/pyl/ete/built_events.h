@@ -46,7 +46,10 @@ void viewBuiltEvent(const PylEteBuiltEvent& slot, const char* record, const Even
 
 // Writes the record writeEventRecord would write, when a remembered one has
 // its header but for the time; false when none has (nothing is written).
+// length, when given, is the texts' eventRecordLength, as the caller found.
 bool writeKnownEvent(const PylEteConnection& kept, char* record, const EventNumbers& numbers,
                      const EventTexts& texts);
+bool writeKnownEvent(const PylEteConnection& kept, char* record, const EventNumbers& numbers,
+                     const EventTexts& texts, uint32_t length);
 
 }  // namespace pyl::ete

@@ -159,10 +159,8 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
   uint32_t offset = 0;
   uint32_t written = 0;
   for (uint32_t i = 0; i < ete.eventCount; ++i) {
-    ete::EventView view;
     const char* event = detail + offset;
     const uint32_t remaining = detailLength - offset;
-    ete::EventFault fault = ete::EventFault::None;
     ete::EventNumbers numbers;
     PylEteBuiltEvent* known =
         connection ? ete::findBuiltEvent(connection->ete, event, remaining, numbers) : nullptr;
@@ -176,6 +174,9 @@ int32_t pylEteBuildDetail(HPYL handle, const PylTheme* theme, PYLETEACCUM* recor
       ete::writeKeptEntry(*known, numbers, entries + stride * written++, stride);
       continue;
     }
+    // The record read afresh, or by its remembered header.
+    ete::EventView view;
+    ete::EventFault fault = ete::EventFault::None;
     if (known) {
       ete::viewBuiltEvent(*known, event, numbers, view);
     } else {

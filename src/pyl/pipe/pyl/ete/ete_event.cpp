@@ -145,7 +145,7 @@ void pylEteBuildEvent(HPYL handle, const PYLWFLOW_5* workflow, PylTheme* theme,
                                   connection->timeSeconds, connection->timeMillis};
   char* record = ete::detailOf(*theme) + ete.committedLength;
   // The same events come at every request: mostly their header is known.
-  if (!ete::writeKnownEvent(connection->ete, record, numbers, texts)) {
+  if (!ete::writeKnownEvent(connection->ete, record, numbers, texts, length)) {
     ete::writeEventRecord(record, numbers, texts);
     ete::rememberBuiltEvent(connection->ete, record, length, numbers, texts);
   }

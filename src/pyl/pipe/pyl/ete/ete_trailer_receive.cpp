@@ -11,6 +11,7 @@
 #include "core/record_error.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/zero_fill.h"
 #include "ete/ete_event.h"
 #include "ete/ete_function_ids.h"
 #include "ete/ete_reporting.h"
@@ -172,8 +173,8 @@ int32_t pylEteProcessTrailer(HPYL handle, const PylEteRequest* request, PYLMSG* 
   ete::copyText(info.originElement, layout.originElement);
   ete::copyText(info.msgText, layout.msgText);
   if (message && message->Version >= PYLMSG_VERSION_3) {
-    std::memset(message->MsgName, 0, sizeof message->MsgName);
-    std::memcpy(message->MsgName, layout.msgText.data(), layout.msgText.size());
+    zeroRecord(message->MsgName);
+    ete::put(message->MsgName, layout.msgText);
   }
   if (info.flags & PYLTHEME_ETE_BITS) pylEteSetTag(handle, theme, ete::callType());
 

@@ -15,6 +15,7 @@
 #include "ete/ete_function_ids.h"
 #include "ete/ete_trailer.h"
 #include "ete/ete_wire.h"
+#include "ete/on_demand.h"
 #include "ete/trailer_header_memo.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -131,8 +132,9 @@ int32_t pylEteTrailerSize(HPYL handle, const PylSendControl* send, uint32_t* siz
   *size = 0;
   const ete::SendParties parties = ete::partiesOf(handle, send);
   if (!parties.connection || !parties.theme) PYL_RETURN(0);
-  PylEteSendPlan local;
-  PylEteSendPlan& plan = kept ? *kept : local;
+  // A plan of its own only for a caller that keeps none.
+  ete::OnDemand<PylEteSendPlan> local;
+  PylEteSendPlan& plan = kept ? *kept : local.make();
   ete::planTrailer(*parties.connection, *parties.theme, send->workflow, plan);
   const uint32_t fixed = plan.header.fixedLength + plan.committed;
   PYL_TRACE_NOTE("EteTrlSize = %d", static_cast<int32_t>(fixed));
@@ -155,9 +157,9 @@ int32_t pylEteBuildTrailer(HPYL handle, const PylSendControl* send, uint32_t siz
   if (!parties.connection || !parties.theme || !trailer) PYL_RETURN(0);
   PylTheme& theme = *parties.theme;
   PylEteInfo& info = theme.ete;
-  PylEteSendPlan local;
-  if (!given) ete::planTrailer(*parties.connection, theme, send->workflow, local);
-  PylEteSendPlan& plan = given ? *given : local;
+  ete::OnDemand<PylEteSendPlan> local;
+  PylEteSendPlan& plan = given ? *given : local.make();
+  if (!given) ete::planTrailer(*parties.connection, theme, send->workflow, plan);
   const uint32_t fixed = plan.header.fixedLength;
   if (size < fixed) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_TRAILER, 1, PYLETYPE_ERROR,

@@ -14,10 +14,19 @@ uint32_t bytesOf(const TrailerHeader& header) {
   return header.version >= 2 ? kHeaderV2 : kHeaderV1;
 }
 
+// A header's bytes in one of its two sizes, each a copy of known length:
+// no string instruction for a few dozen bytes.
+void copyHeaderBytes(char* to, const char* from, uint32_t length) {
+  if (length == kHeaderV2)
+    std::memcpy(to, from, kHeaderV2);
+  else
+    std::memcpy(to, from, kHeaderV1);
+}
+
 void keep(PylEteHeaderMemo& memo, const char* trailer, const TrailerHeader& header, uint32_t code) {
   memo.length = bytesOf(header);
   memo.code = code;
-  std::memcpy(memo.bytes, trailer, memo.length);
+  copyHeaderBytes(memo.bytes, trailer, memo.length);
   std::memcpy(memo.fields, &header, sizeof header);
 }
 
@@ -28,7 +37,7 @@ void writeKeptTrailerHeader(PylEteConnection& kept, char* trailer, const Trailer
   PylEteHeaderMemo& memo = kept.sentHeader;
   if (memo.length == bytesOf(header) && memo.code == code &&
       std::memcmp(memo.fields, &header, sizeof header) == 0) {
-    std::memcpy(trailer, memo.bytes, memo.length);
+    copyHeaderBytes(trailer, memo.bytes, memo.length);
     return;
   }
   writeTrailerHeader(trailer, header, code);

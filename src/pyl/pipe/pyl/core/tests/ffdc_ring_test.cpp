@@ -187,15 +187,15 @@ TEST_F(FfdcRing, TheRingPassesBetweenOwnerAndOtherWritersLosingNoRecord) {
 TEST_F(FfdcRing, TheCallRecordWritersWriteWhatTheGeneralWriterWrites) {
   constexpr uint32_t kFiller = 0xFFFF, kFillers = 1000;
   ASSERT_TRUE(startRingTrace(4096));
+  enum class Writer { Mark, EntryMark, Value };
   struct Case {
     uint32_t kind;
-    bool withValue;
+    Writer writer;
   };
-  const Case cases[] = {{PYLFFDC_ENTRY, false},
-                        {PYLFFDC_EXIT, false},
-                        {PYLFFDC_BEFORE_EXIT_CALL, false},
-                        {PYLFFDC_EXIT_VALUE, true},
-                        {PYLFFDC_AFTER_EXIT_CALL, true}};
+  const Case cases[] = {
+      {PYLFFDC_ENTRY, Writer::Mark},       {PYLFFDC_ENTRY, Writer::EntryMark},
+      {PYLFFDC_EXIT, Writer::Mark},        {PYLFFDC_BEFORE_EXIT_CALL, Writer::Mark},
+      {PYLFFDC_EXIT_VALUE, Writer::Value}, {PYLFFDC_AFTER_EXIT_CALL, Writer::Value}};
   uint32_t id = 1;
   for (int phase = 0; phase < 2; ++phase) {
     // A long run alone: the thread comes to own the ring.
@@ -204,8 +204,10 @@ TEST_F(FfdcRing, TheCallRecordWritersWriteWhatTheGeneralWriterWrites) {
     for (const Case& c : cases) {
       const uint32_t value = 0xABCD0000u | id;
       pylFfdcRecord(id, c.kind, nullptr, value);
-      if (c.withValue)
+      if (c.writer == Writer::Value)
         ffdcWriteValue(id, c.kind, value);
+      else if (c.writer == Writer::EntryMark)
+        ffdcWriteEntryMark(id);
       else
         ffdcWriteMark(id, c.kind);
       ++id;
@@ -221,9 +223,40 @@ TEST_F(FfdcRing, TheCallRecordWritersWriteWhatTheGeneralWriterWrites) {
     const Case& c = cases[(i / 2) % std::size(cases)];
     EXPECT_EQ(written[i].FunctionId, i / 2 + 1);
     EXPECT_EQ(written[i].Kind, c.kind);
-    EXPECT_EQ(written[i].Count, c.withValue ? 1 : 0) << c.kind;
+    EXPECT_EQ(written[i].Count, c.writer == Writer::Value ? 1 : 0) << c.kind;
     EXPECT_EQ(std::memcmp(&written[i], &written[i + 1], sizeof written[i]), 0) << c.kind;
   }
+}
+
+// A thread that owns the ring writes single records and two-record groups
+// over several laps of a small ring, copied now and then (each copy takes
+// the ring back, and a later run takes it again): every copy holds the
+// thread's last records, whole and in order, the wrap marked.
+TEST_F(FfdcRing, AnOwnerWritingLapsLeavesItsLastRecordsInOrder) {
+  setenv("PYLFFDCCTL", "DETAIL", 1);  // entries carry their 20 argument bytes
+  constexpr uint32_t kSize = 37, kCalls = 3000, kCopyEvery = 700;
+  ASSERT_TRUE(startRingTrace(kSize));
+  std::array<std::atomic<uint32_t>, kMaxWriters> threads{};
+  threads[0] = static_cast<uint32_t>(pthread_self());
+  PYLFFDCRECORD records[kSize];
+  auto checkLastRecords = [&](uint32_t lastCall) {
+    ASSERT_EQ(ffdcCopyRecords(records, kSize), kSize);
+    // Newest first: the exit value of the last call, then its entry's two
+    // records, then the call before.
+    uint32_t call = lastCall;
+    for (uint32_t i = kSize; i-- > 0;) {
+      const PYLFFDCRECORD& r = records[i];
+      ASSERT_TRUE(whole(r, threads)) << i;
+      ASSERT_EQ(r.FunctionId, call) << i;
+      if (r.Kind == PYLFFDC_ENTRY && r.Sequence == 1) --call;
+    }
+  };
+  for (uint32_t call = 1; call <= kCalls; ++call) {
+    traceCall(call);
+    if (call % kCopyEvery == 0) checkLastRecords(call);
+  }
+  checkLastRecords(kCalls);
+  EXPECT_TRUE(ffdcFlags() & PYLFFDC_WRAPPED);
 }
 
 // A writer goes quiet after one record while another writes two laps of
