@@ -1,7 +1,10 @@
 #include "run_env.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace bench {
 
@@ -35,6 +38,23 @@ double residentBytes(const std::string& process) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) * 1024;
   return -1;
+}
+
+double cpuSeconds(const std::string& process) {
+  std::ifstream in("/proc/" + process + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return -1;
+  // The command name in parentheses may hold blanks: fields count from the
+  // last parenthesis, utime and stime being the 12th and 13th after it.
+  const size_t end = line.rfind(')');
+  if (end == std::string::npos) return -1;
+  std::istringstream fields(line.substr(end + 1));
+  std::string field;
+  for (int i = 0; i < 11; ++i)
+    if (!(fields >> field)) return -1;
+  long long user = -1, system = -1;
+  if (!(fields >> user >> system)) return -1;
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 }  // namespace bench

@@ -23,4 +23,8 @@ std::vector<std::string> brokerSettings();
 // when unknown.
 double residentBytes(const std::string& process);
 
+// The CPU time (user and system) a process ("self" or a process id) has
+// used so far, in seconds; -1 when unknown.
+double cpuSeconds(const std::string& process);
+
 }  // namespace bench

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,10 +43,17 @@ pid_t start(const std::vector<std::string>& arguments, const std::vector<std::st
   return pid;
 }
 
-bool exitedCleanly(pid_t pid) {
+double secondsOf(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// Waits for the process and adds the CPU time it used to `cpuSeconds`.
+bool exitedCleanly(pid_t pid, double& cpuSeconds) {
   int status = 0;
-  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
+  rusage usage{};
+  if (pid <= 0 || wait4(pid, &status, 0, &usage) != pid) return false;
+  cpuSeconds += secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool saysReady(const std::string& file) {
@@ -126,8 +134,8 @@ JobResult runJob(const std::vector<std::string>& server,
   for (size_t c = 0; c < clients.size(); ++c)
     clientPids.push_back(start(clients[c], environment, folder + "/client-" + std::to_string(c)));
   bool clean = serverPid > 0;
-  for (pid_t client : clientPids) clean = exitedCleanly(client) && clean;
-  clean = exitedCleanly(serverPid) && clean;
+  for (pid_t client : clientPids) clean = exitedCleanly(client, result.clientCpuSeconds) && clean;
+  clean = exitedCleanly(serverPid, result.serverCpuSeconds) && clean;
   std::vector<double> medians;
   for (size_t c = 0; clean && c < clients.size(); ++c) {
     ClientReport report;

@@ -19,6 +19,10 @@ struct JobResult {
   double perSecond = 0;
   double medianMicros = 0;
   double p99Micros = 0;
+  // User and system time of the processes: every client's together, and
+  // the server's.
+  double clientCpuSeconds = 0;
+  double serverCpuSeconds = 0;
 };
 
 // Starts `arguments` with `environment`, its output in `outputFile`; the

@@ -6,7 +6,9 @@
 // request and per answer, and with the exit's protocol (a confirm for every
 // publish, the exit's message properties), on the same throw-away broker (RABBITMQ_ENV_FILE,
 // started by scripts/bench). 1 and 4 clients, persistent and not. Each
-// row's time is the time per request of all clients together.
+// row's time is the time per request of all clients together; its counters
+// give the CPU time per request of the broker, of the clients and of the
+// server (their connections' set-up and end included).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -62,6 +64,14 @@ std::vector<std::string> childEnvironment(const std::string& home, const std::st
   return env;
 }
 
+// The throw-away broker's process id (its folder's server.pid), or empty.
+std::string brokerProcess(const std::string& envFile) {
+  const std::string folder = bench::readAssignments(envFile)["RABBITMQ_DIR"];
+  std::ifstream in(folder + "/server.pid");
+  std::string pid;
+  return folder.empty() || !std::getline(in, pid) ? std::string() : pid;
+}
+
 // PlainTx: the plain peers committing each request and each answer in a
 // channel transaction: what a transaction per unit would cost.
 // PlainConfirmExit: the peers waiting for the confirm of every publish, with
@@ -113,8 +123,9 @@ void requestsOverBroker(benchmark::State& state, Road road, int clients, bool pe
   const std::string configured = bench::setting("BENCH_ROAD_REQUESTS");
   const std::string requests = configured.empty() ? std::to_string(kDefaultRequests) : configured;
   const std::string total = std::to_string(std::stol(requests) * clients);
-  const std::string port =
-      bench::readAssignments(bench::setting("RABBITMQ_ENV_FILE"))["PYLMQSC_PORT"];
+  const std::string envFile = bench::setting("RABBITMQ_ENV_FILE");
+  const std::string port = bench::readAssignments(envFile)["PYLMQSC_PORT"];
+  const std::string broker = brokerProcess(envFile);
   if (port.empty()) {
     state.SkipWithError("no broker: scripts/bench --only pylmqsc5 starts one");
     return;
@@ -141,15 +152,22 @@ void requestsOverBroker(benchmark::State& state, Road road, int clients, bool pe
     if (!plain && persistent) client.push_back("-p");
     std::vector<std::string> env = childEnvironment(home, "BQ" + tag);
     if (road == Road::FunctionApiFlat) env.push_back("PYLMQSC_MAX_PRIORITY=0");
+    const double brokerBefore = broker.empty() ? -1 : bench::cpuSeconds(broker);
     const sample_processes::JobResult result = sample_processes::runJob(
         server, std::vector<std::vector<std::string>>(clients, client), env, home);
+    const double brokerAfter = broker.empty() ? -1 : bench::cpuSeconds(broker);
     if (!result.clean) {
       state.SkipWithError(("a process failed; its output is in " + home).c_str());
       return;
     }
+    const double perRequest = 1e6 / static_cast<double>(std::stol(total));
     state.SetIterationTime(1.0 / result.perSecond);
     state.counters["requests/s"] = result.perSecond;
     state.counters["median_us"] = result.medianMicros;
+    if (brokerBefore >= 0 && brokerAfter >= 0)
+      state.counters["broker_cpu_us"] = (brokerAfter - brokerBefore) * perRequest;
+    state.counters["client_cpu_us"] = result.clientCpuSeconds * perRequest;
+    state.counters["server_cpu_us"] = result.serverCpuSeconds * perRequest;
     fs::remove_all(home);
   }
 }
