@@ -20,6 +20,7 @@
 #include "shared/shared_state.h"
 #include "tests/damaged_store_fixture.h"
 #include "tests/store_fixture.h"
+#include "vela_test/holding_child.h"
 
 namespace {
 
@@ -82,11 +83,7 @@ class QmgrStoreTest : public QmgrFolderTest {
   // request in unit 1 (and puts a response in it when asked), and waits
   // there to be killed. Returns once the child holds the request.
   pid_t childHoldingTheRequest(bool alsoPuts) {
-    int ready[2];
-    EXPECT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    EXPECT_GE(child, 0);
-    if (child == 0) {
+    const vela_test::HoldingChild child = vela_test::forkHolding([&](auto tell) {
       QueueManager own(folder_, "QM");
       GetRequest request;
       char buffer[64];
@@ -98,16 +95,10 @@ class QmgrStoreTest : public QmgrFolderTest {
       MessageRecord response = message("response");
       const bool ok = own.get(request, got) == Outcome::Done &&
                       (!alsoPuts || own.put("Q", response, 1) == Outcome::Done);
-      (void)!write(ready[1], ok ? "y" : "n", 1);
-      pause();
-      _exit(0);
-    }
-    char answer = 0;
-    EXPECT_EQ(read(ready[0], &answer, 1), 1);
-    EXPECT_EQ(answer, 'y');
-    close(ready[0]);
-    close(ready[1]);
-    return child;
+      tell(ok ? 'y' : 'n');
+    });
+    EXPECT_EQ(child.said, 'y');
+    return child.pid;
   }
   GetRequest mode(GetMode m) {
     GetRequest request;

@@ -18,6 +18,7 @@
 #include "shared/shared_memory.h"
 #include "shared/shared_state.h"
 #include "tests/store_fixture.h"
+#include "vela_test/holding_child.h"
 #include "vela_test/shell_command.h"
 
 namespace {
@@ -233,20 +234,12 @@ TEST_F(GroupCommitTest, OnlyLivingWaitersCountAsOthers) {
   SharedState state(path_);
   SyncView view(path_);
   for (const Case& c : cases) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const vela_test::HoldingChild held = vela_test::forkHolding([&](auto tell) {
       const mqs::FlushWaiting waiting(view.commits().waiters);
-      (void)!write(ready[1], "w", 1);
-      pause();
-      _exit(0);
-    }
-    char said = 0;
-    ASSERT_EQ(read(ready[0], &said, 1), 1);
-    close(ready[0]);
-    close(ready[1]);
+      tell('w');
+    });
+    ASSERT_EQ(held.said, 'w');
+    const pid_t child = held.pid;
     {
       const mqs::FlushWaiting mine(view.commits().waiters);
       if (c.killed) {

@@ -12,6 +12,7 @@
 #include "shared/shared_state.h"
 #include "shared/waiter_table.h"
 #include "tests/store_fixture.h"
+#include "vela_test/holding_child.h"
 
 namespace {
 
@@ -155,23 +156,15 @@ TEST_F(QueueWaitTest, ADeadGetsEntryIsNotWoken) {
 
 // The entries of processes that died are taken back when the table is full.
 TEST_F(QueueWaitTest, DeadProcessesEntriesAreTakenBack) {
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t holder = fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
+  const vela_test::HoldingChild child = vela_test::forkHolding([&](auto tell) {
     SharedState own(path_);
     std::vector<std::unique_ptr<QueueWait>> held;
     for (uint32_t i = 0; i < mqs::WaiterTable::kEntries; ++i)
       held.push_back(std::make_unique<QueueWait>(own, "HELD", false));
-    (void)!write(ready[1], "h", 1);
-    pause();
-    _exit(0);
-  }
-  char said = 0;
-  ASSERT_EQ(read(ready[0], &said, 1), 1);
-  close(ready[0]);
-  close(ready[1]);
+    tell('h');
+  });
+  ASSERT_EQ(child.said, 'h');
+  const pid_t holder = child.pid;
   EXPECT_FALSE(QueueWait(*state_, "Q", false).inTable());
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
