@@ -13,9 +13,6 @@
 #include <cstring>
 
 #include "hozbase/data_queue.h"
-#include "hozbase/trace_note.h"
-
-RAS1_DEFINE_UNIT("hozbase");
 
 namespace hoz {
 
