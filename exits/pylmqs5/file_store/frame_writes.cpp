@@ -4,6 +4,10 @@
 // file access joins the two into one write: the header waits in memory for
 // the page that follows it, and any other use of the file writes it first,
 // so whatever reads, flushes or sizes the file sees it as SQLite wrote it.
+// Only a header that continues a write just made waits: one written alone
+// (the checksums SQLite rewrites after a transaction larger than its page
+// cache, each after a read) may be the last write of a commit, with no
+// call after it that would write it.
 // A process killed while a header waits loses a frame that was not whole
 // yet, which the log's checksums already leave out.
 #include "file_store/frame_writes.h"
@@ -24,6 +28,7 @@ struct JoiningFile {
   sqlite3_file* below;      // the file of the layer beneath, stored after this
   bool log;                 // only the log's frames are joined
   sqlite3_int64 waitingAt;  // offset of the header held back, or -1
+  sqlite3_int64 writtenTo;  // end of the last call, when it was a write; else -1
   unsigned char header[kFrameHeader];
 };
 
@@ -49,20 +54,26 @@ int writeFile(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offse
     std::memcpy(joined.data() + kFrameHeader, data, static_cast<size_t>(amount));
     const sqlite3_int64 at = file->waitingAt;
     file->waitingAt = -1;
-    return file->below->pMethods->xWrite(file->below, joined.data(), kFrameHeader + amount, at);
+    const int rc =
+        file->below->pMethods->xWrite(file->below, joined.data(), kFrameHeader + amount, at);
+    file->writtenTo = rc == SQLITE_OK ? offset + amount : -1;
+    return rc;
   }
   if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
-  if (file->log && amount == kFrameHeader) {
+  if (file->log && amount == kFrameHeader && offset == file->writtenTo) {
     std::memcpy(file->header, data, kFrameHeader);
     file->waitingAt = offset;
     return SQLITE_OK;
   }
-  return file->below->pMethods->xWrite(file->below, data, amount, offset);
+  const int rc = file->below->pMethods->xWrite(file->below, data, amount, offset);
+  file->writtenTo = rc == SQLITE_OK ? offset + amount : -1;
+  return rc;
 }
 
 // Every other call first writes a header held back, then passes on.
 template <auto Method, typename... Args>
 int passOn(sqlite3_file* f, Args... args) {
+  joining(f)->writtenTo = -1;
   if (const int rc = writeWaiting(joining(f)); rc != SQLITE_OK) return rc;
   return (below(f)->pMethods->*Method)(below(f), args...);
 }
@@ -109,6 +120,7 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   file->below = reinterpret_cast<sqlite3_file*>(file + 1);
   file->log = (flags & SQLITE_OPEN_WAL) != 0;
   file->waitingAt = -1;
+  file->writtenTo = -1;
   const int rc = beneath->xOpen(beneath, name, file->below, flags, outFlags);
   if (file->below->pMethods == nullptr) return rc;
   // The methods beneath are of version 3 on every platform this runs on.

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -80,6 +81,44 @@ TEST_F(FrameWritesTest, LogWrittenInJoinedFramesReadsTheSameWithoutTheLayer) {
     sqlite3_finalize(check);
     sqlite3_close(plain);
   }
+}
+
+// The files as a process killed now would leave them, copied aside and
+// opened by SQLite alone: the rows of table t it finds there.
+int64_t rowsAfterAKill(const std::string& path, const std::string& copy) {
+  std::filesystem::copy_file(path, copy);
+  std::filesystem::copy_file(path + "-wal", copy + "-wal");
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, "unix"), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM t", -1, &count, nullptr), SQLITE_OK);
+  const int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+  return rows;
+}
+
+// A transaction larger than the page cache writes some pages twice and then
+// rewrites the checksums of frames already in the log, header by header:
+// the last of those must reach the file with the commit, or a process
+// killed right after it loses the transaction.
+TEST_F(FrameWritesTest, ACommitThatRewritesChecksumsIsWholeInTheFileWhenItReturns) {
+  const std::string path = file("big.db");
+  mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  makeLogged(db);
+  db.exec("PRAGMA synchronous = NORMAL");  // as the queue manager: no flush at commit
+  db.exec("PRAGMA cache_size = 10");
+  writeRows(db, 2, 10);
+  {
+    mqs::Transaction writing(db);
+    // Rows spread over many pages, then each page changed again.
+    db.exec(
+        "WITH RECURSIVE k(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM k WHERE v < 200)"
+        " INSERT INTO t(n, b) SELECT v + 100, zeroblob(1500) FROM k");
+    db.exec("UPDATE t SET b = zeroblob(1400) WHERE n >= 100");
+    writing.commit();
+  }
+  EXPECT_EQ(rowsAfterAKill(path, file("copy.db")), 202);
 }
 
 // Write calls of one transaction of 60 rows of 3,000 bytes (some 60 pages)
