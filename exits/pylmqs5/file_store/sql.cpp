@@ -1,5 +1,6 @@
 #include "file_store/sql.h"
 
+#include "file_store/frame_writes.h"
 #include "file_store/private_file.h"
 
 #include "pylxtra/pyl_error_codes.h"
@@ -25,7 +26,8 @@ void configureOnce() {
 Database::Database(const std::string& path, int flags) : path_(path) {
   configureOnce();
   if (flags & SQLITE_OPEN_CREATE) createPrivateFile(path);
-  if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, frameJoiningVfs()) !=
+      SQLITE_OK) {
     std::string text = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;

@@ -180,6 +180,8 @@ class QueueManager {
   bool knownQueue(Database& db, const std::string& queue, int64_t& id);
   void keepAside(Database& db, int64_t sequence, const std::string& why,
                  const MessageRecord& found);
+  // Whether an expiry sweep is due now; true claims it for the caller.
+  bool expirySweepDue(int64_t now);
   void deleteExpired(Database& db, int64_t queueId, int64_t now);
   void waitForDisk(uint64_t commit);
   // Moves the unit's record out (an empty one when there is none) and puts

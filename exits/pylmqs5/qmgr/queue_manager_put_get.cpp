@@ -137,10 +137,14 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
   return Outcome::Done;
 }
 
-void QueueManager::deleteExpired(Database& db, int64_t queueId, int64_t now) {
+bool QueueManager::expirySweepDue(int64_t now) {
   const int64_t last = lastExpirySweep_.load(std::memory_order_relaxed);
-  if (now - last < kExpirySweepMillis && now >= last) return;
+  if (now - last < kExpirySweepMillis && now >= last) return false;
   lastExpirySweep_.store(now, std::memory_order_relaxed);
+  return true;
+}
+
+void QueueManager::deleteExpired(Database& db, int64_t queueId, int64_t now) {
   db.prepared(
         "DELETE FROM messages WHERE queue_id = ?1 AND state = 0"
         " AND expires_ms IS NOT NULL AND expires_ms <= ?2 AND NOT is_held(seq)")
@@ -206,7 +210,8 @@ bool QueueManager::takeInFile(Database& db, const GetRequest& request, const Mes
   Claims claims(*shared_);
   if (claims.table().held(sequence) || !claim(db, request, sequence, found.backoutCount))
     return false;
-  deleteExpired(db, queueId, osl::wallClockMillis());
+  if (const int64_t now = osl::wallClockMillis(); expirySweepDue(now))
+    deleteExpired(db, queueId, now);
   // A take waits for no flush of its own: the next durable commit (of any
   // process) carries it to the disk, and until then only a machine that
   // stops can bring the message back.

@@ -28,11 +28,13 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
         .run();
     gotFrom.insert(got.queue);
   }
+  // The queues are looked up only for a sweep: most commits hold none.
   const int64_t now = osl::wallClockMillis();
-  for (const std::string& queue : gotFrom) {
-    int64_t id = 0;
-    if (queueId(db, queue, id)) deleteExpired(db, id, now);
-  }
+  if (!gotFrom.empty() && expirySweepDue(now))
+    for (const std::string& queue : gotFrom) {
+      int64_t id = 0;
+      if (queueId(db, queue, id)) deleteExpired(db, id, now);
+    }
   for (size_t i = 0; i < unit.puts.size(); ++i) {
     if (putInMemory[i]) continue;
     const auto& [queue, message] = unit.puts[i];

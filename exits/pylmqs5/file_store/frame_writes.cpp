@@ -1,0 +1,154 @@
+// SQLite writes each frame of the log as two calls, its 24-byte header and
+// then its page, at the next offset; every write transaction does that
+// several times while it holds the write lock. This layer over SQLite's own
+// file access joins the two into one write: the header waits in memory for
+// the page that follows it, and any other use of the file writes it first,
+// so whatever reads, flushes or sizes the file sees it as SQLite wrote it.
+// Only a header that continues a write just made waits: one written alone
+// (the checksums SQLite rewrites after a transaction larger than its page
+// cache, each after a read) may be the last write of a commit, with no
+// call after it that would write it.
+// A process killed while a header waits loses a frame that was not whole
+// yet, which the log's checksums already leave out.
+#include "file_store/frame_writes.h"
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace mqs {
+
+namespace {
+
+constexpr int kFrameHeader = 24;
+constexpr int kLargestPage = 65536;
+
+struct JoiningFile {
+  sqlite3_file base;
+  sqlite3_file* below;      // the file of the layer beneath, stored after this
+  bool log;                 // only the log's frames are joined
+  sqlite3_int64 waitingAt;  // offset of the header held back, or -1
+  sqlite3_int64 writtenTo;  // end of the last call, when it was a write; else -1
+  unsigned char header[kFrameHeader];
+};
+
+sqlite3_vfs* beneath = nullptr;
+
+JoiningFile* joining(sqlite3_file* file) { return reinterpret_cast<JoiningFile*>(file); }
+sqlite3_file* below(sqlite3_file* file) { return joining(file)->below; }
+
+int writeWaiting(JoiningFile* file) {
+  if (file->waitingAt < 0) return SQLITE_OK;
+  const sqlite3_int64 at = file->waitingAt;
+  file->waitingAt = -1;
+  return file->below->pMethods->xWrite(file->below, file->header, kFrameHeader, at);
+}
+
+int writeFile(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+  JoiningFile* file = joining(f);
+  if (file->waitingAt >= 0 && offset == file->waitingAt + kFrameHeader && amount > 0 &&
+      amount <= kLargestPage) {
+    thread_local std::vector<unsigned char> joined;
+    joined.resize(static_cast<size_t>(kFrameHeader + amount));
+    std::memcpy(joined.data(), file->header, kFrameHeader);
+    std::memcpy(joined.data() + kFrameHeader, data, static_cast<size_t>(amount));
+    const sqlite3_int64 at = file->waitingAt;
+    file->waitingAt = -1;
+    const int rc =
+        file->below->pMethods->xWrite(file->below, joined.data(), kFrameHeader + amount, at);
+    file->writtenTo = rc == SQLITE_OK ? offset + amount : -1;
+    return rc;
+  }
+  if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
+  if (file->log && amount == kFrameHeader && offset == file->writtenTo) {
+    std::memcpy(file->header, data, kFrameHeader);
+    file->waitingAt = offset;
+    return SQLITE_OK;
+  }
+  const int rc = file->below->pMethods->xWrite(file->below, data, amount, offset);
+  file->writtenTo = rc == SQLITE_OK ? offset + amount : -1;
+  return rc;
+}
+
+// Every other call first writes a header held back, then passes on.
+template <auto Method, typename... Args>
+int passOn(sqlite3_file* f, Args... args) {
+  joining(f)->writtenTo = -1;
+  if (const int rc = writeWaiting(joining(f)); rc != SQLITE_OK) return rc;
+  return (below(f)->pMethods->*Method)(below(f), args...);
+}
+
+int closeFile(sqlite3_file* f) {
+  const int written = writeWaiting(joining(f));
+  const int closed = below(f)->pMethods->xClose(below(f));
+  return written != SQLITE_OK ? written : closed;
+}
+
+// Locks, shared memory and mapped pages do not touch the file's bytes.
+template <auto Method, typename Result, typename... Args>
+Result pass(sqlite3_file* f, Args... args) {
+  return (below(f)->pMethods->*Method)(below(f), args...);
+}
+
+using M = sqlite3_io_methods;
+
+const sqlite3_io_methods kMethods = {
+    3,
+    closeFile,
+    passOn<&M::xRead, void*, int, sqlite3_int64>,
+    writeFile,
+    passOn<&M::xTruncate, sqlite3_int64>,
+    passOn<&M::xSync, int>,
+    passOn<&M::xFileSize, sqlite3_int64*>,
+    pass<&M::xLock, int, int>,
+    pass<&M::xUnlock, int, int>,
+    pass<&M::xCheckReservedLock, int, int*>,
+    passOn<&M::xFileControl, int, void*>,
+    pass<&M::xSectorSize, int>,
+    pass<&M::xDeviceCharacteristics, int>,
+    pass<&M::xShmMap, int, int, int, int, void volatile**>,
+    pass<&M::xShmLock, int, int, int, int>,
+    [](sqlite3_file* f) { below(f)->pMethods->xShmBarrier(below(f)); },
+    pass<&M::xShmUnmap, int, int>,
+    passOn<&M::xFetch, sqlite3_int64, int, void**>,
+    pass<&M::xUnfetch, int, sqlite3_int64, void*>,
+};
+
+int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+  JoiningFile* file = joining(f);
+  file->base.pMethods = nullptr;  // until the file beneath is open
+  file->below = reinterpret_cast<sqlite3_file*>(file + 1);
+  file->log = (flags & SQLITE_OPEN_WAL) != 0;
+  file->waitingAt = -1;
+  file->writtenTo = -1;
+  const int rc = beneath->xOpen(beneath, name, file->below, flags, outFlags);
+  if (file->below->pMethods == nullptr) return rc;
+  // The methods beneath are of version 3 on every platform this runs on.
+  if (file->below->pMethods->iVersion < 3) {
+    file->below->pMethods->xClose(file->below);
+    return SQLITE_CANTOPEN;
+  }
+  file->base.pMethods = &kMethods;
+  return rc;
+}
+
+}  // namespace
+
+const char* frameJoiningVfs() {
+  static std::once_flag once;
+  static sqlite3_vfs vfs;
+  static const char* name = nullptr;
+  std::call_once(once, [] {
+    beneath = sqlite3_vfs_find(nullptr);
+    if (beneath == nullptr) return;
+    vfs = *beneath;
+    vfs.szOsFile = static_cast<int>(sizeof(JoiningFile)) + beneath->szOsFile;
+    vfs.zName = "mqs-frames";
+    vfs.xOpen = openFile;
+    vfs.pNext = nullptr;
+    if (sqlite3_vfs_register(&vfs, 0) == SQLITE_OK) name = vfs.zName;
+  });
+  return name;
+}
+
+}  // namespace mqs

@@ -1,0 +1,155 @@
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "file_store/frame_writes.h"
+#include "file_store/sql.h"
+#include "tests/store_fixture.h"
+
+namespace {
+
+using FrameWritesTest = QmgrFolderTest;
+
+// The write calls this process has made so far.
+long writeCalls() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long value = 0;
+  while (io >> key >> value)
+    if (key == "syscw:") return value;
+  return -1;
+}
+
+void makeLogged(mqs::Database& db) {
+  db.exec("PRAGMA journal_mode = WAL");
+  db.exec("PRAGMA wal_autocheckpoint = 0");  // every frame stays in the log
+  db.exec("CREATE TABLE t(n INTEGER PRIMARY KEY, b BLOB)");
+}
+
+// One transaction of `rows` rows of `bytes` bytes each; row n is all n & 0xff.
+void writeRows(mqs::Database& db, int rows, int bytes) {
+  mqs::Transaction writing(db);
+  mqs::Statement insert(db, "INSERT INTO t(n, b) VALUES(?1, ?2)");
+  for (int n = 0; n < rows; ++n) {
+    const std::string blob(static_cast<size_t>(bytes), static_cast<char>(n & 0xff));
+    insert.bind(1, int64_t{n})
+        .bind(2,
+              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(blob.data()), blob.size()))
+        .run();
+    insert.reset();
+  }
+  writing.commit();
+}
+
+TEST_F(FrameWritesTest, TheLayerIsThere) { ASSERT_NE(mqs::frameJoiningVfs(), nullptr); }
+
+// What the layer wrote to the log reads the same through SQLite's own file
+// access, by a connection of its own while the writer keeps the log.
+TEST_F(FrameWritesTest, LogWrittenInJoinedFramesReadsTheSameWithoutTheLayer) {
+  struct Case {
+    int rows, bytes;
+  };
+  for (const Case c : {Case{1, 10}, Case{3, 1024}, Case{40, 3000}, Case{5, 70000}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows of " + std::to_string(c.bytes) + " bytes");
+    const std::string path = file("F" + std::to_string(c.rows) + ".db");
+    mqs::Database writer(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    makeLogged(writer);
+    writeRows(writer, c.rows, c.bytes);
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(plain, "SELECT n, b FROM t ORDER BY n", -1, &rows, nullptr),
+              SQLITE_OK);
+    int seen = 0;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      const int n = sqlite3_column_int(rows, 0);
+      const auto* blob = static_cast<const char*>(sqlite3_column_blob(rows, 1));
+      const int size = sqlite3_column_bytes(rows, 1);
+      EXPECT_EQ(n, seen);
+      EXPECT_EQ(std::string(blob, static_cast<size_t>(size)),
+                std::string(static_cast<size_t>(c.bytes), static_cast<char>(n & 0xff)));
+      ++seen;
+    }
+    sqlite3_finalize(rows);
+    EXPECT_EQ(seen, c.rows);
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(plain, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(plain);
+  }
+}
+
+// The files as a process killed now would leave them, copied aside and
+// opened by SQLite alone: the rows of table t it finds there.
+int64_t rowsAfterAKill(const std::string& path, const std::string& copy) {
+  std::filesystem::copy_file(path, copy);
+  std::filesystem::copy_file(path + "-wal", copy + "-wal");
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, "unix"), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM t", -1, &count, nullptr), SQLITE_OK);
+  const int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+  return rows;
+}
+
+// A transaction larger than the page cache writes some pages twice and then
+// rewrites the checksums of frames already in the log, header by header:
+// the last of those must reach the file with the commit, or a process
+// killed right after it loses the transaction.
+TEST_F(FrameWritesTest, ACommitThatRewritesChecksumsIsWholeInTheFileWhenItReturns) {
+  const std::string path = file("big.db");
+  mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  makeLogged(db);
+  db.exec("PRAGMA synchronous = NORMAL");  // as the queue manager: no flush at commit
+  db.exec("PRAGMA cache_size = 10");
+  writeRows(db, 2, 10);
+  {
+    mqs::Transaction writing(db);
+    // Rows spread over many pages, then each page changed again.
+    db.exec(
+        "WITH RECURSIVE k(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM k WHERE v < 200)"
+        " INSERT INTO t(n, b) SELECT v + 100, zeroblob(1500) FROM k");
+    db.exec("UPDATE t SET b = zeroblob(1400) WHERE n >= 100");
+    writing.commit();
+  }
+  EXPECT_EQ(rowsAfterAKill(path, file("copy.db")), 202);
+}
+
+// Write calls of one transaction of 60 rows of 3,000 bytes (some 60 pages)
+// through the given file layer.
+long writeCallsThrough(const std::string& path, const char* vfs) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs),
+            SQLITE_OK);
+  const auto run = [db](const std::string& sql) {
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  };
+  run("PRAGMA journal_mode = WAL");
+  run("PRAGMA wal_autocheckpoint = 0");
+  run("CREATE TABLE t(n INTEGER PRIMARY KEY, b BLOB)");  // the log's own header is written here
+  const long before = writeCalls();
+  run("BEGIN");
+  for (int n = 1; n <= 60; ++n)
+    run("INSERT INTO t VALUES(" + std::to_string(n) + ", zeroblob(3000))");
+  run("COMMIT");
+  const long calls = writeCalls() - before;
+  sqlite3_close(db);
+  return calls;
+}
+
+// A frame is one write: about half the write calls SQLite's own layer makes.
+TEST_F(FrameWritesTest, EachFrameIsOneWrite) {
+  const long joined = writeCallsThrough(file("joined.db"), mqs::frameJoiningVfs());
+  const long plain = writeCallsThrough(file("plain.db"), "unix");
+  EXPECT_GE(plain, 2 * 55);
+  EXPECT_GT(joined, 0);
+  EXPECT_LE(joined * 10, plain * 6) << joined << " against " << plain;
+}
+
+}  // namespace
