@@ -21,7 +21,9 @@ namespace {
 
 using namespace sample_processes;
 
-constexpr long kDefaultRequests = 300;
+// A run's first request loads and compiles the maps (some milliseconds):
+// with fewer requests that start would weigh as much as the road itself.
+constexpr long kDefaultRequests = 1000;
 
 void oneClient(benchmark::State& state, bool converted) {
   const std::string directory = bench::setting("BENCH_SAMPLE_PYLDIR");
