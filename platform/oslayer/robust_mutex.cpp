@@ -36,11 +36,15 @@ RobustTake lockRobust(pthread_mutex_t* mutex) {
   return tookRobust(mutex, pthread_mutex_lock(mutex));
 }
 
+RobustTake tryLockRobust(pthread_mutex_t* mutex) {
+  return tookRobust(mutex, pthread_mutex_trylock(mutex));
+}
+
 RobustTake lockRobustSoon(pthread_mutex_t* mutex, int64_t spinMicros) {
   const int64_t until = monotonicMicros() + spinMicros;
   do {
-    const int rc = pthread_mutex_trylock(mutex);
-    if (rc != EBUSY) return tookRobust(mutex, rc);
+    const RobustTake take = tryLockRobust(mutex);
+    if (take.error != EBUSY) return take;
   } while (monotonicMicros() < until);
   return lockRobust(mutex);
 }

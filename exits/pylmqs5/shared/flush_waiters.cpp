@@ -1,7 +1,6 @@
 #include "shared/flush_waiters.h"
 
 #include "oslayer/robust_mutex.h"
-#include "shared/shared_memory.h"
 
 namespace mqs {
 
@@ -22,7 +21,7 @@ FlushWaiting::FlushWaiting(FlushWaiters& waiters) : waiters_(waiters) {
   const int first = ~marked == 0 ? 0 : __builtin_ctzll(~marked);
   for (int i = 0; i < FlushWaiters::kSlots; ++i) {
     const int slot = (first + i) % FlushWaiters::kSlots;
-    if (!tryRobust(&waiters_.slots[slot]).taken) continue;
+    if (osl::tryLockRobust(&waiters_.slots[slot]).error != 0) continue;
     // Marked after the lock is held: one that dies before is not counted.
     __atomic_or_fetch(&waiters_.marked, bitOf(slot), __ATOMIC_SEQ_CST);
     slot_ = slot;
@@ -43,9 +42,9 @@ bool FlushWaiting::othersWait() const {
     const int slot = __builtin_ctzll(others);
     others &= others - 1;
     pthread_mutex_t* lock = &waiters_.slots[slot];
-    const RobustTry tried = tryRobust(lock);
+    const osl::RobustTake tried = osl::tryLockRobust(lock);
     // Held: its holder lives (the kernel marks a dead one's lock at once).
-    if (!tried.taken) return true;
+    if (tried.error != 0) return true;
     // A waiter that died left its mark: cleared while its lock is held, so
     // no new holder's mark is lost.
     if (tried.ownerDied) __atomic_and_fetch(&waiters_.marked, ~bitOf(slot), __ATOMIC_SEQ_CST);

@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "oslayer/futex_word.h"
+#include "oslayer/robust_mutex.h"
 #include "shared/shared_layout.h"
 #include "shared/shared_memory.h"
 
@@ -59,7 +60,7 @@ class SlotLock {
 // died is taken over (a flush holds nothing that could be half changed).
 pthread_mutex_t* takeFreeSlot(GroupCommit& commits) {
   for (pthread_mutex_t& slot : commits.slots)
-    if (tryRobust(&slot).taken) return &slot;
+    if (osl::tryLockRobust(&slot).error == 0) return &slot;
   return nullptr;
 }
 

@@ -1,6 +1,5 @@
 #include "shared/shared_memory.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "file_store/sql.h"
@@ -32,12 +31,6 @@ bool lockRobust(pthread_mutex_t* mutex) { return took(osl::lockRobust(mutex)); }
 
 bool lockRobustSoon(pthread_mutex_t* mutex, int64_t spinMicros) {
   return took(osl::lockRobustSoon(mutex, spinMicros));
-}
-
-RobustTry tryRobust(pthread_mutex_t* mutex) {
-  const int rc = pthread_mutex_trylock(mutex);
-  if (rc == EOWNERDEAD) pthread_mutex_consistent(mutex);
-  return {rc == 0 || rc == EOWNERDEAD, rc == EOWNERDEAD};
 }
 
 }  // namespace mqs

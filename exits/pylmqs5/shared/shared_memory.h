@@ -20,13 +20,4 @@ osl::MappedFile mapShared(const std::string& path, const osl::MappedFile::SetUp&
 bool lockRobust(pthread_mutex_t* mutex);
 bool lockRobustSoon(pthread_mutex_t* mutex, int64_t spinMicros);
 
-// A try of a robust lock that does not wait. taken: now held, also when
-// its last holder had died (ownerDied; then made consistent, since what
-// the callers' locks guard cannot be half changed).
-struct RobustTry {
-  bool taken = false;
-  bool ownerDied = false;
-};
-RobustTry tryRobust(pthread_mutex_t* mutex);
-
 }  // namespace mqs

@@ -20,6 +20,8 @@ struct RobustTake {
 
 OSLAYER_EXPORT void initRobustMutex(pthread_mutex_t* mutex);
 OSLAYER_EXPORT RobustTake lockRobust(pthread_mutex_t* mutex);
+// A take that does not wait: error EBUSY while another holds the lock.
+OSLAYER_EXPORT RobustTake tryLockRobust(pthread_mutex_t* mutex);
 // For locks held briefly: a taker that finds one held tries again for about
 // `spinMicros` before it sleeps. Handing a lock to a sleeper costs a
 // wake-up and the sleeper's scheduling, while every other taker waits.
