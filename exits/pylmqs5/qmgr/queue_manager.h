@@ -159,9 +159,15 @@ class QueueManager {
   // Writes the unit's share that belongs in the file (its gets from the
   // file, its puts that went there) in one transaction; with a prepared
   // decision in memory, the transaction also records `token`.
+  // The queues' ids of a unit's puts (-1: not found), found after the
+  // drop count read `drops`.
+  struct KnownIds {
+    uint64_t drops;
+    std::vector<int64_t> ids;
+  };
   uint64_t commitInFile(Database& db, int64_t unitId, const Unit& unit,
-                        const std::vector<bool>& putInMemory, bool prepared, uint64_t token,
-                        std::map<std::string, uint32_t>& changed);
+                        const std::vector<bool>& putInMemory, const KnownIds& known, bool prepared,
+                        uint64_t token, std::map<std::string, uint32_t>& changed);
   // Processes that have ended whose commit tokens no unit in memory needs.
   std::set<std::pair<int64_t, int64_t>> deadTokenOwners(Database& db);
   // Whether the file held no message of the queue when the count of the
@@ -178,6 +184,11 @@ class QueueManager {
   // The queue's id, from the process's memory when no queue was dropped
   // since it was read; false when there is no such queue.
   bool knownQueue(Database& db, const std::string& queue, int64_t& id);
+  // Inside a write: the queue's id. `known` (-1: none) was found after the
+  // drop count read `drops`; while the count is unchanged no queue went
+  // since, and the file is not asked again.
+  bool queueIdWriting(Database& db, const std::string& queue, int64_t known, uint64_t drops,
+                      int64_t& id);
   void keepAside(Database& db, int64_t sequence, const std::string& why,
                  const MessageRecord& found);
   // Whether an expiry sweep is due now; true claims it for the caller.

@@ -125,8 +125,10 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
       if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
       if (putInMemory(id, queue, message)) return Outcome::Done;
     }
+    const uint64_t drops = shared_->queueDrops();
+    if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
     Writing putting(*this, *db);
-    if (!queueId(*db, queue, id)) return Outcome::NoQueue;
+    if (!queueIdWriting(*db, queue, id, drops, id)) return Outcome::NoQueue;
     message.sequence = memory_->nextSequence();
     insertMessage(*db, id, message);
     durable = putting.commit(message.persistent());

@@ -13,8 +13,9 @@
 namespace mqs {
 
 uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& unit,
-                                    const std::vector<bool>& putInMemory, bool prepared,
-                                    uint64_t token, std::map<std::string, uint32_t>& changed) {
+                                    const std::vector<bool>& putInMemory, const KnownIds& known,
+                                    bool prepared, uint64_t token,
+                                    std::map<std::string, uint32_t>& changed) {
   // Only a persistent put makes the unit wait for the disk: its deletes
   // reach it with the next flush of anyone.
   bool persistent = false;
@@ -41,7 +42,7 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
     int64_t id = 0;
     // Nothing of the unit is written (the transaction rolls back) and the
     // unit stays, for the application to back out.
-    if (!queueId(db, queue, id))
+    if (!queueIdWriting(db, queue, known.ids[i], known.drops, id))
       throw QmgrError(PYLRC_Q_DELETED, "Commit failed: queue [" + queue +
                                            "] was deleted before the put to it was committed");
     insertMessage(db, id, message);
@@ -76,17 +77,20 @@ void QueueManager::commit(int64_t unitId) {
   int decision = -1;
   try {
     Borrowed db(*this);
-    // Arrival numbers in the order of the puts, whichever store takes them.
-    std::vector<int64_t> ids(unit.puts.size(), -1);
+    // The queues' ids, found before the write lock: the transaction asks
+    // the file again only when a queue went since.
+    KnownIds known{shared_->queueDrops(), std::vector<int64_t>(unit.puts.size(), -1)};
     for (size_t i = 0; i < unit.puts.size(); ++i)
-      if (memoryRoom_ && !unit.puts[i].second.persistent())
-        knownQueue(*db, unit.puts[i].first, ids[i]);
+      if (!knownQueue(*db, unit.puts[i].first, known.ids[i])) known.ids[i] = -1;
+    const std::vector<int64_t>& ids = known.ids;
+    // Arrival numbers in the order of the puts, whichever store takes them.
     {
       MemoryAccess memory(*memory_);
       for (size_t i = 0; i < unit.puts.size(); ++i) {
         MessageRecord& message = unit.puts[i].second;
         message.sequence = memory_->nextSequence();
-        putInMemory[i] = ids[i] >= 0 && memory.add(ids[i], message, &owner) >= 0;
+        putInMemory[i] = memoryRoom_ && !message.persistent() && ids[i] >= 0 &&
+                         memory.add(ids[i], message, &owner) >= 0;
         inMemory = inMemory || putInMemory[i];
         inFile = inFile || !putInMemory[i];
       }
@@ -108,7 +112,7 @@ void QueueManager::commit(int64_t unitId) {
     }
     if (inFile) {
       reached("memory-prepared");
-      durable = commitInFile(*db, unitId, unit, putInMemory, inMemory, token, changed);
+      durable = commitInFile(*db, unitId, unit, putInMemory, known, inMemory, token, changed);
       reached("file-written");
       if (inMemory) {
         MemoryAccess memory(*memory_);

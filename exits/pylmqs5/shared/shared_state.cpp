@@ -46,7 +46,8 @@ SharedState::SharedState(const std::string& path) {
 SharedState::~SharedState() = default;
 
 void SharedState::lockWriter() {
-  lockRobustSoon(&layout_->writer, kWriterSpinMicros);
+  // A writer that died may have deleted a queue without counting it.
+  if (lockRobustSoon(&layout_->writer, kWriterSpinMicros)) noteQueueDrop();
   __atomic_store_n(&layout_->writerBusy, 1, __ATOMIC_RELEASE);
 }
 

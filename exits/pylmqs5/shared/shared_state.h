@@ -57,7 +57,10 @@ class SharedState {
   uint64_t removalsSeen() const;
 
   // How many times queues were deleted; counted after each delete commits,
-  // so a queue found after reading an unchanged count is still there.
+  // before its write lock goes (or by the next writer, when the deleter
+  // died holding it), so a queue found after reading an unchanged count is
+  // still there, and a writer that reads the count unchanged under the
+  // lock knows that no queue went since.
   uint64_t queueDrops() const;
   void noteQueueDrop();
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "qmgr/queue_manager.h"
+#include "shared/crash_point.h"
 #include "shared/shared_state.h"
 #include "tests/damaged_store_fixture.h"
 #include "tests/store_fixture.h"
@@ -246,6 +248,39 @@ TEST_F(QmgrStoreTest, ACommitWhosePutsQueueWasDeletedFailsAndWritesNothing) {
   MessageRecord found;
   EXPECT_EQ(get(take(), Outcome::Done, &found), "kept");
   EXPECT_EQ(found.backoutCount, 1);
+}
+
+// A deleter killed holding the write lock, its delete committed but not
+// yet counted: the next writer counts it, so a unit that knew the queue's
+// id fails its commit instead of putting to the queue that takes the id
+// next.
+TEST_F(QmgrStoreTest, ADropAKilledDeleterDidNotCountIsCountedByTheNextWriter) {
+  ASSERT_TRUE(qm_->defineQueue("GONE", ""));
+  MessageRecord m = message("lost?");
+  ASSERT_EQ(qm_->put("GONE", m, 7), Outcome::Done);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    mqs::setCrashPointForTesting([](const char* at) {
+      if (std::string(at) == "queue-deleted") raise(SIGKILL);
+    });
+    QueueManager own(folder_, "QM");
+    own.removeQueue("GONE");
+    _exit(3);  // the step was never reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  ASSERT_TRUE(qm_->defineQueue("OTHER", ""));  // under GONE's old id: the highest goes again
+  EXPECT_THROW(qm_->commit(7), QmgrError);
+  qm_->backout(7);
+  char buffer[16];
+  GetRequest request;
+  request.queue = "OTHER";
+  request.buffer = buffer;
+  request.bufferSize = sizeof buffer;
+  MessageRecord found;
+  EXPECT_EQ(qm_->get(request, found), Outcome::NoMessage);
 }
 
 // A process killed inside a unit of work: the next opener backs it out.
