@@ -12,9 +12,9 @@
 // yet, which the log's checksums already leave out.
 #include "file_store/frame_writes.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <vector>
 
 namespace mqs {
 
@@ -30,6 +30,10 @@ struct JoiningFile {
   sqlite3_int64 waitingAt;  // offset of the header held back, or -1
   sqlite3_int64 writtenTo;  // end of the last call, when it was a write; else -1
   unsigned char header[kFrameHeader];
+  // A header and its page together, made when the first pair is joined
+  // (the file is one connection's, used under its lock).
+  unsigned char* joined;
+  int joinedRoom;
 };
 
 sqlite3_vfs* beneath = nullptr;
@@ -44,18 +48,27 @@ int writeWaiting(JoiningFile* file) {
   return file->below->pMethods->xWrite(file->below, file->header, kFrameHeader, at);
 }
 
+// Whether the file has room to join a header and `amount` bytes; without
+// memory for it the two are written apart.
+bool joinRoom(JoiningFile* file, int amount) {
+  if (file->joinedRoom >= kFrameHeader + amount) return true;
+  auto* larger = static_cast<unsigned char*>(std::realloc(file->joined, kFrameHeader + amount));
+  if (larger == nullptr) return false;
+  file->joined = larger;
+  file->joinedRoom = kFrameHeader + amount;
+  return true;
+}
+
 int writeFile(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
   JoiningFile* file = joining(f);
   if (file->waitingAt >= 0 && offset == file->waitingAt + kFrameHeader && amount > 0 &&
-      amount <= kLargestPage) {
-    thread_local std::vector<unsigned char> joined;
-    joined.resize(static_cast<size_t>(kFrameHeader + amount));
-    std::memcpy(joined.data(), file->header, kFrameHeader);
-    std::memcpy(joined.data() + kFrameHeader, data, static_cast<size_t>(amount));
+      amount <= kLargestPage && joinRoom(file, amount)) {
+    std::memcpy(file->joined, file->header, kFrameHeader);
+    std::memcpy(file->joined + kFrameHeader, data, static_cast<size_t>(amount));
     const sqlite3_int64 at = file->waitingAt;
     file->waitingAt = -1;
     const int rc =
-        file->below->pMethods->xWrite(file->below, joined.data(), kFrameHeader + amount, at);
+        file->below->pMethods->xWrite(file->below, file->joined, kFrameHeader + amount, at);
     file->writtenTo = rc == SQLITE_OK ? offset + amount : -1;
     return rc;
   }
@@ -80,6 +93,8 @@ int passOn(sqlite3_file* f, Args... args) {
 
 int closeFile(sqlite3_file* f) {
   const int written = writeWaiting(joining(f));
+  std::free(joining(f)->joined);
+  joining(f)->joined = nullptr;
   const int closed = below(f)->pMethods->xClose(below(f));
   return written != SQLITE_OK ? written : closed;
 }
@@ -121,6 +136,8 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   file->log = (flags & SQLITE_OPEN_WAL) != 0;
   file->waitingAt = -1;
   file->writtenTo = -1;
+  file->joined = nullptr;
+  file->joinedRoom = 0;
   const int rc = beneath->xOpen(beneath, name, file->below, flags, outFlags);
   if (file->below->pMethods == nullptr) return rc;
   // The methods beneath are of version 3 on every platform this runs on.
