@@ -10,11 +10,14 @@
 // call after it that would write it.
 // A process killed while a header waits loses a frame that was not whole
 // yet, which the log's checksums already leave out.
+// Reads of the log go through a mapping of it (log_view.h).
 #include "file_store/frame_writes.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+
+#include "file_store/log_view.h"
 
 namespace mqs {
 
@@ -34,6 +37,7 @@ struct JoiningFile {
   // (the file is one connection's, used under its lock).
   unsigned char* joined;
   int joinedRoom;
+  LogView view;  // the log's reads, through a mapping
 };
 
 sqlite3_vfs* beneath = nullptr;
@@ -83,6 +87,22 @@ int writeFile(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offse
   return rc;
 }
 
+int readFile(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+  JoiningFile* file = joining(f);
+  file->writtenTo = -1;
+  if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
+  if (file->log && readLogView(file->view, data, amount, offset)) return SQLITE_OK;
+  return file->below->pMethods->xRead(file->below, data, amount, offset);
+}
+
+int truncateFile(sqlite3_file* f, sqlite3_int64 size) {
+  JoiningFile* file = joining(f);
+  file->writtenTo = -1;
+  if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
+  shortenLogView(file->view, size);
+  return file->below->pMethods->xTruncate(file->below, size);
+}
+
 // Every other call first writes a header held back, then passes on.
 template <auto Method, typename... Args>
 int passOn(sqlite3_file* f, Args... args) {
@@ -95,6 +115,7 @@ int closeFile(sqlite3_file* f) {
   const int written = writeWaiting(joining(f));
   std::free(joining(f)->joined);
   joining(f)->joined = nullptr;
+  closeLogView(joining(f)->view);
   const int closed = below(f)->pMethods->xClose(below(f));
   return written != SQLITE_OK ? written : closed;
 }
@@ -110,9 +131,9 @@ using M = sqlite3_io_methods;
 const sqlite3_io_methods kMethods = {
     3,
     closeFile,
-    passOn<&M::xRead, void*, int, sqlite3_int64>,
+    readFile,
     writeFile,
-    passOn<&M::xTruncate, sqlite3_int64>,
+    truncateFile,
     passOn<&M::xSync, int>,
     passOn<&M::xFileSize, sqlite3_int64*>,
     pass<&M::xLock, int, int>,
@@ -138,6 +159,7 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   file->writtenTo = -1;
   file->joined = nullptr;
   file->joinedRoom = 0;
+  file->view = LogView{-1, nullptr, 0};
   const int rc = beneath->xOpen(beneath, name, file->below, flags, outFlags);
   if (file->below->pMethods == nullptr) return rc;
   // The methods beneath are of version 3 on every platform this runs on.
@@ -145,6 +167,9 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
     file->below->pMethods->xClose(file->below);
     return SQLITE_CANTOPEN;
   }
+  // The same file as beneath: the log is removed or made anew only by a
+  // close of the last connection, and this one holds the database.
+  if (file->log && rc == SQLITE_OK) openLogView(file->view, name);
   file->base.pMethods = &kMethods;
   return rc;
 }
