@@ -145,6 +145,14 @@ class QueueManager {
   // After the commit that deleted, changed or returned them: the unit's
   // messages leave the shared table.
   void releaseHeld(const std::vector<PendingGet>& gets, bool changed);
+  // A unit whose only share is one message held in the shared table
+  // commits by marking the take committed there, without a transaction;
+  // false when it must write one (other shares, or many such takes wait).
+  bool commitInTable(const Unit& unit);
+  // Inside a write: deletes the messages whose takes were committed in the
+  // table; after the commit, releaseCommitted lets their entries go.
+  std::vector<int64_t> deleteCommitted(Database& db);
+  void releaseCommitted(const std::vector<int64_t>& sequences);
   int recoverDeadHolders();
   // Ends the units of dead owners of non-persistent messages in memory.
   int recoverDeadInMemory();

@@ -129,9 +129,11 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
     if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
     Writing putting(*this, *db);
     if (!queueIdWriting(*db, queue, id, drops, id)) return Outcome::NoQueue;
+    const std::vector<int64_t> swept = deleteCommitted(*db);
     message.sequence = memory_->nextSequence();
     insertMessage(*db, id, message);
     durable = putting.commit(message.persistent());
+    releaseCommitted(swept);
   }
   fileChanged(queue);
   shared_->signal(queue, 1);

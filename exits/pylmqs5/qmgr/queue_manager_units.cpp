@@ -20,6 +20,7 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
   // reach it with the next flush of anyone.
   bool persistent = false;
   Writing ending(*this, db);
+  const std::vector<int64_t> swept = deleteCommitted(db);
   std::set<std::string> gotFrom;
   for (const PendingGet& got : unit.gets) {
     if (got.inMemory) continue;
@@ -57,6 +58,7 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
         .bind(2, std::to_string(token))
         .run();
   const uint64_t durable = ending.commit(persistent);
+  releaseCommitted(swept);
   for (const auto& [queue, messages] : changed) fileChanged(queue);
   return durable;
 }
@@ -66,7 +68,7 @@ void QueueManager::commit(int64_t unitId) {
   std::map<std::string, uint32_t> changed;  // queue: messages put
   bool found = false;
   Unit unit = takeUnit(unitId, found);
-  if (!found) return;
+  if (!found || commitInTable(unit)) return;
   const UnitOwner owner = ownerOf(unitId);
   const uint64_t token = ++commitTokens_;
   std::vector<bool> putInMemory(unit.puts.size(), false);
@@ -137,6 +139,46 @@ void QueueManager::commit(int64_t unitId) {
   // one that answers shares this flush or the next.
   for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
   waitForDisk(durable);
+}
+
+namespace {
+
+// Committed takes that may wait in the table for a writer: past them a
+// unit's commit writes its own transaction, which deletes them all.
+constexpr uint32_t kMostCommittedInTable = 64;
+
+}  // namespace
+
+bool QueueManager::commitInTable(const Unit& unit) {
+  if (!unit.puts.empty() || unit.gets.size() != 1 || !unit.gets[0].inTable || unit.gets[0].inMemory)
+    return false;
+  Claims claims(*shared_);
+  if (claims.table().committedCount() >= kMostCommittedInTable) return false;
+  return claims.table().markCommitted(unit.gets[0].sequence);
+}
+
+std::vector<int64_t> QueueManager::deleteCommitted(Database& db) {
+  std::vector<int64_t> sequences;
+  if (shared_->committedTakes() == 0) return sequences;
+  {
+    Claims claims(*shared_);
+    sequences = claims.table().committed();
+  }
+  // Writers queue on the write lock, so no other deletes them meanwhile;
+  // one whose delete a writer that died committed is gone already.
+  for (int64_t sequence : sequences)
+    db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = ?2")
+        ->bind(1, sequence)
+        .bind(2, int64_t{kVisible})
+        .run();
+  return sequences;
+}
+
+void QueueManager::releaseCommitted(const std::vector<int64_t>& sequences) {
+  if (sequences.empty()) return;
+  Claims claims(*shared_);
+  claims.noteRemoval();
+  for (int64_t sequence : sequences) claims.table().release(sequence);
 }
 
 void QueueManager::backout(int64_t unitId) {

@@ -58,6 +58,8 @@ void SharedState::unlockWriter() {
 
 bool SharedState::seemsHeld(int64_t sequence) const { return layout_->claims.holds(sequence); }
 
+uint32_t SharedState::committedTakes() const { return layout_->claims.committedCount(); }
+
 uint64_t SharedState::removalsSeen() const {
   return __atomic_load_n(&layout_->removals, __ATOMIC_ACQUIRE);
 }

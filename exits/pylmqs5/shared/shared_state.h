@@ -55,6 +55,8 @@ class SharedState {
   // held messages have left the queues so far (see Claims).
   bool seemsHeld(int64_t sequence) const;
   uint64_t removalsSeen() const;
+  // How many committed takes wait in the table for a writer to delete them.
+  uint32_t committedTakes() const;
 
   // How many times queues were deleted; counted after each delete commits,
   // before its write lock goes (or by the next writer, when the deleter

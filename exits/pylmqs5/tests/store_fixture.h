@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "file_store/sql.h"
+
 class QmgrFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -16,6 +18,11 @@ class QmgrFolderTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string file(const std::string& name) const { return folder_ + "/" + name; }
+  // The rows of queue manager QM's file, whatever their state.
+  int64_t messagesInFile() const {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    return db.integer("SELECT count(*) FROM messages");
+  }
 
   std::string folder_;
 };

@@ -80,11 +80,6 @@ class MemoryStoreTest : public QmgrFolderTest {
       all.push_back(got.data);
     return all;
   }
-  int64_t messagesInFile() {
-    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
-    return db.integer("SELECT count(*) FROM messages");
-  }
-
   std::unique_ptr<QueueManager> qm_;
 };
 

@@ -250,6 +250,64 @@ TEST_F(QmgrStoreTest, ACommitWhosePutsQueueWasDeletedFailsAndWritesNothing) {
   EXPECT_EQ(found.backoutCount, 1);
 }
 
+// A unit whose only share is one get commits in the table of held
+// messages: the message is never seen again, and the next writer deletes
+// it; a process killed once such a commit returned leaves it deleted, not
+// returned.
+TEST_F(QmgrStoreTest, AUnitsOneGetCommitsInTheTableAndTheNextWriterDeletesIt) {
+  const auto putPersistent = [&](const char* data, int64_t unit) {
+    MessageRecord m = message(data);
+    m.persistence = 1;
+    ASSERT_EQ(qm_->put("Q", m, unit), Outcome::Done);
+  };
+  for (const char* data : {"first", "second", "third"}) putPersistent(data, 0);
+  EXPECT_EQ(get(take(7)), "first");
+  qm_->commit(7);
+  EXPECT_EQ(messagesInFile(), 3);
+  EXPECT_EQ(get(mode(GetMode::PeekFirst)), "second");
+  const vela_test::HoldingChild child = vela_test::forkHolding([&](auto tell) {
+    QueueManager own(folder_, "QM");
+    GetRequest request;
+    char buffer[16];
+    request.queue = "Q";
+    request.unit = 1;
+    request.buffer = buffer;
+    request.bufferSize = sizeof buffer;
+    MessageRecord got;
+    const bool ok = own.get(request, got) == Outcome::Done;
+    own.commit(1);
+    tell(ok && std::string(buffer, got.data.size()) == "second" ? 'y' : 'n');
+  });
+  ASSERT_EQ(child.said, 'y');
+  kill(child.pid, SIGKILL);
+  waitpid(child.pid, nullptr, 0);
+  QueueManager opener(folder_, "QM");
+  opener.recoverDeadOwners();
+  EXPECT_EQ(messagesInFile(), 3);
+  putPersistent("fourth", 9);
+  qm_->commit(9);  // a writer: it deletes both
+  EXPECT_EQ(messagesInFile(), 2);
+  EXPECT_EQ(get(take()), "third");
+  EXPECT_EQ(get(take()), "fourth");
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+// Committed takes wait in the table only up to a bound: past it a unit's
+// commit writes its own transaction, which deletes them all.
+TEST_F(QmgrStoreTest, PastABoundCommittedTakesAreWrittenByTheNextCommit) {
+  keepMessagesInTheFile();
+  constexpr int kMessages = 70;
+  for (int i = 0; i < kMessages; ++i) put("m" + std::to_string(i));
+  int committed = 0;
+  for (; committed < kMessages && messagesInFile() == kMessages; ++committed) {
+    EXPECT_EQ(get(take(7)), "m" + std::to_string(committed));
+    qm_->commit(7);
+  }
+  EXPECT_GT(committed, 2);
+  EXPECT_LT(committed, kMessages);
+  EXPECT_EQ(messagesInFile(), kMessages - committed);
+}
+
 // A deleter killed holding the write lock, its delete committed but not
 // yet counted: the next writer counts it, so a unit that knew the queue's
 // id fails its commit instead of putting to the queue that takes the id
