@@ -82,9 +82,10 @@ class QmgrStoreTest : public QmgrFolderTest {
     return request;
   }
   // A child process that opens the queue manager on its own, gets the
-  // request in unit 1 (and puts a response in it when asked), and waits
-  // there to be killed. Returns once the child holds the request.
-  pid_t childHoldingTheRequest(bool alsoPuts) {
+  // request in unit 1 (and puts a response in it, or commits the unit,
+  // when asked), and waits there to be killed. Returns once the child
+  // holds (or has committed) the request.
+  pid_t childHoldingTheRequest(bool alsoPuts, bool commits = false) {
     const vela_test::HoldingChild child = vela_test::forkHolding([&](auto tell) {
       QueueManager own(folder_, "QM");
       GetRequest request;
@@ -97,6 +98,7 @@ class QmgrStoreTest : public QmgrFolderTest {
       MessageRecord response = message("response");
       const bool ok = own.get(request, got) == Outcome::Done &&
                       (!alsoPuts || own.put("Q", response, 1) == Outcome::Done);
+      if (ok && commits) own.commit(1);
       tell(ok ? 'y' : 'n');
     });
     EXPECT_EQ(child.said, 'y');
@@ -265,22 +267,9 @@ TEST_F(QmgrStoreTest, AUnitsOneGetCommitsInTheTableAndTheNextWriterDeletesIt) {
   qm_->commit(7);
   EXPECT_EQ(messagesInFile(), 3);
   EXPECT_EQ(get(mode(GetMode::PeekFirst)), "second");
-  const vela_test::HoldingChild child = vela_test::forkHolding([&](auto tell) {
-    QueueManager own(folder_, "QM");
-    GetRequest request;
-    char buffer[16];
-    request.queue = "Q";
-    request.unit = 1;
-    request.buffer = buffer;
-    request.bufferSize = sizeof buffer;
-    MessageRecord got;
-    const bool ok = own.get(request, got) == Outcome::Done;
-    own.commit(1);
-    tell(ok && std::string(buffer, got.data.size()) == "second" ? 'y' : 'n');
-  });
-  ASSERT_EQ(child.said, 'y');
-  kill(child.pid, SIGKILL);
-  waitpid(child.pid, nullptr, 0);
+  const pid_t child = childHoldingTheRequest(false, true);  // "second", committed
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
   QueueManager opener(folder_, "QM");
   opener.recoverDeadOwners();
   EXPECT_EQ(messagesInFile(), 3);
