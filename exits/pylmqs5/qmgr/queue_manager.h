@@ -161,6 +161,13 @@ class QueueManager {
   // NoQueue when memory has none that comes first.
   Outcome tryGetInMemory(Database& db, const GetRequest& request, int64_t queueId,
                          const OrderKey* other, MessageRecord& found);
+  // Inside a write that inserts messages numbered up to `highest`: the
+  // file's highest arrival number (sqlite_sequence, which the arrival count
+  // starts after) raised well ahead of it when it is not already, so that
+  // inserts below it leave its page alone. After the commit,
+  // noteSequencesAhead(the value returned) remembers it (0: nothing new).
+  int64_t keepSequencesAhead(Database& db, int64_t highest);
+  void noteSequencesAhead(int64_t ceiling);
   // Stores a non-persistent message put outside a unit in memory; false
   // when there is no room.
   bool putInMemory(int64_t queueId, const std::string& queue, MessageRecord& message);
@@ -229,6 +236,7 @@ class QueueManager {
   std::mutex fileEmptyMutex_;
   std::map<std::string, uint64_t> fileEmptyAt_;
   std::atomic<int64_t> lastExpirySweep_{0};
+  std::atomic<int64_t> sequencesAhead_{0};  // sqlite_sequence is at least this
   std::atomic<int64_t> lastOwnerCheck_{0};
 
  public:

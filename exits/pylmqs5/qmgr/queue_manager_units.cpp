@@ -37,6 +37,10 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
       int64_t id = 0;
       if (queueId(db, queue, id)) deleteExpired(db, id, now);
     }
+  int64_t highest = 0;
+  for (size_t i = 0; i < unit.puts.size(); ++i)
+    if (!putInMemory[i]) highest = std::max(highest, unit.puts[i].second.sequence);
+  const int64_t ahead = highest > 0 ? keepSequencesAhead(db, highest) : 0;
   for (size_t i = 0; i < unit.puts.size(); ++i) {
     if (putInMemory[i]) continue;
     const auto& [queue, message] = unit.puts[i];
@@ -59,6 +63,7 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
         .run();
   const uint64_t durable = ending.commit(persistent);
   releaseCommitted(swept);
+  noteSequencesAhead(ahead);
   for (const auto& [queue, messages] : changed) fileChanged(queue);
   return durable;
 }

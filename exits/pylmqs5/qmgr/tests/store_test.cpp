@@ -281,6 +281,34 @@ TEST_F(QmgrStoreTest, AUnitsOneGetCommitsInTheTableAndTheNextWriterDeletesIt) {
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
 }
 
+// A put writes its message's pages to the log, not the page of the file's
+// highest arrival number, which runs ahead; a count set up afresh (as
+// after a machine stop) still starts after every number given.
+TEST_F(QmgrStoreTest, PutsLeaveThePageOfTheHighestNumberAlone) {
+  const auto persistentPut = [&](const std::string& data) {
+    MessageRecord m = message(data);
+    m.persistence = 1;
+    EXPECT_EQ(qm_->put("Q", m, 0), Outcome::Done);
+    return m.sequence;
+  };
+  persistentPut("first");
+  const auto logFrames = [&] {
+    return (std::filesystem::file_size(file("QM.qmgr-wal")) - 32) / 4120;
+  };
+  const auto before = logFrames();
+  constexpr int kPuts = 20;
+  int64_t last = 0;
+  for (int i = 0; i < kPuts; ++i) last = persistentPut("m" + std::to_string(i));
+  // A leaf of the table and one of the index each, a split now and then.
+  EXPECT_LE(logFrames() - before, uintmax_t{2 * kPuts + 4});
+  for (int i = 0; i <= kPuts; ++i) EXPECT_NE(get(take()), "");
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+  qm_.reset();
+  std::filesystem::remove(file("QM.mem"));
+  qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  EXPECT_GT(persistentPut("after"), last);
+}
+
 // Committed takes wait in the table only up to a bound: past it a unit's
 // commit writes its own transaction, which deletes them all.
 TEST_F(QmgrStoreTest, PastABoundCommittedTakesAreWrittenByTheNextCommit) {
