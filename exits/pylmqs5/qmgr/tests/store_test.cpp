@@ -18,7 +18,6 @@
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "qmgr/queue_manager.h"
-#include "shared/crash_point.h"
 #include "shared/shared_state.h"
 #include "tests/damaged_store_fixture.h"
 #include "tests/store_fixture.h"
@@ -333,19 +332,10 @@ TEST_F(QmgrStoreTest, ADropAKilledDeleterDidNotCountIsCountedByTheNextWriter) {
   ASSERT_TRUE(qm_->defineQueue("GONE", ""));
   MessageRecord m = message("lost?");
   ASSERT_EQ(qm_->put("GONE", m, 7), Outcome::Done);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    mqs::setCrashPointForTesting([](const char* at) {
-      if (std::string(at) == "queue-deleted") raise(SIGKILL);
-    });
+  ASSERT_NO_FATAL_FAILURE(killedAtStep("queue-deleted", [&] {
     QueueManager own(folder_, "QM");
     own.removeQueue("GONE");
-    _exit(3);  // the step was never reached
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  }));
   ASSERT_TRUE(qm_->defineQueue("OTHER", ""));  // under GONE's old id: the highest goes again
   EXPECT_THROW(qm_->commit(7), QmgrError);
   qm_->backout(7);
