@@ -171,15 +171,16 @@ class QueueManager {
   // Stores a non-persistent message put outside a unit in memory; false
   // when there is no room.
   bool putInMemory(int64_t queueId, const std::string& queue, MessageRecord& message);
-  // Writes the unit's share that belongs in the file (its gets from the
-  // file, its puts that went there) in one transaction; with a prepared
-  // decision in memory, the transaction also records `token`.
   // The queues' ids of a unit's puts (-1: not found), found after the
   // drop count read `drops`.
   struct KnownIds {
     uint64_t drops;
     std::vector<int64_t> ids;
   };
+  // Writes the unit's share that belongs in the file (its gets from the
+  // file, its puts that went there, and the takes committed in the shared
+  // table) in one transaction; with a prepared decision in memory, the
+  // transaction also records `token`.
   uint64_t commitInFile(Database& db, int64_t unitId, const Unit& unit,
                         const std::vector<bool>& putInMemory, const KnownIds& known, bool prepared,
                         uint64_t token, std::map<std::string, uint32_t>& changed);
