@@ -102,6 +102,9 @@ class QueueManager {
   // Backs out the units of processes that have ended; the number of
   // messages returned or removed.
   int recoverDeadOwners();
+  // Deletes, in a transaction of their own, the messages whose takes were
+  // committed in the table of held messages and wait for a writer.
+  void settleCommittedTakes();
 
   // The messages kept aside as damaged, in arrival order.
   std::vector<DamagedMessage> damagedMessages();

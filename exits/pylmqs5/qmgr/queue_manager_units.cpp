@@ -179,6 +179,15 @@ std::vector<int64_t> QueueManager::deleteCommitted(Database& db) {
   return sequences;
 }
 
+void QueueManager::settleCommittedTakes() {
+  if (shared_->committedTakes() == 0) return;
+  Borrowed db(*this);
+  Writing settling(*this, *db);
+  const std::vector<int64_t> swept = deleteCommitted(*db);
+  settling.commit(false);
+  releaseCommitted(swept);
+}
+
 void QueueManager::releaseCommitted(const std::vector<int64_t>& sequences) {
   if (sequences.empty()) return;
   Claims claims(*shared_);

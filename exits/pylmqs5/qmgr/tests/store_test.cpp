@@ -266,14 +266,16 @@ TEST_F(QmgrStoreTest, AUnitsOneGetCommitsInTheTableAndTheNextWriterDeletesIt) {
   qm_->commit(7);
   EXPECT_EQ(messagesInFile(), 3);
   EXPECT_EQ(get(mode(GetMode::PeekFirst)), "second");
+  qm_->settleCommittedTakes();  // as a process that ends does
+  EXPECT_EQ(messagesInFile(), 2);
   const pid_t child = childHoldingTheRequest(false, true);  // "second", committed
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   QueueManager opener(folder_, "QM");
   opener.recoverDeadOwners();
-  EXPECT_EQ(messagesInFile(), 3);
+  EXPECT_EQ(messagesInFile(), 2);
   putPersistent("fourth", 9);
-  qm_->commit(9);  // a writer: it deletes both
+  qm_->commit(9);  // a writer: it deletes "second"
   EXPECT_EQ(messagesInFile(), 2);
   EXPECT_EQ(get(take()), "third");
   EXPECT_EQ(get(take()), "fourth");
