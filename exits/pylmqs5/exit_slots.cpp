@@ -54,7 +54,16 @@ Route openRoute(uint32_t handle) {
 }
 
 int32_t initialise(PYLXCTL*, PYLXINIT*, uint32_t) { return 1; }
-int32_t terminate(PYLXCTL*, uint32_t) { return 1; }
+// Takes committed in the table of held messages are deleted by the next
+// writer; a process that ends deletes those still waiting, so the file no
+// longer holds them. A failure leaves them to the next writer.
+int32_t terminate(PYLXCTL*, uint32_t) {
+  try {
+    for (const auto& manager : QueueManager::allOpen()) manager->settleCommittedTakes();
+  } catch (...) {
+  }
+  return 1;
+}
 
 int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
   return guarded(ctl, 10, [&] {

@@ -4,17 +4,21 @@
 // file access joins the two into one write: the header waits in memory for
 // the page that follows it, and any other use of the file writes it first,
 // so whatever reads, flushes or sizes the file sees it as SQLite wrote it.
-// Only a header that continues a write just made waits: one written alone
-// (the checksums SQLite rewrites after a transaction larger than its page
-// cache, each after a read) may be the last write of a commit, with no
-// call after it that would write it.
+// Every header waits but one written right after a read of its own frame:
+// that is how SQLite rewrites the checksums after a transaction larger than
+// its page cache, and the last of those may be the last write of a commit,
+// with no call after it that would write it. Any other header is followed
+// by its page, the first frame of a transaction's too.
 // A process killed while a header waits loses a frame that was not whole
 // yet, which the log's checksums already leave out.
+// Reads of the log go through a mapping of it (log_view.h).
 #include "file_store/frame_writes.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+
+#include "file_store/log_view.h"
 
 namespace mqs {
 
@@ -28,12 +32,13 @@ struct JoiningFile {
   sqlite3_file* below;      // the file of the layer beneath, stored after this
   bool log;                 // only the log's frames are joined
   sqlite3_int64 waitingAt;  // offset of the header held back, or -1
-  sqlite3_int64 writtenTo;  // end of the last call, when it was a write; else -1
+  sqlite3_int64 readAt;     // offset of the last call, when it was a read; else -1
   unsigned char header[kFrameHeader];
   // A header and its page together, made when the first pair is joined
   // (the file is one connection's, used under its lock).
   unsigned char* joined;
   int joinedRoom;
+  LogView view;  // the log's reads, through a mapping
 };
 
 sqlite3_vfs* beneath = nullptr;
@@ -67,26 +72,39 @@ int writeFile(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offse
     std::memcpy(file->joined + kFrameHeader, data, static_cast<size_t>(amount));
     const sqlite3_int64 at = file->waitingAt;
     file->waitingAt = -1;
-    const int rc =
-        file->below->pMethods->xWrite(file->below, file->joined, kFrameHeader + amount, at);
-    file->writtenTo = rc == SQLITE_OK ? offset + amount : -1;
-    return rc;
+    return file->below->pMethods->xWrite(file->below, file->joined, kFrameHeader + amount, at);
   }
   if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
-  if (file->log && amount == kFrameHeader && offset == file->writtenTo) {
+  const bool rewrite = offset == file->readAt;
+  file->readAt = -1;
+  if (file->log && amount == kFrameHeader && !rewrite) {
     std::memcpy(file->header, data, kFrameHeader);
     file->waitingAt = offset;
     return SQLITE_OK;
   }
-  const int rc = file->below->pMethods->xWrite(file->below, data, amount, offset);
-  file->writtenTo = rc == SQLITE_OK ? offset + amount : -1;
-  return rc;
+  return file->below->pMethods->xWrite(file->below, data, amount, offset);
+}
+
+int readFile(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+  JoiningFile* file = joining(f);
+  if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
+  file->readAt = offset;
+  if (file->log && readLogView(file->view, data, amount, offset)) return SQLITE_OK;
+  return file->below->pMethods->xRead(file->below, data, amount, offset);
+}
+
+int truncateFile(sqlite3_file* f, sqlite3_int64 size) {
+  JoiningFile* file = joining(f);
+  file->readAt = -1;
+  if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
+  shortenLogView(file->view, size);
+  return file->below->pMethods->xTruncate(file->below, size);
 }
 
 // Every other call first writes a header held back, then passes on.
 template <auto Method, typename... Args>
 int passOn(sqlite3_file* f, Args... args) {
-  joining(f)->writtenTo = -1;
+  joining(f)->readAt = -1;
   if (const int rc = writeWaiting(joining(f)); rc != SQLITE_OK) return rc;
   return (below(f)->pMethods->*Method)(below(f), args...);
 }
@@ -95,6 +113,7 @@ int closeFile(sqlite3_file* f) {
   const int written = writeWaiting(joining(f));
   std::free(joining(f)->joined);
   joining(f)->joined = nullptr;
+  closeLogView(joining(f)->view);
   const int closed = below(f)->pMethods->xClose(below(f));
   return written != SQLITE_OK ? written : closed;
 }
@@ -110,9 +129,9 @@ using M = sqlite3_io_methods;
 const sqlite3_io_methods kMethods = {
     3,
     closeFile,
-    passOn<&M::xRead, void*, int, sqlite3_int64>,
+    readFile,
     writeFile,
-    passOn<&M::xTruncate, sqlite3_int64>,
+    truncateFile,
     passOn<&M::xSync, int>,
     passOn<&M::xFileSize, sqlite3_int64*>,
     pass<&M::xLock, int, int>,
@@ -135,9 +154,10 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   file->below = reinterpret_cast<sqlite3_file*>(file + 1);
   file->log = (flags & SQLITE_OPEN_WAL) != 0;
   file->waitingAt = -1;
-  file->writtenTo = -1;
+  file->readAt = -1;
   file->joined = nullptr;
   file->joinedRoom = 0;
+  file->view = LogView{-1, nullptr, 0};
   const int rc = beneath->xOpen(beneath, name, file->below, flags, outFlags);
   if (file->below->pMethods == nullptr) return rc;
   // The methods beneath are of version 3 on every platform this runs on.
@@ -145,6 +165,9 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
     file->below->pMethods->xClose(file->below);
     return SQLITE_CANTOPEN;
   }
+  // The same file as beneath: the log is removed or made anew only by a
+  // close of the last connection, and this one holds the database.
+  if (file->log && rc == SQLITE_OK) openLogView(file->view, name);
   file->base.pMethods = &kMethods;
   return rc;
 }

@@ -3,6 +3,7 @@
 list(APPEND PYLMQS5_SOURCES
   file_store/sql.cpp
   file_store/frame_writes.cpp
+  file_store/log_view.cpp
   file_store/private_file.cpp
   file_store/queue_manager_presence.cpp
   file_store/message_check.cpp

@@ -250,10 +250,10 @@ void QueueManager::dropDynamicQueue(const std::string& queue) {
     int64_t id = 0;
     if (!queueId(*db, queue, id)) return;
     deleteQueueRows(*db, id);
+    dropping.dropsQueues();
     dropping.commit(false);
     MemoryAccess(*memory_).removeQueue(id);
   }
-  shared_->noteQueueDrop();
   shared_->signal(queue, SharedState::kEveryWaiter);
 }
 
@@ -265,13 +265,22 @@ bool QueueManager::removeQueue(const std::string& queue) {
     int64_t id = 0;
     if (!queueId(*db, queue, id)) return false;
     deleteQueueRows(*db, id);
+    removing.dropsQueues();
     durable = removing.commit(true);
     MemoryAccess(*memory_).removeQueue(id);
   }
-  shared_->noteQueueDrop();
   waitForDisk(durable);
   shared_->signal(queue, SharedState::kEveryWaiter);  // waiting gets learn that it is gone
   return true;
+}
+
+bool QueueManager::queueIdWriting(Database& db, const std::string& queue, int64_t known,
+                                  uint64_t drops, int64_t& id) {
+  if (known >= 0 && shared_->queueDrops() == drops) {
+    id = known;
+    return true;
+  }
+  return queueId(db, queue, id);
 }
 
 bool QueueManager::knownQueue(Database& db, const std::string& queue, int64_t& id) {

@@ -102,6 +102,9 @@ class QueueManager {
   // Backs out the units of processes that have ended; the number of
   // messages returned or removed.
   int recoverDeadOwners();
+  // Deletes, in a transaction of their own, the messages whose takes were
+  // committed in the table of held messages and wait for a writer.
+  void settleCommittedTakes();
 
   // The messages kept aside as damaged, in arrival order.
   std::vector<DamagedMessage> damagedMessages();
@@ -145,6 +148,14 @@ class QueueManager {
   // After the commit that deleted, changed or returned them: the unit's
   // messages leave the shared table.
   void releaseHeld(const std::vector<PendingGet>& gets, bool changed);
+  // A unit whose only share is one message held in the shared table
+  // commits by marking the take committed there, without a transaction;
+  // false when it must write one (other shares, or many such takes wait).
+  bool commitInTable(const Unit& unit);
+  // Inside a write: deletes the messages whose takes were committed in the
+  // table; after the commit, releaseCommitted lets their entries go.
+  std::vector<int64_t> deleteCommitted(Database& db);
+  void releaseCommitted(const std::vector<int64_t>& sequences);
   int recoverDeadHolders();
   // Ends the units of dead owners of non-persistent messages in memory.
   int recoverDeadInMemory();
@@ -153,15 +164,29 @@ class QueueManager {
   // NoQueue when memory has none that comes first.
   Outcome tryGetInMemory(Database& db, const GetRequest& request, int64_t queueId,
                          const OrderKey* other, MessageRecord& found);
+  // Inside a write that inserts messages numbered up to `highest`: the
+  // file's highest arrival number (sqlite_sequence, which the arrival count
+  // starts after) raised well ahead of it when it is not already, so that
+  // inserts below it leave its page alone. After the commit,
+  // noteSequencesAhead(the value returned) remembers it (0: nothing new).
+  int64_t keepSequencesAhead(Database& db, int64_t highest);
+  void noteSequencesAhead(int64_t ceiling);
   // Stores a non-persistent message put outside a unit in memory; false
   // when there is no room.
   bool putInMemory(int64_t queueId, const std::string& queue, MessageRecord& message);
+  // The queues' ids of a unit's puts (-1: not found), found after the
+  // drop count read `drops`.
+  struct KnownIds {
+    uint64_t drops;
+    std::vector<int64_t> ids;
+  };
   // Writes the unit's share that belongs in the file (its gets from the
-  // file, its puts that went there) in one transaction; with a prepared
-  // decision in memory, the transaction also records `token`.
+  // file, its puts that went there, and the takes committed in the shared
+  // table) in one transaction; with a prepared decision in memory, the
+  // transaction also records `token`.
   uint64_t commitInFile(Database& db, int64_t unitId, const Unit& unit,
-                        const std::vector<bool>& putInMemory, bool prepared, uint64_t token,
-                        std::map<std::string, uint32_t>& changed);
+                        const std::vector<bool>& putInMemory, const KnownIds& known, bool prepared,
+                        uint64_t token, std::map<std::string, uint32_t>& changed);
   // Processes that have ended whose commit tokens no unit in memory needs.
   std::set<std::pair<int64_t, int64_t>> deadTokenOwners(Database& db);
   // Whether the file held no message of the queue when the count of the
@@ -178,6 +203,11 @@ class QueueManager {
   // The queue's id, from the process's memory when no queue was dropped
   // since it was read; false when there is no such queue.
   bool knownQueue(Database& db, const std::string& queue, int64_t& id);
+  // Inside a write: the queue's id. `known` (-1: none) was found after the
+  // drop count read `drops`; while the count is unchanged no queue went
+  // since, and the file is not asked again.
+  bool queueIdWriting(Database& db, const std::string& queue, int64_t known, uint64_t drops,
+                      int64_t& id);
   void keepAside(Database& db, int64_t sequence, const std::string& why,
                  const MessageRecord& found);
   // Whether an expiry sweep is due now; true claims it for the caller.
@@ -210,6 +240,7 @@ class QueueManager {
   std::mutex fileEmptyMutex_;
   std::map<std::string, uint64_t> fileEmptyAt_;
   std::atomic<int64_t> lastExpirySweep_{0};
+  std::atomic<int64_t> sequencesAhead_{0};  // sqlite_sequence is at least this
   std::atomic<int64_t> lastOwnerCheck_{0};
 
  public:

@@ -105,6 +105,35 @@ void insertMessage(Database& db, int64_t queueId, const MessageRecord& message, 
   insert->bindInPlace(17, message.data).bind(18, int64_t{message.checksum}).run();
 }
 
+namespace {
+
+// How far sqlite_sequence runs ahead of the arrival numbers: it is raised
+// once per this many inserts, and a count set up afresh starts at most
+// this much further on.
+constexpr int64_t kSequencesAhead = int64_t{1} << 20;
+
+}  // namespace
+
+int64_t QueueManager::keepSequencesAhead(Database& db, int64_t highest) {
+  if (highest < sequencesAhead_.load(std::memory_order_acquire)) return 0;
+  // Nothing but this makes the value smaller while the file is open.
+  const int64_t ceiling = highest + kSequencesAhead;
+  db.prepared("UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = 'messages'")
+      ->bind(1, ceiling)
+      .run();
+  if (db.changes() == 0)
+    db.prepared("INSERT INTO sqlite_sequence(name, seq) VALUES('messages', ?1)")
+        ->bind(1, ceiling)
+        .run();
+  return ceiling;
+}
+
+void QueueManager::noteSequencesAhead(int64_t ceiling) {
+  int64_t seen = sequencesAhead_.load(std::memory_order_acquire);
+  while (seen < ceiling && !sequencesAhead_.compare_exchange_weak(seen, ceiling)) {
+  }
+}
+
 Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int64_t unit) {
   const int64_t now = osl::wallClockMillis();
   if (isZero(message.msgId)) message.msgId = newMessageId(now);
@@ -125,11 +154,17 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
       if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
       if (putInMemory(id, queue, message)) return Outcome::Done;
     }
+    const uint64_t drops = shared_->queueDrops();
+    if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
     Writing putting(*this, *db);
-    if (!queueId(*db, queue, id)) return Outcome::NoQueue;
+    if (!queueIdWriting(*db, queue, id, drops, id)) return Outcome::NoQueue;
+    const std::vector<int64_t> swept = deleteCommitted(*db);
     message.sequence = memory_->nextSequence();
+    const int64_t ahead = keepSequencesAhead(*db, message.sequence);
     insertMessage(*db, id, message);
     durable = putting.commit(message.persistent());
+    releaseCommitted(swept);
+    noteSequencesAhead(ahead);
   }
   fileChanged(queue);
   shared_->signal(queue, 1);

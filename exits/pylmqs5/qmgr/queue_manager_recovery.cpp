@@ -130,13 +130,13 @@ int QueueManager::recoverDeadOwners() {
       db->prepared("DELETE FROM qmgr_info WHERE key LIKE ?1")
           ->bind(1, tokenKeyPrefix(pid, start) + "%")
           .run();
+    if (!dropped.empty()) recovering.dropsQueues();
     recovering.commit(false);
   }
   {
     MemoryAccess memory(*memory_);
     for (int64_t id : dropped) memory.removeQueue(id);
   }
-  shared_->noteQueueDrop();  // their dynamic queues may have gone
   for (const std::string& queue : touched) {
     fileChanged(queue);
     shared_->signal(queue, SharedState::kEveryWaiter);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "qmgr/queue_manager.h"
+#include "shared/crash_point.h"
 
 namespace mqs {
 
@@ -60,10 +61,16 @@ class QueueManager::Writing {
   }
   Writing(const Writing&) = delete;
   Writing& operator=(const Writing&) = delete;
+  // The transaction deletes queues: its commit counts that, under the lock.
+  void dropsQueues() { drops_ = true; }
   // The durable-commit number to wait for, or 0.
   uint64_t commit(bool durable) {
     db_.prepared("COMMIT")->run();
     open_ = false;
+    if (drops_) {
+      reached("queue-deleted");
+      qm_.shared_->noteQueueDrop();
+    }
     return durable ? qm_.shared_->noteDurableCommit() : 0;
   }
 
@@ -76,6 +83,7 @@ class QueueManager::Writing {
   Paced paced_;
   WriterLock lock_;
   bool open_ = true;
+  bool drops_ = false;
 };
 
 // A connection of the pool for one call: threads read at the same time and

@@ -13,12 +13,14 @@
 namespace mqs {
 
 uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& unit,
-                                    const std::vector<bool>& putInMemory, bool prepared,
-                                    uint64_t token, std::map<std::string, uint32_t>& changed) {
+                                    const std::vector<bool>& putInMemory, const KnownIds& known,
+                                    bool prepared, uint64_t token,
+                                    std::map<std::string, uint32_t>& changed) {
   // Only a persistent put makes the unit wait for the disk: its deletes
   // reach it with the next flush of anyone.
   bool persistent = false;
   Writing ending(*this, db);
+  const std::vector<int64_t> swept = deleteCommitted(db);
   std::set<std::string> gotFrom;
   for (const PendingGet& got : unit.gets) {
     if (got.inMemory) continue;
@@ -35,13 +37,17 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
       int64_t id = 0;
       if (queueId(db, queue, id)) deleteExpired(db, id, now);
     }
+  int64_t highest = 0;
+  for (size_t i = 0; i < unit.puts.size(); ++i)
+    if (!putInMemory[i]) highest = std::max(highest, unit.puts[i].second.sequence);
+  const int64_t ahead = highest > 0 ? keepSequencesAhead(db, highest) : 0;
   for (size_t i = 0; i < unit.puts.size(); ++i) {
     if (putInMemory[i]) continue;
     const auto& [queue, message] = unit.puts[i];
     int64_t id = 0;
     // Nothing of the unit is written (the transaction rolls back) and the
     // unit stays, for the application to back out.
-    if (!queueId(db, queue, id))
+    if (!queueIdWriting(db, queue, known.ids[i], known.drops, id))
       throw QmgrError(PYLRC_Q_DELETED, "Commit failed: queue [" + queue +
                                            "] was deleted before the put to it was committed");
     insertMessage(db, id, message);
@@ -56,6 +62,8 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
         .bind(2, std::to_string(token))
         .run();
   const uint64_t durable = ending.commit(persistent);
+  releaseCommitted(swept);
+  noteSequencesAhead(ahead);
   for (const auto& [queue, messages] : changed) fileChanged(queue);
   return durable;
 }
@@ -65,7 +73,7 @@ void QueueManager::commit(int64_t unitId) {
   std::map<std::string, uint32_t> changed;  // queue: messages put
   bool found = false;
   Unit unit = takeUnit(unitId, found);
-  if (!found) return;
+  if (!found || commitInTable(unit)) return;
   const UnitOwner owner = ownerOf(unitId);
   const uint64_t token = ++commitTokens_;
   std::vector<bool> putInMemory(unit.puts.size(), false);
@@ -76,17 +84,20 @@ void QueueManager::commit(int64_t unitId) {
   int decision = -1;
   try {
     Borrowed db(*this);
-    // Arrival numbers in the order of the puts, whichever store takes them.
-    std::vector<int64_t> ids(unit.puts.size(), -1);
+    // The queues' ids, found before the write lock: the transaction asks
+    // the file again only when a queue went since.
+    KnownIds known{shared_->queueDrops(), std::vector<int64_t>(unit.puts.size(), -1)};
     for (size_t i = 0; i < unit.puts.size(); ++i)
-      if (memoryRoom_ && !unit.puts[i].second.persistent())
-        knownQueue(*db, unit.puts[i].first, ids[i]);
+      if (!knownQueue(*db, unit.puts[i].first, known.ids[i])) known.ids[i] = -1;
+    const std::vector<int64_t>& ids = known.ids;
+    // Arrival numbers in the order of the puts, whichever store takes them.
     {
       MemoryAccess memory(*memory_);
       for (size_t i = 0; i < unit.puts.size(); ++i) {
         MessageRecord& message = unit.puts[i].second;
         message.sequence = memory_->nextSequence();
-        putInMemory[i] = ids[i] >= 0 && memory.add(ids[i], message, &owner) >= 0;
+        putInMemory[i] = memoryRoom_ && !message.persistent() && ids[i] >= 0 &&
+                         memory.add(ids[i], message, &owner) >= 0;
         inMemory = inMemory || putInMemory[i];
         inFile = inFile || !putInMemory[i];
       }
@@ -108,7 +119,7 @@ void QueueManager::commit(int64_t unitId) {
     }
     if (inFile) {
       reached("memory-prepared");
-      durable = commitInFile(*db, unitId, unit, putInMemory, inMemory, token, changed);
+      durable = commitInFile(*db, unitId, unit, putInMemory, known, inMemory, token, changed);
       reached("file-written");
       if (inMemory) {
         MemoryAccess memory(*memory_);
@@ -133,6 +144,55 @@ void QueueManager::commit(int64_t unitId) {
   // one that answers shares this flush or the next.
   for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
   waitForDisk(durable);
+}
+
+namespace {
+
+// Committed takes that may wait in the table for a writer: past them a
+// unit's commit writes its own transaction, which deletes them all.
+constexpr uint32_t kMostCommittedInTable = 64;
+
+}  // namespace
+
+bool QueueManager::commitInTable(const Unit& unit) {
+  if (!unit.puts.empty() || unit.gets.size() != 1 || !unit.gets[0].inTable || unit.gets[0].inMemory)
+    return false;
+  Claims claims(*shared_);
+  if (claims.table().committedCount() >= kMostCommittedInTable) return false;
+  return claims.table().markCommitted(unit.gets[0].sequence);
+}
+
+std::vector<int64_t> QueueManager::deleteCommitted(Database& db) {
+  std::vector<int64_t> sequences;
+  if (shared_->committedTakes() == 0) return sequences;
+  {
+    Claims claims(*shared_);
+    sequences = claims.table().committed();
+  }
+  // Writers queue on the write lock, so no other deletes them meanwhile;
+  // one whose delete a writer that died committed is gone already.
+  for (int64_t sequence : sequences)
+    db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = ?2")
+        ->bind(1, sequence)
+        .bind(2, int64_t{kVisible})
+        .run();
+  return sequences;
+}
+
+void QueueManager::settleCommittedTakes() {
+  if (shared_->committedTakes() == 0) return;
+  Borrowed db(*this);
+  Writing settling(*this, *db);
+  const std::vector<int64_t> swept = deleteCommitted(*db);
+  settling.commit(false);
+  releaseCommitted(swept);
+}
+
+void QueueManager::releaseCommitted(const std::vector<int64_t>& sequences) {
+  if (sequences.empty()) return;
+  Claims claims(*shared_);
+  claims.noteRemoval();
+  for (int64_t sequence : sequences) claims.table().release(sequence);
 }
 
 void QueueManager::backout(int64_t unitId) {

@@ -57,9 +57,38 @@ ClaimTable::Take ClaimTable::take(int64_t sequence, const ProcessIdentity& owner
   return Take::Taken;
 }
 
+bool ClaimTable::markCommitted(int64_t sequence) {
+  const int at = find(sequence);
+  if (at < 0) return false;
+  ClaimEntry& entry = entries_[at];
+  if (entry.owner == kCommitted) return true;
+  // The owner word alone decides: a holder that dies here has either
+  // committed or not.
+  __atomic_store_n(&entry.owner, kCommitted, __ATOMIC_RELEASE);
+  entry.ownerStart = 0;
+  __atomic_store_n(&committed_, committed_ + 1, __ATOMIC_RELEASE);
+  return true;
+}
+
+std::vector<int64_t> ClaimTable::committed() const {
+  std::vector<int64_t> found;
+  if (committed_ == 0) return found;
+  for (const ClaimEntry& entry : entries_) {
+    const int64_t sequence = loadSequence(entry);
+    if (sequence != 0 && entry.owner == kCommitted) found.push_back(sequence);
+  }
+  return found;
+}
+
+uint32_t ClaimTable::committedCount() const {
+  return __atomic_load_n(&committed_, __ATOMIC_ACQUIRE);
+}
+
 void ClaimTable::release(int64_t sequence) {
   int at = find(sequence);
   if (at < 0) return;
+  if (entries_[at].owner == kCommitted)
+    __atomic_store_n(&committed_, committed_ - 1, __ATOMIC_RELEASE);
   // Later entries of the run move back into the gap when their home allows.
   uint32_t gap = static_cast<uint32_t>(at);
   for (uint32_t next = (gap + 1) & kMask;; next = (next + 1) & kMask) {
@@ -79,7 +108,7 @@ std::vector<ProcessIdentity> ClaimTable::owners() const {
   std::vector<ProcessIdentity> found;
   if (count_ == 0) return found;
   for (const ClaimEntry& entry : entries_) {
-    if (loadSequence(entry) == 0) continue;
+    if (loadSequence(entry) == 0 || entry.owner == kCommitted) continue;
     const bool known = std::any_of(found.begin(), found.end(), [&](const ProcessIdentity& o) {
       return o.pid == entry.owner && o.start == entry.ownerStart;
     });
@@ -115,7 +144,12 @@ void ClaimTable::rebuild() {
              kept.end());
   for (ClaimEntry& entry : entries_) storeSequence(entry, 0);
   count_ = 0;
-  for (const ClaimEntry& entry : kept) insert(entry);
+  uint32_t committed = 0;
+  for (const ClaimEntry& entry : kept) {
+    insert(entry);
+    if (entry.owner == kCommitted) ++committed;
+  }
+  __atomic_store_n(&committed_, committed, __ATOMIC_RELEASE);
 }
 
 }  // namespace mqs

@@ -46,7 +46,8 @@ SharedState::SharedState(const std::string& path) {
 SharedState::~SharedState() = default;
 
 void SharedState::lockWriter() {
-  lockRobustSoon(&layout_->writer, kWriterSpinMicros);
+  // A writer that died may have deleted a queue without counting it.
+  if (lockRobustSoon(&layout_->writer, kWriterSpinMicros)) noteQueueDrop();
   __atomic_store_n(&layout_->writerBusy, 1, __ATOMIC_RELEASE);
 }
 
@@ -56,6 +57,8 @@ void SharedState::unlockWriter() {
 }
 
 bool SharedState::seemsHeld(int64_t sequence) const { return layout_->claims.holds(sequence); }
+
+uint32_t SharedState::committedTakes() const { return layout_->claims.committedCount(); }
 
 uint64_t SharedState::removalsSeen() const {
   return __atomic_load_n(&layout_->removals, __ATOMIC_ACQUIRE);

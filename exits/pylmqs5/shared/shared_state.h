@@ -55,9 +55,14 @@ class SharedState {
   // held messages have left the queues so far (see Claims).
   bool seemsHeld(int64_t sequence) const;
   uint64_t removalsSeen() const;
+  // How many committed takes wait in the table for a writer to delete them.
+  uint32_t committedTakes() const;
 
   // How many times queues were deleted; counted after each delete commits,
-  // so a queue found after reading an unchanged count is still there.
+  // before its write lock goes (or by the next writer, when the deleter
+  // died holding it), so a queue found after reading an unchanged count is
+  // still there, and a writer that reads the count unchanged under the
+  // lock knows that no queue went since.
   uint64_t queueDrops() const;
   void noteQueueDrop();
 

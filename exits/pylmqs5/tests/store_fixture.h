@@ -2,10 +2,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include "file_store/sql.h"
+#include "shared/crash_point.h"
 
 class QmgrFolderTest : public ::testing::Test {
  protected:
@@ -16,6 +23,27 @@ class QmgrFolderTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string file(const std::string& name) const { return folder_ + "/" + name; }
+  // Runs `work` in a child process that is killed (SIGKILL) where it
+  // reaches `step`; the test fails unless it died there.
+  void killedAtStep(const std::string& step, const std::function<void()>& work) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      mqs::setCrashPointForTesting([step](const char* at) {
+        if (step == at) raise(SIGKILL);
+      });
+      work();
+      _exit(3);  // the step was never reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  }
+  // The rows of queue manager QM's file, whatever their state.
+  int64_t messagesInFile() const {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    return db.integer("SELECT count(*) FROM messages");
+  }
 
   std::string folder_;
 };

@@ -121,9 +121,9 @@ TEST_F(FrameWritesTest, ACommitThatRewritesChecksumsIsWholeInTheFileWhenItReturn
   EXPECT_EQ(rowsAfterAKill(path, file("copy.db")), 202);
 }
 
-// Write calls of one transaction of 60 rows of 3,000 bytes (some 60 pages)
-// through the given file layer.
-long writeCallsThrough(const std::string& path, const char* vfs) {
+// Write calls of one transaction of `rows` rows of 3,000 bytes (about a
+// page each) through the given file layer.
+long writeCallsThrough(const std::string& path, const char* vfs, int rows) {
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs),
             SQLITE_OK);
@@ -135,7 +135,7 @@ long writeCallsThrough(const std::string& path, const char* vfs) {
   run("CREATE TABLE t(n INTEGER PRIMARY KEY, b BLOB)");  // the log's own header is written here
   const long before = writeCalls();
   run("BEGIN");
-  for (int n = 1; n <= 60; ++n)
+  for (int n = 1; n <= rows; ++n)
     run("INSERT INTO t VALUES(" + std::to_string(n) + ", zeroblob(3000))");
   run("COMMIT");
   const long calls = writeCalls() - before;
@@ -143,13 +143,19 @@ long writeCallsThrough(const std::string& path, const char* vfs) {
   return calls;
 }
 
-// A frame is one write: about half the write calls SQLite's own layer makes.
+// A frame is one write, a transaction's first too: half the write calls
+// SQLite's own layer makes, two for each frame.
 TEST_F(FrameWritesTest, EachFrameIsOneWrite) {
-  const long joined = writeCallsThrough(file("joined.db"), mqs::frameJoiningVfs());
-  const long plain = writeCallsThrough(file("plain.db"), "unix");
-  EXPECT_GE(plain, 2 * 55);
-  EXPECT_GT(joined, 0);
-  EXPECT_LE(joined * 10, plain * 6) << joined << " against " << plain;
+  // The process's first database makes a few more calls, once.
+  writeCallsThrough(file("first.db"), "unix", 1);
+  for (const int rows : {1, 2, 60}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    const std::string name = std::to_string(rows) + ".db";
+    const long plain = writeCallsThrough(file("plain" + name), "unix", rows);
+    const long joined = writeCallsThrough(file("joined" + name), mqs::frameJoiningVfs(), rows);
+    EXPECT_GE(plain, 2 * rows);
+    EXPECT_EQ(joined * 2, plain);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Non-persistent messages in the queue manager's memory beside persistent
 // ones in the file: one order per queue, units of work across both stores,
 // and what survives (a dead process) and what does not (an earlier boot).
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -15,7 +13,6 @@
 #include "file_store/message_check.h"
 #include "file_store/sql.h"
 #include "qmgr/queue_manager.h"
-#include "shared/crash_point.h"
 #include "tests/store_fixture.h"
 
 namespace {
@@ -80,11 +77,6 @@ class MemoryStoreTest : public QmgrFolderTest {
       all.push_back(got.data);
     return all;
   }
-  int64_t messagesInFile() {
-    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
-    return db.integer("SELECT count(*) FROM messages");
-  }
-
   std::unique_ptr<QueueManager> qm_;
 };
 
@@ -249,19 +241,10 @@ TEST_F(MemoryStoreTest, AnEmptyFileShareIsLookedAtAgainAfterAChange) {
 // the room, and the message was never put.
 TEST_F(MemoryStoreTest, APutKilledHoldingTheLockLeavesNoTrace) {
   const std::string big(400 * 1024, 'b');
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    mqs::setCrashPointForTesting([](const char* at) {
-      if (std::string(at) == "memory-adding") raise(SIGKILL);
-    });
+  ASSERT_NO_FATAL_FAILURE(killedAtStep("memory-adding", [&] {
     QueueManager own(folder_, "QM");
     put(own, "Q", big, false);
-    _exit(3);  // the step was never reached
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  }));
   EXPECT_EQ(get(*qm_, "Q").outcome, Outcome::NoMessage);
   // The megabyte of memory holds two such messages again.
   put(*qm_, "Q", big, false);
@@ -288,13 +271,7 @@ class CommitCrashTest : public MemoryStoreTest, public ::testing::WithParamInter
 TEST_P(CommitCrashTest, NeitherLostNorDuplicated) {
   const CrashCase& c = GetParam();
   put(*qm_, "Q", "request", c.requestPersistent);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const std::string step = c.step;
-    mqs::setCrashPointForTesting([step](const char* at) {
-      if (step == at) raise(SIGKILL);
-    });
+  ASSERT_NO_FATAL_FAILURE(killedAtStep(c.step, [&] {
     QueueManager own(folder_, "QM");
     GetRequest request;
     request.unit = 1;
@@ -302,11 +279,7 @@ TEST_P(CommitCrashTest, NeitherLostNorDuplicated) {
     MessageRecord reply = message("reply", c.replyPersistent);
     if (!ok || own.put("R", reply, 1) != Outcome::Done) _exit(2);
     own.commit(1);
-    _exit(3);  // the step was never reached
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  }));
 
   QueueManager opener(folder_, "QM");
   opener.recoverDeadOwners();

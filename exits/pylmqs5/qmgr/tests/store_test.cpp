@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -80,9 +81,10 @@ class QmgrStoreTest : public QmgrFolderTest {
     return request;
   }
   // A child process that opens the queue manager on its own, gets the
-  // request in unit 1 (and puts a response in it when asked), and waits
-  // there to be killed. Returns once the child holds the request.
-  pid_t childHoldingTheRequest(bool alsoPuts) {
+  // request in unit 1 (and puts a response in it, or commits the unit,
+  // when asked), and waits there to be killed. Returns once the child
+  // holds (or has committed) the request.
+  pid_t childHoldingTheRequest(bool alsoPuts, bool commits = false) {
     const vela_test::HoldingChild child = vela_test::forkHolding([&](auto tell) {
       QueueManager own(folder_, "QM");
       GetRequest request;
@@ -95,6 +97,7 @@ class QmgrStoreTest : public QmgrFolderTest {
       MessageRecord response = message("response");
       const bool ok = own.get(request, got) == Outcome::Done &&
                       (!alsoPuts || own.put("Q", response, 1) == Outcome::Done);
+      if (ok && commits) own.commit(1);
       tell(ok ? 'y' : 'n');
     });
     EXPECT_EQ(child.said, 'y');
@@ -246,6 +249,105 @@ TEST_F(QmgrStoreTest, ACommitWhosePutsQueueWasDeletedFailsAndWritesNothing) {
   MessageRecord found;
   EXPECT_EQ(get(take(), Outcome::Done, &found), "kept");
   EXPECT_EQ(found.backoutCount, 1);
+}
+
+// A unit whose only share is one get commits in the table of held
+// messages: the message is never seen again, and the next writer deletes
+// it; a process killed once such a commit returned leaves it deleted, not
+// returned.
+TEST_F(QmgrStoreTest, AUnitsOneGetCommitsInTheTableAndTheNextWriterDeletesIt) {
+  const auto putPersistent = [&](const char* data, int64_t unit) {
+    MessageRecord m = message(data);
+    m.persistence = 1;
+    ASSERT_EQ(qm_->put("Q", m, unit), Outcome::Done);
+  };
+  for (const char* data : {"first", "second", "third"}) putPersistent(data, 0);
+  EXPECT_EQ(get(take(7)), "first");
+  qm_->commit(7);
+  EXPECT_EQ(messagesInFile(), 3);
+  EXPECT_EQ(get(mode(GetMode::PeekFirst)), "second");
+  qm_->settleCommittedTakes();  // as a process that ends does
+  EXPECT_EQ(messagesInFile(), 2);
+  const pid_t child = childHoldingTheRequest(false, true);  // "second", committed
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  QueueManager opener(folder_, "QM");
+  opener.recoverDeadOwners();
+  EXPECT_EQ(messagesInFile(), 2);
+  putPersistent("fourth", 9);
+  qm_->commit(9);  // a writer: it deletes "second"
+  EXPECT_EQ(messagesInFile(), 2);
+  EXPECT_EQ(get(take()), "third");
+  EXPECT_EQ(get(take()), "fourth");
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
+// A put writes its message's pages to the log, not the page of the file's
+// highest arrival number, which runs ahead; a count set up afresh (as
+// after a machine stop) still starts after every number given.
+TEST_F(QmgrStoreTest, PutsLeaveThePageOfTheHighestNumberAlone) {
+  const auto persistentPut = [&](const std::string& data) {
+    MessageRecord m = message(data);
+    m.persistence = 1;
+    EXPECT_EQ(qm_->put("Q", m, 0), Outcome::Done);
+    return m.sequence;
+  };
+  persistentPut("first");
+  const auto logFrames = [&] {
+    return (std::filesystem::file_size(file("QM.qmgr-wal")) - 32) / 4120;
+  };
+  const auto before = logFrames();
+  constexpr int kPuts = 20;
+  int64_t last = 0;
+  for (int i = 0; i < kPuts; ++i) last = persistentPut("m" + std::to_string(i));
+  // A leaf of the table and one of the index each, a split now and then.
+  EXPECT_LE(logFrames() - before, uintmax_t{2 * kPuts + 4});
+  for (int i = 0; i <= kPuts; ++i) EXPECT_NE(get(take()), "");
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+  qm_.reset();
+  std::filesystem::remove(file("QM.mem"));
+  qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  EXPECT_GT(persistentPut("after"), last);
+}
+
+// Committed takes wait in the table only up to a bound: past it a unit's
+// commit writes its own transaction, which deletes them all.
+TEST_F(QmgrStoreTest, PastABoundCommittedTakesAreWrittenByTheNextCommit) {
+  keepMessagesInTheFile();
+  constexpr int kMessages = 70;
+  for (int i = 0; i < kMessages; ++i) put("m" + std::to_string(i));
+  int committed = 0;
+  for (; committed < kMessages && messagesInFile() == kMessages; ++committed) {
+    EXPECT_EQ(get(take(7)), "m" + std::to_string(committed));
+    qm_->commit(7);
+  }
+  EXPECT_GT(committed, 2);
+  EXPECT_LT(committed, kMessages);
+  EXPECT_EQ(messagesInFile(), kMessages - committed);
+}
+
+// A deleter killed holding the write lock, its delete committed but not
+// yet counted: the next writer counts it, so a unit that knew the queue's
+// id fails its commit instead of putting to the queue that takes the id
+// next.
+TEST_F(QmgrStoreTest, ADropAKilledDeleterDidNotCountIsCountedByTheNextWriter) {
+  ASSERT_TRUE(qm_->defineQueue("GONE", ""));
+  MessageRecord m = message("lost?");
+  ASSERT_EQ(qm_->put("GONE", m, 7), Outcome::Done);
+  ASSERT_NO_FATAL_FAILURE(killedAtStep("queue-deleted", [&] {
+    QueueManager own(folder_, "QM");
+    own.removeQueue("GONE");
+  }));
+  ASSERT_TRUE(qm_->defineQueue("OTHER", ""));  // under GONE's old id: the highest goes again
+  EXPECT_THROW(qm_->commit(7), QmgrError);
+  qm_->backout(7);
+  char buffer[16];
+  GetRequest request;
+  request.queue = "OTHER";
+  request.buffer = buffer;
+  request.bufferSize = sizeof buffer;
+  MessageRecord found;
+  EXPECT_EQ(qm_->get(request, found), Outcome::NoMessage);
 }
 
 // A process killed inside a unit of work: the next opener backs it out.

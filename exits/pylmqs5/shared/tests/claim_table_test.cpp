@@ -40,6 +40,30 @@ TEST(ClaimTableTest, AMessageIsHeldOnceUntilReleased) {
   EXPECT_EQ(table->count(), 1u);
 }
 
+// A committed take keeps its message held, without a holder, until the
+// writer that deleted it releases it; a rebuild keeps it so.
+TEST(ClaimTableTest, ACommittedTakeStaysHeldWithoutAHolder) {
+  auto table = emptyTable();
+  ASSERT_EQ(table->take(5, kOwner), ClaimTable::Take::Taken);
+  ASSERT_EQ(table->take(6, kOther), ClaimTable::Take::Taken);
+  EXPECT_FALSE(table->markCommitted(9));
+  EXPECT_TRUE(table->markCommitted(5));
+  EXPECT_TRUE(table->markCommitted(5));  // once only
+  EXPECT_EQ(table->take(5, kOther), ClaimTable::Take::Held);
+  EXPECT_TRUE(table->heldBy(kOwner).empty());
+  ASSERT_EQ(table->owners().size(), 1u);
+  EXPECT_EQ(table->owners()[0].pid, kOther.pid);
+  EXPECT_EQ(table->committed(), std::vector<int64_t>{5});
+  EXPECT_EQ(table->committedCount(), 1u);
+  table->rebuild();
+  EXPECT_EQ(table->committed(), std::vector<int64_t>{5});
+  EXPECT_EQ(table->committedCount(), 1u);
+  table->release(5);
+  EXPECT_EQ(table->committedCount(), 0u);
+  EXPECT_TRUE(table->committed().empty());
+  expectExactly(*table, {6}, 10);
+}
+
 // Random takes and releases over a crowded table: entries moved back on
 // release stay findable.
 TEST(ClaimTableTest, EntriesStayFindableThroughManyReleases) {
