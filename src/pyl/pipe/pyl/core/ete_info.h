@@ -53,7 +53,8 @@ struct PylEteEvent {
 };
 
 // A record block a connection keeps for one kind of report
-// (ete/report_record.h): a library block of the connection.
+// (ete/report_record.h): memory of the connection's own
+// (core/ete_kept_records.h), freed with its blocks.
 struct PylEteKeptRecord {
   void* data;
   uint32_t size;
