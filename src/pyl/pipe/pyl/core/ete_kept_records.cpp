@@ -25,6 +25,9 @@ bool allocateKeptRecord(PylEteKeptRecord& kept, uint32_t size) {
 
 void releaseKeptRecords(PylEteConnection& ete) {
   for (PylEteKeptRecord& kept : ete.kept) freeKept(kept);
+  std::free(ete.sentCode);
+  std::free(ete.readCode);
+  ete.sentCode = ete.readCode = nullptr;
 }
 
 }  // namespace pyl

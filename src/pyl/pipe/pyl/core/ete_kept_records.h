@@ -16,8 +16,8 @@ struct PylEteConnection;
 // it holds; false (the record then holds none) when there is no memory.
 bool allocateKeptRecord(PylEteKeptRecord& kept, uint32_t size);
 
-// Frees every kept record of the connection; it goes with the connection's
-// blocks.
+// Frees every kept record of the connection and its translation memos; they
+// go with the connection's blocks.
 void releaseKeptRecords(PylEteConnection& ete);
 
 }  // namespace pyl
