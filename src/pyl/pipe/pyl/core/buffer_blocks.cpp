@@ -6,6 +6,7 @@
 
 #include "core/connection.h"
 #include "core/core_trace.h"
+#include "core/ete_kept_records.h"
 #include "core/ete_spare_detail.h"
 #include "core/function_ids.h"
 #include "core/handle_table.h"
@@ -370,8 +371,10 @@ void pylBufferTerminate(HPYL handle, uint32_t scope) {
     }
     context = connection->context;
     list = &connection->blocks;
-    // Its spare end-to-end detail is a context block: it goes with it.
+    // Its spare end-to-end detail is a context block: it goes with it, as
+    // do its kept report records.
     releaseSpareDetail(*connection);
+    releaseKeptRecords(connection->ete);
   } else if (scope == PYL_SCOPE_THREAD) {
     context = pylContextAccess();
     if (!context) return;

@@ -53,7 +53,8 @@ struct PylEteEvent {
 };
 
 // A record block a connection keeps for one kind of report
-// (ete/report_record.h): a library block of the connection.
+// (ete/report_record.h): memory of the connection's own
+// (core/ete_kept_records.h), freed with its blocks.
 struct PylEteKeptRecord {
   void* data;
   uint32_t size;
@@ -97,6 +98,16 @@ struct PylEteHeaderMemo {
   uint32_t fields[PYLETE_TRAILER_FIELDS];
 };
 
+// The bytes of an end-to-end trailer a connection last translated between
+// the local code and EBCDIC, and what they gave (trailers/trailer_code.h):
+// its next trailer is the same but for its times.
+inline constexpr uint32_t PYLETE_CODE_MEMO = 512;
+struct PylEteCodeMemo {
+  uint32_t length;  // bytes of in and out that hold a translation
+  unsigned char in[PYLETE_CODE_MEMO];
+  unsigned char out[PYLETE_CODE_MEMO];
+};
+
 // What a connection keeps for end-to-end tracking besides its event time,
 // its status record (the service-manager control record) and the origin
 // words its system-management exit returned.
@@ -115,6 +126,9 @@ struct PylEteConnection {
   uint32_t builtNext;  // the slot the next remembered event takes
   PylEteHeaderMemo sentHeader;
   PylEteHeaderMemo readHeader;
+  // Made at the first translation, freed with the kept records.
+  PylEteCodeMemo* sentCode;  // the detail sent, into EBCDIC
+  PylEteCodeMemo* readCode;  // the trailer received, out of EBCDIC
 };
 
 }  // namespace pyl

@@ -7,6 +7,7 @@ list(APPEND PYL_SOURCES
   core/call_parties.cpp
   core/call_record.cpp
   core/connection.cpp
+  core/ete_kept_records.cpp
   core/ete_spare_detail.cpp
   core/exit_guard.cpp
   core/failure_trace.cpp

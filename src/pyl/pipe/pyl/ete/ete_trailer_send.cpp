@@ -181,7 +181,12 @@ int32_t pylEteBuildTrailer(HPYL handle, const PylSendControl* send, uint32_t siz
   const uint32_t room = size - fixed;
   const uint32_t carried = carriesDetail && info.data ? std::min(info.dataLength, room) : 0;
   // The detail's events are kept in the local code; a NUL is one in both.
-  if (carried) copyNormalised(trailer + fixed, static_cast<const char*>(info.data), carried, code);
+  // The connection's details are the same but for their times.
+  const char* detail = static_cast<const char*>(info.data);
+  if (carried && code == PYLCODE_EBCDIC)
+    normaliseRemembered(parties.connection->ete.sentCode, trailer + fixed, detail, carried);
+  else if (carried)
+    copyNormalised(trailer + fixed, detail, carried, code);
   std::memset(trailer + fixed + carried, 0, room - carried);
   if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, trailer, size, "EteTrailer");
   PYL_RETURN(1);

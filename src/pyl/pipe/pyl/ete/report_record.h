@@ -1,9 +1,10 @@
 // The record of a report in a block the connection keeps from one report
 // of the kind to the next: a monitored request makes the same reports at
 // every put and get, and the kept block spares each its allocation and
-// release. The block is one of the connection's library blocks, released
-// with them. A report made while its kind's block is held (an exit
-// reporting from within a report) gets a block of its own.
+// release. The block is the connection's own memory
+// (core/ete_kept_records.h), freed with its library blocks. A report made
+// while its kind's block is held (an exit reporting from within a report)
+// gets a library block of its own.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +48,6 @@ class ReportRecord {
  private:
   bool reuseKept(uint32_t size, uint32_t written);
 
-  HPYL owner_;
   PylEteKeptRecord* kept_;  // null while an outer report holds the kind's block
   LibraryBlock own_;
   void* data_ = nullptr;

@@ -1,10 +1,13 @@
 #include "trailers/trailer_code.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/core_trace.h"
+#include "core/ete_info.h"
 #include "core/record_error.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -174,6 +177,64 @@ void copyNormalised(char* to, const char* from, uint32_t size, uint32_t mode) {
 
 void copyLocalised(char* to, const char* from, uint32_t size, uint32_t mode) {
   copyThrough(to, from, size, mode, kEbcdicToLocal);
+}
+
+namespace {
+
+constexpr uint32_t kMemoPiece = 16;
+
+// Each piece of the memo's length that holds its last bytes again is copied
+// from its result; the rest of the pieces it covers are translated into it
+// and kept, the bytes past them translated only.
+void translateRemembered(PylEteCodeMemo*& memo, uint8_t* to, const uint8_t* from, uint32_t size,
+                         const std::array<uint8_t, 256>& table) {
+  if (!memo) memo = static_cast<PylEteCodeMemo*>(std::calloc(1, sizeof(PylEteCodeMemo)));
+  if (!memo) {
+    translateInto(to, from, size, table);
+    return;
+  }
+  const uint32_t covered = std::min(size, PYLETE_CODE_MEMO) / kMemoPiece * kMemoPiece;
+  const uint32_t known = std::min(memo->length, covered);
+  const PairTable* pairs = pairsFor(table);
+  uint32_t at = 0;
+  for (; at < known; at += kMemoPiece) {
+    unsigned char piece[kMemoPiece];
+    std::memcpy(piece, from + at, kMemoPiece);  // read before to (maybe from) is written
+    if (std::memcmp(piece, memo->in + at, kMemoPiece) != 0) [[unlikely]] {
+      std::memcpy(memo->in + at, piece, kMemoPiece);
+      if (pairs) {
+        // The piece's pairs in line: a changed piece is a time or two.
+        for (uint32_t i = 0; i < kMemoPiece; i += 2) {
+          uint16_t two;
+          std::memcpy(&two, piece + i, sizeof two);
+          two = (*pairs)[two];
+          std::memcpy(memo->out + at + i, &two, sizeof two);
+        }
+      } else {
+        translateInto(memo->out + at, piece, kMemoPiece, table);
+      }
+    }
+    std::memcpy(to + at, memo->out + at, kMemoPiece);
+  }
+  if (covered > at) {
+    std::memcpy(memo->in + at, from + at, covered - at);
+    translateInto(memo->out + at, memo->in + at, covered - at, table);
+    std::memcpy(to + at, memo->out + at, covered - at);
+  }
+  memo->length = covered;
+  translateInto(to + covered, from + covered, size - covered, table);
+}
+
+}  // namespace
+
+void normaliseRemembered(PylEteCodeMemo*& memo, char* to, const char* from, uint32_t size) {
+  translateRemembered(memo, reinterpret_cast<uint8_t*>(to), reinterpret_cast<const uint8_t*>(from),
+                      size, kLocalToEbcdic);
+}
+
+void localiseRemembered(PylEteCodeMemo*& memo, char* to, const char* from, uint32_t size) {
+  translateRemembered(memo, reinterpret_cast<uint8_t*>(to), reinterpret_cast<const uint8_t*>(from),
+                      size, kEbcdicToLocal);
 }
 
 void localiseHexText(char* text, uint32_t size, uint32_t mode) {

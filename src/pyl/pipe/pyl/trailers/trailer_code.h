@@ -23,6 +23,8 @@ int32_t pylDoNormaliseData(const void* unused, void* data, uint32_t size, uint32
 int32_t pylDoLocaliseData(const void* unused, void* data, uint32_t size, uint32_t mode);
 
 namespace pyl {
+struct PylEteCodeMemo;
+
 // One byte through the tables.
 uint8_t localToEbcdic(uint8_t byte);
 uint8_t ebcdicToLocal(uint8_t byte);
@@ -36,6 +38,13 @@ void copyNormalised(char* to, const char* from, uint32_t size, uint32_t mode);
 // Copies size bytes of wire text of mode back into the local code: a
 // received trailer is read in its code and only its texts are translated.
 void copyLocalised(char* to, const char* from, uint32_t size, uint32_t mode);
+// copyNormalised and copyLocalised of a connection's end-to-end trailer in
+// EBCDIC (to may be from): the sixteen-byte pieces that are those the memo
+// last translated are taken from its result, the others translated and
+// kept in it. The memo is made at the first call; without memory the bytes
+// are translated as ever.
+void normaliseRemembered(PylEteCodeMemo*& memo, char* to, const char* from, uint32_t size);
+void localiseRemembered(PylEteCodeMemo*& memo, char* to, const char* from, uint32_t size);
 // Localises size bytes of header text in place, as pylDoLocaliseData does,
 // without its trace: every header of every received trailer comes here.
 void localiseHexText(char* text, uint32_t size, uint32_t mode);

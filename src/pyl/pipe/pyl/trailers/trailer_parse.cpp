@@ -1,3 +1,4 @@
+#include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/hex_fields.h"
 #include "core/record_error.h"
@@ -64,8 +65,18 @@ int32_t pylCoreParseTrailer(HPYL handle, PylSplitRecord* split) {
   if (uint64_t{msgLength} + eteLength + routeLength > length)
     return pylTrace.exit(invalid(6, "Invalid component trailers"));
 
-  // The end-to-end trailer is read by its own area, in the local code.
-  if (eteLength) pylDoLocaliseData(nullptr, block + msgLength, eteLength, code);
+  // The end-to-end trailer is read by its own area, in the local code. A
+  // connection's trailers are the same but for their times: translated
+  // through its memo on its own thread, unless the trace is to show it.
+  if (eteLength) {
+    char* ete = block + msgLength;
+    pyl::PylConnection* connection =
+        code == PYLCODE_EBCDIC && !pylTrace.on() ? pyl::resolveConnection(handle) : nullptr;
+    if (connection && context && connection->context == context)
+      pyl::localiseRemembered(connection->ete.readCode, ete, ete, eteLength);
+    else
+      pylDoLocaliseData(nullptr, ete, eteLength, code);
+  }
   split->code = code;
   split->msgTrailerLength = msgLength;
   split->eteTrailerLength = eteLength;

@@ -285,6 +285,24 @@ TEST_F(EteReportingTest, RecordsInKeptBlocksShowNothingOfTheirEarlierBytes) {
   }
 }
 
+// A kept record is no library block: releasing it, as an exit handed the
+// record might, is refused, and the next report is made in it again.
+TEST_F(EteReportingTest, AKeptRecordCannotBeReleasedByTheExitItIsHandedTo) {
+  recordEvent(5);
+  pylEteReportPerformance(handle_, &theme(), &message_, 200);
+  const std::vector<Seen> first = slot(PYLSMSLOT_PERFORMANCE);
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(first[0].version, 4u);
+  pylBufferRelease(handle_, const_cast<void*>(first[0].record));
+  EXPECT_EQ(pylContextAccess()->errorStatus.Main.ReturnCode, PYLRC_STORAGE_FAILURE);
+  seen_.clear();
+  pylEteReportPerformance(handle_, &theme(), &message_, 200);
+  const std::vector<Seen> again = slot(PYLSMSLOT_PERFORMANCE);
+  ASSERT_EQ(again.size(), first.size());
+  EXPECT_EQ(again[0].record, first[0].record);
+  EXPECT_EQ(again[0].bytes, first[0].bytes);
+}
+
 // Each level's accumulated record is built over the one before it in the
 // chain: its room behind the entries, the spare slot, is zeros all the same.
 TEST_F(EteReportingTest, EveryLevelsAccumulatedRecordEndsInAZeroSpareSlot) {

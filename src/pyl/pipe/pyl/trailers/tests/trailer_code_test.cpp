@@ -2,9 +2,11 @@
 // translated copy gave: every byte, every width.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
+#include "core/ete_info.h"
 #include "core/hex_fields.h"
 #include "trailers/trailer_code.h"
 
@@ -127,6 +129,63 @@ TEST(TrailerCode, EveryPairOfBytesTranslatesAsEachByteDoes) {
       const auto byte = static_cast<uint8_t>(pairs[i]);
       ASSERT_EQ(static_cast<uint8_t>(normalised[i]), localToEbcdic(byte)) << start << " " << i;
       ASSERT_EQ(static_cast<uint8_t>(localised[i]), ebcdicToLocal(byte)) << start << " " << i;
+    }
+  }
+}
+
+// A connection's trailers through its memo: each translation, in place or
+// copied, is the one the tables give, whatever the memo held before: the
+// same bytes, some changed, shorter, longer than the memo.
+TEST(TrailerCode, TrailersThroughTheMemoTranslateAsTheTablesDo) {
+  std::mt19937 random(1414);
+  auto randomText = [&random](size_t size) {
+    std::string text(size, '\0');
+    for (char& c : text) c = static_cast<char>(random());
+    return text;
+  };
+  const std::string first = randomText(700);
+  std::string changed = first;
+  changed[5] ^= 1;
+  changed[40] ^= 0x20;
+  changed[511] ^= 7;
+  changed[600] ^= 9;
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"first", first.substr(0, 300)},
+      {"again", first.substr(0, 300)},
+      {"some changed", changed.substr(0, 300)},
+      {"shorter", changed.substr(0, 37)},
+      {"longer than the memo", changed},
+      {"the same long one", changed},
+      {"back to the first", first},
+      {"empty", std::string()},
+      {"all new", randomText(513)},
+  };
+  for (const bool normalise : {true, false}) {
+    for (const bool inPlace : {false, true}) {
+      PylEteCodeMemo* memo = nullptr;
+      for (const Case& c : cases) {
+        const auto size = static_cast<uint32_t>(c.text.size());
+        std::string expected(c.text.size(), '#');
+        if (normalise)
+          copyNormalised(expected.data(), c.text.data(), size, PYLCODE_EBCDIC);
+        else
+          copyLocalised(expected.data(), c.text.data(), size, PYLCODE_EBCDIC);
+        std::string got = inPlace ? c.text : std::string(c.text.size(), '#');
+        const char* from = inPlace ? got.data() : c.text.data();
+        if (normalise)
+          normaliseRemembered(memo, got.data(), from, size);
+        else
+          localiseRemembered(memo, got.data(), from, size);
+        EXPECT_EQ(got, expected) << c.name << (normalise ? " normalised" : " localised")
+                                 << (inPlace ? " in place" : " copied");
+      }
+      ASSERT_NE(memo, nullptr);
+      EXPECT_EQ(memo->length, PYLETE_CODE_MEMO);  // the last text covered it all
+      std::free(memo);
     }
   }
 }
