@@ -2,10 +2,13 @@
 // in units of ten, run as its own process by the kill test:
 //   wq_writer <round> <count>
 // Records are named "R<round>-<number>"; after each commit it prints
-// "committed <records so far>". Exit status 0 when all were written.
+// "committed <records so far>". Once all are written it waits to be killed,
+// so the test's kill finds it running however quick the last units were.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 #include "pyl/pyl.h"
 #include "yixfw320/yix_messages.h"
@@ -42,9 +45,7 @@ bool run(int round, int count) {
     std::printf("committed %d\n", written);
     std::fflush(stdout);
   }
-  storage.close(hpyl);
-  pylTerminate(&hpyl);
-  return true;
+  for (;;) pause();
 }
 
 }  // namespace
