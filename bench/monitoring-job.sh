@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # top, build and me are the caller's
 # The monitoring rows' job for the measuring scripts, sourced by them: the
 # sample server and one client (and for the exit the test agent), each run
 # through the caller's `measured OUT PROGRAM...`, which runs the program in
