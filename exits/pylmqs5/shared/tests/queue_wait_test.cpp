@@ -1,6 +1,7 @@
 // Sleeping gets in separate processes: every wake a new message owes
 // reaches a get that can use it. A lost wake shows as a sleeper that runs
 // out its whole minute instead of being woken.
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -37,10 +38,11 @@ struct Sleeper {
 enum class Leaves { AtOnce, AtTheEnd };
 
 // How a sleeper spins before it sleeps: as every get, never (it sleeps in
-// the kernel at once), or until woken (it never gets there).
+// the kernel at once), or until woken (it never gets there: a spin that
+// missed the wake would outlast the answer's wait).
 constexpr int64_t kProcessSpin = -1;
 constexpr int64_t kNoSpin = 0;
-constexpr int64_t kSpinUntilWoken = kLongSleepMillis * 1000;
+constexpr int64_t kSpinUntilWoken = 3600 * int64_t{1000000};
 
 // Whether the process's main thread waits on a futex in the kernel.
 bool inFutexWait(pid_t pid) {
@@ -107,9 +109,14 @@ class QueueWaitTest : public QmgrFolderTest {
     EXPECT_EQ(answer(sleepers_.size() - 1), 'a');
     return sleepers_.size() - 1;
   }
+  // '?' when none came within two sleeps' time.
   char answer(size_t sleeper) {
+    pollfd answers{sleepers_[sleeper].answers, POLLIN, 0};
     char said = 0;
-    return read(sleepers_[sleeper].answers, &said, 1) == 1 ? said : '?';
+    return poll(&answers, 1, static_cast<int>(2 * kLongSleepMillis)) == 1 &&
+                   read(sleepers_[sleeper].answers, &said, 1) == 1
+               ? said
+               : '?';
   }
 
   // Gets of two queues of one slot: a message on each wakes its own.
