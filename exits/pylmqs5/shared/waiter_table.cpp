@@ -110,12 +110,13 @@ bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::Adaptive
   // Otherwise the get marks itself sleeping before it sleeps; a waker that
   // came first makes the mark fail, so no wake falls between the two.
   const uint32_t sleeping = withState(armed, kSleeping);
-  uint32_t seen = armed;
-  if (!spin.watch(&own.word, armed) &&
-      (__atomic_compare_exchange_n(&own.word, &seen, sleeping, false, __ATOMIC_SEQ_CST,
-                                   __ATOMIC_SEQ_CST) ||
-       seen == sleeping))
-    osl::futexWait(&own.word, sleeping, millis);
+  uint32_t word = load(own.word);
+  if (word == armed && !spin.watch(&own.word, armed) &&
+      __atomic_compare_exchange_n(&own.word, &word, sleeping, false, __ATOMIC_SEQ_CST,
+                                  __ATOMIC_SEQ_CST))
+    word = sleeping;
+  // Also a get that sleeps again without arming anew.
+  if (word == sleeping) osl::futexWait(&own.word, sleeping, millis);
   return stateOf(load(own.word)) == kWoken;
 }
 
