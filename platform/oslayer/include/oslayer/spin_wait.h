@@ -21,7 +21,8 @@ OSLAYER_EXPORT bool spinWhile(const uint32_t* word, uint32_t value, int64_t micr
 // A spin before a sleep that keeps to waits it shortens: once
 // kMissesBeforeRest spins in a row ran out unchanged, only every
 // kProbeEvery-th wait spins, until one of them sees the word change in time.
-// Its counts are the process's, shared by its threads.
+// The threads that wait with one instance share its counts (the gets of a
+// process share one).
 class OSLAYER_EXPORT AdaptiveSpin {
  public:
   static constexpr uint32_t kMissesBeforeRest = 4;
