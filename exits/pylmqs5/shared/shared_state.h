@@ -20,6 +20,7 @@
 #include "oslayer/mapped_file.h"
 #include "shared/claim_table.h"
 #include "shared/flush_waiters.h"
+#include "shared/waiter_table.h"
 
 namespace mqs {
 
@@ -93,7 +94,9 @@ class QueueWait {
   // false when every entry was held and the queue's slot word serves.
   bool inTable() const { return entry_ >= 0; }
   // At most `millis`; true when woken by a change rather than the time.
-  bool sleep(int64_t millis);
+  // An entry of the table first spins by `spin` (waiter_table.h); the
+  // slot's word, shared with other queues, does not.
+  bool sleep(int64_t millis, osl::AdaptiveSpin& spin = WaiterTable::spinOfGets());
 
  private:
   SharedState& state_;

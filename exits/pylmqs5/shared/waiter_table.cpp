@@ -6,15 +6,26 @@
 #include <cerrno>
 
 #include "oslayer/futex_word.h"
+#include "oslayer/spin_wait.h"
 #include "shared/process_identity.h"
 
 namespace mqs {
 namespace {
 
-enum State : uint32_t { kIdle = 0, kArmed = 1, kWoken = 2 };
+// Sleeping: armed, and its owner is in (or on its way into) the kernel's
+// wait, so a waker must wake it there; only a sleeping entry costs a waker
+// a system call.
+enum State : uint32_t { kIdle = 0, kArmed = 1, kWoken = 2, kSleeping = 3 };
 constexpr uint32_t kStateBits = 3;
 
+// How long an armed get watches its word before it sleeps. A wake-up
+// through the kernel costs some 20 µs and the sleeper's scheduling; in a
+// request and response the answer mostly comes within this after the
+// request's put, and a spin that runs out has cost at most this much CPU.
+constexpr int64_t kSpinMicros = 50;
+
 uint32_t stateOf(uint32_t word) { return word & kStateBits; }
+uint32_t withState(uint32_t word, State state) { return (word & ~kStateBits) | state; }
 // A new generation: a waker that read the word before cannot change it.
 uint32_t next(uint32_t word, State state) { return ((word >> 2) + 1) << 2 | state; }
 
@@ -25,6 +36,22 @@ T load(const T& value) {
 template <typename T>
 void store(T& value, T to) {
   __atomic_store_n(&value, to, __ATOMIC_RELEASE);
+}
+
+// Armed or sleeping as `seen`: true once this waker made it woken (and woke
+// it in the kernel when it sleeps there).
+bool wakeWord(uint32_t& word, uint32_t seen) {
+  const uint32_t sleeping = withState(seen, kSleeping);
+  for (;;) {
+    if (__atomic_compare_exchange_n(&word, &seen, withState(seen, kWoken), false, __ATOMIC_SEQ_CST,
+                                    __ATOMIC_SEQ_CST)) {
+      if (stateOf(seen) == kSleeping) osl::futexWake(&word, 1);
+      return true;
+    }
+    // Its owner went to sleep meanwhile: still owed the wake. Any other
+    // change (woken, gone, armed anew) means it looks again by itself.
+    if (seen != sleeping) return false;
+  }
 }
 
 // Cheap enough for every wake: a process id that names no process.
@@ -64,16 +91,32 @@ int WaiterTable::take(uint64_t key, bool selective) {
 
 uint32_t WaiterTable::arm(int entry) {
   WaiterEntry& own = entries_[entry];
-  // Only wakers change the word besides its owner, and only from armed to
-  // woken within one generation.
+  // Only wakers change the word besides its owner, and only from armed or
+  // sleeping to woken within one generation.
   const uint32_t armed = next(load(own.word), kArmed);
   __atomic_store_n(&own.word, armed, __ATOMIC_SEQ_CST);
   return armed;
 }
 
-bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis) {
+osl::AdaptiveSpin& WaiterTable::spinOfGets() {
+  static osl::AdaptiveSpin spin(kSpinMicros);
+  return spin;
+}
+
+bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AdaptiveSpin& spin) {
   WaiterEntry& own = entries_[entry];
-  if (millis > 0 && load(own.word) == armed) osl::futexWait(&own.word, armed, millis);
+  if (millis <= 0) return stateOf(load(own.word)) == kWoken;
+  // A wake during the spin finds the entry armed and leaves it woken.
+  // Otherwise the get marks itself sleeping before it sleeps; a waker that
+  // came first makes the mark fail, so no wake falls between the two.
+  const uint32_t sleeping = withState(armed, kSleeping);
+  uint32_t word = load(own.word);
+  if (word == armed && !spin.watch(&own.word, armed) &&
+      __atomic_compare_exchange_n(&own.word, &word, sleeping, false, __ATOMIC_SEQ_CST,
+                                  __ATOMIC_SEQ_CST))
+    word = sleeping;
+  // Also a get that sleeps again without arming anew.
+  if (word == sleeping) osl::futexWait(&own.word, sleeping, millis);
   return stateOf(load(own.word)) == kWoken;
 }
 
@@ -92,7 +135,8 @@ void WaiterTable::wake(uint64_t key, uint32_t plain) {
   for (uint32_t i = 0; i < used; ++i) {
     WaiterEntry& entry = entries_[i];
     uint32_t word = __atomic_load_n(&entry.word, __ATOMIC_SEQ_CST);
-    if (stateOf(word) != kArmed || load(entry.queueKey) != key) continue;
+    const uint32_t state = stateOf(word);
+    if ((state != kArmed && state != kSleeping) || load(entry.queueKey) != key) continue;
     const bool selective = load(entry.selective) != 0;
     if (!selective) {
       if (plain == 0) continue;
@@ -102,12 +146,7 @@ void WaiterTable::wake(uint64_t key, uint32_t plain) {
         continue;
       }
     }
-    const uint32_t woken = (word & ~kStateBits) | kWoken;
-    if (!__atomic_compare_exchange_n(&entry.word, &word, woken, false, __ATOMIC_SEQ_CST,
-                                     __ATOMIC_RELAXED))
-      continue;  // it woke or left meanwhile: it looks again by itself
-    osl::futexWake(&entry.word, 1);
-    if (!selective && plain != kEveryWaiter) --plain;
+    if (wakeWord(entry.word, word) && !selective && plain != kEveryWaiter) --plain;
   }
 }
 

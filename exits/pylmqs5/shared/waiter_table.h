@@ -10,12 +10,18 @@
 // - a get that leaves holding a wake it may not have used (it took another
 //   message, its buffer was too small, its time ran out) passes the wake on
 //   to another plain get of the queue;
-// - an entry whose process has ended is taken back instead of woken.
+// - an entry whose process has ended is taken back instead of woken;
+// - a get watches its armed entry for a moment, then marks it sleeping
+//   before it sleeps in the kernel, from armed only: a waker that came first
+//   leaves it woken and the mark fails. Only a sleeping entry's waker makes
+//   the system call that wakes it.
 // The table lives in memory mapped by every process and starts zeroed.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "oslayer/spin_wait.h"
 
 namespace mqs {
 
@@ -39,8 +45,11 @@ class WaiterTable {
   int take(uint64_t key, bool selective);
   // Arms the entry before a look; the word to sleep on.
   uint32_t arm(int entry);
-  // Sleeps while the entry is armed, at most `millis`; true when woken.
-  bool sleep(int entry, uint32_t armed, int64_t millis);
+  // Watches the armed entry for a while (by `spin`: the process's gets
+  // share one), then sleeps while it is armed, at most `millis`; true
+  // when woken.
+  bool sleep(int entry, uint32_t armed, int64_t millis, osl::AdaptiveSpin& spin = spinOfGets());
+  static osl::AdaptiveSpin& spinOfGets();
   // Frees the entry; true when it held a wake of a plain get, which the
   // caller passes on.
   bool release(int entry);

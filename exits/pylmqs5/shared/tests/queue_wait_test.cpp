@@ -1,18 +1,24 @@
 // Sleeping gets in separate processes: every wake a new message owes
 // reaches a get that can use it. A lost wake shows as a sleeper that runs
 // out its whole minute instead of being woken.
+#include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "oslayer/spin_wait.h"
 #include "shared/shared_state.h"
 #include "shared/waiter_table.h"
 #include "tests/store_fixture.h"
 #include "vela_test/holding_child.h"
+#include "vela_test/shell_command.h"
 
 namespace {
 
@@ -30,6 +36,20 @@ struct Sleeper {
 };
 
 enum class Leaves { AtOnce, AtTheEnd };
+
+// How a sleeper spins before it sleeps: as every get, never (it sleeps in
+// the kernel at once), or until woken (it never gets there: a spin that
+// missed the wake would outlast the answer's wait).
+constexpr int64_t kProcessSpin = -1;
+constexpr int64_t kNoSpin = 0;
+constexpr int64_t kSpinUntilWoken = 3600 * int64_t{1000000};
+
+// Whether the process's main thread waits on a futex in the kernel.
+bool inFutexWait(pid_t pid) {
+  std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return calls >> number && number == SYS_futex;
+}
 
 // Two names whose fallback words are one.
 std::pair<std::string, std::string> namesOfOneSlot() {
@@ -59,7 +79,8 @@ class QueueWaitTest : public QmgrFolderTest {
   }
 
   // Returns once the sleeper is armed.
-  size_t startSleeper(const std::string& queue, bool selective, Leaves leaves = Leaves::AtTheEnd) {
+  size_t startSleeper(const std::string& queue, bool selective, Leaves leaves = Leaves::AtTheEnd,
+                      int64_t spinMicros = kProcessSpin) {
     int channel[2];
     int stay[2];
     EXPECT_EQ(pipe(channel), 0);
@@ -72,8 +93,10 @@ class QueueWaitTest : public QmgrFolderTest {
         SharedState own(path_);
         QueueWait wait(own, queue, selective);
         wait.arm();
+        osl::AdaptiveSpin spin(spinMicros);
         (void)!write(channel[1], "a", 1);
-        const bool woken = wait.sleep(kLongSleepMillis);
+        const bool woken = spinMicros == kProcessSpin ? wait.sleep(kLongSleepMillis)
+                                                      : wait.sleep(kLongSleepMillis, spin);
         (void)!write(channel[1], woken ? "w" : "t", 1);
         char none;
         if (leaves == Leaves::AtTheEnd) (void)!read(stay[0], &none, 1);
@@ -86,9 +109,14 @@ class QueueWaitTest : public QmgrFolderTest {
     EXPECT_EQ(answer(sleepers_.size() - 1), 'a');
     return sleepers_.size() - 1;
   }
+  // '?' when none came within two sleeps' time.
   char answer(size_t sleeper) {
+    pollfd answers{sleepers_[sleeper].answers, POLLIN, 0};
     char said = 0;
-    return read(sleepers_[sleeper].answers, &said, 1) == 1 ? said : '?';
+    return poll(&answers, 1, static_cast<int>(2 * kLongSleepMillis)) == 1 &&
+                   read(sleepers_[sleeper].answers, &said, 1) == 1
+               ? said
+               : '?';
   }
 
   // Gets of two queues of one slot: a message on each wakes its own.
@@ -113,6 +141,63 @@ TEST_F(QueueWaitTest, ANewMessageWakesAPlainGetBesideASelectiveOne) {
   state_->signal("Q", 1);
   EXPECT_EQ(answer(selective), 'w');
   EXPECT_EQ(answer(plain), 'w');
+}
+
+// A wake while the get spins ends the spin (the waker does not wait for
+// it); one after it went to sleep in the kernel wakes it there.
+TEST_F(QueueWaitTest, AWakeDuringTheSpinEndsIt) {
+  const size_t spinning = startSleeper("Q", false, Leaves::AtTheEnd, kSpinUntilWoken);
+  state_->signal("Q", 1);
+  EXPECT_EQ(answer(spinning), 'w');
+}
+
+TEST_F(QueueWaitTest, AWakeAfterTheGetSleepsInTheKernelWakesIt) {
+  const size_t asleep = startSleeper("Q", false, Leaves::AtTheEnd, kNoSpin);
+  ASSERT_TRUE(vela_test::waitUntil([&] { return inFutexWait(sleepers_[asleep].pid); }));
+  state_->signal("Q", 1);
+  EXPECT_EQ(answer(asleep), 'w');
+}
+
+// Two processes pass a turn back and forth, each waiting for its own as a
+// get does (arm, look, sleep), so wakes meet gets in every step: spinning,
+// marking themselves sleeping, in the kernel. A wake lost anywhere shows as
+// a sleep that runs out.
+TEST_F(QueueWaitTest, TurnsPassedQuicklyLoseNoWake) {
+  constexpr uint32_t kTurns = 1000;
+  constexpr int64_t kTurnMillis = 10000;
+  for (const int64_t spinMicros : {kNoSpin, int64_t{20}, kSpinUntilWoken}) {
+    void* shared =
+        mmap(nullptr, sizeof(uint32_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    uint32_t* turn = static_cast<uint32_t*>(shared);
+    // Plays every other turn, from `first`; how many sleeps ran out.
+    const auto play = [&](SharedState& state, const char* mine, const char* other, uint32_t first) {
+      osl::AdaptiveSpin spin(spinMicros);
+      int lapsed = 0;
+      for (uint32_t next = first; next < 2 * kTurns; next += 2) {
+        QueueWait wait(state, mine, false);
+        for (;;) {
+          wait.arm();
+          if (__atomic_load_n(turn, __ATOMIC_ACQUIRE) == next) break;
+          if (!wait.sleep(kTurnMillis, spin)) ++lapsed;
+        }
+        __atomic_store_n(turn, next + 1, __ATOMIC_RELEASE);
+        state.signal(other, 1);
+      }
+      return lapsed;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SharedState own(path_);
+      _exit(play(own, "PONG", "PING", 1));
+    }
+    EXPECT_EQ(play(*state_, "PING", "PONG", 0), 0) << spinMicros;
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << spinMicros << " " << status;
+    munmap(shared, sizeof(uint32_t));
+  }
 }
 
 TEST_F(QueueWaitTest, EveryMessageWakesAGetOfItsOwn) {

@@ -1,0 +1,68 @@
+#include "oslayer/spin_wait.h"
+
+#include <sched.h>
+
+#include <ctime>
+
+namespace osl {
+namespace {
+
+// The clock costs about as much as a pause: read it once every few.
+constexpr uint32_t kPausesPerClockRead = 16;
+
+// Tells the CPU this is a spin: it lets the other hardware thread of the
+// core run and leaves the loop without a mis-speculation.
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+int64_t monotonicNanos() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+bool moreThanOneCpu() {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  return sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 1;
+}
+
+}  // namespace
+
+bool spinCanPay() {
+  static const bool pays = moreThanOneCpu();
+  return pays;
+}
+
+bool spinWhile(const uint32_t* word, uint32_t value, int64_t micros) {
+  if (__atomic_load_n(word, __ATOMIC_ACQUIRE) != value) return true;
+  if (micros <= 0 || !spinCanPay()) return false;
+  const int64_t until = monotonicNanos() + micros * 1000;
+  for (;;) {
+    for (uint32_t i = 0; i < kPausesPerClockRead; ++i) {
+      cpuRelax();
+      if (__atomic_load_n(word, __ATOMIC_ACQUIRE) != value) return true;
+    }
+    if (monotonicNanos() >= until) return false;
+  }
+}
+
+bool AdaptiveSpin::watch(const uint32_t* word, uint32_t value) {
+  if (misses_.load(std::memory_order_relaxed) >= kMissesBeforeRest &&
+      rests_.fetch_add(1, std::memory_order_relaxed) % kProbeEvery != kProbeEvery - 1)
+    return __atomic_load_n(word, __ATOMIC_ACQUIRE) != value;
+  const bool changed = spinWhile(word, value, micros_);
+  if (changed) {
+    misses_.store(0, std::memory_order_relaxed);
+  } else if (misses_.load(std::memory_order_relaxed) < kMissesBeforeRest) {
+    misses_.fetch_add(1, std::memory_order_relaxed);
+  }
+  return changed;
+}
+
+}  // namespace osl
