@@ -13,6 +13,8 @@ using Clock = std::chrono::steady_clock;
 // A look takes a microsecond or two; one that took this long ran behind
 // another process: the CPU is wanted, and the wait sleeps.
 constexpr std::chrono::microseconds kSpinGap{10};
+// Waits that sleep at once after spins that ran behind others, at most.
+constexpr uint32_t kMostSkips = 1024;
 
 // More CPUs than a set holds: more than one.
 bool mayRunOnSeveralCpus() {
@@ -27,6 +29,7 @@ bool mayRunOnSeveralCpus() {
 void InputWait::reset() {
   spins_ = mayRunOnSeveralCpus();
   quick_.fill(true);
+  backoff_ = skips_ = 0;
 }
 
 bool InputWait::wait(int fd, const timeval* timeout, Await what) {
@@ -38,17 +41,24 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
   const Clock::time_point start = Clock::now();
   bool& quick = quick_[static_cast<size_t>(what)];
   Clock::time_point now = start;
-  bool wanted = false;  // another process wanted the CPU
-  if (spins_ && quick) {
+  const bool spin = spins_ && quick && skips_ == 0;
+  if (skips_ != 0) --skips_;
+  if (spin) {
     const Clock::time_point spinEnd = start + std::min<Clock::duration>(kSpinBound, limit);
     for (;;) {
-      if (poll(&in, 1, 0) != 0) return true;
+      if (poll(&in, 1, 0) != 0) {
+        backoff_ /= 2;
+        return true;
+      }
       sched_yield();
       const Clock::time_point was = now;
       now = Clock::now();
       if (now >= spinEnd) break;
       if (now - was > kSpinGap) {
-        wanted = true;
+        // The CPUs are busy: the next waits sleep at once, twice as many
+        // each time it comes, half as many after a spin that was answered.
+        backoff_ = std::min(std::max(backoff_ * 2, 1u), kMostSkips);
+        skips_ = backoff_;
         break;
       }
     }
@@ -64,7 +74,7 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
     left.tv_nsec = static_cast<long>(rest.count() % 1000000000);
   }
   const int ready = ppoll(&in, 1, timeout ? &left : nullptr, nullptr);
-  quick = !wanted && ready > 0 && Clock::now() - start < kSpinBound;
+  quick = ready > 0 && Clock::now() - start < kSpinBound;
   return ready != 0;
 }
 

@@ -6,8 +6,10 @@
 // where the process may run on one CPU only (it would hold the CPU the
 // broker's answer needs), for a kind of wait whose last answer took longer
 // than the bound (a reader whose queue stays empty sleeps at once), nor
-// for one whose last spin ran behind another process (the CPUs are
-// busy). The spin counts against the wait's timeout.
+// for a number of waits after a spin that ran behind another process (the
+// CPUs are busy; the number doubles each time, and halves with a spin that
+// is answered).
+// The spin counts against the wait's timeout.
 #pragma once
 
 #include <sys/time.h>
@@ -34,14 +36,19 @@ class InputWait {
   void reset();
   // false when nothing came in time (null: no limit); interrupted, true.
   bool wait(int fd, const timeval* timeout, Await what);
-  // Whether the next wait of the kind will spin first.
-  bool spinsFor(Await what) const { return spins_ && quick_[static_cast<size_t>(what)]; }
+  // The process may run on more than one CPU, as read at reset().
+  bool spins() const { return spins_; }
+  // The last wait of the kind was answered within the bound (or there was
+  // none yet).
+  bool answeredQuickly(Await what) const { return quick_[static_cast<size_t>(what)]; }
 
  private:
   bool spins_ = false;
-  // The last wait of each kind was answered within the bound without its
-  // spin running behind another process (or there was none yet).
   std::array<bool, 4> quick_{true, true, true, true};
+  // Waits that sleep at once, and how many the next spin that runs behind
+  // another process sets.
+  uint32_t skips_ = 0;
+  uint32_t backoff_ = 0;
 };
 
 }  // namespace mqsc

@@ -1,6 +1,7 @@
 // Waiting for the broker's bytes over a socket pair: what is there or comes
 // is found whether the wait spins first or not, a timed wait never ends
-// before its time, and which waits spin.
+// before its time, and which waits spin. (Whether a spin ran behind another
+// process is the scheduler's to say; no test decides it.)
 #include "input_wait.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST_F(InputWaiting, ATimedWaitEndsNoSoonerThanItsTimeout) {
   for (bool spinning : {true, false}) {
     for (const microseconds span : limits) {
       if (!spinning) missOnce(Await::Delivery);
-      ASSERT_EQ(waits_.spinsFor(Await::Delivery), spinning && waits_.spinsFor(Await::Confirm));
+      ASSERT_EQ(waits_.answeredQuickly(Await::Delivery), spinning);
       const timeval limit = timevalOf(span);
       const Clock::time_point start = Clock::now();
       EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery)) << span.count() << " us";
@@ -92,14 +93,15 @@ TEST_F(InputWaiting, OnlyKindsAnsweredWithinTheSpinSpinAndOnlyOnSeveralCpus) {
   cpu_set_t all;
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
   if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "the process may run on one CPU only";
-  for (const Await what : kKinds) EXPECT_TRUE(waits_.spinsFor(what));
+  EXPECT_TRUE(waits_.spins());
+  for (const Await what : kKinds) EXPECT_TRUE(waits_.answeredQuickly(what));
   missOnce(Await::Delivery);
-  EXPECT_FALSE(waits_.spinsFor(Await::Delivery));
-  EXPECT_TRUE(waits_.spinsFor(Await::Confirm));
+  EXPECT_FALSE(waits_.answeredQuickly(Await::Delivery));
+  EXPECT_TRUE(waits_.answeredQuickly(Await::Confirm));
   // An answer there at once: the kind spins again.
   send();
   EXPECT_TRUE(waits_.wait(fds_[0], nullptr, Await::Delivery));
-  EXPECT_TRUE(waits_.spinsFor(Await::Delivery));
+  EXPECT_TRUE(waits_.answeredQuickly(Await::Delivery));
 
   cpu_set_t one;
   CPU_ZERO(&one);
@@ -111,7 +113,7 @@ TEST_F(InputWaiting, OnlyKindsAnsweredWithinTheSpinSpinAndOnlyOnSeveralCpus) {
   ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
   waits_.reset();
   ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
-  for (const Await what : kKinds) EXPECT_FALSE(waits_.spinsFor(what));
+  EXPECT_FALSE(waits_.spins());
   EXPECT_TRUE(waits_.wait(fds_[0], nullptr, Await::Confirm));
 }
 
