@@ -4,7 +4,6 @@
 #include <amqp_tcp_socket.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -59,16 +58,6 @@ void keepAlive(int fd) {
   setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
   setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-}
-
-// false when nothing came in time (null: no limit); interrupted, true.
-bool waitForInput(int fd, const timeval* timeout) {
-  pollfd in{fd, POLLIN, 0};
-  const int millis =
-      timeout ? static_cast<int>(std::min<int64_t>(
-                    INT32_MAX, int64_t{timeout->tv_sec} * 1000 + (timeout->tv_usec + 999) / 1000))
-              : -1;
-  return poll(&in, 1, millis) != 0;
 }
 
 }  // namespace
@@ -149,6 +138,7 @@ void BrokerLink::connect() {
   writer_.attach(amqp_socket_get_sockfd(socket), frameMax);
   reader_.attach(amqp_socket_get_sockfd(socket), frameMax);
   kept_.clear();
+  waits_.reset();
   ++epoch_;
   openChannels();
 }
@@ -208,7 +198,7 @@ void BrokerLink::lost(const std::string& why) {
 }
 
 void BrokerLink::waitForConfirm(uint64_t sequence) {
-  while (confirmed_ < sequence && refused_ < sequence) pumpFrame(nullptr);
+  while (confirmed_ < sequence && refused_ < sequence) pumpFrame(nullptr, Await::Confirm);
   if (refused_ >= sequence)
     throw BrokerError(PYLRC_TRANSPORT_FAILURE, "The broker could not take the message");
 }
@@ -253,22 +243,22 @@ void BrokerLink::releaseDecoded() {
   decoded_ = 0;
 }
 
-bool BrokerLink::readable(const timeval* timeout) {
+bool BrokerLink::readable(const timeval* timeout, Await what) {
   // Waiting here first spares rabbitmq-c a read that finds nothing. With
   // heartbeats it waits itself: it sends them while it waits.
   if (settings_.heartbeatSeconds != 0 || !kept_.empty() || reader_.holdsFrame() ||
       amqp_frames_enqueued(conn_) || amqp_data_in_buffer(conn_))
     return true;
   // Interrupted, rabbitmq-c waits on its own.
-  return waitForInput(amqp_get_sockfd(conn_), timeout);
+  return waits_.wait(amqp_get_sockfd(conn_), timeout, what);
 }
 
-bool BrokerLink::pumpFrame(const timeval* timeout) {
+bool BrokerLink::pumpFrame(const timeval* timeout, Await what) {
   if (!timeout || timeout->tv_sec != 0 || timeout->tv_usec != 0)
     flushFrames();
   else
     releaseDecoded();
-  if (!readable(timeout)) return false;
+  if (!readable(timeout, what)) return false;
   amqp_frame_t frame{};
   // Once the socket is readable a whole frame is mostly there: taken without
   // rabbitmq-c reading the clock for the timeout. With heartbeats it waits
@@ -307,7 +297,7 @@ int BrokerLink::readFrame(amqp_frame_t& frame, const timeval* timeout) {
     if (got == FrameReader::Fill::Read) continue;
     if (got == FrameReader::Fill::Ended) return AMQP_STATUS_CONNECTION_CLOSED;
     if (timeout && timeout->tv_sec == 0 && timeout->tv_usec == 0) return AMQP_STATUS_TIMEOUT;
-    if (!waitForInput(reader_.fd(), timeout)) return AMQP_STATUS_TIMEOUT;
+    if (!waits_.wait(reader_.fd(), timeout, Await::Rest)) return AMQP_STATUS_TIMEOUT;
   }
 }
 
@@ -338,7 +328,7 @@ void BrokerLink::keepReadFrames() {
       waiting = true;
     }
     const timeval left = timeLeft(deadline);
-    if ((left.tv_sec == 0 && left.tv_usec == 0) || !waitForInput(reader_.fd(), &left))
+    if ((left.tv_sec == 0 && left.tv_usec == 0) || !waits_.wait(reader_.fd(), &left, Await::Rest))
       lost("the broker did not send the rest of a frame");
   }
   // A channel (or the connection) the broker closed would leave the RPC
@@ -414,7 +404,7 @@ void BrokerLink::drainFrames() {
   const timeval now{0, 0};
   while (!kept_.empty() || reader_.holds() || amqp_frames_enqueued(conn_) ||
          amqp_data_in_buffer(conn_)) {
-    if (!pumpFrame(&now)) break;
+    if (!pumpFrame(&now, Await::Rest)) break;
   }
 }
 
@@ -515,7 +505,7 @@ void BrokerLink::commitUnit() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
   while (commitsDone_ < sent) {
     const timeval left = timeLeft(deadline);
-    if ((left.tv_sec == 0 && left.tv_usec == 0) || !pumpFrame(&left))
+    if ((left.tv_sec == 0 && left.tv_usec == 0) || !pumpFrame(&left, Await::Commit))
       lost("the broker did not answer the commit");
   }
 }

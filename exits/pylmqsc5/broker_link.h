@@ -28,6 +28,7 @@
 #include "broker_settings.h"
 #include "frame_reader.h"
 #include "frame_writer.h"
+#include "input_wait.h"
 #include "message_record.h"
 
 namespace mqsc {
@@ -99,9 +100,9 @@ class BrokerLink {
   // Queues a frame that needs no answer; flushFrames() sends what waits.
   void sendMethod(uint16_t channel, amqp_method_number_t id, void* decoded);
   void flushFrames();
-  // Reads and handles one frame; false when none came in time (null: no
-  // limit).
-  bool pumpFrame(const timeval* timeout);
+  // Reads and handles one frame, waiting for `what`; false when none came
+  // in time (null: no limit).
+  bool pumpFrame(const timeval* timeout, Await what);
   // Handles the frames already read or waiting on the socket.
   void drainFrames();
   // The message whose method (get-ok or deliver) was just read.
@@ -134,7 +135,7 @@ class BrokerLink {
   // waiting may have decoded frames of any channel).
   void decodedOn(uint16_t channel);
   // false when nothing came in time (null: no limit).
-  bool readable(const timeval* timeout);
+  bool readable(const timeval* timeout, Await what);
   // The next frame: one kept across an RPC, one rabbitmq-c holds, or one
   // the exit reads itself. An AMQP_STATUS_ value.
   int readFrame(amqp_frame_t& frame, const timeval* timeout);
@@ -163,6 +164,7 @@ class BrokerLink {
   amqp_connection_state_t conn_ = nullptr;
   FrameWriter writer_;
   FrameReader reader_;
+  InputWait waits_;
   // What the exit decodes of the frames it reads itself, and whether it
   // holds any.
   amqp_pool_t ownPool_{};

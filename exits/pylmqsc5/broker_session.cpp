@@ -412,7 +412,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHe
     }
     ensureConsumer(handle, route);
     if (request.deadline == std::chrono::steady_clock::time_point::max()) {
-      link_.pumpFrame(nullptr);
+      link_.pumpFrame(nullptr, Await::Delivery);
     } else {
       const timeval left = timeLeft(request.deadline);
       if (left.tv_sec == 0 && left.tv_usec == 0) {
@@ -422,7 +422,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHe
         if (route.held.empty()) return Outcome::NoMessage;
         continue;
       }
-      link_.pumpFrame(&left);
+      link_.pumpFrame(&left, Await::Delivery);
     }
   }
 }
