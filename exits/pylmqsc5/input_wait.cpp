@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "oslayer/spin_wait.h"
+
 namespace mqsc {
 namespace {
 
@@ -16,18 +18,10 @@ constexpr std::chrono::microseconds kSpinGap{10};
 // Waits that sleep at once after spins that ran behind others, at most.
 constexpr uint32_t kMostSkips = 1024;
 
-// More CPUs than a set holds: more than one.
-bool mayRunOnSeveralCpus() {
-  cpu_set_t cpus;
-  CPU_ZERO(&cpus);
-  if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return true;
-  return CPU_COUNT(&cpus) > 1;
-}
-
 }  // namespace
 
 void InputWait::reset() {
-  spins_ = mayRunOnSeveralCpus();
+  spins_ = osl::mayRunOnSeveralCpus();
   quick_.fill(true);
   backoff_ = skips_ = 0;
 }

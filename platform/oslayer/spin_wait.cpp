@@ -26,16 +26,17 @@ int64_t monotonicNanos() {
   return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-bool moreThanOneCpu() {
-  cpu_set_t cpus;
-  CPU_ZERO(&cpus);
-  return sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 1;
-}
-
 }  // namespace
 
+bool mayRunOnSeveralCpus() {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return true;
+  return CPU_COUNT(&cpus) > 1;
+}
+
 bool spinCanPay() {
-  static const bool pays = moreThanOneCpu();
+  static const bool pays = mayRunOnSeveralCpus();
   return pays;
 }
 

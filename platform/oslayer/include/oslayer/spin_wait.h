@@ -10,8 +10,11 @@
 
 namespace osl {
 
-// Whether this process may run on more than one CPU (read once): on one,
-// a spinning waiter only keeps the CPU from the one it waits for.
+// Whether this process may run on more than one CPU now (a set too small
+// for the machine's CPUs counts as more than one).
+OSLAYER_EXPORT bool mayRunOnSeveralCpus();
+// The same, read once: on one CPU a spinning waiter only keeps the CPU from
+// the one it waits for.
 OSLAYER_EXPORT bool spinCanPay();
 
 // Watches `word` while it holds `value`, for at most `micros` by the
