@@ -21,6 +21,9 @@
 
 #define MAX_THREADS 64
 #define POLL_MICROS 500000
+/* Polls in a row without a request before a thread gives up: a request its
+ * client lost would keep the job, and whatever waits for it, going forever. */
+#define IDLE_POLLS 60
 
 static int port;
 static enum broker_safety safety = BROKER_NONE;
@@ -46,6 +49,12 @@ static void unclaim(int failed) {
   pthread_mutex_lock(&lock);
   --served;
   failures += failed;
+  pthread_mutex_unlock(&lock);
+}
+
+static void fail(void) {
+  pthread_mutex_lock(&lock);
+  ++failures;
   pthread_mutex_unlock(&lock);
 }
 
@@ -86,7 +95,7 @@ static int answer_one(amqp_connection_state_t connection) {
 
 static void* serve(void* unused) {
   amqp_connection_state_t connection = broker_connect(port, safety, &ways);
-  int failed = 0;
+  int failed = 0, idle = 0;
   (void)unused;
   if (connection && broker_declare_requests(connection, &ways)) {
     amqp_basic_qos(connection, 1, 0, 1, 0);
@@ -101,6 +110,13 @@ static void* serve(void* unused) {
     const int outcome = answer_one(connection);
     if (outcome <= 0) unclaim(outcome < 0);
     if (outcome < 0) failed = 1;
+    idle = outcome == 0 ? idle + 1 : 0;
+    if (total != 0 && idle == IDLE_POLLS) {
+      fprintf(stderr, "no request for %d s before all were served\n",
+              IDLE_POLLS * POLL_MICROS / 1000000);
+      fail();
+      failed = 1;
+    }
   }
   if (connection) broker_close(connection);
   return NULL;
