@@ -21,9 +21,9 @@ namespace {
 
 using namespace sample_processes;
 
-// A run's first request loads and compiles the maps (some milliseconds):
-// with fewer requests that start would weigh as much as the road itself.
-constexpr long kDefaultRequests = 1000;
+// A run's first request loads and compiles the maps (about 7 ms here): at
+// 1000 requests that start still added a sixth to the converted row.
+constexpr long kDefaultRequests = 5000;
 
 void oneClient(benchmark::State& state, bool converted) {
   const std::string directory = bench::setting("BENCH_SAMPLE_PYLDIR");

@@ -82,24 +82,37 @@ static void fill(char* data, long bytes, long number) {
   for (i = head < 0 ? 0 : head; i < bytes; ++i) data[i] = (char)('a' + i % 26);
 }
 
+/* `value` as `width` decimal digits, zero padded (the caller keeps it in
+ * range). Written by hand: formatting with snprintf cost the client more
+ * than a tenth of its own work per request. */
+static void put_digits(char* at, long value, int width) {
+  int i;
+  for (i = width - 1; i >= 0; --i, value /= 10) at[i] = (char)('0' + value % 10);
+}
+
 /* Order number `number` in the record format DEMOORDER: id (8), customer
  * (16, blank padded), article (6), quantity (5 zoned digits), unit price (7
  * packed digits, 2 of them decimals, sign nibble C) and day (YYYY-MM-DD). */
 static void fill_order(char* record, long number) {
   static const char* const customers[] = {"Harbour Tools", "Norrland Mills", "Quay & Co",
                                           "Pell Brothers"};
-  char text[SAMPLE_ORDER_BYTES + 1];
+  const char* customer = customers[number % 4];
+  const size_t named = strlen(customer);
   long cents = 100 + (number * 7919) % 9999900;
   unsigned char nibbles[8];
   int i;
-  snprintf(text, sizeof text, "ORD%05ld%-16.16sHX-%03ld%05ld", number % 100000,
-           customers[number % 4], number % 1000, 1 + number % 500);
-  memcpy(record, text, 35);
+  memcpy(record, "ORD", 3);
+  put_digits(record + 3, number % 100000, 5);
+  memset(record + 8, ' ', 16);
+  memcpy(record + 8, customer, named < 16 ? named : 16);
+  memcpy(record + 24, "HX-", 3);
+  put_digits(record + 27, number % 1000, 3);
+  put_digits(record + 30, 1 + number % 500, 5);
   for (i = 6; i >= 0; --i, cents /= 10) nibbles[i] = (unsigned char)(cents % 10);
   nibbles[7] = 0x0C;
   for (i = 0; i < 4; ++i) record[35 + i] = (char)(nibbles[2 * i] << 4 | nibbles[2 * i + 1]);
-  snprintf(text, sizeof text, "2026-12-%02ld", 1 + number % 28);
-  memcpy(record + 39, text, 10);
+  memcpy(record + 39, "2026-12-", 8);
+  put_digits(record + 47, 1 + number % 28, 2);
 }
 
 enum { ANSWERED = 1, LOST = 0, FAILED = -1, REFUSED = -2 };
