@@ -45,7 +45,8 @@ bool plainDecimal(std::basic_string_view<Unit> text) {
 
 template <typename Unit>
 bool typedText(ZemTypedText type, std::basic_string_view<Unit> text) {
-  if (!text.empty() && (zemFlatXmlWhite(text.front()) || zemFlatXmlWhite(text.back()))) return false;
+  if (!text.empty() && (zemFlatXmlWhite(text.front()) || zemFlatXmlWhite(text.back())))
+    return false;
   switch (type) {
     case ZemTypedText::INT:
       return plainInt(text);

@@ -210,8 +210,8 @@ bool readWith(FlatReader& flat, const ZemFlatXmlLayout& layout, const char* byte
 }
 
 // Reads with the thread's SAX reader.
-bool readWithSax(const ZemFlatXmlLayout& layout, const char* bytes, size_t length,
-                 const char* hint, ZemRecordPlan::Texts& texts) {
+bool readWithSax(const ZemFlatXmlLayout& layout, const char* bytes, size_t length, const char* hint,
+                 ZemRecordPlan::Texts& texts) {
   // A read inside a read (none today) would get a reader of its own.
   std::unique_ptr<FlatReader> own;
   FlatReader* flat = threadReader.get();

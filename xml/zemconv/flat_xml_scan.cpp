@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "vobutil/utf8_character.h"
 
 namespace {
 
@@ -256,6 +259,10 @@ class Scanner {
     const unsigned char* const from = at_;
     const uint8_t goOn = colons ? kGoOn | kColon : kGoOn;
     const unsigned char* at = from + 1;
+    // Four at a time while all four go on alike, then one by one.
+    while (end_ - at >= 4 &&
+           (kNameByte[at[0]] & kNameByte[at[1]] & kNameByte[at[2]] & kNameByte[at[3]] & goOn) != 0)
+      at += 4;
     while (at < end_ && (kNameByte[*at] & goOn) != 0) ++at;
     at_ = at;
     if (static_cast<size_t>(at - from) > kMaxName) throw Unsure{};
@@ -387,30 +394,9 @@ class Scanner {
 
   // A character of two to four bytes in its shortest form.
   uint32_t multiByte() {
-    const unsigned char lead = *at_;
-    size_t more;
-    uint32_t c;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1;
-      c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2;
-      c = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3;
-      c = lead & 0x07;
-    } else {
-      throw Unsure{};
-    }
-    if (static_cast<size_t>(end_ - at_) <= more) throw Unsure{};
-    for (size_t i = 1; i <= more; ++i) {
-      if ((at_[i] & 0xC0) != 0x80) throw Unsure{};
-      c = c << 6 | (at_[i] & 0x3F);
-    }
-    static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[more] || !plainChar(c)) throw Unsure{};
-    at_ += more + 1;
-    return c;
+    const std::optional<uint32_t> c = vobNextUtf8(at_, end_);
+    if (!c || !plainChar(*c)) throw Unsure{};
+    return *c;
   }
 
   // After '&': a predefined entity or a character reference, appended to

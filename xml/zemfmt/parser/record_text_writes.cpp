@@ -12,6 +12,7 @@
 
 #include "record_text_checks.h"
 #include "vobutil/trace_stream.h"
+#include "vobutil/utf8_character.h"
 #include "zemfmt/encoding_raw_helper.h"
 #include "zemfmt/format_handling.h"
 #include "zemfmt/formatter.h"
@@ -68,39 +69,6 @@ std::optional<PlainNumber> plainNumber(std::basic_string_view<Unit> text) {
   return number;
 }
 
-// The character of the UTF-8 sequence at `at` in its shortest form (`at`
-// moved past it), or none where the bytes are no such sequence.
-std::optional<uint32_t> nextCharacter(const unsigned char*& at, const unsigned char* end) {
-  const unsigned char lead = *at;
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  }
-  size_t more;
-  uint32_t c;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    more = 1;
-    c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    more = 2;
-    c = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    more = 3;
-    c = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (static_cast<size_t>(end - at) <= more) return std::nullopt;
-  for (size_t i = 1; i <= more; ++i) {
-    if ((at[i] & 0xC0) != 0x80) return std::nullopt;
-    c = c << 6 | (at[i] & 0x3F);
-  }
-  static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (c < kLeast[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  at += more + 1;
-  return c;
-}
-
 // UTF-8 texts as units, span by span; false where one is not UTF-8.
 bool toUnits(const ZemRecordPlan::Utf8Texts& texts, ZemRecordPlan::Texts& units) {
   units.spans.reserve(texts.spans.size());
@@ -114,7 +82,7 @@ bool toUnits(const ZemRecordPlan::Utf8Texts& texts, ZemRecordPlan::Texts& units)
     const auto* at = reinterpret_cast<const unsigned char*>(texts.units.data()) + from;
     const auto* end = at + length;
     while (at != end) {
-      const std::optional<uint32_t> c = nextCharacter(at, end);
+      const std::optional<uint32_t> c = vobNextUtf8(at, end);
       if (!c) return false;
       if (*c < 0x10000) {
         units.units.push_back(static_cast<char16_t>(*c));
@@ -190,7 +158,7 @@ struct ZemRecordPlan::WriteScratch {
         if (at == end) break;
       }
       if (out == stop) return std::nullopt;
-      const std::optional<uint32_t> c = nextCharacter(at, end);
+      const std::optional<uint32_t> c = vobNextUtf8(at, end);
       if (!c || *c > 0xFFFF) return std::nullopt;
       const std::optional<char> byte = plan.byteOf(static_cast<char16_t>(*c));
       if (!byte) return std::nullopt;
@@ -250,9 +218,9 @@ bool ZemRecordPlan::writeAll(const TextsOf<Unit>& texts, const VobFastHeapRef& h
       ZemEncodingRawHelper encodingScope(formatter, *root_, &encoding);
       const ZemNls& nls = formatter.getRawContext().getNls();
       if (nls.isError()) return false;
-      WriteScratch scratch{&nls, *this, nls.isAsciiBased(), formatter.getRawContext().getByteOrder(),
-                           bytes, 0,     {},    0,
-                           {}};
+      WriteScratch scratch{
+          &nls, *this, nls.isAsciiBased(), formatter.getRawContext().getByteOrder(), bytes, 0, {},
+          0,    {}};
       written = writeSteps(texts, scratch);
       used = scratch.used;
     }
@@ -327,7 +295,8 @@ bool ZemRecordPlan::writeText(const Step& step, std::basic_string_view<Unit> tex
       const bool little =
           step.byteOrder.value_or(scratch.order) == VobByteOrder::LITTLE_ENDIAN_ORDER;
       char* out = scratch.room(4);
-      for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(word >> (little ? 8 * i : 8 * (3 - i)));
+      for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>(word >> (little ? 8 * i : 8 * (3 - i)));
       scratch.used += 4;
       return true;
     }
