@@ -45,6 +45,11 @@ class ZemFlatXmlLayout {
     std::string bytes = {};
   };
   ZemFlatXmlLayout(std::u16string root, std::vector<Node> nodes, size_t spans, bool trimSpaces);
+  // The indexes view the names: a move keeps them where they are, a copy
+  // would not.
+  ZemFlatXmlLayout(ZemFlatXmlLayout&&) = default;
+  ZemFlatXmlLayout(const ZemFlatXmlLayout&) = delete;
+  ZemFlatXmlLayout& operator=(const ZemFlatXmlLayout&) = delete;
   // The root may declare the schema instance namespace and name a schema
   // without namespace (the schema locations of a message are not
   // followed); any other attribute of the root makes the read give up.
