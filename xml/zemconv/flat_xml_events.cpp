@@ -1,21 +1,31 @@
 #include "flat_xml_events.h"
 
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "vobutil/text_conversion.h"
 
 namespace {
 
 using Span = std::pair<uint32_t, uint32_t>;
 constexpr Span kMissing{std::numeric_limits<uint32_t>::max(), std::numeric_limits<uint32_t>::max()};
 constexpr Span kAbsent{ZemRecordPlan::kAbsent, 0};
-constexpr std::u16string_view kSchemaInstance = u"http://www.w3.org/2001/XMLSchema-instance";
+constexpr std::string_view kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
+
+// Whether a text is the ASCII `ascii`, unit by unit.
+template <typename Unit>
+bool isAscii(std::basic_string_view<Unit> text, std::string_view ascii) {
+  if constexpr (std::is_same_v<Unit, char>) return text == ascii;
+  if (text.size() != ascii.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] != static_cast<Unit>(ascii[i])) return false;
+  return true;
+}
 
 }  // namespace
 
-void ZemFlatXmlEvents::start(const ZemFlatXmlLayout& layout, ZemRecordPlan::Texts& texts) {
+template <typename Unit>
+void ZemFlatXmlEventsOf<Unit>::start(const ZemFlatXmlLayout& layout, Texts& texts) {
   layout_ = &layout;
   texts_ = &texts;
   texts.units.clear();
@@ -27,12 +37,12 @@ void ZemFlatXmlEvents::start(const ZemFlatXmlLayout& layout, ZemRecordPlan::Text
   refused_ = false;
 }
 
-void ZemFlatXmlEvents::startElement(std::u16string_view qname,
-                                    const ZemFlatXmlAttributes& attributes) {
+template <typename Unit>
+void ZemFlatXmlEventsOf<Unit>::startElement(Text qname, const Attributes& attributes) {
   if (++depth_ > kMaxDepth) return refuse();
   if (depth_ == 1) {
     // The root: its attributes could fill fields too.
-    if (layout_->root() != qname || !plainRoot(attributes)) refuse();
+    if (Text(layout_->rootIn<Unit>()) != qname || !plainRoot(attributes)) refuse();
     return;
   }
   if (field_ != kNoItem) return refuse();  // an element inside a field
@@ -48,25 +58,26 @@ void ZemFlatXmlEvents::startElement(std::u16string_view qname,
   from_ = texts_->units.size();
 }
 
-void ZemFlatXmlEvents::endElement() {
+template <typename Unit>
+void ZemFlatXmlEventsOf<Unit>::endElement() {
   if (depth_-- == fieldDepth_ && field_ != kNoItem) {
     close();
     field_ = kNoItem;
   }
 }
 
-void ZemFlatXmlEvents::characters(std::u16string_view chars) {
+template <typename Unit>
+void ZemFlatXmlEventsOf<Unit>::characters(Text chars) {
   if (field_ != kNoItem) {
     texts_->units.append(chars);
     return;
   }
-  // Between the elements of groups only the margins are expected.
-  if (layout_->nested())
-    for (char16_t unit : chars)
-      if (!vobIsWhiteSpace(unit)) return refuse();
+  for (Unit unit : chars)
+    if (!zemFlatXmlWhite(unit)) return otherText();
 }
 
-bool ZemFlatXmlEvents::finish() {
+template <typename Unit>
+bool ZemFlatXmlEventsOf<Unit>::finish() {
   if (refused_) return false;
   if (layout_->nested()) {
     while (cursor_ < layout_->nodes().size() && skip()) {
@@ -80,16 +91,17 @@ bool ZemFlatXmlEvents::finish() {
 
 // The next element of a nested layout must be the next node, where the
 // node is.
-void ZemFlatXmlEvents::nextNode(std::u16string_view name, const ZemFlatXmlAttributes& attributes) {
+template <typename Unit>
+void ZemFlatXmlEventsOf<Unit>::nextNode(Text name, const Attributes& attributes) {
   const std::vector<ZemFlatXmlLayout::Node>& nodes = layout_->nodes();
   const auto matches = [&](const ZemFlatXmlLayout::Node& node) {
-    return node.depth + 2 == depth_ && node.name == name;
+    return node.depth + 2 == depth_ && Text(ZemFlatXmlLayout::nameIn<Unit>(node)) == name;
   };
-  while (cursor_ < nodes.size() && !matches(nodes[cursor_]) && skip()) {
+  bool met = false;
+  while (cursor_ < nodes.size() && !(met = matches(nodes[cursor_])) && skip()) {
   }
-  if (cursor_ >= nodes.size()) return refuse();
+  if (!met || attributes.count() != 0) return refuse();
   const ZemFlatXmlLayout::Node& node = nodes[cursor_++];
-  if (!matches(node) || attributes.count() != 0) return refuse();
   if (node.span == kNoItem) return;
   typed_ = node.typed ? &node : nullptr;
   field_ = node.span;
@@ -99,7 +111,8 @@ void ZemFlatXmlEvents::nextNode(std::u16string_view name, const ZemFlatXmlAttrib
 
 // Passes by the occurrence at the cursor and those after it when a count
 // decides them; false when it is no such occurrence.
-bool ZemFlatXmlEvents::skip() {
+template <typename Unit>
+bool ZemFlatXmlEventsOf<Unit>::skip() {
   const std::vector<ZemFlatXmlLayout::Node>& nodes = layout_->nodes();
   const size_t to = nodes[cursor_].skipTo;
   if (to == kNoItem) return false;
@@ -108,9 +121,10 @@ bool ZemFlatXmlEvents::skip() {
   return true;
 }
 
-size_t ZemFlatXmlEvents::match(std::u16string_view name) {
-  const std::vector<std::u16string>& names = layout_->names();
-  if (cursor_ < names.size() && names[cursor_] == name) return cursor_++;
+template <typename Unit>
+size_t ZemFlatXmlEventsOf<Unit>::match(Text name) {
+  const auto& names = layout_->namesIn<Unit>();
+  if (cursor_ < names.size() && Text(names[cursor_]) == name) return cursor_++;
   const size_t found = layout_->find(name);
   if (found != kNoItem) cursor_ = found + 1;
   return found;
@@ -118,16 +132,17 @@ size_t ZemFlatXmlEvents::match(std::u16string_view name) {
 
 // No attribute, or the schema instance's declaration and no-namespace
 // schema location where the layout allows them.
-bool ZemFlatXmlEvents::plainRoot(const ZemFlatXmlAttributes& attributes) const {
+template <typename Unit>
+bool ZemFlatXmlEventsOf<Unit>::plainRoot(const Attributes& attributes) const {
   if (attributes.count() == 0) return true;
   if (!layout_->schemaInstance()) return false;
   bool declared = false;
   for (size_t i = 0; i < attributes.count(); ++i) {
-    const std::u16string_view name = attributes.name(i);
-    if (name == u"xmlns:xsi") {
-      if (attributes.value(i) != kSchemaInstance) return false;
+    const Text name = attributes.name(i);
+    if (isAscii(name, "xmlns:xsi")) {
+      if (!isAscii(attributes.value(i), kSchemaInstance)) return false;
       declared = true;
-    } else if (name != u"xsi:noNamespaceSchemaLocation") {
+    } else if (!isAscii(name, "xsi:noNamespaceSchemaLocation")) {
       return false;
     }
   }
@@ -135,17 +150,20 @@ bool ZemFlatXmlEvents::plainRoot(const ZemFlatXmlAttributes& attributes) const {
 }
 
 // The field's text as the DOM parser leaves it.
-void ZemFlatXmlEvents::close() {
-  std::u16string& units = texts_->units;
+template <typename Unit>
+void ZemFlatXmlEventsOf<Unit>::close() {
+  std::basic_string<Unit>& units = texts_->units;
   size_t first = from_;
   size_t last = units.size();
-  if (typed_ != nullptr &&
-      !zemFlatTypedText(typed_->text, std::u16string_view(units).substr(first, last - first)))
+  if (typed_ != nullptr && !zemFlatTypedText(typed_->text, Text(units).substr(first, last - first)))
     return refuse();
   if (layout_->trimSpaces()) {
-    while (first < last && vobIsWhiteSpace(units[first])) ++first;
-    while (last > first && vobIsWhiteSpace(units[last - 1])) --last;
+    while (first < last && zemFlatXmlWhite(units[first])) ++first;
+    while (last > first && zemFlatXmlWhite(units[last - 1])) --last;
   }
   if (units.size() > std::numeric_limits<uint32_t>::max()) return refuse();
   texts_->spans[field_] = {static_cast<uint32_t>(first), static_cast<uint32_t>(last - first)};
 }
+
+template class ZemFlatXmlEventsOf<char16_t>;
+template class ZemFlatXmlEventsOf<char>;

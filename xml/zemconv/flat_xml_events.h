@@ -1,7 +1,9 @@
 // The events of one read of a flat record's document, whichever scanner
 // reports them: the root's children matched by name in document order, the
 // texts of the fields, and whether anything was met that the DOM road may
-// read otherwise (then the read is refused and the DOM road runs).
+// read otherwise (then the read is refused and the DOM road runs). The scan
+// of plain documents reports in UTF-8 (names, attributes and texts as the
+// bytes stand), the SAX reader in units.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -10,35 +12,45 @@
 #include "flat_xml_reader.h"
 
 // The attributes of one start tag, as a scanner holds them.
-class ZemFlatXmlAttributes {
+template <typename Unit>
+class ZemFlatXmlAttributesOf {
  public:
   virtual size_t count() const = 0;
-  virtual std::u16string_view name(size_t i) const = 0;
-  virtual std::u16string_view value(size_t i) const = 0;
+  virtual std::basic_string_view<Unit> name(size_t i) const = 0;
+  virtual std::basic_string_view<Unit> value(size_t i) const = 0;
 
  protected:
-  ~ZemFlatXmlAttributes() = default;
+  ~ZemFlatXmlAttributesOf() = default;
 };
 
-class ZemFlatXmlEvents {
+template <typename Unit>
+class ZemFlatXmlEventsOf {
  public:
+  using Text = std::basic_string_view<Unit>;
+  using Attributes = ZemFlatXmlAttributesOf<Unit>;
+  using Texts = ZemRecordPlan::TextsOf<Unit>;
   static constexpr size_t kNoItem = ZemFlatXmlLayout::npos;
   // Documents of flat records are shallow: deeper ones go the DOM road.
   static constexpr size_t kMaxDepth = 64;
 
   // Readies the events for one document into `texts`.
-  void start(const ZemFlatXmlLayout& layout, ZemRecordPlan::Texts& texts);
+  void start(const ZemFlatXmlLayout& layout, Texts& texts);
   bool refused() const { return refused_; }
   // Whether a field's text is being gathered.
   bool inField() const { return field_ != kNoItem; }
   // Where a field's text is gathered (what characters would append to),
   // or null outside a field.
-  std::u16string* fieldUnits() { return inField() ? &texts_->units : nullptr; }
+  std::basic_string<Unit>* fieldUnits() { return inField() ? &texts_->units : nullptr; }
   size_t depth() const { return depth_; }
 
-  void startElement(std::u16string_view qname, const ZemFlatXmlAttributes& attributes);
+  void startElement(Text qname, const Attributes& attributes);
   void endElement();
-  void characters(std::u16string_view chars);
+  void characters(Text chars);
+  // Text outside the fields that is not all white space.
+  void otherText() {
+    // Between the elements of groups only the margins are expected.
+    if (layout_->nested()) refuse();
+  }
   void ignorableWhitespace() {
     if (inField()) refuse();
   }
@@ -59,14 +71,14 @@ class ZemFlatXmlEvents {
 
  private:
   void refuse() { refused_ = true; }
-  void nextNode(std::u16string_view name, const ZemFlatXmlAttributes& attributes);
+  void nextNode(Text name, const Attributes& attributes);
   bool skip();
-  size_t match(std::u16string_view name);
-  bool plainRoot(const ZemFlatXmlAttributes& attributes) const;
+  size_t match(Text name);
+  bool plainRoot(const Attributes& attributes) const;
   void close();
 
   const ZemFlatXmlLayout* layout_ = nullptr;
-  ZemRecordPlan::Texts* texts_ = nullptr;
+  Texts* texts_ = nullptr;
   size_t depth_ = 0;
   size_t cursor_ = 0;
   size_t field_ = kNoItem;
@@ -75,3 +87,13 @@ class ZemFlatXmlEvents {
   size_t from_ = 0;
   bool refused_ = false;
 };
+
+// The SAX reader's events, in units.
+using ZemFlatXmlAttributes = ZemFlatXmlAttributesOf<char16_t>;
+using ZemFlatXmlEvents = ZemFlatXmlEventsOf<char16_t>;
+// The scan's, in UTF-8.
+using ZemFlatXmlByteAttributes = ZemFlatXmlAttributesOf<char>;
+using ZemFlatXmlByteEvents = ZemFlatXmlEventsOf<char>;
+
+extern template class ZemFlatXmlEventsOf<char16_t>;
+extern template class ZemFlatXmlEventsOf<char>;

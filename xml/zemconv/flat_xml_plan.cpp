@@ -46,7 +46,20 @@ constexpr uint32_t kDocNamespaces = 0x1;
 constexpr size_t kKeptUnits = 64 * 1024;
 constexpr size_t kKeptSpans = 4096;
 
-thread_local ZemRecordPlan::Texts threadTexts;
+thread_local ZemFlatXmlTexts threadTexts;
+
+// Drops the storage of texts that grew beyond what a thread keeps.
+template <typename Texts>
+void trim(Texts& texts) {
+  if (texts.units.capacity() > kKeptUnits) decltype(texts.units)().swap(texts.units);
+  if (texts.spans.capacity() > kKeptSpans) decltype(texts.spans)().swap(texts.spans);
+}
+
+template <typename Texts>
+size_t keptBytes(const Texts& texts) {
+  return texts.units.capacity() * sizeof(texts.units[0]) +
+         texts.spans.capacity() * sizeof(texts.spans[0]);
+}
 
 using zem_flat::exactly;
 using zem_flat::isVar;
@@ -231,18 +244,17 @@ std::unique_ptr<ZemFlatXmlPlan> ZemFlatXmlPlan::make(const ZemMap& map, std::str
 }
 
 size_t ZemFlatXmlPlan::threadKeptBytes() {
-  return zemFlatXmlScanKeptBytes() + threadTexts.units.capacity() * sizeof(char16_t) +
-         threadTexts.spans.capacity() * sizeof(std::pair<uint32_t, uint32_t>);
+  return zemFlatXmlScanKeptBytes() + keptBytes(threadTexts.utf8) + keptBytes(threadTexts.units);
 }
 
 bool ZemFlatXmlPlan::convert(const ZemDataBuffer& input, const VobFastHeapRef& heap,
                              ZemDataBuffer& out) const {
-  ZemRecordPlan::Texts& texts = threadTexts;
+  ZemFlatXmlTexts& texts = threadTexts;
   const bool converted =
       zemReadFlatXml(layout_, input.getBuffer(), input.getDataLen(), hint_.c_str(), texts) &&
-      record_.writeTexts(texts, heap, out);
-  if (texts.units.capacity() > kKeptUnits) std::u16string().swap(texts.units);
-  if (texts.spans.capacity() > kKeptSpans)
-    std::vector<std::pair<uint32_t, uint32_t>>().swap(texts.spans);
+      (texts.inUtf8 ? record_.writeTexts(texts.utf8, heap, out)
+                    : record_.writeTexts(texts.units, heap, out));
+  trim(texts.utf8);
+  trim(texts.units);
   return converted;
 }

@@ -2,9 +2,10 @@
 // elements of an XML document without schema, namespaces or document type
 // into a flat record by their names (its implicit copy), whose fields all
 // write straight from their texts. The layout is decided when the map
-// compiles; a run reads the document once with a SAX reader its thread
-// keeps (flat_xml_reader.h) and writes each field from its element's text
-// by the record plan's own step (ZemRecordPlan::writeTexts), byte for byte
+// compiles; a run reads the document once, by the scan of plain documents
+// or a SAX reader its thread keeps (flat_xml_reader.h), and writes each
+// field from its element's text by the record plan's own step
+// (ZemRecordPlan::writeTexts, straight from the scan's UTF-8), byte for byte
 // what the DOM road writes. A run that meets anything the layout did not
 // foresee gives up before writing, and the DOM road runs instead.
 #pragma once

@@ -12,11 +12,13 @@
 #include <atomic>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "flat_xml_events.h"
 #include "flat_xml_scan.h"
 #include "vobdom/dom_helpers.h"
 #include "vobdom/encoding_recognizer.h"
+#include "vobutil/text_conversion.h"
 
 namespace {
 
@@ -153,6 +155,16 @@ bool plainProlog(const char* bytes, size_t length, std::u16string_view encoding)
   }
 }
 
+// The ASCII bytes of a name, or none for a name beyond ASCII.
+std::string asciiBytes(std::u16string_view name) {
+  std::string bytes;
+  for (char16_t unit : name) {
+    if (unit >= 0x80) return {};
+    bytes += static_cast<char>(unit);
+  }
+  return bytes;
+}
+
 // A SAX reader set up for messages: the well-formedness scanner (no
 // grammar is built for the document), no namespaces, no validation, no
 // external DTD or entity, entity expansion bounded.
@@ -197,32 +209,9 @@ bool readWith(FlatReader& flat, const ZemFlatXmlLayout& layout, const char* byte
   return flat.events.events.finish();
 }
 
-}  // namespace
-
-ZemFlatXmlLayout::ZemFlatXmlLayout(std::u16string root, std::vector<std::u16string> names,
-                                   bool trimSpaces)
-    : root_(std::move(root)), names_(std::move(names)), trimSpaces_(trimSpaces) {
-  for (size_t i = 0; i < names_.size(); ++i) index_.emplace(names_[i], i);
-}
-
-ZemFlatXmlLayout::ZemFlatXmlLayout(std::u16string root, std::vector<Node> nodes, size_t spans,
-                                   bool trimSpaces)
-    : root_(std::move(root)), nodes_(std::move(nodes)), spans_(spans), trimSpaces_(trimSpaces) {}
-
-size_t ZemFlatXmlLayout::find(std::u16string_view name) const {
-  const auto found = index_.find(name);
-  return found == index_.end() ? npos : found->second;
-}
-
-void zemSetFlatXmlScan(bool on) { scanOn.store(on, std::memory_order_relaxed); }
-
-bool zemReadFlatXml(const ZemFlatXmlLayout& layout, const char* bytes, size_t length,
-                    const char* hint, ZemRecordPlan::Texts& texts) {
-  if (scanOn.load(std::memory_order_relaxed)) {
-    ZemFlatXmlEvents events;
-    events.start(layout, texts);
-    if (zemScanFlatXml(bytes, length, hint, events) == ZemFlatScan::READ) return events.finish();
-  }
+// Reads with the thread's SAX reader.
+bool readWithSax(const ZemFlatXmlLayout& layout, const char* bytes, size_t length, const char* hint,
+                 ZemRecordPlan::Texts& texts) {
   // A read inside a read (none today) would get a reader of its own.
   std::unique_ptr<FlatReader> own;
   FlatReader* flat = threadReader.get();
@@ -249,4 +238,82 @@ bool zemReadFlatXml(const ZemFlatXmlLayout& layout, const char* bytes, size_t le
     return false;
   }
   return read;
+}
+
+}  // namespace
+
+ZemFlatXmlLayout::ZemFlatXmlLayout(std::u16string root, std::vector<std::u16string> names,
+                                   bool trimSpaces)
+    : root_(std::move(root)), names_(std::move(names)), trimSpaces_(trimSpaces) {
+  for (size_t i = 0; i < names_.size(); ++i) index_.emplace(names_[i], i);
+  indexBytes();
+}
+
+ZemFlatXmlLayout::ZemFlatXmlLayout(std::u16string root, std::vector<Node> nodes, size_t spans,
+                                   bool trimSpaces)
+    : root_(std::move(root)), nodes_(std::move(nodes)), spans_(spans), trimSpaces_(trimSpaces) {
+  indexBytes();
+}
+
+void ZemFlatXmlLayout::indexBytes() {
+  rootBytes_ = asciiBytes(root_);
+  for (const std::u16string& name : names_) nameBytes_.push_back(asciiBytes(name));
+  // The first of a name wins, as in the index of units.
+  for (size_t i = 0; i < nameBytes_.size(); ++i)
+    if (!nameBytes_[i].empty()) byteIndex_.emplace(nameBytes_[i], i);
+  for (Node& node : nodes_) node.bytes = asciiBytes(node.name);
+}
+
+size_t ZemFlatXmlLayout::find(std::u16string_view name) const {
+  const auto found = index_.find(name);
+  return found == index_.end() ? npos : found->second;
+}
+
+size_t ZemFlatXmlLayout::find(std::string_view name) const {
+  const auto found = byteIndex_.find(name);
+  return found == byteIndex_.end() ? npos : found->second;
+}
+
+void zemSetFlatXmlScan(bool on) { scanOn.store(on, std::memory_order_relaxed); }
+
+bool zemReadFlatXml(const ZemFlatXmlLayout& layout, const char* bytes, size_t length,
+                    const char* hint, ZemFlatXmlTexts& texts) {
+  if (scanOn.load(std::memory_order_relaxed)) {
+    ZemFlatXmlByteEvents events;
+    events.start(layout, texts.utf8);
+    texts.inUtf8 = true;
+    if (zemScanFlatXml(bytes, length, hint, events) == ZemFlatScan::READ) return events.finish();
+  }
+  texts.inUtf8 = false;
+  return readWithSax(layout, bytes, length, hint, texts.units);
+}
+
+bool zemReadFlatXml(const ZemFlatXmlLayout& layout, const char* bytes, size_t length,
+                    const char* hint, ZemRecordPlan::Texts& texts) {
+  ZemFlatXmlTexts read;
+  if (!zemReadFlatXml(layout, bytes, length, hint, read)) return false;
+  if (!read.inUtf8) {
+    texts = std::move(read.units);
+    return true;
+  }
+  // The scan's UTF-8 is well-formed: its units are those the reader gives,
+  // and each span starts and ends between characters.
+  const std::string& utf8 = read.utf8.units;
+  if (!vobUtf8ToUtf16(utf8.data(), static_cast<uint32_t>(utf8.size()), texts.units)) return false;
+  std::vector<uint32_t> unitAt(utf8.size() + 1);
+  uint32_t units = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unitAt[i] = units;
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  unitAt[utf8.size()] = units;
+  texts.spans.clear();
+  for (const auto& [from, size] : read.utf8.spans) {
+    if (from == ZemRecordPlan::kAbsent)
+      texts.spans.emplace_back(from, size);
+    else
+      texts.spans.emplace_back(unitAt[from], unitAt[from + size] - unitAt[from]);
+  }
+  return true;
 }

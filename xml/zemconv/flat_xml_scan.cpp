@@ -1,28 +1,47 @@
 #include "flat_xml_scan.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "vobutil/utf8_character.h"
 
 namespace {
 
 constexpr size_t kMaxName = 128;
 constexpr size_t kMaxAttributes = 8;
 constexpr size_t kMaxReferenceDigits = 8;
-// Text outside the fields is handed on in pieces of this many units, and
-// attribute values are at most this long, so what a thread keeps stays small.
+// The attribute values of a tag are at most this many bytes, so what a
+// thread keeps stays small.
 constexpr size_t kPiece = 4096;
 
 // The scan stops at the first thing outside the plain subset.
 struct Unsure {};
 
-bool nameStart(unsigned char byte) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == '_';
-}
-bool nameByte(unsigned char byte) {
-  return nameStart(byte) || (byte >= '0' && byte <= '9') || byte == '.' || byte == '-';
-}
+// Name bytes: where a name may start, where it may go on, and the colon
+// an attribute's name may hold.
+constexpr uint8_t kStart = 1;
+constexpr uint8_t kGoOn = 2;
+constexpr uint8_t kColon = 4;
+constexpr auto kNameByte = [] {
+  std::array<uint8_t, 256> name{};
+  for (int byte = 'A'; byte <= 'Z'; ++byte) name[byte] = kStart | kGoOn;
+  for (int byte = 'a'; byte <= 'z'; ++byte) name[byte] = kStart | kGoOn;
+  name['_'] = kStart | kGoOn;
+  for (int byte = '0'; byte <= '9'; ++byte) name[byte] = kGoOn;
+  name['.'] = name['-'] = kGoOn;
+  name[':'] = kColon;
+  return name;
+}();
+bool nameStart(unsigned char byte) { return (kNameByte[byte] & kStart) != 0; }
+bool nameByte(unsigned char byte) { return (kNameByte[byte] & kGoOn) != 0; }
+
 // Bytes of text that stand for themselves: printable ASCII and line feeds,
 // but markup, references and the ']' that may start "]]>".
 constexpr auto kPlainByte = [] {
@@ -32,8 +51,49 @@ constexpr auto kPlainByte = [] {
   plain['<'] = plain['&'] = plain[']'] = false;
   return plain;
 }();
+// The same in an attribute value in quotes (quotes stop it, line feeds
+// become spaces).
+constexpr auto kPlainValueByte = [] {
+  std::array<bool, 256> plain = kPlainByte;
+  plain['\n'] = plain['"'] = plain['\''] = false;
+  return plain;
+}();
 
-bool space(unsigned char byte) { return byte == ' ' || byte == '\t' || byte == '\n'; }
+constexpr auto kSpaceByte = [] {
+  std::array<bool, 256> space{};
+  space[' '] = space['\t'] = space['\n'] = true;
+  return space;
+}();
+bool space(unsigned char byte) { return kSpaceByte[byte]; }
+
+// Where the run of bytes from `at` that `plain` takes ends (kPlainByte's,
+// or in a value kPlainValueByte's): sixteen bytes at a time while as many
+// are left.
+template <bool kValue>
+const unsigned char* plainEnd(const unsigned char* at, const unsigned char* end) {
+  const std::array<bool, 256>& plain = kValue ? kPlainValueByte : kPlainByte;
+#if defined(__SSE2__)
+  const auto is = [](__m128i chunk, char byte) {
+    return _mm_cmpeq_epi8(chunk, _mm_set1_epi8(byte));
+  };
+  while (end - at >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Signed, bytes above 0x7F are below 0x20 too.
+    __m128i other = _mm_or_si128(_mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20)), is(chunk, 0x7F));
+    other = _mm_or_si128(other, _mm_or_si128(is(chunk, '<'), is(chunk, '&')));
+    other = _mm_or_si128(other, is(chunk, ']'));
+    if (kValue)
+      other = _mm_or_si128(other, _mm_or_si128(is(chunk, '"'), is(chunk, '\'')));
+    else
+      other = _mm_andnot_si128(is(chunk, '\n'), other);
+    const int mask = _mm_movemask_epi8(other);
+    if (mask != 0) return at + __builtin_ctz(static_cast<unsigned>(mask));
+    at += 16;
+  }
+#endif
+  while (at < end && plain[*at]) ++at;
+  return at;
+}
 
 // Characters the subset takes: XML characters but the controls (carriage
 // return and the C1 range included), surrogates and non-characters.
@@ -45,38 +105,44 @@ bool plainChar(uint32_t c) {
   return c <= 0x10FFFF;
 }
 
-void append(std::u16string& out, uint32_t c) {
-  if (c < 0x10000) {
-    out.push_back(static_cast<char16_t>(c));
+void appendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | c >> 6));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | c >> 12));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   } else {
-    c -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    out.push_back(static_cast<char>(0xF0 | c >> 18));
+    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
 }
 
-class Attributes final : public ZemFlatXmlAttributes {
+// The attributes of a start tag: names as they stand in the document,
+// values with their references written out.
+class Attributes final : public ZemFlatXmlByteAttributes {
  public:
-  size_t keptBytes() const {
-    size_t kept = values_.capacity();
-    for (const std::u16string& name : names_) kept += name.capacity();
-    return kept * sizeof(char16_t);
-  }
+  size_t keptBytes() const { return values_.capacity(); }
   size_t count() const override { return count_; }
-  std::u16string_view name(size_t i) const override { return names_[i]; }
-  std::u16string_view value(size_t i) const override {
-    return std::u16string_view(values_).substr(from_[i], to_[i] - from_[i]);
+  std::string_view name(size_t i) const override { return names_[i]; }
+  std::string_view value(size_t i) const override {
+    return std::string_view(values_).substr(from_[i], to_[i] - from_[i]);
   }
   void clear() {
     count_ = 0;
     values_.clear();
   }
   // A new attribute of the name; the caller then appends its value.
-  std::u16string& add(std::u16string_view name) {
+  std::string& add(std::string_view name) {
     for (size_t i = 0; i < count_; ++i)
       if (names_[i] == name) throw Unsure{};  // the parser's error to report
     if (count_ == kMaxAttributes) throw Unsure{};
-    names_[count_].assign(name);
+    names_[count_] = name;
     from_[count_] = values_.size();
     return values_;
   }
@@ -84,28 +150,22 @@ class Attributes final : public ZemFlatXmlAttributes {
 
  private:
   size_t count_ = 0;
-  std::u16string names_[kMaxAttributes];
+  std::string_view names_[kMaxAttributes];
   size_t from_[kMaxAttributes] = {};
   size_t to_[kMaxAttributes] = {};
-  std::u16string values_;
+  std::string values_;
 };
 
-// Buffers a thread keeps across scans.
-struct Scratch {
-  std::u16string text;
-  std::u16string element;
-  std::u16string attribute;
-  Attributes attributes;
-};
-thread_local Scratch threadScratch;
+// What a thread keeps across scans.
+thread_local Attributes threadAttributes;
 
 class Scanner {
  public:
-  Scanner(const char* bytes, size_t length, ZemFlatXmlEvents& events, Scratch& scratch)
+  Scanner(const char* bytes, size_t length, ZemFlatXmlByteEvents& events, Attributes& attributes)
       : at_(reinterpret_cast<const unsigned char*>(bytes)),
         end_(at_ + length),
         events_(events),
-        scratch_(scratch) {}
+        attributes_(attributes) {}
 
   // The declaration, white space, the root element, white space.
   void document(bool hinted) {
@@ -125,9 +185,8 @@ class Scanner {
 
  private:
   unsigned char peek() const { return at_ < end_ ? *at_ : 0; }
-  // Where a piece of at most kPiece bytes from here ends.
-  const unsigned char* pieceEnd() const {
-    return static_cast<size_t>(end_ - at_) > kPiece ? at_ + kPiece : end_;
+  std::string_view bytesFrom(const unsigned char* from) const {
+    return std::string_view(reinterpret_cast<const char*>(from), static_cast<size_t>(at_ - from));
   }
   bool startsWith(std::string_view text) const {
     return static_cast<size_t>(end_ - at_) >= text.size() &&
@@ -138,9 +197,11 @@ class Scanner {
     at_ += text.size();
   }
   bool skipSpaces() {
-    const unsigned char* from = at_;
-    while (at_ < end_ && space(*at_)) ++at_;
-    return at_ != from;
+    const unsigned char* const from = at_;
+    const unsigned char* at = from;
+    while (at < end_ && space(*at)) ++at;
+    at_ = at;
+    return at != from;
   }
   void equals() {
     skipSpaces();
@@ -157,7 +218,9 @@ class Scanner {
       ++at_;
     }
     if (at_ == end_) throw Unsure{};
-    return std::string_view(reinterpret_cast<const char*>(from), at_++ - from);
+    const std::string_view text = bytesFrom(from);
+    ++at_;
+    return text;
   }
 
   // version="1.0", then encoding (UTF-8 alone) and standalone if given.
@@ -190,35 +253,37 @@ class Scanner {
   }
 
   // A name of ASCII letters, digits and '_', '.', '-' (':' in attribute
-  // names) into `out`.
-  std::u16string_view name(std::u16string& out, bool colons) {
+  // names), as it stands.
+  std::string_view name(bool colons) {
     if (!nameStart(peek())) throw Unsure{};
-    const unsigned char* from = at_;
-    while (at_ < end_ && (nameByte(*at_) || (colons && *at_ == ':'))) ++at_;
-    if (static_cast<size_t>(at_ - from) > kMaxName) throw Unsure{};
-    out.clear();
-    widen(out, from, at_);
-    return out;
+    const unsigned char* const from = at_;
+    const uint8_t goOn = colons ? kGoOn | kColon : kGoOn;
+    const unsigned char* at = from + 1;
+    // Four at a time while all four go on alike, then one by one.
+    while (end_ - at >= 4 &&
+           (kNameByte[at[0]] & kNameByte[at[1]] & kNameByte[at[2]] & kNameByte[at[3]] & goOn) != 0)
+      at += 4;
+    while (at < end_ && (kNameByte[*at] & goOn) != 0) ++at;
+    at_ = at;
+    if (static_cast<size_t>(at - from) > kMaxName) throw Unsure{};
+    return bytesFrom(from);
   }
 
   // After '<': the element, its content and its end tag.
   void element() {
-    const unsigned char* nameFrom = at_;
-    name(scratch_.element, false);
-    const size_t nameLength = scratch_.element.size();
-    Attributes& attributes = scratch_.attributes;
-    attributes.clear();
+    const std::string_view elementName = name(false);
+    attributes_.clear();
     for (;;) {
       const bool spaced = skipSpaces();
       if (peek() == '>' || peek() == '/') break;
       if (!spaced) throw Unsure{};
-      std::u16string& value = attributes.add(name(scratch_.attribute, true));
+      std::string& value = attributes_.add(name(true));
       equals();
       attributeValue(value);
-      attributes.added();
+      attributes_.added();
     }
-    if (events_.depth() >= ZemFlatXmlEvents::kMaxDepth) throw Unsure{};
-    events_.startElement(scratch_.element, attributes);
+    if (events_.depth() >= ZemFlatXmlByteEvents::kMaxDepth) throw Unsure{};
+    events_.startElement(elementName, attributes_);
     if (events_.refused()) return;
     if (peek() == '/') {
       expect("/>");
@@ -230,42 +295,31 @@ class Scanner {
     if (events_.refused()) return;
     // "</" is met; the same name must close it.
     at_ += 2;
-    if (static_cast<size_t>(end_ - at_) < nameLength ||
-        std::string_view(reinterpret_cast<const char*>(at_), nameLength) !=
-            std::string_view(reinterpret_cast<const char*>(nameFrom), nameLength))
-      throw Unsure{};
-    at_ += nameLength;
+    expect(elementName);
     skipSpaces();
-    expect(">");
+    if (peek() != '>') throw Unsure{};
+    ++at_;
     events_.endElement();
   }
 
   // Text and child elements up to the element's end tag.
   void content() {
     for (;;) {
-      // A field's text goes straight to the texts; any other is looked at
-      // by the events in pieces of a bounded size.
-      std::u16string* field = events_.fieldUnits();
+      // A field's text goes straight to the texts; any other is only
+      // checked.
+      std::string* field = events_.fieldUnits();
       if (field != nullptr) {
         while (at_ < end_ && *at_ != '<') {
-          plainRun(*field, end_);
-          if (at_ < end_ && *at_ != '<') character(*field, false);
+          plainRun(*field);
+          if (at_ < end_ && *at_ != '<') character(field, false);
         }
       } else {
-        std::u16string& text = scratch_.text;
-        text.clear();
-        while (at_ < end_ && *at_ != '<') {
-          plainRun(text, pieceEnd());
-          if (at_ < end_ && *at_ != '<') character(text, false);
-          if (!text.empty() && (text.size() >= kPiece || at_ == end_ || *at_ == '<')) {
-            events_.characters(text);
-            if (events_.refused()) return;
-            text.clear();
-          }
-        }
+        skipText();
+        if (events_.refused()) return;
       }
-      if (at_ == end_) throw Unsure{};
-      if (startsWith("</")) return;
+      // At '<', or at the end.
+      if (end_ - at_ < 2) throw Unsure{};
+      if (at_[1] == '/') return;
       ++at_;
       if (!nameStart(peek())) throw Unsure{};  // comments, CDATA, instructions
       element();
@@ -273,98 +327,91 @@ class Scanner {
     }
   }
 
-  void attributeValue(std::u16string& value) {
+  // Text outside the fields up to the next markup: the events hear only
+  // whether it was all white space.
+  void skipText() {
+    bool white = true;
+    for (;;) {
+      skipSpaces();
+      if (at_ == end_ || *at_ == '<') break;
+      const unsigned char* run = plainEnd<false>(at_, end_);
+      if (run != at_) {
+        white = false;
+        at_ = run;
+      } else {
+        white = zemFlatXmlWhite(character(nullptr, false)) && white;
+      }
+    }
+    if (!white) events_.otherText();
+  }
+
+  void attributeValue(std::string& value) {
     const unsigned char quote = peek();
     if (quote != '"' && quote != '\'') throw Unsure{};
     ++at_;
     while (at_ < end_ && *at_ != quote) {
       const unsigned char* from = at_;
-      const unsigned char* limit = pieceEnd();
-      while (at_ < limit && kPlainByte[*at_] && *at_ != quote && *at_ != '\n') ++at_;
-      widen(value, from, at_);
+      const unsigned char* limit = static_cast<size_t>(end_ - at_) > kPiece ? at_ + kPiece : end_;
+      at_ = plainEnd<true>(at_, limit);
+      value.append(bytesFrom(from));
       if (value.size() > kPiece) throw Unsure{};
       if (at_ == end_ || *at_ == quote) break;
       if (*at_ == '<' || *at_ == '&') throw Unsure{};
-      character(value, true);
+      character(&value, true);
     }
     if (at_ == end_) throw Unsure{};
     ++at_;
   }
 
   // The bytes up to the next that needs a look of its own (markup, a
-  // reference, ']', anything but printable ASCII and line feeds), widened
-  // into `out` at once.
-  void plainRun(std::u16string& out, const unsigned char* limit) {
+  // reference, ']', anything but printable ASCII and line feeds), appended
+  // to `out` as they stand.
+  void plainRun(std::string& out) {
     const unsigned char* from = at_;
-    while (at_ < limit && kPlainByte[*at_]) ++at_;
-    widen(out, from, at_);
+    at_ = plainEnd<false>(at_, end_);
+    out.append(bytesFrom(from));
   }
 
-  // Appends ASCII bytes as units.
-  static void widen(std::u16string& out, const unsigned char* from, const unsigned char* to) {
-    if (from == to) return;
-    const size_t used = out.size();
-    out.resize(used + static_cast<size_t>(to - from));
-    char16_t* unit = out.data() + used;
-    for (const unsigned char* byte = from; byte != to; ++byte) *unit++ = *byte;
-  }
-
-  // One character of text into `out` (a tab or line feed of an attribute
-  // value becomes a space, as the parser normalises it).
-  void character(std::u16string& out, bool attribute) {
+  // One character of text, appended to `out` unless it is null (a tab or
+  // line feed of an attribute value becomes a space, as the parser
+  // normalises it); the character.
+  uint32_t character(std::string* out, bool attribute) {
     const unsigned char byte = *at_;
     if (byte < 0x80) {
       if (byte == '&') return reference(out);
       if (!plainChar(byte)) throw Unsure{};
       if (byte == ']' && startsWith("]]>")) throw Unsure{};
       ++at_;
-      out.push_back(attribute && space(byte) ? u' ' : byte);
-      return;
+      const char c = attribute && space(byte) ? ' ' : static_cast<char>(byte);
+      if (out != nullptr) out->push_back(c);
+      return static_cast<unsigned char>(c);
     }
-    append(out, multiByte());
+    const unsigned char* from = at_;
+    const uint32_t c = multiByte();
+    if (out != nullptr) out->append(bytesFrom(from));
+    return c;
   }
 
   // A character of two to four bytes in its shortest form.
   uint32_t multiByte() {
-    const unsigned char lead = *at_;
-    size_t more;
-    uint32_t c;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1;
-      c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2;
-      c = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3;
-      c = lead & 0x07;
-    } else {
-      throw Unsure{};
-    }
-    if (static_cast<size_t>(end_ - at_) <= more) throw Unsure{};
-    for (size_t i = 1; i <= more; ++i) {
-      if ((at_[i] & 0xC0) != 0x80) throw Unsure{};
-      c = c << 6 | (at_[i] & 0x3F);
-    }
-    static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[more] || !plainChar(c)) throw Unsure{};
-    at_ += more + 1;
-    return c;
+    const std::optional<uint32_t> c = vobNextUtf8(at_, end_);
+    if (!c || !plainChar(*c)) throw Unsure{};
+    return *c;
   }
 
-  // After '&': a predefined entity or a character reference.
-  void reference(std::u16string& out) {
+  // After '&': a predefined entity or a character reference, appended to
+  // `out` unless it is null; the character.
+  uint32_t reference(std::string* out) {
     ++at_;
     static constexpr struct {
       std::string_view name;
-      char16_t unit;
-    } kEntities[] = {
-        {"lt;", u'<'}, {"gt;", u'>'}, {"amp;", u'&'}, {"apos;", u'\''}, {"quot;", u'"'}};
+      char c;
+    } kEntities[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"apos;", '\''}, {"quot;", '"'}};
     for (const auto& entity : kEntities)
       if (startsWith(entity.name)) {
         at_ += entity.name.size();
-        out.push_back(entity.unit);
-        return;
+        if (out != nullptr) out->push_back(entity.c);
+        return static_cast<unsigned char>(entity.c);
       }
     expect("#");
     const bool hex = peek() == 'x';
@@ -385,28 +432,24 @@ class Scanner {
     }
     if (digits == 0 || at_ == end_ || !plainChar(c)) throw Unsure{};
     ++at_;
-    append(out, c);
+    if (out != nullptr) appendUtf8(*out, c);
+    return c;
   }
 
   const unsigned char* at_;
   const unsigned char* end_;
-  ZemFlatXmlEvents& events_;
-  Scratch& scratch_;
+  ZemFlatXmlByteEvents& events_;
+  Attributes& attributes_;
 };
 
 }  // namespace
 
-size_t zemFlatXmlScanKeptBytes() {
-  const Scratch& scratch = threadScratch;
-  return (scratch.text.capacity() + scratch.element.capacity() + scratch.attribute.capacity()) *
-             sizeof(char16_t) +
-         scratch.attributes.keptBytes();
-}
+size_t zemFlatXmlScanKeptBytes() { return threadAttributes.keptBytes(); }
 
 ZemFlatScan zemScanFlatXml(const char* bytes, size_t length, const char* hint,
-                           ZemFlatXmlEvents& events) {
+                           ZemFlatXmlByteEvents& events) {
   try {
-    Scanner(bytes, length, events, threadScratch).document(hint != nullptr && *hint != '\0');
+    Scanner(bytes, length, events, threadAttributes).document(hint != nullptr && *hint != '\0');
   } catch (const Unsure&) {
     if (!events.refused()) return ZemFlatScan::UNSURE;
   }

@@ -6,6 +6,9 @@
 // CDATA, carriage returns, other encodings or an encoding hint, names
 // beyond ASCII, deep nesting, long names, many attributes) leaves the
 // document to the SAX reader unread, as does anything not well-formed.
+// Names, attribute values and the fields' texts reach the events in UTF-8
+// as they stand (references written out); text between the elements is
+// only checked.
 #pragma once
 #include <cstddef>
 
@@ -20,7 +23,8 @@ enum class ZemFlatScan {
 // would be given (only an empty one lets a document without an encoding
 // declaration be read here).
 ZemFlatScan zemScanFlatXml(const char* bytes, size_t length, const char* hint,
-                           ZemFlatXmlEvents& events);
+                           ZemFlatXmlByteEvents& events);
 // The bytes the calling thread keeps for its scans (bounded whatever the
-// documents: text outside fields is handed on in pieces).
+// documents: attribute values are bounded, and text outside fields is not
+// kept).
 size_t zemFlatXmlScanKeptBytes();

@@ -172,12 +172,10 @@ ZemErrorCode ZemCblDecimal::writeDigits(std::string_view digits, bool negative,
     return ZemErrorCode(ZEMEC_NUMBER_TEXT_INVALID, "Invalid decimal digits.");
   // The significant digits, as convertToCobol stores them.
   const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
-  const auto converter = ZemCblConverter::create(*this);
   if (first == digits.size() && blankWhenZero_) {
-    converter->writeBlank(out);
+    ZemCblConverter::create(*this)->writeBlank(out);
     return ZemErrorCode();
   }
-  converter->beginWrite(out, negative && first != digits.size());
-  for (size_t at = digits.size(); at-- > first;) converter->putDigit(out, digits[at] - '0');
+  zemCblWriteDigits(*this, digits.substr(first), negative && first != digits.size(), out);
   return ZemErrorCode();
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-class PackedConverter : public ZemCblConverter {
+class PackedConverter final : public ZemCblConverter {
  public:
   using ZemCblConverter::ZemCblConverter;
 
@@ -28,7 +28,7 @@ class PackedConverter : public ZemCblConverter {
   int position_ = 0;  // half-byte index
 };
 
-class ZonedConverter : public ZemCblConverter {
+class ZonedConverter final : public ZemCblConverter {
  public:
   explicit ZonedConverter(const ZemCblDecimal& decimal)
       : ZemCblConverter(decimal), zones_(kZemCblZones[zemCblEncodingIndex(decimal)]) {}
@@ -83,6 +83,21 @@ std::unique_ptr<ZemCblConverter> ZemCblConverter::create(const ZemCblDecimal& de
   if (decimal.getType() == ZemCblDecimal::TYPE_PACKED)
     return std::make_unique<PackedConverter>(decimal);
   return std::make_unique<ZonedConverter>(decimal);
+}
+
+void zemCblWriteDigits(const ZemCblDecimal& decimal, std::string_view digits, bool negative,
+                       std::string& out) {
+  const auto write = [&](auto& converter) {
+    converter.beginWrite(out, negative);
+    for (size_t at = digits.size(); at-- > 0;) converter.putDigit(out, digits[at] - '0');
+  };
+  if (decimal.getType() == ZemCblDecimal::TYPE_PACKED) {
+    PackedConverter converter(decimal);
+    write(converter);
+  } else {
+    ZonedConverter converter(decimal);
+    write(converter);
+  }
 }
 
 void ZemCblConverter::writeBlank(std::string& out) const {

@@ -56,6 +56,12 @@ class ZemCblConverter {
   char blank_;
 };
 
+// The field of the significant digits `digits` ('1' to '9' first, none for
+// a zero) and sign through a validated descriptor, without a converter on
+// the heap.
+void zemCblWriteDigits(const ZemCblDecimal& decimal, std::string_view digits, bool negative,
+                       std::string& out);
+
 // The digits ('0' to '9', one per digit of the field) and sign of a field's
 // bytes through a validated descriptor; a blank-when-zero field of blanks
 // reads as zeros. Nothing is allocated.

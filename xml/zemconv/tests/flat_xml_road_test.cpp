@@ -449,6 +449,41 @@ TEST_F(FlatXmlRoad, DocumentsInOtherEncodingsGiveTheDomRoadsBytes) {
   EXPECT_TRUE(takesFlat(u"xmlToFlat", latin));
 }
 
+// Field texts of every kind the scan hands on as UTF-8 and the record's
+// code page takes or refuses: each goes the flat road or not, as the table
+// says, and gives the DOM road's bytes or error both ways.
+TEST_F(FlatXmlRoad, TextsOfEveryKindGiveTheDomRoadsBytes) {
+  const std::string record = std::string("hello       ") + std::string("\x00\x12\x34\x5C", 4) +
+                             "00042" + std::string("\x00\x00\x00\x07", 4) + "2026-12-17" + "ab  ";
+  const std::string xml = roadOutput(u"paddedCopy", record, false);
+  ASSERT_EQ(xml.rfind("error ", 0), std::string::npos) << xml;
+  const struct {
+    std::string text;
+    bool flat;  // by the trimming map
+  } cases[] = {
+      {"caf\xC3\xA9", true},                   // in the code page
+      {"\xE2\x82\xAC\xC5\x92\xC3\xBF", true},  // above 0x7F in it
+      {"&#233;t&#xE9;&#x20AC;", true},         // references beyond ASCII
+      {"&lt;a&amp;b&gt;&apos;&quot;", true},   // entities
+      {"a\tb\nc d", true},                     // white space inside
+      {"  \n\tx y\t\n ", true},                // and around
+      {"a\r\nb", true},                        // a carriage return: the SAX reader's
+      {"&#13;x", true},                        // one it keeps, too
+      {"\xE4\xB8\xAD", false},                 // beyond the code page
+      {"&#x1F600;", false},                    // beyond 16 bits
+      {"abcdefghijk\xC3\xA9x", false},         // one character too many
+      {"abcdefghijk\xC3\xA9", true},           // exactly its width
+  };
+  for (const auto& c : cases) {
+    std::string document = xml;
+    setValue(document, "t", c.text);
+    for (const char16_t* map : {u"xmlToPadded", u"keptToPadded"})
+      ASSERT_EQ(roadOutput(map, document, true), roadOutput(map, document, false)) << c.text << "\n"
+                                                                                   << document;
+    EXPECT_EQ(takesFlat(u"xmlToPadded", document), c.flat) << c.text;
+  }
+}
+
 // The SAX reader takes a declaration of any "1." version, the DOM parser
 // builds documents of 1.0 and 1.1 only: the others go the DOM road, which
 // refuses them.

@@ -56,8 +56,8 @@ Read readWith(bool scan, const ZemFlatXmlLayout& layout, const std::string& xml,
 
 // Whether the scan reads the document itself (the answer aside).
 bool scanned(const ZemFlatXmlLayout& layout, const std::string& xml, const char* hint = nullptr) {
-  ZemRecordPlan::Texts texts;
-  ZemFlatXmlEvents events;
+  ZemRecordPlan::Utf8Texts texts;
+  ZemFlatXmlByteEvents events;
   events.start(layout, texts);
   return zemScanFlatXml(xml.data(), xml.size(), hint, events) == ZemFlatScan::READ;
 }

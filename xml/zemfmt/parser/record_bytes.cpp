@@ -110,6 +110,8 @@ void ZemRecordPlan::settleUnitBytes() {
     else
       highBytes_.push_back(all[i]);
   }
+  printableUnits_ = true;
+  for (char16_t unit = 0x20; unit < 0x7F; ++unit) printableUnits_ &= lowBytes_[unit] == unit;
 }
 
 std::optional<char> ZemRecordPlan::byteOf(char16_t unit) const {

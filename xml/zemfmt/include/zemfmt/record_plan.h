@@ -58,10 +58,14 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // per item in order; an occurrence its count leaves out of the record
   // has the span {kAbsent, 0}.
   static constexpr uint32_t kAbsent = UINT32_MAX;
-  struct Texts {
-    std::u16string units;
+  template <typename Unit>
+  struct TextsOf {
+    std::basic_string<Unit> units;
     std::vector<std::pair<uint32_t, uint32_t>> spans;  // from, length
   };
+  using Texts = TextsOf<char16_t>;
+  // The same texts in UTF-8, as a scan of UTF-8 XML finds them.
+  using Utf8Texts = TextsOf<char>;
   // Whether readTexts can take records of the definition at all: every
   // item a text, a decimal, a 32-bit integer or a "YYYY-MM-DD" date.
   bool readsTexts() const { return readsTexts_; }
@@ -78,6 +82,9 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // the value it makes (the caller then takes the general road, which
   // reports what is wrong). Takes what readsTexts() allows.
   bool writeTexts(const Texts& texts, const VobFastHeapRef& heap, ZemDataBuffer& out) const;
+  // The same from UTF-8 texts: on the byte road each field's bytes go
+  // straight to the record's; false too where a text is not UTF-8.
+  bool writeTexts(const Utf8Texts& texts, const VobFastHeapRef& heap, ZemDataBuffer& out) const;
 
   // The same texts kept as bytes of the record's code page (text fields as
   // they stand without their pads, numbers and dates in ASCII), for a
@@ -195,7 +202,8 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // Appends the bytes of one step's field made from its text; false where
   // writeTexts gives up.
   struct WriteScratch;
-  bool writeText(const Step& step, std::u16string_view text, WriteScratch& scratch) const;
+  template <typename Unit>
+  bool writeText(const Step& step, std::basic_string_view<Unit> text, WriteScratch& scratch) const;
   // The text of one step's field at `at` (moved past it), in the record
   // or made at `made`; false where readByteTexts gives up.
   bool readByteText(const Step& step, std::string_view record, uint32_t& at, char* made,
@@ -211,7 +219,11 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // byte has it.
   std::optional<char> byteOf(char16_t unit) const;
   // Appends the bytes of every step made from its text (writeTexts' walk).
-  bool writeSteps(const Texts& texts, WriteScratch& scratch) const;
+  template <typename Unit>
+  bool writeSteps(const TextsOf<Unit>& texts, WriteScratch& scratch) const;
+  // writeTexts' set-up: the byte road's scratch, else the formatter's.
+  template <typename Unit>
+  bool writeAll(const TextsOf<Unit>& texts, const VobFastHeapRef& heap, ZemDataBuffer& out) const;
   // Reads every step of a record from its start in the definition's
   // default encoding, `read` taking one (and `skip` one the counts leave
   // out); false where one gives up or the record is not read whole.
@@ -242,6 +254,8 @@ class ZEMMDR_EXPORT ZemRecordPlan {
   // Every byte from 0x20 to 0x7F is XML text: runs of them are checked
   // sixteen at a time.
   bool printableText_ = false;
+  // Every unit from 0x20 to 0x7E is its own byte: runs of them are copied.
+  bool printableUnits_ = false;
   std::optional<std::string> nativeName_;
   VobByteOrder::Type byteOrder_ = VobByteOrder::getNative();
   uint32_t madeRoom_ = 0;

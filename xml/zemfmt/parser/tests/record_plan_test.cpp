@@ -15,6 +15,7 @@
 
 #include "groups/tests/group_fixture.h"
 #include "numbers/tests/number_fixture.h"
+#include "vobutil/text_conversion.h"
 #include "zemfmt/cached_fmt.h"
 #include "zemfmt/def_text.h"
 #include "zemfmt/nls.h"
@@ -245,7 +246,21 @@ ZemRecordPlan::Texts textsOf(const std::vector<std::u16string>& fields) {
   return texts;
 }
 
-std::optional<std::string> written(const ZemRecordPlan& plan, const ZemRecordPlan::Texts& texts) {
+// The same texts in UTF-8.
+ZemRecordPlan::Utf8Texts utf8Of(const ZemRecordPlan::Texts& texts) {
+  ZemRecordPlan::Utf8Texts utf8;
+  std::string field;
+  for (const auto& [from, length] : texts.spans) {
+    vobUtf16ToUtf8(texts.units.data() + from, length, field);
+    utf8.spans.emplace_back(static_cast<uint32_t>(utf8.units.size()),
+                            static_cast<uint32_t>(field.size()));
+    utf8.units += field;
+  }
+  return utf8;
+}
+
+template <typename Texts>
+std::optional<std::string> written(const ZemRecordPlan& plan, const Texts& texts) {
   ZemDataBuffer out;
   if (!plan.writeTexts(texts, VobFastHeapRef(), out)) return std::nullopt;
   return std::string(out.getBuffer(), out.getDataLen());
@@ -322,7 +337,10 @@ TEST(RecordPlanTest, TextsWriteOnTheByteRoadAsThroughTheCodePage) {
   size_t taken = 0;
   for (const auto& fields : cases) {
     const ZemRecordPlan::Texts texts = textsOf(fields);
+    const ZemRecordPlan::Utf8Texts utf8 = utf8Of(texts);
     const std::optional<std::string> road = written(*plan, texts);
+    // The UTF-8 of the texts goes straight to the bytes, as the units do.
+    EXPECT_EQ(written(*plan, utf8), road) << utf8.units;
     ZemRecordPlan::ByteTexts read;
     if (road) {
       const ZemDataBuffer record(const_cast<char*>(road->data()),
@@ -333,6 +351,7 @@ TEST(RecordPlanTest, TextsWriteOnTheByteRoadAsThroughTheCodePage) {
     const std::optional<std::string> converter = written(*plan, texts);
     EXPECT_EQ(road, converter) << VobUniString(fields[0]).toString() << " "
                                << VobUniString(fields[3]).toString();
+    EXPECT_EQ(written(*plan, utf8), converter) << utf8.units;
     if (!road) continue;
     ++taken;
     // Under the other name the byte road is off: the converter wrote it.
@@ -346,6 +365,16 @@ TEST(RecordPlanTest, TextsWriteOnTheByteRoadAsThroughTheCodePage) {
                         "2024-02-29",
                         31));
   EXPECT_GT(taken, 100u);
+  // Bytes that are no UTF-8 are refused on both roads: a lone continuation,
+  // an overlong form, a cut sequence, an encoded surrogate.
+  for (const std::string bad : {"\x80", "\xC1\xA9", "\xE2\x82", "\xED\xA0\x80", "a\xFF"}) {
+    ZemRecordPlan::Utf8Texts utf8 = utf8Of(textsOf(base));
+    utf8.spans[0] = {static_cast<uint32_t>(utf8.units.size()), static_cast<uint32_t>(bad.size())};
+    utf8.units += bad;
+    EXPECT_EQ(written(*plan, utf8), std::nullopt) << bad;
+    const NativeAlias alias;
+    EXPECT_EQ(written(*plan, utf8), std::nullopt) << bad;
+  }
 }
 
 // The form of each field's texts, by the value it makes: integers of at
