@@ -217,7 +217,9 @@ void VobStanzaDirImpl::disconnect() { conn().disconnect(); }
 
 int VobStanzaDirImpl::modsCount() {
   std::lock_guard<std::recursive_mutex> lock(m_lock);
-  VobDirInterfaceAdapter& adapter = conn();
+  // Asked for on every conversion: a made and synchronised connection is
+  // taken without going through conn() again.
+  VobDirInterfaceAdapter& adapter = m_conn && !m_syncPending ? *m_conn : conn();
   if (m_info.checkCacheTimeout() && m_info.checkModsCount(adapter)) syncDirInfo();
   return m_info.m_modsCount;
 }
