@@ -2,6 +2,7 @@
 
 #include <array>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "vobcore/accessor_error.h"
@@ -59,7 +60,7 @@ class ZemMapCache::Impl : public VobUtCacheHelper {
 
   uint32_t hash(const void* key) const override {
     for (const Recent& one : recent)
-      if (key == &one.key) return one.hash;
+      if (one.held && key == &one.key) return one.hash;
     return static_cast<const VobId*>(key)->hash();
   }
   bool equal(const void* stored, const void* sought) const override {
@@ -85,6 +86,7 @@ class ZemMapCache::Impl : public VobUtCacheHelper {
   // again is the look-up's largest part; the store's own look-up stays, so
   // its order of use and its evictions are what they would be.
   struct Recent {
+    bool held = false;
     VobId asked;
     VobId key;
     uint32_t hash = 0;
@@ -93,15 +95,17 @@ class ZemMapCache::Impl : public VobUtCacheHelper {
 
   const Recent* findRecent(const VobId& id) const {
     for (const Recent& one : recent)
-      if (one.asked.sharesWith(id) && !one.asked.isNull()) return &one;
+      if (one.held && one.asked.sharesWith(id)) return &one;
     return nullptr;
   }
   void keepRecent(const VobId& id, const VobId& key) {
     Recent& one = recent[nextRecent];
     nextRecent = (nextRecent + 1) % kRecent;
+    one.held = false;
     one.asked = id;
     one.key = key;
     one.hash = key.hash();
+    one.held = true;
   }
   void forgetRecent() {
     for (Recent& one : recent) one = Recent();
@@ -167,12 +171,11 @@ ZemCachedMapPtr ZemMapCache::getMap(const VobId& id, const ZemMapCycle* chain,
   const bool traced = trc.on(VOB_TRACE_DETAIL);
   const Impl::Recent* known = traced ? nullptr : impl_->findRecent(id);
   VobCountRef<VobObject> found;
-  VobId absolute;
+  std::optional<VobId> absolute;
   const VobId* key = known ? &known->key : &id;
   if (!known && id.isRelative()) {
-    absolute = impl_->resolve(id, found);
-    key = &absolute;
-    if (traced) trc.os(__LINE__) << "Resolved: " << absolute.print() << std::flush;
+    key = &absolute.emplace(impl_->resolve(id, found));
+    if (traced) trc.os(__LINE__) << "Resolved: " << key->print() << std::flush;
   }
   if (auto* entry = static_cast<Impl::Entry*>(impl_->store->find(key))) {
     if (traced) trc.os(__LINE__) << "Found in the cache" << std::flush;
@@ -180,10 +183,7 @@ ZemCachedMapPtr ZemMapCache::getMap(const VobId& id, const ZemMapCycle* chain,
     return entry->map;
   }
   // The compile's own requests may replace the recent ids.
-  if (known) {
-    absolute = known->key;
-    key = &absolute;
-  }
+  if (known) key = &absolute.emplace(known->key);
   if (!found) found = def != nullptr ? const_cast<VobMapDef*>(def) : repository.get(*key);
   const VobMapDef& mapDef = asMapDef(found);
   const_cast<VobMapDef&>(mapDef).pin();

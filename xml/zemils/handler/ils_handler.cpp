@@ -33,7 +33,7 @@ void fillFresh(PYLMSG_3& message) {
 void zemIlsLend(ZemDataBuffer& buffer, char* data, uint32_t length, uint32_t size) {
   buffer.set(data, length, size);
   ZemEncoding& encoding = buffer.getEncoding();
-  encoding.setCodePage(nullptr);
+  if (!encoding.isDefaultCodePage()) encoding.setCodePage(nullptr);
   encoding.setByteOrder(ZemEncoding::BYTEORDER_DEFAULT);
 }
 
