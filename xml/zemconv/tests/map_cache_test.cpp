@@ -3,6 +3,8 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "conv_fixture.h"
 #include "vobcore/repository.h"
@@ -129,6 +131,24 @@ TEST_P(MapCache, ARelativeIdKeepsSharingItsEntryAcrossAChange) {
   EXPECT_THROW(get(cache, u"noSuchMap"), VobError);
   EXPECT_THROW(get(cache, u"noSuchMap"), VobError);
   EXPECT_EQ(cache.count(), 1u);
+}
+
+TEST_P(MapCache, ThreadsAskingAtOnceShareEachEntry) {
+  ZemMapCache cache(formats, 4, 2);
+  const ZemCachedMap* copy = get(cache, u"copy").get();
+  const ZemCachedMap* suffix = get(cache, u"suffix").get();
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 50; ++i) {
+        const bool first = (i + t) % 2 == 0;
+        if (get(cache, first ? u"copy" : u"suffix").get() != (first ? copy : suffix)) ++wrong;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(cache.count(), 2u);
 }
 
 TEST_P(MapCache, ACompileErrorLeavesNoEntry) {

@@ -2,6 +2,7 @@
 // directory reads are counted.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -233,6 +234,23 @@ TEST_F(DecisionCache, EightThreadsOnOneKeyReadTheDirectoryOnce) {
   for (std::thread& thread : threads) thread.join();
   for (ZemIlsCache::Action action : actions) EXPECT_EQ(action, ZemIlsCache::CONVERT_BY_MAP);
   EXPECT_EQ(core_.lookUps(), 1);
+}
+
+TEST_F(DecisionCache, ThreadsKeepingRecentDecisionsWhileTheStoreIsEmptied) {
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      ZemIlsCache::Recent recent;
+      for (int i = 0; i < 50; ++i) {
+        const Decision d = decide(messageIn("F"), Key::CLIENT, "C1", &recent);
+        if (d.action != ZemIlsCache::CONVERT_BY_MAP || d.map != ":ils:fToA" || d.format != "A")
+          ++wrong;
+      }
+    });
+  for (int i = 0; i < 20; ++i) cache_->clearCache();
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(ZemIlsCacheNames, FormatNumbersAndFullNameFields) {
