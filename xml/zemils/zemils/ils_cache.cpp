@@ -95,6 +95,10 @@ std::string ZemIlsCache::getFormatName(const PYLMSG_3& message) {
 
 uint64_t ZemIlsCache::syncLDAP(VobRepository& repository) {
   std::lock_guard lock(globalLock());
+  return syncLocked(repository);
+}
+
+uint64_t ZemIlsCache::syncLocked(VobRepository& repository) {
   const int32_t count = repository.modsCount();
   if (count != m_modsCount) {
     decision("Erasing ILS cache.");
@@ -152,8 +156,16 @@ ZemIlsCache::Action ZemIlsCache::getMap(VobRepository& repository, const ZemIlsH
   if (recent == nullptr || logged)
     return decideAfresh(repository, helper, message, routeType, targetName, mapId, targetFormat,
                         byContent);
-  const uint64_t generation = syncLDAP(repository);
-  if (recent->holds(generation, routeType, targetName, message)) {
+  uint64_t generation;
+  {
+    std::lock_guard lock(globalLock());
+    generation = syncLocked(repository);
+    if (recent->holds(generation, routeType, targetName, message))
+      m_store->renew(recent->key_, recent->hash_);
+    else
+      recent->held_ = false;
+  }
+  if (recent->held_) {
     if (recent->action_ == CONVERT_BY_MAP) {
       mapId = recent->mapId_;
       targetFormat = recent->targetFormat_;
@@ -175,6 +187,8 @@ ZemIlsCache::Action ZemIlsCache::getMap(VobRepository& repository, const ZemIlsH
     recent->action_ = action;
     recent->mapId_ = action == CONVERT_BY_MAP ? mapId : VobId();
     recent->targetFormat_ = action == CONVERT_BY_MAP ? targetFormat : std::string();
+    recent->key_ = ZemIlsCacheKey{targetName, toUnicode(getFormatName(message)), routeType};
+    recent->hash_ = recent->key_.hash();
     recent->held_ = true;
   }
   return action;

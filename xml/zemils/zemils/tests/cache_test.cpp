@@ -236,6 +236,26 @@ TEST_F(DecisionCache, EightThreadsOnOneKeyReadTheDirectoryOnce) {
   EXPECT_EQ(core_.lookUps(), 1);
 }
 
+TEST_F(DecisionCache, RecentDecisionKeepsItsPlaceInTheStoresOrderOfUse) {
+  constexpr int kCapacity = 1009 * 4 + 1;
+  auto other = [&](int i) {
+    const std::string format = "X" + std::to_string(i);
+    EXPECT_EQ(decide(messageIn(format.c_str()), Key::CLIENT, "OPEN").action,
+              ZemIlsCache::FORMAT_ALLOWED);
+  };
+  ZemIlsCache::Recent recent;
+  decide(messageIn("F"), Key::CLIENT, "C1", &recent);
+  for (int i = 1; i < kCapacity; ++i) other(i);        // the store is full
+  decide(messageIn("F"), Key::CLIENT, "C1", &recent);  // a hit, now the recent decision
+  for (int i = 1; i < kCapacity; ++i) other(i);        // hits: F to C1 is the least recently used
+  decide(messageIn("F"), Key::CLIENT, "C1", &recent);  // answered by the recent decision
+  const int lookUps = core_.lookUps();
+  other(kCapacity);  // the new entry drops the least recently used one
+  EXPECT_EQ(core_.lookUps(), lookUps + 1);
+  EXPECT_EQ(decide(messageIn("F"), Key::CLIENT, "C1").map, ":ils:fToA");
+  EXPECT_EQ(core_.lookUps(), lookUps + 1);
+}
+
 TEST_F(DecisionCache, ThreadsKeepingRecentDecisionsWhileTheStoreIsEmptied) {
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;

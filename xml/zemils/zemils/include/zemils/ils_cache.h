@@ -66,8 +66,10 @@ class ZEMILS_EXPORT ZemIlsCache {
 
   // One thread's last decision to pass or convert, kept by its caller: a
   // thread sends the same format to the same target message after
-  // message, and getMap answers it again without building a key or
-  // looking in the store while the store has not changed since.
+  // message, and getMap answers it again without building its key or
+  // copying the stored decision while the store has not changed since
+  // (the stored entry is still used, by the key and hash kept here, so
+  // the store's order of use stays what it would be).
   class ZEMILS_EXPORT Recent {
    private:
     friend class ZemIlsCache;
@@ -83,6 +85,8 @@ class ZEMILS_EXPORT ZemIlsCache {
     Action action_ = NO_MAP;
     VobId mapId_;
     std::string targetFormat_;
+    ZemIlsCacheKey key_;
+    uint32_t hash_ = 0;
   };
 
   // The process's cache, made by the first call; it lives until the
@@ -130,8 +134,9 @@ class ZEMILS_EXPORT ZemIlsCache {
   bool isAllowedFormatNative(const ZemIlsHelper& helper, const char* elementName,
                              const std::string& sourceFormat, std::vector<std::string>& allowed);
   // Empties the store when the repository counts a change; the store's
-  // generation after it.
+  // generation after it. Locked: the caller holds the global lock.
   uint64_t syncLDAP(VobRepository& repository);
+  uint64_t syncLocked(VobRepository& repository);
   // byContent: the decision rests on the message's content, not only on
   // its format name and the target.
   Action decideAfresh(VobRepository& repository, const ZemIlsHelper& helper,
