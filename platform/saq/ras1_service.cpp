@@ -122,13 +122,7 @@ uint32_t RAS1_Sync(RAS1_FunctionBlock* block) {
   return level;
 }
 
-uint32_t RAS1_Level(RAS1_FunctionBlock* block) {
-  if (!block) return 0;
-  if (block->cachedCounter.load(std::memory_order_acquire) ==
-      RAS1_changeCounter.load(std::memory_order_acquire))
-    return block->cachedLevel.load(std::memory_order_relaxed);
-  return RAS1_Sync(block);
-}
+uint32_t RAS1_Level(RAS1_FunctionBlock* block) { return block ? RAS1_BlockLevel(*block) : 0; }
 
 void RAS1_Event(RAS1_FunctionBlock* block, int line, int kind, ...) {
   switch (kind) {

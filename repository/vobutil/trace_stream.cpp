@@ -178,14 +178,11 @@ vobtraceos& VobTraceStream::getOs(DumpCallback dump, LineCallback line, const vo
 
 const char* vobTraceStr(const char* text) { return text ? text : "{NULL}"; }
 
-VobFunctionTrace::VobFunctionTrace(RAS1_EPB& block, int line)
-    : block_(block),
-      line_(line),
-      level_(RAS1_Level(&block)),
-      entryTraced_((level_ & VOB_TRACE_FLOW) != 0) {
-  if (entryTraced_) RAS1_Event(&block_, line_, RAS1_EVENT_ENTRY);
-}
+void VobFunctionTrace::traceEntry() { RAS1_Event(&block_, line_, RAS1_EVENT_ENTRY); }
 
-VobFunctionTrace::~VobFunctionTrace() {
-  if (entryTraced_) RAS1_Event(&block_, line_, RAS1_EVENT_EXIT);
+void VobFunctionTrace::traceExit() { RAS1_Event(&block_, line_, RAS1_EVENT_EXIT); }
+
+VobTraceStream& VobFunctionTrace::stream() {
+  if (!stream_) stream_ = std::make_unique<VobTraceStream>();
+  return *stream_;
 }

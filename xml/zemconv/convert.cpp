@@ -108,7 +108,7 @@ VobId zemConvert(ZemMapCacheIntf& cache, const VobId& mapId, const ZemDataBuffer
   if (checkFormat) checkInputFormat(cache, map, inputFormat);
 
   const VobFastHeapRef heap = VobFastHeap::create(0);
-  const VobId result = map.getTarget().id();
+  const VobId& result = map.getTargetId();
   // The flat road has no operations to trace.
   const bool flatAllowed = !trc.on(VOB_TRACE_FLOW);
   bool flat = flatAllowed && (map.convertXmlFlat(input, heap, output) ||

@@ -39,6 +39,7 @@ class ZemMap::Impl {
   ZemMpCode program;
   VobCountRef<VobObject> source;
   VobCountRef<VobObject> target;
+  VobId targetId;
   VobCountRef<VobObject> map;
   ZemCachedFmtPtr sourceFormat;
   ZemCachedFmtPtr targetFormat;
@@ -60,6 +61,7 @@ ZemMap::ZemMap(const VobMapDef& def, ZemMapCacheIntf& cache, const ZemMapCycle* 
   const ZemMapCycle link(chain, this);
   impl_->source = referencedFormat(def.source());
   impl_->target = referencedFormat(def.target());
+  impl_->targetId = getTarget().id();
   impl_->sourceFormat = cache.getFormat(getSource().id(), &getSource());
   impl_->targetFormat = cache.getFormat(getTarget().id(), &getTarget());
   impl_->sourceAttrs = ZemCachedXml::getAttrMap(impl_->sourceFormat);
@@ -137,6 +139,7 @@ const std::string& ZemMap::getXmlFlatReason() const { return impl_->xmlFlatReaso
 const VobMapDef& ZemMap::getMap() const { return checked<VobMapDef>(impl_->map); }
 const VobDataDef& ZemMap::getSource() const { return checked<VobDataDef>(impl_->source); }
 const VobDataDef& ZemMap::getTarget() const { return checked<VobDataDef>(impl_->target); }
+const VobId& ZemMap::getTargetId() const { return impl_->targetId; }
 const ZemCachedFmtPtr& ZemMap::getSrcFmt() const { return impl_->sourceFormat; }
 const ZemCachedFmtPtr& ZemMap::getTgtFmt() const { return impl_->targetFormat; }
 const ZemAttrMap* ZemMap::getSrcAttrMap() const { return impl_->sourceAttrs; }

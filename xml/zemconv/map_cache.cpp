@@ -1,6 +1,8 @@
 #include "zemconv/map_cache.h"
 
+#include <array>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "vobcore/accessor_error.h"
@@ -56,7 +58,11 @@ class ZemMapCache::Impl : public VobUtCacheHelper {
         modsCount(formats.getRep().modsCount()) {}
   ~Impl() override { VobUtCacheImplFactory::destroy(VobUtCacheImplFactory::LRU, store); }
 
-  uint32_t hash(const void* key) const override { return static_cast<const VobId*>(key)->hash(); }
+  uint32_t hash(const void* key) const override {
+    for (const Recent& one : recent)
+      if (one.held && key == &one.key) return one.hash;
+    return static_cast<const VobId*>(key)->hash();
+  }
   bool equal(const void* stored, const void* sought) const override {
     return *static_cast<const VobId*>(stored) == *static_cast<const VobId*>(sought);
   }
@@ -71,6 +77,38 @@ class ZemMapCache::Impl : public VobUtCacheHelper {
     if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Erasing map cache." << std::flush;
     store->clear();
     resolved.clear();
+    forgetRecent();
+  }
+
+  // The ids last asked for with the keys they stand for and the keys'
+  // hashes: a process converts by a few maps request after request, and
+  // its callers hand in copies of the same ids. Resolving and hashing them
+  // again is the look-up's largest part; the store's own look-up stays, so
+  // its order of use and its evictions are what they would be.
+  struct Recent {
+    bool held = false;
+    VobId asked;
+    VobId key;
+    uint32_t hash = 0;
+  };
+  static constexpr size_t kRecent = 4;
+
+  const Recent* findRecent(const VobId& id) const {
+    for (const Recent& one : recent)
+      if (one.held && one.asked.sharesWith(id)) return &one;
+    return nullptr;
+  }
+  void keepRecent(const VobId& id, const VobId& key) {
+    Recent& one = recent[nextRecent];
+    nextRecent = (nextRecent + 1) % kRecent;
+    one.held = false;
+    one.asked = id;
+    one.key = key;
+    one.hash = key.hash();
+    one.held = true;
+  }
+  void forgetRecent() {
+    for (Recent& one : recent) one = Recent();
   }
 
   // The absolute id of a relative one, looked up in the repository once
@@ -93,6 +131,8 @@ class ZemMapCache::Impl : public VobUtCacheHelper {
   VobUtCacheImpl* store;
   int modsCount;
   std::unordered_map<VobId, VobId, IdHash> resolved;
+  std::array<Recent, kRecent> recent;
+  size_t nextRecent = 0;
 };
 
 ZemMapCache::ZemMapCache(ZemFmtCache& formats, int cacheSize, int bucketSize)
@@ -127,23 +167,30 @@ ZemCachedMapPtr ZemMapCache::getMap(const VobId& id, const ZemMapCycle* chain,
       impl_->modsCount = mods;
     }
   }
+  // Traced look-ups take the whole way, which the trace shows.
+  const bool traced = trc.on(VOB_TRACE_DETAIL);
+  const Impl::Recent* known = traced ? nullptr : impl_->findRecent(id);
   VobCountRef<VobObject> found;
-  VobId key = id;
-  if (id.isRelative()) {
-    key = impl_->resolve(id, found);
-    if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Resolved: " << key.print() << std::flush;
+  std::optional<VobId> absolute;
+  const VobId* key = known ? &known->key : &id;
+  if (!known && id.isRelative()) {
+    key = &absolute.emplace(impl_->resolve(id, found));
+    if (traced) trc.os(__LINE__) << "Resolved: " << key->print() << std::flush;
   }
-  if (auto* entry = static_cast<Impl::Entry*>(impl_->store->find(&key))) {
-    if (trc.on(VOB_TRACE_DETAIL)) trc.os(__LINE__) << "Found in the cache" << std::flush;
+  if (auto* entry = static_cast<Impl::Entry*>(impl_->store->find(key))) {
+    if (traced) trc.os(__LINE__) << "Found in the cache" << std::flush;
+    if (!known && !traced) impl_->keepRecent(id, *key);
     return entry->map;
   }
-  if (!found) found = def != nullptr ? const_cast<VobMapDef*>(def) : repository.get(key);
+  // The compile's own requests may replace the recent ids.
+  if (known) key = &absolute.emplace(known->key);
+  if (!found) found = def != nullptr ? const_cast<VobMapDef*>(def) : repository.get(*key);
   const VobMapDef& mapDef = asMapDef(found);
   const_cast<VobMapDef&>(mapDef).pin();
   // Compiled under the lock; a compile error leaves no entry.
   ZemCachedMapPtr map(new ZemCachedMap(mapDef, *this, chain));
   bool created = false;
-  auto* stored = static_cast<Impl::Entry*>(impl_->store->insert(&key, map.get(), created));
+  auto* stored = static_cast<Impl::Entry*>(impl_->store->insert(key, map.get(), created));
   if (!created) stored->map = map;
   return map;
 }

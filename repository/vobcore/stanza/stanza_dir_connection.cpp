@@ -190,6 +190,7 @@ VobDirInterfaceAdapter& VobStanzaDirImpl::conn() {
       adapter->connect(m_serverData, 0, m_cn, m_pwd);
     }
     m_conn = std::move(adapter);
+    withdrawCount();
     m_info.initDataPtr(*m_conn);
     m_syncPending = true;
   }
@@ -216,15 +217,32 @@ void VobStanzaDirImpl::checkConnect() {
 void VobStanzaDirImpl::disconnect() { conn().disconnect(); }
 
 int VobStanzaDirImpl::modsCount() {
+  // Asked for on every conversion: until the cache time-out ends the count
+  // stands, and is answered without the lock.
+  if (now() < m_quickUntil.load(std::memory_order_acquire))
+    return m_quickCount.load(std::memory_order_relaxed);
   std::lock_guard<std::recursive_mutex> lock(m_lock);
-  VobDirInterfaceAdapter& adapter = conn();
+  VobDirInterfaceAdapter& adapter = m_conn && !m_syncPending ? *m_conn : conn();
   if (m_info.checkCacheTimeout() && m_info.checkModsCount(adapter)) syncDirInfo();
+  publishCount();
   return m_info.m_modsCount;
 }
+
+void VobStanzaDirImpl::publishCount() {
+  m_quickCount.store(m_info.m_modsCount, std::memory_order_relaxed);
+  // In util mode the count is never read again: the lock's way answers.
+  m_quickUntil.store(m_info.utilMode
+                         ? INT64_MIN
+                         : static_cast<int64_t>(m_info.m_cacheTime) + m_info.m_cacheTimeout,
+                     std::memory_order_release);
+}
+
+void VobStanzaDirImpl::withdrawCount() { m_quickUntil.store(INT64_MIN, std::memory_order_release); }
 
 void VobStanzaDirImpl::setUtilMode(bool on) {
   std::lock_guard<std::recursive_mutex> lock(m_lock);
   conn();
+  withdrawCount();
   m_info.utilMode = on;
 }
 
@@ -333,6 +351,7 @@ int readTimeout(const std::string& readLine, const std::string& value, uint32_t 
 
 void VobStanzaDirImpl::syncDirEnv() {
   VOB_TRACE_ENTRY();
+  withdrawCount();
   const char* ctime = std::getenv("PYLCTIME");
   if (ctime != nullptr) {
     m_info.m_cacheTimeout =

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "conv_fixture.h"
 #include "vobcore/repository.h"
@@ -52,32 +55,47 @@ class CountingDir : public VobStanzaDir {
   VobStanzaDirImpl dir_;
 };
 
-class MapCache : public testing::Test {
+// Each test asks by ids parsed afresh for every request and again by one
+// held id per name, as callers that keep their ids do (the cache then
+// knows the id it was asked for).
+class MapCache : public testing::TestWithParam<bool> {
  protected:
   static void SetUpTestSuite() { conv_test::directoryUrl(); }
 
   ZemCachedMapPtr get(ZemMapCache& cache, const char16_t* name) {
-    return cache.getMap(conv_test::mapId(name), nullptr, nullptr);
+    if (!GetParam()) return cache.getMap(conv_test::mapId(name), nullptr, nullptr);
+    auto [held, made] = ids_.try_emplace(name);
+    if (made) held->second = conv_test::mapId(name);
+    return cache.getMap(held->second, nullptr, nullptr);
   }
 
   VobRepository repository{std::make_unique<CountingDir>(conv_test::directoryUrl())};
   ZemFmtCache formats{16, 2, repository};
+
+ private:
+  std::map<std::u16string, VobId> ids_;
 };
 
-TEST_F(MapCache, OneByOneHoldsTwoAndEvictsTheLeastRecentlyUsed) {
+INSTANTIATE_TEST_SUITE_P(Ids, MapCache, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "HeldIds" : "FreshIds";
+                         });
+
+TEST_P(MapCache, OneByOneHoldsTwoAndEvictsTheLeastRecentlyUsed) {
   ZemMapCache cache(formats, 1, 1);
   EXPECT_EQ(cache.capacity(), 2u);
   const ZemCachedMap* copy = get(cache, u"copy").get();
   // Held, so the evicted map's memory cannot come back as the reloaded one.
   const ZemCachedMapPtr suffix = get(cache, u"suffix");
-  EXPECT_EQ(get(cache, u"copy").get(), copy);  // a hit renews its place
-  get(cache, u"item");                         // evicts "suffix"
+  EXPECT_EQ(get(cache, u"suffix").get(), suffix.get());  // known now, by a held id
+  EXPECT_EQ(get(cache, u"copy").get(), copy);            // a hit renews its place
+  get(cache, u"item");                                   // evicts "suffix"
   EXPECT_EQ(cache.count(), 2u);
   EXPECT_EQ(get(cache, u"copy").get(), copy);
   EXPECT_NE(get(cache, u"suffix").get(), suffix.get());
 }
 
-TEST_F(MapCache, RelativeAndAbsoluteIdsShareAnEntry) {
+TEST_P(MapCache, RelativeAndAbsoluteIdsShareAnEntry) {
   ZemMapCache cache(formats, 4, 2);
   const ZemCachedMapPtr relative = get(cache, u"copy");
   const ZemCachedMapPtr absolute = get(cache, u":conv:copy");
@@ -86,7 +104,7 @@ TEST_F(MapCache, RelativeAndAbsoluteIdsShareAnEntry) {
   EXPECT_EQ(relative->getMap().getMap().id().print(), ":conv:copy");
 }
 
-TEST_F(MapCache, AModificationCountChangeEmptiesItOnTheNextTopLevelRequest) {
+TEST_P(MapCache, AModificationCountChangeEmptiesItOnTheNextTopLevelRequest) {
   ZemMapCache cache(formats, 4, 2);
   const ZemCachedMapPtr before = get(cache, u"copy");
   ++CountingDir::mods;
@@ -100,7 +118,7 @@ TEST_F(MapCache, AModificationCountChangeEmptiesItOnTheNextTopLevelRequest) {
   EXPECT_EQ(before->getMap().getMap().id().print(), ":conv:copy");
 }
 
-TEST_F(MapCache, ARelativeIdKeepsSharingItsEntryAcrossAChange) {
+TEST_P(MapCache, ARelativeIdKeepsSharingItsEntryAcrossAChange) {
   ZemMapCache cache(formats, 4, 2);
   const ZemCachedMapPtr first = get(cache, u"copy");
   EXPECT_EQ(get(cache, u"copy").get(), first.get());
@@ -115,7 +133,25 @@ TEST_F(MapCache, ARelativeIdKeepsSharingItsEntryAcrossAChange) {
   EXPECT_EQ(cache.count(), 1u);
 }
 
-TEST_F(MapCache, ACompileErrorLeavesNoEntry) {
+TEST_P(MapCache, ThreadsAskingAtOnceShareEachEntry) {
+  ZemMapCache cache(formats, 4, 2);
+  const ZemCachedMap* copy = get(cache, u"copy").get();
+  const ZemCachedMap* suffix = get(cache, u"suffix").get();
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 50; ++i) {
+        const bool first = (i + t) % 2 == 0;
+        if (get(cache, first ? u"copy" : u"suffix").get() != (first ? copy : suffix)) ++wrong;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(cache.count(), 2u);
+}
+
+TEST_P(MapCache, ACompileErrorLeavesNoEntry) {
   ZemMapCache cache(formats, 4, 2);
   EXPECT_THROW(get(cache, u"badIf"), VobError);
   EXPECT_EQ(cache.count(), 0u);
@@ -130,7 +166,8 @@ class NodeName {
   ~NodeName() { setenv("PYLNODENAME", "none", 1); }
 };
 
-TEST_F(MapCache, TheNodeSettingAndItsFallBacks) {
+TEST(MapCacheSize, TheNodeSettingAndItsFallBacks) {
+  conv_test::directoryUrl();
   struct Case {
     const char* node;
     std::pair<int, int> size;

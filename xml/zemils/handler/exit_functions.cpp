@@ -73,7 +73,7 @@ int32_t zemIlsReceive(PYLXCTL* control, PYLSERVRCVE* receive, PYLSERVACT_2* acti
     ZemIlsHandler* handler = handlerOf(helper);
     return handler != nullptr ? handler->inBound(helper, *receive, ZemIlsAction(action)) : 1;
   });
-  zemIlsLog(g_log, ZEMILS_TRACE_DETAIL,
-            "Return - ZemIlsHandler::inBound " + std::to_string(answer));
+  zemIlsLogMade(g_log, ZEMILS_TRACE_DETAIL,
+                [&] { return "Return - ZemIlsHandler::inBound " + std::to_string(answer); });
   return answer;
 }

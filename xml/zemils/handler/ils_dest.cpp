@@ -14,7 +14,7 @@ ZEMILS_DEFINE_LOG(g_log);
 
 namespace {
 
-void trace(const std::string& text) { zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - " + text); }
+void trace(std::string_view text) { zemIlsTrace(g_log, text); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ ZemIlsCache::Action ZemIlsDest::decide(const ZemIlsHelper& helper, const PYLMSG_
                                        ZemIlsCacheKey::RouteType routeType, const std::string& name,
                                        VobId& mapId, std::string& targetFormat) {
   return cache().getMap(zemIlsProcessRepository(), helper, message, routeType, name.c_str(), mapId,
-                        targetFormat);
+                        targetFormat, &recent_);
 }
 
 bool ZemIlsDest::putTrailer(const ZemIlsHelper& helper, const ZemIlsAction& action,

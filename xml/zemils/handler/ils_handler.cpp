@@ -6,6 +6,7 @@
 #include "vobmf/msg_format_module.h"
 #include "zemils/ils_log.h"
 #include "zemutil/data_buffer.h"
+#include "zemutil/encoding.h"
 
 RAS1_DEFINE_UNIT("zemilshr");
 ZEMILS_DEFINE_LOG(g_log);
@@ -14,7 +15,7 @@ namespace {
 
 constexpr uint32_t kFirstOutput = 8192;
 
-void trace(const std::string& text) { zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - " + text); }
+void trace(std::string_view text) { zemIlsTrace(g_log, text); }
 
 // A fresh descriptor: every field taken from the profile, none set.
 void fillFresh(PYLMSG_3& message) {
@@ -28,6 +29,13 @@ void fillFresh(PYLMSG_3& message) {
 }
 
 }  // namespace
+
+void zemIlsLend(ZemDataBuffer& buffer, char* data, uint32_t length, uint32_t size) {
+  buffer.set(data, length, size);
+  ZemEncoding& encoding = buffer.getEncoding();
+  if (!encoding.isDefaultCodePage()) encoding.setCodePage(nullptr);
+  encoding.setByteOrder(ZemEncoding::BYTEORDER_DEFAULT);
+}
 
 ZemIlsHandler::ZemIlsHandler() { VobMsgFormatModule::install(); }
 
@@ -45,14 +53,17 @@ void ZemIlsHandler::freeBlocks(const ZemIlsHelper& helper) {
 
 bool ZemIlsHandler::setNewMsgFormat(const ZemIlsHelper& helper, const ZemIlsAction& action,
                                     const char* newName) {
-  if (replacement_ == nullptr)
-    replacement_ = static_cast<PYLMSG_3*>(helper.alloc(sizeof(PYLMSG_3)));
   if (replacement_ == nullptr) {
-    trace("Cannot allocate memory for PYLMSG");
-    return false;
+    replacement_ = static_cast<PYLMSG_3*>(helper.alloc(sizeof(PYLMSG_3)));
+    if (replacement_ == nullptr) {
+      trace("Cannot allocate memory for PYLMSG");
+      return false;
+    }
+    // The core only reads the block: what is filled once stays.
+    fillFresh(*replacement_);
+    replacement_->Format = -1;
   }
-  fillFresh(*replacement_);
-  replacement_->Format = -1;
+  std::memset(replacement_->FormatName, 0, sizeof replacement_->FormatName);
   if (newName != nullptr)
     std::memcpy(replacement_->FormatName, newName,
                 strnlen(newName, sizeof replacement_->FormatName));
@@ -67,7 +78,7 @@ bool ZemIlsHandler::prepareOutput(const ZemIlsHelper& helper, ZemDataBuffer& out
     if (output_ == nullptr) return false;
     outputSize_ = kFirstOutput;
   }
-  output.set(output_, 0, outputSize_);
+  zemIlsLend(output, output_, 0, outputSize_);
   return true;
 }
 

@@ -33,6 +33,10 @@ struct ZemIlsRoute {
 // False when there is no workflow or it has no route.
 bool zemIlsFirstRoute(const void* workflow, ZemIlsRoute& route);
 
+// Lends the storage to the buffer for one conversion, with the default
+// encoding, as a fresh buffer over it would be.
+void zemIlsLend(ZemDataBuffer& buffer, char* data, uint32_t length, uint32_t size);
+
 // The exit library's repository, made on first use; a failure to make it
 // is raised again at every later use.
 VobRepository& zemIlsProcessRepository();
@@ -90,6 +94,8 @@ class ZemIlsDest : public ZemIlsHandler {
   uint32_t trailerLength_ = 0;
   char* trailer_ = nullptr;
   ZemIlsCache* cache_ = nullptr;
+  // This thread's last decision.
+  ZemIlsCache::Recent recent_;
   // The names of the last trailer and their texts in it.
   bool named_ = false;
   VobId namedMap_;

@@ -62,6 +62,13 @@ bool ZemIlsCacheStore::find(const ZemIlsCacheKey& key, ZemIlsCacheData& data) {
   return true;
 }
 
+void ZemIlsCacheStore::renew(const ZemIlsCacheKey& key, uint32_t hash) {
+  renewed_ = &key;
+  renewedHash_ = hash;
+  impl_->find(&key);
+  renewed_ = nullptr;
+}
+
 void ZemIlsCacheStore::insert(const ZemIlsCacheKey& key, const ZemIlsCacheData& data) {
   bool created = false;
   auto* entry =
@@ -72,6 +79,7 @@ void ZemIlsCacheStore::insert(const ZemIlsCacheKey& key, const ZemIlsCacheData& 
 void ZemIlsCacheStore::clear() { impl_->clear(); }
 
 uint32_t ZemIlsCacheStore::hash(const void* key) const {
+  if (key == renewed_) return renewedHash_;
   return static_cast<const ZemIlsCacheKey*>(key)->hash();
 }
 

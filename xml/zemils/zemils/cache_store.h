@@ -16,6 +16,8 @@ class ZemIlsCacheStore final : private VobUtCacheHelper {
 
   // A copy of the stored decision for the key, or false.
   bool find(const ZemIlsCacheKey& key, ZemIlsCacheData& data);
+  // Uses the entry of the key, whose hash the caller knows, as find does.
+  void renew(const ZemIlsCacheKey& key, uint32_t hash);
   // Stores copies of both; an entry of an equal key is replaced.
   void insert(const ZemIlsCacheKey& key, const ZemIlsCacheData& data);
   void clear();
@@ -33,4 +35,7 @@ class ZemIlsCacheStore final : private VobUtCacheHelper {
   void release(void* entry) override;
 
   VobUtCacheImpl* impl_;
+  // The key renew looks for and its hash.
+  const ZemIlsCacheKey* renewed_ = nullptr;
+  uint32_t renewedHash_ = 0;
 };

@@ -31,14 +31,14 @@ std::mutex& globalLock() {
   return *lock;
 }
 
-void decision(const std::string& text) { zemIlsLog(g_log, ZEMILS_LOG_DECISION, text); }
+void decision(std::string_view text) { zemIlsLog(g_log, ZEMILS_LOG_DECISION, text); }
 // A decision line of names and look-ups, made only when written.
 template <typename Made>
 void decisionMade(Made made) {
   zemIlsLogMade(g_log, ZEMILS_LOG_DECISION, made);
 }
 
-void trace(const std::string& text) { zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - " + text); }
+void trace(std::string_view text) { zemIlsTrace(g_log, text); }
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -93,14 +93,20 @@ std::string ZemIlsCache::getFormatName(const PYLMSG_3& message) {
   return text;
 }
 
-void ZemIlsCache::syncLDAP(VobRepository& repository) {
+uint64_t ZemIlsCache::syncLDAP(VobRepository& repository) {
   std::lock_guard lock(globalLock());
+  return syncLocked(repository);
+}
+
+uint64_t ZemIlsCache::syncLocked(VobRepository& repository) {
   const int32_t count = repository.modsCount();
   if (count != m_modsCount) {
     decision("Erasing ILS cache.");
     m_store->clear();
+    ++m_generation;
     m_modsCount = count;
   }
+  return m_generation.load(std::memory_order_relaxed);
 }
 
 void ZemIlsCache::clearCache() {
@@ -109,6 +115,7 @@ void ZemIlsCache::clearCache() {
   VobRepository shared;
   m_modsCount = shared.modsCount();
   m_store->clear();
+  ++m_generation;
 }
 
 bool ZemIlsCache::get(const ZemIlsCacheKey& key, ZemIlsCacheData& data) {
@@ -125,12 +132,73 @@ bool ZemIlsCache::get(const ZemIlsCacheKey& key, ZemIlsCacheData& data) {
 void ZemIlsCache::set(const ZemIlsCacheKey& key, const ZemIlsCacheData& data) {
   std::lock_guard lock(globalLock());
   m_store->insert(key, data);
+  // An insert may also drop the least recently used entry.
+  ++m_generation;
+}
+
+bool ZemIlsCache::Recent::holds(uint64_t generation, ZemIlsCacheKey::RouteType routeType,
+                                const char* targetName, const PYLMSG_3& message) const {
+  if (!held_ || generation != generation_ || routeType != routeType_ || message.Format != format_ ||
+      targetName_ != targetName)
+    return false;
+  if (message.Format != -1) return true;
+  const size_t length = strnlen(message.FormatName, sizeof message.FormatName);
+  return formatName_.size() == length &&
+         std::memcmp(formatName_.data(), message.FormatName, length) == 0;
 }
 
 ZemIlsCache::Action ZemIlsCache::getMap(VobRepository& repository, const ZemIlsHelper& helper,
                                         const PYLMSG_3& message,
                                         ZemIlsCacheKey::RouteType routeType, const char* targetName,
-                                        VobId& mapId, std::string& targetFormat) {
+                                        VobId& mapId, std::string& targetFormat, Recent* recent) {
+  const bool logged = zemIlsLogOn(g_log, ZEMILS_LOG_DECISION);
+  bool byContent = false;
+  if (recent == nullptr || logged)
+    return decideAfresh(repository, helper, message, routeType, targetName, mapId, targetFormat,
+                        byContent);
+  uint64_t generation;
+  {
+    std::lock_guard lock(globalLock());
+    generation = syncLocked(repository);
+    if (recent->holds(generation, routeType, targetName, message))
+      m_store->renew(recent->key_, recent->hash_);
+    else
+      recent->held_ = false;
+  }
+  if (recent->held_) {
+    if (recent->action_ == CONVERT_BY_MAP) {
+      mapId = recent->mapId_;
+      targetFormat = recent->targetFormat_;
+    }
+    return recent->action_;
+  }
+  const Action action = decideAfresh(repository, helper, message, routeType, targetName, mapId,
+                                     targetFormat, byContent);
+  // Kept only when the store did not change while deciding: the decision
+  // then stands for that generation.
+  recent->held_ = false;
+  if (!byContent && (action == CONVERT_BY_MAP || action == FORMAT_ALLOWED) &&
+      m_generation.load(std::memory_order_acquire) == generation) {
+    recent->generation_ = generation;
+    recent->routeType_ = routeType;
+    recent->targetName_ = targetName;
+    recent->format_ = message.Format;
+    recent->formatName_ = message.Format == -1 ? getFormatName(message) : std::string();
+    recent->action_ = action;
+    recent->mapId_ = action == CONVERT_BY_MAP ? mapId : VobId();
+    recent->targetFormat_ = action == CONVERT_BY_MAP ? targetFormat : std::string();
+    recent->key_ = ZemIlsCacheKey{targetName, toUnicode(getFormatName(message)), routeType};
+    recent->hash_ = recent->key_.hash();
+    recent->held_ = true;
+  }
+  return action;
+}
+
+ZemIlsCache::Action ZemIlsCache::decideAfresh(VobRepository& repository, const ZemIlsHelper& helper,
+                                              const PYLMSG_3& message,
+                                              ZemIlsCacheKey::RouteType routeType,
+                                              const char* targetName, VobId& mapId,
+                                              std::string& targetFormat, bool& byContent) {
   const std::string sourceFormat = getFormatName(message);
   decisionMade([&] {
     return "DEST_ILS: Checking whether conversion is necessary: source format " +
@@ -141,6 +209,7 @@ ZemIlsCache::Action ZemIlsCache::getMap(VobRepository& repository, const ZemIlsH
   ZemIlsCacheData data;
   findMap(repository, helper, toUnicode(sourceFormat), nullptr, routeType, targetName, data);
   if (data.decision == ZemIlsCacheData::XML_RECOGNIZE) {
+    byContent = true;
     decision("DEST_ILS: Doing XML Auto-Recognize.");
     ZemMsgRecognizer recognizer;
     const auto length = message.MsgLen > 0 ? static_cast<uint32_t>(message.MsgLen) : 0u;

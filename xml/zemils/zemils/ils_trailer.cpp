@@ -48,6 +48,16 @@ void zemIlsWriteTrailer(char* out, std::string_view mapName, std::string_view fo
 
 ZemIlsTrailerState zemIlsReadTrailer(const void* data, uint32_t length,
                                      ZemIlsTrailerContent& content) {
+  ZemIlsTrailerView view;
+  const ZemIlsTrailerState state = zemIlsReadTrailer(data, length, view);
+  if (state != ZemIlsTrailerState::GOOD) return state;
+  content.version = view.version;
+  content.mapName.assign(view.mapName);
+  content.formatName.assign(view.formatName);
+  return state;
+}
+
+ZemIlsTrailerState zemIlsReadTrailer(const void* data, uint32_t length, ZemIlsTrailerView& view) {
   if (data == nullptr || length < ZEMILS_TRAILER_HEADER) return ZemIlsTrailerState::CORRUPTED;
   const auto* bytes = static_cast<const unsigned char*>(data);
   if (wordAt(bytes, 0) != ZEMILS_TRAILER_SIGNATURE) return ZemIlsTrailerState::CORRUPTED;
@@ -57,8 +67,9 @@ ZemIlsTrailerState zemIlsReadTrailer(const void* data, uint32_t length,
       !nameInside(formatOffset, formatLength, length) || bytes[length - 1] != 0)
     return ZemIlsTrailerState::CORRUPTED;
   const auto* text = reinterpret_cast<const char*>(bytes);
-  content.version = wordAt(bytes, 4);
-  content.mapName.assign(text + mapOffset, strnlen(text + mapOffset, mapLength));
-  content.formatName.assign(text + formatOffset, strnlen(text + formatOffset, formatLength));
+  view.version = wordAt(bytes, 4);
+  view.mapName = std::string_view(text + mapOffset, strnlen(text + mapOffset, mapLength));
+  view.formatName =
+      std::string_view(text + formatOffset, strnlen(text + formatOffset, formatLength));
   return ZemIlsTrailerState::GOOD;
 }

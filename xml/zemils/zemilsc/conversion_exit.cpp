@@ -27,8 +27,8 @@ ZEMILS_DEFINE_LOG(g_log);
 
 namespace {
 
-void log(uint32_t level, const std::string& text) { zemIlsLog(g_log, level, text); }
-void trace(const std::string& text) { zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - " + text); }
+void log(uint32_t level, std::string_view text) { zemIlsLog(g_log, level, text); }
+void trace(std::string_view text) { zemIlsTrace(g_log, text); }
 template <typename Made>
 void logMade(uint32_t level, Made made) {
   zemIlsLogMade(g_log, level, made);
@@ -54,6 +54,10 @@ class ZemIlsConv final : public ZemIlsDest {
                    uint32_t& dataLength);
 
   ZemIlsReceivedTrailer trailer_;
+  // The conversion's buffers, lent the message's and the output's storage
+  // for one conversion at a time.
+  ZemDataBuffer inputData_;
+  ZemDataBuffer outputData_;
 };
 
 int32_t ZemIlsConv::inBound(const ZemIlsHelper& helper, PYLSERVRCVE& receive,
@@ -66,11 +70,8 @@ int32_t ZemIlsConv::inBound(const ZemIlsHelper& helper, PYLSERVRCVE& receive,
     return 1;
   }
   if (!native) {
-    VobId mapId;
-    std::string targetFormat;
-    if (receive.pTrailer != nullptr &&
-        trailer_.read(receive.pTrailer, receive.TrailerLength, mapId, targetFormat))
-      return convertBy(helper, message, action, mapId, targetFormat);
+    if (receive.pTrailer != nullptr && trailer_.read(receive.pTrailer, receive.TrailerLength))
+      return convertBy(helper, message, action, trailer_.mapId(), trailer_.targetFormat());
     if (receive.pTrailer == nullptr)
       log(ZEMILS_LOG_DECISION, "CONV_ILS: Recovering from corrupted ILS trailer.");
   } else {
@@ -154,9 +155,19 @@ int32_t ZemIlsConv::convertBy(const ZemIlsHelper& helper, const PYLMSG_3& messag
 bool ZemIlsConv::convertData(const ZemIlsHelper& helper, const PYLMSG_3& message,
                              const VobId& mapId, uint32_t& dataLength) {
   const auto length = message.MsgLen > 0 ? static_cast<uint32_t>(message.MsgLen) : 0u;
-  const ZemDataBuffer input(static_cast<char*>(message.MsgBuffer.pBuffer), length);
+  // Whatever the conversion leaves in them is dropped on the way out.
+  struct Lent {
+    ZemDataBuffer& input;
+    ZemDataBuffer& output;
+    ~Lent() {
+      input.reset();
+      output.reset();
+    }
+  } lent{inputData_, outputData_};
+  const ZemDataBuffer& input = inputData_;
+  ZemDataBuffer& output = outputData_;
+  zemIlsLend(inputData_, static_cast<char*>(message.MsgBuffer.pBuffer), length, length);
   zemIlsLogData(g_log, ZEMILS_LOG_DATA_IN, "Data before conversion.", input.getBuffer(), length);
-  ZemDataBuffer output;
   if (!prepareOutput(helper, output)) return false;
   const VobId target = zemConvert(zemGetMapCache(), mapId, input, output, false, nullptr);
   logMade(ZEMILS_TRACE_DETAIL, [&] {

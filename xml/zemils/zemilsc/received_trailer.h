@@ -12,8 +12,11 @@
 class ZemIlsReceivedTrailer {
  public:
   // False (and the corrupted-trailer log line) for a trailer that cannot
-  // be read; conversion errors of the names are raised.
-  bool read(const void* data, uint32_t length, VobId& mapId, std::string& targetFormat);
+  // be read; conversion errors of the names are raised. After true, mapId
+  // and targetFormat give what the trailer names, until the next read.
+  bool read(const void* data, uint32_t length);
+  const VobId& mapId() const { return mapId_; }
+  const std::string& targetFormat() const { return targetFormat_; }
 
  private:
   bool held_ = false;

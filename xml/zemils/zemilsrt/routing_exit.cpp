@@ -12,8 +12,8 @@ ZEMILS_DEFINE_LOG(g_log);
 
 namespace {
 
-void log(uint32_t level, const std::string& text) { zemIlsLog(g_log, level, text); }
-void trace(const std::string& text) { zemIlsLog(g_log, ZEMILS_TRACE_DETAIL, "Detail - " + text); }
+void log(uint32_t level, std::string_view text) { zemIlsLog(g_log, level, text); }
+void trace(std::string_view text) { zemIlsTrace(g_log, text); }
 
 class ZemIlsRouting final : public ZemIlsDest {
  public:
@@ -34,20 +34,22 @@ int32_t ZemIlsRouting::outBound(const ZemIlsHelper& helper, PYLSERVSEND& send,
     log(ZEMILS_LOG_DECISION, "ROUTING_ILS: Message format is not restricted.");
     return 1;
   }
-  trace("pd.pWFlow->Routes[0].RouteFlags=" + std::to_string(route.flags));
+  zemIlsLogMade(g_log, ZEMILS_TRACE_DETAIL, [&] {
+    return "Detail - pd.pWFlow->Routes[0].RouteFlags=" + std::to_string(route.flags);
+  });
   if (!(route.flags & PYLWROUTE_XML_CONVERSION)) {
     log(ZEMILS_LOG_DECISION, "ROUTING_ILS: Conversion ILS is not configured for target.");
     return 1;
   }
   trace("XML inline service is loaded");
   ZemIlsCacheKey::RouteType routeType;
-  std::string name;
+  const std::string* name;
   if (route.type == PYL_APPTYPE_SERVER) {
     routeType = ZemIlsCacheKey::BUSINESS_COMPONENT;
-    name = route.component;
+    name = &route.component;
   } else if (route.type == PYL_APPTYPE_CLIENT) {
     routeType = ZemIlsCacheKey::CLIENT;
-    name = route.element;
+    name = &route.element;
   } else {
     trace("Wrong type of target");
     return 1;
@@ -55,7 +57,7 @@ int32_t ZemIlsRouting::outBound(const ZemIlsHelper& helper, PYLSERVSEND& send,
   const PYLMSG_3& message = *send.pMessage;
   VobId mapId;
   std::string targetFormat;
-  switch (decide(helper, message, routeType, name, mapId, targetFormat)) {
+  switch (decide(helper, message, routeType, *name, mapId, targetFormat)) {
     case ZemIlsCache::NO_MAP:
       log(ZEMILS_LOG_DECISION, "ROUTING_ILS: No map found to do conversion.");
       return 1;

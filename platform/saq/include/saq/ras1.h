@@ -96,6 +96,15 @@ SAQ_EXPORT void RAS1_SetSink(RAS1_Sink sink, void* context);
 
 }  // extern "C"
 
+// RAS1_Level for a block known to exist, its valid cache read in place:
+// for the checks every traced function makes on entry.
+inline uint32_t RAS1_BlockLevel(RAS1_FunctionBlock& block) {
+  if (block.cachedCounter.load(std::memory_order_acquire) ==
+      RAS1_changeCounter.load(std::memory_order_acquire))
+    return block.cachedLevel.load(std::memory_order_relaxed);
+  return RAS1_Sync(&block);
+}
+
 // Declares the unit block of the current source file. Its compile time is
 // the binary's build stamp, so the source expands no time macro.
 #define RAS1_DEFINE_UNIT(component)                                       \

@@ -54,6 +54,9 @@ class VOBCORE_EXPORT VobId {
   bool isRelative() const;
   bool operator==(const VobId& other) const;
   bool operator!=(const VobId& other) const { return !(*this == other); }
+  // Both share one implementation, so they are equal without comparing
+  // (a change to either first makes its own).
+  bool sharesWith(const VobId& other) const { return m_impl == other.m_impl; }
   // The suspect is this identifier or one of its enclosing scopes.
   bool isParentScope(const VobId& suspect) const;
   // 1 when this identifier's name orders before the other's (see the

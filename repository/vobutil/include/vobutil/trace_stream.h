@@ -72,27 +72,41 @@ VOBUTIL_EXPORT std::string vobTraceStr(const char16_t* text);
 // The level check and the entry and exit events of one traced function:
 // built at the function's start, it reports entry when the flow bit is on
 // and exit when it goes out of scope.
+// Built and dropped inline, with the stream made at the first statement:
+// traced functions sit on every conversion's road, nearly always untraced.
 class VOBUTIL_EXPORT VobFunctionTrace {
  public:
-  VobFunctionTrace(RAS1_EPB& block, int line);
-  ~VobFunctionTrace();
+  VobFunctionTrace(RAS1_EPB& block, int line)
+      : block_(block),
+        line_(line),
+        level_(RAS1_BlockLevel(block)),
+        entryTraced_((level_ & VOB_TRACE_FLOW) != 0) {
+    if (entryTraced_) traceEntry();
+  }
+  ~VobFunctionTrace() {
+    if (entryTraced_) traceExit();
+  }
   VobFunctionTrace(const VobFunctionTrace&) = delete;
   VobFunctionTrace& operator=(const VobFunctionTrace&) = delete;
 
   bool on(uint32_t levelBit) const { return (level_ & levelBit) != 0; }
   bool entryTraced() const { return entryTraced_; }
   // A statement of this function at the given line.
-  vobtraceos& os(int line) { return stream_.getOs(&block_, line); }
+  vobtraceos& os(int line) { return stream().getOs(&block_, line); }
   vobtraceos& dump(int line, const void* data, unsigned size) {
-    return stream_.getOs(&block_, line, data, size);
+    return stream().getOs(&block_, line, data, size);
   }
 
  private:
+  void traceEntry();
+  void traceExit();
+  VobTraceStream& stream();
+
   RAS1_EPB& block_;
   int line_;
   uint32_t level_;
   bool entryTraced_;
-  VobTraceStream stream_;
+  std::unique_ptr<VobTraceStream> stream_;
 };
 
 // Declares the trace block of the enclosing function and its tracer `trc`,

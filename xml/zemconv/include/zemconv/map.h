@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "vobcore/id.h"
 #include "vobutil/fast_heap.h"
 #include "zemconv/map_cache.h"
 #include "zemconv_export.h"
@@ -39,6 +40,8 @@ class ZEMCONV_EXPORT ZemMap {
   const VobMapDef& getMap() const;
   const VobDataDef& getSource() const;
   const VobDataDef& getTarget() const;
+  // getTarget().id(), taken when the map is built.
+  const VobId& getTargetId() const;
   const ZemCachedFmtPtr& getSrcFmt() const;
   const ZemCachedFmtPtr& getTgtFmt() const;
   const ZemAttrMap* getSrcAttrMap() const;

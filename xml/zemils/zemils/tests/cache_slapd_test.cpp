@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kContext = "/cn=ctx,dc=Context,dc=Vela,dc=test";
 
-TEST(DecisionCacheSlapd, CountedDirectoryChangeEmptiesTheCache) {
+TEST(DecisionCacheSlapd, CountedDirectoryChangeEmptiesTheCacheAndTheRecentDecision) {
   VobMsgFormatModule::install();
   slapd_test::SlapdServer server;
   ASSERT_EQ(
@@ -54,10 +54,14 @@ TEST(DecisionCacheSlapd, CountedDirectoryChangeEmptiesTheCache) {
   PYLMSG_3 message{};
   message.Format = -1;
   std::strcpy(message.FormatName, "F");
+  // The thread's recent decision answers the repeat, and a counted change
+  // must still reach the directory.
+  ZemIlsCache::Recent recent;
   auto decide = [&] {
     VobId map;
     std::string format;
-    return cache.getMap(repository, helper, message, ZemIlsCacheKey::CLIENT, "C1", map, format);
+    return cache.getMap(repository, helper, message, ZemIlsCacheKey::CLIENT, "C1", map, format,
+                        &recent);
   };
   EXPECT_EQ(decide(), ZemIlsCache::CONVERT_BY_MAP);
   EXPECT_EQ(decide(), ZemIlsCache::CONVERT_BY_MAP);

@@ -2,6 +2,7 @@
 // directory reads are counted.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -52,12 +53,13 @@ class DecisionCache : public testing::Test {
         DirEntry{"dc=BusinessComponent", "BC1", {{"element", "E1"}, {"messagelist", "a"}}});
   }
 
-  Decision decide(const PYLMSG_3& message, Key::RouteType type, const char* target) {
+  Decision decide(const PYLMSG_3& message, Key::RouteType type, const char* target,
+                  ZemIlsCache::Recent* recent = nullptr) {
     PYLXCTL control = core_.control();
     const ZemIlsHelper helper(&control);
     VobId map;
     Decision d{};
-    d.action = cache_->getMap(*repository_, helper, message, type, target, map, d.format);
+    d.action = cache_->getMap(*repository_, helper, message, type, target, map, d.format, recent);
     if (!map.isNull()) d.map = map.print();
     return d;
   }
@@ -171,6 +173,59 @@ TEST_F(DecisionCache, RecognisedContentTheTargetListsRenamesTheFormat) {
             "and XML Auto-Recognize failed.");
 }
 
+TEST_F(DecisionCache, RecentDecisionAnswersOnlyItsOwnFormatTargetAndRouteType) {
+  struct Case {
+    const char* format;
+    int32_t number;  // the message's Format; -1 names it by FormatName
+    const char* target;
+    Key::RouteType type;
+    ZemIlsCache::Action action;
+    const char* map;
+  };
+  const Case cases[] = {
+      {"F", -1, "C1", Key::CLIENT, ZemIlsCache::CONVERT_BY_MAP, ":ils:fToA"},
+      {"F", -1, "C1", Key::CLIENT, ZemIlsCache::CONVERT_BY_MAP, ":ils:fToA"},
+      {"F", -1, "C1", Key::BUSINESS_COMPONENT, ZemIlsCache::FORMAT_ALLOWED, ""},
+      {"F", -1, "C1", Key::CLIENT, ZemIlsCache::CONVERT_BY_MAP, ":ils:fToA"},
+      {"A", -1, "C1", Key::CLIENT, ZemIlsCache::FORMAT_ALLOWED, ""},
+      {"F", -1, "OPEN", Key::CLIENT, ZemIlsCache::FORMAT_ALLOWED, ""},
+      {"X", -1, "C1", Key::CLIENT, ZemIlsCache::NO_MAP, ""},
+      {"F", 7, "C1", Key::CLIENT, ZemIlsCache::NO_MAP, ""},
+      {"U", -1, "C1", Key::CLIENT, ZemIlsCache::CONVERT_BY_MAP, ":ils:uToA"},
+      {"U", -1, "C1", Key::CLIENT, ZemIlsCache::CONVERT_BY_MAP, ":ils:uToA"},
+  };
+  ZemIlsCache::Recent recent;
+  for (const Case& c : cases) {
+    PYLMSG_3 message = messageIn(c.format);
+    message.Format = c.number;
+    const Decision d = decide(message, c.type, c.target, &recent);
+    EXPECT_EQ(d.action, c.action) << c.format << " " << c.number << " to " << c.target;
+    EXPECT_EQ(d.map, c.map) << c.format << " " << c.number << " to " << c.target;
+    EXPECT_EQ(d.format, c.action == ZemIlsCache::CONVERT_BY_MAP ? "A" : "");
+  }
+  // A decision without a map is recorded each time it is made.
+  EXPECT_EQ(core_.errors().size(), 2u);
+}
+
+TEST_F(DecisionCache, RecentDecisionIsDroppedWhenTheStoreChanges) {
+  ZemIlsCache::Recent recent;
+  EXPECT_EQ(decide(messageIn("F"), Key::CLIENT, "C1", &recent).map, ":ils:fToA");
+  EXPECT_EQ(decide(messageIn("F"), Key::CLIENT, "C1", &recent).map, ":ils:fToA");
+  EXPECT_EQ(core_.lookUps(), 1);
+  // Emptied, the store asks the directory again, which now lists F.
+  core_.removeEntries("dc=Client", "C1");
+  core_.addEntry(DirEntry{"dc=Client", "C1", {{"messagelist", "F"}}});
+  cache_->clearCache();
+  EXPECT_EQ(decide(messageIn("F"), Key::CLIENT, "C1", &recent).action, ZemIlsCache::FORMAT_ALLOWED);
+  EXPECT_EQ(core_.lookUps(), 2);
+  // Another thread's decision for another key also changes the store.
+  ZemIlsCache::Recent other;
+  EXPECT_EQ(decide(messageIn("A"), Key::CLIENT, "OPEN", &other).action,
+            ZemIlsCache::FORMAT_ALLOWED);
+  EXPECT_EQ(decide(messageIn("F"), Key::CLIENT, "C1", &recent).action, ZemIlsCache::FORMAT_ALLOWED);
+  EXPECT_EQ(core_.lookUps(), 3);
+}
+
 TEST_F(DecisionCache, EightThreadsOnOneKeyReadTheDirectoryOnce) {
   std::vector<std::thread> threads;
   std::vector<ZemIlsCache::Action> actions(8);
@@ -179,6 +234,43 @@ TEST_F(DecisionCache, EightThreadsOnOneKeyReadTheDirectoryOnce) {
   for (std::thread& thread : threads) thread.join();
   for (ZemIlsCache::Action action : actions) EXPECT_EQ(action, ZemIlsCache::CONVERT_BY_MAP);
   EXPECT_EQ(core_.lookUps(), 1);
+}
+
+TEST_F(DecisionCache, RecentDecisionKeepsItsPlaceInTheStoresOrderOfUse) {
+  constexpr int kCapacity = 1009 * 4 + 1;
+  auto other = [&](int i) {
+    const std::string format = "X" + std::to_string(i);
+    EXPECT_EQ(decide(messageIn(format.c_str()), Key::CLIENT, "OPEN").action,
+              ZemIlsCache::FORMAT_ALLOWED);
+  };
+  ZemIlsCache::Recent recent;
+  decide(messageIn("F"), Key::CLIENT, "C1", &recent);
+  for (int i = 1; i < kCapacity; ++i) other(i);        // the store is full
+  decide(messageIn("F"), Key::CLIENT, "C1", &recent);  // a hit, now the recent decision
+  for (int i = 1; i < kCapacity; ++i) other(i);        // hits: F to C1 is the least recently used
+  decide(messageIn("F"), Key::CLIENT, "C1", &recent);  // answered by the recent decision
+  const int lookUps = core_.lookUps();
+  other(kCapacity);  // the new entry drops the least recently used one
+  EXPECT_EQ(core_.lookUps(), lookUps + 1);
+  EXPECT_EQ(decide(messageIn("F"), Key::CLIENT, "C1").map, ":ils:fToA");
+  EXPECT_EQ(core_.lookUps(), lookUps + 1);
+}
+
+TEST_F(DecisionCache, ThreadsKeepingRecentDecisionsWhileTheStoreIsEmptied) {
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      ZemIlsCache::Recent recent;
+      for (int i = 0; i < 50; ++i) {
+        const Decision d = decide(messageIn("F"), Key::CLIENT, "C1", &recent);
+        if (d.action != ZemIlsCache::CONVERT_BY_MAP || d.map != ":ils:fToA" || d.format != "A")
+          ++wrong;
+      }
+    });
+  for (int i = 0; i < 20; ++i) cache_->clearCache();
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(ZemIlsCacheNames, FormatNumbersAndFullNameFields) {

@@ -58,6 +58,12 @@ void CoreDouble::addEntry(DirEntry entry) {
   entries_.push_back(std::move(entry));
 }
 
+void CoreDouble::removeEntries(const std::string& startDn, const std::string& cn) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(entries_,
+                [&](const DirEntry& entry) { return entry.startDn == startDn && entry.cn == cn; });
+}
+
 std::vector<RecordedError> CoreDouble::errors() const {
   std::lock_guard lock(mutex_);
   return errors_;

@@ -45,6 +45,8 @@ class CoreDouble {
   PYLXCTL control();
 
   void addEntry(DirEntry entry);
+  // Drops the entries of that name below that starting point.
+  void removeEntries(const std::string& startDn, const std::string& cn);
   int lookUps() const { return lookUps_.load(); }
   std::vector<RecordedError> errors() const;
   void clearErrors();

@@ -7,6 +7,8 @@
 // directory adapter; it connects on first use.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -148,6 +150,10 @@ class VOBCORE_EXPORT VobStanzaDirImpl : public VobStanzaDir {
   void nameForm(VobFreeFormAdapter& form, const VobId& id, bool withCn);
   void import(VobFreeFormAdapter& form, const VobId& id);
   void addDomain(const std::u16string& dn);
+  // Under m_lock: the count modsCount answers without the lock until the
+  // cache time-out ends, and its withdrawal when what decides it changes.
+  void publishCount();
+  void withdrawCount();
 
   // Guards the adapter's creation, the directory information, the node
   // settings and the root DNs handed out: a refresh rewrites them while
@@ -160,6 +166,9 @@ class VOBCORE_EXPORT VobStanzaDirImpl : public VobStanzaDir {
   // The adapter is connected but its context and node records were not
   // read successfully yet.
   bool m_syncPending = false;
+  // The published count and the time it stands until (not in util mode).
+  std::atomic<int> m_quickCount{0};
+  std::atomic<int64_t> m_quickUntil{INT64_MIN};
   std::string m_serverData;
   std::string m_cn;
   std::string m_pwd;  // never traced

@@ -11,6 +11,7 @@
 // one thread reads the directory and the repository for the cache.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,31 @@ class ZEMILS_EXPORT ZemIlsCache {
  public:
   enum Action : uint32_t { NO_MAP = 0, FORMAT_ALLOWED = 1, CONVERT_BY_MAP = 2, RENAME_FORMAT = 3 };
 
+  // One thread's last decision to pass or convert, kept by its caller: a
+  // thread sends the same format to the same target message after
+  // message, and getMap answers it again without building its key or
+  // copying the stored decision while the store has not changed since
+  // (the stored entry is still used, by the key and hash kept here, so
+  // the store's order of use stays what it would be).
+  class ZEMILS_EXPORT Recent {
+   private:
+    friend class ZemIlsCache;
+    bool holds(uint64_t generation, ZemIlsCacheKey::RouteType routeType, const char* targetName,
+               const PYLMSG_3& message) const;
+
+    bool held_ = false;
+    uint64_t generation_ = 0;
+    ZemIlsCacheKey::RouteType routeType_ = ZemIlsCacheKey::CLIENT;
+    std::string targetName_;
+    int32_t format_ = 0;
+    std::string formatName_;  // Format -1 only
+    Action action_ = NO_MAP;
+    VobId mapId_;
+    std::string targetFormat_;
+    ZemIlsCacheKey key_;
+    uint32_t hash_ = 0;
+  };
+
   // The process's cache, made by the first call; it lives until the
   // process ends.
   static ZemIlsCache& addRef(VobRepository& repository);
@@ -74,9 +100,12 @@ class ZEMILS_EXPORT ZemIlsCache {
   // missing map or unrecognisable content is recorded through the helper
   // and answers NO_MAP; several maps (20007), a target entry not found
   // exactly once (20500) and repository errors are raised.
+  // With recent, a decision the thread made last is answered from it (not
+  // while decisions are logged, so that the log shows each look-up) and a
+  // new one to pass or convert is kept there.
   Action getMap(VobRepository& repository, const ZemIlsHelper& helper, const PYLMSG_3& message,
                 ZemIlsCacheKey::RouteType routeType, const char* targetName, VobId& mapId,
-                std::string& targetFormat);
+                std::string& targetFormat, Recent* recent = nullptr);
 
   // The message's format name: FormatName (up to its first NUL, all 132
   // characters without one) for Format -1, else "pylMsg%08d".
@@ -104,9 +133,20 @@ class ZEMILS_EXPORT ZemIlsCache {
                        std::vector<std::string>& allowed);
   bool isAllowedFormatNative(const ZemIlsHelper& helper, const char* elementName,
                              const std::string& sourceFormat, std::vector<std::string>& allowed);
-  void syncLDAP(VobRepository& repository);
+  // Empties the store when the repository counts a change; the store's
+  // generation after it. Locked: the caller holds the global lock.
+  uint64_t syncLDAP(VobRepository& repository);
+  uint64_t syncLocked(VobRepository& repository);
+  // byContent: the decision rests on the message's content, not only on
+  // its format name and the target.
+  Action decideAfresh(VobRepository& repository, const ZemIlsHelper& helper,
+                      const PYLMSG_3& message, ZemIlsCacheKey::RouteType routeType,
+                      const char* targetName, VobId& mapId, std::string& targetFormat,
+                      bool& byContent);
 
   int32_t m_modsCount;
+  // Moves with every change of the store (under the global lock).
+  std::atomic<uint64_t> m_generation{0};
   std::unique_ptr<ZemIlsCacheStore> m_store;
   std::mutex m_updateLock;
 };

@@ -34,8 +34,18 @@ struct ZemIlsTrailerContent {
   std::string formatName;  // UTF-8, up to its first NUL
 };
 
+// The same names as views into the trailer's bytes.
+struct ZemIlsTrailerView {
+  uint32_t version = 0;
+  std::string_view mapName;
+  std::string_view formatName;
+};
+
 // Reads a received trailer. CORRUPTED (content untouched) for null data, a
 // block shorter than the header, a wrong signature, a name whose bytes or
 // NUL lie outside the block, or a block that does not end in NUL.
 ZEMILS_EXPORT ZemIlsTrailerState zemIlsReadTrailer(const void* data, uint32_t length,
                                                    ZemIlsTrailerContent& content);
+// The same without copying the names out.
+ZEMILS_EXPORT ZemIlsTrailerState zemIlsReadTrailer(const void* data, uint32_t length,
+                                                   ZemIlsTrailerView& view);
