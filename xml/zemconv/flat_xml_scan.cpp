@@ -105,24 +105,6 @@ bool plainChar(uint32_t c) {
   return c <= 0x10FFFF;
 }
 
-void appendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | c >> 6));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | c >> 12));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | c >> 18));
-    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // The attributes of a start tag: names as they stand in the document,
 // values with their references written out.
 class Attributes final : public ZemFlatXmlByteAttributes {
@@ -432,7 +414,7 @@ class Scanner {
     }
     if (digits == 0 || at_ == end_ || !plainChar(c)) throw Unsure{};
     ++at_;
-    if (out != nullptr) appendUtf8(*out, c);
+    if (out != nullptr) vobAppendUtf8(*out, c);
     return c;
   }
 

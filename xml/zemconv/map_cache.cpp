@@ -99,13 +99,8 @@ class ZemMapCache::Impl : public VobUtCacheHelper {
     return nullptr;
   }
   void keepRecent(const VobId& id, const VobId& key) {
-    Recent& one = recent[nextRecent];
+    recent[nextRecent] = Recent{true, id, key, key.hash()};
     nextRecent = (nextRecent + 1) % kRecent;
-    one.held = false;
-    one.asked = id;
-    one.key = key;
-    one.hash = key.hash();
-    one.held = true;
   }
   void forgetRecent() {
     for (Recent& one : recent) one = Recent();

@@ -84,12 +84,7 @@ bool toUnits(const ZemRecordPlan::Utf8Texts& texts, ZemRecordPlan::Texts& units)
     while (at != end) {
       const std::optional<uint32_t> c = vobNextUtf8(at, end);
       if (!c) return false;
-      if (*c < 0x10000) {
-        units.units.push_back(static_cast<char16_t>(*c));
-      } else {
-        units.units.push_back(static_cast<char16_t>(0xD800 + ((*c - 0x10000) >> 10)));
-        units.units.push_back(static_cast<char16_t>(0xDC00 + ((*c - 0x10000) & 0x3FF)));
-      }
+      vobAppendUtf16(units.units, *c);
     }
     units.spans.emplace_back(unitsFrom, static_cast<uint32_t>(units.units.size()) - unitsFrom);
   }

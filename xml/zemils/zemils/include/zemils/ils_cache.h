@@ -134,7 +134,8 @@ class ZEMILS_EXPORT ZemIlsCache {
   bool isAllowedFormatNative(const ZemIlsHelper& helper, const char* elementName,
                              const std::string& sourceFormat, std::vector<std::string>& allowed);
   // Empties the store when the repository counts a change; the store's
-  // generation after it. Locked: the caller holds the global lock.
+  // generation after it. syncLDAP takes the global lock, syncLocked runs
+  // under it.
   uint64_t syncLDAP(VobRepository& repository);
   uint64_t syncLocked(VobRepository& repository);
   // byContent: the decision rests on the message's content, not only on
