@@ -1,6 +1,8 @@
 // The reader's half of the ring queue. The ring's words come from another
 // process: every length is checked against the bytes in use before it is
 // trusted, and a ring whose words make no sense is emptied.
+#include <sys/prctl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -52,16 +54,28 @@ int DataQueue::lookForNews(ChannelReporter* context, bool announce, bool* news, 
   return 0;
 }
 
+uint32_t NextNapMicros(uint32_t askedMicros, uint64_t tookMicros, uint32_t inUse, uint32_t max) {
+  const uint64_t took = std::max<uint64_t>(tookMicros, askedMicros);
+  if (inUse == 0)
+    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{askedMicros} * 2, kDqNapMaxMicros));
+  const uint64_t quarter = took * (max / 4) / inUse;
+  const uint64_t overslept = took - askedMicros;
+  const uint64_t next = quarter > overslept ? quarter - overslept : 0;
+  return static_cast<uint32_t>(std::clamp<uint64_t>(next, kDqNapMinMicros, kDqNapMaxMicros));
+}
+
 int DataQueue::nap(ChannelReporter* context) {
+  // The kernel's default slack would lengthen each short nap by 50 us.
+  static thread_local const bool precise = prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0;
+  (void)precise;
+  const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::microseconds(napMicros_));
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
   bool news = false;
   uint32_t inUse = 0;
   if (lookForNews(context, false, &news, &inUse) != 0) return 16;
-  // The next nap lets the ring fill to about a quarter at the rate this
-  // one saw: a fast writer does not find it full and queue at home.
-  const uint64_t next =
-      inUse == 0 ? uint64_t{napMicros_} * 2 : uint64_t{napMicros_} * (max / 4) / inUse;
-  napMicros_ = static_cast<uint32_t>(std::clamp<uint64_t>(next, kDqNapMinMicros, kDqNapMaxMicros));
+  napMicros_ = NextNapMicros(napMicros_, static_cast<uint64_t>(took.count()), inUse, max);
   return news ? kDqOk : -1;
 }
 

@@ -43,10 +43,18 @@ inline constexpr uint32_t kDqSegments = 0x40;
 inline constexpr uint32_t kDqReaderWaiting = 0x80;
 // After a read that found records the reader naps between these bounds
 // (shorter while the ring fills fast) and looks again; once its naps have
-// found nothing for this long together it waits.
+// found nothing for this long together it waits. The shortest nap is short
+// enough for a 20-KB ring that takes 10 KB a request at 30 us a request: a
+// ring the reader leaves full sends every record through the local queue.
 inline constexpr uint32_t kDqNapMaxMicros = 1000;
-inline constexpr uint32_t kDqNapMinMicros = 100;
+inline constexpr uint32_t kDqNapMinMicros = 10;
 inline constexpr uint32_t kDqQuietMicros = 2000;
+
+// The nap after one that was asked for `askedMicros`, lasted `tookMicros`
+// and found `inUse` of the ring's `max` bytes in use: long enough for the
+// ring to fill to a quarter at the rate it saw, less what the last sleep
+// overslept; twice as long when it found the ring empty.
+uint32_t NextNapMicros(uint32_t askedMicros, uint64_t tookMicros, uint32_t inUse, uint32_t max);
 
 // Segment kinds in the top bits of the type word.
 inline constexpr uint32_t kDqTypeMask = 0x0FFFFFFF;
