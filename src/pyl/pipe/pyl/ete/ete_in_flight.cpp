@@ -43,7 +43,8 @@ void zeroGaps(PYLETEINFLIGHT& r) {
 }
 
 // Every byte of the record: each field, then the gaps between them.
-void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETEINFLIGHT& r) {
+void fillInFlight(const PylConnection& connection, const PylTheme& theme, bool putRequest,
+                  PYLETEINFLIGHT& r) {
   const PylEteEvent& event = connection.ete.event;
   const PylEteInfo& ete = theme.ete;
   r.Version = 0;  // the version of each exit's level, set as it is called
@@ -64,7 +65,6 @@ void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETE
   r.OriginSubId = ete.originSubId;
   copyFieldOf(r.OriginElement, ete.originElement);
   copyFieldOf(r.MsgText, ete.msgText);
-  const bool putRequest = callInProgressIs(PYLCALLTYPE_PUTREQUEST);
   const BusinessNames names =
       businessNamesOf(putRequest ? newWorkflowOf(theme) : themeWorkflowOf(theme));
   copyFieldOf(r.BusinessService, *names.service);
@@ -79,8 +79,9 @@ void fillInFlight(const PylConnection& connection, const PylTheme& theme, PYLETE
 // workflow's service without routes (in the connection's kept block, held
 // by closed).
 const PYLWFLOW_5* reportedWorkflow(PylConnection& connection, const PylTheme& theme,
-                                   int32_t eventType, std::optional<ReportRecord>& closed) {
-  if (callInProgressIs(PYLCALLTYPE_PUTREQUEST)) return newWorkflowOf(theme);
+                                   bool putRequest, int32_t eventType,
+                                   std::optional<ReportRecord>& closed) {
+  if (putRequest) return newWorkflowOf(theme);
   if (eventType != PYLETE_EVENT_CLOSE) {
     if (theme.workflowRebuilt && callInProgressIs(PYLCALLTYPE_PUTRESPONSE))
       return themeWorkflowOf(theme);
@@ -113,9 +114,12 @@ int32_t pylEteReportEvent(HPYL handle, PylTheme* theme) {
   // Written whole by fillInFlight.
   if (!block.allocate(sizeof(PYLETEINFLIGHT), sizeof(PYLETEINFLIGHT))) PYL_RETURN(0);
   auto& record = *block.as<PYLETEINFLIGHT>();
-  ete::fillInFlight(*connection, *theme, record);
+  // The call in progress is looked up once for the record and its workflow.
+  const bool putRequest = ete::callInProgressIs(PYLCALLTYPE_PUTREQUEST);
+  ete::fillInFlight(*connection, *theme, putRequest, record);
   std::optional<ete::ReportRecord> closed;
-  const PYLWFLOW_5* workflow = ete::reportedWorkflow(*connection, *theme, record.EventType, closed);
+  const PYLWFLOW_5* workflow =
+      ete::reportedWorkflow(*connection, *theme, putRequest, record.EventType, closed);
   if (pylTrace.on()) RAS1_Dump(&pylTraceBlock_, __LINE__, &record, sizeof record, "InFlightData");
   int32_t result = 1;
   for (PylExitNode& node : ete::SmExits(*connection, PYLSMSLOT_IN_FLIGHT)) {
