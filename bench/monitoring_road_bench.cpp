@@ -26,7 +26,9 @@ namespace {
 
 using namespace sample_processes;
 
-constexpr long kDefaultRequests = 1000;
+// Enough that the start (the agent's first naps, the first records) weighs
+// little in the time per request.
+constexpr long kDefaultRequests = 5000;
 
 // The sample configuration, with the exit on both elements when asked; both
 // elements report performance in detail either way.

@@ -259,7 +259,8 @@ class DataQueue {
   uint32_t seenWrite_ = 0;
   uint32_t seenRoom_ = 0;
   bool lastReadFound_ = false;
-  uint32_t napMicros_ = kDqNapMaxMicros;
+  // Short at first: a writer that starts busy finds room from its first records.
+  uint32_t napMicros_ = kDqNapMinMicros;
   // A record in pieces that cannot go straight into the ring, made whole.
   std::vector<unsigned char> joined_;
 };
