@@ -14,6 +14,7 @@
 #include "hozbase/data_queue.h"
 #include "hozbase/kernel_names.h"
 #include "hozbase/record_types.h"
+#include "vela_test/named_objects.h"
 
 namespace {
 
@@ -36,7 +37,10 @@ struct Ring {
 
 Ring& ring() {
   static Ring* made = [] {
-    setenv("HOZINSTANCE", ("F" + std::to_string(getpid()) + "Z").c_str(), 1);
+    const std::string instance = "F" + std::to_string(getpid()) + "Z";
+    setenv("HOZINSTANCE", instance.c_str(), 1);
+    // The ring's named objects would outlive every run.
+    vela_test::removeInstanceObjectsAtExit(instance);
     hoz::PlatformInitialize("hozfuzz", 1);
     return new Ring;
   }();
