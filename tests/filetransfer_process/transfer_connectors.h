@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -48,13 +49,21 @@ inline std::string readAll(const std::filesystem::path& path) {
   return all.str();
 }
 
-// Both files exist and hold the same bytes (no dump of binary data).
-inline ::testing::AssertionResult sameFile(const std::string& got, const std::string& want) {
+// The file exists and holds these bytes; else where it parts from them (no
+// dump of binary data).
+inline ::testing::AssertionResult holdsBytes(const std::string& got, const std::string& want) {
   if (!std::filesystem::exists(got)) return ::testing::AssertionFailure() << got << " is missing";
-  const std::string a = readAll(got), b = readAll(want);
-  if (a == b) return ::testing::AssertionSuccess();
+  const std::string a = readAll(got);
+  if (a == want) return ::testing::AssertionSuccess();
+  const auto parted = std::mismatch(a.begin(), a.end(), want.begin(), want.end());
   return ::testing::AssertionFailure()
-         << got << " holds " << a.size() << " bytes, not the " << b.size() << " bytes sent";
+         << got << " holds " << a.size() << " bytes, not the " << want.size()
+         << " bytes sent; the first " << (parted.first - a.begin()) << " match";
+}
+
+// Both files exist and hold the same bytes.
+inline ::testing::AssertionResult sameFile(const std::string& got, const std::string& want) {
+  return holdsBytes(got, readAll(want));
 }
 
 // Bytes of a file: text lines, or data from a seeded generator.

@@ -254,7 +254,7 @@ TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoin
     const int status = peers_->finish(client);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << peers_->output("wubxfer" + std::to_string(run)) << connectorOutput("FTReceive");
-    EXPECT_TRUE(readAll(receivePath() + "/large.bin") == contents);
+    EXPECT_TRUE(holdsBytes(receivePath() + "/large.bin", contents));
     EXPECT_FALSE(watcher.sawPartial());
   }
 }
@@ -282,7 +282,7 @@ TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsR
     // The one results message the requester waited for.
     const std::string shown = peers_->output(tag);
     EXPECT_EQ(shown.find("Response:"), shown.rfind("Response:")) << shown;
-    EXPECT_TRUE(readAll(receivePath() + "/large.bin") == contents);
+    EXPECT_TRUE(holdsBytes(receivePath() + "/large.bin", contents));
     EXPECT_FALSE(watcher.sawPartial());
     // Written once: the receiver completed the one file of each run once.
     EXPECT_EQ(completedFiles("large.bin"), run + 1) << connectorOutput("FTReceive");
