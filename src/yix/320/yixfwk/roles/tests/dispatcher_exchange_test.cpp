@@ -10,8 +10,10 @@
 #include <stdio.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -105,6 +107,16 @@ class Peer {
     return status_ == 0;
   }
   const std::string& output() const { return output_; }
+  // Its status and the last lines of its output, for a failure's message.
+  std::string told() const {
+    size_t from = 0;
+    for (long skip = std::count(output_.begin(), output_.end(), '\n') - 20; skip > 0; --skip)
+      from = output_.find('\n', from) + 1;
+    const std::string ended = status_ != -1 && WIFEXITED(status_)
+                                  ? "exit " + std::to_string(WEXITSTATUS(status_))
+                                  : "wait status " + std::to_string(status_);
+    return "peer " + ended + ", its last lines:\n" + output_.substr(from);
+  }
 
  private:
   FILE* pipe_ = nullptr;
@@ -149,7 +161,8 @@ class DispatcherExchangeTest : public DispatcherTest {
     ASSERT_EQ(startDispatcher("YIXDSCONTROL", &config), 0);
     ASSERT_TRUE(pollUntil([&] {
       return dispatcher_->runState() == yixDispatcher::kRunning && synchronizers().size() == 1;
-    }));
+    })) << "run state "
+        << dispatcher_->runState() << ", synchronizers " << synchronizers().size();
   }
   void stop() {
     dispatcher_->end(true);
@@ -166,6 +179,23 @@ class DispatcherExchangeTest : public DispatcherTest {
     return found;
   }
 
+  // What the plug-in was given, by kind, the failures replied to it and the
+  // framework's reports: the account of a failed exchange.
+  std::string account() {
+    std::map<int, size_t> kinds;
+    std::string failures;
+    for (const SyncSeen& s : syncLog()) {
+      ++kinds[s.type];
+      if (s.type == YIX_REPLY_FAILED) failures += " " + s.tid + ":" + std::to_string(s.code);
+    }
+    std::string text = "the plug-in was given (kind: count)";
+    for (const auto& [type, count] : kinds)
+      text += " " + std::to_string(type) + ": " + std::to_string(count);
+    text += "\nfailures replied (tid:code):" + failures + "\nreports:";
+    for (const std::string& report : taken()) text += "\n  " + report;
+    return text;
+  }
+
   LoadedConnector loaded_;
 #ifdef YIX_ROLES_OVER_BROKER
   std::optional<rabbitmq_test::BrokerServer> broker_;
@@ -174,24 +204,25 @@ class DispatcherExchangeTest : public DispatcherTest {
 
 TEST_F(DispatcherExchangeTest, APeersRequestsAreAnsweredThroughImporterAndReporter) {
   yixDispatcherConfig& config = loaded_.dispatcher("XS");
-  start(config);
+  ASSERT_NO_FATAL_FAILURE(start(config));
   Peer peer("client YIXDSPEERCLIENT " + std::to_string(kExchanges) + " anytheme");
-  EXPECT_TRUE(peer.finish()) << peer.output();
+  EXPECT_TRUE(peer.finish()) << peer.told();
   stop();
   EXPECT_NE(peer.output().find("YIXDSPEERCLIENT received " + std::to_string(kExchanges)),
             std::string::npos)
-      << peer.output();
+      << peer.told();
   // Each request reached the plug-in once, with its own transaction.
   const auto requests = given(1);
   EXPECT_EQ(requests.size(), static_cast<size_t>(kExchanges));
   std::set<std::string> data;
   for (const auto& [tid, text] : requests) data.insert(text);
   EXPECT_EQ(data.size(), static_cast<size_t>(kExchanges));
+  if (HasFailure()) ADD_FAILURE() << account();
 }
 
 TEST_F(DispatcherExchangeTest, TheConnectorsRequestsAreAnsweredThroughExporterAndResponder) {
   yixDispatcherConfig& config = loaded_.dispatcher("XC");
-  start(config);
+  ASSERT_NO_FATAL_FAILURE(start(config));
   Peer peer("server " + std::to_string(kExchanges));
   yixSynchronizerConfig* plugIn = nullptr;
   config.getSynchronizerConfig("P", &plugIn);
@@ -217,8 +248,9 @@ TEST_F(DispatcherExchangeTest, TheConnectorsRequestsAreAnsweredThroughExporterAn
     }
     requests.push_back(std::move(message));
   }
-  EXPECT_TRUE(peer.finish()) << peer.output();
-  ASSERT_TRUE(pollUntil([&] { return syncCount(3) >= static_cast<size_t>(kExchanges); }));
+  EXPECT_TRUE(peer.finish()) << peer.told();
+  ASSERT_TRUE(pollUntil([&] { return syncCount(3) >= static_cast<size_t>(kExchanges); }))
+      << account();
   stop();
   const auto responses = given(3);
   ASSERT_EQ(responses.size(), static_cast<size_t>(kExchanges));
@@ -240,7 +272,7 @@ TEST_F(DispatcherExchangeTest, StopWhileEveryRoleIsBusyJoinsEveryThread) {
   request.setVelaMsg(yixPlugInRequest, "busy", 4, "YIXDSOUTSVC");
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE(round);
-    start(config);
+    ASSERT_NO_FATAL_FAILURE(start(config));
     for (int i = 0; i < 3; ++i) {
       // A peer's request for the importer, on the test's own connection.
       PYLSERVICE service{};
