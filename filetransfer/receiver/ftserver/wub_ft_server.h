@@ -113,6 +113,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status writeFile(const WUB_Hdr* hdr, const uint8_t* data, uint32_t length);
   WUB_Status checkpointTransfer();
   void traceRecoveryRecord() const;
+  // A transactional file's part in its set's rename (see checkCompletion).
+  WUB_Status commitSet();
 
   // Descriptor extensions behind the file descriptor; each advances *cursor
   // past what it read. A short or bad extension sets the server status.
