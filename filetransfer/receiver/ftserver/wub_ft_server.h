@@ -189,6 +189,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   std::string temporaryFilename_;
   bool writeUnderTemporaryName_ = true;
   bool renamed_ = false;
+  // The rename was done before a stop (see setupRestartRequest). Unlike a
+  // rename of its own, a later failure of the set does not remove it: the
+  // restart cannot tell whether the requester heard of it.
+  bool placedBeforeStop_ = false;
   bool transactional_ = false;
   bool keepStoredState_ = false;
   uint32_t appendBase_ = 0;

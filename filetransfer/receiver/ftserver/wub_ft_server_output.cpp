@@ -311,7 +311,8 @@ WUB_Status WUB_VelaFTServer::openFile() {
 
 WUB_Status WUB_VelaFTServer::commitOutputFile() {
   RAS1_DEFINE_FUNCTION(trace);
-  if (temporaryFilename_.empty() || renamed_) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  if (temporaryFilename_.empty() || renamed_ || placedBeforeStop_)
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (file_) {
     WUB_Status closed = file_->closeFile();
     if (closed != WUB_Success) return WUB_TraceExit(&trace, __LINE__, setError(*file_));

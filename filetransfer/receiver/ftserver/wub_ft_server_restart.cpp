@@ -106,8 +106,9 @@ WUB_Status WUB_VelaFTServer::setupRestartRequest(const uint8_t* storedRecord, si
       response_.status = getStatus();
     } else if (placing) {
       WUBFILESTATS stats{};
-      renamed_ = WUB_File::queryFileStats(temporaryFilename_.c_str(), &stats) != WUB_Success &&
-                 WUB_File::queryFileStats(qualifiedFilename_, &stats) == WUB_Success;
+      placedBeforeStop_ =
+          WUB_File::queryFileStats(temporaryFilename_.c_str(), &stats) != WUB_Success &&
+          WUB_File::queryFileStats(qualifiedFilename_, &stats) == WUB_Success;
     }
   }
   status = placing ? WUB_Success : initRestartRequest();
