@@ -2,7 +2,8 @@
 // arrives byte for byte, over the queue manager and over the broker, and a
 // receiving or sending connector killed in the middle of a large file
 // takes the transfer up again after its restart without a partial file
-// ever showing under the target name.
+// ever showing under the target name; a requester told of success finds
+// the file even while the receiver stands still after its answer.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -104,6 +105,28 @@ TEST_F(TransferConnectors, APausedReceiverTakesTheTransferUpWhenItContinues) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << peers_->output("paused-wubxfer") << connectorOutput("FTReceive");
   EXPECT_TRUE(sameFile(receivePath() + "/paused.txt", sendPath() + "/paused.txt"));
+}
+
+// The requester hears of success only once the file stands under its
+// name. The receiver logs the file just before its completion response and
+// is stopped then, so that what follows the answer does not run: mostly
+// the answer is out and the requester, done, must find the file (the stop
+// may also fall before the answer; the requester then ends after it).
+TEST_F(TransferConnectors, ARequesterToldOfSuccessFindsTheFileWhileTheReceiverStandsStill) {
+  const std::string contents = makeContents(2 * 1024 * 1024, 13, false);
+  putFile("stopped.bin", contents);
+  startBoth();
+  const pid_t client = peers_->start("wubxfer-stopped", transferCommand("stopped.bin", 300));
+  ASSERT_TRUE(within(kPatience, [&] { return completedFiles("stopped.bin") == 1; }));
+  ASSERT_EQ(kill(running_[1], SIGSTOP), 0);
+  if (peers_->waitForOutput(client, "wubxfer-stopped", "<ReturnCode>WUB_Success</ReturnCode>",
+                            std::chrono::seconds(10))) {
+    EXPECT_TRUE(holdsBytes(receivePath() + "/stopped.bin", contents)) << "receiver stopped";
+  }
+  ASSERT_EQ(kill(running_[1], SIGCONT), 0);
+  const int status = peers_->finish(client);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("wubxfer-stopped");
+  EXPECT_TRUE(holdsBytes(receivePath() + "/stopped.bin", contents));
 }
 
 // A response on the sender's reply queue that names no transaction of its

@@ -12,6 +12,7 @@
 #include "wub_nls.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
+#include "wub_server_transaction.h"
 #include "wub_trace.h"
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_transaction.h"
@@ -289,6 +290,18 @@ WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type) {
   return WUB_TraceExit(&trace, __LINE__, result);
 }
 
+WUB_Status WUB_VelaFTServer::commitSet() {
+  if (owner_ == nullptr) return WUB_Success;
+  const char* failed = nullptr;
+  const WUB_Status status = owner_->commitSetEndingWith(this, &failed);
+  // Another file's rename failed: this file's answer is the set's.
+  if (status != WUB_Success && failed != qualifiedFilename_) {
+    return setError(status, __FILE__, "commitSet", __LINE__, 0, 0, failed,
+                    "a file of the set could not be renamed into place");
+  }
+  return status;
+}
+
 WUB_Status WUB_VelaFTServer::checkCompletion() {
   RAS1_DEFINE_FUNCTION(trace);
   if (transfer_.serverFlags & WUB_SRV_COMPLETED)
@@ -302,10 +315,14 @@ WUB_Status WUB_VelaFTServer::checkCompletion() {
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
-  // The target name gets only a whole file: the temporary one is renamed
-  // now, or at the end of a transactional set, or removed after a failure.
-  if (response_.status == WUB_Success && !transactional_) setServerStatus(commitOutputFile());
-  if (response_.status != WUB_Success && !transactional_) {
+  // The target name gets only a whole file, and the completion below comes
+  // after it is there: the temporary file is renamed now, or with its set
+  // when this file ends a transactional set (else at the set's end), or
+  // removed after a failure: here, unless it is an earlier failure of a
+  // set, whose deletes are the set's.
+  const bool written = response_.status == WUB_Success;
+  if (written) setServerStatus(transactional_ ? commitSet() : commitOutputFile());
+  if (response_.status != WUB_Success && (!transactional_ || written)) {
     if (file_) file_->closeFile();
     if (!temporaryFilename_.empty() && !renamed_) WUB_File::deleteFile(temporaryFilename_.c_str());
   }

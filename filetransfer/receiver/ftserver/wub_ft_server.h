@@ -113,6 +113,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status writeFile(const WUB_Hdr* hdr, const uint8_t* data, uint32_t length);
   WUB_Status checkpointTransfer();
   void traceRecoveryRecord() const;
+  // A transactional file's part in its set's rename (see checkCompletion).
+  WUB_Status commitSet();
 
   // Descriptor extensions behind the file descriptor; each advances *cursor
   // past what it read. A short or bad extension sets the server status.
@@ -187,6 +189,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   std::string temporaryFilename_;
   bool writeUnderTemporaryName_ = true;
   bool renamed_ = false;
+  // The rename was done before a stop (see setupRestartRequest). Unlike a
+  // rename of its own, a later failure of the set does not remove it: the
+  // restart cannot tell whether the requester heard of it.
+  bool placedBeforeStop_ = false;
   bool transactional_ = false;
   bool keepStoredState_ = false;
   uint32_t appendBase_ = 0;

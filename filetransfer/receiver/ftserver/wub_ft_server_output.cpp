@@ -311,10 +311,17 @@ WUB_Status WUB_VelaFTServer::openFile() {
 
 WUB_Status WUB_VelaFTServer::commitOutputFile() {
   RAS1_DEFINE_FUNCTION(trace);
-  if (temporaryFilename_.empty() || renamed_) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  if (temporaryFilename_.empty() || renamed_ || placedBeforeStop_)
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (file_) {
     WUB_Status closed = file_->closeFile();
     if (closed != WUB_Success) return WUB_TraceExit(&trace, __LINE__, setError(*file_));
+  }
+  // Stored before the rename, so that a restart after it knows the target
+  // as this file's own (see setupRestartRequest).
+  if (!(transfer_.serverFlags & WUB_SRV_PLACING)) {
+    transfer_.serverFlags |= WUB_SRV_PLACING;
+    checkpointTransfer();
   }
   // Both names lie in one folder, opened once without following a link: the
   // rename happens where the names were checked.

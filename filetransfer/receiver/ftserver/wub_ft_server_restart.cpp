@@ -96,12 +96,22 @@ WUB_Status WUB_VelaFTServer::setupRestartRequest(const uint8_t* storedRecord, si
   traceRecoveryRecord();
   transfer_.serverFlags |= WUB_SRV_RESTARTED;
   response_.status = transfer_.transferStatus;
-  // A finished file of a transactional set still waits for its rename.
-  if (transfer_.transferStatus == WUB_FileTransferComplete) {
+  // A finished file of a transactional set still waits for its rename, and
+  // a whole one whose rename had begun is not written again: the stop came
+  // before the rename (the temporary file is there) or after it.
+  const bool placing = transfer_.serverFlags & WUB_SRV_PLACING;
+  if (transfer_.transferStatus == WUB_FileTransferComplete || placing) {
     makeFileObjects();
-    if (setupPath() != WUB_Success) response_.status = getStatus();
+    if (setupPath() != WUB_Success) {
+      response_.status = getStatus();
+    } else if (placing) {
+      WUBFILESTATS stats{};
+      placedBeforeStop_ =
+          WUB_File::queryFileStats(temporaryFilename_.c_str(), &stats) != WUB_Success &&
+          WUB_File::queryFileStats(qualifiedFilename_, &stats) == WUB_Success;
+    }
   }
-  status = initRestartRequest();
+  status = placing ? WUB_Success : initRestartRequest();
   consoleMessage("Server Restarted for \"%s\"- at datagram #%d, record #%d\n",
                  transfer_.fileDescriptor.targetFilename,
                  static_cast<int>(transfer_.lastCompletedMsgNumber),

@@ -23,6 +23,9 @@ inline constexpr uint32_t WUB_SRV_RESTARTED = 0x08000000;
 inline constexpr uint32_t WUB_SRV_FILE_EXISTED = 0x01000000;
 inline constexpr uint32_t WUB_SRV_ALLOC_PARMS = 0x00800000;
 inline constexpr uint32_t WUB_SRV_DATASET_NOT_EMPTY = 0x00100000;
+// The output is whole and closed and its rename into place has begun: a
+// restart finds it under its temporary name or already under the target.
+inline constexpr uint32_t WUB_SRV_PLACING = 0x00000001;
 
 // File descriptor flags the receiver reads.
 inline constexpr uint32_t WUB_FD_RESTART = 0x80000000;

@@ -397,8 +397,42 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
   return WUB_TraceExit(&trace, __LINE__, checkpointTransaction());
 }
 
+WUB_Status WUB_ServerTransaction::commitSetEndingWith(WUB_VelaFTServer* server,
+                                                      const char** failed) {
+  *failed = nullptr;
+  const int16_t index = server->transactionIndex();
+  if (!transactional() || transactionStatus_ != WUB_Success || index < 0 ||
+      static_cast<size_t>(index) >= slots_)
+    return WUB_Success;
+  // The same count that ends the set once this file is posted (postFinal).
+  const bool last = elements_[index]->transferStatus() == WUB_InitTransfer &&
+                    record_.filesPosted + 1 >= record_.fileCount;
+  return last ? commitOutputFiles(server, failed) : WUB_Success;
+}
+
+WUB_Status WUB_ServerTransaction::commitOutputFiles(WUB_VelaFTServer* last, const char** failed) {
+  *failed = nullptr;
+  auto place = [failed](WUB_VelaFTServer* server) {
+    const WUB_Status status = server->commitOutputFile();
+    if (status != WUB_Success) *failed = server->qualifiedFilename();
+    return status;
+  };
+  WUB_Status status = WUB_Success;
+  for (size_t i = 0; i < slots_ && status == WUB_Success; ++i)
+    if (servers_[i] && servers_[i] != last) status = place(servers_[i]);
+  if (status == WUB_Success && last) status = place(last);
+  return status;
+}
+
 bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {
   if (t->record_.filesPosted < t->record_.fileCount) return false;
+  // A set that ends without a live last file (a restart rebuilt it whole)
+  // is renamed here, before the notification tells of it; a rename the
+  // stop already did finds no temporary file and changes nothing.
+  if (t->transactional() && t->transactionStatus_ == WUB_Success) {
+    const char* failed = nullptr;
+    t->commitOutputFiles(nullptr, &failed);
+  }
   t->sendNotification();
   t->deleteServers();
   delete t;
@@ -417,8 +451,6 @@ WUB_Status WUB_ServerTransaction::deleteServers() {
         RAS1_Printf(&trace, __LINE__, "serverStatus = %s", getStatusText(server->serverStatus()));
       if (server->serverStatus() != WUB_OutputFileExists)
         server->deleteFile(transactionStatus_ == WUB_ClientError);
-    } else if (transactional()) {
-      server->commitOutputFile();
     }
     destroyServer(i);
   }

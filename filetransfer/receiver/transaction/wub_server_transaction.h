@@ -79,6 +79,13 @@ class WUB_ServerTransaction : public WUB_FileList {
   // status. The result is the checkpoint's.
   WUB_Status postStatus(WUB_VelaFTServer* server, WUB_Status status);
 
+  // In transactional mode, when server's file is the last of the set to
+  // end and every other file succeeded: renames the set's files into place
+  // before that file's completion answers the sender, so that the requester
+  // never hears of a set that is not there. The first rename that fails is
+  // the result, its file's name in *failed.
+  WUB_Status commitSetEndingWith(WUB_VelaFTServer* server, const char** failed);
+
   WUB_ServerTransaction* nextTransaction() const { return next_; }
 
  private:
@@ -101,6 +108,9 @@ class WUB_ServerTransaction : public WUB_FileList {
   // (transactional deletes), then the object itself. True when it is gone.
   static bool deleteTransaction(WUB_ServerTransaction* transaction);
   WUB_Status deleteServers();
+  // Renames every receiver's finished output into place, last's last (it
+  // may not be among the receivers yet); stops at the first failure.
+  WUB_Status commitOutputFiles(WUB_VelaFTServer* last, const char** failed);
   WUB_Status sendNotification();
   WUB_Status buildNotifyXML(class WUB_XML* xml, const char** document, uint32_t* length);
   WUB_Status insertResults(class WUB_XML* xml);

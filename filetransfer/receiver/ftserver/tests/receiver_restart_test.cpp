@@ -78,6 +78,43 @@ TEST_F(ReceiverFlow, ARestartedReceiverKeepsTheAnnouncedCountAndCountsTheKeptDat
   }
 }
 
+// The connector stopped while it renamed the whole file into place: before
+// the rename or after it. Restarted, it writes nothing again and answers
+// the last datagram, which comes again, with the file in place.
+TEST_F(ReceiverFlow, AStopDuringTheRenameLeavesTheWholeFileToAnswerUnderItsName) {
+  startDispatcher();
+  for (bool renamedBeforeTheStop : {false, true}) {
+    SCOPED_TRACE(renamedBeforeTheStop ? "renamed" : "not yet renamed");
+    const std::string name = renamedBeforeTheStop ? "placed.dat" : "placing.dat";
+    TransferMessages t(renamedBeforeTheStop ? "T-STOP-PLACED" : "T-STOP-PLACING", 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
+    const File f = file(2, 2);
+    sendRequest(t.request(0, fd));
+    sendDatagrams(t, fd, f, {1});
+    ASSERT_TRUE(received(t, 1));
+    std::string temporary;
+    ASSERT_TRUE(plugIn().run(
+        [&](ReceiverTestPlugIn& p) { temporary = p.receiver(key(t))->temporaryFilename(); }));
+    // The record stored as the rename began: the whole file written and
+    // closed, not yet answered.
+    std::vector<uint8_t> stored = storedRecord(t);
+    WUB_TransferRecord record{};
+    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
+    const uint32_t size = static_cast<uint32_t>(f.bytes().size());
+    record.serverFlags |= WUB_SRV_ALL_DATAGRAMS | WUB_SRV_PLACING;
+    record.lastCompletedMsgNumber = record.totalDatagrams = record.totalDataMessagesReceived = 2;
+    record.restartRecordIndex = -1;
+    record.eofPosition = record.totalDataBytesWritten = size;
+    record.totalInputBytesProcessed = record.totalDataBytesReceived = size;
+    WUB_EncodeTransferRecord(record, stored.data());
+    write(renamedBeforeTheStop ? path(name) : temporary, f.bytes());
+    if (renamedBeforeTheStop) std::filesystem::remove(temporary);
+    restartFrom(t, stored);
+    finish(t, fd, f, {2}, name);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+  }
+}
+
 TEST_F(ReceiverFlow, AReceiverRestoredFromAFailedRecordOpensNothingAndKeepsItsStatus) {
   startDispatcher();
   TransferMessages t("T-FAILED-RECORD", 1);

@@ -74,10 +74,51 @@ TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
   EXPECT_FALSE(std::filesystem::exists(path("a.dat")));
   EXPECT_EQ(transactions(), 1u);
   sendFile(set, 1, "b.dat", "second file");
-  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  // The set is in place when the far sender holds the last completion.
+  ASSERT_EQ(responses(set, 2).size(), 2u);
   EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat"}));
   EXPECT_EQ(contents(path("a.dat")), "first file");
   EXPECT_EQ(contents(path("b.dat")), "second file");
+  EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+}
+
+// A file that appears under a target's name after the target was checked
+// keeps the set from its place. The last file's completion, the answer
+// the requester waits for, tells of it, and the set leaves nothing behind.
+TEST_F(ServerTransactionTest, ATargetThatAppearsBeforeItsSetEndsFailsTheSetInItsLastAnswer) {
+  start();
+  struct Case {
+    const char* tid;
+    const char* first;
+    const char* second;
+    const char* appearing;
+  };
+  const Case cases[] = {{"TRANSACTION-APPEARS-FIRST", "a1.dat", "b1.dat", "a1.dat"},
+                        {"TRANSACTION-APPEARS-LAST1", "a2.dat", "b2.dat", "b2.dat"}};
+  std::vector<std::string> left;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.appearing);
+    TransferMessages set(c.tid, 2);
+    set.requestFlags = kTransactional;
+    const int before = plugIn().dispatched();
+    sendFile(set, 0, c.first, "first file");
+    const WUB_FileDescriptor second = set.descriptor(c.second);
+    sendRequest(set.request(1, second));
+    // The second target was checked, and its temporary file opened.
+    ASSERT_TRUE(dispatched(before + 3));
+    write(path(c.appearing), "appeared meanwhile");
+    sendDatagram(set.datagram(1, second, 1, 1, {{"second file"}}));
+    const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].status, WUB_Success);
+    EXPECT_EQ(got[1].status, WUB_OutputFileExists);
+    EXPECT_NE(std::string(got[1].errorValue).find(c.appearing), std::string::npos)
+        << got[1].errorValue;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    left.push_back(c.appearing);
+    EXPECT_EQ(names(), left);
+    EXPECT_EQ(contents(path(c.appearing)), "appeared meanwhile");
+  }
 }
 
 TEST_F(ServerTransactionTest, WithoutTransactionalModeTheWrittenFilesStay) {
