@@ -6,7 +6,8 @@
 #   vela_program(<name> SOURCES <src>... [LINKS <target>...])
 #   vela_test(<name> SOURCES <src>... [LINKS <target>...] [PLUGINS <plugin>...]
 #             [DEPENDS <target>...] [INCLUDES <dir>...] [DEFINES <def>...]
-#             [LABELS <label>...] [ENVIRONMENT <k=v>...] [TIMEOUT <s>] [SERIAL])
+#             [LABELS <label>...] [ENVIRONMENT <k=v>...] [FIXTURES <fixture>...]
+#             [TIMEOUT <s>] [SERIAL])
 #   vela_test_plugin(<name> SOURCES <src>... [LINKS <target>...] [INCLUDES <dir>...]
 #                    [DEFINES <def>...] [OUTPUT_NAME <file name>])
 #   vela_subdirectories(<folder>...)
@@ -52,6 +53,7 @@
 # Everything is listed explicitly: a missing folder, source or target is a
 # configure error.
 include(GenerateExportHeader)
+include(VelaInstall)
 include(VelaLibraryPch)
 include(VelaBuildStamp)
 
@@ -133,6 +135,7 @@ function(vela_library name)
   if(ARG_PLUGIN)
     set_target_properties(${name} PROPERTIES VELA_PLUGIN ON)
   endif()
+  _vela_install_library(${name})
 endfunction()
 
 function(vela_library_part name)
@@ -150,12 +153,15 @@ function(vela_library_part name)
   target_include_directories(${name}_objects PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_objects PUBLIC ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  if(NOT VELA_NO_INSTALL)
+    _vela_install_headers(${name} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
 endfunction()
 
 function(vela_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
+  _vela_install_program(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
@@ -186,7 +192,7 @@ function(vela_test name)
     return()
   endif()
   cmake_parse_arguments(ARG "SERIAL" "TIMEOUT"
-    "SOURCES;LINKS;PLUGINS;DEPENDS;INCLUDES;DEFINES;LABELS;ENVIRONMENT" ${ARGN})
+    "SOURCES;LINKS;PLUGINS;DEPENDS;INCLUDES;DEFINES;LABELS;ENVIRONMENT;FIXTURES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_property(GLOBAL APPEND PROPERTY VELA_TEST_TARGETS ${name})
   set_target_properties(${name} PROPERTIES
@@ -223,13 +229,15 @@ function(vela_test name)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
-  if(env)
+  if(env OR ARG_FIXTURES)
     # gtest_discover_tests would split a list value into further property
-    # names; set the environment once the discovered tests exist instead.
+    # names; set the environment and the fixtures once the discovered tests
+    # exist instead.
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
     file(WRITE ${script}
       "if(${name}_TESTS)\n"
-      "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==]\n"
+      "    FIXTURES_REQUIRED [==[${ARG_FIXTURES}]==])\n"
       "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
   endif()

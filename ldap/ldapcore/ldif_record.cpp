@@ -44,7 +44,10 @@ bool LdifRecordReader::endLogicalLine(LdifRecord& record, std::string& logical) 
   if (rules_.trimTrailingBlanks)
     while (!logical.empty() && logical.back() == ' ') logical.pop_back();
   if (logical.empty()) return false;
-  if (logical[0] != '#') record.lines.push_back(std::move(logical));
+  if (logical[0] != '#') {
+    record.lines.push_back(std::move(logical));
+    record.lineNumbers.push_back(logicalStart_);
+  }
   logical.clear();
   return true;
 }
@@ -52,6 +55,7 @@ bool LdifRecordReader::endLogicalLine(LdifRecord& record, std::string& logical) 
 LdifReadStatus LdifRecordReader::readRecord(LdifRecord& record) {
   record.firstLine = 0;
   record.lines.clear();
+  record.lineNumbers.clear();
   std::string logical;
   std::string line;
   bool building = false;
@@ -91,6 +95,7 @@ LdifReadStatus LdifRecordReader::readRecord(LdifRecord& record) {
     }
     if (record.lines.empty()) record.firstLine = lineNumber_;
     logical.swap(line);
+    logicalStart_ = lineNumber_;
     building = true;
   }
 }

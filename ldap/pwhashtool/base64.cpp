@@ -1,43 +1,39 @@
+// The password tool's Base64 over OpenSSL's block codec; what is its own is
+// the LDIF line breaks and the strict reading of the text.
 #include "pwhashtool/tev_b64.h"
 
-#include <cstdint>
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <string>
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr size_t kLineLimit = 76;
-constexpr int kPad = -2;
-constexpr int kInvalid = -1;
 
-// Writes characters with the LDIF line breaks.
-class Writer {
- public:
-  explicit Writer(char* out) : out_(out) {}
-  void put(char c) {
-    if (line_ > kLineLimit) {
-      *out_++ = '\n';
-      *out_++ = ' ';
-      line_ = 1;
+bool inAlphabet(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '/';
+}
+
+// The length of the text up to and with its first padded group, or -1 when a
+// character is outside the alphabet, a "=" stands where it may not or the
+// last group is cut short. Nothing past the NUL is looked at.
+long groupedLength(const char* text, int* padding) {
+  size_t at = 0;
+  *padding = 0;
+  while (text[at] != '\0') {
+    const char* g = text + at;
+    for (int k = 0; k < 4; ++k)
+      if (g[k] == '\0' || (!inAlphabet(g[k]) && g[k] != '=')) return -1;
+    if (g[0] == '=' || g[1] == '=' || (g[2] == '=' && g[3] != '=')) return -1;
+    at += 4;
+    if (g[3] == '=') {
+      *padding = g[2] == '=' ? 2 : 1;
+      break;
     }
-    *out_++ = c;
-    ++line_;
   }
-  void finish() { *out_ = '\0'; }
-
- private:
-  char* out_;
-  size_t line_ = 0;
-};
-
-// The 6-bit value of a character, kPad for "=", kInvalid otherwise.
-int sextet(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  if (c == '=') return kPad;
-  return kInvalid;
+  return static_cast<long>(at);
 }
 
 }  // namespace
@@ -50,44 +46,41 @@ int tev_enc_b64_value(char* output, size_t size, const unsigned char* input, siz
     if (size > 0) output[0] = '\0';
     return -1;
   }
-  Writer writer(output);
-  for (size_t i = 0; i < length; i += 3) {
-    size_t available = length - i;
-    uint32_t group = static_cast<uint32_t>(input[i]) << 16;
-    if (available > 1) group |= static_cast<uint32_t>(input[i + 1]) << 8;
-    if (available > 2) group |= input[i + 2];
-    writer.put(kAlphabet[(group >> 18) & 0x3f]);
-    writer.put(kAlphabet[(group >> 12) & 0x3f]);
-    writer.put(available > 1 ? kAlphabet[(group >> 6) & 0x3f] : '=');
-    writer.put(available > 2 ? kAlphabet[group & 0x3f] : '=');
+  std::string plain((length + 2) / 3 * 4 + 1, '\0');
+  if (length > 0)
+    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(plain.data()), input, static_cast<int>(length));
+  plain.resize(std::strlen(plain.c_str()));
+  // Lines of 77 characters, each further one after a line break and a blank.
+  char* out = output;
+  size_t line = 0;
+  for (char c : plain) {
+    if (line > kLineLimit) {
+      *out++ = '\n';
+      *out++ = ' ';
+      line = 1;
+    }
+    *out++ = c;
+    ++line;
   }
-  writer.finish();
+  *out = '\0';
   return 0;
 }
 
 int tev_dec_b64_value(char* text, size_t* count) {
   if (!text || !count) return -1;
-  size_t written = 0;
-  size_t read = 0;
   *count = 0;
-  while (text[read] != '\0') {
-    int v[4];
-    // Each character is looked at only after the ones before it were not
-    // the NUL, so a short group never reads past the text.
-    for (int k = 0; k < 4; ++k) {
-      v[k] = sextet(text[read + k]);
-      if (v[k] == kInvalid) return -1;
-    }
-    if (v[0] == kPad || v[1] == kPad || (v[2] == kPad && v[3] != kPad)) return -1;
-    read += 4;
-    text[written++] = static_cast<char>((v[0] << 2) | (v[1] >> 4));
-    if (v[2] == kPad) break;
-    text[written++] = static_cast<char>(((v[1] & 0x0f) << 4) | (v[2] >> 2));
-    if (v[3] == kPad) break;
-    text[written++] = static_cast<char>(((v[2] & 0x03) << 6) | v[3]);
-  }
-  *count = written;
-  text[written] = '\0';
+  int padding = 0;
+  const long used = groupedLength(text, &padding);
+  if (used < 0) return -1;
+  // The block codec writes three bytes a group, so in place it never passes
+  // the text it has yet to read.
+  const int written =
+      used == 0 ? 0
+                : EVP_DecodeBlock(reinterpret_cast<unsigned char*>(text),
+                                  reinterpret_cast<const unsigned char*>(text), static_cast<int>(used));
+  if (written < 0) return -1;
+  *count = static_cast<size_t>(written - padding);
+  text[*count] = '\0';
   return 0;
 }
 

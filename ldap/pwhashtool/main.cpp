@@ -1,9 +1,10 @@
 // pwhashtool: prints the "{SHA}" form of a plain-text password.
+#include <openssl/sha.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "pwhashtool/tev_b64.h"
-#include "sha1.h"
 
 namespace {
 
@@ -32,10 +33,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const char* plain = argv[argc - 1];
-  const auto* password = reinterpret_cast<const uint8_t*>(plain);
-  pwhash::Sha1Digest digest = pwhash::sha1({password, std::strlen(plain)});
+  unsigned char digest[SHA_DIGEST_LENGTH];
+  SHA1(reinterpret_cast<const unsigned char*>(plain), std::strlen(plain), digest);
   char encoded[32];  // 28 characters and the NUL
-  if (tev_enc_b64_value(encoded, sizeof encoded, digest.data(), digest.size()) != 0) return 1;
+  if (tev_enc_b64_value(encoded, sizeof encoded, digest, sizeof digest) != 0) return 1;
   std::printf("{SHA}%s\n", encoded);
   return 0;
 }

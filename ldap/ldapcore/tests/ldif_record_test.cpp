@@ -121,6 +121,19 @@ TEST(LdifRecord, TellsWhereEachRecordBegins) {
   EXPECT_EQ(firstLines, (std::vector<std::size_t>{3, 8}));
 }
 
+TEST(LdifRecord, TellsWhereEachLogicalLineBegins) {
+  auto file = fileOf("a: 1\n b\n# c\nd: 2\n\ne: 3\nf: 4\n  g\nh: 5\n");
+  ldapcore::LdifReadRules rules;
+  rules.dropCommentLinesFirst = true;
+  ldapcore::LdifRecordReader reader(file.get(), rules);
+  ldapcore::LdifRecord record;
+  ASSERT_EQ(reader.next(record), ldapcore::LdifReadStatus::kRecord);
+  EXPECT_EQ(record.lineNumbers, (std::vector<std::size_t>{1, 4}));
+  ASSERT_EQ(reader.next(record), ldapcore::LdifReadStatus::kRecord);
+  EXPECT_EQ(record.lineNumbers, (std::vector<std::size_t>{6, 7, 9}));
+  EXPECT_EQ(record.lines.size(), record.lineNumbers.size());
+}
+
 TEST(LdifRecord, StopsAtALineOrRecordPastItsBound) {
   ldapcore::LdifReadRules rules;
   rules.maxLineBytes = 8;

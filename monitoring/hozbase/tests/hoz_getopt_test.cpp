@@ -44,6 +44,10 @@ TEST(HozGetopt, ScansTable) {
       {{"prog", "-ab", "rest"}, "ab:", "a b=rest end@3", ""},
       {{"prog", "-z"}, ":a", ": end@2", "prog: illegal option -- z\n"},
       {{"prog", "-s", "100", "DEMOCLIENT", "-c"}, "d:m:s:i:c:Tpt:aq?h", "s=100 end@3", ""},
+      {{"prog", "-?", "-h"}, "d:q?h", "? h end@3", ""},
+      {{"prog", "-a", "x", "-b"}, "+a:b", "a=x b end@4", ""},
+      {{"prog", "-ox", "-o", "y"}, "o::", "o=x o end@3", ""},
+      {{"prog", "-:"}, "a", "? end@2", "prog: illegal option -- :\n"},
   };
   for (const Case& c : cases) {
     std::string errors;

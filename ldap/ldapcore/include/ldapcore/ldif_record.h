@@ -31,6 +31,7 @@ struct LdifReadRules {
 struct LdifRecord {
   std::size_t firstLine = 0;       // where it begins in the input, from 1
   std::vector<std::string> lines;  // its logical lines, in order
+  std::vector<std::size_t> lineNumbers;  // where each logical line begins, from 1
 };
 
 enum class LdifReadStatus {
@@ -59,6 +60,7 @@ class LdifRecordReader {
   std::FILE* in_;
   LdifReadRules rules_;
   std::size_t lineNumber_ = 0;
+  std::size_t logicalStart_ = 0;  // where the logical line being built began
   // A line read past the end of a record, the first of the next.
   std::string pending_;
   bool hasPending_ = false;

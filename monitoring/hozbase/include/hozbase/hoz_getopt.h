@@ -1,8 +1,8 @@
-// The monitoring programs' option reader: one process-wide scan state, like
-// the classic getopt, shared by the agent's command handler and the traffic
-// client. Only one scan may run at a time; a caller sets hoz_optind to 0
-// before each scan. Operands are never reordered: the first word that is not
-// an option ends the scan.
+// The monitoring programs' option reader, over glibc's getopt: one
+// process-wide scan state, like the classic getopt, shared by the agent's
+// command handler and the traffic client. Only one scan may run at a time; a
+// caller sets hoz_optind to 0 before each scan. Operands are never reordered:
+// the first word that is not an option ends the scan.
 #pragma once
 
 #include <cstdint>

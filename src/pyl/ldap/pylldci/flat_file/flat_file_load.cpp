@@ -78,14 +78,20 @@ bool FlatFileDB::cacheone(PYLXCTL* ctl, const ldapcore::LdifRecord& record) {
                          nullptr, __LINE__, kUnit);
     return false;
   }
-  for (std::string line : record.lines) {
+  for (std::size_t at = 0; at < record.lines.size(); ++at) {
+    std::string line = record.lines[at];
     // Named before the routines edit the line; a report never holds a value.
     const std::string name = ldapcore::ldifLineName(line);
     ldapcore::LdifAttributeLine parsed;
-    if (ldapcore::parseLdifLine(line.data(), parsed) != ldapcore::LdifLineStatus::kValue ||
-        parsed.value.empty()) {
+    const bool valid = ldapcore::parseLdifLine(line.data(), parsed) ==
+                           ldapcore::LdifLineStatus::kValue &&
+                       !parsed.value.empty();
+    if (!valid || parsed.name.empty()) {
+      // A line without a name is told by where it stands.
+      const std::string where =
+          name.empty() ? path_ + ":" + std::to_string(record.lineNumbers[at]) : name;
       pylldci::recordError(ctl, PYLRC_LDIF_INVALID_ATTR_FAILURE, PYLOPTYPE_LDIF,
-                           PYLRC_LDIF_INVALID_ATTR_FAILURE, 2, name.c_str(), __LINE__, kUnit);
+                           PYLRC_LDIF_INVALID_ATTR_FAILURE, 2, where.c_str(), __LINE__, kUnit);
       continue;
     }
     parsed.value.resize(strnlen(parsed.value.c_str(), parsed.value.size()));

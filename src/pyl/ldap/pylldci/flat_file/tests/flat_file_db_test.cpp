@@ -2,6 +2,7 @@
 // renaming and scanning them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ldapcore/dn.h"
@@ -115,11 +116,42 @@ TEST(FlatFileLoad, BadLinesAreReportedByNameOnlyAndSkipped) {
     EXPECT_EQ(e.position, 2);
     reported.push_back(e.text);
   }
-  EXPECT_EQ(reported, (std::vector<std::string>{"cn", "userPassword", "photo", ""}));
+  EXPECT_EQ(reported, (std::vector<std::string>{"cn", "userPassword", "photo",
+                                                 folder.path("dir.ldif") + ":6"}));
   FFObject* a = store->FindObject("cn=a,dc=x");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->getCn(), nullptr);
   EXPECT_EQ(valuesOf(*a), (Values{{"dn", "cn=a,dc=x"}, {"objectclass", "top"}, {"sn", "kept"}}));
+}
+
+// A line without an attribute name is told by its file and line (a folded
+// line by where it begins) and stays out of the entry, so a save writes
+// back only what the next load reads the same.
+TEST(FlatFileLoad, LineWithoutANameIsReportedByLineAndNeverSaved) {
+  TempFolder folder;
+  RecordingControlBlock ctl;
+  auto store = loadStore(folder,
+                         "# head\ndn: cn=a,dc=x\nobjectclass: top\ndescription: one\n two\n"
+                         ": junk\n  folded\nsn: kept\nnocolon\n",
+                         ctl.get(), "dir.ldif");
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(ctl.errors.size(), 2u);
+  EXPECT_EQ(ctl.errors[0].returnCode, PYLRC_LDIF_INVALID_ATTR_FAILURE);
+  EXPECT_EQ(ctl.errors[0].text, folder.path("dir.ldif") + ":6");
+  EXPECT_EQ(ctl.errors[1].text, folder.path("dir.ldif") + ":9");
+  // The attribute order is the store's own: compared as sets.
+  auto sorted = [](Values values) {
+    std::sort(values.begin(), values.end());
+    return values;
+  };
+  const Values kept{{"description", "onetwo"}, {"dn", "cn=a,dc=x"}, {"objectclass", "top"},
+                    {"sn", "kept"}};
+  EXPECT_EQ(sorted(valuesOf(*store->FindObject("cn=a,dc=x"))), kept);
+  ASSERT_TRUE(store->Save(true, nullptr));
+  EXPECT_EQ(readFile(folder.path("dir.ldif")).find(": junk"), std::string::npos);
+  FlatFileDB again;
+  ASSERT_TRUE(again.Load(nullptr, folder.path("dir.ldif").c_str(), nullptr));
+  EXPECT_EQ(sorted(valuesOf(*again.FindObject("cn=a,dc=x"))), kept);
 }
 
 // A record from which no DN can be read is reported with the file and its

@@ -1,0 +1,106 @@
+# Installing the deliverables: `cmake --install BUILD [--prefix DIR]`.
+#
+# Libraries and plug-ins go to lib (GNUInstallDirs), programs to bin, the
+# public headers of every library (its include/ folders and its generated
+# export header) to include/quvo, the Java archives to share/java, a
+# pkg-config file per library with public headers to lib/pkgconfig, and the
+# agents' sample systemd units to lib/systemd/system with the install's own
+# paths. The default prefix is /opt/quvo, where the units look for the
+# agents. Benchmarks, tests, test plug-ins and build-time generators are not
+# installed.
+#
+# Everything installed stays relocatable: libraries find each other and the
+# plug-ins through RUNPATH $ORIGIN, programs through the path from bin to
+# lib, and the pkg-config files through their own folder.
+include(GNUInstallDirs)
+
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+  set(CMAKE_INSTALL_PREFIX /opt/quvo CACHE PATH "Install prefix" FORCE)
+endif()
+
+set(VELA_INSTALL_HEADERS ${CMAKE_INSTALL_INCLUDEDIR}/quvo)
+file(RELATIVE_PATH VELA_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+
+# A folder that declares deliverables not to be installed (the benchmarks)
+# sets VELA_NO_INSTALL before it declares them.
+function(_vela_install_headers name folder)
+  if(EXISTS ${folder}/include)
+    install(DIRECTORY ${folder}/include/ DESTINATION ${VELA_INSTALL_HEADERS})
+    set_property(GLOBAL APPEND PROPERTY VELA_PUBLIC_LIBRARIES ${name})
+  endif()
+endfunction()
+
+function(_vela_install_library name)
+  if(VELA_NO_INSTALL)
+    return()
+  endif()
+  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  get_target_property(plugin ${name} VELA_PLUGIN)
+  if(plugin)
+    return()
+  endif()
+  install(FILES ${CMAKE_BINARY_DIR}/exports/${name}/${name}_export.h
+          DESTINATION ${VELA_INSTALL_HEADERS})
+  _vela_install_headers(${name} ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+function(_vela_install_program name)
+  # The build tree runs with the install's RUNPATH: bin and lib side by side.
+  set(rpath "$ORIGIN/../lib" "$ORIGIN/${VELA_BIN_TO_LIB}")
+  list(REMOVE_DUPLICATES rpath)
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "${rpath}")
+  if(NOT VELA_NO_INSTALL)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endfunction()
+
+# vela_install_jar(<jar target>): a Java archive of the deliverables.
+function(vela_install_jar target)
+  install_jar(${target} DESTINATION ${CMAKE_INSTALL_DATADIR}/java)
+endfunction()
+
+# vela_install_unit(<file>): a sample systemd unit, its /opt/quvo paths
+# changed to the install's own when it is installed.
+function(vela_install_unit file)
+  get_filename_component(unit ${file} NAME)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  install(CODE "
+    file(READ [[${source}]] text)
+    string(REPLACE /opt/quvo/bin \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" text \"\${text}\")
+    string(REPLACE /opt/quvo \"\${CMAKE_INSTALL_PREFIX}\" text \"\${text}\")
+    set(target \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/system/${unit}\")
+    message(STATUS \"Installing: \${target}\")
+    file(WRITE \"\${target}\" \"\${text}\")")
+endfunction()
+
+# One pkg-config file per library with public headers; its Requires are the
+# project's libraries it links that have one too. Called once all folders
+# exist.
+function(vela_install_finish)
+  get_property(libraries GLOBAL PROPERTY VELA_PUBLIC_LIBRARIES)
+  list(REMOVE_DUPLICATES libraries)
+  file(RELATIVE_PATH up /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+  string(REGEX REPLACE "/$" "" up "${up}")
+  foreach(name IN LISTS libraries)
+    get_target_property(links ${name} INTERFACE_LINK_LIBRARIES)
+    set(requires)
+    foreach(link IN LISTS links)
+      if(link IN_LIST libraries)
+        list(APPEND requires ${link})
+      endif()
+    endforeach()
+    list(JOIN requires " " requires)
+    set(pc ${CMAKE_BINARY_DIR}/pkgconfig/${name}.pc)
+    file(WRITE ${pc}
+      "prefix=\${pcfiledir}/${up}\n"
+      "libdir=\${prefix}/${CMAKE_INSTALL_LIBDIR}\n"
+      "includedir=\${prefix}/${VELA_INSTALL_HEADERS}\n\n"
+      "Name: ${name}\n"
+      "Description: lib${name} of the Quvo message-integration suite\n"
+      "Version: ${PROJECT_VERSION}\n"
+      "Requires: ${requires}\n"
+      "Libs: -L\${libdir} -l${name}\n"
+      "Cflags: -I\${includedir}\n")
+    install(FILES ${pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  endforeach()
+endfunction()
