@@ -8,6 +8,16 @@
 #include "packed_bytes.h"
 
 namespace mqs {
+
+// Out of line: GCC 12 takes the inlined concatenation of a short literal
+// for an overflow of the string's inline buffer (-Warray-bounds).
+std::string withMessageColumns(std::string_view before, std::string_view after) {
+  std::string text;
+  text.reserve(before.size() + std::char_traits<char>::length(kMessageColumns) + after.size());
+  text.append(before).append(kMessageColumns).append(after);
+  return text;
+}
+
 namespace {
 
 bool isInteger(const Statement& row, int column) { return row.type(column) == SQLITE_INTEGER; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "file_store/sql.h"
 #include "message_record.h"
@@ -16,6 +17,9 @@ inline constexpr const char* kMessageColumns =
     "seq, msg_id, correl_id, priority, persistence, expiry, expires_ms, msg_type, format, "
     "format_name, feedback, reply_to, subject_style, subject, put_seconds, put_millis, "
     "backout_count, data, checksum";
+
+// The statement text `before` kMessageColumns `after`.
+std::string withMessageColumns(std::string_view before, std::string_view after);
 
 inline constexpr size_t kMaxNameText = 131;  // a 132-byte field with its NUL
 inline constexpr size_t kMaxSubject = 500;   // the get record's result area

@@ -138,7 +138,7 @@ void addChecksums(Database& db) {
   db.exec("ALTER TABLE messages ADD COLUMN checksum INTEGER");
   std::vector<std::pair<int64_t, int64_t>> sums;  // seq, checksum or -1
   {
-    Statement rows(db, (std::string("SELECT ") + kMessageColumns + " FROM messages").c_str());
+    Statement rows(db, withMessageColumns("SELECT ", " FROM messages").c_str());
     while (rows.step()) {
       MessageRecord message;
       std::string why;

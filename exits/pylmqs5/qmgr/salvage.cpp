@@ -144,9 +144,9 @@ class Salvage {
     const int64_t highest = std::max(
         readInteger(from_, "SELECT max(seq) FROM messages").value_or(0),
         readInteger(from_, "SELECT seq FROM sqlite_sequence WHERE name = 'messages'").value_or(0));
-    Statement lookUp(from_, (std::string("SELECT ") + kMessageColumns +
-                             ", queue_id, state FROM messages WHERE seq = ?1")
-                                .c_str());
+    Statement lookUp(
+        from_,
+        withMessageColumns("SELECT ", ", queue_id, state FROM messages WHERE seq = ?1").c_str());
     int64_t lastFound = 0;
     for (int64_t seq = 1; seq <= highest || seq <= lastFound + kLookBeyond; ++seq) {
       lookUp.bind(1, seq);

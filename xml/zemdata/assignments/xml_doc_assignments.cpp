@@ -31,8 +31,8 @@ ZemDcRef<ZemDcXmlElem> zemFindRootField(VobRc& rc, ZemDcXmlElem& elem, ZemDcXmlD
     const ZemDcUri& uri = rootId.getName().getUri();
     if (!uri.isUnknown() && !uri.get().empty()) {
       zemDcSetRcBuilt(rc, ZEMRC_CONVERSION_FAILED, [&] {
-        return std::string("Namespace handling should be enabled for ") +
-               (elemIsTarget ? "target" : "source") + ".";
+        return std::string(elemIsTarget ? "Namespace handling should be enabled for target."
+                                        : "Namespace handling should be enabled for source.");
       });
       return ZemDcRef<ZemDcXmlElem>();
     }

@@ -63,7 +63,7 @@ std::string zemShortHex(const std::string& bytes) {
       ZemBinaryConverter::hexEncode(bytes.data(), static_cast<int32_t>(bytes.size()), hex, 0, true);
   ZEM_CHECK(!err.isError(), kFile);
   if (hex.size() <= 30) return hex;
-  return hex.substr(0, 10) + "..." + hex.substr(hex.size() - 11);
+  return hex.replace(10, hex.size() - 21, "...");
 }
 
 ZemRawTextLiteral::ZemRawTextLiteral(ZemActor&, const VobDataDef& owner,

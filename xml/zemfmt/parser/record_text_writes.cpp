@@ -229,7 +229,10 @@ bool ZemRecordPlan::writeAll(const TextsOf<Unit>& texts, const VobFastHeapRef& h
     // The general road meets the same failure and reports it.
     written = false;
   }
-  if (bytes.size() > kKeptBytes) std::string().swap(bytes);
+  if (bytes.size() > kKeptBytes) {
+    bytes.clear();
+    bytes.shrink_to_fit();
+  }
   return written;
 }
 
