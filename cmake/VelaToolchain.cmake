@@ -40,6 +40,9 @@ endif()
 if(VELA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
+  # Stack memory read before it is written must not happen to be zero, as
+  # it often is in an ordinary build: fill it with a pattern.
+  add_compile_options(-ftrivial-auto-var-init=pattern)
   add_link_options(-fsanitize=address,undefined)
   # The C programs link C++ libraries built with the vptr checks, whose
   # runtime and the C++ library clang adds to C++ links only.
