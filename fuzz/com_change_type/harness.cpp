@@ -20,10 +20,10 @@ namespace {
 
 using Int128 = __int128;
 
-constexpr VARTYPE kTypes[] = {VT_EMPTY, VT_NULL,  VT_I2,       VT_I4,   VT_R4,   VT_R8,
-                              VT_CY,    VT_DATE,  VT_BSTR,     VT_ERROR, VT_BOOL, VT_DISPATCH,
-                              VT_UNKNOWN, VT_VARIANT, VT_DECIMAL, VT_I1, VT_UI1,  VT_UI2,
-                              VT_UI4,   VT_I8,    VT_UI8,      VT_INT,  VT_UINT, VT_ARRAY | VT_I4};
+constexpr VARTYPE kTypes[] = {
+    VT_EMPTY, VT_NULL,  VT_I2,   VT_I4,       VT_R4,      VT_R8,      VT_CY,      VT_DATE,
+    VT_BSTR,  VT_ERROR, VT_BOOL, VT_DISPATCH, VT_UNKNOWN, VT_VARIANT, VT_DECIMAL, VT_I1,
+    VT_UI1,   VT_UI2,   VT_UI4,  VT_I8,       VT_UI8,     VT_INT,     VT_UINT,    VT_ARRAY | VT_I4};
 constexpr size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
 constexpr size_t kMaxText = 48;
 
@@ -36,33 +36,62 @@ void check(bool holds, const char* what) {
 // The value of an integer-like VARIANT; false for other types.
 bool integerOf(const VARIANT& v, Int128* out) {
   switch (v.vt) {
-    case VT_EMPTY: *out = 0; return true;
-    case VT_I1: *out = static_cast<signed char>(v.cVal); return true;
-    case VT_UI1: *out = v.bVal; return true;
-    case VT_I2: *out = v.iVal; return true;
-    case VT_UI2: *out = v.uiVal; return true;
-    case VT_I4: case VT_INT: *out = v.lVal; return true;
-    case VT_UI4: case VT_UINT: *out = v.ulVal; return true;
-    case VT_I8: *out = v.llVal; return true;
-    case VT_UI8: *out = v.ullVal; return true;
-    case VT_BOOL: *out = v.boolVal ? -1 : 0; return true;
-    default: return false;
+    case VT_EMPTY:
+      *out = 0;
+      return true;
+    case VT_I1:
+      *out = static_cast<signed char>(v.cVal);
+      return true;
+    case VT_UI1:
+      *out = v.bVal;
+      return true;
+    case VT_I2:
+      *out = v.iVal;
+      return true;
+    case VT_UI2:
+      *out = v.uiVal;
+      return true;
+    case VT_I4:
+    case VT_INT:
+      *out = v.lVal;
+      return true;
+    case VT_UI4:
+    case VT_UINT:
+      *out = v.ulVal;
+      return true;
+    case VT_I8:
+      *out = v.llVal;
+      return true;
+    case VT_UI8:
+      *out = v.ullVal;
+      return true;
+    case VT_BOOL:
+      *out = v.boolVal ? -1 : 0;
+      return true;
+    default:
+      return false;
   }
 }
 
+struct IntegerRange {
+  VARTYPE vt;
+  Int128 low, high;
+};
+constexpr IntegerRange kIntegerRanges[] = {
+    {VT_I1, INT8_MIN, INT8_MAX}, {VT_UI1, 0, UINT8_MAX},        {VT_I2, INT16_MIN, INT16_MAX},
+    {VT_UI2, 0, UINT16_MAX},     {VT_I4, INT32_MIN, INT32_MAX}, {VT_INT, INT32_MIN, INT32_MAX},
+    {VT_UI4, 0, UINT32_MAX},     {VT_UINT, 0, UINT32_MAX},      {VT_I8, INT64_MIN, INT64_MAX},
+    {VT_UI8, 0, UINT64_MAX}};
+
 // The range of an integer target type; false for other types.
 bool rangeOf(VARTYPE vt, Int128* low, Int128* high) {
-  switch (vt) {
-    case VT_I1: *low = INT8_MIN; *high = INT8_MAX; return true;
-    case VT_UI1: *low = 0; *high = UINT8_MAX; return true;
-    case VT_I2: *low = INT16_MIN; *high = INT16_MAX; return true;
-    case VT_UI2: *low = 0; *high = UINT16_MAX; return true;
-    case VT_I4: case VT_INT: *low = INT32_MIN; *high = INT32_MAX; return true;
-    case VT_UI4: case VT_UINT: *low = 0; *high = UINT32_MAX; return true;
-    case VT_I8: *low = INT64_MIN; *high = INT64_MAX; return true;
-    case VT_UI8: *low = 0; *high = UINT64_MAX; return true;
-    default: return false;
+  for (const IntegerRange& r : kIntegerRanges) {
+    if (r.vt != vt) continue;
+    *low = r.low;
+    *high = r.high;
+    return true;
   }
+  return false;
 }
 
 bool isExact(VARTYPE vt) {
@@ -187,8 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool byReference = (mode & 4) && from != VT_EMPTY && from != VT_NULL && from != VT_VARIANT;
   if (byReference) {
     reference.vt = VT_BYREF | from;
-    reference.byref = from == VT_DECIMAL ? static_cast<void*>(&source.decVal)
-                                         : static_cast<void*>(&source.llVal);
+    reference.byref =
+        from == VT_DECIMAL ? static_cast<void*>(&source.decVal) : static_cast<void*>(&source.llVal);
   }
   HRESULT hr;
   VARIANT out = converted(byReference ? reference : source, to, flags, &hr);

@@ -170,7 +170,8 @@ bool parseStore(std::string_view text, Store* out, std::string* error,
     }
     // One entry the reader cannot take must not hide every other class.
     const char* problem = line.size() > kMaxLineBytes ? "line too long" : parseLine(line, &store);
-    if (problem && skipped) skipped->push_back("line " + std::to_string(lineNumber) + ": " + problem);
+    if (problem && skipped)
+      skipped->push_back("line " + std::to_string(lineNumber) + ": " + problem);
   }
   *out = std::move(store);
   return true;

@@ -87,7 +87,7 @@ HRESULT Module::registerServer() {
                                versioned, coclass.progId, narrow(coclass.name) + " Class"});
   }
   mine.put(store::TypeLibraryEntry{library.libid, library.major, library.minor, impl_->serverName,
-                                narrow(library.name)});
+                                   narrow(library.name)});
   // An entry the store's reader would leave out (a ProgID over 39 bytes) is
   // refused here, before anything is written.
   const std::vector<std::string> refused = store::entriesNotTaken(mine);

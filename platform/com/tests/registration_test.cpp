@@ -134,8 +134,8 @@ TEST(ComRegistration, ReaderBoundsItsInputAndLeavesOutWhatItCannotTake) {
       {"ProgID over 39 bytes",
        "progid\t" + std::string(40, 'p') + "\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
       {"class ProgID over 39 bytes",
-       "class\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\ts\tApartment\t-\t" +
-           std::string(40, 'p') + "\t-\tC\n"},
+       "class\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\ts\tApartment\t-\t" + std::string(40, 'p') +
+           "\t-\tC\n"},
       {"too many fields", "progid\ta\tb\tc\td\te\tf\tg\th\ti\n"},
       {"empty field", "progid\t\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
       {"control character", "progid\tA\x01\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
@@ -174,8 +174,8 @@ TEST(ComRegistration, ReaderBoundsItsInputAndLeavesOutWhatItCannotTake) {
 
 TEST(ComRegistration, AnEntryOverTheProgIdLimitHidesNoOtherClassAndUnregisteringDropsIt) {
   StoreFolder folder;
-  const std::string longLine = "progid\t" + std::string(40, 'L') +
-                               "\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A99}\n";
+  const std::string longLine =
+      "progid\t" + std::string(40, 'L') + "\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A99}\n";
   ASSERT_EQ(run(comregsvr() + " com_test_server >/dev/null 2>&1"), 0);
   folder.write(longLine + folder.text());
   vela_test::TraceCapture trace("ERROR");
