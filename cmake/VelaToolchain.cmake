@@ -40,6 +40,15 @@ endif()
 if(VELA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
+  # Stack memory read before it is written must not happen to be zero, as
+  # it often is in an ordinary build: fill it with a pattern. The clang run
+  # of scripts/test-clang turns it off, so that a read of a slot a previous
+  # call left behind sees that call's data (and AddressSanitizer its
+  # freed memory) rather than the pattern.
+  option(VELA_PATTERN_INIT "Fill uninitialised stack memory with a pattern (sanitizer build)" ON)
+  if(VELA_PATTERN_INIT)
+    add_compile_options(-ftrivial-auto-var-init=pattern)
+  endif()
   add_link_options(-fsanitize=address,undefined)
   # The C programs link C++ libraries built with the vptr checks, whose
   # runtime and the C++ library clang adds to C++ links only.

@@ -1,10 +1,11 @@
 // The COM registration store's reader on arbitrary bytes: it never reads
 // past its input, and whatever it accepts writes back to text that reads
-// back to the same entries.
+// back whole to the same entries.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "com/registration_store.h"
 
@@ -39,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   if (!com::store::parseStore(text, &store, &error)) return 0;
   com::store::Store again;
-  if (!com::store::parseStore(com::store::formatStore(store), &again, &error)) std::abort();
+  std::vector<std::string> skipped;
+  if (!com::store::parseStore(com::store::formatStore(store), &again, &error, &skipped) ||
+      !skipped.empty())
+    std::abort();
   if (!sameStores(store, again)) std::abort();
   return 0;
 }

@@ -14,10 +14,12 @@ namespace {
 constexpr UINT kMaxParams = 32;
 constexpr UINT kNotGiven = ~0u;
 
+// Every slot starts empty: a failure part way leaves nothing stale for
+// finishArguments to clear.
 struct Slot {
-  VARIANT arg;         // what the thunk gets
+  VARIANT arg{};       // what the thunk gets
   bool owned = false;  // arg holds a value of its own, cleared after the call
-  VARIANT temp;        // an out value kept here for a VT_BYREF|VT_VARIANT argument
+  VARIANT temp{};      // an out value kept here for a VT_BYREF|VT_VARIANT argument
   VARIANT* writeBack = nullptr;
 };
 
@@ -60,6 +62,7 @@ HRESULT defaultOf(const ParamInfo& param, VARIANT* out) {
 
 // An object argument queried for the parameter's interface.
 HRESULT objectArgument(const ParamInfo& param, const VARIANT& given, VARIANT* out) {
+  VariantInit(out);
   IUnknown* object = nullptr;
   if (given.vt == VT_DISPATCH || given.vt == VT_UNKNOWN)
     object = given.punkVal;
@@ -67,7 +70,6 @@ HRESULT objectArgument(const ParamInfo& param, const VARIANT& given, VARIANT* ou
     object = given.ppunkVal ? *given.ppunkVal : nullptr;
   else if (given.vt != VT_EMPTY && given.vt != VT_NULL)
     return DISP_E_TYPEMISMATCH;
-  VariantInit(out);
   out->vt = param.vt;
   if (!object) return S_OK;
   const IID& iid = param.iid ? *param.iid : param.vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown;
@@ -109,10 +111,10 @@ HRESULT inArgument(const ParamInfo& param, const VARIANT& given, Slot& slot) {
     slot.arg = given;
     return S_OK;
   }
+  VariantInit(&slot.arg);
   slot.owned = true;
   if (param.vt == VT_DISPATCH || param.vt == VT_UNKNOWN)
     return objectArgument(param, given, &slot.arg);
-  VariantInit(&slot.arg);
   const HRESULT hr = VariantChangeType(&slot.arg, &given, 0, param.vt);
   return hr == DISP_E_OVERFLOW ? hr : FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK;
 }
@@ -159,7 +161,11 @@ HRESULT prepareArguments(const MemberInfo& member, const DISPPARAMS& params, Slo
     const ParamInfo& param = member.params[p];
     Slot& slot = slots[p];
     const VARIANT* arg = given[p] == kNotGiven ? nullptr : &params.rgvarg[given[p]];
-    if (!arg || isMissing(*arg)) {
+    // A VARIANT parameter takes the left-out marker as given: its member
+    // decides what a missing value means.
+    const bool takesMarker = arg && param.vt == VT_VARIANT && !(param.flags & kParamOptional) &&
+                             !(param.flags & kParamOut);
+    if (!arg || (isMissing(*arg) && !takesMarker)) {
       if (!(param.flags & kParamOptional))
         return arg ? fail(DISP_E_PARAMNOTOPTIONAL, given[p], argError) : DISP_E_BADPARAMCOUNT;
       if (param.flags & kParamOut) {

@@ -12,6 +12,7 @@ namespace {
 
 using Int128 = __int128;
 constexpr int kMaxScale = 28;
+constexpr int kDoubleDigits = 15;  // significant digits a double gives a DECIMAL
 constexpr size_t kMaxTextLength = 400;
 const Int128 kDecimalLimit = Int128{1} << 96;  // DECIMAL mantissas are below 2^96
 
@@ -43,14 +44,38 @@ bool roundedInteger(const Number& n, Int128* out) {
   return true;
 }
 
+// The integer in decimal, with a '-' when negative; the count of characters.
+int decimalDigits(Int128 value, char* out, size_t size) {
+  Int128 magnitude = value < 0 ? -value : value;
+  char reversed[48];
+  int count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + static_cast<int>(magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  int length = 0;
+  if (value < 0) out[length++] = '-';
+  while (count > 0 && static_cast<size_t>(length) + 1 < size) out[length++] = reversed[--count];
+  out[length] = '\0';
+  return length;
+}
+
+// mantissa / 10^scale correctly rounded: strtod does that for decimal text,
+// where dividing in floating point would round twice.
 double realOf(const Number& n) {
   if (n.kind == Number::kReal) return n.real;
-  return static_cast<double>(static_cast<long double>(n.mantissa) /
-                             static_cast<long double>(powerOfTen(n.scale)));
+  constexpr Int128 kExactInDouble = Int128{1} << 53;
+  if (n.scale == 0 && n.mantissa < kExactInDouble && n.mantissa > -kExactInDouble)
+    return static_cast<double>(n.mantissa);
+  char text[48];
+  const int length = decimalDigits(n.mantissa, text, sizeof text);
+  std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "e-%d", n.scale);
+  return std::strtod(text, nullptr);
 }
 
 // The exact form of a double with 15 significant digits, as the platform
-// converts a double to DECIMAL; false for infinity and NaN.
+// converts a double to DECIMAL; false for infinity, NaN and magnitudes no
+// DECIMAL holds.
 bool exactOf(const Number& n, Number* out) {
   if (n.kind == Number::kExact) {
     *out = n;
@@ -69,11 +94,14 @@ bool exactOf(const Number& n, Number* out) {
   const int exponent = std::atoi(p + 1);
   int scale = 14 - exponent;
   if (scale < 0) {
-    if (-scale > 24) return false;
+    // 15 digits times 10^15 or more is past every DECIMAL (below 7.93e28).
+    if (-scale > kDoubleDigits - 1) return false;
     mantissa *= powerOfTen(-scale);
     scale = 0;
   } else if (scale > kMaxScale) {
-    mantissa = divideRounded(mantissa, scale - kMaxScale);
+    // Dropping more digits than there are leaves nothing to round up.
+    const int dropped = scale - kMaxScale;
+    mantissa = dropped > kDoubleDigits ? 0 : divideRounded(mantissa, dropped);
     scale = kMaxScale;
   }
   while (scale > 0 && mantissa % 10 == 0) {

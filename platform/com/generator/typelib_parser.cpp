@@ -11,6 +11,8 @@ namespace comgen {
 
 namespace {
 
+constexpr size_t kMaxProgIdBytes = 39;
+
 struct Token {
   enum Kind { kWord, kNumber, kText, kGuid, kPunct, kEnd } kind;
   std::string text;
@@ -429,6 +431,12 @@ class Parser {
       c.interfaces.push_back(item);
     }
     expectWord("end");
+    // The registration store holds ProgIDs of up to 39 bytes; a longer one
+    // would be refused at registration, so it is refused here first.
+    if (!c.progId.empty() &&
+        c.progId.size() + 1 + std::to_string(c.version).size() > kMaxProgIdBytes)
+      fail("coclass " + c.name + ": ProgID " + c.progId + "." + std::to_string(c.version) +
+           " is longer than " + std::to_string(kMaxProgIdBytes) + " bytes");
     lib_.coclasses.push_back(c);
   }
 

@@ -52,10 +52,13 @@ HRESULT readFrom(const std::string& path, Store* out) {
     traceError("Cannot read the COM registration store " + path);
     return REGDB_E_READREGDB;
   }
-  if (!parseStore(text, out, &error)) {
+  std::vector<std::string> skipped;
+  if (!parseStore(text, out, &error, &skipped)) {
     traceError("COM registration store " + path + ": " + error);
     return REGDB_E_READREGDB;
   }
+  for (const std::string& entry : skipped)
+    traceError("COM registration store " + path + ", entry left out: " + entry);
   return S_OK;
 }
 

@@ -150,7 +150,8 @@ void Store::removeClass(REFCLSID clsid) {
   std::erase_if(classes, [&](const ClassEntry& e) { return e.clsid == clsid; });
 }
 
-bool parseStore(std::string_view text, Store* out, std::string* error) {
+bool parseStore(std::string_view text, Store* out, std::string* error,
+                std::vector<std::string>* skipped) {
   Store store;
   if (text.size() > kMaxFileBytes) {
     *error = "the store is larger than " + std::to_string(kMaxFileBytes) + " bytes";
@@ -162,20 +163,15 @@ bool parseStore(std::string_view text, Store* out, std::string* error) {
     const size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.size() > kMaxLineBytes) {
-      *error = "line " + std::to_string(lineNumber) + ": longer than " +
-               std::to_string(kMaxLineBytes) + " bytes";
-      return false;
-    }
     if (line.empty() || line[0] == '#') continue;
     if (++entries > kMaxEntries) {
       *error = "more than " + std::to_string(kMaxEntries) + " entries";
       return false;
     }
-    if (const char* problem = parseLine(line, &store)) {
-      *error = "line " + std::to_string(lineNumber) + ": " + problem;
-      return false;
-    }
+    // One entry the reader cannot take must not hide every other class.
+    const char* problem = line.size() > kMaxLineBytes ? "line too long" : parseLine(line, &store);
+    if (problem && skipped)
+      skipped->push_back("line " + std::to_string(lineNumber) + ": " + problem);
   }
   *out = std::move(store);
   return true;
@@ -196,6 +192,14 @@ std::string formatStore(const Store& store) {
     text += "typelib\t" + guidText(e.libid) + "\t" + std::to_string(e.major) + "." +
             std::to_string(e.minor) + "\t" + e.server + "\t" + e.name + "\n";
   return text;
+}
+
+std::vector<std::string> entriesNotTaken(const Store& store) {
+  Store again;
+  std::string error;
+  std::vector<std::string> skipped;
+  if (!parseStore(formatStore(store), &again, &error, &skipped)) skipped.push_back(error);
+  return skipped;
 }
 
 }  // namespace com::store

@@ -7,6 +7,9 @@
 #include "class_factory.h"
 #include "com/registration_store.h"
 #include "oslayer/shared_library.h"
+#include "saq/ras1.h"
+
+RAS1_DEFINE_UNIT("com");
 
 namespace com {
 
@@ -63,23 +66,40 @@ std::string narrow(const char16_t* text) {
   return out;
 }
 
+void traceError(const std::string& text) {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (RAS1_Level(&trace) & 0x80) RAS1_Printf(&trace, __LINE__, "%s", text.c_str());
+}
+
 }  // namespace
 
 HRESULT Module::registerServer() {
   if (!osl::isBareLibraryName(impl_->serverName)) return E_ACCESSDENIED;
+  store::Store mine;
   const TypeLibraryInfo& library = impl_->library;
+  for (const ClassEntry& entry : impl_->classes) {
+    const CoclassInfo& coclass = *entry.coclass;
+    if (!impl_->serves(entry) || !coclass.progId) continue;
+    const std::string versioned = versionedProgId(coclass);
+    mine.put(store::ProgIdEntry{coclass.progId, coclass.clsid, versioned});
+    mine.put(store::ProgIdEntry{versioned, coclass.clsid, {}});
+    mine.put(store::ClassEntry{coclass.clsid, impl_->serverName, "Apartment", library.libid,
+                               versioned, coclass.progId, narrow(coclass.name) + " Class"});
+  }
+  mine.put(store::TypeLibraryEntry{library.libid, library.major, library.minor, impl_->serverName,
+                                   narrow(library.name)});
+  // An entry the store's reader would leave out (a ProgID over 39 bytes) is
+  // refused here, before anything is written.
+  const std::vector<std::string> refused = store::entriesNotTaken(mine);
+  if (!refused.empty()) {
+    for (const std::string& problem : refused)
+      traceError("Server " + impl_->serverName + " not registered, its entry " + problem);
+    return SELFREG_E_CLASS;
+  }
   return store::editStore([&](store::Store& s) {
-    for (const ClassEntry& entry : impl_->classes) {
-      const CoclassInfo& coclass = *entry.coclass;
-      if (!impl_->serves(entry) || !coclass.progId) continue;
-      const std::string versioned = versionedProgId(coclass);
-      s.put(store::ProgIdEntry{coclass.progId, coclass.clsid, versioned});
-      s.put(store::ProgIdEntry{versioned, coclass.clsid, {}});
-      s.put(store::ClassEntry{coclass.clsid, impl_->serverName, "Apartment", library.libid,
-                              versioned, coclass.progId, narrow(coclass.name) + " Class"});
-    }
-    s.put(store::TypeLibraryEntry{library.libid, library.major, library.minor, impl_->serverName,
-                                  narrow(library.name)});
+    for (const store::ProgIdEntry& e : mine.progIds) s.put(e);
+    for (const store::ClassEntry& e : mine.classes) s.put(e);
+    for (const store::TypeLibraryEntry& e : mine.typeLibraries) s.put(e);
     return true;
   });
 }

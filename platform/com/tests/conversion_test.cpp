@@ -1,6 +1,10 @@
 // VariantChangeType as the servers use it, one table of cases.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
+#include <string>
+
 #include "com/server.h"
 #include "comtest.h"
 
@@ -186,6 +190,82 @@ TEST(ComVariantChangeType, DecimalAndCurrencyBothWays) {
   com::Variant huge = r8(1e30);
   EXPECT_EQ(VariantChangeType(&out, &huge, 0, VT_DECIMAL), DISP_E_OVERFLOW);
   EXPECT_EQ(VariantChangeType(&out, &huge, 0, VT_CY), DISP_E_OVERFLOW);
+}
+
+TEST(ComVariantChangeType, DecimalFromTinyAndHugeReals) {
+  const struct {
+    const char* what;
+    com::Variant source;
+    HRESULT hr;
+    uint64_t magnitude;  // at scale 28 for the tiny ones, else at scale 0
+    BYTE scale;
+  } cases[] = {
+      {"1e-60", r8(1e-60), S_OK, 0, 28},
+      {"-1e-150", r8(-1e-150), S_OK, 0, 28},
+      {"text 1e-200", text(u"1e-200"), S_OK, 0, 28},
+      {"smallest double", r8(4.9406564584124654e-324), S_OK, 0, 28},
+      {"below half a unit", r8(4e-29), S_OK, 0, 28},
+      {"above half a unit", r8(6e-29), S_OK, 1, 28},
+      {"1e-28", r8(1e-28), S_OK, 1, 28},
+      {"7.9e28", r8(7.9e28), S_OK, 0, 0},
+      {"8e28", r8(8e28), DISP_E_OVERFLOW, 0, 0},
+      {"1e29", r8(1e29), DISP_E_OVERFLOW, 0, 0},
+      {"2e38", r8(2e38), DISP_E_OVERFLOW, 0, 0},
+      {"-1e300", r8(-1e300), DISP_E_OVERFLOW, 0, 0},
+      {"text 1e200", text(u"1e200"), DISP_E_OVERFLOW, 0, 0},
+  };
+  for (const auto& k : cases) {
+    com::Variant out;
+    ASSERT_EQ(VariantChangeType(&out, &k.source, 0, VT_DECIMAL), k.hr) << k.what;
+    if (k.source.vt == VT_R8) {
+      DECIMAL direct{};
+      EXPECT_EQ(VarDecFromR8(k.source.dblVal, &direct), k.hr) << k.what;
+    }
+    if (FAILED(k.hr)) continue;
+    EXPECT_EQ(out.vt, VT_DECIMAL) << k.what;
+    if (k.scale == 0) continue;  // 7.9e28: checked through its double below
+    EXPECT_EQ(out.decVal.Hi32, 0u) << k.what;
+    EXPECT_EQ(out.decVal.Lo64, k.magnitude) << k.what;
+    if (k.magnitude != 0) {
+      EXPECT_EQ(out.decVal.scale, k.scale) << k.what;
+    }
+  }
+  com::Variant big = r8(7.9e28), out, back;
+  ASSERT_EQ(VariantChangeType(&out, &big, 0, VT_DECIMAL), S_OK);
+  ASSERT_EQ(VariantChangeType(&back, &out, 0, VT_R8), S_OK);
+  EXPECT_EQ(back.dblVal, 7.9e28);
+}
+
+// Text and DECIMAL to double round once, as strtod does.
+TEST(ComVariantChangeType, TextToDoubleAsStrtod) {
+  auto viaChange = [](const std::string& ascii) {
+    com::Variant source = text(std::u16string(ascii.begin(), ascii.end())), out;
+    EXPECT_EQ(VariantChangeType(&out, &source, 0, VT_R8), S_OK) << ascii;
+    return out.dblVal;
+  };
+  for (const char* fixed : {"0.04905348", "4.905348e-2", "-0.1", "123456789012345678901.5",
+                            "0.0000000000000000000000000001", "9007199254740993", "0"})
+    EXPECT_EQ(viaChange(fixed), std::strtod(fixed, nullptr)) << fixed;
+  std::mt19937_64 random(20261231);
+  int wrong = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 8 + static_cast<int>(random() % 15);
+    std::string ascii;
+    for (int d = 0; d < digits; ++d) ascii += static_cast<char>('0' + random() % 10);
+    ascii.insert(random() % (ascii.size() + 1), ".");
+    if (viaChange(ascii) != std::strtod(ascii.c_str(), nullptr) && ++wrong < 5) {
+      ADD_FAILURE() << ascii;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // A DECIMAL of 0.04905348, and one with all 96 bits.
+  com::Variant small = decimal(4905348, 8, false), r;
+  ASSERT_EQ(VariantChangeType(&r, &small, 0, VT_R8), S_OK);
+  EXPECT_EQ(r.dblVal, std::strtod("0.04905348", nullptr));
+  com::Variant full = decimal(UINT64_MAX, 27, true);
+  full.decVal.Hi32 = UINT32_MAX;
+  ASSERT_EQ(VariantChangeType(&r, &full, 0, VT_R8), S_OK);
+  EXPECT_EQ(r.dblVal, std::strtod("-79.228162514264337593543950335", nullptr));
 }
 
 TEST(ComVariantChangeType, ObjectThroughItsValueUnlessNoValueProp) {

@@ -169,6 +169,42 @@ TEST_F(ComDispatch, PutRefTakesAnObject) {
   EXPECT_EQ(c.putRef(u"Peer", Variant::ofI4(1)), DISP_E_TYPEMISMATCH);
 }
 
+TEST_F(ComDispatch, WrongTypedObjectLeavesTheCallersValuesAlone) {
+  com::ComScript c = counter();
+  // Each refused object argument follows a call whose first argument was the
+  // caller's own text or object, at the same depth of the stack.
+  Variant prefix = Variant::ofText(u"mine");
+  com::ComScript other = counter();
+  Variant peer = Variant::ofDispatch(other.object());
+  const Variant wrong[] = {Variant::ofI4(7), Variant::ofText(u"x"), Variant::ofR8(1.5)};
+  for (const Variant& given : wrong) {
+    Variant text;
+    ASSERT_EQ(c.call(u"Describe", {prefix, Variant::ofI4(1)}, &text), S_OK);
+    EXPECT_EQ(c.putRef(u"Peer", given), DISP_E_TYPEMISMATCH);
+    ASSERT_EQ(c.putRef(u"Peer", peer), S_OK);
+    EXPECT_EQ(c.putRef(u"Peer", given), DISP_E_TYPEMISMATCH);
+  }
+  EXPECT_EQ(com::bstrView(prefix.bstrVal), u"mine");
+  Variant value;
+  ASSERT_EQ(other.put(u"Value", Variant::ofI4(9)), S_OK);
+  ASSERT_EQ(com::ComScript(peer.pdispVal).get(u"Value", &value), S_OK);
+  EXPECT_EQ(value.lVal, 9);
+}
+
+TEST_F(ComDispatch, RequiredVariantTakesTheLeftOutMarker) {
+  std::string error;
+  ASSERT_EQ(com::registerServerByName("com_second_server", false, &error), S_OK) << error;
+  HRESULT hr;
+  com::ComScript echo = com::ComScript::create(u"ComSecond.Echo", &hr);
+  ASSERT_EQ(hr, S_OK);
+  Variant echoed;
+  ASSERT_EQ(echo.call(u"Echo", {Variant::missing()}, &echoed), S_OK);
+  EXPECT_EQ(echoed.vt, VT_ERROR);
+  EXPECT_EQ(echoed.scode, DISP_E_PARAMNOTFOUND);
+  // Left out altogether is still a wrong count.
+  EXPECT_EQ(echo.call(u"Echo", {}, &echoed), DISP_E_BADPARAMCOUNT);
+}
+
 TEST_F(ComDispatch, NewEnumWalksTheCollectionOnce) {
   com::ComScript c = counter();
   Variant items;

@@ -15,7 +15,7 @@ TEST(ComGenerator, BadDataFilesAreRefusedWithTheirLine) {
   const struct {
     const char* what;
     std::string text;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"unknown type", head + iface + "  1 method M([in] widget W)\nend\n",
        "line 3: unknown type widget"},
@@ -29,6 +29,10 @@ TEST(ComGenerator, BadDataFilesAreRefusedWithTheirLine) {
       {"unterminated text", head + "enum E help \"open\nend\n", "line 2: unterminated text"},
       {"unknown base", head + "interface J {6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6C72} base K\nend\n",
        "unknown base K"},
+      {"ProgID the store cannot hold",
+       head + iface + "end\ncoclass C {6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6C73} creatable progid \"" +
+           std::string(37, 'P') + "\" version 10\n  default I\nend\n",
+       "ProgID " + std::string(37, 'P') + ".10 is longer than 39 bytes"},
   };
   for (const auto& c : cases) {
     const std::string data = folder.folder() + "/bad.typelib";

@@ -3,7 +3,11 @@
 // two processes registering at once.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "com/module.h"
 #include "com_test_env.h"
+#include "vela_test/trace_capture.h"
 
 namespace comtest {
 namespace {
@@ -116,15 +120,10 @@ TEST(ComRegistration, StoreEntriesNamingPathsAreRefused) {
   }
 }
 
-TEST(ComRegistration, ReaderBoundsItsInput) {
-  com::store::Store store;
-  std::string error;
+TEST(ComRegistration, ReaderBoundsItsInputAndLeavesOutWhatItCannotTake) {
   const std::string good =
       "# comment\n\nprogid\tA.B\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\tA.B.1\n"
       "typelib\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A70}\t1.0\tserver\tLib\n";
-  ASSERT_TRUE(com::store::parseStore(good, &store, &error)) << error;
-  EXPECT_EQ(store.progIds.size(), 1u);
-  EXPECT_EQ(store.typeLibraries.size(), 1u);
   const struct {
     const char* what;
     std::string text;
@@ -134,26 +133,86 @@ TEST(ComRegistration, ReaderBoundsItsInput) {
       {"bad GUID", "progid\tA.B\t{nope}\n"},
       {"ProgID over 39 bytes",
        "progid\t" + std::string(40, 'p') + "\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
+      {"class ProgID over 39 bytes",
+       "class\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\ts\tApartment\t-\t" + std::string(40, 'p') +
+           "\t-\tC\n"},
       {"too many fields", "progid\ta\tb\tc\td\te\tf\tg\th\ti\n"},
       {"empty field", "progid\t\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
       {"control character", "progid\tA\x01\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n"},
       {"bad version", "typelib\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A70}\t1.x\tserver\tLib\n"},
       {"version past 16 bits", "typelib\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A70}\t70000.0\ts\tL\n"},
   };
-  for (const auto& b : bad) EXPECT_FALSE(com::store::parseStore(b.text, &store, &error)) << b.what;
+  for (const auto& b : bad) {
+    // The bad line between two good ones: it alone is left out, and named.
+    com::store::Store store;
+    std::string error;
+    std::vector<std::string> skipped;
+    ASSERT_TRUE(com::store::parseStore(good + b.text + good, &store, &error, &skipped)) << b.what;
+    EXPECT_EQ(store.progIds.size(), 2u) << b.what;
+    EXPECT_EQ(store.typeLibraries.size(), 2u) << b.what;
+    EXPECT_TRUE(store.classes.empty()) << b.what;
+    ASSERT_EQ(skipped.size(), 1u) << b.what;
+    EXPECT_EQ(skipped[0].rfind("line 5: ", 0), 0u) << b.what << ": " << skipped[0];
+  }
+  // The whole text is refused only past its bounds.
+  com::store::Store store;
+  std::string error;
   std::string many;
   for (size_t i = 0; i <= com::store::kMaxEntries; ++i)
     many += "progid\tP" + std::to_string(i) + "\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A80}\n";
   EXPECT_FALSE(com::store::parseStore(many, &store, &error));
   // A store that does not read is reported, never taken as empty.
   StoreFolder folder;
-  folder.write("garbage\n");
+  folder.write(many);
   void* object = nullptr;
   EXPECT_EQ(CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
             REGDB_E_READREGDB);
   std::string registerError;
   EXPECT_EQ(com::registerServerByName("com_test_server", false, &registerError), REGDB_E_READREGDB);
-  EXPECT_EQ(folder.text(), "garbage\n");  // left as it was
+  EXPECT_EQ(folder.text(), many);  // left as it was
+}
+
+TEST(ComRegistration, AnEntryOverTheProgIdLimitHidesNoOtherClassAndUnregisteringDropsIt) {
+  StoreFolder folder;
+  const std::string longLine =
+      "progid\t" + std::string(40, 'L') + "\t{6B1F0C2A-3D4E-4F50-8A1B-2C3D4E5F6A99}\n";
+  ASSERT_EQ(run(comregsvr() + " com_test_server >/dev/null 2>&1"), 0);
+  folder.write(longLine + folder.text());
+  vela_test::TraceCapture trace("ERROR");
+  HRESULT hr;
+  com::ComScript counter = com::ComScript::create(u"ComTest.Counter", &hr);
+  EXPECT_EQ(hr, S_OK);
+  EXPECT_TRUE(counter.valid());
+  std::string lines;
+  for (const std::string& line : trace.lines()) lines += line + "\n";
+  EXPECT_NE(lines.find("entry left out: line 1: ProgID too long"), std::string::npos) << lines;
+  ASSERT_EQ(run(comregsvr() + " -u com_test_server >/dev/null 2>&1"), 0);
+  EXPECT_EQ(folder.text().find(std::string(40, 'L')), std::string::npos) << folder.text();
+}
+
+// A server in this program whose class has a ProgID one byte too long.
+TEST(ComRegistration, RegistrationRefusesAProgIdTheStoreCannotHold) {
+  StoreFolder folder;
+  folder.write("# kept\n");
+  const std::string progId(39, 'P');  // with ".1" the versioned one is 41 bytes
+  com::CoclassInfo tooLong = COMTESTLib::coclass::Counter();
+  tooLong.progId = progId.c_str();
+  com::CreateFunction none = [](com::Module&, IUnknown*, REFIID, void** out) -> HRESULT {
+    *out = nullptr;
+    return E_NOTIMPL;
+  };
+  com::Module module("com_tests", COMTESTLib::library(), {{&tooLong, none}},
+                     com::ServedClasses::kEveryListed);
+  vela_test::TraceCapture trace("ERROR");
+  EXPECT_EQ(module.registerServer(), SELFREG_E_CLASS);
+  EXPECT_EQ(folder.text(), "# kept\n");
+  bool traced = false;
+  for (const std::string& line : trace.lines())
+    traced = traced || line.find("not registered") != std::string::npos;
+  EXPECT_TRUE(traced);
+  tooLong.progId = "ComTest.Short";
+  EXPECT_EQ(module.registerServer(), S_OK);
+  EXPECT_NE(folder.text().find("ComTest.Short.1"), std::string::npos);
 }
 
 TEST(ComRegistration, TwoProcessesRegisteringAtOnceBothLand) {

@@ -48,7 +48,7 @@ TEST(ComSafeArray, LowerBoundOneReadsThreeVariantsAndNothingMore) {
   ASSERT_EQ(SafeArrayGetUBound(array, 1, &upper), S_OK);
   EXPECT_EQ(lower, 1);
   EXPECT_EQ(upper, 3);
-  // The whole data block, read as the Parts read it: count = upper - lower + 1
+  // The whole data block, read as the servers read it: count = upper - lower + 1
   // elements of 24 bytes from the start; AddressSanitizer guards the end.
   VARIANT* data = nullptr;
   ASSERT_EQ(SafeArrayAccessData(array, reinterpret_cast<void**>(&data)), S_OK);

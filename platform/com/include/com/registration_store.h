@@ -69,10 +69,16 @@ struct COM_EXPORT Store {
   void removeClass(REFCLSID clsid);
 };
 
-// Parses the store's text; false with a message naming the line for
-// anything out of bounds or malformed.
-COM_EXPORT bool parseStore(std::string_view text, Store* out, std::string* error);
+// Parses the store's text; false with a message when the text as a whole
+// is out of bounds (size, entry count). An entry line that is malformed or
+// out of bounds is left out, with a message naming its line in *skipped
+// (when given); a store written back afterwards no longer holds it.
+COM_EXPORT bool parseStore(std::string_view text, Store* out, std::string* error,
+                           std::vector<std::string>* skipped = nullptr);
 COM_EXPORT std::string formatStore(const Store& store);
+// The entries of store that parseStore would leave out once written, each
+// as parseStore names it; empty when the store's text reads back whole.
+COM_EXPORT std::vector<std::string> entriesNotTaken(const Store& store);
 
 // The store's path; empty when no setting names it.
 COM_EXPORT std::string storePath();

@@ -59,6 +59,7 @@ inline constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = hresult(0x80040111);
 inline constexpr HRESULT REGDB_E_READREGDB = hresult(0x80040150);
 inline constexpr HRESULT REGDB_E_WRITEREGDB = hresult(0x80040151);
 inline constexpr HRESULT REGDB_E_CLASSNOTREG = hresult(0x80040154);
+inline constexpr HRESULT SELFREG_E_CLASS = hresult(0x80040201);
 inline constexpr HRESULT CO_E_DLLNOTFOUND = hresult(0x8004018F);
 inline constexpr HRESULT CO_E_ERRORINDLL = hresult(0x800401F9);
 inline constexpr HRESULT CO_E_CLASSSTRING = hresult(0x800401F3);
@@ -88,7 +89,7 @@ inline constexpr DISPID DISPID_VALUE = 0;
 inline constexpr DISPID DISPID_PROPERTYPUT = -3;
 inline constexpr DISPID DISPID_NEWENUM = -4;
 
-// Locales the Parts pass; the layer ignores the locale.
+// Locales the servers pass; the layer ignores the locale.
 inline constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 

@@ -152,7 +152,7 @@ COM_EXPORT HRESULT VariantChangeType(VARIANT* target, const VARIANT* source, USH
 COM_EXPORT HRESULT VariantChangeTypeEx(VARIANT* target, const VARIANT* source, LCID locale,
                                        USHORT flags, VARTYPE vt);
 
-// The byte conversions the Parts call; DISP_E_OVERFLOW outside 0 to 255.
+// The byte conversions the servers call; DISP_E_OVERFLOW outside 0 to 255.
 COM_EXPORT HRESULT VarUI1FromI2(SHORT in, BYTE* out);
 COM_EXPORT HRESULT VarUI1FromI4(LONG in, BYTE* out);
 COM_EXPORT HRESULT VarUI1FromR4(float in, BYTE* out);
