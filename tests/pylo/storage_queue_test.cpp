@@ -3,6 +3,7 @@
 // under an open queue and a session object that goes first.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,28 @@ TEST_F(StorageQueues, AStoredMessageComesBackAndASmallBufferLearnsItsSize) {
   EXPECT_TRUE(queue.close()) << textOf(client.error());
   EXPECT_FALSE(queue.isOpen());
   EXPECT_TRUE(queue.close());
+}
+
+TEST_F(StorageQueues, ABufferLengthThatIsNoSizeIsRefusedAndTheMessageStays) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaStorageQueue queue(client, "OMKEEP", kInOut);
+  ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
+  ASSERT_TRUE(storeText(queue, "abc")) << textOf(client.error());
+  char room[16];
+  const struct {
+    void* buffer;
+    int length;
+  } cases[] = {{room, -1}, {room, INT32_MIN}, {nullptr, 8}};
+  for (const auto& c : cases) {
+    int length = c.length;
+    EXPECT_EQ(queue.retrieve(noWait(), c.buffer, length), nullptr);
+    EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_BUFFER_ERROR) << c.length;
+    EXPECT_EQ(length, c.length);
+  }
+  std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
+  ASSERT_NE(kept, nullptr) << textOf(client.error());
+  EXPECT_EQ(dataOf(*kept), "abc");
 }
 
 TEST_F(StorageQueues, AnOpenQueueIsNotOpenedAgainOnAnySession) {
