@@ -105,6 +105,11 @@ void copyToField(const std::optional<std::string>& text, char* field, size_t siz
   if (text) std::memcpy(field, text->data(), std::min(text->size(), size - 1));
 }
 
+void copyToBytes(const uint8_t* data, size_t length, uint8_t* field, size_t size) {
+  std::memset(field, 0, size);
+  if (data && length > 0) std::memcpy(field, data, std::min(length, size));
+}
+
 jstring fieldString(JNIEnv* env, const char* field, size_t size) {
   return newJavaString(env, field, strnlen(field, size));
 }

@@ -50,6 +50,9 @@ std::vector<uint8_t> bytesOf(JNIEnv* env, jbyteArray array);
 // A Java string's UTF-8 text into a fixed field of `size` bytes: at most
 // size - 1 bytes and a terminator; null leaves the field zero.
 void copyToField(const std::optional<std::string>& text, char* field, size_t size);
+// At most `size` bytes of data into a fixed binary field, the rest zero; no
+// data (null or empty) leaves the field all zero.
+void copyToBytes(const uint8_t* data, size_t length, uint8_t* field, size_t size);
 // A new Java string from a fixed text field (up to its first NUL).
 jstring fieldString(JNIEnv* env, const char* field, size_t size);
 // The elements of an Object[] (null gives none).

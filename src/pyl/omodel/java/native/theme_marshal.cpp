@@ -107,8 +107,8 @@ jobject newThemeInfo(JNIEnv* env, Bytes result, bool client) {
   }
   jbyteArray id = nullptr;
   if (items.themeId) {
-    uint8_t bytes[PYL_ID_SIZE] = {};
-    std::memcpy(bytes, items.themeId->data, std::min<size_t>(items.themeId->length, PYL_ID_SIZE));
+    uint8_t bytes[PYL_ID_SIZE];
+    copyToBytes(items.themeId->data, items.themeId->length, bytes, sizeof bytes);
     id = newByteArray(env, bytes, PYL_ID_SIZE);
   }
   const jint retry = items.retry && items.retry->length >= 4

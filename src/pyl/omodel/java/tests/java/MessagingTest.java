@@ -242,6 +242,21 @@ public final class MessagingTest {
         new byte[0], 0, 0L, 0, 0, "OMREQ", null, null);
     JCheck.check(plain != null && plain.message == null && plain.workflow == null
         && plain.theme == 0, "a plain message has no parts");
+    // Null and empty ids are zero-filled ids to the core.
+    for (byte[] id : new byte[][] {null, new byte[0]}) {
+      com.orvane.vela.pyl.VelaMessageInfo noIds = VelaContext.jniInterpretMsg(client, 0, 1, -2, 0,
+          -1, -2, -2, -2, -2, id, id, 0, "plain".getBytes(StandardCharsets.UTF_8), new byte[0], 0,
+          0L, 0, 0, "OMREQ", null, null);
+      JCheck.check(noIds != null && noIds.message == null, "ids " + Arrays.toString(id));
+      VelaThemeInfo idless = new VelaThemeInfo();
+      idless.setThemeId(id);
+      long built = VelaContext.jniBuildTheme(client, copy, idless, 0x01, false, true);
+      JCheck.check(built != 0 && built != copy, "a build with theme id " + Arrays.toString(id));
+      Slots close = new Slots(11);
+      close.lp[0] = client;
+      close.lp[2] = built;
+      JCheck.eq(0, close.run(), "close the build");
+    }
     long merged = 0;
     try {
       merged = VelaContext.jniMergeEteInfo(client, copy, info.getEteData(), false);
