@@ -114,15 +114,19 @@ jstring fieldString(JNIEnv* env, const char* field, size_t size) {
   return newJavaString(env, field, strnlen(field, size));
 }
 
-std::vector<jobject> elementsOf(JNIEnv* env, jobjectArray array) {
-  std::vector<jobject> elements;
-  if (!array) return elements;
+LocalFrame::LocalFrame(JNIEnv* env, jint capacity) : m_env(env) {
+  if (env->PushLocalFrame(capacity) != 0) throw PylJavaException{};
+}
+
+void forEachElement(JNIEnv* env, jobjectArray array, const std::function<void(jobject)>& each) {
+  if (!array) return;
   const jsize count = env->GetArrayLength(array);
   for (jsize i = 0; i < count; ++i) {
-    elements.push_back(env->GetObjectArrayElement(array, i));
+    LocalFrame frame(env, LocalFrame::kPerElement);
+    jobject element = env->GetObjectArrayElement(array, i);
     checkJava(env);
+    each(element);
   }
-  return elements;
 }
 
 }  // namespace pyljni
