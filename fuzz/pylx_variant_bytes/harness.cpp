@@ -75,30 +75,6 @@ void fillElement(FuzzBytes& bytes, VARTYPE vt, uint8_t* p, size_t size) {
   }
 }
 
-size_t sizeOf(VARTYPE vt) {
-  switch (vt) {
-    case VT_UI1:
-    case VT_I1:
-      return 1;
-    case VT_I2:
-    case VT_UI2:
-      return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_R4:
-      return 4;
-    case VT_R8:
-    case VT_CY:
-      return 8;
-    case VT_DECIMAL:
-      return sizeof(DECIMAL);
-    case VT_BSTR:
-      return sizeof(BSTR);
-    default:
-      return sizeof(VARIANT);
-  }
-}
-
 SAFEARRAY* arrayOf(FuzzBytes& bytes, VARTYPE vt) {
   const bool matrix = bytes.take() % 8 == 0;
   SAFEARRAYBOUND bounds[2];
@@ -111,7 +87,7 @@ SAFEARRAY* arrayOf(FuzzBytes& bytes, VARTYPE vt) {
   void* data = nullptr;
   if (FAILED(SafeArrayAccessData(array, &data))) return array;
   const ULONG count = bounds[0].cElements * (matrix ? bounds[1].cElements : 1);
-  const size_t size = sizeOf(vt);
+  const size_t size = SafeArrayGetElemsize(array);
   for (ULONG i = 0; i < count; ++i)
     fillElement(bytes, vt, static_cast<uint8_t*>(data) + i * size, size);
   SafeArrayUnaccessData(array);
