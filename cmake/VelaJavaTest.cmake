@@ -50,7 +50,10 @@ function(vela_java_test name)
     set(ARG_TIMEOUT 120)
   endif()
   set(env ${VELA_JAVA_TEST_ENV} ${ARG_ENVIRONMENT})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  # -Xcheck:jni warns, and the program still passes, when a native holds more
+  # local references than it asked room for: that counts as a failure.
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+                       FAIL_REGULAR_EXPRESSION "WARNING: JNI local refs")
   if(VELA_SANITIZE_THREAD)
     set_tests_properties(${name} PROPERTIES DISABLED TRUE)
   endif()

@@ -3,6 +3,7 @@
 // queue manager and the LDIF directory.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -127,6 +128,48 @@ TEST_F(Sessions, ATooSmallBufferGivesTheLengthTheMessageNeeds) {
   ASSERT_NE(request, nullptr) << textOf(element.error());
   EXPECT_EQ(dataOf(*request), "0123456789");
   EXPECT_EQ(request->msgBuffer(), room.data());
+}
+
+TEST_F(Sessions, ABufferLengthThatIsNoSizeIsRefusedBeforeTheCore) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  ASSERT_TRUE(putRequest(client, "0123456789")) << textOf(client.error());
+  ASSERT_TRUE(client.commitLocal());
+  char room[64];
+  char tag[8];
+  const struct {
+    void* buffer;
+    int length;
+    void* tagBuffer;
+    int tagLength;
+  } cases[] = {
+      {room, -1, tag, sizeof tag},     {room, INT32_MIN, tag, sizeof tag},
+      {nullptr, 16, tag, sizeof tag},  {room, sizeof room, tag, -8},
+      {room, sizeof room, nullptr, 4},
+  };
+  for (const auto& c : cases) {
+    int length = c.length;
+    int tagLength = c.tagLength;
+    VelaGetOptions options = waiting();
+    EXPECT_EQ(element.get(options, c.buffer, length, c.tagBuffer, tagLength), nullptr);
+    EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_BUFFER_ERROR) << c.length;
+    EXPECT_EQ(length, c.length);
+    EXPECT_EQ(tagLength, c.tagLength);
+    int clientLength = c.length;
+    int clientTagLength = c.tagLength;
+    VelaGetOptions clientOptions = noWait();
+    EXPECT_EQ(client.get(clientOptions, c.buffer, clientLength, c.tagBuffer, clientTagLength),
+              nullptr);
+    EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_BUFFER_ERROR) << c.length;
+    EXPECT_EQ(clientLength, c.length);
+    EXPECT_EQ(clientTagLength, c.tagLength);
+  }
+  // None of them took the message.
+  VelaGetOptions last = waiting();
+  std::unique_ptr<VelaBeRequest> request(element.get(last));
+  ASSERT_NE(request, nullptr) << textOf(element.error());
+  EXPECT_EQ(dataOf(*request), "0123456789");
 }
 
 // An element whose factory refuses: the received message goes with the

@@ -3,6 +3,9 @@
 // under an open queue and a session object that goes first.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -63,6 +66,63 @@ TEST_F(StorageQueues, AStoredMessageComesBackAndASmallBufferLearnsItsSize) {
   EXPECT_TRUE(queue.close()) << textOf(client.error());
   EXPECT_FALSE(queue.isOpen());
   EXPECT_TRUE(queue.close());
+}
+
+TEST_F(StorageQueues, ABufferLengthThatIsNoSizeIsRefusedAndTheMessageStays) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaStorageQueue queue(client, "OMKEEP", kInOut);
+  ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
+  ASSERT_TRUE(storeText(queue, "abc")) << textOf(client.error());
+  char room[16];
+  const struct {
+    void* buffer;
+    int length;
+  } cases[] = {{room, -1}, {room, INT32_MIN}, {nullptr, 8}};
+  for (const auto& c : cases) {
+    int length = c.length;
+    EXPECT_EQ(queue.retrieve(noWait(), c.buffer, length), nullptr);
+    EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_BUFFER_ERROR) << c.length;
+    EXPECT_EQ(length, c.length);
+  }
+  std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
+  ASSERT_NE(kept, nullptr) << textOf(client.error());
+  EXPECT_EQ(dataOf(*kept), "abc");
+}
+
+// Failure-trace dumps the messaging layer wrote so far.
+size_t dumpsIn(const std::string& folder) {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+  return count;
+}
+
+TEST_F(StorageQueues, ARetrieveThatSucceedsLeavesNoDumpAndALargeMessageComesWhole) {
+  const std::string dumps = environment_.home() + "/ffdc";
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaStorageQueue queue(client, "OMKEEP", kInOut);
+  ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
+  ASSERT_TRUE(storeText(queue, "abc")) << textOf(client.error());
+  std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
+  ASSERT_NE(kept, nullptr) << textOf(client.error());
+  EXPECT_EQ(dataOf(*kept), "abc");
+  EXPECT_FALSE(client.anyError()) << textOf(client.error());
+  EXPECT_EQ(dumpsIn(dumps), 0u);
+  // A message larger than the first buffer comes whole from a second get.
+  std::string large(200000, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 23);
+  ASSERT_TRUE(storeText(queue, large)) << textOf(client.error());
+  kept.reset(queue.retrieve(noWait()));
+  ASSERT_NE(kept, nullptr) << textOf(client.error());
+  EXPECT_EQ(dataOf(*kept), large);
+  // The dumps are written: a refusal the caller meets leaves one.
+  const size_t before = dumpsIn(dumps);
+  ASSERT_TRUE(storeText(queue, "abc")) << textOf(client.error());
+  char small[2];
+  int length = sizeof small;
+  EXPECT_EQ(queue.retrieve(noWait(), small, length), nullptr);
+  EXPECT_GT(dumpsIn(dumps), before);
 }
 
 TEST_F(StorageQueues, AnOpenQueueIsNotOpenedAgainOnAnySession) {

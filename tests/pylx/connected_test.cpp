@@ -2,6 +2,7 @@
 // queues reached through a session, directory look-ups in the LDIF
 // directory, theme operations on the theme a put made, and gets that find
 // nothing.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ TEST_F(Connected, AStorageQueueStoresRetrievesAndOutlivesTheSessionObject) {
   ASSERT_NE(got.pdispVal, nullptr);
   com::ComScript kept(got.pdispVal);
   EXPECT_EQ(getText(kept, u"MsgBufferAsString"), u"abc");
+  // A retrieve that succeeds leaves no failure-trace dump.
+  EXPECT_TRUE(std::filesystem::is_empty(environment.home() + "/ffdc"));
   // Nothing more waits: S_OK and Nothing.
   com::Variant none;
   ASSERT_EQ(queue.call(u"Retrieve", {com::Variant::ofDispatch(retrieve.object())}, &none), S_OK);

@@ -48,6 +48,8 @@ void ZemDcXmlElemUnknown::setValue(VobRc& rc, const ZemDcObjectRef& value, uint3
     if (array) {
       ZemDcAssignment::createAndAssign(rc, ZemDcObjectRef(static_cast<ZemDcXmlField*>(array)),
                                        value, options);
+      // The array's items took the value: what this view read before is gone.
+      setDirty();
       return;
     }
   }

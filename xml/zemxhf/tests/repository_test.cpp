@@ -21,6 +21,14 @@ class StoredFormats : public RegisteredServer {
     conv_test::storeFormat(dir, u"BROKEN",
                            u"<Group type=\"fixedWidth\"><items><item name=\"x\" "
                            u"definition=\":conv:NOSUCH\"/></items></Group>");
+    // A time, and a text with a default value.
+    conv_test::storeFormat(dir, u"CLOCK",
+                           u"<DateTime format=\"text\" presentation=\"HH:mm:ss\" width=\"8\"/>");
+    conv_test::storeFormat(dir, u"CODE", u"<String width=\"4\" defaultValue=\"NONE\"/>");
+    conv_test::storeFormat(dir, u"TIMED",
+                           u"<Group type=\"fixedWidth\"><items><item name=\"at\" "
+                           u"definition=\":conv:CLOCK\"/><item name=\"code\" "
+                           u"definition=\":conv:CODE\"/></items></Group>");
   }
 
   com::ComScript order() {
@@ -151,6 +159,79 @@ TEST_F(StoredFormats, AnXmlDocumentOfAStoredFormat) {
   com::ComScript line = object(second);
   com::ComScript n = path(line, u"n");
   EXPECT_EQ(getText(n, u"Value"), u"11");
+}
+
+// What the format says of each field: number and date kinds, widths,
+// cardinalities and the root, through the properties a script reads.
+TEST_F(StoredFormats, FieldsDescribeTheirDefinitions) {
+  com::ComScript message = order();
+  const struct {
+    const char16_t* path;
+    int32_t numericType, dateType, minWidth, maxWidth, minCount, maxCount;
+  } fields[] = {
+      {u"id", 0, 0, 8, 8, 1, 1},
+      {u"amount", 106, 0, 4, 4, 1, 1},
+      {u"qty", 107, 0, 5, 5, 1, 1},  // digits without a fraction: an integer
+      {u"day", 0, 1, 10, 10, 1, 1},
+      {u"line", 0, 0, 0, -1, 3, 3},  // a group has no width of its own
+  };
+  for (const auto& f : fields) {
+    const std::string name = narrow(f.path);
+    com::ComScript field = path(message, f.path);
+    EXPECT_EQ(getI4(field, u"NumericType"), f.numericType) << name;
+    EXPECT_EQ(getI4(field, u"DateType"), f.dateType) << name;
+    com::ComScript width = getObject(field, u"ValueLenRange");
+    EXPECT_EQ(getI4(width, u"Min"), f.minWidth) << name;
+    EXPECT_EQ(getI4(width, u"Max"), f.maxWidth) << name;
+    com::ComScript count = getObject(field, u"ArrayLenRange");
+    EXPECT_EQ(getI4(count, u"Min"), f.minCount) << name;
+    EXPECT_EQ(getI4(count, u"Max"), f.maxCount) << name;
+    EXPECT_EQ(getI4(field, u"IsRoot"), 0) << name;
+    EXPECT_EQ(getI4(field, u"IsDefaultValue"), 0) << name;
+  }
+  EXPECT_EQ(getI4(message, u"IsRoot"), -1);
+}
+
+TEST_F(StoredFormats, ADefaultValueAndADateIntoATime) {
+  com::ComScript message = make(u"Zem.ZemMessage");
+  ASSERT_EQ(message.call(u"Parse", {bytesOf("12:34:56ABCD"), com::Variant::ofText(u"TIMED")}), S_OK)
+      << narrow(message.error().description);
+  com::ComScript code = path(message, u"code");
+  com::ComScript dflt = getObject(code, u"Default");
+  EXPECT_EQ(getI4(dflt, u"IsDefaultValue"), -1);
+  EXPECT_NE(getI4(dflt, u"Flags") & 8, 0);  // ZEMFIELD_FLAG_DEFAULT_VALUE
+  EXPECT_EQ(getText(dflt, u"Value"), u"NONE");
+  EXPECT_EQ(getI4(code, u"IsDefaultValue"), 0);
+  // A field without one has an invalid default.
+  com::ComScript at = path(message, u"at");
+  com::ComScript none = getObject(at, u"Default");
+  EXPECT_EQ(getI4(none, u"IsInvalid"), -1);
+  // A VT_DATE's time of day goes into the time field.
+  EXPECT_EQ(getI4(at, u"DateType"), 2);  // ZEMFIELD_DTYPE_TIME
+  com::Variant date;
+  date.vt = VT_DATE;
+  date.date = 46000.75;  // a day at 18:00
+  ASSERT_EQ(at.put(u"Value", date), S_OK) << narrow(at.error().description);
+  com::Variant written;
+  ASSERT_EQ(message.call(u"Write", {}, &written), S_OK) << narrow(message.error().description);
+  EXPECT_EQ(bytesIn(written), "18:00:00ABCD");
+}
+
+// A message made empty for a stored format, filled and written.
+TEST_F(StoredFormats, CreateMakesAnEmptyMessageOfTheFormat) {
+  com::ComScript message = make(u"Zem.ZemMessage");
+  ASSERT_EQ(message.call(u"Create", {com::Variant::ofText(u"TIMED")}), S_OK)
+      << narrow(message.error().description);
+  EXPECT_EQ(getText(message, u"FormatName"), u"TIMED");
+  EXPECT_EQ(getI4(message, u"NumOfFields"), 2);
+  com::ComScript at = path(message, u"at");
+  ASSERT_EQ(at.put(u"Value", com::Variant::ofText(u"01:02:03")), S_OK)
+      << narrow(at.error().description);
+  com::ComScript code = path(message, u"code");
+  ASSERT_EQ(code.put(u"Value", com::Variant::ofText(u"WXYZ")), S_OK);
+  com::Variant written;
+  ASSERT_EQ(message.call(u"Write", {}, &written), S_OK) << narrow(message.error().description);
+  EXPECT_EQ(bytesIn(written), "01:02:03WXYZ");
 }
 
 TEST_F(StoredFormats, ARepositoryErrorReadFromError) {

@@ -9,14 +9,17 @@
 #include "com/ptr.h"
 #include "messages/message_classes.h"
 #include "session/context_ops.h"
+#include "values/small_values.h"
 
 namespace {
 
 // The part of a session the connect road uses, recording what it is given.
 struct RecordingSession {
   bool connect(const char* name, unsigned long options, const VelaSecurityDef&, const char* model,
-               const VelaILSData&, const VelaDirectoryAccess&) {
-    calls.push_back({name ? name : "(null)", options, model ? model : "(null)"});
+               const VelaILSData&, const VelaDirectoryAccess& access) {
+    const auto text = [](const char* t) { return std::string(t ? t : "(null)"); };
+    calls.push_back(
+        {text(name), options, text(model), text(access.getUserId()), text(access.getPassword())});
     return true;
   }
   VelaError& error() { return none; }
@@ -26,6 +29,8 @@ struct RecordingSession {
     std::string name;
     unsigned long options;
     std::string model;
+    std::string userId;
+    std::string password;
   };
   std::vector<Call> calls;
   VelaError none;
@@ -57,6 +62,26 @@ TEST(ContextConnect, OptionsAlwaysCarryBit16) {
   EXPECT_EQ(recorder.recorded.calls[1].options, 20u);
   EXPECT_EQ(recorder.recorded.calls[2].options, 16u);
   EXPECT_EQ(recorder.recorded.calls[0].name, "OmClient");
+}
+
+// The password goes to the session by the server's own road: the state
+// array a script could read has none.
+TEST(ContextConnect, DirectoryCredentialsReachTheSessionWhole) {
+  Recorder recorder;
+  auto* object = com::ComObject<pylx::CVelaDirectoryAccess>::createRaw(pylx::module());
+  com::Ptr<IVelaDirectoryAccess> access;
+  ASSERT_EQ(object->QueryInterface(IID_IVelaDirectoryAccess, access.putVoid()), S_OK);
+  com::Bstr user(u"cn=operator"), password(u"Sesame-4711");
+  ASSERT_EQ(access->put_UserId(user.get()), S_OK);
+  ASSERT_EQ(access->put_Password(password.get()), S_OK);
+  const com::Variant missing = com::Variant::missing();
+  com::Bstr name(u"OmClient");
+  ASSERT_EQ(recorder.connect(IID_IVelaClient, name.get(), 0, missing, nullptr, missing,
+                             com::Variant::ofDispatch(access.get())),
+            S_OK);
+  ASSERT_EQ(recorder.recorded.calls.size(), 1u);
+  EXPECT_EQ(recorder.recorded.calls[0].userId, "cn=operator");
+  EXPECT_EQ(recorder.recorded.calls[0].password, "Sesame-4711");
 }
 
 TEST(ContextConnect, UnusableArgumentsAreRefusedBeforeAnyCall) {

@@ -203,6 +203,12 @@ TEST_F(Values, PasswordIsNeverReadBackNorTraced) {
   }
   EXPECT_TRUE(userSeen);
   EXPECT_TRUE(passwordPutTraced) << "the call is traced, its value is not";
+  // Nor is it in the state array any script may read.
+  EXPECT_EQ(stateElement(access, 1).vt, VT_BSTR);
+  EXPECT_EQ(std::u16string(stateElement(access, 1).bstrVal), u"cn=operator");
+  const com::Variant password = stateElement(access, 2);
+  ASSERT_EQ(password.vt, VT_BSTR);
+  EXPECT_EQ(std::u16string(password.bstrVal ? password.bstrVal : u""), u"");
 }
 
 }  // namespace

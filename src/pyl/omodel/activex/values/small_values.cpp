@@ -199,6 +199,7 @@ bool CVelaSecurityDef::invokeHook(DISPID id, WORD flags, DISPPARAMS* params, VAR
 IUnknown* CVelaDirectoryAccess::findInterface(REFIID iid) {
   if (iid == IID_IVelaDirectoryAccess || iid == IID_IDispatch)
     return static_cast<IVelaDirectoryAccess*>(this);
+  if (iid == IID_IPylxOwnState) return static_cast<IPylxOwnState*>(this);
   return nullptr;
 }
 

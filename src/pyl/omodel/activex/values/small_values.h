@@ -3,6 +3,7 @@
 // definition, security definition and directory credentials.
 #pragma once
 
+#include "frame/own_state.h"
 #include "pylo/pylx_state.h"
 #include "server/module.h"
 
@@ -93,12 +94,19 @@ class CVelaSecurityDef : public com::ObjectRoot,
   VelaSecurityDef inner_;
 };
 
-// The password can be set but never read back.
-class CVelaDirectoryAccess : public com::ObjectRoot, public com::Dispatch<IVelaDirectoryAccess> {
+// The password can be set but never read back: the DISPID 99 array holds
+// the user id only, and this server's own objects take both through
+// IPylxOwnState.
+class CVelaDirectoryAccess : public com::ObjectRoot,
+                             public com::Dispatch<IVelaDirectoryAccess>,
+                             public IPylxOwnState {
  public:
   CVelaDirectoryAccess() { hookDispids({99}); }
   IUnknown* findInterface(REFIID iid);
   VelaDirectoryAccess& inner() { return inner_; }
+  void* ownInner(const std::type_info& type) override {
+    return type == typeid(VelaDirectoryAccess) ? &inner_ : nullptr;
+  }
 
   HRESULT put_UserId(BSTR text) override;
   HRESULT get_UserId(BSTR* out) override;

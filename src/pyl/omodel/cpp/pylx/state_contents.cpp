@@ -135,11 +135,16 @@ long pylxReadState(VelaSecurityDef& object, const VARIANT& in) {
                     [&](bool) { return PylxStateAccess::give(*VelaImplAccess::impl(object), f); });
 }
 
+// Any script may read the array: the password's element stays empty. The
+// server's own objects copy the credentials by pylxCopyState.
 long pylxWriteState(const VelaDirectoryAccess& object, unsigned int version, VARIANT& out) {
   AccessFields f;
   f.userId.text = textOf(object.getUserId());
-  f.password.text = textOf(object.getPassword());
   return writeFields(f, version, out);
+}
+long pylxCopyState(const VelaDirectoryAccess& source, unsigned int, VelaDirectoryAccess& target) {
+  target = source;
+  return S_OK;
 }
 long pylxReadState(VelaDirectoryAccess& object, const VARIANT& in) {
   AccessFields f;

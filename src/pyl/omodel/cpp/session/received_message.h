@@ -10,16 +10,31 @@
 #include "options/impl_options.h"
 #include "session/impl_context.h"
 
+// A caller's buffer as a length and its memory: the length is a size, and
+// room is claimed only with memory behind it.
+inline bool usableCallerBuffer(const void* buffer, const int* length) {
+  return length && *length >= 0 && (buffer || *length == 0);
+}
+
 // With msgLength null the messaging layer allocates the buffers; otherwise
 // the caller's buffers take the message and, on a null result, the lengths
-// say what it needs. termIndicator (may be null) takes bit 0 of the status
-// of a successful get. Impl is the received message's implementation.
+// say what it needs. A negative length, or a positive one without a buffer,
+// is refused (PYLORC_BUFFER_ERROR) before the messaging layer is called,
+// the lengths untouched. termIndicator (may be null) takes bit 0 of the
+// status of a successful get. Impl is the received message's
+// implementation.
 template <class Public, class Impl = VelaImplMsgIncoming, class Options, class Factory>
 Public* receiveMessage(VelaImplContext& session, uint32_t callType,
                        const VelaImplContext::GetCall& call, int createFailure,
                        const Options& options, void* msgBuffer, int* msgLength, void* tagBuffer,
                        int* tagLength, Factory factory, bool* termIndicator = nullptr) {
   const bool allocate = msgLength == nullptr;
+  if (!allocate &&
+      (!usableCallerBuffer(msgBuffer, msgLength) || !usableCallerBuffer(tagBuffer, tagLength))) {
+    session.fail(PYLORC_BUFFER_ERROR, callType, __LINE__, "receiveMessage",
+                 "Invalid buffer length");
+    return nullptr;
+  }
   VelaImplContext::Received received;
   received.message = newMessageRecord();
   if (!allocate) {

@@ -99,23 +99,25 @@ VelaStorable* VelaImplStorageQueue::retrieve(VelaStorageQueue& queue,
 
 VelaStorable* VelaImplStorageQueue::retrieveAllocated(VelaStorageQueue& queue,
                                                       const VelaRetrieveOptions& options) {
-  VelaStorable* storable = receive(queue, options, nullptr, nullptr);
-  if (storable) return storable;
-  // A storage-queue get of the messaging layer fills only the caller's
-  // buffer and reports the size it lacked: the message comes again into a
-  // buffer of that size, which the storable then owns a copy of.
-  if (!m_context->anyError() ||
-      m_context->getError().returnCode(Vela::Primary) != PYLRC_BUFFER_TOO_SMALL)
-    return nullptr;
-  int length = 0;
-  receive(queue, options, nullptr, &length);
-  if (length <= 0) return nullptr;
-  std::vector<char> data(static_cast<size_t>(length));
-  storable = receive(queue, options, data.data(), &length);
+  // A storage-queue get of the messaging layer fills only a caller's
+  // buffer. The first one has room for most messages, so a retrieve is one
+  // call; a larger message is refused with the size it needs (a failure
+  // the messaging layer records and dumps) and offered that size once more.
+  std::vector<char> data(kFirstRetrieveBytes);
+  int length = static_cast<int>(data.size());
+  VelaStorable* storable = receive(queue, options, data.data(), &length);
+  if (!storable && length > static_cast<int>(data.size()) && m_context->anyError() &&
+      m_context->getError().returnCode(Vela::Primary) == PYLRC_BUFFER_TOO_SMALL) {
+    data.resize(static_cast<size_t>(length));
+    storable = receive(queue, options, data.data(), &length);
+  }
   VelaImplStorable* impl = storable ? VelaImplAccess::impl(*storable) : nullptr;
   if (!impl) return storable;
+  // The storable keeps a copy of what came; the buffer goes with this call.
+  const int received = impl->getMsgLength();
   impl->beSmart();
-  if (!impl->setMsgBuffer(data.data(), length)) {
+  if (received < 0 || received > static_cast<int>(data.size()) ||
+      !impl->setMsgBuffer(data.data(), received)) {
     delete storable;
     m_context->fail(PYLORC_BUFFER_ERROR, Vela::CallRetrieve, __LINE__,
                     "VelaImplStorageQueue::retrieveAllocated");

@@ -117,9 +117,9 @@ JNIEXPORT jlong JNICALL Java_com_orvane_vela_pyl_VelaContext_jniBuildTheme(
     if (options & kSelectThemeId) {
       auto id = static_cast<jbyteArray>(info.callObject("getThemeId", "()[B"));
       if (id) {
-        uint8_t bytes[PYL_ID_SIZE] = {};
+        uint8_t bytes[PYL_ID_SIZE];
         const std::vector<uint8_t> given = pyljni::bytesOf(env, id);
-        std::memcpy(bytes, given.data(), std::min<size_t>(given.size(), PYL_ID_SIZE));
+        pyljni::copyToBytes(given.data(), given.size(), bytes, sizeof bytes);
         if (!build(env, handle, target, kBuildThemeId, bytes, sizeof bytes, target)) return 0;
       }
     }
@@ -173,8 +173,8 @@ JNIEXPORT jobject JNICALL Java_com_orvane_vela_pyl_VelaContext_jniInterpretMsg(
     message.Encoding = encoding;
     const std::vector<uint8_t> id = pyljni::bytesOf(env, messageId);
     const std::vector<uint8_t> correl = pyljni::bytesOf(env, correlationId);
-    std::memcpy(message.MsgId, id.data(), std::min<size_t>(id.size(), PYL_ID_SIZE));
-    std::memcpy(message.CorrelId, correl.data(), std::min<size_t>(correl.size(), PYL_ID_SIZE));
+    pyljni::copyToBytes(id.data(), id.size(), message.MsgId, sizeof message.MsgId);
+    pyljni::copyToBytes(correl.data(), correl.size(), message.CorrelId, sizeof message.CorrelId);
     message.Status = static_cast<uint32_t>(status);
     std::vector<uint8_t> body = pyljni::bytesOf(env, data);
     std::vector<uint8_t> tagBytes = pyljni::bytesOf(env, tag);

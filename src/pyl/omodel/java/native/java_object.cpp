@@ -105,19 +105,28 @@ void copyToField(const std::optional<std::string>& text, char* field, size_t siz
   if (text) std::memcpy(field, text->data(), std::min(text->size(), size - 1));
 }
 
+void copyToBytes(const uint8_t* data, size_t length, uint8_t* field, size_t size) {
+  std::memset(field, 0, size);
+  if (data && length > 0) std::memcpy(field, data, std::min(length, size));
+}
+
 jstring fieldString(JNIEnv* env, const char* field, size_t size) {
   return newJavaString(env, field, strnlen(field, size));
 }
 
-std::vector<jobject> elementsOf(JNIEnv* env, jobjectArray array) {
-  std::vector<jobject> elements;
-  if (!array) return elements;
+LocalFrame::LocalFrame(JNIEnv* env, jint capacity) : m_env(env) {
+  if (env->PushLocalFrame(capacity) != 0) throw PylJavaException{};
+}
+
+void forEachElement(JNIEnv* env, jobjectArray array, const std::function<void(jobject)>& each) {
+  if (!array) return;
   const jsize count = env->GetArrayLength(array);
   for (jsize i = 0; i < count; ++i) {
-    elements.push_back(env->GetObjectArrayElement(array, i));
+    LocalFrame frame(env, LocalFrame::kPerElement);
+    jobject element = env->GetObjectArrayElement(array, i);
     checkJava(env);
+    each(element);
   }
-  return elements;
 }
 
 }  // namespace pyljni

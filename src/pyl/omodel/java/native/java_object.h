@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,9 +51,33 @@ std::vector<uint8_t> bytesOf(JNIEnv* env, jbyteArray array);
 // A Java string's UTF-8 text into a fixed field of `size` bytes: at most
 // size - 1 bytes and a terminator; null leaves the field zero.
 void copyToField(const std::optional<std::string>& text, char* field, size_t size);
+// At most `size` bytes of data into a fixed binary field, the rest zero; no
+// data (null or empty) leaves the field all zero.
+void copyToBytes(const uint8_t* data, size_t length, uint8_t* field, size_t size);
 // A new Java string from a fixed text field (up to its first NUL).
 jstring fieldString(JNIEnv* env, const char* field, size_t size);
-// The elements of an Object[] (null gives none).
-std::vector<jobject> elementsOf(JNIEnv* env, jobjectArray array);
+// A frame of local references: the references made while it lives are
+// freed when it ends. A native that makes a few references per element of
+// a long list opens one per element, so the JVM's table stays small.
+class LocalFrame {
+ public:
+  // Throws PylJavaException (an OutOfMemoryError pending) when the JVM has
+  // no room for `capacity` references.
+  LocalFrame(JNIEnv* env, jint capacity);
+  ~LocalFrame() { m_env->PopLocalFrame(nullptr); }
+  LocalFrame(const LocalFrame&) = delete;
+  LocalFrame& operator=(const LocalFrame&) = delete;
+
+  // The references one element of a theme list (a route, a trailer) makes
+  // at most: its strings, byte arrays and the classes it is looked up by.
+  static constexpr jint kPerElement = 32;
+
+ private:
+  JNIEnv* m_env;
+};
+
+// Calls each with every element of an Object[] (null gives none), each in
+// a local frame of its own: the element and what the call makes go with it.
+void forEachElement(JNIEnv* env, jobjectArray array, const std::function<void(jobject)>& each);
 
 }  // namespace pyljni

@@ -257,9 +257,7 @@ void VelaJxOper::readId(int i, uint8_t (&id)[PYL_ID_SIZE]) {
   JByteArray bytes;
   byteArrayParam(i, bytes);
   if (bytes.isNull()) return;
-  std::memset(id, 0, sizeof id);
-  if (const uint8_t* data = bytes.data())
-    std::memcpy(id, data, std::min<uint32_t>(bytes.size(), PYL_ID_SIZE));
+  copyToBytes(bytes.data(), bytes.size(), id, sizeof id);
 }
 
 bool VelaJxOper::readBuffer(int i, int j, JByteArray& bytes, PYLBUFFER& buffer, int32_t& length,

@@ -60,6 +60,7 @@ jobject newWorkflow(JNIEnv* env, Bytes record) {
   }
   jobject routes = newList(env);
   for (uint32_t i = 0; i < view.routes; ++i) {
+    LocalFrame frame(env, LocalFrame::kPerElement);
     const PYLWROUTE_4 r = theme_buffers::routeOf(view, i);
     const bool v5 = view.current;
     jobject route =
@@ -107,8 +108,8 @@ jobject newThemeInfo(JNIEnv* env, Bytes result, bool client) {
   }
   jbyteArray id = nullptr;
   if (items.themeId) {
-    uint8_t bytes[PYL_ID_SIZE] = {};
-    std::memcpy(bytes, items.themeId->data, std::min<size_t>(items.themeId->length, PYL_ID_SIZE));
+    uint8_t bytes[PYL_ID_SIZE];
+    copyToBytes(items.themeId->data, items.themeId->length, bytes, sizeof bytes);
     id = newByteArray(env, bytes, PYL_ID_SIZE);
   }
   const jint retry = items.retry && items.retry->length >= 4
@@ -127,6 +128,7 @@ jobject newThemeInfo(JNIEnv* env, Bytes result, bool client) {
       throw PylJavaException{};
     }
     for (const theme_buffers::Trailer& t : entries) {
+      LocalFrame frame(env, LocalFrame::kPerElement);
       jobject trailer = JavaObject::create(env, className("VelaTrailer").c_str(), "(II[B)V",
                                            static_cast<jint>(t.type), static_cast<jint>(t.method),
                                            newByteArray(env, t.data.data, t.data.length))
@@ -153,13 +155,12 @@ std::vector<uint8_t> workflowRecordOf(JNIEnv* env, jobject workflowObject, uint3
   PYLJNI_TRACE("pyljni::workflowRecordOf");
   PYLJNI_LINE(Args, "workflow=%lx", reinterpret_cast<unsigned long>(workflowObject));
   JavaObject workflow = JavaObject::wrap(env, className("VelaWorkflow").c_str(), workflowObject);
-  const std::vector<jobject> elements = elementsOf(
-      env,
-      static_cast<jobjectArray>(workflow.callObject("getRoutesArray", "()[Ljava/lang/Object;")));
-  std::vector<PYLWROUTE_4> routes(elements.size());
-  for (size_t i = 0; i < elements.size(); ++i) {
-    JavaObject route = JavaObject::wrap(env, className("VelaRoute").c_str(), elements[i]);
-    PYLWROUTE_4& r = routes[i];
+  auto array =
+      static_cast<jobjectArray>(workflow.callObject("getRoutesArray", "()[Ljava/lang/Object;"));
+  std::vector<PYLWROUTE_4> routes;
+  forEachElement(env, array, [&](jobject element) {
+    JavaObject route = JavaObject::wrap(env, className("VelaRoute").c_str(), element);
+    PYLWROUTE_4& r = routes.emplace_back();
     r.Type = route.callInt("getType");
     fill(route, "getTargetQueue", r.TargetQueue);
     fill(route, "getTargetElement", r.TargetElement);
@@ -170,7 +171,8 @@ std::vector<uint8_t> workflowRecordOf(JNIEnv* env, jobject workflowObject, uint3
     fill(route, "getSourceService", r.SourceService);
     fill(route, "getSourceFlow", r.SourceFlow);
     fill(route, "getSourceOperation", r.SourceOperation);
-  }
+  });
+  if (array) env->DeleteLocalRef(array);
   PYLWSERVICE_5 service{};
   JavaObject part = JavaObject::wrap(
       env, className("VelaWorkflowService").c_str(),
@@ -191,17 +193,19 @@ std::vector<uint8_t> workflowRecordOf(JNIEnv* env, jobject workflowObject, uint3
 
 std::vector<uint8_t> trailerRecordOf(JNIEnv* env, jobjectArray array) {
   PYLJNI_TRACE("pyljni::trailerRecordOf");
-  const std::vector<jobject> elements = elementsOf(env, array);
-  PYLJNI_LINE(Args, "trailers=%lu", static_cast<unsigned long>(elements.size()));
-  std::vector<std::vector<uint8_t>> data(elements.size());
-  std::vector<theme_buffers::Trailer> trailers(elements.size());
-  for (size_t i = 0; i < elements.size(); ++i) {
-    JavaObject trailer = JavaObject::wrap(env, className("VelaTrailer").c_str(), elements[i]);
+  const jsize count = array ? env->GetArrayLength(array) : 0;
+  PYLJNI_LINE(Args, "trailers=%lu", static_cast<unsigned long>(count));
+  std::vector<std::vector<uint8_t>> data(static_cast<size_t>(count));
+  std::vector<theme_buffers::Trailer> trailers(static_cast<size_t>(count));
+  size_t i = 0;
+  forEachElement(env, array, [&](jobject element) {
+    JavaObject trailer = JavaObject::wrap(env, className("VelaTrailer").c_str(), element);
     trailers[i].type = static_cast<uint32_t>(trailer.callInt("getType"));
     trailers[i].method = static_cast<uint32_t>(trailer.callInt("getMethod"));
     data[i] = trailer.callBytes("getData");
     trailers[i].data = Bytes{data[i].data(), data[i].size()};
-  }
+    ++i;
+  });
   return theme_buffers::trailerRecord(trailers);
 }
 

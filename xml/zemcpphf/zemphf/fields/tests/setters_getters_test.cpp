@@ -185,6 +185,15 @@ TEST(SettersTest, FieldFromFieldAndSameObject) {
   EXPECT_EQ(detail, "Source and target fields are the same object.");
 }
 
+TEST(SettersTest, FieldReadBeforeACopyReadsTheCopiedValue) {
+  const zemphf_test::Handle msg = typedMessage("<root><i32>12</i32><str>old</str></root>");
+  const ZemField target = msg.getField(u8("str"));
+  ASSERT_EQ(text(target), "old");
+  target.set(msg.getField(u8("i32")));
+  EXPECT_EQ(text(target), "12");
+  EXPECT_EQ(text(msg.getField(u8("str"))), "12");
+}
+
 TEST(TypesTest, EnumerationsOfTheFields) {
   const zemphf_test::Handle msg = typedMessage();
   const struct {

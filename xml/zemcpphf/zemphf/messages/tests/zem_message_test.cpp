@@ -91,6 +91,23 @@ TEST_F(MessageTest, XmlParsedChangedAndWritten) {
   EXPECT_STREQ(msg.getLastEncoding().getCodePage(), zero.getEncoding().getCodePage());
 }
 
+TEST_F(MessageTest, FieldReadBeforeACopyReadsTheCopiedValue) {
+  const ZemMessage msg = xml("<order><id>7</id><note>n</note></order>");
+  const ZemField note = msg.getField(u8("note"));
+  ASSERT_EQ(text(note), "n");
+  note.set(msg.getField(u8("id")));
+  EXPECT_EQ(text(note), "7");
+  EXPECT_EQ(text(msg.getField(u8("note"))), "7");
+  ZemDataBuffer out;
+  msg.write(out, ZemMsgWriteOptions(ZemMsgWriteOptions::NO_MARGINS));
+  EXPECT_NE(bytes(out).find("<note>7</note>"), std::string::npos) << bytes(out);
+  // A second copy over a value read again.
+  note.set(u8("m"));
+  ASSERT_EQ(text(note), "m");
+  note.set(msg.getField(u8("id")));
+  EXPECT_EQ(text(note), "7");
+}
+
 TEST_F(MessageTest, EncodingsOfParseAndWrite) {
   std::string data = "<a>\xC3\xA9</a>";
   ZemDataBuffer buffer(data.data(), static_cast<uint32_t>(data.size()));

@@ -56,6 +56,9 @@ PYLO_EXPORT long pylxCopyState(const VelaBeResponse& source, unsigned int versio
                                VelaBeResponse& target);
 PYLO_EXPORT long pylxCopyState(const VelaGetOptions& source, unsigned int version,
                                VelaGetOptions& target);
+// Both texts: the array of a directory access leaves its password out.
+PYLO_EXPORT long pylxCopyState(const VelaDirectoryAccess& source, unsigned int version,
+                               VelaDirectoryAccess& target);
 
 // The objects the COM server makes empty and fills from a state (their
 // default constructors are protected in the object API).

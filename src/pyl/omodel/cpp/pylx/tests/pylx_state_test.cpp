@@ -178,7 +178,15 @@ TEST(PylxState, ValuesAndOptionsRoundTrip) {
   roundTrip(security, securityCopy, "security");
   VelaDirectoryAccess access("me", "pw"), accessCopy;
   roundTrip(access, accessCopy, "directory access");
-  EXPECT_STREQ(accessCopy.getPassword(), "pw");
+  EXPECT_STREQ(accessCopy.getUserId(), "me");
+  // The array any script may read holds no password; the direct copy of
+  // the server's own objects carries it.
+  const char* arrayPassword = accessCopy.getPassword();
+  EXPECT_STREQ(arrayPassword ? arrayPassword : "", "");
+  VelaDirectoryAccess direct;
+  EXPECT_EQ(pylxCopyState(access, 0, direct), 0);
+  EXPECT_STREQ(direct.getUserId(), "me");
+  EXPECT_STREQ(direct.getPassword(), "pw");
   VelaILSData ils, ilsCopy;
   roundTrip(ils, ilsCopy, "inline-service data");
   VelaLogInformation log, logCopy;

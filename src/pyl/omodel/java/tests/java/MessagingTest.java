@@ -242,6 +242,22 @@ public final class MessagingTest {
         new byte[0], 0, 0L, 0, 0, "OMREQ", null, null);
     JCheck.check(plain != null && plain.message == null && plain.workflow == null
         && plain.theme == 0, "a plain message has no parts");
+    // Null and empty ids are zero-filled ids to the core.
+    for (byte[] id : new byte[][] {null, new byte[0]}) {
+      com.orvane.vela.pyl.VelaMessageInfo noIds = VelaContext.jniInterpretMsg(client, 0, 1, -2, 0,
+          -1, -2, -2, -2, -2, id, id, 0, "plain".getBytes(StandardCharsets.UTF_8), new byte[0], 0,
+          0L, 0, 0, "OMREQ", null, null);
+      JCheck.check(noIds != null && noIds.message == null, "ids " + Arrays.toString(id));
+      VelaThemeInfo idless = new VelaThemeInfo();
+      idless.setThemeId(id);
+      long built = VelaContext.jniBuildTheme(client, copy, idless, 0x01, false, true);
+      JCheck.check(built != 0 && built != copy, "a build with theme id " + Arrays.toString(id));
+      Slots close = new Slots(11);
+      close.lp[0] = client;
+      close.lp[2] = built;
+      JCheck.eq(0, close.run(), "close the build");
+    }
+    longWorkflow(client, copy);
     long merged = 0;
     try {
       merged = VelaContext.jniMergeEteInfo(client, copy, info.getEteData(), false);
@@ -255,6 +271,36 @@ public final class MessagingTest {
       close.lp[2] = h;
       JCheck.eq(0, close.run(), "close");
     }
+  }
+
+  // A workflow of many routes built into a theme and read back: each route is
+  // marshalled in both directions (the JVM's check of local references
+  // watches both).
+  private static void longWorkflow(long client, long theme) {
+    final int routes = 2000;
+    java.util.LinkedList<Object> list = new java.util.LinkedList<>();
+    for (int i = 0; i < routes; i++) {
+      list.add(new com.orvane.vela.pyl.VelaRoute(1, "Q" + i + "@OMQM@OMNET@MQSeries", "E" + i, "C" + i, 0, "1208", "S" + i,
+          "F" + i, "O" + i));
+    }
+    VelaThemeInfo withRoutes = new VelaThemeInfo();
+    withRoutes.setWorkflow(new com.orvane.vela.pyl.VelaWorkflow(
+        new com.orvane.vela.pyl.VelaWorkflowService("Svc", "Comp", "Audit", null, null, null), list));
+    long built = VelaContext.jniBuildTheme(client, theme, withRoutes, 0x04, false, true);
+    JCheck.check(built != 0 && built != theme, "a theme with a long workflow");
+    if (built == 0) return;
+    VelaThemeInfo read = VelaContext.jniQueryTheme(client, built, true);
+    JCheck.check(read != null && read.getWorkflow() != null, "the long workflow read back");
+    if (read != null && read.getWorkflow() != null) {
+      java.util.LinkedList<Object> back = read.getWorkflow().getRoutes();
+      JCheck.eq(routes, back.size(), "routes read back");
+      JCheck.eq("Q1999@OMQM@OMNET@MQSeries",
+          ((com.orvane.vela.pyl.VelaRoute) back.getLast()).getTargetQueue(), "the last route");
+    }
+    Slots close = new Slots(11);
+    close.lp[0] = client;
+    close.lp[2] = built;
+    JCheck.eq(0, close.run(), "close the long workflow's theme");
   }
 
   // The get has already taken the trailers off: the interpretation finds a
