@@ -256,7 +256,29 @@ size_t senderKillPoint(int run, std::mt19937& random) {
   return killPoint(random);
 }
 
-TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint) {
+// How the requester sends the large file to a receiver that is killed in it:
+// the checkpoint interval (0: the command line's default) and the order of
+// the datagrams. Out of order, the receiver keeps the early ones and
+// replays them once the last is in, so a kill falls between the replay of
+// a kept datagram and the checkpoint that names it written.
+struct KillRoad {
+  const char* name;
+  int checkpointInterval;
+  bool outOfOrder;
+};
+
+void PrintTo(const KillRoad& road, std::ostream* os) { *os << road.name; }
+
+class ReceiverKills : public TransferConnectors, public ::testing::WithParamInterface<KillRoad> {
+ protected:
+  std::vector<std::string> command(const std::string& pattern, int waitSeconds) {
+    const KillRoad& road = GetParam();
+    if (road.checkpointInterval == 0) return transferCommand(pattern, waitSeconds);
+    return documentCommand(pattern, waitSeconds, road.checkpointInterval, road.outOfOrder);
+  }
+};
+
+TEST_P(ReceiverKills, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint) {
   const std::string contents = makeContents(kLargeFile, 7, false);
   putFile("large.bin", contents);
   std::mt19937 random(static_cast<unsigned>(getpid()));
@@ -268,8 +290,7 @@ TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoin
     SCOPED_TRACE("run " + std::to_string(run));
     std::filesystem::remove(receivePath() + "/large.bin");
     TargetWatcher watcher(receivePath() + "/large.bin", &contents);
-    const pid_t client =
-        peers_->start("wubxfer" + std::to_string(run), transferCommand("large.bin", 600));
+    const pid_t client = peers_->start("wubxfer" + std::to_string(run), command("large.bin", 600));
     const size_t point = killPoint(random);
     within(kPatience, [&] { return largestFile(receivePath()) >= point; });
     killConnector("FTReceive");
@@ -281,6 +302,12 @@ TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoin
     EXPECT_FALSE(watcher.sawPartial());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, ReceiverKills,
+    ::testing::Values(KillRoad{"InOrder", 0, false}, KillRoad{"OutOfOrderCheckpointEach", 1, true},
+                      KillRoad{"OutOfOrderCheckpointEvery5", 5, true}),
+    [](const ::testing::TestParamInfo<KillRoad>& info) { return std::string(info.param.name); });
 
 TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsRestart) {
   const std::string contents = makeContents(kLargeFile, 11, false);
