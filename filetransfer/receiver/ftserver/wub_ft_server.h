@@ -146,6 +146,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The output file over the plug-in's I/O buffer and the path object.
   void makeFileObjects();
   void copyQualified(const std::string& qualified);
+  // The folders of the effective path, made under the request's account
+  // when it names one.
+  WUB_Status createFolders(const char* password);
   // The file the data goes into: the temporary name or the target itself.
   const char* outputName() const;
   // Cuts the output back to length bytes, opened inside the confinement

@@ -139,10 +139,10 @@ WUB_Status WUB_VelaFTServer::setupPath() {
   copyQualified(qualified);
   if (note == WUB_RelativePathApplied && parms != nullptr &&
       (parms->flags() & WUB_LDAP_CREATE_RELATIVE_PATHS)) {
-    WUB_Path::createFullPath(effectivePath_.c_str());
+    createFolders(password.text);
   }
   if (fd.flags & WUB_FD_CREATE_PATH) {
-    status = WUB_Path::createFullPath(effectivePath_.c_str());
+    status = createFolders(password.text);
     if (status != WUB_Success) {
       return WUB_TraceExit(
           &trace, __LINE__,
@@ -172,6 +172,19 @@ WUB_Status WUB_VelaFTServer::setupPath() {
                 temporaryFilename_.empty() ? qualifiedFilename_ : temporaryFilename_.c_str());
   }
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+WUB_Status WUB_VelaFTServer::createFolders(const char* password) {
+  // Made under the request's account, as its file is: the account can
+  // write into them, and they are its own.
+  const char* user = transfer_.fileDescriptor.targetUserid;
+  if (present(user)) {
+    const WUB_Status logon = path_->setUserID(user, password);
+    if (logon != WUB_Success) return setError(*path_);
+  }
+  const WUB_Status status = WUB_Path::createFullPath(effectivePath_.c_str());
+  if (present(user)) path_->resetUserID();
+  return status;
 }
 
 void WUB_VelaFTServer::copyQualified(const std::string& qualified) {
