@@ -302,6 +302,10 @@ WUB_Status WUB_VelaFTServer::openFile() {
     const bool overwrite = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);
     const bool mustBeNew =
         temporaryFilename_.empty() && !overwrite && openOptions_ != WUB_OPEN_UPDATE;
+    // A new file is no more open than its source; owner-only when the peer
+    // does not say.
+    const WUB_ExtendedParameters& ep = transfer_.extendedParameters;
+    file_->setCreateMode((ep.flags & WUB_EP_SOURCE_MODE) ? ep.sourceMode : 0600);
     status =
         file_->openConfined(confinementRoot_.c_str(), relative.c_str(), openOptions_, dataOptions_,
                             response_.restartPosition, mustBeNew, user, password.text);
