@@ -3,16 +3,21 @@
 // notice, the load-balance probe, expiry and the restart entry points.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ftserver/tests/transfer_messages.h"
 #include "server_fixture.h"
 #include "vela_test/trace_capture.h"
 #include "wub_ft_server.h"
+#include "wub_log.h"
 #include "wub_server_transaction.h"
 #include "wub_transfer_record.h"
 
@@ -65,6 +70,50 @@ TEST_F(ServerTransactionTest, ASetWithAFailingFileLeavesNothingAndKeepsWhatExist
   EXPECT_EQ(contents(path("b.dat")), "existed before");
 }
 
+// The second of three targets exists: the set fails, and no file of it is
+// answered, logged or listed as a success; the first file's answer waits
+// for the set and comes before the last one, which ends the request.
+TEST_F(ServerTransactionTest, NoFileOfAFailedSetIsNamedASuccess) {
+  std::string pattern = "/tmp/wubtxn-home-XXXXXX";
+  const std::string home = mkdtemp(pattern.data());
+  std::filesystem::create_directory(home + "/logs");
+  setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
+  WUB_Log log("RECEIVER");
+  ASSERT_EQ(log.openLogFile(), WUB_Success);
+  start();
+  write(path("b.dat"), "existed before");
+  TransferMessages set("TRANSACTION-NONE-SUCCEED1", 3);
+  set.requestFlags = kTransactional;
+  sendFile(set, 0, "a.dat", "first file");
+  sendFile(set, 1, "b.dat", "second file");
+  sendFile(set, 2, "c.dat", "third file");
+  const std::vector<WUB_ReceiveResponse> got = responses(set, 3);
+  ASSERT_EQ(got.size(), 3u);
+  // Each answer names its file in its error value.
+  std::vector<std::pair<std::string, int32_t>> answers;
+  for (const WUB_ReceiveResponse& r : got) {
+    std::string named;
+    for (const char* name : {"a.dat", "b.dat", "c.dat"})
+      if (std::string(r.errorValue).find(name) != std::string::npos) named = name;
+    answers.emplace_back(named, r.status);
+  }
+  EXPECT_EQ(answers, (std::vector<std::pair<std::string, int32_t>>{
+                         {"b.dat", WUB_OutputFileExists},
+                         {"a.dat", WUB_OutputFileDeleted},
+                         {"c.dat", WUB_OutputFileDeleted}}));
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_EQ(names(), std::vector<std::string>{"b.dat"});
+  stopDispatcher();
+  const std::string logged = contents(home + "/logs/RECEIVER.log");
+  EXPECT_EQ(logged.find("Status=WUB_Success"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("Status=WUB_OutputFileDeleted Filename=a.dat"), std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find("Status=WUB_OutputFileDeleted Filename=c.dat"), std::string::npos)
+      << logged;
+  unsetenv("ORVANE_QUVO_HOME");
+  std::filesystem::remove_all(home);
+}
+
 TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
   start();
   TransferMessages set("TRANSACTION-ALL-GOOD-0001", 2);
@@ -110,7 +159,8 @@ TEST_F(ServerTransactionTest, ATargetThatAppearsBeforeItsSetEndsFailsTheSetInIts
     sendDatagram(set.datagram(1, second, 1, 1, {{"second file"}}));
     const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].status, WUB_Success);
+    // The first file waited for the set and goes with it.
+    EXPECT_EQ(got[0].status, WUB_OutputFileDeleted);
     EXPECT_EQ(got[1].status, WUB_OutputFileExists);
     EXPECT_NE(std::string(got[1].errorValue).find(c.appearing), std::string::npos)
         << got[1].errorValue;
