@@ -187,8 +187,8 @@ class TransferConnectors : public testing::Test {
         << "</CheckpointInterval></Options>\n"
         << "<Debug><RandomDatagramSequencing>" << (outOfOrder ? "Yes" : "No")
         << "</RandomDatagramSequencing></Debug>\n</VelaFileTransfer>\n";
-    return {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w",
-            std::to_string(waitSeconds)};
+    return {toolPath("wubxfer"), "@" + document, "-s",
+            "FTSendService",     "-w",           std::to_string(waitSeconds)};
   }
   yix_test::ToolRun transfer(const std::string& pattern, int waitSeconds = 300) {
     return runTool(folder_, transferCommand(pattern, waitSeconds));

@@ -303,11 +303,13 @@ TEST_P(ReceiverKills, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, ReceiverKills,
-    ::testing::Values(KillRoad{"InOrder", 0, false}, KillRoad{"OutOfOrderCheckpointEach", 1, true},
-                      KillRoad{"OutOfOrderCheckpointEvery5", 5, true}),
-    [](const ::testing::TestParamInfo<KillRoad>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Roads, ReceiverKills,
+                         ::testing::Values(KillRoad{"InOrder", 0, false},
+                                           KillRoad{"OutOfOrderCheckpointEach", 1, true},
+                                           KillRoad{"OutOfOrderCheckpointEvery5", 5, true}),
+                         [](const ::testing::TestParamInfo<KillRoad>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsRestart) {
   const std::string contents = makeContents(kLargeFile, 11, false);

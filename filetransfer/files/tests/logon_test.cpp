@@ -115,11 +115,11 @@ TEST_F(WubLogonTest, AFileOpenedForTheAccountSeesTheAccountsGroupsNotTheConnecto
     const gid_t held[] = {kSecret};
     outcome.heldSecret = syscall(SYS_setgroups, 1, held) == 0;
     WUB_File file;
-    outcome.secret = file.openFile("secret.txt", dir.c_str(), WUB_OPEN_READ_STREAM,
-                                   WUB_DATA_BINARY, 0, nullptr, 0, kUser, kPassword);
+    outcome.secret = file.openFile("secret.txt", dir.c_str(), WUB_OPEN_READ_STREAM, WUB_DATA_BINARY,
+                                   0, nullptr, 0, kUser, kPassword);
     file.closeFile();
-    outcome.shared = file.openFile("shared.txt", dir.c_str(), WUB_OPEN_READ_STREAM,
-                                   WUB_DATA_BINARY, 0, nullptr, 0, kUser, kPassword);
+    outcome.shared = file.openFile("shared.txt", dir.c_str(), WUB_OPEN_READ_STREAM, WUB_DATA_BINARY,
+                                   0, nullptr, 0, kUser, kPassword);
     file.closeFile();
     outcome.after.resize(8);
     const int count = getgroups(static_cast<int>(outcome.after.size()), outcome.after.data());

@@ -174,9 +174,9 @@ WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
       // is asked for again.
       consoleMessage("Datagram #%d missing for \"%s\"\n", static_cast<int>(n),
                      transfer_.fileDescriptor.targetFilename);
-      status = setError(WUB_ServerResendRequest, __FILE__, "processOutOfSequenceDatagrams",
-                        __LINE__, 0, 0, transfer_.fileDescriptor.targetFilename,
-                        "a kept datagram is missing");
+      status =
+          setError(WUB_ServerResendRequest, __FILE__, "processOutOfSequenceDatagrams", __LINE__, 0,
+                   0, transfer_.fileDescriptor.targetFilename, "a kept datagram is missing");
       break;
     }
     if (status != WUB_Success) break;

@@ -420,8 +420,7 @@ void WUB_ServerTransaction::answerDeferred(bool lastFailed) {
 WUB_Status WUB_ServerTransaction::commitSetEndingWith(WUB_VelaFTServer* server,
                                                       const char** failed) {
   *failed = nullptr;
-  if (!transactional() || transactionStatus_ != WUB_Success || !endsSet(server))
-    return WUB_Success;
+  if (!transactional() || transactionStatus_ != WUB_Success || !endsSet(server)) return WUB_Success;
   return commitOutputFiles(server, failed);
 }
 

@@ -97,10 +97,10 @@ TEST_F(ServerTransactionTest, NoFileOfAFailedSetIsNamedASuccess) {
       if (std::string(r.errorValue).find(name) != std::string::npos) named = name;
     answers.emplace_back(named, r.status);
   }
-  EXPECT_EQ(answers, (std::vector<std::pair<std::string, int32_t>>{
-                         {"b.dat", WUB_OutputFileExists},
-                         {"a.dat", WUB_OutputFileDeleted},
-                         {"c.dat", WUB_OutputFileDeleted}}));
+  EXPECT_EQ(answers,
+            (std::vector<std::pair<std::string, int32_t>>{{"b.dat", WUB_OutputFileExists},
+                                                          {"a.dat", WUB_OutputFileDeleted},
+                                                          {"c.dat", WUB_OutputFileDeleted}}));
   ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
   EXPECT_EQ(names(), std::vector<std::string>{"b.dat"});
   stopDispatcher();
