@@ -178,12 +178,10 @@ WUB_Status WUB_VelaFTServer::createFolders(const char* password) {
   // Made under the request's account, as its file is: the account can
   // write into them, and they are its own.
   const char* user = transfer_.fileDescriptor.targetUserid;
-  if (present(user)) {
-    const WUB_Status logon = path_->setUserID(user, password);
-    if (logon != WUB_Success) return setError(*path_);
-  }
+  WUB_Logon logon;
+  if (present(user) && logon.setUserID(user, password) != WUB_Success) return setError(logon);
   const WUB_Status status = WUB_Path::createFullPath(effectivePath_.c_str());
-  if (present(user)) path_->resetUserID();
+  logon.resetUserID();
   return status;
 }
 
