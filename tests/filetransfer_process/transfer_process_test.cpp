@@ -171,6 +171,29 @@ TEST_F(TransferConnectors, AStrayResponseIsJettisonedAndTheSenderGoesOn) {
   EXPECT_TRUE(sameFile(receivePath() + "/after.txt", sendPath() + "/after.txt"));
 }
 
+// A set of three whose second target exists (transfers are transactional
+// unless a request says otherwise): the set fails and leaves only what
+// existed; neither the requester's results nor either connector's transfer
+// log names a file of it a success.
+TEST_F(TransferConnectors, NoFileOfAFailedSetIsNamedASuccess) {
+  unsigned pattern = 31;
+  for (const char* name : {"a_set.txt", "b_set.txt", "c_set.txt"})
+    putFile(name, makeContents(30000, pattern++, true));
+  std::ofstream(receivePath() + "/b_set.txt") << "existed before";
+  startBoth();
+  const yix_test::ToolRun run = transfer("*_set.txt");
+  EXPECT_NE(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("<ReturnCode>WUB_OutputFileExists</ReturnCode>"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("WUB_Success"), std::string::npos) << run.out;
+  for (const char* name : {"a_set.txt", "c_set.txt"}) {
+    EXPECT_FALSE(std::filesystem::exists(receivePath() + "/" + name)) << name;
+    EXPECT_EQ(completedFiles(name), 0) << name;
+    EXPECT_EQ(takenCompletions(name), 0) << name;
+  }
+  EXPECT_EQ(readAll(receivePath() + "/b_set.txt"), "existed before");
+}
+
 // The file list's checkpoint (16 bytes and 1,084 per file) outgrows the
 // work queue's first receive area from eight files on; three hundred keep
 // the suite's time.
@@ -274,7 +297,10 @@ class ReceiverKills : public TransferConnectors, public ::testing::WithParamInte
   std::vector<std::string> command(const std::string& pattern, int waitSeconds) {
     const KillRoad& road = GetParam();
     if (road.checkpointInterval == 0) return transferCommand(pattern, waitSeconds);
-    return documentCommand(pattern, waitSeconds, road.checkpointInterval, road.outOfOrder);
+    return documentCommand(
+        pattern, waitSeconds,
+        "<CheckpointInterval>" + std::to_string(road.checkpointInterval) + "</CheckpointInterval>",
+        road.outOfOrder ? "<RandomDatagramSequencing>Yes</RandomDatagramSequencing>" : "");
   }
 };
 
@@ -346,6 +372,8 @@ TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsR
 // the third: started again, it takes the request up from what it stored,
 // passes over the completed file, matches the other files' completions to
 // the requests it sent before the kill, and the requester gets one answer.
+// The request is not transactional: a file of a transactional set is
+// answered only at the set's end.
 TEST_F(TransferConnectors, SenderKilledBetweenCompletionsPassesOverTheCompletedFile) {
   const FileCase files[] = {{"a_first.txt", 20000, true},
                             {"b_second.bin", 200000, false},
@@ -354,7 +382,8 @@ TEST_F(TransferConnectors, SenderKilledBetweenCompletionsPassesOverTheCompletedF
   for (const FileCase& file : files)
     putFile(file.name, makeContents(file.size, pattern++, file.text));
   startBoth();
-  const pid_t client = peers_->start("wubxfer-resumed", transferCommand("*", 600));
+  const pid_t client = peers_->start(
+      "wubxfer-resumed", documentCommand("*", 600, "<Transactional>No</Transactional>"));
   ASSERT_TRUE(within(kPatience, [&] { return completedFiles("b_second.bin") == 1; }))
       << connectorOutput("FTReceive");
   const yix_test::ToolRun paused =
