@@ -3,10 +3,7 @@
 // notice, the load-balance probe, expiry and the restart entry points.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,9 +12,9 @@
 
 #include "ftserver/tests/transfer_messages.h"
 #include "server_fixture.h"
+#include "transfer_log_home.h"
 #include "vela_test/trace_capture.h"
 #include "wub_ft_server.h"
-#include "wub_log.h"
 #include "wub_server_transaction.h"
 #include "wub_transfer_record.h"
 
@@ -56,7 +53,12 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
   }
 };
 
-TEST_F(ServerTransactionTest, ASetWithAFailingFileLeavesNothingAndKeepsWhatExisted) {
+// The second of three targets exists: the set fails and leaves only what
+// existed. No file of it is answered, logged or listed as a success: the
+// first file's answer waits for the set and comes before the last one,
+// which ends the request.
+TEST_F(ServerTransactionTest, ASetWithAFailingFileLeavesNothingAndNamesNoFileASuccess) {
+  TransferLogHome home("RECEIVER");
   start();
   write(path("b.dat"), "existed before");
   TransferMessages set("TRANSACTION-THREE-FILES1", 3);
@@ -64,31 +66,7 @@ TEST_F(ServerTransactionTest, ASetWithAFailingFileLeavesNothingAndKeepsWhatExist
   sendFile(set, 0, "a.dat", "first file");
   sendFile(set, 1, "b.dat", "second file");
   sendFile(set, 2, "c.dat", "third file");
-  ASSERT_TRUE(dispatched(6));
-  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
-  EXPECT_EQ(names(), std::vector<std::string>{"b.dat"});
-  EXPECT_EQ(contents(path("b.dat")), "existed before");
-}
-
-// The second of three targets exists: the set fails, and no file of it is
-// answered, logged or listed as a success; the first file's answer waits
-// for the set and comes before the last one, which ends the request.
-TEST_F(ServerTransactionTest, NoFileOfAFailedSetIsNamedASuccess) {
-  std::string pattern = "/tmp/wubtxn-home-XXXXXX";
-  const std::string home = mkdtemp(pattern.data());
-  std::filesystem::create_directory(home + "/logs");
-  setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
-  WUB_Log log("RECEIVER");
-  ASSERT_EQ(log.openLogFile(), WUB_Success);
-  start();
-  write(path("b.dat"), "existed before");
-  TransferMessages set("TRANSACTION-NONE-SUCCEED1", 3);
-  set.requestFlags = kTransactional;
-  sendFile(set, 0, "a.dat", "first file");
-  sendFile(set, 1, "b.dat", "second file");
-  sendFile(set, 2, "c.dat", "third file");
   const std::vector<WUB_ReceiveResponse> got = responses(set, 3);
-  ASSERT_EQ(got.size(), 3u);
   // Each answer names its file in its error value.
   std::vector<std::pair<std::string, int32_t>> answers;
   for (const WUB_ReceiveResponse& r : got) {
@@ -103,15 +81,14 @@ TEST_F(ServerTransactionTest, NoFileOfAFailedSetIsNamedASuccess) {
                                                           {"c.dat", WUB_OutputFileDeleted}}));
   ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
   EXPECT_EQ(names(), std::vector<std::string>{"b.dat"});
+  EXPECT_EQ(contents(path("b.dat")), "existed before");
   stopDispatcher();
-  const std::string logged = contents(home + "/logs/RECEIVER.log");
+  const std::string logged = home.contents();
   EXPECT_EQ(logged.find("Status=WUB_Success"), std::string::npos) << logged;
-  EXPECT_NE(logged.find("Status=WUB_OutputFileDeleted Filename=a.dat"), std::string::npos)
-      << logged;
-  EXPECT_NE(logged.find("Status=WUB_OutputFileDeleted Filename=c.dat"), std::string::npos)
-      << logged;
-  unsetenv("ORVANE_QUVO_HOME");
-  std::filesystem::remove_all(home);
+  for (const char* name : {"a.dat", "c.dat"})
+    EXPECT_NE(logged.find(std::string("Status=WUB_OutputFileDeleted Filename=") + name),
+              std::string::npos)
+        << logged;
 }
 
 TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
