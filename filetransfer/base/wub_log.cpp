@@ -1,6 +1,7 @@
 #include "wub_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,8 +57,12 @@ WUB_Status WUB_Log::openLogFile() {
                  "a bare business service name and ORVANE_QUVO_HOME are needed"));
   }
   path_ = std::string(home) + "/logs/" + name_ + ".log";
-  int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0640);
+  int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   int error = errno;
+  // The log names every file and service a transfer touched: an older log
+  // that others could read becomes its owner's.
+  struct stat st {};
+  if (fd >= 0 && fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) fchmod(fd, st.st_mode & 0700);
   if (fd >= 0) stream_ = fdopen(fd, "a");
   if (stream_ == nullptr) {
     if (fd >= 0) close(fd);

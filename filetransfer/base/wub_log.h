@@ -1,6 +1,7 @@
 // The connector's transfer log: "<BusinessServiceName>.log" in the suite's
-// logs folder ($ORVANE_QUVO_HOME/logs), opened for appending with
-// permission 0640; one time-stamped line per record, flushed at once.
+// logs folder ($ORVANE_QUVO_HOME/logs), opened for appending and readable
+// by its owner only (an older log that others could read is narrowed);
+// one time-stamped line per record, flushed at once.
 #pragma once
 
 #include <cstdio>

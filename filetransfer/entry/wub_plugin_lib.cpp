@@ -1,13 +1,17 @@
 #include "wub_plugin_lib.h"
 
+#include <cstdio>
 #include <new>
 
 #include "oslayer/build_stamp.h"
+#include "oslayer/event_log.h"
 #include "wub_base.h"
 #include "wub_ldap_parameters.h"
 #include "wub_plugin_base.h"
 #include "wub_trace.h"
 #include "wub_xml.h"
+#include "yixfw320/yix_dispatcher.h"
+#include "yixfw320/yix_synchronizer.h"
 #include "yixshr/yix_config_elements.h"
 
 RAS1_DEFINE_UNIT("wub");
@@ -39,7 +43,34 @@ void traceError(RAS1_FunctionBlock* trace, int line, const char* text, int mode 
   if (RAS1_Level(trace) & WUB_TRACE_ERROR) RAS1_Printf(trace, line, text, mode);
 }
 
+// The operation mode of the dispatcher whose synchronizer the element
+// configures; false when the element belongs to none (yet).
+bool dispatcherMode(const yixExtSysConfig* configuration, yixDispatcherConfig::URDOPMODE* mode) {
+  const yixSynchronizer* synchronizer = configuration->getSynchronizer();
+  const yixDispatcher* dispatcher = synchronizer != nullptr ? synchronizer->owner() : nullptr;
+  if (dispatcher == nullptr || dispatcher->config() == nullptr) return false;
+  dispatcher->config()->getOpMode(mode);
+  return true;
+}
+
 }  // namespace
+
+bool WUB_PluginLib::refuseOpMode(yixDispatcherConfig::URDOPMODE mode, const char* dispatcher) {
+  if (mode != yixDispatcherConfig::Coupled && mode != yixDispatcherConfig::Interlocked)
+    return false;
+  // The transfers answer, send and keep data outside the request they came
+  // with, which these modes do not allow: said at once, not left to idle.
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "The file transfer plug-in cannot run in OpMode=%s of dispatcher %s: "
+                "set OpMode to Synchronous or Asynchronous",
+                mode == yixDispatcherConfig::Coupled ? "Coupled" : "Interlocked",
+                dispatcher != nullptr ? dispatcher : "");
+  std::fprintf(stderr, "%s\n", text);
+  osl::writeEventLog(dispatcher != nullptr && *dispatcher != '\0' ? dispatcher : "wubplgro", 2,
+                     text);
+  return true;
+}
 
 int WUB_PluginLib::connect(int, XactDescTag*) { return 0; }
 
@@ -53,6 +84,11 @@ yixPlugIn* WUB_PluginLib::createPlugIn(KString& name, yixExtSysConfig* configura
   RAS1_DEFINE_FUNCTION(trace);
   if (configuration == nullptr || shell == nullptr) return nullptr;
   configuration->SetState(yixStateStart);
+  yixDispatcherConfig::URDOPMODE mode = yixDispatcherConfig::Synchronous;
+  if (dispatcherMode(configuration, &mode) && refuseOpMode(mode, static_cast<const char*>(name))) {
+    traceError(&trace, __LINE__, "Operation mode %d refused", mode);
+    return nullptr;
+  }
   const DispDescTag* node = nullptr;
   findConnectorDescriptor(name, &node);
   const int count = node != nullptr ? node->count : 0;

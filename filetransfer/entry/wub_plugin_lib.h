@@ -7,6 +7,7 @@
 
 #include "wub_status.h"
 #include "yixfw320/yix_plugin.h"
+#include "yixshr/yix_config_elements.h"
 
 class WUB_LDAPParameters;
 class WUB_PluginBase;
@@ -27,6 +28,11 @@ class WUB_PluginLib : public yixPlugInLib {
   void destroyPlugIn(yixPlugIn* plugIn) override;
   // Appended to the interface's operations; answers 0 and keeps nothing.
   virtual int connect(int count, XactDescTag* descriptors);
+
+  // True for the modes no file-transfer plug-in runs in (Coupled,
+  // Interlocked), which is then said on standard error and in the event log
+  // under the dispatcher's name, naming OpMode.
+  static bool refuseOpMode(yixDispatcherConfig::URDOPMODE mode, const char* dispatcher);
 
   // The registration connect made under name, or WUB_ConnDescNotFound with
   // *node null.

@@ -101,7 +101,7 @@ WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32
     int fd = -1;
     *error = 0;
     WUB_Status opened =
-        WUB_Path::openConfined(root, relative, openFlags(mode, mustBeNew), 0666, &fd);
+        WUB_Path::openConfined(root, relative, openFlags(mode, mustBeNew), createMode_, &fd);
     if (opened != WUB_Success) {
       *error = errnoOf(opened);
       return nullptr;
@@ -374,6 +374,14 @@ WUB_Status WUB_File::writeFile(const uint8_t* data, uint32_t length, uint32_t* w
   off_t at = ftello(stream_);
   if (position != nullptr && at >= 0) *position = static_cast<uint32_t>(at);
   return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_File::queryPermissions(uint32_t* mode) const {
+  *mode = 0;
+  struct stat st {};
+  if (stream_ == nullptr || fstat(fileno(stream_), &st) != 0) return WUB_FileHandleError;
+  *mode = static_cast<uint32_t>(st.st_mode & 0777);
+  return WUB_Success;
 }
 
 WUB_Status WUB_File::queryFileStats(const char* path, WUBFILESTATS* stats) {

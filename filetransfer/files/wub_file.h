@@ -68,6 +68,11 @@ class WUB_File : public WUB_Logon {
   // position the file position after it. The data is never changed.
   WUB_Status writeFile(const uint8_t* data, uint32_t length, uint32_t* written, uint32_t* position);
   uint32_t getReadCount() const { return recordsRead_; }
+  // The permission bits (0 to 0777) of the open file; 9 when none is open.
+  WUB_Status queryPermissions(uint32_t* mode) const;
+  // The permission bits a file that openConfined creates is made with
+  // (narrowed further by the umask); 0666 unless set.
+  void setCreateMode(mode_t mode) { createMode_ = mode & 0777; }
   const std::string& qualifiedFilename() const { return qualified_; }
 
   static WUB_Status queryFileStats(const char* path, WUBFILESTATS* stats);
@@ -107,4 +112,5 @@ class WUB_File : public WUB_Logon {
   size_t pendingLength_ = 0;
   char* ioBuffer_ = nullptr;
   size_t ioBufferSize_ = 0;
+  mode_t createMode_ = 0666;
 };

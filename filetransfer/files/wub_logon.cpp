@@ -1,9 +1,13 @@
 #include "wub_logon.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <security/pam_appl.h>
 #include <sys/fsuid.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +72,45 @@ uint32_t keyShift(const char* key, size_t keyLength, size_t i) {
   return (static_cast<uint8_t>(key[i % keyLength]) + 31u * static_cast<uint32_t>(i) + 7u) % 255u;
 }
 
+// The C library's setgroups changes every thread of the process; the
+// system call changes the calling thread only, as setfsuid does.
+bool setThreadGroups(const std::vector<gid_t>& groups) {
+  return syscall(SYS_setgroups, groups.size(), groups.data()) == 0;
+}
+
+bool threadGroups(std::vector<gid_t>* out) {
+  const int count = getgroups(0, nullptr);
+  if (count < 0) return false;
+  out->assign(static_cast<size_t>(count), 0);
+  const int got = getgroups(count, out->data());
+  if (got < 0) return false;
+  out->resize(static_cast<size_t>(got));
+  return true;
+}
+
+bool accountGroups(const char* user, gid_t gid, std::vector<gid_t>* out) {
+  int count = 32;
+  for (int tries = 0; tries < 8; ++tries) {
+    out->assign(static_cast<size_t>(count), 0);
+    int asked = count;
+    if (getgrouplist(user, gid, out->data(), &asked) >= 0) {
+      out->resize(static_cast<size_t>(asked));
+      return true;
+    }
+    if (asked <= count) return false;
+    count = asked;
+  }
+  return false;
+}
+
+bool sameGroups(std::vector<gid_t> a, std::vector<gid_t> b) {
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  a.erase(std::unique(a.begin(), a.end()), a.end());
+  b.erase(std::unique(b.begin(), b.end()), b.end());
+  return a == b;
+}
+
 }  // namespace
 
 const char* WUB_Logon::serviceName() { return BSS1_GetEnv("WUB_PAMSERVICE", "velafiletransfer"); }
@@ -118,15 +161,31 @@ WUB_Status WUB_Logon::validateLogonID(const char* user, const char* password) {
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
+bool WUB_Logon::takeGroups(const char* user) {
+  std::vector<gid_t> groups;
+  if (!threadGroups(&ownGroups_) || !accountGroups(user, gid_, &groups)) return false;
+  if (setThreadGroups(groups)) {
+    groupsTaken_ = true;
+    return true;
+  }
+  // Without the privilege the groups stay; that is right only when they
+  // are the account's already.
+  return sameGroups(ownGroups_, groups);
+}
+
 WUB_Status WUB_Logon::setUserID(const char* user, const char* password) {
   resetUserID();
   WUB_Status status = validateLogonID(user, password);
   if (status != WUB_Success) return status;
-  setfsgid(gid_);
-  setfsuid(uid_);
-  bool taken = static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1))) == uid_ &&
-               static_cast<gid_t>(setfsgid(static_cast<gid_t>(-1))) == gid_;
   impersonating_ = true;
+  // The groups first: the privilege to change them goes with the identity.
+  bool taken = takeGroups(user);
+  if (taken) {
+    setfsgid(gid_);
+    setfsuid(uid_);
+    taken = static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1))) == uid_ &&
+            static_cast<gid_t>(setfsgid(static_cast<gid_t>(-1))) == gid_;
+  }
   if (!taken) {
     resetUserID();
     return setError(WUB_SetUIDError, __FILE__, "setUserID", __LINE__, 0, 0, user, nullptr,
@@ -139,6 +198,8 @@ WUB_Status WUB_Logon::resetUserID() {
   if (impersonating_) {
     setfsuid(geteuid());
     setfsgid(getegid());
+    if (groupsTaken_) setThreadGroups(ownGroups_);
+    groupsTaken_ = false;
     impersonating_ = false;
   }
   return WUB_Success;

@@ -1,8 +1,10 @@
 // The account a request names for its file operations: logged on through
 // PAM (authenticate, then account checks), then taken on by the calling
-// thread as its file-system identity (setfsuid/setfsgid), which only this
+// thread as its file-system identity (setfsuid/setfsgid) together with the
+// account's supplementary groups (a per-thread setgroups), which only this
 // thread's file operations see; resetUserID gives the thread back the
-// process's own. The password is never kept, traced or recorded.
+// groups and identity it had before. The password is never kept, traced or
+// recorded.
 #pragma once
 
 #include <sys/types.h>
@@ -10,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "wub_base.h"
 
@@ -31,9 +34,13 @@ class WUB_Logon : public virtual WUB_Base {
   static const char* serviceName();
 
  private:
+  // The account's groups (primary first), and the thread's own to restore.
+  bool takeGroups(const char* user);
   bool impersonating_ = false;
+  bool groupsTaken_ = false;
   uid_t uid_ = 0;
   gid_t gid_ = 0;
+  std::vector<gid_t> ownGroups_;
 };
 
 // The wire's password field: a marker byte, then the password transformed

@@ -43,6 +43,9 @@ class WUB_FileListElement : public WUB_Translate {
 
   // Only once per status: WUB_Reposted when the element has one already.
   WUB_Status postTransferStatus(WUB_Status status, const char* errorValue, const char* errorInfo);
+  // A posted success that turned out otherwise (a file of a transactional
+  // set that failed later): the failure replaces it.
+  void replaceSuccess(WUB_Status status, const char* errorValue, const char* errorInfo);
   // Back to WUB_InitTransfer for a resend, once per element.
   WUB_Status resetTransferStatus();
   WUB_Status postDeleteStatus(WUB_Status status, const char* errorValue, const char* errorInfo);

@@ -159,6 +159,13 @@ void WUB_FileListElement::notePosted(WUB_Status status, const char* errorValue,
   errorInfo_ = copyOf(errorInfo);
 }
 
+void WUB_FileListElement::replaceSuccess(WUB_Status status, const char* errorValue,
+                                         const char* errorInfo) {
+  transferStatus_ = status;
+  flags_ &= ~WUB_FE_SUCCEEDED;
+  notePosted(status, errorValue, errorInfo);
+}
+
 WUB_Status WUB_FileListElement::resetTransferStatus() {
   RAS1_DEFINE_FUNCTION(trace);
   if (flags_ & WUB_FE_RESET_ONCE) return WUB_Reposted;

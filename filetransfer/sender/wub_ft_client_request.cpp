@@ -208,6 +208,12 @@ void WUB_FTClient::buildExtendedFileDescriptor() {
 void WUB_FTClient::buildExtendedParameters() {
   ep_ = WUB_ExtendedParameters{};
   ep_.checkpointInterval = checkpointInterval_;
+  // The target is made no more open than the source.
+  uint32_t mode = 0;
+  if (file_ != nullptr && file_->queryPermissions(&mode) == WUB_Success) {
+    ep_.flags |= WUB_EP_SOURCE_MODE;
+    ep_.sourceMode = mode;
+  }
 }
 
 void WUB_FTClient::buildRequestHeader(WUB_Hdr* header, uint16_t msgType) {

@@ -76,6 +76,10 @@ WUB_Status WUB_Translate::translateInputExtendedParametersMsg(const WUB_Hdr* hdr
   WUB_WireReader in(msg, WUB_EXTENDED_PARAMETERS_SIZE);
   ep->flags = in.number32(0);
   ep->checkpointInterval = in.number32(10);
+  if (ep->flags & WUB_EP_SOURCE_MODE) {
+    ep->sourceMode = in.number32(20);
+    if (ep->sourceMode > 0777) return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
+  }
   return WUB_TraceExit(&trace, __LINE__, in.ok() ? WUB_Success : WUB_InvalidMsgFormat);
 }
 
@@ -83,8 +87,12 @@ WUB_Status WUB_Translate::translateOutputExtendedParametersMsg(const WUB_Extende
                                                                uint8_t* msg) {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_WireWriter out(msg, WUB_EXTENDED_PARAMETERS_SIZE);
-  out.number(0, 10, 0);
+  // Only the mode's bit is a flag of ours; without it the area behind the
+  // interval stays zero bytes, as a peer that knows no mode sends it.
+  const bool mode = ep->flags & WUB_EP_SOURCE_MODE;
+  out.number(0, 10, mode ? WUB_EP_SOURCE_MODE : 0);
   out.number(10, 10, ep->checkpointInterval);
+  if (mode) out.number(20, 10, ep->sourceMode & 0777);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 

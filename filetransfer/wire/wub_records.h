@@ -47,6 +47,8 @@ inline constexpr uint32_t WUB_EFD_EXTENDED_PARMS = 0x40000000;
 inline constexpr uint32_t WUB_EFD_VSAM_PARMS = 0x10000000;
 inline constexpr uint32_t WUB_EFD_VSAM_SOURCE = 0x80000000;
 inline constexpr uint32_t WUB_EFD_VSAM_RRDS = 0x20000000;
+// The extended parameters carry the source file's permission bits.
+inline constexpr uint32_t WUB_EP_SOURCE_MODE = 0x00000001;
 inline constexpr uint32_t WUB_RESPONSE_ERROR_INFO = 0x80000000;
 inline constexpr uint32_t WUB_CANCELLED_DATAGRAMS = 0x0FFFFFFF;
 
@@ -117,6 +119,9 @@ struct WUB_ExtendedFileDescriptor {
 struct WUB_ExtendedParameters {
   uint32_t flags;
   uint32_t checkpointInterval;
+  // With WUB_EP_SOURCE_MODE: the source file's permission bits (0 to 0777),
+  // which the target gets at most.
+  uint32_t sourceMode;
 };
 
 // One section of the VSAM allocation parameters; index and data use a

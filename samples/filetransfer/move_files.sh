@@ -13,6 +13,9 @@
 # the connector's own). Exit status: wubxfer's (the results' ReturnCode),
 # or 1 when a file did not arrive intact or a connector did not start.
 set -euo pipefail
+# What the connectors write (their output, which holds traces when tracing
+# is on, their queue manager, the received files) is the runner's alone.
+umask 077
 # shellcheck source=scripts/help.sh
 source "$(dirname "$0")/../../scripts/help.sh"
 answer_help "$0" "$@"

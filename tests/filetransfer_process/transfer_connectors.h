@@ -173,6 +173,22 @@ class TransferConnectors : public testing::Test {
             "-w",
             std::to_string(waitSeconds)};
   }
+  // The same request as a prebuilt document, with the elements of its
+  // Options and Debug sections (as XML text).
+  std::vector<std::string> documentCommand(const std::string& pattern, int waitSeconds,
+                                           const std::string& options,
+                                           const std::string& debug = "") {
+    const std::string document = folder_ + "/etc/request.xml";
+    std::ofstream(document)
+        << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
+        << "<Source><BusinessService>FTSendService</BusinessService><Filename>" << pattern
+        << "</Filename></Source>\n"
+        << "<Destination><BusinessService>FTReceiveService</BusinessService></Destination>\n"
+        << "<Options>" << options << "</Options>\n<Debug>" << debug
+        << "</Debug>\n</VelaFileTransfer>\n";
+    return {toolPath("wubxfer"), "@" + document, "-s",
+            "FTSendService",     "-w",           std::to_string(waitSeconds)};
+  }
   yix_test::ToolRun transfer(const std::string& pattern, int waitSeconds = 300) {
     return runTool(folder_, transferCommand(pattern, waitSeconds));
   }

@@ -171,6 +171,29 @@ TEST_F(TransferConnectors, AStrayResponseIsJettisonedAndTheSenderGoesOn) {
   EXPECT_TRUE(sameFile(receivePath() + "/after.txt", sendPath() + "/after.txt"));
 }
 
+// A set of three whose second target exists (transfers are transactional
+// unless a request says otherwise): the set fails and leaves only what
+// existed; neither the requester's results nor either connector's transfer
+// log names a file of it a success.
+TEST_F(TransferConnectors, NoFileOfAFailedSetIsNamedASuccess) {
+  unsigned pattern = 31;
+  for (const char* name : {"a_set.txt", "b_set.txt", "c_set.txt"})
+    putFile(name, makeContents(30000, pattern++, true));
+  std::ofstream(receivePath() + "/b_set.txt") << "existed before";
+  startBoth();
+  const yix_test::ToolRun run = transfer("*_set.txt");
+  EXPECT_NE(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("<ReturnCode>WUB_OutputFileExists</ReturnCode>"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("WUB_Success"), std::string::npos) << run.out;
+  for (const char* name : {"a_set.txt", "c_set.txt"}) {
+    EXPECT_FALSE(std::filesystem::exists(receivePath() + "/" + name)) << name;
+    EXPECT_EQ(completedFiles(name), 0) << name;
+    EXPECT_EQ(takenCompletions(name), 0) << name;
+  }
+  EXPECT_EQ(readAll(receivePath() + "/b_set.txt"), "existed before");
+}
+
 // The file list's checkpoint (16 bytes and 1,084 per file) outgrows the
 // work queue's first receive area from eight files on; three hundred keep
 // the suite's time.
@@ -256,7 +279,32 @@ size_t senderKillPoint(int run, std::mt19937& random) {
   return killPoint(random);
 }
 
-TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint) {
+// How the requester sends the large file to a receiver that is killed in it:
+// the checkpoint interval (0: the command line's default) and the order of
+// the datagrams. Out of order, the receiver keeps the early ones and
+// replays them once the last is in, so a kill falls between the replay of
+// a kept datagram and the checkpoint that names it written.
+struct KillRoad {
+  const char* name;
+  int checkpointInterval;
+  bool outOfOrder;
+};
+
+void PrintTo(const KillRoad& road, std::ostream* os) { *os << road.name; }
+
+class ReceiverKills : public TransferConnectors, public ::testing::WithParamInterface<KillRoad> {
+ protected:
+  std::vector<std::string> command(const std::string& pattern, int waitSeconds) {
+    const KillRoad& road = GetParam();
+    if (road.checkpointInterval == 0) return transferCommand(pattern, waitSeconds);
+    return documentCommand(
+        pattern, waitSeconds,
+        "<CheckpointInterval>" + std::to_string(road.checkpointInterval) + "</CheckpointInterval>",
+        road.outOfOrder ? "<RandomDatagramSequencing>Yes</RandomDatagramSequencing>" : "");
+  }
+};
+
+TEST_P(ReceiverKills, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint) {
   const std::string contents = makeContents(kLargeFile, 7, false);
   putFile("large.bin", contents);
   std::mt19937 random(static_cast<unsigned>(getpid()));
@@ -268,8 +316,7 @@ TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoin
     SCOPED_TRACE("run " + std::to_string(run));
     std::filesystem::remove(receivePath() + "/large.bin");
     TargetWatcher watcher(receivePath() + "/large.bin", &contents);
-    const pid_t client =
-        peers_->start("wubxfer" + std::to_string(run), transferCommand("large.bin", 600));
+    const pid_t client = peers_->start("wubxfer" + std::to_string(run), command("large.bin", 600));
     const size_t point = killPoint(random);
     within(kPatience, [&] { return largestFile(receivePath()) >= point; });
     killConnector("FTReceive");
@@ -281,6 +328,14 @@ TEST_F(TransferConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoin
     EXPECT_FALSE(watcher.sawPartial());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, ReceiverKills,
+                         ::testing::Values(KillRoad{"InOrder", 0, false},
+                                           KillRoad{"OutOfOrderCheckpointEach", 1, true},
+                                           KillRoad{"OutOfOrderCheckpointEvery5", 5, true}),
+                         [](const ::testing::TestParamInfo<KillRoad>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsRestart) {
   const std::string contents = makeContents(kLargeFile, 11, false);
@@ -317,6 +372,8 @@ TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsR
 // the third: started again, it takes the request up from what it stored,
 // passes over the completed file, matches the other files' completions to
 // the requests it sent before the kill, and the requester gets one answer.
+// The request is not transactional: a file of a transactional set is
+// answered only at the set's end.
 TEST_F(TransferConnectors, SenderKilledBetweenCompletionsPassesOverTheCompletedFile) {
   const FileCase files[] = {{"a_first.txt", 20000, true},
                             {"b_second.bin", 200000, false},
@@ -325,7 +382,8 @@ TEST_F(TransferConnectors, SenderKilledBetweenCompletionsPassesOverTheCompletedF
   for (const FileCase& file : files)
     putFile(file.name, makeContents(file.size, pattern++, file.text));
   startBoth();
-  const pid_t client = peers_->start("wubxfer-resumed", transferCommand("*", 600));
+  const pid_t client = peers_->start(
+      "wubxfer-resumed", documentCommand("*", 600, "<Transactional>No</Transactional>"));
   ASSERT_TRUE(within(kPatience, [&] { return completedFiles("b_second.bin") == 1; }))
       << connectorOutput("FTReceive");
   const yix_test::ToolRun paused =

@@ -52,7 +52,7 @@ TEST_F(WubLogTest, RecordsAreTimeStampedLines) {
             "TargetBusSvc=T\n01/05/05 09:07:03: second\n");
   struct stat st {};
   ASSERT_EQ(stat(log->path().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   delete log;
   // Appending: a second log of the service keeps what is there.
   WUB_Log again("FTSERVICE");
@@ -60,6 +60,20 @@ TEST_F(WubLogTest, RecordsAreTimeStampedLines) {
   again.writeLogRecord("third");
   EXPECT_NE(contents("FTSERVICE.log").find("second\n01/05/05 09:07:03: third\n"),
             std::string::npos);
+}
+
+TEST_F(WubLogTest, ALogOthersCouldReadBecomesTheOwnersOnly) {
+  const fs::path old = home_.path() / "logs" / "FTOLD.log";
+  std::ofstream(old) << "earlier\n";
+  fs::permissions(old, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::others_read);
+  WUB_Log log("FTOLD");
+  ASSERT_EQ(log.openLogFile(), WUB_Success);
+  log.writeLogRecord("later");
+  struct stat st {};
+  ASSERT_EQ(stat(old.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(contents("FTOLD.log"), "earlier\n01/05/05 09:07:03: later\n");
 }
 
 TEST_F(WubLogTest, NamesThatAreNotBareAreRefused) {

@@ -4,6 +4,7 @@
 #include "wub_logon.h"
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "wub_file.h"
@@ -81,6 +83,53 @@ TEST_F(WubLogonTest, FilesWrittenUnderTheUserBelongToIt) {
     EXPECT_EQ(file.removeFile((dir / "mine.txt").c_str(), kUser, kPassword), WUB_Success);
   }
   EXPECT_FALSE(traced(kPassword));
+}
+
+// The connector's thread holds a group the account has not (wubsecret);
+// the account has one the connector has not (wubshare). A file opened for
+// the account is opened with the account's groups only, and the thread
+// has its own back afterwards.
+TEST_F(WubLogonTest, AFileOpenedForTheAccountSeesTheAccountsGroupsNotTheConnectors) {
+  if (geteuid() != 0) GTEST_SKIP() << "taking another identity needs root, as in CI";
+  constexpr gid_t kSecret = 4400, kShared = 4500;
+  wub_test::TempDir temp("wub_groups");
+  const fs::path& dir = temp.path();
+  ASSERT_FALSE(dir.empty());
+  fs::permissions(dir, fs::perms::all);
+  for (const auto& [name, group] : {std::pair{"secret.txt", kSecret}, {"shared.txt", kShared}}) {
+    const fs::path file = dir / name;
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs("payroll", out);
+    std::fclose(out);
+    ASSERT_EQ(chown(file.c_str(), 0, group), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  }
+  // On a thread of its own: the system call sets the groups of one thread.
+  struct Outcome {
+    bool heldSecret = false;
+    WUB_Status secret = WUB_Incomplete, shared = WUB_Incomplete;
+    std::vector<gid_t> after;
+  } outcome;
+  std::thread connector([&] {
+    const gid_t held[] = {kSecret};
+    outcome.heldSecret = syscall(SYS_setgroups, 1, held) == 0;
+    WUB_File file;
+    outcome.secret = file.openFile("secret.txt", dir.c_str(), WUB_OPEN_READ_STREAM, WUB_DATA_BINARY,
+                                   0, nullptr, 0, kUser, kPassword);
+    file.closeFile();
+    outcome.shared = file.openFile("shared.txt", dir.c_str(), WUB_OPEN_READ_STREAM, WUB_DATA_BINARY,
+                                   0, nullptr, 0, kUser, kPassword);
+    file.closeFile();
+    outcome.after.resize(8);
+    const int count = getgroups(static_cast<int>(outcome.after.size()), outcome.after.data());
+    outcome.after.resize(count < 0 ? 0 : static_cast<size_t>(count));
+  });
+  connector.join();
+  ASSERT_TRUE(outcome.heldSecret);
+  EXPECT_NE(outcome.secret, WUB_Success);
+  EXPECT_EQ(outcome.shared, WUB_Success);
+  EXPECT_EQ(outcome.after, std::vector<gid_t>{kSecret});
 }
 
 TEST_F(WubLogonTest, WithoutThePrivilegeTheLogonGives82) {

@@ -314,18 +314,59 @@ WUB_Status WUB_VelaFTServer::checkCompletion() {
     }
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
-  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
   // The target name gets only a whole file, and the completion below comes
   // after it is there: the temporary file is renamed now, or with its set
-  // when this file ends a transactional set (else at the set's end), or
-  // removed after a failure: here, unless it is an earlier failure of a
-  // set, whose deletes are the set's.
+  // when this file ends a transactional set, or removed after a failure:
+  // here, unless it is an earlier failure of a set, whose deletes are the
+  // set's. A whole file of a set that goes on is answered at the set's end,
+  // with the set's outcome.
   const bool written = response_.status == WUB_Success;
-  if (written) setServerStatus(transactional_ ? commitSet() : commitOutputFile());
+  const bool inSet = transactional_ && owner_ != nullptr;
+  const bool endsSet = inSet && owner_->endsSet(this);
+  bool deferred = false;
+  if (written && inSet && !endsSet) {
+    deferred = true;
+  } else if (written && endsSet && owner_->transactionStatus() != WUB_Success) {
+    setServerStatus(removedWithSet());
+  } else if (written) {
+    setServerStatus(transactional_ ? commitSet() : commitOutputFile());
+  }
   if (response_.status != WUB_Success && (!transactional_ || written)) {
     if (file_) file_->closeFile();
     if (!temporaryFilename_.empty() && !renamed_) WUB_File::deleteFile(temporaryFilename_.c_str());
   }
+  if (deferred) {
+    transfer_.serverFlags |= WUB_SRV_ANSWER_DEFERRED;
+  } else {
+    // The set's other files hear of its outcome before this last answer,
+    // which ends the sender's request.
+    if (endsSet) owner_->answerDeferred(serverStatus() != WUB_Success);
+    answerCompletion();
+  }
+  transfer_.serverFlags |= WUB_SRV_COMPLETED;
+  if (response_.status == WUB_Success) response_.status = WUB_FileTransferComplete;
+  transfer_.transferStatus = response_.status;
+  return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+}
+
+WUB_Status WUB_VelaFTServer::removedWithSet() {
+  return setError(WUB_OutputFileDeleted, __FILE__, "checkCompletion", __LINE__, 0, 0,
+                  transfer_.fileDescriptor.targetFilename,
+                  "removed with its failed transactional set");
+}
+
+void WUB_VelaFTServer::answerDeferred(bool setFailed) {
+  if (!(transfer_.serverFlags & WUB_SRV_ANSWER_DEFERRED)) return;
+  transfer_.serverFlags &= ~WUB_SRV_ANSWER_DEFERRED;
+  response_.status = setFailed ? removedWithSet() : WUB_Success;
+  answerCompletion();
+  if (response_.status == WUB_Success) response_.status = WUB_FileTransferComplete;
+  transfer_.transferStatus = response_.status;
+  checkpointTransfer();
+}
+
+void WUB_VelaFTServer::answerCompletion() {
+  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
   const WUB_Status status = serverStatus();
   if (WUB_Log* log = globalParms_ != nullptr ? globalParms_->log : nullptr) {
     log->writeLogRecord(
@@ -355,8 +396,4 @@ WUB_Status WUB_VelaFTServer::checkCompletion() {
       setError(status, __FILE__, "checkCompletion", __LINE__);
     }
   }
-  transfer_.serverFlags |= WUB_SRV_COMPLETED;
-  if (response_.status == WUB_Success) response_.status = WUB_FileTransferComplete;
-  transfer_.transferStatus = response_.status;
-  return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
 }

@@ -78,6 +78,14 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status sendRequestResponse(uint16_t type);
   WUB_Status checkCompletion();
   WUB_Status parseRequest() { return WUB_Success; }
+  // A file whose completion waited for its transactional set's end: it is
+  // answered now, as a success, or when setFailed as a file removed with
+  // its set (WUB_OutputFileDeleted). Nothing for a file that waits for no
+  // answer.
+  void answerDeferred(bool setFailed);
+  bool answerDeferredPending() const {
+    return (transfer_.serverFlags & WUB_SRV_ANSWER_DEFERRED) != 0;
+  }
 
   // Final or running status of the file, and what the owner posts.
   WUB_Status serverStatus() const { return static_cast<WUB_Status>(response_.status); }
@@ -115,6 +123,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   void traceRecoveryRecord() const;
   // A transactional file's part in its set's rename (see checkCompletion).
   WUB_Status commitSet();
+  // The file's status as one removed with its failed set.
+  WUB_Status removedWithSet();
+  // The completion: the transfer log, the console and the response.
+  void answerCompletion();
 
   // Descriptor extensions behind the file descriptor; each advances *cursor
   // past what it read. A short or bad extension sets the server status.
@@ -146,6 +158,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The output file over the plug-in's I/O buffer and the path object.
   void makeFileObjects();
   void copyQualified(const std::string& qualified);
+  // The folders of the effective path, made under the request's account
+  // when it names one.
+  WUB_Status createFolders(const char* password);
   // The file the data goes into: the temporary name or the target itself.
   const char* outputName() const;
   // Cuts the output back to length bytes, opened inside the confinement

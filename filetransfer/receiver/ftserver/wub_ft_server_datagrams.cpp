@@ -169,8 +169,15 @@ WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
     uint32_t length = 0;
     status = plugin_->getTransactionData(transfer_.datagramStorageTID, n, &kept, &length);
     if (status == WUB_UserDataNotFound) {
-      status = WUB_Success;
-      continue;
+      // Every datagram up to the count was counted as written or kept: one
+      // that is neither would leave a hole in the file, so the whole file
+      // is asked for again.
+      consoleMessage("Datagram #%d missing for \"%s\"\n", static_cast<int>(n),
+                     transfer_.fileDescriptor.targetFilename);
+      status =
+          setError(WUB_ServerResendRequest, __FILE__, "processOutOfSequenceDatagrams", __LINE__, 0,
+                   0, transfer_.fileDescriptor.targetFilename, "a kept datagram is missing");
+      break;
     }
     if (status != WUB_Success) break;
     uint8_t* stored = kept.get();
@@ -191,7 +198,9 @@ WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
                      transfer_.fileDescriptor.targetFilename);
       status = processDatagramData(&hdr, stored, length);
     }
-    if (status == WUB_Success) {
+    // The kept copy goes only once a checkpoint names the datagram written:
+    // a restart before that replays it from the copy.
+    if (status == WUB_Success && checkpointTransfer() == WUB_Success) {
       status = plugin_->setTransactionData(transfer_.datagramStorageTID, n, nullptr, 0);
     }
     if (status != WUB_Success) break;

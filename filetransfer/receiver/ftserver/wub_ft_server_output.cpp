@@ -139,10 +139,10 @@ WUB_Status WUB_VelaFTServer::setupPath() {
   copyQualified(qualified);
   if (note == WUB_RelativePathApplied && parms != nullptr &&
       (parms->flags() & WUB_LDAP_CREATE_RELATIVE_PATHS)) {
-    WUB_Path::createFullPath(effectivePath_.c_str());
+    createFolders(password.text);
   }
   if (fd.flags & WUB_FD_CREATE_PATH) {
-    status = WUB_Path::createFullPath(effectivePath_.c_str());
+    status = createFolders(password.text);
     if (status != WUB_Success) {
       return WUB_TraceExit(
           &trace, __LINE__,
@@ -172,6 +172,17 @@ WUB_Status WUB_VelaFTServer::setupPath() {
                 temporaryFilename_.empty() ? qualifiedFilename_ : temporaryFilename_.c_str());
   }
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+WUB_Status WUB_VelaFTServer::createFolders(const char* password) {
+  // Made under the request's account, as its file is: the account can
+  // write into them, and they are its own.
+  const char* user = transfer_.fileDescriptor.targetUserid;
+  WUB_Logon logon;
+  if (present(user) && logon.setUserID(user, password) != WUB_Success) return setError(logon);
+  const WUB_Status status = WUB_Path::createFullPath(effectivePath_.c_str());
+  logon.resetUserID();
+  return status;
 }
 
 void WUB_VelaFTServer::copyQualified(const std::string& qualified) {
@@ -289,6 +300,10 @@ WUB_Status WUB_VelaFTServer::openFile() {
     const bool overwrite = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);
     const bool mustBeNew =
         temporaryFilename_.empty() && !overwrite && openOptions_ != WUB_OPEN_UPDATE;
+    // A new file is no more open than its source; owner-only when the peer
+    // does not say.
+    const WUB_ExtendedParameters& ep = transfer_.extendedParameters;
+    file_->setCreateMode((ep.flags & WUB_EP_SOURCE_MODE) ? ep.sourceMode : 0600);
     status =
         file_->openConfined(confinementRoot_.c_str(), relative.c_str(), openOptions_, dataOptions_,
                             response_.restartPosition, mustBeNew, user, password.text);

@@ -90,6 +90,9 @@ WUB_Status WUB_VelaFTServer::setupRestartRequest(const uint8_t* storedRecord, si
   }
   transfer_ = restored;
   transfer_.fileDescriptor.debugFlags = 0;
+  // The stored record has no room for the source's permission bits: a file
+  // made anew after a restart is owner-only.
+  transfer_.extendedParameters.flags &= ~WUB_EP_SOURCE_MODE;
   restartRecord_ = transfer_.restartRecordIndex;
   restartDatagram_ = static_cast<uint16_t>(transfer_.lastCompletedMsgNumber + 1);
   restartAppendPosition_ = transfer_.eofPosition;

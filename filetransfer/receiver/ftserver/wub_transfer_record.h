@@ -26,6 +26,9 @@ inline constexpr uint32_t WUB_SRV_DATASET_NOT_EMPTY = 0x00100000;
 // The output is whole and closed and its rename into place has begun: a
 // restart finds it under its temporary name or already under the target.
 inline constexpr uint32_t WUB_SRV_PLACING = 0x00000001;
+// A whole file of a transactional set whose completion waits for the set's
+// end: it is answered with the set's outcome, never as a success before.
+inline constexpr uint32_t WUB_SRV_ANSWER_DEFERRED = 0x00000002;
 
 // File descriptor flags the receiver reads.
 inline constexpr uint32_t WUB_FD_RESTART = 0x80000000;

@@ -397,17 +397,31 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
   return WUB_TraceExit(&trace, __LINE__, checkpointTransaction());
 }
 
+bool WUB_ServerTransaction::endsSet(const WUB_VelaFTServer* server) const {
+  const int16_t index = server->transactionIndex();
+  if (index < 0 || static_cast<size_t>(index) >= slots_) return false;
+  // The same count that ends the set once this file is posted (postFinal).
+  return elements_[index]->transferStatus() == WUB_InitTransfer &&
+         record_.filesPosted + 1 >= record_.fileCount;
+}
+
+void WUB_ServerTransaction::answerDeferred(bool lastFailed) {
+  const bool failed = lastFailed || transactionStatus_ != WUB_Success;
+  for (size_t i = 0; i < slots_; ++i) {
+    WUB_VelaFTServer* server = servers_[i];
+    if (!server || !server->answerDeferredPending()) continue;
+    server->answerDeferred(failed);
+    if (failed)
+      elements_[i]->replaceSuccess(server->serverStatus(), server->getLastErrorValue(),
+                                   server->getLastErrorInfo());
+  }
+}
+
 WUB_Status WUB_ServerTransaction::commitSetEndingWith(WUB_VelaFTServer* server,
                                                       const char** failed) {
   *failed = nullptr;
-  const int16_t index = server->transactionIndex();
-  if (!transactional() || transactionStatus_ != WUB_Success || index < 0 ||
-      static_cast<size_t>(index) >= slots_)
-    return WUB_Success;
-  // The same count that ends the set once this file is posted (postFinal).
-  const bool last = elements_[index]->transferStatus() == WUB_InitTransfer &&
-                    record_.filesPosted + 1 >= record_.fileCount;
-  return last ? commitOutputFiles(server, failed) : WUB_Success;
+  if (!transactional() || transactionStatus_ != WUB_Success || !endsSet(server)) return WUB_Success;
+  return commitOutputFiles(server, failed);
 }
 
 WUB_Status WUB_ServerTransaction::commitOutputFiles(WUB_VelaFTServer* last, const char** failed) {
@@ -429,10 +443,14 @@ bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {
   // A set that ends without a live last file (a restart rebuilt it whole)
   // is renamed here, before the notification tells of it; a rename the
   // stop already did finds no temporary file and changes nothing.
+  bool placed = true;
   if (t->transactional() && t->transactionStatus_ == WUB_Success) {
     const char* failed = nullptr;
-    t->commitOutputFiles(nullptr, &failed);
+    placed = t->commitOutputFiles(nullptr, &failed) == WUB_Success;
   }
+  // Files still waiting for the set's outcome (a set rebuilt by a restart,
+  // ended by the sender's notice or by its expiry) hear of it now.
+  t->answerDeferred(!placed);
   t->sendNotification();
   t->deleteServers();
   delete t;

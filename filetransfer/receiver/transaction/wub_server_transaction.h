@@ -79,6 +79,13 @@ class WUB_ServerTransaction : public WUB_FileList {
   // status. The result is the checkpoint's.
   WUB_Status postStatus(WUB_VelaFTServer* server, WUB_Status status);
 
+  // Whether server's file is the last of the transaction's files to end.
+  bool endsSet(const WUB_VelaFTServer* server) const;
+  // Answers the files whose completion waited for the set's end: as
+  // successes, or, when the set failed (lastFailed: the file that ends it
+  // did), as files removed with it, which their results then say too.
+  void answerDeferred(bool lastFailed);
+
   // In transactional mode, when server's file is the last of the set to
   // end and every other file succeeded: renames the set's files into place
   // before that file's completion answers the sender, so that the requester

@@ -104,7 +104,9 @@ TEST(WubExtendedRecords, AllocationParametersAndCheckpointInterval) {
   EXPECT_EQ(back.os390Parms.allocLrecl, 80);
   EXPECT_EQ(back.os390Parms.allocPrimary, 10u);
 
-  WUB_ExtendedParameters ep{0xFF, 25};
+  // Flags other than the mode's are not sent; without the mode the area
+  // behind the interval is zero bytes.
+  WUB_ExtendedParameters ep{0xFE, 25, 0755};
   std::vector<uint8_t> epWire(WUB_EXTENDED_PARAMETERS_SIZE, 0xEE);
   t.translateOutputExtendedParametersMsg(&ep, epWire.data());
   EXPECT_EQ(at(epWire, 0, 20), "00000000000000000025");
@@ -114,6 +116,19 @@ TEST(WubExtendedRecords, AllocationParametersAndCheckpointInterval) {
             WUB_Success);
   EXPECT_EQ(epBack.checkpointInterval, 25u);
   EXPECT_EQ(epBack.flags, 0u);
+  EXPECT_EQ(epBack.sourceMode, 0u);
+
+  ep = {WUB_EP_SOURCE_MODE, 5, 0600};
+  t.translateOutputExtendedParametersMsg(&ep, epWire.data());
+  EXPECT_EQ(at(epWire, 0, 30), "000000000100000000050000000384");
+  ASSERT_EQ(t.translateInputExtendedParametersMsg(&hdr, epWire.data(), epWire.size(), &epBack),
+            WUB_Success);
+  EXPECT_EQ(epBack.flags, WUB_EP_SOURCE_MODE);
+  EXPECT_EQ(epBack.sourceMode, 0600u);
+  // A mode beyond the permission bits is refused.
+  std::memcpy(epWire.data() + 20, "0000004095", 10);
+  EXPECT_EQ(t.translateInputExtendedParametersMsg(&hdr, epWire.data(), epWire.size(), &epBack),
+            WUB_InvalidMsgFormat);
 }
 
 TEST(WubVsamRecords, SectionsRoundTripAndNullTargetWritesNothing) {

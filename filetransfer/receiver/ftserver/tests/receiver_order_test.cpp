@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "receiver_flow.h"
-#include "wub_log.h"
+#include "transfer_log_home.h"
 
 namespace wub_test {
 namespace {
@@ -129,12 +129,7 @@ TEST_F(ReceiverFlow, TextModeWritesTheLinesAsSentAndCountsEachByteOnce) {
 }
 
 TEST_F(ReceiverFlow, ACompletedFileIsWrittenToTheTransferLog) {
-  std::string pattern = "/tmp/wubrcv-home-XXXXXX";
-  const std::string home = mkdtemp(pattern.data());
-  std::filesystem::create_directory(home + "/logs");
-  setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
-  WUB_Log log("RECEIVER");
-  ASSERT_EQ(log.openLogFile(), WUB_Success);
+  TransferLogHome home("RECEIVER");
   startDispatcher();
   TransferMessages t("T-LOG", 1);
   const WUB_FileDescriptor fd = t.descriptor("logged.dat");
@@ -144,11 +139,9 @@ TEST_F(ReceiverFlow, ACompletedFileIsWrittenToTheTransferLog) {
   const std::string expected =
       "Transfer Received: Status=WUB_Success Filename=logged.dat Path=" + outPath_ +
       " SourceBusSvc=SENDER Filesize=20\n";
-  const std::string written = contents(home + "/logs/RECEIVER.log");
+  const std::string written = home.contents();
   ASSERT_GE(written.size(), expected.size());
   EXPECT_EQ(written.substr(written.size() - expected.size()), expected);
-  unsetenv("ORVANE_QUVO_HOME");
-  std::filesystem::remove_all(home);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Where a file goes and what may be replaced: existing targets, overwrite,
-// delete requests, paths out of the receiving folder, joined paths, probes.
+// delete requests, paths out of the receiving folder, joined paths, probes,
+// the permission bits a new file gets.
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +143,40 @@ TEST_F(ReceiverFlow, ARelativeTargetPathIsJoinedToTheReceivePathAndCreated) {
   const File f = file(1, 2);
   sendRequest(t.request(0, fd));
   finish(t, fd, f, {1}, "sub/dir/deep.dat");
+}
+
+// A file arrives no more open than it was at its source (the umask may
+// narrow it further); a peer that names no mode gets an owner-only file.
+TEST_F(ReceiverFlow, AFileArrivesNoMoreOpenThanItsSource) {
+  startDispatcher();
+  const mode_t umaskNow = umask(0);
+  umask(umaskNow);
+  struct ModeCase {
+    const char* name;
+    std::optional<uint32_t> sourceMode;
+    mode_t expected;
+  };
+  const ModeCase cases[] = {{"private.key", 0600u, 0600},
+                            {"group.dat", 0640u, 0640},
+                            {"open.dat", 0755u, 0755},
+                            {"unsaid.dat", std::nullopt, 0600}};
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferMessages t((std::string("T-MODE-") + c.name).c_str(), 1);
+    WUB_ExtendedParameters ep{};
+    ep.checkpointInterval = 1;
+    if (c.sourceMode) {
+      ep.flags = WUB_EP_SOURCE_MODE;
+      ep.sourceMode = *c.sourceMode;
+    }
+    t.extendedParameters = ep;
+    const WUB_FileDescriptor fd = t.descriptor(c.name);
+    sendRequest(t.request(0, fd));
+    finish(t, fd, file(2, 2), {1, 2}, c.name);
+    struct stat st {};
+    ASSERT_EQ(stat(path(c.name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.expected & ~umaskNow);
+  }
 }
 
 TEST_F(ReceiverFlow, ALoadBalanceRequestIsAnsweredWithType5AndEndsTheFile) {

@@ -78,6 +78,35 @@ TEST_F(ReceiverFlow, ARestartedReceiverKeepsTheAnnouncedCountAndCountsTheKeptDat
   }
 }
 
+// A stop after a kept datagram was replayed and removed, but before a
+// checkpoint named it written: the restart finds the record short of it and
+// no copy to replay. The file is asked for again, never completed without
+// the datagram's bytes.
+TEST_F(ReceiverFlow, AKeptDatagramGoneBeforeItsCheckpointAsksForTheWholeFileAgain) {
+  startDispatcher();
+  TransferMessages t("T-KEPT-GONE", 1);
+  const WUB_FileDescriptor fd = t.descriptor("gone.dat");
+  const File f = file(4, 3);
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1, 3, 4});
+  ASSERT_TRUE(received(t, 3));
+  std::vector<uint8_t> stored = storedRecord(t);
+  ASSERT_FALSE(stored.empty());
+  WUB_Status removed = WUB_Incomplete;
+  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+    const WUB_TransferRecord& record = p.receiver(key(t))->transferRecord();
+    removed = p.setTransactionData(record.datagramStorageTID, 3, nullptr, 0);
+  }));
+  ASSERT_EQ(removed, WUB_Success);
+  restartFrom(t, stored);
+  sendDatagrams(t, fd, f, {2});
+  expectCompletion(WUB_ServerResendRequest);
+  ASSERT_TRUE(plugIn().waitForFinal(key(t)));
+  EXPECT_EQ(plugIn().finalStatus(key(t))->status, WUB_ServerResendRequest);
+  // Neither the target nor the partial file is left.
+  EXPECT_TRUE(names().empty());
+}
+
 // The connector stopped while it renamed the whole file into place: before
 // the rename or after it. Restarted, it writes nothing again and answers
 // the last datagram, which comes again, with the file in place.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ class TransferMessages {
                       uint16_t type = WUB_MSG_REQUEST) {
     std::string message(WUB_MSG_HDR_SIZE + WUB_FILE_DESCRIPTOR_SIZE, '\0');
     writeHeader(type, fileNumber, message);
-    translate_.translateOutputFileDescriptorMsg(&fd, bytes(message) + WUB_FILE_DESCRIPTOR_OFFSET);
+    writeDescriptors(fd, message, WUB_FILE_DESCRIPTOR_OFFSET + WUB_FILE_DESCRIPTOR_SIZE);
     return message;
   }
 
@@ -54,11 +55,11 @@ class TransferMessages {
     const size_t dataOffset = WUB_DATA_DESCRIPTOR_OFFSET + WUB_DATA_DESCRIPTOR_SIZE;
     std::string message(dataOffset, '\0');
     writeHeader(WUB_MSG_DATAGRAM, fileNumber, message);
-    translate_.translateOutputFileDescriptorMsg(&fd, bytes(message) + WUB_FILE_DESCRIPTOR_OFFSET);
+    writeDescriptors(fd, message, dataOffset);
     WUB_DataDescriptor dd{};
     dd.sequence = n;
     dd.recordCount = static_cast<uint16_t>(records.size());
-    dd.dataOffset = static_cast<uint16_t>(dataOffset);
+    dd.dataOffset = static_cast<uint16_t>(message.size());
     dd.totalDatagrams = total;
     translate_.translateOutputDataMsg(&dd, bytes(message) + WUB_DATA_DESCRIPTOR_OFFSET);
     for (const Record& r : records) {
@@ -102,8 +103,25 @@ class TransferMessages {
   const uint8_t* tid() const { return tid_; }
   uint32_t timestamp = 4242;
   uint32_t requestFlags = 0;
+  // When set, requests and datagrams carry the extended file descriptor and
+  // these extended parameters.
+  std::optional<WUB_ExtendedParameters> extendedParameters;
 
  private:
+  // The file descriptor, and the extensions when they are sent, which
+  // follow at extensionsAt.
+  void writeDescriptors(WUB_FileDescriptor fd, std::string& message, size_t extensionsAt) {
+    if (extendedParameters) fd.flags |= WUB_FD_EXTENDED;
+    translate_.translateOutputFileDescriptorMsg(&fd, bytes(message) + WUB_FILE_DESCRIPTOR_OFFSET);
+    if (!extendedParameters) return;
+    message.resize(extensionsAt + WUB_EXTENDED_FILE_DESCRIPTOR_SIZE + WUB_EXTENDED_PARAMETERS_SIZE,
+                   '\0');
+    WUB_ExtendedFileDescriptor efd{};
+    efd.flags = WUB_EFD_EXTENDED_PARMS;
+    translate_.translateOutputExtendedFileDescriptorMsg(&efd, bytes(message) + extensionsAt);
+    translate_.translateOutputExtendedParametersMsg(
+        &*extendedParameters, bytes(message) + extensionsAt + WUB_EXTENDED_FILE_DESCRIPTOR_SIZE);
+  }
   static uint8_t* bytes(std::string& s) { return reinterpret_cast<uint8_t*>(s.data()); }
   void writeHeader(uint16_t type, uint16_t fileNumber, std::string& message) {
     WUB_Hdr hdr{};

@@ -60,7 +60,7 @@ WUB_TransferRecord filled() {
   r.restartRecordIndex = 3;
   r.fileSpecs.fileSystem = 0x80000000;
   r.codepage = 819;
-  r.extendedParameters = {0x1, 25};
+  r.extendedParameters = {0x1, 25, 0};
   std::strcpy(r.vsamAllocParms.cluster.name, "HLQ.CLUSTER");
   r.vsamAllocParms.index.secondary = 9;
   return r;

@@ -7,10 +7,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ftserver/tests/transfer_messages.h"
 #include "server_fixture.h"
+#include "transfer_log_home.h"
 #include "vela_test/trace_capture.h"
 #include "wub_ft_server.h"
 #include "wub_server_transaction.h"
@@ -51,7 +53,12 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
   }
 };
 
-TEST_F(ServerTransactionTest, ASetWithAFailingFileLeavesNothingAndKeepsWhatExisted) {
+// The second of three targets exists: the set fails and leaves only what
+// existed. No file of it is answered, logged or listed as a success: the
+// first file's answer waits for the set and comes before the last one,
+// which ends the request.
+TEST_F(ServerTransactionTest, ASetWithAFailingFileLeavesNothingAndNamesNoFileASuccess) {
+  TransferLogHome home("RECEIVER");
   start();
   write(path("b.dat"), "existed before");
   TransferMessages set("TRANSACTION-THREE-FILES1", 3);
@@ -59,10 +66,29 @@ TEST_F(ServerTransactionTest, ASetWithAFailingFileLeavesNothingAndKeepsWhatExist
   sendFile(set, 0, "a.dat", "first file");
   sendFile(set, 1, "b.dat", "second file");
   sendFile(set, 2, "c.dat", "third file");
-  ASSERT_TRUE(dispatched(6));
+  const std::vector<WUB_ReceiveResponse> got = responses(set, 3);
+  // Each answer names its file in its error value.
+  std::vector<std::pair<std::string, int32_t>> answers;
+  for (const WUB_ReceiveResponse& r : got) {
+    std::string named;
+    for (const char* name : {"a.dat", "b.dat", "c.dat"})
+      if (std::string(r.errorValue).find(name) != std::string::npos) named = name;
+    answers.emplace_back(named, r.status);
+  }
+  EXPECT_EQ(answers,
+            (std::vector<std::pair<std::string, int32_t>>{{"b.dat", WUB_OutputFileExists},
+                                                          {"a.dat", WUB_OutputFileDeleted},
+                                                          {"c.dat", WUB_OutputFileDeleted}}));
   ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
   EXPECT_EQ(names(), std::vector<std::string>{"b.dat"});
   EXPECT_EQ(contents(path("b.dat")), "existed before");
+  stopDispatcher();
+  const std::string logged = home.contents();
+  EXPECT_EQ(logged.find("Status=WUB_Success"), std::string::npos) << logged;
+  for (const char* name : {"a.dat", "c.dat"})
+    EXPECT_NE(logged.find(std::string("Status=WUB_OutputFileDeleted Filename=") + name),
+              std::string::npos)
+        << logged;
 }
 
 TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
@@ -110,7 +136,8 @@ TEST_F(ServerTransactionTest, ATargetThatAppearsBeforeItsSetEndsFailsTheSetInIts
     sendDatagram(set.datagram(1, second, 1, 1, {{"second file"}}));
     const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].status, WUB_Success);
+    // The first file waited for the set and goes with it.
+    EXPECT_EQ(got[0].status, WUB_OutputFileDeleted);
     EXPECT_EQ(got[1].status, WUB_OutputFileExists);
     EXPECT_NE(std::string(got[1].errorValue).find(c.appearing), std::string::npos)
         << got[1].errorValue;
