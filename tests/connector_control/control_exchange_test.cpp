@@ -213,6 +213,9 @@ TEST_F(ControlExchange, TheTestConnectorAnswersAndActsOnEveryLevel) {
             "got YixCon2.\n"
             "code 0 error 0\ncode 0 error 103\n"
             "Operational error: Invalid connector name sent expected YixCon1 got YixCon2.\n"
+            "kept " +
+                std::to_string(request("YixCon1", "XDISPATCHER").size()) +
+                " bytes\n"
             "code 62 error 0\ncode 64 error 0\ncode 71 error 0\ncode 72 error 0\n"
             "code 53 error 0\ncode 50 error 0\n");
 }

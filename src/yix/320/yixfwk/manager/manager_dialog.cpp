@@ -206,6 +206,7 @@ int yixManager::userDialog(bool* stopRequest) {
                                            static_cast<const char*>(ems), 2, nullptr, 0,
                                            &received->message, "sent to Manager queue") != 0)
           yixExcept::instance().retry(0x40000052);
+        server->ReleaseRequestData();
         PYLHANDLE theme = received->theme;
         received->theme = 0;
         if (theme && !pylCloseHandle(connection_, &theme))
