@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool wellFormed = true;
   for (const std::string& token : tokens) {
     const size_t equals = token.find('=');
-    wellFormed = wellFormed && equals != std::string::npos && equals > 0 && equals + 1 < token.size();
+    wellFormed =
+        wellFormed && equals != std::string::npos && equals > 0 && equals + 1 < token.size();
   }
   if (!wellFormed) {
     check(status == WUB_InvalidParameterFormat);
@@ -71,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* value = parameters.locateParameter(keyword.c_str());
     check(value != nullptr && first == value);
     size_t same = 0;
-    for (const std::string& other : tokens) same += other.compare(0, keyword.size() + 1, keyword + "=") == 0;
+    for (const std::string& other : tokens)
+      same += other.compare(0, keyword.size() + 1, keyword + "=") == 0;
     check(parameters.countKeyword(keyword.c_str()) == same);
   }
   return 0;

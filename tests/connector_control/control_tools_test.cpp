@@ -368,12 +368,13 @@ TEST_P(WaitOptions, AreANumberInRangeOrRefused) {
   EXPECT_EQ(err.find("Error: The wait '") != std::string::npos, c.wait < 0) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, WaitOptions,
-    testing::Values(WaitCase{"0", 0}, WaitCase{"30", 30}, WaitCase{"2147483647", 2147483647},
-                    WaitCase{"2147483648", -1}, WaitCase{"99999999999", -1},
-                    WaitCase{"abc", -1}, WaitCase{"12abc", -1}, WaitCase{"250ms", -1},
-                    WaitCase{"", -1}, WaitCase{" 5", -1}, WaitCase{"+5", -1}));
+INSTANTIATE_TEST_SUITE_P(Texts, WaitOptions,
+                         testing::Values(WaitCase{"0", 0}, WaitCase{"30", 30},
+                                         WaitCase{"2147483647", 2147483647},
+                                         WaitCase{"2147483648", -1}, WaitCase{"99999999999", -1},
+                                         WaitCase{"abc", -1}, WaitCase{"12abc", -1},
+                                         WaitCase{"250ms", -1}, WaitCase{"", -1},
+                                         WaitCase{" 5", -1}, WaitCase{"+5", -1}));
 
 class Probe : public ClientConnector {
  public:

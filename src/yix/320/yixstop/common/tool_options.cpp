@@ -32,9 +32,8 @@ bool yixWaitOf(const char* text, int32_t* waitMs) {
     if (value > INT32_MAX) digits = false;
   }
   if (!digits) {
-    std::fprintf(stderr,
-                 "Error: The wait '%s' is not a number of milliseconds from 0 to %d.\n", text,
-                 INT32_MAX);
+    std::fprintf(stderr, "Error: The wait '%s' is not a number of milliseconds from 0 to %d.\n",
+                 text, INT32_MAX);
     return false;
   }
   *waitMs = static_cast<int32_t>(value);

@@ -210,10 +210,14 @@ TEST_P(RenderedReportTest, EveryInsertTakesItsPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Inserts, RenderedReportTest,
     ::testing::Values(
-        RenderedCase{0x17, {"Server", "S"}, "The Connector Framework Server S has suspended operations."},
-        RenderedCase{0x19, {"Shell/PlugIn", "FTRP"}, "The Connector Framework Shell/PlugIn FTRP has exited."},
+        RenderedCase{
+            0x17, {"Server", "S"}, "The Connector Framework Server S has suspended operations."},
+        RenderedCase{0x19,
+                     {"Shell/PlugIn", "FTRP"},
+                     "The Connector Framework Shell/PlugIn FTRP has exited."},
         RenderedCase{0x4E, {"P", "0", "12"}, "P accepted 0 messages and rejected 12 messages."},
-        RenderedCase{0x80000044, {"server", "S"},
+        RenderedCase{0x80000044,
+                     {"server", "S"},
                      "The Framework server S has no Vela Configuration specification."}));
 
 TEST_F(ExceptTest, CoreErrorTextStopsBeforeTheModule) {

@@ -62,9 +62,9 @@ class ValidateWithoutQueueName : public testing::TestWithParam<CountCase> {};
 
 TEST_P(ValidateWithoutQueueName, NeedsANameUnlessTheWorkQueueIsInMemory) {
   auto top = connector();
-  yixDispatcherConfig& d =
-      GetParam().count ? dispatcher(*top, "D", {{"WorkQueueCount", GetParam().count}})
-                       : dispatcher(*top, "D");
+  yixDispatcherConfig& d = GetParam().count
+                               ? dispatcher(*top, "D", {{"WorkQueueCount", GetParam().count}})
+                               : dispatcher(*top, "D");
   server(d, "A", {{"VelaBE", "BE1"}});
   EXPECT_EQ(top->Validate(), GetParam().valid);
   if (GetParam().valid)
