@@ -177,6 +177,42 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   stopConnector(start, "start");
 }
 
+// A dispatcher whose work queue lives in memory names no queue for it.
+TEST_F(ConnectorProcess, AnInMemoryWorkQueueNeedsNoQueueName) {
+  id_ = "MemoryCon";
+  const pid_t start = startConnector();
+  connectClient();
+  send("m1");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:m1"}) << peers_->output("start");
+  stopConnector(start, "start");
+}
+
+// One configuration runs once: a second yix of it is refused and names
+// the process that runs it, yixstart says so, and the first goes on.
+TEST_F(ConnectorProcess, ASecondRunOfOneConfigurationIsRefusedAndNamesTheFirst) {
+  const pid_t first = peers_->start("yix", {toolPath("yix"), id_});
+  started_ = true;
+  ASSERT_TRUE(within(kPatience, [this] {
+    return tool("yixstats", {"-n", id_, "-w", "2000"}).status == 0;
+  })) << peers_->output("yix");
+  const yix_test::ToolRun second = tool("yix", {id_});
+  EXPECT_EQ(second.status, 40) << second.err;
+  EXPECT_NE(second.err.find("ERROR: The connector configuration TestCon already runs in process " +
+                            std::to_string(first) + ".\n"),
+            std::string::npos)
+      << second.err;
+  const yix_test::ToolRun again = tool("yixstart", {"-n", id_});
+  EXPECT_EQ(again.status, 1) << again.out << again.err;
+  EXPECT_NE(again.out.find("Connector TestCon is already running; it was not started again.\n"),
+            std::string::npos)
+      << again.out;
+  connectClient();
+  send("after");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:after"}) << peers_->output("yix");
+  EXPECT_EQ(answer(500), "");
+  stopConnector(first, "yix");
+}
+
 // The connectors whose synchronizer receives its requests itself: Coupled
 // (each request stays in the unit of work that puts its answer) and
 // Interlocked (each request is stored in the work queue first).
