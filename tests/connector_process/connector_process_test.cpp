@@ -177,6 +177,24 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   stopConnector(start, "start");
 }
 
+// A connector whose last dispatcher ended by itself says so and restarts
+// rather than idle: the next request is answered.
+TEST_F(ConnectorProcess, AConnectorWhoseLastDispatcherEndedRestarts) {
+  const pid_t yix = peers_->start("yix", {toolPath("yix"), id_});
+  started_ = true;
+  connectClient();
+  send("end:1");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:end:1"}) << peers_->output("yix");
+  EXPECT_TRUE(within(kPatience, [this] {
+    return peers_->output("yix").find(
+               "Dispatcher D ended by itself and no dispatcher runs; the "
+               "connector restarts") != std::string::npos;
+  })) << peers_->output("yix");
+  send("after");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:after"}) << peers_->output("yix");
+  stopConnector(yix, "yix");
+}
+
 // A dispatcher whose work queue lives in memory names no queue for it.
 TEST_F(ConnectorProcess, AnInMemoryWorkQueueNeedsNoQueueName) {
   id_ = "MemoryCon";

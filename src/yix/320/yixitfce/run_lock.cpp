@@ -25,7 +25,8 @@ const char* environment(const char* name) {
 // directories is two configurations.
 std::string directoryKey() {
   if (const char* dir = environment("PYLDIR")) return std::string("PYLDIR=") + dir;
-  if (const char* file = environment("ORVANE_QUVO_SETTINGS")) return std::string("SETTINGS=") + file;
+  if (const char* file = environment("ORVANE_QUVO_SETTINGS"))
+    return std::string("SETTINGS=") + file;
   if (const char* home = environment("ORVANE_QUVO_HOME")) return std::string("HOME=") + home;
   return "DEFAULT";
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "yixfw320/yix_fwk_report.h"
 #include "yixshr/kstring.h"
@@ -21,5 +22,12 @@ inline void reportInserts(uint32_t code, std::initializer_list<const char*> inse
 
 inline const char* text(const KString& value) { return static_cast<const char*>(value); }
 inline const char* text(const KString* value) { return value ? text(*value) : ""; }
+
+// A fault that stops a plug-in's synchronizer, as the framework's internal
+// error naming the plug-in: "<what> for Shell/PlugIn <name>".
+inline void reportPlugInStop(const char* what, const KString& plugIn) {
+  const std::string insert = std::string(what) + " for Shell/PlugIn " + text(plugIn);
+  reportFrameworkError(0x8000000C, insert.c_str());
+}
 
 }  // namespace yixfwk

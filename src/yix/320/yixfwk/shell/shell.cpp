@@ -138,6 +138,7 @@ int yixShell::dispatch(int direction, long* wait) {
     case YIX_SERVER_DATAGRAM:
       if (sync_->transaction->getStatus() != yixXactRequest) {
         YIXFWK_TRACE("dispatch", "Bad status on Server data");
+        reportPlugInStop("Bad status on Server data", sync_->config()->getName());
         return endDispatch(stop());
       }
       sync_->creation = std::make_unique<yixMessageEvent>();
@@ -165,6 +166,7 @@ int yixShell::dispatch(int direction, long* wait) {
       }
       if (status != yixXactResponse) {
         YIXFWK_TRACE("dispatch", "Bad status on Client data");
+        reportPlugInStop("Bad status on Client data", sync_->config()->getName());
         return endDispatch(stop());
       }
       delivered = std::make_unique<yixMessageEvent>();
