@@ -165,6 +165,15 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   EXPECT_NE(stats.out.find("Name           : TestCon"), std::string::npos) << stats.out;
   EXPECT_NE(stats.out.find("State          : Run"), std::string::npos) << stats.out;
 
+  // A component the connector does not have: the tool is told so at once.
+  const yix_test::ToolRun refused =
+      tool("yixctrl", {"-n", "TestCon", "-r", "D", "-v", "S9", "-a", "Stop", "-w", "120000"});
+  EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+  EXPECT_NE(refused.out.find("Error: The connector refused the request.\n Operational error: "
+                             "Invalid component name [S9] requested\n"),
+            std::string::npos)
+      << refused.out;
+
   // A paused dispatcher holds the request back until it continues.
   const yix_test::ToolRun paused = tool("yixctrl", {"-n", "TestCon", "-r", "D", "-a", "Pause"});
   EXPECT_EQ(paused.status, 0) << paused.out << paused.err;
