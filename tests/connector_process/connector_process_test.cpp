@@ -21,6 +21,7 @@
 #include "pyl/pyl.h"
 #include "tool_runner.h"
 #include "vela_test/far_client.h"
+#include "vela_test/far_server.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/poll_within.h"
 #include "yixerf/yixerf.h"
@@ -202,6 +203,37 @@ TEST_F(ConnectorProcess, AConnectorWhoseLastDispatcherEndedRestarts) {
   send("after");
   EXPECT_EQ(answers(1), std::multiset<std::string>{"re:after"}) << peers_->output("yix");
   stopConnector(yix, "yix");
+}
+
+// A control request that is not a valid one reaches the exception
+// service whole, and the connector goes on.
+TEST_F(ConnectorProcess, AnInvalidControlRequestReachesTheExceptionServiceWithItsData) {
+  id_ = "EmsCon";
+  const pid_t start = startConnector();
+  const HPYL ems = vela_test::startFarServer("EMSSERVER");
+  ASSERT_NE(ems, 0u);
+  connectClient();
+  const std::string invalid =
+      "<YIXC_Control_Request><Name>YixConEmsCon</Name><Action>DISPATCHER_CONTROL</Action>"
+      "<Dispatcher><Name>D</Name><Action>XDISPATCHER</Action></Dispatcher>"
+      "</YIXC_Control_Request>";
+  vela_test::putFarRequest(hpyl_, sync_, "ControlService", invalid, {.format = PYLFMT_STRING});
+  PYLSYNC emsSync = sync_;
+  vela_test::FarRequest jettisoned;
+  EXPECT_TRUE(within(kPatience, [&] {
+    return vela_test::takeFarRequest(ems, emsSync, &jettisoned, 500);
+  })) << peers_->output("start");
+  // The request's bytes, then the trailers the exception service adds.
+  EXPECT_EQ(jettisoned.data.substr(0, invalid.size()), invalid);
+  pylCommit(ems, &emsSync);
+  HPYL closing = ems;
+  pylTerminate(&closing);
+  EXPECT_TRUE(within(kPatience, [this] {
+    return peers_->output("start").find("Error: Processing UI request.") != std::string::npos;
+  })) << peers_->output("start");
+  send("after");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:after"}) << peers_->output("start");
+  stopConnector(start, "start");
 }
 
 // A dispatcher whose work queue lives in memory names no queue for it.
