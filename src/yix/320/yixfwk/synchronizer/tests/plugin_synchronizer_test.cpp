@@ -102,6 +102,28 @@ TEST_F(PlugInSynchronizerTest, ShellCallsInsideReceiveRequestAreCheckedFirst) {
   EXPECT_EQ(seen->suspendError, kNotNow);
 }
 
+// An event for a transaction the work queue does not hold stops the
+// plug-in; the stop is reported, not only traced.
+TEST_F(PlugInSynchronizerTest, AnEventForATransactionTheWorkQueueDoesNotHoldIsReported) {
+  startDispatcher("Asynchronous");
+  ASSERT_TRUE(plugInRuns());
+  yixServerConfig* server = nullptr;
+  ASSERT_TRUE(config_->getServerConfig("SP", &server));
+  auto* stray = new yixMessageEvent;
+  stray->type = 1;
+  stray->origin = yixIdentityOf(&server->getName());
+  std::memcpy(stray->tid, "NO-SUCH-TRANSACTION-0001", sizeof stray->tid);
+  ASSERT_EQ(0, dispatcher_->event(stray, false));
+  const std::string expected =
+      std::to_string(0x8000000C) +
+      " Cannot find the transaction of a delivered event for Shell/PlugIn P";
+  EXPECT_TRUE(pollUntil([&] {
+    for (const std::string& r : taken())
+      if (r == expected) return true;
+    return false;
+  }));
+}
+
 // Also in the modes that receive for themselves, which look at their
 // control events between two slices of their wait.
 class PauseByMode : public PlugInSynchronizerTest,
