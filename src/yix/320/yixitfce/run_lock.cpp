@@ -65,7 +65,12 @@ std::string runLockPath(const std::string& folder, const std::string& configId) 
   return folder + "/yix-run-" + shown + "-" + hash + ".lock";
 }
 
-RunLockResult takeRunLock(const std::string& path) {
+namespace {
+
+// One attempt; *again when the file was removed under the lock (by a run
+// that ended) and the lock must be taken on the one the name now has.
+RunLockResult takeOnce(const std::string& path, bool* again) {
+  *again = false;
   RunLockResult result;
   // Never through a link another user left in a shared folder; the lock
   // works on a descriptor open for reading alone too.
@@ -93,6 +98,13 @@ RunLockResult takeRunLock(const std::string& path) {
     close(fd);
     return result;
   }
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0 || named.st_ino != info.st_ino ||
+      named.st_dev != info.st_dev) {
+    close(fd);
+    *again = true;
+    return result;
+  }
   if (writable) {
     char text[32];
     const int length = std::snprintf(text, sizeof text, "%ld\n", static_cast<long>(getpid()));
@@ -100,8 +112,26 @@ RunLockResult takeRunLock(const std::string& path) {
       // The lock holds all the same; only the holder's id cannot be shown.
     }
   }
-  // Held until the process ends: the descriptor is never closed.
+  // Held until the process ends: the descriptor is never closed. A run
+  // that ends normally removes the file while it still holds the lock.
+  static std::string heldPath;
+  heldPath = path;
+  std::atexit([] { unlink(heldPath.c_str()); });
   result.taken = true;
+  return result;
+}
+
+}  // namespace
+
+RunLockResult takeRunLock(const std::string& path) {
+  constexpr int kAttempts = 16;
+  for (int i = 0; i < kAttempts; ++i) {
+    bool again = false;
+    RunLockResult result = takeOnce(path, &again);
+    if (!again) return result;
+  }
+  RunLockResult result;
+  result.problem = path + ": removed again and again while it was taken";
   return result;
 }
 

@@ -20,7 +20,8 @@ struct RunLockResult {
 std::string runLockPath(const std::string& folder, const std::string& configId);
 
 // Takes the lock at path for the rest of the process's life and records
-// this process's id in it.
+// this process's id in it; a normal exit removes the file (a killed run
+// leaves it, and the next run takes it over).
 RunLockResult takeRunLock(const std::string& path);
 
 }  // namespace yixitfce
