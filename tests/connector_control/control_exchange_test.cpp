@@ -154,7 +154,7 @@ std::string request(const std::string& name, const std::string& dispatcherAction
 }
 
 TEST_F(ControlExchange, TheTestConnectorAnswersAndActsOnEveryLevel) {
-  const pid_t connector = peers_->start("connector", {TEST_CONNECTOR, "YixCon1", "10"});
+  const pid_t connector = peers_->start("connector", {TEST_CONNECTOR, "YixCon1", "12"});
   ASSERT_TRUE(peers_->waitForOutput(connector, "connector", "ready\n", std::chrono::seconds(60)))
       << peers_->output("connector");
   ClientConnector client("1");
@@ -191,6 +191,18 @@ TEST_F(ControlExchange, TheTestConnectorAnswersAndActsOnEveryLevel) {
     EXPECT_FALSE(raw.answered()) << text;
   }
 
+  // A dispatcher or component the connector does not have is refused
+  // with an answer that says why: the tool's wait does not run out.
+  constexpr int32_t kLongWait = 120000;
+  EXPECT_FALSE(client.Command(YIXC_PAUSE_DISPATCHER, kLongWait, "D9", nullptr));
+  EXPECT_EQ(client.GetErrorCode(), YIXC_OPERATIONAL_ERROR);
+  EXPECT_STREQ(client.GetStatusErrorText(),
+               "Operational error: Invalid Dispatcher [D9] requested.\n");
+  EXPECT_FALSE(client.Command(YIXC_PAUSE_COMPONENT, kLongWait, "D1", "S9"));
+  EXPECT_EQ(client.GetErrorCode(), YIXC_OPERATIONAL_ERROR);
+  EXPECT_STREQ(client.GetStatusErrorText(),
+               "Operational error: Invalid component name [S9] requested\n");
+
   EXPECT_TRUE(client.Command(YIXC_PAUSE_COMPONENT, kWaitMillis, "D1", "S1"))
       << client.GetStatusErrorText();
   EXPECT_TRUE(client.Command(YIXC_START_COMPONENT, kWaitMillis, "D1", "C1"))
@@ -213,8 +225,13 @@ TEST_F(ControlExchange, TheTestConnectorAnswersAndActsOnEveryLevel) {
             "got YixCon2.\n"
             "code 0 error 0\ncode 0 error 103\n"
             "Operational error: Invalid connector name sent expected YixCon1 got YixCon2.\n"
-            "code 62 error 0\ncode 64 error 0\ncode 71 error 0\ncode 72 error 0\n"
-            "code 53 error 0\ncode 50 error 0\n");
+            "kept " +
+                std::to_string(request("YixCon1", "XDISPATCHER").size()) +
+                " bytes\n"
+                "code 53 error 104\nOperational error: Invalid Dispatcher [D9] requested.\n"
+                "code 58 error 104\nOperational error: Invalid component name [S9] requested\n"
+                "code 62 error 0\ncode 64 error 0\ncode 71 error 0\ncode 72 error 0\n"
+                "code 53 error 0\ncode 50 error 0\n");
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST(ControlCommandLine, ActionWordsAreCheckedAgainstTheNamesGiven) {
 
 TEST(ControlCommandLine, NamesPointIntoTheArgumentsAndTheLastRepeatWins) {
   Arguments args(
-      {"-c", "Ops", "-n", "A", "-r", "D", "-v", "S", "-t", "T", "-w", "30", "-W", "250ms"});
+      {"-c", "Ops", "-n", "A", "-r", "D", "-v", "S", "-t", "T", "-w", "30", "-W", "250"});
   const char *client = nullptr, *connector = nullptr, *dispatcher = nullptr, *component = nullptr;
   int32_t wait = 0;
   int code = 0;
@@ -313,13 +313,68 @@ TEST(StopAndStatusCommandLines, ReadTheSameOptions) {
     // A wait that looks like an option is a parse error: usage, result 0.
     EXPECT_EQ(read(given.count(), given.vector(), &client, &connector, &wait), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Usage: yixst"), std::string::npos);
-    Arguments waits({"-c", "Ops", "-n", "TestCon", "-W", "30", "-w", "12abc"});
+    Arguments waits({"-c", "Ops", "-n", "TestCon", "-W", "30", "-w", "12"});
     EXPECT_EQ(read(waits.count(), waits.vector(), &client, &connector, &wait), 1);
     EXPECT_STREQ(client, "Ops");
     EXPECT_STREQ(connector, "TestCon");
     EXPECT_EQ(wait, 12);
   }
 }
+
+// Every tool reads -w the same way: a number of milliseconds that fits the
+// wait, or a refusal that names the text.
+struct WaitCase {
+  const char* text;
+  int32_t wait;  // -1: refused
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class WaitOptions : public testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitOptions, AreANumberInRangeOrRefused) {
+  const WaitCase& c = GetParam();
+  using Reader = int (*)(int, char**, const char**, const char**, int32_t*);
+  for (Reader read : {Reader{yixGetStopParms}, Reader{yixGetStatParms}}) {
+    Arguments args({"-n", "TestCon", "-w", c.text});
+    const char* client = nullptr;
+    const char* connector = nullptr;
+    int32_t wait = -7;
+    testing::internal::CaptureStderr();
+    const int result = read(args.count(), args.vector(), &client, &connector, &wait);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (c.wait < 0) {
+      EXPECT_EQ(result, 0) << c.text;
+      EXPECT_EQ(err, std::string("Error: The wait '") + c.text +
+                         "' is not a number of milliseconds from 0 to 2147483647.\n");
+    } else {
+      EXPECT_EQ(result, 1) << c.text;
+      EXPECT_EQ(wait, c.wait) << c.text;
+      EXPECT_EQ(err, "");
+    }
+  }
+  Arguments args({"-n", "TestCon", "-r", "D", "-a", "Pause", "-w", c.text});
+  const char *client = nullptr, *connector = nullptr, *dispatcher = nullptr, *component = nullptr;
+  int32_t wait = -7;
+  int code = 0;
+  testing::internal::CaptureStderr();
+  const int result = yixGetCtrlParms(args.count(), args.vector(), &client, &connector, &dispatcher,
+                                     &component, &wait, &code);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, c.wait < 0 ? 0 : 1) << c.text;
+  if (c.wait >= 0) {
+    EXPECT_EQ(wait, c.wait) << c.text;
+  }
+  EXPECT_EQ(err.find("Error: The wait '") != std::string::npos, c.wait < 0) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WaitOptions,
+                         testing::Values(WaitCase{"0", 0}, WaitCase{"30", 30},
+                                         WaitCase{"2147483647", 2147483647},
+                                         WaitCase{"2147483648", -1}, WaitCase{"99999999999", -1},
+                                         WaitCase{"abc", -1}, WaitCase{"12abc", -1},
+                                         WaitCase{"250ms", -1}, WaitCase{"", -1},
+                                         WaitCase{" 5", -1}, WaitCase{"+5", -1}));
 
 class Probe : public ClientConnector {
  public:

@@ -2,7 +2,8 @@
 // <name> from the process's directory, its control business element and a
 // ServerConnector answering up to <count> requests; a stop request ends it.
 // Prints "ready", then per request "code <action> error <code>" and, after
-// an error, the error text's first line.
+// an error, the error text's first line; after an invalid request (103)
+// also "kept <n> bytes" for the request data left for the exception service.
 //   test_connector <name> <count>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,13 @@ int main(int argc, char** argv) {
       if (!handled && server.GetErrorCode() != 100) {
         const std::string text = server.GetStatusErrorText();
         std::printf("%s\n", text.substr(0, text.find('\n')).c_str());
+      }
+      if (server.GetErrorCode() == YIXC_XML_ERROR) {
+        const PYLMSG& kept = server.GetMessage()->message;
+        const bool holds = kept.MsgBuffer.pBuffer && kept.MsgLen >= 0 &&
+                           static_cast<uint32_t>(kept.MsgLen) <= kept.MsgBuffer.BufLen;
+        std::printf("kept %d bytes\n", holds ? kept.MsgLen : -1);
+        server.ReleaseRequestData();
       }
       std::fflush(stdout);
       if (!handled && server.GetErrorCode() == 100) status = 1;

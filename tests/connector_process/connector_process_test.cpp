@@ -21,6 +21,7 @@
 #include "pyl/pyl.h"
 #include "tool_runner.h"
 #include "vela_test/far_client.h"
+#include "vela_test/far_server.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/poll_within.h"
 #include "yixerf/yixerf.h"
@@ -165,6 +166,15 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   EXPECT_NE(stats.out.find("Name           : TestCon"), std::string::npos) << stats.out;
   EXPECT_NE(stats.out.find("State          : Run"), std::string::npos) << stats.out;
 
+  // A component the connector does not have: the tool is told so at once.
+  const yix_test::ToolRun refused =
+      tool("yixctrl", {"-n", "TestCon", "-r", "D", "-v", "S9", "-a", "Stop", "-w", "120000"});
+  EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+  EXPECT_NE(refused.out.find("Error: The connector refused the request.\n Operational error: "
+                             "Invalid component name [S9] requested\n"),
+            std::string::npos)
+      << refused.out;
+
   // A paused dispatcher holds the request back until it continues.
   const yix_test::ToolRun paused = tool("yixctrl", {"-n", "TestCon", "-r", "D", "-a", "Pause"});
   EXPECT_EQ(paused.status, 0) << paused.out << paused.err;
@@ -175,6 +185,91 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   EXPECT_EQ(answers(1), std::multiset<std::string>{"re:held"});
 
   stopConnector(start, "start");
+}
+
+// A connector whose last dispatcher ended by itself says so and restarts
+// rather than idle: the next request is answered.
+TEST_F(ConnectorProcess, AConnectorWhoseLastDispatcherEndedRestarts) {
+  const pid_t yix = peers_->start("yix", {toolPath("yix"), id_});
+  started_ = true;
+  connectClient();
+  send("end:1");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:end:1"}) << peers_->output("yix");
+  EXPECT_TRUE(within(kPatience, [this] {
+    return peers_->output("yix").find(
+               "Dispatcher D ended by itself and no dispatcher runs; the "
+               "connector restarts") != std::string::npos;
+  })) << peers_->output("yix");
+  send("after");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:after"}) << peers_->output("yix");
+  stopConnector(yix, "yix");
+}
+
+// A control request that is not a valid one reaches the exception
+// service whole, and the connector goes on.
+TEST_F(ConnectorProcess, AnInvalidControlRequestReachesTheExceptionServiceWithItsData) {
+  id_ = "EmsCon";
+  const pid_t start = startConnector();
+  const HPYL ems = vela_test::startFarServer("EMSSERVER");
+  ASSERT_NE(ems, 0u);
+  connectClient();
+  const std::string invalid =
+      "<YIXC_Control_Request><Name>YixConEmsCon</Name><Action>DISPATCHER_CONTROL</Action>"
+      "<Dispatcher><Name>D</Name><Action>XDISPATCHER</Action></Dispatcher>"
+      "</YIXC_Control_Request>";
+  vela_test::putFarRequest(hpyl_, sync_, "ControlService", invalid, {.format = PYLFMT_STRING});
+  PYLSYNC emsSync = sync_;
+  vela_test::FarRequest jettisoned;
+  EXPECT_TRUE(within(kPatience, [&] {
+    return vela_test::takeFarRequest(ems, emsSync, &jettisoned, 500);
+  })) << peers_->output("start");
+  // The request's bytes, then the trailers the exception service adds.
+  EXPECT_EQ(jettisoned.data.substr(0, invalid.size()), invalid);
+  pylCommit(ems, &emsSync);
+  HPYL closing = ems;
+  pylTerminate(&closing);
+  EXPECT_TRUE(within(kPatience, [this] {
+    return peers_->output("start").find("Error: Processing UI request.") != std::string::npos;
+  })) << peers_->output("start");
+  send("after");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:after"}) << peers_->output("start");
+  stopConnector(start, "start");
+}
+
+// A dispatcher whose work queue lives in memory names no queue for it.
+TEST_F(ConnectorProcess, AnInMemoryWorkQueueNeedsNoQueueName) {
+  id_ = "MemoryCon";
+  const pid_t start = startConnector();
+  connectClient();
+  send("m1");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:m1"}) << peers_->output("start");
+  stopConnector(start, "start");
+}
+
+// One configuration runs once: a second yix of it is refused and names
+// the process that runs it, yixstart says so, and the first goes on.
+TEST_F(ConnectorProcess, ASecondRunOfOneConfigurationIsRefusedAndNamesTheFirst) {
+  const pid_t first = peers_->start("yix", {toolPath("yix"), id_});
+  started_ = true;
+  ASSERT_TRUE(within(kPatience, [this] {
+    return tool("yixstats", {"-n", id_, "-w", "2000"}).status == 0;
+  })) << peers_->output("yix");
+  const yix_test::ToolRun second = tool("yix", {id_});
+  EXPECT_EQ(second.status, 40) << second.err;
+  EXPECT_NE(second.err.find("ERROR: The connector configuration TestCon already runs in process " +
+                            std::to_string(first) + ".\n"),
+            std::string::npos)
+      << second.err;
+  const yix_test::ToolRun again = tool("yixstart", {"-n", id_});
+  EXPECT_EQ(again.status, 1) << again.out << again.err;
+  EXPECT_NE(again.out.find("Connector TestCon is already running; it was not started again.\n"),
+            std::string::npos)
+      << again.out;
+  connectClient();
+  send("after");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:after"}) << peers_->output("yix");
+  EXPECT_EQ(answer(500), "");
+  stopConnector(first, "yix");
 }
 
 // The connectors whose synchronizer receives its requests itself: Coupled

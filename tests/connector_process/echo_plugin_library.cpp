@@ -2,7 +2,8 @@
 // answers each request with "re:" and the request's data, then commits and
 // completes it; a suspend request is honoured until the framework resumes.
 // A request "note:<text>" is first reported under the plug-in's code
-// 0xA0000101, which its message library "yixtestechomsg" describes.
+// 0xA0000101, which its message library "yixtestechomsg" describes. After
+// answering a request "end:<text>" the plug-in ends by itself.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr unsigned long kCouldNotAnswer = 0xA0000101;
 const std::string kNote = "note:";
+const std::string kEnd = "end:";
 
 class EchoPlugIn : public yixPlugIn {
  public:
@@ -24,7 +26,7 @@ class EchoPlugIn : public yixPlugIn {
   void start() override {
     for (;;) {
       const int rc = shell_->dispatch(1, setTimeOut(1000));
-      if (rc == YIX_ABORT) return;
+      if (rc == YIX_ABORT || ending_) return;
       if (rc == YIX_SUSPEND && shell_->suspend(nullptr) == YIX_ABORT) return;
     }
   }
@@ -41,9 +43,13 @@ class EchoPlugIn : public yixPlugIn {
                         nullptr);
     if (shell_->sendResponse(tid, &response) == 0 && shell_->commit(tid) == 0)
       shell_->complete(tid);
+    ending_ = data.rfind(kEnd, 0) == 0;
     return 0;
   }
   void receiveResponse(yixTransaction*, yixVelaMessage*) override {}
+
+ private:
+  bool ending_ = false;
 };
 
 class EchoLibrary : public yixPlugInLib {

@@ -103,9 +103,10 @@ int yixGetCtrlParms(int argc, char** argv, const char** clientName, const char**
         break;
     }
   });
-  *waitMs = yixWaitOf(waitText);
-  int result = 1;
-  if (given(*connectorName) && given(*componentName) && !given(*dispatcherName)) {
+  int result = yixWaitOf(waitText, waitMs) ? 1 : 0;
+  if (result == 0) {
+    // The refusal is said; nothing else is checked.
+  } else if (given(*connectorName) && given(*componentName) && !given(*dispatcherName)) {
     std::printf("Cannot specify Connector, and Server/Plug-in/Client without a Dispatcher.\n");
     result = 0;
   } else if (actionWord) {

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "run_lock.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_manager.h"
 #include "yixfw320/yix_plugin.h"
@@ -20,6 +22,29 @@ constexpr const char* kGenericName = "Vela Connector";
 constexpr size_t kWorkingFolderChars = 120;
 
 const char* text(const KString& value) { return static_cast<const char*>(value); }
+
+const char* runLockFolder() {
+  struct stat info {};
+  return stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
+}
+
+// False, after saying which process runs the configuration, when another
+// holds it.
+bool holdRunLock(const char* configId) {
+  const yixitfce::RunLockResult lock =
+      yixitfce::takeRunLock(yixitfce::runLockPath(runLockFolder(), configId));
+  if (lock.taken) return true;
+  if (!lock.problem.empty())
+    std::fprintf(stderr, "ERROR: The connector configuration %s cannot take its run lock (%s).\n",
+                 configId, lock.problem.c_str());
+  else if (lock.holder > 0)
+    std::fprintf(stderr, "ERROR: The connector configuration %s already runs in process %ld.\n",
+                 configId, lock.holder);
+  else
+    std::fprintf(stderr, "ERROR: The connector configuration %s already runs in another process.\n",
+                 configId);
+  return false;
+}
 
 }  // namespace
 
@@ -119,6 +144,9 @@ int yixMain(const KStringArray& args, bool* stopRequest) {
   auto* director = new yixDirector(text(id));
   yixManager* manager = director->start();
   if (!manager) std::exit(kYixExitStartFailed);
+  // A second run of one configuration would answer requests twice and
+  // lose others: the one that runs keeps it.
+  if (!holdRunLock(text(id))) std::exit(kYixExitAlreadyRunning);
   if (manager->start() != 0) std::exit(kYixExitStartFailed);
   while (manager->userDialog(stopRequest) != 0) {
     if (manager->stop() != 0) std::exit(kYixExitStopFailed);

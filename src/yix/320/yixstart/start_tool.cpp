@@ -14,6 +14,9 @@ namespace {
 constexpr char kPrefix[] = "YixCon";
 constexpr size_t kPrefixLength = sizeof kPrefix - 1;
 
+// yix's exit status when another process runs the same configuration.
+constexpr int kYixExitAlreadyRunning = 40;
+
 constexpr char kUsage[] =
     "Usage: yixstart [-n <Connector Name>] [-?] \nWhere:\n\t-n Gives the Connector name to "
     "start.\n\t-? Displays this help message.\n\n";
@@ -71,6 +74,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("About to start connector.....%s.\n", static_cast<const char*>(id));
-  const char* program = yixIsFixConnector(type) ? "olp.sh" : "yix";
-  return yixRunAndWait({folder + program, static_cast<const char*>(id)}) == 0 ? 0 : 1;
+  const bool fix = yixIsFixConnector(type);
+  const int status =
+      yixRunAndWait({folder + (fix ? "olp.sh" : "yix"), static_cast<const char*>(id)});
+  if (!fix && status == kYixExitAlreadyRunning)
+    std::printf("Connector %s is already running; it was not started again.\n",
+                static_cast<const char*>(id));
+  return status == 0 ? 0 : 1;
 }

@@ -20,17 +20,18 @@ ReportSink& installedSink() {
 
 }  // namespace
 
-void reportFrameworkError(uint32_t code, const char* insert) {
+void reportFrameworkError(uint32_t code, const char* insert1, const char* insert2,
+                          const char* insert3, const char* insert4) {
   ReportSink sink;
   {
     std::lock_guard<std::mutex> lock(sinkMutex());
     sink = installedSink();
   }
   if (sink) {
-    sink(code, insert);
+    sink(code, ReportInsertTexts{insert1, insert2, insert3, insert4});
     return;
   }
-  yixExcept::instance().retry(code, insert);
+  yixExcept::instance().retry(code, insert1, insert2, insert3, insert4);
 }
 
 void endOnMemoryExhaustion() {

@@ -132,13 +132,14 @@ void yixManager::act(int code, void* target, KString* component) {
   }
 }
 
-int yixManager::reapEnded() {
+int yixManager::reapEnded(KString* ended) {
   int active = 0;
   for (int i = 0; i < connector_->getNumDispatchers(); ++i) {
     yixDispatcherConfig* config = nullptr;
     if (!connector_->getDispatcherConfig(i, &config) || !config) continue;
     yixDispatcher* dispatcher = config->getDispatcher();
     if (dispatcher && config->GetState() == yixStateStop && dispatcher->finished()) {
+      *ended = config->getName();
       config->setDispatcher(nullptr);
       delete dispatcher;
     } else if (dispatcher) {
@@ -146,6 +147,13 @@ int yixManager::reapEnded() {
     }
   }
   return active;
+}
+
+void yixManager::reportLastDispatcherEnded(const KString& dispatcher, bool ends) {
+  const std::string insert = "Dispatcher " + std::string(text(&dispatcher)) +
+                             " ended by itself and no dispatcher runs; the connector " +
+                             (ends ? "ends" : "restarts");
+  yixfwk::reportFrameworkError(0x8000000C, insert.c_str());
 }
 
 int yixManager::userDialog(bool* stopRequest) {
@@ -170,10 +178,22 @@ int yixManager::userDialog(bool* stopRequest) {
       const int32_t code = server->GetErrorCode();
       if (code == YIXC_VELA_ERROR) {
         if (yixExcept::instance().recordLastVelaError() == kNoMessage) {
-          const int active = reapEnded();
-          if ((endFlag_ && *endFlag_) || (stopWhenIdle_ && active == 0)) {
+          KString ended;
+          const int active = reapEnded(&ended);
+          const bool idle = stopWhenIdle_ && active == 0;
+          // The last dispatcher ended by itself: nothing is served any more,
+          // so the connector ends when it stops when idle and restarts
+          // (which starts its dispatchers again) otherwise.
+          const bool lost = active == 0 && !ended.IsEmpty();
+          if (lost) reportLastDispatcherEnded(ended, idle);
+          if ((endFlag_ && *endFlag_) || idle) {
             server.reset();
             return stop();
+          }
+          if (lost) {
+            server.reset();
+            stop();
+            return -1;
           }
           continue;
         }
@@ -206,6 +226,7 @@ int yixManager::userDialog(bool* stopRequest) {
                                            static_cast<const char*>(ems), 2, nullptr, 0,
                                            &received->message, "sent to Manager queue") != 0)
           yixExcept::instance().retry(0x40000052);
+        server->ReleaseRequestData();
         PYLHANDLE theme = received->theme;
         received->theme = 0;
         if (theme && !pylCloseHandle(connection_, &theme))

@@ -117,10 +117,7 @@ void yixVelaComponent::joinRoles(std::unique_ptr<yixTriggerable>& a,
 namespace yixfwk {
 
 void reportNoElement(const char* whose, const KString& name) {
-  std::string inserts = whose;
-  inserts += ' ';
-  inserts += static_cast<const char*>(name);
-  reportFrameworkError(0x80000044, inserts.c_str());
+  reportFrameworkError(0x80000044, whose, static_cast<const char*>(name));
 }
 
 }  // namespace yixfwk

@@ -138,6 +138,7 @@ int yixShell::dispatch(int direction, long* wait) {
     case YIX_SERVER_DATAGRAM:
       if (sync_->transaction->getStatus() != yixXactRequest) {
         YIXFWK_TRACE("dispatch", "Bad status on Server data");
+        reportPlugInStop("Bad status on Server data", sync_->config()->getName());
         return endDispatch(stop());
       }
       sync_->creation = std::make_unique<yixMessageEvent>();
@@ -165,6 +166,7 @@ int yixShell::dispatch(int direction, long* wait) {
       }
       if (status != yixXactResponse) {
         YIXFWK_TRACE("dispatch", "Bad status on Client data");
+        reportPlugInStop("Bad status on Client data", sync_->config()->getName());
         return endDispatch(stop());
       }
       delivered = std::make_unique<yixMessageEvent>();
@@ -305,24 +307,24 @@ int yixShell::getStatus(unsigned char tid[24], unsigned int* count, unsigned lon
   std::unique_ptr<yixTransaction> owned;
   yixTransaction* transaction = nullptr;
   if (int rc = initTransaction(tid, owned, &transaction)) return rc;
-  // values holds *count values: [0] the transaction's code, then one per
-  // message entry; nothing is written at or past *count.
+  // values holds *count + 1 values: [0] the transaction's code, then one
+  // per message entry up to *count of them.
   const unsigned int room = *count;
-  if (room > 0) values[0] = 0;
+  values[0] = 0;
   unsigned int found = 0;
   {
     std::lock_guard<std::mutex> lock(sync_->wipMutex);
     for (auto& entry : sync_->wip) {
       if (std::memcmp(entry->tid, tid, kYixIdLength) != 0) continue;
       if (entry->type == 0) {
-        if (room > 0) values[0] = static_cast<uint32_t>(entry->code);
+        values[0] = static_cast<uint32_t>(entry->code);
       } else if (entry->type != YIX_USER_DATA) {
         ++found;
-        if (found < room) values[found] = static_cast<uint32_t>(entry->code);
+        if (found <= room) values[found] = static_cast<uint32_t>(entry->code);
       }
     }
   }
-  const bool tooMany = found >= room;
+  const bool tooMany = found > room;
   *count = found;
   return tooMany ? fail(kBadArgument, -1) : 0;
 }

@@ -238,6 +238,7 @@ void PlugInSynchronizer::deliver(std::unique_ptr<yixTransactionEvent> event) {
   transaction = std::make_unique<yixTransaction>(event->tid);
   if (!storage || storage->peek_first(hpyl, transaction.get(), kBoth) != 0) {
     YIXFWK_TRACE("operation", "cannot find TID");
+    reportPlugInStop("Cannot find the transaction of a delivered event", config()->getName());
     transaction.reset();
     set_trigger_status(true, 2);
     error = kUnexpected;

@@ -172,6 +172,14 @@ bool ClientConnector::CheckResponse(const PYLMSG* answer, const char* expectedNa
     ProcessError("Unable to parse status response message, response tag missing.", YIXC_XML_ERROR);
     return false;
   }
+  if (text == kActionRefused) {
+    // The connector's own reason for the refusal.
+    KString reason;
+    KString* read = &reason;
+    if (!XMLGetString(document.value, "Error_Text", &read)) reason = "The request was refused.";
+    ProcessError(reason, YIXC_OPERATIONAL_ERROR);
+    return false;
+  }
   if (text != "ACTION_ACKNOWLEDGED") {
     ProcessError("Bad response code in status response message.", YIXC_XML_ERROR);
     return false;

@@ -262,6 +262,9 @@ bool ClientConnector::Command(int32_t action, int32_t waitMs, const char* dispat
     // A purge is acknowledged like every other action.
     ok = CheckResponse(&answer, name);
     if (!ok) yixTraceError("ERROR: Response to command is incorrect.");
+    // A refusal is the connector's answer: the user learns why at once.
+    if (!ok && GetErrorCode() == YIXC_OPERATIONAL_ERROR)
+      std::printf("Error: The connector refused the request.\n %s", GetStatusErrorText());
   }
   releaseAnswer(answer);
   yixReleaseMessageData(&request);

@@ -42,7 +42,17 @@ bool ServerConnector::putAnswer(ZEMHANDLE document, const char* extractTrace,
   return put;
 }
 
-bool ServerConnector::SendResponse() {
+bool ServerConnector::SendResponse() { return putResponse("ACTION_ACKNOWLEDGED", nullptr); }
+
+void ServerConnector::SendRefusal() {
+  // The refusal's own reason is the error text; a failed put only traces.
+  const KString reason = refusal_;
+  const int32_t code = GetErrorCode();
+  if (!putResponse(kActionRefused, reason)) yixTraceError("ERROR: Problem answering a refusal.");
+  ProcessError(reason, code);
+}
+
+bool ServerConnector::putResponse(const char* response, const char* reason) {
   ZEMHANDLE document = nullptr;
   if (!zemCreateMessage("Connector_Response", nullptr, nullptr, &document)) {
     yixTraceError("ERROR: Problem creating XML Connector_Response message.");
@@ -51,7 +61,8 @@ bool ServerConnector::SendResponse() {
   }
   bool ok = true;
   XMLSetString(document, "Name", config_->getName(), -1, &ok);
-  XMLSetString(document, "Response", "ACTION_ACKNOWLEDGED", -1, &ok);
+  XMLSetString(document, "Response", response, -1, &ok);
+  if (reason) XMLSetString(document, "Error_Text", reason, -1, &ok);
   if (ok)
     ok = putAnswer(document, "ERROR: Problem extracting the response XML message buffer.",
                    "Problem extracting the response XML message buffer.");

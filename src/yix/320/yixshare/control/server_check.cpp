@@ -41,7 +41,7 @@ bool ServerConnector::CheckAction() {
     message.Printf("Invalid Dispatcher [%s] requested.",
                    static_cast<const char*>(*action_.dispatcherName));
     yixTraceError("ERROR: %s", static_cast<const char*>(message));
-    ProcessError(message, YIXC_OPERATIONAL_ERROR);
+    refuse(message);
     return false;
   }
   if (code >= YIXS_STOP_DISPATCHER && code <= YIXS_START_DISPATCHER) return ok;
@@ -108,6 +108,12 @@ bool ServerConnector::checkComponent(const yixDispatcherConfig& dispatcher) {
   }
   KString message;
   message.Printf("Invalid component name [%s] requested", name);
-  ProcessError(message, YIXC_OPERATIONAL_ERROR);
+  refuse(message);
   return false;
+}
+
+void ServerConnector::refuse(const KString& reason) {
+  ProcessError(reason, YIXC_OPERATIONAL_ERROR);
+  refusal_ = reason;
+  refused_ = true;
 }

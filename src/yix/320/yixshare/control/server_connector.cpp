@@ -66,6 +66,7 @@ void ServerConnector::clearAction() {
   delete action_.componentName;
   delete action_.actionText;
   action_ = ActionRequest{};
+  refused_ = false;
 }
 
 void ServerConnector::ControlFinish() {
@@ -79,11 +80,17 @@ void ServerConnector::ControlFinish() {
 }
 
 void ServerConnector::answerIfFits(bool status) {
-  if (!CheckAction()) return;
+  if (!CheckAction()) {
+    // The requester is told at once rather than left to wait out its time;
+    // the request stays refused whether or not the answer goes out.
+    if (refused_) SendRefusal();
+    return;
+  }
   if (!(status ? SendStatus() : SendResponse())) SetErrorCode(YIXC_CONFIGURATION_ERROR);
 }
 
 bool ServerConnector::ReceiveRequest(int32_t waitMs) {
+  ReleaseRequestData();
   SetErrorCode(0);
   clearAction();
   PYLGETOPT options = yixGetOptions(PYLGOPT_AUTOALLOC | PYLGOPT_RETAINTHEME | PYLGOPT_WAIT, waitMs);
@@ -92,9 +99,15 @@ bool ServerConnector::ReceiveRequest(int32_t waitMs) {
     return false;
   }
   ReadRequest();
+  // An invalid request keeps its data: the manager sends it to the
+  // exception service, which needs the bytes its length claims.
+  if (GetErrorCode() != YIXC_XML_ERROR) ReleaseRequestData();
+  return GetErrorCode() == 0;
+}
+
+void ServerConnector::ReleaseRequestData() {
   if (message_.message.MsgBuffer.pBuffer) pylFreeBuffer(connection_, &message_.message.MsgBuffer);
   if (message_.message.TagBuffer.pBuffer) pylFreeBuffer(connection_, &message_.message.TagBuffer);
-  return GetErrorCode() == 0;
 }
 
 void ServerConnector::ReadRequest() {

@@ -1,4 +1,5 @@
 // The completeness and uniqueness check of a loaded connector tree.
+#include <string_view>
 #include <vector>
 
 #include "yixshr/yix_config_elements.h"
@@ -65,6 +66,17 @@ class Validation {
 };
 
 const char* text(const KString& s) { return s; }
+
+// An own count of 0 as the dispatcher reads it (one to four digits, all
+// zero) gives an in-memory work queue, which needs no queue name. Any other
+// text is read as a missing count there, which needs one.
+bool hasInMemoryWorkQueue(const yixDispatcherConfig& dispatcher) {
+  KString count;
+  if (!dispatcher.getValueForName("WorkQueueCount", false, &count)) return false;
+  const std::string_view digits = text(count);
+  return !digits.empty() && digits.size() <= 4 &&
+         digits.find_first_not_of('0') == std::string_view::npos;
+}
 
 // What Validate records of one kind of dispatcher member.
 template <class Element>
@@ -157,11 +169,12 @@ bool urdConnectorConfig::Validate() {
     identifier.Printf("Dispatcher[%s]", text(name));
     check.identify(identifier);
     KString queue;
+    const bool inMemory = hasInMemoryWorkQueue(*dispatcher);
     if (dispatcher->getStorageQName(&queue)) {
       KString use;
       use.Printf("StorageQueue[%s]", text(queue));
       check.recordUse(use, identifier);
-    } else {
+    } else if (!inMemory) {
       message.Printf("Dispatcher[%s] does not define a storage queue.\n", text(name));
       check.problem(message);
     }

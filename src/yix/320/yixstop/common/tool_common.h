@@ -43,8 +43,10 @@ int yixRunAndWait(const std::vector<std::string>& argv);
 bool yixReadOptions(int argc, char** argv, const char* options,
                     const std::function<void(char letter, const char* argument)>& take);
 
-// The wait of a -w text (its leading sign and digits), or the default.
-int32_t yixWaitOf(const char* text);
+// The wait of a -w text, or the default without one: decimal digits only,
+// 0 to 2147483647 milliseconds. Anything else is refused with an error line
+// on standard error that names the text, and false.
+bool yixWaitOf(const char* text, int32_t* waitMs);
 
 // The control client of a command: over loaded (taken over) when there is
 // one, otherwise found by the connector's name.
@@ -54,6 +56,7 @@ std::unique_ptr<ClientConnector> yixMakeClient(ExtConfigurationData* loaded,
 // The command line of the stop and status tools ("C:c:N:n:W:w:?"): the
 // options' own texts (not copied) and the wait from the last -w. On -? or
 // a parse error writes the banner of tool and usage (its "%s" the default
-// client) and returns 0; otherwise 1.
+// client) and returns 0; a wait that is not a number in range also gives 0;
+// otherwise 1.
 int yixReadControlToolOptions(int argc, char** argv, const char* tool, const char* usage,
                               const char** client, const char** connector, int32_t* waitMs);

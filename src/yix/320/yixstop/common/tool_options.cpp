@@ -1,6 +1,6 @@
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "tool_common.h"
 #include "yixshr/yix_client_connector.h"
@@ -19,8 +19,25 @@ bool yixReadOptions(int argc, char** argv, const char* options,
   return help;
 }
 
-int32_t yixWaitOf(const char* text) {
-  return text ? static_cast<int32_t>(std::atol(text)) : kYixDefaultWaitMs;
+bool yixWaitOf(const char* text, int32_t* waitMs) {
+  if (!text) {
+    *waitMs = kYixDefaultWaitMs;
+    return true;
+  }
+  int64_t value = 0;
+  bool digits = *text != '\0';
+  for (const char* at = text; *at && digits; ++at) {
+    digits = *at >= '0' && *at <= '9';
+    if (digits) value = value * 10 + (*at - '0');
+    if (value > INT32_MAX) digits = false;
+  }
+  if (!digits) {
+    std::fprintf(stderr, "Error: The wait '%s' is not a number of milliseconds from 0 to %d.\n",
+                 text, INT32_MAX);
+    return false;
+  }
+  *waitMs = static_cast<int32_t>(value);
+  return true;
 }
 
 std::unique_ptr<ClientConnector> yixMakeClient(ExtConfigurationData* loaded,
@@ -40,8 +57,8 @@ int yixReadControlToolOptions(int argc, char** argv, const char* tool, const cha
         if (letter == 'n') *connector = argument;
         if (letter == 'w') waitText = argument;
       });
-  *waitMs = yixWaitOf(waitText);
-  if (!help) return 1;
+  const bool waitRead = yixWaitOf(waitText, waitMs);
+  if (!help) return waitRead ? 1 : 0;
   yixPrintToolBanner(tool);
   std::fprintf(stderr, usage, kYixDefaultClient);
   return 0;

@@ -183,6 +183,43 @@ TEST_F(ExceptTest, FrameworkReportsReachTheEventLog) {
   EXPECT_NE(std::string::npos, log_.lines().find("TestCon Error,0x8000000D"));
 }
 
+// Reports with several inserts, rendered as the event log and standard
+// output show them: each insert in its own place.
+struct RenderedCase {
+  uint32_t code;
+  std::vector<const char*> inserts;
+  const char* text;
+};
+
+void PrintTo(const RenderedCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class RenderedReportTest : public ExceptTest, public ::testing::WithParamInterface<RenderedCase> {};
+
+TEST_P(RenderedReportTest, EveryInsertTakesItsPlace) {
+  const RenderedCase& c = GetParam();
+  except().setConnector("TestCon", "", false, nullptr);
+  testing::internal::CaptureStdout();
+  std::vector<const char*> at(c.inserts);
+  at.resize(4, nullptr);
+  yixfwk::reportFrameworkError(c.code, at[0], at[1], at[2], at[3]);
+  const std::string echoed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(echoed, std::string(c.text) + "\n");
+  EXPECT_NE(std::string::npos, log_.lines().find(c.text)) << log_.lines();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inserts, RenderedReportTest,
+    ::testing::Values(
+        RenderedCase{
+            0x17, {"Server", "S"}, "The Connector Framework Server S has suspended operations."},
+        RenderedCase{0x19,
+                     {"Shell/PlugIn", "FTRP"},
+                     "The Connector Framework Shell/PlugIn FTRP has exited."},
+        RenderedCase{0x4E, {"P", "0", "12"}, "P accepted 0 messages and rejected 12 messages."},
+        RenderedCase{0x80000044,
+                     {"server", "S"},
+                     "The Framework server S has no Vela Configuration specification."}));
+
 TEST_F(ExceptTest, CoreErrorTextStopsBeforeTheModule) {
   PYLERRINFO_1 error{};
   error.Signature = PYLERRINFO_SIGNATURE;

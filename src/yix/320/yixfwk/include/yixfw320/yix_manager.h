@@ -60,9 +60,12 @@ class YIXFW320_EXPORT yixManager {
   int loadMessageLibrary();
   void disconnect();
   void forgetMessageTable();
-  // Destroys the dispatchers that ended; the number still running.
-  int reapEnded();
+  // Destroys the dispatchers that ended by themselves (one stopped by a
+  // request is destroyed then); the number still running. *ended names one
+  // that was destroyed now, and stays as it was when none was.
+  int reapEnded(KString* ended);
   void act(int code, void* target, KString* component);
+  void reportLastDispatcherEnded(const KString& dispatcher, bool ends);
   void post(yixDispatcherConfig& config, yixTriggerEvent* event);
 
   HPYL connection_ = 0;

@@ -65,9 +65,9 @@ class YIXFW320_EXPORT yixShell {
                 const char* text2, const char* text3, const char* text4);
   // The last call's error code.
   unsigned long getStatus();
-  // values holds *count values: [0] the transaction's code, then one code
-  // per message entry of the transaction; -1 when they do not all fit.
-  // *count becomes the number of message entries.
+  // values holds *count + 1 values: [0] the transaction's code (always
+  // written), then one code per message entry of the transaction; -1 when
+  // more than *count entries exist. *count becomes the number of entries.
   int getStatus(unsigned char tid[24], unsigned int* count, unsigned long* values);
 
   // Used by the synchronizer when it ends: dismisses what is left.

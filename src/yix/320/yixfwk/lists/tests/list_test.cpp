@@ -34,9 +34,9 @@ class ListTest : public ::testing::Test {
   void SetUp() override {
     std::lock_guard<std::mutex> lock(gReleaseMutex);
     gReleased.clear();
-    yixfwk::setReportSink([this](uint32_t code, const char* insert) {
+    yixfwk::setReportSink([this](uint32_t code, const yixfwk::ReportInsertTexts& inserts) {
       std::lock_guard<std::mutex> lock(reportMutex);
-      reports.emplace_back(code, insert ? insert : "");
+      reports.emplace_back(code, inserts[0] ? inserts[0] : "");
     });
   }
   void TearDown() override { yixfwk::setReportSink(nullptr); }

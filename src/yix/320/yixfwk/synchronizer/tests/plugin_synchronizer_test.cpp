@@ -40,12 +40,18 @@ INSTANTIATE_TEST_SUITE_P(Modes, EchoByMode,
                                            "Interlocked"));
 
 TEST_F(PlugInSynchronizerTest, ShellCallsInsideReceiveRequestAreCheckedFirst) {
+  constexpr unsigned long kUnwritten = 0xA5A5A5A5;
   struct Seen {
     int dispatch = 0;
     unsigned long dispatchError = 0;
     int status = 0;
     unsigned int count = 99;
     unsigned long statusError = 0;
+    unsigned long firstValue = 0;
+    // Room for the request's code: count 1 and two values.
+    int statusWithRoom = 0;
+    unsigned int countWithRoom = 0;
+    unsigned long roomValues[3] = {};
     int wrongKind = 0;
     unsigned long wrongKindError = 0;
     int suspend = 0;
@@ -55,10 +61,14 @@ TEST_F(PlugInSynchronizerTest, ShellCallsInsideReceiveRequestAreCheckedFirst) {
   library_.probe = [seen](yixShell& shell, unsigned char* tid) {
     seen->dispatch = shell.dispatch(1, nullptr);
     seen->dispatchError = shell.getStatus();
-    unsigned long values[1] = {};
+    unsigned long values[1] = {kUnwritten};
     seen->count = 0;
     seen->status = shell.getStatus(tid, &seen->count, values);
     seen->statusError = shell.getStatus();
+    seen->firstValue = values[0];
+    seen->roomValues[0] = seen->roomValues[1] = seen->roomValues[2] = kUnwritten;
+    seen->countWithRoom = 1;
+    seen->statusWithRoom = shell.getStatus(tid, &seen->countWithRoom, seen->roomValues);
     yixVelaMessage request;
     request.setVelaMsg(yixPlugInRequest, "x", 1, nullptr);
     seen->wrongKind = shell.sendResponse(tid, &request);
@@ -73,15 +83,45 @@ TEST_F(PlugInSynchronizerTest, ShellCallsInsideReceiveRequestAreCheckedFirst) {
   EXPECT_EQ(answer(), "re:probe");
   EXPECT_EQ(seen->dispatch, -1);
   EXPECT_EQ(seen->dispatchError, kNotNow);
-  // One message entry (the request) and no room for its code.
+  // One message entry (the request) and no room for its code; the
+  // transaction's own code is written all the same.
   EXPECT_EQ(seen->status, -1);
   EXPECT_EQ(seen->count, 1u);
   EXPECT_EQ(seen->statusError, kBadArgument);
+  EXPECT_NE(seen->firstValue, kUnwritten);
+  // A count of 1 holds the one entry: values[1] gets its code, nothing past.
+  EXPECT_EQ(seen->statusWithRoom, 0);
+  EXPECT_EQ(seen->countWithRoom, 1u);
+  EXPECT_NE(seen->roomValues[0], kUnwritten);
+  EXPECT_NE(seen->roomValues[1], kUnwritten);
+  EXPECT_EQ(seen->roomValues[2], kUnwritten);
   EXPECT_EQ(seen->wrongKind, -1);
   EXPECT_EQ(seen->wrongKindError, kBadArgument);
   // No suspend was asked for.
   EXPECT_EQ(seen->suspend, -1);
   EXPECT_EQ(seen->suspendError, kNotNow);
+}
+
+// An event for a transaction the work queue does not hold stops the
+// plug-in; the stop is reported, not only traced.
+TEST_F(PlugInSynchronizerTest, AnEventForATransactionTheWorkQueueDoesNotHoldIsReported) {
+  startDispatcher("Asynchronous");
+  ASSERT_TRUE(plugInRuns());
+  yixServerConfig* server = nullptr;
+  ASSERT_TRUE(config_->getServerConfig("SP", &server));
+  auto* stray = new yixMessageEvent;
+  stray->type = 1;
+  stray->origin = yixIdentityOf(&server->getName());
+  std::memcpy(stray->tid, "NO-SUCH-TRANSACTION-0001", sizeof stray->tid);
+  ASSERT_EQ(0, dispatcher_->event(stray, false));
+  const std::string expected =
+      std::to_string(0x8000000C) +
+      " Cannot find the transaction of a delivered event for Shell/PlugIn P";
+  EXPECT_TRUE(pollUntil([&] {
+    for (const std::string& r : taken())
+      if (r == expected) return true;
+    return false;
+  }));
 }
 
 // Also in the modes that receive for themselves, which look at their

@@ -22,13 +22,27 @@ inline bool pollUntil(const std::function<bool()>& done) {
   return false;
 }
 
-// Reports as "<code in decimal> <insert>", in the order they came.
+// The inserts a report was given, each after a blank; an unused one adds
+// nothing, a blank one shows as "".
+inline std::string insertsText(const yixfwk::ReportInsertTexts& inserts) {
+  std::string text;
+  size_t used = 0;
+  for (size_t i = 0; i < inserts.size(); ++i)
+    if (inserts[i]) used = i + 1;
+  for (size_t i = 0; i < used; ++i) {
+    if (i) text += ' ';
+    text += inserts[i] ? inserts[i] : "";
+  }
+  return text;
+}
+
+// Reports as "<code in decimal> <inserts>", in the order they came.
 class ReportingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    yixfwk::setReportSink([this](uint32_t code, const char* insert) {
+    yixfwk::setReportSink([this](uint32_t code, const yixfwk::ReportInsertTexts& inserts) {
       std::lock_guard<std::mutex> lock(mutex_);
-      reports_.push_back(std::to_string(code) + " " + (insert ? insert : ""));
+      reports_.push_back(std::to_string(code) + " " + insertsText(inserts));
     });
   }
   void TearDown() override { yixfwk::setReportSink(nullptr); }

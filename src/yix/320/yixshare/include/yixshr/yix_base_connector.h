@@ -21,6 +21,10 @@ inline constexpr int32_t YIXC_CONFIGURATION_ERROR = 102;
 inline constexpr int32_t YIXC_XML_ERROR = 103;
 inline constexpr int32_t YIXC_OPERATIONAL_ERROR = 104;
 
+// The "Response" of the answer to a request that names a dispatcher or a
+// component the connector does not have; its "Error_Text" says which.
+inline constexpr char kActionRefused[] = "ACTION_REFUSED";
+
 // The expiry in seconds of a request that waits waitMs for its answer.
 YIXSHR_EXPORT int32_t yixRequestExpiry(int32_t waitMs);
 

@@ -46,7 +46,12 @@ class YIXSHR_EXPORT ServerConnector : public BaseConnector {
 
   bool ControlInitialize(uint32_t connection);
   // True when a request arrived within waitMs and was handled without error.
+  // A request that is not a valid control request (error code 103) keeps
+  // its data in GetMessage() until ReleaseRequestData or the next call;
+  // every other request's data is released before the call returns.
   bool ReceiveRequest(int32_t waitMs);
+  // Releases the data a received request still holds (nothing when none).
+  void ReleaseRequestData();
   ActionRequest* getAction() { return &action_; }
   MessageData* GetMessage() { return &message_; }
 
@@ -63,6 +68,10 @@ class YIXSHR_EXPORT ServerConnector : public BaseConnector {
   bool checkComponent(const yixDispatcherConfig& dispatcher);
   bool SendStatus();
   bool SendResponse();
+  void SendRefusal();
+  bool putResponse(const char* response, const char* reason);
+  // Records why a request was refused; its answer says so.
+  void refuse(const KString& reason);
   bool putAnswer(ZEMHANDLE document, const char* extractTrace, const char* extractText);
   void addDispatcher(ZEMHANDLE document, int index, bool* ok);
   KString GetHostname() const;
@@ -73,4 +82,6 @@ class YIXSHR_EXPORT ServerConnector : public BaseConnector {
   HPYL connection_ = 0;
   MessageData message_;
   ActionRequest action_;
+  KString refusal_;
+  bool refused_ = false;
 };

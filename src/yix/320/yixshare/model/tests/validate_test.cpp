@@ -52,4 +52,31 @@ TEST(Validate, AClientWithoutItsElement) {
   EXPECT_STREQ(top->GetStatusText(), "Client[C] in Dispatcher[D] does not defined a Vela Client. ");
 }
 
+// Only a count the dispatcher reads as 0 spares the queue name.
+struct CountCase {
+  const char* count;  // null: no own WorkQueueCount
+  bool valid;
+};
+
+class ValidateWithoutQueueName : public testing::TestWithParam<CountCase> {};
+
+TEST_P(ValidateWithoutQueueName, NeedsANameUnlessTheWorkQueueIsInMemory) {
+  auto top = connector();
+  yixDispatcherConfig& d = GetParam().count
+                               ? dispatcher(*top, "D", {{"WorkQueueCount", GetParam().count}})
+                               : dispatcher(*top, "D");
+  server(d, "A", {{"VelaBE", "BE1"}});
+  EXPECT_EQ(top->Validate(), GetParam().valid);
+  if (GetParam().valid)
+    EXPECT_TRUE(top->GetStatusText().IsEmpty());
+  else
+    EXPECT_STREQ(top->GetStatusText(), "Dispatcher[D] does not define a storage queue.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ValidateWithoutQueueName,
+                         testing::Values(CountCase{"0", true}, CountCase{"00", true},
+                                         CountCase{"1", false}, CountCase{"8", false},
+                                         CountCase{"abc", false}, CountCase{"", false},
+                                         CountCase{"00000", false}, CountCase{nullptr, false}));
+
 }  // namespace
