@@ -102,6 +102,28 @@ TEST_F(NamedObjects, ManualEventStaysSetAutoEventLetsOneThrough) {
   EXPECT_EQ(automatic.wait(10), ETIMEDOUT);
 }
 
+// The flag word is shared memory another process may scribble on: any
+// value but 0 is a raise, taken by one wait, never a wait that returns at
+// once without taking it.
+TEST_F(NamedObjects, AnEventWordOfAnyNonZeroValueIsOneRaise) {
+  constexpr size_t kSignalledOffset = 8;
+  for (const uint32_t stray : {2u, 0x80000000u, 0xFFFFFFFFu}) {
+    for (const bool manualReset : {false, true}) {
+      const std::string eventName = name(manualReset ? "straymanual" : "strayauto");
+      NamedEvent event;
+      bool existed = false;
+      ASSERT_EQ(NamedEvent::create(eventName, manualReset, NamedAccess{}, event, existed), 0);
+      NamedMemory raw;
+      ASSERT_EQ(NamedMemory::open(eventName, raw), 0);
+      ASSERT_GE(raw.size(), kSignalledOffset + sizeof stray);
+      std::memcpy(static_cast<char*>(raw.data()) + kSignalledOffset, &stray, sizeof stray);
+      EXPECT_EQ(event.wait(10000), 0) << stray;
+      EXPECT_EQ(event.wait(0), manualReset ? 0 : ETIMEDOUT) << stray;
+      ASSERT_EQ(unlinkNamed(eventName), 0);
+    }
+  }
+}
+
 TEST_F(NamedObjects, OpenedEventWakesTheCreatorsWaiter) {
   const std::string eventName = name("wake");
   NamedEvent created;
