@@ -29,6 +29,7 @@ void ExitReporter::Report(int code, int reason, int severity, int line, const ch
 }
 
 void AttemptRegistration(ExitState& state) {
+  if (state.platformRefused) return;
   HOZ_NOTE("Attempting connection");
   if (!InlineServiceAnchor::AnchorPublished(state)) {
     HOZ_NOTE("Avo connection failed");

@@ -55,6 +55,8 @@ struct ExitState {
   std::optional<hoz::AnchorProbe> anchor;
   hoz::ProcInfo agent;  // the agent registered with
   int connected = 0;
+  // The process's names were refused: it never registers.
+  bool platformRefused = false;
   const PYLCORESERVICE* services = nullptr;
   HPYL hPyl = 0;
   ExitSettings settings;

@@ -24,6 +24,8 @@
 #include "inline_service_anchor.h"
 #include "trace_capture.h"
 
+extern "C" int32_t pylExitEntry(const PYLXIT** descriptor);
+
 namespace hozspipe {
 namespace {
 
@@ -193,6 +195,35 @@ TEST_F(Registration, ATryWithoutAnAgentFailsAndTheNextFindsTheNewAgent) {
   AttemptRegistration(state);
   ASSERT_TRUE(state.connected);
   EXPECT_EQ(state.registration->entryIndex, 0);
+}
+
+// A refused instance name leaves the process's names as they were: the
+// exit must stay unconnected, not register with the agent those names
+// reach (here the test's own agent).
+TEST_F(Registration, ARefusedInstanceNameLeavesTheExitUnconnected) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("HOZINSTANCE", "not-letters", 1);
+    const PYLXIT* descriptor = nullptr;
+    if (pylExitEntry(&descriptor) != 1) _exit(10);
+    PYLXCTL ctl{};
+    using Initialize = int32_t (*)(PYLXCTL*, PYLXINIT*, uint32_t);
+    using Terminate = int32_t (*)(PYLXCTL*, uint32_t);
+    reinterpret_cast<Initialize>(descriptor->FunctionTable[0])(&ctl, nullptr, 0);
+    ExitState* state = StateOf(&ctl);
+    if (!state) _exit(11);
+    int verdict = state->connected ? 12 : 0;
+    uint32_t record[64] = {};
+    DataOutput(*state, 3, record, sizeof record);
+    if (verdict == 0 && (state->connected || state->anchor)) verdict = 13;
+    reinterpret_cast<Terminate>(descriptor->FunctionTable[1])(&ctl, 0);
+    _exit(verdict);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "12: registered at initialisation, 13: at a report";
 }
 
 TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
