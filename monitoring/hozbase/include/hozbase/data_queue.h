@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -49,6 +50,9 @@ inline constexpr uint32_t kDqReaderWaiting = 0x80;
 inline constexpr uint32_t kDqNapMaxMicros = 1000;
 inline constexpr uint32_t kDqNapMinMicros = 10;
 inline constexpr uint32_t kDqQuietMicros = 2000;
+// How long the write index may stand ahead of the bytes given up by the
+// same gap before the reader takes the ring for out of step.
+inline constexpr int64_t kDqOutOfStepMillis = 1000;
 
 // The nap after one that was asked for `askedMicros`, lasted `tookMicros`
 // and found `inUse` of the ring's `max` bytes in use: long enough for the
@@ -219,6 +223,9 @@ class DataQueue {
   int lost(ChannelReporter* context, const char* note);
   int dq_wait(Notify* which, int waitForever);
   int read_shm(ChannelReporter* context, int flush, ReadCursor& cursor);
+  // With the lock held, for a write index that is not where the bytes in
+  // use end: whether it has been so, by the same gap, for too long.
+  bool writerOutOfStep(uint32_t writeIndex, const ReadCursor& start);
   // Under the lock: the walked bytes given back to the writer (or the ring
   // started afresh after `result` 12). The result.
   int finishRead(ChannelReporter* context, const ReadCursor& start, const ReadCursor& end,
@@ -259,6 +266,9 @@ class DataQueue {
   uint32_t seenWrite_ = 0;
   uint32_t seenRoom_ = 0;
   bool lastReadFound_ = false;
+  // Since when reads have found the write index the same gap ahead.
+  std::optional<int64_t> outOfStepSince_;
+  uint32_t outOfStepGap_ = 0;
   // Short at first: a writer that starts busy finds room from its first records.
   uint32_t napMicros_ = kDqNapMinMicros;
   // A record in pieces that cannot go straight into the ring, made whole.
