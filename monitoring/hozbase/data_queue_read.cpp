@@ -261,7 +261,9 @@ int DataQueue::read_shm(ChannelReporter* context, int flush, ReadCursor& cursor)
     }
     const uint32_t length = words[0];
     const uint32_t kind = words[1] & kDqSegmentMask;
-    if (length > cursor.used || !knownKind(kind)) {
+    // No record has data type 0: zeros where a header should be are bytes
+    // no writer gave up.
+    if (length > cursor.used || !knownKind(kind) || (words[1] & kDqTypeMask) == 0) {
       if (item != pending) delete item;
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_READ, 0);
       return 12;

@@ -226,6 +226,32 @@ TEST_F(Registration, ARefusedInstanceNameLeavesTheExitUnconnected) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "12: registered at initialisation, 13: at a report";
 }
 
+// The tables are the agent's: a name another process zeroed in the anchor
+// is put back by the next discovery pass, which goes on; a later
+// registration finds the tables again.
+TEST_F(Registration, ATableNameZeroedInTheAnchorIsPutBack) {
+  hoz::ShmInfo applications;
+  hoz::ShmInfo subsystems;
+  hoz::EventInfo newApplication;
+  underAnchorLock([&](hoz::Anchor& view) {
+    applications = view.common_shm->ApplicationTable;
+    subsystems = view.common_shm->SubsystemTable;
+    newApplication = view.common_shm->NewApplicationEvent;
+    std::memset(static_cast<void*>(&view.common_shm->ApplicationTable), 0, sizeof(hoz::ShmInfo));
+    std::memset(static_cast<void*>(&view.common_shm->SubsystemTable), 0, sizeof(hoz::ShmInfo));
+  });
+  hoz::Notify(newApplication).raise();
+  ASSERT_TRUE(eventually([&] {
+    hoz::Anchor view;
+    return view.valid &&
+           std::memcmp(&view.common_shm->ApplicationTable, &applications, sizeof applications) ==
+               0 &&
+           std::memcmp(&view.common_shm->SubsystemTable, &subsystems, sizeof subsystems) == 0;
+  }));
+  ExitState& state = registered();
+  EXPECT_TRUE(state.connected) << "the discovery pass went on";
+}
+
 TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
   ExitState& state = registered();
   ASSERT_TRUE(state.connected);
