@@ -29,7 +29,7 @@ Lock::Lock(int kind) : info(kind) {
 }
 
 Lock::Lock(const LockInfo& stored) : LockReference(1), info(stored) {
-  const int rc = osl::NamedMutex::open(info.key.text(), hMutex);
+  const int rc = osl::NamedMutex::open(info.key.text(), hMutex, ObjectAccess());
   if (rc != 0) {
     LastError = rc;
     HOZ_ERROR_NOTE("FAILED_OPENMUTEX, %s %d", info.key.text().c_str(), rc);

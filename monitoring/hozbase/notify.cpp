@@ -62,12 +62,12 @@ void Notify::createObjects() {
 }
 
 void Notify::openObjects() {
-  if (int rc = osl::NamedEvent::open(info.event.text(), hEvent)) {
+  if (int rc = osl::NamedEvent::open(info.event.text(), hEvent, ObjectAccess())) {
     fail("FAILED_OPENEVENT, %s %d", info.event.text().c_str(), rc);
     return;
   }
   if (info.withMutex) {
-    if (int rc = osl::NamedMutex::open(info.mutex.text(), hMutex)) {
+    if (int rc = osl::NamedMutex::open(info.mutex.text(), hMutex, ObjectAccess())) {
       fail("FAILED_OPENMUTEX, %s %d", info.mutex.text().c_str(), rc);
       return;
     }
@@ -78,7 +78,7 @@ void Notify::openObjects() {
       fail("FAILED_WAITFORSINGLEOBJECT, %d", nullptr, taken);
       return;
     }
-    if (int rc = osl::NamedEvent::open(info.ready.text(), hReady)) {
+    if (int rc = osl::NamedEvent::open(info.ready.text(), hReady, ObjectAccess())) {
       fail("FAILED_OPENEVENT, %d", nullptr, rc);
       return;
     }

@@ -57,9 +57,9 @@ int NamedEvent::create(const std::string& name, bool manualReset, const NamedAcc
   return attach(memory, existed ? Opening::existing : Opening::fresh, manualReset, out);
 }
 
-int NamedEvent::open(const std::string& name, NamedEvent& out) {
+int NamedEvent::open(const std::string& name, NamedEvent& out, const NamedAccess& access) {
   NamedMemory memory;
-  if (const int rc = NamedMemory::open(name, memory)) return rc;
+  if (const int rc = NamedMemory::open(name, memory, access)) return rc;
   return attach(memory, Opening::unknownKind, false, out);
 }
 

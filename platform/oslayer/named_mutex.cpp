@@ -65,9 +65,9 @@ int NamedMutex::create(const std::string& name, const NamedAccess& access, Named
   return attach(memory, !existed, out);
 }
 
-int NamedMutex::open(const std::string& name, NamedMutex& out) {
+int NamedMutex::open(const std::string& name, NamedMutex& out, const NamedAccess& access) {
   NamedMemory memory;
-  if (const int rc = NamedMemory::open(name, memory)) return rc;
+  if (const int rc = NamedMemory::open(name, memory, access)) return rc;
   return attach(memory, false, out);
 }
 
