@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "hozbase/cache_item.h"
 #include "oslayer/clock.h"
 #include "queue_ends.h"
@@ -303,6 +305,44 @@ TEST_F(DataQueueTest, AWriteIndexOutOfStepStartsTheRingAfresh) {
     EXPECT_EQ(after[0], record);
   }
   osl::setClockForTesting({});
+}
+
+// Another process that holds the queue lock (stopped, or slow) holds the
+// writer up only a moment: a record that needs the lock is queued at home,
+// or lost and flagged when the queue has no local queue.
+TEST_F(DataQueueTest, AWriterDoesNotWaitLongForALockAnotherProcessHolds) {
+  struct Case {
+    uint32_t flags;
+    int result;
+    int queued;
+  };
+  for (const Case c : {Case{kDqLocalQueue | kDqSegments, kDqQueued, 1}, Case{0, 18, 0}}) {
+    QueuePair q(c.flags);
+    const auto filler = pattern(kRing - 8, 4);
+    ASSERT_EQ(q.writer.write(&q.writerReports, 1, filler.data(), kRing - 8), 0);
+    const LockInfo lockName = testing::infoOf(q.lock);
+    testing::ChildProcess holder([&lockName](int report) {
+      Lock held(lockName);
+      testing::ChildProcess::say(report, held.valid && held.lock() == 0 ? 'L' : 'x');
+      testing::ChildProcess::linger();
+    });
+    ASSERT_EQ(holder.next(), 'L');
+    std::atomic<int> result{-1};
+    const auto record = pattern(50, 6);
+    std::thread writer([&] { result = q.writer.write(&q.writerReports, 2, record.data(), 50); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (result.load() == -1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int written = result.load();
+    holder.end(true);
+    writer.join();
+    EXPECT_EQ(written, c.result) << "-1: the write still waited for the lock";
+    EXPECT_EQ(q.writer.CachedCount(), c.queued);
+    if (c.queued == 0) {
+      EXPECT_TRUE(q.flags() & kDqLost);
+      EXPECT_EQ(q.writerReports.count(HOZRC_FAILED_DQ_NOROOM), 1);
+    }
+  }
 }
 
 // A walk whose bytes in use end inside an item's header is no whole walk.

@@ -50,6 +50,10 @@ inline constexpr uint32_t kDqReaderWaiting = 0x80;
 inline constexpr uint32_t kDqNapMaxMicros = 1000;
 inline constexpr uint32_t kDqNapMinMicros = 10;
 inline constexpr uint32_t kDqQuietMicros = 2000;
+// The longest a writer waits for the queue lock: a process that holds it
+// (stopped, or slow) must not hold up the messaging call. The record is
+// then queued at home, or lost and flagged.
+inline constexpr int64_t kDqWriterLockMillis = 10;
 // How long the write index may stand ahead of the bytes given up by the
 // same gap before the reader takes the ring for out of step.
 inline constexpr int64_t kDqOutOfStepMillis = 1000;
@@ -220,6 +224,14 @@ class DataQueue {
   int WriteData(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
   int write2(ChannelReporter* context, int code, int wait, int raise);
   int lose(ChannelReporter* context);
+  // The writer's take of the queue lock: 0 taken, 3 held elsewhere for
+  // longer than a writer waits, 14 failed (reported).
+  int writerLock(ChannelReporter* context);
+  // A record the writer could not take the lock for: queued at home, or
+  // lost with the flag set (a word the writer changes without the lock).
+  int lockedOut(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length,
+                int noQueue);
+  int flagLost(ChannelReporter* context);
   int lost(ChannelReporter* context, const char* note);
   int dq_wait(Notify* which, int waitForever);
   int read_shm(ChannelReporter* context, int flush, ReadCursor& cursor);

@@ -106,6 +106,8 @@ class OSLAYER_EXPORT NamedMutex {
   bool valid() const { return memory_.mapped(); }
   int lock();
   int tryLock();
+  // lock() for at most `millis`: ETIMEDOUT when another holds it that long.
+  int lockFor(int64_t millis);
   // EPERM when the calling thread does not hold it.
   int unlock();
   // Whether a live thread holds it now: one read of the lock word, no
