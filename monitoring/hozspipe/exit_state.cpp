@@ -2,6 +2,7 @@
 
 #include "hozbase/trace_note.h"
 #include "inline_service_anchor.h"
+#include "oslayer/clock.h"
 
 RAS1_DEFINE_UNIT("hozspipe");
 
@@ -33,6 +34,7 @@ void AttemptRegistration(ExitState& state) {
   HOZ_NOTE("Attempting connection");
   if (!InlineServiceAnchor::AnchorPublished(state)) {
     HOZ_NOTE("Avo connection failed");
+    state.lastFailedTry = osl::wallClockMillis();
     return;
   }
   state.agent = hoz::ProcInfo(static_cast<const hoz::ProcInfo*>(nullptr));
@@ -41,9 +43,19 @@ void AttemptRegistration(ExitState& state) {
     HOZ_NOTE("Avo connection succeeded");
     state.registration = std::move(fresh);
     state.connected = 1;
+    state.lastFailedTry = 0;
   } else {
     HOZ_NOTE("Avo connection failed");
+    state.lastFailedTry = osl::wallClockMillis();
   }
+}
+
+void RetryRegistration(ExitState& state) {
+  if (state.lastFailedTry != 0) {
+    const int64_t since = osl::wallClockMillis() - state.lastFailedTry;
+    if (since >= 0 && since < kRegistrationRetryMillis) return;
+  }
+  AttemptRegistration(state);
 }
 
 void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_t length) {
@@ -52,7 +64,7 @@ void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_
 }
 
 void DataOutput(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts) {
-  if (!state.connected) AttemptRegistration(state);
+  if (!state.connected) RetryRegistration(state);
   if (!state.connected) return;
   const int result = state.registration->write(state, dataType, parts);
   switch (result) {

@@ -22,6 +22,7 @@
 #include "hozbase/time_value.h"
 #include "init_details.h"
 #include "inline_service_anchor.h"
+#include "oslayer/clock.h"
 #include "trace_capture.h"
 
 extern "C" int32_t pylExitEntry(const PYLXIT** descriptor);
@@ -250,6 +251,49 @@ TEST_F(Registration, ATableNameZeroedInTheAnchorIsPutBack) {
   }));
   ExitState& state = registered();
   EXPECT_TRUE(state.connected) << "the discovery pass went on";
+}
+
+// Without an agent, or with a dead agent's anchor left behind, the reports
+// of an unconnected connection try to register once an interval, not each
+// one; the first report after the interval registers with a new agent.
+TEST_F(Registration, ReportsOfAnUnconnectedExitTryOnceAnInterval) {
+  int64_t now = 5'000'000;
+  osl::setClockForTesting([&] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  hoz::ProcInfo gone;
+  gone.key.set(child, 1);
+  unsigned char record[64] = {};
+  for (const bool agentLeftItsAnchor : {true, false}) {
+    if (agentLeftItsAnchor)
+      underAnchorLock(
+          [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, gone); });
+    else
+      stopAgent();
+    ExitState state;
+    std::memcpy(state.info.ObjName, "CLIENT", 6);
+    hoz::testing::TraceCapture trace;
+    for (int i = 0; i < 50; ++i) DataOutput(state, 3, record, sizeof record);
+    EXPECT_EQ(trace.notes("AttemptRegistration").size(), 2u) << agentLeftItsAnchor;
+    now += kRegistrationRetryMillis - 1;
+    DataOutput(state, 3, record, sizeof record);
+    EXPECT_EQ(trace.notes("AttemptRegistration").size(), 2u) << agentLeftItsAnchor;
+    now += 1;
+    DataOutput(state, 3, record, sizeof record);
+    EXPECT_EQ(trace.notes("AttemptRegistration").size(), 4u) << agentLeftItsAnchor;
+    EXPECT_FALSE(state.connected);
+  }
+  ExitState state;
+  std::memcpy(state.info.ObjName, "CLIENT", 6);
+  DataOutput(state, 3, record, sizeof record);
+  startAgent();
+  DataOutput(state, 3, record, sizeof record);
+  ASSERT_FALSE(state.connected) << "within the interval";
+  now += kRegistrationRetryMillis;
+  DataOutput(state, 3, record, sizeof record);
+  EXPECT_TRUE(state.connected);
+  osl::setClockForTesting({});
 }
 
 TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
