@@ -147,8 +147,10 @@ int Notify::wait1() {
   return 0;
 }
 
-int Notify::wait() {
-  const int waited = hEvent.wait(waitMillis.load());
+int Notify::wait() { return waitFor(waitMillis.load()); }
+
+int Notify::waitFor(int64_t millis) {
+  const int waited = hEvent.wait(millis);
   if (waited != 0 && waited != ETIMEDOUT) {
     LastError = waited;
     HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", waited);

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "answered_registration.h"
 #include "exit_state.h"
 #include "hozbase/avo_anchor.h"
 #include "hozbase/init_anchor.h"
@@ -65,7 +66,7 @@ TEST(WorkerThreads, RecordsQueuedAtTheStopAreAllDelivered) {
   writer.settings.transfersz = 100 * 1024;
   writer.info.ElementType = 1;
   std::memcpy(writer.info.ObjName, "SERVER", 6);
-  hozspipe::AttemptRegistration(writer);
+  hozspipe::testing::RegisterUntilAnswered(writer);
   ASSERT_TRUE(writer.connected);
   ASSERT_TRUE(eventually([&] { return !model.snapshot().empty(); }));  // AddBE ran
 
@@ -111,7 +112,7 @@ void damageRingsUnderALiveRouter() {
   hozspipe::ExitState writer;
   writer.info.ElementType = 1;
   std::memcpy(writer.info.ObjName, "SERVER", 6);
-  hozspipe::AttemptRegistration(writer);
+  hozspipe::testing::RegisterUntilAnswered(writer);
   ASSERT_TRUE(writer.connected);
   ASSERT_TRUE(eventually([&] { return !model.snapshot().empty(); }));  // AddBE ran
 

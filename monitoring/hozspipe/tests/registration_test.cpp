@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "answered_registration.h"
 #include "exit_state.h"
 #include "hozbase/avo_anchor.h"
 #include "hozbase/hozrc.h"
@@ -118,7 +119,7 @@ class Registration : public ::testing::Test {
     auto state = std::make_unique<ExitState>();
     state->info.ElementType = hoz::kElementClient;
     std::memcpy(state->info.ObjName, "CLIENT", 6);
-    AttemptRegistration(*state);
+    testing::RegisterUntilAnswered(*state);
     states.push_back(std::move(state));
     return *states.back();
   }
@@ -193,7 +194,7 @@ TEST_F(Registration, ATryWithoutAnAgentFailsAndTheNextFindsTheNewAgent) {
   }
   startAgent();
   std::memcpy(state.info.ObjName, "CLIENT", 6);
-  AttemptRegistration(state);
+  testing::RegisterUntilAnswered(state);
   ASSERT_TRUE(state.connected);
   EXPECT_EQ(state.registration->entryIndex, 0);
 }
@@ -292,8 +293,53 @@ TEST_F(Registration, ReportsOfAnUnconnectedExitTryOnceAnInterval) {
   ASSERT_FALSE(state.connected) << "within the interval";
   now += kRegistrationRetryMillis;
   DataOutput(state, 3, record, sizeof record);
+  testing::RegisterUntilAnswered(state);
   EXPECT_TRUE(state.connected);
   osl::setClockForTesting({});
+}
+
+// An agent whose discovery does not answer (busy, or stopped) holds no
+// report up: the try returns at once, awaiting the answer, and the records
+// reported meanwhile reach the queue, first, once the agent answers.
+TEST_F(Registration, AnUnansweredRegistrationHoldsNoCallUpAndKeepsItsRecords) {
+  stopDiscovery();
+  ExitState state;
+  std::memcpy(state.info.ObjName, "CLIENT", 6);
+  std::atomic<bool> returned{false};
+  std::thread attempt([&] {
+    AttemptRegistration(state);
+    returned = true;
+  });
+  ASSERT_TRUE(eventually([&] { return returned.load(); }))
+      << "the try waited for the agent's answer";
+  attempt.join();
+  ASSERT_TRUE(state.registration);
+  EXPECT_TRUE(state.registration->awaiting());
+  EXPECT_FALSE(state.connected);
+  const auto early = [](unsigned char seed) {
+    std::vector<unsigned char> bytes(100);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(seed + i);
+    return bytes;
+  };
+  for (unsigned char seed : {1, 2, 3}) {
+    const auto bytes = early(seed);
+    DataOutput(state, 4, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  }
+  EXPECT_FALSE(state.connected);
+  // The agent's discovery runs again and answers the entry (the exit's
+  // raise waits for it).
+  agent->TerminateFlag = 0;
+  discovery = std::thread([this] {
+    while (agent->WaitForNewInlineService() == 0) {
+    }
+  });
+  testing::RegisterUntilAnswered(state);
+  ASSERT_TRUE(state.connected);
+  // The three went into the fresh ring, whole, before anything else (the
+  // test's router drains it: the write index tells what went in).
+  const uint32_t written =
+      std::atomic_ref<uint32_t>(state.registration->dataQueue->dqi_ptr->w_index).load();
+  EXPECT_EQ(written, 3 * (hoz::kDqItemHeaderBytes + 100));
 }
 
 TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
@@ -433,7 +479,7 @@ TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {
   const pid_t child = fork();
   if (child == 0) {
     ExitState state;
-    AttemptRegistration(state);
+    testing::RegisterUntilAnswered(state);
     if (!state.connected) _exit(1);
     raise(SIGKILL);
   }
@@ -460,7 +506,7 @@ TEST_F(Registration, ThePublishedEntryHoldsNoPointerAndNoCredential) {
   details.DirectoryPassword = password;
   auto state = std::make_unique<ExitState>();
   WriteInitDtlImage(state->info.InitDtl, details);
-  AttemptRegistration(*state);
+  testing::RegisterUntilAnswered(*state);
   ASSERT_TRUE(state->connected);
   const int index = state->registration->entryIndex;
   underAnchorLock([&](hoz::Anchor& view) {
