@@ -1,7 +1,8 @@
 // The sample programs' 1-KB request and response with the monitoring exit
 // loaded in both, reporting every put and get and the client's end-to-end
 // records to the test agent, which drains them; beside it the same job over
-// the same directory exit without the monitoring exit (the floor). One
+// the same directory exit without the monitoring exit (the floor), and the
+// job with the exit but without an agent, or with a killed agent's anchor. One
 // client process, one server thread, over the embedded queue manager. The
 // row's time is the time per request.
 #include <benchmark/benchmark.h>
@@ -56,25 +57,42 @@ bool agentReady(const std::string& output) {
   return false;
 }
 
-void oneClient(benchmark::State& state, bool monitored) {
+// What the exit finds: an agent that drains, no agent, or the anchor of an
+// agent that was killed; or no exit at all (the floor).
+enum class Agent { live, none, dead, noExit };
+
+struct Row {
+  const char* name;
+  const char* folder;
+  char instanceMark;
+  Agent agent;
+};
+
+void oneClient(benchmark::State& state, Row row) {
   const std::string configured = bench::setting("BENCH_ROAD_REQUESTS");
   const std::string requests = configured.empty() ? std::to_string(kDefaultRequests) : configured;
-  const std::string folder =
-      road::queueManagerFolder() + (monitored ? "/monitoring-exit" : "/monitoring-floor");
+  const std::string folder = road::queueManagerFolder() + row.folder;
+  const bool monitored = row.agent != Agent::noExit;
   for (auto _ : state) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::vector<std::string> environment =
         childEnvironment(folder, writeDirectory(folder, monitored));
-    const std::string instance = "B" + std::to_string(getpid()) + (monitored ? "M" : "F");
+    const std::string instance = "B" + std::to_string(getpid()) + row.instanceMark;
     environment.push_back("HOZINSTANCE=" + instance);
     pid_t agent = -1;
-    if (monitored) {
+    if (row.agent == Agent::live || row.agent == Agent::dead) {
       agent = startProcess({BENCH_TEST_AGENT}, environment, folder + "/agent.out");
       if (agent < 0 || !agentReady(folder + "/agent.out")) {
         state.SkipWithError("the test agent did not start");
         return;
       }
+    }
+    if (row.agent == Agent::dead) {
+      // Killed, it leaves its anchor behind for the exits to find.
+      kill(agent, SIGKILL);
+      waitpid(agent, nullptr, 0);
+      agent = -1;
     }
     const JobResult job =
         runJob({BENCH_SAMPLES_DIR "/pyl_sample_server", "-t", "1", "-n", requests},
@@ -91,9 +109,12 @@ void oneClient(benchmark::State& state, bool monitored) {
 }
 
 const bool registered = [] {
-  for (bool monitored : {true, false})
-    benchmark::RegisterBenchmark(monitored ? "monitoring/road/exit" : "monitoring/road/floor",
-                                 oneClient, monitored)
+  const Row rows[] = {{"monitoring/road/exit", "/monitoring-exit", 'M', Agent::live},
+                      {"monitoring/road/noagent", "/monitoring-noagent", 'N', Agent::none},
+                      {"monitoring/road/deadagent", "/monitoring-deadagent", 'D', Agent::dead},
+                      {"monitoring/road/floor", "/monitoring-floor", 'F', Agent::noExit}};
+  for (const Row& row : rows)
+    benchmark::RegisterBenchmark(row.name, oneClient, row)
         ->Iterations(1)
         ->Repetitions(7)
         ->UseManualTime()
@@ -103,6 +124,14 @@ const bool registered = [] {
       "and the test agent draining their records: time per request (peer: the same job without "
       "the exit)",
       "monitoring/road/exit", "monitoring/road/floor", bench::Quantity::Time);
+  bench::addComparison(
+      "the same job with the exit loaded and no agent running: time per request (peer: with the "
+      "agent draining; goal: within 1.1 times)",
+      "monitoring/road/noagent", "monitoring/road/exit", bench::Quantity::Time);
+  bench::addComparison(
+      "the same job with the exit loaded and a killed agent's anchor left behind: time per "
+      "request (peer: with the agent draining; goal: within 1.1 times)",
+      "monitoring/road/deadagent", "monitoring/road/exit", bench::Quantity::Time);
   return true;
 }();
 

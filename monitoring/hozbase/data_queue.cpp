@@ -148,11 +148,32 @@ int DataQueue::writeWhole(ChannelReporter* context, uint32_t typeWord, const voi
 // A record behind queued ones that the local queue cannot take either is
 // lost as one the full ring refused: flagged, so the reader reports it too.
 int DataQueue::lose(ChannelReporter* context) {
-  if (dq_lock->lock() != 0) {
-    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
-    return 14;
-  }
+  const int locked = writerLock(context);
+  if (locked == 3) return flagLost(context);
+  if (locked != 0) return locked;
   return lost(context, "No room");
+}
+
+int DataQueue::writerLock(ChannelReporter* context) {
+  const int rc = dq_lock->lockWithin(kDqWriterLockMillis);
+  if (rc == 0 || rc == 3) return rc;
+  HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
+  return 14;
+}
+
+int DataQueue::flagLost(ChannelReporter* context) {
+  word(dqi_ptr->flags).fetch_or(kDqLost);
+  HOZ_NOTE("Queue lock held elsewhere: record lost");
+  HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_NOROOM, 0);
+  return 18;
+}
+
+int DataQueue::lockedOut(ChannelReporter* context, uint32_t typeWord, const void* data,
+                         uint32_t length, int noQueue) {
+  if (!(fixed_ & kDqLocalQueue)) return flagLost(context);
+  // The local queue's own head stays where it is.
+  if (noQueue) return kDqQueued;
+  return QueueData(context, typeWord, data, length) == kDqQueued ? kDqQueued : flagLost(context);
 }
 
 // With the lock held: the record is lost, flagged for the reader.
@@ -191,10 +212,8 @@ int DataQueue::flush_queued(ChannelReporter* context, uint32_t limitSeconds) {
 int DataQueue::waitForRoom(ChannelReporter* context) {
   const SingleUserItem* head = cache->Front();
   if (!head) return kDqOk;
-  if (dq_lock->lock() != 0) {
-    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
-    return 14;
-  }
+  // Held elsewhere: the caller tries again while its time lasts.
+  if (const int locked = writerLock(context)) return locked == 3 ? kDqOk : locked;
   const uint64_t needed = static_cast<uint64_t>(head->length) + kDqItemHeaderBytes;
   // A read since the failed write may have made the room already.
   const bool full = headerSound() && load(dqi_ptr->room) < needed;
@@ -263,10 +282,8 @@ int DataQueue::WriteDirect(ChannelReporter* context, uint32_t typeWord, const vo
                            uint32_t length, int noQueue) {
   const uint64_t needed = static_cast<uint64_t>(length) + kDqItemHeaderBytes;
   for (;;) {
-    if (dq_lock->lockSoon() != 0) {
-      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
-      return 14;
-    }
+    if (const int locked = writerLock(context))
+      return locked == 3 ? lockedOut(context, typeWord, data, length, noQueue) : locked;
     int result;
     if (!headerSound()) {
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WRITE, 0);
@@ -335,10 +352,13 @@ int DataQueue::write2(ChannelReporter* context, int code, int wait, int raise) {
       const int waited = dq_wait(dq_writer, 0);
       HOZ_NOTE("Unblocked");
       if (waited != 0) {
-        if (dq_lock->lock() != 0) {
-          HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
-          return 14;
+        const int locked = writerLock(context);
+        if (locked == 3) {
+          word(dqi_ptr->flags).fetch_or(kDqTimedOut);
+          HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, 0);
+          return 16;
         }
+        if (locked != 0) return locked;
         word(dqi_ptr->flags).fetch_or(kDqTimedOut);
         HOZ_NOTE("Blocking Timeout");
         HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, 0);

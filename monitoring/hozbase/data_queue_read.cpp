@@ -11,6 +11,7 @@
 
 #include "hozbase/data_queue.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/clock.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 
@@ -121,8 +122,21 @@ int DataQueue::read_dq(ChannelReporter* context, int flush) {
   word(dqi_ptr->flags).fetch_and(~kDqReaderWaiting);
   // The room first: the bytes a writer gave it up for are there.
   const uint32_t room = load(dqi_ptr->room, std::memory_order_acquire);
-  const bool sound = headerSound() && room <= max;
-  const ReadCursor start{sound ? load(dqi_ptr->r_index) : 0, sound ? max - room : 0};
+  bool sound = headerSound() && room <= max;
+  ReadCursor start{sound ? load(dqi_ptr->r_index) : 0, sound ? max - room : 0};
+  const uint32_t writeIndex = load(dqi_ptr->w_index);
+  const bool inStep = !sound || writeIndex == (uint64_t{start.at} + start.used) % max;
+  if (!inStep) {
+    if (writerOutOfStep(writeIndex, start)) {
+      sound = false;
+    } else {
+      // Most likely a write between its two steps: the bytes are left for
+      // a later read, once its room is given up.
+      start.used = 0;
+    }
+  } else {
+    outOfStepSince_.reset();
+  }
   if (!dq_lock->unlock()) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
     return 15;
@@ -136,7 +150,33 @@ int DataQueue::read_dq(ChannelReporter* context, int flush) {
     result = read_shm(context, flush, cursor);
     if (result == 9) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_SHM_READ, 0);
   }
-  return finishRead(context, start, cursor, result);
+  result = finishRead(context, start, cursor, result);
+  if (outOfStepSince_) {
+    // Nothing new until the writer moves the ring again.
+    seenWrite_ = writeIndex;
+    seenRoom_ = room;
+  }
+  return result;
+}
+
+// The write index may run ahead of the bytes given up only while a write is
+// between its two steps, a moment. The same gap for longer means a write
+// index out of step: the writer puts its records where the reader never
+// looks, and the ring is started afresh.
+bool DataQueue::writerOutOfStep(uint32_t writeIndex, const ReadCursor& start) {
+  const uint32_t gap =
+      static_cast<uint32_t>((uint64_t{writeIndex} + max - (uint64_t{start.at} + start.used) % max) %
+                            max);
+  const int64_t now = osl::wallClockMillis();
+  if (!outOfStepSince_ || outOfStepGap_ != gap || now < *outOfStepSince_) {
+    outOfStepSince_ = now;
+    outOfStepGap_ = gap;
+  }
+  if (now - *outOfStepSince_ < kDqOutOfStepMillis) return false;
+  HOZ_ERROR_NOTE("Write index %d out of step with read index %d and %d bytes in use", writeIndex,
+                 start.at, start.used);
+  outOfStepSince_.reset();
+  return true;
 }
 
 int DataQueue::finishRead(ChannelReporter* context, const ReadCursor& start, const ReadCursor& end,
@@ -197,7 +237,7 @@ int DataQueue::finishRead(ChannelReporter* context, const ReadCursor& start, con
 }
 
 int DataQueue::read_shm(ChannelReporter* context, int flush, ReadCursor& cursor) {
-  while (cursor.used > kDqItemHeaderBytes) {
+  while (cursor.used >= kDqItemHeaderBytes) {
     SingleUserItem* item = pending;
     if (item) {
       HOZ_NOTE("Continuing reconstruction of segmented data");
@@ -221,7 +261,9 @@ int DataQueue::read_shm(ChannelReporter* context, int flush, ReadCursor& cursor)
     }
     const uint32_t length = words[0];
     const uint32_t kind = words[1] & kDqSegmentMask;
-    if (length > cursor.used || !knownKind(kind)) {
+    // No record has data type 0: zeros where a header should be are bytes
+    // no writer gave up.
+    if (length > cursor.used || !knownKind(kind) || (words[1] & kDqTypeMask) == 0) {
       if (item != pending) delete item;
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_READ, 0);
       return 12;
@@ -257,6 +299,11 @@ int DataQueue::read_shm(ChannelReporter* context, int flush, ReadCursor& cursor)
     pending = nullptr;
     cache->Append(item);
     cache_size += item->length;
+  }
+  if (cursor.used != 0) {
+    // The bytes in use end inside an item's header: the walk is out of step.
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_READ, 0);
+    return 12;
   }
   HOZ_NOTE("Returning with %d", 0);
   return kDqOk;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "hozbase/channel_report.h"
 #include "hozbase/trace_note.h"
@@ -136,6 +137,16 @@ int InitAnchor::ExpandSubsystemTable(uint32_t count) {
   return expand(table, count);
 }
 
+void InitAnchor::keepTablesPublished() {
+  AgentEntry* a = common_shm;
+  for (auto [table, published] : {std::pair{applicationTable.get(), &a->ApplicationTable},
+                                  std::pair{subsystemTable.get(), &a->SubsystemTable}}) {
+    if (!table || std::memcmp(&table->info, published, sizeof *published) == 0) continue;
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
+    table->GetInfo(published);
+  }
+}
+
 int InitAnchor::pass(const Table& table) {
   int result = 0;
   if (table.event->wait1() != 0) {
@@ -147,6 +158,7 @@ int InitAnchor::pass(const Table& table) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK, anchorLock->LastError);
     return 24;
   }
+  keepTablesPublished();
   AgentEntry* a = common_shm;
   const TimeValue now = CurrentTime();
   if (a->*table.noroom > this->*table.seen &&

@@ -9,6 +9,10 @@ RAS1_DEFINE_UNIT("hozbase");
 namespace hoz {
 namespace {
 
+// Looks before a sleep on the lock: a few tens of microseconds, far longer
+// than a ring's holder keeps it, far shorter than a sleep and a wake.
+constexpr int kLooks = 1000;
+
 void relax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -29,7 +33,7 @@ Lock::Lock(int kind) : info(kind) {
 }
 
 Lock::Lock(const LockInfo& stored) : LockReference(1), info(stored) {
-  const int rc = osl::NamedMutex::open(info.key.text(), hMutex);
+  const int rc = osl::NamedMutex::open(info.key.text(), hMutex, ObjectAccess());
   if (rc != 0) {
     LastError = rc;
     HOZ_ERROR_NOTE("FAILED_OPENMUTEX, %s %d", info.key.text().c_str(), rc);
@@ -54,11 +58,12 @@ int Lock::lock() {
   return taken(hMutex.lock());
 }
 
-int Lock::lockSoon() {
+int Lock::lockSoon() { return takeSoon(-1); }
+
+int Lock::lockWithin(int64_t millis) { return takeSoon(millis < 0 ? 0 : millis); }
+
+int Lock::takeSoon(int64_t millis) {
   if (HOZ_NOTES_ON()) info.Print();
-  // A few tens of microseconds: far longer than a ring's holder keeps it,
-  // far shorter than a sleep and a wake.
-  constexpr int kLooks = 1000;
   for (int look = 0; look < kLooks; ++look) {
     if (!hMutex.held()) {
       const int rc = hMutex.tryLock();
@@ -66,7 +71,13 @@ int Lock::lockSoon() {
     }
     relax();
   }
-  return taken(hMutex.lock());
+  if (millis < 0) return taken(hMutex.lock());
+  const int rc = hMutex.lockFor(millis);
+  if (rc == ETIMEDOUT) {
+    HOZ_NOTE("Lock held elsewhere for %d ms", static_cast<int>(millis));
+    return 3;
+  }
+  return taken(rc);
 }
 
 int Lock::taken(int rc) {

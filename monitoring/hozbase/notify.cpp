@@ -62,12 +62,12 @@ void Notify::createObjects() {
 }
 
 void Notify::openObjects() {
-  if (int rc = osl::NamedEvent::open(info.event.text(), hEvent)) {
+  if (int rc = osl::NamedEvent::open(info.event.text(), hEvent, ObjectAccess())) {
     fail("FAILED_OPENEVENT, %s %d", info.event.text().c_str(), rc);
     return;
   }
   if (info.withMutex) {
-    if (int rc = osl::NamedMutex::open(info.mutex.text(), hMutex)) {
+    if (int rc = osl::NamedMutex::open(info.mutex.text(), hMutex, ObjectAccess())) {
       fail("FAILED_OPENMUTEX, %s %d", info.mutex.text().c_str(), rc);
       return;
     }
@@ -78,7 +78,7 @@ void Notify::openObjects() {
       fail("FAILED_WAITFORSINGLEOBJECT, %d", nullptr, taken);
       return;
     }
-    if (int rc = osl::NamedEvent::open(info.ready.text(), hReady)) {
+    if (int rc = osl::NamedEvent::open(info.ready.text(), hReady, ObjectAccess())) {
       fail("FAILED_OPENEVENT, %d", nullptr, rc);
       return;
     }
@@ -147,8 +147,10 @@ int Notify::wait1() {
   return 0;
 }
 
-int Notify::wait() {
-  const int waited = hEvent.wait(waitMillis.load());
+int Notify::wait() { return waitFor(waitMillis.load()); }
+
+int Notify::waitFor(int64_t millis) {
+  const int waited = hEvent.wait(millis);
   if (waited != 0 && waited != ETIMEDOUT) {
     LastError = waited;
     HOZ_ERROR_NOTE("FAILED_WAITFORSINGLEOBJECT, %d", waited);

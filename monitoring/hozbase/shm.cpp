@@ -56,7 +56,7 @@ void Shm::publish(size_t size) {
 
 void Shm::find() {
   osl::NamedMemory names;
-  if (int rc = osl::NamedMemory::open(info.key.text(), names)) {
+  if (int rc = osl::NamedMemory::open(info.key.text(), names, ObjectAccess())) {
     LastError = rc;
     HOZ_ERROR_NOTE("FAILED_CREATEFILEMAPPING, %s %d", info.key.name, rc);
     return;
@@ -83,7 +83,7 @@ void Shm::ShmCreate(size_t size, const ShmInfo& naming) {
     ShmReference = 1;
     initialized = 1;
     HOZ_NOTE("Open File Mapping using %s", name.c_str());
-    rc = osl::NamedMemory::open(name, memory);
+    rc = osl::NamedMemory::open(name, memory, ObjectAccess());
   }
   if (rc != 0) {
     LastError = rc;

@@ -40,9 +40,13 @@ void initialise(PYLXCTL* ctl, PYLXINIT* init) {
     details->SmCtrl.ExitWords[0] = self.InitTime.seconds;
     details->SmCtrl.ExitWords[1] = self.InitTime.millis;
   }
-  // Once per process: connections initialise on threads of their own.
+  // Once per process: connections initialise on threads of their own. A
+  // refused instance leaves the names unset: every connection then stays
+  // unconnected rather than report to another instance's agent.
   static std::once_flag platform;
-  std::call_once(platform, [] { hoz::PlatformInitialize("hozsexit", 1); });
+  static bool platformReady = false;
+  std::call_once(platform, [] { platformReady = hoz::PlatformInitialize("hozsexit", 1); });
+  state->platformRefused = !platformReady;
   state->services = ctl->CoreServices;
   state->hPyl = ctl->hPyl;
   if (details) {

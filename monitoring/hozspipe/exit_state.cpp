@@ -2,6 +2,7 @@
 
 #include "hozbase/trace_note.h"
 #include "inline_service_anchor.h"
+#include "oslayer/clock.h"
 
 RAS1_DEFINE_UNIT("hozspipe");
 
@@ -28,21 +29,52 @@ void ExitReporter::Report(int code, int reason, int severity, int line, const ch
          static_cast<uint32_t>(severity), line, function, "$Revision: 1.1 $", "hozspipe", name);
 }
 
-void AttemptRegistration(ExitState& state) {
-  HOZ_NOTE("Attempting connection");
-  if (!InlineServiceAnchor::AnchorPublished(state)) {
-    HOZ_NOTE("Avo connection failed");
-    return;
-  }
-  state.agent = hoz::ProcInfo(static_cast<const hoz::ProcInfo*>(nullptr));
-  auto fresh = std::make_unique<InlineServiceAnchor>(state);
-  if (fresh->connected) {
-    HOZ_NOTE("Avo connection succeeded");
-    state.registration = std::move(fresh);
+namespace {
+
+// The end of a try: connected, or failed (the registration dropped).
+void registered(ExitState& state, bool connected) {
+  if (connected) {
     state.connected = 1;
+    state.lastFailedTry = 0;
   } else {
-    HOZ_NOTE("Avo connection failed");
+    state.registration.reset();
+    state.lastFailedTry = osl::wallClockMillis();
   }
+}
+
+}  // namespace
+
+void AttemptRegistration(ExitState& state) {
+  if (state.platformRefused) return;
+  bool connected = false;
+  if (state.registration && state.registration->awaiting()) {
+    const int status = state.registration->CompleteRegistration(state);
+    if (status == InlineServiceAnchor::kAwaitingAgent) return;
+    connected = status == 0;
+  } else {
+    HOZ_NOTE("Attempting connection");
+    if (InlineServiceAnchor::AnchorPublished(state)) {
+      state.agent = hoz::ProcInfo(static_cast<const hoz::ProcInfo*>(nullptr));
+      auto fresh = std::make_unique<InlineServiceAnchor>(state);
+      if (fresh->awaiting()) {
+        HOZ_NOTE("Avo connection awaits the agent's answer");
+        state.registration = std::move(fresh);
+        return;
+      }
+      connected = fresh->connected != 0;
+      if (connected) state.registration = std::move(fresh);
+    }
+  }
+  HOZ_NOTE(connected ? "Avo connection succeeded" : "Avo connection failed");
+  registered(state, connected);
+}
+
+void RetryRegistration(ExitState& state) {
+  if (state.lastFailedTry != 0) {
+    const int64_t since = osl::wallClockMillis() - state.lastFailedTry;
+    if (since >= 0 && since < kRegistrationRetryMillis) return;
+  }
+  AttemptRegistration(state);
 }
 
 void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_t length) {
@@ -51,8 +83,12 @@ void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_
 }
 
 void DataOutput(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts) {
-  if (!state.connected) AttemptRegistration(state);
-  if (!state.connected) return;
+  if (!state.connected) RetryRegistration(state);
+  if (!state.connected) {
+    if (state.registration && state.registration->awaiting())
+      state.registration->keepEarly(dataType, parts);
+    return;
+  }
   const int result = state.registration->write(state, dataType, parts);
   switch (result) {
     case 0:

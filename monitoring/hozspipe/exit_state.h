@@ -55,6 +55,11 @@ struct ExitState {
   std::optional<hoz::AnchorProbe> anchor;
   hoz::ProcInfo agent;  // the agent registered with
   int connected = 0;
+  // The process's names were refused: it never registers.
+  bool platformRefused = false;
+  // When the last try to register failed (milliseconds of the process
+  // clock; 0 none since the last success).
+  int64_t lastFailedTry = 0;
   const PYLCORESERVICE* services = nullptr;
   HPYL hPyl = 0;
   ExitSettings settings;
@@ -70,6 +75,15 @@ inline ExitState* StateOf(const PYLXCTL* ctl) {
 
 // Builds a new registration; keeps it when it registered.
 void AttemptRegistration(ExitState& state);
+
+// How often the reports of an unconnected connection try to register: a
+// missing agent, or a dead agent's anchor, costs each report a look at the
+// clock and no more.
+inline constexpr int64_t kRegistrationRetryMillis = 1000;
+
+// The reports' try: AttemptRegistration, unless a try failed less than
+// kRegistrationRetryMillis ago.
+void RetryRegistration(ExitState& state);
 
 // Writes one record with its data type into the connection's queue,
 // registering first when not connected. Lost connections clear the flag.

@@ -1,6 +1,7 @@
 #include "inline_service_anchor.h"
 
 #include <cstring>
+#include <vector>
 
 #include "exit_state.h"
 #include "hozbase/trace_note.h"
@@ -55,6 +56,7 @@ InlineServiceAnchor::InlineServiceAnchor(ExitState& state) : Anchor("InlineServi
   }
   reason = InlineServiceInit(state);
   connected = reason == 0 ? 1 : 0;
+  if (reason != kAwaitingAgent) awaiting_ = false;
 }
 
 InlineServiceAnchor::~InlineServiceAnchor() { InlineServiceUnInit(); }
@@ -207,11 +209,83 @@ int InlineServiceAnchor::takeEntry(ExitState& state, int index) {
   if (int released = unlockAnchor(state)) return released;
   if (!newApplication.raise())
     return REGISTRATION_FAILS(state, HOZRC_FAILED_RAISE, newApplication.LastError);
-  if (waitForAgent(state, *serviceEvent, hoz::Load(e.RegistrationTime), true) != 0)
-    return REGISTRATION_FAILS(state, HOZRC_FAILED_WAIT, serviceEvent->LastError);
-  if (anchorLock->lock() != 0)
-    return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
-  return unlockWith(openQueue(state));
+  registeredAt_ = hoz::Load(e.RegistrationTime);
+  awaiting_ = true;
+  return awaitAnswer(state, kAnswerMillis);
+}
+
+// The agent answers from its own threads: a call does not wait for that
+// longer than a moment, and a later call looks again.
+int InlineServiceAnchor::awaitAnswer(ExitState& state, int64_t millis) {
+  if (!answered_) {
+    const int waited = serviceEvent->waitFor(millis);
+    if (waited == 3) {
+      if (!agentRunning()) {
+        awaiting_ = false;
+        return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
+      }
+      if (hoz::DiffSeconds(hoz::CurrentTime(), registeredAt_) >=
+          static_cast<int32_t>(common_shm->MaxWait)) {
+        HOZ_NOTE("timed out");
+        awaiting_ = false;
+        return REGISTRATION_FAILS(state, HOZRC_FAILED_WAIT, 0);
+      }
+      return kAwaitingAgent;
+    }
+    if (waited != 0) {
+      awaiting_ = false;
+      return REGISTRATION_FAILS(state, HOZRC_FAILED_WAIT, serviceEvent->LastError);
+    }
+    answered_ = true;
+  }
+  // The answer is kept: a lock held elsewhere only puts the open off.
+  const int locked = anchorLock->lockWithin(hoz::kDqWriterLockMillis);
+  if (locked == 3) return kAwaitingAgent;
+  awaiting_ = false;
+  if (locked != 0) return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
+  int status = openQueue(state);
+  const int released = unlockAnchor(state);
+  if (status == 0) status = released;
+  if (status == 0) {
+    connected = 1;
+    reason = 0;
+    writeEarly(state);
+  }
+  return status;
+}
+
+int InlineServiceAnchor::CompleteRegistration(ExitState& state) {
+  if (!awaiting_) return connected ? 0 : reason;
+  reason = awaitAnswer(state, 0);
+  return reason;
+}
+
+void InlineServiceAnchor::keepEarly(uint32_t dataType, std::span<const hoz::RecordPart> parts) {
+  uint64_t length = 0;
+  for (const hoz::RecordPart& part : parts) length += part.length;
+  if (earlyBytes_ + length > hoz::kDqLocalQueueLimit) {
+    HOZ_NOTE("Data lost, agent has not answered yet");
+    return;
+  }
+  std::vector<unsigned char> bytes;
+  bytes.reserve(length);
+  for (const hoz::RecordPart& part : parts) {
+    if (part.data) {
+      const auto* from = static_cast<const unsigned char*>(part.data);
+      bytes.insert(bytes.end(), from, from + part.length);
+    } else {
+      bytes.resize(bytes.size() + part.length, 0);
+    }
+  }
+  earlyBytes_ += length;
+  early_.emplace_back(dataType, std::move(bytes));
+}
+
+void InlineServiceAnchor::writeEarly(ExitState& state) {
+  for (const auto& [dataType, bytes] : early_)
+    dataQueue->write(&state.reporter, dataType, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  early_.clear();
+  earlyBytes_ = 0;
 }
 
 int InlineServiceAnchor::waitForAgent(ExitState& state, hoz::Notify& event, hoz::TimeValue start,

@@ -10,6 +10,8 @@
 #include <memory>
 #include <span>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "exit_state.h"
 #include "hozbase/anchor.h"
@@ -30,7 +32,21 @@ class InlineServiceAnchor : public hoz::Anchor {
   // without an agent needs; reported as the constructor reports it when not.
   static bool AnchorPublished(ExitState& state);
 
+  // A registration whose entry the agent has not answered yet: neither
+  // connected nor failed (`reason`).
+  static constexpr int kAwaitingAgent = -1;
+  // The longest a call waits for the agent's answer to a taken entry.
+  static constexpr int64_t kAnswerMillis = 5;
+
   int InlineServiceInit(ExitState& state);
+  bool awaiting() const { return awaiting_; }
+  // Looks, without waiting, whether the agent has answered: 0 connected
+  // (the records kept meanwhile written first), kAwaitingAgent, or the
+  // failure.
+  int CompleteRegistration(ExitState& state);
+  // A record reported before the agent answered, kept (within the local
+  // queue's bound) for the queue once it is open.
+  void keepEarly(uint32_t dataType, std::span<const hoz::RecordPart> parts);
   // Inline: it is the road of every record.
   int write(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts) {
     if (int failed = checkAgent(state)) return failed;
@@ -85,6 +101,10 @@ class InlineServiceAnchor : public hoz::Anchor {
   int noRoom(ExitState& state);
   int openQueue(ExitState& state);
   int waitForAgent(ExitState& state, hoz::Notify& event, hoz::TimeValue start, bool liveness);
+  // After the entry was taken: waits at most `millis` for the agent's
+  // answer, then opens the queue. 0, kAwaitingAgent or the failure.
+  int awaitAnswer(ExitState& state, int64_t millis);
+  void writeEarly(ExitState& state);
   int raiseNewApplication(ExitState& state);
   int unlockAnchor(ExitState& state);
   // The styles without the lock; -1 when a control counts down or the
@@ -96,6 +116,13 @@ class InlineServiceAnchor : public hoz::Anchor {
   // registered with.
   unsigned char seenAgent_[hoz::kProcInfoBytes] = {};
   bool agentSeen_ = false;
+  // A taken entry the agent has not answered (or whose answer came while
+  // the anchor lock was held elsewhere).
+  bool awaiting_ = false;
+  bool answered_ = false;
+  hoz::TimeValue registeredAt_{};
+  std::vector<std::pair<uint32_t, std::vector<unsigned char>>> early_;
+  uint64_t earlyBytes_ = 0;
   // The entry the last locked look found, and the table it was found in.
   hoz::ApplicationEntry* controls_ = nullptr;
   uint32_t controlsMoves_ = 0;

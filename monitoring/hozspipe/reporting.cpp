@@ -135,7 +135,7 @@ void ReportPerformance(ExitState& state, void* record) {
 }
 
 void CheckStatus(ExitState& state, PYLETESTATUS* status) {
-  if (!state.connected) AttemptRegistration(state);
+  if (!state.connected) RetryRegistration(state);
   if (!state.connected) return;
   const int result = state.registration->GetCtrl(state, *status);
   HOZ_NOTE("Performance Flag = %X", status->PerfType);
@@ -145,7 +145,7 @@ void CheckStatus(ExitState& state, PYLETESTATUS* status) {
 }
 
 void CheckTerm(ExitState& state, uint32_t* terminate) {
-  if (!state.connected) AttemptRegistration(state);
+  if (!state.connected) RetryRegistration(state);
   if (!state.connected) return;
   if (state.registration->CheckTerm(state, terminate) != 0) state.connected = 0;
 }

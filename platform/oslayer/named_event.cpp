@@ -57,9 +57,9 @@ int NamedEvent::create(const std::string& name, bool manualReset, const NamedAcc
   return attach(memory, existed ? Opening::existing : Opening::fresh, manualReset, out);
 }
 
-int NamedEvent::open(const std::string& name, NamedEvent& out) {
+int NamedEvent::open(const std::string& name, NamedEvent& out, const NamedAccess& access) {
   NamedMemory memory;
-  if (const int rc = NamedMemory::open(name, memory)) return rc;
+  if (const int rc = NamedMemory::open(name, memory, access)) return rc;
   return attach(memory, Opening::unknownKind, false, out);
 }
 
@@ -81,12 +81,13 @@ int NamedEvent::wait(int64_t millis) {
   Shared* state = shared();
   const int64_t until = millis < 0 ? 0 : monotonicMillis() + millis;
   for (;;) {
+    // The word lies in memory another process can write: any value but 0
+    // counts as set, or a stray one would make the wait below return at
+    // once for ever.
     if (state->manualReset) {
       if (state->signalled.load(std::memory_order_acquire)) return 0;
-    } else {
-      uint32_t expected = 1;
-      if (state->signalled.compare_exchange_strong(expected, 0, std::memory_order_acq_rel))
-        return 0;
+    } else if (state->signalled.exchange(0, std::memory_order_acq_rel) != 0) {
+      return 0;
     }
     int64_t left = 1000;
     if (millis >= 0) {

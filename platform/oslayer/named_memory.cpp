@@ -1,11 +1,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "oslayer/named_object.h"
@@ -33,6 +35,18 @@ gid_t groupNamed(const std::string& name) {
   if (getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
     return static_cast<gid_t>(-1);
   return found->gr_gid;
+}
+
+uid_t userNamed(const std::string& name) {
+  if (name.empty()) return static_cast<uid_t>(-1);
+  if (name.find_first_not_of("0123456789") == std::string::npos && name.size() < 10)
+    return static_cast<uid_t>(std::strtoul(name.c_str(), nullptr, 10));
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+    return static_cast<uid_t>(-1);
+  return found->pw_uid;
 }
 
 int unlinkNamed(const std::string& name) {
@@ -103,6 +117,19 @@ int NamedMemory::mapFile(int fd, NamedMemory& out) {
   return 0;
 }
 
+int NamedMemory::trusted(int fd, const NamedAccess& access, bool ownOnly) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return errno;
+  if (!S_ISREG(status.st_mode)) return EACCES;
+  const uid_t owner = status.st_uid;
+  if (ownOnly) return owner == geteuid() ? 0 : EACCES;
+  if ((status.st_mode & 07777 & ~access.mode) != 0) return EACCES;
+  if (access.anyOwner || owner == geteuid() || owner == 0 ||
+      (access.trustedOwner != static_cast<uid_t>(-1) && owner == access.trustedOwner))
+    return 0;
+  return EACCES;
+}
+
 int NamedMemory::create(const std::string& name, size_t bytes, const NamedAccess& access,
                         NamedMemory& out, bool& existed) {
   existed = false;
@@ -114,12 +141,17 @@ int NamedMemory::create(const std::string& name, size_t bytes, const NamedAccess
     fd = shm_open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
   }
   if (fd < 0) return errno;
-  int rc = 0;
+  // One that exists is taken only when this user made it (an earlier run,
+  // the other side of a well-known name): never one another user put there
+  // first for this process to write into.
+  int rc = existed ? trusted(fd, access, true) : 0;
   struct stat status {};
-  if (!existed) {
-    // The umask must not narrow what the group is meant to reach.
-    if (fchmod(fd, access.mode) != 0 || (access.group != static_cast<gid_t>(-1) &&
-                                         fchown(fd, static_cast<uid_t>(-1), access.group) != 0))
+  if (rc == 0) {
+    // The umask must not narrow what the group is meant to reach, and an
+    // object left wider is narrowed.
+    if (fchmod(fd, access.mode) != 0 ||
+        (!existed && access.group != static_cast<gid_t>(-1) &&
+         fchown(fd, static_cast<uid_t>(-1), access.group) != 0))
       rc = errno;
   }
   if (rc == 0 && fstat(fd, &status) != 0) rc = errno;
@@ -132,11 +164,12 @@ int NamedMemory::create(const std::string& name, size_t bytes, const NamedAccess
   return rc;
 }
 
-int NamedMemory::open(const std::string& name, NamedMemory& out) {
+int NamedMemory::open(const std::string& name, NamedMemory& out, const NamedAccess& access) {
   if (!nameUsable(name)) return EINVAL;
   const int fd = shm_open(objectPath(name).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
   if (fd < 0) return errno;
-  const int rc = mapFile(fd, out);
+  int rc = trusted(fd, access, false);
+  if (rc == 0) rc = mapFile(fd, out);
   ::close(fd);
   return rc;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <ctime>
 #include <new>
 
 #include "named_ready.h"
@@ -65,9 +66,9 @@ int NamedMutex::create(const std::string& name, const NamedAccess& access, Named
   return attach(memory, !existed, out);
 }
 
-int NamedMutex::open(const std::string& name, NamedMutex& out) {
+int NamedMutex::open(const std::string& name, NamedMutex& out, const NamedAccess& access) {
   NamedMemory memory;
-  if (const int rc = NamedMemory::open(name, memory)) return rc;
+  if (const int rc = NamedMemory::open(name, memory, access)) return rc;
   return attach(memory, false, out);
 }
 
@@ -83,6 +84,16 @@ int NamedMutex::took(int rc) {
 int NamedMutex::lock() {
   if (!valid()) return EINVAL;
   return took(pthread_mutex_lock(&shared()->mutex));
+}
+
+int NamedMutex::lockFor(int64_t millis) {
+  if (!valid()) return EINVAL;
+  timespec until{};
+  clock_gettime(CLOCK_MONOTONIC, &until);
+  const int64_t nanos = until.tv_nsec + (millis > 0 ? millis : 0) % 1000 * 1000000;
+  until.tv_sec += (millis > 0 ? millis : 0) / 1000 + nanos / 1000000000;
+  until.tv_nsec = nanos % 1000000000;
+  return took(pthread_mutex_clocklock(&shared()->mutex, CLOCK_MONOTONIC, &until));
 }
 
 int NamedMutex::tryLock() {

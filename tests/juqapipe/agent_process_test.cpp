@@ -19,6 +19,7 @@
 
 #include "hozbase/kernel_names.h"
 #include "hozbase/notify.h"
+#include "oslayer/named_object.h"
 #include "vela_test/named_objects.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/shell_command.h"
@@ -181,6 +182,24 @@ TEST_F(AgentProcess, ServiceFormReportsReadyAndStopsOnSigterm) {
   kill(agent, SIGTERM);
   EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
   EXPECT_EQ(objectsLeft(), "") << "an agent stopped by a signal removes its named objects";
+}
+
+// Another process of the group removed the agent's single-instance object:
+// the agent still ends on SIGTERM, as it does otherwise.
+TEST_F(AgentProcess, EndsOnSigtermWithItsAliveObjectRemoved) {
+  const pid_t agent = startAgent("agent");
+  ASSERT_TRUE(hoz::PlatformInitialize("juqapipe", 1));
+  ASSERT_EQ(osl::unlinkNamed(hoz::NamePrefix() + "-ALIVE"), 0);
+  kill(agent, SIGTERM);
+  bool ended = false;
+  for (int i = 0; i < 4500 && !ended; ++i) {
+    siginfo_t info{};
+    ended = waitid(P_PID, static_cast<id_t>(agent), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == agent;
+    if (!ended) std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_TRUE(ended) << "the agent did not end: " << peers->output("agent");
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
 }
 
 TEST_F(AgentProcess, ForgedForwardingFileRefused) {

@@ -3,18 +3,24 @@
 // stop all reach the model before the router ends.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <thread>
 
+#include "answered_registration.h"
 #include "exit_state.h"
 #include "hozbase/avo_anchor.h"
 #include "hozbase/init_anchor.h"
 #include "hozbase/record_types.h"
+#include "inline_service_anchor.h"
 #include "recording_model.h"
 #include "settings/global_info.h"
 #include "threads/worker_threads.h"
 #include "trace_capture.h"
+#include "vela_test/shell_command.h"
 
 namespace {
 
@@ -60,7 +66,7 @@ TEST(WorkerThreads, RecordsQueuedAtTheStopAreAllDelivered) {
   writer.settings.transfersz = 100 * 1024;
   writer.info.ElementType = 1;
   std::memcpy(writer.info.ObjName, "SERVER", 6);
-  hozspipe::AttemptRegistration(writer);
+  hozspipe::testing::RegisterUntilAnswered(writer);
   ASSERT_TRUE(writer.connected);
   ASSERT_TRUE(eventually([&] { return !model.snapshot().empty(); }));  // AddBE ran
 
@@ -74,6 +80,88 @@ TEST(WorkerThreads, RecordsQueuedAtTheStopAreAllDelivered) {
   info.initAnchor = nullptr;
   info.beList = nullptr;
   hoz::SetNotifyWaitMillisForTesting(5000);
+}
+
+// Another process wrote nonsense into a service's ring header: the router
+// reports it, starts the ring afresh and goes on, and the agent with it.
+void damageRingsUnderALiveRouter() {
+  struct Damage {
+    const char* what;
+    size_t offset;
+    uint32_t value;
+  };
+  const Damage damages[] = {{"room 0", 8, 0},
+                            {"room all ones", 8, 0xFFFFFFFF},
+                            {"read index past the end", 0, 0xFFFFFFF0},
+                            {"size 0", 12, 0}};
+  hoz::testing::initializeOwnInstance();
+  hoz::SetNotifyWaitMillisForTesting(50);
+  ReleasingModel model;
+  juq::GlobalInfo& info = juq::Global();
+  info.beList = &model;
+  juq::BindWorkerRoutines();
+  hoz::InitAnchor agent(hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes,
+                        2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120);
+  ASSERT_TRUE(agent.valid);
+  agent.SetRouters({juq::Router, juq::SubsystemRouter});
+  info.initAnchor = &agent;
+  std::thread discovery([&] {
+    while (agent.WaitForNewInlineService() == 0) {
+    }
+  });
+  hozspipe::ExitState writer;
+  writer.info.ElementType = 1;
+  std::memcpy(writer.info.ObjName, "SERVER", 6);
+  hozspipe::testing::RegisterUntilAnswered(writer);
+  ASSERT_TRUE(writer.connected);
+  ASSERT_TRUE(eventually([&] { return !model.snapshot().empty(); }));  // AddBE ran
+
+  unsigned char alert[hoz::kAlertHeaderBytes] = {};
+  size_t expected = 0;
+  for (const Damage& damage : damages) {
+    hozspipe::DataOutput(writer, 4, alert, sizeof alert);
+    ++expected;
+    ASSERT_TRUE(eventually([&] { return model.delivered() == expected; })) << damage.what;
+    auto* header = reinterpret_cast<unsigned char*>(writer.registration->dataQueue->dqi_ptr);
+    std::memcpy(header + damage.offset, &damage.value, sizeof damage.value);
+    // Raise the reader as a write would.
+    writer.registration->agentEvent->raise();
+    // The ring is started afresh (its size word too): the next records
+    // reach the model through the same registration.
+    const hoz::DataQueue& queue = *writer.registration->dataQueue;
+    ASSERT_TRUE(eventually([&] {
+      hoz::DqHeader& words = *queue.dqi_ptr;
+      return std::atomic_ref<uint32_t>(words.r_index).load() == 0 &&
+             std::atomic_ref<uint32_t>(words.room).load() == queue.max &&
+             std::atomic_ref<uint32_t>(words.size).load() == queue.size;
+    })) << damage.what;
+    hozspipe::DataOutput(writer, 4, alert, sizeof alert);
+    ++expected;
+    ASSERT_TRUE(eventually([&] { return model.delivered() == expected; })) << damage.what;
+    EXPECT_TRUE(writer.connected) << damage.what;
+  }
+  juq::TerminateAttachedServices();
+  agent.Terminate();
+  discovery.join();
+  info.initAnchor = nullptr;
+  info.beList = nullptr;
+  hoz::SetNotifyWaitMillisForTesting(5000);
+}
+
+// Run by the test below in a process of its own.
+TEST(WorkerThreads, DISABLED_DamagedRingsInAProcessOfItsOwn) { damageRingsUnderALiveRouter(); }
+
+// A router that ended the agent's process would end the test's process,
+// with whatever status it gave: the scenario runs in a fresh process of
+// this program, which must get to the end of it.
+TEST(WorkerThreads, ADamagedRingHeaderIsStartedAfreshAndTheServiceGoesOn) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+  const vela_test::ShellResult run = vela_test::runShell(
+      "'" + self +
+      "' --gtest_also_run_disabled_tests "
+      "--gtest_filter=WorkerThreads.DISABLED_DamagedRingsInAProcessOfItsOwn");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "hozbase/cache_item.h"
+#include "oslayer/clock.h"
 #include "queue_ends.h"
 #include "trace_capture.h"
 
@@ -269,6 +272,91 @@ TEST_F(DataQueueTest, ACorruptLengthWordIsRefusedWithoutAllocating) {
   ASSERT_EQ(q.writer.write(&q.writerReports, 2, record.data(), 50), 0);
   q.reader.read_dq(&q.readerReports, 0);
   EXPECT_EQ(q.drain().size(), 1u);
+}
+
+// One wrong write index puts every later record where the reader never
+// looks: the reader delivers none of the bytes it walks instead, and takes
+// the ring for out of step once the gap has stood for a while (a gap of
+// one moment is a write between its two steps).
+TEST_F(DataQueueTest, AWriteIndexOutOfStepStartsTheRingAfresh) {
+  int64_t now = 1'000'000;
+  osl::setClockForTesting([&] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
+  for (const uint32_t wrong : {100u, 1u, kRing - 8}) {
+    QueuePair q(kDqLocalQueue | kDqSegments);
+    const auto record = pattern(40, 3);
+    ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 40), 0);
+    ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+    ASSERT_EQ(q.drain().size(), 1u);
+    q.writer.dqi_ptr->w_index = (q.writer.dqi_ptr->w_index + wrong) % kRing;
+    for (int i = 0; i < 3; ++i)
+      ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 40), 0);
+    EXPECT_EQ(q.reader.read_dq(&q.readerReports, 0), 0) << wrong;
+    EXPECT_TRUE(q.drain().empty()) << wrong << ": bytes the writer never wrote were delivered";
+    now += kDqOutOfStepMillis / 2;
+    EXPECT_EQ(q.reader.read_dq(&q.readerReports, 0), 0) << wrong;
+    now += kDqOutOfStepMillis / 2;
+    EXPECT_EQ(q.reader.read_dq(&q.readerReports, 0), 12) << wrong;
+    EXPECT_EQ(q.readerReports.count(HOZRC_FAILED_DQ_READ), 1) << wrong;
+    EXPECT_TRUE(q.drain().empty()) << wrong;
+    ASSERT_EQ(q.writer.write(&q.writerReports, 2, record.data(), 40), 0);
+    ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0) << wrong;
+    const auto after = q.drain();
+    ASSERT_EQ(after.size(), 1u) << wrong;
+    EXPECT_EQ(after[0], record);
+  }
+  osl::setClockForTesting({});
+}
+
+// Another process that holds the queue lock (stopped, or slow) holds the
+// writer up only a moment: a record that needs the lock is queued at home,
+// or lost and flagged when the queue has no local queue.
+TEST_F(DataQueueTest, AWriterDoesNotWaitLongForALockAnotherProcessHolds) {
+  struct Case {
+    uint32_t flags;
+    int result;
+    int queued;
+  };
+  for (const Case c : {Case{kDqLocalQueue | kDqSegments, kDqQueued, 1}, Case{0, 18, 0}}) {
+    QueuePair q(c.flags);
+    const auto filler = pattern(kRing - 8, 4);
+    ASSERT_EQ(q.writer.write(&q.writerReports, 1, filler.data(), kRing - 8), 0);
+    const LockInfo lockName = testing::infoOf(q.lock);
+    testing::ChildProcess holder([&lockName](int report) {
+      Lock held(lockName);
+      testing::ChildProcess::say(report, held.valid && held.lock() == 0 ? 'L' : 'x');
+      testing::ChildProcess::linger();
+    });
+    ASSERT_EQ(holder.next(), 'L');
+    std::atomic<int> result{-1};
+    const auto record = pattern(50, 6);
+    std::thread writer([&] { result = q.writer.write(&q.writerReports, 2, record.data(), 50); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (result.load() == -1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int written = result.load();
+    holder.end(true);
+    writer.join();
+    EXPECT_EQ(written, c.result) << "-1: the write still waited for the lock";
+    EXPECT_EQ(q.writer.CachedCount(), c.queued);
+    if (c.queued == 0) {
+      EXPECT_TRUE(q.flags() & kDqLost);
+      EXPECT_EQ(q.writerReports.count(HOZRC_FAILED_DQ_NOROOM), 1);
+    }
+  }
+}
+
+// A walk whose bytes in use end inside an item's header is no whole walk.
+TEST_F(DataQueueTest, BytesInUseThatEndInsideAHeaderAreRefused) {
+  for (const uint32_t extra : {1u, 4u, 7u}) {
+    QueuePair q(kDqLocalQueue | kDqSegments);
+    const auto record = pattern(40, 5);
+    ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 40), 0);
+    q.writer.dqi_ptr->room -= extra;
+    q.writer.dqi_ptr->w_index += extra;
+    EXPECT_EQ(q.reader.read_dq(&q.readerReports, 0), 12) << extra;
+    EXPECT_EQ(q.readerReports.count(HOZRC_FAILED_DQ_READ), 1) << extra;
+    EXPECT_EQ(q.reader.dqi_ptr->room, kRing) << "the ring starts afresh";
+  }
 }
 
 TEST_F(DataQueueTest, AnItemWhoseHeaderStraddlesTheEndIsReadBack) {

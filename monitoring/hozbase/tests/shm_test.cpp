@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -113,6 +117,61 @@ TEST_F(ShmTest, SegmentsAreGroupReadableInTheConfiguredGroup) {
   ASSERT_EQ(stat(("/dev/shm/" + mine.info.key.text()).c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0660u);
   EXPECT_EQ(status.st_gid, wanted);
+}
+
+// What a local user without rights can do before the agent starts: make
+// the published name itself, world-writable, naming a segment of theirs.
+// The agent must not publish its anchor there, and an exit must map
+// neither that name nor the segment it names.
+constexpr uid_t kOtherUser = 65534;
+
+bool asAnotherUser(const std::function<bool()>& body) {
+  if (geteuid() != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) _exit(1);
+    _exit(body() ? 0 : 2);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ShmTest, APublishedNameAnotherUserTookFirstIsNotUsed) {
+  const std::string published = NamePrefix();
+  const std::string theirs = NamePrefix() + "theirs";
+  const bool taken = asAnotherUser([&] {
+    osl::NamedAccess wide;
+    wide.mode = 0666;
+    bool existed = false;
+    osl::NamedMemory segment;
+    osl::NamedMemory names;
+    if (osl::NamedMemory::create(theirs, 4096, wide, segment, existed) != 0 ||
+        osl::NamedMemory::create(published, sizeof(ShmInfo), wide, names, existed) != 0)
+      return false;
+    const Key key(theirs.c_str(), 3);
+    std::memcpy(names.data(), &key, sizeof key);
+    return true;
+  });
+  if (!taken) GTEST_SKIP() << "needs root to act as another user";
+  {
+    Shm agent(4, 4096);
+    EXPECT_FALSE(agent.valid) << "the agent published into another user's object";
+    osl::NamedMemory names;
+    osl::NamedAccess anyone;
+    anyone.anyOwner = true;
+    anyone.mode = 0666;
+    ASSERT_EQ(osl::NamedMemory::open(published, names, anyone), 0);
+    EXPECT_EQ(std::string(static_cast<const char*>(names.data()) + 4), theirs);
+  }
+  ChildProcess exit([](int report) {
+    PlatformInitialize("hozsexit", 1);
+    Shm found(5, 0);
+    ChildProcess::say(report, found.valid ? 'M' : 'R');
+  });
+  EXPECT_EQ(exit.next(), 'R') << "the exit mapped the other user's segment";
+  osl::unlinkNamed(published);
+  osl::unlinkNamed(theirs);
 }
 
 }  // namespace

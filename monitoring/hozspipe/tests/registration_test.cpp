@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "answered_registration.h"
 #include "exit_state.h"
 #include "hozbase/avo_anchor.h"
 #include "hozbase/hozrc.h"
@@ -22,7 +23,10 @@
 #include "hozbase/time_value.h"
 #include "init_details.h"
 #include "inline_service_anchor.h"
+#include "oslayer/clock.h"
 #include "trace_capture.h"
+
+extern "C" int32_t pylExitEntry(const PYLXIT** descriptor);
 
 namespace hozspipe {
 namespace {
@@ -115,7 +119,7 @@ class Registration : public ::testing::Test {
     auto state = std::make_unique<ExitState>();
     state->info.ElementType = hoz::kElementClient;
     std::memcpy(state->info.ObjName, "CLIENT", 6);
-    AttemptRegistration(*state);
+    testing::RegisterUntilAnswered(*state);
     states.push_back(std::move(state));
     return *states.back();
   }
@@ -190,9 +194,152 @@ TEST_F(Registration, ATryWithoutAnAgentFailsAndTheNextFindsTheNewAgent) {
   }
   startAgent();
   std::memcpy(state.info.ObjName, "CLIENT", 6);
-  AttemptRegistration(state);
+  testing::RegisterUntilAnswered(state);
   ASSERT_TRUE(state.connected);
   EXPECT_EQ(state.registration->entryIndex, 0);
+}
+
+// A refused instance name leaves the process's names as they were: the
+// exit must stay unconnected, not register with the agent those names
+// reach (here the test's own agent).
+TEST_F(Registration, ARefusedInstanceNameLeavesTheExitUnconnected) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("HOZINSTANCE", "not-letters", 1);
+    const PYLXIT* descriptor = nullptr;
+    if (pylExitEntry(&descriptor) != 1) _exit(10);
+    PYLXCTL ctl{};
+    using Initialize = int32_t (*)(PYLXCTL*, PYLXINIT*, uint32_t);
+    using Terminate = int32_t (*)(PYLXCTL*, uint32_t);
+    reinterpret_cast<Initialize>(descriptor->FunctionTable[0])(&ctl, nullptr, 0);
+    ExitState* state = StateOf(&ctl);
+    if (!state) _exit(11);
+    int verdict = state->connected ? 12 : 0;
+    uint32_t record[64] = {};
+    DataOutput(*state, 3, record, sizeof record);
+    if (verdict == 0 && (state->connected || state->anchor)) verdict = 13;
+    reinterpret_cast<Terminate>(descriptor->FunctionTable[1])(&ctl, 0);
+    _exit(verdict);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "12: registered at initialisation, 13: at a report";
+}
+
+// The tables are the agent's: a name another process zeroed in the anchor
+// is put back by the next discovery pass, which goes on; a later
+// registration finds the tables again.
+TEST_F(Registration, ATableNameZeroedInTheAnchorIsPutBack) {
+  hoz::ShmInfo applications;
+  hoz::ShmInfo subsystems;
+  hoz::EventInfo newApplication;
+  underAnchorLock([&](hoz::Anchor& view) {
+    applications = view.common_shm->ApplicationTable;
+    subsystems = view.common_shm->SubsystemTable;
+    newApplication = view.common_shm->NewApplicationEvent;
+    std::memset(static_cast<void*>(&view.common_shm->ApplicationTable), 0, sizeof(hoz::ShmInfo));
+    std::memset(static_cast<void*>(&view.common_shm->SubsystemTable), 0, sizeof(hoz::ShmInfo));
+  });
+  hoz::Notify(newApplication).raise();
+  ASSERT_TRUE(eventually([&] {
+    hoz::Anchor view;
+    return view.valid &&
+           std::memcmp(&view.common_shm->ApplicationTable, &applications, sizeof applications) ==
+               0 &&
+           std::memcmp(&view.common_shm->SubsystemTable, &subsystems, sizeof subsystems) == 0;
+  }));
+  ExitState& state = registered();
+  EXPECT_TRUE(state.connected) << "the discovery pass went on";
+}
+
+// Without an agent, or with a dead agent's anchor left behind, the reports
+// of an unconnected connection try to register once an interval, not each
+// one; the first report after the interval registers with a new agent.
+TEST_F(Registration, ReportsOfAnUnconnectedExitTryOnceAnInterval) {
+  int64_t now = 5'000'000;
+  osl::setClockForTesting([&] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  hoz::ProcInfo gone;
+  gone.key.set(child, 1);
+  unsigned char record[64] = {};
+  for (const bool agentLeftItsAnchor : {true, false}) {
+    if (agentLeftItsAnchor)
+      underAnchorLock(
+          [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, gone); });
+    else
+      stopAgent();
+    ExitState state;
+    std::memcpy(state.info.ObjName, "CLIENT", 6);
+    hoz::testing::TraceCapture trace;
+    for (int i = 0; i < 50; ++i) DataOutput(state, 3, record, sizeof record);
+    EXPECT_EQ(trace.notes("AttemptRegistration").size(), 2u) << agentLeftItsAnchor;
+    now += kRegistrationRetryMillis - 1;
+    DataOutput(state, 3, record, sizeof record);
+    EXPECT_EQ(trace.notes("AttemptRegistration").size(), 2u) << agentLeftItsAnchor;
+    now += 1;
+    DataOutput(state, 3, record, sizeof record);
+    EXPECT_EQ(trace.notes("AttemptRegistration").size(), 4u) << agentLeftItsAnchor;
+    EXPECT_FALSE(state.connected);
+  }
+  ExitState state;
+  std::memcpy(state.info.ObjName, "CLIENT", 6);
+  DataOutput(state, 3, record, sizeof record);
+  startAgent();
+  DataOutput(state, 3, record, sizeof record);
+  ASSERT_FALSE(state.connected) << "within the interval";
+  now += kRegistrationRetryMillis;
+  DataOutput(state, 3, record, sizeof record);
+  testing::RegisterUntilAnswered(state);
+  EXPECT_TRUE(state.connected);
+  osl::setClockForTesting({});
+}
+
+// An agent whose discovery does not answer (busy, or stopped) holds no
+// report up: the try returns at once, awaiting the answer, and the records
+// reported meanwhile reach the queue, first, once the agent answers.
+TEST_F(Registration, AnUnansweredRegistrationHoldsNoCallUpAndKeepsItsRecords) {
+  stopDiscovery();
+  ExitState state;
+  std::memcpy(state.info.ObjName, "CLIENT", 6);
+  std::atomic<bool> returned{false};
+  std::thread attempt([&] {
+    AttemptRegistration(state);
+    returned = true;
+  });
+  ASSERT_TRUE(eventually([&] { return returned.load(); }))
+      << "the try waited for the agent's answer";
+  attempt.join();
+  ASSERT_TRUE(state.registration);
+  EXPECT_TRUE(state.registration->awaiting());
+  EXPECT_FALSE(state.connected);
+  const auto early = [](unsigned char seed) {
+    std::vector<unsigned char> bytes(100);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(seed + i);
+    return bytes;
+  };
+  for (unsigned char seed : {1, 2, 3}) {
+    const auto bytes = early(seed);
+    DataOutput(state, 4, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  }
+  EXPECT_FALSE(state.connected);
+  // The agent's discovery runs again and answers the entry (the exit's
+  // raise waits for it).
+  agent->TerminateFlag = 0;
+  discovery = std::thread([this] {
+    while (agent->WaitForNewInlineService() == 0) {
+    }
+  });
+  testing::RegisterUntilAnswered(state);
+  ASSERT_TRUE(state.connected);
+  // The three went into the fresh ring, whole, before anything else (the
+  // test's router drains it: the write index tells what went in).
+  const uint32_t written =
+      std::atomic_ref<uint32_t>(state.registration->dataQueue->dqi_ptr->w_index).load();
+  EXPECT_EQ(written, 3 * (hoz::kDqItemHeaderBytes + 100));
 }
 
 TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
@@ -332,7 +479,7 @@ TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {
   const pid_t child = fork();
   if (child == 0) {
     ExitState state;
-    AttemptRegistration(state);
+    testing::RegisterUntilAnswered(state);
     if (!state.connected) _exit(1);
     raise(SIGKILL);
   }
@@ -359,7 +506,7 @@ TEST_F(Registration, ThePublishedEntryHoldsNoPointerAndNoCredential) {
   details.DirectoryPassword = password;
   auto state = std::make_unique<ExitState>();
   WriteInitDtlImage(state->info.InitDtl, details);
-  AttemptRegistration(*state);
+  testing::RegisterUntilAnswered(*state);
   ASSERT_TRUE(state->connected);
   const int index = state->registration->entryIndex;
   underAnchorLock([&](hoz::Anchor& view) {

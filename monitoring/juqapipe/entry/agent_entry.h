@@ -20,6 +20,8 @@ int avo_processCommand(int argc, char** argv);
 // The command handler of the agent this process runs.
 int RunAgentCommand(int argc, char** argv);
 void ArgNotify();
+// Wakes this process's own argument handler, which then ends (mainEnded set).
+void StopArgHandler();
 int ArgHandler(void* unused);
 int TerminationHandler(void* unused);
 // HOZDELAY in seconds: at least 30, 30 for a text that is no number.

@@ -82,7 +82,7 @@ int avo_main(int argc, char** argv) {
                         "TerminationHandler");
   const int result = routines.main ? routines.main(argc, argv) : hoz_main(argc, argv);
   mainEnded = 1;
-  ArgNotify();
+  StopArgHandler();
   TerminationEvent().post();
   hoz::WaitNamedThread(&argHandler);
   hoz::WaitNamedThread(&terminationHandler);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ constexpr int kAliveRetryKind = 14;
 
 // Seconds since 1970 at the agent's start: older forwarding files are stale.
 long agentStart = 0;
+
+// The running agent's own receiving event, while its handler waits on it.
+std::mutex receivingMutex;
+hoz::Notify* receiving = nullptr;
 
 void say(const char* text) {
   HOZ_NOTE("%s", text);
@@ -121,12 +126,30 @@ void ArgNotify() {
   if (notify && notify->valid) notify->raise();
 }
 
+void StopArgHandler() {
+  std::lock_guard<std::mutex> hold(receivingMutex);
+  if (receiving) receiving->raise();
+}
+
 int ArgHandler(void*) {
   std::unique_ptr<hoz::Notify> notify(new (std::nothrow) hoz::Notify(kReceiveKind, 1));
   if (!notify || !notify->valid) return 0;
   std::string path;
   if (!BuildInstallDir(&path, "HOZARGS", kForwardNameBytes)) return 0;
+  // The agent's own end wakes the handler through this object, not by its
+  // names, which another process may have removed.
+  {
+    std::lock_guard<std::mutex> hold(receivingMutex);
+    receiving = notify.get();
+  }
+  struct Unpublish {
+    ~Unpublish() {
+      std::lock_guard<std::mutex> hold(receivingMutex);
+      receiving = nullptr;
+    }
+  } unpublish;
   for (;;) {
+    if (mainEnded) break;
     if (notify->wait1() == 2 || mainEnded) break;
     std::vector<std::string> args;
     std::string why;

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "entry/agent_state.h"
 #include "hozbase/trace_note.h"
 #include "saq/bss1.h"
 
@@ -12,6 +11,7 @@ namespace juq {
 namespace {
 
 constexpr uint32_t kFlushPollMillis = 5000;
+constexpr int kRingStartedAfresh = 12;
 
 // Moves the local cache into the empty pending slot (mutex held).
 int handOver(hoz::AttachedProcess& attached) {
@@ -34,6 +34,9 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
   RouteResult route;
   for (;;) {
     route.endCode = attached.dataQueue->read_dq(nullptr, 0);
+    // The ring's words made no sense: the read reported it and started the
+    // ring afresh, and the service goes on from there.
+    if (route.endCode == kRingStartedAfresh) route.endCode = 0;
     if (route.endCode == 0) {
       attached.cacheMutex.Lock();
       if (!attached.handOver)
@@ -91,12 +94,14 @@ void EndRouter(const char* kind, int index, const RouteResult& route, int cleanR
     HOZ_NOTE("%s thread %d terminating\n", kind, index);
     return;
   }
+  // One service's failure (often what another process did to its shared
+  // memory) drops that service; the agent goes on with the others, and the
+  // service's process registers again.
   if (route.endCode == 3)
     HOZ_ERROR_NOTE("%s thread %d failed to terminate properly, %d, %d\n", kind, index,
                    route.flushResult, cleanResult);
   else
     HOZ_ERROR_NOTE("%s thread %d, failed with reason %d\n", kind, index, route.endCode);
-  ExitAgentProcess(0);
 }
 
 }  // namespace juq

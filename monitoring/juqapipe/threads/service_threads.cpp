@@ -80,7 +80,7 @@ int Cache(void* argument) {
     });
   } catch (...) {
     HOZ_ERROR_NOTE("Cache Thread failed, error = %d", 0);
-    ExitAgentProcess(0);
+    ExitAgentProcess(1);
   }
   return 0;
 }

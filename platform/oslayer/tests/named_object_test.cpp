@@ -102,6 +102,28 @@ TEST_F(NamedObjects, ManualEventStaysSetAutoEventLetsOneThrough) {
   EXPECT_EQ(automatic.wait(10), ETIMEDOUT);
 }
 
+// The flag word is shared memory another process may scribble on: any
+// value but 0 is a raise, taken by one wait, never a wait that returns at
+// once without taking it.
+TEST_F(NamedObjects, AnEventWordOfAnyNonZeroValueIsOneRaise) {
+  constexpr size_t kSignalledOffset = 8;
+  for (const uint32_t stray : {2u, 0x80000000u, 0xFFFFFFFFu}) {
+    for (const bool manualReset : {false, true}) {
+      const std::string eventName = name(manualReset ? "straymanual" : "strayauto");
+      NamedEvent event;
+      bool existed = false;
+      ASSERT_EQ(NamedEvent::create(eventName, manualReset, NamedAccess{}, event, existed), 0);
+      NamedMemory raw;
+      ASSERT_EQ(NamedMemory::open(eventName, raw), 0);
+      ASSERT_GE(raw.size(), kSignalledOffset + sizeof stray);
+      std::memcpy(static_cast<char*>(raw.data()) + kSignalledOffset, &stray, sizeof stray);
+      EXPECT_EQ(event.wait(10000), 0) << stray;
+      EXPECT_EQ(event.wait(0), manualReset ? 0 : ETIMEDOUT) << stray;
+      ASSERT_EQ(unlinkNamed(eventName), 0);
+    }
+  }
+}
+
 TEST_F(NamedObjects, OpenedEventWakesTheCreatorsWaiter) {
   const std::string eventName = name("wake");
   NamedEvent created;
@@ -199,6 +221,105 @@ TEST_F(NamedObjects, ObjectsLeftUnmarkedByADeadCreatorAreTakenOver) {
   ASSERT_EQ(byName.set(), 0);
   EXPECT_EQ(event.wait(0), 0);
   EXPECT_EQ(event.wait(0), ETIMEDOUT);
+}
+
+// Another local user who makes a name first (every user can write in
+// /dev/shm) must not have this process write into, or read from, an object
+// of theirs.
+constexpr uid_t kOtherUser = 65534;
+
+// Makes the object as the other user, with the given mode; false when this
+// process cannot act as another user.
+bool madeByAnotherUser(const std::string& objectName, mode_t mode) {
+  if (geteuid() != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) _exit(1);
+    NamedMemory taken;
+    bool existed = false;
+    NamedAccess wide;
+    wide.mode = mode;
+    _exit(NamedMemory::create(objectName, 4096, wide, taken, existed) == 0 && !existed ? 0 : 2);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+TEST_F(NamedObjects, ANameAnotherUserTookFirstIsNeitherCreatedNorOpened) {
+  const std::string memoryName = name("takenmemory");
+  const std::string mutexName = name("takenmutex");
+  const std::string eventName = name("takenevent");
+  for (const std::string& taken : {memoryName, mutexName, eventName})
+    if (!madeByAnotherUser(taken, 0666)) GTEST_SKIP() << "needs root to act as another user";
+  bool existed = false;
+  NamedMemory memory;
+  EXPECT_EQ(NamedMemory::create(memoryName, 100, NamedAccess{}, memory, existed), EACCES);
+  NamedMutex mutex;
+  EXPECT_EQ(NamedMutex::create(mutexName, NamedAccess{}, mutex, existed), EACCES);
+  NamedEvent event;
+  EXPECT_EQ(NamedEvent::create(eventName, false, NamedAccess{}, event, existed), EACCES);
+  EXPECT_EQ(NamedMemory::open(memoryName, memory), EACCES);
+  EXPECT_EQ(NamedMutex::open(mutexName, mutex), EACCES);
+  EXPECT_EQ(NamedEvent::open(eventName, event), EACCES);
+  EXPECT_FALSE(memory.mapped());
+}
+
+// The owners an opener trusts: its own user, root, a named user, or (for
+// an opener of its partners' objects) anyone; never an object wider than
+// the channel's mode.
+TEST_F(NamedObjects, AnOpenTrustsTheOwnersAndTheModeItIsTold) {
+  const std::string narrow = name("othernarrow");
+  const std::string wide = name("otherwide");
+  if (!madeByAnotherUser(narrow, 0660) || !madeByAnotherUser(wide, 0666))
+    GTEST_SKIP() << "needs root to act as another user";
+  NamedAccess trustingThem;
+  trustingThem.trustedOwner = kOtherUser;
+  NamedAccess partners;
+  partners.anyOwner = true;
+  NamedAccess wider;
+  wider.mode = 0666;
+  wider.anyOwner = true;
+  struct Case {
+    const std::string& object;
+    const NamedAccess& access;
+    int expected;
+  };
+  const Case cases[] = {{narrow, NamedAccess{}, EACCES}, {narrow, trustingThem, 0},
+                        {narrow, partners, 0},           {wide, trustingThem, EACCES},
+                        {wide, partners, EACCES},        {wide, wider, 0}};
+  for (const Case& c : cases) {
+    NamedMemory opened;
+    EXPECT_EQ(NamedMemory::open(c.object, opened, c.access), c.expected) << c.object;
+    EXPECT_EQ(opened.mapped(), c.expected == 0);
+  }
+}
+
+// Its own object left wider than the mode (an earlier run under another
+// umask) is narrowed and taken.
+TEST_F(NamedObjects, AnOwnObjectLeftWiderIsNarrowedWhenCreatedAgain) {
+  const std::string memoryName = name("ownwide");
+  NamedAccess wide;
+  wide.mode = 0666;
+  NamedMemory first;
+  bool existed = false;
+  ASSERT_EQ(NamedMemory::create(memoryName, 64, wide, first, existed), 0);
+  NamedMemory opened;
+  EXPECT_EQ(NamedMemory::open(memoryName, opened), EACCES) << "wider than 0660";
+  NamedMemory again;
+  ASSERT_EQ(NamedMemory::create(memoryName, 64, NamedAccess{}, again, existed), 0);
+  EXPECT_TRUE(existed);
+  struct stat status {};
+  ASSERT_EQ(stat(("/dev/shm/" + memoryName).c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0660u);
+  EXPECT_EQ(NamedMemory::open(memoryName, opened), 0);
+}
+
+TEST_F(NamedObjects, UsersByNameOrNumber) {
+  EXPECT_EQ(userNamed(""), static_cast<uid_t>(-1));
+  EXPECT_EQ(userNamed("no-such-user-here"), static_cast<uid_t>(-1));
+  EXPECT_EQ(userNamed("root"), 0u);
+  EXPECT_EQ(userNamed("1234"), 1234u);
 }
 
 TEST_F(NamedObjects, UnknownGroupIsNone) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -49,6 +50,13 @@ inline constexpr uint32_t kDqReaderWaiting = 0x80;
 inline constexpr uint32_t kDqNapMaxMicros = 1000;
 inline constexpr uint32_t kDqNapMinMicros = 10;
 inline constexpr uint32_t kDqQuietMicros = 2000;
+// The longest a writer waits for the queue lock: a process that holds it
+// (stopped, or slow) must not hold up the messaging call. The record is
+// then queued at home, or lost and flagged.
+inline constexpr int64_t kDqWriterLockMillis = 10;
+// How long the write index may stand ahead of the bytes given up by the
+// same gap before the reader takes the ring for out of step.
+inline constexpr int64_t kDqOutOfStepMillis = 1000;
 
 // The nap after one that was asked for `askedMicros`, lasted `tookMicros`
 // and found `inUse` of the ring's `max` bytes in use: long enough for the
@@ -216,9 +224,20 @@ class DataQueue {
   int WriteData(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
   int write2(ChannelReporter* context, int code, int wait, int raise);
   int lose(ChannelReporter* context);
+  // The writer's take of the queue lock: 0 taken, 3 held elsewhere for
+  // longer than a writer waits, 14 failed (reported).
+  int writerLock(ChannelReporter* context);
+  // A record the writer could not take the lock for: queued at home, or
+  // lost with the flag set (a word the writer changes without the lock).
+  int lockedOut(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length,
+                int noQueue);
+  int flagLost(ChannelReporter* context);
   int lost(ChannelReporter* context, const char* note);
   int dq_wait(Notify* which, int waitForever);
   int read_shm(ChannelReporter* context, int flush, ReadCursor& cursor);
+  // With the lock held, for a write index that is not where the bytes in
+  // use end: whether it has been so, by the same gap, for too long.
+  bool writerOutOfStep(uint32_t writeIndex, const ReadCursor& start);
   // Under the lock: the walked bytes given back to the writer (or the ring
   // started afresh after `result` 12). The result.
   int finishRead(ChannelReporter* context, const ReadCursor& start, const ReadCursor& end,
@@ -259,6 +278,9 @@ class DataQueue {
   uint32_t seenWrite_ = 0;
   uint32_t seenRoom_ = 0;
   bool lastReadFound_ = false;
+  // Since when reads have found the write index the same gap ahead.
+  std::optional<int64_t> outOfStepSince_;
+  uint32_t outOfStepGap_ = 0;
   // Short at first: a writer that starts busy finds room from its first records.
   uint32_t napMicros_ = kDqNapMinMicros;
   // A record in pieces that cannot go straight into the ring, made whole.

@@ -57,6 +57,9 @@ class InitAnchor : public Anchor {
   struct Table;
   int pass(const Table& table);
   int expand(const Table& table, uint32_t count);
+  // With the anchor lock held: the names of the agent's own tables, put
+  // back where another process wrote over them.
+  void keepTablesPublished();
 
   std::unique_ptr<Notify> newApplicationEvent;
   std::unique_ptr<Notify> newSubsystemEvent;

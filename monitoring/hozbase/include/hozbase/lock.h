@@ -3,6 +3,8 @@
 // that dies leaves it "abandoned" to the next taker.
 #pragma once
 
+#include <cstdint>
+
 #include "hozbase/kernel_names.h"
 #include "oslayer/named_object.h"
 
@@ -24,6 +26,9 @@ class Lock {
   // short while before it sleeps, so that neither side's release has to
   // wake the other through the kernel.
   int lockSoon();
+  // lockSoon for a taker that must not wait on another process for long:
+  // 0 owned, 3 held elsewhere all that time, 2 failed.
+  int lockWithin(int64_t millis);
   // 0 owned, 1 owned after its holder died, 3 held elsewhere, 2 failed.
   int lock_nowait();
   // Non-zero when released; 0 (LastError set) otherwise.
@@ -41,6 +46,8 @@ class Lock {
  private:
   // The result of a take: 0 owned (also after its holder died), 2 failed.
   int taken(int rc);
+  // Watches, then sleeps on the lock: without limit for negative `millis`.
+  int takeSoon(int64_t millis);
   osl::NamedMutex hMutex;
 };
 

@@ -30,6 +30,8 @@ class Notify {
   // At most the wait period: 0 raised (partner there or not yet come),
   // 1 the partner opened and has gone, 2 failed, 3 timed out.
   int wait();
+  // The same for at most `millis` (0: a look without waiting).
+  int waitFor(int64_t millis);
   // The creator's look at its partner, without waiting: 1 when the
   // partner that opened the notification has gone, 0 while it is there
   // or has not come yet. No system call while the partner is there, and

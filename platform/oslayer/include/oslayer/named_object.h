@@ -15,11 +15,23 @@
 namespace osl {
 
 // Who may open what a process creates: the mode and the group (-1: the
-// creator's own group).
+// creator's own group); and whose objects it uses. /dev/shm is open to
+// every local user, so a name may have been taken first by anyone: an
+// object found by name is used only when it is no wider than `mode` and
+// belongs to the process's own user, to root or to `trustedOwner`, or,
+// with `anyOwner`, to anybody (a process that only opens what its
+// registered partners named and made). An existing object is taken on
+// create only when it is the process's own user's.
 struct NamedAccess {
   mode_t mode = 0660;
   gid_t group = static_cast<gid_t>(-1);
+  uid_t trustedOwner = static_cast<uid_t>(-1);
+  bool anyOwner = false;
 };
+
+// The user of the given name or number as NamedAccess wants it: -1 for an
+// empty or unknown one.
+OSLAYER_EXPORT uid_t userNamed(const std::string& name);
 
 // The group of the given name as NamedAccess wants it: -1 for an empty or
 // unknown name.
@@ -55,12 +67,16 @@ class OSLAYER_EXPORT NamedMemory {
   NamedMemory& operator=(const NamedMemory&) = delete;
 
   // Creates the object of `bytes` zeroed bytes, or opens the one that
-  // exists (grown to `bytes` when shorter; `existed` then true), and maps
-  // it whole. 0 or the errno of the failed call.
+  // exists (grown to `bytes` when shorter, narrowed to the mode; `existed`
+  // then true), and maps it whole. 0 or the errno of the failed call;
+  // EACCES for an existing object of another user.
   static int create(const std::string& name, size_t bytes, const NamedAccess& access,
                     NamedMemory& out, bool& existed);
-  // Opens an existing object and maps it whole. 0 or the errno (ENOENT).
-  static int open(const std::string& name, NamedMemory& out);
+  // Opens an existing object and maps it whole, at the size the kernel
+  // gives. 0 or the errno (ENOENT; EACCES for an object `access` does not
+  // trust).
+  static int open(const std::string& name, NamedMemory& out,
+                  const NamedAccess& access = NamedAccess{});
 
   void* data() const { return data_; }
   size_t size() const { return bytes_; }
@@ -70,6 +86,8 @@ class OSLAYER_EXPORT NamedMemory {
 
  private:
   static int mapFile(int fd, NamedMemory& out);
+  // Whether the object open on fd may be used as `access` says. 0 or EACCES.
+  static int trusted(int fd, const NamedAccess& access, bool ownOnly);
   void* data_ = nullptr;
   size_t bytes_ = 0;
 };
@@ -82,11 +100,14 @@ class OSLAYER_EXPORT NamedMutex {
   // 0 or the errno; `existed` tells an opened mutex from a new one.
   static int create(const std::string& name, const NamedAccess& access, NamedMutex& out,
                     bool& existed);
-  static int open(const std::string& name, NamedMutex& out);
+  static int open(const std::string& name, NamedMutex& out,
+                  const NamedAccess& access = NamedAccess{});
 
   bool valid() const { return memory_.mapped(); }
   int lock();
   int tryLock();
+  // lock() for at most `millis`: ETIMEDOUT when another holds it that long.
+  int lockFor(int64_t millis);
   // EPERM when the calling thread does not hold it.
   int unlock();
   // Whether a live thread holds it now: one read of the lock word, no
@@ -109,7 +130,8 @@ class OSLAYER_EXPORT NamedEvent {
  public:
   static int create(const std::string& name, bool manualReset, const NamedAccess& access,
                     NamedEvent& out, bool& existed);
-  static int open(const std::string& name, NamedEvent& out);
+  static int open(const std::string& name, NamedEvent& out,
+                  const NamedAccess& access = NamedAccess{});
 
   bool valid() const { return memory_.mapped(); }
   int set();
