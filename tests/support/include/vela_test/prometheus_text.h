@@ -27,7 +27,9 @@ struct PrometheusSample {
 // a family lacks its help text or a series repeats.
 inline std::optional<std::vector<PrometheusSample>> readPrometheus(const std::string& text,
                                                                    std::string& problem) {
-  const std::string here = __FILE__;
+  // The compiler cache names sources relative to the build folder.
+  std::string here = __FILE__;
+  if (!here.starts_with("/")) here = std::string(VELA_BINARY_DIR) + "/" + here;
   const std::string script =
       here.substr(0, here.rfind("/include/vela_test/")) + "/prometheus_read.py";
   char path[] = "/tmp/prometheus_textXXXXXX";
