@@ -10,8 +10,7 @@ constexpr std::chrono::milliseconds kLongestNap{500};
 
 }  // namespace
 
-DoorGuard::DoorGuard(const DoorLimits& limits)
-    : limits_(limits), sweeper_([this] { sweep(); }) {}
+DoorGuard::DoorGuard(const DoorLimits& limits) : limits_(limits), sweeper_([this] { sweep(); }) {}
 
 DoorGuard::~DoorGuard() {
   {
@@ -27,8 +26,8 @@ MHD_Daemon* DoorGuard::start(unsigned flags, MHD_AccessHandlerCallback handler,
                              void* completedArgument, const struct sockaddr* address) {
   return MHD_start_daemon(flags, 0, nullptr, nullptr, handler, handlerArgument,
                           MHD_OPTION_SOCK_ADDR, address, MHD_OPTION_NOTIFY_COMPLETED, completed,
-                          completedArgument, MHD_OPTION_NOTIFY_CONNECTION, &DoorGuard::notify,
-                          this, MHD_OPTION_CONNECTION_TIMEOUT, limits_.idleSeconds,
+                          completedArgument, MHD_OPTION_NOTIFY_CONNECTION, &DoorGuard::notify, this,
+                          MHD_OPTION_CONNECTION_TIMEOUT, limits_.idleSeconds,
                           MHD_OPTION_CONNECTION_LIMIT, limits_.connections,
                           MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits_.perAddress, MHD_OPTION_END);
 }

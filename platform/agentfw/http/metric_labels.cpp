@@ -8,8 +8,8 @@ namespace {
 
 // The names the agents' tables give their identifying columns.
 constexpr std::array<std::string_view, 13> kIdentifying = {
-    "originnode", "node",       "name",   "server", "service", "busservc", "buselmt",
-    "busflow",    "startgroup", "startbusem", "clname", "clnode", "subsystem"};
+    "originnode", "node",       "name",       "server", "service", "busservc", "buselmt",
+    "busflow",    "startgroup", "startbusem", "clname", "clnode",  "subsystem"};
 
 }  // namespace
 
