@@ -4,6 +4,7 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "agentfw/agent_places.h"
 #include "http/bearer_token.h"
 #include "http/http_handlers.h"
+#include "httpdoor/door_guard.h"
 
 namespace agentfw {
 namespace {
@@ -38,10 +40,23 @@ std::optional<long> numberSetting(const char* name, long low, long high, long fa
   return value;
 }
 
-bool writePortFile(const std::string& agent, uint16_t port, std::string& error) {
+// The agent's folder, made 0700 when missing. It holds the command token,
+// so it must be the agent's user's and writable by nobody else.
+bool prepareAgentFolder(std::string& error) {
   const std::string folder = agentFolder();
-  mkdir(folder.c_str(), 0750);
-  const std::string path = folder + "/" + agent + ".port";
+  mkdir(folder.c_str(), 0700);
+  struct stat status {};
+  if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+      status.st_uid != geteuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    error = "agent folder " + folder +
+            " must be a folder of the agent's user that no one else may write";
+    return false;
+  }
+  return true;
+}
+
+bool writePortFile(const std::string& agent, uint16_t port, std::string& error) {
+  const std::string path = agentFolder() + "/" + agent + ".port";
   const std::string temporary = path + ".tmp";
   FILE* file = std::fopen(temporary.c_str(), "w");
   bool written = file != nullptr && std::fprintf(file, "%u\n", port) > 0;
@@ -70,14 +85,32 @@ MHD_Result collectQuery(void* context, MHD_ValueKind, const char* key, const cha
   return MHD_YES;
 }
 
+bool isCommandCall(const char* url, const char* method) {
+  return std::strcmp(url, "/commands") == 0 && std::strcmp(method, "POST") == 0;
+}
+
 }  // namespace
 
 struct HttpEndpoint::Impl {
   MHD_Daemon* daemon = nullptr;
   uint16_t port = 0;
   std::string portFile;
+  std::string commandTokenFile;
+  // The token of $AGENTFW_TOKEN_FILE, asked of every call; else the one
+  // made at start, asked of commands.
   std::optional<std::string> token;
+  std::string commandToken;
   size_t bodyLimit = kDefaultBodyLimit;
+  std::unique_ptr<httpdoor::DoorGuard> guard;
+
+  bool authorized(MHD_Connection* connection, const char* url, const char* method) const {
+    const std::string* wanted = token                        ? &*token
+                                : isCommandCall(url, method) ? &commandToken
+                                                             : nullptr;
+    if (wanted == nullptr) return true;
+    const char* header = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Authorization");
+    return header != nullptr && bearerMatches(header, *wanted);
+  }
 
   static MHD_Result handle(void* self, MHD_Connection* connection, const char* url,
                            const char* method, const char*, const char* upload, size_t* uploadSize,
@@ -86,12 +119,9 @@ struct HttpEndpoint::Impl {
     auto* pending = static_cast<Connection*>(*state);
     if (pending == nullptr) {
       // First call: headers only. Refuse early what will be refused anyway.
-      if (impl.token) {
-        const char* header =
-            MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Authorization");
-        if (header == nullptr || !bearerMatches(header, *impl.token))
-          return queueAnswer(connection, errorAnswer(401, "unauthorized"));
-      }
+      impl.guard->headerArrived(connection);
+      if (!impl.authorized(connection, url, method))
+        return queueAnswer(connection, errorAnswer(401, "unauthorized"));
       const char* length =
           MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Length");
       if (length != nullptr && std::strtoull(length, nullptr, 10) > impl.bodyLimit)
@@ -121,9 +151,11 @@ struct HttpEndpoint::Impl {
     return queueAnswer(connection, answerCall(call));
   }
 
-  static void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
+  static void completed(void* self, MHD_Connection* connection, void** state,
+                        MHD_RequestTerminationCode) {
     delete static_cast<Connection*>(*state);
     *state = nullptr;
+    static_cast<Impl*>(self)->guard->requestEnded(connection);
   }
 };
 
@@ -134,7 +166,8 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
   const auto port = numberSetting("AGENTFW_PORT", 0, 65535, defaultAgentPort(agent), error);
   const auto limit =
       numberSetting("AGENTFW_BODY_LIMIT", 1, 16 * 1024 * 1024, kDefaultBodyLimit, error);
-  if (!port || !limit) return nullptr;
+  const auto header = numberSetting("AGENTFW_HEADER_SECONDS", 1, 300, 10, error);
+  if (!port || !limit || !header) return nullptr;
   impl->bodyLimit = static_cast<size_t>(*limit);
 
   sockaddr_in address{};
@@ -146,12 +179,21 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
     error = std::string("AGENTFW_BIND ") + bind + " is not an IPv4 address";
     return nullptr;
   }
-  impl->daemon = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD, static_cast<uint16_t>(*port),
-                                  nullptr, nullptr, &Impl::handle, impl.get(), MHD_OPTION_SOCK_ADDR,
-                                  &address, MHD_OPTION_NOTIFY_COMPLETED, &Impl::completed, nullptr,
-                                  MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_CONNECTION_LIMIT,
-                                  64u, MHD_OPTION_END);
+  if (!prepareAgentFolder(error)) return nullptr;
+  if (!impl->token) {
+    impl->commandTokenFile = commandTokenPath(agent);
+    impl->commandToken = makeCommandToken(impl->commandTokenFile, error);
+    if (impl->commandToken.empty()) return nullptr;
+  }
+  httpdoor::DoorLimits limits;
+  limits.headerDeadline = std::chrono::seconds(*header);
+  impl->guard = std::make_unique<httpdoor::DoorGuard>(limits);
+  // A thread for each connection: one slow table never holds the others.
+  impl->daemon = impl->guard->start(
+      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL, &Impl::handle,
+      impl.get(), &Impl::completed, impl.get(), reinterpret_cast<const sockaddr*>(&address));
   if (impl->daemon == nullptr) {
+    std::remove(impl->commandTokenFile.c_str());
     error = "cannot listen on " + std::string(bind) + ":" + std::to_string(*port);
     return nullptr;
   }
@@ -159,6 +201,7 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
   impl->port = info ? info->port : static_cast<uint16_t>(*port);
   if (!writePortFile(agent, impl->port, error)) {
     MHD_stop_daemon(impl->daemon);
+    std::remove(impl->commandTokenFile.c_str());
     return nullptr;
   }
   impl->portFile = agentFolder() + "/" + agent + ".port";
@@ -170,6 +213,7 @@ HttpEndpoint::HttpEndpoint(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 HttpEndpoint::~HttpEndpoint() {
   MHD_stop_daemon(impl_->daemon);
   std::remove(impl_->portFile.c_str());
+  if (!impl_->commandTokenFile.empty()) std::remove(impl_->commandTokenFile.c_str());
 }
 
 uint16_t HttpEndpoint::port() const { return impl_->port; }

@@ -1,7 +1,10 @@
 // The agent's HTTP endpoint: serves the handlers of http/ on
 // $AGENTFW_BIND (default 127.0.0.1) and $AGENTFW_PORT (default the agent's
 // fixed port, 0 a free one), and writes the port in use to <agent>.port in
-// the agent's folder.
+// the agent's folder, beside <agent>.token, the command token it makes at
+// start. Each connection has its thread; a client address may hold a few
+// connections, and a request's header must be in within
+// $AGENTFW_HEADER_SECONDS (default 10).
 #pragma once
 
 #include <cstdint>

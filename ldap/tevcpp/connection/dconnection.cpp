@@ -144,6 +144,7 @@ void DConnection::connect(const char* url, int32_t portNumber, DException** erro
   std::string opened;
   bool hasHost = false;
   int32_t openedPort = 0;
+  int32_t timeout = 0;
   {
     Guard guard(lock);
     port = portNumber == 0 ? 389 : portNumber;
@@ -151,8 +152,9 @@ void DConnection::connect(const char* url, int32_t portNumber, DException** erro
     hasHost = host != nullptr;
     opened = hasHost ? host : "";
     openedPort = port;
+    timeout = operationTimeout;
   }
-  DS_LDAP* record = ds_open(hasHost ? opened.c_str() : nullptr, openedPort);
+  DS_LDAP* record = ds_open(hasHost ? opened.c_str() : nullptr, openedPort, timeout);
   if (record == nullptr)
     return slot.fail(msg::kCanNotConnect, DEXC_CONNECT, msg::kNoOpenConnection);
   slot.clear();
@@ -364,6 +366,12 @@ void DConnection::setTimeout(int32_t seconds, DException** error) {
     return slot.fail(msg::kCanNotEnableCache, DEXC_TIMER, msg::kNoOpenConnection);
   if (ds_set_timeout(connection, seconds) != 0)
     slot.fail(msg::kCanNotEnableCache, DEXC_TIMER, msg::kCanNotSetTimer);
+}
+
+void DConnection::setOperationTimeout(int32_t seconds) {
+  Guard guard(lock);
+  operationTimeout = seconds > 0 ? seconds : 0;
+  if (connection != nullptr) ds_set_operation_timeout(connection, operationTimeout);
 }
 
 void DConnection::setOption(int32_t option, int32_t value) {

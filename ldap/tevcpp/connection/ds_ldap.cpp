@@ -55,17 +55,32 @@ void* openFileStore(const char* url, int32_t port) {
   return nullptr;
 }
 
-void* openClient(const char* host, int32_t port) {
-  LDAP* ld = ldap_open(host, port);
+// A server that takes the connection and never answers would otherwise
+// hold the caller for ever: the bound covers the connect (network time-out)
+// and every synchronous call's wait (operation time-out).
+void boundWaits(LDAP* ld, int seconds) {
+  const timeval limit{seconds, 0};
+  const timeval* value = seconds > 0 ? &limit : nullptr;
+  ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, value);
+  ldap_set_option(ld, LDAP_OPT_TIMEOUT, value);
+}
+
+void* openClient(const char* host, int32_t port, int32_t timeoutSeconds) {
+  LDAP* ld = ldap_init(host, port);
   if (ld == nullptr) return nullptr;
   int version = LDAP_VERSION3;
   ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+  boundWaits(ld, timeoutSeconds);
+  if (ldap_connect(ld) != LDAP_SUCCESS) {
+    ldap_unbind_ext(ld, nullptr, nullptr);
+    return nullptr;
+  }
   return ld;
 }
 
 }  // namespace
 
-DS_LDAP* ds_open(const char* url, int32_t port) {
+DS_LDAP* ds_open(const char* url, int32_t port, int32_t timeoutSeconds) {
   if (hasPrefix(url, "DNS:")) {
     const char* name = std::strchr(url, ':') + 1;
     const char* slash = std::strchr(name, '/');
@@ -82,7 +97,7 @@ DS_LDAP* ds_open(const char* url, int32_t port) {
     void* store = openFileStore(url, port);
     return store ? makeRecord(DS_KIND_FILE, store) : nullptr;
   }
-  void* ld = openClient(url, port);
+  void* ld = openClient(url, port, timeoutSeconds);
   return ld ? makeRecord(DS_KIND_LDAP, ld) : nullptr;
 }
 
@@ -267,6 +282,10 @@ void ds_value_free_len(struct berval** values) {
 
 void ds_memfree(void* memory) {
   timedVoid("ldap_memfree", [&] { ldap_memfree(memory); });
+}
+
+void ds_set_operation_timeout(DS_LDAP* record, int seconds) {
+  if (record->kind == DS_KIND_LDAP) boundWaits(client(record), seconds);
 }
 
 // Only a server list has an idle timer.

@@ -18,8 +18,10 @@ struct DS_LDAP {
   void* handle;  // LDAP*, st_ldapcext* or FFConnection*
 };
 
-// Opens the back end a URL names; null when it cannot be opened.
-DS_LDAP* ds_open(const char* url, int32_t port);
+// Opens the back end a URL names; null when it cannot be opened. A direct
+// connection bounds its connect and every answer by timeoutSeconds (0: no
+// bound).
+DS_LDAP* ds_open(const char* url, int32_t port, int32_t timeoutSeconds = 0);
 // Closes and frees the back end (not the record); 0 or an error code.
 int ds_close(DS_LDAP* record);
 void ds_free(DS_LDAP* record);
@@ -59,3 +61,6 @@ struct berval** ds_get_values_len(DS_LDAP* record, LDAPMessage* entry, const cha
 void ds_value_free_len(struct berval** values);
 void ds_memfree(void* memory);
 int ds_set_timeout(DS_LDAP* record, int seconds);
+// The bound of a direct connection's connect and answers (0: none); other
+// kinds keep their own.
+void ds_set_operation_timeout(DS_LDAP* record, int seconds);

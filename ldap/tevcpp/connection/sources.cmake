@@ -11,4 +11,5 @@ list(APPEND TEVCPP_SOURCES
 list(APPEND TEVCPP_SLAPD_TEST_SOURCES
   connection/tests/dconnection_slapd_test.cpp
   connection/tests/dconnection_misuse_test.cpp
-  connection/tests/dconnection_escaped_dn_test.cpp)
+  connection/tests/dconnection_escaped_dn_test.cpp
+  connection/tests/dconnection_timeout_test.cpp)

@@ -46,6 +46,7 @@ MHD_Result respond(MHD_Connection* connection, unsigned status) {
 
 struct InflightServer::Impl {
   InflightServerOptions options;
+  std::unique_ptr<httpdoor::DoorGuard> guard;
   MHD_Daemon* daemon = nullptr;
   uint16_t port = 0;
 
@@ -78,6 +79,7 @@ struct InflightServer::Impl {
     if (!upload) {
       upload = new (std::nothrow) Upload;
       if (!upload) return MHD_NO;
+      impl.guard->headerArrived(connection);
       upload->refusal = impl.firstLook(connection, url, method);
       *state = upload;
       // A refused request is answered before its body is read.
@@ -101,9 +103,11 @@ struct InflightServer::Impl {
     return respond(connection, status);
   }
 
-  static void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
+  static void completed(void* self, MHD_Connection* connection, void** state,
+                        MHD_RequestTerminationCode) {
     delete static_cast<Upload*>(*state);
     *state = nullptr;
+    static_cast<Impl*>(self)->guard->requestEnded(connection);
   }
 };
 
@@ -118,10 +122,14 @@ std::unique_ptr<InflightServer> InflightServer::Start(InflightServerOptions opti
     error = "bad listening address " + impl->options.bindAddress;
     return nullptr;
   }
-  impl->daemon = MHD_start_daemon(
-      MHD_USE_INTERNAL_POLLING_THREAD, 0, nullptr, nullptr, &Impl::answer, impl.get(),
-      MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED, &Impl::completed, nullptr,
-      MHD_OPTION_CONNECTION_LIMIT, 64u, MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_END);
+  if ((ntohl(address.sin_addr.s_addr) >> 24) != 127 && impl->options.allowedPeers.empty()) {
+    error = "listening on " + impl->options.bindAddress + " needs a list of allowed peers";
+    return nullptr;
+  }
+  impl->guard = std::make_unique<httpdoor::DoorGuard>(impl->options.limits);
+  impl->daemon =
+      impl->guard->start(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL, &Impl::answer, impl.get(),
+                         &Impl::completed, impl.get(), reinterpret_cast<const sockaddr*>(&address));
   if (!impl->daemon) {
     error =
         "cannot listen on " + impl->options.bindAddress + ":" + std::to_string(impl->options.port);

@@ -61,7 +61,10 @@ std::unique_ptr<InflightService> InflightService::Start(std::string& error) {
   sending.resendFails = strcasecmp(unitTest.c_str(), "http resend fails") == 0;
   sending.fakeProxy = strcasecmp(unitTest.c_str(), "http fake proxy") == 0;
   InflightServerOptions listening;
-  listening.bindAddress = setting("HOZHTTPBIND", "0.0.0.0");
+  // Loopback unless told where; a peer list alone opens every interface to
+  // those peers.
+  listening.bindAddress =
+      setting("HOZHTTPBIND", sending.allowedPeers.empty() ? "127.0.0.1" : "0.0.0.0");
   listening.port = static_cast<uint16_t>(port);
   listening.allowedPeers = sending.allowedPeers;
   listening.bodyCap = cap;

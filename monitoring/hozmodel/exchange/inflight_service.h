@@ -4,8 +4,10 @@
 // InflightSender. The agent calls Resend from its "Http" timer (60 s).
 //
 // Settings (environment): HOZHTTPPORT the listening port (default 0, a free
-// one), HOZHTTPBIND its address (default 0.0.0.0), HOZHTTPPEERS the numeric
-// peer addresses allowed on both sides (comma separated; unset: any),
+// one), HOZHTTPBIND its address (default 127.0.0.1, or 0.0.0.0 when a peer
+// list is set; an address beyond loopback needs the list), HOZHTTPPEERS the
+// numeric peer addresses allowed on both sides (comma separated; unset:
+// any),
 // HOZHTTPMAXBODY the body cap in bytes (default 65536), HOZAPUT the test
 // setting.
 #pragma once

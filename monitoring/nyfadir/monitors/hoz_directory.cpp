@@ -20,7 +20,9 @@ namespace nyf {
 namespace {
 
 // A server that accepts the connection but never answers must not hold the
-// monitor's lock for ever.
+// monitor's lock, its table or the agent's end for ever: the connect and
+// each answer wait at most this long, and a search that runs out counts as
+// a broken connection.
 constexpr int32_t kSearchTimeoutSeconds = 10;
 
 void copyText(char* field, size_t room, const char* text) {
@@ -48,6 +50,7 @@ void hozDirectory::EstablishConnection() {
                   "hozDirectory::EstablishConnection", "", "hozadpra", "HOZRC_FAILED_ALLOCATION");
     return;
   }
+  connection->setOperationTimeout(kSearchTimeoutSeconds);
   DException* error = nullptr;
   connection->connect(host, port, &error);
   if (error) {
@@ -56,10 +59,9 @@ void hozDirectory::EstablishConnection() {
     delete connection;
     return;
   }
-  connection->setTimeout(kSearchTimeoutSeconds, &error);
-  if (error) connection->deleteObject(error);
   HOZ_NOTE("Directory connection to port %d successful", port);
   DConn = connection;
+  linked = true;
   perfTimer = nullptr;
   juq::CreateTimer("Performance", &perfTimer, kPerformanceInterval, this);
   if (get_performance_record(records.current) != 0) return;
@@ -79,6 +81,7 @@ void hozDirectory::hoz_dirdisc() {
   }
   delete DConn;
   DConn = nullptr;
+  linked = false;
   std::memset(sverinit, 0, sizeof sverinit);
   juq::DeleteTimer(&perfTimer);
 }

@@ -3,6 +3,7 @@
 // (DirGlobalInfo).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,9 @@ class hozDirectory {
   void Print();
 
   bool connected() const { return DConn != nullptr; }
+  // Whether it is connected, read without the lock (while another sample
+  // holds it).
+  bool lastKnownConnected() const { return linked; }
   const char* Url() const { return url; }
   int32_t Port() const { return port; }
 
@@ -56,6 +60,7 @@ class hozDirectory {
   char url[kUrlRoom + 1] = {};
   int32_t port = kDefaultLdapPort;
   TAVRA_TIMER* perfTimer = nullptr;
+  std::atomic<bool> linked{false};
 };
 
 // Body of the "Performance" timer's thread: one sample into the monitor's

@@ -77,11 +77,16 @@ void nyf_dirstatus_agent::TakeSample() {
     nyf::copyBlankPadded(row, origin ? origin : "", nyf::kOriginNodeWidth);
     nyf::copyBlankPadded(row + 64, monitor.Url(), nyf::kServerWidth);
     int32_t state = 0;
-    {
-      std::lock_guard<std::recursive_mutex> hold(monitor.lock);
+    // A monitor busy with a slow server is reported as it stands, so that
+    // one slow server holds neither this table nor its other rows.
+    std::unique_lock<std::recursive_mutex> hold(monitor.lock, std::try_to_lock);
+    if (hold.owns_lock()) {
       if (!monitor.connected()) monitor.EstablishConnection();
       state = monitor.connected() ? 1 : 0;
+    } else {
+      state = monitor.lastKnownConnected() ? 1 : 0;
     }
+    if (hold.owns_lock()) hold.unlock();
     std::memcpy(row + 196, &state, sizeof state);
     AddData(row, 1);
   }

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "slapd_test/slapd_server.h"
 #include "tevcpp/dconnection.h"
@@ -18,6 +20,7 @@
 #include "tevcpp/search_results.h"
 #include "vela_test/named_objects.h"
 #include "vela_test/peer_processes.h"
+#include "vela_test/prometheus_text.h"
 #include "vela_test/shell_command.h"
 
 namespace {
@@ -139,6 +142,79 @@ TEST_F(NyfAgentProcess, PublishesTheTestSlapdAndShutsDownAlone) {
   const pid_t stopJuq = peers->start("juqstop", {bin + "juqapipe", "SHUTDOWN"});
   EXPECT_EQ(peers->finish(stopJuq), 0);
   EXPECT_EQ(peers->finish(juqapipe), 0) << peers->output("juqapipe");
+}
+
+// The labels of every series of a /metrics answer, as a Prometheus parser
+// reads them.
+std::set<std::string> seriesOf(const std::string& metrics) {
+  std::string problem;
+  const auto samples = vela_test::readPrometheus(metrics, problem);
+  EXPECT_TRUE(samples) << problem << "\n" << metrics;
+  std::set<std::string> series;
+  for (const auto& sample : samples.value_or(std::vector<vela_test::PrometheusSample>{})) {
+    std::string key = sample.metric;
+    for (const auto& [name, value] : sample.labels) key += " " + name + "=" + value;
+    series.insert(key);
+  }
+  return series;
+}
+
+std::string intetime(const std::string& json) {
+  std::smatch match;
+  return std::regex_search(json, match, std::regex(R"re("intetime":"([0-9]*)")re")) ? match[1].str()
+                                                                                    : std::string();
+}
+
+TEST_F(NyfAgentProcess, MetricsKeepTheirSeriesWhileTheTimeStampsMove) {
+  const std::string host = loopbackHostName();
+  if (host.empty()) GTEST_SKIP() << "this node's name does not resolve to 127.0.0.1";
+  const auto& server = slapd_test::SlapdServer::shared();
+  setenv("PYLDIR", ("ldap://" + host + ":" + std::to_string(server.port)).c_str(), 1);
+  const pid_t agent = peers->start("nyfadir", {bin + "nyfadir", "fast"});
+  ASSERT_TRUE(waitUntil([&] { return port("nyfadir") > 0; })) << peers->output("nyfadir");
+  const ShellResult first = get("/metrics");
+  ASSERT_EQ(first.status, 0);
+  const std::string firstEnd = intetime(get("/tables/NYF.DIRPERF").output);
+  ASSERT_FALSE(firstEnd.empty());
+  // The server's clock has moved on: every time stamp of a new sample differs.
+  ASSERT_TRUE(waitUntil([&] { return intetime(get("/tables/NYF.DIRPERF").output) != firstEnd; }));
+  const ShellResult second = get("/metrics");
+  ASSERT_EQ(second.status, 0);
+  const auto before = seriesOf(first.output);
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(seriesOf(second.output), before);
+  EXPECT_NE(first.output.find("nyf_dirperf_opercomplt{originnode="), std::string::npos)
+      << first.output;
+  EXPECT_EQ(first.output.find("intstime"), std::string::npos) << first.output;
+  const pid_t shutdown = peers->start("shutdown", {bin + "nyfadir", "SHUTDOWN"});
+  EXPECT_EQ(peers->finish(shutdown), 0) << peers->output("shutdown");
+  EXPECT_EQ(peers->finish(agent), 0) << peers->output("nyfadir");
+}
+
+TEST_F(NyfAgentProcess, AFrozenServerHoldsNeitherTheTablesNorTheShutdown) {
+  const std::string host = loopbackHostName();
+  if (host.empty()) GTEST_SKIP() << "this node's name does not resolve to 127.0.0.1";
+  slapd_test::SlapdServer server;
+  setenv("PYLDIR", ("ldap://" + host + ":" + std::to_string(server.port())).c_str(), 1);
+  const pid_t agent = peers->start("nyfadir", {bin + "nyfadir", "fast"});
+  ASSERT_TRUE(waitUntil([&] { return port("nyfadir") > 0; })) << peers->output("nyfadir");
+  ASSERT_NE(get("/tables/NYF.DIRSTATUS").output.find("\"state\":1"), std::string::npos);
+  server.freeze();
+  // Answered, without rows, once the read has run out; curl's own limit
+  // only keeps a hanging agent from hanging the test.
+  const ShellResult perf =
+      runShell("curl -s -g --max-time 120 'http://127.0.0.1:" + std::to_string(port("nyfadir")) +
+               "/tables/NYF.DIRPERF'");
+  EXPECT_EQ(perf.status, 0) << perf.output;
+  EXPECT_NE(perf.output.find("\"rows\":[]"), std::string::npos) << perf.output;
+  const ShellResult status =
+      runShell("curl -s -g --max-time 120 'http://127.0.0.1:" + std::to_string(port("nyfadir")) +
+               "/tables/NYF.DIRSTATUS'");
+  EXPECT_EQ(status.status, 0) << status.output;
+  EXPECT_NE(status.output.find("\"state\":0"), std::string::npos) << status.output;
+  const pid_t shutdown = peers->start("shutdown", {bin + "nyfadir", "SHUTDOWN"});
+  EXPECT_EQ(peers->finish(shutdown), 0) << peers->output("shutdown");
+  EXPECT_EQ(peers->finish(agent), 0) << peers->output("nyfadir");
 }
 
 }  // namespace

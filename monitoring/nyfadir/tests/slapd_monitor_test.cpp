@@ -2,9 +2,11 @@
 // shared one, and private ones that are stopped and started again.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "agentfw/test_driver.h"
@@ -15,6 +17,7 @@
 #include "tevcpp/dconnection.h"
 #include "tevcpp/dexception.h"
 #include "tevcpp/search_results.h"
+#include "vela_test/shell_command.h"
 
 namespace nyf {
 namespace {
@@ -177,6 +180,43 @@ TEST_F(NyfSlapd, AStoppedServerIsBrokenThenComesBackAtItsStartTime) {
   rows = sample(*perf);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].substr(kIntsTime, kStampWidth), rows[0].substr(kSverInit, kStampWidth));
+}
+
+TEST_F(NyfSlapd, AFrozenServerIsCountedBrokenAndHoldsNoOtherTable) {
+  slapd_test::SlapdServer server;
+  watch(listOf({server.port()}));
+  hozDirectory& monitor = *info_->Monitors()[0];
+  auto perf = open("NYF.DIRPERF", 0);
+  auto status = open("NYF.DIRSTATUS", 0);
+  ASSERT_TRUE(perf && status);
+  ASSERT_EQ(sample(*perf).size(), 1u);
+
+  server.freeze();
+  std::atomic<bool> perfDone{false};
+  std::vector<std::string> perfRows{"not sampled"};
+  std::thread slow([&] {
+    perfRows = sample(*perf);
+    perfDone = true;
+  });
+  // Once the slow read holds the monitor, the status table answers beside it.
+  ASSERT_TRUE(vela_test::waitUntil([&] {
+    if (perfDone) return true;
+    if (!monitor.lock.try_lock()) return true;
+    monitor.lock.unlock();
+    return false;
+  }));
+  const auto busy = sample(*status);
+  const bool answeredBeside = !perfDone;
+  slow.join();
+  ASSERT_EQ(busy.size(), 1u);
+  EXPECT_TRUE(answeredBeside) << "the status table waited for the slow read";
+  EXPECT_EQ(intAt(busy[0], 196), 1) << "connected as far as it knows";
+  EXPECT_TRUE(perfRows.empty());
+  EXPECT_FALSE(monitor.connected()) << "the read that ran out broke the connection";
+  // Reconnecting to the frozen server fails within the bound too.
+  const auto rows = sample(*status);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(intAt(rows[0], 196), 0);
 }
 
 TEST_F(NyfSlapd, TwoServersEachKeepTheirOwnInterval) {

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "agentfw/tavo.h"
+#include "http/metric_labels.h"
 
 namespace agentfw {
 namespace {
@@ -14,10 +16,11 @@ namespace {
 size_t utf8Length(std::string_view text, size_t i) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(i);
-  size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
-                  : lead >= 0xE0                ? 3
-                  : lead >= 0xC2 && lead < 0xE0 ? 2
-                                                : 0;
+  // 0xC0, 0xC1 and 0xF5 to 0xFF never start a sequence.
+  size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                 : 0;
   if (length == 0 || i + length > text.size()) return 0;
   for (size_t k = 1; k < length; ++k)
     if ((byte(i + k) & 0xC0) != 0x80) return 0;
@@ -159,22 +162,33 @@ std::string rowsText(const std::vector<TableColumn>& columns, const tavo& rows) 
 std::string rowsMetrics(std::string_view table, const std::vector<TableColumn>& columns,
                         const tavo& rows) {
   const std::string prefix = lowerMetricName(table) + "_";
+  // One label set per row, the same for every gauge of the table; a row
+  // whose identifying texts repeat an earlier row's gets its ordinal too,
+  // so that no two samples of a gauge share their labels.
+  std::vector<std::string> labels;
+  std::map<std::string, unsigned> seen;
+  for (uint32_t i = 0; i < rows.NumDataItems(); ++i) {
+    const char* row = rows.Data(static_cast<int>(i));
+    std::string set;
+    for (const TableColumn& key : columns) {
+      if (key.type != AVO_COLUMN_TEXT || !isIdentifyingColumn(key.name)) continue;
+      set += (set.empty() ? "" : ",") + lowerMetricName(key.name) + "=\"" +
+             printableText(columnText(row, key), true) + "\"";
+    }
+    if (const unsigned repeat = ++seen[set]; repeat > 1)
+      set += (set.empty() ? "row=\"" : ",row=\"") + std::to_string(repeat) + "\"";
+    labels.push_back(set.empty() ? set : "{" + set + "}");
+  }
   std::string out;
   for (const TableColumn& column : columns) {
     if (column.type != AVO_COLUMN_INTEGER) continue;
     const std::string metric = prefix + lowerMetricName(column.name);
+    out += "# HELP " + metric + " Column " + printableText(column.name, false) + " of " +
+           printableText(table, false) + ", one sample per row.\n";
     out += "# TYPE " + metric + " gauge\n";
-    for (uint32_t i = 0; i < rows.NumDataItems(); ++i) {
-      const char* row = rows.Data(static_cast<int>(i));
-      std::string labels;
-      for (const TableColumn& key : columns) {
-        if (key.type != AVO_COLUMN_TEXT) continue;
-        labels += (labels.empty() ? "" : ",") + lowerMetricName(key.name) + "=\"" +
-                  printableText(columnText(row, key), true) + "\"";
-      }
-      out += metric + (labels.empty() ? "" : "{" + labels + "}") + " " +
-             std::to_string(columnNumber(row, column)) + "\n";
-    }
+    for (uint32_t i = 0; i < rows.NumDataItems(); ++i)
+      out += metric + labels[i] + " " +
+             std::to_string(columnNumber(rows.Data(static_cast<int>(i)), column)) + "\n";
   }
   return out;
 }

@@ -25,9 +25,9 @@ std::string rowsJson(std::string_view table, const std::vector<TableColumn>& col
                      const tavo& rows);
 // A header line of column names, then one line per row, columns aligned.
 std::string rowsText(const std::vector<TableColumn>& columns, const tavo& rows);
-// "# TYPE <metric> gauge" and one sample per row for each integer column;
-// the metric is <appl>_<table>_<column> in lower case, the row's text
-// columns its labels.
+// "# HELP", "# TYPE <metric> gauge" and one sample per row for each
+// integer column; the metric is <appl>_<table>_<column> in lower case, the
+// row's identifying text columns its labels (a repeated set also "row").
 std::string rowsMetrics(std::string_view table, const std::vector<TableColumn>& columns,
                         const tavo& rows);
 // {"tables":[{"name":..,"columns":[{"name":..,"type":"text",..}]}]}

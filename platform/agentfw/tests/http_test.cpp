@@ -25,7 +25,9 @@
 #include "agentfw/avo.h"
 #include "agentfw/test_driver.h"
 #include "test_tables.h"
+#include "vela_test/prometheus_text.h"
 #include "vela_test/shell_command.h"
+#include "vela_test/slow_clients.h"
 #include "wait_for.h"
 
 namespace {
@@ -64,6 +66,8 @@ void loader() {
   AVO_RegisterCommandCallback("UQ", uqCallback);
 }
 
+const std::string viewer = std::string(VELA_BINARY_DIR) + "/bin/agentfw-view";
+
 class HttpTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,8 +83,8 @@ class HttpTest : public ::testing::Test {
 
   void TearDown() override {
     stopAgent();
-    for (const char* name :
-         {"AGENTFW_RUN_DIR", "AGENTFW_LOG_DIR", "AGENTFW_PORT", "AGENTFW_TOKEN_FILE"})
+    for (const char* name : {"AGENTFW_RUN_DIR", "AGENTFW_LOG_DIR", "AGENTFW_PORT",
+                             "AGENTFW_TOKEN_FILE", "AGENTFW_HEADER_SECONDS"})
       unsetenv(name);
     std::filesystem::remove_all(folder_);
   }
@@ -117,8 +121,19 @@ class HttpTest : public ::testing::Test {
     return parseCurl(run("curl -s -g -w '\\n%{http_code}' " + options + " " + url(path)));
   }
 
+  // The agent's command token, as its own user reads it.
+  std::string commandToken() const {
+    std::string token;
+    std::ifstream(folder_ / "testagent.token") >> token;
+    return token;
+  }
+
   Reply post(const std::string& path, const std::string& bodyFile,
              const std::string& options = "") {
+    return postAs(path, bodyFile, "-H 'Authorization: Bearer " + commandToken() + "' " + options);
+  }
+
+  Reply postAs(const std::string& path, const std::string& bodyFile, const std::string& options) {
     return parseCurl(
         run("curl -s -w '\\n%{http_code}' -H 'Content-Type: application/json' --data-binary @" +
             bodyFile + " " + options + " " + url(path)));
@@ -191,56 +206,17 @@ TEST_F(HttpTest, BadRequestsGetTheirExactAnswers) {
   EXPECT_EQ(get("/commands").status, 405);
 }
 
-// A small reader of the Prometheus text format: every sample names a
-// declared metric, its labels are well-formed and its value is a number.
-struct Sample {
-  std::string metric;
-  std::map<std::string, std::string> labels;
-  long long value;
-};
-
-std::optional<std::vector<Sample>> parsePrometheus(const std::string& text, std::string& problem) {
-  std::map<std::string, std::string> declared;
-  std::vector<Sample> samples;
-  const std::regex type(R"(# TYPE ([a-zA-Z_:][a-zA-Z0-9_:]*) (gauge|counter|untyped))");
-  const std::regex sample(R"(([a-zA-Z_:][a-zA-Z0-9_:]*)(\{(.*)\})? (-?[0-9]+))");
-  const std::regex label(R"re(([a-zA-Z_][a-zA-Z0-9_]*)="((?:[^"\\\n]|\\[\\"n])*)"(,|$))re");
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (line.starts_with("#")) {
-      if (!std::regex_match(line, match, type))
-        return problem = "bad comment " + line, std::nullopt;
-      declared[match[1]] = match[2];
-    } else if (std::regex_match(line, match, sample)) {
-      Sample parsed{match[1], {}, std::stoll(match[4])};
-      if (!declared.count(parsed.metric)) return problem = "undeclared " + line, std::nullopt;
-      std::string labels = match[3];
-      std::smatch pair;
-      while (!labels.empty()) {
-        if (!std::regex_search(labels, pair, label) || pair.position(0) != 0)
-          return problem = "bad labels " + line, std::nullopt;
-        parsed.labels[pair[1]] = pair[2];
-        labels = pair.suffix();
-      }
-      samples.push_back(parsed);
-    } else if (!line.empty()) {
-      return problem = "bad line " + line, std::nullopt;
-    }
-  }
-  return samples;
-}
-
 TEST_F(HttpTest, MetricsParseAndEqualTheJsonRows) {
   ASSERT_TRUE(startAgent());
   const Reply metrics = get("/metrics");
   ASSERT_EQ(metrics.status, 200);
   std::string problem;
-  const auto samples = parsePrometheus(metrics.body, problem);
+  const auto samples = vela_test::readPrometheus(metrics.body, problem);
   ASSERT_TRUE(samples) << problem << "\n" << metrics.body;
-  // Each integer column of each JSON row has its sample, labelled by the row's texts.
+  // Each integer column of each JSON row has its sample, labelled by the
+  // row's identifying texts (TST.SVRSTATUS's status is not one).
   std::map<std::string, long long> byKey;
-  for (const Sample& s : *samples) {
+  for (const vela_test::PrometheusSample& s : *samples) {
     std::string key = s.metric;
     for (const auto& [name, value] : s.labels) key += "|" + name + "=" + value;
     byKey[key] = s.value;
@@ -257,9 +233,10 @@ TEST_F(HttpTest, MetricsParseAndEqualTheJsonRows) {
       std::map<std::string, long long> numbers;
       for (auto m = std::sregex_iterator(text.begin(), text.end(), member);
            m != std::sregex_iterator(); ++m) {
-        if ((*m)[3].matched || std::string((*m)[2]).starts_with("\""))
-          texts[(*m)[1]] = (*m)[3];
-        else
+        if ((*m)[3].matched || std::string((*m)[2]).starts_with("\"")) {
+          if ((*m)[1] != "status")
+            texts[(*m)[1]] = std::regex_replace(std::string((*m)[3]), std::regex(R"(\\(.))"), "$1");
+        } else
           numbers[(*m)[1]] = std::stoll((*m)[2]);
       }
       const std::string prefix =
@@ -275,6 +252,31 @@ TEST_F(HttpTest, MetricsParseAndEqualTheJsonRows) {
   }
   EXPECT_EQ(compared, 3u * 2 + 2u * 1);
   EXPECT_EQ(samples->size(), compared);
+}
+
+TEST_F(HttpTest, BytesThatAreNotUtf8StillGiveStrictlyReadableAnswers) {
+  setRows("TST.ALERTS", {alertsRow("ab\xf8\x80\x80"
+                                   "cd",
+                                   "\xff\xfe", 1, 1)});
+  ASSERT_TRUE(startAgent());
+  const Reply rows = get("/tables/TST.ALERTS");
+  ASSERT_EQ(rows.status, 200);
+  const std::string json = writeFile("rows.json", rows.body);
+  const Ran decoded =
+      run("/usr/bin/python3 -c \"import json,sys; r=json.loads(open(sys.argv[1],"
+          "'rb').read().decode('utf-8')); print(r['rows'][0]['originnode'])\" " +
+          json);
+  EXPECT_EQ(decoded.status, 0) << decoded.output;
+  EXPECT_EQ(decoded.output,
+            "ab\xc3\xb8\xc2\x80\xc2\x80"
+            "cd\n");
+  std::string problem;
+  const auto samples = vela_test::readPrometheus(get("/metrics").body, problem);
+  ASSERT_TRUE(samples) << problem;
+  ASSERT_FALSE(samples->empty());
+  EXPECT_EQ(samples->front().labels.at("originnode"),
+            "ab\xc3\xb8\xc2\x80\xc2\x80"
+            "cd");
 }
 
 TEST_F(HttpTest, CommandsReachTheCallbackAndOversizedBodiesAreRefused) {
@@ -301,6 +303,71 @@ TEST_F(HttpTest, CommandsReachTheCallbackAndOversizedBodiesAreRefused) {
   EXPECT_EQ(
       post("/commands", writeFile("big2.json", big), "-H 'Transfer-Encoding: chunked'").status,
       413);
+}
+
+TEST_F(HttpTest, CommandsNeedTheTokenOnlyTheAgentsUserCanRead) {
+  ASSERT_TRUE(startAgent());
+  const auto tokenFile = folder_ / "testagent.token";
+  struct stat status {};
+  ASSERT_EQ(stat(tokenFile.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(status.st_uid, geteuid());
+  const std::string token = commandToken();
+  EXPECT_EQ(token.size(), 64u);
+  const std::string body = writeFile("stop.json", R"({"command":"UQ -stop -n DEMOSERVER"})");
+  struct Case {
+    std::string options;
+    int status;
+  } cases[] = {
+      {"", 401},
+      {"-H 'Authorization: Bearer wrong'", 401},
+      {"-H 'Authorization: Basic " + token + "'", 401},
+      {"-H 'Authorization: Bearer " + token + "'", 200},
+      {"-H 'Authorization: bearer " + token + "'", 200},
+      {"-H 'Authorization: BEARER " + token + "'", 200},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(postAs("/commands", body, c.options).status, c.status) << c.options;
+  // The views stay open to the machine.
+  EXPECT_EQ(get("/tables").status, 200);
+  // The viewer takes the token from the agent's folder.
+  const Ran viewed = run(viewer + " --agent testagent --command 'UQ -start -n Billing'");
+  EXPECT_EQ(viewed.status, 0) << viewed.output;
+  stopAgent();
+  EXPECT_FALSE(std::filesystem::exists(tokenFile));
+}
+
+TEST_F(HttpTest, EachStartMakesANewToken) {
+  ASSERT_TRUE(startAgent());
+  const std::string first = commandToken();
+  stopAgent();
+  ASSERT_TRUE(startAgent());
+  EXPECT_NE(commandToken(), first);
+  EXPECT_EQ(commandToken().size(), first.size());
+}
+
+TEST_F(HttpTest, AFolderOthersMayWriteRefusesToStart) {
+  chmod(folder_.c_str(), 0777);
+  EXPECT_FALSE(startAgent());
+  agent_.join();
+  EXPECT_EQ(result_, 1);
+  chmod(folder_.c_str(), 0700);
+  const auto lines = agentfw::readLog("testagent");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("no one else may write"), std::string::npos) << lines.back();
+}
+
+TEST_F(HttpTest, ATokenFileOfAnotherUserRefusesToStart) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file away";
+  const std::string path = writeFile("token", "s3cret-token\n");
+  ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  setenv("AGENTFW_TOKEN_FILE", path.c_str(), 1);
+  EXPECT_FALSE(startAgent());
+  agent_.join();
+  EXPECT_EQ(result_, 1);
+  const auto lines = agentfw::readLog("testagent");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("owned by the agent's user"), std::string::npos) << lines.back();
 }
 
 TEST_F(HttpTest, WithATokenFileOnlyTheTokenIsLetIn) {
@@ -347,6 +414,20 @@ TEST_F(HttpTest, ClientsAndTheDriverWorkAtOnce) {
   EXPECT_EQ(sampled, 50);
 }
 
+TEST_F(HttpTest, SlowClientsOfOneAddressHoldNeitherTheDoorNorTheirConnections) {
+  setenv("AGENTFW_HEADER_SECONDS", "2", 1);
+  ASSERT_TRUE(startAgent());
+  unsetenv("AGENTFW_HEADER_SECONDS");
+  // More than the listener takes in all, from one address.
+  vela_test::SlowClients slow("127.0.0.1", static_cast<uint16_t>(port_), 70);
+  ASSERT_EQ(slow.opened(), 70);
+  const Reply other = get("/tables", "--interface 127.0.0.2 --max-time 20");
+  EXPECT_EQ(other.status, 200) << "another address is served while they hold on";
+  // Sending a line now and then does not keep a header open past its deadline.
+  EXPECT_TRUE(waitFor([&] { return slow.closedByServer() == 70; }, 60)) << slow.closedByServer();
+  EXPECT_EQ(get("/tables", "--max-time 20").status, 200);
+}
+
 std::string nonLoopbackAddress() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return {};
@@ -371,8 +452,6 @@ TEST_F(HttpTest, TheMachinesOtherAddressIsRefusedByDefault) {
                           std::to_string(port_) + "/tables'");
   EXPECT_EQ(refused.status, 7) << refused.output;
 }
-
-const std::string viewer = std::string(VELA_BINARY_DIR) + "/bin/agentfw-view";
 
 TEST_F(HttpTest, TheViewerPrintsATableAsAlignedText) {
   ASSERT_TRUE(startAgent());

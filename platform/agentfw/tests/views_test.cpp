@@ -25,6 +25,15 @@ TEST(JsonEscape, EscapesQuotesControlsAndStrayBytes) {
       {"M\xfcller", "M\xc3\xbcller"},
       {"\xe2\x82", "\xc3\xa2\xc2\x82"},
       {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},
+      // Bytes that never lead a sequence are Latin-1 too.
+      {"ab\xf8\x80\x80"
+       "cd",
+       "ab\xc3\xb8\xc2\x80\xc2\x80"
+       "cd"},
+      {"\xff\xbf\xbf", "\xc3\xbf\xc2\xbf\xc2\xbf"},
+      {"\xf5\x80\x80\x80", "\xc3\xb5\xc2\x80\xc2\x80\xc2\x80"},
+      {"\xc0\xaf", "\xc3\x80\xc2\xaf"},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(agentfw::jsonEscape(c.text), c.expected) << c.text;
 }
@@ -46,10 +55,11 @@ TEST(FlatJson, ReadsFlatObjectsAndRefusesTheRest) {
   EXPECT_FALSE(agentfw::parseFlatJson(many + "}"));
 }
 
-TEST(BearerToken, MatchesOnlyTheExactToken) {
-  EXPECT_TRUE(agentfw::bearerMatches("Bearer s3cret", "s3cret"));
-  for (const char* header :
-       {"Bearer s3cres", "Bearer s3cret ", "bearer s3cret", "s3cret", "Bearer ", ""})
+TEST(BearerToken, MatchesOnlyTheExactTokenUnderTheSchemeInAnyCase) {
+  for (const char* header : {"Bearer s3cret", "bearer s3cret", "BEARER s3cret", "Bearer  s3cret"})
+    EXPECT_TRUE(agentfw::bearerMatches(header, "s3cret")) << header;
+  for (const char* header : {"Bearer s3cres", "Bearer s3cret ", "Bearers3cret", "Basic s3cret",
+                             "s3cret", "Bearer ", "Bearer", ""})
     EXPECT_FALSE(agentfw::bearerMatches(header, "s3cret")) << header;
 }
 
@@ -85,11 +95,28 @@ TEST_F(ViewsTest, TextRowsAreAligned) {
             "b\"x    DOWN       -12\n");
 }
 
-TEST_F(ViewsTest, MetricsAreGaugesLabelledByTheTextColumns) {
+TEST_F(ViewsTest, MetricsAreGaugesLabelledByTheIdentifyingColumns) {
   EXPECT_EQ(agentfw::rowsMetrics("TST.SVRSTATUS", columns_, request_->table()),
+            "# HELP tst_svrstatus_active Column active of TST.SVRSTATUS, one sample per row.\n"
             "# TYPE tst_svrstatus_active gauge\n"
-            "tst_svrstatus_active{node=\"alpha\",status=\"UP\"} 3\n"
-            "tst_svrstatus_active{node=\"b\\\"x\",status=\"DOWN\"} -12\n");
+            "tst_svrstatus_active{node=\"alpha\"} 3\n"
+            "tst_svrstatus_active{node=\"b\\\"x\"} -12\n");
+}
+
+TEST_F(ViewsTest, MetricsLeaveTimeStampsOutAndTellRepeatedRowsApart) {
+  // The same bytes read as a node and a time stamp: only the node labels.
+  std::vector<agentfw::TableColumn> columns = {{"node", 0, 4, AVO_COLUMN_TEXT},
+                                               {"intstime", 16, 8, AVO_COLUMN_TEXT},
+                                               {"active", 24, 4, AVO_COLUMN_INTEGER}};
+  setRows("TST.SVRSTATUS",
+          {statusRow("same1", "T1", 1), statusRow("same2", "T2", 2), statusRow("othe", "T3", 3)});
+  ASSERT_TRUE(request_->sample());
+  EXPECT_EQ(agentfw::rowsMetrics("TST.SVRSTATUS", columns, request_->table()),
+            "# HELP tst_svrstatus_active Column active of TST.SVRSTATUS, one sample per row.\n"
+            "# TYPE tst_svrstatus_active gauge\n"
+            "tst_svrstatus_active{node=\"same\"} 1\n"
+            "tst_svrstatus_active{node=\"same\",row=\"2\"} 2\n"
+            "tst_svrstatus_active{node=\"othe\"} 3\n");
 }
 
 }  // namespace

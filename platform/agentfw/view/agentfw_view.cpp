@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "agentfw/agent_places.h"
 #include "view/view_options.h"
 
 namespace {
@@ -59,11 +60,14 @@ std::string errorOf(const Reply& reply) {
   return text;
 }
 
+// The option's file, else $AGENTFW_TOKEN_FILE, else the agent's command
+// token, which only the agent's user can read.
 std::string readToken(const ViewOptions& options) {
   std::string path = options.tokenFile;
   if (path.empty())
     if (const char* set = std::getenv("AGENTFW_TOKEN_FILE")) path = set;
-  if (path.empty()) return {};
+  if (path.empty()) path = agentfw::commandTokenPath(options.agent);
+  if (access(path.c_str(), R_OK) != 0) return {};
   std::ifstream file(path);
   std::string token;
   std::getline(file, token);

@@ -79,6 +79,11 @@ class TEVCPP_EXPORT DConnection {
   void enableCache(int32_t timeout, int32_t maxMemory, DException** error);
   void disableCache();
   void setTimeout(int32_t seconds, DException** error);
+  // Bounds, on a direct connection to one server, the connect and each
+  // wait for an answer (0, the default: no bound). It holds for the open
+  // connection and for later connects; an operation that runs out fails
+  // with the client's time-out code.
+  void setOperationTimeout(int32_t seconds);
   void setOption(int32_t option, int32_t value);
   int32_t getOption(int32_t option);
   SearchConstraints* getSearchConstraints();
@@ -194,6 +199,7 @@ class TEVCPP_EXPORT DConnection {
 
   char* host = nullptr;
   int32_t port = 389;
+  int32_t operationTimeout = 0;
   char* authenticationDN = nullptr;
   char* authenticationPassword = nullptr;
   char* hostUrl = nullptr;

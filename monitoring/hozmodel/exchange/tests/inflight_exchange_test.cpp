@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +27,8 @@
 #include "inflight/tests/inflight_records.h"
 #include "testing/fake_agent.h"
 #include "testing/service_bench.h"
+#include "vela_test/poll_within.h"
+#include "vela_test/slow_clients.h"
 
 namespace hoz {
 namespace {
@@ -164,6 +172,66 @@ TEST(InflightServiceSettings, BadSettingsAreRefused) {
     EXPECT_NE(error.find(name), std::string::npos);
     unsetenv(name);
   }
+}
+
+// Where the service listens for each pair of HOZHTTPBIND and HOZHTTPPEERS.
+TEST(InflightServiceSettings, TheListenerStaysOnLoopbackUnlessPeersAreNamed) {
+  struct Case {
+    const char* bind;
+    const char* peers;
+    bool starts;
+    bool onLoopbackOnly;
+  } cases[] = {
+      {nullptr, nullptr, true, true},      {"127.0.0.1", nullptr, true, true},
+      {"0.0.0.0", nullptr, false, false},  {"0.0.0.0", "127.0.0.1", true, false},
+      {nullptr, "127.0.0.1", true, false},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.bind ? c.bind : "-") + " " + (c.peers ? c.peers : "-");
+    if (c.bind) setenv("HOZHTTPBIND", c.bind, 1);
+    if (c.peers) setenv("HOZHTTPPEERS", c.peers, 1);
+    std::string error;
+    auto service = InflightService::Start(error);
+    unsetenv("HOZHTTPBIND");
+    unsetenv("HOZHTTPPEERS");
+    ASSERT_EQ(service != nullptr, c.starts) << label << " " << error;
+    if (!service) {
+      EXPECT_NE(error.find("needs a list of allowed peers"), std::string::npos) << error;
+      continue;
+    }
+    // Bound to every interface, a second socket on another loopback
+    // address and the same port cannot be bound.
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in other{};
+    other.sin_family = AF_INET;
+    other.sin_port = htons(service->Port());
+    inet_pton(AF_INET, "127.0.0.2", &other.sin_addr);
+    const bool free = bind(probe, reinterpret_cast<sockaddr*>(&other), sizeof other) == 0;
+    close(probe);
+    EXPECT_EQ(free, c.onLoopbackOnly) << label;
+    service.reset();
+    SetOwnCatcherList("");
+  }
+}
+
+TEST_F(InflightExchangeTest, SlowClientsOfOneAddressHoldNeitherTheDoorNorTheirConnections) {
+  InflightServerOptions options;
+  options.limits.headerDeadline = std::chrono::seconds(1);
+  options.deliver = [this](std::string_view) { ++delivered; };
+  std::string error;
+  auto guarded = InflightServer::Start(options, error);
+  ASSERT_TRUE(guarded) << error;
+  vela_test::SlowClients slow("127.0.0.1", guarded->Port(), 70);
+  ASSERT_EQ(slow.opened(), 70);
+  const std::string post = "curl -s -o /dev/null -w '%{http_code}' --max-time 20 --data '<IF/>' ";
+  const std::string uri = "http://127.0.0.1:" + std::to_string(guarded->Port()) + "/inflight";
+  EXPECT_EQ(vela_test::runShell(post + "--interface 127.0.0.2 " + uri).output, "200")
+      << "another address is served while they hold on";
+  EXPECT_TRUE(vela_test::within(std::chrono::seconds(60), [&] {
+    return slow.closedByServer() == 70;
+  })) << slow.closedByServer();
+  EXPECT_EQ(vela_test::runShell(post + uri).output, "200");
+  EXPECT_EQ(delivered.load(), 2);
 }
 
 TEST(OwnAddresses, TwoInterfacesGiveFourEntriesWithinTheLimit) {

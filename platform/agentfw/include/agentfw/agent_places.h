@@ -24,6 +24,12 @@ inline std::string logFolder() { return places_detail::folder("AGENTFW_LOG_DIR",
 // $ORVANE_QUVO_HOME/run, else "run".
 inline std::string agentFolder() { return places_detail::folder("AGENTFW_RUN_DIR", "run"); }
 
+// The command token the agent makes at start, readable by its user alone:
+// <agent>.token in the agent's folder.
+inline std::string commandTokenPath(std::string_view agent) {
+  return agentFolder() + "/" + std::string(agent) + ".token";
+}
+
 // The port an agent listens on when $AGENTFW_PORT is not set; 0 (a free
 // port) for agents without a fixed one.
 inline uint16_t defaultAgentPort(std::string_view agent) {

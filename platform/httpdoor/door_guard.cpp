@@ -1,0 +1,85 @@
+#include "httpdoor/door_guard.h"
+
+#include <sys/socket.h>
+
+namespace httpdoor {
+namespace {
+
+// How often the sweeper looks at the connections at the least.
+constexpr std::chrono::milliseconds kLongestNap{500};
+
+}  // namespace
+
+DoorGuard::DoorGuard(const DoorLimits& limits) : limits_(limits), sweeper_([this] { sweep(); }) {}
+
+DoorGuard::~DoorGuard() {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  sweeper_.join();
+}
+
+MHD_Daemon* DoorGuard::start(unsigned flags, MHD_AccessHandlerCallback handler,
+                             void* handlerArgument, MHD_RequestCompletedCallback completed,
+                             void* completedArgument, const struct sockaddr* address) {
+  return MHD_start_daemon(flags, 0, nullptr, nullptr, handler, handlerArgument,
+                          MHD_OPTION_SOCK_ADDR, address, MHD_OPTION_NOTIFY_COMPLETED, completed,
+                          completedArgument, MHD_OPTION_NOTIFY_CONNECTION, &DoorGuard::notify, this,
+                          MHD_OPTION_CONNECTION_TIMEOUT, limits_.idleSeconds,
+                          MHD_OPTION_CONNECTION_LIMIT, limits_.connections,
+                          MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits_.perAddress, MHD_OPTION_END);
+}
+
+void DoorGuard::notify(void* self, MHD_Connection* connection, void**,
+                       MHD_ConnectionNotificationCode code) {
+  auto& guard = *static_cast<DoorGuard*>(self);
+  std::lock_guard<std::mutex> hold(guard.mutex_);
+  if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+    // Before the socket is closed: the sweeper never touches a closed one.
+    guard.connections_.erase(connection);
+    return;
+  }
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  Waiting& entry = guard.connections_[connection];
+  entry.socket = info ? info->connect_fd : -1;
+  entry.waitingHeader = true;
+  entry.deadline = std::chrono::steady_clock::now() + guard.limits_.headerDeadline;
+}
+
+void DoorGuard::headerArrived(MHD_Connection* connection) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (auto found = connections_.find(connection); found != connections_.end())
+    found->second.waitingHeader = false;
+}
+
+void DoorGuard::requestEnded(MHD_Connection* connection) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (auto found = connections_.find(connection); found != connections_.end()) {
+    found->second.waitingHeader = true;
+    found->second.deadline = std::chrono::steady_clock::now() + limits_.headerDeadline;
+  }
+}
+
+void DoorGuard::sweep() {
+  std::unique_lock<std::mutex> hold(mutex_);
+  while (!stopping_) {
+    const auto now = std::chrono::steady_clock::now();
+    auto next = now + kLongestNap;
+    for (auto& [connection, entry] : connections_) {
+      if (!entry.waitingHeader || entry.socket < 0) continue;
+      if (entry.deadline <= now) {
+        // The daemon sees the end of the stream and closes the connection itself.
+        shutdown(entry.socket, SHUT_RDWR);
+        entry.waitingHeader = false;
+      } else if (entry.deadline < next) {
+        next = entry.deadline;
+      }
+    }
+    wake_.wait_until(hold, next, [this] { return stopping_; });
+  }
+}
+
+}  // namespace httpdoor

@@ -1,0 +1,66 @@
+// What keeps a libmicrohttpd listener open to everyone it serves when some
+// clients are slow on purpose: a cap on the connections of one client
+// address, and a deadline for each request's whole header (an idle time-out
+// alone lets a client that sends a byte now and then hold a connection for
+// ever).
+#pragma once
+
+#include <microhttpd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace httpdoor {
+
+struct DoorLimits {
+  unsigned connections = 64;  // in all
+  unsigned perAddress = 8;    // from one client address
+  std::chrono::milliseconds headerDeadline{std::chrono::seconds(10)};
+  unsigned idleSeconds = 30;
+};
+
+// Closes the connections whose header is not in by the deadline, counted
+// from the connection's start or the end of its previous request. Give
+// `options` to MHD_start_daemon (it ends the list with MHD_OPTION_END after
+// the caller's own options) and call headerArrived on the access handler's
+// first call of each request and requestEnded from the completion callback.
+class DoorGuard {
+ public:
+  explicit DoorGuard(const DoorLimits& limits);
+  ~DoorGuard();
+  DoorGuard(const DoorGuard&) = delete;
+  DoorGuard& operator=(const DoorGuard&) = delete;
+
+  // Starts the daemon with the guard's options after the caller's: the
+  // flags, the access handler and its argument, the completion callback and
+  // its argument, and the listening address.
+  MHD_Daemon* start(unsigned flags, MHD_AccessHandlerCallback handler, void* handlerArgument,
+                    MHD_RequestCompletedCallback completed, void* completedArgument,
+                    const struct sockaddr* address);
+
+  void headerArrived(MHD_Connection* connection);
+  void requestEnded(MHD_Connection* connection);
+
+ private:
+  struct Waiting {
+    int socket = -1;
+    bool waitingHeader = true;
+    std::chrono::steady_clock::time_point deadline;
+  };
+
+  static void notify(void* self, MHD_Connection* connection, void** socketContext,
+                     MHD_ConnectionNotificationCode code);
+  void sweep();
+
+  DoorLimits limits_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::map<MHD_Connection*, Waiting> connections_;
+  std::thread sweeper_;
+};
+
+}  // namespace httpdoor
