@@ -279,11 +279,11 @@ size_t senderKillPoint(int run, std::mt19937& random) {
   return killPoint(random);
 }
 
-// How the requester sends the large file to a receiver that is killed in it:
-// the checkpoint interval (0: the command line's default) and the order of
-// the datagrams. Out of order, the receiver keeps the early ones and
-// replays them once the last is in, so a kill falls between the replay of
-// a kept datagram and the checkpoint that names it written.
+// How the requester sends the large file to connectors of which one is
+// killed in it: the checkpoint interval (0: the command line's default) and
+// the order of the datagrams. Out of order, the receiver keeps the early
+// ones and replays them once the last is in, so a kill falls between the
+// replay of a kept datagram and the checkpoint that names it written.
 struct KillRoad {
   const char* name;
   int checkpointInterval;
@@ -292,7 +292,7 @@ struct KillRoad {
 
 void PrintTo(const KillRoad& road, std::ostream* os) { *os << road.name; }
 
-class ReceiverKills : public TransferConnectors, public ::testing::WithParamInterface<KillRoad> {
+class KilledConnectors : public TransferConnectors, public ::testing::WithParamInterface<KillRoad> {
  protected:
   std::vector<std::string> command(const std::string& pattern, int waitSeconds) {
     const KillRoad& road = GetParam();
@@ -304,7 +304,7 @@ class ReceiverKills : public TransferConnectors, public ::testing::WithParamInte
   }
 };
 
-TEST_P(ReceiverKills, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint) {
+TEST_P(KilledConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint) {
   const std::string contents = makeContents(kLargeFile, 7, false);
   putFile("large.bin", contents);
   std::mt19937 random(static_cast<unsigned>(getpid()));
@@ -329,15 +329,7 @@ TEST_P(ReceiverKills, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, ReceiverKills,
-                         ::testing::Values(KillRoad{"InOrder", 0, false},
-                                           KillRoad{"OutOfOrderCheckpointEach", 1, true},
-                                           KillRoad{"OutOfOrderCheckpointEvery5", 5, true}),
-                         [](const ::testing::TestParamInfo<KillRoad>& info) {
-                           return std::string(info.param.name);
-                         });
-
-TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsRestart) {
+TEST_P(KilledConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsRestart) {
   const std::string contents = makeContents(kLargeFile, 11, false);
   putFile("large.bin", contents);
   std::mt19937 random(static_cast<unsigned>(getpid()) + 1);
@@ -349,7 +341,7 @@ TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsR
     std::filesystem::remove(receivePath() + "/large.bin");
     TargetWatcher watcher(receivePath() + "/large.bin", &contents);
     const std::string tag = "wubxfer-send" + std::to_string(run);
-    const pid_t client = peers_->start(tag, transferCommand("large.bin", 600));
+    const pid_t client = peers_->start(tag, command("large.bin", 600));
     const size_t point = senderKillPoint(run, random);
     within(kPatience, [&] { return largestFile(receivePath()) >= point; });
     killConnector("FTSend");
@@ -366,6 +358,14 @@ TEST_F(TransferConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsR
     EXPECT_EQ(completedFiles("large.bin"), run + 1) << connectorOutput("FTReceive");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, KilledConnectors,
+                         ::testing::Values(KillRoad{"InOrder", 0, false},
+                                           KillRoad{"OutOfOrderCheckpointEach", 1, true},
+                                           KillRoad{"OutOfOrderCheckpointEvery5", 5, true}),
+                         [](const ::testing::TestParamInfo<KillRoad>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The sending yix killed once it has taken the completion of the first
 // file of three and is at the second's, while the receiver is held before
