@@ -79,7 +79,8 @@ HttpAnswer listSubnodes(const HttpCall& call) {
   if (call.wantsText) {
     std::string out = "subnode affinity product version\n";
     for (const Subnode& s : subnodes)
-      out += s.name + " " + s.affinity + " " + s.product + " " + s.version + "\n";
+      out += printableText(s.name) + " " + printableText(s.affinity) + " " +
+             printableText(s.product) + " " + printableText(s.version) + "\n";
     return {200, "text/plain; charset=utf-8", out};
   }
   std::string out = "{\"subnodes\":[";

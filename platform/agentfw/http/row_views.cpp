@@ -49,7 +49,7 @@ std::string lowerMetricName(std::string_view text) {
 
 // Printable UTF-8: controls become blanks, stray bytes Latin-1. Label
 // values of the Prometheus text format also escape backslash and quote.
-std::string printableText(std::string_view text, bool labelValue) {
+std::string printable(std::string_view text, bool labelValue) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -71,6 +71,8 @@ std::string printableText(std::string_view text, bool labelValue) {
 }
 
 }  // namespace
+
+std::string printableText(std::string_view text) { return printable(text, false); }
 
 std::string jsonEscape(std::string_view text) {
   std::string out;
@@ -138,7 +140,7 @@ std::string rowsText(const std::vector<TableColumn>& columns, const tavo& rows) 
       if (column.type == AVO_COLUMN_INTEGER)
         line.push_back(std::to_string(columnNumber(row, column)));
       else
-        line.push_back(printableText(columnText(row, column), false));
+        line.push_back(printable(columnText(row, column), false));
     }
   }
   std::vector<size_t> widths(columns.size(), 0);
@@ -173,7 +175,7 @@ std::string rowsMetrics(std::string_view table, const std::vector<TableColumn>& 
     for (const TableColumn& key : columns) {
       if (key.type != AVO_COLUMN_TEXT || !isIdentifyingColumn(key.name)) continue;
       set += (set.empty() ? "" : ",") + lowerMetricName(key.name) + "=\"" +
-             printableText(columnText(row, key), true) + "\"";
+             printable(columnText(row, key), true) + "\"";
     }
     if (const unsigned repeat = ++seen[set]; repeat > 1)
       set += (set.empty() ? "row=\"" : ",row=\"") + std::to_string(repeat) + "\"";
@@ -183,8 +185,8 @@ std::string rowsMetrics(std::string_view table, const std::vector<TableColumn>& 
   for (const TableColumn& column : columns) {
     if (column.type != AVO_COLUMN_INTEGER) continue;
     const std::string metric = prefix + lowerMetricName(column.name);
-    out += "# HELP " + metric + " Column " + printableText(column.name, false) + " of " +
-           printableText(table, false) + ", one sample per row.\n";
+    out += "# HELP " + metric + " Column " + printable(column.name, false) + " of " +
+           printable(table, false) + ", one sample per row.\n";
     out += "# TYPE " + metric + " gauge\n";
     for (uint32_t i = 0; i < rows.NumDataItems(); ++i)
       out += metric + labels[i] + " " +

@@ -16,6 +16,9 @@ namespace agentfw {
 // JSON string contents; control characters escaped, bytes that are not
 // UTF-8 taken as Latin-1.
 std::string jsonEscape(std::string_view text);
+// Text for the plain views: controls become blanks, bytes that are not
+// UTF-8 taken as Latin-1.
+std::string printableText(std::string_view text);
 // A text column's value: cut at a zero, trailing blanks dropped.
 std::string_view columnText(const char* row, const TableColumn& column);
 int32_t columnNumber(const char* row, const TableColumn& column);
