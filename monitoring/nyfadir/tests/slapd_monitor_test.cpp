@@ -179,7 +179,11 @@ TEST_F(NyfSlapd, AStoppedServerIsBrokenThenComesBackAtItsStartTime) {
   EXPECT_EQ(intAt(rows[0], 196), 1);
   rows = sample(*perf);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].substr(kIntsTime, kStampWidth), rows[0].substr(kSverInit, kStampWidth));
+  // The new connection's baseline starts at the server's new start time; the
+  // row a request gets is the short interval after it, which starts no
+  // earlier (the same second only on a quiet machine).
+  EXPECT_LE(rows[0].substr(kSverInit, kStampWidth), rows[0].substr(kIntsTime, kStampWidth));
+  EXPECT_LE(rows[0].substr(kIntsTime, kStampWidth), rows[0].substr(kInteTime, kStampWidth));
 }
 
 TEST_F(NyfSlapd, AFrozenServerIsCountedBrokenAndHoldsNoOtherTable) {
