@@ -111,6 +111,28 @@ TEST(ToolUsage, EveryProgramAnswersHelpAndReadsWhatItsUsageLists) {
   }
 }
 
+// An option no program knows is named in what it says, and it fails, before
+// it does anything else.
+TEST(ToolUsage, EveryProgramNamesAnUnknownOptionAndFails) {
+  std::set<std::string> commands;
+  for (const std::string& name : split(VELA_COMMAND_PROGRAMS)) commands.insert(name);
+  for (const std::string& program : split(VELA_USER_PROGRAMS)) {
+    const std::string name = std::filesystem::path(program).filename().string();
+    if (commands.count(name)) continue;
+    // Each with the ways a program may name it.
+    const std::vector<std::vector<std::string>> unknowns = {
+        {"--no-such-option", "--no-such-option"}, {"-Z", "-Z", "'Z'", "-- Z"}};
+    for (const std::vector<std::string>& unknown : unknowns) {
+      const Outcome result = run({program, unknown[0]});
+      EXPECT_NE(result.code, 0) << name << " " << unknown[0] << "\n" << result.all;
+      bool named = false;
+      for (size_t i = 1; i < unknown.size(); ++i)
+        named = named || result.all.find(unknown[i]) != std::string::npos;
+      EXPECT_TRUE(named) << name << " does not name " << unknown[0] << ":\n" << result.all;
+    }
+  }
+}
+
 // A script runs under the interpreter its first line names (bash unless it
 // names python3), whether or not the checkout kept its execute bit.
 std::string interpreterOf(const std::string& script) {

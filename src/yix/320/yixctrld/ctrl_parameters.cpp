@@ -79,7 +79,8 @@ int yixGetCtrlParms(int argc, char** argv, const char** clientName, const char**
   *componentName = nullptr;
   const char* waitText = nullptr;
   const char* actionWord = nullptr;
-  const bool help = yixReadOptions(argc, argv, kOptions, [&](char letter, const char* argument) {
+  const bool help =
+      yixReadOptions("yixctrl", argc, argv, kOptions, [&](char letter, const char* argument) {
     switch (letter) {
       case 'c':
         *clientName = argument;
@@ -112,7 +113,6 @@ int yixGetCtrlParms(int argc, char** argv, const char** clientName, const char**
     result = readAction(actionWord, *connectorName, *dispatcherName, *componentName, actionCode);
   }
   if (!help) return result;
-  yixPrintToolBanner("yixtrl");
-  std::fprintf(stderr, kUsage, kYixDefaultClient);
+  yixPrintToolUsage(argc, argv, "yixtrl", kUsage);
   return 0;
 }
