@@ -17,7 +17,8 @@ namespace {
 // The usage asked for is an answer, not a refusal.
 bool askedForHelp(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "-?") || !std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help"))
+    if (!std::strcmp(argv[i], "-?") || !std::strcmp(argv[i], "-h") ||
+        !std::strcmp(argv[i], "--help"))
       return true;
   return false;
 }

@@ -21,7 +21,8 @@ void writeEmsUsage(std::FILE* out) {
 
 bool emsAskedForHelp(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "-?") || !std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help"))
+    if (!std::strcmp(argv[i], "-?") || !std::strcmp(argv[i], "-h") ||
+        !std::strcmp(argv[i], "--help"))
       return true;
   return false;
 }

@@ -198,8 +198,7 @@ std::string writeCopybookRecord(const std::string& dir, const std::string& name,
   // Larger redefinitions, as IBM compilers take them.
   const std::string program = dir + "/" + name;
   if (run(std::string(VOBFCBL_COBC) + " -x -flarger-redefines-ok " + dialect + " -I " + dir +
-          " -o " + program +
-          ".exe " + program + ".cbl 2>/dev/null") != 0 ||
+          " -o " + program + ".exe " + program + ".cbl 2>/dev/null") != 0 ||
       run(program + ".exe " + program + ".bin > " + program + ".txt") != 0)
     return "the program of " + name + " failed";
   const long written = std::stol("0" + readAll(program + ".txt"));

@@ -81,29 +81,29 @@ int yixGetCtrlParms(int argc, char** argv, const char** clientName, const char**
   const char* actionWord = nullptr;
   const bool help =
       yixReadOptions("yixctrl", argc, argv, kOptions, [&](char letter, const char* argument) {
-    switch (letter) {
-      case 'c':
-        *clientName = argument;
-        break;
-      case 'n':
-        *connectorName = argument;
-        break;
-      case 'w':
-        waitText = argument;
-        break;
-      case 'r':
-        *dispatcherName = argument;
-        break;
-      case 'v':
-      case 't':
-      case 'p':
-        *componentName = argument;
-        break;
-      case 'a':
-        actionWord = argument;
-        break;
-    }
-  });
+        switch (letter) {
+          case 'c':
+            *clientName = argument;
+            break;
+          case 'n':
+            *connectorName = argument;
+            break;
+          case 'w':
+            waitText = argument;
+            break;
+          case 'r':
+            *dispatcherName = argument;
+            break;
+          case 'v':
+          case 't':
+          case 'p':
+            *componentName = argument;
+            break;
+          case 'a':
+            actionWord = argument;
+            break;
+        }
+      });
   *waitMs = yixWaitOf(waitText);
   int result = 1;
   if (given(*connectorName) && given(*componentName) && !given(*dispatcherName)) {

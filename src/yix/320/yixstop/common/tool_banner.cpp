@@ -10,7 +10,8 @@ void yixPrintToolBanner(const char* tool, std::FILE* out) {
 
 bool yixAskedForHelp(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "-?") || !std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help"))
+    if (!std::strcmp(argv[i], "-?") || !std::strcmp(argv[i], "-h") ||
+        !std::strcmp(argv[i], "--help"))
       return true;
   return false;
 }
