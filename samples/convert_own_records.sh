@@ -198,6 +198,12 @@ step "compare"
 if cmp -s back.dat "$records"; then
   echo "  all $count records came back unchanged"
 else
-  cmp back.dat "$records" >&2 || true
-  fail "the records that came back (back.dat) differ from $records"
+  # The first record that differs, by the first byte that does.
+  byte=$(cmp back.dat "$records" 2>&1 | sed -n 's/.* byte \([0-9]*\),.*/\1/p' || true)
+  if [[ -z $byte ]]; then
+    fail "the records that came back (back.dat) differ from $records in length"
+  else
+    if ((lines)); then index=$(head -c "$((byte - 1))" "$records" | wc -l); else index=$(((byte - 1) / length)); fi
+    fail "record $((index + 1)) came back changed (back/back_$index.dat; byte $byte of $records)"
+  fi
 fi
