@@ -41,7 +41,7 @@ case $case_name in
   records)
     write_accounts
     # Bytes that a record-a-line reader or an inline list would break on.
-    od -An -tx1 -v "$work/accounts.dat" | grep -qw 0a || fail "no 0x0A byte among the records"
+    [[ $(od -An -tx1 -v "$work/accounts.dat") == *" 0a"* ]] || fail "no 0x0A byte among the records"
     recipe run "$bin" "$records/account.cpy" "$work/accounts.dat" "$work/out"
     ((status == 0)) || { cat "$work/run.log" >&2; fail "the recipe failed ($status)"; }
     expect_in_log run "the record format: :demo:ACCOUNT"
