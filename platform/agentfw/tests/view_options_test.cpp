@@ -56,6 +56,7 @@ TEST(ViewOptions, RefusesBadCommandLines) {
       {{"--agent", "../x", "A.B"}, "bad agent name ../x"},
       {{"--bogus", "1", "A.B"}, "unknown option --bogus"},
       {{"A.B", "--bogus"}, "unknown option --bogus"},
+      {{"-Z"}, "unknown option -Z"},
       {{"A.B", "--agent"}, "--agent needs a value"},
   };
   for (const Case& c : cases) {

@@ -37,7 +37,7 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
       options.listTables = true;
     } else if (word == "--subnodes") {
       options.listSubnodes = true;
-    } else if (!word.starts_with("--")) {
+    } else if (!word.starts_with("-")) {
       if (!options.table.empty()) return error = "one table only", std::nullopt;
       options.table = word;
     } else if (!kValueOptions.contains(word)) {
