@@ -101,6 +101,17 @@ int32_t sample_rollback(HPYL handle) {
   return pylRollback(handle, &sync);
 }
 
+int sample_long_option_refused(int argc, char** argv) {
+  int i;
+  for (i = 1; i < argc && strcmp(argv[i], "--") != 0; ++i) {
+    if (strncmp(argv[i], "--", 2) == 0) {
+      fprintf(stderr, "%s: unknown option '%s'\n", argv[0], argv[i]);
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int sample_help_asked(int argc, char** argv) {
   return argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "-?") == 0 ||
                        strcmp(argv[1], "--help") == 0);

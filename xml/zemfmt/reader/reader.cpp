@@ -102,8 +102,8 @@ void ZemReader::checkWidth(uint32_t width, uint32_t minimum, uint32_t maximum,
   std::string text = VobInsert::subst(format, UnsignedInsert(width), UnsignedInsert(bound));
   // A fixed read past the end takes nothing: the width 0 alone would hide
   // that the record was short (a text file's line without its trailing
-  // blanks, say), not empty.
-  if (width == 0 && available() < minimum)
+  // blanks, say), not used up.
+  if (width == 0 && available() > 0 && available() < minimum)
     text += " Only " + std::to_string(available()) + " bytes are left.";
   raiseParseError(text, function);
 }

@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "tool_common.h"
 #include "yixshr/yix_client_connector.h"
@@ -9,6 +10,13 @@
 bool yixReadOptions(const char* tool, int argc, char** argv, const char* options,
                     const std::function<void(char letter, const char* argument)>& take) {
   if (yixAskedForHelp(argc, argv)) return true;
+  // The parser takes options letter by letter; a long one is named whole.
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (std::strncmp(argv[i], "--", 2) == 0) {
+      std::fprintf(stderr, "%s: unknown option '%s'\n", tool, argv[i]);
+      return true;
+    }
+  }
   yixCommandParser parser(argc, argv);
   for (int letter = parser.getOpt(options); letter != -1; letter = parser.getOpt(options)) {
     if (letter == '?') {
