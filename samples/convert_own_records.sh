@@ -153,6 +153,10 @@ if ((lines)); then
     count=$((count + 1))
   done <"$records"
 else
+  # A table whose count an item holds (OCCURS DEPENDING ON) makes records of
+  # many lengths: no one length splits a file of them.
+  ! grep -q '<occurs item=' formats.xml ||
+    fail "$format has a table of a varying count (OCCURS DEPENDING ON): its records are not of one length"
   # The record's length: a sample record the tools generate for the format.
   "$bin/zemtest" -q -ns "$ns" -g "$format" -l 1 -od in/sample.dat 2>zemtest_sample.out ||
     { cat zemtest_sample.out >&2; fail "no sample record of $format (see $folder/zemtest_sample.out)"; }

@@ -6,9 +6,9 @@
 #   and zoned numbers, a group REDEFINES, a table, texts with blanks in
 #   front), to XML and back byte for byte.
 # lines: forty text records one a line, some with blanks in front.
-# refusals: a file that is not a whole number of records, and a folder the
-#   script did not make (the user's files in it stay), are refused; a
-#   folder of an earlier run is used again.
+# refusals: a file that is not a whole number of records, records of a
+#   varying length, and a folder the script did not make (the user's files
+#   in it stay) are refused; a folder of an earlier run is used again.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -64,6 +64,13 @@ case $case_name in
     recipe uneven "$bin" "$records/account.cpy" "$work/uneven.dat" "$work/out"
     ((status == 1)) || { cat "$work/uneven.log" >&2; fail "a file of 30 records and 5 bytes gave $status"; }
     expect_in_log uneven "holds 2495 bytes, not a whole number of 83-byte records of ACCOUNT (30 records and 5 bytes"
+    # Records of many lengths (a table whose count an item holds).
+    printf '       01 R.\n          05 N PIC 9.\n          05 T OCCURS 1 TO 5 TIMES DEPENDING ON N PIC X(2).\n' \
+      >"$work/varying.cpy"
+    printf '1AB2ABCD' >"$work/varying.dat"
+    recipe varying "$bin" "$work/varying.cpy" "$work/varying.dat" "$work/varying"
+    ((status == 1)) || { cat "$work/varying.log" >&2; fail "records of a varying table gave $status"; }
+    expect_in_log varying "R has a table of a varying count (OCCURS DEPENDING ON)"
     # The user's folder, holding the copybook and the records.
     mkdir "$work/data"
     cp "$records/account.cpy" "$work/accounts.dat" "$work/data/"

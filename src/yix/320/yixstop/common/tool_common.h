@@ -3,9 +3,8 @@
 // program from the tools' own folder.
 #pragma once
 
-#include <cstdio>
-
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
