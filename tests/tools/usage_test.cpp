@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -117,11 +118,11 @@ TEST_P(ProgramUsage, AnswersHelpAndReadsWhatItsUsageLists) {
 
 // An option no program knows is named in what it says, and it fails, before
 // it does anything else.
-TEST_P(ProgramUsage, NamesAnUnknownOptionAndFails) {
+class ProgramRefusal : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ProgramRefusal, NamesAnUnknownOptionAndFails) {
   const std::string& program = GetParam();
   const std::string name = std::filesystem::path(program).filename().string();
-  for (const std::string& command : split(VELA_COMMAND_PROGRAMS))
-    if (name == command) GTEST_SKIP() << name << " takes any word as a command";
   // Each with the ways a program may name it.
   const std::vector<std::vector<std::string>> unknowns = {{"--no-such-option", "--no-such-option"},
                                                           {"-Z", "-Z", "'Z'", "-- Z"}};
@@ -143,6 +144,21 @@ std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramUsage, ::testing::ValuesIn(split(VELA_USER_PROGRAMS)),
+                         caseName);
+
+// The programs that take any word as a command have no unknown option.
+std::vector<std::string> programsWithOptions() {
+  std::vector<std::string> programs;
+  const std::vector<std::string> commands = split(VELA_COMMAND_PROGRAMS);
+  for (const std::string& program : split(VELA_USER_PROGRAMS)) {
+    const std::string name = std::filesystem::path(program).filename().string();
+    if (std::find(commands.begin(), commands.end(), name) == commands.end())
+      programs.push_back(program);
+  }
+  return programs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramRefusal, ::testing::ValuesIn(programsWithOptions()),
                          caseName);
 
 // A script runs under the interpreter its first line names (bash unless it
