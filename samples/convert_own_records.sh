@@ -101,7 +101,9 @@ tool vobfcbl "$bin/vobfcbl" -i "$copybook" -o formats.xml -ns "$ns"
 # Redefined and redefining items are formats of their own beside the
 # records: the record is the copybook's first 01 entry (columns 8 to 72,
 # comment lines left out), or the one --record names.
+taken="named by --record"
 if [[ -z $record_name ]]; then
+  taken="the copybook's first 01 record"
   record_name=$(awk '{ indicator = substr($0, 7, 1); if (indicator == "*" || indicator == "/") next
     if (split(substr($0, 8, 65), word) >= 2 && word[1] ~ /^0?1$/) {
       sub(/\.$/, "", word[2]); print toupper(word[2]); exit } }' "$copybook")
@@ -110,7 +112,7 @@ fi
 format=$record_name
 grep -q "^ *<Group name=\"$format\"" formats.xml ||
   fail "formats.xml holds no record format $format (its formats: $(sed -n 's/^ *<Group name="\([^"]*\)".*/\1/p' formats.xml | paste -sd ' '))"
-echo "  the record format: :$ns:$format"
+echo "  the record format: :$ns:$format ($taken)"
 
 step "vobimp: the formats into the repository"
 tool vobimp "$bin/vobimp" "${repo[@]}" -f formats.xml
