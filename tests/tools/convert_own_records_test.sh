@@ -6,8 +6,8 @@
 #   and zoned numbers, a group REDEFINES, a table, texts with blanks in
 #   front), to XML and back byte for byte.
 # lines: forty text records one a line, some with blanks in front.
-# refusals: a file that is not a whole number of records, records of a
-#   varying length, and a folder the script did not make (the user's files
+# refusals: a file that is not a whole number of records, a record the
+#   copybook does not describe, records of a varying length, and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
@@ -64,6 +64,10 @@ case $case_name in
     recipe uneven "$bin" "$records/account.cpy" "$work/uneven.dat" "$work/out"
     ((status == 1)) || { cat "$work/uneven.log" >&2; fail "a file of 30 records and 5 bytes gave $status"; }
     expect_in_log uneven "holds 2495 bytes, not a whole number of 83-byte records of ACCOUNT (30 records and 5 bytes"
+    # A record the copybook does not describe, named by --record.
+    recipe unnamed --record NOPE "$bin" "$records/account.cpy" "$work/accounts.dat" "$work/unnamed"
+    ((status == 1)) || { cat "$work/unnamed.log" >&2; fail "--record NOPE gave $status"; }
+    expect_in_log unnamed "holds no record format NOPE (its formats: ACCOUNT_ACC-SINCE ACCOUNT_ACC-SINCE-TEXT ACCOUNT)"
     # Records of many lengths (a table whose count an item holds).
     printf '       01 R.\n          05 N PIC 9.\n          05 T OCCURS 1 TO 5 TIMES DEPENDING ON N PIC X(2).\n' \
       >"$work/varying.cpy"
