@@ -111,7 +111,7 @@ if [[ -z $record_name ]]; then
 fi
 format=$record_name
 grep -q "^ *<Group name=\"$format\"" formats.xml ||
-  fail "formats.xml holds no record format $format (its formats: $(sed -n 's/^ *<Group name="\([^"]*\)".*/\1/p' formats.xml | paste -sd ' '))"
+  fail "formats.xml holds no record format $format (its group formats: $(sed -n 's/^ *<Group name="\([^"]*\)".*/\1/p' formats.xml | paste -sd ' '))"
 echo "  the record format: :$ns:$format ($taken)"
 
 step "vobimp: the formats into the repository"

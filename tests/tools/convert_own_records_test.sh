@@ -67,7 +67,7 @@ case $case_name in
     # A record the copybook does not describe, named by --record.
     recipe unnamed --record NOPE "$bin" "$records/account.cpy" "$work/accounts.dat" "$work/unnamed"
     ((status == 1)) || { cat "$work/unnamed.log" >&2; fail "--record NOPE gave $status"; }
-    expect_in_log unnamed "holds no record format NOPE (its formats: ACCOUNT_ACC-SINCE ACCOUNT_ACC-SINCE-TEXT ACCOUNT)"
+    expect_in_log unnamed "holds no record format NOPE (its group formats: ACCOUNT_ACC-SINCE ACCOUNT)"
     # Records of many lengths (a table whose count an item holds).
     printf '       01 R.\n          05 N PIC 9.\n          05 T OCCURS 1 TO 5 TIMES DEPENDING ON N PIC X(2).\n' \
       >"$work/varying.cpy"
