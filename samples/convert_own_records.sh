@@ -53,9 +53,14 @@ folder=$(cd "$folder" && pwd)
 case $copybook/ in "$folder"/*) echo "convert_own_records.sh: the copybook lies in $folder" >&2; exit 2 ;; esac
 case $records/ in "$folder"/*) echo "convert_own_records.sh: the records lie in $folder" >&2; exit 2 ;; esac
 cd "$folder"
-touch "$marker"
-rm -rf -- repository.ldif formats.xml maps.xml ./*.xsd ./*.out records.xml xml.xml back.xml back.dat \
-  in back
+# The marker holds the name of the schema file an earlier run wrote; the
+# other names are fixed.
+earlier_schema=$( [[ ! -s $marker ]] || head -n 1 "$marker")
+[[ -z $earlier_schema || $earlier_schema == */* ]] || rm -f -- "$earlier_schema"
+: >"$marker"
+rm -rf -- repository.ldif repository.ldif.txt formats.xml maps.xml records.xml xml.part xml.xml back.xml back.dat in back \
+  vobfcbl.out vobimp.out vobschgn.out vobschim.out vobimp_maps.out zemtest_sample.out \
+  zemtest_toxml.out zemtest_back.out
 mkdir in back
 export PYLNODENAME=${PYLNODENAME:-none}
 step() { printf '\n== %s\n' "$*"; }
@@ -109,6 +114,8 @@ if [[ -z $record_name ]]; then
       sub(/\.$/, "", word[2]); print toupper(word[2]); exit } }' "$copybook")
   [[ -n $record_name ]] || fail "$copybook holds no 01 record"
 fi
+# A COBOL name: it becomes file names and XML attribute values.
+[[ $record_name =~ ^[A-Za-z0-9][A-Za-z0-9_-]*$ ]] || fail "the record name $record_name is no COBOL name"
 format=$record_name
 grep -q "^ *<Group name=\"$format\"" formats.xml ||
   fail "formats.xml holds no record format $format (its group formats: $(sed -n 's/^ *<Group name="\([^"]*\)".*/\1/p' formats.xml | paste -sd ' '))"
@@ -118,6 +125,7 @@ step "vobimp: the formats into the repository"
 tool vobimp "$bin/vobimp" "${repo[@]}" -f formats.xml
 
 step "vobschgn, then vobschim: the record's XML Schema, generated and stored"
+echo "$format.xsd" >"$marker"
 tool vobschgn "$bin/vobschgn" "${repo[@]}" -mf ":$ns:$format" -f "$format.xsd"
 tool vobschim "$bin/vobschim" "${repo[@]}" -xmlschema -ns "$ns" "$format.xsd"
 
