@@ -5,25 +5,12 @@
 //   yixctrl [-c client] [-n connector] [-w ms] [-r dispatcher]
 //           [-v server | -t client | -p plug-in] [-a action]
 #include <cstdint>
-#include <cstring>
 
+#include "tool_common.h"
 #include "yixctrld/yix_ctrl_command.h"
 #include "yixshr/configuration_data.h"
 #include "yixshr/yix_client_connector.h"
 #include "yixshr/yix_console_menus.h"
-
-namespace {
-
-// The usage asked for is an answer, not a refusal.
-bool askedForHelp(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "-?") || !std::strcmp(argv[i], "-h") ||
-        !std::strcmp(argv[i], "--help"))
-      return true;
-  return false;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const char* client = nullptr;
@@ -33,7 +20,7 @@ int main(int argc, char** argv) {
   int32_t waitMs = 0;
   int action = 0;
   if (!yixGetCtrlParms(argc, argv, &client, &connector, &dispatcher, &component, &waitMs, &action))
-    return askedForHelp(argc, argv) ? 0 : 1;
+    return yixAskedForHelp(argc, argv) ? 0 : 1;
   if (connector && action != 0)
     return yixCtrlBatch(waitMs, client, connector, dispatcher, component, action) ? 0 : 1;
   ClientConnector* control = nullptr;
