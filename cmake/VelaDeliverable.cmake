@@ -243,6 +243,21 @@ function(vela_test name)
   endif()
 endfunction()
 
+# A program's file name is also a build target of that name (Ninja makes
+# one for every program's file name), so a test program named like a
+# deliverable would be what `--target <deliverable>` builds. Called once all
+# folders exist.
+function(vela_check_program_names)
+  vela_all_targets(targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(file ${target} OUTPUT_NAME)
+    if(type STREQUAL "EXECUTABLE" AND file AND NOT file STREQUAL target AND TARGET ${file})
+      message(FATAL_ERROR "the program ${target} is named ${file}, as the target ${file} is")
+    endif()
+  endforeach()
+endfunction()
+
 # The XML core finds the record library by name at run time, so no link
 # orders its build; every test over the XML or repository libraries waits
 # for it, lest it run an out-of-date copy. Called once all folders exist.

@@ -2,29 +2,66 @@
 # Converting your own records (README.md, "Converting your own records"):
 # a COBOL copybook and a file of its records, to XML and back, with the
 # repository tools over an empty LDIF repository of the run's own.
-#   convert_own_records.sh BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
+#   convert_own_records.sh [--lines] [--record NAME] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
 # BIN: the folder of the built tools (build-demo/bin after scripts/demo,
-# build/bin after scripts/test). COPYBOOK: one 01 record of DISPLAY items
-# (texts and zoned numbers), in fixed format. RECORDS: its records, one a
-# line. FOLDER: made anew; it keeps the repository, the definitions, the
-# three message lists and what each tool said (*.out). NAMESPACE: where the
-# definitions go (default demo).
+# build/bin after scripts/test). COPYBOOK: the record description, in fixed
+# format; its first 01 record is converted unless --record names another.
+# RECORDS: the records as a COBOL program writes a sequential file of
+# fixed-length records, one after the other with no line ends (binary and
+# packed fields included); with --lines, one record a line instead (text
+# records only). FOLDER: a new folder, or one an earlier run made; it keeps
+# the repository, the definitions, the messages and what each tool said
+# (*.out). NAMESPACE: where the definitions go (default demo).
 # Exit status 0 when every record came back from XML byte for byte.
 set -euo pipefail
 # shellcheck source=scripts/help.sh
 source "$(dirname "$0")/../scripts/help.sh"
 answer_help "$0" "$@"
-[[ $# -eq 4 || $# -eq 5 ]] ||
-  { echo "usage: convert_own_records.sh BIN COPYBOOK RECORDS FOLDER [NAMESPACE]" >&2; exit 2; }
+usage="usage: convert_own_records.sh [--lines] [--record NAME] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
+lines=0 record_name=
+while [[ ${1:-} == --* ]]; do
+  case $1 in
+    --lines) lines=1 ;;
+    --record)
+      [[ $# -ge 2 ]] || { echo "$usage" >&2; exit 2; }
+      record_name=$2
+      shift
+      ;;
+    *) echo "convert_own_records.sh: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;;
+  esac
+  shift
+done
+[[ $# -eq 4 || $# -eq 5 ]] || { echo "$usage" >&2; exit 2; }
 bin=$1 copybook=$2 records=$3 folder=$4 ns=${5:-demo}
-[[ -f $copybook && -f $records ]] || { echo "convert_own_records.sh: no $copybook or $records" >&2; exit 2; }
+[[ -f $copybook ]] || { echo "convert_own_records.sh: no copybook $copybook" >&2; exit 2; }
+[[ -f $records ]] || { echo "convert_own_records.sh: no records file $records" >&2; exit 2; }
 [[ -x $bin/vobfcbl && -x $bin/zemtest ]] || { echo "convert_own_records.sh: $bin holds no built tools" >&2; exit 2; }
 bin=$(cd "$bin" && pwd)
 copybook=$(cd "$(dirname "$copybook")" && pwd)/$(basename "$copybook")
 records=$(cd "$(dirname "$records")" && pwd)/$(basename "$records")
-rm -rf -- "$folder"
+
+# The folder is the script's own: a folder it did not make (one that holds
+# the user's copybook, say) is refused, and in one it made only what it
+# writes is replaced.
+marker=.convert_own_records
+if [[ -e $folder && ! -e $folder/$marker ]]; then
+  echo "convert_own_records.sh: $folder exists and was not made by this script; name a new folder" >&2
+  exit 2
+fi
 mkdir -p -- "$folder"
+folder=$(cd "$folder" && pwd)
+case $copybook/ in "$folder"/*) echo "convert_own_records.sh: the copybook lies in $folder" >&2; exit 2 ;; esac
+case $records/ in "$folder"/*) echo "convert_own_records.sh: the records lie in $folder" >&2; exit 2 ;; esac
 cd "$folder"
+# The marker holds the name of the schema file an earlier run wrote; the
+# other names are fixed.
+earlier_schema=$( [[ ! -s $marker ]] || head -n 1 "$marker")
+[[ -z $earlier_schema || $earlier_schema == */* ]] || rm -f -- "$earlier_schema"
+: >"$marker"
+rm -rf -- repository.ldif repository.ldif.txt formats.xml maps.xml records.xml xml.part xml.xml back.xml back.dat in back \
+  vobfcbl.out vobimp.out vobschgn.out vobschim.out vobimp_maps.out zemtest_sample.out \
+  zemtest_toxml.out zemtest_back.out
+mkdir in back
 export PYLNODENAME=${PYLNODENAME:-none}
 step() { printf '\n== %s\n' "$*"; }
 fail() { echo "convert_own_records.sh: $*" >&2; exit 1; }
@@ -66,25 +103,43 @@ repo=(-ldif repository.ldif -ctx "$context")
 
 step "vobfcbl: the copybook's record formats into $ns, as an import file"
 tool vobfcbl "$bin/vobfcbl" -i "$copybook" -o formats.xml -ns "$ns"
-format=$(sed -n 's/^ *<Group name="\([^"]*\)".*/\1/p' formats.xml | head -n 1)
-[[ -n $format ]] || fail "formats.xml holds no record (Group) format"
-echo "  the record format: :$ns:$format"
+# Redefined and redefining items are formats of their own beside the
+# records: the record is the copybook's first 01 entry (columns 8 to 72,
+# comment lines left out), or the one --record names.
+taken="named by --record"
+if [[ -z $record_name ]]; then
+  taken="the copybook's first 01 record"
+  record_name=$(awk '{ indicator = substr($0, 7, 1); if (indicator == "*" || indicator == "/") next
+    if (split(substr($0, 8, 65), word) >= 2 && word[1] ~ /^0?1$/) {
+      sub(/\.$/, "", word[2]); print toupper(word[2]); exit } }' "$copybook")
+  [[ -n $record_name ]] || fail "$copybook holds no 01 record"
+fi
+# A COBOL name: it becomes file names and XML attribute values.
+[[ $record_name =~ ^[A-Za-z0-9][A-Za-z0-9_-]*$ ]] || fail "the record name $record_name is no COBOL name"
+format=$record_name
+grep -q "^ *<Group name=\"$format\"" formats.xml ||
+  fail "formats.xml holds no record format $format (its group formats: $(sed -n 's/^ *<Group name="\([^"]*\)".*/\1/p' formats.xml | paste -sd ' '))"
+echo "  the record format: :$ns:$format ($taken)"
 
 step "vobimp: the formats into the repository"
 tool vobimp "$bin/vobimp" "${repo[@]}" -f formats.xml
 
 step "vobschgn, then vobschim: the record's XML Schema, generated and stored"
+echo "$format.xsd" >"$marker"
 tool vobschgn "$bin/vobschgn" "${repo[@]}" -mf ":$ns:$format" -f "$format.xsd"
 tool vobschim "$bin/vobschim" "${repo[@]}" -xmlschema -ns "$ns" "$format.xsd"
 
 step "vobimp: the XML document format over the schema, and the two maps"
+# preserveXmlSpaces: COBOL texts are fixed-width, and blanks in front
+# (right-aligned codes and amounts in X fields) belong to the value; a
+# document that trims white space would lose them on the way back.
 # A map without actions copies field by field, by name; actions in the
 # map language (xml/zemmap/README.md) go in <actions><action>...</action>.
 cat >maps.xml <<EOF
 <VelaDirectory xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
   <Namespace name="$ns">
     <MessageFormats>
-      <XmlDocument name="${format}XML" docName="$format" xmlSchema="$format.xsd"/>
+      <XmlDocument name="${format}XML" docName="$format" xmlSchema="$format.xsd" preserveXmlSpaces="yes"/>
     </MessageFormats>
     <MessageMaps>
       <Map name="${format}_toXml" source=":$ns:$format" target=":$ns:${format}XML"/>
@@ -95,35 +150,74 @@ cat >maps.xml <<EOF
 EOF
 tool vobimp_maps "$bin/vobimp" "${repo[@]}" -f maps.xml
 
-step "the records as one message list: records.xml"
-# CDATA keeps a record's trailing blanks: the list reader trims text.
-count=0
-{
-  echo "<zemtest>"
-  while IFS= read -r record || [[ -n $record ]]; do
-    [[ $record != *']]>'* ]] || fail "record $((count + 1)) holds ']]>'"
-    printf '<Message formatName="%s"><![CDATA[%s]]></Message>\n' "$format" "$record"
+# zemtest finds the repository through PYLDIR: the store and its context.
+export PYLDIR="file://$PWD/repository.ldif/$context" PYLFAILURETRACEDIR=$PWD
+
+step "the records, one data file each (in/), as one message list: records.xml"
+# A record is data, not text: each goes into a file of its own that the
+# list names (fileName=), so no byte of a binary field is read as XML.
+if ((lines)); then
+  count=0
+  while IFS= read -r line || [[ -n $line ]]; do
+    printf '%s' "$line" >"in/$count.dat"
     count=$((count + 1))
   done <"$records"
+else
+  # A table whose count an item holds (OCCURS DEPENDING ON) makes records of
+  # many lengths: no one length splits a file of them.
+  ! grep -q '<occurs item=' formats.xml ||
+    fail "$format has a table of a varying count (OCCURS DEPENDING ON): its records are not of one length"
+  # The record's length: a sample record the tools generate for the format.
+  "$bin/zemtest" -q -ns "$ns" -g "$format" -l 1 -od in/sample.dat 2>zemtest_sample.out ||
+    { cat zemtest_sample.out >&2; fail "no sample record of $format (see $folder/zemtest_sample.out)"; }
+  length=$(stat -c %s in/sample.dat)
+  rm in/sample.dat
+  size=$(stat -c %s "$records")
+  ((length > 0)) || fail "the format $format has no length"
+  ((size % length == 0)) ||
+    fail "$records holds $size bytes, not a whole number of $length-byte records of $format" \
+      "($((size / length)) records and $((size % length)) bytes; a file of one record a line takes --lines)"
+  count=$((size / length))
+  ((count == 0)) || split -b "$length" -a 8 -d "$records" in/part.
+  for ((i = 0; i < count; i++)); do mv "in/part.$(printf '%08d' "$i")" "in/$i.dat"; done
+fi
+{
+  echo "<zemtest>"
+  for ((i = 0; i < count; i++)); do
+    printf '<Message formatName="%s" fileName="in/%d.dat"/>\n' "$format" "$i"
+  done
   echo "</zemtest>"
 } >records.xml
 echo "  $count records of format $format"
 
-# zemtest finds the repository through PYLDIR: the store and its context.
-export PYLDIR="file://$PWD/repository.ldif/$context" PYLFAILURETRACEDIR=$PWD
-step "zemtest: to XML (xml.xml), and back (back.dat)"
+step "zemtest: to XML (xml.xml), and back (back.xml with back/*.dat, joined in back.dat)"
 "$bin/zemtest" -q -ns "$ns" -i records.xml -m "${format}_toXml" -o >xml.part 2>zemtest_toxml.out ||
   { cat zemtest_toxml.out >&2; fail "the conversion to XML failed (see $folder/zemtest_toxml.out)"; }
 mv xml.part xml.xml
 echo "  $(grep -c "<Message formatName=\"${format}XML\">" xml.xml) XML documents in xml.xml"
-"$bin/zemtest" -q -ns "$ns" -i xml.xml -m "${format}_fromXml" -od back.dat 2>zemtest_back.out ||
+"$bin/zemtest" -q -ns "$ns" -i xml.xml -m "${format}_fromXml" -o back/back.xml 2>zemtest_back.out ||
   { cat zemtest_back.out >&2; fail "the conversion back failed (see $folder/zemtest_back.out)"; }
+mv back/back.xml back.xml
+# The records in their order, as they came: one after the other, or one a
+# line, the last with a line end when the records file's last had one.
+last_line_end=0
+((lines)) && [[ -s $records && $(tail -c 1 "$records" | od -An -tx1) == *0a* ]] && last_line_end=1
+: >back.dat
+for ((i = 0; i < count; i++)); do
+  cat "back/back_$i.dat" >>back.dat
+  if ((lines)) && ((i + 1 < count || last_line_end)); then echo >>back.dat; fi
+done
 
 step "compare"
-# back.dat holds one record a line, the last without a line end.
-if cmp -s <(cat back.dat; echo) "$records"; then
+if cmp -s back.dat "$records"; then
   echo "  all $count records came back unchanged"
 else
-  diff <(cat back.dat; echo) "$records" | head -n 20 >&2
-  fail "the records that came back differ from $records"
+  # The first record that differs, by the first byte that does.
+  byte=$(cmp back.dat "$records" 2>&1 | sed -n 's/.* byte \([0-9]*\),.*/\1/p' || true)
+  if [[ -z $byte ]]; then
+    fail "the records that came back (back.dat) differ from $records in length"
+  else
+    if ((lines)); then index=$(head -c "$((byte - 1))" "$records" | wc -l); else index=$(((byte - 1) / length)); fi
+    fail "record $((index + 1)) came back changed (back/back_$index.dat; byte $byte of $records)"
+  fi
 fi

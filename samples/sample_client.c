@@ -200,6 +200,7 @@ int main(int argc, char** argv) {
     print_usage(stdout);
     return 0;
   }
+  if (sample_long_option_refused(argc, argv)) return usage();
   while ((option = getopt(argc, argv, "n:b:opvxe:s:w:")) != -1) {
     switch (option) {
       case 'n':

@@ -1,6 +1,7 @@
 #include "sample_common.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 void sample_last_error_text(char* text, uint32_t size) {
@@ -15,8 +16,13 @@ void sample_report_failure(const char* step) {
   char text[512];
   PYLERROR error;
   uint32_t size = sizeof text;
+  const char* pyldir = getenv("PYLDIR");
+  const char* exits = getenv("PYLDIREXITS");
   sample_last_error_text(text, sizeof text);
   fprintf(stderr, "%s failed: %s\n", step, text);
+  /* The usual cause of a connection that does not open: no directory
+   * named, neither a settings string nor a directory exit. */
+  if ((!pyldir || !*pyldir) && (!exits || !*exits)) fputs("  PYLDIR is not set\n", stderr);
   /* The error beneath says what was wrong: a directory entry's fault, say. */
   memset(&error, 0, sizeof error);
   pylGetLastError(&error);
@@ -93,6 +99,17 @@ int32_t sample_rollback(HPYL handle) {
   PYLSYNC sync;
   sample_sync(&sync);
   return pylRollback(handle, &sync);
+}
+
+int sample_long_option_refused(int argc, char** argv) {
+  int i;
+  for (i = 1; i < argc && strcmp(argv[i], "--") != 0; ++i) {
+    if (strncmp(argv[i], "--", 2) == 0) {
+      fprintf(stderr, "%s: unknown option '%s'\n", argv[0], argv[i]);
+      return 1;
+    }
+  }
+  return 0;
 }
 
 int sample_help_asked(int argc, char** argv) {

@@ -26,5 +26,8 @@ int32_t sample_commit(HPYL handle);
 int32_t sample_rollback(HPYL handle);
 /* Nonzero when the only argument asks for help: -h, -? or --help. */
 int sample_help_asked(int argc, char** argv);
+/* A long option (--word): getopt would take it letter by letter; named
+ * whole on standard error. Nonzero when there is one. */
+int sample_long_option_refused(int argc, char** argv);
 
 #endif

@@ -46,9 +46,13 @@ static pthread_cond_t opened_signal = PTHREAD_COND_INITIALIZER;
 static int opened;
 
 /* Counts a thread whose connection is open (or failed to open). */
-static void announce_opened(void) {
+/* Threads whose connection opened, of those that answered. */
+static int connected;
+
+static void announce_opened(int connection) {
   pthread_mutex_lock(&count_lock);
   ++opened;
+  connected += connection;
   pthread_cond_signal(&opened_signal);
   pthread_mutex_unlock(&count_lock);
 }
@@ -235,11 +239,11 @@ static void* serve(void* unused) {
   if (!pylServerInitialize(&appDef, &server)) {
     note_failure("server initialise");
     atomic_store(&stopping, 1);
-    announce_opened();
+    announce_opened(0);
     free(buffer);
     return NULL;
   }
-  announce_opened();
+  announce_opened(1);
   while (!atomic_load(&stopping) && !quota_done()) {
     if (!claim()) break;
     if (answer_one(server, buffer) < 0) unclaim();
@@ -271,6 +275,7 @@ int main(int argc, char** argv) {
     print_usage(stdout);
     return 0;
   }
+  if (sample_long_option_refused(argc, argv)) return usage();
   while ((option = getopt(argc, argv, "t:n:e:f:xb:")) != -1) {
     switch (option) {
       case 't':
@@ -304,15 +309,15 @@ int main(int argc, char** argv) {
 
   for (t = 0; t < count; ++t)
     if (pthread_create(&threads[t], NULL, serve, NULL) == 0) ++started;
-  /* "ready" once every connection is open: a client started then finds
-   * the queue manager made. */
+  /* "ready" once every connection is open, for those that opened: a client
+   * started then finds the queue manager made. */
   pthread_mutex_lock(&count_lock);
   while (opened < started) pthread_cond_wait(&opened_signal, &count_lock);
   pthread_mutex_unlock(&count_lock);
-  printf("server %s ready on %d threads\n", element, started);
+  if (connected > 0) printf("server %s ready on %d threads\n", element, connected);
   fflush(stdout);
   for (t = 0; t < started; ++t) pthread_join(threads[t], NULL);
   printf("served %ld\n", served);
   printf("failed %d\n", failures);
-  return failures || started != count ? 1 : 0;
+  return failures || connected == 0 || started != count ? 1 : 0;
 }

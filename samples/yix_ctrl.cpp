@@ -6,6 +6,7 @@
 //           [-v server | -t client | -p plug-in] [-a action]
 #include <cstdint>
 
+#include "tool_common.h"
 #include "yixctrld/yix_ctrl_command.h"
 #include "yixshr/configuration_data.h"
 #include "yixshr/yix_client_connector.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   int32_t waitMs = 0;
   int action = 0;
   if (!yixGetCtrlParms(argc, argv, &client, &connector, &dispatcher, &component, &waitMs, &action))
-    return 1;
+    return yixAskedForHelp(argc, argv) ? 0 : 1;
   if (connector && action != 0)
     return yixCtrlBatch(waitMs, client, connector, dispatcher, component, action) ? 0 : 1;
   ClientConnector* control = nullptr;

@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc != 1) {
-    std::cerr << "yixencipher: reads the key, then one value per line, on standard input\n";
+    // Values never come on the command line: any word is refused by name.
+    std::cerr << "yixencipher: unknown " << (argv[1][0] == '-' ? "option" : "argument") << " '"
+              << argv[1] << "'; it reads the key, then one value per line, on standard input\n";
     return 1;
   }
   std::string key;

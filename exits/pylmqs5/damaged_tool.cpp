@@ -63,6 +63,16 @@ int run(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  // A queue manager's name never begins with '-'; no option but the
+  // three of the usage is known.
+  for (int i = 1; i < argc && i < 3; ++i) {
+    const std::string_view word = argv[i];
+    if (word.starts_with("-") &&
+        (i == 1 || (word != "--remove" && word != "--remove-all" && word != "--salvage"))) {
+      std::fprintf(stderr, "pylmqs5damaged: unknown option '%s'\n", argv[i]);
+      return usage();
+    }
+  }
   if (argc != 2 && argc != 3 && argc != 4) return usage();
   const std::string qmgr = argv[1];
   const std::string_view option = argc > 2 ? argv[2] : "";

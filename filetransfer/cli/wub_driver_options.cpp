@@ -198,6 +198,10 @@ WUB_Status WUB_FileTransferDriver::parseCommandLineParms(int argc, char** argv, 
 
 WUB_Status WUB_FileTransferDriver::parseOption(int argc, char** argv, int* index) {
   const char* argument = argv[*index];
+  if (!std::strcmp(argument, "-h") || !std::strcmp(argument, "--help")) {
+    printUsage();
+    return WUB_HelpRequest;
+  }
   const char letter = argument[1];
   for (const LetterSlot& rule : kStringOptions) {
     if (rule.letter != letter) continue;

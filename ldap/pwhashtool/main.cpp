@@ -32,6 +32,13 @@ int main(int argc, char** argv) {
     usage(stderr, program);
     return 1;
   }
+  // A lone word that looks like an option is taken for one, as the usage
+  // says: "--" lets such a password through.
+  if (!marked && argv[1][0] == '-' && argv[1][1] != '\0') {
+    std::fprintf(stderr, "%s: unknown option '%s'\n", program, argv[1]);
+    usage(stderr, program);
+    return 1;
+  }
   const char* plain = argv[argc - 1];
   unsigned char digest[SHA_DIGEST_LENGTH];
   SHA1(reinterpret_cast<const unsigned char*>(plain), std::strlen(plain), digest);

@@ -417,6 +417,10 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   TrafficSettings settings;
   const ReadOutcome outcome = readTrafficCommandLine(argc, argv, settings, stderr);
+  if (outcome == ReadOutcome::Help) {
+    writeTrafficUsage(stdout);
+    return 0;
+  }
   if (outcome != ReadOutcome::Run) {
     writeTrafficUsage(stderr);
     if (settings.pause) pauseWith("Traffic Client Ended Normally");

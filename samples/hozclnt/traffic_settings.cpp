@@ -129,7 +129,21 @@ void readMsgId(const char* value, TrafficSettings& s) {
 
 ReadOutcome readTrafficCommandLine(int argc, char** argv, TrafficSettings& s, std::FILE* out) {
   Reading r;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "-?") || !std::strcmp(argv[i], "-h") ||
+        !std::strcmp(argv[i], "--help"))
+      return ReadOutcome::Help;
+  }
+  // Long options are none of this program's; named whole, not letter by
+  // letter.
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strncmp(argv[i], "--", 2) && argv[i][2] != '\0') {
+      std::fprintf(out, "hozclnt: unknown option '%s'\n", argv[i]);
+      return ReadOutcome::Errors;
+    }
+  }
   hoz_optind = 0;
+  hoz_opterr = 0;
   for (int c; (c = hoz_getopt(argc, argv, "d:m:s:i:c:Tpt:aq?h")) != -1;) {
     switch (c) {
       case 'd':
@@ -163,8 +177,11 @@ ReadOutcome readTrafficCommandLine(int argc, char** argv, TrafficSettings& s, st
         s.quiet = true;
         break;
       default:
-        r.usage = true;
-        break;
+        if (std::strchr("dmsict", hoz_optopt))
+          std::fprintf(out, "hozclnt: option -%c needs a value\n", hoz_optopt);
+        else
+          std::fprintf(out, "hozclnt: unknown option '-%c'\n", hoz_optopt);
+        return ReadOutcome::Errors;
     }
   }
   std::string* operands[] = {&s.client, &s.service, &s.putProfile, &s.getProfile};

@@ -36,10 +36,11 @@ struct TrafficSettings {
   bool quiet = false;
 };
 
-enum class ReadOutcome { Run, Usage, Errors };
+enum class ReadOutcome { Run, Help, Usage, Errors };
 
 // Reads options and operands into the settings, writing each refusal to
-// `errors`. Usage means the usage text was asked for (or -d was wrong).
+// `errors`. Help: -?, -h or --help was given. Usage: -d was wrong. Errors:
+// a value or an option was refused (an unknown option stops the reading).
 ReadOutcome readTrafficCommandLine(int argc, char** argv, TrafficSettings& settings,
                                    std::FILE* errors);
 

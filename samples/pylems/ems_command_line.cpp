@@ -7,7 +7,9 @@ namespace {
 
 constexpr size_t kElementField = 132;
 
-void writeUsage(std::FILE* out) {
+}  // namespace
+
+void writeEmsUsage(std::FILE* out) {
   std::fputs("Sample EMS Server\n\n", out);
   std::fprintf(out, "Usage: pylems %s\n\n", "[-e element_name ] [ -v ] [-a Action]");
   std::fputs("  element_name = Name to initialise as\n", out);
@@ -17,7 +19,13 @@ void writeUsage(std::FILE* out) {
   std::fprintf(out, "                 %s\n\n", "r -> Return modified msg to orig queue");
 }
 
-}  // namespace
+bool emsAskedForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "-?") || !std::strcmp(argv[i], "-h") ||
+        !std::strcmp(argv[i], "--help"))
+      return true;
+  return false;
+}
 
 bool readEmsCommandLine(int argc, char** argv, EmsSettings& s, std::FILE* notes,
                         std::FILE* errors) {
@@ -58,10 +66,11 @@ bool readEmsCommandLine(int argc, char** argv, EmsSettings& s, std::FILE* notes,
           good = false;
         break;
       default:
+        std::fprintf(errors, "pylems: unknown option '%s'\n", word);
         good = false;
     }
     if (!good) {
-      writeUsage(errors);
+      writeEmsUsage(errors);
       return false;
     }
   }

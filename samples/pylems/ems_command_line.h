@@ -14,6 +14,11 @@ struct EmsSettings {
   bool verbose = false;
 };
 
+// The usage text.
+void writeEmsUsage(std::FILE* out);
+// -?, -h or --help among the words.
+bool emsAskedForHelp(int argc, char** argv);
+
 // False when the usage text is due (written to `errors`); notes on a lone
 // "-" go to `notes`.
 bool readEmsCommandLine(int argc, char** argv, EmsSettings& settings, std::FILE* notes,

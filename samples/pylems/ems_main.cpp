@@ -96,6 +96,10 @@ bool serve(EmsServer& server, int* errorStop) {
 int main(int argc, char** argv) {
   using namespace pylems;
   std::setvbuf(stderr, nullptr, _IONBF, 0);
+  if (emsAskedForHelp(argc, argv)) {
+    writeEmsUsage(stdout);
+    return 0;
+  }
   EmsServer server;
   if (!readEmsCommandLine(argc, argv, server.settings, stdout, stderr)) return 1;
   const EmsSettings& s = server.settings;

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     const bool help =
         argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "-?") == 0 ||
                       std::strcmp(argv[1], "--help") == 0);
+    if (!help) std::fprintf(stderr, "pylxsems: unknown option '%s'\n", argv[1]);
     std::fputs(kUsage, help ? stdout : stderr);
     return help ? 0 : 2;
   }

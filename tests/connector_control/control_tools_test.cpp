@@ -73,7 +73,7 @@ class ControlTools : public testing::Test {
   std::unique_ptr<yix_test::ConnectorDirectory> directory_;
 };
 
-TEST_F(ControlTools, UsageTextsGoToStandardErrorAfterTheBuildLine) {
+TEST_F(ControlTools, UsageTextsFollowTheBuildLine) {
   const struct {
     const char* tool;
     const char* banner;
@@ -105,19 +105,35 @@ TEST_F(ControlTools, UsageTextsGoToStandardErrorAfterTheBuildLine) {
        "Start/Stop/Pause/Continue/Purge.\n\t-? Displays this help message.\n\nThe client name "
        "defaults to ClientGroup1.\n"},
   };
+  // Asked for, the usage is the answer (standard output, status 0); after
+  // a refusal, which names the option, it goes to standard error (status 1).
+  struct Asking {
+    std::vector<std::string> args;
+    int status;
+    const char* refusal;  // the line before the banner, after the tool's name
+  };
+  const Asking askings[] = {{{"-?"}, 0, nullptr},
+                            {{"-h"}, 0, nullptr},
+                            {{"-n", "TestCon", "--help"}, 0, nullptr},
+                            {{"-n", "TestCon", "-x"}, 1, ": illegal option -- x\n"}};
   for (const auto& c : cases) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-?"}, std::vector<std::string>{"-n", "TestCon", "-x"}}) {
-      const ToolRun run = tool(c.tool, args);
-      EXPECT_EQ(run.status, 1) << c.tool;
-      EXPECT_EQ(run.out, "") << c.tool;
-      const size_t lineEnd = run.err.find('\n');
-      ASSERT_NE(lineEnd, std::string::npos) << c.tool << run.err;
-      const std::string banner = run.err.substr(0, lineEnd);
+    for (const Asking& asking : askings) {
+      const ToolRun run = tool(c.tool, asking.args);
+      EXPECT_EQ(run.status, asking.status) << c.tool;
+      std::string shown = asking.refusal ? run.err : run.out;
+      EXPECT_EQ(asking.refusal ? run.out : run.err, "") << c.tool;
+      if (asking.refusal) {
+        const std::string refusal = std::string(c.tool) + asking.refusal;
+        ASSERT_EQ(shown.rfind(refusal, 0), 0u) << shown;
+        shown.erase(0, refusal.size());
+      }
+      const size_t lineEnd = shown.find('\n');
+      ASSERT_NE(lineEnd, std::string::npos) << c.tool << shown;
+      const std::string banner = shown.substr(0, lineEnd);
       EXPECT_EQ(banner.rfind(c.banner, 0), 0u) << banner;
       EXPECT_EQ(banner.substr(banner.size() - 2), ").") << banner;
       EXPECT_NE(banner.find(','), std::string::npos) << banner;
-      EXPECT_EQ(run.err.substr(lineEnd + 1), c.usage) << c.tool;
+      EXPECT_EQ(shown.substr(lineEnd + 1), c.usage) << c.tool;
     }
   }
 }

@@ -369,6 +369,16 @@ TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
   EXPECT_NE(none.err.find(" <ConfigID> \n"), std::string::npos) << none.err;
   const yix_test::ToolRun two = tool("yix", {"a", "b"});
   EXPECT_EQ(two.status, 37);
+  // Help is an answer; a word like an option is none of its ids.
+  for (const char* help : {"-?", "-h", "--help"}) {
+    const yix_test::ToolRun asked = tool("yix", {help});
+    EXPECT_EQ(asked.status, 0) << help;
+    EXPECT_NE(asked.out.find(" <ConfigID> \n"), std::string::npos) << asked.out;
+  }
+  const yix_test::ToolRun option = tool("yix", {"--bogus"});
+  EXPECT_EQ(option.status, 37);
+  EXPECT_NE(option.err.find("unknown option '--bogus'"), std::string::npos) << option.err;
+  EXPECT_EQ(option.err.find("cannot access"), std::string::npos) << option.err;
   const yix_test::ToolRun unknown = tool("yix", {"Nobody"});
   EXPECT_EQ(unknown.status, 38);
   EXPECT_NE(unknown.err.find("ERROR: "), std::string::npos) << unknown.err;

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -87,29 +89,77 @@ std::set<std::string> listedOptions(const std::string& usage) {
   return options;
 }
 
-TEST(ToolUsage, EveryProgramAnswersHelpAndReadsWhatItsUsageLists) {
-  for (const std::string& program : split(VELA_USER_PROGRAMS)) {
-    const std::string name = std::filesystem::path(program).filename().string();
-    std::string usage;
-    for (const char* help : kHelp) {
-      const Outcome result = run({program, help});
-      EXPECT_EQ(result.code, 0) << name << " " << help << "\n" << result.all;
-      EXPECT_NE(result.out.find("sage"), std::string::npos) << name << " " << help << result.all;
-      if (usage.empty()) usage = result.out;
-      EXPECT_EQ(result.out, usage) << name << " " << help;
-    }
-    // Two unknown words after the option: one may be taken as its value,
-    // the other stops the parser before the program does anything.
-    for (const std::string& option : listedOptions(usage)) {
-      const Outcome result = run({program, option, "--no-such-option-1", "--no-such-option-2"});
-      for (const std::string& refusal :
-           {"Unknown option '" + option + "'", "invalid option -- '" + option.substr(1) + "'"})
-        EXPECT_EQ(result.all.find(refusal), std::string::npos)
-            << name << " lists " << option << " but refuses it:\n"
-            << result.all;
-    }
+// One case per program, so that the programs' runs spread over the test
+// run's jobs.
+class ProgramUsage : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ProgramUsage, AnswersHelpAndReadsWhatItsUsageLists) {
+  const std::string& program = GetParam();
+  const std::string name = std::filesystem::path(program).filename().string();
+  std::string usage;
+  for (const char* help : kHelp) {
+    const Outcome result = run({program, help});
+    EXPECT_EQ(result.code, 0) << name << " " << help << "\n" << result.all;
+    EXPECT_NE(result.out.find("sage"), std::string::npos) << name << " " << help << result.all;
+    if (usage.empty()) usage = result.out;
+    EXPECT_EQ(result.out, usage) << name << " " << help;
+  }
+  // Two unknown words after the option: one may be taken as its value,
+  // the other stops the parser before the program does anything.
+  for (const std::string& option : listedOptions(usage)) {
+    const Outcome result = run({program, option, "--no-such-option-1", "--no-such-option-2"});
+    for (const std::string& refusal :
+         {"Unknown option '" + option + "'", "invalid option -- '" + option.substr(1) + "'"})
+      EXPECT_EQ(result.all.find(refusal), std::string::npos)
+          << name << " lists " << option << " but refuses it:\n"
+          << result.all;
   }
 }
+
+// An option no program knows is named in what it says, and it fails, before
+// it does anything else.
+class ProgramRefusal : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ProgramRefusal, NamesAnUnknownOptionAndFails) {
+  const std::string& program = GetParam();
+  const std::string name = std::filesystem::path(program).filename().string();
+  // Each with the ways a program may name it.
+  const std::vector<std::vector<std::string>> unknowns = {{"--no-such-option", "--no-such-option"},
+                                                          {"-Z", "-Z", "'Z'", "-- Z"}};
+  for (const std::vector<std::string>& unknown : unknowns) {
+    const Outcome result = run({program, unknown[0]});
+    EXPECT_NE(result.code, 0) << name << " " << unknown[0] << "\n" << result.all;
+    bool named = false;
+    for (size_t i = 1; i < unknown.size(); ++i)
+      named = named || result.all.find(unknown[i]) != std::string::npos;
+    EXPECT_TRUE(named) << name << " does not name " << unknown[0] << ":\n" << result.all;
+  }
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = std::filesystem::path(info.param).filename().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramUsage, ::testing::ValuesIn(split(VELA_USER_PROGRAMS)),
+                         caseName);
+
+// The programs that take any word as a command have no unknown option.
+std::vector<std::string> programsWithOptions() {
+  std::vector<std::string> programs;
+  const std::vector<std::string> commands = split(VELA_COMMAND_PROGRAMS);
+  for (const std::string& program : split(VELA_USER_PROGRAMS)) {
+    const std::string name = std::filesystem::path(program).filename().string();
+    if (std::find(commands.begin(), commands.end(), name) == commands.end())
+      programs.push_back(program);
+  }
+  return programs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramRefusal, ::testing::ValuesIn(programsWithOptions()),
+                         caseName);
 
 // A script runs under the interpreter its first line names (bash unless it
 // names python3), whether or not the checkout kept its execute bit.

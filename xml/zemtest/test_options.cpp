@@ -142,7 +142,13 @@ void ZemTestOptions::parse(const std::vector<std::string>& args) {
       case 'i':
         only("drt");
         if (second == 'd') {
+          // Message data alone, from the file or standard input, as its
+          // usage says; -f names the format.
           dataInput = true;
+          if (in.optional(value))
+            inputFile = value;
+          else
+            inputStdin = true;
         } else if (second == 'r') {
           responseInputFile = in.required("ir");
         } else if (second == 't') {
@@ -267,6 +273,7 @@ void ZemTestOptions::check() const {
     fail(
         "At least one of the following input options should be specified: -i, -i fileName, -g, "
         "-gr, -gq");
+  if (dataInput && formatName.empty()) fail("The -id option requires the -f option");
   if (putRequest && putResponse)
     fail("Only one of the following input options can be specified: -pr, -pq");
   if (outputStdout && !outputFile.empty())

@@ -23,7 +23,7 @@ struct ZemTestOptions {
   bool getResponse = false;
   std::string inputFile;
   std::string formatName;
-  bool dataInput = false;  // accepted and kept; -i with -f reads message data
+  bool dataInput = false;  // -id: the input is message data of the -f format
   std::string outputFile;
   bool inputStdin = false;
   bool outputStdout = false;

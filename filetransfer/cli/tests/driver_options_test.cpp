@@ -27,6 +27,9 @@ struct RunCase {
 const RunCase kRunCases[] = {
     {"NoArguments", {}, 54, "Usage:\t-f <filename> [-n <newfilename>]\n", "Invalid"},
     {"Help", {"-?"}, 128, "   -? Print the command line usage.\n\n", "Invalid option"},
+    {"HelpH", {"-h"}, 128, "   -? Print the command line usage.\n\n", "Invalid option"},
+    {"HelpLong", {"--help"}, 128, "   -? Print the command line usage.\n\n", "Invalid option"},
+    {"UnknownLongOption", {"--bogus"}, 54, "Invalid option:  \"--bogus\"\n", nullptr},
     {"DuplicateFile", {"-f", "a", "-f", "b"}, 131, "", nullptr},
     {"PersistNotYesOrNo", {"-k", "maybe"}, 49, "", nullptr},
     {"PersistLowerCase", {"-k", "yes"}, 49, nullptr, nullptr},

@@ -85,6 +85,14 @@ TEST(PwhashtoolProgram, HelpAndAPasswordAfterTheMarker) {
   ToolRun marked = run("-- -h");
   EXPECT_EQ(marked.status, 0);
   EXPECT_EQ(marked.out, "{SHA}PDAD9/C+2vKnM0+TLFFTeKk/FAI=\n");  // SHA-1 of "-h"
+  // Without the marker such a word is an option, and none is known.
+  ToolRun option = run("-x");
+  EXPECT_EQ(option.status, 1);
+  EXPECT_EQ(option.out, "");
+  EXPECT_EQ(option.err.rfind(std::string(PWHASHTOOL_PATH) + ": unknown option '-x'\n", 0), 0u)
+      << option.err;
+  // A lone "-" is a password like any other.
+  EXPECT_EQ(run("-").status, 0);
 }
 
 }  // namespace

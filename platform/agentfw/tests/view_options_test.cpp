@@ -55,6 +55,8 @@ TEST(ViewOptions, RefusesBadCommandLines) {
       {{"--watch", "0", "A.B"}, "--watch takes 1 to 86400 seconds"},
       {{"--agent", "../x", "A.B"}, "bad agent name ../x"},
       {{"--bogus", "1", "A.B"}, "unknown option --bogus"},
+      {{"A.B", "--bogus"}, "unknown option --bogus"},
+      {{"-Z"}, "unknown option -Z"},
       {{"A.B", "--agent"}, "--agent needs a value"},
   };
   for (const Case& c : cases) {

@@ -2,12 +2,17 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string_view>
 
 #include "agentfw/agent_places.h"
 
 namespace agentfw::view {
 namespace {
+
+// The options that take the next word as their value.
+const std::set<std::string_view> kValueOptions = {
+    "--agent", "--address", "--token-file", "--filter", "--watch", "--command", "--table", "--row"};
 
 std::optional<long> wholeNumber(const std::string& text, long low, long high) {
   char* end = nullptr;
@@ -32,9 +37,11 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
       options.listTables = true;
     } else if (word == "--subnodes") {
       options.listSubnodes = true;
-    } else if (!word.starts_with("--")) {
+    } else if (!word.starts_with("-")) {
       if (!options.table.empty()) return error = "one table only", std::nullopt;
       options.table = word;
+    } else if (!kValueOptions.contains(word)) {
+      return error = "unknown option " + std::string(word), std::nullopt;
     } else if (!hasValue) {
       return error = std::string(word) + " needs a value", std::nullopt;
     } else if (word == "--agent") {
@@ -64,8 +71,6 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
       const auto row = wholeNumber(value(), 0, 1000000000);
       if (!row) return error = "--row takes a row number", std::nullopt;
       options.commandRow = *row;
-    } else {
-      return error = "unknown option " + std::string(word), std::nullopt;
     }
   }
   const int modes =

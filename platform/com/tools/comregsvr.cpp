@@ -27,6 +27,11 @@ int main(int argc, char** argv) {
     unregister = true;
     ++at;
   }
+  // A server's name never begins with '-': such a word is an option.
+  if (at < argc && argv[at][0] == '-') {
+    std::fprintf(stderr, "comregsvr: unknown option '%s'\n%s", argv[at], kUsage);
+    return 2;
+  }
   if (at + 1 != argc) {
     std::fputs(kUsage, stderr);
     return 2;

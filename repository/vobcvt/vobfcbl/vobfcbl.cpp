@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "Usage: vobfcbl [options]\nOptions:\n"
     "\t-i input-file    - input COBOL file.\n"
     "\t-o output-file   - output file with MDR definitions. Optional.\n"
+    "\t                   The input file's name with .mdr by default.\n"
     "\t-f               - Cobol source is freeform.\n"
     "\t-ns namespace    - namespace. Optional.\n"
     "\t-c               - decimal point is comma.\n"
@@ -125,6 +126,14 @@ int convert(int argc, char** argv) {
     if (trc.on(VOB_TRACE_DETAIL))
       trc.os(__LINE__) << "Detail - Output filename is generated from input: " << options.outputFile
                        << std::flush;
+    // A file of that name that is no definition file is the user's; only
+    // an output named with -o replaces it.
+    if (!vobCblMayReplaceUnnamed(options.outputFile)) {
+      std::fprintf(stderr,
+                   "Error: %s exists and is no definition file; name it with -o to replace it.\n",
+                   options.outputFile.c_str());
+      return 1;
+    }
   }
   vobcbl::rReadAllDirs();
   return vobCblRun(args.input, args.freeFormat);

@@ -68,6 +68,7 @@ TEST_F(TrafficProcess, OptionRefusalsEndBeforeAnyConnection) {
   const Case cases[] = {
       {{"-s", "100"}, 2, "Minimum Data size is 256\n"},
       {{"-h"}, 0, "Usage:\n    hozclnt [-a] [-q]"},
+      {{"--bogus"}, 2, "hozclnt: unknown option '--bogus'\nUsage:\n"},
       {{"-d", "x"}, 0, "Data type must be transactions, datagrams, or mixed\nUsage:\n"},
   };
   for (const Case& c : cases) {

@@ -60,10 +60,13 @@ TEST(TrafficCommandLine, RefusalsTable) {
        ReadOutcome::Errors,
        "Wait Increment must be greater than Minimum Wait\n"},
       {{"-d", "x"}, ReadOutcome::Usage, "Data type must be transactions, datagrams, or mixed\n"},
-      {{"-h"}, ReadOutcome::Usage, ""},
-      {{"-?"}, ReadOutcome::Usage, ""},
-      // The option reader writes its own line to standard error.
-      {{"-z"}, ReadOutcome::Usage, ""},
+      {{"-h"}, ReadOutcome::Help, ""},
+      {{"-?"}, ReadOutcome::Help, ""},
+      {{"-c", "3", "--help"}, ReadOutcome::Help, ""},
+      // An unknown option is named once, and stops the reading.
+      {{"-z", "-y"}, ReadOutcome::Errors, "hozclnt: unknown option '-z'\n"},
+      {{"--bogus"}, ReadOutcome::Errors, "hozclnt: unknown option '--bogus'\n"},
+      {{"-c"}, ReadOutcome::Errors, "hozclnt: option -c needs a value\n"},
       {{"-s", "256-1000", "-i", "5-1:2:10"}, ReadOutcome::Run, ""},
   };
   for (const Case& c : cases) {

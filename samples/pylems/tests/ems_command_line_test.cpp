@@ -68,10 +68,28 @@ TEST(EmsCommandLine, ActionsAndNamesTable) {
     EXPECT_EQ(r.settings.element, c.element) << what;
     EXPECT_EQ(r.settings.verbose, c.verbose) << what;
     EXPECT_EQ(r.errors.find("Sample EMS Server\n\nUsage: pylems [-e element_name ] [ -v ] "
-                            "[-a Action]\n\n") == 0,
+                            "[-a Action]\n\n") != std::string::npos,
               !c.run)
         << what;
   }
+}
+
+// An unknown option is named before the usage; help is asked for by any
+// of its three words, wherever it stands.
+TEST(EmsCommandLine, UnknownOptionsAreNamedAndHelpIsAskedFor) {
+  const Read r = readWords({"-v", "--bogus"});
+  EXPECT_FALSE(r.run);
+  EXPECT_EQ(r.errors.rfind("pylems: unknown option '--bogus'\nSample EMS Server\n", 0), 0u)
+      << r.errors;
+  for (std::vector<std::string> words :
+       {std::vector<std::string>{"pylems", "-?"}, {"pylems", "-v", "-h"}, {"pylems", "--help"}}) {
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    EXPECT_TRUE(emsAskedForHelp(static_cast<int>(argv.size()), argv.data())) << words.back();
+  }
+  std::vector<std::string> words = {"pylems", "-v"};
+  std::vector<char*> argv = {words[0].data(), words[1].data()};
+  EXPECT_FALSE(emsAskedForHelp(2, argv.data()));
 }
 
 TEST(EmsCommandLine, LoneDashEndsTheReading) {

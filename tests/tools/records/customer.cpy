@@ -1,4 +1,5 @@
-      * A customer record of the walk-through in README.md: texts and
+      * A customer record of the walk-through in README.md: texts (some
+      * with blanks in front, right-aligned or at the end) and
       * unsigned zoned numbers, 52 bytes.
        01 CUSTOMER.
           05 CUST-ID       PIC X(6).

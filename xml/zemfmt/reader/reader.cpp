@@ -1,6 +1,7 @@
 #include "zemfmt/reader.h"
 
 #include <cstring>
+#include <string>
 
 #include "vobutil/insert.h"
 #include "zemfmt/actor.h"
@@ -98,7 +99,13 @@ void ZemReader::checkWidth(uint32_t width, uint32_t minimum, uint32_t maximum,
   }
   if (!format) return;
   if (actor_.isLightErrorMode()) throw ZemRawLightError();
-  raiseParseError(VobInsert::subst(format, UnsignedInsert(width), UnsignedInsert(bound)), function);
+  std::string text = VobInsert::subst(format, UnsignedInsert(width), UnsignedInsert(bound));
+  // A fixed read past the end takes nothing: the width 0 alone would hide
+  // that the record was short (a text file's line without its trailing
+  // blanks, say), not used up.
+  if (width == 0 && available() > 0 && available() < minimum)
+    text += " Only " + std::to_string(available()) + " bytes are left.";
+  raiseParseError(text, function);
 }
 
 uint32_t ZemReader::readString(VobUniString& out, uint32_t minimum, uint32_t maximum,

@@ -91,6 +91,13 @@ TEST_F(ZemtestProgramTest, ReadsStandardInputAndDebugPrintsTheFirstMessageOnly) 
       zemtest({"-q", "-ns", "zt", "-i", "-f", "REC", "-m", "toXml", "-od"}, path("rec.dat"));
   ASSERT_EQ(data.code, 0) << data.err;
   EXPECT_NE(data.out.find("<name>Joe     </name>"), std::string::npos) << data.out;
+  // -id reads message data, from standard input or the file it names.
+  for (const Outcome& id :
+       {zemtest({"-q", "-ns", "zt", "-id", "-f", "REC", "-m", "toXml", "-od"}, path("rec.dat")),
+        zemtest({"-q", "-ns", "zt", "-id", path("rec.dat"), "-f", "REC", "-m", "toXml", "-od"})}) {
+    ASSERT_EQ(id.code, 0) << id.err;
+    EXPECT_EQ(id.out, data.out);
+  }
 }
 
 TEST_F(ZemtestProgramTest, ConvertsByANamedMapAndByTheRecordsConvertRawMap) {

@@ -117,10 +117,12 @@ RedefinedSizes& redefinedSizes() {
 
 constexpr int64_t kMaxRecordBytes = 0x7FFFFFFF;
 
-// The bytes a converted definition takes in the record.
+// The bytes a converted definition takes in the record. Numbers hold the
+// width their digits, sign or presentation give as a default, not as a
+// value set.
 int64_t recordBytes(const VobDataDefImpl& def) {
   if (auto* primitive = dynamic_cast<const VobPrimitiveDefImpl*>(&def))
-    return primitive->width().hasValue() ? primitive->width().value().lbound() : 0;
+    return primitive->width().hasError() ? 0 : primitive->width().value().lbound();
   auto* group = dynamic_cast<const VobGroupDefImpl*>(&def);
   if (!group) return 0;
   int64_t total = 0;

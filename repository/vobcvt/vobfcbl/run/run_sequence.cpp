@@ -1,5 +1,8 @@
 #include "run/run_sequence.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include <cstdio>
 
 #include "declare/declarations.h"
@@ -85,6 +88,24 @@ int vobCblRun(const std::string& input, bool freeFormat) {
   std::fputs("Starting conversion ...\n", stderr);
   vobCblConvertDecls(walkStart());
   return 0;
+}
+
+bool vobCblMayReplaceUnnamed(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return errno == ENOENT;
+  // The declaration, blanks and the root's start fit well in the head.
+  char head[512];
+  const std::size_t n = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  std::string text(head, n);
+  std::size_t at = 0;
+  if (text.rfind("<?xml", 0) == 0) {
+    at = text.find("?>");
+    if (at == std::string::npos) return false;
+    at += 2;
+  }
+  at = text.find_first_not_of(" \t\r\n", at);
+  return at != std::string::npos && text.compare(at, 14, "<VelaDirectory") == 0;
 }
 
 std::string vobCblDefaultOutput(const std::string& input) {

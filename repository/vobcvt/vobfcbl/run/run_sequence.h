@@ -22,3 +22,7 @@ void vobCblReportFatalStop();
 // The definition file named after the input: the part from the last "."
 // of its file name on replaced by ".mdr".
 std::string vobCblDefaultOutput(const std::string& input);
+// Whether the file may be replaced by a definition file the user did not
+// name: it is missing, or it is a definition file itself (an XML document
+// whose root is the definition file's).
+bool vobCblMayReplaceUnnamed(const std::string& path);

@@ -70,7 +70,7 @@ std::string writerProgram(const std::string& recordText, const std::string& stat
          "       DATA DIVISION.\n"
          "       FILE SECTION.\n"
          "       FD OUT-FILE.\n"
-         "       01 OUT-REC PIC X(200).\n"
+         "       01 OUT-REC PIC X(1000).\n"
          "       WORKING-STORAGE SECTION.\n"
          "       01 OUT-NAME PIC X(200).\n" +
          recordText +

@@ -90,6 +90,25 @@ TEST_F(ProgramTest, OutputNamedAfterTheInput) {
   }
 }
 
+// The file named after the input is replaced when it is a definition file
+// (an earlier run's); any other file of that name only when -o names it.
+TEST_F(ProgramTest, TheUnnamedOutputReplacesNoFileButADefinitionFile) {
+  write("a.cpy", kRecord);
+  write("a.mdr", "notes of mine\n");
+  ProgramRun r = run("-i a.cpy");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Error: a.mdr exists and is no definition file; name it with -o"));
+  EXPECT_EQ(read("a.mdr"), "notes of mine\n");
+  r = run("-i a.cpy -o a.mdr");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(read("a.mdr"), HasSubstr("<Group name=\"R\""));
+  // An earlier run's file is the program's own.
+  write("a.cpy", "       01 S.\n          05 B PIC X(2).\n");
+  r = run("-i a.cpy");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(read("a.mdr"), HasSubstr("<Group name=\"S\""));
+}
+
 TEST_F(ProgramTest, NamespacePathNestsNamespaces) {
   write("a.cpy", kRecord);
   const ProgramRun r = run("-i a.cpy -ns A.B");
@@ -288,6 +307,7 @@ TEST_F(ProgramTest, CommandLineErrors) {
     const char* err;
   } cases[] = {
       {"-?", 0, "Usage: vobfcbl [options]", ""},
+      {"-?", 0, "\t                   The input file's name with .mdr by default.\n", ""},
       {"-i a.cpy -x", 1, "Error: Unknown option '-x'", ""},
       {"", 1, "Usage: vobfcbl", "Error: Missed input file."},
       {"-i a.cpy -compat 200", 1, "Bad argument for option 'compat'", ""},

@@ -135,13 +135,61 @@ constexpr const char* kHostStatements =
     "           MOVE X\"F1F2F3C1C2\" TO REC.\n"
     "           DISPLAY LENGTH OF HOSTREC.\n";
 
+// Tables that redefine a shorter area, after a count: entries of zoned,
+// packed and binary numbers and text, whose bytes the record must hold
+// all, as an IBM compiler lays them out (GnuCOBOL -std=ibm: 2 + 9 * 45 +
+// 3 bytes, and 2 + 12 * 46 + 4).
+constexpr const char* kTablesCopybook =
+    "       01 TABLES.\n"
+    "          05 T-COUNT PIC 9(2).\n"
+    "          05 T-VALUES.\n"
+    "             10 FILLER PIC X(45) VALUE 'one'.\n"
+    "             10 FILLER PIC X(45) VALUE 'two'.\n"
+    "             10 FILLER PIC X(45) VALUE 'three'.\n"
+    "             10 FILLER PIC X(45) VALUE 'four'.\n"
+    "             10 FILLER PIC X(45) VALUE 'five'.\n"
+    "             10 FILLER PIC X(45) VALUE 'six'.\n"
+    "          05 T-TABLE REDEFINES T-VALUES.\n"
+    "             10 T-ENTRY OCCURS 9 TIMES.\n"
+    "                15 T-CODE PIC 9(5).\n"
+    "                15 T-AMOUNT PIC S9(7)V99 COMP-3.\n"
+    "                15 T-QTY PIC S9(4) COMP.\n"
+    "                15 T-TEXT PIC X(33).\n"
+    "          05 T-END PIC X(3).\n";
+// The IBM dialect, its ASSIGN TO a data name as other dialects take it.
+constexpr const char* kIbm = "-std=ibm -fassign-clause=dynamic";
+constexpr const char* kTablesStatements =
+    "           MOVE 7 TO T-COUNT.\n"
+    "           MOVE 'END' TO T-END.\n"
+    "           DISPLAY LENGTH OF TABLES.\n";
+constexpr const char* kWiderCopybook =
+    "       01 WIDER.\n"
+    "          05 W-COUNT PIC S9(3) COMP-3.\n"
+    "          05 W-OLD.\n"
+    "             10 W-OLD-ENTRY OCCURS 11 TIMES.\n"
+    "                15 W-OLD-KEY PIC 9(6).\n"
+    "                15 W-OLD-TEXT PIC X(40).\n"
+    "          05 W-NEW REDEFINES W-OLD.\n"
+    "             10 W-NEW-ENTRY OCCURS 12 TIMES.\n"
+    "                15 W-NEW-KEY PIC S9(9) COMP.\n"
+    "                15 W-NEW-SUM PIC S9(5)V99 COMP-3.\n"
+    "                15 W-NEW-RATE PIC S9(3)V99 SIGN LEADING SEPARATE.\n"
+    "                15 W-NEW-TEXT PIC X(32).\n"
+    "          05 W-END PIC X(4).\n";
+constexpr const char* kWiderStatements =
+    "           MOVE 12 TO W-COUNT.\n"
+    "           MOVE ZEROS TO W-NEW.\n"
+    "           MOVE 'TAIL' TO W-END.\n"
+    "           DISPLAY LENGTH OF WIDER.\n";
+
 // The copybook written as NAME.cpy into the folder, and the record a
 // GnuCOBOL program that copies it wrote after the statements (REC
-// redefines the record as text of its length); an error text, empty when
-// it went through.
+// redefines the record as text of its length), compiled with the dialect
+// options; an error text, empty when it went through.
 std::string writeCopybookRecord(const std::string& dir, const std::string& name,
                                 const char* copybook, const std::string& recordName, int length,
-                                const char* statements, std::string& record) {
+                                const char* statements, std::string& record,
+                                const std::string& dialect = "") {
   std::ofstream(dir + "/" + name + ".cpy") << copybook;
   std::ofstream(dir + "/" + name + ".cbl")
       << writerProgram("           COPY " + name + ".\n       01 REC REDEFINES " + recordName +
@@ -149,8 +197,8 @@ std::string writeCopybookRecord(const std::string& dir, const std::string& name,
                        statements);
   // Larger redefinitions, as IBM compilers take them.
   const std::string program = dir + "/" + name;
-  if (run(std::string(VOBFCBL_COBC) + " -x -flarger-redefines-ok -I " + dir + " -o " + program +
-          ".exe " + program + ".cbl 2>/dev/null") != 0 ||
+  if (run(std::string(VOBFCBL_COBC) + " -x -flarger-redefines-ok " + dialect + " -I " + dir +
+          " -o " + program + ".exe " + program + ".cbl 2>/dev/null") != 0 ||
       run(program + ".exe " + program + ".bin > " + program + ".txt") != 0)
     return "the program of " + name + " failed";
   const long written = std::stol("0" + readAll(program + ".txt"));
@@ -194,12 +242,16 @@ class RecordEngineTest : public ::testing::Test {
     for (std::string error : {writeCopybookRecord(s_dir, "SCALED", kScaledCopybook, "SCALED", 20,
                                                   kScaledStatements, s_scaled),
                               writeCopybookRecord(s_dir, "HOSTREC", kHostCopybook, "HOSTREC", 5,
-                                                  kHostStatements, s_host)})
+                                                  kHostStatements, s_host),
+                              writeCopybookRecord(s_dir, "TABLES", kTablesCopybook, "TABLES", 410,
+                                                  kTablesStatements, s_tables, kIbm),
+                              writeCopybookRecord(s_dir, "WIDER", kWiderCopybook, "WIDER", 558,
+                                                  kWiderStatements, s_wider, kIbm)})
       if (!error.empty()) return error;
 
     const std::string store = s_dir + "/store.ldif";
     harness::writeEmptyStore(store);
-    for (const char* name : {"CUSTREC", "SCALED", "HOSTREC"})
+    for (const char* name : {"CUSTREC", "SCALED", "HOSTREC", "TABLES", "WIDER"})
       if (std::string error = importCopybook(s_dir, name, store); !error.empty()) return error;
     // The document definition the record is assigned to, in the same store.
     const std::string url = "file://" + store + "/" + harness::kContext;
@@ -237,6 +289,8 @@ class RecordEngineTest : public ::testing::Test {
   static LayoutRecord s_layout;
   static std::string s_scaled;
   static std::string s_host;
+  static std::string s_tables;
+  static std::string s_wider;
   static std::string s_url;
 };
 
@@ -245,6 +299,8 @@ std::string RecordEngineTest::s_dir;
 LayoutRecord RecordEngineTest::s_layout;
 std::string RecordEngineTest::s_scaled;
 std::string RecordEngineTest::s_host;
+std::string RecordEngineTest::s_tables;
+std::string RecordEngineTest::s_wider;
 std::string RecordEngineTest::s_url;
 
 // A value within a THROUGH range is no refused value, P positions scale
@@ -263,6 +319,31 @@ TEST_F(RecordEngineTest, ScaledRangedAndNationalItemsReadWhatTheProgramWrote) {
   EXPECT_EQ(valueOf(child(tree, 4)), "ABCD");
   EXPECT_EQ(valueOf(child(tree, 5)), "4546") << "the bytes EF as they are";
   EXPECT_EQ(valueOf(child(tree, 6)), "END");
+}
+
+// A redefining table longer than the area it redefines lengthens the
+// record by all of its bytes, numbers included: the item after it reads
+// where the program put it, and the record is as long as the program's.
+TEST_F(RecordEngineTest, ALongerRedefiningTableLengthensTheRecordByAllItsBytes) {
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  struct Case {
+    const char16_t* id;
+    const std::string* record;
+    size_t length;
+    uint32_t endIndex;
+    const char* end;
+  };
+  // The count, the redefined area, the bytes added after it, the end.
+  for (const Case& c : {Case{u":cbl:TABLES", &s_tables, 410, 3, "END"},
+                        Case{u":cbl:WIDER", &s_wider, 558, 3, "TAIL"}}) {
+    SCOPED_TRACE(vobToLdapString(c.id));
+    ASSERT_EQ(c.record->size(), c.length) << "LENGTH OF under -std=ibm";
+    // A definition shorter than the record leaves data over, and the parse
+    // fails; a longer one runs out of bytes.
+    const ZemDcRef<ZemDcRawField> tree = parseStored(c.id, *c.record);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(valueOf(child(tree, c.endIndex)), c.end);
+  }
 }
 
 // Read as EBCDIC, F1 F2 F3 in a signed field is +123, as the host reads it.

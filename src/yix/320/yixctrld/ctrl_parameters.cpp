@@ -79,30 +79,31 @@ int yixGetCtrlParms(int argc, char** argv, const char** clientName, const char**
   *componentName = nullptr;
   const char* waitText = nullptr;
   const char* actionWord = nullptr;
-  const bool help = yixReadOptions(argc, argv, kOptions, [&](char letter, const char* argument) {
-    switch (letter) {
-      case 'c':
-        *clientName = argument;
-        break;
-      case 'n':
-        *connectorName = argument;
-        break;
-      case 'w':
-        waitText = argument;
-        break;
-      case 'r':
-        *dispatcherName = argument;
-        break;
-      case 'v':
-      case 't':
-      case 'p':
-        *componentName = argument;
-        break;
-      case 'a':
-        actionWord = argument;
-        break;
-    }
-  });
+  const bool help =
+      yixReadOptions("yixctrl", argc, argv, kOptions, [&](char letter, const char* argument) {
+        switch (letter) {
+          case 'c':
+            *clientName = argument;
+            break;
+          case 'n':
+            *connectorName = argument;
+            break;
+          case 'w':
+            waitText = argument;
+            break;
+          case 'r':
+            *dispatcherName = argument;
+            break;
+          case 'v':
+          case 't':
+          case 'p':
+            *componentName = argument;
+            break;
+          case 'a':
+            actionWord = argument;
+            break;
+        }
+      });
   int result = yixWaitOf(waitText, waitMs) ? 1 : 0;
   if (result == 0) {
     // The refusal is said; nothing else is checked.
@@ -113,7 +114,6 @@ int yixGetCtrlParms(int argc, char** argv, const char** clientName, const char**
     result = readAction(actionWord, *connectorName, *dispatcherName, *componentName, actionCode);
   }
   if (!help) return result;
-  yixPrintToolBanner("yixtrl");
-  std::fprintf(stderr, kUsage, kYixDefaultClient);
+  yixPrintToolUsage(argc, argv, "yixtrl", kUsage);
   return 0;
 }

@@ -3,6 +3,7 @@
 // looked at by the control dialogue between its waits.
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "yixitfce/yix_director.h"
 
@@ -15,8 +16,21 @@ void onTerminate(int) { stopRequested = true; }
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* program = argc > 0 ? argv[0] : "yix";
+  if (argc == 2 && (!std::strcmp(argv[1], "-?") || !std::strcmp(argv[1], "-h") ||
+                    !std::strcmp(argv[1], "--help"))) {
+    std::printf("Usage: %s <ConfigID> \n", program);
+    return 0;
+  }
+  // A configuration id never begins with '-': such a word is an option,
+  // and the program knows none.
+  if (argc == 2 && argv[1][0] == '-') {
+    std::fprintf(stderr, "%s: unknown option '%s'\n", program, argv[1]);
+    std::fprintf(stderr, "Usage: %s <ConfigID> \n", program);
+    return kYixExitUsage;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "Usage: %s <ConfigID> \n", argc > 0 ? argv[0] : "yix");
+    std::fprintf(stderr, "Usage: %s <ConfigID> \n", program);
     return kYixExitUsage;
   }
   struct sigaction action {};

@@ -25,12 +25,12 @@ constexpr char kUsage[] =
 // option, after the usage text.
 bool readName(int argc, char** argv, const char** name) {
   *name = nullptr;
-  const bool help = yixReadOptions(argc, argv, "N:n:?", [&](char letter, const char* argument) {
-    if (letter == 'n') *name = argument;
-  });
+  const bool help =
+      yixReadOptions("yixstart", argc, argv, "N:n:?", [&](char letter, const char* argument) {
+        if (letter == 'n') *name = argument;
+      });
   if (help) {
-    yixPrintToolBanner("yixstart");
-    std::fputs(kUsage, stderr);
+    yixPrintToolUsage(argc, argv, "yixstart", kUsage);
     return false;
   }
   if (*name && std::strncmp(*name, kPrefix, kPrefixLength) == 0) *name += kPrefixLength;
@@ -58,7 +58,7 @@ bool chooseConnector(KString* id, KString* type) {
 
 int main(int argc, char** argv) {
   const char* name = nullptr;
-  if (!readName(argc, argv, &name)) return 1;
+  if (!readName(argc, argv, &name)) return yixAskedForHelp(argc, argv) ? 0 : 1;
   KString id;
   KString type;
   if (name) {

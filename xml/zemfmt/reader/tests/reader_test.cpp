@@ -74,7 +74,8 @@ TEST(ReaderTest, FixedWidthBeyondTheDataReadsNothingAndReports) {
   VobUniString out;
   in.reader().setPosition(8);
   EXPECT_EQ(raised([&] { in.reader().readString(out, 10, 10, 0, std::nullopt); }),
-            "Field width (0) is smaller than specified by the definition (10).");
+            "Field width (0) is smaller than specified by the definition (10). Only 6 bytes are "
+            "left.");
   EXPECT_EQ(in.reader().getPosition(), 8u);
   EXPECT_TRUE(out.empty());
 }

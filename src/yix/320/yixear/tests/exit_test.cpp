@@ -1,5 +1,5 @@
 // yixear loaded by the real messaging core in a process named "yix" (this
-// test program's file name), as the connector process is.
+// test program's file name, in capitals), as the connector process is.
 #include "exit_fixture.h"
 
 namespace yixear::test {

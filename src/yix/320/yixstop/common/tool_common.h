@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,8 +18,12 @@ class ExtConfigurationData;
 inline constexpr char kYixDefaultClient[] = "ClientGroup1";
 inline constexpr int32_t kYixDefaultWaitMs = 10000;
 
-// "<tool> (<build date>,<build time>).\n" on standard error.
-void yixPrintToolBanner(const char* tool);
+// "<tool> (<build date>,<build time>).\n" on standard error, or on out.
+void yixPrintToolBanner(const char* tool, std::FILE* out = stderr);
+
+// -?, -h or --help among the arguments: the usage was asked for, and is an
+// answer (standard output, exit status 0) rather than a refusal.
+bool yixAskedForHelp(int argc, char** argv);
 
 // Lists every connector, fixconnectors included, and finds the first
 // whose name is "YixCon" followed by name (case counts); *type is then its
@@ -39,14 +44,19 @@ int yixRunAndWait(const std::vector<std::string>& argv);
 
 // Reads argv with the option string; each letter (in lower case) goes to
 // take with its argument, which points into argv. True when -? or a parse
-// error was seen.
-bool yixReadOptions(int argc, char** argv, const char* options,
+// error was seen; a parse error is named on standard error after the
+// tool's name.
+bool yixReadOptions(const char* tool, int argc, char** argv, const char* options,
                     const std::function<void(char letter, const char* argument)>& take);
 
 // The wait of a -w text, or the default without one: decimal digits only,
 // 0 to 2147483647 milliseconds. Anything else is refused with an error line
 // on standard error that names the text, and false.
 bool yixWaitOf(const char* text, int32_t* waitMs);
+
+// The banner of tool and the usage (its "%s" the default client): on
+// standard output when it was asked for, else on standard error.
+void yixPrintToolUsage(int argc, char** argv, const char* tool, const char* usage);
 
 // The control client of a command: over loaded (taken over) when there is
 // one, otherwise found by the connector's name.

@@ -1,22 +1,32 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "tool_common.h"
 #include "yixshr/yix_client_connector.h"
 #include "yixshr/yix_command_parser.h"
 
-bool yixReadOptions(int argc, char** argv, const char* options,
+bool yixReadOptions(const char* tool, int argc, char** argv, const char* options,
                     const std::function<void(char letter, const char* argument)>& take) {
-  bool help = false;
+  if (yixAskedForHelp(argc, argv)) return true;
+  // The parser takes options letter by letter; a long one is named whole.
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (std::strncmp(argv[i], "--", 2) == 0) {
+      std::fprintf(stderr, "%s: unknown option '%s'\n", tool, argv[i]);
+      return true;
+    }
+  }
   yixCommandParser parser(argc, argv);
   for (int letter = parser.getOpt(options); letter != -1; letter = parser.getOpt(options)) {
-    if (letter == '?')
-      help = true;
-    else
-      take(static_cast<char>(std::tolower(letter)), parser.getTarget());
+    if (letter == '?') {
+      // The first refusal is the one named; the usage follows.
+      std::fprintf(stderr, "%s%s\n", tool, parser.getError());
+      return true;
+    }
+    take(static_cast<char>(std::tolower(letter)), parser.getTarget());
   }
-  return help;
+  return false;
 }
 
 bool yixWaitOf(const char* text, int32_t* waitMs) {
@@ -52,14 +62,13 @@ int yixReadControlToolOptions(int argc, char** argv, const char* tool, const cha
   *connector = nullptr;
   const char* waitText = nullptr;
   const bool help =
-      yixReadOptions(argc, argv, "C:c:N:n:W:w:?", [&](char letter, const char* argument) {
+      yixReadOptions(tool, argc, argv, "C:c:N:n:W:w:?", [&](char letter, const char* argument) {
         if (letter == 'c') *client = argument;
         if (letter == 'n') *connector = argument;
         if (letter == 'w') waitText = argument;
       });
   const bool waitRead = yixWaitOf(waitText, waitMs);
   if (!help) return waitRead ? 1 : 0;
-  yixPrintToolBanner(tool);
-  std::fprintf(stderr, usage, kYixDefaultClient);
+  yixPrintToolUsage(argc, argv, tool, usage);
   return 0;
 }

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   const char* connectorName = nullptr;
   int32_t waitMs = 0;
   if (!kControlToolCommands.readParameters(argc, argv, &clientName, &connectorName, &waitMs))
-    return 1;
+    return yixAskedForHelp(argc, argv) ? 0 : 1;
   ExtConfigurationData* loaded = nullptr;
   KString name;
   KString type;

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The README's walk-through (samples/convert_own_records.sh) as a user takes
+# it, one case a run:
+#   convert_own_records_test.sh CASE BIN WORK     (COBC: the GnuCOBOL compiler)
+# records: thirty account records a GnuCOBOL program wrote (packed, binary
+#   and zoned numbers, a group REDEFINES, a table, texts with blanks in
+#   front), to XML and back byte for byte.
+# lines: forty text records one a line, some with blanks in front.
+# refusals: a file that is not a whole number of records, a record the
+#   copybook does not describe, records of a varying length, and a folder the script did not make (the user's files
+#   in it stay) are refused; a folder of an earlier run is used again.
+set -euo pipefail
+case_name=$1 bin=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+recipe=$here/../../samples/convert_own_records.sh
+records=$here/records
+rm -rf -- "$work"
+mkdir -p -- "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The account records as the COBOL program writes them.
+write_accounts() {
+  "${COBC:-cobc}" -x -I "$records" -o "$work/write_accounts" "$records/write_accounts.cbl"
+  "$work/write_accounts" "$work/accounts.dat"
+  [[ $(stat -c %s "$work/accounts.dat") -eq $((30 * 83)) ]] || fail "the program wrote no 30 records of 83 bytes"
+}
+
+# Runs the recipe; its output in $work/NAME.log, its exit status in $status.
+recipe() {
+  local name=$1
+  shift
+  status=0
+  bash "$recipe" "$@" >"$work/$name.log" 2>&1 || status=$?
+}
+
+expect_in_log() {
+  grep -qF -- "$2" "$work/$1.log" || { cat "$work/$1.log" >&2; fail "$1 does not say: $2"; }
+}
+
+case $case_name in
+  records)
+    write_accounts
+    # Bytes that a record-a-line reader or an inline list would break on.
+    [[ $(od -An -tx1 -v "$work/accounts.dat") == *" 0a"* ]] || fail "no 0x0A byte among the records"
+    recipe run "$bin" "$records/account.cpy" "$work/accounts.dat" "$work/out"
+    ((status == 0)) || { cat "$work/run.log" >&2; fail "the recipe failed ($status)"; }
+    expect_in_log run "the record format: :demo:ACCOUNT"
+    expect_in_log run "all 30 records came back unchanged"
+    grep -q "&lt;ACC-NAME&gt; leading blank&lt;/ACC-NAME&gt;" "$work/out/xml.xml" ||
+      fail "the XML lost the blank in front of a name"
+    cmp "$work/out/back.dat" "$work/accounts.dat"
+    ;;
+  lines)
+    recipe run --lines "$bin" "$records/customer.cpy" "$records/customer.dat" "$work/out"
+    ((status == 0)) || { cat "$work/run.log" >&2; fail "the recipe failed ($status)"; }
+    expect_in_log run "the record format: :demo:CUSTOMER"
+    expect_in_log run "all 40 records came back unchanged"
+    cmp "$work/out/back.dat" "$records/customer.dat"
+    ;;
+  refusals)
+    write_accounts
+    # Thirty records and five bytes more.
+    cat "$work/accounts.dat" <(printf 'ABCDE') >"$work/uneven.dat"
+    recipe uneven "$bin" "$records/account.cpy" "$work/uneven.dat" "$work/out"
+    ((status == 1)) || { cat "$work/uneven.log" >&2; fail "a file of 30 records and 5 bytes gave $status"; }
+    expect_in_log uneven "holds 2495 bytes, not a whole number of 83-byte records of ACCOUNT (30 records and 5 bytes"
+    # A record the copybook does not describe, named by --record.
+    recipe unnamed --record NOPE "$bin" "$records/account.cpy" "$work/accounts.dat" "$work/unnamed"
+    ((status == 1)) || { cat "$work/unnamed.log" >&2; fail "--record NOPE gave $status"; }
+    expect_in_log unnamed "holds no record format NOPE (its group formats: ACCOUNT_ACC-SINCE ACCOUNT)"
+    # Records of many lengths (a table whose count an item holds).
+    printf '       01 R.\n          05 N PIC 9.\n          05 T OCCURS 1 TO 5 TIMES DEPENDING ON N PIC X(2).\n' \
+      >"$work/varying.cpy"
+    printf '1AB2ABCD' >"$work/varying.dat"
+    recipe varying "$bin" "$work/varying.cpy" "$work/varying.dat" "$work/varying"
+    ((status == 1)) || { cat "$work/varying.log" >&2; fail "records of a varying table gave $status"; }
+    expect_in_log varying "R has a table of a varying count (OCCURS DEPENDING ON)"
+    # The user's folder, holding the copybook and the records.
+    mkdir "$work/data"
+    cp "$records/account.cpy" "$work/accounts.dat" "$work/data/"
+    recipe foreign "$bin" "$work/data/account.cpy" "$work/data/accounts.dat" "$work/data"
+    ((status == 2)) || { cat "$work/foreign.log" >&2; fail "the user's folder gave $status"; }
+    expect_in_log foreign "$work/data exists and was not made by this script"
+    cmp "$work/data/account.cpy" "$records/account.cpy"
+    cmp "$work/data/accounts.dat" "$work/accounts.dat"
+    # A folder the script made (the uneven run's), used again, with a file
+    # of the user's in it.
+    recipe first "$bin" "$records/account.cpy" "$work/accounts.dat" "$work/out"
+    ((status == 0)) || { cat "$work/first.log" >&2; fail "the uneven run's folder was not taken again ($status)"; }
+    echo "mine" >"$work/out/notes.txt"
+    recipe again "$bin" "$records/account.cpy" "$work/accounts.dat" "$work/out"
+    ((status == 0)) || { cat "$work/again.log" >&2; fail "the second run over its own folder gave $status"; }
+    expect_in_log again "all 30 records came back unchanged"
+    [[ $(cat "$work/out/notes.txt") == mine ]] || fail "the second run removed a file it did not write"
+    ;;
+  *)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: $case_name"
