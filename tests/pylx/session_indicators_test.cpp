@@ -67,8 +67,7 @@ test_exits::SmJournal* loadedJournal() {
   const PYLXIT* descriptor = nullptr;
   PYLXCTL control{};
   if (entry && entry(&descriptor) == 1 && descriptor && descriptor->FunctionCount > 0) {
-    using Initialise = int32_t (*)(PYLXCTL*, void*, uint32_t);
-    reinterpret_cast<Initialise>(descriptor->FunctionTable[0])(&control, nullptr, 0);
+    reinterpret_cast<PYLXINITFUNC>(descriptor->FunctionTable[0])(&control, nullptr, 0);
   }
   dlclose(library);  // the core's reference keeps it loaded
   return reinterpret_cast<test_exits::SmJournal*>(control.HandleContext);

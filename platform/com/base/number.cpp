@@ -404,12 +404,9 @@ std::u16string formatNumber(const Number& n) {
     std::snprintf(buffer, sizeof buffer, "%.15G", n.real);
     text = buffer;
   } else {
-    Int128 magnitude = n.mantissa < 0 ? -n.mantissa : n.mantissa;
-    std::string digits;
-    do {
-      digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-      magnitude /= 10;
-    } while (magnitude != 0);
+    char magnitude[48];
+    decimalDigits(n.mantissa < 0 ? -n.mantissa : n.mantissa, magnitude, sizeof magnitude);
+    std::string digits = magnitude;
     if (n.scale > 0) {
       if (digits.size() <= static_cast<size_t>(n.scale))
         digits.insert(0, static_cast<size_t>(n.scale) - digits.size() + 1, '0');

@@ -66,6 +66,16 @@ TEST_F(Messages, NavigationFailures) {
   missing.vt = VT_ERROR;
   missing.scode = E_FAIL;
   child(message, missing, E_INVALIDARG);
+  // A left-out index reaches the member too, which answers for it and
+  // replaces the error a failed call before it left.
+  com::ComScript note = child(message, com::Variant::ofText(u"note"));
+  com::Variant number;
+  ASSERT_TRUE(FAILED(note.call(u"GetLong", {}, &number)));
+  const std::u16string before = note.error().description;
+  ASSERT_FALSE(before.empty());
+  com::Variant left;
+  EXPECT_EQ(message.call(u"GetField", {com::Variant::missing()}, &left), E_INVALIDARG);
+  EXPECT_NE(message.error().description, before);
   com::Variant found;
   ASSERT_EQ(message.call(u"FindField", {com::Variant::ofText(u"nosuch")}, &found), S_OK);
   com::ComScript unknown = object(found);
