@@ -74,7 +74,10 @@ bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b) {
 HRESULT toText(VARIANT* out, const VARIANT& source, USHORT flags) {
   std::u16string text;
   if (source.vt == VT_BOOL && (flags & VARIANT_ALPHABOOL)) {
-    text = source.boolVal ? u"True" : u"False";
+    // Copied from whole strings: GCC 12 misreads a literal's assignment here
+    // as a read past it (-Wstringop-overread).
+    static const std::u16string kWords[] = {u"False", u"True"};
+    text = kWords[source.boolVal ? 1 : 0];
   } else if (source.vt == VT_DATE) {
     text = dateText(source.date);
     if (text.empty()) return DISP_E_OVERFLOW;

@@ -148,9 +148,10 @@ TEST_F(FieldMembers, CharacterDataIsTheElementsOwnText) {
 TEST_F(FieldMembers, EmptyVariantsGiveAnEmptyValue) {
   com::Variant null;
   null.vt = VT_NULL;
-  // VT_ERROR (an omitted argument) is refused by the dispatch layer before
-  // the member runs; VT_EMPTY and VT_NULL reach it.
-  const std::vector<com::Variant> empties = {com::Variant(), null};
+  com::Variant omitted;  // an argument left out, as a script passes it
+  omitted.vt = VT_ERROR;
+  omitted.scode = DISP_E_PARAMNOTFOUND;
+  const std::vector<com::Variant> empties = {com::Variant(), null, omitted};
   for (const com::Variant& empty : empties) {
     com::ComScript e = field(u"e");
     ASSERT_EQ(e.put(u"Value", com::Variant::ofText(u"x")), S_OK);

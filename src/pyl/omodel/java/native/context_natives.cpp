@@ -103,7 +103,7 @@ JNIEXPORT jlong JNICALL Java_com_orvane_vela_pyl_VelaContext_jniBuildTheme(
     if (!infoObject) return target;
     if (target == 0) target = low(theme);
     JavaObject info = JavaObject::wrap(
-        env, (std::string(pyljni::kPackage) + "VelaThemeInfo").c_str(), infoObject);
+        env, pyljni::className("VelaThemeInfo").c_str(), infoObject);
     if (options & kSelectRetry) {
       const jint retry = info.callInt("getRetryCount");
       if (!build(env, handle, target, kBuildRetry, &retry, sizeof retry, target)) return 0;

@@ -14,11 +14,11 @@ RAS1_DEFINE_UNIT("PYLJNIOB");
 
 namespace pyljni {
 
+std::string className(const char* name) { return std::string(kPackage) + name; }
+
 namespace {
 
 using theme_buffers::Bytes;
-
-std::string className(const char* name) { return std::string(kPackage) + name; }
 
 // A field string, or null for the fields an older record lacks.
 jstring fieldOrNull(JNIEnv* env, bool present, const char* field, size_t size) {

@@ -8,6 +8,7 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "buffers/theme_buffers.h"
@@ -34,5 +35,9 @@ std::vector<uint8_t> trailerRecordOf(JNIEnv* env, jobjectArray trailers);
 void reportVelaError(JNIEnv* env);
 
 inline constexpr const char* kPackage = "com/orvane/vela/pyl/";
+
+// The JNI name of a class of the package. Out of line: GCC 12 takes the
+// inlined concatenation for an overflow of the string's inline buffer.
+std::string className(const char* name);
 
 }  // namespace pyljni
