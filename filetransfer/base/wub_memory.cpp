@@ -54,3 +54,10 @@ void* WUB_Memory::operator new(size_t size) {
 void WUB_Memory::operator delete(void* block) {
   if (block != nullptr) std::free(block);
 }
+
+void WUBCopyText(char* field, size_t width, const char* text) {
+  if (width == 0) return;
+  const size_t length = text != nullptr ? strnlen(text, width - 1) : 0;
+  if (length > 0) std::memcpy(field, text, length);
+  std::memset(field + length, 0, width - length);
+}

@@ -13,6 +13,9 @@ void* WUBZMemdup(const void* data, size_t length, const void* owner, const char*
 void* WUBStampStorage(void* block, const void* owner, const char* source, int line,
                       const char* label);
 void* WUBClearStorage(void* block, size_t length);
+// Copies text (null as empty) into a field of width bytes: at most width - 1
+// characters up to its NUL, the rest of the field zero.
+void WUBCopyText(char* field, size_t width, const char* text);
 
 // Base of the objects whose storage comes cleared.
 class WUB_Memory {

@@ -337,7 +337,7 @@ WUB_Status WUB_FileTransferDriver::validateParms() {
         std::fprintf(out_, "Path specified with qualified filename\n");
         return WUB_TraceExit(&trace, __LINE__, WUB_SyntaxError);
       }
-      if (directory.empty()) directory = "/";
+      if (directory.empty()) directory.assign(1, '/');
       try {
         setOwned(&options_.filename, name.c_str());
         setOwned(&options_.senderPath, directory.c_str());

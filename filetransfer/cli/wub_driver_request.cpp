@@ -9,6 +9,7 @@
 
 #include "wub_file.h"
 #include "wub_file_transfer_driver.h"
+#include "wub_memory.h"
 #include "wub_trace.h"
 #include "wub_xml.h"
 
@@ -34,10 +35,7 @@ PYLSYNC* noUnitOfWork() {
   return &sync;
 }
 
-void copyName(char* field, size_t size, const char* name) {
-  std::memset(field, 0, size);
-  std::strncpy(field, name, size - 1);
-}
+void copyName(char* field, size_t size, const char* name) { WUBCopyText(field, size, name); }
 
 }  // namespace
 

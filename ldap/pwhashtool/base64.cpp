@@ -48,7 +48,8 @@ int tev_enc_b64_value(char* output, size_t size, const unsigned char* input, siz
   }
   std::string plain((length + 2) / 3 * 4 + 1, '\0');
   if (length > 0)
-    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(plain.data()), input, static_cast<int>(length));
+    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(plain.data()), input,
+                    static_cast<int>(length));
   plain.resize(std::strlen(plain.c_str()));
   // Lines of 77 characters, each further one after a line break and a blank.
   char* out = output;
@@ -74,10 +75,10 @@ int tev_dec_b64_value(char* text, size_t* count) {
   if (used < 0) return -1;
   // The block codec writes three bytes a group, so in place it never passes
   // the text it has yet to read.
-  const int written =
-      used == 0 ? 0
-                : EVP_DecodeBlock(reinterpret_cast<unsigned char*>(text),
-                                  reinterpret_cast<const unsigned char*>(text), static_cast<int>(used));
+  const int written = used == 0 ? 0
+                                : EVP_DecodeBlock(reinterpret_cast<unsigned char*>(text),
+                                                  reinterpret_cast<const unsigned char*>(text),
+                                                  static_cast<int>(used));
   if (written < 0) return -1;
   *count = static_cast<size_t>(written - padding);
   text[*count] = '\0';

@@ -49,9 +49,9 @@ extern "C" int hoz_getopt(int argc, char* const* argv, const char* options) {
   if (c == '?' && optopt == '?' && questionMark) return '?';
   hoz_optopt = optopt;
   if (hoz_opterr)
-    std::fprintf(stderr,
-                 c == '?' ? "%s: illegal option -- %c\n" : "%s: option requires an argument -- %c\n",
-                 argv[0], optopt);
+    std::fprintf(
+        stderr, c == '?' ? "%s: illegal option -- %c\n" : "%s: option requires an argument -- %c\n",
+        argv[0], optopt);
   if (c == ':') scanEnded = true;
   return colonResult ? ':' : '?';
 }

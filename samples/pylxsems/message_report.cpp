@@ -6,7 +6,8 @@
 namespace pylxsems {
 namespace {
 
-constexpr const char* kNewLine = "\r\n";
+// Each heading opens with an empty line (CR LF), as the form shows it.
+#define PYLXSEMS_HEADING(text) "\r\n" text
 constexpr int32_t kArrivalConfirmed = 0x400000;
 constexpr int32_t kDeliveryConfirmed = 0x800000;
 
@@ -81,7 +82,7 @@ void exceptionBlock(com::ComScript& exception, const WriteLine& write) {
 }
 
 void workflowBlock(com::ComScript& workflow, const WriteLine& write) {
-  write(std::string(kNewLine) + "  Workflow Information :");
+  write(PYLXSEMS_HEADING("  Workflow Information :"));
   write("    Workflow Service Information :");
   com::ComScript service = GetObject(workflow, u"WorkflowService");
   write("      Current Service : " + GetText(service, u"Service"));
@@ -112,7 +113,7 @@ void workflowBlock(com::ComScript& workflow, const WriteLine& write) {
 }
 
 void messageBlock(com::ComScript& request, const WriteLine& write) {
-  write(std::string(kNewLine) + "  Message Information :");
+  write(PYLXSEMS_HEADING("  Message Information :"));
   const auto number = [&](const char* label, std::u16string_view name) {
     write(std::string(label) + std::to_string(GetInt(request, name)));
   };
@@ -140,7 +141,7 @@ void messageBlock(com::ComScript& request, const WriteLine& write) {
 }
 
 void themeBlock(com::ComScript& theme, const WriteLine& write) {
-  write(std::string(kNewLine) + "  Theme Information :");
+  write(PYLXSEMS_HEADING("  Theme Information :"));
   write("    Retry Count : " + std::to_string(GetInt(theme, u"RetryCount")));
   write("    Theme ID : " + bin2String(GetBytes(theme, u"ThemeId")));
   const int32_t flags = GetInt(theme, u"ConfirmFlags");

@@ -63,11 +63,11 @@ constexpr const char* kNoMessageRow =
     " NULL, NULL, NULL, NULL, NULL, NULL, NULL, (SELECT id FROM queues WHERE name = ?1)";
 
 std::string selectText(const GetRequest& request) {
-  std::string sql = withMessageColumns(
-      "SELECT * FROM (SELECT ",
-      ", queue_id FROM messages"
-      " WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"
-      " AND (expires_ms IS NULL OR expires_ms > ?2) AND NOT is_held(seq)");
+  std::string sql =
+      withMessageColumns("SELECT * FROM (SELECT ",
+                         ", queue_id FROM messages"
+                         " WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"
+                         " AND (expires_ms IS NULL OR expires_ms > ?2) AND NOT is_held(seq)");
   if (request.selection.by == Selection::By::MsgId) sql += " AND msg_id = ?3";
   if (request.selection.by == Selection::By::CorrelId) sql += " AND correl_id = ?3";
   const bool cursorSet = request.cursor && request.cursor->set;

@@ -9,6 +9,7 @@
 #include "wub_global_parameters.h"
 #include "wub_ldap_parameters.h"
 #include "wub_log.h"
+#include "wub_memory.h"
 #include "wub_nls.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
@@ -25,8 +26,7 @@ bool emptyTID(const uint8_t* tid) { return tid[0] == 0; }
 
 template <size_t N>
 void copyText(char (&to)[N], const char* from) {
-  std::strncpy(to, from != nullptr ? from : "", N - 1);
-  to[N - 1] = '\0';
+  WUBCopyText(to, N, from);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "wub_ft_server.h"
 #include "wub_ldap_parameters.h"
+#include "wub_memory.h"
 #include "wub_trace.h"
 
 RAS1_DEFINE_UNIT("wub");
@@ -174,8 +175,7 @@ WUB_Status WUB_VelaFTServer::mergeAllocParms() {
   };
   auto text = [&](const char* name, char* value, const char* dflt, size_t width) {
     if (value[0] == '\0' && dflt[0] != '\0') {
-      std::strncpy(value, dflt, width - 1);
-      value[width - 1] = '\0';
+      WUBCopyText(value, width, dflt);
       if (detail) RAS1_Printf(&trace, __LINE__, "%s set to %s", name, value);
     }
   };

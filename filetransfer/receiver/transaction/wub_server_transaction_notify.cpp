@@ -8,6 +8,7 @@
 
 #include "saq/ras1.h"
 #include "wub_ldap_parameters.h"
+#include "wub_memory.h"
 #include "wub_plugin_base.h"
 #include "wub_server_transaction.h"
 #include "wub_trace.h"
@@ -19,9 +20,7 @@ RAS1_DEFINE_UNIT("wub");
 namespace {
 
 void copyText(char* to, size_t width, const char* from) {
-  if (!from) return;
-  std::strncpy(to, from, width - 1);
-  to[width - 1] = 0;
+  if (from) WUBCopyText(to, width, from);
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ struct LdifReadRules {
 };
 
 struct LdifRecord {
-  std::size_t firstLine = 0;       // where it begins in the input, from 1
-  std::vector<std::string> lines;  // its logical lines, in order
+  std::size_t firstLine = 0;             // where it begins in the input, from 1
+  std::vector<std::string> lines;        // its logical lines, in order
   std::vector<std::size_t> lineNumbers;  // where each logical line begins, from 1
 };
 

@@ -83,9 +83,9 @@ bool FlatFileDB::cacheone(PYLXCTL* ctl, const ldapcore::LdifRecord& record) {
     // Named before the routines edit the line; a report never holds a value.
     const std::string name = ldapcore::ldifLineName(line);
     ldapcore::LdifAttributeLine parsed;
-    const bool valid = ldapcore::parseLdifLine(line.data(), parsed) ==
-                           ldapcore::LdifLineStatus::kValue &&
-                       !parsed.value.empty();
+    const bool valid =
+        ldapcore::parseLdifLine(line.data(), parsed) == ldapcore::LdifLineStatus::kValue &&
+        !parsed.value.empty();
     if (!valid || parsed.name.empty()) {
       // A line without a name is told by where it stands.
       const std::string where =

@@ -102,8 +102,7 @@ JNIEXPORT jlong JNICALL Java_com_orvane_vela_pyl_VelaContext_jniBuildTheme(
     if (!isTrue(close) && !build(env, handle, low(theme), kBuildCopy, nullptr, 0, target)) return 0;
     if (!infoObject) return target;
     if (target == 0) target = low(theme);
-    JavaObject info = JavaObject::wrap(
-        env, pyljni::className("VelaThemeInfo").c_str(), infoObject);
+    JavaObject info = JavaObject::wrap(env, pyljni::className("VelaThemeInfo").c_str(), infoObject);
     if (options & kSelectRetry) {
       const jint retry = info.callInt("getRetryCount");
       if (!build(env, handle, target, kBuildRetry, &retry, sizeof retry, target)) return 0;

@@ -117,7 +117,7 @@ TEST(FlatFileLoad, BadLinesAreReportedByNameOnlyAndSkipped) {
     reported.push_back(e.text);
   }
   EXPECT_EQ(reported, (std::vector<std::string>{"cn", "userPassword", "photo",
-                                                 folder.path("dir.ldif") + ":6"}));
+                                                folder.path("dir.ldif") + ":6"}));
   FFObject* a = store->FindObject("cn=a,dc=x");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->getCn(), nullptr);
@@ -144,8 +144,8 @@ TEST(FlatFileLoad, LineWithoutANameIsReportedByLineAndNeverSaved) {
     std::sort(values.begin(), values.end());
     return values;
   };
-  const Values kept{{"description", "onetwo"}, {"dn", "cn=a,dc=x"}, {"objectclass", "top"},
-                    {"sn", "kept"}};
+  const Values kept{
+      {"description", "onetwo"}, {"dn", "cn=a,dc=x"}, {"objectclass", "top"}, {"sn", "kept"}};
   EXPECT_EQ(sorted(valuesOf(*store->FindObject("cn=a,dc=x"))), kept);
   ASSERT_TRUE(store->Save(true, nullptr));
   EXPECT_EQ(readFile(folder.path("dir.ldif")).find(": junk"), std::string::npos);
