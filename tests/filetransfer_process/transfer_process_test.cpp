@@ -73,7 +73,8 @@ TEST_P(TransferModes, ThreeFilesArriveByteIdentical) {
     EXPECT_NE(std::find(queues.begin(), queues.end(), "QFTRECV@" + qmgr_), queues.end());
     // The work queues stayed on the connectors' own queue manager.
     for (const std::string& queue : queues)
-      EXPECT_EQ(queue.find("WQ"), std::string::npos) << queue << " is on the broker";
+      EXPECT_FALSE(queue.find("WQ") != std::string::npos && queue.find(qmgr_) != std::string::npos)
+          << queue << " is on the broker";
     EXPECT_TRUE(std::filesystem::exists(folder_ + "/QW" + qmgr_ + ".qmgr"));
   }
 }

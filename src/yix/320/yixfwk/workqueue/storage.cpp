@@ -235,9 +235,6 @@ int yixStorage::commit(HPYL hpyl, PYLSYNC* sync) {
   // the process dies between the two commits, and one got again is known
   // by its stored identifier.
   int rc = elements_[0]->commit(on(hpyl), sync);
-  if (rc == kStorageDone && own_ && !pylCommit(hpyl, sync))
-    rc = reportStorageCall(hpyl, "StgCommit") == kStorageUnusable ? kStorageUnusable
-                                                                  : kStorageFailed;
   if (rc != kStorageDone) {
     if (own_) pylRollback(hpyl, sync);
     return rc;
@@ -246,6 +243,13 @@ int yixStorage::commit(HPYL hpyl, PYLSYNC* sync) {
   released_.clear();
   registered_.clear();
   forgetUpdate();
+  // The records stand whatever the messages' commit gives: the registry
+  // keeps them, and a later rollback has nothing of theirs to undo.
+  if (own_ && !pylCommit(hpyl, sync)) {
+    rc = reportStorageCall(hpyl, "StgCommit") == kStorageUnusable ? kStorageUnusable
+                                                                  : kStorageFailed;
+    pylRollback(hpyl, sync);
+  }
   return rc;
 }
 
