@@ -61,6 +61,17 @@ inline ::testing::AssertionResult holdsBytes(const std::string& got, const std::
          << " bytes sent; the first " << (parted.first - a.begin()) << " match";
 }
 
+// The file list of the results a requester printed names this file
+// exactly once (the request's own source pattern, before it, does not
+// count).
+inline bool listedOnce(const std::string& results, const std::string& name) {
+  const std::string listed = "<Filename>" + name + "</Filename>";
+  const size_t list = results.find("<Filelist>");
+  if (list == std::string::npos) return false;
+  const size_t first = results.find(listed, list);
+  return first != std::string::npos && results.find(listed, first + 1) == std::string::npos;
+}
+
 // Both files exist and hold the same bytes.
 inline ::testing::AssertionResult sameFile(const std::string& got, const std::string& want) {
   return holdsBytes(got, readAll(want));
@@ -93,15 +104,19 @@ class TransferConnectors : public testing::Test {
     replaceAll(ldif, "@MESSAGELIBRARY@", WUB_MESSAGE_LIBRARY);
     replaceAll(ldif, "OpMode=Synchronous", "OpMode=" + opMode_);
     if (overBroker_) {
-      // The broker exit cannot browse, so the dispatchers keep their work
-      // in memory.
+      // The broker exit cannot browse: each dispatcher keeps its work queue
+      // on an element of the connector's own queue manager.
       replaceAll(directory, "|pylmqs5", "|pylmqsc5");
-      replaceAll(ldif, "WorkQueueCount=1", "WorkQueueCount=0");
+      directory += "server|FTSENDWQELEM|QFTSENDWQ@QW" + qmgr_ + "@NETQ@MQSeries|0|0|0|pylmqs5\n";
+      directory += "server|FTRECVWQELEM|QFTRECVWQ@QW" + qmgr_ + "@NETQ@MQSeries|0|0|0|pylmqs5\n";
+      for (const char* queue : {"FTSENDWQ", "FTRECVWQ"})
+        replaceAll(
+            ldif, std::string("StorageQ=") + queue,
+            std::string("StorageQ=") + queue + "\nentry: WorkQueueElement=" + queue + "ELEM");
       rabbitmq_test::exportSettings(rabbitmq_test::BrokerServer::shared());
       setenv("PYLMQSC_QMGR", qmgr_.c_str(), 1);
-    } else {
-      setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
     }
+    setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
     std::ofstream(folder_ + "/etc/directory.txt") << directory;
     std::ofstream(folder_ + "/etc/connectors.ldif") << ldif;
     setenv("PYLDIREXITS", "pyltestfixdir", 1);

@@ -71,6 +71,11 @@ TEST_P(TransferModes, ThreeFilesArriveByteIdentical) {
     const std::vector<std::string> queues =
         rabbitmq_test::listQueues(rabbitmq_test::BrokerServer::shared().dir);
     EXPECT_NE(std::find(queues.begin(), queues.end(), "QFTRECV@" + qmgr_), queues.end());
+    // The work queues stayed on the connectors' own queue manager.
+    for (const std::string& queue : queues)
+      EXPECT_FALSE(queue.find("WQ") != std::string::npos && queue.find(qmgr_) != std::string::npos)
+          << queue << " is on the broker";
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "/QW" + qmgr_ + ".qmgr"));
   }
 }
 
@@ -205,17 +210,14 @@ TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
   startBoth();
   const yix_test::ToolRun run = transfer("*", 900);
   ASSERT_EQ(run.status, 0) << connectorOutput("FTSend") << connectorOutput("FTReceive");
-  size_t identical = 0, listedOnce = 0;
+  size_t identical = 0, single = 0;
   for (const auto& entry : std::filesystem::directory_iterator(sendPath())) {
     const std::string name = entry.path().filename().string();
     if (sameFile(receivePath() + "/" + name, entry.path().string())) ++identical;
-    const std::string listed = "<Filename>" + name + "</Filename>";
-    const size_t first = run.out.find(listed);
-    if (first != std::string::npos && run.out.find(listed, first + 1) == std::string::npos)
-      ++listedOnce;
+    if (listedOnce(run.out, name)) ++single;
   }
   EXPECT_EQ(identical, kSmallFiles + 1u);
-  EXPECT_EQ(listedOnce, kSmallFiles + 1u);
+  EXPECT_EQ(single, kSmallFiles + 1u);
 }
 
 // Polls the receiving folder while a transfer runs: the target name must
@@ -288,12 +290,15 @@ struct KillRoad {
   const char* name;
   int checkpointInterval;
   bool outOfOrder;
+  bool overBroker = false;
+  int runs = kKillRuns;
 };
 
 void PrintTo(const KillRoad& road, std::ostream* os) { *os << road.name; }
 
 class KilledConnectors : public TransferConnectors, public ::testing::WithParamInterface<KillRoad> {
  protected:
+  KilledConnectors() { overBroker_ = GetParam().overBroker; }
   std::vector<std::string> command(const std::string& pattern, int waitSeconds) {
     const KillRoad& road = GetParam();
     if (road.checkpointInterval == 0) return transferCommand(pattern, waitSeconds);
@@ -312,7 +317,7 @@ TEST_P(KilledConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint)
   // Each run kills the receiver its previous run restarted: a stop between
   // runs would only wait for the connector's threads.
   startConnector("FTReceive");
-  for (int run = 0; run < kKillRuns; ++run) {
+  for (int run = 0; run < GetParam().runs; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     std::filesystem::remove(receivePath() + "/large.bin");
     TargetWatcher watcher(receivePath() + "/large.bin", &contents);
@@ -324,6 +329,8 @@ TEST_P(KilledConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint)
     const int status = peers_->finish(client);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << peers_->output("wubxfer" + std::to_string(run)) << connectorOutput("FTReceive");
+    EXPECT_TRUE(listedOnce(peers_->output("wubxfer" + std::to_string(run)), "large.bin"))
+        << peers_->output("wubxfer" + std::to_string(run));
     EXPECT_TRUE(holdsBytes(receivePath() + "/large.bin", contents));
     EXPECT_FALSE(watcher.sawPartial());
   }
@@ -336,7 +343,7 @@ TEST_P(KilledConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsRes
   startConnector("FTReceive");
   // As above, each run kills the sender its previous run restarted.
   startConnector("FTSend");
-  for (int run = 0; run < kKillRuns; ++run) {
+  for (int run = 0; run < GetParam().runs; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     std::filesystem::remove(receivePath() + "/large.bin");
     TargetWatcher watcher(receivePath() + "/large.bin", &contents);
@@ -352,6 +359,7 @@ TEST_P(KilledConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsRes
     // The one results message the requester waited for.
     const std::string shown = peers_->output(tag);
     EXPECT_EQ(shown.find("Response:"), shown.rfind("Response:")) << shown;
+    EXPECT_TRUE(listedOnce(shown, "large.bin")) << shown;
     EXPECT_TRUE(holdsBytes(receivePath() + "/large.bin", contents));
     EXPECT_FALSE(watcher.sawPartial());
     // Written once: the receiver completed the one file of each run once.
@@ -362,7 +370,8 @@ TEST_P(KilledConnectors, SenderKilledInALargeFileCompletesTheTransferAfterItsRes
 INSTANTIATE_TEST_SUITE_P(Roads, KilledConnectors,
                          ::testing::Values(KillRoad{"InOrder", 0, false},
                                            KillRoad{"OutOfOrderCheckpointEach", 1, true},
-                                           KillRoad{"OutOfOrderCheckpointEvery5", 5, true}),
+                                           KillRoad{"OutOfOrderCheckpointEvery5", 5, true},
+                                           KillRoad{"OverTheBroker", 5, true, true, 3}),
                          [](const ::testing::TestParamInfo<KillRoad>& info) {
                            return std::string(info.param.name);
                          });

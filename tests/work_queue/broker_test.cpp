@@ -1,11 +1,15 @@
 // The work queue over the broker exit pylmqsc5 and the run's throw-away
 // RabbitMQ broker. The broker cannot browse (146), so a partitioned work
-// queue cannot open there; the in-memory work queue keeps its units of work.
+// queue cannot open there; the in-memory work queue keeps its units of work,
+// and a partitioned one on an element of the process's own queue manager
+// keeps its records beside a connection on the broker.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "pyl/pyl.h"
@@ -26,6 +30,7 @@ class WorkQueueOverBroker : public ::testing::Test {
     setenv("PYLNODENAME", "YIXWQNODE", 1);
     setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
     setenv("PYLFAILURETRACEDIR", folder_.c_str(), 1);
+    setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
     PYLAPPDEF def{};
     def.Signature = PYLAPPDEF_SIGNATURE;
     def.Version = 3;
@@ -66,6 +71,59 @@ TEST_F(WorkQueueOverBroker, InMemoryWorkQueueRollsBackARead) {
   yixStorage storage(&descriptor);
   ASSERT_EQ(0, storage.open(hpyl_));
   yix_test::expectRolledBackReadPutsTheRecordBack(storage, hpyl_);
+}
+
+// The work queue named to an element of its own: records committed through
+// the broker connection's front are there for the next opening, and its
+// units of work roll back as any work queue's.
+class OwnElementWorkQueue : public WorkQueueOverBroker {
+ protected:
+  static std::unique_ptr<yixStorageDescriptor> descriptor() {
+    auto made = std::make_unique<yixStorageDescriptor>("YIXOWNWQ", true, 2, 512000);
+    made->setElement("YIXWQELEM");
+    return made;
+  }
+};
+
+TEST_F(OwnElementWorkQueue, KeepsCommittedRecordsForTheNextOpening) {
+  {
+    auto first = descriptor();
+    yixStorage storage(first.get());
+    ASSERT_EQ(0, storage.open(hpyl_));
+    PYLSYNC sync = yix_test::unitOfWork();
+    yixPlugInData written(yix_test::tidBytes("OWN-KEPT").data(), 40);
+    written.setUserData(4, "kept");
+    ASSERT_EQ(0, storage.write(hpyl_, &written, &sync));
+    ASSERT_EQ(0, storage.commit(hpyl_, &sync));
+    ASSERT_EQ(0, storage.close(hpyl_));
+  }
+  auto second = descriptor();
+  yixStorage storage(second.get());
+  ASSERT_EQ(0, storage.open(hpyl_));
+  yixPlugInData found(yix_test::tidBytes("OWN-KEPT").data(), 40);
+  ASSERT_EQ(0, storage.read(false, hpyl_, &found, kYixSelectTid, nullptr));
+  ASSERT_EQ(4u, found.getUserDataLength());
+  EXPECT_EQ(0, std::memcmp("kept", found.getUserData(), 4));
+  // The records are on the element's queue manager, not the broker.
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/YIXWQLOCAL.qmgr"));
+  for (const std::string& queue :
+       rabbitmq_test::listQueues(rabbitmq_test::BrokerServer::shared().dir))
+    EXPECT_EQ(queue.find("YIXOWNWQ"), std::string::npos) << queue;
+}
+
+TEST_F(OwnElementWorkQueue, RollsBackAWriteAndARead) {
+  auto made = descriptor();
+  yixStorage storage(made.get());
+  ASSERT_EQ(0, storage.open(hpyl_));
+  yix_test::expectRolledBackWriteLeavesNothing(storage, hpyl_);
+  yix_test::expectRolledBackReadPutsTheRecordBack(storage, hpyl_);
+}
+
+TEST_F(OwnElementWorkQueue, AnElementThatCannotConnectFailsTheOpening) {
+  yixStorageDescriptor unknown("YIXOWNWQ", true, 2, 512000);
+  unknown.setElement("NOSUCHELEMENT");
+  yixStorage storage(&unknown);
+  EXPECT_EQ(-3, storage.open(hpyl_));
 }
 
 }  // namespace

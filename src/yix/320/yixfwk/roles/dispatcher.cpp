@@ -49,6 +49,7 @@ int yixDispatcher::start(const KString* controlElement, yixPlugInLib* library,
   descriptor_ = std::make_unique<yixStorageDescriptor>(
       settings.count ? text(settings.name) : nullptr, settings.persistent, settings.count,
       static_cast<uint32_t>(std::min<unsigned long>(settings.cacheSize, UINT32_MAX)));
+  descriptor_->setElement(text(settings.element));
   if (!descriptor_->cache()) {
     reportInserts(0x80000039, {text(name())});
     descriptor_.reset();

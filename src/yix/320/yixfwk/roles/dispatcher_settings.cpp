@@ -59,6 +59,8 @@ int readWorkQueueSettings(const yixDispatcherConfig& config, WorkQueueSettings* 
   else if (!persistNewKey)
     reportFor(0x35, config);
   out->persistent = persistence == yixDispatcherConfig::Persistent;
+  // Optional: absent keeps the storage queues on the components' connections.
+  config.getValueForName("WorkQueueElement", false, &out->element);
   if (!config.getCacheSize(&out->cacheSize)) reportFor(0x38, config);
   return 0;
 }

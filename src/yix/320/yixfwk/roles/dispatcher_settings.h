@@ -14,6 +14,9 @@ constexpr int kDefaultWorkQueues = 8;
 
 struct WorkQueueSettings {
   KString name;  // empty with no storage queues
+  // The element whose own connection holds the storage queues; empty for
+  // the components' connections.
+  KString element;
   bool persistent = true;
   int count = kDefaultWorkQueues;
   unsigned long cacheSize = 512000;

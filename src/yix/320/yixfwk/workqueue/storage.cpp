@@ -37,7 +37,20 @@ yixStorage::yixStorage(yixStorageDescriptor* descriptor)
   }
 }
 
-yixStorage::~yixStorage() = default;
+yixStorage::~yixStorage() {
+  if (own_) pylTerminate(&own_);
+}
+
+int yixStorage::openOwnConnection() {
+  PYLAPPDEF definition{};
+  definition.Signature = PYLAPPDEF_SIGNATURE;
+  definition.Version = 3;
+  std::snprintf(definition.Name, sizeof definition.Name, "%s", descriptor_->element().c_str());
+  if (pylServerInitialize(&definition, &own_)) return kStorageDone;
+  // The caller reports the messaging error this left.
+  own_ = 0;
+  return kStorageUnusable;
+}
 
 void yixStorage::resetPeek() {
   std::memset(peekTid_, 0, sizeof peekTid_);
@@ -78,7 +91,9 @@ void yixStorage::rollbackSync() {
 int yixStorage::open(HPYL hpyl) {
   if (memory_) return memory_->open(hpyl);
   if (elements_.empty() || !descriptor_->cache()) return kStorageUnusable;
-  return descriptor_->initStorage(hpyl, elements_);
+  if (!descriptor_->element().empty() && !own_ && openOwnConnection() != kStorageDone)
+    return kStorageUnusable;
+  return descriptor_->initStorage(on(hpyl), elements_);
 }
 
 int yixStorage::createTID(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
@@ -90,14 +105,14 @@ int yixStorage::createTID(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
 
 int yixStorage::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
   if (!storable) return refuseNull();
-  if (memory_) return memory_->write(hpyl, storable, sync);
+  if (memory_) return memory_->write(on(hpyl), storable, sync);
   const uint8_t* tid = storable->mid();
   int partition = find(tid, storable->cid());
   const bool updated = partition >= 0;
   if (!updated) partition = descriptor_->peek(tid);
   if (partition < 0) partition = descriptor_->findPartition();
   if (partition < 0) return kStorageUnusable;
-  int rc = elements_[static_cast<size_t>(partition)]->write(hpyl, storable, sync);
+  int rc = elements_[static_cast<size_t>(partition)]->write(on(hpyl), storable, sync);
   if (rc != kStorageDone) return rc;
   if (!updated) {
     descriptor_->write(tid, partition);
@@ -110,17 +125,17 @@ int yixStorage::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
 
 int yixStorage::peek_first(HPYL hpyl, yixStorable* storable, int flags) {
   if (!storable) return refuseNull();
-  if (memory_) return memory_->peek_first(hpyl, storable, flags);
+  if (memory_) return memory_->peek_first(on(hpyl), storable, flags);
   resetPeek();
   int rc = kStorageNothing;
   int partition = -1;
   if (flags & kYixSelectTid) {
     partition = descriptor_->peek(storable->mid());
     if (partition < 0) return kStorageNothing;
-    rc = elements_[static_cast<size_t>(partition)]->peek_first(hpyl, storable, flags);
+    rc = elements_[static_cast<size_t>(partition)]->peek_first(on(hpyl), storable, flags);
   } else {
     for (partition = 0; partition < count_; ++partition) {
-      rc = elements_[static_cast<size_t>(partition)]->peek_first(hpyl, storable, flags);
+      rc = elements_[static_cast<size_t>(partition)]->peek_first(on(hpyl), storable, flags);
       if (rc == kStorageDone || rc == kStorageFailed) break;
     }
   }
@@ -133,7 +148,7 @@ int yixStorage::peek_first(HPYL hpyl, yixStorable* storable, int flags) {
 
 int yixStorage::peek_next(HPYL hpyl, yixStorable* storable, int flags) {
   if (!storable) return refuseNull();
-  if (memory_) return memory_->peek_next(hpyl, storable, flags);
+  if (memory_) return memory_->peek_next(on(hpyl), storable, flags);
   auto moved = [&](int rc, int partition) {
     if (rc == kStorageDone) {
       std::memcpy(peekTid_, storable->mid(), kYixIdLength);
@@ -144,18 +159,18 @@ int yixStorage::peek_next(HPYL hpyl, yixStorable* storable, int flags) {
   if (flags & kYixSelectTid) {
     int partition = descriptor_->peek(storable->mid());
     if (partition < 0) return kStorageNothing;
-    return moved(elements_[static_cast<size_t>(partition)]->peek_next(hpyl, storable, flags),
+    return moved(elements_[static_cast<size_t>(partition)]->peek_next(on(hpyl), storable, flags),
                  partition);
   }
   if (sameId(peekTid_, kNullTid)) return reportStorageError(kInternalError, "Unexpected peek next");
   int current = descriptor_->peek(peekTid_);
   if (current < 0) current = peekPartition_;
   if (current >= 0) {
-    int rc = elements_[static_cast<size_t>(current)]->peek_next(hpyl, storable, flags);
+    int rc = elements_[static_cast<size_t>(current)]->peek_next(on(hpyl), storable, flags);
     if (rc != kStorageNothing) return moved(rc, current);
   }
   for (int partition = current + 1; partition < count_; ++partition) {
-    int rc = elements_[static_cast<size_t>(partition)]->peek_first(hpyl, storable, flags);
+    int rc = elements_[static_cast<size_t>(partition)]->peek_first(on(hpyl), storable, flags);
     if (rc == kStorageDone || rc == kStorageFailed) return moved(rc, partition);
   }
   return kStorageNothing;
@@ -176,12 +191,12 @@ void yixStorage::afterRead(bool update, const PYLSYNC* sync, const uint8_t* tid,
 
 int yixStorage::read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
   if (!storable) return refuseNull();
-  if (memory_) return memory_->read_peeked(update, hpyl, storable, sync);
+  if (memory_) return memory_->read_peeked(update, on(hpyl), storable, sync);
   uint8_t tid[kYixIdLength];
   std::memcpy(tid, peekTid_, sizeof tid);
   const int partition = descriptor_->peek(tid);
   if (partition < 0) return kStorageNothing;
-  int rc = elements_[static_cast<size_t>(partition)]->read_peeked(update, hpyl, storable, sync);
+  int rc = elements_[static_cast<size_t>(partition)]->read_peeked(update, on(hpyl), storable, sync);
   if (rc != kStorageDone) return rc;
   releaseTaken(update, sync, tid);
   afterRead(update, sync, tid, storable->cid(), partition);
@@ -190,7 +205,7 @@ int yixStorage::read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSY
 
 int yixStorage::read(bool update, HPYL hpyl, yixStorable* storable, int flags, PYLSYNC* sync) {
   if (!storable) return refuseNull();
-  if (memory_) return memory_->read(update, hpyl, storable, flags, sync);
+  if (memory_) return memory_->read(update, on(hpyl), storable, flags, sync);
   int rc = kStorageNothing;
   int partition = -1;
   if (flags & kYixSelectTid) {
@@ -198,11 +213,11 @@ int yixStorage::read(bool update, HPYL hpyl, yixStorable* storable, int flags, P
     std::memcpy(tid, storable->mid(), sizeof tid);
     partition = descriptor_->peek(tid);
     if (partition < 0) return kStorageNothing;
-    rc = elements_[static_cast<size_t>(partition)]->read(update, hpyl, storable, flags, sync);
+    rc = elements_[static_cast<size_t>(partition)]->read(update, on(hpyl), storable, flags, sync);
     if (rc == kStorageDone) releaseTaken(update, sync, tid);
   } else {
     for (partition = 0; partition < count_; ++partition) {
-      rc = elements_[static_cast<size_t>(partition)]->read(update, hpyl, storable, flags, sync);
+      rc = elements_[static_cast<size_t>(partition)]->read(update, on(hpyl), storable, flags, sync);
       if (rc != kStorageNothing) break;
     }
     if (rc == kStorageDone && !update) descriptor_->read(storable->mid());
@@ -215,20 +230,34 @@ int yixStorage::commit(HPYL hpyl, PYLSYNC* sync) {
   if (memory_) return memory_->commit(hpyl, sync);
   if (elements_.empty()) return kStorageUnusable;
   // The connection's local syncpoint covers every queue: one call commits
-  // all partitions.
-  int rc = elements_[0]->commit(hpyl, sync);
-  if (rc != kStorageDone) return rc;
+  // all partitions. On a connection of their own the records are made
+  // durable before the messages' unit: a message got is then kept when
+  // the process dies between the two commits, and one got again is known
+  // by its stored identifier.
+  int rc = elements_[0]->commit(on(hpyl), sync);
+  if (rc != kStorageDone) {
+    if (own_) pylRollback(hpyl, sync);
+    return rc;
+  }
   for (const auto& element : elements_) element->buffer().commit();
   released_.clear();
   registered_.clear();
   forgetUpdate();
+  // The records stand whatever the messages' commit gives: the registry
+  // keeps them, and a later rollback has nothing of theirs to undo.
+  if (own_ && !pylCommit(hpyl, sync)) {
+    rc = reportStorageCall(hpyl, "StgCommit") == kStorageUnusable ? kStorageUnusable
+                                                                  : kStorageFailed;
+    pylRollback(hpyl, sync);
+  }
   return rc;
 }
 
 int yixStorage::rollback(HPYL hpyl, PYLSYNC* sync) {
   if (memory_) return memory_->rollback(hpyl, sync);
   if (elements_.empty()) return kStorageUnusable;
-  int rc = elements_[0]->rollback(hpyl, sync);
+  int rc = elements_[0]->rollback(on(hpyl), sync);
+  if (own_ && !pylRollback(hpyl, sync) && rc == kStorageDone) rc = kStorageFailed;
   if (rc != kStorageDone) return rc;
   for (const auto& element : elements_) element->buffer().rollback();
   rollbackSync();
@@ -238,8 +267,9 @@ int yixStorage::rollback(HPYL hpyl, PYLSYNC* sync) {
 int yixStorage::close(HPYL hpyl) {
   if (memory_) return memory_->close(hpyl);
   for (const auto& element : elements_) {
-    int rc = element->close(hpyl, false);
+    int rc = element->close(on(hpyl), false);
     if (rc != kStorageDone) return rc;
   }
+  if (own_) pylTerminate(&own_);
   return kStorageDone;
 }

@@ -55,6 +55,11 @@ class YIXFW320_EXPORT yixStorageDescriptor {
 
   const char* name() const { return hasName_ ? name_.c_str() : nullptr; }
   bool persistent() const { return persistent_; }
+  // The element whose own connection holds the storage queues, when they
+  // are not on the component's (its messages travel over a transport
+  // that cannot keep them); empty for the component's connection.
+  void setElement(const char* element) { element_ = element ? element : ""; }
+  const std::string& element() const { return element_; }
   int count() const { return count_; }
   // Null after a failed opening scan discarded it.
   yixCache* cache() { return cacheDiscarded_ ? nullptr : cache_.get(); }
@@ -82,6 +87,7 @@ class YIXFW320_EXPORT yixStorageDescriptor {
                  const std::vector<std::unique_ptr<yixStorageElement>>& elements);
 
   std::string name_;
+  std::string element_;
   bool hasName_;
   bool persistent_;
   std::vector<std::vector<Item>> registry_;
@@ -130,6 +136,10 @@ class YIXFW320_EXPORT yixStorage {
   void forgetUpdate();
   void rememberUpdate(const uint8_t* tid, const uint8_t* cid, int partition);
   void resetPeek();
+  // The connection the storage queues are on: the storage element's own,
+  // else the component's.
+  HPYL on(HPYL hpyl) const { return own_ ? own_ : hpyl; }
+  int openOwnConnection();
   // Lets go of one reference of a TID whose record a read took, unless it
   // read for update under a unit of work, which writes the record back.
   // Only a read that took a record does: one that finds nothing leaves the
@@ -150,4 +160,5 @@ class YIXFW320_EXPORT yixStorage {
   uint8_t updateCid_[kYixIdLength] = {};
   int updatePartition_ = -1;
   std::unique_ptr<yixStorageCache> memory_;
+  HPYL own_ = 0;
 };
