@@ -4,14 +4,11 @@
 
 #include "entry/agent_state.h"
 #include "hozbase/trace_note.h"
-#include "saq/bss1.h"
 
 RAS1_DEFINE_UNIT("juqapipe");
 
 namespace juq {
 namespace {
-
-constexpr uint32_t kFlushPollMillis = 5000;
 
 // Moves the local cache into the empty pending slot (mutex held).
 int handOver(hoz::AttachedProcess& attached) {
@@ -53,7 +50,7 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
       // A cache thread that never started never empties the slot.
       while (cacheRunning && attached.handOver) {
         attached.cacheMutex.Unlock();
-        BSS1_Sleep(kFlushPollMillis);
+        attached.handOverTaken.wait();
         attached.cacheMutex.Lock();
       }
       if (!attached.handOver) handOver(attached);
@@ -74,6 +71,7 @@ void ProcessHandedOver(hoz::AttachedProcess& attached,
       list = std::move(attached.handOver);
       stop = attached.cacheStop;
       attached.cacheMutex.Unlock();
+      if (list) attached.handOverTaken.post();
       if (list || stop) break;
       attached.RaiseNotify();
       attached.cacheEvent.wait();
