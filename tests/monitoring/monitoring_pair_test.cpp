@@ -444,6 +444,37 @@ TEST_F(AgentPair, TheAgentDrainsEveryRecordAndItsRoutersEndCleanly) {
   shutdown(agent, "agent");
 }
 
+// The agent keeps up with the pair at full speed: tens of thousands of
+// requests, and both the client's and the server's traffic counts reach
+// every one of them (the agent's view is polled until they do, or a
+// deadline passes), with no record lost on a full ring.
+TEST_F(AgentPair, TensOfThousandsOfRequestsAreAllCounted) {
+  constexpr long kMany = 20000;
+  const std::string trace = folder + "/agent-trace.log";
+  const pid_t agent = startJuqapipe("agent", trace);
+  const int status = peers->finish(startPair(std::to_string(kMany)));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  const auto counted = [&](const std::string& counts, const char* element) {
+    return columnOf(counts, element, "DEMOSERVICE", "reqcount") +
+           columnOf(counts, element, "DEMOSERVICE", "hreqcount");
+  };
+  std::string counts;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  for (;;) {
+    counts = ran("counts", {HOZTEST_VIEW, "--columns", "buselmt,busservc,reqcount,hreqcount",
+                            "JUQ.TFCCNTS"});
+    if ((counted(counts, "DEMOSERVER") == kMany && counted(counts, "DEMOCLIENT") == kMany) ||
+        std::chrono::steady_clock::now() >= deadline)
+      break;
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_EQ(counted(counts, "DEMOSERVER"), kMany) << counts;
+  EXPECT_EQ(counted(counts, "DEMOCLIENT"), kMany) << counts;
+  const std::string errors = vela_test::fileContents(folder + "/logs/HOZXCERR.log");
+  EXPECT_EQ(errors.find("NOROOM"), std::string::npos) << errors;
+  shutdown(agent, "agent");
+}
+
 // While the pair runs the agent lists a subnode for each element, with
 // the client's and the server's affinity texts.
 TEST_F(AgentPair, TheElementsSubnodesAreListedWhileTheirProcessesRun) {
