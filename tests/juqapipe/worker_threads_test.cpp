@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <thread>
 
 #include "exit_state.h"
+#include "inline_service_anchor.h"
 #include "hozbase/avo_anchor.h"
 #include "hozbase/init_anchor.h"
 #include "hozbase/record_types.h"
@@ -69,6 +71,88 @@ TEST(WorkerThreads, RecordsQueuedAtTheStopAreAllDelivered) {
   juq::TerminateAttachedServices();
   EXPECT_EQ(model.delivered(), static_cast<size_t>(kRecords));
 
+  agent.Terminate();
+  discovery.join();
+  info.initAnchor = nullptr;
+  info.beList = nullptr;
+  hoz::SetNotifyWaitMillisForTesting(5000);
+}
+
+// Holds every record at the model until opened.
+class GatedModel : public ReleasingModel {
+ public:
+  void UpdateData(uint32_t dataType, hoz::AnchorRef* ref, hoz::CacheItem** item) override {
+    {
+      std::unique_lock<std::mutex> hold(gateMutex);
+      ++arrived;
+      changed.notify_all();
+      changed.wait(hold, [&] { return open; });
+    }
+    ReleasingModel::UpdateData(dataType, ref, item);
+  }
+  void Open() {
+    std::lock_guard<std::mutex> hold(gateMutex);
+    open = true;
+    changed.notify_all();
+  }
+  bool Arrived() {
+    std::lock_guard<std::mutex> hold(gateMutex);
+    return arrived > 0;
+  }
+
+ private:
+  std::mutex gateMutex;
+  std::condition_variable changed;
+  int arrived = 0;
+  bool open = false;
+};
+
+// A process ends while its cache thread is busy and the hand-over slot is
+// full: the router's last hand-over follows the cache thread's taking of
+// the slot at once, not after a pause.
+TEST(WorkerThreads, TheLastHandOverFollowsTheCacheThreadAtOnce) {
+  hoz::testing::TraceCapture trace;
+  hoz::testing::initializeOwnInstance();
+  hoz::SetNotifyWaitMillisForTesting(50);
+  GatedModel model;
+  juq::GlobalInfo& info = juq::Global();
+  info.beList = &model;
+  juq::BindWorkerRoutines();
+  hoz::InitAnchor agent(hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes,
+                        2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120);
+  ASSERT_TRUE(agent.valid);
+  agent.SetRouters({juq::Router, juq::SubsystemRouter});
+  info.initAnchor = &agent;
+  std::thread discovery([&] {
+    while (agent.WaitForNewInlineService() == 0) {
+    }
+  });
+  hozspipe::ExitState writer;
+  writer.info.ElementType = 1;
+  std::memcpy(writer.info.ObjName, "SERVER", 6);
+  hozspipe::AttemptRegistration(writer);
+  ASSERT_TRUE(writer.connected);
+  ASSERT_TRUE(eventually([&] { return !model.snapshot().empty(); }));  // AddBE ran
+
+  unsigned char alert[hoz::kAlertHeaderBytes] = {};
+  hozspipe::DataOutput(writer, 4, alert, sizeof alert);
+  ASSERT_TRUE(eventually([&] { return model.Arrived(); }));  // the cache thread is held
+  hozspipe::DataOutput(writer, 4, alert, sizeof alert);      // fills the slot
+  size_t written = 2;
+  ASSERT_TRUE(eventually([&] {
+    hozspipe::DataOutput(writer, 4, alert, sizeof alert);  // stays with the router
+    ++written;
+    return trace.saw("CacheThread Active");
+  }));
+  writer.registration->raiseTerminate(writer);
+  ASSERT_TRUE(eventually([&] { return trace.saw("Application Terminated, flushing data queue"); }));
+  model.Open();
+  // Well within the pause the router once took; the records are a few.
+  const auto deadline = std::chrono::steady_clock::now() + 4s;
+  while (std::chrono::steady_clock::now() < deadline && model.delivered() < written)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_GE(model.delivered(), written);
+  juq::TerminateAttachedServices();
   agent.Terminate();
   discovery.join();
   info.initAnchor = nullptr;
