@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "exit_state.h"
-#include "inline_service_anchor.h"
 #include "hozbase/avo_anchor.h"
 #include "hozbase/init_anchor.h"
 #include "hozbase/record_types.h"
+#include "inline_service_anchor.h"
 #include "recording_model.h"
 #include "settings/global_info.h"
 #include "threads/worker_threads.h"
