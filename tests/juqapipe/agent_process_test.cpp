@@ -19,6 +19,7 @@
 
 #include "hozbase/kernel_names.h"
 #include "hozbase/notify.h"
+#include "vela_test/loopback_port.h"
 #include "vela_test/named_objects.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/shell_command.h"
@@ -95,17 +96,16 @@ class AgentProcess : public ::testing::Test {
 
 int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-// A loopback port nobody listens on right now.
-int freePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
+// The datagram socket a service manager listens on for readiness; -1 when
+// it cannot be bound.
+int notifySocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  if (fd >= 0) close(fd);
+  return -1;
 }
 
 TEST_F(AgentProcess, SecondStartRefusedAndShutdownEndsOnlyThatKind) {
@@ -159,11 +159,8 @@ TEST_F(AgentProcess, FormsWithoutArguments) {
 
 TEST_F(AgentProcess, ServiceFormReportsReadyAndStopsOnSigterm) {
   const std::string socketPath = home + "/notify.sock";
-  const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int fd = notifySocket(socketPath);
+  ASSERT_GE(fd, 0);
   timeval patience{120, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
   setenv("NOTIFY_SOCKET", socketPath.c_str(), 1);
@@ -254,7 +251,7 @@ TEST_F(AgentProcess, StartsAgainAfterAKill) {
 // The agent listens for other agents' in-flight records while it runs,
 // refuses a text past its body cap, and stops listening when it ends.
 TEST_F(AgentProcess, ListensForInflightRecordsWhileItRuns) {
-  const std::string port = std::to_string(freePort());
+  const std::string port = std::to_string(vela_test::freeLoopbackPort());
   setenv("HOZHTTPPORT", port.c_str(), 1);
   setenv("HOZHTTPBIND", "127.0.0.1", 1);
   const pid_t agent = startAgent("agent");
@@ -279,15 +276,9 @@ TEST_F(AgentProcess, ListensForInflightRecordsWhileItRuns) {
 // An agent whose framework endpoint or in-flight listener cannot start says
 // so on standard error and in its error log, and ends with a failure.
 TEST_F(AgentProcess, AnEndpointThatCannotStartEndsTheAgentWithAFailure) {
-  const int taken = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(taken, 1), 0);
-  getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
-  const std::string takenPort = std::to_string(ntohs(address.sin_port));
+  const vela_test::LoopbackPort taken(true);
+  ASSERT_GT(taken.port(), 0);
+  const std::string takenPort = taken.text();
   const struct {
     const char* variable;
     std::string value;
@@ -319,11 +310,8 @@ TEST_F(AgentProcess, AnEndpointThatCannotStartEndsTheAgentWithAFailure) {
   }
   // Under a service manager: no READY, and a failure.
   const std::string socketPath = home + "/notify.sock";
-  const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_un unixAddress{};
-  unixAddress.sun_family = AF_UNIX;
-  std::snprintf(unixAddress.sun_path, sizeof unixAddress.sun_path, "%s", socketPath.c_str());
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&unixAddress), sizeof unixAddress), 0);
+  const int fd = notifySocket(socketPath);
+  ASSERT_GE(fd, 0);
   setenv("NOTIFY_SOCKET", socketPath.c_str(), 1);
   setenv("AGENTFW_PORT", takenPort.c_str(), 1);
   const int status = exitCode(run("service", {JUQTEST_AGENT}));
@@ -333,7 +321,6 @@ TEST_F(AgentProcess, AnEndpointThatCannotStartEndsTheAgentWithAFailure) {
   char note[64] = {};
   EXPECT_LT(recv(fd, note, sizeof note - 1, MSG_DONTWAIT), 1) << note;
   close(fd);
-  close(taken);
 }
 
 // With only the messaging home set, logs and the port file go under it, as

@@ -40,42 +40,65 @@ class ReleasingModel : public juq_test::RecordingModel {
   }
 };
 
+// The process's own instance, short waits and the model, before the anchor.
+struct AgentSetting {
+  explicit AgentSetting(ReleasingModel& model) {
+    hoz::testing::initializeOwnInstance();
+    hoz::SetNotifyWaitMillisForTesting(50);
+    juq::Global().beList = &model;
+    juq::BindWorkerRoutines();
+  }
+};
+
+// The agent's side with its discovery and worker threads over `model`, and
+// one writer registered with it.
+class AgentSide {
+ public:
+  explicit AgentSide(ReleasingModel& model, uint32_t transferBytes = 20 * 1024)
+      : setting(model),
+        agent(hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes,
+              2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120) {
+    if (!agent.valid) return;
+    agent.SetRouters({juq::Router, juq::SubsystemRouter});
+    juq::Global().initAnchor = &agent;
+    discovery = std::thread([this] {
+      while (agent.WaitForNewInlineService() == 0) {
+      }
+    });
+    writer.settings.transfersz = transferBytes;
+    writer.info.ElementType = 1;
+    std::memcpy(writer.info.ObjName, "SERVER", 6);
+    hozspipe::AttemptRegistration(writer);
+    // AddBE ran.
+    ready = writer.connected && eventually([&] { return !model.snapshot().empty(); });
+  }
+  ~AgentSide() {
+    juq::TerminateAttachedServices();
+    agent.Terminate();
+    if (discovery.joinable()) discovery.join();
+    juq::Global().initAnchor = nullptr;
+    juq::Global().beList = nullptr;
+    hoz::SetNotifyWaitMillisForTesting(5000);
+  }
+
+  AgentSetting setting;
+  hoz::InitAnchor agent;
+  hozspipe::ExitState writer;
+  bool ready = false;
+
+ private:
+  std::thread discovery;
+};
+
 TEST(WorkerThreads, RecordsQueuedAtTheStopAreAllDelivered) {
   constexpr int kRecords = 500;
-  hoz::testing::initializeOwnInstance();
-  hoz::SetNotifyWaitMillisForTesting(50);
   ReleasingModel model;
-  juq::GlobalInfo& info = juq::Global();
-  info.beList = &model;
-  juq::BindWorkerRoutines();
-  hoz::InitAnchor agent(hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes,
-                        2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120);
-  ASSERT_TRUE(agent.valid);
-  agent.SetRouters({juq::Router, juq::SubsystemRouter});
-  info.initAnchor = &agent;
-  std::thread discovery([&] {
-    while (agent.WaitForNewInlineService() == 0) {
-    }
-  });
-
-  hozspipe::ExitState writer;
-  writer.settings.transfersz = 100 * 1024;
-  writer.info.ElementType = 1;
-  std::memcpy(writer.info.ObjName, "SERVER", 6);
-  hozspipe::AttemptRegistration(writer);
-  ASSERT_TRUE(writer.connected);
-  ASSERT_TRUE(eventually([&] { return !model.snapshot().empty(); }));  // AddBE ran
-
+  AgentSide side(model, 100 * 1024);
+  ASSERT_TRUE(side.ready);
   unsigned char alert[hoz::kAlertHeaderBytes] = {};
-  for (int i = 0; i < kRecords; ++i) hozspipe::DataOutput(writer, 4, alert, sizeof alert);
+  for (int i = 0; i < kRecords; ++i) hozspipe::DataOutput(side.writer, 4, alert, sizeof alert);
   juq::TerminateAttachedServices();
   EXPECT_EQ(model.delivered(), static_cast<size_t>(kRecords));
-
-  agent.Terminate();
-  discovery.join();
-  info.initAnchor = nullptr;
-  info.beList = nullptr;
-  hoz::SetNotifyWaitMillisForTesting(5000);
 }
 
 // Holds every record at the model until opened.
@@ -112,28 +135,10 @@ class GatedModel : public ReleasingModel {
 // the slot at once, not after a pause.
 TEST(WorkerThreads, TheLastHandOverFollowsTheCacheThreadAtOnce) {
   hoz::testing::TraceCapture trace;
-  hoz::testing::initializeOwnInstance();
-  hoz::SetNotifyWaitMillisForTesting(50);
   GatedModel model;
-  juq::GlobalInfo& info = juq::Global();
-  info.beList = &model;
-  juq::BindWorkerRoutines();
-  hoz::InitAnchor agent(hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes,
-                        2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120);
-  ASSERT_TRUE(agent.valid);
-  agent.SetRouters({juq::Router, juq::SubsystemRouter});
-  info.initAnchor = &agent;
-  std::thread discovery([&] {
-    while (agent.WaitForNewInlineService() == 0) {
-    }
-  });
-  hozspipe::ExitState writer;
-  writer.info.ElementType = 1;
-  std::memcpy(writer.info.ObjName, "SERVER", 6);
-  hozspipe::AttemptRegistration(writer);
-  ASSERT_TRUE(writer.connected);
-  ASSERT_TRUE(eventually([&] { return !model.snapshot().empty(); }));  // AddBE ran
-
+  AgentSide side(model);
+  ASSERT_TRUE(side.ready);
+  hozspipe::ExitState& writer = side.writer;
   unsigned char alert[hoz::kAlertHeaderBytes] = {};
   hozspipe::DataOutput(writer, 4, alert, sizeof alert);
   ASSERT_TRUE(eventually([&] { return model.Arrived(); }));  // the cache thread is held
@@ -152,12 +157,6 @@ TEST(WorkerThreads, TheLastHandOverFollowsTheCacheThreadAtOnce) {
   while (std::chrono::steady_clock::now() < deadline && model.delivered() < written)
     std::this_thread::sleep_for(5ms);
   EXPECT_GE(model.delivered(), written);
-  juq::TerminateAttachedServices();
-  agent.Terminate();
-  discovery.join();
-  info.initAnchor = nullptr;
-  info.beList = nullptr;
-  hoz::SetNotifyWaitMillisForTesting(5000);
 }
 
 }  // namespace

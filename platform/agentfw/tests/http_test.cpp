@@ -26,6 +26,7 @@
 #include "agentfw/avo.h"
 #include "agentfw/test_driver.h"
 #include "test_tables.h"
+#include "vela_test/loopback_port.h"
 #include "vela_test/shell_command.h"
 #include "wait_for.h"
 
@@ -335,15 +336,9 @@ TEST_F(HttpTest, ATokenFileOthersMayReadRefusesToStart) {
 
 // Each way the endpoint cannot start: fydmain returns 1 and says why.
 TEST_F(HttpTest, AnEndpointThatCannotStartIsAFailureWithItsReason) {
-  const int taken = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(taken, 1), 0);
-  getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
-  const std::string takenPort = std::to_string(ntohs(address.sin_port));
+  const vela_test::LoopbackPort taken(true);
+  ASSERT_GT(taken.port(), 0);
+  const std::string takenPort = taken.text();
   const struct {
     const char* variable;
     std::string value;
@@ -362,7 +357,6 @@ TEST_F(HttpTest, AnEndpointThatCannotStartIsAFailureWithItsReason) {
     unsetenv(c.variable);
     setenv("AGENTFW_PORT", "0", 1);
   }
-  close(taken);
   ASSERT_TRUE(startAgent());
   EXPECT_EQ(AVO_EndpointStarted(0, nullptr, 0), 1);
 }
@@ -499,15 +493,9 @@ TEST_F(HttpTest, TheViewerWatchesATable) {
 }
 
 TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {
-  const int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const std::string where = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-  close(probe);
+  const int free = vela_test::freeLoopbackPort();
+  ASSERT_GT(free, 0);
+  const std::string where = "127.0.0.1:" + std::to_string(free);
   const Ran ran = run(viewer + " --address " + where + " TST.SVRSTATUS");
   EXPECT_EQ(ran.status, 1);
   EXPECT_EQ(ran.output, "agentfw-view: no agent at " + where + "\n");
