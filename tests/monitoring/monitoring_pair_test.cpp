@@ -392,7 +392,11 @@ TEST_F(AgentPair, TheAgentDrainsEveryRecordAndItsRoutersEndCleanly) {
   EXPECT_EQ(countIn(trace, "Data type 3, length 1288"), 4u * kRequests);
   EXPECT_EQ(countIn(trace, "Data type 1, length"), static_cast<size_t>(kRequests));
   EXPECT_EQ(countIn(trace, "Not a client"), 0u);
-  EXPECT_NE(view("JUQ.SVRSTATUS").find("DEMOSERVER"), std::string::npos);
+  const std::string servers = view("JUQ.SVRSTATUS");
+  EXPECT_NE(servers.find("DEMOSERVER"), std::string::npos);
+  // The platform shown is the system the processes run on.
+  EXPECT_EQ(servers.find("Windows NT"), std::string::npos) << servers;
+  EXPECT_NE(servers.find("Linux"), std::string::npos) << servers;
   const std::string instances = view("JUQ.INSTANCES");
   for (const char* name : {"DEMOSERVER", "DEMOCLIENT"})
     EXPECT_NE(instances.find(name), std::string::npos) << instances;
@@ -461,8 +465,8 @@ TEST_F(AgentPair, TensOfThousandsOfRequestsAreAllCounted) {
   std::string counts;
   const auto deadline = std::chrono::steady_clock::now() + 60s;
   for (;;) {
-    counts = ran("counts", {HOZTEST_VIEW, "--columns", "buselmt,busservc,reqcount,hreqcount",
-                            "JUQ.TFCCNTS"});
+    counts = ran("counts",
+                 {HOZTEST_VIEW, "--columns", "buselmt,busservc,reqcount,hreqcount", "JUQ.TFCCNTS"});
     if ((counted(counts, "DEMOSERVER") == kMany && counted(counts, "DEMOCLIENT") == kMany) ||
         std::chrono::steady_clock::now() >= deadline)
       break;

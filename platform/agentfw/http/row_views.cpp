@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "agentfw/tavo.h"
+#include "http/platform_text.h"
 #include "http/stamp_text.h"
 
 namespace agentfw {
@@ -113,6 +114,7 @@ std::string viewText(const char* row, const TableColumn& column) {
   const std::string_view text = columnText(row, column);
   if (column.width == kStampChars)
     if (std::optional<std::string> iso = isoFromStamp(text)) return *iso;
+  if (std::optional<std::string> system = runningPlatformFor(column.name, text)) return *system;
   return std::string(text);
 }
 

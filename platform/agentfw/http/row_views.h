@@ -20,7 +20,8 @@ std::string jsonEscape(std::string_view text);
 std::string_view columnText(const char* row, const TableColumn& column);
 int32_t columnNumber(const char* row, const TableColumn& column);
 // A text column as the JSON and text views show it: a time stamp column's
-// stamp in ISO 8601, anything else as columnText.
+// stamp in ISO 8601, the core's platform as the system the agent runs on,
+// anything else as columnText.
 std::string viewText(const char* row, const TableColumn& column);
 
 // {"table":"APPL.T","rows":[{"column":value,...},...]}

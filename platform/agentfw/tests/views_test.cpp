@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include <sys/utsname.h>
+
 #include "agentfw/test_driver.h"
 #include "http/bearer_token.h"
 #include "http/flat_json.h"
+#include "http/platform_text.h"
 #include "http/row_views.h"
 #include "http/stamp_text.h"
 #include "report_request.h"
@@ -58,6 +61,17 @@ TEST(StampText, RealStampsBecomeIsoAndAnythingElseStays) {
       EXPECT_FALSE(iso) << c.stamp << " gave " << iso.value_or("");
     }
   }
+}
+
+TEST(PlatformText, OnlyTheCorePlatformInASubsystemColumnBecomesTheRunningSystem) {
+  utsname system{};
+  ASSERT_EQ(uname(&system), 0);
+  const std::string running = std::string(system.sysname) + " " + system.machine;
+  EXPECT_EQ(agentfw::runningPlatformFor("subsystem", "Windows NT").value_or(""), running);
+  EXPECT_EQ(agentfw::runningPlatformFor("SUBSYSTEM", "Windows NT").value_or(""), running);
+  EXPECT_FALSE(agentfw::runningPlatformFor("subsystem", "CICSA"));
+  EXPECT_FALSE(agentfw::runningPlatformFor("subsystem", "Windows NT "));
+  EXPECT_FALSE(agentfw::runningPlatformFor("node", "Windows NT"));
 }
 
 TEST(FlatJson, ReadsFlatObjectsAndRefusesTheRest) {
