@@ -131,6 +131,9 @@ TEST_F(AgentProcess, SecondStartRefusedAndShutdownEndsOnlyThatKind) {
   EXPECT_TRUE(logHolds("HOZXCINF", "QUVO Wyn Exchange Connector Avo - Termination Complete"));
   // The other kind did not hear it.
   EXPECT_EQ(waitpid(directoryAgent, nullptr, WNOHANG), 0);
+  // A command to the other kind is answered by that kind's agent.
+  EXPECT_EQ(exitCode(run("dircommand", {other, "-start", "-n", "X"})), 1);
+  EXPECT_TRUE(peers->output("dircommand").starts_with("nyfadir: ")) << peers->output("dircommand");
   EXPECT_EQ(exitCode(run("dirshutdown", {other, "abend"})), 0);
   EXPECT_EQ(exitCode(peers->finish(directoryAgent)), 0) << peers->output("diragent");
   EXPECT_TRUE(logHolds("HOZXSINF", "Termination Complete"));
