@@ -52,6 +52,11 @@ class InlineServiceAnchor : public hoz::Anchor {
     if (int failed = checkAgent(state)) return failed;
     return dataQueue->write(&state.reporter, dataType, parts);
   }
+  // What the local queue holds, into the ring as far as it has room.
+  int writeQueued(ExitState& state) {
+    if (int failed = checkAgent(state)) return failed;
+    return dataQueue->write_queued(&state.reporter);
+  }
   int CheckTerm(ExitState& state, uint32_t* terminate);
   int GetCtrl(ExitState& state, PYLSMCTRL_3& control);
   int raiseTerminate(ExitState& state);

@@ -24,6 +24,7 @@
 #include "init_details.h"
 #include "inline_service_anchor.h"
 #include "oslayer/clock.h"
+#include "reporting.h"
 #include "trace_capture.h"
 
 extern "C" int32_t pylExitEntry(const PYLXIT** descriptor);
@@ -35,6 +36,8 @@ using namespace std::chrono_literals;
 
 std::atomic<int> attaches{0};
 std::atomic<int> ends{0};
+// While set, the routers read nothing: the rings fill.
+std::atomic<bool> readsHeld{false};
 
 // Counted before its attach, so that a test's end waits for a router still
 // attaching and the next test's set-up does not run beside it.
@@ -45,6 +48,10 @@ int router(void* argument) {
   auto avo = std::make_unique<hoz::AvoAnchor>(index);
   if (avo->valid) {
     while (avo->read_wait() == 0) {
+      if (readsHeld) {
+        std::this_thread::sleep_for(1ms);
+        continue;
+      }
       avo->dataQueue->read_dq(nullptr, 0);
       std::unique_ptr<hoz::ItemList> drained;
       avo->dataQueue->read_cache(&drained);
@@ -472,6 +479,41 @@ TEST_F(Registration, QuietControlsReadBesideTheAgentsStores) {
   agentSide.join();
   ASSERT_EQ(state.registration->GetCtrl(state, control), 0);
   EXPECT_EQ(control.EteStyle & 3, 2u);
+}
+
+// Records a full ring sent to the local queue go into the ring at the
+// next call of the exit that carries no record, once the ring has room.
+TEST_F(Registration, QueuedRecordsMoveAtTheNextCallOfAnyKind) {
+  const struct {
+    const char* call;
+    void (*make)(ExitState&);
+  } calls[] = {
+      {"status check",
+       [](ExitState& state) {
+         PYLETESTATUS status{};
+         CheckStatus(state, &status);
+       }},
+      {"termination check",
+       [](ExitState& state) {
+         uint32_t terminate = 0;
+         CheckTerm(state, &terminate);
+       }},
+  };
+  for (const auto& c : calls) {
+    ExitState& state = registered();
+    ASSERT_TRUE(state.connected) << c.call;
+    readsHeld = true;
+    unsigned char alert[hoz::kAlertHeaderBytes] = {};
+    for (int i = 0; i < 10000 && state.registration->dataQueue->CachedCount() == 0; ++i)
+      DataOutput(state, 4, alert, sizeof alert);
+    ASSERT_GT(state.registration->dataQueue->CachedCount(), 0) << c.call;
+    readsHeld = false;
+    EXPECT_TRUE(eventually([&] {
+      c.make(state);
+      return state.registration->dataQueue->CachedCount() == 0;
+    })) << c.call;
+    EXPECT_TRUE(state.connected) << c.call;
+  }
 }
 
 TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {
