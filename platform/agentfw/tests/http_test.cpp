@@ -337,8 +337,9 @@ TEST_F(HttpTest, CommandsNeedTheTokenOnlyTheAgentsUserCanRead) {
   // The views stay open to the machine.
   EXPECT_EQ(get("/tables").status, 200);
   // The viewer takes the token from the agent's folder.
-  const Ran viewed = run(viewer + " --agent testagent --command 'UQ -start -n Billing'");
+  const Ran viewed = run(viewer + " --agent testagent --command 'UQ -ok'");
   EXPECT_EQ(viewed.status, 0) << viewed.output;
+  EXPECT_EQ(viewed.output, "done -ok\n");
   stopAgent();
   EXPECT_FALSE(std::filesystem::exists(tokenFile));
 }

@@ -12,7 +12,7 @@ namespace {
 
 // The options that take the next word as their value.
 const std::set<std::string_view> kValueOptions = {
-    "--agent", "--address", "--token-file", "--filter", "--watch", "--command", "--table", "--row"};
+    "--agent", "--address", "--token-file", "--filter", "--columns", "--watch", "--command", "--table", "--row"};
 
 std::optional<long> wholeNumber(const std::string& text, long low, long high) {
   char* end = nullptr;
