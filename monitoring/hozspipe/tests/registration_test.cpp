@@ -285,16 +285,46 @@ TEST_F(Registration, ReportsOfAnUnconnectedExitTryOnceAnInterval) {
     EXPECT_EQ(trace.notes("AttemptRegistration").size(), 4u) << agentLeftItsAnchor;
     EXPECT_FALSE(state.connected);
   }
+  // A new agent publishes its name anew: the next report tries at once.
   ExitState state;
   std::memcpy(state.info.ObjName, "CLIENT", 6);
+  hoz::testing::TraceCapture trace;
   DataOutput(state, 3, record, sizeof record);
+  DataOutput(state, 3, record, sizeof record);
+  EXPECT_EQ(trace.notes("AttemptRegistration").size(), 2u);
   startAgent();
   DataOutput(state, 3, record, sizeof record);
-  ASSERT_FALSE(state.connected) << "within the interval";
-  now += kRegistrationRetryMillis;
-  DataOutput(state, 3, record, sizeof record);
+  const std::vector<std::string> notes = trace.notes("AttemptRegistration");
+  ASSERT_GE(notes.size(), 3u) << "within the interval";
+  EXPECT_EQ(notes[2], "Attempting connection");
   testing::RegisterUntilAnswered(state);
   EXPECT_TRUE(state.connected);
+  osl::setClockForTesting({});
+}
+
+// A new agent that takes over a dead one's published name (its own user's
+// object, found by its create) changes it: the exit tries at once too.
+TEST_F(Registration, ANewAgentOverADeadOnesNameIsTriedAtOnce) {
+  int64_t now = 5'000'000;
+  osl::setClockForTesting([&] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  hoz::ProcInfo gone;
+  gone.key.set(child, 1);
+  underAnchorLock(
+      [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, gone); });
+  ExitState state;
+  std::memcpy(state.info.ObjName, "CLIENT", 6);
+  unsigned char record[64] = {};
+  DataOutput(state, 3, record, sizeof record);
+  ASSERT_FALSE(state.connected);
+  // The dead agent's name stays; a second agent creates it again.
+  hoz::Shm second(4, hoz::kAgentEntryBytes);
+  ASSERT_TRUE(second.valid);
+  hoz::testing::TraceCapture trace;
+  DataOutput(state, 3, record, sizeof record);
+  EXPECT_FALSE(trace.notes("AttemptRegistration").empty()) << "the changed name was not tried";
   osl::setClockForTesting({});
 }
 
