@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "answered_registration.h"
+#include "child_process.h"
 #include "exit_state.h"
 #include "hozbase/avo_anchor.h"
 #include "hozbase/hozrc.h"
@@ -370,6 +371,42 @@ TEST_F(Registration, AnUnansweredRegistrationHoldsNoCallUpAndKeepsItsRecords) {
   const uint32_t written =
       std::atomic_ref<uint32_t>(state.registration->dataQueue->dqi_ptr->w_index).load();
   EXPECT_EQ(written, 3 * (hoz::kDqItemHeaderBytes + 100));
+}
+
+// Another process that holds the anchor lock (the agent in a long pass, or
+// a stopped process) holds the connection's status and termination checks
+// up only a moment: they leave the look to a later call.
+TEST_F(Registration, ChecksOfAConnectionWaitOnlyAMomentForTheAnchorLock) {
+  ExitState& state = registered();
+  ASSERT_TRUE(state.connected);
+  const int index = state.registration->entryIndex;
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_TRUE(view.get_entry(index, 0));
+    view.entry_shm->EteControl = 2;  // counts down: the locked road
+    view.entry_shm->EteNumber = 5;
+  });
+  hoz::LockInfo lockName;
+  underAnchorLock([&](hoz::Anchor& view) { lockName = view.common_shm->AnchorLock; });
+  hoz::testing::ChildProcess holder([&lockName](int report) {
+    hoz::Lock held(lockName);
+    hoz::testing::ChildProcess::say(report, held.valid && held.lock() == 0 ? 'L' : 'x');
+    hoz::testing::ChildProcess::linger();
+  });
+  ASSERT_EQ(holder.next(), 'L');
+  std::atomic<int> results{0};
+  std::thread checks([&] {
+    PYLSMCTRL_3 control{};
+    if (state.registration->GetCtrl(state, control) == 0) ++results;
+    uint32_t terminate = 0;
+    if (state.registration->CheckTerm(state, &terminate) == 0 && terminate == 0) ++results;
+    results += 10;
+  });
+  const bool returned = eventually([&] { return results.load() >= 10; });
+  holder.end(true);
+  checks.join();
+  EXPECT_TRUE(returned) << "a check waited for the lock another process holds";
+  EXPECT_EQ(results.load(), 12);
+  EXPECT_TRUE(state.connected);
 }
 
 TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
