@@ -156,9 +156,8 @@ int NamedMemory::create(const std::string& name, size_t bytes, const NamedAccess
   if (rc == 0) {
     // The umask must not narrow what the group is meant to reach, and an
     // object left wider is narrowed.
-    if (fchmod(fd, access.mode) != 0 ||
-        (!existed && access.group != static_cast<gid_t>(-1) &&
-         fchown(fd, static_cast<uid_t>(-1), access.group) != 0))
+    if (fchmod(fd, access.mode) != 0 || (!existed && access.group != static_cast<gid_t>(-1) &&
+                                         fchown(fd, static_cast<uid_t>(-1), access.group) != 0))
       rc = errno;
   }
   if (rc == 0 && fstat(fd, &status) != 0) rc = errno;
