@@ -44,42 +44,59 @@ class ReleasingModel : public juq_test::RecordingModel {
   }
 };
 
+// The agent's side of the channel with its real worker threads and a
+// model that records, in this process; its end stops them.
+struct AgentInThisProcess {
+  AgentInThisProcess()
+      : instance(
+            (hoz::testing::initializeOwnInstance(), hoz::SetNotifyWaitMillisForTesting(50), 0)),
+        agent(hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes,
+              2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120) {
+    juq::GlobalInfo& info = juq::Global();
+    info.beList = &model;
+    juq::BindWorkerRoutines();
+    if (!agent.valid) return;
+    agent.SetRouters({juq::Router, juq::SubsystemRouter});
+    info.initAnchor = &agent;
+    discovery = std::thread([this] {
+      while (agent.WaitForNewInlineService() == 0) {
+      }
+    });
+  }
+  ~AgentInThisProcess() {
+    agent.Terminate();
+    if (discovery.joinable()) discovery.join();
+    juq::Global().initAnchor = nullptr;
+    juq::Global().beList = nullptr;
+    hoz::SetNotifyWaitMillisForTesting(5000);
+  }
+  // Registers the writer as a server and waits until the model knows it.
+  bool registerServer(hozspipe::ExitState& writer) {
+    writer.info.ElementType = 1;
+    std::memcpy(writer.info.ObjName, "SERVER", 6);
+    hozspipe::testing::RegisterUntilAnswered(writer);
+    return writer.connected && eventually([&] { return !model.snapshot().empty(); });
+  }
+  int instance;
+  ReleasingModel model;
+  hoz::InitAnchor agent;
+  std::thread discovery;
+};
+
 TEST(WorkerThreads, RecordsQueuedAtTheStopAreAllDelivered) {
   constexpr int kRecords = 500;
-  hoz::testing::initializeOwnInstance();
-  hoz::SetNotifyWaitMillisForTesting(50);
-  ReleasingModel model;
-  juq::GlobalInfo& info = juq::Global();
-  info.beList = &model;
-  juq::BindWorkerRoutines();
-  hoz::InitAnchor agent(hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes,
-                        2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120);
-  ASSERT_TRUE(agent.valid);
-  agent.SetRouters({juq::Router, juq::SubsystemRouter});
-  info.initAnchor = &agent;
-  std::thread discovery([&] {
-    while (agent.WaitForNewInlineService() == 0) {
-    }
-  });
+  AgentInThisProcess side;
+  ASSERT_TRUE(side.agent.valid);
+  ReleasingModel& model = side.model;
 
   hozspipe::ExitState writer;
   writer.settings.transfersz = 100 * 1024;
-  writer.info.ElementType = 1;
-  std::memcpy(writer.info.ObjName, "SERVER", 6);
-  hozspipe::testing::RegisterUntilAnswered(writer);
-  ASSERT_TRUE(writer.connected);
-  ASSERT_TRUE(eventually([&] { return !model.snapshot().empty(); }));  // AddBE ran
+  ASSERT_TRUE(side.registerServer(writer));
 
   unsigned char alert[hoz::kAlertHeaderBytes] = {};
   for (int i = 0; i < kRecords; ++i) hozspipe::DataOutput(writer, 4, alert, sizeof alert);
   juq::TerminateAttachedServices();
   EXPECT_EQ(model.delivered(), static_cast<size_t>(kRecords));
-
-  agent.Terminate();
-  discovery.join();
-  info.initAnchor = nullptr;
-  info.beList = nullptr;
-  hoz::SetNotifyWaitMillisForTesting(5000);
 }
 
 // Another process wrote nonsense into a service's ring header: the router
@@ -94,27 +111,11 @@ void damageRingsUnderALiveRouter() {
                             {"room all ones", 8, 0xFFFFFFFF},
                             {"read index past the end", 0, 0xFFFFFFF0},
                             {"size 0", 12, 0}};
-  hoz::testing::initializeOwnInstance();
-  hoz::SetNotifyWaitMillisForTesting(50);
-  ReleasingModel model;
-  juq::GlobalInfo& info = juq::Global();
-  info.beList = &model;
-  juq::BindWorkerRoutines();
-  hoz::InitAnchor agent(hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes,
-                        2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120);
-  ASSERT_TRUE(agent.valid);
-  agent.SetRouters({juq::Router, juq::SubsystemRouter});
-  info.initAnchor = &agent;
-  std::thread discovery([&] {
-    while (agent.WaitForNewInlineService() == 0) {
-    }
-  });
+  AgentInThisProcess side;
+  ASSERT_TRUE(side.agent.valid);
+  ReleasingModel& model = side.model;
   hozspipe::ExitState writer;
-  writer.info.ElementType = 1;
-  std::memcpy(writer.info.ObjName, "SERVER", 6);
-  hozspipe::testing::RegisterUntilAnswered(writer);
-  ASSERT_TRUE(writer.connected);
-  ASSERT_TRUE(eventually([&] { return !model.snapshot().empty(); }));  // AddBE ran
+  ASSERT_TRUE(side.registerServer(writer));
 
   unsigned char alert[hoz::kAlertHeaderBytes] = {};
   size_t expected = 0;
@@ -141,11 +142,6 @@ void damageRingsUnderALiveRouter() {
     EXPECT_TRUE(writer.connected) << damage.what;
   }
   juq::TerminateAttachedServices();
-  agent.Terminate();
-  discovery.join();
-  info.initAnchor = nullptr;
-  info.beList = nullptr;
-  hoz::SetNotifyWaitMillisForTesting(5000);
 }
 
 // Run by the test below in a process of its own.

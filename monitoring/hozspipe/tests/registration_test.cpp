@@ -65,6 +65,24 @@ int removeService(void* argument) {
   return 0;
 }
 
+// The process clock reads `now` while it lives.
+struct ClockAt {
+  explicit ClockAt(const int64_t& now) {
+    osl::setClockForTesting([&now] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
+  }
+  ~ClockAt() { osl::setClockForTesting({}); }
+};
+
+// The identity of a process that has ended.
+hoz::ProcInfo endedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  hoz::ProcInfo gone;
+  gone.key.set(child, 1);
+  return gone;
+}
+
 template <class Condition>
 bool eventually(Condition condition) {
   const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -163,11 +181,7 @@ TEST_F(Registration, TheEleventhGrowsTheTableAndTakesEntryTenInTheSameCall) {
 }
 
 TEST_F(Registration, AnAgentThatLeftItsAnchorBehindIsTerminated) {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  hoz::ProcInfo gone;
-  gone.key.set(child, 1);
+  const hoz::ProcInfo gone = endedProcess();
   underAnchorLock(
       [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, gone); });
   ExitState state;
@@ -260,12 +274,8 @@ TEST_F(Registration, ATableNameZeroedInTheAnchorIsPutBack) {
 // one; the first report after the interval registers with a new agent.
 TEST_F(Registration, ReportsOfAnUnconnectedExitTryOnceAnInterval) {
   int64_t now = 5'000'000;
-  osl::setClockForTesting([&] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  hoz::ProcInfo gone;
-  gone.key.set(child, 1);
+  ClockAt clock(now);
+  const hoz::ProcInfo gone = endedProcess();
   unsigned char record[64] = {};
   for (const bool agentLeftItsAnchor : {true, false}) {
     if (agentLeftItsAnchor)
@@ -300,19 +310,14 @@ TEST_F(Registration, ReportsOfAnUnconnectedExitTryOnceAnInterval) {
   EXPECT_EQ(notes[2], "Attempting connection");
   testing::RegisterUntilAnswered(state);
   EXPECT_TRUE(state.connected);
-  osl::setClockForTesting({});
 }
 
 // A new agent that takes over a dead one's published name (its own user's
 // object, found by its create) changes it: the exit tries at once too.
 TEST_F(Registration, ANewAgentOverADeadOnesNameIsTriedAtOnce) {
   int64_t now = 5'000'000;
-  osl::setClockForTesting([&] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  hoz::ProcInfo gone;
-  gone.key.set(child, 1);
+  ClockAt clock(now);
+  const hoz::ProcInfo gone = endedProcess();
   underAnchorLock(
       [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, gone); });
   ExitState state;
@@ -326,7 +331,6 @@ TEST_F(Registration, ANewAgentOverADeadOnesNameIsTriedAtOnce) {
   hoz::testing::TraceCapture trace;
   DataOutput(state, 3, record, sizeof record);
   EXPECT_FALSE(trace.notes("AttemptRegistration").empty()) << "the changed name was not tried";
-  osl::setClockForTesting({});
 }
 
 // An agent whose discovery does not answer (busy, or stopped) holds no
