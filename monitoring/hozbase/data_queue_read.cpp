@@ -164,9 +164,8 @@ int DataQueue::read_dq(ChannelReporter* context, int flush) {
 // index out of step: the writer puts its records where the reader never
 // looks, and the ring is started afresh.
 bool DataQueue::writerOutOfStep(uint32_t writeIndex, const ReadCursor& start) {
-  const uint32_t gap =
-      static_cast<uint32_t>((uint64_t{writeIndex} + max - (uint64_t{start.at} + start.used) % max) %
-                            max);
+  const uint32_t gap = static_cast<uint32_t>(
+      (uint64_t{writeIndex} + max - (uint64_t{start.at} + start.used) % max) % max);
   const int64_t now = osl::wallClockMillis();
   if (!outOfStepSince_ || outOfStepGap_ != gap || now < *outOfStepSince_) {
     outOfStepSince_ = now;

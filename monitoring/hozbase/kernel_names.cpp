@@ -88,8 +88,8 @@ bool PlatformInitialize(const char* program, int messaging) {
   // The exits trust the objects of their own user, root's and the agent's
   // user's; an agent opens only what its registered partners made.
   state.access.trustedOwner = osl::userNamed(setting("HOZAGENTUSER").value_or(""));
-  state.access.anyOwner = !program || (strcasecmp(program, "hozsexit") != 0 &&
-                                       strcasecmp(program, "hozspsub") != 0);
+  state.access.anyOwner =
+      !program || (strcasecmp(program, "hozsexit") != 0 && strcasecmp(program, "hozspsub") != 0);
   const TimeValue now = CurrentTime();
   if (program && strcasecmp(program, "hozspsub") == 0) {
     HOZ_NOTE("Using current time for boot time");

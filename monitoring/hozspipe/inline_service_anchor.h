@@ -109,6 +109,10 @@ class InlineServiceAnchor : public hoz::Anchor {
   // After the entry was taken: waits at most `millis` for the agent's
   // answer, then opens the queue. 0, kAwaitingAgent or the failure.
   int awaitAnswer(ExitState& state, int64_t millis);
+  // 0 with the anchor lock taken, kAnchorBusy when another holds it for
+  // longer than a messaging call waits, or the failure (reported).
+  static constexpr int kAnchorBusy = -2;
+  int lockAnchorBriefly(ExitState& state);
   void writeEarly(ExitState& state);
   int raiseNewApplication(ExitState& state);
   int unlockAnchor(ExitState& state);

@@ -78,6 +78,13 @@ int NamedObjectPath::probe() const {
   return 0;
 }
 
+NamedObjectPath::Seen NamedObjectPath::look() const {
+  struct stat status {};
+  if (path_.empty() || ::lstat(path_.c_str(), &status) != 0) return {};
+  return {true, static_cast<uint64_t>(status.st_ino),
+          int64_t{status.st_ctim.tv_sec} * 1000000000 + status.st_ctim.tv_nsec};
+}
+
 NamedMemory::~NamedMemory() { unmap(); }
 
 NamedMemory::NamedMemory(NamedMemory&& other) noexcept : data_(other.data_), bytes_(other.bytes_) {
@@ -149,9 +156,8 @@ int NamedMemory::create(const std::string& name, size_t bytes, const NamedAccess
   if (rc == 0) {
     // The umask must not narrow what the group is meant to reach, and an
     // object left wider is narrowed.
-    if (fchmod(fd, access.mode) != 0 ||
-        (!existed && access.group != static_cast<gid_t>(-1) &&
-         fchown(fd, static_cast<uid_t>(-1), access.group) != 0))
+    if (fchmod(fd, access.mode) != 0 || (!existed && access.group != static_cast<gid_t>(-1) &&
+                                         fchown(fd, static_cast<uid_t>(-1), access.group) != 0))
       rc = errno;
   }
   if (rc == 0 && fstat(fd, &status) != 0) rc = errno;

@@ -650,10 +650,12 @@ TEST_F(AgentPair, AKilledServerIsShownStoppedAndTheActivityCheckDropsIt) {
 
 // The agent killed while the pair serves: no request fails, a new agent
 // starts under the abandoned lock and both processes register with it.
+// Requests enough that the pair still serves once the new agent is up
+// (its start takes a while; the pair without an agent does not slow).
 TEST_F(AgentPair, AKilledAgentIsReplacedWhileThePairServes) {
   const std::string first = folder + "/agent1-trace.log";
   const pid_t agent1 = startJuqapipe("agent1", first);
-  const pid_t pair = startPair("400");
+  const pid_t pair = startPair("4000");
   ASSERT_TRUE(waitCounted(first, "Data type 3, length", 20)) << peers->output("agent1");
   kill(agent1, SIGKILL);
   peers->finish(agent1);

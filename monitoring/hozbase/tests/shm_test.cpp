@@ -8,9 +8,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
-#include <cstring>
 #include <vector>
 
 #include "child_process.h"
