@@ -215,10 +215,10 @@ TEST(WorkerThreads, DISABLED_DamagedRingsInAProcessOfItsOwn) { damageRingsUnderA
 // this program, which must get to the end of it.
 TEST(WorkerThreads, ADamagedRingHeaderIsStartedAfreshAndTheServiceGoesOn) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-  const vela_test::ShellResult run = vela_test::runShell(
-      "'" + self +
-      "' --gtest_also_run_disabled_tests "
-      "--gtest_filter=WorkerThreads.DISABLED_DamagedRingsInAProcessOfItsOwn");
+  const vela_test::ShellResult run =
+      vela_test::runShell("'" + self +
+                          "' --gtest_also_run_disabled_tests "
+                          "--gtest_filter=WorkerThreads.DISABLED_DamagedRingsInAProcessOfItsOwn");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
 }

@@ -11,8 +11,9 @@ namespace agentfw::view {
 namespace {
 
 // The options that take the next word as their value.
-const std::set<std::string_view> kValueOptions = {
-    "--agent", "--address", "--token-file", "--filter", "--columns", "--watch", "--command", "--table", "--row"};
+const std::set<std::string_view> kValueOptions = {"--agent",   "--address", "--token-file",
+                                                  "--filter",  "--columns", "--watch",
+                                                  "--command", "--table",   "--row"};
 
 std::optional<long> wholeNumber(const std::string& text, long low, long high) {
   char* end = nullptr;
