@@ -5,19 +5,29 @@
 // job with the exit but without an agent, or with a killed agent's anchor. One
 // client process, one server thread, over the embedded queue manager. The
 // row's time is the time per request.
+// The agent rows: the same monitored job at full speed, each process on a
+// CPU of its own, drained by the agent juqapipe itself or by the test
+// agent; the row's time is the agent's CPU time per request, and `lost`
+// counts the records a full ring lost (the agent's error log).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sched.h>
+
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "comparison.h"
+#include "oslayer/named_object.h"
 #include "road_env.h"
 #include "run_env.h"
 #include "sample_processes.h"
@@ -108,6 +118,113 @@ void oneClient(benchmark::State& state, Row row) {
   std::filesystem::remove_all(folder);
 }
 
+// Enough requests that the agent's start weighs nothing beside them.
+constexpr long kAgentRequests = 20000;
+
+// User and system seconds a running process has used (/proc), -1 when gone.
+double cpuSecondsOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Waits (bounded) until the agent's CPU time stops growing: it has read
+// what the ended processes left.
+double drainedCpu(pid_t agent) {
+  double last = cpuSecondsOf(agent);
+  for (int quiet = 0, turns = 0; quiet < 3 && turns < 100; ++turns) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double now = cpuSecondsOf(agent);
+    quiet = now == last ? quiet + 1 : 0;
+    last = now;
+  }
+  return last;
+}
+
+// The command on one CPU of its own (the n-th, when the machine has it).
+std::vector<std::string> onCpu(int n, std::vector<std::string> command) {
+  cpu_set_t mine;
+  if (sched_getaffinity(0, sizeof mine, &mine) != 0 || CPU_COUNT(&mine) < 3) return command;
+  int seen = -1;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &mine) || ++seen != n) continue;
+    command.insert(command.begin(), {"/usr/bin/taskset", "-c", std::to_string(cpu)});
+    break;
+  }
+  return command;
+}
+
+// The published anchor: the agent serves inline services from then on.
+bool anchorPublished(const std::string& instance, pid_t agent) {
+  for (int wait = 0; wait < 600; ++wait) {
+    if (osl::NamedObjectPath("WYNAVO" + instance).probe() != ENOENT) return true;
+    if (cpuSecondsOf(agent) < 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+size_t linesHolding(const std::string& path, const std::string& text) {
+  std::ifstream in(path);
+  size_t count = 0;
+  for (std::string line; std::getline(in, line);) count += line.find(text) != std::string::npos;
+  return count;
+}
+
+void agentDrains(benchmark::State& state, bool juqapipe) {
+  const std::string configured = bench::setting("BENCH_ROAD_REQUESTS");
+  const std::string requests = configured.empty() ? std::to_string(kAgentRequests) : configured;
+  const std::string folder =
+      road::queueManagerFolder() + (juqapipe ? "/monitoring-juqapipe" : "/monitoring-testagent");
+  double lost = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> environment = childEnvironment(folder, writeDirectory(folder, true));
+    const std::string instance = "B" + std::to_string(getpid()) + (juqapipe ? "J" : "T");
+    environment.insert(environment.end(), {"HOZINSTANCE=" + instance, "ORVANE_HOME=" + folder,
+                                           "ORVANE_QUVO_HOME=" + folder, "AGENTFW_PORT=0"});
+    const pid_t agent =
+        juqapipe
+            ? startProcess(onCpu(0, {BENCH_JUQAPIPE, "fast"}), environment, folder + "/agent.out")
+            : startProcess(onCpu(0, {BENCH_TEST_AGENT}), environment, folder + "/agent.out");
+    const bool up = agent > 0 && (juqapipe ? anchorPublished(instance, agent)
+                                           : agentReady(folder + "/agent.out"));
+    if (!up) {
+      if (agent > 0) kill(agent, SIGKILL), waitpid(agent, nullptr, 0);
+      state.SkipWithError("the agent did not start");
+      return;
+    }
+    const double before = cpuSecondsOf(agent);
+    const JobResult job =
+        runJob(onCpu(1, {BENCH_SAMPLES_DIR "/pyl_sample_server", "-t", "1", "-n", requests}),
+               {onCpu(2, {BENCH_SAMPLES_DIR "/pyl_sample_client", "-n", requests, "-b", "1024"})},
+               environment, folder);
+    const double used = drainedCpu(agent) - before;
+    kill(agent, SIGTERM);
+    waitpid(agent, nullptr, 0);
+    vela_test::removeInstanceObjects(instance);
+    if (!job.clean) {
+      state.SkipWithError(("a sample process failed; its output is in " + folder).c_str());
+      return;
+    }
+    state.SetIterationTime(used / std::stod(requests));
+    lost += static_cast<double>(linesHolding(folder + "/logs/HOZXCERR.log", "NOROOM"));
+    state.counters["requests/s"] = job.perSecond;
+  }
+  state.counters["lost"] = lost;
+  std::filesystem::remove_all(folder);
+}
+
 const bool registered = [] {
   const Row rows[] = {{"monitoring/road/exit", "/monitoring-exit", 'M', Agent::live},
                       {"monitoring/road/noagent", "/monitoring-noagent", 'N', Agent::none},
@@ -132,6 +249,17 @@ const bool registered = [] {
       "the same job with the exit loaded and a killed agent's anchor left behind: time per "
       "request (peer: with the agent draining; goal: within 1.1 times)",
       "monitoring/road/deadagent", "monitoring/road/exit", bench::Quantity::Time);
+  for (bool juqapipe : {true, false})
+    benchmark::RegisterBenchmark(juqapipe ? "monitoring/agent/juqapipe" : "monitoring/agent/test",
+                                 agentDrains, juqapipe)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+  bench::addComparison(
+      "The agent draining the monitored pair at full speed (20,000 1-KB requests by default, each "
+      "process on a CPU of its own): juqapipe's CPU time per request (peer: the test agent's)",
+      "monitoring/agent/juqapipe", "monitoring/agent/test", bench::Quantity::Time);
   return true;
 }();
 

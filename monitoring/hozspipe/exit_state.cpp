@@ -53,12 +53,16 @@ void AttemptRegistration(ExitState& state) {
     connected = status == 0;
   } else {
     HOZ_NOTE("Attempting connection");
+    if (!state.anchor) state.anchor.emplace();
+    state.anchorAtFailedTry = state.anchor->look();
     if (InlineServiceAnchor::AnchorPublished(state)) {
       state.agent = hoz::ProcInfo(static_cast<const hoz::ProcInfo*>(nullptr));
       auto fresh = std::make_unique<InlineServiceAnchor>(state);
       if (fresh->awaiting()) {
+        // Every later report looks for the answer.
         HOZ_NOTE("Avo connection awaits the agent's answer");
         state.registration = std::move(fresh);
+        state.lastFailedTry = 0;
         return;
       }
       connected = fresh->connected != 0;
@@ -72,7 +76,9 @@ void AttemptRegistration(ExitState& state) {
 void RetryRegistration(ExitState& state) {
   if (state.lastFailedTry != 0) {
     const int64_t since = osl::wallClockMillis() - state.lastFailedTry;
-    if (since >= 0 && since < kRegistrationRetryMillis) return;
+    if (since >= 0 && since < kRegistrationRetryMillis && state.anchor &&
+        state.anchor->look() == state.anchorAtFailedTry)
+      return;
   }
   AttemptRegistration(state);
 }

@@ -60,6 +60,9 @@ struct ExitState {
   // When the last try to register failed (milliseconds of the process
   // clock; 0 none since the last success).
   int64_t lastFailedTry = 0;
+  // The agent's published name as it was before that try: a new agent
+  // changes it, and the next report tries at once.
+  osl::NamedObjectPath::Seen anchorAtFailedTry;
   const PYLCORESERVICE* services = nullptr;
   HPYL hPyl = 0;
   ExitSettings settings;
@@ -76,13 +79,14 @@ inline ExitState* StateOf(const PYLXCTL* ctl) {
 // Builds a new registration; keeps it when it registered.
 void AttemptRegistration(ExitState& state);
 
-// How often the reports of an unconnected connection try to register: a
-// missing agent, or a dead agent's anchor, costs each report a look at the
-// clock and no more.
-inline constexpr int64_t kRegistrationRetryMillis = 1000;
+// How often the reports of an unconnected connection try to register while
+// the agent's published name stays as it was at the failed try: a missing
+// agent, or a dead agent's anchor, costs each report a look at the clock
+// and a stat of the name.
+inline constexpr int64_t kRegistrationRetryMillis = 100;
 
 // The reports' try: AttemptRegistration, unless a try failed less than
-// kRegistrationRetryMillis ago.
+// kRegistrationRetryMillis ago and the published name has not changed.
 void RetryRegistration(ExitState& state);
 
 // Writes one record with its data type into the connection's queue,

@@ -1,5 +1,6 @@
 #include "inline_service_anchor.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -127,8 +128,8 @@ int InlineServiceAnchor::InlineServiceInit(ExitState& state) {
   int status = 0;
   bool taken = false;
   while (!taken && status == 0) {
-    if (anchorLock->lock() != 0)
-      return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
+    if (const int locked = lockAnchorBriefly(state))
+      return locked == kAnchorBusy ? REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, EBUSY) : locked;
     bool held = true;
     state.agent = hoz::LoadProcInfo(common_shm->AgentProcess);
     const int32_t index = common_shm->free_index;
@@ -139,7 +140,11 @@ int InlineServiceAnchor::InlineServiceInit(ExitState& state) {
     } else if (common_shm->Ready == 0) {
       status = noRoom(state);
     } else if (common_shm->ApplicationsPending == 0) {
-      if (expandLock.lock() != 0) {
+      const int expanding = expandLock.lockWithin(hoz::kDqWriterLockMillis);
+      if (expanding == 3) {
+        // Another asks for room: the next report tries again.
+        status = 24;
+      } else if (expanding != 0) {
         status = REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, expandLock.LastError);
       } else {
         // The expansion lock goes before the anchor lock is taken again,
@@ -153,11 +158,12 @@ int InlineServiceAnchor::InlineServiceInit(ExitState& state) {
                static_cast<int32_t>(common_shm->MaxWait)) {
       status = noRoom(state);
     } else {
-      // Another process waits for room: wait until its request is served,
-      // and try again with the next report.
+      // Another process waits for room: wait a moment for its request to be
+      // served, and try again with the next report.
       held = false;
       status = unlockAnchor(state);
-      if (status == 0 && expandLock.lock() == 0 && !expandLock.unlock())
+      if (status == 0 && expandLock.lockWithin(hoz::kDqWriterLockMillis) == 0 &&
+          !expandLock.unlock())
         REGISTRATION_FAILS(state, HOZRC_FAILED_UNLOCK, expandLock.LastError);
       if (status == 0) status = 24;
     }
@@ -356,9 +362,16 @@ int InlineServiceAnchor::noRoom(ExitState& state) {
   return status;
 }
 
+// The anchor lock is the agent's too: a messaging call waits for it only a
+// moment, and a lock held elsewhere leaves the look to a later call.
+int InlineServiceAnchor::lockAnchorBriefly(ExitState& state) {
+  const int locked = anchorLock->lockWithin(hoz::kDqWriterLockMillis);
+  if (locked == 0 || locked == 3) return locked == 0 ? 0 : kAnchorBusy;
+  return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
+}
+
 int InlineServiceAnchor::CheckTerm(ExitState& state, uint32_t* terminate) {
-  if (anchorLock->lock() != 0)
-    return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
+  if (const int locked = lockAnchorBriefly(state)) return locked == kAnchorBusy ? 0 : locked;
   int status = checkAgent(state);
   if (status == 0 && !get_entry(entryIndex, 0))
     status = REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_READ, 0);
@@ -420,8 +433,8 @@ int InlineServiceAnchor::quietControls(ExitState& state, PYLSMCTRL_3& control) {
 }
 
 int InlineServiceAnchor::lockedControls(ExitState& state, PYLSMCTRL_3& control) {
-  if (anchorLock->lock() != 0)
-    return REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, anchorLock->LastError);
+  // Held elsewhere: the directory's styles this time.
+  if (const int locked = lockAnchorBriefly(state)) return locked == kAnchorBusy ? 0 : locked;
   int status = checkAgent(state);
   if (status == 0 && !get_entry(entryIndex, 0))
     status = REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_READ, 0);

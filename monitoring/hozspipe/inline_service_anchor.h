@@ -52,6 +52,11 @@ class InlineServiceAnchor : public hoz::Anchor {
     if (int failed = checkAgent(state)) return failed;
     return dataQueue->write(&state.reporter, dataType, parts);
   }
+  // What the local queue holds, into the ring as far as it has room.
+  int writeQueued(ExitState& state) {
+    if (int failed = checkAgent(state)) return failed;
+    return dataQueue->write_queued(&state.reporter);
+  }
   int CheckTerm(ExitState& state, uint32_t* terminate);
   int GetCtrl(ExitState& state, PYLSMCTRL_3& control);
   int raiseTerminate(ExitState& state);
@@ -104,6 +109,10 @@ class InlineServiceAnchor : public hoz::Anchor {
   // After the entry was taken: waits at most `millis` for the agent's
   // answer, then opens the queue. 0, kAwaitingAgent or the failure.
   int awaitAnswer(ExitState& state, int64_t millis);
+  // 0 with the anchor lock taken, kAnchorBusy when another holds it for
+  // longer than a messaging call waits, or the failure (reported).
+  static constexpr int kAnchorBusy = -2;
+  int lockAnchorBriefly(ExitState& state);
   void writeEarly(ExitState& state);
   int raiseNewApplication(ExitState& state);
   int unlockAnchor(ExitState& state);

@@ -134,7 +134,20 @@ void ReportPerformance(ExitState& state, void* record) {
   if (out.count) DataOutput(state, hoz::kRecordPerformance, out.pieces());
 }
 
+// Records the full ring sent to the local queue go on at the next call of
+// any kind, not only behind the next record.
+void MoveQueuedRecords(ExitState& state) {
+  if (!state.connected || !state.registration || !state.registration->dataQueue) return;
+  if (state.registration->dataQueue->CachedCount() == 0) return;
+  const int result = state.registration->writeQueued(state);
+  if (result == 0 || result == hoz::kDqQueued) return;
+  HOZ_NOTE("Queued data lost, reason %d", result);
+  state.registration->dataQueue->RemoveList();
+  state.connected = 0;
+}
+
 void CheckStatus(ExitState& state, PYLETESTATUS* status) {
+  MoveQueuedRecords(state);
   if (!state.connected) RetryRegistration(state);
   if (!state.connected) return;
   const int result = state.registration->GetCtrl(state, *status);
@@ -145,11 +158,15 @@ void CheckStatus(ExitState& state, PYLETESTATUS* status) {
 }
 
 void CheckTerm(ExitState& state, uint32_t* terminate) {
+  MoveQueuedRecords(state);
   if (!state.connected) RetryRegistration(state);
   if (!state.connected) return;
   if (state.registration->CheckTerm(state, terminate) != 0) state.connected = 0;
 }
 
-void SetTag(ExitState& state, PYLETETAG* request) { state.themes.SetTag(*request); }
+void SetTag(ExitState& state, PYLETETAG* request) {
+  MoveQueuedRecords(state);
+  state.themes.SetTag(*request);
+}
 
 }  // namespace hozspipe

@@ -16,6 +16,8 @@ namespace hozspipe {
 void ReportEte(ExitState& state, PYLETEACCUM* record);
 void ReportInFlight(ExitState& state, const PYLETEINFLIGHT& record, const PYLWFLOW_5* workflow);
 void ReportError(ExitState& state, const void* alert);
+// Moves what the local queue holds into the ring (the calls without a record).
+void MoveQueuedRecords(ExitState& state);
 void CheckStatus(ExitState& state, PYLETESTATUS* status);
 void ReportPerformance(ExitState& state, void* record);
 void CheckTerm(ExitState& state, uint32_t* terminate);

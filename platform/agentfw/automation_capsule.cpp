@@ -10,5 +10,7 @@ void TavoAutomationCapsule::SetResults(int result) { result_ = result; }
 void TavoAutomationCapsule::SetMessage(const char* message) { message_ = message ? message : ""; }
 int TavoAutomationCapsule::Results() const { return result_; }
 const std::string& TavoAutomationCapsule::Message() const { return message_; }
+void TavoAutomationCapsule::SetResultText(const char* text) { resultText_ = text ? text : ""; }
+const std::string& TavoAutomationCapsule::ResultText() const { return resultText_; }
 bool TavoAutomationCapsule::Finished() const { return finished_; }
 void TavoAutomationCapsule::MarkFinished() { finished_ = true; }

@@ -95,6 +95,24 @@ void Framework::waitForShutdown() {
   shutdownSignal_.wait(lock, [this] { return shutdown_; });
 }
 
+void Framework::setEndpointState(EndpointState state, std::string reason) {
+  {
+    std::lock_guard lock(mutex_);
+    endpointState_ = state;
+    endpointReason_ = std::move(reason);
+  }
+  shutdownSignal_.notify_all();
+}
+
+Framework::EndpointState Framework::waitForEndpoint(std::chrono::milliseconds limit,
+                                                    std::string* reason) {
+  std::unique_lock lock(mutex_);
+  shutdownSignal_.wait_for(lock, limit,
+                           [this] { return endpointState_ != EndpointState::kStarting; });
+  if (reason) *reason = endpointReason_;
+  return endpointState_;
+}
+
 void Framework::rearmShutdown() {
   std::lock_guard lock(mutex_);
   shutdown_ = false;
@@ -139,6 +157,8 @@ void Framework::resetForTesting() {
   tables_.clear();
   identity_.clear();
   shutdown_ = false;
+  endpointState_ = EndpointState::kStarting;
+  endpointReason_.clear();
 }
 
 }  // namespace agentfw

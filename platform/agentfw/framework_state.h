@@ -2,6 +2,7 @@
 // the registered tables, the agent's identity and the shutdown signal.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -44,6 +45,12 @@ class Framework {
 
   void requestShutdown();
   void waitForShutdown();
+
+  // How the endpoint's start went; waiters learn it at once.
+  enum class EndpointState { kStarting, kServing, kFailed };
+  void setEndpointState(EndpointState state, std::string reason = {});
+  // The state once it is no longer kStarting, or kStarting after `limit`.
+  EndpointState waitForEndpoint(std::chrono::milliseconds limit, std::string* reason);
   // Arms the signal for the next fydmain.
   void rearmShutdown();
 
@@ -68,6 +75,8 @@ class Framework {
   std::recursive_mutex loaderMutex_;
   std::condition_variable shutdownSignal_;
   bool shutdown_ = false;
+  EndpointState endpointState_ = EndpointState::kStarting;
+  std::string endpointReason_;
   AvoAgentLoader loader_ = nullptr;
   bool loaderRan_ = false;
   std::map<std::string, AvoCommandCallback, std::less<>> callbacks_;

@@ -148,6 +148,9 @@ struct HttpEndpoint::Impl {
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, collectQuery, &call);
     const char* accept = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Accept");
     call.wantsText = accept != nullptr && std::strstr(accept, "text/plain") != nullptr;
+    if (const char* shown =
+            MHD_lookup_connection_value(connection, MHD_HEADER_KIND, kColumnsHeader))
+      call.columns = shown;
     return queueAnswer(connection, answerCall(call));
   }
 

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -34,15 +36,20 @@ int AVO_RegisterCommandCallback(const char* code, AvoCommandCallback callback) {
 
 int fydmain(int argc, char** argv) {
   agentfw::Framework& framework = agentfw::Framework::get();
+  framework.setEndpointState(agentfw::Framework::EndpointState::kStarting);
   framework.runLoaderOnce();
   const std::string name = agentName(argc, argv);
   std::string error;
   auto endpoint = agentfw::HttpEndpoint::start(name, error);
   if (endpoint == nullptr) {
+    std::fprintf(stderr, "%s: the agent's endpoint did not start: %s\n", name.c_str(),
+                 error.c_str());
     TAVO_insert_log(name.c_str(), error.c_str(), "fydmain");
+    framework.setEndpointState(agentfw::Framework::EndpointState::kFailed, error);
     shutDownTables(framework);
     return 1;
   }
+  framework.setEndpointState(agentfw::Framework::EndpointState::kServing);
   framework.waitForShutdown();
   endpoint.reset();
   shutDownTables(framework);
@@ -50,4 +57,13 @@ int fydmain(int argc, char** argv) {
 }
 
 void AVO_Shutdown(int) { agentfw::Framework::get().requestShutdown(); }
+
+int AVO_EndpointStarted(int waitMillis, char* reason, size_t reasonSize) {
+  using State = agentfw::Framework::EndpointState;
+  std::string why;
+  const State state = agentfw::Framework::get().waitForEndpoint(
+      std::chrono::milliseconds(waitMillis < 0 ? 0 : waitMillis), &why);
+  if (reason && reasonSize) std::snprintf(reason, reasonSize, "%s", why.c_str());
+  return state == State::kServing ? 1 : state == State::kFailed ? -1 : 0;
+}
 }

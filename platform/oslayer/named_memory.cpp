@@ -78,6 +78,13 @@ int NamedObjectPath::probe() const {
   return 0;
 }
 
+NamedObjectPath::Seen NamedObjectPath::look() const {
+  struct stat status {};
+  if (path_.empty() || ::lstat(path_.c_str(), &status) != 0) return {};
+  return {true, static_cast<uint64_t>(status.st_ino),
+          int64_t{status.st_ctim.tv_sec} * 1000000000 + status.st_ctim.tv_nsec};
+}
+
 NamedMemory::~NamedMemory() { unmap(); }
 
 NamedMemory::NamedMemory(NamedMemory&& other) noexcept : data_(other.data_), bytes_(other.bytes_) {

@@ -20,6 +20,7 @@
 #include "hozbase/kernel_names.h"
 #include "hozbase/notify.h"
 #include "oslayer/named_object.h"
+#include "vela_test/loopback_port.h"
 #include "vela_test/named_objects.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/shell_command.h"
@@ -96,17 +97,16 @@ class AgentProcess : public ::testing::Test {
 
 int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-// A loopback port nobody listens on right now.
-int freePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
+// The datagram socket a service manager listens on for readiness; -1 when
+// it cannot be bound.
+int notifySocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  if (fd >= 0) close(fd);
+  return -1;
 }
 
 TEST_F(AgentProcess, SecondStartRefusedAndShutdownEndsOnlyThatKind) {
@@ -132,6 +132,9 @@ TEST_F(AgentProcess, SecondStartRefusedAndShutdownEndsOnlyThatKind) {
   EXPECT_TRUE(logHolds("HOZXCINF", "QUVO Wyn Exchange Connector Avo - Termination Complete"));
   // The other kind did not hear it.
   EXPECT_EQ(waitpid(directoryAgent, nullptr, WNOHANG), 0);
+  // A command to the other kind is answered by that kind's agent.
+  EXPECT_EQ(exitCode(run("dircommand", {other, "-start", "-n", "X"})), 1);
+  EXPECT_TRUE(peers->output("dircommand").starts_with("nyfadir: ")) << peers->output("dircommand");
   EXPECT_EQ(exitCode(run("dirshutdown", {other, "abend"})), 0);
   EXPECT_EQ(exitCode(peers->finish(directoryAgent)), 0) << peers->output("diragent");
   EXPECT_TRUE(logHolds("HOZXSINF", "Termination Complete"));
@@ -140,6 +143,8 @@ TEST_F(AgentProcess, SecondStartRefusedAndShutdownEndsOnlyThatKind) {
 
 TEST_F(AgentProcess, FormsWithoutArguments) {
   EXPECT_EQ(exitCode(run("byhand", {JUQTEST_AGENT})), 1);
+  EXPECT_NE(peers->output("byhand").find("usage: juqapipe fast"), std::string::npos)
+      << peers->output("byhand");
   unsetenv("ORVANE_HOME");
   unsetenv("ORVANE_QUVO_HOME");
   EXPECT_EQ(exitCode(run("nohome", {JUQTEST_AGENT, "fast"})), 1);
@@ -149,17 +154,17 @@ TEST_F(AgentProcess, FormsWithoutArguments) {
   setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
   EXPECT_EQ(exitCode(run("longarg", {JUQTEST_AGENT, "-start", std::string(300, 'n')})), 1);
   // A command forwarded while no agent runs.
-  EXPECT_EQ(exitCode(run("noagent", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(exitCode(run("noagent", {JUQTEST_AGENT, "SHUTDOWN"})), 1);
+  EXPECT_NE(peers->output("noagent").find("juqapipe: no agent is running to take the command"),
+            std::string::npos)
+      << peers->output("noagent");
   EXPECT_EQ(objectsLeft(), "") << "a forwarder with no agent to tell leaves nothing behind";
 }
 
 TEST_F(AgentProcess, ServiceFormReportsReadyAndStopsOnSigterm) {
   const std::string socketPath = home + "/notify.sock";
-  const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int fd = notifySocket(socketPath);
+  ASSERT_GE(fd, 0);
   timeval patience{120, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
   setenv("NOTIFY_SOCKET", socketPath.c_str(), 1);
@@ -202,6 +207,38 @@ TEST_F(AgentProcess, EndsOnSigtermWithItsAliveObjectRemoved) {
   EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
 }
 
+// A forwarding start ends with the agent's answer in words: 0 only when
+// the command was carried out.
+TEST_F(AgentProcess, ForwardedCommandsSayHowTheyWent) {
+  const pid_t agent = startAgent("agent");
+  const struct {
+    std::vector<std::string> words;
+    int status;
+    const char* output;
+  } cases[] = {
+      {{"-start", "-n", "NOSUCH"},
+       1,
+       "juqapipe: no element of that name is known to the agent (result 40)\n"},
+      {{"--bogus-arg"},
+       1,
+       "juqapipe: no command: -start, -stop, -cost, -avail, -unavail or -trace was expected "
+       "(result 20)\n"},
+      {{"-start"}, 1, "juqapipe: the command names no element (-n NAME) (result 21)\n"},
+      {{"SHUTDOWN"}, 0, "juqapipe: the agent ends\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::vector<std::string> argv{JUQTEST_AGENT};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const std::string tag = "forward" + std::to_string(n++);
+    EXPECT_EQ(exitCode(run(tag, argv)), c.status) << c.words[0];
+    // hoz_getopt's own complaint may come first.
+    const std::string said = peers->output(tag);
+    EXPECT_TRUE(said.ends_with(c.output)) << said;
+  }
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+}
+
 TEST_F(AgentProcess, ForgedForwardingFileRefused) {
   const pid_t agent = startAgent("agent");
   ASSERT_TRUE(hoz::PlatformInitialize("juqapipe", 1));
@@ -236,7 +273,7 @@ TEST_F(AgentProcess, StartsAgainAfterAKill) {
 // The agent listens for other agents' in-flight records while it runs,
 // refuses a text past its body cap, and stops listening when it ends.
 TEST_F(AgentProcess, ListensForInflightRecordsWhileItRuns) {
-  const std::string port = std::to_string(freePort());
+  const std::string port = std::to_string(vela_test::freeLoopbackPort());
   setenv("HOZHTTPPORT", port.c_str(), 1);
   setenv("HOZHTTPBIND", "127.0.0.1", 1);
   const pid_t agent = startAgent("agent");
@@ -256,6 +293,71 @@ TEST_F(AgentProcess, ListensForInflightRecordsWhileItRuns) {
   EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
   EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
   EXPECT_EQ(status(""), "000");
+}
+
+// An agent whose framework endpoint or in-flight listener cannot start says
+// so on standard error and in its error log, and ends with a failure.
+TEST_F(AgentProcess, AnEndpointThatCannotStartEndsTheAgentWithAFailure) {
+  const vela_test::LoopbackPort taken(true);
+  ASSERT_GT(taken.port(), 0);
+  const std::string takenPort = taken.text();
+  const struct {
+    const char* variable;
+    std::string value;
+    const char* said;
+    const char* logged;
+  } cases[] = {
+      {"AGENTFW_PORT", takenPort, "the agent's endpoint did not start", "endpoint did not start"},
+      {"AGENTFW_PORT", "70000", "the agent's endpoint did not start", "endpoint did not start"},
+      {"AGENTFW_BIND", "nowhere", "the agent's endpoint did not start", "endpoint did not start"},
+      {"HOZHTTPPORT", takenPort, "The agent did not start: HOZRC_FAILED_THREAD",
+       "RetCode(10029) Detail(HOZRC_FAILED_THREAD)"},
+      {"HOZHTTPPORT", "port", "The agent did not start: HOZRC_FAILED_THREAD",
+       "In-flight exchange not started: HOZHTTPPORT is not a port"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    setenv(c.variable, c.value.c_str(), 1);
+    if (std::string(c.variable) == "HOZHTTPPORT") setenv("HOZHTTPBIND", "127.0.0.1", 1);
+    const std::string tag = "agent" + std::to_string(n++);
+    fs::remove(home + "/logs/HOZXCERR.log");
+    const int status = exitCode(run(tag, {JUQTEST_AGENT, "fast"}));
+    unsetenv(c.variable);
+    unsetenv("HOZHTTPBIND");
+    setenv("AGENTFW_PORT", "0", 1);
+    EXPECT_NE(status, 0) << c.variable << "=" << c.value;
+    EXPECT_NE(peers->output(tag).find(c.said), std::string::npos) << peers->output(tag);
+    EXPECT_NE(log("HOZXCERR").find(c.logged), std::string::npos) << log("HOZXCERR");
+    vela_test::removeInstanceObjects(instance);
+  }
+  // Under a service manager: no READY, and a failure.
+  const std::string socketPath = home + "/notify.sock";
+  const int fd = notifySocket(socketPath);
+  ASSERT_GE(fd, 0);
+  setenv("NOTIFY_SOCKET", socketPath.c_str(), 1);
+  setenv("AGENTFW_PORT", takenPort.c_str(), 1);
+  const int status = exitCode(run("service", {JUQTEST_AGENT}));
+  unsetenv("NOTIFY_SOCKET");
+  setenv("AGENTFW_PORT", "0", 1);
+  EXPECT_NE(status, 0) << peers->output("service");
+  char note[64] = {};
+  EXPECT_LT(recv(fd, note, sizeof note - 1, MSG_DONTWAIT), 1) << note;
+  close(fd);
+}
+
+// With only the messaging home set, logs and the port file go under it, as
+// the install folder does.
+TEST_F(AgentProcess, OnlyTheMessagingHomePlacesLogsAndThePortFile) {
+  unsetenv("ORVANE_QUVO_HOME");
+  const pid_t agent = startAgent("agent");
+  bool portFile = false;
+  for (int i = 0; i < 3000 && !portFile; ++i) {
+    portFile = fs::exists(home + "/run/juqapipe.port");
+    if (!portFile) std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(portFile);
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
 }
 
 TEST_F(AgentProcess, EnvironmentSettingsAndTheUnitTestSelector) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -44,42 +45,123 @@ class ReleasingModel : public juq_test::RecordingModel {
   }
 };
 
+// The process's own instance, short waits and the model, before the anchor.
+struct AgentSetting {
+  explicit AgentSetting(ReleasingModel& model) {
+    hoz::testing::initializeOwnInstance();
+    hoz::SetNotifyWaitMillisForTesting(50);
+    juq::Global().beList = &model;
+    juq::BindWorkerRoutines();
+  }
+};
+
+// The agent's side with its discovery and worker threads over `model`, and
+// one writer registered with it.
+class AgentSide {
+ public:
+  explicit AgentSide(ReleasingModel& model, uint32_t transferBytes = 20 * 1024)
+      : setting(model),
+        agent(hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes,
+              2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120) {
+    if (!agent.valid) return;
+    agent.SetRouters({juq::Router, juq::SubsystemRouter});
+    juq::Global().initAnchor = &agent;
+    discovery = std::thread([this] {
+      while (agent.WaitForNewInlineService() == 0) {
+      }
+    });
+    writer.settings.transfersz = transferBytes;
+    writer.info.ElementType = 1;
+    std::memcpy(writer.info.ObjName, "SERVER", 6);
+    hozspipe::testing::RegisterUntilAnswered(writer);
+    // AddBE ran.
+    ready = writer.connected && eventually([&] { return !model.snapshot().empty(); });
+  }
+  ~AgentSide() {
+    juq::TerminateAttachedServices();
+    agent.Terminate();
+    if (discovery.joinable()) discovery.join();
+    juq::Global().initAnchor = nullptr;
+    juq::Global().beList = nullptr;
+    hoz::SetNotifyWaitMillisForTesting(5000);
+  }
+
+  AgentSetting setting;
+  hoz::InitAnchor agent;
+  hozspipe::ExitState writer;
+  bool ready = false;
+
+ private:
+  std::thread discovery;
+};
+
 TEST(WorkerThreads, RecordsQueuedAtTheStopAreAllDelivered) {
   constexpr int kRecords = 500;
-  hoz::testing::initializeOwnInstance();
-  hoz::SetNotifyWaitMillisForTesting(50);
   ReleasingModel model;
-  juq::GlobalInfo& info = juq::Global();
-  info.beList = &model;
-  juq::BindWorkerRoutines();
-  hoz::InitAnchor agent(hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes,
-                        2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120);
-  ASSERT_TRUE(agent.valid);
-  agent.SetRouters({juq::Router, juq::SubsystemRouter});
-  info.initAnchor = &agent;
-  std::thread discovery([&] {
-    while (agent.WaitForNewInlineService() == 0) {
-    }
-  });
-
-  hozspipe::ExitState writer;
-  writer.settings.transfersz = 100 * 1024;
-  writer.info.ElementType = 1;
-  std::memcpy(writer.info.ObjName, "SERVER", 6);
-  hozspipe::testing::RegisterUntilAnswered(writer);
-  ASSERT_TRUE(writer.connected);
-  ASSERT_TRUE(eventually([&] { return !model.snapshot().empty(); }));  // AddBE ran
-
+  AgentSide side(model, 100 * 1024);
+  ASSERT_TRUE(side.ready);
   unsigned char alert[hoz::kAlertHeaderBytes] = {};
-  for (int i = 0; i < kRecords; ++i) hozspipe::DataOutput(writer, 4, alert, sizeof alert);
+  for (int i = 0; i < kRecords; ++i) hozspipe::DataOutput(side.writer, 4, alert, sizeof alert);
   juq::TerminateAttachedServices();
   EXPECT_EQ(model.delivered(), static_cast<size_t>(kRecords));
+}
 
-  agent.Terminate();
-  discovery.join();
-  info.initAnchor = nullptr;
-  info.beList = nullptr;
-  hoz::SetNotifyWaitMillisForTesting(5000);
+// Holds every record at the model until opened.
+class GatedModel : public ReleasingModel {
+ public:
+  void UpdateData(uint32_t dataType, hoz::AnchorRef* ref, hoz::CacheItem** item) override {
+    {
+      std::unique_lock<std::mutex> hold(gateMutex);
+      ++arrived;
+      changed.notify_all();
+      changed.wait(hold, [&] { return open; });
+    }
+    ReleasingModel::UpdateData(dataType, ref, item);
+  }
+  void Open() {
+    std::lock_guard<std::mutex> hold(gateMutex);
+    open = true;
+    changed.notify_all();
+  }
+  bool Arrived() {
+    std::lock_guard<std::mutex> hold(gateMutex);
+    return arrived > 0;
+  }
+
+ private:
+  std::mutex gateMutex;
+  std::condition_variable changed;
+  int arrived = 0;
+  bool open = false;
+};
+
+// A process ends while its cache thread is busy and the hand-over slot is
+// full: the router's last hand-over follows the cache thread's taking of
+// the slot at once, not after a pause.
+TEST(WorkerThreads, TheLastHandOverFollowsTheCacheThreadAtOnce) {
+  hoz::testing::TraceCapture trace;
+  GatedModel model;
+  AgentSide side(model);
+  ASSERT_TRUE(side.ready);
+  hozspipe::ExitState& writer = side.writer;
+  unsigned char alert[hoz::kAlertHeaderBytes] = {};
+  hozspipe::DataOutput(writer, 4, alert, sizeof alert);
+  ASSERT_TRUE(eventually([&] { return model.Arrived(); }));  // the cache thread is held
+  hozspipe::DataOutput(writer, 4, alert, sizeof alert);      // fills the slot
+  size_t written = 2;
+  ASSERT_TRUE(eventually([&] {
+    hozspipe::DataOutput(writer, 4, alert, sizeof alert);  // stays with the router
+    ++written;
+    return trace.saw("CacheThread Active");
+  }));
+  writer.registration->raiseTerminate(writer);
+  ASSERT_TRUE(eventually([&] { return trace.saw("Application Terminated, flushing data queue"); }));
+  model.Open();
+  // Well within the pause the router once took; the records are a few.
+  const auto deadline = std::chrono::steady_clock::now() + 4s;
+  while (std::chrono::steady_clock::now() < deadline && model.delivered() < written)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_GE(model.delivered(), written);
 }
 
 // Another process wrote nonsense into a service's ring header: the router
@@ -94,27 +176,10 @@ void damageRingsUnderALiveRouter() {
                             {"room all ones", 8, 0xFFFFFFFF},
                             {"read index past the end", 0, 0xFFFFFFF0},
                             {"size 0", 12, 0}};
-  hoz::testing::initializeOwnInstance();
-  hoz::SetNotifyWaitMillisForTesting(50);
   ReleasingModel model;
-  juq::GlobalInfo& info = juq::Global();
-  info.beList = &model;
-  juq::BindWorkerRoutines();
-  hoz::InitAnchor agent(hoz::kAgentEntryBytes, 10 * hoz::kApplicationEntryBytes,
-                        2 * hoz::kSubsystemEntryBytes, 20480, 10, 2, 120);
-  ASSERT_TRUE(agent.valid);
-  agent.SetRouters({juq::Router, juq::SubsystemRouter});
-  info.initAnchor = &agent;
-  std::thread discovery([&] {
-    while (agent.WaitForNewInlineService() == 0) {
-    }
-  });
-  hozspipe::ExitState writer;
-  writer.info.ElementType = 1;
-  std::memcpy(writer.info.ObjName, "SERVER", 6);
-  hozspipe::testing::RegisterUntilAnswered(writer);
-  ASSERT_TRUE(writer.connected);
-  ASSERT_TRUE(eventually([&] { return !model.snapshot().empty(); }));  // AddBE ran
+  AgentSide side(model);
+  ASSERT_TRUE(side.ready);
+  hozspipe::ExitState& writer = side.writer;
 
   unsigned char alert[hoz::kAlertHeaderBytes] = {};
   size_t expected = 0;
@@ -140,12 +205,6 @@ void damageRingsUnderALiveRouter() {
     ASSERT_TRUE(eventually([&] { return model.delivered() == expected; })) << damage.what;
     EXPECT_TRUE(writer.connected) << damage.what;
   }
-  juq::TerminateAttachedServices();
-  agent.Terminate();
-  discovery.join();
-  info.initAnchor = nullptr;
-  info.beList = nullptr;
-  hoz::SetNotifyWaitMillisForTesting(5000);
 }
 
 // Run by the test below in a process of its own.

@@ -392,7 +392,11 @@ TEST_F(AgentPair, TheAgentDrainsEveryRecordAndItsRoutersEndCleanly) {
   EXPECT_EQ(countIn(trace, "Data type 3, length 1288"), 4u * kRequests);
   EXPECT_EQ(countIn(trace, "Data type 1, length"), static_cast<size_t>(kRequests));
   EXPECT_EQ(countIn(trace, "Not a client"), 0u);
-  EXPECT_NE(view("JUQ.SVRSTATUS").find("DEMOSERVER"), std::string::npos);
+  const std::string servers = view("JUQ.SVRSTATUS");
+  EXPECT_NE(servers.find("DEMOSERVER"), std::string::npos);
+  // The platform shown is the system the processes run on.
+  EXPECT_EQ(servers.find("Windows NT"), std::string::npos) << servers;
+  EXPECT_NE(servers.find("Linux"), std::string::npos) << servers;
   const std::string instances = view("JUQ.INSTANCES");
   for (const char* name : {"DEMOSERVER", "DEMOCLIENT"})
     EXPECT_NE(instances.find(name), std::string::npos) << instances;
@@ -441,6 +445,37 @@ TEST_F(AgentPair, TheAgentDrainsEveryRecordAndItsRoutersEndCleanly) {
   }
   EXPECT_EQ(served["juq_tfccnts_reqcount"] + served["juq_tfccnts_hreqcount"], kRequests) << metrics;
   EXPECT_EQ(served["juq_tfccnts_rspcount"] + served["juq_tfccnts_hrspcount"], kRequests) << metrics;
+  shutdown(agent, "agent");
+}
+
+// The agent keeps up with the pair at full speed: tens of thousands of
+// requests, and both the client's and the server's traffic counts reach
+// every one of them (the agent's view is polled until they do, or a
+// deadline passes), with no record lost on a full ring.
+TEST_F(AgentPair, TensOfThousandsOfRequestsAreAllCounted) {
+  constexpr long kMany = 20000;
+  const std::string trace = folder + "/agent-trace.log";
+  const pid_t agent = startJuqapipe("agent", trace);
+  const int status = peers->finish(startPair(std::to_string(kMany)));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  const auto counted = [&](const std::string& counts, const char* element) {
+    return columnOf(counts, element, "DEMOSERVICE", "reqcount") +
+           columnOf(counts, element, "DEMOSERVICE", "hreqcount");
+  };
+  std::string counts;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  for (;;) {
+    counts = ran("counts",
+                 {HOZTEST_VIEW, "--columns", "buselmt,busservc,reqcount,hreqcount", "JUQ.TFCCNTS"});
+    if ((counted(counts, "DEMOSERVER") == kMany && counted(counts, "DEMOCLIENT") == kMany) ||
+        std::chrono::steady_clock::now() >= deadline)
+      break;
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_EQ(counted(counts, "DEMOSERVER"), kMany) << counts;
+  EXPECT_EQ(counted(counts, "DEMOCLIENT"), kMany) << counts;
+  const std::string errors = vela_test::fileContents(folder + "/logs/HOZXCERR.log");
+  EXPECT_EQ(errors.find("NOROOM"), std::string::npos) << errors;
   shutdown(agent, "agent");
 }
 
@@ -615,10 +650,12 @@ TEST_F(AgentPair, AKilledServerIsShownStoppedAndTheActivityCheckDropsIt) {
 
 // The agent killed while the pair serves: no request fails, a new agent
 // starts under the abandoned lock and both processes register with it.
+// Requests enough that the pair still serves once the new agent is up
+// (its start takes a while; the pair without an agent does not slow).
 TEST_F(AgentPair, AKilledAgentIsReplacedWhileThePairServes) {
   const std::string first = folder + "/agent1-trace.log";
   const pid_t agent1 = startJuqapipe("agent1", first);
-  const pid_t pair = startPair("400");
+  const pid_t pair = startPair("4000");
   ASSERT_TRUE(waitCounted(first, "Data type 3, length", 20)) << peers->output("agent1");
   kill(agent1, SIGKILL);
   peers->finish(agent1);

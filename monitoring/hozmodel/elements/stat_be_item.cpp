@@ -11,6 +11,7 @@
 #include "hozmodel/model_hooks.h"
 #include "hozmodel/model_intake.h"
 #include "hozmodel/stat_ref.h"
+#include "performance/pending_index.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -52,6 +53,7 @@ StatBEItem::StatBEItem(const char* name, int kind, uint32_t number)
   sampleList.SetContainer(this, "StatBEItem Sample List");
   processList.SetContainer(this, "StatBEItem Process List");
   performanceList.SetContainer(this, "Performance list");
+  pendingIndex = std::make_unique<PendingRequestIndex>();
   itemLock.Init("Item");
   std::snprintf(Name, sizeof Name, "%s", name ? name : "");
   const std::string host = subnodeHost();

@@ -2,13 +2,14 @@
 // (the element's "Performance list"), sorted by theme id, oldest first
 // among equal ids. Each holds one user count on its cached record. Bounded
 // at 1000, and aged at twice the longest service time seen. A view over
-// the element's list and figure; the element lock guards both.
+// the element's list, its index and figure; the element lock guards them.
 #pragma once
 
 #include <cstdint>
 
 #include "hozbase/cache_item.h"
 #include "hozbase/generic_list.h"
+#include "performance/pending_index.h"
 #include "performance/perf_record.h"
 
 namespace hoz {
@@ -23,8 +24,9 @@ struct PerfMatch {
 
 class PerfPendingList {
  public:
-  PerfPendingList(GenericList& requests, uint32_t& longestServiceSeconds)
-      : list(requests), LongestServiceSeconds(longestServiceSeconds) {}
+  PerfPendingList(GenericList& requests, PendingRequestIndex& index,
+                  uint32_t& longestServiceSeconds)
+      : list(requests), index(index), LongestServiceSeconds(longestServiceSeconds) {}
 
   // Removes every request (the element's end).
   void Clear();
@@ -44,9 +46,10 @@ class PerfPendingList {
   }
 
  private:
-  void remove(CacheItem* request);
+  void remove(const PendingRequestIndex::Entry& request);
   void removeOldest(CacheItem* arriving);
   GenericList& list;
+  PendingRequestIndex& index;
 
  public:
   uint32_t& LongestServiceSeconds;

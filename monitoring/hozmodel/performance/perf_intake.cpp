@@ -15,11 +15,16 @@ RAS1_DEFINE_UNIT("hozmodel");
 namespace hoz {
 namespace {
 
+PerfPendingList PendingOf(StatBEItem& element) {
+  return PerfPendingList(element.performanceList, *element.pendingIndex,
+                         element.LongestServiceSeconds);
+}
+
 // The correlation for the record: a request is filed, anything else
 // looks for the request it answers.
 PerfMatch correlate(StatBEItem& element, const AnchorRef& ref, CacheItem* item,
                     const PerfRecord& record) {
-  PerfPendingList pending(element.performanceList, element.LongestServiceSeconds);
+  PerfPendingList pending = PendingOf(element);
   if (!(record.MsgType() & kPerfRequestBit)) return pending.Correlate(record);
   if (ref.performance && pending.LongestServiceSeconds != 0) pending.Age(CurrentTime());
   pending.Insert(item);
@@ -40,8 +45,7 @@ int AnchorRefUpdatePerfData(AnchorRef& ref, CacheItem* item) {
   const PerfMatch match = correlate(*element, ref, item, record);
   if (!ref.performance) ref.performance = new (std::nothrow) PerfBSList;
   if (match.matched) {
-    PerfPendingList(element->performanceList, element->LongestServiceSeconds)
-        .NoteServiceTime(match.serviceTime);
+    PendingOf(*element).NoteServiceTime(match.serviceTime);
   }
   // Without its own list the reference does not count the record.
   if (ref.performance)
@@ -58,9 +62,7 @@ int AnchorRefUpdatePerfData(AnchorRef& ref, CacheItem* item) {
   return 1;
 }
 
-void ClearPendingRequests(StatBEItem& element) {
-  PerfPendingList(element.performanceList, element.LongestServiceSeconds).Clear();
-}
+void ClearPendingRequests(StatBEItem& element) { PendingOf(element).Clear(); }
 
 int ResetPerfCurrent(StatBEItem& element) {
   const TimeValue now = CurrentTime();

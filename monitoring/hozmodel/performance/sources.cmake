@@ -6,6 +6,7 @@ list(APPEND HOZMODEL_SOURCES
   performance/perf_interval.cpp
   performance/perf_item.cpp
   performance/perf_list.cpp
+  performance/pending_index.cpp
   performance/pending_requests.cpp
   performance/perf_rows.cpp
   performance/perf_intake.cpp)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "answered_registration.h"
+#include "child_process.h"
 #include "exit_state.h"
 #include "hozbase/avo_anchor.h"
 #include "hozbase/hozrc.h"
@@ -24,6 +25,7 @@
 #include "init_details.h"
 #include "inline_service_anchor.h"
 #include "oslayer/clock.h"
+#include "reporting.h"
 #include "trace_capture.h"
 
 extern "C" int32_t pylExitEntry(const PYLXIT** descriptor);
@@ -35,6 +37,8 @@ using namespace std::chrono_literals;
 
 std::atomic<int> attaches{0};
 std::atomic<int> ends{0};
+// While set, the routers read nothing: the rings fill.
+std::atomic<bool> readsHeld{false};
 
 // Counted before its attach, so that a test's end waits for a router still
 // attaching and the next test's set-up does not run beside it.
@@ -45,6 +49,10 @@ int router(void* argument) {
   auto avo = std::make_unique<hoz::AvoAnchor>(index);
   if (avo->valid) {
     while (avo->read_wait() == 0) {
+      if (readsHeld) {
+        std::this_thread::sleep_for(1ms);
+        continue;
+      }
       avo->dataQueue->read_dq(nullptr, 0);
       std::unique_ptr<hoz::ItemList> drained;
       avo->dataQueue->read_cache(&drained);
@@ -62,6 +70,24 @@ int removeService(void* argument) {
   delete avo->pRef;
   avo->pRef = nullptr;
   return 0;
+}
+
+// The process clock reads `now` while it lives.
+struct ClockAt {
+  explicit ClockAt(const int64_t& now) {
+    osl::setClockForTesting([&now] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
+  }
+  ~ClockAt() { osl::setClockForTesting({}); }
+};
+
+// The identity of a process that has ended.
+hoz::ProcInfo endedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  hoz::ProcInfo gone;
+  gone.key.set(child, 1);
+  return gone;
 }
 
 template <class Condition>
@@ -162,11 +188,7 @@ TEST_F(Registration, TheEleventhGrowsTheTableAndTakesEntryTenInTheSameCall) {
 }
 
 TEST_F(Registration, AnAgentThatLeftItsAnchorBehindIsTerminated) {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  hoz::ProcInfo gone;
-  gone.key.set(child, 1);
+  const hoz::ProcInfo gone = endedProcess();
   underAnchorLock(
       [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, gone); });
   ExitState state;
@@ -259,12 +281,8 @@ TEST_F(Registration, ATableNameZeroedInTheAnchorIsPutBack) {
 // one; the first report after the interval registers with a new agent.
 TEST_F(Registration, ReportsOfAnUnconnectedExitTryOnceAnInterval) {
   int64_t now = 5'000'000;
-  osl::setClockForTesting([&] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  hoz::ProcInfo gone;
-  gone.key.set(child, 1);
+  ClockAt clock(now);
+  const hoz::ProcInfo gone = endedProcess();
   unsigned char record[64] = {};
   for (const bool agentLeftItsAnchor : {true, false}) {
     if (agentLeftItsAnchor)
@@ -285,17 +303,41 @@ TEST_F(Registration, ReportsOfAnUnconnectedExitTryOnceAnInterval) {
     EXPECT_EQ(trace.notes("AttemptRegistration").size(), 4u) << agentLeftItsAnchor;
     EXPECT_FALSE(state.connected);
   }
+  // A new agent publishes its name anew: the next report tries at once.
   ExitState state;
   std::memcpy(state.info.ObjName, "CLIENT", 6);
+  hoz::testing::TraceCapture trace;
   DataOutput(state, 3, record, sizeof record);
+  DataOutput(state, 3, record, sizeof record);
+  EXPECT_EQ(trace.notes("AttemptRegistration").size(), 2u);
   startAgent();
   DataOutput(state, 3, record, sizeof record);
-  ASSERT_FALSE(state.connected) << "within the interval";
-  now += kRegistrationRetryMillis;
-  DataOutput(state, 3, record, sizeof record);
+  const std::vector<std::string> notes = trace.notes("AttemptRegistration");
+  ASSERT_GE(notes.size(), 3u) << "within the interval";
+  EXPECT_EQ(notes[2], "Attempting connection");
   testing::RegisterUntilAnswered(state);
   EXPECT_TRUE(state.connected);
-  osl::setClockForTesting({});
+}
+
+// A new agent that takes over a dead one's published name (its own user's
+// object, found by its create) changes it: the exit tries at once too.
+TEST_F(Registration, ANewAgentOverADeadOnesNameIsTriedAtOnce) {
+  int64_t now = 5'000'000;
+  ClockAt clock(now);
+  const hoz::ProcInfo gone = endedProcess();
+  underAnchorLock(
+      [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, gone); });
+  ExitState state;
+  std::memcpy(state.info.ObjName, "CLIENT", 6);
+  unsigned char record[64] = {};
+  DataOutput(state, 3, record, sizeof record);
+  ASSERT_FALSE(state.connected);
+  // The dead agent's name stays; a second agent creates it again.
+  hoz::Shm second(4, hoz::kAgentEntryBytes);
+  ASSERT_TRUE(second.valid);
+  hoz::testing::TraceCapture trace;
+  DataOutput(state, 3, record, sizeof record);
+  EXPECT_FALSE(trace.notes("AttemptRegistration").empty()) << "the changed name was not tried";
 }
 
 // An agent whose discovery does not answer (busy, or stopped) holds no
@@ -340,6 +382,42 @@ TEST_F(Registration, AnUnansweredRegistrationHoldsNoCallUpAndKeepsItsRecords) {
   const uint32_t written =
       std::atomic_ref<uint32_t>(state.registration->dataQueue->dqi_ptr->w_index).load();
   EXPECT_EQ(written, 3 * (hoz::kDqItemHeaderBytes + 100));
+}
+
+// Another process that holds the anchor lock (the agent in a long pass, or
+// a stopped process) holds the connection's status and termination checks
+// up only a moment: they leave the look to a later call.
+TEST_F(Registration, ChecksOfAConnectionWaitOnlyAMomentForTheAnchorLock) {
+  ExitState& state = registered();
+  ASSERT_TRUE(state.connected);
+  const int index = state.registration->entryIndex;
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_TRUE(view.get_entry(index, 0));
+    view.entry_shm->EteControl = 2;  // counts down: the locked road
+    view.entry_shm->EteNumber = 5;
+  });
+  hoz::LockInfo lockName;
+  underAnchorLock([&](hoz::Anchor& view) { lockName = view.common_shm->AnchorLock; });
+  hoz::testing::ChildProcess holder([&lockName](int report) {
+    hoz::Lock held(lockName);
+    hoz::testing::ChildProcess::say(report, held.valid && held.lock() == 0 ? 'L' : 'x');
+    hoz::testing::ChildProcess::linger();
+  });
+  ASSERT_EQ(holder.next(), 'L');
+  std::atomic<int> results{0};
+  std::thread checks([&] {
+    PYLSMCTRL_3 control{};
+    if (state.registration->GetCtrl(state, control) == 0) ++results;
+    uint32_t terminate = 0;
+    if (state.registration->CheckTerm(state, &terminate) == 0 && terminate == 0) ++results;
+    results += 10;
+  });
+  const bool returned = eventually([&] { return results.load() >= 10; });
+  holder.end(true);
+  checks.join();
+  EXPECT_TRUE(returned) << "a check waited for the lock another process holds";
+  EXPECT_EQ(results.load(), 12);
+  EXPECT_TRUE(state.connected);
 }
 
 TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
@@ -472,6 +550,41 @@ TEST_F(Registration, QuietControlsReadBesideTheAgentsStores) {
   agentSide.join();
   ASSERT_EQ(state.registration->GetCtrl(state, control), 0);
   EXPECT_EQ(control.EteStyle & 3, 2u);
+}
+
+// Records a full ring sent to the local queue go into the ring at the
+// next call of the exit that carries no record, once the ring has room.
+TEST_F(Registration, QueuedRecordsMoveAtTheNextCallOfAnyKind) {
+  const struct {
+    const char* call;
+    void (*make)(ExitState&);
+  } calls[] = {
+      {"status check",
+       [](ExitState& state) {
+         PYLETESTATUS status{};
+         CheckStatus(state, &status);
+       }},
+      {"termination check",
+       [](ExitState& state) {
+         uint32_t terminate = 0;
+         CheckTerm(state, &terminate);
+       }},
+  };
+  for (const auto& c : calls) {
+    ExitState& state = registered();
+    ASSERT_TRUE(state.connected) << c.call;
+    readsHeld = true;
+    unsigned char alert[hoz::kAlertHeaderBytes] = {};
+    for (int i = 0; i < 10000 && state.registration->dataQueue->CachedCount() == 0; ++i)
+      DataOutput(state, 4, alert, sizeof alert);
+    ASSERT_GT(state.registration->dataQueue->CachedCount(), 0) << c.call;
+    readsHeld = false;
+    EXPECT_TRUE(eventually([&] {
+      c.make(state);
+      return state.registration->dataQueue->CachedCount() == 0;
+    })) << c.call;
+    EXPECT_TRUE(state.connected) << c.call;
+  }
 }
 
 TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {

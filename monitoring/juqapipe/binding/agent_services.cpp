@@ -206,14 +206,14 @@ void bindWatch() {
 
 void unbindWatch() { hoz::SetWatchAddOn(nullptr); }
 
-void startInflight() {
-  std::string error;
-  if (!hoz::StartInflightExchange(error)) {
-    HOZ_ERROR_NOTE("In-flight exchange not started: %s\n", error.c_str());
-    return;
+bool startInflight(std::string* why) {
+  if (!hoz::StartInflightExchange(*why)) {
+    HOZ_ERROR_NOTE("In-flight exchange not started: %s\n", why->c_str());
+    return false;
   }
   Global().httpInterfaces = hoz::OwnInflightAddresses();
   CreateTimer("Http", &httpTimer, kHttpRetrySeconds, nullptr);
+  return true;
 }
 
 void stopInflight() {

@@ -1,4 +1,5 @@
 #include "commands/agent_commands.h"
+#include "commands/command_result_text.h"
 
 #include <strings.h>
 
@@ -235,6 +236,7 @@ int UQCommandCallback(TavoAutomationCapsule* capsule) {
   capsule->SetResults(result);
   const std::string message = "TYPE=ATR;ATTR=JUQCOMND.RESULT;ENUM=" + std::to_string(result) + ";~";
   capsule->SetMessage(message.c_str());
+  capsule->SetResultText(CommandResultText(result));
   if (tavo* request = capsule->Request()) request->FinishedAutomationCommand(capsule);
   return 0;
 }

@@ -3,6 +3,8 @@
 // single-instance lock, the agent's main routine, its loader and its end.
 #pragma once
 
+#include <string>
+
 #include "hozbase/thread_table.h"
 
 namespace juq {
@@ -11,14 +13,19 @@ namespace juq {
 // path's '\' become '/' in place.
 int IsProgram(char* path, const char* name);
 
-// Forwards (0), runs the agent (avo_main's result), or refuses: 1 when the
-// install folder is unknown or the line cannot be forwarded.
+// Forwards (0 when the agent answered that the command was carried out),
+// runs the agent (avo_main's result), or refuses: 1 when the install folder
+// is unknown, the line cannot be forwarded, no agent runs or answers, or the
+// agent's answer is a failure.
 int distributed_main(int argc, char** argv);
 int avo_main(int argc, char** argv);
 int hoz_main(int argc, char** argv);
+// Writes the reason the framework's endpoint did not start to the error log.
+void NoteEndpointFailure();
 int avo_processCommand(int argc, char** argv);
-// The command handler of the agent this process runs.
+// The command handler of the agent this process runs, and its result in words.
 int RunAgentCommand(int argc, char** argv);
+const char* AgentCommandResultText(int result);
 void ArgNotify();
 // Wakes this process's own argument handler, which then ends (mainEnded set).
 void StopArgHandler();
@@ -33,7 +40,8 @@ void Terminate();
 
 // What other parts of the system bring to the loader; each is optional.
 struct AgentParts {
-  void (*startInflight)() = nullptr;
+  // False, with the reason, when the exchange's listener cannot start.
+  bool (*startInflight)(std::string* why) = nullptr;
   void (*stopInflight)() = nullptr;
   void (*registerTables)() = nullptr;  // the thirteen report tables
   // After the add-on's binding (when not turned off): hands it to the
@@ -50,6 +58,8 @@ void SetAgentParts(const AgentParts& parts);
 struct AgentRoutines {
   int (*main)(int argc, char** argv) = nullptr;
   int (*command)(int argc, char** argv) = nullptr;
+  // A command result in words for the forwarding program.
+  const char* (*resultText)(int result) = nullptr;
 };
 void SetAgentRoutines(const AgentRoutines& routines);
 // Tells the termination handler that the agent's own end has run.

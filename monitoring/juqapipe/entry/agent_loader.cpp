@@ -1,7 +1,9 @@
 #include <strings.h>
 
+#include <cstdio>
 #include <mutex>
 #include <new>
+#include <string>
 
 #include "addon/lumetra_binding.h"
 #include "agentfw/avo.h"
@@ -34,8 +36,10 @@ AgentParts parts;
 // delete it: the delete waits until Terminate has let go.
 std::mutex anchorMutex;
 
-[[noreturn]] void startupFailure(int code, const char* detail) {
+[[noreturn]] void startupFailure(int code, const char* detail, const std::string& why = {}) {
   hoz::hozError(nullptr, code, 100, 0, 0, 2, __LINE__, "MyLoadAgents", "", "hozapipe", detail);
+  std::fprintf(stderr, "The agent did not start: %s%s%s\n", detail, why.empty() ? "" : ": ",
+               why.c_str());
   ReportStartResult(0);
   ExitAgentProcess(1);
 }
@@ -50,7 +54,12 @@ void SetAgentParts(const AgentParts& given) { parts = given; }
 
 void MyLoadAgents() {
   GlobalInfo& info = Global();
-  if (parts.startInflight) parts.startInflight();
+  // An agent without its in-flight listener would lose what other nodes send.
+  if (std::string why; parts.startInflight && !parts.startInflight(&why)) {
+    if (!why.empty())
+      hoz::hozInsertLog(1, ("In-flight exchange not started: " + why).c_str(), "hozapipe");
+    startupFailure(hoz::HOZRC_FAILED_THREAD, "HOZRC_FAILED_THREAD", why);
+  }
   info.setGlobalVariables();
   info.setupAvo();
   if (parts.registerTables) parts.registerTables();

@@ -4,6 +4,7 @@
 
 #include "agentfw/avo.h"
 #include "commands/agent_commands.h"
+#include "commands/command_result_text.h"
 #include "entry/agent_entry.h"
 #include "entry/agent_state.h"
 #include "hozbase/hoz_error.h"
@@ -32,6 +33,10 @@ void SetAgentRoutines(const AgentRoutines& given) { routines = given; }
 
 int RunAgentCommand(int argc, char** argv) {
   return routines.command ? routines.command(argc, argv) : AgentCommandHandler(argc, argv);
+}
+
+const char* AgentCommandResultText(int result) {
+  return routines.resultText ? routines.resultText(result) : CommandResultText(result);
 }
 
 int ShutdownDelay() {
@@ -66,10 +71,18 @@ int hoz_main(int argc, char** argv) {
   AVO_RegisterAgentLoader(loader);
   AVO_RegisterCommandCallback("UQ", UQCommandCallback);
   hoz::hozInsertLog(0, "QUVO Wyn Exchange Connector Avo - Initialization Complete", "hozapipe");
-  fydmain(argc, argv);
+  const int framework = fydmain(argc, argv);
+  if (framework != 0) NoteEndpointFailure();
   Terminate();
   hoz::hozInsertLog(0, "QUVO Wyn Exchange Connector Avo - Termination Complete", "hozapipe");
-  return 0;
+  return framework == 0 ? 0 : 1;
+}
+
+void NoteEndpointFailure() {
+  char reason[512];
+  AVO_EndpointStarted(0, reason, sizeof reason);
+  const std::string line = std::string("The agent's endpoint did not start: ") + reason;
+  hoz::hozInsertLog(1, line.c_str(), "hozapipe");
 }
 
 int avo_main(int argc, char** argv) {

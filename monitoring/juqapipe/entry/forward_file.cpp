@@ -29,6 +29,11 @@ bool nextLine(std::string_view* rest, std::string_view* line) {
   return true;
 }
 
+FileIdentity identityOf(const struct stat& info) {
+  return FileIdentity{static_cast<uint64_t>(info.st_ino), static_cast<int64_t>(info.st_ctim.tv_sec),
+                      static_cast<int64_t>(info.st_ctim.tv_nsec)};
+}
+
 bool ownerOnly(const struct stat& info, unsigned mode) {
   return info.st_uid == ::geteuid() && (info.st_mode & 0777) == mode;
 }
@@ -114,8 +119,15 @@ bool WriteForwardFile(const std::string& path, const std::string& text, std::str
   return true;
 }
 
-bool ReadForwardFile(const std::string& path, long notBefore, std::vector<std::string>* args,
-                     std::string* why) {
+bool IdentityOf(const std::string& path, FileIdentity* identity) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  *identity = identityOf(info);
+  return true;
+}
+
+bool ReadOwnFile(const std::string& path, long notBefore, size_t maxBytes, std::string* text,
+                 FileIdentity* identity, std::string* why) {
   const std::string folder = path.substr(0, path.rfind('/'));
   struct stat folderInfo {};
   if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode) ||
@@ -129,21 +141,28 @@ bool ReadForwardFile(const std::string& path, long notBefore, std::vector<std::s
     return false;
   }
   struct stat info {};
-  std::string text;
   bool ok = false;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !ownerOnly(info, 0600)) {
     *why = path + " is not the agent's own file of mode 0600";
   } else if (info.st_mtime < notBefore) {
     *why = path + " was written before the agent started";
-  } else if (static_cast<size_t>(info.st_size) > kMaxForwardBytes) {
+  } else if (static_cast<size_t>(info.st_size) > maxBytes) {
     *why = path + " is too large";
   } else {
-    text.resize(static_cast<size_t>(info.st_size));
-    ok = ::read(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    text->resize(static_cast<size_t>(info.st_size));
+    ok = ::read(fd, text->data(), text->size()) == static_cast<ssize_t>(text->size());
     if (!ok) *why = "cannot read " + path;
+    if (identity) *identity = identityOf(info);
   }
   ::close(fd);
-  return ok && ParseForwardText(text, args, why);
+  return ok;
+}
+
+bool ReadForwardFile(const std::string& path, long notBefore, std::vector<std::string>* args,
+                     std::string* why, FileIdentity* identity) {
+  std::string text;
+  return ReadOwnFile(path, notBefore, kMaxForwardBytes, &text, identity, why) &&
+         ParseForwardText(text, args, why);
 }
 
 }  // namespace juq

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +24,25 @@ bool FormatForwardText(int argc, char** argv, std::string* text, std::string* wh
 // is missing, out of range or does not match the lines, or a line too long.
 bool ParseForwardText(std::string_view text, std::vector<std::string>* args, std::string* why);
 
+// Which file was written: a file replaced whole gets a new inode, and its
+// time of change tells a later file on a reused inode apart.
+struct FileIdentity {
+  uint64_t inode = 0;
+  int64_t seconds = 0;
+  int64_t nanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+bool IdentityOf(const std::string& path, FileIdentity* identity);
+
 // Writes the file owner-only (folder 0700, file 0600) by replacing it whole.
 bool WriteForwardFile(const std::string& path, const std::string& text, std::string* why);
-// Reads it when it is the caller's own regular file of mode 0600 in a folder
-// of mode 0700; a file last written before `notBefore` (seconds since 1970)
-// is left from an earlier agent and refused.
+// The text of the caller's own regular file of mode 0600 in a folder of
+// mode 0700, of at most `maxBytes`; a file last written before `notBefore`
+// (seconds since 1970) is left from an earlier agent and refused.
+bool ReadOwnFile(const std::string& path, long notBefore, size_t maxBytes, std::string* text,
+                 FileIdentity* identity, std::string* why);
+// Reads the forwarding file so (its identity too, when asked).
 bool ReadForwardFile(const std::string& path, long notBefore, std::vector<std::string>* args,
-                     std::string* why);
+                     std::string* why, FileIdentity* identity = nullptr);
 
 }  // namespace juq

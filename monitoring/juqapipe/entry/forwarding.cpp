@@ -1,7 +1,9 @@
 #include <strings.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include "commands/agent_commands.h"
 #include "entry/agent_entry.h"
 #include "entry/agent_state.h"
+#include "entry/forward_answer.h"
 #include "entry/forward_file.h"
 #include "hozbase/hoz_error.h"
 #include "hozbase/kernel_names.h"
@@ -31,6 +34,9 @@ constexpr int kReceiveKind = 10;
 constexpr int kSendKind = 11;
 constexpr int kAliveKind = 15;
 constexpr int kAliveRetryKind = 14;
+// Commands that start processes or change the directory take their time.
+constexpr std::chrono::seconds kAnswerLimit{30};
+constexpr const char* kAnswerName = "HOZANSWR";
 
 // Seconds since 1970 at the agent's start: older forwarding files are stale.
 long agentStart = 0;
@@ -76,6 +82,79 @@ int takeAliveLock(std::unique_ptr<hoz::Lock>* lock) {
   return 1;
 }
 
+// The single-instance object is there while an agent runs (and after one
+// was killed, until the next start).
+bool aliveObjectThere() {
+  return osl::NamedObjectPath(hoz::Key(kAliveKind).text()).probe() != ENOENT;
+}
+
+std::string baseName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+std::string answerPath() {
+  std::string path;
+  return BuildInstallDir(&path, kAnswerName, kForwardNameBytes) ? path : "";
+}
+
+// The forwarder's end: the agent's answer in words, 0 only for success.
+int awaitAnswer(const std::string& forwardPath, const char* program) {
+  FileIdentity question;
+  if (!IdentityOf(forwardPath, &question)) {
+    say(("cannot find " + forwardPath + " after writing it").c_str());
+    return 1;
+  }
+  ArgNotify();
+  ForwardAnswer answer;
+  const std::string forwarded = baseName(program) + ":";
+  switch (WaitForAnswer(answerPath(), question, kAnswerLimit, aliveObjectThere, &answer)) {
+    case AnswerWait::kAgentGone:
+      say((forwarded + " the agent ended before it answered").c_str());
+      return 1;
+    case AnswerWait::kTimedOut:
+      say((forwarded + " the agent did not answer within " + std::to_string(kAnswerLimit.count()) +
+           " seconds")
+              .c_str());
+      return 1;
+    case AnswerWait::kAnswered:
+      break;
+  }
+  if (answer.result == 0) {
+    std::printf("%s %s\n", forwarded.c_str(), answer.text.c_str());
+    return 0;
+  }
+  say((forwarded + " " + answer.text + " (result " + std::to_string(answer.result) + ")").c_str());
+  return 1;
+}
+
+void writeAnswer(const FileIdentity& question, int result, const std::string& text) {
+  const std::string path = answerPath();
+  std::string why;
+  if (path.empty() ||
+      !WriteForwardFile(path, FormatForwardAnswer(ForwardAnswer{question, result, text}), &why))
+    HOZ_ERROR_NOTE("Forwarded command not answered: %s", why.c_str());
+}
+
+bool endsAgent(const char* word) {
+  return strcasecmp(word, "SHUTDOWN") == 0 || strcasecmp(word, "ABEND") == 0;
+}
+
+// avo_processCommand with the command's result kept.
+int processCommand(int argc, char** argv) {
+  if (argc <= 1) {
+    HOZ_NOTE("Too few arguments");
+    return 20;
+  }
+  HOZ_NOTE("argv[1] = %s", argv[1]);
+  if (endsAgent(argv[1])) {
+    HOZ_NOTE("About to terminate");
+    TerminationEvent().post();
+    return 0;
+  }
+  return RunAgentCommand(argc, argv);
+}
+
 }  // namespace
 
 int distributed_main(int argc, char** argv) {
@@ -99,10 +178,13 @@ int distributed_main(int argc, char** argv) {
       say(why.c_str());
       return 1;
     }
+    if (!aliveObjectThere()) {
+      say((baseName(argv[0]) + ": no agent is running to take the command").c_str());
+      return 1;
+    }
     if (WriteForwardFile(path, text, &why)) {
       HOZ_NOTE("Arg 1 = %s", argv[1]);
-      ArgNotify();
-      return 0;
+      return awaitAnswer(path, argv[0]);
     }
     HOZ_ERROR_NOTE("%s", why.c_str());
   }
@@ -153,9 +235,11 @@ int ArgHandler(void*) {
     if (notify->wait1() == 2 || mainEnded) break;
     std::vector<std::string> args;
     std::string why;
-    if (!ReadForwardFile(path, agentStart, &args, &why)) {
+    FileIdentity question;
+    if (!ReadForwardFile(path, agentStart, &args, &why, &question)) {
       const std::string line = "Forwarded command refused: " + why;
       hoz::hozInsertLog(1, line.c_str(), "hozacmn");
+      if (IdentityOf(path, &question)) writeAnswer(question, kForwardRefused, line);
       continue;
     }
     std::vector<char*> argv;
@@ -164,23 +248,16 @@ int ArgHandler(void*) {
       argv.push_back(args[i].data());
     }
     argv.push_back(nullptr);
-    avo_processCommand(static_cast<int>(args.size()), argv.data());
+    const int argc = static_cast<int>(args.size());
+    const int result = processCommand(argc, argv.data());
+    writeAnswer(question, result,
+                argc > 1 && endsAgent(argv[1]) ? "the agent ends" : AgentCommandResultText(result));
   }
   return 0;
 }
 
 int avo_processCommand(int argc, char** argv) {
-  if (argc <= 1) {
-    HOZ_NOTE("Too few arguments");
-    return 0;
-  }
-  HOZ_NOTE("argv[1] = %s", argv[1]);
-  if (strcasecmp(argv[1], "SHUTDOWN") == 0 || strcasecmp(argv[1], "ABEND") == 0) {
-    HOZ_NOTE("About to terminate");
-    TerminationEvent().post();
-    return 0;
-  }
-  RunAgentCommand(argc, argv);
+  processCommand(argc, argv);
   return 0;
 }
 

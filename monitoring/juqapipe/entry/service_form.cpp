@@ -26,6 +26,7 @@ namespace {
 constexpr int kNoStartupEvent = 1;
 constexpr int kNoAgentThread = 3;
 constexpr int kAgentNotUp = 4;
+constexpr int kEndpointWaitMillis = 120000;
 
 const char* serviceName = "HOZSystemManagementAvo";
 int savedArgc = 0;
@@ -77,7 +78,9 @@ int ServiceMain() {
                             "RunAgentAsThread") != hoz::kThreadOk)
     return ServiceAbort(kNoAgentThread);
   event->wait();
-  const bool up = agentInitialized != 0;
+  // Ready only once the framework's endpoint serves as well.
+  const bool up =
+      agentInitialized != 0 && AVO_EndpointStarted(kEndpointWaitMillis, nullptr, 0) == 1;
   if (up) osl::notifyServiceManager("READY=1");
   hoz::WaitNamedThread(&agent);
   // The agent's end stops the table from that worker, which cannot wait for
@@ -89,10 +92,11 @@ int ServiceMain() {
 
 // The directory-server agent runs this entry too: the usage names the
 // program it was started as.
-void printUsage(const char* argv0) {
+void printUsage(std::FILE* to, const char* argv0) {
   const char* slash = std::strrchr(argv0, '/');
   const char* name = slash ? slash + 1 : argv0;
-  std::printf(
+  std::fprintf(
+      to,
       "usage: %1$s fast | %1$s SHUTDOWN | %1$s ABEND | %1$s COMMAND...\n"
       "  %1$s fast       runs the monitoring agent in the console\n"
       "  %1$s SHUTDOWN   ends the running agent (ABEND alike)\n"
@@ -112,7 +116,7 @@ bool asksForHelp(const char* word) {
 
 int RunProgram(int argc, char** argv) {
   if (argc == 2 && asksForHelp(argv[1])) {
-    printUsage(argv[0]);
+    printUsage(stdout, argv[0]);
     return 0;
   }
   // Stop signals go to one thread that waits for them.
@@ -125,7 +129,10 @@ int RunProgram(int argc, char** argv) {
   savedArgv = argv;
   if (argc < 1) return 1;
   if (!IsProgram(argv[0], "juqapipe")) serviceName = "HOZDirectoryAvo";
-  if (argc <= 1 && !osl::startedByServiceManager()) return 1;
+  if (argc <= 1 && !osl::startedByServiceManager()) {
+    printUsage(stderr, argv[0]);
+    return 1;
+  }
   // Outside the thread table: it never ends, and the agent's end stops
   // every worker of the table.
   std::thread(waitForStops).detach();

@@ -5,6 +5,7 @@ list(APPEND JUQ_SOURCES
   entry/agent_loader.cpp
   entry/agent_state.cpp
   entry/avo_main.cpp
+  entry/forward_answer.cpp
   entry/forward_file.cpp
   entry/forwarding.cpp
   entry/is_program.cpp

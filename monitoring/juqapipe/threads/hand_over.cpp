@@ -3,14 +3,12 @@
 #include <memory>
 
 #include "hozbase/trace_note.h"
-#include "saq/bss1.h"
 
 RAS1_DEFINE_UNIT("juqapipe");
 
 namespace juq {
 namespace {
 
-constexpr uint32_t kFlushPollMillis = 5000;
 constexpr int kRingStartedAfresh = 12;
 
 // Moves the local cache into the empty pending slot (mutex held).
@@ -56,7 +54,7 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
       // A cache thread that never started never empties the slot.
       while (cacheRunning && attached.handOver) {
         attached.cacheMutex.Unlock();
-        BSS1_Sleep(kFlushPollMillis);
+        attached.handOverTaken.wait();
         attached.cacheMutex.Lock();
       }
       if (!attached.handOver) handOver(attached);
@@ -77,6 +75,7 @@ void ProcessHandedOver(hoz::AttachedProcess& attached,
       list = std::move(attached.handOver);
       stop = attached.cacheStop;
       attached.cacheMutex.Unlock();
+      if (list) attached.handOverTaken.post();
       if (list || stop) break;
       attached.RaiseNotify();
       attached.cacheEvent.wait();

@@ -4,6 +4,6 @@
 #include "entry/service_form.h"
 
 int main(int argc, char** argv) {
-  juq::SetAgentRoutines({nyf::hoz_main, nyf::AgentCommandHandler});
+  juq::SetAgentRoutines({nyf::hoz_main, nyf::AgentCommandHandler, nyf::CommandResultText});
   return juq::RunProgram(argc, argv);
 }

@@ -43,11 +43,12 @@ void FrameworkHostName(const char* host, char* out, size_t room) {
 int hoz_main(int argc, char** argv) {
   AVO_RegisterAgentLoader(loader);
   AVO_RegisterCommandCallback("YF", commandCallback);
-  fydmain(argc, argv);
+  const int framework = fydmain(argc, argv);
+  if (framework != 0) juq::NoteEndpointFailure();
   Terminate();
   RAS1_DEFINE_FUNCTION(block);
   RAS1_Printf(&block, __LINE__, "Vela Directory Avo - Termination Complete\n");
-  return 0;
+  return framework == 0 ? 0 : 1;
 }
 
 void MyLoadAgents() {
@@ -84,6 +85,10 @@ void Terminate() {
 
 int AgentCommandHandler(int, char**) { return 1; }
 
+const char* CommandResultText(int result) {
+  return result == 0 ? "done" : "the directory-server agent carries out no commands";
+}
+
 long YFCommandCallback(TavoAutomationCapsule* capsule) {
   const char* text = capsule->Command() ? capsule->Command() : "";
   HOZ_NOTE("Automation Command = %s", text);
@@ -99,6 +104,7 @@ long YFCommandCallback(TavoAutomationCapsule* capsule) {
     HOZ_ERROR_NOTE("No memory for the command copy");
   }
   capsule->SetResults(result);
+  capsule->SetResultText(CommandResultText(result));
   if (tavo* request = capsule->Request()) request->FinishedAutomationCommand(capsule);
   return 0;
 }

@@ -12,6 +12,8 @@ int Initialization(void* unused);
 void Terminate();
 // Takes no action: every command line gets 1.
 int AgentCommandHandler(int argc, char** argv);
+// The handler's result in words: it carries out no command.
+const char* CommandResultText(int result);
 long YFCommandCallback(TavoAutomationCapsule* capsule);
 void Print();
 

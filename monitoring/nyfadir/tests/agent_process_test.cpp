@@ -159,10 +159,12 @@ std::set<std::string> seriesOf(const std::string& metrics) {
   return series;
 }
 
+// The JSON view shows the stamp in ISO 8601.
 std::string intetime(const std::string& json) {
   std::smatch match;
-  return std::regex_search(json, match, std::regex(R"re("intetime":"([0-9]*)")re")) ? match[1].str()
-                                                                                    : std::string();
+  return std::regex_search(json, match, std::regex(R"re("intetime":"([0-9T:.Z-]*)")re"))
+             ? match[1].str()
+             : std::string();
 }
 
 TEST_F(NyfAgentProcess, MetricsKeepTheirSeriesWhileTheTimeStampsMove) {

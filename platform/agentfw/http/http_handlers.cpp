@@ -1,6 +1,7 @@
 #include "http/http_handlers.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -38,6 +39,32 @@ std::optional<int32_t> parseInt32(const std::string& text) {
   return static_cast<int32_t>(value);
 }
 
+// The columns a view shows: all, or those the call names, in its order.
+std::optional<std::vector<TableColumn>> shownColumns(const std::vector<TableColumn>& columns,
+                                                     const std::string& names, std::string& error) {
+  if (names.empty()) return columns;
+  if (names.size() > kMaxColumnsHeader) {
+    error = "column list too long";
+    return std::nullopt;
+  }
+  std::vector<TableColumn> shown;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(names.find(',', start), names.size());
+    std::string_view name(names.data() + start, end - start);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    const TableColumn* column = name.empty() ? nullptr : findColumn(columns, name);
+    if (column == nullptr) {
+      error = "no column " + std::string(name.substr(0, kMaxTableName));
+      return std::nullopt;
+    }
+    shown.push_back(*column);
+    if (end == names.size()) return shown;
+    start = end + 1;
+  }
+}
+
 HttpAnswer listTables() {
   std::vector<std::pair<std::string, std::vector<TableColumn>>> tables;
   for (const std::string& name : Framework::get().tableNames())
@@ -49,6 +76,9 @@ HttpAnswer showTable(const HttpCall& call, const std::string& name) {
   auto columns = name.size() <= kMaxTableName ? tableColumns(name) : std::nullopt;
   if (!columns) return errorAnswer(404, "no table " + name);
   if (call.query.size() > kMaxFilters) return errorAnswer(400, "too many filters");
+  std::string columnError;
+  const auto shown = shownColumns(*columns, call.columns, columnError);
+  if (!shown) return errorAnswer(400, columnError + " in " + name);
   auto detail = detailFor(name);
   for (const auto& [key, value] : call.query) {
     const auto filterKey = parseFilterKey(key);
@@ -69,9 +99,8 @@ HttpAnswer showTable(const HttpCall& call, const std::string& name) {
   auto request = OpenRequest::open(std::move(detail));
   if (request == nullptr) return errorAnswer(503, "table " + name + " cannot open a request");
   if (!request->sample()) return errorAnswer(500, "sample of " + name + " failed");
-  if (call.wantsText)
-    return {200, "text/plain; charset=utf-8", rowsText(*columns, request->table())};
-  return {200, "application/json", rowsJson(name, *columns, request->table())};
+  if (call.wantsText) return {200, "text/plain; charset=utf-8", rowsText(*shown, request->table())};
+  return {200, "application/json", rowsJson(name, *shown, request->table())};
 }
 
 HttpAnswer listSubnodes(const HttpCall& call) {
@@ -134,7 +163,7 @@ HttpAnswer runCommand(const HttpCall& call) {
   request->table().ExecuteCommand(&capsule);
   return {200, "application/json",
           "{\"result\":" + std::to_string(capsule.Results()) + ",\"message\":\"" +
-              jsonEscape(capsule.Message()) +
+              jsonEscape(capsule.Message()) + "\",\"text\":\"" + jsonEscape(capsule.ResultText()) +
               "\",\"finished\":" + (capsule.Finished() ? "true" : "false") + "}"};
 }
 

@@ -14,6 +14,7 @@ struct HttpCall {
   std::vector<std::pair<std::string, std::string>> query;  // decoded, in order
   std::string body;
   bool wantsText = false;  // Accept: text/plain
+  std::string columns;     // X-Columns: the columns a table view shows, by name
 };
 
 struct HttpAnswer {
@@ -25,6 +26,10 @@ struct HttpAnswer {
 // Bounds of a call's query.
 inline constexpr size_t kMaxFilters = 32;
 inline constexpr size_t kMaxFilterValue = 1024;
+
+// The header that names the columns of a table view, comma-separated.
+inline constexpr const char* kColumnsHeader = "X-Columns";
+inline constexpr size_t kMaxColumnsHeader = 4096;
 
 // GET /tables, GET /tables/<name>?<column>[:<operator>]=<value>...,
 // GET /metrics, GET /subnodes, POST /commands.

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "agentfw/tavo.h"
 #include "http/metric_labels.h"
+#include "http/platform_text.h"
+#include "http/stamp_text.h"
 
 namespace agentfw {
 namespace {
@@ -112,6 +115,14 @@ int32_t columnNumber(const char* row, const TableColumn& column) {
   return value;
 }
 
+std::string viewText(const char* row, const TableColumn& column) {
+  const std::string_view text = columnText(row, column);
+  if (column.width == kStampChars)
+    if (std::optional<std::string> iso = isoFromStamp(text)) return *iso;
+  if (std::optional<std::string> system = runningPlatformFor(column.name, text)) return *system;
+  return std::string(text);
+}
+
 std::string rowsJson(std::string_view table, const std::vector<TableColumn>& columns,
                      const tavo& rows) {
   std::string out = "{\"table\":\"" + jsonEscape(table) + "\",\"rows\":[";
@@ -123,7 +134,7 @@ std::string rowsJson(std::string_view table, const std::vector<TableColumn>& col
       if (columns[c].type == AVO_COLUMN_INTEGER)
         out += std::to_string(columnNumber(row, columns[c]));
       else
-        out += "\"" + jsonEscape(columnText(row, columns[c])) + "\"";
+        out += "\"" + jsonEscape(viewText(row, columns[c])) + "\"";
     }
     out += "}";
   }
@@ -140,7 +151,7 @@ std::string rowsText(const std::vector<TableColumn>& columns, const tavo& rows) 
       if (column.type == AVO_COLUMN_INTEGER)
         line.push_back(std::to_string(columnNumber(row, column)));
       else
-        line.push_back(printable(columnText(row, column), false));
+        line.push_back(printable(viewText(row, column), false));
     }
   }
   std::vector<size_t> widths(columns.size(), 0);

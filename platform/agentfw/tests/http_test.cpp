@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,6 +26,7 @@
 #include "agentfw/avo.h"
 #include "agentfw/test_driver.h"
 #include "test_tables.h"
+#include "vela_test/loopback_port.h"
 #include "vela_test/prometheus_text.h"
 #include "vela_test/shell_command.h"
 #include "vela_test/slow_clients.h"
@@ -53,10 +55,13 @@ Reply parseCurl(const Ran& ran) {
   return reply;
 }
 
+// "UQ -ok" succeeds; any other command fails with its length as result,
+// and one that ends in "-w" gets its result in words.
 int uqCallback(TavoAutomationCapsule* capsule) {
   const std::string command = capsule->Command();
-  capsule->SetResults(static_cast<int>(command.size()));
+  capsule->SetResults(command == "UQ -ok" ? 0 : static_cast<int>(command.size()));
   capsule->SetMessage(("done " + command.substr(3)).c_str());
+  if (command.ends_with("-w")) capsule->SetResultText("in words");
   if (capsule->Request()) capsule->Request()->FinishedAutomationCommand(capsule);
   return 0;
 }
@@ -284,7 +289,8 @@ TEST_F(HttpTest, CommandsReachTheCallbackAndOversizedBodiesAreRefused) {
   const Reply plain =
       post("/commands", writeFile("plain.json", R"({"command":"UQ -start -n Billing"})"));
   ASSERT_EQ(plain.status, 200) << plain.body;
-  EXPECT_EQ(plain.body, R"({"result":20,"message":"done -start -n Billing","finished":true})");
+  EXPECT_EQ(plain.body,
+            R"({"result":20,"message":"done -start -n Billing","text":"","finished":true})");
   const Reply onRow = post(
       "/commands", writeFile("row.json", R"({"command":"UQ -stop","table":"TST.ALERTS","row":1})"));
   EXPECT_EQ(onRow.status, 200) << onRow.body;
@@ -331,8 +337,9 @@ TEST_F(HttpTest, CommandsNeedTheTokenOnlyTheAgentsUserCanRead) {
   // The views stay open to the machine.
   EXPECT_EQ(get("/tables").status, 200);
   // The viewer takes the token from the agent's folder.
-  const Ran viewed = run(viewer + " --agent testagent --command 'UQ -start -n Billing'");
+  const Ran viewed = run(viewer + " --agent testagent --command 'UQ -ok'");
   EXPECT_EQ(viewed.status, 0) << viewed.output;
+  EXPECT_EQ(viewed.output, "done -ok\n");
   stopAgent();
   EXPECT_FALSE(std::filesystem::exists(tokenFile));
 }
@@ -393,6 +400,33 @@ TEST_F(HttpTest, ATokenFileOthersMayReadRefusesToStart) {
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("must be a regular file of mode 0600"), std::string::npos)
       << lines.back();
+}
+
+// Each way the endpoint cannot start: fydmain returns 1 and says why.
+TEST_F(HttpTest, AnEndpointThatCannotStartIsAFailureWithItsReason) {
+  const vela_test::LoopbackPort taken(true);
+  ASSERT_GT(taken.port(), 0);
+  const std::string takenPort = taken.text();
+  const struct {
+    const char* variable;
+    std::string value;
+  } cases[] = {{"AGENTFW_PORT", "abc"},
+               {"AGENTFW_PORT", takenPort},
+               {"AGENTFW_BIND", "not-an-address"},
+               {"AGENTFW_TOKEN_FILE", writeFile("open-token", "t\n", 0644)}};
+  for (const auto& c : cases) {
+    setenv(c.variable, c.value.c_str(), 1);
+    EXPECT_FALSE(startAgent()) << c.variable << "=" << c.value;
+    agent_.join();
+    EXPECT_EQ(result_, 1);
+    char reason[256] = "unset";
+    EXPECT_EQ(AVO_EndpointStarted(0, reason, sizeof reason), -1) << c.variable;
+    EXPECT_GT(std::strlen(reason), 0u) << c.variable;
+    unsetenv(c.variable);
+    setenv("AGENTFW_PORT", "0", 1);
+  }
+  ASSERT_TRUE(startAgent());
+  EXPECT_EQ(AVO_EndpointStarted(0, nullptr, 0), 1);
 }
 
 TEST_F(HttpTest, ClientsAndTheDriverWorkAtOnce) {
@@ -466,10 +500,33 @@ TEST_F(HttpTest, TheViewerPrintsATableAsAlignedText) {
   const Ran bad = run(viewer + " --agent testagent TST.NOPE");
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.output, "agentfw-view: no table TST.NOPE\n");
-  const Ran command = run(viewer + " --agent testagent --command 'UQ -start -n Billing'");
-  EXPECT_EQ(command.status, 0);
-  EXPECT_EQ(command.output,
-            "{\"result\":20,\"message\":\"done -start -n Billing\",\"finished\":true}\n");
+  const Ran chosen =
+      run(viewer + " --agent testagent --columns 'active, node' --filter STATUS=UP TST.SVRSTATUS");
+  EXPECT_EQ(chosen.status, 0) << chosen.output;
+  EXPECT_EQ(chosen.output, "active  node\n     3  alpha\n");
+  const Ran unknown = run(viewer + " --agent testagent --columns node,nope TST.SVRSTATUS");
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.output, "agentfw-view: no column nope in TST.SVRSTATUS\n");
+}
+
+// A command's answer in words; a result other than 0 is a failure.
+TEST_F(HttpTest, TheViewerSaysWhatACommandAnswered) {
+  ASSERT_TRUE(startAgent());
+  const struct {
+    const char* command;
+    int status;
+    const char* output;
+  } cases[] = {
+      {"UQ -ok", 0, "done -ok\n"},
+      {"UQ -start -n Billing", 1,
+       "agentfw-view: the command failed: done -start -n Billing (result 20)\n"},
+      {"UQ -bogus -w", 1, "agentfw-view: the command failed: in words (result 12)\n"},
+  };
+  for (const auto& c : cases) {
+    const Ran ran = run(viewer + " --agent testagent --command '" + c.command + "'");
+    EXPECT_EQ(ran.status, c.status) << c.command;
+    EXPECT_EQ(ran.output, c.output) << c.command;
+  }
 }
 
 // Runs the viewer until its output holds `frames` watch frames, then ends it.
@@ -516,15 +573,9 @@ TEST_F(HttpTest, TheViewerWatchesATable) {
 }
 
 TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {
-  const int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const std::string where = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-  close(probe);
+  const int free = vela_test::freeLoopbackPort();
+  ASSERT_GT(free, 0);
+  const std::string where = "127.0.0.1:" + std::to_string(free);
   const Ran ran = run(viewer + " --address " + where + " TST.SVRSTATUS");
   EXPECT_EQ(ran.status, 1);
   EXPECT_EQ(ran.output, "agentfw-view: no agent at " + where + "\n");

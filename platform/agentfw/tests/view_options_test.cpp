@@ -31,6 +31,13 @@ TEST(ViewOptions, ReadsATableWithFiltersAndWatch) {
   EXPECT_EQ(agentfw::view::agentAddress(*options).substr(0, 10), "127.0.0.1:");
 }
 
+TEST(ViewOptions, ColumnsNameWhatATableShows) {
+  std::string error;
+  const auto options = parse({"--columns", "node,status", "TST.SVRSTATUS"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->columns, "node,status");
+}
+
 TEST(ViewOptions, HelpIsAnOptionOfItsOwn) {
   for (const char* help : {"-?", "-h", "--help"}) {
     std::string error;
@@ -58,6 +65,8 @@ TEST(ViewOptions, RefusesBadCommandLines) {
       {{"A.B", "--bogus"}, "unknown option --bogus"},
       {{"-Z"}, "unknown option -Z"},
       {{"A.B", "--agent"}, "--agent needs a value"},
+      {{"--columns", "node", "--tables"}, "--columns goes with a table"},
+      {{"--columns", "", "A.B"}, "--columns takes COLUMN[,COLUMN]..."},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include <sys/utsname.h>
+
 #include "agentfw/test_driver.h"
 #include "http/bearer_token.h"
 #include "http/flat_json.h"
+#include "http/platform_text.h"
 #include "http/row_views.h"
+#include "http/stamp_text.h"
 #include "report_request.h"
 #include "test_tables.h"
 
@@ -36,6 +40,47 @@ TEST(JsonEscape, EscapesQuotesControlsAndStrayBytes) {
       {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(agentfw::jsonEscape(c.text), c.expected) << c.text;
+}
+
+TEST(StampText, RealStampsBecomeIsoAndAnythingElseStays) {
+  const struct {
+    const char* stamp;
+    const char* iso;  // null: not a stamp
+  } cases[] = {
+      {"1261231154207123", "2026-12-31T15:42:07.123Z"},
+      {"0700101000000000", "1970-01-01T00:00:00.000Z"},
+      {"1240229235959999", "2024-02-29T23:59:59.999Z"},
+      {"1250229000000000", nullptr},  // no 29 February in 2025
+      {"1261301000000000", nullptr},  // month 13
+      {"1261200000000000", nullptr},  // day 0
+      {"1261231240000000", nullptr},  // hour 24
+      {"1261231236000000", nullptr},  // minute 60
+      {"126123115420712", nullptr},   // 15 characters
+      {"12612311542071234", nullptr},
+      {"12612311542O7123", nullptr},  // a letter
+      {"                ", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto iso = agentfw::isoFromStamp(c.stamp);
+    if (c.iso) {
+      ASSERT_TRUE(iso) << c.stamp;
+      EXPECT_EQ(*iso, c.iso);
+    } else {
+      EXPECT_FALSE(iso) << c.stamp << " gave " << iso.value_or("");
+    }
+  }
+}
+
+TEST(PlatformText, OnlyTheCorePlatformInASubsystemColumnBecomesTheRunningSystem) {
+  utsname system{};
+  ASSERT_EQ(uname(&system), 0);
+  const std::string running = std::string(system.sysname) + " " + system.machine;
+  EXPECT_EQ(agentfw::runningPlatformFor("subsystem", "Windows NT").value_or(""), running);
+  EXPECT_EQ(agentfw::runningPlatformFor("SUBSYSTEM", "Windows NT").value_or(""), running);
+  EXPECT_FALSE(agentfw::runningPlatformFor("subsystem", "CICSA"));
+  EXPECT_FALSE(agentfw::runningPlatformFor("subsystem", "Windows NT "));
+  EXPECT_FALSE(agentfw::runningPlatformFor("node", "Windows NT"));
 }
 
 TEST(FlatJson, ReadsFlatObjectsAndRefusesTheRest) {
@@ -93,6 +138,22 @@ TEST_F(ViewsTest, TextRowsAreAligned) {
             "node   status  active\n"
             "alpha  UP           3\n"
             "b\"x    DOWN       -12\n");
+}
+
+// A 16-wide text column holding a stamp is shown in ISO 8601; the row's
+// bytes and the metrics keep the stamp.
+TEST_F(ViewsTest, StampsShowAsIsoInJsonAndText) {
+  setRows("TST.SVRSTATUS", {statusRow("1261231154207123", "UP", 1)});
+  auto request = agentfw::TestRequest::open(requestOn("TST.SVRSTATUS"));
+  ASSERT_NE(request, nullptr);
+  ASSERT_TRUE(request->sample());
+  EXPECT_EQ(agentfw::rowsJson("TST.SVRSTATUS", columns_, request->table()),
+            R"({"table":"TST.SVRSTATUS","rows":[{"node":"2026-12-31T15:42:07.123Z",)"
+            R"("status":"UP","active":1}]})");
+  EXPECT_EQ(agentfw::rowsText(columns_, request->table()),
+            "node                      status  active\n"
+            "2026-12-31T15:42:07.123Z  UP           1\n");
+  EXPECT_EQ(std::string(request->table().Data(0), 16), "1261231154207123");
 }
 
 TEST_F(ViewsTest, MetricsAreGaugesLabelledByTheIdentifyingColumns) {

@@ -3,10 +3,13 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "agentfw/agent_places.h"
@@ -47,17 +50,36 @@ std::string jsonText(const std::string& text) {
   return out;
 }
 
-// The "error" text of an error answer, unescaped enough for a message.
-std::string errorOf(const Reply& reply) {
-  const std::string key = "\"error\":\"";
-  const size_t start = reply.body.find(key);
-  if (start == std::string::npos) return "HTTP " + std::to_string(reply.status);
+// A text member of the agent's flat JSON answer, unescaped enough for a
+// message; none when missing.
+std::optional<std::string> textMember(const std::string& body, const std::string& name) {
+  const std::string key = "\"" + name + "\":\"";
+  const size_t start = body.find(key);
+  if (start == std::string::npos) return std::nullopt;
   std::string text;
-  for (size_t i = start + key.size(); i < reply.body.size() && reply.body[i] != '"'; ++i) {
-    if (reply.body[i] == '\\' && i + 1 < reply.body.size()) ++i;
-    text += reply.body[i];
+  for (size_t i = start + key.size(); i < body.size() && body[i] != '"'; ++i) {
+    if (body[i] == '\\' && i + 1 < body.size()) ++i;
+    text += body[i];
   }
   return text;
+}
+
+// The "error" text of an error answer.
+std::string errorOf(const Reply& reply) {
+  return textMember(reply.body, "error").value_or("HTTP " + std::to_string(reply.status));
+}
+
+// A number member of the answer; none when missing or not a number.
+std::optional<long> numberMember(const std::string& body, const std::string& name) {
+  const std::string key = "\"" + name + "\":";
+  const size_t start = body.find(key);
+  if (start == std::string::npos) return std::nullopt;
+  const char* from = body.c_str() + start + key.size();
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(from, &end, 10);
+  if (end == from || errno != 0) return std::nullopt;
+  return value;
 }
 
 // The option's file, else $AGENTFW_TOKEN_FILE, else the agent's command
@@ -92,9 +114,11 @@ class Client {
   CURL* handle() { return curl_; }
 
   // The reply; a status of 0 when no agent answered.
-  Reply call(const std::string& path, const std::string* body, const char* accept) {
+  Reply call(const std::string& path, const std::string* body, const char* accept,
+             const std::string& columns = {}) {
     Reply reply;
     curl_slist* headers = curl_slist_append(nullptr, accept);
+    if (!columns.empty()) headers = curl_slist_append(headers, ("X-Columns: " + columns).c_str());
     for (curl_slist* h = headers_; h; h = h->next) headers = curl_slist_append(headers, h->data);
     if (body) headers = curl_slist_append(headers, "Content-Type: application/json");
     const std::string url = "http://" + address_ + path;
@@ -136,6 +160,27 @@ int report(const Reply& reply, const std::string& address) {
   return 0;
 }
 
+// A command's answer: its words on standard output when its result is 0,
+// else on standard error with the result, and a failure.
+int reportCommand(const Reply& reply, const std::string& address) {
+  if (reply.status != 200) return report(reply, address);
+  const std::optional<long> result = numberMember(reply.body, "result");
+  if (!result) {
+    std::fprintf(stderr, "agentfw-view: the agent's answer holds no result: %s\n",
+                 reply.body.c_str());
+    return 1;
+  }
+  std::string words = textMember(reply.body, "text").value_or("");
+  if (words.empty()) words = textMember(reply.body, "message").value_or("");
+  if (*result == 0) {
+    std::printf("%s\n", words.empty() ? "done" : words.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "agentfw-view: the command failed: %s (result %ld)\n",
+               words.empty() ? "no reason given" : words.c_str(), *result);
+  return 1;
+}
+
 std::string tablePath(Client& client, const ViewOptions& options) {
   std::string path = "/tables/" + escaped(client.handle(), options.table);
   for (size_t i = 0; i < options.filters.size(); ++i)
@@ -167,7 +212,7 @@ int main(int argc, char** argv) {
       body += ",\"table\":\"" + jsonText(options->commandTable) +
               "\",\"row\":" + std::to_string(options->commandRow);
     body += "}";
-    rc = report(client.call("/commands", &body, "Accept: application/json"), address);
+    rc = reportCommand(client.call("/commands", &body, "Accept: application/json"), address);
   } else if (options->listTables) {
     rc = report(client.call("/tables", nullptr, "Accept: application/json"), address);
   } else if (options->listSubnodes) {
@@ -181,7 +226,7 @@ int main(int argc, char** argv) {
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
         std::printf("--- %s %s\n", options->table.c_str(), stamp);
       }
-      rc = report(client.call(path, nullptr, "Accept: text/plain"), address);
+      rc = report(client.call(path, nullptr, "Accept: text/plain", options->columns), address);
       if (rc != 0 || options->watchSeconds == 0) break;
       sleep(options->watchSeconds);
     }

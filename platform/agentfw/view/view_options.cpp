@@ -11,8 +11,9 @@ namespace agentfw::view {
 namespace {
 
 // The options that take the next word as their value.
-const std::set<std::string_view> kValueOptions = {
-    "--agent", "--address", "--token-file", "--filter", "--watch", "--command", "--table", "--row"};
+const std::set<std::string_view> kValueOptions = {"--agent",   "--address", "--token-file",
+                                                  "--filter",  "--columns", "--watch",
+                                                  "--command", "--table",   "--row"};
 
 std::optional<long> wholeNumber(const std::string& text, long low, long high) {
   char* end = nullptr;
@@ -59,6 +60,10 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
       if (equals == std::string::npos || equals == 0)
         return error = "--filter takes COLUMN[:OPERATOR]=VALUE", std::nullopt;
       options.filters.emplace_back(filter.substr(0, equals), filter.substr(equals + 1));
+    } else if (word == "--columns") {
+      options.columns = value();
+      if (options.columns.empty() || options.columns.find_first_of("\r\n") != std::string::npos)
+        return error = "--columns takes COLUMN[,COLUMN]...", std::nullopt;
     } else if (word == "--watch") {
       const auto seconds = wholeNumber(value(), 1, 86400);
       if (!seconds) return error = "--watch takes 1 to 86400 seconds", std::nullopt;
@@ -76,6 +81,8 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
   const int modes =
       !options.table.empty() + options.listTables + options.listSubnodes + !options.command.empty();
   if (modes != 1) return error = "name one table, --tables, --subnodes or --command", std::nullopt;
+  if (!options.columns.empty() && options.table.empty())
+    return error = "--columns goes with a table", std::nullopt;
   return options;
 }
 

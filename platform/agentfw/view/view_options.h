@@ -14,6 +14,7 @@ struct ViewOptions {
   std::string tokenFile;  // empty: $AGENTFW_TOKEN_FILE when set
   std::string table;      // the table to print
   std::vector<std::pair<std::string, std::string>> filters;
+  std::string columns;        // COLUMN[,COLUMN]...: only these, in this order
   unsigned watchSeconds = 0;  // 0: print once
   bool listTables = false;
   bool listSubnodes = false;
@@ -32,10 +33,13 @@ std::string agentAddress(const ViewOptions& options);
 
 inline constexpr const char* kViewUsage =
     "usage: agentfw-view [--agent juqapipe|nyfadir] [--address HOST:PORT] [--token-file FILE]\n"
-    "                    [--filter COLUMN[:OPERATOR]=VALUE]... [--watch SECONDS] TABLE\n"
+    "                    [--filter COLUMN[:OPERATOR]=VALUE]... [--columns COLUMN[,COLUMN]...]\n"
+    "                    [--watch SECONDS] TABLE\n"
     "       agentfw-view [--agent ...] --tables\n"
     "       agentfw-view [--agent ...] --subnodes\n"
     "       agentfw-view [--agent ...] --command \"UQ -start -n NAME\" [--table TABLE --row N]\n"
-    "OPERATOR is eq (the default), ne, gt, ge, lt, le or a filter code such as 10.\n";
+    "OPERATOR is eq (the default), ne, gt, ge, lt, le or a filter code such as 10.\n"
+    "--columns shows only the columns named (agentfw-view --tables lists them);\n"
+    "time stamps are shown in ISO 8601 (UTC).\n";
 
 }  // namespace agentfw::view

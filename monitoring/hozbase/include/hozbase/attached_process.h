@@ -50,6 +50,7 @@ class AttachedProcess : public Anchor {
   hozThreadHandle workerThread;
   int cacheStop = 0;
   HozEvent cacheEvent;
+  HozEvent handOverTaken;  // the cache thread emptied the slot
   HozMutex cacheMutex;
   int valid = 0;
   int reason = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "hozbase/avo_anchor.h"
 #include "hozbase/generic_list.h"
@@ -17,6 +18,7 @@
 namespace hoz {
 
 class StatRef;
+class PendingRequestIndex;
 
 // Element kinds (the ElementType of a service's entry).
 inline constexpr int kKindBusiness = 1;
@@ -109,6 +111,7 @@ struct StatBEItem {
   GenericList sampleList;
   GenericList processList;
   GenericList performanceList;
+  std::unique_ptr<PendingRequestIndex> pendingIndex;  // over performanceList
   char Name[kElementNameBytes + 1] = {};
   int ObjElementType = 0;
   char subnodeName[64] = {};

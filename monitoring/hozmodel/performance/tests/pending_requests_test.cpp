@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "performance/tests/perf_records.h"
@@ -42,13 +43,14 @@ std::vector<uint32_t> stamps(const PerfPendingList& list) {
   return out;
 }
 
-// The element's two members the list works on.
+// The element's members the list works on.
 struct Element {
   Element() { requests.SetContainer(this, "Performance list"); }
   ~Element() { view.Clear(); }
   GenericList requests;
+  PendingRequestIndex index;
   uint32_t longest = 0;
-  PerfPendingList view{requests, longest};
+  PerfPendingList view{requests, index, longest};
 };
 
 void insert(PerfPendingList& list, const PerfSample& sample) {
@@ -133,6 +135,96 @@ TEST(PendingRequests, TheListHoldsOneUserCountOnEachRecord) {
   EXPECT_EQ(cached->users, 1);
   element.view.Clear();  // gives the count back and frees the record (ASan checks)
   EXPECT_EQ(element.requests.Count(), 0);
+}
+
+// The list as a plain walk of every request, the way the behaviour reads:
+// the indexed list must agree with it step by step.
+class WalkedList {
+ public:
+  struct Request {
+    unsigned char theme;
+    TimeValue stamp;
+    uint32_t id;
+  };
+  void Insert(const Request& r) {
+    auto at = requests.begin();
+    while (at != requests.end() && at->theme <= r.theme) ++at;
+    requests.insert(at, r);
+    if (requests.size() <= static_cast<size_t>(kMaxPendingRequests)) return;
+    auto oldest = requests.begin();
+    for (auto it = requests.begin(); it != requests.end(); ++it)
+      if (CompareTime(it->stamp, oldest->stamp) < 0) oldest = it;
+    requests.erase(oldest);
+  }
+  PerfMatch Correlate(unsigned char theme, TimeValue stamp) {
+    PerfMatch match;
+    auto at = std::find_if(requests.begin(), requests.end(),
+                           [&](const Request& r) { return r.theme == theme; });
+    if (at == requests.end()) return match;
+    if (CompareTime(at->stamp, stamp) <= 0) {
+      match.matched = 1;
+      match.serviceTime = SubtractTime(stamp, at->stamp);
+    }
+    if (std::next(at) != requests.end() && std::next(at)->theme == theme) requests.erase(at);
+    return match;
+  }
+  void Age(TimeValue now, uint64_t limit) {
+    std::erase_if(requests, [&](const Request& r) {
+      return static_cast<uint32_t>(DiffSeconds(now, r.stamp)) > limit;
+    });
+  }
+  std::vector<uint32_t> Ids() const {
+    std::vector<uint32_t> out;
+    for (const Request& r : requests) out.push_back(r.id);
+    return out;
+  }
+
+ private:
+  std::vector<Request> requests;
+};
+
+std::vector<uint32_t> ids(const PerfPendingList& list) {
+  std::vector<uint32_t> out;
+  for (CacheItem* at = list.First(); at; at = PerfPendingList::Next(at))
+    out.push_back(PerfRecord(at->data, at->length).MsgLen());
+  return out;
+}
+
+// Random traffic past the bound, then with ageing: equal theme ids, equal
+// and future stamps, answers before their requests.
+TEST(PendingRequests, TheIndexedListAgreesWithAPlainWalkOfEveryRequest) {
+  std::mt19937 random(112);
+  Element element;
+  PerfPendingList& list = element.view;
+  WalkedList walked;
+  list.NoteServiceTime(TimeValue{40, 0});
+  const uint64_t limit = 2ull * list.LongestServiceSeconds;
+  uint32_t clock = 10000;
+  int most = 0;
+  for (uint32_t id = 1; id <= 6000; ++id) {
+    clock += random() % 3;
+    const auto theme = static_cast<unsigned char>(random() % 150);
+    const uint32_t seconds = clock - 120 + random() % 130;  // some ahead of the clock
+    const TimeValue stamp{seconds, static_cast<uint32_t>(random() % 3) * 500};
+    const uint32_t what = random() % (id <= 3000 ? 14 : 20);  // the bound first, then ageing
+    if (what < 11) {
+      PerfSample sample = request(theme, stamp.seconds, stamp.millis);
+      sample.msgLen = id;
+      insert(list, sample);
+      walked.Insert({theme, stamp, id});
+    } else if (what < 19) {
+      const PerfMatch got = correlate(list, response(theme, stamp.seconds, stamp.millis));
+      const PerfMatch want = walked.Correlate(theme, stamp);
+      ASSERT_EQ(got.matched, want.matched) << "record " << id;
+      ASSERT_EQ(CompareTime(got.serviceTime, want.serviceTime), 0) << "record " << id;
+    } else {
+      list.Age(TimeValue{clock, 0});
+      walked.Age(TimeValue{clock, 0}, limit);
+    }
+    ASSERT_EQ(ids(list), walked.Ids()) << "record " << id;
+    most = std::max(most, list.Count());
+  }
+  EXPECT_EQ(most, kMaxPendingRequests);  // the bound was reached
 }
 
 }  // namespace

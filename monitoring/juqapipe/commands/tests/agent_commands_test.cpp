@@ -1,5 +1,6 @@
 // The command lines the agent accepts, against a recording model.
 #include "commands/agent_commands.h"
+#include "commands/command_result_text.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,17 @@ TEST_F(AgentCommands, ModelResultsPassThroughTheCapsule) {
     EXPECT_EQ(capsule.Results(), c.result) << c.text;
     EXPECT_EQ(capsule.Message(),
               "TYPE=ATR;ATTR=JUQCOMND.RESULT;ENUM=" + std::to_string(c.result) + ";~");
+    EXPECT_EQ(capsule.ResultText(), juq::CommandResultText(c.result)) << c.text;
   }
+}
+
+// Every result a command gives has words of its own.
+TEST(CommandResultText, EveryResultOfTheCommandsIsSaidInWords) {
+  const std::string unknown = juq::CommandResultText(-12345);
+  EXPECT_EQ(std::string(juq::CommandResultText(0)), "done");
+  for (int result :
+       {10, 20, 21, 40, 50, 51, 52, 53, 62, 80, 81, 82, 83, 84, 85, 100, 101, 104, 105})
+    EXPECT_NE(juq::CommandResultText(result), unknown) << result;
 }
 
 TEST_F(AgentCommands, LongCommandTextsStayWithinTheVector) {

@@ -12,16 +12,19 @@ namespace agentfw {
 namespace places_detail {
 inline std::string folder(const char* variable, const char* underHome) {
   if (const char* set = std::getenv(variable); set && *set) return set;
-  if (const char* home = std::getenv("ORVANE_QUVO_HOME"); home && *home)
-    return std::string(home) + "/" + underHome;
+  // The messaging home alone places them as it places the install folder.
+  for (const char* homeVariable : {"ORVANE_QUVO_HOME", "ORVANE_HOME"})
+    if (const char* home = std::getenv(homeVariable); home && *home)
+      return std::string(home) + "/" + underHome;
   return underHome;
 }
 }  // namespace places_detail
 
-// $AGENTFW_LOG_DIR, else $ORVANE_QUVO_HOME/logs, else "logs".
+// $AGENTFW_LOG_DIR, else $ORVANE_QUVO_HOME/logs, else $ORVANE_HOME/logs,
+// else "logs".
 inline std::string logFolder() { return places_detail::folder("AGENTFW_LOG_DIR", "logs"); }
 // The agent's folder, which holds <agent>.port: $AGENTFW_RUN_DIR, else
-// $ORVANE_QUVO_HOME/run, else "run".
+// $ORVANE_QUVO_HOME/run, else $ORVANE_HOME/run, else "run".
 inline std::string agentFolder() { return places_detail::folder("AGENTFW_RUN_DIR", "run"); }
 
 // The command token the agent makes at start, readable by its user alone:

@@ -22,9 +22,12 @@ class AGENTFW_EXPORT TavoAutomationCapsule {
   void SetResults(int result);
   // Copies the text.
   void SetMessage(const char* message);
+  // The result in words, for the one who issued the command (copied).
+  void SetResultText(const char* text);
 
   int Results() const;
   const std::string& Message() const;
+  const std::string& ResultText() const;
   bool Finished() const;
   void MarkFinished();
 
@@ -34,5 +37,6 @@ class AGENTFW_EXPORT TavoAutomationCapsule {
   int row_;
   int result_ = 0;
   std::string message_;
+  std::string resultText_;
   bool finished_ = false;
 };

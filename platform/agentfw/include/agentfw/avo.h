@@ -23,8 +23,14 @@ AGENTFW_EXPORT int AVO_RegisterCommandCallback(const char* code, AvoCommandCallb
 
 // Runs the framework: calls the loader, starts the HTTP endpoint and waits for
 // AVO_Shutdown. Returns 0 after a shutdown, nonzero when the endpoint could
-// not start (the loader has run by then).
+// not start (the loader has run by then; the reason went to standard error
+// and the agent's log).
 AGENTFW_EXPORT int fydmain(int argc, char** argv);
+
+// Whether fydmain's endpoint serves: waits up to `waitMillis` while it
+// starts. 1 serving, 0 still starting, -1 it failed; the failure's reason
+// (or "") goes into `reason` (room for `reasonSize` bytes) when given.
+AGENTFW_EXPORT int AVO_EndpointStarted(int waitMillis, char* reason, size_t reasonSize);
 
 // Asks fydmain to return; callable from any thread, any number of times.
 AGENTFW_EXPORT void AVO_Shutdown(int how);
@@ -58,7 +64,7 @@ AGENTFW_EXPORT int AVO_Subnode_SendRequest();
 AGENTFW_EXPORT char* AVO_CopyUnpad(char* destination, const char* field, int n);
 
 // Appends one UTC-stamped line "<stamp> <source>: <text>" to <logName>.log in
-// the log folder ($AGENTFW_LOG_DIR, else $ORVANE_QUVO_HOME/logs). Returns 0,
+// the log folder (agentfw::logFolder()). Returns 0,
 // or 1 when the name is refused or the file cannot be written.
 AGENTFW_EXPORT int TAVO_insert_log(const char* logName, const char* text, const char* source);
 }

@@ -53,6 +53,17 @@ class OSLAYER_EXPORT NamedObjectPath {
   // EINVAL for a name no object can have).
   int probe() const;
 
+  // What a stat of the name finds: whether an object is there, and which
+  // one, as last changed (a create of an existing name changes its mode
+  // and so its change time).
+  struct Seen {
+    bool exists = false;
+    uint64_t inode = 0;
+    int64_t changedNanos = 0;
+    bool operator==(const Seen&) const = default;
+  };
+  Seen look() const;
+
  private:
   std::string path_;  // empty for an unusable name
 };

@@ -1,0 +1,43 @@
+#include "commands/command_result_text.h"
+
+namespace juq {
+namespace {
+
+struct ResultText {
+  int result;
+  const char* text;
+};
+
+constexpr ResultText kTexts[] = {
+    {0, "done"},
+    {3, "the agent is ending"},
+    {10, "not enough resources to carry out the command"},
+    {20, "no command: -start, -stop, -cost, -avail, -unavail or -trace was expected"},
+    {21, "the command names no element (-n NAME)"},
+    {40, "no element of that name is known to the agent"},
+    {50, "the trace command needs -e (end-to-end) or -i (in-flight)"},
+    {51, "the trace command needs -m COUNT or -p SECONDS"},
+    {52, "the element has no attached inline service"},
+    {53, "the element is not a client"},
+    {62, "the cost command needs -v VALUE, -i, -d or -r"},
+    {80, "the directory stops the element automatically"},
+    {81, "the directory starts the element automatically"},
+    {82, "automatic start is off for the element"},
+    {83, "the element's start program does not run in this environment"},
+    {84, "the element's process could not be started"},
+    {85, "the element's subsystem is not attached"},
+    {100, "the element is not a server"},
+    {101, "the directory is not available"},
+    {104, "the element's entry could not be read from the directory"},
+    {105, "the element's entry could not be changed in the directory"},
+};
+
+}  // namespace
+
+const char* CommandResultText(int result) {
+  for (const ResultText& known : kTexts)
+    if (known.result == result) return known.text;
+  return "the command failed with a result the agent does not describe";
+}
+
+}  // namespace juq
