@@ -435,8 +435,10 @@ TEST_F(Registration, AConnectionsEndWaitsForAnAwaitedAnswer) {
   PYLXCTL ctl{};
   ctl.HandleContext = reinterpret_cast<uintptr_t>(state);
   using Terminate = int32_t (*)(PYLXCTL*, uint32_t);
+  hoz::testing::TraceCapture trace;
   reinterpret_cast<Terminate>(descriptor->FunctionTable[1])(&ctl, 0);
-  EXPECT_TRUE(eventually([&] { return ends.load() > before; })) << "the agent was not told";
+  EXPECT_TRUE(trace.saw("calling MVS_Deregister")) << "the end did not connect to say goodbye";
+  EXPECT_TRUE(eventually([&] { return ends.load() > before; }));
 }
 
 TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
