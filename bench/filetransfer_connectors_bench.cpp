@@ -3,13 +3,16 @@
 // as 100 persistent 1-MB datagrams through the function API and taken by a
 // server element on that queue manager (the plain copy over the same
 // transport). With compression on, the datagrams of a text file as they
-// lie on the queue beside gzip -1 of the same file.
+// lie on the queue beside gzip -1 of the same file. Sets of many 4-KB
+// files in one request, timed per file, so that the growth with the count
+// shows.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +160,67 @@ void betweenConnectors(benchmark::State& state) {
   }
   if (std::filesystem::file_size(target) != kFileBytes) state.SkipWithError("the file is short");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+}
+
+constexpr size_t kSmallFileBytes = 4096;
+
+// The set of `count` small files, made once: z<count>_<n>.bin.
+void makeSmallFiles(const Connectors& connectors, int count) {
+  std::mt19937 random(static_cast<unsigned>(count));
+  std::string data(kSmallFileBytes, '\0');
+  for (int n = 0; n < count; ++n) {
+    const std::string path =
+        connectors.folder() + "/send/z" + std::to_string(count) + "_" + std::to_string(n) + ".bin";
+    if (std::filesystem::exists(path)) continue;
+    for (char& byte : data) byte = static_cast<char>(random());
+    std::ofstream(path, std::ios::binary) << data;
+  }
+}
+
+void removeReceived(const Connectors& connectors, int count) {
+  const std::string prefix = "z" + std::to_string(count) + "_";
+  for (const auto& entry : std::filesystem::directory_iterator(connectors.folder() + "/receive"))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry);
+}
+
+int receivedCount(const Connectors& connectors, int count) {
+  const std::string prefix = "z" + std::to_string(count) + "_";
+  int found = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(connectors.folder() + "/receive"))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0 &&
+        entry.file_size() == kSmallFileBytes)
+      ++found;
+  return found;
+}
+
+// One wubxfer request for the whole set; the counter is the wall time per
+// file, which stays flat when the cost grows linearly with the count.
+void manySmallFiles(benchmark::State& state) {
+  Connectors& connectors = Connectors::shared();
+  if (!connectors.running()) {
+    state.SkipWithError("the connectors did not start");
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  makeSmallFiles(connectors, count);
+  const std::string command = connectors.bin("wubxfer") + " -f 'z" + std::to_string(count) +
+                              "_*.bin' -s FTSendService -r FTReceiveService -z -w 1200"
+                              " >/dev/null 2>&1";
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    removeReceived(connectors, count);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (run(command) != 0) {
+      state.SkipWithError("wubxfer did not end with ReturnCode 0");
+      return;
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  if (receivedCount(connectors, count) != count) state.SkipWithError("files are missing");
+  state.counters["ms_per_file"] =
+      seconds * 1000.0 / (static_cast<double>(state.iterations()) * count);
 }
 
 PYLMSG_3 message() {
@@ -355,6 +419,12 @@ void registerOnce(const char* name, void (*body)(benchmark::State&), int iterati
 
 const bool registered = [] {
   registerOnce("filetransfer/connectors/100MB", betweenConnectors, 3);
+  for (const int count : {50, 100, 200, 400, 800})
+    benchmark::RegisterBenchmark("filetransfer/connectors/4KB_files", manySmallFiles)
+        ->Arg(count)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
   registerOnce("filetransfer/function_api/100x1MB_persistent", throughFunctionApi, 3);
   bench::addComparison(
       "File transfer: 100 MB between two connectors, compression off (peer: 1-MB persistent "
