@@ -60,6 +60,24 @@ class Connectors {
   }
   bool running() const { return running_; }
   const std::string& folder() const { return folder_; }
+  // The CPU time both connector processes have used so far, in seconds.
+  double cpuSeconds() const {
+    double total = 0;
+    for (pid_t pid : pids_) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      // Fields 14 and 15 (user and system ticks) follow the name's ')'.
+      std::istringstream fields(line.substr(line.rfind(')') + 2));
+      std::string field;
+      for (int n = 3; n < 14 && fields >> field; ++n) {
+      }
+      long user = 0, system = 0;
+      fields >> user >> system;
+      total += static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return total;
+  }
   std::string bin(const char* tool) const { return std::string(BENCH_BIN_DIR) + "/" + tool; }
 
  private:
@@ -193,8 +211,9 @@ int receivedCount(const Connectors& connectors, int count) {
   return found;
 }
 
-// One wubxfer request for the whole set; the counter is the wall time per
-// file, which stays flat when the cost grows linearly with the count.
+// One wubxfer request for the whole set; the counters are the wall time and
+// the connectors' CPU time per file, which stay flat when the cost grows
+// linearly with the count (the CPU time also on a loaded machine).
 void manySmallFiles(benchmark::State& state) {
   Connectors& connectors = Connectors::shared();
   if (!connectors.running()) {
@@ -207,20 +226,24 @@ void manySmallFiles(benchmark::State& state) {
                               "_*.bin' -s FTSendService -r FTReceiveService -z -w 1200"
                               " >/dev/null 2>&1";
   double seconds = 0;
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     removeReceived(connectors, count);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = connectors.cpuSeconds();
     if (run(command) != 0) {
       state.SkipWithError("wubxfer did not end with ReturnCode 0");
       return;
     }
+    cpu += connectors.cpuSeconds() - cpuBefore;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   if (receivedCount(connectors, count) != count) state.SkipWithError("files are missing");
-  state.counters["ms_per_file"] =
-      seconds * 1000.0 / (static_cast<double>(state.iterations()) * count);
+  const double files = static_cast<double>(state.iterations()) * count;
+  state.counters["ms_per_file"] = seconds * 1000.0 / files;
+  state.counters["cpu_ms_per_file"] = cpu * 1000.0 / files;
 }
 
 PYLMSG_3 message() {
