@@ -63,11 +63,8 @@ constexpr const char* kNoMessageRow =
     " NULL, NULL, NULL, NULL, NULL, NULL, NULL, (SELECT id FROM queues WHERE name = ?1)";
 
 std::string selectText(const GetRequest& request) {
-  // The planner would walk the queue in its order for the LIMIT; a
-  // selection by both identifiers is answered by their index instead.
-  const bool byBoth = request.selection.by == Selection::By::Both;
   std::string sql = std::string("SELECT * FROM (SELECT ") + kMessageColumns +
-                    ", queue_id FROM messages" + (byBoth ? " INDEXED BY messages_ids" : "") +
+                    ", queue_id FROM messages"
                     " WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"
                     " AND (expires_ms IS NULL OR expires_ms > ?2) AND NOT is_held(seq)";
   if (request.selection.by == Selection::By::MsgId) sql += " AND msg_id = ?3";
