@@ -3,13 +3,16 @@
 // as 100 persistent 1-MB datagrams through the function API and taken by a
 // server element on that queue manager (the plain copy over the same
 // transport). With compression on, the datagrams of a text file as they
-// lie on the queue beside gzip -1 of the same file.
+// lie on the queue beside gzip -1 of the same file. Sets of many 4-KB
+// files in one request, timed per file, so that the growth with the count
+// shows.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +60,24 @@ class Connectors {
   }
   bool running() const { return running_; }
   const std::string& folder() const { return folder_; }
+  // The CPU time both connector processes have used so far, in seconds.
+  double cpuSeconds() const {
+    double total = 0;
+    for (pid_t pid : pids_) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      // Fields 14 and 15 (user and system ticks) follow the name's ')'.
+      std::istringstream fields(line.substr(line.rfind(')') + 2));
+      std::string field;
+      for (int n = 3; n < 14 && fields >> field; ++n) {
+      }
+      long user = 0, system = 0;
+      fields >> user >> system;
+      total += static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return total;
+  }
   std::string bin(const char* tool) const { return std::string(BENCH_BIN_DIR) + "/" + tool; }
 
  private:
@@ -157,6 +178,72 @@ void betweenConnectors(benchmark::State& state) {
   }
   if (std::filesystem::file_size(target) != kFileBytes) state.SkipWithError("the file is short");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+}
+
+constexpr size_t kSmallFileBytes = 4096;
+
+// The set of `count` small files, made once: z<count>_<n>.bin.
+void makeSmallFiles(const Connectors& connectors, int count) {
+  std::mt19937 random(static_cast<unsigned>(count));
+  std::string data(kSmallFileBytes, '\0');
+  for (int n = 0; n < count; ++n) {
+    const std::string path =
+        connectors.folder() + "/send/z" + std::to_string(count) + "_" + std::to_string(n) + ".bin";
+    if (std::filesystem::exists(path)) continue;
+    for (char& byte : data) byte = static_cast<char>(random());
+    std::ofstream(path, std::ios::binary) << data;
+  }
+}
+
+void removeReceived(const Connectors& connectors, int count) {
+  const std::string prefix = "z" + std::to_string(count) + "_";
+  for (const auto& entry : std::filesystem::directory_iterator(connectors.folder() + "/receive"))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry);
+}
+
+int receivedCount(const Connectors& connectors, int count) {
+  const std::string prefix = "z" + std::to_string(count) + "_";
+  int found = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(connectors.folder() + "/receive"))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0 &&
+        entry.file_size() == kSmallFileBytes)
+      ++found;
+  return found;
+}
+
+// One wubxfer request for the whole set; the counters are the wall time and
+// the connectors' CPU time per file, which stay flat when the cost grows
+// linearly with the count (the CPU time also on a loaded machine).
+void manySmallFiles(benchmark::State& state) {
+  Connectors& connectors = Connectors::shared();
+  if (!connectors.running()) {
+    state.SkipWithError("the connectors did not start");
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  makeSmallFiles(connectors, count);
+  const std::string command = connectors.bin("wubxfer") + " -f 'z" + std::to_string(count) +
+                              "_*.bin' -s FTSendService -r FTReceiveService -z -w 1200"
+                              " >/dev/null 2>&1";
+  double seconds = 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    removeReceived(connectors, count);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = connectors.cpuSeconds();
+    if (run(command) != 0) {
+      state.SkipWithError("wubxfer did not end with ReturnCode 0");
+      return;
+    }
+    cpu += connectors.cpuSeconds() - cpuBefore;
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  if (receivedCount(connectors, count) != count) state.SkipWithError("files are missing");
+  const double files = static_cast<double>(state.iterations()) * count;
+  state.counters["ms_per_file"] = seconds * 1000.0 / files;
+  state.counters["cpu_ms_per_file"] = cpu * 1000.0 / files;
 }
 
 PYLMSG_3 message() {
@@ -355,6 +442,12 @@ void registerOnce(const char* name, void (*body)(benchmark::State&), int iterati
 
 const bool registered = [] {
   registerOnce("filetransfer/connectors/100MB", betweenConnectors, 3);
+  for (const int count : {50, 100, 200, 400, 800})
+    benchmark::RegisterBenchmark("filetransfer/connectors/4KB_files", manySmallFiles)
+        ->Arg(count)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
   registerOnce("filetransfer/function_api/100x1MB_persistent", throughFunctionApi, 3);
   bench::addComparison(
       "File transfer: 100 MB between two connectors, compression off (peer: 1-MB persistent "

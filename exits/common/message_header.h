@@ -27,9 +27,12 @@ struct MessageHeader {
   int32_t backoutCount = 0;
 };
 
+// By both: `id` is the message identifier and `correlId` the correlation
+// identifier, and a message must carry the two.
 struct Selection {
-  enum class By { Any, MsgId, CorrelId } by = By::Any;
+  enum class By { Any, MsgId, CorrelId, Both } by = By::Any;
   Identifier id{};
+  Identifier correlId{};
 };
 
 enum class Outcome { Done, NoMessage, TooSmall, NoQueue };

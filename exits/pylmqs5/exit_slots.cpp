@@ -152,6 +152,19 @@ void fillGetRecord(const MessageRecord& message, PYLXGETREC& record) {
   record.PutMillis = message.putMillis;
 }
 
+// A get naming both identifiers outside a theme wants the message that
+// carries the two; the record's selector holds only one of them.
+exitcommon::Selection selectionOf(const PYLGETOPT* options, uint32_t bits,
+                                  const PYLXGETREC& record) {
+  exitcommon::Selection selection = exitcommon::selectionOf(bits, record);
+  constexpr uint32_t kBoth = PYLGOPT_MSGID | PYLGOPT_CORRELID;
+  if (!options || (bits & kBoth) != kBoth || (bits & PYLGOPT_USETHEME)) return selection;
+  selection.by = exitcommon::Selection::By::Both;
+  std::memcpy(selection.id.data(), options->MsgId, exitcommon::kIdSize);
+  std::memcpy(selection.correlId.data(), options->CorrelId, exitcommon::kIdSize);
+  return selection;
+}
+
 int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* record) {
   return guarded(ctl, 13, [&] {
     if (!record || (record->BufferSize && !record->Buffer))
@@ -164,7 +177,7 @@ int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* rec
     GetRequest request;
     request.queue = route.queue;
     request.mode = modeOf(bits);
-    request.selection = exitcommon::selectionOf(bits, *record);
+    request.selection = selectionOf(options, bits, *record);
     const bool takes = request.mode == GetMode::Take || request.mode == GetMode::TakePeeked;
     request.unit = takes && route.transactional() ? ctl->hPyl : 0;
     request.deadlineMillis = deadlineOf(options);

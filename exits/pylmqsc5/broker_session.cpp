@@ -43,6 +43,8 @@ bool matches(const Selection& selection, const MessageHeader& message) {
       return message.msgId == selection.id;
     case Selection::By::CorrelId:
       return message.correlId == selection.id;
+    case Selection::By::Both:
+      return message.msgId == selection.id && message.correlId == selection.correlId;
   }
   return false;
 }

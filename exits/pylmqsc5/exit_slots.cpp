@@ -115,7 +115,7 @@ void refuseWhatAmqpCannotDo(uint32_t bits, const Selection& selection, const Rou
                       "Browsing is not supported over the broker (AMQP has no browse): queue [" +
                           target.queue + "]");
   if (selection.by == Selection::By::Any || target.dynamic || target.exclusiveInput) return;
-  const bool byMsgId = selection.by == Selection::By::MsgId;
+  const bool byMsgId = selection.by != Selection::By::CorrelId;
   throw BrokerError(
       byMsgId ? PYLRC_MSGID_NOT_SUPPORTED : PYLRC_CORRELID_NOT_SUPPORTED,
       std::string("Selection by ") + (byMsgId ? "message" : "correlation") +

@@ -37,7 +37,9 @@ Outcome QueueManager::tryGetInMemory(Database& db, const GetRequest& request, in
   look.nowMillis = osl::wallClockMillis();
   if (request.selection.by == Selection::By::MsgId) look.by = MemoryLook::By::MsgId;
   if (request.selection.by == Selection::By::CorrelId) look.by = MemoryLook::By::CorrelId;
+  if (request.selection.by == Selection::By::Both) look.by = MemoryLook::By::Both;
   look.id = request.selection.id;
+  look.correlId = request.selection.correlId;
   const bool cursorSet = request.cursor && request.cursor->set;
   look.after = request.mode == GetMode::PeekNext && cursorSet;
   look.exact = request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked;

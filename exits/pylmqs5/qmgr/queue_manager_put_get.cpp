@@ -70,6 +70,7 @@ std::string selectText(const GetRequest& request) {
                          " AND (expires_ms IS NULL OR expires_ms > ?2) AND NOT is_held(seq)");
   if (request.selection.by == Selection::By::MsgId) sql += " AND msg_id = ?3";
   if (request.selection.by == Selection::By::CorrelId) sql += " AND correl_id = ?3";
+  if (request.selection.by == Selection::By::Both) sql += " AND msg_id = ?3 AND correl_id = ?6";
   const bool cursorSet = request.cursor && request.cursor->set;
   if (request.mode == GetMode::PeekNext && cursorSet)
     sql += " AND (priority < ?4 OR (priority = ?4 AND seq > ?5))";
@@ -307,6 +308,7 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       auto select = db.prepared(sql);
       select->bind(1, request.queue).bind(2, now);
       if (request.selection.by != Selection::By::Any) select->bind(3, request.selection.id);
+      if (request.selection.by == Selection::By::Both) select->bind(6, request.selection.correlId);
       if (request.cursor && request.cursor->set && sql.find("?4") != sql.npos)
         select->bind(4, request.cursor->priority);
       if (request.cursor && request.cursor->set && sql.find("?5") != sql.npos)

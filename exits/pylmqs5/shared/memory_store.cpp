@@ -185,6 +185,8 @@ int MemoryAccess::best(const MemoryLook& look) {
     }
     if (look.by == MemoryLook::By::MsgId && e.msgId != look.id) continue;
     if (look.by == MemoryLook::By::CorrelId && e.correlId != look.id) continue;
+    if (look.by == MemoryLook::By::Both && (e.msgId != look.id || e.correlId != look.correlId))
+      continue;
     const OrderKey key{e.priority, e.sequence};
     if (look.exact && key.sequence != look.cursor.sequence) continue;
     if (look.after && !comesBefore(look.cursor, key)) continue;

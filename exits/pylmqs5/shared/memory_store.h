@@ -50,10 +50,11 @@ struct UnitOwner {
 struct MemoryLook {
   int64_t queueId = 0;
   int64_t nowMillis = 0;
-  enum class By { Any, MsgId, CorrelId } by = By::Any;
+  enum class By { Any, MsgId, CorrelId, Both } by = By::Any;
   MessageId id{};
-  bool after = false;  // only messages after `cursor` (browse next)
-  bool exact = false;  // only message `cursor.sequence` (browse same)
+  MessageId correlId{};  // By::Both: `id` is the message identifier
+  bool after = false;    // only messages after `cursor` (browse next)
+  bool exact = false;    // only message `cursor.sequence` (browse same)
   OrderKey cursor;
 };
 

@@ -161,6 +161,80 @@ TEST_F(ExitSlotsTest, SelectsByCorrelationIdentifier) {
   EXPECT_EQ(data, "for B");
 }
 
+// Records of one message identifier told apart by their correlation
+// identifiers, as a work queue stores them, kept in memory (non-persistent)
+// and in the file (persistent).
+class SelectionByBothTest : public ExitSlotsTest, public ::testing::WithParamInterface<int32_t> {
+ protected:
+  int32_t putWith(PYLXCTL& ctl, char msgId, char correlId, const std::string& data) {
+    PYLPUTOPT options{};
+    options.Options = PYLPOPT_MSGID | PYLPOPT_CORRELID;
+    std::memset(options.MsgId, msgId, sizeof options.MsgId);
+    std::memset(options.CorrelId, correlId, sizeof options.CorrelId);
+    PYLXPUTREC base{};
+    base.Persistence = GetParam();
+    return put(ctl, data, &options, nullptr, base);
+  }
+  // The get by both identifiers, with the selector the core hands for it
+  // (the correlation identifier).
+  int32_t getBoth(PYLXCTL& ctl, char msgId, char correlId, uint32_t bits, std::string& data) {
+    char buffer[64];
+    PYLGETOPT options{};
+    options.Version = 3;
+    options.ReceiveOptions = bits | PYLGOPT_MSGID | PYLGOPT_CORRELID;
+    std::memset(options.MsgId, msgId, sizeof options.MsgId);
+    std::memset(options.CorrelId, correlId, sizeof options.CorrelId);
+    PYLXGETREC record{};
+    std::memset(record.Selector, correlId, sizeof record.Selector);
+    record.Version = 2;
+    record.Buffer = buffer;
+    record.BufferSize = sizeof buffer;
+    const int32_t result = slot<GetFn>(PYLXPORT_GET)(&ctl, &options, nullptr, &record);
+    data = result ? std::string(buffer, record.DataLength) : "";
+    return result;
+  }
+};
+
+TEST_P(SelectionByBothTest, AGetByBothIdentifiersTakesTheMessageCarryingBoth) {
+  PYLXCTL ctl = control();
+  ASSERT_EQ(open(ctl, 101, "Q@QM1", 7 | 0x20), 1);
+  ASSERT_EQ(putWith(ctl, 'T', 'T', "transaction"), 1);
+  ASSERT_EQ(putWith(ctl, 'T', '1', "first data"), 1);
+  ASSERT_EQ(putWith(ctl, 'T', '2', "second data"), 1);
+  ASSERT_EQ(putWith(ctl, 'U', '2', "other transaction's data"), 1);
+  struct Case {
+    char msgId, correlId;
+    uint32_t bits;
+    const char* expected;  // nullptr: no message
+  } cases[] = {
+      {'T', '2', PYLGOPT_PEEKFIRST, "second data"},
+      {'U', '2', PYLGOPT_PEEKFIRST, "other transaction's data"},
+      {'T', '2', 0, "second data"},
+      {'T', '2', PYLGOPT_PEEKFIRST, nullptr},
+      {'U', '1', 0, nullptr},
+      {'T', 'T', 0, "transaction"},
+      {'T', '1', 0, "first data"},
+      {'U', '2', 0, "other transaction's data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.msgId) + "/" + c.correlId + " bits " + std::to_string(c.bits));
+    std::string data;
+    recordedCode = 0;
+    const int32_t result = getBoth(ctl, c.msgId, c.correlId, c.bits, data);
+    if (c.expected) {
+      ASSERT_EQ(result, 1);
+      EXPECT_EQ(data, c.expected);
+    } else {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(recordedCode, PYLRC_NO_MSG_AVAILABLE);
+    }
+  }
+  std::string data;
+  EXPECT_EQ(get(ctl, data), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InMemoryAndInTheFile, SelectionByBothTest, ::testing::Values(0, 1));
+
 TEST_F(ExitSlotsTest, ADynamicQueueGoesWithItsCreatorsClose) {
   PYLXCTL creator = control();
   ASSERT_EQ(open(creator, 101, "REPLY/TMP/N/01@QM1", 7, "PYLMODEL"), 1);
