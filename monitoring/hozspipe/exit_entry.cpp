@@ -77,6 +77,11 @@ void initialise(PYLXCTL* ctl, PYLXINIT* init) {
 void terminate(PYLXCTL* ctl) {
   ExitState* state = StateOf(ctl);
   if (!state) return;
+  // An answer still awaited is waited for a while here, at the end, so the
+  // records kept meanwhile reach the agent.
+  if (!state->connected && state->registration && state->registration->awaiting() &&
+      state->registration->CompleteRegistration(*state, InlineServiceAnchor::kEndAnswerMillis) == 0)
+    state->connected = 1;
   if (state->connected && state->registration) {
     HOZ_NOTE("calling MVS_Deregister");
     state->registration->raiseTerminate(*state);

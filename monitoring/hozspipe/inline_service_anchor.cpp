@@ -260,9 +260,9 @@ int InlineServiceAnchor::awaitAnswer(ExitState& state, int64_t millis) {
   return status;
 }
 
-int InlineServiceAnchor::CompleteRegistration(ExitState& state) {
+int InlineServiceAnchor::CompleteRegistration(ExitState& state, int64_t waitMillis) {
   if (!awaiting_) return connected ? 0 : reason;
-  reason = awaitAnswer(state, 0);
+  reason = awaitAnswer(state, waitMillis);
   return reason;
 }
 

@@ -43,7 +43,10 @@ class InlineServiceAnchor : public hoz::Anchor {
   // Looks, without waiting, whether the agent has answered: 0 connected
   // (the records kept meanwhile written first), kAwaitingAgent, or the
   // failure.
-  int CompleteRegistration(ExitState& state);
+  int CompleteRegistration(ExitState& state, int64_t waitMillis = 0);
+  // How long a connection's end waits for an answer still awaited, so that
+  // a short-lived connection's kept records are not lost.
+  static constexpr int64_t kEndAnswerMillis = 5000;
   // A record reported before the agent answered, kept (within the local
   // queue's bound) for the queue once it is open.
   void keepEarly(uint32_t dataType, std::span<const hoz::RecordPart> parts);

@@ -88,12 +88,15 @@ int NamedMutex::lock() {
 
 int NamedMutex::lockFor(int64_t millis) {
   if (!valid()) return EINVAL;
+  // The wall clock, which timedlock takes (and the thread checker knows;
+  // it does not know clocklock): a clock step only lengthens or shortens
+  // one short wait.
   timespec until{};
-  clock_gettime(CLOCK_MONOTONIC, &until);
+  clock_gettime(CLOCK_REALTIME, &until);
   const int64_t nanos = until.tv_nsec + (millis > 0 ? millis : 0) % 1000 * 1000000;
   until.tv_sec += (millis > 0 ? millis : 0) / 1000 + nanos / 1000000000;
   until.tv_nsec = nanos % 1000000000;
-  return took(pthread_mutex_clocklock(&shared()->mutex, CLOCK_MONOTONIC, &until));
+  return took(pthread_mutex_timedlock(&shared()->mutex, &until));
 }
 
 int NamedMutex::tryLock() {

@@ -420,6 +420,34 @@ TEST_F(Registration, ChecksOfAConnectionWaitOnlyAMomentForTheAnchorLock) {
   EXPECT_TRUE(state.connected);
 }
 
+// A connection that ends while its answer is still awaited waits a while
+// for it, so that it says goodbye to the agent (its router then ends)
+// after the records it kept.
+TEST_F(Registration, AConnectionsEndWaitsForAnAwaitedAnswer) {
+  stopDiscovery();
+  const PYLXIT* descriptor = nullptr;
+  ASSERT_EQ(pylExitEntry(&descriptor), 1);
+  auto* state = new ExitState;
+  std::memcpy(state->info.ObjName, "CLIENT", 6);
+  AttemptRegistration(*state);
+  ASSERT_TRUE(state->registration && state->registration->awaiting());
+  unsigned char record[100] = {};
+  DataOutput(*state, 4, record, sizeof record);
+  const int before = ends.load();
+  agent->TerminateFlag = 0;
+  discovery = std::thread([this] {
+    while (agent->WaitForNewInlineService() == 0) {
+    }
+  });
+  PYLXCTL ctl{};
+  ctl.HandleContext = reinterpret_cast<uintptr_t>(state);
+  using Terminate = int32_t (*)(PYLXCTL*, uint32_t);
+  hoz::testing::TraceCapture trace;
+  reinterpret_cast<Terminate>(descriptor->FunctionTable[1])(&ctl, 0);
+  EXPECT_TRUE(trace.saw("calling MVS_Deregister")) << "the end did not connect to say goodbye";
+  EXPECT_TRUE(eventually([&] { return ends.load() > before; }));
+}
+
 TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
   ExitState& state = registered();
   ASSERT_TRUE(state.connected);
