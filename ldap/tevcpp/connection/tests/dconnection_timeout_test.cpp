@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kTimeoutClassic = 0x55;
+constexpr int kServerDownClassic = 0x51;
 
 // A search of the monitor entry; its failure, if any.
 Failure searchMonitor(DConnection& connection) {
@@ -99,7 +100,11 @@ TEST(OperationTimeout, AFrozenServerFailsTheSearchWhetherTheBoundCameBeforeOrAft
     server.freeze();
     const Failure failure = searchMonitor(connection);
     EXPECT_EQ(failure.code, DEXC_SEARCH) << beforeConnect << " " << failure.text;
-    EXPECT_EQ(failure.ldap, kTimeoutClassic) << failure.text;
+    // The answer's wait runs out (time-out), or, when the request itself
+    // met the network bound on its way out, libldap says the server is
+    // gone: a frozen server gives either, by the moment it froze.
+    EXPECT_TRUE(failure.ldap == kTimeoutClassic || failure.ldap == kServerDownClassic)
+        << failure.ldap << " " << failure.text;
     connection.disconnect(&error);
     take(connection, error);
   }
