@@ -35,8 +35,6 @@ PYLSYNC* noUnitOfWork() {
   return &sync;
 }
 
-void copyName(char* field, size_t size, const char* name) { WUBCopyText(field, size, name); }
-
 }  // namespace
 
 WUB_FileTransferDriver::WUB_FileTransferDriver(std::FILE* out, std::FILE* in)
@@ -147,8 +145,8 @@ WUB_Status WUB_FileTransferDriver::initializeVelaClient() {
   std::memset(&appDef, 0, sizeof appDef);
   appDef.Signature = PYLAPPDEF_SIGNATURE;
   appDef.Version = 3;
-  copyName(appDef.Name, sizeof appDef.Name,
-           options_.clientName != nullptr ? options_.clientName : "ClientGroup1");
+  WUBCopyText(appDef.Name, sizeof appDef.Name,
+              options_.clientName != nullptr ? options_.clientName : "ClientGroup1");
   if (!pylClientInitialize(&appDef, &handle_)) {
     handle_ = 0;
     printVelaError("Error Initializing Client");
@@ -167,7 +165,7 @@ WUB_Status WUB_FileTransferDriver::initializeVelaClient() {
   std::memset(&service_, 0, sizeof service_);
   service_.Signature = PYLSERVICE_SIGNATURE;
   service_.Version = 1;
-  copyName(service_.ServiceName, sizeof service_.ServiceName, options_.sender);
+  WUBCopyText(service_.ServiceName, sizeof service_.ServiceName, options_.sender);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 

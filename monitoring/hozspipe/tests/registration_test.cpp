@@ -358,13 +358,13 @@ TEST_F(Registration, AnUnansweredRegistrationHoldsNoCallUpAndKeepsItsRecords) {
   ASSERT_TRUE(state.registration);
   EXPECT_TRUE(state.registration->awaiting());
   EXPECT_FALSE(state.connected);
-  const auto early = [](unsigned char seed) {
+  const auto recordOf = [](unsigned char seed) {
     std::vector<unsigned char> bytes(100);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(seed + i);
     return bytes;
   };
   for (unsigned char seed : {1, 2, 3}) {
-    const auto bytes = early(seed);
+    const auto bytes = recordOf(seed);
     DataOutput(state, 4, bytes.data(), static_cast<uint32_t>(bytes.size()));
   }
   EXPECT_FALSE(state.connected);
