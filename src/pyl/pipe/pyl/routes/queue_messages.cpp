@@ -58,11 +58,6 @@ void takeReceived(const PYLXGETREC& answer, PYLMSG& message) {
   std::memcpy(message.FormatName, answer.FormatName, length);
 }
 
-uint32_t mainReturnCode() {
-  const PylThreadContext* context = pylContextAccess();
-  return context ? context->errorStatus.Main.ReturnCode : 0;
-}
-
 // The transport get, asked again into a library buffer of the size it
 // needs when the caller lets the library allocate (the option, or a buffer
 // that is already the library's). The caller's descriptor names every
