@@ -122,8 +122,8 @@ class Connectors {
       replaceAll(directory, "|pylmqs5", "|pylmqsc5");
       for (const char* queue : {"FTSENDWQ", "FTRECVWQ"}) {
         const std::string element = std::string(queue) + "ELEM";
-        directory += "server|" + element + "|Q" + queue + "@QW" + qmgr +
-                     "@NETQ@MQSeries|0|0|0|pylmqs5\n";
+        directory +=
+            "server|" + element + "|Q" + queue + "@QW" + qmgr + "@NETQ@MQSeries|0|0|0|pylmqs5\n";
         replaceAll(ldif, std::string("StorageQ=") + queue,
                    std::string("StorageQ=") + queue + "\nentry: WorkQueueElement=" + element);
       }
@@ -501,8 +501,8 @@ const bool registered = [] {
       "filetransfer/connectors/20MB_text_compressed", "filetransfer/gzip/20MB_text_level1",
       bench::Quantity::Bytes);
   // Last: its connectors start only now, beside the first pair.
-  benchmark::RegisterBenchmark("filetransfer/connectors_over_broker/4KB_files/1000",
-                               manySmallFiles, &Connectors::overBroker, 1000)
+  benchmark::RegisterBenchmark("filetransfer/connectors_over_broker/4KB_files/1000", manySmallFiles,
+                               &Connectors::overBroker, 1000)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(1);

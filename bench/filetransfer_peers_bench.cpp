@@ -108,8 +108,8 @@ class RsyncDaemon {
       freopen(log.c_str(), "a", stderr);
       const std::string portOption = "--port=" + std::to_string(port_);
       const std::string configOption = "--config=" + config;
-      execlp("rsync", "rsync", "--daemon", "--no-detach", "--address=127.0.0.1",
-             portOption.c_str(), configOption.c_str(), static_cast<char*>(nullptr));
+      execlp("rsync", "rsync", "--daemon", "--no-detach", "--address=127.0.0.1", portOption.c_str(),
+             configOption.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     // A bounded wait for the daemon's listener.
@@ -171,10 +171,9 @@ void copyAndSync(benchmark::State& state) {
 }
 
 const bool registered = [] {
-  for (const auto& [name, body] : {std::pair{"filetransfer/peers/rsync_daemon/4KB_files/1000",
-                                             &rsyncDaemon},
-                                   std::pair{"filetransfer/peers/cp_fsync/4KB_files/1000",
-                                             &copyAndSync}})
+  for (const auto& [name, body] :
+       {std::pair{"filetransfer/peers/rsync_daemon/4KB_files/1000", &rsyncDaemon},
+        std::pair{"filetransfer/peers/cp_fsync/4KB_files/1000", &copyAndSync}})
     benchmark::RegisterBenchmark(name, body)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()

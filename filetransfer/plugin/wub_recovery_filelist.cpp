@@ -45,7 +45,8 @@ void WUB_Recovery::rememberFilelist(const uint8_t* tid, uint32_t key, const WUB_
 }
 
 void WUB_Recovery::forgetFilelists(const uint8_t* tid) {
-  std::erase_if(filelists_, [tid](const FilelistCheckpoint& kept) { return sameTID(kept.tid, tid); });
+  std::erase_if(filelists_,
+                [tid](const FilelistCheckpoint& kept) { return sameTID(kept.tid, tid); });
 }
 
 WUB_Status WUB_Recovery::checkpointFilelist(const uint8_t* tid, uint32_t key, WUB_FileList* list) {
@@ -79,7 +80,8 @@ WUB_Status WUB_Recovery::checkpointWholeFilelist(const uint8_t* tid, uint32_t ke
       if (status != WUB_Success) return status;
     }
   }
-  status = plugin_->setTransactionData(tid, key, record.data(), static_cast<uint32_t>(record.size()));
+  status =
+      plugin_->setTransactionData(tid, key, record.data(), static_cast<uint32_t>(record.size()));
   if (status != WUB_Success) return status;
   if (list == nullptr) {
     std::erase_if(filelists_, [tid, key](const FilelistCheckpoint& kept) {

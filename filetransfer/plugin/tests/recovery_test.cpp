@@ -250,8 +250,8 @@ TEST_F(RecoveryTest, ACheckpointWritesOnlyTheFilesThatChanged) {
     WUB_Recovery recovery(&plugin);
     auto makeList = [&] {
       auto list = std::make_unique<WUB_FileList>(plugin.parameters());
-      EXPECT_EQ(list->addDirectory("*", dir.path().c_str(), 0, nullptr, nullptr, nullptr, "into",
-                                   0, 0, false),
+      EXPECT_EQ(list->addDirectory("*", dir.path().c_str(), 0, nullptr, nullptr, nullptr, "into", 0,
+                                   0, false),
                 WUB_Success);
       return list;
     };
@@ -293,9 +293,9 @@ TEST_F(RecoveryTest, ACheckpointWritesOnlyTheFilesThatChanged) {
     // Another list of the same files under the same key, one of them done:
     // what is recovered is that list alone.
     std::unique_ptr<WUB_FileList> other = makeList();
-    ASSERT_EQ(other->postTransferStatus(other->elements().front().get(), WUB_Success, nullptr,
-                                        nullptr),
-              WUB_Success);
+    ASSERT_EQ(
+        other->postTransferStatus(other->elements().front().get(), WUB_Success, nullptr, nullptr),
+        WUB_Success);
     ASSERT_EQ(recovery.checkpointFilelist(owner, 1, other.get()), WUB_Success);
     ASSERT_EQ(recovery.recoverFileList(owner, 1, &back), WUB_Success);
     EXPECT_EQ(statusesOf(*back),
