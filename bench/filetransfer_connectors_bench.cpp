@@ -259,9 +259,10 @@ void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
     return;
   }
   makeSmallFiles(connectors, count);
+  // A wait that grows with the set, so that a stalled set ends its row.
   const std::string command = connectors.bin("wubxfer") + " -f 'z" + std::to_string(count) +
-                              "_*.bin' -s FTSendService -r FTReceiveService -z -w 3600"
-                              " >/dev/null 2>&1";
+                              "_*.bin' -s FTSendService -r FTReceiveService -z -w " +
+                              std::to_string(300 + count / 10) + " >/dev/null 2>&1";
   double seconds = 0;
   double cpu = 0;
   for (auto _ : state) {

@@ -137,20 +137,21 @@ class RsyncDaemon {
 
 // Times the copy command once per iteration into an emptied target.
 void copyAll(benchmark::State& state, const PeerFolders& folders, const std::string& command) {
+  double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     folders.emptyTarget();
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     if (run(command) != 0) {
       state.SkipWithError(("the copy failed: " + command).c_str());
       return;
     }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   if (folders.copied() != kFiles) state.SkipWithError("files are missing");
-  // Thousands of files a second, inverted: milliseconds a file.
   state.counters["ms_per_file"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kFiles / 1000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      seconds * 1000.0 / (static_cast<double>(state.iterations()) * kFiles);
 }
 
 void rsyncDaemon(benchmark::State& state) {
