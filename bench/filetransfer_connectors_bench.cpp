@@ -25,6 +25,7 @@
 #include "comparison.h"
 #include "filetransfer_text.h"
 #include "pyl/pyl.h"
+#include "run_env.h"
 #include "wub_records.h"
 #include "wub_translate.h"
 
@@ -51,11 +52,18 @@ int run(const std::string& command) {
 }
 
 // The two connectors of samples/filetransfer as yix processes, and a server
-// element of the bench's own, all on one queue manager; stopped at exit.
+// element of the bench's own, all on one queue manager; or the two over the
+// run's throw-away broker, each keeping its work queue on a queue manager
+// of its own as the broker cannot browse. Stopped at exit.
 class Connectors {
  public:
   static Connectors& shared() {
-    static Connectors connectors;
+    static Connectors connectors(false);
+    return connectors;
+  }
+  // Not running when the run names no broker (RABBITMQ_ENV_FILE).
+  static Connectors& overBroker() {
+    static Connectors connectors(true);
     return connectors;
   }
   bool running() const { return running_; }
@@ -63,36 +71,40 @@ class Connectors {
   // The CPU time both connector processes have used so far, in seconds.
   double cpuSeconds() const {
     double total = 0;
-    for (pid_t pid : pids_) {
-      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-      std::string line;
-      std::getline(stat, line);
-      // Fields 14 and 15 (user and system ticks) follow the name's ')'.
-      std::istringstream fields(line.substr(line.rfind(')') + 2));
-      std::string field;
-      for (int n = 3; n < 14 && fields >> field; ++n) {
-      }
-      long user = 0, system = 0;
-      fields >> user >> system;
-      total += static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
+    for (pid_t pid : pids_) total += bench::cpuSeconds(std::to_string(pid));
     return total;
   }
   std::string bin(const char* tool) const { return std::string(BENCH_BIN_DIR) + "/" + tool; }
+  // Runs a shell command with this pair's settings in its environment
+  // (never on its command line: they hold the broker's password); its exit
+  // status, -1 when it did not exit.
+  int runWith(const std::string& command) const {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      applySettings();
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
 
  private:
-  Connectors() {
+  explicit Connectors(bool overBroker) {
+    const std::vector<std::string> broker = bench::brokerSettings();
+    if (overBroker && broker.empty()) return;
     char pattern[] = "/tmp/ft-bench-XXXXXX";
     folder_ = mkdtemp(pattern);
     for (const char* sub : {"send", "receive", "logs", "etc", "qmgr"})
       std::filesystem::create_directories(folder_ + "/" + sub);
+    const std::string qmgr = overBroker ? "QFBB" : "QFB";
     std::string directory = readAll(BENCH_FT_SAMPLES "/fixture_directory.txt");
     directory +=
         "server|BENCHSERVER|QFTBENCH@QMT@NETQ@MQSeries|0|0|0|pylmqs5\n"
         "client|BENCHCLIENT|QFTBENCHREPLY@QMT@NETQ@MQSeries|0|0|0|pylmqs5\n"
         "service|FTBenchService|0|1,QFTBENCH@QMT@NETQ@MQSeries,BENCHSERVER,COMP\n";
-    replaceAll(directory, "@QMT@", "@QFB@");
-    std::ofstream(folder_ + "/etc/directory.txt") << directory;
+    replaceAll(directory, "@QMT@", "@" + qmgr + "@");
     const std::string root = "dc=ftbench,dc=test";
     std::string ldif;
     std::istringstream lines(readAll(BENCH_FT_SAMPLES "/filetransfer_connectors.ldif"));
@@ -106,22 +118,40 @@ class Connectors {
     replaceAll(ldif, "@SENDPATH@", folder_ + "/send");
     replaceAll(ldif, "@RECEIVEPATH@", folder_ + "/receive");
     replaceAll(ldif, "@MESSAGELIBRARY@", "wubmsg");
+    if (overBroker) {
+      replaceAll(directory, "|pylmqs5", "|pylmqsc5");
+      for (const char* queue : {"FTSENDWQ", "FTRECVWQ"}) {
+        const std::string element = std::string(queue) + "ELEM";
+        directory +=
+            "server|" + element + "|Q" + queue + "@QW" + qmgr + "@NETQ@MQSeries|0|0|0|pylmqs5\n";
+        replaceAll(ldif, std::string("StorageQ=") + queue,
+                   std::string("StorageQ=") + queue + "\nentry: WorkQueueElement=" + element);
+      }
+      settings_ = broker;
+      settings_.push_back("PYLMQSC_QMGR=" + qmgr);
+    }
+    std::ofstream(folder_ + "/etc/directory.txt") << directory;
     std::ofstream(folder_ + "/etc/connectors.ldif") << ldif;
-    setenv("PYLDIR", ("file://" + folder_ + "/etc/connectors.ldif/cn=ctx," + root).c_str(), 1);
-    setenv("PYLDIREXITS", "pyltestfixdir", 1);
-    setenv("PYL_FIXTURE_DIRECTORY", (folder_ + "/etc/directory.txt").c_str(), 1);
-    setenv("PYLNODENAME", "QMNODE", 1);
-    setenv("PYLMQS_QMGRDIR", (folder_ + "/qmgr").c_str(), 1);
-    setenv("ORVANE_QUVO_HOME", folder_.c_str(), 1);
-    setenv("ORVANE_QUVO_LIBPATH", BENCH_PLUGIN_PATH, 1);
-    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
-    std::mt19937 random(7);
-    std::string data(kFileBytes, '\0');
-    for (char& byte : data) byte = static_cast<char>(random());
-    std::ofstream(folder_ + "/send/large.bin", std::ios::binary) << data;
+    settings_.push_back("PYLDIR=file://" + folder_ + "/etc/connectors.ldif/cn=ctx," + root);
+    settings_.push_back("PYLDIREXITS=pyltestfixdir");
+    settings_.push_back("PYL_FIXTURE_DIRECTORY=" + folder_ + "/etc/directory.txt");
+    settings_.push_back("PYLNODENAME=QMNODE");
+    settings_.push_back("PYLMQS_QMGRDIR=" + folder_ + "/qmgr");
+    settings_.push_back("ORVANE_QUVO_HOME=" + folder_);
+    settings_.push_back(std::string("ORVANE_QUVO_LIBPATH=") + BENCH_PLUGIN_PATH);
+    settings_.push_back("NLS1_LOCALEDIR=/usr/share/locale");
+    // The function API's rows run in this process, on the queue manager.
+    if (!overBroker) applySettings();
+    if (!overBroker) {
+      std::mt19937 random(7);
+      std::string data(kFileBytes, '\0');
+      for (char& byte : data) byte = static_cast<char>(random());
+      std::ofstream(folder_ + "/send/large.bin", std::ios::binary) << data;
+    }
     for (const char* name : {"FTReceive", "FTSend"}) {
       const pid_t pid = fork();
       if (pid == 0) {
+        applySettings();
         const std::string out = folder_ + "/logs/" + name + ".out";
         freopen(out.c_str(), "w", stdout);
         freopen(out.c_str(), "a", stderr);
@@ -134,7 +164,7 @@ class Connectors {
     running_ = true;
     for (const char* name : {"FTReceive", "FTSend"}) {
       int tries = 0;
-      while (run(bin("yixstats") + " -n " + name + " -w 2000 >/dev/null 2>&1") != 0) {
+      while (runWith(bin("yixstats") + " -n " + name + " -w 2000 >/dev/null 2>&1") != 0) {
         if (++tries == 30) {
           running_ = false;
           break;
@@ -143,16 +173,24 @@ class Connectors {
     }
   }
   ~Connectors() {
+    if (folder_.empty()) return;
     for (const char* name : {"FTSend", "FTReceive"})
-      run(bin("yixstop") + " -n " + name + " -w 5000 >/dev/null 2>&1");
+      runWith(bin("yixstop") + " -n " + name + " -w 5000 >/dev/null 2>&1");
     for (pid_t pid : pids_) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
     std::filesystem::remove_all(folder_);
   }
+  void applySettings() const {
+    for (const std::string& setting : settings_) {
+      const size_t equals = setting.find('=');
+      setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+    }
+  }
 
   std::string folder_;
+  std::vector<std::string> settings_;
   std::vector<pid_t> pids_;
   bool running_ = false;
 };
@@ -171,7 +209,7 @@ void betweenConnectors(benchmark::State& state) {
     state.PauseTiming();
     std::filesystem::remove(target);
     state.ResumeTiming();
-    if (run(command) != 0) {
+    if (connectors.runWith(command) != 0) {
       state.SkipWithError("wubxfer did not end with ReturnCode 0");
       return;
     }
@@ -214,17 +252,17 @@ int receivedCount(const Connectors& connectors, int count) {
 // One wubxfer request for the whole set; the counters are the wall time and
 // the connectors' CPU time per file, which stay flat when the cost grows
 // linearly with the count (the CPU time also on a loaded machine).
-void manySmallFiles(benchmark::State& state) {
-  Connectors& connectors = Connectors::shared();
+void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
+  Connectors& connectors = pair();
   if (!connectors.running()) {
-    state.SkipWithError("the connectors did not start");
+    state.SkipWithError("the connectors did not start (over the broker: none named)");
     return;
   }
-  const int count = static_cast<int>(state.range(0));
   makeSmallFiles(connectors, count);
+  // A wait that grows with the set, so that a stalled set ends its row.
   const std::string command = connectors.bin("wubxfer") + " -f 'z" + std::to_string(count) +
-                              "_*.bin' -s FTSendService -r FTReceiveService -z -w 1200"
-                              " >/dev/null 2>&1";
+                              "_*.bin' -s FTSendService -r FTReceiveService -z -w " +
+                              std::to_string(300 + count / 10) + " >/dev/null 2>&1";
   double seconds = 0;
   double cpu = 0;
   for (auto _ : state) {
@@ -233,7 +271,7 @@ void manySmallFiles(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double cpuBefore = connectors.cpuSeconds();
-    if (run(command) != 0) {
+    if (connectors.runWith(command) != 0) {
       state.SkipWithError("wubxfer did not end with ReturnCode 0");
       return;
     }
@@ -407,7 +445,7 @@ void compressedTextOnQueue(benchmark::State& state) {
   for (auto _ : state) {
     taken = TakenDatagrams{};
     std::thread server(takeDatagrams, &taken);
-    run(command);
+    connectors.runWith(command);
     server.join();
     if (!taken.complete) {
       state.SkipWithError("the file's last datagram did not come");
@@ -442,9 +480,11 @@ void registerOnce(const char* name, void (*body)(benchmark::State&), int iterati
 
 const bool registered = [] {
   registerOnce("filetransfer/connectors/100MB", betweenConnectors, 3);
-  for (const int count : {50, 100, 200, 400, 800})
-    benchmark::RegisterBenchmark("filetransfer/connectors/4KB_files", manySmallFiles)
-        ->Arg(count)
+  // The largest set is the slow row: some ten thousand requests in one.
+  for (const int count : {50, 100, 200, 400, 800, 1000, 10000})
+    benchmark::RegisterBenchmark(
+        ("filetransfer/connectors/4KB_files/" + std::to_string(count)).c_str(), manySmallFiles,
+        &Connectors::shared, count)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
@@ -461,6 +501,26 @@ const bool registered = [] {
       "of the file)",
       "filetransfer/connectors/20MB_text_compressed", "filetransfer/gzip/20MB_text_level1",
       bench::Quantity::Bytes);
+  // Last: its connectors start only now, beside the first pair.
+  benchmark::RegisterBenchmark("filetransfer/connectors_over_broker/4KB_files/1000", manySmallFiles,
+                               &Connectors::overBroker, 1000)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
+  const struct {
+    const char* row;
+    const char* road;
+  } pairs[] = {{"connectors", "on one queue manager"},
+               {"connectors_over_broker", "over the broker"}};
+  for (const auto& pair : pairs) {
+    for (const char* peer : {"rsync_daemon", "cp_fsync"}) {
+      bench::addComparison(std::string("File transfer: 1,000 4-KB files in one request, ") +
+                               pair.road + " (peer: " + peer + " of the same files)",
+                           std::string("filetransfer/") + pair.row + "/4KB_files/1000",
+                           std::string("filetransfer/peers/") + peer + "/4KB_files/1000",
+                           bench::Quantity::Time);
+    }
+  }
   return true;
 }();
 
