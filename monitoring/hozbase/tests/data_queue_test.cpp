@@ -320,12 +320,7 @@ TEST_F(DataQueueTest, AWriterDoesNotWaitLongForALockAnotherProcessHolds) {
     QueuePair q(c.flags);
     const auto filler = pattern(kRing - 8, 4);
     ASSERT_EQ(q.writer.write(&q.writerReports, 1, filler.data(), kRing - 8), 0);
-    const LockInfo lockName = testing::infoOf(q.lock);
-    testing::ChildProcess holder([&lockName](int report) {
-      Lock held(lockName);
-      testing::ChildProcess::say(report, held.valid && held.lock() == 0 ? 'L' : 'x');
-      testing::ChildProcess::linger();
-    });
+    testing::ChildProcess holder(testing::holdsTheLock(testing::infoOf(q.lock)));
     ASSERT_EQ(holder.next(), 'L');
     std::atomic<int> result{-1};
     const auto record = pattern(50, 6);
@@ -352,12 +347,7 @@ TEST_F(DataQueueTest, AReaderDoesNotWaitForEverForALockAnotherProcessHolds) {
   QueuePair q(kDqLocalQueue | kDqSegments);
   const auto record = pattern(50, 7);
   ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 50), 0);
-  const LockInfo lockName = testing::infoOf(q.lock);
-  testing::ChildProcess holder([&lockName](int report) {
-    Lock held(lockName);
-    testing::ChildProcess::say(report, held.valid && held.lock() == 0 ? 'L' : 'x');
-    testing::ChildProcess::linger();
-  });
+  testing::ChildProcess holder(testing::holdsTheLock(testing::infoOf(q.lock)));
   ASSERT_EQ(holder.next(), 'L');
   for (const bool waits : {false, true}) {
     std::atomic<int> result{-1};
