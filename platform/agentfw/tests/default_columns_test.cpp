@@ -14,12 +14,13 @@ std::string column(const std::string& name, const char* type) {
 }
 
 // Two tables as GET /tables lists them.
-const std::string kList = "{\"tables\":[{\"name\":\"TST.SVRSTATUS\",\"columns\":[" +
-                          column("node", "text") + "," + column("status", "text") + "," +
-                          column("active", "integer") + "]},{\"name\":\"JUQ.TFCCNTS\",\"columns\":[" +
-                          column("originnode", "text") + "," + column("inittime", "text") + "," +
-                          column("busservc", "text") + "," + column("reqcount", "integer") + "," +
-                          column("intstime", "text") + "," + column("hreqcount", "integer") + "]}]}";
+const std::string kList =
+    "{\"tables\":[{\"name\":\"TST.SVRSTATUS\",\"columns\":[" + column("node", "text") + "," +
+    column("status", "text") + "," + column("active", "integer") +
+    "]},{\"name\":\"JUQ.TFCCNTS\",\"columns\":[" + column("originnode", "text") + "," +
+    column("inittime", "text") + "," + column("busservc", "text") + "," +
+    column("reqcount", "integer") + "," + column("intstime", "text") + "," +
+    column("hreqcount", "integer") + "]}]}";
 
 TEST(DefaultColumns, AreTheKeyAndCountColumnsInTheTablesOrder) {
   const struct {
@@ -45,8 +46,7 @@ TEST(DefaultColumns, AreTheKeyAndCountColumnsInTheTablesOrder) {
            column("count", "integer") + "]}]}",
        "A\"B", "node,count"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(keyAndCountColumns(c.list, c.table), c.shown) << c.list;
+  for (const auto& c : cases) EXPECT_EQ(keyAndCountColumns(c.list, c.table), c.shown) << c.list;
 }
 
 TEST(DefaultColumns, ADamagedOrOversizedListGivesNone) {

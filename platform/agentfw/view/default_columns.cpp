@@ -62,8 +62,7 @@ std::optional<std::vector<ListedColumn>> columnsAt(std::string_view json, size_t
 
 }  // namespace
 
-std::optional<std::string> keyAndCountColumns(std::string_view tablesJson,
-                                              std::string_view table) {
+std::optional<std::string> keyAndCountColumns(std::string_view tablesJson, std::string_view table) {
   constexpr std::string_view kEntry = "{\"name\":\"";
   constexpr std::string_view kColumns = ",\"columns\":[";
   constexpr std::string_view kList = "{\"tables\":[";

@@ -17,7 +17,6 @@ inline constexpr size_t kMaxColumnName = 128;
 // comma-separated; nullopt (every column) when the table has no count
 // column, or the list does not hold the table or cannot be read within
 // its bounds.
-std::optional<std::string> keyAndCountColumns(std::string_view tablesJson,
-                                              std::string_view table);
+std::optional<std::string> keyAndCountColumns(std::string_view tablesJson, std::string_view table);
 
 }  // namespace agentfw::view
