@@ -73,13 +73,14 @@ void initialise(PYLXCTL* ctl, PYLXINIT* init) {
   }
   ReadSettings(*state, state->info.ObjName, state->info.ElementType);
   AttemptRegistration(*state);
-  WatchConnection(*state);
+  // A refused instance never registers, so the timer would have nothing to move.
+  if (!state->platformRefused) WatchConnection(*state);
 }
 
 void terminate(PYLXCTL* ctl) {
   ExitState* state = StateOf(ctl);
   if (!state) return;
-  ForgetConnection(*state);
+  if (!state->platformRefused) ForgetConnection(*state);
   // An answer still awaited is waited for a while here, at the end, so the
   // records kept meanwhile reach the agent.
   if (!state->connected && state->registration && state->registration->awaiting() &&
@@ -107,7 +108,7 @@ template <class Record, void (*Report)(ExitState&, Record*)>
 int32_t reportEntry(PYLXCTL* ctl, Record* record) {
   return guarded([&] {
     if (ExitState* state = StateOf(ctl); state && record) {
-      const std::lock_guard<std::mutex> held(state->guard);
+      const std::lock_guard held(state->guard);
       Report(*state, record);
     }
   });
@@ -116,7 +117,7 @@ int32_t reportEntry(PYLXCTL* ctl, Record* record) {
 int32_t hozSysReportInFlight(PYLXCTL* ctl, PYLETEINFLIGHT* record, void* workflow) {
   return guarded([&] {
     if (ExitState* state = StateOf(ctl); state && record) {
-      const std::lock_guard<std::mutex> held(state->guard);
+      const std::lock_guard held(state->guard);
       ReportInFlight(*state, *record, static_cast<const PYLWFLOW_5*>(workflow));
     }
   });

@@ -92,7 +92,8 @@ void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_
 void DataOutput(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts) {
   if (!state.connected) RetryRegistration(state);
   if (!state.connected) {
-    state.kept.keep(dataType, parts);
+    // A refused instance never registers: nothing would take them.
+    if (!state.platformRefused) state.kept.keep(dataType, parts);
     return;
   }
   const int result = state.registration->write(state, dataType, parts);

@@ -77,7 +77,9 @@ struct ExitState {
   KeptRecords kept;
   ExitReporter reporter;
   // Held by each call and by the timer's look: one writer of the ring.
-  std::mutex guard;
+  // Recursive: an error the exit records with the core may come back to
+  // the exit's alert slot on the same thread.
+  std::recursive_mutex guard;
 };
 
 // The timer thread's reports are only traced: the core's error record is

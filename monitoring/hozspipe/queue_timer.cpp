@@ -37,7 +37,7 @@ void run(Timer& t, uint64_t generation) {
     t.wake.wait_for(held, std::chrono::milliseconds(kQueueTimerMillis));
     if (t.generation != generation) break;
     for (ExitState* state : t.watched) {
-      std::unique_lock<std::mutex> guard(state->guard, std::try_to_lock);
+      std::unique_lock guard(state->guard, std::try_to_lock);
       if (guard.owns_lock()) MoveOnTimer(*state);
     }
   }

@@ -1,9 +1,10 @@
 // The exit's one timer thread in a process: about twice a second it moves
 // each connection's locally queued records into its ring, and tries the
 // registration of a connection that keeps records or awaits the agent's
-// answer, for a connection that makes no call meanwhile. A connection's calls and the timer both
-// take the connection's guard, so its ring has one writer at a time; the timer only tries the
-// guard, and leaves a connection that is in a call to that call.
+// answer, for a connection that makes no call meanwhile. A connection's
+// calls and the timer both take the connection's guard, so its ring has one
+// writer at a time; the timer only tries the guard, and leaves a connection
+// that is in a call to that call.
 #pragma once
 
 #include <cstdint>

@@ -243,13 +243,15 @@ TEST_F(Registration, ARefusedInstanceNameLeavesTheExitUnconnected) {
     uint32_t record[64] = {};
     DataOutput(*state, 3, record, sizeof record);
     if (verdict == 0 && (state->connected || state->anchor)) verdict = 13;
+    if (verdict == 0 && !state->kept.empty()) verdict = 14;
     reinterpret_cast<Terminate>(descriptor->FunctionTable[1])(&ctl, 0);
     _exit(verdict);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "12: registered at initialisation, 13: at a report";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "12: registered at initialisation, 13: at a report, 14: kept a record";
 }
 
 // The tables are the agent's: a name another process zeroed in the anchor
@@ -637,20 +639,20 @@ TEST_F(Registration, QueuedRecordsMoveOnTheTimerWithoutACall) {
   ASSERT_TRUE(state.connected);
   WatchConnection(state);
   const auto cached = [&] {
-    const std::lock_guard<std::mutex> held(state.guard);
+    const std::lock_guard held(state.guard);
     return state.registration->dataQueue->CachedCount();
   };
   readsHeld = true;
   unsigned char alert[hoz::kAlertHeaderBytes] = {};
   for (int i = 0; i < 10000 && cached() == 0; ++i) {
-    const std::lock_guard<std::mutex> held(state.guard);
+    const std::lock_guard held(state.guard);
     DataOutput(state, 4, alert, sizeof alert);
   }
   ASSERT_GT(cached(), 0);
   readsHeld = false;
   EXPECT_TRUE(eventually([&] { return cached() == 0; })) << "the queued records stayed at home";
   ForgetConnection(state);
-  const std::lock_guard<std::mutex> held(state.guard);
+  const std::lock_guard held(state.guard);
   EXPECT_TRUE(state.connected);
 }
 
