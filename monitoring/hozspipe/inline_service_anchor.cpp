@@ -132,8 +132,12 @@ int InlineServiceAnchor::InlineServiceInit(ExitState& state) {
       return locked == kAnchorBusy ? REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, EBUSY) : locked;
     bool held = true;
     state.agent = hoz::LoadProcInfo(common_shm->AgentProcess);
-    // The agent clears the request and raises its event under this lock.
-    if (state.roomAsked && common_shm->ApplicationsPending == 0) state.roomAsked.reset();
+    // The agent clears the request and raises its event under this lock; a
+    // request pending under another's event is not this connection's.
+    if (state.roomAsked &&
+        (common_shm->ApplicationsPending == 0 ||
+         !(common_shm->ApplicationsExpandedEvent.event == state.roomAsked->info.event)))
+      state.roomAsked.reset();
     const int32_t index = common_shm->free_index;
     if (index != hoz::kNoEntry) {
       status = takeEntry(state, index);
