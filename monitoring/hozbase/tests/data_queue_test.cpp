@@ -359,9 +359,13 @@ TEST_F(DataQueueTest, AReaderDoesNotWaitForEverForALockAnotherProcessHolds) {
     while (result.load() == -1 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const int got = result.load();
-    if (got == -1) holder.end(true);
+    if (got == -1) {
+      // Let the reader go (a record wakes one left waiting), and stop here.
+      holder.end(true);
+      q.writer.write(&q.writerReports, 1, record.data(), 50);
+    }
     reader.join();
-    EXPECT_EQ(got, waits ? 16 : 14) << "-1: the reader still waited for the lock";
+    ASSERT_EQ(got, waits ? 16 : 14) << "-1: the reader still waited for the lock";
   }
   EXPECT_EQ(q.readerReports.count(HOZRC_FAILED_DQ_LOCK), 2);
   EXPECT_TRUE(q.drain().empty()) << "nothing read while the lock was held";
