@@ -4,6 +4,7 @@
 #include <sys/prctl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -26,16 +27,20 @@ bool knownKind(uint32_t kind) { return kind == 0 || kind == kDqSegmentFirst || c
 
 }  // namespace
 
+int DataQueue::readerLock(ChannelReporter* context) {
+  const int rc = dq_lock->lockWithin(kDqReaderLockMillis);
+  if (rc == 0) return 0;
+  HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, rc == 3 ? EBUSY : dq_lock->LastError);
+  return 14;
+}
+
 void DataQueue::noteSeen() {
   seenWrite_ = load(dqi_ptr->w_index);
   seenRoom_ = load(dqi_ptr->room);
 }
 
 int DataQueue::lookForNews(ChannelReporter* context, bool announce, bool* news, uint32_t* inUse) {
-  if (dq_lock->lockSoon() != 0) {
-    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
-    return 14;
-  }
+  if (readerLock(context) != 0) return 14;
   // A write without the lock that this look misses sees the flag: it is
   // set before the look, in the same total order as the write's room.
   if (announce) word(dqi_ptr->flags).fetch_or(kDqReaderWaiting, std::memory_order_seq_cst);
@@ -113,10 +118,7 @@ void DataQueue::reportFlags(ChannelReporter* context) {
 // back: a writer never waits while records are copied out.
 int DataQueue::read_dq(ChannelReporter* context, int flush) {
   if (!valid) return 12;
-  if (dq_lock->lockSoon() != 0) {
-    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
-    return 14;
-  }
+  if (readerLock(context) != 0) return 14;
   reportFlags(context);
   // Awake now: no write need raise until the reader sleeps again.
   word(dqi_ptr->flags).fetch_and(~kDqReaderWaiting);
@@ -180,10 +182,7 @@ bool DataQueue::writerOutOfStep(uint32_t writeIndex, const ReadCursor& start) {
 
 int DataQueue::finishRead(ChannelReporter* context, const ReadCursor& start, const ReadCursor& end,
                           int result) {
-  if (dq_lock->lockSoon() != 0) {
-    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
-    return 14;
-  }
+  if (readerLock(context) != 0) return 14;
   const uint32_t taken = start.used - end.used;
   // Only the reader moves the read index; a writer only takes room.
   // A writer without the lock only lowers the room meanwhile.

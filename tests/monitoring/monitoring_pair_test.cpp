@@ -357,10 +357,11 @@ class AgentPair : public MonitoringPair {
     setenv("ORVANE_HOME", home.c_str(), 1);
     setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
   }
-  // A table as the viewer shows it.
+  // A table as the viewer shows it, every column.
   std::string view(const char* table) {
     const std::string tag = std::string("view-") + table;
-    EXPECT_EQ(peers->finish(peers->start(tag, {HOZTEST_VIEW, table})), 0) << peers->output(tag);
+    EXPECT_EQ(peers->finish(peers->start(tag, {HOZTEST_VIEW, "--all-columns", table})), 0)
+        << peers->output(tag);
     return peers->output(tag);
   }
   // What a program prints, run to its end.

@@ -320,12 +320,7 @@ TEST_F(DataQueueTest, AWriterDoesNotWaitLongForALockAnotherProcessHolds) {
     QueuePair q(c.flags);
     const auto filler = pattern(kRing - 8, 4);
     ASSERT_EQ(q.writer.write(&q.writerReports, 1, filler.data(), kRing - 8), 0);
-    const LockInfo lockName = testing::infoOf(q.lock);
-    testing::ChildProcess holder([&lockName](int report) {
-      Lock held(lockName);
-      testing::ChildProcess::say(report, held.valid && held.lock() == 0 ? 'L' : 'x');
-      testing::ChildProcess::linger();
-    });
+    testing::ChildProcess holder(testing::holdsTheLock(testing::infoOf(q.lock)));
     ASSERT_EQ(holder.next(), 'L');
     std::atomic<int> result{-1};
     const auto record = pattern(50, 6);
@@ -343,6 +338,37 @@ TEST_F(DataQueueTest, AWriterDoesNotWaitLongForALockAnotherProcessHolds) {
       EXPECT_EQ(q.writerReports.count(HOZRC_FAILED_DQ_NOROOM), 1);
     }
   }
+}
+
+// The reader's side of the same: a writer that holds the queue lock past the
+// reader's bound fails the read (the agent then drops that service) instead
+// of holding the reader's thread.
+TEST_F(DataQueueTest, AReaderDoesNotWaitForEverForALockAnotherProcessHolds) {
+  QueuePair q(kDqLocalQueue | kDqSegments);
+  const auto record = pattern(50, 7);
+  ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 50), 0);
+  testing::ChildProcess holder(testing::holdsTheLock(testing::infoOf(q.lock)));
+  ASSERT_EQ(holder.next(), 'L');
+  for (const bool waits : {false, true}) {
+    std::atomic<int> result{-1};
+    std::thread reader([&] {
+      result =
+          waits ? q.reader.read_wait(&q.readerReports, 1) : q.reader.read_dq(&q.readerReports, 0);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (result.load() == -1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int got = result.load();
+    if (got == -1) {
+      // Let the reader go (a record wakes one left waiting), and stop here.
+      holder.end(true);
+      q.writer.write(&q.writerReports, 1, record.data(), 50);
+    }
+    reader.join();
+    ASSERT_EQ(got, waits ? 16 : 14) << "-1: the reader still waited for the lock";
+  }
+  EXPECT_EQ(q.readerReports.count(HOZRC_FAILED_DQ_LOCK), 2);
+  EXPECT_TRUE(q.drain().empty()) << "nothing read while the lock was held";
 }
 
 // A walk whose bytes in use end inside an item's header is no whole walk.

@@ -54,6 +54,10 @@ inline constexpr uint32_t kDqQuietMicros = 2000;
 // (stopped, or slow) must not hold up the messaging call. The record is
 // then queued at home, or lost and flagged.
 inline constexpr int64_t kDqWriterLockMillis = 10;
+// The longest the agent's reader waits for the queue lock: a writer that
+// holds it longer (stopped, or stuck) has its service dropped rather than
+// hold the reader's thread for ever.
+inline constexpr int64_t kDqReaderLockMillis = 1000;
 // How long the write index may stand ahead of the bytes given up by the
 // same gap before the reader takes the ring for out of step.
 inline constexpr int64_t kDqOutOfStepMillis = 1000;
@@ -156,6 +160,9 @@ class DataQueue {
   // with one atomic step after the bytes are there.
   int write(ChannelReporter* context, uint32_t typeWord, std::span<const RecordPart> parts);
   int write_queued(ChannelReporter* context);
+  // Records the writer lost before they reached the queue: the lost flag
+  // tells the reader, as for a record a full ring lost.
+  void FlagLost() { word(dqi_ptr->flags).fetch_or(kDqLost); }
   // A closing writer's last flush: the local queue goes into the ring while
   // the reader makes room, for at most limitSeconds. 0 when all of it was
   // written; kDqQueued when records are still held (the caller drops them).
@@ -227,6 +234,8 @@ class DataQueue {
   // The writer's take of the queue lock: 0 taken, 3 held elsewhere for
   // longer than a writer waits, 14 failed (reported).
   int writerLock(ChannelReporter* context);
+  // The reader's timed take: 0 owned; otherwise reported, and 14.
+  int readerLock(ChannelReporter* context);
   // A record the writer could not take the lock for: queued at home, or
   // lost with the flag set (a word the writer changes without the lock).
   int lockedOut(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length,
