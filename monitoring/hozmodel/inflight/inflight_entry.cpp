@@ -9,6 +9,7 @@
 #include "hozbase/record_trace.h"
 #include "hozmodel/deferred_release.h"
 #include "inflight/detail_item.h"
+#include "inflight/inflight_list.h"
 #include "rows/allocation_report.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
@@ -130,7 +131,7 @@ InflightDataItem* InflightDataItem::Make(uint32_t retainInterval, CacheItem* wor
 InflightDataItem::~InflightDataItem() {
   while (auto* branch = FirstBranch()) delete branch;
   ClearDetails();
-  if (item.List()) item.RemoveFromList();
+  if (item.List()) UnlinkEntry(*this);
 }
 
 void InflightDataItem::ClearDetails() {
