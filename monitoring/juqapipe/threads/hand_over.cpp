@@ -35,13 +35,24 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
     // The ring's words made no sense: the read reported it and started the
     // ring afresh, and the service goes on from there.
     if (route.endCode == kRingStartedAfresh) route.endCode = 0;
+    bool held = false;
     if (route.endCode == 0) {
       attached.cacheMutex.Lock();
-      if (!attached.handOver)
+      if (!attached.handOver) {
         route.endCode = handOver(attached);
-      else
+      } else {
         HOZ_NOTE("CacheThread Active\n");
+        held = attached.dataQueue->CacheFull();
+      }
       attached.cacheMutex.Unlock();
+    }
+    // A full cache takes nothing more from the ring, and the writer queues
+    // at home meanwhile without raising anyone: the next read is due the
+    // moment the cache thread takes the slot, not when it has worked
+    // through that list too.
+    if (held && cacheRunning) {
+      attached.handOverTaken.wait();
+      continue;
     }
     if (route.endCode == 0) route.endCode = attached.read_wait();
     if (route.endCode != 0) break;
