@@ -9,8 +9,8 @@
 // reader may count the bytes. A reader about to sleep sets its waiting flag
 // and looks at the room again; a writer looks at the flag after giving up
 // the room. Both in one total order, one of the two sees the other. A
-// reader that waits for a batch is raised by the write that fills a
-// quarter of the ring.
+// reader that waits for a batch is raised by the write that fills half
+// the ring.
 #include <algorithm>
 #include <cstring>
 

@@ -69,9 +69,9 @@ TEST_F(DataQueueWakeTest, AWriterRaisesOnlyAReaderThatSaidItWaits) {
 }
 
 // A reader back from a busy read waits for a batch: a writer raises it once
-// a quarter of the ring is in use, not for each record; a reader that waits
+// half the ring is in use, not for each record; a reader that waits
 // for any write is raised by the first.
-TEST_F(DataQueueWakeTest, AReaderWaitingForABatchIsRaisedOnceAQuarterIsInUse) {
+TEST_F(DataQueueWakeTest, AReaderWaitingForABatchIsRaisedOnceHalfTheRingIsInUse) {
   struct Case {
     const char* name;
     uint32_t waits;
@@ -81,9 +81,9 @@ TEST_F(DataQueueWakeTest, AReaderWaitingForABatchIsRaisedOnceAQuarterIsInUse) {
   const Case cases[] = {
       {"any write, one record", kDqReaderWaiting, 1, true},
       {"a batch, one record", kDqReaderWaiting | kDqReaderBatch, 1, false},
-      {"a batch, 240 bytes", kDqReaderWaiting | kDqReaderBatch, 5, false},
-      {"a batch, 288 bytes", kDqReaderWaiting | kDqReaderBatch, 6, true},
-      {"nobody waits, 288 bytes", 0, 6, false},
+      {"a batch, 480 bytes", kDqReaderWaiting | kDqReaderBatch, 10, false},
+      {"a batch, 528 bytes", kDqReaderWaiting | kDqReaderBatch, 11, true},
+      {"nobody waits, 528 bytes", 0, 11, false},
   };
   const auto record = pattern(40, 1);
   for (const Case& c : cases) {

@@ -14,6 +14,7 @@ constexpr int kRingStartedAfresh = 12;
 // Moves the local cache into the empty pending slot (mutex held).
 int handOver(hoz::AttachedProcess& attached) {
   const int rc = attached.dataQueue->read_cache(&attached.handOver);
+  attached.routerHolds = false;
   if (rc == 0 && attached.handOver) attached.cacheEvent.post();
   return rc;
 }
@@ -42,6 +43,7 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
         route.endCode = handOver(attached);
       } else {
         HOZ_NOTE("CacheThread Active\n");
+        attached.routerHolds = attached.dataQueue->CachedCount() > 0;
         held = attached.dataQueue->CacheFull();
       }
       attached.cacheMutex.Unlock();
@@ -85,10 +87,12 @@ void ProcessHandedOver(hoz::AttachedProcess& attached,
       attached.cacheMutex.Lock();
       list = std::move(attached.handOver);
       stop = attached.cacheStop;
+      const bool held = attached.routerHolds;
       attached.cacheMutex.Unlock();
       if (list) attached.handOverTaken.post();
+      // The router hands its next records over while this list is worked.
+      if (held) attached.RaiseNotify();
       if (list || stop) break;
-      attached.RaiseNotify();
       attached.cacheEvent.wait();
     }
     if (list) {

@@ -43,8 +43,10 @@ inline constexpr uint32_t kDqSegments = 0x40;
 // cross-process wake for each.
 inline constexpr uint32_t kDqReaderWaiting = 0x80;
 // Set with kDqReaderWaiting by a reader whose last read found records: it
-// waits for a batch, and a writer raises it only once a quarter of the ring
-// is in use (or its record does not fit). The reader looks again after
+// waits for a batch, and a writer raises it only once half the ring is in
+// use (or its record had to be queued at home): each wake of the agent's
+// threads costs more than the records it brings, and the other half is
+// room for the time the reader takes to come. The reader looks again after
 // kDqBatchWaitMillis in any case; a look that found nothing new makes it
 // wait for the next write.
 inline constexpr uint32_t kDqReaderBatch = 0x100;
@@ -245,7 +247,7 @@ class DataQueue {
   // for any write or for a batch that the ring now holds.
   bool raiseDue(uint32_t flags) const {
     if (!(flags & kDqReaderWaiting)) return false;
-    return !(flags & kDqReaderBatch) || max - load(dqi_ptr->room) >= max / 4;
+    return !(flags & kDqReaderBatch) || max - load(dqi_ptr->room) >= max / 2;
   }
   // Whether the reader waits and has to be raised (its flags are then
   // taken). Set by the reader after its last look at the ring, the flag is
