@@ -326,10 +326,11 @@ int DataQueue::BlockQueueOrError(ChannelReporter* context, uint32_t typeWord, co
     }
     return result;
   }
+  // A reader that waits for a batch is raised: the full ring is one.
   if (fixed_ & kDqLocalQueue) {
-    if (noQueue) return write2(context, kDqQueued, 0, 0);
+    if (noQueue) return write2(context, kDqQueued, 0, 1);
     if (QueueData(context, typeWord, data, length) == kDqQueued)
-      return write2(context, kDqQueued, 0, 0);
+      return write2(context, kDqQueued, 0, 1);
     return lost(context, "No room");
   }
   return lost(context, "No Room");

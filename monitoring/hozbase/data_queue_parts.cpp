@@ -8,7 +8,9 @@
 // index and then gives up the room in one atomic step, after which the
 // reader may count the bytes. A reader about to sleep sets its waiting flag
 // and looks at the room again; a writer looks at the flag after giving up
-// the room. Both in one total order, one of the two sees the other.
+// the room. Both in one total order, one of the two sees the other. A
+// reader that waits for a batch is raised by the write that fills half
+// the ring.
 #include <algorithm>
 #include <cstring>
 
@@ -95,9 +97,8 @@ int DataQueue::write(ChannelReporter* context, uint32_t typeWord,
   // flag and no call.
   if (cache->Count() == 0 && total + kDqItemHeaderBytes <= max &&
       put_free(typeWord, parts, static_cast<uint32_t>(total)))
-    return load(dqi_ptr->flags, std::memory_order_seq_cst) & kDqReaderWaiting
-               ? wakeWaitingReader(context)
-               : kDqOk;
+    return raiseDue(load(dqi_ptr->flags, std::memory_order_seq_cst)) ? wakeWaitingReader(context)
+                                                                     : kDqOk;
   if (parts.size() == 1 && parts[0].data)
     return writeWhole(context, typeWord, parts[0].data, parts[0].length);
   // Full, queueing or unsound: the whole record takes the ordinary road,

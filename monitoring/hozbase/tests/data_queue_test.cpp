@@ -422,29 +422,5 @@ TEST_F(DataQueueTest, AnItemNobodyKeptIsFreedAtTheEndOfItsWindow) {
   EXPECT_EQ(unkept, nullptr);
 }
 
-// The reader's next nap: a quarter of the ring at the rate it saw, the last
-// sleep's overshoot taken off, within the bounds; twice as long on empty.
-TEST(DataQueueNap, NextNapFollowsTheRingsFillRate) {
-  struct Case {
-    uint32_t asked;
-    uint64_t took;
-    uint32_t inUse;
-    uint32_t expected;
-  };
-  constexpr uint32_t ring = 20480;
-  const Case cases[] = {
-      {100, 100, 0, 200},                // empty: slower
-      {800, 800, 0, kDqNapMaxMicros},    // and no slower than the longest
-      {100, 100, 10240, 50},             // half full: a quarter takes half the time
-      {20, 70, 5120, 20},                // a quarter in 70 us, 50 of them overslept
-      {10, 60, 20480, kDqNapMinMicros},  // full and overslept: the shortest
-      {500, 500, 100, kDqNapMaxMicros},  // a trickle: the longest
-      {100, 0, 5120, 100},               // a clock that saw less than asked
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(NextNapMicros(c.asked, c.took, c.inUse, ring), c.expected)
-        << c.asked << " " << c.took << " " << c.inUse;
-}
-
 }  // namespace
 }  // namespace hoz

@@ -51,6 +51,10 @@ class AttachedProcess : public Anchor {
   int cacheStop = 0;
   HozEvent cacheEvent;
   HozEvent handOverTaken;  // the cache thread emptied the slot
+  // The router read records that wait for the slot (cache mutex held): the
+  // cache thread that empties it raises the router. Any other raise would
+  // cut short the router's wait for a batch.
+  bool routerHolds = false;
   HozMutex cacheMutex;
   int valid = 0;
   int reason = 0;
