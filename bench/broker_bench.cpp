@@ -179,12 +179,11 @@ const bool registered = [] {
   for (bool persistent : {false, true})
     for (int clients : {1, 4})
       for (int cpus : {clients + 2, (clients + 3) / 2})
-        benchmark::RegisterBenchmark(("broker/1024/" +
-                                      std::string(persistent ? "persistent" : "non-persistent") +
-                                      "/" + std::to_string(clients) + "/cpus-" +
-                                      std::to_string(cpus))
-                                         .c_str(),
-                                     oursBesideBroker, Job{1024, persistent, clients, 0, cpus})
+        benchmark::RegisterBenchmark(
+            ("broker/1024/" + std::string(persistent ? "persistent" : "non-persistent") + "/" +
+             std::to_string(clients) + "/cpus-" + std::to_string(cpus))
+                .c_str(),
+            oursBesideBroker, Job{1024, persistent, clients, 0, cpus})
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);

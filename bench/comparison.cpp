@@ -61,8 +61,8 @@ void addComparison(std::string label, std::string today, std::string peer, Quant
 }
 
 void addDifference(std::string label, std::string minuend, std::string subtrahend, double divisor) {
-  rows().push_back(
-      {std::move(label), std::move(minuend), std::move(subtrahend), Quantity::Time, true, divisor, ""});
+  rows().push_back({std::move(label), std::move(minuend), std::move(subtrahend), Quantity::Time,
+                    true, divisor, ""});
 }
 
 void addCounter(std::string label, std::string today, std::string peer, std::string counter) {

@@ -160,7 +160,8 @@ void requestsOverBroker(benchmark::State& state, Road road, int clients, bool pe
   const std::string configured = bench::setting("BENCH_ROAD_REQUESTS");
   const long requests = configured.empty() ? kDefaultRequests : std::stol(configured);
   const long shortRequests = std::max(1L, requests / 4);
-  const std::string port = bench::readAssignments(bench::setting("RABBITMQ_ENV_FILE"))["PYLMQSC_PORT"];
+  const std::string port =
+      bench::readAssignments(bench::setting("RABBITMQ_ENV_FILE"))["PYLMQSC_PORT"];
   const std::string broker = bench::brokerProcess();
   if (port.empty()) {
     state.SkipWithError("no broker: scripts/bench --only pylmqsc5 starts one");
@@ -235,8 +236,8 @@ const bool registered = [] {
         const std::string pinned = tail + "/cpus-" + std::to_string(cpus);
         for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainConfirmExit})
           add(roadName(road) + pinned, road, clients, persistent, cpus);
-        const std::string on = " of " + std::to_string(clients) + " client(s) on " +
-                               std::to_string(cpus) + " CPUs: ";
+        const std::string on =
+            " of " + std::to_string(clients) + " client(s) on " + std::to_string(cpus) + " CPUs: ";
         bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
                                  "the function API over pylmqsc5 against the plain peers (goal "
                                  "at most 1.3)",
@@ -254,7 +255,9 @@ const bool registered = [] {
         for (const char* side : {"client", "server"})
           bench::addCounter("pylmqsc5: " + kind + std::string(" ") + side +
                                 "'s CPU time per request as a share of the wall time per "
-                                "request" + on + "the function API over pylmqsc5, set-up left "
+                                "request" +
+                                on +
+                                "the function API over pylmqsc5, set-up left "
                                 "out (goal at most 0.5 at 1 client)",
                             "pylmqsc5/api" + pinned, "", std::string(side) + "_share");
       }
