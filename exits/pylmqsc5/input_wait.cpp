@@ -52,8 +52,9 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
   // An answer not due before the time runs out is not looked for.
   if (microseconds(plan.sleepMicros) >= limit) plan = {};
   const Clock::time_point start = Clock::now();
+  // A limit too far to add (none, or centuries) never ends.
   const Clock::time_point end =
-      limit == Clock::duration::max() ? Clock::time_point::max() : start + limit;
+      limit >= Clock::time_point::max() - start ? Clock::time_point::max() : start + limit;
   const auto answered = [&](int ready) {
     pace.answered(microsOf(Clock::now() - start));
     return ready != 0;
