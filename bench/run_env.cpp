@@ -40,6 +40,13 @@ double residentBytes(const std::string& process) {
   return -1;
 }
 
+std::string brokerProcess() {
+  const std::string folder = readAssignments(setting("RABBITMQ_ENV_FILE"))["RABBITMQ_DIR"];
+  std::ifstream in(folder + "/server.pid");
+  std::string pid;
+  return folder.empty() || !std::getline(in, pid) ? std::string() : pid;
+}
+
 double cpuSeconds(const std::string& process) {
   std::ifstream in("/proc/" + process + "/stat");
   std::string line;

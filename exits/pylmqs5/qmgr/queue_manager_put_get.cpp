@@ -398,7 +398,8 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
       lastOwnerCheck_.store(now, std::memory_order_relaxed);
       if (recoverDeadOwners() > 0) continue;
     }
-    waiting->sleep(std::min(kLongestSleepMillis, left));
+    waiting->sleep(std::min(kLongestSleepMillis, left),
+                   request.pace ? *request.pace : WaiterTable::paceOfGets());
   }
 }
 
