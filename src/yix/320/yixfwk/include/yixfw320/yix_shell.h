@@ -107,6 +107,9 @@ class YIXFW320_EXPORT yixShell {
   void dropMemoryData(const unsigned char* tid, uint32_t id);
   // Writes the transaction's user data kept in memory and adds its ids.
   int persistMemoryData(yixTransaction& stored);
+  // Reports the current event as dropped for why; 0, as a dispatch that
+  // found no work.
+  int dropEvent(const char* why);
   int endDispatch(int result);
   static void copyEvent(const yixMessageEvent& from, yixMessageEvent& to);
   // Stops the synchronizer; -3.
