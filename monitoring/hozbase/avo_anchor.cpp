@@ -1,5 +1,6 @@
 #include "hozbase/avo_anchor.h"
 
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -112,7 +113,12 @@ int AvoAnchor::withEntry(Fn fn) {
 }
 
 int AvoAnchor::FreeEntry() {
-  const int rc = ReleaseApplication(entry_index);
+  // A table the agent made afresh (the old one was shrunk) holds no entry
+  // of this service: one another service took since is left alone.
+  const bool ours =
+      get_entry(entry_index, 0) && (entry_shm->flags & kEntryAttached) &&
+      std::memcmp(entry_shm->InlineService.Process, service.Process, sizeof service.Process) == 0;
+  const int rc = ours ? ReleaseApplication(entry_index) : 9;
   if (rc) HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
   return rc;
 }
