@@ -63,6 +63,7 @@ int AvoAnchor::attach() {
   }
   ApplicationEntry& e = *entry_shm;
   service = e.InlineService;
+  registeredAt_ = e.RegistrationTime;
   pRef->etemessages = static_cast<int32_t>(e.etemessages);
   pRef->alertsmax = static_cast<int32_t>(e.alertsmax);
   pRef->inflightmessages = static_cast<int32_t>(e.inflightmessages);
@@ -114,11 +115,16 @@ int AvoAnchor::withEntry(Fn fn) {
 
 int AvoAnchor::FreeEntry() {
   // A table the agent made afresh (the old one was shrunk) holds no entry
-  // of this service: one another service took since is left alone.
-  const bool ours =
-      get_entry(entry_index, 0) && (entry_shm->flags & kEntryAttached) &&
-      std::memcmp(entry_shm->InlineService.Process, service.Process, sizeof service.Process) == 0;
-  const int rc = ours ? ReleaseApplication(entry_index) : 9;
+  // of this service: one another registration took since, of the same
+  // process perhaps, is left alone.
+  const auto ours = [this] {
+    if (!get_entry(entry_index, 0) || !(entry_shm->flags & kEntryAttached)) return false;
+    const StoredTime at = entry_shm->RegistrationTime;
+    return at.seconds == registeredAt_.seconds && at.millis == registeredAt_.millis &&
+           std::memcmp(entry_shm->InlineService.Process, service.Process, sizeof service.Process) ==
+               0;
+  };
+  const int rc = ours() ? ReleaseApplication(entry_index) : 9;
   if (rc) HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
   return rc;
 }
