@@ -1,6 +1,5 @@
 #include "hozbase/avo_anchor.h"
 
-#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -63,7 +62,6 @@ int AvoAnchor::attach() {
   }
   ApplicationEntry& e = *entry_shm;
   service = e.InlineService;
-  registeredAt_ = e.RegistrationTime;
   pRef->etemessages = static_cast<int32_t>(e.etemessages);
   pRef->alertsmax = static_cast<int32_t>(e.alertsmax);
   pRef->inflightmessages = static_cast<int32_t>(e.inflightmessages);
@@ -114,17 +112,10 @@ int AvoAnchor::withEntry(Fn fn) {
 }
 
 int AvoAnchor::FreeEntry() {
-  // A table the agent made afresh (the old one was shrunk) holds no entry
-  // of this service: one another registration took since, of the same
-  // process perhaps, is left alone.
-  const auto ours = [this] {
-    if (!get_entry(entry_index, 0) || !(entry_shm->flags & kEntryAttached)) return false;
-    const StoredTime at = entry_shm->RegistrationTime;
-    return at.seconds == registeredAt_.seconds && at.millis == registeredAt_.millis &&
-           std::memcmp(entry_shm->InlineService.Process, service.Process, sizeof service.Process) ==
-               0;
-  };
-  const int rc = ours() ? ReleaseApplication(entry_index) : 9;
+  const int rc =
+      get_entry(entry_index, 0) && stillRegistered(entry_shm->flags, entry_shm->RegistrationTime)
+          ? ReleaseApplication(entry_index)
+          : 9;
   if (rc) HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
   return rc;
 }

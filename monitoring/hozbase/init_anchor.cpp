@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -161,7 +162,12 @@ void InitAnchor::renewShrunkTable(const Table& table) {
   AgentEntry* a = common_shm;
   memory = std::move(fresh);
   memory->GetInfo(table.subsystem ? &a->SubsystemTable : &a->ApplicationTable);
-  const uint32_t entries = table.subsystem ? a->max_subsystems : a->max_bc;
+  // The count in the anchor is another process's word too: no more than
+  // the fresh table holds.
+  uint32_t& count = table.subsystem ? a->max_subsystems : a->max_bc;
+  const uint32_t entries =
+      std::min(count, table.subsystem ? SubsystemCapacity() : ApplicationCapacity());
+  StoreControl(count, entries);
   if ((table.subsystem ? InitSubsystemEntries(0, entries) : InitApplicationEntries(0, entries)) !=
       0) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);

@@ -46,9 +46,6 @@ class AvoAnchor : public AttachedProcess {
   AnchorRef* pRef = nullptr;
 
  private:
-  // When the service registered: with its process, what tells its entry
-  // from a later registration's.
-  StoredTime registeredAt_{};
   int attach();
   // Runs fn on the entry with the anchor lock held: its result, or the
   // lock's failure code.
