@@ -55,7 +55,7 @@ int AttachedProcess::freedFor() {
 }
 
 bool AttachedProcess::stillRegistered(uint32_t flags, StoredTime registered) const {
-  return (flags & kEntryAttached) && registered.seconds == registeredAt_.seconds &&
+  return (flags & (kEntryAttached | kEntryNew)) && registered.seconds == registeredAt_.seconds &&
          registered.millis == registeredAt_.millis;
 }
 
