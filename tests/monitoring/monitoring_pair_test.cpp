@@ -758,8 +758,11 @@ TEST_F(AgentPair, AnObjectShrunkUnderThePairDropsOneConnectionAndNobodyCrashes) 
     const int status = peers->finish(pair);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n"
                                                                << peers->output("pair");
-    const std::string errors = vela_test::fileContents(folder + "/logs/HOZXCERR.log");
-    EXPECT_NE(errors.find("Detail(HOZRC_FAILED_SHM_READ)"), std::string::npos) << errors;
+    // The agent's router reports it at its next read, at the latest at the
+    // flush when the connection ends.
+    const std::string errors = folder + "/logs/HOZXCERR.log";
+    EXPECT_TRUE(waitCounted(errors, "Detail(HOZRC_FAILED_SHM_READ)", 1))
+        << vela_test::fileContents(errors);
     EXPECT_EQ(kill(agent, 0), 0) << "the agent goes on";
     shutdown(agent, "agent");
     vela_test::removeInstanceObjects(instance);
