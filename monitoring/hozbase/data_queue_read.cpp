@@ -99,6 +99,7 @@ void DataQueue::reportFlags(ChannelReporter* context) {
 // back: a writer never waits while records are copied out.
 int DataQueue::read_dq(ChannelReporter* context, int flush) {
   if (!valid) return 12;
+  if (pShm->Lost()) return ringLost(context, false);
   if (readerLock(context) != 0) return 14;
   reportFlags(context);
   // Awake now: no write need raise until the reader sleeps again.
@@ -134,6 +135,7 @@ int DataQueue::read_dq(ChannelReporter* context, int flush) {
     if (result == 9) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_SHM_READ, 0);
   }
   result = finishRead(context, start, cursor, result);
+  if (pShm->Lost()) return ringLost(context, false);
   if (outOfStepSince_) {
     // Nothing new until the writer moves the ring again.
     seenWrite_ = writeIndex;

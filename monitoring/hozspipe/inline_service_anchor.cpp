@@ -403,7 +403,8 @@ int InlineServiceAnchor::quietControls(ExitState& state, PYLSMCTRL_3& control) {
     return -1;
   if (int failed = checkAgent(state)) return failed;
   const ControlWords words = controlWordsOf(*controls_);
-  if (countsDown(words)) return -1;
+  // Zeros of a table shrunk under the read: the locked road reports it.
+  if (countsDown(words) || MemoryLost()) return -1;
   setStyles(control, state.info.InitDtl.SMCtrl, words);
   return 0;
 }

@@ -82,9 +82,14 @@ class AttachedProcess : public Anchor {
   // lock, valid 0. 0 when not attached.
   int releaseEntry();
   void releaseQueueObjects();
+  // Whether an entry is still this registration's: on the active list
+  // (new or attached), and made at the time this one was. A table the agent made afresh (the old
+  // one was shrunk) holds none of it, and an entry another registration took since is left alone.
+  bool stillRegistered(uint32_t flags, StoredTime registered) const;
 
  private:
   int freedFor();
+  TimeValue registeredAt_{};
 };
 
 }  // namespace hoz

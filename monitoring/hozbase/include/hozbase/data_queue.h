@@ -230,6 +230,12 @@ class DataQueue {
   int WriteData(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
   int write2(ChannelReporter* context, int code, int wait, int raise);
   int lose(ChannelReporter* context);
+  // The ring's object shrank under the mapping: what it holds now is
+  // nobody's, and the connection ends. Reported as a failed read (9) or
+  // write (10) of shared memory.
+  int ringLost(ChannelReporter* context, bool writing) const;
+  // writeWhole, then whether the ring was lost meanwhile.
+  int writtenWhole(ChannelReporter* context, uint32_t typeWord, const RecordPart& whole);
   // The writer's take of the queue lock: 0 taken, 3 held elsewhere for
   // longer than a writer waits, 14 failed (reported).
   int writerLock(ChannelReporter* context);
