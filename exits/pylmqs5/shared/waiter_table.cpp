@@ -36,16 +36,18 @@ void store(T& value, T to) {
 // Armed or sleeping as `seen`: true once this waker made it woken (and woke
 // it in the kernel when it sleeps there).
 bool wakeWord(uint32_t& word, uint32_t seen) {
-  const uint32_t sleeping = withState(seen, kSleeping);
+  const uint32_t generation = seen & ~kStateBits;
   for (;;) {
     if (__atomic_compare_exchange_n(&word, &seen, withState(seen, kWoken), false, __ATOMIC_SEQ_CST,
                                     __ATOMIC_SEQ_CST)) {
       if (stateOf(seen) == kSleeping) osl::futexWake(&word, 1);
       return true;
     }
-    // Its owner went to sleep meanwhile: still owed the wake. Any other
-    // change (woken, gone, armed anew) means it looks again by itself.
-    if (seen != sleeping) return false;
+    // Its owner went to sleep, or woke from a first sleep to watch, within
+    // the same generation: still owed the wake. Any other change (woken,
+    // gone, armed anew) means it looks again by itself.
+    const bool waiting = stateOf(seen) == kArmed || stateOf(seen) == kSleeping;
+    if ((seen & ~kStateBits) != generation || !waiting) return false;
   }
 }
 
