@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
-#include <utility>
 
 #include "pyl/pyl_ete_exit.h"
 #include "pyl/pyl_exit_entry.h"
@@ -43,23 +42,43 @@ void answer(uint32_t slot, void* record) {
   }
 }
 
-template <uint32_t Slot>
-int32_t report(PYLXCTL* ctl, void* record, void* workflow) {
+int32_t report(PYLXCTL* ctl, uint32_t slot, void* record, void* workflow) {
   if (journal.record)
-    journal.record(journal.context, ctl->hPyl, SM_METHOD, SM_LEVEL, Slot, record, workflow);
-  if (journal.throwSlot == Slot) throw std::runtime_error("journal exit throws");
-  answer(Slot, record);
+    journal.record(journal.context, ctl->hPyl, SM_METHOD, SM_LEVEL, slot, record, workflow);
+  if (journal.throwSlot == slot) throw std::runtime_error("journal exit throws");
+  answer(slot, record);
   return journal.answer;
 }
 
-template <uint32_t... Slots>
-constexpr auto makeTable(std::integer_sequence<uint32_t, Slots...>) {
-  return std::array<PYLXFUNC, sizeof...(Slots) + 2>{
-      reinterpret_cast<PYLXFUNC>(initialise), reinterpret_cast<PYLXFUNC>(terminate),
-      reinterpret_cast<PYLXFUNC>(report<Slots + 2>)...};
+// One entry of each slot's own type: the core calls each as its slot says.
+int32_t accumulated(PYLXCTL* ctl, PYLETEACCUM* record) {
+  return report(ctl, PYLSMSLOT_ACCUMULATED, record, nullptr);
 }
+int32_t inFlight(PYLXCTL* ctl, PYLETEINFLIGHT* record, void* workflow) {
+  return report(ctl, PYLSMSLOT_IN_FLIGHT, record, workflow);
+}
+int32_t alert(PYLXCTL* ctl, const void* record) {
+  return report(ctl, PYLSMSLOT_ALERT, const_cast<void*>(record), nullptr);
+}
+int32_t status(PYLXCTL* ctl, PYLETESTATUS* record) {
+  return report(ctl, PYLSMSLOT_STATUS, record, nullptr);
+}
+int32_t performance(PYLXCTL* ctl, void* record) {
+  return report(ctl, PYLSMSLOT_PERFORMANCE, record, nullptr);
+}
+int32_t termination(PYLXCTL* ctl, uint32_t* terminate) {
+  return report(ctl, PYLSMSLOT_TERMINATION, terminate, nullptr);
+}
+int32_t tag(PYLXCTL* ctl, PYLETETAG* record) { return report(ctl, PYLSMSLOT_TAG, record, nullptr); }
 
-const auto kTable = makeTable(std::make_integer_sequence<uint32_t, SM_FUNCTIONS - 2>{});
+// The descriptor names how many of these the exit's level has.
+const std::array<PYLXFUNC, 9> kTable{
+    reinterpret_cast<PYLXFUNC>(initialise),  reinterpret_cast<PYLXFUNC>(terminate),
+    reinterpret_cast<PYLXFUNC>(accumulated), reinterpret_cast<PYLXFUNC>(inFlight),
+    reinterpret_cast<PYLXFUNC>(alert),       reinterpret_cast<PYLXFUNC>(status),
+    reinterpret_cast<PYLXFUNC>(performance), reinterpret_cast<PYLXFUNC>(termination),
+    reinterpret_cast<PYLXFUNC>(tag)};
+static_assert(SM_FUNCTIONS <= 9);
 
 const PYLXIT kDescriptor =
     pylExitDescriptor(PYLXTYPE_SYSMGMT, SM_LEVEL, SM_METHOD, 0, SM_FUNCTIONS, kTable.data());
