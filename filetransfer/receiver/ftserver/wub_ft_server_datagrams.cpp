@@ -114,6 +114,11 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
       !(transfer_.serverFlags & WUB_SRV_COMPLETED)) {
     transfer_.serverFlags |= WUB_SRV_ALL_DATAGRAMS;
     if (response_.status == WUB_Success) setServerStatus(processOutOfSequenceDatagrams());
+    // Every byte is on the disk before the file's name or its answer says
+    // it is whole (a receiver restored after the close has nothing open).
+    if (file_ && file_->isOpen() && response_.status == WUB_Success &&
+        file_->syncFile() != WUB_Success)
+      setServerStatus(setError(*file_));
     if (file_ && file_->closeFile() != WUB_Success) setServerStatus(setError(*file_));
     result = checkCompletion();
     if (result == WUB_FileTransferComplete && serverStatus() != WUB_FileTransferComplete) {
@@ -211,8 +216,9 @@ WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
 WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* message,
                                                  size_t size) {
   RAS1_DEFINE_FUNCTION(trace);
+  // Stored with the next checkpoint: until a record is written the last
+  // one stands as it was.
   std::memcpy(transfer_.datagramTID, currentDatagramTID_, sizeof transfer_.datagramTID);
-  checkpointTransfer();
   std::vector<WUB_DataRecordView> records;
   WUB_DataDescriptor dd{};
   WUB_Status status = readDatagramRecords(hdr, message, size, maxDataMessageSize(), &dd, &records);
@@ -222,7 +228,8 @@ WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* me
                                   transfer_.fileDescriptor.targetFilename, "invalid data record"));
   }
   for (size_t i = 0; i < records.size() && status == WUB_Success; ++i) {
-    status = processRecord(hdr, static_cast<uint16_t>(i), dd, records[i].record, records[i].data);
+    status = processRecord(hdr, static_cast<uint16_t>(i), dd, records[i].record, records[i].data,
+                           i + 1 == records.size());
   }
   if (status == WUB_Success) {
     // Every record is in (a datagram may hold none): the datagram is done.
@@ -237,7 +244,7 @@ WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* me
 
 WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
                                            const WUB_DataDescriptor& dd, const WUB_DataRecord& dr,
-                                           const uint8_t* data) {
+                                           const uint8_t* data, bool lastOfDatagram) {
   RAS1_DEFINE_FUNCTION(trace);
   if (static_cast<uint16_t>(dd.sequence) == restartDatagram_ &&
       static_cast<int32_t>(index) <= restartRecord_) {
@@ -275,7 +282,9 @@ WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
   transfer_.restartRecordIndex = static_cast<int16_t>(index);
   const uint32_t interval = std::max<uint32_t>(transfer_.extendedParameters.checkpointInterval, 1);
   if (++checkpointCounter_ >= interval) {
-    checkpointTransfer();
+    // After the datagram's last record its own checkpoint follows at once,
+    // naming it written.
+    if (!lastOfDatagram) checkpointTransfer();
     checkpointCounter_ = 0;
     if (interval != 1) {
       debugConsoleMessage("Checkpoint taken:  datagram #%d, segment #%d\n",
