@@ -7,22 +7,18 @@
 // files in one request, timed per file, so that the growth with the count
 // shows.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "comparison.h"
+#include "filetransfer_connectors.h"
 #include "filetransfer_text.h"
 #include "pyl/pyl.h"
 #include "wub_records.h"
@@ -33,129 +29,8 @@ namespace {
 constexpr size_t kFileBytes = 100u * 1000 * 1000;
 constexpr size_t kMessageBytes = 1000 * 1000;
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
-int run(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The two connectors of samples/filetransfer as yix processes, and a server
-// element of the bench's own, all on one queue manager; stopped at exit.
-class Connectors {
- public:
-  static Connectors& shared() {
-    static Connectors connectors;
-    return connectors;
-  }
-  bool running() const { return running_; }
-  const std::string& folder() const { return folder_; }
-  // The CPU time both connector processes have used so far, in seconds.
-  double cpuSeconds() const {
-    double total = 0;
-    for (pid_t pid : pids_) {
-      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-      std::string line;
-      std::getline(stat, line);
-      // Fields 14 and 15 (user and system ticks) follow the name's ')'.
-      std::istringstream fields(line.substr(line.rfind(')') + 2));
-      std::string field;
-      for (int n = 3; n < 14 && fields >> field; ++n) {
-      }
-      long user = 0, system = 0;
-      fields >> user >> system;
-      total += static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
-    return total;
-  }
-  std::string bin(const char* tool) const { return std::string(BENCH_BIN_DIR) + "/" + tool; }
-
- private:
-  Connectors() {
-    char pattern[] = "/tmp/ft-bench-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    for (const char* sub : {"send", "receive", "logs", "etc", "qmgr"})
-      std::filesystem::create_directories(folder_ + "/" + sub);
-    std::string directory = readAll(BENCH_FT_SAMPLES "/fixture_directory.txt");
-    directory +=
-        "server|BENCHSERVER|QFTBENCH@QMT@NETQ@MQSeries|0|0|0|pylmqs5\n"
-        "client|BENCHCLIENT|QFTBENCHREPLY@QMT@NETQ@MQSeries|0|0|0|pylmqs5\n"
-        "service|FTBenchService|0|1,QFTBENCH@QMT@NETQ@MQSeries,BENCHSERVER,COMP\n";
-    replaceAll(directory, "@QMT@", "@QFB@");
-    std::ofstream(folder_ + "/etc/directory.txt") << directory;
-    const std::string root = "dc=ftbench,dc=test";
-    std::string ldif;
-    std::istringstream lines(readAll(BENCH_FT_SAMPLES "/filetransfer_connectors.ldif"));
-    for (std::string line; std::getline(lines, line);)
-      if (!line.empty() && line[0] == '#')
-        continue;
-      else if (!(ldif.empty() && line.empty()))
-        ldif += line + "\n";
-    replaceAll(ldif, "@ROOT@", root);
-    replaceAll(ldif, "@RDN@", "ftbench");
-    replaceAll(ldif, "@SENDPATH@", folder_ + "/send");
-    replaceAll(ldif, "@RECEIVEPATH@", folder_ + "/receive");
-    replaceAll(ldif, "@MESSAGELIBRARY@", "wubmsg");
-    std::ofstream(folder_ + "/etc/connectors.ldif") << ldif;
-    setenv("PYLDIR", ("file://" + folder_ + "/etc/connectors.ldif/cn=ctx," + root).c_str(), 1);
-    setenv("PYLDIREXITS", "pyltestfixdir", 1);
-    setenv("PYL_FIXTURE_DIRECTORY", (folder_ + "/etc/directory.txt").c_str(), 1);
-    setenv("PYLNODENAME", "QMNODE", 1);
-    setenv("PYLMQS_QMGRDIR", (folder_ + "/qmgr").c_str(), 1);
-    setenv("ORVANE_QUVO_HOME", folder_.c_str(), 1);
-    setenv("ORVANE_QUVO_LIBPATH", BENCH_PLUGIN_PATH, 1);
-    setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
-    std::mt19937 random(7);
-    std::string data(kFileBytes, '\0');
-    for (char& byte : data) byte = static_cast<char>(random());
-    std::ofstream(folder_ + "/send/large.bin", std::ios::binary) << data;
-    for (const char* name : {"FTReceive", "FTSend"}) {
-      const pid_t pid = fork();
-      if (pid == 0) {
-        const std::string out = folder_ + "/logs/" + name + ".out";
-        freopen(out.c_str(), "w", stdout);
-        freopen(out.c_str(), "a", stderr);
-        const std::string yix = bin("yix");
-        execl(yix.c_str(), yix.c_str(), name, static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      pids_.push_back(pid);
-    }
-    running_ = true;
-    for (const char* name : {"FTReceive", "FTSend"}) {
-      int tries = 0;
-      while (run(bin("yixstats") + " -n " + name + " -w 2000 >/dev/null 2>&1") != 0) {
-        if (++tries == 30) {
-          running_ = false;
-          break;
-        }
-      }
-    }
-  }
-  ~Connectors() {
-    for (const char* name : {"FTSend", "FTReceive"})
-      run(bin("yixstop") + " -n " + name + " -w 5000 >/dev/null 2>&1");
-    for (pid_t pid : pids_) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    std::filesystem::remove_all(folder_);
-  }
-
-  std::string folder_;
-  std::vector<pid_t> pids_;
-  bool running_ = false;
-};
+using Connectors = bench::FileTransferConnectors;
+using bench::runCommand;
 
 void betweenConnectors(benchmark::State& state) {
   Connectors& connectors = Connectors::shared();
@@ -171,7 +46,7 @@ void betweenConnectors(benchmark::State& state) {
     state.PauseTiming();
     std::filesystem::remove(target);
     state.ResumeTiming();
-    if (run(command) != 0) {
+    if (runCommand(command) != 0) {
       state.SkipWithError("wubxfer did not end with ReturnCode 0");
       return;
     }
@@ -233,7 +108,7 @@ void manySmallFiles(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double cpuBefore = connectors.cpuSeconds();
-    if (run(command) != 0) {
+    if (runCommand(command) != 0) {
       state.SkipWithError("wubxfer did not end with ReturnCode 0");
       return;
     }
@@ -407,7 +282,7 @@ void compressedTextOnQueue(benchmark::State& state) {
   for (auto _ : state) {
     taken = TakenDatagrams{};
     std::thread server(takeDatagrams, &taken);
-    run(command);
+    runCommand(command);
     server.join();
     if (!taken.complete) {
       state.SkipWithError("the file's last datagram did not come");
@@ -425,7 +300,7 @@ void gzipFast(benchmark::State& state) {
   }
   const std::string packed = Connectors::shared().folder() + "/text.log.gz";
   for (auto _ : state) {
-    if (run("gzip -1 -c " + textFile() + " > " + packed) != 0) {
+    if (runCommand("gzip -1 -c " + textFile() + " > " + packed) != 0) {
       state.SkipWithError("gzip -1 failed");
       return;
     }
