@@ -44,7 +44,8 @@ const std::string& sourceFile() {
     std::ofstream out(made, std::ios::binary);
     for (size_t done = 0; done < kFileBytes; done += block.size()) {
       for (char& byte : block) byte = static_cast<char>(random());
-      out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), kFileBytes - done)));
+      out.write(block.data(),
+                static_cast<std::streamsize>(std::min(block.size(), kFileBytes - done)));
     }
     return made;
   }();
@@ -161,9 +162,7 @@ class RsyncDaemon {
     return daemon;
   }
   bool running() const { return pid_ > 0 && port_ > 0; }
-  std::string moduleUrl() const {
-    return "rsync://127.0.0.1:" + std::to_string(port_) + "/bench/";
-  }
+  std::string moduleUrl() const { return "rsync://127.0.0.1:" + std::to_string(port_) + "/bench/"; }
   const std::string& folder() const { return folder_; }
   // The CPU time of the daemon's ended connection processes, which it has
   // waited for.
@@ -174,8 +173,8 @@ class RsyncDaemon {
     const std::string config = peerFolder("rsync-etc") + "/rsyncd.conf";
     // The module's files are written as the bench's user, never as nobody.
     std::ofstream(config) << "use chroot = no\nuid = " << getuid() << "\ngid = " << getgid()
-                          << "\nlog file = " << folder_ << "-etc/rsyncd.log\n[bench]\npath = "
-                          << folder_ << "\nread only = no\n";
+                          << "\nlog file = " << folder_
+                          << "-etc/rsyncd.log\n[bench]\npath = " << folder_ << "\nread only = no\n";
     pid_ = fork();
     if (pid_ == 0) {
       const std::string port = "--port=" + std::to_string(port_);

@@ -23,8 +23,10 @@ long residentKilobytesAt(const void* start) {
   std::ifstream smaps("/proc/self/smaps");
   bool inside = false;
   for (std::string line; std::getline(smaps, line);) {
-    if (line.rfind(address, 0) == 0) inside = true;
-    else if (inside && line.rfind("Rss:", 0) == 0) return std::stol(line.substr(4));
+    if (line.rfind(address, 0) == 0)
+      inside = true;
+    else if (inside && line.rfind("Rss:", 0) == 0)
+      return std::stol(line.substr(4));
   }
   return -1;
 }
@@ -54,7 +56,8 @@ TEST_F(LogViewTest, ReadingAWholeLargeLogHoldsOnlyAFewMegabytesOfIt) {
   for (size_t at = 0; at < size && same; at += kPage) {
     ASSERT_TRUE(mqs::readLogView(view, page.data(), kPage, static_cast<int64_t>(at))) << at;
     same = std::equal(page.begin(), page.end(), written.begin() + static_cast<std::ptrdiff_t>(at));
-    if (at % (size_t{1} << 20) == 0) mostResident = std::max(mostResident, residentKilobytesAt(view.bytes));
+    if (at % (size_t{1} << 20) == 0)
+      mostResident = std::max(mostResident, residentKilobytesAt(view.bytes));
   }
   EXPECT_TRUE(same) << "a read gave other bytes than the file holds";
   const long bound = static_cast<long>(mqs::kLogViewResidentBytes / 1024) + 1024;
