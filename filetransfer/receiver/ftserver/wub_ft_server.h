@@ -110,7 +110,12 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status createDatagramStorageTID();
 
   // Datagrams.
-  WUB_Status processDatagramData(const WUB_Hdr* hdr, uint8_t* message, size_t size);
+  // Writes a datagram's records. A datagram that arrives in its turn needs
+  // no checkpoint before them (the last one stored still holds); a kept one
+  // replayed does (checkpointFirst): the first stores that every datagram
+  // is in, which a restart must know to replay the rest.
+  WUB_Status processDatagramData(const WUB_Hdr* hdr, uint8_t* message, size_t size,
+                                 bool checkpointFirst);
   WUB_Status saveOutOfSequenceDatagram(const WUB_Hdr* hdr, uint8_t* message, size_t size);
   WUB_Status processOutOfSequenceDatagrams();
   // After a restart: what was written plus what is kept, when the stored

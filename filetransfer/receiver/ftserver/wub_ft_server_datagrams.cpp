@@ -86,7 +86,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     // The marker carries no data of its own.
   } else if (n == last + 1) {
     if (response_.status == WUB_Success) {
-      setServerStatus(processDatagramData(hdr, data, size));
+      setServerStatus(processDatagramData(hdr, data, size, false));
     }
     // Counted once written: a checkpoint inside the datagram does not count
     // it, so the copy a restart receives again is counted once.
@@ -201,7 +201,7 @@ WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
     if (status == WUB_Success) {
       consoleMessage("Resequencing #%d for \"%s\"\n", static_cast<int>(n),
                      transfer_.fileDescriptor.targetFilename);
-      status = processDatagramData(&hdr, stored, length);
+      status = processDatagramData(&hdr, stored, length, true);
     }
     // The kept copy goes only once a checkpoint names the datagram written:
     // a restart before that replays it from the copy.
@@ -213,12 +213,11 @@ WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
-WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* message,
-                                                 size_t size) {
+WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* message, size_t size,
+                                                 bool checkpointFirst) {
   RAS1_DEFINE_FUNCTION(trace);
-  // Stored with the next checkpoint: until a record is written the last
-  // one stands as it was.
   std::memcpy(transfer_.datagramTID, currentDatagramTID_, sizeof transfer_.datagramTID);
+  if (checkpointFirst) checkpointTransfer();
   std::vector<WUB_DataRecordView> records;
   WUB_DataDescriptor dd{};
   WUB_Status status = readDatagramRecords(hdr, message, size, maxDataMessageSize(), &dd, &records);
