@@ -110,22 +110,14 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status createDatagramStorageTID();
 
   // Datagrams.
-  // Writes a datagram's records. A datagram that arrives in its turn needs
-  // no checkpoint before them (the last one stored still holds); a kept one
-  // replayed does (checkpointFirst): the first stores that every datagram
-  // is in, which a restart must know to replay the rest.
-  WUB_Status processDatagramData(const WUB_Hdr* hdr, uint8_t* message, size_t size,
-                                 bool checkpointFirst);
+  WUB_Status processDatagramData(const WUB_Hdr* hdr, uint8_t* message, size_t size);
   WUB_Status saveOutOfSequenceDatagram(const WUB_Hdr* hdr, uint8_t* message, size_t size);
   WUB_Status processOutOfSequenceDatagrams();
   // After a restart: what was written plus what is kept, when the stored
   // count missed a datagram kept just before the stop.
   void recountKeptDatagrams();
-  // Writes one record; its checkpoint, when one is due, is left to the
-  // datagram's own after its last record (the callers of
-  // processDatagramData take it).
   WUB_Status processRecord(const WUB_Hdr* hdr, uint16_t index, const WUB_DataDescriptor& dd,
-                           const WUB_DataRecord& dr, const uint8_t* data, bool lastOfDatagram);
+                           const WUB_DataRecord& dr, const uint8_t* data);
   WUB_Status writeFile(const WUB_Hdr* hdr, const uint8_t* data, uint32_t length);
   WUB_Status checkpointTransfer();
   void traceRecoveryRecord() const;

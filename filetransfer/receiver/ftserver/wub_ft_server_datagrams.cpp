@@ -86,7 +86,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     // The marker carries no data of its own.
   } else if (n == last + 1) {
     if (response_.status == WUB_Success) {
-      setServerStatus(processDatagramData(hdr, data, size, false));
+      setServerStatus(processDatagramData(hdr, data, size));
     }
     // Counted once written: a checkpoint inside the datagram does not count
     // it, so the copy a restart receives again is counted once.
@@ -201,7 +201,7 @@ WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
     if (status == WUB_Success) {
       consoleMessage("Resequencing #%d for \"%s\"\n", static_cast<int>(n),
                      transfer_.fileDescriptor.targetFilename);
-      status = processDatagramData(&hdr, stored, length, true);
+      status = processDatagramData(&hdr, stored, length);
     }
     // The kept copy goes only once a checkpoint names the datagram written:
     // a restart before that replays it from the copy.
@@ -213,11 +213,11 @@ WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
-WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* message, size_t size,
-                                                 bool checkpointFirst) {
+WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* message,
+                                                 size_t size) {
   RAS1_DEFINE_FUNCTION(trace);
   std::memcpy(transfer_.datagramTID, currentDatagramTID_, sizeof transfer_.datagramTID);
-  if (checkpointFirst) checkpointTransfer();
+  checkpointTransfer();
   std::vector<WUB_DataRecordView> records;
   WUB_DataDescriptor dd{};
   WUB_Status status = readDatagramRecords(hdr, message, size, maxDataMessageSize(), &dd, &records);
@@ -227,8 +227,7 @@ WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* me
                                   transfer_.fileDescriptor.targetFilename, "invalid data record"));
   }
   for (size_t i = 0; i < records.size() && status == WUB_Success; ++i) {
-    status = processRecord(hdr, static_cast<uint16_t>(i), dd, records[i].record, records[i].data,
-                           i + 1 == records.size());
+    status = processRecord(hdr, static_cast<uint16_t>(i), dd, records[i].record, records[i].data);
   }
   if (status == WUB_Success) {
     // Every record is in (a datagram may hold none): the datagram is done.
@@ -243,7 +242,7 @@ WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* me
 
 WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
                                            const WUB_DataDescriptor& dd, const WUB_DataRecord& dr,
-                                           const uint8_t* data, bool lastOfDatagram) {
+                                           const uint8_t* data) {
   RAS1_DEFINE_FUNCTION(trace);
   if (static_cast<uint16_t>(dd.sequence) == restartDatagram_ &&
       static_cast<int32_t>(index) <= restartRecord_) {
@@ -281,9 +280,7 @@ WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
   transfer_.restartRecordIndex = static_cast<int16_t>(index);
   const uint32_t interval = std::max<uint32_t>(transfer_.extendedParameters.checkpointInterval, 1);
   if (++checkpointCounter_ >= interval) {
-    // After the datagram's last record its own checkpoint follows at once,
-    // naming it written.
-    if (!lastOfDatagram) checkpointTransfer();
+    checkpointTransfer();
     checkpointCounter_ = 0;
     if (interval != 1) {
       debugConsoleMessage("Checkpoint taken:  datagram #%d, segment #%d\n",
