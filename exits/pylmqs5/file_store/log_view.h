@@ -7,7 +7,7 @@
 // it never touches a page beyond the end. The log is never made shorter
 // while a connection has it open (no journal size limit, no truncating
 // checkpoint; only the last connection's close removes it). The pages read
-// through the mapping are let go after every few megabytes read, so that
+// through the mapping are let go after every megabyte read, so that
 // the process holds no more of the log than that, however large the
 // messages that pass through it.
 #pragma once
@@ -25,7 +25,7 @@ struct LogView {
 };
 
 // What a view reads before it lets its mapped pages go.
-inline constexpr int64_t kLogViewResidentBytes = int64_t{4} << 20;
+inline constexpr int64_t kLogViewResidentBytes = int64_t{1} << 20;
 
 // Maps the log at `path`; on any failure the view stays empty.
 void openLogView(LogView& view, const char* path);
