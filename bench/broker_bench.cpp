@@ -5,6 +5,10 @@
 // persistent (the broker: durable queues, persistent messages, publisher
 // confirms) and not; 1, 2 and 4 clients against a server of as many
 // threads. Rounds alternate between the two; each row prints the medians.
+// The 1-KB rows of 1 and 4 clients also run with the broker and every
+// process pinned to as many CPUs as the broker's job has processes
+// (clients, server, broker) and to half as many, both jobs on the same
+// CPUs, each giving its wall and CPU time per request.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cpu_pinning.h"
 #include "road_env.h"
 #include "run_env.h"
 #include "sample_processes.h"
@@ -32,6 +37,7 @@ struct Job {
   bool persistent;
   int clients;
   long requests;  // per client
+  int cpus = 0;   // 0: unpinned
 };
 
 std::vector<std::string> withPersistence(std::vector<std::string> arguments, bool persistent) {
@@ -75,11 +81,14 @@ double flushesPerRoundTrip(const Job& job, const std::string& folder) {
 }
 
 struct Medians {
-  std::vector<double> perSecond, medianMicros, p99Micros, flushes;
-  void add(const JobResult& r) {
+  std::vector<double> perSecond, medianMicros, p99Micros, flushes, clientCpu, serverCpu;
+  void add(const JobResult& r, const Job& job) {
     perSecond.push_back(r.perSecond);
     medianMicros.push_back(r.medianMicros);
     p99Micros.push_back(r.p99Micros);
+    const double perRequest = 1e6 / static_cast<double>(job.requests * job.clients);
+    clientCpu.push_back(r.clientCpuSeconds * perRequest);
+    serverCpu.push_back(r.serverCpuSeconds * perRequest);
   }
   std::string text() const {
     char out[96];
@@ -103,6 +112,11 @@ void oursBesideBroker(benchmark::State& state, Job job) {
   job.requests = numberSetting("BENCH_BROKER_REQUESTS", 500);
   const long rounds = numberSetting("BENCH_BROKER_ROUNDS", 3);
   const std::string folder = road::queueManagerFolder() + "/broker";
+  const bench::Pinning pinning(job.cpus, bench::brokerProcess());
+  if (!pinning.pinned()) {
+    state.SkipWithError(("cannot pin the jobs to " + std::to_string(job.cpus) + " CPUs").c_str());
+    return;
+  }
   Medians ours, broker;
   for (auto _ : state) {
     for (long round = 0; round < rounds; ++round) {
@@ -114,9 +128,9 @@ void oursBesideBroker(benchmark::State& state, Job job) {
         state.SkipWithError(("a process of the job failed; its output is in " + folder).c_str());
         return;
       }
-      ours.add(mine);
+      ours.add(mine, job);
       ours.flushes.push_back(flushesPerRoundTrip(job, folder));
-      broker.add(theirs);
+      broker.add(theirs, job);
     }
     state.SetIterationTime(1.0 / median(ours.perSecond));
   }
@@ -125,11 +139,26 @@ void oursBesideBroker(benchmark::State& state, Job job) {
   state.counters["broker/s"] = median(broker.perSecond);
   state.counters["ratio"] = ratio;
   state.counters["flushes/rt"] = median(ours.flushes);
+  // Connections' set-up and end included.
+  state.counters["ours_client_cpu_us"] = median(ours.clientCpu);
+  state.counters["ours_server_cpu_us"] = median(ours.serverCpu);
+  state.counters["broker_client_cpu_us"] = median(broker.clientCpu);
+  state.counters["broker_server_cpu_us"] = median(broker.serverCpu);
+  const std::string pinned = job.cpus ? ", on CPUs " + pinning.cpuList() : "";
+  const std::string cpu = job.cpus ? "; wall and the clients' and server's CPU per request" : "";
+  const auto cpuText = [&](const Medians& m) {
+    if (!job.cpus) return std::string();
+    char out[96];
+    std::snprintf(out, sizeof out, "; %.0f us, %.0f us, %.0f us", 1e6 / median(m.perSecond),
+                  median(m.clientCpu), median(m.serverCpu));
+    return std::string(out);
+  };
   std::printf(
-      "| broker: %s %s, %d client%s: requests/s (median / 99th percentile round trip; ours: log "
-      "flushes a round trip) | %s, %.2f flushes | %s | %.2f |\n",
+      "| broker: %s %s, %d client%s%s: requests/s (median / 99th percentile round trip; ours: log "
+      "flushes a round trip%s) | %s, %.2f flushes%s | %s%s | %.2f |\n",
       sizeText(job.bytes).c_str(), job.persistent ? "persistent" : "non-persistent", job.clients,
-      job.clients > 1 ? "s" : "", ours.text().c_str(), median(ours.flushes), broker.text().c_str(),
+      job.clients > 1 ? "s" : "", pinned.c_str(), cpu.c_str(), ours.text().c_str(),
+      median(ours.flushes), cpuText(ours).c_str(), broker.text().c_str(), cpuText(broker).c_str(),
       ratio);
   std::fflush(stdout);
   std::filesystem::remove_all(folder);
@@ -144,6 +173,17 @@ const bool registered = [] {
              (persistent ? "persistent" : "non-persistent") + "/" + std::to_string(clients))
                 .c_str(),
             oursBesideBroker, Job{bytes, persistent, clients, 0})
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+  for (bool persistent : {false, true})
+    for (int clients : {1, 4})
+      for (int cpus : {clients + 2, (clients + 3) / 2})
+        benchmark::RegisterBenchmark(
+            ("broker/1024/" + std::string(persistent ? "persistent" : "non-persistent") + "/" +
+             std::to_string(clients) + "/cpus-" + std::to_string(cpus))
+                .c_str(),
+            oursBesideBroker, Job{1024, persistent, clients, 0, cpus})
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,7 @@ struct Row {
   Quantity quantity;
   bool difference;
   double divisor;
+  std::string counter;  // a counter row's
 };
 
 std::vector<Row>& rows() {
@@ -56,12 +57,17 @@ std::string ratioText(double ratio) {
 }  // namespace
 
 void addComparison(std::string label, std::string today, std::string peer, Quantity quantity) {
-  rows().push_back({std::move(label), std::move(today), std::move(peer), quantity, false, 1});
+  rows().push_back({std::move(label), std::move(today), std::move(peer), quantity, false, 1, ""});
 }
 
 void addDifference(std::string label, std::string minuend, std::string subtrahend, double divisor) {
-  rows().push_back(
-      {std::move(label), std::move(minuend), std::move(subtrahend), Quantity::Time, true, divisor});
+  rows().push_back({std::move(label), std::move(minuend), std::move(subtrahend), Quantity::Time,
+                    true, divisor, ""});
+}
+
+void addCounter(std::string label, std::string today, std::string peer, std::string counter) {
+  rows().push_back({std::move(label), std::move(today), std::move(peer), Quantity::Time, false, 1,
+                    std::move(counter)});
 }
 
 void TableReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -75,6 +81,9 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
     value.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     const auto bytes = run.counters.find("bytes");
     value.bytes = bytes == run.counters.end() ? -1 : static_cast<double>(bytes->second);
+    value.counters.clear();
+    for (const auto& [name, counter] : run.counters)
+      value.counters[name] = static_cast<double>(counter);
   }
   ConsoleReporter::ReportRuns(runs);
 }
@@ -88,11 +97,27 @@ void TableReporter::printTable(std::ostream& out) const {
   bool header = false;
   for (const Row& row : rows()) {
     const Value* today = find(row.today);
-    const Value* other = find(row.peer);
+    const bool alone = row.peer.empty();
+    const Value* other = alone ? today : find(row.peer);
     if (!today || !other) continue;
+    const auto counter = today->counters.find(row.counter);
+    const auto peerCounter = other->counters.find(row.counter);
+    if (!row.counter.empty() &&
+        (counter == today->counters.end() || peerCounter == other->counters.end()))
+      continue;
     if (!header) {
       out << "\n| measure | today | peer | ratio |\n|---|---|---|---|\n";
       header = true;
+    }
+    if (!row.counter.empty() && alone) {
+      out << "| " << row.label << " | " << ratioText(counter->second) << " | - | - |\n";
+      continue;
+    }
+    if (!row.counter.empty()) {
+      out << "| " << row.label << " | " << ratioText(counter->second) << " | "
+          << ratioText(peerCounter->second) << " | "
+          << ratioText(counter->second / peerCounter->second) << " |\n";
+      continue;
     }
     if (row.difference) {
       out << "| " << row.label << " | " << timeText((today->seconds - other->seconds) / row.divisor)

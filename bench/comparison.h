@@ -21,6 +21,10 @@ void addComparison(std::string label, std::string today, std::string peer, Quant
 // A row without a peer: (minuend - subtrahend) / divisor of two times.
 void addDifference(std::string label, std::string minuend, std::string subtrahend, double divisor);
 
+// A counter of a benchmark (of its median run) beside the same counter of
+// its peer, as a ratio; with an empty peer the counter alone.
+void addCounter(std::string label, std::string today, std::string peer, std::string counter);
+
 // The console output, and the values the table needs.
 class TableReporter : public benchmark::ConsoleReporter {
  public:
@@ -34,6 +38,7 @@ class TableReporter : public benchmark::ConsoleReporter {
     double seconds = 0;
     double bytes = -1;
     bool median = false;
+    std::map<std::string, double> counters;
   };
   const Value* find(const std::string& name) const;
 

@@ -5,7 +5,10 @@
 // server accepts as it is (no conversion). One client process, one server
 // thread, over the embedded queue manager, with the sample directory and
 // repository that scripts/bench imports (BENCH_SAMPLE_PYLDIR; without it the
-// rows are skipped). The row's time is the time per request.
+// rows are skipped). The row's time is the time per request. The converted
+// road runs once more with the same sample directory loaded into a
+// throw-away slapd (BENCH_SAMPLE_LDAP_PYLDIR), beside the LDIF file's row:
+// once the caches are warm, the server should cost the road next to nothing.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -25,16 +28,25 @@ using namespace sample_processes;
 // 1000 requests that start still added a sixth to the converted row.
 constexpr long kDefaultRequests = 5000;
 
-void oneClient(benchmark::State& state, bool converted) {
-  const std::string directory = bench::setting("BENCH_SAMPLE_PYLDIR");
+// The road's shape and the setting that names its directory.
+struct Road {
+  bool converted;
+  const char* directorySetting;
+  const char* folder;
+};
+
+void oneClient(benchmark::State& state, Road road) {
+  const bool converted = road.converted;
+  const std::string directory = bench::setting(road.directorySetting);
   if (directory.empty()) {
-    state.SkipWithError("BENCH_SAMPLE_PYLDIR names no sample directory (scripts/bench --only ils)");
+    state.SkipWithError(std::string(road.directorySetting)
+                            .append(" names no sample directory (scripts/bench --only ils)")
+                            .c_str());
     return;
   }
   const std::string configured = bench::setting("BENCH_ROAD_REQUESTS");
   const std::string requests = configured.empty() ? std::to_string(kDefaultRequests) : configured;
-  const std::string folder =
-      road::queueManagerFolder() + (converted ? "/ils-converted" : "/ils-plain");
+  const std::string folder = road::queueManagerFolder() + "/" + road.folder;
   for (auto _ : state) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -55,9 +67,16 @@ void oneClient(benchmark::State& state, bool converted) {
 }
 
 const bool registered = [] {
-  for (bool converted : {true, false})
-    benchmark::RegisterBenchmark(converted ? "ils/road/converted" : "ils/road/plain", oneClient,
-                                 converted)
+  const struct {
+    const char* name;
+    Road road;
+  } rows[] = {
+      {"ils/road/converted", {true, "BENCH_SAMPLE_PYLDIR", "ils-converted"}},
+      {"ils/road/plain", {false, "BENCH_SAMPLE_PYLDIR", "ils-plain"}},
+      {"ils/road/converted-slapd", {true, "BENCH_SAMPLE_LDAP_PYLDIR", "ils-converted-slapd"}},
+  };
+  for (const auto& row : rows)
+    benchmark::RegisterBenchmark(row.name, oneClient, row.road)
         ->Iterations(1)
         ->Repetitions(3)
         ->UseManualTime()
@@ -67,6 +86,10 @@ const bool registered = [] {
       "XML for the server and its XML answer back (peer: the same road, a 49-byte request the "
       "server takes as it is)",
       "ils/road/converted", "ils/road/plain", bench::Quantity::Time);
+  bench::addComparison(
+      "the same converted road with the sample directory in a throw-away slapd: time per request "
+      "(peer: the road over the LDIF file; goal: at most 1.5)",
+      "ils/road/converted-slapd", "ils/road/converted", bench::Quantity::Time);
   return true;
 }();
 

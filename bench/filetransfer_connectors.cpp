@@ -39,7 +39,12 @@ int runCommand(const std::string& command) {
 }
 
 FileTransferConnectors& FileTransferConnectors::shared() {
-  static FileTransferConnectors connectors;
+  static FileTransferConnectors connectors(false);
+  return connectors;
+}
+
+FileTransferConnectors& FileTransferConnectors::overBroker() {
+  static FileTransferConnectors connectors(true);
   return connectors;
 }
 
@@ -53,18 +58,39 @@ double FileTransferConnectors::cpuSeconds() const {
   return total;
 }
 
-FileTransferConnectors::FileTransferConnectors() {
+int FileTransferConnectors::runWith(const std::string& command) const {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    applySettings();
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void FileTransferConnectors::applySettings() const {
+  for (const std::string& setting : settings_) {
+    const size_t equals = setting.find('=');
+    setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+  }
+}
+
+FileTransferConnectors::FileTransferConnectors(bool overBroker) {
+  const std::vector<std::string> broker = brokerSettings();
+  if (overBroker && broker.empty()) return;
   char pattern[] = "/tmp/ft-bench-XXXXXX";
   folder_ = mkdtemp(pattern);
   for (const char* sub : {"send", "receive", "logs", "etc", "qmgr"})
     std::filesystem::create_directories(folder_ + "/" + sub);
+  const std::string qmgr = overBroker ? "QFBB" : "QFB";
   std::string directory = readAll(BENCH_FT_SAMPLES "/fixture_directory.txt");
   directory +=
       "server|BENCHSERVER|QFTBENCH@QMT@NETQ@MQSeries|0|0|0|pylmqs5\n"
       "client|BENCHCLIENT|QFTBENCHREPLY@QMT@NETQ@MQSeries|0|0|0|pylmqs5\n"
       "service|FTBenchService|0|1,QFTBENCH@QMT@NETQ@MQSeries,BENCHSERVER,COMP\n";
-  replaceAll(directory, "@QMT@", "@QFB@");
-  std::ofstream(folder_ + "/etc/directory.txt") << directory;
+  replaceAll(directory, "@QMT@", "@" + qmgr + "@");
   const std::string root = "dc=ftbench,dc=test";
   std::string ldif;
   std::istringstream lines(readAll(BENCH_FT_SAMPLES "/filetransfer_connectors.ldif"));
@@ -78,22 +104,40 @@ FileTransferConnectors::FileTransferConnectors() {
   replaceAll(ldif, "@SENDPATH@", folder_ + "/send");
   replaceAll(ldif, "@RECEIVEPATH@", folder_ + "/receive");
   replaceAll(ldif, "@MESSAGELIBRARY@", "wubmsg");
+  if (overBroker) {
+    replaceAll(directory, "|pylmqs5", "|pylmqsc5");
+    for (const char* queue : {"FTSENDWQ", "FTRECVWQ"}) {
+      const std::string element = std::string(queue) + "ELEM";
+      directory +=
+          "server|" + element + "|Q" + queue + "@QW" + qmgr + "@NETQ@MQSeries|0|0|0|pylmqs5\n";
+      replaceAll(ldif, std::string("StorageQ=") + queue,
+                 std::string("StorageQ=") + queue + "\nentry: WorkQueueElement=" + element);
+    }
+    settings_ = broker;
+    settings_.push_back("PYLMQSC_QMGR=" + qmgr);
+  }
+  std::ofstream(folder_ + "/etc/directory.txt") << directory;
   std::ofstream(folder_ + "/etc/connectors.ldif") << ldif;
-  setenv("PYLDIR", ("file://" + folder_ + "/etc/connectors.ldif/cn=ctx," + root).c_str(), 1);
-  setenv("PYLDIREXITS", "pyltestfixdir", 1);
-  setenv("PYL_FIXTURE_DIRECTORY", (folder_ + "/etc/directory.txt").c_str(), 1);
-  setenv("PYLNODENAME", "QMNODE", 1);
-  setenv("PYLMQS_QMGRDIR", (folder_ + "/qmgr").c_str(), 1);
-  setenv("ORVANE_QUVO_HOME", folder_.c_str(), 1);
-  setenv("ORVANE_QUVO_LIBPATH", BENCH_PLUGIN_PATH, 1);
-  setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
-  std::mt19937 random(7);
-  std::string data(kLargeFileBytes, '\0');
-  for (char& byte : data) byte = static_cast<char>(random());
-  std::ofstream(folder_ + "/send/large.bin", std::ios::binary) << data;
+  settings_.push_back("PYLDIR=file://" + folder_ + "/etc/connectors.ldif/cn=ctx," + root);
+  settings_.push_back("PYLDIREXITS=pyltestfixdir");
+  settings_.push_back("PYL_FIXTURE_DIRECTORY=" + folder_ + "/etc/directory.txt");
+  settings_.push_back("PYLNODENAME=QMNODE");
+  settings_.push_back("PYLMQS_QMGRDIR=" + folder_ + "/qmgr");
+  settings_.push_back("ORVANE_QUVO_HOME=" + folder_);
+  settings_.push_back(std::string("ORVANE_QUVO_LIBPATH=") + BENCH_PLUGIN_PATH);
+  settings_.push_back("NLS1_LOCALEDIR=/usr/share/locale");
+  if (!overBroker) {
+    // The function API's rows run in this process, on the queue manager.
+    applySettings();
+    std::mt19937 random(7);
+    std::string data(kLargeFileBytes, '\0');
+    for (char& byte : data) byte = static_cast<char>(random());
+    std::ofstream(folder_ + "/send/large.bin", std::ios::binary) << data;
+  }
   for (const char* name : {"FTReceive", "FTSend"}) {
     const pid_t pid = fork();
     if (pid == 0) {
+      applySettings();
       const std::string out = folder_ + "/logs/" + name + ".out";
       freopen(out.c_str(), "w", stdout);
       freopen(out.c_str(), "a", stderr);
@@ -106,7 +150,7 @@ FileTransferConnectors::FileTransferConnectors() {
   running_ = true;
   for (const char* name : {"FTReceive", "FTSend"}) {
     int tries = 0;
-    while (runCommand(bin("yixstats") + " -n " + name + " -w 2000 >/dev/null 2>&1") != 0) {
+    while (runWith(bin("yixstats") + " -n " + name + " -w 2000 >/dev/null 2>&1") != 0) {
       if (++tries == 30) {
         running_ = false;
         break;
@@ -116,8 +160,9 @@ FileTransferConnectors::FileTransferConnectors() {
 }
 
 FileTransferConnectors::~FileTransferConnectors() {
+  if (folder_.empty()) return;
   for (const char* name : {"FTSend", "FTReceive"})
-    runCommand(bin("yixstop") + " -n " + name + " -w 5000 >/dev/null 2>&1");
+    runWith(bin("yixstop") + " -n " + name + " -w 5000 >/dev/null 2>&1");
   for (pid_t pid : pids_) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);

@@ -21,6 +21,7 @@
 #include "filetransfer_connectors.h"
 #include "filetransfer_text.h"
 #include "pyl/pyl.h"
+#include "run_env.h"
 #include "wub_records.h"
 #include "wub_translate.h"
 
@@ -46,7 +47,7 @@ void betweenConnectors(benchmark::State& state) {
     state.PauseTiming();
     std::filesystem::remove(target);
     state.ResumeTiming();
-    if (runCommand(command) != 0) {
+    if (connectors.runWith(command) != 0) {
       state.SkipWithError("wubxfer did not end with ReturnCode 0");
       return;
     }
@@ -89,17 +90,17 @@ int receivedCount(const Connectors& connectors, int count) {
 // One wubxfer request for the whole set; the counters are the wall time and
 // the connectors' CPU time per file, which stay flat when the cost grows
 // linearly with the count (the CPU time also on a loaded machine).
-void manySmallFiles(benchmark::State& state) {
-  Connectors& connectors = Connectors::shared();
+void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
+  Connectors& connectors = pair();
   if (!connectors.running()) {
-    state.SkipWithError("the connectors did not start");
+    state.SkipWithError("the connectors did not start (over the broker: none named)");
     return;
   }
-  const int count = static_cast<int>(state.range(0));
   makeSmallFiles(connectors, count);
+  // A wait that grows with the set, so that a stalled set ends its row.
   const std::string command = connectors.bin("wubxfer") + " -f 'z" + std::to_string(count) +
-                              "_*.bin' -s FTSendService -r FTReceiveService -z -w 1200"
-                              " >/dev/null 2>&1";
+                              "_*.bin' -s FTSendService -r FTReceiveService -z -w " +
+                              std::to_string(300 + count / 10) + " >/dev/null 2>&1";
   double seconds = 0;
   double cpu = 0;
   for (auto _ : state) {
@@ -108,7 +109,7 @@ void manySmallFiles(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double cpuBefore = connectors.cpuSeconds();
-    if (runCommand(command) != 0) {
+    if (connectors.runWith(command) != 0) {
       state.SkipWithError("wubxfer did not end with ReturnCode 0");
       return;
     }
@@ -282,7 +283,7 @@ void compressedTextOnQueue(benchmark::State& state) {
   for (auto _ : state) {
     taken = TakenDatagrams{};
     std::thread server(takeDatagrams, &taken);
-    runCommand(command);
+    connectors.runWith(command);
     server.join();
     if (!taken.complete) {
       state.SkipWithError("the file's last datagram did not come");
@@ -317,9 +318,11 @@ void registerOnce(const char* name, void (*body)(benchmark::State&), int iterati
 
 const bool registered = [] {
   registerOnce("filetransfer/connectors/100MB", betweenConnectors, 3);
-  for (const int count : {50, 100, 200, 400, 800})
-    benchmark::RegisterBenchmark("filetransfer/connectors/4KB_files", manySmallFiles)
-        ->Arg(count)
+  // The largest set is the slow row: some ten thousand requests in one.
+  for (const int count : {50, 100, 200, 400, 800, 1000, 10000})
+    benchmark::RegisterBenchmark(
+        ("filetransfer/connectors/4KB_files/" + std::to_string(count)).c_str(), manySmallFiles,
+        &Connectors::shared, count)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
@@ -336,6 +339,26 @@ const bool registered = [] {
       "of the file)",
       "filetransfer/connectors/20MB_text_compressed", "filetransfer/gzip/20MB_text_level1",
       bench::Quantity::Bytes);
+  // Last: its connectors start only now, beside the first pair.
+  benchmark::RegisterBenchmark("filetransfer/connectors_over_broker/4KB_files/1000", manySmallFiles,
+                               &Connectors::overBroker, 1000)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
+  const struct {
+    const char* row;
+    const char* road;
+  } pairs[] = {{"connectors", "on one queue manager"},
+               {"connectors_over_broker", "over the broker"}};
+  for (const auto& pair : pairs) {
+    for (const char* peer : {"rsync_daemon", "cp_fsync"}) {
+      bench::addComparison(std::string("File transfer: 1,000 4-KB files in one request, ") +
+                               pair.road + " (peer: " + peer + " of the same files)",
+                           std::string("filetransfer/") + pair.row + "/4KB_files/1000",
+                           std::string("filetransfer/peers/") + peer + "/4KB_files/1000",
+                           bench::Quantity::Time);
+    }
+  }
   return true;
 }();
 

@@ -6,24 +6,18 @@
 // connector, its resident memory at the start, its peak during the
 // transfers and what it holds after them.
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sched.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "comparison.h"
 #include "filetransfer_connectors.h"
+#include "rsync_daemon.h"
 #include "run_env.h"
 
 namespace {
@@ -111,7 +105,7 @@ void betweenConnectors(benchmark::State& state) {
       state, connectors.folder() + "/receive/" + kFileName,
       [&] {
         for (pid_t pid : pids) bench::resetPeakResident(std::to_string(pid));
-        const bool ok = runCommand(command) == 0;
+        const bool ok = connectors.runWith(command) == 0;
         for (size_t i = 0; i < pids.size(); ++i)
           peak[i] = std::max(peak[i], bench::peakResidentBytes(std::to_string(pids[i])));
         return ok;
@@ -126,85 +120,19 @@ void betweenConnectors(benchmark::State& state) {
   }
 }
 
-// A free loopback port, as the kernel hands one out.
-int freeLoopbackPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = -1;
-  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  if (fd >= 0) close(fd);
-  return port;
+// The daemon of the 200-MB row, writing below the connectors' folder;
+// stopped at exit.
+bench::RsyncDaemon& sharedRsyncDaemon() {
+  static bench::RsyncDaemon daemon("bench", peerFolder("rsync"), peerFolder("rsync-etc"));
+  return daemon;
 }
-
-bool accepts(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  const bool connected =
-      fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  if (fd >= 0) close(fd);
-  return connected;
-}
-
-// An rsync daemon on a loopback port with one writable module, stopped at
-// exit.
-class RsyncDaemon {
- public:
-  static RsyncDaemon& shared() {
-    static RsyncDaemon daemon;
-    return daemon;
-  }
-  bool running() const { return pid_ > 0 && port_ > 0; }
-  std::string moduleUrl() const { return "rsync://127.0.0.1:" + std::to_string(port_) + "/bench/"; }
-  const std::string& folder() const { return folder_; }
-  // The CPU time of the daemon's ended connection processes, which it has
-  // waited for.
-  double childrenCpu() const { return bench::waitedChildrenCpuSeconds(std::to_string(pid_)); }
-
- private:
-  RsyncDaemon() : folder_(peerFolder("rsync")), port_(freeLoopbackPort()) {
-    const std::string config = peerFolder("rsync-etc") + "/rsyncd.conf";
-    // The module's files are written as the bench's user, never as nobody.
-    std::ofstream(config) << "use chroot = no\nuid = " << getuid() << "\ngid = " << getgid()
-                          << "\nlog file = " << folder_
-                          << "-etc/rsyncd.log\n[bench]\npath = " << folder_ << "\nread only = no\n";
-    pid_ = fork();
-    if (pid_ == 0) {
-      const std::string port = "--port=" + std::to_string(port_);
-      const std::string conf = "--config=" + config;
-      execlp("rsync", "rsync", "--daemon", "--no-detach", "--address=127.0.0.1", port.c_str(),
-             conf.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int tries = 0; running() && !accepts(port_); ++tries) {
-      if (tries == 500 || waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ~RsyncDaemon() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-
-  std::string folder_;
-  int port_;
-  pid_t pid_ = -1;
-};
 
 void rsyncDaemon(benchmark::State& state) {
   if (!FileTransferConnectors::shared().running()) {
     state.SkipWithError("the connectors' folder is not set up");
     return;
   }
-  RsyncDaemon& daemon = RsyncDaemon::shared();
+  bench::RsyncDaemon& daemon = sharedRsyncDaemon();
   if (!daemon.running()) {
     state.SkipWithError("the rsync daemon did not start (is rsync installed?)");
     return;

@@ -33,16 +33,17 @@ wait_for() {
   done
 }
 
-# job MODE REQUESTS: exit or floor; the directory is the sample one with the
-# exit on both elements when asked and performance in detail either way, as
-# the benchmark has it. The outputs are $work/MODE-REQUESTS.{client,server,agent}.
+# job MODE REQUESTS: exit, noagent (the exit loaded and no agent running) or
+# floor; the directory is the sample one with the exit on both elements
+# unless the floor is asked and performance in detail either way, as the
+# benchmark has it. The outputs are $work/MODE-REQUESTS.{client,server,agent}.
 job() {
   local mode=$1 n=$2 out=$work/$1-$2
   local dir=$out.run
   mkdir -p "$dir"
   awk -v mode="$mode" '{
       line = $0
-      if (mode == "exit" && index($0, "inlineservice: pylmqs5") == 1) line = line " hozspipe"
+      if (mode != "floor" && index($0, "inlineservice: pylmqs5") == 1) line = line " hozspipe"
       print line
       if (index($0, "inlineservice: ") == 1) print "perfcontrol: detail"
     }' "$top/samples/sample.ldif" >"$dir/monitoring.ldif"

@@ -37,7 +37,7 @@ namespace {
 
 using namespace sample_processes;
 
-// Enough that the start (the agent's first naps, the first records) weighs
+// Enough that the start (the agent's first waits, the first records) weighs
 // little in the time per request.
 constexpr long kDefaultRequests = 5000;
 

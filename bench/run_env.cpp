@@ -48,6 +48,13 @@ double statusBytes(const std::string& process, std::string_view name) {
 
 }  // namespace
 
+std::string brokerProcess() {
+  const std::string folder = readAssignments(setting("RABBITMQ_ENV_FILE"))["RABBITMQ_DIR"];
+  std::ifstream in(folder + "/server.pid");
+  std::string pid;
+  return folder.empty() || !std::getline(in, pid) ? std::string() : pid;
+}
+
 double residentBytes(const std::string& process) { return statusBytes(process, "VmRSS"); }
 
 double peakResidentBytes(const std::string& process) { return statusBytes(process, "VmHWM"); }

@@ -19,6 +19,10 @@ std::map<std::string, std::string> readAssignments(const std::string& path);
 // NAME=VALUE; empty without one.
 std::vector<std::string> brokerSettings();
 
+// The process id of the throw-away broker RABBITMQ_ENV_FILE names (its
+// folder's server.pid), or empty.
+std::string brokerProcess();
+
 // The resident memory of a process ("self" or a process id), in bytes; -1
 // when unknown.
 double residentBytes(const std::string& process);

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "comparison.h"
+#include "cpu_pinning.h"
 #include "run_env.h"
 #include "sample_processes.h"
 
@@ -62,14 +64,6 @@ std::vector<std::string> childEnvironment(const std::string& home, const std::st
         std::string("ORVANE_QUVO_LIBPATH=") + BENCH_LIBRARY_DIR})
     env.push_back(extra);
   return env;
-}
-
-// The throw-away broker's process id (its folder's server.pid), or empty.
-std::string brokerProcess(const std::string& envFile) {
-  const std::string folder = bench::readAssignments(envFile)["RABBITMQ_DIR"];
-  std::ifstream in(folder + "/server.pid");
-  std::string pid;
-  return folder.empty() || !std::getline(in, pid) ? std::string() : pid;
 }
 
 // PlainTx: the plain peers committing each request and each answer in a
@@ -119,57 +113,112 @@ const char* roadName(Road road) {
   return "";
 }
 
-void requestsOverBroker(benchmark::State& state, Road road, int clients, bool persistent) {
+// The processes of a job of `clients`: each client, the server, the broker.
+int processesOf(int clients) { return clients + 2; }
+
+struct Run {
+  sample_processes::JobResult result;
+  double brokerSeconds = -1;
+};
+
+// One run of the job, `requests` per client, in a home of its own.
+Run runRoad(Road road, int clients, bool persistent, long requests, const std::string& tag,
+            const std::string& port, const std::string& broker) {
+  const std::string total = std::to_string(requests * clients);
+  const std::string home = prepareHome(tag);
+  const bool plain = road != Road::FunctionApi && road != Road::FunctionApiFlat;
+  const std::vector<std::string> server =
+      plain ? plainOptions({BENCH_BROKER_DIR "/broker_server", "-P", port, "-t",
+                            std::to_string(clients), "-n", total},
+                           road, persistent)
+            : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_server", "-t",
+                                       std::to_string(clients), "-n", total};
+  std::vector<std::string> client =
+      plain ? plainOptions({BENCH_BROKER_DIR "/broker_client", "-P", port, "-n",
+                            std::to_string(requests), "-b", "1024"},
+                           road, persistent)
+            : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_client", "-n",
+                                       std::to_string(requests), "-b", "1024"};
+  if (!plain && persistent) client.push_back("-p");
+  std::vector<std::string> env = childEnvironment(home, "BQ" + tag);
+  if (road == Road::FunctionApiFlat) env.push_back("PYLMQSC_MAX_PRIORITY=0");
+  Run run;
+  const double brokerBefore = broker.empty() ? -1 : bench::cpuSeconds(broker);
+  run.result = sample_processes::runJob(
+      server, std::vector<std::vector<std::string>>(clients, client), env, home);
+  const double brokerAfter = broker.empty() ? -1 : bench::cpuSeconds(broker);
+  if (brokerBefore >= 0 && brokerAfter >= 0) run.brokerSeconds = brokerAfter - brokerBefore;
+  if (run.result.clean) fs::remove_all(home);
+  return run;
+}
+
+// `cpus` 0: unpinned; else the broker and every process of the job on that
+// many CPUs. The CPU counters ending in _steady_us leave the connections'
+// set-up and end out: the difference to a run of a quarter of the requests.
+void requestsOverBroker(benchmark::State& state, Road road, int clients, bool persistent,
+                        int cpus) {
   const std::string configured = bench::setting("BENCH_ROAD_REQUESTS");
-  const std::string requests = configured.empty() ? std::to_string(kDefaultRequests) : configured;
-  const std::string total = std::to_string(std::stol(requests) * clients);
-  const std::string envFile = bench::setting("RABBITMQ_ENV_FILE");
-  const std::string port = bench::readAssignments(envFile)["PYLMQSC_PORT"];
-  const std::string broker = brokerProcess(envFile);
+  const long requests = configured.empty() ? kDefaultRequests : std::stol(configured);
+  const long shortRequests = std::max(1L, requests / 4);
+  const std::string port =
+      bench::readAssignments(bench::setting("RABBITMQ_ENV_FILE"))["PYLMQSC_PORT"];
+  const std::string broker = bench::brokerProcess();
   if (port.empty()) {
     state.SkipWithError("no broker: scripts/bench --only pylmqsc5 starts one");
     return;
   }
+  const bench::Pinning pinning(cpus, broker);
+  if (!pinning.pinned()) {
+    state.SkipWithError(("cannot pin the job to " + std::to_string(cpus) + " CPUs").c_str());
+    return;
+  }
+  state.SetLabel("CPUs " + pinning.cpuList());
   int round = 0;
   for (auto _ : state) {
     const std::string tag = std::to_string(getpid()) + "-" + std::to_string(clients) +
                             (persistent ? "p" : "n") + std::to_string(static_cast<int>(road)) +
-                            std::to_string(++round);
-    const std::string home = prepareHome(tag);
-    const bool plain = road != Road::FunctionApi && road != Road::FunctionApiFlat;
-    const std::vector<std::string> server =
-        plain ? plainOptions({BENCH_BROKER_DIR "/broker_server", "-P", port, "-t",
-                              std::to_string(clients), "-n", total},
-                             road, persistent)
-              : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_server", "-t",
-                                         std::to_string(clients), "-n", total};
-    std::vector<std::string> client =
-        plain ? plainOptions(
-                    {BENCH_BROKER_DIR "/broker_client", "-P", port, "-n", requests, "-b", "1024"},
-                    road, persistent)
-              : std::vector<std::string>{BENCH_SAMPLES_DIR "/pyl_sample_client", "-n", requests,
-                                         "-b", "1024"};
-    if (!plain && persistent) client.push_back("-p");
-    std::vector<std::string> env = childEnvironment(home, "BQ" + tag);
-    if (road == Road::FunctionApiFlat) env.push_back("PYLMQSC_MAX_PRIORITY=0");
-    const double brokerBefore = broker.empty() ? -1 : bench::cpuSeconds(broker);
-    const sample_processes::JobResult result = sample_processes::runJob(
-        server, std::vector<std::vector<std::string>>(clients, client), env, home);
-    const double brokerAfter = broker.empty() ? -1 : bench::cpuSeconds(broker);
-    if (!result.clean) {
-      state.SkipWithError(("a process failed; its output is in " + home).c_str());
+                            "c" + std::to_string(cpus) + "-" + std::to_string(++round);
+    const Run brief = runRoad(road, clients, persistent, shortRequests, tag + "s", port, broker);
+    const Run full = runRoad(road, clients, persistent, requests, tag, port, broker);
+    if (!brief.result.clean || !full.result.clean) {
+      state.SkipWithError(("a process failed; its output is in a folder of " +
+                           fs::temp_directory_path().string() + "/pylmqsc5-bench-" + tag)
+                              .c_str());
       return;
     }
-    const double perRequest = 1e6 / static_cast<double>(std::stol(total));
+    const sample_processes::JobResult& result = full.result;
+    const double perRequest = 1e6 / static_cast<double>(requests * clients);
+    const double steadyPerRequest = 1e6 / static_cast<double>((requests - shortRequests) * clients);
+    const double wallMicros = 1e6 / result.perSecond;
     state.SetIterationTime(1.0 / result.perSecond);
     state.counters["requests/s"] = result.perSecond;
     state.counters["median_us"] = result.medianMicros;
-    if (brokerBefore >= 0 && brokerAfter >= 0)
-      state.counters["broker_cpu_us"] = (brokerAfter - brokerBefore) * perRequest;
+    if (full.brokerSeconds >= 0) {
+      state.counters["broker_cpu_us"] = full.brokerSeconds * perRequest;
+      if (brief.brokerSeconds >= 0)
+        state.counters["broker_steady_us"] =
+            (full.brokerSeconds - brief.brokerSeconds) * steadyPerRequest;
+    }
     state.counters["client_cpu_us"] = result.clientCpuSeconds * perRequest;
     state.counters["server_cpu_us"] = result.serverCpuSeconds * perRequest;
-    fs::remove_all(home);
+    const double clientSteady =
+        (result.clientCpuSeconds - brief.result.clientCpuSeconds) * steadyPerRequest;
+    const double serverSteady =
+        (result.serverCpuSeconds - brief.result.serverCpuSeconds) * steadyPerRequest;
+    state.counters["client_steady_us"] = clientSteady;
+    state.counters["server_steady_us"] = serverSteady;
+    // Each process's share of the wall time per request it spends on the CPU.
+    state.counters["client_share"] = clientSteady / clients / wallMicros;
+    state.counters["server_share"] = serverSteady / wallMicros;
   }
+}
+
+void add(const std::string& name, Road road, int clients, bool persistent, int cpus) {
+  benchmark::RegisterBenchmark(name.c_str(), requestsOverBroker, road, clients, persistent, cpus)
+      ->Iterations(1)
+      ->Repetitions(5)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
 }
 
 const bool registered = [] {
@@ -180,12 +229,37 @@ const bool registered = [] {
       for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainTx, Road::PlainConfirmExit,
                         Road::PlainExitWays, Road::FunctionApiFlat}) {
         if ((road == Road::FunctionApiFlat || road == Road::PlainExitWays) && persistent) continue;
-        benchmark::RegisterBenchmark((roadName(road) + tail).c_str(), requestsOverBroker, road,
-                                     clients, persistent)
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
+        add(roadName(road) + tail, road, clients, persistent, 0);
+      }
+      // Pinned: to as many CPUs as the job has processes, and to half as many.
+      for (const int cpus : {processesOf(clients), (processesOf(clients) + 1) / 2}) {
+        const std::string pinned = tail + "/cpus-" + std::to_string(cpus);
+        for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainConfirmExit})
+          add(roadName(road) + pinned, road, clients, persistent, cpus);
+        const std::string on =
+            " of " + std::to_string(clients) + " client(s) on " + std::to_string(cpus) + " CPUs: ";
+        bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
+                                 "the function API over pylmqsc5 against the plain peers (goal "
+                                 "at most 1.3)",
+                             "pylmqsc5/api" + pinned, "pylmqsc5/plain" + pinned,
+                             bench::Quantity::Time);
+        bench::addCounter("pylmqsc5: " + kind + " broker CPU per request" + on +
+                              "for the function API over pylmqsc5 against the plain peers, "
+                              "set-up left out, in µs (goal at most 1.2)",
+                          "pylmqsc5/api" + pinned, "pylmqsc5/plain" + pinned, "broker_steady_us");
+        bench::addCounter("pylmqsc5: " + kind + " broker CPU per request" + on +
+                              "for the plain peers with the exit's confirms and message "
+                              "properties against the plain peers, set-up left out, in µs",
+                          "pylmqsc5/plain-confirm-exit" + pinned, "pylmqsc5/plain" + pinned,
+                          "broker_steady_us");
+        for (const char* side : {"client", "server"})
+          bench::addCounter("pylmqsc5: " + kind + std::string(" ") + side +
+                                "'s CPU time per request as a share of the wall time per "
+                                "request" +
+                                on +
+                                "the function API over pylmqsc5, set-up left "
+                                "out (goal at most 0.5 at 1 client)",
+                            "pylmqsc5/api" + pinned, "", std::string(side) + "_share");
       }
       bench::addComparison("pylmqsc5: " + kind + " 1-KB request and response, time per request " +
                                "of " + std::to_string(clients) + " client(s): the function API " +

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "kept_count.h"
 #include "pyl/pyl_exit.h"
 #include "pylldc/pyl_dir_interface.h"
 
@@ -18,6 +19,7 @@ struct ExitState {
   // The element's own subnet and transport, where its routes start.
   std::string subnet;
   uint32_t transport = 0;
+  KeptModCount modCount;
   std::mutex lock;  // the core calls an instance from every thread
 };
 

@@ -161,10 +161,12 @@ pylFreeForm entryOf(const Item& item) {
 int32_t search(PYLXCTL* ctl, PYLDIRSEARCHREQ_1* request, PYLDIRSEARCHRES_1* result) {
   if (!request || !result || !request->SearchName)
     return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, "no search");
-  pylDirInterface& dir = *stateOf(ctl)->dir;
+  ExitState& state = *stateOf(ctl);
+  pylDirInterface& dir = *state.dir;
   const pylSearchType type = searchTypeOf(request->SearchType);
-  // Read before the search, so that the entries found stay the last ones.
-  const int count = dir.getModCount(ctl);
+  // Read before the search, so that the entries found stay the last ones;
+  // the search goes to the directory anyway, so the count is read afresh.
+  const int count = state.modCount.readNow(ctl, dir);
   const int found =
       (request->Options & PYLDOPT_USE_VELA_BASE)
           ? dir.getEntriesFromBase(ctl, request->StartingPoint, type, request->SearchName)
@@ -190,7 +192,9 @@ int32_t updateItem(PYLXCTL* ctl, PYLDIRUPDATEOPT* options, PYLBUFFER* buffer) {
   Item item;
   if (!buffer || !decodeItem(*buffer, item))
     return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, "not a directory item");
-  pylDirInterface& dir = *stateOf(ctl)->dir;
+  ExitState& state = *stateOf(ctl);
+  pylDirInterface& dir = *state.dir;
+  state.modCount.forget();
   const pylFreeForm entry = entryOf(item);
   const bool exists = dir.exists(ctl, entry) == 1;
   const uint32_t rule = options ? options->Options : 0;
@@ -206,15 +210,17 @@ int32_t deleteItem(PYLXCTL* ctl, PYLDIRUPDATEOPT*, PYLBUFFER* buffer) {
   Item item;
   if (!buffer || !decodeItem(*buffer, item))
     return PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, "not a directory item");
-  pylDirInterface& dir = *stateOf(ctl)->dir;
-  return dir.remove(ctl, item.dn.c_str())
+  ExitState& state = *stateOf(ctl);
+  state.modCount.forget();
+  return state.dir->remove(ctl, item.dn.c_str())
              ? 1
              : PYLLDAP_FAIL(ctl, PYLRC_UNKNOWN_OBJECT, item.dn.c_str());
 }
 
 int32_t modCount(PYLXCTL* ctl, uint32_t* count) {
   if (!count) return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "no count");
-  const int value = stateOf(ctl)->dir->getModCount(ctl);
+  ExitState& state = *stateOf(ctl);
+  const int value = state.modCount.read(ctl, *state.dir);
   if (value < 0) return PYLLDAP_FAIL(ctl, PYLRC_GET_ATTRIBUTE_FAILURE, "Directory Mod Count");
   *count = static_cast<uint32_t>(value);
   return 1;

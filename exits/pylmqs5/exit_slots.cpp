@@ -184,6 +184,7 @@ int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* rec
     request.buffer = record->Buffer;
     request.bufferSize = record->BufferSize;
     request.cursor = &route.cursor;
+    request.pace = route.pace.get();
     MessageRecord found;
     const Outcome outcome = route.manager->get(request, found);
     if (outcome == Outcome::Done || outcome == Outcome::TooSmall) fillGetRecord(found, *record);

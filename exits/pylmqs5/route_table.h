@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "oslayer/answer_pace.h"
 #include "pyl/pyl_transport.h"
 #include "qmgr/queue_manager.h"
+#include "shared/waiter_table.h"
 
 namespace mqs {
 
@@ -22,6 +24,9 @@ struct Route {
   uint32_t options = 0;
   bool ownsDynamicQueue = false;  // created by this open: dropped at close
   BrowseCursor cursor;
+  // When the route's gets are answered: copies of the route share it.
+  std::shared_ptr<osl::AnswerPace> pace =
+      std::make_shared<osl::AnswerPace>(WaiterTable::kMostLookMicros);
   bool transactional() const { return !(options & PYLXOPEN_NON_TRANSACTIONAL); }
 };
 

@@ -11,65 +11,80 @@ namespace mqsc {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
 
 // A look takes a microsecond or two; one that took this long ran behind
 // another process: the CPU is wanted, and the wait sleeps.
-constexpr std::chrono::microseconds kSpinGap{10};
-// Waits that sleep at once after spins that ran behind others, at most.
+constexpr microseconds kSpinGap{10};
+// Waits that sleep at once after looks that ran behind others, at most.
 constexpr uint32_t kMostSkips = 1024;
+
+int64_t microsOf(Clock::duration span) {
+  return std::chrono::duration_cast<microseconds>(span).count();
+}
+
+timespec timespecOf(Clock::duration span) {
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
+  return {static_cast<time_t>(nanos / 1000000000), static_cast<long>(nanos % 1000000000)};
+}
 
 }  // namespace
 
+InputWait::InputWait() { reset(); }
+
 void InputWait::reset() {
   spins_ = osl::mayRunOnSeveralCpus();
-  quick_.fill(true);
+  for (auto& pace : paces_) pace = std::make_unique<osl::AnswerPace>(kSpinBound.count());
   backoff_ = skips_ = 0;
 }
 
 bool InputWait::wait(int fd, const timeval* timeout, Await what) {
   pollfd in{fd, POLLIN, 0};
   const Clock::duration limit =
-      timeout ? std::chrono::seconds(timeout->tv_sec) + std::chrono::microseconds(timeout->tv_usec)
+      timeout ? std::chrono::seconds(timeout->tv_sec) + microseconds(timeout->tv_usec)
               : Clock::duration::max();
-  if (limit <= Clock::duration::zero()) return poll(&in, 1, 0) != 0;
-  const Clock::time_point start = Clock::now();
-  bool& quick = quick_[static_cast<size_t>(what)];
-  Clock::time_point now = start;
-  const bool spin = spins_ && quick && skips_ == 0;
+  // What is there already needs no waiting, and teaches the pace nothing.
+  if (const int ready = poll(&in, 1, 0); ready != 0 || limit <= Clock::duration::zero())
+    return ready != 0;
+  osl::AnswerPace& pace = *paces_[static_cast<size_t>(what)];
+  osl::AnswerPace::Plan plan = spins_ && skips_ == 0 ? pace.plan() : osl::AnswerPace::Plan{};
   if (skips_ != 0) --skips_;
-  if (spin) {
-    const Clock::time_point spinEnd = start + std::min<Clock::duration>(kSpinBound, limit);
-    for (;;) {
-      if (poll(&in, 1, 0) != 0) {
-        backoff_ /= 2;
-        return true;
-      }
-      sched_yield();
-      const Clock::time_point was = now;
-      now = Clock::now();
-      if (now >= spinEnd) break;
-      if (now - was > kSpinGap) {
-        // The CPUs are busy: the next waits sleep at once, twice as many
-        // each time it comes, half as many after a spin that was answered.
-        backoff_ = std::min(std::max(backoff_ * 2, 1u), kMostSkips);
-        skips_ = backoff_;
-        break;
-      }
+  // An answer not due before the time runs out is not looked for.
+  if (microseconds(plan.sleepMicros) >= limit) plan = {};
+  const Clock::time_point start = Clock::now();
+  // A limit too far to add (none, or centuries) never ends.
+  const Clock::time_point end =
+      limit >= Clock::time_point::max() - start ? Clock::time_point::max() : start + limit;
+  const auto answered = [&](int ready) {
+    pace.answered(microsOf(Clock::now() - start));
+    return ready != 0;
+  };
+  if (plan.sleepMicros > 0) {
+    const timespec first = timespecOf(microseconds(plan.sleepMicros));
+    if (const int ready = ppoll(&in, 1, &first, nullptr); ready != 0) return answered(ready);
+    pace.sleptLate(microsOf(Clock::now() - start) - plan.sleepMicros);
+  }
+  const Clock::time_point spinEnd = std::min(start + microseconds(plan.spinUntil), end);
+  for (Clock::time_point was = Clock::now(), now = was; now < spinEnd; was = now) {
+    if (poll(&in, 1, 0) != 0) {
+      backoff_ /= 2;
+      return answered(1);
+    }
+    sched_yield();
+    now = Clock::now();
+    if (now - was > kSpinGap) {
+      // The CPUs are busy: the next waits sleep at once, twice as many
+      // each time it comes, half as many after a look that was answered.
+      backoff_ = std::min(std::max(backoff_ * 2, 1u), kMostSkips);
+      skips_ = backoff_;
+      break;
     }
   }
-  timespec left{};
-  if (timeout) {
-    const auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(limit - (now - start));
-    if (rest <= std::chrono::nanoseconds::zero()) {
-      quick = false;
-      return false;
-    }
-    left.tv_sec = static_cast<time_t>(rest.count() / 1000000000);
-    left.tv_nsec = static_cast<long>(rest.count() % 1000000000);
-  }
-  const int ready = ppoll(&in, 1, timeout ? &left : nullptr, nullptr);
-  quick = ready > 0 && Clock::now() - start < kSpinBound;
-  return ready != 0;
+  if (!timeout) return answered(ppoll(&in, 1, nullptr, nullptr));
+  const Clock::duration rest = end - Clock::now();
+  if (rest <= Clock::duration::zero()) return answered(0);
+  const timespec left = timespecOf(rest);
+  return answered(ppoll(&in, 1, &left, nullptr));
 }
 
 }  // namespace mqsc

@@ -72,7 +72,15 @@ WUB_Status WUB_FileList::addSendFile(const char* sourceFilename, const char* sou
                     "Unable to Allocate Storage");
   }
   WUB_FileListElement* file = element.get();
+  try {
+    byNumber_.reserve(elements_.size() + 1);
+    changed_.reserve(elements_.size() + 1);
+  } catch (const std::bad_alloc&) {
+    return setError(WUB_NoMemory, __FILE__, "addSendFile", __LINE__, 0, 0, nullptr,
+                    "Unable to Allocate Storage");
+  }
   elements_.push_back(std::move(element));
+  byNumber_.push_back(file);
   ++fileCount_;
   if (elementFlags & WUB_FE_SENT) ++sentCount_;
   if (added != nullptr) *added = file;
@@ -80,6 +88,9 @@ WUB_Status WUB_FileList::addSendFile(const char* sourceFilename, const char* sou
       file->initSendObject(static_cast<uint16_t>(fileCount_ - 1), sourceFilename, sourcePath,
                            volumeSerial, targetFilename, targetPath, handle, restart, options,
                            elementFlags, expiry, parameters_, fileSystemType, relativePath);
+  byHandle_.emplace(file->handle(), file);
+  file->owner_ = this;
+  file->noteChanged();
   // A status the element posted itself (a file that could not be read)
   // counts in the list too, or the list would wait for it forever.
   if (file->transferStatus() != WUB_InitTransfer) countPosted(file->transferStatus());
@@ -95,9 +106,8 @@ WUB_Status WUB_FileList::addSendFile(const char* sourceFilename, const char* sou
 }
 
 WUB_FileListElement* WUB_FileList::find(uint32_t handle) {
-  for (auto& element : elements_)
-    if (element->handle() == handle) return element.get();
-  return nullptr;
+  const auto found = byHandle_.find(handle);
+  return found != byHandle_.end() ? found->second : nullptr;
 }
 
 WUB_FileListElement* WUB_FileList::findFileListElement(uint32_t handle) {
@@ -186,17 +196,17 @@ WUB_Status WUB_FileList::processDirectoryList(const char* directory, const char*
 }
 
 WUB_Status WUB_FileList::nextFile(WUB_FileListElement* current, WUB_FileListElement** next) {
-  auto it = elements_.begin();
+  size_t at = 0;
   if (current != nullptr) {
-    it = std::find_if(elements_.begin(), elements_.end(),
-                      [current](const auto& element) { return element.get() == current; });
-    if (it != elements_.end()) ++it;
+    const size_t number = current->fileNumber();
+    // An element of another list has no next one here.
+    at = number < byNumber_.size() && byNumber_[number] == current ? number + 1 : byNumber_.size();
   }
-  if (it == elements_.end()) {
+  if (at >= byNumber_.size()) {
     *next = nullptr;
     return WUB_EndOfFiles;
   }
-  *next = it->get();
+  *next = byNumber_[at];
   return WUB_Success;
 }
 
@@ -271,6 +281,19 @@ WUB_Status WUB_FileList::queryStatus(WUB_Status* firstError) const {
   const bool outstanding = deletePendingCount_ == 0 ? postedCount_ < fileCount_
                                                     : deletePostedCount_ < deletePendingCount_;
   return outstanding ? WUB_Incomplete : WUB_Success;
+}
+
+void WUB_FileList::noteChanged(WUB_FileListElement* element) {
+  // Room for every element is reserved as it is added.
+  changed_.push_back(element);
+}
+
+std::vector<WUB_FileListElement*> WUB_FileList::takeChanged() {
+  std::vector<WUB_FileListElement*> taken;
+  taken.swap(changed_);
+  for (WUB_FileListElement* element : taken) element->changePending_ = false;
+  changed_.reserve(elements_.size());
+  return taken;
 }
 
 void WUB_FileList::countFileSent(WUB_FileListElement* element) {

@@ -8,12 +8,15 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "wub_file.h"
 #include "wub_logon.h"
 #include "wub_records.h"
 #include "wub_translate.h"
 
+class WUB_FileList;
 class WUB_LDAPParameters;
 
 // Element flags.
@@ -64,12 +67,21 @@ class WUB_FileListElement : public WUB_Translate {
   const uint8_t* tid() const { return tid_; }
   uint8_t* tid() { return tid_; }
   void setTID(const uint8_t* tid);
+  // Tells the owning list, once until its next checkpoint, that a field
+  // of the recovery record changed; the setters here call it themselves.
+  void noteChanged();
   uint32_t handle() const { return handle_; }
   WUB_Status transferStatus() const { return transferStatus_; }
   WUB_Status deleteStatus() const { return deleteStatus_; }
   uint32_t flags() const { return flags_; }
-  void setFlags(uint32_t bits) { flags_ |= bits; }
-  void clearFlags(uint32_t bits) { flags_ &= ~bits; }
+  void setFlags(uint32_t bits) {
+    flags_ |= bits;
+    noteChanged();
+  }
+  void clearFlags(uint32_t bits) {
+    flags_ &= ~bits;
+    noteChanged();
+  }
   uint32_t options() const { return options_; }
   uint32_t expiry() const { return expiry_; }
   uint16_t fileNumber() const { return fileNumber_; }
@@ -90,6 +102,9 @@ class WUB_FileListElement : public WUB_Translate {
   void checkRestartable(const WUBFILESTATS* restart);
   // Marks a status posted, with its texts.
   void notePosted(WUB_Status status, const char* errorValue, const char* errorInfo);
+  friend class WUB_FileList;
+  WUB_FileList* owner_ = nullptr;
+  bool changePending_ = false;
 
   const WUB_LDAPParameters* parameters_ = nullptr;
   uint32_t flags_ = 0;
@@ -162,6 +177,9 @@ class WUB_FileList : public WUB_Translate {
   // WUB_Incomplete while files are outstanding; firstError may be null.
   WUB_Status queryStatus(WUB_Status* firstError) const;
   void countFileSent(WUB_FileListElement* element);
+  // The elements whose recovery fields changed since the last call, each
+  // once, in the order of their first change; the list then forgets them.
+  std::vector<WUB_FileListElement*> takeChanged();
 
   uint16_t fileCount() const { return fileCount_; }
   uint16_t postedCount() const { return postedCount_; }
@@ -174,13 +192,20 @@ class WUB_FileList : public WUB_Translate {
   const std::list<std::unique_ptr<WUB_FileListElement>>& elements() const { return elements_; }
 
  private:
+  friend class WUB_FileListElement;
   WUB_FileListElement* find(uint32_t handle);
   // The element of the handle (shown on the console when none), also
   // handed out through element when that is not null.
   WUB_FileListElement* lookup(uint32_t handle, WUB_FileListElement** element);
   void countPosted(WUB_Status status);
+  void noteChanged(WUB_FileListElement* element);
 
   std::list<std::unique_ptr<WUB_FileListElement>> elements_;
+  // Elements by their number and by their handle: a response names its
+  // file by handle, and the next file follows by number, without a walk.
+  std::vector<WUB_FileListElement*> byNumber_;
+  std::unordered_map<uint32_t, WUB_FileListElement*> byHandle_;
+  std::vector<WUB_FileListElement*> changed_;
   WUB_Logon logon_;
   const WUB_LDAPParameters* parameters_;
   WUB_Status firstError_ = WUB_Success;

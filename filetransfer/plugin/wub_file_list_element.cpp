@@ -22,11 +22,17 @@ WUB_FileListElement::~WUB_FileListElement() {
 }
 
 void WUB_FileListElement::setTID(const uint8_t* tid) {
-  if (tid == nullptr) {
-    std::memset(tid_, 0, sizeof tid_);
-  } else {
-    std::memcpy(tid_, tid, sizeof tid_);
-  }
+  uint8_t next[sizeof tid_] = {};
+  if (tid != nullptr) std::memcpy(next, tid, sizeof next);
+  if (std::memcmp(next, tid_, sizeof tid_) == 0) return;
+  std::memcpy(tid_, next, sizeof tid_);
+  noteChanged();
+}
+
+void WUB_FileListElement::noteChanged() {
+  if (owner_ == nullptr || changePending_) return;
+  changePending_ = true;
+  owner_->noteChanged(this);
 }
 
 WUB_Status WUB_FileListElement::initSendObject(uint16_t fileNumber, const char* sourceFilename,
@@ -157,6 +163,7 @@ void WUB_FileListElement::notePosted(WUB_Status status, const char* errorValue,
   if (status == WUB_Success) flags_ |= WUB_FE_SUCCEEDED;
   errorValue_ = copyOf(errorValue);
   errorInfo_ = copyOf(errorInfo);
+  noteChanged();
 }
 
 void WUB_FileListElement::replaceSuccess(WUB_Status status, const char* errorValue,
@@ -174,6 +181,7 @@ WUB_Status WUB_FileListElement::resetTransferStatus() {
   errorValue_.clear();
   errorInfo_.clear();
   flags_ |= WUB_FE_RESET_ONCE;
+  noteChanged();
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
     RAS1_Printf(&trace, __LINE__, "\"%s\" transfer reset - 0x%.08X", sourceFilename_.c_str(),
                 flags_);

@@ -219,51 +219,9 @@ WUB_Status WUB_Recovery::checkpointRecoveryRecord(const uint8_t* tid, uint32_t k
   return plugin_->setTransactionData(tid, key, record, static_cast<uint32_t>(record->recordLength));
 }
 
-WUB_Status WUB_Recovery::checkpointFilelist(const uint8_t* tid, uint32_t key,
-                                            const WUB_FileList* list) {
-  if (!recordsKept()) return WUB_Success;
-  std::vector<WUB_FileListEntry> entries;
-  if (list != nullptr) {
-    const WUB_Status status = WUB_CollectFileListEntries(*list, &entries);
-    if (status != WUB_Success) return status;
-  }
-  std::vector<uint8_t> record;
-  const WUB_Status status = WUB_EncodeFileListRecord(entries, &record);
-  if (status != WUB_Success)
-    return setError(status, __FILE__, "checkpointFilelist", __LINE__, 0, 0, nullptr,
-                    "file list does not fit its record");
-  return plugin_->setTransactionData(tid, key, record.data(), static_cast<uint32_t>(record.size()));
-}
-
-WUB_Status WUB_Recovery::recoverFileList(const uint8_t* tid, uint32_t key,
-                                         std::unique_ptr<WUB_FileList>* out) {
-  std::unique_ptr<uint8_t[]> record;
-  uint32_t length = 0;
-  WUB_Status status = plugin_->getTransactionData(tid, key, &record, &length);
-  if (status != WUB_Success) return status;
-  std::vector<WUB_FileListEntry> entries;
-  status = WUB_DecodeFileListRecord(record.get(), length, &entries);
-  if (status != WUB_Success)
-    return setError(status, __FILE__, "recoverFileList", __LINE__, static_cast<int32_t>(length));
-  try {
-    *out = std::make_unique<WUB_FileList>(plugin_->parameters());
-  } catch (const std::bad_alloc&) {
-    return setError(WUB_NoMemory, __FILE__, "recoverFileList", __LINE__, 0, 0, nullptr,
-                    "Unable to Allocate Storage");
-  }
-  WUB_FileList& list = **out;
-  for (const WUB_FileListEntry& file : entries) {
-    status = list.addSendFile(file.sourceFilename.c_str(), file.sourcePath.c_str(),
-                              file.volumeSerial.c_str(), file.targetFilename.c_str(),
-                              file.targetPath.c_str(), file.handle, &file.fileStats, file.options,
-                              file.flags, file.expiry, file.transferStatus, false, 0, true);
-    if (status != WUB_Success) return status;
-  }
-  return attachRestartTIDs(list, entries);
-}
-
 WUB_Status WUB_Recovery::attachRestartTIDs(WUB_FileList& list,
-                                           const std::vector<WUB_FileListEntry>& entries) {
+                                           const std::vector<WUB_FileListEntry>& entries,
+                                           std::vector<WUB_FileListElement*>* renewed) {
   WUB_Status status = WUB_Success;
   WUB_FileListElement* element = nullptr;
   for (const WUB_FileListEntry& file : entries) {
@@ -274,7 +232,10 @@ WUB_Status WUB_Recovery::attachRestartTIDs(WUB_FileList& list,
       consoleMessage("Restart TID not found -- creating new TID\n");
       uint8_t fresh[WUB_TID_LENGTH] = {};
       status = plugin_->createOutboundTID(fresh);
-      if (status == WUB_Success) element->setTID(fresh);
+      if (status == WUB_Success) {
+        element->setTID(fresh);
+        renewed->push_back(element);
+      }
       continue;
     }
     element->setTID(file.tid);

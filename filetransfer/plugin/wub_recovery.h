@@ -16,6 +16,7 @@
 #include "wub_file.h"
 
 class WUB_FileList;
+class WUB_FileListElement;
 class WUB_PluginBase;
 struct XactDescTag;
 
@@ -81,6 +82,19 @@ WUB_Status WUB_DecodeFileListRecord(const uint8_t* record, size_t size,
 // One entry per element of the list, in list order.
 WUB_Status WUB_CollectFileListEntries(const WUB_FileList& list,
                                       std::vector<WUB_FileListEntry>* entries);
+// The entry of one element.
+WUB_FileListEntry WUB_FileListEntryOf(const WUB_FileListElement& element);
+
+// After a list's record is written whole, a file whose fields change is
+// kept in an entry record of its own (a file-list record of that one
+// entry) under the entry key of its number; the recovery lays each entry
+// record over the list's. Keys from this one on are entry keys; a list
+// under a key of 4,096 or more is always written whole.
+inline constexpr uint32_t WUB_FILELIST_ENTRY_KEYS = 0x10000000;
+inline constexpr uint32_t WUB_FILELIST_ENTRY_LISTS = 0x1000;
+inline constexpr uint32_t WUB_FileListEntryKey(uint32_t key, uint16_t number) {
+  return WUB_FILELIST_ENTRY_KEYS + key * 0x10000u + number;
+}
 
 class WUB_Recovery : public WUB_Base {
  public:
@@ -119,8 +133,14 @@ class WUB_Recovery : public WUB_Base {
   // Stores record (its type and length filled by the caller) under the
   // TID and key when the connector keeps recovery records.
   WUB_Status checkpointRecoveryRecord(const uint8_t* tid, uint32_t key, WUB_RecoveryHeader* record);
-  WUB_Status checkpointFilelist(const uint8_t* tid, uint32_t key, const WUB_FileList* list);
+  // The first checkpoint of a list writes its record whole; later ones
+  // write the entry records of the files that changed since (the list
+  // tells which). A null list stores an empty list.
+  WUB_Status checkpointFilelist(const uint8_t* tid, uint32_t key, WUB_FileList* list);
+  // The list's record with its entry records laid over it.
   WUB_Status recoverFileList(const uint8_t* tid, uint32_t key, std::unique_ptr<WUB_FileList>* list);
+  // The request of the TID ended: what its lists' checkpoints need is let go.
+  void forgetFilelists(const uint8_t* tid);
   WUB_Status checkpointDatagramStorage(const uint8_t* tid);
 
   int32_t restartCount() const { return restartCount_; }
@@ -130,7 +150,29 @@ class WUB_Recovery : public WUB_Base {
   bool recordsKept() const;
   WUB_Status dispatchRecord(const XactDescTag& entry, const uint8_t* record, uint32_t length,
                             bool transactional);
-  WUB_Status attachRestartTIDs(WUB_FileList& list, const std::vector<WUB_FileListEntry>& entries);
+  // Elements that get a new TID go into renewed.
+  WUB_Status attachRestartTIDs(WUB_FileList& list, const std::vector<WUB_FileListEntry>& entries,
+                               std::vector<WUB_FileListElement*>* renewed);
+
+  // The list a TID's key was last written whole for, with its count then.
+  struct FilelistCheckpoint {
+    uint8_t tid[24];
+    uint32_t key;
+    const WUB_FileList* list;
+    uint16_t count;
+    bool wholeDue;  // an entry record failed: the next checkpoint is whole
+  };
+  FilelistCheckpoint* filelistCheckpoint(const uint8_t* tid, uint32_t key);
+  void rememberFilelist(const uint8_t* tid, uint32_t key, const WUB_FileList& list);
+  WUB_Status checkpointWholeFilelist(const uint8_t* tid, uint32_t key, WUB_FileList* list,
+                                     bool entriesMayExist);
+  WUB_Status checkpointChangedFiles(const uint8_t* tid, uint32_t key, WUB_FileList& list,
+                                    FilelistCheckpoint& kept);
+  WUB_Status checkpointFileEntry(const uint8_t* tid, uint32_t key,
+                                 const WUB_FileListElement& element);
+  WUB_Status overlayFileEntries(const uint8_t* tid, uint32_t key,
+                                std::vector<WUB_FileListEntry>* entries);
+  std::vector<FilelistCheckpoint> filelists_;
 
   WUB_PluginBase* plugin_;
   int32_t restartCount_ = 0;

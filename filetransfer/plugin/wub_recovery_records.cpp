@@ -124,26 +124,28 @@ WUB_Status WUB_DecodeFileListRecord(const uint8_t* record, size_t size,
   return WUB_Success;
 }
 
+WUB_FileListEntry WUB_FileListEntryOf(const WUB_FileListElement& element) {
+  WUB_FileListEntry file;
+  std::memcpy(file.tid, element.tid(), sizeof file.tid);
+  file.transferStatus = element.transferStatus();
+  file.flags = element.flags();
+  if (file.flags & WUB_FE_SUCCEEDED) file.flags |= WUB_FE_REQUEST_SENT;
+  file.options = element.options();
+  file.sourceFilename = textOf(element.sourceFilename());
+  file.sourcePath = textOf(element.sourcePath());
+  file.targetFilename = textOf(element.targetFilename());
+  file.targetPath = textOf(element.targetPath());
+  file.fileStats = element.fileStats();
+  file.handle = element.handle();
+  return file;
+}
+
 WUB_Status WUB_CollectFileListEntries(const WUB_FileList& list,
                                       std::vector<WUB_FileListEntry>* entries) {
   entries->clear();
   // The count and the elements must agree, or the record would lie.
   if (list.elements().size() != list.fileCount()) return WUB_FileCountError;
-  for (const auto& owned : list.elements()) {
-    const WUB_FileListElement* element = owned.get();
-    WUB_FileListEntry file;
-    std::memcpy(file.tid, element->tid(), sizeof file.tid);
-    file.transferStatus = element->transferStatus();
-    file.flags = element->flags();
-    if (file.flags & WUB_FE_SUCCEEDED) file.flags |= WUB_FE_REQUEST_SENT;
-    file.options = element->options();
-    file.sourceFilename = textOf(element->sourceFilename());
-    file.sourcePath = textOf(element->sourcePath());
-    file.targetFilename = textOf(element->targetFilename());
-    file.targetPath = textOf(element->targetPath());
-    file.fileStats = element->fileStats();
-    file.handle = element->handle();
-    entries->push_back(std::move(file));
-  }
+  entries->reserve(list.elements().size());
+  for (const auto& owned : list.elements()) entries->push_back(WUB_FileListEntryOf(*owned));
   return WUB_Success;
 }

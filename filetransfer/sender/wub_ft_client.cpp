@@ -108,6 +108,7 @@ WUB_FTClient::~WUB_FTClient() {
   ANC1_ReleaseAlias(alias_);
   if (plugin_ != nullptr) {
     if (!emptyTID(state_.requestTID)) plugin_->completeTransaction(state_.requestTID);
+    if (WUB_Recovery* recovery = plugin_->recovery()) recovery->forgetFilelists(state_.requestTID);
     if (fileList_ != nullptr) {
       WUB_FileListElement* element = nullptr;
       while (fileList_->nextFile(element, &element) == WUB_Success && element != nullptr) {

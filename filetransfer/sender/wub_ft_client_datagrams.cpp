@@ -34,13 +34,16 @@ WUB_Status WUB_FTClient::sendFile() {
   do {
     status = sendFileData();
   } while (status == WUB_Success);
+  // Datagrams the shuffle held back are only in memory: the file counts as
+  // sent, and is checkpointed so, only once they are out, or a restart
+  // after a kill in between would pass over a file the receiver never got.
+  if (state_.requestFlags & WUB_RQ_SHUFFLE) {
+    const WUB_Status sent = sendOutOfSequenceDatagrams();
+    if (status == WUB_EndOfFile && sent != WUB_Success) status = sent;
+  }
   if (status == WUB_EndOfFile) {
     fileList_->countFileSent(current_);
     status = checkpointRequest(0);
-  }
-  if (state_.requestFlags & WUB_RQ_SHUFFLE) {
-    WUB_Status sent = sendOutOfSequenceDatagrams();
-    if (status == WUB_Success) status = sent;
   }
   WUB_Status closed = closeFile();
   if (closed != WUB_Success) status = closed;

@@ -74,6 +74,7 @@ void replaceConnection(st_ldapcext* handle, LDAP* ld, const std::string& host, i
   handle->ld = ld;
   handle->priv->host = host;
   handle->priv->port = port;
+  handle->priv->countSource = CountSource::kUnknown;
 }
 
 }  // namespace tevbkld

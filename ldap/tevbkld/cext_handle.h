@@ -7,6 +7,7 @@
 #include <string>
 
 #include "connection.h"
+#include "modification_count.h"
 #include "sigpipe_guard.h"
 #include "tevbkld/ldap_cext.h"
 
@@ -14,6 +15,8 @@ struct cext_private {
   // The server the current connection was opened to.
   std::string host;
   int port = 0;
+  // Where that server publishes its modification count.
+  tevbkld::CountSource countSource = tevbkld::CountSource::kUnknown;
   // Every connection of the handle is opened so.
   tevbkld::TlsSettings tls;
   // Ids of re-issued searches: the id the caller holds -> the id on ld.

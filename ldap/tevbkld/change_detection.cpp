@@ -14,7 +14,7 @@ extern "C" int ldap_cext_is_changed(st_ldapcext* h) {
     HandleLock lock(h);
     ModificationCount read;
     Repetition readCount{[&](LDAP* ld) {
-      read = readModificationCount(ld);
+      read = readModificationCount(ld, h->priv->countSource);
       return read.code;
     }};
     readCount.run(h->ld);

@@ -77,18 +77,29 @@ std::optional<int32_t> sumOfModifyingOperations(LDAP* ld) {
 
 }  // namespace
 
-ModificationCount readModificationCount(LDAP* ld) {
+ModificationCount readModificationCount(LDAP* ld, CountSource& source) {
   ModificationCount out;
+  if (source == CountSource::kOperationSum) {
+    out.count = sumOfModifyingOperations(ld);
+    // A sum that cannot be read is asked for the usual way next time, which
+    // also gives the search's own result code.
+    if (out.count) return out;
+    source = CountSource::kUnknown;
+  }
+  char* attrs[] = {const_cast<char*>(kCountAttribute), nullptr};
   Result result;
-  out.code = classicCode(ldap_search_s(ld, kMonitorBase, LDAP_SCOPE_BASE, "(objectclass=*)",
-                                       nullptr, 0, result.place()));
+  out.code = classicCode(ldap_search_s(ld, kMonitorBase, LDAP_SCOPE_BASE, "(objectclass=*)", attrs,
+                                       0, result.place()));
   if (out.code != LDAP_SUCCESS) return out;
   LDAPMessage* entry = ldap_first_entry(ld, result.get());
   if (!entry) return out;
-  if (auto count = firstNumber(ld, entry, kCountAttribute))
+  if (auto count = firstNumber(ld, entry, kCountAttribute)) {
     out.count = static_cast<int32_t>(*count);
-  else
+    source = CountSource::kAttribute;
+  } else {
     out.count = sumOfModifyingOperations(ld);
+    if (out.count) source = CountSource::kOperationSum;
+  }
   return out;
 }
 

@@ -13,9 +13,14 @@ struct ModificationCount {
   std::optional<int32_t> count;  // none when the server publishes no count
 };
 
+// Where a server publishes its count, once a read has found out.
+enum class CountSource { kUnknown, kAttribute, kOperationSum };
+
 // Reads "modsCompleted" of "cn=monitor". A server without that attribute
 // (OpenLDAP) gives the sum of the completed Add, Modify, Delete and Modrdn
-// operations of its monitor database instead.
-ModificationCount readModificationCount(LDAP* ld);
+// operations of its monitor database instead. `source` remembers which of
+// the two the server answers, so later reads on the same connection ask it
+// once instead of twice.
+ModificationCount readModificationCount(LDAP* ld, CountSource& source);
 
 }  // namespace tevbkld

@@ -114,8 +114,16 @@ bool mapsPublished(const std::unique_ptr<Shm>& table, const ShmInfo& published) 
 
 }  // namespace
 
+bool Anchor::MemoryLost() const {
+  for (const std::unique_ptr<Shm>* memory : {&anchorMemory, &applicationTable, &subsystemTable})
+    if (*memory && (*memory)->Lost()) return true;
+  return false;
+}
+
 int Anchor::UpdateShm() {
-  if (!common_shm) return 0;
+  // Another process shrank one of the objects: its entries are gone, and
+  // the view with them.
+  if (!common_shm || MemoryLost()) return 0;
   if (mapsPublished(applicationTable, common_shm->ApplicationTable) &&
       mapsPublished(subsystemTable, common_shm->SubsystemTable))
     return 1;

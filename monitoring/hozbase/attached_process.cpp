@@ -54,7 +54,13 @@ int AttachedProcess::freedFor() {
   return freed ? freed : 3;
 }
 
+bool AttachedProcess::stillRegistered(uint32_t flags, StoredTime registered) const {
+  return (flags & (kEntryAttached | kEntryNew)) && registered.seconds == registeredAt_.seconds &&
+         registered.millis == registeredAt_.millis;
+}
+
 int AttachedProcess::createQueue(const QueueRequest& request) {
+  registeredAt_ = request.registered;
   agentEvent = std::make_unique<Notify>(2, 1);
   if (!agentEvent->valid) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_EVENT_CREATE, agentEvent->LastError);

@@ -112,7 +112,10 @@ int AvoAnchor::withEntry(Fn fn) {
 }
 
 int AvoAnchor::FreeEntry() {
-  const int rc = ReleaseApplication(entry_index);
+  const int rc =
+      get_entry(entry_index, 0) && stillRegistered(entry_shm->flags, entry_shm->RegistrationTime)
+          ? ReleaseApplication(entry_index)
+          : 9;
   if (rc) HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
   return rc;
 }

@@ -85,7 +85,10 @@ int AvoSubsystemAnchor::attach() {
 }
 
 int AvoSubsystemAnchor::FreeEntry() {
-  const int rc = ReleaseSubsystem(entry_index);
+  const int rc = get_subsystem_entry(entry_index, 0) &&
+                         stillRegistered(subsystem_shm->flags, subsystem_shm->RegistrationTime)
+                     ? ReleaseSubsystem(entry_index)
+                     : 9;
   if (rc) HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
   return rc;
 }

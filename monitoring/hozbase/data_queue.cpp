@@ -128,6 +128,16 @@ int DataQueue::skip_dqd(ReadCursor& cursor, uint32_t length) const {
   return 1;
 }
 
+int DataQueue::ringLost(ChannelReporter* context, bool writing) const {
+  HOZ_ERROR_NOTE("Data queue memory %s shrank under its mapping", pShm->info.key.name);
+  if (!writing) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_SHM_READ, 0);
+    return 9;
+  }
+  HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_SHM_WRITE, 0);
+  return 10;
+}
+
 int DataQueue::writeWhole(ChannelReporter* context, uint32_t typeWord, const void* data,
                           uint32_t length) {
   if (!valid) return 13;
@@ -187,7 +197,8 @@ int DataQueue::lost(ChannelReporter* context, const char* note) {
 int DataQueue::write_queued(ChannelReporter* context) {
   if (!valid) return 13;
   while (SingleUserItem* head = cache->Front()) {
-    const int result = WriteDirect(context, head->dataType, head->data, head->length, 1);
+    int result = WriteDirect(context, head->dataType, head->data, head->length, 1);
+    if (pShm->Lost()) result = ringLost(context, true);
     if (result != kDqOk) return result;
     cache_size -= head->length;
     delete cache->PopFront();
@@ -326,10 +337,11 @@ int DataQueue::BlockQueueOrError(ChannelReporter* context, uint32_t typeWord, co
     }
     return result;
   }
+  // A reader that waits for a batch is raised: the full ring is one.
   if (fixed_ & kDqLocalQueue) {
-    if (noQueue) return write2(context, kDqQueued, 0, 0);
+    if (noQueue) return write2(context, kDqQueued, 0, 1);
     if (QueueData(context, typeWord, data, length) == kDqQueued)
-      return write2(context, kDqQueued, 0, 0);
+      return write2(context, kDqQueued, 0, 1);
     return lost(context, "No room");
   }
   return lost(context, "No Room");

@@ -8,7 +8,9 @@
 // index and then gives up the room in one atomic step, after which the
 // reader may count the bytes. A reader about to sleep sets its waiting flag
 // and looks at the room again; a writer looks at the flag after giving up
-// the room. Both in one total order, one of the two sees the other.
+// the room. Both in one total order, one of the two sees the other. A
+// reader that waits for a batch is raised by the write that fills half
+// the ring.
 #include <algorithm>
 #include <cstring>
 
@@ -94,12 +96,12 @@ int DataQueue::write(ChannelReporter* context, uint32_t typeWord,
   // straight in. Most such writes find no reader waiting: one look at its
   // flag and no call.
   if (cache->Count() == 0 && total + kDqItemHeaderBytes <= max &&
-      put_free(typeWord, parts, static_cast<uint32_t>(total)))
-    return load(dqi_ptr->flags, std::memory_order_seq_cst) & kDqReaderWaiting
-               ? wakeWaitingReader(context)
-               : kDqOk;
-  if (parts.size() == 1 && parts[0].data)
-    return writeWhole(context, typeWord, parts[0].data, parts[0].length);
+      put_free(typeWord, parts, static_cast<uint32_t>(total))) {
+    if (pShm->Lost()) return ringLost(context, true);
+    return raiseDue(load(dqi_ptr->flags, std::memory_order_seq_cst)) ? wakeWaitingReader(context)
+                                                                     : kDqOk;
+  }
+  if (parts.size() == 1 && parts[0].data) return writtenWhole(context, typeWord, parts[0]);
   // Full, queueing or unsound: the whole record takes the ordinary road,
   // which looks at the ring again under the lock.
   joined_.clear();
@@ -111,7 +113,13 @@ int DataQueue::write(ChannelReporter* context, uint32_t typeWord,
       joined_.resize(joined_.size() + part.length, 0);
     }
   }
-  return writeWhole(context, typeWord, joined_.data(), static_cast<uint32_t>(joined_.size()));
+  return writtenWhole(context, typeWord,
+                      RecordPart{joined_.data(), static_cast<uint32_t>(joined_.size())});
+}
+
+int DataQueue::writtenWhole(ChannelReporter* context, uint32_t typeWord, const RecordPart& whole) {
+  const int result = writeWhole(context, typeWord, whole.data, whole.length);
+  return pShm->Lost() ? ringLost(context, true) : result;
 }
 
 }  // namespace hoz

@@ -1,13 +1,10 @@
 // The reader's half of the ring queue. The ring's words come from another
 // process: every length is checked against the bytes in use before it is
 // trusted, and a ring whose words make no sense is emptied.
-#include <sys/prctl.h>
-
-#include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <cstring>
 #include <new>
-#include <thread>
+#include <utility>
 
 #include "hozbase/data_queue.h"
 #include "hozbase/trace_note.h"
@@ -26,19 +23,27 @@ bool knownKind(uint32_t kind) { return kind == 0 || kind == kDqSegmentFirst || c
 
 }  // namespace
 
+int DataQueue::readerLock(ChannelReporter* context) {
+  const int rc = dq_lock->lockWithin(kDqReaderLockMillis);
+  if (rc == 0) return 0;
+  HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, rc == 3 ? EBUSY : dq_lock->LastError);
+  return 14;
+}
+
 void DataQueue::noteSeen() {
   seenWrite_ = load(dqi_ptr->w_index);
   seenRoom_ = load(dqi_ptr->room);
 }
 
-int DataQueue::lookForNews(ChannelReporter* context, bool announce, bool* news, uint32_t* inUse) {
-  if (dq_lock->lockSoon() != 0) {
-    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
-    return 14;
-  }
+int DataQueue::lookForNews(ChannelReporter* context, uint32_t announce, bool* news) {
+  if (readerLock(context) != 0) return 14;
   // A write without the lock that this look misses sees the flag: it is
   // set before the look, in the same total order as the write's room.
-  if (announce) word(dqi_ptr->flags).fetch_or(kDqReaderWaiting, std::memory_order_seq_cst);
+  constexpr uint32_t kWaitFlags = kDqReaderWaiting | kDqReaderBatch;
+  if (announce) {
+    word(dqi_ptr->flags).fetch_and(~(kWaitFlags & ~announce), std::memory_order_seq_cst);
+    word(dqi_ptr->flags).fetch_or(announce, std::memory_order_seq_cst);
+  }
   const uint32_t flags = load(dqi_ptr->flags, std::memory_order_seq_cst);
   const uint32_t room = load(dqi_ptr->room, std::memory_order_seq_cst);
   // A blocked writer is news while a read could make it room; once the
@@ -46,8 +51,7 @@ int DataQueue::lookForNews(ChannelReporter* context, bool announce, bool* news, 
   const bool blocked = (flags & kDqBlocked) && room < max && cache_size < max;
   *news = !headerSound() || load(dqi_ptr->w_index) != seenWrite_ || room != seenRoom_ || blocked ||
           (flags & (kDqTimedOut | kDqTooSmall | kDqLost));
-  if (*news && announce) word(dqi_ptr->flags).fetch_and(~kDqReaderWaiting);
-  if (inUse) *inUse = max - room;
+  if (*news && (flags & kWaitFlags)) word(dqi_ptr->flags).fetch_and(~kWaitFlags);
   if (!dq_lock->unlock()) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
     return 15;
@@ -55,45 +59,27 @@ int DataQueue::lookForNews(ChannelReporter* context, bool announce, bool* news, 
   return 0;
 }
 
-uint32_t NextNapMicros(uint32_t askedMicros, uint64_t tookMicros, uint32_t inUse, uint32_t max) {
-  const uint64_t took = std::max<uint64_t>(tookMicros, askedMicros);
-  if (inUse == 0)
-    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{askedMicros} * 2, kDqNapMaxMicros));
-  const uint64_t quarter = took * (max / 4) / inUse;
-  const uint64_t overslept = took - askedMicros;
-  const uint64_t next = quarter > overslept ? quarter - overslept : 0;
-  return static_cast<uint32_t>(std::clamp<uint64_t>(next, kDqNapMinMicros, kDqNapMaxMicros));
-}
-
-int DataQueue::nap(ChannelReporter* context) {
-  // The kernel's default slack would lengthen each short nap by 50 us.
-  static thread_local const bool precise = prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0;
-  (void)precise;
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(std::chrono::microseconds(napMicros_));
-  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - start);
-  bool news = false;
-  uint32_t inUse = 0;
-  if (lookForNews(context, false, &news, &inUse) != 0) return 16;
-  napMicros_ = NextNapMicros(napMicros_, static_cast<uint64_t>(took.count()), inUse, max);
-  return news ? kDqOk : -1;
-}
-
 int DataQueue::read_wait(ChannelReporter* context, int waitForever) {
   if (!valid) return 16;
   bool news = false;
-  if (lookForNews(context, false, &news, nullptr) != 0) return 16;
+  if (lookForNews(context, 0, &news) != 0) return 16;
   if (news) return kDqOk;
-  // More records are likely soon after a busy read: naps collect them
-  // without a raise for each.
-  // It waits once they have been quiet for a while, however short they are.
-  for (uint32_t quiet = 0; lastReadFound_ && quiet < kDqQuietMicros;) {
-    quiet += napMicros_;
-    const int napped = nap(context);
-    if (napped != -1) return napped;
+  // More records are likely soon after a busy read: the reader waits for a
+  // batch of them, or a moment, rather than be raised for each one.
+  if (lastReadFound_) {
+    if (lookForNews(context, kDqReaderWaiting | kDqReaderBatch, &news) != 0) return 16;
+    if (news) return kDqOk;
+    const int waited = dq_reader->waitFor(kDqBatchWaitMillis);
+    if (waited == 0) return kDqOk;
+    if (waited == 1) return kDqWriterEnded;
+    if (waited != 3) {
+      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, dq_reader->LastError);
+      return 16;
+    }
+    if (lookForNews(context, 0, &news) != 0) return 16;
+    if (news) return kDqOk;
   }
-  if (lookForNews(context, true, &news, nullptr) != 0) return 16;
+  if (lookForNews(context, kDqReaderWaiting, &news) != 0) return 16;
   if (news) return kDqOk;
   const int waited = dq_wait(dq_reader, waitForever);
   if (waited == 0) return kDqOk;
@@ -113,13 +99,11 @@ void DataQueue::reportFlags(ChannelReporter* context) {
 // back: a writer never waits while records are copied out.
 int DataQueue::read_dq(ChannelReporter* context, int flush) {
   if (!valid) return 12;
-  if (dq_lock->lockSoon() != 0) {
-    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
-    return 14;
-  }
+  if (pShm->Lost()) return ringLost(context, false);
+  if (readerLock(context) != 0) return 14;
   reportFlags(context);
   // Awake now: no write need raise until the reader sleeps again.
-  word(dqi_ptr->flags).fetch_and(~kDqReaderWaiting);
+  word(dqi_ptr->flags).fetch_and(~(kDqReaderWaiting | kDqReaderBatch));
   // The room first: the bytes a writer gave it up for are there.
   const uint32_t room = load(dqi_ptr->room, std::memory_order_acquire);
   bool sound = headerSound() && room <= max;
@@ -151,6 +135,7 @@ int DataQueue::read_dq(ChannelReporter* context, int flush) {
     if (result == 9) HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_SHM_READ, 0);
   }
   result = finishRead(context, start, cursor, result);
+  if (pShm->Lost()) return ringLost(context, false);
   if (outOfStepSince_) {
     // Nothing new until the writer moves the ring again.
     seenWrite_ = writeIndex;
@@ -180,10 +165,7 @@ bool DataQueue::writerOutOfStep(uint32_t writeIndex, const ReadCursor& start) {
 
 int DataQueue::finishRead(ChannelReporter* context, const ReadCursor& start, const ReadCursor& end,
                           int result) {
-  if (dq_lock->lockSoon() != 0) {
-    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_LOCK, dq_lock->LastError);
-    return 14;
-  }
+  if (readerLock(context) != 0) return 14;
   const uint32_t taken = start.used - end.used;
   // Only the reader moves the read index; a writer only takes room.
   // A writer without the lock only lowers the room meanwhile.

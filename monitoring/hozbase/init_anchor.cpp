@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -147,9 +148,42 @@ void InitAnchor::keepTablesPublished() {
   }
 }
 
+void InitAnchor::renewShrunkTable(const Table& table) {
+  std::unique_ptr<Shm>& memory = table.subsystem ? subsystemTable : applicationTable;
+  if (!memory || memory->Intact()) return;
+  const char* kind = table.subsystem ? "Subsystem" : "Application";
+  HOZ_ERROR_NOTE("%s table %s shrank under its mapping", kind, memory->info.key.name);
+  HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
+  auto fresh = std::make_unique<Shm>(3, memory->Size());
+  if (!fresh->valid) {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_CREATE, fresh->LastError);
+    return;
+  }
+  AgentEntry* a = common_shm;
+  memory = std::move(fresh);
+  memory->GetInfo(table.subsystem ? &a->SubsystemTable : &a->ApplicationTable);
+  // The count in the anchor is another process's word too: no more than
+  // the fresh table holds.
+  uint32_t& count = table.subsystem ? a->max_subsystems : a->max_bc;
+  const uint32_t entries =
+      std::min(count, table.subsystem ? SubsystemCapacity() : ApplicationCapacity());
+  StoreControl(count, entries);
+  if ((table.subsystem ? InitSubsystemEntries(0, entries) : InitApplicationEntries(0, entries)) !=
+      0) {
+    HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_READ, 0);
+    return;
+  }
+  a->*table.freeHead = entries ? 0 : kNoEntry;
+  a->*table.activeHead = kNoEntry;
+  HOZ_NOTE("%s table made afresh as %s", kind, memory->info.key.name);
+}
+
 int InitAnchor::pass(const Table& table) {
   int result = 0;
-  if (table.event->wait1() != 0) {
+  // A quiet wait ends now and then to look at the tables: another process
+  // may have shrunk one, and nothing else would raise the event.
+  const int waited = table.event->waitFor(kTableCheckMillis);
+  if (waited != 0 && waited != 3) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_WAIT, table.event->LastError);
     return 26;
   }
@@ -159,6 +193,7 @@ int InitAnchor::pass(const Table& table) {
     return 24;
   }
   keepTablesPublished();
+  renewShrunkTable(table);
   AgentEntry* a = common_shm;
   const TimeValue now = CurrentTime();
   if (a->*table.noroom > this->*table.seen &&

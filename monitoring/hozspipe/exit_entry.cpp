@@ -11,6 +11,7 @@
 #include "init_details.h"
 #include "inline_service_anchor.h"
 #include "pyl/pyl_exit_entry.h"
+#include "queue_timer.h"
 #include "reporting.h"
 
 RAS1_DEFINE_UNIT("hozspipe");
@@ -72,11 +73,14 @@ void initialise(PYLXCTL* ctl, PYLXINIT* init) {
   }
   ReadSettings(*state, state->info.ObjName, state->info.ElementType);
   AttemptRegistration(*state);
+  // A refused instance never registers, so the timer would have nothing to move.
+  if (!state->platformRefused) WatchConnection(*state);
 }
 
 void terminate(PYLXCTL* ctl) {
   ExitState* state = StateOf(ctl);
   if (!state) return;
+  if (!state->platformRefused) ForgetConnection(*state);
   // An answer still awaited is waited for a while here, at the end, so the
   // records kept meanwhile reach the agent.
   if (!state->connected && state->registration && state->registration->awaiting() &&
@@ -103,14 +107,19 @@ int32_t hozSysTerminate(PYLXCTL* ctl, uint32_t) {
 template <class Record, void (*Report)(ExitState&, Record*)>
 int32_t reportEntry(PYLXCTL* ctl, Record* record) {
   return guarded([&] {
-    if (ExitState* state = StateOf(ctl); state && record) Report(*state, record);
+    if (ExitState* state = StateOf(ctl); state && record) {
+      const std::lock_guard held(state->guard);
+      Report(*state, record);
+    }
   });
 }
 
 int32_t hozSysReportInFlight(PYLXCTL* ctl, PYLETEINFLIGHT* record, void* workflow) {
   return guarded([&] {
-    if (ExitState* state = StateOf(ctl); state && record)
+    if (ExitState* state = StateOf(ctl); state && record) {
+      const std::lock_guard held(state->guard);
       ReportInFlight(*state, *record, static_cast<const PYLWFLOW_5*>(workflow));
+    }
   });
 }
 

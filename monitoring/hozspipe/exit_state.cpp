@@ -12,7 +12,11 @@ namespace {
 constexpr int kUnreported = 4;
 constexpr uint32_t kOpTypeBase = 0x10400;
 
+thread_local bool onTimerThread = false;
+
 }  // namespace
+
+void MarkTimerThread() { onTimerThread = true; }
 
 ExitState::ExitState() : agent(static_cast<const hoz::ProcInfo*>(nullptr)), reporter(*this) {}
 
@@ -22,7 +26,8 @@ void ExitReporter::Report(int code, int reason, int severity, int line, const ch
                           const char* name) {
   HOZ_ERROR_NOTE("!!! - Code(%d) Reason(%d) Severity(%d) Line(%d) Function(%s) Detail(%s)", code,
                  reason, severity, line, function ? function : "", name ? name : "");
-  if (severity == kUnreported || state_.settings.blocking != 1 || !state_.services) return;
+  if (severity == kUnreported || state_.settings.blocking != 1 || !state_.services || onTimerThread)
+    return;
   auto record = reinterpret_cast<PYLCS_RECORDERROR>(state_.services[PYLCS_RECORD_ERROR]);
   if (!record) return;
   record(static_cast<uint32_t>(code), kOpTypeBase + 100, static_cast<uint32_t>(reason), 0,
@@ -53,8 +58,6 @@ void AttemptRegistration(ExitState& state) {
     connected = status == 0;
   } else {
     HOZ_NOTE("Attempting connection");
-    if (!state.anchor) state.anchor.emplace();
-    state.anchorAtFailedTry = state.anchor->look();
     if (InlineServiceAnchor::AnchorPublished(state)) {
       state.agent = hoz::ProcInfo(static_cast<const hoz::ProcInfo*>(nullptr));
       auto fresh = std::make_unique<InlineServiceAnchor>(state);
@@ -76,9 +79,7 @@ void AttemptRegistration(ExitState& state) {
 void RetryRegistration(ExitState& state) {
   if (state.lastFailedTry != 0) {
     const int64_t since = osl::wallClockMillis() - state.lastFailedTry;
-    if (since >= 0 && since < kRegistrationRetryMillis && state.anchor &&
-        state.anchor->look() == state.anchorAtFailedTry)
-      return;
+    if (since >= 0 && since < kRegistrationRetryMillis) return;
   }
   AttemptRegistration(state);
 }
@@ -91,8 +92,8 @@ void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_
 void DataOutput(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts) {
   if (!state.connected) RetryRegistration(state);
   if (!state.connected) {
-    if (state.registration && state.registration->awaiting())
-      state.registration->keepEarly(dataType, parts);
+    // A refused instance never registers: nothing would take them.
+    if (!state.platformRefused) state.kept.keep(dataType, parts);
     return;
   }
   const int result = state.registration->write(state, dataType, parts);

@@ -1,11 +1,13 @@
 // The state of one connection the exit serves: its service information
 // (the bytes its application entry carries), its registration with the
 // agent, its settings and its theme slots. The core calls a connection's
-// exit functions on the connection's own thread, so it needs no lock.
+// exit functions on the connection's own thread; the exit's timer thread
+// also writes its queued records, and both take the connection's guard.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -13,7 +15,10 @@
 #include "hozbase/anchor_probe.h"
 #include "hozbase/channel_report.h"
 #include "hozbase/data_queue.h"
+#include "hozbase/notify.h"
 #include "hozbase/proc_info.h"
+#include "hozbase/time_value.h"
+#include "kept_records.h"
 #include "pyl/pyl_exit.h"
 #include "theme_tags.h"
 
@@ -60,15 +65,26 @@ struct ExitState {
   // When the last try to register failed (milliseconds of the process
   // clock; 0 none since the last success).
   int64_t lastFailedTry = 0;
-  // The agent's published name as it was before that try: a new agent
-  // changes it, and the next report tries at once.
-  osl::NamedObjectPath::Seen anchorAtFailedTry;
+  // The event of this connection's request for room while the agent has
+  // not served it, and when it was made.
+  std::unique_ptr<hoz::Notify> roomAsked;
+  hoz::TimeValue roomAskedAt{};
   const PYLCORESERVICE* services = nullptr;
   HPYL hPyl = 0;
   ExitSettings settings;
   ThemeTable themes;
+  // What was reported while unconnected, for the queue once it is open.
+  KeptRecords kept;
   ExitReporter reporter;
+  // Held by each call and by the timer's look: one writer of the ring.
+  // Recursive: an error the exit records with the core may come back to
+  // the exit's alert slot on the same thread.
+  std::recursive_mutex guard;
 };
+
+// The timer thread's reports are only traced: the core's error record is
+// the calling connection's, made on the core's own threads.
+void MarkTimerThread();
 
 // The state kept in the control block's handle context word; null before
 // initialisation.
@@ -79,18 +95,20 @@ inline ExitState* StateOf(const PYLXCTL* ctl) {
 // Builds a new registration; keeps it when it registered.
 void AttemptRegistration(ExitState& state);
 
-// How often the reports of an unconnected connection try to register while
-// the agent's published name stays as it was at the failed try: a missing
-// agent, or a dead agent's anchor, costs each report a look at the clock
-// and a stat of the name.
+// How often the reports of an unconnected connection try to register: a
+// missing agent, or a dead agent's anchor, costs each report between tries
+// one look at the clock and no system call. What they report meanwhile is
+// kept, so a new agent found at the next try misses none of it.
 inline constexpr int64_t kRegistrationRetryMillis = 100;
 
 // The reports' try: AttemptRegistration, unless a try failed less than
-// kRegistrationRetryMillis ago and the published name has not changed.
+// kRegistrationRetryMillis ago.
 void RetryRegistration(ExitState& state);
 
 // Writes one record with its data type into the connection's queue,
-// registering first when not connected. Lost connections clear the flag.
+// registering first when not connected; still unconnected, it is kept for
+// the queue (within the local queue's bound). Lost connections clear the
+// flag.
 void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_t length);
 // The same for a record in pieces, written one after the other.
 void DataOutput(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts);

@@ -132,6 +132,12 @@ int InlineServiceAnchor::InlineServiceInit(ExitState& state) {
       return locked == kAnchorBusy ? REGISTRATION_FAILS(state, HOZRC_FAILED_LOCK, EBUSY) : locked;
     bool held = true;
     state.agent = hoz::LoadProcInfo(common_shm->AgentProcess);
+    // The agent clears the request and raises its event under this lock; a
+    // request pending under another's event is not this connection's.
+    if (state.roomAsked &&
+        (common_shm->ApplicationsPending == 0 ||
+         !(common_shm->ApplicationsExpandedEvent.event == state.roomAsked->info.event)))
+      state.roomAsked.reset();
     const int32_t index = common_shm->free_index;
     if (index != hoz::kNoEntry) {
       status = takeEntry(state, index);
@@ -151,9 +157,17 @@ int InlineServiceAnchor::InlineServiceInit(ExitState& state) {
         // so the two are never taken in the other order.
         status = askForRoom(state);
         held = false;
-        if (!expandLock.unlock() && status == 0)
+        if (!expandLock.unlock() && (status == 0 || status == kRoomAwaited))
           status = REGISTRATION_FAILS(state, HOZRC_FAILED_UNLOCK, expandLock.LastError);
+        // Not grown within the moment: the next report takes the entry.
+        if (status == kRoomAwaited) status = 24;
       }
+    } else if (state.roomAsked && hoz::DiffSeconds(hoz::CurrentTime(), state.roomAskedAt) >=
+                                      static_cast<int32_t>(common_shm->MaxWait)) {
+      // This connection's own request, unserved for MaxWait.
+      HOZ_NOTE("timed out");
+      state.roomAsked.reset();
+      status = REGISTRATION_FAILS(state, HOZRC_FAILED_WAIT, 0);
     } else if (hoz::DiffSeconds(hoz::CurrentTime(), start) >=
                static_cast<int32_t>(common_shm->MaxWait)) {
       status = noRoom(state);
@@ -255,7 +269,7 @@ int InlineServiceAnchor::awaitAnswer(ExitState& state, int64_t millis) {
   if (status == 0) {
     connected = 1;
     reason = 0;
-    writeEarly(state);
+    state.kept.writeInto(*dataQueue, &state.reporter);
   }
   return status;
 }
@@ -264,51 +278,6 @@ int InlineServiceAnchor::CompleteRegistration(ExitState& state, int64_t waitMill
   if (!awaiting_) return connected ? 0 : reason;
   reason = awaitAnswer(state, waitMillis);
   return reason;
-}
-
-void InlineServiceAnchor::keepEarly(uint32_t dataType, std::span<const hoz::RecordPart> parts) {
-  uint64_t length = 0;
-  for (const hoz::RecordPart& part : parts) length += part.length;
-  if (earlyBytes_ + length > hoz::kDqLocalQueueLimit) {
-    HOZ_NOTE("Data lost, agent has not answered yet");
-    return;
-  }
-  std::vector<unsigned char> bytes;
-  bytes.reserve(length);
-  for (const hoz::RecordPart& part : parts) {
-    if (part.data) {
-      const auto* from = static_cast<const unsigned char*>(part.data);
-      bytes.insert(bytes.end(), from, from + part.length);
-    } else {
-      bytes.resize(bytes.size() + part.length, 0);
-    }
-  }
-  earlyBytes_ += length;
-  early_.emplace_back(dataType, std::move(bytes));
-}
-
-void InlineServiceAnchor::writeEarly(ExitState& state) {
-  for (const auto& [dataType, bytes] : early_)
-    dataQueue->write(&state.reporter, dataType, bytes.data(), static_cast<uint32_t>(bytes.size()));
-  early_.clear();
-  earlyBytes_ = 0;
-}
-
-int InlineServiceAnchor::waitForAgent(ExitState& state, hoz::Notify& event, hoz::TimeValue start,
-                                      bool liveness) {
-  (void)state;
-  for (;;) {
-    const int waited = event.wait();
-    if (waited != 3) return waited;
-    if (liveness && !agentRunning()) return 1;
-    const int32_t left =
-        static_cast<int32_t>(common_shm->MaxWait) - hoz::DiffSeconds(hoz::CurrentTime(), start);
-    if (left <= 0) {
-      HOZ_NOTE("timed out");
-      return 2;
-    }
-    HOZ_NOTE("wait %d seconds remaining", left);
-  }
 }
 
 int InlineServiceAnchor::openQueue(ExitState& state) {
@@ -329,24 +298,31 @@ int InlineServiceAnchor::openQueue(ExitState& state) {
   return 0;
 }
 
+// The agent grows the table from its own threads: a call waits for that
+// only a moment, and the event stays with the connection so the agent's
+// raise finds it; a later report takes the new entry.
 int InlineServiceAnchor::askForRoom(ExitState& state) {
   // The agent only raises this event and lets it go, so it has no partner
   // to watch: a mutex would make the raise look like a vanished agent.
-  hoz::Notify expanded(2, 0);
+  auto expanded = std::make_unique<hoz::Notify>(2, 0);
   const auto unlockWith = [&](int status) {
     const int released = unlockAnchor(state);
     return status ? status : released;
   };
-  if (!expanded.valid)
-    return unlockWith(REGISTRATION_FAILS(state, HOZRC_FAILED_EVENT_CREATE, expanded.LastError));
+  if (!expanded->valid)
+    return unlockWith(REGISTRATION_FAILS(state, HOZRC_FAILED_EVENT_CREATE, expanded->LastError));
   if (!agentRunning()) return unlockWith(REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0));
   common_shm->ApplicationsPending = 1;
-  expanded.GetInfo(&common_shm->ApplicationsExpandedEvent);
+  expanded->GetInfo(&common_shm->ApplicationsExpandedEvent);
   put_avo();
+  state.roomAsked = std::move(expanded);
+  state.roomAskedAt = hoz::CurrentTime();
   if (int released = unlockAnchor(state)) return released;
   if (int raised = raiseNewApplication(state)) return raised;
-  if (waitForAgent(state, expanded, hoz::CurrentTime(), false) != 0)
-    return REGISTRATION_FAILS(state, HOZRC_FAILED_WAIT, expanded.LastError);
+  const int waited = state.roomAsked->waitFor(kAnswerMillis);
+  if (waited == 3) return kRoomAwaited;
+  if (waited != 0) return REGISTRATION_FAILS(state, HOZRC_FAILED_WAIT, state.roomAsked->LastError);
+  state.roomAsked.reset();
   return 0;
 }
 
@@ -427,7 +403,8 @@ int InlineServiceAnchor::quietControls(ExitState& state, PYLSMCTRL_3& control) {
     return -1;
   if (int failed = checkAgent(state)) return failed;
   const ControlWords words = controlWordsOf(*controls_);
-  if (countsDown(words)) return -1;
+  // Zeros of a table shrunk under the read: the locked road reports it.
+  if (countsDown(words) || MemoryLost()) return -1;
   setStyles(control, state.info.InitDtl.SMCtrl, words);
   return 0;
 }

@@ -41,15 +41,12 @@ class InlineServiceAnchor : public hoz::Anchor {
   int InlineServiceInit(ExitState& state);
   bool awaiting() const { return awaiting_; }
   // Looks, without waiting, whether the agent has answered: 0 connected
-  // (the records kept meanwhile written first), kAwaitingAgent, or the
+  // (the connection's kept records written first), kAwaitingAgent, or the
   // failure.
   int CompleteRegistration(ExitState& state, int64_t waitMillis = 0);
   // How long a connection's end waits for an answer still awaited, so that
   // a short-lived connection's kept records are not lost.
   static constexpr int64_t kEndAnswerMillis = 5000;
-  // A record reported before the agent answered, kept (within the local
-  // queue's bound) for the queue once it is open.
-  void keepEarly(uint32_t dataType, std::span<const hoz::RecordPart> parts);
   // Inline: it is the road of every record.
   int write(ExitState& state, uint32_t dataType, std::span<const hoz::RecordPart> parts) {
     if (int failed = checkAgent(state)) return failed;
@@ -104,11 +101,12 @@ class InlineServiceAnchor : public hoz::Anchor {
   bool agentAnswers(ExitState& state, bool seen);
   bool agentRunning();
   int takeEntry(ExitState& state, int index);
-  // Returns with the anchor lock released; 0 when the agent answered.
+  // Returns with the anchor lock released; 0 when the agent grew the
+  // table within kAnswerMillis, kRoomAwaited when it has not yet.
+  static constexpr int kRoomAwaited = -3;
   int askForRoom(ExitState& state);
   int noRoom(ExitState& state);
   int openQueue(ExitState& state);
-  int waitForAgent(ExitState& state, hoz::Notify& event, hoz::TimeValue start, bool liveness);
   // After the entry was taken: waits at most `millis` for the agent's
   // answer, then opens the queue. 0, kAwaitingAgent or the failure.
   int awaitAnswer(ExitState& state, int64_t millis);
@@ -116,7 +114,6 @@ class InlineServiceAnchor : public hoz::Anchor {
   // longer than a messaging call waits, or the failure (reported).
   static constexpr int kAnchorBusy = -2;
   int lockAnchorBriefly(ExitState& state);
-  void writeEarly(ExitState& state);
   int raiseNewApplication(ExitState& state);
   int unlockAnchor(ExitState& state);
   // The styles without the lock; -1 when a control counts down or the
@@ -133,8 +130,6 @@ class InlineServiceAnchor : public hoz::Anchor {
   bool awaiting_ = false;
   bool answered_ = false;
   hoz::TimeValue registeredAt_{};
-  std::vector<std::pair<uint32_t, std::vector<unsigned char>>> early_;
-  uint64_t earlyBytes_ = 0;
   // The entry the last locked look found, and the table it was found in.
   hoz::ApplicationEntry* controls_ = nullptr;
   uint32_t controlsMoves_ = 0;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "oslayer/mapping_guard.h"
 #include "oslayer/named_object.h"
 
 namespace osl {
@@ -87,9 +88,11 @@ NamedObjectPath::Seen NamedObjectPath::look() const {
 
 NamedMemory::~NamedMemory() { unmap(); }
 
-NamedMemory::NamedMemory(NamedMemory&& other) noexcept : data_(other.data_), bytes_(other.bytes_) {
+NamedMemory::NamedMemory(NamedMemory&& other) noexcept
+    : data_(other.data_), bytes_(other.bytes_), guardSlot_(other.guardSlot_) {
   other.data_ = nullptr;
   other.bytes_ = 0;
+  other.guardSlot_ = -1;
 }
 
 NamedMemory& NamedMemory::operator=(NamedMemory&& other) noexcept {
@@ -97,18 +100,31 @@ NamedMemory& NamedMemory::operator=(NamedMemory&& other) noexcept {
     unmap();
     data_ = other.data_;
     bytes_ = other.bytes_;
+    guardSlot_ = other.guardSlot_;
     other.data_ = nullptr;
     other.bytes_ = 0;
+    other.guardSlot_ = -1;
   }
   return *this;
 }
 
 int NamedMemory::unmap() {
   int rc = 0;
+  unguardMapping(guardSlot_);
+  guardSlot_ = -1;
   if (data_ && munmap(data_, bytes_) != 0) rc = errno;
   data_ = nullptr;
   bytes_ = 0;
   return rc;
+}
+
+bool NamedMemory::lost() const { return mappingLost(guardSlot_); }
+
+bool NamedMemory::intact() const {
+  if (!data_) return false;
+  // An object shrunk below the mapping faults here, and the guard marks it.
+  (void)*(static_cast<volatile const unsigned char*>(data_) + bytes_ - 1);
+  return !lost();
 }
 
 int NamedMemory::mapFile(int fd, NamedMemory& out) {
@@ -118,9 +134,15 @@ int NamedMemory::mapFile(int fd, NamedMemory& out) {
   const size_t bytes = static_cast<size_t>(status.st_size);
   void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (data == MAP_FAILED) return errno;
+  const int slot = guardMapping(data, bytes);
+  if (slot < 0) {
+    munmap(data, bytes);
+    return ENOMEM;
+  }
   out.unmap();
   out.data_ = data;
   out.bytes_ = bytes;
+  out.guardSlot_ = slot;
   return 0;
 }
 

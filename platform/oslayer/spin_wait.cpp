@@ -53,17 +53,4 @@ bool spinWhile(const uint32_t* word, uint32_t value, int64_t micros) {
   }
 }
 
-bool AdaptiveSpin::watch(const uint32_t* word, uint32_t value) {
-  if (misses_.load(std::memory_order_relaxed) >= kMissesBeforeRest &&
-      rests_.fetch_add(1, std::memory_order_relaxed) % kProbeEvery != kProbeEvery - 1)
-    return __atomic_load_n(word, __ATOMIC_ACQUIRE) != value;
-  const bool changed = spinWhile(word, value, micros_);
-  if (changed) {
-    misses_.store(0, std::memory_order_relaxed);
-  } else if (misses_.load(std::memory_order_relaxed) < kMissesBeforeRest) {
-    misses_.fetch_add(1, std::memory_order_relaxed);
-  }
-  return changed;
-}
-
 }  // namespace osl

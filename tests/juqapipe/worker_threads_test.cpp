@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -162,6 +163,67 @@ TEST(WorkerThreads, TheLastHandOverFollowsTheCacheThreadAtOnce) {
   while (std::chrono::steady_clock::now() < deadline && model.delivered() < written)
     std::this_thread::sleep_for(5ms);
   EXPECT_GE(model.delivered(), written);
+}
+
+// Lets records through to the model one by one as the test allows.
+class MeteredModel : public ReleasingModel {
+ public:
+  void UpdateData(uint32_t dataType, hoz::AnchorRef* ref, hoz::CacheItem** item) override {
+    {
+      std::unique_lock<std::mutex> hold(gateMutex);
+      ++arrived;
+      changed.wait(hold, [&] { return passed < allowed; });
+      ++passed;
+    }
+    ReleasingModel::UpdateData(dataType, ref, item);
+  }
+  // `count` records in all may pass.
+  void Allow(size_t count) {
+    std::lock_guard<std::mutex> hold(gateMutex);
+    allowed = count;
+    changed.notify_all();
+  }
+  size_t Arrived() {
+    std::lock_guard<std::mutex> hold(gateMutex);
+    return arrived;
+  }
+
+ private:
+  std::mutex gateMutex;
+  std::condition_variable changed;
+  size_t arrived = 0;
+  size_t passed = 0;
+  size_t allowed = 0;
+};
+
+// The router's cache is full and the slot too while the writer queues at
+// home (it raises nobody then): the moment the cache thread takes the slot
+// the router hands its records over and reads the ring again, while the
+// cache thread is still busy, rather than when it has worked through that
+// list as well.
+TEST(WorkerThreads, TheRouterReadsAgainTheMomentTheCacheThreadTakesTheSlot) {
+  MeteredModel model;
+  AgentSide side(model);
+  ASSERT_TRUE(side.ready);
+  hozspipe::ExitState& writer = side.writer;
+  const hoz::DataQueue& ring = *writer.registration->dataQueue;
+  const auto room = [&] { return std::atomic_ref<uint32_t>(ring.dqi_ptr->room).load(); };
+  unsigned char alert[hoz::kAlertHeaderBytes] = {};
+  hozspipe::DataOutput(writer, 4, alert, sizeof alert);
+  ASSERT_TRUE(eventually([&] { return model.Arrived() == 1; }));  // the first list, held
+  // The second list fills the slot, the router's cache and then the ring.
+  ASSERT_TRUE(eventually([&] {
+    hozspipe::DataOutput(writer, 4, alert, sizeof alert);
+    return ring.CachedCount() > 10;
+  }));
+  const size_t first = 1;
+  model.Allow(first);
+  ASSERT_TRUE(eventually([&] { return model.Arrived() == first + 1; }));  // held in the second
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (room() != ring.max && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(room(), ring.max) << "the ring was not read while the cache thread worked";
+  model.Allow(SIZE_MAX);
 }
 
 // Another process wrote nonsense into a service's ring header: the router

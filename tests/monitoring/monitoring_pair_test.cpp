@@ -1,9 +1,13 @@
 // The sample client and server run with the monitoring exit loaded while the
 // test agent drains their queues: what each process reported, what happens
 // when the agent dies and a new one starts, and when there is none.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -357,10 +361,11 @@ class AgentPair : public MonitoringPair {
     setenv("ORVANE_HOME", home.c_str(), 1);
     setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
   }
-  // A table as the viewer shows it.
+  // A table as the viewer shows it, every column.
   std::string view(const char* table) {
     const std::string tag = std::string("view-") + table;
-    EXPECT_EQ(peers->finish(peers->start(tag, {HOZTEST_VIEW, table})), 0) << peers->output(tag);
+    EXPECT_EQ(peers->finish(peers->start(tag, {HOZTEST_VIEW, "--all-columns", table})), 0)
+        << peers->output(tag);
     return peers->output(tag);
   }
   // What a program prints, run to its end.
@@ -670,6 +675,100 @@ TEST_F(AgentPair, AKilledAgentIsReplacedWhileThePairServes) {
     EXPECT_NE(instances.find(name), std::string::npos) << instances;
   EXPECT_GT(columnOf(view("JUQ.TFCCNTS"), "DEMOSERVER", "DEMOSERVICE", "reqcount"), 0);
   shutdown(agent2, "agent2");
+}
+
+// What another process of the group can do to the channel's objects: cut
+// one to nothing while the pair serves.
+void shrinkToNothing(const std::string& name) {
+  const int fd = shm_open(("/" + name).c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0) << name;
+  EXPECT_EQ(ftruncate(fd, 0), 0) << name;
+  close(fd);
+}
+
+off_t objectBytes(const std::string& name) {
+  struct stat status {};
+  return stat(("/dev/shm/" + name).c_str(), &status) == 0 ? status.st_size : -1;
+}
+
+// The name a stored name record holds (a 32-bit kind, then the name).
+std::string storedName(const unsigned char* record) {
+  const char* name = reinterpret_cast<const char*>(record + 4);
+  return std::string(name, strnlen(name, 100));
+}
+
+// An object of the channel, read as any process of the group may.
+std::string storedNameIn(const std::string& object, size_t offset) {
+  osl::NamedMemory memory;
+  osl::NamedAccess anyone;
+  anyone.anyOwner = true;
+  if (osl::NamedMemory::open(object, memory, anyone) != 0 || memory.size() < offset + 104)
+    return std::string();
+  return storedName(static_cast<const unsigned char*>(memory.data()) + offset);
+}
+
+// The anchor's application table, as the agent publishes it: the bare
+// prefix names the anchor, whose agent entry names the table at 44.
+std::string applicationTableName(const std::string& instance) {
+  const std::string anchor = storedNameIn("WYNAVO" + instance, 0);
+  return anchor.empty() ? anchor : storedNameIn(anchor, 44);
+}
+
+// The ring the agent made for the sample client's service: named at 2564
+// of the table entry whose service object name (at 120) is the client's.
+std::string clientRingName(const std::string& instance) {
+  constexpr size_t kEntryBytes = 2668;
+  const std::string table = applicationTableName(instance);
+  osl::NamedMemory memory;
+  osl::NamedAccess anyone;
+  anyone.anyOwner = true;
+  if (table.empty() || osl::NamedMemory::open(table, memory, anyone) != 0) return std::string();
+  const auto* bytes = static_cast<const unsigned char*>(memory.data());
+  // The name is padded with blanks to its width.
+  const std::string client = "DEMOCLIENT ";
+  for (size_t at = 0; at + kEntryBytes <= memory.size(); at += kEntryBytes)
+    if (std::memcmp(bytes + at + 120, client.data(), client.size()) == 0)
+      return storedName(bytes + at + 2564);
+  return std::string();
+}
+
+// The client's ring or the application table cut to nothing under a live
+// pair: neither the client nor the agent ends on it. The agent reports it
+// and drops that connection (or makes the table afresh), the client
+// registers again and goes on being counted, and every request is
+// answered.
+TEST_F(AgentPair, AnObjectShrunkUnderThePairDropsOneConnectionAndNobodyCrashes) {
+  const struct {
+    const char* what;
+    std::string (*name)(const std::string&);
+  } cases[] = {{"the client's ring", clientRingName},
+               {"the application table", applicationTableName}};
+  for (const auto& shrunk : cases) {
+    SCOPED_TRACE(shrunk.what);
+    const std::string trace = folder + "/agent-trace.log";
+    const pid_t agent = startJuqapipe("agent", trace);
+    const pid_t pair = startPair("3000");
+    ASSERT_TRUE(waitCounted(trace, "Data type 3, length", 20)) << peers->output("agent");
+    const std::string name = shrunk.name(instance);
+    ASSERT_FALSE(name.empty()) << shrunk.what;
+    ASSERT_GT(objectBytes(name), 0) << name;
+    const size_t before = countIn(trace, "Data type 3, length");
+    shrinkToNothing(name);
+    // Records go on reaching the agent through a connection made afresh.
+    EXPECT_TRUE(waitCounted(trace, "Data type 3, length", before + 200)) << peers->output("agent");
+    const int status = peers->finish(pair);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n"
+                                                               << peers->output("pair");
+    // The agent's router reports it at its next read, at the latest at the
+    // flush when the connection ends.
+    const std::string errors = folder + "/logs/HOZXCERR.log";
+    EXPECT_TRUE(waitCounted(errors, "Detail(HOZRC_FAILED_SHM_READ)", 1))
+        << vela_test::fileContents(errors);
+    EXPECT_EQ(kill(agent, 0), 0) << "the agent goes on";
+    shutdown(agent, "agent");
+    vela_test::removeInstanceObjects(instance);
+    fs::remove_all(folder + "/logs");
+  }
 }
 
 }  // namespace

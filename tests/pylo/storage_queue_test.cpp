@@ -97,32 +97,29 @@ size_t dumpsIn(const std::string& folder) {
   return count;
 }
 
-TEST_F(StorageQueues, ARetrieveThatSucceedsLeavesNoDumpAndALargeMessageComesWhole) {
+TEST_F(StorageQueues, ARetrieveThatSucceedsLeavesNoDumpWhateverTheMessageSize) {
   const std::string dumps = environment_.home() + "/ffdc";
   VelaClient client("OmClient");
   ASSERT_TRUE(client.isConnected()) << textOf(client.error());
   VelaStorageQueue queue(client, "OMKEEP", kInOut);
   ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
-  ASSERT_TRUE(storeText(queue, "abc")) << textOf(client.error());
-  std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
-  ASSERT_NE(kept, nullptr) << textOf(client.error());
-  EXPECT_EQ(dataOf(*kept), "abc");
-  EXPECT_FALSE(client.anyError()) << textOf(client.error());
-  EXPECT_EQ(dumpsIn(dumps), 0u);
-  // A message larger than the first buffer comes whole from a second get.
-  std::string large(200000, '\0');
+  std::string large(200 * 1024, '\0');
   for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 23);
-  ASSERT_TRUE(storeText(queue, large)) << textOf(client.error());
-  kept.reset(queue.retrieve(noWait()));
-  ASSERT_NE(kept, nullptr) << textOf(client.error());
-  EXPECT_EQ(dataOf(*kept), large);
+  for (const std::string& text : {std::string("abc"), large}) {
+    ASSERT_TRUE(storeText(queue, text)) << textOf(client.error());
+    std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
+    ASSERT_NE(kept, nullptr) << textOf(client.error());
+    EXPECT_EQ(dataOf(*kept), text);
+    EXPECT_FALSE(client.anyError()) << textOf(client.error());
+    EXPECT_EQ(dumpsIn(dumps), 0u) << text.size();
+  }
   // The dumps are written: a refusal the caller meets leaves one.
-  const size_t before = dumpsIn(dumps);
   ASSERT_TRUE(storeText(queue, "abc")) << textOf(client.error());
   char small[2];
   int length = sizeof small;
   EXPECT_EQ(queue.retrieve(noWait(), small, length), nullptr);
-  EXPECT_GT(dumpsIn(dumps), before);
+  EXPECT_EQ(length, 3);
+  EXPECT_GT(dumpsIn(dumps), 0u);
 }
 
 TEST_F(StorageQueues, AnOpenQueueIsNotOpenedAgainOnAnySession) {

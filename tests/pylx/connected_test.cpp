@@ -71,7 +71,24 @@ TEST_F(Connected, AStorageQueueStoresRetrievesAndOutlivesTheSessionObject) {
   ASSERT_NE(got.pdispVal, nullptr);
   com::ComScript kept(got.pdispVal);
   EXPECT_EQ(getText(kept, u"MsgBufferAsString"), u"abc");
-  // A retrieve that succeeds leaves no failure-trace dump.
+  // A retrieve that succeeds leaves no failure-trace dump, also for a
+  // message of 200 KiB.
+  EXPECT_TRUE(std::filesystem::is_empty(environment.home() + "/ffdc"));
+  std::u16string large(200 * 1024, u'a');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char16_t>(u'a' + i % 23);
+  com::ComScript big = make(u"Vela.VelaStorable");
+  ASSERT_EQ(big.call(u"SetMsgBuffer", {com::Variant::ofText(large)}), S_OK);
+  ASSERT_EQ(queue.call(u"Store", {com::Variant::ofDispatch(big.object()),
+                                  com::Variant::ofDispatch(store.object())}),
+            S_OK)
+      << narrow(queue.error().description);
+  com::Variant gotLarge;
+  ASSERT_EQ(queue.call(u"Retrieve", {com::Variant::ofDispatch(retrieve.object())}, &gotLarge), S_OK)
+      << narrow(queue.error().description);
+  ASSERT_EQ(gotLarge.vt, VT_DISPATCH);
+  ASSERT_NE(gotLarge.pdispVal, nullptr);
+  com::ComScript keptLarge(gotLarge.pdispVal);
+  EXPECT_TRUE(getText(keptLarge, u"MsgBufferAsString") == large);
   EXPECT_TRUE(std::filesystem::is_empty(environment.home() + "/ffdc"));
   // Nothing more waits: S_OK and Nothing.
   com::Variant none;

@@ -181,6 +181,11 @@ std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const st
       createSchema(*db, qmgr);
     else if (db->integer("PRAGMA user_version") == 1)
       addChecksums(*db);
+    // Selection by identifiers finds its message without reading the
+    // queue; files made before it get it on their next open.
+    db->exec(
+        "CREATE INDEX IF NOT EXISTS messages_ids"
+        " ON messages(queue_id, msg_id, correl_id, state)");
     creating.commit();
   }
   useWriteAheadLog(*db);

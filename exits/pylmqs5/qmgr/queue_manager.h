@@ -53,7 +53,8 @@ struct GetRequest {
   int64_t deadlineMillis = 0;  // on the process clock; 0 no wait, -1 no limit
   void* buffer = nullptr;
   uint32_t bufferSize = 0;
-  BrowseCursor* cursor = nullptr;  // the route's
+  BrowseCursor* cursor = nullptr;   // the route's
+  osl::AnswerPace* pace = nullptr;  // the route's; null: the process's
 };
 
 class QueueManager {

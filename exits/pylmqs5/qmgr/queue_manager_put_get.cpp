@@ -63,11 +63,14 @@ constexpr const char* kNoMessageRow =
     " NULL, NULL, NULL, NULL, NULL, NULL, NULL, (SELECT id FROM queues WHERE name = ?1)";
 
 std::string selectText(const GetRequest& request) {
-  std::string sql =
-      withMessageColumns("SELECT * FROM (SELECT ",
-                         ", queue_id FROM messages"
-                         " WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"
-                         " AND (expires_ms IS NULL OR expires_ms > ?2) AND NOT is_held(seq)");
+  // The planner would walk the queue in its order for the LIMIT; a
+  // selection by both identifiers is answered by their index instead.
+  const bool byBoth = request.selection.by == Selection::By::Both;
+  std::string sql = withMessageColumns(
+      "SELECT * FROM (SELECT ",
+      std::string(", queue_id FROM messages") + (byBoth ? " INDEXED BY messages_ids" : "") +
+          " WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"
+          " AND (expires_ms IS NULL OR expires_ms > ?2) AND NOT is_held(seq)");
   if (request.selection.by == Selection::By::MsgId) sql += " AND msg_id = ?3";
   if (request.selection.by == Selection::By::CorrelId) sql += " AND correl_id = ?3";
   if (request.selection.by == Selection::By::Both) sql += " AND msg_id = ?3 AND correl_id = ?6";
@@ -395,7 +398,8 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
       lastOwnerCheck_.store(now, std::memory_order_relaxed);
       if (recoverDeadOwners() > 0) continue;
     }
-    waiting->sleep(std::min(kLongestSleepMillis, left));
+    waiting->sleep(std::min(kLongestSleepMillis, left),
+                   request.pace ? *request.pace : WaiterTable::paceOfGets());
   }
 }
 

@@ -113,9 +113,9 @@ void QueueWait::arm() {
                : __atomic_load_n(&layout.words[SharedState::slotOf(queue_)], __ATOMIC_SEQ_CST);
 }
 
-bool QueueWait::sleep(int64_t millis, osl::AdaptiveSpin& spin) {
+bool QueueWait::sleep(int64_t millis, osl::AnswerPace& pace) {
   SharedState::Layout& layout = *state_.layout_;
-  if (entry_ >= 0) return layout.table.sleep(entry_, armed_, millis, spin);
+  if (entry_ >= 0) return layout.table.sleep(entry_, armed_, millis, pace);
   const uint32_t slot = SharedState::slotOf(queue_);
   if (millis > 0) {
     __atomic_add_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);

@@ -94,9 +94,9 @@ class QueueWait {
   // false when every entry was held and the queue's slot word serves.
   bool inTable() const { return entry_ >= 0; }
   // At most `millis`; true when woken by a change rather than the time.
-  // An entry of the table first spins by `spin` (waiter_table.h); the
-  // slot's word, shared with other queues, does not.
-  bool sleep(int64_t millis, osl::AdaptiveSpin& spin = WaiterTable::spinOfGets());
+  // An entry of the table first looks as `pace` plans (waiter_table.h);
+  // the slot's word, shared with other queues, does not.
+  bool sleep(int64_t millis, osl::AnswerPace& pace = WaiterTable::paceOfGets());
 
  private:
   SharedState& state_;

@@ -8,6 +8,7 @@
 #include "oslayer/futex_word.h"
 #include "oslayer/spin_wait.h"
 #include "shared/process_identity.h"
+#include "shared/shared_layout.h"
 
 namespace mqs {
 namespace {
@@ -17,12 +18,6 @@ namespace {
 // a system call.
 enum State : uint32_t { kIdle = 0, kArmed = 1, kWoken = 2, kSleeping = 3 };
 constexpr uint32_t kStateBits = 3;
-
-// How long an armed get watches its word before it sleeps. A wake-up
-// through the kernel costs some 20 µs and the sleeper's scheduling; in a
-// request and response the answer mostly comes within this after the
-// request's put, and a spin that runs out has cost at most this much CPU.
-constexpr int64_t kSpinMicros = 50;
 
 uint32_t stateOf(uint32_t word) { return word & kStateBits; }
 uint32_t withState(uint32_t word, State state) { return (word & ~kStateBits) | state; }
@@ -98,26 +93,62 @@ uint32_t WaiterTable::arm(int entry) {
   return armed;
 }
 
-osl::AdaptiveSpin& WaiterTable::spinOfGets() {
-  static osl::AdaptiveSpin spin(kSpinMicros);
-  return spin;
+osl::AnswerPace& WaiterTable::paceOfGets() {
+  static osl::AnswerPace pace(kMostLookMicros);
+  return pace;
 }
 
-bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AdaptiveSpin& spin) {
-  WaiterEntry& own = entries_[entry];
-  if (millis <= 0) return stateOf(load(own.word)) == kWoken;
-  // A wake during the spin finds the entry armed and leaves it woken.
-  // Otherwise the get marks itself sleeping before it sleeps; a waker that
-  // came first makes the mark fail, so no wake falls between the two.
+namespace {
+
+// Marks the armed entry sleeping (or finds it so) and sleeps there, at most
+// `micros`; false once woken.
+bool sleepMarked(uint32_t& word, uint32_t armed, int64_t micros) {
   const uint32_t sleeping = withState(armed, kSleeping);
-  uint32_t word = load(own.word);
-  if (word == armed && !spin.watch(&own.word, armed) &&
-      __atomic_compare_exchange_n(&own.word, &word, sleeping, false, __ATOMIC_SEQ_CST,
-                                  __ATOMIC_SEQ_CST))
-    word = sleeping;
-  // Also a get that sleeps again without arming anew.
-  if (word == sleeping) osl::futexWait(&own.word, sleeping, millis);
-  return stateOf(load(own.word)) == kWoken;
+  uint32_t seen = armed;
+  if (!__atomic_compare_exchange_n(&word, &seen, sleeping, false, __ATOMIC_SEQ_CST,
+                                   __ATOMIC_SEQ_CST) &&
+      seen != sleeping)
+    return false;
+  osl::futexWaitMicros(&word, sleeping, micros);
+  return stateOf(load(word)) != kWoken;
+}
+
+// Armed again from sleeping, so wakers need no system call while the get
+// watches; false when a waker came first.
+bool armedAgain(uint32_t& word, uint32_t armed) {
+  uint32_t seen = withState(armed, kSleeping);
+  return __atomic_compare_exchange_n(&word, &seen, armed, false, __ATOMIC_SEQ_CST,
+                                     __ATOMIC_SEQ_CST) ||
+         seen == armed;
+}
+
+}  // namespace
+
+bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPace& pace) {
+  uint32_t& word = entries_[entry].word;
+  if (millis <= 0 || stateOf(load(word)) == kWoken) return stateOf(load(word)) == kWoken;
+  const int64_t limit = millis * 1000;
+  osl::AnswerPace::Plan plan = osl::spinCanPay() ? pace.plan() : osl::AnswerPace::Plan{};
+  // A wake not due before the time runs out is not watched for.
+  if (plan.sleepMicros >= limit) plan = {};
+  const int64_t start = monotonicMicros();
+  // Woken (or the time ran out, which teaches the pace as much).
+  const auto answered = [&] {
+    pace.answered(monotonicMicros() - start);
+    return stateOf(load(word)) == kWoken;
+  };
+  if (plan.sleepMicros > 0) {
+    if (!sleepMarked(word, armed, plan.sleepMicros)) return answered();
+    pace.sleptLate(monotonicMicros() - start - plan.sleepMicros);
+  }
+  const int64_t looked = monotonicMicros() - start;
+  const int64_t look = std::min(plan.spinUntil, limit) - looked;
+  if (look > 0) {
+    if (!armedAgain(word, armed) || osl::spinWhile(&word, armed, look)) return answered();
+  }
+  const int64_t rest = limit - (monotonicMicros() - start);
+  if (rest > 0) sleepMarked(word, armed, rest);
+  return answered();
 }
 
 bool WaiterTable::release(int entry) {

@@ -11,17 +11,19 @@
 //   message, its buffer was too small, its time ran out) passes the wake on
 //   to another plain get of the queue;
 // - an entry whose process has ended is taken back instead of woken;
-// - a get watches its armed entry for a moment, then marks it sleeping
-//   before it sleeps in the kernel, from armed only: a waker that came first
-//   leaves it woken and the mark fails. Only a sleeping entry's waker makes
-//   the system call that wakes it.
+// - a get marks its entry sleeping before it sleeps in the kernel, from
+//   armed only: a waker that came first leaves it woken and the mark fails.
+//   Only a sleeping entry's waker makes the system call that wakes it. A get
+//   that watches its entry without sleeping (when its answer is due) first
+//   marks it armed again, from sleeping only, so a wake between the two is
+//   seen either way.
 // The table lives in memory mapped by every process and starts zeroed.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "oslayer/spin_wait.h"
+#include "oslayer/answer_pace.h"
 
 namespace mqs {
 
@@ -37,6 +39,8 @@ class WaiterTable {
  public:
   static constexpr uint32_t kEntries = 256;
   static constexpr uint32_t kEveryWaiter = UINT32_MAX;
+  // The longest a get watches its entry without sleeping.
+  static constexpr int64_t kMostLookMicros = 250;
 
   static uint64_t keyOf(std::string_view queue);
 
@@ -45,11 +49,12 @@ class WaiterTable {
   int take(uint64_t key, bool selective);
   // Arms the entry before a look; the word to sleep on.
   uint32_t arm(int entry);
-  // Watches the armed entry for a while (by `spin`: the process's gets
-  // share one), then sleeps while it is armed, at most `millis`; true
-  // when woken.
-  bool sleep(int entry, uint32_t armed, int64_t millis, osl::AdaptiveSpin& spin = spinOfGets());
-  static osl::AdaptiveSpin& spinOfGets();
+  // Sleeps while the entry is armed, at most `millis`, watching it without
+  // sleeping while `pace` says the wake is due (oslayer/answer_pace.h);
+  // true when woken.
+  bool sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPace& pace = paceOfGets());
+  // The pace of gets that have none of their own (one for the process).
+  static osl::AnswerPace& paceOfGets();
   // Frees the entry; true when it held a wake of a plain get, which the
   // caller passes on.
   bool release(int entry);

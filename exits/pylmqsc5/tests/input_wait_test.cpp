@@ -1,7 +1,9 @@
 // Waiting for the broker's bytes over a socket pair: what is there or comes
-// is found whether the wait spins first or not, a timed wait never ends
-// before its time, and which waits spin. (Whether a spin ran behind another
-// process is the scheduler's to say; no test decides it.)
+// is found however the wait's pace plans it (sleep at once; look from the
+// start; sleep first, then look), a timed wait never ends before its time,
+// waits that wait teach the pace, and nothing looks without sleeping on one
+// CPU. (Whether a look ran behind another process is the scheduler's to
+// say; no test decides it.)
 #include "input_wait.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +19,16 @@ namespace {
 using mqsc::Await;
 using mqsc::InputWait;
 using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
 
 constexpr Await kKinds[] = {Await::Confirm, Await::Commit, Await::Delivery, Await::Rest};
 
-timeval timevalOf(std::chrono::microseconds span) {
+// The paces a kind's waits may have learnt: nothing (they sleep at once),
+// answers of 20 µs (they look from the start), of 2 ms (they sleep first).
+constexpr int64_t kUntaught = 0;
+constexpr int64_t kTaughtMicros[] = {kUntaught, 20, 2000};
+
+timeval timevalOf(microseconds span) {
   return timeval{static_cast<time_t>(span.count() / 1000000),
                  static_cast<suseconds_t>(span.count() % 1000000)};
 }
@@ -41,46 +49,47 @@ class InputWaiting : public ::testing::Test {
     while (recv(fds_[0], &byte, 1, MSG_DONTWAIT) > 0) {
     }
   }
-  // Times out a wait of the kind longer than the spin: its next wait sleeps.
-  void missOnce(Await what) {
-    const timeval limit = timevalOf(mqsc::kSpinBound * 2);
-    ASSERT_FALSE(waits_.wait(fds_[0], &limit, what));
+  // The kind's waits as if their answers had all taken `micros`.
+  void teach(Await what, int64_t micros) {
+    waits_.reset();
+    if (micros == kUntaught) return;
+    for (uint32_t i = 0; i < 2 * osl::AnswerPace::kLearningAnswers; ++i)
+      waits_.pace(what).answered(micros);
   }
   int fds_[2] = {-1, -1};
   InputWait waits_;
 };
 
 TEST_F(InputWaiting, ATimedWaitEndsNoSoonerThanItsTimeout) {
-  using std::chrono::microseconds;
-  const microseconds limits[] = {microseconds(0), mqsc::kSpinBound / 5, mqsc::kSpinBound * 3,
-                                 microseconds(20000)};
-  for (bool spinning : {true, false}) {
+  const microseconds limits[] = {microseconds(0), microseconds(15), microseconds(1500),
+                                 microseconds(2100), microseconds(20000)};
+  for (const int64_t taught : kTaughtMicros) {
     for (const microseconds span : limits) {
-      if (!spinning) missOnce(Await::Delivery);
-      ASSERT_EQ(waits_.answeredQuickly(Await::Delivery), spinning);
+      teach(Await::Delivery, taught);
       const timeval limit = timevalOf(span);
       const Clock::time_point start = Clock::now();
-      EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery)) << span.count() << " us";
-      EXPECT_GE(Clock::now() - start, span) << span.count() << " us";
-      waits_.reset();
+      EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery)) << taught << ", " << span.count();
+      EXPECT_GE(Clock::now() - start, span) << taught << ", " << span.count();
     }
   }
 }
 
-TEST_F(InputWaiting, InputThereOrComingIsFoundSpinningOrNot) {
+TEST_F(InputWaiting, InputThereOrComingIsFoundHoweverTheWaitIsPlanned) {
   const timeval limit{60, 0};
-  for (bool spinning : {true, false}) {
+  for (const int64_t taught : kTaughtMicros) {
     for (const Await what : kKinds) {
-      if (!spinning) missOnce(what);
+      teach(what, taught);
       send();
-      EXPECT_TRUE(waits_.wait(fds_[0], &limit, what)) << "there, timed";
-      EXPECT_TRUE(waits_.wait(fds_[0], nullptr, what)) << "there, no limit";
+      EXPECT_TRUE(waits_.wait(fds_[0], &limit, what)) << "there, timed " << taught;
+      EXPECT_TRUE(waits_.wait(fds_[0], nullptr, what)) << "there, no limit " << taught;
       drain();
-      if (!spinning) missOnce(what);
-      std::thread writer([this] { send(); });
-      EXPECT_TRUE(waits_.wait(fds_[0], nullptr, what)) << "coming";
-      writer.join();
-      drain();
+      for (const timeval* bound : {&limit, static_cast<const timeval*>(nullptr)}) {
+        teach(what, taught);
+        std::thread writer([this] { send(); });
+        EXPECT_TRUE(waits_.wait(fds_[0], bound, what)) << "coming " << taught;
+        writer.join();
+        drain();
+      }
     }
   }
   // A connection's end is input too: the read that follows sees it.
@@ -89,20 +98,24 @@ TEST_F(InputWaiting, InputThereOrComingIsFoundSpinningOrNot) {
   EXPECT_TRUE(waits_.wait(fds_[0], &limit, Await::Delivery));
 }
 
-TEST_F(InputWaiting, OnlyKindsAnsweredWithinTheSpinSpinAndOnlyOnSeveralCpus) {
+TEST_F(InputWaiting, WaitsThatWaitTeachTheirKindAndInputThereDoesNot) {
+  send();
+  EXPECT_TRUE(waits_.wait(fds_[0], nullptr, Await::Confirm));
+  EXPECT_EQ(waits_.pace(Await::Confirm).typicalMicros(), -1);
+  drain();
+  const timeval limit = timevalOf(microseconds(3000));
+  EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Confirm));
+  EXPECT_GE(waits_.pace(Await::Confirm).typicalMicros(), 3000);
+  EXPECT_EQ(waits_.pace(Await::Delivery).typicalMicros(), -1) << "another kind's";
+  waits_.reset();
+  EXPECT_EQ(waits_.pace(Await::Confirm).typicalMicros(), -1) << "a new connection's";
+}
+
+TEST_F(InputWaiting, OnlyAProcessOnSeveralCpusLooksWithoutSleeping) {
   cpu_set_t all;
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
   if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "the process may run on one CPU only";
   EXPECT_TRUE(waits_.spins());
-  for (const Await what : kKinds) EXPECT_TRUE(waits_.answeredQuickly(what));
-  missOnce(Await::Delivery);
-  EXPECT_FALSE(waits_.answeredQuickly(Await::Delivery));
-  EXPECT_TRUE(waits_.answeredQuickly(Await::Confirm));
-  // An answer there at once: the kind spins again.
-  send();
-  EXPECT_TRUE(waits_.wait(fds_[0], nullptr, Await::Delivery));
-  EXPECT_TRUE(waits_.answeredQuickly(Await::Delivery));
-
   cpu_set_t one;
   CPU_ZERO(&one);
   for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
@@ -111,10 +124,12 @@ TEST_F(InputWaiting, OnlyKindsAnsweredWithinTheSpinSpinAndOnlyOnSeveralCpus) {
       break;
     }
   ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  waits_.reset();
+  teach(Await::Confirm, 20);
   ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
   EXPECT_FALSE(waits_.spins());
+  std::thread writer([this] { send(); });
   EXPECT_TRUE(waits_.wait(fds_[0], nullptr, Await::Confirm));
+  writer.join();
 }
 
 }  // namespace

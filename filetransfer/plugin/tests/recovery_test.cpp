@@ -222,6 +222,88 @@ TEST_F(RecoveryTest, AFileListRoundTripsThroughItsRecord) {
   EXPECT_TRUE(traced("Restart - Outbound Init"));
 }
 
+// The bytes stored under a key, empty when there are none.
+std::string storedBytes(ProbePlugin& plugin, const uint8_t* tid, uint32_t key) {
+  std::unique_ptr<uint8_t[]> buffer;
+  uint32_t length = 0;
+  if (plugin.getTransactionData(tid, key, &buffer, &length) != WUB_Success) return "";
+  return std::string(reinterpret_cast<const char*>(buffer.get()), length);
+}
+
+// Each file's status as a recovered list holds it, in list order.
+std::vector<WUB_Status> statusesOf(const WUB_FileList& list) {
+  std::vector<WUB_Status> statuses;
+  for (const auto& element : list.elements()) statuses.push_back(element->transferStatus());
+  return statuses;
+}
+
+// After the list's first checkpoint only a file that changed is written,
+// in a record of its own; the recovery lays it over the list's record. A
+// checkpoint of another list under the same key brings every file's record
+// up to date before the list's, so none of the first list's is left to lie
+// over it.
+TEST_F(RecoveryTest, ACheckpointWritesOnlyTheFilesThatChanged) {
+  startDispatcher("Asynchronous");
+  TempDir dir("wub_recovery_changes");
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) std::ofstream(dir.path() / name) << name;
+  probe("changes", [&](ProbePlugin& plugin, const uint8_t*) {
+    WUB_Recovery recovery(&plugin);
+    auto makeList = [&] {
+      auto list = std::make_unique<WUB_FileList>(plugin.parameters());
+      EXPECT_EQ(list->addDirectory("*", dir.path().c_str(), 0, nullptr, nullptr, nullptr, "into", 0,
+                                   0, false),
+                WUB_Success);
+      return list;
+    };
+    std::unique_ptr<WUB_FileList> list = makeList();
+    ASSERT_EQ(list->fileCount(), 3u);
+    uint8_t owner[WUB_TID_LENGTH] = {};
+    ASSERT_EQ(plugin.createOutboundTID(owner), WUB_Success);
+    ASSERT_EQ(recovery.checkpointFilelist(owner, 1, list.get()), WUB_Success);
+    const std::string whole = storedBytes(plugin, owner, 1);
+    ASSERT_EQ(whole.size(), 16u + 3u * 1084u);
+    // Nothing changed: nothing is written.
+    ASSERT_EQ(recovery.checkpointFilelist(owner, 1, list.get()), WUB_Success);
+    for (uint16_t n = 0; n < 3; ++n)
+      EXPECT_EQ(plugin.queryTransactionData(owner, WUB_FileListEntryKey(1, n)),
+                WUB_UserDataNotFound)
+          << n;
+
+    WUB_FileListElement* second = (++list->elements().begin())->get();
+    ASSERT_EQ(list->postTransferStatus(second, WUB_Success, nullptr, nullptr), WUB_Success);
+    ASSERT_EQ(recovery.checkpointFilelist(owner, 1, list.get()), WUB_Success);
+    EXPECT_EQ(storedBytes(plugin, owner, 1), whole);
+    EXPECT_EQ(storedBytes(plugin, owner, WUB_FileListEntryKey(1, 1)).size(), 16u + 1084u);
+    for (uint16_t n : {0, 2})
+      EXPECT_EQ(plugin.queryTransactionData(owner, WUB_FileListEntryKey(1, n)),
+                WUB_UserDataNotFound)
+          << n;
+    // A change made after a checkpoint is in the next one.
+    second->setTID(nullptr);
+    WUB_FileListElement* third = list->elements().back().get();
+    ASSERT_EQ(list->postTransferStatus(third, WUB_FileNotFound, nullptr, nullptr), WUB_Success);
+    ASSERT_EQ(recovery.checkpointFilelist(owner, 1, list.get()), WUB_Success);
+
+    std::unique_ptr<WUB_FileList> back;
+    ASSERT_EQ(recovery.recoverFileList(owner, 1, &back), WUB_Success);
+    EXPECT_EQ(statusesOf(*back),
+              (std::vector<WUB_Status>{WUB_InitTransfer, WUB_Success, WUB_FileNotFound}));
+    EXPECT_EQ(back->postedCount(), 2u);
+
+    // Another list of the same files under the same key, one of them done:
+    // what is recovered is that list alone.
+    std::unique_ptr<WUB_FileList> other = makeList();
+    ASSERT_EQ(
+        other->postTransferStatus(other->elements().front().get(), WUB_Success, nullptr, nullptr),
+        WUB_Success);
+    ASSERT_EQ(recovery.checkpointFilelist(owner, 1, other.get()), WUB_Success);
+    ASSERT_EQ(recovery.recoverFileList(owner, 1, &back), WUB_Success);
+    EXPECT_EQ(statusesOf(*back),
+              (std::vector<WUB_Status>{WUB_Success, WUB_InitTransfer, WUB_InitTransfer}));
+    recovery.forgetFilelists(owner);
+  });
+}
+
 TEST_F(RecoveryTest, RecordsAreKeptWithTheirVersionAndLength) {
   startDispatcher("Asynchronous");
   std::vector<uint8_t> storage;

@@ -221,6 +221,35 @@ TEST_F(SenderFlow, ShuffledDatagramsRebuildTheFileAndTheThirdComesTwice) {
   EXPECT_TRUE(trace_->has("Sending Duplicate Datagram for \"shuffled.bin\""));
 }
 
+// The datagrams the shuffle holds back go out before anything is stored
+// of the file: a checkpoint in between would name the file sent while the
+// receiver still waits for them, and a restart would pass over it.
+TEST_F(SenderFlow, AShuffledFileIsCheckpointedOnlyOnceItsHeldBackDatagramsAreOut) {
+  writeFile("in/held.bin", pattern(3 * kOneRead + 100, 9));
+  startInFolder({{"MaxDataMessageSize", "512"}});
+  send(request({{"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.Compress", "No"},
+                {"Debug.RandomDatagramSequencing", "Yes"}}));
+  EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  const std::vector<std::string> lines = trace_->lines();
+  auto has = [&](size_t at, const char* text) { return lines[at].find(text) != std::string::npos; };
+  size_t request = lines.size(), lastDatagram = lines.size();
+  for (size_t at = 0; at < lines.size(); ++at) {
+    if (has(at, "Sending Request 1 of 1")) request = at;
+    if (has(at, "Sending Datagram: Sequence:")) lastDatagram = at;
+  }
+  ASSERT_LT(request, lines.size());
+  ASSERT_LT(lastDatagram, lines.size());
+  ASSERT_LT(request, lastDatagram);
+  for (size_t at = request; at < lastDatagram; ++at)
+    EXPECT_FALSE(has(at, "setTransactionData TID:")) << lines[at];
+  bool storedAfter = false;
+  for (size_t at = lastDatagram; at < lines.size(); ++at)
+    storedAfter = storedAfter || has(at, "setTransactionData TID:");
+  EXPECT_TRUE(storedAfter);
+}
+
 TEST_F(SenderFlow, FastCompressionShrinksLargeRecordsAndLeavesSmallOnesAlone) {
   writeFile("in/large.txt", std::string(100000, 'x'));
   writeFile("in/small.txt", std::string(1000, 'y'));

@@ -40,6 +40,26 @@ TEST(CextIsChanged, ModificationsOfAnotherClientAreSeenOnce) {
   EXPECT_EQ(ldap_cext_is_changed(h.get()), 0);
 }
 
+// The server (OpenLDAP) publishes no "modsCompleted": once a read has found
+// that out, each further read asks it one search, not two.
+TEST(CextIsChanged, ACountReadAfterTheFirstIsOneSearch) {
+  SlapdServer server;
+  Handle h = openBound("ldap://127.0.0.1:" + std::to_string(server.port()), server.settings(), 0);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(ldap_cext_is_changed(h.get()), 0);
+  auto searches = [&] {
+    return slapd_test::operationsCompleted(server.settings(), "Search").value_or(-1);
+  };
+  const long long before = searches();
+  ASSERT_GE(before, 0);
+  constexpr int kReads = 5;
+  for (int i = 0; i < kReads; ++i) EXPECT_EQ(ldap_cext_is_changed(h.get()), 0);
+  // Less the count's own reading.
+  EXPECT_EQ(searches() - before - 1, kReads);
+  ASSERT_EQ(slapd_test::ldapModify(server.settings(), testEntry("four"), true), 0);
+  EXPECT_TRUE(seesModifications(h.get(), 1));
+}
+
 TEST(CextIsChanged, LostServerWithoutFailoverGivesTheCode) {
   SlapdServer server;
   Handle h = openBound("ldap://127.0.0.1:" + std::to_string(server.port()), server.settings(), 0);

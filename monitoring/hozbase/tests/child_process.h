@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "hozbase/lock.h"
+
 namespace hoz::testing {
 
 class ChildProcess {
@@ -67,5 +69,15 @@ class ChildProcess {
   int report_ = -1;
   bool reaped_ = false;
 };
+
+// A child's body: opens the stored lock, takes it, says 'L' ('x' when it
+// cannot) and holds it until it is ended.
+inline ChildProcess::Body holdsTheLock(const LockInfo& stored) {
+  return [stored](int report) {
+    Lock opened(stored);
+    ChildProcess::say(report, opened.valid && opened.lock() == 0 ? 'L' : 'x');
+    ChildProcess::linger();
+  };
+}
 
 }  // namespace hoz::testing

@@ -320,12 +320,7 @@ TEST_F(DataQueueTest, AWriterDoesNotWaitLongForALockAnotherProcessHolds) {
     QueuePair q(c.flags);
     const auto filler = pattern(kRing - 8, 4);
     ASSERT_EQ(q.writer.write(&q.writerReports, 1, filler.data(), kRing - 8), 0);
-    const LockInfo lockName = testing::infoOf(q.lock);
-    testing::ChildProcess holder([&lockName](int report) {
-      Lock held(lockName);
-      testing::ChildProcess::say(report, held.valid && held.lock() == 0 ? 'L' : 'x');
-      testing::ChildProcess::linger();
-    });
+    testing::ChildProcess holder(testing::holdsTheLock(testing::infoOf(q.lock)));
     ASSERT_EQ(holder.next(), 'L');
     std::atomic<int> result{-1};
     const auto record = pattern(50, 6);
@@ -343,6 +338,37 @@ TEST_F(DataQueueTest, AWriterDoesNotWaitLongForALockAnotherProcessHolds) {
       EXPECT_EQ(q.writerReports.count(HOZRC_FAILED_DQ_NOROOM), 1);
     }
   }
+}
+
+// The reader's side of the same: a writer that holds the queue lock past the
+// reader's bound fails the read (the agent then drops that service) instead
+// of holding the reader's thread.
+TEST_F(DataQueueTest, AReaderDoesNotWaitForEverForALockAnotherProcessHolds) {
+  QueuePair q(kDqLocalQueue | kDqSegments);
+  const auto record = pattern(50, 7);
+  ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 50), 0);
+  testing::ChildProcess holder(testing::holdsTheLock(testing::infoOf(q.lock)));
+  ASSERT_EQ(holder.next(), 'L');
+  for (const bool waits : {false, true}) {
+    std::atomic<int> result{-1};
+    std::thread reader([&] {
+      result =
+          waits ? q.reader.read_wait(&q.readerReports, 1) : q.reader.read_dq(&q.readerReports, 0);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (result.load() == -1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int got = result.load();
+    if (got == -1) {
+      // Let the reader go (a record wakes one left waiting), and stop here.
+      holder.end(true);
+      q.writer.write(&q.writerReports, 1, record.data(), 50);
+    }
+    reader.join();
+    ASSERT_EQ(got, waits ? 16 : 14) << "-1: the reader still waited for the lock";
+  }
+  EXPECT_EQ(q.readerReports.count(HOZRC_FAILED_DQ_LOCK), 2);
+  EXPECT_TRUE(q.drain().empty()) << "nothing read while the lock was held";
 }
 
 // A walk whose bytes in use end inside an item's header is no whole walk.
@@ -394,30 +420,6 @@ TEST_F(DataQueueTest, AnItemNobodyKeptIsFreedAtTheEndOfItsWindow) {
   BeginAddUsers(&unkept);
   EndAddUsers(&unkept);
   EXPECT_EQ(unkept, nullptr);
-}
-
-// The reader's next nap: a quarter of the ring at the rate it saw, the last
-// sleep's overshoot taken off, within the bounds; twice as long on empty.
-TEST(DataQueueNap, NextNapFollowsTheRingsFillRate) {
-  struct Case {
-    uint32_t asked;
-    uint64_t took;
-    uint32_t inUse;
-    uint32_t expected;
-  };
-  constexpr uint32_t ring = 20480;
-  const Case cases[] = {
-      {100, 100, 0, 200},                // empty: slower
-      {800, 800, 0, kDqNapMaxMicros},    // and no slower than the longest
-      {100, 100, 10240, 50},             // half full: a quarter takes half the time
-      {20, 70, 5120, 20},                // a quarter in 70 us, 50 of them overslept
-      {10, 60, 20480, kDqNapMinMicros},  // full and overslept: the shortest
-      {500, 500, 100, kDqNapMaxMicros},  // a trickle: the longest
-      {100, 0, 5120, 100},               // a clock that saw less than asked
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(NextNapMicros(c.asked, c.took, c.inUse, ring), c.expected)
-        << c.asked << " " << c.took << " " << c.inUse;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -67,6 +68,58 @@ TEST_F(DataQueueWakeTest, AWriterRaisesOnlyAReaderThatSaidItWaits) {
   EXPECT_TRUE(q.readerReports.codes.empty());
 }
 
+// A reader back from a busy read waits for a batch: a writer raises it once
+// half the ring is in use, not for each record; a reader that waits
+// for any write is raised by the first.
+TEST_F(DataQueueWakeTest, AReaderWaitingForABatchIsRaisedOnceHalfTheRingIsInUse) {
+  struct Case {
+    const char* name;
+    uint32_t waits;
+    int records;  // of 40 bytes and their 8 header bytes, into 1000
+    bool raised;
+  };
+  const Case cases[] = {
+      {"any write, one record", kDqReaderWaiting, 1, true},
+      {"a batch, one record", kDqReaderWaiting | kDqReaderBatch, 1, false},
+      {"a batch, 480 bytes", kDqReaderWaiting | kDqReaderBatch, 10, false},
+      {"a batch, 528 bytes", kDqReaderWaiting | kDqReaderBatch, 11, true},
+      {"nobody waits, 528 bytes", 0, 11, false},
+  };
+  const auto record = pattern(40, 1);
+  for (const Case& c : cases) {
+    QueuePair q(kDqLocalQueue | kDqSegments);
+    q.lock.lock();
+    std::atomic_ref<uint32_t>(q.reader.dqi_ptr->flags).fetch_or(c.waits);
+    q.lock.unlock();
+    for (int i = 0; i < c.records; ++i)
+      ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 40), 0) << c.name;
+    EXPECT_EQ(raisedNow(q.readerEvent), c.raised ? 0 : 3) << c.name;
+    EXPECT_EQ((q.flags() & kDqReaderWaiting) != 0, c.waits != 0 && !c.raised) << c.name;
+  }
+}
+
+// A batch that does not come: after a moment the reader looks again and,
+// finding nothing, waits for any write, which raises it.
+TEST_F(DataQueueWakeTest, AfterAQuietMomentTheReaderWaitsForAnyWrite) {
+  QueuePair q(kDqLocalQueue | kDqSegments);
+  const auto record = pattern(40, 1);
+  ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 40), 0);
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  ASSERT_EQ(q.drain().size(), 1u);
+  auto waited = std::async(std::launch::async, [&] { return q.reader.read_wait(nullptr, 0); });
+  bool anyWrite = false;
+  for (int poll = 0; poll < 2000 && !anyWrite; ++poll) {
+    const uint32_t flags = q.flags();
+    anyWrite = (flags & kDqReaderWaiting) && !(flags & kDqReaderBatch);
+    if (!anyWrite) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(anyWrite);
+  ASSERT_EQ(q.writer.write(&q.writerReports, 2, record.data(), 40), 0);
+  EXPECT_EQ(waited.get(), 0);
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  EXPECT_EQ(q.drain().size(), 1u);
+}
+
 TEST_F(DataQueueWakeTest, AWriterFlagLeftSinceTheLastReadKeepsTheReaderAwake) {
   QueuePair q(kDqLocalQueue);
   ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
@@ -118,7 +171,8 @@ struct Road {
   uint32_t longest;
   // The writer waits for the ring to be empty before each record, then
   // writes after a pause of up to 3.5 ms that differs round by round: its
-  // write lands while the reader naps, as it goes to wait and after.
+  // write lands while the reader waits for a batch, as it goes to wait for
+  // any write and after.
   bool oneAtATime;
 };
 

@@ -13,16 +13,7 @@ namespace hoz {
 namespace {
 
 using testing::ChildProcess;
-
-// A child's body: opens the stored lock, takes it, says 'L' and holds it
-// until it is ended.
-auto holdsTheLock(const LockInfo& stored) {
-  return [&stored](int report) {
-    Lock opened(stored);
-    ChildProcess::say(report, opened.valid && opened.lock() == 0 ? 'L' : 'x');
-    ChildProcess::linger();
-  };
-}
+using testing::holdsTheLock;
 
 class LockTest : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 #include "inflight/inflight_entry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -9,6 +10,7 @@
 #include "hozbase/record_trace.h"
 #include "hozmodel/deferred_release.h"
 #include "inflight/detail_item.h"
+#include "inflight/inflight_list.h"
 #include "rows/allocation_report.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
@@ -32,7 +34,10 @@ void printList(const GenericList& list) {
 MessageIdentity IdentityOf(const InflightRecord& record) {
   MessageIdentity identity;
   std::memcpy(identity.ThemeId, record.ThemeId(), kThemeIdBytes);
-  std::snprintf(identity.Tag, sizeof identity.Tag, "%s", record.Tag().c_str());
+  // A plain bounded copy: every event of the record takes this road.
+  const std::string tag = record.Tag();
+  const size_t length = std::min(strnlen(tag.c_str(), tag.size()), sizeof identity.Tag - 1);
+  std::memcpy(identity.Tag, tag.data(), length);
   TagFirstNumber(identity.Tag, sizeof identity.Tag);
   return identity;
 }
@@ -130,7 +135,7 @@ InflightDataItem* InflightDataItem::Make(uint32_t retainInterval, CacheItem* wor
 InflightDataItem::~InflightDataItem() {
   while (auto* branch = FirstBranch()) delete branch;
   ClearDetails();
-  if (item.List()) item.RemoveFromList();
+  if (item.List()) UnlinkEntry(*this);
 }
 
 void InflightDataItem::ClearDetails() {

@@ -15,6 +15,13 @@ RAS1_DEFINE_UNIT("hozmodel");
 namespace hoz {
 namespace {
 
+InflightDataList::MessageKey keyOf(const unsigned char* theme, uint32_t number) {
+  InflightDataList::MessageKey key;
+  std::memcpy(key.theme.data(), theme, kThemeIdBytes);
+  key.number = number;
+  return key;
+}
+
 HOZINFLIGHT* firstEarly(const InflightDataList& list) {
   return static_cast<HOZINFLIGHT*>(list.early.FirstObject());
 }
@@ -56,10 +63,17 @@ void adoptEarly(InflightDataList& list, InflightDataItem& entry, const MessageId
 InflightDataItem* LocateInflightDataItem(InflightDataList& list, const MessageIdentity& identity) {
   MessageIdentity probe = identity;
   const uint32_t number = TagFirstNumber(probe.Tag, sizeof probe.Tag);
-  for (InflightDataItem* at = FirstEntry(list); at; at = NextEntry(at))
-    if (CompareThemeId(at->identity.ThemeId, identity.ThemeId) == 0 && at->Number == number)
-      return at;
-  return nullptr;
+  const auto found = list.byMessage.find(keyOf(identity.ThemeId, number));
+  return found == list.byMessage.end() ? nullptr : static_cast<InflightDataItem*>(found->second);
+}
+
+void UnlinkEntry(InflightDataItem& entry) {
+  auto* list = static_cast<InflightDataList*>(entry.item.ListContainer());
+  if (list) {
+    const auto found = list->byMessage.find(keyOf(entry.identity.ThemeId, entry.Number));
+    if (found != list->byMessage.end() && found->second == &entry) list->byMessage.erase(found);
+  }
+  entry.item.RemoveFromList();
 }
 
 int UpdateWorkflowData(InflightDataList& list, CacheItem* workflow, CacheItem* event,
@@ -83,6 +97,7 @@ int UpdateWorkflowData(InflightDataList& list, CacheItem* workflow, CacheItem* e
       return 0;
     }
     entry->item.AddToList(&list.entries, 1, entry);
+    list.byMessage[keyOf(entry->identity.ThemeId, entry->Number)] = entry;
     adoptEarly(list, *entry, identity);
     if (last) markLast(list, entry);
     return 1;

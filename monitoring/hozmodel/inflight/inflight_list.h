@@ -17,6 +17,8 @@ int UpdateWorkflowData(InflightDataList& list, CacheItem* workflow, CacheItem* e
                        ExtraInflight* extra, const MessageIdentity& identity, int requestFlag,
                        int last);
 InflightDataItem* LocateInflightDataItem(InflightDataList& list, const MessageIdentity& identity);
+// Takes a linked entry off its list and out of the list's index.
+void UnlinkEntry(InflightDataItem& entry);
 // Only lists of the end-to-end watch (kind 12) synchronise: asks the
 // add-on about the entry; done is 1 when the entry is complete and may go,
 // the result 1 when it was the last pending one.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "init_details.h"
 #include "inline_service_anchor.h"
 #include "oslayer/clock.h"
+#include "queue_timer.h"
 #include "reporting.h"
 #include "trace_capture.h"
 
@@ -241,13 +243,15 @@ TEST_F(Registration, ARefusedInstanceNameLeavesTheExitUnconnected) {
     uint32_t record[64] = {};
     DataOutput(*state, 3, record, sizeof record);
     if (verdict == 0 && (state->connected || state->anchor)) verdict = 13;
+    if (verdict == 0 && !state->kept.empty()) verdict = 14;
     reinterpret_cast<Terminate>(descriptor->FunctionTable[1])(&ctl, 0);
     _exit(verdict);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "12: registered at initialisation, 13: at a report";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "12: registered at initialisation, 13: at a report, 14: kept a record";
 }
 
 // The tables are the agent's: a name another process zeroed in the anchor
@@ -303,7 +307,8 @@ TEST_F(Registration, ReportsOfAnUnconnectedExitTryOnceAnInterval) {
     EXPECT_EQ(trace.notes("AttemptRegistration").size(), 4u) << agentLeftItsAnchor;
     EXPECT_FALSE(state.connected);
   }
-  // A new agent publishes its name anew: the next report tries at once.
+  // A new agent is found by the first report after the interval, and what
+  // was reported meanwhile goes into its queue first.
   ExitState state;
   std::memcpy(state.info.ObjName, "CLIENT", 6);
   hoz::testing::TraceCapture trace;
@@ -312,32 +317,44 @@ TEST_F(Registration, ReportsOfAnUnconnectedExitTryOnceAnInterval) {
   EXPECT_EQ(trace.notes("AttemptRegistration").size(), 2u);
   startAgent();
   DataOutput(state, 3, record, sizeof record);
-  const std::vector<std::string> notes = trace.notes("AttemptRegistration");
-  ASSERT_GE(notes.size(), 3u) << "within the interval";
-  EXPECT_EQ(notes[2], "Attempting connection");
+  EXPECT_EQ(trace.notes("AttemptRegistration").size(), 2u) << "a try within the interval";
+  EXPECT_EQ(state.kept.count(), 3u);
+  now += kRegistrationRetryMillis;
   testing::RegisterUntilAnswered(state);
-  EXPECT_TRUE(state.connected);
+  ASSERT_TRUE(state.connected);
+  EXPECT_TRUE(state.kept.empty());
+  const uint32_t written =
+      std::atomic_ref<uint32_t>(state.registration->dataQueue->dqi_ptr->w_index).load();
+  EXPECT_EQ(written, 3 * (hoz::kDqItemHeaderBytes + sizeof record));
 }
 
-// A new agent that takes over a dead one's published name (its own user's
-// object, found by its create) changes it: the exit tries at once too.
-TEST_F(Registration, ANewAgentOverADeadOnesNameIsTriedAtOnce) {
+// Without an agent the records are kept up to the local queue's bound and
+// the rest lost; the agent that comes takes the kept ones and is told of
+// the loss by the queue's lost flag.
+TEST_F(Registration, RecordsReportedWithoutAnAgentAreKeptWithinTheBound) {
   int64_t now = 5'000'000;
   ClockAt clock(now);
-  const hoz::ProcInfo gone = endedProcess();
-  underAnchorLock(
-      [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, gone); });
+  stopAgent();
   ExitState state;
   std::memcpy(state.info.ObjName, "CLIENT", 6);
-  unsigned char record[64] = {};
-  DataOutput(state, 3, record, sizeof record);
-  ASSERT_FALSE(state.connected);
-  // The dead agent's name stays; a second agent creates it again.
-  hoz::Shm second(4, hoz::kAgentEntryBytes);
-  ASSERT_TRUE(second.valid);
-  hoz::testing::TraceCapture trace;
-  DataOutput(state, 3, record, sizeof record);
-  EXPECT_FALSE(trace.notes("AttemptRegistration").empty()) << "the changed name was not tried";
+  const std::vector<unsigned char> record(1000, 7);
+  const size_t fit = hoz::kDqLocalQueueLimit / record.size();
+  for (size_t i = 0; i < fit + 5; ++i) DataOutput(state, 4, record.data(), 1000);
+  EXPECT_EQ(state.kept.count(), fit);
+  EXPECT_EQ(state.kept.lost(), 5u);
+  readsHeld = true;
+  startAgent();
+  now += kRegistrationRetryMillis;
+  testing::RegisterUntilAnswered(state);
+  ASSERT_TRUE(state.connected);
+  EXPECT_TRUE(state.kept.empty());
+  hoz::DataQueue& queue = *state.registration->dataQueue;
+  const uint32_t inRing =
+      std::atomic_ref<uint32_t>(queue.dqi_ptr->w_index).load() / (hoz::kDqItemHeaderBytes + 1000);
+  EXPECT_GT(inRing, 0u);
+  EXPECT_EQ(inRing + static_cast<uint32_t>(queue.CachedCount()), fit);
+  EXPECT_TRUE(std::atomic_ref<uint32_t>(queue.dqi_ptr->flags).load() & hoz::kDqLost);
+  readsHeld = false;
 }
 
 // An agent whose discovery does not answer (busy, or stopped) holds no
@@ -615,6 +632,30 @@ TEST_F(Registration, QueuedRecordsMoveAtTheNextCallOfAnyKind) {
   }
 }
 
+// A connection that makes no call at all: the exit's timer moves its queued
+// records, taking the connection's guard as the calls do.
+TEST_F(Registration, QueuedRecordsMoveOnTheTimerWithoutACall) {
+  ExitState& state = registered();
+  ASSERT_TRUE(state.connected);
+  WatchConnection(state);
+  const auto cached = [&] {
+    const std::lock_guard held(state.guard);
+    return state.registration->dataQueue->CachedCount();
+  };
+  readsHeld = true;
+  unsigned char alert[hoz::kAlertHeaderBytes] = {};
+  for (int i = 0; i < 10000 && cached() == 0; ++i) {
+    const std::lock_guard held(state.guard);
+    DataOutput(state, 4, alert, sizeof alert);
+  }
+  ASSERT_GT(cached(), 0);
+  readsHeld = false;
+  EXPECT_TRUE(eventually([&] { return cached() == 0; })) << "the queued records stayed at home";
+  ForgetConnection(state);
+  const std::lock_guard held(state.guard);
+  EXPECT_TRUE(state.connected);
+}
+
 TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {
   const int before = ends.load();
   const pid_t child = fork();
@@ -719,29 +760,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistrationWithoutRoom,
                            return info.param.name;
                          });
 
-// An agent that grows the table slower than MaxWait: the requester gives up
-// waiting, and once the agent is done the next one takes the new entry.
-TEST_F(Registration, AnExpansionSlowerThanMaxWaitTimesTheRequesterOut) {
+// An agent that has not grown the full table (busy, or stopped) holds no
+// report up: the try that asked for room returns at once for a later report,
+// which takes the new entry once the agent has made it; a request unserved
+// for MaxWait is given up.
+TEST_F(Registration, ARequestForRoomHoldsNoCallUp) {
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(registered().connected) << i;
-  agent->SetUnitTest("delay expand");
-  underAnchorLock([&](hoz::Anchor& view) { view.common_shm->MaxWait = 1; });
+  stopDiscovery();
   hoz::testing::TraceCapture trace;
   ExitState state;
-  InlineServiceAnchor anchor(state);
-  EXPECT_EQ(anchor.reason, hoz::HOZRC_FAILED_WAIT - 10000);
-  EXPECT_FALSE(anchor.connected);
-  EXPECT_TRUE(trace.saw("Detail(HOZRC_FAILED_WAIT)"));
-  bool served = false;
+  std::memcpy(state.info.ObjName, "CLIENT", 6);
+  std::atomic<int> reason{-100};
+  std::thread attempt([&] { reason = InlineServiceAnchor(state).reason; });
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (reason.load() == -100 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(5ms);
+  const int first = reason.load();
+  if (first == -100) underAnchorLock([](hoz::Anchor& view) { view.common_shm->MaxWait = 0; });
+  attempt.join();
+  ASSERT_EQ(first, 24) << "-100: the try waited for the agent to grow the table";
+  EXPECT_TRUE(state.roomAsked);
+  underAnchorLock([&](hoz::Anchor& view) {
+    EXPECT_EQ(view.common_shm->ApplicationsPending, 1u);
+    EXPECT_EQ(view.common_shm->free_index, hoz::kNoEntry);
+  });
+  // The agent's discovery runs again and grows the table.
+  agent->TerminateFlag = 0;
+  discovery = std::thread([this] {
+    while (agent->WaitForNewInlineService() == 0) {
+    }
+  });
   ASSERT_TRUE(eventually([&] {
+    bool served = false;
     underAnchorLock([&](hoz::Anchor& view) { served = view.common_shm->ApplicationsPending == 0; });
     return served;
   }));
-  // Back to a wait the attach rule leaves room in.
-  underAnchorLock([&](hoz::Anchor& view) { view.common_shm->MaxWait = 120; });
-  EXPECT_TRUE(trace.saw("Unit Test: delay expand"));
-  ExitState& next = registered();
-  ASSERT_TRUE(next.connected);
-  EXPECT_EQ(next.registration->entryIndex, 10);
+  testing::RegisterUntilAnswered(state);
+  ASSERT_TRUE(state.connected);
+  EXPECT_EQ(state.registration->entryIndex, 10);
+  EXPECT_FALSE(state.roomAsked);
+
+  // Full again, and nothing serves: past MaxWait the request is given up.
+  for (int i = 11; i < 20; ++i) ASSERT_TRUE(registered().connected) << i;
+  stopDiscovery();
+  ExitState late;
+  std::memcpy(late.info.ObjName, "CLIENT", 6);
+  EXPECT_EQ(InlineServiceAnchor(late).reason, 24);
+  underAnchorLock([](hoz::Anchor& view) { view.common_shm->MaxWait = 0; });
+  late.agent = hoz::ProcInfo(static_cast<const hoz::ProcInfo*>(nullptr));  // as each try does
+  EXPECT_EQ(InlineServiceAnchor(late).reason, hoz::HOZRC_FAILED_WAIT - 10000);
+  EXPECT_TRUE(trace.saw("Detail(HOZRC_FAILED_WAIT)"));
+  EXPECT_FALSE(late.roomAsked);
+  underAnchorLock([](hoz::Anchor& view) {
+    view.common_shm->MaxWait = 120;
+    view.common_shm->ApplicationsPending = 0;
+  });
 }
 
 // The exit waits MaxWait seconds; the agent attaches only while fewer than

@@ -14,6 +14,7 @@ constexpr int kRingStartedAfresh = 12;
 // Moves the local cache into the empty pending slot (mutex held).
 int handOver(hoz::AttachedProcess& attached) {
   const int rc = attached.dataQueue->read_cache(&attached.handOver);
+  attached.routerHolds = false;
   if (rc == 0 && attached.handOver) attached.cacheEvent.post();
   return rc;
 }
@@ -35,13 +36,25 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
     // The ring's words made no sense: the read reported it and started the
     // ring afresh, and the service goes on from there.
     if (route.endCode == kRingStartedAfresh) route.endCode = 0;
+    bool held = false;
     if (route.endCode == 0) {
       attached.cacheMutex.Lock();
-      if (!attached.handOver)
+      if (!attached.handOver) {
         route.endCode = handOver(attached);
-      else
+      } else {
         HOZ_NOTE("CacheThread Active\n");
+        attached.routerHolds = attached.dataQueue->CachedCount() > 0;
+        held = attached.dataQueue->CacheFull();
+      }
       attached.cacheMutex.Unlock();
+    }
+    // A full cache takes nothing more from the ring, and the writer queues
+    // at home meanwhile without raising anyone: the next read is due the
+    // moment the cache thread takes the slot, not when it has worked
+    // through that list too.
+    if (held && cacheRunning) {
+      attached.handOverTaken.wait();
+      continue;
     }
     if (route.endCode == 0) route.endCode = attached.read_wait();
     if (route.endCode != 0) break;
@@ -74,10 +87,12 @@ void ProcessHandedOver(hoz::AttachedProcess& attached,
       attached.cacheMutex.Lock();
       list = std::move(attached.handOver);
       stop = attached.cacheStop;
+      const bool held = attached.routerHolds;
       attached.cacheMutex.Unlock();
       if (list) attached.handOverTaken.post();
+      // The router hands its next records over while this list is worked.
+      if (held) attached.RaiseNotify();
       if (list || stop) break;
-      attached.RaiseNotify();
       attached.cacheEvent.wait();
     }
     if (list) {

@@ -489,13 +489,21 @@ TEST_F(HttpTest, TheMachinesOtherAddressIsRefusedByDefault) {
 
 TEST_F(HttpTest, TheViewerPrintsATableAsAlignedText) {
   ASSERT_TRUE(startAgent());
+  // By default the key and count columns, the status text left out.
   const Ran ran = run(viewer + " --agent testagent TST.SVRSTATUS");
   EXPECT_EQ(ran.status, 0) << ran.output;
   EXPECT_EQ(ran.output,
+            "node   active\n"
+            "alpha       3\n"
+            "beta        0\n");
+  const Ran all = run(viewer + " --agent testagent --all-columns TST.SVRSTATUS");
+  EXPECT_EQ(all.status, 0) << all.output;
+  EXPECT_EQ(all.output,
             "node   status  active\n"
             "alpha  UP           3\n"
             "beta   DOWN         0\n");
-  const Ran filtered = run(viewer + " --agent testagent --filter STATUS=DOWN TST.SVRSTATUS");
+  const Ran filtered =
+      run(viewer + " --agent testagent --all-columns --filter STATUS=DOWN TST.SVRSTATUS");
   EXPECT_EQ(filtered.output, "node  status  active\nbeta  DOWN         0\n");
   const Ran bad = run(viewer + " --agent testagent TST.NOPE");
   EXPECT_EQ(bad.status, 1);
@@ -563,9 +571,8 @@ std::string watchFrames(const std::string& agent, int frames) {
 TEST_F(HttpTest, TheViewerWatchesATable) {
   ASSERT_TRUE(startAgent());
   const std::string text = watchFrames("testagent", 2);
-  const std::regex frame(
-      R"(--- TST\.SVRSTATUS \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC\nnode   status  active\n)"
-      R"(alpha  UP           3\nbeta   DOWN         0\n)");
+  const std::regex frame(R"(--- TST\.SVRSTATUS \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC\nnode   active\n)"
+                         R"(alpha       3\nbeta        0\n)");
   EXPECT_GE(
       std::distance(std::sregex_iterator(text.begin(), text.end(), frame), std::sregex_iterator()),
       2)
@@ -617,7 +624,7 @@ TEST_F(HttpTest, AFilterKeyNamesItsOperator) {
     EXPECT_EQ(reply.body, R"({"error":"bad filter )" + bad.substr(0, bad.find('=')) + R"("})");
   }
   const Ran viewed = run(viewer + " --agent testagent --filter 'active:gt=0' TST.SVRSTATUS");
-  EXPECT_EQ(viewed.output, "node   status  active\nalpha  UP           3\n");
+  EXPECT_EQ(viewed.output, "node   active\nalpha       3\n");
 }
 
 TEST_F(HttpTest, SubnodesAppearWhenSentAndGoWhenWithdrawn) {

@@ -38,6 +38,17 @@ TEST(ViewOptions, ColumnsNameWhatATableShows) {
   EXPECT_EQ(options->columns, "node,status");
 }
 
+TEST(ViewOptions, AllColumnsIsAChoiceBesideColumns) {
+  std::string error;
+  const auto all = parse({"--all-columns", "TST.SVRSTATUS"}, error);
+  ASSERT_TRUE(all) << error;
+  EXPECT_TRUE(all->allColumns);
+  EXPECT_TRUE(all->columns.empty());
+  const auto plain = parse({"TST.SVRSTATUS"}, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_FALSE(plain->allColumns);
+}
+
 TEST(ViewOptions, HelpIsAnOptionOfItsOwn) {
   for (const char* help : {"-?", "-h", "--help"}) {
     std::string error;
@@ -65,7 +76,9 @@ TEST(ViewOptions, RefusesBadCommandLines) {
       {{"A.B", "--bogus"}, "unknown option --bogus"},
       {{"-Z"}, "unknown option -Z"},
       {{"A.B", "--agent"}, "--agent needs a value"},
-      {{"--columns", "node", "--tables"}, "--columns goes with a table"},
+      {{"--columns", "node", "--tables"}, "--columns and --all-columns go with a table"},
+      {{"--all-columns", "--tables"}, "--columns and --all-columns go with a table"},
+      {{"--all-columns", "--columns", "node", "A.B"}, "--columns or --all-columns, not both"},
       {{"--columns", "", "A.B"}, "--columns takes COLUMN[,COLUMN]..."},
   };
   for (const Case& c : cases) {

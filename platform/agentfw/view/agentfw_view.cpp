@@ -13,6 +13,7 @@
 #include <string>
 
 #include "agentfw/agent_places.h"
+#include "view/default_columns.h"
 #include "view/view_options.h"
 
 namespace {
@@ -189,6 +190,20 @@ std::string tablePath(Client& client, const ViewOptions& options) {
   return path;
 }
 
+// The columns named, every column (none named to the agent), or the
+// table's key and count columns as the agent lists them; every column when
+// the list does not hold the table, so the agent's answer says why.
+std::optional<std::string> columnsToShow(Client& client, const ViewOptions& options,
+                                         const std::string& address, int& rc) {
+  if (!options.columns.empty() || options.allColumns) return options.columns;
+  const Reply tables = client.call("/tables", nullptr, "Accept: application/json");
+  if (tables.status != 200) {
+    rc = report(tables, address);
+    return std::nullopt;
+  }
+  return agentfw::view::keyAndCountColumns(tables.body, options.table).value_or("");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,14 +234,15 @@ int main(int argc, char** argv) {
     rc = report(client.call("/subnodes", nullptr, "Accept: text/plain"), address);
   } else {
     const std::string path = tablePath(client, *options);
-    for (;;) {
+    const std::optional<std::string> columns = columnsToShow(client, *options, address, rc);
+    for (; columns;) {
       if (options->watchSeconds) {
         const time_t now = time(nullptr);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
         std::printf("--- %s %s\n", options->table.c_str(), stamp);
       }
-      rc = report(client.call(path, nullptr, "Accept: text/plain", options->columns), address);
+      rc = report(client.call(path, nullptr, "Accept: text/plain", *columns), address);
       if (rc != 0 || options->watchSeconds == 0) break;
       sleep(options->watchSeconds);
     }

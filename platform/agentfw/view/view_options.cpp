@@ -36,6 +36,8 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
     }
     if (word == "--tables") {
       options.listTables = true;
+    } else if (word == "--all-columns") {
+      options.allColumns = true;
     } else if (word == "--subnodes") {
       options.listSubnodes = true;
     } else if (!word.starts_with("-")) {
@@ -81,8 +83,10 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
   const int modes =
       !options.table.empty() + options.listTables + options.listSubnodes + !options.command.empty();
   if (modes != 1) return error = "name one table, --tables, --subnodes or --command", std::nullopt;
-  if (!options.columns.empty() && options.table.empty())
-    return error = "--columns goes with a table", std::nullopt;
+  if ((!options.columns.empty() || options.allColumns) && options.table.empty())
+    return error = "--columns and --all-columns go with a table", std::nullopt;
+  if (!options.columns.empty() && options.allColumns)
+    return error = "--columns or --all-columns, not both", std::nullopt;
   return options;
 }
 

@@ -15,6 +15,7 @@ struct ViewOptions {
   std::string table;      // the table to print
   std::vector<std::pair<std::string, std::string>> filters;
   std::string columns;        // COLUMN[,COLUMN]...: only these, in this order
+  bool allColumns = false;    // every column; neither: the key and count columns
   unsigned watchSeconds = 0;  // 0: print once
   bool listTables = false;
   bool listSubnodes = false;
@@ -33,13 +34,14 @@ std::string agentAddress(const ViewOptions& options);
 
 inline constexpr const char* kViewUsage =
     "usage: agentfw-view [--agent juqapipe|nyfadir] [--address HOST:PORT] [--token-file FILE]\n"
-    "                    [--filter COLUMN[:OPERATOR]=VALUE]... [--columns COLUMN[,COLUMN]...]\n"
-    "                    [--watch SECONDS] TABLE\n"
+    "                    [--filter COLUMN[:OPERATOR]=VALUE]...\n"
+    "                    [--columns COLUMN[,COLUMN]... | --all-columns] [--watch SECONDS] TABLE\n"
     "       agentfw-view [--agent ...] --tables\n"
     "       agentfw-view [--agent ...] --subnodes\n"
     "       agentfw-view [--agent ...] --command \"UQ -start -n NAME\" [--table TABLE --row N]\n"
     "OPERATOR is eq (the default), ne, gt, ge, lt, le or a filter code such as 10.\n"
-    "--columns shows only the columns named (agentfw-view --tables lists them);\n"
+    "A table shows its key and count columns; --columns shows only the columns named\n"
+    "(agentfw-view --tables lists them), --all-columns every column;\n"
     "time stamps are shown in ISO 8601 (UTC).\n";
 
 }  // namespace agentfw::view

@@ -300,8 +300,9 @@ TEST_F(QmgrStoreTest, PutsLeaveThePageOfTheHighestNumberAlone) {
   constexpr int kPuts = 20;
   int64_t last = 0;
   for (int i = 0; i < kPuts; ++i) last = persistentPut("m" + std::to_string(i));
-  // A leaf of the table and one of the index each, a split now and then.
-  EXPECT_LE(logFrames() - before, uintmax_t{2 * kPuts + 4});
+  // A leaf of the table and one of each of its two indexes on the queue,
+  // a split now and then.
+  EXPECT_LE(logFrames() - before, uintmax_t{3 * kPuts + 4});
   for (int i = 0; i <= kPuts; ++i) EXPECT_NE(get(take()), "");
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
   qm_.reset();

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "oslayer/spin_wait.h"
+#include "oslayer/answer_pace.h"
 #include "shared/shared_state.h"
 #include "shared/waiter_table.h"
 #include "tests/store_fixture.h"
@@ -37,12 +37,19 @@ struct Sleeper {
 
 enum class Leaves { AtOnce, AtTheEnd };
 
-// How a sleeper spins before it sleeps: as every get, never (it sleeps in
-// the kernel at once), or until woken (it never gets there: a spin that
-// missed the wake would outlast the answer's wait).
-constexpr int64_t kProcessSpin = -1;
-constexpr int64_t kNoSpin = 0;
-constexpr int64_t kSpinUntilWoken = 3600 * int64_t{1000000};
+// How a sleeper watches its entry without sleeping: as every get of a
+// process that has learnt nothing yet, never (it sleeps in the kernel at
+// once), from the start until woken, or after a first sleep of half a
+// second until woken (a watch that missed the wake would outlast the
+// answer's wait).
+using Plan = osl::AnswerPace::Plan;
+constexpr int64_t kHour = 3600 * int64_t{1000000};
+constexpr Plan kProcessPace{-1, -1};
+constexpr Plan kNoLook{0, 0};
+constexpr Plan kLookUntilWoken{0, kHour};
+constexpr Plan kSleepThenLook{500000, kHour};
+
+bool isProcessPace(const Plan& plan) { return plan.sleepMicros < 0; }
 
 // Whether the process's main thread waits on a futex in the kernel.
 bool inFutexWait(pid_t pid) {
@@ -80,7 +87,7 @@ class QueueWaitTest : public QmgrFolderTest {
 
   // Returns once the sleeper is armed.
   size_t startSleeper(const std::string& queue, bool selective, Leaves leaves = Leaves::AtTheEnd,
-                      int64_t spinMicros = kProcessSpin) {
+                      Plan plan = kProcessPace) {
     int channel[2];
     int stay[2];
     EXPECT_EQ(pipe(channel), 0);
@@ -93,10 +100,10 @@ class QueueWaitTest : public QmgrFolderTest {
         SharedState own(path_);
         QueueWait wait(own, queue, selective);
         wait.arm();
-        osl::AdaptiveSpin spin(spinMicros);
+        osl::AnswerPace pace(plan);
         (void)!write(channel[1], "a", 1);
-        const bool woken = spinMicros == kProcessSpin ? wait.sleep(kLongSleepMillis)
-                                                      : wait.sleep(kLongSleepMillis, spin);
+        const bool woken =
+            isProcessPace(plan) ? wait.sleep(kLongSleepMillis) : wait.sleep(kLongSleepMillis, pace);
         (void)!write(channel[1], woken ? "w" : "t", 1);
         char none;
         if (leaves == Leaves::AtTheEnd) (void)!read(stay[0], &none, 1);
@@ -143,19 +150,35 @@ TEST_F(QueueWaitTest, ANewMessageWakesAPlainGetBesideASelectiveOne) {
   EXPECT_EQ(answer(plain), 'w');
 }
 
-// A wake while the get spins ends the spin (the waker does not wait for
-// it); one after it went to sleep in the kernel wakes it there.
-TEST_F(QueueWaitTest, AWakeDuringTheSpinEndsIt) {
-  const size_t spinning = startSleeper("Q", false, Leaves::AtTheEnd, kSpinUntilWoken);
+// A wake while the get watches its entry ends the watch (the waker does not
+// wait for it), also a watch after a first sleep; one while it sleeps in the
+// kernel, first or at once, wakes it there.
+TEST_F(QueueWaitTest, AWakeDuringTheWatchEndsIt) {
+  const size_t watching = startSleeper("Q", false, Leaves::AtTheEnd, kLookUntilWoken);
   state_->signal("Q", 1);
-  EXPECT_EQ(answer(spinning), 'w');
+  EXPECT_EQ(answer(watching), 'w');
+}
+
+TEST_F(QueueWaitTest, AWakeDuringTheWatchAfterAFirstSleepEndsIt) {
+  const size_t watching = startSleeper("Q", false, Leaves::AtTheEnd, kSleepThenLook);
+  // In its first sleep, then past it: running, not in the kernel's wait.
+  ASSERT_TRUE(vela_test::waitUntil([&] { return inFutexWait(sleepers_[watching].pid); }));
+  ASSERT_TRUE(vela_test::waitUntil([&] {
+    std::ifstream calls("/proc/" + std::to_string(sleepers_[watching].pid) + "/syscall");
+    std::string word;
+    return calls >> word && word == "running";
+  }));
+  state_->signal("Q", 1);
+  EXPECT_EQ(answer(watching), 'w');
 }
 
 TEST_F(QueueWaitTest, AWakeAfterTheGetSleepsInTheKernelWakesIt) {
-  const size_t asleep = startSleeper("Q", false, Leaves::AtTheEnd, kNoSpin);
-  ASSERT_TRUE(vela_test::waitUntil([&] { return inFutexWait(sleepers_[asleep].pid); }));
-  state_->signal("Q", 1);
-  EXPECT_EQ(answer(asleep), 'w');
+  for (const Plan plan : {kNoLook, Plan{30 * int64_t{1000000}, 30 * int64_t{1000000} + 1}}) {
+    const size_t asleep = startSleeper("Q", false, Leaves::AtTheEnd, plan);
+    ASSERT_TRUE(vela_test::waitUntil([&] { return inFutexWait(sleepers_[asleep].pid); }));
+    state_->signal("Q", 1);
+    EXPECT_EQ(answer(asleep), 'w') << plan.sleepMicros;
+  }
 }
 
 // Two processes pass a turn back and forth, each waiting for its own as a
@@ -165,21 +188,25 @@ TEST_F(QueueWaitTest, AWakeAfterTheGetSleepsInTheKernelWakesIt) {
 TEST_F(QueueWaitTest, TurnsPassedQuicklyLoseNoWake) {
   constexpr uint32_t kTurns = 1000;
   constexpr int64_t kTurnMillis = 10000;
-  for (const int64_t spinMicros : {kNoSpin, int64_t{20}, kSpinUntilWoken}) {
+  // Besides the fixed plans, a pace that learns from the turns themselves.
+  const Plan learning{-2, -2};
+  for (const Plan plan : {kNoLook, Plan{0, 20}, Plan{50, 200}, kLookUntilWoken, learning}) {
     void* shared =
         mmap(nullptr, sizeof(uint32_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(shared, MAP_FAILED);
     uint32_t* turn = static_cast<uint32_t*>(shared);
     // Plays every other turn, from `first`; how many sleeps ran out.
     const auto play = [&](SharedState& state, const char* mine, const char* other, uint32_t first) {
-      osl::AdaptiveSpin spin(spinMicros);
+      osl::AnswerPace fixed(plan);
+      osl::AnswerPace learnt(mqs::WaiterTable::kMostLookMicros);
+      osl::AnswerPace& pace = plan.sleepMicros == learning.sleepMicros ? learnt : fixed;
       int lapsed = 0;
       for (uint32_t next = first; next < 2 * kTurns; next += 2) {
         QueueWait wait(state, mine, false);
         for (;;) {
           wait.arm();
           if (__atomic_load_n(turn, __ATOMIC_ACQUIRE) == next) break;
-          if (!wait.sleep(kTurnMillis, spin)) ++lapsed;
+          if (!wait.sleep(kTurnMillis, pace)) ++lapsed;
         }
         __atomic_store_n(turn, next + 1, __ATOMIC_RELEASE);
         state.signal(other, 1);
@@ -192,10 +219,10 @@ TEST_F(QueueWaitTest, TurnsPassedQuicklyLoseNoWake) {
       SharedState own(path_);
       _exit(play(own, "PONG", "PING", 1));
     }
-    EXPECT_EQ(play(*state_, "PING", "PONG", 0), 0) << spinMicros;
+    EXPECT_EQ(play(*state_, "PING", "PONG", 0), 0) << plan.sleepMicros << "/" << plan.spinUntil;
     int status = -1;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << spinMicros << " " << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << plan.sleepMicros << " " << status;
     munmap(shared, sizeof(uint32_t));
   }
 }

@@ -25,8 +25,11 @@ class Anchor {
   Anchor& operator=(const Anchor&) = delete;
 
   void Init();
-  // 1 when both tables are mapped, after moving to tables the agent grew.
+  // 1 when both tables are mapped, after moving to tables the agent grew;
+  // 0 also once the anchor or a table shrank under its mapping.
   int UpdateShm();
+  // Whether another process shrank the anchor or a table under this view.
+  bool MemoryLost() const;
   int get_avo();
   int put_avo();
   // The result of UpdateShm; 0 also for an index outside the table.

@@ -17,9 +17,6 @@ class AnchorProbe {
   // 0 when the anchor's published record exists; else the errno, noted as
   // the view's own failed open notes it.
   int find() const;
-  // The published record's object as a stat finds it now, told apart from
-  // the one a new agent publishes.
-  osl::NamedObjectPath::Seen look() const { return path_.look(); }
 
  private:
   Key key_;

@@ -3,10 +3,14 @@
 // active. Its lists never own what they link.
 #pragma once
 
+#include <array>
+#include <compare>
 #include <cstdint>
+#include <map>
 
 #include "hozbase/anchor_layout.h"
 #include "hozbase/generic_list.h"
+#include "hozbase/text_fields.h"
 #include "hozbase/time_value.h"
 
 namespace hoz {
@@ -27,9 +31,20 @@ class InflightDataList {
   InflightDataList(const InflightDataList&) = delete;
   InflightDataList& operator=(const InflightDataList&) = delete;
 
+  // A message's entry is found by its theme id and the first number of
+  // its tag: at a thousand entries a walk per event was most of the cost.
+  struct MessageKey {
+    std::array<unsigned char, kThemeIdBytes> theme{};
+    uint32_t number = 0;
+    auto operator<=>(const MessageKey&) const = default;
+  };
+
   int pending = 0;
   void* timer = nullptr;
   GenericList entries;
+  // The objects of `entries` by message, one each; whoever links or
+  // unlinks an entry keeps it.
+  std::map<MessageKey, void*> byMessage;
   GenericList early;
   int SampleType;
   AnchorRef* owner;

@@ -51,6 +51,10 @@ class AttachedProcess : public Anchor {
   int cacheStop = 0;
   HozEvent cacheEvent;
   HozEvent handOverTaken;  // the cache thread emptied the slot
+  // The router read records that wait for the slot (cache mutex held): the
+  // cache thread that empties it raises the router. Any other raise would
+  // cut short the router's wait for a batch.
+  bool routerHolds = false;
   HozMutex cacheMutex;
   int valid = 0;
   int reason = 0;
@@ -78,9 +82,14 @@ class AttachedProcess : public Anchor {
   // lock, valid 0. 0 when not attached.
   int releaseEntry();
   void releaseQueueObjects();
+  // Whether an entry is still this registration's: on the active list
+  // (new or attached), and made at the time this one was. A table the agent made afresh (the old
+  // one was shrunk) holds none of it, and an entry another registration took since is left alone.
+  bool stillRegistered(uint32_t flags, StoredTime registered) const;
 
  private:
   int freedFor();
+  TimeValue registeredAt_{};
 };
 
 }  // namespace hoz

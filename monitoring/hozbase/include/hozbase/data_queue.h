@@ -38,31 +38,30 @@ inline constexpr uint32_t kDqLocalQueue = 0x20;
 inline constexpr uint32_t kDqSegments = 0x40;
 // The reader waits for the next write: set by the reader under the queue
 // lock before it sleeps on dq_reader, taken by the writer that raises it.
-// A writer raises no other reader: one that is busy, or naps a moment after
-// a busy read, finds the records when it looks again, so a steady stream of
-// records costs the writer no cross-process wake.
+// A writer raises no other reader: one that is busy finds the records when
+// it looks again, so a steady stream of records costs the writer no
+// cross-process wake for each.
 inline constexpr uint32_t kDqReaderWaiting = 0x80;
-// After a read that found records the reader naps between these bounds
-// (shorter while the ring fills fast) and looks again; once its naps have
-// found nothing for this long together it waits. The shortest nap is short
-// enough for a 20-KB ring that takes 10 KB a request at 30 us a request: a
-// ring the reader leaves full sends every record through the local queue.
-inline constexpr uint32_t kDqNapMaxMicros = 1000;
-inline constexpr uint32_t kDqNapMinMicros = 10;
-inline constexpr uint32_t kDqQuietMicros = 2000;
+// Set with kDqReaderWaiting by a reader whose last read found records: it
+// waits for a batch, and a writer raises it only once half the ring is in
+// use (or its record had to be queued at home): each wake of the agent's
+// threads costs more than the records it brings, and the other half is
+// room for the time the reader takes to come. The reader looks again after
+// kDqBatchWaitMillis in any case; a look that found nothing new makes it
+// wait for the next write.
+inline constexpr uint32_t kDqReaderBatch = 0x100;
+inline constexpr int64_t kDqBatchWaitMillis = 2;
 // The longest a writer waits for the queue lock: a process that holds it
 // (stopped, or slow) must not hold up the messaging call. The record is
 // then queued at home, or lost and flagged.
 inline constexpr int64_t kDqWriterLockMillis = 10;
+// The longest the agent's reader waits for the queue lock: a writer that
+// holds it longer (stopped, or stuck) has its service dropped rather than
+// hold the reader's thread for ever.
+inline constexpr int64_t kDqReaderLockMillis = 1000;
 // How long the write index may stand ahead of the bytes given up by the
 // same gap before the reader takes the ring for out of step.
 inline constexpr int64_t kDqOutOfStepMillis = 1000;
-
-// The nap after one that was asked for `askedMicros`, lasted `tookMicros`
-// and found `inUse` of the ring's `max` bytes in use: long enough for the
-// ring to fill to a quarter at the rate it saw, less what the last sleep
-// overslept; twice as long when it found the ring empty.
-uint32_t NextNapMicros(uint32_t askedMicros, uint64_t tookMicros, uint32_t inUse, uint32_t max);
 
 // Segment kinds in the top bits of the type word.
 inline constexpr uint32_t kDqTypeMask = 0x0FFFFFFF;
@@ -156,6 +155,9 @@ class DataQueue {
   // with one atomic step after the bytes are there.
   int write(ChannelReporter* context, uint32_t typeWord, std::span<const RecordPart> parts);
   int write_queued(ChannelReporter* context);
+  // Records the writer lost before they reached the queue: the lost flag
+  // tells the reader, as for a record a full ring lost.
+  void FlagLost() { word(dqi_ptr->flags).fetch_or(kDqLost); }
   // A closing writer's last flush: the local queue goes into the ring while
   // the reader makes room, for at most limitSeconds. 0 when all of it was
   // written; kDqQueued when records are still held (the caller drops them).
@@ -164,11 +166,15 @@ class DataQueue {
   // Bytes held in the local queue (writer) or the cache list (reader).
   uint32_t CachedBytes() const { return cache_size; }
   int CachedCount() const { return cache->Count(); }
+  // Reader: the cache list holds a ring's worth, and read_dq takes no more
+  // until it is handed over.
+  bool CacheFull() const { return cache_size >= max; }
 
   // Reader side.
   // Returns at once when the ring changed since the last read_dq (or a
-  // writer flag waits to be reported); otherwise naps after a busy read,
-  // then tells the writer that it waits and waits for dq_reader.
+  // writer flag waits to be reported); otherwise tells the writer that it
+  // waits (for a batch after a busy read, see kDqReaderBatch) and waits
+  // for dq_reader.
   int read_wait(ChannelReporter* context, int waitForever);
   int read_dq(ChannelReporter* context, int flush);
   // The cache list when it holds items (a new one takes its place), else
@@ -224,9 +230,17 @@ class DataQueue {
   int WriteData(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length);
   int write2(ChannelReporter* context, int code, int wait, int raise);
   int lose(ChannelReporter* context);
+  // The ring's object shrank under the mapping: what it holds now is
+  // nobody's, and the connection ends. Reported as a failed read (9) or
+  // write (10) of shared memory.
+  int ringLost(ChannelReporter* context, bool writing) const;
+  // writeWhole, then whether the ring was lost meanwhile.
+  int writtenWhole(ChannelReporter* context, uint32_t typeWord, const RecordPart& whole);
   // The writer's take of the queue lock: 0 taken, 3 held elsewhere for
   // longer than a writer waits, 14 failed (reported).
   int writerLock(ChannelReporter* context);
+  // The reader's timed take: 0 owned; otherwise reported, and 14.
+  int readerLock(ChannelReporter* context);
   // A record the writer could not take the lock for: queued at home, or
   // lost with the flag set (a word the writer changes without the lock).
   int lockedOut(ChannelReporter* context, uint32_t typeWord, const void* data, uint32_t length,
@@ -244,24 +258,28 @@ class DataQueue {
                  int result);
   void reportFlags(ChannelReporter* context);
   void dropPending();
-  // With the lock held: whether the reader waits and has to be raised
-  // (its flag is then taken). Set by the reader after its last look at the
-  // ring, the flag is seen by a write that gave up its room before this
-  // load (both in one order).
+  // Whether a reader that set these flags is due a raise now: it waits,
+  // for any write or for a batch that the ring now holds.
+  bool raiseDue(uint32_t flags) const {
+    if (!(flags & kDqReaderWaiting)) return false;
+    return !(flags & kDqReaderBatch) || max - load(dqi_ptr->room) >= max / 2;
+  }
+  // Whether the reader waits and has to be raised (its flags are then
+  // taken). Set by the reader after its last look at the ring, the flag is
+  // seen by a write that gave up its room before this load (both in one
+  // order).
   bool takeReaderWaiting() {
-    if (!(load(dqi_ptr->flags, std::memory_order_seq_cst) & kDqReaderWaiting)) return false;
-    return (word(dqi_ptr->flags).fetch_and(~kDqReaderWaiting) & kDqReaderWaiting) != 0;
+    if (!raiseDue(load(dqi_ptr->flags, std::memory_order_seq_cst))) return false;
+    return (word(dqi_ptr->flags).fetch_and(~(kDqReaderWaiting | kDqReaderBatch)) &
+            kDqReaderWaiting) != 0;
   }
   int waitForRoom(ChannelReporter* context);
   // With the lock held: the ring as the reader left it.
   void noteSeen();
-  // Under the lock: whether anything changed since the last read (and the
-  // bytes in use, when asked); if not and `announce`, the reader's waiting
-  // flag is set. 0, 14 or 15.
-  int lookForNews(ChannelReporter* context, bool announce, bool* news, uint32_t* inUse);
-  // Sleeps a moment without the writer's help: 0 news came, -1 none came,
-  // 16 the look failed.
-  int nap(ChannelReporter* context);
+  // Under the lock: whether anything changed since the last read; if not,
+  // the reader's waiting flags `announce` are set (none: only a look),
+  // and news takes any that were set. 0, 14 or 15.
+  int lookForNews(ChannelReporter* context, uint32_t announce, bool* news);
 
   unsigned char* ring() const { return reinterpret_cast<unsigned char*>(dqi_ptr) + dqd_offset; }
   std::unique_ptr<ItemList> cache;
@@ -281,8 +299,6 @@ class DataQueue {
   // Since when reads have found the write index the same gap ahead.
   std::optional<int64_t> outOfStepSince_;
   uint32_t outOfStepGap_ = 0;
-  // Short at first: a writer that starts busy finds room from its first records.
-  uint32_t napMicros_ = kDqNapMinMicros;
   // A record in pieces that cannot go straight into the ring, made whole.
   std::vector<unsigned char> joined_;
 };

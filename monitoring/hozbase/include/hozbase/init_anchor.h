@@ -20,6 +20,9 @@ namespace hoz {
 inline constexpr uint32_t kApplicationGrowth = 10;
 inline constexpr uint32_t kSubsystemGrowth = 2;
 inline constexpr int32_t kNoRoomReportSeconds = 300;
+// How long a discovery pass waits for its event before it looks at its
+// table anyway.
+inline constexpr int64_t kTableCheckMillis = 1000;
 
 // The routines a pass starts for a new entry; each gets an allocated int
 // holding the entry index, which it frees.
@@ -60,6 +63,11 @@ class InitAnchor : public Anchor {
   // With the anchor lock held: the names of the agent's own tables, put
   // back where another process wrote over them.
   void keepTablesPublished();
+  // With the anchor lock held: the pass's table, made afresh at its size
+  // with every entry free and published in place of one another process
+  // shrank. Services attached go on with their own queues; their processes
+  // register again.
+  void renewShrunkTable(const Table& table);
 
   std::unique_ptr<Notify> newApplicationEvent;
   std::unique_ptr<Notify> newSubsystemEvent;

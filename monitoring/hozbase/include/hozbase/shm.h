@@ -25,6 +25,11 @@ class Shm {
   // Null when the offset is outside the mapping.
   void* EntryAt(size_t offset) const;
   size_t Size() const { return memory.size(); }
+  // Whether another process shrank the object under this mapping (the
+  // mapping then holds zeros of its own: see oslayer/mapping_guard.h).
+  bool Lost() const { return memory.lost(); }
+  // Touches the mapping's end: false once the object is shorter.
+  bool Intact() const { return valid && memory.intact(); }
   int isSameInfo(const ShmInfo& stored) const;
   int IsValid(int* lastError) const;
   void GetInfo(ShmInfo* out) const { *out = info; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ Event server(int32_t type, const char* tag, uint32_t seconds, uint32_t index = 0
   e.component = "SrvComp";
   e.seconds = seconds;
   e.index = index;
+  return e;
+}
+
+// A client's send of another message of the theme.
+Event send2(unsigned char theme, const char* tag) {
+  Event e;
+  e.theme = theme;
+  e.tag = tag;
   return e;
 }
 
@@ -109,6 +118,44 @@ TEST(InflightModel, TheEleventhMessageDeletesTheOldestOfTheOwnListOnly) {
   EXPECT_EQ(FirstEntry(client.ref.inflightList)->identity.ThemeId[0], 2);
   EXPECT_EQ(requestList.entries.Count(), 11);
   RemoveList(requestList);
+}
+
+// Each event finds its own message's entry among many, by theme id and the
+// first number of its tag; an entry pushed out is found no more, and an
+// event for it is parked as one that came before its message.
+TEST(InflightModel, EachEventFindsItsMessagesEntryAndNoneThatLeft) {
+  ClientRef client;
+  for (unsigned char theme = 1; theme <= 11; ++theme) {
+    Event send;
+    send.theme = theme;
+    client.Place(send, &kRoutes);
+  }
+  Event second = send2(3, "2.1");
+  EXPECT_EQ(client.Place(second, &kRoutes), 1);  // a second message of one theme id
+  EXPECT_EQ(client.ref.inflightList.entries.Count(), 10);
+  struct Case {
+    unsigned char theme;
+    const char* tag;
+    int placed;
+  };
+  const Case cases[] = {{2, "1.2", 0},  // theme 1 and 2 left for the newest
+                        {1, "1.2", 0},  {3, "1.2", 1}, {3, "2.2", 1},
+                        {11, "1.3", 1}, {11, "2.2", 0}};  // no message 2 of that theme
+  for (const Case& c : cases) {
+    Event reply = server(kSendReply, c.tag, 1010);
+    reply.theme = c.theme;
+    EXPECT_EQ(client.Place(reply), c.placed) << int(c.theme) << " " << c.tag;
+  }
+  std::map<std::string, size_t> events;
+  for (const InflightDataItem* at = FirstEntry(client.ref.inflightList); at; at = NextEntry(at))
+    events[std::to_string(at->identity.ThemeId[0]) + "/" + std::to_string(at->Number)] =
+        eventTags(*at->FirstBranch()).size();
+  EXPECT_EQ(events.count("1/1") + events.count("2/1"), 0u);
+  EXPECT_EQ(events["3/1"], 2u);
+  EXPECT_EQ(events["3/2"], 2u);
+  EXPECT_EQ(events["11/1"], 2u);
+  EXPECT_EQ(events["4/1"], 1u);
+  EXPECT_EQ(client.ref.inflightList.early.Count(), 3);
 }
 
 TEST(InflightModel, OtherKindsMakeAnEntryFromAnyFirstEvent) {

@@ -84,14 +84,21 @@ class OSLAYER_EXPORT NamedMemory {
   static int create(const std::string& name, size_t bytes, const NamedAccess& access,
                     NamedMemory& out, bool& existed);
   // Opens an existing object and maps it whole, at the size the kernel
-  // gives. 0 or the errno (ENOENT; EACCES for an object `access` does not
-  // trust).
+  // gives (ENOMEM when no guard slot is free: see mapping_guard.h). 0 or the errno (ENOENT; EACCES
+  // for an object `access` does not trust).
   static int open(const std::string& name, NamedMemory& out,
                   const NamedAccess& access = NamedAccess{});
 
   void* data() const { return data_; }
   size_t size() const { return bytes_; }
   bool mapped() const { return data_ != nullptr; }
+  // Whether the object shrank under an access, which then found zeros in a
+  // private copy (mapping_guard.h): nothing read here since is another
+  // process's, nothing written reaches one.
+  bool lost() const;
+  // Touches the mapping's last byte: false when the object no longer
+  // holds it (lost from then on) or nothing is mapped.
+  bool intact() const;
   // 0 or the errno of munmap; the object is empty afterwards.
   int unmap();
 
@@ -101,6 +108,7 @@ class OSLAYER_EXPORT NamedMemory {
   static int trusted(int fd, const NamedAccess& access, bool ownOnly);
   void* data_ = nullptr;
   size_t bytes_ = 0;
+  int guardSlot_ = -1;
 };
 
 // How a take of a named mutex went: 0 taken, EOWNERDEAD taken after its

@@ -3,7 +3,6 @@
 // last when the one that ends them runs on another CPU.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "oslayer_export.h"
@@ -20,25 +19,5 @@ OSLAYER_EXPORT bool spinCanPay();
 // Watches `word` while it holds `value`, for at most `micros` by the
 // monotonic clock; true once it holds another value.
 OSLAYER_EXPORT bool spinWhile(const uint32_t* word, uint32_t value, int64_t micros);
-
-// A spin before a sleep that keeps to waits it shortens: once
-// kMissesBeforeRest spins in a row ran out unchanged, only every
-// kProbeEvery-th wait spins, until one of them sees the word change in time.
-// The threads that wait with one instance share its counts (the gets of a
-// process share one).
-class OSLAYER_EXPORT AdaptiveSpin {
- public:
-  static constexpr uint32_t kMissesBeforeRest = 4;
-  static constexpr uint32_t kProbeEvery = 16;
-
-  explicit constexpr AdaptiveSpin(int64_t micros) : micros_(micros) {}
-  // spinWhile, when spinning lately paid; true once the word changed.
-  bool watch(const uint32_t* word, uint32_t value);
-
- private:
-  const int64_t micros_;
-  std::atomic<uint32_t> misses_{0};
-  std::atomic<uint32_t> rests_{0};
-};
 
 }  // namespace osl

@@ -1,7 +1,5 @@
 #include "storage/impl_storage_queue.h"
 
-#include <vector>
-
 #include "frame/impl_access.h"
 #include "frame/method_trace.h"
 #include "messages/impl_incoming.h"
@@ -99,25 +97,15 @@ VelaStorable* VelaImplStorageQueue::retrieve(VelaStorageQueue& queue,
 
 VelaStorable* VelaImplStorageQueue::retrieveAllocated(VelaStorageQueue& queue,
                                                       const VelaRetrieveOptions& options) {
-  // A storage-queue get of the messaging layer fills only a caller's
-  // buffer. The first one has room for most messages, so a retrieve is one
-  // call; a larger message is refused with the size it needs (a failure
-  // the messaging layer records and dumps) and offered that size once more.
-  std::vector<char> data(kFirstRetrieveBytes);
-  int length = static_cast<int>(data.size());
-  VelaStorable* storable = receive(queue, options, data.data(), &length);
-  if (!storable && length > static_cast<int>(data.size()) && m_context->anyError() &&
-      m_context->getError().returnCode(Vela::Primary) == PYLRC_BUFFER_TOO_SMALL) {
-    data.resize(static_cast<size_t>(length));
-    storable = receive(queue, options, data.data(), &length);
-  }
+  // One get: the messaging layer takes the message into a buffer of its
+  // own, whatever its size.
+  VelaStorable* storable = receive(queue, options, nullptr, nullptr);
   VelaImplStorable* impl = storable ? VelaImplAccess::impl(*storable) : nullptr;
   if (!impl) return storable;
-  // The storable keeps a copy of what came; the buffer goes with this call.
-  const int received = impl->getMsgLength();
+  // The storable keeps a copy; the library's buffer goes back at once, so
+  // the data outlive the session's connection.
   impl->beSmart();
-  if (received < 0 || received > static_cast<int>(data.size()) ||
-      !impl->setMsgBuffer(data.data(), received)) {
+  if (!impl->setMsgBuffer(impl->getMsgBuffer(), impl->getMsgLength())) {
     delete storable;
     m_context->fail(PYLORC_BUFFER_ERROR, Vela::CallRetrieve, __LINE__,
                     "VelaImplStorageQueue::retrieveAllocated");

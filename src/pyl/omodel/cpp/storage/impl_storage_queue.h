@@ -2,7 +2,6 @@
 // opened on, which it holds (one reference) while it has it.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "pylo/vela_storage.h"
@@ -34,10 +33,9 @@ class VelaImplStorageQueue : public VelaTraceable {
   // messaging layer allocate.
   VelaStorable* receive(VelaStorageQueue& queue, const VelaRetrieveOptions& options, void* buffer,
                         int* length);
-  // The message in a buffer of this call's, copied into the storable.
+  // The message in a buffer the messaging layer allocates, copied into the
+  // storable.
   VelaStorable* retrieveAllocated(VelaStorageQueue& queue, const VelaRetrieveOptions& options);
-  // The first buffer of a retrieve without one of the caller's.
-  static constexpr size_t kFirstRetrieveBytes = 64 * 1024;
   // Drops the handle and the session.
   void forget();
 

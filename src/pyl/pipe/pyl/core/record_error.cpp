@@ -22,6 +22,12 @@ void clearRecordedErrors(PylThreadContext& context) {
   if (!context.errorActionFlag) context.errorInfo.Status = 0;
 }
 
+uint32_t mainReturnCode() {
+  const PylThreadContext* context = pylContextAccess();
+  if (!context || !(context->errorStatus.Status & PYLERRSTAT_MAIN)) return 0;
+  return context->errorStatus.Main.ReturnCode;
+}
+
 bool errorIsLogged(const PylThreadContext& context, uint32_t errorType) {
   return (errorType & context.logMask) != 0;
 }

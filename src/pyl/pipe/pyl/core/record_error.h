@@ -58,6 +58,10 @@ namespace pyl {
 // word of the error-information image (the start of every call).
 void clearRecordedErrors(PylThreadContext& context);
 
+// The return code of the calling thread's main result, 0 when none is
+// recorded.
+uint32_t mainReturnCode();
+
 // True when the error type is one the context's log mask writes to the user log.
 bool errorIsLogged(const PylThreadContext& context, uint32_t errorType);
 

@@ -5,12 +5,6 @@
 
 namespace pyl {
 
-uint32_t mainReturnCode() {
-  const PylThreadContext* context = pylContextAccess();
-  if (!context || !(context->errorStatus.Status & PYLERRSTAT_MAIN)) return 0;
-  return context->errorStatus.Main.ReturnCode;
-}
-
 uint32_t mainReason() {
   const PylThreadContext* context = pylContextAccess();
   if (!context || !(context->errorStatus.Status & PYLERRSTAT_MAIN)) return 0;

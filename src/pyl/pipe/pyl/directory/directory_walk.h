@@ -8,6 +8,7 @@
 
 #include "core/connection.h"
 #include "core/exit_guard.h"
+#include "core/record_error.h"
 #include "pyl/pyl_exit.h"
 
 namespace pyl {
@@ -35,8 +36,6 @@ struct WalkResult {
   PylExitNode* answeredBy;
 };
 
-// The return code of the thread's main result, 0 when none is recorded.
-uint32_t mainReturnCode();
 // The reason of the thread's main result, 0 when none is recorded.
 uint32_t mainReason();
 

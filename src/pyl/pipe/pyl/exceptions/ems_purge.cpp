@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/buffer_blocks.h"
 #include "core/connection.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
@@ -76,7 +77,9 @@ class PurgeTheme {
   HTHEME theme_ = 0;
 };
 
-// The records of the purge's gets and puts.
+// The records of the purge's gets and puts. The gets start in a buffer of
+// the purge's own; a larger message comes in a library buffer, which the
+// next gets reuse and the purge hands back at its end.
 struct PurgeRecords {
   PYLMSG message{};
   PYLGETOPT getOptions{};
@@ -87,6 +90,7 @@ struct PurgeRecords {
   explicit PurgeRecords(bool transactional) : buffer(kFirstBufferSize) {
     message.Signature = PYLMSG_SIGNATURE;
     message.Version = PYLMSG_VERSION_3;
+    message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(buffer.size()), buffer.data()};
     getOptions.Signature = PYLGETOPT_SIGNATURE;
     getOptions.Version = PYLOPT_VERSION_3;
     getOptions.ReceiveOptions = kGetAnyTheme;
@@ -97,31 +101,22 @@ struct PurgeRecords {
     sync.Version = 1;
     sync.Type = transactional ? PYLSYNC_LOCAL : PYLSYNC_NONE;
   }
+  ~PurgeRecords() {
+    if (message.MsgBuffer.Status == PYLBUFFER_LIBRARY && message.MsgBuffer.pBuffer)
+      pylBufferRelease(0, message.MsgBuffer.pBuffer);
+  }
+  PurgeRecords(const PurgeRecords&) = delete;
+  PurgeRecords& operator=(const PurgeRecords&) = delete;
 };
 
 enum class Got { Message, Empty, Failed };
 
-// The next message, in a buffer grown to the length a get asks for.
+// The next message; the get grows the buffer itself when it must.
 Got getNext(HPYL handle, HSTOREQ queue, PylThreadContext& context, PurgeRecords& records) {
-  // A get asked again into the larger buffer is no failure.
-  PylExpectedError tooSmall(PYLRC_BUFFER_TOO_SMALL);
-  for (;;) {
-    records.message.MsgBuffer =
-        PYLBUFFER{0, static_cast<uint32_t>(records.buffer.size()), records.buffer.data()};
-    records.message.MsgLen = 0;
-    if (pylQueueGet(handle, queue, &records.getOptions, nullptr, &records.message))
-      return Got::Message;
-    const uint32_t code = context.errorStatus.Main.ReturnCode;
-    if (code == PYLRC_NO_MSG_AVAILABLE) return Got::Empty;
-    const bool larger = records.message.MsgLen > 0 &&
-                        static_cast<size_t>(records.message.MsgLen) > records.buffer.size();
-    if (code != PYLRC_BUFFER_TOO_SMALL || !larger) {
-      tooSmall.report();
-      return Got::Failed;
-    }
-    records.buffer.resize(static_cast<size_t>(records.message.MsgLen));
-    clearRecordedErrors(context);
-  }
+  records.message.MsgLen = 0;
+  if (pylQueueGet(handle, queue, &records.getOptions, nullptr, &records.message))
+    return Got::Message;
+  return context.errorStatus.Main.ReturnCode == PYLRC_NO_MSG_AVAILABLE ? Got::Empty : Got::Failed;
 }
 
 bool sendToService(HPYL handle, const std::string& service, const PurgeTheme& theme,

@@ -36,13 +36,6 @@ constexpr uint32_t kCallRecordGot = 0x40;
 constexpr uint32_t kArgumentsNewTheme = 0x10;
 constexpr int kMaxTruncatedRetries = 3;  // a transport that keeps asking for more is refused
 
-uint32_t mainReturnCode() {
-  const PylThreadContext* context = pylContextAccess();
-  return context && (context->errorStatus.Status & PYLERRSTAT_MAIN)
-             ? context->errorStatus.Main.ReturnCode
-             : 0;
-}
-
 void clearErrors() {
   if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
 }

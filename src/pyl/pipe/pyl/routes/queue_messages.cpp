@@ -1,6 +1,8 @@
 // Putting messages to and getting them from the routes of the queue layer.
 #include <cstring>
+#include <optional>
 
+#include "conversion/message_delivery.h"
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/record_error.h"
@@ -13,6 +15,8 @@ PYL_TRACE_UNIT("PYLPIPE");
 
 namespace pyl {
 namespace {
+
+constexpr int kMaxTruncatedRetries = 3;  // a transport that keeps asking for more is refused
 
 // The identifier the options choose (put and get options share the two
 // bits): the correlation identifier before the
@@ -52,6 +56,35 @@ void takeReceived(const PYLXGETREC& answer, PYLMSG& message) {
   size_t length = strnlen(answer.FormatName, PYL_TEXT_FIELD - 1);
   std::memset(message.FormatName, 0, sizeof message.FormatName);
   std::memcpy(message.FormatName, answer.FormatName, length);
+}
+
+// The transport get, asked again into a library buffer of the size it
+// needs when the caller lets the library allocate (the option, or a buffer
+// that is already the library's). The caller's descriptor names every
+// buffer handed out on the way, so a get that fails later loses nothing.
+// A refusal answered by the larger buffer is no failure: it is logged and
+// dumped only when the get gives up.
+int32_t getIntoLibraryRoom(HPYL handle, HSTOREQ queue, PYLXGETREQ& request, PYLMSG& message) {
+  const bool mayAllocate = (request.GetOptions->ReceiveOptions & PYLGOPT_AUTOALLOC) ||
+                           message.MsgBuffer.Status == PYLBUFFER_LIBRARY;
+  std::optional<PylExpectedError> tooSmall;
+  if (mayAllocate) tooSmall.emplace(PYLRC_BUFFER_TOO_SMALL);
+  PylGetBuffer room{-1, request.record.Buffer, nullptr, 0};
+  for (int retries = 0;; ++retries) {
+    if (pylXportGetMessage(queue, &request)) return 1;
+    if (!mayAllocate || mainReturnCode() != PYLRC_BUFFER_TOO_SMALL ||
+        retries >= kMaxTruncatedRetries || request.record.DataLength <= request.record.BufferSize ||
+        !pylCoreHandleTruncated(handle, &room, request.record.DataLength,
+                                request.record.MessageLength))
+      break;
+    message.MsgBuffer = PYLBUFFER{PYLBUFFER_LIBRARY, room.size, room.buffer};
+    request.record.Buffer = room.buffer;
+    request.record.BufferSize = room.size;
+    request.record.Retry = 1;
+    if (PylThreadContext* context = pylContextAccess()) clearRecordedErrors(*context);
+  }
+  if (tooSmall) tooSmall->report();
+  return 0;
 }
 
 }  // namespace
@@ -101,12 +134,11 @@ int32_t pylQueueGet(HPYL handle, HSTOREQ queue, PYLGETOPT* options, PYLSECDEF* s
   request.GetOptions = options;
   request.Security = security;
   chosenIdentifier(*options, options->ReceiveOptions, request.record.Selector);
-  if (pylXportGetMessage(queue, &request)) {
+  if (getIntoLibraryRoom(handle, queue, request, *message)) {
     takeReceived(request.record, *message);
     PYL_RETURN(1);
   }
-  PylThreadContext* context = pylContextAccess();
-  if (context && context->errorStatus.Main.ReturnCode == PYLRC_BUFFER_TOO_SMALL)
-    message->MsgLen = static_cast<int32_t>(request.record.MessageLength);
+  if (mainReturnCode() == PYLRC_BUFFER_TOO_SMALL)
+    message->MsgLen = static_cast<int32_t>(request.record.MessageLength & INT32_MAX);
   PYL_RETURN(0);
 }

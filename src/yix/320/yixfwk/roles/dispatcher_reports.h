@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -28,6 +29,22 @@ inline const char* text(const KString* value) { return value ? text(*value) : ""
 inline void reportPlugInStop(const char* what, const KString& plugIn) {
   const std::string insert = std::string(what) + " for Shell/PlugIn " + text(plugIn);
   reportFrameworkError(0x8000000C, insert.c_str());
+}
+
+// Work for a transaction that has moved on (a second notice of a message
+// the plug-in was given, or one whose transaction is gone) is not the
+// plug-in's: a warning names the event, its TID and why it was dropped.
+inline void reportDroppedEvent(int32_t type, const uint8_t* tid, const char* why,
+                               const KString& plugIn) {
+  const char* kind = type == 1    ? "request"
+                     : type == 2  ? "datagram"
+                     : type == 3  ? "response"
+                     : type == 25 ? "transaction failure"
+                                  : "work";
+  char insert[320];
+  std::snprintf(insert, sizeof insert, "Shell/PlugIn %s dropped the %s event of TID %.24s: %s",
+                text(plugIn), kind, reinterpret_cast<const char*>(tid), why);
+  reportFrameworkError(0x4000000E, insert);
 }
 
 }  // namespace yixfwk

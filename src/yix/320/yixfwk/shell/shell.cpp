@@ -130,6 +130,27 @@ int yixShell::dispatch(int direction, long* wait) {
     return stop();
   }
   yixMessageEvent& current = sync_->current;
+  // A message the work queue holds (it travels with no event there) is
+  // read first: one already taken is not the plug-in's work any more.
+  std::unique_ptr<yixVelaMessage> stored;
+  if (current.type >= YIX_SERVER_REQUEST && current.type <= YIX_CLIENT_RESPONSE &&
+      !current.message) {
+    stored = std::make_unique<yixVelaMessage>();
+    stored->setTID(current.tid);
+    stored->setCID(static_cast<uint32_t>(current.type));
+    const int found = sync_->storage->peek_first(sync_->hpyl, stored.get(), kBoth);
+    if (found == YIX_NOTHING)
+      return endDispatch(dropEvent("its message is no longer in the work queue"));
+    if (found != 0) {
+      reportPlugInStop("Cannot read the stored message of a delivered event",
+                       sync_->config()->getName());
+      statusEventFor(current.tid, current.origin, sync_->transaction->getDirection(),
+                     sync_->transaction->getStatus())
+          .code = static_cast<int32_t>(kWorkQueueFailed);
+      sync_->error = kDismissalFailed;
+      return endDispatch(-3);
+    }
+  }
   std::unique_ptr<yixMessageEvent> delivered;
   switch (current.type) {
     case 0:
@@ -138,6 +159,7 @@ int yixShell::dispatch(int direction, long* wait) {
     case YIX_SERVER_DATAGRAM:
       if (sync_->transaction->getStatus() != yixXactRequest) {
         YIXFWK_TRACE("dispatch", "Bad status on Server data");
+        if (stored) return endDispatch(dropEvent("its transaction is past its request"));
         reportPlugInStop("Bad status on Server data", sync_->config()->getName());
         return endDispatch(stop());
       }
@@ -145,6 +167,8 @@ int yixShell::dispatch(int direction, long* wait) {
       copyEvent(current, *sync_->creation);
       YIXFWK_TRACE("dispatch", "calling PlugIn::createTID");
       sync_->plugIn()->createTID(sync_->creation->tid);
+      // setTID may have moved the transaction and its request.
+      if (stored) stored->setTID(current.tid);
       delivered = std::move(sync_->creation);
       break;
     case YIX_CLIENT_RESPONSE: {
@@ -166,6 +190,7 @@ int yixShell::dispatch(int direction, long* wait) {
       }
       if (status != yixXactResponse) {
         YIXFWK_TRACE("dispatch", "Bad status on Client data");
+        if (stored) return endDispatch(dropEvent("its transaction is past its response"));
         reportPlugInStop("Bad status on Client data", sync_->config()->getName());
         return endDispatch(stop());
       }
@@ -186,19 +211,7 @@ int yixShell::dispatch(int direction, long* wait) {
     YIXFWK_TRACE("dispatch", "YIX_TRANSACTION_FAILURE returned from Synchronizer operation");
     return endDispatch(handleTransError(status));
   }
-  yixVelaMessage* message = static_cast<yixVelaMessage*>(current.message);
-  std::unique_ptr<yixVelaMessage> stored;
-  if (!message) {
-    stored = std::make_unique<yixVelaMessage>();
-    stored->setTID(current.tid);
-    stored->setCID(static_cast<uint32_t>(delivered->type));
-    if (sync_->storage->peek_first(sync_->hpyl, stored.get(), kBoth) != 0) {
-      status.code = static_cast<int32_t>(kWorkQueueFailed);
-      sync_->error = kDismissalFailed;
-      return endDispatch(-3);
-    }
-    message = stored.get();
-  }
+  yixVelaMessage* message = stored ? stored.get() : static_cast<yixVelaMessage*>(current.message);
   const int type = delivered->type;
   appendWip(std::move(delivered));
   if (type == YIX_CLIENT_RESPONSE) {
@@ -209,6 +222,11 @@ int yixShell::dispatch(int direction, long* wait) {
     sync_->plugIn()->receiveRequest(&transaction, message);
   }
   return endDispatch(0);
+}
+
+int yixShell::dropEvent(const char* why) {
+  reportDroppedEvent(sync_->current.type, sync_->current.tid, why, sync_->config()->getName());
+  return 0;
 }
 
 int yixShell::endDispatch(int result) {

@@ -121,10 +121,8 @@ int yixShell::setUserData(unsigned char tid[24], unsigned int length, void* data
   sync_->error = kInProgress;
   auto* storage = sync_->storage.get();
   yixTransaction transaction(tid);
-  const int read = inMemory ? storage->peek_first(sync_->hpyl, &transaction, kBoth)
-                            : storage->read(true, sync_->hpyl, &transaction, kBoth, &sync_->sync);
+  const int read = storage->peek_first(sync_->hpyl, &transaction, kBoth);
   if (read != 0) {
-    if (!inMemory) storage->rollback(sync_->hpyl, &sync_->sync);
     if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
     return fail(kWorkQueueFailed, stop());
   }
@@ -142,21 +140,57 @@ int yixShell::setUserData(unsigned char tid[24], unsigned int length, void* data
     appendWip(std::move(event));
     return 0;
   }
+  if (knowsUserData(transaction, id)) return replaceUserData(tid, length, data, id);
+  return addUserData(tid, length, data, id);
+}
+
+bool yixShell::knowsUserData(const yixTransaction& transaction, unsigned long id) {
+  const uint32_t* ids = nullptr;
+  const uint32_t count = transaction.getUserData(&ids);
+  return std::find(ids, ids + count, static_cast<uint32_t>(id)) != ids + count;
+}
+
+int yixShell::replaceUserData(unsigned char tid[24], unsigned int length, void* data,
+                              unsigned long id) {
+  // The transaction already names this record: only the record changes.
+  auto* storage = sync_->storage.get();
+  yixPlugInData record(tid, static_cast<uint32_t>(id));
+  const int rc = storage->read(true, sync_->hpyl, &record, kBoth, &sync_->sync);
+  return storeUserData(record, length, data, nullptr, rc);
+}
+
+int yixShell::addUserData(unsigned char tid[24], unsigned int length, void* data,
+                          unsigned long id) {
+  // The transaction is taken to add the id to its list; taken, its list is
+  // the one that counts, and it goes back in either way.
+  auto* storage = sync_->storage.get();
+  yixTransaction transaction(tid);
+  const int read = storage->read(true, sync_->hpyl, &transaction, kBoth, &sync_->sync);
+  if (read != 0) {
+    storage->rollback(sync_->hpyl, &sync_->sync);
+    if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
+    return fail(kWorkQueueFailed, stop());
+  }
   const uint32_t* ids = nullptr;
   const uint32_t count = transaction.getUserData(&ids);
   std::vector<uint32_t> known(ids, ids + count);
-  const bool isNew = std::find(known.begin(), known.end(), id) == known.end();
+  const bool isNew = !knowsUserData(transaction, id);
   yixPlugInData record(tid, static_cast<uint32_t>(id));
   int rc = 0;
   if (!isNew) rc = storage->read(true, sync_->hpyl, &record, kBoth, &sync_->sync);
-  if (rc == 0) rc = record.setUserData(length, data);
-  if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync);
   if (rc == 0 && isNew) {
     known.push_back(static_cast<uint32_t>(id));
     rc = transaction.setUserData(static_cast<uint32_t>(known.size()), known.data());
   }
-  // The read above took the transaction out: it goes back in either way.
-  if (rc == 0) rc = storage->write(sync_->hpyl, &transaction, &sync_->sync);
+  return storeUserData(record, length, data, &transaction, rc);
+}
+
+int yixShell::storeUserData(yixPlugInData& record, unsigned int length, void* data,
+                            yixTransaction* transaction, int rc) {
+  auto* storage = sync_->storage.get();
+  if (rc == 0) rc = record.setUserData(length, data);
+  if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync);
+  if (rc == 0 && transaction) rc = storage->write(sync_->hpyl, transaction, &sync_->sync);
   if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
   if (rc != 0) {
     storage->rollback(sync_->hpyl, &sync_->sync);

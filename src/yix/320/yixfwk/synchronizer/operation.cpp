@@ -235,8 +235,23 @@ void PlugInSynchronizer::deliver(std::unique_ptr<yixTransactionEvent> event) {
     result = kAbort;
     return;
   }
+  auto* message = dynamic_cast<yixMessageEvent*>(event.get());
   transaction = std::make_unique<yixTransaction>(event->tid);
-  if (!storage || storage->peek_first(hpyl, transaction.get(), kBoth) != 0) {
+  const int found = storage ? storage->peek_first(hpyl, transaction.get(), kBoth) : YIX_FAILED;
+  if (found == YIX_NOTHING && !(message && message->message)) {
+    // A notice of work whose transaction was completed and has left the
+    // work queue (a second one, such as a restart scan posts for what it
+    // found): nothing is left to give the plug-in. An event whose message
+    // a role still holds is not dropped here, since the role waits for it.
+    YIXFWK_TRACE("operation", "no TID for a delivered event");
+    reportDroppedEvent(type, event->tid, "its transaction is no longer in the work queue",
+                       config()->getName());
+    transaction.reset();
+    current.type = 0;
+    result = 0;
+    return;
+  }
+  if (found != 0) {
     YIXFWK_TRACE("operation", "cannot find TID");
     reportPlugInStop("Cannot find the transaction of a delivered event", config()->getName());
     transaction.reset();
@@ -250,7 +265,6 @@ void PlugInSynchronizer::deliver(std::unique_ptr<yixTransactionEvent> event) {
   current.target = event->target;
   current.code = event->code;
   std::memcpy(current.tid, event->tid, sizeof current.tid);
-  auto* message = dynamic_cast<yixMessageEvent*>(event.get());
   current.message = message ? message->message : nullptr;
   current.keeper = message ? message->keeper : nullptr;
   result = 0;

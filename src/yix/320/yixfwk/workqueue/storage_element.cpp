@@ -234,8 +234,20 @@ int yixStorageElement::fill(PYLMSG& message, yixStorable& storable) const {
   return storable.decode() == 0 ? kStorageDone : kStorageFailed;
 }
 
+bool yixStorageElement::peekBoth(HPYL hpyl, PYLMSG& message, const yixStorable& storable) {
+  message = receiveRecord();
+  PYLGETOPT options = getOptions(PYLGOPT_PEEKFIRST | PYLGOPT_MSGID | PYLGOPT_CORRELID, &storable);
+  return get(hpyl, message, options, nullptr) &&
+         std::memcmp(message.MsgId, storable.mid(), kYixIdLength) == 0 &&
+         std::memcmp(message.CorrelId, storable.cid(), kYixIdLength) == 0;
+}
+
 bool yixStorageElement::browseToBoth(HPYL hpyl, PYLMSG& message, const yixStorable& storable,
                                      bool first) {
+  // A transport that selects by both ids at once answers in one get; after
+  // one that honours a single id, the records are browsed from the first
+  // until the CID matches.
+  if (first && peekBoth(hpyl, message, storable)) return true;
   for (;; first = false) {
     message = receiveRecord();
     PYLGETOPT options =
@@ -278,8 +290,8 @@ int yixStorageElement::browse(HPYL hpyl, yixStorable* storable, int flags, bool 
 
 bool yixStorageElement::takeQueue(HPYL hpyl, PYLMSG& message, const yixStorable& storable,
                                   uint32_t selectors, PYLSYNC* sync) {
-  // The transport selects by one id: a record named by both is browsed to
-  // and then taken where the browse stands.
+  // A record named by both ids is browsed to and then taken where the
+  // browse stands.
   if (selectors == (PYLGOPT_MSGID | PYLGOPT_CORRELID)) {
     if (!browseToBoth(hpyl, message, storable, true)) return false;
     selectors = PYLGOPT_GETPEEKED;

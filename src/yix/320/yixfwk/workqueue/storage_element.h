@@ -49,6 +49,9 @@ class yixStorageElement {
   bool get(HPYL hpyl, PYLMSG& message, PYLGETOPT& options, PYLSYNC* sync);
   int reRead(HPYL hpyl, PYLMSG& message, PYLGETOPT& options, PYLSYNC* sync);
   PYLMSG receiveRecord();
+  // Browses to the first record with both the storable's TID and CID in
+  // one get; false when the transport gave none or another record.
+  bool peekBoth(HPYL hpyl, PYLMSG& message, const yixStorable& storable);
   // Browses to the record with both the storable's TID and CID.
   bool browseToBoth(HPYL hpyl, PYLMSG& message, const yixStorable& storable, bool first);
   bool browseQueue(HPYL hpyl, PYLMSG& message, const yixStorable& storable, int flags, bool first);

@@ -4,6 +4,7 @@
 
 #include "api/tests/api_fixture.h"
 #include "api/tests/query_reader.h"
+#include "core/tests/failure_records.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace pyl::test {
@@ -31,6 +32,35 @@ class ApiStorageQueueTest : public ApiTest {
     const std::vector<QueryItem> items = queryItems(result);
     pylFreeBuffer(client_, &result);
     return items.empty() ? std::string() : items[0].data;
+  }
+
+  static PYLGETOPT getOptions(uint32_t bits) {
+    PYLGETOPT options{};
+    options.Signature = PYLGETOPT_SIGNATURE;
+    options.Version = 3;
+    options.ReceiveOptions = bits;
+    options.WaitLen = 0;
+    return options;
+  }
+
+  // Stores data, committed.
+  void store(HSTOREQ queue, const std::string& data) {
+    PYLMSG message = textMessage(data.c_str());
+    PYLSYNC sync = localSync();
+    ASSERT_EQ(pylPutToStorageQueue(client_, queue, &message, nullptr, &sync, nullptr), 1)
+        << lastError().text;
+    ASSERT_EQ(pylCommit(client_, &sync), 1) << lastError().text;
+  }
+
+  // Takes the next message, committed when it came.
+  int32_t take(HSTOREQ queue, PYLMSG& message, uint32_t bits) {
+    PYLGETOPT options = getOptions(bits);
+    PYLSYNC sync = localSync();
+    const int32_t got = pylGetFromStorageQueue(client_, queue, &message, &options, &sync, nullptr);
+    if (got) {
+      EXPECT_EQ(pylCommit(client_, &sync), 1) << lastError().text;
+    }
+    return got;
   }
 
   HPYL client_ = 0;
@@ -90,6 +120,58 @@ TEST_F(ApiStorageQueueTest, ThemelessPutIsFoundByItsTheme) {
   EXPECT_EQ(std::string(buffer, static_cast<size_t>(got.MsgLen)), "kept");
   EXPECT_EQ(theme, 0u) << "closed after the get";
   ASSERT_EQ(pylCommit(client_, &sync), 1);
+  EXPECT_EQ(pylCloseStorageQueue(client_, &queue), 1);
+}
+
+// A get the library may allocate for takes a message larger than the
+// caller's buffer in one call, into a library buffer, and its refusal on
+// the way leaves no failure-trace dump; a get that may not allocate is
+// refused with the length it needs, and that refusal is dumped.
+TEST_F(ApiStorageQueueTest, AGetThatMayAllocateTakesALargeMessageInOneCallWithoutADump) {
+  PrivateFailureRecords records;
+  PYLSTORQUEUEDEF definitionOfQueue = definition("APIGROW");
+  HSTOREQ queue = 0;
+  ASSERT_EQ(pylOpenStorageQueue(client_, &definitionOfQueue, &queue), 1) << lastError().text;
+  std::string large(200 * 1024, 'x');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 23);
+  char own[16];
+  PYLMSG small = textMessage("");
+  // A library buffer that is too small for the large message.
+  store(queue, "tiny");
+  ASSERT_EQ(take(queue, small, PYLGOPT_AUTOALLOC), 1) << lastError().text;
+  ASSERT_EQ(small.MsgBuffer.Status, PYLBUFFER_LIBRARY);
+  ASSERT_EQ(std::string(static_cast<char*>(small.MsgBuffer.pBuffer), 4), "tiny");
+  const struct {
+    const char* name;
+    PYLBUFFER buffer;
+    uint32_t bits;
+  } cases[] = {
+      {"the option, the caller's buffer", PYLBUFFER{0, sizeof own, own}, PYLGOPT_AUTOALLOC},
+      {"the option, no buffer", PYLBUFFER{0, 0, nullptr}, PYLGOPT_AUTOALLOC},
+      {"a library buffer already", small.MsgBuffer, 0},
+  };
+  for (const auto& c : cases) {
+    store(queue, large);
+    PYLMSG got = textMessage("");
+    got.MsgBuffer = c.buffer;
+    ASSERT_EQ(take(queue, got, c.bits), 1) << c.name << ": " << lastError().text;
+    EXPECT_EQ(got.MsgLen, static_cast<int32_t>(large.size())) << c.name;
+    EXPECT_EQ(got.MsgBuffer.Status, PYLBUFFER_LIBRARY) << c.name;
+    ASSERT_GE(got.MsgBuffer.BufLen, large.size()) << c.name;
+    EXPECT_EQ(std::string(static_cast<char*>(got.MsgBuffer.pBuffer), large.size()), large)
+        << c.name;
+    EXPECT_EQ(lastError().returnCode, 0u) << c.name;
+    EXPECT_EQ(pylFreeBuffer(client_, &got.MsgBuffer), 1) << c.name << ": " << lastError().text;
+  }
+  EXPECT_EQ(records.dumps(), 0u);
+  store(queue, large);
+  PYLMSG refused = textMessage("");
+  refused.MsgBuffer = PYLBUFFER{0, sizeof own, own};
+  EXPECT_EQ(take(queue, refused, 0), 0);
+  EXPECT_EQ(lastError().returnCode, PYLRC_BUFFER_TOO_SMALL);
+  EXPECT_EQ(refused.MsgLen, static_cast<int32_t>(large.size()));
+  EXPECT_EQ(refused.MsgBuffer.pBuffer, own);
+  EXPECT_EQ(records.dumps(), 1u);
   EXPECT_EQ(pylCloseStorageQueue(client_, &queue), 1);
 }
 

@@ -12,6 +12,7 @@
 class yixMessageEvent;
 class yixTransactionEvent;
 class yixTransaction;
+class yixPlugInData;
 class yixVelaMessage;
 namespace yixfwk {
 class PlugInSynchronizer;
@@ -105,8 +106,20 @@ class YIXFW320_EXPORT yixShell {
   void appendWip(std::unique_ptr<yixTransactionEvent> entry);
   int updateStatus(yixTransaction& transaction, uint32_t status);
   void dropMemoryData(const unsigned char* tid, uint32_t id);
+  static bool knowsUserData(const yixTransaction& transaction, unsigned long id);
+  // The stored record of a known id, updated under its own key.
+  int replaceUserData(unsigned char tid[24], unsigned int length, void* data, unsigned long id);
+  // A record whose id the transaction does not list yet; the id is added.
+  int addUserData(unsigned char tid[24], unsigned int length, void* data, unsigned long id);
+  // Writes the record (and the transaction when given) and commits; rc is
+  // the outcome so far, and anything but 0 rolls the unit back.
+  int storeUserData(yixPlugInData& record, unsigned int length, void* data,
+                    yixTransaction* transaction, int rc);
   // Writes the transaction's user data kept in memory and adds its ids.
   int persistMemoryData(yixTransaction& stored);
+  // Reports the current event as dropped for why; 0, as a dispatch that
+  // found no work.
+  int dropEvent(const char* why);
   int endDispatch(int result);
   static void copyEvent(const yixMessageEvent& from, yixMessageEvent& to);
   // Stops the synchronizer; -3.

@@ -102,16 +102,22 @@ TEST_F(PlugInSynchronizerTest, ShellCallsInsideReceiveRequestAreCheckedFirst) {
   EXPECT_EQ(seen->suspendError, kNotNow);
 }
 
-// An event for a transaction the work queue does not hold stops the
-// plug-in; the stop is reported, not only traced.
-TEST_F(PlugInSynchronizerTest, AnEventForATransactionTheWorkQueueDoesNotHoldIsReported) {
+// An event that carries its message, which a role holds, for a
+// transaction the work queue does not hold stops the plug-in (the role
+// waits for that transaction's end); the stop is reported, not only
+// traced. Without a message such an event is dropped (stale_event_test).
+TEST_F(PlugInSynchronizerTest, AHeldMessageOfATransactionTheWorkQueueDoesNotHoldIsReported) {
   startDispatcher("Asynchronous");
   ASSERT_TRUE(plugInRuns());
   yixServerConfig* server = nullptr;
   ASSERT_TRUE(config_->getServerConfig("SP", &server));
+  auto held = std::make_shared<yixVelaMessage>();
+  held->setVelaMsg(yixServerRequest, "held", 4, nullptr);
   auto* stray = new yixMessageEvent;
   stray->type = 1;
   stray->origin = yixIdentityOf(&server->getName());
+  stray->message = held.get();
+  stray->keeper = held;
   std::memcpy(stray->tid, "NO-SUCH-TRANSACTION-0001", sizeof stray->tid);
   ASSERT_EQ(0, dispatcher_->event(stray, false));
   const std::string expected =

@@ -525,6 +525,40 @@ TEST_P(OutboundCommits, ACommitWithoutMessagesOnlyKeepsTheUserData) {
   EXPECT_EQ(notes(), expected);
 }
 
+// Records of ids the transaction lists already are replaced where they
+// stand; a new id joins the list; an empty record stays an empty record.
+TEST_P(OutboundCommits, UserDataIsReplacedUnderItsIdAndNewIdsJoinTheTransaction) {
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    struct Step {
+      unsigned long id;
+      std::string data;
+    };
+    const Step steps[] = {{27, "first"}, {27, "second"}, {28, "other"}, {27, "third"}, {28, ""}};
+    for (const Step& step : steps) {
+      std::string data = step.data;
+      if (shell.setUserData(tid, static_cast<unsigned int>(data.size()), data.data(), false,
+                            step.id) != 0)
+        note("setUserData " + std::to_string(step.id) + " failed " + hex(shell.getStatus()));
+    }
+    for (unsigned long id : {27ul, 28ul, 29ul}) {
+      char buffer[16] = {};
+      unsigned int length = sizeof buffer;
+      const int got = shell.getUserData(tid, &length, buffer, id);
+      note(std::to_string(id) + " " + std::to_string(got) + " " +
+           (got == 0 ? std::string(buffer, length) : std::string()));
+    }
+    note("complete " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 5; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"createTID 0", "27 0 third", "28 0 ", "29 -1 ",
+                                             "complete 0"};
+  EXPECT_EQ(notes(), expected);
+}
+
 std::string commitCaseName(const testing::TestParamInfo<CommitCase>& info) {
   return std::string(info.param.mode) + (info.param.workQueues ? "Stored" : "InMemory");
 }

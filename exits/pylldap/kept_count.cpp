@@ -1,0 +1,26 @@
+#include "kept_count.h"
+
+#include "oslayer/clock.h"
+
+namespace pylldap {
+
+int KeptModCount::read(PYLXCTL* ctl, pylDirInterface& dir) {
+  const int64_t keptFor = dir.getCSize() > 0 ? int64_t{dir.getCTime()} * 1000 : 0;
+  const int64_t age = osl::wallClockMillis() - readAtMillis_;
+  // A clock set back makes the kept count old.
+  if (value_ && age >= 0 && age < keptFor) return *value_;
+  return readNow(ctl, dir);
+}
+
+int KeptModCount::readNow(PYLXCTL* ctl, pylDirInterface& dir) {
+  const int value = dir.getModCount(ctl);
+  if (value < 0) {
+    value_.reset();
+    return value;
+  }
+  value_ = value;
+  readAtMillis_ = osl::wallClockMillis();
+  return value;
+}
+
+}  // namespace pylldap

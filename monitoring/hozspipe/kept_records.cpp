@@ -1,0 +1,39 @@
+#include "kept_records.h"
+
+#include "hozbase/trace_note.h"
+
+RAS1_DEFINE_UNIT("hozspipe");
+
+namespace hozspipe {
+
+void KeptRecords::keep(uint32_t dataType, std::span<const hoz::RecordPart> parts) {
+  uint64_t length = 0;
+  for (const hoz::RecordPart& part : parts) length += part.length;
+  if (bytes_ + length > hoz::kDqLocalQueueLimit) {
+    if (lost_++ == 0) HOZ_NOTE("Data lost, no queue and the records kept fill the local bound");
+    return;
+  }
+  std::vector<unsigned char> bytes;
+  bytes.reserve(length);
+  for (const hoz::RecordPart& part : parts) {
+    if (part.data) {
+      const auto* from = static_cast<const unsigned char*>(part.data);
+      bytes.insert(bytes.end(), from, from + part.length);
+    } else {
+      bytes.resize(bytes.size() + part.length, 0);
+    }
+  }
+  bytes_ += length;
+  records_.emplace_back(dataType, std::move(bytes));
+}
+
+void KeptRecords::writeInto(hoz::DataQueue& queue, hoz::ChannelReporter* reporter) {
+  for (const auto& [dataType, bytes] : records_)
+    queue.write(reporter, dataType, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (lost_) queue.FlagLost();
+  records_.clear();
+  bytes_ = 0;
+  lost_ = 0;
+}
+
+}  // namespace hozspipe

@@ -1,0 +1,60 @@
+// When the answer a waiter waits for is due, learnt from the answers that
+// came before. A waiter that sleeps in the kernel is woken some tens of
+// microseconds late, and one that looks without sleeping burns its CPU for
+// the whole wait; so a wait sleeps until shortly before its answer is due,
+// looks without sleeping through the time the answer usually comes, and
+// sleeps again after. Answers that come irregularly (an idle reader's next
+// message) or before any were seen get no looking at all: nothing spins
+// while no answer is due.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "oslayer_export.h"
+
+namespace osl {
+
+class OSLAYER_EXPORT AnswerPace {
+ public:
+  // Answers seen before a wait looks without sleeping.
+  static constexpr uint32_t kLearningAnswers = 4;
+
+  // Times from the start of the wait, in microseconds.
+  struct Plan {
+    int64_t sleepMicros = 0;  // sleep first, unless the answer comes; 0 none
+    int64_t spinUntil = 0;    // then look without sleeping until then; 0 none
+  };
+
+  // `mostSpinMicros`: the longest a wait looks without sleeping.
+  explicit AnswerPace(int64_t mostSpinMicros) : mostSpin_(mostSpinMicros) {}
+  // A pace that always plans `fixed`, whatever the answers: for a wait
+  // whose answer time is known beforehand.
+  explicit AnswerPace(Plan fixed) : mostSpin_(fixed.spinUntil), fixed_(fixed), isFixed_(true) {}
+  AnswerPace(const AnswerPace&) = delete;
+  AnswerPace& operator=(const AnswerPace&) = delete;
+
+  Plan plan() const;
+  // The wait's answer came `micros` after it began (or the wait ran out
+  // then without one).
+  void answered(int64_t micros);
+  // A first sleep of the plan ended `micros` after its time.
+  void sleptLate(int64_t micros);
+
+  // The learnt time an answer takes and its spread; -1 before any.
+  int64_t typicalMicros() const;
+  int64_t spreadMicros() const;
+
+ private:
+  const int64_t mostSpin_;
+  const Plan fixed_{};
+  const bool isFixed_ = false;
+  // Smoothed as TCP smooths round trips. Relaxed: the waiters of one
+  // connection that share a pace may lose a sample, no more.
+  std::atomic<int64_t> typical_{-1};
+  std::atomic<int64_t> spread_{0};
+  std::atomic<int64_t> late_{-1};
+  std::atomic<uint32_t> seen_{0};
+};
+
+}  // namespace osl

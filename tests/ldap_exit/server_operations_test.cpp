@@ -1,0 +1,128 @@
+// What reaches the directory server while requests travel: once the first
+// request has filled the core's caches, the directory exit answers the
+// core's modification-count reads from the count it keeps for the
+// directory's client-cache time, so further requests send the server no
+// search; once that time has passed, the next request reads the count again.
+// On a private slapd, so that no other test's searches are counted.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "config_backend.h"
+#include "oslayer/clock.h"
+#include "pyl/pyl.h"
+#include "pyl_test/function_calls.h"
+#include "slapd_test/slapd_server.h"
+
+namespace {
+
+using pyl_test::appDefOf;
+using pyl_test::commit;
+using pyl_test::getOptionsOf;
+using pyl_test::getPolling;
+using pyl_test::lastErrorText;
+using pyl_test::serviceOf;
+
+constexpr int kRequests = 20;
+constexpr int64_t kCacheSeconds = 300;  // the directory's default client-cache time
+
+class ServerOperations : public testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("PYLDIREXITS");
+    unsetenv("PYLCTIME");
+    unsetenv("PYLCSIZE");
+    const std::string root = "dc=lxops," + server_.settings().baseDn;
+    ASSERT_EQ(slapd_test::ldapModify(server_.settings(), ldap_exit_test::configFor(root), true), 0);
+    setenv("PYLDIR", (server_.url() + "/cn=ctx," + root).c_str(), 1);
+    PYLDIRACCESSOPT_1 access;
+    std::memset(&access, 0, sizeof access);
+    access.Signature = PYLDIRACCESSOPT_SIGNATURE;
+    access.Version = 1;
+    access.UserId = server_.settings().rootDn.c_str();
+    access.Password = server_.settings().rootPassword.c_str();
+    ASSERT_EQ(pylDirSetAccess(&access), 1) << lastErrorText();
+    PYLAPPDEF server = appDefOf("LXSERVER");
+    ASSERT_EQ(pylServerInitialize(&server, &server_handle_), 1) << lastErrorText();
+    PYLAPPDEF client = appDefOf("LXCLIENT");
+    ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
+  }
+  void TearDown() override {
+    osl::setClockForTesting({});
+    for (HPYL* handle : {&client_, &server_handle_}) {
+      if (*handle) {
+        EXPECT_EQ(pylTerminate(handle), 1) << lastErrorText();
+      }
+    }
+    unsetenv("PYLDIR");
+  }
+
+  // A request and its response, each committed.
+  void roundTrip() {
+    PYLSERVICE service = serviceOf("LXECHO");
+    PYLMSG request = pyl_test::messageOf("LXFMT", "how many widgets?");
+    HTHEME theme = 0;
+    ASSERT_EQ(pylPutRequest(client_, &service, &request, nullptr, nullptr, &theme), 1)
+        << lastErrorText();
+    ASSERT_TRUE(commit(client_)) << lastErrorText();
+    PYLMSG received = pyl_test::messageOf("LXFMT", nullptr);
+    PYLGETOPT options = getOptionsOf(PYLGOPT_AUTOALLOC);
+    HTHEME serverTheme = 0;
+    ASSERT_TRUE(getPolling(pylGetRequest, server_handle_, received, options, serverTheme))
+        << lastErrorText();
+    PYLMSG response = pyl_test::messageOf("LXFMT", "seven widgets");
+    ASSERT_EQ(pylPutResponse(server_handle_, &response, nullptr, nullptr, &serverTheme), 1)
+        << lastErrorText();
+    ASSERT_TRUE(commit(server_handle_)) << lastErrorText();
+    pylFreeBuffer(server_handle_, &received.MsgBuffer);
+    pylFreeBuffer(server_handle_, &received.TagBuffer);
+    PYLMSG answer = pyl_test::messageOf("LXFMT", nullptr);
+    PYLGETOPT answerOptions = getOptionsOf(PYLGOPT_USETHEME | PYLGOPT_AUTOALLOC);
+    ASSERT_TRUE(getPolling(pylGetResponse, client_, answer, answerOptions, theme))
+        << lastErrorText();
+    ASSERT_TRUE(commit(client_)) << lastErrorText();
+    pylFreeBuffer(client_, &answer.MsgBuffer);
+    pylFreeBuffer(client_, &answer.TagBuffer);
+  }
+
+  // Searches the server completed between two readings, less the reading's own.
+  long long searchesSince(long long before) {
+    const std::optional<long long> now =
+        slapd_test::operationsCompleted(server_.settings(), "Search");
+    EXPECT_TRUE(now.has_value());
+    return now ? *now - before - 1 : -1;
+  }
+  long long searches() {
+    return slapd_test::operationsCompleted(server_.settings(), "Search").value_or(-1);
+  }
+
+  slapd_test::SlapdServer server_;
+  HPYL client_ = 0;
+  HPYL server_handle_ = 0;
+};
+
+TEST_F(ServerOperations, RequestsAfterTheFirstSendTheServerNoSearch) {
+  ASSERT_NO_FATAL_FAILURE(roundTrip());
+  const long long before = searches();
+  ASSERT_GE(before, 0);
+  for (int i = 0; i < kRequests; ++i) ASSERT_NO_FATAL_FAILURE(roundTrip());
+  EXPECT_EQ(searchesSince(before), 0);
+
+  // Past the cache time the count is read again, once for each connection.
+  const int64_t later = kCacheSeconds + 1;
+  const int64_t start = osl::wallClockMillis();
+  osl::setClockForTesting([start, later] {
+    const int64_t at = start + later * 1000;
+    return osl::WallTime{at / 1000, static_cast<uint32_t>(at % 1000)};
+  });
+  const long long atCacheEnd = searches();
+  ASSERT_NO_FATAL_FAILURE(roundTrip());
+  const long long read = searchesSince(atCacheEnd);
+  EXPECT_GE(read, 1);
+  EXPECT_LE(read, 4);
+}
+
+}  // namespace
