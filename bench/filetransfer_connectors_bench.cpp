@@ -7,22 +7,18 @@
 // files in one request, timed per file, so that the growth with the count
 // shows.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "comparison.h"
+#include "filetransfer_connectors.h"
 #include "filetransfer_text.h"
 #include "pyl/pyl.h"
 #include "run_env.h"
@@ -34,166 +30,8 @@ namespace {
 constexpr size_t kFileBytes = 100u * 1000 * 1000;
 constexpr size_t kMessageBytes = 1000 * 1000;
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
-int run(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The two connectors of samples/filetransfer as yix processes, and a server
-// element of the bench's own, all on one queue manager; or the two over the
-// run's throw-away broker, each keeping its work queue on a queue manager
-// of its own as the broker cannot browse. Stopped at exit.
-class Connectors {
- public:
-  static Connectors& shared() {
-    static Connectors connectors(false);
-    return connectors;
-  }
-  // Not running when the run names no broker (RABBITMQ_ENV_FILE).
-  static Connectors& overBroker() {
-    static Connectors connectors(true);
-    return connectors;
-  }
-  bool running() const { return running_; }
-  const std::string& folder() const { return folder_; }
-  // The CPU time both connector processes have used so far, in seconds.
-  double cpuSeconds() const {
-    double total = 0;
-    for (pid_t pid : pids_) total += bench::cpuSeconds(std::to_string(pid));
-    return total;
-  }
-  std::string bin(const char* tool) const { return std::string(BENCH_BIN_DIR) + "/" + tool; }
-  // Runs a shell command with this pair's settings in its environment
-  // (never on its command line: they hold the broker's password); its exit
-  // status, -1 when it did not exit.
-  int runWith(const std::string& command) const {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      applySettings();
-      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  explicit Connectors(bool overBroker) {
-    const std::vector<std::string> broker = bench::brokerSettings();
-    if (overBroker && broker.empty()) return;
-    char pattern[] = "/tmp/ft-bench-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    for (const char* sub : {"send", "receive", "logs", "etc", "qmgr"})
-      std::filesystem::create_directories(folder_ + "/" + sub);
-    const std::string qmgr = overBroker ? "QFBB" : "QFB";
-    std::string directory = readAll(BENCH_FT_SAMPLES "/fixture_directory.txt");
-    directory +=
-        "server|BENCHSERVER|QFTBENCH@QMT@NETQ@MQSeries|0|0|0|pylmqs5\n"
-        "client|BENCHCLIENT|QFTBENCHREPLY@QMT@NETQ@MQSeries|0|0|0|pylmqs5\n"
-        "service|FTBenchService|0|1,QFTBENCH@QMT@NETQ@MQSeries,BENCHSERVER,COMP\n";
-    replaceAll(directory, "@QMT@", "@" + qmgr + "@");
-    const std::string root = "dc=ftbench,dc=test";
-    std::string ldif;
-    std::istringstream lines(readAll(BENCH_FT_SAMPLES "/filetransfer_connectors.ldif"));
-    for (std::string line; std::getline(lines, line);)
-      if (!line.empty() && line[0] == '#')
-        continue;
-      else if (!(ldif.empty() && line.empty()))
-        ldif += line + "\n";
-    replaceAll(ldif, "@ROOT@", root);
-    replaceAll(ldif, "@RDN@", "ftbench");
-    replaceAll(ldif, "@SENDPATH@", folder_ + "/send");
-    replaceAll(ldif, "@RECEIVEPATH@", folder_ + "/receive");
-    replaceAll(ldif, "@MESSAGELIBRARY@", "wubmsg");
-    if (overBroker) {
-      replaceAll(directory, "|pylmqs5", "|pylmqsc5");
-      for (const char* queue : {"FTSENDWQ", "FTRECVWQ"}) {
-        const std::string element = std::string(queue) + "ELEM";
-        directory +=
-            "server|" + element + "|Q" + queue + "@QW" + qmgr + "@NETQ@MQSeries|0|0|0|pylmqs5\n";
-        replaceAll(ldif, std::string("StorageQ=") + queue,
-                   std::string("StorageQ=") + queue + "\nentry: WorkQueueElement=" + element);
-      }
-      settings_ = broker;
-      settings_.push_back("PYLMQSC_QMGR=" + qmgr);
-    }
-    std::ofstream(folder_ + "/etc/directory.txt") << directory;
-    std::ofstream(folder_ + "/etc/connectors.ldif") << ldif;
-    settings_.push_back("PYLDIR=file://" + folder_ + "/etc/connectors.ldif/cn=ctx," + root);
-    settings_.push_back("PYLDIREXITS=pyltestfixdir");
-    settings_.push_back("PYL_FIXTURE_DIRECTORY=" + folder_ + "/etc/directory.txt");
-    settings_.push_back("PYLNODENAME=QMNODE");
-    settings_.push_back("PYLMQS_QMGRDIR=" + folder_ + "/qmgr");
-    settings_.push_back("ORVANE_QUVO_HOME=" + folder_);
-    settings_.push_back(std::string("ORVANE_QUVO_LIBPATH=") + BENCH_PLUGIN_PATH);
-    settings_.push_back("NLS1_LOCALEDIR=/usr/share/locale");
-    // The function API's rows run in this process, on the queue manager.
-    if (!overBroker) applySettings();
-    if (!overBroker) {
-      std::mt19937 random(7);
-      std::string data(kFileBytes, '\0');
-      for (char& byte : data) byte = static_cast<char>(random());
-      std::ofstream(folder_ + "/send/large.bin", std::ios::binary) << data;
-    }
-    for (const char* name : {"FTReceive", "FTSend"}) {
-      const pid_t pid = fork();
-      if (pid == 0) {
-        applySettings();
-        const std::string out = folder_ + "/logs/" + name + ".out";
-        freopen(out.c_str(), "w", stdout);
-        freopen(out.c_str(), "a", stderr);
-        const std::string yix = bin("yix");
-        execl(yix.c_str(), yix.c_str(), name, static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      pids_.push_back(pid);
-    }
-    running_ = true;
-    for (const char* name : {"FTReceive", "FTSend"}) {
-      int tries = 0;
-      while (runWith(bin("yixstats") + " -n " + name + " -w 2000 >/dev/null 2>&1") != 0) {
-        if (++tries == 30) {
-          running_ = false;
-          break;
-        }
-      }
-    }
-  }
-  ~Connectors() {
-    if (folder_.empty()) return;
-    for (const char* name : {"FTSend", "FTReceive"})
-      runWith(bin("yixstop") + " -n " + name + " -w 5000 >/dev/null 2>&1");
-    for (pid_t pid : pids_) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    std::filesystem::remove_all(folder_);
-  }
-  void applySettings() const {
-    for (const std::string& setting : settings_) {
-      const size_t equals = setting.find('=');
-      setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
-    }
-  }
-
-  std::string folder_;
-  std::vector<std::string> settings_;
-  std::vector<pid_t> pids_;
-  bool running_ = false;
-};
+using Connectors = bench::FileTransferConnectors;
+using bench::runCommand;
 
 void betweenConnectors(benchmark::State& state) {
   Connectors& connectors = Connectors::shared();
@@ -463,7 +301,7 @@ void gzipFast(benchmark::State& state) {
   }
   const std::string packed = Connectors::shared().folder() + "/text.log.gz";
   for (auto _ : state) {
-    if (run("gzip -1 -c " + textFile() + " > " + packed) != 0) {
+    if (runCommand("gzip -1 -c " + textFile() + " > " + packed) != 0) {
       state.SkipWithError("gzip -1 failed");
       return;
     }

@@ -2,32 +2,23 @@
 // rsync daemon on a loopback port (the client pushes into its module), and
 // by cp followed by sync on every copy (fsync, the connectors' promise that
 // a file stands complete under its name).
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
+#include <utility>
+
+#include "filetransfer_connectors.h"
+#include "rsync_daemon.h"
 
 namespace {
 
 constexpr int kFiles = 1000;
 constexpr size_t kFileBytes = 4096;
-
-int run(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A folder of the files to copy and an empty one to copy them into.
 class PeerFolders {
@@ -66,75 +57,6 @@ class PeerFolders {
   std::string folder_;
 };
 
-// A loopback port free when asked (the daemon binds it right after).
-int freePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = -1;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  close(fd);
-  return port;
-}
-
-bool accepts(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  close(fd);
-  return connected;
-}
-
-// rsync --daemon on a loopback port with one writable module, "ft", over
-// the target folder; stopped at exit.
-class RsyncDaemon {
- public:
-  explicit RsyncDaemon(const PeerFolders& folders) : port_(freePort()) {
-    const std::string config = folders.folder() + "/rsyncd.conf";
-    std::ofstream(config) << "use chroot = no\nuid = " << getuid() << "\ngid = " << getgid()
-                          << "\n[ft]\n  path = " << folders.target() << "\n  read only = no\n";
-    if (port_ < 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      const std::string log = folders.folder() + "/rsyncd.out";
-      freopen(log.c_str(), "w", stdout);
-      freopen(log.c_str(), "a", stderr);
-      const std::string portOption = "--port=" + std::to_string(port_);
-      const std::string configOption = "--config=" + config;
-      execlp("rsync", "rsync", "--daemon", "--no-detach", "--address=127.0.0.1", portOption.c_str(),
-             configOption.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    // A bounded wait for the daemon's listener.
-    for (int tries = 0; tries < 200 && !running_; ++tries) {
-      running_ = accepts(port_);
-      if (!running_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  ~RsyncDaemon() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  RsyncDaemon(const RsyncDaemon&) = delete;
-  RsyncDaemon& operator=(const RsyncDaemon&) = delete;
-
-  bool running() const { return running_; }
-  std::string module() const { return "rsync://127.0.0.1:" + std::to_string(port_) + "/ft/"; }
-
- private:
-  int port_;
-  pid_t pid_ = -1;
-  bool running_ = false;
-};
-
 // Times the copy command once per iteration into an emptied target.
 void copyAll(benchmark::State& state, const PeerFolders& folders, const std::string& command) {
   double seconds = 0;
@@ -143,7 +65,7 @@ void copyAll(benchmark::State& state, const PeerFolders& folders, const std::str
     folders.emptyTarget();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    if (run(command) != 0) {
+    if (bench::runCommand(command) != 0) {
       state.SkipWithError(("the copy failed: " + command).c_str());
       return;
     }
@@ -156,12 +78,12 @@ void copyAll(benchmark::State& state, const PeerFolders& folders, const std::str
 
 void rsyncDaemon(benchmark::State& state) {
   PeerFolders folders;
-  RsyncDaemon daemon(folders);
+  bench::RsyncDaemon daemon("ft", folders.target(), folders.folder());
   if (!daemon.running()) {
     state.SkipWithError("rsync --daemon did not start (is rsync installed?)");
     return;
   }
-  copyAll(state, folders, "rsync -a " + folders.source() + "/ " + daemon.module());
+  copyAll(state, folders, "rsync -a " + folders.source() + "/ " + daemon.moduleUrl());
 }
 
 void copyAndSync(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace bench {
 
@@ -33,12 +34,19 @@ std::vector<std::string> brokerSettings() {
   return out;
 }
 
-double residentBytes(const std::string& process) {
+namespace {
+
+// A "Name:  N kB" line of the process's status, in bytes.
+double statusBytes(const std::string& process, std::string_view name) {
   std::ifstream in("/proc/" + process + "/status");
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) * 1024;
+    if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 &&
+        line[name.size()] == ':')
+      return std::strtod(line.c_str() + name.size() + 1, nullptr) * 1024;
   return -1;
 }
+
+}  // namespace
 
 std::string brokerProcess() {
   const std::string folder = readAssignments(setting("RABBITMQ_ENV_FILE"))["RABBITMQ_DIR"];
@@ -47,21 +55,44 @@ std::string brokerProcess() {
   return folder.empty() || !std::getline(in, pid) ? std::string() : pid;
 }
 
-double cpuSeconds(const std::string& process) {
+double residentBytes(const std::string& process) { return statusBytes(process, "VmRSS"); }
+
+double peakResidentBytes(const std::string& process) { return statusBytes(process, "VmHWM"); }
+
+bool resetPeakResident(const std::string& process) {
+  std::ofstream out("/proc/" + process + "/clear_refs");
+  out << "5\n";
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+namespace {
+
+// Two neighbouring tick fields of the process's stat line, counted from
+// the one after the command name, in seconds; -1 when unknown.
+double statSeconds(const std::string& process, int first) {
   std::ifstream in("/proc/" + process + "/stat");
   std::string line;
   if (!std::getline(in, line)) return -1;
   // The command name in parentheses may hold blanks: fields count from the
-  // last parenthesis, utime and stime being the 12th and 13th after it.
+  // last parenthesis.
   const size_t end = line.rfind(')');
   if (end == std::string::npos) return -1;
   std::istringstream fields(line.substr(end + 1));
   std::string field;
-  for (int i = 0; i < 11; ++i)
+  for (int i = 0; i < first; ++i)
     if (!(fields >> field)) return -1;
-  long long user = -1, system = -1;
-  if (!(fields >> user >> system)) return -1;
-  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  long long one = -1, two = -1;
+  if (!(fields >> one >> two)) return -1;
+  return static_cast<double>(one + two) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+}  // namespace
+
+// utime and stime are the 12th and 13th fields after the name, cutime and
+// cstime the two after them.
+double cpuSeconds(const std::string& process) { return statSeconds(process, 11); }
+
+double waitedChildrenCpuSeconds(const std::string& process) { return statSeconds(process, 13); }
 
 }  // namespace bench

@@ -27,8 +27,20 @@ std::string brokerProcess();
 // when unknown.
 double residentBytes(const std::string& process);
 
+// The peak resident memory of a process (VmHWM) since it started or since
+// the last resetPeakResident, in bytes; -1 when unknown.
+double peakResidentBytes(const std::string& process);
+
+// Starts the process's peak resident memory afresh from its present size;
+// false when the kernel refused.
+bool resetPeakResident(const std::string& process);
+
 // The CPU time (user and system) a process ("self" or a process id) has
 // used so far, in seconds; -1 when unknown.
 double cpuSeconds(const std::string& process);
+
+// The CPU time of the ended children a process has waited for, in
+// seconds; -1 when unknown.
+double waitedChildrenCpuSeconds(const std::string& process);
 
 }  // namespace bench

@@ -197,6 +197,13 @@ WUB_Status WUB_File::closeFile() {
   return status;
 }
 
+WUB_Status WUB_File::syncFile() {
+  if (stream_ == nullptr) return fail(WUB_FileHandleError, "syncFile", __LINE__, 0);
+  if (std::fflush(stream_) != 0 || fdatasync(fileno(stream_)) != 0)
+    return fail(WUB_FileIOError, "syncFile", __LINE__, errno);
+  return WUB_Success;
+}
+
 WUB_Status WUB_File::setPosition(uint32_t position) {
   if (stream_ == nullptr) return fail(WUB_FileHandleError, "setPosition", __LINE__, 0);
   if (fseeko(stream_, static_cast<off_t>(position), SEEK_SET) != 0) {

@@ -60,6 +60,9 @@ class WUB_File : public WUB_Logon {
                           uint32_t dataOptions, uint32_t position, bool mustBeNew,
                           const char* user = nullptr, const char* password = nullptr);
   WUB_Status closeFile();
+  bool isOpen() const { return stream_ != nullptr; }
+  // Puts what was written on the disk (fdatasync); 9 when no file is open.
+  WUB_Status syncFile();
   WUB_Status setPosition(uint32_t position);
   // Reads the next line, record or piece into buffer (size bytes), never
   // past it. 12 at the end of the file.

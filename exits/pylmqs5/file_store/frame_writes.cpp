@@ -157,7 +157,7 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   file->readAt = -1;
   file->joined = nullptr;
   file->joinedRoom = 0;
-  file->view = LogView{-1, nullptr, 0};
+  file->view = LogView{-1, nullptr, 0, 0};
   const int rc = beneath->xOpen(beneath, name, file->below, flags, outFlags);
   if (file->below->pMethods == nullptr) return rc;
   // The methods beneath are of version 3 on every platform this runs on.

@@ -22,6 +22,7 @@ void openLogView(LogView& view, const char* path) {
   view.fd = -1;
   view.bytes = nullptr;
   view.known = 0;
+  view.readSinceDrop = 0;
   if (path == nullptr) return;
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
@@ -44,6 +45,13 @@ bool readLogView(LogView& view, void* out, int amount, int64_t offset) {
     if (offset + amount > view.known) return false;  // a short read: the file tells
   }
   std::memcpy(out, view.bytes + offset, static_cast<size_t>(amount));
+  view.readSinceDrop += amount;
+  if (view.readSinceDrop >= kLogViewResidentBytes) {
+    // The pages stay in the page cache; only this mapping's hold on them
+    // goes, and the next read maps them again.
+    madvise(view.bytes, static_cast<size_t>(view.known), MADV_DONTNEED);
+    view.readSinceDrop = 0;
+  }
   return true;
 }
 

@@ -6,7 +6,10 @@
 // from it only below the size last seen (fstat when a read goes past), so
 // it never touches a page beyond the end. The log is never made shorter
 // while a connection has it open (no journal size limit, no truncating
-// checkpoint; only the last connection's close removes it).
+// checkpoint; only the last connection's close removes it). The pages read
+// through the mapping are let go after every megabyte read, so that
+// the process holds no more of the log than that, however large the
+// messages that pass through it.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +18,14 @@ namespace mqs {
 
 // Plain data: it lives in the file structure SQLite allocates.
 struct LogView {
-  int fd;                // a descriptor of our own (the log has no POSIX locks)
-  unsigned char* bytes;  // the mapping, or null: every read goes to the file
-  int64_t known;         // the file holds at least this many bytes
+  int fd;                 // a descriptor of our own (the log has no POSIX locks)
+  unsigned char* bytes;   // the mapping, or null: every read goes to the file
+  int64_t known;          // the file holds at least this many bytes
+  int64_t readSinceDrop;  // bytes copied since the mapped pages were last let go
 };
+
+// What a view reads before it lets its mapped pages go.
+inline constexpr int64_t kLogViewResidentBytes = int64_t{1} << 20;
 
 // Maps the log at `path`; on any failure the view stays empty.
 void openLogView(LogView& view, const char* path);

@@ -154,6 +154,28 @@ TEST_F(WubFileTest, RecordAndStreamWrites) {
   EXPECT_EQ(get("vb"), "alphabealpha");
 }
 
+// A receiver syncs its file before it names it whole: the bytes written
+// are the file's after the sync, and a file that is not open cannot be.
+TEST_F(WubFileTest, SyncPutsWhatWasWrittenInTheFileAndNeedsAnOpenFile) {
+  std::vector<char> ioBuffer(1 << 16);
+  WUB_File file(ioBuffer.data(), ioBuffer.size());
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(file.syncFile(), WUB_FileHandleError);
+  ASSERT_EQ(file.openFile("synced", dir_.c_str(), WUB_OPEN_WRITE_STREAM, WUB_DATA_BINARY),
+            WUB_Success);
+  EXPECT_TRUE(file.isOpen());
+  const std::string data(3000, 's');
+  uint32_t written = 0, position = 0;
+  ASSERT_EQ(file.writeFile(reinterpret_cast<const uint8_t*>(data.data()),
+                           static_cast<uint32_t>(data.size()), &written, &position),
+            WUB_Success);
+  EXPECT_EQ(file.syncFile(), WUB_Success);
+  EXPECT_EQ(get("synced"), data);
+  EXPECT_EQ(file.closeFile(), WUB_Success);
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(file.syncFile(), WUB_FileHandleError);
+}
+
 TEST_F(WubFileTest, CopyIsExact) {
   std::string data(1500000, '\0');
   std::mt19937 gen(7);

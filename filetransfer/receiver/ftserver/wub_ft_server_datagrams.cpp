@@ -114,6 +114,11 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
       !(transfer_.serverFlags & WUB_SRV_COMPLETED)) {
     transfer_.serverFlags |= WUB_SRV_ALL_DATAGRAMS;
     if (response_.status == WUB_Success) setServerStatus(processOutOfSequenceDatagrams());
+    // Every byte is on the disk before the file's name or its answer says
+    // it is whole (a receiver restored after the close has nothing open).
+    if (file_ && file_->isOpen() && response_.status == WUB_Success &&
+        file_->syncFile() != WUB_Success)
+      setServerStatus(setError(*file_));
     if (file_ && file_->closeFile() != WUB_Success) setServerStatus(setError(*file_));
     result = checkCompletion();
     if (result == WUB_FileTransferComplete && serverStatus() != WUB_FileTransferComplete) {

@@ -360,7 +360,10 @@ WUB_Status WUB_VelaFTServer::commitOutputFile() {
   // Without OverwriteFiles a file that appeared meanwhile stays untouched.
   const unsigned int how = replace ? 0 : RENAME_NOREPLACE;
   const int renamed = renameat2(dirFd, temporary.c_str(), dirFd, target.c_str(), how);
-  const int error = errno;
+  int error = errno;
+  // The new name is on the disk too before the answer tells of it.
+  const int synced = renamed == 0 ? fsync(dirFd) : 0;
+  if (synced != 0) error = errno;
   close(dirFd);
   if (renamed != 0) {
     WUB_Status failed = error == EEXIST ? WUB_OutputFileExists : WUB_FileIOError;
@@ -369,6 +372,11 @@ WUB_Status WUB_VelaFTServer::commitOutputFile() {
                                   qualifiedFilename_, nullptr, "rename", error));
   }
   renamed_ = true;
+  if (synced != 0) {
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(WUB_FileIOError, __FILE__, "commitOutputFile", __LINE__, 0, 0,
+                                  qualifiedFilename_, nullptr, "fsync", error));
+  }
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 

@@ -1,0 +1,173 @@
+#include "filetransfer_connectors.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "run_env.h"
+
+namespace bench {
+
+namespace {
+
+constexpr size_t kLargeFileBytes = 100u * 1000 * 1000;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+int runCommand(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+FileTransferConnectors& FileTransferConnectors::shared() {
+  static FileTransferConnectors connectors(false);
+  return connectors;
+}
+
+FileTransferConnectors& FileTransferConnectors::overBroker() {
+  static FileTransferConnectors connectors(true);
+  return connectors;
+}
+
+std::string FileTransferConnectors::bin(const char* tool) const {
+  return std::string(BENCH_BIN_DIR) + "/" + tool;
+}
+
+double FileTransferConnectors::cpuSeconds() const {
+  double total = 0;
+  for (pid_t pid : pids_) total += bench::cpuSeconds(std::to_string(pid));
+  return total;
+}
+
+int FileTransferConnectors::runWith(const std::string& command) const {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    applySettings();
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void FileTransferConnectors::applySettings() const {
+  for (const std::string& setting : settings_) {
+    const size_t equals = setting.find('=');
+    setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+  }
+}
+
+FileTransferConnectors::FileTransferConnectors(bool overBroker) {
+  const std::vector<std::string> broker = brokerSettings();
+  if (overBroker && broker.empty()) return;
+  char pattern[] = "/tmp/ft-bench-XXXXXX";
+  folder_ = mkdtemp(pattern);
+  for (const char* sub : {"send", "receive", "logs", "etc", "qmgr"})
+    std::filesystem::create_directories(folder_ + "/" + sub);
+  const std::string qmgr = overBroker ? "QFBB" : "QFB";
+  std::string directory = readAll(BENCH_FT_SAMPLES "/fixture_directory.txt");
+  directory +=
+      "server|BENCHSERVER|QFTBENCH@QMT@NETQ@MQSeries|0|0|0|pylmqs5\n"
+      "client|BENCHCLIENT|QFTBENCHREPLY@QMT@NETQ@MQSeries|0|0|0|pylmqs5\n"
+      "service|FTBenchService|0|1,QFTBENCH@QMT@NETQ@MQSeries,BENCHSERVER,COMP\n";
+  replaceAll(directory, "@QMT@", "@" + qmgr + "@");
+  const std::string root = "dc=ftbench,dc=test";
+  std::string ldif;
+  std::istringstream lines(readAll(BENCH_FT_SAMPLES "/filetransfer_connectors.ldif"));
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] == '#')
+      continue;
+    else if (!(ldif.empty() && line.empty()))
+      ldif += line + "\n";
+  replaceAll(ldif, "@ROOT@", root);
+  replaceAll(ldif, "@RDN@", "ftbench");
+  replaceAll(ldif, "@SENDPATH@", folder_ + "/send");
+  replaceAll(ldif, "@RECEIVEPATH@", folder_ + "/receive");
+  replaceAll(ldif, "@MESSAGELIBRARY@", "wubmsg");
+  if (overBroker) {
+    replaceAll(directory, "|pylmqs5", "|pylmqsc5");
+    for (const char* queue : {"FTSENDWQ", "FTRECVWQ"}) {
+      const std::string element = std::string(queue) + "ELEM";
+      directory +=
+          "server|" + element + "|Q" + queue + "@QW" + qmgr + "@NETQ@MQSeries|0|0|0|pylmqs5\n";
+      replaceAll(ldif, std::string("StorageQ=") + queue,
+                 std::string("StorageQ=") + queue + "\nentry: WorkQueueElement=" + element);
+    }
+    settings_ = broker;
+    settings_.push_back("PYLMQSC_QMGR=" + qmgr);
+  }
+  std::ofstream(folder_ + "/etc/directory.txt") << directory;
+  std::ofstream(folder_ + "/etc/connectors.ldif") << ldif;
+  settings_.push_back("PYLDIR=file://" + folder_ + "/etc/connectors.ldif/cn=ctx," + root);
+  settings_.push_back("PYLDIREXITS=pyltestfixdir");
+  settings_.push_back("PYL_FIXTURE_DIRECTORY=" + folder_ + "/etc/directory.txt");
+  settings_.push_back("PYLNODENAME=QMNODE");
+  settings_.push_back("PYLMQS_QMGRDIR=" + folder_ + "/qmgr");
+  settings_.push_back("ORVANE_QUVO_HOME=" + folder_);
+  settings_.push_back(std::string("ORVANE_QUVO_LIBPATH=") + BENCH_PLUGIN_PATH);
+  settings_.push_back("NLS1_LOCALEDIR=/usr/share/locale");
+  if (!overBroker) {
+    // The function API's rows run in this process, on the queue manager.
+    applySettings();
+    std::mt19937 random(7);
+    std::string data(kLargeFileBytes, '\0');
+    for (char& byte : data) byte = static_cast<char>(random());
+    std::ofstream(folder_ + "/send/large.bin", std::ios::binary) << data;
+  }
+  for (const char* name : {"FTReceive", "FTSend"}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      applySettings();
+      const std::string out = folder_ + "/logs/" + name + ".out";
+      freopen(out.c_str(), "w", stdout);
+      freopen(out.c_str(), "a", stderr);
+      const std::string yix = bin("yix");
+      execl(yix.c_str(), yix.c_str(), name, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    pids_.push_back(pid);
+  }
+  running_ = true;
+  for (const char* name : {"FTReceive", "FTSend"}) {
+    int tries = 0;
+    while (runWith(bin("yixstats") + " -n " + name + " -w 2000 >/dev/null 2>&1") != 0) {
+      if (++tries == 30) {
+        running_ = false;
+        break;
+      }
+    }
+  }
+}
+
+FileTransferConnectors::~FileTransferConnectors() {
+  if (folder_.empty()) return;
+  for (const char* name : {"FTSend", "FTReceive"})
+    runWith(bin("yixstop") + " -n " + name + " -w 5000 >/dev/null 2>&1");
+  for (pid_t pid : pids_) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  std::filesystem::remove_all(folder_);
+}
+
+}  // namespace bench

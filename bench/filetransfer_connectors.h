@@ -1,0 +1,51 @@
+// The two connectors of samples/filetransfer as yix processes, and a server
+// element of the bench's own, all on one queue manager in a folder of their
+// own; or the two over the run's throw-away broker, each keeping its work
+// queue on a queue manager of its own as the broker cannot browse. Started
+// on first use, stopped at exit.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The exit status of a shell command, or -1 when it did not exit.
+int runCommand(const std::string& command);
+
+class FileTransferConnectors {
+ public:
+  static FileTransferConnectors& shared();
+  // Not running when the run names no broker (RABBITMQ_ENV_FILE).
+  static FileTransferConnectors& overBroker();
+  FileTransferConnectors(const FileTransferConnectors&) = delete;
+  FileTransferConnectors& operator=(const FileTransferConnectors&) = delete;
+
+  bool running() const { return running_; }
+  // Holds send/, receive/, logs/, etc/ and qmgr/.
+  const std::string& folder() const { return folder_; }
+  // A program of the build's bin/.
+  std::string bin(const char* tool) const;
+  // The connector processes, the receiving one first.
+  const std::vector<pid_t>& pids() const { return pids_; }
+  // The CPU time both connector processes have used so far, in seconds.
+  double cpuSeconds() const;
+  // Runs a shell command with this pair's settings in its environment
+  // (never on its command line: they hold the broker's password); its exit
+  // status, -1 when it did not exit.
+  int runWith(const std::string& command) const;
+
+ private:
+  explicit FileTransferConnectors(bool overBroker);
+  ~FileTransferConnectors();
+  void applySettings() const;
+
+  std::string folder_;
+  std::vector<std::string> settings_;
+  std::vector<pid_t> pids_;
+  bool running_ = false;
+};
+
+}  // namespace bench
