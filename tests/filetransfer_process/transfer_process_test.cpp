@@ -67,10 +67,17 @@ TEST_P(TransferModes, ThreeFilesArriveByteIdentical) {
     ++entries;
   EXPECT_EQ(entries, std::size(kThreeFiles));
   if (overBroker_) {
-    // The files went through the broker's queue of the receiving service.
-    const std::vector<std::string> queues =
-        rabbitmq_test::listQueues(rabbitmq_test::BrokerServer::shared().dir);
-    EXPECT_NE(std::find(queues.begin(), queues.end(), "QFTRECV@" + qmgr_), queues.end());
+    // The files went through the broker's queue of the receiving service. A
+    // loaded broker can leave a queue out of one listing: look again.
+    const std::string receiving = "QFTRECV@" + qmgr_;
+    std::vector<std::string> queues;
+    EXPECT_TRUE(within(std::chrono::seconds(30),
+                       [&] {
+                         queues =
+                             rabbitmq_test::listQueues(rabbitmq_test::BrokerServer::shared().dir);
+                         return std::find(queues.begin(), queues.end(), receiving) != queues.end();
+                       }))
+        << receiving << " is not among the broker's " << queues.size() << " queues";
     // The work queues stayed on the connectors' own queue manager.
     for (const std::string& queue : queues)
       EXPECT_FALSE(queue.find("WQ") != std::string::npos && queue.find(qmgr_) != std::string::npos)
