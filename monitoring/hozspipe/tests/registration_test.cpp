@@ -375,13 +375,14 @@ TEST_F(Registration, AnUnansweredRegistrationHoldsNoCallUpAndKeepsItsRecords) {
   ASSERT_TRUE(state.registration);
   EXPECT_TRUE(state.registration->awaiting());
   EXPECT_FALSE(state.connected);
-  const auto recordOf = [](unsigned char seed) {
+  // Three records told apart by their first byte, each counting up from it.
+  const auto countingFrom = [](unsigned char first) {
     std::vector<unsigned char> bytes(100);
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(seed + i);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(first + i);
     return bytes;
   };
-  for (unsigned char seed : {1, 2, 3}) {
-    const auto bytes = recordOf(seed);
+  for (unsigned char first : {1, 2, 3}) {
+    const auto bytes = countingFrom(first);
     DataOutput(state, 4, bytes.data(), static_cast<uint32_t>(bytes.size()));
   }
   EXPECT_FALSE(state.connected);
