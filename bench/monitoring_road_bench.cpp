@@ -3,8 +3,14 @@
 // records to the test agent, which drains them; beside it the same job over
 // the same directory exit without the monitoring exit (the floor), and the
 // job with the exit but without an agent, or with a killed agent's anchor. One
-// client process, one server thread, over the embedded queue manager. The
-// row's time is the time per request.
+// client process, one server thread, over the embedded queue manager, on the
+// CPUs the benchmark was given. The four jobs run in rounds, one after the
+// other in an order that turns each round, so that a change of load meets
+// every job alike; each row gives its job's medians over the rounds. The
+// row's time is the wall time per request; beside it the client's and the
+// server's CPU time per request, from a long and a short run of the job, so
+// that the processes' start and end fall out. On a busy machine the CPU time
+// shows the road's cost where the wall time shows the scheduler's.
 // The agent rows: the same monitored job at full speed, each process on a
 // CPU of its own, drained by the agent juqapipe itself or by the test
 // agent; the row's time is the agent's CPU time per request, and `lost`
@@ -16,6 +22,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -78,44 +85,139 @@ struct Row {
   Agent agent;
 };
 
-void oneClient(benchmark::State& state, Row row) {
-  const std::string configured = bench::setting("BENCH_ROAD_REQUESTS");
-  const std::string requests = configured.empty() ? std::to_string(kDefaultRequests) : configured;
-  const std::string folder = road::queueManagerFolder() + row.folder;
-  const bool monitored = row.agent != Agent::noExit;
-  for (auto _ : state) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::vector<std::string> environment =
-        childEnvironment(folder, writeDirectory(folder, monitored));
-    const std::string instance = "B" + std::to_string(getpid()) + row.instanceMark;
-    environment.push_back("HOZINSTANCE=" + instance);
-    pid_t agent = -1;
-    if (row.agent == Agent::live || row.agent == Agent::dead) {
-      agent = startProcess({BENCH_TEST_AGENT}, environment, folder + "/agent.out");
-      if (agent < 0 || !agentReady(folder + "/agent.out")) {
-        state.SkipWithError("the test agent did not start");
-        return;
-      }
-    }
-    if (row.agent == Agent::dead) {
-      // Killed, it leaves its anchor behind for the exits to find.
-      kill(agent, SIGKILL);
-      waitpid(agent, nullptr, 0);
-      agent = -1;
-    }
-    const JobResult job =
-        runJob({BENCH_SAMPLES_DIR "/pyl_sample_server", "-t", "1", "-n", requests},
-               {{BENCH_SAMPLES_DIR "/pyl_sample_client", "-n", requests, "-b", "1024"}},
-               environment, folder);
-    if (agent > 0) {
-      kill(agent, SIGTERM);
-      waitpid(agent, nullptr, 0);
-    }
-    vela_test::removeInstanceObjects(instance);
-    if (!recordJob(state, job, folder)) return;
-  }
+// The job with `requests` requests, as the row has it.
+JobResult roadJob(const Row& row, long requests, const std::string& folder) {
   std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> environment =
+      childEnvironment(folder, writeDirectory(folder, row.agent != Agent::noExit));
+  const std::string instance = "B" + std::to_string(getpid()) + row.instanceMark;
+  environment.push_back("HOZINSTANCE=" + instance);
+  pid_t agent = -1;
+  if (row.agent == Agent::live || row.agent == Agent::dead) {
+    agent = startProcess({BENCH_TEST_AGENT}, environment, folder + "/agent.out");
+    if (agent < 0 || !agentReady(folder + "/agent.out")) {
+      if (agent > 0) kill(agent, SIGKILL), waitpid(agent, nullptr, 0);
+      vela_test::removeInstanceObjects(instance);
+      return {};
+    }
+  }
+  if (row.agent == Agent::dead) {
+    // Killed, it leaves its anchor behind for the exits to find.
+    kill(agent, SIGKILL);
+    waitpid(agent, nullptr, 0);
+    agent = -1;
+  }
+  const std::string count = std::to_string(requests);
+  const JobResult job = runJob(
+      {BENCH_SAMPLES_DIR "/pyl_sample_server", "-t", "1", "-n", count},
+      {{BENCH_SAMPLES_DIR "/pyl_sample_client", "-n", count, "-b", "1024"}}, environment, folder);
+  if (agent > 0) {
+    kill(agent, SIGTERM);
+    waitpid(agent, nullptr, 0);
+  }
+  vela_test::removeInstanceObjects(instance);
+  return job;
+}
+
+const Row kRoadRows[] = {{"monitoring/road/exit", "/monitoring-exit", 'M', Agent::live},
+                         {"monitoring/road/noagent", "/monitoring-noagent", 'N', Agent::none},
+                         {"monitoring/road/deadagent", "/monitoring-deadagent", 'D', Agent::dead},
+                         {"monitoring/road/floor", "/monitoring-floor", 'F', Agent::noExit}};
+constexpr size_t kRoadJobs = std::size(kRoadRows);
+constexpr size_t kRounds = 7;
+
+// One job's figures in each round.
+struct RoadFigures {
+  std::vector<double> perSecond, medianMicros, p99Micros, clientCpuMicros, serverCpuMicros,
+      cpuMicros;
+};
+
+struct RoadRounds {
+  std::string failure;  // empty when every job ran cleanly
+  RoadFigures jobs[kRoadJobs];
+};
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Microseconds of CPU a request beyond the short run's.
+double cpuMicrosPerRequest(double longSeconds, double shortSeconds, long longCount,
+                           long shortCount) {
+  return (longSeconds - shortSeconds) * 1e6 / static_cast<double>(longCount - shortCount);
+}
+
+RoadRounds runRounds() {
+  RoadRounds rounds;
+  const std::string configured = bench::setting("BENCH_ROAD_REQUESTS");
+  const long requests = configured.empty() ? kDefaultRequests : std::stol(configured);
+  // A tenth of the requests: start and end weigh as in the long run.
+  const long shortRequests = requests / 10;
+  if (shortRequests < 1) {
+    rounds.failure = "BENCH_ROAD_REQUESTS is below 10";
+    return rounds;
+  }
+  for (size_t round = 0; round < kRounds; ++round) {
+    for (size_t turn = 0; turn < kRoadJobs; ++turn) {
+      const size_t index = (round + turn) % kRoadJobs;
+      const Row& row = kRoadRows[index];
+      const std::string folder = road::queueManagerFolder() + row.folder;
+      const JobResult brief = roadJob(row, shortRequests, folder);
+      const JobResult job = brief.clean ? roadJob(row, requests, folder) : brief;
+      if (!job.clean) {
+        rounds.failure = std::string(row.name) +
+                         ": a sample process or the agent failed; the "
+                         "output is in " +
+                         folder;
+        return rounds;
+      }
+      std::filesystem::remove_all(folder);
+      RoadFigures& figures = rounds.jobs[index];
+      const double client = cpuMicrosPerRequest(job.clientCpuSeconds, brief.clientCpuSeconds,
+                                                requests, shortRequests);
+      const double server = cpuMicrosPerRequest(job.serverCpuSeconds, brief.serverCpuSeconds,
+                                                requests, shortRequests);
+      figures.perSecond.push_back(job.perSecond);
+      figures.medianMicros.push_back(job.medianMicros);
+      figures.p99Micros.push_back(job.p99Micros);
+      figures.clientCpuMicros.push_back(client);
+      figures.serverCpuMicros.push_back(server);
+      figures.cpuMicros.push_back(client + server);
+    }
+  }
+  return rounds;
+}
+
+// The rounds run once, for whichever road row comes first.
+const RoadRounds& roadRounds() {
+  static const RoadRounds rounds = runRounds();
+  return rounds;
+}
+
+void roadRow(benchmark::State& state, size_t index) {
+  for (auto _ : state) {
+    const RoadRounds& rounds = roadRounds();
+    if (!rounds.failure.empty()) {
+      state.SkipWithError(rounds.failure.c_str());
+      return;
+    }
+    const RoadFigures& figures = rounds.jobs[index];
+    state.SetIterationTime(1.0 / median(figures.perSecond));
+    state.counters["requests/s"] = median(figures.perSecond);
+    state.counters["median_us"] = median(figures.medianMicros);
+    state.counters["p99_us"] = median(figures.p99Micros);
+    state.counters["client_cpu_us"] = median(figures.clientCpuMicros);
+    state.counters["server_cpu_us"] = median(figures.serverCpuMicros);
+    state.counters["cpu_us"] = median(figures.cpuMicros);
+    // Against the live road of the same round: a load that changes from
+    // round to round falls out of each ratio.
+    std::vector<double> ratios;
+    for (size_t round = 0; round < figures.cpuMicros.size(); ++round)
+      ratios.push_back(figures.cpuMicros[round] / rounds.jobs[0].cpuMicros[round]);
+    state.counters["cpu_vs_exit"] = median(ratios);
+  }
 }
 
 // Enough requests that the agent's start weighs nothing beside them.
@@ -226,14 +328,9 @@ void agentDrains(benchmark::State& state, bool juqapipe) {
 }
 
 const bool registered = [] {
-  const Row rows[] = {{"monitoring/road/exit", "/monitoring-exit", 'M', Agent::live},
-                      {"monitoring/road/noagent", "/monitoring-noagent", 'N', Agent::none},
-                      {"monitoring/road/deadagent", "/monitoring-deadagent", 'D', Agent::dead},
-                      {"monitoring/road/floor", "/monitoring-floor", 'F', Agent::noExit}};
-  for (const Row& row : rows)
-    benchmark::RegisterBenchmark(row.name, oneClient, row)
+  for (size_t index = 0; index < kRoadJobs; ++index)
+    benchmark::RegisterBenchmark(kRoadRows[index].name, roadRow, index)
         ->Iterations(1)
-        ->Repetitions(7)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
   bench::addComparison(
@@ -249,6 +346,28 @@ const bool registered = [] {
       "the same job with the exit loaded and a killed agent's anchor left behind: time per "
       "request (peer: with the agent draining; goal: within 1.1 times)",
       "monitoring/road/deadagent", "monitoring/road/exit", bench::Quantity::Time);
+  bench::addCounter(
+      "the job with the exit loaded in both and the test agent draining: the client's and the "
+      "server's CPU µs per request, start and end left out (peer: the same job without the "
+      "exit)",
+      "monitoring/road/exit", "monitoring/road/floor", "cpu_us");
+  bench::addCounter(
+      "the same job with the exit loaded and no agent running: the client's and the server's CPU "
+      "µs per request (peer: with the agent draining; goal: within 1.1 times)",
+      "monitoring/road/noagent", "monitoring/road/exit", "cpu_us");
+  bench::addCounter(
+      "the same job with the exit loaded and a killed agent's anchor left behind: the client's "
+      "and the server's CPU µs per request (peer: with the agent draining; goal: within 1.1 "
+      "times)",
+      "monitoring/road/deadagent", "monitoring/road/exit", "cpu_us");
+  bench::addCounter(
+      "no agent running: the CPU µs per request against the agent-draining job's of the same "
+      "round, median of the rounds (goal: within 1.1)",
+      "monitoring/road/noagent", "", "cpu_vs_exit");
+  bench::addCounter(
+      "a killed agent's anchor left behind: the CPU µs per request against the agent-draining "
+      "job's of the same round, median of the rounds (goal: within 1.1)",
+      "monitoring/road/deadagent", "", "cpu_vs_exit");
   for (bool juqapipe : {true, false})
     benchmark::RegisterBenchmark(juqapipe ? "monitoring/agent/juqapipe" : "monitoring/agent/test",
                                  agentDrains, juqapipe)
