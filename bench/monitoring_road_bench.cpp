@@ -125,7 +125,7 @@ const Row kRoadRows[] = {{"monitoring/road/exit", "/monitoring-exit", 'M', Agent
                          {"monitoring/road/deadagent", "/monitoring-deadagent", 'D', Agent::dead},
                          {"monitoring/road/floor", "/monitoring-floor", 'F', Agent::noExit}};
 constexpr size_t kRoadJobs = std::size(kRoadRows);
-constexpr size_t kRounds = 7;
+constexpr size_t kRounds = 9;
 
 // One job's figures in each round.
 struct RoadFigures {
