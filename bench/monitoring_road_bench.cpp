@@ -125,6 +125,7 @@ const Row kRoadRows[] = {{"monitoring/road/exit", "/monitoring-exit", 'M', Agent
                          {"monitoring/road/deadagent", "/monitoring-deadagent", 'D', Agent::dead},
                          {"monitoring/road/floor", "/monitoring-floor", 'F', Agent::noExit}};
 constexpr size_t kRoadJobs = std::size(kRoadRows);
+constexpr size_t kLiveRoad = 0;  // the peer of the rows' ratios
 constexpr size_t kRounds = 9;
 
 // One job's figures in each round.
@@ -152,11 +153,13 @@ double cpuMicrosPerRequest(double longSeconds, double shortSeconds, long longCou
 RoadRounds runRounds() {
   RoadRounds rounds;
   const std::string configured = bench::setting("BENCH_ROAD_REQUESTS");
-  const long requests = configured.empty() ? kDefaultRequests : std::stol(configured);
+  const bool counted = !configured.empty() && configured.size() < 10 &&
+                       configured.find_first_not_of("0123456789") == std::string::npos;
+  const long requests = configured.empty() ? kDefaultRequests : counted ? std::stol(configured) : 0;
   // A tenth of the requests: start and end weigh as in the long run.
   const long shortRequests = requests / 10;
   if (shortRequests < 1) {
-    rounds.failure = "BENCH_ROAD_REQUESTS is below 10";
+    rounds.failure = "BENCH_ROAD_REQUESTS takes a count of 10 or more";
     return rounds;
   }
   for (size_t round = 0; round < kRounds; ++round) {
@@ -167,10 +170,7 @@ RoadRounds runRounds() {
       const JobResult brief = roadJob(row, shortRequests, folder);
       const JobResult job = brief.clean ? roadJob(row, requests, folder) : brief;
       if (!job.clean) {
-        rounds.failure = std::string(row.name) +
-                         ": a sample process or the agent failed; the "
-                         "output is in " +
-                         folder;
+        rounds.failure = std::string(row.name) + ": a process of the job failed; see " + folder;
         return rounds;
       }
       std::filesystem::remove_all(folder);
@@ -215,7 +215,7 @@ void roadRow(benchmark::State& state, size_t index) {
     // round to round falls out of each ratio.
     std::vector<double> ratios;
     for (size_t round = 0; round < figures.cpuMicros.size(); ++round)
-      ratios.push_back(figures.cpuMicros[round] / rounds.jobs[0].cpuMicros[round]);
+      ratios.push_back(figures.cpuMicros[round] / rounds.jobs[kLiveRoad].cpuMicros[round]);
     state.counters["cpu_vs_exit"] = median(ratios);
   }
 }
