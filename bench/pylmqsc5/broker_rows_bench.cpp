@@ -243,6 +243,17 @@ const bool registered = [] {
                                  "at most 1.3)",
                              "pylmqsc5/api" + pinned, "pylmqsc5/plain" + pinned,
                              bench::Quantity::Time);
+        // What the confirms alone take, and what is left to our processes.
+        bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
+                                 "the plain peers with the exit's confirms and message properties "
+                                 "against the plain peers",
+                             "pylmqsc5/plain-confirm-exit" + pinned, "pylmqsc5/plain" + pinned,
+                             bench::Quantity::Time);
+        bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
+                                 "the function API over pylmqsc5 against the plain peers with the "
+                                 "exit's confirms and message properties",
+                             "pylmqsc5/api" + pinned, "pylmqsc5/plain-confirm-exit" + pinned,
+                             bench::Quantity::Time);
         bench::addCounter("pylmqsc5: " + kind + " broker CPU per request" + on +
                               "for the function API over pylmqsc5 against the plain peers, "
                               "set-up left out, in µs (goal at most 1.2)",
