@@ -234,8 +234,11 @@ const bool registered = [] {
       // Pinned: to as many CPUs as the job has processes, and to half as many.
       for (const int cpus : {processesOf(clients), (processesOf(clients) + 1) / 2}) {
         const std::string pinned = tail + "/cpus-" + std::to_string(cpus);
-        for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainConfirmExit})
+        for (Road road :
+             {Road::FunctionApi, Road::Plain, Road::PlainConfirmExit, Road::FunctionApiFlat}) {
+          if (road == Road::FunctionApiFlat && persistent) continue;
           add(roadName(road) + pinned, road, clients, persistent, cpus);
+        }
         const std::string on =
             " of " + std::to_string(clients) + " client(s) on " + std::to_string(cpus) + " CPUs: ";
         bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
@@ -243,10 +246,35 @@ const bool registered = [] {
                                  "at most 1.3)",
                              "pylmqsc5/api" + pinned, "pylmqsc5/plain" + pinned,
                              bench::Quantity::Time);
+        // What the confirms alone take, and what is left to our processes.
+        bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
+                                 "the plain peers with the exit's confirms and message properties "
+                                 "against the plain peers",
+                             "pylmqsc5/plain-confirm-exit" + pinned, "pylmqsc5/plain" + pinned,
+                             bench::Quantity::Time);
+        bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
+                                 "the function API over pylmqsc5 against the plain peers with the "
+                                 "exit's confirms and message properties",
+                             "pylmqsc5/api" + pinned, "pylmqsc5/plain-confirm-exit" + pinned,
+                             bench::Quantity::Time);
         bench::addCounter("pylmqsc5: " + kind + " broker CPU per request" + on +
                               "for the function API over pylmqsc5 against the plain peers, "
                               "set-up left out, in µs (goal at most 1.2)",
                           "pylmqsc5/api" + pinned, "pylmqsc5/plain" + pinned, "broker_steady_us");
+        if (!persistent) {
+          // What the request queue's broker priorities take.
+          const std::string flat =
+              " against the plain peers, over queues without broker "
+              "priorities (PYLMQSC_MAX_PRIORITY=0)";
+          bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
+                                   "the function API over pylmqsc5" + flat,
+                               "pylmqsc5/api-no-priorities" + pinned, "pylmqsc5/plain" + pinned,
+                               bench::Quantity::Time);
+          bench::addCounter(
+              "pylmqsc5: " + kind + " broker CPU per request" + on +
+                  "for the function API over pylmqsc5" + flat + ", set-up left out, in µs",
+              "pylmqsc5/api-no-priorities" + pinned, "pylmqsc5/plain" + pinned, "broker_steady_us");
+        }
         bench::addCounter("pylmqsc5: " + kind + " broker CPU per request" + on +
                               "for the plain peers with the exit's confirms and message "
                               "properties against the plain peers, set-up left out, in µs",
