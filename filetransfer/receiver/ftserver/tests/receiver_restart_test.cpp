@@ -50,6 +50,36 @@ TEST_F(ReceiverFlow, ARestartInsideDatagram7Record3SkipsRecords0To3AndGoesOnAtTh
   }
 }
 
+// The only checkpoint of a datagram is the one after its last record: a
+// stop after datagram 7 is written, before its checkpoint, leaves the record
+// of datagram 6 and a file that holds 7 (whole or in part). The restart cuts
+// the file back to the record's end and takes 7 again.
+TEST_F(ReceiverFlow, AStopBeforeADatagramsCheckpointWritesItAgainFromTheRecordBefore) {
+  startDispatcher();
+  for (size_t kept : {size_t{0}, size_t{25}, size_t{50}}) {
+    const std::string tid = "T-UNCHECKED-" + std::to_string(kept);
+    const std::string name = "unchecked" + std::to_string(kept) + ".dat";
+    TransferMessages t(tid.c_str(), 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
+    const File f = file(8, 5);
+    sendRequest(t.request(0, fd));
+    sendDatagrams(t, fd, f, {1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(received(t, 6));
+    const std::vector<uint8_t> stored = storedRecord(t);
+    WUB_TransferRecord record{};
+    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
+    ASSERT_EQ(record.lastCompletedMsgNumber, 6u);
+    ASSERT_EQ(record.restartRecordIndex, -1);
+    std::string temporary;
+    ASSERT_TRUE(plugIn().run(
+        [&](ReceiverTestPlugIn& p) { temporary = p.receiver(key(t))->temporaryFilename(); }));
+    ASSERT_FALSE(temporary.empty());
+    write(temporary, contents(temporary) + joined(f.datagrams[6]).substr(0, kept));
+    restartFrom(t, stored);
+    finish(t, fd, f, {7, 8}, name);
+  }
+}
+
 TEST_F(ReceiverFlow, ARestartedReceiverKeepsTheAnnouncedCountAndCountsTheKeptDatagrams) {
   startDispatcher();
   // With the last checkpoint, and with the one before it: the stop came
