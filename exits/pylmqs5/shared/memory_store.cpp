@@ -254,7 +254,8 @@ int MemoryAccess::add(int64_t queueId, const MessageRecord& message, const UnitO
   uint8_t* to = layout_.block(first);
   std::memcpy(to, head.data(), head.size());
   // An empty message has no bytes to point at.
-  if (!message.data.empty()) std::memcpy(to + head.size(), message.data.data(), message.data.size());
+  if (!message.data.empty())
+    std::memcpy(to + head.size(), message.data.data(), message.data.size());
   Entry& e = *layout_.entry(slot);
   e.priority = message.priority;
   e.backoutCount = message.backoutCount;
