@@ -97,6 +97,28 @@ class ReceiverFlow : public ReceiverTest {
     });
     return stored;
   }
+  // What a connector stopped inside datagram 7 of a file of eight
+  // datagrams of five records leaves: the transfer record stored after
+  // datagram 6 and the receiver's temporary file.
+  struct StoppedAt7 {
+    std::vector<uint8_t> stored;
+    WUB_TransferRecord record{};
+    std::string temporary;
+  };
+  void sendUpTo6(TransferMessages& t, const WUB_FileDescriptor& fd, const File& f,
+                 StoppedAt7* stop) {
+    sendRequest(t.request(0, fd));
+    sendDatagrams(t, fd, f, {1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(received(t, 6));
+    stop->stored = storedRecord(t);
+    ASSERT_TRUE(plugIn().run(
+        [&](ReceiverTestPlugIn& p) { stop->temporary = p.receiver(key(t))->temporaryFilename(); }));
+    ASSERT_EQ(WUB_Success,
+              WUB_DecodeTransferRecord(stop->stored.data(), stop->stored.size(), &stop->record));
+    ASSERT_EQ(stop->record.lastCompletedMsgNumber, 6u);
+    ASSERT_EQ(stop->record.eofPosition, 300u);
+    ASSERT_FALSE(stop->temporary.empty());
+  }
   // Rebuilds the file's receiver from a stored record, as a restarted
   // connector does.
   void restartFrom(const TransferMessages& t, const std::vector<uint8_t>& stored) {

@@ -22,30 +22,22 @@ TEST_F(ReceiverFlow, ARestartInsideDatagram7Record3SkipsRecords0To3AndGoesOnAtTh
     TransferMessages t(tid.c_str(), 1);
     const WUB_FileDescriptor fd = t.descriptor(name.c_str());
     const File f = file(8, 5);
-    sendRequest(t.request(0, fd));
-    sendDatagrams(t, fd, f, {1, 2, 3, 4, 5, 6});
-    ASSERT_TRUE(received(t, 6));
-    std::vector<uint8_t> stored = storedRecord(t);
-    std::string temporary;
-    ASSERT_TRUE(plugIn().run(
-        [&](ReceiverTestPlugIn& p) { temporary = p.receiver(key(t))->temporaryFilename(); }));
-    WUB_TransferRecord record{};
-    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
-    ASSERT_EQ(record.lastCompletedMsgNumber, 6u);
-    ASSERT_EQ(record.eofPosition, 300u);
+    StoppedAt7 stop;
+    sendUpTo6(t, fd, f, &stop);
+    if (HasFatalFailure()) return;
     // The connector stopped after the checkpoint of datagram 7's record
     // and had written a little more before it died.
     const std::string written = joined(records(7, lastWritten + 1));
     const uint32_t more = static_cast<uint32_t>(written.size());
+    WUB_TransferRecord& record = stop.record;
     record.restartRecordIndex = lastWritten;
     record.eofPosition += more;
     record.totalDataBytesWritten += more;
     record.totalInputBytesProcessed += more;
     record.totalDataBytesReceived += more;
-    WUB_EncodeTransferRecord(record, stored.data());
-    ASSERT_FALSE(temporary.empty());
-    write(temporary, contents(temporary) + written + "written after the checkpoint");
-    restartFrom(t, stored);
+    WUB_EncodeTransferRecord(record, stop.stored.data());
+    write(stop.temporary, contents(stop.temporary) + written + "written after the checkpoint");
+    restartFrom(t, stop.stored);
     finish(t, fd, f, {7, 8}, name);
   }
 }
@@ -62,20 +54,12 @@ TEST_F(ReceiverFlow, AStopBeforeADatagramsCheckpointWritesItAgainFromTheRecordBe
     TransferMessages t(tid.c_str(), 1);
     const WUB_FileDescriptor fd = t.descriptor(name.c_str());
     const File f = file(8, 5);
-    sendRequest(t.request(0, fd));
-    sendDatagrams(t, fd, f, {1, 2, 3, 4, 5, 6});
-    ASSERT_TRUE(received(t, 6));
-    const std::vector<uint8_t> stored = storedRecord(t);
-    WUB_TransferRecord record{};
-    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
-    ASSERT_EQ(record.lastCompletedMsgNumber, 6u);
-    ASSERT_EQ(record.restartRecordIndex, -1);
-    std::string temporary;
-    ASSERT_TRUE(plugIn().run(
-        [&](ReceiverTestPlugIn& p) { temporary = p.receiver(key(t))->temporaryFilename(); }));
-    ASSERT_FALSE(temporary.empty());
-    write(temporary, contents(temporary) + joined(f.datagrams[6]).substr(0, kept));
-    restartFrom(t, stored);
+    StoppedAt7 stop;
+    sendUpTo6(t, fd, f, &stop);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(stop.record.restartRecordIndex, -1);
+    write(stop.temporary, contents(stop.temporary) + joined(f.datagrams[6]).substr(0, kept));
+    restartFrom(t, stop.stored);
     finish(t, fd, f, {7, 8}, name);
   }
 }
