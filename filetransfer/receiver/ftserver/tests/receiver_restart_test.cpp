@@ -17,13 +17,8 @@ TEST_F(ReceiverFlow, ARestartInsideDatagram7Record3SkipsRecords0To3AndGoesOnAtTh
   startDispatcher();
   // Record 3 of five, and the last record: the datagram is still to finish.
   for (int16_t lastWritten : {int16_t{3}, int16_t{4}}) {
-    const std::string tid = "T-RESTART-" + std::to_string(lastWritten);
-    const std::string name = "restart" + std::to_string(lastWritten) + ".dat";
-    TransferMessages t(tid.c_str(), 1);
-    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
-    const File f = file(8, 5);
-    StoppedAt7 stop;
-    sendUpTo6(t, fd, f, &stop);
+    StoppedAt7 stop("RESTART-" + std::to_string(lastWritten));
+    sendUpTo6(&stop);
     if (HasFatalFailure()) return;
     // The connector stopped after the checkpoint of datagram 7's record
     // and had written a little more before it died.
@@ -37,8 +32,8 @@ TEST_F(ReceiverFlow, ARestartInsideDatagram7Record3SkipsRecords0To3AndGoesOnAtTh
     record.totalDataBytesReceived += more;
     WUB_EncodeTransferRecord(record, stop.stored.data());
     write(stop.temporary, contents(stop.temporary) + written + "written after the checkpoint");
-    restartFrom(t, stop.stored);
-    finish(t, fd, f, {7, 8}, name);
+    restartFrom(stop.t, stop.stored);
+    finish(stop.t, stop.fd, stop.f, {7, 8}, stop.name);
   }
 }
 
@@ -49,18 +44,13 @@ TEST_F(ReceiverFlow, ARestartInsideDatagram7Record3SkipsRecords0To3AndGoesOnAtTh
 TEST_F(ReceiverFlow, AStopBeforeADatagramsCheckpointWritesItAgainFromTheRecordBefore) {
   startDispatcher();
   for (size_t kept : {size_t{0}, size_t{25}, size_t{50}}) {
-    const std::string tid = "T-UNCHECKED-" + std::to_string(kept);
-    const std::string name = "unchecked" + std::to_string(kept) + ".dat";
-    TransferMessages t(tid.c_str(), 1);
-    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
-    const File f = file(8, 5);
-    StoppedAt7 stop;
-    sendUpTo6(t, fd, f, &stop);
+    StoppedAt7 stop("UNCHECKED-" + std::to_string(kept));
+    sendUpTo6(&stop);
     if (HasFatalFailure()) return;
     ASSERT_EQ(stop.record.restartRecordIndex, -1);
-    write(stop.temporary, contents(stop.temporary) + joined(f.datagrams[6]).substr(0, kept));
-    restartFrom(t, stop.stored);
-    finish(t, fd, f, {7, 8}, name);
+    write(stop.temporary, contents(stop.temporary) + joined(stop.f.datagrams[6]).substr(0, kept));
+    restartFrom(stop.t, stop.stored);
+    finish(stop.t, stop.fd, stop.f, {7, 8}, stop.name);
   }
 }
 
