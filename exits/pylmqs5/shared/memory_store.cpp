@@ -225,9 +225,10 @@ bool MemoryAccess::read(int at, MessageRecord& out, std::string& why) const {
 }
 
 int MemoryAccess::add(int64_t queueId, const MessageRecord& message, const UnitOwner* pending) {
-  const std::vector<uint8_t> packed = packMessage(message);
-  if (packed.size() > size_t{layout_.blocks} * kBlockBytes) return -1;
-  const uint32_t need = static_cast<uint32_t>((packed.size() + kBlockBytes - 1) / kBlockBytes);
+  const std::vector<uint8_t> head = packMessageHead(message);
+  const size_t packed = head.size() + message.data.size();
+  if (packed > size_t{layout_.blocks} * kBlockBytes) return -1;
+  const uint32_t need = static_cast<uint32_t>((packed + kBlockBytes - 1) / kBlockBytes);
   uint32_t slot = 0;
   while (slot < layout_.entries && layout_.entry(slot)->state != kFree) ++slot;
   if (slot == layout_.entries) return -1;
@@ -250,11 +251,15 @@ int MemoryAccess::add(int64_t queueId, const MessageRecord& message, const UnitO
   if (run < need) return -1;
   layout_.mark(first, need, true);
   reached("memory-adding");
-  std::memcpy(layout_.block(first), packed.data(), packed.size());
+  uint8_t* to = layout_.block(first);
+  std::memcpy(to, head.data(), head.size());
+  // An empty message has no bytes to point at.
+  if (!message.data.empty())
+    std::memcpy(to + head.size(), message.data.data(), message.data.size());
   Entry& e = *layout_.entry(slot);
   e.priority = message.priority;
   e.backoutCount = message.backoutCount;
-  e.bytes = static_cast<uint32_t>(packed.size());
+  e.bytes = static_cast<uint32_t>(packed);
   e.firstBlock = first;
   e.blocks = need;
   e.queueId = queueId;

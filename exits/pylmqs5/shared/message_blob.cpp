@@ -34,6 +34,13 @@ class Unpacker {
     at_ += size;
     return true;
   }
+  // The rest, exactly `size` bytes, without a fill before the copy.
+  bool rest(std::vector<uint8_t>& to, size_t size) {
+    if (left() != size) return false;
+    to.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), bytes_.end());
+    at_ = bytes_.size();
+    return true;
+  }
   bool text(std::string& value, size_t most) {
     int64_t size = 0;
     if (!word(size, 4) || size < 0 || static_cast<size_t>(size) > most ||
@@ -52,7 +59,7 @@ class Unpacker {
 
 }  // namespace
 
-std::vector<uint8_t> packMessage(const MessageRecord& m) {
+std::vector<uint8_t> packMessageHead(const MessageRecord& m) {
   PackedBytes p;
   p.raw(m.msgId.data(), kIdSize);
   p.raw(m.correlId.data(), kIdSize);
@@ -65,7 +72,6 @@ std::vector<uint8_t> packMessage(const MessageRecord& m) {
   p.text(m.subject);
   p.word(m.checksum, 4);
   p.word(static_cast<int64_t>(m.data.size()), 8);
-  p.raw(m.data.data(), m.data.size());
   return p.take();
 }
 
@@ -88,8 +94,7 @@ bool unpackMessage(std::span<const uint8_t> bytes, MessageRecord& m, std::string
     return false;
   }
   m.subjectStyle = static_cast<uint32_t>(style);
-  m.data.resize(static_cast<size_t>(dataBytes));
-  u.raw(m.data.data(), m.data.size());
+  u.rest(m.data, static_cast<size_t>(dataBytes));
   m.checksum = static_cast<uint32_t>(checksum);
   if (m.checksum != messageChecksum(m)) {
     why = "its checksum does not match its header and data";

@@ -12,7 +12,9 @@
 
 namespace mqs {
 
-std::vector<uint8_t> packMessage(const MessageRecord& message);
+// Every byte of the packed form but the data, which follows them: a store
+// copies the data once, from the message to its own bytes.
+std::vector<uint8_t> packMessageHead(const MessageRecord& message);
 
 // Fills `out` from packed bytes, every length bounded by the bytes and the
 // stored limits; false, with what is wrong in `why`, when they do not hold

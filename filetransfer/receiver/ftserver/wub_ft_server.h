@@ -116,8 +116,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // After a restart: what was written plus what is kept, when the stored
   // count missed a datagram kept just before the stop.
   void recountKeptDatagrams();
+  // lastOfDatagram: the caller checkpoints the datagram right after.
   WUB_Status processRecord(const WUB_Hdr* hdr, uint16_t index, const WUB_DataDescriptor& dd,
-                           const WUB_DataRecord& dr, const uint8_t* data);
+                           const WUB_DataRecord& dr, const uint8_t* data, bool lastOfDatagram);
   WUB_Status writeFile(const WUB_Hdr* hdr, const uint8_t* data, uint32_t length);
   WUB_Status checkpointTransfer();
   void traceRecoveryRecord() const;

@@ -216,8 +216,10 @@ WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
 WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* message,
                                                  size_t size) {
   RAS1_DEFINE_FUNCTION(trace);
+  // No checkpoint before the first record: the one that ended the datagram
+  // before names the same file position and counts, and a restart cuts the
+  // file back to that position before this datagram comes again.
   std::memcpy(transfer_.datagramTID, currentDatagramTID_, sizeof transfer_.datagramTID);
-  checkpointTransfer();
   std::vector<WUB_DataRecordView> records;
   WUB_DataDescriptor dd{};
   WUB_Status status = readDatagramRecords(hdr, message, size, maxDataMessageSize(), &dd, &records);
@@ -227,7 +229,8 @@ WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* me
                                   transfer_.fileDescriptor.targetFilename, "invalid data record"));
   }
   for (size_t i = 0; i < records.size() && status == WUB_Success; ++i) {
-    status = processRecord(hdr, static_cast<uint16_t>(i), dd, records[i].record, records[i].data);
+    status = processRecord(hdr, static_cast<uint16_t>(i), dd, records[i].record, records[i].data,
+                           i + 1 == records.size());
   }
   if (status == WUB_Success) {
     // Every record is in (a datagram may hold none): the datagram is done.
@@ -242,7 +245,7 @@ WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* me
 
 WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
                                            const WUB_DataDescriptor& dd, const WUB_DataRecord& dr,
-                                           const uint8_t* data) {
+                                           const uint8_t* data, bool lastOfDatagram) {
   RAS1_DEFINE_FUNCTION(trace);
   if (static_cast<uint16_t>(dd.sequence) == restartDatagram_ &&
       static_cast<int32_t>(index) <= restartRecord_) {
@@ -280,7 +283,9 @@ WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
   transfer_.restartRecordIndex = static_cast<int16_t>(index);
   const uint32_t interval = std::max<uint32_t>(transfer_.extendedParameters.checkpointInterval, 1);
   if (++checkpointCounter_ >= interval) {
-    checkpointTransfer();
+    // After the last record the datagram's own checkpoint follows with
+    // nothing written between: it is this one.
+    if (!lastOfDatagram) checkpointTransfer();
     checkpointCounter_ = 0;
     if (interval != 1) {
       debugConsoleMessage("Checkpoint taken:  datagram #%d, segment #%d\n",

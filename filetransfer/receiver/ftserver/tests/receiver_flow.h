@@ -97,6 +97,40 @@ class ReceiverFlow : public ReceiverTest {
     });
     return stored;
   }
+  // What a connector stopped inside datagram 7 of a file of eight
+  // datagrams of five records leaves: the transfer record stored after
+  // datagram 6 and the receiver's temporary file. The file is "<tag>.dat",
+  // its transaction "T-<tag>".
+  struct StoppedAt7 {
+    explicit StoppedAt7(const std::string& tag)
+        : tid("T-" + tag),
+          name(tag + ".dat"),
+          t(tid.c_str(), 1),
+          fd(t.descriptor(name.c_str())),
+          f(file(8, 5)) {}
+    std::string tid;
+    std::string name;
+    TransferMessages t;
+    WUB_FileDescriptor fd;
+    File f;
+    std::vector<uint8_t> stored;
+    WUB_TransferRecord record{};
+    std::string temporary;
+  };
+  void sendUpTo6(StoppedAt7* stop) {
+    sendRequest(stop->t.request(0, stop->fd));
+    sendDatagrams(stop->t, stop->fd, stop->f, {1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(received(stop->t, 6));
+    stop->stored = storedRecord(stop->t);
+    ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+      stop->temporary = p.receiver(key(stop->t))->temporaryFilename();
+    }));
+    ASSERT_EQ(WUB_Success,
+              WUB_DecodeTransferRecord(stop->stored.data(), stop->stored.size(), &stop->record));
+    ASSERT_EQ(stop->record.lastCompletedMsgNumber, 6u);
+    ASSERT_EQ(stop->record.eofPosition, 300u);
+    ASSERT_FALSE(stop->temporary.empty());
+  }
   // Rebuilds the file's receiver from a stored record, as a restarted
   // connector does.
   void restartFrom(const TransferMessages& t, const std::vector<uint8_t>& stored) {

@@ -17,36 +17,40 @@ TEST_F(ReceiverFlow, ARestartInsideDatagram7Record3SkipsRecords0To3AndGoesOnAtTh
   startDispatcher();
   // Record 3 of five, and the last record: the datagram is still to finish.
   for (int16_t lastWritten : {int16_t{3}, int16_t{4}}) {
-    const std::string tid = "T-RESTART-" + std::to_string(lastWritten);
-    const std::string name = "restart" + std::to_string(lastWritten) + ".dat";
-    TransferMessages t(tid.c_str(), 1);
-    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
-    const File f = file(8, 5);
-    sendRequest(t.request(0, fd));
-    sendDatagrams(t, fd, f, {1, 2, 3, 4, 5, 6});
-    ASSERT_TRUE(received(t, 6));
-    std::vector<uint8_t> stored = storedRecord(t);
-    std::string temporary;
-    ASSERT_TRUE(plugIn().run(
-        [&](ReceiverTestPlugIn& p) { temporary = p.receiver(key(t))->temporaryFilename(); }));
-    WUB_TransferRecord record{};
-    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
-    ASSERT_EQ(record.lastCompletedMsgNumber, 6u);
-    ASSERT_EQ(record.eofPosition, 300u);
+    StoppedAt7 stop("RESTART-" + std::to_string(lastWritten));
+    sendUpTo6(&stop);
+    if (HasFatalFailure()) return;
     // The connector stopped after the checkpoint of datagram 7's record
     // and had written a little more before it died.
     const std::string written = joined(records(7, lastWritten + 1));
     const uint32_t more = static_cast<uint32_t>(written.size());
+    WUB_TransferRecord& record = stop.record;
     record.restartRecordIndex = lastWritten;
     record.eofPosition += more;
     record.totalDataBytesWritten += more;
     record.totalInputBytesProcessed += more;
     record.totalDataBytesReceived += more;
-    WUB_EncodeTransferRecord(record, stored.data());
-    ASSERT_FALSE(temporary.empty());
-    write(temporary, contents(temporary) + written + "written after the checkpoint");
-    restartFrom(t, stored);
-    finish(t, fd, f, {7, 8}, name);
+    WUB_EncodeTransferRecord(record, stop.stored.data());
+    write(stop.temporary, contents(stop.temporary) + written + "written after the checkpoint");
+    restartFrom(stop.t, stop.stored);
+    finish(stop.t, stop.fd, stop.f, {7, 8}, stop.name);
+  }
+}
+
+// The only checkpoint of a datagram is the one after its last record: a
+// stop after datagram 7 is written, before its checkpoint, leaves the record
+// of datagram 6 and a file that holds 7 (whole or in part). The restart cuts
+// the file back to the record's end and takes 7 again.
+TEST_F(ReceiverFlow, AStopBeforeADatagramsCheckpointWritesItAgainFromTheRecordBefore) {
+  startDispatcher();
+  for (size_t kept : {size_t{0}, size_t{25}, size_t{50}}) {
+    StoppedAt7 stop("UNCHECKED-" + std::to_string(kept));
+    sendUpTo6(&stop);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(stop.record.restartRecordIndex, -1);
+    write(stop.temporary, contents(stop.temporary) + joined(stop.f.datagrams[6]).substr(0, kept));
+    restartFrom(stop.t, stop.stored);
+    finish(stop.t, stop.fd, stop.f, {7, 8}, stop.name);
   }
 }
 
