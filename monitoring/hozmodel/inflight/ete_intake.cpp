@@ -61,7 +61,7 @@ struct EteOrigin {
 
 EteOrigin originOf(const AnchorRef& ref) {
   EteOrigin origin;
-  origin.init = LoadProcInfo(ref.service.Process).InitTime;
+  origin.init = LoadProcInitTime(ref.service.Process);
   std::lock_guard<std::mutex> hold(catcherLock());
   copyText(origin.catcher, reinterpret_cast<const unsigned char*>(ownCatcher().c_str()),
            kTextField - 1);

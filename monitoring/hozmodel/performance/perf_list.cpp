@@ -48,7 +48,7 @@ int PerfBSList::UpdatePerfDetail(TimeValue t, const char* service, const char* f
 
 int PerfBSList::UpdatePerfData(const InlineServiceInfo& service, const PerfRecord& r,
                                const TimeValue& serviceTime, int matched) {
-  const TimeValue t = LoadProcInfo(service.Process).InitTime;
+  const TimeValue t = LoadProcInitTime(service.Process);
   const uint32_t type = service.ElementType;
   UpdatePerfDetail(t, kPerfTotal, kPerfTotal, r, type, serviceTime, matched);
   if (!(service.InitDtl.SMCtrl.PerfType & kPerfDetailBit)) return 1;
