@@ -30,6 +30,12 @@ ProcInfo LoadProcInfo(const unsigned char* stored) {
   return ProcInfo(reinterpret_cast<const ProcInfo*>(image));
 }
 
+TimeValue LoadProcInitTime(const unsigned char* stored) {
+  TimeValue time;
+  std::memcpy(&time, stored + offsetof(ProcInfo, InitTime), sizeof time);
+  return time;
+}
+
 Anchor::Anchor(const char* context) {
   HOZ_NOTE("Anchor open %s", context ? context : "");
   anchorMemory = std::make_unique<Shm>(5, 0);

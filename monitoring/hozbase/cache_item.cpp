@@ -8,7 +8,7 @@ RAS1_DEFINE_UNIT("hozbase");
 
 namespace hoz {
 
-CacheItem::CacheItem() { mutex.Init("CacheItem"); }
+CacheItem::CacheItem() = default;
 
 CacheItem::~CacheItem() { FreeData(); }
 

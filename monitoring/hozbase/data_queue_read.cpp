@@ -36,7 +36,10 @@ void DataQueue::noteSeen() {
 }
 
 int DataQueue::lookForNews(ChannelReporter* context, uint32_t announce, bool* news) {
-  if (readerLock(context) != 0) return 14;
+  // A look that announces nothing needs no lock: every word is read
+  // atomically, and a look that misses a write is followed by the locked
+  // one that announces the wait before the reader sleeps.
+  if (announce && readerLock(context) != 0) return 14;
   // A write without the lock that this look misses sees the flag: it is
   // set before the look, in the same total order as the write's room.
   constexpr uint32_t kWaitFlags = kDqReaderWaiting | kDqReaderBatch;
@@ -52,7 +55,7 @@ int DataQueue::lookForNews(ChannelReporter* context, uint32_t announce, bool* ne
   *news = !headerSound() || load(dqi_ptr->w_index) != seenWrite_ || room != seenRoom_ || blocked ||
           (flags & (kDqTimedOut | kDqTooSmall | kDqLost));
   if (*news && (flags & kWaitFlags)) word(dqi_ptr->flags).fetch_and(~kWaitFlags);
-  if (!dq_lock->unlock()) {
+  if (announce && !dq_lock->unlock()) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
     return 15;
   }

@@ -347,6 +347,9 @@ TEST_F(DataQueueTest, AReaderDoesNotWaitForEverForALockAnotherProcessHolds) {
   QueuePair q(kDqLocalQueue | kDqSegments);
   const auto record = pattern(50, 7);
   ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 50), 0);
+  // Read once: with nothing new in the ring a wait must look under the lock.
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  ASSERT_EQ(q.drain().size(), 1u);
   testing::ChildProcess holder(testing::holdsTheLock(testing::infoOf(q.lock)));
   ASSERT_EQ(holder.next(), 'L');
   for (const bool waits : {false, true}) {

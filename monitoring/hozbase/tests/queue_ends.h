@@ -3,6 +3,7 @@
 // stored names, in this process or in a forked one.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -63,10 +64,12 @@ class ReaderEnd {
     }
     return records;
   }
-  // The header's flags, read under the reader's own lock object.
+  // The header's flags, read under the reader's own lock object and, as
+  // every process touches the word, atomically: a reader's look that
+  // announces nothing takes no lock.
   uint32_t flags() {
     lock.lock();
-    const uint32_t now = reader.dqi_ptr->flags;
+    const uint32_t now = std::atomic_ref<uint32_t>(reader.dqi_ptr->flags).load();
     lock.unlock();
     return now;
   }

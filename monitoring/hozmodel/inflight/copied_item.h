@@ -8,6 +8,9 @@
 
 namespace hoz {
 
+// The same with `length` bytes for the caller to fill.
+CacheItem* NewItem(uint32_t length, uint32_t dataType, const char* itemNote,
+                   const char* memoryNote);
 CacheItem* CopiedItem(const unsigned char* bytes, uint32_t length, uint32_t dataType,
                       const char* itemNote, const char* memoryNote);
 

@@ -51,8 +51,25 @@ void SetOwnCatcherList(const std::string& list) {
   ownCatcher() = list.substr(0, kTextField - 1);
 }
 
-void Ete2Inflight(const AnchorRef& ref, const unsigned char* record, uint32_t index,
-                  unsigned char* inflight, ExtraInflight& extra) {
+namespace {
+
+// What every event of one record takes from its process and this agent.
+struct EteOrigin {
+  TimeValue init;
+  unsigned char catcher[kTextField] = {};
+};
+
+EteOrigin originOf(const AnchorRef& ref) {
+  EteOrigin origin;
+  origin.init = LoadProcInitTime(ref.service.Process);
+  std::lock_guard<std::mutex> hold(catcherLock());
+  copyText(origin.catcher, reinterpret_cast<const unsigned char*>(ownCatcher().c_str()),
+           kTextField - 1);
+  return origin;
+}
+
+void eteEvent2Inflight(const AnchorRef& ref, const EteOrigin& origin, const unsigned char* record,
+                       uint32_t index, unsigned char* inflight, ExtraInflight& extra) {
   const unsigned char* event = record + kEteHeaderBytes + size_t{kEteEventBytes} * index;
   std::memset(inflight, 0, kInflightRecordBytes);
   putWord(inflight, 4);
@@ -61,16 +78,11 @@ void Ete2Inflight(const AnchorRef& ref, const unsigned char* record, uint32_t in
   std::memcpy(inflight + 36, event + 4, 16);  // TimeStamp, MsgLen, MsgFormat
   copyText(inflight + 52, record + 36, kTextField - 1);
   copyText(inflight + 185, event + 84, kTextField - 1);
-  {
-    std::lock_guard<std::mutex> hold(catcherLock());
-    copyText(inflight + 451, reinterpret_cast<const unsigned char*>(ownCatcher().c_str()),
-             kTextField - 1);
-  }
+  copyText(inflight + 451, origin.catcher, kTextField - 1);
   copyText(inflight + 584, event + 488, kTextField - 1);
   copyText(inflight + 717, event + 350, kTextField - 1);
-  const TimeValue init = LoadProcInfo(ref.service.Process).InitTime;
-  putWord(inflight + 852, init.seconds);
-  putWord(inflight + 856, init.millis);
+  putWord(inflight + 852, origin.init.seconds);
+  putWord(inflight + 856, origin.init.millis);
   copyText(inflight + 860, reinterpret_cast<const unsigned char*>(ref.service.ObjName),
            kObjNameBytes);
   copyText(inflight + 1126, event + 621, kTextField - 1);
@@ -81,6 +93,13 @@ void Ete2Inflight(const AnchorRef& ref, const unsigned char* record, uint32_t in
   copyText(reinterpret_cast<unsigned char*>(extra.Element), event + 217, kTextField - 1);
 }
 
+}  // namespace
+
+void Ete2Inflight(const AnchorRef& ref, const unsigned char* record, uint32_t index,
+                  unsigned char* inflight, ExtraInflight& extra) {
+  eteEvent2Inflight(ref, originOf(ref), record, index, inflight, extra);
+}
+
 // Element lock held.
 void Ete2Workflow(AnchorRef& ref, const CacheItem& item) {
   const uint32_t events = EteEventsWithin(item.data, item.length);
@@ -88,7 +107,7 @@ void Ete2Workflow(AnchorRef& ref, const CacheItem& item) {
   const unsigned char* last = item.data + kEteHeaderBytes + size_t{kEteEventBytes} * (events - 1);
   const TimeValue received{RecordWord(last, kEteEventBytes, 4),
                            RecordWord(last, kEteEventBytes, 8)};
-  unsigned char inflight[kInflightRecordBytes];
+  const EteOrigin origin = originOf(ref);
   for (uint32_t i = 0; i < events; ++i) {
     auto* extra = new (std::nothrow) ExtraInflight;
     if (!extra) {
@@ -97,10 +116,11 @@ void Ete2Workflow(AnchorRef& ref, const CacheItem& item) {
     }
     BeginAddUsers(&extra);
     extra->Received = received;
-    Ete2Inflight(ref, item.data, i, inflight, *extra);
-    CacheItem* event = CopiedItem(inflight, kInflightRecordBytes, kRecordInflight,
-                                  "Failed to allocate CacheItem", "Failed to allocate PYLINFLIGHT");
+    // The event is written straight into the item that keeps it.
+    CacheItem* event = NewItem(kInflightRecordBytes, kRecordInflight,
+                               "Failed to allocate CacheItem", "Failed to allocate PYLINFLIGHT");
     if (event) {
+      eteEvent2Inflight(ref, origin, item.data, i, event->data, *extra);
       const MessageIdentity identity = IdentityOf(InflightRecord(event));
       const int lastFlag = i == events - 1 ? 1 : 0;
       for (int kind : {kSampleEteDetail, kSampleEteSummary, kSampleEteWatch})

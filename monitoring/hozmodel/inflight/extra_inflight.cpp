@@ -23,11 +23,10 @@ void releaseIfUnused(ExtraInflight** extra) {
 
 }  // namespace
 
-ExtraInflight::ExtraInflight() : Received(CurrentTime()) { MutexInit(); }
+ExtraInflight::ExtraInflight() : Received(CurrentTime()) {}
 
 ExtraInflight::ExtraInflight(const InlineServiceInfo& service, TimeValue stamp)
     : EnvironmentType(service.InitDtl.Marker), Received(stamp) {
-  MutexInit();
   std::snprintf(Node, sizeof Node, "%.*s", static_cast<int>(strnlen(service.NodeName, 64)),
                 service.NodeName);
   std::snprintf(Element, sizeof Element, "%.*s",

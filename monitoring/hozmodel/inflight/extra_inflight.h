@@ -5,9 +5,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "hozbase/anchor_layout.h"
-#include "hozbase/hoz_sync.h"
 #include "hozbase/time_value.h"
 
 namespace hoz {
@@ -23,9 +23,8 @@ class ExtraInflight {
   ExtraInflight(const ExtraInflight&) = delete;
   ExtraInflight& operator=(const ExtraInflight&) = delete;
 
-  void MutexInit() { mutex.Init("ExtraInflight"); }
-  void Lock() { mutex.Lock(); }
-  void Unlock() { mutex.Unlock(); }
+  void Lock() { mutex.lock(); }
+  void Unlock() { mutex.unlock(); }
   void Print() const;
 
   // Atomic: a holder outside the adding window may count itself while the
@@ -37,7 +36,8 @@ class ExtraInflight {
   TimeValue Received;
 
  private:
-  HozMutex mutex;
+  // A plain mutex: one is made and destroyed for every event.
+  std::mutex mutex;
 };
 
 // The adding protocol of the cached records: the window holds the extra's

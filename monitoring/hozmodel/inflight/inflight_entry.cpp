@@ -22,8 +22,6 @@ void traceWorkflow(const CacheItem* workflow) {
   if (workflow && workflow->data) TraceWorkflow(workflow->data, workflow->length);
 }
 
-uint32_t hopOf(const HOZINFLIGHT& event) { return TagLastNumber(event.Record().Tag()); }
-
 void printList(const GenericList& list) {
   HOZ_NOTE("List = %s", list.Name() ? list.Name() : "");
   HOZ_NOTE("NumItems = %d", list.Count());
@@ -78,10 +76,10 @@ void InflightBranch::UpdateInflightData(CacheItem* workflow, CacheItem* event,
     made->item.AddToList(&events, 1, made);
     return;
   }
-  const uint32_t hop = hopOf(*made);
+  const uint32_t hop = made->Hop();
   const uint32_t index = made->Record().Index();
   for (auto* at = FirstEvent(); at; at = static_cast<HOZINFLIGHT*>(at->item.NextObject())) {
-    const uint32_t atHop = hopOf(*at);
+    const uint32_t atHop = at->Hop();
     const uint32_t atIndex = at->Record().Index();
     if (hop < atHop) {
       HOZ_NOTE("Inserted into list based on tag");

@@ -5,13 +5,18 @@
 #include "agent/model_note.h"
 #include "hozbase/record_trace.h"
 #include "hozmodel/deferred_release.h"
+#include "inflight/tags.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
 namespace hoz {
 
 HOZINFLIGHT::HOZINFLIGHT(CacheItem* workflow, CacheItem* event, ExtraInflight* origin)
-    : extra(origin), eventItem(event), workflowItem(workflow), counted(1) {
+    : extra(origin),
+      eventItem(event),
+      workflowItem(workflow),
+      counted(1),
+      hop(event ? TagLastNumber(InflightRecord(event).Tag()) : 0) {
   IncrementUsers(&eventItem);
   IncrementUsers(&extra);
   if (workflowItem) IncrementUsers(&workflowItem);
@@ -22,7 +27,8 @@ HOZINFLIGHT::HOZINFLIGHT(const HOZINFLIGHT& other, int)
       eventItem(other.eventItem),
       hidden(other.hidden),
       workflowItem(other.workflowItem),
-      counted(0) {}
+      counted(0),
+      hop(other.hop) {}
 
 HOZINFLIGHT* HOZINFLIGHT::ViewCopy(const HOZINFLIGHT& other) {
   return new (std::nothrow) HOZINFLIGHT(other, 0);

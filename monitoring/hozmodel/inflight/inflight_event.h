@@ -24,6 +24,9 @@ class HOZINFLIGHT {
   HOZINFLIGHT& operator=(const HOZINFLIGHT&) = delete;
 
   InflightRecord Record() const { return InflightRecord(eventItem); }
+  // The last number of the event's tag (its hop), read once: a branch's
+  // sorted insert compares it with every event already there.
+  uint32_t Hop() const { return hop; }
   void Print() const;
 
   ExtraInflight* extra;
@@ -36,6 +39,7 @@ class HOZINFLIGHT {
  private:
   HOZINFLIGHT(const HOZINFLIGHT& other, int);
   int counted;
+  uint32_t hop;
 };
 
 }  // namespace hoz

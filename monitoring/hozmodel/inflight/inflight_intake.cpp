@@ -37,8 +37,8 @@ bool isClient(const AnchorRef& ref) { return ref.service.ElementType == kElement
 
 }  // namespace
 
-CacheItem* CopiedItem(const unsigned char* bytes, uint32_t length, uint32_t dataType,
-                      const char* itemNote, const char* memoryNote) {
+CacheItem* NewItem(uint32_t length, uint32_t dataType, const char* itemNote,
+                   const char* memoryNote) {
   auto* item = new (std::nothrow) CacheItem;
   if (!item) {
     HOZ_ERROR_NOTE("%s", itemNote);
@@ -50,10 +50,16 @@ CacheItem* CopiedItem(const unsigned char* bytes, uint32_t length, uint32_t data
     delete item;
     return nullptr;
   }
-  if (length) std::memcpy(item->data, bytes, length);
   item->length = length;
   item->dataType = dataType;
   BeginAddUsers(&item);
+  return item;
+}
+
+CacheItem* CopiedItem(const unsigned char* bytes, uint32_t length, uint32_t dataType,
+                      const char* itemNote, const char* memoryNote) {
+  CacheItem* item = NewItem(length, dataType, itemNote, memoryNote);
+  if (item && length) std::memcpy(item->data, bytes, length);
   return item;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 InflightDataList::MessageKey keyOf(const unsigned char* theme, uint32_t number) {
   InflightDataList::MessageKey key;
-  std::memcpy(key.theme.data(), theme, kThemeIdBytes);
+  key.theme = ThemeKey::Of(theme);
   key.number = number;
   return key;
 }

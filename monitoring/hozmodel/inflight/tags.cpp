@@ -22,7 +22,13 @@ uint32_t TagFirstNumber(char* tag, size_t size) {
     std::snprintf(tag, size, "%s", "0.1");
     return 0;
   }
-  return decimal(std::string(tag, static_cast<const char*>(dot) - tag).c_str());
+  // Every event's tag is read here: a short prefix is parsed from the stack.
+  const size_t prefix = static_cast<size_t>(static_cast<const char*>(dot) - tag);
+  char number[32];
+  if (prefix >= sizeof number) return decimal(std::string(tag, prefix).c_str());
+  std::memcpy(number, tag, prefix);
+  number[prefix] = 0;
+  return decimal(number);
 }
 
 uint32_t TagLastNumber(const std::string& text) {

@@ -1,16 +1,8 @@
 #include "performance/pending_index.h"
 
-#include <cstring>
-
 #include "performance/perf_record.h"
 
 namespace hoz {
-
-PendingRequestIndex::ThemeKey PendingRequestIndex::keyOf(const unsigned char* theme) {
-  ThemeKey key;
-  std::memcpy(key.data(), theme, key.size());
-  return key;
-}
 
 PendingRequestIndex::AgeSlot PendingRequestIndex::ageSlotOf(const Entry& entry) {
   return AgeSlot{entry.first.seconds, entry.first.millis, ThemeSlot{entry.theme, entry.order}};
@@ -24,7 +16,7 @@ const PendingRequestIndex::Entry& PendingRequestIndex::Add(CacheItem* item,
                                                            const PerfRecord& record) {
   Entry entry;
   entry.item = item;
-  entry.theme = keyOf(record.ThemeId());
+  entry.theme = ThemeKey::Of(record.ThemeId());
   entry.order = nextOrder++;
   entry.first = record.FirstTimeStamp();
   entry.last = record.TimeStamp();
@@ -44,12 +36,12 @@ void PendingRequestIndex::Clear() {
 }
 
 CacheItem* PendingRequestIndex::FirstAfter(const unsigned char* theme) const {
-  const auto at = byTheme.upper_bound(ThemeSlot{keyOf(theme), UINT64_MAX});
+  const auto at = byTheme.upper_bound(ThemeSlot{ThemeKey::Of(theme), UINT64_MAX});
   return at == byTheme.end() ? nullptr : at->second.item;
 }
 
 const PendingRequestIndex::Entry* PendingRequestIndex::FirstWith(const unsigned char* theme) const {
-  const ThemeKey key = keyOf(theme);
+  const ThemeKey key = ThemeKey::Of(theme);
   const auto at = byTheme.lower_bound(ThemeSlot{key, 0});
   if (at == byTheme.end() || at->first.theme != key) return nullptr;
   return &at->second;
@@ -73,10 +65,8 @@ std::vector<PendingRequestIndex::Entry> PendingRequestIndex::OlderThan(TimeValue
     const TimeValue stamp{slot.seconds, slot.millis};
     return static_cast<uint32_t>(DiffSeconds(now, stamp)) > limit;
   };
-  ThemeKey highest;
-  highest.fill(0xFF);
-  const auto split =
-      byAge.upper_bound(AgeSlot{now.seconds, now.millis, ThemeSlot{highest, UINT64_MAX}});
+  const auto split = byAge.upper_bound(
+      AgeSlot{now.seconds, now.millis, ThemeSlot{ThemeKey::Highest(), UINT64_MAX}});
   for (auto at = byAge.begin(); at != split && isOld(*at); ++at) old.push_back(entryAt(*at));
   for (auto at = split; at != byAge.end() && isOld(*at); ++at) old.push_back(entryAt(*at));
   return old;

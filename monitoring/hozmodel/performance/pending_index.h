@@ -5,14 +5,13 @@
 // element lock, like the list it indexes.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "hozbase/cache_item.h"
-#include "hozbase/text_fields.h"
+#include "hozbase/theme_key.h"
 #include "hozbase/time_value.h"
 
 namespace hoz {
@@ -21,8 +20,6 @@ class PerfRecord;
 
 class PendingRequestIndex {
  public:
-  using ThemeKey = std::array<unsigned char, kThemeIdBytes>;
-
   // One filed request; `order` tells equal theme ids apart, oldest first.
   struct Entry {
     CacheItem* item = nullptr;
@@ -64,7 +61,6 @@ class PendingRequestIndex {
     ThemeSlot at;
     auto operator<=>(const AgeSlot&) const = default;
   };
-  static ThemeKey keyOf(const unsigned char* theme);
   static AgeSlot ageSlotOf(const Entry& entry);
   const Entry& entryAt(const AgeSlot& slot) const;
 

@@ -76,13 +76,16 @@ int PerfBSItem::ResetLast() {
 
 int PerfBSItem::UpdatePerf(const PerfRecord& r, uint32_t, const TimeValue& serviceTime,
                            int matched) {
-  const int k = r.Class();
-  LastMsgLen[k] = r.MsgLen();
-  LastMsgSize[k] = r.MsgSize();
-  Current.groups[k].Add(r.MsgLen(), r.MsgSize());
-  const uint32_t type = r.MsgType();
-  if (type & kPerfResponseBit) {
-    const bool notification = (type & kPerfNotifyBit) != 0;
+  return UpdatePerf(r.Figures(), serviceTime, matched);
+}
+
+int PerfBSItem::UpdatePerf(const PerfFigures& f, const TimeValue& serviceTime, int matched) {
+  const int k = f.klass;
+  LastMsgLen[k] = f.msgLen;
+  LastMsgSize[k] = f.msgSize;
+  Current.groups[k].Add(f.msgLen, f.msgSize);
+  if (f.msgType & kPerfResponseBit) {
+    const bool notification = (f.msgType & kPerfNotifyBit) != 0;
     (notification ? LastNotifServiceTime : LastRespServiceTime) = serviceTime;
     if (matched) Current.AddServiceTime(notification, serviceTime);
   }

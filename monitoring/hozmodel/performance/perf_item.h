@@ -35,6 +35,7 @@ class PerfBSItem {
   void ClearCurrent(TimeValue t) { Current.ClearIntervalData(t); }
   void ClearHistory(TimeValue t) { History.ClearIntervalData(t); }
   // Folds one record in; the service time counts only when matched.
+  int UpdatePerf(const PerfFigures& f, const TimeValue& serviceTime, int matched);
   int UpdatePerf(const PerfRecord& r, uint32_t elementType, const TimeValue& serviceTime,
                  int matched);
   // Current into History, rescaling History first when a sum would carry.

@@ -39,25 +39,24 @@ PerfBSItem* PerfBSList::find(const char* service, const char* flow) const {
 }
 
 int PerfBSList::UpdatePerfDetail(TimeValue t, const char* service, const char* flow,
-                                 const PerfRecord& r, uint32_t elementType,
-                                 const TimeValue& serviceTime, int matched) {
+                                 const PerfFigures& f, const TimeValue& serviceTime, int matched) {
   PerfBSItem* item = find(service, flow);
   if (!item) item = AddItem(t, service, flow);
-  return item ? item->UpdatePerf(r, elementType, serviceTime, matched) : 0;
+  return item ? item->UpdatePerf(f, serviceTime, matched) : 0;
 }
 
 int PerfBSList::UpdatePerfData(const InlineServiceInfo& service, const PerfRecord& r,
                                const TimeValue& serviceTime, int matched) {
-  const TimeValue t = LoadProcInfo(service.Process).InitTime;
-  const uint32_t type = service.ElementType;
-  UpdatePerfDetail(t, kPerfTotal, kPerfTotal, r, type, serviceTime, matched);
+  const TimeValue t = LoadProcInitTime(service.Process);
+  const PerfFigures figures = r.Figures();
+  UpdatePerfDetail(t, kPerfTotal, kPerfTotal, figures, serviceTime, matched);
   if (!(service.InitDtl.SMCtrl.PerfType & kPerfDetailBit)) return 1;
   const std::string entryService = r.BusinessService();
   const std::string name = named(entryService) ? entryService : r.Service();
-  UpdatePerfDetail(t, name.c_str(), kPerfTotal, r, type, serviceTime, matched);
+  UpdatePerfDetail(t, name.c_str(), kPerfTotal, figures, serviceTime, matched);
   const std::string entryFlow = r.BusinessFlow();
   const std::string flow = named(entryFlow) ? entryFlow : name;
-  UpdatePerfDetail(t, name.c_str(), flow.c_str(), r, type, serviceTime, matched);
+  UpdatePerfDetail(t, name.c_str(), flow.c_str(), figures, serviceTime, matched);
   return 1;
 }
 

@@ -26,8 +26,8 @@ class PerfBSList {
 
   // None (and the error record) when memory fails.
   PerfBSItem* AddItem(TimeValue t, const char* service, const char* flow);
-  int UpdatePerfDetail(TimeValue t, const char* service, const char* flow, const PerfRecord& r,
-                       uint32_t elementType, const TimeValue& serviceTime, int matched);
+  int UpdatePerfDetail(TimeValue t, const char* service, const char* flow, const PerfFigures& f,
+                       const TimeValue& serviceTime, int matched);
   // One record of the service: the grand total, then (when the service
   // collects detail) the service's total and its flow.
   int UpdatePerfData(const InlineServiceInfo& service, const PerfRecord& r,

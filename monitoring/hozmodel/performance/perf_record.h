@@ -29,6 +29,14 @@ enum PerfClass : int {
 };
 inline constexpr int kPerfClasses = 5;
 
+// The last entry's figures every interval of a record counts, read once.
+struct PerfFigures {
+  PerfClass klass = kClassDatagramReceive;
+  uint32_t msgType = 0;
+  uint32_t msgLen = 0;
+  uint32_t msgSize = 0;
+};
+
 class PerfRecord {
  public:
   // The bytes stay the caller's and must outlive the view.
@@ -49,6 +57,7 @@ class PerfRecord {
   std::string BusinessService() const;
   std::string BusinessFlow() const;
   PerfClass Class() const;
+  PerfFigures Figures() const { return PerfFigures{Class(), MsgType(), MsgLen(), MsgSize()}; }
 
  private:
   uint32_t lastWord(uint32_t offset) const;

@@ -205,6 +205,9 @@ static_assert(offsetof(SubsystemEntry, NumCommands) == 1292);
 // Process identities in and out of their stored bytes.
 void StoreProcInfo(unsigned char* stored, const ProcInfo& info);
 ProcInfo LoadProcInfo(const unsigned char* stored);
+// The stored identity's start time alone, which every record of the
+// process is stamped with.
+TimeValue LoadProcInitTime(const unsigned char* stored);
 
 inline StoredTime Store(TimeValue time) { return StoredTime{time.seconds, time.millis}; }
 inline TimeValue Load(StoredTime time) { return TimeValue{time.seconds, time.millis}; }

@@ -11,6 +11,7 @@
 #include "hozbase/anchor_layout.h"
 #include "hozbase/generic_list.h"
 #include "hozbase/text_fields.h"
+#include "hozbase/theme_key.h"
 #include "hozbase/time_value.h"
 
 namespace hoz {
@@ -34,7 +35,7 @@ class InflightDataList {
   // A message's entry is found by its theme id and the first number of
   // its tag: at a thousand entries a walk per event was most of the cost.
   struct MessageKey {
-    std::array<unsigned char, kThemeIdBytes> theme{};
+    ThemeKey theme{};
     uint32_t number = 0;
     auto operator<=>(const MessageKey&) const = default;
   };

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "hozbase/data_queue.h"
-#include "hozbase/hoz_sync.h"
 
 namespace hoz {
 
@@ -14,8 +14,8 @@ class CacheItem : public SingleUserItem {
  public:
   CacheItem();
   ~CacheItem() override;
-  void lock() { mutex.Lock(); }
-  void unlock() { mutex.Unlock(); }
+  void lock() { mutex.lock(); }
+  void unlock() { mutex.unlock(); }
   void Print() const override;
 
   // Atomic: a holder outside the adding window may count itself while the
@@ -23,7 +23,8 @@ class CacheItem : public SingleUserItem {
   std::atomic<int> users{0};
 
  private:
-  HozMutex mutex;
+  // A plain mutex: one is made and destroyed for every record read.
+  std::mutex mutex;
 };
 
 // The data queue reader's factory: null when memory fails.

@@ -276,9 +276,9 @@ class DataQueue {
   int waitForRoom(ChannelReporter* context);
   // With the lock held: the ring as the reader left it.
   void noteSeen();
-  // Under the lock: whether anything changed since the last read; if not,
-  // the reader's waiting flags `announce` are set (none: only a look),
-  // and news takes any that were set. 0, 14 or 15.
+  // Whether anything changed since the last read; if not, the reader's
+  // waiting flags `announce` are set under the lock (none: only a look,
+  // without it), and news takes any that were set. 0, 14 or 15.
   int lookForNews(ChannelReporter* context, uint32_t announce, bool* news);
 
   unsigned char* ring() const { return reinterpret_cast<unsigned char*>(dqi_ptr) + dqd_offset; }
