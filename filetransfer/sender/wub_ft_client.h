@@ -245,6 +245,10 @@ class WUB_FTClient : public WUB_FTClientBase {
   bool toMessage() const { return state_.requestFlags & WUB_RQ_TO_MESSAGE; }
 
   WUB_RequestState state_{};
+  // The request record as this sender last stored it, behind the
+  // transaction it went to: a checkpoint that would store the same bytes
+  // there again stores nothing.
+  std::vector<uint8_t> storedRequest_;
   WUB_Parameters* parameters_ = nullptr;
   WUB_FileList* fileList_ = nullptr;
   WUB_File* file_ = nullptr;
