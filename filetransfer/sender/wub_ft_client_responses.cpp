@@ -206,6 +206,7 @@ WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
   requestText_ = text;
   if (!requestText_.empty()) {
     if (parameters_ == nullptr) parameters_ = new WUB_Parameters;
+    requestTexts_.read = false;
     if (parameters_->parseRequest(requestText_.c_str(), requestText_.size()) == WUB_Success) {
       const char* format = parameters_->locateParameter("Options.MessageFormatName");
       messageFormat_ = format;
