@@ -174,6 +174,14 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status setupDirectoryList();
   WUB_Status refuseOutsideSendPath();
   const char* text(const char* key);
+  // The request's texts that every file and datagram repeats, looked up
+  // once after each parse of the request.
+  struct RequestTexts {
+    bool read = false;
+    std::string receiverNotify;
+    WUB_OS390AllocParms alloc{};
+  };
+  const RequestTexts& requestTexts();
 
   // Per file.
   WUB_Status processFile();
@@ -245,6 +253,11 @@ class WUB_FTClient : public WUB_FTClientBase {
   bool toMessage() const { return state_.requestFlags & WUB_RQ_TO_MESSAGE; }
 
   WUB_RequestState state_{};
+  // The request record as this sender last stored it, behind the
+  // transaction it went to: a checkpoint that would store the same bytes
+  // there again stores nothing.
+  std::vector<uint8_t> storedRequest_;
+  RequestTexts requestTexts_;
   WUB_Parameters* parameters_ = nullptr;
   WUB_FileList* fileList_ = nullptr;
   WUB_File* file_ = nullptr;

@@ -60,6 +60,7 @@ WUB_Status WUB_FTClient::processInput(const char* text, size_t length) {
   WUB_Status status = saveXML(text, length);
   if (status != WUB_Success) return status;
   if (parameters_ == nullptr) parameters_ = new WUB_Parameters;
+  requestTexts_.read = false;
   status = parameters_->parseRequest(requestText_.c_str(), requestText_.size());
   if (status != WUB_Success) {
     return setError(status, __FILE__, __func__, __LINE__, parameters_->getLastNativeError(), 0,

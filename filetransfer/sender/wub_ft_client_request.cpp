@@ -181,28 +181,40 @@ void WUB_FTClient::buildExtendedFileDescriptor() {
   efd_.flags = WUB_EFD_EXTENDED_PARMS;
   efd_.codepage = codePage_;
   WUB_OS390AllocParms& a = efd_.os390Parms;
-  struct Text {
-    const char* key;
-    char* field;
-    size_t width;
-  } const texts[] = {{"RECFM", a.allocRecordFormat, sizeof a.allocRecordFormat},
-                     {"UNIT", a.allocDASDUnit, sizeof a.allocDASDUnit},
-                     {"DSORG", a.allocDsOrg, sizeof a.allocDsOrg},
-                     {"VOLSER", a.allocVolumeSerial, sizeof a.allocVolumeSerial},
-                     {"ALLOCUNIT", a.allocSpaceUnit, sizeof a.allocSpaceUnit},
-                     {"MGMTCLASS", a.allocMgmtClass, sizeof a.allocMgmtClass},
-                     {"STORCLASS", a.allocStorageClass, sizeof a.allocStorageClass},
-                     {"DISP", a.allocDisp, sizeof a.allocDisp},
-                     {"VSAMTYPE", a.allocVsamType, sizeof a.allocVsamType}};
-  for (const Text& t : texts) {
-    std::string key = std::string("Destination.DatasetAllocation.") + t.key;
-    WUB_CopyField(t.field, t.width, text(key.c_str()));
-  }
+  a = requestTexts().alloc;
   a.allocPrimary = allocNumbers_[0];
   a.allocSecondary = allocNumbers_[1];
   a.allocBlocksize = static_cast<uint16_t>(allocNumbers_[2]);
   a.allocLrecl = static_cast<uint16_t>(allocNumbers_[3]);
   a.allocDirBlocks = allocNumbers_[4];
+}
+
+const WUB_FTClient::RequestTexts& WUB_FTClient::requestTexts() {
+  RequestTexts& texts = requestTexts_;
+  if (texts.read) return texts;
+  texts = RequestTexts{};
+  texts.read = true;
+  if (parameters_ == nullptr) return texts;
+  if (const char* notify = text("Options.ReceiverNotifyResults")) texts.receiverNotify = notify;
+  WUB_OS390AllocParms& a = texts.alloc;
+  struct Text {
+    const char* key;
+    char* field;
+    size_t width;
+  } const fields[] = {{"RECFM", a.allocRecordFormat, sizeof a.allocRecordFormat},
+                      {"UNIT", a.allocDASDUnit, sizeof a.allocDASDUnit},
+                      {"DSORG", a.allocDsOrg, sizeof a.allocDsOrg},
+                      {"VOLSER", a.allocVolumeSerial, sizeof a.allocVolumeSerial},
+                      {"ALLOCUNIT", a.allocSpaceUnit, sizeof a.allocSpaceUnit},
+                      {"MGMTCLASS", a.allocMgmtClass, sizeof a.allocMgmtClass},
+                      {"STORCLASS", a.allocStorageClass, sizeof a.allocStorageClass},
+                      {"DISP", a.allocDisp, sizeof a.allocDisp},
+                      {"VSAMTYPE", a.allocVsamType, sizeof a.allocVsamType}};
+  for (const Text& t : fields) {
+    std::string key = std::string("Destination.DatasetAllocation.") + t.key;
+    WUB_CopyField(t.field, t.width, text(key.c_str()));
+  }
+  return texts;
 }
 
 void WUB_FTClient::buildExtendedParameters() {
@@ -228,7 +240,7 @@ void WUB_FTClient::buildRequestHeader(WUB_Hdr* header, uint16_t msgType) {
   header->fileCount = fileList_ != nullptr ? static_cast<uint16_t>(fileList_->fileCount()) : 0;
   header->fileNumber = current_ != nullptr ? current_->fileNumber() : 0;
   WUB_CopyField(header->receiverNotifyBE, sizeof header->receiverNotifyBE,
-                text("Options.ReceiverNotifyResults"));
+                requestTexts().receiverNotify.c_str());
   WUB_CopyField(header->sourceBE, sizeof header->sourceBE, state_.sourceBE);
   WUB_CopyField(header->targetBE, sizeof header->targetBE, state_.destinationBE);
   WUB_CopyField(header->sourceFilename, sizeof header->sourceFilename, state_.sourceFilename);

@@ -206,6 +206,7 @@ WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
   requestText_ = text;
   if (!requestText_.empty()) {
     if (parameters_ == nullptr) parameters_ = new WUB_Parameters;
+    requestTexts_.read = false;
     if (parameters_->parseRequest(requestText_.c_str(), requestText_.size()) == WUB_Success) {
       const char* format = parameters_->locateParameter("Options.MessageFormatName");
       messageFormat_ = format;
@@ -280,10 +281,17 @@ WUB_Status WUB_FTClient::checkpointRequest(int) {
   WUB_Recovery* recovery = plugin_->recovery();
   if (recovery == nullptr || emptyTID(state_.requestTID)) return WUB_Success;
   std::vector<uint8_t> record = WUB_StoreRequestState(state_, requestText_);
-  WUB_Status status = recovery->checkpointRecoveryRecord(
-      state_.requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(record.data()));
-  if (status == WUB_Success) status = checkpointFilelist();
-  return status;
+  // Remembered with the transaction it was stored under.
+  std::vector<uint8_t> stored(state_.requestTID, state_.requestTID + 24);
+  stored.insert(stored.end(), record.begin(), record.end());
+  if (stored != storedRequest_) {
+    storedRequest_.clear();
+    const WUB_Status status = recovery->checkpointRecoveryRecord(
+        state_.requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(record.data()));
+    if (status != WUB_Success) return status;
+    storedRequest_ = std::move(stored);
+  }
+  return checkpointFilelist();
 }
 
 WUB_Status WUB_FTClient::checkpointFilelist() {

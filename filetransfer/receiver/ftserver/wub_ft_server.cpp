@@ -178,7 +178,6 @@ WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr*) {
   } else if (!(isRequest() && (flags & WUB_FD_LOAD_BALANCE))) {
     // A load-balance probe writes nothing, so it opens nothing either.
     setServerStatus(openFile());
-    if (emptyTID(transfer_.datagramStorageTID)) createDatagramStorageTID();
   }
   const bool request = isRequest();
   if (!request || !(flags & (WUB_FD_RESTART | WUB_FD_LOAD_BALANCE))) {
@@ -242,9 +241,12 @@ WUB_Status WUB_VelaFTServer::createDatagramStorageTID() {
     return status;
   }
   if (WUB_Recovery* recovery = plugin_->recovery()) {
-    return recovery->checkpointDatagramStorage(transfer_.datagramStorageTID);
+    status = recovery->checkpointDatagramStorage(transfer_.datagramStorageTID);
+    if (status != WUB_Success) return status;
   }
-  return WUB_Success;
+  // The transfer record names the new transaction before anything is kept
+  // under it, so a restart finds every kept datagram.
+  return checkpointTransfer();
 }
 
 WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type) {

@@ -107,7 +107,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status queryFile();
   WUB_Status setupSenderRestart(yixTransaction* transaction, const WUB_Hdr* hdr, uint8_t* message,
                                 size_t size);
+  // The transaction that keeps datagrams which came ahead of their turn,
+  // made with the first such datagram: most files never need one.
   WUB_Status createDatagramStorageTID();
+  bool keepsDatagrams() const { return transfer_.datagramStorageTID[0] != 0; }
 
   // Datagrams.
   WUB_Status processDatagramData(const WUB_Hdr* hdr, uint8_t* message, size_t size);

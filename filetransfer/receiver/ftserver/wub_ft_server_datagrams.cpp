@@ -141,7 +141,11 @@ WUB_Status WUB_VelaFTServer::saveOutOfSequenceDatagram(const WUB_Hdr*, uint8_t* 
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   const uint32_t n = dataDescriptor_.sequence;
-  if (plugin_->queryTransactionData(transfer_.datagramStorageTID, n) != WUB_UserDataNotFound) {
+  if (!keepsDatagrams()) {
+    const WUB_Status made = createDatagramStorageTID();
+    if (made != WUB_Success) return WUB_TraceExit(&trace, __LINE__, made);
+  } else if (plugin_->queryTransactionData(transfer_.datagramStorageTID, n) !=
+             WUB_UserDataNotFound) {
     return WUB_TraceExit(&trace, __LINE__, WUB_DuplicateDatagramKey);
   }
   WUB_Status status = plugin_->setTransactionData(transfer_.datagramStorageTID, n, message,
@@ -153,6 +157,7 @@ WUB_Status WUB_VelaFTServer::saveOutOfSequenceDatagram(const WUB_Hdr*, uint8_t* 
 
 void WUB_VelaFTServer::recountKeptDatagrams() {
   if (transfer_.totalDatagrams == 0 || transfer_.totalDatagrams == WUB_CANCELLED_DATAGRAMS) return;
+  if (!keepsDatagrams()) return;
   uint32_t kept = 0;
   for (uint32_t n = transfer_.lastCompletedMsgNumber + 1; n <= transfer_.totalDatagrams; ++n) {
     if (plugin_->queryTransactionData(transfer_.datagramStorageTID, n) != WUB_UserDataNotFound) {
@@ -172,7 +177,9 @@ WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
   for (uint32_t n = transfer_.lastCompletedMsgNumber + 1; n <= transfer_.totalDatagrams; ++n) {
     std::unique_ptr<uint8_t[]> kept;
     uint32_t length = 0;
-    status = plugin_->getTransactionData(transfer_.datagramStorageTID, n, &kept, &length);
+    status = keepsDatagrams()
+                 ? plugin_->getTransactionData(transfer_.datagramStorageTID, n, &kept, &length)
+                 : WUB_UserDataNotFound;
     if (status == WUB_UserDataNotFound) {
       // Every datagram up to the count was counted as written or kept: one
       // that is neither would leave a hole in the file, so the whole file

@@ -10,6 +10,7 @@
 
 #include "receiver_flow.h"
 #include "transfer_log_home.h"
+#include "wub_transfer_record.h"
 
 namespace wub_test {
 namespace {
@@ -36,6 +37,46 @@ TEST_F(ReceiverFlow, DatagramsOutOfOrderGiveTheExactFileUnderItsNameAtTheEnd) {
   EXPECT_EQ(plugIn().finalStatus(key(t))->status, WUB_FileTransferComplete);
   expectBytes(path("order.dat"), f.bytes());
   EXPECT_EQ(names(), std::vector<std::string>{"order.dat"});
+}
+
+// A file whose datagrams come in order keeps none, so it gets no
+// transaction to keep them in; the first datagram ahead of its turn makes
+// one, and the stored record names it before the datagram is kept there.
+TEST_F(ReceiverFlow, OnlyAFileWithADatagramAheadOfItsTurnGetsATransactionToKeepIt) {
+  startDispatcher();
+  const auto storageOf = [](const std::vector<uint8_t>& stored) {
+    WUB_TransferRecord record{};
+    EXPECT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
+    return std::string(reinterpret_cast<const char*>(record.datagramStorageTID), 24);
+  };
+  const std::string none(24, '\0');
+  TransferMessages inOrder("T-KEEPS-NONE", 1);
+  const WUB_FileDescriptor plain = inOrder.descriptor("in_order.dat");
+  const File whole = file(3, 2);
+  sendRequest(inOrder.request(0, plain));
+  sendDatagrams(inOrder, plain, whole, {1, 2});
+  ASSERT_TRUE(received(inOrder, 2));
+  EXPECT_EQ(storageOf(storedRecord(inOrder)), none);
+
+  TransferMessages ahead("T-KEEPS-ONE", 1);
+  const WUB_FileDescriptor early = ahead.descriptor("ahead.dat");
+  const File parts = file(3, 2);
+  sendRequest(ahead.request(0, early));
+  sendDatagrams(ahead, early, parts, {1});
+  ASSERT_TRUE(received(ahead, 1));
+  EXPECT_EQ(storageOf(storedRecord(ahead)), none);
+  sendDatagrams(ahead, early, parts, {3});
+  ASSERT_TRUE(received(ahead, 2));
+  const std::string storage = storageOf(storedRecord(ahead));
+  ASSERT_NE(storage, none);
+  WUB_Status kept = WUB_Incomplete;
+  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+    kept = p.queryTransactionData(reinterpret_cast<const uint8_t*>(storage.data()), 3);
+  }));
+  EXPECT_EQ(kept, WUB_Success);
+
+  finish(inOrder, plain, whole, {3}, "in_order.dat");
+  finish(ahead, early, parts, {2}, "ahead.dat");
 }
 
 TEST_F(ReceiverFlow, DuplicatesAreNotCounted) {
