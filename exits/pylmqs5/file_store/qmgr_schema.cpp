@@ -186,6 +186,11 @@ std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const st
     db->exec(
         "CREATE INDEX IF NOT EXISTS messages_ids"
         " ON messages(queue_id, msg_id, correl_id, state)");
+    // The expiry sweep visits only messages that can expire, not a queue's
+    // every message (a long unit of work can hold thousands).
+    db->exec(
+        "CREATE INDEX IF NOT EXISTS messages_expiring"
+        " ON messages(queue_id, state, expires_ms) WHERE expires_ms IS NOT NULL");
     creating.commit();
   }
   useWriteAheadLog(*db);

@@ -25,6 +25,13 @@ inline constexpr int64_t kSchemaVersion = 2;
 // only while no connection of this process has the file open.
 std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const std::string& qmgr);
 
+// Removes the visible messages of queue ?1 whose expiry is past ?2, through
+// the index of the messages that can expire; is_held(seq) is the
+// connection's own function.
+inline constexpr const char* kDeleteExpiredSql =
+    "DELETE FROM messages INDEXED BY messages_expiring WHERE queue_id = ?1 AND state = 0"
+    " AND expires_ms IS NOT NULL AND expires_ms <= ?2 AND NOT is_held(seq)";
+
 // A further connection to a file this process opened (and so checked) with
 // openQueueManagerFile, with the same settings.
 std::unique_ptr<Database> connectQueueManagerFile(const std::string& path);

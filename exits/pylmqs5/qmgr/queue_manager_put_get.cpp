@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "file_store/message_check.h"
+#include "file_store/qmgr_schema.h"
 #include "oslayer/clock.h"
 #include "qmgr/queue_manager_steps.h"
 #include "shared/process_identity.h"
@@ -185,12 +186,7 @@ bool QueueManager::expirySweepDue(int64_t now) {
 }
 
 void QueueManager::deleteExpired(Database& db, int64_t queueId, int64_t now) {
-  db.prepared(
-        "DELETE FROM messages WHERE queue_id = ?1 AND state = 0"
-        " AND expires_ms IS NOT NULL AND expires_ms <= ?2 AND NOT is_held(seq)")
-      ->bind(1, queueId)
-      .bind(2, now)
-      .run();
+  db.prepared(kDeleteExpiredSql)->bind(1, queueId).bind(2, now).run();
 }
 
 bool QueueManager::claim(Database& db, const GetRequest& request, int64_t sequence,

@@ -95,3 +95,34 @@ TEST_F(SchemaTest, ANewerSchemaIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sweep's plan, on a connection with a stand-in for the queue manager's
+// own is_held function.
+std::string expirySweepPlan(mqs::Database& db) {
+  auto held = [](sqlite3_context* context, int, sqlite3_value**) {
+    sqlite3_result_int(context, 0);
+  };
+  sqlite3_create_function(db.get(), "is_held", 1, SQLITE_UTF8, nullptr, held, nullptr, nullptr);
+  mqs::Statement plan(db, (std::string("EXPLAIN QUERY PLAN ") + mqs::kDeleteExpiredSql).c_str());
+  std::string detail;
+  while (plan.step()) detail += plan.text(3) + "\n";
+  return detail;
+}
+
+}  // namespace
+
+TEST_F(SchemaTest, TheExpirySweepReadsOnlyExpiredMessagesAlsoInAnOlderFile) {
+  {
+    auto db = mqs::openQueueManagerFile(file("QM.qmgr"), "QM");
+    const std::string plan = expirySweepPlan(*db);
+    EXPECT_NE(plan.find("USING INDEX messages_expiring (queue_id=? AND state=? AND"),
+              std::string::npos)
+        << plan;
+    EXPECT_NE(plan.find("expires_ms<?)"), std::string::npos) << plan;
+    db->exec("DROP INDEX messages_expiring");  // as a file made before it
+  }
+  auto db = mqs::openQueueManagerFile(file("QM.qmgr"), "QM");
+  EXPECT_NE(expirySweepPlan(*db).find("messages_expiring"), std::string::npos);
+}
