@@ -70,12 +70,17 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
     // ring afresh, and the service goes on from there.
     if (route.endCode == kRingStartedAfresh) route.endCode = 0;
     bool held = false;
+    bool readOn = false;
     if (route.endCode == 0) {
       bool wake = false;
       {
         Hold hold(attached.cacheMutex);
         if (!attached.handOver) {
-          wake = handOver(attached, &route.endCode);
+          // Waking an idle cache thread costs more than the records of one
+          // read: while the ring has more, the batch grows first.
+          readOn = attached.cacheWaits && !attached.dataQueue->CacheFull() &&
+                   attached.dataQueue->HasNews();
+          if (!readOn) wake = handOver(attached, &route.endCode);
         } else {
           HOZ_NOTE("CacheThread Active\n");
           attached.routerHolds = attached.dataQueue->CachedCount() > 0;
@@ -89,7 +94,7 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
       }
       if (wake) ring(attached.cacheBell);
     }
-    if (held && cacheRunning) continue;
+    if ((held && cacheRunning) || readOn) continue;
     if (route.endCode == 0) route.endCode = attached.read_wait();
     if (route.endCode != 0) break;
   }
