@@ -12,9 +12,7 @@ constexpr uint32_t kLargestQueue = 1u << 20;
 }  // namespace
 
 AttachedProcess::AttachedProcess(const char* context, int index)
-    : Anchor(context), entry_index(index) {
-  cacheMutex.Init("CacheMutex");
-}
+    : Anchor(context), entry_index(index) {}
 
 AttachedProcess::~AttachedProcess() {
   releaseQueueObjects();

@@ -107,6 +107,24 @@ TEST(WorkerThreads, RecordsQueuedAtTheStopAreAllDelivered) {
   EXPECT_EQ(model.delivered(), static_cast<size_t>(kRecords));
 }
 
+// Each burst of records reaches the model with nothing written after it:
+// a cache thread that said it waits is always woken by the hand-over, and
+// a busy one takes the slot when it comes back, whatever the timing.
+TEST(WorkerThreads, EveryBurstReachesTheModelWithoutAnotherRecord) {
+  ReleasingModel model;
+  AgentSide side(model);
+  ASSERT_TRUE(side.ready);
+  unsigned char alert[hoz::kAlertHeaderBytes] = {};
+  size_t written = 0;
+  for (int round = 0; round < 200; ++round) {
+    const int burst = (round % 4 == 0) ? 1 : 1 + round % 37;
+    for (int i = 0; i < burst; ++i) hozspipe::DataOutput(side.writer, 4, alert, sizeof alert);
+    written += static_cast<size_t>(burst);
+    ASSERT_TRUE(eventually([&] { return model.delivered() == written; }))
+        << "round " << round << ": " << model.delivered() << " of " << written;
+  }
+}
+
 // Holds every record at the model until opened.
 class GatedModel : public ReleasingModel {
  public:

@@ -1,8 +1,12 @@
 #include "threads/hand_over.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "hozbase/trace_note.h"
+#include "oslayer/futex_word.h"
 
 RAS1_DEFINE_UNIT("juqapipe");
 
@@ -11,19 +15,48 @@ namespace {
 
 constexpr int kRingStartedAfresh = 12;
 
-// Moves the local cache into the empty pending slot (mutex held).
-int handOver(hoz::AttachedProcess& attached) {
-  const int rc = attached.dataQueue->read_cache(&attached.handOver);
+using Hold = std::unique_lock<std::mutex>;
+
+// The waiting side clears its bell and says it waits under the mutex, then
+// sleeps on the bell outside it; the other side, seeing that, rings it
+// after letting go of the mutex. One ringer for each wait.
+void ring(uint32_t& bell) {
+  std::atomic_ref<uint32_t>(bell).store(1);
+  osl::futexWake(&bell, 1);
+}
+
+void sleepOn(uint32_t& bell, Hold& hold) {
+  std::atomic_ref<uint32_t>(bell).store(0);
+  hold.unlock();
+  while (std::atomic_ref<uint32_t>(bell).load() == 0) osl::futexWaitUntilWoken(&bell, 0);
+  hold.lock();
+}
+
+// Moves the local cache into the empty pending slot (mutex held); true
+// when the cache thread waits for it and must be rung.
+bool handOver(hoz::AttachedProcess& attached, int* rc) {
+  *rc = attached.dataQueue->read_cache(&attached.handOver);
   attached.routerHolds = false;
-  if (rc == 0 && attached.handOver) attached.cacheEvent.post();
-  return rc;
+  return *rc == 0 && attached.handOver && std::exchange(attached.cacheWaits, false);
+}
+
+// Until the cache thread empties the slot (mutex held by `hold` on entry
+// and on return).
+void waitForTheSlot(hoz::AttachedProcess& attached, Hold& hold) {
+  while (attached.handOver) {
+    attached.routerWaits = true;
+    sleepOn(attached.routerBell, hold);
+  }
 }
 
 void stopCache(hoz::AttachedProcess& attached, bool cacheRunning) {
-  attached.cacheMutex.Lock();
-  attached.cacheStop = 1;
-  attached.cacheEvent.post();
-  attached.cacheMutex.Unlock();
+  bool waits = false;
+  {
+    Hold hold(attached.cacheMutex);
+    attached.cacheStop = 1;
+    waits = std::exchange(attached.cacheWaits, false);
+  }
+  if (waits) ring(attached.cacheBell);
   if (cacheRunning) hoz::WaitNamedThread(&attached.workerThread);
 }
 
@@ -37,25 +70,31 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
     // ring afresh, and the service goes on from there.
     if (route.endCode == kRingStartedAfresh) route.endCode = 0;
     bool held = false;
+    bool readOn = false;
     if (route.endCode == 0) {
-      attached.cacheMutex.Lock();
-      if (!attached.handOver) {
-        route.endCode = handOver(attached);
-      } else {
-        HOZ_NOTE("CacheThread Active\n");
-        attached.routerHolds = attached.dataQueue->CachedCount() > 0;
-        held = attached.dataQueue->CacheFull();
+      bool wake = false;
+      {
+        Hold hold(attached.cacheMutex);
+        if (!attached.handOver) {
+          // Waking an idle cache thread costs more than the records of one
+          // read: while the ring has more, the batch grows first.
+          readOn = attached.cacheWaits && !attached.dataQueue->CacheFull() &&
+                   attached.dataQueue->HasNews();
+          if (!readOn) wake = handOver(attached, &route.endCode);
+        } else {
+          HOZ_NOTE("CacheThread Active\n");
+          attached.routerHolds = attached.dataQueue->CachedCount() > 0;
+          held = attached.dataQueue->CacheFull();
+          // A full cache takes nothing more from the ring, and the writer
+          // queues at home meanwhile without raising anyone: the next read
+          // is due the moment the cache thread takes the slot, not when it
+          // has worked through that list too.
+          if (held && cacheRunning) waitForTheSlot(attached, hold);
+        }
       }
-      attached.cacheMutex.Unlock();
+      if (wake) ring(attached.cacheBell);
     }
-    // A full cache takes nothing more from the ring, and the writer queues
-    // at home meanwhile without raising anyone: the next read is due the
-    // moment the cache thread takes the slot, not when it has worked
-    // through that list too.
-    if (held && cacheRunning) {
-      attached.handOverTaken.wait();
-      continue;
-    }
+    if ((held && cacheRunning) || readOn) continue;
     if (route.endCode == 0) route.endCode = attached.read_wait();
     if (route.endCode != 0) break;
   }
@@ -63,15 +102,15 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
     if (flushNote) HOZ_NOTE("%s", flushNote);
     route.flushResult = attached.dataQueue->read_dq(nullptr, 1);
     if (route.flushResult == 0) {
-      attached.cacheMutex.Lock();
-      // A cache thread that never started never empties the slot.
-      while (cacheRunning && attached.handOver) {
-        attached.cacheMutex.Unlock();
-        attached.handOverTaken.wait();
-        attached.cacheMutex.Lock();
+      bool wake = false;
+      {
+        Hold hold(attached.cacheMutex);
+        // A cache thread that never started never empties the slot.
+        if (cacheRunning && attached.handOver) waitForTheSlot(attached, hold);
+        int rc = 0;
+        if (!attached.handOver) wake = handOver(attached, &rc);
       }
-      if (!attached.handOver) handOver(attached);
-      attached.cacheMutex.Unlock();
+      if (wake) ring(attached.cacheBell);
     }
   }
   stopCache(attached, cacheRunning);
@@ -83,18 +122,25 @@ void ProcessHandedOver(hoz::AttachedProcess& attached,
   for (;;) {
     std::unique_ptr<hoz::ItemList> list;
     int stop = 0;
-    for (;;) {
-      attached.cacheMutex.Lock();
+    bool held = false;
+    bool routerWaits = false;
+    {
+      Hold hold(attached.cacheMutex);
+      while (!attached.handOver && !attached.cacheStop) {
+        attached.cacheWaits = true;
+        sleepOn(attached.cacheBell, hold);
+      }
+      // Everything the router handed over, at once.
       list = std::move(attached.handOver);
       stop = attached.cacheStop;
-      const bool held = attached.routerHolds;
-      attached.cacheMutex.Unlock();
-      if (list) attached.handOverTaken.post();
-      // The router hands its next records over while this list is worked.
-      if (held) attached.RaiseNotify();
-      if (list || stop) break;
-      attached.cacheEvent.wait();
+      if (list) {
+        held = std::exchange(attached.routerHolds, false);
+        routerWaits = std::exchange(attached.routerWaits, false);
+      }
     }
+    if (routerWaits) ring(attached.routerBell);
+    // The router hands its next records over while this list is worked.
+    if (held) attached.RaiseNotify();
     if (list) {
       while (hoz::SingleUserItem* item = list->PopFront())
         dispatch(static_cast<hoz::CacheItem*>(item));

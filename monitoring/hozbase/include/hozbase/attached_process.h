@@ -7,10 +7,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "hozbase/anchor.h"
 #include "hozbase/data_queue.h"
-#include "hozbase/hoz_sync.h"
 #include "hozbase/lock.h"
 #include "hozbase/notify.h"
 #include "hozbase/thread_table.h"
@@ -49,13 +49,19 @@ class AttachedProcess : public Anchor {
   std::unique_ptr<ItemList> handOver;
   hozThreadHandle workerThread;
   int cacheStop = 0;
-  HozEvent cacheEvent;
-  HozEvent handOverTaken;  // the cache thread emptied the slot
-  // The router read records that wait for the slot (cache mutex held): the
-  // cache thread that empties it raises the router. Any other raise would
-  // cut short the router's wait for a batch.
+  // The slot, the stop and the flags below are kept under cacheMutex. Each
+  // side is rung only when it said it waits, and outside the mutex: a
+  // hand-over to a busy side costs no system call.
+  std::mutex cacheMutex;
+  // Futex words, read and written atomically.
+  uint32_t cacheBell = 0;   // the slot filled, or the stop
+  uint32_t routerBell = 0;  // the cache thread emptied the slot
+  bool cacheWaits = false;
+  bool routerWaits = false;
+  // The router read records that wait for the slot: the cache thread that
+  // empties it raises the router. Any other raise would cut short the
+  // router's wait for a batch.
   bool routerHolds = false;
-  HozMutex cacheMutex;
   int valid = 0;
   int reason = 0;
   std::unique_ptr<Lock> anchorLock;

@@ -169,6 +169,12 @@ class DataQueue {
   // Reader: the cache list holds a ring's worth, and read_dq takes no more
   // until it is handed over.
   bool CacheFull() const { return cache_size >= max; }
+  // Reader: whether a read now would find something, without the lock or
+  // a wait (a failed look says no).
+  bool HasNews() {
+    bool news = false;
+    return lookForNews(nullptr, 0, &news) == 0 && news;
+  }
 
   // Reader side.
   // Returns at once when the ring changed since the last read_dq (or a

@@ -16,6 +16,11 @@ inline void futexWaitFor(uint32_t* word, uint32_t expected, const timespec& time
   syscall(SYS_futex, word, FUTEX_WAIT, expected, &timeout, nullptr, 0);
 }
 
+// The same with no time limit.
+inline void futexWaitUntilWoken(uint32_t* word, uint32_t expected) {
+  syscall(SYS_futex, word, FUTEX_WAIT, expected, nullptr, nullptr, 0);
+}
+
 inline void futexWait(uint32_t* word, uint32_t expected, int64_t millis) {
   futexWaitFor(word, expected,
                {static_cast<time_t>(millis / 1000), static_cast<long>((millis % 1000) * 1000000)});
