@@ -2,7 +2,9 @@
 // component or synchronizer that owns its transaction, inbound work that
 // no synchronizer takes waits in the deferred list, and the control events
 // start, stop, pause and continue the components.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "dispatcher_lookup.h"
 #include "dispatcher_reports.h"
@@ -138,24 +140,36 @@ class yixDispatcher::Routing {
   }
 
   // 1, 2, 3, 25: the first synchronizer that accepts, else the deferred
-  // list (or, while stopping, a rollback to the origin).
+  // list (or, while stopping, a rollback to the origin). The walk and the
+  // deferral are one step under the mutex: a synchronizer that comes free
+  // looks at the deferred list under it, so it is either offered the event
+  // or finds it there. Unlocked between them, it could look in between,
+  // find nothing and wait while the event is deferred behind it.
   int inbound(yixTriggerEvent& event) {
-    yixSynchronizer* taker = nullptr;
-    {
-      std::lock_guard<std::mutex> lock(d_.mutex_);
-      yixfwk::forEachSynchronizer(config_, [&](yixSynchronizerConfig&, yixSynchronizer& sync) {
-        if (!taker && sync.evalEvent(&event)) taker = &sync;
-      });
-    }
-    if (taker) {
+    std::vector<yixSynchronizer*> refused;
+    for (;;) {
+      yixSynchronizer* taker = nullptr;
+      {
+        std::lock_guard<std::mutex> lock(d_.mutex_);
+        yixfwk::forEachSynchronizer(config_, [&](yixSynchronizerConfig&, yixSynchronizer& sync) {
+          if (!taker && !wasRefusedBy(refused, &sync) && sync.evalEvent(&event)) taker = &sync;
+        });
+        if (!taker && (event.type == 25 || d_.dispatchState_ != kStopping)) {
+          d_.deferred_.push_back(yixfwk::takeCopy(event));
+          return kDone;
+        }
+      }
+      if (!taker) return rollbackToOrigin(event);
       auto copy = yixfwk::takeCopy(event);
       static_cast<yixTransactionEvent&>(*copy).target = yixIdentityOf(taker->getName());
       if (handTo(*taker, std::move(copy)) == kDone) return kDone;
+      // An ending synchronizer that accepted and then refused is not asked
+      // again; the others are, as one may have come free meanwhile.
+      refused.push_back(taker);
     }
-    if (event.type != 25 && d_.runState() == kStopping) return rollbackToOrigin(event);
-    std::lock_guard<std::mutex> lock(d_.mutex_);
-    d_.deferred_.push_back(yixfwk::takeCopy(event));
-    return kDone;
+  }
+  static bool wasRefusedBy(const std::vector<yixSynchronizer*>& refused, yixSynchronizer* sync) {
+    return std::find(refused.begin(), refused.end(), sync) != refused.end();
   }
 
   // A deferred or late inbound event goes back to the component it came

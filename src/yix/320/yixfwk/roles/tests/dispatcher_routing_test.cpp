@@ -236,6 +236,35 @@ TEST_F(RoutingTest, InboundWorkWaitsUntilASynchronizerAsksForIt) {
     }
 }
 
+// P accepts the request and then refuses it as an ending synchronizer
+// does; at that moment Q comes free and finds nothing deferred. Q waits for
+// a signal only, so the request must reach it rather than sit deferred.
+TEST_F(RoutingTest, InboundWorkReachesASynchronizerThatCameFreeWhileItWasHandedOver) {
+  synchronizer(config_, "Q");
+  configureSynchronizer = [this](TestSynchronizer& made) {
+    const std::string which = static_cast<const char*>(made.config()->getName());
+    made.taking = which == "P";
+    if (which != "P") return;
+    made.refuses = [this, &made](const yixTriggerEvent& event) {
+      if (event.type != 1 || !made.taking) return false;
+      made.taking = false;
+      TestSynchronizer& freed = sync("Q");
+      freed.taking = true;
+      std::unique_ptr<yixTriggerEvent> early(dispatcher_->getSynchronizerEvent(&freed));
+      EXPECT_EQ(early, nullptr);
+      return true;
+    };
+  };
+  start();
+  ASSERT_TRUE(pollUntil([&] { return synchronizers().size() == 2; }));
+  auto* request = transaction(1, name(serverConfig()), nullptr, "T-freed", 1);
+  static_cast<yixMessageEvent*>(request)->message = &message_;
+  post(request);
+  ASSERT_TRUE(pollUntil([&] { return sync("Q").count(1) == 1; }));
+  EXPECT_EQ(sync("P").count(1), 0u);
+  EXPECT_EQ(sync("Q").seen().back().tid, "T-freed");
+}
+
 TEST_F(RoutingTest, DeferredWorkIsRolledBackToItsServerWhenTheDispatcherStops) {
   configureSynchronizer = [](TestSynchronizer& sync) { sync.taking = false; };
   start();

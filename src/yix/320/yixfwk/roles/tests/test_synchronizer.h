@@ -93,6 +93,13 @@ class TestSynchronizer : public yixSynchronizer {
     return 0;
   }
 
+  // Asked on the poster's thread before an event is queued: true refuses
+  // it, as the queue of a synchronizer that is ending does.
+  int event(yixTriggerEvent* event, bool priority) override {
+    if (refuses && refuses(*event)) return -1;
+    return yixTriggerable::event(event, priority);
+  }
+
   std::vector<SyncSeen> seen() {
     std::lock_guard<std::mutex> lock(mutex_);
     return seen_;
@@ -119,6 +126,7 @@ class TestSynchronizer : public yixSynchronizer {
   // Set before the thread starts: told of every event, and a release that
   // outlives the synchronizer (checked whenever release is called).
   std::function<void(const SyncSeen&)> onSeen;
+  std::function<bool(const yixTriggerEvent&)> refuses;
   const std::atomic<bool>* releasedBy = nullptr;
   // Takes the responses it makes: events do not own their messages, and a
   // role may still hold one after this synchronizer is gone.
