@@ -2,6 +2,7 @@
 // checkpoints a restarted connector takes a request up from, the restart
 // itself and the results message.
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "wub_file.h"
@@ -207,6 +208,8 @@ WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
   if (!requestText_.empty()) {
     if (parameters_ == nullptr) parameters_ = new WUB_Parameters;
     requestTexts_.read = false;
+    // What a restart read back is the stored record now.
+    storedRequest_.clear();
     if (parameters_->parseRequest(requestText_.c_str(), requestText_.size()) == WUB_Success) {
       const char* format = parameters_->locateParameter("Options.MessageFormatName");
       messageFormat_ = format;
@@ -282,7 +285,7 @@ WUB_Status WUB_FTClient::checkpointRequest(int) {
   if (recovery == nullptr || emptyTID(state_.requestTID)) return WUB_Success;
   std::vector<uint8_t> record = WUB_StoreRequestState(state_, requestText_);
   // Remembered with the transaction it was stored under.
-  std::vector<uint8_t> stored(state_.requestTID, state_.requestTID + 24);
+  std::vector<uint8_t> stored(std::begin(state_.requestTID), std::end(state_.requestTID));
   stored.insert(stored.end(), record.begin(), record.end());
   if (stored != storedRequest_) {
     storedRequest_.clear();
