@@ -176,8 +176,14 @@ WUB_Status WUB_File::openWith(const Opener& opener, uint32_t openOptions, uint32
                          setError(WUB_FileInfoError, __FILE__, "openFile", __LINE__, 0, 0,
                                   qualified_.c_str(), "files of 4 GiB or more cannot be sent"));
   }
-  if (ioBuffer_ != nullptr && setvbuf(stream_, ioBuffer_, _IOFBF, ioBufferSize_) != 0 &&
-      (RAS1_Level(&trace) & WUB_TRACE_DETAIL)) {
+  // Stream reads and every write move whole segments, and each write is
+  // flushed at once: a stream buffer would only add a copy of every byte.
+  // Only line reads, a character at a time, keep one.
+  const bool lineReads = openOptions == WUB_OPEN_READ_TEXT;
+  const int buffered =
+      lineReads ? (ioBuffer_ != nullptr ? setvbuf(stream_, ioBuffer_, _IOFBF, ioBufferSize_) : 0)
+                : setvbuf(stream_, nullptr, _IONBF, 0);
+  if (buffered != 0 && (RAS1_Level(&trace) & WUB_TRACE_DETAIL)) {
     RAS1_Printf(&trace, __LINE__, "setvbuf failed: %d", errno);
   }
   WUB_Status status = WUB_Success;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -174,6 +175,58 @@ TEST_F(WubFileTest, SyncPutsWhatWasWrittenInTheFileAndNeedsAnOpenFile) {
   EXPECT_EQ(file.closeFile(), WUB_Success);
   EXPECT_FALSE(file.isOpen());
   EXPECT_EQ(file.syncFile(), WUB_FileHandleError);
+}
+
+// Segments go straight between the file and the caller's buffer: only line
+// reads pass through the stream buffer the caller lent.
+TEST_F(WubFileTest, OnlyLineReadsPassThroughTheLentStreamBuffer) {
+  std::string data(200000, '\0');
+  std::mt19937 gen(11);
+  for (char& c : data) c = static_cast<char>('a' + gen() % 26);
+  data[1000] = '\n';
+  put("segments", data);
+  constexpr char kUntouched = 0;
+  std::vector<char> ioBuffer(1 << 16, kUntouched);
+  auto lentBufferUntouched = [&] {
+    return std::all_of(ioBuffer.begin(), ioBuffer.end(), [](char c) { return c == kUntouched; });
+  };
+  const struct {
+    const char* name;
+    uint32_t openOptions;
+    uint32_t dataOptions;
+    bool passesThrough;
+  } cases[] = {
+      {"stream read", WUB_OPEN_READ_STREAM, WUB_DATA_BINARY, false},
+      {"line read", WUB_OPEN_READ_TEXT, WUB_DATA_TEXT, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::fill(ioBuffer.begin(), ioBuffer.end(), kUntouched);
+    WUB_File file(ioBuffer.data(), ioBuffer.size());
+    ASSERT_EQ(file.openFile("segments", dir_.c_str(), c.openOptions, c.dataOptions), WUB_Success);
+    std::vector<uint8_t> segment(70000);
+    uint32_t length = 0;
+    ASSERT_EQ(file.readFile(segment.data(), static_cast<uint32_t>(segment.size()), &length),
+              WUB_Success);
+    const size_t expected = c.passesThrough ? 1001 : segment.size();
+    ASSERT_EQ(length, expected);
+    EXPECT_EQ(std::string(segment.begin(), segment.begin() + static_cast<long>(length)),
+              data.substr(0, length));
+    EXPECT_EQ(lentBufferUntouched(), !c.passesThrough);
+  }
+  for (uint32_t options : {WUB_OPEN_WRITE_STREAM, WUB_OPEN_APPEND}) {
+    std::fill(ioBuffer.begin(), ioBuffer.end(), kUntouched);
+    WUB_File file(ioBuffer.data(), ioBuffer.size());
+    ASSERT_EQ(file.openFile("written", dir_.c_str(), options, WUB_DATA_BINARY), WUB_Success);
+    uint32_t written = 0, position = 0;
+    ASSERT_EQ(file.writeFile(reinterpret_cast<const uint8_t*>(data.data()),
+                             static_cast<uint32_t>(data.size()), &written, &position),
+              WUB_Success);
+    EXPECT_EQ(written, data.size());
+    EXPECT_TRUE(lentBufferUntouched());
+    EXPECT_EQ(file.closeFile(), WUB_Success);
+  }
+  EXPECT_EQ(get("written"), data + data);
 }
 
 TEST_F(WubFileTest, CopyIsExact) {
