@@ -144,7 +144,7 @@ int64_t deadlineOf(const PYLGETOPT* options) {
 }
 
 void fillGetRecord(const MessageRecord& message, PYLXGETREC& record) {
-  record.DataLength = static_cast<uint32_t>(message.data.size());
+  record.DataLength = static_cast<uint32_t>(message.dataLength());
   record.MessageLength = record.DataLength;
   exitcommon::giveGetFields(message, record);
   record.Feedback = message.feedback;

@@ -21,8 +21,12 @@ struct MessageRecord : exitcommon::MessageHeader {
   int32_t putMillis = 0;
   std::vector<uint8_t> data;
   uint32_t checksum = 0;  // of header and data, as stored
+  // A get from memory copies the data straight into its caller's buffer (or
+  // finds it too large for it): data then stays empty and this is its length.
+  size_t deliveredBytes = 0;
 
   bool persistent() const { return persistence != 0; }
+  size_t dataLength() const { return data.empty() ? deliveredBytes : data.size(); }
 };
 
 bool isZero(const MessageId& id);

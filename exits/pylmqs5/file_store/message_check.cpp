@@ -52,7 +52,9 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 }  // namespace
 
-uint32_t messageChecksum(const MessageRecord& m) {
+uint32_t messageChecksum(const MessageRecord& m) { return messageChecksum(m, m.data); }
+
+uint32_t messageChecksum(const MessageRecord& m, std::span<const uint8_t> data) {
   PackedBytes header;
   header.raw(m.msgId.data(), m.msgId.size());
   header.raw(m.correlId.data(), m.correlId.size());
@@ -64,9 +66,9 @@ uint32_t messageChecksum(const MessageRecord& m) {
   header.text(m.formatName);
   header.text(m.replyTo);
   header.text(m.subject);
-  header.word(static_cast<int64_t>(m.data.size()), 8);
+  header.word(static_cast<int64_t>(data.size()), 8);
   const uint32_t crc = crc32Update(0, header.bytes().data(), header.bytes().size());
-  return crc32Update(crc, m.data.data(), m.data.size());
+  return crc32Update(crc, data.data(), data.size());
 }
 
 bool readMessageRow(const Statement& row, MessageRecord& m, std::string& why, bool verify) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ inline constexpr size_t kMaxDataBytes = 1u << 30;
 // CRC-32 of the header fields (all but the backout count, which a rollback
 // raises) and the data, in a fixed byte order.
 uint32_t messageChecksum(const MessageRecord& message);
+// The same with the data kept apart from the record (its data unused).
+uint32_t messageChecksum(const MessageRecord& head, std::span<const uint8_t> data);
 
 // Fills `out` from a row of kMessageColumns. false, with what is wrong in
 // `why`, when a column is missing, of the wrong type, out of range, or

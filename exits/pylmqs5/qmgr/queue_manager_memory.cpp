@@ -51,12 +51,12 @@ Outcome QueueManager::tryGetInMemory(Database& db, const GetRequest& request, in
     MemoryAccess memory(*memory_);
     const int at = memory.best(look);
     if (at < 0 || (other && !comesBefore(memory.order(at), *other))) return Outcome::NoQueue;
-    good = memory.read(at, found, why);
+    good = memory.read(at, {static_cast<uint8_t*>(request.buffer), request.bufferSize}, found, why);
     if (!good) {
       memory.remove(at);
     } else {
       found.expiry = remainingExpiry(found, look.nowMillis);
-      if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
+      if (found.dataLength() > request.bufferSize) return Outcome::TooSmall;
       if (!takes(request.mode)) {
         markBrowsed(request.cursor, found);
       } else if (!request.unit) {
@@ -71,7 +71,6 @@ Outcome QueueManager::tryGetInMemory(Database& db, const GetRequest& request, in
     std::lock_guard lock(unitsMutex_);
     units_[request.unit].gets.push_back({found.sequence, request.queue, false, true});
   }
-  if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
   return Outcome::Done;
 }
 

@@ -203,7 +203,8 @@ OrderKey MemoryAccess::order(int at) const {
   return {e.priority, e.sequence};
 }
 
-bool MemoryAccess::read(int at, MessageRecord& out, std::string& why) const {
+bool MemoryAccess::read(int at, std::span<uint8_t> into, MessageRecord& out,
+                        std::string& why) const {
   const Entry& e = *layout_.entry(static_cast<uint32_t>(at));
   out = MessageRecord{};
   out.sequence = e.sequence;
@@ -213,7 +214,7 @@ bool MemoryAccess::read(int at, MessageRecord& out, std::string& why) const {
     why = "its entry in the memory of non-persistent messages does not hold valid values";
     return false;
   }
-  if (!unpackMessage({layout_.block(e.firstBlock), e.bytes}, out, why)) return false;
+  if (!unpackMessageInto({layout_.block(e.firstBlock), e.bytes}, into, out, why)) return false;
   if (out.msgId != e.msgId || out.correlId != e.correlId || out.priority != e.priority ||
       out.expiresMillis != e.expiresMillis) {
     why = "its entry does not match its stored form";

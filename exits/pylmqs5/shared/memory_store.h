@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,9 @@ class MemoryAccess {
   // met on the way are removed.
   int best(const MemoryLook& look);
   OrderKey order(int at) const;
-  // The message, unpacked and checked; false with `why` when it is damaged.
-  bool read(int at, MessageRecord& out, std::string& why) const;
+  // The message, unpacked and checked, its data copied into `into` when it
+  // fits (as unpackMessageInto); false with `why` when it is damaged.
+  bool read(int at, std::span<uint8_t> into, MessageRecord& out, std::string& why) const;
 
   // Adds the message, visible, or pending for `owner`; -1 when there is no
   // room.

@@ -34,13 +34,6 @@ class Unpacker {
     at_ += size;
     return true;
   }
-  // The rest, exactly `size` bytes, without a fill before the copy.
-  bool rest(std::vector<uint8_t>& to, size_t size) {
-    if (left() != size) return false;
-    to.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), bytes_.end());
-    at_ = bytes_.size();
-    return true;
-  }
   bool text(std::string& value, size_t most) {
     int64_t size = 0;
     if (!word(size, 4) || size < 0 || static_cast<size_t>(size) > most ||
@@ -75,7 +68,11 @@ std::vector<uint8_t> packMessageHead(const MessageRecord& m) {
   return p.take();
 }
 
-bool unpackMessage(std::span<const uint8_t> bytes, MessageRecord& m, std::string& why) {
+namespace {
+
+// The head into `m`; the data's bytes, bounded by the stored limit, in `data`.
+bool unpackHead(std::span<const uint8_t> bytes, MessageRecord& m, std::span<const uint8_t>& data,
+                std::string& why) {
   Unpacker u(bytes);
   int32_t style = 0;
   int64_t checksum = 0;
@@ -94,13 +91,43 @@ bool unpackMessage(std::span<const uint8_t> bytes, MessageRecord& m, std::string
     return false;
   }
   m.subjectStyle = static_cast<uint32_t>(style);
-  u.rest(m.data, static_cast<size_t>(dataBytes));
   m.checksum = static_cast<uint32_t>(checksum);
-  if (m.checksum != messageChecksum(m)) {
-    why = "its checksum does not match its header and data";
+  data = bytes.last(static_cast<size_t>(dataBytes));
+  return true;
+}
+
+bool checksumMatches(const MessageRecord& m, std::span<const uint8_t> data, std::string& why) {
+  if (m.checksum == messageChecksum(m, data)) return true;
+  why = "its checksum does not match its header and data";
+  return false;
+}
+
+}  // namespace
+
+bool unpackMessage(std::span<const uint8_t> bytes, MessageRecord& m, std::string& why) {
+  std::span<const uint8_t> data;
+  if (!unpackHead(bytes, m, data, why)) return false;
+  m.data.assign(data.begin(), data.end());
+  return checksumMatches(m, m.data, why);
+}
+
+bool unpackMessageInto(std::span<const uint8_t> bytes, std::span<uint8_t> into, MessageRecord& m,
+                       std::string& why) {
+  std::span<const uint8_t> data;
+  if (!unpackHead(bytes, m, data, why)) return false;
+  m.data.clear();
+  m.deliveredBytes = data.size();
+  if (data.size() > into.size()) {
+    if (checksumMatches(m, data, why)) return true;
+    m.data.assign(data.begin(), data.end());
     return false;
   }
-  return true;
+  // Checked as copied: what the caller holds is what matched.
+  if (!data.empty()) std::memcpy(into.data(), data.data(), data.size());
+  const std::span<const uint8_t> delivered = into.first(data.size());
+  if (checksumMatches(m, delivered, why)) return true;
+  m.data.assign(delivered.begin(), delivered.end());
+  return false;
 }
 
 }  // namespace mqs

@@ -20,5 +20,11 @@ std::vector<uint8_t> packMessageHead(const MessageRecord& message);
 // stored limits; false, with what is wrong in `why`, when they do not hold
 // a message or its checksum does not match.
 bool unpackMessage(std::span<const uint8_t> bytes, MessageRecord& out, std::string& why);
+// As unpackMessage, with the data copied into `into` when it fits there
+// (out.data stays empty, out.deliveredBytes its length; a message too large
+// for `into` is checked where it is and not copied). A damaged one comes
+// back with its data in out.data, to be kept aside.
+bool unpackMessageInto(std::span<const uint8_t> bytes, std::span<uint8_t> into, MessageRecord& out,
+                       std::string& why);
 
 }  // namespace mqs

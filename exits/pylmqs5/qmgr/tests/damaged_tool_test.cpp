@@ -175,7 +175,7 @@ class SalvageTest : public QmgrFolderTest {
     request.bufferSize = static_cast<uint32_t>(buffer.size());
     MessageRecord got;
     while (qm.get(request, got) == Outcome::Done) {
-      const std::string data(buffer.data(), got.data.size());
+      const std::string data(buffer.data(), got.dataLength());
       const int number = std::atoi(data.c_str() + 8);
       EXPECT_EQ(data, dataOf(number));
       numbers.push_back(number);

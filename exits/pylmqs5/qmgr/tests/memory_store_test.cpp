@@ -68,7 +68,7 @@ class MemoryStoreTest : public QmgrFolderTest {
     request.cursor = cursor;
     Got got;
     got.outcome = qm.get(request, got.record);
-    if (got.outcome == Outcome::Done) got.data.assign(buffer.data(), got.record.data.size());
+    if (got.outcome == Outcome::Done) got.data.assign(buffer.data(), got.record.dataLength());
     return got;
   }
   std::vector<std::string> drain(const std::string& queue) {
@@ -197,6 +197,49 @@ TEST_F(MemoryStoreTest, DamageInMemoryIsFoundOnGet) {
   EXPECT_EQ(drain("Q"), std::vector<std::string>{"next"});
   ASSERT_EQ(qm_->damagedMessages().size(), 1u);
   EXPECT_EQ(qm_->damagedMessages()[0].msgIdText, mqs::idText(damaged.msgId));
+}
+
+// A get copies a message's data from memory straight into its buffer; one
+// too small for it leaves the message where it is and learns its length,
+// and damage is found whether or not the data fits.
+TEST_F(MemoryStoreTest, AGetFromMemoryFillsItsBufferOrTellsTheLength) {
+  put(*qm_, "Q", "0123456789", false);
+  std::vector<char> buffer(10, '.');
+  GetRequest request;
+  request.queue = "Q";
+  request.buffer = buffer.data();
+  request.bufferSize = 3;
+  MessageRecord found;
+  EXPECT_EQ(qm_->get(request, found), Outcome::TooSmall);
+  EXPECT_EQ(found.dataLength(), 10u);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "..........");
+  request.bufferSize = static_cast<uint32_t>(buffer.size());
+  found = MessageRecord{};
+  ASSERT_EQ(qm_->get(request, found), Outcome::Done);
+  EXPECT_EQ(found.dataLength(), 10u);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "0123456789");
+  EXPECT_TRUE(drain("Q").empty());
+
+  const std::string data(300, 'D');
+  for (uint32_t room : {10u, 1000u}) {
+    SCOPED_TRACE(room);
+    put(*qm_, "Q", data, false);
+    {
+      std::fstream mem(file("QM.mem"), std::ios::in | std::ios::out | std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(mem)), {});
+      const size_t at = bytes.find(data);
+      ASSERT_NE(at, std::string::npos);
+      mem.seekp(static_cast<std::streamoff>(at + 100));
+      mem.write("XXXX", 4);
+    }
+    std::vector<char> small(room);
+    request.buffer = small.data();
+    request.bufferSize = room;
+    found = MessageRecord{};
+    EXPECT_THROW(qm_->get(request, found), QmgrError);
+    EXPECT_TRUE(drain("Q").empty());
+  }
+  ASSERT_EQ(qm_->damagedMessages().size(), 2u);
 }
 
 // Memory full: non-persistent messages go to the file, and nothing fails.

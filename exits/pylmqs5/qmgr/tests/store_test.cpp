@@ -73,7 +73,7 @@ class QmgrStoreTest : public QmgrFolderTest {
     MessageRecord got;
     EXPECT_EQ(qm_->get(request, got), expected);
     if (found) *found = got;
-    return expected == Outcome::Done ? std::string(buffer, got.data.size()) : "";
+    return expected == Outcome::Done ? std::string(buffer, got.dataLength()) : "";
   }
   GetRequest take(int64_t unit = 0) {
     GetRequest request;
@@ -181,7 +181,7 @@ TEST_F(QmgrStoreTest, ATooSmallBufferLeavesTheMessageAndTellsItsLength) {
   small.bufferSize = 3;
   MessageRecord found;
   get(small, Outcome::TooSmall, &found);
-  EXPECT_EQ(found.data.size(), 10u);
+  EXPECT_EQ(found.dataLength(), 10u);
   EXPECT_EQ(get(take()), "0123456789");
 }
 
@@ -544,7 +544,7 @@ TEST_F(QmgrStoreTest, APersistentRoundTripCostsTwoFlushes) {
       answer.bufferSize = sizeof buffer;
       MessageRecord got;
       ASSERT_EQ(qm_->get(answer, got), Outcome::Done);
-      EXPECT_EQ(std::string(buffer, got.data.size()), "response");
+      EXPECT_EQ(std::string(buffer, got.dataLength()), "response");
       qm_->commit(3);
     }
   });
@@ -629,7 +629,7 @@ TEST_P(QmgrSharedGetTest, ThreadsShareTheQueueManager) {
         request.deadlineMillis = osl::wallClockMillis() + 20000;
         MessageRecord got;
         if (mine.get(request, got) != Outcome::Done) return;
-        taken[t].push_back(std::stoi(std::string(buffer, got.data.size())));
+        taken[t].push_back(std::stoi(std::string(buffer, got.dataLength())));
         if (inUnits) mine.commit(200 + t);
       }
     });
