@@ -77,6 +77,15 @@ class MemoryStoreTest : public QmgrFolderTest {
       all.push_back(got.data);
     return all;
   }
+  // Overwrites four bytes inside `data` where the memory store keeps it.
+  void damageInMemory(const std::string& data) const {
+    std::fstream mem(file("QM.mem"), std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(mem)), {});
+    const size_t at = bytes.find(data);
+    ASSERT_NE(at, std::string::npos);
+    mem.seekp(static_cast<std::streamoff>(at + 100));
+    mem.write("XXXX", 4);
+  }
   std::unique_ptr<QueueManager> qm_;
 };
 
@@ -177,14 +186,7 @@ TEST_F(MemoryStoreTest, DamageInMemoryIsFoundOnGet) {
   MessageRecord damaged = message(data, false);
   ASSERT_EQ(qm_->put("Q", damaged, 0), Outcome::Done);
   put(*qm_, "Q", "next", false);
-  {
-    std::fstream mem(file("QM.mem"), std::ios::in | std::ios::out | std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(mem)), {});
-    const size_t at = bytes.find(data);
-    ASSERT_NE(at, std::string::npos);
-    mem.seekp(static_cast<std::streamoff>(at + 100));
-    mem.write("XXXX", 4);
-  }
+  damageInMemory(data);
   try {
     get(*qm_, "Q");
     ADD_FAILURE() << "a damaged message was delivered";
@@ -224,14 +226,7 @@ TEST_F(MemoryStoreTest, AGetFromMemoryFillsItsBufferOrTellsTheLength) {
   for (uint32_t room : {10u, 1000u}) {
     SCOPED_TRACE(room);
     put(*qm_, "Q", data, false);
-    {
-      std::fstream mem(file("QM.mem"), std::ios::in | std::ios::out | std::ios::binary);
-      std::string bytes((std::istreambuf_iterator<char>(mem)), {});
-      const size_t at = bytes.find(data);
-      ASSERT_NE(at, std::string::npos);
-      mem.seekp(static_cast<std::streamoff>(at + 100));
-      mem.write("XXXX", 4);
-    }
+    damageInMemory(data);
     std::vector<char> small(room);
     request.buffer = small.data();
     request.bufferSize = room;
