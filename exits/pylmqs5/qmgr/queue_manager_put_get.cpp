@@ -31,6 +31,11 @@ constexpr int64_t kExpirySweepMillis = 1000;
 // file, which the look's index skips.
 constexpr size_t kHeldPerUnit = 64;
 
+// A browse keeps what it read for the take of the same message only up to
+// this size: past it the copy costs about what the take's own read does,
+// and the route would hold a large message twice.
+constexpr size_t kMostPeekedBytes = size_t{64} << 10;
+
 // Queues whose file share a process remembers as empty (reply queues come
 // and go).
 constexpr size_t kMostEmptyQueuesKnown = 1024;
@@ -401,7 +406,7 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
     if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
     if (!takes(request.mode)) {
       markBrowsed(request.cursor, found);
-      if (request.cursor) {
+      if (request.cursor && found.data.size() <= kMostPeekedBytes) {
         PeekedMessage peeked{found, request.queue, seen, drops};
         peeked.message.expiry = storedExpiry;
         request.cursor->peeked = std::make_shared<const PeekedMessage>(std::move(peeked));
