@@ -31,6 +31,11 @@ constexpr int64_t kExpirySweepMillis = 1000;
 // file, which the look's index skips.
 constexpr size_t kHeldPerUnit = 64;
 
+// A browse keeps what it read for the take of the same message only up to
+// this size: past it the copy costs about what the take's own read does,
+// and the route would hold a large message twice.
+constexpr size_t kMostPeekedBytes = size_t{64} << 10;
+
 // Queues whose file share a process remembers as empty (reply queues come
 // and go).
 constexpr size_t kMostEmptyQueuesKnown = 1024;
@@ -65,7 +70,9 @@ constexpr const char* kNoMessageRow =
 
 std::string selectText(const GetRequest& request) {
   // The planner would walk the queue in its order for the LIMIT; a
-  // selection by both identifiers is answered by their index instead.
+  // selection by both identifiers is answered by their index instead, in
+  // no order: sorting its few rows would build a temporary b-tree on every
+  // get, so the caller picks the first of them itself (firstOfBoth).
   const bool byBoth = request.selection.by == Selection::By::Both;
   std::string sql = withMessageColumns(
       "SELECT * FROM (SELECT ",
@@ -80,7 +87,29 @@ std::string selectText(const GetRequest& request) {
     sql += " AND (priority < ?4 OR (priority = ?4 AND seq > ?5))";
   if (request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked)
     sql += " AND seq = ?5";
-  return sql + " ORDER BY priority DESC, seq LIMIT 1)" + kNoMessageRow;
+  return sql + (byBoth ? ")" : " ORDER BY priority DESC, seq LIMIT 1)") + kNoMessageRow;
+}
+
+// Whether the message row `row` comes before `first` in a get's order
+// (priority first, then arrival). A row whose order columns cannot be read
+// counts as first, so that its reading reports it.
+bool comesBefore(const Statement& row, const MessageRecord& first) {
+  if (row.type(0) != SQLITE_INTEGER || row.type(3) != SQLITE_INTEGER) return true;
+  const int64_t priority = row.integer(3);
+  return priority > first.priority ||
+         (priority == first.priority && row.integer(0) < first.sequence);
+}
+
+// The rows of a selection by both identifiers come in no order, before the
+// row that names the queue: the first of them in a get's order is read into
+// `found`. false, with `why`, when a row read is damaged.
+bool firstOfBoth(Statement& select, MessageRecord& found, std::string& why) {
+  while (select.step() && select.type(0) != SQLITE_NULL) {
+    if (!comesBefore(select, found)) continue;
+    found = MessageRecord{};
+    if (!readMessageRow(select, found, why, true)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -212,31 +241,61 @@ bool QueueManager::claim(Database& db, const GetRequest& request, int64_t sequen
   return db.changes() == 1;
 }
 
-QueueManager::Hold QueueManager::hold(Database& db, const GetRequest& request,
-                                      const MessageRecord& found, int64_t queueId, uint64_t seen) {
-  const int64_t sequence = found.sequence;
-  bool many = false;
+QueueManager::Hold QueueManager::holdInTable(const GetRequest& request, int64_t sequence,
+                                             uint64_t seen) {
   {
     std::lock_guard lock(unitsMutex_);
     auto unit = units_.find(request.unit);
-    many = unit != units_.end() && unit->second.gets.size() >= kHeldPerUnit;
+    if (unit != units_.end() && unit->second.gets.size() >= kHeldPerUnit) return Hold::InFile;
   }
-  if (!many) {
-    Claims claims(*shared_);
-    switch (claims.table().take(sequence, thisProcess())) {
-      case ClaimTable::Take::Held:
-        return Hold::Lost;
-      case ClaimTable::Take::Taken:
-        if (claims.removals() == seen) return Hold::InTable;
-        // Taken, deleted or returned since the read: the read is stale.
-        claims.table().release(sequence);
-        fileChanged(request.queue);  // a look meanwhile passed over it
-        return Hold::Lost;
-      case ClaimTable::Take::Full:
-        break;
-    }
+  Claims claims(*shared_);
+  switch (claims.table().take(sequence, thisProcess())) {
+    case ClaimTable::Take::Held:
+      return Hold::Lost;
+    case ClaimTable::Take::Taken:
+      if (claims.removals() == seen) return Hold::InTable;
+      // Taken, deleted or returned since the read: the read is stale.
+      claims.table().release(sequence);
+      fileChanged(request.queue);  // a look meanwhile passed over it
+      return Hold::Lost;
+    case ClaimTable::Take::Full:
+      break;
   }
+  return Hold::InFile;
+}
+
+QueueManager::Hold QueueManager::hold(Database& db, const GetRequest& request,
+                                      const MessageRecord& found, int64_t queueId, uint64_t seen) {
+  const Hold held = holdInTable(request, found.sequence, seen);
+  if (held != Hold::InFile) return held;
   return takeInFile(db, request, found, queueId) ? Hold::InFile : Hold::Lost;
+}
+
+bool QueueManager::takeAsPeeked(const GetRequest& request, MessageRecord& found) {
+  const BrowseCursor* cursor = request.cursor;
+  if (request.mode != GetMode::TakePeeked || !request.unit || !cursor || !cursor->set ||
+      !cursor->peeked)
+    return false;
+  const PeekedMessage& peeked = *cursor->peeked;
+  const MessageRecord& message = peeked.message;
+  const int64_t now = osl::wallClockMillis();
+  // Anything the look of the file would decide otherwise goes to it: a
+  // message expired, too large for the buffer, or a queue deleted since.
+  if (message.sequence != cursor->sequence || peeked.queue != request.queue ||
+      (message.expiresMillis && message.expiresMillis <= now) ||
+      message.data.size() > request.bufferSize || shared_->queueDrops() != peeked.queueDrops)
+    return false;
+  // Every change of a visible message counts in removals: while it stays,
+  // the message is visible and as read, and holding it is the take.
+  if (holdInTable(request, message.sequence, peeked.removals) != Hold::InTable) return false;
+  {
+    std::lock_guard lock(unitsMutex_);
+    units_[request.unit].gets.push_back({message.sequence, request.queue, true});
+  }
+  found = message;
+  found.expiry = remainingExpiry(found, now);
+  if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
+  return true;
 }
 
 bool QueueManager::takeInFile(Database& db, const GetRequest& request, const MessageRecord& found,
@@ -296,6 +355,7 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       const Outcome outcome = tryGetInMemory(db, request, known, nullptr, found);
       return outcome == Outcome::NoQueue ? Outcome::NoMessage : outcome;
     }
+    const uint64_t drops = shared_->queueDrops();  // before the snapshot too
     int64_t id = 0;
     int64_t sequence = 0;
     std::string why;
@@ -317,9 +377,11 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       id = select->integer(kQueueIdColumn);
       inFile = select->type(0) != SQLITE_NULL;
       if (inFile) {
-        sequence = select->integer(0);
         found = MessageRecord{};
         good = readMessageRow(*select, found, why, true);
+        if (good && request.selection.by == Selection::By::Both)
+          good = firstOfBoth(*select, found, why);
+        sequence = found.sequence;
       }
     }
     if (inFile && !good) keepAside(db, sequence, why, found);
@@ -339,10 +401,16 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       }
     }
     if (!inFile) return Outcome::NoMessage;
+    const int32_t storedExpiry = found.expiry;
     found.expiry = remainingExpiry(found, now);
     if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
     if (!takes(request.mode)) {
       markBrowsed(request.cursor, found);
+      if (request.cursor && found.data.size() <= kMostPeekedBytes) {
+        PeekedMessage peeked{found, request.queue, seen, drops};
+        peeked.message.expiry = storedExpiry;
+        request.cursor->peeked = std::make_shared<const PeekedMessage>(std::move(peeked));
+      }
     } else if (!request.unit) {
       // Outside a unit the get is its delete, lasting now.
       if (!takeInFile(db, request, found, id)) continue;
@@ -375,6 +443,7 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
   // or browses is woken with every change of its queue.
   const bool selective =
       request.selection.by != Selection::By::Any || request.mode != GetMode::Take;
+  if (takeAsPeeked(request, found)) return Outcome::Done;
   std::optional<QueueWait> waiting;
   if (request.deadlineMillis != 0) waiting.emplace(*shared_, request.queue, selective);
   for (;;) {

@@ -166,13 +166,15 @@ TEST_F(ExitSlotsTest, SelectsByCorrelationIdentifier) {
 // and in the file (persistent).
 class SelectionByBothTest : public ExitSlotsTest, public ::testing::WithParamInterface<int32_t> {
  protected:
-  int32_t putWith(PYLXCTL& ctl, char msgId, char correlId, const std::string& data) {
+  int32_t putWith(PYLXCTL& ctl, char msgId, char correlId, const std::string& data,
+                  int32_t priority = 0) {
     PYLPUTOPT options{};
     options.Options = PYLPOPT_MSGID | PYLPOPT_CORRELID;
     std::memset(options.MsgId, msgId, sizeof options.MsgId);
     std::memset(options.CorrelId, correlId, sizeof options.CorrelId);
     PYLXPUTREC base{};
     base.Persistence = GetParam();
+    base.Priority = priority;
     return put(ctl, data, &options, nullptr, base);
   }
   // The get by both identifiers, with the selector the core hands for it
@@ -231,6 +233,33 @@ TEST_P(SelectionByBothTest, AGetByBothIdentifiersTakesTheMessageCarryingBoth) {
   }
   std::string data;
   EXPECT_EQ(get(ctl, data), 0);
+}
+
+TEST_P(SelectionByBothTest, RecordsCarryingBothComeByPriorityThenArrival) {
+  PYLXCTL ctl = control();
+  ASSERT_EQ(open(ctl, 101, "Q@QM1", 7 | 0x20), 1);
+  // Others of the same identifiers around them, in the file's order too.
+  ASSERT_EQ(putWith(ctl, 'T', '2', "other correlation", 9), 1);
+  const struct {
+    const char* data;
+    int32_t priority;
+  } puts[] = {{"low, first", 2},
+              {"high, first", 7},
+              {"middle", 4},
+              {"high, second", 7},
+              {"low, second", 2}};
+  for (const auto& p : puts) ASSERT_EQ(putWith(ctl, 'T', 'T', p.data, p.priority), 1);
+  ASSERT_EQ(putWith(ctl, 'U', 'T', "other message", 9), 1);
+  std::string data;
+  ASSERT_EQ(getBoth(ctl, 'T', 'T', PYLGOPT_PEEKFIRST, data), 1);
+  EXPECT_EQ(data, "high, first");
+  for (const char* expected :
+       {"high, first", "high, second", "middle", "low, first", "low, second"}) {
+    ASSERT_EQ(getBoth(ctl, 'T', 'T', 0, data), 1) << expected;
+    EXPECT_EQ(data, expected);
+  }
+  EXPECT_EQ(getBoth(ctl, 'T', 'T', 0, data), 0);
+  EXPECT_EQ(recordedCode, PYLRC_NO_MSG_AVAILABLE);
 }
 
 INSTANTIATE_TEST_SUITE_P(InMemoryAndInTheFile, SelectionByBothTest, ::testing::Values(0, 1));

@@ -157,6 +157,58 @@ TEST_F(QmgrStoreTest, BrowsesFirstNextSameAndGetsTheBrowsedOne) {
   EXPECT_EQ(get(take()), "three");
 }
 
+// The take of the browsed message in a unit, after each change another
+// get or the queue's owner may make between the browse and the take.
+TEST_F(QmgrStoreTest, TheTakeOfABrowsedMessageSeesWhatChangedSinceTheBrowse) {
+  keepMessagesInTheFile();
+  int64_t now = osl::wallClockMillis();
+  osl::setClockForTesting([&] { return osl::WallTime{now / 1000, uint32_t(now % 1000)}; });
+  const struct Case {
+    const char* name;
+    std::function<void()> between;
+    const char* taken;  // nullptr: no message
+    int32_t backoutCount;
+  } cases[] = {
+      {"nothing", [] {}, "browsed", 0},
+      {"held by another unit", [&] { EXPECT_EQ(get(take(9)), "browsed"); }, nullptr, 0},
+      {"backed out by another unit",
+       [&] {
+         EXPECT_EQ(get(take(9)), "browsed");
+         qm_->backout(9);
+       },
+       "browsed", 1},
+      {"taken outside a unit", [&] { EXPECT_EQ(get(take()), "browsed"); }, nullptr, 0},
+      {"its queue deleted and defined again",
+       [&] {
+         EXPECT_TRUE(qm_->removeQueue("Q"));
+         qm_->defineQueue("Q", "");
+       },
+       nullptr, 0},
+      {"expired", [&] { now += 2000; }, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageRecord browsed = message("browsed");
+    browsed.expiry = 10;  // one second
+    ASSERT_EQ(qm_->put("Q", browsed, 0), Outcome::Done);
+    ASSERT_EQ(get(mode(GetMode::PeekFirst)), "browsed");
+    c.between();
+    GetRequest takePeeked = mode(GetMode::TakePeeked);
+    takePeeked.unit = 8;
+    MessageRecord found;
+    EXPECT_EQ(get(takePeeked, c.taken ? Outcome::Done : Outcome::NoMessage, &found),
+              c.taken ? c.taken : "");
+    if (c.taken) {
+      EXPECT_EQ(found.backoutCount, c.backoutCount);
+      EXPECT_EQ(found.expiry, 10);  // the clock stood still since the put
+    }
+    qm_->commit(8);
+    qm_->commit(9);
+    now += 2000;  // whatever is left expires
+    EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+  }
+}
+
 TEST_F(QmgrStoreTest, ExpiredMessagesAreNeverDelivered) {
   const int64_t start = osl::wallClockMillis();
   int64_t now = start;
