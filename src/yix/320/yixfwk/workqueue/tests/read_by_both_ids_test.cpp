@@ -3,26 +3,11 @@
 // which selects by the correlation id alone when given both).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 
 #include "workqueue/storage_element.h"
+#include "workqueue/tests/storage_call_counts.h"
 #include "workqueue/tests/work_queue_fixture.h"
-
-// The test program's own calls of the get are counted (linked with
-// --wrap=pylGetFromStorageQueue).
-namespace {
-std::atomic<int> storageGetCount{0};
-}  // namespace
-
-extern "C" int32_t __real_pylGetFromStorageQueue(HPYL, HSTOREQ, PYLMSG*, PYLGETOPT*, PYLSYNC*,
-                                                  HTHEME*);
-extern "C" int32_t __wrap_pylGetFromStorageQueue(HPYL hpyl, HSTOREQ queue, PYLMSG* message,
-                                                  PYLGETOPT* options, PYLSYNC* sync,
-                                                  HTHEME* theme) {
-  ++storageGetCount;
-  return __real_pylGetFromStorageQueue(hpyl, queue, message, options, sync, theme);
-}
 
 namespace {
 
@@ -75,11 +60,11 @@ TEST_P(ReadByBothIdsTest, EachTakeGivesTheRecordWithBothIds) {
   for (const auto& take : takes) {
     const std::string wanted = std::string(take.tid) + std::to_string(take.kind);
     Record taken(take.tid, take.kind, "");
-    const int before = storageGetCount.load();
+    const int before = yix_test::storageCalls().gets;
     ASSERT_EQ(0, element.read(false, hpyl_, &taken, kByBothIds, nullptr)) << wanted;
     EXPECT_EQ(wanted, taken.text());
     if (!first && GetParam().getsPerTake > 0) {
-      EXPECT_EQ(GetParam().getsPerTake, storageGetCount.load() - before) << wanted;
+      EXPECT_EQ(GetParam().getsPerTake, yix_test::storageCalls().gets - before) << wanted;
     }
     first = false;
   }
