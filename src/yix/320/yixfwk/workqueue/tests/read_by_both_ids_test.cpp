@@ -21,35 +21,22 @@ struct TransportCase {
   int getsPerTake;
 };
 
-class ReadByBothIdsTest : public ReportingTest,
+class ReadByBothIdsTest : public yix_test::WorkQueueTest,
                           public ::testing::WithParamInterface<TransportCase> {
  protected:
-  void SetUp() override {
-    ReportingTest::SetUp();
-    folder_ = yix_test::prepareQueueManager("both");
-    hpyl_ = yix_test::connectClient(GetParam().element);
-    ASSERT_NE(0u, hpyl_);
-  }
-  void TearDown() override {
-    if (hpyl_) pylTerminate(&hpyl_);
-    std::filesystem::remove_all(folder_);
-    ReportingTest::TearDown();
-  }
-
-  std::string folder_;
-  HPYL hpyl_ = 0;
+  const char* element() const override { return GetParam().element; }
 };
 
 TEST_P(ReadByBothIdsTest, EachTakeGivesTheRecordWithBothIds) {
   // No cache: every read goes to the storage queue.
   yixStorageDescriptor descriptor("BOTH", true, 1, 0);
-  yixStorageElement element("BOTH_0", true, &descriptor.lock(), descriptor.cache());
-  ASSERT_EQ(0, element.open(hpyl_, false)) << yix_test::lastErrorText();
+  yixStorageElement partition("BOTH_0", true, &descriptor.lock(), descriptor.cache());
+  ASSERT_EQ(0, partition.open(hpyl_, false)) << yix_test::lastErrorText();
   // Each record follows one with the same TID and one with the same CID.
   for (const char* tid : {"TIDA", "TIDB"}) {
     for (uint32_t kind : {40u, 41u}) {
       Record record(tid, kind, std::string(tid) + std::to_string(kind));
-      ASSERT_EQ(0, element.write(hpyl_, &record, nullptr)) << yix_test::lastErrorText();
+      ASSERT_EQ(0, partition.write(hpyl_, &record, nullptr)) << yix_test::lastErrorText();
     }
   }
   const struct {
@@ -61,7 +48,7 @@ TEST_P(ReadByBothIdsTest, EachTakeGivesTheRecordWithBothIds) {
     const std::string wanted = std::string(take.tid) + std::to_string(take.kind);
     Record taken(take.tid, take.kind, "");
     const int before = yix_test::storageCalls().gets;
-    ASSERT_EQ(0, element.read(false, hpyl_, &taken, kByBothIds, nullptr)) << wanted;
+    ASSERT_EQ(0, partition.read(false, hpyl_, &taken, kByBothIds, nullptr)) << wanted;
     EXPECT_EQ(wanted, taken.text());
     if (!first && GetParam().getsPerTake > 0) {
       EXPECT_EQ(GetParam().getsPerTake, yix_test::storageCalls().gets - before) << wanted;
@@ -69,9 +56,9 @@ TEST_P(ReadByBothIdsTest, EachTakeGivesTheRecordWithBothIds) {
     first = false;
   }
   Record none("TIDA", 40, "");
-  EXPECT_EQ(257, element.read(false, hpyl_, &none, kByBothIds, nullptr));
+  EXPECT_EQ(257, partition.read(false, hpyl_, &none, kByBothIds, nullptr));
   EXPECT_EQ(0u, descriptor.lock().writeActive());
-  ASSERT_EQ(0, element.close(hpyl_, false));
+  ASSERT_EQ(0, partition.close(hpyl_, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ReadByBothIdsTest,
