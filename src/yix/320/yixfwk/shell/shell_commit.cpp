@@ -111,15 +111,19 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
   }
   if (result == 0) {
     yixTransaction stored(status.tid);
-    int rc = storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync);
-    if (rc == 0) rc = persistMemoryData(stored);
-    if (rc == 0 && sync_->dismissedZero)
+    // Without data kept in memory, a delivery or a taken response nothing
+    // in the record changes: it is only looked at, not taken and put back.
+    const bool changes = sync_->dismissedZero || responseTaken || holdsMemoryData(status.tid);
+    int rc = changes ? storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync)
+                     : storage->peek_first(sync_->hpyl, &stored, kBoth);
+    if (rc == 0 && changes) rc = persistMemoryData(stored);
+    if (rc == 0 && changes && sync_->dismissedZero)
       stored.setStatus(stored.getStatus() == yixXactReqResp ? yixXactResponse : yixXactCommit);
     // The response of an outbound transaction has been taken: nothing is
     // left but to complete it.
     else if (rc == 0 && responseTaken && stored.getStatus() == yixXactResponse)
       stored.setStatus(yixXactCommit);
-    if (rc == 0) rc = storage->write(sync_->hpyl, &stored, &sync_->sync);
+    if (rc == 0 && changes) rc = storage->write(sync_->hpyl, &stored, &sync_->sync);
     if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
     if (rc != 0) {
       status.code = static_cast<int32_t>(kWorkQueueFailed);
@@ -141,6 +145,13 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
   }
   sync_->error = kDismissalFailed;
   return result;
+}
+
+bool yixShell::holdsMemoryData(const unsigned char* tid) {
+  std::lock_guard<std::mutex> lock(sync_->wipMutex);
+  return std::any_of(sync_->wip.begin(), sync_->wip.end(), [tid](const auto& entry) {
+    return entry->type == YIX_USER_DATA && sameTid(entry->tid, tid);
+  });
 }
 
 int yixShell::persistMemoryData(yixTransaction& stored) {

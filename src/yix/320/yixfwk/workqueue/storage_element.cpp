@@ -37,17 +37,25 @@ PYLMSG freshMessage() {
   return message;
 }
 
-PYLGETOPT getOptions(uint32_t options, const yixStorable* selector) {
+PYLGETOPT getOptions(uint32_t options, const uint8_t* msgId, const uint8_t* correlId) {
   PYLGETOPT get{};
   get.Signature = PYLGETOPT_SIGNATURE;
   get.Version = 3;
   get.ReceiveOptions = kGetBase | options;
   get.WaitLen = 0;
-  if (selector) {
-    std::memcpy(get.MsgId, selector->mid(), PYL_ID_SIZE);
-    std::memcpy(get.CorrelId, selector->cid(), PYL_ID_SIZE);
-  }
+  if (msgId) std::memcpy(get.MsgId, msgId, PYL_ID_SIZE);
+  if (correlId) std::memcpy(get.CorrelId, correlId, PYL_ID_SIZE);
   return get;
+}
+
+PYLGETOPT getOptions(uint32_t options, const yixStorable* selector) {
+  return selector ? getOptions(options, selector->mid(), selector->cid())
+                  : getOptions(options, nullptr, nullptr);
+}
+
+bool carriesBoth(const PYLMSG& message, const yixStorable& storable) {
+  return std::memcmp(message.MsgId, storable.mid(), kYixIdLength) == 0 &&
+         std::memcmp(message.CorrelId, storable.cid(), kYixIdLength) == 0;
 }
 
 // A call without the caller's unit of work stands alone; left to the
@@ -110,6 +118,7 @@ int yixStorageElement::open(HPYL hpyl, bool mustExist) {
   if (!hpyl) return reportStorageError(kNullConnection, nullptr);
   if (queue_) return reportStorageError(kReopen, nullptr);
   PYLSTORQUEUEDEF definition = definitionOf(name_, mustExist ? PYLSQOPT_MUST_EXIST : 0);
+  selection_ = Selection::Unknown;
   if (pylOpenStorageQueue(hpyl, &definition, &queue_)) return kStorageDone;
   queue_ = 0;
   if (!mustExist) return kStorageFailed;
@@ -237,9 +246,7 @@ int yixStorageElement::fill(PYLMSG& message, yixStorable& storable) const {
 bool yixStorageElement::peekBoth(HPYL hpyl, PYLMSG& message, const yixStorable& storable) {
   message = receiveRecord();
   PYLGETOPT options = getOptions(PYLGOPT_PEEKFIRST | PYLGOPT_MSGID | PYLGOPT_CORRELID, &storable);
-  return get(hpyl, message, options, nullptr) &&
-         std::memcmp(message.MsgId, storable.mid(), kYixIdLength) == 0 &&
-         std::memcmp(message.CorrelId, storable.cid(), kYixIdLength) == 0;
+  return get(hpyl, message, options, nullptr) && carriesBoth(message, storable);
 }
 
 bool yixStorageElement::browseToBoth(HPYL hpyl, PYLMSG& message, const yixStorable& storable,
@@ -288,11 +295,44 @@ int yixStorageElement::browse(HPYL hpyl, yixStorable* storable, int flags, bool 
   return rc;
 }
 
+bool yixStorageElement::answersWithOneIdMissing(HPYL hpyl, const yixStorable& storable) {
+  // No record carries these: a TID is text and a CID a kind in its last
+  // word.
+  uint8_t none[kYixIdLength];
+  std::memset(none, 0xFF, sizeof none);
+  constexpr uint32_t kPeekBoth = PYLGOPT_PEEKFIRST | PYLGOPT_MSGID | PYLGOPT_CORRELID;
+  for (int probe = 0; probe < 2; ++probe) {
+    PYLMSG message = receiveRecord();
+    PYLGETOPT options = probe == 0 ? getOptions(kPeekBoth, storable.mid(), none)
+                                   : getOptions(kPeekBoth, none, storable.cid());
+    if (get(hpyl, message, options, nullptr)) return true;
+  }
+  return false;
+}
+
+bool yixStorageElement::takeKnowingSelection(HPYL hpyl, PYLMSG& message,
+                                             const yixStorable& storable, PYLSYNC* sync) {
+  const bool oneIdMissing = answersWithOneIdMissing(hpyl, storable);
+  // The record is browsed to and then taken where the browse stands.
+  if (peekBoth(hpyl, message, storable)) {
+    // A stored record with both ids: the probes' answers are conclusive.
+    selection_ = oneIdMissing ? Selection::OneId : Selection::BothIds;
+  } else {
+    // Not stored (nothing learnt), or answered by one id only.
+    if (!browseToBoth(hpyl, message, storable, true)) return false;
+    selection_ = Selection::OneId;
+  }
+  message = receiveRecord();
+  PYLGETOPT options = getOptions(PYLGOPT_GETPEEKED, nullptr);
+  return get(hpyl, message, options, sync);
+}
+
 bool yixStorageElement::takeQueue(HPYL hpyl, PYLMSG& message, const yixStorable& storable,
                                   uint32_t selectors, PYLSYNC* sync) {
-  // A record named by both ids is browsed to and then taken where the
-  // browse stands.
-  if (selectors == (PYLGOPT_MSGID | PYLGOPT_CORRELID)) {
+  const bool both = selectors == (PYLGOPT_MSGID | PYLGOPT_CORRELID);
+  if (both && selection_ == Selection::Unknown)
+    return takeKnowingSelection(hpyl, message, storable, sync);
+  if (both && selection_ == Selection::OneId) {
     if (!browseToBoth(hpyl, message, storable, true)) return false;
     selectors = PYLGOPT_GETPEEKED;
   }

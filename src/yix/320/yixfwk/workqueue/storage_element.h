@@ -57,6 +57,12 @@ class yixStorageElement {
   bool browseQueue(HPYL hpyl, PYLMSG& message, const yixStorable& storable, int flags, bool first);
   bool takeQueue(HPYL hpyl, PYLMSG& message, const yixStorable& storable, uint32_t selectors,
                  PYLSYNC* sync);
+  // Whether a peek by both ids answers with a record that lacks one of
+  // them: a transport that honours only one id does so for a stored record.
+  bool answersWithOneIdMissing(HPYL hpyl, const yixStorable& storable);
+  // The first take by both ids finds out whether the transport selects by
+  // both at once; from then on such a take is one get.
+  bool takeKnowingSelection(HPYL hpyl, PYLMSG& message, const yixStorable& storable, PYLSYNC* sync);
   // -1 after reporting a null connection or a closed queue.
   int refused(HPYL hpyl) const;
   int fill(PYLMSG& message, yixStorable& storable) const;
@@ -74,4 +80,7 @@ class yixStorageElement {
   yixStorageLock* lock_;
   yixStorageBuffer buffer_;
   std::vector<uint8_t> receive_;
+  enum class Selection { Unknown, BothIds, OneId };
+  // Changed and read only under the write lock.
+  Selection selection_ = Selection::Unknown;
 };

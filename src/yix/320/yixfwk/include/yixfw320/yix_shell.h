@@ -117,6 +117,7 @@ class YIXFW320_EXPORT yixShell {
                     yixTransaction* transaction, int rc);
   // Writes the transaction's user data kept in memory and adds its ids.
   int persistMemoryData(yixTransaction& stored);
+  bool holdsMemoryData(const unsigned char* tid);
   // Reports the current event as dropped for why; 0, as a dispatch that
   // found no work.
   int dropEvent(const char* why);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "synchronizer/tests/synchronizer_fixture.h"
+#include "workqueue/tests/storage_call_counts.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_except.h"
 #include "yixfw320/yix_storage.h"
@@ -523,6 +524,36 @@ TEST_P(OutboundCommits, ACommitWithoutMessagesOnlyKeepsTheUserData) {
   const std::vector<std::string> expected = {"createTID 0", "bare commit 0",      "setUserData 0",
                                              "commit 0",    "getUserData 0 kept", "complete 0"};
   EXPECT_EQ(notes(), expected);
+}
+
+// Where the owner settles a sent datagram's status itself (Synchronous),
+// the commit that hands the datagram over only looks at the transaction's
+// record; where the commit settles it (Asynchronous), the record is put
+// back once with its new status.
+TEST_P(OutboundCommits, ACommitRewritesTheTransactionRecordOnlyWhenItSettlesItsStatus) {
+  EchoServer far("YIXRLPEERSERVER");
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    yixVelaMessage datagram;
+    datagram.setVelaMsg(yixPlugInDatagram, "one", 3, "YIXRLPEERSVC");
+    note("sendRequest " + std::to_string(shell.sendRequest(tid, &datagram)));
+    const yix_test::StorageCalls before = yix_test::storageCalls();
+    const int committed = shell.commit(tid);
+    const yix_test::StorageCalls after = yix_test::storageCalls();
+    note("commit " + std::to_string(committed) + " puts " +
+         std::to_string(after.puts - before.puts));
+    note("complete " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; })) << testing::PrintToString(notes());
+  const bool settles = GetParam().workQueues && std::string(GetParam().mode) == "Asynchronous";
+  const std::vector<std::string> expected = {"createTID 0", "sendRequest 0",
+                                             std::string("commit 0 puts ") + (settles ? "1" : "0"),
+                                             "complete 0"};
+  EXPECT_EQ(notes(), expected);
+  EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
 }
 
 // Records of ids the transaction lists already are replaced where they

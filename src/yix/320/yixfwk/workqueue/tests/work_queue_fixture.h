@@ -156,7 +156,7 @@ class WorkQueueTest : public ReportingTest {
   void SetUp() override {
     ReportingTest::SetUp();
     folder_ = prepareQueueManager("unit");
-    hpyl_ = connectClient("YIXWQCLIENT");
+    hpyl_ = connectClient(element());
     ASSERT_NE(0u, hpyl_);
   }
   void TearDown() override {
@@ -164,6 +164,9 @@ class WorkQueueTest : public ReportingTest {
     std::filesystem::remove_all(folder_);
     ReportingTest::TearDown();
   }
+
+  // The client element the connection is made as.
+  virtual const char* element() const { return "YIXWQCLIENT"; }
 
   std::string folder_;
   HPYL hpyl_ = 0;

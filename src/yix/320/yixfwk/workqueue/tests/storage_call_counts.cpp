@@ -1,0 +1,26 @@
+#include "workqueue/tests/storage_call_counts.h"
+
+#include "pyl/pyl.h"
+
+namespace {
+thread_local yix_test::StorageCalls counted;
+}  // namespace
+
+yix_test::StorageCalls yix_test::storageCalls() { return counted; }
+
+extern "C" int32_t __real_pylGetFromStorageQueue(HPYL, HSTOREQ, PYLMSG*, PYLGETOPT*, PYLSYNC*,
+                                                 HTHEME*);
+extern "C" int32_t __real_pylPutToStorageQueue(HPYL, HSTOREQ, PYLMSG*, PYLPUTOPT*, PYLSYNC*,
+                                               HTHEME*);
+
+extern "C" int32_t __wrap_pylGetFromStorageQueue(HPYL hpyl, HSTOREQ queue, PYLMSG* message,
+                                                 PYLGETOPT* options, PYLSYNC* sync, HTHEME* theme) {
+  ++counted.gets;
+  return __real_pylGetFromStorageQueue(hpyl, queue, message, options, sync, theme);
+}
+
+extern "C" int32_t __wrap_pylPutToStorageQueue(HPYL hpyl, HSTOREQ queue, PYLMSG* message,
+                                               PYLPUTOPT* options, PYLSYNC* sync, HTHEME* theme) {
+  ++counted.puts;
+  return __real_pylPutToStorageQueue(hpyl, queue, message, options, sync, theme);
+}
