@@ -39,13 +39,12 @@ bool isClient(const AnchorRef& ref) { return ref.service.ElementType == kElement
 
 CacheItem* NewItem(uint32_t length, uint32_t dataType, const char* itemNote,
                    const char* memoryNote) {
-  auto* item = new (std::nothrow) CacheItem;
+  auto* item = static_cast<CacheItem*>(MakeCacheItem());
   if (!item) {
     HOZ_ERROR_NOTE("%s", itemNote);
     return nullptr;
   }
-  item->data = new (std::nothrow) unsigned char[length ? length : 1];
-  if (!item->data) {
+  if (!item->Reserve(length)) {
     HOZ_ERROR_NOTE("%s", memoryNote);
     delete item;
     return nullptr;
