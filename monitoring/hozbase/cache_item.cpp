@@ -21,7 +21,9 @@ void CacheItem::Print() const {
 
 SingleUserItem* MakeCacheItem() {
   if (CacheItem* kept = TakeKeptItem()) return kept;
-  return new (std::nothrow) CacheItem;
+  auto* made = new (std::nothrow) CacheItem;
+  if (made) made->keptForReads = true;
+  return made;
 }
 
 namespace {
@@ -34,7 +36,10 @@ void releaseIfUnused(CacheItem** item) {
     return;
   }
   held->unlock();
-  KeepItem(held);
+  if (held->keptForReads)
+    KeepItem(held);
+  else
+    delete held;
   *item = nullptr;
 }
 

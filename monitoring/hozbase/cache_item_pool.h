@@ -12,8 +12,8 @@ namespace hoz {
 // A kept record (its buffer kept too, its length 0), or null when none is.
 CacheItem* TakeKeptItem();
 
-// Keeps a record nobody holds any more (its mutex free), or frees it when
-// enough are kept.
+// Keeps a record of the reader's factory that nobody holds any more (its
+// mutex free), or frees it when enough are kept.
 void KeepItem(CacheItem* item);
 
 }  // namespace hoz

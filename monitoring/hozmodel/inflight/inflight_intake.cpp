@@ -39,7 +39,7 @@ bool isClient(const AnchorRef& ref) { return ref.service.ElementType == kElement
 
 CacheItem* NewItem(uint32_t length, uint32_t dataType, const char* itemNote,
                    const char* memoryNote) {
-  auto* item = static_cast<CacheItem*>(MakeCacheItem());
+  auto* item = new (std::nothrow) CacheItem;
   if (!item) {
     HOZ_ERROR_NOTE("%s", itemNote);
     return nullptr;

@@ -34,9 +34,9 @@ class RingProcess : public hoz::AttachedProcess {
  public:
   explicit RingProcess(hoz::testing::ReaderEnd& end) : AttachedProcess("test", 0) {
     agentEvent = std::make_unique<hoz::Notify>(infoOf(end.readerEvent));
-    dataQueue = std::make_unique<hoz::DataQueue>("ring", &end.memory, 0, agentEvent.get(),
-                                                 &end.writerEvent, &end.lock, 0, 1,
-                                                 hoz::MakeCacheItem);
+    dataQueue =
+        std::make_unique<hoz::DataQueue>("ring", &end.memory, 0, agentEvent.get(), &end.writerEvent,
+                                         &end.lock, 0, 1, hoz::MakeCacheItem);
   }
   int FreeEntry() override { return 0; }
 };
@@ -88,9 +88,9 @@ TEST(HandOver, RecordsReadWhileTheCacheThreadWorksJoinTheSlotItHasNotTaken) {
   ASSERT_TRUE(process.dataQueue->valid);
   Gate gate;
   CacheArgs args{&process, &gate};
-  ASSERT_EQ(hoz::StartNamedThread(&process.workerThread, cacheThread, &args, __FILE__, __LINE__,
-                                  "Cache"),
-            hoz::kThreadOk);
+  ASSERT_EQ(
+      hoz::StartNamedThread(&process.workerThread, cacheThread, &args, __FILE__, __LINE__, "Cache"),
+      hoz::kThreadOk);
   juq::RouteResult route;
   std::thread router([&] { route = juq::RouteRecords(process, true, nullptr); });
   hoz::testing::WriterEnd writer(end);
