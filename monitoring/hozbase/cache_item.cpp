@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "cache_item_pool.h"
+
 #include "hozbase/trace_note.h"
 
 RAS1_DEFINE_UNIT("hozbase");
@@ -17,7 +19,12 @@ void CacheItem::Print() const {
   HOZ_NOTE("users = %d", users.load());
 }
 
-SingleUserItem* MakeCacheItem() { return new (std::nothrow) CacheItem; }
+SingleUserItem* MakeCacheItem() {
+  if (CacheItem* kept = TakeKeptItem()) return kept;
+  auto* made = new (std::nothrow) CacheItem;
+  if (made) made->keptForReads = true;
+  return made;
+}
 
 namespace {
 
@@ -28,9 +35,11 @@ void releaseIfUnused(CacheItem** item) {
     held->unlock();
     return;
   }
-  held->FreeData();
   held->unlock();
-  delete held;
+  if (held->keptForReads)
+    KeepItem(held);
+  else
+    delete held;
   *item = nullptr;
 }
 

@@ -17,6 +17,19 @@ SingleUserItem::~SingleUserItem() { FreeData(); }
 void SingleUserItem::FreeData() {
   delete[] data;
   data = nullptr;
+  capacity = 0;
+}
+
+bool SingleUserItem::Reserve(uint32_t bytes, uint32_t keep) {
+  if (data && capacity >= bytes) return true;
+  const uint32_t room = bytes ? bytes : 1;
+  auto* buffer = new (std::nothrow) unsigned char[room];
+  if (buffer && keep) std::memcpy(buffer, data, keep);
+  FreeData();
+  if (!buffer) return false;
+  data = buffer;
+  capacity = room;
+  return true;
 }
 
 void SingleUserItem::Print() const {

@@ -259,23 +259,18 @@ int DataQueue::read_shm(ChannelReporter* context, int flush, ReadCursor& cursor)
       skip_dqd(cursor, length);
       continue;
     }
-    const uint64_t kept = joining ? item->length : 0;
-    unsigned char* buffer = nullptr;
-    if (kept + length <= kDqMaxRecordBytes)
-      buffer = new (std::nothrow) unsigned char[kept + length ? kept + length : 1];
-    if (!buffer) {
+    const uint32_t kept = joining ? item->length : 0;
+    const uint64_t total = uint64_t{kept} + length;
+    if (total > kDqMaxRecordBytes || !item->Reserve(static_cast<uint32_t>(total), kept)) {
       HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_ALLOCATION, 0);
       if (item == pending) pending = nullptr;
       delete item;
       skip_dqd(cursor, length);
       continue;
     }
-    if (kept) std::memcpy(buffer, item->data, kept);
-    item->FreeData();
-    item->data = buffer;
-    item->length = static_cast<uint32_t>(kept + length);
+    item->length = static_cast<uint32_t>(total);
     item->dataType = words[1] & kDqTypeMask;
-    get_dqd(cursor, buffer + kept, length);
+    get_dqd(cursor, item->data + kept, length);
     if (kind == kDqSegmentFirst || kind == kDqSegmentMiddle) {
       pending = item;
       continue;
@@ -293,13 +288,21 @@ int DataQueue::read_shm(ChannelReporter* context, int flush, ReadCursor& cursor)
   return kDqOk;
 }
 
-int DataQueue::read_cache(std::unique_ptr<ItemList>* out) {
+int DataQueue::read_cache(std::unique_ptr<ItemList>* out, std::unique_ptr<ItemList>* spare) {
   out->reset();
   if (cache->Count() == 0) return 0;
   *out = std::move(cache);
-  cache = std::make_unique<ItemList>("Cache List");
+  if (spare && *spare && (*spare)->Count() == 0)
+    cache = std::move(*spare);
+  else
+    cache = std::make_unique<ItemList>("Cache List");
   cache_size = 0;
   return 0;
+}
+
+void DataQueue::MoveCacheTo(ItemList& onto) {
+  while (SingleUserItem* item = cache->PopFront()) onto.Append(item);
+  cache_size = 0;
 }
 
 }  // namespace hoz

@@ -44,8 +44,7 @@ CacheItem* NewItem(uint32_t length, uint32_t dataType, const char* itemNote,
     HOZ_ERROR_NOTE("%s", itemNote);
     return nullptr;
   }
-  item->data = new (std::nothrow) unsigned char[length ? length : 1];
-  if (!item->data) {
+  if (!item->Reserve(length)) {
     HOZ_ERROR_NOTE("%s", memoryNote);
     delete item;
     return nullptr;

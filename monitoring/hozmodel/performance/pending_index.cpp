@@ -56,11 +56,10 @@ const PendingRequestIndex::Entry* PendingRequestIndex::Earliest() const {
   return byAge.empty() ? nullptr : &entryAt(*byAge.begin());
 }
 
-std::vector<PendingRequestIndex::Entry> PendingRequestIndex::OlderThan(TimeValue now,
-                                                                       uint64_t limit) const {
+void PendingRequestIndex::OlderThan(TimeValue now, uint64_t limit, std::vector<Entry>& old) const {
   // The unsigned age falls as the stamp grows, both up to `now` and past
   // it (where it wraps): the old ones are a run from the start of each.
-  std::vector<Entry> old;
+  old.clear();
   const auto isOld = [&](const AgeSlot& slot) {
     const TimeValue stamp{slot.seconds, slot.millis};
     return static_cast<uint32_t>(DiffSeconds(now, stamp)) > limit;
@@ -69,7 +68,6 @@ std::vector<PendingRequestIndex::Entry> PendingRequestIndex::OlderThan(TimeValue
       AgeSlot{now.seconds, now.millis, ThemeSlot{ThemeKey::Highest(), UINT64_MAX}});
   for (auto at = byAge.begin(); at != split && isOld(*at); ++at) old.push_back(entryAt(*at));
   for (auto at = split; at != byAge.end() && isOld(*at); ++at) old.push_back(entryAt(*at));
-  return old;
 }
 
 }  // namespace hoz

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <vector>
 
@@ -46,8 +47,9 @@ class PendingRequestIndex {
   // order among equal ones; none when empty.
   const Entry* Earliest() const;
   // Every request whose whole-second age at `now`, taken unsigned, is
-  // greater than `limit`: a request stamped in the future counts as old.
-  std::vector<Entry> OlderThan(TimeValue now, uint64_t limit) const;
+  // greater than `limit`, into `old` (emptied first): a request stamped in
+  // the future counts as old.
+  void OlderThan(TimeValue now, uint64_t limit, std::vector<Entry>& old) const;
 
  private:
   struct ThemeSlot {
@@ -64,8 +66,12 @@ class PendingRequestIndex {
   static AgeSlot ageSlotOf(const Entry& entry);
   const Entry& entryAt(const AgeSlot& slot) const;
 
-  std::map<ThemeSlot, Entry> byTheme;
-  std::set<AgeSlot> byAge;
+  // Both indexes take their nodes from a pool of their own: a filed
+  // request costs no call into the allocator, whose lock the router
+  // threads share.
+  std::pmr::unsynchronized_pool_resource nodes;
+  std::pmr::map<ThemeSlot, Entry> byTheme{&nodes};
+  std::pmr::set<AgeSlot> byAge{&nodes};
   uint64_t nextOrder = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "performance/pending_requests.h"
 
+#include <vector>
+
 #include "hozbase/trace_note.h"
 #include "hozmodel/deferred_release.h"
 
@@ -24,8 +26,10 @@ void PerfPendingList::remove(const PendingRequestIndex::Entry& request) {
 
 void PerfPendingList::Age(TimeValue now) {
   HOZ_NOTE("Removing old data on list");
-  for (const PendingRequestIndex::Entry& old : index.OlderThan(now, 2ull * LongestServiceSeconds))
-    remove(old);
+  // Kept for the thread's next look: most looks find one or two.
+  thread_local std::vector<PendingRequestIndex::Entry> old;
+  index.OlderThan(now, 2ull * LongestServiceSeconds, old);
+  for (const PendingRequestIndex::Entry& request : old) remove(request);
 }
 
 void PerfPendingList::Insert(CacheItem* request) {

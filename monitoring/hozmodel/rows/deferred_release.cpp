@@ -9,20 +9,30 @@
 namespace hoz {
 namespace {
 
+// The lists keep their room from one flush to the next: a record's intake
+// puts off a few counts, and allocating for them each time cost more than
+// the counts.
 struct Deferred {
   ~Deferred() { Flush(); }
   void Flush() {
+    // A release that comes back here leaves its counts to the loop below.
+    if (flushing) return;
+    flushing = true;
     while (!items.empty() || !extras.empty()) {
-      std::vector<CacheItem*> itemsNow;
-      std::vector<ExtraInflight*> extrasNow;
       itemsNow.swap(items);
       extrasNow.swap(extras);
       for (CacheItem* item : itemsNow) DecrementUsers(&item);
       for (ExtraInflight* extra : extrasNow) DecrementUsers(&extra);
+      itemsNow.clear();
+      extrasNow.clear();
     }
+    flushing = false;
   }
   std::vector<CacheItem*> items;
   std::vector<ExtraInflight*> extras;
+  std::vector<CacheItem*> itemsNow;
+  std::vector<ExtraInflight*> extrasNow;
+  bool flushing = false;
 };
 
 Deferred& deferred() {

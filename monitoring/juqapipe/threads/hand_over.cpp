@@ -1,6 +1,7 @@
 #include "threads/hand_over.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -35,9 +36,25 @@ void sleepOn(uint32_t& bell, Hold& hold) {
 // Moves the local cache into the empty pending slot (mutex held); true
 // when the cache thread waits for it and must be rung.
 bool handOver(hoz::AttachedProcess& attached, int* rc) {
-  *rc = attached.dataQueue->read_cache(&attached.handOver);
+  const uint32_t bytes = attached.dataQueue->CachedBytes();
+  *rc = attached.dataQueue->read_cache(&attached.handOver, &attached.spareList);
+  attached.handOverBytes = attached.handOver ? bytes : 0;
   attached.routerHolds = false;
   return *rc == 0 && attached.handOver && std::exchange(attached.cacheWaits, false);
+}
+
+// The slot is filled and not yet taken, so the cache thread is busy: the
+// router's records join it, up to a ring's worth, and nobody need raise
+// the router once the slot is taken (mutex held). False when they do not
+// fit.
+bool joinTheSlot(hoz::AttachedProcess& attached) {
+  hoz::DataQueue& queue = *attached.dataQueue;
+  const uint64_t bytes = queue.CachedBytes();
+  if (queue.CachedCount() == 0 || attached.handOverBytes + bytes > queue.max) return false;
+  queue.MoveCacheTo(*attached.handOver);
+  attached.handOverBytes += static_cast<uint32_t>(bytes);
+  attached.routerHolds = false;
+  return true;
 }
 
 // Until the cache thread empties the slot (mutex held by `hold` on entry
@@ -83,13 +100,15 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
           if (!readOn) wake = handOver(attached, &route.endCode);
         } else {
           HOZ_NOTE("CacheThread Active\n");
-          attached.routerHolds = attached.dataQueue->CachedCount() > 0;
-          held = attached.dataQueue->CacheFull();
-          // A full cache takes nothing more from the ring, and the writer
-          // queues at home meanwhile without raising anyone: the next read
-          // is due the moment the cache thread takes the slot, not when it
-          // has worked through that list too.
-          if (held && cacheRunning) waitForTheSlot(attached, hold);
+          if (!joinTheSlot(attached)) {
+            attached.routerHolds = attached.dataQueue->CachedCount() > 0;
+            held = attached.dataQueue->CacheFull();
+            // A full cache takes nothing more from the ring, and the writer
+            // queues at home meanwhile without raising anyone: the next read
+            // is due the moment the cache thread takes the slot, not when it
+            // has worked through that list too.
+            if (held && cacheRunning) waitForTheSlot(attached, hold);
+          }
         }
       }
       if (wake) ring(attached.cacheBell);
@@ -119,6 +138,7 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
 
 void ProcessHandedOver(hoz::AttachedProcess& attached,
                        const std::function<void(hoz::CacheItem*)>& dispatch) {
+  std::unique_ptr<hoz::ItemList> drained;
   for (;;) {
     std::unique_ptr<hoz::ItemList> list;
     int stop = 0;
@@ -126,12 +146,14 @@ void ProcessHandedOver(hoz::AttachedProcess& attached,
     bool routerWaits = false;
     {
       Hold hold(attached.cacheMutex);
+      if (drained && !attached.spareList) attached.spareList = std::move(drained);
       while (!attached.handOver && !attached.cacheStop) {
         attached.cacheWaits = true;
         sleepOn(attached.cacheBell, hold);
       }
       // Everything the router handed over, at once.
       list = std::move(attached.handOver);
+      attached.handOverBytes = 0;
       stop = attached.cacheStop;
       if (list) {
         held = std::exchange(attached.routerHolds, false);
@@ -144,6 +166,7 @@ void ProcessHandedOver(hoz::AttachedProcess& attached,
     if (list) {
       while (hoz::SingleUserItem* item = list->PopFront())
         dispatch(static_cast<hoz::CacheItem*>(item));
+      drained = std::move(list);
     }
     if (stop) return;
   }

@@ -7,4 +7,5 @@ list(APPEND JUQ_SOURCES
   threads/subsystem_threads.cpp
   threads/waiters.cpp)
 list(APPEND JUQ_TEST_SOURCES
+  threads/tests/hand_over_test.cpp
   threads/tests/record_dispatch_test.cpp)

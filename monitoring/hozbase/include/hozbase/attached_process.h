@@ -47,9 +47,12 @@ class AttachedProcess : public Anchor {
   int RaiseNotify();
 
   std::unique_ptr<ItemList> handOver;
+  uint32_t handOverBytes = 0;  // the record bytes in the slot
+  // An emptied list the cache thread gives back for the router's next one.
+  std::unique_ptr<ItemList> spareList;
   hozThreadHandle workerThread;
   int cacheStop = 0;
-  // The slot, the stop and the flags below are kept under cacheMutex. Each
+  // The slot, the spare, the stop and the flags below are kept under cacheMutex. Each
   // side is rung only when it said it waits, and outside the mutex: a
   // hand-over to a busy side costs no system call.
   std::mutex cacheMutex;

@@ -21,13 +21,18 @@ class CacheItem : public SingleUserItem {
   // Atomic: a holder outside the adding window may count itself while the
   // window's owner reads the count.
   std::atomic<int> users{0};
+  // Made by the data queue reader's factory: kept for its next read once
+  // released. Only those: the model's own items lock in another order
+  // against the element lock, and a kept item keeps its mutex.
+  bool keptForReads = false;
 
  private:
   // A plain mutex: one is made and destroyed for every record read.
   std::mutex mutex;
 };
 
-// The data queue reader's factory: null when memory fails.
+// The data queue reader's factory, which makes a released record again:
+// null when memory fails.
 SingleUserItem* MakeCacheItem();
 
 // Each takes the address of the caller's pointer and clears it when the

@@ -94,12 +94,17 @@ class SingleUserItem {
   SingleUserItem& operator=(const SingleUserItem&) = delete;
   // Frees the bytes and clears data.
   void FreeData();
+  // Room for `bytes` at data, of which the first `keep` stay: the buffer
+  // there is kept when it is large enough. False when memory fails (data
+  // then null).
+  bool Reserve(uint32_t bytes, uint32_t keep = 0);
   virtual void Print() const;
 
   GenericItem item;
   uint32_t length = 0;
   uint32_t dataType = 0;  // the type word (writer) or the data type (reader)
   unsigned char* data = nullptr;
+  uint32_t capacity = 0;  // the bytes at data when Reserve made them, else 0
 };
 
 // A named list that owns its items, oldest first.
@@ -183,9 +188,11 @@ class DataQueue {
   // for dq_reader.
   int read_wait(ChannelReporter* context, int waitForever);
   int read_dq(ChannelReporter* context, int flush);
-  // The cache list when it holds items (a new one takes its place), else
-  // none. 0.
-  int read_cache(std::unique_ptr<ItemList>* out);
+  // The cache list when it holds items (a new one takes its place, or
+  // `spare` when the caller has an empty list to give back), else none. 0.
+  int read_cache(std::unique_ptr<ItemList>* out, std::unique_ptr<ItemList>* spare = nullptr);
+  // Moves the cache list's items, in order, to the end of `onto`.
+  void MoveCacheTo(ItemList& onto);
 
   void Print() const;
 
