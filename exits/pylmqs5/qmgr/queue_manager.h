@@ -28,22 +28,11 @@ using exitcommon::Outcome;
 // What a get does with the message it finds.
 enum class GetMode { Take, PeekFirst, PeekNext, PeekSame, TakePeeked };
 
-// A message a browse read from the file, with the shared counts seen before
-// the read: while neither moved, the message is as read and a take of it
-// needs no read of its own.
-struct PeekedMessage {
-  MessageRecord message;  // with its stored expiry
-  std::string queue;
-  uint64_t removals = 0;
-  uint64_t queueDrops = 0;
-};
-
 // Where a route's browse stands: the order key of the last browsed message.
 struct BrowseCursor {
   bool set = false;
   int64_t priority = 0;
   int64_t sequence = 0;
-  std::shared_ptr<const PeekedMessage> peeked;  // null unless read from the file
 };
 
 using exitcommon::Selection;
@@ -152,13 +141,6 @@ class QueueManager {
   // first or the message may have changed since the read.
   Hold hold(Database& db, const GetRequest& request, const MessageRecord& found, int64_t queueId,
             uint64_t seen);
-  // hold's take in the shared table; Hold::InFile when the take is to be
-  // written in the file instead (the table or the unit's share is full).
-  Hold holdInTable(const GetRequest& request, int64_t sequence, uint64_t seen);
-  // A take of the message the route's browse stands on, from what the
-  // browse read, when nothing can have changed it since; false when the
-  // get is to look in the file.
-  bool takeAsPeeked(const GetRequest& request, MessageRecord& found);
   // A write of the take itself, with the shared table's lock held across
   // it so no get takes the message in the table meanwhile: the delete of a
   // get outside a unit, or the mark of one whose unit found the table full.

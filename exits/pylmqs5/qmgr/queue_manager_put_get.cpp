@@ -31,11 +31,6 @@ constexpr int64_t kExpirySweepMillis = 1000;
 // file, which the look's index skips.
 constexpr size_t kHeldPerUnit = 64;
 
-// A browse keeps what it read for the take of the same message only up to
-// this size: past it the copy costs about what the take's own read does,
-// and the route would hold a large message twice.
-constexpr size_t kMostPeekedBytes = size_t{64} << 10;
-
 // Queues whose file share a process remembers as empty (reply queues come
 // and go).
 constexpr size_t kMostEmptyQueuesKnown = 1024;
@@ -241,61 +236,31 @@ bool QueueManager::claim(Database& db, const GetRequest& request, int64_t sequen
   return db.changes() == 1;
 }
 
-QueueManager::Hold QueueManager::holdInTable(const GetRequest& request, int64_t sequence,
-                                             uint64_t seen) {
+QueueManager::Hold QueueManager::hold(Database& db, const GetRequest& request,
+                                      const MessageRecord& found, int64_t queueId, uint64_t seen) {
+  const int64_t sequence = found.sequence;
+  bool many = false;
   {
     std::lock_guard lock(unitsMutex_);
     auto unit = units_.find(request.unit);
-    if (unit != units_.end() && unit->second.gets.size() >= kHeldPerUnit) return Hold::InFile;
+    many = unit != units_.end() && unit->second.gets.size() >= kHeldPerUnit;
   }
-  Claims claims(*shared_);
-  switch (claims.table().take(sequence, thisProcess())) {
-    case ClaimTable::Take::Held:
-      return Hold::Lost;
-    case ClaimTable::Take::Taken:
-      if (claims.removals() == seen) return Hold::InTable;
-      // Taken, deleted or returned since the read: the read is stale.
-      claims.table().release(sequence);
-      fileChanged(request.queue);  // a look meanwhile passed over it
-      return Hold::Lost;
-    case ClaimTable::Take::Full:
-      break;
+  if (!many) {
+    Claims claims(*shared_);
+    switch (claims.table().take(sequence, thisProcess())) {
+      case ClaimTable::Take::Held:
+        return Hold::Lost;
+      case ClaimTable::Take::Taken:
+        if (claims.removals() == seen) return Hold::InTable;
+        // Taken, deleted or returned since the read: the read is stale.
+        claims.table().release(sequence);
+        fileChanged(request.queue);  // a look meanwhile passed over it
+        return Hold::Lost;
+      case ClaimTable::Take::Full:
+        break;
+    }
   }
-  return Hold::InFile;
-}
-
-QueueManager::Hold QueueManager::hold(Database& db, const GetRequest& request,
-                                      const MessageRecord& found, int64_t queueId, uint64_t seen) {
-  const Hold held = holdInTable(request, found.sequence, seen);
-  if (held != Hold::InFile) return held;
   return takeInFile(db, request, found, queueId) ? Hold::InFile : Hold::Lost;
-}
-
-bool QueueManager::takeAsPeeked(const GetRequest& request, MessageRecord& found) {
-  const BrowseCursor* cursor = request.cursor;
-  if (request.mode != GetMode::TakePeeked || !request.unit || !cursor || !cursor->set ||
-      !cursor->peeked)
-    return false;
-  const PeekedMessage& peeked = *cursor->peeked;
-  const MessageRecord& message = peeked.message;
-  const int64_t now = osl::wallClockMillis();
-  // Anything the look of the file would decide otherwise goes to it: a
-  // message expired, too large for the buffer, or a queue deleted since.
-  if (message.sequence != cursor->sequence || peeked.queue != request.queue ||
-      (message.expiresMillis && message.expiresMillis <= now) ||
-      message.data.size() > request.bufferSize || shared_->queueDrops() != peeked.queueDrops)
-    return false;
-  // Every change of a visible message counts in removals: while it stays,
-  // the message is visible and as read, and holding it is the take.
-  if (holdInTable(request, message.sequence, peeked.removals) != Hold::InTable) return false;
-  {
-    std::lock_guard lock(unitsMutex_);
-    units_[request.unit].gets.push_back({message.sequence, request.queue, true});
-  }
-  found = message;
-  found.expiry = remainingExpiry(found, now);
-  if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
-  return true;
 }
 
 bool QueueManager::takeInFile(Database& db, const GetRequest& request, const MessageRecord& found,
@@ -355,7 +320,6 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       const Outcome outcome = tryGetInMemory(db, request, known, nullptr, found);
       return outcome == Outcome::NoQueue ? Outcome::NoMessage : outcome;
     }
-    const uint64_t drops = shared_->queueDrops();  // before the snapshot too
     int64_t id = 0;
     int64_t sequence = 0;
     std::string why;
@@ -401,16 +365,10 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       }
     }
     if (!inFile) return Outcome::NoMessage;
-    const int32_t storedExpiry = found.expiry;
     found.expiry = remainingExpiry(found, now);
     if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
     if (!takes(request.mode)) {
       markBrowsed(request.cursor, found);
-      if (request.cursor && found.data.size() <= kMostPeekedBytes) {
-        PeekedMessage peeked{found, request.queue, seen, drops};
-        peeked.message.expiry = storedExpiry;
-        request.cursor->peeked = std::make_shared<const PeekedMessage>(std::move(peeked));
-      }
     } else if (!request.unit) {
       // Outside a unit the get is its delete, lasting now.
       if (!takeInFile(db, request, found, id)) continue;
@@ -443,7 +401,6 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
   // or browses is woken with every change of its queue.
   const bool selective =
       request.selection.by != Selection::By::Any || request.mode != GetMode::Take;
-  if (takeAsPeeked(request, found)) return Outcome::Done;
   std::optional<QueueWait> waiting;
   if (request.deadlineMillis != 0) waiting.emplace(*shared_, request.queue, selective);
   for (;;) {

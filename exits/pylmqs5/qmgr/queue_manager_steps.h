@@ -24,7 +24,6 @@ inline void markBrowsed(BrowseCursor* cursor, const MessageRecord& found) {
   cursor->set = true;
   cursor->priority = found.priority;
   cursor->sequence = found.sequence;
-  cursor->peeked.reset();
 }
 
 // Writes the message to the file under its arrival number, which both
