@@ -13,21 +13,14 @@
 
 #include "hozbase/cache_item.h"
 #include "queue_ends.h"
+#include "vela_test/shell_command.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using hoz::testing::infoOf;
 
-template <class Condition>
-bool eventually(Condition condition, std::chrono::seconds limit = 60s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(2ms);
-  }
-  return condition();
-}
+using vela_test::waitUntil;
 
 // An attached process over the reader's end of a ring of this process.
 class RingProcess : public hoz::AttachedProcess {
@@ -103,14 +96,14 @@ TEST(HandOver, RecordsReadWhileTheCacheThreadWorksJoinTheSlotItHasNotTaken) {
     ASSERT_EQ(writer.writer.write(&writer.writerReports, 4, record.data(), 40), 0);
   };
   write(0);
-  ASSERT_TRUE(eventually([&] { return gate.Seen().size() == 1; }));  // the first list, held
+  ASSERT_TRUE(waitUntil([&] { return gate.Seen().size() == 1; }));  // the first list, held
   // Each read while the cache thread works on the first list: the first
   // fills the slot, the others join it.
   for (unsigned char record = 1; record <= 5; ++record) {
     write(record);
-    ASSERT_TRUE(eventually(drained)) << "record " << int{record} << " was not read";
+    ASSERT_TRUE(waitUntil(drained)) << "record " << int{record} << " was not read";
   }
-  EXPECT_TRUE(eventually(
+  EXPECT_TRUE(waitUntil(
       [&] {
         std::lock_guard<std::mutex> hold(process.cacheMutex);
         return process.handOver && process.handOver->Count() == 5 && !process.routerHolds;
@@ -118,7 +111,7 @@ TEST(HandOver, RecordsReadWhileTheCacheThreadWorksJoinTheSlotItHasNotTaken) {
       10s))
       << "the router holds records of its own while the slot waits";
   gate.Open();
-  ASSERT_TRUE(eventually([&] { return gate.Seen().size() == 6; }));
+  ASSERT_TRUE(waitUntil([&] { return gate.Seen().size() == 6; }));
   EXPECT_EQ(gate.Seen(), (std::vector<unsigned char>{0, 1, 2, 3, 4, 5}));
   process.Terminate(nullptr);
   router.join();
