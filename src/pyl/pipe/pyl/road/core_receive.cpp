@@ -17,6 +17,7 @@
 #include "core/theme_block.h"
 #include "core/thread_context.h"
 #include "core/trailer_state.h"
+#include "core/zero_fill.h"
 #include "directory/lookup_caches.h"
 #include "errors/saved_error_status.h"
 #include "ete/ete_road.h"
@@ -148,6 +149,7 @@ int32_t getIntoRoom(HPYL handle, HSTOREQ route, PylReceiveControl& receive, PYLX
                     PYLMSG& message) {
   PylGetBuffer room{receive.bufferLimit, receive.allocatedBlocks[0], nullptr, 0};
   int truncatedRetries = 0;
+  bool madeBlock = false;  // the get's block was allocated here, its data not zeroed
   // A get retried into a larger buffer is no failure: the transport's
   // "too small" is logged and dumped only when the get gives up.
   PylExpectedError tooSmall(PYLRC_BUFFER_TOO_SMALL);
@@ -160,10 +162,17 @@ int32_t getIntoRoom(HPYL handle, HSTOREQ route, PylReceiveControl& receive, PYLX
                request.record.DataLength > request.record.BufferSize &&
                pylCoreHandleTruncated(handle, &room, request.record.DataLength,
                                       request.record.MessageLength)) {
+      madeBlock = madeBlock || room.block != receive.allocatedBlocks[0];
       receive.allocatedBlocks[0] = room.block;
       request.record.Buffer = room.buffer;
       request.record.BufferSize = room.size;
     } else if (got) {
+      // A block made for a larger message holds unwritten bytes behind a
+      // shorter one that came first.
+      if (madeBlock && request.record.Buffer == room.block &&
+          request.record.DataLength < request.record.BufferSize)
+        zeroFill(static_cast<char*>(room.block) + request.record.DataLength,
+                 request.record.BufferSize - request.record.DataLength);
       return 1;
     } else {
       if (mainReturnCode() == PYLRC_BUFFER_TOO_SMALL)

@@ -247,6 +247,36 @@ TEST_F(MessageRoadEdges, TooLargeForTheBufferGivesTheLengthOrALibraryBuffer) {
   releaseDescriptorBlock(allocated.message.MsgBuffer);
 }
 
+// The block a get makes for a message larger than the caller's buffer is
+// written by the get, not cleared first: the caller still finds exactly the
+// message in it and zeros behind, also when the block's memory held an
+// earlier, longer message of another caller.
+TEST_F(MessageRoadEdges, ALibraryBufferHoldsTheMessageAndZerosBehindIt) {
+  openServer();
+  const std::string earlier(400, 'y');
+  const std::string later(300, 'x');
+  for (const std::string* data : {&earlier, &later}) {
+    RoadMessage request;
+    request.data = *data;
+    ASSERT_EQ(send(client_, newTheme(client_), "PLAIN", request), 1) << mainError().returnCode;
+  }
+  for (const std::string* data : {&earlier, &later}) {
+    RoadMessage allocated;
+    ASSERT_EQ(receive(server_, newTheme(server_), allocated, 64, PYLGOPT_AUTOALLOC), 1)
+        << mainError().returnCode;
+    ASSERT_EQ(allocated.message.MsgBuffer.Status & PYLBUFFER_LIBRARY, PYLBUFFER_LIBRARY);
+    EXPECT_EQ(receivedData(allocated), *data);
+    const auto* bytes = static_cast<const char*>(allocated.message.MsgBuffer.pBuffer);
+    const uint32_t room = allocated.message.MsgBuffer.BufLen;
+    ASSERT_GE(room, data->size());
+    EXPECT_EQ(std::string(bytes + data->size(), room - data->size()),
+              std::string(room - data->size(), '\0'));
+    // Its memory is kept for the next block of the thread, bytes and all.
+    std::memset(allocated.message.MsgBuffer.pBuffer, 'z', room);
+    releaseDescriptorBlock(allocated.message.MsgBuffer);
+  }
+}
+
 // A get that gives up on a message larger than its buffer is a failure,
 // logged and dumped; one that gets it again into a larger buffer leaves no
 // trace of its first, too small, attempt.
