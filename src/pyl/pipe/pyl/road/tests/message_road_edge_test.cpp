@@ -248,32 +248,49 @@ TEST_F(MessageRoadEdges, TooLargeForTheBufferGivesTheLengthOrALibraryBuffer) {
 }
 
 // The block a get makes for a message larger than the caller's buffer is
-// written by the get, not cleared first: the caller still finds exactly the
-// message in it and zeros behind, also when the block's memory held an
-// earlier, longer message of another caller.
+// written by the get, not cleared first, and the next such get starts in a
+// block of the size the last one needed: whatever comes next, the caller
+// finds exactly its message and zeros behind it in the block, and a message
+// that fits the caller's buffer still goes there.
 TEST_F(MessageRoadEdges, ALibraryBufferHoldsTheMessageAndZerosBehindIt) {
   openServer();
-  const std::string earlier(400, 'y');
-  const std::string later(300, 'x');
-  for (const std::string* data : {&earlier, &later}) {
+  struct Case {
+    const char* name;
+    std::string data;
+    bool inLibraryBlock;
+  };
+  const Case cases[] = {
+      {"first large", std::string(400, 'y'), true},
+      {"shorter than the last", std::string(300, 'x'), true},
+      {"larger than the last", std::string(9000, 'w'), true},
+      {"fits the caller", std::string(20, 'v'), false},
+      {"large again", std::string(500, 'u'), true},
+  };
+  for (const Case& c : cases) {
     RoadMessage request;
-    request.data = *data;
+    request.data = c.data;
     ASSERT_EQ(send(client_, newTheme(client_), "PLAIN", request), 1) << mainError().returnCode;
   }
-  for (const std::string* data : {&earlier, &later}) {
+  for (const Case& c : cases) {
     RoadMessage allocated;
     ASSERT_EQ(receive(server_, newTheme(server_), allocated, 64, PYLGOPT_AUTOALLOC), 1)
-        << mainError().returnCode;
-    ASSERT_EQ(allocated.message.MsgBuffer.Status & PYLBUFFER_LIBRARY, PYLBUFFER_LIBRARY);
-    EXPECT_EQ(receivedData(allocated), *data);
-    const auto* bytes = static_cast<const char*>(allocated.message.MsgBuffer.pBuffer);
-    const uint32_t room = allocated.message.MsgBuffer.BufLen;
-    ASSERT_GE(room, data->size());
-    EXPECT_EQ(std::string(bytes + data->size(), room - data->size()),
-              std::string(room - data->size(), '\0'));
-    // Its memory is kept for the next block of the thread, bytes and all.
-    std::memset(allocated.message.MsgBuffer.pBuffer, 'z', room);
-    releaseDescriptorBlock(allocated.message.MsgBuffer);
+        << c.name << " " << mainError().returnCode;
+    EXPECT_EQ(receivedData(allocated), c.data) << c.name;
+    PYLBUFFER& buffer = allocated.message.MsgBuffer;
+    const bool library = buffer.Status & PYLBUFFER_LIBRARY;
+    EXPECT_EQ(library, c.inLibraryBlock) << c.name;
+    if (!library) {
+      EXPECT_EQ(buffer.pBuffer, allocated.buffer.data()) << c.name;
+      continue;
+    }
+    const auto* bytes = static_cast<const char*>(buffer.pBuffer);
+    ASSERT_GE(buffer.BufLen, c.data.size()) << c.name;
+    EXPECT_EQ(std::string(bytes + c.data.size(), buffer.BufLen - c.data.size()),
+              std::string(buffer.BufLen - c.data.size(), '\0'))
+        << c.name;
+    // The memory may serve the next block, bytes and all.
+    std::memset(buffer.pBuffer, 'z', buffer.BufLen);
+    releaseDescriptorBlock(buffer);
   }
 }
 
