@@ -254,6 +254,11 @@ TEST_F(MessageRoadEdges, TooLargeForTheBufferGivesTheLengthOrALibraryBuffer) {
 // that fits the caller's buffer still goes there.
 TEST_F(MessageRoadEdges, ALibraryBufferHoldsTheMessageAndZerosBehindIt) {
   openServer();
+  // The queues outlive the tests: start from an empty one.
+  const PylConnection* connection = resolveConnection(server_);
+  ASSERT_NE(connection, nullptr);
+  for (std::string stale; getRaw(server_, connection->routeCache.inputRoute, 0, stale);) {
+  }
   struct Case {
     const char* name;
     std::string data;
