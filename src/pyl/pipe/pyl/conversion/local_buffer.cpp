@@ -77,8 +77,11 @@ int32_t pylCoreHandleTruncated(HPYL handle, PylGetBuffer* record, uint32_t neede
     PYL_RETURN(0);
   }
   if (record->limit == -1) {
+    // The get writes the message into it; the receive zeroes what a shorter
+    // message leaves unwritten.
     void* block = nullptr;
-    if (!pylBufferAlloc(0, PYL_BLOCK_CONTEXT | PYL_BLOCK_APPLICATION, needed, &block))
+    if (!bufferAllocate(0, PYL_BLOCK_CONTEXT | PYL_BLOCK_APPLICATION, needed, &block,
+                        BlockData::Written))
       PYL_RETURN(0);
     releaseHeldBlock(record->block);
     *record = PylGetBuffer{record->limit, block, block, needed};

@@ -57,21 +57,29 @@ bool soundNeighbour(const PylBlockHeader* header) {
          (registry().contains(header->data) && header->signature == PYL_MEMBLOCK_SIGNATURE);
 }
 
-// A new, zero-filled, signed block in no list, a kept one (registered
-// already) when the context has one that fits; null with errno set.
+// A new, signed block in no list, a kept one (registered already) when the
+// context has one that fits; null with errno set. Its data is zero-filled
+// unless the caller writes all of it (BlockData::Written); the room behind
+// the data is zeroed either way.
 PylBlockHeader* createBlock(uint32_t size, uint32_t flags, HPYL ownerHandle,
-                            PylThreadContext& context, bool& registered) {
+                            PylThreadContext& context, bool& registered, BlockData data) {
   const uint64_t padded = paddedLength(size, flags);
   const uint64_t bytes = blockBytes(size, flags);
+  const uint64_t cleared = data == BlockData::Zeroed ? 0 : size;
   PylSpareBlocks* spares = sparesOfOwnThread(context);
   PylBlockHeader* header = spares ? takeSpareBlock(*spares, bytes) : nullptr;
   registered = header != nullptr;
   if (header) {
     // A kept block still holds what its last owner wrote.
-    zeroFill(header + 1, padded);
-  } else {
+    zeroFill(reinterpret_cast<char*>(header + 1) + cleared, padded - cleared);
+  } else if (data == BlockData::Zeroed) {
     header = static_cast<PylBlockHeader*>(std::calloc(1, bytes));
     if (!header) return nullptr;
+  } else {
+    header = static_cast<PylBlockHeader*>(std::malloc(bytes));
+    if (!header) return nullptr;
+    std::memset(header, 0, sizeof *header);
+    zeroFill(reinterpret_cast<char*>(header + 1) + cleared, padded - cleared);
   }
   header->signature = PYL_MEMBLOCK_SIGNATURE;
   header->ownerHandle = ownerHandle;
@@ -172,7 +180,7 @@ void freeSpareBlocks(PylSpareBlocks& spares) {
 
 int32_t bufferDuplicate(HPYL handle, uint32_t flags, const void* source, uint32_t length,
                         void** copy) {
-  if (!pylBufferAlloc(handle, flags, length, copy)) return 0;
+  if (!bufferAllocate(handle, flags, length, copy, BlockData::Written)) return 0;
   if (length) std::memcpy(*copy, source, length);
   return 1;
 }
@@ -195,16 +203,15 @@ void releaseDescriptorBlock(PYLBUFFER& descriptor) {
   descriptor = PYLBUFFER{};
 }
 
-}  // namespace pyl
+namespace {
 
-using namespace pyl;
-
-int32_t pylBufferAlloc(HPYL handle, uint32_t flags, uint32_t size, void** data) {
-  PYL_CORE_FUNCTION(fid::BufferAlloc, "hPyl=%X flags=%X size=%u", handle, flags, size);
+// The allocation of pylBufferAlloc and bufferAllocate, traced as theirs.
+int32_t allocateBlock(FunctionTrace& pylTrace, HPYL handle, uint32_t flags, uint32_t size,
+                      void** data, BlockData fill) {
   if (!data || (handle == 0 && !(flags & PYL_BLOCK_CONTEXT))) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 1, PYLETYPE_ERROR,
                           "Supplied buffer or HPYL is NULL");
-    PYL_RETURN(0);
+    return 0;
   }
   PylThreadContext* context;
   PylBlockList* list;
@@ -213,14 +220,14 @@ int32_t pylBufferAlloc(HPYL handle, uint32_t flags, uint32_t size, void** data) 
     context = pylContextAccess();
     if (!context) {
       recordStorageFailure(ENOMEM, 4);
-      PYL_RETURN(0);
+      return 0;
     }
     list = &context->buffers.blocks;
   } else {
     PylConnection* connection = resolveConnection(handle);
     if (!connection) {
       PYL_RECORD_CORE_ERROR(PYLRC_INVALID_CONTEXT, 2, PYLETYPE_ERROR, "Invalid Context Signature");
-      PYL_RETURN(0);
+      return 0;
     }
     context = connection->context;
     list = &connection->blocks;
@@ -229,26 +236,42 @@ int32_t pylBufferAlloc(HPYL handle, uint32_t flags, uint32_t size, void** data) 
     owner = connectionHandle(*connection);
   }
   bool registered;
-  PylBlockHeader* header = createBlock(size, flags, owner, *context, registered);
+  PylBlockHeader* header = createBlock(size, flags, owner, *context, registered, fill);
   if (!header) {
     recordStorageFailure(errno, 4);
-    PYL_RETURN(0);
+    return 0;
   }
   {
     ScopedMutexWait lock(context->buffers.mutex);
     if (!lock.held()) {
       giveBack(header, *context, registered);
-      PYL_RETURN(0);
+      return 0;
     }
     if (!insertNewest(*list, header, registered)) {
       giveBack(header, *context, registered);
       recordCorrupt(5);
-      PYL_RETURN(0);
+      return 0;
     }
   }
   *data = header->data;
   PYL_TRACE_NOTE("Buffer %p Allocated", header->data);
-  PYL_RETURN(1);
+  return 1;
+}
+
+}  // namespace
+}  // namespace pyl
+
+using namespace pyl;
+
+int32_t pylBufferAlloc(HPYL handle, uint32_t flags, uint32_t size, void** data) {
+  PYL_CORE_FUNCTION(fid::BufferAlloc, "hPyl=%X flags=%X size=%u", handle, flags, size);
+  PYL_RETURN(allocateBlock(pylTrace, handle, flags, size, data, BlockData::Zeroed));
+}
+
+int32_t pyl::bufferAllocate(HPYL handle, uint32_t flags, uint32_t size, void** data,
+                            BlockData fill) {
+  PYL_CORE_FUNCTION(fid::BufferAlloc, "hPyl=%X flags=%X size=%u", handle, flags, size);
+  PYL_RETURN(allocateBlock(pylTrace, handle, flags, size, data, fill));
 }
 
 int32_t pylBufferRealloc(HPYL handle, uint32_t flags, uint32_t newSize, void** data) {
@@ -299,7 +322,8 @@ int32_t pylBufferRealloc(HPYL handle, uint32_t flags, uint32_t newSize, void** d
     owner = old->ownerHandle;
   }
   bool registered;
-  PylBlockHeader* header = createBlock(newSize, flags, owner, *context, registered);
+  PylBlockHeader* header =
+      createBlock(newSize, flags, owner, *context, registered, BlockData::Zeroed);
   if (!header) {
     recordStorageFailure(errno, 7);
     PYL_RETURN(0);

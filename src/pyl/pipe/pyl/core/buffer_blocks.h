@@ -38,7 +38,15 @@ bool blockTrailerIntact(const PylBlockHeader& header);
 // Frees the released blocks a thread keeps (core/spare_blocks.h).
 void freeSpareBlocks(PylSpareBlocks& spares);
 
-// Allocates a zero-filled block and copies `length` bytes into it.
+// What a new block's data holds: zeros, or whatever the memory held, for a
+// caller that writes every byte of it before anything reads it (the room
+// behind the data is zeroed either way).
+enum class BlockData { Zeroed, Written };
+
+// pylBufferAlloc with the choice of what the data holds.
+int32_t bufferAllocate(HPYL handle, uint32_t flags, uint32_t size, void** data, BlockData fill);
+
+// Allocates a block and copies `length` bytes into it.
 int32_t bufferDuplicate(HPYL handle, uint32_t flags, const void* source, uint32_t length,
                         void** copy);
 

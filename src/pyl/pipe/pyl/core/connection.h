@@ -66,7 +66,10 @@ struct PylConnection {
   char elementName[PYL_NAME_FIELD];
   char elementErrorProfile[PYL_NAME_FIELD];  // from the element's entry, trimmed
   void* rawMessage;  // connection block: the last message received, as received
-  int32_t cics;      // PYL_ENV begins with "MQCICS"
+  // What the last get that could allocate needed beyond the caller's
+  // buffer (0: it fitted); the next such get starts in a block of this size.
+  uint32_t lastAllocatedGet;
+  int32_t cics;  // PYL_ENV begins with "MQCICS"
   PylEteConnection ete;
   // The current business flow and operation a theme build set; empty
   // until then.

@@ -28,7 +28,7 @@ struct PylTrailerState {
   uint32_t translated;   // its data is in the interchange code page
   void* serviceTrailer;  // service-trailer block, sent or received (context block)
   uint32_t serviceTrailerSize;
-  void* receivedData;  // copy of the received user data (context block)
+  void* receivedData;  // user data of a buffer parsed on its own (context block)
   uint32_t receivedDataSize;
   void* localBuffer;  // a send laid out behind its data, or a limited get (context block)
   uint32_t localBufferSize;

@@ -17,6 +17,7 @@
 #include "core/theme_block.h"
 #include "core/thread_context.h"
 #include "core/trailer_state.h"
+#include "core/zero_fill.h"
 #include "directory/lookup_caches.h"
 #include "errors/saved_error_status.h"
 #include "ete/ete_road.h"
@@ -144,8 +145,9 @@ bool keepTrailersForForward(const PylConnection& connection, const PylReceiveCon
 // The transport get, again past advisory messages and, for a message larger
 // than the buffer, into a larger one. 1 or 0; a message too large for the
 // allowed buffer leaves the length it needs in the caller's MsgLen.
+// madeBlock: the get's block was allocated for it, its data not zeroed.
 int32_t getIntoRoom(HPYL handle, HSTOREQ route, PylReceiveControl& receive, PYLXGETREQ& request,
-                    PYLMSG& message) {
+                    PYLMSG& message, bool madeBlock) {
   PylGetBuffer room{receive.bufferLimit, receive.allocatedBlocks[0], nullptr, 0};
   int truncatedRetries = 0;
   // A get retried into a larger buffer is no failure: the transport's
@@ -160,10 +162,17 @@ int32_t getIntoRoom(HPYL handle, HSTOREQ route, PylReceiveControl& receive, PYLX
                request.record.DataLength > request.record.BufferSize &&
                pylCoreHandleTruncated(handle, &room, request.record.DataLength,
                                       request.record.MessageLength)) {
+      madeBlock = madeBlock || room.block != receive.allocatedBlocks[0];
       receive.allocatedBlocks[0] = room.block;
       request.record.Buffer = room.buffer;
       request.record.BufferSize = room.size;
     } else if (got) {
+      // A block made for a larger message holds unwritten bytes behind a
+      // shorter one that came first.
+      if (madeBlock && request.record.Buffer == room.block &&
+          request.record.DataLength < request.record.BufferSize)
+        zeroFill(static_cast<char*>(room.block) + request.record.DataLength,
+                 request.record.BufferSize - request.record.DataLength);
       return 1;
     } else {
       if (mainReturnCode() == PYLRC_BUFFER_TOO_SMALL)
@@ -177,6 +186,34 @@ int32_t getIntoRoom(HPYL handle, HSTOREQ route, PylReceiveControl& receive, PYLX
     clearErrors();
     request.record.Retry = 1;
   }
+}
+
+// A get that may allocate starts in a block of the size the connection's
+// last such get needed, when the caller's buffer is smaller: a stream of
+// large messages then takes one transport get each, not a "too small"
+// answer and a second get. A larger message is got again into a block of
+// its size; one that fits the caller's buffer still goes there. True when
+// the block was made.
+bool startInLastSize(const PylConnection* connection, PylReceiveControl& receive,
+                     PYLXGETREQ& request) {
+  if (!connection || receive.bufferLimit != -1 || receive.allocatedBlocks[0]) return false;
+  // Rounded up to whole pages: the next message of a stream is often a few
+  // bytes longer.
+  constexpr uint64_t kPage = 4096;
+  const auto size = static_cast<uint32_t>(std::min<uint64_t>(
+      (uint64_t{connection->lastAllocatedGet} + kPage - 1) / kPage * kPage, INT32_MAX));
+  PylThreadContext* context = pylContextAccess();
+  if (size <= request.record.BufferSize || !context) return false;
+  // Without room for it the get goes on as it would have.
+  SavedErrorStatus saved(*context);
+  void* block = nullptr;
+  if (!bufferAllocate(0, PYL_BLOCK_CONTEXT | PYL_BLOCK_APPLICATION, size, &block,
+                      BlockData::Written))
+    return false;
+  receive.allocatedBlocks[0] = block;
+  request.record.Buffer = block;
+  request.record.BufferSize = size;
+  return true;
 }
 
 void releaseAfterFailure(HPYL handle, PylReceiveControl& receive) {
@@ -218,7 +255,13 @@ int32_t pylCoreGetMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG* mes
                 PYLXPORT_ID);
   else
     std::memset(request.record.Selector, 0, PYLXPORT_ID);
-  if (!getIntoRoom(handle, route, *receive, request, *message)) PYL_RETURN(0);
+  PylConnection* connection = resolveConnection(handle);
+  const uint32_t callerRoom = request.record.BufferSize;
+  const bool madeBlock = startInLastSize(connection, *receive, request);
+  if (!getIntoRoom(handle, route, *receive, request, *message, madeBlock)) PYL_RETURN(0);
+  if (connection && receive->bufferLimit == -1)
+    connection->lastAllocatedGet =
+        request.record.DataLength > callerRoom ? request.record.DataLength : 0;
   receive->msgBuffer = request.record.Buffer;
   receive->msgBufferSize = request.record.BufferSize;
   keepInCallRecord(handle, request, *receive);

@@ -78,14 +78,18 @@ int32_t pylServiceTrlNormalise(HPYL handle, PylSendControl* send);
 
 // Receive side.
 
-// Copies the user data and the service-trailer block of a received message
-// (the receive's message buffer, laid out as the lengths say) into the
-// thread's buffers and checks the block's last header.
+// Copies the service-trailer block of a received message (the receive's
+// message buffer, laid out as the lengths say) into the thread's buffer and
+// checks the block's last header; the receive's serviceTrailers name the
+// copy. The user data stays in the receive's buffer, which holds it for the
+// whole receive.
 int32_t pylServiceSplitTrailer(HPYL handle, PylReceiveControl* receive,
                                const PylServiceTrailerLengths* lengths);
 
 // The same for data at `received`, which must hold at least the two lengths
-// together; on success with trailers the area names the thread's copy.
+// together and may go when the call ends: the user data is copied too (the
+// trailer state's receivedData). On success with trailers the area names
+// the thread's copy of the block.
 int32_t pylServiceParseTrailerBuffer(HPYL handle, const char* received,
                                      const PylServiceTrailerLengths* lengths, PylTrailerArea* area);
 

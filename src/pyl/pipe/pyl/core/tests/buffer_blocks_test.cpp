@@ -40,6 +40,43 @@ TEST_F(BufferBlocks, PaddingAndTrailingSignature) {
   }
 }
 
+// A block whose data its caller writes whole is not zeroed, but the room
+// behind the data always is, on fresh memory and on a block kept from an
+// earlier owner (which left its bytes in it).
+TEST_F(BufferBlocks, AWrittenBlockHasOnlyTheRoomBehindItsDataZeroed) {
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    uint32_t size;
+  };
+  const Case cases[] = {
+      {"context, padded", PYL_BLOCK_CONTEXT, 5},
+      {"application room", PYL_BLOCK_CONTEXT | PYL_BLOCK_APPLICATION, 5},
+      {"large application block", PYL_BLOCK_CONTEXT | PYL_BLOCK_APPLICATION, 70001},
+  };
+  for (const Case& c : cases) {
+    const uint64_t padded = paddedLength(c.size, c.flags);
+    for (int round = 0; round < 2; ++round) {
+      // The second round's block is the first's, kept when it was released.
+      void* data = nullptr;
+      ASSERT_EQ(bufferAllocate(0, c.flags, c.size, &data, BlockData::Written), 1) << c.name;
+      char* bytes = static_cast<char*>(data);
+      for (uint64_t i = c.size; i < padded; ++i) ASSERT_EQ(bytes[i], 0) << c.name << " " << i;
+      EXPECT_EQ(wordAt(data, padded), PYL_MEMBLOCK_SIGNATURE) << c.name;
+      EXPECT_TRUE(contextListHolds(data)) << c.name;
+      std::memset(bytes, 0x5A, padded);
+      pylBufferRelease(0, data);
+      EXPECT_EQ(test::mainError().returnCode, 0u) << c.name;
+    }
+    // A zero-filled block on the same memory holds no byte of the last owner.
+    void* data = nullptr;
+    ASSERT_EQ(bufferAllocate(0, c.flags, c.size, &data, BlockData::Zeroed), 1) << c.name;
+    for (uint64_t i = 0; i < padded; ++i)
+      ASSERT_EQ(static_cast<char*>(data)[i], 0) << c.name << " " << i;
+    pylBufferRelease(0, data);
+  }
+}
+
 TEST_F(BufferBlocks, OverrunIsReportedAndTheBlockStaysListed) {
   void* data = nullptr;
   ASSERT_EQ(pylBufferAlloc(0, PYL_BLOCK_CONTEXT, 5, &data), 1);

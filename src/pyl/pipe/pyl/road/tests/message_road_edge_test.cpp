@@ -247,6 +247,58 @@ TEST_F(MessageRoadEdges, TooLargeForTheBufferGivesTheLengthOrALibraryBuffer) {
   releaseDescriptorBlock(allocated.message.MsgBuffer);
 }
 
+// The block a get makes for a message larger than the caller's buffer is
+// written by the get, not cleared first, and the next such get starts in a
+// block of the size the last one needed: whatever comes next, the caller
+// finds exactly its message and zeros behind it in the block, and a message
+// that fits the caller's buffer still goes there.
+TEST_F(MessageRoadEdges, ALibraryBufferHoldsTheMessageAndZerosBehindIt) {
+  openServer();
+  // The queues outlive the tests: start from an empty one.
+  const PylConnection* connection = resolveConnection(server_);
+  ASSERT_NE(connection, nullptr);
+  for (std::string stale; getRaw(server_, connection->routeCache.inputRoute, 0, stale);) {
+  }
+  struct Case {
+    const char* name;
+    std::string data;
+    bool inLibraryBlock;
+  };
+  const Case cases[] = {
+      {"first large", std::string(400, 'y'), true},
+      {"shorter than the last", std::string(300, 'x'), true},
+      {"larger than the last", std::string(9000, 'w'), true},
+      {"fits the caller", std::string(20, 'v'), false},
+      {"large again", std::string(500, 'u'), true},
+  };
+  for (const Case& c : cases) {
+    RoadMessage request;
+    request.data = c.data;
+    ASSERT_EQ(send(client_, newTheme(client_), "PLAIN", request), 1) << mainError().returnCode;
+  }
+  for (const Case& c : cases) {
+    RoadMessage allocated;
+    ASSERT_EQ(receive(server_, newTheme(server_), allocated, 64, PYLGOPT_AUTOALLOC), 1)
+        << c.name << " " << mainError().returnCode;
+    EXPECT_EQ(receivedData(allocated), c.data) << c.name;
+    PYLBUFFER& buffer = allocated.message.MsgBuffer;
+    const bool library = buffer.Status & PYLBUFFER_LIBRARY;
+    EXPECT_EQ(library, c.inLibraryBlock) << c.name;
+    if (!library) {
+      EXPECT_EQ(buffer.pBuffer, allocated.buffer.data()) << c.name;
+      continue;
+    }
+    const auto* bytes = static_cast<const char*>(buffer.pBuffer);
+    ASSERT_GE(buffer.BufLen, c.data.size()) << c.name;
+    EXPECT_EQ(std::string(bytes + c.data.size(), buffer.BufLen - c.data.size()),
+              std::string(buffer.BufLen - c.data.size(), '\0'))
+        << c.name;
+    // The memory may serve the next block, bytes and all.
+    std::memset(buffer.pBuffer, 'z', buffer.BufLen);
+    releaseDescriptorBlock(buffer);
+  }
+}
+
 // A get that gives up on a message larger than its buffer is a failure,
 // logged and dumped; one that gets it again into a larger buffer leaves no
 // trace of its first, too small, attempt.

@@ -760,5 +760,46 @@ TEST_F(ServiceTrailerTest, SplitRefusesLengthsBeyondTheMessage) {
   EXPECT_EQ(receive.serviceTrailers.length, lengths.trailerLength);
 }
 
+// The split reads the message where the get left it, up to the buffer's
+// last byte and no further (a buffer of exactly the message's size), and
+// leaves it as it was: the area names a copy of the block, the data stays.
+TEST_F(ServiceTrailerTest, SplitAtTheBuffersEdgeFindsTheBlockAndLeavesTheData) {
+  struct Case {
+    const char* name;
+    std::string data;
+    std::string block;
+  };
+  const Case cases[] = {
+      {"data and trailers", "user data", trailer(5, "first") + trailer(9, "second")},
+      {"no data", "", trailer(5, "only")},
+      {"no trailers", "user data", ""},
+      {"large data", std::string(100000, 'd'), trailer(9, "behind")},
+  };
+  for (const Case& c : cases) {
+    const std::string sent = c.data + c.block;
+    std::vector<char> buffer(sent.begin(), sent.end());
+    PylReceiveControl receive{};
+    receive.msgBuffer = buffer.data();
+    receive.msgLength = static_cast<uint32_t>(buffer.size());
+    const PylServiceTrailerLengths lengths{static_cast<uint32_t>(c.data.size()),
+                                           static_cast<uint32_t>(c.block.size())};
+    ASSERT_EQ(pylServiceSplitTrailer(handle_, &receive, &lengths), 1) << c.name;
+    EXPECT_EQ(receive.serviceTrailers.length, c.block.size()) << c.name;
+    if (!c.block.empty()) {
+      EXPECT_EQ(std::string(receive.serviceTrailers.start, receive.serviceTrailers.length), c.block)
+          << c.name;
+      EXPECT_NE(receive.serviceTrailers.start, buffer.data() + c.data.size()) << c.name;
+    }
+    EXPECT_EQ(receive.msgBuffer, buffer.data()) << c.name;
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), sent) << c.name;
+    // One byte short of the block at the buffer's end is refused.
+    if (c.block.empty()) continue;
+    receive.msgLength -= 1;
+    EXPECT_EQ(pylServiceSplitTrailer(handle_, &receive, &lengths), 0) << c.name;
+    EXPECT_RECORDED(PYLRC_INVALID_TRAILER, 1);
+    clearErrors();
+  }
+}
+
 }  // namespace
 }  // namespace pyl::test
