@@ -116,6 +116,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status processDatagramData(const WUB_Hdr* hdr, uint8_t* message, size_t size);
   WUB_Status saveOutOfSequenceDatagram(const WUB_Hdr* hdr, uint8_t* message, size_t size);
   WUB_Status processOutOfSequenceDatagrams();
+  // The datagram just written is the file's last, and the file's
+  // completion stores the transfer record next, with nothing sent or
+  // renamed first.
+  bool completionCheckpointFollows() const;
   // After a restart: what was written plus what is kept, when the stored
   // count missed a datagram kept just before the stop.
   void recountKeptDatagrams();

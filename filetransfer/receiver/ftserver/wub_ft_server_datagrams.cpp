@@ -12,6 +12,7 @@
 #include "wub_nls.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
+#include "wub_server_transaction.h"
 #include "wub_trace.h"
 #include "yixfw320/yix_messages.h"
 
@@ -82,6 +83,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   std::memcpy(currentDatagramTID_, datagramTID, sizeof currentDatagramTID_);
   const uint32_t last = transfer_.lastCompletedMsgNumber;
   const bool cancelled = announced == WUB_CANCELLED_DATAGRAMS;
+  bool completionFollows = false;
   if (cancelled) {
     // The marker carries no data of its own.
   } else if (n == last + 1) {
@@ -91,7 +93,13 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     // Counted once written: a checkpoint inside the datagram does not count
     // it, so the copy a restart receives again is counted once.
     ++transfer_.totalDataMessagesReceived;
-    checkpointTransfer();
+    // The file's last datagram is checkpointed by the file's completion
+    // (the record stored before its rename, or the one stored after it is
+    // marked to be answered with its set), with nothing sent or renamed
+    // between: a kill before it writes this datagram again from the
+    // checkpoint before it.
+    completionFollows = completionCheckpointFollows();
+    if (!completionFollows) checkpointTransfer();
   } else if (n > last + 1) {
     status = saveOutOfSequenceDatagram(hdr, data, size);
     if (status == WUB_DuplicateDatagramKey) {
@@ -120,6 +128,8 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
         file_->syncFile() != WUB_Success)
       setServerStatus(setError(*file_));
     if (file_ && file_->closeFile() != WUB_Success) setServerStatus(setError(*file_));
+    // A failed file is answered at once: its datagram's checkpoint comes now.
+    if (completionFollows && response_.status != WUB_Success) checkpointTransfer();
     result = checkCompletion();
     if (result == WUB_FileTransferComplete && serverStatus() != WUB_FileTransferComplete) {
       result = serverStatus();
@@ -128,6 +138,23 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   }
   plugin_->processTID(datagramTID, WUB_SEND_COMPLETE);
   return WUB_TraceExit(&trace, __LINE__, result);
+}
+
+bool WUB_VelaFTServer::completionCheckpointFollows() const {
+  // As checkCompletion goes: every datagram in, none kept to replay, the
+  // request here; then a file of its own is renamed into place after the
+  // record that marks it placing, and a file of a set that goes on is only
+  // marked to be answered with the set, in the record stored after it.
+  const uint32_t flags = transfer_.serverFlags;
+  const bool whole = response_.status == WUB_Success && transfer_.totalDatagrams != 0 &&
+                     transfer_.totalDatagrams != WUB_CANCELLED_DATAGRAMS &&
+                     transfer_.totalDataMessagesReceived >= transfer_.totalDatagrams &&
+                     !keepsDatagrams() && (flags & WUB_SRV_REQUEST_RECEIVED) &&
+                     !(flags & WUB_SRV_COMPLETED) && file_ && file_->isOpen();
+  if (!whole) return false;
+  if (transactional_) return owner_ != nullptr && !owner_->endsSet(this);
+  return !temporaryFilename_.empty() && !renamed_ && !placedBeforeStop_ &&
+         !(flags & WUB_SRV_PLACING);
 }
 
 WUB_Status WUB_VelaFTServer::saveOutOfSequenceDatagram(const WUB_Hdr*, uint8_t* message,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "receiver_flow.h"
+#include "transfer_record_stores.h"
 
 namespace wub_test {
 namespace {
@@ -52,6 +53,38 @@ TEST_F(ReceiverFlow, AStopBeforeADatagramsCheckpointWritesItAgainFromTheRecordBe
     restartFrom(stop.t, stop.stored);
     finish(stop.t, stop.fd, stop.f, {7, 8}, stop.name);
   }
+}
+
+// A datagram inside the file stores one checkpoint. The file's last one is
+// checkpointed by the record stored before the rename (nothing is sent or
+// renamed between its write and that record), and the completion stores
+// the record once more: a stop before the rename's record takes the last
+// datagram again from the checkpoint before it, as above.
+TEST_F(ReceiverFlow, TheLastDatagramIsCheckpointedByTheRecordStoredBeforeTheRename) {
+  startDispatcher();
+  TransferMessages t("T-LAST-CHECKPOINT", 1);
+  const WUB_FileDescriptor fd = t.descriptor("last.dat");
+  // One record a datagram: no checkpoint between records.
+  const File f = file(3, 1);
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1});
+  ASSERT_TRUE(received(t, 1));
+  auto stores = [&] {
+    int count = -1;
+    EXPECT_TRUE(plugIn().run([&](ReceiverTestPlugIn&) { count = transferRecordStores(); }));
+    return count;
+  };
+  const int first = stores();
+  sendDatagrams(t, fd, f, {2});
+  ASSERT_TRUE(received(t, 2));
+  const int inside = stores();
+  sendDatagrams(t, fd, f, {3});
+  ASSERT_TRUE(plugIn().waitForFinal(key(t)));
+  const int last = stores();
+  EXPECT_EQ(inside - first, 1);
+  EXPECT_EQ(last - inside, 2);
+  expectCompletion(WUB_Success);
+  expectBytes(path("last.dat"), f.bytes());
 }
 
 TEST_F(ReceiverFlow, ARestartedReceiverKeepsTheAnnouncedCountAndCountsTheKeptDatagrams) {

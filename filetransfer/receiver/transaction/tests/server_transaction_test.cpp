@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ftserver/tests/transfer_messages.h"
+#include "ftserver/tests/transfer_record_stores.h"
 #include "server_fixture.h"
 #include "transfer_log_home.h"
 #include "vela_test/trace_capture.h"
@@ -106,6 +107,32 @@ TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
   EXPECT_EQ(contents(path("a.dat")), "first file");
   EXPECT_EQ(contents(path("b.dat")), "second file");
   EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+}
+
+// A file of a set that goes on is only marked to be answered with the set
+// once its last datagram is written, with nothing sent or renamed between:
+// the record that keeps the mark is that datagram's checkpoint too.
+TEST_F(ServerTransactionTest, TheLastDatagramOfAFileThatWaitsForItsSetStoresOneRecord) {
+  start();
+  TransferMessages set("TRANSACTION-CHECKPOINT-01", 2);
+  set.requestFlags = kTransactional;
+  const WUB_FileDescriptor fd = set.descriptor("a.dat");
+  sendRequest(set.request(0, fd));
+  ASSERT_TRUE(dispatched(1));
+  auto stores = [&] {
+    int count = -1;
+    EXPECT_TRUE(plugIn().run([&](ServerTestPlugIn&) { count = transferRecordStores(); }));
+    return count;
+  };
+  const int before = stores();
+  sendDatagram(set.datagram(0, fd, 1, 1, {{"first file"}}));
+  ASSERT_TRUE(dispatched(2));
+  EXPECT_EQ(stores() - before, 1);
+  EXPECT_FALSE(std::filesystem::exists(path("a.dat")));
+  sendFile(set, 1, "b.dat", "second file");
+  ASSERT_EQ(responses(set, 2).size(), 2u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat"}));
+  EXPECT_EQ(contents(path("a.dat")), "first file");
 }
 
 // A file that appears under a target's name after the target was checked

@@ -34,18 +34,21 @@ int yixShell::fail(uint32_t code, int result) {
   return result;
 }
 
-int yixShell::basicCheck() {
+int yixShell::basicCheck(bool storeCreations) {
   if (!sync_ || sync_->shell() != this) {
     if (sync_) sync_->error = kForeignShell;
     return -1;
+  }
+  if (storeCreations) {
+    if (int rc = storeCreated()) return rc;
   }
   if (sync_->trigger_status() == 3) return fail(kShellStopping, -3);
   if (sync_->suspendPending) return fail(kSuspendRequested, -1);
   return 0;
 }
 
-int yixShell::extendedCheck() {
-  if (int rc = basicCheck()) return rc;
+int yixShell::extendedCheck(bool storeCreations) {
+  if (int rc = basicCheck(storeCreations)) return rc;
   if (sync_->current.type == YIX_TRANSACTION_FAILURE || sync_->creation) return fail(kNotNow, -1);
   return 0;
 }
@@ -254,6 +257,7 @@ int yixShell::suspend(long* wait) {
   }
   if (!sync_->suspendPending) return fail(kNotNow, -1);
   if (wait && *wait == 0) return fail(kBadArgument, -1);
+  if (int rc = storeCreated()) return rc;
   const int rc = sync_->suspend(wait);
   if (rc != kSuspend) sync_->suspendPending = false;
   return rc;
@@ -300,6 +304,14 @@ int yixShell::sendResponse(unsigned char tid[24], yixVelaMessage* message) {
   statusEventFor(tid, origin, yixInbound, yixXactResponse);
   appendWip(std::move(event));
   return 0;
+}
+
+int yixShell::storeCreated() {
+  if (sync_->created.empty()) return 0;
+  if (sync_->storeCreated() == 0) return 0;
+  reportInserts(0x8000004A, {"Operation", text(sync_->config()->getName())});
+  stop();
+  return fail(kWorkQueueFailed, -3);
 }
 
 int yixShell::updateStatus(yixTransaction& transaction, uint32_t status) {

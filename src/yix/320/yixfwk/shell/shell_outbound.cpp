@@ -35,7 +35,7 @@ bool storesAtOnce(int mode) {
 }  // namespace
 
 int yixShell::createTID(unsigned char tid[24], bool themeAction) {
-  if (int rc = extendedCheck()) return rc;
+  if (int rc = extendedCheck(false)) return rc;
   if (sync_->trigger_status() == 2) return fail(kShellEnding, -3);
   if (int rc = modeCheck()) return rc;
   sync_->error = kInProgress;
@@ -49,18 +49,16 @@ int yixShell::createTID(unsigned char tid[24], bool themeAction) {
   auto* storage = sync_->storage.get();
   {
     yixTransaction known(tid);
-    if (storage->peek_first(sync_->hpyl, &known, kBoth) == 0) return fail(kTidNotStored, -1);
+    if (sync_->createdTransaction(tid) || storage->peek_first(sync_->hpyl, &known, kBoth) == 0)
+      return fail(kTidNotStored, -1);
   }
-  yixTransaction transaction(yixOutbound, nullptr, themeAction);
-  transaction.setTID(tid);
-  int rc = storage->createTID(sync_->hpyl, &transaction, &sync_->sync);
-  if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
-  if (rc == -1) return fail(kTidNotStored, -1);
-  if (rc != 0) {
-    storage->rollback(sync_->hpyl, &sync_->sync);
-    sync_->error = kWorkQueueFailed;
-  }
-  return rc;
+  // Stored with the next work of the shell on the work queue, with the
+  // others created meanwhile: until then only this thread knows the TID,
+  // and a kill before it restarts as before the create.
+  auto transaction = std::make_unique<yixTransaction>(yixOutbound, nullptr, themeAction);
+  transaction->setTID(tid);
+  sync_->created.push_back(std::move(transaction));
+  return 0;
 }
 
 int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {

@@ -55,6 +55,26 @@ void PlugInSynchronizer::releaseWip() {
   gone.clear();
 }
 
+yixTransaction* PlugInSynchronizer::createdTransaction(const unsigned char* tid) {
+  for (auto& transaction : created)
+    if (std::memcmp(transaction->getTID(), tid, kYixIdLength) == 0) return transaction.get();
+  return nullptr;
+}
+
+int PlugInSynchronizer::storeCreated() {
+  if (created.empty()) return 0;
+  std::vector<std::unique_ptr<yixTransaction>> stored;
+  stored.swap(created);
+  int rc = 0;
+  for (auto& transaction : stored) {
+    rc = storage->createTID(hpyl, transaction.get(), &sync);
+    if (rc != 0) break;
+  }
+  if (rc == 0) rc = storage->commit(hpyl, &sync);
+  if (rc != 0) storage->rollback(hpyl, &sync);
+  return rc;
+}
+
 void PlugInSynchronizer::setDirection(int direction) {
   std::lock_guard<std::mutex> lock(stateMutex_);
   direction_ = direction;
@@ -191,6 +211,8 @@ int PlugInSynchronizer::procedure(void*) {
   if (plugIn_) {
     config()->SetState(yixStateRun);
     plugIn_->start();
+    // What the plug-in created last is stored as its create would have.
+    storeCreated();
   } else {
     reportInserts(0x80000066, {"Dispatcher", text(owner()->name())});
   }

@@ -106,6 +106,16 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   HPYL hpyl = 0;
   PYLSYNC sync{};
   std::unique_ptr<yixStorage> storage;
+  // Outbound transactions the plug-in created that are not stored yet, in
+  // the order of their creation. Nothing outside this thread knows their
+  // TIDs, so they wait for the shell's next work on the work queue, which
+  // stores them first, all in one unit of work.
+  std::vector<std::unique_ptr<yixTransaction>> created;
+  // The created transaction of the TID, or null.
+  yixTransaction* createdTransaction(const unsigned char* tid);
+  // Stores every created transaction and commits: the storage's result; on
+  // failure the unit is rolled back and they are gone.
+  int storeCreated();
   void setDirection(int direction);
   // Empties the work-in-progress list, freeing the plug-in's messages.
   void releaseWip();

@@ -38,7 +38,9 @@ class YIXFW320_EXPORT yixShell {
   // keeps its own copy of the message.
   int sendResponse(unsigned char tid[24], yixVelaMessage* message);
   // A new outbound transaction: an all-zero TID is filled with a new id;
-  // -1 with 0x8000005f for a TID the work queue holds.
+  // -1 with 0x8000005f for a TID the work queue holds. The transaction is
+  // stored when the shell next works on the work queue, together with the
+  // others created meanwhile.
   int createTID(unsigned char tid[24], bool themeAction);
   // Only inside the plug-in's createTID: the new inbound transaction and
   // its message move to the plug-in's own TID.
@@ -75,8 +77,10 @@ class YIXFW320_EXPORT yixShell {
   void killWIP();
 
  private:
-  int basicCheck();
-  int extendedCheck();
+  // Both store the transactions created since the last call first, unless
+  // told not to (createTID).
+  int basicCheck(bool storeCreations = true);
+  int extendedCheck(bool storeCreations = true);
   int modeCheck();
   int fail(uint32_t code, int result);
   // The transaction of the TID: the current one or a peeked copy, which
@@ -105,6 +109,9 @@ class YIXFW320_EXPORT yixShell {
                                           uint32_t direction, uint32_t status);
   void appendWip(std::unique_ptr<yixTransactionEvent> entry);
   int updateStatus(yixTransaction& transaction, uint32_t status);
+  // Stores the created transactions in one unit of work; 0, or -3 after a
+  // report and a stop.
+  int storeCreated();
   void dropMemoryData(const unsigned char* tid, uint32_t id);
   static bool knowsUserData(const yixTransaction& transaction, unsigned long id);
   // The stored record of a known id, updated under its own key.

@@ -172,12 +172,15 @@ class ScriptedPlugIn : public yixPlugIn {
     std::function<void(yixShell&, yixTransaction&, yixVelaMessage&)> onResponse;
     std::function<yixErrorAction(yixTransaction&, bool*)> onFailure;
     std::function<void(yixShell&, unsigned char*)> onCreateTID;
+    // The plug-in ends after atStart, without another call of the shell.
+    bool endAfterStart = false;
   };
   ScriptedPlugIn(yixExtSysConfig* config, yixShell* shell, Script script)
       : yixPlugIn(config, shell), script_(std::move(script)) {}
 
   void start() override {
     if (script_.atStart) script_.atStart(*shell_);
+    if (script_.endAfterStart) return;
     while (shell_->dispatch(3, setTimeOut(100)) != YIX_ABORT) {
     }
   }

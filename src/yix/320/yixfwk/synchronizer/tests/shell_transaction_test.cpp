@@ -86,6 +86,16 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
     std::memcpy(tid_, tid, sizeof tid_);
     sent_ = true;
   }
+  // Whether the work queue holds the transaction of tid_, as another
+  // connection sees it.
+  bool transactionStored() {
+    yixStorage front(dispatcher_->descriptor());
+    if (front.open(hpyl_) != 0) return false;
+    yixTransaction stored(tid_);
+    const bool found = front.peek_first(hpyl_, &stored, kYixSelectTid | kYixSelectCid) == 0;
+    front.close(hpyl_);
+    return found;
+  }
   // Whether the work queue holds the plug-in's request of tid_.
   bool requestStored() {
     yixStorage front(dispatcher_->descriptor());
@@ -588,6 +598,90 @@ TEST_P(OutboundCommits, UserDataIsReplacedUnderItsIdAndNewIdsJoinTheTransaction)
   const std::vector<std::string> expected = {"createTID 0", "27 0 third", "28 0 ", "29 -1 ",
                                              "complete 0"};
   EXPECT_EQ(notes(), expected);
+}
+
+// A new transaction is stored when the shell next works on the work queue:
+// a request sent on it stores the creation first, in a commit of its own,
+// then the request's status.
+TEST_P(OutboundCommits, ACreatedTransactionIsStoredBeforeTheFirstRequestSentOnIt) {
+  EchoServer far("YIXRLPEERSERVER");
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    const StorageCalls start = storageCalls();
+    const int created = shell.createTID(tid, false);
+    const StorageCalls made = storageCalls();
+    yixVelaMessage datagram;
+    datagram.setVelaMsg(yixPlugInDatagram, "one", 3, "YIXRLPEERSVC");
+    const int sent = shell.sendRequest(tid, &datagram);
+    const StorageCalls after = storageCalls();
+    note("createTID " + std::to_string(created) + " commits " +
+         std::to_string(made.commits - start.commits));
+    note("sendRequest " + std::to_string(sent) + " commits " +
+         std::to_string(after.commits - made.commits));
+    note("commit " + std::to_string(shell.commit(tid)));
+    note("complete " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"createTID 0 commits 0", "sendRequest 0 commits 2",
+                                             "commit 0", "complete 0"};
+  EXPECT_EQ(notes(), expected);
+  EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
+}
+
+// Transactions created one after another are stored together, before any
+// other work of the shell; their TIDs are known to the shell at once.
+TEST_P(OutboundCommits, TransactionsCreatedTogetherAreStoredInOneCommitBeforeOtherWork) {
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tids[3][24] = {};
+    const StorageCalls start = storageCalls();
+    for (auto& tid : tids) note("createTID " + std::to_string(shell.createTID(tid, false)));
+    unsigned char again[24];
+    std::memcpy(again, tids[1], sizeof again);
+    const int twice = shell.createTID(again, false);
+    note("again " + std::to_string(twice) + " " + hex(shell.getStatus()));
+    const StorageCalls made = storageCalls();
+    char data[] = "list";
+    const int kept = shell.setUserData(tids[1], 4, data, false, 27);
+    const StorageCalls after = storageCalls();
+    note("commits " + std::to_string(made.commits - start.commits) + " then " +
+         std::to_string(after.commits - made.commits) + " setUserData " + std::to_string(kept));
+    char buffer[8] = {};
+    unsigned int length = sizeof buffer;
+    const int got = shell.getUserData(tids[1], &length, buffer, 27);
+    note("getUserData " + std::to_string(got) + " " + std::string(buffer, length));
+    for (auto& tid : tids) note("complete " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 9; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"createTID 0",
+                                             "createTID 0",
+                                             "createTID 0",
+                                             "again -1 " + hex(0x8000005f),
+                                             "commits 0 then 2 setUserData 0",
+                                             "getUserData 0 list",
+                                             "complete 0",
+                                             "complete 0",
+                                             "complete 0"};
+  EXPECT_EQ(notes(), expected);
+}
+
+// A plug-in that ends right after a create leaves the transaction stored,
+// as a create stored at once would.
+TEST_F(ShellExceptionTest, ATransactionCreatedLastIsStoredWhenThePlugInEnds) {
+  ScriptedPlugIn::Script script;
+  script.endAfterStart = true;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    std::memcpy(tid_, tid, sizeof tid_);
+  };
+  run(script, "Synchronous", true, "1");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 1; }));
+  EXPECT_EQ(notes()[0], "createTID 0");
+  EXPECT_TRUE(pollUntil([this] { return transactionStored(); }));
 }
 
 std::string commitCaseName(const testing::TestParamInfo<CommitCase>& info) {

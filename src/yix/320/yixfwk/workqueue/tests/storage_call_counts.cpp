@@ -13,6 +13,13 @@ extern "C" int32_t __real_pylGetFromStorageQueue(HPYL, HSTOREQ, PYLMSG*, PYLGETO
 extern "C" int32_t __real_pylPutToStorageQueue(HPYL, HSTOREQ, PYLMSG*, PYLPUTOPT*, PYLSYNC*,
                                                HTHEME*);
 
+extern "C" int32_t __real_pylCommit(HPYL, PYLSYNC*);
+
+extern "C" int32_t __wrap_pylCommit(HPYL hpyl, PYLSYNC* sync) {
+  ++counted.commits;
+  return __real_pylCommit(hpyl, sync);
+}
+
 extern "C" int32_t __wrap_pylGetFromStorageQueue(HPYL hpyl, HSTOREQ queue, PYLMSG* message,
                                                  PYLGETOPT* options, PYLSYNC* sync, HTHEME* theme) {
   ++counted.gets;

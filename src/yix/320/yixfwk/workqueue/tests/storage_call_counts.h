@@ -1,6 +1,7 @@
-// The storage-queue gets and puts the calling thread made through the
-// messaging core; the test programs are linked with
-// --wrap=pylGetFromStorageQueue and --wrap=pylPutToStorageQueue.
+// The storage-queue gets and puts and the commits the calling thread made
+// through the messaging core; the test programs are linked with
+// --wrap=pylGetFromStorageQueue, --wrap=pylPutToStorageQueue and
+// --wrap=pylCommit.
 #pragma once
 
 namespace yix_test {
@@ -8,6 +9,7 @@ namespace yix_test {
 struct StorageCalls {
   int gets = 0;
   int puts = 0;
+  int commits = 0;
 };
 
 // This thread's calls so far.
