@@ -120,6 +120,40 @@ TEST_F(DataQueueWakeTest, AfterAQuietMomentTheReaderWaitsForAnyWrite) {
   EXPECT_EQ(q.drain().size(), 1u);
 }
 
+// The batch wait alone, for a reader that hands on what it holds before it
+// sleeps: news at once, quiet when no batch is due or none came, and the
+// wait that follows a quiet one is for any write.
+TEST_F(DataQueueWakeTest, TheBatchWaitAloneSaysQuietInsteadOfWaitingForTheNextWrite) {
+  QueuePair q(kDqLocalQueue | kDqSegments);
+  const auto record = pattern(40, 1);
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  EXPECT_FALSE(q.reader.ExpectsBatch()) << "the read found nothing";
+  EXPECT_EQ(q.reader.read_wait_for_batch(&q.readerReports), kDqQuiet);
+  EXPECT_FALSE(q.flags() & kDqReaderWaiting) << "nothing announced: no batch was due";
+
+  ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 40), 0);
+  EXPECT_EQ(q.reader.read_wait_for_batch(&q.readerReports), kDqOk) << "news since the last read";
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  ASSERT_EQ(q.drain().size(), 1u);
+  EXPECT_TRUE(q.reader.ExpectsBatch());
+  EXPECT_EQ(q.reader.read_wait_for_batch(&q.readerReports), kDqQuiet) << "the batch did not come";
+  EXPECT_FALSE(q.reader.ExpectsBatch());
+
+  auto waited = std::async(std::launch::async, [&] { return q.reader.read_wait(nullptr, 0); });
+  bool anyWrite = false;
+  for (int poll = 0; poll < 2000 && !anyWrite; ++poll) {
+    const uint32_t flags = q.flags();
+    anyWrite = (flags & kDqReaderWaiting) && !(flags & kDqReaderBatch);
+    if (!anyWrite) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(anyWrite) << "after a quiet batch wait the reader waits for any write";
+  ASSERT_EQ(q.writer.write(&q.writerReports, 2, record.data(), 40), 0);
+  EXPECT_EQ(waited.get(), 0);
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  EXPECT_EQ(q.drain().size(), 1u);
+  EXPECT_TRUE(q.readerReports.codes.empty());
+}
+
 TEST_F(DataQueueWakeTest, AWriterFlagLeftSinceTheLastReadKeepsTheReaderAwake) {
   QueuePair q(kDqLocalQueue);
   ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
