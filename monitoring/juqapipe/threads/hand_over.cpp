@@ -1,9 +1,11 @@
 #include "threads/hand_over.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "hozbase/trace_note.h"
@@ -186,6 +188,23 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
   }
   stopCache(attached, cacheRunning);
   return route;
+}
+
+void HoldWhileAdding(hoz::AttachedProcess& attached, hoz::hozThreadHandle& adding) {
+  hoz::DataQueue& queue = *attached.dataQueue;
+  while (hoz::QueryThreadHandle(&adding) == hoz::kThreadOk && !attached.TerminateFlag) {
+    const int read = queue.read_dq(nullptr, 0);
+    if (read != 0 && read != kRingStartedAfresh) return;
+    {
+      Hold hold(attached.cacheMutex);
+      if (queue.CachedCount() > 0) keepForBatch(attached);
+    }
+    if (attached.batchBytes >= hoz::kDqLocalQueueLimit) return;
+    const int waited = attached.read_wait_for_batch();
+    if (waited != 0 && waited != hoz::kDqQuiet) return;
+    // The end of AddBE raises nobody: a quiet ring is looked at again soon.
+    if (waited == hoz::kDqQuiet) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void ProcessHandedOver(hoz::AttachedProcess& attached,
