@@ -125,6 +125,12 @@ int AttachedProcess::read_wait() {
   return TerminateFlag ? 3 : result;
 }
 
+int AttachedProcess::read_wait_for_batch() {
+  if (TerminateFlag) return 3;
+  const int result = dataQueue ? dataQueue->read_wait_for_batch(nullptr) : 16;
+  return TerminateFlag ? 3 : result;
+}
+
 void AttachedProcess::Terminate(hozThreadHandle* router) {
   TerminateFlag = 1;
   if (agentEvent) agentEvent->raise();

@@ -19,12 +19,20 @@ void CacheItem::Print() const {
   HOZ_NOTE("users = %d", users.load());
 }
 
-SingleUserItem* MakeCacheItem() {
-  if (CacheItem* kept = TakeKeptItem()) return kept;
+namespace {
+
+CacheItem* madeFor(ItemKeeper keeper) {
+  if (CacheItem* kept = TakeKeptItem(keeper)) return kept;
   auto* made = new (std::nothrow) CacheItem;
-  if (made) made->keptForReads = true;
+  if (made) made->keeper = keeper;
   return made;
 }
+
+}  // namespace
+
+SingleUserItem* MakeCacheItem() { return madeFor(ItemKeeper::Reads); }
+
+CacheItem* MakeModelItem() { return madeFor(ItemKeeper::Model); }
 
 namespace {
 
@@ -36,7 +44,7 @@ void releaseIfUnused(CacheItem** item) {
     return;
   }
   held->unlock();
-  if (held->keptForReads)
+  if (held->keeper != ItemKeeper::None)
     KeepItem(held);
   else
     delete held;

@@ -9,11 +9,12 @@
 
 namespace hoz {
 
-// A kept record (its buffer kept too, its length 0), or null when none is.
-CacheItem* TakeKeptItem();
+// A kept record of the keeper's store (its buffer kept too, its length 0),
+// or null when none is.
+CacheItem* TakeKeptItem(ItemKeeper keeper);
 
-// Keeps a record of the reader's factory that nobody holds any more (its
-// mutex free), or frees it when enough are kept.
+// Keeps a record of a keeper that nobody holds any more (its mutex free),
+// in its keeper's store, or frees it when enough are kept.
 void KeepItem(CacheItem* item);
 
 }  // namespace hoz

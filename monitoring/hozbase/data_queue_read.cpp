@@ -62,26 +62,36 @@ int DataQueue::lookForNews(ChannelReporter* context, uint32_t announce, bool* ne
   return 0;
 }
 
-int DataQueue::read_wait(ChannelReporter* context, int waitForever) {
+int DataQueue::waitForBatch(ChannelReporter* context) {
   if (!valid) return 16;
   bool news = false;
   if (lookForNews(context, 0, &news) != 0) return 16;
   if (news) return kDqOk;
   // More records are likely soon after a busy read: the reader waits for a
   // batch of them, or a moment, rather than be raised for each one.
-  if (lastReadFound_) {
-    if (lookForNews(context, kDqReaderWaiting | kDqReaderBatch, &news) != 0) return 16;
-    if (news) return kDqOk;
-    const int waited = dq_reader->waitFor(kDqBatchWaitMillis);
-    if (waited == 0) return kDqOk;
-    if (waited == 1) return kDqWriterEnded;
-    if (waited != 3) {
-      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, dq_reader->LastError);
-      return 16;
-    }
-    if (lookForNews(context, 0, &news) != 0) return 16;
-    if (news) return kDqOk;
+  if (!lastReadFound_) return kDqQuiet;
+  if (lookForNews(context, kDqReaderWaiting | kDqReaderBatch, &news) != 0) return 16;
+  if (news) return kDqOk;
+  const int waited = dq_reader->waitFor(kDqBatchWaitMillis);
+  if (waited == 0) return kDqOk;
+  if (waited == 1) return kDqWriterEnded;
+  if (waited != 3) {
+    HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, dq_reader->LastError);
+    return 16;
   }
+  if (lookForNews(context, 0, &news) != 0) return 16;
+  if (news) return kDqOk;
+  // The batch did not come: the next wait is for the next write.
+  lastReadFound_ = false;
+  return kDqQuiet;
+}
+
+int DataQueue::read_wait_for_batch(ChannelReporter* context) { return waitForBatch(context); }
+
+int DataQueue::read_wait(ChannelReporter* context, int waitForever) {
+  const int batch = waitForBatch(context);
+  if (batch != kDqQuiet) return batch;
+  bool news = false;
   if (lookForNews(context, kDqReaderWaiting, &news) != 0) return 16;
   if (news) return kDqOk;
   const int waited = dq_wait(dq_reader, waitForever);

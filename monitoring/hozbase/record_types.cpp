@@ -86,13 +86,18 @@ uint32_t RecordWord(const unsigned char* record, uint32_t length, uint32_t offse
          static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
-std::string RecordText(const unsigned char* record, uint32_t length, uint32_t offset,
-                       uint32_t width) {
-  if (offset >= length) return "";
+std::string_view RecordTextView(const unsigned char* record, uint32_t length, uint32_t offset,
+                                uint32_t width) {
+  if (offset >= length) return {};
   const uint32_t limit = length - offset < width ? length - offset : width;
   const auto* text = reinterpret_cast<const char*>(record + offset);
   const void* end = std::memchr(text, 0, limit);
-  return std::string(text, end ? static_cast<const char*>(end) - text : limit);
+  return std::string_view(text, end ? static_cast<const char*>(end) - text : limit);
+}
+
+std::string RecordText(const unsigned char* record, uint32_t length, uint32_t offset,
+                       uint32_t width) {
+  return std::string(RecordTextView(record, length, offset, width));
 }
 
 uint32_t EteEventsWithin(const unsigned char* record, uint32_t length) {

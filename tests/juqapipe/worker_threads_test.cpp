@@ -107,6 +107,60 @@ TEST(WorkerThreads, RecordsQueuedAtTheStopAreAllDelivered) {
   EXPECT_EQ(model.delivered(), static_cast<size_t>(kRecords));
 }
 
+// Holds the service's AddBE, once it was seen, until opened.
+class SlowAddModel : public ReleasingModel {
+ public:
+  void Active(hoz::AvoAnchor* anchor) override {
+    ReleasingModel::Active(anchor);
+    std::unique_lock<std::mutex> hold(gateMutex);
+    changed.wait(hold, [&] { return open; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> hold(gateMutex);
+    open = true;
+    changed.notify_all();
+  }
+
+ private:
+  std::mutex gateMutex;
+  std::condition_variable changed;
+  bool open = false;
+};
+
+// While the service's AddBE still runs its ring is read: a writer that
+// writes a ring's worth at a time, each time the ring is empty again,
+// writes far more than the ring and its own queue would hold, and every
+// record reaches the model once AddBE is done.
+TEST(WorkerThreads, TheRingIsReadWhileTheServiceIsAdded) {
+  SlowAddModel model;
+  AgentSide side(model);
+  // Opened before the side ends, whatever fails.
+  struct Opened {
+    SlowAddModel& model;
+    ~Opened() { model.Open(); }
+  } openedAtTheEnd{model};
+  ASSERT_TRUE(side.ready);
+  const hoz::DataQueue& ring = *side.writer.registration->dataQueue;
+  const auto empty = [&] {
+    return std::atomic_ref<uint32_t>(ring.dqi_ptr->room).load() == ring.max &&
+           ring.CachedBytes() == 0;
+  };
+  unsigned char alert[hoz::kAlertHeaderBytes] = {};
+  constexpr size_t kRecordBytes = sizeof alert + hoz::kDqItemHeaderBytes;
+  const size_t chunk = ring.max / 2 / kRecordBytes;
+  size_t written = 0;
+  while (written * sizeof alert < hoz::kDqLocalQueueLimit / 2) {
+    for (size_t i = 0; i < chunk; ++i) hozspipe::DataOutput(side.writer, 4, alert, sizeof alert);
+    written += chunk;
+    ASSERT_TRUE(vela_test::waitUntil(empty, 10s)) << "not read after " << written << " records";
+  }
+  EXPECT_EQ(model.delivered(), 0u) << "records reached the model before AddBE ended";
+  model.Open();
+  EXPECT_TRUE(eventually([&] { return model.delivered() >= written; }))
+      << model.delivered() << " of " << written;
+  EXPECT_EQ(model.delivered(), written);
+}
+
 // Each burst of records reaches the model with nothing written after it:
 // a cache thread that said it waits is always woken by the hand-over, and
 // a busy one takes the slot when it comes back, whatever the timing.

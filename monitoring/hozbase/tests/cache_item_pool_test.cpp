@@ -73,6 +73,28 @@ TEST(KeptItems, RecordsReleasedOnAnotherThreadAreMadeAgainHere) {
   for (CacheItem* item : items) release(item);
 }
 
+// The model's derived events lock under the element lock, the reader's
+// records before it: a released item goes back to its own maker only.
+TEST(KeptItems, TheModelsItemsAndTheReadersAreKeptApart) {
+  CacheItem* model = MakeModelItem();
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(model->Reserve(1500));
+  const unsigned char* buffer = model->data;
+  release(model);
+  CacheItem* read = made();
+  EXPECT_NE(read, model) << "a model item made again as a read record";
+  CacheItem* again = MakeModelItem();
+  EXPECT_EQ(again, model);
+  EXPECT_EQ(again->keeper, ItemKeeper::Model);
+  EXPECT_EQ(again->data, buffer);
+  EXPECT_EQ(again->length, 0u);
+  release(read);
+  CacheItem* next = MakeModelItem();
+  EXPECT_NE(next, read) << "a read record made again as a model item";
+  release(next);
+  release(again);
+}
+
 TEST(KeptItems, AGrownBufferKeepsWhatItHeld) {
   CacheItem* item = made();
   ASSERT_TRUE(item->Reserve(10));

@@ -98,6 +98,24 @@ TEST_F(DataQueueWakeTest, AReaderWaitingForABatchIsRaisedOnceHalfTheRingIsInUse)
   }
 }
 
+// The reader's next read_wait waits for any write (not for a batch), and
+// the next write raises it.
+void expectRaisedByAnyWrite(QueuePair& q) {
+  auto waited = std::async(std::launch::async, [&] { return q.reader.read_wait(nullptr, 0); });
+  bool anyWrite = false;
+  for (int poll = 0; poll < 2000 && !anyWrite; ++poll) {
+    const uint32_t flags = q.flags();
+    anyWrite = (flags & kDqReaderWaiting) && !(flags & kDqReaderBatch);
+    if (!anyWrite) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(anyWrite) << "the reader waits for a batch";
+  const auto record = pattern(40, 2);
+  ASSERT_EQ(q.writer.write(&q.writerReports, 2, record.data(), 40), 0);
+  EXPECT_EQ(waited.get(), 0);
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  EXPECT_EQ(q.drain().size(), 1u);
+}
+
 // A batch that does not come: after a moment the reader looks again and,
 // finding nothing, waits for any write, which raises it.
 TEST_F(DataQueueWakeTest, AfterAQuietMomentTheReaderWaitsForAnyWrite) {
@@ -106,18 +124,30 @@ TEST_F(DataQueueWakeTest, AfterAQuietMomentTheReaderWaitsForAnyWrite) {
   ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 40), 0);
   ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
   ASSERT_EQ(q.drain().size(), 1u);
-  auto waited = std::async(std::launch::async, [&] { return q.reader.read_wait(nullptr, 0); });
-  bool anyWrite = false;
-  for (int poll = 0; poll < 2000 && !anyWrite; ++poll) {
-    const uint32_t flags = q.flags();
-    anyWrite = (flags & kDqReaderWaiting) && !(flags & kDqReaderBatch);
-    if (!anyWrite) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(anyWrite);
-  ASSERT_EQ(q.writer.write(&q.writerReports, 2, record.data(), 40), 0);
-  EXPECT_EQ(waited.get(), 0);
+  expectRaisedByAnyWrite(q);
+}
+
+// The batch wait alone, for a reader that hands on what it holds before it
+// sleeps: news at once, quiet when no batch is due or none came, and the
+// wait that follows a quiet one is for any write.
+TEST_F(DataQueueWakeTest, TheBatchWaitAloneSaysQuietInsteadOfWaitingForTheNextWrite) {
+  QueuePair q(kDqLocalQueue | kDqSegments);
+  const auto record = pattern(40, 1);
   ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
-  EXPECT_EQ(q.drain().size(), 1u);
+  EXPECT_FALSE(q.reader.ExpectsBatch()) << "the read found nothing";
+  EXPECT_EQ(q.reader.read_wait_for_batch(&q.readerReports), kDqQuiet);
+  EXPECT_FALSE(q.flags() & kDqReaderWaiting) << "nothing announced: no batch was due";
+
+  ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 40), 0);
+  EXPECT_EQ(q.reader.read_wait_for_batch(&q.readerReports), kDqOk) << "news since the last read";
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  ASSERT_EQ(q.drain().size(), 1u);
+  EXPECT_TRUE(q.reader.ExpectsBatch());
+  EXPECT_EQ(q.reader.read_wait_for_batch(&q.readerReports), kDqQuiet) << "the batch did not come";
+  EXPECT_FALSE(q.reader.ExpectsBatch());
+
+  expectRaisedByAnyWrite(q);
+  EXPECT_TRUE(q.readerReports.codes.empty());
 }
 
 TEST_F(DataQueueWakeTest, AWriterFlagLeftSinceTheLastReadKeepsTheReaderAwake) {

@@ -8,9 +8,11 @@
 
 namespace hoz {
 
-// The same with `length` bytes for the caller to fill.
-CacheItem* NewItem(uint32_t length, uint32_t dataType, const char* itemNote,
-                   const char* memoryNote);
+// The same with `length` bytes for the caller to fill. An event the model
+// derives under the element lock, and whose window closes there, comes
+// from the model's kept items (MakeModelItem) and may hold old bytes.
+CacheItem* NewItem(uint32_t length, uint32_t dataType, const char* itemNote, const char* memoryNote,
+                   bool derivedUnderElementLock = false);
 CacheItem* CopiedItem(const unsigned char* bytes, uint32_t length, uint32_t dataType,
                       const char* itemNote, const char* memoryNote);
 

@@ -109,7 +109,7 @@ void Ete2Workflow(AnchorRef& ref, const CacheItem& item) {
                            RecordWord(last, kEteEventBytes, 8)};
   const EteOrigin origin = originOf(ref);
   for (uint32_t i = 0; i < events; ++i) {
-    auto* extra = new (std::nothrow) ExtraInflight;
+    ExtraInflight* extra = MakeKeptExtra();
     if (!extra) {
       HOZ_ERROR_NOTE("Failed to allocate ExtraInflight");
       continue;
@@ -117,8 +117,9 @@ void Ete2Workflow(AnchorRef& ref, const CacheItem& item) {
     BeginAddUsers(&extra);
     extra->Received = received;
     // The event is written straight into the item that keeps it.
-    CacheItem* event = NewItem(kInflightRecordBytes, kRecordInflight,
-                               "Failed to allocate CacheItem", "Failed to allocate PYLINFLIGHT");
+    CacheItem* event =
+        NewItem(kInflightRecordBytes, kRecordInflight, "Failed to allocate CacheItem",
+                "Failed to allocate PYLINFLIGHT", true);
     if (event) {
       eteEvent2Inflight(ref, origin, item.data, i, event->data, *extra);
       const MessageIdentity identity = IdentityOf(InflightRecord(event));

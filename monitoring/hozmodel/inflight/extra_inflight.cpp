@@ -2,13 +2,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "agent/model_note.h"
+#include "hozbase/kept_store.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
 namespace hoz {
 namespace {
+
+struct DerivedTag {};
+using DerivedExtras = KeptStore<ExtraInflight, DerivedTag>;
 
 void releaseIfUnused(ExtraInflight** extra) {
   ExtraInflight* held = *extra;
@@ -17,13 +22,31 @@ void releaseIfUnused(ExtraInflight** extra) {
     return;
   }
   held->Unlock();
-  delete held;
+  if (held->kept)
+    DerivedExtras::Keep(held);
+  else
+    delete held;
   *extra = nullptr;
 }
 
 }  // namespace
 
 ExtraInflight::ExtraInflight() : Received(CurrentTime()) {}
+
+ExtraInflight* MakeKeptExtra() {
+  ExtraInflight* extra = DerivedExtras::Take();
+  if (!extra) {
+    extra = new (std::nothrow) ExtraInflight;
+    if (extra) extra->kept = true;
+    return extra;
+  }
+  extra->Users = 0;
+  extra->EnvironmentType = 0;
+  std::memset(extra->Node, 0, sizeof extra->Node);
+  std::memset(extra->Element, 0, sizeof extra->Element);
+  extra->Received = CurrentTime();
+  return extra;
+}
 
 ExtraInflight::ExtraInflight(const InlineServiceInfo& service, TimeValue stamp)
     : EnvironmentType(service.InitDtl.Marker), Received(stamp) {

@@ -30,6 +30,8 @@ class ExtraInflight {
   // Atomic: a holder outside the adding window may count itself while the
   // window's owner reads the count.
   std::atomic<int> Users{0};
+  // Made by MakeKeptExtra: kept for the next one once released.
+  bool kept = false;
   uint32_t EnvironmentType = 0;
   char Node[kExtraTextBytes] = {};
   char Element[kExtraTextBytes] = {};
@@ -39,6 +41,12 @@ class ExtraInflight {
   // A plain mutex: one is made and destroyed for every event.
   std::mutex mutex;
 };
+
+// A plain origin (as the plain constructor makes it) for an event the model
+// derives under the element lock and whose window closes there: taken
+// from, and given back to, a store of its own, since a kept origin keeps
+// its mutex. Null when memory fails.
+ExtraInflight* MakeKeptExtra();
 
 // The adding protocol of the cached records: the window holds the extra's
 // mutex; at 0 users the extra is freed and the caller's pointer cleared.

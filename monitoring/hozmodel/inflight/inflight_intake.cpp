@@ -37,9 +37,9 @@ bool isClient(const AnchorRef& ref) { return ref.service.ElementType == kElement
 
 }  // namespace
 
-CacheItem* NewItem(uint32_t length, uint32_t dataType, const char* itemNote,
-                   const char* memoryNote) {
-  auto* item = new (std::nothrow) CacheItem;
+CacheItem* NewItem(uint32_t length, uint32_t dataType, const char* itemNote, const char* memoryNote,
+                   bool derivedUnderElementLock) {
+  CacheItem* item = derivedUnderElementLock ? MakeModelItem() : new (std::nothrow) CacheItem;
   if (!item) {
     HOZ_ERROR_NOTE("%s", itemNote);
     return nullptr;

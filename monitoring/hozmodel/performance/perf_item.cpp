@@ -1,6 +1,5 @@
 #include "performance/perf_item.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "hozbase/trace_note.h"
@@ -10,8 +9,16 @@ RAS1_DEFINE_UNIT("hozmodel");
 namespace hoz {
 namespace {
 
-void copyName(char* field, const char* name) {
-  std::snprintf(field, kPerfNameBytes, "%s", name ? name : "");
+void copyName(char* field, std::string_view name) {
+  const size_t length = KeptPerfName(name).size();
+  if (length) std::memcpy(field, name.data(), length);
+  field[length] = 0;
+}
+
+bool nameIs(const char* field, std::string_view name) {
+  return name.size() < kPerfNameBytes &&
+         (name.empty() || std::memcmp(field, name.data(), name.size()) == 0) &&
+         field[name.size()] == 0;
 }
 
 const char* const kClassLabels[kPerfClasses] = {"Request", "Response", "Notification",
@@ -46,7 +53,7 @@ void printInterval(const char* label, const PerfIntervalData& d, TimeValue now) 
 
 }  // namespace
 
-PerfBSItem::PerfBSItem(TimeValue t, const char* service, const char* flow) {
+PerfBSItem::PerfBSItem(TimeValue t, std::string_view service, std::string_view flow) {
   copyName(BusinessService, service);
   copyName(BusinessFlow, flow);
   ResetLast();
@@ -62,8 +69,8 @@ PerfBSItem::PerfBSItem(const PerfBSItem& other) {
   ClearHistory(other.History.StartTime);
 }
 
-int PerfBSItem::Match(const char* service, const char* flow) const {
-  return std::strcmp(BusinessService, service) == 0 && std::strcmp(BusinessFlow, flow) == 0 ? 1 : 0;
+int PerfBSItem::Match(std::string_view service, std::string_view flow) const {
+  return nameIs(BusinessService, service) && nameIs(BusinessFlow, flow) ? 1 : 0;
 }
 
 int PerfBSItem::ResetLast() {

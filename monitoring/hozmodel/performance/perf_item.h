@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "hozbase/generic_list.h"
 #include "performance/perf_interval.h"
@@ -21,16 +22,22 @@ struct PerfRowOrigin {
 };
 
 inline constexpr int kPerfNameBytes = 133;
+// The part of a name an item keeps.
+inline std::string_view KeptPerfName(std::string_view name) {
+  return name.substr(0, kPerfNameBytes - 1);
+}
 
 class PerfBSItem {
  public:
   // The intervals start at t (the process's InitTime, not the first record).
-  PerfBSItem(TimeValue t, const char* service, const char* flow);
+  // Names beyond kPerfNameBytes - 1 bytes are cut there.
+  PerfBSItem(TimeValue t, std::string_view service, std::string_view flow);
   // The names of other; both intervals start at the start of other's history.
   explicit PerfBSItem(const PerfBSItem& other);
   PerfBSItem& operator=(const PerfBSItem&) = delete;
 
-  int Match(const char* service, const char* flow) const;
+  // Against names already cut as the item keeps them.
+  int Match(std::string_view service, std::string_view flow) const;
   int ResetLast();
   void ClearCurrent(TimeValue t) { Current.ClearIntervalData(t); }
   void ClearHistory(TimeValue t) { History.ClearIntervalData(t); }

@@ -1,7 +1,6 @@
 #include "performance/perf_list.h"
 
 #include <new>
-#include <string>
 
 #include "hozbase/anchor_ref.h"
 #include "hozbase/hozrc.h"
@@ -12,7 +11,7 @@ namespace {
 
 constexpr uint32_t kPerfDetailBit = 0x80;
 
-bool named(const std::string& text) { return !text.empty() && text[0] != ' '; }
+bool named(std::string_view text) { return !text.empty() && text[0] != ' '; }
 
 }  // namespace
 
@@ -22,7 +21,7 @@ PerfBSList::PerfBSList(const PerfBSList& source) : PerfBSList() { MergeFrom(sour
 
 PerfBSList::~PerfBSList() { RemoveList(); }
 
-PerfBSItem* PerfBSList::AddItem(TimeValue t, const char* service, const char* flow) {
+PerfBSItem* PerfBSList::AddItem(TimeValue t, std::string_view service, std::string_view flow) {
   auto* made = new (std::nothrow) PerfBSItem(t, service, flow);
   if (!made) {
     ReportAllocationFailure(__LINE__, "PerfBSList::AddItem");
@@ -32,14 +31,16 @@ PerfBSItem* PerfBSList::AddItem(TimeValue t, const char* service, const char* fl
   return made;
 }
 
-PerfBSItem* PerfBSList::find(const char* service, const char* flow) const {
+PerfBSItem* PerfBSList::find(std::string_view service, std::string_view flow) const {
   for (PerfBSItem* at = First(); at; at = Next(at))
     if (at->Match(service, flow)) return at;
   return nullptr;
 }
 
-int PerfBSList::UpdatePerfDetail(TimeValue t, const char* service, const char* flow,
+int PerfBSList::UpdatePerfDetail(TimeValue t, std::string_view service, std::string_view flow,
                                  const PerfFigures& f, const TimeValue& serviceTime, int matched) {
+  service = KeptPerfName(service);
+  flow = KeptPerfName(flow);
   PerfBSItem* item = find(service, flow);
   if (!item) item = AddItem(t, service, flow);
   return item ? item->UpdatePerf(f, serviceTime, matched) : 0;
@@ -51,12 +52,12 @@ int PerfBSList::UpdatePerfData(const InlineServiceInfo& service, const PerfRecor
   const PerfFigures figures = r.Figures();
   UpdatePerfDetail(t, kPerfTotal, kPerfTotal, figures, serviceTime, matched);
   if (!(service.InitDtl.SMCtrl.PerfType & kPerfDetailBit)) return 1;
-  const std::string entryService = r.BusinessService();
-  const std::string name = named(entryService) ? entryService : r.Service();
-  UpdatePerfDetail(t, name.c_str(), kPerfTotal, figures, serviceTime, matched);
-  const std::string entryFlow = r.BusinessFlow();
-  const std::string flow = named(entryFlow) ? entryFlow : name;
-  UpdatePerfDetail(t, name.c_str(), flow.c_str(), figures, serviceTime, matched);
+  const std::string_view entryService = r.BusinessService();
+  const std::string_view name = named(entryService) ? entryService : r.Service();
+  UpdatePerfDetail(t, name, kPerfTotal, figures, serviceTime, matched);
+  const std::string_view entryFlow = r.BusinessFlow();
+  const std::string_view flow = named(entryFlow) ? entryFlow : name;
+  UpdatePerfDetail(t, name, flow, figures, serviceTime, matched);
   return 1;
 }
 

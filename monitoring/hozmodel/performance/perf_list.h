@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "hozbase/anchor_layout.h"
 #include "hozbase/generic_list.h"
@@ -25,9 +26,11 @@ class PerfBSList {
   PerfBSList& operator=(const PerfBSList&) = delete;
 
   // None (and the error record) when memory fails.
-  PerfBSItem* AddItem(TimeValue t, const char* service, const char* flow);
-  int UpdatePerfDetail(TimeValue t, const char* service, const char* flow, const PerfFigures& f,
-                       const TimeValue& serviceTime, int matched);
+  PerfBSItem* AddItem(TimeValue t, std::string_view service, std::string_view flow);
+  // The item of the service and flow (made when missing; names cut as an
+  // item keeps them) counts the record.
+  int UpdatePerfDetail(TimeValue t, std::string_view service, std::string_view flow,
+                       const PerfFigures& f, const TimeValue& serviceTime, int matched);
   // One record of the service: the grand total, then (when the service
   // collects detail) the service's total and its flow.
   int UpdatePerfData(const InlineServiceInfo& service, const PerfRecord& r,
@@ -49,7 +52,7 @@ class PerfBSList {
   int Count() const { return items.Count(); }
 
  private:
-  PerfBSItem* find(const char* service, const char* flow) const;
+  PerfBSItem* find(std::string_view service, std::string_view flow) const;
   GenericList items;
 };
 

@@ -20,8 +20,8 @@ const unsigned char* PerfRecord::ThemeId() const {
   return data_ && length_ >= 28 ? data_ + 4 : none;
 }
 
-std::string PerfRecord::Service() const {
-  return RecordText(data_, length_, kHeaderService, kRecordText);
+std::string_view PerfRecord::Service() const {
+  return RecordTextView(data_, length_, kHeaderService, kRecordText);
 }
 
 uint32_t PerfRecord::lastWord(uint32_t offset) const {
@@ -35,14 +35,14 @@ TimeValue PerfRecord::FirstTimeStamp() const {
                    RecordWord(data_, length_, kPerfHeaderBytes + kEntryTime + 4)};
 }
 
-std::string PerfRecord::BusinessService() const {
-  if (!Valid()) return "";
-  return RecordText(data_, length_, kPerfHeaderBytes + kEntryService, kRecordText);
+std::string_view PerfRecord::BusinessService() const {
+  if (!Valid()) return {};
+  return RecordTextView(data_, length_, kPerfHeaderBytes + kEntryService, kRecordText);
 }
 
-std::string PerfRecord::BusinessFlow() const {
-  if (!Valid()) return "";
-  return RecordText(data_, length_, kPerfHeaderBytes + kEntryFlow, kRecordText);
+std::string_view PerfRecord::BusinessFlow() const {
+  if (!Valid()) return {};
+  return RecordTextView(data_, length_, kPerfHeaderBytes + kEntryFlow, kRecordText);
 }
 
 PerfClass PerfRecord::Class() const {

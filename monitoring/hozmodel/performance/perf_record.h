@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "hozbase/time_value.h"
 
@@ -46,7 +46,8 @@ class PerfRecord {
   bool Valid() const { return entries_ != 0; }
   // Zeros for a record too short to hold one.
   const unsigned char* ThemeId() const;
-  std::string Service() const;
+  // Views of the record's bytes.
+  std::string_view Service() const;
 
   uint32_t ConnectType() const { return lastWord(0); }
   uint32_t MsgType() const { return lastWord(4); }
@@ -54,8 +55,8 @@ class PerfRecord {
   uint32_t MsgLen() const { return lastWord(20); }
   uint32_t MsgSize() const { return lastWord(24); }
   TimeValue FirstTimeStamp() const;
-  std::string BusinessService() const;
-  std::string BusinessFlow() const;
+  std::string_view BusinessService() const;
+  std::string_view BusinessFlow() const;
   PerfClass Class() const;
   PerfFigures Figures() const { return PerfFigures{Class(), MsgType(), MsgLen(), MsgSize()}; }
 

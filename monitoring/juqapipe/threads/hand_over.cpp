@@ -1,9 +1,11 @@
 #include "threads/hand_over.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "hozbase/trace_note.h"
@@ -33,12 +35,37 @@ void sleepOn(uint32_t& bell, Hold& hold) {
   hold.lock();
 }
 
-// Moves the local cache into the empty pending slot (mutex held); true
-// when the cache thread waits for it and must be rung.
+// A batch grows to this many rings' worth before an idle cache thread is
+// raised for it.
+constexpr uint64_t kBatchRings = 4;
+
+// Moves the local cache behind the router's batch, so the next read finds
+// room (mutex held: the batch's list may be the spare).
+void keepForBatch(hoz::AttachedProcess& attached) {
+  hoz::DataQueue& queue = *attached.dataQueue;
+  if (!attached.batch) {
+    if (attached.spareList && attached.spareList->Count() == 0)
+      attached.batch = std::move(attached.spareList);
+    else
+      attached.batch = std::make_unique<hoz::ItemList>("Batch List");
+  }
+  attached.batchBytes += queue.CachedBytes();
+  queue.MoveCacheTo(*attached.batch);
+}
+
+// Moves the batch and the local cache into the empty pending slot (mutex
+// held); true when the cache thread waits for it and must be rung.
 bool handOver(hoz::AttachedProcess& attached, int* rc) {
-  const uint32_t bytes = attached.dataQueue->CachedBytes();
-  *rc = attached.dataQueue->read_cache(&attached.handOver, &attached.spareList);
-  attached.handOverBytes = attached.handOver ? bytes : 0;
+  *rc = 0;
+  if (attached.batch && attached.batch->Count() > 0) {
+    keepForBatch(attached);
+    attached.handOverBytes = std::exchange(attached.batchBytes, 0);
+    attached.handOver = std::move(attached.batch);
+  } else {
+    const uint32_t bytes = attached.dataQueue->CachedBytes();
+    *rc = attached.dataQueue->read_cache(&attached.handOver, &attached.spareList);
+    attached.handOverBytes = attached.handOver ? bytes : 0;
+  }
   attached.routerHolds = false;
   return *rc == 0 && attached.handOver && std::exchange(attached.cacheWaits, false);
 }
@@ -77,6 +104,23 @@ void stopCache(hoz::AttachedProcess& attached, bool cacheRunning) {
   if (cacheRunning) hoz::WaitNamedThread(&attached.workerThread);
 }
 
+// The records read wait in the router's cache for the batch that follows
+// a busy read, so an idle cache thread is raised once for both; when the
+// batch does not come the cache thread has them before the router sleeps.
+// False (the router's end code set) when the wait ended otherwise.
+bool handOverWhenQuiet(hoz::AttachedProcess& attached, RouteResult& route) {
+  route.endCode = attached.read_wait_for_batch();
+  if (route.endCode != hoz::kDqQuiet) return false;
+  bool wake = false;
+  {
+    Hold hold(attached.cacheMutex);
+    route.endCode = 0;
+    if (!attached.handOver) wake = handOver(attached, &route.endCode);
+  }
+  if (wake) ring(attached.cacheBell);
+  return route.endCode == 0;
+}
+
 }  // namespace
 
 RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, const char* flushNote) {
@@ -88,16 +132,22 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
     if (route.endCode == kRingStartedAfresh) route.endCode = 0;
     bool held = false;
     bool readOn = false;
+    bool batching = false;
     if (route.endCode == 0) {
       bool wake = false;
       {
         Hold hold(attached.cacheMutex);
         if (!attached.handOver) {
           // Waking an idle cache thread costs more than the records of one
-          // read: while the ring has more, the batch grows first.
-          readOn = attached.cacheWaits && !attached.dataQueue->CacheFull() &&
-                   attached.dataQueue->HasNews();
-          if (!readOn) wake = handOver(attached, &route.endCode);
+          // read: while the ring has more, or more is due, the batch grows
+          // first.
+          hoz::DataQueue& queue = *attached.dataQueue;
+          const uint64_t kept = uint64_t{attached.batchBytes} + queue.CachedBytes();
+          const bool grow = attached.cacheWaits && kept < kBatchRings * queue.max;
+          if (grow && queue.CacheFull()) keepForBatch(attached);
+          readOn = grow && queue.HasNews();
+          batching = grow && !readOn && kept > 0 && queue.ExpectsBatch();
+          if (!readOn && !batching) wake = handOver(attached, &route.endCode);
         } else {
           HOZ_NOTE("CacheThread Active\n");
           if (!joinTheSlot(attached)) {
@@ -114,6 +164,10 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
       if (wake) ring(attached.cacheBell);
     }
     if ((held && cacheRunning) || readOn) continue;
+    if (batching && !handOverWhenQuiet(attached, route)) {
+      if (route.endCode == 0) continue;
+      break;
+    }
     if (route.endCode == 0) route.endCode = attached.read_wait();
     if (route.endCode != 0) break;
   }
@@ -134,6 +188,23 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
   }
   stopCache(attached, cacheRunning);
   return route;
+}
+
+void HoldWhileAdding(hoz::AttachedProcess& attached, hoz::hozThreadHandle& adding) {
+  hoz::DataQueue& queue = *attached.dataQueue;
+  while (hoz::QueryThreadHandle(&adding) == hoz::kThreadOk && !attached.TerminateFlag) {
+    const int read = queue.read_dq(nullptr, 0);
+    if (read != 0 && read != kRingStartedAfresh) return;
+    {
+      Hold hold(attached.cacheMutex);
+      if (queue.CachedCount() > 0) keepForBatch(attached);
+    }
+    if (attached.batchBytes >= hoz::kDqLocalQueueLimit) return;
+    const int waited = attached.read_wait_for_batch();
+    if (waited != 0 && waited != hoz::kDqQuiet) return;
+    // The end of AddBE raises nobody: a quiet ring is looked at again soon.
+    if (waited == hoz::kDqQuiet) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void ProcessHandedOver(hoz::AttachedProcess& attached,

@@ -7,6 +7,7 @@
 
 #include "hozbase/attached_process.h"
 #include "hozbase/cache_item.h"
+#include "hozbase/thread_table.h"
 
 namespace juq {
 
@@ -19,6 +20,12 @@ struct RouteResult {
 // it over (waiting for the cache thread only when it runs). Then stops the
 // cache thread and waits for it.
 RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, const char* flushNote);
+
+// While the routine of `adding` (the service's AddBE) runs, and the cache
+// thread has not started: reads the ring and holds its records for the
+// cache thread, up to the bytes the writer keeps at home, so that a writer
+// at full speed loses none meanwhile.
+void HoldWhileAdding(hoz::AttachedProcess& attached, hoz::hozThreadHandle& adding);
 
 // The cache thread's loop: takes each handed-over list, gives every record
 // to `dispatch` in order, and returns once told to stop.

@@ -53,6 +53,8 @@ int Router(void* argument) {
     delete anchor;
   } else {
     track(anchor, true);
+    // The service writes from its registration on.
+    HoldWhileAdding(*anchor, anchor->workerThread);
     hoz::WaitNamedThread(&anchor->workerThread);
     const bool cacheRunning =
         hoz::StartNamedThread(&anchor->workerThread, Cache, anchor, "hozapipe", __LINE__,

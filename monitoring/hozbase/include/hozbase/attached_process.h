@@ -41,6 +41,9 @@ class AttachedProcess : public Anchor {
   // Waits until the queue has data or its writer ended: 0, 3 (ended, or
   // Terminate called) or 16.
   int read_wait();
+  // The queue's read_wait_for_batch, with the same terminate check: 0, 3,
+  // 16 or kDqQuiet.
+  int read_wait_for_batch();
   // Moves the entry from the active to the free list (anchor lock held).
   virtual int FreeEntry() = 0;
   void Terminate(hozThreadHandle* router);
@@ -48,6 +51,10 @@ class AttachedProcess : public Anchor {
 
   std::unique_ptr<ItemList> handOver;
   uint32_t handOverBytes = 0;  // the record bytes in the slot
+  // The router's own: records it keeps back, beyond one cache's worth,
+  // while it waits for a batch to raise the idle cache thread for.
+  std::unique_ptr<ItemList> batch;
+  uint32_t batchBytes = 0;
   // An emptied list the cache thread gives back for the router's next one.
   std::unique_ptr<ItemList> spareList;
   hozThreadHandle workerThread;

@@ -10,6 +10,8 @@
 
 namespace hoz {
 
+enum class ItemKeeper : unsigned char { None, Reads, Model };
+
 class CacheItem : public SingleUserItem {
  public:
   CacheItem();
@@ -21,10 +23,10 @@ class CacheItem : public SingleUserItem {
   // Atomic: a holder outside the adding window may count itself while the
   // window's owner reads the count.
   std::atomic<int> users{0};
-  // Made by the data queue reader's factory: kept for its next read once
-  // released. Only those: the model's own items lock in another order
-  // against the element lock, and a kept item keeps its mutex.
-  bool keptForReads = false;
+  // Whose store keeps the item once released (a kept item keeps its
+  // mutex): the reader's records lock before the element lock, the model's
+  // events after it, so each keeps to a store of its own.
+  ItemKeeper keeper = ItemKeeper::None;
 
  private:
   // A plain mutex: one is made and destroyed for every record read.
@@ -34,6 +36,10 @@ class CacheItem : public SingleUserItem {
 // The data queue reader's factory, which makes a released record again:
 // null when memory fails.
 SingleUserItem* MakeCacheItem();
+// An item the model makes for an event it derives under the element lock
+// and locks only there: kept apart from the reader's records. Null when
+// memory fails.
+CacheItem* MakeModelItem();
 
 // Each takes the address of the caller's pointer and clears it when the
 // item is freed.

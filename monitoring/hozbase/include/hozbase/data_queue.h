@@ -74,6 +74,8 @@ inline constexpr uint32_t kDqSegmentMask = 0xF0000000;
 inline constexpr int kDqOk = 0;
 inline constexpr int kDqWriterEnded = 3;
 inline constexpr int kDqQueued = 87;
+// read_wait_for_batch: no batch is due, or it did not come in time.
+inline constexpr int kDqQuiet = 88;
 
 struct DqHeader {
   uint32_t r_index;
@@ -187,6 +189,13 @@ class DataQueue {
   // waits (for a batch after a busy read, see kDqReaderBatch) and waits
   // for dq_reader.
   int read_wait(ChannelReporter* context, int waitForever);
+  // Only the first half of read_wait: returns at once on news, waits for a
+  // batch after a busy read, and gives kDqQuiet where read_wait would go on
+  // to wait for the next write (a reader that holds records hands them on
+  // first). The read_wait that follows then waits for the next write.
+  int read_wait_for_batch(ChannelReporter* context);
+  // Reader: the last read found records, so the next wait is for a batch.
+  bool ExpectsBatch() const { return lastReadFound_; }
   int read_dq(ChannelReporter* context, int flush);
   // The cache list when it holds items (a new one takes its place, or
   // `spare` when the caller has an empty list to give back), else none. 0.
@@ -293,6 +302,7 @@ class DataQueue {
   // waiting flags `announce` are set under the lock (none: only a look,
   // without it), and news takes any that were set. 0, 14 or 15.
   int lookForNews(ChannelReporter* context, uint32_t announce, bool* news);
+  int waitForBatch(ChannelReporter* context);
 
   unsigned char* ring() const { return reinterpret_cast<unsigned char*>(dqi_ptr) + dqd_offset; }
   std::unique_ptr<ItemList> cache;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace hoz {
 
@@ -48,6 +49,10 @@ uint32_t RecordWord(const unsigned char* record, uint32_t length, uint32_t offse
 // A text field, cut at its NUL, its width or the record's end.
 std::string RecordText(const unsigned char* record, uint32_t length, uint32_t offset,
                        uint32_t width);
+// The same text as a view of the record's bytes, for a reader that only
+// compares it.
+std::string_view RecordTextView(const unsigned char* record, uint32_t length, uint32_t offset,
+                                uint32_t width);
 
 // Counted entries that lie wholly within the record (the count read from
 // the record, never more than the bytes hold).

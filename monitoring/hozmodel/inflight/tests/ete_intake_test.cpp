@@ -11,6 +11,7 @@
 #include "hozmodel/model_intake.h"
 #include "inflight/ete_records.h"
 #include "inflight/ete_rows.h"
+#include "inflight/extra_inflight.h"
 #include "inflight/tests/inflight_records.h"
 #include "rows/row_fields.h"
 
@@ -139,6 +140,33 @@ InflightDetailItem clientStep() {
   detail.responseTime = TimeValue{2, 500};
   detail.accumulatedServiceTime = TimeValue{1, 200};
   return detail;
+}
+
+// An event's origin, once nobody holds it, is made again as a plain one.
+TEST(EteIntake, AKeptOriginIsMadeAgainPlain) {
+  ExtraInflight* extra = MakeKeptExtra();
+  ASSERT_NE(extra, nullptr);
+  extra->EnvironmentType = 7;
+  std::strcpy(extra->Node, "NODE");
+  std::strcpy(extra->Element, "ELEMENT");
+  extra->Received = TimeValue{5, 6};
+  BeginAddUsers(&extra);
+  IncrementUsers(&extra);
+  EndAddUsers(&extra);
+  ASSERT_NE(extra, nullptr) << "still held";
+  ExtraInflight* held = extra;
+  DecrementUsers(&extra);
+  EXPECT_EQ(extra, nullptr);
+  ExtraInflight* again = MakeKeptExtra();
+  EXPECT_EQ(again, held);
+  EXPECT_EQ(again->Users, 0);
+  EXPECT_EQ(again->EnvironmentType, 0u);
+  EXPECT_STREQ(again->Node, "");
+  EXPECT_STREQ(again->Element, "");
+  EXPECT_NE(again->Received.seconds, 5u);
+  BeginAddUsers(&again);
+  EndAddUsers(&again);
+  EXPECT_EQ(again, nullptr);
 }
 
 TEST(EteRows, ASummaryRowShowsTheNetworkTimeAndTheBranchUnchanged) {

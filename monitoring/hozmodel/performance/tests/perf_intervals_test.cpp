@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "hozbase/record_types.h"
 #include "performance/perf_list.h"
 #include "performance/tests/perf_records.h"
 
@@ -84,6 +86,23 @@ TEST(PerfList, DetailAddsTheServiceAndFlowWithTheirFallbacks) {
   const PerfBSItem* payTotal = PerfBSList::Next(list.First());
   EXPECT_EQ(payTotal->Current.groups[kClassDatagramReceive].Count, 3u);
   EXPECT_EQ(list.First()->Current.groups[kClassDatagramReceive].Count, 3u);
+}
+
+// A name that fills its whole field, without a NUL, is kept cut by one byte:
+// every record of it still counts in the one item it made.
+TEST(PerfList, ANameFillingItsWholeFieldCountsInOneItem) {
+  PerfBSList list;
+  const InlineServiceInfo service = PerfService(500, true);
+  PerfSample sample;
+  sample.businessFlow = "Run";
+  std::vector<unsigned char> bytes = PerfBytes(sample);
+  constexpr size_t kFirstEntryService = kPerfHeaderBytes + 294;
+  std::fill_n(bytes.begin() + kFirstEntryService, kRecordText, 'N');
+  for (int i = 0; i < 3; ++i) list.UpdatePerfData(service, view(bytes), ZeroTime(), 0);
+  const std::string kept(kPerfNameBytes - 1, 'N');
+  EXPECT_EQ(names(list), (std::vector<std::string>{"Total/Total", kept + "/Total", kept + "/Run"}));
+  for (const PerfBSItem* at = list.First(); at; at = PerfBSList::Next(at))
+    EXPECT_EQ(at->Current.groups[kClassDatagramReceive].Count, 3u) << at->BusinessFlow;
 }
 
 TEST(PerfItem, ServiceTimesCountOnlyWhenMatched) {
