@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "hozbase/anchor_layout.h"
+#include "hozbase/kept_store.h"
 #include "hozbase/time_value.h"
 
 namespace hoz {
@@ -25,6 +26,8 @@ class ExtraInflight {
 
   void Lock() { mutex.lock(); }
   void Unlock() { mutex.unlock(); }
+  // Only while nobody holds or waits for the lock (as it is kept).
+  void RenewLock() { RenewMutex(mutex); }
   void Print() const;
 
   // Atomic: a holder outside the adding window may count itself while the

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "hozbase/data_queue.h"
+#include "hozbase/kept_store.h"
 
 namespace hoz {
 
@@ -18,6 +19,8 @@ class CacheItem : public SingleUserItem {
   ~CacheItem() override;
   void lock() { mutex.lock(); }
   void unlock() { mutex.unlock(); }
+  // Only while nobody holds or waits for the lock (as it is kept).
+  void RenewLock() { RenewMutex(mutex); }
   void Print() const override;
 
   // Atomic: a holder outside the adding window may count itself while the

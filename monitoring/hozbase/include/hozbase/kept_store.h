@@ -6,6 +6,8 @@
 // stores, so a kept object's mutex only ever plays one part.
 #pragma once
 
+#include <pthread.h>
+
 #include <array>
 #include <cstddef>
 #include <mutex>
@@ -13,6 +15,15 @@
 
 namespace hoz {
 
+// A kept object's mutex starts afresh for the object's next use: the lock
+// orders it took part in belong to the object it was, and a lock-order
+// checker would otherwise join them to those of the next one.
+inline void RenewMutex(std::mutex& mutex) {
+  pthread_mutex_destroy(mutex.native_handle());
+  pthread_mutex_init(mutex.native_handle(), nullptr);
+}
+
+// T has RenewLock(), called as an object is kept.
 template <class T, class Tag>
 class KeptStore {
  public:
@@ -29,6 +40,7 @@ class KeptStore {
   // Keeps an object nobody holds any more, or deletes it when enough are
   // kept.
   static void Keep(T* object) {
+    object->RenewLock();
     Shelf& own = shelf();
     if (own.count == own.items.size()) own.giveBack(kBatch);
     own.items[own.count++] = object;
