@@ -285,7 +285,8 @@ TEST(WorkerThreads, TheRouterReadsAgainTheMomentTheCacheThreadTakesTheSlot) {
   ASSERT_TRUE(eventually([&] { return model.Arrived() == 1; }));  // the first list, held
   // The second list fills the slot, the router's cache and then the ring.
   ASSERT_TRUE(eventually([&] {
-    hozspipe::DataOutput(writer, 4, alert, sizeof alert);
+    for (uint32_t i = 0; i < ring.max / sizeof alert; ++i)
+      hozspipe::DataOutput(writer, 4, alert, sizeof alert);
     return ring.CachedCount() > 10;
   }));
   const size_t first = 1;
@@ -296,6 +297,44 @@ TEST(WorkerThreads, TheRouterReadsAgainTheMomentTheCacheThreadTakesTheSlot) {
     std::this_thread::sleep_for(5ms);
   EXPECT_EQ(room(), ring.max) << "the ring was not read while the cache thread worked";
   model.Allow(SIZE_MAX);
+}
+
+// The cache thread is held in its first list: the router goes on reading
+// the ring, far beyond the slot and its own cache, so that a writer whose
+// records come faster than the model takes them for a moment queues none
+// at home; once the model goes on every record reaches it.
+TEST(WorkerThreads, TheRingIsReadOnWhileTheCacheThreadIsBusy) {
+  MeteredModel model;
+  AgentSide side(model);
+  // Let through before the side ends, whatever fails.
+  struct Released {
+    MeteredModel& model;
+    ~Released() { model.Allow(SIZE_MAX); }
+  } releasedAtTheEnd{model};
+  ASSERT_TRUE(side.ready);
+  hozspipe::ExitState& writer = side.writer;
+  const hoz::DataQueue& ring = *writer.registration->dataQueue;
+  const auto empty = [&] {
+    return std::atomic_ref<uint32_t>(ring.dqi_ptr->room).load() == ring.max &&
+           ring.CachedBytes() == 0;
+  };
+  unsigned char alert[hoz::kAlertHeaderBytes] = {};
+  hozspipe::DataOutput(writer, 4, alert, sizeof alert);
+  ASSERT_TRUE(eventually([&] { return model.Arrived() == 1; }));  // the first list, held
+  constexpr size_t kRecordBytes = sizeof alert + hoz::kDqItemHeaderBytes;
+  const size_t chunk = ring.max / 2 / kRecordBytes;
+  size_t written = 1;
+  while (written * kRecordBytes < hoz::kDqLocalQueueLimit / 2) {
+    for (size_t i = 0; i < chunk; ++i) hozspipe::DataOutput(writer, 4, alert, sizeof alert);
+    written += chunk;
+    ASSERT_TRUE(vela_test::waitUntil(empty, 10s))
+        << "the ring was not read on after " << written << " records";
+  }
+  EXPECT_EQ(model.Arrived(), 1u) << "the cache thread was not held";
+  model.Allow(SIZE_MAX);
+  EXPECT_TRUE(eventually([&] { return model.delivered() >= written; }))
+      << model.delivered() << " of " << written;
+  EXPECT_EQ(model.delivered(), written);
 }
 
 // Another process wrote nonsense into a service's ring header: the router

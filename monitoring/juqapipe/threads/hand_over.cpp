@@ -39,6 +39,11 @@ void sleepOn(uint32_t& bell, Hold& hold) {
 // raised for it.
 constexpr uint64_t kBatchRings = 4;
 
+// While the cache thread is busy the router keeps what it reads, up to as
+// much as the writer keeps at home: a writer whose ring is not read for a
+// moment then queues at home instead of losing records.
+constexpr uint64_t kHeldWhileBusyBytes = hoz::kDqLocalQueueLimit;
+
 // Moves the local cache behind the router's batch, so the next read finds
 // room (mutex held: the batch's list may be the spare).
 void keepForBatch(hoz::AttachedProcess& attached) {
@@ -73,10 +78,11 @@ bool handOver(hoz::AttachedProcess& attached, int* rc) {
 // The slot is filled and not yet taken, so the cache thread is busy: the
 // router's records join it, up to a ring's worth, and nobody need raise
 // the router once the slot is taken (mutex held). False when they do not
-// fit.
+// fit, or records kept back since must go first.
 bool joinTheSlot(hoz::AttachedProcess& attached) {
   hoz::DataQueue& queue = *attached.dataQueue;
   const uint64_t bytes = queue.CachedBytes();
+  if (attached.batch && attached.batch->Count() > 0) return false;
   if (queue.CachedCount() == 0 || attached.handOverBytes + bytes > queue.max) return false;
   queue.MoveCacheTo(*attached.handOver);
   attached.handOverBytes += static_cast<uint32_t>(bytes);
@@ -91,6 +97,27 @@ void waitForTheSlot(hoz::AttachedProcess& attached, Hold& hold) {
     attached.routerWaits = true;
     sleepOn(attached.routerBell, hold);
   }
+}
+
+// The slot is full and the router's reads do not join it (mutex held):
+// a full cache moves behind the batch, so the ring is read on while the
+// cache thread works. Only past the bound does the router wait for the
+// slot, and the cache thread raises a router that holds records back the
+// moment it takes it. True when the router reads again at once.
+bool holdWhileBusy(hoz::AttachedProcess& attached, Hold& hold, bool cacheRunning) {
+  hoz::DataQueue& queue = *attached.dataQueue;
+  attached.routerHolds = queue.CachedCount() > 0 || (attached.batch && attached.batch->Count() > 0);
+  // A full cache left the rest of the ring unread, which no wait would
+  // announce: the read follows at once.
+  if (!queue.CacheFull()) return false;
+  if (attached.batchBytes + uint64_t{queue.CachedBytes()} <= kHeldWhileBusyBytes) {
+    keepForBatch(attached);
+    return true;
+  }
+  // The writer queues at home meanwhile without raising anyone: the next
+  // read is due the moment the cache thread takes the slot.
+  if (cacheRunning) waitForTheSlot(attached, hold);
+  return cacheRunning;
 }
 
 void stopCache(hoz::AttachedProcess& attached, bool cacheRunning) {
@@ -150,20 +177,12 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
           if (!readOn && !batching) wake = handOver(attached, &route.endCode);
         } else {
           HOZ_NOTE("CacheThread Active\n");
-          if (!joinTheSlot(attached)) {
-            attached.routerHolds = attached.dataQueue->CachedCount() > 0;
-            held = attached.dataQueue->CacheFull();
-            // A full cache takes nothing more from the ring, and the writer
-            // queues at home meanwhile without raising anyone: the next read
-            // is due the moment the cache thread takes the slot, not when it
-            // has worked through that list too.
-            if (held && cacheRunning) waitForTheSlot(attached, hold);
-          }
+          if (!joinTheSlot(attached)) held = holdWhileBusy(attached, hold, cacheRunning);
         }
       }
       if (wake) ring(attached.cacheBell);
     }
-    if ((held && cacheRunning) || readOn) continue;
+    if (held || readOn) continue;
     if (batching && !handOverWhenQuiet(attached, route)) {
       if (route.endCode == 0) continue;
       break;
