@@ -62,7 +62,7 @@ int DataQueue::lookForNews(ChannelReporter* context, uint32_t announce, bool* ne
   return 0;
 }
 
-int DataQueue::waitForBatch(ChannelReporter* context) {
+int DataQueue::read_wait_for_batch(ChannelReporter* context) {
   if (!valid) return 16;
   bool news = false;
   if (lookForNews(context, 0, &news) != 0) return 16;
@@ -86,10 +86,8 @@ int DataQueue::waitForBatch(ChannelReporter* context) {
   return kDqQuiet;
 }
 
-int DataQueue::read_wait_for_batch(ChannelReporter* context) { return waitForBatch(context); }
-
 int DataQueue::read_wait(ChannelReporter* context, int waitForever) {
-  const int batch = waitForBatch(context);
+  const int batch = read_wait_for_batch(context);
   if (batch != kDqQuiet) return batch;
   bool news = false;
   if (lookForNews(context, kDqReaderWaiting, &news) != 0) return 16;

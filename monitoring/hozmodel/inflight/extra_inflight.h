@@ -41,7 +41,7 @@ class ExtraInflight {
   TimeValue Received;
 
  private:
-  // A plain mutex: one is made and destroyed for every event.
+  // A plain mutex, made afresh when a kept origin is kept again.
   std::mutex mutex;
 };
 

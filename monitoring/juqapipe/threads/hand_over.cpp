@@ -44,6 +44,11 @@ constexpr uint64_t kBatchRings = 4;
 // moment then queues at home instead of losing records.
 constexpr uint64_t kHeldWhileBusyBytes = hoz::kDqLocalQueueLimit;
 
+// The router keeps records back behind the slot.
+bool keepsBatch(const hoz::AttachedProcess& attached) {
+  return attached.batch && attached.batch->Count() > 0;
+}
+
 // Moves the local cache behind the router's batch, so the next read finds
 // room (mutex held: the batch's list may be the spare).
 void keepForBatch(hoz::AttachedProcess& attached) {
@@ -62,7 +67,7 @@ void keepForBatch(hoz::AttachedProcess& attached) {
 // held); true when the cache thread waits for it and must be rung.
 bool handOver(hoz::AttachedProcess& attached, int* rc) {
   *rc = 0;
-  if (attached.batch && attached.batch->Count() > 0) {
+  if (keepsBatch(attached)) {
     keepForBatch(attached);
     attached.handOverBytes = std::exchange(attached.batchBytes, 0);
     attached.handOver = std::move(attached.batch);
@@ -82,7 +87,7 @@ bool handOver(hoz::AttachedProcess& attached, int* rc) {
 bool joinTheSlot(hoz::AttachedProcess& attached) {
   hoz::DataQueue& queue = *attached.dataQueue;
   const uint64_t bytes = queue.CachedBytes();
-  if (attached.batch && attached.batch->Count() > 0) return false;
+  if (keepsBatch(attached)) return false;
   if (queue.CachedCount() == 0 || attached.handOverBytes + bytes > queue.max) return false;
   queue.MoveCacheTo(*attached.handOver);
   attached.handOverBytes += static_cast<uint32_t>(bytes);
@@ -106,7 +111,7 @@ void waitForTheSlot(hoz::AttachedProcess& attached, Hold& hold) {
 // moment it takes it. True when the router reads again at once.
 bool holdWhileBusy(hoz::AttachedProcess& attached, Hold& hold, bool cacheRunning) {
   hoz::DataQueue& queue = *attached.dataQueue;
-  attached.routerHolds = queue.CachedCount() > 0 || (attached.batch && attached.batch->Count() > 0);
+  attached.routerHolds = queue.CachedCount() > 0 || keepsBatch(attached);
   // A full cache left the rest of the ring unread, which no wait would
   // announce: the read follows at once.
   if (!queue.CacheFull()) return false;

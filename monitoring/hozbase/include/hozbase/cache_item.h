@@ -32,7 +32,7 @@ class CacheItem : public SingleUserItem {
   ItemKeeper keeper = ItemKeeper::None;
 
  private:
-  // A plain mutex: one is made and destroyed for every record read.
+  // A plain mutex, made afresh when a kept item is kept again.
   std::mutex mutex;
 };
 

@@ -302,7 +302,6 @@ class DataQueue {
   // waiting flags `announce` are set under the lock (none: only a look,
   // without it), and news takes any that were set. 0, 14 or 15.
   int lookForNews(ChannelReporter* context, uint32_t announce, bool* news);
-  int waitForBatch(ChannelReporter* context);
 
   unsigned char* ring() const { return reinterpret_cast<unsigned char*>(dqi_ptr) + dqd_offset; }
   std::unique_ptr<ItemList> cache;
