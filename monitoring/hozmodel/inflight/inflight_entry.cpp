@@ -1,7 +1,6 @@
 #include "inflight/inflight_entry.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -41,7 +40,8 @@ MessageIdentity IdentityOf(const InflightRecord& record) {
 }
 
 InflightBranch::InflightBranch(const std::string& name) {
-  std::snprintf(Branch, sizeof Branch, "%s", name.c_str());
+  // Made for every message's branches: a bounded copy, not a format.
+  std::memcpy(Branch, name.data(), std::min(strnlen(name.c_str(), name.size()), sizeof Branch - 1));
   events.SetContainer(this, "Inflight List");
   subTree.SetContainer(this, "SubTree List");
 }
