@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hozbase/generic_list.h"
+#include "hozbase/kept_blocks.h"
 #include "hozbase/text_fields.h"
 #include "inflight/inflight_event.h"
 #include "inflight/tags.h"
@@ -30,6 +31,7 @@ class InflightBranch {
   ~InflightBranch();
   InflightBranch(const InflightBranch&) = delete;
   InflightBranch& operator=(const InflightBranch&) = delete;
+  HOZ_KEPT_BLOCKS(InflightBranch)
 
   // Keeps the first workflow that arrives.
   void UpdateWorkflowData(CacheItem* workflow);
@@ -53,6 +55,8 @@ class InflightDataItem {
   ~InflightDataItem();
   InflightDataItem(const InflightDataItem&) = delete;
   InflightDataItem& operator=(const InflightDataItem&) = delete;
+  // Made for every message: their memory is kept for the next ones.
+  HOZ_KEPT_BLOCKS(InflightDataItem)
 
   void UpdateWorkflowData(CacheItem* workflow, CacheItem* event, ExtraInflight* extra,
                           const MessageIdentity& identity);
