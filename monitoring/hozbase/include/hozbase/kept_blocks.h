@@ -61,15 +61,15 @@ class KeptBlocks {
 };
 
 // Declares a class's operator new (nothrow) and delete over KeptBlocks.
-#define HOZ_KEPT_BLOCKS(Class)                                                      \
-  static void* operator new(size_t size, const std::nothrow_t&) noexcept {         \
-    return ::hoz::KeptBlocks<Class>::Take(size);                                    \
-  }                                                                                 \
-  static void operator delete(void* at, size_t size) noexcept {                    \
-    ::hoz::KeptBlocks<Class>::Keep(at, size);                                       \
-  }                                                                                 \
-  static void operator delete(void* at, const std::nothrow_t&) noexcept {          \
-    ::hoz::KeptBlocks<Class>::Keep(at, sizeof(Class));                              \
+#define HOZ_KEPT_BLOCKS(Class)                                             \
+  static void* operator new(size_t size, const std::nothrow_t&) noexcept { \
+    return ::hoz::KeptBlocks<Class>::Take(size);                           \
+  }                                                                        \
+  static void operator delete(void* at, size_t size) noexcept {            \
+    ::hoz::KeptBlocks<Class>::Keep(at, size);                              \
+  }                                                                        \
+  static void operator delete(void* at, const std::nothrow_t&) noexcept {  \
+    ::hoz::KeptBlocks<Class>::Keep(at, sizeof(Class));                     \
   }
 
 }  // namespace hoz
