@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "hozbase/generic_list.h"
 #include "hozbase/kept_blocks.h"
@@ -26,7 +27,7 @@ MessageIdentity IdentityOf(const InflightRecord& record);
 
 class InflightBranch {
  public:
-  explicit InflightBranch(const std::string& name);
+  explicit InflightBranch(std::string_view name);
   // Deletes its events and sub-branches, drops its workflow.
   ~InflightBranch();
   InflightBranch(const InflightBranch&) = delete;
@@ -62,7 +63,7 @@ class InflightDataItem {
                           const MessageIdentity& identity);
   // The branch of the name below first on list; null when memory failed.
   static InflightBranch* LocateBranch(GenericList& list, InflightBranch* first,
-                                      const std::string& name, int level);
+                                      std::string_view name, int level);
   InflightBranch* FirstBranch() const {
     return static_cast<InflightBranch*>(branches.FirstObject());
   }

@@ -56,21 +56,21 @@ uint32_t TagLastNumber(std::string_view text) {
   return decimal(last);
 }
 
-std::string BranchName(const std::string& tag) {
+std::string_view BranchName(std::string_view tag) {
   const size_t dot = tag.rfind('.');
-  if (dot == std::string::npos || dot == 0) return "";
+  if (dot == std::string_view::npos || dot == 0) return {};
   return tag.substr(0, dot);
 }
 
-std::string LevelPrefix(const std::string& name, int level) {
+std::string_view LevelPrefix(std::string_view name, int level) {
   int dots = 0;
   for (size_t i = 0; i < name.size(); ++i)
     if (name[i] == '.' && ++dots == 2 * level + 1) return name.substr(0, i);
   return name;
 }
 
-int TagForksBefore(const std::string& branch, const std::string& tag) {
-  if (branch.find('.') == std::string::npos) return 0;
+int TagForksBefore(std::string_view branch, std::string_view tag) {
+  if (branch.find('.') == std::string_view::npos) return 0;
   return TagLastNumber(BranchName(branch)) < TagLastNumber(tag) ? 1 : 0;
 }
 

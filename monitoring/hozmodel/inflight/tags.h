@@ -22,10 +22,11 @@ uint32_t TagFirstNumberOf(const char* tag, size_t size);
 uint32_t TagLastNumber(std::string_view text);
 // The tag without its last "." and what follows; empty when it has no
 // "." beyond its first character.
-std::string BranchName(const std::string& tag);
+// A view into `tag`, as the prefix below is into `name`.
+std::string_view BranchName(std::string_view tag);
 // The name up to its (2 level + 1)-th "."; the whole name with fewer.
-std::string LevelPrefix(const std::string& name, int level);
+std::string_view LevelPrefix(std::string_view name, int level);
 // 1 when event tag lies after the hop at which branch left its parent.
-int TagForksBefore(const std::string& branch, const std::string& tag);
+int TagForksBefore(std::string_view branch, std::string_view tag);
 
 }  // namespace hoz
