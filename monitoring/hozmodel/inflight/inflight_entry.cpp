@@ -1,7 +1,6 @@
 #include "inflight/inflight_entry.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -40,8 +39,10 @@ MessageIdentity IdentityOf(const InflightRecord& record) {
   return identity;
 }
 
-InflightBranch::InflightBranch(const std::string& name) {
-  std::snprintf(Branch, sizeof Branch, "%s", name.c_str());
+InflightBranch::InflightBranch(std::string_view name) {
+  // Made for every message's branches: a bounded copy, not a format.
+  name = name.substr(0, name.find('\0'));
+  std::memcpy(Branch, name.data(), std::min(name.size(), sizeof Branch - 1));
   events.SetContainer(this, "Inflight List");
   subTree.SetContainer(this, "SubTree List");
 }
@@ -141,8 +142,8 @@ void InflightDataItem::ClearDetails() {
 }
 
 InflightBranch* InflightDataItem::LocateBranch(GenericList& list, InflightBranch* first,
-                                               const std::string& name, int level) {
-  const std::string prefix = LevelPrefix(name, level);
+                                               std::string_view name, int level) {
+  const std::string_view prefix = LevelPrefix(name, level);
   for (InflightBranch* at = first; at; at = static_cast<InflightBranch*>(at->item.NextObject())) {
     if (prefix == at->Branch) {
       if (name != at->Branch) return LocateBranch(at->subTree, at->FirstSub(), name, level + 1);
@@ -154,7 +155,8 @@ InflightBranch* InflightDataItem::LocateBranch(GenericList& list, InflightBranch
         ReportAllocationFailure(__LINE__, "InflightDataItem::LocateBranch");
         return nullptr;
       }
-      HOZ_NOTE("Adding Branch %s before %s", prefix.c_str(), at->Branch);
+      HOZ_NOTE("Adding Branch %.*s before %s", static_cast<int>(prefix.size()), prefix.data(),
+               at->Branch);
       made->item.AddToList(&at->item, 1, made);
       return LocateBranch(list, made, name, level);
     }
@@ -164,15 +166,16 @@ InflightBranch* InflightDataItem::LocateBranch(GenericList& list, InflightBranch
     ReportAllocationFailure(__LINE__, "InflightDataItem::LocateBranch");
     return nullptr;
   }
-  HOZ_NOTE("Adding Branch %s at end of list", prefix.c_str());
+  HOZ_NOTE("Adding Branch %.*s at end of list", static_cast<int>(prefix.size()), prefix.data());
   made->item.AddToList(&list, 1, made);
   return LocateBranch(list, made, name, level);
 }
 
 void InflightDataItem::UpdateWorkflowData(CacheItem* workflow, CacheItem* event,
                                           ExtraInflight* extra, const MessageIdentity& id) {
-  const std::string name = BranchName(id.Tag);
-  HOZ_NOTE("Searching for Branch %s", name.c_str());
+  // A view into the identity's tag, which outlives the look.
+  const std::string_view name = BranchName(id.Tag);
+  HOZ_NOTE("Searching for Branch %.*s", static_cast<int>(name.size()), name.data());
   InflightBranch* branch = LocateBranch(branches, FirstBranch(), name, 0);
   if (!branch) return;
   if (workflow) {

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "hozbase/generic_list.h"
+#include "hozbase/kept_blocks.h"
 #include "hozbase/text_fields.h"
 #include "inflight/inflight_event.h"
 #include "inflight/tags.h"
@@ -25,11 +27,12 @@ MessageIdentity IdentityOf(const InflightRecord& record);
 
 class InflightBranch {
  public:
-  explicit InflightBranch(const std::string& name);
+  explicit InflightBranch(std::string_view name);
   // Deletes its events and sub-branches, drops its workflow.
   ~InflightBranch();
   InflightBranch(const InflightBranch&) = delete;
   InflightBranch& operator=(const InflightBranch&) = delete;
+  HOZ_KEPT_BLOCKS(InflightBranch)
 
   // Keeps the first workflow that arrives.
   void UpdateWorkflowData(CacheItem* workflow);
@@ -53,12 +56,14 @@ class InflightDataItem {
   ~InflightDataItem();
   InflightDataItem(const InflightDataItem&) = delete;
   InflightDataItem& operator=(const InflightDataItem&) = delete;
+  // Made for every message: their memory is kept for the next ones.
+  HOZ_KEPT_BLOCKS(InflightDataItem)
 
   void UpdateWorkflowData(CacheItem* workflow, CacheItem* event, ExtraInflight* extra,
                           const MessageIdentity& identity);
   // The branch of the name below first on list; null when memory failed.
   static InflightBranch* LocateBranch(GenericList& list, InflightBranch* first,
-                                      const std::string& name, int level);
+                                      std::string_view name, int level);
   InflightBranch* FirstBranch() const {
     return static_cast<InflightBranch*>(branches.FirstObject());
   }

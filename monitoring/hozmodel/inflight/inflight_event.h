@@ -5,6 +5,7 @@
 
 #include "hozbase/cache_item.h"
 #include "hozbase/generic_list.h"
+#include "hozbase/kept_blocks.h"
 #include "inflight/extra_inflight.h"
 #include "inflight/inflight_record.h"
 
@@ -22,6 +23,8 @@ class HOZINFLIGHT {
   ~HOZINFLIGHT();
   HOZINFLIGHT(const HOZINFLIGHT&) = delete;
   HOZINFLIGHT& operator=(const HOZINFLIGHT&) = delete;
+  // Several for every record: their memory is kept for the next ones.
+  HOZ_KEPT_BLOCKS(HOZINFLIGHT)
 
   InflightRecord Record() const { return InflightRecord(eventItem); }
   // The last number of the event's tag (its hop), read once: a branch's

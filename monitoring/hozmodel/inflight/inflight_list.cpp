@@ -48,7 +48,7 @@ void adoptEarly(InflightDataList& list, InflightDataItem& entry, const MessageId
     const InflightRecord record = at->Record();
     MessageIdentity own = IdentityOf(record);
     if (CompareThemeId(record.ThemeId(), entry.identity.ThemeId) == 0 &&
-        TagFirstNumber(own.Tag, sizeof own.Tag) == entry.Number) {
+        TagFirstNumberOf(own.Tag, sizeof own.Tag) == entry.Number) {
       std::memcpy(own.ThemeId, identity.ThemeId, kThemeIdBytes);
       at->item.RemoveFromList();
       entry.UpdateWorkflowData(at->workflowItem, at->eventItem, at->extra, own);
@@ -61,8 +61,7 @@ void adoptEarly(InflightDataList& list, InflightDataItem& entry, const MessageId
 }  // namespace
 
 InflightDataItem* LocateInflightDataItem(InflightDataList& list, const MessageIdentity& identity) {
-  MessageIdentity probe = identity;
-  const uint32_t number = TagFirstNumber(probe.Tag, sizeof probe.Tag);
+  const uint32_t number = TagFirstNumberOf(identity.Tag, sizeof identity.Tag);
   const auto found = list.byMessage.find(keyOf(identity.ThemeId, number));
   return found == list.byMessage.end() ? nullptr : static_cast<InflightDataItem*>(found->second);
 }

@@ -5,55 +5,72 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace hoz {
 namespace {
 
-uint32_t decimal(const char* text) {
-  return static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+constexpr std::string_view kCloseTheme = "CLOSETHEME";
+
+// Every event's tag is read several times: a plain run of up to nine digits
+// is read here, anything else (signs, spaces, overflow) as strtoul reads it.
+uint32_t decimal(std::string_view text) {
+  if (text.size() <= 9) {
+    uint32_t value = 0;
+    size_t at = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+      value = value * 10 + static_cast<uint32_t>(text[at] - '0');
+    if (at == text.size()) return value;
+  }
+  return static_cast<uint32_t>(std::strtoul(std::string(text).c_str(), nullptr, 10));
 }
+
+// The text as a C string reads it: up to its first NUL.
+std::string_view upToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 }  // namespace
 
-uint32_t TagFirstNumber(char* tag, size_t size) {
+uint32_t TagFirstNumberOf(const char* tag, size_t size) {
   const size_t length = strnlen(tag, size);
   const void* dot = std::memchr(tag, '.', length);
-  if (!dot) {
+  if (!dot) return 0;
+  return decimal(std::string_view(tag, static_cast<size_t>(static_cast<const char*>(dot) - tag)));
+}
+
+uint32_t TagFirstNumber(char* tag, size_t size) {
+  if (!std::memchr(tag, '.', strnlen(tag, size))) {
     std::snprintf(tag, size, "%s", "0.1");
     return 0;
   }
-  // Every event's tag is read here: a short prefix is parsed from the stack.
-  const size_t prefix = static_cast<size_t>(static_cast<const char*>(dot) - tag);
-  char number[32];
-  if (prefix >= sizeof number) return decimal(std::string(tag, prefix).c_str());
-  std::memcpy(number, tag, prefix);
-  number[prefix] = 0;
-  return decimal(number);
+  return TagFirstNumberOf(tag, size);
 }
 
-uint32_t TagLastNumber(const std::string& text) {
+uint32_t TagLastNumber(std::string_view text) {
   if (text.size() < 2) return 0;
   const size_t dot = text.rfind('.');
-  const std::string last = dot == std::string::npos ? text : text.substr(dot + 1);
-  if (strcasecmp(last.c_str(), "CLOSETHEME") == 0) return kCloseThemeNumber;
-  return decimal(last.c_str());
+  const std::string_view last =
+      upToNul(dot == std::string_view::npos ? text : text.substr(dot + 1));
+  if (last.size() == kCloseTheme.size() &&
+      strncasecmp(last.data(), kCloseTheme.data(), kCloseTheme.size()) == 0)
+    return kCloseThemeNumber;
+  return decimal(last);
 }
 
-std::string BranchName(const std::string& tag) {
+std::string_view BranchName(std::string_view tag) {
   const size_t dot = tag.rfind('.');
-  if (dot == std::string::npos || dot == 0) return "";
+  if (dot == std::string_view::npos || dot == 0) return {};
   return tag.substr(0, dot);
 }
 
-std::string LevelPrefix(const std::string& name, int level) {
+std::string_view LevelPrefix(std::string_view name, int level) {
   int dots = 0;
   for (size_t i = 0; i < name.size(); ++i)
     if (name[i] == '.' && ++dots == 2 * level + 1) return name.substr(0, i);
   return name;
 }
 
-int TagForksBefore(const std::string& branch, const std::string& tag) {
-  if (branch.find('.') == std::string::npos) return 0;
+int TagForksBefore(std::string_view branch, std::string_view tag) {
+  if (branch.find('.') == std::string_view::npos) return 0;
   return TagLastNumber(BranchName(branch)) < TagLastNumber(tag) ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace hoz {
 
@@ -14,15 +15,18 @@ inline constexpr uint32_t kCloseThemeNumber = 10000;
 // The number before the first "."; a tag without "." becomes "0.1" in
 // the buffer (of `size` bytes) and gives 0.
 uint32_t TagFirstNumber(char* tag, size_t size);
+// The same number, the tag left as it is (0 without a ".").
+uint32_t TagFirstNumberOf(const char* tag, size_t size);
 // The number after the last "." (the whole text without one); 0 for a
 // text of fewer than 2 characters.
-uint32_t TagLastNumber(const std::string& text);
+uint32_t TagLastNumber(std::string_view text);
 // The tag without its last "." and what follows; empty when it has no
 // "." beyond its first character.
-std::string BranchName(const std::string& tag);
+// A view into `tag`, as the prefix below is into `name`.
+std::string_view BranchName(std::string_view tag);
 // The name up to its (2 level + 1)-th "."; the whole name with fewer.
-std::string LevelPrefix(const std::string& name, int level);
+std::string_view LevelPrefix(std::string_view name, int level);
 // 1 when event tag lies after the hop at which branch left its parent.
-int TagForksBefore(const std::string& branch, const std::string& tag);
+int TagForksBefore(std::string_view branch, std::string_view tag);
 
 }  // namespace hoz

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 
 #include "hozbase/anchor_layout.h"
 #include "hozbase/generic_list.h"
@@ -43,9 +44,12 @@ class InflightDataList {
   int pending = 0;
   void* timer = nullptr;
   GenericList entries;
+  // The index's nodes come from a pool of its own (guarded by the element
+  // lock like the list): a message filed costs no call into the allocator.
+  std::pmr::unsynchronized_pool_resource messageNodes;
   // The objects of `entries` by message, one each; whoever links or
   // unlinks an entry keeps it.
-  std::map<MessageKey, void*> byMessage;
+  std::pmr::map<MessageKey, void*> byMessage{&messageNodes};
   GenericList early;
   int SampleType;
   AnchorRef* owner;

@@ -15,12 +15,24 @@
 
 namespace hoz {
 
+#if defined(__SANITIZE_THREAD__)
+#define HOZ_LOCK_ORDER_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define HOZ_LOCK_ORDER_CHECKED 1
+#endif
+#endif
+
 // A kept object's mutex starts afresh for the object's next use: the lock
 // orders it took part in belong to the object it was, and a lock-order
-// checker would otherwise join them to those of the next one.
-inline void RenewMutex(std::mutex& mutex) {
+// checker would otherwise join them to those of the next one. Without the
+// checker an unlocked mutex nobody waits for is as good as new, and the
+// renewal would cost every record two calls.
+inline void RenewMutex([[maybe_unused]] std::mutex& mutex) {
+#ifdef HOZ_LOCK_ORDER_CHECKED
   pthread_mutex_destroy(mutex.native_handle());
   pthread_mutex_init(mutex.native_handle(), nullptr);
+#endif
 }
 
 // T has RenewLock(), called as an object is kept.

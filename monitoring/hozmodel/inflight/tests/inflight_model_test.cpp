@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "inflight/tests/inflight_records.h"
@@ -22,6 +23,14 @@ Event server(int32_t type, const char* tag, uint32_t seconds, uint32_t index = 0
   e.seconds = seconds;
   e.index = index;
   return e;
+}
+
+TEST(InflightModel, ABranchKeepsItsNameUpToItsFieldOrItsFirstNul) {
+  const std::string longName(200, '7');
+  const InflightBranch cut(longName);
+  EXPECT_EQ(std::string(cut.Branch), longName.substr(0, sizeof cut.Branch - 1));
+  const InflightBranch stopped(std::string_view("1.3\0.9", 5));
+  EXPECT_STREQ(stopped.Branch, "1.3");
 }
 
 // A client's send of another message of the theme.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace hoz {
@@ -15,6 +16,35 @@ TEST(Tags, TheFirstNumberAndATagWithoutADot) {
   EXPECT_STREQ(bare, "0.1");
 }
 
+TEST(Tags, NumbersReadAsStrtoulReadsThem) {
+  struct Case {
+    const char* tag;
+    uint32_t first;
+  } cases[] = {{"12.3", 12},
+               {"007.1", 7},
+               {"4294967295.1", 4294967295u},
+               {"99999999999.1", 1215752191u},
+               {" 5.1", 5},
+               {"+5.1", 5},
+               {"5x.1", 5},
+               {"-1.2", 4294967295u},
+               {".3", 0},
+               {"123456789.1", 123456789u}};
+  for (const Case& c : cases) {
+    char tag[133] = {};
+    std::snprintf(tag, sizeof tag, "%s", c.tag);
+    EXPECT_EQ(TagFirstNumberOf(tag, sizeof tag), c.first) << c.tag;
+    EXPECT_EQ(TagFirstNumber(tag, sizeof tag), c.first) << c.tag;
+    EXPECT_STREQ(tag, c.tag);
+  }
+  char bare[133] = "7";
+  EXPECT_EQ(TagFirstNumberOf(bare, sizeof bare), 0u);
+  EXPECT_STREQ(bare, "7");
+  // A tag that fills its field without a NUL is read within it.
+  char full[4] = {'3', '.', '1', '9'};
+  EXPECT_EQ(TagFirstNumberOf(full, sizeof full), 3u);
+}
+
 TEST(Tags, LastNumbersBranchNamesAndLevelPrefixes) {
   struct Case {
     const char* text;
@@ -26,11 +56,18 @@ TEST(Tags, LastNumbersBranchNamesAndLevelPrefixes) {
                {"1.4.closetheme", 10000, "1.4"},
                {"9", 0, ""},
                {"42", 42, ""},
-               {".5", 5, ""}};
+               {".5", 5, ""},
+               {"1.12ab", 12, "1"},
+               {"1.CLOSETHEMES", 0, "1"},
+               {"1. 7", 7, "1"},
+               {"1.-1", 4294967295u, "1"}};
   for (const Case& c : cases) {
     EXPECT_EQ(TagLastNumber(c.text), c.last) << c.text;
     EXPECT_EQ(BranchName(c.text), c.branch) << c.text;
   }
+  // Read as a C string: up to the first NUL.
+  EXPECT_EQ(TagLastNumber(std::string("1.CLOSETHEME\0x", 14)), 10000u);
+  EXPECT_EQ(TagLastNumber(std::string("1.42\0009", 6)), 42u);
   EXPECT_EQ(LevelPrefix("1.3.1.5.2", 0), "1");
   EXPECT_EQ(LevelPrefix("1.3.1.5.2", 1), "1.3.1");
   EXPECT_EQ(LevelPrefix("1.3.1.5.2", 2), "1.3.1.5.2");
