@@ -234,9 +234,10 @@ const bool registered = [] {
       // Pinned: to as many CPUs as the job has processes, and to half as many.
       for (const int cpus : {processesOf(clients), (processesOf(clients) + 1) / 2}) {
         const std::string pinned = tail + "/cpus-" + std::to_string(cpus);
-        for (Road road :
-             {Road::FunctionApi, Road::Plain, Road::PlainConfirmExit, Road::FunctionApiFlat}) {
-          if (road == Road::FunctionApiFlat && persistent) continue;
+        for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainConfirmExit,
+                          Road::PlainExitWays, Road::FunctionApiFlat}) {
+          if ((road == Road::FunctionApiFlat || road == Road::PlainExitWays) && persistent)
+            continue;
           add(roadName(road) + pinned, road, clients, persistent, cpus);
         }
         const std::string on =
@@ -262,6 +263,23 @@ const bool registered = [] {
                               "set-up left out, in µs (goal at most 1.2)",
                           "pylmqsc5/api" + pinned, "pylmqsc5/plain" + pinned, "broker_steady_us");
         if (!persistent) {
+          // What the exit's protocol alone takes at the broker, and what is
+          // left to our processes beside peers that ask the broker the same.
+          bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
+                                   "the plain peers doing at the broker all the exit does "
+                                   "against the plain peers",
+                               "pylmqsc5/plain-exit-ways" + pinned, "pylmqsc5/plain" + pinned,
+                               bench::Quantity::Time);
+          bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
+                                   "the function API over pylmqsc5 against the plain peers doing "
+                                   "at the broker all the exit does",
+                               "pylmqsc5/api" + pinned, "pylmqsc5/plain-exit-ways" + pinned,
+                               bench::Quantity::Time);
+          bench::addCounter("pylmqsc5: " + kind + " broker CPU per request" + on +
+                                "for the plain peers doing at the broker all the exit does "
+                                "against the plain peers, set-up left out, in µs",
+                            "pylmqsc5/plain-exit-ways" + pinned, "pylmqsc5/plain" + pinned,
+                            "broker_steady_us");
           // What the request queue's broker priorities take.
           const std::string flat =
               " against the plain peers, over queues without broker "
