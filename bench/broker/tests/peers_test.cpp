@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "rabbitmq_test/broker_server.h"
@@ -50,7 +52,10 @@ TEST(BrokerPeers, ARequestAnEarlierRunLeftTakesNoneOfThisRunsAnswers) {
   rabbitmq_test::exportSettings(broker);
   leaveARequest(broker);
   ASSERT_FALSE(HasFatalFailure());
-  const std::string folder = ::testing::TempDir();
+  // A folder of this run's own: an earlier run's output says "ready" too.
+  std::string made = ::testing::TempDir() + "broker-peers.XXXXXX";
+  ASSERT_NE(mkdtemp(made.data()), nullptr);
+  const std::string folder = made;
   vela_test::PeerProcesses peers(folder);
   const std::string port = std::to_string(broker.port);
   const pid_t server = peers.start(
@@ -67,6 +72,7 @@ TEST(BrokerPeers, ARequestAnEarlierRunLeftTakesNoneOfThisRunsAnswers) {
   const int serverStatus = peers.finish(server);
   EXPECT_TRUE(WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0)
       << vela_test::fileContents(folder + "/peer-server.out");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
