@@ -1,7 +1,8 @@
 /* The broker peer of the sample server: answers every request on the
  * broker's request queue with its own bytes, to the queue the request names,
  * with the request's correlation id and persistence, on as many threads as
- * asked, each with a connection of its own. With -p it waits for the
+ * asked, each with a connection of its own, the queue emptied first of what
+ * an earlier run left. With -p it waits for the
  * broker's confirmation of the response before it acknowledges the request
  * (the broker's form of a committed unit of work). With -x each answer
  * and its request's acknowledgement are committed in a channel transaction
@@ -93,6 +94,23 @@ static int answer_one(amqp_connection_state_t connection) {
   return ok ? 1 : -1;
 }
 
+/* Empties the request queue before any thread reads it: a request an
+ * earlier run left there (its client or server failed) would be served in
+ * place of one of this run's, whose client then waits in vain, and so on in
+ * every later run. 1 done, 0 a failure (with a message on stderr). */
+static int purge_requests(void) {
+  amqp_connection_state_t connection = broker_connect(port, BROKER_NONE, &ways);
+  int ok;
+  if (!connection) return 0;
+  ok = broker_declare_requests(connection, &ways);
+  if (ok) {
+    amqp_queue_purge(connection, 1, amqp_cstring_bytes(broker_request_queue(&ways)));
+    ok = broker_ok(connection, "request queue purge");
+  }
+  broker_close(connection);
+  return ok;
+}
+
 static void* serve(void* unused) {
   amqp_connection_state_t connection = broker_connect(port, safety, &ways);
   int failed = 0, idle = 0;
@@ -151,6 +169,7 @@ int main(int argc, char** argv) {
             "[-s] [-M]\n");
     return 2;
   }
+  if (!purge_requests()) return 1;
   for (t = 0; t < count; ++t)
     if (pthread_create(&threads[t], NULL, serve, NULL) == 0) ++started;
   pthread_mutex_lock(&lock);

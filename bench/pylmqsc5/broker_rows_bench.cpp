@@ -234,52 +234,61 @@ const bool registered = [] {
       // Pinned: to as many CPUs as the job has processes, and to half as many.
       for (const int cpus : {processesOf(clients), (processesOf(clients) + 1) / 2}) {
         const std::string pinned = tail + "/cpus-" + std::to_string(cpus);
-        for (Road road :
-             {Road::FunctionApi, Road::Plain, Road::PlainConfirmExit, Road::FunctionApiFlat}) {
-          if (road == Road::FunctionApiFlat && persistent) continue;
+        for (Road road : {Road::FunctionApi, Road::Plain, Road::PlainConfirmExit,
+                          Road::PlainExitWays, Road::FunctionApiFlat}) {
+          if ((road == Road::FunctionApiFlat || road == Road::PlainExitWays) && persistent)
+            continue;
           add(roadName(road) + pinned, road, clients, persistent, cpus);
         }
         const std::string on =
             " of " + std::to_string(clients) + " client(s) on " + std::to_string(cpus) + " CPUs: ";
-        bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
-                                 "the function API over pylmqsc5 against the plain peers (goal "
-                                 "at most 1.3)",
-                             "pylmqsc5/api" + pinned, "pylmqsc5/plain" + pinned,
-                             bench::Quantity::Time);
+        // One pinned row against another: its time, and its broker's CPU.
+        const auto timeAgainst = [&](const std::string& what, const char* row, const char* peer) {
+          bench::addComparison("pylmqsc5: " + kind + " time per request" + on + what, row + pinned,
+                               peer + pinned, bench::Quantity::Time);
+        };
+        const auto brokerAgainst = [&](const std::string& what, const char* row, const char* peer) {
+          bench::addCounter("pylmqsc5: " + kind + " broker CPU per request" + on + what,
+                            row + pinned, peer + pinned, "broker_steady_us");
+        };
+        timeAgainst("the function API over pylmqsc5 against the plain peers (goal at most 1.3)",
+                    "pylmqsc5/api", "pylmqsc5/plain");
         // What the confirms alone take, and what is left to our processes.
-        bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
-                                 "the plain peers with the exit's confirms and message properties "
-                                 "against the plain peers",
-                             "pylmqsc5/plain-confirm-exit" + pinned, "pylmqsc5/plain" + pinned,
-                             bench::Quantity::Time);
-        bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
-                                 "the function API over pylmqsc5 against the plain peers with the "
-                                 "exit's confirms and message properties",
-                             "pylmqsc5/api" + pinned, "pylmqsc5/plain-confirm-exit" + pinned,
-                             bench::Quantity::Time);
-        bench::addCounter("pylmqsc5: " + kind + " broker CPU per request" + on +
-                              "for the function API over pylmqsc5 against the plain peers, "
-                              "set-up left out, in µs (goal at most 1.2)",
-                          "pylmqsc5/api" + pinned, "pylmqsc5/plain" + pinned, "broker_steady_us");
+        timeAgainst(
+            "the plain peers with the exit's confirms and message properties against the plain "
+            "peers",
+            "pylmqsc5/plain-confirm-exit", "pylmqsc5/plain");
+        timeAgainst(
+            "the function API over pylmqsc5 against the plain peers with the exit's confirms and "
+            "message properties",
+            "pylmqsc5/api", "pylmqsc5/plain-confirm-exit");
+        brokerAgainst(
+            "for the function API over pylmqsc5 against the plain peers, set-up left out, in µs "
+            "(goal at most 1.2)",
+            "pylmqsc5/api", "pylmqsc5/plain");
         if (!persistent) {
+          // What the exit's protocol alone takes at the broker, and what is
+          // left to our processes beside peers that ask the broker the same.
+          const std::string allWays = "the plain peers doing at the broker all the exit does";
+          timeAgainst(allWays + " against the plain peers", "pylmqsc5/plain-exit-ways",
+                      "pylmqsc5/plain");
+          timeAgainst("the function API over pylmqsc5 against " + allWays, "pylmqsc5/api",
+                      "pylmqsc5/plain-exit-ways");
+          brokerAgainst("for " + allWays + " against the plain peers, set-up left out, in µs",
+                        "pylmqsc5/plain-exit-ways", "pylmqsc5/plain");
           // What the request queue's broker priorities take.
           const std::string flat =
               " against the plain peers, over queues without broker "
               "priorities (PYLMQSC_MAX_PRIORITY=0)";
-          bench::addComparison("pylmqsc5: " + kind + " time per request" + on +
-                                   "the function API over pylmqsc5" + flat,
-                               "pylmqsc5/api-no-priorities" + pinned, "pylmqsc5/plain" + pinned,
-                               bench::Quantity::Time);
-          bench::addCounter(
-              "pylmqsc5: " + kind + " broker CPU per request" + on +
-                  "for the function API over pylmqsc5" + flat + ", set-up left out, in µs",
-              "pylmqsc5/api-no-priorities" + pinned, "pylmqsc5/plain" + pinned, "broker_steady_us");
+          timeAgainst("the function API over pylmqsc5" + flat, "pylmqsc5/api-no-priorities",
+                      "pylmqsc5/plain");
+          brokerAgainst("for the function API over pylmqsc5" + flat + ", set-up left out, in µs",
+                        "pylmqsc5/api-no-priorities", "pylmqsc5/plain");
         }
-        bench::addCounter("pylmqsc5: " + kind + " broker CPU per request" + on +
-                              "for the plain peers with the exit's confirms and message "
-                              "properties against the plain peers, set-up left out, in µs",
-                          "pylmqsc5/plain-confirm-exit" + pinned, "pylmqsc5/plain" + pinned,
-                          "broker_steady_us");
+        brokerAgainst(
+            "for the plain peers with the exit's confirms and message properties against the "
+            "plain peers, set-up left out, in µs",
+            "pylmqsc5/plain-confirm-exit", "pylmqsc5/plain");
         for (const char* side : {"client", "server"})
           bench::addCounter("pylmqsc5: " + kind + std::string(" ") + side +
                                 "'s CPU time per request as a share of the wall time per "
