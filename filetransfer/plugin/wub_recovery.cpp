@@ -212,11 +212,30 @@ WUB_Status WUB_Recovery::deleteRestartTID(const uint8_t* tid) {
 WUB_Status WUB_Recovery::checkpointRecoveryRecord(const uint8_t* tid, uint32_t key,
                                                   WUB_RecoveryHeader* record) {
   if (!recordsKept()) return WUB_Success;
+  const WUB_Status status = sealRecord(record);
+  if (status != WUB_Success) return status;
+  return plugin_->setTransactionData(tid, key, record, static_cast<uint32_t>(record->recordLength));
+}
+
+WUB_Status WUB_Recovery::sealRecord(WUB_RecoveryHeader* record) {
   if (record->recordLength < static_cast<int32_t>(sizeof *record))
     return setError(WUB_InvalidMsgFormat, __FILE__, "checkpointRecoveryRecord", __LINE__,
                     record->recordLength);
   record->version = WUB_RECOVERY_VERSION;
-  return plugin_->setTransactionData(tid, key, record, static_cast<uint32_t>(record->recordLength));
+  return WUB_Success;
+}
+
+WUB_Status WUB_Recovery::checkpointRecoveryRecords(
+    const std::vector<std::pair<const uint8_t*, WUB_RecoveryHeader*>>& records) {
+  if (!recordsKept() || records.empty()) return WUB_Success;
+  std::vector<WUB_PluginBase::TransactionData> stored;
+  stored.reserve(records.size());
+  for (const auto& [tid, record] : records) {
+    const WUB_Status status = sealRecord(record);
+    if (status != WUB_Success) return status;
+    stored.push_back({tid, 0, record, static_cast<uint32_t>(record->recordLength)});
+  }
+  return plugin_->setTransactionDataTogether(stored);
 }
 
 WUB_Status WUB_Recovery::attachRestartTIDs(WUB_FileList& list,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "saq/ras1.h"
+#include "wub_folder_syncs.h"
 #include "wub_ft_server.h"
 #include "wub_ldap_parameters.h"
 #include "wub_plugin_base.h"
@@ -424,18 +425,55 @@ WUB_Status WUB_ServerTransaction::commitSetEndingWith(WUB_VelaFTServer* server,
   return commitOutputFiles(server, failed);
 }
 
+namespace {
+
+struct alignas(WUB_RecoveryHeader) PlacingRecord {
+  uint8_t bytes[WUB_TRANSFER_RECORD_SIZE];
+};
+
+}  // namespace
+
 WUB_Status WUB_ServerTransaction::commitOutputFiles(WUB_VelaFTServer* last, const char** failed) {
   *failed = nullptr;
-  auto place = [failed](WUB_VelaFTServer* server) {
-    const WUB_Status status = server->commitOutputFile();
-    if (status != WUB_Success) *failed = server->qualifiedFilename();
-    return status;
-  };
-  WUB_Status status = WUB_Success;
-  for (size_t i = 0; i < slots_ && status == WUB_Success; ++i)
-    if (servers_[i] && servers_[i] != last) status = place(servers_[i]);
-  if (status == WUB_Success && last) status = place(last);
-  return status;
+  std::vector<WUB_VelaFTServer*> set;
+  for (size_t i = 0; i < slots_; ++i)
+    if (servers_[i] && servers_[i] != last) set.push_back(servers_[i]);
+  if (last) set.push_back(last);
+  WUB_Status status = storePlacingMarks(set, failed);
+  WUB_FolderSyncs folders;
+  for (size_t i = 0; i < set.size() && status == WUB_Success; ++i) {
+    status = set[i]->placeOutputFile(&folders);
+    if (status != WUB_Success) *failed = set[i]->qualifiedFilename();
+  }
+  // The names renamed so far are made durable whether or not the set went
+  // on to its end: a later step of the set may remove them again.
+  WUB_VelaFTServer* unsynced = nullptr;
+  const int error = folders.syncAll(&unsynced);
+  if (status != WUB_Success || error == 0) return status;
+  *failed = unsynced->qualifiedFilename();
+  return unsynced->folderSyncFailed(error);
+}
+
+WUB_Status WUB_ServerTransaction::storePlacingMarks(const std::vector<WUB_VelaFTServer*>& set,
+                                                    const char** failed) {
+  std::vector<PlacingRecord> records(set.size());
+  std::vector<std::pair<const uint8_t*, WUB_RecoveryHeader*>> due;
+  for (size_t i = 0; i < set.size(); ++i) {
+    bool marked = false;
+    const WUB_Status status = set[i]->readyToPlace(records[i].bytes, &marked);
+    if (status != WUB_Success) {
+      *failed = set[i]->qualifiedFilename();
+      return status;
+    }
+    if (marked)
+      due.emplace_back(set[i]->requestTID(),
+                       reinterpret_cast<WUB_RecoveryHeader*>(records[i].bytes));
+  }
+  // As with a single file's mark, a store that fails does not stop the
+  // renames.
+  WUB_Recovery* recovery = plugin_ != nullptr ? plugin_->recovery() : nullptr;
+  if (recovery != nullptr) recovery->checkpointRecoveryRecords(due);
+  return WUB_Success;
 }
 
 bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {

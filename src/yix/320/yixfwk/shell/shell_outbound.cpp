@@ -117,28 +117,65 @@ int yixShell::setUserData(unsigned char tid[24], unsigned int length, void* data
   if (id <= kLastFrameworkKind || (length > 0 && !data)) return fail(kBadArgument, -1);
   YIXFWK_TRACE("setUserData", "user data ID [%lu]", id);
   sync_->error = kInProgress;
-  auto* storage = sync_->storage.get();
   yixTransaction transaction(tid);
-  const int read = storage->peek_first(sync_->hpyl, &transaction, kBoth);
-  if (read != 0) {
-    if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
-    return fail(kWorkQueueFailed, stop());
-  }
+  if (int rc = peekTransaction(transaction)) return rc;
   dropMemoryData(tid, static_cast<uint32_t>(id));
-  if (inMemory) {
-    statusEventFor(tid, 0, transaction.getDirection(), transaction.getStatus());
-    auto event = std::make_unique<yixUserDataEvent>();
-    event->type = YIX_USER_DATA;
-    event->origin = sync_->identity();
-    std::memcpy(event->tid, tid, kYixIdLength);
-    event->tag = static_cast<uint32_t>(id);
-    event->length = length;
-    event->data = new uint8_t[length > 0 ? length : 1];
-    if (length > 0) std::memcpy(event->data, data, length);
-    appendWip(std::move(event));
-    return 0;
+  if (!inMemory) return commitUserData(stageUserData(transaction, tid, length, data, id));
+  statusEventFor(tid, 0, transaction.getDirection(), transaction.getStatus());
+  auto event = std::make_unique<yixUserDataEvent>();
+  event->type = YIX_USER_DATA;
+  event->origin = sync_->identity();
+  std::memcpy(event->tid, tid, kYixIdLength);
+  event->tag = static_cast<uint32_t>(id);
+  event->length = length;
+  event->data = new uint8_t[length > 0 ? length : 1];
+  if (length > 0) std::memcpy(event->data, data, length);
+  appendWip(std::move(event));
+  return 0;
+}
+
+int yixShell::setUserDataTogether(const UserData* records, size_t count) {
+  if (int rc = extendedCheck()) return rc;
+  if (int rc = modeCheck()) return rc;
+  if (count > 0 && !records) return fail(kBadArgument, -1);
+  for (size_t i = 0; i < count; ++i) {
+    const UserData& record = records[i];
+    if (!record.tid || record.id <= kLastFrameworkKind || (record.length > 0 && !record.data))
+      return fail(kBadArgument, -1);
+    for (size_t j = 0; j < i; ++j)
+      if (std::memcmp(records[j].tid, record.tid, kYixIdLength) == 0) return fail(kBadArgument, -1);
   }
-  if (knowsUserData(transaction, id)) return replaceUserData(tid, length, data, id);
+  sync_->error = kInProgress;
+  // Every transaction is looked up before anything is staged, so that a
+  // TID the work queue does not hold leaves the unit as it was.
+  std::vector<std::unique_ptr<yixTransaction>> peeked;
+  peeked.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    peeked.push_back(std::make_unique<yixTransaction>(records[i].tid));
+    if (int rc = peekTransaction(*peeked.back())) return rc;
+  }
+  int rc = 0;
+  for (size_t i = 0; i < count && rc == 0; ++i) {
+    const UserData& record = records[i];
+    unsigned char tid[kYixIdLength];
+    std::memcpy(tid, record.tid, sizeof tid);
+    YIXFWK_TRACE("setUserDataTogether", "user data ID [%lu]", record.id);
+    dropMemoryData(tid, static_cast<uint32_t>(record.id));
+    rc = stageUserData(*peeked[i], tid, record.length, const_cast<void*>(record.data), record.id);
+  }
+  return commitUserData(rc);
+}
+
+int yixShell::peekTransaction(yixTransaction& transaction) {
+  const int read = sync_->storage->peek_first(sync_->hpyl, &transaction, kBoth);
+  if (read == 0) return 0;
+  if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
+  return fail(kWorkQueueFailed, stop());
+}
+
+int yixShell::stageUserData(const yixTransaction& peeked, unsigned char tid[24],
+                            unsigned int length, void* data, unsigned long id) {
+  if (knowsUserData(peeked, id)) return replaceUserData(tid, length, data, id);
   return addUserData(tid, length, data, id);
 }
 
@@ -154,7 +191,7 @@ int yixShell::replaceUserData(unsigned char tid[24], unsigned int length, void* 
   auto* storage = sync_->storage.get();
   yixPlugInData record(tid, static_cast<uint32_t>(id));
   const int rc = storage->read(true, sync_->hpyl, &record, kBoth, &sync_->sync);
-  return storeUserData(record, length, data, nullptr, rc);
+  return writeUserData(record, length, data, nullptr, rc);
 }
 
 int yixShell::addUserData(unsigned char tid[24], unsigned int length, void* data,
@@ -180,20 +217,26 @@ int yixShell::addUserData(unsigned char tid[24], unsigned int length, void* data
     known.push_back(static_cast<uint32_t>(id));
     rc = transaction.setUserData(static_cast<uint32_t>(known.size()), known.data());
   }
-  return storeUserData(record, length, data, &transaction, rc);
+  return writeUserData(record, length, data, &transaction, rc);
 }
 
-int yixShell::storeUserData(yixPlugInData& record, unsigned int length, void* data,
+int yixShell::writeUserData(yixPlugInData& record, unsigned int length, void* data,
                             yixTransaction* transaction, int rc) {
   auto* storage = sync_->storage.get();
   if (rc == 0) rc = record.setUserData(length, data);
   if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync);
   if (rc == 0 && transaction) rc = storage->write(sync_->hpyl, transaction, &sync_->sync);
-  if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
-  if (rc != 0) {
-    storage->rollback(sync_->hpyl, &sync_->sync);
-    sync_->error = kWorkQueueFailed;
+  if (rc != 0) sync_->error = kWorkQueueFailed;
+  return rc;
+}
+
+int yixShell::commitUserData(int rc) {
+  auto* storage = sync_->storage.get();
+  if (rc == 0) {
+    rc = storage->commit(sync_->hpyl, &sync_->sync);
+    if (rc != 0) sync_->error = kWorkQueueFailed;
   }
+  if (rc != 0) storage->rollback(sync_->hpyl, &sync_->sync);
   return rc;
 }
 
