@@ -296,7 +296,7 @@ WUB_Status WUB_PluginBase::setTransactionDataTogether(const std::vector<Transact
   std::vector<yixShell::UserData> stored;
   stored.reserve(records.size());
   for (const TransactionData& record : records) {
-    traceTID(&trace, __LINE__, "setTransactionDataTogether", record.tid);
+    traceTID(&trace, __LINE__, "setTransactionData", record.tid);
     stored.push_back({record.tid, record.key + WUB_USERDATA_KEY_BASE, record.data, record.length});
   }
   const int answer = shell_->setUserDataTogether(stored.data(), stored.size());

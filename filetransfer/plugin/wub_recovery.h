@@ -137,6 +137,11 @@ class WUB_Recovery : public WUB_Base {
   // The records of several transactions (key 0 each) in one unit of work.
   WUB_Status checkpointRecoveryRecords(
       const std::vector<std::pair<const uint8_t*, WUB_RecoveryHeader*>>& records);
+  // The checkpoints made from beginTogether to storeTogether are kept and
+  // then stored in one unit of work, all or none, instead of one by one; a
+  // record checkpointed twice meanwhile is stored as it was last.
+  void beginTogether();
+  WUB_Status storeTogether();
   // The first checkpoint of a list writes its record whole; later ones
   // write the entry records of the files that changed since (the list
   // tells which). A null list stores an empty list.
@@ -179,6 +184,15 @@ class WUB_Recovery : public WUB_Base {
   WUB_Status overlayFileEntries(const uint8_t* tid, uint32_t key,
                                 std::vector<WUB_FileListEntry>* entries);
   std::vector<FilelistCheckpoint> filelists_;
+  // Stores one record now, or keeps it for storeTogether.
+  WUB_Status store(const uint8_t* tid, uint32_t key, const void* data, uint32_t length);
+  struct KeptRecord {
+    uint8_t tid[24];
+    uint32_t key;
+    std::vector<uint8_t> data;
+  };
+  bool together_ = false;
+  std::vector<KeptRecord> kept_;
 
   WUB_PluginBase* plugin_;
   int32_t restartCount_ = 0;

@@ -669,8 +669,9 @@ TEST_P(OutboundCommits, TransactionsCreatedTogetherAreStoredInOneCommitBeforeOth
 }
 
 // Records of several transactions stored together take one commit, known
-// ids replaced and new ones joining their transactions; a TID named twice
-// or one the work queue does not hold stores none of them.
+// ids replaced and new ones joining their transactions, several of one
+// transaction too; a TID and id named twice, or a TID the work queue does
+// not hold, store none of them.
 TEST_P(OutboundCommits, UserDataOfSeveralTransactionsIsStoredInOneCommit) {
   ScriptedPlugIn::Script script;
   script.atStart = [&](yixShell& shell) {
@@ -688,11 +689,15 @@ TEST_P(OutboundCommits, UserDataOfSeveralTransactionsIsStoredInOneCommit) {
     };
     unsigned char unknown[24];
     std::memset(unknown, 'U', sizeof unknown);
-    together({{tids[0], 27, "no", 2}, {tids[1], 27, "no", 2}, {tids[0], 28, "no", 2}});
+    together({{tids[0], 28, "no", 2}, {tids[1], 27, "no", 2}, {tids[0], 28, "no", 2}});
     together({{tids[1], 27, "no", 2}, {unknown, 27, "no", 2}});
-    together({{tids[0], 27, "one", 3}, {tids[1], 27, "two", 3}, {tids[2], 28, "three", 5}});
+    together({{tids[0], 27, "one", 3},
+              {tids[1], 27, "two", 3},
+              {tids[0], 28, "new", 3},
+              {tids[2], 28, "three", 5},
+              {tids[2], 29, "more", 4}});
     for (int n = 0; n < 3; ++n) {
-      for (unsigned long id : {27ul, 28ul}) {
+      for (unsigned long id : {27ul, 28ul, 29ul}) {
         char buffer[8] = {};
         unsigned int length = sizeof buffer;
         if (shell.getUserData(tids[n], &length, buffer, id) == 0)
@@ -703,14 +708,17 @@ TEST_P(OutboundCommits, UserDataOfSeveralTransactionsIsStoredInOneCommit) {
     note("done");
   };
   run(script, GetParam().mode, true, GetParam().workQueues);
-  ASSERT_TRUE(pollUntil([this] { return notes().size() == 8; })) << testing::PrintToString(notes());
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 10; }))
+      << testing::PrintToString(notes());
   const std::vector<std::string> expected = {"setUserData 0",
                                              "together -1 " + hex(0x80000059),
                                              "together -1 " + hex(0x8000005f),
                                              "together 0 commits 1",
                                              "0 27 one",
+                                             "0 28 new",
                                              "1 27 two",
                                              "2 28 three",
+                                             "2 29 more",
                                              "done"};
   EXPECT_EQ(notes(), expected);
 }
