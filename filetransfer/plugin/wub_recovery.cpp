@@ -282,6 +282,10 @@ WUB_Status WUB_Recovery::store(const uint8_t* tid, uint32_t key, const void* dat
     return kept.key == key && std::memcmp(kept.tid, tid, WUB_TID_LENGTH) == 0;
   });
   if (same == kept_.end()) {
+    if (kept_.size() >= kRecordsPerUnit) {
+      const WUB_Status status = storeKept();
+      if (status != WUB_Success) return status;
+    }
     kept_.push_back(KeptRecord{});
     same = kept_.end() - 1;
     std::memcpy(same->tid, tid, WUB_TID_LENGTH);
@@ -298,6 +302,10 @@ void WUB_Recovery::beginTogether() {
 
 WUB_Status WUB_Recovery::storeTogether() {
   together_ = false;
+  return storeKept();
+}
+
+WUB_Status WUB_Recovery::storeKept() {
   std::vector<KeptRecord> kept;
   kept.swap(kept_);
   if (kept.empty()) return WUB_Success;

@@ -139,7 +139,9 @@ class WUB_Recovery : public WUB_Base {
       const std::vector<std::pair<const uint8_t*, WUB_RecoveryHeader*>>& records);
   // The checkpoints made from beginTogether to storeTogether are kept and
   // then stored in one unit of work, all or none, instead of one by one; a
-  // record checkpointed twice meanwhile is stored as it was last.
+  // record checkpointed twice meanwhile is stored as it was last. Many
+  // records (a whole list's entries) go in units of kRecordsPerUnit, so
+  // that no unit holds a large list in memory until its commit.
   void beginTogether();
   WUB_Status storeTogether();
   // The first checkpoint of a list writes its record whole; later ones
@@ -186,6 +188,9 @@ class WUB_Recovery : public WUB_Base {
   std::vector<FilelistCheckpoint> filelists_;
   // Stores one record now, or keeps it for storeTogether.
   WUB_Status store(const uint8_t* tid, uint32_t key, const void* data, uint32_t length);
+  // Stores the records kept so far in one unit of work.
+  WUB_Status storeKept();
+  static constexpr size_t kRecordsPerUnit = 64;
   struct KeptRecord {
     uint8_t tid[24];
     uint32_t key;

@@ -1,5 +1,6 @@
 #include "wub_server_transaction.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -427,6 +428,8 @@ WUB_Status WUB_ServerTransaction::commitSetEndingWith(WUB_VelaFTServer* server,
 
 namespace {
 
+constexpr size_t kPlacingMarksPerUnit = 64;
+
 struct alignas(WUB_RecoveryHeader) PlacingRecord {
   uint8_t bytes[WUB_TRANSFER_RECORD_SIZE];
 };
@@ -456,23 +459,28 @@ WUB_Status WUB_ServerTransaction::commitOutputFiles(WUB_VelaFTServer* last, cons
 
 WUB_Status WUB_ServerTransaction::storePlacingMarks(const std::vector<WUB_VelaFTServer*>& set,
                                                     const char** failed) {
-  std::vector<PlacingRecord> records(set.size());
-  std::vector<std::pair<const uint8_t*, WUB_RecoveryHeader*>> due;
-  for (size_t i = 0; i < set.size(); ++i) {
-    bool marked = false;
-    const WUB_Status status = set[i]->readyToPlace(records[i].bytes, &marked);
-    if (status != WUB_Success) {
-      *failed = set[i]->qualifiedFilename();
-      return status;
-    }
-    if (marked)
-      due.emplace_back(set[i]->requestTID(),
-                       reinterpret_cast<WUB_RecoveryHeader*>(records[i].bytes));
-  }
-  // As with a single file's mark, a store that fails does not stop the
-  // renames.
   WUB_Recovery* recovery = plugin_ != nullptr ? plugin_->recovery() : nullptr;
-  if (recovery != nullptr) recovery->checkpointRecoveryRecords(due);
+  // In units of a bounded size, so that a set of many files holds no more
+  // than one unit's records in memory until its commit.
+  std::vector<PlacingRecord> records(std::min(set.size(), kPlacingMarksPerUnit));
+  for (size_t first = 0; first < set.size(); first += kPlacingMarksPerUnit) {
+    std::vector<std::pair<const uint8_t*, WUB_RecoveryHeader*>> due;
+    const size_t end = std::min(set.size(), first + kPlacingMarksPerUnit);
+    for (size_t i = first; i < end; ++i) {
+      bool marked = false;
+      PlacingRecord& record = records[i - first];
+      const WUB_Status status = set[i]->readyToPlace(record.bytes, &marked);
+      if (status != WUB_Success) {
+        *failed = set[i]->qualifiedFilename();
+        return status;
+      }
+      if (marked)
+        due.emplace_back(set[i]->requestTID(), reinterpret_cast<WUB_RecoveryHeader*>(record.bytes));
+    }
+    // As with a single file's mark, a store that fails does not stop the
+    // renames.
+    if (recovery != nullptr) recovery->checkpointRecoveryRecords(due);
+  }
   return WUB_Success;
 }
 

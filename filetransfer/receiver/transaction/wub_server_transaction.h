@@ -120,7 +120,7 @@ class WUB_ServerTransaction : public WUB_FileList {
   // then syncs each folder renamed into once.
   WUB_Status commitOutputFiles(WUB_VelaFTServer* last, const char** failed);
   // Readies every file of the set for its rename and stores their placing
-  // marks in one unit of work, before any rename.
+  // marks, many in one unit of work, before any rename.
   WUB_Status storePlacingMarks(const std::vector<WUB_VelaFTServer*>& set, const char** failed);
   WUB_Status sendNotification();
   WUB_Status buildNotifyXML(class WUB_XML* xml, const char** document, uint32_t* length);
