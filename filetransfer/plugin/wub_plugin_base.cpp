@@ -291,6 +291,21 @@ WUB_Status WUB_PluginBase::storeTransactionData(const uint8_t* tid, uint32_t key
                   nullptr, nullptr, "setUserData");
 }
 
+WUB_Status WUB_PluginBase::setTransactionDataTogether(const std::vector<TransactionData>& records) {
+  RAS1_DEFINE_FUNCTION(trace);
+  std::vector<yixShell::UserData> stored;
+  stored.reserve(records.size());
+  for (const TransactionData& record : records) {
+    traceTID(&trace, __LINE__, "setTransactionData", record.tid);
+    stored.push_back({record.tid, record.key + WUB_USERDATA_KEY_BASE, record.data, record.length});
+  }
+  const int answer = shell_->setUserDataTogether(stored.data(), stored.size());
+  if (answer == 0) return WUB_Success;
+  const int32_t reason = static_cast<int32_t>(shell_->getStatus());
+  return setError(WUB_SetUserDataError, __FILE__, "setTransactionDataTogether", __LINE__, answer,
+                  reason, nullptr, nullptr, "setUserDataTogether");
+}
+
 WUB_Status WUB_PluginBase::setTransactionData(const uint8_t* tid, const void* data,
                                               uint32_t length) {
   return storeTransactionData(tid, 0, data, length, false);

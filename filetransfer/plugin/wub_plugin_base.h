@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "wub_translate.h"
 #include "yixfw320/yix_messages.h"
@@ -104,6 +105,15 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
                                 uint32_t length);
   WUB_Status setTransientTransactionData(const uint8_t* tid, uint32_t key, const void* data,
                                          uint32_t length);
+  // Stored data of several transactions, each named once, in one unit of
+  // work: all or none.
+  struct TransactionData {
+    const uint8_t* tid;
+    uint32_t key;
+    const void* data;
+    uint32_t length;
+  };
+  WUB_Status setTransactionDataTogether(const std::vector<TransactionData>& records);
   // WUB_UserDataNotFound when nothing is kept under the key.
   WUB_Status queryTransactionData(const uint8_t* tid, uint32_t key);
   // The data under the key in a new zeroed buffer the caller owns; either

@@ -1,5 +1,6 @@
 #include "wub_recovery.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -212,11 +213,30 @@ WUB_Status WUB_Recovery::deleteRestartTID(const uint8_t* tid) {
 WUB_Status WUB_Recovery::checkpointRecoveryRecord(const uint8_t* tid, uint32_t key,
                                                   WUB_RecoveryHeader* record) {
   if (!recordsKept()) return WUB_Success;
+  const WUB_Status status = sealRecord(record);
+  if (status != WUB_Success) return status;
+  return store(tid, key, record, static_cast<uint32_t>(record->recordLength));
+}
+
+WUB_Status WUB_Recovery::sealRecord(WUB_RecoveryHeader* record) {
   if (record->recordLength < static_cast<int32_t>(sizeof *record))
     return setError(WUB_InvalidMsgFormat, __FILE__, "checkpointRecoveryRecord", __LINE__,
                     record->recordLength);
   record->version = WUB_RECOVERY_VERSION;
-  return plugin_->setTransactionData(tid, key, record, static_cast<uint32_t>(record->recordLength));
+  return WUB_Success;
+}
+
+WUB_Status WUB_Recovery::checkpointRecoveryRecords(
+    const std::vector<std::pair<const uint8_t*, WUB_RecoveryHeader*>>& records) {
+  if (!recordsKept() || records.empty()) return WUB_Success;
+  std::vector<WUB_PluginBase::TransactionData> stored;
+  stored.reserve(records.size());
+  for (const auto& [tid, record] : records) {
+    const WUB_Status status = sealRecord(record);
+    if (status != WUB_Success) return status;
+    stored.push_back({tid, 0, record, static_cast<uint32_t>(record->recordLength)});
+  }
+  return plugin_->setTransactionDataTogether(stored);
 }
 
 WUB_Status WUB_Recovery::attachRestartTIDs(WUB_FileList& list,
@@ -251,5 +271,55 @@ WUB_Status WUB_Recovery::checkpointDatagramStorage(const uint8_t* tid) {
   if (!recordsKept()) return WUB_Success;
   WUB_RecoveryHeader record{WUB_RECOVERY_VERSION, WUB_RCVY_DATAGRAM_STORAGE,
                             static_cast<int32_t>(sizeof(WUB_RecoveryHeader))};
-  return plugin_->setTransactionData(tid, &record, sizeof record);
+  return store(tid, 0, &record, sizeof record);
+}
+
+WUB_Status WUB_Recovery::store(const uint8_t* tid, uint32_t key, const void* data,
+                               uint32_t length) {
+  if (!together_) return plugin_->setTransactionData(tid, key, data, length);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  auto same = std::find_if(kept_.begin(), kept_.end(), [&](const KeptRecord& kept) {
+    return kept.key == key && std::memcmp(kept.tid, tid, WUB_TID_LENGTH) == 0;
+  });
+  if (same == kept_.end()) {
+    if (kept_.size() >= kRecordsPerUnit) {
+      const WUB_Status status = storeKept();
+      if (status != WUB_Success) return status;
+    }
+    kept_.push_back(KeptRecord{});
+    same = kept_.end() - 1;
+    std::memcpy(same->tid, tid, WUB_TID_LENGTH);
+    same->key = key;
+  }
+  same->data.assign(bytes, bytes + length);
+  return WUB_Success;
+}
+
+void WUB_Recovery::beginTogether() {
+  together_ = true;
+  kept_.clear();
+}
+
+WUB_Status WUB_Recovery::storeTogether() {
+  together_ = false;
+  return storeKept();
+}
+
+WUB_Status WUB_Recovery::storeKept() {
+  std::vector<KeptRecord> kept;
+  kept.swap(kept_);
+  if (kept.empty()) return WUB_Success;
+  std::vector<WUB_PluginBase::TransactionData> records;
+  records.reserve(kept.size());
+  for (const KeptRecord& record : kept)
+    records.push_back(
+        {record.tid, record.key, record.data.data(), static_cast<uint32_t>(record.data.size())});
+  const WUB_Status status = plugin_->setTransactionDataTogether(records);
+  if (status == WUB_Success) return status;
+  // The lists' changed files are no longer marked: their next checkpoints
+  // write them whole.
+  for (FilelistCheckpoint& list : filelists_)
+    for (const KeptRecord& record : kept)
+      if (std::memcmp(list.tid, record.tid, WUB_TID_LENGTH) == 0) list.wholeDue = true;
+  return status;
 }

@@ -80,8 +80,7 @@ WUB_Status WUB_Recovery::checkpointWholeFilelist(const uint8_t* tid, uint32_t ke
       if (status != WUB_Success) return status;
     }
   }
-  status =
-      plugin_->setTransactionData(tid, key, record.data(), static_cast<uint32_t>(record.size()));
+  status = store(tid, key, record.data(), static_cast<uint32_t>(record.size()));
   if (status != WUB_Success) return status;
   if (list == nullptr) {
     std::erase_if(filelists_, [tid, key](const FilelistCheckpoint& kept) {
@@ -115,8 +114,8 @@ WUB_Status WUB_Recovery::checkpointFileEntry(const uint8_t* tid, uint32_t key,
   if (status != WUB_Success)
     return setError(status, __FILE__, "checkpointFilelist", __LINE__, 0, 0,
                     element.sourceFilename(), "file list entry does not fit its record");
-  return plugin_->setTransactionData(tid, WUB_FileListEntryKey(key, element.fileNumber()),
-                                     record.data(), static_cast<uint32_t>(record.size()));
+  return store(tid, WUB_FileListEntryKey(key, element.fileNumber()), record.data(),
+               static_cast<uint32_t>(record.size()));
 }
 
 WUB_Status WUB_Recovery::overlayFileEntries(const uint8_t* tid, uint32_t key,

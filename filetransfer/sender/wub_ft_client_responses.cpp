@@ -287,14 +287,20 @@ WUB_Status WUB_FTClient::checkpointRequest(int) {
   // Remembered with the transaction it was stored under.
   std::vector<uint8_t> stored(std::begin(state_.requestTID), std::end(state_.requestTID));
   stored.insert(stored.end(), record.begin(), record.end());
-  if (stored != storedRequest_) {
-    storedRequest_.clear();
-    const WUB_Status status = recovery->checkpointRecoveryRecord(
-        state_.requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(record.data()));
-    if (status != WUB_Success) return status;
-    storedRequest_ = std::move(stored);
-  }
-  return checkpointFilelist();
+  const bool changed = stored != storedRequest_;
+  if (changed) storedRequest_.clear();
+  // The request record and the file-list records that changed go to the
+  // work queue in one unit of work.
+  recovery->beginTogether();
+  WUB_Status status =
+      changed ? recovery->checkpointRecoveryRecord(
+                    state_.requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(record.data()))
+              : WUB_Success;
+  if (status == WUB_Success) status = checkpointFilelist();
+  const WUB_Status together = recovery->storeTogether();
+  if (status == WUB_Success) status = together;
+  if (changed && status == WUB_Success) storedRequest_ = std::move(stored);
+  return status;
 }
 
 WUB_Status WUB_FTClient::checkpointFilelist() {

@@ -304,6 +304,54 @@ TEST_F(RecoveryTest, ACheckpointWritesOnlyTheFilesThatChanged) {
   });
 }
 
+// Checkpoints made together reach the work queue only when stored
+// together, all of them (a record checkpointed twice as it was last) or,
+// when one names a transaction the work queue does not hold, none.
+TEST_F(RecoveryTest, CheckpointsMadeTogetherAreStoredAllOrNone) {
+  startDispatcher("Asynchronous");
+  TempDir dir("wub_recovery_together");
+  for (const char* name : {"a.txt", "b.txt"}) std::ofstream(dir.path() / name) << name;
+  probe("together", [&](ProbePlugin& plugin, const uint8_t*) {
+    WUB_Recovery recovery(&plugin);
+    WUB_FileList list(plugin.parameters());
+    ASSERT_EQ(list.addDirectory("*", dir.path().c_str(), 0, nullptr, nullptr, nullptr, "into", 0, 0,
+                                false),
+              WUB_Success);
+    uint8_t owner[WUB_TID_LENGTH] = {};
+    ASSERT_EQ(plugin.createOutboundTID(owner), WUB_Success);
+    TaggedRecord first{{0, WUB_RCVY_REQUEST, sizeof(TaggedRecord)}, "first"};
+    TaggedRecord last{{0, WUB_RCVY_REQUEST, sizeof(TaggedRecord)}, "last"};
+
+    recovery.beginTogether();
+    ASSERT_EQ(recovery.checkpointRecoveryRecord(owner, 0, &first.header), WUB_Success);
+    ASSERT_EQ(recovery.checkpointFilelist(owner, 1, &list), WUB_Success);
+    ASSERT_EQ(recovery.checkpointRecoveryRecord(owner, 0, &last.header), WUB_Success);
+    for (uint32_t key : {0u, 1u})
+      EXPECT_EQ(plugin.queryTransactionData(owner, key), WUB_UserDataNotFound) << key;
+    ASSERT_EQ(recovery.storeTogether(), WUB_Success);
+    const std::string stored = storedBytes(plugin, owner, 0);
+    ASSERT_EQ(stored.size(), sizeof(TaggedRecord));
+    EXPECT_STREQ(reinterpret_cast<const TaggedRecord*>(stored.data())->tag, "last");
+    EXPECT_EQ(storedBytes(plugin, owner, 1).size(), 16u + 2u * 1084u);
+
+    uint8_t unknown[WUB_TID_LENGTH];
+    std::memset(unknown, 'U', sizeof unknown);
+    WUB_FileListElement* done = list.elements().front().get();
+    ASSERT_EQ(list.postTransferStatus(done, WUB_Success, nullptr, nullptr), WUB_Success);
+    recovery.beginTogether();
+    ASSERT_EQ(recovery.checkpointFilelist(owner, 1, &list), WUB_Success);
+    ASSERT_EQ(recovery.checkpointRecoveryRecord(unknown, 0, &first.header), WUB_Success);
+    EXPECT_NE(recovery.storeTogether(), WUB_Success);
+    EXPECT_EQ(plugin.queryTransactionData(owner, WUB_FileListEntryKey(1, 0)), WUB_UserDataNotFound);
+    // The change not stored is in the next checkpoint.
+    ASSERT_EQ(recovery.checkpointFilelist(owner, 1, &list), WUB_Success);
+    std::unique_ptr<WUB_FileList> back;
+    ASSERT_EQ(recovery.recoverFileList(owner, 1, &back), WUB_Success);
+    EXPECT_EQ(statusesOf(*back), (std::vector<WUB_Status>{WUB_Success, WUB_InitTransfer}));
+    recovery.forgetFilelists(owner);
+  });
+}
+
 TEST_F(RecoveryTest, RecordsAreKeptWithTheirVersionAndLength) {
   startDispatcher("Asynchronous");
   std::vector<uint8_t> storage;

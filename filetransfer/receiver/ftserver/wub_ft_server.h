@@ -22,6 +22,7 @@
 #include "wub_transfer_record.h"
 #include "wub_translate.h"
 
+class WUB_FolderSyncs;
 class WUB_PluginBase;
 class WUB_ServerTransaction;
 class WUB_LDAPParameters;
@@ -58,8 +59,25 @@ class WUB_VelaFTServer : public WUB_Translate {
   // In transactional mode the output stays under its temporary name until
   // the whole transaction succeeds (commitOutputFile) or fails (deleteFile).
   void setTransactional(bool transactional) { transactional_ = transactional; }
-  // Renames a finished temporary output into place; 0 when there is none.
+  // Renames a finished temporary output into place and syncs its folder;
+  // 0 when there is none.
   WUB_Status commitOutputFile();
+  // A finished temporary output not yet renamed into place.
+  bool awaitsPlacing() const {
+    return !temporaryFilename_.empty() && !renamed_ && !placedBeforeStop_;
+  }
+  // Closes that output and marks its transfer record as placing; when the
+  // mark is new, *due is set and the record to store before the rename is
+  // encoded into placing (WUB_TRANSFER_RECORD_SIZE bytes). A set's owner
+  // stores its files' records together; placeOutputFile stores one left due.
+  WUB_Status readyToPlace(uint8_t* placing, bool* due);
+  const uint8_t* requestTID() const { return transfer_.requestTID; }
+  // The rename alone: the folder it changed goes to folders, whose owner
+  // syncs it (one sync for every file of a set renamed into it) before any
+  // answer tells of the file.
+  WUB_Status placeOutputFile(WUB_FolderSyncs* folders);
+  // Records a failed sync of the folder this file was renamed into.
+  WUB_Status folderSyncFailed(int error);
   // Removes what this receiver wrote: its temporary file, or, for a file it
   // appended to, the bytes it added; the target itself only for the peer's
   // delete request or after the receiver renamed it into place. sendResponse
@@ -128,6 +146,9 @@ class WUB_VelaFTServer : public WUB_Translate {
                            const WUB_DataRecord& dr, const uint8_t* data, bool lastOfDatagram);
   WUB_Status writeFile(const WUB_Hdr* hdr, const uint8_t* data, uint32_t length);
   WUB_Status checkpointTransfer();
+  // The transfer record as it stands, into stored (WUB_TRANSFER_RECORD_SIZE
+  // bytes); false when this receiver keeps none.
+  bool encodeCheckpoint(uint8_t* stored);
   void traceRecoveryRecord() const;
   // A transactional file's part in its set's rename (see checkCompletion).
   WUB_Status commitSet();

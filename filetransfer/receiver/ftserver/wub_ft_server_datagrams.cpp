@@ -386,18 +386,22 @@ WUB_Status WUB_VelaFTServer::writeFile(const WUB_Hdr* hdr, const uint8_t* data, 
 }
 
 WUB_Status WUB_VelaFTServer::checkpointTransfer() {
-  if (transfer_.requestTID[0] == 0 || plugin_ == nullptr) return WUB_Success;
+  alignas(WUB_RecoveryHeader) uint8_t stored[WUB_TRANSFER_RECORD_SIZE];
+  if (!encodeCheckpoint(stored)) return WUB_Success;
+  return plugin_->recovery()->checkpointRecoveryRecord(
+      transfer_.requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(stored));
+}
+
+bool WUB_VelaFTServer::encodeCheckpoint(uint8_t* stored) {
+  if (transfer_.requestTID[0] == 0 || plugin_ == nullptr) return false;
   if (file_ && outputName()[0] != '\0')
     WUB_File::queryFileStats(outputName(), &transfer_.fileStats);
   transfer_.transferStatus = response_.status;
   traceRecoveryRecord();
-  WUB_Recovery* recovery = plugin_->recovery();
-  if (recovery == nullptr) return WUB_Success;
+  if (plugin_->recovery() == nullptr) return false;
   transfer_.version = WUB_TRANSFER_RECORD_VERSION;
-  alignas(WUB_RecoveryHeader) uint8_t stored[WUB_TRANSFER_RECORD_SIZE];
   WUB_EncodeTransferRecord(transfer_, stored);
-  return recovery->checkpointRecoveryRecord(transfer_.requestTID, 0,
-                                            reinterpret_cast<WUB_RecoveryHeader*>(stored));
+  return true;
 }
 
 void WUB_VelaFTServer::traceRecoveryRecord() const {

@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "wub_folder_syncs.h"
 #include "wub_ft_server.h"
 #include "wub_ldap_parameters.h"
 #include "wub_logon.h"
+#include "wub_plugin_base.h"
+#include "wub_recovery.h"
 #include "wub_trace.h"
 
 RAS1_DEFINE_UNIT("wub");
@@ -325,18 +328,44 @@ WUB_Status WUB_VelaFTServer::openFile() {
 }
 
 WUB_Status WUB_VelaFTServer::commitOutputFile() {
-  RAS1_DEFINE_FUNCTION(trace);
-  if (temporaryFilename_.empty() || renamed_ || placedBeforeStop_)
-    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  WUB_FolderSyncs folders;
+  const WUB_Status status = placeOutputFile(&folders);
+  WUB_VelaFTServer* failed = nullptr;
+  const int error = folders.syncAll(&failed);
+  if (status != WUB_Success || error == 0) return status;
+  return folderSyncFailed(error);
+}
+
+WUB_Status WUB_VelaFTServer::folderSyncFailed(int error) {
+  return setError(WUB_FileIOError, __FILE__, "commitOutputFile", __LINE__, 0, 0, qualifiedFilename_,
+                  nullptr, "fsync", error);
+}
+
+WUB_Status WUB_VelaFTServer::readyToPlace(uint8_t* placing, bool* due) {
+  *due = false;
+  if (!awaitsPlacing()) return WUB_Success;
   if (file_) {
     WUB_Status closed = file_->closeFile();
-    if (closed != WUB_Success) return WUB_TraceExit(&trace, __LINE__, setError(*file_));
+    if (closed != WUB_Success) return setError(*file_);
   }
   // Stored before the rename, so that a restart after it knows the target
   // as this file's own (see setupRestartRequest).
   if (!(transfer_.serverFlags & WUB_SRV_PLACING)) {
     transfer_.serverFlags |= WUB_SRV_PLACING;
-    checkpointTransfer();
+    *due = encodeCheckpoint(placing);
+  }
+  return WUB_Success;
+}
+
+WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
+  RAS1_DEFINE_FUNCTION(trace);
+  alignas(WUB_RecoveryHeader) uint8_t placing[WUB_TRANSFER_RECORD_SIZE];
+  bool due = false;
+  const WUB_Status ready = readyToPlace(placing, &due);
+  if (ready != WUB_Success || !awaitsPlacing()) return WUB_TraceExit(&trace, __LINE__, ready);
+  if (due) {
+    plugin_->recovery()->checkpointRecoveryRecord(transfer_.requestTID, 0,
+                                                  reinterpret_cast<WUB_RecoveryHeader*>(placing));
   }
   // Both names lie in one folder, opened once without following a link: the
   // rename happens where the names were checked.
@@ -360,23 +389,18 @@ WUB_Status WUB_VelaFTServer::commitOutputFile() {
   // Without OverwriteFiles a file that appeared meanwhile stays untouched.
   const unsigned int how = replace ? 0 : RENAME_NOREPLACE;
   const int renamed = renameat2(dirFd, temporary.c_str(), dirFd, target.c_str(), how);
-  int error = errno;
-  // The new name is on the disk too before the answer tells of it.
-  const int synced = renamed == 0 ? fsync(dirFd) : 0;
-  if (synced != 0) error = errno;
-  close(dirFd);
+  const int error = errno;
   if (renamed != 0) {
+    close(dirFd);
     WUB_Status failed = error == EEXIST ? WUB_OutputFileExists : WUB_FileIOError;
     return WUB_TraceExit(&trace, __LINE__,
                          setError(failed, __FILE__, "commitOutputFile", __LINE__, 0, 0,
                                   qualifiedFilename_, nullptr, "rename", error));
   }
   renamed_ = true;
-  if (synced != 0) {
-    return WUB_TraceExit(&trace, __LINE__,
-                         setError(WUB_FileIOError, __FILE__, "commitOutputFile", __LINE__, 0, 0,
-                                  qualifiedFilename_, nullptr, "fsync", error));
-  }
+  // The new name is on the disk too before an answer tells of it: the
+  // caller syncs the folder, once for all the files renamed into it.
+  folders->keep(dirFd, this);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 

@@ -1,11 +1,13 @@
 #include "wub_server_transaction.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
 
 #include "saq/ras1.h"
+#include "wub_folder_syncs.h"
 #include "wub_ft_server.h"
 #include "wub_ldap_parameters.h"
 #include "wub_plugin_base.h"
@@ -424,18 +426,62 @@ WUB_Status WUB_ServerTransaction::commitSetEndingWith(WUB_VelaFTServer* server,
   return commitOutputFiles(server, failed);
 }
 
+namespace {
+
+constexpr size_t kPlacingMarksPerUnit = 64;
+
+struct alignas(WUB_RecoveryHeader) PlacingRecord {
+  uint8_t bytes[WUB_TRANSFER_RECORD_SIZE];
+};
+
+}  // namespace
+
 WUB_Status WUB_ServerTransaction::commitOutputFiles(WUB_VelaFTServer* last, const char** failed) {
   *failed = nullptr;
-  auto place = [failed](WUB_VelaFTServer* server) {
-    const WUB_Status status = server->commitOutputFile();
-    if (status != WUB_Success) *failed = server->qualifiedFilename();
-    return status;
-  };
-  WUB_Status status = WUB_Success;
-  for (size_t i = 0; i < slots_ && status == WUB_Success; ++i)
-    if (servers_[i] && servers_[i] != last) status = place(servers_[i]);
-  if (status == WUB_Success && last) status = place(last);
-  return status;
+  std::vector<WUB_VelaFTServer*> set;
+  for (size_t i = 0; i < slots_; ++i)
+    if (servers_[i] && servers_[i] != last) set.push_back(servers_[i]);
+  if (last) set.push_back(last);
+  WUB_Status status = storePlacingMarks(set, failed);
+  WUB_FolderSyncs folders;
+  for (size_t i = 0; i < set.size() && status == WUB_Success; ++i) {
+    status = set[i]->placeOutputFile(&folders);
+    if (status != WUB_Success) *failed = set[i]->qualifiedFilename();
+  }
+  // The names renamed so far are made durable whether or not the set went
+  // on to its end: a later step of the set may remove them again.
+  WUB_VelaFTServer* unsynced = nullptr;
+  const int error = folders.syncAll(&unsynced);
+  if (status != WUB_Success || error == 0) return status;
+  *failed = unsynced->qualifiedFilename();
+  return unsynced->folderSyncFailed(error);
+}
+
+WUB_Status WUB_ServerTransaction::storePlacingMarks(const std::vector<WUB_VelaFTServer*>& set,
+                                                    const char** failed) {
+  WUB_Recovery* recovery = plugin_ != nullptr ? plugin_->recovery() : nullptr;
+  // In units of a bounded size, so that a set of many files holds no more
+  // than one unit's records in memory until its commit.
+  std::vector<PlacingRecord> records(std::min(set.size(), kPlacingMarksPerUnit));
+  for (size_t first = 0; first < set.size(); first += kPlacingMarksPerUnit) {
+    std::vector<std::pair<const uint8_t*, WUB_RecoveryHeader*>> due;
+    const size_t end = std::min(set.size(), first + kPlacingMarksPerUnit);
+    for (size_t i = first; i < end; ++i) {
+      bool marked = false;
+      PlacingRecord& record = records[i - first];
+      const WUB_Status status = set[i]->readyToPlace(record.bytes, &marked);
+      if (status != WUB_Success) {
+        *failed = set[i]->qualifiedFilename();
+        return status;
+      }
+      if (marked)
+        due.emplace_back(set[i]->requestTID(), reinterpret_cast<WUB_RecoveryHeader*>(record.bytes));
+    }
+    // As with a single file's mark, a store that fails does not stop the
+    // renames.
+    if (recovery != nullptr) recovery->checkpointRecoveryRecords(due);
+  }
+  return WUB_Success;
 }
 
 bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {

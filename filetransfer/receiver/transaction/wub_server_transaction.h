@@ -116,8 +116,12 @@ class WUB_ServerTransaction : public WUB_FileList {
   static bool deleteTransaction(WUB_ServerTransaction* transaction);
   WUB_Status deleteServers();
   // Renames every receiver's finished output into place, last's last (it
-  // may not be among the receivers yet); stops at the first failure.
+  // may not be among the receivers yet), stopping at the first failure;
+  // then syncs each folder renamed into once.
   WUB_Status commitOutputFiles(WUB_VelaFTServer* last, const char** failed);
+  // Readies every file of the set for its rename and stores their placing
+  // marks, many in one unit of work, before any rename.
+  WUB_Status storePlacingMarks(const std::vector<WUB_VelaFTServer*>& set, const char** failed);
   WUB_Status sendNotification();
   WUB_Status buildNotifyXML(class WUB_XML* xml, const char** document, uint32_t* length);
   WUB_Status insertResults(class WUB_XML* xml);

@@ -6,9 +6,16 @@
 
 namespace {
 thread_local int stored = 0;
+thread_local wub_test::TogetherStores together;
+
+bool isTransferRecord(unsigned long id, unsigned int length) {
+  return id == WUB_USERDATA_KEY_BASE && length == WUB_TRANSFER_RECORD_SIZE;
+}
 }  // namespace
 
 int wub_test::transferRecordStores() { return stored; }
+
+wub_test::TogetherStores wub_test::transferRecordsStoredTogether() { return together; }
 
 // yixShell::setUserData(unsigned char*, unsigned int, void*, bool, unsigned
 // long) by its linker name, as a function of the shell and the arguments.
@@ -18,6 +25,19 @@ extern "C" int __real__ZN8yixShell11setUserDataEPhjPvbm(yixShell*, unsigned char
 extern "C" int __wrap__ZN8yixShell11setUserDataEPhjPvbm(yixShell* shell, unsigned char* tid,
                                                         unsigned int length, void* data,
                                                         bool inMemory, unsigned long id) {
-  if (id == WUB_USERDATA_KEY_BASE && length == WUB_TRANSFER_RECORD_SIZE && !inMemory) ++stored;
+  if (isTransferRecord(id, length) && !inMemory) ++stored;
   return __real__ZN8yixShell11setUserDataEPhjPvbm(shell, tid, length, data, inMemory, id);
+}
+
+// yixShell::setUserDataTogether(const yixShell::UserData*, unsigned long).
+extern "C" int __real__ZN8yixShell19setUserDataTogetherEPKNS_8UserDataEm(yixShell*,
+                                                                         const yixShell::UserData*,
+                                                                         size_t);
+
+extern "C" int __wrap__ZN8yixShell19setUserDataTogetherEPKNS_8UserDataEm(
+    yixShell* shell, const yixShell::UserData* records, size_t count) {
+  ++together.calls;
+  for (size_t i = 0; i < count; ++i)
+    if (isTransferRecord(records[i].id, records[i].length)) ++together.transferRecords;
+  return __real__ZN8yixShell19setUserDataTogetherEPKNS_8UserDataEm(shell, records, count);
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ftserver/tests/folder_sync_counts.h"
 #include "ftserver/tests/transfer_messages.h"
 #include "ftserver/tests/transfer_record_stores.h"
 #include "server_fixture.h"
@@ -107,6 +108,51 @@ TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
   EXPECT_EQ(contents(path("a.dat")), "first file");
   EXPECT_EQ(contents(path("b.dat")), "second file");
   EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+}
+
+// The files of a set are marked as being placed in one store, then renamed
+// together and their folder synced once after the last rename, before any
+// answer; files on their own each do both for themselves.
+TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
+  start();
+  struct Case {
+    const char* tid;
+    uint32_t flags;
+    int storesTogether;
+    int folderSyncs;
+  };
+  const Case cases[] = {{"TRANSACTION-FOLDER-SYNC-1", kTransactional, 1, 1},
+                        {"TRANSACTION-FOLDER-SYNC-2", 0, 0, 3}};
+  struct Counts {
+    TogetherStores together;
+    int syncs = 0;
+  };
+  auto counts = [&] {
+    Counts now;
+    EXPECT_TRUE(plugIn().run([&](ServerTestPlugIn&) {
+      now.together = transferRecordsStoredTogether();
+      now.syncs = folderSyncs();
+    }));
+    return now;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    const std::string prefix(c.tid + std::strlen(c.tid) - 1);
+    auto name = [&](uint16_t n) { return "f" + prefix + "_" + std::to_string(n) + ".dat"; };
+    TransferMessages set(c.tid, 3);
+    set.requestFlags = c.flags;
+    const Counts before = counts();
+    for (uint16_t n = 0; n < 3; ++n) sendFile(set, n, name(n).c_str(), "file " + std::to_string(n));
+    ASSERT_EQ(responses(set, 3).size(), 3u);
+    const Counts after = counts();
+    EXPECT_EQ(after.together.calls - before.together.calls, c.storesTogether);
+    EXPECT_EQ(after.together.transferRecords - before.together.transferRecords,
+              3 * c.storesTogether);
+    EXPECT_EQ(after.syncs - before.syncs, c.folderSyncs);
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    for (uint16_t n = 0; n < 3; ++n)
+      EXPECT_EQ(contents(path(name(n))), "file " + std::to_string(n));
+  }
 }
 
 // A file of a set that goes on is only marked to be answered with the set

@@ -117,29 +117,87 @@ int yixShell::setUserData(unsigned char tid[24], unsigned int length, void* data
   if (id <= kLastFrameworkKind || (length > 0 && !data)) return fail(kBadArgument, -1);
   YIXFWK_TRACE("setUserData", "user data ID [%lu]", id);
   sync_->error = kInProgress;
-  auto* storage = sync_->storage.get();
   yixTransaction transaction(tid);
-  const int read = storage->peek_first(sync_->hpyl, &transaction, kBoth);
-  if (read != 0) {
-    if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
-    return fail(kWorkQueueFailed, stop());
-  }
+  if (int rc = peekTransaction(transaction)) return rc;
   dropMemoryData(tid, static_cast<uint32_t>(id));
-  if (inMemory) {
-    statusEventFor(tid, 0, transaction.getDirection(), transaction.getStatus());
-    auto event = std::make_unique<yixUserDataEvent>();
-    event->type = YIX_USER_DATA;
-    event->origin = sync_->identity();
-    std::memcpy(event->tid, tid, kYixIdLength);
-    event->tag = static_cast<uint32_t>(id);
-    event->length = length;
-    event->data = new uint8_t[length > 0 ? length : 1];
-    if (length > 0) std::memcpy(event->data, data, length);
-    appendWip(std::move(event));
-    return 0;
+  if (!inMemory) {
+    const UserData record{tid, id, data, length};
+    return commitUserData(stageUserData(transaction, tid, {&record}));
   }
-  if (knowsUserData(transaction, id)) return replaceUserData(tid, length, data, id);
-  return addUserData(tid, length, data, id);
+  statusEventFor(tid, 0, transaction.getDirection(), transaction.getStatus());
+  auto event = std::make_unique<yixUserDataEvent>();
+  event->type = YIX_USER_DATA;
+  event->origin = sync_->identity();
+  std::memcpy(event->tid, tid, kYixIdLength);
+  event->tag = static_cast<uint32_t>(id);
+  event->length = length;
+  event->data = new uint8_t[length > 0 ? length : 1];
+  if (length > 0) std::memcpy(event->data, data, length);
+  appendWip(std::move(event));
+  return 0;
+}
+
+int yixShell::setUserDataTogether(const UserData* records, size_t count) {
+  if (int rc = extendedCheck()) return rc;
+  if (int rc = modeCheck()) return rc;
+  if (count > 0 && !records) return fail(kBadArgument, -1);
+  // The records by transaction, in the order each TID first appears.
+  std::vector<std::vector<const UserData*>> byTid;
+  for (size_t i = 0; i < count; ++i) {
+    const UserData& record = records[i];
+    if (!record.tid || record.id <= kLastFrameworkKind || (record.length > 0 && !record.data))
+      return fail(kBadArgument, -1);
+    auto same = std::find_if(byTid.begin(), byTid.end(), [&](const auto& group) {
+      return std::memcmp(group.front()->tid, record.tid, kYixIdLength) == 0;
+    });
+    if (same == byTid.end()) {
+      byTid.push_back({&record});
+      continue;
+    }
+    for (const UserData* earlier : *same)
+      if (earlier->id == record.id) return fail(kBadArgument, -1);
+    same->push_back(&record);
+  }
+  sync_->error = kInProgress;
+  // Every transaction is looked up before anything is staged, so that a
+  // TID the work queue does not hold leaves the unit as it was.
+  std::vector<std::unique_ptr<yixTransaction>> peeked;
+  peeked.reserve(byTid.size());
+  for (const auto& group : byTid) {
+    peeked.push_back(std::make_unique<yixTransaction>(group.front()->tid));
+    if (int rc = peekTransaction(*peeked.back())) return rc;
+  }
+  int rc = 0;
+  for (size_t i = 0; i < byTid.size() && rc == 0; ++i) {
+    unsigned char tid[kYixIdLength];
+    std::memcpy(tid, byTid[i].front()->tid, sizeof tid);
+    for (const UserData* record : byTid[i]) {
+      YIXFWK_TRACE("setUserDataTogether", "user data ID [%lu]", record->id);
+      dropMemoryData(tid, static_cast<uint32_t>(record->id));
+    }
+    rc = stageUserData(*peeked[i], tid, byTid[i]);
+  }
+  return commitUserData(rc);
+}
+
+int yixShell::peekTransaction(yixTransaction& transaction) {
+  const int read = sync_->storage->peek_first(sync_->hpyl, &transaction, kBoth);
+  if (read == 0) return 0;
+  if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
+  return fail(kWorkQueueFailed, stop());
+}
+
+int yixShell::stageUserData(const yixTransaction& peeked, unsigned char tid[24],
+                            const std::vector<const UserData*>& records) {
+  std::vector<const UserData*> added;
+  for (const UserData* record : records) {
+    if (!knowsUserData(peeked, record->id)) {
+      added.push_back(record);
+    } else if (int rc = replaceUserData(tid, *record)) {
+      return rc;
+    }
+  }
+  return added.empty() ? 0 : addUserData(tid, added);
 }
 
 bool yixShell::knowsUserData(const yixTransaction& transaction, unsigned long id) {
@@ -148,18 +206,16 @@ bool yixShell::knowsUserData(const yixTransaction& transaction, unsigned long id
   return std::find(ids, ids + count, static_cast<uint32_t>(id)) != ids + count;
 }
 
-int yixShell::replaceUserData(unsigned char tid[24], unsigned int length, void* data,
-                              unsigned long id) {
+int yixShell::replaceUserData(unsigned char tid[24], const UserData& data) {
   // The transaction already names this record: only the record changes.
   auto* storage = sync_->storage.get();
-  yixPlugInData record(tid, static_cast<uint32_t>(id));
+  yixPlugInData record(tid, static_cast<uint32_t>(data.id));
   const int rc = storage->read(true, sync_->hpyl, &record, kBoth, &sync_->sync);
-  return storeUserData(record, length, data, nullptr, rc);
+  return writeUserData(record, data, rc);
 }
 
-int yixShell::addUserData(unsigned char tid[24], unsigned int length, void* data,
-                          unsigned long id) {
-  // The transaction is taken to add the id to its list; taken, its list is
+int yixShell::addUserData(unsigned char tid[24], const std::vector<const UserData*>& records) {
+  // The transaction is taken to add the ids to its list; taken, its list is
   // the one that counts, and it goes back in either way.
   auto* storage = sync_->storage.get();
   yixTransaction transaction(tid);
@@ -172,28 +228,34 @@ int yixShell::addUserData(unsigned char tid[24], unsigned int length, void* data
   const uint32_t* ids = nullptr;
   const uint32_t count = transaction.getUserData(&ids);
   std::vector<uint32_t> known(ids, ids + count);
-  const bool isNew = !knowsUserData(transaction, id);
-  yixPlugInData record(tid, static_cast<uint32_t>(id));
-  int rc = 0;
-  if (!isNew) rc = storage->read(true, sync_->hpyl, &record, kBoth, &sync_->sync);
-  if (rc == 0 && isNew) {
-    known.push_back(static_cast<uint32_t>(id));
-    rc = transaction.setUserData(static_cast<uint32_t>(known.size()), known.data());
+  for (const UserData* data : records) {
+    const bool isNew = !knowsUserData(transaction, data->id);
+    yixPlugInData record(tid, static_cast<uint32_t>(data->id));
+    const int rc = isNew ? 0 : storage->read(true, sync_->hpyl, &record, kBoth, &sync_->sync);
+    if (int written = writeUserData(record, *data, rc)) return written;
+    if (isNew) known.push_back(static_cast<uint32_t>(data->id));
   }
-  return storeUserData(record, length, data, &transaction, rc);
+  int rc = transaction.setUserData(static_cast<uint32_t>(known.size()), known.data());
+  if (rc == 0) rc = storage->write(sync_->hpyl, &transaction, &sync_->sync);
+  if (rc != 0) sync_->error = kWorkQueueFailed;
+  return rc;
 }
 
-int yixShell::storeUserData(yixPlugInData& record, unsigned int length, void* data,
-                            yixTransaction* transaction, int rc) {
+int yixShell::writeUserData(yixPlugInData& record, const UserData& data, int rc) {
   auto* storage = sync_->storage.get();
-  if (rc == 0) rc = record.setUserData(length, data);
+  if (rc == 0) rc = record.setUserData(data.length, data.data);
   if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync);
-  if (rc == 0 && transaction) rc = storage->write(sync_->hpyl, transaction, &sync_->sync);
-  if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
-  if (rc != 0) {
-    storage->rollback(sync_->hpyl, &sync_->sync);
-    sync_->error = kWorkQueueFailed;
+  if (rc != 0) sync_->error = kWorkQueueFailed;
+  return rc;
+}
+
+int yixShell::commitUserData(int rc) {
+  auto* storage = sync_->storage.get();
+  if (rc == 0) {
+    rc = storage->commit(sync_->hpyl, &sync_->sync);
+    if (rc != 0) sync_->error = kWorkQueueFailed;
   }
+  if (rc != 0) storage->rollback(sync_->hpyl, &sync_->sync);
   return rc;
 }
 

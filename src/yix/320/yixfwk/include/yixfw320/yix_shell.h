@@ -3,8 +3,10 @@
 // says why), -2 YIX_SUSPEND (call suspend), -3 YIX_ABORT (end the work).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "yixfw320/yix_recoverable.h"
 #include "yixfw320_export.h"
@@ -55,6 +57,18 @@ class YIXFW320_EXPORT yixShell {
   int setUserData(unsigned char tid[24], unsigned int length, void* data, unsigned long id) {
     return setUserData(tid, length, data, false, id);
   }
+  // One record of user data for setUserDataTogether; tid is 24 bytes.
+  struct UserData {
+    const unsigned char* tid;
+    unsigned long id;
+    const void* data;
+    unsigned int length;
+  };
+  // The records, of one transaction or several, stored in the work queue
+  // in one unit of work: all or none. Results as setUserData's (-1 with
+  // 0x8000005f for a TID the work queue does not hold); a TID and id named
+  // twice are refused (0x80000059) before anything is stored.
+  int setUserDataTogether(const UserData* records, size_t count);
   // Copies the data when *length is room enough; *length becomes its size.
   int getUserData(unsigned char tid[24], unsigned int* length, void* buffer, unsigned long id);
   // The plug-in's work on the transaction is done.
@@ -114,14 +128,22 @@ class YIXFW320_EXPORT yixShell {
   int storeCreated();
   void dropMemoryData(const unsigned char* tid, uint32_t id);
   static bool knowsUserData(const yixTransaction& transaction, unsigned long id);
+  // The stored transaction of the TID, browsed; 0, -1 with 0x8000005f when
+  // it is not stored, or -3 after a stop.
+  int peekTransaction(yixTransaction& transaction);
+  // Writes the transaction's records into the unit of work, not yet
+  // committed: over the stored ones whose ids peeked lists, the others as
+  // new ones, their ids added to the transaction in one write.
+  int stageUserData(const yixTransaction& peeked, unsigned char tid[24],
+                    const std::vector<const UserData*>& records);
   // The stored record of a known id, updated under its own key.
-  int replaceUserData(unsigned char tid[24], unsigned int length, void* data, unsigned long id);
-  // A record whose id the transaction does not list yet; the id is added.
-  int addUserData(unsigned char tid[24], unsigned int length, void* data, unsigned long id);
-  // Writes the record (and the transaction when given) and commits; rc is
-  // the outcome so far, and anything but 0 rolls the unit back.
-  int storeUserData(yixPlugInData& record, unsigned int length, void* data,
-                    yixTransaction* transaction, int rc);
+  int replaceUserData(unsigned char tid[24], const UserData& data);
+  // Records whose ids the transaction did not list when peeked.
+  int addUserData(unsigned char tid[24], const std::vector<const UserData*>& records);
+  // Writes the record into the unit; rc is the outcome so far.
+  int writeUserData(yixPlugInData& record, const UserData& data, int rc);
+  // Commits what was staged when rc is 0; anything else rolls it back.
+  int commitUserData(int rc);
   // Writes the transaction's user data kept in memory and adds its ids.
   int persistMemoryData(yixTransaction& stored);
   bool holdsMemoryData(const unsigned char* tid);

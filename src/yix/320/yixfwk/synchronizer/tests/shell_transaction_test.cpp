@@ -668,6 +668,61 @@ TEST_P(OutboundCommits, TransactionsCreatedTogetherAreStoredInOneCommitBeforeOth
   EXPECT_EQ(notes(), expected);
 }
 
+// Records of several transactions stored together take one commit, known
+// ids replaced and new ones joining their transactions, several of one
+// transaction too; a TID and id named twice, or a TID the work queue does
+// not hold, store none of them.
+TEST_P(OutboundCommits, UserDataOfSeveralTransactionsIsStoredInOneCommit) {
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tids[3][24] = {};
+    for (auto& tid : tids) shell.createTID(tid, false);
+    char old[] = "old";
+    note("setUserData " + std::to_string(shell.setUserData(tids[0], 3, old, false, 27)));
+    auto together = [&](std::vector<yixShell::UserData> records) {
+      const StorageCalls before = storageCalls();
+      const int stored = shell.setUserDataTogether(records.data(), records.size());
+      const StorageCalls after = storageCalls();
+      note("together " + std::to_string(stored) + " " +
+           (stored == 0 ? std::string("commits ") + std::to_string(after.commits - before.commits)
+                        : hex(shell.getStatus())));
+    };
+    unsigned char unknown[24];
+    std::memset(unknown, 'U', sizeof unknown);
+    together({{tids[0], 28, "no", 2}, {tids[1], 27, "no", 2}, {tids[0], 28, "no", 2}});
+    together({{tids[1], 27, "no", 2}, {unknown, 27, "no", 2}});
+    together({{tids[0], 27, "one", 3},
+              {tids[1], 27, "two", 3},
+              {tids[0], 28, "new", 3},
+              {tids[2], 28, "three", 5},
+              {tids[2], 29, "more", 4}});
+    for (int n = 0; n < 3; ++n) {
+      for (unsigned long id : {27ul, 28ul, 29ul}) {
+        char buffer[8] = {};
+        unsigned int length = sizeof buffer;
+        if (shell.getUserData(tids[n], &length, buffer, id) == 0)
+          note(std::to_string(n) + " " + std::to_string(id) + " " + std::string(buffer, length));
+      }
+    }
+    for (auto& tid : tids) shell.complete(tid);
+    note("done");
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 10; }))
+      << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"setUserData 0",
+                                             "together -1 " + hex(0x80000059),
+                                             "together -1 " + hex(0x8000005f),
+                                             "together 0 commits 1",
+                                             "0 27 one",
+                                             "0 28 new",
+                                             "1 27 two",
+                                             "2 28 three",
+                                             "2 29 more",
+                                             "done"};
+  EXPECT_EQ(notes(), expected);
+}
+
 // A plug-in that ends right after a create leaves the transaction stored,
 // as a create stored at once would.
 TEST_F(ShellExceptionTest, ATransactionCreatedLastIsStoredWhenThePlugInEnds) {
