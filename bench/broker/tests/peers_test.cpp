@@ -1,6 +1,5 @@
 // The benchmarks' plain rabbitmq-c peers against the run's throw-away broker.
 #include <amqp.h>
-#include <amqp_tcp_socket.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "rabbitmq_test/broker_server.h"
+#include "rabbitmq_test/plain_connection.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/shell_command.h"
 
@@ -18,15 +18,7 @@ namespace {
 // Leaves a request in the peers' request queue, as a run whose client or
 // server failed does: its reply queue is long gone.
 void leaveARequest(const rabbitmq_test::BrokerSettings& broker) {
-  amqp_connection_state_t connection = amqp_new_connection();
-  amqp_socket_t* socket = amqp_tcp_socket_new(connection);
-  ASSERT_NE(socket, nullptr);
-  ASSERT_EQ(amqp_socket_open(socket, broker.host.c_str(), broker.port), AMQP_STATUS_OK);
-  ASSERT_EQ(amqp_login(connection, broker.vhost.c_str(), 0, 131072, 0, AMQP_SASL_METHOD_PLAIN,
-                       broker.user.c_str(), broker.password.c_str())
-                .reply_type,
-            AMQP_RESPONSE_NORMAL);
-  amqp_channel_open(connection, 1);
+  amqp_connection_state_t connection = rabbitmq_test::openPlainConnection(broker);
   amqp_queue_declare(connection, 1, amqp_cstring_bytes("bench.requests"), 0, 1, 0, 0,
                      amqp_empty_table);
   ASSERT_EQ(amqp_get_rpc_reply(connection).reply_type, AMQP_RESPONSE_NORMAL);

@@ -1,7 +1,6 @@
 // The exit's slots against a real broker: units of work, backout counts,
 // selection, refusals, deletion, the login.
 #include <amqp.h>
-#include <amqp_tcp_socket.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "rabbitmq_test/broker_server.h"
+#include "rabbitmq_test/plain_connection.h"
 #include "session_registry.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -486,15 +486,8 @@ amqp_bytes_t bytesOf(const std::string& text) {
 // delivery mode and the priority always. Done once the connection closes.
 void publishInOlderForm(const std::string& queue, const PYLXGETREC& got, int32_t expiryAsPut,
                         const std::string& body) {
-  const rabbitmq_test::BrokerSettings& broker = rabbitmq_test::BrokerServer::shared();
-  amqp_connection_state_t connection = amqp_new_connection();
-  amqp_socket_t* socket = amqp_tcp_socket_new(connection);
-  ASSERT_EQ(amqp_socket_open(socket, broker.host.c_str(), broker.port), AMQP_STATUS_OK);
-  ASSERT_EQ(amqp_login(connection, broker.vhost.c_str(), 0, 131072, 0, AMQP_SASL_METHOD_PLAIN,
-                       broker.user.c_str(), broker.password.c_str())
-                .reply_type,
-            AMQP_RESPONSE_NORMAL);
-  amqp_channel_open(connection, 1);
+  amqp_connection_state_t connection =
+      rabbitmq_test::openPlainConnection(rabbitmq_test::BrokerServer::shared());
   const std::string msgId = hexOf(got.MsgId, PYLXPORT_ID);
   const std::string correlId = hexOf(got.CorrelId, PYLXPORT_ID);
   const std::string type = std::to_string(got.MsgType);
