@@ -1,9 +1,12 @@
 #include "filetransfer_connectors.h"
 
+#include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
@@ -157,6 +160,7 @@ FileTransferConnectors::FileTransferConnectors(bool overBroker) {
       }
     }
   }
+  for (pid_t pid : pids_) startResident_.push_back(residentBytes(std::to_string(pid)));
 }
 
 FileTransferConnectors::~FileTransferConnectors() {
@@ -168,6 +172,30 @@ FileTransferConnectors::~FileTransferConnectors() {
     waitpid(pid, nullptr, 0);
   }
   std::filesystem::remove_all(folder_);
+}
+
+ResidentWatch::ResidentWatch(const FileTransferConnectors& connectors)
+    : connectors_(connectors), peak_(connectors.pids().size(), 0) {}
+
+int ResidentWatch::run(const std::string& command) {
+  const auto& pids = connectors_.pids();
+  for (pid_t pid : pids) resetPeakResident(std::to_string(pid));
+  const int status = connectors_.runWith(command);
+  for (size_t i = 0; i < pids.size(); ++i)
+    peak_[i] = std::max(peak_[i], peakResidentBytes(std::to_string(pids[i])));
+  return status;
+}
+
+void ResidentWatch::addCounters(benchmark::State& state) const {
+  constexpr double kMB = 1024.0 * 1024.0;
+  const auto& pids = connectors_.pids();
+  const char* sides[] = {"recv", "send"};
+  for (size_t i = 0; i < pids.size() && i < 2; ++i) {
+    const std::string side = sides[i];
+    state.counters[side + "_start_MB"] = connectors_.startResident()[i] / kMB;
+    state.counters[side + "_hwm_MB"] = peak_[i] / kMB;
+    state.counters[side + "_after_MB"] = residentBytes(std::to_string(pids[i])) / kMB;
+  }
 }
 
 }  // namespace bench
