@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "run_env.h"
 
@@ -174,6 +176,24 @@ FileTransferConnectors::~FileTransferConnectors() {
   std::filesystem::remove_all(folder_);
 }
 
+namespace {
+
+// A connector still ends its request's transactions after the requester has
+// its results: its resident size once that stops changing (two samples half
+// a second apart within a megabyte), at most ten seconds on.
+double settledResident(const std::string& process) {
+  double last = residentBytes(process);
+  for (int step = 0; step < 20; ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double now = residentBytes(process);
+    if (std::abs(now - last) < 1024.0 * 1024.0) return now;
+    last = now;
+  }
+  return last;
+}
+
+}  // namespace
+
 ResidentWatch::ResidentWatch(const FileTransferConnectors& connectors)
     : connectors_(connectors), peak_(connectors.pids().size(), 0) {}
 
@@ -194,7 +214,7 @@ void ResidentWatch::addCounters(benchmark::State& state) const {
     const std::string side = sides[i];
     state.counters[side + "_start_MB"] = connectors_.startResident()[i] / kMB;
     state.counters[side + "_hwm_MB"] = peak_[i] / kMB;
-    state.counters[side + "_after_MB"] = residentBytes(std::to_string(pids[i])) / kMB;
+    state.counters[side + "_after_MB"] = settledResident(std::to_string(pids[i])) / kMB;
   }
 }
 

@@ -59,7 +59,7 @@ class FileTransferConnectors {
 // The connectors' peak resident memory over the runs of one row, each run
 // measured from a fresh peak, and the row's memory counters: for each side
 // (recv_, send_) its resident memory at the pair's start, that peak and what
-// it holds after.
+// it holds once it has settled after the last run.
 class ResidentWatch {
  public:
   explicit ResidentWatch(const FileTransferConnectors& connectors);
