@@ -1,15 +1,20 @@
 #include "filetransfer_connectors.h"
 
+#include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "run_env.h"
 
@@ -157,6 +162,7 @@ FileTransferConnectors::FileTransferConnectors(bool overBroker) {
       }
     }
   }
+  for (pid_t pid : pids_) startResident_.push_back(residentBytes(std::to_string(pid)));
 }
 
 FileTransferConnectors::~FileTransferConnectors() {
@@ -168,6 +174,48 @@ FileTransferConnectors::~FileTransferConnectors() {
     waitpid(pid, nullptr, 0);
   }
   std::filesystem::remove_all(folder_);
+}
+
+namespace {
+
+// A connector still ends its request's transactions after the requester has
+// its results: its resident size once that stops changing (two samples half
+// a second apart within a megabyte), at most ten seconds on.
+double settledResident(const std::string& process) {
+  double last = residentBytes(process);
+  for (int step = 0; step < 20; ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double now = residentBytes(process);
+    if (std::abs(now - last) < 1024.0 * 1024.0) return now;
+    last = now;
+  }
+  return last;
+}
+
+}  // namespace
+
+ResidentWatch::ResidentWatch(const FileTransferConnectors& connectors)
+    : connectors_(connectors), peak_(connectors.pids().size(), 0) {}
+
+int ResidentWatch::run(const std::string& command) {
+  const auto& pids = connectors_.pids();
+  for (pid_t pid : pids) resetPeakResident(std::to_string(pid));
+  const int status = connectors_.runWith(command);
+  for (size_t i = 0; i < pids.size(); ++i)
+    peak_[i] = std::max(peak_[i], peakResidentBytes(std::to_string(pids[i])));
+  return status;
+}
+
+void ResidentWatch::addCounters(benchmark::State& state) const {
+  constexpr double kMB = 1024.0 * 1024.0;
+  const auto& pids = connectors_.pids();
+  const char* sides[] = {"recv", "send"};
+  for (size_t i = 0; i < pids.size() && i < 2; ++i) {
+    const std::string side = sides[i];
+    state.counters[side + "_start_MB"] = connectors_.startResident()[i] / kMB;
+    state.counters[side + "_hwm_MB"] = peak_[i] / kMB;
+    state.counters[side + "_after_MB"] = settledResident(std::to_string(pids[i])) / kMB;
+  }
 }
 
 }  // namespace bench

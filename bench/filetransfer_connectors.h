@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 namespace bench {
 
 // The exit status of a shell command, or -1 when it did not exit.
@@ -32,6 +36,9 @@ class FileTransferConnectors {
   const std::vector<pid_t>& pids() const { return pids_; }
   // The CPU time both connector processes have used so far, in seconds.
   double cpuSeconds() const;
+  // Each connector's resident memory once it had started, in bytes, in the
+  // order of pids().
+  const std::vector<double>& startResident() const { return startResident_; }
   // Runs a shell command with this pair's settings in its environment
   // (never on its command line: they hold the broker's password); its exit
   // status, -1 when it did not exit.
@@ -45,7 +52,24 @@ class FileTransferConnectors {
   std::string folder_;
   std::vector<std::string> settings_;
   std::vector<pid_t> pids_;
+  std::vector<double> startResident_;
   bool running_ = false;
+};
+
+// The connectors' peak resident memory over the runs of one row, each run
+// measured from a fresh peak, and the row's memory counters: for each side
+// (recv_, send_) its resident memory at the pair's start, that peak and what
+// it holds once it has settled after the last run.
+class ResidentWatch {
+ public:
+  explicit ResidentWatch(const FileTransferConnectors& connectors);
+  // Runs the command as runWith does, the peak taken around it.
+  int run(const std::string& command);
+  void addCounters(benchmark::State& state) const;
+
+ private:
+  const FileTransferConnectors& connectors_;
+  std::vector<double> peak_;
 };
 
 }  // namespace bench

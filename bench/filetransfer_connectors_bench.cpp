@@ -89,7 +89,8 @@ int receivedCount(const Connectors& connectors, int count) {
 
 // One wubxfer request for the whole set; the counters are the wall time and
 // the connectors' CPU time per file, which stay flat when the cost grows
-// linearly with the count (the CPU time also on a loaded machine).
+// linearly with the count (the CPU time also on a loaded machine), and each
+// connector's resident memory.
 void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
   Connectors& connectors = pair();
   if (!connectors.running()) {
@@ -103,13 +104,14 @@ void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
                               std::to_string(300 + count / 10) + " >/dev/null 2>&1";
   double seconds = 0;
   double cpu = 0;
+  bench::ResidentWatch memory(connectors);
   for (auto _ : state) {
     state.PauseTiming();
     removeReceived(connectors, count);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double cpuBefore = connectors.cpuSeconds();
-    if (connectors.runWith(command) != 0) {
+    if (memory.run(command) != 0) {
       state.SkipWithError("wubxfer did not end with ReturnCode 0");
       return;
     }
@@ -120,6 +122,7 @@ void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
   const double files = static_cast<double>(state.iterations()) * count;
   state.counters["ms_per_file"] = seconds * 1000.0 / files;
   state.counters["cpu_ms_per_file"] = cpu * 1000.0 / files;
+  memory.addCounters(state);
 }
 
 PYLMSG_3 message() {

@@ -27,7 +27,6 @@ using bench::runCommand;
 
 constexpr size_t kFileBytes = 200u * 1000 * 1000;
 constexpr const char* kFileName = "big200.bin";
-constexpr double kMB = 1024.0 * 1024.0;
 
 // The 200-MB file of random bytes in the connectors' send/, made once.
 const std::string& sourceFile() {
@@ -98,26 +97,11 @@ void betweenConnectors(benchmark::State& state) {
   sourceFile();
   const std::string command = connectors.bin("wubxfer") + " -f " + kFileName +
                               " -s FTSendService -r FTReceiveService -z -w 600 >/dev/null 2>&1";
-  const auto& pids = connectors.pids();
-  std::vector<double> start, peak(pids.size(), 0);
-  for (pid_t pid : pids) start.push_back(bench::residentBytes(std::to_string(pid)));
+  bench::ResidentWatch memory(connectors);
   timeCopies(
       state, connectors.folder() + "/receive/" + kFileName,
-      [&] {
-        for (pid_t pid : pids) bench::resetPeakResident(std::to_string(pid));
-        const bool ok = connectors.runWith(command) == 0;
-        for (size_t i = 0; i < pids.size(); ++i)
-          peak[i] = std::max(peak[i], bench::peakResidentBytes(std::to_string(pids[i])));
-        return ok;
-      },
-      [&] { return connectors.cpuSeconds(); });
-  const char* sides[] = {"recv", "send"};
-  for (size_t i = 0; i < pids.size() && i < 2; ++i) {
-    const std::string side = sides[i];
-    state.counters[side + "_start_MB"] = start[i] / kMB;
-    state.counters[side + "_hwm_MB"] = peak[i] / kMB;
-    state.counters[side + "_after_MB"] = bench::residentBytes(std::to_string(pids[i])) / kMB;
-  }
+      [&] { return memory.run(command) == 0; }, [&] { return connectors.cpuSeconds(); });
+  memory.addCounters(state);
 }
 
 // The daemon of the 200-MB row, writing below the connectors' folder;

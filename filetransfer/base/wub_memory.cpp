@@ -1,5 +1,7 @@
 #include "wub_memory.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -17,6 +19,8 @@ void WUBFree(void* block) {
   if (RAS1_Level(&trace) & 0x10) RAS1_Printf(&trace, __LINE__, "Freeing %p", block);
   std::free(block);
 }
+
+void WUBReleaseFreeMemory() { malloc_trim(0); }
 
 char* WUBStrdup(const char* text, const void* owner, const char* source, int line) {
   if (text == nullptr) return nullptr;

@@ -17,6 +17,11 @@ void* WUBClearStorage(void* block, size_t length);
 // characters up to its NUL, the rest of the field zero.
 void WUBCopyText(char* field, size_t width, const char* text);
 
+// Gives the pages of freed blocks back to the system, in every thread's
+// arena: a large transfer's records are freed when it ends, but the C
+// library keeps the space of a thread's arena that is not at its top.
+void WUBReleaseFreeMemory();
+
 // Base of the objects whose storage comes cleared.
 class WUB_Memory {
  public:

@@ -11,6 +11,7 @@
 #include "wub_global_parameters.h"
 #include "wub_ldap_parameters.h"
 #include "wub_log.h"
+#include "wub_memory.h"
 #include "wub_nls.h"
 #include "wub_parameters.h"
 #include "wub_plugin_base.h"
@@ -226,10 +227,13 @@ void WUB_FTClient::storeMessageID(const char* messageID) {
 
 void WUB_FTClient::deleteClient(WUB_FTClient* client) {
   if (client == nullptr) return;
-  WUB_FTClientRegistry& registry = WUB_FTClientRegistry::instance();
-  std::lock_guard<std::recursive_mutex> hold(registry.mutex);
-  registry.unlink(client);
-  delete client;
+  {
+    WUB_FTClientRegistry& registry = WUB_FTClientRegistry::instance();
+    std::lock_guard<std::recursive_mutex> hold(registry.mutex);
+    registry.unlink(client);
+    delete client;
+  }
+  WUBReleaseFreeMemory();
 }
 
 WUB_Status WUB_FTClient::deleteExpiredRequests(WUB_PluginBase* owner) {

@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -39,6 +43,44 @@ TEST(WubMemory, BlocksComeCleared) {
   auto* object = new Object;
   for (int v : object->values) EXPECT_EQ(v, 0);
   delete object;
+}
+
+// The process's resident anonymous memory, in bytes.
+long residentAnonymousBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8)) * 1024;
+  return -1;
+}
+
+// A thread's many small blocks, most of them freed and the rest spread
+// over its arena, as a transfer of many files leaves them: what is freed
+// goes back to the system only when asked for.
+TEST(WubMemory, FreedBlocksOfAThreadGoBack) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps its own pools";
+#endif
+  constexpr size_t kBlock = 4000;
+  constexpr size_t kBlocks = 12000;  // some 48 MB
+  std::vector<void*> kept;
+  std::thread([&] {
+    std::vector<void*> blocks(kBlocks);
+    for (void*& block : blocks) {
+      block = std::malloc(kBlock);
+      std::memset(block, 1, kBlock);
+    }
+    for (size_t i = 0; i < kBlocks; ++i)
+      if (i % 16 == 0)
+        kept.push_back(blocks[i]);
+      else
+        std::free(blocks[i]);
+  }).join();
+  const long before = residentAnonymousBytes();
+  WUBReleaseFreeMemory();
+  const long after = residentAnonymousBytes();
+  for (void* block : kept) std::free(block);
+  ASSERT_GT(before, 0);
+  EXPECT_GT(before - after, 24L << 20) << "resident " << before << " then " << after;
 }
 
 }  // namespace

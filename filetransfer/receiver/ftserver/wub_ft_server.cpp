@@ -3,6 +3,8 @@
 #include "wub_ft_server.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "saq/res1.h"
 #include "wub_compression.h"
@@ -252,27 +254,25 @@ WUB_Status WUB_VelaFTServer::createDatagramStorageTID() {
 WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type) {
   RAS1_DEFINE_FUNCTION(trace);
   const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
-  const int32_t status = response_.status;
-  const uint32_t restartPosition = response_.restartPosition;
-  const uint32_t restartDatagram = response_.restartDatagram;
-  response_ = WUB_ReceiveResponse{};
-  response_.status = status;
-  response_.restartPosition = restartPosition;
-  response_.restartDatagram = restartDatagram;
-  response_.header.version = WUB_MSG_VERSION;
-  response_.header.msgType = type;
-  response_.header.drep = WUB_LocalDrep;
-  std::memcpy(response_.header.requestTID, transfer_.clientTID, 24);
-  response_.header.requestTimestamp = transfer_.requestTimestamp;
-  response_.fileSpecHandle = fd.fileSpecHandle;
+  auto response = std::make_unique<WUB_ReceiveResponse>();
+  response->status = response_.status;
+  response->restartPosition = response_.restartPosition;
+  response->restartDatagram = response_.restartDatagram;
+  response->header.version = WUB_MSG_VERSION;
+  response->header.msgType = type;
+  response->header.drep = WUB_LocalDrep;
+  std::memcpy(response->header.requestTID, transfer_.clientTID, 24);
+  response->header.requestTimestamp = transfer_.requestTimestamp;
+  response->fileSpecHandle = fd.fileSpecHandle;
   const WUB_LDAPParameters* parms = parameters();
-  copyText(response_.targetBE, parms != nullptr ? parms->text("BusinessServiceName") : nullptr);
-  response_.flags |= WUB_RESPONSE_ERROR_INFO;
-  if (status != WUB_Success) {
-    copyText(response_.errorValue, getLastErrorValue());
-    copyText(response_.errorInfo, getLastErrorInfo());
+  copyText(response->targetBE, parms != nullptr ? parms->text("BusinessServiceName") : nullptr);
+  response->flags |= WUB_RESPONSE_ERROR_INFO;
+  if (response_.status != WUB_Success) {
+    copyText(response->errorValue, getLastErrorValue());
+    copyText(response->errorInfo, getLastErrorInfo());
   }
-  WUB_Status result = translateOutputReceiveResponseMsg(&response_, responseMessage_);
+  std::vector<uint8_t> message(WUB_RECEIVE_RESPONSE_SIZE);
+  WUB_Status result = translateOutputReceiveResponseMsg(response.get(), message.data());
   if (result != WUB_Success) return WUB_TraceExit(&trace, __LINE__, result);
   const char* label = "Unknown";
   if (type == WUB_MSG_COMPLETION_RESPONSE) {
@@ -286,9 +286,9 @@ WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type) {
   }
   consoleMessage("Sending %s Response to \"%s\" for \"%s\"\n", label, fd.sourceBE,
                  fd.sourceFilename);
-  traceResponse(response_);
+  traceResponse(*response);
   result = plugin_->sendResponse(yixPlugInResponse, transfer_.requestTID, WUB_SEND_COMMIT,
-                                 responseMessage_, WUB_RECEIVE_RESPONSE_SIZE);
+                                 message.data(), WUB_RECEIVE_RESPONSE_SIZE);
   return WUB_TraceExit(&trace, __LINE__, result);
 }
 

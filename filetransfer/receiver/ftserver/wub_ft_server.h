@@ -200,8 +200,14 @@ class WUB_VelaFTServer : public WUB_Translate {
   std::unique_ptr<WUB_Path> path_;
   WUB_ServerTransaction* owner_;
   WUB_PluginBase* plugin_;
-  WUB_ReceiveResponse response_{};
-  uint8_t responseMessage_[WUB_RECEIVE_RESPONSE_SIZE] = {};
+  // What a response carries of this file's state. The whole response and
+  // its wire form exist only while one is sent: a transactional set keeps
+  // every receiver until it ends, so what each one holds counts many times.
+  struct ResponseState {
+    int32_t status = 0;
+    uint32_t restartPosition = 0;
+    uint32_t restartDatagram = 0;
+  } response_;
   yixTransaction* requestTransaction_ = nullptr;
   uint32_t alias_ = 0;
   WUB_ExpansionBuffer expansion_;
@@ -223,7 +229,6 @@ class WUB_VelaFTServer : public WUB_Translate {
   uint32_t messageBufferLength_ = 0;
   uint32_t ioBufferLength_ = 0;
   WUB_DynamicAllocation dynamicAllocation_;
-  char memberName_[WUB_QUALIFIED_NAME_SIZE] = {};
   const WUB_OS390AllocParms* allocDefaults_ = nullptr;
   uint32_t checkpointCounter_ = 0;
 

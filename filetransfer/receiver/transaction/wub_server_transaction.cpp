@@ -10,6 +10,7 @@
 #include "wub_folder_syncs.h"
 #include "wub_ft_server.h"
 #include "wub_ldap_parameters.h"
+#include "wub_memory.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
 #include "wub_trace.h"
@@ -500,6 +501,7 @@ bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {
   t->sendNotification();
   t->deleteServers();
   delete t;
+  WUBReleaseFreeMemory();
   return true;
 }
 
