@@ -121,12 +121,17 @@ class ReceiverFlow : public ReceiverTest {
     sendRequest(stop->t.request(0, stop->fd));
     sendDatagrams(stop->t, stop->fd, stop->f, {1, 2, 3, 4, 5, 6});
     ASSERT_TRUE(received(stop->t, 6));
-    stop->stored = storedRecord(stop->t);
+    // Counted is not yet checkpointed: a datagram that came ahead of its
+    // turn is counted when it is kept and stored when it is written.
+    ASSERT_TRUE(pollUntil([&] {
+      stop->stored = storedRecord(stop->t);
+      return WUB_DecodeTransferRecord(stop->stored.data(), stop->stored.size(), &stop->record) ==
+                 WUB_Success &&
+             stop->record.lastCompletedMsgNumber >= 6u;
+    }));
     ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
       stop->temporary = p.receiver(key(stop->t))->temporaryFilename();
     }));
-    ASSERT_EQ(WUB_Success,
-              WUB_DecodeTransferRecord(stop->stored.data(), stop->stored.size(), &stop->record));
     ASSERT_EQ(stop->record.lastCompletedMsgNumber, 6u);
     ASSERT_EQ(stop->record.eofPosition, 300u);
     ASSERT_FALSE(stop->temporary.empty());
