@@ -213,30 +213,11 @@ WUB_Status WUB_Recovery::deleteRestartTID(const uint8_t* tid) {
 WUB_Status WUB_Recovery::checkpointRecoveryRecord(const uint8_t* tid, uint32_t key,
                                                   WUB_RecoveryHeader* record) {
   if (!recordsKept()) return WUB_Success;
-  const WUB_Status status = sealRecord(record);
-  if (status != WUB_Success) return status;
-  return store(tid, key, record, static_cast<uint32_t>(record->recordLength));
-}
-
-WUB_Status WUB_Recovery::sealRecord(WUB_RecoveryHeader* record) {
   if (record->recordLength < static_cast<int32_t>(sizeof *record))
     return setError(WUB_InvalidMsgFormat, __FILE__, "checkpointRecoveryRecord", __LINE__,
                     record->recordLength);
   record->version = WUB_RECOVERY_VERSION;
-  return WUB_Success;
-}
-
-WUB_Status WUB_Recovery::checkpointRecoveryRecords(
-    const std::vector<std::pair<const uint8_t*, WUB_RecoveryHeader*>>& records) {
-  if (!recordsKept() || records.empty()) return WUB_Success;
-  std::vector<WUB_PluginBase::TransactionData> stored;
-  stored.reserve(records.size());
-  for (const auto& [tid, record] : records) {
-    const WUB_Status status = sealRecord(record);
-    if (status != WUB_Success) return status;
-    stored.push_back({tid, 0, record, static_cast<uint32_t>(record->recordLength)});
-  }
-  return plugin_->setTransactionDataTogether(stored);
+  return store(tid, key, record, static_cast<uint32_t>(record->recordLength));
 }
 
 WUB_Status WUB_Recovery::attachRestartTIDs(WUB_FileList& list,
@@ -297,6 +278,11 @@ WUB_Status WUB_Recovery::store(const uint8_t* tid, uint32_t key, const void* dat
 
 void WUB_Recovery::beginTogether() {
   together_ = true;
+  kept_.clear();
+}
+
+void WUB_Recovery::dropTogether() {
+  together_ = false;
   kept_.clear();
 }
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "wub_base.h"
@@ -134,9 +133,6 @@ class WUB_Recovery : public WUB_Base {
   // Stores record (its type and length filled by the caller) under the
   // TID and key when the connector keeps recovery records.
   WUB_Status checkpointRecoveryRecord(const uint8_t* tid, uint32_t key, WUB_RecoveryHeader* record);
-  // The records of several transactions (key 0 each) in one unit of work.
-  WUB_Status checkpointRecoveryRecords(
-      const std::vector<std::pair<const uint8_t*, WUB_RecoveryHeader*>>& records);
   // The checkpoints made from beginTogether to storeTogether are kept and
   // then stored in one unit of work, all or none, instead of one by one; a
   // record checkpointed twice meanwhile is stored as it was last. Many
@@ -144,6 +140,8 @@ class WUB_Recovery : public WUB_Base {
   // that no unit holds a large list in memory until its commit.
   void beginTogether();
   WUB_Status storeTogether();
+  // Ends the keeping without storing what was kept since the last unit.
+  void dropTogether();
   // The first checkpoint of a list writes its record whole; later ones
   // write the entry records of the files that changed since (the list
   // tells which). A null list stores an empty list.
@@ -159,8 +157,6 @@ class WUB_Recovery : public WUB_Base {
 
  private:
   bool recordsKept() const;
-  // Checks a record's length and marks it with the recovery version.
-  WUB_Status sealRecord(WUB_RecoveryHeader* record);
   WUB_Status dispatchRecord(const XactDescTag& entry, const uint8_t* record, uint32_t length,
                             bool transactional);
   // Elements that get a new TID go into renewed.

@@ -427,16 +427,6 @@ WUB_Status WUB_ServerTransaction::commitSetEndingWith(WUB_VelaFTServer* server,
   return commitOutputFiles(server, failed);
 }
 
-namespace {
-
-constexpr size_t kPlacingMarksPerUnit = 64;
-
-struct alignas(WUB_RecoveryHeader) PlacingRecord {
-  uint8_t bytes[WUB_TRANSFER_RECORD_SIZE];
-};
-
-}  // namespace
-
 WUB_Status WUB_ServerTransaction::commitOutputFiles(WUB_VelaFTServer* last, const char** failed) {
   *failed = nullptr;
   std::vector<WUB_VelaFTServer*> set;
@@ -461,27 +451,25 @@ WUB_Status WUB_ServerTransaction::commitOutputFiles(WUB_VelaFTServer* last, cons
 WUB_Status WUB_ServerTransaction::storePlacingMarks(const std::vector<WUB_VelaFTServer*>& set,
                                                     const char** failed) {
   WUB_Recovery* recovery = plugin_ != nullptr ? plugin_->recovery() : nullptr;
-  // In units of a bounded size, so that a set of many files holds no more
-  // than one unit's records in memory until its commit.
-  std::vector<PlacingRecord> records(std::min(set.size(), kPlacingMarksPerUnit));
-  for (size_t first = 0; first < set.size(); first += kPlacingMarksPerUnit) {
-    std::vector<std::pair<const uint8_t*, WUB_RecoveryHeader*>> due;
-    const size_t end = std::min(set.size(), first + kPlacingMarksPerUnit);
-    for (size_t i = first; i < end; ++i) {
-      bool marked = false;
-      PlacingRecord& record = records[i - first];
-      const WUB_Status status = set[i]->readyToPlace(record.bytes, &marked);
-      if (status != WUB_Success) {
-        *failed = set[i]->qualifiedFilename();
-        return status;
-      }
-      if (marked)
-        due.emplace_back(set[i]->requestTID(), reinterpret_cast<WUB_RecoveryHeader*>(record.bytes));
+  // Kept and stored together, in units of a bounded size, so that a set of
+  // many files holds no more than one unit's records in memory.
+  if (recovery != nullptr) recovery->beginTogether();
+  for (WUB_VelaFTServer* server : set) {
+    alignas(WUB_RecoveryHeader) uint8_t placing[WUB_TRANSFER_RECORD_SIZE];
+    bool marked = false;
+    const WUB_Status status = server->readyToPlace(placing, &marked);
+    if (status != WUB_Success) {
+      if (recovery != nullptr) recovery->dropTogether();
+      *failed = server->qualifiedFilename();
+      return status;
     }
     // As with a single file's mark, a store that fails does not stop the
     // renames.
-    if (recovery != nullptr) recovery->checkpointRecoveryRecords(due);
+    if (marked && recovery != nullptr)
+      recovery->checkpointRecoveryRecord(server->requestTID(), 0,
+                                         reinterpret_cast<WUB_RecoveryHeader*>(placing));
   }
+  if (recovery != nullptr) recovery->storeTogether();
   return WUB_Success;
 }
 
