@@ -42,7 +42,7 @@ MessageIdentity IdentityOf(const InflightRecord& record) {
 InflightBranch::InflightBranch(std::string_view name) {
   // Made for every message's branches: a bounded copy, not a format.
   name = name.substr(0, name.find('\0'));
-  std::memcpy(Branch, name.data(), std::min(name.size(), sizeof Branch - 1));
+  name.copy(Branch, std::min(name.size(), sizeof Branch - 1));
   events.SetContainer(this, "Inflight List");
   subTree.SetContainer(this, "SubTree List");
 }
