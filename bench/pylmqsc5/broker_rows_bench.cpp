@@ -91,7 +91,7 @@ std::vector<std::string> plainOptions(std::vector<std::string> arguments, Road r
     arguments.push_back("-m");
   }
   if (road == Road::PlainExitWays)
-    for (const char* way : {"-r", "9", "-s", "-M", "-e", "-d"}) arguments.push_back(way);
+    for (const char* way : {"-r", "9", "-s", "-M", "-e"}) arguments.push_back(way);
   return arguments;
 }
 

@@ -479,16 +479,15 @@ void BrokerSession::commit() {
   } else if (holding_ && !link_.publishConfirmed(heldPut_.queue, heldPut_.message)) {
     unitUndelivered_ = 1;
   }
-  bool lasting = false;
-  for (const UnitGet& get : unitGets_) {
-    acknowledge(get.channel, get.tag);
-    lasting = lasting || get.channel == kInputChannel;
-  }
+  const bool acknowledging = !unitGets_.empty();
+  for (const UnitGet& get : unitGets_) acknowledge(get.channel, get.tag);
   endUnit();
-  // Acknowledgements of queues that outlive the connection go now: a
-  // process that ended before its next call would otherwise see those
-  // messages delivered again.
-  if (lasting) link_.flushFrames();
+  // The acknowledgements go now, those of the connection's own reply queue
+  // too: a process that ended before its next call would otherwise see a
+  // shared queue's messages delivered again, and one that waits longer
+  // than the broker's consumer timeout has its reply channel closed and
+  // the reply delivered again.
+  if (acknowledging) link_.flushFrames();
   if (unitUndelivered_ > 0) {
     const int count = unitUndelivered_;
     unitUndelivered_ = 0;

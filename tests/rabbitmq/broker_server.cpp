@@ -79,14 +79,31 @@ void exportSettings(const BrokerSettings& broker) {
 
 int runFixture(const std::vector<std::string>& args) { return run(args); }
 
-std::vector<std::string> listQueues(const std::string& dir) {
-  const std::string out = dir + "/queues.out";
-  if (run({"queues", dir}, out) != 0) throw std::runtime_error("rabbitmqctl list_queues failed");
+namespace {
+
+// The lines rabbitmqctl gave for the fixture's command `what`.
+std::vector<std::string> listLines(const std::string& what, const std::string& dir) {
+  const std::string out = dir + "/" + what + ".out";
+  if (run({what, dir}, out) != 0) throw std::runtime_error("rabbitmqctl list_queues failed");
   std::ifstream in(out);
-  std::vector<std::string> names;
+  std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);)
-    if (!line.empty()) names.push_back(line);
-  return names;
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> listQueues(const std::string& dir) { return listLines("queues", dir); }
+
+std::map<std::string, long> unacknowledgedCounts(const std::string& dir) {
+  std::map<std::string, long> counts;
+  for (const std::string& line : listLines("unacked", dir)) {
+    const size_t tab = line.rfind('\t');
+    if (tab == std::string::npos) throw std::runtime_error("rabbitmqctl gave no count: " + line);
+    counts[line.substr(0, tab)] = std::stol(line.substr(tab + 1));
+  }
+  return counts;
 }
 
 BrokerServer::BrokerServer() : dir_(makeTempDir()) {

@@ -252,6 +252,33 @@ TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
   EXPECT_EQ(server.remove(reply), 1) << lastError().text;
 }
 
+// A reply got and committed is acknowledged at the commit, not at the
+// connection's next send: a client that then waits longer than the
+// broker's consumer timeout would otherwise have its reply channel closed
+// and the committed reply delivered to it again.
+TEST_F(ExitOverBroker, AReplyGotAndCommittedIsAcknowledgedAtTheCommit) {
+  const std::string reply = "REPLY/TMP/NODE/0000ABCD00000001000200AC@QMX";
+  ExitDriver client(151), server(152);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  ASSERT_EQ(server.open(2, reply, 0x1), 1) << lastError().text;
+  ASSERT_EQ(server.put(2, "the answer"), 1) << lastError().text;
+  ASSERT_EQ(server.commit(), 1);
+  ASSERT_EQ(client.get(1, 0, kWait).data, "the answer");
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
+  // The client makes no further call while the broker is asked.
+  const std::string& dir = rabbitmq_test::BrokerServer::shared().dir;
+  long unacknowledged = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    const auto counts = rabbitmq_test::unacknowledgedCounts(dir);
+    const auto it = counts.find(reply);
+    ASSERT_NE(it, counts.end()) << "the reply queue is gone";
+    unacknowledged = it->second;
+  } while (unacknowledged != 0 && std::chrono::steady_clock::now() < deadline);
+  EXPECT_EQ(unacknowledged, 0);
+  ASSERT_EQ(client.close(1), 1);
+}
+
 // A server's responses to a client's reply queue cost no channel: the
 // queue is the client connection's own, which the broker refuses to let
 // another connection declare (it closes the channel), so the route puts

@@ -8,6 +8,7 @@
 // that stop, kill or restart it.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,5 +64,7 @@ class BrokerServer {
 
 // The queues of the broker whose folder is `dir`.
 std::vector<std::string> listQueues(const std::string& dir);
+// Each queue's deliveries that its consumers have not acknowledged yet.
+std::map<std::string, long> unacknowledgedCounts(const std::string& dir);
 
 }  // namespace rabbitmq_test
