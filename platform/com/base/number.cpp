@@ -60,17 +60,31 @@ int decimalDigits(Int128 value, char* out, size_t size) {
   return length;
 }
 
-// mantissa / 10^scale correctly rounded: strtod does that for decimal text,
-// where dividing in floating point would round twice.
+// mantissa "e-" scale: the exact number as text, which strtod and strtof
+// round once, where dividing in floating point would round twice.
+struct ExactText {
+  char text[48];
+  explicit ExactText(const Number& n) {
+    const int length = decimalDigits(n.mantissa, text, sizeof text);
+    std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "e-%d", n.scale);
+  }
+};
+
+bool exactInteger(const Number& n, int bits) {
+  const Int128 limit = Int128{1} << bits;
+  return n.scale == 0 && n.mantissa < limit && n.mantissa > -limit;
+}
+
 double realOf(const Number& n) {
   if (n.kind == Number::kReal) return n.real;
-  constexpr Int128 kExactInDouble = Int128{1} << 53;
-  if (n.scale == 0 && n.mantissa < kExactInDouble && n.mantissa > -kExactInDouble)
-    return static_cast<double>(n.mantissa);
-  char text[48];
-  const int length = decimalDigits(n.mantissa, text, sizeof text);
-  std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "e-%d", n.scale);
-  return std::strtod(text, nullptr);
+  if (exactInteger(n, 53)) return static_cast<double>(n.mantissa);
+  return std::strtod(ExactText(n).text, nullptr);
+}
+
+float singleOf(const Number& n) {
+  if (n.kind == Number::kReal) return n.singleFromText ? n.single : static_cast<float>(n.real);
+  if (exactInteger(n, 24)) return static_cast<float>(n.mantissa);
+  return std::strtof(ExactText(n).text, nullptr);
 }
 
 // The exact form of a double with 15 significant digits, as the platform
@@ -211,7 +225,7 @@ HRESULT storeReal(const Number& n, VARTYPE vt, VARIANT* out) {
   r.vt = vt;
   if (vt == VT_R4) {
     if (std::fabs(v) > FLT_MAX) return DISP_E_OVERFLOW;
-    r.fltVal = static_cast<float>(v);
+    r.fltVal = singleOf(n);
   } else if (vt == VT_DATE) {
     if (v < -657434.0 || v >= 2958466.0) return DISP_E_OVERFLOW;
     r.date = v;
@@ -369,6 +383,8 @@ HRESULT parseNumber(std::u16string_view text, Number* out) {
     n.kind = Number::kReal;
     n.real = std::strtod(ascii.c_str(), nullptr);
     if (!std::isfinite(n.real)) return DISP_E_OVERFLOW;
+    n.singleFromText = true;
+    n.single = std::strtof(ascii.c_str(), nullptr);
   }
   *out = n;
   return S_OK;

@@ -14,6 +14,10 @@ struct Number {
   __int128 mantissa = 0;  // kExact: mantissa / 10^scale
   int scale = 0;          // 0 to 28
   double real = 0;        // kReal
+  // kReal read from text: the text rounded to a float once (a float made
+  // from `real` would be rounded twice).
+  bool singleFromText = false;
+  float single = 0;
 };
 
 // The number a numeric, boolean or empty VARIANT holds (not by reference);

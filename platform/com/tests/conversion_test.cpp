@@ -268,6 +268,40 @@ TEST(ComVariantChangeType, TextToDoubleAsStrtod) {
   EXPECT_EQ(r.dblVal, std::strtod("-79.228162514264337593543950335", nullptr));
 }
 
+// Text and DECIMAL to float round once, as strtof does: through a double
+// first, a number just above halfway between two floats lands on the
+// halfway point and then rounds to even, the wrong way.
+TEST(ComVariantChangeType, TextAndDecimalToFloatAsStrtof) {
+  auto viaChange = [](const std::string& ascii) {
+    com::Variant source = text(std::u16string(ascii.begin(), ascii.end())), out;
+    EXPECT_EQ(VariantChangeType(&out, &source, 0, VT_R4), S_OK) << ascii;
+    return out.fltVal;
+  };
+  for (const char* fixed : {"1.0000000596046447753906250001", "10000000596046447753906250001e-28",
+                            "-1.0000000596046447753906250001", "0.1", "16777217", "1e-45", "0"})
+    EXPECT_EQ(viaChange(fixed), std::strtof(fixed, nullptr)) << fixed;
+  std::mt19937_64 random(20270101);
+  int wrong = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 8 + static_cast<int>(random() % 21);
+    std::string ascii;
+    for (int d = 0; d < digits; ++d) ascii += static_cast<char>('0' + random() % 10);
+    ascii.insert(random() % (ascii.size() + 1), ".");
+    if (viaChange(ascii) != std::strtof(ascii.c_str(), nullptr) && ++wrong < 5) {
+      ADD_FAILURE() << ascii;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // 1 + 2^-24 + 10^-28 as a DECIMAL: 10000000596046447753906250001 / 10^28.
+  com::Variant above = decimal(0x8DF3609F35026111ull, 28, false), r;
+  above.decVal.Hi32 = 0x204FCE7Eu;
+  ASSERT_EQ(VariantChangeType(&r, &above, 0, VT_R4), S_OK);
+  EXPECT_EQ(r.fltVal, std::strtof("1.0000000596046447753906250001", nullptr));
+  // Too large for a float is an overflow, as before.
+  com::Variant huge = text(u"3.5e38");
+  EXPECT_EQ(VariantChangeType(&r, &huge, 0, VT_R4), DISP_E_OVERFLOW);
+}
+
 TEST(ComVariantChangeType, ObjectThroughItsValueUnlessNoValueProp) {
   auto* object = com::ComObject<FiveObject>::createRaw(localModule());
   ASSERT_NE(object, nullptr);
