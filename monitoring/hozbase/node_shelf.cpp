@@ -36,7 +36,7 @@ NodeShelf::Shelf* NodeShelf::shelfFor(size_t bytes, size_t alignment, bool make)
 
 void NodeShelf::addChunk(Shelf& shelf) {
   chunks_.reserve(chunks_.size() + 1);
-  auto* chunk = static_cast<unsigned char*>(::operator new(shelf.bytes * kNodesPerChunk));
+  auto* chunk = static_cast<unsigned char*>(::operator new(shelf.bytes* kNodesPerChunk));
   chunks_.push_back(chunk);
   for (size_t i = kNodesPerChunk; i-- > 0;) {
     auto* node = reinterpret_cast<Free*>(chunk + i * shelf.bytes);

@@ -19,7 +19,8 @@ TEST(NodeShelf, ATreeAtItsBoundMakesNoNodesBeyondItsPeak) {
   std::pmr::map<uint64_t, uint64_t> tree{&shelf};
   std::pmr::set<uint32_t> other{&shelf};
   constexpr uint64_t kBound = 1000;
-  for (uint64_t i = 0; i < kBound; ++i) tree.emplace(i, i * 3), other.insert(static_cast<uint32_t>(i));
+  for (uint64_t i = 0; i < kBound; ++i)
+    tree.emplace(i, i * 3), other.insert(static_cast<uint32_t>(i));
   const size_t peak = shelf.NodesMade();
   EXPECT_GE(peak, 2 * kBound);
   // Every new entry removes the oldest, as a bounded index does.

@@ -127,7 +127,7 @@ TEST(ThemeIds, KeysOrderAsTheirBytes) {
     size_t at;
     unsigned char low, high;
   };
-  const Case cases[] = {{0, 0x01, 0x02}, {7, 0x7F, 0x80}, {8, 0x00, 0xFF},
+  const Case cases[] = {{0, 0x01, 0x02},  {7, 0x7F, 0x80},  {8, 0x00, 0xFF},
                         {15, 0xFE, 0xFF}, {16, 0x10, 0x20}, {23, 0x00, 0x01}};
   for (const Case& c : cases) {
     unsigned char a[kThemeIdBytes];
