@@ -5,6 +5,7 @@
 #include "cache_item_pool.h"
 
 #include "hozbase/trace_note.h"
+#include "hozbase/user_count.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 
@@ -36,14 +37,9 @@ CacheItem* MakeModelItem() { return madeFor(ItemKeeper::Model); }
 
 namespace {
 
-// Called with the item mutex held: frees the item when nobody holds it.
-void releaseIfUnused(CacheItem** item) {
+// Nobody holds the item any more.
+void release(CacheItem** item) {
   CacheItem* held = *item;
-  if (held->users != 0) {
-    held->unlock();
-    return;
-  }
-  held->unlock();
   if (held->keeper != ItemKeeper::None)
     KeepItem(held);
   else
@@ -53,19 +49,16 @@ void releaseIfUnused(CacheItem** item) {
 
 }  // namespace
 
-void BeginAddUsers(CacheItem** item) {
-  (*item)->lock();
-  (*item)->users = 0;
+void BeginAddUsers(CacheItem** item) { user_count::Open((*item)->users); }
+
+void IncrementUsers(CacheItem** item) { user_count::Add((*item)->users); }
+
+void EndAddUsers(CacheItem** item) {
+  if (user_count::Close((*item)->users)) release(item);
 }
 
-void IncrementUsers(CacheItem** item) { ++(*item)->users; }
-
-void EndAddUsers(CacheItem** item) { releaseIfUnused(item); }
-
 void DecrementUsers(CacheItem** item) {
-  (*item)->lock();
-  --(*item)->users;
-  releaseIfUnused(item);
+  if (user_count::Drop((*item)->users)) release(item);
 }
 
 }  // namespace hoz

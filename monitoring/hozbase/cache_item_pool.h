@@ -13,7 +13,7 @@ namespace hoz {
 // or null when none is.
 CacheItem* TakeKeptItem(ItemKeeper keeper);
 
-// Keeps a record of a keeper that nobody holds any more (its mutex free),
+// Keeps a record of a keeper that nobody holds any more,
 // in its keeper's store, or frees it when enough are kept.
 void KeepItem(CacheItem* item);
 

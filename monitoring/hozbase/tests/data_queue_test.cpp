@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "hozbase/cache_item.h"
+#include "hozbase/user_count.h"
 #include "oslayer/clock.h"
 #include "queue_ends.h"
 #include "trace_capture.h"
@@ -423,6 +424,25 @@ TEST_F(DataQueueTest, AnItemNobodyKeptIsFreedAtTheEndOfItsWindow) {
   BeginAddUsers(&unkept);
   EndAddUsers(&unkept);
   EXPECT_EQ(unkept, nullptr);
+}
+
+// A holder on another thread that lets go while the window is still open
+// does not free the item: the window's owner frees it as it closes.
+TEST_F(DataQueueTest, AHolderLettingGoInsideTheWindowLeavesTheItemToItsOwner) {
+  auto* item = static_cast<CacheItem*>(MakeCacheItem());
+  CacheItem* held = item;
+  BeginAddUsers(&item);
+  IncrementUsers(&item);
+  std::thread other([held] {
+    CacheItem* mine = held;
+    DecrementUsers(&mine);
+    EXPECT_EQ(mine, held);
+  });
+  other.join();
+  ASSERT_EQ(item, held);
+  EXPECT_EQ(item->users, user_count::kWindow);
+  EndAddUsers(&item);
+  EXPECT_EQ(item, nullptr);
 }
 
 }  // namespace

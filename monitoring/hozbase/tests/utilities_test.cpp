@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hozbase/text_fields.h"
+#include "hozbase/theme_key.h"
 #include "hozbase/time_value.h"
 #include "trace_capture.h"
 
@@ -118,6 +119,36 @@ TEST(ThemeIds, HexAndCompare) {
   EXPECT_GT(CompareThemeId(b, a), 0);
   EXPECT_EQ(CompareThemeId(a, a), 0);
   EXPECT_TRUE(trace.saw("Theme Id 2: AB"));
+}
+
+// The keys of theme ids sort as the ids' bytes do, in every word.
+TEST(ThemeIds, KeysOrderAsTheirBytes) {
+  struct Case {
+    size_t at;
+    unsigned char low, high;
+  };
+  const Case cases[] = {{0, 0x01, 0x02},  {7, 0x7F, 0x80},  {8, 0x00, 0xFF},
+                        {15, 0xFE, 0xFF}, {16, 0x10, 0x20}, {23, 0x00, 0x01}};
+  for (const Case& c : cases) {
+    unsigned char a[kThemeIdBytes];
+    unsigned char b[kThemeIdBytes];
+    std::memset(a, 0x55, sizeof a);
+    std::memset(b, 0x55, sizeof b);
+    a[c.at] = c.low;
+    b[c.at] = c.high;
+    // A later byte that sorts the other way must not count.
+    if (c.at + 1 < kThemeIdBytes) a[c.at + 1] = 0xFF, b[c.at + 1] = 0x00;
+    SCOPED_TRACE(c.at);
+    EXPECT_LT(CompareThemeId(a, b), 0);
+    EXPECT_LT(ThemeKey::Of(a), ThemeKey::Of(b));
+    EXPECT_EQ(ThemeKey::Of(a), ThemeKey::Of(a));
+  }
+  unsigned char id[kThemeIdBytes];
+  for (size_t i = 0; i < kThemeIdBytes; ++i) id[i] = static_cast<unsigned char>(i + 1);
+  const ThemeKey key = ThemeKey::Of(id);
+  EXPECT_EQ(key.high, 0x0102030405060708u);
+  EXPECT_EQ(key.middle, 0x090A0B0C0D0E0F10u);
+  EXPECT_EQ(key.low, 0x1112131415161718u);
 }
 
 }  // namespace

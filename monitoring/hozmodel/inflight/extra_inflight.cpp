@@ -6,6 +6,7 @@
 
 #include "agent/model_note.h"
 #include "hozbase/kept_store.h"
+#include "hozbase/user_count.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -15,13 +16,9 @@ namespace {
 struct DerivedTag {};
 using DerivedExtras = KeptStore<ExtraInflight, DerivedTag>;
 
-void releaseIfUnused(ExtraInflight** extra) {
+// Nobody holds the extra any more.
+void release(ExtraInflight** extra) {
   ExtraInflight* held = *extra;
-  if (held->Users != 0) {
-    held->Unlock();
-    return;
-  }
-  held->Unlock();
   if (held->kept)
     DerivedExtras::Keep(held);
   else
@@ -64,19 +61,16 @@ void ExtraInflight::Print() const {
   TimePrint("Received = %s", Received);
 }
 
-void BeginAddUsers(ExtraInflight** extra) {
-  (*extra)->Lock();
-  (*extra)->Users = 0;
+void BeginAddUsers(ExtraInflight** extra) { user_count::Open((*extra)->Users); }
+
+void IncrementUsers(ExtraInflight** extra) { user_count::Add((*extra)->Users); }
+
+void EndAddUsers(ExtraInflight** extra) {
+  if (user_count::Close((*extra)->Users)) release(extra);
 }
 
-void IncrementUsers(ExtraInflight** extra) { ++(*extra)->Users; }
-
-void EndAddUsers(ExtraInflight** extra) { releaseIfUnused(extra); }
-
 void DecrementUsers(ExtraInflight** extra) {
-  (*extra)->Lock();
-  --(*extra)->Users;
-  releaseIfUnused(extra);
+  if (user_count::Drop((*extra)->Users)) release(extra);
 }
 
 }  // namespace hoz

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "hozbase/anchor_layout.h"
 #include "hozbase/kept_store.h"
@@ -24,14 +23,10 @@ class ExtraInflight {
   ExtraInflight(const ExtraInflight&) = delete;
   ExtraInflight& operator=(const ExtraInflight&) = delete;
 
-  void Lock() { mutex.lock(); }
-  void Unlock() { mutex.unlock(); }
-  // Only while nobody holds or waits for the lock (as it is kept).
-  void RenewLock() { RenewMutex(mutex); }
   void Print() const;
 
-  // Atomic: a holder outside the adding window may count itself while the
-  // window's owner reads the count.
+  // The holders, and the mark of an open adding window
+  // (hozbase/user_count.h).
   std::atomic<int> Users{0};
   // Made by MakeKeptExtra: kept for the next one once released.
   bool kept = false;
@@ -39,20 +34,15 @@ class ExtraInflight {
   char Node[kExtraTextBytes] = {};
   char Element[kExtraTextBytes] = {};
   TimeValue Received;
-
- private:
-  // A plain mutex, made afresh when a kept origin is kept again.
-  std::mutex mutex;
 };
 
 // A plain origin (as the plain constructor makes it) for an event the model
 // derives under the element lock and whose window closes there: taken
-// from, and given back to, a store of its own, since a kept origin keeps
-// its mutex. Null when memory fails.
+// from, and given back to, a store of its own. Null when memory fails.
 ExtraInflight* MakeKeptExtra();
 
-// The adding protocol of the cached records: the window holds the extra's
-// mutex; at 0 users the extra is freed and the caller's pointer cleared.
+// The adding protocol of the cached records: at 0 users, the window
+// closed, the extra is freed and the caller's pointer cleared.
 void BeginAddUsers(ExtraInflight** extra);
 void IncrementUsers(ExtraInflight** extra);
 void EndAddUsers(ExtraInflight** extra);

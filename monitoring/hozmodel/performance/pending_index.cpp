@@ -20,8 +20,10 @@ const PendingRequestIndex::Entry& PendingRequestIndex::Add(CacheItem* item,
   entry.order = nextOrder++;
   entry.first = record.FirstTimeStamp();
   entry.last = record.TimeStamp();
-  byAge.insert(ageSlotOf(entry));
-  return byTheme.emplace(ThemeSlot{entry.theme, entry.order}, entry).first->second;
+  // Stamps and orders grow: each new slot most often goes last, which the
+  // hint finds without a search.
+  byAge.emplace_hint(byAge.end(), ageSlotOf(entry));
+  return byTheme.emplace_hint(byTheme.end(), ThemeSlot{entry.theme, entry.order}, entry)->second;
 }
 
 void PendingRequestIndex::Remove(const Entry& entry) {
@@ -36,7 +38,10 @@ void PendingRequestIndex::Clear() {
 }
 
 CacheItem* PendingRequestIndex::FirstAfter(const unsigned char* theme) const {
-  const auto at = byTheme.upper_bound(ThemeSlot{ThemeKey::Of(theme), UINT64_MAX});
+  const ThemeKey key = ThemeKey::Of(theme);
+  // A request of the highest theme id yet goes last.
+  if (byTheme.empty() || byTheme.rbegin()->first.theme <= key) return nullptr;
+  const auto at = byTheme.upper_bound(ThemeSlot{key, UINT64_MAX});
   return at == byTheme.end() ? nullptr : at->second.item;
 }
 

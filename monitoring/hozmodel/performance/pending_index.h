@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hozbase/cache_item.h"
+#include "hozbase/node_shelf.h"
 #include "hozbase/theme_key.h"
 #include "hozbase/time_value.h"
 
@@ -66,10 +67,10 @@ class PendingRequestIndex {
   static AgeSlot ageSlotOf(const Entry& entry);
   const Entry& entryAt(const AgeSlot& slot) const;
 
-  // Both indexes take their nodes from a pool of their own: a filed
+  // Both indexes take their nodes from a shelf of their own: a filed
   // request costs no call into the allocator, whose lock the router
   // threads share.
-  std::pmr::unsynchronized_pool_resource nodes;
+  NodeShelf nodes;
   std::pmr::map<ThemeSlot, Entry> byTheme{&nodes};
   std::pmr::set<AgeSlot> byAge{&nodes};
   uint64_t nextOrder = 0;

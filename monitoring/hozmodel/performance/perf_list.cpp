@@ -37,27 +37,36 @@ PerfBSItem* PerfBSList::find(std::string_view service, std::string_view flow) co
   return nullptr;
 }
 
-int PerfBSList::UpdatePerfDetail(TimeValue t, std::string_view service, std::string_view flow,
-                                 const PerfFigures& f, const TimeValue& serviceTime, int matched) {
+int PerfBSList::count(PerfBSItem*& seen, TimeValue t, std::string_view service,
+                      std::string_view flow, const PerfFigures& f, const TimeValue& serviceTime,
+                      int matched) {
   service = KeptPerfName(service);
   flow = KeptPerfName(flow);
-  PerfBSItem* item = find(service, flow);
-  if (!item) item = AddItem(t, service, flow);
-  return item ? item->UpdatePerf(f, serviceTime, matched) : 0;
+  if (!seen || !seen->Match(service, flow)) {
+    seen = find(service, flow);
+    if (!seen) seen = AddItem(t, service, flow);
+  }
+  return seen ? seen->UpdatePerf(f, serviceTime, matched) : 0;
+}
+
+int PerfBSList::UpdatePerfDetail(TimeValue t, std::string_view service, std::string_view flow,
+                                 const PerfFigures& f, const TimeValue& serviceTime, int matched) {
+  PerfBSItem* seen = nullptr;
+  return count(seen, t, service, flow, f, serviceTime, matched);
 }
 
 int PerfBSList::UpdatePerfData(const InlineServiceInfo& service, const PerfRecord& r,
                                const TimeValue& serviceTime, int matched) {
   const TimeValue t = LoadProcInitTime(service.Process);
   const PerfFigures figures = r.Figures();
-  UpdatePerfDetail(t, kPerfTotal, kPerfTotal, figures, serviceTime, matched);
+  count(recent[0], t, kPerfTotal, kPerfTotal, figures, serviceTime, matched);
   if (!(service.InitDtl.SMCtrl.PerfType & kPerfDetailBit)) return 1;
   const std::string_view entryService = r.BusinessService();
   const std::string_view name = named(entryService) ? entryService : r.Service();
-  UpdatePerfDetail(t, name, kPerfTotal, figures, serviceTime, matched);
+  count(recent[1], t, name, kPerfTotal, figures, serviceTime, matched);
   const std::string_view entryFlow = r.BusinessFlow();
   const std::string_view flow = named(entryFlow) ? entryFlow : name;
-  UpdatePerfDetail(t, name, flow, figures, serviceTime, matched);
+  count(recent[2], t, name, flow, figures, serviceTime, matched);
   return 1;
 }
 
@@ -97,6 +106,7 @@ void PerfBSList::MergeFrom(const PerfBSList& source) {
 }
 
 int PerfBSList::RemoveList() {
+  recent.fill(nullptr);
   while (PerfBSItem* at = First()) {
     at->item.RemoveFromList();
     delete at;

@@ -4,6 +4,7 @@
 // items; the owner's element lock guards every access.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -53,7 +54,14 @@ class PerfBSList {
 
  private:
   PerfBSItem* find(std::string_view service, std::string_view flow) const;
+  // The item of the service and flow, looked at first in `seen`, which
+  // then holds it, counts the record.
+  int count(PerfBSItem*& seen, TimeValue t, std::string_view service, std::string_view flow,
+            const PerfFigures& f, const TimeValue& serviceTime, int matched);
   GenericList items;
+  // The items each level of the last record counted in (grand total,
+  // service, flow): a service's next record most often counts in the same.
+  std::array<PerfBSItem*, 3> recent{};
 };
 
 }  // namespace hoz

@@ -8,7 +8,9 @@ list(APPEND JUQ_SOURCES
   entry/forward_answer.cpp
   entry/forward_file.cpp
   entry/forwarding.cpp
+  entry/heap_growth.cpp
   entry/is_program.cpp
   entry/service_form.cpp)
 list(APPEND JUQ_TEST_SOURCES
-  entry/tests/entry_test.cpp)
+  entry/tests/entry_test.cpp
+  entry/tests/heap_growth_test.cpp)

@@ -11,6 +11,7 @@
 
 #include "hozbase/anchor_layout.h"
 #include "hozbase/generic_list.h"
+#include "hozbase/node_shelf.h"
 #include "hozbase/text_fields.h"
 #include "hozbase/theme_key.h"
 #include "hozbase/time_value.h"
@@ -44,9 +45,9 @@ class InflightDataList {
   int pending = 0;
   void* timer = nullptr;
   GenericList entries;
-  // The index's nodes come from a pool of its own (guarded by the element
+  // The index's nodes come from a shelf of its own (guarded by the element
   // lock like the list): a message filed costs no call into the allocator.
-  std::pmr::unsynchronized_pool_resource messageNodes;
+  NodeShelf messageNodes;
   // The objects of `entries` by message, one each; whoever links or
   // unlinks an entry keeps it.
   std::pmr::map<MessageKey, void*> byMessage{&messageNodes};

@@ -46,8 +46,6 @@ class KeptBlocks {
  private:
   struct Block {
     alignas(T) unsigned char bytes[sizeof(T)];
-    // Raw memory holds no lock to renew.
-    void RenewLock() {}
     static void* operator new(size_t size, const std::nothrow_t& tag) noexcept {
       return ::operator new(size, tag);
     }

@@ -1,12 +1,8 @@
 // Objects released on one thread and made again on another, kept instead
 // of freed: each thread keeps a shelf of its own, and shelves trade with
 // one shared depot a batch at a time, one lock a batch instead of an
-// allocator lock for each object. Each Tag is a store of its own; objects
-// that lock in different orders against other locks keep to separate
-// stores, so a kept object's mutex only ever plays one part.
+// allocator lock for each object. Each Tag is a store of its own.
 #pragma once
-
-#include <pthread.h>
 
 #include <array>
 #include <cstddef>
@@ -15,27 +11,6 @@
 
 namespace hoz {
 
-#if defined(__SANITIZE_THREAD__)
-#define HOZ_LOCK_ORDER_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define HOZ_LOCK_ORDER_CHECKED 1
-#endif
-#endif
-
-// A kept object's mutex starts afresh for the object's next use: the lock
-// orders it took part in belong to the object it was, and a lock-order
-// checker would otherwise join them to those of the next one. Without the
-// checker an unlocked mutex nobody waits for is as good as new, and the
-// renewal would cost every record two calls.
-inline void RenewMutex([[maybe_unused]] std::mutex& mutex) {
-#ifdef HOZ_LOCK_ORDER_CHECKED
-  pthread_mutex_destroy(mutex.native_handle());
-  pthread_mutex_init(mutex.native_handle(), nullptr);
-#endif
-}
-
-// T has RenewLock(), called as an object is kept.
 template <class T, class Tag>
 class KeptStore {
  public:
@@ -52,7 +27,6 @@ class KeptStore {
   // Keeps an object nobody holds any more, or deletes it when enough are
   // kept.
   static void Keep(T* object) {
-    object->RenewLock();
     Shelf& own = shelf();
     if (own.count == own.items.size()) own.giveBack(kBatch);
     own.items[own.count++] = object;

@@ -2,8 +2,10 @@
 // theme compare words instead of calling memcmp at every step.
 #pragma once
 
+#include <bit>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 
 #include "hozbase/text_fields.h"
 
@@ -25,7 +27,8 @@ struct ThemeKey {
   // Most significant byte first, so the integers sort as the bytes do.
   static uint64_t wordAt(const unsigned char* at) {
     uint64_t value = 0;
-    for (int i = 0; i < 8; ++i) value = value << 8 | at[i];
+    std::memcpy(&value, at, sizeof value);
+    if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap64(value);
     return value;
   }
 };

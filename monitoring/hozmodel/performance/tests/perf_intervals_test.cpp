@@ -88,6 +88,35 @@ TEST(PerfList, DetailAddsTheServiceAndFlowWithTheirFallbacks) {
   EXPECT_EQ(list.First()->Current.groups[kClassDatagramReceive].Count, 3u);
 }
 
+// Records alternating between services each count in their own items, also
+// after the list was emptied (ASan checks that no item it freed is used).
+TEST(PerfList, AlternatingServicesAndAnEmptiedListCountInTheirOwnItems) {
+  PerfBSList list;
+  const InlineServiceInfo service = PerfService(500, true);
+  PerfSample pay;
+  pay.businessService = "Pay";
+  pay.businessFlow = "Run";
+  PerfSample ship;
+  ship.businessService = "Ship";
+  ship.businessFlow = "Go";
+  for (int i = 0; i < 3; ++i) {
+    list.UpdatePerfData(service, view(PerfBytes(pay)), ZeroTime(), 0);
+    list.UpdatePerfData(service, view(PerfBytes(ship)), ZeroTime(), 0);
+  }
+  EXPECT_EQ(names(list), (std::vector<std::string>{"Total/Total", "Pay/Total", "Pay/Run",
+                                                   "Ship/Total", "Ship/Go"}));
+  const std::vector<uint32_t> counts{6, 3, 3, 3, 3};
+  std::vector<uint32_t> seen;
+  for (const PerfBSItem* at = list.First(); at; at = PerfBSList::Next(at))
+    seen.push_back(at->Current.groups[kClassDatagramReceive].Count);
+  EXPECT_EQ(seen, counts);
+  list.RemoveList();
+  list.UpdatePerfData(service, view(PerfBytes(ship)), ZeroTime(), 0);
+  EXPECT_EQ(names(list), (std::vector<std::string>{"Total/Total", "Ship/Total", "Ship/Go"}));
+  for (const PerfBSItem* at = list.First(); at; at = PerfBSList::Next(at))
+    EXPECT_EQ(at->Current.groups[kClassDatagramReceive].Count, 1u);
+}
+
 // A name that fills its whole field, without a NUL, is kept cut by one byte:
 // every record of it still counts in the one item it made.
 TEST(PerfList, ANameFillingItsWholeFieldCountsInOneItem) {
