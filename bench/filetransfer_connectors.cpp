@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "run_env.h"
+#include "shared/shared_state.h"
 
 namespace bench {
 
@@ -60,6 +61,14 @@ std::string FileTransferConnectors::bin(const char* tool) const {
 double FileTransferConnectors::cpuSeconds() const {
   double total = 0;
   for (pid_t pid : pids_) total += bench::cpuSeconds(std::to_string(pid));
+  return total;
+}
+
+double FileTransferConnectors::logFlushes() const {
+  double total = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/qmgr"))
+    if (entry.path().extension() == ".sync")
+      total += static_cast<double>(mqs::SharedState(entry.path().string()).flushes());
   return total;
 }
 

@@ -36,6 +36,8 @@ class FileTransferConnectors {
   const std::vector<pid_t>& pids() const { return pids_; }
   // The CPU time both connector processes have used so far, in seconds.
   double cpuSeconds() const;
+  // The log flushes every queue manager of the pair has made so far.
+  double logFlushes() const;
   // Each connector's resident memory once it had started, in bytes, in the
   // order of pids().
   const std::vector<double>& startResident() const { return startResident_; }

@@ -89,8 +89,8 @@ int receivedCount(const Connectors& connectors, int count) {
 
 // One wubxfer request for the whole set; the counters are the wall time and
 // the connectors' CPU time per file, which stay flat when the cost grows
-// linearly with the count (the CPU time also on a loaded machine), and each
-// connector's resident memory.
+// linearly with the count (the CPU time also on a loaded machine), the
+// queue managers' log flushes per file, and each connector's resident memory.
 void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
   Connectors& connectors = pair();
   if (!connectors.running()) {
@@ -104,10 +104,12 @@ void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
                               std::to_string(300 + count / 10) + " >/dev/null 2>&1";
   double seconds = 0;
   double cpu = 0;
+  double flushes = 0;
   bench::ResidentWatch memory(connectors);
   for (auto _ : state) {
     state.PauseTiming();
     removeReceived(connectors, count);
+    const double flushesBefore = connectors.logFlushes();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double cpuBefore = connectors.cpuSeconds();
@@ -117,11 +119,13 @@ void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
     }
     cpu += connectors.cpuSeconds() - cpuBefore;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    flushes += connectors.logFlushes() - flushesBefore;
   }
   if (receivedCount(connectors, count) != count) state.SkipWithError("files are missing");
   const double files = static_cast<double>(state.iterations()) * count;
   state.counters["ms_per_file"] = seconds * 1000.0 / files;
   state.counters["cpu_ms_per_file"] = cpu * 1000.0 / files;
+  state.counters["flushes_per_file"] = flushes / files;
   memory.addCounters(state);
 }
 

@@ -27,6 +27,10 @@ constexpr int64_t kGatherMicros = 100;
 // less than the flush it may save.
 constexpr int64_t kFollowerShare = 2;
 constexpr int64_t kMostFollowerMicros = 2000;
+// Below this a flush is cheaper than the wait: two flushes side by side
+// hold their callers back less than one that first waits for the other's
+// commit. A long flush (much data, a slow disk) is worth sharing.
+constexpr int64_t kLeastSharedFlushMicros = 1000;
 // After this many waits in vain in a row a flush waits only now and then,
 // to learn whether followers came back.
 constexpr uint32_t kMissesBeforeRest = 2;
@@ -66,14 +70,15 @@ pthread_mutex_t* takeFreeSlot(GroupCommit& commits) {
 
 // Waits a share of a flush's time for as many new durable commits as the
 // last flush served, so that this flush serves them too, while flushes
-// have lately had such followers.
+// have lately had such followers and the last flush was long enough to be
+// worth sharing.
 void awaitFollowers(GroupCommit& commits) {
   const uint32_t misses = load(commits.followerMisses);
   const uint64_t round = __atomic_add_fetch(&commits.flushRounds, 1, __ATOMIC_ACQ_REL);
   if (misses >= kMissesBeforeRest && round % kProbeEvery != 0) return;
-  const int64_t window =
-      std::min(__atomic_load_n(&commits.lastFlushMicros, __ATOMIC_ACQUIRE) / kFollowerShare,
-               kMostFollowerMicros);
+  const int64_t lastFlush = __atomic_load_n(&commits.lastFlushMicros, __ATOMIC_ACQUIRE);
+  if (lastFlush < kLeastSharedFlushMicros) return;
+  const int64_t window = std::min(lastFlush / kFollowerShare, kMostFollowerMicros);
   // Each commit the last flush served most likely has a caller that
   // commits again soon (a client's next request, a server's next answer);
   // this flush's own caller is one, and one more makes the wait worth it.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -268,6 +269,30 @@ TEST_F(GroupCommitTest, AWaiterWithoutASlotSeesOthers) {
   held.clear();
   EXPECT_EQ(view.marked(), 0);
   EXPECT_FALSE(mqs::FlushWaiting(view.commits().waiters).othersWait());
+}
+
+// A lone flush waits for followers only after a flush long enough to be
+// worth sharing; after a short one it starts at once. The wait here sees no
+// follower, which the file counts.
+TEST_F(GroupCommitTest, OnlyALongLastFlushMakesALoneFlushWaitForFollowers) {
+  struct Case {
+    int64_t lastFlushMicros;
+    uint32_t missesAfter;
+  };
+  const Case cases[] = {{500, 0}, {4000, 1}};
+  int run = 0;
+  for (const Case& c : cases) {
+    const std::string path = file("QM" + std::to_string(run++) + ".sync");
+    SharedState state(path);
+    SyncView view(path);
+    __atomic_store_n(&view.commits().lastFlushMicros, c.lastFlushMicros, __ATOMIC_SEQ_CST);
+    Log log;
+    const uint64_t number = log.commit(state);
+    state.flushThrough(number, [&] { log.flush(); });
+    EXPECT_GE(log.durable.load(), number);
+    EXPECT_EQ(__atomic_load_n(&view.commits().followerMisses, __ATOMIC_SEQ_CST), c.missesAfter)
+        << "last flush " << c.lastFlushMicros << " us";
+  }
 }
 
 // A commit that an earlier flush already covered waits for nothing.
