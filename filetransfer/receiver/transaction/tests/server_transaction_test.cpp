@@ -181,6 +181,34 @@ TEST_F(ServerTransactionTest, TheLastDatagramOfAFileThatWaitsForItsSetStoresOneR
   EXPECT_EQ(contents(path("a.dat")), "first file");
 }
 
+// The files of a set that wait for its end keep their record and name
+// packed: a set of many files holds little more than its file count times
+// a small size until it ends, and ends as any other.
+TEST_F(ServerTransactionTest, TheFilesThatWaitForTheirSetKeepLittle) {
+  start();
+  TransferMessages set("TRANSACTION-KEPT-SMALL-01", 3);
+  set.requestFlags = kTransactional;
+  sendFile(set, 0, "a.dat", "first file");
+  sendFile(set, 1, "b.dat", "second file");
+  ASSERT_TRUE(dispatched(4));
+  std::vector<size_t> kept;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    const WUB_ServerTransaction* t =
+        WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+    for (uint16_t n = 0; t != nullptr && n < 2; ++n)
+      if (const WUB_VelaFTServer* server = t->locateServer(n)) kept.push_back(server->keptBytes());
+  }));
+  ASSERT_EQ(kept.size(), 2u);
+  for (size_t bytes : kept) EXPECT_LE(bytes, 2048u);
+  sendFile(set, 2, "c.dat", "third file");
+  const std::vector<WUB_ReceiveResponse> got = responses(set, 3);
+  ASSERT_EQ(got.size(), 3u);
+  for (const WUB_ReceiveResponse& r : got) EXPECT_EQ(r.status, WUB_Success) << r.errorValue;
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat", "c.dat"}));
+  EXPECT_EQ(contents(path("b.dat")), "second file");
+  EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+}
+
 // A file that appears under a target's name after the target was checked
 // keeps the set from its place. The last file's completion, the answer
 // the requester waits for, tells of it, and the set leaves nothing behind.
