@@ -179,6 +179,9 @@ TEST(FileListResults, AListsResultsTakeLittleMoreThanTheirText) {
   const size_t grown = heapInUse() - before;
   EXPECT_LT(grown / files, 1024u) << grown << " bytes for " << files << " files";
   EXPECT_NE(written(xml, true).find("<Filename>299plain.txt</Filename>"), std::string::npos);
+  xml.destroyFileTransferMessage();
+  const size_t left = heapInUse() - before;
+  EXPECT_LT(left, 64u * 1024) << left << " bytes left behind by " << files << " files";
 }
 
 }  // namespace
