@@ -216,6 +216,11 @@ WUB_Status WUB_XML::destroyFileTransferMessage() {
     setXMLError(WUB_XMLCloseHandleError, "zemCloseHandle", __LINE__);
   }
   created_ = nullptr;
+  // The texts of a large set go with their message.
+  std::string().swap(fileResults_);
+  std::string().swap(withFileResults_);
+  haveFileResults_ = false;
+  fileWriter_.reset();
   return WUB_Success;
 }
 
@@ -328,10 +333,25 @@ WUB_Status WUB_XML::insertFileTransferFileResults(const char* filename, const ch
 }
 
 WUB_Status WUB_XML::getFileTransferMessage(const char** data, uint32_t* length, bool native) {
-  RAS1_DEFINE_FUNCTION(trace);
   *data = nullptr;
   *length = 0;
   if (created_ == nullptr) return WUB_NoHandle;
+  if (haveFileResults_) {
+    WUB_Status status = extractWithFileResults(native);
+    if (status != WUB_Success) return status;
+    *data = withFileResults_.data();
+    *length = static_cast<uint32_t>(withFileResults_.size());
+    return WUB_Success;
+  }
+  WUB_Status status = extractMessage(native);
+  if (status != WUB_Success) return status;
+  *data = written_.Buffer;
+  *length = written_.DataLength;
+  return WUB_Success;
+}
+
+WUB_Status WUB_XML::extractMessage(bool native) {
+  RAS1_DEFINE_FUNCTION(trace);
   if (haveWritten_) {
     zemFreeBuffer(&written_, nullptr, nullptr);
     haveWritten_ = false;
@@ -353,8 +373,6 @@ WUB_Status WUB_XML::getFileTransferMessage(const char** data, uint32_t* length, 
     return setXMLError(WUB_XMLExtractMsgError, "zemExtractMessageData", __LINE__);
   }
   haveWritten_ = true;
-  *data = written_.Buffer;
-  *length = written_.DataLength;
   return WUB_Success;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,11 +69,23 @@ class WUB_XML : public virtual WUB_Base {
                                            const char* explanation, const char* errorValue,
                                            const char* errorInfo, uint32_t fileSize,
                                            uint32_t datagrams, uint32_t index);
+  // A file result as insertFileTransferFileResults makes it, written out at
+  // once on its own (in the native code page or not, as the message will
+  // be) and kept as text: a set of many files never has all its results in
+  // the message's fields at the same time. The message is written with the
+  // kept results as its file list, in the order they came; a message that
+  // has them takes no file result in its fields. 45 when the file's result
+  // cannot be written.
+  WUB_Status appendFileTransferFileResults(const char* filename, const char* statusName,
+                                           const char* explanation, const char* errorValue,
+                                           const char* errorInfo, uint32_t fileSize,
+                                           uint32_t datagrams, bool native);
   // The overall results, then one file result per element of the list
-  // (none when list is null), in list order; stops at the first failure.
-  // Built with the plug-in, which holds the file list.
+  // (none when list is null), in list order, appended for a message written
+  // native or not; stops at the first failure. Built with the plug-in,
+  // which holds the file list.
   WUB_Status insertFileTransferFileListResults(const WUB_FileList* list, WUB_Status status,
-                                               const char* relatedInfo);
+                                               const char* relatedInfo, bool native);
   // The written-out message, valid until destroyFileTransferMessage. 45
   // when it cannot be written.
   WUB_Status getFileTransferMessage(const char** data, uint32_t* length, bool native);
@@ -91,6 +104,9 @@ class WUB_XML : public virtual WUB_Base {
   WUB_Status setEach(const char* section,
                      std::initializer_list<std::pair<const char*, const char*>> values);
   WUB_Status verifyValue(const char** value, uint32_t* length);
+  WUB_Status extractMessage(bool native);
+  // Writes the message with the kept file results in its file list.
+  WUB_Status extractWithFileResults(bool native);
 
   ZEMHANDLE parsed_ = nullptr;
   ZEMHANDLE created_ = nullptr;
@@ -99,4 +115,10 @@ class WUB_XML : public virtual WUB_Base {
   bool haveWritten_ = false;
   std::vector<const char*> values_;
   size_t next_ = 0;
+  // The appended file results, and the message each is written through.
+  std::string fileResults_;
+  bool fileResultsNative_ = false;
+  bool haveFileResults_ = false;
+  std::unique_ptr<WUB_XML> fileWriter_;
+  std::string withFileResults_;
 };

@@ -90,8 +90,6 @@ class WUB_FileListElement : public WUB_Translate {
   uint32_t fileSystemType() const { return fileSystemType_; }
   const WUBFILESTATS& fileStats() const { return fileStats_; }
   const WUBFILESTATS& restartStats() const { return restartStats_; }
-  WUB_OS390AllocParms& os390Parms() { return os390Parms_; }
-  WUB_VSAMAllocParms& vsamParms() { return vsamParms_; }
 
  private:
   static const char* text(const std::string& value) {
@@ -128,8 +126,6 @@ class WUB_FileListElement : public WUB_Translate {
   std::string errorValue_;
   std::string errorInfo_;
   uint32_t fileSystemType_ = WUB_FS_HIERARCHICAL;
-  WUB_OS390AllocParms os390Parms_{};
-  WUB_VSAMAllocParms vsamParms_{};
 };
 
 class WUB_FileList : public WUB_Translate {

@@ -4,18 +4,17 @@
 #include "wub_xml.h"
 
 WUB_Status WUB_XML::insertFileTransferFileListResults(const WUB_FileList* list, WUB_Status status,
-                                                      const char* relatedInfo) {
+                                                      const char* relatedInfo, bool native) {
   WUB_Status result = insertFileTransferOverallResults(status, relatedInfo);
   if (list == nullptr) return result;
-  uint32_t index = 0;
   for (const auto& element : list->elements()) {
     if (result != WUB_Success) break;
     // The transfer status: a delete status posted later does not hide it.
     const WUB_Status file = element->transferStatus();
-    result = insertFileTransferFileResults(element->sourceFilename(), getStatusText(file),
+    result = appendFileTransferFileResults(element->sourceFilename(), getStatusText(file),
                                            getStatusMessage(file), element->errorValue(),
                                            element->errorInfo(), element->fileStats().filesize,
-                                           element->datagramCount(), index++);
+                                           element->datagramCount(), native);
   }
   return result;
 }

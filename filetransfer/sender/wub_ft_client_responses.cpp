@@ -317,7 +317,7 @@ WUB_Status WUB_FTClient::buildRequestResponseXML(WUB_XML* xml, WUB_Status status
   }
   if (s == WUB_Success) s = insertRequestParms(xml);
   if (s == WUB_Success) {
-    s = xml->insertFileTransferFileListResults(fileList_, status, getLastErrorValue());
+    s = xml->insertFileTransferFileListResults(fileList_, status, getLastErrorValue(), true);
   }
   if (s == WUB_Success) s = xml->getFileTransferMessage(text, length, true);
   return s;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,30 @@
 
 #include "vela_test/trace_capture.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define WUB_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define WUB_TEST_SANITIZED 1
+#endif
+#endif
+#ifdef WUB_TEST_SANITIZED
+// The sanitizers' own allocator counts what is allocated (mallinfo2 does not
+// see it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace wub_test {
+
+// Bytes the process holds allocated now.
+inline size_t heapInUse() {
+#ifdef WUB_TEST_SANITIZED
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
 
 class TracedTest : public ::testing::Test {
  protected:

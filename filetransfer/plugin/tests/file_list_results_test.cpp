@@ -31,9 +31,10 @@ TEST(FileListResults, EachFileOnceInListOrderWithItsStatus) {
   list.postTransferStatus(std::next(first)->get(), WUB_OutputFileExists, "b.txt", "kept");
 
   WUB_XML xml;
-  ASSERT_EQ(xml.insertFileTransferFileListResults(&list, WUB_Success, nullptr), WUB_NoHandle);
+  ASSERT_EQ(xml.insertFileTransferFileListResults(&list, WUB_Success, nullptr, false),
+            WUB_NoHandle);
   ASSERT_EQ(xml.createFileTransferMessage(true), WUB_Success);
-  ASSERT_EQ(xml.insertFileTransferFileListResults(&list, WUB_OutputFileExists, "one failed"),
+  ASSERT_EQ(xml.insertFileTransferFileListResults(&list, WUB_OutputFileExists, "one failed", false),
             WUB_Success);
   const char* data = nullptr;
   uint32_t length = 0;
@@ -72,6 +73,115 @@ TEST(FileListResults, EachFileOnceInListOrderWithItsStatus) {
   ASSERT_EQ(reader.getArrayElementValue("ErrorInfo", &value, &length), WUB_Success);
   EXPECT_STREQ(value, "kept");
   xml.destroyFileTransferMessage();
+}
+
+// Files whose names and texts the message must escape or convert, some
+// failed with texts of their own.
+struct OddFile {
+  const char* name;
+  WUB_Status status;
+  const char* errorValue;
+  const char* errorInfo;
+};
+constexpr OddFile kOddFiles[] = {
+    {"plain.txt", WUB_Success, nullptr, nullptr},
+    {"a&b<c>d.txt", WUB_Success, nullptr, nullptr},
+    {"quote\"and'apostrophe.txt", WUB_OutputFileExists, "quote\"and'apostrophe.txt",
+     "kept <as> it & was"},
+    {"  spaced  name  .txt", WUB_FileNotFound, nullptr, "no such file"},
+    {"caf\xc3\xa9 \xc3\xbc.txt", WUB_Success, nullptr, nullptr},
+    {"]]>end.txt", WUB_FileIOError, "]]>", "write failed: 28"},
+    {"tab\tand\nnewline.txt", WUB_OutputFileDeleted, "", ""},
+};
+
+void addOddFiles(WUB_FileList& list, int copies) {
+  for (int copy = 0; copy < copies; ++copy)
+    for (const OddFile& file : kOddFiles) {
+      const std::string name = copies == 1 ? file.name : std::to_string(copy) + file.name;
+      WUB_FileListElement* added = nullptr;
+      ASSERT_EQ(list.addSendFile(name.c_str(), "/tmp/odd", nullptr, nullptr, nullptr, 0, nullptr, 0,
+                                 0, 0, WUB_InitTransfer, false, 0, false, &added),
+                WUB_Success);
+      added->setDatagramCount(3);
+      list.postTransferStatus(added, file.status, file.errorValue, file.errorInfo);
+    }
+}
+
+// The same head for both ways of writing the results.
+void startMessage(WUB_XML& xml) {
+  EXPECT_EQ(xml.createFileTransferMessage(true), WUB_Success);
+  EXPECT_EQ(xml.setMessageString("MessageID", "ID&1"), WUB_Success);
+  EXPECT_EQ(
+      xml.insertFileTransferFileParms("Source", "SENDER", "*.txt", "/tmp/odd", nullptr, nullptr),
+      WUB_Success);
+}
+
+std::string written(WUB_XML& xml, bool native) {
+  const char* data = nullptr;
+  uint32_t length = 0;
+  EXPECT_EQ(xml.getFileTransferMessage(&data, &length, native), WUB_Success);
+  return data != nullptr ? std::string(data, length) : std::string();
+}
+
+// The message as it is written with every file's result in its fields.
+std::string writtenInFields(const WUB_FileList& list, bool native) {
+  WUB_XML xml;
+  startMessage(xml);
+  EXPECT_EQ(xml.insertFileTransferOverallResults(WUB_OutputFileExists, "a <b>"), WUB_Success);
+  uint32_t index = 0;
+  for (const auto& element : list.elements()) {
+    const WUB_Status file = element->transferStatus();
+    EXPECT_EQ(xml.insertFileTransferFileResults(element->sourceFilename(), xml.getStatusText(file),
+                                                xml.getStatusMessage(file), element->errorValue(),
+                                                element->errorInfo(), element->fileStats().filesize,
+                                                element->datagramCount(), index++),
+              WUB_Success);
+  }
+  return written(xml, native);
+}
+
+std::string writtenFromList(const WUB_FileList& list, bool native) {
+  WUB_XML xml;
+  startMessage(xml);
+  EXPECT_EQ(xml.insertFileTransferFileListResults(&list, WUB_OutputFileExists, "a <b>", native),
+            WUB_Success);
+  return written(xml, native);
+}
+
+TEST(FileListResults, TheListsResultsAreTheMessageItsFieldsMakeByteForByte) {
+  ASSERT_EQ(WUB_XML::initializeXML(), WUB_Success);
+  for (const bool native : {false, true}) {
+    SCOPED_TRACE(native ? "native" : "UTF-8");
+    for (const int copies : {0, 1, 3}) {
+      SCOPED_TRACE(copies);
+      WUB_FileList list(nullptr);
+      addOddFiles(list, copies);
+      const std::string expected = writtenInFields(list, native);
+      ASSERT_FALSE(expected.empty());
+      EXPECT_EQ(writtenFromList(list, native), expected);
+    }
+  }
+}
+
+// The message's fields never hold the results of the whole list: each
+// file's result is kept as its text, a few hundred bytes, where the fields
+// of one file's result take several kilobytes.
+TEST(FileListResults, AListsResultsTakeLittleMoreThanTheirText) {
+  ASSERT_EQ(WUB_XML::initializeXML(), WUB_Success);
+  constexpr int kCopies = 300;
+  WUB_FileList list(nullptr);
+  addOddFiles(list, kCopies);
+  const size_t files = list.elements().size();
+  WUB_XML xml;
+  ASSERT_EQ(xml.createFileTransferMessage(true), WUB_Success);
+  const size_t before = heapInUse();
+  ASSERT_EQ(xml.insertFileTransferFileListResults(&list, WUB_Success, nullptr, true), WUB_Success);
+  const size_t grown = heapInUse() - before;
+  EXPECT_LT(grown / files, 1024u) << grown << " bytes for " << files << " files";
+  EXPECT_NE(written(xml, true).find("<Filename>299plain.txt</Filename>"), std::string::npos);
+  xml.destroyFileTransferMessage();
+  const size_t left = heapInUse() - before;
+  EXPECT_LT(left, 64u * 1024) << left << " bytes left behind by " << files << " files";
 }
 
 }  // namespace

@@ -216,5 +216,13 @@ TEST_F(FileListTest, TheElementImageCarriesFlagsHandleAndTarget) {
   EXPECT_EQ(image[1455], 0);
 }
 
+// Every file of a set has an element until the set ends, on both sides:
+// it keeps the file's names, statuses and counts, and nothing it does not
+// use.
+TEST(FileListFootprint, AnElementKeepsItsFileAndLittleElse) {
+  constexpr size_t kTexts = 8 * sizeof(std::string);
+  EXPECT_LE(sizeof(WUB_FileListElement), sizeof(WUB_Translate) + kTexts + 160);
+}
+
 }  // namespace
 }  // namespace wub_test

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "saq/res1.h"
@@ -17,6 +19,7 @@
 #include "wub_recovery.h"
 #include "wub_server_transaction.h"
 #include "wub_trace.h"
+#include "wub_zero_runs.h"
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_transaction.h"
 
@@ -39,23 +42,41 @@ WUB_VelaFTServer::WUB_VelaFTServer(WUB_PluginBase* plugin, WUB_ServerTransaction
     plugin_->getFileBuffer(&messageBuffer_, &ioBuffer_, &messageBufferLength_, &ioBufferLength_);
   }
   ANC1_ReserveAlias(&alias_);
-  transfer_.recordType = WUB_TRANSFER_RECORD_TYPE;
-  transfer_.recordLength = WUB_TRANSFER_RECORD_SIZE;
-  transfer_.restartRecordIndex = -1;
+  transfer().recordType = WUB_TRANSFER_RECORD_TYPE;
+  transfer().recordLength = WUB_TRANSFER_RECORD_SIZE;
+  transfer().restartRecordIndex = -1;
   restartRecord_ = -1;
   if (const WUB_LDAPParameters* parms = parameters()) allocDefaults_ = &parms->os390Parms();
 }
 
 WUB_VelaFTServer::~WUB_VelaFTServer() {
   if (plugin_ != nullptr && !keepStoredState_) {
-    if (!emptyTID(transfer_.requestTID)) plugin_->completeTransaction(transfer_.requestTID);
-    if (!emptyTID(transfer_.datagramStorageTID)) {
-      plugin_->completeTransaction(transfer_.datagramStorageTID);
+    if (!emptyTID(transfer().requestTID)) plugin_->completeTransaction(transfer().requestTID);
+    if (!emptyTID(transfer().datagramStorageTID)) {
+      plugin_->completeTransaction(transfer().datagramStorageTID);
     }
   }
   ANC1_ReleaseAlias(alias_);
   file_.reset();
   path_.reset();
+}
+
+void WUB_VelaFTServer::park() {
+  static_assert(std::is_trivially_copyable_v<FileState>);
+  if (!state_) return;
+  packed_ = WUB_PackZeroRuns(reinterpret_cast<const uint8_t*>(state_.get()), sizeof(FileState));
+  state_.reset();
+}
+
+WUB_VelaFTServer::FileState& WUB_VelaFTServer::state() const {
+  if (!state_) {
+    auto unpacked = std::make_unique<FileState>();
+    if (!WUB_UnpackZeroRuns(packed_, reinterpret_cast<uint8_t*>(unpacked.get()), sizeof(FileState)))
+      throw std::logic_error("a parked receiver's state does not unpack");
+    state_ = std::move(unpacked);
+    std::vector<uint8_t>().swap(packed_);
+  }
+  return *state_;
 }
 
 const WUB_LDAPParameters* WUB_VelaFTServer::parameters() const {
@@ -95,7 +116,7 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
   if (message != nullptr && size > WUB_FILE_DESCRIPTOR_OFFSET) {
     status = translateInputFileDescriptorMsg(hdr, message + WUB_FILE_DESCRIPTOR_OFFSET,
                                              size - WUB_FILE_DESCRIPTOR_OFFSET,
-                                             &transfer_.fileDescriptor);
+                                             &transfer().fileDescriptor);
   }
   if (status == WUB_Success) {
     uint8_t* cursor = message + WUB_FILE_DESCRIPTOR_OFFSET + WUB_FILE_DESCRIPTOR_SIZE;
@@ -106,37 +127,37 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
     storeExtendedParameters(hdr, &cursor, end);
     storeVSAMAllocParameters(hdr, &cursor, end);
   }
-  transfer_.transactionIndex = static_cast<int16_t>(hdr->fileNumber);
-  transfer_.restartRecordIndex = -1;
-  copyText(transfer_.trans.businessService, hdr->requestorBE);
-  std::memcpy(transfer_.trans.tid, hdr->requestorTID, sizeof transfer_.trans.tid);
+  transfer().transactionIndex = static_cast<int16_t>(hdr->fileNumber);
+  transfer().restartRecordIndex = -1;
+  copyText(transfer().trans.businessService, hdr->requestorBE);
+  std::memcpy(transfer().trans.tid, hdr->requestorTID, sizeof transfer().trans.tid);
   if (request) {
-    transfer_.serverFlags |= WUB_SRV_REQUEST_RECEIVED;
+    transfer().serverFlags |= WUB_SRV_REQUEST_RECEIVED;
     requestTransaction_ = transaction;
-    if (transaction != nullptr) std::memcpy(transfer_.requestTID, transaction->getTID(), 24);
-    transfer_.requestTimestamp = hdr->requestTimestamp;
+    if (transaction != nullptr) std::memcpy(transfer().requestTID, transaction->getTID(), 24);
+    transfer().requestTimestamp = hdr->requestTimestamp;
   }
   if (status != WUB_Success) {
     // A descriptor that cannot be read leaves nothing to write: the file ends
     // here with the failure, answered when the request carried it.
     setServerStatus(status);
     senderDrep_ = hdr->drep;
-    std::memcpy(transfer_.clientTID, hdr->requestTID, sizeof transfer_.clientTID);
+    std::memcpy(transfer().clientTID, hdr->requestTID, sizeof transfer().clientTID);
     if (request) {
-      transfer_.serverFlags |= WUB_SRV_ALL_DATAGRAMS;
+      transfer().serverFlags |= WUB_SRV_ALL_DATAGRAMS;
       return WUB_TraceExit(&trace, __LINE__,
                            checkCompletion() == WUB_FileTransferComplete ? serverStatus() : status);
     }
     if (plugin_ != nullptr && transaction != nullptr) {
       plugin_->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
     }
-    transfer_.serverFlags |= WUB_SRV_COMPLETED;
+    transfer().serverFlags |= WUB_SRV_COMPLETED;
     return WUB_TraceExit(&trace, __LINE__, status);
   }
-  WUB_Status result = restarted() || transfer_.totalDataMessagesReceived == 0 ? initRequest(hdr)
-                                                                              : checkCompletion();
+  WUB_Status result = restarted() || transfer().totalDataMessagesReceived == 0 ? initRequest(hdr)
+                                                                               : checkCompletion();
   if (request) {
-    WUB_Status committed = plugin_->commitMessages(transfer_.requestTID);
+    WUB_Status committed = plugin_->commitMessages(transfer().requestTID);
     // A final status of the file stays final; only a failed commit replaces it.
     if (committed != WUB_Success) result = committed;
   }
@@ -144,7 +165,7 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
 }
 
 WUB_Status WUB_VelaFTServer::initRequest(const WUB_Hdr* hdr) {
-  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   traceFileDescriptor(fd);
   if (isRequest()) {
     consoleMessage("Request received from \"%s\" for \"%s\"\n", fd.sourceBE, fd.targetFilename);
@@ -159,14 +180,14 @@ WUB_Status WUB_VelaFTServer::initRequest(const WUB_Hdr* hdr) {
     consoleMessage("\"%s\" Data Sent in Record Mode\n", fd.targetFilename);
   }
   senderDrep_ = hdr->drep;
-  std::memcpy(transfer_.clientTID, hdr->requestTID, sizeof transfer_.clientTID);
+  std::memcpy(transfer().clientTID, hdr->requestTID, sizeof transfer().clientTID);
   return initNewRequest(hdr);
 }
 
 WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr*) {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_Status result = WUB_Success;
-  const uint32_t flags = transfer_.fileDescriptor.flags;
+  const uint32_t flags = transfer().fileDescriptor.flags;
   makeFileObjects();
   WUB_Status status = setupPath();
   if (status != WUB_Success) {
@@ -175,7 +196,7 @@ WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr*) {
     status = deleteFile(false);
     response_.status = status != WUB_Success ? status : WUB_OutputFileDeleted;
     sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
-    transfer_.serverFlags |= WUB_SRV_COMPLETED;
+    transfer().serverFlags |= WUB_SRV_COMPLETED;
     result = WUB_FileTransferComplete;
   } else if (!(isRequest() && (flags & WUB_FD_LOAD_BALANCE))) {
     // A load-balance probe writes nothing, so it opens nothing either.
@@ -186,7 +207,7 @@ WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr*) {
     checkpointTransfer();
   } else if (flags & WUB_FD_LOAD_BALANCE) {
     sendRequestResponse(WUB_MSG_LOAD_BALANCE_RESPONSE);
-    transfer_.serverFlags |= WUB_SRV_COMPLETED;
+    transfer().serverFlags |= WUB_SRV_COMPLETED;
     result = WUB_FileTransferComplete;
   } else {
     sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
@@ -214,36 +235,36 @@ WUB_Status WUB_VelaFTServer::setupSenderRestart(yixTransaction* transaction, con
   storeExtendedFileDescriptor(hdr, &cursor, end);
   storeExtendedParameters(hdr, &cursor, end);
   storeVSAMAllocParameters(hdr, &cursor, end);
-  WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  WUB_FileDescriptor& fd = transfer().fileDescriptor;
   consoleMessage("Restart Request received from \"%s\" for \"%s\"\n", fd.sourceBE,
                  fd.targetFilename);
-  transfer_.serverFlags |= WUB_SRV_REQUEST_RECEIVED;
+  transfer().serverFlags |= WUB_SRV_REQUEST_RECEIVED;
   requestTransaction_ = transaction;
-  transfer_.requestTimestamp = hdr->requestTimestamp;
+  transfer().requestTimestamp = hdr->requestTimestamp;
   fd.fileSpecHandle = local.fileSpecHandle;
   fd.flags |= WUB_FD_RESTART;
-  if (tid != nullptr && std::memcmp(tid, transfer_.requestTID, 24) != 0) {
-    plugin_->processTID(transfer_.requestTID, WUB_SEND_COMPLETE);
-    std::memcpy(transfer_.requestTID, tid, 24);
+  if (tid != nullptr && std::memcmp(tid, transfer().requestTID, 24) != 0) {
+    plugin_->processTID(transfer().requestTID, WUB_SEND_COMPLETE);
+    std::memcpy(transfer().requestTID, tid, 24);
   }
   // The answer names the sender's new request.
-  std::memcpy(transfer_.clientTID, hdr->requestTID, sizeof transfer_.clientTID);
-  response_.restartPosition = transfer_.totalInputBytesProcessed;
-  response_.restartDatagram = transfer_.lastCompletedMsgNumber;
-  if (response_.status == WUB_Success) response_.status = transfer_.transferStatus;
+  std::memcpy(transfer().clientTID, hdr->requestTID, sizeof transfer().clientTID);
+  response_.restartPosition = transfer().totalInputBytesProcessed;
+  response_.restartDatagram = transfer().lastCompletedMsgNumber;
+  if (response_.status == WUB_Success) response_.status = transfer().transferStatus;
   checkpointTransfer();
   sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
   return WUB_TraceExit(&trace, __LINE__, serverStatus());
 }
 
 WUB_Status WUB_VelaFTServer::createDatagramStorageTID() {
-  WUB_Status status = plugin_->createOutboundTID(transfer_.datagramStorageTID);
+  WUB_Status status = plugin_->createOutboundTID(transfer().datagramStorageTID);
   if (status != WUB_Success) {
-    std::memset(transfer_.datagramStorageTID, 0, sizeof transfer_.datagramStorageTID);
+    std::memset(transfer().datagramStorageTID, 0, sizeof transfer().datagramStorageTID);
     return status;
   }
   if (WUB_Recovery* recovery = plugin_->recovery()) {
-    status = recovery->checkpointDatagramStorage(transfer_.datagramStorageTID);
+    status = recovery->checkpointDatagramStorage(transfer().datagramStorageTID);
     if (status != WUB_Success) return status;
   }
   // The transfer record names the new transaction before anything is kept
@@ -253,7 +274,7 @@ WUB_Status WUB_VelaFTServer::createDatagramStorageTID() {
 
 WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type) {
   RAS1_DEFINE_FUNCTION(trace);
-  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   auto response = std::make_unique<WUB_ReceiveResponse>();
   response->status = response_.status;
   response->restartPosition = response_.restartPosition;
@@ -261,8 +282,8 @@ WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type) {
   response->header.version = WUB_MSG_VERSION;
   response->header.msgType = type;
   response->header.drep = WUB_LocalDrep;
-  std::memcpy(response->header.requestTID, transfer_.clientTID, 24);
-  response->header.requestTimestamp = transfer_.requestTimestamp;
+  std::memcpy(response->header.requestTID, transfer().clientTID, 24);
+  response->header.requestTimestamp = transfer().requestTimestamp;
   response->fileSpecHandle = fd.fileSpecHandle;
   const WUB_LDAPParameters* parms = parameters();
   copyText(response->targetBE, parms != nullptr ? parms->text("BusinessServiceName") : nullptr);
@@ -287,7 +308,7 @@ WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type) {
   consoleMessage("Sending %s Response to \"%s\" for \"%s\"\n", label, fd.sourceBE,
                  fd.sourceFilename);
   traceResponse(*response);
-  result = plugin_->sendResponse(yixPlugInResponse, transfer_.requestTID, WUB_SEND_COMMIT,
+  result = plugin_->sendResponse(yixPlugInResponse, transfer().requestTID, WUB_SEND_COMMIT,
                                  message.data(), WUB_RECEIVE_RESPONSE_SIZE);
   return WUB_TraceExit(&trace, __LINE__, result);
 }
@@ -297,7 +318,7 @@ WUB_Status WUB_VelaFTServer::commitSet() {
   const char* failed = nullptr;
   const WUB_Status status = owner_->commitSetEndingWith(this, &failed);
   // Another file's rename failed: this file's answer is the set's.
-  if (status != WUB_Success && failed != qualifiedFilename_) {
+  if (status != WUB_Success && failed != qualifiedBuffer()) {
     return setError(status, __FILE__, "commitSet", __LINE__, 0, 0, failed,
                     "a file of the set could not be renamed into place");
   }
@@ -306,11 +327,11 @@ WUB_Status WUB_VelaFTServer::commitSet() {
 
 WUB_Status WUB_VelaFTServer::checkCompletion() {
   RAS1_DEFINE_FUNCTION(trace);
-  if (transfer_.serverFlags & WUB_SRV_COMPLETED)
+  if (transfer().serverFlags & WUB_SRV_COMPLETED)
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   const uint32_t both = WUB_SRV_ALL_DATAGRAMS | WUB_SRV_REQUEST_RECEIVED;
-  if ((transfer_.serverFlags & both) != both) {
-    if ((transfer_.serverFlags & WUB_SRV_ALL_DATAGRAMS) &&
+  if ((transfer().serverFlags & both) != both) {
+    if ((transfer().serverFlags & WUB_SRV_ALL_DATAGRAMS) &&
         (RAS1_Level(&trace) & WUB_TRACE_DETAIL)) {
       RAS1_Printf(&trace, __LINE__, "Transfer complete but request not yet received");
     }
@@ -338,58 +359,58 @@ WUB_Status WUB_VelaFTServer::checkCompletion() {
     if (!temporaryFilename_.empty() && !renamed_) WUB_File::deleteFile(temporaryFilename_.c_str());
   }
   if (deferred) {
-    transfer_.serverFlags |= WUB_SRV_ANSWER_DEFERRED;
+    transfer().serverFlags |= WUB_SRV_ANSWER_DEFERRED;
   } else {
     // The set's other files hear of its outcome before this last answer,
     // which ends the sender's request.
     if (endsSet) owner_->answerDeferred(serverStatus() != WUB_Success);
     answerCompletion();
   }
-  transfer_.serverFlags |= WUB_SRV_COMPLETED;
+  transfer().serverFlags |= WUB_SRV_COMPLETED;
   if (response_.status == WUB_Success) response_.status = WUB_FileTransferComplete;
-  transfer_.transferStatus = response_.status;
+  transfer().transferStatus = response_.status;
   return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
 }
 
 WUB_Status WUB_VelaFTServer::removedWithSet() {
   return setError(WUB_OutputFileDeleted, __FILE__, "checkCompletion", __LINE__, 0, 0,
-                  transfer_.fileDescriptor.targetFilename,
+                  transfer().fileDescriptor.targetFilename,
                   "removed with its failed transactional set");
 }
 
 void WUB_VelaFTServer::answerDeferred(bool setFailed) {
-  if (!(transfer_.serverFlags & WUB_SRV_ANSWER_DEFERRED)) return;
-  transfer_.serverFlags &= ~WUB_SRV_ANSWER_DEFERRED;
+  if (!(transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED)) return;
+  transfer().serverFlags &= ~WUB_SRV_ANSWER_DEFERRED;
   response_.status = setFailed ? removedWithSet() : WUB_Success;
   answerCompletion();
   if (response_.status == WUB_Success) response_.status = WUB_FileTransferComplete;
-  transfer_.transferStatus = response_.status;
+  transfer().transferStatus = response_.status;
   checkpointTransfer();
 }
 
 void WUB_VelaFTServer::answerCompletion() {
-  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   const WUB_Status status = serverStatus();
   if (WUB_Log* log = globalParms_ != nullptr ? globalParms_->log : nullptr) {
     log->writeLogRecord(
         "Transfer Received: Status=%s Filename=%s Path=%s SourceBusSvc=%s Filesize=%d",
         getStatusText(status), fd.targetFilename, hasEffectivePath_ ? effectivePath_.c_str() : "",
-        fd.sourceBE, static_cast<int>(transfer_.totalDataBytesWritten));
+        fd.sourceBE, static_cast<int>(transfer().totalDataBytesWritten));
   }
   if (status == WUB_Success) {
     consoleMessage("Transfer Completed - %d data messages received\n",
-                   static_cast<int>(transfer_.totalDataMessagesReceived));
-    if (transfer_.totalDataBytesReceived != 0) {
-      const double received = transfer_.totalDataBytesReceived;
+                   static_cast<int>(transfer().totalDataMessagesReceived));
+    if (transfer().totalDataBytesReceived != 0) {
+      const double received = transfer().totalDataBytesReceived;
       const double compressed = compressedBytes_ != 0 ? compressedBytes_ : received;
       consoleMessage("%d data bytes, %d compressed bytes, %d%% compression\n",
-                     static_cast<int>(transfer_.totalDataBytesReceived),
+                     static_cast<int>(transfer().totalDataBytesReceived),
                      static_cast<int>(compressedBytes_),
                      static_cast<int>((received - compressed) * 100 / received));
     }
   } else {
     consoleMessage("Transfer Completed with Error(s) - %d data messages received\n",
-                   static_cast<int>(transfer_.totalDataMessagesReceived));
+                   static_cast<int>(transfer().totalDataMessagesReceived));
     consoleMessage("Transfer Status:  %d - %s\n", static_cast<int>(status), getStatusText(status));
   }
   if (status != WUB_RequestCancelled) {

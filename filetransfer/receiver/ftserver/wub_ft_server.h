@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "wub_datagram_checks.h"
 #include "wub_dynamic_allocation.h"
@@ -71,7 +72,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   // encoded into placing (WUB_TRANSFER_RECORD_SIZE bytes). A set's owner
   // stores its files' records together; placeOutputFile stores one left due.
   WUB_Status readyToPlace(uint8_t* placing, bool* due);
-  const uint8_t* requestTID() const { return transfer_.requestTID; }
+  const uint8_t* requestTID() const { return transfer().requestTID; }
   // The rename alone: the folder it changed goes to folders, whose owner
   // syncs it (one sync for every file of a set renamed into it) before any
   // answer tells of the file.
@@ -83,6 +84,18 @@ class WUB_VelaFTServer : public WUB_Translate {
   // delete request or after the receiver renamed it into place. sendResponse
   // answers with response type 11.
   WUB_Status deleteFile(bool sendResponse);
+
+  // A finished file of a transactional set waits for the set's end with its
+  // transfer record and name packed: the set keeps every such receiver
+  // until it ends, so what each one holds counts many times. Any use
+  // unpacks them again; only a receiver no call is using is parked.
+  void park();
+  bool parked() const { return !state_; }
+  // What the receiver holds for itself: the object and its record and name
+  // as they are kept, in bytes.
+  size_t keptBytes() const {
+    return sizeof *this + (state_ ? sizeof(FileState) : packed_.capacity());
+  }
 
   // The plug-in ends without finishing the file: the destructor then leaves
   // the stored record and the kept datagrams for a later start.
@@ -102,14 +115,14 @@ class WUB_VelaFTServer : public WUB_Translate {
   // answer.
   void answerDeferred(bool setFailed);
   bool answerDeferredPending() const {
-    return (transfer_.serverFlags & WUB_SRV_ANSWER_DEFERRED) != 0;
+    return (transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED) != 0;
   }
 
   // Final or running status of the file, and what the owner posts.
   WUB_Status serverStatus() const { return static_cast<WUB_Status>(response_.status); }
-  const WUB_TransferRecord& transferRecord() const { return transfer_; }
-  int16_t transactionIndex() const { return transfer_.transactionIndex; }
-  const char* qualifiedFilename() const { return qualifiedFilename_; }
+  const WUB_TransferRecord& transferRecord() const { return transfer(); }
+  int16_t transactionIndex() const { return transfer().transactionIndex; }
+  const char* qualifiedFilename() const { return qualifiedBuffer(); }
   // The temporary name the output is written under ("" when written in place).
   const std::string& temporaryFilename() const { return temporaryFilename_; }
 
@@ -128,7 +141,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The transaction that keeps datagrams which came ahead of their turn,
   // made with the first such datagram: most files never need one.
   WUB_Status createDatagramStorageTID();
-  bool keepsDatagrams() const { return transfer_.datagramStorageTID[0] != 0; }
+  bool keepsDatagrams() const { return transfer().datagramStorageTID[0] != 0; }
 
   // Datagrams.
   WUB_Status processDatagramData(const WUB_Hdr* hdr, uint8_t* message, size_t size);
@@ -174,8 +187,8 @@ class WUB_VelaFTServer : public WUB_Translate {
 
   // Sets the server status when it is still 0; returns the server status.
   WUB_Status setServerStatus(WUB_Status status);
-  bool isRequest() const { return (transfer_.serverFlags & WUB_SRV_REQUEST_RECEIVED) != 0; }
-  bool restarted() const { return (transfer_.serverFlags & WUB_SRV_RESTARTED) != 0; }
+  bool isRequest() const { return (transfer().serverFlags & WUB_SRV_REQUEST_RECEIVED) != 0; }
+  bool restarted() const { return (transfer().serverFlags & WUB_SRV_RESTARTED) != 0; }
   const WUB_LDAPParameters* parameters() const;
   // MaxDataMessageSize: no expanded record may be larger.
   uint32_t maxDataMessageSize() const;
@@ -196,6 +209,12 @@ class WUB_VelaFTServer : public WUB_Translate {
   // root without following a link.
   WUB_Status cutBack(const char* user, const char* password, uint32_t length);
 
+  // The file's record and its qualified name, unpacked when parked.
+  WUB_TransferRecord& transfer() { return state().transfer; }
+  const WUB_TransferRecord& transfer() const { return state().transfer; }
+  char* qualifiedBuffer() { return state().qualifiedFilename; }
+  const char* qualifiedBuffer() const { return state().qualifiedFilename; }
+
   std::unique_ptr<WUB_File> file_;
   std::unique_ptr<WUB_Path> path_;
   WUB_ServerTransaction* owner_;
@@ -215,11 +234,17 @@ class WUB_VelaFTServer : public WUB_Translate {
   uint32_t openOptions_ = 0;
   uint32_t dataOptions_ = 0;
   WUB_DataDescriptor dataDescriptor_{};
-  char qualifiedFilename_[WUB_QUALIFIED_NAME_SIZE] = {};
   std::string effectivePath_;
   bool hasEffectivePath_ = false;
   WUB_Drep senderDrep_ = WUB_LocalDrep;
-  WUB_TransferRecord transfer_{};
+  struct FileState {
+    WUB_TransferRecord transfer{};
+    char qualifiedFilename[WUB_QUALIFIED_NAME_SIZE] = {};
+  };
+  FileState& state() const;
+  // The bulk of a receiver, or its packed form while parked.
+  mutable std::unique_ptr<FileState> state_ = std::make_unique<FileState>();
+  mutable std::vector<uint8_t> packed_;
   uint8_t currentDatagramTID_[24] = {};
   uint16_t restartDatagram_ = 0;
   int16_t restartRecord_ = -1;

@@ -43,9 +43,9 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   RAS1_DEFINE_FUNCTION(trace);
   uint8_t* data = message != nullptr ? static_cast<uint8_t*>(message->getData()) : nullptr;
   const size_t size = message != nullptr ? message->getSize() : 0;
-  transfer_.codepage = static_cast<uint32_t>(nls()->defaultCodePage());
+  transfer().codepage = static_cast<uint32_t>(nls()->defaultCodePage());
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
-    RAS1_Printf(&trace, __LINE__, "Codepage set to %d", static_cast<int>(transfer_.codepage));
+    RAS1_Printf(&trace, __LINE__, "Codepage set to %d", static_cast<int>(transfer().codepage));
   }
   WUB_Status result = WUB_Success;
   // The descriptor is read from a copy: the message may be kept and read again.
@@ -58,20 +58,20 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   const uint32_t n = dataDescriptor_.sequence;
   const uint32_t announced = dataDescriptor_.totalDatagrams;
   if (status == WUB_Success)
-    status = WUB_CheckDatagramNumber(dataDescriptor_, transfer_.totalDatagrams);
+    status = WUB_CheckDatagramNumber(dataDescriptor_, transfer().totalDatagrams);
   if (status != WUB_Success) {
     // A datagram that cannot be placed is not counted; its failure is the file's.
     setServerStatus(setError(status, __FILE__, "processDatagram", __LINE__, 0, 0,
-                             transfer_.fileDescriptor.targetFilename, "invalid datagram"));
+                             transfer().fileDescriptor.targetFilename, "invalid datagram"));
     plugin_->processTID(datagramTID, WUB_SEND_COMPLETE);
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
-  WUB_FileDescriptor& fd = transfer_.fileDescriptor;
-  if (announced != 0) transfer_.totalDatagrams = announced;
+  WUB_FileDescriptor& fd = transfer().fileDescriptor;
+  if (announced != 0) transfer().totalDatagrams = announced;
   if (announced == WUB_CANCELLED_DATAGRAMS) {
     response_.status = WUB_RequestCancelled;
-    transfer_.totalDatagrams = transfer_.totalDataMessagesReceived;
-    transfer_.serverFlags |= WUB_SRV_REQUEST_RECEIVED;
+    transfer().totalDatagrams = transfer().totalDataMessagesReceived;
+    transfer().serverFlags |= WUB_SRV_REQUEST_RECEIVED;
     consoleMessage("Transfer Cancelled\n");
   }
   consoleMessage("Datagram #%d received from \"%s\" for \"%s\"\n", static_cast<int>(n), fd.sourceBE,
@@ -81,7 +81,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
                 static_cast<int>(dataDescriptor_.recordCount));
   }
   std::memcpy(currentDatagramTID_, datagramTID, sizeof currentDatagramTID_);
-  const uint32_t last = transfer_.lastCompletedMsgNumber;
+  const uint32_t last = transfer().lastCompletedMsgNumber;
   const bool cancelled = announced == WUB_CANCELLED_DATAGRAMS;
   bool completionFollows = false;
   if (cancelled) {
@@ -92,7 +92,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     }
     // Counted once written: a checkpoint inside the datagram does not count
     // it, so the copy a restart receives again is counted once.
-    ++transfer_.totalDataMessagesReceived;
+    ++transfer().totalDataMessagesReceived;
     // The file's last datagram is checkpointed by the file's completion
     // (the record stored before its rename, or the one stored after it is
     // marked to be answered with its set), with nothing sent or renamed
@@ -106,7 +106,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
       consoleMessage("Datagram #%d is a duplicate\n", static_cast<int>(n));
       if (restarted()) recountKeptDatagrams();
     } else {
-      ++transfer_.totalDataMessagesReceived;
+      ++transfer().totalDataMessagesReceived;
       setServerStatus(status);
       checkpointTransfer();
     }
@@ -115,12 +115,12 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   }
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
     RAS1_Printf(&trace, __LINE__, "totalDataMessagesReceived = %d",
-                static_cast<int>(transfer_.totalDataMessagesReceived));
+                static_cast<int>(transfer().totalDataMessagesReceived));
   }
-  if ((cancelled || (transfer_.totalDatagrams != 0 &&
-                     transfer_.totalDataMessagesReceived >= transfer_.totalDatagrams)) &&
-      !(transfer_.serverFlags & WUB_SRV_COMPLETED)) {
-    transfer_.serverFlags |= WUB_SRV_ALL_DATAGRAMS;
+  if ((cancelled || (transfer().totalDatagrams != 0 &&
+                     transfer().totalDataMessagesReceived >= transfer().totalDatagrams)) &&
+      !(transfer().serverFlags & WUB_SRV_COMPLETED)) {
+    transfer().serverFlags |= WUB_SRV_ALL_DATAGRAMS;
     if (response_.status == WUB_Success) setServerStatus(processOutOfSequenceDatagrams());
     // Every byte is on the disk before the file's name or its answer says
     // it is whole (a receiver restored after the close has nothing open).
@@ -145,10 +145,10 @@ bool WUB_VelaFTServer::completionCheckpointFollows() const {
   // request here; then a file of its own is renamed into place after the
   // record that marks it placing, and a file of a set that goes on is only
   // marked to be answered with the set, in the record stored after it.
-  const uint32_t flags = transfer_.serverFlags;
-  const bool whole = response_.status == WUB_Success && transfer_.totalDatagrams != 0 &&
-                     transfer_.totalDatagrams != WUB_CANCELLED_DATAGRAMS &&
-                     transfer_.totalDataMessagesReceived >= transfer_.totalDatagrams &&
+  const uint32_t flags = transfer().serverFlags;
+  const bool whole = response_.status == WUB_Success && transfer().totalDatagrams != 0 &&
+                     transfer().totalDatagrams != WUB_CANCELLED_DATAGRAMS &&
+                     transfer().totalDataMessagesReceived >= transfer().totalDatagrams &&
                      !keepsDatagrams() && (flags & WUB_SRV_REQUEST_RECEIVED) &&
                      !(flags & WUB_SRV_COMPLETED) && file_ && file_->isOpen();
   if (!whole) return false;
@@ -171,29 +171,30 @@ WUB_Status WUB_VelaFTServer::saveOutOfSequenceDatagram(const WUB_Hdr*, uint8_t* 
   if (!keepsDatagrams()) {
     const WUB_Status made = createDatagramStorageTID();
     if (made != WUB_Success) return WUB_TraceExit(&trace, __LINE__, made);
-  } else if (plugin_->queryTransactionData(transfer_.datagramStorageTID, n) !=
+  } else if (plugin_->queryTransactionData(transfer().datagramStorageTID, n) !=
              WUB_UserDataNotFound) {
     return WUB_TraceExit(&trace, __LINE__, WUB_DuplicateDatagramKey);
   }
-  WUB_Status status = plugin_->setTransactionData(transfer_.datagramStorageTID, n, message,
+  WUB_Status status = plugin_->setTransactionData(transfer().datagramStorageTID, n, message,
                                                   static_cast<uint32_t>(size));
   consoleMessage("Datagram #%d queued for \"%s\"\n", static_cast<int>(n),
-                 transfer_.fileDescriptor.targetFilename);
+                 transfer().fileDescriptor.targetFilename);
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
 void WUB_VelaFTServer::recountKeptDatagrams() {
-  if (transfer_.totalDatagrams == 0 || transfer_.totalDatagrams == WUB_CANCELLED_DATAGRAMS) return;
+  if (transfer().totalDatagrams == 0 || transfer().totalDatagrams == WUB_CANCELLED_DATAGRAMS)
+    return;
   if (!keepsDatagrams()) return;
   uint32_t kept = 0;
-  for (uint32_t n = transfer_.lastCompletedMsgNumber + 1; n <= transfer_.totalDatagrams; ++n) {
-    if (plugin_->queryTransactionData(transfer_.datagramStorageTID, n) != WUB_UserDataNotFound) {
+  for (uint32_t n = transfer().lastCompletedMsgNumber + 1; n <= transfer().totalDatagrams; ++n) {
+    if (plugin_->queryTransactionData(transfer().datagramStorageTID, n) != WUB_UserDataNotFound) {
       ++kept;
     }
   }
-  const uint32_t exact = transfer_.lastCompletedMsgNumber + kept;
-  if (exact > transfer_.totalDataMessagesReceived) {
-    transfer_.totalDataMessagesReceived = exact;
+  const uint32_t exact = transfer().lastCompletedMsgNumber + kept;
+  if (exact > transfer().totalDataMessagesReceived) {
+    transfer().totalDataMessagesReceived = exact;
     checkpointTransfer();
   }
 }
@@ -201,21 +202,21 @@ void WUB_VelaFTServer::recountKeptDatagrams() {
 WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_Status status = WUB_Success;
-  for (uint32_t n = transfer_.lastCompletedMsgNumber + 1; n <= transfer_.totalDatagrams; ++n) {
+  for (uint32_t n = transfer().lastCompletedMsgNumber + 1; n <= transfer().totalDatagrams; ++n) {
     std::unique_ptr<uint8_t[]> kept;
     uint32_t length = 0;
     status = keepsDatagrams()
-                 ? plugin_->getTransactionData(transfer_.datagramStorageTID, n, &kept, &length)
+                 ? plugin_->getTransactionData(transfer().datagramStorageTID, n, &kept, &length)
                  : WUB_UserDataNotFound;
     if (status == WUB_UserDataNotFound) {
       // Every datagram up to the count was counted as written or kept: one
       // that is neither would leave a hole in the file, so the whole file
       // is asked for again.
       consoleMessage("Datagram #%d missing for \"%s\"\n", static_cast<int>(n),
-                     transfer_.fileDescriptor.targetFilename);
+                     transfer().fileDescriptor.targetFilename);
       status =
           setError(WUB_ServerResendRequest, __FILE__, "processOutOfSequenceDatagrams", __LINE__, 0,
-                   0, transfer_.fileDescriptor.targetFilename, "a kept datagram is missing");
+                   0, transfer().fileDescriptor.targetFilename, "a kept datagram is missing");
       break;
     }
     if (status != WUB_Success) break;
@@ -234,13 +235,13 @@ WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
     if (status == WUB_Success && dataDescriptor_.sequence != n) status = WUB_InvalidMsgFormat;
     if (status == WUB_Success) {
       consoleMessage("Resequencing #%d for \"%s\"\n", static_cast<int>(n),
-                     transfer_.fileDescriptor.targetFilename);
+                     transfer().fileDescriptor.targetFilename);
       status = processDatagramData(&hdr, stored, length);
     }
     // The kept copy goes only once a checkpoint names the datagram written:
     // a restart before that replays it from the copy.
     if (status == WUB_Success && checkpointTransfer() == WUB_Success) {
-      status = plugin_->setTransactionData(transfer_.datagramStorageTID, n, nullptr, 0);
+      status = plugin_->setTransactionData(transfer().datagramStorageTID, n, nullptr, 0);
     }
     if (status != WUB_Success) break;
   }
@@ -253,14 +254,14 @@ WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* me
   // No checkpoint before the first record: the one that ended the datagram
   // before names the same file position and counts, and a restart cuts the
   // file back to that position before this datagram comes again.
-  std::memcpy(transfer_.datagramTID, currentDatagramTID_, sizeof transfer_.datagramTID);
+  std::memcpy(transfer().datagramTID, currentDatagramTID_, sizeof transfer().datagramTID);
   std::vector<WUB_DataRecordView> records;
   WUB_DataDescriptor dd{};
   WUB_Status status = readDatagramRecords(hdr, message, size, maxDataMessageSize(), &dd, &records);
   if (status != WUB_Success) {
     return WUB_TraceExit(&trace, __LINE__,
                          setError(status, __FILE__, "processDatagramData", __LINE__, 0, 0,
-                                  transfer_.fileDescriptor.targetFilename, "invalid data record"));
+                                  transfer().fileDescriptor.targetFilename, "invalid data record"));
   }
   for (size_t i = 0; i < records.size() && status == WUB_Success; ++i) {
     status = processRecord(hdr, static_cast<uint16_t>(i), dd, records[i].record, records[i].data,
@@ -268,8 +269,8 @@ WUB_Status WUB_VelaFTServer::processDatagramData(const WUB_Hdr* hdr, uint8_t* me
   }
   if (status == WUB_Success) {
     // Every record is in (a datagram may hold none): the datagram is done.
-    transfer_.lastCompletedMsgNumber = dd.sequence;
-    transfer_.restartRecordIndex = -1;
+    transfer().lastCompletedMsgNumber = dd.sequence;
+    transfer().restartRecordIndex = -1;
     if (restartRecord_ >= 0 && static_cast<uint16_t>(dd.sequence) == restartDatagram_) {
       restartRecord_ = -1;
     }
@@ -290,10 +291,10 @@ WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
   }
   if (dr.dataLength == 0) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (dr.originalLength != 0) {
-    transfer_.totalDataBytesReceived += dr.originalLength;
+    transfer().totalDataBytesReceived += dr.originalLength;
     compressedBytes_ += dr.dataLength;
   } else {
-    transfer_.totalDataBytesReceived += dr.dataLength;
+    transfer().totalDataBytesReceived += dr.dataLength;
   }
   const uint8_t* bytes = nullptr;
   uint32_t length = 0;
@@ -307,15 +308,15 @@ WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
   if (expanded != WUB_Success) {
     return WUB_TraceExit(&trace, __LINE__,
                          setError(WUB_CompressionError, __FILE__, "processRecord", __LINE__, 0, 0,
-                                  transfer_.fileDescriptor.targetFilename));
+                                  transfer().fileDescriptor.targetFilename));
   }
   WUB_Status status = writeFile(hdr, bytes, length);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   // The datagram counts as written only once all its records are in (see
   // processDatagramData), so a checkpoint after its last record still
   // names it as the one to finish.
-  transfer_.restartRecordIndex = static_cast<int16_t>(index);
-  const uint32_t interval = std::max<uint32_t>(transfer_.extendedParameters.checkpointInterval, 1);
+  transfer().restartRecordIndex = static_cast<int16_t>(index);
+  const uint32_t interval = std::max<uint32_t>(transfer().extendedParameters.checkpointInterval, 1);
   if (++checkpointCounter_ >= interval) {
     // After the last record the datagram's own checkpoint follows with
     // nothing written between: it is this one.
@@ -323,7 +324,7 @@ WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
     checkpointCounter_ = 0;
     if (interval != 1) {
       debugConsoleMessage("Checkpoint taken:  datagram #%d, segment #%d\n",
-                          static_cast<int>(transfer_.lastCompletedMsgNumber),
+                          static_cast<int>(transfer().lastCompletedMsgNumber),
                           static_cast<int>(index));
     }
   }
@@ -333,21 +334,21 @@ WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
 WUB_Status WUB_VelaFTServer::writeFile(const WUB_Hdr* hdr, const uint8_t* data, uint32_t length) {
   RAS1_DEFINE_FUNCTION(trace);
   if (!file_) return WUB_TraceExit(&trace, __LINE__, WUB_FileHandleError);
-  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   WUB_Status status = WUB_Success;
   auto write = [&](const uint8_t* piece, uint32_t pieceLength) {
     uint32_t written = 0;
     uint32_t position = 0;
     WUB_Status result = file_->writeFile(piece, pieceLength, &written, &position);
     if (result != WUB_Success) return setError(*file_);
-    transfer_.totalDataBytesWritten += written;
-    transfer_.totalInputBytesProcessed += pieceLength;
-    transfer_.eofPosition = position;
+    transfer().totalDataBytesWritten += written;
+    transfer().totalInputBytesProcessed += pieceLength;
+    transfer().eofPosition = position;
     return WUB_Success;
   };
   if ((fd.flags & WUB_FD_TEXT_MODE) && (fd.flags & WUB_FD_EXTENDED)) {
-    const int32_t from = static_cast<int32_t>(transfer_.extendedFileDescriptor.codepage);
-    const int32_t to = static_cast<int32_t>(transfer_.codepage);
+    const int32_t from = static_cast<int32_t>(transfer().extendedFileDescriptor.codepage);
+    const int32_t to = static_cast<int32_t>(transfer().codepage);
     while (length > 0 && status == WUB_Success) {
       const uint8_t* out = nullptr;
       uint32_t consumed = 0;
@@ -375,12 +376,12 @@ WUB_Status WUB_VelaFTServer::writeFile(const WUB_Hdr* hdr, const uint8_t* data, 
   }
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
     RAS1_Printf(&trace, __LINE__, "serverFlags %08X fileSystem %08X flags %08X",
-                transfer_.serverFlags, transfer_.fileSpecs.fileSystem, fd.flags);
+                transfer().serverFlags, transfer().fileSpecs.fileSystem, fd.flags);
     RAS1_Printf(&trace, __LINE__, "Total written:    %d",
-                static_cast<int>(transfer_.totalDataBytesWritten));
+                static_cast<int>(transfer().totalDataBytesWritten));
     RAS1_Printf(&trace, __LINE__, "Total processed:  %d",
-                static_cast<int>(transfer_.totalInputBytesProcessed));
-    RAS1_Printf(&trace, __LINE__, "EOF Position:     %d", static_cast<int>(transfer_.eofPosition));
+                static_cast<int>(transfer().totalInputBytesProcessed));
+    RAS1_Printf(&trace, __LINE__, "EOF Position:     %d", static_cast<int>(transfer().eofPosition));
   }
   return WUB_TraceExit(&trace, __LINE__, status);
 }
@@ -389,25 +390,25 @@ WUB_Status WUB_VelaFTServer::checkpointTransfer() {
   alignas(WUB_RecoveryHeader) uint8_t stored[WUB_TRANSFER_RECORD_SIZE];
   if (!encodeCheckpoint(stored)) return WUB_Success;
   return plugin_->recovery()->checkpointRecoveryRecord(
-      transfer_.requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(stored));
+      transfer().requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(stored));
 }
 
 bool WUB_VelaFTServer::encodeCheckpoint(uint8_t* stored) {
-  if (transfer_.requestTID[0] == 0 || plugin_ == nullptr) return false;
+  if (transfer().requestTID[0] == 0 || plugin_ == nullptr) return false;
   if (file_ && outputName()[0] != '\0')
-    WUB_File::queryFileStats(outputName(), &transfer_.fileStats);
-  transfer_.transferStatus = response_.status;
+    WUB_File::queryFileStats(outputName(), &transfer().fileStats);
+  transfer().transferStatus = response_.status;
   traceRecoveryRecord();
   if (plugin_->recovery() == nullptr) return false;
-  transfer_.version = WUB_TRANSFER_RECORD_VERSION;
-  WUB_EncodeTransferRecord(transfer_, stored);
+  transfer().version = WUB_TRANSFER_RECORD_VERSION;
+  WUB_EncodeTransferRecord(transfer(), stored);
   return true;
 }
 
 void WUB_VelaFTServer::traceRecoveryRecord() const {
   RAS1_DEFINE_FUNCTION(trace);
   if (!(RAS1_Level(&trace) & WUB_TRACE_DETAIL)) return;
-  const WUB_TransferRecord& r = transfer_;
+  const WUB_TransferRecord& r = transfer();
   RAS1_Printf(&trace, __LINE__, "Transfer Record:");
   RAS1_Printf(&trace, __LINE__, "  version %u type %u length %u", r.version, r.recordType,
               r.recordLength);

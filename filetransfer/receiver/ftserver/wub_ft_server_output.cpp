@@ -49,7 +49,7 @@ struct PasswordScope {
 }  // namespace
 
 bool WUB_VelaFTServer::clearTargetPassword(char* out) {
-  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   out[0] = '\0';
   if (fd.targetPassword[0] == '\0') return true;
   size_t length = 0;
@@ -68,7 +68,7 @@ bool WUB_VelaFTServer::clearTargetPassword(char* out) {
 
 WUB_Status WUB_VelaFTServer::setupPath() {
   RAS1_DEFINE_FUNCTION(trace);
-  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   const WUB_LDAPParameters* parms = parameters();
   PasswordScope password;
   if (!clearTargetPassword(password.text)) return WUB_TraceExit(&trace, __LINE__, serverStatus());
@@ -114,7 +114,7 @@ WUB_Status WUB_VelaFTServer::setupPath() {
       hasEffectivePath_ = true;
     }
   }
-  transfer_.fileSpecs.fileSystem = WUB_FS_HIERARCHICAL;
+  transfer().fileSpecs.fileSystem = WUB_FS_HIERARCHICAL;
   std::string qualified;
   status =
       WUB_Path::buildQualifiedFilename(fd.targetFilename, effectivePath_.c_str(), &qualified, 0);
@@ -161,8 +161,8 @@ WUB_Status WUB_VelaFTServer::setupPath() {
       directory.clear();
     }
     temporaryFilename_ = (directory.empty() ? std::string() : directory + "/") + ".wub_" +
-                         namePart(transfer_.trans.tid, sizeof transfer_.trans.tid) + "_" +
-                         std::to_string(transfer_.transactionIndex) + ".part";
+                         namePart(transfer().trans.tid, sizeof transfer().trans.tid) + "_" +
+                         std::to_string(transfer().transactionIndex) + ".part";
     confined = WUB_Path::confine(confinementRoot_.c_str(), temporaryFilename_.c_str(), nullptr);
     if (confined != WUB_Success) {
       return WUB_TraceExit(
@@ -171,8 +171,8 @@ WUB_Status WUB_VelaFTServer::setupPath() {
     }
   }
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
-    RAS1_Printf(&trace, __LINE__, "Output \"%s\" written as \"%s\"", qualifiedFilename_,
-                temporaryFilename_.empty() ? qualifiedFilename_ : temporaryFilename_.c_str());
+    RAS1_Printf(&trace, __LINE__, "Output \"%s\" written as \"%s\"", qualifiedBuffer(),
+                temporaryFilename_.empty() ? qualifiedBuffer() : temporaryFilename_.c_str());
   }
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
@@ -180,7 +180,7 @@ WUB_Status WUB_VelaFTServer::setupPath() {
 WUB_Status WUB_VelaFTServer::createFolders(const char* password) {
   // Made under the request's account, as its file is: the account can
   // write into them, and they are its own.
-  const char* user = transfer_.fileDescriptor.targetUserid;
+  const char* user = transfer().fileDescriptor.targetUserid;
   WUB_Logon logon;
   if (present(user) && logon.setUserID(user, password) != WUB_Success) return setError(logon);
   const WUB_Status status = WUB_Path::createFullPath(effectivePath_.c_str());
@@ -189,27 +189,27 @@ WUB_Status WUB_VelaFTServer::createFolders(const char* password) {
 }
 
 void WUB_VelaFTServer::copyQualified(const std::string& qualified) {
-  std::memset(qualifiedFilename_, 0, sizeof qualifiedFilename_);
-  std::memcpy(qualifiedFilename_, qualified.data(),
-              std::min(qualified.size(), sizeof qualifiedFilename_ - 1));
+  std::memset(qualifiedBuffer(), 0, WUB_QUALIFIED_NAME_SIZE);
+  std::memcpy(qualifiedBuffer(), qualified.data(),
+              std::min(qualified.size(), WUB_QUALIFIED_NAME_SIZE - 1));
 }
 
 WUB_Status WUB_VelaFTServer::queryFile() {
   RAS1_DEFINE_FUNCTION(trace);
   if (!file_) return WUB_FileNotFound;
-  WUB_Status status = WUB_File::queryFileStats(qualifiedFilename_, &transfer_.fileStats);
-  if (status == WUB_Success && (transfer_.extendedFileDescriptor.flags & WUB_EFD_VSAM_RRDS)) {
-    transfer_.fileSpecs.fileSystem |= 0x100;
+  WUB_Status status = WUB_File::queryFileStats(qualifiedBuffer(), &transfer().fileStats);
+  if (status == WUB_Success && (transfer().extendedFileDescriptor.flags & WUB_EFD_VSAM_RRDS)) {
+    transfer().fileSpecs.fileSystem |= 0x100;
     if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) RAS1_Printf(&trace, __LINE__, "Output RRDS assumed");
   }
   return status;
 }
 
 WUB_Status WUB_VelaFTServer::verifyFile() {
-  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   const WUB_LDAPParameters* parms = parameters();
   const bool existed = queryFile() == WUB_Success;
-  if (existed) transfer_.serverFlags |= WUB_SRV_FILE_EXISTED;
+  if (existed) transfer().serverFlags |= WUB_SRV_FILE_EXISTED;
   if (fd.flags & WUB_FD_RESTART) {
     if (fd.flags & WUB_FD_TEXT_MODE) consoleMessage("Text mode restart ignored\n");
     return serverStatus();
@@ -217,14 +217,14 @@ WUB_Status WUB_VelaFTServer::verifyFile() {
   // Appending changes an existing file too: only OverwriteFiles allows it.
   if (existed && (parms == nullptr || !(parms->flags() & WUB_LDAP_OVERWRITE))) {
     return setServerStatus(
-        setError(WUB_OutputFileExists, __FILE__, "verifyFile", __LINE__, 0, 0, qualifiedFilename_));
+        setError(WUB_OutputFileExists, __FILE__, "verifyFile", __LINE__, 0, 0, qualifiedBuffer()));
   }
-  if (existed && (fd.flags & WUB_FD_APPEND)) appendBase_ = transfer_.fileStats.filesize;
+  if (existed && (fd.flags & WUB_FD_APPEND)) appendBase_ = transfer().fileStats.filesize;
   return serverStatus();
 }
 
 void WUB_VelaFTServer::setFileOpenOptions() {
-  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   // One mode each: the file object takes the first mode bit it finds.
   if (restarted()) {
     openOptions_ = WUB_OPEN_UPDATE;
@@ -238,7 +238,7 @@ void WUB_VelaFTServer::setFileOpenOptions() {
     openOptions_ = WUB_OPEN_WRITE_STREAM;
   }
   dataOptions_ = WUB_DATA_BINARY;
-  const bool variable = transfer_.extendedFileDescriptor.flags & WUB_EFD_VARIABLE_BLOCK;
+  const bool variable = transfer().extendedFileDescriptor.flags & WUB_EFD_VARIABLE_BLOCK;
   if ((fd.flags & WUB_FD_TEXT_MODE) && !variable) dataOptions_ = WUB_DATA_TEXT;
   if (variable) dataOptions_ |= WUB_DATA_VARIABLE_BLOCK;
 }
@@ -250,7 +250,7 @@ WUB_Status WUB_VelaFTServer::setupFileOpen() {
 
 // The file the data goes into: the temporary name or the target itself.
 const char* WUB_VelaFTServer::outputName() const {
-  return temporaryFilename_.empty() ? qualifiedFilename_ : temporaryFilename_.c_str();
+  return temporaryFilename_.empty() ? qualifiedBuffer() : temporaryFilename_.c_str();
 }
 
 WUB_Status WUB_VelaFTServer::cutBack(const char* user, const char* password, uint32_t length) {
@@ -279,7 +279,7 @@ WUB_Status WUB_VelaFTServer::cutBack(const char* user, const char* password, uin
 WUB_Status WUB_VelaFTServer::openFile() {
   RAS1_DEFINE_FUNCTION(trace);
   if (verifyFile() != WUB_Success) return WUB_TraceExit(&trace, __LINE__, serverStatus());
-  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   PasswordScope password;
   if (!clearTargetPassword(password.text)) return WUB_TraceExit(&trace, __LINE__, serverStatus());
   const char* user = present(fd.targetUserid) ? fd.targetUserid : nullptr;
@@ -305,7 +305,7 @@ WUB_Status WUB_VelaFTServer::openFile() {
         temporaryFilename_.empty() && !overwrite && openOptions_ != WUB_OPEN_UPDATE;
     // A new file is no more open than its source; owner-only when the peer
     // does not say.
-    const WUB_ExtendedParameters& ep = transfer_.extendedParameters;
+    const WUB_ExtendedParameters& ep = transfer().extendedParameters;
     file_->setCreateMode((ep.flags & WUB_EP_SOURCE_MODE) ? ep.sourceMode : 0600);
     status =
         file_->openConfined(confinementRoot_.c_str(), relative.c_str(), openOptions_, dataOptions_,
@@ -322,7 +322,7 @@ WUB_Status WUB_VelaFTServer::openFile() {
       }
     }
   } else if (openOptions_ == WUB_OPEN_UPDATE) {
-    transfer_.eofPosition = restartAppendPosition_;
+    transfer().eofPosition = restartAppendPosition_;
   }
   return WUB_TraceExit(&trace, __LINE__, serverStatus());
 }
@@ -337,7 +337,7 @@ WUB_Status WUB_VelaFTServer::commitOutputFile() {
 }
 
 WUB_Status WUB_VelaFTServer::folderSyncFailed(int error) {
-  return setError(WUB_FileIOError, __FILE__, "commitOutputFile", __LINE__, 0, 0, qualifiedFilename_,
+  return setError(WUB_FileIOError, __FILE__, "commitOutputFile", __LINE__, 0, 0, qualifiedBuffer(),
                   nullptr, "fsync", error);
 }
 
@@ -350,8 +350,8 @@ WUB_Status WUB_VelaFTServer::readyToPlace(uint8_t* placing, bool* due) {
   }
   // Stored before the rename, so that a restart after it knows the target
   // as this file's own (see setupRestartRequest).
-  if (!(transfer_.serverFlags & WUB_SRV_PLACING)) {
-    transfer_.serverFlags |= WUB_SRV_PLACING;
+  if (!(transfer().serverFlags & WUB_SRV_PLACING)) {
+    transfer().serverFlags |= WUB_SRV_PLACING;
     *due = encodeCheckpoint(placing);
   }
   return WUB_Success;
@@ -364,7 +364,7 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   const WUB_Status ready = readyToPlace(placing, &due);
   if (ready != WUB_Success || !awaitsPlacing()) return WUB_TraceExit(&trace, __LINE__, ready);
   if (due) {
-    plugin_->recovery()->checkpointRecoveryRecord(transfer_.requestTID, 0,
+    plugin_->recovery()->checkpointRecoveryRecord(transfer().requestTID, 0,
                                                   reinterpret_cast<WUB_RecoveryHeader*>(placing));
   }
   // Both names lie in one folder, opened once without following a link: the
@@ -372,7 +372,7 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   std::string relative;
   std::string target;
   int dirFd = -1;
-  WUB_Status status = WUB_Path::confine(confinementRoot_.c_str(), qualifiedFilename_, &relative);
+  WUB_Status status = WUB_Path::confine(confinementRoot_.c_str(), qualifiedBuffer(), &relative);
   if (status == WUB_Success) {
     status =
         WUB_Path::openConfinedFolder(confinementRoot_.c_str(), relative.c_str(), &dirFd, &target);
@@ -380,7 +380,7 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   if (status != WUB_Success) {
     return WUB_TraceExit(
         &trace, __LINE__,
-        setError(status, __FILE__, "commitOutputFile", __LINE__, 0, 0, qualifiedFilename_));
+        setError(status, __FILE__, "commitOutputFile", __LINE__, 0, 0, qualifiedBuffer()));
   }
   std::string temporary;
   WUB_Path::stripFilename(temporaryFilename_.c_str(), nullptr, &temporary, 1);
@@ -395,7 +395,7 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
     WUB_Status failed = error == EEXIST ? WUB_OutputFileExists : WUB_FileIOError;
     return WUB_TraceExit(&trace, __LINE__,
                          setError(failed, __FILE__, "commitOutputFile", __LINE__, 0, 0,
-                                  qualifiedFilename_, nullptr, "rename", error));
+                                  qualifiedBuffer(), nullptr, "rename", error));
   }
   renamed_ = true;
   // The new name is on the disk too before an answer tells of it: the
@@ -406,18 +406,18 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
 
 WUB_Status WUB_VelaFTServer::deleteFile(bool sendResponse) {
   RAS1_DEFINE_FUNCTION(trace);
-  const WUB_FileDescriptor& fd = transfer_.fileDescriptor;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   if (!file_) return WUB_TraceExit(&trace, __LINE__, WUB_FileNotFound);
   PasswordScope password;
   if (!clearTargetPassword(password.text)) return WUB_TraceExit(&trace, __LINE__, serverStatus());
   const char* user = present(fd.targetUserid) ? fd.targetUserid : nullptr;
   file_->closeFile();
   WUB_Status status = WUB_Success;
-  const char* name = qualifiedFilename_;
+  const char* name = qualifiedBuffer();
   if (!(fd.flags & WUB_FD_DELETE) && !renamed_) {
     if (!temporaryFilename_.empty()) {
       name = temporaryFilename_.c_str();  // only what this transfer wrote
-    } else if ((transfer_.serverFlags & WUB_SRV_FILE_EXISTED) && (fd.flags & WUB_FD_APPEND)) {
+    } else if ((transfer().serverFlags & WUB_SRV_FILE_EXISTED) && (fd.flags & WUB_FD_APPEND)) {
       // An appended-to file keeps what it held before.
       status = cutBack(user, password.text, appendBase_);
       if (status == WUB_Success) response_.status = WUB_FileDeleteSuccessful;

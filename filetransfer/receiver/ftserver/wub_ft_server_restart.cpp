@@ -13,45 +13,45 @@ RAS1_DEFINE_UNIT("wub");
 void WUB_VelaFTServer::storeExtendedFileDescriptor(const WUB_Hdr* hdr, uint8_t** cursor,
                                                    const uint8_t* end) {
   RAS1_DEFINE_FUNCTION(trace);
-  if (!(transfer_.fileDescriptor.flags & WUB_FD_EXTENDED)) {
+  if (!(transfer().fileDescriptor.flags & WUB_FD_EXTENDED)) {
     if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) RAS1_Printf(&trace, __LINE__, "No Extended Info");
     return;
   }
   WUB_Status status = translateInputExtendedFileDescriptorMsg(
-      hdr, *cursor, static_cast<size_t>(end - *cursor), &transfer_.extendedFileDescriptor);
+      hdr, *cursor, static_cast<size_t>(end - *cursor), &transfer().extendedFileDescriptor);
   if (status != WUB_Success) {
     setServerStatus(setError(status, __FILE__, "storeExtendedFileDescriptor", __LINE__));
     return;
   }
-  traceExtendedFileDescriptor(transfer_.extendedFileDescriptor);
+  traceExtendedFileDescriptor(transfer().extendedFileDescriptor);
   *cursor += WUB_EXTENDED_FILE_DESCRIPTOR_SIZE;
 }
 
 void WUB_VelaFTServer::storeExtendedParameters(const WUB_Hdr* hdr, uint8_t** cursor,
                                                const uint8_t* end) {
   RAS1_DEFINE_FUNCTION(trace);
-  const bool announced = (transfer_.fileDescriptor.flags & WUB_FD_EXTENDED) &&
-                         (transfer_.extendedFileDescriptor.flags & WUB_EFD_EXTENDED_PARMS);
+  const bool announced = (transfer().fileDescriptor.flags & WUB_FD_EXTENDED) &&
+                         (transfer().extendedFileDescriptor.flags & WUB_EFD_EXTENDED_PARMS);
   if (!announced) {
     if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
       RAS1_Printf(&trace, __LINE__, "No Extended Parameters");
     }
-    transfer_.extendedParameters.checkpointInterval = 1;
+    transfer().extendedParameters.checkpointInterval = 1;
     return;
   }
   WUB_Status status = translateInputExtendedParametersMsg(
-      hdr, *cursor, static_cast<size_t>(end - *cursor), &transfer_.extendedParameters);
+      hdr, *cursor, static_cast<size_t>(end - *cursor), &transfer().extendedParameters);
   if (status != WUB_Success) {
-    transfer_.extendedParameters.checkpointInterval = 1;
+    transfer().extendedParameters.checkpointInterval = 1;
     setServerStatus(setError(status, __FILE__, "storeExtendedParameters", __LINE__));
     return;
   }
-  if (transfer_.extendedParameters.checkpointInterval == 0) {
-    transfer_.extendedParameters.checkpointInterval = 1;
+  if (transfer().extendedParameters.checkpointInterval == 0) {
+    transfer().extendedParameters.checkpointInterval = 1;
   }
-  if (transfer_.extendedParameters.checkpointInterval != 1) {
+  if (transfer().extendedParameters.checkpointInterval != 1) {
     consoleMessage("Checkpoint interval set to %d\n",
-                   static_cast<int>(transfer_.extendedParameters.checkpointInterval));
+                   static_cast<int>(transfer().extendedParameters.checkpointInterval));
   }
   *cursor += WUB_EXTENDED_PARAMETERS_SIZE;
 }
@@ -59,14 +59,14 @@ void WUB_VelaFTServer::storeExtendedParameters(const WUB_Hdr* hdr, uint8_t** cur
 void WUB_VelaFTServer::storeVSAMAllocParameters(const WUB_Hdr* hdr, uint8_t** cursor,
                                                 const uint8_t* end) {
   RAS1_DEFINE_FUNCTION(trace);
-  const bool announced = (transfer_.fileDescriptor.flags & WUB_FD_EXTENDED) &&
-                         (transfer_.extendedFileDescriptor.flags & WUB_EFD_VSAM_PARMS);
+  const bool announced = (transfer().fileDescriptor.flags & WUB_FD_EXTENDED) &&
+                         (transfer().extendedFileDescriptor.flags & WUB_EFD_VSAM_PARMS);
   if (!announced) {
     if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) RAS1_Printf(&trace, __LINE__, "No VSAM Parameters");
     return;
   }
   WUB_Status status = translateInputVSAMParametersMsg(
-      hdr, *cursor, static_cast<size_t>(end - *cursor), &transfer_.vsamAllocParms);
+      hdr, *cursor, static_cast<size_t>(end - *cursor), &transfer().vsamAllocParms);
   if (status != WUB_Success) {
     setServerStatus(setError(status, __FILE__, "storeVSAMAllocParameters", __LINE__));
     return;
@@ -75,7 +75,7 @@ void WUB_VelaFTServer::storeVSAMAllocParameters(const WUB_Hdr* hdr, uint8_t** cu
     RAS1_Printf(&trace, __LINE__, "WUB_VSAMAllocParmsMsg");
     RAS1_Dump(&trace, __LINE__, *cursor, WUB_VSAM_PARMS_SIZE, "WUB_VSAMAllocParmsMsg");
   }
-  traceVSAMAllocParms(transfer_.vsamAllocParms);
+  traceVSAMAllocParms(transfer().vsamAllocParms);
   *cursor += WUB_VSAM_PARMS_SIZE;
 }
 
@@ -86,25 +86,25 @@ WUB_Status WUB_VelaFTServer::setupRestartRequest(const uint8_t* storedRecord, si
   if (status != WUB_Success) {
     response_.status = setError(status, __FILE__, "setupRestartRequest", __LINE__, 0, 0, nullptr,
                                 "stored transfer record");
-    transfer_.transferStatus = response_.status;
+    transfer().transferStatus = response_.status;
     return WUB_TraceExit(&trace, __LINE__, status);
   }
-  transfer_ = restored;
-  transfer_.fileDescriptor.debugFlags = 0;
+  transfer() = restored;
+  transfer().fileDescriptor.debugFlags = 0;
   // The stored record has no room for the source's permission bits: a file
   // made anew after a restart is owner-only.
-  transfer_.extendedParameters.flags &= ~WUB_EP_SOURCE_MODE;
-  restartRecord_ = transfer_.restartRecordIndex;
-  restartDatagram_ = static_cast<uint16_t>(transfer_.lastCompletedMsgNumber + 1);
-  restartAppendPosition_ = transfer_.eofPosition;
+  transfer().extendedParameters.flags &= ~WUB_EP_SOURCE_MODE;
+  restartRecord_ = transfer().restartRecordIndex;
+  restartDatagram_ = static_cast<uint16_t>(transfer().lastCompletedMsgNumber + 1);
+  restartAppendPosition_ = transfer().eofPosition;
   traceRecoveryRecord();
-  transfer_.serverFlags |= WUB_SRV_RESTARTED;
-  response_.status = transfer_.transferStatus;
+  transfer().serverFlags |= WUB_SRV_RESTARTED;
+  response_.status = transfer().transferStatus;
   // A finished file of a transactional set still waits for its rename, and
   // a whole one whose rename had begun is not written again: the stop came
   // before the rename (the temporary file is there) or after it.
-  const bool placing = transfer_.serverFlags & WUB_SRV_PLACING;
-  if (transfer_.transferStatus == WUB_FileTransferComplete || placing) {
+  const bool placing = transfer().serverFlags & WUB_SRV_PLACING;
+  if (transfer().transferStatus == WUB_FileTransferComplete || placing) {
     makeFileObjects();
     if (setupPath() != WUB_Success) {
       response_.status = getStatus();
@@ -112,20 +112,20 @@ WUB_Status WUB_VelaFTServer::setupRestartRequest(const uint8_t* storedRecord, si
       WUBFILESTATS stats{};
       placedBeforeStop_ =
           WUB_File::queryFileStats(temporaryFilename_.c_str(), &stats) != WUB_Success &&
-          WUB_File::queryFileStats(qualifiedFilename_, &stats) == WUB_Success;
+          WUB_File::queryFileStats(qualifiedBuffer(), &stats) == WUB_Success;
     }
   }
   status = placing ? WUB_Success : initRestartRequest();
   consoleMessage("Server Restarted for \"%s\"- at datagram #%d, record #%d\n",
-                 transfer_.fileDescriptor.targetFilename,
-                 static_cast<int>(transfer_.lastCompletedMsgNumber),
-                 static_cast<int>(transfer_.restartRecordIndex));
+                 transfer().fileDescriptor.targetFilename,
+                 static_cast<int>(transfer().lastCompletedMsgNumber),
+                 static_cast<int>(transfer().restartRecordIndex));
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
 WUB_Status WUB_VelaFTServer::initRestartRequest() {
   RAS1_DEFINE_FUNCTION(trace);
-  if (transfer_.transferStatus != WUB_Success) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  if (transfer().transferStatus != WUB_Success) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   makeFileObjects();
   if (response_.status == WUB_Success) setServerStatus(verifyVSAMDataset());
   if (response_.status == WUB_Success) setServerStatus(setupPath());
@@ -142,11 +142,11 @@ WUB_Status WUB_VelaFTServer::verifyRestartDatagram(uint32_t fileSize, uint32_t d
   RAS1_DEFINE_FUNCTION(trace);
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
     RAS1_Printf(&trace, __LINE__, "fileSize %u dataLength %u totalDataBytesWritten %u", fileSize,
-                dataLength, transfer_.totalDataBytesWritten);
+                dataLength, transfer().totalDataBytesWritten);
   }
-  if (fileSize == transfer_.totalDataBytesWritten)
+  if (fileSize == transfer().totalDataBytesWritten)
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
-  if (static_cast<uint64_t>(dataLength) + transfer_.totalDataBytesWritten == fileSize) {
+  if (static_cast<uint64_t>(dataLength) + transfer().totalDataBytesWritten == fileSize) {
     return WUB_TraceExit(&trace, __LINE__, WUB_SkipDatagram);
   }
   return WUB_TraceExit(&trace, __LINE__, WUB_RestartValidationError);
@@ -160,7 +160,7 @@ WUB_Status WUB_VelaFTServer::verifyVSAMDataset() {
 WUB_Status WUB_VelaFTServer::mergeAllocParms() {
   RAS1_DEFINE_FUNCTION(trace);
   if (allocDefaults_ == nullptr) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
-  WUB_OS390AllocParms& a = transfer_.extendedFileDescriptor.os390Parms;
+  WUB_OS390AllocParms& a = transfer().extendedFileDescriptor.os390Parms;
   const WUB_OS390AllocParms& d = *allocDefaults_;
   const bool detail = RAS1_Level(&trace) & WUB_TRACE_DETAIL;
   if (a.allocDsOrg[0] == '\0' && a.allocDirBlocks != 0) {
@@ -197,6 +197,6 @@ WUB_Status WUB_VelaFTServer::mergeAllocParms() {
                    a.allocLrecl || a.allocRecordFormat[0] || a.allocDASDUnit[0] ||
                    a.allocDsOrg[0] || a.allocVolumeSerial[0] || a.allocSpaceUnit[0] ||
                    a.allocMgmtClass[0] || a.allocStorageClass[0];
-  if (any) transfer_.serverFlags |= WUB_SRV_ALLOC_PARMS;
+  if (any) transfer().serverFlags |= WUB_SRV_ALLOC_PARMS;
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }

@@ -70,30 +70,30 @@ void WUB_MessageToFileServer::makeCheckpointTID() {
   std::memcpy(checkpointTID_, text, sizeof checkpointTID_);
 }
 
-const char* WUB_MessageToFileServer::qualifiedName() const { return qualifiedFilename_; }
+const char* WUB_MessageToFileServer::qualifiedName() const { return qualifiedBuffer(); }
 
-uint32_t& WUB_MessageToFileServer::flags() { return transfer_.serverFlags; }
+uint32_t& WUB_MessageToFileServer::flags() { return transfer().serverFlags; }
 
 WUB_Status WUB_MessageToFileServer::resolveOutputName(const char* filename) {
-  WUB_TransferRecord& transfer = transfer_;
-  if (!copyBounded(transfer.fileDescriptor.targetFilename,
-                   sizeof transfer.fileDescriptor.targetFilename, filename))
+  WUB_TransferRecord& record = transfer();
+  if (!copyBounded(record.fileDescriptor.targetFilename,
+                   sizeof record.fileDescriptor.targetFilename, filename))
     return setError(WUB_LDAPParameterLengthError, __FILE__, __func__, __LINE__, 0, 0, filename);
   checkpoint_.fileSystem = WUB_FS_HIERARCHICAL;
-  transfer.fileSpecs.fileSystem = WUB_FS_HIERARCHICAL;
+  record.fileSpecs.fileSystem = WUB_FS_HIERARCHICAL;
   std::string qualified;
   WUB_Status status =
       WUB_Path::buildQualifiedFilename(filename, checkpoint_.targetPath, &qualified, 0);
-  if (status != WUB_Success || qualified.size() >= sizeof qualifiedFilename_)
+  if (status != WUB_Success || qualified.size() >= WUB_QUALIFIED_NAME_SIZE)
     return setError(status != WUB_Success ? status : WUB_InvalidPath, __FILE__, __func__, __LINE__,
                     0, 0, filename);
-  std::memcpy(qualifiedFilename_, qualified.c_str(), qualified.size() + 1);
+  std::memcpy(qualifiedBuffer(), qualified.c_str(), qualified.size() + 1);
   return WUB_Success;
 }
 
 WUB_Status WUB_MessageToFileServer::setupRequest() {
   RAS1_DEFINE_FUNCTION(trace);
-  WUB_TransferRecord& transfer = transfer_;
+  WUB_TransferRecord& record = transfer();
   const char* filename = parameters_->text("Filename");
   const char* path = parameters_->text("Path");
   // Without a name every message would go to the folder itself.
@@ -122,7 +122,7 @@ WUB_Status WUB_MessageToFileServer::setupRequest() {
                                                   "Unable to Allocate Storage")));
   }
   loadLDAPParms();
-  copyBounded(transfer.fileDescriptor.targetPath, sizeof transfer.fileDescriptor.targetPath,
+  copyBounded(record.fileDescriptor.targetPath, sizeof record.fileDescriptor.targetPath,
               checkpoint_.targetPath);
   effectivePath_ = checkpoint_.targetPath;
   hasEffectivePath_ = true;
@@ -139,20 +139,20 @@ WUB_Status WUB_MessageToFileServer::setupRequest() {
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   WUBFILESTATS stats{};
   if ((flags() & WUB_M2F_APPEND_RESTART) &&
-      WUB_File::queryFileStats(qualifiedFilename_, &stats) != WUB_Success) {
+      WUB_File::queryFileStats(qualifiedBuffer(), &stats) != WUB_Success) {
     // The file was taken away since: the next message begins the next one
     // instead of the plug-in never starting again.
-    consoleMessage("Message-To-File file \"%s\" is gone, next file begun\n", qualifiedFilename_);
+    consoleMessage("Message-To-File file \"%s\" is gone, next file begun\n", qualifiedBuffer());
     flags() &= ~(WUB_M2F_APPEND_RESTART | WUB_M2F_VERIFY_RESTART);
     checkpoint_.currentMessageCount = 0;
     checkpoint_.totalDataBytesWritten = 0;
-    transfer_.totalDataBytesWritten = 0;
+    transfer().totalDataBytesWritten = 0;
     restartAppendPosition_ = 0;
   }
   if (flags() & WUB_M2F_APPEND_RESTART) {
     status = setupFile();
     if (status == WUB_Success) status = openOutput();
-    if (status == WUB_Success) WUB_File::queryFileStats(qualifiedFilename_, &transfer.fileStats);
+    if (status == WUB_Success) WUB_File::queryFileStats(qualifiedBuffer(), &record.fileStats);
     if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   }
   checkpoint_.serverFlags = flags();
@@ -195,7 +195,7 @@ WUB_Status WUB_MessageToFileServer::validateParameters() {
   }
   if (transferModeText_.empty()) return WUB_Success;
   WUB_Status status = WUB_Parameters::validateTransferMode(transferModeText_.c_str(),
-                                                           &transfer_.fileDescriptor.flags);
+                                                           &transfer().fileDescriptor.flags);
   if (status != WUB_Success)
     return setError(status, __FILE__, __func__, __LINE__, 0, 0, transferModeText_.c_str());
   return WUB_Success;
@@ -228,7 +228,7 @@ void WUB_MessageToFileServer::incrementFileCounter() {
 
 WUB_Status WUB_MessageToFileServer::setupFile() {
   RAS1_DEFINE_FUNCTION(trace);
-  const bool text = transfer_.fileDescriptor.flags & WUB_FD_TEXT_MODE;
+  const bool text = transfer().fileDescriptor.flags & WUB_FD_TEXT_MODE;
   if (!text) {
     openOptions_ = WUB_OPEN_WRITE_STREAM;
     dataOptions_ = WUB_DATA_BINARY;
@@ -257,12 +257,12 @@ WUB_Status WUB_MessageToFileServer::openOutput() {
     // Bytes past the checkpoint belong to a message whose checkpoint was
     // not stored: it comes again and is written again, so none is doubled.
     WUBFILESTATS stats{};
-    if (WUB_File::queryFileStats(qualifiedFilename_, &stats) == WUB_Success &&
+    if (WUB_File::queryFileStats(qualifiedBuffer(), &stats) == WUB_Success &&
         stats.filesize > checkpoint_.totalDataBytesWritten)
-      if (::truncate(qualifiedFilename_, checkpoint_.totalDataBytesWritten) != 0)
+      if (::truncate(qualifiedBuffer(), checkpoint_.totalDataBytesWritten) != 0)
         return WUB_TraceExit(&trace, __LINE__,
                              setError(WUB_FileIOError, __FILE__, __func__, __LINE__, 0, 0,
-                                      qualifiedFilename_, nullptr, "truncate", errno));
+                                      qualifiedBuffer(), nullptr, "truncate", errno));
   }
   WUB_Status status = file_->openFile(checkpoint_.constructedFilename, checkpoint_.targetPath,
                                       openOptions_, dataOptions_, restartAppendPosition_);
@@ -300,7 +300,7 @@ WUB_Status WUB_MessageToFileServer::processDatagram(const uint8_t* tid, uint8_t*
     if (status == WUB_Success) status = setupFile();
     if (status == WUB_Success) status = openOutput();
     if (status == WUB_Success)
-      consoleMessage("Begin Message-To-File Processing for \"%s\"\n", qualifiedFilename_);
+      consoleMessage("Begin Message-To-File Processing for \"%s\"\n", qualifiedBuffer());
   }
   if (status == WUB_Success) {
     const uint32_t dataLength = writeDataLength(data, length);
@@ -323,7 +323,7 @@ WUB_Status WUB_MessageToFileServer::processDatagram(const uint8_t* tid, uint8_t*
   if (status == WUB_Success) {
     ++checkpoint_.currentMessageCount;
     ++checkpoint_.totalMessageCount;
-    checkpoint_.totalDataBytesWritten = transfer_.totalDataBytesWritten;
+    checkpoint_.totalDataBytesWritten = transfer().totalDataBytesWritten;
     status = checkpointTransfer();
   }
   if (status != WUB_Success) {
@@ -344,8 +344,8 @@ WUB_Status WUB_MessageToFileServer::processDatagram(const uint8_t* tid, uint8_t*
 // stored but whose transaction was not finished is in the file already.
 WUB_Status WUB_MessageToFileServer::verifyRestartMessage(const uint8_t* tid, uint32_t dataLength) {
   WUBFILESTATS stats{};
-  WUB_File::queryFileStats(qualifiedFilename_, &stats);
-  transfer_.fileStats = stats;
+  WUB_File::queryFileStats(qualifiedBuffer(), &stats);
+  transfer().fileStats = stats;
   if (!allZero(checkpoint_.currentDatagramTID, sizeof checkpoint_.currentDatagramTID) &&
       std::memcmp(checkpoint_.currentDatagramTID, tid, sizeof checkpoint_.currentDatagramTID) ==
           0 &&
@@ -386,10 +386,10 @@ WUB_Status WUB_MessageToFileServer::endFile() {
   status = dynamicAllocation_.deallocateFile();
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   consoleMessage("%d messages written to \"%s\"\n",
-                 static_cast<int>(checkpoint_.currentMessageCount), qualifiedFilename_);
+                 static_cast<int>(checkpoint_.currentMessageCount), qualifiedBuffer());
   checkpoint_.currentMessageCount = 0;
   checkpoint_.totalDataBytesWritten = 0;
-  transfer_.totalDataBytesWritten = 0;
+  transfer().totalDataBytesWritten = 0;
   return WUB_TraceExit(&trace, __LINE__, checkpointTransfer());
 }
 
@@ -469,7 +469,7 @@ bool WUB_MessageToFileServer::takeOver(const WUB_M2FCheckpoint& stored) {
     r.totalDataBytesWritten = stored.totalDataBytesWritten;
     r.currentMessageDataLength = stored.currentMessageDataLength;
     std::memcpy(r.currentDatagramTID, stored.currentDatagramTID, sizeof r.currentDatagramTID);
-    transfer_.totalDataBytesWritten = stored.totalDataBytesWritten;
+    transfer().totalDataBytesWritten = stored.totalDataBytesWritten;
     restartAppendPosition_ = stored.totalDataBytesWritten;
   } else {
     flags() &= ~(WUB_M2F_APPEND_RESTART | WUB_M2F_VERIFY_RESTART);

@@ -67,13 +67,15 @@ class ServerTest : public ReportingTest {
     ReportingTest::TearDown();
   }
 
-  // The connector with the plug-in's settings.
-  void startDispatcher(Pairs pairs) {
+  // The connector with the plug-in's settings; with sends, a client element
+  // too, for the messages the plug-in sends on its own.
+  void startDispatcher(Pairs pairs, bool sends = false) {
     connector_ = yix_test::connector();
     config_ = &yix_test::dispatcher(
         *connector_, "DP",
         {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}, {"VelaEMS", "WUBREMS"}});
     yix_test::server(*config_, "SP", {{"VelaBE", "WUBRSERVER"}});
+    if (sends) yix_test::client(*config_, "CP", {{"VelaClient", "WUBRCLIENT"}});
     yixConfigData* values = yix_test::inheritedValues(*config_);
     pairs.emplace_back("BusinessServiceName", "RECEIVER");
     for (const auto& [name, value] : pairs) {

@@ -396,7 +396,11 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server, count);
-  if (!transactional()) destroyServer(index);
+  // A file of a set waits for the set's end in its compact form.
+  if (!transactional())
+    destroyServer(index);
+  else
+    server->park();
   return WUB_TraceExit(&trace, __LINE__, checkpointTransaction());
 }
 
@@ -412,11 +416,16 @@ void WUB_ServerTransaction::answerDeferred(bool lastFailed) {
   const bool failed = lastFailed || transactionStatus_ != WUB_Success;
   for (size_t i = 0; i < slots_; ++i) {
     WUB_VelaFTServer* server = servers_[i];
-    if (!server || !server->answerDeferredPending()) continue;
-    server->answerDeferred(failed);
-    if (failed)
-      elements_[i]->replaceSuccess(server->serverStatus(), server->getLastErrorValue(),
-                                   server->getLastErrorInfo());
+    if (!server) continue;
+    // One file of the set unpacked at a time.
+    const bool parked = server->parked();
+    if (server->answerDeferredPending()) {
+      server->answerDeferred(failed);
+      if (failed)
+        elements_[i]->replaceSuccess(server->serverStatus(), server->getLastErrorValue(),
+                                     server->getLastErrorInfo());
+    }
+    if (parked) server->park();
   }
 }
 
@@ -436,8 +445,12 @@ WUB_Status WUB_ServerTransaction::commitOutputFiles(WUB_VelaFTServer* last, cons
   WUB_Status status = storePlacingMarks(set, failed);
   WUB_FolderSyncs folders;
   for (size_t i = 0; i < set.size() && status == WUB_Success; ++i) {
+    const bool parked = set[i]->parked();
     status = set[i]->placeOutputFile(&folders);
-    if (status != WUB_Success) *failed = set[i]->qualifiedFilename();
+    if (status != WUB_Success)
+      *failed = set[i]->qualifiedFilename();
+    else if (parked)
+      set[i]->park();
   }
   // The names renamed so far are made durable whether or not the set went
   // on to its end: a later step of the set may remove them again.
@@ -457,6 +470,7 @@ WUB_Status WUB_ServerTransaction::storePlacingMarks(const std::vector<WUB_VelaFT
   for (WUB_VelaFTServer* server : set) {
     alignas(WUB_RecoveryHeader) uint8_t placing[WUB_TRANSFER_RECORD_SIZE];
     bool marked = false;
+    const bool parked = server->parked();
     const WUB_Status status = server->readyToPlace(placing, &marked);
     if (status != WUB_Success) {
       if (recovery != nullptr) recovery->dropTogether();
@@ -468,6 +482,7 @@ WUB_Status WUB_ServerTransaction::storePlacingMarks(const std::vector<WUB_VelaFT
     if (marked && recovery != nullptr)
       recovery->checkpointRecoveryRecord(server->requestTID(), 0,
                                          reinterpret_cast<WUB_RecoveryHeader*>(placing));
+    if (parked) server->park();
   }
   if (recovery != nullptr) recovery->storeTogether();
   return WUB_Success;

@@ -52,10 +52,9 @@ WUB_Status WUB_ServerTransaction::insertResults(WUB_XML* xml) {
   for (size_t i = 0; status == WUB_Success && i < slots_; ++i) {
     const WUB_FileListElement* e = elements_[i];
     const WUB_Status fileStatus = e->transferStatus();
-    status = xml->insertFileTransferFileResults(results_[i].name.c_str(), getStatusText(fileStatus),
-                                                getStatusMessage(fileStatus), e->errorValue(),
-                                                e->errorInfo(), results_[i].size,
-                                                results_[i].datagrams, static_cast<uint32_t>(i));
+    status = xml->appendFileTransferFileResults(
+        results_[i].name.c_str(), getStatusText(fileStatus), getStatusMessage(fileStatus),
+        e->errorValue(), e->errorInfo(), results_[i].size, results_[i].datagrams, false);
   }
   return status;
 }

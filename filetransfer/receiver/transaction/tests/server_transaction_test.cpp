@@ -15,10 +15,12 @@
 #include "ftserver/tests/transfer_record_stores.h"
 #include "server_fixture.h"
 #include "transfer_log_home.h"
+#include "vela_test/far_server.h"
 #include "vela_test/trace_capture.h"
 #include "wub_ft_server.h"
 #include "wub_server_transaction.h"
 #include "wub_transfer_record.h"
+#include "wub_xml.h"
 
 namespace wub_test {
 namespace {
@@ -27,9 +29,9 @@ constexpr uint32_t kTransactional = 0x80000000;
 
 class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
  protected:
-  void start(Pairs more = {}) {
+  void start(Pairs more = {}, bool sends = false) {
     more.emplace_back("ReceivePath", outPath_);
-    startDispatcher(more);
+    startDispatcher(more, sends);
     ASSERT_EQ(plugIn().setupStatus(), WUB_Success);
   }
   // File number n of the transaction: its request, then its one datagram.
@@ -179,6 +181,78 @@ TEST_F(ServerTransactionTest, TheLastDatagramOfAFileThatWaitsForItsSetStoresOneR
   ASSERT_EQ(responses(set, 2).size(), 2u);
   EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat"}));
   EXPECT_EQ(contents(path("a.dat")), "first file");
+}
+
+// The files of a set that wait for its end keep their record and name
+// packed: a set of many files holds little more than its file count times
+// a small size until it ends, and ends as any other.
+TEST_F(ServerTransactionTest, TheFilesThatWaitForTheirSetKeepLittle) {
+  start();
+  TransferMessages set("TRANSACTION-KEPT-SMALL-01", 3);
+  set.requestFlags = kTransactional;
+  sendFile(set, 0, "a.dat", "first file");
+  sendFile(set, 1, "b.dat", "second file");
+  ASSERT_TRUE(dispatched(4));
+  std::vector<size_t> kept;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    const WUB_ServerTransaction* t =
+        WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+    for (uint16_t n = 0; t != nullptr && n < 2; ++n)
+      if (const WUB_VelaFTServer* server = t->locateServer(n)) kept.push_back(server->keptBytes());
+  }));
+  ASSERT_EQ(kept.size(), 2u);
+  for (size_t bytes : kept) EXPECT_LE(bytes, 2048u);
+  sendFile(set, 2, "c.dat", "third file");
+  const std::vector<WUB_ReceiveResponse> got = responses(set, 3);
+  ASSERT_EQ(got.size(), 3u);
+  for (const WUB_ReceiveResponse& r : got) EXPECT_EQ(r.status, WUB_Success) << r.errorValue;
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat", "c.dat"}));
+  EXPECT_EQ(contents(path("b.dat")), "second file");
+  EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+}
+
+// The results notification of a set lists each file once, in file order,
+// with what it names and its status, its names escaped.
+TEST_F(ServerTransactionTest, TheResultsNotificationListsEachFileOfTheSet) {
+  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  write(path("b<&>.dat"), "existed before");
+  TransferMessages set("TRANSACTION-NOTIFIED-0001", 3);
+  sendFile(set, 0, "a \"one\".dat", "first file");
+  sendFile(set, 1, "b<&>.dat", "second file");
+  sendFile(set, 2, "c.dat", "third");
+  ASSERT_EQ(responses(set, 3).size(), 3u);
+  PYLSYNC sync = yix_test::localSync();
+  vela_test::FarRequest got;
+  bool taken = false;
+  for (int poll = 0; poll < 100 && !taken; ++poll)
+    taken = vela_test::takeFarRequest(reader, sync, &got, 100);
+  ASSERT_TRUE(taken);
+  pylCommit(reader, &sync);
+  HPYL closing = reader;
+  pylTerminate(&closing);
+  WUB_XML xml;
+  ASSERT_EQ(WUB_XML::initializeXML(), WUB_Success);
+  ASSERT_EQ(xml.parseMessage(got.data.data(), static_cast<uint32_t>(got.data.size())), WUB_Success)
+      << got.data;
+  ASSERT_EQ(xml.getArrayLength("Results.Filelist.File"), 3u) << got.data;
+  const std::pair<const char*, const char*> files[] = {
+      {"a \"one\".dat", "WUB_FileTransferComplete"},
+      {"b<&>.dat", "WUB_OutputFileExists"},
+      {"c.dat", "WUB_FileTransferComplete"}};
+  for (uint32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(xml.getArrayPosition("Results.Filelist.File", i), WUB_Success);
+    const char* value = nullptr;
+    uint32_t length = 0;
+    ASSERT_EQ(xml.getArrayElementValue("Filename", &value, &length), WUB_Success);
+    EXPECT_EQ(std::string(value, length), files[i].first);
+    ASSERT_EQ(xml.getArrayElementValue("ReturnCode", &value, &length), WUB_Success);
+    EXPECT_EQ(std::string(value, length), files[i].second);
+  }
+  EXPECT_NE(got.data.find("<Filename>b&lt;&amp;&gt;.dat</Filename>"), std::string::npos)
+      << got.data;
 }
 
 // A file that appears under a target's name after the target was checked
