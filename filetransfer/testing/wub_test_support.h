@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,32 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "vela_test/heap_in_use.h"
 #include "vela_test/trace_capture.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define WUB_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define WUB_TEST_SANITIZED 1
-#endif
-#endif
-#ifdef WUB_TEST_SANITIZED
-// The sanitizers' own allocator counts what is allocated (mallinfo2 does not
-// see it).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace wub_test {
 
-// Bytes the process holds allocated now.
-inline size_t heapInUse() {
-#ifdef WUB_TEST_SANITIZED
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-#endif
-}
+using vela_test::heapInUse;
 
 class TracedTest : public ::testing::Test {
  protected:

@@ -2,7 +2,6 @@
 // selection, refusals, deletion, the login.
 #include <amqp.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,19 +18,7 @@
 #include "rabbitmq_test/broker_server.h"
 #include "rabbitmq_test/plain_connection.h"
 #include "session_registry.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define MQSC_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define MQSC_TEST_SANITIZED 1
-#endif
-#endif
-#ifdef MQSC_TEST_SANITIZED
-// The sanitizers' own allocator counts what is allocated (mallinfo2 does not
-// see it).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
+#include "vela_test/heap_in_use.h"
 
 namespace {
 
@@ -65,15 +52,7 @@ class ExitOverBroker : public ::testing::Test {
   }
 };
 
-// Bytes the process holds allocated now.
-size_t heapInUse() {
-#ifdef MQSC_TEST_SANITIZED
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-#endif
-}
+using vela_test::heapInUse;
 
 TEST_F(ExitOverBroker, PutsShowAtCommitAndGetsAreFinalAtCommit) {
   const std::string q = queue("UNIT");

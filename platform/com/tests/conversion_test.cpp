@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <string>
 
@@ -236,28 +237,37 @@ TEST(ComVariantChangeType, DecimalFromTinyAndHugeReals) {
   EXPECT_EQ(back.dblVal, 7.9e28);
 }
 
-// Text and DECIMAL to double round once, as strtod does.
-TEST(ComVariantChangeType, TextToDoubleAsStrtod) {
-  auto viaChange = [](const std::string& ascii) {
+// Text converted to vt reads as `read` (strtod, strtof) reads it: the fixed
+// cases, and 20,000 seeded random texts of 8 to 7 + spread digits with a
+// point somewhere.
+template <typename Real>
+void expectTextReadOnce(VARTYPE vt, Real VARIANT::*field, Real (*read)(const char*),
+                        std::initializer_list<const char*> fixed, uint64_t seed, int spread) {
+  auto viaChange = [&](const std::string& ascii) {
     com::Variant source = text(std::u16string(ascii.begin(), ascii.end())), out;
-    EXPECT_EQ(VariantChangeType(&out, &source, 0, VT_R8), S_OK) << ascii;
-    return out.dblVal;
+    EXPECT_EQ(VariantChangeType(&out, &source, 0, vt), S_OK) << ascii;
+    return out.*field;
   };
-  for (const char* fixed : {"0.04905348", "4.905348e-2", "-0.1", "123456789012345678901.5",
-                            "0.0000000000000000000000000001", "9007199254740993", "0"})
-    EXPECT_EQ(viaChange(fixed), std::strtod(fixed, nullptr)) << fixed;
-  std::mt19937_64 random(20261231);
+  for (const char* one : fixed) EXPECT_EQ(viaChange(one), read(one)) << one;
+  std::mt19937_64 random(seed);
   int wrong = 0;
   for (int i = 0; i < 20000; ++i) {
-    const int digits = 8 + static_cast<int>(random() % 15);
+    const int digits = 8 + static_cast<int>(random() % static_cast<uint64_t>(spread));
     std::string ascii;
     for (int d = 0; d < digits; ++d) ascii += static_cast<char>('0' + random() % 10);
     ascii.insert(random() % (ascii.size() + 1), ".");
-    if (viaChange(ascii) != std::strtod(ascii.c_str(), nullptr) && ++wrong < 5) {
-      ADD_FAILURE() << ascii;
-    }
+    if (viaChange(ascii) != read(ascii.c_str()) && ++wrong < 5) ADD_FAILURE() << ascii;
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// Text and DECIMAL to double round once, as strtod does.
+TEST(ComVariantChangeType, TextToDoubleAsStrtod) {
+  expectTextReadOnce<double>(
+      VT_R8, &VARIANT::dblVal, [](const char* t) { return std::strtod(t, nullptr); },
+      {"0.04905348", "4.905348e-2", "-0.1", "123456789012345678901.5",
+       "0.0000000000000000000000000001", "9007199254740993", "0"},
+      20261231, 15);
   // A DECIMAL of 0.04905348, and one with all 96 bits.
   com::Variant small = decimal(4905348, 8, false), r;
   ASSERT_EQ(VariantChangeType(&r, &small, 0, VT_R8), S_OK);
@@ -272,26 +282,11 @@ TEST(ComVariantChangeType, TextToDoubleAsStrtod) {
 // first, a number just above halfway between two floats lands on the
 // halfway point and then rounds to even, the wrong way.
 TEST(ComVariantChangeType, TextAndDecimalToFloatAsStrtof) {
-  auto viaChange = [](const std::string& ascii) {
-    com::Variant source = text(std::u16string(ascii.begin(), ascii.end())), out;
-    EXPECT_EQ(VariantChangeType(&out, &source, 0, VT_R4), S_OK) << ascii;
-    return out.fltVal;
-  };
-  for (const char* fixed : {"1.0000000596046447753906250001", "10000000596046447753906250001e-28",
-                            "-1.0000000596046447753906250001", "0.1", "16777217", "1e-45", "0"})
-    EXPECT_EQ(viaChange(fixed), std::strtof(fixed, nullptr)) << fixed;
-  std::mt19937_64 random(20270101);
-  int wrong = 0;
-  for (int i = 0; i < 20000; ++i) {
-    const int digits = 8 + static_cast<int>(random() % 21);
-    std::string ascii;
-    for (int d = 0; d < digits; ++d) ascii += static_cast<char>('0' + random() % 10);
-    ascii.insert(random() % (ascii.size() + 1), ".");
-    if (viaChange(ascii) != std::strtof(ascii.c_str(), nullptr) && ++wrong < 5) {
-      ADD_FAILURE() << ascii;
-    }
-  }
-  EXPECT_EQ(wrong, 0);
+  expectTextReadOnce<float>(
+      VT_R4, &VARIANT::fltVal, [](const char* t) { return std::strtof(t, nullptr); },
+      {"1.0000000596046447753906250001", "10000000596046447753906250001e-28",
+       "-1.0000000596046447753906250001", "0.1", "16777217", "1e-45", "0"},
+      20270101, 21);
   // 1 + 2^-24 + 10^-28 as a DECIMAL: 10000000596046447753906250001 / 10^28.
   com::Variant above = decimal(0x8DF3609F35026111ull, 28, false), r;
   above.decVal.Hi32 = 0x204FCE7Eu;
