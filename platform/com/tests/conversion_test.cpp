@@ -238,21 +238,21 @@ TEST(ComVariantChangeType, DecimalFromTinyAndHugeReals) {
 }
 
 // Text converted to vt reads as `read` (strtod, strtof) reads it: the fixed
-// cases, and 20,000 seeded random texts of 8 to 7 + spread digits with a
+// cases, and 20,000 random texts (from a fixed start) of 8 to 7 + lengths digits with a
 // point somewhere.
 template <typename Real>
 void expectTextReadOnce(VARTYPE vt, Real VARIANT::*field, Real (*read)(const char*),
-                        std::initializer_list<const char*> fixed, uint64_t seed, int spread) {
+                        std::initializer_list<const char*> fixed, uint64_t start, int lengths) {
   auto viaChange = [&](const std::string& ascii) {
     com::Variant source = text(std::u16string(ascii.begin(), ascii.end())), out;
     EXPECT_EQ(VariantChangeType(&out, &source, 0, vt), S_OK) << ascii;
     return out.*field;
   };
   for (const char* one : fixed) EXPECT_EQ(viaChange(one), read(one)) << one;
-  std::mt19937_64 random(seed);
+  std::mt19937_64 random(start);
   int wrong = 0;
   for (int i = 0; i < 20000; ++i) {
-    const int digits = 8 + static_cast<int>(random() % static_cast<uint64_t>(spread));
+    const int digits = 8 + static_cast<int>(random() % static_cast<uint64_t>(lengths));
     std::string ascii;
     for (int d = 0; d < digits; ++d) ascii += static_cast<char>('0' + random() % 10);
     ascii.insert(random() % (ascii.size() + 1), ".");
