@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "server_test_plugins.h"
+#include "threads/tests/worker_test_support.h"
 #include "wub_ft_server.h"
 #include "wub_ldap_parameters.h"
 #include "wub_plugin_base.h"
@@ -64,7 +65,7 @@ class ReceiverTestPlugIn : public RoutingTestPlugIn {
     return found->second;
   }
   bool waitForFinal(const std::string& file) {
-    return pollUntil([&] { return finalStatus(file).has_value(); });
+    return ::pollUntil([&] { return finalStatus(file).has_value(); });
   }
   int rejected() const { return rejected_.load(); }
   // Messages taken for the file so far.
@@ -89,13 +90,6 @@ class ReceiverTestPlugIn : public RoutingTestPlugIn {
   }
 
  private:
-  static bool pollUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000; ++i) {
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-  }
   WUB_Status route(yixTransaction* transaction, yixVelaMessage* message) override {
     auto* data = static_cast<uint8_t*>(message->getData());
     WUB_Hdr hdr{};

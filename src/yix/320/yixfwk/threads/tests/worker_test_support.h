@@ -13,13 +13,15 @@
 
 #include "yixfw320/yix_fwk_report.h"
 
-// Checks every 2 ms for at most 10 s.
+// Checks every 2 ms for at most a minute: generous, as a storm of syncs
+// on a shared disk can hold a step for many seconds.
 inline bool pollUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 5000; ++i) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < end) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return false;
+  return done();
 }
 
 // The inserts a report was given, each after a blank; an unused one adds
