@@ -62,14 +62,7 @@ int yixShell::createTID(unsigned char tid[24], bool themeAction) {
 }
 
 int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
-  if (int rc = extendedCheck(false)) return rc;
-  // A transaction not stored yet whose message waits in memory for the
-  // commit is stored with the status this request gives it, in one unit of
-  // work: a kill before it restarts as before the create.
-  yixTransaction* created = storesAtOnce(sync_->mode) ? nullptr : sync_->createdTransaction(tid);
-  if (!created) {
-    if (int rc = storeCreated()) return rc;
-  }
+  if (int rc = extendedCheck()) return rc;
   if (int rc = modeCheck()) return rc;
   const bool request = message && message->getVelaMsgType() == yixPlugInRequest;
   const bool datagram = message && message->getVelaMsgType() == yixPlugInDatagram;
@@ -77,26 +70,22 @@ int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
     return fail(kBadArgument, -1);
   sync_->error = kInProgress;
   auto* storage = sync_->storage.get();
-  yixTransaction stored(tid);
-  yixTransaction* transaction = created;
-  if (!transaction) {
-    const int read = storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync);
-    if (read != 0 || stored.getDirection() != yixOutbound) {
-      storage->rollback(sync_->hpyl, &sync_->sync);
-      if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
-      if (read != 0) return fail(kWorkQueueFailed, stop());
-      return fail(kWrongDirection, -1);
-    }
-    transaction = &stored;
+  yixTransaction transaction(tid);
+  const int read = storage->read(true, sync_->hpyl, &transaction, kBoth, &sync_->sync);
+  if (read != 0 || transaction.getDirection() != yixOutbound) {
+    storage->rollback(sync_->hpyl, &sync_->sync);
+    if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
+    if (read != 0) return fail(kWorkQueueFailed, stop());
+    return fail(kWrongDirection, -1);
   }
   auto copy = std::make_unique<yixVelaMessage>(message);
   copy->setTID(tid);
   XactStatusEvent& status =
-      statusEventFor(tid, 0, transaction->getDirection(), transaction->getStatus());
+      statusEventFor(tid, 0, transaction.getDirection(), transaction.getStatus());
   auto event = std::make_unique<yixMessageEvent>();
   event->type = request ? 4 : 5;
   std::memcpy(event->tid, tid, kYixIdLength);
-  event->code = static_cast<int32_t>(transaction->getStatus());
+  event->code = static_cast<int32_t>(transaction.getStatus());
   if (storesAtOnce(sync_->mode)) {
     if (storage->write(sync_->hpyl, copy.get(), &sync_->sync) != 0) {
       storage->rollback(sync_->hpyl, &sync_->sync);
@@ -107,25 +96,17 @@ int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
     keepMessage(*event, std::move(copy));
   }
   appendWip(std::move(event));
-  const uint32_t was = transaction->getStatus();
-  if (created) {
-    YIXFWK_TRACE("updateStatus", "status - current [%d], updated [%d]", static_cast<int>(was),
-                 static_cast<int>(yixXactRequest));
-    created->setStatus(yixXactRequest);
-    if (int rc = storeCreated()) return rc;
-    status.status = yixXactRequest;
-    return 0;
-  }
+  const uint32_t was = transaction.getStatus();
   if (was == yixXactRequest || was == yixXactReqResp) {
     // Nothing to change; a message written now is kept all the same.
     const int rc = storesAtOnce(sync_->mode) ? storage->commit(sync_->hpyl, &sync_->sync)
                                              : storage->rollback(sync_->hpyl, &sync_->sync);
     if (rc != 0) return fail(kWorkQueueFailed, stop());
-  } else if (int rc = updateStatus(*transaction,
+  } else if (int rc = updateStatus(transaction,
                                    was == yixXactResponse ? yixXactReqResp : yixXactRequest)) {
     return rc;
   }
-  status.status = transaction->getStatus();
+  status.status = transaction.getStatus();
   return 0;
 }
 

@@ -61,17 +61,15 @@ yixTransaction* PlugInSynchronizer::createdTransaction(const unsigned char* tid)
   return nullptr;
 }
 
-int PlugInSynchronizer::writeCreated() {
-  std::vector<std::unique_ptr<yixTransaction>> stored;
-  stored.swap(created);
-  for (auto& transaction : stored)
-    if (int rc = storage->createTID(hpyl, transaction.get(), &sync)) return rc;
-  return 0;
-}
-
 int PlugInSynchronizer::storeCreated() {
   if (created.empty()) return 0;
-  int rc = writeCreated();
+  std::vector<std::unique_ptr<yixTransaction>> stored;
+  stored.swap(created);
+  int rc = 0;
+  for (auto& transaction : stored) {
+    rc = storage->createTID(hpyl, transaction.get(), &sync);
+    if (rc != 0) break;
+  }
   if (rc == 0) rc = storage->commit(hpyl, &sync);
   if (rc != 0) storage->rollback(hpyl, &sync);
   return rc;

@@ -113,9 +113,6 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   std::vector<std::unique_ptr<yixTransaction>> created;
   // The created transaction of the TID, or null.
   yixTransaction* createdTransaction(const unsigned char* tid);
-  // Writes every created transaction into the unit of work, uncommitted:
-  // the storage's result. They leave the list either way.
-  int writeCreated();
   // Stores every created transaction and commits: the storage's result; on
   // failure the unit is rolled back and they are gone.
   int storeCreated();

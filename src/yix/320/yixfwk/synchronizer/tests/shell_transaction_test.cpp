@@ -96,16 +96,6 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
     front.close(hpyl_);
     return found;
   }
-  // The status of the transaction of tid_ as another connection sees it,
-  // -1 while the work queue does not hold it.
-  int storedStatus() {
-    yixStorage front(dispatcher_->descriptor());
-    if (front.open(hpyl_) != 0) return -1;
-    yixTransaction stored(tid_);
-    const bool found = front.peek_first(hpyl_, &stored, kYixSelectTid | kYixSelectCid) == 0;
-    front.close(hpyl_);
-    return found ? static_cast<int>(stored.getStatus()) : -1;
-  }
   // Whether the work queue holds the plug-in's request of tid_.
   bool requestStored() {
     yixStorage front(dispatcher_->descriptor());
@@ -643,11 +633,9 @@ TEST_P(OutboundCommits, UserDataIsReplacedUnderItsIdAndNewIdsJoinTheTransaction)
   EXPECT_EQ(notes(), expected);
 }
 
-// A new transaction is stored when the shell next works on the work queue.
-// Where the message waits in memory for the commit (Synchronous), the
-// creation is stored with the request's status in one commit; where the
-// message is stored at once, the creation comes first, in a commit of its
-// own, then the message with the status.
+// A new transaction is stored when the shell next works on the work queue:
+// a request sent on it stores the creation first, in a commit of its own,
+// then the request's status.
 TEST_P(OutboundCommits, ACreatedTransactionIsStoredBeforeTheFirstRequestSentOnIt) {
   EchoServer far("YIXRLPEERSERVER");
   ScriptedPlugIn::Script script;
@@ -669,10 +657,8 @@ TEST_P(OutboundCommits, ACreatedTransactionIsStoredBeforeTheFirstRequestSentOnIt
   };
   run(script, GetParam().mode, true, GetParam().workQueues);
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; })) << testing::PrintToString(notes());
-  const bool joined = std::string(GetParam().mode) == "Synchronous";
-  const std::vector<std::string> expected = {
-      "createTID 0 commits 0", std::string("sendRequest 0 commits ") + (joined ? "1" : "2"),
-      "commit 0", "complete 0"};
+  const std::vector<std::string> expected = {"createTID 0 commits 0", "sendRequest 0 commits 2",
+                                             "commit 0", "complete 0"};
   EXPECT_EQ(notes(), expected);
   EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
 }
@@ -785,46 +771,6 @@ TEST_F(ShellExceptionTest, ATransactionCreatedLastIsStoredWhenThePlugInEnds) {
   EXPECT_EQ(notes()[0], "createTID 0");
   EXPECT_TRUE(pollUntil([this] { return transactionStored(); }));
 }
-
-// The first request on a new transaction whose message waits for the
-// commit stores the transaction already in status REQUEST, never in INIT
-// alone; a kill before that one commit leaves the work queue as before
-// the create.
-struct FirstRequestCase {
-  int failedCommits;
-  const char* sent;
-  int stored;
-};
-
-void PrintTo(const FirstRequestCase& c, std::ostream* out) {
-  *out << c.failedCommits << " failed commits";
-}
-
-class FirstRequest : public ShellExceptionTest,
-                     public ::testing::WithParamInterface<FirstRequestCase> {};
-
-TEST_P(FirstRequest, StoresItsNewTransactionWithItsStatusAllOrNothing) {
-  EchoServer far("YIXRLPEERSERVER");
-  ScriptedPlugIn::Script script;
-  script.atStart = [&](yixShell& shell) {
-    unsigned char tid[24] = {};
-    shell.createTID(tid, false);
-    std::memcpy(tid_, tid, sizeof tid_);
-    yixVelaMessage datagram;
-    datagram.setVelaMsg(yixPlugInDatagram, "one", 3, "YIXRLPEERSVC");
-    yix_test::failNextCommits(GetParam().failedCommits);
-    note("sendRequest " + std::to_string(shell.sendRequest(tid, &datagram)));
-    yix_test::failNextCommits(0);
-  };
-  run(script, "Synchronous", true, "1");
-  ASSERT_TRUE(pollUntil([this] { return notes().size() == 1; }));
-  EXPECT_EQ(notes()[0], GetParam().sent);
-  EXPECT_EQ(storedStatus(), GetParam().stored);
-}
-
-INSTANTIATE_TEST_SUITE_P(Commits, FirstRequest,
-                         ::testing::Values(FirstRequestCase{0, "sendRequest 0", yixXactRequest},
-                                           FirstRequestCase{1, "sendRequest -3", -1}));
 
 std::string commitCaseName(const testing::TestParamInfo<CommitCase>& info) {
   return std::string(info.param.mode) + (info.param.workQueues ? "Stored" : "InMemory");

@@ -4,12 +4,9 @@
 
 namespace {
 thread_local yix_test::StorageCalls counted;
-thread_local int failing = 0;
 }  // namespace
 
 yix_test::StorageCalls yix_test::storageCalls() { return counted; }
-
-void yix_test::failNextCommits(int count) { failing = count; }
 
 extern "C" int32_t __real_pylGetFromStorageQueue(HPYL, HSTOREQ, PYLMSG*, PYLGETOPT*, PYLSYNC*,
                                                  HTHEME*);
@@ -20,10 +17,6 @@ extern "C" int32_t __real_pylCommit(HPYL, PYLSYNC*);
 
 extern "C" int32_t __wrap_pylCommit(HPYL hpyl, PYLSYNC* sync) {
   ++counted.commits;
-  if (failing > 0) {
-    --failing;
-    return 0;
-  }
   return __real_pylCommit(hpyl, sync);
 }
 

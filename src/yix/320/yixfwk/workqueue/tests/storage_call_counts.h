@@ -15,8 +15,4 @@ struct StorageCalls {
 // This thread's calls so far.
 StorageCalls storageCalls();
 
-// This thread's next `count` commits fail without committing, as a process
-// killed before them would leave the work queue.
-void failNextCommits(int count);
-
 }  // namespace yix_test
