@@ -113,9 +113,15 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
     yixTransaction stored(status.tid);
     // Without data kept in memory, a delivery or a taken response nothing
     // in the record changes: it is only looked at, not taken and put back.
-    const bool changes = sync_->dismissedZero || responseTaken || holdsMemoryData(status.tid);
+    bool changes = sync_->dismissedZero || holdsMemoryData(status.tid);
     int rc = changes ? storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync)
                      : storage->peek_first(sync_->hpyl, &stored, kBoth);
+    // A responder that took the response has settled the status as it
+    // committed: a record no longer in RESPONSE is not written again.
+    if (rc == 0 && !changes && responseTaken && stored.getStatus() == yixXactResponse) {
+      changes = true;
+      rc = storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync);
+    }
     if (rc == 0 && changes) rc = persistMemoryData(stored);
     if (rc == 0 && changes && sync_->dismissedZero)
       stored.setStatus(stored.getStatus() == yixXactReqResp ? yixXactResponse : yixXactCommit);

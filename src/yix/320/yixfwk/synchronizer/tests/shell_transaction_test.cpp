@@ -566,6 +566,39 @@ TEST_P(OutboundCommits, ACommitRewritesTheTransactionRecordOnlyWhenItSettlesItsS
   EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
 }
 
+// The commit of a taken response writes the transaction's record again only
+// where it is still in RESPONSE (Asynchronous): the Synchronous mode's
+// responder settled it as it committed the response it took, so nothing is
+// put and no flush waited for; the transaction completes all the same.
+TEST_P(OutboundCommits, ATakenResponsesCommitRewritesTheRecordOnlyWhereItIsStillInResponse) {
+  EchoServer far("YIXRLPEERSERVER");
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    sendNewRequest(shell, tid, "ask", "YIXRLPEERSVC");
+    note("commit " + std::to_string(shell.commit(tid)));
+  };
+  script.onResponse = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    const StorageCalls before = storageCalls();
+    const int committed = shell.commit(tid);
+    const StorageCalls after = storageCalls();
+    note(dataOf(message) + " commit " + std::to_string(committed) + " puts " +
+         std::to_string(after.puts - before.puts));
+    note("complete " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; })) << testing::PrintToString(notes());
+  // Puts are counted where the work queue is a storage queue.
+  const bool rewritten = std::string(GetParam().mode) == "Asynchronous" && GetParam().workQueues;
+  const std::vector<std::string> expected = {
+      "sendRequest 0", "commit 0", std::string("re:ask commit 0 puts ") + (rewritten ? "1" : "0"),
+      "complete 0"};
+  EXPECT_EQ(notes(), expected);
+  EXPECT_TRUE(pollUntil([this] { return !transactionStored(); }));
+}
+
 // Records of ids the transaction lists already are replaced where they
 // stand; a new id joins the list; an empty record stays an empty record.
 TEST_P(OutboundCommits, UserDataIsReplacedUnderItsIdAndNewIdsJoinTheTransaction) {
