@@ -731,6 +731,15 @@ TEST_F(ExitOverBroker, ConfirmedPublishesGoOnTheChannelOfTheLastGet) {
   EXPECT_EQ(confirmedOn(clientSession), (Counts{1, 1, 0}));
   EXPECT_EQ(server.get(3, 0, kWait).data, "second") << lastError().text;
   ASSERT_EQ(server.commit(), 1) << lastError().text;
+
+  // A response that finds its reply queue gone comes back on that channel
+  // too, and the commit says so.
+  ASSERT_EQ(client.close(1), 1) << lastError().text;
+  ASSERT_EQ(server.put(4, "late"), 1) << lastError().text;
+  EXPECT_EQ(server.commit(), 0);
+  EXPECT_EQ(lastError().code, PYLRC_Q_DELETED) << lastError().text;
+  EXPECT_EQ(confirmedOn(serverSession), (Counts{0, 0, 3}));
+  EXPECT_EQ(serverSession->channelsClosed(), 0u);
 }
 
 // A consume the broker refuses closes the read channel that the unit's get
