@@ -137,7 +137,10 @@ int main(int argc, char** argv) {
   properties.delivery_mode = persistent ? 2 : 1;
   if (exit_properties) broker_exit_properties(&properties, "1");
   started = broker_now_micros();
-  for (n = 0; n < requests && failed == 0; ++n) {
+  /* A lost response ends the run, which has failed: each later request
+   * would wait WAIT_SECONDS in vain too (50 minutes for 300 whose server
+   * never sees them). */
+  for (n = 0; n < requests && failed == 0 && lost == 0; ++n) {
     const double begin = broker_now_micros();
     char id[64];
     long i;

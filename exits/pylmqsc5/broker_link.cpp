@@ -160,10 +160,11 @@ void BrokerLink::openChannel(uint16_t channel) {
     commitsSent_ = commitsDone_ = 0;
     amqp_tx_select(conn_, channel);
     check(amqp_get_rpc_reply(conn_), channel, "start transactions");
-  } else if (channel == kConfirmChannel) {
+  } else if (confirmsPublishes(channel)) {
     amqp_confirm_select(conn_, channel);
     check(amqp_get_rpc_reply(conn_), channel, "start publisher confirms");
-    published_ = confirmed_ = refused_ = 0;
+    Confirms& confirms = confirms_[channel];
+    confirms.published = confirms.confirmed = confirms.refused = 0;
   }
 }
 
@@ -197,9 +198,11 @@ void BrokerLink::lost(const std::string& why) {
                     "Connection to the broker at " + settings_.describe() + " lost: " + why);
 }
 
-void BrokerLink::waitForConfirm(uint64_t sequence) {
-  while (confirmed_ < sequence && refused_ < sequence) pumpFrame(nullptr, Await::Confirm);
-  if (refused_ >= sequence)
+void BrokerLink::waitForConfirm(uint16_t channel, uint64_t sequence) {
+  const Confirms& confirms = confirms_[channel];
+  while (confirms.confirmed < sequence && confirms.refused < sequence)
+    pumpFrame(nullptr, Await::Confirm);
+  if (confirms.refused >= sequence)
     throw BrokerError(PYLRC_TRANSPORT_FAILURE, "The broker could not take the message");
 }
 
@@ -362,15 +365,16 @@ void BrokerLink::handleFrame(const amqp_frame_t& frame) {
       takeDelivery(channel, *static_cast<amqp_basic_deliver_t*>(decoded));
       break;
     case AMQP_BASIC_ACK_METHOD:
-      if (channel == kConfirmChannel) {
-        const auto* ack = static_cast<amqp_basic_ack_t*>(decoded);
-        confirmed_ = ack->multiple ? std::max(confirmed_, ack->delivery_tag)
-                                   : std::max(confirmed_, ack->delivery_tag);
+      if (confirmsPublishes(channel)) {
+        uint64_t& confirmed = confirms_[channel].confirmed;
+        confirmed = std::max(confirmed, static_cast<amqp_basic_ack_t*>(decoded)->delivery_tag);
       }
       break;
     case AMQP_BASIC_NACK_METHOD:
-      if (channel == kConfirmChannel)
-        refused_ = std::max(refused_, static_cast<amqp_basic_nack_t*>(decoded)->delivery_tag);
+      if (confirmsPublishes(channel)) {
+        uint64_t& refused = confirms_[channel].refused;
+        refused = std::max(refused, static_cast<amqp_basic_nack_t*>(decoded)->delivery_tag);
+      }
       break;
     case AMQP_BASIC_RETURN_METHOD:
       takeReturn(channel);
@@ -490,7 +494,7 @@ void BrokerLink::takeReturn(uint16_t channel) {
   const uint64_t size = nextContentFrame(channel, AMQP_FRAME_HEADER).payload.properties.body_size;
   if (size > kMaxBodyBytes) lost("it returned a message larger than it takes");
   readBody(channel, size, [](const uint8_t*, size_t) {});
-  if (channel == kConfirmChannel)
+  if (confirmsPublishes(channel))
     returned_ = true;
   else
     events_.returnedInUnit();
@@ -535,10 +539,13 @@ void BrokerLink::publishInUnit(const std::string& queue, const PutMessage& messa
   publish(kUnitChannel, queue, message);
 }
 
-bool BrokerLink::publishConfirmed(const std::string& queue, const PutMessage& message) {
+bool BrokerLink::publishConfirmed(uint16_t channel, const std::string& queue,
+                                  const PutMessage& message) {
   returned_ = false;
-  publish(kConfirmChannel, queue, message);
-  waitForConfirm(++published_);
+  publish(channel, queue, message);
+  Confirms& confirms = confirms_[channel];
+  ++confirms.sentInAll;
+  waitForConfirm(channel, ++confirms.published);
   return !returned_;
 }
 

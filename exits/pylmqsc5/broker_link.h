@@ -7,16 +7,19 @@
 // through BrokerLinkEvents.
 //
 // Channel 1 is transactional and carries the publishes of units of work;
-// channel 2 is in confirm mode and carries what is outside them (and a
-// unit's single publish); channel 3 declares and deletes queues, so a
-// refused declaration never ends a unit of work; channel 4 reads the
-// connection's own (dynamic) queues and channel 5 every other queue read
-// in units, which acknowledge their gets once their publishes are
-// committed.
+// channel 3 declares and deletes queues, so a refused declaration never
+// ends a unit of work; channel 4 reads the connection's own (dynamic)
+// queues and channel 5 every other queue read in units, which acknowledge
+// their gets once their publishes are committed. Channels 2, 4 and 5 are in
+// confirm mode: a confirmed publish (outside units, and a unit's single
+// publish) goes on the channel the session last read from, 2 before it
+// read any, so the broker handles a request's or a response's frames on
+// one channel.
 #pragma once
 
 #include <amqp.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -38,6 +41,11 @@ inline constexpr uint16_t kConfirmChannel = 2;
 inline constexpr uint16_t kAdminChannel = 3;
 inline constexpr uint16_t kReplyChannel = 4;
 inline constexpr uint16_t kInputChannel = 5;
+
+// Whether the broker confirms the channel's publishes.
+constexpr bool confirmsPublishes(uint16_t channel) {
+  return channel == kConfirmChannel || channel == kReplyChannel || channel == kInputChannel;
+}
 
 // A message the broker delivered and the exit holds unacknowledged.
 struct Delivery {
@@ -112,9 +120,13 @@ class BrokerLink {
 
   // Publishes into the open unit, visible at its commit.
   void publishInUnit(const std::string& queue, const PutMessage& message);
-  // Publishes outside units and waits for the broker's confirm; false when
-  // the message came back unrouted.
-  bool publishConfirmed(const std::string& queue, const PutMessage& message);
+  // Publishes on `channel` (one that confirmsPublishes) and waits for the
+  // broker's confirm; false when the message came back unrouted.
+  bool publishConfirmed(uint16_t channel, const std::string& queue, const PutMessage& message);
+  // Confirmed publishes sent on the channel since the link was made.
+  uint64_t confirmedPublishes(uint16_t channel) const {
+    return channel < confirms_.size() ? confirms_[channel].sentInAll : 0;
+  }
   // Commits the unit's transaction; a channel the broker closes throws.
   void commitUnit();
   // Sets the channel's prefetch when it has another.
@@ -128,7 +140,7 @@ class BrokerLink {
   [[noreturn]] void channelCloses(uint16_t channel, const amqp_channel_close_t& close,
                                   const std::string& what);
   void publish(uint16_t channel, const std::string& queue, const PutMessage& message);
-  void waitForConfirm(uint64_t sequence);
+  void waitForConfirm(uint16_t channel, uint64_t sequence);
   // Frees what rabbitmq-c decoded; nothing it decoded may be used after.
   void releaseDecoded();
   // A frame of the channel was decoded (kAnyChannel: an RPC, whose
@@ -187,11 +199,16 @@ class BrokerLink {
   // The unit's commits on channel 1 since it opened.
   uint64_t commitsSent_ = 0;
   uint64_t commitsDone_ = 0;
-  // Publisher confirms on channel 2.
-  uint64_t published_ = 0;
-  uint64_t confirmed_ = 0;
-  uint64_t refused_ = 0;   // highest sequence nacked
-  bool returned_ = false;  // the last publish came back unrouted
+  // Publisher confirms of each channel in confirm mode; the sequence
+  // numbers start again when the channel is opened again.
+  struct Confirms {
+    uint64_t published = 0;
+    uint64_t confirmed = 0;
+    uint64_t refused = 0;  // highest sequence nacked
+    uint64_t sentInAll = 0;
+  };
+  std::array<Confirms, kInputChannel + 1> confirms_{};
+  bool returned_ = false;  // the last confirmed publish came back unrouted
   uint64_t channelsClosed_ = 0;
 };
 

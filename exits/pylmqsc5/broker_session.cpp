@@ -225,7 +225,8 @@ Outcome BrokerSession::put(uint32_t handle, const PutMessage& message, bool inUn
     unitActive_ = true;
     return Outcome::Done;
   }
-  return link_.publishConfirmed(route.target.queue, message) ? Outcome::Done : Outcome::NoQueue;
+  return link_.publishConfirmed(readChannel_, route.target.queue, message) ? Outcome::Done
+                                                                           : Outcome::NoQueue;
 }
 
 void BrokerSession::delivered(Delivery delivery, std::string_view consumerTag) {
@@ -389,6 +390,7 @@ Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHe
       if (taken.data.capacity() <= kKeptBodyBytes) link_.keepBody(std::move(taken.data));
       found = std::move(static_cast<MessageHeader&>(taken));
       route.held.erase(it);
+      readChannel_ = channel;
       found.expiry = expiryLeft(found);
       // A shared queue's consumer stays for the reader's next get: starting
       // and cancelling one for every message costs the broker more than the
@@ -476,7 +478,7 @@ void BrokerSession::commit() {
   if (unitActive_) {
     link_.commitUnit();
     link_.drainFrames();
-  } else if (holding_ && !link_.publishConfirmed(heldPut_.queue, heldPut_.message)) {
+  } else if (holding_ && !link_.publishConfirmed(readChannel_, heldPut_.queue, heldPut_.message)) {
     unitUndelivered_ = 1;
   }
   const bool acknowledging = !unitGets_.empty();

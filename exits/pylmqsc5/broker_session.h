@@ -4,7 +4,8 @@
 // connection, its channels and frames). A unit's gets (channel 4 for the
 // connection's own queues, 5 for shared ones) are acknowledged at its
 // commit once its publishes are committed: in a transaction on channel 1,
-// or, for a single publish, with a publisher confirm and no transaction.
+// or, for a single publish, with a publisher confirm and no transaction, on
+// the channel of the session's last get.
 #pragma once
 
 #include <amqp.h>
@@ -58,6 +59,9 @@ class BrokerSession final : private BrokerLinkEvents {
   // Channels the broker closed on this session's connections (see
   // BrokerLink::channelsClosed).
   uint64_t channelsClosed() const { return link_.channelsClosed(); }
+  // Confirmed publishes the session sent on the channel (see
+  // BrokerLink::confirmedPublishes).
+  uint64_t confirmedPublishes(uint16_t channel) const { return link_.confirmedPublishes(channel); }
 
   // Declares the route's queue (again after a reconnection) and keeps it.
   void openRoute(uint32_t handle, const RouteTarget& target);
@@ -161,6 +165,10 @@ class BrokerSession final : private BrokerLinkEvents {
   };
   HeldPut heldPut_;
   bool holding_ = false;
+  // Where confirmed publishes go: the channel of the last message handed
+  // out, so a server's response and its request's acknowledgement, or a
+  // client's request and its last reply's, share the broker's channel.
+  uint16_t readChannel_ = kConfirmChannel;
 };
 
 }  // namespace mqsc

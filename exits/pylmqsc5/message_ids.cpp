@@ -5,7 +5,6 @@
 #include <random>
 
 #include "big_endian.h"
-#include "oslayer/clock.h"
 
 namespace mqsc {
 namespace {
@@ -20,12 +19,12 @@ uint64_t processNonce() {
 
 }  // namespace
 
-MessageId newMessageId() {
+MessageId newMessageId(int64_t putMillis) {
   static std::atomic<uint32_t> counter{0};
   MessageId id{};
   std::memcpy(id.data(), "PMQC", 4);
   put64(&id[4], processNonce());
-  put64(&id[12], static_cast<uint64_t>(osl::wallClockMillis()));
+  put64(&id[12], static_cast<uint64_t>(putMillis));
   put32(&id[20], ++counter);
   return id;
 }

@@ -10,8 +10,9 @@ PutMessage messageOfPut(const PYLPUTOPT* options, const PYLXPUTREC& record) {
   const auto* data = static_cast<const uint8_t*>(record.Data);
   message.data.assign(data, data + record.DataLength);
   exitcommon::takePutFields(options, record, message);
-  if (isZero(message.msgId)) message.msgId = newMessageId();
+  // One clock read a put: its time stamps the put and a new identifier.
   message.putMillis = osl::wallClockMillis();
+  if (isZero(message.msgId)) message.msgId = newMessageId(message.putMillis);
   return message;
 }
 

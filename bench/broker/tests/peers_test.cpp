@@ -67,4 +67,23 @@ TEST(BrokerPeers, ARequestAnEarlierRunLeftTakesNoneOfThisRunsAnswers) {
   std::filesystem::remove_all(folder);
 }
 
+// A client whose request no server answers stops at that first lost
+// response: its run has failed, and every later request would wait in vain.
+TEST(BrokerPeers, AClientStopsAtItsFirstLostResponse) {
+  const rabbitmq_test::BrokerSettings& broker = rabbitmq_test::BrokerServer::shared();
+  rabbitmq_test::exportSettings(broker);
+  std::string made = ::testing::TempDir() + "broker-peers.XXXXXX";
+  ASSERT_NE(mkdtemp(made.data()), nullptr);
+  const std::string folder = made;
+  vela_test::PeerProcesses peers(folder);
+  const pid_t client = peers.start("peer-client", {BROKER_PEERS_DIR "/broker_client", "-P",
+                                                   std::to_string(broker.port), "-n", "3"});
+  const int clientStatus = peers.finish(client);
+  const std::string said = vela_test::fileContents(folder + "/peer-client.out");
+  EXPECT_TRUE(WIFEXITED(clientStatus) && WEXITSTATUS(clientStatus) == 1) << said;
+  EXPECT_NE(said.find("sent 1, answered 0, lost 1, refused 0, failed 0"), std::string::npos)
+      << said;
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace

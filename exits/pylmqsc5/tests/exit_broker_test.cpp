@@ -11,7 +11,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "broker_link.h"
+#include "broker_session.h"
 #include "exit_driver.h"
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -683,6 +686,104 @@ TEST_F(ExitOverBroker, AWrongPasswordIsRefusedWithoutShowingIt) {
   EXPECT_EQ(d.connect(), 0);
   EXPECT_EQ(lastError().code, PYLRC_CONFIG_ERROR);
   EXPECT_NE(lastError().text.find("PYLMQSC_PASSWORD is not set"), std::string::npos);
+}
+
+// A confirmed publish goes on the channel of the session's last get, so
+// the broker takes a server's response with its request's acknowledgement,
+// and a client's request with its last reply's, on one channel.
+TEST_F(ExitOverBroker, ConfirmedPublishesGoOnTheChannelOfTheLastGet) {
+  const std::string reply = "REPLY/TMP/NODE/0000ABCD000000010002000C@QMX";
+  const std::string q = queue("ONECHANNEL");
+  ExitDriver client(211), server(212);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  ASSERT_EQ(client.open(2, q), 1) << lastError().text;
+  ASSERT_EQ(server.open(3, q), 1) << lastError().text;
+  ASSERT_EQ(server.open(4, reply, 0x1), 1) << lastError().text;
+  const mqsc::BrokerSession* clientSession = mqsc::existingSession(211);
+  const mqsc::BrokerSession* serverSession = mqsc::existingSession(212);
+  ASSERT_NE(clientSession, nullptr);
+  ASSERT_NE(serverSession, nullptr);
+  const auto confirmedOn = [](const mqsc::BrokerSession* session) {
+    return std::vector<uint64_t>{session->confirmedPublishes(mqsc::kConfirmChannel),
+                                 session->confirmedPublishes(mqsc::kReplyChannel),
+                                 session->confirmedPublishes(mqsc::kInputChannel)};
+  };
+  using Counts = std::vector<uint64_t>;
+
+  // Nothing read yet: the confirm channel.
+  ASSERT_EQ(client.put(2, "first"), 1) << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
+  EXPECT_EQ(confirmedOn(clientSession), (Counts{1, 0, 0}));
+
+  // The server's response, in its unit and outside one, on its request's.
+  ASSERT_EQ(server.get(3, 0, kWait).data, "first") << lastError().text;
+  ASSERT_EQ(server.put(4, "answer"), 1) << lastError().text;
+  ASSERT_EQ(server.commit(), 1) << lastError().text;
+  ASSERT_EQ(server.put(4, "outside", PYLPOPT_NOSYNC), 1) << lastError().text;
+  EXPECT_EQ(confirmedOn(serverSession), (Counts{0, 0, 2}));
+
+  // The client's next request on its reply queue's.
+  EXPECT_EQ(client.get(1, 0, kWait).data, "answer") << lastError().text;
+  EXPECT_EQ(client.get(1, 0, kWait).data, "outside") << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
+  ASSERT_EQ(client.put(2, "second"), 1) << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
+  EXPECT_EQ(confirmedOn(clientSession), (Counts{1, 1, 0}));
+  EXPECT_EQ(server.get(3, 0, kWait).data, "second") << lastError().text;
+  ASSERT_EQ(server.commit(), 1) << lastError().text;
+
+  // A response that finds its reply queue gone comes back on that channel
+  // too, and the commit says so.
+  ASSERT_EQ(client.close(1), 1) << lastError().text;
+  ASSERT_EQ(server.put(4, "late"), 1) << lastError().text;
+  EXPECT_EQ(server.commit(), 0);
+  EXPECT_EQ(lastError().code, PYLRC_Q_DELETED) << lastError().text;
+  EXPECT_EQ(confirmedOn(serverSession), (Counts{0, 0, 3}));
+  EXPECT_EQ(serverSession->channelsClosed(), 0u);
+}
+
+// A consume the broker refuses closes the read channel that the unit's get
+// and its confirmed publishes share: the unit fails at its commit and its
+// request comes again, and the channel, opened again, confirms publishes as
+// before.
+TEST_F(ExitOverBroker, AReadChannelARefusedConsumeClosedConfirmsAgain) {
+  const std::string reply = "REPLY/TMP/NODE/0000ABCD000000010002000D@QMX";
+  const std::string q = queue("REOPENED");
+  const std::string locked = queue("LOCKED");
+  ExitDriver client(213), server(214), owner(215);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  ASSERT_EQ(client.open(2, q), 1) << lastError().text;
+  ASSERT_EQ(server.open(3, q), 1) << lastError().text;
+  ASSERT_EQ(server.open(4, reply, 0x1), 1) << lastError().text;
+  ASSERT_EQ(server.open(5, locked), 1) << lastError().text;
+  // The owner's exclusive consumer stays after its wait runs out.
+  ASSERT_EQ(owner.open(6, locked, 0x16 | 0x8), 1) << lastError().text;
+  EXPECT_EQ(owner.get(6, 0, 10).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE) << lastError().text;
+  const mqsc::BrokerSession* session = mqsc::existingSession(214);
+  ASSERT_NE(session, nullptr);
+
+  ASSERT_EQ(client.put(2, "request"), 1) << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
+  ASSERT_EQ(server.get(3, 0, kWait).data, "request") << lastError().text;
+  EXPECT_EQ(server.get(5, 0, kWait).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_ACCESS_DENIED) << lastError().text;
+  EXPECT_EQ(session->channelsClosed(), 1u);
+  ASSERT_EQ(server.put(4, "lost answer"), 1) << lastError().text;
+  EXPECT_EQ(server.commit(), 0);
+  EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
+  EXPECT_EQ(session->confirmedPublishes(mqsc::kInputChannel), 0u);
+
+  const GetResult again = server.get(3, 0, kWait);
+  ASSERT_EQ(again.data, "request") << lastError().text;
+  EXPECT_EQ(again.record.Result2, 1u);  // its backout count
+  ASSERT_EQ(server.put(4, "answer"), 1) << lastError().text;
+  ASSERT_EQ(server.commit(), 1) << lastError().text;
+  EXPECT_EQ(session->confirmedPublishes(mqsc::kInputChannel), 1u);
+  EXPECT_EQ(client.get(1, 0, kWait).data, "answer") << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
+  EXPECT_EQ(client.get(1).ok, 0);  // the lost answer never went
+  EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE) << lastError().text;
 }
 
 // A broker of its own: stopped under a connection, then started again. It
