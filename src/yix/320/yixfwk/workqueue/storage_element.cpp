@@ -243,6 +243,12 @@ int yixStorageElement::fill(PYLMSG& message, yixStorable& storable) const {
   return storable.decode() == 0 ? kStorageDone : kStorageFailed;
 }
 
+int yixStorageElement::fillAndShrink(PYLMSG& message, yixStorable& storable) {
+  const int rc = fill(message, storable);
+  if (receive_.size() > kReceiveKept) std::vector<uint8_t>(kReceiveStep).swap(receive_);
+  return rc;
+}
+
 bool yixStorageElement::peekBoth(HPYL hpyl, PYLMSG& message, const yixStorable& storable) {
   message = receiveRecord();
   PYLGETOPT options = getOptions(PYLGOPT_PEEKFIRST | PYLGOPT_MSGID | PYLGOPT_CORRELID, &storable);
@@ -285,7 +291,7 @@ int yixStorageElement::browse(HPYL hpyl, yixStorable* storable, int flags, bool 
   if (rc != kStorageDone) {
     PYLMSG message{};
     if (browseQueue(hpyl, message, *storable, flags, first)) {
-      rc = fill(message, *storable);
+      rc = fillAndShrink(message, *storable);
       if (rc == kStorageDone && message.MsgLen > 0) buffer_.write(*storable, nullptr, true);
     } else {
       rc = mapGetFailure(hpyl, operation);
@@ -369,7 +375,7 @@ int yixStorageElement::take(bool update, HPYL hpyl, yixStorable* storable, uint3
   }
   const int failure = received ? kStorageDone : mapGetFailure(hpyl, operation);
   if (!update && lock_->writeunlock(hpyl) != 0) return kStorageUnusable;
-  return received ? fill(message, *storable) : failure;
+  return received ? fillAndShrink(message, *storable) : failure;
 }
 
 int yixStorageElement::read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {

@@ -175,15 +175,16 @@ class YIXFW320_EXPORT yixPlugInData : public yixStorable {
   yixPlugInData(const yixPlugInData&) = delete;
   yixPlugInData& operator=(const yixPlugInData&) = delete;
 
-  // Replaces the user data with a copy (none for length 0); -1 and no data
-  // when memory runs out.
+  // Replaces the user data with a copy (none for length 0), kept only as
+  // the encoded record; -1 and no data when memory runs out.
   int setUserData(uint32_t length, const void* data);
-  uint32_t getUserDataLength() const { return static_cast<uint32_t>(userData_.size()); }
-  const uint8_t* getUserData() const { return userData_.empty() ? nullptr : userData_.data(); }
+  uint32_t getUserDataLength() const;
+  // Points into the encoded record: valid until it changes.
+  const uint8_t* getUserData() const;
 
   int encode() override;
   int decode() override;
 
  private:
-  std::vector<uint8_t> userData_;
+  uint32_t userDataLength_ = 0;
 };

@@ -127,6 +127,9 @@ class YIXFW320_EXPORT yixShell {
   // report and a stop.
   int storeCreated();
   void dropMemoryData(const unsigned char* tid, uint32_t id);
+  // Copies size bytes of user data into buffer when *length has room for
+  // them; *length becomes size either way.
+  int giveUserData(const uint8_t* data, size_t size, unsigned int* length, void* buffer);
   static bool knowsUserData(const yixTransaction& transaction, unsigned long id);
   // The stored transaction of the TID, browsed; 0, -1 with 0x8000005f when
   // it is not stored, or -3 after a stop.
