@@ -184,6 +184,10 @@ class WUB_Recovery : public WUB_Base {
   std::vector<FilelistCheckpoint> filelists_;
   // Stores one record now, or keeps it for storeTogether.
   WUB_Status store(const uint8_t* tid, uint32_t key, const void* data, uint32_t length);
+  WUB_Status store(const uint8_t* tid, uint32_t key, std::vector<uint8_t>&& record);
+  // The kept record of the TID and key, added (after storing a full unit)
+  // when there is none yet.
+  WUB_Status keptRecord(const uint8_t* tid, uint32_t key, std::vector<uint8_t>** data);
   // Stores the records kept so far in one unit of work.
   WUB_Status storeKept();
   static constexpr size_t kRecordsPerUnit = 64;
