@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -247,6 +248,41 @@ TEST_F(MemoryStoreTest, AFullMemoryFallsBackToTheFile) {
   EXPECT_GT(messagesInFile(), 0);
   EXPECT_EQ(drain("Q"), sent);
   EXPECT_EQ(messagesInFile(), 0);
+}
+
+// The pages of `path` this process has mapped, from its map of memory.
+size_t mappedBytes(const std::string& path) {
+  std::ifstream maps("/proc/self/smaps");
+  size_t total = 0;
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    const bool names = line.size() > path.size() &&
+                       line.compare(line.size() - path.size(), path.size(), path) == 0;
+    if (names) {
+      inside = true;
+    } else if (inside && line.rfind("Rss:", 0) == 0) {
+      total += std::stoull(line.substr(4)) * 1024;
+      inside = false;
+    }
+  }
+  return total;
+}
+
+// A burst that filled the memory leaves few of its pages mapped in this
+// process once its messages are gone; every message still comes back.
+TEST_F(MemoryStoreTest, ABurstLeavesFewOfTheMemorysPagesMapped) {
+  qm_.reset();
+  std::filesystem::remove(file("QM.mem"));
+  setenv("PYLMQS_MEMORY_MB", "8", 1);
+  open();
+  std::vector<std::string> sent;
+  for (char c = 'a'; c <= 'g'; ++c) {
+    sent.emplace_back(1000 * 1000, c);
+    put(*qm_, "Q", sent.back(), false);
+  }
+  EXPECT_EQ(messagesInFile(), 0);
+  EXPECT_EQ(drain("Q"), sent);
+  EXPECT_LT(mappedBytes(file("QM.mem")), size_t{2} << 20);
 }
 
 // A get that found no message of a queue in the file leaves the file out
