@@ -38,6 +38,34 @@ std::vector<unsigned char> patterned(size_t size) {
   return bytes;
 }
 
+// The database reads pages here and there in the log: each read maps the
+// pages around it too, and still the mapping holds only a few megabytes.
+TEST_F(LogViewTest, ScatteredReadsHoldOnlyAFewMegabytesOfTheLog) {
+  constexpr int kPage = 4096;
+  const size_t size = size_t{32} << 20;
+  const std::vector<unsigned char> written = patterned(size);
+  const std::string path = file("scattered.db-wal");
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(size));
+  mqs::LogView view{};
+  mqs::openLogView(view, path.c_str());
+  ASSERT_NE(view.bytes, nullptr);
+  std::vector<unsigned char> page(kPage);
+  long mostResident = 0;
+  constexpr size_t kStride = 64 * 1024;
+  for (size_t at = 0; at < size; at += kStride) {
+    ASSERT_TRUE(mqs::readLogView(view, page.data(), kPage, static_cast<int64_t>(at))) << at;
+    ASSERT_TRUE(
+        std::equal(page.begin(), page.end(), written.begin() + static_cast<std::ptrdiff_t>(at)))
+        << at;
+    if (at % (8 * kStride) == 0)
+      mostResident = std::max(mostResident, residentKilobytesAt(view.bytes));
+  }
+  const long bound = static_cast<long>(mqs::kLogViewResidentBytes / 1024) + 1024;
+  EXPECT_LE(mostResident, bound);
+  mqs::closeLogView(view);
+}
+
 // Large messages pass through the log: reading all of it in pages gives its
 // bytes, and the mapping never holds more than a few megabytes of it.
 TEST_F(LogViewTest, ReadingAWholeLargeLogHoldsOnlyAFewMegabytesOfIt) {
