@@ -231,22 +231,26 @@ int yixStorageElement::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
   return rc;
 }
 
-int yixStorageElement::fill(PYLMSG& message, yixStorable& storable) const {
+int yixStorageElement::fill(PYLMSG& message, yixStorable& storable) {
   if (message.MsgLen <= 0) {
     storable.setMsg(nullptr, 0);
     return kStorageDone;
   }
-  storable.setMsg(static_cast<const uint8_t*>(message.MsgBuffer.pBuffer),
-                  static_cast<size_t>(message.MsgLen));
+  const auto length = static_cast<size_t>(message.MsgLen);
+  if (receive_.size() > kReceiveKept && message.MsgBuffer.pBuffer == receive_.data() &&
+      length <= receive_.size()) {
+    // The area grown for this one large record becomes the record: it is
+    // not copied, and the element keeps only an area of the first size.
+    std::vector<uint8_t> bytes(kReceiveStep);
+    bytes.swap(receive_);
+    bytes.resize(length);
+    storable.setMsg(std::move(bytes));
+  } else {
+    storable.setMsg(static_cast<const uint8_t*>(message.MsgBuffer.pBuffer), length);
+  }
   storable.setMID(message.MsgId);
   storable.setCIDBytes(message.CorrelId);
   return storable.decode() == 0 ? kStorageDone : kStorageFailed;
-}
-
-int yixStorageElement::fillAndShrink(PYLMSG& message, yixStorable& storable) {
-  const int rc = fill(message, storable);
-  if (receive_.size() > kReceiveKept) std::vector<uint8_t>(kReceiveStep).swap(receive_);
-  return rc;
 }
 
 bool yixStorageElement::peekBoth(HPYL hpyl, PYLMSG& message, const yixStorable& storable) {
@@ -291,7 +295,7 @@ int yixStorageElement::browse(HPYL hpyl, yixStorable* storable, int flags, bool 
   if (rc != kStorageDone) {
     PYLMSG message{};
     if (browseQueue(hpyl, message, *storable, flags, first)) {
-      rc = fillAndShrink(message, *storable);
+      rc = fill(message, *storable);
       if (rc == kStorageDone && message.MsgLen > 0) buffer_.write(*storable, nullptr, true);
     } else {
       rc = mapGetFailure(hpyl, operation);
@@ -375,7 +379,7 @@ int yixStorageElement::take(bool update, HPYL hpyl, yixStorable* storable, uint3
   }
   const int failure = received ? kStorageDone : mapGetFailure(hpyl, operation);
   if (!update && lock_->writeunlock(hpyl) != 0) return kStorageUnusable;
-  return received ? fillAndShrink(message, *storable) : failure;
+  return received ? fill(message, *storable) : failure;
 }
 
 int yixStorageElement::read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {

@@ -68,9 +68,9 @@ class yixStorageElement {
   bool takeKnowingSelection(HPYL hpyl, PYLMSG& message, const yixStorable& storable, PYLSYNC* sync);
   // -1 after reporting a null connection or a closed queue.
   int refused(HPYL hpyl) const;
-  int fill(PYLMSG& message, yixStorable& storable) const;
-  // fill, then the receive area back to its first size if it grew large.
-  int fillAndShrink(PYLMSG& message, yixStorable& storable);
+  // The record received into storable; a receive area grown past
+  // kReceiveKept goes with it and the element starts a small one again.
+  int fill(PYLMSG& message, yixStorable& storable);
   template <typename Peek>
   int browse(HPYL hpyl, yixStorable* storable, int flags, bool first, Peek peekInBuffer,
              const char* operation);
