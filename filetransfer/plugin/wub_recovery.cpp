@@ -315,9 +315,10 @@ WUB_Status WUB_Recovery::storeKept() {
   if (kept.empty()) return WUB_Success;
   std::vector<WUB_PluginBase::TransactionData> records;
   records.reserve(kept.size());
-  for (const KeptRecord& record : kept)
-    records.push_back(
-        {record.tid, record.key, record.data.data(), static_cast<uint32_t>(record.data.size())});
+  // The kept bytes are handed over: nothing needs them once they are stored.
+  for (KeptRecord& record : kept)
+    records.push_back({record.tid, record.key, record.data.data(),
+                       static_cast<uint32_t>(record.data.size()), &record.data});
   const WUB_Status status = plugin_->setTransactionDataTogether(records);
   if (status == WUB_Success) return status;
   // The lists' changed files are no longer marked: their next checkpoints

@@ -71,6 +71,11 @@ struct WUB_FileListEntry {
 // version, WUB_InvalidMsgFormat unless its length is the record's size.
 WUB_Status WUB_CheckRecoveryRecord(const uint8_t* record, size_t size, WUB_RecoveryHeader* header);
 
+// Room a record's vector keeps beyond its bytes for the head the work
+// queue puts in front of them when it stores the record, so that it can
+// take the bytes in place instead of copying them.
+inline constexpr size_t WUB_STORED_HEAD_ROOM = 16;
+
 // The record of entries; WUB_BufferViolation when a text does not fit its
 // field (never cut), WUB_FileCountError past 32,767 entries.
 WUB_Status WUB_EncodeFileListRecord(const std::vector<WUB_FileListEntry>& entries,

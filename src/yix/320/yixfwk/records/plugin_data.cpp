@@ -8,6 +8,7 @@ namespace {
 constexpr char kEyeCatcher[] = "YIXUDAT0320";
 // The eye-catcher with its terminator, then the length word.
 constexpr size_t kHeadSize = sizeof kEyeCatcher + 4;
+static_assert(kHeadSize == yixPlugInData::kHeadBytes);
 }  // namespace
 
 yixPlugInData::yixPlugInData(const uint8_t tid[kYixIdLength], uint32_t identifier) {
@@ -40,6 +41,25 @@ int yixPlugInData::setUserData(uint32_t length, const void* data) {
 uint32_t yixPlugInData::getUserDataLength() const {
   // Bytes set over the record since it was decoded are not its user data.
   return msg().size() == kHeadSize + userDataLength_ ? userDataLength_ : 0;
+}
+
+int yixPlugInData::takeUserData(std::vector<uint8_t>&& bytes) {
+  if (bytes.size() > std::numeric_limits<uint32_t>::max() - kHeadSize) return -1;
+  const auto length = static_cast<uint32_t>(bytes.size());
+  std::vector<uint8_t> head;
+  try {
+    head.reserve(kHeadSize);
+    yixfwk::writeText(head, kEyeCatcher);
+    yixfwk::writeWord(head, length);
+    bytes.insert(bytes.begin(), head.begin(), head.end());
+  } catch (const std::bad_alloc&) {
+    takeMsg({});
+    userDataLength_ = 0;
+    return -1;
+  }
+  takeMsg(std::move(bytes));
+  userDataLength_ = length;
+  return 0;
 }
 
 int yixPlugInData::encode() {

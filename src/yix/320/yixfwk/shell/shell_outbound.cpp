@@ -243,7 +243,9 @@ int yixShell::addUserData(unsigned char tid[24], const std::vector<const UserDat
 
 int yixShell::writeUserData(yixPlugInData& record, const UserData& data, int rc) {
   auto* storage = sync_->storage.get();
-  if (rc == 0) rc = record.setUserData(data.length, data.data);
+  if (rc == 0)
+    rc = data.bytes ? record.takeUserData(std::move(*data.bytes))
+                    : record.setUserData(data.length, data.data);
   if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync);
   if (rc != 0) sync_->error = kWorkQueueFailed;
   return rc;

@@ -63,6 +63,9 @@ class YIXFW320_EXPORT yixShell {
     unsigned long id;
     const void* data;
     unsigned int length;
+    // When set, the vector whose bytes data and length name: the shell may
+    // take them in place of a copy, leaving it empty.
+    std::vector<uint8_t>* bytes = nullptr;
   };
   // The records, of one transaction or several, stored in the work queue
   // in one unit of work: all or none. Results as setUserData's (-1 with

@@ -78,6 +78,32 @@ TEST(PlugInDataTest, ALargePieceIsHeldOnceInItsRecord) {
   EXPECT_LT(vela_test::heapInUse() - before, kLength / 4);
 }
 
+// Bytes taken with room for the head become the record in place; taken
+// without room, they are moved and still give the same record.
+TEST(PlugInDataTest, TakenBytesBecomeTheRecordInPlace) {
+  constexpr size_t kLength = 100000;
+  for (const bool room : {true, false}) {
+    std::vector<uint8_t> bytes;
+    if (room) bytes.reserve(kLength + yixPlugInData::kHeadBytes);
+    bytes.resize(kLength);
+    for (size_t i = 0; i < kLength; ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    const std::vector<uint8_t> expected = bytes;
+    const uint8_t* allocation = bytes.data();
+    yixPlugInData data(kTid, 5);
+    ASSERT_EQ(0, data.takeUserData(std::move(bytes)));
+    if (room) {
+      EXPECT_EQ(allocation, data.msg().data());
+    }
+    ASSERT_EQ(0, data.encode());
+    yixPlugInData copied(kTid, 5);
+    ASSERT_EQ(0, copied.setUserData(static_cast<uint32_t>(kLength), expected.data()));
+    ASSERT_EQ(0, copied.encode());
+    EXPECT_TRUE(data.msg() == copied.msg()) << room;
+    ASSERT_EQ(kLength, data.getUserDataLength());
+    EXPECT_EQ(0, std::memcmp(data.getUserData(), expected.data(), kLength));
+  }
+}
+
 // Bytes set over a decoded record are not taken for its user data.
 TEST(PlugInDataTest, BytesSetOverARecordAreNoUserDataUntilDecoded) {
   yixPlugInData data(kTid, 3);
