@@ -36,6 +36,12 @@ uint32_t messageChecksum(const MessageRecord& head, std::span<const uint8_t> dat
 // `why`, when a column is missing, of the wrong type, out of range, or
 // (with `verify`) the checksum does not match.
 bool readMessageRow(const Statement& row, MessageRecord& out, std::string& why, bool verify);
+// The same, verified, with the data copied straight from the row into
+// `into` once it is found sound and when it fits: `out.data` stays empty
+// and `out.deliveredBytes` is the data's length, so a large message is not
+// held once more on its way to its reader.
+bool readMessageRowInto(const Statement& row, MessageRecord& out, std::string& why,
+                        std::span<uint8_t> into);
 
 // What is left of the message's life in tenths of a second (at least 1),
 // or its stored expiry when it never expires.
