@@ -120,7 +120,8 @@ bool readRow(const Statement& row, MessageRecord& m, std::string& why, bool veri
   if (!int32Column(row, 16, 0, kInt32Max, value)) return bad("backout_count");
   m.backoutCount = static_cast<int32_t>(value);
   if (!blobColumn(row, 17, kMaxDataBytes, bytes)) return bad("data");
-  if (into == nullptr) m.data.assign(bytes.begin(), bytes.end());
+  const bool straight = into != nullptr && bytes.size() >= kStraightDataBytes;
+  if (!straight) m.data.assign(bytes.begin(), bytes.end());
   if (verify) {
     if (!int32Column(row, 18, 0, std::numeric_limits<uint32_t>::max(), value))
       return bad("checksum");
@@ -130,7 +131,7 @@ bool readRow(const Statement& row, MessageRecord& m, std::string& why, bool veri
       return false;
     }
   }
-  if (into != nullptr) {
+  if (straight) {
     m.data.clear();
     m.deliveredBytes = bytes.size();
     if (!bytes.empty() && bytes.size() <= into->size())

@@ -343,9 +343,9 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       id = select->integer(kQueueIdColumn);
       inFile = select->type(0) != SQLITE_NULL;
       if (inFile) {
-        // The data goes from the row to the caller's buffer, not through
-        // a copy of its own; a message taken by another getter meanwhile
-        // is read again into it.
+        // A large message's data goes from the row to the caller's buffer,
+        // not through a copy of its own; one taken by another getter
+        // meanwhile is read again into it.
         const std::span<uint8_t> into(static_cast<uint8_t*>(request.buffer), request.bufferSize);
         found = MessageRecord{};
         good = readMessageRowInto(*select, found, why, into);
@@ -385,6 +385,7 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       std::lock_guard lock(unitsMutex_);
       units_[request.unit].gets.push_back({sequence, request.queue, held == Hold::InTable});
     }
+    if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
     return Outcome::Done;
   }
 }

@@ -72,7 +72,7 @@ class DamagedStoreTest : public QmgrFolderTest {
       }
     }
     ASSERT_EQ(qm_->get(request, got), mqs::Outcome::Done);
-    EXPECT_EQ(std::string(buffer, got.dataLength()), "next");
+    EXPECT_EQ(std::string(buffer, got.data.size()), "next");
     EXPECT_EQ(qm_->get(request, got), mqs::Outcome::NoMessage);
     qm_.reset();
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);

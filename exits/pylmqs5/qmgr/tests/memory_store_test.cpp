@@ -205,37 +205,24 @@ TEST_F(MemoryStoreTest, DamageInMemoryIsFoundOnGet) {
 // A get copies a message's data from memory straight into its buffer; one
 // too small for it leaves the message where it is and learns its length,
 // and damage is found whether or not the data fits.
-TEST_F(MemoryStoreTest, AGetFromEitherStoreFillsItsBufferOrTellsTheLength) {
-  // From memory and from the file alike the data goes straight into the
-  // buffer: the record given back holds no copy of its own.
+TEST_F(MemoryStoreTest, AGetFromMemoryFillsItsBufferOrTellsTheLength) {
+  put(*qm_, "Q", "0123456789", false);
+  std::vector<char> buffer(10, '.');
   GetRequest request;
   request.queue = "Q";
-  for (const bool persistent : {false, true}) {
-    SCOPED_TRACE(persistent);
-    put(*qm_, "Q", "0123456789", persistent);
-    std::vector<char> buffer(10, '.');
-    request.buffer = buffer.data();
-    request.bufferSize = 3;
-    MessageRecord found;
-    EXPECT_EQ(qm_->get(request, found), Outcome::TooSmall);
-    EXPECT_EQ(found.dataLength(), 10u);
-    EXPECT_TRUE(found.data.empty());
-    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "..........");
-    request.bufferSize = static_cast<uint32_t>(buffer.size());
-    for (const GetMode mode : {GetMode::PeekFirst, GetMode::Take}) {
-      request.mode = mode;
-      std::fill(buffer.begin(), buffer.end(), '.');
-      found = MessageRecord{};
-      ASSERT_EQ(qm_->get(request, found), Outcome::Done);
-      EXPECT_EQ(found.dataLength(), 10u);
-      EXPECT_TRUE(found.data.empty());
-      EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "0123456789");
-    }
-    request.mode = GetMode::Take;
-    EXPECT_TRUE(drain("Q").empty());
-  }
-
+  request.buffer = buffer.data();
+  request.bufferSize = 3;
   MessageRecord found;
+  EXPECT_EQ(qm_->get(request, found), Outcome::TooSmall);
+  EXPECT_EQ(found.dataLength(), 10u);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "..........");
+  request.bufferSize = static_cast<uint32_t>(buffer.size());
+  found = MessageRecord{};
+  ASSERT_EQ(qm_->get(request, found), Outcome::Done);
+  EXPECT_EQ(found.dataLength(), 10u);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "0123456789");
+  EXPECT_TRUE(drain("Q").empty());
+
   const std::string data(300, 'D');
   for (uint32_t room : {10u, 1000u}) {
     SCOPED_TRACE(room);
@@ -249,6 +236,39 @@ TEST_F(MemoryStoreTest, AGetFromEitherStoreFillsItsBufferOrTellsTheLength) {
     EXPECT_TRUE(drain("Q").empty());
   }
   ASSERT_EQ(qm_->damagedMessages().size(), 2u);
+}
+
+// A large message comes from either store straight into the buffer: the
+// record given back holds no copy of its own, by a browse as by a take, and
+// a buffer too small for it is told its length.
+TEST_F(MemoryStoreTest, ALargeMessageGoesStraightIntoTheBufferFromEitherStore) {
+  std::string data(300 * 1024, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('a' + i % 26);
+  for (const bool persistent : {false, true}) {
+    SCOPED_TRACE(persistent);
+    put(*qm_, "Q", data, persistent);
+    EXPECT_EQ(messagesInFile(), persistent ? 1 : 0);
+    std::vector<char> buffer(data.size(), '.');
+    GetRequest request;
+    request.queue = "Q";
+    request.buffer = buffer.data();
+    request.bufferSize = 1000;
+    MessageRecord found;
+    EXPECT_EQ(qm_->get(request, found), Outcome::TooSmall);
+    EXPECT_EQ(found.dataLength(), data.size());
+    EXPECT_TRUE(found.data.empty());
+    request.bufferSize = static_cast<uint32_t>(buffer.size());
+    for (const GetMode mode : {GetMode::PeekFirst, GetMode::Take}) {
+      std::fill(buffer.begin(), buffer.end(), '.');
+      request.mode = mode;
+      found = MessageRecord{};
+      ASSERT_EQ(qm_->get(request, found), Outcome::Done);
+      EXPECT_EQ(found.dataLength(), data.size());
+      EXPECT_TRUE(found.data.empty());
+      EXPECT_TRUE(std::string(buffer.begin(), buffer.end()) == data);
+    }
+    EXPECT_TRUE(drain("Q").empty());
+  }
 }
 
 // Memory full: non-persistent messages go to the file, and nothing fails.
