@@ -72,6 +72,16 @@ class MemoryStoreTest : public QmgrFolderTest {
     if (got.outcome == Outcome::Done) got.data.assign(buffer.data(), got.record.dataLength());
     return got;
   }
+  // Non-persistent messages of `bytes` bytes each, of the letters from 'a'
+  // to `last`, put on Q; what was sent.
+  std::vector<std::string> putLetters(char last, size_t bytes) {
+    std::vector<std::string> sent;
+    for (char c = 'a'; c <= last; ++c) {
+      sent.emplace_back(bytes, c);
+      put(*qm_, "Q", sent.back(), false);
+    }
+    return sent;
+  }
   std::vector<std::string> drain(const std::string& queue) {
     std::vector<std::string> all;
     for (Got got = get(*qm_, queue); got.outcome == Outcome::Done; got = get(*qm_, queue))
@@ -273,11 +283,7 @@ TEST_F(MemoryStoreTest, ALargeMessageGoesStraightIntoTheBufferFromEitherStore) {
 
 // Memory full: non-persistent messages go to the file, and nothing fails.
 TEST_F(MemoryStoreTest, AFullMemoryFallsBackToTheFile) {
-  std::vector<std::string> sent;
-  for (char c = 'a'; c <= 'e'; ++c) {
-    sent.emplace_back(400 * 1024, c);
-    put(*qm_, "Q", sent.back(), false);
-  }
+  const std::vector<std::string> sent = putLetters('e', 400 * 1024);
   EXPECT_GT(messagesInFile(), 0);
   EXPECT_EQ(drain("Q"), sent);
   EXPECT_EQ(messagesInFile(), 0);
@@ -308,11 +314,7 @@ TEST_F(MemoryStoreTest, ABurstLeavesFewOfTheMemorysPagesMapped) {
   std::filesystem::remove(file("QM.mem"));
   setenv("PYLMQS_MEMORY_MB", "8", 1);
   open();
-  std::vector<std::string> sent;
-  for (char c = 'a'; c <= 'g'; ++c) {
-    sent.emplace_back(1000 * 1000, c);
-    put(*qm_, "Q", sent.back(), false);
-  }
+  const std::vector<std::string> sent = putLetters('g', 1000 * 1000);
   EXPECT_EQ(messagesInFile(), 0);
   EXPECT_EQ(drain("Q"), sent);
   EXPECT_LT(mappedBytes(file("QM.mem")), size_t{2} << 20);
