@@ -7,6 +7,7 @@
 #include "wub_ldap_parameters.h"
 #include "wub_recovery.h"
 #include "wub_trace.h"
+#include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_shell.h"
 #include "yixfw320/yix_transaction.h"
 
@@ -291,13 +292,17 @@ WUB_Status WUB_PluginBase::storeTransactionData(const uint8_t* tid, uint32_t key
                   nullptr, nullptr, "setUserData");
 }
 
+static_assert(WUB_STORED_HEAD_ROOM == yixPlugInData::kHeadBytes,
+              "a kept record's room is the head of a stored piece of user data");
+
 WUB_Status WUB_PluginBase::setTransactionDataTogether(const std::vector<TransactionData>& records) {
   RAS1_DEFINE_FUNCTION(trace);
   std::vector<yixShell::UserData> stored;
   stored.reserve(records.size());
   for (const TransactionData& record : records) {
     traceTID(&trace, __LINE__, "setTransactionData", record.tid);
-    stored.push_back({record.tid, record.key + WUB_USERDATA_KEY_BASE, record.data, record.length});
+    stored.push_back(
+        {record.tid, record.key + WUB_USERDATA_KEY_BASE, record.data, record.length, record.bytes});
   }
   const int answer = shell_->setUserDataTogether(stored.data(), stored.size());
   if (answer == 0) return WUB_Success;

@@ -112,6 +112,9 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
     uint32_t key;
     const void* data;
     uint32_t length;
+    // When set, the vector whose bytes data and length name, which the
+    // store may take instead of copying them.
+    std::vector<uint8_t>* bytes = nullptr;
   };
   WUB_Status setTransactionDataTogether(const std::vector<TransactionData>& records);
   // WUB_UserDataNotFound when nothing is kept under the key.

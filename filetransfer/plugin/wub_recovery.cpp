@@ -259,6 +259,24 @@ WUB_Status WUB_Recovery::store(const uint8_t* tid, uint32_t key, const void* dat
                                uint32_t length) {
   if (!together_) return plugin_->setTransactionData(tid, key, data, length);
   const auto* bytes = static_cast<const uint8_t*>(data);
+  std::vector<uint8_t>* kept = nullptr;
+  const WUB_Status status = keptRecord(tid, key, &kept);
+  if (status == WUB_Success) kept->assign(bytes, bytes + length);
+  return status;
+}
+
+WUB_Status WUB_Recovery::store(const uint8_t* tid, uint32_t key, std::vector<uint8_t>&& record) {
+  if (!together_)
+    return plugin_->setTransactionData(tid, key, record.data(),
+                                       static_cast<uint32_t>(record.size()));
+  // Kept as it is: a whole list's record is not copied for its unit.
+  std::vector<uint8_t>* kept = nullptr;
+  const WUB_Status status = keptRecord(tid, key, &kept);
+  if (status == WUB_Success) *kept = std::move(record);
+  return status;
+}
+
+WUB_Status WUB_Recovery::keptRecord(const uint8_t* tid, uint32_t key, std::vector<uint8_t>** data) {
   auto same = std::find_if(kept_.begin(), kept_.end(), [&](const KeptRecord& kept) {
     return kept.key == key && std::memcmp(kept.tid, tid, WUB_TID_LENGTH) == 0;
   });
@@ -272,7 +290,7 @@ WUB_Status WUB_Recovery::store(const uint8_t* tid, uint32_t key, const void* dat
     std::memcpy(same->tid, tid, WUB_TID_LENGTH);
     same->key = key;
   }
-  same->data.assign(bytes, bytes + length);
+  *data = &same->data;
   return WUB_Success;
 }
 
@@ -297,9 +315,10 @@ WUB_Status WUB_Recovery::storeKept() {
   if (kept.empty()) return WUB_Success;
   std::vector<WUB_PluginBase::TransactionData> records;
   records.reserve(kept.size());
-  for (const KeptRecord& record : kept)
-    records.push_back(
-        {record.tid, record.key, record.data.data(), static_cast<uint32_t>(record.data.size())});
+  // The kept bytes are handed over: nothing needs them once they are stored.
+  for (KeptRecord& record : kept)
+    records.push_back({record.tid, record.key, record.data.data(),
+                       static_cast<uint32_t>(record.data.size()), &record.data});
   const WUB_Status status = plugin_->setTransactionDataTogether(records);
   if (status == WUB_Success) return status;
   // The lists' changed files are no longer marked: their next checkpoints

@@ -71,6 +71,11 @@ struct WUB_FileListEntry {
 // version, WUB_InvalidMsgFormat unless its length is the record's size.
 WUB_Status WUB_CheckRecoveryRecord(const uint8_t* record, size_t size, WUB_RecoveryHeader* header);
 
+// Room a record's vector keeps beyond its bytes for the head the work
+// queue puts in front of them when it stores the record, so that it can
+// take the bytes in place instead of copying them.
+inline constexpr size_t WUB_STORED_HEAD_ROOM = 16;
+
 // The record of entries; WUB_BufferViolation when a text does not fit its
 // field (never cut), WUB_FileCountError past 32,767 entries.
 WUB_Status WUB_EncodeFileListRecord(const std::vector<WUB_FileListEntry>& entries,
@@ -184,6 +189,10 @@ class WUB_Recovery : public WUB_Base {
   std::vector<FilelistCheckpoint> filelists_;
   // Stores one record now, or keeps it for storeTogether.
   WUB_Status store(const uint8_t* tid, uint32_t key, const void* data, uint32_t length);
+  WUB_Status store(const uint8_t* tid, uint32_t key, std::vector<uint8_t>&& record);
+  // The kept record of the TID and key, added (after storing a full unit)
+  // when there is none yet.
+  WUB_Status keptRecord(const uint8_t* tid, uint32_t key, std::vector<uint8_t>** data);
   // Stores the records kept so far in one unit of work.
   WUB_Status storeKept();
   static constexpr size_t kRecordsPerUnit = 64;

@@ -68,6 +68,9 @@ WUB_Status WUB_Recovery::checkpointWholeFilelist(const uint8_t* tid, uint32_t ke
   }
   std::vector<uint8_t> record;
   WUB_Status status = WUB_EncodeFileListRecord(entries, &record);
+  // Their texts are in the record now; a long list's are not held while it
+  // is stored.
+  std::vector<WUB_FileListEntry>().swap(entries);
   if (status != WUB_Success)
     return setError(status, __FILE__, "checkpointFilelist", __LINE__, 0, 0, nullptr,
                     "file list does not fit its record");
@@ -80,7 +83,7 @@ WUB_Status WUB_Recovery::checkpointWholeFilelist(const uint8_t* tid, uint32_t ke
       if (status != WUB_Success) return status;
     }
   }
-  status = store(tid, key, record.data(), static_cast<uint32_t>(record.size()));
+  status = store(tid, key, std::move(record));
   if (status != WUB_Success) return status;
   if (list == nullptr) {
     std::erase_if(filelists_, [tid, key](const FilelistCheckpoint& kept) {
@@ -114,8 +117,7 @@ WUB_Status WUB_Recovery::checkpointFileEntry(const uint8_t* tid, uint32_t key,
   if (status != WUB_Success)
     return setError(status, __FILE__, "checkpointFilelist", __LINE__, 0, 0,
                     element.sourceFilename(), "file list entry does not fit its record");
-  return store(tid, WUB_FileListEntryKey(key, element.fileNumber()), record.data(),
-               static_cast<uint32_t>(record.size()));
+  return store(tid, WUB_FileListEntryKey(key, element.fileNumber()), std::move(record));
 }
 
 WUB_Status WUB_Recovery::overlayFileEntries(const uint8_t* tid, uint32_t key,

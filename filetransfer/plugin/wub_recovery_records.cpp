@@ -65,7 +65,9 @@ WUB_Status WUB_EncodeFileListRecord(const std::vector<WUB_FileListEntry>& entrie
                                     std::vector<uint8_t>* record) {
   if (entries.size() > static_cast<size_t>(kMaxEntries)) return WUB_FileCountError;
   const size_t length = WUB_FILELIST_HEAD_SIZE + entries.size() * WUB_FILELIST_ENTRY_SIZE;
-  std::vector<uint8_t> out(length, 0);
+  std::vector<uint8_t> out;
+  out.reserve(length + WUB_STORED_HEAD_ROOM);
+  out.resize(length, 0);
   put32(&out[0], WUB_RECOVERY_VERSION);
   put32(&out[4], WUB_RCVY_FILE_LIST);
   put32(&out[8], static_cast<uint32_t>(length));

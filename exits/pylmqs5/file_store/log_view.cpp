@@ -45,7 +45,9 @@ bool readLogView(LogView& view, void* out, int amount, int64_t offset) {
     if (offset + amount > view.known) return false;  // a short read: the file tells
   }
   std::memcpy(out, view.bytes + offset, static_cast<size_t>(amount));
-  view.readSinceDrop += amount;
+  // A fault maps the pages around the one read as well, so a small read
+  // counts as that much.
+  view.readSinceDrop += std::max<int64_t>(amount, kLogViewFaultAroundBytes);
   if (view.readSinceDrop >= kLogViewResidentBytes) {
     // The pages stay in the page cache; only this mapping's hold on them
     // goes, and the next read maps them again.

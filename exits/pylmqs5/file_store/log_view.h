@@ -7,7 +7,8 @@
 // it never touches a page beyond the end. The log is never made shorter
 // while a connection has it open (no journal size limit, no truncating
 // checkpoint; only the last connection's close removes it). The pages read
-// through the mapping are let go after every megabyte read, so that
+// through the mapping are let go after every megabyte read (a small read
+// counting as the pages a fault maps around it), so that
 // the process holds no more of the log than that, however large the
 // messages that pass through it.
 #pragma once
@@ -26,6 +27,8 @@ struct LogView {
 
 // What a view reads before it lets its mapped pages go.
 inline constexpr int64_t kLogViewResidentBytes = int64_t{1} << 20;
+// What the kernel maps at a fault on a file mapping (its fault-around).
+inline constexpr int64_t kLogViewFaultAroundBytes = int64_t{64} << 10;
 
 // Maps the log at `path`; on any failure the view stays empty.
 void openLogView(LogView& view, const char* path);

@@ -71,7 +71,12 @@ uint32_t messageChecksum(const MessageRecord& m, std::span<const uint8_t> data) 
   return crc32Update(crc, data.data(), data.size());
 }
 
-bool readMessageRow(const Statement& row, MessageRecord& m, std::string& why, bool verify) {
+namespace {
+
+// readMessageRow's work; with `into`, the data goes there as
+// readMessageRowInto says.
+bool readRow(const Statement& row, MessageRecord& m, std::string& why, bool verify,
+             std::span<uint8_t>* into) {
   int64_t value = 0;
   auto bad = [&](const char* column) {
     why = std::string("its column ") + column + " does not hold a valid value";
@@ -115,15 +120,35 @@ bool readMessageRow(const Statement& row, MessageRecord& m, std::string& why, bo
   if (!int32Column(row, 16, 0, kInt32Max, value)) return bad("backout_count");
   m.backoutCount = static_cast<int32_t>(value);
   if (!blobColumn(row, 17, kMaxDataBytes, bytes)) return bad("data");
-  m.data.assign(bytes.begin(), bytes.end());
-  if (!verify) return true;
-  if (!int32Column(row, 18, 0, std::numeric_limits<uint32_t>::max(), value)) return bad("checksum");
-  m.checksum = static_cast<uint32_t>(value);
-  if (m.checksum != messageChecksum(m)) {
-    why = "its checksum does not match its header and data";
-    return false;
+  const bool straight = into != nullptr && bytes.size() >= kStraightDataBytes;
+  if (!straight) m.data.assign(bytes.begin(), bytes.end());
+  if (verify) {
+    if (!int32Column(row, 18, 0, std::numeric_limits<uint32_t>::max(), value))
+      return bad("checksum");
+    m.checksum = static_cast<uint32_t>(value);
+    if (m.checksum != messageChecksum(m, bytes)) {
+      why = "its checksum does not match its header and data";
+      return false;
+    }
+  }
+  if (straight) {
+    m.data.clear();
+    m.deliveredBytes = bytes.size();
+    if (!bytes.empty() && bytes.size() <= into->size())
+      std::memcpy(into->data(), bytes.data(), bytes.size());
   }
   return true;
+}
+
+}  // namespace
+
+bool readMessageRow(const Statement& row, MessageRecord& m, std::string& why, bool verify) {
+  return readRow(row, m, why, verify, nullptr);
+}
+
+bool readMessageRowInto(const Statement& row, MessageRecord& m, std::string& why,
+                        std::span<uint8_t> into) {
+  return readRow(row, m, why, true, &into);
 }
 
 int32_t remainingExpiry(const MessageRecord& m, int64_t nowMillis) {

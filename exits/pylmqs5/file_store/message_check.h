@@ -25,6 +25,7 @@ std::string withMessageColumns(std::string_view before, std::string_view after);
 inline constexpr size_t kMaxNameText = 131;  // a 132-byte field with its NUL
 inline constexpr size_t kMaxSubject = 500;   // the get record's result area
 inline constexpr size_t kMaxDataBytes = 1u << 30;
+inline constexpr size_t kStraightDataBytes = 64u << 10;
 
 // CRC-32 of the header fields (all but the backout count, which a rollback
 // raises) and the data, in a fixed byte order.
@@ -36,6 +37,13 @@ uint32_t messageChecksum(const MessageRecord& head, std::span<const uint8_t> dat
 // `why`, when a column is missing, of the wrong type, out of range, or
 // (with `verify`) the checksum does not match.
 bool readMessageRow(const Statement& row, MessageRecord& out, std::string& why, bool verify);
+// The same, verified; the data of a large message (kStraightDataBytes or
+// more) is copied straight from the row into `into` once it is found sound
+// and when it fits: `out.data` stays empty and `out.deliveredBytes` is its
+// length, so a large message is not held once more on its way to its
+// reader. A smaller one is read into `out.data` as readMessageRow does.
+bool readMessageRowInto(const Statement& row, MessageRecord& out, std::string& why,
+                        std::span<uint8_t> into);
 
 // What is left of the message's life in tenths of a second (at least 1),
 // or its stored expiry when it never expires.

@@ -97,12 +97,14 @@ bool comesBefore(const Statement& row, const MessageRecord& first) {
 
 // The rows of a selection by both identifiers come in no order, before the
 // row that names the queue: the first of them in a get's order is read into
-// `found`. false, with `why`, when a row read is damaged.
-bool firstOfBoth(Statement& select, MessageRecord& found, std::string& why) {
+// `found`, its data into `into` (readMessageRowInto). false, with `why`,
+// when a row read is damaged.
+bool firstOfBoth(Statement& select, MessageRecord& found, std::string& why,
+                 std::span<uint8_t> into) {
   while (select.step() && select.type(0) != SQLITE_NULL) {
     if (!comesBefore(select, found)) continue;
     found = MessageRecord{};
-    if (!readMessageRow(select, found, why, true)) return false;
+    if (!readMessageRowInto(select, found, why, into)) return false;
   }
   return true;
 }
@@ -341,10 +343,14 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       id = select->integer(kQueueIdColumn);
       inFile = select->type(0) != SQLITE_NULL;
       if (inFile) {
+        // A large message's data goes from the row to the caller's buffer,
+        // not through a copy of its own; one taken by another getter
+        // meanwhile is read again into it.
+        const std::span<uint8_t> into(static_cast<uint8_t*>(request.buffer), request.bufferSize);
         found = MessageRecord{};
-        good = readMessageRow(*select, found, why, true);
+        good = readMessageRowInto(*select, found, why, into);
         if (good && request.selection.by == Selection::By::Both)
-          good = firstOfBoth(*select, found, why);
+          good = firstOfBoth(*select, found, why, into);
         sequence = found.sequence;
       }
     }
@@ -366,7 +372,7 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
     }
     if (!inFile) return Outcome::NoMessage;
     found.expiry = remainingExpiry(found, now);
-    if (found.data.size() > request.bufferSize) return Outcome::TooSmall;
+    if (found.dataLength() > request.bufferSize) return Outcome::TooSmall;
     if (!takes(request.mode)) {
       markBrowsed(request.cursor, found);
     } else if (!request.unit) {

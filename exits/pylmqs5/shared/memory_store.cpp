@@ -1,5 +1,6 @@
 #include "shared/memory_store.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -167,11 +168,24 @@ void MemoryStore::noteFileChange(uint32_t slot) {
   __atomic_add_fetch(&layout_->fileChanges[slot % kFileSlots], 1, __ATOMIC_SEQ_CST);
 }
 
-MemoryAccess::MemoryAccess(MemoryStore& store) : layout_(*store.layout_) {
+void MemoryStore::noteMoved(uint64_t bytes) {
+  if (movedSinceDrop_.fetch_add(bytes) + bytes < kResidentBytes) return;
+  movedSinceDrop_ = 0;
+  // Once a burst has filled the store, every page it touched would stay
+  // mapped for the process's life. The pages stay in the page cache and
+  // the file keeps every message; only this mapping's hold on them goes,
+  // and the next access maps a page again.
+  madvise(file_.data(), file_.size(), MADV_DONTNEED);
+}
+
+MemoryAccess::MemoryAccess(MemoryStore& store) : store_(store), layout_(*store.layout_) {
   if (lockRobustSoon(&layout_.lock, kSpinMicros)) layout_.rebuild();
 }
 
-MemoryAccess::~MemoryAccess() { pthread_mutex_unlock(&layout_.lock); }
+MemoryAccess::~MemoryAccess() {
+  pthread_mutex_unlock(&layout_.lock);
+  if (moved_ > 0) store_.noteMoved(moved_);
+}
 
 int MemoryAccess::best(const MemoryLook& look) {
   int found = -1;
@@ -214,6 +228,7 @@ bool MemoryAccess::read(int at, std::span<uint8_t> into, MessageRecord& out,
     why = "its entry in the memory of non-persistent messages does not hold valid values";
     return false;
   }
+  moved_ += e.bytes;
   if (!unpackMessageInto({layout_.block(e.firstBlock), e.bytes}, into, out, why)) return false;
   if (out.msgId != e.msgId || out.correlId != e.correlId || out.priority != e.priority ||
       out.expiresMillis != e.expiresMillis) {
@@ -251,6 +266,7 @@ int MemoryAccess::add(int64_t queueId, const MessageRecord& message, const UnitO
   }
   if (run < need) return -1;
   layout_.mark(first, need, true);
+  moved_ += packed;
   reached("memory-adding");
   uint8_t* to = layout_.block(first);
   std::memcpy(to, head.data(), head.size());

@@ -19,6 +19,7 @@
 // raised, pending puts go).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -81,12 +82,19 @@ class MemoryStore {
   uint64_t fileChanges(uint32_t slot) const;
   void noteFileChange(uint32_t slot);
 
+  // The bytes of messages this process may move through the store before
+  // it lets go of the store's pages it has mapped.
+  static constexpr uint64_t kResidentBytes = uint64_t{1} << 20;
+
   struct Layout;
 
  private:
   friend class MemoryAccess;
+  // Counts a message's bytes moved; past kResidentBytes the pages go.
+  void noteMoved(uint64_t bytes);
   osl::MappedFile file_;
   Layout* layout_ = nullptr;
+  std::atomic<uint64_t> movedSinceDrop_{0};
 };
 
 // The store with its lock held while this lives.
@@ -140,7 +148,9 @@ class MemoryAccess {
   void removeQueue(int64_t queueId);
 
  private:
+  MemoryStore& store_;
   MemoryStore::Layout& layout_;
+  mutable uint64_t moved_ = 0;  // message bytes written or read under the lock
 };
 
 }  // namespace mqs

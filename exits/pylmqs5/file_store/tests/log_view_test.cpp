@@ -38,36 +38,41 @@ std::vector<unsigned char> patterned(size_t size) {
   return bytes;
 }
 
-// Large messages pass through the log: reading all of it in pages gives its
-// bytes, and the mapping never holds more than a few megabytes of it.
-TEST_F(LogViewTest, ReadingAWholeLargeLogHoldsOnlyAFewMegabytesOfIt) {
+// Large messages pass through the log, and the database reads its pages
+// in order or here and there: each read gives the file's bytes, and the
+// mapping never holds more than a few megabytes of the log, though a fault
+// maps the pages around the one read as well.
+TEST_F(LogViewTest, ReadingALargeLogHoldsOnlyAFewMegabytesOfIt) {
   constexpr int kPage = 4096;
   const size_t size = size_t{32} << 20;
   const std::vector<unsigned char> written = patterned(size);
   const std::string path = file("large.db-wal");
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(size));
-  mqs::LogView view{};
-  mqs::openLogView(view, path.c_str());
-  ASSERT_NE(view.bytes, nullptr);
-  std::vector<unsigned char> page(kPage);
-  long mostResident = 0;
-  bool same = true;
-  for (size_t at = 0; at < size && same; at += kPage) {
-    ASSERT_TRUE(mqs::readLogView(view, page.data(), kPage, static_cast<int64_t>(at))) << at;
-    same = std::equal(page.begin(), page.end(), written.begin() + static_cast<std::ptrdiff_t>(at));
-    if (at % (size_t{1} << 20) == 0)
-      mostResident = std::max(mostResident, residentKilobytesAt(view.bytes));
-  }
-  EXPECT_TRUE(same) << "a read gave other bytes than the file holds";
   const long bound = static_cast<long>(mqs::kLogViewResidentBytes / 1024) + 1024;
-  EXPECT_GE(mostResident, 0) << "the mapping was not found";
-  EXPECT_LE(mostResident, bound);
-  EXPECT_LE(residentKilobytesAt(view.bytes), bound);
-  // A read past what the file holds goes to the file.
-  EXPECT_FALSE(mqs::readLogView(view, page.data(), kPage, static_cast<int64_t>(size)));
-  mqs::closeLogView(view);
-  EXPECT_EQ(view.bytes, nullptr);
+  for (const size_t stride : {size_t{kPage}, size_t{64} << 10}) {
+    mqs::LogView view{};
+    mqs::openLogView(view, path.c_str());
+    ASSERT_NE(view.bytes, nullptr);
+    std::vector<unsigned char> page(kPage);
+    long mostResident = 0;
+    bool same = true;
+    for (size_t at = 0; at < size && same; at += stride) {
+      ASSERT_TRUE(mqs::readLogView(view, page.data(), kPage, static_cast<int64_t>(at))) << at;
+      same =
+          std::equal(page.begin(), page.end(), written.begin() + static_cast<std::ptrdiff_t>(at));
+      if (at % (size_t{512} << 10) == 0)
+        mostResident = std::max(mostResident, residentKilobytesAt(view.bytes));
+    }
+    EXPECT_TRUE(same) << "a read gave other bytes than the file holds, reading every " << stride;
+    EXPECT_GE(mostResident, 0) << "the mapping was not found";
+    EXPECT_LE(mostResident, bound) << "reading every " << stride;
+    EXPECT_LE(residentKilobytesAt(view.bytes), bound) << "reading every " << stride;
+    // A read past what the file holds goes to the file.
+    EXPECT_FALSE(mqs::readLogView(view, page.data(), kPage, static_cast<int64_t>(size)));
+    mqs::closeLogView(view);
+    EXPECT_EQ(view.bytes, nullptr);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -70,6 +71,16 @@ class MemoryStoreTest : public QmgrFolderTest {
     got.outcome = qm.get(request, got.record);
     if (got.outcome == Outcome::Done) got.data.assign(buffer.data(), got.record.dataLength());
     return got;
+  }
+  // Non-persistent messages of `bytes` bytes each, of the letters from 'a'
+  // to `last`, put on Q; what was sent.
+  std::vector<std::string> putLetters(char last, size_t bytes) {
+    std::vector<std::string> sent;
+    for (char c = 'a'; c <= last; ++c) {
+      sent.emplace_back(bytes, c);
+      put(*qm_, "Q", sent.back(), false);
+    }
+    return sent;
   }
   std::vector<std::string> drain(const std::string& queue) {
     std::vector<std::string> all;
@@ -237,16 +248,76 @@ TEST_F(MemoryStoreTest, AGetFromMemoryFillsItsBufferOrTellsTheLength) {
   ASSERT_EQ(qm_->damagedMessages().size(), 2u);
 }
 
+// A large message comes from either store straight into the buffer: the
+// record given back holds no copy of its own, by a browse as by a take, and
+// a buffer too small for it is told its length.
+TEST_F(MemoryStoreTest, ALargeMessageGoesStraightIntoTheBufferFromEitherStore) {
+  std::string data(300 * 1024, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('a' + i % 26);
+  for (const bool persistent : {false, true}) {
+    SCOPED_TRACE(persistent);
+    put(*qm_, "Q", data, persistent);
+    EXPECT_EQ(messagesInFile(), persistent ? 1 : 0);
+    std::vector<char> buffer(data.size(), '.');
+    GetRequest request;
+    request.queue = "Q";
+    request.buffer = buffer.data();
+    request.bufferSize = 1000;
+    MessageRecord found;
+    EXPECT_EQ(qm_->get(request, found), Outcome::TooSmall);
+    EXPECT_EQ(found.dataLength(), data.size());
+    EXPECT_TRUE(found.data.empty());
+    request.bufferSize = static_cast<uint32_t>(buffer.size());
+    for (const GetMode mode : {GetMode::PeekFirst, GetMode::Take}) {
+      std::fill(buffer.begin(), buffer.end(), '.');
+      request.mode = mode;
+      found = MessageRecord{};
+      ASSERT_EQ(qm_->get(request, found), Outcome::Done);
+      EXPECT_EQ(found.dataLength(), data.size());
+      EXPECT_TRUE(found.data.empty());
+      EXPECT_TRUE(std::string(buffer.begin(), buffer.end()) == data);
+    }
+    EXPECT_TRUE(drain("Q").empty());
+  }
+}
+
 // Memory full: non-persistent messages go to the file, and nothing fails.
 TEST_F(MemoryStoreTest, AFullMemoryFallsBackToTheFile) {
-  std::vector<std::string> sent;
-  for (char c = 'a'; c <= 'e'; ++c) {
-    sent.emplace_back(400 * 1024, c);
-    put(*qm_, "Q", sent.back(), false);
-  }
+  const std::vector<std::string> sent = putLetters('e', 400 * 1024);
   EXPECT_GT(messagesInFile(), 0);
   EXPECT_EQ(drain("Q"), sent);
   EXPECT_EQ(messagesInFile(), 0);
+}
+
+// The pages of `path` this process has mapped, from its map of memory.
+size_t mappedBytes(const std::string& path) {
+  std::ifstream maps("/proc/self/smaps");
+  size_t total = 0;
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    const bool names = line.size() > path.size() &&
+                       line.compare(line.size() - path.size(), path.size(), path) == 0;
+    if (names) {
+      inside = true;
+    } else if (inside && line.rfind("Rss:", 0) == 0) {
+      total += std::stoull(line.substr(4)) * 1024;
+      inside = false;
+    }
+  }
+  return total;
+}
+
+// A burst that filled the memory leaves few of its pages mapped in this
+// process once its messages are gone; every message still comes back.
+TEST_F(MemoryStoreTest, ABurstLeavesFewOfTheMemorysPagesMapped) {
+  qm_.reset();
+  std::filesystem::remove(file("QM.mem"));
+  setenv("PYLMQS_MEMORY_MB", "8", 1);
+  open();
+  const std::vector<std::string> sent = putLetters('g', 1000 * 1000);
+  EXPECT_EQ(messagesInFile(), 0);
+  EXPECT_EQ(drain("Q"), sent);
+  EXPECT_LT(mappedBytes(file("QM.mem")), size_t{2} << 20);
 }
 
 // A get that found no message of a queue in the file leaves the file out

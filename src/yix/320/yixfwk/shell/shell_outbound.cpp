@@ -243,7 +243,9 @@ int yixShell::addUserData(unsigned char tid[24], const std::vector<const UserDat
 
 int yixShell::writeUserData(yixPlugInData& record, const UserData& data, int rc) {
   auto* storage = sync_->storage.get();
-  if (rc == 0) rc = record.setUserData(data.length, data.data);
+  if (rc == 0)
+    rc = data.bytes ? record.takeUserData(std::move(*data.bytes))
+                    : record.setUserData(data.length, data.data);
   if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync);
   if (rc != 0) sync_->error = kWorkQueueFailed;
   return rc;
@@ -277,37 +279,34 @@ int yixShell::getUserData(unsigned char tid[24], unsigned int* length, void* buf
   if (int rc = modeCheck()) return rc;
   sync_->error = kInProgress;
   if (id <= kLastFrameworkKind || !length) return fail(kBadArgument, -1);
-  // What is kept in memory wins over the stored record.
-  std::vector<uint8_t> found;
-  bool inMemory = false;
+  // What is kept in memory wins over the stored record. Either is copied
+  // once, straight into the caller's buffer.
   {
     std::lock_guard<std::mutex> lock(sync_->wipMutex);
     for (auto& entry : sync_->wip) {
       if (entry->type != YIX_USER_DATA || std::memcmp(entry->tid, tid, kYixIdLength) != 0) continue;
       auto& data = static_cast<yixUserDataEvent&>(*entry);
       if (data.tag != id) continue;
-      found.assign(data.data, data.data + data.length);
-      inMemory = true;
-      break;
+      return giveUserData(data.data, data.length, length, buffer);
     }
   }
-  if (!inMemory) {
-    auto* storage = sync_->storage.get();
-    yixTransaction transaction(tid);
-    const int read = storage->peek_first(sync_->hpyl, &transaction, kBoth);
-    if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
-    if (read != 0) return fail(kWorkQueueFailed, stop());
-    const uint32_t* ids = nullptr;
-    const uint32_t count = transaction.getUserData(&ids);
-    if (std::find(ids, ids + count, id) == ids + count) return fail(kBadArgument, -1);
-    yixPlugInData record(tid, static_cast<uint32_t>(id));
-    if (storage->peek_first(sync_->hpyl, &record, kBoth) != 0)
-      return fail(kWorkQueueFailed, stop());
-    found.assign(record.getUserData(), record.getUserData() + record.getUserDataLength());
-  }
+  auto* storage = sync_->storage.get();
+  yixTransaction transaction(tid);
+  const int read = storage->peek_first(sync_->hpyl, &transaction, kBoth);
+  if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
+  if (read != 0) return fail(kWorkQueueFailed, stop());
+  const uint32_t* ids = nullptr;
+  const uint32_t count = transaction.getUserData(&ids);
+  if (std::find(ids, ids + count, id) == ids + count) return fail(kBadArgument, -1);
+  yixPlugInData record(tid, static_cast<uint32_t>(id));
+  if (storage->peek_first(sync_->hpyl, &record, kBoth) != 0) return fail(kWorkQueueFailed, stop());
+  return giveUserData(record.getUserData(), record.getUserDataLength(), length, buffer);
+}
+
+int yixShell::giveUserData(const uint8_t* data, size_t size, unsigned int* length, void* buffer) {
   const unsigned int room = *length;
-  *length = static_cast<unsigned int>(found.size());
-  if (room < found.size() || (!found.empty() && !buffer)) return fail(kBadArgument, -1);
-  if (!found.empty()) std::memcpy(buffer, found.data(), found.size());
+  *length = static_cast<unsigned int>(size);
+  if (room < size || (size > 0 && !buffer)) return fail(kBadArgument, -1);
+  if (size > 0) std::memcpy(buffer, data, size);
   return 0;
 }

@@ -62,6 +62,9 @@ void yixCache::append(std::unique_ptr<yixCacheItem> item) {
 
 int yixCache::write(const yixStorable& record, uint32_t* sequence) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // A record larger than a limited cache would push out every other and
+  // then itself at the next write: it is read from the storage queue.
+  if (capacity_ != 0 && record.msg().size() > capacity_) return kNothing;
   try {
     auto item = std::make_unique<yixCacheItem>();
     std::memcpy(item->mid_, record.mid(), kYixIdLength);

@@ -12,4 +12,5 @@ list(APPEND YIXFW320_TEST_SOURCES
   workqueue/tests/transaction_test.cpp workqueue/tests/storage_lock_test.cpp
   workqueue/tests/storage_registry_test.cpp workqueue/tests/memory_queue_test.cpp
   workqueue/tests/partitioned_queue_test.cpp workqueue/tests/recovery_test.cpp
-  workqueue/tests/read_by_both_ids_test.cpp workqueue/tests/storage_call_counts.cpp)
+  workqueue/tests/read_by_both_ids_test.cpp workqueue/tests/large_record_test.cpp
+  workqueue/tests/storage_call_counts.cpp)

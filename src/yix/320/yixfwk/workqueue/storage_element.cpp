@@ -231,13 +231,23 @@ int yixStorageElement::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
   return rc;
 }
 
-int yixStorageElement::fill(PYLMSG& message, yixStorable& storable) const {
+int yixStorageElement::fill(PYLMSG& message, yixStorable& storable) {
   if (message.MsgLen <= 0) {
     storable.setMsg(nullptr, 0);
     return kStorageDone;
   }
-  storable.setMsg(static_cast<const uint8_t*>(message.MsgBuffer.pBuffer),
-                  static_cast<size_t>(message.MsgLen));
+  const auto length = static_cast<size_t>(message.MsgLen);
+  if (receive_.size() > kReceiveKept && message.MsgBuffer.pBuffer == receive_.data() &&
+      length <= receive_.size()) {
+    // The area grown for this one large record becomes the record: it is
+    // not copied, and the element keeps only an area of the first size.
+    std::vector<uint8_t> bytes(kReceiveStep);
+    bytes.swap(receive_);
+    bytes.resize(length);
+    storable.setMsg(std::move(bytes));
+  } else {
+    storable.setMsg(static_cast<const uint8_t*>(message.MsgBuffer.pBuffer), length);
+  }
   storable.setMID(message.MsgId);
   storable.setCIDBytes(message.CorrelId);
   return storable.decode() == 0 ? kStorageDone : kStorageFailed;

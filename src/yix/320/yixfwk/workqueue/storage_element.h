@@ -16,6 +16,9 @@
 class yixStorageElement {
  public:
   static constexpr uint32_t kReceiveStep = 8000;
+  // A receive area grown past this for one large record is given back once
+  // the record is read, so it is not held for the connector's life.
+  static constexpr uint32_t kReceiveKept = 256 * 1024;
 
   // A null name is kept as none (open refuses it).
   yixStorageElement(const char* name, bool persistent, yixStorageLock* lock, yixCache* cache);
@@ -65,7 +68,9 @@ class yixStorageElement {
   bool takeKnowingSelection(HPYL hpyl, PYLMSG& message, const yixStorable& storable, PYLSYNC* sync);
   // -1 after reporting a null connection or a closed queue.
   int refused(HPYL hpyl) const;
-  int fill(PYLMSG& message, yixStorable& storable) const;
+  // The record received into storable; a receive area grown past
+  // kReceiveKept goes with it and the element starts a small one again.
+  int fill(PYLMSG& message, yixStorable& storable);
   template <typename Peek>
   int browse(HPYL hpyl, yixStorable* storable, int flags, bool first, Peek peekInBuffer,
              const char* operation);

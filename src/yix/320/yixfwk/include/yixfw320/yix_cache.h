@@ -44,6 +44,8 @@ class YIXFW320_EXPORT yixCache {
   yixCache& operator=(const yixCache&) = delete;
 
   void empty();
+  // Keeps a copy of the record; kNothing, keeping none, for a record larger
+  // than a limited capacity.
   int write(const yixStorable& record, uint32_t* sequence);
   int peek_first(yixStorable& record, int flags, uint8_t cursorTid[kYixIdLength],
                  uint32_t* cursorSequence);

@@ -175,15 +175,21 @@ class YIXFW320_EXPORT yixPlugInData : public yixStorable {
   yixPlugInData(const yixPlugInData&) = delete;
   yixPlugInData& operator=(const yixPlugInData&) = delete;
 
-  // Replaces the user data with a copy (none for length 0); -1 and no data
-  // when memory runs out.
+  // Replaces the user data with a copy (none for length 0), kept only as
+  // the encoded record; -1 and no data when memory runs out.
   int setUserData(uint32_t length, const void* data);
-  uint32_t getUserDataLength() const { return static_cast<uint32_t>(userData_.size()); }
-  const uint8_t* getUserData() const { return userData_.empty() ? nullptr : userData_.data(); }
+  // Makes the bytes themselves the user data: the record's head goes in
+  // front of them, in place when their vector has room for it (kHeadBytes
+  // beyond its size), so a large piece is not copied. -1 as setUserData.
+  int takeUserData(std::vector<uint8_t>&& bytes);
+  static constexpr size_t kHeadBytes = 16;
+  uint32_t getUserDataLength() const;
+  // Points into the encoded record: valid until it changes.
+  const uint8_t* getUserData() const;
 
   int encode() override;
   int decode() override;
 
  private:
-  std::vector<uint8_t> userData_;
+  uint32_t userDataLength_ = 0;
 };

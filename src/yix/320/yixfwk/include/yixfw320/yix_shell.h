@@ -63,6 +63,9 @@ class YIXFW320_EXPORT yixShell {
     unsigned long id;
     const void* data;
     unsigned int length;
+    // When set, the vector whose bytes data and length name: the shell may
+    // take them in place of a copy, leaving it empty.
+    std::vector<uint8_t>* bytes = nullptr;
   };
   // The records, of one transaction or several, stored in the work queue
   // in one unit of work: all or none. Results as setUserData's (-1 with
@@ -127,6 +130,9 @@ class YIXFW320_EXPORT yixShell {
   // report and a stop.
   int storeCreated();
   void dropMemoryData(const unsigned char* tid, uint32_t id);
+  // Copies size bytes of user data into buffer when *length has room for
+  // them; *length becomes size either way.
+  int giveUserData(const uint8_t* data, size_t size, unsigned int* length, void* buffer);
   static bool knowsUserData(const yixTransaction& transaction, unsigned long id);
   // The stored transaction of the TID, browsed; 0, -1 with 0x8000005f when
   // it is not stored, or -3 after a stop.

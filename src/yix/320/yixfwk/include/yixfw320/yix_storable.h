@@ -27,6 +27,8 @@ class YIXFW320_EXPORT yixStorable {
 
   // Keeps a copy of the bytes in place of the encoded record.
   int setMsg(const uint8_t* bytes, size_t length);
+  // Takes the bytes themselves in place of the encoded record.
+  void setMsg(std::vector<uint8_t>&& bytes) { record_ = std::move(bytes); }
   const std::vector<uint8_t>& msg() const { return record_; }
 
  protected:

@@ -756,6 +756,34 @@ TEST_P(OutboundCommits, UserDataOfSeveralTransactionsIsStoredInOneCommit) {
   EXPECT_EQ(notes(), expected);
 }
 
+// A record given with its bytes is stored from them, taken instead of
+// copied, and reads back whole.
+TEST_P(OutboundCommits, UserDataGivenWithItsBytesIsTakenAndReadsBackWhole) {
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    shell.createTID(tid, false);
+    constexpr size_t kLength = 64 * 1024;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(kLength + yixPlugInData::kHeadBytes);
+    for (size_t i = 0; i < kLength; ++i) bytes.push_back(static_cast<uint8_t>(i * 13));
+    const std::vector<uint8_t> expected = bytes;
+    const yixShell::UserData record{tid, 30, bytes.data(), kLength, &bytes};
+    const int stored = shell.setUserDataTogether(&record, 1);
+    note("together " + std::to_string(stored) + " left " + std::to_string(bytes.size()));
+    std::vector<uint8_t> back(kLength);
+    unsigned int length = kLength;
+    const int read = shell.getUserData(tid, &length, back.data(), 30);
+    note("read " + std::to_string(read) + (back == expected ? " same" : " other"));
+    shell.complete(tid);
+    note("done");
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"together 0 left 0", "read 0 same", "done"};
+  EXPECT_EQ(notes(), expected);
+}
+
 // A plug-in that ends right after a create leaves the transaction stored,
 // as a create stored at once would.
 TEST_F(ShellExceptionTest, ATransactionCreatedLastIsStoredWhenThePlugInEnds) {
