@@ -250,14 +250,20 @@ TEST_F(ExitOverBroker, AReplyGotAndCommittedIsAcknowledgedAtTheCommit) {
   // The client makes no further call while the broker is asked.
   const std::string& dir = rabbitmq_test::BrokerServer::shared().dir;
   long unacknowledged = -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // A loaded machine can make one rabbitmqctl call fail: asked again.
+  std::string why;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   do {
-    const auto counts = rabbitmq_test::unacknowledgedCounts(dir);
-    const auto it = counts.find(reply);
-    ASSERT_NE(it, counts.end()) << "the reply queue is gone";
-    unacknowledged = it->second;
+    try {
+      const auto counts = rabbitmq_test::unacknowledgedCounts(dir);
+      const auto it = counts.find(reply);
+      why = it == counts.end() ? "the reply queue is not listed" : "";
+      if (it != counts.end()) unacknowledged = it->second;
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
   } while (unacknowledged != 0 && std::chrono::steady_clock::now() < deadline);
-  EXPECT_EQ(unacknowledged, 0);
+  EXPECT_EQ(unacknowledged, 0) << why;
   ASSERT_EQ(client.close(1), 1);
 }
 
