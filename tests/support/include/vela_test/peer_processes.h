@@ -37,14 +37,16 @@ class PeerProcesses {
   // Starts argv[0] with argv; its output goes to <folder>/<tag>.out.
   pid_t start(const std::string& tag, std::vector<std::string> argv) {
     const std::string out = folder_ + "/" + tag + ".out";
+    // Made before the fork: the child of a threaded process must not
+    // allocate before its exec (a lock another thread held stays held).
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
       const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(fd, 1);
       dup2(fd, 2);
-      std::vector<char*> args;
-      for (std::string& arg : argv) args.push_back(arg.data());
-      args.push_back(nullptr);
       execv(args[0], args.data());
       _exit(127);
     }
