@@ -7,7 +7,7 @@
 #   vela_test(<name> SOURCES <src>... [LINKS <target>...] [PLUGINS <plugin>...]
 #             [DEPENDS <target>...] [INCLUDES <dir>...] [DEFINES <def>...]
 #             [LABELS <label>...] [ENVIRONMENT <k=v>...] [FIXTURES <fixture>...]
-#             [TIMEOUT <s>] [SERIAL])
+#             [LOCKS <resource>...] [TIMEOUT <s>] [SERIAL])
 #   vela_test_plugin(<name> SOURCES <src>... [LINKS <target>...] [INCLUDES <dir>...]
 #                    [DEFINES <def>...] [OUTPUT_NAME <file name>])
 #   vela_subdirectories(<folder>...)
@@ -192,7 +192,7 @@ function(vela_test name)
     return()
   endif()
   cmake_parse_arguments(ARG "SERIAL" "TIMEOUT"
-    "SOURCES;LINKS;PLUGINS;DEPENDS;INCLUDES;DEFINES;LABELS;ENVIRONMENT;FIXTURES" ${ARGN})
+    "SOURCES;LINKS;PLUGINS;DEPENDS;INCLUDES;DEFINES;LABELS;ENVIRONMENT;FIXTURES;LOCKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_property(GLOBAL APPEND PROPERTY VELA_TEST_TARGETS ${name})
   set_target_properties(${name} PROPERTIES
@@ -227,6 +227,9 @@ function(vela_test name)
   endif()
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_LOCKS)
+    list(APPEND props RESOURCE_LOCK "${ARG_LOCKS}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
   if(env OR ARG_FIXTURES)
