@@ -39,23 +39,27 @@ std::vector<std::string> queueNames(const std::string& file) {
   return names;
 }
 
+// A small buffer (a large message is refused and stays) and one that takes
+// a message of 64 KB or more, which is copied straight from its row.
 void readEveryQueue(const std::string& file) {
   mqs::QueueManager qm(folder(), "QM");
-  char buffer[4096];
-  for (const std::string& queue : queueNames(file)) {
-    mqs::BrowseCursor cursor;
-    for (mqs::GetMode mode :
-         {mqs::GetMode::PeekFirst, mqs::GetMode::PeekNext, mqs::GetMode::Take}) {
-      mqs::GetRequest request;
-      request.queue = queue;
-      request.mode = mode;
-      request.buffer = buffer;
-      request.bufferSize = sizeof buffer;
-      request.cursor = &cursor;
-      mqs::MessageRecord found;
-      try {
-        qm.get(request, found);
-      } catch (const mqs::QmgrError&) {
+  static std::vector<char> buffer(96 * 1024);
+  for (const uint32_t size : {uint32_t{4096}, static_cast<uint32_t>(buffer.size())}) {
+    for (const std::string& queue : queueNames(file)) {
+      mqs::BrowseCursor cursor;
+      for (mqs::GetMode mode :
+           {mqs::GetMode::PeekFirst, mqs::GetMode::PeekNext, mqs::GetMode::Take}) {
+        mqs::GetRequest request;
+        request.queue = queue;
+        request.mode = mode;
+        request.buffer = buffer.data();
+        request.bufferSize = size;
+        request.cursor = &cursor;
+        mqs::MessageRecord found;
+        try {
+          qm.get(request, found);
+        } catch (const mqs::QmgrError&) {
+        }
       }
     }
   }
