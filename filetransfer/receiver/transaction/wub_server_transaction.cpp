@@ -396,12 +396,24 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server, count);
+  if (!count) countRestoredFinals();
   // A file of a set waits for the set's end in its compact form.
   if (!transactional())
     destroyServer(index);
   else
     server->park();
   return WUB_TraceExit(&trace, __LINE__, checkpointTransaction());
+}
+
+void WUB_ServerTransaction::countRestoredFinals() {
+  // A stop between taking a file's last datagram and storing the set's
+  // record leaves the file's final status stored but not counted. Every file
+  // with a final status was posted, so the count is at least their number;
+  // it never passes the true count, as each of them is a posted file.
+  int16_t finals = 0;
+  for (size_t i = 0; i < slots_; ++i)
+    if (elements_[i]->transferStatus() != WUB_InitTransfer) ++finals;
+  if (finals > record_.filesPosted) record_.filesPosted = finals;
 }
 
 bool WUB_ServerTransaction::endsSet(const WUB_VelaFTServer* server) const {
@@ -571,8 +583,8 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   status = t->newServer(&server);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   server->setupRestartRequest(bytes, length);
-  // A final status in the stored record was counted in the stored posted
-  // count already.
+  // A final status in the stored record is counted only when the stored
+  // posted count cannot have it (countRestoredFinals).
   status = t->postStatus(server, static_cast<WUB_Status>(record.transferStatus), false);
   deleteTransaction(t);
   return WUB_TraceExit(&trace, __LINE__, status);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ftserver/tests/folder_sync_counts.h"
+#include "ftserver/tests/shell_commit_hook.h"
 #include "ftserver/tests/transfer_messages.h"
 #include "ftserver/tests/transfer_record_stores.h"
 #include "server_fixture.h"
@@ -253,6 +255,120 @@ TEST_F(ServerTransactionTest, TheResultsNotificationListsEachFileOfTheSet) {
   }
   EXPECT_NE(got.data.find("<Filename>b&lt;&amp;&gt;.dat</Filename>"), std::string::npos)
       << got.data;
+}
+
+// What a kill leaves around the commit that takes the last datagram of a
+// file whose set goes on: the file's final record, and the set's record as
+// it was stored then. The connector restarted from it ends the set whole,
+// answers each file once as a success and tells of the set once.
+TEST_F(ServerTransactionTest, ASetKilledAroundTheCommitOfAFilesLastDatagramEndsWhole) {
+  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  struct Case {
+    const char* tid;
+    bool afterCommit;  // else before it: the datagram comes again
+  };
+  const Case cases[] = {{"TRANSACTION-KILLED-BEFORE", false}, {"TRANSACTION-KILLED-AFTER1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    const std::string first = std::string(c.afterCommit ? "after" : "before") + "_a.dat";
+    const std::string second = std::string(c.afterCommit ? "after" : "before") + "_b.dat";
+    TransferMessages set(c.tid, 2);
+    set.requestFlags = kTransactional;
+    const WUB_FileDescriptor fd = set.descriptor(first.c_str());
+    sendRequest(set.request(0, fd));
+    uint8_t setTID[24] = {};
+    uint8_t fileTID[24] = {};
+    ASSERT_TRUE(pollUntil([&] {
+      bool found = false;
+      plugIn().run([&](ServerTestPlugIn& p) {
+        const WUB_ServerTransaction* t =
+            WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+        const WUB_VelaFTServer* server = t != nullptr ? t->locateServer(0) : nullptr;
+        if (server == nullptr) return;
+        std::memcpy(setTID, t->record().transactionTID, sizeof setTID);
+        std::memcpy(fileTID, server->requestTID(), sizeof fileTID);
+        found = true;
+      });
+      return found;
+    }));
+    std::mutex mutex;
+    std::vector<uint8_t> storedSet;
+    std::vector<uint8_t> storedFile;
+    ServerTestPlugIn& plugin = plugIn();
+    auto stored = [&](const uint8_t* tid) {
+      std::unique_ptr<uint8_t[]> bytes;
+      uint32_t length = 0;
+      if (plugin.getTransactionData(tid, 0, &bytes, &length) != WUB_Success)
+        return std::vector<uint8_t>();
+      return std::vector<uint8_t>(bytes.get(), bytes.get() + length);
+    };
+    ScopedCommitHook hook([&](const unsigned char* tid, bool committed) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (committed != c.afterCommit || !storedFile.empty()) return;
+      const std::vector<uint8_t> file = stored(fileTID);
+      WUB_TransferRecord record{};
+      if (WUB_DecodeTransferRecord(file.data(), file.size(), &record) != WUB_Success ||
+          record.transferStatus != WUB_FileTransferComplete ||
+          std::memcmp(record.datagramTID, tid, sizeof record.datagramTID) != 0)
+        return;
+      storedFile = file;
+      storedSet = stored(setTID);
+    });
+    sendDatagram(set.datagram(0, fd, 1, 1, {{"first file"}}));
+    ASSERT_TRUE(pollUntil([&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return !storedFile.empty();
+    }));
+    hook.reset();
+    WUB_Status rebuilt = WUB_Incomplete;
+    WUB_Status restored = WUB_Incomplete;
+    ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+      WUB_ServerTransaction::releaseTransactions(&p);
+      rebuilt =
+          WUB_ServerTransaction::createRestartTransaction(&p, storedSet.data(), storedSet.size());
+      restored =
+          WUB_ServerTransaction::createRestartServer(&p, storedFile.data(), storedFile.size());
+    }));
+    ASSERT_EQ(rebuilt, WUB_Success);
+    ASSERT_EQ(restored, WUB_Success);
+    // Not committed before the kill: the queue hands the datagram over again.
+    if (!c.afterCommit) sendDatagram(set.datagram(0, fd, 1, 1, {{"first file"}}));
+    sendFile(set, 1, second.c_str(), "second file");
+    const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
+    ASSERT_EQ(got.size(), 2u);
+    for (const WUB_ReceiveResponse& r : got) EXPECT_EQ(r.status, WUB_Success) << r.errorValue;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    EXPECT_EQ(contents(path(first)), "first file");
+    EXPECT_EQ(contents(path(second)), "second file");
+    // The set has ended: whatever it sent is there by now.
+    std::string extra;
+    EXPECT_FALSE(answer(&extra, 5));
+    PYLSYNC sync = yix_test::localSync();
+    vela_test::FarRequest notified;
+    bool taken = false;
+    for (int poll = 0; poll < 100 && !taken; ++poll)
+      taken = vela_test::takeFarRequest(reader, sync, &notified, 100);
+    ASSERT_TRUE(taken);
+    pylCommit(reader, &sync);
+    vela_test::FarRequest again;
+    EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 100));
+    WUB_XML xml;
+    ASSERT_EQ(WUB_XML::initializeXML(), WUB_Success);
+    ASSERT_EQ(xml.parseMessage(notified.data.data(), static_cast<uint32_t>(notified.data.size())),
+              WUB_Success);
+    ASSERT_EQ(xml.getArrayLength("Results.Filelist.File"), 2u) << notified.data;
+    for (uint32_t i = 0; i < 2; ++i) {
+      ASSERT_EQ(xml.getArrayPosition("Results.Filelist.File", i), WUB_Success);
+      const char* value = nullptr;
+      uint32_t length = 0;
+      ASSERT_EQ(xml.getArrayElementValue("ReturnCode", &value, &length), WUB_Success);
+      EXPECT_EQ(std::string(value, length), "WUB_FileTransferComplete") << notified.data;
+    }
+  }
+  HPYL closing = reader;
+  pylTerminate(&closing);
 }
 
 // A file that appears under a target's name after the target was checked
