@@ -545,9 +545,12 @@ WUB_Status WUB_ServerTransaction::deleteExpiredTransactions(WUB_PluginBase* plug
        })) {
     if (t->testExpired(t->record_.expireTime) != WUB_RequestExpired) continue;
     consoleMessage("Cancelling Expired Transaction\n");
+    // All or none: an unfinished set never appears under its names. One
+    // with every file posted (restarted to wait for a datagram that did not
+    // come again) ends as it is.
+    if (t->transactional() && t->record_.filesPosted < t->record_.fileCount)
+      t->transactionStatus_ = WUB_RequestExpired;
     t->record_.filesPosted = t->record_.fileCount;
-    // All or none: an unfinished set never appears under its names.
-    if (t->transactional()) t->transactionStatus_ = WUB_RequestExpired;
     deleteTransaction(t);
   }
   return WUB_Success;
@@ -585,7 +588,16 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   server->setupRestartRequest(bytes, length);
   // A final status in the stored record is counted only when the stored
   // posted count cannot have it (countRestoredFinals).
-  status = t->postStatus(server, static_cast<WUB_Status>(record.transferStatus), false);
-  deleteTransaction(t);
+  const auto stored = static_cast<WUB_Status>(record.transferStatus);
+  status = t->postStatus(server, stored, false);
+  // The datagram that ended a file and was not taken before the stop comes
+  // again: a set the restart found whole ends with it, so that it finds its
+  // set instead of starting a new one.
+  WUB_Recovery* recovery = plugin->recovery();
+  if (stored != WUB_Success && stored != WUB_ServerResendRequest && recovery != nullptr &&
+      !emptyTID(record.datagramTID) &&
+      recovery->locateRestartTID(record.datagramTID, nullptr, nullptr) == WUB_Success)
+    t->datagramComesAgain_ = true;
+  if (!t->datagramComesAgain_) deleteTransaction(t);
   return WUB_TraceExit(&trace, __LINE__, status);
 }

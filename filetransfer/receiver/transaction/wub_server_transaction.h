@@ -167,4 +167,6 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status transactionStatus_ = WUB_Success;
   WUB_TransactionRecord record_;
   bool released_ = false;
+  // Restarted with a datagram that ended a file still to come again.
+  bool datagramComesAgain_ = false;
 };
