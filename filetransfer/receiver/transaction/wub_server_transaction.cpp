@@ -396,12 +396,24 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server, count);
+  if (!count) countRestoredFinals();
   // A file of a set waits for the set's end in its compact form.
   if (!transactional())
     destroyServer(index);
   else
     server->park();
   return WUB_TraceExit(&trace, __LINE__, checkpointTransaction());
+}
+
+void WUB_ServerTransaction::countRestoredFinals() {
+  // A stop between taking a file's last datagram and storing the set's
+  // record leaves the file's final status stored but not counted. Every file
+  // with a final status was posted, so the count is at least their number;
+  // it never passes the true count, as each of them is a posted file.
+  int16_t finals = 0;
+  for (size_t i = 0; i < slots_; ++i)
+    if (elements_[i]->transferStatus() != WUB_InitTransfer) ++finals;
+  if (finals > record_.filesPosted) record_.filesPosted = finals;
 }
 
 bool WUB_ServerTransaction::endsSet(const WUB_VelaFTServer* server) const {
@@ -533,9 +545,12 @@ WUB_Status WUB_ServerTransaction::deleteExpiredTransactions(WUB_PluginBase* plug
        })) {
     if (t->testExpired(t->record_.expireTime) != WUB_RequestExpired) continue;
     consoleMessage("Cancelling Expired Transaction\n");
+    // All or none: an unfinished set never appears under its names. One
+    // with every file posted (restarted to wait for a datagram that did not
+    // come again) ends as it is.
+    if (t->transactional() && t->record_.filesPosted < t->record_.fileCount)
+      t->transactionStatus_ = WUB_RequestExpired;
     t->record_.filesPosted = t->record_.fileCount;
-    // All or none: an unfinished set never appears under its names.
-    if (t->transactional()) t->transactionStatus_ = WUB_RequestExpired;
     deleteTransaction(t);
   }
   return WUB_Success;
@@ -571,9 +586,18 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   status = t->newServer(&server);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   server->setupRestartRequest(bytes, length);
-  // A final status in the stored record was counted in the stored posted
-  // count already.
-  status = t->postStatus(server, static_cast<WUB_Status>(record.transferStatus), false);
-  deleteTransaction(t);
+  // A final status in the stored record is counted only when the stored
+  // posted count cannot have it (countRestoredFinals).
+  const auto stored = static_cast<WUB_Status>(record.transferStatus);
+  status = t->postStatus(server, stored, false);
+  // The datagram that ended a file and was not taken before the stop comes
+  // again: a set the restart found whole ends with it, so that it finds its
+  // set instead of starting a new one.
+  WUB_Recovery* recovery = plugin->recovery();
+  if (stored != WUB_Success && stored != WUB_ServerResendRequest && recovery != nullptr &&
+      !emptyTID(record.datagramTID) &&
+      recovery->locateRestartTID(record.datagramTID, nullptr, nullptr) == WUB_Success)
+    t->datagramComesAgain_ = true;
+  if (!t->datagramComesAgain_) deleteTransaction(t);
   return WUB_TraceExit(&trace, __LINE__, status);
 }

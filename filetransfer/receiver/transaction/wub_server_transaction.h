@@ -126,10 +126,13 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status buildNotifyXML(class WUB_XML* xml, const char** document, uint32_t* length);
   WUB_Status insertResults(class WUB_XML* xml);
   // Posts a file's final status to its element; true when it was counted.
-  // count false: the file is in the stored posted count already.
+  // count false: a restored status, counted by countRestoredFinals.
   bool postFinal(size_t index, WUB_Status status, const char* errorValue, const char* errorInfo,
                  const WUB_VelaFTServer* server = nullptr, bool count = true);
   WUB_Status postStatus(WUB_VelaFTServer* server, WUB_Status status, bool count);
+  // After a restored final status: raises the posted count to the number
+  // of files with a final status when it is below it.
+  void countRestoredFinals();
   static WUB_Status sendLoadBalanceResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
                                             const WUB_Hdr* hdr);
   static WUB_Status sendResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
@@ -164,4 +167,6 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status transactionStatus_ = WUB_Success;
   WUB_TransactionRecord record_;
   bool released_ = false;
+  // Restarted with a datagram that ended a file still to come again.
+  bool datagramComesAgain_ = false;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ftserver/tests/folder_sync_counts.h"
+#include "ftserver/tests/shell_commit_hook.h"
 #include "ftserver/tests/transfer_messages.h"
 #include "ftserver/tests/transfer_record_stores.h"
 #include "server_fixture.h"
@@ -18,9 +20,11 @@
 #include "vela_test/far_server.h"
 #include "vela_test/trace_capture.h"
 #include "wub_ft_server.h"
+#include "wub_recovery.h"
 #include "wub_server_transaction.h"
 #include "wub_transfer_record.h"
 #include "wub_xml.h"
+#include "yixfw320/yix_work_queue_recovery.h"
 
 namespace wub_test {
 namespace {
@@ -41,6 +45,68 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
     sendDatagram(set.datagram(n, fd, 1, 1, {{data}}));
   }
   size_t transactions() { return WUB_ServerTransaction::transactionCount(&plugIn()); }
+  // Once file n of the set has its receiver: the set's stored record's TID
+  // first in tids, then the file's; false before.
+  bool storedTIDs(TransferMessages& set, uint16_t n, std::vector<std::vector<uint8_t>>* tids) {
+    bool found = false;
+    plugIn().run([&](ServerTestPlugIn& p) {
+      const WUB_ServerTransaction* t =
+          WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+      const WUB_VelaFTServer* server = t != nullptr ? t->locateServer(n) : nullptr;
+      if (server == nullptr) return;
+      if (tids->empty())
+        tids->emplace_back(t->record().transactionTID, t->record().transactionTID + 24);
+      tids->emplace_back(server->requestTID(), server->requestTID() + 24);
+      found = true;
+    });
+    return found;
+  }
+  // The record stored under tid, read on the plug-in's thread.
+  static std::vector<uint8_t> storedRecord(ServerTestPlugIn& p, const uint8_t* tid) {
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t length = 0;
+    if (p.getTransactionData(tid, 0, &bytes, &length) != WUB_Success) return {};
+    return std::vector<uint8_t>(bytes.get(), bytes.get() + length);
+  }
+  // The record stored under tid made as it was, its transaction made anew
+  // when it is gone.
+  static void restore(ServerTestPlugIn& p, std::vector<uint8_t> tid,
+                      const std::vector<uint8_t>& record) {
+    if (storedRecord(p, tid.data()).empty()) {
+      ASSERT_EQ(p.createOutboundTID(tid.data()), WUB_Success);
+    }
+    ASSERT_EQ(
+        p.setTransactionData(tid.data(), 0, record.data(), static_cast<uint32_t>(record.size())),
+        WUB_Success);
+  }
+  // The next results notification the far server reader gets: the set a
+  // success, each file's return code in file order (empty codes: any).
+  void expectNotification(HPYL reader, const std::vector<std::string>& codes) {
+    PYLSYNC sync = yix_test::localSync();
+    vela_test::FarRequest notified;
+    bool taken = false;
+    for (int poll = 0; poll < 100 && !taken; ++poll)
+      taken = vela_test::takeFarRequest(reader, sync, &notified, 100);
+    ASSERT_TRUE(taken);
+    pylCommit(reader, &sync);
+    if (codes.empty()) return;
+    WUB_XML xml;
+    ASSERT_EQ(WUB_XML::initializeXML(), WUB_Success);
+    ASSERT_EQ(xml.parseMessage(notified.data.data(), static_cast<uint32_t>(notified.data.size())),
+              WUB_Success);
+    const char* overall = nullptr;
+    uint32_t overallLength = 0;
+    ASSERT_EQ(xml.getStringValue("Results.Status", &overall, &overallLength), WUB_Success);
+    EXPECT_EQ(std::string(overall, overallLength), "Success") << notified.data;
+    ASSERT_EQ(xml.getArrayLength("Results.Filelist.File"), codes.size()) << notified.data;
+    for (uint32_t i = 0; i < codes.size(); ++i) {
+      ASSERT_EQ(xml.getArrayPosition("Results.Filelist.File", i), WUB_Success);
+      const char* value = nullptr;
+      uint32_t length = 0;
+      ASSERT_EQ(xml.getArrayElementValue("ReturnCode", &value, &length), WUB_Success);
+      EXPECT_EQ(std::string(value, length), codes[i]) << notified.data;
+    }
+  }
   // The responses of the far sender until none comes, by message type.
   std::vector<WUB_ReceiveResponse> responses(TransferMessages& set, size_t count) {
     std::vector<WUB_ReceiveResponse> got;
@@ -253,6 +319,113 @@ TEST_F(ServerTransactionTest, TheResultsNotificationListsEachFileOfTheSet) {
   }
   EXPECT_NE(got.data.find("<Filename>b&lt;&amp;&gt;.dat</Filename>"), std::string::npos)
       << got.data;
+}
+
+// What a kill leaves around the commit that takes the last datagram of a
+// file of a set, just before it or just after it: the stored records of the
+// set and of its files then. The connector restarted from them ends the set
+// whole, answers each file once as a success and tells of the set once,
+// whether the file was the set's last or the set went on.
+TEST_F(ServerTransactionTest, ASetKilledAroundTheCommitOfAFilesLastDatagramEndsWhole) {
+  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  struct Case {
+    const char* tid;
+    uint16_t stopFile;
+    bool afterCommit;  // else before it: the datagram is still to take
+    bool comesAgain;   // the datagram still to take comes again, else the set expires
+  };
+  // The set that expires comes last: its clock stays ahead.
+  const Case cases[] = {{"TRANSACTION-KILLED-FIRST-B", 0, false, true},
+                        {"TRANSACTION-KILLED-FIRST-A", 0, true, false},
+                        {"TRANSACTION-KILLED-LAST-B1", 1, false, true},
+                        {"TRANSACTION-KILLED-LAST-A1", 1, true, false},
+                        {"TRANSACTION-KILLED-LAST-N1", 1, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    const std::string tag(c.tid + std::strlen("TRANSACTION-KILLED-"));
+    auto name = [&](uint16_t n) { return tag + "_" + std::to_string(n) + ".dat"; };
+    auto data = [](uint16_t n) { return "file " + std::to_string(n); };
+    TransferMessages set(c.tid, 2);
+    set.requestFlags = kTransactional;
+    std::vector<WUB_FileDescriptor> fds;
+    for (uint16_t n = 0; n < 2; ++n) fds.push_back(set.descriptor(name(n).c_str()));
+    // The stored records' TIDs: the set's, then each file's up to the stop.
+    std::vector<std::vector<uint8_t>> tids;
+    for (uint16_t n = 0; n <= c.stopFile; ++n) {
+      sendRequest(set.request(n, fds[n]));
+      ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, n, &tids); }));
+      if (n < c.stopFile) sendDatagram(set.datagram(n, fds[n], 1, 1, {{data(n)}}));
+    }
+    std::mutex mutex;
+    std::vector<std::vector<uint8_t>> records;
+    ServerTestPlugIn& plugin = plugIn();
+    ScopedCommitHook hook([&](const unsigned char* tid, bool committed) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (committed != c.afterCommit || !records.empty()) return;
+      WUB_TransferRecord stopped{};
+      const std::vector<uint8_t> file = storedRecord(plugin, tids.back().data());
+      if (WUB_DecodeTransferRecord(file.data(), file.size(), &stopped) != WUB_Success ||
+          stopped.transferStatus != WUB_FileTransferComplete ||
+          std::memcmp(stopped.datagramTID, tid, sizeof stopped.datagramTID) != 0)
+        return;
+      for (const std::vector<uint8_t>& stored : tids)
+        records.push_back(storedRecord(plugin, stored.data()));
+    });
+    sendDatagram(set.datagram(c.stopFile, fds[c.stopFile], 1, 1, {{data(c.stopFile)}}));
+    ASSERT_TRUE(pollUntil([&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return !records.empty();
+    }));
+    hook.reset();
+    // Before its commit the datagram's transaction is among those the
+    // restart finds unfinished.
+    WUB_TransferRecord stopped{};
+    ASSERT_EQ(WUB_DecodeTransferRecord(records.back().data(), records.back().size(), &stopped),
+              WUB_Success);
+    XactDescTag unfinished{};
+    std::memcpy(unfinished.TID, stopped.datagramTID, sizeof unfinished.TID);
+    unfinished.Direction = WUB_RESTART_INBOUND;
+    unfinished.Status = 1;
+    // This connector goes on past the stop; what a killed one does not do
+    // is undone: the records go back as they were, and the notice of a set
+    // its last file ended is not counted.
+    ASSERT_TRUE(plugIn().run([](ServerTestPlugIn&) {}));
+    if (c.stopFile == 1) expectNotification(reader, {});
+    std::vector<WUB_Status> restarted;
+    ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+      WUB_ServerTransaction::releaseTransactions(&p);
+      for (size_t i = 0; i < tids.size(); ++i) restore(p, tids[i], records[i]);
+      if (!c.afterCommit) p.recovery()->storeRestartList(1, &unfinished);
+      restarted.push_back(WUB_ServerTransaction::createRestartTransaction(
+          &p, records.front().data(), records.front().size()));
+      for (size_t i = 1; i < records.size(); ++i)
+        restarted.push_back(
+            WUB_ServerTransaction::createRestartServer(&p, records[i].data(), records[i].size()));
+      p.recovery()->storeRestartList(0, nullptr);
+    }));
+    EXPECT_EQ(restarted, std::vector<WUB_Status>(records.size(), WUB_Success));
+    if (c.comesAgain)
+      sendDatagram(set.datagram(c.stopFile, fds[c.stopFile], 1, 1, {{data(c.stopFile)}}));
+    else if (!c.afterCommit)
+      clockAhead() += 2 * 24 * 3600;
+    if (c.stopFile == 0) sendFile(set, 1, name(1).c_str(), data(1));
+    const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
+    ASSERT_EQ(got.size(), 2u);
+    for (const WUB_ReceiveResponse& r : got) EXPECT_EQ(r.status, WUB_Success) << r.errorValue;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    for (uint16_t n = 0; n < 2; ++n) EXPECT_EQ(contents(path(name(n))), data(n));
+    // The set has ended: whatever it sent is there by now.
+    std::string extra;
+    EXPECT_FALSE(answer(&extra, 5));
+    expectNotification(reader, {"WUB_FileTransferComplete", "WUB_FileTransferComplete"});
+    vela_test::FarRequest again;
+    PYLSYNC sync = yix_test::localSync();
+    EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 100));
+  }
+  HPYL closing = reader;
+  pylTerminate(&closing);
 }
 
 // A file that appears under a target's name after the target was checked
