@@ -325,8 +325,9 @@ void registerOnce(const char* name, void (*body)(benchmark::State&), int iterati
 
 const bool registered = [] {
   registerOnce("filetransfer/connectors/100MB", betweenConnectors, 3);
-  // The largest set is the slow row: some ten thousand requests in one.
-  for (const int count : {50, 100, 200, 400, 800, 1000, 10000})
+  // The largest sets are the slow rows; 32767 is the most files one request
+  // may name, where whatever the sender holds per file shows in its memory.
+  for (const int count : {50, 100, 200, 400, 800, 1000, 10000, 32767})
     benchmark::RegisterBenchmark(
         ("filetransfer/connectors/4KB_files/" + std::to_string(count)).c_str(), manySmallFiles,
         &Connectors::shared, count)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "file_store/crc32_fold.h"
 #include "packed_bytes.h"
@@ -15,6 +16,17 @@ std::string withMessageColumns(std::string_view before, std::string_view after) 
   std::string text;
   text.reserve(before.size() + std::char_traits<char>::length(kMessageColumns) + after.size());
   text.append(before).append(kMessageColumns).append(after);
+  return text;
+}
+
+std::string withGetMessageColumns(std::string_view before, std::string_view after) {
+  const std::string columns = kMessageColumns;
+  const std::string most = std::to_string(kStraightDataBytes);
+  const std::string data =
+      "CASE WHEN length(data) < " + most + " THEN data ELSE length(data) END AS data";
+  const size_t at = columns.find(" data,");
+  std::string text(before);
+  text.append(columns, 0, at + 1).append(data).append(columns, at + 5).append(after);
   return text;
 }
 
@@ -55,6 +67,11 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 uint32_t messageChecksum(const MessageRecord& m) { return messageChecksum(m, m.data); }
 
 uint32_t messageChecksum(const MessageRecord& m, std::span<const uint8_t> data) {
+  const uint32_t crc = headerChecksum(m, data.size());
+  return crc32Update(crc, data.data(), data.size());
+}
+
+uint32_t headerChecksum(const MessageRecord& m, size_t dataLength) {
   PackedBytes header;
   header.raw(m.msgId.data(), m.msgId.size());
   header.raw(m.correlId.data(), m.correlId.size());
@@ -66,12 +83,45 @@ uint32_t messageChecksum(const MessageRecord& m, std::span<const uint8_t> data) 
   header.text(m.formatName);
   header.text(m.replyTo);
   header.text(m.subject);
-  header.word(static_cast<int64_t>(data.size()), 8);
-  const uint32_t crc = crc32Update(0, header.bytes().data(), header.bytes().size());
-  return crc32Update(crc, data.data(), data.size());
+  header.word(static_cast<int64_t>(dataLength), 8);
+  return crc32Update(0, header.bytes().data(), header.bytes().size());
 }
 
 namespace {
+
+constexpr size_t kPieceBytes = 64u << 10;
+
+// The data of a large message, `length` bytes by its row, read from the
+// file into `into` when it fits, else piece by piece only for its checksum.
+bool readLargeData(const Statement& row, MessageRecord& m, size_t length, std::span<uint8_t> into,
+                   std::string& why) {
+  BlobReader blob(row.database(), "messages", "data", m.sequence);
+  if (!blob.isOpen() || blob.size() != length) {
+    why = "its column data does not hold a valid value";
+    return false;
+  }
+  uint32_t crc = headerChecksum(m, length);
+  const bool fits = length <= into.size();
+  std::vector<uint8_t> piece(fits ? 0 : std::min(length, kPieceBytes));
+  for (size_t offset = 0; offset < length;) {
+    const size_t size = std::min(length - offset, fits ? length : kPieceBytes);
+    const std::span<uint8_t> target =
+        fits ? into.subspan(offset, size) : std::span<uint8_t>(piece.data(), size);
+    if (!blob.read(offset, target)) {
+      why = "its data cannot be read";
+      return false;
+    }
+    crc = crc32Update(crc, target.data(), target.size());
+    offset += size;
+  }
+  if (m.checksum != crc) {
+    why = "its checksum does not match its header and data";
+    return false;
+  }
+  m.data.clear();
+  m.deliveredBytes = length;
+  return true;
+}
 
 // readMessageRow's work; with `into`, the data goes there as
 // readMessageRowInto says.
@@ -119,6 +169,18 @@ bool readRow(const Statement& row, MessageRecord& m, std::string& why, bool veri
   m.putMillis = static_cast<int32_t>(value);
   if (!int32Column(row, 16, 0, kInt32Max, value)) return bad("backout_count");
   m.backoutCount = static_cast<int32_t>(value);
+  if (into != nullptr && isInteger(row, 17)) {
+    // A large message: the column holds its length, its bytes stay in the
+    // file until they are read here.
+    const int64_t length = row.integer(17);
+    if (length < static_cast<int64_t>(kStraightDataBytes) ||
+        length > static_cast<int64_t>(kMaxDataBytes))
+      return bad("data");
+    if (!int32Column(row, 18, 0, std::numeric_limits<uint32_t>::max(), value))
+      return bad("checksum");
+    m.checksum = static_cast<uint32_t>(value);
+    return readLargeData(row, m, static_cast<size_t>(length), *into, why);
+  }
   if (!blobColumn(row, 17, kMaxDataBytes, bytes)) return bad("data");
   const bool straight = into != nullptr && bytes.size() >= kStraightDataBytes;
   if (!straight) m.data.assign(bytes.begin(), bytes.end());

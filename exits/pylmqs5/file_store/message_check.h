@@ -21,6 +21,10 @@ inline constexpr const char* kMessageColumns =
 
 // The statement text `before` kMessageColumns `after`.
 std::string withMessageColumns(std::string_view before, std::string_view after);
+// The same for readMessageRowInto: the data column of a large message
+// (kStraightDataBytes or more) holds its length, so that its bytes are not
+// read into the row.
+std::string withGetMessageColumns(std::string_view before, std::string_view after);
 
 inline constexpr size_t kMaxNameText = 131;  // a 132-byte field with its NUL
 inline constexpr size_t kMaxSubject = 500;   // the get record's result area
@@ -32,16 +36,21 @@ inline constexpr size_t kStraightDataBytes = 64u << 10;
 uint32_t messageChecksum(const MessageRecord& message);
 // The same with the data kept apart from the record (its data unused).
 uint32_t messageChecksum(const MessageRecord& head, std::span<const uint8_t> data);
+// The checksum of the header alone, to be carried on over `dataLength`
+// bytes of data (crc32Update).
+uint32_t headerChecksum(const MessageRecord& head, size_t dataLength);
 
 // Fills `out` from a row of kMessageColumns. false, with what is wrong in
 // `why`, when a column is missing, of the wrong type, out of range, or
 // (with `verify`) the checksum does not match.
 bool readMessageRow(const Statement& row, MessageRecord& out, std::string& why, bool verify);
-// The same, verified; the data of a large message (kStraightDataBytes or
-// more) is copied straight from the row into `into` once it is found sound
-// and when it fits: `out.data` stays empty and `out.deliveredBytes` is its
-// length, so a large message is not held once more on its way to its
-// reader. A smaller one is read into `out.data` as readMessageRow does.
+// The same, verified, from a row of withGetMessageColumns; the data of a
+// large message is read from the file in pieces, straight into `into` when
+// it fits (else only to check it): `out.data` stays empty and
+// `out.deliveredBytes` is its length, so a large message is held neither
+// in the row nor once more on its way to its reader. A smaller one is read
+// into `out.data` as readMessageRow does. A large message found damaged
+// may have left its bytes in `into`.
 bool readMessageRowInto(const Statement& row, MessageRecord& out, std::string& why,
                         std::span<uint8_t> into);
 

@@ -1,5 +1,7 @@
 #include "file_store/sql.h"
 
+#include <limits>
+
 #include "file_store/frame_writes.h"
 #include "file_store/private_file.h"
 
@@ -139,6 +141,28 @@ std::span<const uint8_t> Statement::blob(int column) const {
 
 bool Statement::isNull(int column) const {
   return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+BlobReader::BlobReader(Database& db, const char* table, const char* column, int64_t rowid) {
+  if (sqlite3_blob_open(db.get(), "main", table, column, rowid, 0, &blob_) != SQLITE_OK) {
+    sqlite3_blob_close(blob_);
+    blob_ = nullptr;
+  }
+}
+
+BlobReader::~BlobReader() { sqlite3_blob_close(blob_); }
+
+size_t BlobReader::size() const {
+  return blob_ ? static_cast<size_t>(sqlite3_blob_bytes(blob_)) : 0;
+}
+
+bool BlobReader::read(size_t offset, std::span<uint8_t> into) {
+  constexpr size_t kMost = static_cast<size_t>(std::numeric_limits<int>::max());
+  if (!blob_ || into.size() > kMost || offset > kMost || offset + into.size() > size())
+    return false;
+  if (into.empty()) return true;
+  return sqlite3_blob_read(blob_, into.data(), static_cast<int>(into.size()),
+                           static_cast<int>(offset)) == SQLITE_OK;
 }
 
 Transaction::Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }

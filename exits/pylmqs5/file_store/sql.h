@@ -84,6 +84,7 @@ class Statement {
   bool isNull(int column) const;
   // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
   int type(int column) const { return sqlite3_column_type(stmt_, column); }
+  Database& database() const { return db_; }
 
  private:
   Database& db_;
@@ -102,6 +103,25 @@ class CachedStatement {
 
  private:
   Statement* statement_;
+};
+
+// A read of one stored blob in pieces, so that a large value is never
+// copied whole into SQLite's memory on its way out.
+class BlobReader {
+ public:
+  // Not open when the row is gone or the value is not a blob or text.
+  BlobReader(Database& db, const char* table, const char* column, int64_t rowid);
+  ~BlobReader();
+  BlobReader(const BlobReader&) = delete;
+  BlobReader& operator=(const BlobReader&) = delete;
+
+  bool isOpen() const { return blob_ != nullptr; }
+  size_t size() const;
+  // false when the bytes cannot be read (the row changed meanwhile).
+  bool read(size_t offset, std::span<uint8_t> into);
+
+ private:
+  sqlite3_blob* blob_ = nullptr;
 };
 
 // BEGIN IMMEDIATE ... COMMIT, rolled back when it is left without commit.

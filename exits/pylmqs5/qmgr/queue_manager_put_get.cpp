@@ -69,7 +69,7 @@ std::string selectText(const GetRequest& request) {
   // no order: sorting its few rows would build a temporary b-tree on every
   // get, so the caller picks the first of them itself (firstOfBoth).
   const bool byBoth = request.selection.by == Selection::By::Both;
-  std::string sql = withMessageColumns(
+  std::string sql = withGetMessageColumns(
       "SELECT * FROM (SELECT ",
       std::string(", queue_id FROM messages") + (byBoth ? " INDEXED BY messages_ids" : "") +
           " WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"

@@ -3,6 +3,7 @@
 // and what survives (a dead process) and what does not (an earlier boot).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -248,37 +249,98 @@ TEST_F(MemoryStoreTest, AGetFromMemoryFillsItsBufferOrTellsTheLength) {
   ASSERT_EQ(qm_->damagedMessages().size(), 2u);
 }
 
-// A large message comes from either store straight into the buffer: the
-// record given back holds no copy of its own, by a browse as by a take, and
-// a buffer too small for it is told its length.
-TEST_F(MemoryStoreTest, ALargeMessageGoesStraightIntoTheBufferFromEitherStore) {
-  std::string data(300 * 1024, '\0');
+// The message of `data` on Q, got with a buffer too small for it (which
+// learns its length), then browsed and taken into one that fits: each
+// record given back holds no copy of its own.
+void getTooSmallThenBrowseAndTake(QueueManager& qm, const std::string& data) {
+  std::vector<char> buffer(data.size(), '.');
+  GetRequest request;
+  request.queue = "Q";
+  request.buffer = buffer.data();
+  request.bufferSize = 1000;
+  MessageRecord found;
+  EXPECT_EQ(qm.get(request, found), Outcome::TooSmall);
+  EXPECT_EQ(found.dataLength(), data.size());
+  EXPECT_TRUE(found.data.empty());
+  request.bufferSize = static_cast<uint32_t>(buffer.size());
+  for (const GetMode mode : {GetMode::PeekFirst, GetMode::Take}) {
+    std::fill(buffer.begin(), buffer.end(), '.');
+    request.mode = mode;
+    found = MessageRecord{};
+    ASSERT_EQ(qm.get(request, found), Outcome::Done);
+    EXPECT_EQ(found.dataLength(), data.size());
+    EXPECT_TRUE(found.data.empty());
+    EXPECT_TRUE(std::string(buffer.begin(), buffer.end()) == data);
+  }
+}
+
+std::string lettersOf(size_t bytes) {
+  std::string data(bytes, '\0');
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('a' + i % 26);
+  return data;
+}
+
+// A large message comes from either store straight into the buffer, by a
+// browse as by a take, and a buffer too small for it is told its length.
+TEST_F(MemoryStoreTest, ALargeMessageGoesStraightIntoTheBufferFromEitherStore) {
+  const std::string data = lettersOf(300 * 1024);
   for (const bool persistent : {false, true}) {
     SCOPED_TRACE(persistent);
     put(*qm_, "Q", data, persistent);
     EXPECT_EQ(messagesInFile(), persistent ? 1 : 0);
-    std::vector<char> buffer(data.size(), '.');
+    getTooSmallThenBrowseAndTake(*qm_, data);
+    EXPECT_TRUE(drain("Q").empty());
+  }
+}
+
+// A large message in the file is read from it in pieces, not into SQLite's
+// row: SQLite's own memory does not grow by the message's size, whether the
+// get only learns its length, browses it or takes it.
+TEST_F(MemoryStoreTest, ALargeMessageInTheFileIsNotCopiedIntoSqlitesMemory) {
+  // The queue manager turns SQLite's counts off; they are on for this test
+  // only, which SQLite allows while no connection is open.
+  qm_.reset();
+  ASSERT_EQ(sqlite3_shutdown(), SQLITE_OK);
+  ASSERT_EQ(sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 1), SQLITE_OK);
+  open();
+  const std::string data = lettersOf(4 << 20);
+  put(*qm_, "Q", data, true);
+  ASSERT_EQ(messagesInFile(), 1);
+  ASSERT_GT(sqlite3_memory_used(), 0);
+  const sqlite3_int64 before = sqlite3_memory_used();
+  sqlite3_memory_highwater(1);
+  getTooSmallThenBrowseAndTake(*qm_, data);
+  EXPECT_LT(sqlite3_memory_highwater(0) - before, sqlite3_int64{1} << 20);
+  EXPECT_TRUE(drain("Q").empty());
+  qm_.reset();
+  ASSERT_EQ(sqlite3_shutdown(), SQLITE_OK);
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
+// Damage inside a large message's data in the file is found as it is read
+// in pieces, into a buffer it fits as into one too small for it.
+TEST_F(MemoryStoreTest, DamageInsideALargeMessageInTheFileIsFound) {
+  const std::string data(300 * 1024, 'L');
+  put(*qm_, "Q", data, true);
+  put(*qm_, "Q", data, true);
+  {
+    // Every message's data changed under its checksum, as a failing disk
+    // would leave it.
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
+    db.exec("UPDATE messages SET data = zeroblob(length(data))");
+  }
+  std::vector<char> buffer(data.size());
+  for (const uint32_t room : {1000u, static_cast<uint32_t>(data.size())}) {
+    SCOPED_TRACE(room);
     GetRequest request;
     request.queue = "Q";
     request.buffer = buffer.data();
-    request.bufferSize = 1000;
+    request.bufferSize = room;
     MessageRecord found;
-    EXPECT_EQ(qm_->get(request, found), Outcome::TooSmall);
-    EXPECT_EQ(found.dataLength(), data.size());
-    EXPECT_TRUE(found.data.empty());
-    request.bufferSize = static_cast<uint32_t>(buffer.size());
-    for (const GetMode mode : {GetMode::PeekFirst, GetMode::Take}) {
-      std::fill(buffer.begin(), buffer.end(), '.');
-      request.mode = mode;
-      found = MessageRecord{};
-      ASSERT_EQ(qm_->get(request, found), Outcome::Done);
-      EXPECT_EQ(found.dataLength(), data.size());
-      EXPECT_TRUE(found.data.empty());
-      EXPECT_TRUE(std::string(buffer.begin(), buffer.end()) == data);
-    }
-    EXPECT_TRUE(drain("Q").empty());
+    EXPECT_THROW(qm_->get(request, found), QmgrError);
   }
+  EXPECT_TRUE(drain("Q").empty());
+  EXPECT_EQ(qm_->damagedMessages().size(), 2u);
 }
 
 // Memory full: non-persistent messages go to the file, and nothing fails.
