@@ -316,7 +316,7 @@ WUB_Status WUB_ServerTransaction::processRequest(WUB_PluginBase* plugin,
   } else {
     status = t->createServer(transaction, hdr, message, &server);
     if (server && (server->transferRecord().fileDescriptor.flags & WUB_FD_RESTART)) {
-      t->record_.filesPosted = static_cast<int16_t>(hdr->fileNumber);
+      t->countSenderRestartAt(hdr->fileNumber);
       if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
         RAS1_Printf(&trace, __LINE__, "Files posted set to %d", t->record_.filesPosted);
     }
@@ -398,11 +398,16 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
   postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server, count);
   if (!count) countRestoredFinals();
   // A file of a set waits for the set's end in its compact form.
-  if (!transactional())
-    destroyServer(index);
-  else
+  if (transactional()) {
     server->park();
-  return WUB_TraceExit(&trace, __LINE__, checkpointTransaction());
+    return WUB_TraceExit(&trace, __LINE__, checkpointTransaction());
+  }
+  // The set's record that counts the file is stored before the receiver
+  // removes the file's own: a stop between the two leaves both, and the
+  // restart finds the file final and already counted.
+  const WUB_Status checkpointed = checkpointTransaction();
+  destroyServer(index);
+  return WUB_TraceExit(&trace, __LINE__, checkpointed);
 }
 
 void WUB_ServerTransaction::countRestoredFinals() {
@@ -414,6 +419,16 @@ void WUB_ServerTransaction::countRestoredFinals() {
   for (size_t i = 0; i < slots_; ++i)
     if (elements_[i]->transferStatus() != WUB_InitTransfer) ++finals;
   if (finals > record_.filesPosted) record_.filesPosted = finals;
+}
+
+void WUB_ServerTransaction::countSenderRestartAt(uint16_t fileNumber) {
+  // The sender goes on from this file: every file before it was posted. A
+  // file from it on that has its final status here was posted too, and is
+  // never counted again when it comes again, so it stays in the count.
+  int16_t posted = static_cast<int16_t>(fileNumber);
+  for (size_t i = fileNumber; i < slots_; ++i)
+    if (elements_[i]->transferStatus() != WUB_InitTransfer) ++posted;
+  record_.filesPosted = posted;
 }
 
 bool WUB_ServerTransaction::endsSet(const WUB_VelaFTServer* server) const {

@@ -133,6 +133,9 @@ class WUB_ServerTransaction : public WUB_FileList {
   // After a restored final status: raises the posted count to the number
   // of files with a final status when it is below it.
   void countRestoredFinals();
+  // A sender's restart request for fileNumber: the posted count becomes the
+  // files before it and those from it on with a final status.
+  void countSenderRestartAt(uint16_t fileNumber);
   static WUB_Status sendLoadBalanceResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
                                             const WUB_Hdr* hdr);
   static WUB_Status sendResponse(WUB_PluginBase* plugin, yixTransaction* transaction,

@@ -6,34 +6,46 @@
 
 namespace {
 std::mutex hookMutex;
-wub_test::CommitHook& hook() {
-  static wub_test::CommitHook* kept = new wub_test::CommitHook;
-  return *kept;
+wub_test::CommitHook& hook(wub_test::ShellCall call) {
+  static wub_test::CommitHook* kept = new wub_test::CommitHook[2];
+  return kept[call == wub_test::ShellCall::commit ? 0 : 1];
 }
 // The hook runs outside the lock: it may read the work queue.
-wub_test::CommitHook current() {
+wub_test::CommitHook current(wub_test::ShellCall call) {
   std::lock_guard<std::mutex> lock(hookMutex);
-  return hook();
+  return hook(call);
+}
+template <typename Real>
+int around(wub_test::ShellCall call, const unsigned char* tid, Real real) {
+  const wub_test::CommitHook look = current(call);
+  if (look) look(tid, false);
+  const int rc = real();
+  if (look && rc == 0) look(tid, true);
+  return rc;
 }
 }  // namespace
 
-wub_test::ScopedCommitHook::ScopedCommitHook(CommitHook given) {
+wub_test::ScopedShellHook::ScopedShellHook(ShellCall call, CommitHook given) : call_(call) {
   std::lock_guard<std::mutex> lock(hookMutex);
-  hook() = std::move(given);
+  hook(call_) = std::move(given);
 }
 
-void wub_test::ScopedCommitHook::reset() {
+void wub_test::ScopedShellHook::reset() {
   std::lock_guard<std::mutex> lock(hookMutex);
-  hook() = nullptr;
+  hook(call_) = nullptr;
 }
 
-// yixShell::commit(unsigned char*) by its linker name.
+// yixShell::commit and yixShell::complete(unsigned char*) by their linker
+// names.
 extern "C" int __real__ZN8yixShell6commitEPh(yixShell*, unsigned char*);
+extern "C" int __real__ZN8yixShell8completeEPh(yixShell*, unsigned char*);
 
 extern "C" int __wrap__ZN8yixShell6commitEPh(yixShell* shell, unsigned char* tid) {
-  const wub_test::CommitHook look = current();
-  if (look) look(tid, false);
-  const int rc = __real__ZN8yixShell6commitEPh(shell, tid);
-  if (look && rc == 0) look(tid, true);
-  return rc;
+  return around(wub_test::ShellCall::commit, tid,
+                [&] { return __real__ZN8yixShell6commitEPh(shell, tid); });
+}
+
+extern "C" int __wrap__ZN8yixShell8completeEPh(yixShell* shell, unsigned char* tid) {
+  return around(wub_test::ShellCall::complete, tid,
+                [&] { return __real__ZN8yixShell8completeEPh(shell, tid); });
 }

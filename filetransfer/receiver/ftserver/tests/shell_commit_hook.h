@@ -1,23 +1,38 @@
-// A test's look at the work queue around each commit the shell makes on a
-// plug-in's thread: the receiver's test program is linked with --wrap on
-// yixShell::commit, and the hook sees the transaction's TID before the
-// commit and again after it, where a kill would leave what it finds stored.
+// A test's look at the work queue around each commit and each completion
+// the shell makes on a plug-in's thread: the receiver's test program is
+// linked with --wrap on yixShell::commit and yixShell::complete, and the
+// hook sees the transaction's TID before the call and again after it,
+// where a kill would leave what it finds stored.
 #pragma once
 
 #include <functional>
+#include <utility>
 
 namespace wub_test {
 
-using CommitHook = std::function<void(const unsigned char* tid, bool committed)>;
+// done: false before the call, true after it succeeded.
+using CommitHook = std::function<void(const unsigned char* tid, bool done)>;
 
-// The hook from its making until reset or its end, whichever comes first.
-class ScopedCommitHook {
+enum class ShellCall { commit, complete };
+
+// The hook on one call from its making until reset or its end, whichever
+// comes first.
+class ScopedShellHook {
  public:
-  explicit ScopedCommitHook(CommitHook hook);
-  ~ScopedCommitHook() { reset(); }
-  ScopedCommitHook(const ScopedCommitHook&) = delete;
-  ScopedCommitHook& operator=(const ScopedCommitHook&) = delete;
+  ScopedShellHook(ShellCall call, CommitHook hook);
+  ~ScopedShellHook() { reset(); }
+  ScopedShellHook(const ScopedShellHook&) = delete;
+  ScopedShellHook& operator=(const ScopedShellHook&) = delete;
   void reset();
+
+ private:
+  ShellCall call_;
+};
+
+class ScopedCommitHook : public ScopedShellHook {
+ public:
+  explicit ScopedCommitHook(CommitHook hook)
+      : ScopedShellHook(ShellCall::commit, std::move(hook)) {}
 };
 
 }  // namespace wub_test

@@ -428,6 +428,116 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheCommitOfAFilesLastDatagramEndsW
   pylTerminate(&closing);
 }
 
+// What a kill leaves around the end of the first file of a set outside
+// transactional mode: at the commit of its last datagram, or just before or
+// just after its receiver removes the file's stored record. The connector
+// restarted from it ends the set with its last file, not at its expiry, and
+// tells of it once; so it does when the sender, too, restarts at that file.
+TEST_F(ServerTransactionTest, ASetKilledAroundTheEndOfAFileOutsideTransactionalModeEndsWhole) {
+  // The file a sender sends again replaces the one placed before the stop.
+  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}, {"OverwriteFiles", "Y"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  struct Case {
+    const char* tid;
+    ShellCall stopAt;  // commit: the datagram's; complete: the file's request
+    bool after;        // else before the call
+    bool senderRestarts;
+    const char* firstCode;  // the first file's result in the notification
+  };
+  // A file whose stored record is gone is known only by the set's count:
+  // its result is empty, unless the sender sends it again.
+  const Case cases[] = {
+      {"SET-KILLED-COMMITTED-01", ShellCall::commit, true, false, "WUB_FileTransferComplete"},
+      {"SET-KILLED-UNREMOVED-01", ShellCall::complete, false, false, "WUB_FileTransferComplete"},
+      {"SET-KILLED-REMOVED-0001", ShellCall::complete, true, false, "WUB_InitTransfer"},
+      {"SET-KILLED-COMMITTED-S1", ShellCall::commit, true, true, "WUB_FileTransferComplete"},
+      {"SET-KILLED-UNREMOVED-S1", ShellCall::complete, false, true, "WUB_FileTransferComplete"},
+      {"SET-KILLED-REMOVED-0S01", ShellCall::complete, true, true, "WUB_FileTransferComplete"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    auto name = [&](uint16_t n) { return std::string(c.tid) + "_" + std::to_string(n) + ".dat"; };
+    auto data = [](uint16_t n) { return "file " + std::to_string(n); };
+    TransferMessages set(c.tid, 2);
+    const WUB_FileDescriptor first = set.descriptor(name(0).c_str());
+    // The stored records' TIDs: the set's, then the first file's.
+    std::vector<std::vector<uint8_t>> tids;
+    sendRequest(set.request(0, first));
+    ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, &tids); }));
+    std::mutex mutex;
+    bool stopped = false;
+    std::vector<std::vector<uint8_t>> records;
+    ServerTestPlugIn& plugin = plugIn();
+    ScopedShellHook hook(c.stopAt, [&](const unsigned char* tid, bool done) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (done != c.after || stopped) return;
+      if (c.stopAt == ShellCall::complete) {
+        if (std::memcmp(tid, tids.back().data(), tids.back().size()) != 0) return;
+      } else {
+        WUB_TransferRecord file{};
+        const std::vector<uint8_t> bytes = storedRecord(plugin, tids.back().data());
+        if (WUB_DecodeTransferRecord(bytes.data(), bytes.size(), &file) != WUB_Success ||
+            file.transferStatus != WUB_FileTransferComplete ||
+            std::memcmp(file.datagramTID, tid, sizeof file.datagramTID) != 0)
+          return;
+      }
+      for (const std::vector<uint8_t>& stored : tids)
+        records.push_back(storedRecord(plugin, stored.data()));
+      // A completed transaction is not restarted, whether or not the queue
+      // has removed its record yet.
+      if (c.stopAt == ShellCall::complete && c.after) records.back().clear();
+      stopped = true;
+    });
+    sendDatagram(set.datagram(0, first, 1, 1, {{data(0)}}));
+    ASSERT_TRUE(pollUntil([&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return stopped;
+    }));
+    hook.reset();
+    // The file was answered before the stop.
+    const std::vector<WUB_ReceiveResponse> before = responses(set, 1);
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0].status, WUB_Success) << before[0].errorValue;
+    // This connector goes on past the stop; what a killed one does not do
+    // is undone: the records go back as they were.
+    std::vector<WUB_Status> restarted;
+    ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+      WUB_ServerTransaction::releaseTransactions(&p);
+      for (size_t i = 0; i < tids.size(); ++i)
+        if (!records[i].empty()) restore(p, tids[i], records[i]);
+      restarted.push_back(WUB_ServerTransaction::createRestartTransaction(
+          &p, records.front().data(), records.front().size()));
+      if (!records.back().empty())
+        restarted.push_back(WUB_ServerTransaction::createRestartServer(&p, records.back().data(),
+                                                                       records.back().size()));
+    }));
+    EXPECT_EQ(restarted, std::vector<WUB_Status>(restarted.size(), WUB_Success));
+    size_t answers = 1;
+    if (c.senderRestarts) {
+      // A sender that did not take the file's answer asks for it again from
+      // its start: a restart answer, then the file's completion.
+      set.timestamp = 4343;
+      sendRequest(set.request(0, set.descriptor(name(0).c_str(), "", WUB_FD_RESTART)));
+      sendDatagram(set.datagram(0, first, 1, 1, {{data(0)}}));
+      answers += 2;
+    }
+    sendFile(set, 1, name(1).c_str(), data(1));
+    const std::vector<WUB_ReceiveResponse> got = responses(set, answers);
+    ASSERT_EQ(got.size(), answers);
+    for (const WUB_ReceiveResponse& r : got) EXPECT_EQ(r.status, WUB_Success) << r.errorValue;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    for (uint16_t n = 0; n < 2; ++n) EXPECT_EQ(contents(path(name(n))), data(n));
+    std::string extra;
+    EXPECT_FALSE(answer(&extra, 5));
+    expectNotification(reader, {c.firstCode, "WUB_FileTransferComplete"});
+    vela_test::FarRequest again;
+    PYLSYNC sync = yix_test::localSync();
+    EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 100));
+  }
+  HPYL closing = reader;
+  pylTerminate(&closing);
+}
+
 // A file that appears under a target's name after the target was checked
 // keeps the set from its place. The last file's completion, the answer
 // the requester waits for, tells of it, and the set leaves nothing behind.
