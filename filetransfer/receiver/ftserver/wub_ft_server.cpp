@@ -66,6 +66,13 @@ void WUB_VelaFTServer::park() {
   if (!state_) return;
   packed_ = WUB_PackZeroRuns(reinterpret_cast<const uint8_t*>(state_.get()), sizeof(FileState));
   state_.reset();
+  // A closed output needs its objects again only when the set's end uses
+  // this file, so a waiting file does not hold them.
+  if (file_ && !file_->isOpen()) {
+    file_.reset();
+    path_.reset();
+    fileObjectsParked_ = true;
+  }
 }
 
 WUB_VelaFTServer::FileState& WUB_VelaFTServer::state() const {
@@ -75,6 +82,10 @@ WUB_VelaFTServer::FileState& WUB_VelaFTServer::state() const {
       throw std::logic_error("a parked receiver's state does not unpack");
     state_ = std::move(unpacked);
     std::vector<uint8_t>().swap(packed_);
+    if (fileObjectsParked_) {
+      makeFileObjects();
+      fileObjectsParked_ = false;
+    }
   }
   return *state_;
 }
@@ -83,7 +94,7 @@ const WUB_LDAPParameters* WUB_VelaFTServer::parameters() const {
   return plugin_ != nullptr ? plugin_->parameters() : nullptr;
 }
 
-void WUB_VelaFTServer::makeFileObjects() {
+void WUB_VelaFTServer::makeFileObjects() const {
   const WUB_LDAPParameters* parms = parameters();
   WUB_Path::Rules rules;
   if (parms != nullptr) {

@@ -91,10 +91,11 @@ class WUB_VelaFTServer : public WUB_Translate {
   // unpacks them again; only a receiver no call is using is parked.
   void park();
   bool parked() const { return !state_; }
-  // What the receiver holds for itself: the object and its record and name
-  // as they are kept, in bytes.
+  // What the receiver holds for itself: the object, its record and name as
+  // they are kept, and its output file and path objects, in bytes.
   size_t keptBytes() const {
-    return sizeof *this + (state_ ? sizeof(FileState) : packed_.capacity());
+    return sizeof *this + (state_ ? sizeof(FileState) : packed_.capacity()) +
+           (file_ ? sizeof(WUB_File) : 0) + (path_ ? sizeof(WUB_Path) : 0);
   }
 
   // The plug-in ends without finishing the file: the destructor then leaves
@@ -198,7 +199,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   // recovered (the status is then set).
   bool clearTargetPassword(char* out);
   // The output file over the plug-in's I/O buffer and the path object.
-  void makeFileObjects();
+  void makeFileObjects() const;
   void copyQualified(const std::string& qualified);
   // The folders of the effective path, made under the request's account
   // when it names one.
@@ -215,8 +216,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   char* qualifiedBuffer() { return state().qualifiedFilename; }
   const char* qualifiedBuffer() const { return state().qualifiedFilename; }
 
-  std::unique_ptr<WUB_File> file_;
-  std::unique_ptr<WUB_Path> path_;
+  // Mutable as the state is: a parked receiver whose output is closed
+  // drops them, and the unpacking makes them again.
+  mutable std::unique_ptr<WUB_File> file_;
+  mutable std::unique_ptr<WUB_Path> path_;
   WUB_ServerTransaction* owner_;
   WUB_PluginBase* plugin_;
   // What a response carries of this file's state. The whole response and
@@ -245,6 +248,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The bulk of a receiver, or its packed form while parked.
   mutable std::unique_ptr<FileState> state_ = std::make_unique<FileState>();
   mutable std::vector<uint8_t> packed_;
+  // Parked with its file objects dropped.
+  mutable bool fileObjectsParked_ = false;
   uint8_t currentDatagramTID_[24] = {};
   uint16_t restartDatagram_ = 0;
   int16_t restartRecord_ = -1;

@@ -3,7 +3,9 @@
 // notice, the load-balance probe, expiry and the restart entry points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -275,6 +277,68 @@ TEST_F(ServerTransactionTest, TheFilesThatWaitForTheirSetKeepLittle) {
   EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat", "c.dat"}));
   EXPECT_EQ(contents(path("b.dat")), "second file");
   EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+}
+
+// A set keeps every finished file's receiver until its end, so what each
+// holds counts once per file: a closed output keeps no file or path object
+// while it waits, and the set's end still places or removes every file.
+TEST_F(ServerTransactionTest, TheFilesThatWaitForTheirSetHoldNoFileObjects) {
+  struct Case {
+    const char* tid;
+    bool lastFails;
+  };
+  constexpr uint16_t kFiles = 8;
+  start();
+  for (const Case& c :
+       {Case{"TRANSACTION-NO-OBJECTS-01", false}, Case{"TRANSACTION-NO-OBJECTS-02", true}}) {
+    SCOPED_TRACE(c.tid);
+    const int before = plugIn().dispatched();
+    const std::string last = "f" + std::to_string(kFiles - 1) + ".dat";
+    if (c.lastFails) write(path(last), "existed before");
+    TransferMessages set(c.tid, kFiles);
+    set.requestFlags = kTransactional;
+    std::vector<std::string> written;
+    for (uint16_t n = 0; n + 1 < kFiles; ++n) {
+      written.push_back("f" + std::to_string(n) + ".dat");
+      sendFile(set, n, written.back().c_str(), "file " + std::to_string(n));
+    }
+    ASSERT_TRUE(dispatched(before + 2 * (kFiles - 1)));
+    size_t kept = 0;
+    size_t waiting = 0;
+    ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+      const WUB_ServerTransaction* t =
+          WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+      for (uint16_t n = 0; t != nullptr && n + 1 < kFiles; ++n)
+        if (const WUB_VelaFTServer* server = t->locateServer(n)) {
+          ++waiting;
+          kept += server->keptBytes();
+        }
+    }));
+    ASSERT_EQ(waiting, kFiles - 1u);
+    // The object itself and its packed record and name, nothing more.
+    EXPECT_LE(kept, waiting * (sizeof(WUB_VelaFTServer) + 256));
+    sendFile(set, kFiles - 1, last.c_str(), "last file");
+    const std::vector<WUB_ReceiveResponse> got = responses(set, kFiles);
+    ASSERT_EQ(got.size(), size_t{kFiles});
+    for (const WUB_ReceiveResponse& r : got)
+      EXPECT_EQ(r.status, c.lastFails ? (std::string(r.errorValue).find(last) != std::string::npos
+                                             ? WUB_OutputFileExists
+                                             : WUB_OutputFileDeleted)
+                                      : WUB_Success)
+          << r.errorValue;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    if (c.lastFails) {
+      EXPECT_EQ(names(), std::vector<std::string>{last});
+      EXPECT_EQ(contents(path(last)), "existed before");
+      std::filesystem::remove(path(last));
+    } else {
+      written.push_back(last);
+      std::sort(written.begin(), written.end());
+      EXPECT_EQ(names(), written);
+      EXPECT_EQ(contents(path("f3.dat")), "file 3");
+      for (const std::string& name : written) std::filesystem::remove(path(name));
+    }
+  }
 }
 
 // The results notification of a set lists each file once, in file order,
