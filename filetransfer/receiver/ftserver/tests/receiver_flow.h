@@ -119,10 +119,14 @@ class ReceiverFlow : public ReceiverTest {
   };
   void sendUpTo6(StoppedAt7* stop) {
     sendRequest(stop->t.request(0, stop->fd));
-    sendDatagrams(stop->t, stop->fd, stop->f, {1, 2, 3, 4, 5, 6});
-    ASSERT_TRUE(received(stop->t, 6));
-    // Counted is not yet checkpointed: a datagram that came ahead of its
-    // turn is counted when it is kept and stored when it is written.
+    // One at a time: the dispatcher's threads may take two datagrams out of
+    // order, and one kept ahead of its turn is written only once the file's
+    // every datagram is in, so 6 would never be written before 7 and 8.
+    for (uint32_t n = 1; n <= 6; ++n) {
+      sendDatagrams(stop->t, stop->fd, stop->f, {n});
+      ASSERT_TRUE(received(stop->t, n));
+    }
+    // Counted is not yet checkpointed: the record is stored after the count.
     ASSERT_TRUE(pollUntil([&] {
       stop->stored = storedRecord(stop->t);
       return WUB_DecodeTransferRecord(stop->stored.data(), stop->stored.size(), &stop->record) ==
