@@ -155,6 +155,8 @@ class WUB_Recovery : public WUB_Base {
   WUB_Status recoverFileList(const uint8_t* tid, uint32_t key, std::unique_ptr<WUB_FileList>* list);
   // The request of the TID ended: what its lists' checkpoints need is let go.
   void forgetFilelists(const uint8_t* tid);
+  // Lists whose checkpoints are kept now (for diagnostics and tests).
+  size_t filelistCheckpointCount() const { return filelists_.size(); }
   WUB_Status checkpointDatagramStorage(const uint8_t* tid);
 
   int32_t restartCount() const { return restartCount_; }

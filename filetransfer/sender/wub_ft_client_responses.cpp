@@ -347,6 +347,9 @@ WUB_Status WUB_FTClient::sendRequestResponse(WUB_Status status) {
                                    results.data(), static_cast<uint32_t>(results.size()));
     }
   }
+  // The request has ended: what its list's checkpoints kept goes now, while
+  // the TID they were kept under is still known.
+  if (WUB_Recovery* recovery = plugin_->recovery()) recovery->forgetFilelists(state_.requestTID);
   storeInboundTID(nullptr);
   WUB_Status destroyed = xml->destroyFileTransferMessage();
   return WUB_TraceExit(&trace, __LINE__, sent != WUB_Success ? sent : destroyed);
