@@ -121,6 +121,17 @@ class QueueManager {
     bool inMemory = false;  // a non-persistent message held in memory
   };
   enum class Hold { InTable, InFile, Lost };
+  // The last claim in the file that took nothing: the message and the
+  // file's data version then. Lost again with no other connection's commit
+  // between, the search and the claim disagree about the row: no claim can
+  // ever take it, and the file is damaged.
+  struct LostClaim {
+    int64_t sequence = 0;
+    int64_t version = -1;
+    bool again = false;
+    // Inside the write of the claim of message `lost`.
+    void note(Database& db, int64_t lost);
+  };
   struct Unit {
     std::vector<std::pair<std::string, MessageRecord>> puts;
     std::vector<PendingGet> gets;
@@ -140,12 +151,12 @@ class QueueManager {
   // or in the file when the table or the unit's share of it is full. Lost when another taker was
   // first or the message may have changed since the read.
   Hold hold(Database& db, const GetRequest& request, const MessageRecord& found, int64_t queueId,
-            uint64_t seen);
+            uint64_t seen, LostClaim& lost);
   // A write of the take itself, with the shared table's lock held across
   // it so no get takes the message in the table meanwhile: the delete of a
   // get outside a unit, or the mark of one whose unit found the table full.
   bool takeInFile(Database& db, const GetRequest& request, const MessageRecord& found,
-                  int64_t queueId);
+                  int64_t queueId, LostClaim& lost);
   // After the commit that deleted, changed or returned them: the unit's
   // messages leave the shared table.
   void releaseHeld(const std::vector<PendingGet>& gets, bool changed);

@@ -239,7 +239,8 @@ bool QueueManager::claim(Database& db, const GetRequest& request, int64_t sequen
 }
 
 QueueManager::Hold QueueManager::hold(Database& db, const GetRequest& request,
-                                      const MessageRecord& found, int64_t queueId, uint64_t seen) {
+                                      const MessageRecord& found, int64_t queueId, uint64_t seen,
+                                      LostClaim& lost) {
   const int64_t sequence = found.sequence;
   bool many = false;
   {
@@ -262,16 +263,27 @@ QueueManager::Hold QueueManager::hold(Database& db, const GetRequest& request,
         break;
     }
   }
-  return takeInFile(db, request, found, queueId) ? Hold::InFile : Hold::Lost;
+  return takeInFile(db, request, found, queueId, lost) ? Hold::InFile : Hold::Lost;
+}
+
+void QueueManager::LostClaim::note(Database& db, int64_t lost) {
+  // The version moves with every commit of another connection.
+  const int64_t now = db.integer("PRAGMA data_version");
+  again = lost == sequence && now == version;
+  sequence = lost;
+  version = now;
 }
 
 bool QueueManager::takeInFile(Database& db, const GetRequest& request, const MessageRecord& found,
-                              int64_t queueId) {
+                              int64_t queueId, LostClaim& lost) {
   const int64_t sequence = found.sequence;
   Writing taking(*this, db);
   Claims claims(*shared_);
-  if (claims.table().held(sequence) || !claim(db, request, sequence, found.backoutCount))
+  if (claims.table().held(sequence)) return false;
+  if (!claim(db, request, sequence, found.backoutCount)) {
+    lost.note(db, sequence);
     return false;
+  }
   if (const int64_t now = osl::wallClockMillis(); expirySweepDue(now))
     deleteExpired(db, queueId, now);
   // A take waits for no flush of its own: the next durable commit (of any
@@ -294,6 +306,10 @@ void QueueManager::releaseHeld(const std::vector<PendingGet>& gets, bool changed
 
 namespace {
 
+// Why a message that the search keeps finding and no claim takes is kept
+// aside.
+constexpr const char* kUnclaimable = "its row does not match the file's index of messages";
+
 // Whether the file holds any message of the queue that a get might take
 // (held and expired ones count): a selective look that found none does not
 // tell.
@@ -305,6 +321,7 @@ bool fileHolds(Database& db, int64_t queueId) {
 }  // namespace
 
 Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRecord& found) {
+  LostClaim lost;
   for (;;) {
     if ((request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked) &&
         !(request.cursor && request.cursor->set)) {
@@ -377,10 +394,14 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       markBrowsed(request.cursor, found);
     } else if (!request.unit) {
       // Outside a unit the get is its delete, lasting now.
-      if (!takeInFile(db, request, found, id)) continue;
+      if (!takeInFile(db, request, found, id, lost)) {
+        if (lost.again) keepAside(db, sequence, kUnclaimable, found);
+        continue;
+      }
     } else {
       // Final at commit, which deletes it with the rest of the unit.
-      const Hold held = hold(db, request, found, id, seen);
+      const Hold held = hold(db, request, found, id, seen, lost);
+      if (held == Hold::Lost && lost.again) keepAside(db, sequence, kUnclaimable, found);
       if (held == Hold::Lost) continue;  // another taker was first: look again
       std::lock_guard lock(unitsMutex_);
       units_[request.unit].gets.push_back({sequence, request.queue, held == Hold::InTable});

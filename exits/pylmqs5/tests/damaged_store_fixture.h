@@ -26,6 +26,33 @@ inline bool flipBytesAfter(const std::string& path, const std::string& marker) {
   return static_cast<bool>(file);
 }
 
+// Clears the state of message `id`'s row in the file (to NULL) and leaves
+// the indexes saying it is visible, as a damaged page would; false when
+// the row is not there once as expected (queue 1, state 0, no owner).
+inline bool clearStateBehindIndexes(const std::string& path, const mqs::MessageId& id) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  // The row's record header: seq (the row id), queue_id 1, state 0, three
+  // NULL owner columns, then msg_id and correl_id, blobs of 24 bytes; the
+  // msg_id's bytes open its body a few header bytes later.
+  const std::string header("\x00\x09\x08\x00\x00\x00\x3c\x3c", 8);
+  const std::string idBytes(id.begin(), id.end());
+  size_t state = std::string::npos;
+  int rows = 0;
+  for (size_t at = bytes.find(idBytes); at != std::string::npos; at = bytes.find(idBytes, at + 1)) {
+    const size_t from = at > 64 ? at - 64 : 0;
+    const size_t start = bytes.rfind(header, at);
+    if (start == std::string::npos || start < from) continue;
+    state = start + 2;
+    ++rows;
+  }
+  if (rows != 1) return false;
+  bytes[state] = '\x00';
+  file.seekp(0);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file);
+}
+
 // Damage done to a stored message behind the queue manager's back: each is
 // found by the get, which fails naming the file and the message, and keeps
 // the message aside; the next message is delivered.
@@ -53,12 +80,13 @@ class DamagedStoreTest : public QmgrFolderTest {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
   }
-  void expectDamagedThenNext(bool idReadable = true) {
+  void expectDamagedThenNext(bool idReadable = true, int64_t unit = 0) {
     char buffer[8192];
     mqs::GetRequest request;
     request.queue = "Q";
     request.buffer = buffer;
     request.bufferSize = sizeof buffer;
+    request.unit = unit;
     mqs::MessageRecord got;
     try {
       qm_->get(request, got);
@@ -74,6 +102,7 @@ class DamagedStoreTest : public QmgrFolderTest {
     ASSERT_EQ(qm_->get(request, got), mqs::Outcome::Done);
     EXPECT_EQ(std::string(buffer, got.data.size()), "next");
     EXPECT_EQ(qm_->get(request, got), mqs::Outcome::NoMessage);
+    if (unit) qm_->commit(unit);
     qm_.reset();
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
     EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), 1);  // kept aside

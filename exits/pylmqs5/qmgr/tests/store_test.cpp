@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "tests/damaged_store_fixture.h"
 #include "tests/store_fixture.h"
 #include "vela_test/holding_child.h"
+#include "vela_test/poll_within.h"
 
 namespace {
 
@@ -706,6 +708,51 @@ TEST_F(DamagedStoreTest, FlippedBytesInTheFileAreFoundOnGet) {
   damageFirstMessage();
   expectDamagedThenNext();
 }
+
+// A row whose state no longer matches the indexes the get searches by: the
+// search keeps finding it and no claim can take it, be the claim the
+// delete of a get outside a unit or, with this many taken in a unit first
+// (its share of the shared table full), the mark of one in the file.
+class UnclaimableRowTest : public DamagedStoreTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnclaimableRowTest, IsKeptAsideAndTheGetsGoOn) {
+  const int takenFirst = GetParam();
+  for (int i = 0; i < takenFirst; ++i) {
+    MessageRecord m;
+    m.data = {'e'};
+    m.priority = 5;
+    m.persistence = 1;
+    ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
+  }
+  closeAndCheckpoint();
+  ASSERT_TRUE(clearStateBehindIndexes(file("QM.qmgr"), ids_[0]));
+  qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  const int64_t unit = takenFirst > 0 ? 7 : 0;
+  std::atomic<bool> done{false};
+  std::thread getting([&] {
+    char buffer[16];
+    GetRequest request;
+    request.queue = "Q";
+    request.buffer = buffer;
+    request.bufferSize = sizeof buffer;
+    request.unit = unit;
+    MessageRecord got;
+    for (int i = 0; i < takenFirst; ++i) EXPECT_EQ(qm_->get(request, got), Outcome::Done);
+    expectDamagedThenNext(true, unit);
+    done = true;
+  });
+  if (!vela_test::within(std::chrono::seconds(30), [&] { return done.load(); })) {
+    ADD_FAILURE() << "a get still looks for the message no claim can take";
+    std::_Exit(EXIT_FAILURE);  // the get never returns: there is nothing to join
+  }
+  getting.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gets, UnclaimableRowTest, ::testing::Values(0, 64),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? std::string("OutsideAUnit")
+                                                  : std::string("InAUnitMarkedInTheFile");
+                         });
 
 // Columns a damaged or foreign file may hold; SQLite's own check passes.
 TEST_F(DamagedStoreTest, EveryColumnIsCheckedBeforeUse) {
