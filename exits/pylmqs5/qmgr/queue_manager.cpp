@@ -238,9 +238,10 @@ bool QueueManager::defineQueue(const std::string& queue, const std::string& mode
   return true;
 }
 
-void deleteQueueRows(Database& db, int64_t id) {
+bool deleteQueueRows(Database& db, int64_t id) {
   db.prepared("DELETE FROM messages WHERE queue_id = ?1")->bind(1, id).run();
   db.prepared("DELETE FROM queues WHERE id = ?1")->bind(1, id).run();
+  return db.changes() == 1;
 }
 
 void QueueManager::dropDynamicQueue(const std::string& queue) {

@@ -42,9 +42,15 @@ int backOutOwner(Database& db, int64_t pid, int64_t start, std::vector<std::stri
     dynamic->bind(1, pid).bind(2, start);
     while (dynamic->step()) ids.push_back(dynamic->integer(0));
   }
-  for (int64_t id : ids) deleteQueueRows(db, id);
-  dropped.insert(dropped.end(), ids.begin(), ids.end());
-  return changed + static_cast<int>(ids.size());
+  // Only a queue that went counts, or a waiting get would look again at
+  // every check for a queue the file keeps showing.
+  int gone = 0;
+  for (int64_t id : ids)
+    if (deleteQueueRows(db, id)) {
+      dropped.push_back(id);
+      ++gone;
+    }
+  return changed + gone;
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ void insertMessage(Database& db, int64_t queueId, const MessageRecord& message,
 std::string tokenKey(const UnitOwner& owner);
 // The part of it that names the process: "unit PID START ".
 std::string tokenKeyPrefix(int64_t pid, int64_t start);
-// Deletes a queue's messages and the queue.
-void deleteQueueRows(Database& db, int64_t id);
+// Deletes a queue's messages and the queue; false when no queue row went
+// (a damaged file can show a row that a delete by its id does not find).
+bool deleteQueueRows(Database& db, int64_t id);
 // The id of the queue in the file; false when there is no such queue.
 bool queueId(Database& db, const std::string& queue, int64_t& id);
 // The unit `unit` of this process.

@@ -53,6 +53,34 @@ inline bool clearStateBehindIndexes(const std::string& path, const mqs::MessageI
   return static_cast<bool>(file);
 }
 
+// Gives the row of queue `name`, of row id 2 after queue 1's row, the row
+// id 0 in the file, as a damaged page would: a scan still finds the row, a
+// look-up by its id does not. False when the row is not there once so.
+inline bool misplaceQueueRow(const std::string& path, const std::string& name) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  // The cell: its length, its row id (2), the record's header (its size,
+  // the id as NULL, the name as text), then the name.
+  const char nameType = static_cast<char>(name.size() * 2 + 13);
+  size_t rowId = std::string::npos;
+  int rows = 0;
+  for (size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) {
+    for (size_t size = 3; size < 16 && size + 1 < at; ++size) {
+      const size_t header = at - size;
+      if (static_cast<size_t>(bytes[header]) == size && bytes[header + 1] == '\0' &&
+          bytes[header + 2] == nameType && bytes[header - 1] == '\x02') {
+        rowId = header - 1;
+        ++rows;
+      }
+    }
+  }
+  if (rows != 1) return false;
+  bytes[rowId] = '\0';
+  file.seekp(0);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file);
+}
+
 // Damage done to a stored message behind the queue manager's back: each is
 // found by the get, which fails naming the file and the message, and keeps
 // the message aside; the next message is delivered.

@@ -457,6 +457,32 @@ TEST_F(QmgrStoreTest, ADeadCreatorsDynamicQueueIsDropped) {
   EXPECT_TRUE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // gone, made anew
 }
 
+// A dead creator's queue whose row a delete by its id does not find: no
+// recovery counts it as dropped, or a waiting get would look again for
+// messages at every check of dead owners.
+TEST_F(QmgrStoreTest, ADynamicQueueThatCannotBeDroppedIsNotCountedAsDropped) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QueueManager own(folder_, "QM");
+    own.defineQueue("REPLY/TMP/N/01", "PYLMODEL");
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  qm_.reset();
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  ASSERT_TRUE(misplaceQueueRow(file("QM.qmgr"), "REPLY/TMP/N/01"));
+  qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  EXPECT_EQ(qm_->recoverDeadOwners(), 0);
+  EXPECT_EQ(qm_->recoverDeadOwners(), 0);
+  mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+  EXPECT_EQ(db.integer("SELECT count(*) FROM queues WHERE dynamic = 1"), 1);
+}
+
 // A get already waiting learns of a dead owner's unit without any new open
 // of the queue manager.
 TEST_F(QmgrStoreTest, AWaitingGetNoticesADeadOwner) {
