@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -13,72 +14,77 @@
 #include "qmgr/queue_manager.h"
 #include "tests/store_fixture.h"
 
-// Flips 64 bytes inside the first stored copy of `marker` (at least 164
-// bytes) in the file, as a failing disk would; false when it is not there.
-inline bool flipBytesAfter(const std::string& path, const std::string& marker) {
+// Changes the bytes of the file as `change` does, as a failing disk would;
+// false when `change` finds nothing to change.
+inline bool changeFile(const std::string& path, const std::function<bool(std::string&)>& change) {
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(file)), {});
-  const size_t at = bytes.find(marker);
-  if (marker.size() < 164 || at == std::string::npos) return false;
-  for (size_t i = 0; i < 64; ++i) bytes[at + 100 + i] ^= 0x5A;
+  if (!change(bytes)) return false;
   file.seekp(0);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(file);
+}
+
+// Flips 64 bytes inside the first stored copy of `marker` (at least 164
+// bytes) in the file; false when it is not there.
+inline bool flipBytesAfter(const std::string& path, const std::string& marker) {
+  return changeFile(path, [&](std::string& bytes) {
+    const size_t at = bytes.find(marker);
+    if (marker.size() < 164 || at == std::string::npos) return false;
+    for (size_t i = 0; i < 64; ++i) bytes[at + 100 + i] ^= 0x5A;
+    return true;
+  });
 }
 
 // Clears the state of message `id`'s row in the file (to NULL) and leaves
 // the indexes saying it is visible, as a damaged page would; false when
 // the row is not there once as expected (queue 1, state 0, no owner).
 inline bool clearStateBehindIndexes(const std::string& path, const mqs::MessageId& id) {
-  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(file)), {});
-  // The row's record header: seq (the row id), queue_id 1, state 0, three
-  // NULL owner columns, then msg_id and correl_id, blobs of 24 bytes; the
-  // msg_id's bytes open its body a few header bytes later.
-  const std::string header("\x00\x09\x08\x00\x00\x00\x3c\x3c", 8);
-  const std::string idBytes(id.begin(), id.end());
-  size_t state = std::string::npos;
-  int rows = 0;
-  for (size_t at = bytes.find(idBytes); at != std::string::npos; at = bytes.find(idBytes, at + 1)) {
-    const size_t from = at > 64 ? at - 64 : 0;
-    const size_t start = bytes.rfind(header, at);
-    if (start == std::string::npos || start < from) continue;
-    state = start + 2;
-    ++rows;
-  }
-  if (rows != 1) return false;
-  bytes[state] = '\x00';
-  file.seekp(0);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
+  return changeFile(path, [&](std::string& bytes) {
+    // The row's record header: seq (the row id), queue_id 1, state 0,
+    // three NULL owner columns, then msg_id and correl_id, blobs of 24
+    // bytes; the msg_id's bytes open its body a few header bytes later.
+    const std::string header("\x00\x09\x08\x00\x00\x00\x3c\x3c", 8);
+    const std::string idBytes(id.begin(), id.end());
+    size_t state = std::string::npos;
+    int rows = 0;
+    for (size_t at = bytes.find(idBytes); at != std::string::npos;
+         at = bytes.find(idBytes, at + 1)) {
+      const size_t start = bytes.rfind(header, at);
+      if (start == std::string::npos || start + 64 < at) continue;
+      state = start + 2;
+      ++rows;
+    }
+    if (rows != 1) return false;
+    bytes[state] = '\x00';
+    return true;
+  });
 }
 
 // Gives the row of queue `name`, of row id 2 after queue 1's row, the row
 // id 0 in the file, as a damaged page would: a scan still finds the row, a
 // look-up by its id does not. False when the row is not there once so.
 inline bool misplaceQueueRow(const std::string& path, const std::string& name) {
-  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(file)), {});
-  // The cell: its length, its row id (2), the record's header (its size,
-  // the id as NULL, the name as text), then the name.
-  const char nameType = static_cast<char>(name.size() * 2 + 13);
-  size_t rowId = std::string::npos;
-  int rows = 0;
-  for (size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) {
-    for (size_t size = 3; size < 16 && size + 1 < at; ++size) {
-      const size_t header = at - size;
-      if (static_cast<size_t>(bytes[header]) == size && bytes[header + 1] == '\0' &&
-          bytes[header + 2] == nameType && bytes[header - 1] == '\x02') {
-        rowId = header - 1;
-        ++rows;
+  return changeFile(path, [&](std::string& bytes) {
+    // The cell: its length, its row id (2), the record's header (its size,
+    // the id as NULL, the name as text), then the name.
+    const char nameType = static_cast<char>(name.size() * 2 + 13);
+    size_t rowId = std::string::npos;
+    int rows = 0;
+    for (size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) {
+      for (size_t size = 3; size < 16 && size + 1 < at; ++size) {
+        const size_t header = at - size;
+        if (static_cast<size_t>(bytes[header]) == size && bytes[header + 1] == '\0' &&
+            bytes[header + 2] == nameType && bytes[header - 1] == '\x02') {
+          rowId = header - 1;
+          ++rows;
+        }
       }
     }
-  }
-  if (rows != 1) return false;
-  bytes[rowId] = '\0';
-  file.seekp(0);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
+    if (rows != 1) return false;
+    bytes[rowId] = '\0';
+    return true;
+  });
 }
 
 // Damage done to a stored message behind the queue manager's back: each is

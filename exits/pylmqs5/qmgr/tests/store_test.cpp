@@ -105,6 +105,18 @@ class QmgrStoreTest : public QmgrFolderTest {
     EXPECT_EQ(child.said, 'y');
     return child.pid;
   }
+  // Dynamic queue `name` of a child process that has ended.
+  void defineInADeadProcess(const std::string& name) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      QueueManager own(folder_, "QM");
+      own.defineQueue(name, "PYLMODEL");
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+  }
   GetRequest mode(GetMode m) {
     GetRequest request;
     request.mode = m;
@@ -443,15 +455,7 @@ TEST_F(QmgrStoreTest, AWaitingGetWakesOnACommitInAnotherProcess) {
 }
 
 TEST_F(QmgrStoreTest, ADeadCreatorsDynamicQueueIsDropped) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    QueueManager own(folder_, "QM");
-    own.defineQueue("REPLY/TMP/N/01", "PYLMODEL");
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  defineInADeadProcess("REPLY/TMP/N/01");
   EXPECT_FALSE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // still there
   qm_->recoverDeadOwners();
   EXPECT_TRUE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // gone, made anew
@@ -461,15 +465,7 @@ TEST_F(QmgrStoreTest, ADeadCreatorsDynamicQueueIsDropped) {
 // recovery counts it as dropped, or a waiting get would look again for
 // messages at every check of dead owners.
 TEST_F(QmgrStoreTest, ADynamicQueueThatCannotBeDroppedIsNotCountedAsDropped) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    QueueManager own(folder_, "QM");
-    own.defineQueue("REPLY/TMP/N/01", "PYLMODEL");
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  defineInADeadProcess("REPLY/TMP/N/01");
   qm_.reset();
   {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
