@@ -18,13 +18,12 @@ QmgrError damagedError(const std::string& path, const MessageRecord& found,
                        " is damaged: " + why + "; it is kept aside and not delivered");
 }
 
-namespace {
-
-bool rowThere(Database& db, int64_t sequence) {
-  return db.prepared("SELECT 1 FROM messages WHERE seq = ?1")->bind(1, sequence).step();
+bool rebuildIndexesFor(Database& db, int64_t sequence) {
+  if (!db.prepared("SELECT 1 FROM messages WHERE seq = ?1")->bind(1, sequence).step()) return false;
+  // An update or delete must find the row's entries to move them.
+  db.exec("REINDEX messages");
+  return true;
 }
-
-}  // namespace
 
 void QueueManager::keepAside(Database& db, int64_t sequence, const std::string& why,
                              const MessageRecord& found) {
@@ -33,13 +32,8 @@ void QueueManager::keepAside(Database& db, int64_t sequence, const std::string& 
     db.prepared("UPDATE messages SET state = 3 WHERE seq = ?1 AND state = 0")
         ->bind(1, sequence)
         .run();
-    if (db.changes() == 0 && rowThere(db, sequence)) {
-      // The search found the row by an index entry that the row does not
-      // match, and an update cannot move an entry it does not find: the
-      // indexes are rebuilt from the rows first.
-      db.exec("REINDEX messages");
+    if (db.changes() == 0 && rebuildIndexesFor(db, sequence))
       db.prepared("UPDATE messages SET state = 3 WHERE seq = ?1")->bind(1, sequence).run();
-    }
     keeping.commit(false);
   }
   MessageRecord kept = found;

@@ -40,6 +40,12 @@ std::string tokenKeyPrefix(int64_t pid, int64_t start);
 bool deleteQueueRows(Database& db, int64_t id);
 // The id of the queue in the file; false when there is no such queue.
 bool queueId(Database& db, const std::string& queue, int64_t& id);
+// Inside a write, after a change of message `sequence` by its number and
+// state that found nothing: when its row is there all the same, a search
+// found it by an index entry that the row does not match (a damaged file),
+// and the indexes are rebuilt from the rows, so that a change by its
+// number alone finds it. Whether they were.
+bool rebuildIndexesFor(Database& db, int64_t sequence);
 // The unit `unit` of this process.
 UnitOwner ownerOf(int64_t unit);
 // What a get of a damaged message reports; the message is kept aside.

@@ -12,6 +12,22 @@
 
 namespace mqs {
 
+namespace {
+
+// Deletes a message whose take was committed, in state `state` since its
+// take; in a damaged file the row may say otherwise, and it goes all the
+// same, or the next search would deliver it again.
+void deleteTaken(Database& db, int64_t sequence, int64_t state) {
+  db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = ?2")
+      ->bind(1, sequence)
+      .bind(2, state)
+      .run();
+  if (db.changes() == 0 && rebuildIndexesFor(db, sequence))
+    db.prepared("DELETE FROM messages WHERE seq = ?1")->bind(1, sequence).run();
+}
+
+}  // namespace
+
 uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& unit,
                                     const std::vector<bool>& putInMemory, const KnownIds& known,
                                     bool prepared, uint64_t token,
@@ -24,10 +40,7 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
   std::set<std::string> gotFrom;
   for (const PendingGet& got : unit.gets) {
     if (got.inMemory) continue;
-    db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = ?2")
-        ->bind(1, got.sequence)
-        .bind(2, int64_t{got.inTable ? kVisible : kGotPending})
-        .run();
+    deleteTaken(db, got.sequence, got.inTable ? kVisible : kGotPending);
     gotFrom.insert(got.queue);
   }
   // The queues are looked up only for a sweep: most commits hold none.
@@ -171,11 +184,7 @@ std::vector<int64_t> QueueManager::deleteCommitted(Database& db) {
   }
   // Writers queue on the write lock, so no other deletes them meanwhile;
   // one whose delete a writer that died committed is gone already.
-  for (int64_t sequence : sequences)
-    db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = ?2")
-        ->bind(1, sequence)
-        .bind(2, int64_t{kVisible})
-        .run();
+  for (int64_t sequence : sequences) deleteTaken(db, sequence, kVisible);
   return sequences;
 }
 

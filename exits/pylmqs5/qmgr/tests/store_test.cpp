@@ -776,6 +776,33 @@ INSTANTIATE_TEST_SUITE_P(Gets, UnclaimableRowTest, ::testing::Values(0, 64),
                                                   : std::string("InAUnitMarkedInTheFile");
                          });
 
+// A unit's get that holds such a message in the shared table takes it with
+// no claim in the file: it is delivered once, and the delete that ends the
+// take deletes it all the same.
+TEST_F(DamagedStoreTest, ARowItsIndexesDisagreeWithIsDeletedByTheCommitOfItsTake) {
+  closeAndCheckpoint();
+  ASSERT_TRUE(clearStateBehindIndexes(file("QM.qmgr"), ids_[0]));
+  qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  char buffer[8192];
+  GetRequest request;
+  request.queue = "Q";
+  request.buffer = buffer;
+  request.bufferSize = sizeof buffer;
+  request.unit = 7;
+  MessageRecord got;
+  ASSERT_EQ(qm_->get(request, got), Outcome::Done);
+  EXPECT_EQ(got.msgId, ids_[0]);
+  qm_->commit(7);
+  qm_->settleCommittedTakes();
+  request.unit = 8;
+  ASSERT_EQ(qm_->get(request, got), Outcome::Done);
+  EXPECT_EQ(got.msgId, ids_[1]);  // "next", not the first again
+  EXPECT_EQ(qm_->get(request, got), Outcome::NoMessage);
+  qm_->commit(8);
+  qm_->settleCommittedTakes();
+  EXPECT_EQ(messagesInFile(), 0);
+}
+
 // Columns a damaged or foreign file may hold; SQLite's own check passes.
 TEST_F(DamagedStoreTest, EveryColumnIsCheckedBeforeUse) {
   const char* damages[] = {
