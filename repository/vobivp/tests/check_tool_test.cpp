@@ -93,6 +93,10 @@ TEST_F(CheckToolTest, ReportsEachDefinitionAndExitsByTheResult) {
        1,
        "ERROR: Bad argument for option 'ns'\nNamespace ':missing' does not exist\n"},
       {{"-l", "3x"}, 1, "ERROR: Bad argument for option 'l'\nUsage: vobcheck"},
+      // Counts beyond 32 bits are refused, not wrapped into some other count.
+      {{"-l", "99999999999999"}, 1, "ERROR: Bad argument for option 'l'\nUsage: vobcheck"},
+      {{"-l", "2147483648"}, 1, "ERROR: Bad argument for option 'l'\n"},
+      {{"-c", "0x100000001"}, 1, "ERROR: Bad argument for option 'c'\n"},
       {{"-c", "0"}, 1, "ERROR: Bad argument for option 'c'\n"},
       {{"-s"}, 1, "ERROR: Unknown option '-s'\n"},
       {{"-?"}, 0, "options: [-ns namespace] [-s0] [-syntax_only] [-?]\n"},
