@@ -588,6 +588,44 @@ TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {
   EXPECT_EQ(ran.output, "agentfw-view: no agent at " + where + "\n");
 }
 
+// A peer that answers 200 and then sends without end: the viewer stops
+// reading at its bound and says so, and the peer's sends then fail.
+TEST_F(HttpTest, TheViewerCutsOffAnAnswerWithoutEnd) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  size_t sent = 0;
+  std::thread peer([&] {
+    const int client = accept(listener, nullptr, nullptr);
+    if (client < 0) return;
+    char request[4096];
+    (void)!recv(client, request, sizeof request, 0);
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+    (void)!send(client, head.data(), head.size(), MSG_NOSIGNAL);
+    const std::string block(1024 * 1024, 'x');
+    // Bounded too, should the viewer read on.
+    while (sent < (1u << 30)) {
+      const ssize_t n = send(client, block.data(), block.size(), MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+    close(client);
+  });
+  const std::string where = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  const Ran ran = run(viewer + " --address " + where + " --tables");
+  peer.join();
+  close(listener);
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.output, "agentfw-view: the answer from " + where + " passes 67108864 bytes\n");
+  EXPECT_LT(sent, 1u << 30);
+}
+
 // The origin nodes of the rows a query gives, in order.
 std::string originsOf(const std::string& body) {
   std::string out;

@@ -20,13 +20,23 @@ namespace {
 
 using agentfw::view::ViewOptions;
 
+// The most an answer may hold: far above any table's, and a peer that
+// sends without end is cut off there instead of filling the memory.
+constexpr size_t kMaxReplyBytes = 64 * 1024 * 1024;
+
 struct Reply {
   long status = 0;
   std::string body;
+  bool tooLarge = false;
 };
 
-size_t appendBody(char* data, size_t size, size_t count, void* reply) {
-  static_cast<Reply*>(reply)->body.append(data, size * count);
+size_t appendBody(char* data, size_t size, size_t count, void* out) {
+  auto* reply = static_cast<Reply*>(out);
+  if (size * count > kMaxReplyBytes - reply->body.size()) {
+    reply->tooLarge = true;
+    return 0;  // ends the transfer
+  }
+  reply->body.append(data, size * count);
   return size * count;
 }
 
@@ -147,6 +157,11 @@ class Client {
 };
 
 int report(const Reply& reply, const std::string& address) {
+  if (reply.tooLarge) {
+    std::fprintf(stderr, "agentfw-view: the answer from %s passes %zu bytes\n", address.c_str(),
+                 kMaxReplyBytes);
+    return 1;
+  }
   if (reply.status == 0) {
     std::fprintf(stderr, "agentfw-view: no agent at %s\n", address.c_str());
     return 1;
