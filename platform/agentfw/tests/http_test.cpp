@@ -588,6 +588,24 @@ TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {
   EXPECT_EQ(ran.output, "agentfw-view: no agent at " + where + "\n");
 }
 
+// A token file the option names must give a token the agent could take;
+// the viewer says which file it could not use before it calls anyone.
+TEST_F(HttpTest, TheViewerNamesATokenFileItCannotUse) {
+  const std::string where = "127.0.0.1:" + std::to_string(vela_test::freeLoopbackPort());
+  const std::string missing = (folder_ / "none").string();
+  const std::string longer = writeFile("long", std::string(4097, 't') + "\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {missing, "agentfw-view: cannot read the token file " + missing + "\n"},
+      {folder_.string(), "agentfw-view: cannot read the token file " + folder_.string() + "\n"},
+      {longer, "agentfw-view: the token file " + longer + " holds more than 4096 bytes\n"},
+  };
+  for (const auto& [file, said] : cases) {
+    const Ran ran = run(viewer + " --address " + where + " --token-file " + file + " --tables");
+    EXPECT_EQ(ran.status, 1) << file;
+    EXPECT_EQ(ran.output, said);
+  }
+}
+
 // A peer that answers 200 and then sends without end: the viewer stops
 // reading at its bound and says so, and the peer's sends then fail.
 TEST_F(HttpTest, TheViewerCutsOffAnAnswerWithoutEnd) {
