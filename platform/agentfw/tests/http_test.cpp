@@ -609,18 +609,11 @@ TEST_F(HttpTest, TheViewerNamesATokenFileItCannotUse) {
 // A peer that answers 200 and then sends without end: the viewer stops
 // reading at its bound and says so, and the peer's sends then fail.
 TEST_F(HttpTest, TheViewerCutsOffAnAnswerWithoutEnd) {
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 1), 0);
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const vela_test::LoopbackPort listener(true);
+  ASSERT_GT(listener.port(), 0);
   size_t sent = 0;
   std::thread peer([&] {
-    const int client = accept(listener, nullptr, nullptr);
+    const int client = accept(listener.fd(), nullptr, nullptr);
     if (client < 0) return;
     char request[4096];
     (void)!recv(client, request, sizeof request, 0);
@@ -635,10 +628,9 @@ TEST_F(HttpTest, TheViewerCutsOffAnAnswerWithoutEnd) {
     }
     close(client);
   });
-  const std::string where = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  const std::string where = "127.0.0.1:" + listener.text();
   const Ran ran = run(viewer + " --address " + where + " --tables");
   peer.join();
-  close(listener);
   EXPECT_EQ(ran.status, 1);
   EXPECT_EQ(ran.output, "agentfw-view: the answer from " + where + " passes 67108864 bytes\n");
   EXPECT_LT(sent, 1u << 30);
