@@ -1,6 +1,8 @@
 #include "check_cmd_line.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -30,15 +32,17 @@ constexpr const char* kUsage =
     "\t-c conn_count - Causes reconnection on every 'conn_count' loop iteration\n"
     "\t-?            - Prints this usage message\n";
 
-// C integer text, as "%i" reads it, with nothing left over.
+// C integer text, as "%i" reads it, with nothing left over. A value
+// beyond 32 bits is refused: "%i" would wrap it into a count of its own.
 void readNumber(const VobCmdArg& arg, const std::string& text, int32_t& value) {
   if (!arg.hit()) return;
-  int number = 0;
-  int used = -1;
-  if (std::sscanf(text.c_str(), "%i%n", &number, &used) != 1 ||
-      used != static_cast<int>(text.size()))
+  char* end = nullptr;
+  errno = 0;
+  const long long number = std::strtoll(text.c_str(), &end, 0);
+  if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || number < INT32_MIN ||
+      number > INT32_MAX)
     VobCmdError::error(arg.option(), VobCmdError::BadArgument);
-  value = number;
+  value = static_cast<int32_t>(number);
 }
 
 }  // namespace

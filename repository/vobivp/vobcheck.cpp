@@ -13,6 +13,7 @@
 #include "vobmf/msg_format_module.h"
 #include "vobtool/tool_messages.h"
 #include "vobtool/tool_run.h"
+#include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBCMDUT");
@@ -24,16 +25,23 @@ constexpr int kFailedRun = 2;
 
 // One connection of the run; made anew every so many passes.
 struct Connection {
-  explicit Connection(VobStanzaDir* dir) : repository(std::unique_ptr<VobStanzaDir>(dir)) {}
+  explicit Connection(VobStanzaDir* connected)
+      : dir(connected), repository(std::unique_ptr<VobStanzaDir>(connected)) {}
+  VobStanzaDir* dir;  // the repository's
   VobRepository repository;
 };
 
-VobNamespace& namespaceOf(VobRepository& repository, const VobId& id,
-                          VobCountRef<VobObject>& holder) {
+VobNamespace& namespaceOf(Connection& connection, const VobId& id, VobCountRef<VobObject>& holder) {
+  VobRepository& repository = connection.repository;
   if (!repository.exists(id))
     VobCmdError::trace(VobUtilityErrorMsg::optBadArgument("ns") + "\n" +
                            VobUtilityErrorMsg::namespaceNotExists(id),
                        false);
+  // The object model always has a root; a store without its entry holds
+  // no repository, and checking nothing there is no success.
+  if (id.isRoot() && !connection.dir->exists(id))
+    VobCmdError::trace(
+        VobUtilityErrorMsg::rootNotExists(vobToLdapString(connection.dir->getRootDn())), false);
   if (id.isRoot()) return repository.root();
   holder = repository.get(id);
   if (holder->domain() != VobNamespaceDomain::getInstance())
@@ -69,7 +77,7 @@ int main(int argc, char** argv) {
             connection.emplace(connector.connect());
           }
           VobCountRef<VobObject> holder;
-          VobNamespace& nameSpace = namespaceOf(connection->repository, parser.nameSpace(), holder);
+          VobNamespace& nameSpace = namespaceOf(*connection, parser.nameSpace(), holder);
           checker.validateNamespace(nameSpace, parser.withSubNamespaces());
         }
         connection.reset();

@@ -67,4 +67,22 @@ TEST(EncipherTool, RefusesArgumentsAndAMissingKey) {
   EXPECT_EQ(tooLong.lines.size(), 1u);
 }
 
+// Lines past the bound are dropped as they are read: a key that long is
+// refused, a value that long is one failed line, and the next still counts.
+TEST(EncipherTool, RefusesLinesPastTheBoundAndGoesOn) {
+  const std::string huge(8 * 1024 * 1024, 'k');
+  EXPECT_EQ(encipher(huge + "\nvalue\n").status, 1);
+  EXPECT_TRUE(encipher(huge + "\nvalue\n").lines.empty());
+  const ToolRun values = encipher("key\n" + huge + "\nlast");
+  EXPECT_EQ(values.status, 1);
+  ASSERT_EQ(values.lines.size(), 1u);
+  EXPECT_EQ(yixsec::decipher(yixsec::deriveKey("key"), values.lines[0]), "last");
+  // A line just at the bound is a key like any other.
+  const std::string longest(yixsec::kMaxCipherText, 'k');
+  const ToolRun atBound = encipher(longest + "\nvalue\n");
+  EXPECT_EQ(atBound.status, 0);
+  ASSERT_EQ(atBound.lines.size(), 1u);
+  EXPECT_EQ(yixsec::decipher(yixsec::deriveKey(longest), atBound.lines[0]), "value");
+}
+
 }  // namespace

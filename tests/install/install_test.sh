@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and uses it as a user would: the
-# layout, the units' paths, an installed program, and a C program built
-# against libpyl and libzemhf with pkg-config alone.
+# layout, the units' paths, every installed program's help, plug-ins loaded
+# by name, and a C program built against libpyl and libzemhf with
+# pkg-config alone.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3
@@ -21,10 +22,14 @@ for f in bin/vobimp bin/zemtest bin/juqapipe bin/wubxfer bin/yix bin/pwhashtool 
   [[ -e $prefix/$f ]] || fail "$f was not installed"
 done
 # Build steps, benchmarks and tests stay in the build.
-for f in lalr_gen tree_gen quvo_bench zemhf_tests; do
+for f in lalr_gen tree_gen quvo_bench zemhf_tests hoz_test_agent pylo_peer pylx_peer; do
   [[ ! -e $prefix/bin/$f ]] || fail "bin/$f was installed"
 done
 [[ -z $(find "$prefix" -path '*/tests/*' -print -quit) ]] || fail "a test folder was installed"
+# Programs the tests start are built beside the tests, not in bin.
+for f in "$prefix"/bin/*; do
+  [[ -e $build/bin/${f##*/} ]] || fail "bin/${f##*/} was installed, but is no program of the build's bin"
+done
 
 grep -qx "ExecStart=$prefix/bin/juqapipe" "$prefix/lib/systemd/system/juqapipe.service" ||
   fail "juqapipe.service does not start the installed agent"
@@ -40,6 +45,33 @@ fi
 # An installed program finds the installed libraries by itself.
 out=$(env -u LD_LIBRARY_PATH "$prefix/bin/pwhashtool" secret)
 [[ $out == "{SHA}5en6G6MezRroT3XKqkdPOmY/BfQ=" ]] || fail "pwhashtool printed '$out'"
+
+# Each installed program answers its help from the prefix alone, from
+# another folder and with nothing of the build in its environment.
+clean=(env -i PATH=/usr/bin:/bin ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS})
+for f in "$prefix"/bin/*; do
+  out=$(cd / && "${clean[@]}" "$f" --help </dev/null 2>&1) || fail "${f##*/} --help: $out"
+  [[ $out == *sage* || $out == *"command files"* ]] || fail "${f##*/} --help printed '$out'"
+done
+
+# Plug-ins loaded by name come from the prefix: the check tool's full check
+# loads zemmdr and zemconv, the exception-message server the directory exit
+# pylldap and the transport exit pylmqs5 that the sample directory names.
+work=$prefix/work
+mkdir -p "$work/qmgr"
+printf '%s\n' "dn: dc=test" "objectclass: domain" "dc: test" "" "dn: dc=Vela,dc=test" \
+  "objectclass: domain" "dc: Vela" "" "dn: dc=Context,dc=Vela,dc=test" "objectclass: domain" \
+  "dc: Context" "" "dn: cn=ctx,dc=Context,dc=Vela,dc=test" "objectclass: context" "cn: ctx" \
+  "commonroot: dc=test" "namespace: ns1" "version: 320" >"$work/store.ldif"
+out=$(cd "$work" && "${clean[@]}" PYLNODENAME=none "$prefix/bin/vobcheck" -ldif store.ldif \
+  -ctx cn=ctx,dc=Context,dc=Vela,dc=test 2>&1) || fail "vobcheck from the prefix: $out"
+[[ $out == *"vobcheck done"* ]] || fail "vobcheck from the prefix printed '$out'"
+cp "$2/samples/sample.ldif" "$work/sample.ldif"
+out=$(cd "$work" && "${clean[@]}" PYLDIR="file://$work/sample.ldif/cn=context,o=demo" \
+  PYLDIREXITS=pylldap PYLNODENAME=DEMONODE PYLMQS_QMGR=DEMOQM PYLMQS_QMGRDIR="$work/qmgr" \
+  NLS1_LOCALEDIR=/usr/share/locale PYLFAILURETRACEDIR="$work" \
+  timeout 60 "$prefix/bin/pylems" -e DEMOSERVER -v 2>&1) || fail "pylems from the prefix: $out"
+[[ $out == *"EMS Server ending"* ]] || fail "pylems from the prefix printed '$out'"
 
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 flags=$(pkg-config --cflags --libs pyl zemhf) || fail "pkg-config pyl zemhf"

@@ -91,7 +91,9 @@ class FFConnection {
   void saveIfDirty(DException** error);
   void changed();
   DEntry* resultEntry(const FFRecord& stored, DList* attributeNames, bool namesOnly) const;
-  static void replaceEntry(FFNode* node, const DEntry& entry);
+  // Puts entry in the node's place; false, and nothing changed, when the
+  // file could not hold it (LDAP_ADMINLIMIT_EXCEEDED).
+  static bool replaceEntry(FFNode* node, const DEntry& entry);
   DEntry* makeMonitorEntry() const;
   // Applies one modification to a working copy; the LDAP result of a
   // failure, else 0.

@@ -8,15 +8,6 @@
 
 namespace {
 
-// Any white space continues a line, but a lone one stands alone; trailing
-// blanks come off. A last line "++EOF++" needs nothing: it has no colon.
-ldapcore::LdifReadRules fileRules() {
-  ldapcore::LdifReadRules rules;
-  rules.loneBlankContinues = false;
-  rules.trimTrailingBlanks = true;
-  return rules;
-}
-
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 std::string skipLeadingSpace(const std::string& text, std::size_t from) {
@@ -38,7 +29,16 @@ std::string dnOf(const std::string& line) {
 
 }  // namespace
 
-LdifReader::LdifReader(std::FILE* in) : lines_(in, fileRules()) {}
+// Any white space continues a line, but a lone one stands alone; trailing
+// blanks come off. A last line "++EOF++" needs nothing: it has no colon.
+ldapcore::LdifReadRules LdifReader::rules() {
+  ldapcore::LdifReadRules rules;
+  rules.loneBlankContinues = false;
+  rules.trimTrailingBlanks = true;
+  return rules;
+}
+
+LdifReader::LdifReader(std::FILE* in) : lines_(in, rules()) {}
 
 void LdifReader::addAttributeLine(LdifRecord& record, const std::string& line) {
   const std::size_t colon = line.find(':');

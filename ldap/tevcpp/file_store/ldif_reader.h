@@ -19,6 +19,10 @@ class LdifReader {
  public:
   explicit LdifReader(std::FILE* in);
 
+  // The bounds and line rules a store file is read with; what the store
+  // writes must fit them, or the file would not load again.
+  static ldapcore::LdifReadRules rules();
+
   // Reads the next record: kRecord, or why there is none.
   ldapcore::LdifReadStatus nextRecord(LdifRecord& record);
 

@@ -13,9 +13,16 @@ class LdifWriter {
   // Every entry of the tree in tree order; false when a write failed.
   bool writeTree(FFNode* top);
 
+  // Whether the record, as written, stays within the reader's bounds.
+  static bool fitsReader(const FFRecord& record);
+
  private:
+  // Calls emit(text) with each written line of the record (folded lines
+  // included, each ending with a line feed) while it returns true; false
+  // when a line could not be made or emit refused one.
+  template <typename Emit>
+  static bool forEachLine(const FFRecord& record, Emit emit);
   bool writeEntry(const FFRecord& record);
-  bool writeLine(const char* name, const char* value, std::size_t length);
 
   std::FILE* out_;
 };

@@ -10,6 +10,7 @@
 #include "file_store/connection.h"
 #include "file_store/filter.h"
 #include "file_store/ldif_values.h"
+#include "file_store/ldif_writer.h"
 #include "file_store/node.h"
 #include "file_store/password_check.h"
 #include "file_store/record.h"
@@ -96,11 +97,14 @@ int32_t FFConnection::applyModification(DEntry* work, const Modification& modifi
 }
 
 // Puts entry, DN included, in the place of the node's entry.
-void FFConnection::replaceEntry(FFNode* node, const DEntry& entry) {
+bool FFConnection::replaceEntry(FFNode* node, const DEntry& entry) {
+  FFRecord record(entry, entry.getDN());
+  if (!LdifWriter::fitsReader(record)) return false;
   FFStore& store = FFStore::instance();
   if (node->getParent() != nullptr) store.unindex(node);
-  node->setRecord(FFRecord(entry, entry.getDN()));
+  node->setRecord(std::move(record));
   if (node->getParent() != nullptr) store.index(node);
+  return true;
 }
 
 void FFConnection::add(DEntry* entry, DException** error) { addEntry(entry, error); }
@@ -116,6 +120,10 @@ bool FFConnection::addEntry(DEntry* entry, DException** error) {
   const std::string dn = normalDnText(entry->getDN());
   if (isMonitorDn(dn)) return slot.fail(msg::kCanNotAdd, DEXC_ADD, msg::kMonitorDn), false;
   FFRecord record(*entry, dn);
+  // The file is read back within bounds: an entry past them would make
+  // the whole store unreadable once saved. Loading needs no such check.
+  if (!LdifWriter::fitsReader(record))
+    return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, LDAP_ADMINLIMIT_EXCEEDED), false;
   return insertRecord(record, error);
 }
 
@@ -180,8 +188,9 @@ void FFConnection::modify(const char* dn, ModificationSet* set, DException** err
       return slot.failLdap(msg::kCanNotModify, DEXC_MODIFY, result);
     }
   }
-  replaceEntry(node, *work);
+  const bool replaced = replaceEntry(node, *work);
   TevcppObjects::destroy(work);
+  if (!replaced) return slot.failLdap(msg::kCanNotModify, DEXC_MODIFY, LDAP_ADMINLIMIT_EXCEEDED);
   changed();
 }
 
@@ -243,10 +252,17 @@ void FFConnection::rename(const char* dn, const char* newRdn, const char* newPar
   }
   work->setDN(newDn.c_str());
   if (!moving) {
-    replaceEntry(node, *work);
+    const bool replaced = replaceEntry(node, *work);
     TevcppObjects::destroy(work);
+    if (!replaced) return fail(LDAP_ADMINLIMIT_EXCEEDED);
     changed();
     return;
+  }
+  // Checked before the entry leaves its place: the add below must not fail
+  // on the file's bounds with the old entry gone.
+  if (!LdifWriter::fitsReader(FFRecord(*work, newDn))) {
+    TevcppObjects::destroy(work);
+    return fail(LDAP_ADMINLIMIT_EXCEEDED);
   }
   DException* failure = nullptr;
   remove(oldDn.c_str(), &failure);

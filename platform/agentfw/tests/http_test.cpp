@@ -588,6 +588,54 @@ TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {
   EXPECT_EQ(ran.output, "agentfw-view: no agent at " + where + "\n");
 }
 
+// A token file the option names must give a token the agent could take;
+// the viewer says which file it could not use before it calls anyone.
+TEST_F(HttpTest, TheViewerNamesATokenFileItCannotUse) {
+  const std::string where = "127.0.0.1:" + std::to_string(vela_test::freeLoopbackPort());
+  const std::string missing = (folder_ / "none").string();
+  const std::string longer = writeFile("long", std::string(4097, 't') + "\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {missing, "agentfw-view: cannot read the token file " + missing + "\n"},
+      {folder_.string(), "agentfw-view: cannot read the token file " + folder_.string() + "\n"},
+      {longer, "agentfw-view: the token file " + longer + " holds more than 4096 bytes\n"},
+  };
+  for (const auto& [file, said] : cases) {
+    const Ran ran = run(viewer + " --address " + where + " --token-file " + file + " --tables");
+    EXPECT_EQ(ran.status, 1) << file;
+    EXPECT_EQ(ran.output, said);
+  }
+}
+
+// A peer that answers 200 and then sends without end: the viewer stops
+// reading at its bound and says so, and the peer's sends then fail.
+TEST_F(HttpTest, TheViewerCutsOffAnAnswerWithoutEnd) {
+  const vela_test::LoopbackPort listener(true);
+  ASSERT_GT(listener.port(), 0);
+  size_t sent = 0;
+  std::thread peer([&] {
+    const int client = accept(listener.fd(), nullptr, nullptr);
+    if (client < 0) return;
+    char request[4096];
+    (void)!recv(client, request, sizeof request, 0);
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+    (void)!send(client, head.data(), head.size(), MSG_NOSIGNAL);
+    const std::string block(1024 * 1024, 'x');
+    // Bounded too, should the viewer read on.
+    while (sent < (1u << 30)) {
+      const ssize_t n = send(client, block.data(), block.size(), MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+    close(client);
+  });
+  const std::string where = "127.0.0.1:" + listener.text();
+  const Ran ran = run(viewer + " --address " + where + " --tables");
+  peer.join();
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.output, "agentfw-view: the answer from " + where + " passes 67108864 bytes\n");
+  EXPECT_LT(sent, 1u << 30);
+}
+
 // The origin nodes of the rows a query gives, in order.
 std::string originsOf(const std::string& body) {
   std::string out;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -20,13 +21,23 @@ namespace {
 
 using agentfw::view::ViewOptions;
 
+// The most an answer may hold: far above any table's, and a peer that
+// sends without end is cut off there instead of filling the memory.
+constexpr size_t kMaxReplyBytes = 64 * 1024 * 1024;
+
 struct Reply {
   long status = 0;
   std::string body;
+  bool tooLarge = false;
 };
 
-size_t appendBody(char* data, size_t size, size_t count, void* reply) {
-  static_cast<Reply*>(reply)->body.append(data, size * count);
+size_t appendBody(char* data, size_t size, size_t count, void* out) {
+  auto* reply = static_cast<Reply*>(out);
+  if (size * count > kMaxReplyBytes - reply->body.size()) {
+    reply->tooLarge = true;
+    return 0;  // ends the transfer
+  }
+  reply->body.append(data, size * count);
   return size * count;
 }
 
@@ -83,17 +94,33 @@ std::optional<long> numberMember(const std::string& body, const std::string& nam
   return value;
 }
 
+// The agent takes no longer token.
+constexpr size_t kMaxToken = 4096;
+
 // The option's file, else $AGENTFW_TOKEN_FILE, else the agent's command
-// token, which only the agent's user can read.
-std::string readToken(const ViewOptions& options) {
+// token, which only the agent's user can read. Only a file named by the
+// option must be there; nullopt, with the reason, when it cannot be read or
+// a token is longer than the agent takes.
+std::optional<std::string> readToken(const ViewOptions& options, std::string& error) {
   std::string path = options.tokenFile;
   if (path.empty())
     if (const char* set = std::getenv("AGENTFW_TOKEN_FILE")) path = set;
   if (path.empty()) path = agentfw::commandTokenPath(options.agent);
-  if (access(path.c_str(), R_OK) != 0) return {};
-  std::ifstream file(path);
+  std::error_code ignored;
+  std::ifstream file;
+  if (access(path.c_str(), R_OK) == 0 && std::filesystem::is_regular_file(path, ignored))
+    file.open(path);
   std::string token;
-  std::getline(file, token);
+  for (int c; file && (c = file.get()) != EOF && c != '\n' && token.size() <= kMaxToken;)
+    token.push_back(static_cast<char>(c));
+  if (!options.tokenFile.empty() && (!file.is_open() || file.bad())) {
+    error = "cannot read the token file " + path;
+    return std::nullopt;
+  }
+  if (token.size() > kMaxToken) {
+    error = "the token file " + path + " holds more than " + std::to_string(kMaxToken) + " bytes";
+    return std::nullopt;
+  }
   while (!token.empty() && (token.back() == '\r' || token.back() == ' ')) token.pop_back();
   return token;
 }
@@ -147,6 +174,11 @@ class Client {
 };
 
 int report(const Reply& reply, const std::string& address) {
+  if (reply.tooLarge) {
+    std::fprintf(stderr, "agentfw-view: the answer from %s passes %zu bytes\n", address.c_str(),
+                 kMaxReplyBytes);
+    return 1;
+  }
   if (reply.status == 0) {
     std::fprintf(stderr, "agentfw-view: no agent at %s\n", address.c_str());
     return 1;
@@ -219,7 +251,14 @@ int main(int argc, char** argv) {
   }
   curl_global_init(CURL_GLOBAL_DEFAULT);
   const std::string address = agentfw::view::agentAddress(*options);
-  Client client(address, readToken(*options));
+  std::string tokenError;
+  const std::optional<std::string> token = readToken(*options, tokenError);
+  if (!token) {
+    std::fprintf(stderr, "agentfw-view: %s\n", tokenError.c_str());
+    curl_global_cleanup();
+    return 1;
+  }
+  Client client(address, *token);
   int rc = 0;
   if (!options->command.empty()) {
     std::string body = "{\"command\":\"" + jsonText(options->command) + "\"";

@@ -1,5 +1,6 @@
 #include "vobtool/connection.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -18,7 +19,8 @@ std::ostream& operator<<(std::ostream& os, const VobConnData& data) {
 
 std::string vobReadPasswordLine(std::istream& in) {
   std::string password;
-  std::getline(in, password);
+  for (int c; password.size() <= kVobMaxPasswordLine && (c = in.get()) != EOF && c != '\n';)
+    password.push_back(static_cast<char>(c));
   if (!password.empty() && password.back() == '\r') password.pop_back();
   return password;
 }
@@ -26,7 +28,13 @@ std::string vobReadPasswordLine(std::istream& in) {
 bool VobCmdConnectionInterpreter::readPassword(VobCmdLine& line) {
   if (!m_password.read(line, m_connData.password)) return false;
   line.scrubPrevious();
-  if (m_connData.password == "-") m_connData.password = vobReadPasswordLine(std::cin);
+  if (m_connData.password == "-") {
+    m_connData.password = vobReadPasswordLine(std::cin);
+    if (m_connData.password.size() > kVobMaxPasswordLine) {
+      std::fill(m_connData.password.begin(), m_connData.password.end(), '\0');
+      VobCmdError::error(m_password.option(), VobCmdError::BadArgument);
+    }
+  }
   return true;
 }
 

@@ -44,6 +44,9 @@ std::string VobUtilityErrorMsg::namespaceNotExists(const VobId& id) {
   VOBTOOL_CHECK(!id.isRoot() && !id.isNull(), "Internal error: !id.isRoot() && !id.isNull()");
   return fill("Namespace '%s' does not exist", id.print());
 }
+std::string VobUtilityErrorMsg::rootNotExists(const std::string& rootDn) {
+  return fill("The repository root '%s' does not exist", rootDn);
+}
 std::string VobUtilityErrorMsg::descriptorAlreadyExists(const VobStanza* stanza) {
   const VobFreeForm* form = stanza ? stanza->getFreeForm() : nullptr;
   return fill("Cannot create message descriptor (already exists) for DN:\n\t'%s'",

@@ -97,10 +97,12 @@ void VobResultBuilder::process(const VobNamespaceFilter& nsFilter,
   if (!mask) {
     // A namespace that is not there is no empty result: a misspelt -ns
     // would otherwise end "successfully" with nothing done.
+    // The root has no name to print: its DN tells which store lacks it.
     if (!m_dir->exists(id))
       vobRaise(VOB_RC(VOBRC_UNKNOWN_OBJECT), 1, VobError::ERROR,
                {"VobResultBuilder::process", __LINE__, __FILE__, "1.0"},
-               VobUtilityErrorMsg::namespaceNotExists(id));
+               id.isRoot() ? VobUtilityErrorMsg::rootNotExists(vobToLdapString(m_dir->getRootDn()))
+                           : VobUtilityErrorMsg::namespaceNotExists(id));
     if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Process the Namespace" << std::flush;
     process(path, dataFilter, 0);
     return;

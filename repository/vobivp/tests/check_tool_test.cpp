@@ -1,6 +1,7 @@
 // The check tool run as a process over LDIF stores that the import tool
 // fills: clean, invalid and missing definitions, the passes of -l and -c,
-// and the full check that needs the validation libraries.
+// a store without the repository's root, and the full check that needs the
+// validation libraries.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -93,6 +94,10 @@ TEST_F(CheckToolTest, ReportsEachDefinitionAndExitsByTheResult) {
        1,
        "ERROR: Bad argument for option 'ns'\nNamespace ':missing' does not exist\n"},
       {{"-l", "3x"}, 1, "ERROR: Bad argument for option 'l'\nUsage: vobcheck"},
+      // Counts beyond 32 bits are refused, not wrapped into some other count.
+      {{"-l", "99999999999999"}, 1, "ERROR: Bad argument for option 'l'\nUsage: vobcheck"},
+      {{"-l", "2147483648"}, 1, "ERROR: Bad argument for option 'l'\n"},
+      {{"-c", "0x100000001"}, 1, "ERROR: Bad argument for option 'c'\n"},
       {{"-c", "0"}, 1, "ERROR: Bad argument for option 'c'\n"},
       {{"-s"}, 1, "ERROR: Unknown option '-s'\n"},
       {{"-?"}, 0, "options: [-ns namespace] [-s0] [-syntax_only] [-?]\n"},
@@ -103,6 +108,31 @@ TEST_F(CheckToolTest, ReportsEachDefinitionAndExitsByTheResult) {
     EXPECT_EQ(result.code, test.code) << result.out;
     EXPECT_NE(result.out.find(test.printed), std::string::npos) << result.out;
   }
+}
+
+// A store without the repository's root (no context record reaches it, or
+// the file is not the repository's) is named by the root's DN and the run
+// fails, instead of checking nothing "done"; a missing -ns still names it.
+TEST_F(CheckToolTest, AStoreWithoutTheRootIsNamedAndFails) {
+  const std::string noContext = folder + "/nocontext.ldif";
+  std::ofstream(noContext) << "dn: dc=test\nobjectclass: domain\ndc: test\n\n";
+  const std::string junk = folder + "/junk.ldif";
+  std::ofstream(junk, std::ios::binary) << std::string("\x01\xfe\x7f:\n\xff\n\n", 8);
+  for (const std::string& store : {noContext, junk}) {
+    const harness::Result result = harness::runProgram(
+        harness::toolPath("vobcheck"), {"-ldif", store, "-syntax_only"}, {"PYLNODENAME=none"});
+    EXPECT_EQ(result.code, 1) << store << result.out;
+    EXPECT_NE(result.out.find("ERROR: The repository root 'dc=Vela,dc=example,dc=com' does not "
+                              "exist\n"),
+              std::string::npos)
+        << store << result.out;
+    EXPECT_EQ(result.out.find("vobcheck done"), std::string::npos) << result.out;
+  }
+  const harness::Result named =
+      harness::runProgram(harness::toolPath("vobcheck"),
+                          {"-ldif", noContext, "-syntax_only", "-ns", ":x"}, {"PYLNODENAME=none"});
+  EXPECT_EQ(named.code, 1) << named.out;
+  EXPECT_NE(named.out.find("Namespace ':x' does not exist"), std::string::npos) << named.out;
 }
 
 // The full check hands formats to "zemValidateDef" and maps to

@@ -263,6 +263,65 @@ TEST_F(StoreTest, RemoveRenameAndMove) {
   EXPECT_EQ(connection.isChanged(), 0);
 }
 
+// What the store takes it must read back: an entry whose written form
+// passes the reader's bounds is refused by add, modify and rename alike,
+// the store stays as it was, and a large entry within them saves and
+// loads again.
+TEST_F(StoreTest, EntriesPastTheFileBoundsAreRefusedAndTheFileStillLoads) {
+  const std::string path = write("store.ldif", kPeople);
+  const std::string fits(12 * 1024 * 1024, 'f');
+  const std::string tooLong(17 * 1024 * 1024, 't');
+  {
+    DConnection connection;
+    open(connection, path);
+    DException* error = nullptr;
+    const auto add = [&](const char* dn, const std::string& value) {
+      DEntry* entry = connection.newDEntry(dn);
+      entry->addAttribute(connection.newAttribute("description", value.c_str()));
+      connection.add(entry, &error);
+      connection.deleteObject(entry);
+    };
+    add("cn=big,o=acme", tooLong);
+    EXPECT_EQ(take(connection, error).ldap, LDAP_ADMINLIMIT_EXCEEDED);
+    EXPECT_EQ(connection.read("cn=big,o=acme", &error), nullptr);
+    take(connection, error);
+    add("cn=large,o=acme", fits);
+    ASSERT_EQ(error, nullptr);
+
+    Modification* grow = connection.newModification(
+        MOD_OP_ADD,
+        connection.newAttribute("description", fits.substr(0, 5 * 1024 * 1024).c_str()));
+    connection.modify("cn=large,o=acme", grow, &error);
+    connection.deleteObject(grow);
+    EXPECT_EQ(take(connection, error).ldap, LDAP_ADMINLIMIT_EXCEEDED);
+    DEntry* kept = connection.read("cn=large,o=acme", &error);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getAttribute("description")->size(), 1);
+    connection.deleteObject(kept);
+
+    // Renamed in place or moved, the entry is checked under its new DN
+    // before it leaves the old one.
+    const std::string longRdn = "cn=" + std::string(3 * 1024 * 1024, 'r');
+    connection.rename("cn=large,o=acme", longRdn.c_str(), true, &error);
+    EXPECT_EQ(take(connection, error).ldap, LDAP_ADMINLIMIT_EXCEEDED);
+    connection.rename("cn=large,o=acme", longRdn.c_str(), "", true, &error);
+    EXPECT_EQ(take(connection, error).ldap, LDAP_ADMINLIMIT_EXCEEDED);
+    kept = connection.read("cn=large,o=acme", &error);
+    EXPECT_NE(kept, nullptr);
+    connection.deleteObject(kept);
+    connection.disconnect(&error);
+    ASSERT_EQ(error, nullptr);
+  }
+  forgetStore();
+  DConnection connection;
+  open(connection, path);
+  DException* error = nullptr;
+  DEntry* reloaded = connection.read("cn=large,o=acme", &error);
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_EQ(firstText(connection, reloaded, "description"), fits);
+  connection.deleteObject(reloaded);
+}
+
 TEST_F(StoreTest, CompareAndMonitor) {
   DConnection connection;
   open(connection, write("store.ldif", kPeople));

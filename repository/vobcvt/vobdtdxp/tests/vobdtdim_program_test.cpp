@@ -1,7 +1,8 @@
 // vobdtdim run as a process over LDIF stores: DTD files stored as XML
 // entities with their whole text, the destination namespaces created,
 // reruns refused or replacing, a DTD whose external parameter entity
-// leaves its folder refused, and the command-line errors.
+// leaves its folder refused, one too large for the store refused, and the
+// command-line errors.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -65,6 +66,22 @@ TEST_F(VobdtdimTest, RerunsRefuseOrReplace) {
   EXPECT_EQ(replaced.out,
             "\nxml entity replaced      memo.dtd\n"
             "\nImport has finished successfully\n     1 entries replaced\n     0 entries added\n");
+}
+
+// An entity the LDIF store could not read back is refused by the store:
+// the run fails, and the store still opens for the next tool.
+TEST_F(VobdtdimTest, AnEntityPastTheStoreBoundsLeavesTheStoreReadable) {
+  std::ofstream(folder + "/in/huge.dtd", std::ios::binary)
+      << "<!-- " << std::string(17 * 1024 * 1024, 'x') << " -->\n"
+      << kDtd;
+  const harness::Result refused = run("vobdtdim", ldif({"-q", folder + "/in/huge.dtd"}));
+  EXPECT_EQ(refused.code, 1) << refused.out;
+  EXPECT_NE(refused.out.find("Administrative limit exceeded"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("Import has finished with error\n"), std::string::npos);
+  const harness::Result exported = run("vobexp", ldif({"-q", "-xe", "*"}));
+  EXPECT_EQ(exported.code, 0) << exported.out;
+  EXPECT_NE(exported.out.find("Export has finished successfully\n"), std::string::npos)
+      << exported.out;
 }
 
 TEST_F(VobdtdimTest, EntitiesLeavingTheFolderAreRefused) {

@@ -33,7 +33,12 @@ VOBTOOL_EXPORT std::ostream& operator<<(std::ostream& os, const VobConnData& dat
 // The settings-file value that holds the bind password.
 inline constexpr const char* kVobPasswordSetting = "VOBDIRPASSWORD";
 
-// The first line of the stream without its line end.
+// The longest bind password "-w -" takes from standard input.
+inline constexpr size_t kVobMaxPasswordLine = 4096;
+
+// The first line of the stream without its line end; no more than
+// kVobMaxPasswordLine + 1 bytes of it are read, so that a longer one shows
+// by its length.
 VOBTOOL_EXPORT std::string vobReadPasswordLine(std::istream& in);
 
 class VOBTOOL_EXPORT VobCmdConnectionInterpreter : public VobCmdInterpreter {

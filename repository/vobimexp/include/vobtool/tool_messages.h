@@ -19,6 +19,9 @@ class VOBTOOL_EXPORT VobUtilityErrorMsg {
   static std::string optMissedOption(const std::string& option);
   // The root and the null identifier fail an internal check.
   static std::string namespaceNotExists(const VobId& id);
+  // The directory holds no entry at the repository's root DN (no context
+  // record reached it, or the store is not the repository's).
+  static std::string rootNotExists(const std::string& rootDn);
   static std::string descriptorAlreadyExists(const VobStanza* stanza);
   static std::string eofReached();
   static std::string unexpectedException();

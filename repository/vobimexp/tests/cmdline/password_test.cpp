@@ -11,6 +11,7 @@
 #include <string>
 
 #include "harness/run_harness.h"
+#include "vobtool/connection.h"
 
 namespace {
 
@@ -53,6 +54,25 @@ TEST_F(PasswordTest, ADashReadsTheFirstLineOfStandardInput) {
       input);
   ASSERT_EQ(result.code, 0) << result.out;
   EXPECT_NE(result.out.find("password matches"), std::string::npos) << result.out;
+}
+
+// A line of standard input is read within the password bound: one at the
+// bound binds, a longer one is a bad argument and is never shown.
+TEST_F(PasswordTest, ADashTakesNoLineLongerThanTheBound) {
+  const std::string longest(kVobMaxPasswordLine, 'p');
+  const harness::Result atBound = harness::runProgram(
+      VOBTOOL_HARNESS, {"connection", "-h", "127.0.0.1", "-D", "cn=u", "-w", "-"},
+      {"HARNESS_EXPECTED_PASSWORD=" + longest}, write("at.txt", longest + "\n"));
+  ASSERT_EQ(atBound.code, 0) << atBound.out;
+  EXPECT_NE(atBound.out.find("password matches"), std::string::npos) << atBound.out;
+  const std::string longer(8 * 1024 * 1024, 'q');
+  const harness::Result refused = harness::runProgram(
+      VOBTOOL_HARNESS, {"connection", "-h", "127.0.0.1", "-D", "cn=u", "-w", "-"}, {expected()},
+      write("long.txt", longer + "\n"));
+  EXPECT_EQ(refused.code, 1) << refused.out.substr(0, 200);
+  EXPECT_NE(refused.out.find("ERROR: Bad argument for option 'w'\n"), std::string::npos)
+      << refused.out.substr(0, 200);
+  EXPECT_EQ(refused.out.find("qqqq"), std::string::npos);
 }
 
 TEST_F(PasswordTest, AUserWithoutSwitchTakesTheSettingsFilePassword) {

@@ -233,6 +233,28 @@ TEST_F(ToolsTest, FailedImportLeavesNothingBehind) {
   EXPECT_NE(after.out.find("Namespace ':h' does not exist"), std::string::npos) << after.out;
 }
 
+// A store that does not hold the repository's root (no context record
+// names one, or the file is not the repository's at all) is named by the
+// root's DN, and the run fails: nothing was selected, none of it is done.
+TEST_F(ToolsTest, AStoreWithoutTheRootIsNamedAndFails) {
+  const std::string noContext = folder + "/nocontext.ldif";
+  std::ofstream(noContext) << "dn: dc=test\nobjectclass: domain\ndc: test\n\n";
+  const std::string junk = folder + "/junk.ldif";
+  std::ofstream(junk, std::ios::binary) << std::string("\x01\xfe\x7f:\n\xff\n\n", 8);
+  for (const std::string& store : {noContext, junk})
+    for (const char* tool : {"vobexp", "vobdel"}) {
+      const harness::Result result = run(tool, {"-ldif", store, "-all", "*", "-q"});
+      EXPECT_EQ(result.code, 1) << tool << " " << store << result.out;
+      EXPECT_NE(result.out.find("ERROR: VOBRC_UNKNOWN_OBJECT"), std::string::npos) << result.out;
+      EXPECT_NE(result.out.find("\nThe repository root 'dc=Vela,dc=example,dc=com' does not "
+                                "exist\n"),
+                std::string::npos)
+          << tool << " " << store << result.out;
+      EXPECT_EQ(result.out.find("Internal error"), std::string::npos) << result.out;
+      EXPECT_EQ(result.out.find("successfully"), std::string::npos) << result.out;
+    }
+}
+
 struct RelativeStore {
   const char* nameSpace;
   bool fromParent;  // else from the store's own folder

@@ -34,6 +34,8 @@ class LoopbackPort {
 
   // 0 when no port could be had.
   int port() const { return port_; }
+  // The socket, for a test's own peer to accept on when listening.
+  int fd() const { return fd_; }
   std::string text() const { return std::to_string(port_); }
 
  private:
