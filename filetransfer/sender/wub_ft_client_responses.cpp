@@ -335,6 +335,11 @@ WUB_Status WUB_FTClient::sendRequestResponse(WUB_Status status) {
   } else {
     results = WUB_XML::fallbackResults();
   }
+  // The results are a copy of the document: it goes before the response's
+  // commit, which takes every record of the request and for a long list
+  // would otherwise hold the document twice meanwhile.
+  const WUB_Status destroyed = xml->destroyFileTransferMessage();
+  xml.reset();
   WUB_XML::traceXML(results.c_str(), static_cast<uint32_t>(results.size()));
   notifySenderResults(results.c_str(), results.size());
   WUB_Status sent;
@@ -351,7 +356,6 @@ WUB_Status WUB_FTClient::sendRequestResponse(WUB_Status status) {
   // the TID they were kept under is still known.
   if (WUB_Recovery* recovery = plugin_->recovery()) recovery->forgetFilelists(state_.requestTID);
   storeInboundTID(nullptr);
-  WUB_Status destroyed = xml->destroyFileTransferMessage();
   return WUB_TraceExit(&trace, __LINE__, sent != WUB_Success ? sent : destroyed);
 }
 
