@@ -29,10 +29,14 @@ TEST(WubPackedTexts, ASetChangesOnlyItsSlot) {
     size_t slot;
     std::string text;
   } steps[] = {
-      {1, "z32767_12345.bin"}, {0, "/a/long/source/path/of/more/than/fifteen"},
-      {3, "x"},                {1, ""},
-      {2, std::string(5000, 'p')}, {1, "again"},
-      {0, ""},                 {3, "last"},
+      {1, "z32767_12345.bin"},
+      {0, "/a/long/source/path/of/more/than/fifteen"},
+      {3, "x"},
+      {1, ""},
+      {2, std::string(5000, 'p')},
+      {1, "again"},
+      {0, ""},
+      {3, "last"},
   };
   Texts texts;
   std::vector<std::string> model(4);
