@@ -95,7 +95,8 @@ WUB_Status WUB_FileList::addSendFile(const char* sourceFilename, const char* sou
   // counts in the list too, or the list would wait for it forever.
   if (file->transferStatus() != WUB_InitTransfer) countPosted(file->transferStatus());
   if (status != WUB_Success) {
-    setError(status, __FILE__, "addSendFile", __LINE__, 0, 0, file->getLastErrorValue());
+    setError(status, __FILE__, "addSendFile", __LINE__, 0, 0,
+             file->sourcePath() ? file->sourcePath() : "");
   } else if (initialStatus != WUB_InitTransfer) {
     postTransferStatus(file, initialStatus, nullptr, nullptr);
   } else if (mustExist && !(file->flags() & WUB_FE_FILE_FOUND)) {

@@ -13,6 +13,7 @@
 
 #include "wub_file.h"
 #include "wub_logon.h"
+#include "wub_packed_texts.h"
 #include "wub_records.h"
 #include "wub_translate.h"
 
@@ -30,10 +31,15 @@ inline constexpr uint32_t WUB_FE_SENT = 0x02000000;
 // List flag: scan subdirectories.
 inline constexpr uint32_t WUB_FL_RECURSIVE = 0x00400000;
 
-class WUB_FileListElement : public WUB_Translate {
+// Kept for every file of a request on both sides until the request ends,
+// so it carries no error object or translation of its own: a failure is
+// its posted status and texts.
+class WUB_FileListElement {
  public:
   WUB_FileListElement() = default;
-  ~WUB_FileListElement() override;
+  ~WUB_FileListElement();
+  WUB_FileListElement(const WUB_FileListElement&) = delete;
+  WUB_FileListElement& operator=(const WUB_FileListElement&) = delete;
 
   // Fills the element; the handle is reserved from the process's aliases
   // when 0. restart may be null.
@@ -56,14 +62,14 @@ class WUB_FileListElement : public WUB_Translate {
   WUB_Status storeFileElement(uint8_t* buffer) const;
 
   // Texts are null when empty.
-  const char* sourceFilename() const { return text(sourceFilename_); }
-  const char* sourcePath() const { return text(sourcePath_); }
-  const char* volumeSerial() const { return text(volumeSerial_); }
-  const char* targetFilename() const { return text(targetFilename_); }
-  const char* targetPath() const { return text(targetPath_); }
-  const char* qualifiedSourceName() const { return qualifiedSource_.c_str(); }
-  const char* errorValue() const { return text(errorValue_); }
-  const char* errorInfo() const { return text(errorInfo_); }
+  const char* sourceFilename() const { return text(kSourceFilename); }
+  const char* sourcePath() const { return text(kSourcePath); }
+  const char* volumeSerial() const { return text(kVolumeSerial); }
+  const char* targetFilename() const { return text(kTargetFilename); }
+  const char* targetPath() const { return text(kTargetPath); }
+  const char* qualifiedSourceName() const { return texts_.get(kQualifiedSource); }
+  const char* errorValue() const { return text(kErrorValue); }
+  const char* errorInfo() const { return text(kErrorInfo); }
   const uint8_t* tid() const { return tid_; }
   uint8_t* tid() { return tid_; }
   void setTID(const uint8_t* tid);
@@ -90,11 +96,23 @@ class WUB_FileListElement : public WUB_Translate {
   uint32_t fileSystemType() const { return fileSystemType_; }
   const WUBFILESTATS& fileStats() const { return fileStats_; }
   const WUBFILESTATS& restartStats() const { return restartStats_; }
+  // What the element holds: the object and its texts' block, in bytes.
+  size_t keptBytes() const { return sizeof *this + texts_.heapBytes(); }
 
  private:
-  static const char* text(const std::string& value) {
-    return value.empty() ? nullptr : value.c_str();
-  }
+  enum Text : size_t {
+    kSourceFilename,
+    kTargetFilename,
+    kSourcePath,
+    kVolumeSerial,
+    kTargetPath,
+    kQualifiedSource,
+    kErrorValue,
+    kErrorInfo,
+    kTextCount
+  };
+  const char* text(Text slot) const { return texts_.empty(slot) ? nullptr : texts_.get(slot); }
+  void setText(Text slot, const char* value) { texts_.set(slot, value ? value : ""); }
   WUB_Status resolveSourcePath(const char* sourcePath, bool relativePath);
   WUB_Status readStatistics();
   void checkRestartable(const WUBFILESTATS* restart);
@@ -110,12 +128,7 @@ class WUB_FileListElement : public WUB_Translate {
   uint32_t expiry_ = 0;
   uint16_t fileNumber_ = 0;
   uint16_t datagramCount_ = 0;
-  std::string sourceFilename_;
-  std::string targetFilename_;
-  std::string sourcePath_;
-  std::string volumeSerial_;
-  std::string targetPath_;
-  std::string qualifiedSource_;
+  WUB_PackedTexts<kTextCount> texts_;
   uint8_t tid_[24] = {};
   uint32_t handle_ = 0;
   bool ownsHandle_ = false;
@@ -123,8 +136,6 @@ class WUB_FileListElement : public WUB_Translate {
   WUB_Status deleteStatus_ = WUB_InitDelete;
   WUBFILESTATS fileStats_{};
   WUBFILESTATS restartStats_{};
-  std::string errorValue_;
-  std::string errorInfo_;
   uint32_t fileSystemType_ = WUB_FS_HIERARCHICAL;
 };
 

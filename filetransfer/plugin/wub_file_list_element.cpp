@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "saq/res1.h"
 #include "wub_file_list.h"
@@ -10,8 +11,6 @@
 RAS1_DEFINE_UNIT("wub");
 
 namespace {
-
-std::string copyOf(const char* text) { return text ? std::string(text) : std::string(); }
 
 bool present(const char* text) { return text != nullptr && *text != '\0'; }
 
@@ -62,10 +61,10 @@ WUB_Status WUB_FileListElement::initSendObject(uint16_t fileNumber, const char* 
     ownsHandle_ = true;
   }
   if (detail) RAS1_Printf(&trace, __LINE__, "fileElementHandle = %u", handle_);
-  sourceFilename_ = copyOf(sourceFilename);
-  volumeSerial_ = copyOf(volumeSerial);
-  targetFilename_ = copyOf(targetFilename);
-  targetPath_ = copyOf(targetPath);
+  setText(kSourceFilename, sourceFilename);
+  setText(kVolumeSerial, volumeSerial);
+  setText(kTargetFilename, targetFilename);
+  setText(kTargetPath, targetPath);
   if (detail) {
     if (present(sourceFilename))
       RAS1_Printf(&trace, __LINE__, "Source Filename: %s", sourceFilename);
@@ -76,21 +75,21 @@ WUB_Status WUB_FileListElement::initSendObject(uint16_t fileNumber, const char* 
   if (restart != nullptr) restartStats_ = *restart;
 
   WUB_Status status = resolveSourcePath(sourcePath, relativePath);
-  if (detail) RAS1_Printf(&trace, __LINE__, "Source Path: %s", sourcePath_.c_str());
-  if (targetFilename_.empty()) targetFilename_ = sourceFilename_;
-  if (detail) RAS1_Printf(&trace, __LINE__, "Target Filename: %s", targetFilename_.c_str());
+  if (detail) RAS1_Printf(&trace, __LINE__, "Source Path: %s", texts_.get(kSourcePath));
+  if (texts_.empty(kTargetFilename)) texts_.set(kTargetFilename, texts_.get(kSourceFilename));
+  if (detail) RAS1_Printf(&trace, __LINE__, "Target Filename: %s", texts_.get(kTargetFilename));
   fileSystemType_ = fileSystemType != 0 ? fileSystemType : WUB_FS_HIERARCHICAL;
   if (status == WUB_Success) {
-    status =
-        WUB_Path::buildQualifiedFilename(sourceFilename_.c_str(), sourcePath_.c_str(),
-                                         &qualifiedSource_, fileSystemType_ & WUB_NAME_DATASET);
-    if (status == WUB_Success && !sourceFilename_.empty()) status = readStatistics();
+    std::string qualified;
+    status = WUB_Path::buildQualifiedFilename(texts_.get(kSourceFilename), texts_.get(kSourcePath),
+                                              &qualified, fileSystemType_ & WUB_NAME_DATASET);
+    texts_.set(kQualifiedSource, qualified);
+    if (status == WUB_Success && !texts_.empty(kSourceFilename)) status = readStatistics();
   }
   if (status == WUB_Success) {
     checkRestartable(restart);
   } else {
-    setError(status, __FILE__, "initSendObject", __LINE__, 0, 0, sourcePath_.c_str());
-    postTransferStatus(status, sourcePath_.c_str(), nullptr);
+    postTransferStatus(status, texts_.get(kSourcePath), nullptr);
   }
   return WUB_TraceExit(&trace, __LINE__, status);
 }
@@ -101,18 +100,19 @@ WUB_Status WUB_FileListElement::resolveSourcePath(const char* sourcePath, bool r
     const bool accept = parameters_->flags() & WUB_LDAP_ACCEPT_XML_PATHS;
     WUB_Path paths(WUB_Path::Rules{true, accept});
     WUB_Status note = WUB_Success;
-    if (paths.buildRelativePath(sendPath, sourcePath ? sourcePath : "", nullptr, &sourcePath_,
-                                &note) != WUB_Success)
-      return WUB_InvalidRelativeSendPath;
-    return WUB_Success;
+    std::string resolved;
+    const WUB_Status built =
+        paths.buildRelativePath(sendPath, sourcePath ? sourcePath : "", nullptr, &resolved, &note);
+    texts_.set(kSourcePath, resolved);
+    return built != WUB_Success ? WUB_InvalidRelativeSendPath : WUB_Success;
   }
   if (present(sourcePath)) {
-    sourcePath_ = sourcePath;
+    texts_.set(kSourcePath, sourcePath);
     return WUB_Success;
   }
   const char* fallback = parameters_ ? parameters_->text("DefaultSendPath") : nullptr;
   if (!present(fallback)) fallback = parameters_ ? parameters_->text("DefaultPath") : nullptr;
-  sourcePath_ = present(fallback) ? fallback : "";
+  texts_.set(kSourcePath, present(fallback) ? fallback : "");
   return WUB_Success;
 }
 
@@ -120,19 +120,19 @@ WUB_Status WUB_FileListElement::readStatistics() {
   if (fileSystemType_ & WUB_NAME_DATASET) {
     // Data sets have no statistics on this platform; a member needs its
     // data set as the path.
-    if (sourcePath_.empty() && std::strchr(sourceFilename_.c_str(), '(') != nullptr)
+    if (texts_.empty(kSourcePath) && std::strchr(texts_.get(kSourceFilename), '(') != nullptr)
       return WUB_PDSInFilename;
     return WUB_Success;
   }
-  WUB_Status status = WUB_File::queryFileStats(qualifiedSource_.c_str(), &fileStats_);
+  WUB_Status status = WUB_File::queryFileStats(texts_.get(kQualifiedSource), &fileStats_);
   if (status == WUB_Success) {
     flags_ |= WUB_FE_FILE_FOUND;
     return WUB_Success;
   }
-  if (status == WUB_FileNotFound && !sourcePath_.empty() &&
-      WUB_Path::testPath(sourcePath_.c_str(), WUB_NAME_HIERARCHICAL) != WUB_Success)
+  if (status == WUB_FileNotFound && !texts_.empty(kSourcePath) &&
+      WUB_Path::testPath(texts_.get(kSourcePath), WUB_NAME_HIERARCHICAL) != WUB_Success)
     status = WUB_InvalidPath;
-  postTransferStatus(status, qualifiedSource_.c_str(), nullptr);
+  postTransferStatus(status, texts_.get(kQualifiedSource), nullptr);
   return WUB_Success;
 }
 
@@ -143,7 +143,7 @@ void WUB_FileListElement::checkRestartable(const WUBFILESTATS* restart) {
     if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) RAS1_Printf(&trace, __LINE__, "File restartable");
     return;
   }
-  consoleMessage("Input file changed - recovery bypassed\n");
+  WUB_Base::consoleMessage("Input file changed - recovery bypassed\n");
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
     RAS1_Printf(&trace, __LINE__, "Restart timestamp = %d, Current timestamp = %d",
                 static_cast<int>(restart->timestamp), static_cast<int>(fileStats_.timestamp));
@@ -161,8 +161,12 @@ void WUB_FileListElement::notePosted(WUB_Status status, const char* errorValue,
                                      const char* errorInfo) {
   flags_ |= WUB_FE_STATUS_POSTED;
   if (status == WUB_Success) flags_ |= WUB_FE_SUCCEEDED;
-  errorValue_ = copyOf(errorValue);
-  errorInfo_ = copyOf(errorInfo);
+  // Either text may be one of this element's own: both are copied before
+  // the first set moves the texts.
+  const std::string value = errorValue ? errorValue : "";
+  const std::string info = errorInfo ? errorInfo : "";
+  texts_.set(kErrorValue, value);
+  texts_.set(kErrorInfo, info);
   noteChanged();
 }
 
@@ -178,12 +182,12 @@ WUB_Status WUB_FileListElement::resetTransferStatus() {
   if (flags_ & WUB_FE_RESET_ONCE) return WUB_Reposted;
   transferStatus_ = WUB_InitTransfer;
   flags_ &= ~(WUB_FE_STATUS_POSTED | WUB_FE_SUCCEEDED | WUB_FE_SENT);
-  errorValue_.clear();
-  errorInfo_.clear();
+  texts_.clear(kErrorValue);
+  texts_.clear(kErrorInfo);
   flags_ |= WUB_FE_RESET_ONCE;
   noteChanged();
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
-    RAS1_Printf(&trace, __LINE__, "\"%s\" transfer reset - 0x%.08X", sourceFilename_.c_str(),
+    RAS1_Printf(&trace, __LINE__, "\"%s\" transfer reset - 0x%.08X", texts_.get(kSourceFilename),
                 flags_);
   return WUB_Success;
 }
@@ -204,7 +208,8 @@ WUB_Status WUB_FileListElement::storeFileElement(uint8_t* buffer) const {
   constexpr size_t kTargetNameWidth = kTargetPathOffset - kTargetNameOffset;
   constexpr size_t kTargetPathWidth = kImageSize - kTargetPathOffset;
   // The fields keep their terminator: a name that does not fit is refused.
-  if (targetFilename_.size() >= kTargetNameWidth || targetPath_.size() >= kTargetPathWidth)
+  if (texts_.size(kTargetFilename) >= kTargetNameWidth ||
+      texts_.size(kTargetPath) >= kTargetPathWidth)
     return WUB_BufferViolation;
   std::memset(buffer, 0, kImageSize);
   char digits[11];
@@ -213,7 +218,8 @@ WUB_Status WUB_FileListElement::storeFileElement(uint8_t* buffer) const {
   std::memset(buffer + 10, '0', 10);
   std::snprintf(digits, sizeof digits, "%010u", handle_);
   std::memcpy(buffer + 20, digits, 10);
-  std::memcpy(buffer + kTargetNameOffset, targetFilename_.data(), targetFilename_.size());
-  std::memcpy(buffer + kTargetPathOffset, targetPath_.data(), targetPath_.size());
+  std::memcpy(buffer + kTargetNameOffset, texts_.get(kTargetFilename),
+              texts_.size(kTargetFilename));
+  std::memcpy(buffer + kTargetPathOffset, texts_.get(kTargetPath), texts_.size(kTargetPath));
   return WUB_Success;
 }

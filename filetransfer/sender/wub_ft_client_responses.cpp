@@ -10,6 +10,7 @@
 #include "wub_ft_client.h"
 #include "wub_global_parameters.h"
 #include "wub_log.h"
+#include "wub_memory.h"
 #include "wub_parameters.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr uint32_t kCommit = 0x80000000;
 constexpr uint32_t kCommitComplete = 0x40000000;
 constexpr uint32_t kRecoverable = 0x40000000;
+// Results past this size come from a list of thousands of files, whose
+// document leaves that much free heap behind.
+constexpr size_t kLargeResults = 1024 * 1024;
 
 bool emptyTID(const uint8_t* tid) { return tid == nullptr || tid[0] == 0; }
 
@@ -335,6 +339,12 @@ WUB_Status WUB_FTClient::sendRequestResponse(WUB_Status status) {
   } else {
     results = WUB_XML::fallbackResults();
   }
+  // The results are a copy of the document: it goes before the response's
+  // commit, which takes every record of the request and for a long list
+  // would otherwise hold the document twice meanwhile.
+  const WUB_Status destroyed = xml->destroyFileTransferMessage();
+  xml.reset();
+  if (results.size() >= kLargeResults) WUBReleaseFreeMemory();
   WUB_XML::traceXML(results.c_str(), static_cast<uint32_t>(results.size()));
   notifySenderResults(results.c_str(), results.size());
   WUB_Status sent;
@@ -351,7 +361,6 @@ WUB_Status WUB_FTClient::sendRequestResponse(WUB_Status status) {
   // the TID they were kept under is still known.
   if (WUB_Recovery* recovery = plugin_->recovery()) recovery->forgetFilelists(state_.requestTID);
   storeInboundTID(nullptr);
-  WUB_Status destroyed = xml->destroyFileTransferMessage();
   return WUB_TraceExit(&trace, __LINE__, sent != WUB_Success ? sent : destroyed);
 }
 

@@ -218,10 +218,32 @@ TEST_F(FileListTest, TheElementImageCarriesFlagsHandleAndTarget) {
 
 // Every file of a set has an element until the set ends, on both sides:
 // it keeps the file's names, statuses and counts, and nothing it does not
-// use.
+// use: no error object, and its texts in one block of their own length.
 TEST(FileListFootprint, AnElementKeepsItsFileAndLittleElse) {
-  constexpr size_t kTexts = 8 * sizeof(std::string);
-  EXPECT_LE(sizeof(WUB_FileListElement), sizeof(WUB_Translate) + kTexts + 160);
+  EXPECT_LE(sizeof(WUB_FileListElement), 160u);
+}
+
+TEST_F(FileListTest, AnElementsTextsTakeTheirLengthAndNoMore) {
+  WUB_FileListElement* named = nullptr;
+  ASSERT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, "t.bin", "out/dir", 42, nullptr, 0,
+                              0, 0, WUB_InitTransfer, false, 0, true, &named),
+            WUB_Success);
+  const std::string qualified = named->qualifiedSourceName();
+  // Source name, path and qualified name, target name and path; eight
+  // terminators.
+  const size_t texts = std::strlen("a.txt") + root().size() + qualified.size() +
+                       std::strlen("t.bin") + std::strlen("out/dir") + 8;
+  EXPECT_EQ(named->keptBytes(), sizeof(WUB_FileListElement) + texts);
+  list_.postTransferStatus(named, WUB_FileNotFound, named->sourceFilename(), named->sourcePath());
+  EXPECT_STREQ(named->errorValue(), "a.txt");
+  EXPECT_EQ(named->errorInfo(), root());
+  EXPECT_EQ(named->keptBytes(), sizeof(WUB_FileListElement) + texts + 5 + root().size());
+  // A receiver's element names nothing and holds no texts at all.
+  WUB_FileListElement* unnamed = nullptr;
+  ASSERT_EQ(list_.addSendFile(nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, 0,
+                              WUB_InitTransfer, false, WUB_FS_HIERARCHICAL, false, &unnamed),
+            WUB_Success);
+  EXPECT_EQ(unnamed->keptBytes(), sizeof(WUB_FileListElement));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // completion of a file.
 #include "wub_ft_server.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -61,10 +62,41 @@ WUB_VelaFTServer::~WUB_VelaFTServer() {
   path_.reset();
 }
 
+namespace {
+
+void appendName(std::vector<uint8_t>& packed, const std::string& name) {
+  packed.insert(packed.end(), name.begin(), name.end());
+  packed.push_back(0);
+}
+
+// The name that starts at *at, up to its terminator; false when the packed
+// bytes end first.
+bool takeName(const std::vector<uint8_t>& packed, size_t* at, std::string* name) {
+  const auto begin = packed.begin() + static_cast<std::ptrdiff_t>(*at);
+  const auto end = std::find(begin, packed.end(), uint8_t{0});
+  if (end == packed.end()) return false;
+  name->assign(begin, end);
+  *at = static_cast<size_t>(end - packed.begin()) + 1;
+  return true;
+}
+
+}  // namespace
+
 void WUB_VelaFTServer::park() {
   static_assert(std::is_trivially_copyable_v<FileState>);
   if (!state_) return;
-  packed_ = WUB_PackZeroRuns(reinterpret_cast<const uint8_t*>(state_.get()), sizeof(FileState));
+  std::vector<uint8_t> packed =
+      WUB_PackZeroRuns(reinterpret_cast<const uint8_t*>(&state_->file), sizeof(FileState));
+  // The names follow the file state, so that unpacking knows where it ends.
+  const uint32_t fileBytes = static_cast<uint32_t>(packed.size());
+  const Names& kept = state_->names;
+  for (const std::string* name :
+       {&kept.effectivePath, &kept.confinementRoot, &kept.temporaryFilename})
+    appendName(packed, *name);
+  const auto* length = reinterpret_cast<const uint8_t*>(&fileBytes);
+  packed.insert(packed.end(), length, length + sizeof fileBytes);
+  packed.shrink_to_fit();
+  packed_ = std::move(packed);
   state_.reset();
   // A closed output needs its objects again only when the set's end uses
   // this file, so a waiting file does not hold them.
@@ -75,10 +107,26 @@ void WUB_VelaFTServer::park() {
   }
 }
 
-WUB_VelaFTServer::FileState& WUB_VelaFTServer::state() const {
+WUB_VelaFTServer::State& WUB_VelaFTServer::state() const {
   if (!state_) {
-    auto unpacked = std::make_unique<FileState>();
-    if (!WUB_UnpackZeroRuns(packed_, reinterpret_cast<uint8_t*>(unpacked.get()), sizeof(FileState)))
+    auto unpacked = std::make_unique<State>();
+    uint32_t fileBytes = 0;
+    bool sound = packed_.size() >= sizeof fileBytes;
+    if (sound) {
+      std::memcpy(&fileBytes, packed_.data() + packed_.size() - sizeof fileBytes, sizeof fileBytes);
+      sound = fileBytes <= packed_.size() - sizeof fileBytes;
+    }
+    if (sound) {
+      const std::vector<uint8_t> file(packed_.begin(), packed_.begin() + fileBytes);
+      sound =
+          WUB_UnpackZeroRuns(file, reinterpret_cast<uint8_t*>(&unpacked->file), sizeof(FileState));
+    }
+    size_t at = fileBytes;
+    Names& names = unpacked->names;
+    for (std::string* name :
+         {&names.effectivePath, &names.confinementRoot, &names.temporaryFilename})
+      sound = sound && takeName(packed_, &at, name);
+    if (!sound || at != packed_.size() - sizeof fileBytes)
       throw std::logic_error("a parked receiver's state does not unpack");
     state_ = std::move(unpacked);
     std::vector<uint8_t>().swap(packed_);
@@ -88,6 +136,18 @@ WUB_VelaFTServer::FileState& WUB_VelaFTServer::state() const {
     }
   }
   return *state_;
+}
+
+size_t WUB_VelaFTServer::keptBytes() const {
+  size_t bytes = sizeof *this + (file_ ? sizeof(WUB_File) : 0) + (path_ ? sizeof(WUB_Path) : 0);
+  if (!state_) return bytes + packed_.capacity();
+  bytes += sizeof(State);
+  // A name past the string's own room has a block of its own.
+  constexpr size_t kInPlace = std::string().capacity();
+  for (const std::string* name : {&state_->names.effectivePath, &state_->names.confinementRoot,
+                                  &state_->names.temporaryFilename})
+    if (name->capacity() > kInPlace) bytes += name->capacity() + 1;
+  return bytes;
 }
 
 const WUB_LDAPParameters* WUB_VelaFTServer::parameters() const {
@@ -367,7 +427,8 @@ WUB_Status WUB_VelaFTServer::checkCompletion() {
   }
   if (response_.status != WUB_Success && (!transactional_ || written)) {
     if (file_) file_->closeFile();
-    if (!temporaryFilename_.empty() && !renamed_) WUB_File::deleteFile(temporaryFilename_.c_str());
+    if (!names().temporaryFilename.empty() && !renamed_)
+      WUB_File::deleteFile(names().temporaryFilename.c_str());
   }
   if (deferred) {
     transfer().serverFlags |= WUB_SRV_ANSWER_DEFERRED;
@@ -405,8 +466,9 @@ void WUB_VelaFTServer::answerCompletion() {
   if (WUB_Log* log = globalParms_ != nullptr ? globalParms_->log : nullptr) {
     log->writeLogRecord(
         "Transfer Received: Status=%s Filename=%s Path=%s SourceBusSvc=%s Filesize=%d",
-        getStatusText(status), fd.targetFilename, hasEffectivePath_ ? effectivePath_.c_str() : "",
-        fd.sourceBE, static_cast<int>(transfer().totalDataBytesWritten));
+        getStatusText(status), fd.targetFilename,
+        hasEffectivePath_ ? names().effectivePath.c_str() : "", fd.sourceBE,
+        static_cast<int>(transfer().totalDataBytesWritten));
   }
   if (status == WUB_Success) {
     consoleMessage("Transfer Completed - %d data messages received\n",

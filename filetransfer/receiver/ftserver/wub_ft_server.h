@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "wub_datagram_checks.h"
-#include "wub_dynamic_allocation.h"
 #include "wub_file.h"
 #include "wub_path.h"
 #include "wub_records.h"
@@ -65,7 +64,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status commitOutputFile();
   // A finished temporary output not yet renamed into place.
   bool awaitsPlacing() const {
-    return !temporaryFilename_.empty() && !renamed_ && !placedBeforeStop_;
+    return !names().temporaryFilename.empty() && !renamed_ && !placedBeforeStop_;
   }
   // Closes that output and marks its transfer record as placing; when the
   // mark is new, *due is set and the record to store before the rename is
@@ -91,12 +90,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // unpacks them again; only a receiver no call is using is parked.
   void park();
   bool parked() const { return !state_; }
-  // What the receiver holds for itself: the object, its record and name as
-  // they are kept, and its output file and path objects, in bytes.
-  size_t keptBytes() const {
-    return sizeof *this + (state_ ? sizeof(FileState) : packed_.capacity()) +
-           (file_ ? sizeof(WUB_File) : 0) + (path_ ? sizeof(WUB_Path) : 0);
-  }
+  // What the receiver holds for itself: the object, its record and names
+  // as they are kept, and its output file and path objects, in bytes.
+  size_t keptBytes() const;
 
   // The plug-in ends without finishing the file: the destructor then leaves
   // the stored record and the kept datagrams for a later start.
@@ -125,7 +121,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   int16_t transactionIndex() const { return transfer().transactionIndex; }
   const char* qualifiedFilename() const { return qualifiedBuffer(); }
   // The temporary name the output is written under ("" when written in place).
-  const std::string& temporaryFilename() const { return temporaryFilename_; }
+  const std::string& temporaryFilename() const { return names().temporaryFilename; }
 
  protected:
   // Preparation of a new file.
@@ -211,10 +207,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status cutBack(const char* user, const char* password, uint32_t length);
 
   // The file's record and its qualified name, unpacked when parked.
-  WUB_TransferRecord& transfer() { return state().transfer; }
-  const WUB_TransferRecord& transfer() const { return state().transfer; }
-  char* qualifiedBuffer() { return state().qualifiedFilename; }
-  const char* qualifiedBuffer() const { return state().qualifiedFilename; }
+  WUB_TransferRecord& transfer() { return state().file.transfer; }
+  const WUB_TransferRecord& transfer() const { return state().file.transfer; }
+  char* qualifiedBuffer() { return state().file.qualifiedFilename; }
+  const char* qualifiedBuffer() const { return state().file.qualifiedFilename; }
 
   // Mutable as the state is: a parked receiver whose output is closed
   // drops them, and the unpacking makes them again.
@@ -237,16 +233,28 @@ class WUB_VelaFTServer : public WUB_Translate {
   uint32_t openOptions_ = 0;
   uint32_t dataOptions_ = 0;
   WUB_DataDescriptor dataDescriptor_{};
-  std::string effectivePath_;
   bool hasEffectivePath_ = false;
   WUB_Drep senderDrep_ = WUB_LocalDrep;
   struct FileState {
     WUB_TransferRecord transfer{};
     char qualifiedFilename[WUB_QUALIFIED_NAME_SIZE] = {};
   };
-  FileState& state() const;
-  // The bulk of a receiver, or its packed form while parked.
-  mutable std::unique_ptr<FileState> state_ = std::make_unique<FileState>();
+  // The folder the output goes to, the confinement root it lies in, and
+  // the temporary name.
+  struct Names {
+    std::string effectivePath;
+    std::string confinementRoot;
+    std::string temporaryFilename;
+  };
+  struct State {
+    FileState file;
+    Names names;
+  };
+  State& state() const;
+  Names& names() const { return state().names; }
+  // The bulk of a receiver, or its packed form while parked: the file state
+  // as zero runs, then the names, each with its terminator.
+  mutable std::unique_ptr<State> state_ = std::make_unique<State>();
   mutable std::vector<uint8_t> packed_;
   // Parked with its file objects dropped.
   mutable bool fileObjectsParked_ = false;
@@ -258,14 +266,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   uint8_t* ioBuffer_ = nullptr;
   uint32_t messageBufferLength_ = 0;
   uint32_t ioBufferLength_ = 0;
-  WUB_DynamicAllocation dynamicAllocation_;
   const WUB_OS390AllocParms* allocDefaults_ = nullptr;
   uint32_t checkpointCounter_ = 0;
 
-  // The confinement root the output lies in, the temporary name, and the
-  // size an appended-to file had before this transfer wrote to it.
-  std::string confinementRoot_;
-  std::string temporaryFilename_;
   bool writeUnderTemporaryName_ = true;
   bool renamed_ = false;
   // The rename was done before a stop (see setupRestartRequest). Unlike a
@@ -274,6 +277,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   bool placedBeforeStop_ = false;
   bool transactional_ = false;
   bool keepStoredState_ = false;
+  // The size an appended-to file had before this transfer wrote to it.
   uint32_t appendBase_ = 0;
   std::unique_ptr<WUB_Compression> compression_;
   std::unique_ptr<WUB_NLS> nls_;

@@ -153,7 +153,7 @@ bool WUB_VelaFTServer::completionCheckpointFollows() const {
                      !(flags & WUB_SRV_COMPLETED) && file_ && file_->isOpen();
   if (!whole) return false;
   if (transactional_) return owner_ != nullptr && !owner_->endsSet(this);
-  return !temporaryFilename_.empty() && !renamed_ && !placedBeforeStop_ &&
+  return !names().temporaryFilename.empty() && !renamed_ && !placedBeforeStop_ &&
          !(flags & WUB_SRV_PLACING);
 }
 

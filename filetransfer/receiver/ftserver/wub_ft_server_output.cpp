@@ -78,11 +78,12 @@ WUB_Status WUB_VelaFTServer::setupPath() {
   std::vector<std::string> roots;
   WUB_Status status = WUB_Success;
   WUB_Status note = WUB_Success;
-  effectivePath_.clear();
+  names().effectivePath.clear();
   hasEffectivePath_ = false;
   if (present(receivePath)) {
     roots.emplace_back(receivePath);
-    status = path_->buildRelativePath(receivePath, fd.targetPath, nullptr, &effectivePath_, &note);
+    status = path_->buildRelativePath(receivePath, fd.targetPath, nullptr, &names().effectivePath,
+                                      &note);
     if (status != WUB_Success) {
       if (status == WUB_InvalidRelativePathSpec) status = WUB_InvalidRelativeReceivePath;
       return WUB_TraceExit(&trace, __LINE__,
@@ -93,10 +94,10 @@ WUB_Status WUB_VelaFTServer::setupPath() {
     if (present(defaultReceive)) roots.emplace_back(defaultReceive);
     if (present(defaultPath)) roots.emplace_back(defaultPath);
     if (present(fd.targetPath)) {
-      effectivePath_ = fd.targetPath;
+      names().effectivePath = fd.targetPath;
       hasEffectivePath_ = true;
     } else if (!roots.empty()) {
-      effectivePath_ = roots.front();
+      names().effectivePath = roots.front();
       hasEffectivePath_ = true;
     }
     if (roots.empty()) {
@@ -105,19 +106,19 @@ WUB_Status WUB_VelaFTServer::setupPath() {
       if (WUB_Path::getCurrentPath(&current) == WUB_Success) roots.push_back(current);
     }
     // A peer's relative path lies below the first configured folder.
-    if (hasEffectivePath_ && !WUB_Path::isAbsolute(effectivePath_.c_str()) && !roots.empty() &&
-        effectivePath_ != roots.front()) {
-      effectivePath_ = roots.front() + "/" + effectivePath_;
+    if (hasEffectivePath_ && !WUB_Path::isAbsolute(names().effectivePath.c_str()) &&
+        !roots.empty() && names().effectivePath != roots.front()) {
+      names().effectivePath = roots.front() + "/" + names().effectivePath;
     }
     if (!hasEffectivePath_ && !roots.empty()) {
-      effectivePath_ = roots.front();
+      names().effectivePath = roots.front();
       hasEffectivePath_ = true;
     }
   }
   transfer().fileSpecs.fileSystem = WUB_FS_HIERARCHICAL;
   std::string qualified;
-  status =
-      WUB_Path::buildQualifiedFilename(fd.targetFilename, effectivePath_.c_str(), &qualified, 0);
+  status = WUB_Path::buildQualifiedFilename(fd.targetFilename, names().effectivePath.c_str(),
+                                            &qualified, 0);
   if (status == WUB_Success && fd.targetFilename[0] == '\0') status = WUB_InvalidPath;
   if (status != WUB_Success) {
     return WUB_TraceExit(
@@ -125,12 +126,12 @@ WUB_Status WUB_VelaFTServer::setupPath() {
         setError(status, __FILE__, "setupPath", __LINE__, 0, 0, fd.targetFilename));
   }
   // The output must lie inside a configured folder, with no link on the way.
-  confinementRoot_.clear();
+  names().confinementRoot.clear();
   WUB_Status confined = WUB_PathSpecNotAccepted;
   for (const std::string& root : roots) {
     confined = WUB_Path::confine(root.c_str(), qualified.c_str(), nullptr);
     if (confined == WUB_Success) {
-      confinementRoot_ = root;
+      names().confinementRoot = root;
       break;
     }
   }
@@ -149,30 +150,32 @@ WUB_Status WUB_VelaFTServer::setupPath() {
     if (status != WUB_Success) {
       return WUB_TraceExit(
           &trace, __LINE__,
-          setError(status, __FILE__, "setupPath", __LINE__, 0, 0, effectivePath_.c_str()));
+          setError(status, __FILE__, "setupPath", __LINE__, 0, 0, names().effectivePath.c_str()));
     }
   }
   // A new file is written beside its target under the transfer's name.
-  temporaryFilename_.clear();
+  names().temporaryFilename.clear();
   if (writeUnderTemporaryName_ && !(fd.flags & WUB_FD_APPEND)) {
     std::string directory;
     std::string name;
     if (WUB_Path::stripFilename(qualified.c_str(), &directory, &name, 1) != WUB_Success) {
       directory.clear();
     }
-    temporaryFilename_ = (directory.empty() ? std::string() : directory + "/") + ".wub_" +
-                         namePart(transfer().trans.tid, sizeof transfer().trans.tid) + "_" +
-                         std::to_string(transfer().transactionIndex) + ".part";
-    confined = WUB_Path::confine(confinementRoot_.c_str(), temporaryFilename_.c_str(), nullptr);
+    names().temporaryFilename = (directory.empty() ? std::string() : directory + "/") + ".wub_" +
+                                namePart(transfer().trans.tid, sizeof transfer().trans.tid) + "_" +
+                                std::to_string(transfer().transactionIndex) + ".part";
+    confined = WUB_Path::confine(names().confinementRoot.c_str(), names().temporaryFilename.c_str(),
+                                 nullptr);
     if (confined != WUB_Success) {
-      return WUB_TraceExit(
-          &trace, __LINE__,
-          setError(confined, __FILE__, "setupPath", __LINE__, 0, 0, temporaryFilename_.c_str()));
+      return WUB_TraceExit(&trace, __LINE__,
+                           setError(confined, __FILE__, "setupPath", __LINE__, 0, 0,
+                                    names().temporaryFilename.c_str()));
     }
   }
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
-    RAS1_Printf(&trace, __LINE__, "Output \"%s\" written as \"%s\"", qualifiedBuffer(),
-                temporaryFilename_.empty() ? qualifiedBuffer() : temporaryFilename_.c_str());
+    RAS1_Printf(
+        &trace, __LINE__, "Output \"%s\" written as \"%s\"", qualifiedBuffer(),
+        names().temporaryFilename.empty() ? qualifiedBuffer() : names().temporaryFilename.c_str());
   }
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
@@ -183,7 +186,7 @@ WUB_Status WUB_VelaFTServer::createFolders(const char* password) {
   const char* user = transfer().fileDescriptor.targetUserid;
   WUB_Logon logon;
   if (present(user) && logon.setUserID(user, password) != WUB_Success) return setError(logon);
-  const WUB_Status status = WUB_Path::createFullPath(effectivePath_.c_str());
+  const WUB_Status status = WUB_Path::createFullPath(names().effectivePath.c_str());
   logon.resetUserID();
   return status;
 }
@@ -231,7 +234,7 @@ void WUB_VelaFTServer::setFileOpenOptions() {
     response_.restartPosition = restartAppendPosition_;
     consoleMessage("Appending restart to file at position %d\n",
                    static_cast<int>(restartAppendPosition_));
-  } else if ((fd.flags & WUB_FD_APPEND) && temporaryFilename_.empty()) {
+  } else if ((fd.flags & WUB_FD_APPEND) && names().temporaryFilename.empty()) {
     openOptions_ = WUB_OPEN_APPEND;
     consoleMessage("Appending to file\n");
   } else {
@@ -250,12 +253,12 @@ WUB_Status WUB_VelaFTServer::setupFileOpen() {
 
 // The file the data goes into: the temporary name or the target itself.
 const char* WUB_VelaFTServer::outputName() const {
-  return temporaryFilename_.empty() ? qualifiedBuffer() : temporaryFilename_.c_str();
+  return names().temporaryFilename.empty() ? qualifiedBuffer() : names().temporaryFilename.c_str();
 }
 
 WUB_Status WUB_VelaFTServer::cutBack(const char* user, const char* password, uint32_t length) {
   std::string relative;
-  WUB_Status status = WUB_Path::confine(confinementRoot_.c_str(), outputName(), &relative);
+  WUB_Status status = WUB_Path::confine(names().confinementRoot.c_str(), outputName(), &relative);
   if (status != WUB_Success) return status;
   WUB_Logon logon;
   if (present(user)) {
@@ -263,7 +266,8 @@ WUB_Status WUB_VelaFTServer::cutBack(const char* user, const char* password, uin
     if (status != WUB_Success) return status;
   }
   int fd = -1;
-  status = WUB_Path::openConfined(confinementRoot_.c_str(), relative.c_str(), O_WRONLY, 0, &fd);
+  status =
+      WUB_Path::openConfined(names().confinementRoot.c_str(), relative.c_str(), O_WRONLY, 0, &fd);
   if (present(user)) logon.resetUserID();
   if (status != WUB_Success) return status;
   const int rc = ftruncate(fd, static_cast<off_t>(length));
@@ -297,28 +301,28 @@ WUB_Status WUB_VelaFTServer::openFile() {
   // Opened through the checked folders, never by name again, so a link put
   // in the way after the check cannot redirect the data.
   std::string relative;
-  WUB_Status status = WUB_Path::confine(confinementRoot_.c_str(), outputName(), &relative);
+  WUB_Status status = WUB_Path::confine(names().confinementRoot.c_str(), outputName(), &relative);
   if (status == WUB_Success) {
     const WUB_LDAPParameters* parms = parameters();
     const bool overwrite = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);
     const bool mustBeNew =
-        temporaryFilename_.empty() && !overwrite && openOptions_ != WUB_OPEN_UPDATE;
+        names().temporaryFilename.empty() && !overwrite && openOptions_ != WUB_OPEN_UPDATE;
     // A new file is no more open than its source; owner-only when the peer
     // does not say.
     const WUB_ExtendedParameters& ep = transfer().extendedParameters;
     file_->setCreateMode((ep.flags & WUB_EP_SOURCE_MODE) ? ep.sourceMode : 0600);
-    status =
-        file_->openConfined(confinementRoot_.c_str(), relative.c_str(), openOptions_, dataOptions_,
-                            response_.restartPosition, mustBeNew, user, password.text);
+    status = file_->openConfined(names().confinementRoot.c_str(), relative.c_str(), openOptions_,
+                                 dataOptions_, response_.restartPosition, mustBeNew, user,
+                                 password.text);
   }
   if (status != WUB_Success) {
     setError(*file_);
     setServerStatus(status);
-    if (hasEffectivePath_ && !effectivePath_.empty()) {
-      WUB_Status pathStatus = WUB_Path::testPath(effectivePath_.c_str(), 0);
+    if (hasEffectivePath_ && !names().effectivePath.empty()) {
+      WUB_Status pathStatus = WUB_Path::testPath(names().effectivePath.c_str(), 0);
       if (pathStatus != WUB_Success) {
-        response_.status =
-            setError(pathStatus, __FILE__, "openFile", __LINE__, 0, 0, effectivePath_.c_str());
+        response_.status = setError(pathStatus, __FILE__, "openFile", __LINE__, 0, 0,
+                                    names().effectivePath.c_str());
       }
     }
   } else if (openOptions_ == WUB_OPEN_UPDATE) {
@@ -372,10 +376,11 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   std::string relative;
   std::string target;
   int dirFd = -1;
-  WUB_Status status = WUB_Path::confine(confinementRoot_.c_str(), qualifiedBuffer(), &relative);
+  WUB_Status status =
+      WUB_Path::confine(names().confinementRoot.c_str(), qualifiedBuffer(), &relative);
   if (status == WUB_Success) {
-    status =
-        WUB_Path::openConfinedFolder(confinementRoot_.c_str(), relative.c_str(), &dirFd, &target);
+    status = WUB_Path::openConfinedFolder(names().confinementRoot.c_str(), relative.c_str(), &dirFd,
+                                          &target);
   }
   if (status != WUB_Success) {
     return WUB_TraceExit(
@@ -383,7 +388,7 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
         setError(status, __FILE__, "commitOutputFile", __LINE__, 0, 0, qualifiedBuffer()));
   }
   std::string temporary;
-  WUB_Path::stripFilename(temporaryFilename_.c_str(), nullptr, &temporary, 1);
+  WUB_Path::stripFilename(names().temporaryFilename.c_str(), nullptr, &temporary, 1);
   const WUB_LDAPParameters* parms = parameters();
   const bool replace = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);
   // Without OverwriteFiles a file that appeared meanwhile stays untouched.
@@ -415,8 +420,8 @@ WUB_Status WUB_VelaFTServer::deleteFile(bool sendResponse) {
   WUB_Status status = WUB_Success;
   const char* name = qualifiedBuffer();
   if (!(fd.flags & WUB_FD_DELETE) && !renamed_) {
-    if (!temporaryFilename_.empty()) {
-      name = temporaryFilename_.c_str();  // only what this transfer wrote
+    if (!names().temporaryFilename.empty()) {
+      name = names().temporaryFilename.c_str();  // only what this transfer wrote
     } else if ((transfer().serverFlags & WUB_SRV_FILE_EXISTED) && (fd.flags & WUB_FD_APPEND)) {
       // An appended-to file keeps what it held before.
       status = cutBack(user, password.text, appendBase_);

@@ -111,7 +111,7 @@ WUB_Status WUB_VelaFTServer::setupRestartRequest(const uint8_t* storedRecord, si
     } else if (placing) {
       WUBFILESTATS stats{};
       placedBeforeStop_ =
-          WUB_File::queryFileStats(temporaryFilename_.c_str(), &stats) != WUB_Success &&
+          WUB_File::queryFileStats(names().temporaryFilename.c_str(), &stats) != WUB_Success &&
           WUB_File::queryFileStats(qualifiedBuffer(), &stats) == WUB_Success;
     }
   }

@@ -124,7 +124,7 @@ WUB_Status WUB_MessageToFileServer::setupRequest() {
   loadLDAPParms();
   copyBounded(record.fileDescriptor.targetPath, sizeof record.fileDescriptor.targetPath,
               checkpoint_.targetPath);
-  effectivePath_ = checkpoint_.targetPath;
+  names().effectivePath = checkpoint_.targetPath;
   hasEffectivePath_ = true;
   // The '#' run is known before the checkpoint is compared with it.
   status = parseFilename();

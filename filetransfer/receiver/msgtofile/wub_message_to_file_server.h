@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "wub_dynamic_allocation.h"
 #include "wub_ft_server.h"
 #include "wub_m2f_checkpoint.h"
 #include "wub_m2f_filename.h"
@@ -91,4 +92,7 @@ class WUB_MessageToFileServer : public WUB_VelaFTServer {
   int32_t endOfFileCount_ = 0;
   WUB_Hdr writeHeader_{};
   bool fileOpen_ = false;
+  // Only this receiver writes data sets; the receivers a set keeps until
+  // its end do without it.
+  WUB_DynamicAllocation dynamicAllocation_;
 };

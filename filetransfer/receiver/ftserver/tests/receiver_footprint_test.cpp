@@ -9,10 +9,13 @@
 namespace {
 
 TEST(ReceiverFootprint, KeepsItsFileStateAndLittleElse) {
-  // The stored transfer record and the file's name are the bulk of what a
-  // finished file still needs; the rest is a few hundred bytes.
+  // The stored transfer record, the file's name and its folders are the
+  // bulk of what a finished file still needs, and they are kept apart (and
+  // packed while it waits); the object itself is a few hundred bytes, with
+  // nothing for the data sets only the message-to-file receiver writes.
   constexpr size_t kFileState = sizeof(WUB_TransferRecord) + WUB_QUALIFIED_NAME_SIZE;
-  EXPECT_LE(sizeof(WUB_VelaFTServer), kFileState + 1024);
+  EXPECT_LE(sizeof(WUB_VelaFTServer), 512u);
+  EXPECT_LT(sizeof(WUB_VelaFTServer), kFileState / 8);
 }
 
 }  // namespace

@@ -315,8 +315,11 @@ TEST_F(ServerTransactionTest, TheFilesThatWaitForTheirSetHoldNoFileObjects) {
         }
     }));
     ASSERT_EQ(waiting, kFiles - 1u);
-    // The object itself and its packed record and name, nothing more.
-    EXPECT_LE(kept, waiting * (sizeof(WUB_VelaFTServer) + 256));
+    // The object itself and its packed record and names, nothing more: the
+    // folder, its confinement root and the temporary name in it (the TID
+    // and the file's index after the folder).
+    const size_t folderNames = 3 * (path("").size() + 64);
+    EXPECT_LE(kept, waiting * (sizeof(WUB_VelaFTServer) + 256 + folderNames));
     sendFile(set, kFiles - 1, last.c_str(), "last file");
     const std::vector<WUB_ReceiveResponse> got = responses(set, kFiles);
     ASSERT_EQ(got.size(), size_t{kFiles});
