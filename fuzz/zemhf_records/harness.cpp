@@ -96,7 +96,10 @@ void fixAddresses(ZEMARRAYVALUE& run, ArrayStorage& storage, Input& in) {
     storage.lengths[k] = storage.texts[k] && (pick & 1)
                              ? static_cast<uint32_t>(std::strlen(storage.texts[k]))
                              : (pick & 2 ? 0xFFFFFFFFu : 0);
-    if (!storage.texts[k] && storage.lengths[k] == 0xFFFFFFFFu) storage.lengths[k] = 0;
+    // -1 reads a text up to its NUL; a byte block's count is its size.
+    if ((!storage.texts[k] || run.ValueType == ZEMARRAYVALUE_TYPE_BINARY) &&
+        storage.lengths[k] == 0xFFFFFFFFu)
+      storage.lengths[k] = 0;
     storage.empty[k] = in.byte() & 1;
     storage.dates[k] = in.record<ZEMDATE>(ZEMDATE_SIGNATURE);
     storage.names[k] = in.record<ZEMQNAME>(ZEMQNAME_SIGNATURE);

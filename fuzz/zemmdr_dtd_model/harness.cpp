@@ -14,17 +14,8 @@
 
 #include "vobcore/repository.h"
 #include "vobutil/error.h"
+#include "xerces_dtd_leaks.h"  // reproducers/broken_content_model, broken_mixed_content
 #include "zemfmt/dtd_model.h"
-
-// Xerces-C 3.2 loses content-model nodes when a content model breaks off
-// (reproducers/broken_content_model, broken_mixed_content). Its library has no frame pointers, so
-// only full unwinding shows the frame the suppression names.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-  return "leak:xercesc_3_2::DTDScanner::scanContentSpec\n";
-}
-extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
-  return "fast_unwind_on_malloc=0";
-}
 
 namespace {
 

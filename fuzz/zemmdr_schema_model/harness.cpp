@@ -11,6 +11,7 @@
 
 #include "vobdom/dom_helpers.h"
 #include "vobutil/error.h"
+#include "xerces_dtd_leaks.h"  // reproducers/broken_content_model
 #include "zemfmt/xml_mdr_io.h"
 #include "zemfmt/xml_schema_mdr.h"
 #include "zemmdr_fuzz_schema.h"

@@ -27,6 +27,18 @@ std::string mbcs(const XMLCh* text) {
   return text ? vobToMbcs(text, VOB_NUL_TERMINATED, false) : std::string();
 }
 
+// One more element in progress for its lifetime.
+class DepthGuard {
+ public:
+  explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  ~DepthGuard() { --m_depth; }
+
+ private:
+  int& m_depth;
+};
+
 }  // namespace
 
 ZemXmlSchemaTraversal::ZemXmlSchemaTraversal(const ZemXmlSchema& schema) : m_schema(schema) {}
@@ -47,8 +59,11 @@ void ZemXmlSchemaTraversal::traverse(ZemDomFiller& filler) {
              "$Revision: 1.1 $", "zemdom/zemschtr", zemBuildDate(), nullptr, VobError::ERROR, 0,
              nullptr);
   }
+  // A wildcard swallows its children's results, so the depth failure is
+  // looked at here too.
   if (traverseElementDecl(filler.getDocument(), nullptr, nullptr, *root, ZemUtRange(1, 1), 0) ==
-      FAILED)
+          FAILED ||
+      m_tooDeep)
     raiseCycle();
   setRootAttributes();
   if (trc.entryTraced()) trc.os(__LINE__) << "Return - " << std::flush;
@@ -81,6 +96,7 @@ int ZemXmlSchemaTraversal::traverseElementDecl(Node* parent, ZemGenElementState*
                                                ZemGenState* parentState,
                                                const VobSchElementDecl& decl,
                                                const ZemUtRange& range, int index) {
+  if (m_tooDeep) return FAILED;
   ZemGenElementState& state = *addOrFindState(parentState, decl, range, index);
   if (state.isCompleted()) {
     updateDomTree(parent, state.getDomNode(), range, true, true);
@@ -92,8 +108,15 @@ int ZemXmlSchemaTraversal::traverseElementDecl(Node* parent, ZemGenElementState*
     result = reenter(owner, parentState, state, decl, &create);
     if (!create) return result;
   }
+  if (result < 0 && m_depth == kMaxDepth) {
+    m_cycleOwner = owner ? owner->getSchElement() : nullptr;
+    m_cycleElement = &decl;
+    m_tooDeep = true;
+    return FAILED;
+  }
   xercesc::DOMElement* element = m_filler->addElement(parent, decl);
   if (result < 0) {
+    const DepthGuard nested(m_depth);
     const VobSchTypeDef* type = decl.getType();
     const VobSchComplexTypeDef* complex = type ? type->castToComplexTypeDef() : nullptr;
     result = type && type->getTypeDefType() == VobSchTypeDef::COMPLEX_TYPE && complex

@@ -4,7 +4,8 @@
 // models allow (three of an open repetition), a sample text for simple
 // content, and the first exit of a recursive content model taken once it
 // has unfolded about two levels. A declaration is generated once and copied
-// where it is used again.
+// where it is used again. A walk nested deeper than kMaxDepth elements fails
+// as a cycle: some recursions never reach the count of their exit.
 #pragma once
 #include <xercesc/dom/DOMElement.hpp>
 
@@ -26,7 +27,8 @@ class ZemXmlSchemaTraversal {
   ~ZemXmlSchemaTraversal();
 
   // Generates the document element below the filler's document. A cycle
-  // without exit raises VOBRC_INVALID_OBJECT naming both elements.
+  // without exit, or a walk deeper than kMaxDepth elements, raises
+  // VOBRC_INVALID_OBJECT naming both elements.
   void traverse(ZemDomFiller& filler);
 
   // How often an item of the range is written: its minimum, but at least
@@ -34,6 +36,8 @@ class ZemXmlSchemaTraversal {
   static uint32_t getRepetition(const ZemUtRange& range);
 
   static constexpr const char16_t* kMixedText = u"__Text node for mixed content__";
+  // Elements generated inside one another, the document element included.
+  static constexpr int kMaxDepth = 256;
 
  private:
   enum Result { FAILED = 0, GENERATED = 1, SKIPPED = 2, LEAVE_EMPTY = 3, MAKE_NIL = 4 };
@@ -84,4 +88,7 @@ class ZemXmlSchemaTraversal {
   const VobSchElementDecl* m_cycleOwner = nullptr;
   const VobSchElementDecl* m_cycleElement = nullptr;
   int32_t m_valueCounter = 0;
+  int m_depth = 0;
+  // Set once the walk went too deep: every element fails from then on.
+  bool m_tooDeep = false;
 };

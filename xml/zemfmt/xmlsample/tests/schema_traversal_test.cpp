@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOM.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -225,6 +226,38 @@ TEST(SchemaTraversalTest, ASingleChildDtdContentAndARecursionThroughIt) {
   const Generated single =
       generate(GrammarSchema::Kind::Dtd, "<!ELEMENT r (a)*><!ELEMENT a (#PCDATA)>", u"r");
   EXPECT_EQ(single.shape, "r(a,a,a)");
+}
+
+// The optional a is never taken as the exit once the walk has gone into the
+// choice: each a is generated in full again, for ever without the bound.
+TEST(SchemaTraversalTest, ARecursionPastItsExitFailsAtTheDepthBound) {
+  const Generated out = generate(GrammarSchema::Kind::Dtd,
+                                 "<!ELEMENT a (a?,(d|e))><!ELEMENT d (a)><!ELEMENT e EMPTY>", u"a");
+  EXPECT_EQ(out.code, VOBRC_INVALID_OBJECT);
+  EXPECT_NE(out.message.find("Element 'a' contains a cyclic reference to element 'a'"),
+            std::string::npos)
+      << out.message;
+}
+
+TEST(SchemaTraversalTest, NestingUpToTheDepthBound) {
+  const auto chain = [](int depth) {
+    std::string dtd;
+    for (int i = 1; i < depth; ++i)
+      dtd += "<!ELEMENT e" + std::to_string(i) + " (e" + std::to_string(i + 1) + ")>";
+    return dtd + "<!ELEMENT e" + std::to_string(depth) + " EMPTY>";
+  };
+  struct Case {
+    int depth;
+    uint32_t code;
+  };
+  const int bound = ZemXmlSchemaTraversal::kMaxDepth;
+  for (const Case& c : {Case{bound, 0u}, Case{bound + 1, VOBRC_INVALID_OBJECT}}) {
+    const Generated out = generate(GrammarSchema::Kind::Dtd, chain(c.depth), u"e1");
+    EXPECT_EQ(out.code, c.code) << c.depth << ": " << out.message;
+    const size_t elements =
+        static_cast<size_t>(std::count(out.shape.begin(), out.shape.end(), 'e'));
+    EXPECT_EQ(elements, c.code ? 0u : static_cast<size_t>(bound)) << c.depth;
+  }
 }
 
 }  // namespace
