@@ -1,5 +1,6 @@
 #include "wub_message_to_file_server.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <new>
 
 #include "saq/ras1.h"
+#include "wub_folder_syncs.h"
 #include "wub_ldap_parameters.h"
 #include "wub_parameters.h"
 #include "wub_path.h"
@@ -137,18 +139,7 @@ WUB_Status WUB_MessageToFileServer::setupRequest() {
   writeHeader_.drep = WUB_LocalDrep;
   status = validateParameters();
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
-  WUBFILESTATS stats{};
-  if ((flags() & WUB_M2F_APPEND_RESTART) &&
-      WUB_File::queryFileStats(qualifiedBuffer(), &stats) != WUB_Success) {
-    // The file was taken away since: the next message begins the next one
-    // instead of the plug-in never starting again.
-    consoleMessage("Message-To-File file \"%s\" is gone, next file begun\n", qualifiedBuffer());
-    flags() &= ~(WUB_M2F_APPEND_RESTART | WUB_M2F_VERIFY_RESTART);
-    checkpoint_.currentMessageCount = 0;
-    checkpoint_.totalDataBytesWritten = 0;
-    transfer().totalDataBytesWritten = 0;
-    restartAppendPosition_ = 0;
-  }
+  if (flags() & WUB_M2F_APPEND_RESTART) checkRestartFile();
   if (flags() & WUB_M2F_APPEND_RESTART) {
     status = setupFile();
     if (status == WUB_Success) status = openOutput();
@@ -157,6 +148,32 @@ WUB_Status WUB_MessageToFileServer::setupRequest() {
   }
   checkpoint_.serverFlags = flags();
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+// An append restart cuts its file back to the checkpoint's size: a file
+// shorter than that (its last bytes never reached the disk) would gain a run
+// of zeros instead. Such a file, like one taken away, is left as it is and
+// the next message begins the next file.
+void WUB_MessageToFileServer::checkRestartFile() {
+  RAS1_DEFINE_FUNCTION(trace);
+  WUBFILESTATS stats{};
+  if (WUB_File::queryFileStats(qualifiedBuffer(), &stats) != WUB_Success) {
+    consoleMessage("Message-To-File file \"%s\" is gone, next file begun\n", qualifiedBuffer());
+  } else if (stats.filesize < checkpoint_.totalDataBytesWritten) {
+    if (RAS1_Level(&trace) & WUB_TRACE_ERROR)
+      RAS1_Printf(&trace, __LINE__, "\"%s\" size %u below checkpoint size %u", qualifiedBuffer(),
+                  stats.filesize, checkpoint_.totalDataBytesWritten);
+    consoleMessage(
+        "Message-To-File file \"%s\" holds %u bytes, checkpoint %u bytes, next file begun\n",
+        qualifiedBuffer(), stats.filesize, checkpoint_.totalDataBytesWritten);
+  } else {
+    return;
+  }
+  flags() &= ~(WUB_M2F_APPEND_RESTART | WUB_M2F_VERIFY_RESTART);
+  checkpoint_.currentMessageCount = 0;
+  checkpoint_.totalDataBytesWritten = 0;
+  transfer().totalDataBytesWritten = 0;
+  restartAppendPosition_ = 0;
 }
 
 WUB_Status WUB_MessageToFileServer::loadLDAPParms() {
@@ -268,7 +285,24 @@ WUB_Status WUB_MessageToFileServer::openOutput() {
                                       openOptions_, dataOptions_, restartAppendPosition_);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, setError(*file_));
   fileOpen_ = true;
-  return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  // A new file's name is on the disk before any checkpoint counts its bytes.
+  if (!(flags() & WUB_M2F_APPEND_RESTART)) status = syncFolder();
+  if (status != WUB_Success) {
+    file_->closeFile();
+    fileOpen_ = false;
+  }
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_MessageToFileServer::syncFolder() {
+  std::string folder = ".";
+  WUB_Path::stripFilename(qualifiedBuffer(), &folder, nullptr, 0);
+  const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return folderSyncFailed(errno);
+  WUB_FolderSyncs folders;
+  folders.keep(dirFd, this);
+  const int error = folders.syncAll(nullptr);
+  return error == 0 ? WUB_Success : folderSyncFailed(error);
 }
 
 uint32_t WUB_MessageToFileServer::writeDataLength(const uint8_t* data, uint32_t length) const {
@@ -320,6 +354,9 @@ WUB_Status WUB_MessageToFileServer::processDatagram(const uint8_t* tid, uint8_t*
     return WUB_TraceExit(&trace, __LINE__, finishMessage(tid, data, length));
   }
   status = writeFile(&writeHeader_, data, length);
+  // The checkpoint counts the message's bytes: they are on the disk first,
+  // or a crash leaves them counted, committed and gone.
+  if (status == WUB_Success && file_->syncFile() != WUB_Success) status = setError(*file_);
   if (status == WUB_Success) {
     ++checkpoint_.currentMessageCount;
     ++checkpoint_.totalMessageCount;

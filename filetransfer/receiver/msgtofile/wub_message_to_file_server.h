@@ -71,6 +71,10 @@ class WUB_MessageToFileServer : public WUB_VelaFTServer {
   WUB_Status setupFile();
   WUB_Status resolveOutputName(const char* filename);
   WUB_Status openOutput();
+  // Makes the output file's name durable: an fsync of its folder.
+  WUB_Status syncFolder();
+  // Drops an append restart whose file is gone or shorter than its checkpoint.
+  void checkRestartFile();
   // The length a message takes in the file.
   uint32_t writeDataLength(const uint8_t* data, uint32_t length) const;
   WUB_Status verifyRestartMessage(const uint8_t* tid, uint32_t dataLength);

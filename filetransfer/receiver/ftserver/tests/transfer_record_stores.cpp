@@ -17,6 +17,12 @@ int wub_test::transferRecordStores() { return stored; }
 
 wub_test::TogetherStores wub_test::transferRecordsStoredTogether() { return together; }
 
+wub_test::WrapHook<wub_test::StoreSignature>& wub_test::storeHook() {
+  // Never destroyed: a plug-in thread may store while the process ends.
+  static auto* slot = new WrapHook<StoreSignature>;
+  return *slot;
+}
+
 // yixShell::setUserData(unsigned char*, unsigned int, void*, bool, unsigned
 // long) by its linker name, as a function of the shell and the arguments.
 extern "C" int __real__ZN8yixShell11setUserDataEPhjPvbm(yixShell*, unsigned char*, unsigned int,
@@ -26,6 +32,7 @@ extern "C" int __wrap__ZN8yixShell11setUserDataEPhjPvbm(yixShell* shell, unsigne
                                                         unsigned int length, void* data,
                                                         bool inMemory, unsigned long id) {
   if (isTransferRecord(id, length) && !inMemory) ++stored;
+  if (const auto look = wub_test::storeHook().current()) look(id, data, length);
   return __real__ZN8yixShell11setUserDataEPhjPvbm(shell, tid, length, data, inMemory, id);
 }
 

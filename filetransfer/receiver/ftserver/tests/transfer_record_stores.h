@@ -3,6 +3,8 @@
 // --wrap on yixShell::setUserData and yixShell::setUserDataTogether.
 #pragma once
 
+#include "wrap_hook.h"
+
 namespace wub_test {
 
 int transferRecordStores();
@@ -12,5 +14,10 @@ struct TogetherStores {
   int transferRecords = 0;
 };
 TogetherStores transferRecordsStoredTogether();
+
+// Sees every record stored one at a time, before it is stored: the shell's
+// id (the plug-in's key plus its base) and the bytes.
+using StoreSignature = void(unsigned long id, const void* data, unsigned int length);
+WrapHook<StoreSignature>& storeHook();
 
 }  // namespace wub_test
