@@ -153,14 +153,19 @@ class Registration : public ::testing::Test {
   }
 
   // The test looks at the anchor through a view of its own, as another
-  // process would, under the anchor lock the agent's threads take too.
+  // process would, under the anchor lock the agent's threads take too. A
+  // view opened while the agent replaces a table it grew can find the old
+  // one already gone; like a process, the test opens it again.
   template <class Fn>
   void underAnchorLock(Fn fn) {
-    hoz::Anchor view;
-    ASSERT_TRUE(view.valid);
-    hoz::Lock lock(view.common_shm->AnchorLock);
+    std::unique_ptr<hoz::Anchor> view;
+    ASSERT_TRUE(eventually([&] {
+      view = std::make_unique<hoz::Anchor>();
+      return view->valid != 0;
+    }));
+    hoz::Lock lock(view->common_shm->AnchorLock);
     ASSERT_EQ(lock.lock(), 0);
-    fn(view);
+    fn(*view);
     lock.unlock();
   }
 
