@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   DException* error = nullptr;
   connection.connect(("FILE://" + std::string(argv[1])).c_str(), 0, &error);
   if (error != nullptr) {
-    ldif_peer::printStatus(false, "code " + std::to_string(error->getResultCode()) + " ldap " +
+    ldif_peer::printStatus(false, std::to_string(error->getResultCode()) + "/" +
                                       std::to_string(error->getLdapErrorCode()));
     TevcppObjects::destroy(error);
     return 0;

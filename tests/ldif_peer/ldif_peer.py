@@ -3,13 +3,15 @@
 compares what they make of each: accepted or refused, the entries (by DN,
 as text and normalised) and every value byte for byte.
 
-The cases file holds one case a line: name | file store | flat file | LDIF,
-the LDIF with \\n \\r \\t \\\\ and \\xHH escapes; "{base}" stands for
-the record of the entry o=x, the parent the file store needs. The two middle fields say how
-each store is expected to differ from OpenLDAP: "same", or the kinds of
+The cases file holds one case a line: name | file store | flat file | LDIF.
+The LDIF is written with \\n \\r \\t \\\\ and \\xHH escapes; "{base}" stands
+for the record of the entry o=x, the parent the file store needs, and
+"{long}" for a value of 100000 bytes. The two middle fields say how each
+store is expected to differ from OpenLDAP: "same", or the kinds of
 difference joined by "+" (acceptance, entries, dntext, values, change),
 then ":" and the rule of the store that makes it. Files named with --file
-have no expectation: they must only be read by all three without a crash.
+have no expectation: all three must read them, ours without a failure;
+OpenLDAP's parser itself fails on some broken files, which is counted.
 """
 import argparse
 import os
@@ -97,7 +99,8 @@ class Dump:
 
     def summary(self):
         if self.failure:
-            return "CRASH"
+            return "CRASH" if "Sanitizer" in self.failure or "runtime error" in self.failure \
+                else "FAILED"
         text = f"{len(self.entries)} entries" if self.accepted else "refused"
         if self.refused_lines:
             text += " (bad record at line " + ",".join(self.refused_lines) + ")"
@@ -160,18 +163,28 @@ def main():
         for path in args.file:
             runs.append((os.path.basename(path), None, None, os.path.abspath(path)))
         faults = 0
+        peer_crashes = 0
         print("| case | OpenLDAP | file store | flat file |")
         print("|---|---|---|---|")
         for name, expect_store, expect_flat, path in runs:
             peer = Dump(args.openldap, path)
             cells = [peer.summary()]
+            if peer.failure:
+                # OpenLDAP's own parser fails on some broken files; ours
+                # must still read them, and a case must never be one.
+                print(peer.failure, file=sys.stderr)
+                peer_crashes += 1
+                faults += expect_store is not None
             for program, expected in ((args.file_store, expect_store),
                                       (args.flat_file, expect_flat)):
                 ours = Dump(program, path)
-                if ours.failure or peer.failure:
+                if ours.failure:
                     faults += 1
-                    print(ours.failure or peer.failure, file=sys.stderr)
+                    print(ours.failure, file=sys.stderr)
                     cells.append("CRASH")
+                    continue
+                if peer.failure:
+                    cells.append(f"{ours.summary()}: no peer")
                     continue
                 got = verdict(differences(peer, ours))
                 cell = f"{ours.summary()}: {got}"
@@ -189,7 +202,7 @@ def main():
             if args.verbose:
                 print(f"  {name} openldap: {peer.entries}", file=sys.stderr)
             print(f"| {name} | " + " | ".join(cells) + " |")
-    print(f"{len(runs)} files, {faults} unexpected")
+    print(f"{len(runs)} files, {faults} unexpected, OpenLDAP failed on {peer_crashes}")
     return 1 if faults else 0
 
 
