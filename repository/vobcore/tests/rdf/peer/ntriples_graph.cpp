@@ -5,27 +5,24 @@
 #include <set>
 #include <sstream>
 
+#include "vobutil/text_conversion.h"
+
 namespace rdfpeer {
 namespace {
 
 constexpr int kMaxDepth = 300;
 
 void appendUtf8(std::string& out, unsigned long cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+  std::u16string unit;
+  if (cp < 0x10000) {
+    unit += static_cast<char16_t>(cp);
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    unit += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+    unit += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
   }
+  std::string bytes;
+  vobUtf16ToUtf8(unit.data(), static_cast<uint32_t>(unit.size()), bytes);
+  out += bytes;
 }
 
 // Reads one term at pos; literals come back decoded and re-escaped.
