@@ -34,7 +34,10 @@ bool readTerm(const std::string& line, size_t& pos, std::string& term) {
     if (end == std::string::npos) return false;
     term.clear();
     for (size_t i = pos; i <= end; ++i) {
-      const size_t digits = line[i] != '\\' ? 0 : line[i + 1] == 'u' ? 4 : line[i + 1] == 'U' ? 8 : 0;
+      const size_t digits = line[i] != '\\'      ? 0
+                            : line[i + 1] == 'u' ? 4
+                            : line[i + 1] == 'U' ? 8
+                                                 : 0;
       if (digits == 0 || i + 1 + digits >= end) {
         term += line[i];
         continue;
@@ -108,12 +111,23 @@ std::string literalTerm(const std::string& utf8) {
   std::string term = "\"";
   for (char c : utf8) {
     switch (c) {
-      case '\t': term += "\\t"; break;
-      case '\n': term += "\\n"; break;
-      case '\r': term += "\\r"; break;
-      case '"': term += "\\\""; break;
-      case '\\': term += "\\\\"; break;
-      default: term += c;
+      case '\t':
+        term += "\\t";
+        break;
+      case '\n':
+        term += "\\n";
+        break;
+      case '\r':
+        term += "\\r";
+        break;
+      case '"':
+        term += "\\\"";
+        break;
+      case '\\':
+        term += "\\\\";
+        break;
+      default:
+        term += c;
     }
   }
   return term + "\"";

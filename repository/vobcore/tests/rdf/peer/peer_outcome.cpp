@@ -35,11 +35,16 @@ std::string writeBack(const Rdf& rdf) {
 
 const char* verdictName(Verdict verdict) {
   switch (verdict) {
-    case Verdict::SAME: return "same";
-    case Verdict::DIFFERS: return "differs";
-    case Verdict::OURS_REFUSE: return "ours refuse";
-    case Verdict::PEER_REFUSE: return "rapper refuses";
-    case Verdict::BOTH_REFUSE: return "both refuse";
+    case Verdict::SAME:
+      return "same";
+    case Verdict::DIFFERS:
+      return "differs";
+    case Verdict::OURS_REFUSE:
+      return "ours refuse";
+    case Verdict::PEER_REFUSE:
+      return "rapper refuses";
+    case Verdict::BOTH_REFUSE:
+      return "both refuse";
   }
   return "?";
 }
@@ -58,8 +63,8 @@ Outcome compare(const std::string& definition, bool write) {
       }
     }
   } catch (const VobErrorFull& error) {
-    outcome.ours = std::string("error ") + std::to_string(error.getReturnCode()) + ": " +
-                   error.what();
+    outcome.ours =
+        std::string("error ") + std::to_string(error.getReturnCode()) + ": " + error.what();
   }
   const PeerRun run = runRapper(declareForPeer(definition));
   const bool peerOk = run.accepted && canonical(run.ntriples, outcome.peer);

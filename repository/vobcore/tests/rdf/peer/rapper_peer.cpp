@@ -42,6 +42,7 @@ size_t copyStartTag(const std::string& text, size_t pos, std::string& out, bool 
     if (c == '>') return out += c, pos + 1;
     if (c == '"' || c == '\'') {
       const size_t end = text.find(c, pos + 1);
+      if (end == std::string::npos) return out += text.substr(pos), text.size();  // left to rapper
       out += text.substr(pos, end + 1 - pos);
       pos = end + 1;
       continue;
@@ -81,14 +82,15 @@ std::string declareForPeer(const std::string& definition) {
     out += definition.substr(pos, lt + 1 - pos);
     pos = lt + 1;
     const char next = pos < definition.size() ? definition[pos] : '\0';
-    if (next == '/' ) continue;
+    if (next == '/') continue;
     if (next == '!' || next == '?') {  // comment, CDATA, PI, declaration: copied as they stand
-      const char* close = definition.compare(pos, 3, "!--") == 0       ? "-->"
+      const char* close = definition.compare(pos, 3, "!--") == 0        ? "-->"
                           : definition.compare(pos, 8, "![CDATA[") == 0 ? "]]>"
                           : next == '?'                                 ? "?>"
                                                                         : ">";
       const size_t end = definition.find(close, pos);
-      const size_t stop = end == std::string::npos ? definition.size() : end + std::string(close).size();
+      const size_t stop =
+          end == std::string::npos ? definition.size() : end + std::string(close).size();
       out += definition.substr(pos, stop - pos);
       pos = stop;
       continue;

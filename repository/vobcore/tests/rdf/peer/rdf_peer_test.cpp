@@ -54,8 +54,8 @@ const Case kCases[] = {
      V::SAME, V::SAME},
     {"empty property element", "<T><p/><q></q></T>", V::SAME, V::SAME},
     {"non-ASCII text",
-     "<T a=\"\xC3\xBCn\xC3\xAF\"><p>\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80</p></T>",
-     V::SAME, V::SAME},
+     "<T a=\"\xC3\xBCn\xC3\xAF\"><p>\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80</p></T>", V::SAME,
+     V::SAME},
     {"very long values", "<T a=\"" + kLong + "\"><p>" + kLong + "</p><p>" + kLong + "</p></T>",
      V::SAME, V::SAME},
     {"non-ASCII names", "<T \xC3\xA9t\xC3\xA9=\"v\"><\xC3\xBCn\xC3\xAF>x</\xC3\xBCn\xC3\xAF></T>",
@@ -65,12 +65,12 @@ const Case kCases[] = {
      V::SAME, V::SAME},
     {"indentation", "<T>\n  <p>v</p>\n  <q a=\"1\"/>\n</T>", V::SAME, V::SAME},
     {"blanks in attributes", "<T a=\"x\ty\nz\"/>", V::SAME, V::SAME},
-    {"xml:space preserve", "<T><p xml:space=\"preserve\"> v </p><p xml:space=\"preserve\"> v </p></T>",
-     V::SAME, V::SAME},
+    {"xml:space preserve",
+     "<T><p xml:space=\"preserve\"> v </p><p xml:space=\"preserve\"> v </p></T>", V::SAME, V::SAME},
     {"no-break spaces kept", "<T><p>&#xA0;v&#xA0;</p></T>", V::SAME, V::SAME},
     {"default namespace declared", "<T xmlns=\"urn:vela:S#\"><p>v</p></T>", V::SAME, V::SAME},
-    {"registered prefix declared on a property",
-     "<T><p xmlns:x=\"urn:vela:X#\" x:a=\"1\"/></T>", V::SAME, V::SAME},
+    {"registered prefix declared on a property", "<T><p xmlns:x=\"urn:vela:X#\" x:a=\"1\"/></T>",
+     V::SAME, V::SAME},
     {"internal DTD entity", "<!DOCTYPE T [<!ENTITY e \"ent&#233;\">]><T><p>&e;</p></T>", V::SAME,
      V::SAME},
     // Unique literals are written as attributes; rapper folds blanks and
@@ -84,8 +84,7 @@ const Case kCases[] = {
     // namespaces, no rdf: attribute is interpreted (and the writer writes
     // names without prefix), nested property elements and Inline.
     {"text trimmed", "<T><p>  v  </p><p>&#9;w&#10;</p></T>", V::DIFFERS, V::SAME},
-    {"namespace declared on a child", "<T><p xmlns=\"urn:other#\">v</p></T>", V::DIFFERS,
-     V::SAME},
+    {"namespace declared on a child", "<T><p xmlns=\"urn:other#\">v</p></T>", V::DIFFERS, V::SAME},
     {"registered prefix declared otherwise", "<T xmlns:x=\"urn:other#\"><x:p>v</x:p></T>",
      V::DIFFERS, V::SAME},
     {"rdf:about", "<T rdf:about=\"http://example.org/x\"/>", V::DIFFERS, V::SAME},
@@ -100,21 +99,22 @@ const Case kCases[] = {
     {"parseType Inline", "<T><p rdf:parseType=\"Inline\"><U a=\"1\"/></p></T>", V::DIFFERS,
      V::DIFFERS},
     {"nested property elements", "<T><item><a>1</a></item></T>", V::DIFFERS, V::SAME},
-    {"attributes and nested property elements", "<T><item a=\"1\"><b>2</b></item></T>",
-     V::DIFFERS, V::SAME},
+    {"attributes and nested property elements", "<T><item a=\"1\"><b>2</b></item></T>", V::DIFFERS,
+     V::SAME},
     {"parseType Resource nested",
-     "<T><i rdf:parseType=\"Resource\"><j rdf:parseType=\"Resource\"><a>1</a></j></i></T>",
-     V::SAME, V::DIFFERS},
+     "<T><i rdf:parseType=\"Resource\"><j rdf:parseType=\"Resource\"><a>1</a></j></i></T>", V::SAME,
+     V::DIFFERS},
     {"xml:lang", "<T><p xml:lang=\"en\">v</p></T>", V::OURS_REFUSE, V::SAME},
     {"xml:base", "<T xml:base=\"http://example.org/\"/>", V::OURS_REFUSE, V::SAME},
     {"parseType Literal", "<T><p rdf:parseType=\"Literal\"><b>x</b></p></T>", V::OURS_REFUSE,
      V::SAME},
-    {"parseType Collection", "<T><p rdf:parseType=\"Collection\"><U/></p></T>",
-     V::OURS_REFUSE, V::SAME},
+    {"parseType Collection", "<T><p rdf:parseType=\"Collection\"><U/></p></T>", V::OURS_REFUSE,
+     V::SAME},
     {"text in a typed node", "<T>text</T>", V::OURS_REFUSE, V::SAME},
     // Refused by both.
     {"unknown prefix", "<T><y:p/></T>", V::BOTH_REFUSE, V::SAME},
     {"not well-formed", "<T p=\"1\"><p>2</p>", V::BOTH_REFUSE, V::SAME},
+    {"unclosed attribute value", "<T p=\"1/>", V::BOTH_REFUSE, V::SAME},
 };
 
 void expectCase(const Case& c) {
@@ -164,8 +164,7 @@ const WrittenLiteral kLiterals[] = {
 std::string writeLiteral(const std::u16string& text, int copies) {
   RdfResource resource;
   resource.addProperty(RdfSyntax::getId(RdfSyntax::TYPE), new RdfIdRef(RdfId(u"T", u"S")));
-  for (int i = 0; i < copies; ++i)
-    resource.addProperty(RdfId(u"v", u"S"), new RdfLiteral(text));
+  for (int i = 0; i < copies; ++i) resource.addProperty(RdfId(u"v", u"S"), new RdfLiteral(text));
   std::unique_ptr<xercesc::DOMDocument, void (*)(xercesc::DOMDocument*)> doc(
       RdfWriter::createDocument(&resource), [](xercesc::DOMDocument* d) { d->release(); });
   return RdfWriter::makeDefinition(doc.get());

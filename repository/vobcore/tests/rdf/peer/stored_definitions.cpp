@@ -86,8 +86,8 @@ std::vector<StoredDefinition> definitionsInExport(const std::string& path,
       const size_t end = text[tagEnd - 1] == '/' ? tagEnd + 1 : closeAt + close.size();
       const std::string definition = text.substr(at, end - at);
       const size_t name = definition.find("name=\"") + 6;
-      found.push_back({type + " " + definition.substr(name, definition.find('"', name) - name),
-                       definition});
+      found.push_back(
+          {type + " " + definition.substr(name, definition.find('"', name) - name), definition});
     }
   }
   return found;
