@@ -5,6 +5,8 @@
 // interpreted, trimmed text, rdf:parseType="Inline").
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -136,6 +138,23 @@ void expectCase(const Case& c) {
 
 TEST(RdfPeer, HandMadeCases) {
   for (const Case& c : kCases) expectCase(c);
+}
+
+// Neither parser opens a file an entity names: both read the entity as
+// empty text.
+TEST(RdfPeer, ExternalEntitiesAreNotRead) {
+  const std::string path = std::string(VELA_BINARY_DIR) + "/rdf_peer_entity.txt";
+  {
+    std::ofstream file(path);
+    file << "secret";
+  }
+  const std::string definition =
+      "<!DOCTYPE T [<!ENTITY e SYSTEM \"file://" + path + "\">]><T><p>&e;</p></T>";
+  const Outcome outcome = compare(definition, false);
+  std::remove(path.c_str());
+  EXPECT_STREQ(verdictName(outcome.verdict), verdictName(V::SAME)) << outcome.peer;
+  EXPECT_EQ(outcome.ours.find("secret"), std::string::npos) << outcome.ours;
+  EXPECT_NE(outcome.ours.find("<urn:vela:S#p> \"\""), std::string::npos) << outcome.ours;
 }
 
 // Literals written through the API, once (an attribute) and twice (child
