@@ -148,14 +148,16 @@ bool RdfParser::description(RdfParserContext&, Element, RdfParserResult&) { retu
 bool RdfParser::typedNode(RdfParserContext& context, Element element, RdfParserResult& result) {
   RdfParserContext level(element, &context);
   auto resource = std::make_unique<RdfResource>();
-  resource->addProperty(RdfSyntax::getId(RdfSyntax::TYPE),
-                        new RdfIdRef(convertTag(level, element->getTagName())));
+  // Names are converted before their value is made: a refused name must
+  // not leave a value behind that nothing owns yet.
+  const RdfId type = convertTag(level, element->getTagName());
+  resource->addProperty(RdfSyntax::getId(RdfSyntax::TYPE), new RdfIdRef(type));
   const xercesc::DOMNamedNodeMap* attributes = element->getAttributes();
   for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
     const DOMNode* attr = attributes->item(i);
     if (RdfParserContext::xmlnsFilter(attr)) continue;
-    resource->addProperty(convertTag(level, attr->getNodeName()),
-                          new RdfLiteral(std::u16string(attr->getNodeValue())));
+    const RdfId name = convertTag(level, attr->getNodeName());
+    resource->addProperty(name, new RdfLiteral(std::u16string(attr->getNodeValue())));
   }
   for (const DOMNode* child = element->getFirstChild(); child; child = child->getNextSibling()) {
     if (nonRdf(child)) continue;

@@ -59,6 +59,20 @@ void checkCarried(const xercesc::DOMNode& holder, const XMLCh* value) {
            "The value of \"" + name + "\" holds a character that XML cannot carry: " + reason);
 }
 
+// The reader takes the text before a ':' for a prefix and skips attributes
+// whose names begin with "xmlns": such a name would come back as another
+// name or not at all.
+void checkReadBack(const std::u16string& name) {
+  const char* reason = name.find(u':') != std::u16string::npos ? "it holds a ':'"
+                       : name.starts_with(u"xmlns")            ? "it begins with \"xmlns\""
+                                                               : nullptr;
+  if (reason == nullptr) return;
+  vobRaise(VOB_RC(VOBRC_INVALID_VALUE), 0, VobError::ERROR,
+           {"RdfWriter::makeElement", __LINE__, __FILE__, "$Revision: 1.1 $"},
+           "The name \"" + vobToMbcs(name.c_str(), VOB_NUL_TERMINATED, false) +
+               "\" would not be read back from the definition: " + reason);
+}
+
 void checkCarriedBelow(const xercesc::DOMNode& node) {
   if (const xercesc::DOMNamedNodeMap* attributes = node.getAttributes())
     for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
@@ -95,6 +109,7 @@ xercesc::DOMElement* RdfWriter::makeElement(xercesc::DOMDocument* doc, const Rdf
     const RdfValue* type = resource.properties()[typeIndex]->value();
     RDF_CHECK(type != nullptr && type->isIdRef(), "Internal error: valueType() == IDREF");
     typeName = type->toIdRef()->value().name();
+    checkReadBack(typeName);
   }
   xercesc::DOMElement* result;
   xercesc::DOMElement* current;
@@ -116,6 +131,7 @@ xercesc::DOMElement* RdfWriter::makeElement(xercesc::DOMDocument* doc, const Rdf
     const RdfValue* value = property.value();
     if (value == nullptr || value->isIdRef()) continue;
     const std::u16string& name = property.type().name();
+    checkReadBack(name);
     if (value->isResource()) {
       current->appendChild(makeElement(doc, *value->toResource(), name.c_str()));
       continue;

@@ -187,6 +187,13 @@ TEST(RdfParser, SyntaxErrors) {
       {"<G><a rdf:parseType=\"Odd\"/></G>", "Syntax error: unknown 'rdf:parseType' value: (Odd)"},
       {"<G><a rdf:parseType=\"Resource\" z=\"v\"/></G>",
        "Syntax error: unexpected property attribute"},
+      // A refused attribute name leaves nothing behind (the sanitizer
+      // build's leak check watches these).
+      {"<G a=\"1\" xml:base=\"http://h/\"/>", "Syntax error: unknown XML namespace: (xml)"},
+      {"<G y:a=\"1\"/>", "Syntax error: unknown XML namespace: (y)"},
+      {"<G><a rdf:parseType=\"Inline\"><T k=\"1\" y:z=\"2\"/></a></G>",
+       "Syntax error: unknown XML namespace: (y)"},
+      {"<G><a k=\"1\" xml:lang=\"en\"/></G>", "Syntax error: unknown XML namespace: (xml)"},
   };
   for (const auto& [xml, start] : cases) {
     std::string text;

@@ -143,6 +143,47 @@ TEST(RdfWriter, CharactersXmlCannotCarryAreRefusedWhenWritten) {
   }
 }
 
+// A name the reader would take apart at a ':' or skip as a namespace
+// declaration is refused, as a type, an attribute, a child element and a
+// nested resource's element.
+TEST(RdfWriter, NamesThatWouldNotReadBackAreRefused) {
+  const std::pair<std::u16string, const char*> cases[] = {
+      {u"x:y", "it holds a ':'"},
+      {u"xml:space", "it holds a ':'"},
+      {u"rdf:about", "it holds a ':'"},
+      {u":p", "it holds a ':'"},
+      {u"xmlns", "it begins with \"xmlns\""},
+      {u"xmlnsX", "it begins with \"xmlns\""},
+  };
+  for (const auto& [name, reason] : cases) {
+    const std::string expected = "The name \"" + std::string(name.begin(), name.end()) +
+                                 "\" would not be read back from the definition: " + reason;
+    std::unique_ptr<RdfResource> asType(typed(name.c_str()));
+    std::unique_ptr<RdfResource> asNestedType(typed(u"T"));
+    asNestedType->addProperty(id(u"inner"), typed(name.c_str()));
+    std::unique_ptr<RdfResource> asAttribute(withLiterals(typed(u"T"), {{name.c_str(), u"v"}}));
+    std::unique_ptr<RdfResource> asElements(
+        withLiterals(typed(u"T"), {{name.c_str(), u"v"}, {name.c_str(), u"w"}}));
+    std::unique_ptr<RdfResource> asNested(typed(u"T"));
+    asNested->addProperty(id(name.c_str()), withLiterals(new RdfResource, {{u"a", u"1"}}));
+    for (const RdfResource* resource :
+         {asType.get(), asNestedType.get(), asAttribute.get(), asElements.get(), asNested.get()}) {
+      try {
+        write(*resource);
+        ADD_FAILURE() << "no error for " << expected;
+      } catch (const VobErrorFull& error) {
+        EXPECT_EQ(error.getReturnCode(), VOBRC_INVALID_VALUE);
+        EXPECT_EQ(std::string(error.what()), expected);
+      }
+    }
+  }
+  // Names that merely contain "xmlns" or begin with "xml" are kept.
+  std::unique_ptr<RdfResource> kept(
+      withLiterals(typed(u"xmlType"), {{u"axmlns", u"1"}, {u"xmlnX", u"2"}}));
+  EXPECT_EQ(write(*kept), "<xmlType axmlns=\"1\" xmlnX=\"2\"/>");
+  expectRoundTrip(*kept);
+}
+
 TEST(RdfWriter, NestedResourcesRoundTrip) {
   std::unique_ptr<RdfResource> resource(withLiterals(typed(u"Group"), {{u"name", u"n"}}));
   resource->addProperty(id(u"item"), withLiterals(new RdfResource, {{u"x", u" a "}}));
