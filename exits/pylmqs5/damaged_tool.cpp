@@ -87,8 +87,12 @@ int run(int argc, char** argv) {
   const std::string path = folder + "/" + qmgr + ".qmgr";
   // Opening a queue manager creates a missing one: this tool only looks.
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || info.st_size == 0) {
+  if (stat(path.c_str(), &info) != 0) {
     std::fprintf(stderr, "pylmqs5damaged: no queue manager file %s\n", path.c_str());
+    return 1;
+  }
+  if (info.st_size == 0) {
+    std::fprintf(stderr, "pylmqs5damaged: queue manager file %s is empty\n", path.c_str());
     return 1;
   }
   // A file damaged at the page level cannot be opened as a queue manager:

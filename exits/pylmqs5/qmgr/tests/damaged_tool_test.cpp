@@ -117,6 +117,12 @@ TEST_F(DamagedToolTest, RefusesBadArgumentsAndMissingQueueManagers) {
   }
   EXPECT_FALSE(std::filesystem::exists(file("OTHER.qmgr")));
   EXPECT_EQ(messagesInFile(), 1);
+  // An empty file is named as such, and left empty.
+  { std::ofstream(file("EMPTY.qmgr")); }
+  const ToolRun empty = runTool("EMPTY");
+  EXPECT_EQ(empty.status, 1) << empty.output;
+  EXPECT_NE(empty.output.find("is empty"), std::string::npos) << empty.output;
+  EXPECT_EQ(std::filesystem::file_size(file("EMPTY.qmgr")), 0u);
 }
 
 // A file damaged at the page level: pages that hold messages overwritten as
