@@ -1,4 +1,4 @@
-// Definition texts the repository already holds: the reader's fuzz seeds,
+// Definition texts the repository already holds: the reader's fuzz corpus,
 // the test directory's LDIF entries and the sample export file.
 #pragma once
 
