@@ -143,7 +143,7 @@ size_t WUB_VelaFTServer::keptBytes() const {
   if (!state_) return bytes + packed_.capacity();
   bytes += sizeof(State);
   // A name past the string's own room has a block of its own.
-  constexpr size_t kInPlace = std::string().capacity();
+  const size_t kInPlace = std::string().capacity();
   for (const std::string* name : {&state_->names.effectivePath, &state_->names.confinementRoot,
                                   &state_->names.temporaryFilename})
     if (name->capacity() > kInPlace) bytes += name->capacity() + 1;
