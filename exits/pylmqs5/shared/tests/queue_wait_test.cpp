@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "oslayer/answer_pace.h"
+#include "oslayer/spin_wait.h"
 #include "shared/shared_state.h"
 #include "shared/waiter_table.h"
 #include "tests/store_fixture.h"
@@ -160,6 +161,9 @@ TEST_F(QueueWaitTest, AWakeDuringTheWatchEndsIt) {
 }
 
 TEST_F(QueueWaitTest, AWakeDuringTheWatchAfterAFirstSleepEndsIt) {
+  // A process that may run on one CPU never watches: its get sleeps in the
+  // kernel throughout, which AWakeAfterTheGetSleepsInTheKernelWakesIt covers.
+  if (!osl::spinCanPay()) GTEST_SKIP() << "gets on one CPU never watch their entry";
   const size_t watching = startSleeper("Q", false, Leaves::AtTheEnd, kSleepThenLook);
   // In its first sleep, then past it: running, not in the kernel's wait.
   ASSERT_TRUE(vela_test::waitUntil([&] { return inFutexWait(sleepers_[watching].pid); }));
