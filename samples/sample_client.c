@@ -20,7 +20,10 @@
 
 #define MAX_REQUESTS 10000000L
 #define MAX_BYTES (4L * 1024 * 1024)
-#define TRAILER_ROOM 65536L
+/* Room for the trailers behind the response: a get clears the buffer
+ * behind the message, so room much larger than the trailers costs every
+ * get; trailers that need more cost a second transport get. */
+#define TRAILER_ROOM 8192L
 
 /* What every request's put starts from, made once: the calls may write
  * into their records, so each request takes a copy. */
@@ -176,7 +179,7 @@ static int exchange(HPYL client, const Settings* s, const Templates* made, char*
   if (!sample_commit(client)) return sample_report_failure("client commit"), REFUSED;
   if (s->describe && number == 0) describe("request", &request);
 
-  /* A buffer with room for the trailers: the get is not tried twice. */
+  /* A buffer with room for the trailers: the get is tried once. */
   sample_message(&response, PYL_FROM_PROFILE);
   sample_set_data(&response, answer, (uint32_t)(s->bytes + TRAILER_ROOM));
   response.MsgLen = 0;
