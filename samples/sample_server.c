@@ -81,14 +81,6 @@ static void unclaim(void) {
   pthread_mutex_unlock(&count_lock);
 }
 
-static int quota_done(void) {
-  int done;
-  pthread_mutex_lock(&count_lock);
-  done = total != 0 && served >= total;
-  pthread_mutex_unlock(&count_lock);
-  return done;
-}
-
 static void note_failure_quietly(void) {
   pthread_mutex_lock(&count_lock);
   ++failures;
@@ -135,8 +127,10 @@ static void show_once(const PYLMSG* request) {
   static int shown;
   const unsigned char* data = (const unsigned char*)request->MsgBuffer.pBuffer;
   int32_t i;
+  /* Set before the threads start: most runs take no lock here. */
+  if (!show_first) return;
   pthread_mutex_lock(&count_lock);
-  if (show_first && !shown) {
+  if (!shown) {
     shown = 1;
     printf("the first request, as it arrived: format %s, %d bytes\n", request->FormatName,
            request->MsgLen);
@@ -256,7 +250,8 @@ static void* serve(void* unused) {
     return NULL;
   }
   announce_opened(1);
-  while (!atomic_load(&stopping) && !quota_done()) {
+  /* A claim that finds the total served ends the thread. */
+  while (!atomic_load(&stopping)) {
     if (!claim()) break;
     if (answer_one(server, buffer, &offered) < 0) unclaim();
   }
