@@ -3,7 +3,9 @@
 # embedded queue manager, in a fresh queue-manager folder:
 #   run_pair.sh SERVER CLIENT FOLDER REQUESTS BYTES THREADS [client option...]
 # REQUESTS may be a list such as 5+1: one client process after the other,
-# each with its count, against the same server.
+# each with its count, against the same server. BYTES may be such a list
+# too: each client process sends its own size (the last one for the
+# processes beyond the list).
 # With SAMPLE_DIRECTORY=file or ldap, the directory exit pylldap reads the
 # sample configuration from its LDIF file or from a throw-away slapd loaded
 # with it (sample_directory.sh; SAMPLE_TOOLS adds the sample repository);
@@ -21,6 +23,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 server=$1 client=$2 folder=$3 runs=$4 bytes=$5 threads=$6
 shift 6
 IFS=+ read -ra counts <<<"$runs"
+IFS=+ read -ra sizes <<<"$bytes"
 clients=${PAIR_CLIENTS:-1}
 requests=0
 for count in "${counts[@]}"; do requests=$((requests + count * clients)); done
@@ -55,7 +58,9 @@ until grep -q ready "$folder/server.out"; do
   sleep 0.1
 done
 if ((status == 0)); then
-  for count in "${counts[@]}"; do
+  for run in "${!counts[@]}"; do
+    count=${counts[run]}
+    bytes=${sizes[run]:-${sizes[-1]}}
     if ((clients == 1)); then
       "$client" -n "$count" -b "$bytes" "$@" || status=$?
       continue

@@ -20,7 +20,18 @@
 
 #define MAX_REQUESTS 10000000L
 #define MAX_BYTES (4L * 1024 * 1024)
-#define TRAILER_ROOM 65536L
+/* Room for the trailers behind the response: a get clears the buffer
+ * behind the message, so room much larger than the trailers costs every
+ * get; trailers that need more cost a second transport get. */
+#define TRAILER_ROOM 8192L
+
+/* What every request's put starts from, made once: the calls may write
+ * into their records, so each request takes a copy. */
+typedef struct Templates {
+  PYLSERVICE service;
+  PYLPUTOPT putOptions;
+  char* pattern;
+} Templates;
 
 typedef struct Settings {
   long requests;
@@ -75,11 +86,35 @@ static void describe(const char* what, const PYLMSG* message) {
     printf("  tag %d bytes\n", message->TagLen);
 }
 
-/* The request's bytes: its number, then a repeated pattern. */
-static void fill(char* data, long bytes, long number) {
+/* The repeated pattern of a request's bytes, made once: byte i is
+ * 'a' + i % 26, a division a byte, which cost the client a fifth of its
+ * instructions a request when done for every request. */
+static void fill_pattern(char* pattern, long bytes) {
   long i;
-  int head = snprintf(data, (size_t)bytes, "request %ld ", number);
-  for (i = head < 0 ? 0 : head; i < bytes; ++i) data[i] = (char)('a' + i % 26);
+  for (i = 0; i < bytes; ++i) pattern[i] = (char)('a' + i % 26);
+}
+
+/* The request's bytes: "request N " (N not negative), then the pattern;
+ * the head is bounded as snprintf bounds it (cut to the room, its last
+ * byte a NUL). */
+static void fill(char* data, const char* pattern, long bytes, long number) {
+  char digits[20];
+  char head[8 + sizeof digits + 1];
+  int count = 0, i;
+  long length;
+  do digits[count++] = (char)('0' + number % 10);
+  while ((number /= 10) > 0);
+  memcpy(head, "request ", 8);
+  for (i = 0; i < count; ++i) head[8 + i] = digits[count - 1 - i];
+  head[8 + count] = ' ';
+  length = 9 + count;
+  memcpy(data, pattern, (size_t)bytes);
+  if (length < bytes) {
+    memcpy(data, head, (size_t)length);
+  } else {
+    memcpy(data, head, (size_t)(bytes - 1));
+    data[bytes - 1] = '\0';
+  }
 }
 
 /* `value` as `width` decimal digits, zero padded (the caller keeps it in
@@ -119,7 +154,8 @@ enum { ANSWERED = 1, LOST = 0, FAILED = -1, REFUSED = -2 };
 
 /* One request and its response: answered, lost (no response came), refused
  * (the put or its commit failed) or failed (the get failed). */
-static int exchange(HPYL client, const Settings* s, char* data, char* answer, long number) {
+static int exchange(HPYL client, const Settings* s, const Templates* made, char* data, char* answer,
+                    long number) {
   PYLSERVICE service;
   PYLMSG request;
   PYLMSG response;
@@ -129,25 +165,21 @@ static int exchange(HPYL client, const Settings* s, char* data, char* answer, lo
   PYLHANDLE closing;
   int answered;
 
-  memset(&service, 0, sizeof service);
-  service.Signature = PYLSERVICE_SIGNATURE;
-  service.Version = 1;
-  snprintf(service.ServiceName, sizeof service.ServiceName, "%s", s->service);
+  service = made->service;
   if (s->orders)
     fill_order(data, number);
   else
-    fill(data, s->bytes, number);
+    fill(data, made->pattern, s->bytes, number);
   sample_message(&request, s->persistence);
   if (s->orders) strcpy(request.FormatName, SAMPLE_ORDER_FORMAT);
   sample_set_data(&request, data, (uint32_t)s->bytes);
-  /* The put profile gives what the message leaves to it (its priority). */
-  sample_put_options(&putOptions, SAMPLE_PUT_PROFILE);
+  putOptions = made->putOptions;
   if (!pylPutRequest(client, &service, &request, &putOptions, NULL, &theme))
     return sample_report_failure("put request"), REFUSED;
   if (!sample_commit(client)) return sample_report_failure("client commit"), REFUSED;
   if (s->describe && number == 0) describe("request", &request);
 
-  /* A buffer with room for the trailers: the get is not tried twice. */
+  /* A buffer with room for the trailers: the get is tried once. */
   sample_message(&response, PYL_FROM_PROFILE);
   sample_set_data(&response, answer, (uint32_t)(s->bytes + TRAILER_ROOM));
   response.MsgLen = 0;
@@ -190,6 +222,7 @@ int main(int argc, char** argv) {
   Settings s = {1000, 1024, 0, 0, 0, 0, "DEMOCLIENT", "DEMOSERVICE", 10000};
   PYLAPPDEF appDef;
   HPYL client = 0;
+  Templates made;
   double* rounds;
   char* data;
   char* answer;
@@ -242,14 +275,22 @@ int main(int argc, char** argv) {
   rounds = calloc((size_t)s.requests, sizeof *rounds);
   data = malloc((size_t)s.bytes);
   answer = malloc((size_t)(s.bytes + TRAILER_ROOM));
-  if (!rounds || !data || !answer) return fprintf(stderr, "out of memory\n"), 1;
+  made.pattern = malloc((size_t)s.bytes);
+  if (!rounds || !data || !answer || !made.pattern) return fprintf(stderr, "out of memory\n"), 1;
+  fill_pattern(made.pattern, s.bytes);
+  memset(&made.service, 0, sizeof made.service);
+  made.service.Signature = PYLSERVICE_SIGNATURE;
+  made.service.Version = 1;
+  snprintf(made.service.ServiceName, sizeof made.service.ServiceName, "%s", s.service);
+  /* The put profile gives what the message leaves to it (its priority). */
+  sample_put_options(&made.putOptions, SAMPLE_PUT_PROFILE);
   sample_appdef(&appDef, s.element);
   if (!pylClientInitialize(&appDef, &client)) return sample_report_failure("client initialise"), 1;
 
   started = now_micros();
   for (n = 0; n < s.requests && failed == 0 && refused == 0; ++n) {
     const double begin = now_micros();
-    const int outcome = exchange(client, &s, data, answer, n);
+    const int outcome = exchange(client, &s, &made, data, answer, n);
     ++sent;
     if (outcome == ANSWERED)
       rounds[answered++] = now_micros() - begin;
@@ -280,5 +321,6 @@ int main(int argc, char** argv) {
   free(rounds);
   free(data);
   free(answer);
+  free(made.pattern);
   return answered == s.requests ? 0 : 1;
 }

@@ -26,8 +26,11 @@
 #define POLL_MILLIS 500
 /* Room for the sample client's largest request (32 KB) and its trailers;
  * a larger one arrives in a library buffer. A get clears the buffer behind
- * the message, so a buffer much larger than the messages costs every get. */
+ * the message, so a buffer much larger than the messages costs every get:
+ * each get offers the last request's length and TRAILER_ROOM more, at most
+ * all of it. */
 #define BUFFER_BYTES (64u * 1024)
+#define TRAILER_ROOM (8u * 1024)
 /* How much of the first request -x prints. */
 #define SHOWN_BYTES 2048
 
@@ -78,14 +81,6 @@ static void unclaim(void) {
   pthread_mutex_unlock(&count_lock);
 }
 
-static int quota_done(void) {
-  int done;
-  pthread_mutex_lock(&count_lock);
-  done = total != 0 && served >= total;
-  pthread_mutex_unlock(&count_lock);
-  return done;
-}
-
 static void note_failure_quietly(void) {
   pthread_mutex_lock(&count_lock);
   ++failures;
@@ -132,8 +127,10 @@ static void show_once(const PYLMSG* request) {
   static int shown;
   const unsigned char* data = (const unsigned char*)request->MsgBuffer.pBuffer;
   int32_t i;
+  /* Set before the threads start: most runs take no lock here. */
+  if (!show_first) return;
   pthread_mutex_lock(&count_lock);
-  if (show_first && !shown) {
+  if (!shown) {
     shown = 1;
     printf("the first request, as it arrived: format %s, %d bytes\n", request->FormatName,
            request->MsgLen);
@@ -173,20 +170,28 @@ static void send_on_as_exception(HPYL server, PYLMSG* request, HTHEME* theme) {
   if (!sample_commit(server)) note_failure("server commit");
 }
 
-/* Gets one request and answers it; 0 when nothing came within the poll. */
-static int answer_one(HPYL server, char* buffer) {
+/* What the next get offers of the buffer after a request of `length`. */
+static uint32_t room_after(int32_t length) {
+  const uint32_t wanted = (uint32_t)length + TRAILER_ROOM;
+  return length < 0 || wanted > BUFFER_BYTES ? BUFFER_BYTES : wanted;
+}
+
+/* Gets one request into as much of the buffer as `offered` says and
+ * answers it; 0 when nothing came within the poll. */
+static int answer_one(HPYL server, char* buffer, uint32_t* offered) {
   PYLMSG request;
   PYLMSG response;
   PYLGETOPT options;
   HTHEME theme = 0;
   sample_message(&request, PYL_FROM_PROFILE);
-  sample_set_data(&request, buffer, BUFFER_BYTES);
+  sample_set_data(&request, buffer, *offered);
   request.MsgLen = 0;
   sample_get_options(&options, PYLGOPT_AUTOALLOC, POLL_MILLIS);
   if (!pylGetRequest(server, &request, &options, NULL, &theme)) {
     if (sample_last_return_code() != PYLRC_NO_MSG_AVAILABLE) note_failure("get request");
     return -1;
   }
+  *offered = room_after(request.MsgLen);
   show_once(&request);
   if (expected_format && strcmp(request.FormatName, expected_format) != 0) {
     fprintf(stderr, "a request arrived in format %s, not %s\n", request.FormatName,
@@ -229,6 +234,7 @@ static void* serve(void* unused) {
   PYLAPPDEF appDef;
   HPYL server = 0;
   char* buffer = malloc(BUFFER_BYTES);
+  uint32_t offered = room_after(0);
   (void)unused;
   if (!buffer) {
     note_failure("buffer");
@@ -244,9 +250,10 @@ static void* serve(void* unused) {
     return NULL;
   }
   announce_opened(1);
-  while (!atomic_load(&stopping) && !quota_done()) {
+  /* A claim that finds the total served ends the thread. */
+  while (!atomic_load(&stopping)) {
     if (!claim()) break;
-    if (answer_one(server, buffer) < 0) unclaim();
+    if (answer_one(server, buffer, &offered) < 0) unclaim();
   }
   if (!pylTerminate(&server)) note_failure("server terminate");
   free(buffer);

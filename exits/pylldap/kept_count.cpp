@@ -6,9 +6,12 @@ namespace pylldap {
 
 int KeptModCount::read(PYLXCTL* ctl, pylDirInterface& dir) {
   const int64_t keptFor = dir.getCSize() > 0 ? int64_t{dir.getCTime()} * 1000 : 0;
-  const int64_t age = osl::wallClockMillis() - readAtMillis_;
-  // A clock set back makes the kept count old.
-  if (value_ && age >= 0 && age < keptFor) return *value_;
+  // Without a cache time nothing is kept for long: the clock is not read.
+  if (value_ && keptFor > 0) {
+    const int64_t age = osl::wallClockMillis() - readAtMillis_;
+    // A clock set back makes the kept count old.
+    if (age >= 0 && age < keptFor) return *value_;
+  }
   return readNow(ctl, dir);
 }
 

@@ -8,6 +8,7 @@
 #include "core/connection.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/zero_fill.h"
 #include "errors/error_profiles.h"
 #include "ete/ete_reporting.h"
 #include "trailers/service_trailers.h"
@@ -35,7 +36,8 @@ PYLPUTCTL putControlOf(PYLMSG* message, PYLPUTOPT* options, PYLSYNC* sync, HTHEM
 }
 
 PYLGETCTL getControlOf(PYLMSG* message, PYLGETOPT* options, PYLSYNC* sync, HTHEME* theme) {
-  PYLGETCTL control{};
+  PYLGETCTL control;
+  zeroRecord(control);
   control.pMessage = message;
   control.pGetOptions = options;
   control.pSync = sync;

@@ -12,6 +12,7 @@
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/text_fields.h"
+#include "core/zero_fill.h"
 #include "directory/directory_lookups.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -92,7 +93,7 @@ void migratePut(PYLPUTCTL& control, const CallParties& parties) {
 }  // namespace
 
 void presetPutProfile(PYLPUTPROFILE& profile) {
-  std::memset(static_cast<void*>(&profile), 0, sizeof profile);
+  zeroRecord(profile);
   profile.Version = 1;
   profile.Priority = -1;
   profile.Format = PYLFMT_STRING;

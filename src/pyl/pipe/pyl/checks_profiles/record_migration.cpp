@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "checks_profiles/put_get_control.h"
+#include "core/zero_fill.h"
 
 namespace pyl {
 namespace {
@@ -37,7 +38,7 @@ Layout copyLayout(const Record& caller, Record& work, uint32_t signature, size_t
                        : layout == Layout::Version1 ? version1Bytes
                        : layout == Layout::Version2 ? version2Bytes
                                                     : sizeof(Record);
-  std::memcpy(static_cast<void*>(&work), &caller, bytes);
+  copyBytes(&work, &caller, bytes);
   if (layout == Layout::Version1 || layout == Layout::Version2) work.Version = 3;
   return layout;
 }
@@ -50,8 +51,7 @@ bool knownVersion(uint32_t signature, uint32_t version, uint32_t expectedSignatu
 
 uint32_t migrateMessage(const PYLMSG& caller, PYLMSG& work) {
   // The current layout is copied whole: nothing of the zeroed record stays.
-  if (layoutOf(caller, PYLMSG_SIGNATURE) != Layout::Current)
-    std::memset(static_cast<void*>(&work), 0, sizeof work);
+  if (layoutOf(caller, PYLMSG_SIGNATURE) != Layout::Current) zeroRecord(work);
   switch (copyLayout(caller, work, PYLMSG_SIGNATURE, kMessage1Bytes, kMessage2Bytes)) {
     case Layout::Version1:
       work.BackoutCount = -1;
@@ -66,7 +66,7 @@ uint32_t migrateMessage(const PYLMSG& caller, PYLMSG& work) {
 void migratePutOptions(const PYLPUTOPT* caller, PYLPUTOPT& work) {
   // The current layout is copied whole: nothing of the defaults stays.
   if (!caller || layoutOf(*caller, PYLPUTOPT_SIGNATURE) != Layout::Current) {
-    std::memset(static_cast<void*>(&work), 0, sizeof work);
+    zeroRecord(work);
     work.Signature = PYLPUTOPT_SIGNATURE;
     work.Version = PYLOPT_VERSION_3;
     work.Options = PYLOPT_FROM_PROFILE;
@@ -75,7 +75,7 @@ void migratePutOptions(const PYLPUTOPT* caller, PYLPUTOPT& work) {
 }
 
 void migrateGetOptions(const PYLGETOPT* caller, PYLGETOPT& work) {
-  std::memset(static_cast<void*>(&work), 0, sizeof work);
+  zeroRecord(work);
   work.Signature = PYLGETOPT_SIGNATURE;
   work.Version = PYLOPT_VERSION_3;
   work.ReceiveOptions = PYLOPT_FROM_PROFILE;

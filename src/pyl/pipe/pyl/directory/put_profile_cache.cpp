@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/zero_fill.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
@@ -26,7 +27,7 @@ bool takeKeptPutProfile(const PylConnection& connection, const DirectoryStamp& s
   if (!cache.filled || !stillHolds(connection, cache.stamp, stamp) || !fitsName(name) ||
       std::strcmp(cache.name, name) != 0)
     return false;
-  profile = cache.profile;
+  copyRecord(profile, cache.profile);
   return true;
 }
 

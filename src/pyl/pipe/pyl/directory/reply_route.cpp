@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/text_fields.h"
+#include "core/zero_fill.h"
 
 namespace pyl {
 namespace {
@@ -20,7 +21,7 @@ void copyFixedField(char (&to)[To], const char (&from)[From]) {
 
 void fillReplyRoute(const PylConnection& connection, PYLWROUTE_4& route) {
   const PYLINITDTL& details = connection.exits.details;
-  std::memset(&route, 0, sizeof route);
+  zeroRecord(route);
   route.Type = PYL_APPTYPE_CLIENT;
   copyFixedField(route.TargetQueue, details.InputQueue);
   copyField(route.TargetElement, connection.elementName);

@@ -7,6 +7,7 @@
 #include "core/route_handles.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
+#include "core/zero_fill.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "road/message_road.h"
 #include "routes/route_cache.h"
@@ -23,7 +24,7 @@ using namespace pyl;
 void pylBuildReceiveCtl(HPYL handle, PYLGETCTL* arguments, HTHEME theme, uint32_t extraFlags,
                         PylReceiveControl* receive) {
   PYL_CORE_FUNCTION(fid::BuildReceiveCtl, "hPyl=%X flags=%X", handle, extraFlags);
-  *receive = PylReceiveControl{};
+  zeroRecord(*receive);
   receive->handle = handle;
   receive->theme = theme;
   receive->arguments = arguments;

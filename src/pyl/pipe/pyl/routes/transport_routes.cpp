@@ -7,6 +7,7 @@
 #include "core/handle_table.h"
 #include "core/name_field.h"
 #include "core/record_error.h"
+#include "core/zero_fill.h"
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "routes/transport_calls.h"
@@ -78,7 +79,7 @@ void clearAnswer(PYLXGETREC& record, uint32_t version) {
   record.Version = version;
   record.DataLength = record.MessageLength = 0;
   constexpr size_t answerStart = offsetof(PYLXGETREC, MsgId);
-  std::memset(reinterpret_cast<char*>(&record) + answerStart, 0, sizeof record - answerStart);
+  zeroFill(reinterpret_cast<char*>(&record) + answerStart, sizeof record - answerStart);
   record.Retry = retry;
 }
 
