@@ -77,7 +77,7 @@ static int await_response(amqp_connection_state_t connection, int confirms, cons
 }
 
 int main(int argc, char** argv) {
-  long requests = 1000, bytes = 1024, n, answered = 0, lost = 0, failed = 0;
+  long requests = 1000, bytes = 1024, n, i, answered = 0, lost = 0, failed = 0;
   int port = 0, persistent = 0, tx = 0, confirms = 0, exit_properties = 0, option, channel;
   struct broker_exit_ways ways = {0};
   enum broker_safety safety;
@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   amqp_basic_properties_t properties;
   double *rounds, started, elapsed;
   char* data;
+  char* pattern;
   while ((option = getopt(argc, argv, "P:n:b:pxcm" BROKER_EXIT_WAY_OPTIONS)) != -1) {
     if (broker_exit_way(&ways, option, optarg))
       continue;
@@ -115,7 +116,9 @@ int main(int argc, char** argv) {
   }
   rounds = calloc((size_t)requests, sizeof *rounds);
   data = malloc((size_t)bytes);
-  if (!rounds || !data) return 1;
+  pattern = malloc((size_t)bytes);
+  if (!rounds || !data || !pattern) return 1;
+  for (i = 0; i < bytes; ++i) pattern[i] = (char)('a' + i % 26);
   confirms = !tx && (confirms || persistent);
   safety = tx ? BROKER_TX : confirms ? BROKER_CONFIRMS : BROKER_NONE;
   connection = broker_connect(port, safety, &ways);
@@ -143,10 +146,13 @@ int main(int argc, char** argv) {
   for (n = 0; n < requests && failed == 0 && lost == 0; ++n) {
     const double begin = broker_now_micros();
     char id[64];
-    long i;
     int outcome;
-    int head = snprintf(data, (size_t)bytes, "request %ld ", n);
-    for (i = head; i < bytes; ++i) data[i] = (char)('a' + i % 26);
+    int head;
+    /* The pattern is copied, not made again: the sample client does the
+     * same, so neither side pays a division a byte. */
+    memcpy(data, pattern, (size_t)bytes);
+    head = snprintf(data, (size_t)bytes, "request %ld ", n);
+    if (head >= 0 && head < bytes) data[head] = pattern[head];
     snprintf(id, sizeof id, exit_properties ? "%048ld" : "%ld", n);
     properties.correlation_id = amqp_cstring_bytes(id);
     amqp_bytes_t body = {(size_t)bytes, data};
@@ -176,6 +182,7 @@ int main(int argc, char** argv) {
       n, answered, lost, failed, percentile(rounds, answered, 0.5),
       percentile(rounds, answered, 0.99), elapsed > 0 ? (double)answered * 1e6 / elapsed : 0);
   free(rounds);
+  free(pattern);
   free(data);
   return answered == requests ? 0 : 1;
 }
