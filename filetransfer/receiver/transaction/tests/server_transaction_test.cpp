@@ -499,10 +499,15 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheCommitOfAFilesLastDatagramEndsW
 // transactional mode: at the commit of its last datagram, or just before or
 // just after its receiver removes the file's stored record. The connector
 // restarted from it ends the set with its last file, not at its expiry, and
-// tells of it once; so it does when the sender, too, restarts at that file.
-TEST_F(ServerTransactionTest, ASetKilledAroundTheEndOfAFileOutsideTransactionalModeEndsWhole) {
-  // The file a sender sends again replaces the one placed before the stop.
-  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}, {"OverwriteFiles", "Y"}}, true);
+// tells of it once; so it does when the sender, too, restarts at that file,
+// whether or not existing files may be replaced: the file placed before the
+// stop is this transfer's, there once and whole.
+class KilledOutsideTransactionalMode : public ServerTransactionTest,
+                                       public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KilledOutsideTransactionalMode, ASetKilledAroundTheEndOfAFileEndsWhole) {
+  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}, {"OverwriteFiles", GetParam() ? "Y" : "N"}},
+        true);
   const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
   ASSERT_NE(reader, 0u);
   struct Case {
@@ -603,6 +608,45 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheEndOfAFileOutsideTransactionalM
   }
   HPYL closing = reader;
   pylTerminate(&closing);
+}
+
+INSTANTIATE_TEST_SUITE_P(OverwriteFiles, KilledOutsideTransactionalMode, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Replacing" : "Keeping");
+                         });
+
+// A sender's restart of a file whose target is not this transfer's (a file
+// put there by hand, or placed by another transfer) still finds the target
+// taken: the file fails with 103 and the target keeps its bytes.
+TEST_F(ServerTransactionTest, ARestartedFileWhoseTargetIsAnotherTransfersStillFindsItThere) {
+  start();
+  write(path("by_hand.dat"), "put there by hand");
+  TransferMessages other("TRANSACTION-PLACED-OTHER1", 1);
+  sendFile(other, 0, "by_other.dat", "placed by another transfer");
+  ASSERT_EQ(responses(other, 1).size(), 1u);
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  struct Target {
+    const char* tid;
+    const char* name;
+    const char* before;
+  };
+  const Target targets[] = {
+      {"TRANSACTION-RESTARTS-HAND", "by_hand.dat", "put there by hand"},
+      {"TRANSACTION-RESTARTS-OTHR", "by_other.dat", "placed by another transfer"}};
+  for (const auto& [tid, name, before] : targets) {
+    SCOPED_TRACE(name);
+    TransferMessages set(tid, 1);
+    set.timestamp = 4343;
+    const WUB_FileDescriptor fd = set.descriptor(name);
+    sendRequest(set.request(0, set.descriptor(name, "", WUB_FD_RESTART)));
+    sendDatagram(set.datagram(0, fd, 1, 1, {{"the restarted file"}}));
+    const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].status, WUB_Success) << got[0].errorValue;
+    EXPECT_EQ(got[1].status, WUB_OutputFileExists) << got[1].errorValue;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    EXPECT_EQ(contents(path(name)), before);
+  }
 }
 
 // A file that appears under a target's name after the target was checked
