@@ -133,6 +133,9 @@ class WUB_ServerTransaction : public WUB_FileList {
   // After a restored final status: raises the posted count to the number
   // of files with a final status when it is below it.
   void countRestoredFinals();
+  // Ends the set before its files are all posted (expiry, the sender's
+  // error notice, a restart that failed): the count becomes the file count.
+  void endUnposted();
   // A sender's restart request for fileNumber: the posted count becomes the
   // files before it and those from it on with a final status.
   void countSenderRestartAt(uint16_t fileNumber);
@@ -172,4 +175,8 @@ class WUB_ServerTransaction : public WUB_FileList {
   bool released_ = false;
   // Restarted with a datagram that ended a file still to come again.
   bool datagramComesAgain_ = false;
+  // Ended by endUnposted: a file without a final status then never ended.
+  // Otherwise such a file is one the restored count had while its own
+  // record was gone.
+  bool endedUnposted_ = false;
 };

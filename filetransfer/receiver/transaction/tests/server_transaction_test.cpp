@@ -82,8 +82,10 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
         WUB_Success);
   }
   // The next results notification the far server reader gets: the set a
-  // success, each file's return code in file order (empty codes: any).
-  void expectNotification(HPYL reader, const std::vector<std::string>& codes) {
+  // success, each file's return code in file order (empty codes: any), and
+  // each file's name when names are given.
+  void expectNotification(HPYL reader, const std::vector<std::string>& codes,
+                          const std::vector<std::string>& names = {}) {
     PYLSYNC sync = yix_test::localSync();
     vela_test::FarRequest notified;
     bool taken = false;
@@ -107,6 +109,9 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
       uint32_t length = 0;
       ASSERT_EQ(xml.getArrayElementValue("ReturnCode", &value, &length), WUB_Success);
       EXPECT_EQ(std::string(value, length), codes[i]) << notified.data;
+      if (names.empty()) continue;
+      ASSERT_EQ(xml.getArrayElementValue("Filename", &value, &length), WUB_Success);
+      EXPECT_EQ(std::string(value, length), names[i]) << notified.data;
     }
   }
   // The responses of the far sender until none comes, by message type.
@@ -518,11 +523,12 @@ TEST_P(KilledOutsideTransactionalMode, ASetKilledAroundTheEndOfAFileEndsWhole) {
     const char* firstCode;  // the first file's result in the notification
   };
   // A file whose stored record is gone is known only by the set's count:
-  // its result is empty, unless the sender sends it again.
+  // its result says so under the request's name, unless the sender sends
+  // it again.
   const Case cases[] = {
       {"SET-KILLED-COMMITTED-01", ShellCall::commit, true, false, "WUB_FileTransferComplete"},
       {"SET-KILLED-UNREMOVED-01", ShellCall::complete, false, false, "WUB_FileTransferComplete"},
-      {"SET-KILLED-REMOVED-0001", ShellCall::complete, true, false, "WUB_InitTransfer"},
+      {"SET-KILLED-REMOVED-0001", ShellCall::complete, true, false, "WUB_RecoveryRecNotFound"},
       {"SET-KILLED-COMMITTED-S1", ShellCall::commit, true, true, "WUB_FileTransferComplete"},
       {"SET-KILLED-UNREMOVED-S1", ShellCall::complete, false, true, "WUB_FileTransferComplete"},
       {"SET-KILLED-REMOVED-0S01", ShellCall::complete, true, true, "WUB_FileTransferComplete"}};
@@ -531,6 +537,7 @@ TEST_P(KilledOutsideTransactionalMode, ASetKilledAroundTheEndOfAFileEndsWhole) {
     auto name = [&](uint16_t n) { return std::string(c.tid) + "_" + std::to_string(n) + ".dat"; };
     auto data = [](uint16_t n) { return "file " + std::to_string(n); };
     TransferMessages set(c.tid, 2);
+    set.requestedFilename = std::string(c.tid) + "_*.dat";
     const WUB_FileDescriptor first = set.descriptor(name(0).c_str());
     // The stored records' TIDs: the set's, then the first file's.
     std::vector<std::vector<uint8_t>> tids;
@@ -601,7 +608,9 @@ TEST_P(KilledOutsideTransactionalMode, ASetKilledAroundTheEndOfAFileEndsWhole) {
     for (uint16_t n = 0; n < 2; ++n) EXPECT_EQ(contents(path(name(n))), data(n));
     std::string extra;
     EXPECT_FALSE(answer(&extra, 5));
-    expectNotification(reader, {c.firstCode, "WUB_FileTransferComplete"});
+    const bool recorded = std::string(c.firstCode) == "WUB_FileTransferComplete";
+    expectNotification(reader, {c.firstCode, "WUB_FileTransferComplete"},
+                       {recorded ? name(0) : set.requestedFilename, name(1)});
     vela_test::FarRequest again;
     PYLSYNC sync = yix_test::localSync();
     EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 100));
