@@ -80,6 +80,9 @@ class YIXFW320_EXPORT yixMessage : public yixStorable {
   // Set when data_ is a block of the messaging library.
   HPYL libraryOwner_ = 0;
   bool fromLibrary_ = false;
+  // The block's own size, which its release must name: the data may fill
+  // only part of it.
+  uint32_t libraryLength_ = 0;
 };
 
 class YIXFW320_EXPORT yixVelaMessage : public yixMessage {
