@@ -192,6 +192,11 @@ class YIXFW320_EXPORT yixPlugInData : public yixStorable {
 
   int encode() override;
   int decode() override;
+  // A plug-in reads its data back only now and then (getUserData, a
+  // restart), from the storage queue just as well: a copy kept for the
+  // transaction's life would hold every record of a long request, a
+  // kilobyte and more a file, in memory.
+  bool cachedPastCommit() const override { return false; }
 
  private:
   uint32_t userDataLength_ = 0;
