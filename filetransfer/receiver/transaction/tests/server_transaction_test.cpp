@@ -71,15 +71,19 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
     return std::vector<uint8_t>(bytes.get(), bytes.get() + length);
   }
   // The record stored under tid made as it was, its transaction made anew
-  // when it is gone.
+  // when it is gone. A completed transaction takes no data, and its records
+  // go with the dispatcher's purge, which may still be on its way: it is
+  // made anew once they are gone.
   static void restore(ServerTestPlugIn& p, std::vector<uint8_t> tid,
                       const std::vector<uint8_t>& record) {
-    if (storedRecord(p, tid.data()).empty()) {
-      ASSERT_EQ(p.createOutboundTID(tid.data()), WUB_Success);
-    }
-    ASSERT_EQ(
-        p.setTransactionData(tid.data(), 0, record.data(), static_cast<uint32_t>(record.size())),
-        WUB_Success);
+    const auto store = [&] {
+      return p.setTransactionData(tid.data(), 0, record.data(),
+                                  static_cast<uint32_t>(record.size()));
+    };
+    if (!storedRecord(p, tid.data()).empty() && store() == WUB_Success) return;
+    ASSERT_TRUE(pollUntil([&] { return storedRecord(p, tid.data()).empty(); }));
+    ASSERT_EQ(p.createOutboundTID(tid.data()), WUB_Success);
+    ASSERT_EQ(store(), WUB_Success);
   }
   // The next results notification the far server reader gets: the set a
   // success, each file's return code in file order (empty codes: any), and
