@@ -585,7 +585,18 @@ WUB_Status WUB_ServerTransaction::createRestartTransaction(WUB_PluginBase* plugi
   consoleMessage("Restarting Transaction,  Posted: %d\n", record.filesPosted);
   WUB_ServerTransaction* t = nullptr;
   status = createTransaction(plugin, record, true, nullptr, nullptr, WUB_Success, nullptr, &t);
+  if (t) t->restoring_ = true;
   return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+void WUB_ServerTransaction::endRestoredSets(WUB_PluginBase* plugin) {
+  for (WUB_ServerTransaction* t :
+       transactionsOf(plugin, [](const WUB_ServerTransaction*t, const WUB_PluginBase*p) {
+         return t->plugin_ == p && t->restoring_;
+       })) {
+    t->restoring_ = false;
+    if (!t->datagramComesAgain_) deleteTransaction(t);
+  }
 }
 
 WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, const uint8_t* bytes,
@@ -618,6 +629,7 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
       !emptyTID(record.datagramTID) &&
       recovery->locateRestartTID(record.datagramTID, nullptr, nullptr) == WUB_Success)
     t->datagramComesAgain_ = true;
-  if (!t->datagramComesAgain_) deleteTransaction(t);
+  // A set the pass rebuilds ends at the pass's end, with all its records.
+  if (!t->datagramComesAgain_ && !t->restoring_) deleteTransaction(t);
   return WUB_TraceExit(&trace, __LINE__, status);
 }

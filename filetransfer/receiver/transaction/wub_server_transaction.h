@@ -58,6 +58,11 @@ class WUB_ServerTransaction : public WUB_FileList {
   static WUB_Status createRestartServer(WUB_PluginBase* plugin, const uint8_t* record,
                                         size_t length);
 
+  // After the recovery's pass over every stored record: ends each restored
+  // set that is whole. A set whole by its stored count ends only here, once
+  // all its records are back, not with the first one restored.
+  static void endRestoredSets(WUB_PluginBase* plugin);
+
   // When the plug-in ends: frees its transactions and their receivers'
   // memory without touching a stored record or messaging transaction, so a
   // later start of the connector can take them up again.
@@ -179,4 +184,6 @@ class WUB_ServerTransaction : public WUB_FileList {
   // Otherwise such a file is one the restored count had while its own
   // record was gone.
   bool endedUnposted_ = false;
+  // Rebuilt by the recovery, whose pass has not ended yet.
+  bool restoring_ = false;
 };

@@ -479,6 +479,7 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheCommitOfAFilesLastDatagramEndsW
       for (size_t i = 1; i < records.size(); ++i)
         restarted.push_back(
             WUB_ServerTransaction::createRestartServer(&p, records[i].data(), records[i].size()));
+      WUB_ServerTransaction::endRestoredSets(&p);
       p.recovery()->storeRestartList(0, nullptr);
     }));
     EXPECT_EQ(restarted, std::vector<WUB_Status>(records.size(), WUB_Success));
@@ -593,6 +594,7 @@ TEST_P(KilledOutsideTransactionalMode, ASetKilledAroundTheEndOfAFileEndsWhole) {
       if (!records.back().empty())
         restarted.push_back(WUB_ServerTransaction::createRestartServer(&p, records.back().data(),
                                                                        records.back().size()));
+      WUB_ServerTransaction::endRestoredSets(&p);
     }));
     EXPECT_EQ(restarted, std::vector<WUB_Status>(restarted.size(), WUB_Success));
     size_t answers = 1;
@@ -834,6 +836,7 @@ TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
     WUB_ServerTransaction::createRestartServer(&p, done.data(), done.size());
     const std::vector<uint8_t> going = storedTransfer(kTrans, 1, WUB_Success);
     WUB_ServerTransaction::createRestartServer(&p, going.data(), going.size());
+    WUB_ServerTransaction::endRestoredSets(&p);
     const WUB_ServerTransaction* t = WUB_ServerTransaction::locateTransaction(
         &p, "SENDER", reinterpret_cast<const uint8_t*>(kTrans));
     if (t) {
@@ -845,6 +848,46 @@ TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
   EXPECT_EQ(posted, 1);
   EXPECT_TRUE(waiting);
   EXPECT_EQ(transactions(), 1u);
+}
+
+// A set that the stored count already calls whole (a stop after the set's
+// record counted its last file, before its records went) comes back with
+// every record the stop left: the set ends once all of them are restored,
+// and its notification tells of each file, not only of the first one
+// restored.
+TEST_F(ServerTransactionTest, ASetWholeByItsCountEndsWithEveryRestoredFile) {
+  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  const char* kTrans = "TRANSACTION-WHOLE-COUNT1";
+  std::vector<WUB_Status> restarted;
+  size_t left = 99;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    WUB_TransactionRecord record;
+    record.version = WUB_RECOVERY_VERSION;
+    std::strcpy(record.transBusinessService, "SENDER");
+    std::memcpy(record.transTID, kTrans, 24);
+    ASSERT_EQ(p.createOutboundTID(record.transactionTID), WUB_Success);
+    record.fileCount = 3;
+    record.filesPosted = 3;
+    record.expireTime = osl::wallClock().seconds + 600;
+    std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
+    WUB_EncodeTransactionRecord(record, bytes.data());
+    restarted.push_back(
+        WUB_ServerTransaction::createRestartTransaction(&p, bytes.data(), bytes.size()));
+    for (int16_t n = 0; n < 3; ++n) {
+      const std::vector<uint8_t> done = storedTransfer(kTrans, n, WUB_FileTransferComplete);
+      restarted.push_back(WUB_ServerTransaction::createRestartServer(&p, done.data(), done.size()));
+    }
+    WUB_ServerTransaction::endRestoredSets(&p);
+    left = WUB_ServerTransaction::transactionCount(&p);
+  }));
+  EXPECT_EQ(restarted, std::vector<WUB_Status>(4, WUB_Success));
+  EXPECT_EQ(left, 0u);
+  expectNotification(reader, std::vector<std::string>(3, "WUB_FileTransferComplete"),
+                     std::vector<std::string>(3, "restored.dat"));
+  HPYL closing = reader;
+  pylTerminate(&closing);
 }
 
 }  // namespace
