@@ -281,6 +281,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // rename of its own, a later failure of the set does not remove it: the
   // restart cannot tell whether the requester heard of it.
   bool placedBeforeStop_ = false;
+  // Found by its mark (verifyFile): its transfer log line was written
+  // when it was placed, and is not written a second time.
+  bool placedByMark_ = false;
   bool transactional_ = false;
   bool keepStoredState_ = false;
   // The size an appended-to file had before this transfer wrote to it.

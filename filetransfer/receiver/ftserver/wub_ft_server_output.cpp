@@ -221,6 +221,7 @@ WUB_Status WUB_VelaFTServer::verifyFile() {
     // data that comes again is not written a second time.
     if (existed && !restarted() && placedByThisTransfer()) {
       placedBeforeStop_ = true;
+      placedByMark_ = true;
       transfer().totalDataBytesWritten = transfer().fileStats.filesize;
       consoleMessage("\"%s\" was placed by this transfer before a restart\n", qualifiedBuffer());
     }

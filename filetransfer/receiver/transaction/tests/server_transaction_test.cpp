@@ -516,6 +516,7 @@ class KilledOutsideTransactionalMode : public ServerTransactionTest,
                                        public ::testing::WithParamInterface<bool> {};
 
 TEST_P(KilledOutsideTransactionalMode, ASetKilledAroundTheEndOfAFileEndsWhole) {
+  TransferLogHome home("RECEIVER");
   start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}, {"OverwriteFiles", GetParam() ? "Y" : "N"}},
         true);
   const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
@@ -623,6 +624,16 @@ TEST_P(KilledOutsideTransactionalMode, ASetKilledAroundTheEndOfAFileEndsWhole) {
   }
   HPYL closing = reader;
   pylTerminate(&closing);
+  // Each first file is logged as received once: before the stop.
+  stopDispatcher();
+  const std::string logged = home.contents();
+  for (const Case& c : cases) {
+    const std::string line = "Status=WUB_Success Filename=" + std::string(c.tid) + "_0.dat ";
+    size_t count = 0;
+    for (size_t at = logged.find(line); at != std::string::npos; at = logged.find(line, at + 1))
+      ++count;
+    EXPECT_EQ(count, 1u) << c.tid << "\n" << logged;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(OverwriteFiles, KilledOutsideTransactionalMode, ::testing::Bool(),
