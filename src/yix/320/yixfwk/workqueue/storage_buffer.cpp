@@ -14,7 +14,15 @@ int yixStorageBuffer::write(const yixStorable& storable, const PYLSYNC* sync, bo
   // Over a storage queue the cache holds copies; one kept only for the unit
   // of work that writes it has no use outside a unit.
   const bool dropAtCommit = inertWithoutLimit_ && !storable.cachedPastCommit();
-  if (dropAtCommit && !sync) return yixCache::kNothing;
+  if (dropAtCommit && !sync) {
+    // A browsed record that is not kept leaves no cursor on the one before:
+    // taking the peeked record must not take that one out.
+    if (moveCursor) {
+      std::memset(cursorTid_, 0, sizeof cursorTid_);
+      cursorSequence_ = 0;
+    }
+    return yixCache::kNothing;
+  }
   uint32_t sequence = 0;
   int rc = cache_->write(storable, &sequence);
   if (rc != yixCache::kFound) return rc;
