@@ -218,6 +218,13 @@ WUB_Status WUB_File::setPosition(uint32_t position) {
   return WUB_Success;
 }
 
+WUB_Status WUB_File::cutTo(uint32_t length) {
+  if (stream_ == nullptr) return fail(WUB_FileHandleError, "cutTo", __LINE__, 0);
+  if (std::fflush(stream_) != 0 || ftruncate(fileno(stream_), static_cast<off_t>(length)) != 0)
+    return fail(WUB_FileIOError, "cutTo", __LINE__, errno);
+  return setPosition(length);
+}
+
 WUB_Status WUB_File::readFile(uint8_t* buffer, uint32_t size, uint32_t* length) {
   RAS1_DEFINE_FUNCTION(trace);
   *length = 0;

@@ -64,6 +64,8 @@ class WUB_File : public WUB_Logon {
   // Puts what was written on the disk (fdatasync); 9 when no file is open.
   WUB_Status syncFile();
   WUB_Status setPosition(uint32_t position);
+  // Cuts the open file back to length bytes and goes on writing there.
+  WUB_Status cutTo(uint32_t length);
   // Reads the next line, record or piece into buffer (size bytes), never
   // past it. 12 at the end of the file.
   WUB_Status readFile(uint8_t* buffer, uint32_t size, uint32_t* length);

@@ -56,7 +56,7 @@ WUB_Status initializePlugin() {
     RAS1_Printf(&trace, __LINE__, "Unable to allocate NLS");
     return WUB_TraceExit(&trace, __LINE__, WUB_NoMemory);
   }
-  WUB_Recovery::setDefaultHandlers(
-      {&WUB_FTClient::processRequestRestart, &restartTransaction, &restartReceiver});
+  WUB_Recovery::setDefaultHandlers({&WUB_FTClient::processRequestRestart, &restartTransaction,
+                                    &restartReceiver, &WUB_ServerTransaction::endRestoredSets});
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }

@@ -91,6 +91,7 @@ WUB_Status WUB_Recovery::processRestarts(bool purge) {
     consoleMessage("Processing Non-transaction Restarts:\n");
     status = processRestartTIDList(purge, false);
   }
+  if (!purge && handlers_.restored) handlers_.restored(plugin_);
   consoleMessage("End of Restart Processing\n");
   return status;
 }

@@ -111,6 +111,9 @@ class WUB_Recovery : public WUB_Base {
     RestartHandler request = nullptr;      // types 1 and 2: a sender
     RestartHandler transaction = nullptr;  // type 6: a server transaction
     RestartHandler transfer = nullptr;     // type 3: a receiver
+    // After the last record of a restart: what the records rebuilt together
+    // (a set and its files) is complete.
+    void (*restored)(WUB_PluginBase* plugin) = nullptr;
   };
 
   // Creates the plug-in's recovery and hands it to the plug-in.

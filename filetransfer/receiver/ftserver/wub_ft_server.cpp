@@ -463,7 +463,8 @@ void WUB_VelaFTServer::answerDeferred(bool setFailed) {
 void WUB_VelaFTServer::answerCompletion() {
   const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   const WUB_Status status = serverStatus();
-  if (WUB_Log* log = globalParms_ != nullptr ? globalParms_->log : nullptr) {
+  WUB_Log* log = globalParms_ != nullptr && !placedByMark_ ? globalParms_->log : nullptr;
+  if (log != nullptr) {
     log->writeLogRecord(
         "Transfer Received: Status=%s Filename=%s Path=%s SourceBusSvc=%s Filesize=%d",
         getStatusText(status), fd.targetFilename,

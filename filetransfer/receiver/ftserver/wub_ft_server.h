@@ -202,6 +202,11 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status createFolders(const char* password);
   // The file the data goes into: the temporary name or the target itself.
   const char* outputName() const;
+  // What this file's placed target carries: the sending transaction and
+  // the file's number.
+  std::string placedMark() const;
+  // The existing target is this transfer's file, placed before a stop.
+  bool placedByThisTransfer() const;
   // Cuts the output back to length bytes, opened inside the confinement
   // root without following a link.
   WUB_Status cutBack(const char* user, const char* password, uint32_t length);
@@ -271,10 +276,14 @@ class WUB_VelaFTServer : public WUB_Translate {
 
   bool writeUnderTemporaryName_ = true;
   bool renamed_ = false;
-  // The rename was done before a stop (see setupRestartRequest). Unlike a
+  // The rename was done before a stop (see setupRestartRequest, and
+  // verifyFile for a sender's restart after the records are gone). Unlike a
   // rename of its own, a later failure of the set does not remove it: the
   // restart cannot tell whether the requester heard of it.
   bool placedBeforeStop_ = false;
+  // Found by its mark (verifyFile): its transfer log line was written
+  // when it was placed, and is not written a second time.
+  bool placedByMark_ = false;
   bool transactional_ = false;
   bool keepStoredState_ = false;
   // The size an appended-to file had before this transfer wrote to it.

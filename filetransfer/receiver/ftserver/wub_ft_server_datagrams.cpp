@@ -290,6 +290,8 @@ WUB_Status WUB_VelaFTServer::processRecord(const WUB_Hdr* hdr, uint16_t index,
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   if (dr.dataLength == 0) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  // The file is in place already: what comes again is only counted.
+  if (placedBeforeStop_) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (dr.originalLength != 0) {
     transfer().totalDataBytesReceived += dr.originalLength;
     compressedBytes_ += dr.dataLength;

@@ -12,6 +12,7 @@
 #include "wub_ft_server.h"
 #include "wub_ldap_parameters.h"
 #include "wub_logon.h"
+#include "wub_placed_mark.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
 #include "wub_trace.h"
@@ -215,6 +216,15 @@ WUB_Status WUB_VelaFTServer::verifyFile() {
   if (existed) transfer().serverFlags |= WUB_SRV_FILE_EXISTED;
   if (fd.flags & WUB_FD_RESTART) {
     if (fd.flags & WUB_FD_TEXT_MODE) consoleMessage("Text mode restart ignored\n");
+    // A sender that restarts a file this receiver placed before a stop
+    // whose records went with the set: the file is there whole, and the
+    // data that comes again is not written a second time.
+    if (existed && !restarted() && placedByThisTransfer()) {
+      placedBeforeStop_ = true;
+      placedByMark_ = true;
+      transfer().totalDataBytesWritten = transfer().fileStats.filesize;
+      consoleMessage("\"%s\" was placed by this transfer before a restart\n", qualifiedBuffer());
+    }
     return serverStatus();
   }
   // Appending changes an existing file too: only OverwriteFiles allows it.
@@ -280,9 +290,31 @@ WUB_Status WUB_VelaFTServer::cutBack(const char* user, const char* password, uin
   return WUB_Success;
 }
 
+std::string WUB_VelaFTServer::placedMark() const {
+  const WUB_TransferRecord& t = transfer();
+  return std::string(t.trans.businessService,
+                     strnlen(t.trans.businessService, sizeof t.trans.businessService)) +
+         "/" + namePart(t.trans.tid, sizeof t.trans.tid) + "/" + std::to_string(t.transactionIndex);
+}
+
+bool WUB_VelaFTServer::placedByThisTransfer() const {
+  std::string relative;
+  if (WUB_Path::confine(names().confinementRoot.c_str(), qualifiedBuffer(), &relative) !=
+      WUB_Success)
+    return false;
+  int fd = -1;
+  if (WUB_Path::openConfined(names().confinementRoot.c_str(), relative.c_str(), O_RDONLY, 0, &fd) !=
+      WUB_Success)
+    return false;
+  const bool same = WUB_CarriesPlacedMark(fd, placedMark());
+  close(fd);
+  return same;
+}
+
 WUB_Status WUB_VelaFTServer::openFile() {
   RAS1_DEFINE_FUNCTION(trace);
   if (verifyFile() != WUB_Success) return WUB_TraceExit(&trace, __LINE__, serverStatus());
+  if (placedBeforeStop_) return WUB_TraceExit(&trace, __LINE__, serverStatus());
   const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   PasswordScope password;
   if (!clearTargetPassword(password.text)) return WUB_TraceExit(&trace, __LINE__, serverStatus());
@@ -393,6 +425,8 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   const bool replace = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);
   // Without OverwriteFiles a file that appeared meanwhile stays untouched.
   const unsigned int how = replace ? 0 : RENAME_NOREPLACE;
+  // The name carries its transfer's mark from the moment it appears.
+  WUB_MarkPlaced(dirFd, temporary, placedMark());
   const int renamed = renameat2(dirFd, temporary.c_str(), dirFd, target.c_str(), how);
   const int error = errno;
   if (renamed != 0) {

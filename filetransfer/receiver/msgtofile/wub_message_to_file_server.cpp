@@ -353,6 +353,7 @@ WUB_Status WUB_MessageToFileServer::processDatagram(const uint8_t* tid, uint8_t*
     handleError(tid, status);
     return WUB_TraceExit(&trace, __LINE__, finishMessage(tid, data, length));
   }
+  const WUB_M2FCheckpoint counted = checkpoint_;
   status = writeFile(&writeHeader_, data, length);
   // The checkpoint counts the message's bytes: they are on the disk first,
   // or a crash leaves them counted, committed and gone.
@@ -364,6 +365,9 @@ WUB_Status WUB_MessageToFileServer::processDatagram(const uint8_t* tid, uint8_t*
     status = checkpointTransfer();
   }
   if (status != WUB_Success) {
+    // The rejected message comes again: the file and its counts go back to
+    // what the last checkpoint counted, so it is not written twice.
+    forgetMessage(counted);
     handleError(tid, status);
     return WUB_TraceExit(&trace, __LINE__, finishMessage(tid, data, length));
   }
@@ -375,6 +379,16 @@ WUB_Status WUB_MessageToFileServer::processDatagram(const uint8_t* tid, uint8_t*
       (endOfFileMethod_ == WUB_EOF_NULL_MESSAGE && length == 0))
     status = endFile();
   return WUB_TraceExit(&trace, __LINE__, status != WUB_Success ? status : finished);
+}
+
+void WUB_MessageToFileServer::forgetMessage(const WUB_M2FCheckpoint& counted) {
+  checkpoint_.currentMessageCount = counted.currentMessageCount;
+  checkpoint_.totalMessageCount = counted.totalMessageCount;
+  checkpoint_.totalDataBytesWritten = counted.totalDataBytesWritten;
+  transfer().totalDataBytesWritten = counted.totalDataBytesWritten;
+  if (fileOpen_ && file_->cutTo(counted.totalDataBytesWritten) != WUB_Success)
+    consoleMessage("\"%s\" cannot be cut back to %d bytes\n", qualifiedBuffer(),
+                   static_cast<int>(counted.totalDataBytesWritten));
 }
 
 // The receiver's restart check, plus the message id: a message whose checkpoint was

@@ -78,6 +78,9 @@ class WUB_MessageToFileServer : public WUB_VelaFTServer {
   // The length a message takes in the file.
   uint32_t writeDataLength(const uint8_t* data, uint32_t length) const;
   WUB_Status verifyRestartMessage(const uint8_t* tid, uint32_t dataLength);
+  // After a message that failed: the counts as counted, the file cut back
+  // to the bytes they count.
+  void forgetMessage(const WUB_M2FCheckpoint& counted);
   bool takeOver(const WUB_M2FCheckpoint& stored);
   void makeCheckpointTID();
 

@@ -168,7 +168,7 @@ WUB_Status WUB_ServerTransaction::createTransaction(WUB_PluginBase* plugin,
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   if (restart) {
-    t->record_.filesPosted = t->record_.fileCount;
+    t->endUnposted();
     t->transactionStatus_ = status;
     deleteTransaction(t);
   } else {
@@ -364,7 +364,7 @@ WUB_Status WUB_ServerTransaction::processErrorDeleteMessage(WUB_PluginBase* plug
   WUB_ServerTransaction* t = locateTransaction(plugin, hdr->requestorBE, hdr->requestorTID);
   if (t) {
     t->record_.fileCount = static_cast<int16_t>(hdr->fileCount);
-    t->record_.filesPosted = t->record_.fileCount;
+    t->endUnposted();
     t->transactionStatus_ = WUB_ClientError;
     deleteTransaction(t);
   }
@@ -419,6 +419,11 @@ void WUB_ServerTransaction::countRestoredFinals() {
   for (size_t i = 0; i < slots_; ++i)
     if (elements_[i]->transferStatus() != WUB_InitTransfer) ++finals;
   if (finals > record_.filesPosted) record_.filesPosted = finals;
+}
+
+void WUB_ServerTransaction::endUnposted() {
+  if (record_.filesPosted < record_.fileCount) endedUnposted_ = true;
+  record_.filesPosted = record_.fileCount;
 }
 
 void WUB_ServerTransaction::countSenderRestartAt(uint16_t fileNumber) {
@@ -565,7 +570,7 @@ WUB_Status WUB_ServerTransaction::deleteExpiredTransactions(WUB_PluginBase* plug
     // come again) ends as it is.
     if (t->transactional() && t->record_.filesPosted < t->record_.fileCount)
       t->transactionStatus_ = WUB_RequestExpired;
-    t->record_.filesPosted = t->record_.fileCount;
+    t->endUnposted();
     deleteTransaction(t);
   }
   return WUB_Success;
@@ -580,7 +585,18 @@ WUB_Status WUB_ServerTransaction::createRestartTransaction(WUB_PluginBase* plugi
   consoleMessage("Restarting Transaction,  Posted: %d\n", record.filesPosted);
   WUB_ServerTransaction* t = nullptr;
   status = createTransaction(plugin, record, true, nullptr, nullptr, WUB_Success, nullptr, &t);
+  if (t) t->restoring_ = true;
   return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+void WUB_ServerTransaction::endRestoredSets(WUB_PluginBase* plugin) {
+  for (WUB_ServerTransaction* t :
+       transactionsOf(plugin, [](const WUB_ServerTransaction*t, const WUB_PluginBase*p) {
+         return t->plugin_ == p && t->restoring_;
+       })) {
+    t->restoring_ = false;
+    if (!t->datagramComesAgain_) deleteTransaction(t);
+  }
 }
 
 WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, const uint8_t* bytes,
@@ -613,6 +629,7 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
       !emptyTID(record.datagramTID) &&
       recovery->locateRestartTID(record.datagramTID, nullptr, nullptr) == WUB_Success)
     t->datagramComesAgain_ = true;
-  if (!t->datagramComesAgain_) deleteTransaction(t);
+  // A set the pass rebuilds ends at the pass's end, with all its records.
+  if (!t->datagramComesAgain_ && !t->restoring_) deleteTransaction(t);
   return WUB_TraceExit(&trace, __LINE__, status);
 }

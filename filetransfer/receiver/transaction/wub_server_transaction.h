@@ -58,6 +58,11 @@ class WUB_ServerTransaction : public WUB_FileList {
   static WUB_Status createRestartServer(WUB_PluginBase* plugin, const uint8_t* record,
                                         size_t length);
 
+  // After the recovery's pass over every stored record: ends each restored
+  // set that is whole. A set whole by its stored count ends only here, once
+  // all its records are back, not with the first one restored.
+  static void endRestoredSets(WUB_PluginBase* plugin);
+
   // When the plug-in ends: frees its transactions and their receivers'
   // memory without touching a stored record or messaging transaction, so a
   // later start of the connector can take them up again.
@@ -133,6 +138,9 @@ class WUB_ServerTransaction : public WUB_FileList {
   // After a restored final status: raises the posted count to the number
   // of files with a final status when it is below it.
   void countRestoredFinals();
+  // Ends the set before its files are all posted (expiry, the sender's
+  // error notice, a restart that failed): the count becomes the file count.
+  void endUnposted();
   // A sender's restart request for fileNumber: the posted count becomes the
   // files before it and those from it on with a final status.
   void countSenderRestartAt(uint16_t fileNumber);
@@ -172,4 +180,10 @@ class WUB_ServerTransaction : public WUB_FileList {
   bool released_ = false;
   // Restarted with a datagram that ended a file still to come again.
   bool datagramComesAgain_ = false;
+  // Ended by endUnposted: a file without a final status then never ended.
+  // Otherwise such a file is one the restored count had while its own
+  // record was gone.
+  bool endedUnposted_ = false;
+  // Rebuilt by the recovery, whose pass has not ended yet.
+  bool restoring_ = false;
 };

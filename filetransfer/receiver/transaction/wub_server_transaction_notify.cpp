@@ -45,16 +45,25 @@ WUB_Status WUB_ServerTransaction::buildNotifyXML(WUB_XML* xml, const char** docu
   return status;
 }
 
-// The overall status, then one result per file in file order.
+// The overall status, then one result per file in file order. A file the
+// set's count had after a restart, whose own record was gone, ended before
+// the stop, but how is no longer known: its result says its record was not
+// found, under the name the request gave (the destination's, else the
+// source's), which for a single file is the file's own.
 WUB_Status WUB_ServerTransaction::insertResults(WUB_XML* xml) {
   WUB_Status status =
       xml->insertFileTransferOverallResults(transactionStatus_, getLastErrorValue());
+  const char* requested =
+      record_.targetFilename[0] ? record_.targetFilename : record_.sourceFilename;
   for (size_t i = 0; status == WUB_Success && i < slots_; ++i) {
     const WUB_FileListElement* e = elements_[i];
-    const WUB_Status fileStatus = e->transferStatus();
+    const bool unrecorded = e->transferStatus() == WUB_InitTransfer && !endedUnposted_;
+    const WUB_Status fileStatus = unrecorded ? WUB_RecoveryRecNotFound : e->transferStatus();
+    const char* name =
+        unrecorded && results_[i].name.empty() ? requested : results_[i].name.c_str();
     status = xml->appendFileTransferFileResults(
-        results_[i].name.c_str(), getStatusText(fileStatus), getStatusMessage(fileStatus),
-        e->errorValue(), e->errorInfo(), results_[i].size, results_[i].datagrams, false);
+        name, getStatusText(fileStatus), getStatusMessage(fileStatus), e->errorValue(),
+        e->errorInfo(), results_[i].size, results_[i].datagrams, false);
   }
   return status;
 }

@@ -103,6 +103,9 @@ class TransferMessages {
   const uint8_t* tid() const { return tid_; }
   uint32_t timestamp = 4242;
   uint32_t requestFlags = 0;
+  // The request's source file name, as its header carries it (a pattern
+  // for a set of files).
+  std::string requestedFilename;
   // When set, requests and datagrams carry the extended file descriptor and
   // these extended parameters.
   std::optional<WUB_ExtendedParameters> extendedParameters;
@@ -139,6 +142,7 @@ class TransferMessages {
     hdr.fileNumber = fileNumber;
     std::strcpy(hdr.sourceBE, "SENDER");
     std::strcpy(hdr.targetBE, "RECEIVER");
+    std::snprintf(hdr.sourceFilename, sizeof hdr.sourceFilename, "%s", requestedFilename.c_str());
     translate_.translateOutputMsgHdr(&hdr, bytes(message));
   }
 

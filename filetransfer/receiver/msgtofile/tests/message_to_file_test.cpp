@@ -303,6 +303,21 @@ TEST_F(MessageToFileTest, AFailedSyncRejectsTheMessageAndStoresNoCheckpointForIt
   EXPECT_GE(saw("Errno \"" + std::to_string(EIO) + "\""), 1);
 }
 
+// The message whose sync failed comes again, as a rejected message does:
+// the file holds it once, and the checkpoints count it once.
+TEST_F(MessageToFileTest, AMessageWhoseSyncFailedIsWrittenOnceWhenItComesAgain) {
+  start("g##.dat", "Count", "10");
+  DiskOrder order(outPath_, 2);
+  sendAll({"m1", "m2"});
+  EXPECT_EQ(contents(path("g01.dat")), "m1");
+  sendAll({"m2", "m3"});
+  EXPECT_EQ(contents(path("g01.dat")), "m1m2m3");
+  std::vector<std::pair<uint32_t, uint32_t>> counted;
+  for (const DiskOrder::Step& step : order.steps())
+    if (step.stored) counted.emplace_back(step.messages, step.bytes);
+  EXPECT_EQ(counted, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {2, 4}, {3, 6}}));
+}
+
 TEST_F(MessageToFileTest, ARestartWithAnotherFilenameBeginsANewFileAtOne) {
   start("r##.dat", "Count", "10");
   sendAll({"m1", "m2", "m3"});

@@ -71,19 +71,25 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
     return std::vector<uint8_t>(bytes.get(), bytes.get() + length);
   }
   // The record stored under tid made as it was, its transaction made anew
-  // when it is gone.
+  // when it is gone. A completed transaction takes no data, and its records
+  // go with the dispatcher's purge, which may still be on its way: it is
+  // made anew once they are gone.
   static void restore(ServerTestPlugIn& p, std::vector<uint8_t> tid,
                       const std::vector<uint8_t>& record) {
-    if (storedRecord(p, tid.data()).empty()) {
-      ASSERT_EQ(p.createOutboundTID(tid.data()), WUB_Success);
-    }
-    ASSERT_EQ(
-        p.setTransactionData(tid.data(), 0, record.data(), static_cast<uint32_t>(record.size())),
-        WUB_Success);
+    const auto store = [&] {
+      return p.setTransactionData(tid.data(), 0, record.data(),
+                                  static_cast<uint32_t>(record.size()));
+    };
+    if (!storedRecord(p, tid.data()).empty() && store() == WUB_Success) return;
+    ASSERT_TRUE(pollUntil([&] { return storedRecord(p, tid.data()).empty(); }));
+    ASSERT_EQ(p.createOutboundTID(tid.data()), WUB_Success);
+    ASSERT_EQ(store(), WUB_Success);
   }
   // The next results notification the far server reader gets: the set a
-  // success, each file's return code in file order (empty codes: any).
-  void expectNotification(HPYL reader, const std::vector<std::string>& codes) {
+  // success, each file's return code in file order (empty codes: any), and
+  // each file's name when names are given.
+  void expectNotification(HPYL reader, const std::vector<std::string>& codes,
+                          const std::vector<std::string>& names = {}) {
     PYLSYNC sync = yix_test::localSync();
     vela_test::FarRequest notified;
     bool taken = false;
@@ -107,6 +113,9 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
       uint32_t length = 0;
       ASSERT_EQ(xml.getArrayElementValue("ReturnCode", &value, &length), WUB_Success);
       EXPECT_EQ(std::string(value, length), codes[i]) << notified.data;
+      if (names.empty()) continue;
+      ASSERT_EQ(xml.getArrayElementValue("Filename", &value, &length), WUB_Success);
+      EXPECT_EQ(std::string(value, length), names[i]) << notified.data;
     }
   }
   // The responses of the far sender until none comes, by message type.
@@ -470,6 +479,7 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheCommitOfAFilesLastDatagramEndsW
       for (size_t i = 1; i < records.size(); ++i)
         restarted.push_back(
             WUB_ServerTransaction::createRestartServer(&p, records[i].data(), records[i].size()));
+      WUB_ServerTransaction::endRestoredSets(&p);
       p.recovery()->storeRestartList(0, nullptr);
     }));
     EXPECT_EQ(restarted, std::vector<WUB_Status>(records.size(), WUB_Success));
@@ -499,10 +509,16 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheCommitOfAFilesLastDatagramEndsW
 // transactional mode: at the commit of its last datagram, or just before or
 // just after its receiver removes the file's stored record. The connector
 // restarted from it ends the set with its last file, not at its expiry, and
-// tells of it once; so it does when the sender, too, restarts at that file.
-TEST_F(ServerTransactionTest, ASetKilledAroundTheEndOfAFileOutsideTransactionalModeEndsWhole) {
-  // The file a sender sends again replaces the one placed before the stop.
-  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}, {"OverwriteFiles", "Y"}}, true);
+// tells of it once; so it does when the sender, too, restarts at that file,
+// whether or not existing files may be replaced: the file placed before the
+// stop is this transfer's, there once and whole.
+class KilledOutsideTransactionalMode : public ServerTransactionTest,
+                                       public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KilledOutsideTransactionalMode, ASetKilledAroundTheEndOfAFileEndsWhole) {
+  TransferLogHome home("RECEIVER");
+  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}, {"OverwriteFiles", GetParam() ? "Y" : "N"}},
+        true);
   const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
   ASSERT_NE(reader, 0u);
   struct Case {
@@ -513,11 +529,12 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheEndOfAFileOutsideTransactionalM
     const char* firstCode;  // the first file's result in the notification
   };
   // A file whose stored record is gone is known only by the set's count:
-  // its result is empty, unless the sender sends it again.
+  // its result says so under the request's name, unless the sender sends
+  // it again.
   const Case cases[] = {
       {"SET-KILLED-COMMITTED-01", ShellCall::commit, true, false, "WUB_FileTransferComplete"},
       {"SET-KILLED-UNREMOVED-01", ShellCall::complete, false, false, "WUB_FileTransferComplete"},
-      {"SET-KILLED-REMOVED-0001", ShellCall::complete, true, false, "WUB_InitTransfer"},
+      {"SET-KILLED-REMOVED-0001", ShellCall::complete, true, false, "WUB_RecoveryRecNotFound"},
       {"SET-KILLED-COMMITTED-S1", ShellCall::commit, true, true, "WUB_FileTransferComplete"},
       {"SET-KILLED-UNREMOVED-S1", ShellCall::complete, false, true, "WUB_FileTransferComplete"},
       {"SET-KILLED-REMOVED-0S01", ShellCall::complete, true, true, "WUB_FileTransferComplete"}};
@@ -526,6 +543,7 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheEndOfAFileOutsideTransactionalM
     auto name = [&](uint16_t n) { return std::string(c.tid) + "_" + std::to_string(n) + ".dat"; };
     auto data = [](uint16_t n) { return "file " + std::to_string(n); };
     TransferMessages set(c.tid, 2);
+    set.requestedFilename = std::string(c.tid) + "_*.dat";
     const WUB_FileDescriptor first = set.descriptor(name(0).c_str());
     // The stored records' TIDs: the set's, then the first file's.
     std::vector<std::vector<uint8_t>> tids;
@@ -577,6 +595,7 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheEndOfAFileOutsideTransactionalM
       if (!records.back().empty())
         restarted.push_back(WUB_ServerTransaction::createRestartServer(&p, records.back().data(),
                                                                        records.back().size()));
+      WUB_ServerTransaction::endRestoredSets(&p);
     }));
     EXPECT_EQ(restarted, std::vector<WUB_Status>(restarted.size(), WUB_Success));
     size_t answers = 1;
@@ -596,13 +615,64 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheEndOfAFileOutsideTransactionalM
     for (uint16_t n = 0; n < 2; ++n) EXPECT_EQ(contents(path(name(n))), data(n));
     std::string extra;
     EXPECT_FALSE(answer(&extra, 5));
-    expectNotification(reader, {c.firstCode, "WUB_FileTransferComplete"});
+    const bool recorded = std::string(c.firstCode) == "WUB_FileTransferComplete";
+    expectNotification(reader, {c.firstCode, "WUB_FileTransferComplete"},
+                       {recorded ? name(0) : set.requestedFilename, name(1)});
     vela_test::FarRequest again;
     PYLSYNC sync = yix_test::localSync();
     EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 100));
   }
   HPYL closing = reader;
   pylTerminate(&closing);
+  // Each first file is logged as received once: before the stop.
+  stopDispatcher();
+  const std::string logged = home.contents();
+  for (const Case& c : cases) {
+    const std::string line = "Status=WUB_Success Filename=" + std::string(c.tid) + "_0.dat ";
+    size_t count = 0;
+    for (size_t at = logged.find(line); at != std::string::npos; at = logged.find(line, at + 1))
+      ++count;
+    EXPECT_EQ(count, 1u) << c.tid << "\n" << logged;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OverwriteFiles, KilledOutsideTransactionalMode, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Replacing" : "Keeping");
+                         });
+
+// A sender's restart of a file whose target is not this transfer's (a file
+// put there by hand, or placed by another transfer) still finds the target
+// taken: the file fails with 103 and the target keeps its bytes.
+TEST_F(ServerTransactionTest, ARestartedFileWhoseTargetIsAnotherTransfersStillFindsItThere) {
+  start();
+  write(path("by_hand.dat"), "put there by hand");
+  TransferMessages other("TRANSACTION-PLACED-OTHER1", 1);
+  sendFile(other, 0, "by_other.dat", "placed by another transfer");
+  ASSERT_EQ(responses(other, 1).size(), 1u);
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  struct Target {
+    const char* tid;
+    const char* name;
+    const char* before;
+  };
+  const Target targets[] = {
+      {"TRANSACTION-RESTARTS-HAND", "by_hand.dat", "put there by hand"},
+      {"TRANSACTION-RESTARTS-OTHR", "by_other.dat", "placed by another transfer"}};
+  for (const auto& [tid, name, before] : targets) {
+    SCOPED_TRACE(name);
+    TransferMessages set(tid, 1);
+    set.timestamp = 4343;
+    const WUB_FileDescriptor fd = set.descriptor(name);
+    sendRequest(set.request(0, set.descriptor(name, "", WUB_FD_RESTART)));
+    sendDatagram(set.datagram(0, fd, 1, 1, {{"the restarted file"}}));
+    const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].status, WUB_Success) << got[0].errorValue;
+    EXPECT_EQ(got[1].status, WUB_OutputFileExists) << got[1].errorValue;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    EXPECT_EQ(contents(path(name)), before);
+  }
 }
 
 // A file that appears under a target's name after the target was checked
@@ -777,6 +847,7 @@ TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
     WUB_ServerTransaction::createRestartServer(&p, done.data(), done.size());
     const std::vector<uint8_t> going = storedTransfer(kTrans, 1, WUB_Success);
     WUB_ServerTransaction::createRestartServer(&p, going.data(), going.size());
+    WUB_ServerTransaction::endRestoredSets(&p);
     const WUB_ServerTransaction* t = WUB_ServerTransaction::locateTransaction(
         &p, "SENDER", reinterpret_cast<const uint8_t*>(kTrans));
     if (t) {
@@ -788,6 +859,46 @@ TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
   EXPECT_EQ(posted, 1);
   EXPECT_TRUE(waiting);
   EXPECT_EQ(transactions(), 1u);
+}
+
+// A set that the stored count already calls whole (a stop after the set's
+// record counted its last file, before its records went) comes back with
+// every record the stop left: the set ends once all of them are restored,
+// and its notification tells of each file, not only of the first one
+// restored.
+TEST_F(ServerTransactionTest, ASetWholeByItsCountEndsWithEveryRestoredFile) {
+  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  const char* kTrans = "TRANSACTION-WHOLE-COUNT1";
+  std::vector<WUB_Status> restarted;
+  size_t left = 99;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    WUB_TransactionRecord record;
+    record.version = WUB_RECOVERY_VERSION;
+    std::strcpy(record.transBusinessService, "SENDER");
+    std::memcpy(record.transTID, kTrans, 24);
+    ASSERT_EQ(p.createOutboundTID(record.transactionTID), WUB_Success);
+    record.fileCount = 3;
+    record.filesPosted = 3;
+    record.expireTime = osl::wallClock().seconds + 600;
+    std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
+    WUB_EncodeTransactionRecord(record, bytes.data());
+    restarted.push_back(
+        WUB_ServerTransaction::createRestartTransaction(&p, bytes.data(), bytes.size()));
+    for (int16_t n = 0; n < 3; ++n) {
+      const std::vector<uint8_t> done = storedTransfer(kTrans, n, WUB_FileTransferComplete);
+      restarted.push_back(WUB_ServerTransaction::createRestartServer(&p, done.data(), done.size()));
+    }
+    WUB_ServerTransaction::endRestoredSets(&p);
+    left = WUB_ServerTransaction::transactionCount(&p);
+  }));
+  EXPECT_EQ(restarted, std::vector<WUB_Status>(4, WUB_Success));
+  EXPECT_EQ(left, 0u);
+  expectNotification(reader, std::vector<std::string>(3, "WUB_FileTransferComplete"),
+                     std::vector<std::string>(3, "restored.dat"));
+  HPYL closing = reader;
+  pylTerminate(&closing);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 #include <cstring>
 #include <new>
 
+#include "common/fwk_trace.h"
 #include "records/byte_cursor.h"
 #include "yixfw320/yix_fwk_report.h"
 #include "yixfw320/yix_messages.h"
+
+RAS1_DEFINE_UNIT("YIXFWK");
 
 using yixfwk::ByteReader;
 
@@ -19,8 +22,12 @@ yixMessage::~yixMessage() { releaseData(); }
 
 void yixMessage::releaseData() {
   if (fromLibrary_) {
-    PYLBUFFER block{PYLBUFFER_LIBRARY, length_, data_};
-    pylFreeBuffer(libraryOwner_, &block);
+    PYLBUFFER block{PYLBUFFER_LIBRARY, libraryLength_, data_};
+    // Named with the size the library gave it: a descriptor with the data's
+    // length only is refused, and the block stays until its connection ends.
+    if (!pylFreeBuffer(libraryOwner_, &block))
+      YIXFWK_TRACE("releaseData", "a received block of %u bytes was not given back",
+                   static_cast<unsigned>(libraryLength_));
   } else {
     std::free(data_);
   }
@@ -28,6 +35,7 @@ void yixMessage::releaseData() {
   length_ = 0;
   fromLibrary_ = false;
   libraryOwner_ = 0;
+  libraryLength_ = 0;
 }
 
 bool yixMessage::tryCopyData(const void* data, uint32_t length) {
@@ -60,6 +68,7 @@ void yixMessage::adoptLibraryBuffer(HPYL connection, PYLBUFFER& buffer, uint32_t
   length_ = length;
   fromLibrary_ = data_ != nullptr;
   libraryOwner_ = connection;
+  libraryLength_ = buffer.BufLen;
   buffer = PYLBUFFER{};
 }
 

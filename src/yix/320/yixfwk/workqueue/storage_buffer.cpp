@@ -11,6 +11,18 @@ bool yixStorageBuffer::inert() {
 
 int yixStorageBuffer::write(const yixStorable& storable, const PYLSYNC* sync, bool moveCursor) {
   if (inert()) return -1;
+  // Over a storage queue the cache holds copies; one kept only for the unit
+  // of work that writes it has no use outside a unit.
+  const bool dropAtCommit = inertWithoutLimit_ && !storable.cachedPastCommit();
+  if (dropAtCommit && !sync) {
+    // A browsed record that is not kept leaves no cursor on the one before:
+    // taking the peeked record must not take that one out.
+    if (moveCursor) {
+      std::memset(cursorTid_, 0, sizeof cursorTid_);
+      cursorSequence_ = 0;
+    }
+    return yixCache::kNothing;
+  }
   uint32_t sequence = 0;
   int rc = cache_->write(storable, &sequence);
   if (rc != yixCache::kFound) return rc;
@@ -22,6 +34,7 @@ int yixStorageBuffer::write(const yixStorable& storable, const PYLSYNC* sync, bo
     Written written{};
     std::memcpy(written.tid.data(), storable.mid(), kYixIdLength);
     written.sequence = sequence;
+    written.dropAtCommit = dropAtCommit;
     writtenList_.push_back(written);
   }
   return rc;
@@ -71,6 +84,8 @@ int yixStorageBuffer::read(yixStorable& storable, int flags, const PYLSYNC* sync
 int yixStorageBuffer::commit() {
   if (inert()) return -1;
   readList_.clear();
+  for (const Written& written : writtenList_)
+    if (written.dropAtCommit) cache_->remove(written.tid.data(), written.sequence);
   writtenList_.clear();
   return 0;
 }

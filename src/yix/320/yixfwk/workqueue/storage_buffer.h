@@ -44,6 +44,8 @@ class yixStorageBuffer {
   struct Written {
     std::array<uint8_t, kYixIdLength> tid;
     uint32_t sequence;
+    // A copy that serves only its own unit of work: it goes at the commit.
+    bool dropAtCommit;
   };
 
   bool inert();

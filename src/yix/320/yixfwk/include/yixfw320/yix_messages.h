@@ -80,6 +80,9 @@ class YIXFW320_EXPORT yixMessage : public yixStorable {
   // Set when data_ is a block of the messaging library.
   HPYL libraryOwner_ = 0;
   bool fromLibrary_ = false;
+  // The block's own size, which its release must name: the data may fill
+  // only part of it.
+  uint32_t libraryLength_ = 0;
 };
 
 class YIXFW320_EXPORT yixVelaMessage : public yixMessage {
@@ -189,6 +192,11 @@ class YIXFW320_EXPORT yixPlugInData : public yixStorable {
 
   int encode() override;
   int decode() override;
+  // A plug-in reads its data back only now and then (getUserData, a
+  // restart), from the storage queue just as well: a copy kept for the
+  // transaction's life would hold every record of a long request, a
+  // kilobyte and more a file, in memory.
+  bool cachedPastCommit() const override { return false; }
 
  private:
   uint32_t userDataLength_ = 0;

@@ -18,6 +18,9 @@ class YIXFW320_EXPORT yixStorable {
 
   virtual int decode() = 0;
   virtual int encode() = 0;
+  // Whether a cache that holds copies of a storage queue's records keeps
+  // this one's copy past the unit of work that wrote it.
+  virtual bool cachedPastCommit() const { return true; }
 
   const uint8_t* mid() const { return mid_; }
   const uint8_t* cid() const { return cid_; }

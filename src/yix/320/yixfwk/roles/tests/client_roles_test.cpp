@@ -10,6 +10,7 @@
 #include "roles/tests/role_fixture.h"
 #include "roles/threads/exporter.h"
 #include "roles/threads/responder.h"
+#include "roles/threads/role_messages.h"
 
 namespace {
 
@@ -303,6 +304,33 @@ TEST_F(ClientRolesTest, ResponseTheDispatcherFindsNoTransactionForIsJettisonedAn
   ASSERT_EQ(1u, texts.size());
   EXPECT_NE(std::string::npos, texts[0].find("<TID: ")) << texts[0];
   EXPECT_TRUE(client_->running());
+}
+
+// A received message takes the library's block over and gives it back when
+// it goes, also when its data fills only part of the block (a response in
+// a receive area): a block refused then stayed until the connection ended,
+// one for every response of the Asynchronous and Interlocked modes.
+TEST_F(ClientRolesTest, AReceivedBlockGoesBackWithTheMessageThatTookItOver) {
+  struct Case {
+    uint32_t block;
+    int32_t length;
+  };
+  for (const Case& c : {Case{10240, 5428}, Case{5428, 5428}, Case{4096, 0}}) {
+    SCOPED_TRACE(std::to_string(c.block) + " " + std::to_string(c.length));
+    PYLBUFFER block{};
+    ASSERT_EQ(1, pylSPIAllocBuffer(hpyl_, &block, c.block));
+    const PYLBUFFER original = block;
+    PYLMSG_3 received = yixfwk::emptyMessage();
+    received.MsgBuffer = block;
+    received.MsgLen = c.length;
+    auto message = std::make_unique<yixVelaMessage>();
+    ASSERT_EQ(0, message->decodeVelaData(hpyl_, &received, false));
+    EXPECT_EQ(static_cast<uint32_t>(c.length), message->getSize());
+    message.reset();
+    // Given back, the block is no longer the library's to free.
+    PYLBUFFER again = original;
+    EXPECT_EQ(0, pylFreeBuffer(hpyl_, &again));
+  }
 }
 
 }  // namespace

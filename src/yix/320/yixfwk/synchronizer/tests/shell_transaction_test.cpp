@@ -6,6 +6,7 @@
 // plug-in gives it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -808,6 +809,51 @@ INSTANTIATE_TEST_SUITE_P(Modes, OutboundCommits,
                          ::testing::Values(CommitCase{"Synchronous", nullptr},
                                            CommitCase{"Asynchronous", nullptr},
                                            CommitCase{"Synchronous", "1"},
+                                           CommitCase{"Asynchronous", "1"}),
+                         commitCaseName);
+
+// Over storage queues the work queue's cache holds copies of the records.
+// A plug-in's own data is not among them once the unit that stored it is
+// committed: a request of many files stores a record a file, which would
+// otherwise stay in memory as long as the request. It still reads back,
+// from the storage queue.
+class CachedUserData : public OutboundCommits {
+ protected:
+  // The cache's records once every transaction's data is stored.
+  std::atomic<uint32_t> cached_{0};
+};
+
+TEST_P(CachedUserData, LeavesTheCacheWithTheUnitThatStoredIt) {
+  constexpr int kTransactions = 20;
+  const std::string data(1084, 'f');
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    std::vector<std::array<unsigned char, 24>> tids(kTransactions);
+    for (auto& tid : tids) {
+      shell.createTID(tid.data(), false);
+      // Stored, then replaced under its id.
+      shell.setUserData(tid.data(), static_cast<unsigned>(data.size()),
+                        const_cast<char*>(data.data()), false, 27);
+      shell.setUserData(tid.data(), static_cast<unsigned>(data.size()),
+                        const_cast<char*>(data.data()), false, 27);
+    }
+    cached_ = dispatcher_->descriptor()->cache()->itemCount();
+    for (auto& tid : tids) {
+      std::string back(data.size(), '\0');
+      unsigned int length = static_cast<unsigned>(back.size());
+      const int got = shell.getUserData(tid.data(), &length, back.data(), 27);
+      note("getUserData " + std::to_string(got) + (back == data ? " same" : " other"));
+    }
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == kTransactions; }));
+  EXPECT_EQ(notes(), std::vector<std::string>(kTransactions, "getUserData 0 same"));
+  // The transactions' own records only.
+  EXPECT_EQ(cached_.load(), static_cast<uint32_t>(kTransactions));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, CachedUserData,
+                         ::testing::Values(CommitCase{"Synchronous", "1"},
                                            CommitCase{"Asynchronous", "1"}),
                          commitCaseName);
 

@@ -49,12 +49,12 @@ TEST_F(LargeRecordTest, ALimitedCacheDoesNotKeepARecordLargerThanItself) {
   yixStorageDescriptor descriptor("CACHED", true, 1, kLimitedCacheBytes);
   yixStorageElement partition("CACHED_0", true, &descriptor.lock(), descriptor.cache());
   ASSERT_EQ(0, partition.open(hpyl_, false)) << yix_test::lastErrorText();
-  yix_test::Record small("TIDS", 40, "small");
+  yix_test::CachedRecord small("TIDS", 40, "small");
   ASSERT_EQ(0, partition.write(hpyl_, &small, nullptr)) << yix_test::lastErrorText();
   const uint32_t smallBytes = descriptor.cache()->byteTotal();
   EXPECT_GT(smallBytes, 0u);
   const std::string text = largeRecordText();
-  yix_test::Record large("TIDL", 41, text);
+  yix_test::CachedRecord large("TIDL", 41, text);
   ASSERT_EQ(0, partition.write(hpyl_, &large, nullptr)) << yix_test::lastErrorText();
   EXPECT_EQ(smallBytes, descriptor.cache()->byteTotal());
   EXPECT_EQ(1u, descriptor.cache()->itemCount());

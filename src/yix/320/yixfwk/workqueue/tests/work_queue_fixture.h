@@ -81,6 +81,14 @@ class Record : public yixPlugInData {
   }
 };
 
+// A record the cache keeps past its unit of work, as it keeps a
+// transaction's record or a message: user data of that shape.
+class CachedRecord : public Record {
+ public:
+  using Record::Record;
+  bool cachedPastCommit() const override { return true; }
+};
+
 inline constexpr uint32_t kUserDataId = 40;
 
 // Writes a transaction of the TID ("Agent1", status and creation time as

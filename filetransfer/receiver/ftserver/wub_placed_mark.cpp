@@ -1,0 +1,29 @@
+#include "wub_placed_mark.h"
+
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kAttribute = "user.velafiletransfer.placed";
+// A mark is a service name, a TID and a number: anything longer is not one.
+constexpr size_t kLongestMark = 512;
+
+}  // namespace
+
+bool WUB_MarkPlaced(int dirFd, const std::string& name, const std::string& mark) {
+  if (mark.size() > kLongestMark) return false;
+  const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool set = fsetxattr(fd, kAttribute, mark.data(), mark.size(), 0) == 0;
+  close(fd);
+  return set;
+}
+
+bool WUB_CarriesPlacedMark(int fd, const std::string& mark) {
+  char stored[kLongestMark];
+  const ssize_t length = fgetxattr(fd, kAttribute, stored, sizeof stored);
+  return length >= 0 && static_cast<size_t>(length) == mark.size() &&
+         mark.compare(0, mark.size(), stored, static_cast<size_t>(length)) == 0;
+}

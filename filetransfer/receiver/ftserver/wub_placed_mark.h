@@ -1,0 +1,15 @@
+// The mark a receiver leaves on a file it renamed into place: the sending
+// transaction and the file's number, kept as an extended attribute of the
+// file itself. A sender that restarts a file after a stop can then be told
+// that the target there is the same transfer's file, placed before the
+// stop, whose records are gone with its set. Where the file system keeps
+// no such attributes nothing is marked, and the target counts as another's.
+#pragma once
+
+#include <string>
+
+// Marks the file name in the folder dirFd (not following a link); false
+// when the mark could not be set.
+bool WUB_MarkPlaced(int dirFd, const std::string& name, const std::string& mark);
+// Whether the open file fd carries exactly this mark.
+bool WUB_CarriesPlacedMark(int fd, const std::string& mark);
