@@ -62,7 +62,11 @@ int yixShell::createTID(unsigned char tid[24], bool themeAction) {
 }
 
 int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
-  if (int rc = extendedCheck()) return rc;
+  // A transaction created since the shell last stored, whose message waits
+  // in memory, is stored with this send's status: one unit, where storing
+  // it first and then its status took two.
+  yixTransaction* created = storesAtOnce(sync_->mode) ? nullptr : sync_->createdTransaction(tid);
+  if (int rc = extendedCheck(created == nullptr)) return rc;
   if (int rc = modeCheck()) return rc;
   const bool request = message && message->getVelaMsgType() == yixPlugInRequest;
   const bool datagram = message && message->getVelaMsgType() == yixPlugInDatagram;
@@ -70,14 +74,17 @@ int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
     return fail(kBadArgument, -1);
   sync_->error = kInProgress;
   auto* storage = sync_->storage.get();
-  yixTransaction transaction(tid);
-  const int read = storage->read(true, sync_->hpyl, &transaction, kBoth, &sync_->sync);
-  if (read != 0 || transaction.getDirection() != yixOutbound) {
-    storage->rollback(sync_->hpyl, &sync_->sync);
-    if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
-    if (read != 0) return fail(kWorkQueueFailed, stop());
-    return fail(kWrongDirection, -1);
+  yixTransaction read(tid);
+  if (!created) {
+    const int rc = storage->read(true, sync_->hpyl, &read, kBoth, &sync_->sync);
+    if (rc != 0 || read.getDirection() != yixOutbound) {
+      storage->rollback(sync_->hpyl, &sync_->sync);
+      if (rc == YIX_NOTHING) return fail(kTidNotStored, -1);
+      if (rc != 0) return fail(kWorkQueueFailed, stop());
+      return fail(kWrongDirection, -1);
+    }
   }
+  yixTransaction& transaction = created ? *created : read;
   auto copy = std::make_unique<yixVelaMessage>(message);
   copy->setTID(tid);
   XactStatusEvent& status =
@@ -97,13 +104,20 @@ int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
   }
   appendWip(std::move(event));
   const uint32_t was = transaction.getStatus();
+  const uint32_t next = was == yixXactResponse ? yixXactReqResp : yixXactRequest;
+  if (created) {
+    // Stored with the others created meanwhile; the record goes with them.
+    created->setStatus(next);
+    if (int rc = storeCreated()) return rc;
+    status.status = next;
+    return 0;
+  }
   if (was == yixXactRequest || was == yixXactReqResp) {
     // Nothing to change; a message written now is kept all the same.
     const int rc = storesAtOnce(sync_->mode) ? storage->commit(sync_->hpyl, &sync_->sync)
                                              : storage->rollback(sync_->hpyl, &sync_->sync);
     if (rc != 0) return fail(kWorkQueueFailed, stop());
-  } else if (int rc = updateStatus(transaction,
-                                   was == yixXactResponse ? yixXactReqResp : yixXactRequest)) {
+  } else if (int rc = updateStatus(transaction, next)) {
     return rc;
   }
   status.status = transaction.getStatus();

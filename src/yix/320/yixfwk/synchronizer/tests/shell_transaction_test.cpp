@@ -633,9 +633,11 @@ TEST_P(OutboundCommits, UserDataIsReplacedUnderItsIdAndNewIdsJoinTheTransaction)
   EXPECT_EQ(notes(), expected);
 }
 
-// A new transaction is stored when the shell next works on the work queue:
-// a request sent on it stores the creation first, in a commit of its own,
-// then the request's status.
+// A new transaction is stored when the shell next works on the work queue.
+// Where the request waits in memory for the commit (Synchronous), the
+// record is stored once, with the request's status, in one commit; where
+// the request is written at once (Asynchronous), the creation is committed
+// first, then the request with its status.
 TEST_P(OutboundCommits, ACreatedTransactionIsStoredBeforeTheFirstRequestSentOnIt) {
   EchoServer far("YIXRLPEERSERVER");
   ScriptedPlugIn::Script script;
@@ -657,8 +659,10 @@ TEST_P(OutboundCommits, ACreatedTransactionIsStoredBeforeTheFirstRequestSentOnIt
   };
   run(script, GetParam().mode, true, GetParam().workQueues);
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; })) << testing::PrintToString(notes());
-  const std::vector<std::string> expected = {"createTID 0 commits 0", "sendRequest 0 commits 2",
-                                             "commit 0", "complete 0"};
+  const bool inMemory = std::string(GetParam().mode) == "Synchronous";
+  const std::vector<std::string> expected = {
+      "createTID 0 commits 0", std::string("sendRequest 0 commits ") + (inMemory ? "1" : "2"),
+      "commit 0", "complete 0"};
   EXPECT_EQ(notes(), expected);
   EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
 }
