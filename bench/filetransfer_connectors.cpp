@@ -64,11 +64,14 @@ double FileTransferConnectors::cpuSeconds() const {
   return total;
 }
 
-double FileTransferConnectors::logFlushes() const {
-  double total = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/qmgr"))
-    if (entry.path().extension() == ".sync")
-      total += static_cast<double>(mqs::SharedState(entry.path().string()).flushes());
+FileTransferConnectors::LogCounts FileTransferConnectors::logCounts() const {
+  LogCounts total;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/qmgr")) {
+    if (entry.path().extension() != ".sync") continue;
+    const mqs::SharedState shared(entry.path().string());
+    total.durableCommits += static_cast<double>(shared.durableCommits());
+    total.flushes += static_cast<double>(shared.flushes());
+  }
   return total;
 }
 

@@ -36,8 +36,13 @@ class FileTransferConnectors {
   const std::vector<pid_t>& pids() const { return pids_; }
   // The CPU time both connector processes have used so far, in seconds.
   double cpuSeconds() const;
-  // The log flushes every queue manager of the pair has made so far.
-  double logFlushes() const;
+  // What every queue manager of the pair has done so far: the commits that
+  // had to reach the disk, and the log flushes that took them there.
+  struct LogCounts {
+    double durableCommits = 0;
+    double flushes = 0;
+  };
+  LogCounts logCounts() const;
   // Each connector's resident memory once it had started, in bytes, in the
   // order of pids().
   const std::vector<double>& startResident() const { return startResident_; }

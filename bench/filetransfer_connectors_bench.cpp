@@ -90,7 +90,8 @@ int receivedCount(const Connectors& connectors, int count) {
 // One wubxfer request for the whole set; the counters are the wall time and
 // the connectors' CPU time per file, which stay flat when the cost grows
 // linearly with the count (the CPU time also on a loaded machine), the
-// queue managers' log flushes per file, and each connector's resident memory.
+// queue managers' durable commits and log flushes per file, and each
+// connector's resident memory.
 void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
   Connectors& connectors = pair();
   if (!connectors.running()) {
@@ -105,11 +106,12 @@ void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
   double seconds = 0;
   double cpu = 0;
   double flushes = 0;
+  double commits = 0;
   bench::ResidentWatch memory(connectors);
   for (auto _ : state) {
     state.PauseTiming();
     removeReceived(connectors, count);
-    const double flushesBefore = connectors.logFlushes();
+    const Connectors::LogCounts before = connectors.logCounts();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double cpuBefore = connectors.cpuSeconds();
@@ -119,13 +121,16 @@ void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
     }
     cpu += connectors.cpuSeconds() - cpuBefore;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    flushes += connectors.logFlushes() - flushesBefore;
+    const Connectors::LogCounts after = connectors.logCounts();
+    flushes += after.flushes - before.flushes;
+    commits += after.durableCommits - before.durableCommits;
   }
   if (receivedCount(connectors, count) != count) state.SkipWithError("files are missing");
   const double files = static_cast<double>(state.iterations()) * count;
   state.counters["ms_per_file"] = seconds * 1000.0 / files;
   state.counters["cpu_ms_per_file"] = cpu * 1000.0 / files;
   state.counters["flushes_per_file"] = flushes / files;
+  state.counters["commits_per_file"] = commits / files;
   memory.addCounters(state);
 }
 

@@ -150,6 +150,8 @@ class WUB_Recovery : public WUB_Base {
   WUB_Status storeTogether();
   // Ends the keeping without storing what was kept since the last unit.
   void dropTogether();
+  // Whether checkpoints are being kept for storeTogether now.
+  bool keepingTogether() const { return together_; }
   // The first checkpoint of a list writes its record whole; later ones
   // write the entry records of the files that changed since (the list
   // tells which). A null list stores an empty list.

@@ -185,4 +185,6 @@ void SharedState::flushThrough(uint64_t number, const std::function<void()>& flu
 
 uint64_t SharedState::flushes() const { return load(layout_->commits.flushes); }
 
+uint64_t SharedState::durableCommits() const { return load(layout_->commits.durableCommits); }
+
 }  // namespace mqs

@@ -44,6 +44,8 @@ class SharedState {
   void flushThrough(uint64_t number, const std::function<void()>& flush);
   // How many flushes of the log all processes have made.
   uint64_t flushes() const;
+  // How many commits all processes have made that had to reach the disk.
+  uint64_t durableCommits() const;
 
   static constexpr uint32_t kEveryWaiter = UINT32_MAX;
   // The fallback word of a queue; queues share them.

@@ -446,6 +446,13 @@ bool WUB_ServerTransaction::endsSet(const WUB_VelaFTServer* server) const {
 
 void WUB_ServerTransaction::answerDeferred(bool lastFailed) {
   const bool failed = lastFailed || transactionStatus_ != WUB_Success;
+  // The answered files' checkpoints are stored together, a unit for many
+  // files: a kill before their unit answers those files again from the
+  // marks that deferred them, as a kill between one answer and its
+  // checkpoint always did.
+  WUB_Recovery* recovery = plugin_ != nullptr ? plugin_->recovery() : nullptr;
+  const bool together = recovery != nullptr && !recovery->keepingTogether();
+  if (together) recovery->beginTogether();
   for (size_t i = 0; i < slots_; ++i) {
     WUB_VelaFTServer* server = servers_[i];
     if (!server) continue;
@@ -459,6 +466,7 @@ void WUB_ServerTransaction::answerDeferred(bool lastFailed) {
     }
     if (parked) server->park();
   }
+  if (together) recovery->storeTogether();
 }
 
 WUB_Status WUB_ServerTransaction::commitSetEndingWith(WUB_VelaFTServer* server,

@@ -137,6 +137,7 @@ TEST_F(GroupCommitTest, EveryWaitEndsWithItsCommitFlushed) {
   EXPECT_LE(log.mostRunning.load(), mqs::kFlushSlots);
   EXPECT_GE(log.mostRunning.load(), 1);
   EXPECT_EQ(state.flushes(), log.flushes.load());
+  EXPECT_EQ(state.durableCommits(), uint64_t{kThreads * kCommits});
   // Waiting commits share flushes.
   EXPECT_LT(log.flushes.load(), uint64_t{kThreads * kCommits});
 }

@@ -191,17 +191,21 @@ TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
 
 // The files of a set are marked as being placed in one store, then renamed
 // together and their folder synced once after the last rename, before any
-// answer; files on their own each do both for themselves.
+// answer; the files that waited for the set are answered, and their
+// checkpoints stored in one more store. Files on their own each do all of
+// it for themselves.
 TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
   start();
   struct Case {
     const char* tid;
     uint32_t flags;
     int storesTogether;
+    int recordsTogether;
     int folderSyncs;
   };
-  const Case cases[] = {{"TRANSACTION-FOLDER-SYNC-1", kTransactional, 1, 1},
-                        {"TRANSACTION-FOLDER-SYNC-2", 0, 0, 3}};
+  // Three files: three placing marks, then the two that waited answered.
+  const Case cases[] = {{"TRANSACTION-FOLDER-SYNC-1", kTransactional, 2, 3 + 2, 1},
+                        {"TRANSACTION-FOLDER-SYNC-2", 0, 0, 0, 3}};
   struct Counts {
     TogetherStores together;
     int syncs = 0;
@@ -225,8 +229,7 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
     ASSERT_EQ(responses(set, 3).size(), 3u);
     const Counts after = counts();
     EXPECT_EQ(after.together.calls - before.together.calls, c.storesTogether);
-    EXPECT_EQ(after.together.transferRecords - before.together.transferRecords,
-              3 * c.storesTogether);
+    EXPECT_EQ(after.together.transferRecords - before.together.transferRecords, c.recordsTogether);
     EXPECT_EQ(after.syncs - before.syncs, c.folderSyncs);
     ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
     for (uint16_t n = 0; n < 3; ++n)

@@ -61,8 +61,10 @@ int yixShell::initTransaction(const unsigned char* tid, std::unique_ptr<yixTrans
   *out = nullptr;
   yixTransaction* current = sync_->transaction.get();
   if (current && std::memcmp(current->getTID(), tid, kYixIdLength) == 0) {
-    if (current->getDirection() == yixOutbound)
+    if (current->getDirection() == yixOutbound) {
       sync_->storage->peek_first(sync_->hpyl, current, kBoth);
+      applyHeldStatus(*current);
+    }
     *out = current;
     return 0;
   }
@@ -70,9 +72,16 @@ int yixShell::initTransaction(const unsigned char* tid, std::unique_ptr<yixTrans
   const int rc = sync_->storage->peek_first(sync_->hpyl, made.get(), kBoth);
   if (rc == YIX_NOTHING) return fail(kTidNotStored, -1);
   if (rc != 0) return fail(kWorkQueueFailed, -3);
+  applyHeldStatus(*made);
   *out = made.get();
   owned = std::move(made);
   return 0;
+}
+
+void yixShell::applyHeldStatus(yixTransaction& transaction) {
+  if (transaction.getDirection() != yixOutbound || transaction.getStatus() != yixXactInit) return;
+  const XactStatusEvent* status = findXactEvent(transaction.getTID());
+  if (status && status->status == yixXactRequest) transaction.setStatus(yixXactRequest);
 }
 
 XactStatusEvent* yixShell::findXactEvent(const unsigned char* tid) {

@@ -62,7 +62,13 @@ int yixShell::createTID(unsigned char tid[24], bool themeAction) {
 }
 
 int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
-  if (int rc = extendedCheck()) return rc;
+  // Where the request waits in memory for the commit, the commit stores
+  // the transaction's next status: a first request moves it to REQUEST in
+  // memory only, and one created since the shell last stored is stored as
+  // it was made.
+  const bool atOnce = storesAtOnce(sync_->mode);
+  yixTransaction* created = atOnce ? nullptr : sync_->createdTransaction(tid);
+  if (int rc = extendedCheck(created == nullptr)) return rc;
   if (int rc = modeCheck()) return rc;
   const bool request = message && message->getVelaMsgType() == yixPlugInRequest;
   const bool datagram = message && message->getVelaMsgType() == yixPlugInDatagram;
@@ -70,14 +76,19 @@ int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
     return fail(kBadArgument, -1);
   sync_->error = kInProgress;
   auto* storage = sync_->storage.get();
-  yixTransaction transaction(tid);
-  const int read = storage->read(true, sync_->hpyl, &transaction, kBoth, &sync_->sync);
-  if (read != 0 || transaction.getDirection() != yixOutbound) {
-    storage->rollback(sync_->hpyl, &sync_->sync);
-    if (read == YIX_NOTHING) return fail(kTidNotStored, -1);
-    if (read != 0) return fail(kWorkQueueFailed, stop());
-    return fail(kWrongDirection, -1);
+  yixTransaction read(tid);
+  if (!created) {
+    const int rc = atOnce ? storage->read(true, sync_->hpyl, &read, kBoth, &sync_->sync)
+                          : storage->peek_first(sync_->hpyl, &read, kBoth);
+    if (rc != 0 || read.getDirection() != yixOutbound) {
+      if (atOnce) storage->rollback(sync_->hpyl, &sync_->sync);
+      if (rc == YIX_NOTHING) return fail(kTidNotStored, -1);
+      if (rc != 0) return fail(kWorkQueueFailed, stop());
+      return fail(kWrongDirection, -1);
+    }
+    applyHeldStatus(read);
   }
+  yixTransaction& transaction = created ? *created : read;
   auto copy = std::make_unique<yixVelaMessage>(message);
   copy->setTID(tid);
   XactStatusEvent& status =
@@ -86,7 +97,7 @@ int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
   event->type = request ? 4 : 5;
   std::memcpy(event->tid, tid, kYixIdLength);
   event->code = static_cast<int32_t>(transaction.getStatus());
-  if (storesAtOnce(sync_->mode)) {
+  if (atOnce) {
     if (storage->write(sync_->hpyl, copy.get(), &sync_->sync) != 0) {
       storage->rollback(sync_->hpyl, &sync_->sync);
       return fail(kWorkQueueFailed, -1);
@@ -97,16 +108,21 @@ int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
   }
   appendWip(std::move(event));
   const uint32_t was = transaction.getStatus();
-  if (was == yixXactRequest || was == yixXactReqResp) {
+  const bool unchanged = was == yixXactRequest || was == yixXactReqResp;
+  const uint32_t next = unchanged ? was : was == yixXactResponse ? yixXactReqResp : yixXactRequest;
+  if (created) {
+    // Stored as it was made, with the others created meanwhile.
+    if (int rc = storeCreated()) return rc;
+  } else if (unchanged) {
     // Nothing to change; a message written now is kept all the same.
-    const int rc = storesAtOnce(sync_->mode) ? storage->commit(sync_->hpyl, &sync_->sync)
-                                             : storage->rollback(sync_->hpyl, &sync_->sync);
-    if (rc != 0) return fail(kWorkQueueFailed, stop());
-  } else if (int rc = updateStatus(transaction,
-                                   was == yixXactResponse ? yixXactReqResp : yixXactRequest)) {
+    if (atOnce && storage->commit(sync_->hpyl, &sync_->sync) != 0)
+      return fail(kWorkQueueFailed, stop());
+  } else if (was == yixXactInit && !atOnce) {
+    // Held in memory until the commit, with the request.
+  } else if (int rc = atOnce ? updateStatus(transaction, next) : storeStatus(tid, next)) {
     return rc;
   }
-  status.status = transaction.getStatus();
+  status.status = next;
   return 0;
 }
 

@@ -105,6 +105,10 @@ class YIXFW320_EXPORT yixShell {
   int initTransaction(const unsigned char* tid, std::unique_ptr<yixTransaction>& owned,
                       yixTransaction** out);
   yixfwk::XactStatusEvent* findXactEvent(const unsigned char* tid);
+  // An outbound transaction whose requests wait in memory for the commit
+  // is in REQUEST while its record still says INIT: the commit stores what
+  // follows, and a restart makes such a record INIT again all the same.
+  void applyHeldStatus(yixTransaction& transaction);
   int dismissEvents(yixfwk::XactStatusEvent& status, int requestAction, int responseAction,
                     const yixfwk::JettisonDetails* details = nullptr);
   // deliveryCode 16 has the owner jettison the stored messages it delivers,

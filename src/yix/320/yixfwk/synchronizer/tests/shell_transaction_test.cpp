@@ -634,9 +634,11 @@ TEST_P(OutboundCommits, UserDataIsReplacedUnderItsIdAndNewIdsJoinTheTransaction)
   EXPECT_EQ(notes(), expected);
 }
 
-// A new transaction is stored when the shell next works on the work queue:
-// a request sent on it stores the creation first, in a commit of its own,
-// then the request's status.
+// A new transaction is stored when the shell next works on the work queue.
+// Where the request waits in memory for the commit (Synchronous), the
+// record is stored once, as it was made, and the commit stores what
+// follows; where the request is written at once (Asynchronous), the
+// creation is committed first, then the request with its status.
 TEST_P(OutboundCommits, ACreatedTransactionIsStoredBeforeTheFirstRequestSentOnIt) {
   EchoServer far("YIXRLPEERSERVER");
   ScriptedPlugIn::Script script;
@@ -658,8 +660,44 @@ TEST_P(OutboundCommits, ACreatedTransactionIsStoredBeforeTheFirstRequestSentOnIt
   };
   run(script, GetParam().mode, true, GetParam().workQueues);
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; })) << testing::PrintToString(notes());
-  const std::vector<std::string> expected = {"createTID 0 commits 0", "sendRequest 0 commits 2",
-                                             "commit 0", "complete 0"};
+  const bool inMemory = std::string(GetParam().mode) == "Synchronous";
+  const std::vector<std::string> expected = {
+      "createTID 0 commits 0", std::string("sendRequest 0 commits ") + (inMemory ? "1" : "2"),
+      "commit 0", "complete 0"};
+  EXPECT_EQ(notes(), expected);
+  EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
+}
+
+// Where the requests wait in memory for the commit (Synchronous), sending
+// them on a stored transaction stores nothing: the commit that hands them
+// over stores what follows, and a restart before it finds the record as a
+// restart would leave it anyway (INIT). Where it is written at once
+// (Asynchronous), the send commits it with the new status.
+TEST_P(OutboundCommits, RequestsKeptForTheCommitStoreNothingBeforeIt) {
+  EchoServer far("YIXRLPEERSERVER");
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    // Other work of the shell stores the created transaction first.
+    unsigned int count = 0;
+    unsigned long values[1] = {};
+    note("getStatus " + std::to_string(shell.getStatus(tid, &count, values)));
+    const StorageCalls before = storageCalls();
+    yixVelaMessage datagram;
+    datagram.setVelaMsg(yixPlugInDatagram, "one", 3, "YIXRLPEERSVC");
+    const int sent = shell.sendRequest(tid, &datagram);
+    note("sendRequest " + std::to_string(sent) + " commits " +
+         std::to_string(storageCalls().commits - before.commits));
+    note("commit " + std::to_string(shell.commit(tid)));
+    note("complete " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 5; })) << testing::PrintToString(notes());
+  const bool inMemory = std::string(GetParam().mode) == "Synchronous";
+  const std::vector<std::string> expected = {
+      "createTID 0", "getStatus 0", std::string("sendRequest 0 commits ") + (inMemory ? "0" : "1"),
+      "commit 0", "complete 0"};
   EXPECT_EQ(notes(), expected);
   EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
 }
