@@ -30,6 +30,7 @@ enum WUB_RecoveryRecordType : int32_t {
   WUB_RCVY_DATAGRAM_STORAGE = 5,
   WUB_RCVY_TRANSACTION = 6,
   WUB_RCVY_FILE_LIST = 7,
+  WUB_RCVY_FILE_LIST_PIECES = 8,
 };
 
 // The head of every record; numbers in the host's byte order.
@@ -100,6 +101,42 @@ inline constexpr uint32_t WUB_FILELIST_ENTRY_LISTS = 0x1000;
 inline constexpr uint32_t WUB_FileListEntryKey(uint32_t key, uint16_t number) {
   return WUB_FILELIST_ENTRY_KEYS + key * 0x10000u + number;
 }
+
+// A list of more files than a piece holds is stored in pieces: file-list
+// records of up to WUB_FILELIST_PIECE_ENTRIES entries each under piece
+// keys, and under the list's own key the head that names them, so that no
+// record (and no copy of one on its way to the work queue) holds the whole
+// list. Pieces go in one of two sets; a new list is written into the set
+// the stored head does not name, and its head last, so that a kill in
+// between leaves the old list whole. A list that fits one piece, or whose
+// key has no entry keys, stays one record.
+inline constexpr size_t WUB_FILELIST_PIECE_ENTRIES = 1024;
+inline constexpr size_t WUB_FILELIST_PIECES_HEAD_SIZE = 28;
+inline constexpr uint32_t WUB_FILELIST_PIECE_KEYS = 0x20000000;
+inline constexpr uint32_t WUB_FILELIST_PIECES_PER_SET = 0x40;
+inline constexpr uint32_t WUB_FileListPieceKey(uint32_t key, uint32_t set, uint32_t piece) {
+  return WUB_FILELIST_PIECE_KEYS + key * 0x100u + set * WUB_FILELIST_PIECES_PER_SET + piece;
+}
+static_assert(WUB_FileListPieceKey(0, 0, 0) >
+                  WUB_FileListEntryKey(WUB_FILELIST_ENTRY_LISTS - 1, 0xFFFF),
+              "piece keys lie above every entry key");
+static_assert((INT16_MAX + WUB_FILELIST_PIECE_ENTRIES - 1) / WUB_FILELIST_PIECE_ENTRIES <=
+              WUB_FILELIST_PIECES_PER_SET);
+
+// The head of a list stored in pieces.
+struct WUB_FileListPieces {
+  int32_t fileCount = 0;
+  int32_t pieceEntries = 0;  // entries of every piece but the last
+  int32_t pieceCount = 0;
+  int32_t set = 0;  // 0 or 1
+  // Entries of piece number piece.
+  size_t entriesOf(int32_t piece) const;
+};
+WUB_Status WUB_EncodeFileListPiecesRecord(const WUB_FileListPieces& pieces,
+                                          std::vector<uint8_t>* record);
+// WUB_InvalidMsgFormat unless the head's length, counts and set agree.
+WUB_Status WUB_DecodeFileListPiecesRecord(const uint8_t* record, size_t size,
+                                          WUB_FileListPieces* pieces);
 
 class WUB_Recovery : public WUB_Base {
  public:
@@ -192,6 +229,16 @@ class WUB_Recovery : public WUB_Base {
   WUB_Status checkpointFileEntry(const uint8_t* tid, uint32_t key,
                                  const WUB_FileListElement& element);
   WUB_Status overlayFileEntries(const uint8_t* tid, uint32_t key,
+                                std::vector<WUB_FileListEntry>* entries);
+  // The list's record, or its pieces and their head (see above).
+  WUB_Status storeWholeFilelist(const uint8_t* tid, uint32_t key, const WUB_FileList* list);
+  WUB_Status storeFilelistPieces(const uint8_t* tid, uint32_t key, const WUB_FileList& list);
+  // The set the head stored under the key names, -1 when none is stored.
+  int32_t storedPieceSet(const uint8_t* tid, uint32_t key);
+  // The entries of the list's record or of all its pieces, in list order.
+  WUB_Status readWholeFilelist(const uint8_t* tid, uint32_t key,
+                               std::vector<WUB_FileListEntry>* entries);
+  WUB_Status readFilelistPieces(const uint8_t* tid, uint32_t key, const WUB_FileListPieces& pieces,
                                 std::vector<WUB_FileListEntry>* entries);
   std::vector<FilelistCheckpoint> filelists_;
   // Stores one record now, or keeps it for storeTogether.

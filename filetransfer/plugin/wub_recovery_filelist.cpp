@@ -1,7 +1,8 @@
-// The file list's recovery records: written whole once, then one entry
-// record per file that changed, so that a checkpoint costs what changed
-// and not the whole list. Each record is its own unit of work; a restart
-// reads the list's record and lays the entry records over it.
+// The file list's recovery records: written whole once (in pieces when it
+// is long), then one entry record per file that changed, so that a
+// checkpoint costs what changed and not the whole list. Each record is its
+// own unit of work; a restart reads the list's record and lays the entry
+// records over it.
 #include <cstring>
 #include <new>
 
@@ -61,29 +62,19 @@ WUB_Status WUB_Recovery::checkpointFilelist(const uint8_t* tid, uint32_t key, WU
 
 WUB_Status WUB_Recovery::checkpointWholeFilelist(const uint8_t* tid, uint32_t key,
                                                  WUB_FileList* list, bool entriesMayExist) {
-  std::vector<WUB_FileListEntry> entries;
-  if (list != nullptr) {
-    const WUB_Status status = WUB_CollectFileListEntries(*list, &entries);
-    if (status != WUB_Success) return status;
-  }
-  std::vector<uint8_t> record;
-  WUB_Status status = WUB_EncodeFileListRecord(entries, &record);
-  // Their texts are in the record now; a long list's are not held while it
-  // is stored.
-  std::vector<WUB_FileListEntry>().swap(entries);
-  if (status != WUB_Success)
-    return setError(status, __FILE__, "checkpointFilelist", __LINE__, 0, 0, nullptr,
-                    "file list does not fit its record");
+  // The count and the elements must agree, or the record would lie.
+  if (list != nullptr && list->elements().size() != list->fileCount()) return WUB_FileCountError;
   // Entry records written after an earlier whole record would lie over
   // this one: each file's entry is brought up to date first, so that a
   // kill between the two leaves only current entries.
+  WUB_Status status = WUB_Success;
   if (list != nullptr && entriesMayExist && key < WUB_FILELIST_ENTRY_LISTS) {
     for (const auto& element : list->elements()) {
       status = checkpointFileEntry(tid, key, *element);
       if (status != WUB_Success) return status;
     }
   }
-  status = store(tid, key, std::move(record));
+  status = storeWholeFilelist(tid, key, list);
   if (status != WUB_Success) return status;
   if (list == nullptr) {
     std::erase_if(filelists_, [tid, key](const FilelistCheckpoint& kept) {
@@ -143,14 +134,9 @@ WUB_Status WUB_Recovery::overlayFileEntries(const uint8_t* tid, uint32_t key,
 
 WUB_Status WUB_Recovery::recoverFileList(const uint8_t* tid, uint32_t key,
                                          std::unique_ptr<WUB_FileList>* out) {
-  std::unique_ptr<uint8_t[]> record;
-  uint32_t length = 0;
-  WUB_Status status = plugin_->getTransactionData(tid, key, &record, &length);
-  if (status != WUB_Success) return status;
   std::vector<WUB_FileListEntry> entries;
-  status = WUB_DecodeFileListRecord(record.get(), length, &entries);
-  if (status != WUB_Success)
-    return setError(status, __FILE__, "recoverFileList", __LINE__, static_cast<int32_t>(length));
+  WUB_Status status = readWholeFilelist(tid, key, &entries);
+  if (status != WUB_Success) return status;
   status = overlayFileEntries(tid, key, &entries);
   if (status != WUB_Success) return status;
   try {

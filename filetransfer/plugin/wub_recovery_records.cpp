@@ -1,7 +1,9 @@
 // The recovery records as bytes: the head every record starts with, and the
-// file-list record (a 16-byte head, then one fixed entry per file).
+// file-list record (a 16-byte head, then one fixed entry per file) and the
+// head of a list stored in pieces.
 // Decoding trusts nothing: the head's length and count must match the
 // record's real size, and every text must end inside its field.
+#include <algorithm>
 #include <cstring>
 
 #include "wub_file_list.h"
@@ -123,6 +125,52 @@ WUB_Status WUB_DecodeFileListRecord(const uint8_t* record, size_t size,
     entry += WUB_FILELIST_ENTRY_SIZE;
   }
   *entries = std::move(out);
+  return WUB_Success;
+}
+
+size_t WUB_FileListPieces::entriesOf(int32_t piece) const {
+  const size_t first = static_cast<size_t>(piece) * static_cast<size_t>(pieceEntries);
+  const size_t count = static_cast<size_t>(fileCount);
+  return first >= count ? 0 : std::min(count - first, static_cast<size_t>(pieceEntries));
+}
+
+WUB_Status WUB_EncodeFileListPiecesRecord(const WUB_FileListPieces& pieces,
+                                          std::vector<uint8_t>* record) {
+  std::vector<uint8_t> out(WUB_FILELIST_PIECES_HEAD_SIZE, 0);
+  put32(&out[0], WUB_RECOVERY_VERSION);
+  put32(&out[4], WUB_RCVY_FILE_LIST_PIECES);
+  put32(&out[8], static_cast<uint32_t>(out.size()));
+  put32(&out[12], static_cast<uint32_t>(pieces.fileCount));
+  put32(&out[16], static_cast<uint32_t>(pieces.pieceEntries));
+  put32(&out[20], static_cast<uint32_t>(pieces.pieceCount));
+  put32(&out[24], static_cast<uint32_t>(pieces.set));
+  WUB_FileListPieces check;
+  const WUB_Status status = WUB_DecodeFileListPiecesRecord(out.data(), out.size(), &check);
+  if (status == WUB_Success) *record = std::move(out);
+  return status;
+}
+
+WUB_Status WUB_DecodeFileListPiecesRecord(const uint8_t* record, size_t size,
+                                          WUB_FileListPieces* pieces) {
+  *pieces = WUB_FileListPieces{};
+  if (record == nullptr || size != WUB_FILELIST_PIECES_HEAD_SIZE) return WUB_InvalidMsgFormat;
+  if (get32(record) != WUB_RECOVERY_VERSION || get32(record + 4) != WUB_RCVY_FILE_LIST_PIECES ||
+      get32(record + 8) != size)
+    return WUB_InvalidMsgFormat;
+  WUB_FileListPieces read;
+  read.fileCount = static_cast<int32_t>(get32(record + 12));
+  read.pieceEntries = static_cast<int32_t>(get32(record + 16));
+  read.pieceCount = static_cast<int32_t>(get32(record + 20));
+  read.set = static_cast<int32_t>(get32(record + 24));
+  // Every piece but the last is full and the last is not empty, so that
+  // each piece key is named by one count only.
+  if (read.fileCount <= 0 || read.fileCount > kMaxEntries || read.pieceEntries <= 0 ||
+      read.pieceEntries > kMaxEntries || read.pieceCount <= 0 ||
+      read.pieceCount > static_cast<int32_t>(WUB_FILELIST_PIECES_PER_SET) ||
+      (read.set != 0 && read.set != 1) ||
+      read.pieceCount != (read.fileCount + read.pieceEntries - 1) / read.pieceEntries)
+    return WUB_InvalidMsgFormat;
+  *pieces = read;
   return WUB_Success;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plugin_fixture.h"
+#include "stored_records.h"
 #include "wub_file_list.h"
 #include "wub_test_support.h"
 
@@ -220,21 +221,6 @@ TEST_F(RecoveryTest, AFileListRoundTripsThroughItsRecord) {
   EXPECT_NE(newTids[0], newTids[1]);
   EXPECT_TRUE(traced("Restart TID not found -- creating new TID"));
   EXPECT_TRUE(traced("Restart - Outbound Init"));
-}
-
-// The bytes stored under a key, empty when there are none.
-std::string storedBytes(ProbePlugin& plugin, const uint8_t* tid, uint32_t key) {
-  std::unique_ptr<uint8_t[]> buffer;
-  uint32_t length = 0;
-  if (plugin.getTransactionData(tid, key, &buffer, &length) != WUB_Success) return "";
-  return std::string(reinterpret_cast<const char*>(buffer.get()), length);
-}
-
-// Each file's status as a recovered list holds it, in list order.
-std::vector<WUB_Status> statusesOf(const WUB_FileList& list) {
-  std::vector<WUB_Status> statuses;
-  for (const auto& element : list.elements()) statuses.push_back(element->transferStatus());
-  return statuses;
 }
 
 // After the list's first checkpoint only a file that changed is written,
