@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -270,7 +271,10 @@ std::string makeThrowAwayCa(const std::string& dir) {
 }
 
 int ldapModify(const SlapdSettings& server, std::string_view ldif, bool add) {
-  std::string file = server.dir + "/modify.ldif";
+  // Tests of several processes share the server: each call its own input.
+  static std::atomic<unsigned> calls{0};
+  const std::string file = server.dir + "/modify-" + std::to_string(getpid()) + "-" +
+                           std::to_string(++calls) + ".ldif";
   {
     std::ofstream out(file, std::ios::trunc);
     out << ldif;
