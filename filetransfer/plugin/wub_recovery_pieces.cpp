@@ -62,10 +62,10 @@ WUB_Status WUB_Recovery::storeFilelistPieces(const uint8_t* tid, uint32_t key,
                       "file list does not fit its record");
     // Stored now even when records are kept for one unit: the set is not
     // the one the stored head names, and a unit would hold every piece.
-    const uint32_t pieceKey = WUB_FileListPieceKey(key, static_cast<uint32_t>(pieces.set),
-                                                   static_cast<uint32_t>(piece));
-    status = plugin_->setTransactionData(tid, pieceKey,
-                                         record.data(), static_cast<uint32_t>(record.size()));
+    const uint32_t pieceKey =
+        WUB_FileListPieceKey(key, static_cast<uint32_t>(pieces.set), static_cast<uint32_t>(piece));
+    status = plugin_->setTransactionData(tid, pieceKey, record.data(),
+                                         static_cast<uint32_t>(record.size()));
     if (status != WUB_Success) return status;
   }
   return store(tid, key, std::move(head));

@@ -273,8 +273,8 @@ std::string makeThrowAwayCa(const std::string& dir) {
 int ldapModify(const SlapdSettings& server, std::string_view ldif, bool add) {
   // Tests of several processes share the server: each call its own input.
   static std::atomic<unsigned> calls{0};
-  const std::string file = server.dir + "/modify-" + std::to_string(getpid()) + "-" +
-                           std::to_string(++calls) + ".ldif";
+  const std::string file =
+      server.dir + "/modify-" + std::to_string(getpid()) + "-" + std::to_string(++calls) + ".ldif";
   {
     std::ofstream out(file, std::ios::trunc);
     out << ldif;

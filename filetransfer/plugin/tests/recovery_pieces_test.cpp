@@ -125,12 +125,12 @@ TEST_F(PiecesTest, ALongListRoundTripsThroughItsPiecesAcrossARestart) {
       ASSERT_EQ(plugin.createOutboundTID(owner), WUB_Success);
       list = makeList(plugin, folder, count, owner);
       ASSERT_EQ(list->fileCount(), count);
-      ASSERT_EQ(list->postTransferStatus(list->elements().front().get(), WUB_Success, nullptr,
-                                         nullptr),
-                WUB_Success);
-      ASSERT_EQ(list->postTransferStatus(list->elements().back().get(), WUB_Success, nullptr,
-                                         nullptr),
-                WUB_Success);
+      ASSERT_EQ(
+          list->postTransferStatus(list->elements().front().get(), WUB_Success, nullptr, nullptr),
+          WUB_Success);
+      ASSERT_EQ(
+          list->postTransferStatus(list->elements().back().get(), WUB_Success, nullptr, nullptr),
+          WUB_Success);
       WUB_Recovery recovery(&plugin);
       ASSERT_EQ(recovery.checkpointFilelist(owner, kKey, list.get()), WUB_Success);
       const std::string head = storedBytes(plugin, owner, kKey);
@@ -143,19 +143,20 @@ TEST_F(PiecesTest, ALongListRoundTripsThroughItsPiecesAcrossARestart) {
         EXPECT_EQ(head, headOf(pieces));
         for (int32_t piece = 0; piece < pieces.pieceCount; ++piece)
           EXPECT_EQ(storedBytes(plugin, owner, WUB_FileListPieceKey(kKey, 0, piece)).size(),
-                    recordSize(piece + 1 < pieces.pieceCount ? kPiece
-                                                      : count - static_cast<size_t>(piece) * kPiece))
+                    recordSize(piece + 1 < pieces.pieceCount
+                                   ? kPiece
+                                   : count - static_cast<size_t>(piece) * kPiece))
               << piece;
-        EXPECT_EQ(plugin.queryTransactionData(
-                      owner, WUB_FileListPieceKey(kKey, 0, static_cast<uint32_t>(pieces.pieceCount))),
-                  WUB_UserDataNotFound);
+        EXPECT_EQ(
+            plugin.queryTransactionData(
+                owner, WUB_FileListPieceKey(kKey, 0, static_cast<uint32_t>(pieces.pieceCount))),
+            WUB_UserDataNotFound);
         EXPECT_EQ(plugin.queryTransactionData(owner, WUB_FileListPieceKey(kKey, 1, 0)),
                   WUB_UserDataNotFound);
       }
       // A later change goes to its file's entry record alone.
       WUB_FileListElement* changed = (--(--list->elements().end()))->get();
-      ASSERT_EQ(list->postTransferStatus(changed, WUB_FileNotFound, nullptr, nullptr),
-                WUB_Success);
+      ASSERT_EQ(list->postTransferStatus(changed, WUB_FileNotFound, nullptr, nullptr), WUB_Success);
       ASSERT_EQ(recovery.checkpointFilelist(owner, kKey, list.get()), WUB_Success);
       EXPECT_EQ(storedBytes(plugin, owner, kKey), head);
       EXPECT_EQ(
@@ -244,9 +245,9 @@ TEST_F(PiecesTest, AHeadThatDisagreesWithItsPiecesIsRefused) {
     for (const WUB_FileListPieces& head : heads) {
       SCOPED_TRACE(head.fileCount);
       const std::string bytes = headOf(head);
-      ASSERT_EQ(plugin.setTransactionData(owner, kKey, bytes.data(),
-                                          static_cast<uint32_t>(bytes.size())),
-                WUB_Success);
+      ASSERT_EQ(
+          plugin.setTransactionData(owner, kKey, bytes.data(), static_cast<uint32_t>(bytes.size())),
+          WUB_Success);
       std::unique_ptr<WUB_FileList> back;
       EXPECT_EQ(recoverAfterRestart(plugin, owner, &back), WUB_InvalidMsgFormat);
       EXPECT_EQ(back, nullptr);
@@ -281,9 +282,9 @@ TEST_F(PiecesTest, AListStoredAsOneRecordIsStillRead) {
     ASSERT_EQ(recovery.recoverFileList(owner, kKey, &back), WUB_Success);
     EXPECT_EQ(namesOf(*back), namesOf(*list));
     // Its files' changes go to entry records as before.
-    ASSERT_EQ(back->postTransferStatus(back->elements().front().get(), WUB_Success, nullptr,
-                                       nullptr),
-              WUB_Success);
+    ASSERT_EQ(
+        back->postTransferStatus(back->elements().front().get(), WUB_Success, nullptr, nullptr),
+        WUB_Success);
     ASSERT_EQ(recovery.checkpointFilelist(owner, kKey, back.get()), WUB_Success);
     EXPECT_EQ(storedBytes(plugin, owner, kKey).size(), whole.size());
     std::unique_ptr<WUB_FileList> again;
