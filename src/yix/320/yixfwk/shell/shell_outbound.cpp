@@ -114,9 +114,14 @@ int yixShell::sendRequest(unsigned char tid[24], yixVelaMessage* message) {
     // Stored as it was made, with the others created meanwhile.
     if (int rc = storeCreated()) return rc;
   } else if (unchanged) {
-    // Nothing to change; a message written now is kept all the same.
-    if (atOnce && storage->commit(sync_->hpyl, &sync_->sync) != 0)
+    // Nothing to change; a message written now is kept all the same. The
+    // record was taken for update: committed without it, the unit would
+    // take the transaction out of the work queue.
+    if (atOnce && (storage->write(sync_->hpyl, &read, &sync_->sync) != 0 ||
+                   storage->commit(sync_->hpyl, &sync_->sync) != 0)) {
+      storage->rollback(sync_->hpyl, &sync_->sync);
       return fail(kWorkQueueFailed, stop());
+    }
   } else if (was == yixXactInit && !atOnce) {
     // Held in memory until the commit, with the request.
   } else if (int rc = atOnce ? updateStatus(transaction, next) : storeStatus(tid, next)) {

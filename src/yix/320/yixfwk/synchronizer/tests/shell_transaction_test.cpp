@@ -702,6 +702,40 @@ TEST_P(OutboundCommits, RequestsKeptForTheCommitStoreNothingBeforeIt) {
   EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
 }
 
+// Two datagrams sent before one commit: the second finds the transaction
+// in REQUEST and leaves it there, and the commit hands both over. Where the
+// datagrams are written at once (Asynchronous) the second send takes the
+// transaction's record for update, and it must stay in the work queue.
+TEST_P(OutboundCommits, TwoDatagramsSentBeforeOneCommitAreBothDelivered) {
+  EchoServer far("YIXRLPEERSERVER");
+  const std::vector<std::string> datagrams = {"one", "two"};
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    for (const std::string& text : datagrams) {
+      yixVelaMessage datagram;
+      datagram.setVelaMsg(yixPlugInDatagram, text.data(), static_cast<uint32_t>(text.size()),
+                          "YIXRLPEERSVC");
+      const int sent = shell.sendRequest(tid, &datagram);
+      note("sendRequest " + std::to_string(sent) + " " + hex(shell.getStatus()));
+    }
+    const int committed = shell.commit(tid);
+    note("commit " + std::to_string(committed) + " " + hex(shell.getStatus()));
+    const int completed = shell.complete(tid);
+    note("complete " + std::to_string(completed) + " " + hex(shell.getStatus()));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 5; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {
+      "createTID 0", "sendRequest 0 " + hex(kInProgress), "sendRequest 0 " + hex(kInProgress),
+      "commit 0 " + hex(kDismissalFailed), "complete 0 " + hex(kInProgress)};
+  EXPECT_EQ(notes(), expected);
+  EXPECT_TRUE(pollUntil([&] { return far.data().size() == datagrams.size(); }))
+      << far.data().size();
+  EXPECT_TRUE(far.data() == datagrams);
+}
+
 // Transactions created one after another are stored together, before any
 // other work of the shell; their TIDs are known to the shell at once.
 TEST_P(OutboundCommits, TransactionsCreatedTogetherAreStoredInOneCommitBeforeOtherWork) {
