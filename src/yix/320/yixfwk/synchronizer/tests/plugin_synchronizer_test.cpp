@@ -51,6 +51,8 @@ TEST_P(EchoByMode, AResponseHandedOverIsDeliveredWhole) {
   EXPECT_EQ(answers, (std::multiset<std::string>{"re:short", "re:" + large}));
   EchoPlugIn* plugIn = library_.last;
   ASSERT_NE(plugIn, nullptr);
+  // The answer is out with the commit, before the completion is noted.
+  EXPECT_TRUE(pollUntil([plugIn] { return plugIn->notes().size() == 2; }));
   EXPECT_EQ(plugIn->notes(), (std::vector<std::string>{"answer 0 0 0", "answer 0 0 0"}));
 }
 
