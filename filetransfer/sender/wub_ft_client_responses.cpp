@@ -337,6 +337,9 @@ WUB_Status WUB_FTClient::sendRequestResponse(WUB_Status status) {
   WUB_SendBlock results;
   if (buildRequestResponseXML(xml.get(), status, &built, &builtLength) == WUB_Success &&
       built != nullptr) {
+    // The written message holds the file results: their own text goes
+    // before the copy, so that the two large texts are never held with it.
+    xml->releaseFileResults();
     results = WUB_SendBlock::copyOf(built, builtLength);
   } else {
     const char* fallback = WUB_XML::fallbackResults();
