@@ -191,15 +191,22 @@ FileTransferConnectors::~FileTransferConnectors() {
 namespace {
 
 // A connector still ends its request's transactions after the requester has
-// its results: its resident size once that stops changing (two samples half
-// a second apart within a megabyte), at most ten seconds on.
+// its results (a long list's commit takes seconds): its resident size once it
+// is idle again, that is once half a second passes in which it uses less than
+// a twentieth of a CPU and its size moves by less than a megabyte; at most
+// thirty seconds on.
 double settledResident(const std::string& process) {
+  constexpr double kStep = 0.5;
   double last = residentBytes(process);
-  for (int step = 0; step < 20; ++step) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  double cpu = cpuSeconds(process);
+  for (int step = 0; step < 60; ++step) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(kStep));
     const double now = residentBytes(process);
-    if (std::abs(now - last) < 1024.0 * 1024.0) return now;
+    const double cpuNow = cpuSeconds(process);
+    const bool idle = cpuNow >= 0 && cpuNow - cpu < kStep / 20;
+    if (idle && std::abs(now - last) < 1024.0 * 1024.0) return now;
     last = now;
+    cpu = cpuNow;
   }
   return last;
 }
@@ -225,8 +232,11 @@ void ResidentWatch::addCounters(benchmark::State& state) const {
   for (size_t i = 0; i < pids.size() && i < 2; ++i) {
     const std::string side = sides[i];
     state.counters[side + "_start_MB"] = connectors_.startResident()[i] / kMB;
-    state.counters[side + "_hwm_MB"] = peak_[i] / kMB;
-    state.counters[side + "_after_MB"] = settledResident(std::to_string(pids[i])) / kMB;
+    const std::string pid = std::to_string(pids[i]);
+    state.counters[side + "_after_MB"] = settledResident(pid) / kMB;
+    // Read again once idle: the peak of the work that goes on after the
+    // requester has its answer counts too.
+    state.counters[side + "_hwm_MB"] = std::max(peak_[i], peakResidentBytes(pid)) / kMB;
   }
 }
 

@@ -220,6 +220,7 @@ WUB_Status WUB_XML::destroyFileTransferMessage() {
   std::string().swap(fileResults_);
   std::string().swap(withFileResults_);
   haveFileResults_ = false;
+  fileResultsReleased_ = false;
   fileWriter_.reset();
   return WUB_Success;
 }

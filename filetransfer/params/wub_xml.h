@@ -89,6 +89,11 @@ class WUB_XML : public virtual WUB_Base {
   // The written-out message, valid until destroyFileTransferMessage. 45
   // when it cannot be written.
   WUB_Status getFileTransferMessage(const char** data, uint32_t* length, bool native);
+  // Lets the appended file results go once the message written out holds
+  // them (a long list's are as large as the message): what
+  // getFileTransferMessage gave stays valid, but it cannot write the
+  // message out again.
+  void releaseFileResults();
   WUB_Status setMessageString(const char* path, const char* value);
   WUB_Status setMessageString(const char* section, const char* subsection, const char* name,
                               const char* value);
@@ -119,6 +124,7 @@ class WUB_XML : public virtual WUB_Base {
   std::string fileResults_;
   bool fileResultsNative_ = false;
   bool haveFileResults_ = false;
+  bool fileResultsReleased_ = false;
   std::unique_ptr<WUB_XML> fileWriter_;
   std::string withFileResults_;
 };

@@ -67,7 +67,16 @@ WUB_Status WUB_XML::appendFileTransferFileResults(const char* filename, const ch
   return WUB_Success;
 }
 
+void WUB_XML::releaseFileResults() {
+  if (!haveFileResults_) return;
+  std::string().swap(fileResults_);
+  fileResultsReleased_ = true;
+}
+
 WUB_Status WUB_XML::extractWithFileResults(bool native) {
+  if (fileResultsReleased_)
+    return setError(WUB_XMLExtractMsgError, __FILE__, __func__, __LINE__, 0, 0,
+                    "file results already released");
   if (native != fileResultsNative_)
     return setError(WUB_XMLExtractMsgError, __FILE__, __func__, __LINE__, 0, 0,
                     "file results of another code page");

@@ -1,7 +1,9 @@
 #include "wub_plugin_base.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "wub_global_parameters.h"
 #include "wub_ldap_parameters.h"
@@ -119,10 +121,15 @@ WUB_Status WUB_PluginBase::dispatchDatagram(yixTransaction* transaction, yixVela
 int WUB_PluginBase::sendBuilt(const char* service, const uint8_t* tid, yix_cid_type kind,
                               uint32_t flags, const char* formatName, const void* data,
                               uint32_t length, int32_t expiry) {
-  yixVelaMessage message;
-  message.setVelaMsg(kind, data, length, service);
-  const bool response = kind == yixPlugInResponse;
-  if (!response && (flags & WUB_SEND_PERSISTENT)) message.setPersistence(1);
+  auto message = std::make_unique<yixVelaMessage>();
+  message->setVelaMsg(kind, data, length, service);
+  return sendMade(std::move(message), tid, flags, formatName, expiry);
+}
+
+int WUB_PluginBase::sendMade(std::unique_ptr<yixVelaMessage> message, const uint8_t* tid,
+                             uint32_t flags, const char* formatName, int32_t expiry) {
+  const bool response = message->getVelaMsgType() == yixPlugInResponse;
+  if (!response && (flags & WUB_SEND_PERSISTENT)) message->setPersistence(1);
   const char* format = formatName;
   if (format == nullptr && parameters_ != nullptr)
     format = parameters_->text("RequestMessageDescriptor");
@@ -133,15 +140,16 @@ int WUB_PluginBase::sendBuilt(const char* service, const uint8_t* tid, yix_cid_t
     const size_t size = std::strlen(format);
     if (size < kYixFormatNameSize) {
       std::memcpy(field, format, size);
-      message.setVelaMsgFormat(field);
+      message->setVelaMsgFormat(field);
     } else {
       return -1;
     }
   }
-  if (!response && expiry != 0) message.setExpiry(expiry);
+  if (!response && expiry != 0) message->setExpiry(expiry);
   TidCopy copy(tid);
-  return response ? shell_->sendResponse(copy.bytes, &message)
-                  : shell_->sendRequest(copy.bytes, &message);
+  // The shell keeps a response as it is; a request it copies.
+  return response ? shell_->sendResponse(copy.bytes, std::move(message))
+                  : shell_->sendRequest(copy.bytes, message.get());
 }
 
 WUB_Status WUB_PluginBase::sendRequest(const char* service, const uint8_t* tid, uint32_t flags,
@@ -180,7 +188,26 @@ WUB_Status WUB_PluginBase::sendResponse(yix_cid_type kind, const uint8_t* tid, u
     RAS1_Printf(&trace, __LINE__, "Response Length = %u", length);
     if (data != nullptr) RAS1_Dump(&trace, __LINE__, data, length < 128 ? length : 128, "%02X");
   }
-  const int answer = sendBuilt(nullptr, tid, kind, flags, nullptr, data, length, 0);
+  return responseSent(tid, flags, sendBuilt(nullptr, tid, kind, flags, nullptr, data, length, 0));
+}
+
+WUB_Status WUB_PluginBase::sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags,
+                                        WUB_SendBlock data) {
+  RAS1_DEFINE_FUNCTION(trace);
+  traceTID(&trace, __LINE__, "sendResponse", tid);
+  if (RAS1_Level(&trace) & WUB_TRACE_DUMP) {
+    const uint32_t length = data.length();
+    RAS1_Printf(&trace, __LINE__, "Response Length = %u", length);
+    if (data.data() != nullptr)
+      RAS1_Dump(&trace, __LINE__, data.data(), length < 128 ? length : 128, "%02X");
+  }
+  auto message = std::make_unique<yixVelaMessage>();
+  message->setVelaMsg(kind, nullptr, 0, nullptr);
+  data.handTo(*message);
+  return responseSent(tid, flags, sendMade(std::move(message), tid, flags, nullptr, 0));
+}
+
+WUB_Status WUB_PluginBase::responseSent(const uint8_t* tid, uint32_t flags, int answer) {
   if (answer != 0) {
     consoleMessage("sendResponse error - %d\n", answer);
     return sendFailed("sendResponse", answer);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "wub_send_block.h"
 #include "wub_translate.h"
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_plugin.h"
@@ -73,6 +74,9 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // gives WUB_SendMessageError as sendRequest does.
   WUB_Status sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags, const void* data,
                           uint32_t length);
+  // The same with data handed over: the framework keeps the block itself.
+  WUB_Status sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags,
+                          WUB_SendBlock data);
   // WUB_SEND_COMMIT commits, WUB_SEND_COMPLETE commits and completes.
   WUB_Status processTID(const uint8_t* tid, uint32_t flags);
   WUB_Status commitMessages(const uint8_t* tid);
@@ -160,6 +164,12 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // Sends one message built from the arguments; the shell's answer.
   int sendBuilt(const char* service, const uint8_t* tid, yix_cid_type kind, uint32_t flags,
                 const char* formatName, const void* data, uint32_t length, int32_t expiry);
+  // Sends the message, which holds its kind and data, with the rest of its
+  // fields set from the arguments; a response is handed to the shell.
+  int sendMade(std::unique_ptr<yixVelaMessage> message, const uint8_t* tid, uint32_t flags,
+               const char* formatName, int32_t expiry);
+  // The outcome of a response the shell was asked to send.
+  WUB_Status responseSent(const uint8_t* tid, uint32_t flags, int answer);
   // The length kept under the plug-in key (0 when none or on failure).
   uint32_t transactionDataLength(const uint8_t* tid, uint32_t key);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "wub_file.h"
 #include "wub_file_list.h"
@@ -14,6 +15,7 @@
 #include "wub_parameters.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
+#include "wub_send_block.h"
 #include "wub_trace.h"
 #include "wub_xml.h"
 #include "yixfw320/yix_messages.h"
@@ -332,29 +334,34 @@ WUB_Status WUB_FTClient::sendRequestResponse(WUB_Status status) {
   std::unique_ptr<WUB_XML> xml(new WUB_XML);
   const char* built = nullptr;
   uint32_t builtLength = 0;
-  std::string results;
+  WUB_SendBlock results;
   if (buildRequestResponseXML(xml.get(), status, &built, &builtLength) == WUB_Success &&
       built != nullptr) {
-    results.assign(built, builtLength);
+    // The written message holds the file results: their own text goes
+    // before the copy, so that the two large texts are never held with it.
+    xml->releaseFileResults();
+    results = WUB_SendBlock::copyOf(built, builtLength);
   } else {
-    results = WUB_XML::fallbackResults();
+    const char* fallback = WUB_XML::fallbackResults();
+    results = WUB_SendBlock::copyOf(fallback, static_cast<uint32_t>(std::strlen(fallback)));
   }
   // The results are a copy of the document: it goes before the response's
   // commit, which takes every record of the request and for a long list
-  // would otherwise hold the document twice meanwhile.
+  // would otherwise hold the document twice meanwhile. The copy itself is
+  // handed to the response, not copied again.
   const WUB_Status destroyed = xml->destroyFileTransferMessage();
   xml.reset();
-  if (results.size() >= kLargeResults) WUBReleaseFreeMemory();
-  WUB_XML::traceXML(results.c_str(), static_cast<uint32_t>(results.size()));
-  notifySenderResults(results.c_str(), results.size());
+  if (results.length() >= kLargeResults) WUBReleaseFreeMemory();
+  WUB_XML::traceXML(results.data(), results.length());
+  notifySenderResults(results.data(), results.length());
   WUB_Status sent;
   if (state_.requestFlags & WUB_RQ_ROUTED_IN) {
-    sent = sendRouteResponse(status, results.c_str(), results.size());
+    sent = sendRouteResponse(status, results.data(), results.length());
   } else {
     sent = WUB_Success;
     if (!emptyTID(state_.requestTID)) {
       sent = plugin_->sendResponse(yixPlugInResponse, state_.requestTID, kCommitComplete,
-                                   results.data(), static_cast<uint32_t>(results.size()));
+                                   std::move(results));
     }
   }
   // The request has ended: what its list's checkpoints kept goes now, while

@@ -40,6 +40,14 @@ TEST(FileListResults, EachFileOnceInListOrderWithItsStatus) {
   uint32_t length = 0;
   ASSERT_EQ(xml.getFileTransferMessage(&data, &length, false), WUB_Success);
   const std::string text(data, length);
+  // Their own text released, the written message stays as it was, and it
+  // is not written out again without them.
+  xml.releaseFileResults();
+  EXPECT_EQ(std::string(data, length), text);
+  const char* again = nullptr;
+  uint32_t againLength = 0;
+  EXPECT_EQ(xml.getFileTransferMessage(&again, &againLength, false), WUB_XMLExtractMsgError);
+  EXPECT_EQ(again, nullptr);
 
   WUB_XML reader;
   ASSERT_EQ(reader.parseMessage(text.data(), text.size()), WUB_Success);

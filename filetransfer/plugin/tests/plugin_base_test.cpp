@@ -12,6 +12,7 @@
 #include "loaded_message_library.h"
 #include "plugin_fixture.h"
 #include "wub_global_parameters.h"
+#include "wub_send_block.h"
 #include "yixfw320/yix_except.h"
 
 namespace wub_test {
@@ -239,6 +240,7 @@ TEST_F(PluginBaseTest, ASendTheShellRefusesIsReportedToItsCaller) {
     std::string lastApi;
   };
   Refusal response{"sendResponse", WUB_Success, 0, {}};
+  Refusal handed{"sendResponse", WUB_Success, 0, {}};
   Refusal request{"sendRequest", WUB_Success, 0, {}};
   uint8_t outbound[WUB_TID_LENGTH] = {};
   probe("refused", [&](ProbePlugin& plugin, const uint8_t* inbound) {
@@ -249,10 +251,12 @@ TEST_F(PluginBaseTest, ASendTheShellRefusesIsReportedToItsCaller) {
       refusal.lastApi = plugin.getLastErrorAPI() ? plugin.getLastErrorAPI() : "";
     };
     keep(response, plugin.sendResponse(yixPlugInResponse, outbound, WUB_SEND_COMPLETE, "x", 1));
+    keep(handed, plugin.sendResponse(yixPlugInResponse, outbound, WUB_SEND_COMPLETE,
+                                     WUB_SendBlock::copyOf("x", 1)));
     keep(request, plugin.sendRequest("YIXRLPEERSVC", inbound, WUB_SEND_COMMIT, "x", 1, 0));
     plugin.processTID(outbound, WUB_SEND_COMPLETE);
   });
-  for (const Refusal* refusal : {&response, &request}) {
+  for (const Refusal* refusal : {&response, &handed, &request}) {
     SCOPED_TRACE(refusal->api);
     EXPECT_EQ(refusal->result, WUB_SendMessageError);
     EXPECT_EQ(refusal->answer, -1);

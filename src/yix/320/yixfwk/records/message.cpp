@@ -33,6 +33,7 @@ void yixMessage::releaseData() {
   }
   data_ = nullptr;
   length_ = 0;
+  room_ = 0;
   fromLibrary_ = false;
   libraryOwner_ = 0;
   libraryLength_ = 0;
@@ -60,6 +61,13 @@ void yixMessage::setData(void* data) {
   releaseData();
   data_ = static_cast<uint8_t*>(data);
   length_ = data ? length : 0;
+}
+
+void yixMessage::adoptData(void* block, uint32_t length, uint32_t capacity) {
+  releaseData();
+  data_ = static_cast<uint8_t*>(block);
+  length_ = block ? length : 0;
+  room_ = block && capacity > length ? capacity : length_;
 }
 
 void yixMessage::adoptLibraryBuffer(HPYL connection, PYLBUFFER& buffer, uint32_t length) {

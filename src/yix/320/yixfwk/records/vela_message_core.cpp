@@ -33,7 +33,7 @@ void yixVelaMessage::encodeVelaData(HPYL connection, PYLMSG_3* m) const {
   std::memcpy(m->FormatName, format_, sizeof m->FormatName);
   m->MsgLen = static_cast<int32_t>(getSize());
   if (m->MsgBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(connection, &m->MsgBuffer);
-  m->MsgBuffer = PYLBUFFER{0, getSize(), getData()};
+  m->MsgBuffer = PYLBUFFER{0, getRoom(), getData()};
   m->Expiry = expiry_;
   m->CodePage = codePage_;
 }

@@ -4,6 +4,8 @@
 #include "yixfw320/yix_shell.h"
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "common/fwk_trace.h"
 #include "roles/dispatcher_reports.h"
@@ -275,6 +277,12 @@ int yixShell::suspend(long* wait) {
 int yixShell::sendResponse(unsigned char tid[24], yixVelaMessage* message) {
   if (int rc = extendedCheck()) return rc;
   if (!message || message->getVelaMsgType() != yixPlugInResponse) return fail(kBadArgument, -1);
+  return sendResponse(tid, std::make_unique<yixVelaMessage>(message));
+}
+
+int yixShell::sendResponse(unsigned char tid[24], std::unique_ptr<yixVelaMessage> message) {
+  if (int rc = extendedCheck()) return rc;
+  if (!message || message->getVelaMsgType() != yixPlugInResponse) return fail(kBadArgument, -1);
   sync_->error = kInProgress;
   std::unique_ptr<yixTransaction> owned;
   yixTransaction* transaction = nullptr;
@@ -284,7 +292,8 @@ int yixShell::sendResponse(unsigned char tid[24], yixVelaMessage* message) {
   event->type = 6;
   std::memcpy(event->tid, tid, kYixIdLength);
   event->code = static_cast<int32_t>(transaction->getStatus());
-  auto copy = std::make_unique<yixVelaMessage>(message);
+  std::unique_ptr<yixVelaMessage> copy = std::move(message);
+  copy->theme() = yixVelaCommonData();
   copy->setTID(tid);
   copy->setVelaMID(transaction->getVelaMID());
   copy->setVelaCID(transaction->getVelaCID());

@@ -46,6 +46,14 @@ class YIXFW320_EXPORT yixMessage : public yixStorable {
   int setData(const void* data, uint32_t length);
   // Takes a block allocated with malloc; the message frees it.
   void setData(void* data);
+  // Takes a malloc block of capacity bytes whose first length bytes are the
+  // data; the message frees it. The room past the data is offered to the
+  // put, which lays its trailers there instead of copying the data.
+  void adoptData(void* block, uint32_t length, uint32_t capacity);
+  // The bytes the data block holds: its length, or more after adoptData.
+  uint32_t getRoom() const { return room_ > length_ ? room_ : length_; }
+  // Room worth leaving after a large message's data for a put's trailers.
+  static constexpr uint32_t kPutRoom = 64 * 1024;
 
   const uint8_t* getTID() const { return mid(); }
   void setTID(const uint8_t tid[kYixIdLength]) { setMID(tid); }
@@ -76,6 +84,7 @@ class YIXFW320_EXPORT yixMessage : public yixStorable {
  private:
   uint32_t flags_ = 0;
   uint32_t length_ = 0;
+  uint32_t room_ = 0;
   uint8_t* data_ = nullptr;
   // Set when data_ is a block of the messaging library.
   HPYL libraryOwner_ = 0;

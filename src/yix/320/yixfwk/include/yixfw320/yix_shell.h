@@ -39,6 +39,10 @@ class YIXFW320_EXPORT yixShell {
   // Sends the plug-in's response of an inbound transaction; the framework
   // keeps its own copy of the message.
   int sendResponse(unsigned char tid[24], yixVelaMessage* message);
+  // The same for a message the plug-in gives up: the framework keeps it as
+  // it is, so its data is not copied. Its stored theme is dropped, as the
+  // copy of the call above leaves it out.
+  int sendResponse(unsigned char tid[24], std::unique_ptr<yixVelaMessage> message);
   // A new outbound transaction: an all-zero TID is filled with a new id;
   // -1 with 0x8000005f for a TID the work queue holds. The transaction is
   // stored when the shell next works on the work queue, together with the

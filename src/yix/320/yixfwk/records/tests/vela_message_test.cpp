@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -198,6 +199,37 @@ TEST(VelaMessageTest, PutSideKeepsPersistenceAndLendsTheData) {
   message.encodeVelaData(0, &m);
   EXPECT_EQ(PYLFMT_BY_NAME, m.Format);
   EXPECT_EQ('X', m.FormatName[0]);
+}
+
+// An adopted block lends the put its room past the data; the stored record,
+// a copy and a replaced block know only the data.
+TEST(VelaMessageTest, AnAdoptedBlockLendsItsRoomToThePutOnly) {
+  yixVelaMessage message;
+  message.setVelaMsg(yixPlugInResponse, nullptr, 0, nullptr);
+  auto* block = static_cast<char*>(std::malloc(64));
+  ASSERT_NE(block, nullptr);
+  std::memcpy(block, "abcde", 5);
+  message.adoptData(block, 5, 64);
+  EXPECT_EQ(5u, message.getSize());
+  EXPECT_EQ(64u, message.getRoom());
+  PYLMSG_3 m{};
+  message.encodeVelaData(0, &m);
+  EXPECT_EQ(5, m.MsgLen);
+  EXPECT_EQ(64u, m.MsgBuffer.BufLen);
+  EXPECT_EQ(static_cast<void*>(block), m.MsgBuffer.pBuffer);
+  yixVelaMessage plain;
+  plain.setVelaMsg(yixPlugInResponse, "abcde", 5, nullptr);
+  EXPECT_EQ(encoded(plain), encoded(message));
+  yixVelaMessage copy(&message);
+  EXPECT_EQ(5u, copy.getRoom());
+  EXPECT_EQ(0, std::memcmp(copy.getData(), "abcde", 5));
+  message.setData("xy", 2);
+  EXPECT_EQ(2u, message.getRoom());
+  // A room smaller than the data is no room.
+  auto* tight = static_cast<char*>(std::malloc(4));
+  ASSERT_NE(tight, nullptr);
+  message.adoptData(tight, 4, 2);
+  EXPECT_EQ(4u, message.getRoom());
 }
 
 TEST(VelaMessageTest, NoThemeBuildsNothingEvenWithEndToEndItems) {

@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,8 +24,9 @@ namespace yix_test {
 class EchoPlugIn : public yixPlugIn {
  public:
   using Probe = std::function<void(yixShell& shell, unsigned char* tid)>;
-  EchoPlugIn(yixExtSysConfig* config, yixShell* shell, Probe probe)
-      : yixPlugIn(config, shell), probe_(std::move(probe)) {}
+  // handsOver: the response goes as a message the shell keeps, not copies.
+  EchoPlugIn(yixExtSysConfig* config, yixShell* shell, Probe probe, bool handsOver = false)
+      : yixPlugIn(config, shell), probe_(std::move(probe)), handsOver_(handsOver) {}
 
   void start() override {
     for (;;) {
@@ -44,10 +47,7 @@ class EchoPlugIn : public yixPlugIn {
     if (probe_) probe_(*shell_, tid);
     const std::string data(static_cast<const char*>(message->getData()), message->getSize());
     const std::string answer = "re:" + data;
-    yixVelaMessage response;
-    response.setVelaMsg(yixPlugInResponse, answer.data(), static_cast<uint32_t>(answer.size()),
-                        nullptr);
-    const int sent = shell_->sendResponse(tid, &response);
+    const int sent = handsOver_ ? sendHandedOver(tid, answer) : sendCopied(tid, answer);
     const int committed = shell_->commit(tid);
     const int completed = shell_->complete(tid);
     note("answer " + std::to_string(sent) + " " + std::to_string(committed) + " " +
@@ -66,11 +66,30 @@ class EchoPlugIn : public yixPlugIn {
   std::atomic<bool> ended{false};
 
  private:
+  int sendCopied(unsigned char* tid, const std::string& answer) {
+    yixVelaMessage response;
+    response.setVelaMsg(yixPlugInResponse, answer.data(), static_cast<uint32_t>(answer.size()),
+                        nullptr);
+    return shell_->sendResponse(tid, &response);
+  }
+  // In a block with room for the put's trailers after the data.
+  int sendHandedOver(unsigned char* tid, const std::string& answer) {
+    auto response = std::make_unique<yixVelaMessage>();
+    response->setVelaMsg(yixPlugInResponse, nullptr, 0, nullptr);
+    const auto length = static_cast<uint32_t>(answer.size());
+    const uint32_t capacity = length + yixMessage::kPutRoom;
+    void* block = std::malloc(capacity);
+    if (!block) return -1;
+    std::memcpy(block, answer.data(), length);
+    response->adoptData(block, length, capacity);
+    return shell_->sendResponse(tid, std::move(response));
+  }
   void note(const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
     notes_.push_back(text);
   }
   Probe probe_;
+  bool handsOver_;
   std::mutex mutex_;
   std::vector<std::string> notes_;
 };
@@ -82,7 +101,7 @@ class EchoLibrary : public yixPlugInLib {
   yixPlugIn* createPlugIn(yixExtSysConfig* config, yixShell* shell) override {
     if (!makes) return nullptr;
     if (make) return make(config, shell);
-    auto* made = new EchoPlugIn(config, shell, probe);
+    auto* made = new EchoPlugIn(config, shell, probe, handsOver);
     last = made;
     return made;
   }
@@ -95,6 +114,7 @@ class EchoLibrary : public yixPlugInLib {
   std::atomic<EchoPlugIn*> last{nullptr};
   std::atomic<int> destroyed{0};
   EchoPlugIn::Probe probe;
+  std::atomic<bool> handsOver{false};
   // Makes another plug-in instead of the echo one.
   std::function<yixPlugIn*(yixExtSysConfig*, yixShell*)> make;
 };

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,26 @@ TEST_P(EchoByMode, EveryRequestIsAnsweredOnceAndLeavesTheWorkQueue) {
   for (const std::string& note : plugIn->notes()) EXPECT_EQ(note, "answer 0 0 0");
   EXPECT_TRUE(pollUntil([this] { return element_->GetMsgsFlowed() == kRequests; }))
       << element_->GetMsgsFlowed();
+}
+
+// The shell keeps a handed-over response as it is; it arrives whole, a
+// response too large for a copy to pass unnoticed as well as a short one.
+TEST_P(EchoByMode, AResponseHandedOverIsDeliveredWhole) {
+  library_.handsOver = true;
+  startDispatcher(GetParam());
+  ASSERT_TRUE(plugInRuns());
+  std::string large(3 * yixMessage::kPutRoom + 7, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 23);
+  send("short");
+  send(large);
+  std::multiset<std::string> answers;
+  for (int i = 0; i < 2; ++i) answers.insert(answer());
+  EXPECT_EQ(answers, (std::multiset<std::string>{"re:short", "re:" + large}));
+  EchoPlugIn* plugIn = library_.last;
+  ASSERT_NE(plugIn, nullptr);
+  // The answer is out with the commit, before the completion is noted.
+  EXPECT_TRUE(pollUntil([plugIn] { return plugIn->notes().size() == 2; }));
+  EXPECT_EQ(plugIn->notes(), (std::vector<std::string>{"answer 0 0 0", "answer 0 0 0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EchoByMode,
