@@ -1,6 +1,7 @@
-// Arbitrary bytes as a stored recovery record: the head check, and the
-// file-list record, whose entries must encode to a record that decodes to
-// the same entries again.
+// Arbitrary bytes as a stored recovery record: the head check, the head of
+// a list stored in pieces, whose pieces must hold its count and which must
+// encode to the same bytes, and the file-list record, whose entries must
+// encode to a record that decodes to the same entries again.
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -24,6 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WUB_RecoveryHeader header;
   const WUB_Status check = WUB_CheckRecoveryRecord(data, size, &header);
   if (check == WUB_Success && static_cast<size_t>(header.recordLength) != size) std::abort();
+
+  WUB_FileListPieces pieces;
+  if (WUB_DecodeFileListPiecesRecord(data, size, &pieces) == WUB_Success) {
+    size_t held = 0;
+    for (int32_t piece = 0; piece < pieces.pieceCount; ++piece) {
+      const size_t entries = pieces.entriesOf(piece);
+      if (entries == 0 || entries > static_cast<size_t>(pieces.pieceEntries)) std::abort();
+      held += entries;
+    }
+    std::vector<uint8_t> head;
+    if (held != static_cast<size_t>(pieces.fileCount) ||
+        WUB_EncodeFileListPiecesRecord(pieces, &head) != WUB_Success || head.size() != size ||
+        std::memcmp(head.data(), data, size) != 0)
+      std::abort();
+    return 0;
+  }
 
   std::vector<WUB_FileListEntry> entries;
   if (WUB_DecodeFileListRecord(data, size, &entries) != WUB_Success) {
