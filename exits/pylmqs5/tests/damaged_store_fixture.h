@@ -87,6 +87,48 @@ inline bool misplaceQueueRow(const std::string& path, const std::string& name) {
   });
 }
 
+// Adds an entry for message `sequence` under queue `queueId` to the file's
+// index of messages in order, leaving the row, its own entries and the
+// other indexes as they were, as a stale page of the index would: SQLite
+// keeps a partial index only for the rows its condition takes.
+inline void indexUnderQueue(const std::string& path, int64_t sequence, int64_t queueId) {
+  std::string order;
+  std::string ids;
+  int64_t ownQueue = 0;
+  {
+    mqs::Database db(path, SQLITE_OPEN_READWRITE);
+    mqs::Statement text(db, "SELECT sql FROM sqlite_schema WHERE name = ?1");
+    text.bind(1, "messages_order");
+    ASSERT_TRUE(text.step());
+    order = text.text(0);
+    text.reset();
+    text.bind(1, "messages_ids");
+    ASSERT_TRUE(text.step());
+    ids = text.text(0);
+    mqs::Statement row(db, "SELECT queue_id FROM messages WHERE seq = ?1");
+    ASSERT_TRUE(row.bind(1, sequence).step());
+    ownQueue = row.integer(0);
+  }
+  // Each step on a connection of its own, which reads the schema as set.
+  const auto step = [&](const std::string& orderSql, const std::string& idsSql, int64_t moveTo) {
+    {
+      mqs::Database db(path, SQLITE_OPEN_READWRITE);
+      db.exec("PRAGMA writable_schema = ON");
+      mqs::Statement set(db, "UPDATE sqlite_schema SET sql = ?2 WHERE name = ?1");
+      set.bind(1, "messages_order").bind(2, orderSql).run();
+      set.reset();
+      set.bind(1, "messages_ids").bind(2, idsSql).run();
+    }
+    if (moveTo == 0) return;
+    mqs::Database db(path, SQLITE_OPEN_READWRITE);
+    mqs::Statement move(db, "UPDATE messages SET queue_id = ?2 WHERE seq = ?1");
+    move.bind(1, sequence).bind(2, moveTo).run();
+  };
+  step(order + " WHERE queue_id = " + std::to_string(queueId), ids + " WHERE 0", queueId);
+  step(order + " WHERE 0", ids + " WHERE 0", ownQueue);
+  step(order, ids, 0);
+}
+
 // Damage done to a stored message behind the queue manager's back: each is
 // found by the get, which fails naming the file and the message, and keeps
 // the message aside; the next message is delivered.
@@ -137,6 +179,7 @@ class DamagedStoreTest : public QmgrFolderTest {
     EXPECT_EQ(std::string(buffer, got.data.size()), "next");
     EXPECT_EQ(qm_->get(request, got), mqs::Outcome::NoMessage);
     if (unit) qm_->commit(unit);
+    qm_->settleCommittedTakes();  // a take committed in the table leaves the file
     qm_.reset();
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
     EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), 1);  // kept aside
