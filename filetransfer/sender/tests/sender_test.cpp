@@ -591,6 +591,37 @@ TEST_F(SenderFlow, ACompletionRightBehindTheRestartResponseEndsTheResumedRequest
   EXPECT_EQ(returnCode(answer()), "WUB_Success");
 }
 
+// A receiver that placed the whole file before the stop answers the restart
+// at the file's end: the sender reads nothing more and sends only the last
+// datagram, empty, which announces the count and the file's size.
+TEST_F(SenderFlow, ARestartAnsweredAtTheFilesEndSendsOnlyTheLastDatagram) {
+  const std::string data = pattern(3 * kOneRead + 100, 4);
+  const std::filesystem::path path = writeFile("in/p.bin", data);
+  WUBFILESTATS stats{};
+  ASSERT_EQ(WUB_File::queryFileStats(path.c_str(), &stats), WUB_Success);
+  receiver_->setRestartPoint(static_cast<uint32_t>(data.size()), 0);
+  startInFolder({{"MaxDataMessageSize", "512"}});
+  const std::string inFolder = (files_.path() / "in").string();
+  library_->last.load()->setNextRequestHook([&](TransferTestPlugIn& restarted, const uint8_t* tid) {
+    std::vector<WUB_FileListEntry> entries{storedEntry("p.bin", inFolder)};
+    entries[0].fileStats = stats;
+    restartStoredRequest(restarted, tid, inFolder, entries);
+  });
+  send("restart");
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+  EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+  std::map<std::string, SeenFile> got = filesByName();
+  const SeenFile& file = got["p.bin"];
+  EXPECT_TRUE(file.descriptor.flags & 0x80000000u);
+  ASSERT_EQ(file.datagrams.size(), 1u);
+  EXPECT_EQ(file.datagrams[0].sequence, 1u);
+  EXPECT_EQ(file.datagrams[0].records, 0u);
+  EXPECT_EQ(file.datagrams[0].totalDatagrams, 1u);
+  EXPECT_EQ(file.datagrams[0].totalBytes, data.size());
+  EXPECT_TRUE(file.data.empty());
+}
+
 TEST_F(SenderFlow, ARequestNobodyAnswersIsEndedByTheExpirySweep) {
   writeFile("in/lost.bin", "into the void");
   receiver_->setPolicy([](uint16_t, int) { return Answer{0, false, true}; });
