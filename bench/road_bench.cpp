@@ -225,6 +225,47 @@ void onTheStore(benchmark::State& state, size_t bytes, int32_t persistence) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 2));
 }
 
+// The search of every get in the file, without its take: the first of a
+// queue's 100 persistent 1-KB messages, browsed.
+void browseTheFile(benchmark::State& state) {
+  road::useRoadEnvironment();
+  std::shared_ptr<mqs::QueueManager> qm;
+  try {
+    qm = mqs::QueueManager::open(kQueueManager);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const char* queue = "ROAD.BROWSED";
+  qm->defineQueue(queue, "");
+  for (int i = 0; i < 100; ++i) {
+    mqs::MessageRecord m;
+    m.persistence = 1;
+    m.data.assign(1024, 'b');
+    qm->put(queue, m, 0);
+  }
+  std::vector<char> buffer(kMaxBytes);
+  mqs::BrowseCursor cursor;
+  mqs::GetRequest browse;
+  browse.queue = queue;
+  browse.mode = mqs::GetMode::PeekFirst;
+  browse.buffer = buffer.data();
+  browse.bufferSize = static_cast<uint32_t>(buffer.size());
+  browse.cursor = &cursor;
+  for (auto _ : state) {
+    mqs::MessageRecord found;
+    if (qm->get(browse, found) != mqs::Outcome::Done) {
+      state.SkipWithError("the message was not found");
+      break;
+    }
+  }
+  mqs::MessageRecord taken;
+  mqs::GetRequest take = browse;
+  take.mode = mqs::GetMode::Take;
+  while (qm->get(take, taken) == mqs::Outcome::Done) {
+  }
+}
+
 const bool registered = [] {
   const struct {
     const char* name;
@@ -250,6 +291,8 @@ const bool registered = [] {
                            "road/api/" + tail, "road/store/" + tail, bench::Quantity::Time);
     }
   }
+  benchmark::RegisterBenchmark("road/store/browse/1KB/persistent", browseTheFile)
+      ->Unit(benchmark::kMicrosecond);
   return true;
 }();
 

@@ -77,15 +77,16 @@ std::string selectText(const GetRequest& request) {
   // selection by both identifiers is answered by their index instead, in
   // no order: sorting its few rows would build a temporary b-tree on every
   // get, so the caller picks the first of them itself (firstOfBoth).
+  // The row's columns are spelled out once: every get builds its text.
+  static const std::string rowColumns = withGetMessageColumns("SELECT * FROM (SELECT ", "", "t");
   const bool byBoth = request.selection.by == Selection::By::Both;
-  std::string sql = withGetMessageColumns(
-      "SELECT * FROM (SELECT ",
-      std::string(", m.queue_id, t.queue_id, t.state FROM messages AS m") +
-          (byBoth ? " INDEXED BY messages_ids" : "") +
-          " CROSS JOIN messages AS t ON t.seq = m.seq"
-          " WHERE m.queue_id = (SELECT id FROM queues WHERE name = ?1) AND m.state = 0"
-          " AND (t.expires_ms IS NULL OR t.expires_ms > ?2) AND NOT is_held(m.seq)",
-      "t");
+  std::string sql = rowColumns;
+  sql += ", m.queue_id, t.queue_id, t.state FROM messages AS m";
+  if (byBoth) sql += " INDEXED BY messages_ids";
+  sql +=
+      " CROSS JOIN messages AS t ON t.seq = m.seq"
+      " WHERE m.queue_id = (SELECT id FROM queues WHERE name = ?1) AND m.state = 0"
+      " AND (t.expires_ms IS NULL OR t.expires_ms > ?2) AND NOT is_held(m.seq)";
   if (request.selection.by == Selection::By::MsgId) sql += " AND t.msg_id = ?3";
   if (request.selection.by == Selection::By::CorrelId) sql += " AND t.correl_id = ?3";
   if (request.selection.by == Selection::By::Both) sql += " AND m.msg_id = ?3 AND m.correl_id = ?6";
