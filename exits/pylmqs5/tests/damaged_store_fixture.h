@@ -7,10 +7,13 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_store/message_check.h"
+#include "oslayer/clock.h"
 #include "qmgr/queue_manager.h"
 #include "tests/store_fixture.h"
 
@@ -87,46 +90,61 @@ inline bool misplaceQueueRow(const std::string& path, const std::string& name) {
   });
 }
 
-// Adds an entry for message `sequence` under queue `queueId` to the file's
-// index of messages in order, leaving the row, its own entries and the
-// other indexes as they were, as a stale page of the index would: SQLite
-// keeps a partial index only for the rows its condition takes.
-inline void indexUnderQueue(const std::string& path, int64_t sequence, int64_t queueId) {
-  std::string order;
-  std::string ids;
+// Adds to the file's index `index` of the messages an entry for message
+// `sequence` under queue `queueId` (with `expiresMillis` as its expiry, when
+// not 0), leaving the row, its own entries and the other indexes as they
+// were, as a stale page of the index would: SQLite keeps a partial index
+// only for the rows its condition takes.
+inline void indexUnderQueue(const std::string& path, int64_t sequence, int64_t queueId,
+                            const std::string& index = "messages_order",
+                            int64_t expiresMillis = 0) {
+  // The row's state is 0: the index of pending messages has no entry.
+  std::vector<std::pair<std::string, std::string>> indexes;
   int64_t ownQueue = 0;
+  std::optional<int64_t> ownExpiry;
   {
     mqs::Database db(path, SQLITE_OPEN_READWRITE);
-    mqs::Statement text(db, "SELECT sql FROM sqlite_schema WHERE name = ?1");
-    text.bind(1, "messages_order");
-    ASSERT_TRUE(text.step());
-    order = text.text(0);
-    text.reset();
-    text.bind(1, "messages_ids");
-    ASSERT_TRUE(text.step());
-    ids = text.text(0);
-    mqs::Statement row(db, "SELECT queue_id FROM messages WHERE seq = ?1");
+    mqs::Statement texts(db,
+                         "SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND"
+                         " tbl_name = 'messages' AND name != 'messages_pending'");
+    while (texts.step()) indexes.emplace_back(texts.text(0), texts.text(1));
+    mqs::Statement row(db, "SELECT queue_id, expires_ms FROM messages WHERE seq = ?1");
     ASSERT_TRUE(row.bind(1, sequence).step());
     ownQueue = row.integer(0);
+    if (!row.isNull(1)) ownExpiry = row.integer(1);
   }
-  // Each step on a connection of its own, which reads the schema as set.
-  const auto step = [&](const std::string& orderSql, const std::string& idsSql, int64_t moveTo) {
+  // Each step on a connection of its own, which reads the schema as set:
+  // `condition` for `index`, no row for the others; an empty one puts
+  // every index back as it was.
+  const auto step = [&](const std::string& condition, int64_t queue,
+                        std::optional<int64_t> expiry) {
     {
       mqs::Database db(path, SQLITE_OPEN_READWRITE);
       db.exec("PRAGMA writable_schema = ON");
       mqs::Statement set(db, "UPDATE sqlite_schema SET sql = ?2 WHERE name = ?1");
-      set.bind(1, "messages_order").bind(2, orderSql).run();
-      set.reset();
-      set.bind(1, "messages_ids").bind(2, idsSql).run();
+      for (const auto& [name, sql] : indexes) {
+        const std::string taken = condition.empty() ? "" : name == index ? condition : "0";
+        const bool partial = sql.find(" WHERE ") != std::string::npos;
+        set.bind(1, name).bind(2,
+                               taken.empty() ? sql : sql + (partial ? " AND " : " WHERE ") + taken);
+        set.run();
+        set.reset();
+      }
     }
-    if (moveTo == 0) return;
+    if (queue == 0) return;
     mqs::Database db(path, SQLITE_OPEN_READWRITE);
-    mqs::Statement move(db, "UPDATE messages SET queue_id = ?2 WHERE seq = ?1");
-    move.bind(1, sequence).bind(2, moveTo).run();
+    mqs::Statement move(db, "UPDATE messages SET queue_id = ?2, expires_ms = ?3 WHERE seq = ?1");
+    move.bind(1, sequence).bind(2, queue);
+    if (expiry)
+      move.bind(3, *expiry);
+    else
+      move.bindNull(3);
+    move.run();
   };
-  step(order + " WHERE queue_id = " + std::to_string(queueId), ids + " WHERE 0", queueId);
-  step(order + " WHERE 0", ids + " WHERE 0", ownQueue);
-  step(order, ids, 0);
+  step("queue_id = " + std::to_string(queueId), queueId,
+       expiresMillis ? std::optional<int64_t>(expiresMillis) : ownExpiry);
+  step("0", ownQueue, ownExpiry);
+  step("", 0, std::nullopt);
 }
 
 // Damage done to a stored message behind the queue manager's back: each is
@@ -147,6 +165,7 @@ class DamagedStoreTest : public QmgrFolderTest {
     }
   }
   void TearDown() override {
+    osl::setClockForTesting({});
     qm_.reset();
     QmgrFolderTest::TearDown();
   }

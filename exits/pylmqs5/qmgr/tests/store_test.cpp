@@ -865,6 +865,45 @@ INSTANTIATE_TEST_SUITE_P(
                       ForeignEntryCase{"SelectionByItsId", GetMode::Take, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The same entry in the index of messages that can expire, as expired: the
+// sweep of a take of Q deletes Q's own expired message, and B keeps its.
+TEST_F(DamagedStoreTest, TheExpirySweepLeavesTheRowOfAForeignEntryAlone) {
+  qm_->defineQueue("B", "");
+  MessageRecord theirs;
+  theirs.data = {'b'};
+  theirs.expiry = 36000;  // an hour
+  theirs.persistence = 1;
+  ASSERT_EQ(qm_->put("B", theirs, 0), Outcome::Done);
+  MessageRecord expiring;
+  expiring.data = {'x'};
+  expiring.expiry = 10;  // a second
+  expiring.persistence = 1;
+  ASSERT_EQ(qm_->put("Q", expiring, 0), Outcome::Done);
+  closeAndCheckpoint();
+  indexUnderQueue(file("QM.qmgr"), theirs.sequence, 1, "messages_expiring", 1);
+  qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  const int64_t later = osl::wallClockMillis() + 2000;
+  osl::setClockForTesting([&] { return osl::WallTime{later / 1000, uint32_t(later % 1000)}; });
+  char buffer[8192];
+  GetRequest take;
+  take.queue = "Q";
+  take.buffer = buffer;
+  take.bufferSize = sizeof buffer;
+  MessageRecord got;
+  ASSERT_EQ(qm_->get(take, got), Outcome::Done);  // its take sweeps Q
+  EXPECT_EQ(got.msgId, ids_[0]);
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    mqs::Statement left(db, "SELECT count(*) FROM messages WHERE seq = ?1");
+    ASSERT_TRUE(left.bind(1, expiring.sequence).step());
+    EXPECT_EQ(left.integer(0), 0);
+  }
+  osl::setClockForTesting({});
+  take.queue = "B";
+  ASSERT_EQ(qm_->get(take, got), Outcome::Done);
+  EXPECT_EQ(got.msgId, theirs.msgId);
+}
+
 // Columns a damaged or foreign file may hold; SQLite's own check passes.
 TEST_F(DamagedStoreTest, EveryColumnIsCheckedBeforeUse) {
   const char* damages[] = {
