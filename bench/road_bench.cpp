@@ -194,15 +194,20 @@ void serveOnTheStore(mqs::QueueManager& qm, const std::atomic<bool>& stop) {
   }
 }
 
-void onTheStore(benchmark::State& state, size_t bytes, int32_t persistence) {
+// The road's queue manager, or none with the benchmark skipped.
+std::shared_ptr<mqs::QueueManager> openTheStore(benchmark::State& state) {
   road::useRoadEnvironment();
-  std::shared_ptr<mqs::QueueManager> qm;
   try {
-    qm = mqs::QueueManager::open(kQueueManager);
+    return mqs::QueueManager::open(kQueueManager);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
-    return;
+    return nullptr;
   }
+}
+
+void onTheStore(benchmark::State& state, size_t bytes, int32_t persistence) {
+  std::shared_ptr<mqs::QueueManager> qm = openTheStore(state);
+  if (!qm) return;
   ServerThread server([&](const std::atomic<bool>& stop) { serveOnTheStore(*qm, stop); });
   std::vector<char> buffer(kMaxBytes);
   std::vector<uint8_t> data(bytes, 'r');
@@ -228,14 +233,8 @@ void onTheStore(benchmark::State& state, size_t bytes, int32_t persistence) {
 // The search of every get in the file, without its take: the first of a
 // queue's 100 persistent 1-KB messages, browsed.
 void browseTheFile(benchmark::State& state) {
-  road::useRoadEnvironment();
-  std::shared_ptr<mqs::QueueManager> qm;
-  try {
-    qm = mqs::QueueManager::open(kQueueManager);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  std::shared_ptr<mqs::QueueManager> qm = openTheStore(state);
+  if (!qm) return;
   const char* queue = "ROAD.BROWSED";
   qm->defineQueue(queue, "");
   for (int i = 0; i < 100; ++i) {

@@ -175,12 +175,16 @@ class DamagedStoreTest : public QmgrFolderTest {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
   }
-  void expectDamagedThenNext(bool idReadable = true, int64_t unit = 0) {
-    char buffer[8192];
+  // A take of `queue` outside a unit, into buffer_.
+  mqs::GetRequest takeFrom(const std::string& queue) {
     mqs::GetRequest request;
-    request.queue = "Q";
-    request.buffer = buffer;
-    request.bufferSize = sizeof buffer;
+    request.queue = queue;
+    request.buffer = buffer_;
+    request.bufferSize = sizeof buffer_;
+    return request;
+  }
+  void expectDamagedThenNext(bool idReadable = true, int64_t unit = 0) {
+    mqs::GetRequest request = takeFrom("Q");
     request.unit = unit;
     mqs::MessageRecord got;
     try {
@@ -195,7 +199,7 @@ class DamagedStoreTest : public QmgrFolderTest {
       }
     }
     ASSERT_EQ(qm_->get(request, got), mqs::Outcome::Done);
-    EXPECT_EQ(std::string(buffer, got.data.size()), "next");
+    EXPECT_EQ(std::string(buffer_, got.data.size()), "next");
     EXPECT_EQ(qm_->get(request, got), mqs::Outcome::NoMessage);
     if (unit) qm_->commit(unit);
     qm_->settleCommittedTakes();  // a take committed in the table leaves the file
@@ -214,4 +218,5 @@ class DamagedStoreTest : public QmgrFolderTest {
 
   std::unique_ptr<mqs::QueueManager> qm_;
   std::vector<mqs::MessageId> ids_;
+  char buffer_[8192];
 };

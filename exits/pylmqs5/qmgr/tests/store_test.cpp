@@ -813,12 +813,8 @@ TEST_P(ForeignIndexEntryTest, IsNotDeliveredAndTheOtherQueueKeepsItsMessage) {
   indexUnderQueue(file("QM.qmgr"), theirs.sequence, 1);
   qm_ = std::make_unique<QueueManager>(folder_, "QM");
 
-  char buffer[8192];
   mqs::BrowseCursor cursor;
-  GetRequest request;
-  request.queue = "Q";
-  request.buffer = buffer;
-  request.bufferSize = sizeof buffer;
+  GetRequest request = takeFrom("Q");
   request.cursor = &cursor;
   request.mode = GetParam().mode;
   request.unit = GetParam().unit;
@@ -830,7 +826,7 @@ TEST_P(ForeignIndexEntryTest, IsNotDeliveredAndTheOtherQueueKeepsItsMessage) {
   try {
     const Outcome outcome = qm_->get(request, got);
     ADD_FAILURE() << "got " << static_cast<int>(outcome) << ", data "
-                  << std::string(buffer, std::min<size_t>(got.dataLength(), 8));
+                  << std::string(buffer_, std::min<size_t>(got.dataLength(), 8));
   } catch (const QmgrError& error) {
     const std::string text = error.what();
     EXPECT_EQ(error.returnCode(), PYLRC_TRANSPORT_FAILURE);
@@ -839,10 +835,7 @@ TEST_P(ForeignIndexEntryTest, IsNotDeliveredAndTheOtherQueueKeepsItsMessage) {
   }
   if (GetParam().unit) qm_->backout(GetParam().unit);
 
-  GetRequest take;
-  take.queue = "Q";
-  take.buffer = buffer;
-  take.bufferSize = sizeof buffer;
+  GetRequest take = takeFrom("Q");
   for (const mqs::MessageId& id : ids_) {
     ASSERT_EQ(qm_->get(take, got), Outcome::Done);
     EXPECT_EQ(got.msgId, id);
@@ -851,7 +844,7 @@ TEST_P(ForeignIndexEntryTest, IsNotDeliveredAndTheOtherQueueKeepsItsMessage) {
   take.queue = "B";
   ASSERT_EQ(qm_->get(take, got), Outcome::Done);
   EXPECT_EQ(got.msgId, theirs.msgId);
-  EXPECT_EQ(std::string(buffer, got.dataLength()), "b");
+  EXPECT_EQ(std::string(buffer_, got.dataLength()), "b");
   qm_.reset();
   mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
   EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), 0);  // none kept aside
@@ -884,11 +877,7 @@ TEST_F(DamagedStoreTest, TheExpirySweepLeavesTheRowOfAForeignEntryAlone) {
   qm_ = std::make_unique<QueueManager>(folder_, "QM");
   const int64_t later = osl::wallClockMillis() + 2000;
   osl::setClockForTesting([&] { return osl::WallTime{later / 1000, uint32_t(later % 1000)}; });
-  char buffer[8192];
-  GetRequest take;
-  take.queue = "Q";
-  take.buffer = buffer;
-  take.bufferSize = sizeof buffer;
+  GetRequest take = takeFrom("Q");
   MessageRecord got;
   ASSERT_EQ(qm_->get(take, got), Outcome::Done);  // its take sweeps Q
   EXPECT_EQ(got.msgId, ids_[0]);
