@@ -194,15 +194,20 @@ void serveOnTheStore(mqs::QueueManager& qm, const std::atomic<bool>& stop) {
   }
 }
 
-void onTheStore(benchmark::State& state, size_t bytes, int32_t persistence) {
+// The road's queue manager, or none with the benchmark skipped.
+std::shared_ptr<mqs::QueueManager> openTheStore(benchmark::State& state) {
   road::useRoadEnvironment();
-  std::shared_ptr<mqs::QueueManager> qm;
   try {
-    qm = mqs::QueueManager::open(kQueueManager);
+    return mqs::QueueManager::open(kQueueManager);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
-    return;
+    return nullptr;
   }
+}
+
+void onTheStore(benchmark::State& state, size_t bytes, int32_t persistence) {
+  std::shared_ptr<mqs::QueueManager> qm = openTheStore(state);
+  if (!qm) return;
   ServerThread server([&](const std::atomic<bool>& stop) { serveOnTheStore(*qm, stop); });
   std::vector<char> buffer(kMaxBytes);
   std::vector<uint8_t> data(bytes, 'r');
@@ -223,6 +228,41 @@ void onTheStore(benchmark::State& state, size_t bytes, int32_t persistence) {
     qm->commit(kClientUnit);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 2));
+}
+
+// The search of every get in the file, without its take: the first of a
+// queue's 100 persistent 1-KB messages, browsed.
+void browseTheFile(benchmark::State& state) {
+  std::shared_ptr<mqs::QueueManager> qm = openTheStore(state);
+  if (!qm) return;
+  const char* queue = "ROAD.BROWSED";
+  qm->defineQueue(queue, "");
+  for (int i = 0; i < 100; ++i) {
+    mqs::MessageRecord m;
+    m.persistence = 1;
+    m.data.assign(1024, 'b');
+    qm->put(queue, m, 0);
+  }
+  std::vector<char> buffer(kMaxBytes);
+  mqs::BrowseCursor cursor;
+  mqs::GetRequest browse;
+  browse.queue = queue;
+  browse.mode = mqs::GetMode::PeekFirst;
+  browse.buffer = buffer.data();
+  browse.bufferSize = static_cast<uint32_t>(buffer.size());
+  browse.cursor = &cursor;
+  for (auto _ : state) {
+    mqs::MessageRecord found;
+    if (qm->get(browse, found) != mqs::Outcome::Done) {
+      state.SkipWithError("the message was not found");
+      break;
+    }
+  }
+  mqs::MessageRecord taken;
+  mqs::GetRequest take = browse;
+  take.mode = mqs::GetMode::Take;
+  while (qm->get(take, taken) == mqs::Outcome::Done) {
+  }
 }
 
 const bool registered = [] {
@@ -250,6 +290,8 @@ const bool registered = [] {
                            "road/api/" + tail, "road/store/" + tail, bench::Quantity::Time);
     }
   }
+  benchmark::RegisterBenchmark("road/store/browse/1KB/persistent", browseTheFile)
+      ->Unit(benchmark::kMicrosecond);
   return true;
 }();
 

@@ -41,9 +41,15 @@ class QueueManagerProcesses : public ::testing::Test {
   }
 
   // Starts qm_peer with `args`; its output goes to <folder>/<tag>.out.
-  pid_t start(const std::string& tag, std::vector<std::string> args) {
-    args.insert(args.begin(), QM_PEER);
-    return peers_->start(tag, std::move(args));
+  pid_t start(const std::string& tag, const std::vector<std::string>& args) {
+    // Built in place: a string made from the literal and moved into the
+    // vector's front makes GCC 12 at -O2 see its copy overrun the object
+    // it came from (-Warray-bounds).
+    std::vector<std::string> command;
+    command.reserve(args.size() + 1);
+    command.emplace_back(QM_PEER);
+    command.insert(command.end(), args.begin(), args.end());
+    return peers_->start(tag, std::move(command));
   }
   int finish(pid_t pid) { return peers_->finish(pid); }
   // Exit status 0, or a failure that shows the peer's output.

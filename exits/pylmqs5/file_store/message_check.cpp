@@ -19,15 +19,24 @@ std::string withMessageColumns(std::string_view before, std::string_view after) 
   return text;
 }
 
-std::string withGetMessageColumns(std::string_view before, std::string_view after) {
-  const std::string columns = kMessageColumns;
+std::string withGetMessageColumns(std::string_view before, std::string_view after,
+                                  std::string_view table) {
   const std::string most = std::to_string(kStraightDataBytes);
-  const std::string data =
-      "CASE WHEN length(data) < " + most + " THEN data ELSE length(data) END AS data";
-  const size_t at = columns.find(" data,");
   std::string text(before);
-  text.append(columns, 0, at + 1).append(data).append(columns, at + 5).append(after);
-  return text;
+  std::string_view columns = kMessageColumns;
+  while (!columns.empty()) {
+    const size_t end = std::min(columns.find(", "), columns.size());
+    const std::string_view name = columns.substr(0, end);
+    const std::string column = std::string(table).append(".").append(name);
+    if (name == "data")
+      text += "CASE WHEN length(" + column + ") < " + most + " THEN " + column + " ELSE length(" +
+              column + ") END AS data";
+    else
+      text += column;
+    columns.remove_prefix(std::min(end + 2, columns.size()));
+    if (!columns.empty()) text += ", ";
+  }
+  return text.append(after);
 }
 
 namespace {

@@ -21,10 +21,12 @@ inline constexpr const char* kMessageColumns =
 
 // The statement text `before` kMessageColumns `after`.
 std::string withMessageColumns(std::string_view before, std::string_view after);
-// The same for readMessageRowInto: the data column of a large message
+// The same for readMessageRowInto, each column of `table` (a name or alias
+// of the messages table): the data column of a large message
 // (kStraightDataBytes or more) holds its length, so that its bytes are not
 // read into the row.
-std::string withGetMessageColumns(std::string_view before, std::string_view after);
+std::string withGetMessageColumns(std::string_view before, std::string_view after,
+                                  std::string_view table);
 
 inline constexpr size_t kMaxNameText = 131;  // a 132-byte field with its NUL
 inline constexpr size_t kMaxSubject = 500;   // the get record's result area

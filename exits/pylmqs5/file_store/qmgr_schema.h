@@ -27,10 +27,15 @@ std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const st
 
 // Removes the visible messages of queue ?1 whose expiry is past ?2, through
 // the index of the messages that can expire; is_held(seq) is the
-// connection's own function.
+// connection's own function. SQLite takes the indexed columns from the
+// index: the row each entry leads to (t, by its row id alone) must say the
+// same, or a damaged entry would delete another queue's message.
 inline constexpr const char* kDeleteExpiredSql =
-    "DELETE FROM messages INDEXED BY messages_expiring WHERE queue_id = ?1 AND state = 0"
-    " AND expires_ms IS NOT NULL AND expires_ms <= ?2 AND NOT is_held(seq)";
+    "DELETE FROM messages WHERE seq IN (SELECT m.seq FROM messages AS m"
+    " INDEXED BY messages_expiring CROSS JOIN messages AS t ON t.seq = m.seq"
+    " WHERE m.queue_id = ?1 AND m.state = 0 AND m.expires_ms IS NOT NULL"
+    " AND m.expires_ms <= ?2 AND NOT is_held(m.seq)"
+    " AND +t.queue_id = ?1 AND +t.state = 0 AND +t.expires_ms <= ?2)";
 
 // A further connection to a file this process opened (and so checked) with
 // openQueueManagerFile, with the same settings.

@@ -222,6 +222,10 @@ class QueueManager {
                       int64_t& id);
   void keepAside(Database& db, int64_t sequence, const std::string& why,
                  const MessageRecord& found);
+  // An entry of the index of messages led queue `queue`'s search to row
+  // `sequence` of another queue or state: the indexes are built again from
+  // the rows, which stay as they are, and the get fails naming the file.
+  [[noreturn]] void rebuildStaleIndex(Database& db, const std::string& queue, int64_t sequence);
   // Whether an expiry sweep is due now; true claims it for the caller.
   bool expirySweepDue(int64_t now);
   void deleteExpired(Database& db, int64_t queueId, int64_t now);

@@ -41,6 +41,19 @@ void QueueManager::keepAside(Database& db, int64_t sequence, const std::string& 
   throw damagedError(db.path(), kept, why);
 }
 
+void QueueManager::rebuildStaleIndex(Database& db, const std::string& queue, int64_t sequence) {
+  {
+    Writing rebuilding(*this, db);
+    db.exec("REINDEX messages");
+    rebuilding.commit(false);
+  }
+  throw QmgrError(PYLRC_TRANSPORT_FAILURE,
+                  "Queue manager file " + db.path() + " is damaged: its index of messages named" +
+                      " message " + std::to_string(sequence) + " of another queue or state for" +
+                      " queue " + queue +
+                      "; the indexes are built again from the messages, which stay where they are");
+}
+
 std::vector<DamagedMessage> QueueManager::damagedMessages() {
   Borrowed db(*this);
   std::vector<DamagedMessage> found;

@@ -55,34 +55,81 @@ MessageId newMessageId(int64_t nowMillis) {
 
 // The search of a get, built from fixed pieces only; every value is bound.
 // One read answers both questions: its first row is the first message,
-// with its queue's id last; when there is none, a row of NULLs but the
-// queue's id (NULL when the queue is gone).
+// with its queue's id and then its row's own queue and state last; when
+// there is none, a row of NULLs but the queue's id (NULL when the queue is
+// gone).
 constexpr int kQueueIdColumn = 19;
+constexpr int kRowQueueColumn = 20;
+constexpr int kRowStateColumn = 21;
 
 constexpr const char* kNoMessageRow =
     " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
-    " NULL, NULL, NULL, NULL, NULL, NULL, NULL, (SELECT id FROM queues WHERE name = ?1)";
+    " NULL, NULL, NULL, NULL, NULL, NULL, NULL, (SELECT id FROM queues WHERE name = ?1), NULL,"
+    " NULL";
 
 std::string selectText(const GetRequest& request) {
+  // SQLite reads a column the index holds from the index, even once it has
+  // the row: the index (m) chooses and orders, and every column delivered,
+  // with the row's own queue and state, comes from the row (t), which the
+  // index's row id finds. m is read from its index alone, so the row is
+  // still looked up once.
   // The planner would walk the queue in its order for the LIMIT; a
   // selection by both identifiers is answered by their index instead, in
   // no order: sorting its few rows would build a temporary b-tree on every
   // get, so the caller picks the first of them itself (firstOfBoth).
+  // The row's columns are spelled out once: every get builds its text.
+  static const std::string rowColumns = withGetMessageColumns("SELECT * FROM (SELECT ", "", "t");
   const bool byBoth = request.selection.by == Selection::By::Both;
-  std::string sql = withGetMessageColumns(
-      "SELECT * FROM (SELECT ",
-      std::string(", queue_id FROM messages") + (byBoth ? " INDEXED BY messages_ids" : "") +
-          " WHERE queue_id = (SELECT id FROM queues WHERE name = ?1) AND state = 0"
-          " AND (expires_ms IS NULL OR expires_ms > ?2) AND NOT is_held(seq)");
-  if (request.selection.by == Selection::By::MsgId) sql += " AND msg_id = ?3";
-  if (request.selection.by == Selection::By::CorrelId) sql += " AND correl_id = ?3";
-  if (request.selection.by == Selection::By::Both) sql += " AND msg_id = ?3 AND correl_id = ?6";
+  std::string sql = rowColumns;
+  sql += ", m.queue_id, t.queue_id, t.state FROM messages AS m";
+  if (byBoth) sql += " INDEXED BY messages_ids";
+  sql +=
+      " CROSS JOIN messages AS t ON t.seq = m.seq"
+      " WHERE m.queue_id = (SELECT id FROM queues WHERE name = ?1) AND m.state = 0"
+      " AND (t.expires_ms IS NULL OR t.expires_ms > ?2) AND NOT is_held(m.seq)";
+  if (request.selection.by == Selection::By::MsgId) sql += " AND t.msg_id = ?3";
+  if (request.selection.by == Selection::By::CorrelId) sql += " AND t.correl_id = ?3";
+  if (request.selection.by == Selection::By::Both) sql += " AND m.msg_id = ?3 AND m.correl_id = ?6";
   const bool cursorSet = request.cursor && request.cursor->set;
   if (request.mode == GetMode::PeekNext && cursorSet)
-    sql += " AND (priority < ?4 OR (priority = ?4 AND seq > ?5))";
+    sql += " AND (m.priority < ?4 OR (m.priority = ?4 AND m.seq > ?5))";
   if (request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked)
-    sql += " AND seq = ?5";
-  return sql + (byBoth ? ")" : " ORDER BY priority DESC, seq LIMIT 1)") + kNoMessageRow;
+    sql += " AND m.seq = ?5";
+  return sql + (byBoth ? ")" : " ORDER BY m.priority DESC, m.seq LIMIT 1)") + kNoMessageRow;
+}
+
+// Why a message that the search keeps finding and no claim takes, or whose
+// row's own queue or state cannot be read, is kept aside.
+constexpr const char* kUnclaimable = "its row does not match the file's index of messages";
+
+// What the index's entry led to.
+enum class Entry {
+  Good,     // a message of the queue, visible, as the index says
+  Stale,    // a row of another queue or state: the index is damaged
+  Damaged,  // a row that cannot be read, kept aside (`why`)
+};
+
+// Reads the message of the search's row into `found`, its data into `into`
+// (readMessageRowInto), once the row is known to be the queue's own: the
+// data of another queue's message goes nowhere.
+Entry readEntry(const Statement& row, int64_t queueId, MessageRecord& found, std::string& why,
+                std::span<uint8_t> into) {
+  found = MessageRecord{};
+  const bool typed =
+      row.type(kRowQueueColumn) == SQLITE_INTEGER && row.type(kRowStateColumn) == SQLITE_INTEGER;
+  const int64_t state = typed ? row.integer(kRowStateColumn) : -1;
+  const bool own = typed && row.integer(kRowQueueColumn) == queueId && state == 0;
+  if (typed && !own && state >= 0 && state <= 3) {
+    found.sequence = row.integer(0);  // the row id: always an integer
+    return Entry::Stale;
+  }
+  if (!own) {
+    readMessageRowInto(row, found, why, {});  // for the identifier in the error
+    found.sequence = row.integer(0);
+    why = kUnclaimable;
+    return Entry::Damaged;
+  }
+  return readMessageRowInto(row, found, why, into) ? Entry::Good : Entry::Damaged;
 }
 
 // Whether the message row `row` comes before `first` in a get's order
@@ -97,16 +144,15 @@ bool comesBefore(const Statement& row, const MessageRecord& first) {
 
 // The rows of a selection by both identifiers come in no order, before the
 // row that names the queue: the first of them in a get's order is read into
-// `found`, its data into `into` (readMessageRowInto). false, with `why`,
-// when a row read is damaged.
-bool firstOfBoth(Statement& select, MessageRecord& found, std::string& why,
-                 std::span<uint8_t> into) {
+// `found` (readEntry); any other than Good ends the search.
+Entry firstOfBoth(Statement& select, int64_t queueId, MessageRecord& found, std::string& why,
+                  std::span<uint8_t> into) {
   while (select.step() && select.type(0) != SQLITE_NULL) {
     if (!comesBefore(select, found)) continue;
-    found = MessageRecord{};
-    if (!readMessageRowInto(select, found, why, into)) return false;
+    const Entry entry = readEntry(select, queueId, found, why, into);
+    if (entry != Entry::Good) return entry;
   }
-  return true;
+  return Entry::Good;
 }
 
 }  // namespace
@@ -306,10 +352,6 @@ void QueueManager::releaseHeld(const std::vector<PendingGet>& gets, bool changed
 
 namespace {
 
-// Why a message that the search keeps finding and no claim takes is kept
-// aside.
-constexpr const char* kUnclaimable = "its row does not match the file's index of messages";
-
 // Whether the file holds any message of the queue that a get might take
 // (held and expired ones count): a selective look that found none does not
 // tell.
@@ -342,7 +384,7 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
     int64_t id = 0;
     int64_t sequence = 0;
     std::string why;
-    bool good = false;
+    Entry entry = Entry::Good;
     bool inFile = false;
     {
       // A read only: a get that finds nothing writes nothing.
@@ -364,14 +406,14 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
         // not through a copy of its own; one taken by another getter
         // meanwhile is read again into it.
         const std::span<uint8_t> into(static_cast<uint8_t*>(request.buffer), request.bufferSize);
-        found = MessageRecord{};
-        good = readMessageRowInto(*select, found, why, into);
-        if (good && request.selection.by == Selection::By::Both)
-          good = firstOfBoth(*select, found, why, into);
+        entry = readEntry(*select, id, found, why, into);
+        if (entry == Entry::Good && request.selection.by == Selection::By::Both)
+          entry = firstOfBoth(*select, id, found, why, into);
         sequence = found.sequence;
       }
     }
-    if (inFile && !good) keepAside(db, sequence, why, found);
+    if (entry == Entry::Damaged) keepAside(db, sequence, why, found);
+    if (entry == Entry::Stale) rebuildStaleIndex(db, request.queue, sequence);
     const bool unrestricted = request.selection.by == Selection::By::Any &&
                               (request.mode == GetMode::Take || request.mode == GetMode::PeekFirst);
     if (!inFile && (unrestricted || !fileHolds(db, id))) noteFileEmpty(request.queue, fileCount);

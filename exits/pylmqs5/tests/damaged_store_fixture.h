@@ -7,10 +7,13 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_store/message_check.h"
+#include "oslayer/clock.h"
 #include "qmgr/queue_manager.h"
 #include "tests/store_fixture.h"
 
@@ -87,6 +90,63 @@ inline bool misplaceQueueRow(const std::string& path, const std::string& name) {
   });
 }
 
+// Adds to the file's index `index` of the messages an entry for message
+// `sequence` under queue `queueId` (with `expiresMillis` as its expiry, when
+// not 0), leaving the row, its own entries and the other indexes as they
+// were, as a stale page of the index would: SQLite keeps a partial index
+// only for the rows its condition takes.
+inline void indexUnderQueue(const std::string& path, int64_t sequence, int64_t queueId,
+                            const std::string& index = "messages_order",
+                            int64_t expiresMillis = 0) {
+  // The row's state is 0: the index of pending messages has no entry.
+  std::vector<std::pair<std::string, std::string>> indexes;
+  int64_t ownQueue = 0;
+  std::optional<int64_t> ownExpiry;
+  {
+    mqs::Database db(path, SQLITE_OPEN_READWRITE);
+    mqs::Statement texts(db,
+                         "SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND"
+                         " tbl_name = 'messages' AND name != 'messages_pending'");
+    while (texts.step()) indexes.emplace_back(texts.text(0), texts.text(1));
+    mqs::Statement row(db, "SELECT queue_id, expires_ms FROM messages WHERE seq = ?1");
+    ASSERT_TRUE(row.bind(1, sequence).step());
+    ownQueue = row.integer(0);
+    if (!row.isNull(1)) ownExpiry = row.integer(1);
+  }
+  // Each step on a connection of its own, which reads the schema as set:
+  // `condition` for `index`, no row for the others; an empty one puts
+  // every index back as it was.
+  const auto step = [&](const std::string& condition, int64_t queue,
+                        std::optional<int64_t> expiry) {
+    {
+      mqs::Database db(path, SQLITE_OPEN_READWRITE);
+      db.exec("PRAGMA writable_schema = ON");
+      mqs::Statement set(db, "UPDATE sqlite_schema SET sql = ?2 WHERE name = ?1");
+      for (const auto& [name, sql] : indexes) {
+        const std::string taken = condition.empty() ? "" : name == index ? condition : "0";
+        const bool partial = sql.find(" WHERE ") != std::string::npos;
+        set.bind(1, name).bind(2,
+                               taken.empty() ? sql : sql + (partial ? " AND " : " WHERE ") + taken);
+        set.run();
+        set.reset();
+      }
+    }
+    if (queue == 0) return;
+    mqs::Database db(path, SQLITE_OPEN_READWRITE);
+    mqs::Statement move(db, "UPDATE messages SET queue_id = ?2, expires_ms = ?3 WHERE seq = ?1");
+    move.bind(1, sequence).bind(2, queue);
+    if (expiry)
+      move.bind(3, *expiry);
+    else
+      move.bindNull(3);
+    move.run();
+  };
+  step("queue_id = " + std::to_string(queueId), queueId,
+       expiresMillis ? std::optional<int64_t>(expiresMillis) : ownExpiry);
+  step("0", ownQueue, ownExpiry);
+  step("", 0, std::nullopt);
+}
+
 // Damage done to a stored message behind the queue manager's back: each is
 // found by the get, which fails naming the file and the message, and keeps
 // the message aside; the next message is delivered.
@@ -105,6 +165,7 @@ class DamagedStoreTest : public QmgrFolderTest {
     }
   }
   void TearDown() override {
+    osl::setClockForTesting({});
     qm_.reset();
     QmgrFolderTest::TearDown();
   }
@@ -114,12 +175,16 @@ class DamagedStoreTest : public QmgrFolderTest {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
   }
-  void expectDamagedThenNext(bool idReadable = true, int64_t unit = 0) {
-    char buffer[8192];
+  // A take of `queue` outside a unit, into buffer_.
+  mqs::GetRequest takeFrom(const std::string& queue) {
     mqs::GetRequest request;
-    request.queue = "Q";
-    request.buffer = buffer;
-    request.bufferSize = sizeof buffer;
+    request.queue = queue;
+    request.buffer = buffer_;
+    request.bufferSize = sizeof buffer_;
+    return request;
+  }
+  void expectDamagedThenNext(bool idReadable = true, int64_t unit = 0) {
+    mqs::GetRequest request = takeFrom("Q");
     request.unit = unit;
     mqs::MessageRecord got;
     try {
@@ -134,9 +199,10 @@ class DamagedStoreTest : public QmgrFolderTest {
       }
     }
     ASSERT_EQ(qm_->get(request, got), mqs::Outcome::Done);
-    EXPECT_EQ(std::string(buffer, got.data.size()), "next");
+    EXPECT_EQ(std::string(buffer_, got.data.size()), "next");
     EXPECT_EQ(qm_->get(request, got), mqs::Outcome::NoMessage);
     if (unit) qm_->commit(unit);
+    qm_->settleCommittedTakes();  // a take committed in the table leaves the file
     qm_.reset();
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
     EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), 1);  // kept aside
@@ -152,4 +218,5 @@ class DamagedStoreTest : public QmgrFolderTest {
 
   std::unique_ptr<mqs::QueueManager> qm_;
   std::vector<mqs::MessageId> ids_;
+  char buffer_[8192];
 };

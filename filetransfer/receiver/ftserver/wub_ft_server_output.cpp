@@ -223,6 +223,11 @@ WUB_Status WUB_VelaFTServer::verifyFile() {
       placedBeforeStop_ = true;
       placedByMark_ = true;
       transfer().totalDataBytesWritten = transfer().fileStats.filesize;
+      // The restart answer points the sender at the file's end, so it sends
+      // only the last datagram. A text file's bytes here are not the
+      // sender's, nor an appended one's: those come again from the start.
+      if (!(fd.flags & (WUB_FD_TEXT_MODE | WUB_FD_APPEND)))
+        response_.restartPosition = transfer().fileStats.filesize;
       consoleMessage("\"%s\" was placed by this transfer before a restart\n", qualifiedBuffer());
     }
     return serverStatus();

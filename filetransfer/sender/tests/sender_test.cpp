@@ -91,6 +91,22 @@ class SenderFlow : public SenderTest {
     for (const SeenFile& f : receiver_->files()) got[f.descriptor.sourceFilename] = f;
     return got;
   }
+  // Restarts the request stored for file `name` of the folder "in",
+  // unchanged since (`stats`), and returns once the sender answered it
+  // with success and went.
+  void restartWithUnchangedFile(const char* name, const WUBFILESTATS& stats) {
+    const std::string inFolder = (files_.path() / "in").string();
+    library_->last.load()->setNextRequestHook(
+        [=](TransferTestPlugIn& restarted, const uint8_t* tid) {
+          std::vector<WUB_FileListEntry> entries{storedEntry(name, inFolder)};
+          entries[0].fileStats = stats;
+          restartStoredRequest(restarted, tid, inFolder, entries);
+        });
+    send("restart");
+    const std::string results = answer();
+    EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+    EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+  }
 };
 
 TEST_F(SenderFlow, APathOnlyRequestSendsEveryPlainFileOfTheFolder) {
@@ -559,18 +575,9 @@ TEST_F(SenderFlow, ACompletionRightBehindTheRestartResponseEndsTheResumedRequest
   ASSERT_EQ(WUB_File::queryFileStats(path.c_str(), &stats), WUB_Success);
   receiver_->setRestartPoint(static_cast<uint32_t>(kOneRead), 1);
   startInFolder({{"MaxDataMessageSize", "512"}});
-  const std::string inFolder = (files_.path() / "in").string();
   TransferTestPlugIn* plugin = library_->last.load();
-  plugin->setNextRequestHook([&](TransferTestPlugIn& restarted, const uint8_t* tid) {
-    // Unchanged since it was stored: the file is taken up where it was.
-    std::vector<WUB_FileListEntry> entries{storedEntry("r.bin", inFolder)};
-    entries[0].fileStats = stats;
-    restartStoredRequest(restarted, tid, inFolder, entries);
-  });
-  send("restart");
-  const std::string results = answer();
-  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
-  EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+  // Unchanged since it was stored: the file is taken up where it was.
+  restartWithUnchangedFile("r.bin", stats);
   // Both responses reached the plug-in, which still runs.
   ASSERT_EQ(library_->last.load(), plugin);
   EXPECT_TRUE(pollUntil([plugin] { return plugin->responses == 2; }));
@@ -589,6 +596,28 @@ TEST_F(SenderFlow, ACompletionRightBehindTheRestartResponseEndsTheResumedRequest
   writeFile("next/n.bin", "after the restart");
   send(request({{"Source.Path", "next"}, {"Destination.BusinessService", kPeer}}));
   EXPECT_EQ(returnCode(answer()), "WUB_Success");
+}
+
+// A receiver that placed the whole file before the stop answers the restart
+// at the file's end: the sender reads nothing more and sends only the last
+// datagram, empty, which announces the count and the file's size.
+TEST_F(SenderFlow, ARestartAnsweredAtTheFilesEndSendsOnlyTheLastDatagram) {
+  const std::string data = pattern(3 * kOneRead + 100, 4);
+  const std::filesystem::path path = writeFile("in/p.bin", data);
+  WUBFILESTATS stats{};
+  ASSERT_EQ(WUB_File::queryFileStats(path.c_str(), &stats), WUB_Success);
+  receiver_->setRestartPoint(static_cast<uint32_t>(data.size()), 0);
+  startInFolder({{"MaxDataMessageSize", "512"}});
+  restartWithUnchangedFile("p.bin", stats);
+  std::map<std::string, SeenFile> got = filesByName();
+  const SeenFile& file = got["p.bin"];
+  EXPECT_TRUE(file.descriptor.flags & 0x80000000u);
+  ASSERT_EQ(file.datagrams.size(), 1u);
+  EXPECT_EQ(file.datagrams[0].sequence, 1u);
+  EXPECT_EQ(file.datagrams[0].records, 0u);
+  EXPECT_EQ(file.datagrams[0].totalDatagrams, 1u);
+  EXPECT_EQ(file.datagrams[0].totalBytes, data.size());
+  EXPECT_TRUE(file.data.empty());
 }
 
 TEST_F(SenderFlow, ARequestNobodyAnswersIsEndedByTheExpirySweep) {

@@ -117,10 +117,10 @@ TEST_F(SchemaTest, TheExpirySweepReadsOnlyExpiredMessagesAlsoInAnOlderFile) {
   {
     auto db = mqs::openQueueManagerFile(file("QM.qmgr"), "QM");
     const std::string plan = expirySweepPlan(*db);
-    EXPECT_NE(plan.find("USING INDEX messages_expiring (queue_id=? AND state=? AND"),
-              std::string::npos)
+    EXPECT_NE(plan.find("INDEX messages_expiring (queue_id=? AND state=? AND"), std::string::npos)
         << plan;
     EXPECT_NE(plan.find("expires_ms<?)"), std::string::npos) << plan;
+    EXPECT_NE(plan.find("SEARCH t USING INTEGER PRIMARY KEY (rowid=?)"), std::string::npos) << plan;
     db->exec("DROP INDEX messages_expiring");  // as a file made before it
   }
   auto db = mqs::openQueueManagerFile(file("QM.qmgr"), "QM");

@@ -732,13 +732,21 @@ TEST_F(DamagedStoreTest, FlippedBytesInTheFileAreFoundOnGet) {
 }
 
 // A row whose state no longer matches the indexes the get searches by: the
-// search keeps finding it and no claim can take it, be the claim the
-// delete of a get outside a unit or, with this many taken in a unit first
-// (its share of the shared table full), the mark of one in the file.
-class UnclaimableRowTest : public DamagedStoreTest, public ::testing::WithParamInterface<int> {};
+// get finds it and keeps it aside, be the take the delete of a get outside
+// a unit, the hold of a unit's get in the shared table or, with this many
+// taken in a unit first (its share of the shared table full), the mark of
+// one in the file.
+struct UnclaimableCase {
+  const char* name;
+  int takenFirst;
+  int64_t unit;
+};
+
+class UnclaimableRowTest : public DamagedStoreTest,
+                           public ::testing::WithParamInterface<UnclaimableCase> {};
 
 TEST_P(UnclaimableRowTest, IsKeptAsideAndTheGetsGoOn) {
-  const int takenFirst = GetParam();
+  const int takenFirst = GetParam().takenFirst;
   for (int i = 0; i < takenFirst; ++i) {
     MessageRecord m;
     m.data = {'e'};
@@ -749,7 +757,7 @@ TEST_P(UnclaimableRowTest, IsKeptAsideAndTheGetsGoOn) {
   closeAndCheckpoint();
   ASSERT_TRUE(clearStateBehindIndexes(file("QM.qmgr"), ids_[0]));
   qm_ = std::make_unique<QueueManager>(folder_, "QM");
-  const int64_t unit = takenFirst > 0 ? 7 : 0;
+  const int64_t unit = GetParam().unit;
   std::atomic<bool> done{false};
   std::thread getting([&] {
     char buffer[16];
@@ -770,37 +778,119 @@ TEST_P(UnclaimableRowTest, IsKeptAsideAndTheGetsGoOn) {
   getting.join();
 }
 
-INSTANTIATE_TEST_SUITE_P(Gets, UnclaimableRowTest, ::testing::Values(0, 64),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 0 ? std::string("OutsideAUnit")
-                                                  : std::string("InAUnitMarkedInTheFile");
-                         });
+INSTANTIATE_TEST_SUITE_P(Gets, UnclaimableRowTest,
+                         ::testing::Values(UnclaimableCase{"OutsideAUnit", 0, 0},
+                                           UnclaimableCase{"InAUnitHeldInTheTable", 0, 7},
+                                           UnclaimableCase{"InAUnitMarkedInTheFile", 64, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-// A unit's get that holds such a message in the shared table takes it with
-// no claim in the file: it is delivered once, and the delete that ends the
-// take deletes it all the same.
-TEST_F(DamagedStoreTest, ARowItsIndexesDisagreeWithIsDeletedByTheCommitOfItsTake) {
+// An entry of the index of messages that names queue Q for a message of
+// queue B (a stale or damaged page of the index): no get, browse or
+// selection of Q delivers it; the first reports the file damaged, the
+// index is built again from the rows, and B keeps its message.
+struct ForeignEntryCase {
+  const char* name;
+  GetMode mode;
+  int64_t unit;
+  bool selectsTheForeignId;
+};
+
+class ForeignIndexEntryTest : public DamagedStoreTest,
+                              public ::testing::WithParamInterface<ForeignEntryCase> {};
+
+TEST_P(ForeignIndexEntryTest, IsNotDeliveredAndTheOtherQueueKeepsItsMessage) {
+  qm_->defineQueue("B", "");
+  MessageRecord theirs;
+  theirs.data = {'b'};
+  theirs.priority = 9;  // first in Q's order too
+  theirs.persistence = 1;
+  ASSERT_EQ(qm_->put("B", theirs, 0), Outcome::Done);
   closeAndCheckpoint();
-  ASSERT_TRUE(clearStateBehindIndexes(file("QM.qmgr"), ids_[0]));
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    ASSERT_EQ(db.integer("SELECT id FROM queues WHERE name = 'Q'"), 1);
+  }
+  indexUnderQueue(file("QM.qmgr"), theirs.sequence, 1);
   qm_ = std::make_unique<QueueManager>(folder_, "QM");
-  char buffer[8192];
-  GetRequest request;
-  request.queue = "Q";
-  request.buffer = buffer;
-  request.bufferSize = sizeof buffer;
-  request.unit = 7;
+
+  mqs::BrowseCursor cursor;
+  GetRequest request = takeFrom("Q");
+  request.cursor = &cursor;
+  request.mode = GetParam().mode;
+  request.unit = GetParam().unit;
+  if (GetParam().selectsTheForeignId) {
+    request.selection.by = mqs::Selection::By::MsgId;
+    request.selection.id = theirs.msgId;
+  }
   MessageRecord got;
-  ASSERT_EQ(qm_->get(request, got), Outcome::Done);
+  try {
+    const Outcome outcome = qm_->get(request, got);
+    ADD_FAILURE() << "got " << static_cast<int>(outcome) << ", data "
+                  << std::string(buffer_, std::min<size_t>(got.dataLength(), 8));
+  } catch (const QmgrError& error) {
+    const std::string text = error.what();
+    EXPECT_EQ(error.returnCode(), PYLRC_TRANSPORT_FAILURE);
+    EXPECT_NE(text.find(file("QM.qmgr")), std::string::npos) << text;
+    EXPECT_NE(text.find("index of messages"), std::string::npos) << text;
+  }
+  if (GetParam().unit) qm_->backout(GetParam().unit);
+
+  GetRequest take = takeFrom("Q");
+  for (const mqs::MessageId& id : ids_) {
+    ASSERT_EQ(qm_->get(take, got), Outcome::Done);
+    EXPECT_EQ(got.msgId, id);
+  }
+  EXPECT_EQ(qm_->get(take, got), Outcome::NoMessage);
+  take.queue = "B";
+  ASSERT_EQ(qm_->get(take, got), Outcome::Done);
+  EXPECT_EQ(got.msgId, theirs.msgId);
+  EXPECT_EQ(std::string(buffer_, got.dataLength()), "b");
+  qm_.reset();
+  mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+  EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), 0);  // none kept aside
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, ForeignIndexEntryTest,
+    ::testing::Values(ForeignEntryCase{"TakeOutsideAUnit", GetMode::Take, 0, false},
+                      ForeignEntryCase{"TakeInAUnit", GetMode::Take, 7, false},
+                      ForeignEntryCase{"BrowseFirst", GetMode::PeekFirst, 0, false},
+                      ForeignEntryCase{"SelectionByItsId", GetMode::Take, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same entry in the index of messages that can expire, as expired: the
+// sweep of a take of Q deletes Q's own expired message, and B keeps its.
+TEST_F(DamagedStoreTest, TheExpirySweepLeavesTheRowOfAForeignEntryAlone) {
+  qm_->defineQueue("B", "");
+  MessageRecord theirs;
+  theirs.data = {'b'};
+  theirs.expiry = 36000;  // an hour
+  theirs.persistence = 1;
+  ASSERT_EQ(qm_->put("B", theirs, 0), Outcome::Done);
+  MessageRecord expiring;
+  expiring.data = {'x'};
+  expiring.expiry = 10;  // a second
+  expiring.persistence = 1;
+  ASSERT_EQ(qm_->put("Q", expiring, 0), Outcome::Done);
+  closeAndCheckpoint();
+  indexUnderQueue(file("QM.qmgr"), theirs.sequence, 1, "messages_expiring", 1);
+  qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  const int64_t later = osl::wallClockMillis() + 2000;
+  osl::setClockForTesting([&] { return osl::WallTime{later / 1000, uint32_t(later % 1000)}; });
+  GetRequest take = takeFrom("Q");
+  MessageRecord got;
+  ASSERT_EQ(qm_->get(take, got), Outcome::Done);  // its take sweeps Q
   EXPECT_EQ(got.msgId, ids_[0]);
-  qm_->commit(7);
-  qm_->settleCommittedTakes();
-  request.unit = 8;
-  ASSERT_EQ(qm_->get(request, got), Outcome::Done);
-  EXPECT_EQ(got.msgId, ids_[1]);  // "next", not the first again
-  EXPECT_EQ(qm_->get(request, got), Outcome::NoMessage);
-  qm_->commit(8);
-  qm_->settleCommittedTakes();
-  EXPECT_EQ(messagesInFile(), 0);
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    mqs::Statement left(db, "SELECT count(*) FROM messages WHERE seq = ?1");
+    ASSERT_TRUE(left.bind(1, expiring.sequence).step());
+    EXPECT_EQ(left.integer(0), 0);
+  }
+  osl::setClockForTesting({});
+  take.queue = "B";
+  ASSERT_EQ(qm_->get(take, got), Outcome::Done);
+  EXPECT_EQ(got.msgId, theirs.msgId);
 }
 
 // Columns a damaged or foreign file may hold; SQLite's own check passes.

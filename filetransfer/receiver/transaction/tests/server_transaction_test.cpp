@@ -678,6 +678,52 @@ TEST_F(ServerTransactionTest, ARestartedFileWhoseTargetIsAnotherTransfersStillFi
   }
 }
 
+// A sender's restart of a file this transfer placed before a stop that took
+// its records with the set: the restart answer points at the file's end,
+// so the sender sends no data again, only the last datagram that closes
+// the file, and the file is answered a success and left as it was. A text
+// file's bytes here are not the sender's: it is asked for from its start.
+TEST_F(ServerTransactionTest, ARestartedFileThisTransferPlacedIsAskedForNoDataAgain) {
+  start();
+  const std::string data = "placed before the stop";
+  struct Case {
+    const char* tid;
+    uint32_t flags;
+    uint32_t position;
+  };
+  const Case cases[] = {{"TRANSACTION-PLACED-BINARY", 0, static_cast<uint32_t>(data.size())},
+                        {"TRANSACTION-PLACED-TEXT", WUB_FD_TEXT_MODE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    const std::string name = std::string(c.tid) + ".dat";
+    TransferMessages set(c.tid, 1);
+    sendFile(set, 0, name.c_str(), data);
+    ASSERT_EQ(responses(set, 1).size(), 1u);
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    set.timestamp = 4343;
+    const WUB_FileDescriptor fd = set.descriptor(name.c_str(), "", c.flags);
+    sendRequest(set.request(0, set.descriptor(name.c_str(), "", WUB_FD_RESTART | c.flags)));
+    const std::vector<WUB_ReceiveResponse> restart = responses(set, 1);
+    ASSERT_EQ(restart.size(), 1u);
+    EXPECT_EQ(restart[0].header.msgType, WUB_MSG_REQUEST_RESPONSE);
+    EXPECT_EQ(restart[0].status, WUB_Success) << restart[0].errorValue;
+    EXPECT_EQ(restart[0].restartPosition, c.position);
+    EXPECT_EQ(restart[0].restartDatagram, 0u);
+    // What the sender sends from there: the rest of the file in datagrams
+    // numbered on from the answer's, the last one announcing the count.
+    std::vector<Record> rest;
+    if (c.position < data.size()) rest.push_back({data.substr(c.position)});
+    sendDatagram(
+        set.datagram(0, fd, restart[0].restartDatagram + 1, restart[0].restartDatagram + 1, rest));
+    const std::vector<WUB_ReceiveResponse> done = responses(set, 1);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].header.msgType, WUB_MSG_COMPLETION_RESPONSE);
+    EXPECT_EQ(done[0].status, WUB_Success) << done[0].errorValue;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    EXPECT_EQ(contents(path(name)), data);
+  }
+}
+
 // A file that appears under a target's name after the target was checked
 // keeps the set from its place. The last file's completion, the answer
 // the requester waits for, tells of it, and the set leaves nothing behind.
