@@ -36,6 +36,7 @@ void InputWait::reset() {
   spins_ = osl::mayRunOnSeveralCpus();
   for (auto& pace : paces_) pace = std::make_unique<osl::AnswerPace>(kSpinBound.count());
   backoff_ = skips_ = 0;
+  lastEnd_ = {};
 }
 
 bool InputWait::wait(int fd, const timeval* timeout, Await what) {
@@ -47,16 +48,19 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
   if (const int ready = poll(&in, 1, 0); ready != 0 || limit <= Clock::duration::zero())
     return ready != 0;
   osl::AnswerPace& pace = *paces_[static_cast<size_t>(what)];
+  const Clock::time_point start = Clock::now();
+  // The work since the last wait: input that was there at once is part of it.
+  if (lastEnd_ != Clock::time_point{}) pace.worked(microsOf(start - lastEnd_));
   osl::AnswerPace::Plan plan = spins_ && skips_ == 0 ? pace.plan() : osl::AnswerPace::Plan{};
   if (skips_ != 0) --skips_;
   // An answer not due before the time runs out is not looked for.
   if (microseconds(plan.sleepMicros) >= limit) plan = {};
-  const Clock::time_point start = Clock::now();
   // A limit too far to add (none, or centuries) never ends.
   const Clock::time_point end =
       limit >= Clock::time_point::max() - start ? Clock::time_point::max() : start + limit;
   const auto answered = [&](int ready) {
-    pace.answered(microsOf(Clock::now() - start));
+    lastEnd_ = Clock::now();
+    pace.answered(microsOf(lastEnd_ - start));
     return ready != 0;
   };
   if (plan.sleepMicros > 0) {

@@ -8,7 +8,9 @@
 // would hold the CPU the broker's answer needs), for a kind whose answers
 // come irregularly or not yet learnt, nor for a number of waits after a
 // look that ran behind another process (the CPUs are busy; the number
-// doubles each time, and halves with a look that is answered).
+// doubles each time, and halves with a look that is answered). A wait
+// also tells its kind's pace how long the process worked since its last
+// wait ended, so its looks keep work and look within half of the cycle.
 // Every part counts against the wait's timeout.
 #pragma once
 
@@ -54,6 +56,8 @@ class InputWait {
   // another process sets.
   uint32_t skips_ = 0;
   uint32_t backoff_ = 0;
+  // When the last wait that waited ended; none since reset().
+  std::chrono::steady_clock::time_point lastEnd_{};
 };
 
 }  // namespace mqsc

@@ -1,7 +1,8 @@
 // Waiting for the broker's bytes over a socket pair: what is there or comes
 // is found however the wait's pace plans it (sleep at once; look from the
 // start; sleep first, then look), a timed wait never ends before its time,
-// waits that wait teach the pace, and nothing looks without sleeping on one
+// waits that wait teach the pace (the answer's time, and the work since the
+// last wait), and nothing looks without sleeping on one
 // CPU. (Whether a look ran behind another process is the scheduler's to
 // say; no test decides it.)
 #include "input_wait.h"
@@ -109,6 +110,25 @@ TEST_F(InputWaiting, WaitsThatWaitTeachTheirKindAndInputThereDoesNot) {
   EXPECT_EQ(waits_.pace(Await::Delivery).typicalMicros(), -1) << "another kind's";
   waits_.reset();
   EXPECT_EQ(waits_.pace(Await::Confirm).typicalMicros(), -1) << "a new connection's";
+}
+
+TEST_F(InputWaiting, AWaitTellsItsKindTheWorkSinceTheLastWaitThatWaited) {
+  const timeval limit = timevalOf(microseconds(1000));
+  EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Confirm));
+  EXPECT_EQ(waits_.pace(Await::Confirm).workMicros(), -1) << "no wait before it";
+  const Clock::time_point ended = Clock::now();
+  // Input there at once is part of the work, not its end.
+  send();
+  EXPECT_TRUE(waits_.wait(fds_[0], &limit, Await::Delivery));
+  drain();
+  const Clock::time_point started = Clock::now();
+  EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery));
+  const int64_t worked = waits_.pace(Await::Delivery).workMicros();
+  EXPECT_GE(worked, std::chrono::duration_cast<microseconds>(started - ended).count());
+  EXPECT_EQ(waits_.pace(Await::Confirm).workMicros(), -1) << "another kind's";
+  waits_.reset();
+  EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery));
+  EXPECT_EQ(waits_.pace(Await::Delivery).workMicros(), -1) << "a new connection's";
 }
 
 TEST_F(InputWaiting, OnlyAProcessOnSeveralCpusLooksWithoutSleeping) {
