@@ -42,10 +42,10 @@ AnswerPace::Plan AnswerPace::plan() const {
   int64_t half = std::min({2 * spread + 1, typical / kMostWindowShare, mostSpin_ / 2});
   const int64_t work = load(work_);
   if (work >= 0) {
-    // Work and look at most half of work and wait: the look, from the early
-    // wake to the window's end, at most half of what the wait leaves over.
-    const int64_t budget = (typical - work / kNanos) / 2;
-    half = std::min(half, (budget - kWakeMarginMicros) / 2);
+    // Work and look at most half of work and wait, whenever the answer
+    // comes: most looking for the least waiting is an answer at the
+    // window's end, work + 2 half + margin <= (work + typical + half) / 2.
+    half = std::min(half, (typical - work / kNanos - 2 * kWakeMarginMicros) / 3);
     if (half < 1) return {};
   }
   Plan plan;

@@ -91,15 +91,19 @@ void teach(AnswerPace& pace, int64_t answerMicros, int64_t lateMicros) {
 }
 
 // The plan keeps the work before the wait and the look, from the late
-// wake to the window's end, within half of work and wait, and covers the
-// answer.
+// wake to the window's end, within half of work and wait, for an answer
+// as late as the window's end (the most looking for the least waiting),
+// and covers the typical answer.
 void expectWithinBudget(const AnswerPace& pace, int64_t lateMicros, const char* what) {
   const AnswerPace::Plan plan = pace.plan();
   if (plan.spinUntil == 0) return;
   const int64_t typical = pace.typicalMicros(), work = pace.workMicros();
   ASSERT_GE(work, 0) << what;
   EXPECT_GT(plan.sleepMicros, 0) << what << ": a look from the start takes the whole wait";
-  EXPECT_LE(work + (plan.spinUntil - plan.sleepMicros - lateMicros), (work + typical) / 2) << what;
+  EXPECT_LE(work + (plan.spinUntil - plan.sleepMicros - lateMicros), (work + plan.spinUntil) / 2)
+      << what;
+  // An answer as usual: within half too.
+  EXPECT_LE(work + (typical - plan.sleepMicros - lateMicros), (work + typical) / 2) << what;
   EXPECT_GE(plan.spinUntil, typical) << what;
   EXPECT_LT(plan.sleepMicros, typical) << what;
 }
