@@ -1,7 +1,10 @@
 #include "input_wait.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
+#include <time.h>
 
 #include <algorithm>
 
@@ -28,6 +31,25 @@ timespec timespecOf(Clock::duration span) {
   return {static_cast<time_t>(nanos / 1000000000), static_cast<long>(nanos % 1000000000)};
 }
 
+// The plan's first sleep ends shortly before the answer is due; the
+// default timer slack (50 µs) would end it after. The thread's own slack
+// is kept for its other sleeps.
+constexpr unsigned long kSleepSlackNanos = 1000;
+
+int64_t threadCpuNanos() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+int sleepPrecisely(pollfd& in, const timespec& span) {
+  const int own = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  const bool changed = own > 0 && prctl(PR_SET_TIMERSLACK, kSleepSlackNanos, 0, 0, 0) == 0;
+  const int ready = ppoll(&in, 1, &span, nullptr);
+  if (changed) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(own), 0, 0, 0);
+  return ready;
+}
+
 }  // namespace
 
 InputWait::InputWait() { reset(); }
@@ -36,7 +58,7 @@ void InputWait::reset() {
   spins_ = osl::mayRunOnSeveralCpus();
   for (auto& pace : paces_) pace = std::make_unique<osl::AnswerPace>(kSpinBound.count());
   backoff_ = skips_ = 0;
-  lastEnd_ = {};
+  lastEndCpu_ = -1;
 }
 
 bool InputWait::wait(int fd, const timeval* timeout, Await what) {
@@ -49,8 +71,10 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
     return ready != 0;
   osl::AnswerPace& pace = *paces_[static_cast<size_t>(what)];
   const Clock::time_point start = Clock::now();
-  // The work since the last wait: input that was there at once is part of it.
-  if (lastEnd_ != Clock::time_point{}) pace.worked(microsOf(start - lastEnd_));
+  // The thread's CPU since the last wait: input that was there at once is
+  // part of it. Another thread's clock says nothing of it.
+  if (lastEndCpu_ >= 0 && pthread_equal(lastThread_, pthread_self()))
+    pace.worked((threadCpuNanos() - lastEndCpu_) / 1000);
   osl::AnswerPace::Plan plan = spins_ && skips_ == 0 ? pace.plan() : osl::AnswerPace::Plan{};
   if (skips_ != 0) --skips_;
   // An answer not due before the time runs out is not looked for.
@@ -59,13 +83,14 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
   const Clock::time_point end =
       limit >= Clock::time_point::max() - start ? Clock::time_point::max() : start + limit;
   const auto answered = [&](int ready) {
-    lastEnd_ = Clock::now();
-    pace.answered(microsOf(lastEnd_ - start));
+    lastEndCpu_ = threadCpuNanos();
+    lastThread_ = pthread_self();
+    pace.answered(microsOf(Clock::now() - start));
     return ready != 0;
   };
   if (plan.sleepMicros > 0) {
     const timespec first = timespecOf(microseconds(plan.sleepMicros));
-    if (const int ready = ppoll(&in, 1, &first, nullptr); ready != 0) return answered(ready);
+    if (const int ready = sleepPrecisely(in, first); ready != 0) return answered(ready);
     pace.sleptLate(microsOf(Clock::now() - start) - plan.sleepMicros);
   }
   const Clock::time_point spinEnd = std::min(start + microseconds(plan.spinUntil), end);

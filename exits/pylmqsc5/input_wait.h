@@ -9,11 +9,12 @@
 // come irregularly or not yet learnt, nor for a number of waits after a
 // look that ran behind another process (the CPUs are busy; the number
 // doubles each time, and halves with a look that is answered). A wait
-// also tells its kind's pace how long the process worked since its last
+// also tells its kind's pace how much CPU its thread used since its last
 // wait ended, so its looks keep work and look within half of the cycle.
 // Every part counts against the wait's timeout.
 #pragma once
 
+#include <pthread.h>
 #include <sys/time.h>
 
 #include <array>
@@ -56,8 +57,10 @@ class InputWait {
   // another process sets.
   uint32_t skips_ = 0;
   uint32_t backoff_ = 0;
-  // When the last wait that waited ended; none since reset().
-  std::chrono::steady_clock::time_point lastEnd_{};
+  // The CPU clock of the thread whose wait last waited, at its end; -1
+  // none since reset().
+  int64_t lastEndCpu_ = -1;
+  pthread_t lastThread_{};
 };
 
 }  // namespace mqsc

@@ -1,8 +1,8 @@
 // Waiting for the broker's bytes over a socket pair: what is there or comes
 // is found however the wait's pace plans it (sleep at once; look from the
 // start; sleep first, then look), a timed wait never ends before its time,
-// waits that wait teach the pace (the answer's time, and the work since the
-// last wait), and nothing looks without sleeping on one
+// waits that wait teach the pace (the answer's time, and the thread's CPU
+// since the last wait), and nothing looks without sleeping on one
 // CPU. (Whether a look ran behind another process is the scheduler's to
 // say; no test decides it.)
 #include "input_wait.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -112,20 +113,32 @@ TEST_F(InputWaiting, WaitsThatWaitTeachTheirKindAndInputThereDoesNot) {
   EXPECT_EQ(waits_.pace(Await::Confirm).typicalMicros(), -1) << "a new connection's";
 }
 
+// The thread's CPU time in microseconds.
+int64_t threadCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
+}
+
 TEST_F(InputWaiting, AWaitTellsItsKindTheWorkSinceTheLastWaitThatWaited) {
   const timeval limit = timevalOf(microseconds(1000));
   EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Confirm));
   EXPECT_EQ(waits_.pace(Await::Confirm).workMicros(), -1) << "no wait before it";
-  const Clock::time_point ended = Clock::now();
-  // Input there at once is part of the work, not its end.
+  // Work: CPU used on this thread, input there at once included.
+  const int64_t from = threadCpuMicros();
   send();
   EXPECT_TRUE(waits_.wait(fds_[0], &limit, Await::Delivery));
   drain();
-  const Clock::time_point started = Clock::now();
+  while (threadCpuMicros() - from < 2000) {
+  }
   EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery));
-  const int64_t worked = waits_.pace(Await::Delivery).workMicros();
-  EXPECT_GE(worked, std::chrono::duration_cast<microseconds>(started - ended).count());
+  EXPECT_GE(waits_.pace(Await::Delivery).workMicros(), 2000);
   EXPECT_EQ(waits_.pace(Await::Confirm).workMicros(), -1) << "another kind's";
+  // A wait on another thread in between: its clock says nothing of this
+  // thread's work.
+  std::thread([&] { EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Confirm)); }).join();
+  EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Confirm));
+  EXPECT_EQ(waits_.pace(Await::Confirm).workMicros(), -1) << "after another thread's wait";
   waits_.reset();
   EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery));
   EXPECT_EQ(waits_.pace(Await::Delivery).workMicros(), -1) << "a new connection's";
