@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -159,6 +160,27 @@ TEST(AnswerPace, WorkThatGrowsNarrowsTheLookUntilItSleeps) {
   for (int i = 0; i < 80; ++i) pace.worked(20);
   EXPECT_GT(pace.plan().spinUntil, 0);
   expectWithinBudget(pace, 0, "shrunk work");
+}
+
+TEST(AnswerPace, WaitersOfOneConnectionShareItsPace) {
+  AnswerPace pace(kMostSpin);
+  std::vector<std::thread> waiters;
+  for (int t = 0; t < 4; ++t)
+    waiters.emplace_back([&pace] {
+      for (int i = 0; i < 5000; ++i) {
+        pace.worked(20);
+        const AnswerPace::Plan plan = pace.plan();
+        EXPECT_LE(plan.sleepMicros, 400);
+        pace.answered(400);
+        pace.sleptLate(0);
+      }
+    });
+  for (std::thread& waiter : waiters) waiter.join();
+  // A sample lost between two waiters is the same as the one kept.
+  EXPECT_EQ(pace.typicalMicros(), 400);
+  EXPECT_EQ(pace.workMicros(), 20);
+  EXPECT_GT(pace.plan().spinUntil, 0);
+  expectWithinBudget(pace, 0, "shared");
 }
 
 }  // namespace
