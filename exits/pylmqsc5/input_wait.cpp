@@ -82,22 +82,27 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
   // A limit too far to add (none, or centuries) never ends.
   const Clock::time_point end =
       limit >= Clock::time_point::max() - start ? Clock::time_point::max() : start + limit;
-  const auto answered = [&](int ready) {
+  // `woke`: the answer woke a sleep, which ends late as a timed one does.
+  const auto answered = [&](int ready, bool woke) {
     lastEndCpu_ = threadCpuNanos();
     lastThread_ = pthread_self();
-    pace.answered(microsOf(Clock::now() - start));
+    const int64_t took = microsOf(Clock::now() - start);
+    if (woke && ready > 0)
+      pace.awoke(took);
+    else
+      pace.answered(took);
     return ready != 0;
   };
   if (plan.sleepMicros > 0) {
     const timespec first = timespecOf(microseconds(plan.sleepMicros));
-    if (const int ready = sleepPrecisely(in, first); ready != 0) return answered(ready);
+    if (const int ready = sleepPrecisely(in, first); ready != 0) return answered(ready, true);
     pace.sleptLate(microsOf(Clock::now() - start) - plan.sleepMicros);
   }
   const Clock::time_point spinEnd = std::min(start + microseconds(plan.spinUntil), end);
   for (Clock::time_point was = Clock::now(), now = was; now < spinEnd; was = now) {
     if (poll(&in, 1, 0) != 0) {
       backoff_ /= 2;
-      return answered(1);
+      return answered(1, false);
     }
     sched_yield();
     now = Clock::now();
@@ -109,11 +114,11 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
       break;
     }
   }
-  if (!timeout) return answered(ppoll(&in, 1, nullptr, nullptr));
+  if (!timeout) return answered(ppoll(&in, 1, nullptr, nullptr), true);
   const Clock::duration rest = end - Clock::now();
-  if (rest <= Clock::duration::zero()) return answered(0);
+  if (rest <= Clock::duration::zero()) return answered(0, false);
   const timespec left = timespecOf(rest);
-  return answered(ppoll(&in, 1, &left, nullptr));
+  return answered(ppoll(&in, 1, &left, nullptr), true);
 }
 
 }  // namespace mqsc

@@ -78,6 +78,11 @@ void AnswerPace::answered(int64_t micros) {
     seen_.fetch_add(1, std::memory_order_relaxed);
 }
 
+void AnswerPace::awoke(int64_t micros) {
+  const int64_t late = load(late_);
+  answered(late < 0 ? micros : std::max<int64_t>(micros - late / kNanos, 0));
+}
+
 void AnswerPace::worked(int64_t micros) {
   const int64_t sample = sampleOf(micros);
   const int64_t work = load(work_);

@@ -70,6 +70,22 @@ TEST(AnswerPace, ASleepThatEndsLateIsStartedEarlier) {
   EXPECT_EQ(punctual.plan().spinUntil, late.plan().spinUntil);
 }
 
+TEST(AnswerPace, AnAnswerThatWokeASleepCameAWakeUpEarlier) {
+  AnswerPace untimed(kMostSpin), timed(kMostSpin);
+  for (int i = 0; i < 10; ++i) timed.sleptLate(60);
+  for (int i = 0; i < 60; ++i) {
+    untimed.awoke(400);
+    timed.awoke(400);
+  }
+  EXPECT_EQ(untimed.typicalMicros(), 400) << "no sleep timed yet";
+  EXPECT_EQ(timed.typicalMicros(), 340);
+  // Its first sleep ends before the answer, for a look to find it.
+  ASSERT_GT(timed.plan().spinUntil, 0);
+  EXPECT_LT(timed.plan().sleepMicros + 60, 340);
+  for (int i = 0; i < 60; ++i) timed.awoke(30);
+  EXPECT_EQ(timed.typicalMicros(), 0) << "woken sooner than a sleep ends late";
+}
+
 TEST(AnswerPace, NoBoundNoLookAndAFixedPlanStays) {
   AnswerPace never(0);
   for (int i = 0; i < 10; ++i) never.answered(20);

@@ -41,6 +41,10 @@ class OSLAYER_EXPORT AnswerPace {
   // The wait's answer came `micros` after it began (or the wait ran out
   // then without one).
   void answered(int64_t micros);
+  // The answer woke a sleep of the wait `micros` after it began: it came
+  // about as much earlier as a sleep ends late. Taught as such, a pace
+  // whose sleeps run into the answers plans them shorter, not longer.
+  void awoke(int64_t micros);
   // A first sleep of the plan ended `micros` after its time.
   void sleptLate(int64_t micros);
   // The waiter worked `micros` between its previous wait's end and this
