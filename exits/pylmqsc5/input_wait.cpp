@@ -21,6 +21,12 @@ using std::chrono::microseconds;
 constexpr microseconds kSpinGap{10};
 // Waits that sleep at once after looks that ran behind others, at most.
 constexpr uint32_t kMostSkips = 1024;
+// A waiting thread whose CPU passes this share of its time (thousandths)
+// looks within the budget; below it, the looks cost nobody the half.
+constexpr int64_t kMostCpuShare = 450;
+// The share is measured over periods at least this long, a few dozen
+// requests, and smoothed over about four of them.
+constexpr Clock::duration kSharePeriod = std::chrono::milliseconds(4);
 
 int64_t microsOf(Clock::duration span) {
   return std::chrono::duration_cast<microseconds>(span).count();
@@ -59,6 +65,22 @@ void InputWait::reset() {
   for (auto& pace : paces_) pace = std::make_unique<osl::AnswerPace>(kSpinBound.count());
   backoff_ = skips_ = 0;
   lastEndCpu_ = -1;
+  share_ = periodCpu_ = -1;
+}
+
+void InputWait::noteShare(int64_t cpuNanos, Clock::time_point now) {
+  if (periodCpu_ < 0 || !pthread_equal(lastThread_, pthread_self())) {
+    periodCpu_ = cpuNanos;
+    periodStart_ = now;
+    return;
+  }
+  if (now - periodStart_ < kSharePeriod) return;
+  const int64_t wall =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(now - periodStart_).count();
+  const int64_t sample = (cpuNanos - periodCpu_) * 1000 / wall;
+  share_ = share_ < 0 ? sample : share_ + (sample - share_) / 4;
+  periodCpu_ = cpuNanos;
+  periodStart_ = now;
 }
 
 bool InputWait::wait(int fd, const timeval* timeout, Await what) {
@@ -75,7 +97,8 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
   // part of it. Another thread's clock says nothing of it.
   if (lastEndCpu_ >= 0 && pthread_equal(lastThread_, pthread_self()))
     pace.worked((threadCpuNanos() - lastEndCpu_) / 1000);
-  osl::AnswerPace::Plan plan = spins_ && skips_ == 0 ? pace.plan() : osl::AnswerPace::Plan{};
+  osl::AnswerPace::Plan plan =
+      spins_ && skips_ == 0 ? pace.plan(share_ > kMostCpuShare) : osl::AnswerPace::Plan{};
   if (skips_ != 0) --skips_;
   // An answer not due before the time runs out is not looked for.
   if (microseconds(plan.sleepMicros) >= limit) plan = {};
@@ -85,6 +108,7 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
   // `woke`: the answer woke a sleep, which ends late as a timed one does.
   const auto answered = [&](int ready, bool woke) {
     lastEndCpu_ = threadCpuNanos();
+    noteShare(lastEndCpu_, Clock::now());
     lastThread_ = pthread_self();
     const int64_t took = microsOf(Clock::now() - start);
     if (woke && ready > 0)

@@ -10,7 +10,8 @@
 // look that ran behind another process (the CPUs are busy; the number
 // doubles each time, and halves with a look that is answered). A wait
 // also tells its kind's pace how much CPU its thread used since its last
-// wait ended, so its looks keep work and look within half of the cycle.
+// wait ended; once the thread's CPU share of its time passes what a waiter
+// may take, its looks keep work and look within half of the cycle.
 // Every part counts against the wait's timeout.
 #pragma once
 
@@ -49,6 +50,9 @@ class InputWait {
   bool spins() const { return spins_; }
   // What the kind's waits learnt of its answers (a test may teach it).
   osl::AnswerPace& pace(Await what) { return *paces_[static_cast<size_t>(what)]; }
+  // The waiting thread's measured CPU share of its time, in thousandths;
+  // -1 not measured yet.
+  int64_t cpuShare() const { return share_; }
 
  private:
   bool spins_ = false;
@@ -61,6 +65,13 @@ class InputWait {
   // none since reset().
   int64_t lastEndCpu_ = -1;
   pthread_t lastThread_{};
+  // The waiting thread's CPU share of its time, in thousandths, smoothed
+  // over periods of some milliseconds; -1 not measured yet. The period
+  // began at `periodStart_`, with the thread's CPU clock at `periodCpu_`.
+  void noteShare(int64_t cpuNanos, std::chrono::steady_clock::time_point now);
+  int64_t share_ = -1;
+  int64_t periodCpu_ = -1;
+  std::chrono::steady_clock::time_point periodStart_{};
 };
 
 }  // namespace mqsc

@@ -32,7 +32,7 @@ constexpr int64_t kNanos = 1000;
 
 }  // namespace
 
-AnswerPace::Plan AnswerPace::plan() const {
+AnswerPace::Plan AnswerPace::plan(bool withinBudget) const {
   if (isFixed_) return fixed_;
   const int64_t typical = load(typical_) / kNanos;
   const int64_t spread = load(spread_) / kNanos;
@@ -40,7 +40,7 @@ AnswerPace::Plan AnswerPace::plan() const {
       spread * kMostSpreadShare > typical)
     return {};
   int64_t half = std::min({2 * spread + 1, typical / kMostWindowShare, mostSpin_ / 2});
-  const int64_t work = load(work_);
+  const int64_t work = withinBudget ? load(work_) : -1;
   if (work >= 0) {
     // Work and look at most half of work and wait, whenever the answer
     // comes: most looking for the least waiting is an answer at the

@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -142,6 +143,29 @@ TEST_F(InputWaiting, AWaitTellsItsKindTheWorkSinceTheLastWaitThatWaited) {
   waits_.reset();
   EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery));
   EXPECT_EQ(waits_.pace(Await::Delivery).workMicros(), -1) << "a new connection's";
+}
+
+TEST_F(InputWaiting, TheThreadsCpuShareFollowsItsWorkBetweenWaits) {
+  // With 3 ms of CPU between waits of 0.2 ms the thread works most of its
+  // time (less where others take its CPU); with none it barely works.
+  const auto cycles = [&](int64_t workMicros, int64_t waitMicros, int count) {
+    const timeval limit = timevalOf(microseconds(waitMicros));
+    for (int i = 0; i < count; ++i) {
+      const int64_t from = threadCpuMicros();
+      while (threadCpuMicros() - from < workMicros) {
+      }
+      EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery));
+    }
+  };
+  EXPECT_EQ(waits_.cpuShare(), -1);
+  cycles(3000, 200, 20);
+  const int64_t working = waits_.cpuShare();
+  cycles(0, 1000, 60);
+  const int64_t waiting = waits_.cpuShare();
+  EXPECT_LT(waiting, 450) << "a thread that mostly waits";
+  EXPECT_GT(working, 2 * std::max<int64_t>(waiting, 1)) << "working " << working;
+  waits_.reset();
+  EXPECT_EQ(waits_.cpuShare(), -1) << "a new connection's";
 }
 
 TEST_F(InputWaiting, OnlyAProcessOnSeveralCpusLooksWithoutSleeping) {

@@ -172,6 +172,9 @@ TEST(AnswerPace, WorkThatGrowsNarrowsTheLookUntilItSleeps) {
   EXPECT_TRUE(looked);
   EXPECT_EQ(window, 0) << "work of 400 µs before answers of 300 µs";
   EXPECT_EQ(pace.plan().sleepMicros, 0);
+  // Outside the budget the work taught is not looked at.
+  EXPECT_EQ(pace.plan(false).spinUntil, unbounded.spinUntil);
+  EXPECT_EQ(pace.plan(false).sleepMicros, unbounded.sleepMicros);
   // The work shrinks again: the look comes back.
   for (int i = 0; i < 80; ++i) pace.worked(20);
   EXPECT_GT(pace.plan().spinUntil, 0);

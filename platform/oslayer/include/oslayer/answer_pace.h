@@ -37,7 +37,9 @@ class OSLAYER_EXPORT AnswerPace {
   AnswerPace(const AnswerPace&) = delete;
   AnswerPace& operator=(const AnswerPace&) = delete;
 
-  Plan plan() const;
+  // `withinBudget` false: the looks ignore the work taught, for a waiter
+  // whose CPU stays within its share without the budget.
+  Plan plan(bool withinBudget = true) const;
   // The wait's answer came `micros` after it began (or the wait ran out
   // then without one).
   void answered(int64_t micros);
