@@ -1,5 +1,6 @@
 #include "run_env.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -89,9 +90,21 @@ double statSeconds(const std::string& process, int first) {
 
 }  // namespace
 
-// utime and stime are the 12th and 13th fields after the name, cutime and
-// cstime the two after them.
-double cpuSeconds(const std::string& process) { return statSeconds(process, 11); }
+// The process's CPU clock is its run time in nanoseconds, threads that
+// ended included; the stat line's ticks (10 ms) are too coarse for a few
+// hundred requests. utime and stime, the 12th and 13th fields after the
+// name, serve where the clock cannot be read.
+double cpuSeconds(const std::string& process) {
+  clockid_t clock = CLOCK_PROCESS_CPUTIME_ID;
+  timespec used{};
+  const bool self = process == "self";
+  char* end = nullptr;
+  const long pid = self ? 0 : std::strtol(process.c_str(), &end, 10);
+  if ((self || (pid > 0 && end && *end == '\0' && clock_getcpuclockid(pid, &clock) == 0)) &&
+      clock_gettime(clock, &used) == 0)
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+  return statSeconds(process, 11);
+}
 
 double waitedChildrenCpuSeconds(const std::string& process) { return statSeconds(process, 13); }
 

@@ -36,7 +36,8 @@ double peakResidentBytes(const std::string& process);
 bool resetPeakResident(const std::string& process);
 
 // The CPU time (user and system) a process ("self" or a process id) has
-// used so far, in seconds; -1 when unknown.
+// used so far, in seconds, to the nanosecond, its ended threads included;
+// -1 when unknown.
 double cpuSeconds(const std::string& process);
 
 // The CPU time of the ended children a process has waited for, in

@@ -1,7 +1,10 @@
 #include "input_wait.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
+#include <time.h>
 
 #include <algorithm>
 
@@ -18,6 +21,12 @@ using std::chrono::microseconds;
 constexpr microseconds kSpinGap{10};
 // Waits that sleep at once after looks that ran behind others, at most.
 constexpr uint32_t kMostSkips = 1024;
+// A waiting thread whose CPU passes this share of its time (thousandths)
+// looks within the budget; below it, the looks cost nobody the half.
+constexpr int64_t kMostCpuShare = 450;
+// The share is measured over periods at least this long, a few dozen
+// requests, and smoothed over about four of them.
+constexpr Clock::duration kSharePeriod = std::chrono::milliseconds(4);
 
 int64_t microsOf(Clock::duration span) {
   return std::chrono::duration_cast<microseconds>(span).count();
@@ -28,6 +37,25 @@ timespec timespecOf(Clock::duration span) {
   return {static_cast<time_t>(nanos / 1000000000), static_cast<long>(nanos % 1000000000)};
 }
 
+// The plan's first sleep ends shortly before the answer is due; the
+// default timer slack (50 µs) would end it after. The thread's own slack
+// is kept for its other sleeps.
+constexpr unsigned long kSleepSlackNanos = 1000;
+
+int64_t threadCpuNanos() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+int sleepPrecisely(pollfd& in, const timespec& span) {
+  const int own = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  const bool changed = own > 0 && prctl(PR_SET_TIMERSLACK, kSleepSlackNanos, 0, 0, 0) == 0;
+  const int ready = ppoll(&in, 1, &span, nullptr);
+  if (changed) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(own), 0, 0, 0);
+  return ready;
+}
+
 }  // namespace
 
 InputWait::InputWait() { reset(); }
@@ -36,6 +64,23 @@ void InputWait::reset() {
   spins_ = osl::mayRunOnSeveralCpus();
   for (auto& pace : paces_) pace = std::make_unique<osl::AnswerPace>(kSpinBound.count());
   backoff_ = skips_ = 0;
+  lastEndCpu_ = -1;
+  share_ = periodCpu_ = -1;
+}
+
+void InputWait::noteShare(int64_t cpuNanos, Clock::time_point now) {
+  if (periodCpu_ < 0 || !pthread_equal(lastThread_, pthread_self())) {
+    periodCpu_ = cpuNanos;
+    periodStart_ = now;
+    return;
+  }
+  if (now - periodStart_ < kSharePeriod) return;
+  const int64_t wall =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(now - periodStart_).count();
+  const int64_t sample = (cpuNanos - periodCpu_) * 1000 / wall;
+  share_ = share_ < 0 ? sample : share_ + (sample - share_) / 4;
+  periodCpu_ = cpuNanos;
+  periodStart_ = now;
 }
 
 bool InputWait::wait(int fd, const timeval* timeout, Await what) {
@@ -47,28 +92,41 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
   if (const int ready = poll(&in, 1, 0); ready != 0 || limit <= Clock::duration::zero())
     return ready != 0;
   osl::AnswerPace& pace = *paces_[static_cast<size_t>(what)];
-  osl::AnswerPace::Plan plan = spins_ && skips_ == 0 ? pace.plan() : osl::AnswerPace::Plan{};
+  const Clock::time_point start = Clock::now();
+  // The thread's CPU since the last wait: input that was there at once is
+  // part of it. Another thread's clock says nothing of it.
+  if (lastEndCpu_ >= 0 && pthread_equal(lastThread_, pthread_self()))
+    pace.worked((threadCpuNanos() - lastEndCpu_) / 1000);
+  osl::AnswerPace::Plan plan =
+      spins_ && skips_ == 0 ? pace.plan(share_ > kMostCpuShare) : osl::AnswerPace::Plan{};
   if (skips_ != 0) --skips_;
   // An answer not due before the time runs out is not looked for.
   if (microseconds(plan.sleepMicros) >= limit) plan = {};
-  const Clock::time_point start = Clock::now();
   // A limit too far to add (none, or centuries) never ends.
   const Clock::time_point end =
       limit >= Clock::time_point::max() - start ? Clock::time_point::max() : start + limit;
-  const auto answered = [&](int ready) {
-    pace.answered(microsOf(Clock::now() - start));
+  // `woke`: the answer woke a sleep, which ends late as a timed one does.
+  const auto answered = [&](int ready, bool woke) {
+    lastEndCpu_ = threadCpuNanos();
+    noteShare(lastEndCpu_, Clock::now());
+    lastThread_ = pthread_self();
+    const int64_t took = microsOf(Clock::now() - start);
+    if (woke && ready > 0)
+      pace.awoke(took);
+    else
+      pace.answered(took);
     return ready != 0;
   };
   if (plan.sleepMicros > 0) {
     const timespec first = timespecOf(microseconds(plan.sleepMicros));
-    if (const int ready = ppoll(&in, 1, &first, nullptr); ready != 0) return answered(ready);
+    if (const int ready = sleepPrecisely(in, first); ready != 0) return answered(ready, true);
     pace.sleptLate(microsOf(Clock::now() - start) - plan.sleepMicros);
   }
   const Clock::time_point spinEnd = std::min(start + microseconds(plan.spinUntil), end);
   for (Clock::time_point was = Clock::now(), now = was; now < spinEnd; was = now) {
     if (poll(&in, 1, 0) != 0) {
       backoff_ /= 2;
-      return answered(1);
+      return answered(1, false);
     }
     sched_yield();
     now = Clock::now();
@@ -80,11 +138,11 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
       break;
     }
   }
-  if (!timeout) return answered(ppoll(&in, 1, nullptr, nullptr));
+  if (!timeout) return answered(ppoll(&in, 1, nullptr, nullptr), true);
   const Clock::duration rest = end - Clock::now();
-  if (rest <= Clock::duration::zero()) return answered(0);
+  if (rest <= Clock::duration::zero()) return answered(0, false);
   const timespec left = timespecOf(rest);
-  return answered(ppoll(&in, 1, &left, nullptr));
+  return answered(ppoll(&in, 1, &left, nullptr), true);
 }
 
 }  // namespace mqsc

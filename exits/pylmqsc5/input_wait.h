@@ -8,10 +8,14 @@
 // would hold the CPU the broker's answer needs), for a kind whose answers
 // come irregularly or not yet learnt, nor for a number of waits after a
 // look that ran behind another process (the CPUs are busy; the number
-// doubles each time, and halves with a look that is answered).
+// doubles each time, and halves with a look that is answered). A wait
+// also tells its kind's pace how much CPU its thread used since its last
+// wait ended; once the thread's CPU share of its time passes what a waiter
+// may take, its looks keep work and look within half of the cycle.
 // Every part counts against the wait's timeout.
 #pragma once
 
+#include <pthread.h>
 #include <sys/time.h>
 
 #include <array>
@@ -46,6 +50,9 @@ class InputWait {
   bool spins() const { return spins_; }
   // What the kind's waits learnt of its answers (a test may teach it).
   osl::AnswerPace& pace(Await what) { return *paces_[static_cast<size_t>(what)]; }
+  // The waiting thread's measured CPU share of its time, in thousandths;
+  // -1 not measured yet.
+  int64_t cpuShare() const { return share_; }
 
  private:
   bool spins_ = false;
@@ -54,6 +61,17 @@ class InputWait {
   // another process sets.
   uint32_t skips_ = 0;
   uint32_t backoff_ = 0;
+  // The CPU clock of the thread whose wait last waited, at its end; -1
+  // none since reset().
+  int64_t lastEndCpu_ = -1;
+  pthread_t lastThread_{};
+  // The waiting thread's CPU share of its time, in thousandths, smoothed
+  // over periods of some milliseconds; -1 not measured yet. The period
+  // began at `periodStart_`, with the thread's CPU clock at `periodCpu_`.
+  void noteShare(int64_t cpuNanos, std::chrono::steady_clock::time_point now);
+  int64_t share_ = -1;
+  int64_t periodCpu_ = -1;
+  std::chrono::steady_clock::time_point periodStart_{};
 };
 
 }  // namespace mqsc

@@ -32,29 +32,38 @@ constexpr int64_t kNanos = 1000;
 
 }  // namespace
 
-AnswerPace::Plan AnswerPace::plan() const {
+AnswerPace::Plan AnswerPace::plan(bool withinBudget) const {
   if (isFixed_) return fixed_;
   const int64_t typical = load(typical_) / kNanos;
   const int64_t spread = load(spread_) / kNanos;
   if (mostSpin_ <= 0 || seen_.load(std::memory_order_relaxed) < kLearningAnswers || typical <= 0 ||
       spread * kMostSpreadShare > typical)
     return {};
-  const int64_t half = std::min({2 * spread + 1, typical / kMostWindowShare, mostSpin_ / 2});
+  int64_t half = std::min({2 * spread + 1, typical / kMostWindowShare, mostSpin_ / 2});
+  const int64_t work = withinBudget ? load(work_) : -1;
+  if (work >= 0) {
+    // Work and look at most half of work and wait, whenever the answer
+    // comes: most looking for the least waiting is an answer at the
+    // window's end, work + 2 half + margin <= (work + typical + half) / 2.
+    half = std::min(half, (typical - work / kNanos - 2 * kWakeMarginMicros) / 3);
+    if (half < 1) return {};
+  }
   Plan plan;
   plan.spinUntil = typical + half;
   const int64_t late = load(late_);
   const int64_t sleep =
       typical - half - (late < 0 ? kFirstLateGuessMicros : late / kNanos) - kWakeMarginMicros;
   plan.sleepMicros = sleep >= kShortestSleepMicros ? sleep : 0;
-  // Looking from the start: at most the longest look.
-  if (plan.sleepMicros == 0) plan.spinUntil = std::min(plan.spinUntil, mostSpin_);
+  if (plan.sleepMicros == 0) {
+    // Looking from the start takes the whole wait: past any budget.
+    if (work >= 0) return {};
+    plan.spinUntil = std::min(plan.spinUntil, mostSpin_);
+  }
   return plan;
 }
 
 void AnswerPace::answered(int64_t micros) {
-  const int64_t sample =
-      std::clamp<int64_t>(micros, 0, std::max<int64_t>(mostSpin_, 1) * kLongestSampleShare) *
-      kNanos;
+  const int64_t sample = sampleOf(micros);
   const int64_t typical = load(typical_);
   if (typical < 0) {
     typical_.store(sample, std::memory_order_relaxed);
@@ -69,6 +78,17 @@ void AnswerPace::answered(int64_t micros) {
     seen_.fetch_add(1, std::memory_order_relaxed);
 }
 
+void AnswerPace::awoke(int64_t micros) {
+  const int64_t late = load(late_);
+  answered(late < 0 ? micros : std::max<int64_t>(micros - late / kNanos, 0));
+}
+
+void AnswerPace::worked(int64_t micros) {
+  const int64_t sample = sampleOf(micros);
+  const int64_t work = load(work_);
+  work_.store(work < 0 ? sample : work + (sample - work) / 8, std::memory_order_relaxed);
+}
+
 void AnswerPace::sleptLate(int64_t micros) {
   const int64_t late = load(late_);
   const int64_t sample = std::clamp<int64_t>(micros, 0, std::max<int64_t>(mostSpin_, 1)) * kNanos;
@@ -80,5 +100,14 @@ int64_t AnswerPace::typicalMicros() const {
   return typical < 0 ? -1 : typical / kNanos;
 }
 int64_t AnswerPace::spreadMicros() const { return load(spread_) / kNanos; }
+int64_t AnswerPace::workMicros() const {
+  const int64_t work = load(work_);
+  return work < 0 ? -1 : work / kNanos;
+}
+
+int64_t AnswerPace::sampleOf(int64_t micros) const {
+  return std::clamp<int64_t>(micros, 0, std::max<int64_t>(mostSpin_, 1) * kLongestSampleShare) *
+         kNanos;
+}
 
 }  // namespace osl

@@ -1,7 +1,8 @@
 // Waiting for the broker's bytes over a socket pair: what is there or comes
 // is found however the wait's pace plans it (sleep at once; look from the
 // start; sleep first, then look), a timed wait never ends before its time,
-// waits that wait teach the pace, and nothing looks without sleeping on one
+// waits that wait teach the pace (the answer's time, and the thread's CPU
+// since the last wait), and nothing looks without sleeping on one
 // CPU. (Whether a look ran behind another process is the scheduler's to
 // say; no test decides it.)
 #include "input_wait.h"
@@ -9,8 +10,10 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -109,6 +112,60 @@ TEST_F(InputWaiting, WaitsThatWaitTeachTheirKindAndInputThereDoesNot) {
   EXPECT_EQ(waits_.pace(Await::Delivery).typicalMicros(), -1) << "another kind's";
   waits_.reset();
   EXPECT_EQ(waits_.pace(Await::Confirm).typicalMicros(), -1) << "a new connection's";
+}
+
+// The thread's CPU time in microseconds.
+int64_t threadCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
+}
+
+TEST_F(InputWaiting, AWaitTellsItsKindTheWorkSinceTheLastWaitThatWaited) {
+  const timeval limit = timevalOf(microseconds(1000));
+  EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Confirm));
+  EXPECT_EQ(waits_.pace(Await::Confirm).workMicros(), -1) << "no wait before it";
+  // Work: CPU used on this thread, input there at once included.
+  const int64_t from = threadCpuMicros();
+  send();
+  EXPECT_TRUE(waits_.wait(fds_[0], &limit, Await::Delivery));
+  drain();
+  while (threadCpuMicros() - from < 2000) {
+  }
+  EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery));
+  EXPECT_GE(waits_.pace(Await::Delivery).workMicros(), 2000);
+  EXPECT_EQ(waits_.pace(Await::Confirm).workMicros(), -1) << "another kind's";
+  // A wait on another thread in between: its clock says nothing of this
+  // thread's work.
+  std::thread([&] { EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Confirm)); }).join();
+  EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Confirm));
+  EXPECT_EQ(waits_.pace(Await::Confirm).workMicros(), -1) << "after another thread's wait";
+  waits_.reset();
+  EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery));
+  EXPECT_EQ(waits_.pace(Await::Delivery).workMicros(), -1) << "a new connection's";
+}
+
+TEST_F(InputWaiting, TheThreadsCpuShareFollowsItsWorkBetweenWaits) {
+  // With 3 ms of CPU between waits of 0.2 ms the thread works most of its
+  // time (less where others take its CPU); with none it barely works.
+  const auto cycles = [&](int64_t workMicros, int64_t waitMicros, int count) {
+    const timeval limit = timevalOf(microseconds(waitMicros));
+    for (int i = 0; i < count; ++i) {
+      const int64_t from = threadCpuMicros();
+      while (threadCpuMicros() - from < workMicros) {
+      }
+      EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery));
+    }
+  };
+  EXPECT_EQ(waits_.cpuShare(), -1);
+  cycles(3000, 200, 20);
+  const int64_t working = waits_.cpuShare();
+  cycles(0, 1000, 60);
+  const int64_t waiting = waits_.cpuShare();
+  EXPECT_LT(waiting, 450) << "a thread that mostly waits";
+  EXPECT_GT(working, 2 * std::max<int64_t>(waiting, 1)) << "working " << working;
+  waits_.reset();
+  EXPECT_EQ(waits_.cpuShare(), -1) << "a new connection's";
 }
 
 TEST_F(InputWaiting, OnlyAProcessOnSeveralCpusLooksWithoutSleeping) {

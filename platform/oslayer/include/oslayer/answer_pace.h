@@ -5,7 +5,10 @@
 // looks without sleeping through the time the answer usually comes, and
 // sleeps again after. Answers that come irregularly (an idle reader's next
 // message) or before any were seen get no looking at all: nothing spins
-// while no answer is due.
+// while no answer is due. A waiter that also says how long it worked
+// before each wait gets looks within a budget: its work and its look
+// together at most half of the work and the wait, so a process that waits
+// keeps half its time off the CPU; one whose work alone fills half sleeps.
 #pragma once
 
 #include <atomic>
@@ -34,18 +37,32 @@ class OSLAYER_EXPORT AnswerPace {
   AnswerPace(const AnswerPace&) = delete;
   AnswerPace& operator=(const AnswerPace&) = delete;
 
-  Plan plan() const;
+  // `withinBudget` false: the looks ignore the work taught, for a waiter
+  // whose CPU stays within its share without the budget.
+  Plan plan(bool withinBudget = true) const;
   // The wait's answer came `micros` after it began (or the wait ran out
   // then without one).
   void answered(int64_t micros);
+  // The answer woke a sleep of the wait `micros` after it began: it came
+  // about as much earlier as a sleep ends late. Taught as such, a pace
+  // whose sleeps run into the answers plans them shorter, not longer.
+  void awoke(int64_t micros);
   // A first sleep of the plan ended `micros` after its time.
   void sleptLate(int64_t micros);
+  // The waiter worked `micros` between its previous wait's end and this
+  // wait's start. Until told, its looks have no budget.
+  void worked(int64_t micros);
 
   // The learnt time an answer takes and its spread; -1 before any.
   int64_t typicalMicros() const;
   int64_t spreadMicros() const;
+  // The learnt work before a wait; -1 before any.
+  int64_t workMicros() const;
 
  private:
+  // A time shown, bounded as a sample, in nanoseconds.
+  int64_t sampleOf(int64_t micros) const;
+
   const int64_t mostSpin_;
   const Plan fixed_{};
   const bool isFixed_ = false;
@@ -54,6 +71,7 @@ class OSLAYER_EXPORT AnswerPace {
   std::atomic<int64_t> typical_{-1};
   std::atomic<int64_t> spread_{0};
   std::atomic<int64_t> late_{-1};
+  std::atomic<int64_t> work_{-1};
   std::atomic<uint32_t> seen_{0};
 };
 
