@@ -155,7 +155,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status processRecord(const WUB_Hdr* hdr, uint16_t index, const WUB_DataDescriptor& dd,
                            const WUB_DataRecord& dr, const uint8_t* data, bool lastOfDatagram);
   WUB_Status writeFile(const WUB_Hdr* hdr, const uint8_t* data, uint32_t length);
-  WUB_Status checkpointTransfer();
+  // withCommit: the transfer's request is committed next, and the record
+  // goes into that unit of work.
+  WUB_Status checkpointTransfer(bool withCommit = false);
   // The transfer record as it stands, into stored (WUB_TRANSFER_RECORD_SIZE
   // bytes); false when this receiver keeps none.
   bool encodeCheckpoint(uint8_t* stored);

@@ -388,11 +388,13 @@ WUB_Status WUB_VelaFTServer::writeFile(const WUB_Hdr* hdr, const uint8_t* data, 
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
-WUB_Status WUB_VelaFTServer::checkpointTransfer() {
+WUB_Status WUB_VelaFTServer::checkpointTransfer(bool withCommit) {
   alignas(WUB_RecoveryHeader) uint8_t stored[WUB_TRANSFER_RECORD_SIZE];
   if (!encodeCheckpoint(stored)) return WUB_Success;
-  return plugin_->recovery()->checkpointRecoveryRecord(
-      transfer().requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(stored));
+  auto* record = reinterpret_cast<WUB_RecoveryHeader*>(stored);
+  WUB_Recovery* recovery = plugin_->recovery();
+  return withCommit ? recovery->checkpointWithCommit(transfer().requestTID, 0, record)
+                    : recovery->checkpointRecoveryRecord(transfer().requestTID, 0, record);
 }
 
 bool WUB_VelaFTServer::encodeCheckpoint(uint8_t* stored) {
