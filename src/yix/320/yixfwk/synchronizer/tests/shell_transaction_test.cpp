@@ -877,12 +877,13 @@ std::string commitCaseName(const testing::TestParamInfo<CommitCase>& info) {
   return std::string(info.param.mode) + (info.param.workQueues ? "Stored" : "InMemory");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, OutboundCommits,
-                         ::testing::Values(CommitCase{"Synchronous", nullptr},
-                                           CommitCase{"Asynchronous", nullptr},
-                                           CommitCase{"Synchronous", "1"},
-                                           CommitCase{"Asynchronous", "1"}),
-                         commitCaseName);
+// Both modes that hand work over, each over a work queue in memory and a
+// stored one.
+const auto kCommitCases =
+    ::testing::Values(CommitCase{"Synchronous", nullptr}, CommitCase{"Asynchronous", nullptr},
+                      CommitCase{"Synchronous", "1"}, CommitCase{"Asynchronous", "1"});
+
+INSTANTIATE_TEST_SUITE_P(Modes, OutboundCommits, kCommitCases, commitCaseName);
 
 // An inbound request's user data kept in memory is stored by its commit.
 // Where the importer holds the request until the commit (Synchronous), it
@@ -927,12 +928,7 @@ TEST_P(InboundCommits, UserDataKeptInMemoryIsStoredWithTheCommitThatTakesTheRequ
   EXPECT_EQ(notes(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, InboundCommits,
-                         ::testing::Values(CommitCase{"Synchronous", nullptr},
-                                           CommitCase{"Asynchronous", nullptr},
-                                           CommitCase{"Synchronous", "1"},
-                                           CommitCase{"Asynchronous", "1"}),
-                         commitCaseName);
+INSTANTIATE_TEST_SUITE_P(Modes, InboundCommits, kCommitCases, commitCaseName);
 
 // Over storage queues the work queue's cache holds copies of the records.
 // A plug-in's own data is not among them once the unit that stored it is
