@@ -134,6 +134,12 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     if (result == WUB_FileTransferComplete && serverStatus() != WUB_FileTransferComplete) {
       result = serverStatus();
     }
+    // A file that waits for its set's end: its set stores this checkpoint
+    // with the record that counts the file, then completes the datagram.
+    if (owner_ != nullptr && (transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED)) {
+      heldCheckpoint_ = true;
+      return WUB_TraceExit(&trace, __LINE__, result);
+    }
     checkpointTransfer();
   }
   plugin_->processTID(datagramTID, WUB_SEND_COMPLETE);
@@ -386,6 +392,12 @@ WUB_Status WUB_VelaFTServer::writeFile(const WUB_Hdr* hdr, const uint8_t* data, 
     RAS1_Printf(&trace, __LINE__, "EOF Position:     %d", static_cast<int>(transfer().eofPosition));
   }
   return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_VelaFTServer::storeHeldCheckpoint() {
+  if (!heldCheckpoint_) return WUB_Success;
+  heldCheckpoint_ = false;
+  return checkpointTransfer();
 }
 
 WUB_Status WUB_VelaFTServer::checkpointTransfer(bool withCommit) {
