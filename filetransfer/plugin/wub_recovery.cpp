@@ -221,6 +221,17 @@ WUB_Status WUB_Recovery::checkpointRecoveryRecord(const uint8_t* tid, uint32_t k
   return store(tid, key, record, static_cast<uint32_t>(record->recordLength));
 }
 
+WUB_Status WUB_Recovery::checkpointWithCommit(const uint8_t* tid, uint32_t key,
+                                              WUB_RecoveryHeader* record) {
+  if (!recordsKept()) return WUB_Success;
+  // A record kept for a unit of several, or one refused, takes the usual way.
+  if (together_ || record->recordLength < static_cast<int32_t>(sizeof *record))
+    return checkpointRecoveryRecord(tid, key, record);
+  record->version = WUB_RECOVERY_VERSION;
+  return plugin_->setTransientTransactionData(tid, key, record,
+                                              static_cast<uint32_t>(record->recordLength));
+}
+
 WUB_Status WUB_Recovery::attachRestartTIDs(WUB_FileList& list,
                                            const std::vector<WUB_FileListEntry>& entries,
                                            std::vector<WUB_FileListElement*>* renewed) {

@@ -178,6 +178,10 @@ class WUB_Recovery : public WUB_Base {
   // Stores record (its type and length filled by the caller) under the
   // TID and key when the connector keeps recovery records.
   WUB_Status checkpointRecoveryRecord(const uint8_t* tid, uint32_t key, WUB_RecoveryHeader* record);
+  // As checkpointRecoveryRecord, for the inbound transaction whose commit
+  // comes next: the record is kept in memory and stored by that commit, in
+  // the unit that takes the transaction's message.
+  WUB_Status checkpointWithCommit(const uint8_t* tid, uint32_t key, WUB_RecoveryHeader* record);
   // The checkpoints made from beginTogether to storeTogether are kept and
   // then stored in one unit of work, all or none, instead of one by one; a
   // record checkpointed twice meanwhile is stored as it was last. Many

@@ -255,7 +255,7 @@ WUB_Status WUB_VelaFTServer::initRequest(const WUB_Hdr* hdr) {
   return initNewRequest(hdr);
 }
 
-WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr*) {
+WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr* hdr) {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_Status result = WUB_Success;
   const uint32_t flags = transfer().fileDescriptor.flags;
@@ -275,7 +275,9 @@ WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr*) {
   }
   const bool request = isRequest();
   if (!request || !(flags & (WUB_FD_RESTART | WUB_FD_LOAD_BALANCE))) {
-    checkpointTransfer();
+    // A request message's first record is stored by the commit that takes
+    // it, which follows (setupRequest).
+    checkpointTransfer(hdr != nullptr && hdr->msgType == WUB_MSG_REQUEST);
   } else if (flags & WUB_FD_LOAD_BALANCE) {
     sendRequestResponse(WUB_MSG_LOAD_BALANCE_RESPONSE);
     transfer().serverFlags |= WUB_SRV_COMPLETED;

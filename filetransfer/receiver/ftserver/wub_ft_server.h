@@ -94,6 +94,14 @@ class WUB_VelaFTServer : public WUB_Translate {
   // as they are kept, and its output file and path objects, in bytes.
   size_t keptBytes() const;
 
+  // A file of a set that waits for the set's end leaves the checkpoint of
+  // its last datagram, and that datagram's completion, to its set, which
+  // stores the checkpoint with its own record that counts the file.
+  bool holdsCheckpoint() const { return heldCheckpoint_; }
+  // Stores a checkpoint left to the set (kept with the set's record when
+  // the recovery keeps records together); nothing when none is held.
+  WUB_Status storeHeldCheckpoint();
+
   // The plug-in ends without finishing the file: the destructor then leaves
   // the stored record and the kept datagrams for a later start.
   void keepStoredState() { keepStoredState_ = true; }
@@ -155,7 +163,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status processRecord(const WUB_Hdr* hdr, uint16_t index, const WUB_DataDescriptor& dd,
                            const WUB_DataRecord& dr, const uint8_t* data, bool lastOfDatagram);
   WUB_Status writeFile(const WUB_Hdr* hdr, const uint8_t* data, uint32_t length);
-  WUB_Status checkpointTransfer();
+  // withCommit: the transfer's request is committed next, and the record
+  // goes into that unit of work.
+  WUB_Status checkpointTransfer(bool withCommit = false);
   // The transfer record as it stands, into stored (WUB_TRANSFER_RECORD_SIZE
   // bytes); false when this receiver keeps none.
   bool encodeCheckpoint(uint8_t* stored);
@@ -286,6 +296,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   bool placedByMark_ = false;
   bool transactional_ = false;
   bool keepStoredState_ = false;
+  bool heldCheckpoint_ = false;
   // The size an appended-to file had before this transfer wrote to it.
   uint32_t appendBase_ = 0;
   std::unique_ptr<WUB_Compression> compression_;

@@ -134,6 +134,12 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     if (result == WUB_FileTransferComplete && serverStatus() != WUB_FileTransferComplete) {
       result = serverStatus();
     }
+    // A file that waits for its set's end: its set stores this checkpoint
+    // with the record that counts the file, then completes the datagram.
+    if (owner_ != nullptr && (transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED)) {
+      heldCheckpoint_ = true;
+      return WUB_TraceExit(&trace, __LINE__, result);
+    }
     checkpointTransfer();
   }
   plugin_->processTID(datagramTID, WUB_SEND_COMPLETE);
@@ -388,11 +394,19 @@ WUB_Status WUB_VelaFTServer::writeFile(const WUB_Hdr* hdr, const uint8_t* data, 
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
-WUB_Status WUB_VelaFTServer::checkpointTransfer() {
+WUB_Status WUB_VelaFTServer::storeHeldCheckpoint() {
+  if (!heldCheckpoint_) return WUB_Success;
+  heldCheckpoint_ = false;
+  return checkpointTransfer();
+}
+
+WUB_Status WUB_VelaFTServer::checkpointTransfer(bool withCommit) {
   alignas(WUB_RecoveryHeader) uint8_t stored[WUB_TRANSFER_RECORD_SIZE];
   if (!encodeCheckpoint(stored)) return WUB_Success;
-  return plugin_->recovery()->checkpointRecoveryRecord(
-      transfer().requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(stored));
+  auto* record = reinterpret_cast<WUB_RecoveryHeader*>(stored);
+  WUB_Recovery* recovery = plugin_->recovery();
+  return withCommit ? recovery->checkpointWithCommit(transfer().requestTID, 0, record)
+                    : recovery->checkpointRecoveryRecord(transfer().requestTID, 0, record);
 }
 
 bool WUB_VelaFTServer::encodeCheckpoint(uint8_t* stored) {

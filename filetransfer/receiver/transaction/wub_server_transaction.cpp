@@ -336,7 +336,10 @@ WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
   if (!server) status = t->createServer(transaction, hdr, message, &server);
   if (server && status == WUB_Success)
     status = server->processDatagram(hdr, message, transaction->getTID());
+  const bool held = server != nullptr && server->holdsCheckpoint();
   t->postFile(server, hdr->fileNumber, status);
+  // The datagram goes once the records that count it are stored.
+  if (held) plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
@@ -384,6 +387,7 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
       (servers_[index] && servers_[index] != server)) {
     // Not a file of this transaction, or a second record of one it has:
     // dropped, leaving the stored state to the receiver that owns it.
+    server->storeHeldCheckpoint();
     server->keepStoredState();
     delete server;
     return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
@@ -398,16 +402,32 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
   postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server, count);
   if (!count) countRestoredFinals();
   // A file of a set waits for the set's end in its compact form.
-  if (transactional()) {
-    server->park();
-    return WUB_TraceExit(&trace, __LINE__, checkpointTransaction());
-  }
+  if (transactional()) return WUB_TraceExit(&trace, __LINE__, parkCounted(server));
+  server->storeHeldCheckpoint();
   // The set's record that counts the file is stored before the receiver
   // removes the file's own: a stop between the two leaves both, and the
   // restart finds the file final and already counted.
   const WUB_Status checkpointed = checkpointTransaction();
   destroyServer(index);
   return WUB_TraceExit(&trace, __LINE__, checkpointed);
+}
+
+WUB_Status WUB_ServerTransaction::parkCounted(WUB_VelaFTServer* server) {
+  // A stop before the unit takes the file's last datagram again from the
+  // checkpoint before it; a stop after it finds the file final and counted.
+  WUB_Recovery* recovery = plugin_->recovery();
+  const bool together =
+      server->holdsCheckpoint() && recovery != nullptr && !recovery->keepingTogether();
+  if (together) recovery->beginTogether();
+  WUB_Status status = server->storeHeldCheckpoint();
+  server->park();
+  const WUB_Status counted = checkpointTransaction();
+  if (status == WUB_Success) status = counted;
+  if (together) {
+    const WUB_Status stored = recovery->storeTogether();
+    if (status == WUB_Success) status = stored;
+  }
+  return status;
 }
 
 void WUB_ServerTransaction::countRestoredFinals() {

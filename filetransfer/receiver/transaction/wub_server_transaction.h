@@ -113,6 +113,9 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status initObject(const WUB_TransactionRecord& record, bool restart);
   WUB_Status allocFileElements();
   WUB_Status checkpointTransaction();
+  // A finished file of a transactional set parked, and the set's record
+  // that counts it stored in one unit with the file's own held checkpoint.
+  WUB_Status parkCounted(WUB_VelaFTServer* server);
   WUB_Status createServer(yixTransaction* transaction, const WUB_Hdr* hdr, yixVelaMessage* message,
                           WUB_VelaFTServer** out);
   WUB_Status newServer(WUB_VelaFTServer** out);

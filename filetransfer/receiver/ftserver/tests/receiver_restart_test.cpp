@@ -87,6 +87,34 @@ TEST_F(ReceiverFlow, TheLastDatagramIsCheckpointedByTheRecordStoredBeforeTheRena
   expectBytes(path("last.dat"), f.bytes());
 }
 
+// A request's first record goes into the unit of work of the commit that
+// takes the request: no store of its own, and it is there once the request
+// is taken, so a stop before that commit leaves neither.
+TEST_F(ReceiverFlow, ARequestsFirstRecordIsStoredByTheCommitThatTakesIt) {
+  startDispatcher();
+  TransferMessages t("T-FIRST-RECORD", 1);
+  const WUB_FileDescriptor fd = t.descriptor("first.dat");
+  const File f = file(2, 1);
+  auto stores = [&] {
+    int count = -1;
+    EXPECT_TRUE(plugIn().run([&](ReceiverTestPlugIn&) { count = transferRecordStores(); }));
+    return count;
+  };
+  const int before = stores();
+  sendRequest(t.request(0, fd));
+  ASSERT_TRUE(handled(t, 1));
+  EXPECT_EQ(stores() - before, 0);
+  const std::vector<uint8_t> stored = storedRecord(t);
+  WUB_TransferRecord record{};
+  ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
+  EXPECT_TRUE(record.serverFlags & WUB_SRV_REQUEST_RECEIVED);
+  EXPECT_EQ(record.totalDataMessagesReceived, 0u);
+  sendDatagrams(t, fd, f, {1, 2});
+  ASSERT_TRUE(plugIn().waitForFinal(key(t)));
+  expectCompletion(WUB_Success);
+  expectBytes(path("first.dat"), f.bytes());
+}
+
 TEST_F(ReceiverFlow, ARestartedReceiverKeepsTheAnnouncedCountAndCountsTheKeptDatagrams) {
   startDispatcher();
   // With the last checkpoint, and with the one before it: the stop came

@@ -192,8 +192,9 @@ TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
 // The files of a set are marked as being placed in one store, then renamed
 // together and their folder synced once after the last rename, before any
 // answer; the files that waited for the set are answered, and their
-// checkpoints stored in one more store. Files on their own each do all of
-// it for themselves.
+// checkpoints stored in one more store. Each file that waited stored its
+// last checkpoint with the set's record that counted it, one store each.
+// Files on their own each do all of it for themselves.
 TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
   start();
   struct Case {
@@ -203,8 +204,9 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
     int recordsTogether;
     int folderSyncs;
   };
-  // Three files: three placing marks, then the two that waited answered.
-  const Case cases[] = {{"TRANSACTION-FOLDER-SYNC-1", kTransactional, 2, 3 + 2, 1},
+  // Three files: the two that waited counted, three placing marks, then the
+  // two that waited answered.
+  const Case cases[] = {{"TRANSACTION-FOLDER-SYNC-1", kTransactional, 2 + 2, 2 + 3 + 2, 1},
                         {"TRANSACTION-FOLDER-SYNC-2", 0, 0, 0, 3}};
   struct Counts {
     TogetherStores together;
@@ -239,7 +241,8 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
 
 // A file of a set that goes on is only marked to be answered with the set
 // once its last datagram is written, with nothing sent or renamed between:
-// the record that keeps the mark is that datagram's checkpoint too.
+// the record that keeps the mark is that datagram's checkpoint too, stored
+// in one unit with the set's record that counts the file.
 TEST_F(ServerTransactionTest, TheLastDatagramOfAFileThatWaitsForItsSetStoresOneRecord) {
   start();
   TransferMessages set("TRANSACTION-CHECKPOINT-01", 2);
@@ -252,10 +255,18 @@ TEST_F(ServerTransactionTest, TheLastDatagramOfAFileThatWaitsForItsSetStoresOneR
     EXPECT_TRUE(plugIn().run([&](ServerTestPlugIn&) { count = transferRecordStores(); }));
     return count;
   };
+  auto together = [&] {
+    TogetherStores count;
+    EXPECT_TRUE(plugIn().run([&](ServerTestPlugIn&) { count = transferRecordsStoredTogether(); }));
+    return count;
+  };
   const int before = stores();
+  const TogetherStores togetherBefore = together();
   sendDatagram(set.datagram(0, fd, 1, 1, {{"first file"}}));
   ASSERT_TRUE(dispatched(2));
-  EXPECT_EQ(stores() - before, 1);
+  EXPECT_EQ(stores() - before, 0);
+  EXPECT_EQ(together().calls - togetherBefore.calls, 1);
+  EXPECT_EQ(together().transferRecords - togetherBefore.transferRecords, 1);
   EXPECT_FALSE(std::filesystem::exists(path("a.dat")));
   sendFile(set, 1, "b.dat", "second file");
   ASSERT_EQ(responses(set, 2).size(), 2u);

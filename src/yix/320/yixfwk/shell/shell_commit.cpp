@@ -4,6 +4,8 @@
 // is left when the synchronizer ends.
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "common/fwk_trace.h"
@@ -102,6 +104,7 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
                           int32_t deliveryCode, const JettisonDetails* details) {
   auto* storage = sync_->storage.get();
   if (result == 0) {
+    if (sync_->dismissedPending) handMemoryData(status);
     if (sync_->dismissedPending && sync_->sendCommit(status) != 0) {
       stop();
       status.code = static_cast<int32_t>(kWorkQueueFailed);
@@ -158,6 +161,30 @@ bool yixShell::holdsMemoryData(const unsigned char* tid) {
   return std::any_of(sync_->wip.begin(), sync_->wip.end(), [tid](const auto& entry) {
     return entry->type == YIX_USER_DATA && sameTid(entry->tid, tid);
   });
+}
+
+void yixShell::handMemoryData(XactStatusEvent& status) {
+  if (status.direction != yixInbound) return;
+  // The owner's commit writes the data in the unit that takes the request:
+  // one durable commit for both, and a stop before it leaves neither.
+  for (;;) {
+    std::unique_ptr<yixTransactionEvent> entry;
+    {
+      std::lock_guard<std::mutex> lock(sync_->wipMutex);
+      auto& wip = sync_->wip;
+      auto found = std::find_if(wip.begin(), wip.end(), [&status](const auto& held) {
+        return held->type == YIX_USER_DATA && sameTid(held->tid, status.tid);
+      });
+      if (found == wip.end()) return;
+      entry = std::move(*found);
+      wip.erase(found);
+    }
+    if (sync_->sendUser(status, static_cast<const yixUserDataEvent&>(*entry)) == 0) continue;
+    // Not taken: it goes to the work queue with the shell's own commit.
+    std::lock_guard<std::mutex> lock(sync_->wipMutex);
+    sync_->wip.push_back(std::move(entry));
+    return;
+  }
 }
 
 int yixShell::persistMemoryData(yixTransaction& stored) {

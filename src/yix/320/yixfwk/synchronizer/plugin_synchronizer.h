@@ -66,6 +66,9 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   // synchronizer stopped while waiting, 0x80000013 refused, 0x80000047
   // not allowed in the mode).
   int32_t sendVela(XactStatusEvent& status, yixMessageEvent& entry);
+  // User data kept in memory, copied to the owner of the transaction's
+  // unit, which writes it with its commit.
+  int32_t sendUser(XactStatusEvent& status, const yixUserDataEvent& entry);
   // A jettison (type 16 for a message of the messaging core, 17 for one of
   // the plug-in's) to the transaction's owner, which reports it.
   int32_t sendJettison(XactStatusEvent& status, yixMessageEvent& entry, int32_t type,

@@ -106,6 +106,18 @@ int32_t PlugInSynchronizer::sendVela(XactStatusEvent& status, yixMessageEvent& e
   return coupled ? direct(std::move(event)) : throughDispatcher(status, std::move(event));
 }
 
+int32_t PlugInSynchronizer::sendUser(XactStatusEvent& status, const yixUserDataEvent& entry) {
+  const bool coupled = mode == yixDispatcherConfig::Coupled && roles_;
+  if (mode != yixDispatcherConfig::Synchronous && !coupled) return kNotInMode;
+  auto event = std::make_unique<yixUserDataEvent>();
+  fill(*event, status, YIX_USER_DATA);
+  event->tag = entry.tag;
+  event->length = entry.length;
+  event->data = new uint8_t[entry.length > 0 ? entry.length : 1];
+  if (entry.length > 0) std::memcpy(event->data, entry.data, entry.length);
+  return coupled ? direct(std::move(event)) : throughDispatcher(status, std::move(event));
+}
+
 int32_t PlugInSynchronizer::sendJettison(XactStatusEvent& status, yixMessageEvent& entry,
                                          int32_t type, const JettisonDetails& details) {
   auto event = std::make_unique<yixJettisonEvent>();

@@ -160,6 +160,10 @@ class YIXFW320_EXPORT yixShell {
   int commitUserData(int rc);
   // Writes the transaction's user data kept in memory and adds its ids.
   int persistMemoryData(yixTransaction& stored);
+  // Hands an inbound transaction's user data kept in memory to the owner
+  // that holds its request, to be written by the owner's commit; what it
+  // does not take stays for persistMemoryData.
+  void handMemoryData(yixfwk::XactStatusEvent& status);
   bool holdsMemoryData(const unsigned char* tid);
   // Reports the current event as dropped for why; 0, as a dispatch that
   // found no work.

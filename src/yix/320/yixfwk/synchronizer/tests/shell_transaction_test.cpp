@@ -877,12 +877,58 @@ std::string commitCaseName(const testing::TestParamInfo<CommitCase>& info) {
   return std::string(info.param.mode) + (info.param.workQueues ? "Stored" : "InMemory");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, OutboundCommits,
-                         ::testing::Values(CommitCase{"Synchronous", nullptr},
-                                           CommitCase{"Asynchronous", nullptr},
-                                           CommitCase{"Synchronous", "1"},
-                                           CommitCase{"Asynchronous", "1"}),
-                         commitCaseName);
+// Both modes that hand work over, each over a work queue in memory and a
+// stored one.
+const auto kCommitCases =
+    ::testing::Values(CommitCase{"Synchronous", nullptr}, CommitCase{"Asynchronous", nullptr},
+                      CommitCase{"Synchronous", "1"}, CommitCase{"Asynchronous", "1"});
+
+INSTANTIATE_TEST_SUITE_P(Modes, OutboundCommits, kCommitCases, commitCaseName);
+
+// An inbound request's user data kept in memory is stored by its commit.
+// Where the importer holds the request until the commit (Synchronous), it
+// writes the data in the unit that takes the request: the plug-in's own
+// connection puts nothing, and a stop before that commit leaves neither.
+class InboundCommits : public OutboundCommits {};
+
+TEST_P(InboundCommits, UserDataKeptInMemoryIsStoredWithTheCommitThatTakesTheRequest) {
+  ScriptedPlugIn::Script script;
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    std::string data = "kept:" + dataOf(message);
+    note("setUserData " + std::to_string(shell.setUserData(
+                              tid, static_cast<unsigned int>(data.size()), data.data(), true, 27)));
+    yixVelaMessage response;
+    response.setVelaMsg(yixPlugInResponse, "re", 2, nullptr);
+    note("sendResponse " + std::to_string(shell.sendResponse(tid, &response)));
+    const StorageCalls before = storageCalls();
+    const int committed = shell.commit(tid);
+    const StorageCalls after = storageCalls();
+    note("commit " + std::to_string(committed) + " puts " +
+         std::to_string(after.puts - before.puts));
+    char buffer[16] = {};
+    unsigned int length = sizeof buffer;
+    const int got = shell.getUserData(tid, &length, buffer, 27);
+    note("getUserData " + std::to_string(got) + " " + std::string(buffer, got == 0 ? length : 0));
+    note("complete " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam().mode, false, GetParam().workQueues);
+  ASSERT_TRUE(plugInMade());
+  send("one");
+  EXPECT_EQ(answer(), "re");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 5; })) << testing::PrintToString(notes());
+  // Puts are counted where the work queue is a storage queue; there the
+  // shell's own unit writes the record and the transaction's list, unless
+  // the importer took the data.
+  const bool ownUnit = GetParam().workQueues && std::string(GetParam().mode) == "Asynchronous";
+  const std::vector<std::string> expected = {"setUserData 0", "sendResponse 0",
+                                             std::string("commit 0 puts ") + (ownUnit ? "2" : "0"),
+                                             "getUserData 0 kept:one", "complete 0"};
+  EXPECT_EQ(notes(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, InboundCommits, kCommitCases, commitCaseName);
 
 // Over storage queues the work queue's cache holds copies of the records.
 // A plug-in's own data is not among them once the unit that stored it is
