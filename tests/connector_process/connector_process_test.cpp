@@ -205,6 +205,44 @@ TEST_F(ConnectorProcess, AConnectorWhoseLastDispatcherEndedRestarts) {
   stopConnector(yix, "yix");
 }
 
+// Control requests are taken for good, answered or not: a connector
+// killed as soon as it acknowledged its stop, and started again, finds
+// none of its earlier requests, runs and answers; nothing is left for its
+// control element once it ended.
+TEST_F(ConnectorProcess, AConnectorStartedAgainRunsAndLeavesNoControlRequest) {
+  for (int run = 0; run < 3; ++run) {
+    // From the second run on, a status request whose requester gave up
+    // before the connector ran: its answer finds no one.
+    if (run > 0) {
+      EXPECT_NE(tool("yixstats", {"-n", id_, "-w", "100"}).status, 0);
+    }
+    const pid_t yix = peers_->start("yix", {toolPath("yix"), id_});
+    started_ = true;
+    EXPECT_TRUE(within(kPatience,
+                       [this] {
+                         return tool("yixstats", {"-n", id_, "-w", "2000"}).status == 0;
+                       }))
+        << "run " << run << peers_->output("yix");
+    const yix_test::ToolRun stopped = tool("yixstop", {"-n", id_, "-w", "5000"});
+    EXPECT_EQ(stopped.status, 0) << "run " << run << stopped.err << peers_->output("yix");
+    kill(yix, SIGKILL);
+    peers_->finish(yix);
+    started_ = false;
+    if (HasFailure()) break;
+  }
+  const HPYL control = vela_test::startFarServer("CTLSERVER");
+  ASSERT_NE(control, 0u);
+  PYLSYNC sync{};
+  sync.Signature = PYLSYNC_SIGNATURE;
+  sync.Version = 1;
+  sync.Type = PYLSYNC_LOCAL;
+  vela_test::FarRequest left;
+  EXPECT_FALSE(vela_test::takeFarRequest(control, sync, &left, 1000)) << left.data;
+  pylRollback(control, &sync);
+  HPYL closing = control;
+  pylTerminate(&closing);
+}
+
 // A control request that is not a valid one reaches the exception
 // service whole, and the connector goes on.
 TEST_F(ConnectorProcess, AnInvalidControlRequestReachesTheExceptionServiceWithItsData) {

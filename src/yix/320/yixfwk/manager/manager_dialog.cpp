@@ -32,6 +32,19 @@ int kindOffset(const yixDispatcherConfig& dispatcher, const char* name) {
   return 0;
 }
 
+// A control request is taken for good once read, answered or not: left in
+// the connection's open unit it comes back at the next start (a stop
+// request then ends the connector at once), and one whose requester is
+// gone stays on the queue for ever.
+void takeRequest(HPYL connection, urdConnectorConfig* connector) {
+  PYLSYNC sync{};
+  sync.Signature = PYLSYNC_SIGNATURE;
+  sync.Version = 1;
+  sync.Type = PYLSYNC_LOCAL;
+  if (!pylCommit(connection, &sync))
+    yixExcept::instance().vela(connection, "MgrCommit", 9, 0, nullptr, nullptr, connector);
+}
+
 }  // namespace
 
 int yixManager::getActionType(ActionRequest* request) {
@@ -232,9 +245,13 @@ int yixManager::userDialog(bool* stopRequest) {
         if (theme && !pylCloseHandle(connection_, &theme))
           yixExcept::instance().vela(connection_, "MgrCloseHandle", 14, 0, nullptr, nullptr,
                                      connector_);
+        takeRequest(connection_, connector_);
         continue;
       }
+      takeRequest(connection_, connector_);
       if (code != YIXC_CONFIGURATION_ERROR) continue;
+    } else {
+      takeRequest(connection_, connector_);
     }
     retries = 0;
     void* target = nullptr;
