@@ -115,9 +115,12 @@ class ReceiverTestPlugIn : public RoutingTestPlugIn {
       status = slot->processDatagram(&hdr, message, transaction->getTID());
     }
     if (status != WUB_Success) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      finals_[file] = {status, slot->qualifiedFilename(), slot->temporaryFilename()};
+      FinalStatus final{status, slot->qualifiedFilename(), slot->temporaryFilename()};
+      // The receiver's end (its transactions completed, its open file let
+      // go) comes before a test that waits for the status looks.
       receivers_.erase(file);
+      std::lock_guard<std::mutex> lock(mutex_);
+      finals_[file] = std::move(final);
     }
     return WUB_Success;
   }
