@@ -107,10 +107,11 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
       limit >= Clock::time_point::max() - start ? Clock::time_point::max() : start + limit;
   // `woke`: the answer woke a sleep, which ends late as a timed one does.
   const auto answered = [&](int ready, bool woke) {
+    const Clock::time_point now = Clock::now();
     lastEndCpu_ = threadCpuNanos();
-    noteShare(lastEndCpu_, Clock::now());
+    noteShare(lastEndCpu_, now);
     lastThread_ = pthread_self();
-    const int64_t took = microsOf(Clock::now() - start);
+    const int64_t took = microsOf(now - start);
     if (woke && ready > 0)
       pace.awoke(took);
     else
