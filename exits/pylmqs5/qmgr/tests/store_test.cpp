@@ -17,6 +17,8 @@
 
 #include "file_store/message_check.h"
 #include "oslayer/clock.h"
+#include "oslayer/process.h"
+#include "oslayer/process_identity.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "qmgr/queue_manager.h"
 #include "shared/shared_state.h"
@@ -479,6 +481,35 @@ TEST_F(QmgrStoreTest, ADynamicQueueThatCannotBeDroppedIsNotCountedAsDropped) {
   EXPECT_EQ(db.integer("SELECT count(*) FROM queues WHERE dynamic = 1"), 1);
 }
 
+// An entry of the index of messages that names a dead creator's dynamic
+// queue for a message of Q: the drop of the queue deletes none of Q's, and
+// the index is built again from the rows.
+TEST_F(QmgrStoreTest, TheDropOfADeadCreatorsQueueLeavesTheRowOfAForeignEntryAlone) {
+  defineInADeadProcess("REPLY/TMP/N/01");
+  MessageRecord theirs = message("theirs");
+  theirs.persistence = 1;
+  ASSERT_EQ(qm_->put("Q", theirs, 0), Outcome::Done);
+  qm_.reset();
+  int64_t dynamic = 0;
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    dynamic = db.integer("SELECT id FROM queues WHERE name = 'REPLY/TMP/N/01'");
+  }
+  indexUnderQueue(file("QM.qmgr"), theirs.sequence, dynamic);
+  qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  EXPECT_EQ(qm_->recoverDeadOwners(), 1);  // the queue, none of Q's messages
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    mqs::Statement left(db,
+                        "SELECT count(*) FROM messages INDEXED BY messages_order"
+                        " WHERE queue_id = ?1");
+    ASSERT_TRUE(left.bind(1, dynamic).step());
+    EXPECT_EQ(left.integer(0), 0);  // built again
+  }
+  EXPECT_EQ(get(take()), "theirs");
+  EXPECT_TRUE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // gone, made anew
+}
+
 // A get already waiting learns of a dead owner's unit without any new open
 // of the queue manager.
 TEST_F(QmgrStoreTest, AWaitingGetNoticesADeadOwner) {
@@ -892,6 +923,94 @@ TEST_F(DamagedStoreTest, TheExpirySweepLeavesTheRowOfAForeignEntryAlone) {
   ASSERT_EQ(qm_->get(take, got), Outcome::Done);
   EXPECT_EQ(got.msgId, theirs.msgId);
 }
+
+// The identity of a process that has ended.
+osl::ProcessIdentity endedProcess() {
+  const vela_test::HoldingChild child = vela_test::forkHolding([](auto tell) { tell('y'); });
+  const osl::ProcessIdentity ended{child.pid, osl::processStartTime(child.pid)};
+  kill(child.pid, SIGKILL);
+  waitpid(child.pid, nullptr, 0);
+  return ended;
+}
+
+// What row `sequence` of the file says: state, owner unit, queue and
+// backout count, "gone" when there is none.
+std::string rowOf(const std::string& path, int64_t sequence) {
+  mqs::Database db(path, SQLITE_OPEN_READONLY);
+  mqs::Statement row(
+      db,
+      "SELECT printf('state %d unit %s queue %d backouts %d', state,"
+      " ifnull(owner_unit, '-'), queue_id, backout_count) FROM messages WHERE seq = ?1");
+  return row.bind(1, sequence).step() ? row.text(0) : "gone";
+}
+
+// An entry of the index of pending messages that names a process that has
+// ended for a row this process holds (got in a unit and marked in the file,
+// or put in a unit of an older file): the recovery of the ended process
+// leaves the row as it is, and the index is built again from the rows.
+struct ForeignPendingCase {
+  const char* name;
+  bool olderFilesPut;
+};
+
+class ForeignPendingEntryTest : public DamagedStoreTest,
+                                public ::testing::WithParamInterface<ForeignPendingCase> {};
+
+TEST_P(ForeignPendingEntryTest, TheRecoveryOfTheProcessItNamesLeavesTheRowAlone) {
+  for (int i = 0; i < 64; ++i) {  // the unit's share of the shared table, then the file
+    MessageRecord m;
+    m.data = {'e'};
+    m.priority = 5;
+    m.persistence = 1;
+    ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
+  }
+  GetRequest take = takeFrom("Q");
+  take.unit = 7;
+  MessageRecord got;
+  for (int i = 0; i <= 64; ++i) ASSERT_EQ(qm_->get(take, got), Outcome::Done);
+  ASSERT_EQ(got.msgId, ids_[0]);
+  const int64_t ours = got.sequence;
+  if (GetParam().olderFilesPut) {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
+    db.exec("UPDATE messages SET state = 1, owner_unit = 9 WHERE state = 2");
+  }
+  const std::string before = rowOf(file("QM.qmgr"), ours);
+  ASSERT_NE(before, "gone");
+  const osl::ProcessIdentity ended = endedProcess();
+  indexAs(file("QM.qmgr"), ours, "messages_pending",
+          {{"owner_pid", ended.pid}, {"owner_start", ended.start}, {"owner_unit", 1}});
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    mqs::Statement named(db,
+                         "SELECT count(*) FROM messages INDEXED BY messages_pending"
+                         " WHERE owner_pid = ?1 AND owner_start = ?2 AND state != 0");
+    ASSERT_TRUE(named.bind(1, ended.pid).bind(2, ended.start).step());
+    ASSERT_EQ(named.integer(0), 1);  // the stale entry is there
+  }
+
+  EXPECT_EQ(qm_->recoverDeadOwners(), 0);
+  EXPECT_EQ(rowOf(file("QM.qmgr"), ours), before);
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    mqs::Statement named(db,
+                         "SELECT count(*) FROM messages INDEXED BY messages_pending"
+                         " WHERE owner_pid = ?1 AND owner_start = ?2 AND state != 0");
+    ASSERT_TRUE(named.bind(1, ended.pid).bind(2, ended.start).step());
+    EXPECT_EQ(named.integer(0), 0);  // built again
+  }
+  GetRequest elsewhere = takeFrom("Q");
+  ASSERT_EQ(qm_->get(elsewhere, got), Outcome::Done);
+  EXPECT_EQ(got.msgId, ids_[1]);  // not ours again
+  EXPECT_EQ(qm_->get(elsewhere, got), Outcome::NoMessage);
+  if (GetParam().olderFilesPut) return;
+  qm_->commit(7);
+  EXPECT_EQ(rowOf(file("QM.qmgr"), ours), "gone");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ForeignPendingEntryTest,
+                         ::testing::Values(ForeignPendingCase{"GotInAUnitMarkedInTheFile", false},
+                                           ForeignPendingCase{"PutInAUnitOfAnOlderFile", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Columns a damaged or foreign file may hold; SQLite's own check passes.
 TEST_F(DamagedStoreTest, EveryColumnIsCheckedBeforeUse) {
