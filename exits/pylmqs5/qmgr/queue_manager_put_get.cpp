@@ -446,7 +446,8 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       if (held == Hold::Lost && lost.again) keepAside(db, sequence, kUnclaimable, found);
       if (held == Hold::Lost) continue;  // another taker was first: look again
       std::lock_guard lock(unitsMutex_);
-      units_[request.unit].gets.push_back({sequence, request.queue, held == Hold::InTable});
+      units_[request.unit].gets.push_back(
+          {sequence, request.queue, held == Hold::InTable, false, id});
     }
     if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
     return Outcome::Done;

@@ -1012,6 +1012,73 @@ INSTANTIATE_TEST_SUITE_P(Rows, ForeignPendingEntryTest,
                                            ForeignPendingCase{"PutInAUnitOfAnOlderFile", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The row of a unit's get changed behind the queue manager (a damaged
+// file): another unit's, or another queue's. The unit's commit fails naming
+// the file and writes nothing; its backout returns the unit's other
+// messages and reports the file too; neither touches that row.
+struct ForeignTakeCase {
+  const char* name;
+  int takenFirst;  // 64: the unit's share of the shared table is full
+  const char* change;
+};
+
+class ForeignTakeTest : public DamagedStoreTest,
+                        public ::testing::WithParamInterface<ForeignTakeCase> {};
+
+TEST_P(ForeignTakeTest, FailsTheCommitAndTheBackoutLeavesItAlone) {
+  qm_->defineQueue("B", "");
+  const int takenFirst = GetParam().takenFirst;
+  for (int i = 0; i < takenFirst; ++i) {
+    MessageRecord m;
+    m.data = {'e'};
+    m.priority = 5;
+    m.persistence = 1;
+    ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
+  }
+  GetRequest take = takeFrom("Q");
+  take.unit = 7;
+  MessageRecord got;
+  for (int i = 0; i <= takenFirst; ++i) ASSERT_EQ(qm_->get(take, got), Outcome::Done);
+  ASSERT_EQ(got.msgId, ids_[0]);
+  const int64_t changed = got.sequence;
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
+    mqs::Statement change(
+        db, (std::string("UPDATE messages SET ") + GetParam().change + " WHERE seq = ?1").c_str());
+    change.bind(1, changed).run();
+  }
+  const std::string before = rowOf(file("QM.qmgr"), changed);
+  const int64_t rows = messagesInFile();
+  for (const bool commits : {true, false}) {
+    try {
+      commits ? qm_->commit(7) : qm_->backout(7);
+      ADD_FAILURE() << (commits ? "the commit" : "the backout") << " went through";
+    } catch (const QmgrError& error) {
+      const std::string text = error.what();
+      EXPECT_EQ(error.returnCode(), PYLRC_TRANSPORT_FAILURE);
+      EXPECT_NE(text.find(file("QM.qmgr") + " is damaged"), std::string::npos) << text;
+      EXPECT_NE(text.find("message " + std::to_string(changed)), std::string::npos) << text;
+    }
+    EXPECT_EQ(rowOf(file("QM.qmgr"), changed), before);
+    EXPECT_EQ(messagesInFile(), rows);  // the commit wrote nothing
+  }
+  GetRequest after = takeFrom("Q");
+  for (int i = 0; i < takenFirst; ++i) {
+    ASSERT_EQ(qm_->get(after, got), Outcome::Done);
+    EXPECT_EQ(got.backoutCount, 1);
+  }
+  ASSERT_EQ(qm_->get(after, got), Outcome::Done);
+  EXPECT_EQ(got.msgId, ids_[1]);
+  EXPECT_EQ(qm_->get(after, got), Outcome::NoMessage);
+  EXPECT_EQ(rowOf(file("QM.qmgr"), changed), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ForeignTakeTest,
+    ::testing::Values(ForeignTakeCase{"MarkedInTheFileNowAnotherUnits", 64, "owner_unit = 8"},
+                      ForeignTakeCase{"HeldInTheTableNowAnotherQueues", 1, "queue_id = 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Columns a damaged or foreign file may hold; SQLite's own check passes.
 TEST_F(DamagedStoreTest, EveryColumnIsCheckedBeforeUse) {
   const char* damages[] = {
