@@ -196,6 +196,28 @@ class DamagedStoreTest : public QmgrFolderTest {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
   }
+  // `count` persistent messages of priority 5 on Q, ahead of its two.
+  void putAhead(int count) {
+    for (int i = 0; i < count; ++i) {
+      mqs::MessageRecord m;
+      m.data = {'e'};
+      m.priority = 5;
+      m.persistence = 1;
+      ASSERT_EQ(qm_->put("Q", m, 0), mqs::Outcome::Done);
+    }
+  }
+  // Puts `count` ahead and takes them, then the first of Q's two, in unit
+  // `unit` (past 64 a unit's gets are marked in the file); the first's
+  // number.
+  int64_t takeThroughFirst(int count, int64_t unit) {
+    putAhead(count);
+    mqs::GetRequest take = takeFrom("Q");
+    take.unit = unit;
+    mqs::MessageRecord got;
+    for (int i = 0; i <= count; ++i) EXPECT_EQ(qm_->get(take, got), mqs::Outcome::Done);
+    EXPECT_EQ(got.msgId, ids_[0]);
+    return got.sequence;
+  }
   // A take of `queue` outside a unit, into buffer_.
   mqs::GetRequest takeFrom(const std::string& queue) {
     mqs::GetRequest request;

@@ -778,13 +778,7 @@ class UnclaimableRowTest : public DamagedStoreTest,
 
 TEST_P(UnclaimableRowTest, IsKeptAsideAndTheGetsGoOn) {
   const int takenFirst = GetParam().takenFirst;
-  for (int i = 0; i < takenFirst; ++i) {
-    MessageRecord m;
-    m.data = {'e'};
-    m.priority = 5;
-    m.persistence = 1;
-    ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
-  }
+  putAhead(takenFirst);
   closeAndCheckpoint();
   ASSERT_TRUE(clearStateBehindIndexes(file("QM.qmgr"), ids_[0]));
   qm_ = std::make_unique<QueueManager>(folder_, "QM");
@@ -957,19 +951,7 @@ class ForeignPendingEntryTest : public DamagedStoreTest,
                                 public ::testing::WithParamInterface<ForeignPendingCase> {};
 
 TEST_P(ForeignPendingEntryTest, TheRecoveryOfTheProcessItNamesLeavesTheRowAlone) {
-  for (int i = 0; i < 64; ++i) {  // the unit's share of the shared table, then the file
-    MessageRecord m;
-    m.data = {'e'};
-    m.priority = 5;
-    m.persistence = 1;
-    ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
-  }
-  GetRequest take = takeFrom("Q");
-  take.unit = 7;
-  MessageRecord got;
-  for (int i = 0; i <= 64; ++i) ASSERT_EQ(qm_->get(take, got), Outcome::Done);
-  ASSERT_EQ(got.msgId, ids_[0]);
-  const int64_t ours = got.sequence;
+  const int64_t ours = takeThroughFirst(64, 7);
   if (GetParam().olderFilesPut) {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
     db.exec("UPDATE messages SET state = 1, owner_unit = 9 WHERE state = 2");
@@ -999,6 +981,7 @@ TEST_P(ForeignPendingEntryTest, TheRecoveryOfTheProcessItNamesLeavesTheRowAlone)
     EXPECT_EQ(named.integer(0), 0);  // built again
   }
   GetRequest elsewhere = takeFrom("Q");
+  MessageRecord got;
   ASSERT_EQ(qm_->get(elsewhere, got), Outcome::Done);
   EXPECT_EQ(got.msgId, ids_[1]);  // not ours again
   EXPECT_EQ(qm_->get(elsewhere, got), Outcome::NoMessage);
@@ -1028,19 +1011,7 @@ class ForeignTakeTest : public DamagedStoreTest,
 TEST_P(ForeignTakeTest, FailsTheCommitAndTheBackoutLeavesItAlone) {
   qm_->defineQueue("B", "");
   const int takenFirst = GetParam().takenFirst;
-  for (int i = 0; i < takenFirst; ++i) {
-    MessageRecord m;
-    m.data = {'e'};
-    m.priority = 5;
-    m.persistence = 1;
-    ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
-  }
-  GetRequest take = takeFrom("Q");
-  take.unit = 7;
-  MessageRecord got;
-  for (int i = 0; i <= takenFirst; ++i) ASSERT_EQ(qm_->get(take, got), Outcome::Done);
-  ASSERT_EQ(got.msgId, ids_[0]);
-  const int64_t changed = got.sequence;
+  const int64_t changed = takeThroughFirst(takenFirst, 7);
   {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
     mqs::Statement change(
@@ -1063,6 +1034,7 @@ TEST_P(ForeignTakeTest, FailsTheCommitAndTheBackoutLeavesItAlone) {
     EXPECT_EQ(messagesInFile(), rows);  // the commit wrote nothing
   }
   GetRequest after = takeFrom("Q");
+  MessageRecord got;
   for (int i = 0; i < takenFirst; ++i) {
     ASSERT_EQ(qm_->get(after, got), Outcome::Done);
     EXPECT_EQ(got.backoutCount, 1);
