@@ -239,7 +239,15 @@ bool QueueManager::defineQueue(const std::string& queue, const std::string& mode
 }
 
 bool deleteQueueRows(Database& db, int64_t id) {
-  db.prepared("DELETE FROM messages WHERE queue_id = ?1")->bind(1, id).run();
+  // The index gives the queue: only rows (t, by their number) that say the
+  // same go, and an entry left over names another queue's row or none.
+  db.prepared(
+        "DELETE FROM messages WHERE seq IN (SELECT m.seq FROM messages AS m CROSS JOIN"
+        " messages AS t ON t.seq = m.seq WHERE m.queue_id = ?1 AND +t.queue_id = ?1)")
+      ->bind(1, id)
+      .run();
+  if (db.prepared("SELECT 1 FROM messages WHERE queue_id = ?1")->bind(1, id).step())
+    db.exec("REINDEX messages");
   db.prepared("DELETE FROM queues WHERE id = ?1")->bind(1, id).run();
   return db.changes() == 1;
 }

@@ -119,6 +119,7 @@ class QueueManager {
     std::string queue;
     bool inTable;           // held in the shared table, else marked taken in the file
     bool inMemory = false;  // a non-persistent message held in memory
+    int64_t queueId = 0;    // in the file
   };
   enum class Hold { InTable, InFile, Lost };
   // The last claim in the file that took nothing: the message and the
@@ -226,6 +227,10 @@ class QueueManager {
   // `sequence` of another queue or state: the indexes are built again from
   // the rows, which stay as they are, and the get fails naming the file.
   [[noreturn]] void rebuildStaleIndex(Database& db, const std::string& queue, int64_t sequence);
+  // The same for a row that is not what a unit's change means (`what`):
+  // the call did `outcome` (staleRowError).
+  [[noreturn]] void failOnForeignRow(Database& db, const std::string& what,
+                                     const std::string& outcome);
   // Whether an expiry sweep is due now; true claims it for the caller.
   bool expirySweepDue(int64_t now);
   void deleteExpired(Database& db, int64_t queueId, int64_t now);

@@ -41,17 +41,28 @@ void QueueManager::keepAside(Database& db, int64_t sequence, const std::string& 
   throw damagedError(db.path(), kept, why);
 }
 
-void QueueManager::rebuildStaleIndex(Database& db, const std::string& queue, int64_t sequence) {
+QmgrError staleRowError(const std::string& path, const std::string& what,
+                        const std::string& outcome) {
+  return QmgrError(PYLRC_TRANSPORT_FAILURE, "Queue manager file " + path + " is damaged: " + what +
+                                                "; the indexes are built again from the messages" +
+                                                outcome);
+}
+
+void QueueManager::failOnForeignRow(Database& db, const std::string& what,
+                                    const std::string& outcome) {
   {
     Writing rebuilding(*this, db);
     db.exec("REINDEX messages");
     rebuilding.commit(false);
   }
-  throw QmgrError(PYLRC_TRANSPORT_FAILURE,
-                  "Queue manager file " + db.path() + " is damaged: its index of messages named" +
-                      " message " + std::to_string(sequence) + " of another queue or state for" +
-                      " queue " + queue +
-                      "; the indexes are built again from the messages, which stay where they are");
+  throw staleRowError(db.path(), what, outcome);
+}
+
+void QueueManager::rebuildStaleIndex(Database& db, const std::string& queue, int64_t sequence) {
+  failOnForeignRow(db,
+                   "its index of messages named message " + std::to_string(sequence) +
+                       " of another queue or state for queue " + queue,
+                   ", which stay where they are");
 }
 
 std::vector<DamagedMessage> QueueManager::damagedMessages() {

@@ -80,22 +80,34 @@ std::string selectText(const GetRequest& request) {
   // The row's columns are spelled out once: every get builds its text.
   static const std::string rowColumns = withGetMessageColumns("SELECT * FROM (SELECT ", "", "t");
   const bool byBoth = request.selection.by == Selection::By::Both;
+  // The browsed message is found by its number: the row alone answers,
+  // looked up once, and no index entry is read.
+  const bool browsed = request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked;
   std::string sql = rowColumns;
-  sql += ", m.queue_id, t.queue_id, t.state FROM messages AS m";
-  if (byBoth) sql += " INDEXED BY messages_ids";
-  sql +=
-      " CROSS JOIN messages AS t ON t.seq = m.seq"
-      " WHERE m.queue_id = (SELECT id FROM queues WHERE name = ?1) AND m.state = 0"
-      " AND (t.expires_ms IS NULL OR t.expires_ms > ?2) AND NOT is_held(m.seq)";
+  if (browsed) {
+    sql +=
+        ", t.queue_id, t.queue_id, t.state FROM messages AS t WHERE t.seq = ?5"
+        " AND t.queue_id = (SELECT id FROM queues WHERE name = ?1) AND t.state = 0"
+        " AND NOT is_held(t.seq)";
+  } else {
+    sql += ", m.queue_id, t.queue_id, t.state FROM messages AS m";
+    if (byBoth) sql += " INDEXED BY messages_ids";
+    sql +=
+        " CROSS JOIN messages AS t ON t.seq = m.seq"
+        " WHERE m.queue_id = (SELECT id FROM queues WHERE name = ?1) AND m.state = 0"
+        " AND NOT is_held(m.seq)";
+  }
+  sql += " AND (t.expires_ms IS NULL OR t.expires_ms > ?2)";
   if (request.selection.by == Selection::By::MsgId) sql += " AND t.msg_id = ?3";
   if (request.selection.by == Selection::By::CorrelId) sql += " AND t.correl_id = ?3";
-  if (request.selection.by == Selection::By::Both) sql += " AND m.msg_id = ?3 AND m.correl_id = ?6";
+  if (byBoth)
+    sql += browsed ? " AND t.msg_id = ?3 AND t.correl_id = ?6"
+                   : " AND m.msg_id = ?3 AND m.correl_id = ?6";
   const bool cursorSet = request.cursor && request.cursor->set;
   if (request.mode == GetMode::PeekNext && cursorSet)
     sql += " AND (m.priority < ?4 OR (m.priority = ?4 AND m.seq > ?5))";
-  if (request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked)
-    sql += " AND m.seq = ?5";
-  return sql + (byBoth ? ")" : " ORDER BY m.priority DESC, m.seq LIMIT 1)") + kNoMessageRow;
+  const bool one = byBoth || browsed;
+  return sql + (one ? ")" : " ORDER BY m.priority DESC, m.seq LIMIT 1)") + kNoMessageRow;
 }
 
 // Why a message that the search keeps finding and no claim takes, or whose
@@ -446,7 +458,8 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
       if (held == Hold::Lost && lost.again) keepAside(db, sequence, kUnclaimable, found);
       if (held == Hold::Lost) continue;  // another taker was first: look again
       std::lock_guard lock(unitsMutex_);
-      units_[request.unit].gets.push_back({sequence, request.queue, held == Hold::InTable});
+      units_[request.unit].gets.push_back(
+          {sequence, request.queue, held == Hold::InTable, false, id});
     }
     if (!found.data.empty()) std::memcpy(request.buffer, found.data.data(), found.data.size());
     return Outcome::Done;

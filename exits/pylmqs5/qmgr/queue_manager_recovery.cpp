@@ -13,28 +13,51 @@ namespace mqs {
 
 namespace {
 
+// The rows the index of pending messages names for a dead process, each
+// with whether the row itself (t, found by its number) says the same
+// (SQLite reads the owner from the entry, and a stale one can name another
+// owner's row), its state and its queue's name.
+constexpr const char* kOwnerRowsSql =
+    "SELECT m.seq, t.state IN (1, 2) AND t.owner_pid IS ?1 AND t.owner_start IS ?2, t.state,"
+    " q.name FROM messages AS m INDEXED BY messages_pending CROSS JOIN messages AS t"
+    " ON t.seq = m.seq LEFT JOIN queues AS q ON q.id = t.queue_id"
+    " WHERE m.owner_pid = ?1 AND m.owner_start = ?2 AND m.state != 0";
+
 // Inside a write: backs out one dead process's units and drops its dynamic
-// queues; the number of messages changed.
+// queues; the number of messages changed. A row its index entry does not
+// match is left as it is, and the indexes are built again.
 int backOutOwner(Database& db, int64_t pid, int64_t start, std::vector<std::string>& touched,
                  std::vector<int64_t>& dropped) {
-  auto queuesOf = db.prepared(
-      "SELECT DISTINCT q.name FROM messages m JOIN queues q ON q.id = m.queue_id"
-      " WHERE m.state = 2 AND m.owner_pid = ?1 AND m.owner_start = ?2");
-  queuesOf->bind(1, pid).bind(2, start);
-  while (queuesOf->step()) touched.push_back(queuesOf->text(0));
-  db.prepared("DELETE FROM messages WHERE state = 1 AND owner_pid = ?1 AND owner_start = ?2")
-      ->bind(1, pid)
-      .bind(2, start)
-      .run();
-  int changed = db.changes();
-  db.prepared(
-        "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
-        " owner_unit = NULL, backout_count = backout_count + 1"
-        " WHERE state = 2 AND owner_pid = ?1 AND owner_start = ?2")
-      ->bind(1, pid)
-      .bind(2, start)
-      .run();
-  changed += db.changes();
+  std::vector<std::pair<int64_t, int64_t>> rows;  // number, state
+  bool stale = false;
+  {
+    auto owned = db.prepared(kOwnerRowsSql);
+    owned->bind(1, pid).bind(2, start);
+    while (owned->step()) {
+      if (owned->integer(1) != 1) {
+        stale = true;
+        continue;
+      }
+      rows.emplace_back(owned->integer(0), owned->integer(2));
+      const bool named = owned->type(3) == SQLITE_TEXT;
+      if (named && rows.back().second == kGotPending &&
+          std::find(touched.begin(), touched.end(), owned->text(3)) == touched.end())
+        touched.push_back(owned->text(3));
+    }
+  }
+  int changed = 0;
+  for (const auto& [sequence, state] : rows) {
+    auto change =
+        db.prepared(state == kPutPending
+                        ? "DELETE FROM messages WHERE seq = ?1 AND state = 1 AND owner_pid = ?2"
+                          " AND owner_start = ?3"
+                        : "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
+                          " owner_unit = NULL, backout_count = backout_count + 1"
+                          " WHERE seq = ?1 AND state = 2 AND owner_pid = ?2 AND owner_start = ?3");
+    change->bind(1, sequence).bind(2, pid).bind(3, start).run();
+    changed += db.changes();
+  }
+  if (stale) db.exec("REINDEX messages");
   std::vector<int64_t> ids;
   {
     auto dynamic = db.prepared(

@@ -41,13 +41,19 @@ bool deleteQueueRows(Database& db, int64_t id);
 // The id of the queue in the file; false when there is no such queue.
 bool queueId(Database& db, const std::string& queue, int64_t& id);
 // Inside a write, after a change of message `sequence` by its number and
-// state that found nothing: when its row is there all the same, a search
-// found it by an index entry that the row does not match (a damaged file),
-// and the indexes are rebuilt from the rows, so that a change by its
-// number alone finds it. Whether they were.
+// state that found nothing: when its row is there all the same, it is not
+// what the change meant (an index entry that led there does not match it,
+// or the row changed behind the queue manager: a damaged file), and the
+// indexes are rebuilt from the rows, so that a change by its number alone
+// finds it. Whether they were.
 bool rebuildIndexesFor(Database& db, int64_t sequence);
 // The unit `unit` of this process.
 UnitOwner ownerOf(int64_t unit);
+// What a call that met a row other than its index or its unit said
+// reports: the file is damaged, the indexes were built again, the call did
+// `outcome`.
+QmgrError staleRowError(const std::string& path, const std::string& what,
+                        const std::string& outcome);
 // What a get of a damaged message reports; the message is kept aside.
 QmgrError damagedError(const std::string& path, const MessageRecord& found, const std::string& why);
 

@@ -14,16 +14,46 @@ namespace mqs {
 
 namespace {
 
-// Deletes a message whose take was committed, in state `state` since its
-// take; in a damaged file the row may say otherwise, and it goes all the
-// same, or the next search would deliver it again.
-void deleteTaken(Database& db, int64_t sequence, int64_t state) {
-  db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = ?2")
-      ->bind(1, sequence)
-      .bind(2, state)
-      .run();
-  if (db.changes() == 0 && rebuildIndexesFor(db, sequence))
-    db.prepared("DELETE FROM messages WHERE seq = ?1")->bind(1, sequence).run();
+// The row of a unit's get, found by its number (so every column is the
+// row's own, not an index entry's): still in the state of its take, on its
+// queue, and, when marked in the file, the unit's.
+constexpr const char* kUnitsRow =
+    " WHERE seq = ?1 AND state = ?2 AND queue_id = ?3"
+    " AND (?2 = 0 OR (owner_pid = ?4 AND owner_start = ?5 AND owner_unit = ?6))";
+
+Statement& bindUnitsRow(Statement& statement, int64_t sequence, bool inTable, int64_t queueId,
+                        const UnitOwner& owner) {
+  return statement.bind(1, sequence)
+      .bind(2, int64_t{inTable ? kVisible : kGotPending})
+      .bind(3, queueId)
+      .bind(4, owner.pid)
+      .bind(5, owner.start)
+      .bind(6, owner.unit);
+}
+
+// Thrown out of a commit's transaction, which then writes nothing: the row
+// of one of its gets is there but not the unit's.
+struct ForeignRow {
+  int64_t sequence;
+};
+
+// Whether a row its change by number found nothing in is there all the
+// same (rebuildIndexesFor): another's row, or a damaged one, left alone.
+bool foreignRow(Database& db, int64_t sequence) {
+  return db.changes() == 0 && rebuildIndexesFor(db, sequence);
+}
+
+// What a unit that meets such a row reports.
+std::string foreignTake(int64_t sequence, int64_t unit) {
+  return "the row of message " + std::to_string(sequence) + ", taken by unit " +
+         std::to_string(unit) + " of this process, is another unit's, queue's or state's";
+}
+
+// Deletes a message whose take was committed in the shared table; its row
+// holds no owner, and one that is no longer visible stays.
+void deleteCommittedTake(Database& db, int64_t sequence) {
+  db.prepared("DELETE FROM messages WHERE seq = ?1 AND state = 0")->bind(1, sequence).run();
+  foreignRow(db, sequence);
 }
 
 }  // namespace
@@ -38,9 +68,12 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
   Writing ending(*this, db);
   const std::vector<int64_t> swept = deleteCommitted(db);
   std::set<std::string> gotFrom;
+  static const std::string kDelete = std::string("DELETE FROM messages") + kUnitsRow;
+  const UnitOwner owner = ownerOf(unitId);
   for (const PendingGet& got : unit.gets) {
     if (got.inMemory) continue;
-    deleteTaken(db, got.sequence, got.inTable ? kVisible : kGotPending);
+    bindUnitsRow(*db.prepared(kDelete), got.sequence, got.inTable, got.queueId, owner).run();
+    if (foreignRow(db, got.sequence)) throw ForeignRow{got.sequence};
     gotFrom.insert(got.queue);
   }
   // The queues are looked up only for a sweep: most commits hold none.
@@ -132,7 +165,12 @@ void QueueManager::commit(int64_t unitId) {
     }
     if (inFile) {
       reached("memory-prepared");
-      durable = commitInFile(*db, unitId, unit, putInMemory, known, inMemory, token, changed);
+      try {
+        durable = commitInFile(*db, unitId, unit, putInMemory, known, inMemory, token, changed);
+      } catch (const ForeignRow& row) {
+        failOnForeignRow(*db, foreignTake(row.sequence, unitId),
+                         "; the commit wrote nothing and the unit stays, to be backed out");
+      }
       reached("file-written");
       if (inMemory) {
         MemoryAccess memory(*memory_);
@@ -184,7 +222,7 @@ std::vector<int64_t> QueueManager::deleteCommitted(Database& db) {
   }
   // Writers queue on the write lock, so no other deletes them meanwhile;
   // one whose delete a writer that died committed is gone already.
-  for (int64_t sequence : sequences) deleteTaken(db, sequence, kVisible);
+  for (int64_t sequence : sequences) deleteCommittedTake(db, sequence);
   return sequences;
 }
 
@@ -206,6 +244,7 @@ void QueueManager::releaseCommitted(const std::vector<int64_t>& sequences) {
 
 void QueueManager::backout(int64_t unitId) {
   std::map<std::string, uint32_t> changed;  // queue: messages returned
+  int64_t foreign = 0;  // the first row of the unit's gets that is not the unit's
   {
     bool found = false;
     Unit unit = takeUnit(unitId, found);
@@ -223,14 +262,15 @@ void QueueManager::backout(int64_t unitId) {
     }
     Borrowed db(*this);
     Writing ending(*this, *db);
-    for (const PendingGet& got : unit.gets) {
-      db->prepared(
+    static const std::string kReturn =
+        std::string(
             "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
-            " owner_unit = NULL, backout_count = backout_count + 1"
-            " WHERE seq = ?1 AND state = ?2")
-          ->bind(1, got.sequence)
-          .bind(2, int64_t{got.inTable ? kVisible : kGotPending})
-          .run();
+            " owner_unit = NULL, backout_count = backout_count + 1") +
+        kUnitsRow;
+    const UnitOwner owner = ownerOf(unitId);
+    for (const PendingGet& got : unit.gets) {
+      bindUnitsRow(*db->prepared(kReturn), got.sequence, got.inTable, got.queueId, owner).run();
+      if (foreign == 0 && foreignRow(*db, got.sequence)) foreign = got.sequence;
     }
     ending.commit(false);
     // A look that read the old backout count reads again.
@@ -240,6 +280,9 @@ void QueueManager::backout(int64_t unitId) {
     fileChanged(queue);
     shared_->signal(queue, messages);
   }
+  if (foreign != 0)
+    throw staleRowError(path_, foreignTake(foreign, unitId),
+                        "; the unit's other messages are back, that one stays as it is");
 }
 
 QueueManager::Unit QueueManager::takeUnit(int64_t unitId, bool& found) {

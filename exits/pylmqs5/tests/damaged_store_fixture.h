@@ -91,60 +91,81 @@ inline bool misplaceQueueRow(const std::string& path, const std::string& name) {
 }
 
 // Adds to the file's index `index` of the messages an entry for message
-// `sequence` under queue `queueId` (with `expiresMillis` as its expiry, when
-// not 0), leaving the row, its own entries and the other indexes as they
-// were, as a stale page of the index would: SQLite keeps a partial index
-// only for the rows its condition takes.
-inline void indexUnderQueue(const std::string& path, int64_t sequence, int64_t queueId,
-                            const std::string& index = "messages_order",
-                            int64_t expiresMillis = 0) {
-  // The row's state is 0: the index of pending messages has no entry.
+// `sequence` as though its row held `columns` (names and values), leaving
+// the row, its own entries and the other indexes as they were, as a stale
+// page of the index would: SQLite keeps a partial index only for the rows
+// its condition takes.
+inline void indexAs(const std::string& path, int64_t sequence, const std::string& index,
+                    const std::vector<std::pair<std::string, int64_t>>& columns) {
   std::vector<std::pair<std::string, std::string>> indexes;
-  int64_t ownQueue = 0;
-  std::optional<int64_t> ownExpiry;
+  std::string names;
+  std::string taken;
+  for (const auto& [name, value] : columns) {
+    names += (names.empty() ? "" : ", ") + name;
+    taken += (taken.empty() ? "" : " AND ") + name + " = " + std::to_string(value);
+  }
+  std::vector<std::optional<int64_t>> own;
   {
     mqs::Database db(path, SQLITE_OPEN_READWRITE);
     mqs::Statement texts(db,
                          "SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND"
-                         " tbl_name = 'messages' AND name != 'messages_pending'");
+                         " tbl_name = 'messages' AND sql IS NOT NULL");
     while (texts.step()) indexes.emplace_back(texts.text(0), texts.text(1));
-    mqs::Statement row(db, "SELECT queue_id, expires_ms FROM messages WHERE seq = ?1");
+    mqs::Statement row(db, ("SELECT " + names + " FROM messages WHERE seq = ?1").c_str());
     ASSERT_TRUE(row.bind(1, sequence).step());
-    ownQueue = row.integer(0);
-    if (!row.isNull(1)) ownExpiry = row.integer(1);
+    for (size_t i = 0; i < columns.size(); ++i)
+      own.push_back(row.isNull(static_cast<int>(i)) ? std::nullopt
+                                                    : std::optional<int64_t>(row.integer(i)));
   }
   // Each step on a connection of its own, which reads the schema as set:
   // `condition` for `index`, no row for the others; an empty one puts
   // every index back as it was.
-  const auto step = [&](const std::string& condition, int64_t queue,
-                        std::optional<int64_t> expiry) {
+  const auto step = [&](const std::string& condition,
+                        const std::vector<std::optional<int64_t>>* values) {
     {
       mqs::Database db(path, SQLITE_OPEN_READWRITE);
       db.exec("PRAGMA writable_schema = ON");
       mqs::Statement set(db, "UPDATE sqlite_schema SET sql = ?2 WHERE name = ?1");
       for (const auto& [name, sql] : indexes) {
-        const std::string taken = condition.empty() ? "" : name == index ? condition : "0";
+        const std::string kept = condition.empty() ? "" : name == index ? condition : "0";
         const bool partial = sql.find(" WHERE ") != std::string::npos;
         set.bind(1, name).bind(2,
-                               taken.empty() ? sql : sql + (partial ? " AND " : " WHERE ") + taken);
+                               kept.empty() ? sql : sql + (partial ? " AND " : " WHERE ") + kept);
         set.run();
         set.reset();
       }
     }
-    if (queue == 0) return;
+    if (!values) return;
     mqs::Database db(path, SQLITE_OPEN_READWRITE);
-    mqs::Statement move(db, "UPDATE messages SET queue_id = ?2, expires_ms = ?3 WHERE seq = ?1");
-    move.bind(1, sequence).bind(2, queue);
-    if (expiry)
-      move.bind(3, *expiry);
-    else
-      move.bindNull(3);
+    std::string sets;
+    for (size_t i = 0; i < columns.size(); ++i)
+      sets += (i ? ", " : "") + columns[i].first + " = ?" + std::to_string(i + 2);
+    mqs::Statement move(db, ("UPDATE messages SET " + sets + " WHERE seq = ?1").c_str());
+    move.bind(1, sequence);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const int at = static_cast<int>(i) + 2;
+      if ((*values)[i])
+        move.bind(at, *(*values)[i]);
+      else
+        move.bindNull(at);
+    }
     move.run();
   };
-  step("queue_id = " + std::to_string(queueId), queueId,
-       expiresMillis ? std::optional<int64_t>(expiresMillis) : ownExpiry);
-  step("0", ownQueue, ownExpiry);
-  step("", 0, std::nullopt);
+  std::vector<std::optional<int64_t>> stale;
+  for (const auto& column : columns) stale.emplace_back(column.second);
+  step(taken, &stale);
+  step("0", &own);
+  step("", nullptr);
+}
+
+// An entry for message `sequence` under queue `queueId` (with
+// `expiresMillis` as its expiry, when not 0) in index `index`.
+inline void indexUnderQueue(const std::string& path, int64_t sequence, int64_t queueId,
+                            const std::string& index = "messages_order",
+                            int64_t expiresMillis = 0) {
+  std::vector<std::pair<std::string, int64_t>> columns{{"queue_id", queueId}};
+  if (expiresMillis) columns.emplace_back("expires_ms", expiresMillis);
+  indexAs(path, sequence, index, columns);
 }
 
 // Damage done to a stored message behind the queue manager's back: each is
@@ -174,6 +195,28 @@ class DamagedStoreTest : public QmgrFolderTest {
     qm_.reset();
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  // `count` persistent messages of priority 5 on Q, ahead of its two.
+  void putAhead(int count) {
+    for (int i = 0; i < count; ++i) {
+      mqs::MessageRecord m;
+      m.data = {'e'};
+      m.priority = 5;
+      m.persistence = 1;
+      ASSERT_EQ(qm_->put("Q", m, 0), mqs::Outcome::Done);
+    }
+  }
+  // Puts `count` ahead and takes them, then the first of Q's two, in unit
+  // `unit` (past 64 a unit's gets are marked in the file); the first's
+  // number.
+  int64_t takeThroughFirst(int count, int64_t unit) {
+    putAhead(count);
+    mqs::GetRequest take = takeFrom("Q");
+    take.unit = unit;
+    mqs::MessageRecord got;
+    for (int i = 0; i <= count; ++i) EXPECT_EQ(qm_->get(take, got), mqs::Outcome::Done);
+    EXPECT_EQ(got.msgId, ids_[0]);
+    return got.sequence;
   }
   // A take of `queue` outside a unit, into buffer_.
   mqs::GetRequest takeFrom(const std::string& queue) {

@@ -17,6 +17,8 @@
 
 #include "file_store/message_check.h"
 #include "oslayer/clock.h"
+#include "oslayer/process.h"
+#include "oslayer/process_identity.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "qmgr/queue_manager.h"
 #include "shared/shared_state.h"
@@ -479,6 +481,35 @@ TEST_F(QmgrStoreTest, ADynamicQueueThatCannotBeDroppedIsNotCountedAsDropped) {
   EXPECT_EQ(db.integer("SELECT count(*) FROM queues WHERE dynamic = 1"), 1);
 }
 
+// An entry of the index of messages that names a dead creator's dynamic
+// queue for a message of Q: the drop of the queue deletes none of Q's, and
+// the index is built again from the rows.
+TEST_F(QmgrStoreTest, TheDropOfADeadCreatorsQueueLeavesTheRowOfAForeignEntryAlone) {
+  defineInADeadProcess("REPLY/TMP/N/01");
+  MessageRecord theirs = message("theirs");
+  theirs.persistence = 1;
+  ASSERT_EQ(qm_->put("Q", theirs, 0), Outcome::Done);
+  qm_.reset();
+  int64_t dynamic = 0;
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    dynamic = db.integer("SELECT id FROM queues WHERE name = 'REPLY/TMP/N/01'");
+  }
+  indexUnderQueue(file("QM.qmgr"), theirs.sequence, dynamic);
+  qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  EXPECT_EQ(qm_->recoverDeadOwners(), 1);  // the queue, none of Q's messages
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    mqs::Statement left(db,
+                        "SELECT count(*) FROM messages INDEXED BY messages_order"
+                        " WHERE queue_id = ?1");
+    ASSERT_TRUE(left.bind(1, dynamic).step());
+    EXPECT_EQ(left.integer(0), 0);  // built again
+  }
+  EXPECT_EQ(get(take()), "theirs");
+  EXPECT_TRUE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // gone, made anew
+}
+
 // A get already waiting learns of a dead owner's unit without any new open
 // of the queue manager.
 TEST_F(QmgrStoreTest, AWaitingGetNoticesADeadOwner) {
@@ -747,13 +778,7 @@ class UnclaimableRowTest : public DamagedStoreTest,
 
 TEST_P(UnclaimableRowTest, IsKeptAsideAndTheGetsGoOn) {
   const int takenFirst = GetParam().takenFirst;
-  for (int i = 0; i < takenFirst; ++i) {
-    MessageRecord m;
-    m.data = {'e'};
-    m.priority = 5;
-    m.persistence = 1;
-    ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
-  }
+  putAhead(takenFirst);
   closeAndCheckpoint();
   ASSERT_TRUE(clearStateBehindIndexes(file("QM.qmgr"), ids_[0]));
   qm_ = std::make_unique<QueueManager>(folder_, "QM");
@@ -892,6 +917,139 @@ TEST_F(DamagedStoreTest, TheExpirySweepLeavesTheRowOfAForeignEntryAlone) {
   ASSERT_EQ(qm_->get(take, got), Outcome::Done);
   EXPECT_EQ(got.msgId, theirs.msgId);
 }
+
+// The identity of a process that has ended.
+osl::ProcessIdentity endedProcess() {
+  const vela_test::HoldingChild child = vela_test::forkHolding([](auto tell) { tell('y'); });
+  const osl::ProcessIdentity ended{child.pid, osl::processStartTime(child.pid)};
+  kill(child.pid, SIGKILL);
+  waitpid(child.pid, nullptr, 0);
+  return ended;
+}
+
+// What row `sequence` of the file says: state, owner unit, queue and
+// backout count, "gone" when there is none.
+std::string rowOf(const std::string& path, int64_t sequence) {
+  mqs::Database db(path, SQLITE_OPEN_READONLY);
+  mqs::Statement row(
+      db,
+      "SELECT printf('state %d unit %s queue %d backouts %d', state,"
+      " ifnull(owner_unit, '-'), queue_id, backout_count) FROM messages WHERE seq = ?1");
+  return row.bind(1, sequence).step() ? row.text(0) : "gone";
+}
+
+// An entry of the index of pending messages that names a process that has
+// ended for a row this process holds (got in a unit and marked in the file,
+// or put in a unit of an older file): the recovery of the ended process
+// leaves the row as it is, and the index is built again from the rows.
+struct ForeignPendingCase {
+  const char* name;
+  bool olderFilesPut;
+};
+
+class ForeignPendingEntryTest : public DamagedStoreTest,
+                                public ::testing::WithParamInterface<ForeignPendingCase> {};
+
+TEST_P(ForeignPendingEntryTest, TheRecoveryOfTheProcessItNamesLeavesTheRowAlone) {
+  const int64_t ours = takeThroughFirst(64, 7);
+  if (GetParam().olderFilesPut) {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
+    db.exec("UPDATE messages SET state = 1, owner_unit = 9 WHERE state = 2");
+  }
+  const std::string before = rowOf(file("QM.qmgr"), ours);
+  ASSERT_NE(before, "gone");
+  const osl::ProcessIdentity ended = endedProcess();
+  indexAs(file("QM.qmgr"), ours, "messages_pending",
+          {{"owner_pid", ended.pid}, {"owner_start", ended.start}, {"owner_unit", 1}});
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    mqs::Statement named(db,
+                         "SELECT count(*) FROM messages INDEXED BY messages_pending"
+                         " WHERE owner_pid = ?1 AND owner_start = ?2 AND state != 0");
+    ASSERT_TRUE(named.bind(1, ended.pid).bind(2, ended.start).step());
+    ASSERT_EQ(named.integer(0), 1);  // the stale entry is there
+  }
+
+  EXPECT_EQ(qm_->recoverDeadOwners(), 0);
+  EXPECT_EQ(rowOf(file("QM.qmgr"), ours), before);
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    mqs::Statement named(db,
+                         "SELECT count(*) FROM messages INDEXED BY messages_pending"
+                         " WHERE owner_pid = ?1 AND owner_start = ?2 AND state != 0");
+    ASSERT_TRUE(named.bind(1, ended.pid).bind(2, ended.start).step());
+    EXPECT_EQ(named.integer(0), 0);  // built again
+  }
+  GetRequest elsewhere = takeFrom("Q");
+  MessageRecord got;
+  ASSERT_EQ(qm_->get(elsewhere, got), Outcome::Done);
+  EXPECT_EQ(got.msgId, ids_[1]);  // not ours again
+  EXPECT_EQ(qm_->get(elsewhere, got), Outcome::NoMessage);
+  if (GetParam().olderFilesPut) return;
+  qm_->commit(7);
+  EXPECT_EQ(rowOf(file("QM.qmgr"), ours), "gone");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ForeignPendingEntryTest,
+                         ::testing::Values(ForeignPendingCase{"GotInAUnitMarkedInTheFile", false},
+                                           ForeignPendingCase{"PutInAUnitOfAnOlderFile", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The row of a unit's get changed behind the queue manager (a damaged
+// file): another unit's, or another queue's. The unit's commit fails naming
+// the file and writes nothing; its backout returns the unit's other
+// messages and reports the file too; neither touches that row.
+struct ForeignTakeCase {
+  const char* name;
+  int takenFirst;  // 64: the unit's share of the shared table is full
+  const char* change;
+};
+
+class ForeignTakeTest : public DamagedStoreTest,
+                        public ::testing::WithParamInterface<ForeignTakeCase> {};
+
+TEST_P(ForeignTakeTest, FailsTheCommitAndTheBackoutLeavesItAlone) {
+  qm_->defineQueue("B", "");
+  const int takenFirst = GetParam().takenFirst;
+  const int64_t changed = takeThroughFirst(takenFirst, 7);
+  {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
+    mqs::Statement change(
+        db, (std::string("UPDATE messages SET ") + GetParam().change + " WHERE seq = ?1").c_str());
+    change.bind(1, changed).run();
+  }
+  const std::string before = rowOf(file("QM.qmgr"), changed);
+  const int64_t rows = messagesInFile();
+  for (const bool commits : {true, false}) {
+    try {
+      commits ? qm_->commit(7) : qm_->backout(7);
+      ADD_FAILURE() << (commits ? "the commit" : "the backout") << " went through";
+    } catch (const QmgrError& error) {
+      const std::string text = error.what();
+      EXPECT_EQ(error.returnCode(), PYLRC_TRANSPORT_FAILURE);
+      EXPECT_NE(text.find(file("QM.qmgr") + " is damaged"), std::string::npos) << text;
+      EXPECT_NE(text.find("message " + std::to_string(changed)), std::string::npos) << text;
+    }
+    EXPECT_EQ(rowOf(file("QM.qmgr"), changed), before);
+    EXPECT_EQ(messagesInFile(), rows);  // the commit wrote nothing
+  }
+  GetRequest after = takeFrom("Q");
+  MessageRecord got;
+  for (int i = 0; i < takenFirst; ++i) {
+    ASSERT_EQ(qm_->get(after, got), Outcome::Done);
+    EXPECT_EQ(got.backoutCount, 1);
+  }
+  ASSERT_EQ(qm_->get(after, got), Outcome::Done);
+  EXPECT_EQ(got.msgId, ids_[1]);
+  EXPECT_EQ(qm_->get(after, got), Outcome::NoMessage);
+  EXPECT_EQ(rowOf(file("QM.qmgr"), changed), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ForeignTakeTest,
+    ::testing::Values(ForeignTakeCase{"MarkedInTheFileNowAnotherUnits", 64, "owner_unit = 8"},
+                      ForeignTakeCase{"HeldInTheTableNowAnotherQueues", 1, "queue_id = 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Columns a damaged or foreign file may hold; SQLite's own check passes.
 TEST_F(DamagedStoreTest, EveryColumnIsCheckedBeforeUse) {
