@@ -208,6 +208,10 @@ std::shared_ptr<mqs::QueueManager> openTheStore(benchmark::State& state) {
 void onTheStore(benchmark::State& state, size_t bytes, int32_t persistence) {
   std::shared_ptr<mqs::QueueManager> qm = openTheStore(state);
   if (!qm) return;
+  // A unit's put to a queue that is not there is dropped: the row runs
+  // alone as well as after the road's others.
+  qm->defineQueue("ROAD.REQUESTS", "");
+  qm->defineQueue("ROAD.REPLIES", "");
   ServerThread server([&](const std::atomic<bool>& stop) { serveOnTheStore(*qm, stop); });
   std::vector<char> buffer(kMaxBytes);
   std::vector<uint8_t> data(bytes, 'r');

@@ -11,14 +11,15 @@
 // by its page, the first frame of a transaction's too.
 // A process killed while a header waits loses a frame that was not whole
 // yet, which the log's checksums already leave out.
-// Reads of the log go through a mapping of it (log_view.h).
+// Reads go to the file beneath as they are: a mapping of the log, which
+// the process would have to let go of again and again to stay small,
+// cost more in faults and in unmapping every thread's view of it than
+// the read calls it saved.
 #include "file_store/frame_writes.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-
-#include "file_store/log_view.h"
 
 namespace mqs {
 
@@ -38,7 +39,6 @@ struct JoiningFile {
   // (the file is one connection's, used under its lock).
   unsigned char* joined;
   int joinedRoom;
-  LogView view;  // the log's reads, through a mapping
 };
 
 sqlite3_vfs* beneath = nullptr;
@@ -89,7 +89,6 @@ int readFile(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
   JoiningFile* file = joining(f);
   if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
   file->readAt = offset;
-  if (file->log && readLogView(file->view, data, amount, offset)) return SQLITE_OK;
   return file->below->pMethods->xRead(file->below, data, amount, offset);
 }
 
@@ -97,7 +96,6 @@ int truncateFile(sqlite3_file* f, sqlite3_int64 size) {
   JoiningFile* file = joining(f);
   file->readAt = -1;
   if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
-  shortenLogView(file->view, size);
   return file->below->pMethods->xTruncate(file->below, size);
 }
 
@@ -113,7 +111,6 @@ int closeFile(sqlite3_file* f) {
   const int written = writeWaiting(joining(f));
   std::free(joining(f)->joined);
   joining(f)->joined = nullptr;
-  closeLogView(joining(f)->view);
   const int closed = below(f)->pMethods->xClose(below(f));
   return written != SQLITE_OK ? written : closed;
 }
@@ -157,7 +154,6 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   file->readAt = -1;
   file->joined = nullptr;
   file->joinedRoom = 0;
-  file->view = LogView{-1, nullptr, 0, 0};
   const int rc = beneath->xOpen(beneath, name, file->below, flags, outFlags);
   if (file->below->pMethods == nullptr) return rc;
   // The methods beneath are of version 3 on every platform this runs on.
@@ -165,9 +161,6 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
     file->below->pMethods->xClose(file->below);
     return SQLITE_CANTOPEN;
   }
-  // The same file as beneath: the log is removed or made anew only by a
-  // close of the last connection, and this one holds the database.
-  if (file->log && rc == SQLITE_OK) openLogView(file->view, name);
   file->base.pMethods = &kMethods;
   return rc;
 }

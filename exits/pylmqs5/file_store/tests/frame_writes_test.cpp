@@ -83,6 +83,36 @@ TEST_F(FrameWritesTest, LogWrittenInJoinedFramesReadsTheSameWithoutTheLayer) {
   }
 }
 
+// Whether this process maps any part of the file at `path`.
+bool mapped(const std::string& path) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.size() >= path.size() &&
+        line.compare(line.size() - path.size(), path.size(), path) == 0)
+      return true;
+  return false;
+}
+
+// A connection that reads back what another wrote reads the log by calls,
+// so the process holds none of the log's pages, however much of it passed.
+TEST_F(FrameWritesTest, ReadingTheLogMapsNoneOfIt) {
+  const std::string path = file("R.db");
+  mqs::Database writer(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  makeLogged(writer);
+  writeRows(writer, 200, 3000);
+  mqs::Database reader(path, SQLITE_OPEN_READWRITE);
+  mqs::Statement rows(reader, "SELECT n, length(b) FROM t ORDER BY n");
+  int seen = 0;
+  while (rows.step()) {
+    EXPECT_EQ(rows.integer(0), seen);
+    EXPECT_EQ(rows.integer(1), 3000);
+    ++seen;
+  }
+  EXPECT_EQ(seen, 200);
+  const std::string log = std::filesystem::canonical(path + "-wal").string();
+  EXPECT_FALSE(mapped(log)) << log;
+}
+
 // The files as a process killed now would leave them, copied aside and
 // opened by SQLite alone: the rows of table t it finds there.
 int64_t rowsAfterAKill(const std::string& path, const std::string& copy) {
