@@ -43,7 +43,7 @@ void ArrivalRing::close() {
   ring_ = fd_ = -1;
   rings_ = nullptr;
   sqes_ = nullptr;
-  armed_ = false;
+  armed_ = rearmed_ = false;
 }
 
 bool ArrivalRing::watch(int fd) {
@@ -110,7 +110,7 @@ bool ArrivalRing::arm() {
 
 bool ArrivalRing::marked() const {
   if (!armed_) return false;
-  return (loadAcquire(sqFlags_) & (IORING_SQ_TASKRUN | IORING_SQ_CQ_OVERFLOW)) != 0 ||
+  return rearmed_ || (loadAcquire(sqFlags_) & (IORING_SQ_TASKRUN | IORING_SQ_CQ_OVERFLOW)) != 0 ||
          loadAcquire(cqTail_) != *cqHead_;
 }
 
@@ -127,7 +127,12 @@ void ArrivalRing::take() {
     if (cqe.user_data == kWatchTag && !(cqe.flags & IORING_CQE_F_MORE)) ended = true;
   }
   storeRelease(cqHead_, head);
-  if (ended && !arm()) close();
+  rearmed_ = false;
+  if (!ended) return;
+  if (arm())
+    rearmed_ = true;
+  else
+    close();
 }
 
 }  // namespace mqsc

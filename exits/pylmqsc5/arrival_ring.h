@@ -26,7 +26,9 @@ class ArrivalRing {
   // Watches `fd` from now on (-1: nothing); false when it cannot.
   bool watch(int fd);
   bool watching() const { return armed_; }
-  // Bytes came since the last take(); a read of memory only.
+  // Bytes came since the last take(); a read of memory only. Until the
+  // take after a watch was armed again, bytes may have come unmarked: it
+  // says they did.
   bool marked() const;
   // Takes the marks the ring holds; a watch the kernel ended (an error, a
   // full ring, the watching thread's end) is armed again. Costs a system
@@ -40,6 +42,7 @@ class ArrivalRing {
   int ring_ = -1;
   int fd_ = -1;
   bool armed_ = false;
+  bool rearmed_ = false;
   void* rings_ = nullptr;
   size_t ringsBytes_ = 0;
   io_uring_sqe* sqes_ = nullptr;

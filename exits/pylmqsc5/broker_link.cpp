@@ -256,9 +256,11 @@ bool BrokerLink::readable(const timeval* timeout, Await what) {
     return true;
   // The exit reads the socket itself from here. A read that finds bytes
   // spares the wait's look (and the read after it); one that ends finds
-  // the end in the read that follows. Interrupted, rabbitmq-c waits on its
-  // own.
-  if (reader_.fill() != FrameReader::Fill::Nothing) return true;
+  // the end in the read that follows. A socket the last read emptied,
+  // with nothing marked since, is not read again. Interrupted, rabbitmq-c
+  // waits on its own.
+  if (!(reader_.emptied() && waits_.nothingCame()) && fill() != FrameReader::Fill::Nothing)
+    return true;
   return waits_.wait(reader_.fd(), timeout, what, true);
 }
 
@@ -302,12 +304,17 @@ int BrokerLink::readFrame(amqp_frame_t& frame, const timeval* timeout) {
     const FrameReader::Next next = reader_.next(raw);
     if (next == FrameReader::Next::Frame) return decodeOwn(raw, frame);
     if (next == FrameReader::Next::Broken) return AMQP_STATUS_BAD_AMQP_DATA;
-    const FrameReader::Fill got = reader_.fill();
+    const FrameReader::Fill got = fill();
     if (got == FrameReader::Fill::Read) continue;
     if (got == FrameReader::Fill::Ended) return AMQP_STATUS_CONNECTION_CLOSED;
     if (timeout && timeout->tv_sec == 0 && timeout->tv_usec == 0) return AMQP_STATUS_TIMEOUT;
     if (!waits_.wait(reader_.fd(), timeout, Await::Rest, true)) return AMQP_STATUS_TIMEOUT;
   }
+}
+
+FrameReader::Fill BrokerLink::fill() {
+  waits_.takeMarks();
+  return reader_.fill();
 }
 
 int BrokerLink::decodeOwn(const RawFrame& raw, amqp_frame_t& frame) {
@@ -329,7 +336,7 @@ void BrokerLink::keepReadFrames() {
       continue;
     }
     // The rest of a frame begun is on its way.
-    const FrameReader::Fill got = reader_.fill();
+    const FrameReader::Fill got = fill();
     if (got == FrameReader::Fill::Ended) lost(amqp_error_string2(AMQP_STATUS_CONNECTION_CLOSED));
     if (got == FrameReader::Fill::Read) continue;
     if (!waiting) {

@@ -147,11 +147,10 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty) {
   }
   const Clock::time_point spinEnd = std::min(start + microseconds(plan.spinUntil), end);
   // With the socket watched a look reads the ring's mark, and asks the
-  // socket only once bytes came; the CPU is offered to others every few
-  // microseconds rather than at every look. The marks of bytes read before
-  // this wait are dropped first.
+  // socket only once bytes came (a mark of bytes the caller read since it
+  // last took the marks costs one question); the CPU is offered to others
+  // every few microseconds rather than at every look.
   const bool marks = spinEnd > start && fd == watched_ && arrivals_.watching();
-  if (marks) arrivals_.take();
   Clock::time_point offered = start;
   for (Clock::time_point was = Clock::now(), now = was; now < spinEnd; was = now) {
     if (!marks || arrivals_.marked()) {

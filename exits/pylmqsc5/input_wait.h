@@ -56,6 +56,14 @@ class InputWait {
   }
   // The looks read a mark in memory, not the socket (arrival_ring.h).
   bool looksInMemory() const { return watched_ >= 0; }
+  // Takes the marks of the bytes that came: right before a read that
+  // empties the socket, so that any mark after it is of bytes not read.
+  void takeMarks() {
+    if (watched_ >= 0) arrivals_.take();
+  }
+  // Nothing came since the marks were last taken (false when not
+  // watched: then nobody knows).
+  bool nothingCame() const { return watched_ >= 0 && arrivals_.watching() && !arrivals_.marked(); }
   // false when nothing came in time (null: no limit); interrupted, true.
   // `empty`: the caller just found the socket empty (a read without
   // waiting), so the wait does not look at once.

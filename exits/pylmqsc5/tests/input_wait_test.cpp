@@ -219,11 +219,18 @@ TEST_F(InputWaiting, LooksAtAWatchedSocketReadMemoryNotTheSocket) {
       EXPECT_LE(count.calls().polls, 2u) << round;
     }
     writer.join();
+    // As the link reads: the marks taken, then the socket emptied.
+    waits_.takeMarks();
     drain();
+    EXPECT_TRUE(waits_.nothingCame()) << round;
   }
+  send();
+  EXPECT_FALSE(waits_.nothingCame()) << "bytes came";
   // Not watched, every look asks the socket, and offers the CPU after.
   waits_.reset();
+  drain();
   EXPECT_FALSE(waits_.looksInMemory());
+  EXPECT_FALSE(waits_.nothingCame()) << "not watched, nobody knows";
   for (uint32_t i = 0; i < 2 * osl::AnswerPace::kLearningAnswers; ++i)
     waits_.pace(Await::Confirm).answered(200);
   const mqsc_test::WaitCallCount count;
