@@ -1,9 +1,11 @@
 // Waits for the broker's next bytes on the connection's socket. A process
 // that sleeps in poll is woken slowly on a virtual machine, so a wait
 // learns when its kind of answer is due on this connection and sleeps
-// until shortly before, looks at the socket without sleeping (giving the
-// CPU to any process that wants it between looks) through the time the
-// answer usually comes, and sleeps after (oslayer/answer_pace.h). It does
+// until shortly before, looks without sleeping (giving the CPU to any
+// process that wants it every few microseconds) through the time the
+// answer usually comes, and sleeps after (oslayer/answer_pace.h). A look
+// reads a mark in memory where the socket is watched (arrival_ring.h),
+// and asks the socket only once bytes came. It does
 // not look without sleeping where the process may run on one CPU only (it
 // would hold the CPU the broker's answer needs), for a kind whose answers
 // come irregularly or not yet learnt, nor for a number of waits after a
