@@ -80,6 +80,7 @@ BrokerLink::BrokerLink(BrokerLinkEvents& events) : events_(events) {
 BrokerLink::~BrokerLink() {
   if (conn_) {
     writer_.flush();
+    waits_.stopWatching();
     amqp_connection_close(conn_, AMQP_REPLY_SUCCESS);
     amqp_destroy_connection(conn_);
     conn_ = nullptr;
@@ -138,7 +139,7 @@ void BrokerLink::connect() {
   writer_.attach(amqp_socket_get_sockfd(socket), frameMax);
   reader_.attach(amqp_socket_get_sockfd(socket), frameMax);
   kept_.clear();
-  waits_.reset();
+  waits_.reset(amqp_socket_get_sockfd(socket));
   ++epoch_;
   openChannels();
 }
@@ -187,6 +188,7 @@ void BrokerLink::check(amqp_rpc_reply_t reply, uint16_t channel, const std::stri
 }
 
 void BrokerLink::lost(const std::string& why) {
+  waits_.stopWatching();
   if (conn_) amqp_destroy_connection(conn_);
   conn_ = nullptr;
   decoded_ = 0;
@@ -252,8 +254,14 @@ bool BrokerLink::readable(const timeval* timeout, Await what) {
   if (settings_.heartbeatSeconds != 0 || !kept_.empty() || reader_.holdsFrame() ||
       amqp_frames_enqueued(conn_) || amqp_data_in_buffer(conn_))
     return true;
-  // Interrupted, rabbitmq-c waits on its own.
-  return waits_.wait(amqp_get_sockfd(conn_), timeout, what);
+  // The exit reads the socket itself from here. A read that finds bytes
+  // spares the wait's look (and the read after it); one that ends finds
+  // the end in the read that follows. A socket the last read emptied,
+  // with nothing marked since, is not read again. Interrupted, rabbitmq-c
+  // waits on its own.
+  if (!(reader_.emptied() && waits_.nothingCame()) && fill() != FrameReader::Fill::Nothing)
+    return true;
+  return waits_.wait(reader_.fd(), timeout, what, true);
 }
 
 bool BrokerLink::pumpFrame(const timeval* timeout, Await what) {
@@ -296,12 +304,17 @@ int BrokerLink::readFrame(amqp_frame_t& frame, const timeval* timeout) {
     const FrameReader::Next next = reader_.next(raw);
     if (next == FrameReader::Next::Frame) return decodeOwn(raw, frame);
     if (next == FrameReader::Next::Broken) return AMQP_STATUS_BAD_AMQP_DATA;
-    const FrameReader::Fill got = reader_.fill();
+    const FrameReader::Fill got = fill();
     if (got == FrameReader::Fill::Read) continue;
     if (got == FrameReader::Fill::Ended) return AMQP_STATUS_CONNECTION_CLOSED;
     if (timeout && timeout->tv_sec == 0 && timeout->tv_usec == 0) return AMQP_STATUS_TIMEOUT;
-    if (!waits_.wait(reader_.fd(), timeout, Await::Rest)) return AMQP_STATUS_TIMEOUT;
+    if (!waits_.wait(reader_.fd(), timeout, Await::Rest, true)) return AMQP_STATUS_TIMEOUT;
   }
+}
+
+FrameReader::Fill BrokerLink::fill() {
+  waits_.takeMarks();
+  return reader_.fill();
 }
 
 int BrokerLink::decodeOwn(const RawFrame& raw, amqp_frame_t& frame) {
@@ -323,7 +336,7 @@ void BrokerLink::keepReadFrames() {
       continue;
     }
     // The rest of a frame begun is on its way.
-    const FrameReader::Fill got = reader_.fill();
+    const FrameReader::Fill got = fill();
     if (got == FrameReader::Fill::Ended) lost(amqp_error_string2(AMQP_STATUS_CONNECTION_CLOSED));
     if (got == FrameReader::Fill::Read) continue;
     if (!waiting) {
@@ -331,7 +344,8 @@ void BrokerLink::keepReadFrames() {
       waiting = true;
     }
     const timeval left = timeLeft(deadline);
-    if ((left.tv_sec == 0 && left.tv_usec == 0) || !waits_.wait(reader_.fd(), &left, Await::Rest))
+    if ((left.tv_sec == 0 && left.tv_usec == 0) ||
+        !waits_.wait(reader_.fd(), &left, Await::Rest, true))
       lost("the broker did not send the rest of a frame");
   }
   // A channel (or the connection) the broker closed would leave the RPC

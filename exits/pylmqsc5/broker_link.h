@@ -156,6 +156,8 @@ class BrokerLink {
   // rabbitmq-c sends while it waits).
   bool readsItself() const;
   int decodeOwn(const RawFrame& raw, amqp_frame_t& frame);
+  // The reader's fill, the marks of what came taken first.
+  FrameReader::Fill fill();
   // Whole frames the exit read and not yet handled, kept before rabbitmq-c
   // reads the socket; the rest of a frame begun is read first.
   void keepReadFrames();

@@ -22,6 +22,7 @@ void FrameReader::attach(int fd, size_t frameMax) {
   fd_ = fd;
   frameMax_ = frameMax;
   begin_ = end_ = 0;
+  emptied_ = false;
   // Room for the largest frame.
   if (fd >= 0 && buffer_.size() < frameMax) buffer_.resize(frameMax);
 }
@@ -60,14 +61,20 @@ FrameReader::Fill FrameReader::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
+  emptied_ = false;
   for (;;) {
-    const ssize_t n = recv(fd_, buffer_.data() + end_, buffer_.size() - end_, MSG_DONTWAIT);
+    const size_t room = buffer_.size() - end_;
+    const ssize_t n = recv(fd_, buffer_.data() + end_, room, MSG_DONTWAIT);
     if (n > 0) {
       end_ += static_cast<size_t>(n);
+      emptied_ = static_cast<size_t>(n) < room;
       return Fill::Read;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Fill::Nothing;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      emptied_ = true;
+      return Fill::Nothing;
+    }
     return Fill::Ended;
   }
 }

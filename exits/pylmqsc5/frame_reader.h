@@ -37,6 +37,9 @@ class FrameReader {
   // frame; Ended when the peer closed it or it failed.
   Fill fill();
 
+  // The last fill() left the socket empty: it found nothing, or took less
+  // than it had room for (a stream socket hands over all it holds).
+  bool emptied() const { return emptied_; }
   // Bytes read and not yet handed out.
   bool holds() const { return begin_ < end_; }
   // A whole frame (or a broken one) waits to be handed out.
@@ -49,6 +52,7 @@ class FrameReader {
   std::vector<uint8_t> buffer_;
   size_t begin_ = 0;  // the first byte not handed out
   size_t end_ = 0;    // the end of what was read
+  bool emptied_ = false;
 };
 
 // The frame decoded as rabbitmq-c would: a method or a content header into

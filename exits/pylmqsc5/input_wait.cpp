@@ -19,6 +19,8 @@ using std::chrono::microseconds;
 // A look takes a microsecond or two; one that took this long ran behind
 // another process: the CPU is wanted, and the wait sleeps.
 constexpr microseconds kSpinGap{10};
+// A look that reads the ring's mark offers the CPU to others this often.
+constexpr microseconds kOfferEvery{2};
 // Waits that sleep at once after looks that ran behind others, at most.
 constexpr uint32_t kMostSkips = 1024;
 // A waiting thread whose CPU passes this share of its time (thousandths)
@@ -39,7 +41,8 @@ timespec timespecOf(Clock::duration span) {
 
 // The plan's first sleep ends shortly before the answer is due; the
 // default timer slack (50 µs) would end it after. The thread's own slack
-// is kept for its other sleeps.
+// is kept for its other sleeps; it is read again once a share period, not
+// at every sleep.
 constexpr unsigned long kSleepSlackNanos = 1000;
 
 int64_t threadCpuNanos() {
@@ -48,9 +51,20 @@ int64_t threadCpuNanos() {
   return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
-int sleepPrecisely(pollfd& in, const timespec& span) {
-  const int own = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-  const bool changed = own > 0 && prctl(PR_SET_TIMERSLACK, kSleepSlackNanos, 0, 0, 0) == 0;
+struct OwnSlack {
+  int nanos = -1;  // -1 not read yet
+  Clock::time_point readAt{};
+};
+thread_local OwnSlack ownSlack;
+
+int sleepPrecisely(pollfd& in, const timespec& span, Clock::time_point now) {
+  if (ownSlack.nanos < 0 || now - ownSlack.readAt >= kSharePeriod) {
+    ownSlack.nanos = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    ownSlack.readAt = now;
+  }
+  const int own = ownSlack.nanos;
+  const bool changed = own > 0 && static_cast<unsigned long>(own) != kSleepSlackNanos &&
+                       prctl(PR_SET_TIMERSLACK, kSleepSlackNanos, 0, 0, 0) == 0;
   const int ready = ppoll(&in, 1, &span, nullptr);
   if (changed) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(own), 0, 0, 0);
   return ready;
@@ -58,23 +72,27 @@ int sleepPrecisely(pollfd& in, const timespec& span) {
 
 }  // namespace
 
-InputWait::InputWait() { reset(); }
+InputWait::InputWait() { reset(-1); }
 
-void InputWait::reset() {
+void InputWait::reset(int fd) {
   spins_ = osl::mayRunOnSeveralCpus();
+  // Only a waiter that looks reads the marks.
+  stopWatching();
+  if (spins_ && arrivals_.watch(fd)) watched_ = fd;
   for (auto& pace : paces_) pace = std::make_unique<osl::AnswerPace>(kSpinBound.count());
   backoff_ = skips_ = 0;
-  lastEndCpu_ = -1;
+  waited_ = false;
   share_ = periodCpu_ = -1;
 }
 
-void InputWait::noteShare(int64_t cpuNanos, Clock::time_point now) {
+void InputWait::noteShare(Clock::time_point now) {
   if (periodCpu_ < 0 || !pthread_equal(lastThread_, pthread_self())) {
-    periodCpu_ = cpuNanos;
+    periodCpu_ = threadCpuNanos();
     periodStart_ = now;
     return;
   }
   if (now - periodStart_ < kSharePeriod) return;
+  const int64_t cpuNanos = threadCpuNanos();
   const int64_t wall =
       std::chrono::duration_cast<std::chrono::nanoseconds>(now - periodStart_).count();
   const int64_t sample = (cpuNanos - periodCpu_) * 1000 / wall;
@@ -83,20 +101,22 @@ void InputWait::noteShare(int64_t cpuNanos, Clock::time_point now) {
   periodStart_ = now;
 }
 
-bool InputWait::wait(int fd, const timeval* timeout, Await what) {
+bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty) {
   pollfd in{fd, POLLIN, 0};
   const Clock::duration limit =
       timeout ? std::chrono::seconds(timeout->tv_sec) + microseconds(timeout->tv_usec)
               : Clock::duration::max();
   // What is there already needs no waiting, and teaches the pace nothing.
-  if (const int ready = poll(&in, 1, 0); ready != 0 || limit <= Clock::duration::zero())
-    return ready != 0;
+  if (limit <= Clock::duration::zero()) return !empty && poll(&in, 1, 0) != 0;
+  if (!empty && poll(&in, 1, 0) != 0) return true;
   osl::AnswerPace& pace = *paces_[static_cast<size_t>(what)];
   const Clock::time_point start = Clock::now();
-  // The thread's CPU since the last wait: input that was there at once is
-  // part of it. Another thread's clock says nothing of it.
-  if (lastEndCpu_ >= 0 && pthread_equal(lastThread_, pthread_self()))
-    pace.worked((threadCpuNanos() - lastEndCpu_) / 1000);
+  // The thread's time since the last wait, input that was there at once
+  // included: its work, on the CPU unless others took it (then the looks
+  // keep to a stricter budget, as they should). Another thread's time says
+  // nothing of it.
+  if (waited_ && pthread_equal(lastThread_, pthread_self()))
+    pace.worked(microsOf(start - lastEnd_));
   osl::AnswerPace::Plan plan =
       spins_ && skips_ == 0 ? pace.plan(share_ > kMostCpuShare) : osl::AnswerPace::Plan{};
   if (skips_ != 0) --skips_;
@@ -108,8 +128,9 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
   // `woke`: the answer woke a sleep, which ends late as a timed one does.
   const auto answered = [&](int ready, bool woke) {
     const Clock::time_point now = Clock::now();
-    lastEndCpu_ = threadCpuNanos();
-    noteShare(lastEndCpu_, now);
+    noteShare(now);
+    waited_ = true;
+    lastEnd_ = now;
     lastThread_ = pthread_self();
     const int64_t took = microsOf(now - start);
     if (woke && ready > 0)
@@ -120,16 +141,31 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what) {
   };
   if (plan.sleepMicros > 0) {
     const timespec first = timespecOf(microseconds(plan.sleepMicros));
-    if (const int ready = sleepPrecisely(in, first); ready != 0) return answered(ready, true);
+    if (const int ready = sleepPrecisely(in, first, start); ready != 0)
+      return answered(ready, true);
     pace.sleptLate(microsOf(Clock::now() - start) - plan.sleepMicros);
   }
   const Clock::time_point spinEnd = std::min(start + microseconds(plan.spinUntil), end);
+  // With the socket watched a look reads the ring's mark, and asks the
+  // socket only once bytes came (a mark of bytes the caller read since it
+  // last took the marks costs one question); the CPU is offered to others
+  // every few microseconds rather than at every look.
+  const bool marks = spinEnd > start && fd == watched_ && arrivals_.watching();
+  Clock::time_point offered = start;
   for (Clock::time_point was = Clock::now(), now = was; now < spinEnd; was = now) {
-    if (poll(&in, 1, 0) != 0) {
-      backoff_ /= 2;
-      return answered(1, false);
+    if (!marks || arrivals_.marked()) {
+      if (marks) arrivals_.take();
+      if (poll(&in, 1, 0) != 0) {
+        backoff_ /= 2;
+        return answered(1, false);
+      }
     }
-    sched_yield();
+    if (!marks || now - offered >= kOfferEvery) {
+      sched_yield();
+      offered = now;
+    } else {
+      osl::cpuRelax();
+    }
     now = Clock::now();
     if (now - was > kSpinGap) {
       // The CPUs are busy: the next waits sleep at once, twice as many

@@ -1,18 +1,22 @@
 // Waits for the broker's next bytes on the connection's socket. A process
 // that sleeps in poll is woken slowly on a virtual machine, so a wait
 // learns when its kind of answer is due on this connection and sleeps
-// until shortly before, looks at the socket without sleeping (giving the
-// CPU to any process that wants it between looks) through the time the
-// answer usually comes, and sleeps after (oslayer/answer_pace.h). It does
+// until shortly before, looks without sleeping (giving the CPU to any
+// process that wants it every few microseconds) through the time the
+// answer usually comes, and sleeps after (oslayer/answer_pace.h). A look
+// reads a mark in memory where the socket is watched (arrival_ring.h),
+// and asks the socket only once bytes came. It does
 // not look without sleeping where the process may run on one CPU only (it
 // would hold the CPU the broker's answer needs), for a kind whose answers
 // come irregularly or not yet learnt, nor for a number of waits after a
 // look that ran behind another process (the CPUs are busy; the number
 // doubles each time, and halves with a look that is answered). A wait
-// also tells its kind's pace how much CPU its thread used since its last
+// also tells its kind's pace how long its thread worked since its last
 // wait ended; once the thread's CPU share of its time passes what a waiter
-// may take, its looks keep work and look within half of the cycle.
-// Every part counts against the wait's timeout.
+// may take, its looks keep work and look within half of the cycle. The
+// share is measured over periods of a few milliseconds: the thread's CPU
+// clock is a system call, read once a period, not at every wait. Every
+// part counts against the wait's timeout.
 #pragma once
 
 #include <pthread.h>
@@ -23,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "arrival_ring.h"
 #include "oslayer/answer_pace.h"
 
 namespace mqsc {
@@ -41,11 +46,30 @@ enum class Await : uint8_t {
 class InputWait {
  public:
   InputWait();
-  // Reads the CPUs the process may run on, and forgets the paces: at each
+  // Reads the CPUs the process may run on, forgets the paces and watches
+  // the connection's socket `fd` for the looks (-1 none): at each
   // connection.
-  void reset();
+  void reset(int fd = -1);
+  // Lets the socket go (a watched socket stays open while watched): before
+  // the connection closes it.
+  void stopWatching() {
+    arrivals_.watch(-1);
+    watched_ = -1;
+  }
+  // The looks read a mark in memory, not the socket (arrival_ring.h).
+  bool looksInMemory() const { return watched_ >= 0; }
+  // Takes the marks of the bytes that came: right before a read that
+  // empties the socket, so that any mark after it is of bytes not read.
+  void takeMarks() {
+    if (watched_ >= 0) arrivals_.take();
+  }
+  // Nothing came since the marks were last taken (false when not
+  // watched: then nobody knows).
+  bool nothingCame() const { return watched_ >= 0 && arrivals_.watching() && !arrivals_.marked(); }
   // false when nothing came in time (null: no limit); interrupted, true.
-  bool wait(int fd, const timeval* timeout, Await what);
+  // `empty`: the caller just found the socket empty (a read without
+  // waiting), so the wait does not look at once.
+  bool wait(int fd, const timeval* timeout, Await what, bool empty = false);
   // The process may run on more than one CPU, as read at reset().
   bool spins() const { return spins_; }
   // What the kind's waits learnt of its answers (a test may teach it).
@@ -56,19 +80,22 @@ class InputWait {
 
  private:
   bool spins_ = false;
+  ArrivalRing arrivals_;
+  int watched_ = -1;
   std::array<std::unique_ptr<osl::AnswerPace>, 4> paces_;
   // Waits that sleep at once, and how many the next look that runs behind
   // another process sets.
   uint32_t skips_ = 0;
   uint32_t backoff_ = 0;
-  // The CPU clock of the thread whose wait last waited, at its end; -1
-  // none since reset().
-  int64_t lastEndCpu_ = -1;
+  // When the wait that last waited ended, and on which thread; none since
+  // reset() while `waited_` is false.
+  bool waited_ = false;
+  std::chrono::steady_clock::time_point lastEnd_{};
   pthread_t lastThread_{};
   // The waiting thread's CPU share of its time, in thousandths, smoothed
   // over periods of some milliseconds; -1 not measured yet. The period
   // began at `periodStart_`, with the thread's CPU clock at `periodCpu_`.
-  void noteShare(int64_t cpuNanos, std::chrono::steady_clock::time_point now);
+  void noteShare(std::chrono::steady_clock::time_point now);
   int64_t share_ = -1;
   int64_t periodCpu_ = -1;
   std::chrono::steady_clock::time_point periodStart_{};

@@ -10,16 +10,6 @@ namespace {
 // The clock costs about as much as a pause: read it once every few.
 constexpr uint32_t kPausesPerClockRead = 16;
 
-// Tells the CPU this is a spin: it lets the other hardware thread of the
-// core run and leaves the loop without a mis-speculation.
-inline void cpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
-
 int64_t monotonicNanos() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);

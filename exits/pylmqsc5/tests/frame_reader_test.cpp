@@ -109,4 +109,21 @@ TEST_F(FrameReading, AnEmptySocketGivesNothingAndAClosedOneItsEnd) {
   EXPECT_EQ(reader_.fill(), FrameReader::Fill::Ended);
 }
 
+TEST_F(FrameReading, AFillSaysWhetherItLeftTheSocketEmpty) {
+  EXPECT_FALSE(reader_.emptied()) << "nothing read yet: nobody knows";
+  EXPECT_EQ(reader_.fill(), FrameReader::Fill::Nothing);
+  EXPECT_TRUE(reader_.emptied());
+  // Less than its room: all the socket held. Its room or more: maybe not.
+  send(frameBytes(1, 1, "short"));
+  EXPECT_EQ(reader_.fill(), FrameReader::Fill::Read);
+  EXPECT_TRUE(reader_.emptied());
+  EXPECT_EQ(frames(), std::vector<std::string>{"1/1:short"});
+  const std::string big = frameBytes(3, 1, std::string(kFrameMax - 8, 'b'));
+  send(big + big);
+  EXPECT_EQ(reader_.fill(), FrameReader::Fill::Read);
+  EXPECT_FALSE(reader_.emptied());
+  reader_.attach(fds_[0], kFrameMax);
+  EXPECT_FALSE(reader_.emptied()) << "a new connection's";
+}
+
 }  // namespace

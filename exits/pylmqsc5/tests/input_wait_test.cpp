@@ -8,6 +8,7 @@
 #include "input_wait.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include "syscall_counts.h"
 
 namespace {
 
@@ -166,6 +169,85 @@ TEST_F(InputWaiting, TheThreadsCpuShareFollowsItsWorkBetweenWaits) {
   EXPECT_GT(working, 2 * std::max<int64_t>(waiting, 1)) << "working " << working;
   waits_.reset();
   EXPECT_EQ(waits_.cpuShare(), -1) << "a new connection's";
+}
+
+TEST_F(InputWaiting, AWaitToldTheSocketIsEmptyDoesNotAskItAtOnce) {
+  // Untaught, a wait sleeps at once: one sleep, and a look before it only
+  // when the caller did not just read the socket empty.
+  struct Case {
+    bool empty;
+    uint32_t polls;
+  };
+  const timeval limit = timevalOf(microseconds(500));
+  for (const Case& c : {Case{false, 1}, Case{true, 0}}) {
+    waits_.reset();
+    const mqsc_test::WaitCallCount count;
+    EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery, c.empty));
+    EXPECT_EQ(count.calls().polls, c.polls) << c.empty;
+    EXPECT_EQ(count.calls().ppolls, 1u) << c.empty;
+  }
+  // Told empty with no time left, it does not ask either.
+  const timeval none{0, 0};
+  send();
+  const mqsc_test::WaitCallCount count;
+  EXPECT_FALSE(waits_.wait(fds_[0], &none, Await::Delivery, true));
+  EXPECT_EQ(count.calls().polls, 0u);
+  EXPECT_TRUE(waits_.wait(fds_[0], &none, Await::Delivery));
+}
+
+TEST_F(InputWaiting, LooksAtAWatchedSocketReadMemoryNotTheSocket) {
+  waits_.reset(fds_[0]);
+  if (!waits_.looksInMemory()) GTEST_SKIP() << "no completion ring for this process";
+  // Answers of 200 µs: a wait sleeps first, then looks for a while. Without
+  // bytes its looks ask the socket nothing; with bytes coming it asks once
+  // they came (and the ring may still hold an older mark once).
+  const timeval limit = timevalOf(microseconds(1000));
+  for (int round = 0; round < 3; ++round) {
+    for (uint32_t i = 0; i < 2 * osl::AnswerPace::kLearningAnswers; ++i)
+      waits_.pace(Await::Confirm).answered(200);
+    {
+      const mqsc_test::WaitCallCount count;
+      EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Confirm, true));
+      EXPECT_EQ(count.calls().polls, 0u) << round;
+    }
+    for (uint32_t i = 0; i < 2 * osl::AnswerPace::kLearningAnswers; ++i)
+      waits_.pace(Await::Confirm).answered(200);
+    std::thread writer([this] { send(); });
+    {
+      const mqsc_test::WaitCallCount count;
+      EXPECT_TRUE(waits_.wait(fds_[0], &limit, Await::Confirm, true)) << round;
+      EXPECT_LE(count.calls().polls, 2u) << round;
+    }
+    writer.join();
+    // As the link reads: the marks taken, then the socket emptied.
+    waits_.takeMarks();
+    drain();
+    EXPECT_TRUE(waits_.nothingCame()) << round;
+  }
+  send();
+  EXPECT_FALSE(waits_.nothingCame()) << "bytes came";
+  // Not watched, every look asks the socket, and offers the CPU after.
+  waits_.reset();
+  drain();
+  EXPECT_FALSE(waits_.looksInMemory());
+  EXPECT_FALSE(waits_.nothingCame()) << "not watched, nobody knows";
+  for (uint32_t i = 0; i < 2 * osl::AnswerPace::kLearningAnswers; ++i)
+    waits_.pace(Await::Confirm).answered(200);
+  const mqsc_test::WaitCallCount count;
+  EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Confirm, true));
+  EXPECT_GE(count.calls().polls + 1, count.calls().yields);
+  EXPECT_LE(count.calls().polls, count.calls().yields + 1);
+}
+
+TEST_F(InputWaiting, TheThreadsCpuClockIsReadOnceAPeriodNotAtEveryWait) {
+  const timeval limit = timevalOf(microseconds(100));
+  constexpr uint32_t kWaits = 60;
+  const mqsc_test::WaitCallCount count;
+  const Clock::time_point start = Clock::now();
+  for (uint32_t i = 0; i < kWaits; ++i) EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery));
+  const auto periods = (Clock::now() - start) / std::chrono::milliseconds(4);
+  EXPECT_LE(count.calls().cpuClockReads, static_cast<uint32_t>(periods) + 2);
+  EXPECT_LT(count.calls().cpuClockReads, kWaits / 2);
 }
 
 TEST_F(InputWaiting, OnlyAProcessOnSeveralCpusLooksWithoutSleeping) {

@@ -9,6 +9,16 @@
 
 namespace osl {
 
+// Tells the CPU this is a spin: it lets the other hardware thread of the
+// core run and leaves the loop without a mis-speculation.
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 // Whether this process may run on more than one CPU now (a set too small
 // for the machine's CPUs counts as more than one).
 OSLAYER_EXPORT bool mayRunOnSeveralCpus();
