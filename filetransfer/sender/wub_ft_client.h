@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,11 @@ class WUB_FTClient : public WUB_FTClientBase {
   // A resident sender is never expired.
   void markResident() { resident_ = true; }
   bool resident() const { return resident_; }
+  // Whether the last completion response processed committed and completed
+  // the transaction of tid itself (its file's), leaving none to commit.
+  bool completedTransaction(const uint8_t* tid) const {
+    return completedTID_[0] != 0 && std::memcmp(completedTID_, tid, sizeof completedTID_) == 0;
+  }
   // Set by another thread; read before each datagram.
   void setCancelMark() { cancelled_.store(true, std::memory_order_release); }
   bool cancelMarked() const { return cancelled_.load(std::memory_order_acquire); }
@@ -302,6 +308,7 @@ class WUB_FTClient : public WUB_FTClientBase {
   uint32_t restartSkip_ = 0;
   bool routeRestart_ = false;
   bool lastRecoverable_ = false;
+  uint8_t completedTID_[24] = {};
 
   // One datagram held back by the debug shuffle.
   struct QueuedDatagram {

@@ -131,6 +131,7 @@ WUB_Status WUB_FTClient::resumeTransfers() {
 
 WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* message, size_t size) {
   RAS1_DEFINE_FUNCTION(trace);
+  completedTID_[0] = 0;
   WUB_ReceiveResponse response;
   WUB_Status status = readResponse(header, message, size, &response);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
@@ -184,7 +185,9 @@ WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* mes
     const bool completes = (element->flags() & WUB_FE_SUCCEEDED) && !emptyTID(element->tid());
     checkpointRequest(0, completes ? element->tid() : nullptr);
     if (completes) {
-      if (plugin_->processTID(element->tid(), kCommitComplete) != WUB_Success) {
+      if (plugin_->processTID(element->tid(), kCommitComplete) == WUB_Success) {
+        std::memcpy(completedTID_, element->tid(), sizeof completedTID_);
+      } else {
         if (WUB_Recovery* recovery = plugin_->recovery())
           recovery->filelistsNotStored(state_.requestTID);
         // Not stored with the commit: the request's record goes whole next time.
