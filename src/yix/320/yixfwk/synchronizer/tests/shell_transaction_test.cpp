@@ -89,6 +89,12 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
     std::memcpy(tid_, tid, sizeof tid_);
     sent_ = true;
   }
+  // A request of "ask" to the peer's service, sent and committed.
+  void askPeer(yixShell& shell) {
+    unsigned char tid[24] = {};
+    sendNewRequest(shell, tid, "ask", "YIXRLPEERSVC");
+    note("commit " + std::to_string(shell.commit(tid)));
+  }
   // Whether the work queue holds the transaction of tid_, as another
   // connection sees it.
   bool transactionStored() {
@@ -576,11 +582,7 @@ TEST_P(OutboundCommits, ACommitRewritesTheTransactionRecordOnlyWhenItSettlesItsS
 TEST_P(OutboundCommits, ATakenResponsesCommitRewritesTheRecordOnlyWhereItIsStillInResponse) {
   EchoServer far("YIXRLPEERSERVER");
   ScriptedPlugIn::Script script;
-  script.atStart = [&](yixShell& shell) {
-    unsigned char tid[24] = {};
-    sendNewRequest(shell, tid, "ask", "YIXRLPEERSVC");
-    note("commit " + std::to_string(shell.commit(tid)));
-  };
+  script.atStart = [&](yixShell& shell) { askPeer(shell); };
   script.onResponse = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
     unsigned char tid[24];
     std::memcpy(tid, transaction.getTID(), sizeof tid);
@@ -914,9 +916,7 @@ class KeptForCommit : public ShellExceptionTest,
       shell.createTID(other, false);
       char old[] = "old";
       note("setUserData " + std::to_string(shell.setUserData(other, 3, old, false, 27)));
-      unsigned char tid[24] = {};
-      sendNewRequest(shell, tid, "ask", "YIXRLPEERSVC");
-      note("commit " + std::to_string(shell.commit(tid)));
+      askPeer(shell);
     };
     script.onResponse = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
       unsigned char tid[24];
