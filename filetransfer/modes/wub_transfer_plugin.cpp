@@ -288,7 +288,9 @@ WUB_Status WUB_TransferPlugin::dispatchResponse(yixTransaction* transaction,
     case WUB_MSG_COMPLETION_RESPONSE:
     case WUB_MSG_DELETE_RESPONSE:
       result = client->processCompletionResponse(&header, data, size);
-      commitMessages(tid);
+      // A file the sender completed left no transaction to commit: looking
+      // for it would walk the whole work queue.
+      if (!client->completedTransaction(tid)) commitMessages(tid);
       break;
     case WUB_MSG_LOAD_BALANCE_RESPONSE:
       // Not committed here: the sender decides what becomes of it.

@@ -35,6 +35,16 @@ void traceTID(RAS1_FunctionBlock* trace, int line, const char* what, const uint8
     RAS1_Printf(trace, line, "%s TID: \"%.24s\"", what, reinterpret_cast<const char*>(tid));
 }
 
+std::vector<yixShell::UserData> shellRecords(
+    const std::vector<WUB_PluginBase::TransactionData>& records) {
+  std::vector<yixShell::UserData> stored;
+  stored.reserve(records.size());
+  for (const WUB_PluginBase::TransactionData& record : records)
+    stored.push_back(
+        {record.tid, record.key + WUB_USERDATA_KEY_BASE, record.data, record.length, record.bytes});
+  return stored;
+}
+
 }  // namespace
 
 WUB_PluginBase::WUB_PluginBase(yixExtSysConfig* config, yixShell* shell,
@@ -324,18 +334,27 @@ static_assert(WUB_STORED_HEAD_ROOM == yixPlugInData::kHeadBytes,
 
 WUB_Status WUB_PluginBase::setTransactionDataTogether(const std::vector<TransactionData>& records) {
   RAS1_DEFINE_FUNCTION(trace);
-  std::vector<yixShell::UserData> stored;
-  stored.reserve(records.size());
-  for (const TransactionData& record : records) {
+  for (const TransactionData& record : records)
     traceTID(&trace, __LINE__, "setTransactionData", record.tid);
-    stored.push_back(
-        {record.tid, record.key + WUB_USERDATA_KEY_BASE, record.data, record.length, record.bytes});
-  }
+  std::vector<yixShell::UserData> stored = shellRecords(records);
   const int answer = shell_->setUserDataTogether(stored.data(), stored.size());
   if (answer == 0) return WUB_Success;
   const int32_t reason = static_cast<int32_t>(shell_->getStatus());
   return setError(WUB_SetUserDataError, __FILE__, "setTransactionDataTogether", __LINE__, answer,
                   reason, nullptr, nullptr, "setUserDataTogether");
+}
+
+WUB_Status WUB_PluginBase::setTransactionDataWithCommit(
+    const uint8_t* commitTid, const std::vector<TransactionData>& records) {
+  RAS1_DEFINE_FUNCTION(trace);
+  traceTID(&trace, __LINE__, "setTransactionDataWithCommit", commitTid);
+  std::vector<yixShell::UserData> stored = shellRecords(records);
+  TidCopy copy(commitTid);
+  const int answer = shell_->setUserDataWithCommit(copy.bytes, stored.data(), stored.size());
+  if (answer == 0) return WUB_Success;
+  const int32_t reason = static_cast<int32_t>(shell_->getStatus());
+  return setError(WUB_SetUserDataError, __FILE__, "setTransactionDataWithCommit", __LINE__, answer,
+                  reason, nullptr, nullptr, "setUserDataWithCommit");
 }
 
 WUB_Status WUB_PluginBase::setTransactionData(const uint8_t* tid, const void* data,

@@ -121,6 +121,11 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
     std::vector<uint8_t>* bytes = nullptr;
   };
   WUB_Status setTransactionDataTogether(const std::vector<TransactionData>& records);
+  // The same records kept for the commit of commitTid and stored in its
+  // unit where that commit takes a response (else just before it): a stop
+  // leaves both or neither. A commit that cannot store them fails.
+  WUB_Status setTransactionDataWithCommit(const uint8_t* commitTid,
+                                          const std::vector<TransactionData>& records);
   // WUB_UserDataNotFound when nothing is kept under the key.
   WUB_Status queryTransactionData(const uint8_t* tid, uint32_t key);
   // The data under the key in a new zeroed buffer the caller owns; either

@@ -294,7 +294,7 @@ WUB_Status WUB_Recovery::keptRecord(const uint8_t* tid, uint32_t key, std::vecto
   });
   if (same == kept_.end()) {
     if (kept_.size() >= kRecordsPerUnit) {
-      const WUB_Status status = storeKept();
+      const WUB_Status status = storeKept(nullptr);
       if (status != WUB_Success) return status;
     }
     kept_.push_back(KeptRecord{});
@@ -318,10 +318,22 @@ void WUB_Recovery::dropTogether() {
 
 WUB_Status WUB_Recovery::storeTogether() {
   together_ = false;
-  return storeKept();
+  return storeKept(nullptr);
 }
 
-WUB_Status WUB_Recovery::storeKept() {
+WUB_Status WUB_Recovery::storeTogetherWithCommit(const uint8_t* commitTid) {
+  together_ = false;
+  return storeKept(commitTid);
+}
+
+void WUB_Recovery::filelistsNotStored(const uint8_t* tid) {
+  // The lists' changed files are no longer marked: their next checkpoints
+  // write them whole.
+  for (FilelistCheckpoint& list : filelists_)
+    if (std::memcmp(list.tid, tid, WUB_TID_LENGTH) == 0) list.wholeDue = true;
+}
+
+WUB_Status WUB_Recovery::storeKept(const uint8_t* commitTid) {
   std::vector<KeptRecord> kept;
   kept.swap(kept_);
   if (kept.empty()) return WUB_Success;
@@ -331,12 +343,10 @@ WUB_Status WUB_Recovery::storeKept() {
   for (KeptRecord& record : kept)
     records.push_back({record.tid, record.key, record.data.data(),
                        static_cast<uint32_t>(record.data.size()), &record.data});
-  const WUB_Status status = plugin_->setTransactionDataTogether(records);
+  const WUB_Status status = commitTid != nullptr
+                                ? plugin_->setTransactionDataWithCommit(commitTid, records)
+                                : plugin_->setTransactionDataTogether(records);
   if (status == WUB_Success) return status;
-  // The lists' changed files are no longer marked: their next checkpoints
-  // write them whole.
-  for (FilelistCheckpoint& list : filelists_)
-    for (const KeptRecord& record : kept)
-      if (std::memcmp(list.tid, record.tid, WUB_TID_LENGTH) == 0) list.wholeDue = true;
+  for (const KeptRecord& record : kept) filelistsNotStored(record.tid);
   return status;
 }

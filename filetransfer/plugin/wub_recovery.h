@@ -189,6 +189,13 @@ class WUB_Recovery : public WUB_Base {
   // that no unit holds a large list in memory until its commit.
   void beginTogether();
   WUB_Status storeTogether();
+  // As storeTogether, the last unit kept for the commit of commitTid and
+  // stored with it where that commit takes a response (a stop leaves both
+  // or neither); a commit that then fails calls filelistsNotStored.
+  WUB_Status storeTogetherWithCommit(const uint8_t* commitTid);
+  // The lists of the TID have changes no stored record holds: their next
+  // checkpoints write them whole.
+  void filelistsNotStored(const uint8_t* tid);
   // Ends the keeping without storing what was kept since the last unit.
   void dropTogether();
   // Whether checkpoints are being kept for storeTogether now.
@@ -251,8 +258,9 @@ class WUB_Recovery : public WUB_Base {
   // The kept record of the TID and key, added (after storing a full unit)
   // when there is none yet.
   WUB_Status keptRecord(const uint8_t* tid, uint32_t key, std::vector<uint8_t>** data);
-  // Stores the records kept so far in one unit of work.
-  WUB_Status storeKept();
+  // Stores the records kept so far in one unit of work, or keeps them for
+  // the commit of commitTid when it is not null.
+  WUB_Status storeKept(const uint8_t* commitTid);
   static constexpr size_t kRecordsPerUnit = 64;
   struct KeptRecord {
     uint8_t tid[24];

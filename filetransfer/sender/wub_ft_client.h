@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,11 @@ class WUB_FTClient : public WUB_FTClientBase {
   // A resident sender is never expired.
   void markResident() { resident_ = true; }
   bool resident() const { return resident_; }
+  // Whether the last completion response processed committed and completed
+  // the transaction of tid itself (its file's), leaving none to commit.
+  bool completedTransaction(const uint8_t* tid) const {
+    return completedTID_[0] != 0 && std::memcmp(completedTID_, tid, sizeof completedTID_) == 0;
+  }
   // Set by another thread; read before each datagram.
   void setCancelMark() { cancelled_.store(true, std::memory_order_release); }
   bool cancelMarked() const { return cancelled_.load(std::memory_order_acquire); }
@@ -222,7 +228,10 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status processRestartResponse(const WUB_ReceiveResponse& response);
   WUB_Status resumeTransfers();
   WUB_Status sendErrorDeleteMessage();
-  WUB_Status checkpointRequest(int unused);
+  WUB_Status checkpointRequest(int unused) { return checkpointRequest(unused, nullptr); }
+  // With commitTid, the checkpoint is stored by the commit of that
+  // transaction, in the unit that takes its response where it can.
+  WUB_Status checkpointRequest(int unused, const uint8_t* commitTid);
   WUB_Status checkpointFilelist();
   WUB_Status sendRequestResponse(WUB_Status status);
   WUB_Status buildRequestResponseXML(WUB_XML* xml, WUB_Status status, const char** text,
@@ -299,6 +308,7 @@ class WUB_FTClient : public WUB_FTClientBase {
   uint32_t restartSkip_ = 0;
   bool routeRestart_ = false;
   bool lastRecoverable_ = false;
+  uint8_t completedTID_[24] = {};
 
   // One datagram held back by the debug shuffle.
   struct QueuedDatagram {

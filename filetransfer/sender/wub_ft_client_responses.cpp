@@ -131,6 +131,7 @@ WUB_Status WUB_FTClient::resumeTransfers() {
 
 WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* message, size_t size) {
   RAS1_DEFINE_FUNCTION(trace);
+  completedTID_[0] = 0;
   WUB_ReceiveResponse response;
   WUB_Status status = readResponse(header, message, size, &response);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
@@ -179,9 +180,19 @@ WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* mes
   }
   if (element == nullptr) return WUB_TraceExit(&trace, __LINE__, WUB_FileElementNotFound);
   if (posted == WUB_Success || posted == WUB_ResendFailed) {
-    checkpointRequest(0);
-    if ((element->flags() & WUB_FE_SUCCEEDED) && !emptyTID(element->tid())) {
-      plugin_->processTID(element->tid(), kCommitComplete);
+    // A file that succeeded has its checkpoint stored by the commit that
+    // takes its response: a stop before it brings the response again.
+    const bool completes = (element->flags() & WUB_FE_SUCCEEDED) && !emptyTID(element->tid());
+    checkpointRequest(0, completes ? element->tid() : nullptr);
+    if (completes) {
+      if (plugin_->processTID(element->tid(), kCommitComplete) == WUB_Success) {
+        std::memcpy(completedTID_, element->tid(), sizeof completedTID_);
+      } else {
+        if (WUB_Recovery* recovery = plugin_->recovery())
+          recovery->filelistsNotStored(state_.requestTID);
+        // Not stored with the commit: the request's record goes whole next time.
+        storedRequest_.clear();
+      }
       const uint8_t none[24] = {};
       element->setTID(none);
     }
@@ -285,7 +296,7 @@ WUB_Status WUB_FTClient::sendErrorDeleteMessage() {
   return sendFileDatagram(buffer_, WUB_MSG_HDR_SIZE);
 }
 
-WUB_Status WUB_FTClient::checkpointRequest(int) {
+WUB_Status WUB_FTClient::checkpointRequest(int, const uint8_t* commitTid) {
   if (state_.requestFlags & WUB_RQ_RESTART) return WUB_Success;
   WUB_Recovery* recovery = plugin_->recovery();
   if (recovery == nullptr || emptyTID(state_.requestTID)) return WUB_Success;
@@ -303,7 +314,8 @@ WUB_Status WUB_FTClient::checkpointRequest(int) {
                     state_.requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(record.data()))
               : WUB_Success;
   if (status == WUB_Success) status = checkpointFilelist();
-  const WUB_Status together = recovery->storeTogether();
+  const WUB_Status together = commitTid != nullptr ? recovery->storeTogetherWithCommit(commitTid)
+                                                   : recovery->storeTogether();
   if (status == WUB_Success) status = together;
   if (changed && status == WUB_Success) storedRequest_ = std::move(stored);
   return status;

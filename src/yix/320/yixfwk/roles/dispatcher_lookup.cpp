@@ -53,6 +53,12 @@ std::unique_ptr<yixTriggerEvent> takeCopy(yixTriggerEvent& source) {
     data->length = 0;
     return copy;
   }
+  if (auto* commit = dynamic_cast<yixCommitEvent*>(&source)) {
+    auto copy = std::make_unique<yixCommitEvent>();
+    static_cast<yixTransactionEvent&>(*copy) = *commit;
+    copy->others = std::move(commit->others);
+    return copy;
+  }
   if (auto* e = dynamic_cast<yixJettisonEvent*>(&source)) return copyOf(*e);
   if (auto* e = dynamic_cast<yixMessageEvent*>(&source)) return copyOf(*e);
   if (auto* e = dynamic_cast<yixRollbackEvent*>(&source)) return copyOf(*e);

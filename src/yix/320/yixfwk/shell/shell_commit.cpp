@@ -103,9 +103,12 @@ int yixShell::dismissEvents(XactStatusEvent& status, int requestAction, int resp
 int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTaken,
                           int32_t deliveryCode, const JettisonDetails* details) {
   auto* storage = sync_->storage.get();
+  // Records kept for this commit go with the owner's commit, or, where the
+  // shell's own unit takes the response, are stored just before it.
+  if (result == 0 && !sync_->dismissedPending && storeHeldData(handing_) != 0) result = -3;
   if (result == 0) {
     if (sync_->dismissedPending) handMemoryData(status);
-    if (sync_->dismissedPending && sync_->sendCommit(status) != 0) {
+    if (sync_->dismissedPending && sync_->sendCommit(status, takeHanding()) != 0) {
       stop();
       status.code = static_cast<int32_t>(kWorkQueueFailed);
       storage->rollback(sync_->hpyl, &sync_->sync);
@@ -253,6 +256,8 @@ int yixShell::commit(unsigned char tid[24]) {
   if (inbound && status) transaction->setStatus(status->status);
   const int mode = sync_->mode;
   const uint32_t state = transaction->getStatus();
+  const bool responseTaken = !inbound && state == yixXactResponse;
+  if (int rc = settleHeldData(tid, status, responseTaken)) return rc;
   if (state == yixXactInit || state == yixXactCommit) {
     if (!status) return 0;
     // Nothing is held for the commit: what is left is delivered as stored.
@@ -275,8 +280,9 @@ int yixShell::commit(unsigned char tid[24]) {
   } else if (state == yixXactResponse) {
     response = kDiscard;
   }
-  const bool responseTaken = !inbound && state == yixXactResponse;
   int result = commitActiv(dismissEvents(*status, request, response), *status, responseTaken);
+  // Kept for a commit that failed before handing them on: gone with it.
+  handing_.clear();
   if (result == 0) wrapupActiv(tid, kWrapCommit);
   if (!owned) transaction->setStatus(yixXactCommit);
   sync_->mode = mode;
@@ -326,6 +332,7 @@ int yixShell::complete(unsigned char tid[24]) {
 }
 
 void yixShell::killWIP() {
+  heldForCommit_.clear();
   std::vector<yixTransactionEvent*> entries;
   {
     std::lock_guard<std::mutex> lock(sync_->wipMutex);

@@ -130,6 +130,8 @@ int yixShell::rollbackTransaction(yixTransaction& transaction, XactStatusEvent& 
                                   const JettisonDetails& details, uint32_t* finalStatus) {
   const unsigned char* tid = transaction.getTID();
   const uint32_t state = transaction.getStatus();
+  // What was kept for the commit goes with the work it was to be stored with.
+  takeHeldData(tid);
   auto failed = [this] {
     sync_->storage->rollback(sync_->hpyl, &sync_->sync);
     return fail(kWorkQueueFailed, -1);

@@ -158,21 +158,21 @@ int yixShell::setUserData(unsigned char tid[24], unsigned int length, void* data
   return 0;
 }
 
-int yixShell::setUserDataTogether(const UserData* records, size_t count) {
+int yixShell::groupUserData(const UserData* records, size_t count, UserDataGroups* byTid,
+                            std::vector<std::unique_ptr<yixTransaction>>* peeked) {
   if (int rc = extendedCheck()) return rc;
   if (int rc = modeCheck()) return rc;
   if (count > 0 && !records) return fail(kBadArgument, -1);
   // The records by transaction, in the order each TID first appears.
-  std::vector<std::vector<const UserData*>> byTid;
   for (size_t i = 0; i < count; ++i) {
     const UserData& record = records[i];
     if (!record.tid || record.id <= kLastFrameworkKind || (record.length > 0 && !record.data))
       return fail(kBadArgument, -1);
-    auto same = std::find_if(byTid.begin(), byTid.end(), [&](const auto& group) {
+    auto same = std::find_if(byTid->begin(), byTid->end(), [&](const auto& group) {
       return std::memcmp(group.front()->tid, record.tid, kYixIdLength) == 0;
     });
-    if (same == byTid.end()) {
-      byTid.push_back({&record});
+    if (same == byTid->end()) {
+      byTid->push_back({&record});
       continue;
     }
     for (const UserData* earlier : *same)
@@ -182,12 +182,18 @@ int yixShell::setUserDataTogether(const UserData* records, size_t count) {
   sync_->error = kInProgress;
   // Every transaction is looked up before anything is staged, so that a
   // TID the work queue does not hold leaves the unit as it was.
-  std::vector<std::unique_ptr<yixTransaction>> peeked;
-  peeked.reserve(byTid.size());
-  for (const auto& group : byTid) {
-    peeked.push_back(std::make_unique<yixTransaction>(group.front()->tid));
-    if (int rc = peekTransaction(*peeked.back())) return rc;
+  peeked->reserve(byTid->size());
+  for (const auto& group : *byTid) {
+    peeked->push_back(std::make_unique<yixTransaction>(group.front()->tid));
+    if (int rc = peekTransaction(*peeked->back())) return rc;
   }
+  return 0;
+}
+
+int yixShell::setUserDataTogether(const UserData* records, size_t count) {
+  UserDataGroups byTid;
+  std::vector<std::unique_ptr<yixTransaction>> peeked;
+  if (int rc = groupUserData(records, count, &byTid, &peeked)) return rc;
   int rc = 0;
   for (size_t i = 0; i < byTid.size() && rc == 0; ++i) {
     unsigned char tid[kYixIdLength];

@@ -137,9 +137,11 @@ int32_t PlugInSynchronizer::sendRollback(XactStatusEvent& status, uint32_t reaso
   return handOver(status, std::move(event));
 }
 
-int32_t PlugInSynchronizer::sendCommit(XactStatusEvent& status) {
-  auto event = std::make_unique<yixTransactionEvent>();
+int32_t PlugInSynchronizer::sendCommit(XactStatusEvent& status,
+                                       std::vector<yixCommitEvent::Item> others) {
+  auto event = std::make_unique<yixCommitEvent>();
   fill(*event, status, 20);
+  event->others = std::move(others);
   return handOver(status, std::move(event));
 }
 

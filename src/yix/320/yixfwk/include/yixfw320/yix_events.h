@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "yixfw320_export.h"
 #include "yixshr/kstring.h"
@@ -110,6 +111,19 @@ class YIXFW320_EXPORT yixUserDataEvent : public yixTransactionEvent {
   uint32_t tag = 0;
   uint32_t length = 0;
   uint8_t* data = nullptr;  // owned: new[]
+};
+
+// A commit (20) that carries user data of other transactions than its own,
+// which the owner writes in the unit it commits: each item replaces its
+// transaction's stored item of that id.
+class YIXFW320_EXPORT yixCommitEvent : public yixTransactionEvent {
+ public:
+  struct Item {
+    uint8_t tid[24];
+    uint32_t tag;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Item> others;
 };
 
 // The start of a component's work. The transactions the dispatcher's opening

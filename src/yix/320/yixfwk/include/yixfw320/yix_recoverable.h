@@ -50,9 +50,14 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // Keeps one more item of user data for the current transaction; a later
   // item of the same id replaces an earlier one.
   void saveUserData(const yixUserDataEvent& event);
+  // Keeps the items of other transactions a commit event carries, for the
+  // unit that commit ends.
+  void saveOthersUserData(yixTriggerEvent& event);
   // At commit: writes the pending items (an item of an id the transaction
-  // lists replaces the stored one) and extends its id list. 0 or the first
-  // storage error; nothing stays pending.
+  // lists replaces the stored one) and extends its id list; an item of
+  // another transaction replaces that one's stored item of its id, which
+  // that transaction lists already. 0 or the first storage error; nothing
+  // stays pending.
   int updateUserData(yixTransaction& transaction);
   void discardUserData();
   // Removes the stored user data of the transaction; 0 or the first error.
@@ -135,6 +140,9 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
     uint32_t id;
     std::unique_ptr<yixPlugInData> item;
   };
+
+  // Replaces the stored items of other transactions than this one.
+  int replaceOthersUserData(const uint8_t* tid);
 
   bool keepRunning();
   void loop(yixVelaComponent& component, const Body& body);

@@ -76,6 +76,15 @@ class YIXFW320_EXPORT yixShell {
   // 0x8000005f for a TID the work queue does not hold); a TID and id named
   // twice are refused (0x80000059) before anything is stored.
   int setUserDataTogether(const UserData* records, size_t count);
+  // The records, of other transactions, kept until the commit of tid and
+  // stored in one unit of work with it where that commit takes a response
+  // the owner holds (Synchronous mode) and each record replaces one its
+  // transaction lists: the owner's commit writes them with the take, so a
+  // stop leaves both or neither. Otherwise the commit stores them first, as
+  // setUserDataTogether does, and fails without committing when that
+  // fails. A later call for tid replaces what it kept. Checks as
+  // setUserDataTogether's, before anything is kept.
+  int setUserDataWithCommit(unsigned char tid[24], const UserData* records, size_t count);
   // Copies the data when *length is room enough; *length becomes its size.
   int getUserData(unsigned char tid[24], unsigned int* length, void* buffer, unsigned long id);
   // The plug-in's work on the transaction is done.
@@ -142,6 +151,11 @@ class YIXFW320_EXPORT yixShell {
   // them; *length becomes size either way.
   int giveUserData(const uint8_t* data, size_t size, unsigned int* length, void* buffer);
   static bool knowsUserData(const yixTransaction& transaction, unsigned long id);
+  // The records by transaction, each transaction peeked: 0, or the checks'
+  // failure (a bad record, a TID and id named twice, a TID not stored).
+  using UserDataGroups = std::vector<std::vector<const UserData*>>;
+  int groupUserData(const UserData* records, size_t count, UserDataGroups* byTid,
+                    std::vector<std::unique_ptr<yixTransaction>>* peeked);
   // The stored transaction of the TID, browsed; 0, -1 with 0x8000005f when
   // it is not stored, or -3 after a stop.
   int peekTransaction(yixTransaction& transaction);
@@ -164,6 +178,27 @@ class YIXFW320_EXPORT yixShell {
   // that holds its request, to be written by the owner's commit; what it
   // does not take stays for persistMemoryData.
   void handMemoryData(yixfwk::XactStatusEvent& status);
+  // Records kept for the commit of a transaction (setUserDataWithCommit).
+  struct HeldUserData {
+    unsigned char commitTid[24];
+    unsigned char tid[24];
+    unsigned long id;
+    bool listed;  // its transaction listed the id when it was kept
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<HeldUserData> takeHeldData(const unsigned char* commitTid);
+  // Whether every record replaces one its transaction lists.
+  static bool replacesOnly(const std::vector<HeldUserData>& held);
+  // Stores the records in one unit of work of the shell's own; 0 or the
+  // failure. The records are gone either way.
+  int storeHeldData(std::vector<HeldUserData>& held);
+  // What the commit of tid does first with the records kept for it: kept
+  // for the commit event where the commit takes a response the owner may
+  // hold (status is the transaction's), else stored now. 0, or the failure
+  // of storing them.
+  int settleHeldData(const unsigned char* tid, yixfwk::XactStatusEvent* status, bool responseTaken);
+  // The records settleHeldData kept for the commit event, as its items.
+  std::vector<yixCommitEvent::Item> takeHanding();
   bool holdsMemoryData(const unsigned char* tid);
   // Reports the current event as dropped for why; 0, as a dispatch that
   // found no work.
@@ -174,4 +209,6 @@ class YIXFW320_EXPORT yixShell {
   int stop();
 
   yixfwk::PlugInSynchronizer* sync_;
+  std::vector<HeldUserData> heldForCommit_;
+  std::vector<HeldUserData> handing_;
 };

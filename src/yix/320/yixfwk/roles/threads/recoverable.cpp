@@ -146,18 +146,49 @@ void yixRecoverable::saveUserData(const yixUserDataEvent& event) {
   auto item = std::make_unique<yixPlugInData>(event.tid, event.tag);
   item->setUserData(event.length, event.data);
   for (auto& pending : pending_)
-    if (pending.id == event.tag) {
+    if (pending.id == event.tag && std::memcmp(pending.item->mid(), event.tid, kYixIdLength) == 0) {
       pending.item = std::move(item);
       return;
     }
   pending_.push_back({event.tag, std::move(item)});
 }
 
+void yixRecoverable::saveOthersUserData(yixTriggerEvent& event) {
+  auto* commit = dynamic_cast<yixCommitEvent*>(&event);
+  if (!commit) return;
+  for (const yixCommitEvent::Item& other : commit->others) {
+    auto item = std::make_unique<yixPlugInData>(other.tid, other.tag);
+    item->setUserData(static_cast<uint32_t>(other.bytes.size()), other.bytes.data());
+    pending_.push_back({other.tag, std::move(item)});
+  }
+  commit->others.clear();
+}
+
+int yixRecoverable::replaceOthersUserData(const uint8_t* tid) {
+  for (auto pending = pending_.begin(); pending != pending_.end();) {
+    if (std::memcmp(pending->item->mid(), tid, kYixIdLength) == 0) {
+      ++pending;
+      continue;
+    }
+    yixPlugInData stored(pending->item->mid(), pending->id);
+    int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
+    if (rc == YIX_NOTHING) rc = YIX_DONE;
+    if (rc == YIX_DONE) rc = storage_->write(hpyl_, pending->item.get(), &sync_);
+    if (rc != YIX_DONE) return rc;
+    pending = pending_.erase(pending);
+  }
+  return YIX_DONE;
+}
+
 int yixRecoverable::updateUserData(yixTransaction& transaction) {
   const uint32_t* ids = nullptr;
   const uint32_t count = transaction.getUserData(&ids);
   std::vector<uint32_t> listed(ids, ids + count);
-  int rc = YIX_DONE;
+  int rc = replaceOthersUserData(transaction.getTID());
+  if (rc != YIX_DONE) {
+    pending_.clear();
+    return rc;
+  }
   for (uint32_t id : listed) {
     auto pending = pending_.begin();
     while (pending != pending_.end() && pending->id != id) ++pending;

@@ -286,6 +286,7 @@ int yixResponder::jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& c
 }
 
 int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
+  saveOthersUserData(event);
   yixTransaction stored(tidOf(event));
   int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
   if (rc == YIX_DONE) rc = updateUserData(stored);

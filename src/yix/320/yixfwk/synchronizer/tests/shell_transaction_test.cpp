@@ -12,6 +12,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "synchronizer/tests/synchronizer_fixture.h"
@@ -86,6 +88,12 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
     note("sendRequest " + std::to_string(shell.sendRequest(tid, &request)));
     std::memcpy(tid_, tid, sizeof tid_);
     sent_ = true;
+  }
+  // A request of "ask" to the peer's service, sent and committed.
+  void askPeer(yixShell& shell) {
+    unsigned char tid[24] = {};
+    sendNewRequest(shell, tid, "ask", "YIXRLPEERSVC");
+    note("commit " + std::to_string(shell.commit(tid)));
   }
   // Whether the work queue holds the transaction of tid_, as another
   // connection sees it.
@@ -574,11 +582,7 @@ TEST_P(OutboundCommits, ACommitRewritesTheTransactionRecordOnlyWhenItSettlesItsS
 TEST_P(OutboundCommits, ATakenResponsesCommitRewritesTheRecordOnlyWhereItIsStillInResponse) {
   EchoServer far("YIXRLPEERSERVER");
   ScriptedPlugIn::Script script;
-  script.atStart = [&](yixShell& shell) {
-    unsigned char tid[24] = {};
-    sendNewRequest(shell, tid, "ask", "YIXRLPEERSVC");
-    note("commit " + std::to_string(shell.commit(tid)));
-  };
+  script.atStart = [&](yixShell& shell) { askPeer(shell); };
   script.onResponse = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
     unsigned char tid[24];
     std::memcpy(tid, transaction.getTID(), sizeof tid);
@@ -884,6 +888,103 @@ const auto kCommitCases =
                       CommitCase{"Synchronous", "1"}, CommitCase{"Asynchronous", "1"});
 
 INSTANTIATE_TEST_SUITE_P(Modes, OutboundCommits, kCommitCases, commitCaseName);
+
+// Records of another transaction kept for the commit of a taken response.
+// Where the responder holds the response (Synchronous) and the records
+// replace ones their transaction lists, the responder's commit writes them
+// with the take: the plug-in's own connection puts nothing. A record of a
+// new id, or another mode, is stored by the plug-in's connection before the
+// commit. Either way every record reads back and the response is taken
+// once; a later call for the same commit replaces what an earlier kept.
+struct KeptCase {
+  const char* name;
+  std::vector<std::pair<unsigned long, std::string>> records;
+  bool replacesOnly;
+  std::vector<std::string> reads;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
+
+class KeptForCommit : public ShellExceptionTest,
+                      public ::testing::WithParamInterface<std::tuple<CommitCase, KeptCase>> {
+ protected:
+  void runCase(const CommitCase& mode, const KeptCase& kept) {
+    EchoServer far("YIXRLPEERSERVER");
+    unsigned char other[24] = {};
+    ScriptedPlugIn::Script script;
+    script.atStart = [&](yixShell& shell) {
+      shell.createTID(other, false);
+      char old[] = "old";
+      note("setUserData " + std::to_string(shell.setUserData(other, 3, old, false, 27)));
+      askPeer(shell);
+    };
+    script.onResponse = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+      unsigned char tid[24];
+      std::memcpy(tid, transaction.getTID(), sizeof tid);
+      unsigned char unknown[24];
+      std::memset(unknown, 'U', sizeof unknown);
+      const yixShell::UserData refused{unknown, 27, "no", 2};
+      const int refusal = shell.setUserDataWithCommit(tid, &refused, 1);
+      note("refused " + std::to_string(refusal) + " " + hex(shell.getStatus()));
+      const yixShell::UserData replaced{other, 29, "gone", 4};
+      shell.setUserDataWithCommit(tid, &replaced, 1);
+      std::vector<yixShell::UserData> records;
+      for (const auto& [id, data] : kept.records)
+        records.push_back({other, id, data.data(), static_cast<unsigned int>(data.size())});
+      note("kept " +
+           std::to_string(shell.setUserDataWithCommit(tid, records.data(), records.size())));
+      const StorageCalls before = storageCalls();
+      const int committed = shell.commit(tid);
+      const StorageCalls after = storageCalls();
+      note(dataOf(message) + " commit " + std::to_string(committed) +
+           (after.puts == before.puts ? " own puts none" : " own puts some"));
+      for (unsigned long id : {27ul, 28ul, 29ul}) {
+        char buffer[8] = {};
+        unsigned int length = sizeof buffer;
+        if (shell.getUserData(other, &length, buffer, id) == 0)
+          note(std::to_string(id) + " " + std::string(buffer, length));
+      }
+      note("complete " + std::to_string(shell.complete(tid)));
+    };
+    run(script, mode.mode, true, mode.workQueues);
+    const size_t count = 7 + kept.reads.size();
+    ASSERT_TRUE(pollUntil([&] { return notes().size() == count; }))
+        << testing::PrintToString(notes());
+    // Puts are counted where the work queue is a storage queue.
+    const bool counted = mode.workQueues != nullptr;
+    const bool handed = std::string(mode.mode) == "Synchronous" && kept.replacesOnly;
+    std::vector<std::string> expected = {
+        "setUserData 0",
+        "sendRequest 0",
+        "commit 0",
+        "refused -1 " + hex(0x8000005f),
+        "kept 0",
+        std::string("re:ask commit 0 own puts ") + (counted && !handed ? "some" : "none")};
+    expected.insert(expected.end(), kept.reads.begin(), kept.reads.end());
+    expected.push_back("complete 0");
+    EXPECT_EQ(notes(), expected);
+    EXPECT_TRUE(pollUntil([this] { return !transactionStored(); }));
+  }
+};
+
+TEST_P(KeptForCommit, UserDataKeptForAResponsesCommitIsStoredWithIt) {
+  runCase(std::get<0>(GetParam()), std::get<1>(GetParam()));
+}
+
+const KeptCase kKeptCases[] = {
+    {"Replacement", {{27, "new"}}, true, {"27 new"}},
+    {"NewId", {{27, "new"}, {28, "more"}}, false, {"27 new", "28 more"}},
+};
+
+std::string keptCaseName(const testing::TestParamInfo<std::tuple<CommitCase, KeptCase>>& info) {
+  const CommitCase& mode = std::get<0>(info.param);
+  return std::string(mode.mode) + (mode.workQueues ? "Stored" : "InMemory") +
+         std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeptForCommit,
+                         ::testing::Combine(kCommitCases, ::testing::ValuesIn(kKeptCases)),
+                         keptCaseName);
 
 // An inbound request's user data kept in memory is stored by its commit.
 // Where the importer holds the request until the commit (Synchronous), it
