@@ -205,17 +205,46 @@ WUB_Status WUB_Path::buildRelativePath(const char* basePath, const char* request
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
-WUB_Status WUB_Path::confine(const char* root, const char* path, std::string* relative) {
-  std::string top = corrected(root);
-  while (top.size() > 1 && top.back() == '/') top.pop_back();
+namespace {
+
+// The part of path below root, by name only: 116 for a path outside it.
+WUB_Status nameBelow(const char* root, const char* path, std::string* top, std::string* rest) {
+  *top = corrected(root);
+  while (top->size() > 1 && top->back() == '/') top->pop_back();
   std::string full = corrected(path);
-  if (top.empty() || full.compare(0, top.size(), top) != 0 ||
-      (full.size() > top.size() && full[top.size()] != '/' && top != "/")) {
+  if (top->empty() || full.compare(0, top->size(), *top) != 0 ||
+      (full.size() > top->size() && full[top->size()] != '/' && *top != "/")) {
     return WUB_PathSpecNotAccepted;
   }
-  std::string rest = full.substr(top.size());
-  while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-  if (hasParentStep(rest.c_str())) return WUB_PathSpecNotAccepted;
+  *rest = full.substr(top->size());
+  while (!rest->empty() && rest->front() == '/') rest->erase(0, 1);
+  if (WUB_Path::hasParentStep(rest->c_str())) return WUB_PathSpecNotAccepted;
+  return WUB_Success;
+}
+
+}  // namespace
+
+WUB_Status WUB_Path::openConfinedPathFolder(const char* root, const char* path, int* dirFd,
+                                            std::string* leaf) {
+  *dirFd = -1;
+  std::string top;
+  std::string rest;
+  WUB_Status status = nameBelow(root, path, &top, &rest);
+  if (status == WUB_Success) status = openConfinedFolder(top.c_str(), rest.c_str(), dirFd, leaf);
+  if (status != WUB_Success) return status;
+  struct stat st {};
+  if (fstatat(*dirFd, leaf->c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+    close(*dirFd);
+    *dirFd = -1;
+    return WUB_NoAccess;
+  }
+  return WUB_Success;
+}
+
+WUB_Status WUB_Path::confine(const char* root, const char* path, std::string* relative) {
+  std::string top;
+  std::string rest;
+  if (WUB_Status named = nameBelow(root, path, &top, &rest); named != WUB_Success) return named;
   // Walk the folders below root that exist; a link among them is refused.
   int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return WUB_PathNotFound;

@@ -59,6 +59,11 @@ class WUB_Path : public virtual WUB_Base {
   // (the caller closes it), leaf the last name.
   static WUB_Status openConfinedFolder(const char* root, const char* relative, int* dirFd,
                                        std::string* leaf);
+  // confine and openConfinedFolder in one walk: path must lie in root, and
+  // its folder is opened without following a link; a link at the leaf is
+  // refused (107) as confine refuses it.
+  static WUB_Status openConfinedPathFolder(const char* root, const char* path, int* dirFd,
+                                           std::string* leaf);
   // Opens relative below root without following a link anywhere on the
   // way; *fd receives the descriptor. 103 for an existing file with O_EXCL.
   static WUB_Status openConfined(const char* root, const char* relative, int flags, mode_t mode,

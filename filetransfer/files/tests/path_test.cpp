@@ -134,6 +134,40 @@ TEST_F(WubPathTree, ConfinementRefusesEveryWayOut) {
   EXPECT_TRUE(fs::exists(root_ / "recv" / "sub" / "new.txt"));
 }
 
+// The one-walk check and open of a target's folder refuses what confine
+// refuses, and opens the folder the name lies in.
+TEST_F(WubPathTree, TheTargetsFolderIsOpenedInOneWalkThatRefusesEveryWayOut) {
+  struct Case {
+    std::string path;
+    WUB_Status status;
+    const char* leaf;
+  } cases[] = {
+      {recv() + "/sub/new.txt", WUB_Success, "new.txt"},
+      {recv() + "/../secret.txt", WUB_PathSpecNotAccepted, ""},
+      {recv() + "x/file", WUB_PathSpecNotAccepted, ""},
+      {"/etc/passwd", WUB_PathSpecNotAccepted, ""},
+      {recv() + "/out/passwd", WUB_NoAccess, ""},
+      {recv() + "/file_link", WUB_NoAccess, ""},
+      {recv() + "/none/new.txt", WUB_PathNotFound, ""},
+  };
+  for (const Case& c : cases) {
+    int dirFd = -1;
+    std::string leaf;
+    EXPECT_EQ(WUB_Path::openConfinedPathFolder(recv().c_str(), c.path.c_str(), &dirFd, &leaf),
+              c.status)
+        << c.path;
+    EXPECT_EQ(dirFd >= 0, c.status == WUB_Success) << c.path;
+    if (dirFd < 0) continue;
+    EXPECT_EQ(leaf, c.leaf);
+    struct stat opened {};
+    struct stat sub {};
+    ASSERT_EQ(fstat(dirFd, &opened), 0);
+    ASSERT_EQ(stat((root_ / "recv" / "sub").c_str(), &sub), 0);
+    EXPECT_EQ(opened.st_ino, sub.st_ino);
+    close(dirFd);
+  }
+}
+
 TEST_F(WubPathTree, DirectoriesAreCreatedAndTested) {
   std::string deep = recv() + "/a/b/c";
   EXPECT_EQ(WUB_Path::createPath(deep.c_str()), WUB_CreatePathError);

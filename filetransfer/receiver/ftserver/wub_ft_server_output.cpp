@@ -410,15 +410,10 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   }
   // Both names lie in one folder, opened once without following a link: the
   // rename happens where the names were checked.
-  std::string relative;
   std::string target;
   int dirFd = -1;
-  WUB_Status status =
-      WUB_Path::confine(names().confinementRoot.c_str(), qualifiedBuffer(), &relative);
-  if (status == WUB_Success) {
-    status = WUB_Path::openConfinedFolder(names().confinementRoot.c_str(), relative.c_str(), &dirFd,
-                                          &target);
-  }
+  WUB_Status status = WUB_Path::openConfinedPathFolder(names().confinementRoot.c_str(),
+                                                       qualifiedBuffer(), &dirFd, &target);
   if (status != WUB_Success) {
     return WUB_TraceExit(
         &trace, __LINE__,
