@@ -31,6 +31,28 @@ inline uint32_t nulsOf(Piece piece) {
   return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(piece, _mm_setzero_si128())));
 }
 
+// One bit for each byte of the sixteen that is neither a NUL nor a blank
+// (the two bytes with no bit but 0x20 set).
+inline uint32_t textOf(Piece piece) {
+  const Piece rest = _mm_and_si128(piece, _mm_set1_epi8(static_cast<char>(0xDF)));
+  return nulsOf(rest) ^ 0xFFFFu;
+}
+
+// Sixteen bytes that keep the first k of a piece from kKeep + 16 - k on.
+alignas(16) inline constexpr unsigned char kKeep[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+inline Piece firstOf(Piece piece, size_t k) {
+  return _mm_and_si128(piece, _mm_loadu_si128(reinterpret_cast<const Piece*>(kKeep + 16 - k)));
+}
+
+// The piece at `at` with its bytes behind the last of `text` (a textOf
+// mask) cleared.
+inline void storeCut(char* at, Piece piece, uint32_t text) {
+  const size_t keep = text ? 32 - static_cast<size_t>(__builtin_clz(text)) : 0;
+  _mm_storeu_si128(reinterpret_cast<Piece*>(at), firstOf(piece, keep));
+}
+
 }  // namespace text_detail
 #endif
 
@@ -62,10 +84,6 @@ requires(M + 1 >= N)
   using text_detail::Piece;
   constexpr size_t kChars = N - 1;
   constexpr size_t kPieces = kChars / sizeof(Piece);
-  // Sixteen bytes that keep the first k of a piece from kKeep + 16 - k on.
-  alignas(16) static constexpr unsigned char kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                          0xFF, 0xFF, 0xFF, 0xFF};
   // Zeroed a piece a store; the compiler's clear of the field would be a
   // repeated eight-byte store.
 #pragma GCC unroll 16
@@ -77,9 +95,7 @@ requires(M + 1 >= N)
     const uint32_t nuls = text_detail::nulsOf(piece);
     Piece* to = reinterpret_cast<Piece*>(field) + i;
     if (nuls) {
-      const Piece keep = _mm_loadu_si128(
-          reinterpret_cast<const Piece*>(kKeep + sizeof(Piece) - __builtin_ctz(nuls)));
-      _mm_storeu_si128(to, _mm_and_si128(piece, keep));
+      _mm_storeu_si128(to, text_detail::firstOf(piece, __builtin_ctz(nuls)));
       return;
     }
     _mm_storeu_si128(to, piece);
@@ -112,9 +128,39 @@ requires(M + 1 >= N) void copyTrimmedFieldOf(char (&field)[N], const char (&text
 // Overwrites the blanks at the end of a field with NULs, scanning back from
 // its last character over NULs and blanks. Most fields are short texts in
 // zeroed room (an empty profile name is all of its 132 bytes): 32 bytes at a
-// time while each is a NUL or a blank, then eight, then one.
+// time while each is a NUL or a blank, then sixteen, and the first piece
+// read again over the bytes already cleared behind it.
 template <size_t N>
 void cutTrailingBlanks(char (&field)[N]) {
+#if defined(__SSE2__)
+  if constexpr (N >= sizeof(text_detail::Piece)) {
+    using text_detail::Piece;
+    using text_detail::pieceAt;
+    using text_detail::textOf;
+    constexpr size_t kPiece = sizeof(Piece);
+    size_t i = N;  // from i on the field is all NULs
+    for (; i >= 2 * kPiece; i -= 2 * kPiece) {
+      const Piece low = pieceAt(field + i - 2 * kPiece);
+      const Piece high = pieceAt(field + i - kPiece);
+      if (textOf(_mm_or_si128(low, high))) break;
+      _mm_storeu_si128(reinterpret_cast<Piece*>(field + i - 2 * kPiece), _mm_setzero_si128());
+      _mm_storeu_si128(reinterpret_cast<Piece*>(field + i - kPiece), _mm_setzero_si128());
+    }
+    for (; i >= kPiece; i -= kPiece) {
+      const Piece piece = pieceAt(field + i - kPiece);
+      if (const uint32_t text = textOf(piece)) {
+        text_detail::storeCut(field + i - kPiece, piece, text);
+        return;
+      }
+      _mm_storeu_si128(reinterpret_cast<Piece*>(field + i - kPiece), _mm_setzero_si128());
+    }
+    if (i == 0) return;
+    // Bytes i to 15 are NULs now: the first piece keeps them so.
+    const Piece first = pieceAt(field);
+    text_detail::storeCut(field, first, textOf(first) & ((uint32_t{1} << i) - 1));
+    return;
+  }
+#endif
   constexpr uint64_t kNotBlankOrNul = ~uint64_t{0x2020202020202020};
   size_t i = N;
   for (uint64_t words[4]; i >= sizeof words; i -= sizeof words) {

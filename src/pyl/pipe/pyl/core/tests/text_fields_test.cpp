@@ -50,6 +50,38 @@ TEST(TextFields, CutTrailingBlanksMatchesTheRuleOnRandomFields) {
   }
 }
 
+// The last text character at every place of fields around the sizes the
+// cut takes in pieces, with blanks and NULs behind it and text or padding
+// before.
+template <size_t N>
+void expectSameCutAtEveryEnd() {
+  const char afters[] = {' ', '\0'};
+  const char lasts[] = {'A', '\t', '\x21', '\x1F', '\xA0', '\xE0', '\xDF'};
+  for (size_t end = 0; end <= N; ++end)
+    for (char last : lasts)
+      for (size_t pattern = 0; pattern < 4; ++pattern) {
+        char field[N];
+        for (size_t i = 0; i < N; ++i) field[i] = (i % 3 == 0) ? ' ' : 'x';
+        if (end > 0) field[end - 1] = last;
+        for (size_t i = end; i < N; ++i) field[i] = afters[((i >> pattern) ^ pattern) & 1];
+        expectSameCut(field);
+      }
+}
+
+TEST(TextFields, CutTrailingBlanksMatchesTheRuleAtEveryEnd) {
+  expectSameCutAtEveryEnd<1>();
+  expectSameCutAtEveryEnd<15>();
+  expectSameCutAtEveryEnd<16>();
+  expectSameCutAtEveryEnd<17>();
+  expectSameCutAtEveryEnd<31>();
+  expectSameCutAtEveryEnd<32>();
+  expectSameCutAtEveryEnd<33>();
+  expectSameCutAtEveryEnd<48>();
+  expectSameCutAtEveryEnd<49>();
+  expectSameCutAtEveryEnd<132>();
+  expectSameCutAtEveryEnd<133>();
+}
+
 TEST(TextFields, CutTrailingBlanksClearsAWholeBlankField) {
   char field[133];
   std::memset(field, ' ', sizeof field);
