@@ -228,12 +228,15 @@ TEST_F(FrameWritesTest, TheLogGrowsInStepsOfWrittenZerosAndKeepsItsSize) {
   writeRows(db, 1300, 4000);
   EXPECT_EQ(fileSize(log), 2 * kLogStep);
   EXPECT_EQ(firstHole(log), 2 * kLogStep);
+  EXPECT_GT(framesInLog(log), 1300);
+  db.exec("DELETE FROM t");
+  const int64_t highWater = fileSize(log);
   ASSERT_EQ(
       sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr),
       SQLITE_OK);
-  db.exec("DELETE FROM t");
   writeRows(db, 20, 100);
-  EXPECT_EQ(fileSize(log), 2 * kLogStep);
+  EXPECT_EQ(fileSize(log), highWater);
+  EXPECT_LT(framesInLog(log), 10);
   EXPECT_EQ(db.integer("SELECT count(*) FROM t"), 20);
 }
 
