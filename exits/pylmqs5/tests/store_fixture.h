@@ -29,8 +29,7 @@ inline int64_t framesInLog(const std::string& log) {
   const uint32_t page = word(header + 8);
   if (page < 512 || page > 65536) return 0;
   int64_t frames = 0;
-  for (unsigned char frame[24]; in.read(reinterpret_cast<char*>(frame), sizeof frame);
-       ++frames) {
+  for (unsigned char frame[24]; in.read(reinterpret_cast<char*>(frame), sizeof frame); ++frames) {
     if (word(frame + 8) != word(header + 16) || word(frame + 12) != word(header + 20)) break;
     in.seekg(page, std::ios::cur);
   }
