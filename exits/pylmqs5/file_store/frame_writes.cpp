@@ -65,31 +65,29 @@ sqlite3_file* below(sqlite3_file* file) { return joining(file)->below; }
 // the step past `end` when it is shorter. The size kept is only a hint that
 // saves a call: another connection may have shortened the file since, so it
 // is asked again at each start of the log (its header, at offset 0) and
-// before any zeros are written.
-int reachLogEnd(JoiningFile* file, sqlite3_int64 offset, sqlite3_int64 end) {
-  if (!file->log) return SQLITE_OK;
+// before any zeros are written. Growing only saves time: a disk too full
+// for a step still takes the frame itself.
+void reachLogEnd(JoiningFile* file, sqlite3_int64 offset, sqlite3_int64 end) {
+  if (!file->log) return;
   if (offset == 0) file->logSize = -1;
-  if (file->logSize >= end) return SQLITE_OK;
+  if (file->logSize >= end) return;
   sqlite3_int64 size = 0;
-  if (const int rc = file->below->pMethods->xFileSize(file->below, &size); rc != SQLITE_OK)
-    return rc;
+  file->logSize = -1;
+  if (file->below->pMethods->xFileSize(file->below, &size) != SQLITE_OK) return;
   if (size < end) {
     const sqlite3_int64 target = (end + kLogStep - 1) / kLogStep * kLogStep;
     for (sqlite3_int64 at = size; at < target;) {
       const int amount = static_cast<int>(std::min<sqlite3_int64>(kZeroBytes, target - at));
-      if (const int rc = file->below->pMethods->xWrite(file->below, zeros, amount, at);
-          rc != SQLITE_OK)
-        return rc;
+      if (file->below->pMethods->xWrite(file->below, zeros, amount, at) != SQLITE_OK) return;
       at += amount;
     }
     size = target;
   }
   file->logSize = size;
-  return SQLITE_OK;
 }
 
 int writeBelow(JoiningFile* file, const void* data, int amount, sqlite3_int64 offset) {
-  if (const int rc = reachLogEnd(file, offset, offset + amount); rc != SQLITE_OK) return rc;
+  reachLogEnd(file, offset, offset + amount);
   return file->below->pMethods->xWrite(file->below, data, amount, offset);
 }
 

@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,6 +239,37 @@ TEST_F(FrameWritesTest, TheLogGrowsInStepsOfWrittenZerosAndKeepsItsSize) {
   EXPECT_EQ(fileSize(log), highWater);
   EXPECT_LT(framesInLog(log), 10);
   EXPECT_EQ(db.integer("SELECT count(*) FROM t"), 20);
+}
+
+// Growing the log only saves time: where the file may not reach the next
+// step (a disk nearly full; here a limit on the process's file size), the
+// frames still go where they belong and the commits succeed.
+TEST_F(FrameWritesTest, ALogThatCannotGrowAStepStillTakesItsFrames) {
+  const std::string path = file("limited.db");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1 << 20, 1 << 20};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    try {
+      mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+      makeLogged(db);
+      for (int round = 0; round < 10; ++round) {
+        db.exec("DELETE FROM t");
+        writeRows(db, 10, 3000);
+      }
+      _exit(db.integer("SELECT count(*) FROM t") == 10 ? 0 : 3);
+    } catch (const std::exception&) {
+      _exit(4);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_LE(fileSize(path + "-wal"), 1 << 20);
+  EXPECT_GT(framesInLog(path + "-wal"), 10);
 }
 
 // The rows of table t by unit (column u) as SQLite alone recovers them from
