@@ -11,12 +11,21 @@
 // by its page, the first frame of a transaction's too.
 // A process killed while a header waits loses a frame that was not whole
 // yet, which the log's checksums already leave out.
+// The log is grown in steps of written zeros and never shrunk here: a
+// flush that only overwrites blocks already written and flushed leaves the
+// file's size and extents alone, so the disk writes the data and no
+// journal commit; an append costs both on every commit. SQLite reads the
+// log's frames up to the first whose salt and checksum do not match, so the
+// zeros past the last frame read as its end. Zeros go only past the size
+// the file has beneath, asked for right then, under SQLite's write lock of
+// the log, so they never cover a frame.
 // Reads go to the file beneath as they are: a mapping of the log, which
 // the process would have to let go of again and again to stay small,
 // cost more in faults and in unmapping every thread's view of it than
 // the read calls it saved.
 #include "file_store/frame_writes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -27,6 +36,10 @@ namespace {
 
 constexpr int kFrameHeader = 24;
 constexpr int kLargestPage = 65536;
+constexpr sqlite3_int64 kLogStep = sqlite3_int64{4} << 20;
+// SQLite's own layer writes at most 128 KiB less a byte in one call.
+constexpr int kZeroBytes = 64 << 10;
+unsigned char zeros[kZeroBytes];
 
 struct JoiningFile {
   sqlite3_file base;
@@ -34,6 +47,8 @@ struct JoiningFile {
   bool log;                 // only the log's frames are joined
   sqlite3_int64 waitingAt;  // offset of the header held back, or -1
   sqlite3_int64 readAt;     // offset of the last call, when it was a read; else -1
+  // The log's size beneath as last seen or made; -1 to ask the file again.
+  sqlite3_int64 logSize;
   unsigned char header[kFrameHeader];
   // A header and its page together, made when the first pair is joined
   // (the file is one connection's, used under its lock).
@@ -46,11 +61,41 @@ sqlite3_vfs* beneath = nullptr;
 JoiningFile* joining(sqlite3_file* file) { return reinterpret_cast<JoiningFile*>(file); }
 sqlite3_file* below(sqlite3_file* file) { return joining(file)->below; }
 
+// Before a write of the log that ends at `end`: grows the log with zeros to
+// the step past `end` when it is shorter. The size kept is only a hint that
+// saves a call: another connection may have shortened the file since, so it
+// is asked again at each start of the log (its header, at offset 0) and
+// before any zeros are written. Growing only saves time: a disk too full
+// for a step still takes the frame itself.
+void reachLogEnd(JoiningFile* file, sqlite3_int64 offset, sqlite3_int64 end) {
+  if (!file->log) return;
+  if (offset == 0) file->logSize = -1;
+  if (file->logSize >= end) return;
+  sqlite3_int64 size = 0;
+  file->logSize = -1;
+  if (file->below->pMethods->xFileSize(file->below, &size) != SQLITE_OK) return;
+  if (size < end) {
+    const sqlite3_int64 target = (end + kLogStep - 1) / kLogStep * kLogStep;
+    for (sqlite3_int64 at = size; at < target;) {
+      const int amount = static_cast<int>(std::min<sqlite3_int64>(kZeroBytes, target - at));
+      if (file->below->pMethods->xWrite(file->below, zeros, amount, at) != SQLITE_OK) return;
+      at += amount;
+    }
+    size = target;
+  }
+  file->logSize = size;
+}
+
+int writeBelow(JoiningFile* file, const void* data, int amount, sqlite3_int64 offset) {
+  reachLogEnd(file, offset, offset + amount);
+  return file->below->pMethods->xWrite(file->below, data, amount, offset);
+}
+
 int writeWaiting(JoiningFile* file) {
   if (file->waitingAt < 0) return SQLITE_OK;
   const sqlite3_int64 at = file->waitingAt;
   file->waitingAt = -1;
-  return file->below->pMethods->xWrite(file->below, file->header, kFrameHeader, at);
+  return writeBelow(file, file->header, kFrameHeader, at);
 }
 
 // Whether the file has room to join a header and `amount` bytes; without
@@ -72,7 +117,7 @@ int writeFile(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offse
     std::memcpy(file->joined + kFrameHeader, data, static_cast<size_t>(amount));
     const sqlite3_int64 at = file->waitingAt;
     file->waitingAt = -1;
-    return file->below->pMethods->xWrite(file->below, file->joined, kFrameHeader + amount, at);
+    return writeBelow(file, file->joined, kFrameHeader + amount, at);
   }
   if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
   const bool rewrite = offset == file->readAt;
@@ -82,7 +127,7 @@ int writeFile(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offse
     file->waitingAt = offset;
     return SQLITE_OK;
   }
-  return file->below->pMethods->xWrite(file->below, data, amount, offset);
+  return writeBelow(file, data, amount, offset);
 }
 
 int readFile(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
@@ -96,6 +141,7 @@ int truncateFile(sqlite3_file* f, sqlite3_int64 size) {
   JoiningFile* file = joining(f);
   file->readAt = -1;
   if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
+  file->logSize = -1;
   return file->below->pMethods->xTruncate(file->below, size);
 }
 
@@ -152,6 +198,7 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   file->log = (flags & SQLITE_OPEN_WAL) != 0;
   file->waitingAt = -1;
   file->readAt = -1;
+  file->logSize = -1;
   file->joined = nullptr;
   file->joinedRoom = 0;
   const int rc = beneath->xOpen(beneath, name, file->below, flags, outFlags);

@@ -7,12 +7,34 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "file_store/sql.h"
 #include "shared/crash_point.h"
+
+// The frames of the log at `log` that carry its header's salts, counted
+// from its start as SQLite reads them (checksums aside): the log's length
+// in frames, whatever the file's size.
+inline int64_t framesInLog(const std::string& log) {
+  std::ifstream in(log, std::ios::binary);
+  const auto word = [](const unsigned char* at) {
+    return uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3];
+  };
+  unsigned char header[32] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+  const uint32_t page = word(header + 8);
+  if (page < 512 || page > 65536) return 0;
+  int64_t frames = 0;
+  for (unsigned char frame[24]; in.read(reinterpret_cast<char*>(frame), sizeof frame); ++frames) {
+    if (word(frame + 8) != word(header + 16) || word(frame + 12) != word(header + 20)) break;
+    in.seekg(page, std::ios::cur);
+  }
+  return frames;
+}
 
 class QmgrFolderTest : public ::testing::Test {
  protected:

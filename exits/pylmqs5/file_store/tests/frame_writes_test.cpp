@@ -1,8 +1,15 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "file_store/frame_writes.h"
 #include "file_store/sql.h"
@@ -186,6 +193,185 @@ TEST_F(FrameWritesTest, EachFrameIsOneWrite) {
     EXPECT_GE(plain, 2 * rows);
     EXPECT_EQ(joined * 2, plain);
   }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int64_t kLogStep = int64_t{4} << 20;  // the layer's step of growth
+
+int64_t fileSize(const std::string& path) {
+  return static_cast<int64_t>(std::filesystem::file_size(path));
+}
+
+// Where the file's first hole starts: its size when every block is written.
+int64_t firstHole(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const off_t hole = lseek(fd, 0, SEEK_HOLE);
+  close(fd);
+  return hole;
+}
+
+// The log starts at one step of written zeros, grows by whole steps when a
+// transaction passes its end, and keeps its size when a checkpoint starts it
+// afresh: later commits overwrite what is there.
+TEST_F(FrameWritesTest, TheLogGrowsInStepsOfWrittenZerosAndKeepsItsSize) {
+  const std::string path = file("grow.db");
+  const std::string log = path + "-wal";
+  mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  makeLogged(db);
+  writeRows(db, 1, 10);
+  EXPECT_EQ(fileSize(log), kLogStep);
+  EXPECT_EQ(firstHole(log), kLogStep);
+  db.exec("DELETE FROM t");
+  // About 1,300 pages, more than a step.
+  writeRows(db, 1300, 4000);
+  EXPECT_EQ(fileSize(log), 2 * kLogStep);
+  EXPECT_EQ(firstHole(log), 2 * kLogStep);
+  EXPECT_GT(framesInLog(log), 1300);
+  db.exec("DELETE FROM t");
+  const int64_t highWater = fileSize(log);
+  ASSERT_EQ(
+      sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr),
+      SQLITE_OK);
+  writeRows(db, 20, 100);
+  EXPECT_EQ(fileSize(log), highWater);
+  EXPECT_LT(framesInLog(log), 10);
+  EXPECT_EQ(db.integer("SELECT count(*) FROM t"), 20);
+}
+
+// Growing the log only saves time: where the file may not reach the next
+// step (a disk nearly full; here a limit on the process's file size), the
+// frames still go where they belong and the commits succeed.
+TEST_F(FrameWritesTest, ALogThatCannotGrowAStepStillTakesItsFrames) {
+  const std::string path = file("limited.db");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1 << 20, 1 << 20};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    try {
+      mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+      makeLogged(db);
+      for (int round = 0; round < 10; ++round) {
+        db.exec("DELETE FROM t");
+        writeRows(db, 10, 3000);
+      }
+      _exit(db.integer("SELECT count(*) FROM t") == 10 ? 0 : 3);
+    } catch (const std::exception&) {
+      _exit(4);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_LE(fileSize(path + "-wal"), 1 << 20);
+  EXPECT_GT(framesInLog(path + "-wal"), 10);
+}
+
+// The rows of table t by unit (column u) as SQLite alone recovers them from
+// the files a killed writer left: each unit's row count, units in order.
+std::vector<int64_t> unitsRecovered(const std::string& path) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, "unix"), SQLITE_OK);
+  sqlite3_stmt* units = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT u, count(*) FROM t GROUP BY u ORDER BY u", -1, &units,
+                               nullptr),
+            SQLITE_OK);
+  std::vector<int64_t> rows;
+  while (sqlite3_step(units) == SQLITE_ROW) {
+    EXPECT_EQ(sqlite3_column_int64(units, 0), static_cast<int64_t>(rows.size()) + 1);
+    rows.push_back(sqlite3_column_int64(units, 1));
+  }
+  sqlite3_finalize(units);
+  sqlite3_close(db);
+  return rows;
+}
+
+// A writer that commits unit after unit (each of `kRowsAUnit` rows, more
+// pages than its cache holds, so frames reach the log before the commit),
+// telling the pipe each unit it committed, from the one after `last`; with
+// `openUnit`, it then leaves a unit's frames in the log uncommitted and
+// kills itself.
+constexpr int kRowsAUnit = 40;
+[[noreturn]] void writeUnits(const std::string& path, int64_t last, int tell, bool openUnit) {
+  mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  db.exec("PRAGMA journal_mode = WAL");
+  db.exec("PRAGMA synchronous = NORMAL");
+  db.exec("PRAGMA wal_autocheckpoint = 0");
+  db.exec("PRAGMA cache_size = 10");
+  db.exec("CREATE TABLE IF NOT EXISTS t(u INTEGER, n INTEGER, b BLOB)");
+  const auto unit = [&db](int64_t u) {
+    db.exec("BEGIN IMMEDIATE");
+    const std::string insert =
+        "WITH RECURSIVE k(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM k WHERE v < " +
+        std::to_string(kRowsAUnit) + ") INSERT INTO t SELECT " + std::to_string(u) +
+        ", v, randomblob(3000) FROM k";
+    db.exec(insert.c_str());
+  };
+  for (int64_t u = last + 1;; ++u) {
+    unit(u);
+    if (openUnit) raise(SIGKILL);
+    db.exec("COMMIT");
+    if (write(tell, &u, sizeof u) != sizeof u) _exit(4);
+  }
+}
+
+// Every unit a writer killed in the middle of its work had committed comes
+// back whole after the log was grown ahead of its frames, and nothing of a
+// unit it had not: killed with a unit's frames in the log, and killed at
+// whatever point a stream of commits had reached.
+TEST_F(FrameWritesTest, AWriterKilledWithTheLogGrownAheadRecoversEveryCommittedUnitOnly) {
+  struct Case {
+    const char* what;
+    int unitsFirst;  // committed before the kill; 0: an open unit kills itself
+  };
+  const std::string path = file("kill.db");
+  int64_t committed = 0;
+  for (const Case c :
+       {Case{"a unit of the log first", 3}, Case{"an open unit", 0}, Case{"after 1 unit", 1},
+        Case{"after 7 units", 7}, Case{"after 30 units", 30}, Case{"an open unit again", 0}}) {
+    SCOPED_TRACE(c.what);
+    int tell[2];
+    ASSERT_EQ(pipe(tell), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(tell[0]);
+      writeUnits(path, committed, tell[1], c.unitsFirst == 0);
+    }
+    close(tell[1]);
+    int64_t told = committed;
+    for (int64_t seen = 0; seen < c.unitsFirst;) {
+      pollfd ready{tell[0], POLLIN, 0};
+      ASSERT_EQ(poll(&ready, 1, 30000), 1) << "the writer told nothing";
+      ASSERT_EQ(read(tell[0], &told, sizeof told), static_cast<ssize_t>(sizeof told));
+      ++seen;
+    }
+    if (c.unitsFirst > 0) kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    // Units it told of after the parent stopped reading, before it died.
+    while (read(tell[0], &told, sizeof told) == static_cast<ssize_t>(sizeof told)) {
+    }
+    close(tell[0]);
+    // Each round starts a log of its own (the check's connection, the last
+    // to close, removes it), grown ahead of the frames at its first write.
+    const int64_t logSize = fileSize(path + "-wal");
+    EXPECT_TRUE(logSize > 0 && logSize % kLogStep == 0) << logSize;
+    const std::vector<int64_t> units = unitsRecovered(path);
+    // The unit under way may have committed before it could tell.
+    const auto found = static_cast<int64_t>(units.size());
+    EXPECT_TRUE(found == told || (c.unitsFirst > 0 && found == told + 1))
+        << found << " units, " << told << " told";
+    for (const int64_t rows : units) EXPECT_EQ(rows, kRowsAUnit);
+    committed = found;
+  }
+  EXPECT_GE(committed, 41);
 }
 
 }  // namespace

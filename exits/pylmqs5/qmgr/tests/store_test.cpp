@@ -361,16 +361,15 @@ TEST_F(QmgrStoreTest, PutsLeaveThePageOfTheHighestNumberAlone) {
     return m.sequence;
   };
   persistentPut("first");
-  const auto logFrames = [&] {
-    return (std::filesystem::file_size(file("QM.qmgr-wal")) - 32) / 4120;
-  };
+  const auto logFrames = [&] { return framesInLog(file("QM.qmgr-wal")); };
   const auto before = logFrames();
   constexpr int kPuts = 20;
   int64_t last = 0;
   for (int i = 0; i < kPuts; ++i) last = persistentPut("m" + std::to_string(i));
   // A leaf of the table and one of each of its two indexes on the queue,
   // a split now and then.
-  EXPECT_LE(logFrames() - before, uintmax_t{3 * kPuts + 4});
+  EXPECT_LE(logFrames() - before, int64_t{3 * kPuts + 4});
+  EXPECT_GE(logFrames() - before, int64_t{kPuts});
   for (int i = 0; i <= kPuts; ++i) EXPECT_NE(get(take()), "");
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
   qm_.reset();
