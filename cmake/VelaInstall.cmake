@@ -30,6 +30,14 @@ function(_vela_install_headers name folder)
   endif()
 endfunction()
 
+# vela_install_pkgconfig(<library>): a pkg-config file for a library whose
+# declarations stand in another library's public headers (zemphfc defines
+# members declared in zemphf's), so that a program that calls it builds with
+# pkg-config alone.
+function(vela_install_pkgconfig name)
+  set_property(GLOBAL APPEND PROPERTY VELA_PUBLIC_LIBRARIES ${name})
+endfunction()
+
 function(_vela_install_library name)
   if(VELA_NO_INSTALL)
     return()
