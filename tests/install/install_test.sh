@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and uses it as a user would: the
 # layout, the units' paths, every installed program's help, plug-ins loaded
-# by name, a C program built against libpyl and libzemhf and a C++ program
-# that converts through libzemphfc, each with pkg-config alone.
+# by name, the directory API's headers, a C program built against libpyl
+# and libzemhf and a C++ program that converts through libzemphfc, each with
+# pkg-config alone.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3
@@ -79,6 +80,16 @@ cc -std=c99 -Wall -Werror -o "$prefix/user_program" "$here/user_program.c" $flag
   -Wl,-rpath,"$(pkg-config --variable=libdir pyl)" || fail "the user's program did not build"
 out=$(env -u LD_LIBRARY_PATH "$prefix/user_program") || fail "the user's program said '$out'"
 echo "$out"
+# The directory API's installed headers stand on their own: each compiles
+# with the flags of its library and nothing else.
+for library in pylldc pylfldc; do
+  flags=$(pkg-config --cflags "$library") || fail "pkg-config $library"
+  for header in "$prefix/include/quvo/$library"/*.h; do
+    echo "#include \"$library/${header##*/}\"" |
+      c++ -std=c++20 -fsyntax-only -x c++ $flags - ||
+      fail "the installed header $library/${header##*/} does not compile"
+  done
+done
 # A C++ program that converts messages names zemphfc alone: the member it
 # calls is declared in zemphf's header and defined in zemphfc.
 flags=$(pkg-config --cflags --libs zemphfc) || fail "pkg-config zemphfc"
