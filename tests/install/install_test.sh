@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and uses it as a user would: the
 # layout, the units' paths, every installed program's help, plug-ins loaded
-# by name, the directory API's headers, a C program built against libpyl
+# by name, the directory API's and the repository's headers, a C program built against libpyl
 # and libzemhf and a C++ program that converts through libzemphfc, each with
 # pkg-config alone.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
@@ -80,15 +80,15 @@ cc -std=c99 -Wall -Werror -o "$prefix/user_program" "$here/user_program.c" $flag
   -Wl,-rpath,"$(pkg-config --variable=libdir pyl)" || fail "the user's program did not build"
 out=$(env -u LD_LIBRARY_PATH "$prefix/user_program") || fail "the user's program said '$out'"
 echo "$out"
-# The directory API's installed headers stand on their own: each compiles
-# with the flags of its library and nothing else.
-for library in pylldc pylfldc; do
+# The installed headers of the directory API and the repository stand on
+# their own: each compiles with the flags of its library and nothing else.
+for library in pylldc pylfldc vobcore; do
   flags=$(pkg-config --cflags "$library") || fail "pkg-config $library"
-  for header in "$prefix/include/quvo/$library"/*.h; do
-    echo "#include \"$library/${header##*/}\"" |
+  while IFS= read -r header; do
+    echo "#include \"${header#"$prefix/include/quvo/"}\"" |
       c++ -std=c++20 -fsyntax-only -x c++ $flags - ||
-      fail "the installed header $library/${header##*/} does not compile"
-  done
+      fail "the installed header ${header#"$prefix/include/quvo/"} does not compile"
+  done < <(find "$prefix/include/quvo/$library" -name '*.h' | sort)
 done
 # A C++ program that converts messages names zemphfc alone: the member it
 # calls is declared in zemphf's header and defined in zemphfc.
