@@ -30,6 +30,20 @@ function(_vela_install_headers name folder)
   endif()
 endfunction()
 
+# vela_install_header_folder(<folder>): the headers of <folder>/include that
+# a header-only target shares with a library whose public headers name them.
+function(vela_install_header_folder folder)
+  install(DIRECTORY ${folder}/include/ DESTINATION ${VELA_INSTALL_HEADERS})
+endfunction()
+
+# vela_install_pkgconfig(<library>): a pkg-config file for a library whose
+# declarations stand in another library's public headers (zemphfc defines
+# members declared in zemphf's), so that a program that calls it builds with
+# pkg-config alone.
+function(vela_install_pkgconfig name)
+  set_property(GLOBAL APPEND PROPERTY VELA_PUBLIC_LIBRARIES ${name})
+endfunction()
+
 function(_vela_install_library name)
   if(VELA_NO_INSTALL)
     return()

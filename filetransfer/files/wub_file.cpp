@@ -404,6 +404,17 @@ WUB_Status WUB_File::queryPermissions(uint32_t* mode) const {
   return WUB_Success;
 }
 
+WUB_Status WUB_File::queryOpenState(WUB_OpenFileState* state) const {
+  *state = WUB_OpenFileState{};
+  struct stat st {};
+  if (stream_ == nullptr || fstat(fileno(stream_), &st) != 0) return WUB_FileHandleError;
+  state->regular = S_ISREG(st.st_mode);
+  state->size = static_cast<uint64_t>(st.st_size);
+  state->modifiedSeconds = st.st_mtim.tv_sec;
+  state->modifiedNanoseconds = st.st_mtim.tv_nsec;
+  return WUB_Success;
+}
+
 WUB_Status WUB_File::queryFileStats(const char* path, WUBFILESTATS* stats) {
   stats->filesize = 0;
   stats->timestamp = 0;

@@ -40,6 +40,17 @@ struct WUBFILESTATS {
   uint32_t timestamp;
 };
 
+// What tells whether an open file was written to: its size and the time
+// of its last change, to the nanosecond. A file renamed over it leaves the
+// open one as it was.
+struct WUB_OpenFileState {
+  bool regular = false;
+  uint64_t size = 0;
+  int64_t modifiedSeconds = 0;
+  int64_t modifiedNanoseconds = 0;
+  bool operator==(const WUB_OpenFileState&) const = default;
+};
+
 class WUB_File : public WUB_Logon {
  public:
   WUB_File() = default;
@@ -75,6 +86,8 @@ class WUB_File : public WUB_Logon {
   uint32_t getReadCount() const { return recordsRead_; }
   // The permission bits (0 to 0777) of the open file; 9 when none is open.
   WUB_Status queryPermissions(uint32_t* mode) const;
+  // The open file's state now; 9 when none is open.
+  WUB_Status queryOpenState(WUB_OpenFileState* state) const;
   // The permission bits a file that openConfined creates is made with
   // (narrowed further by the umask); 0666 unless set.
   void setCreateMode(mode_t mode) { createMode_ = mode & 0777; }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "wub_file.h"
 #include "wub_records.h"
 #include "wub_request_state.h"
 #include "wub_translate.h"
@@ -196,6 +197,7 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status transferFile();
   WUB_Status openFile();
   WUB_Status closeFile();
+  bool changedWhileRead() const;
   void setMessageOptions();
   void buildFileDescriptor();
   void buildExtendedFileDescriptor();
@@ -286,6 +288,8 @@ class WUB_FTClient : public WUB_FTClientBase {
   uint32_t bytesRead_ = 0;
   uint32_t fileSize_ = 0;
   uint32_t fileTime_ = 0;
+  // The file as it was opened, to tell at its end whether it changed meanwhile.
+  WUB_OpenFileState openedAs_{};
   WUB_FileDescriptor fd_{};
   WUB_ExtendedFileDescriptor efd_{};
   WUB_ExtendedParameters ep_{};

@@ -64,6 +64,14 @@ WUB_Status WUB_FTClient::sendFileData() {
   descriptor.recordCount = records;
   descriptor.sequence = ++sequence_;
   WUB_Status result = WUB_Success;
+  if (endOfFile && changedWhileRead()) {
+    // As a read that fails: the last datagram never goes, and the request's
+    // error handling has the receiver drop what came.
+    consoleMessage("Input file changed while it was sent: \"%s\"\n",
+                   shown(current_->sourceFilename()));
+    return setError(WUB_FileIOError, __FILE__, __func__, __LINE__, 0, 0, current_->sourceFilename(),
+                    "the file changed while it was sent");
+  }
   if (endOfFile) {
     descriptor.totalBytes = bytesRead_;
     descriptor.totalDatagrams = sequence_;

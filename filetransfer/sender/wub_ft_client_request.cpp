@@ -76,6 +76,7 @@ WUB_Status WUB_FTClient::transferFile() {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_Status status = openFile();
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  file_->queryOpenState(&openedAs_);
   restartPosition_ = 0;
   sequence_ = 0;
   bytesRead_ = 0;
@@ -130,6 +131,16 @@ WUB_Status WUB_FTClient::openFile() {
 }
 
 WUB_Status WUB_FTClient::closeFile() { return file_ != nullptr ? file_->closeFile() : WUB_Success; }
+
+// Written to, cut or grown since it was opened, or not of the size
+// announced: what was read is neither the old file nor the new one. Only a
+// plain file can tell; a file renamed over it leaves the open one whole.
+bool WUB_FTClient::changedWhileRead() const {
+  if (!openedAs_.regular || file_ == nullptr) return false;
+  WUB_OpenFileState now;
+  if (file_->queryOpenState(&now) != WUB_Success) return false;
+  return now != openedAs_ || now.size != fileSize_;
+}
 
 void WUB_FTClient::setMessageOptions() {
   if (fileOptions_ & WUB_RQ_PERSIST) messageOptions_ |= 0x20000000u;

@@ -40,16 +40,20 @@ export PYLNODENAME=QMNODE PYLMQS_QMGRDIR=$folder/qmgr PYLFAILURETRACEDIR=$folder
 export ORVANE_QUVO_HOME=$folder ORVANE_QUVO_LIBPATH=$build/tests/plugins
 export NLS1_LOCALEDIR=/usr/share/locale
 
-started=()
+started=() starts=()
+# yixstop only asks: each yixstart ends once its connector has, and the
+# script ends after both, so that a run right behind it in the same folder
+# finds the configuration free.
 stop_connectors() {
   for name in "${started[@]}"; do
     "$build/bin/yixstop" -n "$name" -w 5000 >>"$folder/logs/stop.out" 2>&1 || true
   done
+  for pid in "${starts[@]}"; do wait "$pid" || true; done
 }
 trap stop_connectors EXIT
 for name in FTSend FTReceive; do
   "$build/bin/yixstart" -n "$name" >"$folder/logs/$name.out" 2>&1 &
-  started+=("$name")
+  started+=("$name") starts+=($!)
 done
 # Each connector answers its control service once it runs (at most 60 s).
 for name in FTSend FTReceive; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and uses it as a user would: the
 # layout, the units' paths, every installed program's help, plug-ins loaded
-# by name, and a C program built against libpyl and libzemhf with
+# by name, the directory API's and the repository's headers, a C program built against libpyl
+# and libzemhf and a C++ program that converts through libzemphfc, each with
 # pkg-config alone.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
@@ -78,5 +79,23 @@ flags=$(pkg-config --cflags --libs pyl zemhf) || fail "pkg-config pyl zemhf"
 cc -std=c99 -Wall -Werror -o "$prefix/user_program" "$here/user_program.c" $flags \
   -Wl,-rpath,"$(pkg-config --variable=libdir pyl)" || fail "the user's program did not build"
 out=$(env -u LD_LIBRARY_PATH "$prefix/user_program") || fail "the user's program said '$out'"
+echo "$out"
+# The installed headers of the directory API and the repository stand on
+# their own: each compiles with the flags of its library and nothing else.
+for library in pylldc pylfldc vobcore; do
+  flags=$(pkg-config --cflags "$library") || fail "pkg-config $library"
+  while IFS= read -r header; do
+    echo "#include \"${header#"$prefix/include/quvo/"}\"" |
+      c++ -std=c++20 -fsyntax-only -x c++ $flags - ||
+      fail "the installed header ${header#"$prefix/include/quvo/"} does not compile"
+  done < <(find "$prefix/include/quvo/$library" -name '*.h' | sort)
+done
+# A C++ program that converts messages names zemphfc alone: the member it
+# calls is declared in zemphf's header and defined in zemphfc.
+flags=$(pkg-config --cflags --libs zemphfc) || fail "pkg-config zemphfc"
+c++ -std=c++17 -Wall -Werror -o "$prefix/user_convert" "$here/user_convert.cpp" $flags \
+  -Wl,-rpath,"$(pkg-config --variable=libdir zemphfc)" || fail "the user's C++ program did not build"
+out=$(cd / && "${clean[@]}" "$prefix/user_convert") || fail "the user's C++ program said '$out'"
+[[ $out == "convert refused: ZEMRC_INVALID_MESSAGE" ]] || fail "the user's C++ program said '$out'"
 echo "$out"
 echo "installed and used from $prefix"

@@ -46,11 +46,13 @@ void ReceiverDouble::setRouteResults(const std::string& text) {
   routeResults_ = text;
 }
 
-void ReceiverDouble::setRestartPoint(uint32_t position, uint32_t datagram) {
+void ReceiverDouble::setRestartPoint(uint32_t position, uint32_t datagram,
+                                     std::function<void()> beforeAnswer) {
   std::lock_guard<std::mutex> lock(mutex_);
   restarts_ = true;
   restartPosition_ = position;
   restartDatagram_ = datagram;
+  beforeRestartAnswer_ = std::move(beforeAnswer);
 }
 
 std::vector<std::string> ReceiverDouble::routedRequests() {
@@ -236,6 +238,7 @@ void ReceiverDouble::takeFileRequest(HPYL handle, PYLSYNC& sync, const WUB_Hdr& 
   }
   pending = Pending{theme, true, false, 0};
   if (restarts_ && (file.descriptor.flags & kRestartRequest)) {
+    if (beforeRestartAnswer_) beforeRestartAnswer_();
     answerFile(handle, sync, header.fileNumber, header, WUB_MSG_REQUEST_RESPONSE, 0,
                header.requestTimestamp, false, restartPosition_, restartDatagram_);
     answerFile(handle, sync, header.fileNumber, header, WUB_MSG_COMPLETION_RESPONSE, 0,

@@ -63,8 +63,10 @@ class ReceiverDouble {
   void setRouteResults(const std::string& text);
   // Answers a file request that asks for a restart with a restart response
   // at this point and, right behind it, with the file's completion: the
-  // sender gets the completion while it still sends the rest.
-  void setRestartPoint(uint32_t position, uint32_t datagram);
+  // sender gets the completion while it still sends the rest. beforeAnswer,
+  // when given, runs first, while the sender waits with the file open.
+  void setRestartPoint(uint32_t position, uint32_t datagram,
+                       std::function<void()> beforeAnswer = nullptr);
   // The request texts of the route requests that came.
   std::vector<std::string> routedRequests();
 
@@ -100,6 +102,7 @@ class ReceiverDouble {
   bool restarts_ = false;
   uint32_t restartPosition_ = 0;
   uint32_t restartDatagram_ = 0;
+  std::function<void()> beforeRestartAnswer_;
   std::vector<std::string> routed_;
   Policy policy_;
   std::atomic<bool> stop_{false};

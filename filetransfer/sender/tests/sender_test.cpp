@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -619,6 +622,102 @@ TEST_F(SenderFlow, ARestartAnsweredAtTheFilesEndSendsOnlyTheLastDatagram) {
   EXPECT_EQ(file.datagrams[0].totalBytes, data.size());
   EXPECT_TRUE(file.data.empty());
 }
+
+// A file that changes while the sender holds it open (here while it waits
+// for the restart answer, past the first datagram's data): what it reads is
+// neither the old file nor the new one, so, as after a failed read, no
+// datagram announces the file's end and the results name the error. A file
+// renamed over it leaves the open one whole, which goes out as it was.
+struct Change {
+  const char* name;
+  void (*apply)(const std::filesystem::path& path);
+  bool sentWhole;
+};
+
+void PrintTo(const Change& change, std::ostream* os) { *os << change.name; }
+
+constexpr size_t kChangedFileSize = 3 * kOneRead + 100;
+
+class ChangedWhileSent : public SenderFlow, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(ChangedWhileSent, OnlyAnUnchangedOpenFileGoesOut) {
+  const std::string data = pattern(kChangedFileSize, 12);
+  const std::filesystem::path path = writeFile("in/w.bin", data);
+  WUBFILESTATS stats{};
+  ASSERT_EQ(WUB_File::queryFileStats(path.c_str(), &stats), WUB_Success);
+  std::atomic<bool> changed{false};
+  receiver_->setRestartPoint(static_cast<uint32_t>(kOneRead), 1, [&] {
+    GetParam().apply(path);
+    changed = true;
+  });
+  startInFolder({{"MaxDataMessageSize", "512"}});
+  const std::string inFolder = (files_.path() / "in").string();
+  library_->last.load()->setNextRequestHook([&](TransferTestPlugIn& plugin, const uint8_t* tid) {
+    std::vector<WUB_FileListEntry> entries{storedEntry("w.bin", inFolder)};
+    entries[0].fileStats = stats;
+    restartStoredRequest(plugin, tid, inFolder, entries);
+  });
+  send("restart");
+  const std::string results = answer();
+  ASSERT_TRUE(changed.load());
+  // The sender is gone once it answered: every datagram it sent is out.
+  ASSERT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+  const auto announcesEnd = [](const SeenDatagram& d) { return d.totalDatagrams != 0; };
+  if (GetParam().sentWhole) {
+    EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+    ASSERT_TRUE(pollUntil([&] {
+      std::vector<SeenFile> seen = receiver_->files();
+      return seen.size() == 1 &&
+             std::any_of(seen[0].datagrams.begin(), seen[0].datagrams.end(), announcesEnd);
+    }));
+    const SeenFile file = filesByName()["w.bin"];
+    EXPECT_EQ(file.datagrams.back().totalBytes, data.size());
+    ASSERT_EQ(file.data.size(), data.size());
+    EXPECT_TRUE(file.data.compare(kOneRead, std::string::npos, data, kOneRead) == 0);
+  } else {
+    EXPECT_EQ(returnCode(results), "WUB_FileIOError") << results;
+    EXPECT_TRUE(trace_->has("Input file changed while it was sent: \"w.bin\""));
+    for (const SeenFile& file : receiver_->files())
+      EXPECT_TRUE(std::none_of(file.datagrams.begin(), file.datagrams.end(), announcesEnd));
+  }
+}
+
+// Writes bytes at offset into the file in place, and moves its modification
+// time on by a second, as a later writer's would be.
+void writeInPlace(const std::filesystem::path& path, size_t offset, const std::string& bytes) {
+  const auto before = std::filesystem::last_write_time(path);
+  std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+  out.seekp(static_cast<std::streamoff>(offset));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  std::filesystem::last_write_time(path, before + std::chrono::seconds(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedWhileSent,
+    ::testing::Values(Change{"CutShort",
+                             [](const std::filesystem::path& path) {
+                               std::filesystem::resize_file(path, 2 * kOneRead);
+                             },
+                             false},
+                      Change{"Grown",
+                             [](const std::filesystem::path& path) {
+                               std::ofstream(path, std::ios::app | std::ios::binary) << "more";
+                             },
+                             false},
+                      Change{"WrittenOverInPlace",
+                             [](const std::filesystem::path& path) {
+                               writeInPlace(path, 2 * kOneRead, std::string(100, 'x'));
+                             },
+                             false},
+                      Change{"RenamedOver",
+                             [](const std::filesystem::path& path) {
+                               const std::filesystem::path next = path.string() + ".next";
+                               std::ofstream(next, std::ios::binary) << "another file";
+                               std::filesystem::rename(next, path);
+                             },
+                             true}),
+    [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
 TEST_F(SenderFlow, ARequestNobodyAnswersIsEndedByTheExpirySweep) {
   writeFile("in/lost.bin", "into the void");

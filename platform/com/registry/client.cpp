@@ -131,7 +131,10 @@ HRESULT registerServerByName(std::string_view bareName, bool unregister, std::st
   const HRESULT hr = detail::serverEntry(
       bareName, unregister ? "DllUnregisterServer" : "DllRegisterServer", &symbol, error);
   if (FAILED(hr)) return hr;
-  return reinterpret_cast<RegisterEntry>(symbol)();
+  const HRESULT registered = reinterpret_cast<RegisterEntry>(symbol)();
+  if ((registered == REGDB_E_WRITEREGDB || registered == REGDB_E_READREGDB) && error)
+    *error = store::storeProblem(registered);
+  return registered;
 }
 
 }  // namespace com

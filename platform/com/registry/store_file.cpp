@@ -2,6 +2,7 @@
 // exclusive flock on the lock file beside it and replaced whole.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -93,6 +94,21 @@ std::string storePath() {
   if (const char* home = std::getenv("ORVANE_QUVO_HOME"); home && *home)
     return std::string(home) + "/etc/com-registry";
   return {};
+}
+
+std::string storeProblem(HRESULT hr) {
+  const std::string path = storePath();
+  if (path.empty())
+    return "no COM registration store: set " + std::string(kSetting) + " or ORVANE_QUVO_HOME";
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return "the folder " + folder + " of the COM registration store " + path + " does not exist";
+  return "the COM registration store " + path + " cannot be " +
+         (hr == REGDB_E_READREGDB ? "read" : "written");
 }
 
 HRESULT readStore(Store* out) {

@@ -3,6 +3,9 @@
 // two processes registering at once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "com/module.h"
@@ -76,6 +79,33 @@ TEST(ComRegistration, ComregsvrRefusesNamesThatAreNotBare) {
   EXPECT_EQ(run(comregsvr() + " 2>/dev/null"), 2);
   std::string error;
   EXPECT_EQ(com::registerServerByName("../x", false, &error), E_ACCESSDENIED);
+}
+
+// A store that cannot be written is named with the reason: no store set at
+// all, or a folder that does not exist.
+TEST(ComRegistration, ComregsvrSaysWhyTheStoreCannotBeWritten) {
+  StoreFolder folder;
+  const std::string said = folder.folder() + "/said";
+  const struct {
+    std::string environment, expected;
+  } cases[] = {
+      {"env -u ORVANE_QUVO_COM_REGISTRY -u ORVANE_QUVO_HOME -u ORVANE_QUVO_SETTINGS",
+       "no COM registration store: set ORVANE_QUVO_COM_REGISTRY or ORVANE_QUVO_HOME"},
+      {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + folder.folder() + "/home",
+       "the folder " + folder.folder() + "/home/etc of the COM registration store " +
+           folder.folder() + "/home/etc/com-registry does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment);
+    EXPECT_EQ(run(c.environment + " " + comregsvr() + " com_test_server 2>" + said), 1);
+    std::ifstream in(said);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_NE(line.find("DllRegisterServer of com_test_server failed (0x80040151): " + c.expected),
+              std::string::npos)
+        << line;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.folder() + "/home"));
 }
 
 class ComRegistered : public RegisteredServer {};

@@ -82,6 +82,10 @@ COM_EXPORT std::vector<std::string> entriesNotTaken(const Store& store);
 
 // The store's path; empty when no setting names it.
 COM_EXPORT std::string storePath();
+// Why the store could not be read (REGDB_E_READREGDB) or written (any
+// other result), for a tool to show: no store named, a folder that does
+// not exist, or the path.
+COM_EXPORT std::string storeProblem(HRESULT hr);
 // Reads the store (a missing file is an empty store); REGDB_E_READREGDB
 // when it cannot be read or parsed.
 COM_EXPORT HRESULT readStore(Store* out);

@@ -10,11 +10,11 @@
 #include "vobcore/count_ref.h"
 #include "vobcore/domain_type.h"
 #include "vobcore/id.h"
+#include "vobcore/object.h"
 #include "vobcore_export.h"
 
 class VobDomain;
 class VobNamespaceImpl;
-class VobObject;
 
 class VOBCORE_EXPORT VobDomainScopeImpl {
  public:

@@ -8,6 +8,7 @@
 
 #include "vobcore/impl/object_impl.h"
 #include "vobcore/object.h"
+#include "vobcore/stanza/stanza.h"
 
 class VOBCORE_EXPORT VobGenObjectImpl : public VobObjectImpl {
  public:
