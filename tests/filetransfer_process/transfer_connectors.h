@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -136,7 +137,12 @@ class TransferConnectors : public testing::Test {
         tool("yixstop", {"-n", name, "-w", "5000"});
     }
     peers_.reset();
-    std::filesystem::remove_all(folder_);
+    // A failed test's folder stays for a look: the connectors' outputs,
+    // their transfer logs and the queue manager's files.
+    if (HasFailure())
+      std::fprintf(stderr, "Kept the test's folder %s\n", folder_.c_str());
+    else
+      std::filesystem::remove_all(folder_);
   }
 
   // Both dispatchers' operation mode; the sample's unless a test sets it
@@ -155,6 +161,12 @@ class TransferConnectors : public testing::Test {
   }
   // Starts the connector's yix and waits until its control service answers.
   pid_t startConnector(const std::string& name) {
+    // The output of an earlier start of the connector (one a test killed)
+    // stays beside the new one, as <name>.out.<start>.
+    const std::string earlier = folder_ + "/" + name + ".out";
+    std::error_code error;
+    if (std::filesystem::exists(earlier, error))
+      std::filesystem::rename(earlier, earlier + "." + std::to_string(++starts_), error);
     const pid_t pid = peers_->start(name, {toolPath("yix"), name});
     running_[name == "FTSend" ? 0 : 1] = pid;
     EXPECT_TRUE(within(kPatience, [&] {
@@ -231,6 +243,7 @@ class TransferConnectors : public testing::Test {
   std::unique_ptr<yix_test::ConnectorDirectory> directory_;
   std::optional<vela_test::PeerProcesses> peers_;
   pid_t running_[2] = {0, 0};
+  int starts_ = 0;
 };
 
 }  // namespace ft_process
