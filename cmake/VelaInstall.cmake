@@ -104,6 +104,15 @@ function(vela_install_finish)
       endif()
     endforeach()
     list(JOIN requires " " requires)
+    # What the library makes its users compile with (the COM layer's
+    # -fno-strict-aliasing) belongs in their flags too.
+    get_target_property(options ${name} INTERFACE_COMPILE_OPTIONS)
+    set(cflags "-I\${includedir}")
+    foreach(option IN LISTS options)
+      if(option AND NOT option MATCHES "\\$<")
+        string(APPEND cflags " ${option}")
+      endif()
+    endforeach()
     set(pc ${CMAKE_BINARY_DIR}/pkgconfig/${name}.pc)
     file(WRITE ${pc}
       "prefix=\${pcfiledir}/${up}\n"
@@ -114,7 +123,7 @@ function(vela_install_finish)
       "Version: ${PROJECT_VERSION}\n"
       "Requires: ${requires}\n"
       "Libs: -L\${libdir} -l${name}\n"
-      "Cflags: -I\${includedir}\n")
+      "Cflags: ${cflags}\n")
     install(FILES ${pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
   endforeach()
 endfunction()

@@ -2,8 +2,8 @@
 # Installs the build into a fresh prefix and uses it as a user would: the
 # layout, the units' paths, every installed program's help, plug-ins loaded
 # by name, the directory API's and the repository's headers, a C program built against libpyl
-# and libzemhf and a C++ program that converts through libzemphfc, each with
-# pkg-config alone.
+# and libzemhf, a C++ program that converts through libzemphfc and a COM
+# client, each with pkg-config alone.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3
@@ -97,5 +97,21 @@ c++ -std=c++17 -Wall -Werror -o "$prefix/user_convert" "$here/user_convert.cpp" 
   -Wl,-rpath,"$(pkg-config --variable=libdir zemphfc)" || fail "the user's C++ program did not build"
 out=$(cd / && "${clean[@]}" "$prefix/user_convert") || fail "the user's C++ program said '$out'"
 [[ $out == "convert refused: ZEMRC_INVALID_MESSAGE" ]] || fail "the user's C++ program said '$out'"
+echo "$out"
+# A COM client compiles as the layer does (without strict aliasing: COM
+# hands interface pointers out through void**) and reaches a server that
+# the installed registration tool put into a store of its own.
+flags=$(pkg-config --cflags --libs com) || fail "pkg-config com"
+[[ " $(pkg-config --cflags pylo) " == *" -fno-strict-aliasing "* ]] ||
+  fail "pkg-config --cflags pylo lacks -fno-strict-aliasing"
+[[ " $flags " == *" -fno-strict-aliasing "* ]] || fail "pkg-config --cflags com lacks -fno-strict-aliasing"
+c++ -std=c++20 -Wall -Werror -o "$prefix/user_com_client" "$here/user_com_client.cpp" $flags \
+  -Wl,-rpath,"$(pkg-config --variable=libdir com)" || fail "the user's COM client did not build"
+store=(ORVANE_QUVO_COM_REGISTRY="$prefix/work/com-registry")
+out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/bin/comregsvr" zemxhf 2>&1) ||
+  fail "comregsvr zemxhf: $out"
+out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/user_com_client") ||
+  fail "the user's COM client said '$out'"
+[[ $out == "com client done" ]] || fail "the user's COM client said '$out'"
 echo "$out"
 echo "installed and used from $prefix"
