@@ -68,6 +68,13 @@ void declareInScope(DOMElement* copy, const DOMElement* original) {
 
 }  // namespace
 
+bool ZemDcXmlReadSource::mayOverlap(const ZemDcObjectRef& target, const ZemDcObjectRef& source) {
+  bool own = false;
+  const DOMNode* to = anchorOf(target.get(), own);
+  const DOMNode* from = anchorOf(source.get(), own);
+  return to && from && (isAncestorOrSelf(from, to) || isAncestorOrSelf(to, from));
+}
+
 ZemDcXmlReadSource::ZemDcXmlReadSource(const ZemDcObjectRef& target, const ZemDcObjectRef& source)
     : source_(source) {
   if (!overlap(target, source)) return;

@@ -20,9 +20,14 @@ class ZemDcXmlReadSource {
 
   // The source itself, or its copy when the two overlap.
   const ZemDcObjectRef& get() const { return copy_ ? copy_ : source_; }
+  bool isCopy() const { return static_cast<bool>(copy_); }
+
+  // The DOM subtrees where the two fields are or would be created nest:
+  // an array's items may overlap the target then.
+  static bool mayOverlap(const ZemDcObjectRef& target, const ZemDcObjectRef& source);
 
  private:
-  const ZemDcObjectRef& source_;
+  ZemDcObjectRef source_;
   ZemDcObjectRef copy_;
   // The DOM copy under a copied element; the field does not own it.
   XERCES_CPP_NAMESPACE::DOMElement* element_ = nullptr;

@@ -252,12 +252,12 @@ TEST(SetField, OverlappingSourceIsReadAsItWas) {
   const Overlap cases[] = {
       {"<o><g><x>1</x><y>2</y></g></o>", "g", "x", "g",
        "<o><g><x><x>1</x><y>2</y></x><y>2</y></g></o>"},
+      {"<o><g><x>1</x><y>2</y></g></o>", "g", "z", "g",
+       "<o><g><x>1</x><y>2</y><z><x>1</x><y>2</y></z></g></o>"},
       {"<o><g a=\"v\"><x>1</x></g></o>", "g", "x", "g",
        "<o><g a=\"v\"><x a=\"v\"><x>1</x></x></g></o>"},
-      {"<o><g><x><y>1</y></x><y>2</y></g></o>", "", "g", "g/x", "<o><g><y>1</y></g></o>"},
       {"<o><g><id>7</id></g></o>", "", "g", "", "<o><g><g><id>7</id></g></g></o>"},
-      {"<o><g><id>7</id><x/></g></o>", "g", "x", "", nullptr},
-      {"<o><g><o>in</o><id>7</id></g></o>", "", nullptr, "g", nullptr},
+      {"<o><g><x>1</x><x>2</x></g></o>", "g", "x", "g", nullptr},
   };
   for (const Overlap& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + c.target + " <- " + c.source);

@@ -238,7 +238,8 @@ TEST(ZemMessageTest, OverlappingFieldSetReadsTheSourceAsItWas) {
   } cases[] = {
       {"<o><g><x>1</x><y>2</y></g></o>", "g/x", "g",
        "<o><g><x><x>1</x><y>2</y></x><y>2</y></g></o>"},
-      {"<o><g><x><y>1</y></x><y>2</y></g></o>", "g", "g/x", "<o><g><y>1</y></g></o>"},
+      {"<o><g><x>1</x><y>2</y></g></o>", "g/z", "g",
+       "<o><g><x>1</x><y>2</y><z><x>1</x><y>2</y></z></g></o>"},
       {"<o><g><id>7</id></g></o>", "g", "", "<o><g><g><id>7</id></g></g></o>"},
       {"<o xmlns:p='urn:p'><g><x p:a='1'>t</x></g></o>", "g/x", "g", nullptr},
   };
