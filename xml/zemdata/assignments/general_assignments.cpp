@@ -1,8 +1,11 @@
 #include "general_assignments.h"
 
 #include "views.h"
+#include "xml_read_source.h"
 
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "vobutil/pool_ctrl.h"
 #include "zemutil/allocation.h"
@@ -24,8 +27,26 @@ void forEachElement(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRe
     ZemDcRef<ZemDcArray> to;
     if (!zemDcViews(rc, source, from, target, to, ZEMRC_NOT_ARRAY, "Field is not array.")) return;
     const uint32_t length = from->getLen();
+    // Resizing the target creates or removes items inside source items
+    // that hold it, or source items inside it: those are read from copies
+    // taken first.
+    std::vector<std::unique_ptr<ZemDcXmlReadSource>> copies;
+    if (ZemDcXmlReadSource::mayOverlap(target, source)) {
+      for (uint32_t i = 0; i < length; ++i) {
+        ZemDcObjectRef element = from->getAt(rc, i, nested);
+        if (rc.isError()) return;
+        auto copy = std::make_unique<ZemDcXmlReadSource>(target, element);
+        if (!copy->isCopy()) continue;
+        copies.resize(length);
+        copies[i] = std::move(copy);
+      }
+    }
     to->setLen(length);
     for (uint32_t i = 0; i < length && rc.isOk(); ++i) {
+      if (i < copies.size() && copies[i]) {
+        each(*to, i, copies[i]->get(), nested);
+        continue;
+      }
       ZemDcObjectRef element = from->getAt(rc, i, nested);
       if (rc.isError()) break;
       each(*to, i, element, nested);

@@ -11,6 +11,7 @@ list(APPEND ZEMDATA_SOURCES
   assignments/xml_doc_assignments.cpp
   assignments/xml_elem_cleaner.cpp
   assignments/xml_ns_names.cpp
+  assignments/xml_read_source.cpp
   assignments/xml_same_decl_assignment.cpp
   assignments/xml_union.cpp
   assignments/xml_union_member.cpp

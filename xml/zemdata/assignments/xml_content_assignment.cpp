@@ -7,6 +7,7 @@
 
 #include "views.h"
 #include "vobutil/insert.h"
+#include "xml_read_source.h"
 #include "zemdata/array.h"
 #include "zemdata/xml_assignment.h"
 #include "zemdata/xml_elem_cleaner.h"
@@ -278,8 +279,9 @@ ZemDcXmlFromXmlContentAssignment::TypeField ZemDcXmlFromXmlContentAssignment::ge
 void ZemDcXmlFromXmlContentAssignment::assign(VobRc& rc, const ZemDcObjectRef& target,
                                               const ZemDcObjectRef& source,
                                               uint32_t options) const {
+  const ZemDcXmlReadSource from(target, source);
   zemDcRunNested(rc, target, source, options,
-                 [&](uint32_t nested) { doAssign(rc, target, source, nested); });
+                 [&](uint32_t nested) { doAssign(rc, target, from.get(), nested); });
 }
 
 void ZemDcXmlFromXmlContentAssignment::doAssign(VobRc& rc, const ZemDcObjectRef& target,

@@ -5,6 +5,7 @@
 
 #include "views.h"
 #include "vobdom/dom_helpers.h"
+#include "xml_read_source.h"
 #include "zemdata/xml_assignment.h"
 #include "zemdata/xml_doc.h"
 #include "zemdata/xml_elem.h"
@@ -119,12 +120,14 @@ void fromDoc(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRef& sour
 
 void ZemDcXmlToDocAssignment::assign(VobRc& rc, const ZemDcObjectRef& target,
                                      const ZemDcObjectRef& source, uint32_t options) const {
+  const ZemDcXmlReadSource from(target, source);
   zemDcRunNested(rc, target, source, options,
-                 [&](uint32_t nested) { toDoc(rc, target, source, nested); });
+                 [&](uint32_t nested) { toDoc(rc, target, from.get(), nested); });
 }
 
 void ZemDcXmlFromDocAssignment::assign(VobRc& rc, const ZemDcObjectRef& target,
                                        const ZemDcObjectRef& source, uint32_t options) const {
+  const ZemDcXmlReadSource from(target, source);
   zemDcRunNested(rc, target, source, options,
-                 [&](uint32_t nested) { fromDoc(rc, target, source, nested); });
+                 [&](uint32_t nested) { fromDoc(rc, target, from.get(), nested); });
 }

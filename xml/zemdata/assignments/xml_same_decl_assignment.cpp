@@ -4,6 +4,7 @@
 
 #include "ns_decl_map.h"
 #include "views.h"
+#include "xml_read_source.h"
 #include "zemdata/xml_assignment.h"
 #include "zemdata/xml_elem_cleaner.h"
 #include "zemutil/return_codes.h"
@@ -49,8 +50,9 @@ bool copyAttributes(const ZemDcXmlElem& target, DOMElement* to, const DOMElement
 
 void ZemDcXmlSameDeclAssignment::assign(VobRc& rc, const ZemDcObjectRef& target,
                                         const ZemDcObjectRef& source, uint32_t options) const {
+  const ZemDcXmlReadSource from(target, source);
   zemDcRunNested(rc, target, source, options,
-                 [&](uint32_t nested) { doAssign(rc, target, source, nested); });
+                 [&](uint32_t nested) { doAssign(rc, target, from.get(), nested); });
 }
 
 void ZemDcXmlSameDeclAssignment::doAssign(VobRc& rc, const ZemDcObjectRef& target,

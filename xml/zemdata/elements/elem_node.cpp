@@ -124,3 +124,9 @@ ZemDcObjectRef ZemDcXmlElem::clone(const VobFastHeapRef& heap, uint32_t) const {
   copy->setFastHeap(heap);
   return ZemDcObjectRef(static_cast<ZemDcField*>(copy));
 }
+
+ZemDcObjectRef ZemDcXmlElem::cloneOver(DOMElement* element) const {
+  ZemDcObjectRef made = clone(getHeap(), 0);
+  static_cast<ZemDcXmlElem*>(made->cast(ZEMDC_XMLELEM))->keepCreatedElement(element);
+  return made;
+}

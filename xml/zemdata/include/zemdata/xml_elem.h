@@ -56,6 +56,9 @@ class ZEM_EXPORT ZemDcXmlElem : public ZemDcXmlElemBase,
   bool hasActualValue() const override;
   // A detached single element field over the same document.
   ZemDcObjectRef clone(const VobFastHeapRef& heap, uint32_t options) const override;
+  // A detached single element field that reads the given element, a copy
+  // of this one's that the caller keeps until the field is gone.
+  ZemDcObjectRef cloneOver(XERCES_CPP_NAMESPACE::DOMElement* element) const;
 
   // ---- the DOM element ----
   // The element, looked up again after a dirty mark; null when missing.

@@ -11,6 +11,7 @@ public final class FieldsTest {
     arrays();
     description();
     xmlFields();
+    overlappingSet();
     JTest.finish("FieldsTest");
   }
 
@@ -95,5 +96,30 @@ public final class FieldsTest {
     JTest.check(notElement != null && notElement.getReturnCode() == 20208, "declareNs needs an element");
     String written = new String(msg.write(), StandardCharsets.UTF_8);
     JTest.check(written.contains("<c xsi:nil=\"true\"/>"), "nil written: " + written);
+  }
+
+  static ZemMessage standalone(String xml) {
+    try (ZemMsgCreateOptions o = new ZemMsgCreateOptions(ZemMsgCreateOptions.STANDALONE)) {
+      return new ZemMessage(xml.getBytes(StandardCharsets.UTF_8), "", o);
+    }
+  }
+
+  static String written(ZemMessage msg) {
+    return new String(msg.write(), StandardCharsets.UTF_8).replaceAll(">\\s+<", "><").trim();
+  }
+
+  // A field set from a field that holds it, and an element from its own
+  // message: both read the source as it was before the call.
+  static void overlappingSet() {
+    String text = "<o><g><x>1</x><y>2</y></g></o>";
+    ZemMessage msg = standalone(text);
+    ZemField g = msg.getField("g");
+    g.getField("x").set(g);
+    JTest.check(written(msg).endsWith("<o><g><x><x>1</x><y>2</y></x><y>2</y></g></o>"),
+        "element set from its parent: " + written(msg));
+    ZemMessage whole = standalone("<o><g><id>7</id></g></o>");
+    whole.getField("g").set(whole);
+    JTest.check(written(whole).endsWith("<o><g><g><id>7</id></g></g></o>"),
+        "element set from its message: " + written(whole));
   }
 }

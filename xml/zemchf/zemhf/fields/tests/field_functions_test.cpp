@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -194,3 +195,88 @@ TEST(DeclareNs, LengthsAndNulls) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string writtenText(ZEMHANDLE message) {
+  const ZEMEXTOPT opt{ZEMEXTOPT_SIGNATURE, 1, ZEMEXTOPT_AUTO_ALLOC, {}, {}};
+  ZEMBUFFER buffer = zemhf_test::buffer(nullptr, 0, ZEMBUFFER_OWNER_LIBRARY);
+  if (zemExtractMessageData(message, &opt, &buffer, nullptr) != 1) return "#failed";
+  std::string text(buffer.Buffer, buffer.DataLength);
+  zemFreeBuffer(&buffer, nullptr, nullptr);
+  return text;
+}
+
+// The text without the declaration and the margins.
+std::string compactText(const std::string& text) {
+  std::string out;
+  const size_t start = text.rfind("?>") == std::string::npos ? 0 : text.find("?>") + 2;
+  bool margin = false;
+  for (size_t i = start; i < text.size(); ++i) {
+    if (text[i] == '\n')
+      margin = true;
+    else if (!margin || text[i] != ' ')
+      margin = false, out += text[i];
+  }
+  return out;
+}
+
+// The field of the path (steps by '/'), or the message itself for "".
+ZEMHANDLE fieldAtPath(ZEMHANDLE message, const std::string& path) {
+  ZEMHANDLE field = message;
+  size_t from = 0;
+  while (field && from < path.size()) {
+    const size_t end = std::min(path.find('/', from), path.size());
+    ZEMHANDLE child = nullptr;
+    zemGetField(field, path.substr(from, end - from).c_str(), -1, nullptr, nullptr, &child);
+    field = child;
+    from = end + 1;
+  }
+  return field;
+}
+
+// setField(target handle, name, source handle) on one message, and the
+// same with the source read from a second parse of the text: the result
+// of assigning a copy of the source as it was.
+struct Overlap {
+  const char* text;
+  const char* target;
+  const char* name;
+  const char* source;
+  const char* expected;
+};
+
+}  // namespace
+
+TEST(SetField, OverlappingSourceIsReadAsItWas) {
+  const Overlap cases[] = {
+      {"<o><g><x>1</x><y>2</y></g></o>", "g", "x", "g",
+       "<o><g><x><x>1</x><y>2</y></x><y>2</y></g></o>"},
+      {"<o><g><x>1</x><y>2</y></g></o>", "g", "z", "g",
+       "<o><g><x>1</x><y>2</y><z><x>1</x><y>2</y></z></g></o>"},
+      {"<o><g a=\"v\"><x>1</x></g></o>", "g", "x", "g",
+       "<o><g a=\"v\"><x a=\"v\"><x>1</x></x></g></o>"},
+      {"<o><g><id>7</id></g></o>", "", "g", "", "<o><g><g><id>7</id></g></g></o>"},
+      {"<o><g><x>1</x><x>2</x></g></o>", "g", "x", "g", nullptr},
+  };
+  for (const Overlap& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + c.target + " <- " + c.source);
+    const Closer copy(parseXml(c.text));
+    const Closer reference(parseXml(c.text));
+    ASSERT_EQ(zemSetField(fieldAtPath(reference.get(), c.target), c.name,
+                          fieldAtPath(copy.get(), c.source), nullptr, nullptr),
+              1)
+        << lastDetail();
+    const std::string expected = writtenText(reference.get());
+    if (c.expected) {
+      EXPECT_EQ(compactText(expected), c.expected);
+    }
+
+    const Closer message(parseXml(c.text));
+    ASSERT_EQ(zemSetField(fieldAtPath(message.get(), c.target), c.name,
+                          fieldAtPath(message.get(), c.source), nullptr, nullptr),
+              1)
+        << lastDetail();
+    EXPECT_EQ(writtenText(message.get()), expected);
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "messages/tests/record_directory.h"
@@ -204,3 +205,55 @@ TEST_F(MessageTest, NewStandaloneMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The field of the path (steps by '/'), or the message itself for "".
+ZemField fieldOrMessage(const ZemMessage& msg, const std::string& path) {
+  ZemField field = msg;
+  for (size_t from = 0; from < path.size();) {
+    const size_t end = std::min(path.find('/', from), path.size());
+    field = field.getField(u8(path.substr(from, end - from).c_str()));
+    from = end + 1;
+  }
+  return field;
+}
+
+std::string writtenMessage(const ZemMessage& msg) {
+  ZemDataBuffer out;
+  msg.write(out, ZemMsgWriteOptions(ZemMsgWriteOptions::NO_MARGINS));
+  return bytes(out);
+}
+
+}  // namespace
+
+TEST(ZemMessageTest, OverlappingFieldSetReadsTheSourceAsItWas) {
+  // Each row sets target from source within one message; the result is
+  // that of setting it from a second parse of the same text.
+  const struct {
+    const char* text;
+    const char* target;
+    const char* source;
+    const char* expected;
+  } cases[] = {
+      {"<o><g><x>1</x><y>2</y></g></o>", "g/x", "g",
+       "<o><g><x><x>1</x><y>2</y></x><y>2</y></g></o>"},
+      {"<o><g><x>1</x><y>2</y></g></o>", "g/z", "g",
+       "<o><g><x>1</x><y>2</y><z><x>1</x><y>2</y></z></g></o>"},
+      {"<o><g><id>7</id></g></o>", "g", "", "<o><g><g><id>7</id></g></g></o>"},
+      {"<o xmlns:p='urn:p'><g><x p:a='1'>t</x></g></o>", "g/x", "g", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + c.target + " <- " + c.source);
+    const ZemMessage reference = xml(c.text);
+    const ZemMessage copy = xml(c.text);
+    fieldOrMessage(reference, c.target).set(fieldOrMessage(copy, c.source));
+    const std::string expected = writtenMessage(reference);
+    if (c.expected) {
+      EXPECT_NE(expected.find(c.expected), std::string::npos) << expected;
+    }
+    const ZemMessage msg = xml(c.text);
+    fieldOrMessage(msg, c.target).set(fieldOrMessage(msg, c.source));
+    EXPECT_EQ(writtenMessage(msg), expected);
+  }
+}
