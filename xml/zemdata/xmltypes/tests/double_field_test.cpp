@@ -6,8 +6,10 @@
 #include <string>
 
 #include "fields/tests/schema_doc_base.h"
+#include "type_fixture.h"
 #include "zemdata/num_helper.h"
 #include "zemdata/number_values.h"
+#include "zemdata/options.h"
 #include "zemdata/string_value.h"
 #include "zemdata/xml_typed_field.h"
 #include "zemutil/return_codes.h"
@@ -123,6 +125,33 @@ TEST(DoubleField, TextsAskedForAsSixtyFourBitIntegers) {
       EXPECT_NE(std::string(rc.getMsg() ? rc.getMsg() : "").find(c.value), std::string::npos)
           << rc.getMsg();
     }
+  }
+}
+
+TEST(DoubleField, OnlyASetTurnsAnIntegerADoubleHoldsIntoTheDouble) {
+  TypesSchema types;
+  const struct {
+    uint32_t options;
+    ZemDcObjectRef value;
+    const char16_t* text;
+    ZemDcTypeId cached;
+  } cases[] = {
+      {ZemDcOptions::IN_SET, made<ZemDcInt64>(5), u"5.0E0", ZEMDC_DOUBLE},
+      {ZemDcOptions::IN_SET, made<ZemDcInt64>(INT64_MIN), u"-9223372036854775808", ZEMDC_INT64},
+      // A caller of the handler itself (a list's items) gets what it gave.
+      {0, made<ZemDcInt64>(5), u"5", ZEMDC_INT64},
+      {0, made<ZemDcUInt64>(UINT64_MAX), u"18446744073709551615", ZEMDC_UINT64},
+  };
+  for (const auto& c : cases) {
+    ZemDcXmlTypeHandlerRef handler = types.info(u"double").createTypeHandler(VobFastHeapRef());
+    TextField field;
+    VobRc rc;
+    handler->setValue(rc, &field, c.value, c.options);
+    ASSERT_EQ(rc.getRc(), 0) << rc.getMsg();
+    EXPECT_EQ(field.text(), c.text);
+    ZemDcObjectRef cached = static_cast<ZemDcXmlAtomicTypeHandler&>(*handler).getCachedValue();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->getClassId(), c.cached);
   }
 }
 
