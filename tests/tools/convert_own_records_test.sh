@@ -6,6 +6,9 @@
 #   and zoned numbers, a group REDEFINES, a table, texts with blanks in
 #   front), to XML and back byte for byte.
 # lines: forty text records one a line, some with blanks in front.
+# wide: 8-byte binary numbers (a double in the schema) at 0, -1, 2^53+1
+#   and the ends of their range come back byte for byte; a value in the XML
+#   that no 8-byte field holds is refused, naming the field.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
@@ -37,7 +40,57 @@ expect_in_log() {
   grep -qF -- "$2" "$work/$1.log" || { cat "$work/$1.log" >&2; fail "$1 does not say: $2"; }
 }
 
+# Bytes of big-endian binary fields: "WIDTH VALUE" pairs.
+binary_record() {
+  local hex=
+  while (($#)); do
+    hex+=$(printf "%0$(($1 * 2))x" "$2" | tail -c $(($1 * 2)))
+    shift 2
+  done
+  printf "$(sed 's/../\\x&/g' <<<"$hex")"
+}
+
 case $case_name in
+  wide)
+    # Each row: the signed and unsigned 8-byte values, the 4-byte value.
+    rows=(
+      "0 0 0"
+      "-1 1 -1"
+      "9007199254740993 9007199254740993 2147483647"
+      "9223372036854775807 18446744073709551615 -2147483648"
+      "-9223372036854775808 0 123456789"
+      "-123456789012345678 123456789012345678 -123456789"
+    )
+    : >"$work/wide.dat"
+    for row in "${rows[@]}"; do
+      read -r signed unsigned word <<<"$row"
+      binary_record 8 "$signed" 8 "$unsigned" 4 "$word" >>"$work/wide.dat"
+    done
+    [[ $(stat -c %s "$work/wide.dat") -eq $((${#rows[@]} * 20)) ]] || fail "the rows make no records of 20 bytes"
+    recipe run "$bin" "$records/wide.cpy" "$work/wide.dat" "$work/out"
+    ((status == 0)) || { cat "$work/run.log" >&2; fail "the recipe failed ($status)"; }
+    expect_in_log run "all ${#rows[@]} records came back unchanged"
+    cmp "$work/out/back.dat" "$work/wide.dat"
+    # Beyond 2^53 the XML holds the integer itself, which is also a double's text.
+    for text in "&lt;W-SIGNED&gt;9007199254740993&lt;" "&lt;W-UNSIGNED&gt;18446744073709551615&lt;" \
+      "&lt;W-SIGNED&gt;-9223372036854775808&lt;" "&lt;W-SIGNED&gt;-123456789012345678&lt;"; do
+      grep -qF -- "$text" "$work/out/xml.xml" || fail "the XML does not hold $text"
+    done
+    # A value that no 8-byte field holds ends the way back with the field named.
+    sed 's/&lt;W-UNSIGNED&gt;18446744073709551615&lt;/\&lt;W-UNSIGNED\&gt;18446744073709551616\&lt;/' \
+      "$work/out/xml.xml" >"$work/too_wide.xml"
+    ! cmp -s "$work/too_wide.xml" "$work/out/xml.xml" || fail "no value was changed in the XML"
+    mkdir "$work/too_wide"
+    status=0
+    (cd "$work/out" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" \
+      "$bin/zemtest" -q -ns demo -i "$work/too_wide.xml" -m WIDE_fromXml -o "$work/too_wide/back.xml") \
+      >"$work/too_wide.log" 2>&1 || status=$?
+    ((status == 2)) || { cat "$work/too_wide.log" >&2; fail "a value beyond UInt64 gave $status"; }
+    expect_in_log too_wide "Error in message 4:"
+    expect_in_log too_wide "Number 18446744073709551616 does not fit UInt64."
+    expect_in_log too_wide "Target field: W-UNSIGNED"
+    [[ ! -e $work/too_wide/back.xml ]] || fail "a failed run wrote its output"
+    ;;
   records)
     write_accounts
     # Bytes that a record-a-line reader or an inline list would break on.

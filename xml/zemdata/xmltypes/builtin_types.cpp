@@ -53,6 +53,11 @@ VobUniString ZemDcXmlBuiltinType::getSampleText() const {
   return VobUniString(sample_, sampleLength_);
 }
 
+void ZemDcXmlBuiltinType::carryExactly(ZemDcTypeId type) {
+  complexType_.getCanSetTypesToChange().add(type);
+  complexType_.getConvertToTypesToChange().add(type);
+}
+
 ZemDcXmlBuiltinDateType::ZemDcXmlBuiltinDateType(ZemDcTypeId type, ZemDcXmlParseFunction parse,
                                                  const char* sample, const char16_t* probe)
     : ZemDcXmlBuiltinType(type, parse, sample),
@@ -88,6 +93,10 @@ ZemDcXmlBuiltinTypes::ZemDcXmlBuiltinTypes() : plainString_(ZEMDC_STRING, ZEMDC_
   entry(BINARY, ZEMDC_BINARY, parseAs<ZemDcBinary>, kBinarySample, sizeof kBinarySample);
   entry(FLOAT, ZEMDC_FLOAT, parseAs<ZemDcFloat>, "1.1E3");
   entry(DOUBLE, ZEMDC_DOUBLE, parseAs<ZemDcDouble>, "2.2E6");
+  // A 64-bit integer beyond 2^53 has no double of its own; its double
+  // field keeps it (ZemDcXmlDoubleTypeHandler).
+  entries_[DOUBLE]->carryExactly(ZEMDC_INT64);
+  entries_[DOUBLE]->carryExactly(ZEMDC_UINT64);
   entry(DECIMAL, ZEMDC_DECIMAL, parseAs<ZemDcDecimal>, "1.1");
   entry(URI, ZEMDC_STRING, parseAs<ZemDcString>, kUriSample);
   // QName values are parsed by their own handler, at the field's element.

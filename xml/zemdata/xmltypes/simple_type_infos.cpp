@@ -74,7 +74,7 @@ ZemDcXmlTypeInfo* createAtomic(ZemSchSimpleTypeDef& type) {
     case Builtin::DT_FLOAT:
       return new ZemDcXmlValueTypeInfo(type, entryAt(Pos::FLOAT));
     case Builtin::DT_DOUBLE:
-      return new ZemDcXmlValueTypeInfo(type, entryAt(Pos::DOUBLE));
+      return new ZemDcXmlDoubleTypeInfo(type, entryAt(Pos::DOUBLE));
     case Builtin::DT_DURATION:
       return new ZemDcXmlDurationTypeInfo(type, entryAt(Pos::DURATION));
     case Builtin::DT_ANY_URI:
@@ -156,6 +156,10 @@ const ZemDcComplexType& ZemDcXmlStringTypeInfo::getValueComplexType() const {
 
 ZemDcXmlTypeHandlerRef ZemDcXmlValueTypeInfo::createTypeHandler(const VobFastHeapRef& heap) {
   return zemDcCreateTypeHandler<ZemDcXmlValueTypeHandler>(heap, *this);
+}
+
+ZemDcXmlTypeHandlerRef ZemDcXmlDoubleTypeInfo::createTypeHandler(const VobFastHeapRef& heap) {
+  return zemDcCreateTypeHandler<ZemDcXmlDoubleTypeHandler>(heap, *this);
 }
 
 // ---- facets that decide what handlers write ----

@@ -35,6 +35,10 @@ class ZEM_EXPORT ZemDcXmlBuiltinType {
   const char* getSample() const { return sample_; }
   uint32_t getSampleLength() const { return sampleLength_; }
   VobUniString getSampleText() const;
+  // Values of the type are also set as they are and asked for by their
+  // own type, so that the entry's fields carry them exactly; only while
+  // the table is built.
+  void carryExactly(ZemDcTypeId type);
 
  private:
   ZemDcComplexTypeImpl complexType_;

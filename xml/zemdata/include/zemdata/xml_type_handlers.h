@@ -103,6 +103,18 @@ class ZEM_EXPORT ZemDcXmlDecimalTypeHandler : public ZemDcXmlValueTypeHandler {
                       uint32_t options) override;
 };
 
+// A double field keeps a 64-bit integer that no double holds: it writes
+// the integer's own text (a double's lexical form too) and reads an
+// integer text asked for as a 64-bit integer digit by digit.
+class ZEM_EXPORT ZemDcXmlDoubleTypeHandler : public ZemDcXmlValueTypeHandler {
+ public:
+  using ZemDcXmlValueTypeHandler::ZemDcXmlValueTypeHandler;
+  VobUniString toText(VobRc& rc, ZemDcXmlTypeHandlerField* field, ZemDcObjectRef& value,
+                      uint32_t options) override;
+  ZemDcObjectRef fromText(VobRc& rc, ZemDcXmlTypeHandlerField* field, const VobUniString& text,
+                          ZemDcTypeId type, uint32_t options) override;
+};
+
 class ZEM_EXPORT ZemDcXmlDateTimeTypeHandler : public ZemDcXmlValueTypeHandler {
  public:
   using ZemDcXmlValueTypeHandler::ZemDcXmlValueTypeHandler;

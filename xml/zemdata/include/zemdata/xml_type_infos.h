@@ -125,6 +125,12 @@ class ZEM_EXPORT ZemDcXmlDecimalTypeInfo : public ZemDcXmlValueTypeInfo {
   uint32_t fractionDigits_;
 };
 
+class ZEM_EXPORT ZemDcXmlDoubleTypeInfo : public ZemDcXmlValueTypeInfo {
+ public:
+  using ZemDcXmlValueTypeInfo::ZemDcXmlValueTypeInfo;
+  ZemDcXmlTypeHandlerRef createTypeHandler(const VobFastHeapRef& heap) override;
+};
+
 class ZEM_EXPORT ZemDcXmlIntegerTypeInfo : public ZemDcXmlValueTypeInfo {
  public:
   using ZemDcXmlValueTypeInfo::ZemDcXmlValueTypeInfo;

@@ -1,0 +1,100 @@
+// The double handler: 64-bit integers through double fields without
+// rounding. A double holds every integer up to 2^53 only; a binary
+// record field of 8 bytes reaches the XML as a double field and must come
+// back as the same integer.
+#include <cstdint>
+#include <string>
+
+#include "core/rc_set.h"
+#include "vobutil/insert.h"
+#include "zemdata/num_helper.h"
+#include "zemdata/number_values.h"
+#include "zemdata/options.h"
+#include "zemdata/xml_type_handlers.h"
+#include "zemutil/return_codes.h"
+
+namespace {
+
+// 2^53: from here on a double no longer holds every integer.
+constexpr uint64_t kExactLimit = uint64_t{1} << 53;
+
+// The magnitude of an integer of 64 bits, when the value is one.
+bool wideInteger(ZemDcObject& value, uint64_t& magnitude) {
+  if (const auto* s = static_cast<const ZemDcInt64*>(value.cast(ZEMDC_INT64))) {
+    const int64_t v = s->get();
+    magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    return true;
+  }
+  if (const auto* u = static_cast<const ZemDcUInt64*>(value.cast(ZEMDC_UINT64))) {
+    magnitude = u->get();
+    return true;
+  }
+  return false;
+}
+
+bool xmlBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// The text without XML white space around it, when it is an integer's
+// lexical form (a sign and digits); a '+' is dropped, and so is the '-'
+// of a zero.
+bool integerText(const VobUniString& text, VobUniString& digits) {
+  const char16_t* at = text.begin();
+  const char16_t* end = text.end();
+  while (at != end && xmlBlank(*at)) ++at;
+  while (end != at && xmlBlank(end[-1])) --end;
+  const char16_t* first = at;
+  if (at != end && (*at == u'-' || *at == u'+')) ++at;
+  if (at == end) return false;
+  bool zero = true;
+  for (const char16_t* c = at; c != end; ++c) {
+    if (*c < u'0' || *c > u'9') return false;
+    zero = zero && *c == u'0';
+  }
+  digits = VobUniString(zero || *first == u'+' ? at : first, end);
+  return true;
+}
+
+template <typename Value>
+ZemDcObjectRef exactInteger(VobRc& rc, const VobFastHeapRef& heap, const VobUniString& digits,
+                            const char* name) {
+  typename Value::ValueType n{};
+  if (ZemDcNumHelper::fromString(digits, n)) return ZemDcObjectRef(zemDcCreate<Value>(heap, n));
+  zemDcSetRcBuilt(rc, ZEMRC_CONVERSION_FAILED, [&] {
+    return VobInsert::subst("Number %s does not fit %s.", VobUniInsert(digits.toUString()),
+                            VobTextInsert(name));
+  });
+  return ZemDcObjectRef();
+}
+
+}  // namespace
+
+VobUniString ZemDcXmlDoubleTypeHandler::toText(VobRc& rc, ZemDcXmlTypeHandlerField* field,
+                                               ZemDcObjectRef& value, uint32_t options) {
+  uint64_t magnitude = 0;
+  if ((options & ZemDcOptions::IN_SET) && wideInteger(*value, magnitude) &&
+      magnitude < kExactLimit) {
+    // A set hands the field's double on where a double holds the integer.
+    ZemDcObjectRef number = value->getObjectOfType(rc, ZEMDC_DOUBLE, options, valueHeap(field));
+    if (!number) return VobUniString();
+    value = number;
+  }
+  // Beyond 2^53 the integer stays as it is, its text a double's lexical
+  // form as well.
+  return defaultToText(rc, value, options);
+}
+
+ZemDcObjectRef ZemDcXmlDoubleTypeHandler::fromText(VobRc& rc, ZemDcXmlTypeHandlerField* field,
+                                                   const VobUniString& text, ZemDcTypeId type,
+                                                   uint32_t options) {
+  const bool wide = type == ZEMDC_INT64 || type == ZEMDC_UINT64;
+  VobUniString digits;
+  if (wide && integerText(text, digits)) {
+    const VobFastHeapRef heap = valueHeap(field);
+    return type == ZEMDC_INT64 ? exactInteger<ZemDcInt64>(rc, heap, digits, "Int64")
+                               : exactInteger<ZemDcUInt64>(rc, heap, digits, "UInt64");
+  }
+  ZemDcObjectRef number = ZemDcXmlValueTypeHandler::fromText(rc, field, text, type, options);
+  if (!wide || !number) return number;
+  // A text in exponent form is the double it names, converted as before.
+  return number->getObjectOfType(rc, type, options, valueHeap(field));
+}

@@ -1,0 +1,169 @@
+// 64-bit integers through an element of type xs:double: set as a map sets
+// them, written to the document, read back as the integer type.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "fields/tests/schema_doc_base.h"
+#include "type_fixture.h"
+#include "zemdata/num_helper.h"
+#include "zemdata/number_values.h"
+#include "zemdata/options.h"
+#include "zemdata/string_value.h"
+#include "zemdata/xml_typed_field.h"
+#include "zemutil/return_codes.h"
+
+namespace {
+
+constexpr const char* kDoubleXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>
+  <xs:element name='n' type='xs:double'/>
+</xs:schema>)";
+
+class DoubleDoc : public SchemaDocBase {
+ public:
+  DoubleDoc(VobRc& rc, const std::string& xml)
+      : SchemaDocBase(rc, VobFastHeapRef(), xml.data(), static_cast<uint32_t>(xml.size()), nullptr,
+                      0, nullptr) {
+    auto* schema = new GrammarSchema(GrammarSchema::Kind::Xsd, kDoubleXsd);
+    schema->adoptGlobals();
+    adoptSchema(schema, u"n");
+  }
+};
+
+ZemDcRef<DoubleDoc> doubleDoc(const std::string& text) {
+  VobRc rc;
+  ZemDcRef<DoubleDoc> doc(new DoubleDoc(rc, "<n>" + text + "</n>"));
+  EXPECT_EQ(rc.getRc(), 0) << (rc.getMsg() ? rc.getMsg() : "");
+  return doc;
+}
+
+// The element's text in the document.
+std::string elementText(ZemDcXmlDoc& doc) {
+  return ZemDcXmlTypedField::getText(doc.getRoot()->getElement()).toString();
+}
+
+template <typename Value>
+ZemDcObjectRef made(typename Value::ValueType n) {
+  return ZemDcObjectRef(zemDcCreate<Value>(VobFastHeapRef(), n));
+}
+
+TEST(DoubleField, SixtyFourBitIntegersAreWrittenAndReadExactly) {
+  const struct {
+    ZemDcObjectRef value;
+    const char* text;
+  } cases[] = {
+      // Beyond 2^53 a double would round: the integer's own text.
+      {made<ZemDcInt64>(-123456789012345678), "-123456789012345678"},
+      {made<ZemDcInt64>((int64_t{1} << 53) + 1), "9007199254740993"},
+      {made<ZemDcInt64>(int64_t{1} << 53), "9007199254740992"},
+      {made<ZemDcInt64>(INT64_MAX), "9223372036854775807"},
+      {made<ZemDcInt64>(INT64_MIN), "-9223372036854775808"},
+      {made<ZemDcUInt64>(UINT64_MAX), "18446744073709551615"},
+      {made<ZemDcUInt64>((uint64_t{1} << 53) + 1), "9007199254740993"},
+      // What a double holds keeps the double's form.
+      {made<ZemDcInt64>((int64_t{1} << 53) - 1), "9.007199254740991E15"},
+      {made<ZemDcInt64>(-1), "-1.0E0"},
+      {made<ZemDcInt64>(0), "0"},
+      {made<ZemDcUInt64>(1), "1.0E0"},
+      {made<ZemDcInt32>(5), "5.0E0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ZemDcRef<DoubleDoc> doc = doubleDoc("0");
+    VobRc rc;
+    doc->getRoot()->set(rc, c.value, 0);
+    ASSERT_EQ(rc.getRc(), 0) << rc.getMsg();
+    EXPECT_EQ(elementText(*doc), c.text);
+
+    // The document as written, parsed again, gives the same integer.
+    ZemDcRef<DoubleDoc> again = doubleDoc(c.text);
+    const ZemDcTypeId type =
+        c.value->getClassId() == ZEMDC_INT32 ? ZEMDC_INT64 : c.value->getClassId();
+    ZemDcObjectRef read = again->getRoot()->getObjectOfType(rc, type, 0, VobFastHeapRef());
+    ASSERT_TRUE(read) << rc.getMsg();
+    ASSERT_EQ(read->getClassId(), type);
+    EXPECT_EQ(zemDcTraceForm(*read),
+              zemDcTraceForm(*c.value->getObjectOfType(rc, type, 0, VobFastHeapRef())));
+    // The element's own value stays a double.
+    ZemDcObjectRef own = again->getRoot()->getObjectOfType(rc, ZEMDC_DOUBLE, 0, VobFastHeapRef());
+    ASSERT_TRUE(own) << rc.getMsg();
+    EXPECT_EQ(own->getClassId(), ZEMDC_DOUBLE);
+  }
+}
+
+TEST(DoubleField, TextsAskedForAsSixtyFourBitIntegers) {
+  const struct {
+    const char* text;
+    ZemDcTypeId type;
+    const char* value;  // trace form, or the error's message
+    bool ok;
+  } cases[] = {
+      {" +9007199254740993\n", ZEMDC_INT64, "Int64(9007199254740993)", true},
+      {"-9223372036854775808", ZEMDC_INT64, "Int64(-9223372036854775808)", true},
+      {"18446744073709551615", ZEMDC_UINT64, "UInt64(18446744073709551615)", true},
+      {"-0", ZEMDC_UINT64, "UInt64(0)", true},
+      // A text in exponent form is the double it names.
+      {"1.0E3", ZEMDC_INT64, "Int64(1000)", true},
+      // No other number instead of one that does not fit.
+      {"9223372036854775808", ZEMDC_INT64, "Number 9223372036854775808 does not fit Int64.", false},
+      {"18446744073709551616", ZEMDC_UINT64, "Number 18446744073709551616 does not fit UInt64.",
+       false},
+      {"-1", ZEMDC_UINT64, "Number -1 does not fit UInt64.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ZemDcRef<DoubleDoc> doc = doubleDoc(c.text);
+    VobRc rc;
+    ZemDcObjectRef read = doc->getRoot()->getObjectOfType(rc, c.type, 0, VobFastHeapRef());
+    if (c.ok) {
+      ASSERT_TRUE(read) << rc.getMsg();
+      EXPECT_EQ(zemDcTraceForm(*read), c.value);
+    } else {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_CONVERSION_FAILED));
+      EXPECT_NE(std::string(rc.getMsg() ? rc.getMsg() : "").find(c.value), std::string::npos)
+          << rc.getMsg();
+    }
+  }
+}
+
+TEST(DoubleField, OnlyASetTurnsAnIntegerADoubleHoldsIntoTheDouble) {
+  TypesSchema types;
+  const struct {
+    uint32_t options;
+    ZemDcObjectRef value;
+    const char16_t* text;
+    ZemDcTypeId cached;
+  } cases[] = {
+      {ZemDcOptions::IN_SET, made<ZemDcInt64>(5), u"5.0E0", ZEMDC_DOUBLE},
+      {ZemDcOptions::IN_SET, made<ZemDcInt64>(INT64_MIN), u"-9223372036854775808", ZEMDC_INT64},
+      // A caller of the handler itself (a list's items) gets what it gave.
+      {0, made<ZemDcInt64>(5), u"5", ZEMDC_INT64},
+      {0, made<ZemDcUInt64>(UINT64_MAX), u"18446744073709551615", ZEMDC_UINT64},
+  };
+  for (const auto& c : cases) {
+    ZemDcXmlTypeHandlerRef handler = types.info(u"double").createTypeHandler(VobFastHeapRef());
+    TextField field;
+    VobRc rc;
+    handler->setValue(rc, &field, c.value, c.options);
+    ASSERT_EQ(rc.getRc(), 0) << rc.getMsg();
+    EXPECT_EQ(field.text(), c.text);
+    ZemDcObjectRef cached = static_cast<ZemDcXmlAtomicTypeHandler&>(*handler).getCachedValue();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->getClassId(), c.cached);
+  }
+}
+
+TEST(DoubleField, TextThatIsNoNumberIsRefusedAndTheTextStays) {
+  ZemDcRef<DoubleDoc> doc = doubleDoc("1");
+  VobRc rc;
+  doc->getRoot()->set(
+      rc, ZemDcObjectRef(zemDcCreate<ZemDcString>(VobFastHeapRef(), VobUniString(u"abc"))), 0);
+  EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_CONVERSION_FAILED));
+  EXPECT_EQ(std::string(rc.getMsg()).rfind("Cannot set String to XmlElement(Double).", 0), 0u)
+      << rc.getMsg();
+  EXPECT_EQ(elementText(*doc), "1");
+}
+
+}  // namespace
