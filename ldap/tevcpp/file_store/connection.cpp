@@ -86,7 +86,10 @@ void FFConnection::connect(const char* url, int32_t /*port*/, DException** error
   auto guard = lockStore();
   {
     SharedAllocScope shared;
-    if (!FFStore::instance().loaded()) loadFile(url, error);
+    if (!FFStore::instance().loaded()) {
+      loadFile(url, error);
+      FFStore::instance().stampFile();
+    }
   }
   if (!FFStore::instance().loaded()) return;
   modsCompleted = lastSeenMods = 0;
@@ -137,6 +140,26 @@ void FFConnection::loadFile(const char* url, DException** error) {
     store.discard();
     dirty = false;
   }
+}
+
+int32_t FFConnection::prepareWrite() {
+  FFStore& store = FFStore::instance();
+  if (!store.loaded() || store.holdsWriteLock()) return 0;
+  if (!store.lockForWrite()) return LDAP_BUSY;
+  if (!store.changedOnDisk()) return 0;
+  // Nothing of this process is unsaved while it does not hold the lock.
+  const std::string url = store.url();
+  DException* failure = nullptr;
+  {
+    SharedAllocScope shared;
+    loadFile(url.c_str(), &failure);
+    store.stampFile();
+  }
+  dirty = false;
+  const int32_t result = failure ? ds_classic_code(LDAP_SERVER_DOWN) : 0;
+  if (failure != nullptr) TevcppObjects::destroy(failure);
+  if (result != 0) store.releaseWriteLock();
+  return result;
 }
 
 // Adds the entries that waited for their parents, in passes while a pass

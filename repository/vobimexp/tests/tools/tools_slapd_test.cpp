@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/repository_base.h"
@@ -253,6 +254,34 @@ TEST_F(ToolsTest, AStoreWithoutTheRootIsNamedAndFails) {
       EXPECT_EQ(result.out.find("Internal error"), std::string::npos) << result.out;
       EXPECT_EQ(result.out.find("successfully"), std::string::npos) << result.out;
     }
+}
+
+// Imports into one LDIF store at the same time, each of its own namespace:
+// every one that says it succeeded is in the store afterwards.
+TEST_F(ToolsTest, ImportsRunningAtOnceIntoOneStoreKeepEveryEntry) {
+  constexpr int kImports = 6;
+  std::vector<harness::Result> results(kImports);
+  std::vector<std::thread> runs;
+  for (int i = 0; i < kImports; ++i) {
+    const std::string text = folder + "/at" + std::to_string(i) + ".xml";
+    std::ofstream(text) << "<VelaDirectory><Namespace name=\"at" << i << "\"><MessageFormats>"
+                        << "<String name=\"s\" format=\"text\"/></MessageFormats></Namespace>"
+                           "</VelaDirectory>";
+  }
+  harness::writeEmptyStore(folder + "/store.ldif");
+  for (int i = 0; i < kImports; ++i)
+    runs.emplace_back([&, i] {
+      results[i] = run("vobimp", emptyLdif({"-f", folder + "/at" + std::to_string(i) + ".xml"}));
+    });
+  for (std::thread& t : runs) t.join();
+  for (int i = 0; i < kImports; ++i) {
+    EXPECT_EQ(results[i].code, 0) << results[i].out;
+    const harness::Result exported =
+        run("vobexp", emptyLdif({"-ns", "at" + std::to_string(i), "-q"}));
+    EXPECT_EQ(exported.code, 0) << "at" << i << ": " << exported.out;
+    EXPECT_NE(exported.out.find("     2 entries retrieved\n"), std::string::npos)
+        << "at" << i << ": " << exported.out;
+  }
 }
 
 struct RelativeStore {
