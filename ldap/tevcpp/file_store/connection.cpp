@@ -145,6 +145,8 @@ void FFConnection::loadFile(const char* url, DException** error) {
 int32_t FFConnection::prepareWrite() {
   FFStore& store = FFStore::instance();
   if (!store.loaded() || store.holdsWriteLock()) return 0;
+  // A save would put a new file in the place of one the user made read-only.
+  if (!store.writable()) return LDAP_INSUFFICIENT_ACCESS;
   if (!store.lockForWrite()) return LDAP_BUSY;
   if (!store.changedOnDisk()) return 0;
   // Nothing of this process is unsaved while it does not hold the lock.

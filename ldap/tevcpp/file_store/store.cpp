@@ -92,6 +92,10 @@ bool FFStore::changedOnDisk() const {
   return stampOf(path_, now) && !(now == stamp_);
 }
 
+bool FFStore::writable() const {
+  return ::access(path_.c_str(), W_OK) == 0 || (errno != EACCES && errno != EROFS);
+}
+
 bool FFStore::lockForWrite() {
   if (lockFd_ >= 0 || path_.empty()) return true;
   // The lock is the file's own. A save puts a new file in its place, so a

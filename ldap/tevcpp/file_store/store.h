@@ -43,6 +43,8 @@ class FFStore {
   // another process saved is read again first, so that neither save drops
   // the other's entries. False when the lock stayed taken past the bound.
   bool lockForWrite();
+  // False when the file's permissions do not let this process write it.
+  bool writable() const;
   bool holdsWriteLock() const { return lockFd_ >= 0; }
   void releaseWriteLock();
   // Remembers the file as just read or written.
