@@ -49,6 +49,7 @@ FFConnection::FFConnection() : startTime(static_cast<std::time_t>(osl::wallClock
 FFConnection::~FFConnection() {
   auto guard = lockStore();
   if (dirty) FFStore::instance().save();
+  FFStore::instance().releaseIfSaved();
   freeTagged(bindDn);
   freeTagged(bindPassword);
   clearPendingResults();
@@ -89,6 +90,7 @@ void FFConnection::connect(const char* url, int32_t /*port*/, DException** error
     if (!FFStore::instance().loaded()) {
       loadFile(url, error);
       FFStore::instance().stampFile();
+      FFStore::instance().noteLoaded();
     }
   }
   if (!FFStore::instance().loaded()) return;
@@ -156,6 +158,7 @@ int32_t FFConnection::prepareWrite() {
     SharedAllocScope shared;
     loadFile(url.c_str(), &failure);
     store.stampFile();
+    store.noteLoaded();
   }
   dirty = false;
   const int32_t result = failure ? ds_classic_code(LDAP_SERVER_DOWN) : 0;
@@ -205,12 +208,14 @@ void FFConnection::disconnect(DException** error) {
   --connections;
   ErrorSlot(error).clear();
   saveIfDirty(error);
+  FFStore::instance().releaseIfSaved();
   clearPendingResults();
   authenticated = dirty = false;
   modsCompleted = lastSeenMods = 0;
 }
 
 void FFConnection::changed() {
+  FFStore::instance().noteChange();
   dirty = true;
   ++modsCompleted;
 }

@@ -34,7 +34,7 @@ FFStore& FFStore::instance() {
 std::string FFStore::pathOfUrl(const char* url) { return ldapcore::ldifUrlPath(url); }
 
 void FFStore::beginLoad(const char* url) {
-  discard();
+  clearTree();
   url_ = url;
   path_ = pathOfUrl(url);
   root_ = new (MEM_SHARED) FFNode();
@@ -51,12 +51,18 @@ void FFStore::index(FFNode* node) { index_[node->getRecord().key()] = node; }
 
 void FFStore::unindex(const FFNode* node) { index_.erase(node->getRecord().key()); }
 
-void FFStore::discard() {
+void FFStore::clearTree() {
   index_.clear();
   delete root_;
   root_ = nullptr;
   path_.clear();
   url_.clear();
+}
+
+void FFStore::discard() {
+  clearTree();
+  releaseWriteLock();
+  unsaved_ = false;
 }
 
 bool FFStore::save() {
@@ -67,7 +73,10 @@ bool FFStore::save() {
       osl::replaceFile(
           path_, [this](std::FILE* out) { return LdifWriter(out).writeTree(root_); },
           [this] { return osl::keepCopy(path_, path_ + ".txt"); }) == osl::ReplaceFailure::kNone;
-  if (saved) stampFile();
+  if (saved) {
+    stampFile();
+    unsaved_ = false;
+  }
   releaseWriteLock();
   return saved;
 }

@@ -28,9 +28,9 @@ class FFStore {
   void unindex(const FFNode* node);
 
   // Starts a load: records the URL, derives the path and makes an empty
-  // root.
+  // root. A write lock taken for the file is kept.
   void beginLoad(const char* url);
-  // Forgets the path and the whole tree.
+  // Forgets the path and the whole tree, and lets go of the file's lock.
   void discard();
   // Writes the tree to a temporary file, then keeps the old file as the
   // ".txt" backup and puts the new one in its place. False when anything
@@ -47,6 +47,14 @@ class FFStore {
   bool writable() const;
   bool holdsWriteLock() const { return lockFd_ >= 0; }
   void releaseWriteLock();
+  // Changes of any connection that no save has written yet; the tree just
+  // read has none.
+  void noteChange() { unsaved_ = true; }
+  void noteLoaded() { unsaved_ = false; }
+  // Lets other processes write when the lock is held for nothing unsaved.
+  void releaseIfSaved() {
+    if (!unsaved_) releaseWriteLock();
+  }
   // Remembers the file as just read or written.
   void stampFile();
   // True when the file is no longer the one last read or written.
@@ -69,7 +77,9 @@ class FFStore {
     unsigned long long device = 0, inode = 0, size = 0, nanoseconds = 0;
     bool operator==(const Stamp&) const = default;
   };
+  void clearTree();
   static bool stampOf(const std::string& path, Stamp& stamp);
   Stamp stamp_;
   int lockFd_ = -1;
+  bool unsaved_ = false;
 };
