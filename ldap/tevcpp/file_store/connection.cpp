@@ -49,6 +49,7 @@ FFConnection::FFConnection() : startTime(static_cast<std::time_t>(osl::wallClock
 FFConnection::~FFConnection() {
   auto guard = lockStore();
   if (dirty) FFStore::instance().save();
+  FFStore::instance().releaseIfSaved();
   freeTagged(bindDn);
   freeTagged(bindPassword);
   clearPendingResults();
@@ -86,7 +87,11 @@ void FFConnection::connect(const char* url, int32_t /*port*/, DException** error
   auto guard = lockStore();
   {
     SharedAllocScope shared;
-    if (!FFStore::instance().loaded()) loadFile(url, error);
+    if (!FFStore::instance().loaded()) {
+      loadFile(url, error);
+      FFStore::instance().stampFile();
+      FFStore::instance().noteLoaded();
+    }
   }
   if (!FFStore::instance().loaded()) return;
   modsCompleted = lastSeenMods = 0;
@@ -139,6 +144,29 @@ void FFConnection::loadFile(const char* url, DException** error) {
   }
 }
 
+int32_t FFConnection::prepareWrite() {
+  FFStore& store = FFStore::instance();
+  if (!store.loaded() || store.holdsWriteLock()) return 0;
+  // A save would put a new file in the place of one the user made read-only.
+  if (!store.writable()) return LDAP_INSUFFICIENT_ACCESS;
+  if (!store.lockForWrite()) return LDAP_BUSY;
+  if (!store.changedOnDisk()) return 0;
+  // Nothing of this process is unsaved while it does not hold the lock.
+  const std::string url = store.url();
+  DException* failure = nullptr;
+  {
+    SharedAllocScope shared;
+    loadFile(url.c_str(), &failure);
+    store.stampFile();
+    store.noteLoaded();
+  }
+  dirty = false;
+  const int32_t result = failure ? ds_classic_code(LDAP_SERVER_DOWN) : 0;
+  if (failure != nullptr) TevcppObjects::destroy(failure);
+  if (result != 0) store.releaseWriteLock();
+  return result;
+}
+
 // Adds the entries that waited for their parents, in passes while a pass
 // makes progress; false when some are left without a parent.
 bool FFConnection::addPendingEntries(std::deque<FFRecord>& pending, DException** error) {
@@ -180,12 +208,14 @@ void FFConnection::disconnect(DException** error) {
   --connections;
   ErrorSlot(error).clear();
   saveIfDirty(error);
+  FFStore::instance().releaseIfSaved();
   clearPendingResults();
   authenticated = dirty = false;
   modsCompleted = lastSeenMods = 0;
 }
 
 void FFConnection::changed() {
+  FFStore::instance().noteChange();
   dirty = true;
   ++modsCompleted;
 }

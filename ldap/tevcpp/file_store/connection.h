@@ -85,6 +85,10 @@ class FFConnection {
   // The checks and the storing that both adds share.
   bool insertRecord(FFRecord& record, DException** error);
   void loadFile(const char* url, DException** error);
+  // Before a change: takes the file's write lock and reads the file again
+  // when another process saved it since. 0, or the LDAP result that ends
+  // the change.
+  int32_t prepareWrite();
   bool addPendingEntries(std::deque<FFRecord>& pending, DException** error);
   FFNode* findEntryNode(std::string_view dn) const;
   void clearPendingResults();

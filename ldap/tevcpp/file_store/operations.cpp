@@ -124,6 +124,8 @@ bool FFConnection::addEntry(DEntry* entry, DException** error) {
   // the whole store unreadable once saved. Loading needs no such check.
   if (!LdifWriter::fitsReader(record))
     return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, LDAP_ADMINLIMIT_EXCEEDED), false;
+  if (const int32_t result = prepareWrite())
+    return slot.failLdap(msg::kCanNotAdd, DEXC_ADD, result), false;
   return insertRecord(record, error);
 }
 
@@ -175,6 +177,8 @@ void FFConnection::modify(const char* dn, ModificationSet* set, DException** err
   slot.clear();
   if (set == nullptr) return slot.fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidModification);
   if (dn == nullptr) return slot.fail(msg::kCanNotModify, DEXC_MODIFY, msg::kInvalidDn);
+  if (const int32_t result = prepareWrite())
+    return slot.failLdap(msg::kCanNotModify, DEXC_MODIFY, result);
   FFNode* node = findEntryNode(normalDnText(dn));
   if (node == nullptr) return slot.failLdap(msg::kCanNotModify, DEXC_MODIFY, LDAP_NO_SUCH_OBJECT);
   DEntry* work = node->getRecord().toEntry(MEM_SHARED);
@@ -200,6 +204,8 @@ void FFConnection::remove(const char* dn, DException** error) {
   const ErrorSlot slot(error);
   slot.clear();
   if (dn == nullptr) return slot.fail(msg::kCanNotRemove, DEXC_REMOVE, msg::kInvalidDn);
+  if (const int32_t result = prepareWrite())
+    return slot.failLdap(msg::kCanNotRemove, DEXC_REMOVE, result);
   FFNode* node = findEntryNode(normalDnText(dn));
   if (node == nullptr) return slot.failLdap(msg::kCanNotRemove, DEXC_REMOVE, LDAP_NO_SUCH_OBJECT);
   if (node->hasChildren())
@@ -222,6 +228,7 @@ void FFConnection::rename(const char* dn, const char* newRdn, const char* newPar
   slot.clear();
   auto fail = [&](int32_t result) { slot.failLdap(msg::kCanNotRename, DEXC_RENAME, result); };
   if (dn == nullptr) return slot.fail(msg::kCanNotRename, DEXC_RENAME, msg::kInvalidDn);
+  if (const int32_t result = prepareWrite()) return fail(result);
   const std::string oldDn = normalDnText(dn);
   if (oldDn.empty()) return fail(LDAP_OPERATIONS_ERROR);
   if (newRdn == nullptr || std::strchr(newRdn, '=') == nullptr)

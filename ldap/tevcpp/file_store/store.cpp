@@ -1,12 +1,15 @@
 #include "file_store/store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "dn/dn_util.h"
 #include "file_store/ldif_writer.h"
@@ -31,7 +34,7 @@ FFStore& FFStore::instance() {
 std::string FFStore::pathOfUrl(const char* url) { return ldapcore::ldifUrlPath(url); }
 
 void FFStore::beginLoad(const char* url) {
-  discard();
+  clearTree();
   url_ = url;
   path_ = pathOfUrl(url);
   root_ = new (MEM_SHARED) FFNode();
@@ -48,7 +51,7 @@ void FFStore::index(FFNode* node) { index_[node->getRecord().key()] = node; }
 
 void FFStore::unindex(const FFNode* node) { index_.erase(node->getRecord().key()); }
 
-void FFStore::discard() {
+void FFStore::clearTree() {
   index_.clear();
   delete root_;
   root_ = nullptr;
@@ -56,11 +59,83 @@ void FFStore::discard() {
   url_.clear();
 }
 
-bool FFStore::save() const {
+void FFStore::discard() {
+  clearTree();
+  releaseWriteLock();
+  unsaved_ = false;
+}
+
+bool FFStore::save() {
   if (path_.empty() || root_ == nullptr) return false;
   // The file as it was stays behind as the backup, kept just before the
   // new contents take its name.
-  return osl::replaceFile(
-             path_, [this](std::FILE* out) { return LdifWriter(out).writeTree(root_); },
-             [this] { return osl::keepCopy(path_, path_ + ".txt"); }) == osl::ReplaceFailure::kNone;
+  const bool saved =
+      osl::replaceFile(
+          path_, [this](std::FILE* out) { return LdifWriter(out).writeTree(root_); },
+          [this] { return osl::keepCopy(path_, path_ + ".txt"); }) == osl::ReplaceFailure::kNone;
+  if (saved) {
+    stampFile();
+    unsaved_ = false;
+  }
+  releaseWriteLock();
+  return saved;
+}
+
+bool FFStore::stampOf(const std::string& path, Stamp& stamp) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  stamp = {static_cast<unsigned long long>(info.st_dev),
+           static_cast<unsigned long long>(info.st_ino),
+           static_cast<unsigned long long>(info.st_size),
+           static_cast<unsigned long long>(info.st_mtim.tv_sec) * 1000000000ull +
+               static_cast<unsigned long long>(info.st_mtim.tv_nsec)};
+  return true;
+}
+
+void FFStore::stampFile() {
+  if (!stampOf(path_, stamp_)) stamp_ = {};
+}
+
+bool FFStore::changedOnDisk() const {
+  Stamp now;
+  return stampOf(path_, now) && !(now == stamp_);
+}
+
+bool FFStore::writable() const {
+  return ::access(path_.c_str(), W_OK) == 0 || (errno != EACCES && errno != EROFS);
+}
+
+bool FFStore::lockForWrite() {
+  if (lockFd_ >= 0 || path_.empty()) return true;
+  // The lock is the file's own. A save puts a new file in its place, so a
+  // lock taken on a file that was replaced meanwhile is taken again on the
+  // new one. Where the file cannot be opened, the change goes on and the
+  // save reports what fails.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
+        ::close(fd);
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      lockFd_ = fd;
+      return true;
+    }
+    ::close(fd);
+    if (std::chrono::steady_clock::now() >= until) return false;
+  }
+}
+
+void FFStore::releaseWriteLock() {
+  if (lockFd_ < 0) return;
+  ::close(lockFd_);  // closing drops the lock
+  lockFd_ = -1;
 }

@@ -28,14 +28,37 @@ class FFStore {
   void unindex(const FFNode* node);
 
   // Starts a load: records the URL, derives the path and makes an empty
-  // root.
+  // root. A write lock taken for the file is kept.
   void beginLoad(const char* url);
-  // Forgets the path and the whole tree.
+  // Forgets the path and the whole tree, and lets go of the file's lock.
   void discard();
   // Writes the tree to a temporary file, then keeps the old file as the
   // ".txt" backup and puts the new one in its place. False when anything
   // failed; the old file is then untouched.
-  bool save() const;
+  // Also records the file's stamp and lets other processes write again.
+  bool save();
+
+  // Other processes that write the same file: a process holds a lock on
+  // the file from its first change until its save, and a tree read before
+  // another process saved is read again first, so that neither save drops
+  // the other's entries. False when the lock stayed taken past the bound.
+  bool lockForWrite();
+  // False when the file's permissions do not let this process write it.
+  bool writable() const;
+  bool holdsWriteLock() const { return lockFd_ >= 0; }
+  void releaseWriteLock();
+  // Changes of any connection that no save has written yet; the tree just
+  // read has none.
+  void noteChange() { unsaved_ = true; }
+  void noteLoaded() { unsaved_ = false; }
+  // Lets other processes write when the lock is held for nothing unsaved.
+  void releaseIfSaved() {
+    if (!unsaved_) releaseWriteLock();
+  }
+  // Remembers the file as just read or written.
+  void stampFile();
+  // True when the file is no longer the one last read or written.
+  bool changedOnDisk() const;
 
   // The file a store URL names: without the scheme and without a context DN
   // after the file.
@@ -50,4 +73,13 @@ class FFStore {
   std::unordered_map<std::string_view, FFNode*> index_;
   std::string path_;
   std::string url_;
+  struct Stamp {
+    unsigned long long device = 0, inode = 0, size = 0, nanoseconds = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  void clearTree();
+  static bool stampOf(const std::string& path, Stamp& stamp);
+  Stamp stamp_;
+  int lockFd_ = -1;
+  bool unsaved_ = false;
 };

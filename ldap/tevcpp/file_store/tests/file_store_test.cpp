@@ -1,6 +1,9 @@
 #include <ldap.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -180,6 +183,43 @@ TEST_F(StoreTest, InterruptedSaveLeavesTheOldFile) {
   for (const auto& file : std::filesystem::directory_iterator(folder))
     EXPECT_EQ(file.path().filename().string().find("store.ldif."), std::string::npos)
         << file.path();
+}
+
+// Whether another process could take the file's write lock now.
+bool lockFree(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+// A change holds the file's lock until its save; a change that failed
+// holds it no longer than its connection.
+TEST_F(StoreTest, AChangeHoldsTheFileLockUntilItIsSaved) {
+  const std::string path = write("store.ldif", kPeople);
+  struct Case {
+    const char* dn;
+    bool stored;
+  };
+  for (const Case& c : {Case{"cn=new,o=acme", true}, Case{"cn=new,o=nowhere", false}}) {
+    DConnection connection;
+    open(connection, path);
+    EXPECT_TRUE(lockFree(path)) << c.dn;
+    DEntry* entry = connection.newDEntry(c.dn);
+    entry->addAttribute(connection.newAttribute("cn", "new"));
+    DException* error = nullptr;
+    connection.add(entry, &error);
+    connection.deleteObject(entry);
+    EXPECT_EQ(error == nullptr, c.stored) << c.dn;
+    if (error != nullptr) connection.deleteObject(error);
+    EXPECT_FALSE(lockFree(path)) << c.dn;
+    error = nullptr;
+    connection.disconnect(&error);
+    EXPECT_EQ(error, nullptr) << c.dn;
+    EXPECT_TRUE(lockFree(path)) << c.dn;
+    EXPECT_EQ(read(path).find("dn: cn=new,o=acme") != std::string::npos, true) << c.dn;
+  }
 }
 
 TEST_F(StoreTest, FilterMatchesWholeWords) {

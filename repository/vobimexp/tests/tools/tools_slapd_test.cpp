@@ -4,6 +4,8 @@
 // and leave nothing half-imported; the password is never printed.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/repository_base.h"
@@ -253,6 +256,66 @@ TEST_F(ToolsTest, AStoreWithoutTheRootIsNamedAndFails) {
       EXPECT_EQ(result.out.find("Internal error"), std::string::npos) << result.out;
       EXPECT_EQ(result.out.find("successfully"), std::string::npos) << result.out;
     }
+}
+
+// Imports into one LDIF store at the same time, each of its own namespace:
+// every one that says it succeeded is in the store afterwards.
+TEST_F(ToolsTest, ImportsRunningAtOnceIntoOneStoreKeepEveryEntry) {
+  constexpr int kImports = 6;
+  std::vector<harness::Result> results(kImports);
+  std::vector<std::thread> runs;
+  for (int i = 0; i < kImports; ++i) {
+    const std::string text = folder + "/at" + std::to_string(i) + ".xml";
+    std::ofstream(text) << "<VelaDirectory><Namespace name=\"at" << i << "\"><MessageFormats>"
+                        << "<String name=\"s\" format=\"text\"/></MessageFormats></Namespace>"
+                           "</VelaDirectory>";
+  }
+  harness::writeEmptyStore(folder + "/store.ldif");
+  for (int i = 0; i < kImports; ++i)
+    runs.emplace_back([&, i] {
+      results[i] = run("vobimp", emptyLdif({"-f", folder + "/at" + std::to_string(i) + ".xml"}));
+    });
+  for (std::thread& t : runs) t.join();
+  for (int i = 0; i < kImports; ++i) {
+    EXPECT_EQ(results[i].code, 0) << results[i].out;
+    const harness::Result exported =
+        run("vobexp", emptyLdif({"-ns", "at" + std::to_string(i), "-q"}));
+    EXPECT_EQ(exported.code, 0) << "at" << i << ": " << exported.out;
+    EXPECT_NE(exported.out.find("     2 entries retrieved\n"), std::string::npos)
+        << "at" << i << ": " << exported.out;
+  }
+}
+
+// A store its owner made read-only is refused, not replaced by a new file.
+TEST_F(ToolsTest, AReadOnlyStoreIsRefusedAndKeptAsItWas) {
+  const std::string store = folder + "/store.ldif";
+  harness::writeEmptyStore(store);
+  const std::string text = folder + "/ro.xml";
+  std::ofstream(text) << "<VelaDirectory><Namespace name=\"ro\"/></VelaDirectory>";
+  std::string program = harness::toolPath("vobimp");
+  std::vector<std::string> args{"-ldif", store, "-ctx", harness::kContext, "-f", text};
+  if (geteuid() == 0) {
+    // Permission bits do not bind root: the tool runs as a user they bind,
+    // the owner of the folder and the store.
+    const passwd* user = getpwnam("nobody");
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(chown(folder.c_str(), user->pw_uid, user->pw_gid), 0);
+    ASSERT_EQ(chown(store.c_str(), user->pw_uid, user->pw_gid), 0);
+    args.insert(args.begin(), {"--reuid=nobody", "--regid=" + std::to_string(user->pw_gid),
+                               "--clear-groups", program});
+    program = "/usr/bin/setpriv";
+  }
+  ASSERT_EQ(chmod(store.c_str(), 0444), 0);
+  const std::string before = harness::readFile(store);
+  const harness::Result refused = harness::runProgram(program, args, {"PYLNODENAME=none"});
+  EXPECT_EQ(refused.code, 1) << refused.out;
+  EXPECT_NE(refused.out.find("Insufficient access"), std::string::npos) << refused.out;
+  EXPECT_EQ(refused.out.find("successfully"), std::string::npos) << refused.out;
+  EXPECT_EQ(harness::readFile(store), before);
+  struct stat info {};
+  ASSERT_EQ(stat(store.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0444u);
+  EXPECT_FALSE(std::filesystem::exists(store + ".txt"));
 }
 
 struct RelativeStore {
