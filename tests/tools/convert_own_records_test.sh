@@ -9,6 +9,11 @@
 # wide: 8-byte binary numbers (a double in the schema) at 0, -1, 2^53+1
 #   and the ends of their range come back byte for byte; a value in the XML
 #   that no 8-byte field holds is refused, naming the field.
+# clauses: separate and folded signs, implied decimals, repeated picture
+#   symbols, a filler, a right-justified text, conditions, the largest
+#   packed number, tables two deep; usages: blank when zero, P scaling,
+#   floats, native and synchronized binaries, a redefined item. Each
+#   comes back byte for byte.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
@@ -90,6 +95,39 @@ case $case_name in
     expect_in_log too_wide "Number 18446744073709551616 does not fit UInt64."
     expect_in_log too_wide "Target field: W-UNSIGNED"
     [[ ! -e $work/too_wide/back.xml ]] || fail "a failed run wrote its output"
+    ;;
+  clauses | usages)
+    # Each row, one record; bytes as printf takes them.
+    if [[ $case_name == clauses ]]; then
+      rows=(
+        '-00123''00456+''\x712345''12345\x36''AB CD''  ''  abc ''Y''\x00\x00\x01\x00''\x09'"$(printf '\\x99%.0s' {1..8})"'\x9c''\x12\x3c''010203ABCD040506EFGH'
+        '+00000''00000+''\x300000''00000\x30''     ''  ''      ''N''\xff\xff\xff\xff''\x09'"$(printf '\\x99%.0s' {1..8})"'\x9d''\x99\x9d''999999XXYY000000    '
+        '+99999''99999-''\x799999''99999\x79''ZZZZZ''  ''     z''Q''\x80\x00\x00\x00''\x00\x00\x00\x00\x00\x00\x00\x00\x00\x1c''\x00\x0c''000102    090807    '
+      )
+      width=73
+      texts=("&lt;C-LEAD-SEP&gt;-123&lt;" "&lt;C-LEAD&gt;-12345&lt;" "&lt;C-DEC&gt;1234.56&lt;"
+        "&lt;C-PACKED&gt;999999999999999999&lt;" "&lt;C-PACKED&gt;-999999999999999999&lt;"
+        "&lt;C-TRAIL-SEP&gt;-99999&lt;" "&lt;C-DEC&gt;-9999.99&lt;" "&lt;C-BIN2&gt;-2147483648&lt;")
+    else
+      rows=(
+        '    ''12''\x00\x00\xc0\x3f''\x00\x00\x00\x00\x00\x00\xf0\xbf''\xfe\xff''\x00\x07''AB12''999'
+        '0001''00''\x00\x00\x00\x00''\x18\x2d\x44\x54\xfb\x21\x09\x40''\x00\x80''\xff\xf9''    ''000'
+      )
+      width=29
+      texts=("&lt;U-BWZ&gt;0&lt;" "&lt;U-SCALED&gt;12000&lt;" "&lt;U-FLOAT&gt;1.5E0&lt;" "&lt;U-DOUBLE&gt;-1.0E0&lt;"
+        "&lt;U-DOUBLE&gt;3.141592653589793E0&lt;" "&lt;U-NATIVE&gt;-32768&lt;" "&lt;U-SYNC&gt;-7&lt;")
+    fi
+    : >"$work/$case_name.dat"
+    for row in "${rows[@]}"; do printf -- "$row" >>"$work/$case_name.dat"; done
+    [[ $(stat -c %s "$work/$case_name.dat") -eq $((${#rows[@]} * width)) ]] ||
+      fail "the rows make no records of $width bytes"
+    recipe run "$bin" "$records/$case_name.cpy" "$work/$case_name.dat" "$work/out"
+    ((status == 0)) || { cat "$work/run.log" >&2; fail "the recipe failed ($status)"; }
+    expect_in_log run "all ${#rows[@]} records came back unchanged"
+    cmp "$work/out/back.dat" "$work/$case_name.dat"
+    for text in "${texts[@]}"; do
+      grep -qF -- "$text" "$work/out/xml.xml" || fail "the XML does not hold $text"
+    done
     ;;
   records)
     write_accounts
