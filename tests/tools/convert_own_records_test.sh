@@ -15,7 +15,8 @@
 #   floats, native and synchronized binaries, a redefined item. Each
 #   comes back byte for byte.
 # refusals: a file that is not a whole number of records, a record the
-#   copybook does not describe, records of a varying length, and a folder the script did not make (the user's files
+#   copybook does not describe, records of a varying length, blanks in a
+#   signed number (the field named), and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
@@ -166,6 +167,16 @@ case $case_name in
     recipe varying "$bin" "$work/varying.cpy" "$work/varying.dat" "$work/varying"
     ((status == 1)) || { cat "$work/varying.log" >&2; fail "records of a varying table gave $status"; }
     expect_in_log varying "R has a table of a varying count (OCCURS DEPENDING ON)"
+    # Blanks in a signed zoned number without BLANK WHEN ZERO: its sign is
+    # wrong, and the error names the field.
+    printf '       01 R.\n          05 A PIC X(2).\n          05 FILLER PIC X(3).\n          05 N PIC S9(3).\n' \
+      >"$work/blanks.cpy"
+    printf 'ABxyz12\x33ABxyz   ' >"$work/blanks.dat"
+    recipe blanks "$bin" "$work/blanks.cpy" "$work/blanks.dat" "$work/blanks"
+    ((status == 1)) || { cat "$work/blanks.log" >&2; fail "blanks in a number gave $status"; }
+    expect_in_log blanks "Error in message 2:"
+    expect_in_log blanks "Packed or Zoned Decimal contains wrong sign."
+    expect_in_log blanks "Action Path: 'N'"
     # The user's folder, holding the copybook and the records.
     mkdir "$work/data"
     cp "$records/account.cpy" "$work/accounts.dat" "$work/data/"
