@@ -11,7 +11,7 @@
 #   that no 8-byte field holds is refused, naming the field.
 # clauses: separate and folded signs, implied decimals, repeated picture
 #   symbols, a filler, a right-justified text, conditions, the largest
-#   packed number, tables two deep; usages: blank when zero, P scaling,
+#   packed number, a packed number without a sign, tables two deep; usages: blank when zero, P scaling,
 #   floats, native and synchronized binaries, a redefined item. Each
 #   comes back byte for byte.
 # refusals: a file that is not a whole number of records, a record the
@@ -101,14 +101,14 @@ case $case_name in
     # Each row, one record; bytes as printf takes them.
     if [[ $case_name == clauses ]]; then
       rows=(
-        '-00123''00456+''\x712345''12345\x36''AB CD''  ''  abc ''Y''\x00\x00\x01\x00''\x09'"$(printf '\\x99%.0s' {1..8})"'\x9c''\x12\x3c''010203ABCD040506EFGH'
-        '+00000''00000+''\x300000''00000\x30''     ''  ''      ''N''\xff\xff\xff\xff''\x09'"$(printf '\\x99%.0s' {1..8})"'\x9d''\x99\x9d''999999XXYY000000    '
-        '+99999''99999-''\x799999''99999\x79''ZZZZZ''  ''     z''Q''\x80\x00\x00\x00''\x00\x00\x00\x00\x00\x00\x00\x00\x00\x1c''\x00\x0c''000102    090807    '
+        '-00123''00456+''\x712345''12345\x36''AB CD''  ''  abc ''Y''\x00\x00\x01\x00''\x09'"$(printf '\\x99%.0s' {1..8})"'\x9c''\x12\x3c''\x99\x9f''010203ABCD040506EFGH'
+        '+00000''00000+''\x300000''00000\x30''     ''  ''      ''N''\xff\xff\xff\xff''\x09'"$(printf '\\x99%.0s' {1..8})"'\x9d''\x99\x9d''\x00\x0f''999999XXYY000000    '
+        '+99999''99999-''\x799999''99999\x79''ZZZZZ''  ''     z''Q''\x80\x00\x00\x00''\x00\x00\x00\x00\x00\x00\x00\x00\x00\x1c''\x00\x0c''\x12\x3f''000102    090807    '
       )
-      width=73
+      width=75
       texts=("&lt;C-LEAD-SEP&gt;-123&lt;" "&lt;C-LEAD&gt;-12345&lt;" "&lt;C-DEC&gt;1234.56&lt;"
         "&lt;C-PACKED&gt;999999999999999999&lt;" "&lt;C-PACKED&gt;-999999999999999999&lt;"
-        "&lt;C-TRAIL-SEP&gt;-99999&lt;" "&lt;C-DEC&gt;-9999.99&lt;" "&lt;C-BIN2&gt;-2147483648&lt;")
+        "&lt;C-TRAIL-SEP&gt;-99999&lt;" "&lt;C-UNSIGNED&gt;999&lt;" "&lt;C-UNSIGNED&gt;123&lt;" "&lt;C-DEC&gt;-9999.99&lt;" "&lt;C-BIN2&gt;-2147483648&lt;")
     else
       rows=(
         '    ''12''\x00\x00\xc0\x3f''\x00\x00\x00\x00\x00\x00\xf0\xbf''\xfe\xff''\x00\x07''AB12''999'
