@@ -11,7 +11,8 @@
 #   that no 8-byte field holds is refused, naming the field.
 # clauses: separate and folded signs, implied decimals, repeated picture
 #   symbols, a filler, a right-justified text, conditions, the largest
-#   packed number, a packed number without a sign, tables two deep; usages: blank when zero, P scaling,
+#   packed number, a packed number without a sign (a negative value for
+#   it refused), tables two deep; usages: blank when zero, P scaling,
 #   floats, native and synchronized binaries, a redefined item. Each
 #   comes back byte for byte.
 # refusals: a file that is not a whole number of records, a record the
@@ -56,6 +57,22 @@ binary_record() {
   printf "$(sed 's/../\\x&/g' <<<"$hex")"
 }
 
+# The way back from the run's XML with one value of a field changed:
+#   back_edited NAME FORMAT FIELD VALUE NEW
+# its output in $work/NAME.log, its exit status in $status; a failed run
+# writes no output.
+back_edited() {
+  local name=$1 format=$2 field=$3
+  sed "s/&lt;$field&gt;$4&lt;/\\&lt;$field\\&gt;$5\\&lt;/" "$work/out/xml.xml" >"$work/$name.xml"
+  ! cmp -s "$work/$name.xml" "$work/out/xml.xml" || fail "no value of $field was changed in the XML"
+  mkdir "$work/$name"
+  status=0
+  (cd "$work/out" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" \
+    "$bin/zemtest" -q -ns demo -i "$work/$name.xml" -m "${format}_fromXml" -o "$work/$name/back.xml") \
+    >"$work/$name.log" 2>&1 || status=$?
+  ((status == 0)) || [[ ! -e $work/$name/back.xml ]] || fail "a failed run wrote its output"
+}
+
 case $case_name in
   wide)
     # Each row: the signed and unsigned 8-byte values, the 4-byte value.
@@ -83,19 +100,11 @@ case $case_name in
       grep -qF -- "$text" "$work/out/xml.xml" || fail "the XML does not hold $text"
     done
     # A value that no 8-byte field holds ends the way back with the field named.
-    sed 's/&lt;W-UNSIGNED&gt;18446744073709551615&lt;/\&lt;W-UNSIGNED\&gt;18446744073709551616\&lt;/' \
-      "$work/out/xml.xml" >"$work/too_wide.xml"
-    ! cmp -s "$work/too_wide.xml" "$work/out/xml.xml" || fail "no value was changed in the XML"
-    mkdir "$work/too_wide"
-    status=0
-    (cd "$work/out" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" \
-      "$bin/zemtest" -q -ns demo -i "$work/too_wide.xml" -m WIDE_fromXml -o "$work/too_wide/back.xml") \
-      >"$work/too_wide.log" 2>&1 || status=$?
+    back_edited too_wide WIDE W-UNSIGNED 18446744073709551615 18446744073709551616
     ((status == 2)) || { cat "$work/too_wide.log" >&2; fail "a value beyond UInt64 gave $status"; }
     expect_in_log too_wide "Error in message 4:"
     expect_in_log too_wide "Number 18446744073709551616 does not fit UInt64."
     expect_in_log too_wide "Target field: W-UNSIGNED"
-    [[ ! -e $work/too_wide/back.xml ]] || fail "a failed run wrote its output"
     ;;
   clauses | usages)
     # Each row, one record; bytes as printf takes them.
@@ -129,6 +138,13 @@ case $case_name in
     for text in "${texts[@]}"; do
       grep -qF -- "$text" "$work/out/xml.xml" || fail "the XML does not hold $text"
     done
+    if [[ $case_name == clauses ]]; then
+      # An unsigned packed field holds no negative value.
+      back_edited negative CLAUSES C-UNSIGNED 999 -999
+      ((status == 2)) || { cat "$work/negative.log" >&2; fail "a negative unsigned value gave $status"; }
+      expect_in_log negative "Negative number can not be converted to unsigned Packed or Zoned Decimal."
+      expect_in_log negative "Action Path: 'C-UNSIGNED'"
+    fi
     ;;
   records)
     write_accounts
