@@ -9,8 +9,15 @@
 # wide: 8-byte binary numbers (a double in the schema) at 0, -1, 2^53+1
 #   and the ends of their range come back byte for byte; a value in the XML
 #   that no 8-byte field holds is refused, naming the field.
+# clauses: separate and folded signs, implied decimals, repeated picture
+#   symbols, a filler, a right-justified text, conditions, the largest
+#   packed number, a packed number without a sign (a negative value for
+#   it refused), tables two deep; usages: blank when zero, P scaling,
+#   floats, native and synchronized binaries, a redefined item. Each
+#   comes back byte for byte.
 # refusals: a file that is not a whole number of records, a record the
-#   copybook does not describe, records of a varying length, and a folder the script did not make (the user's files
+#   copybook does not describe, records of a varying length, blanks in a
+#   signed number (the field named), and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
@@ -50,6 +57,22 @@ binary_record() {
   printf "$(sed 's/../\\x&/g' <<<"$hex")"
 }
 
+# The way back from the run's XML with one value of a field changed:
+#   back_edited NAME FORMAT FIELD VALUE NEW
+# its output in $work/NAME.log, its exit status in $status; a failed run
+# writes no output.
+back_edited() {
+  local name=$1 format=$2 field=$3
+  sed "s/&lt;$field&gt;$4&lt;/\\&lt;$field\\&gt;$5\\&lt;/" "$work/out/xml.xml" >"$work/$name.xml"
+  ! cmp -s "$work/$name.xml" "$work/out/xml.xml" || fail "no value of $field was changed in the XML"
+  mkdir "$work/$name"
+  status=0
+  (cd "$work/out" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" \
+    "$bin/zemtest" -q -ns demo -i "$work/$name.xml" -m "${format}_fromXml" -o "$work/$name/back.xml") \
+    >"$work/$name.log" 2>&1 || status=$?
+  ((status == 0)) || [[ ! -e $work/$name/back.xml ]] || fail "a failed run wrote its output"
+}
+
 case $case_name in
   wide)
     # Each row: the signed and unsigned 8-byte values, the 4-byte value.
@@ -77,19 +100,51 @@ case $case_name in
       grep -qF -- "$text" "$work/out/xml.xml" || fail "the XML does not hold $text"
     done
     # A value that no 8-byte field holds ends the way back with the field named.
-    sed 's/&lt;W-UNSIGNED&gt;18446744073709551615&lt;/\&lt;W-UNSIGNED\&gt;18446744073709551616\&lt;/' \
-      "$work/out/xml.xml" >"$work/too_wide.xml"
-    ! cmp -s "$work/too_wide.xml" "$work/out/xml.xml" || fail "no value was changed in the XML"
-    mkdir "$work/too_wide"
-    status=0
-    (cd "$work/out" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" \
-      "$bin/zemtest" -q -ns demo -i "$work/too_wide.xml" -m WIDE_fromXml -o "$work/too_wide/back.xml") \
-      >"$work/too_wide.log" 2>&1 || status=$?
+    back_edited too_wide WIDE W-UNSIGNED 18446744073709551615 18446744073709551616
     ((status == 2)) || { cat "$work/too_wide.log" >&2; fail "a value beyond UInt64 gave $status"; }
     expect_in_log too_wide "Error in message 4:"
     expect_in_log too_wide "Number 18446744073709551616 does not fit UInt64."
     expect_in_log too_wide "Target field: W-UNSIGNED"
-    [[ ! -e $work/too_wide/back.xml ]] || fail "a failed run wrote its output"
+    ;;
+  clauses | usages)
+    # Each row, one record; bytes as printf takes them.
+    if [[ $case_name == clauses ]]; then
+      rows=(
+        '-00123''00456+''\x712345''12345\x36''AB CD''  ''  abc ''Y''\x00\x00\x01\x00''\x09'"$(printf '\\x99%.0s' {1..8})"'\x9c''\x12\x3c''\x99\x9f''010203ABCD040506EFGH'
+        '+00000''00000+''\x300000''00000\x30''     ''  ''      ''N''\xff\xff\xff\xff''\x09'"$(printf '\\x99%.0s' {1..8})"'\x9d''\x99\x9d''\x00\x0f''999999XXYY000000    '
+        '+99999''99999-''\x799999''99999\x79''ZZZZZ''  ''     z''Q''\x80\x00\x00\x00''\x00\x00\x00\x00\x00\x00\x00\x00\x00\x1c''\x00\x0c''\x12\x3f''000102    090807    '
+      )
+      width=75
+      texts=("&lt;C-LEAD-SEP&gt;-123&lt;" "&lt;C-LEAD&gt;-12345&lt;" "&lt;C-DEC&gt;1234.56&lt;"
+        "&lt;C-PACKED&gt;999999999999999999&lt;" "&lt;C-PACKED&gt;-999999999999999999&lt;"
+        "&lt;C-TRAIL-SEP&gt;-99999&lt;" "&lt;C-UNSIGNED&gt;999&lt;" "&lt;C-UNSIGNED&gt;123&lt;" "&lt;C-DEC&gt;-9999.99&lt;" "&lt;C-BIN2&gt;-2147483648&lt;")
+    else
+      rows=(
+        '    ''12''\x00\x00\xc0\x3f''\x00\x00\x00\x00\x00\x00\xf0\xbf''\xfe\xff''\x00\x07''AB12''999'
+        '0001''00''\x00\x00\x00\x00''\x18\x2d\x44\x54\xfb\x21\x09\x40''\x00\x80''\xff\xf9''    ''000'
+      )
+      width=29
+      texts=("&lt;U-BWZ&gt;0&lt;" "&lt;U-SCALED&gt;12000&lt;" "&lt;U-FLOAT&gt;1.5E0&lt;" "&lt;U-DOUBLE&gt;-1.0E0&lt;"
+        "&lt;U-DOUBLE&gt;3.141592653589793E0&lt;" "&lt;U-NATIVE&gt;-32768&lt;" "&lt;U-SYNC&gt;-7&lt;")
+    fi
+    : >"$work/$case_name.dat"
+    for row in "${rows[@]}"; do printf -- "$row" >>"$work/$case_name.dat"; done
+    [[ $(stat -c %s "$work/$case_name.dat") -eq $((${#rows[@]} * width)) ]] ||
+      fail "the rows make no records of $width bytes"
+    recipe run "$bin" "$records/$case_name.cpy" "$work/$case_name.dat" "$work/out"
+    ((status == 0)) || { cat "$work/run.log" >&2; fail "the recipe failed ($status)"; }
+    expect_in_log run "all ${#rows[@]} records came back unchanged"
+    cmp "$work/out/back.dat" "$work/$case_name.dat"
+    for text in "${texts[@]}"; do
+      grep -qF -- "$text" "$work/out/xml.xml" || fail "the XML does not hold $text"
+    done
+    if [[ $case_name == clauses ]]; then
+      # An unsigned packed field holds no negative value.
+      back_edited negative CLAUSES C-UNSIGNED 999 -999
+      ((status == 2)) || { cat "$work/negative.log" >&2; fail "a negative unsigned value gave $status"; }
+      expect_in_log negative "Negative number can not be converted to unsigned Packed or Zoned Decimal."
+      expect_in_log negative "Action Path: 'C-UNSIGNED'"
+    fi
     ;;
   records)
     write_accounts
@@ -128,6 +183,16 @@ case $case_name in
     recipe varying "$bin" "$work/varying.cpy" "$work/varying.dat" "$work/varying"
     ((status == 1)) || { cat "$work/varying.log" >&2; fail "records of a varying table gave $status"; }
     expect_in_log varying "R has a table of a varying count (OCCURS DEPENDING ON)"
+    # Blanks in a signed zoned number without BLANK WHEN ZERO: its sign is
+    # wrong, and the error names the field.
+    printf '       01 R.\n          05 A PIC X(2).\n          05 FILLER PIC X(3).\n          05 N PIC S9(3).\n' \
+      >"$work/blanks.cpy"
+    printf 'ABxyz12\x33ABxyz   ' >"$work/blanks.dat"
+    recipe blanks "$bin" "$work/blanks.cpy" "$work/blanks.dat" "$work/blanks"
+    ((status == 1)) || { cat "$work/blanks.log" >&2; fail "blanks in a number gave $status"; }
+    expect_in_log blanks "Error in message 2:"
+    expect_in_log blanks "Packed or Zoned Decimal contains wrong sign."
+    expect_in_log blanks "Action Path: 'N'"
     # The user's folder, holding the copybook and the records.
     mkdir "$work/data"
     cp "$records/account.cpy" "$work/accounts.dat" "$work/data/"

@@ -11,7 +11,7 @@ class PackedConverter final : public ZemCblConverter {
 
   void beginWrite(std::string& out, bool negative) override {
     out.assign(static_cast<size_t>(width()), '\0');
-    out.back() = negative ? '\x0D' : '\x0C';
+    out.back() = negative ? '\x0D' : decimal().isUnsigned() ? '\x0F' : '\x0C';
     position_ = 2 * width() - 2;
   }
   void putDigit(std::string& out, int digit) override {

@@ -76,6 +76,11 @@ VobMfRdfWriter::Resource VobMfRdfWriter::makeNumber(const VobNumberDef* def) con
     if (number.binaryPresentation().hasValue())
       add(*resource, VobMfFactory::P_PRESENTATION,
           tableText(VobMfXlatTables::nBinaryPresentation(), number.binaryPresentation().value()));
+    if (number.binaryPresentation().hasValue() &&
+        number.binaryPresentation().value() == VobNumberDefScope::PACKED_DECIMAL &&
+        number.signPosition().hasValue())
+      add(*resource, VobMfFactory::P_SIGN_POSITION,
+          tableText(VobMfXlatTables::nSignPosition(), number.signPosition().value()));
   } else if (number.isTextFormat()) {
     const auto& text = number.textPresentation();
     if (text.hasValue())

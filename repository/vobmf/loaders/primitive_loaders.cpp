@@ -139,6 +139,11 @@ VobCountRef<VobDataDefImpl> VobMfFactory::loadNumber(RdfHelper& helper) {
     if (readEnum(*this, presentation, VobMfXlatTables::nBinaryPresentation(), helper,
                  P_PRESENTATION, kRequired))
       number->setBinaryPresentation(presentation);
+    // "none" marks a packed number without a sign.
+    if (number->binaryPresentation().hasValue() &&
+        number->binaryPresentation().value() == VobNumberDefScope::PACKED_DECIMAL)
+      getEnum(number->signPosition(), VobMfXlatTables::nSignPosition(), helper, P_SIGN_POSITION,
+              kOptional);
   }
   bool locationStored = false;
   if (number->allowsPointLocation()) {

@@ -63,7 +63,10 @@ std::optional<ZemCblDecimal> zemCreateCblDecimal(const VobNumberDefImpl& def, bo
     return ZemCblDecimal(digits, point,
                          static_cast<ZemCblDecimal::Sign>(valueOr(def.signPosition(), 0)), encoding,
                          blank);
-  return ZemCblDecimal(digits, point, encoding, blank);
+  ZemCblDecimal decimal(digits, point, encoding, blank);
+  // Packed numbers are signed unless the definition says "none".
+  if (def.signPosition().hasValue() && def.signPosition().value() == 0) decimal.makeUnsigned();
+  return decimal;
 }
 
 ZemRawPrimitive::ValueRef zemDecimalFieldValue(const ZemCblDecimal& decimal,

@@ -70,6 +70,9 @@ TEST(ZemCblDecimal, ConversionsBothWays) {
   const D scaledRight = fromPicture("S999PP", D::TYPE_ZONED, D::SIGN_TRAILING, D::ENCODING_EBCDIC);
   const D scaledLeft = fromPicture("SPP999", D::TYPE_ZONED, D::SIGN_TRAILING, D::ENCODING_EBCDIC);
   const D unsignedAscii(3, 0, D::SIGN_NONE, D::ENCODING_ASCII, false);
+  const D unsignedPacked = fromPicture("9(3)V9", D::TYPE_PACKED, D::SIGN_NONE, D::ENCODING_ASCII);
+  D madeUnsigned(5, 0, D::ENCODING_EBCDIC, false);
+  madeUnsigned.makeUnsigned();
   const ConversionCase cases[] = {
       {"rounded", zonedTrailing, "-12.345", bytes({0xF0, 0xF1, 0xF2, 0xF3, 0xD5}), "-12.35"},
       {"packed odd", packed5, "123", bytes({0x00, 0x12, 0x3C}), "123"},
@@ -85,6 +88,8 @@ TEST(ZemCblDecimal, ConversionsBothWays) {
       {"scaled left", scaledLeft, "0.00123", bytes({0xF1, 0xF2, 0xC3}), "0.00123"},
       {"unsigned", unsignedAscii, "5", bytes({0x30, 0x30, 0x35}), "5"},
       {"negative zero", packed5, "-0", bytes({0x00, 0x00, 0x0C}), "0"},
+      {"unsigned packed", unsignedPacked, "12.3", bytes({0x00, 0x12, 0x3F}), "12.3"},
+      {"made unsigned", madeUnsigned, "0", bytes({0x00, 0x00, 0x0F}), "0"},
   };
   for (const auto& c : cases) {
     std::string out;

@@ -196,6 +196,8 @@ VobCblPrimitiveRef vobCblCreateBinNum(VobCblGrpCtx& group, VobCblObjCtx& item) {
       number->setBinaryPresentation(
           VobTypeHolder<NumScope::BinaryPresentation>(NumScope::PACKED_DECIMAL));
       number->setNumberOfDigits(prop(picture, Props::Digits));
+      // Without S the sign half-byte is F; the record engine writes it so.
+      if (prop(picture, Props::S) == 0) number->setSignPosition(0);
       vobCblCheckPointLoc(picture->picProps(), *number);
       return number.get();
     }

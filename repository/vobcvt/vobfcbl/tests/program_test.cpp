@@ -237,6 +237,25 @@ TEST_F(ProgramTest, StagesTraceTheirSteps) {
     EXPECT_THAT(trace, HasSubstr(line));
 }
 
+// A packed number without S has no sign (its half-byte is F); one with S
+// keeps the definition it always had.
+TEST_F(ProgramTest, PackedNumbersWithoutSHaveNoSign) {
+  write("a.cpy",
+        "       01 R.\n"
+        "          05 U PIC 9(3) COMP-3.\n"
+        "          05 S PIC S9(3)V9 PACKED-DECIMAL.\n");
+  const ProgramRun r = run("-i a.cpy");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string mdr = read("a.mdr");
+  const auto numberOf = [&](const std::string& item) {
+    const size_t at = mdr.find("\"05 " + item + " PICTURE");
+    return at == std::string::npos ? std::string() : mdr.substr(at, mdr.find("/>", at) - at);
+  };
+  EXPECT_THAT(numberOf("U"), HasSubstr("signPosition=\"none\""));
+  EXPECT_THAT(numberOf("S"), HasSubstr("presentation=\"packedDecimal\""));
+  EXPECT_THAT(numberOf("S"), Not(HasSubstr("signPosition")));
+}
+
 TEST_F(ProgramTest, FailuresWriteNoFile) {
   const struct {
     const char* source;

@@ -107,6 +107,22 @@ TEST(PrimitiveLoaderTest, ZonedDecimalNumber) {
   EXPECT_EQ(number.justify().value(), Scope::RIGHT);
 }
 
+// A packed number may say it has no sign; without the word it has one.
+TEST(PrimitiveLoaderTest, PackedDecimalSign) {
+  const auto unsignedPacked = load(
+      "<Number format=\"binary\" presentation=\"packedDecimal\" signPosition=\"none\" "
+      "numberOfDigits=\"3\"/>");
+  ASSERT_EQ(unsignedPacked.code, 0u) << unsignedPacked.text;
+  const auto& number = as<VobNumberDefImpl>(unsignedPacked);
+  ASSERT_TRUE(number.signPosition().hasValue());
+  EXPECT_EQ(number.signPosition().value(), 0);
+  EXPECT_EQ(number.width().value(), VobRange(2));
+  const auto signedPacked =
+      load("<Number format=\"binary\" presentation=\"packedDecimal\" numberOfDigits=\"3\"/>");
+  ASSERT_EQ(signedPacked.code, 0u) << signedPacked.text;
+  EXPECT_FALSE(as<VobNumberDefImpl>(signedPacked).signPosition().hasValue());
+}
+
 TEST(PrimitiveLoaderTest, NumberChecks) {
   const struct {
     const char* attributes;

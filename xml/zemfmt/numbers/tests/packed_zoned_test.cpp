@@ -65,6 +65,23 @@ TEST(PackedDecimal, WritesRoundedHalfUpWithSignCOrD) {
   EXPECT_EQ(code, ZEMRC_FORMAT_ERROR);
 }
 
+// A packed number whose sign position is "none" (a PICTURE without S)
+// writes the half-byte F and reads it back as it came; a negative value
+// has no place in it.
+TEST(PackedDecimal, WithoutSignWritesF) {
+  Defs defs;
+  auto& impl = packed(defs, 4, 1);
+  impl.setSignPosition(0);
+  EXPECT_EQ(impl.width().value().lbound(), 3);
+  const VobDataDef& def = Defs::handle(impl);
+  EXPECT_EQ(written(def, u"123.4", ZemEncoding()), std::string("\x01\x23\x4F", 3));
+  EXPECT_EQ(written(def, u"0", ZemEncoding()), std::string("\x00\x00\x0F", 3));
+  expectReads(def, ZemEncoding(), {{std::string("\x01\x23\x4F", 3), "123.4", nullptr}});
+  uint32_t code = 0;
+  EXPECT_THAT(errorOf([&] { written(def, u"-1", ZemEncoding()); }, &code),
+              StartsWith("Negative number can not be converted to unsigned"));
+}
+
 TEST(PackedDecimal, TakesItsWidthAsLength) {
   Defs defs;
   auto& impl = packed(defs, 5, 0);

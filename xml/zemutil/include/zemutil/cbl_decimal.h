@@ -50,6 +50,12 @@ class ZEM_EXPORT ZemCblDecimal {
   bool getBlankWhenZero() const { return blankWhenZero_; }
   void setBlankWhenZero(bool blankWhenZero) { blankWhenZero_ = blankWhenZero; }
   bool isUnsigned() const { return isUnsigned_ != 0; }
+  // A number without a sign (a PICTURE without S): a packed field then ends
+  // in the half-byte F, as COBOL writes it.
+  void makeUnsigned() {
+    isUnsigned_ = 1;
+    sign_ = SIGN_NONE;
+  }
 
   bool isSignLeading() const { return sign_ == SIGN_LEADING || sign_ == SIGN_LEADING_SEPARATE; }
   bool isSignSeparate() const;

@@ -90,7 +90,7 @@ TEST_F(NumberTest, DefinitionsByUsagePictureAndSign) {
       {"VPP99", USAGE_NONE, 0, false, 0, false,
        "ZONED_DECIMAL digits 2 point 4 sign 0 width 2 right 1", kNoLog},
       {"99PPP", USAGE_COMP_3, 0, false, 0, false,
-       "PACKED_DECIMAL digits 2 point -3 width 2 right 1", kNoLog},
+       "PACKED_DECIMAL digits 2 point -3 sign 0 width 2 right 1", kNoLog},
       {"PPP999", USAGE_NONE, 0, false, 300, false,
        "DECIMAL_IMPLICIT pattern '0;0' point 6 width 3 right 1",
        "\n\tWarning: The picture contains P symbols. \n\tP symbols were ignored.\n"},
