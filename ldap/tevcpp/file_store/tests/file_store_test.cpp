@@ -1,6 +1,6 @@
+#include <fcntl.h>
 #include <ldap.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
