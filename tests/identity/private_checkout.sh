@@ -25,9 +25,14 @@ exec unshare --mount --propagation private bash -s "$build" "${folders[@]}" <<'I
 set -euo pipefail
 build=$1
 shift
+# The staging folders lie on the host's /dev/shm: only their mounts end
+# with this namespace, so the folders themselves are removed here.
+stages=()
+trap 'for s in "${stages[@]}"; do umount -l "$s" && rmdir "$s" || true; done' EXIT
 for folder in "$@"; do
   parent=$(dirname "$folder")
   stage=$(mktemp -d /dev/shm/private-checkout.XXXXXX)
+  stages+=("$stage")
   mount --bind "$folder" "$stage"
   mount -t tmpfs -o mode=0700 tmpfs "$parent"
   mkdir "$parent/$(basename "$folder")"
