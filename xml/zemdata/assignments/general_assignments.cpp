@@ -32,18 +32,17 @@ void forEachElement(VobRc& rc, const ZemDcObjectRef& target, const ZemDcObjectRe
     // taken first.
     std::vector<std::unique_ptr<ZemDcXmlReadSource>> copies;
     if (ZemDcXmlReadSource::mayOverlap(target, source)) {
+      copies.resize(length);
       for (uint32_t i = 0; i < length; ++i) {
         ZemDcObjectRef element = from->getAt(rc, i, nested);
         if (rc.isError()) return;
         auto copy = std::make_unique<ZemDcXmlReadSource>(target, element);
-        if (!copy->isCopy()) continue;
-        copies.resize(length);
-        copies[i] = std::move(copy);
+        if (copy->isCopy()) copies[i] = std::move(copy);
       }
     }
     to->setLen(length);
     for (uint32_t i = 0; i < length && rc.isOk(); ++i) {
-      if (i < copies.size() && copies[i]) {
+      if (!copies.empty() && copies[i]) {
         each(*to, i, copies[i]->get(), nested);
         continue;
       }
