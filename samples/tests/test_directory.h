@@ -1,8 +1,6 @@
 // The directory the sample programs' process tests read: the sample
-// configuration, with the numbered format that a message leaving its format
-// to a profile without one carries (the traffic client's), and the
-// exception element TestElementEMS with its queue DEMO.EXCEPTIONS and the
-// exception service EMSSERVICE that leads there.
+// configuration as a user gets it, the traffic client's numbered format and
+// the exception element TestElementEMS with its service EMSSERVICE among it.
 #pragma once
 
 #include <sys/wait.h>
@@ -10,41 +8,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace sample_test {
 
-inline constexpr char kNumberedFormat[] = "pylMsg00000002";
-// The format the exception messages arrive in.
-inline constexpr char kExceptionFormat[] = "pylMsg00000000";
-
-// Writes the directory to `path`; false when the sample cannot be read.
+// Copies the sample configuration to `path`; false when it cannot be read.
 inline bool writeTestDirectory(const std::string& sampleLdif, const std::string& path) {
   std::ifstream in(sampleLdif);
   if (!in) return false;
-  std::ostringstream out;
-  for (std::string line; std::getline(in, line);) {
-    out << line << '\n';
-    if (line == "cn: DEMOCLIENT" || line == "cn: DEMOCOMPONENT")
-      out << "messagelist: " << kNumberedFormat << '\n';
-  }
-  out << "\ndn: cn=" << kNumberedFormat << ",dc=MessageDescription,dc=Vela,o=demo\n"
-      << "objectClass: MessageDescription\ncn: " << kNumberedFormat << "\nmessagetype: binary\n"
-      << "\ndn: cn=TestElementEMS,dc=BusinessElement,dc=Vela,o=demo\n"
-      << "objectClass: BusinessElement\ncn: TestElementEMS\navailability: 1\n"
-      << "subnet: DEMONET@MQSeries\nnetworknamehi: DEMOQM\nnetworknamelo: DEMO.EXCEPTIONS\n"
-      << "inlineservice: pylmqs5\n"
-      << "\ndn: cn=EMSCOMPONENT,dc=BusinessComponent,dc=Vela,o=demo\n"
-      << "objectClass: BusinessComponent\ncn: EMSCOMPONENT\nelement: TestElementEMS\n"
-      << "messagelist: DEMOREQ\nmessagelist: " << kExceptionFormat << '\n'
-      << "\ndn: cn=" << kExceptionFormat << ",dc=MessageDescription,dc=Vela,o=demo\n"
-      << "objectClass: MessageDescription\ncn: " << kExceptionFormat << "\nmessagetype: binary\n"
-      << "\ndn: cn=EMSSERVICE,dc=BusinessService,dc=Vela,o=demo\n"
-      << "objectClass: BusinessService\ncn: EMSSERVICE\nrouteentry: 10;EMSCOMPONENT\n";
   std::ofstream file(path);
-  file << out.str();
+  file << in.rdbuf();
   return static_cast<bool>(file.flush());
 }
 
