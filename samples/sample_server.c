@@ -1,6 +1,7 @@
 /* The sample server: answers every request of the service with its own
  * bytes in its own format, on as many threads as asked, each thread a
- * server connection of its own with one unit of work per request.
+ * server connection of its own with one unit of work per request; a
+ * datagram is taken and counts as served, unanswered.
  *   pyl_sample_server [-t threads] [-n total] [-e element] [-f format] [-x]
  *                     [-b backouts]
  * -f: the format every request must arrive in (one in another format is a
@@ -186,6 +187,9 @@ static int answer_one(HPYL server, char* buffer, uint32_t* offered) {
   sample_message(&request, PYL_FROM_PROFILE);
   sample_set_data(&request, buffer, *offered);
   request.MsgLen = 0;
+  /* The library sets the type from the trailer; a message without one
+   * stays a request. */
+  request.MsgType = PYLMSGTYPE_REQUEST;
   sample_get_options(&options, PYLGOPT_AUTOALLOC, POLL_MILLIS);
   if (!pylGetRequest(server, &request, &options, NULL, &theme)) {
     if (sample_last_return_code() != PYLRC_NO_MSG_AVAILABLE) note_failure("get request");
@@ -197,6 +201,12 @@ static int answer_one(HPYL server, char* buffer, uint32_t* offered) {
     fprintf(stderr, "a request arrived in format %s, not %s\n", request.FormatName,
             expected_format);
     note_failure_quietly();
+  }
+  /* A datagram wants no answer: taking it serves it. */
+  if (request.MsgType == PYLMSGTYPE_DATAGRAM) {
+    if (!sample_commit(server)) note_failure("server commit");
+    if (request.MsgBuffer.pBuffer != buffer) pylFreeBuffer(server, &request.MsgBuffer);
+    return 1;
   }
   if (backout_limit > 0 && request.BackoutCount >= backout_limit) {
     send_on_as_exception(server, &request, &theme);

@@ -98,6 +98,22 @@ TEST_F(TrafficProcess, ThreeRequestsAreAnsweredAndTimed) {
       << output_;
 }
 
+// A datagram wants no answer: the server takes each one once, answers
+// none, and nothing comes back to its queue.
+TEST_F(TrafficProcess, DatagramsAreTakenOnceAndNeverAnswered) {
+  server_ = peers_->start("server", {SAMPLE_SERVER, "-t", "1", "-n", "5"});
+  ASSERT_TRUE(peers_->waitForOutput(server_, "server", "ready", 120s))
+      << peers_->output("server");
+  ASSERT_EQ(client({"-d", "d", "-c", "5", "-i", "0", "-q"}), 0) << output_;
+  EXPECT_NE(output_.find("Transactions = 0, Datagrams = 5, Total = 5\n"), std::string::npos)
+      << output_;
+  const int status = peers_->finish(server_);
+  const std::string served = peers_->output("server");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << served;
+  EXPECT_NE(served.find("served 5\nfailed 0\n"), std::string::npos) << served;
+  EXPECT_EQ(served.find("backed out"), std::string::npos) << served;
+}
+
 TEST_F(TrafficProcess, NoMessagesGiveTheEmptySummary) {
   startServer();
   ASSERT_EQ(client({"-c", "0"}), 0) << output_;
