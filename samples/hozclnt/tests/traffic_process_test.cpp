@@ -102,8 +102,7 @@ TEST_F(TrafficProcess, ThreeRequestsAreAnsweredAndTimed) {
 // none, and nothing comes back to its queue.
 TEST_F(TrafficProcess, DatagramsAreTakenOnceAndNeverAnswered) {
   server_ = peers_->start("server", {SAMPLE_SERVER, "-t", "1", "-n", "5"});
-  ASSERT_TRUE(peers_->waitForOutput(server_, "server", "ready", 120s))
-      << peers_->output("server");
+  ASSERT_TRUE(peers_->waitForOutput(server_, "server", "ready", 120s)) << peers_->output("server");
   ASSERT_EQ(client({"-d", "d", "-c", "5", "-i", "0", "-q"}), 0) << output_;
   EXPECT_NE(output_.find("Transactions = 0, Datagrams = 5, Total = 5\n"), std::string::npos)
       << output_;
