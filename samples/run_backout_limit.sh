@@ -44,4 +44,22 @@ waiting() {
 }
 echo "waiting on DEMO.EXCEPTIONS: $(waiting DEMO.EXCEPTIONS), on DEMO.REQUESTS: $(waiting DEMO.REQUESTS)"
 [[ $(waiting DEMO.EXCEPTIONS) -eq 4 && $(waiting DEMO.REQUESTS) -eq 0 ]] || status=1
+
+# With an exception service the directory does not know the request is
+# taken all the same: sending it on fails once, and it does not come back
+# to its queue.
+directory=$PYL_FIXTURE_DIRECTORY
+folder=$folder/no-service
+export PYL_FIXTURE_DIRECTORY=$directory
+unanswered_request "$folder" -p
+export PYL_FIXTURE_DIRECTORY=$folder/far_directory.txt PYLEMS=NOSUCHSERVICE
+server_status=0
+timeout 60 "$server" -n 4 -b 3 >"$folder/server.out" 2>&1 || server_status=$?
+echo "the server, with no exception service:"
+cat "$folder/server.out"
+((server_status == 1)) || status=1
+[[ $(grep -c "^put exception failed: " "$folder/server.out") -eq 1 ]] || status=1
+grep -qx "served 4" "$folder/server.out" || status=1
+echo "waiting on DEMO.REQUESTS: $(waiting DEMO.REQUESTS)"
+[[ $(waiting DEMO.REQUESTS) -eq 0 ]] || status=1
 exit "$status"

@@ -163,11 +163,11 @@ static void send_on_as_exception(HPYL server, PYLMSG* request, HTHEME* theme) {
   fflush(stdout);
   pthread_mutex_unlock(&count_lock);
   note_failure_quietly();
-  if (!pylPutException(server, NULL, request, &exception, &options, NULL, theme)) {
+  /* Taken even when it cannot be sent on (no exception service): backed
+   * out, it would only come back to fail again, for ever. Its failure is
+   * in the output. */
+  if (!pylPutException(server, NULL, request, &exception, &options, NULL, theme))
     note_failure("put exception");
-    if (!sample_rollback(server)) note_failure("server rollback");
-    return;
-  }
   if (!sample_commit(server)) note_failure("server commit");
 }
 
