@@ -15,6 +15,11 @@
 #   it refused), tables two deep; usages: blank when zero, P scaling,
 #   floats, native and synchronized binaries, a redefined item. Each
 #   comes back byte for byte.
+# edges: binary (COMP, BINARY, COMP-5, signed and unsigned, 3 to 18
+#   digits), packed, zoned, separate-signed and fraction-only numbers
+#   (V99, VPP99) at their largest, smallest, zero and -1, as a GnuCOBOL
+#   program compiled with its defaults writes them: the XML holds the
+#   values the program DISPLAYs, and the records come back byte for byte.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), and a folder the script did not make (the user's files
@@ -145,6 +150,37 @@ case $case_name in
       expect_in_log negative "Negative number can not be converted to unsigned Packed or Zoned Decimal."
       expect_in_log negative "Action Path: 'C-UNSIGNED'"
     fi
+    ;;
+  edges)
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_edges" "$records/write_edges.cbl"
+    "$work/write_edges" "$work/edges.dat" >"$work/shown.txt"
+    [[ $(stat -c %s "$work/edges.dat") -eq $((4 * 121)) ]] || fail "the program wrote no 4 records of 121 bytes"
+    recipe run "$bin" "$records/edges.cpy" "$work/edges.dat" "$work/out"
+    ((status == 0)) || { cat "$work/run.log" >&2; fail "the recipe failed ($status)"; }
+    expect_in_log run "all 4 records came back unchanged"
+    cmp "$work/out/back.dat" "$work/edges.dat"
+    # DISPLAY shows +0099, -.0099, 9999- or 0.0099 where the XML holds 99,
+    # -0.0099, -9999 or 9.9E-3: compared as decimal numbers, field by field.
+    python3 - "$records/edges.cpy" "$work/shown.txt" "$work/out/xml.xml" <<'PY' || fail "the XML does not hold what the program showed"
+import re, sys
+from decimal import Decimal
+names = [l.split()[1] for l in open(sys.argv[1]) if l.split()[:1] == ["05"]]
+shown = [l.split() for l in open(sys.argv[2])]
+found = re.findall(r"&lt;(E-[A-Z0-9-]+)&gt;([^&]*)&lt;", open(sys.argv[3]).read())
+if len(shown) != 4 or len(found) != 4 * len(names):
+    sys.exit(f"{len(shown)} lines shown, {len(found)} values in the XML for {len(names)} fields")
+def number(text):
+    if text[-1] in "+-" and len(text) > 1:
+        text = text[-1] + text[:-1]
+    return Decimal(text)
+bad = 0
+for row, values in enumerate(shown):
+    for name, text, (xml_name, xml_text) in zip(names, values, found[row * len(names):]):
+        if name != xml_name or number(text) != Decimal(xml_text):
+            print(f"record {row + 1}: {name} shown as {text}, in the XML {xml_name} {xml_text}")
+            bad += 1
+sys.exit(1 if bad else 0)
+PY
     ;;
   records)
     write_accounts
