@@ -20,6 +20,12 @@
 #   (V99, VPP99) at their largest, smallest, zero and -1, as a GnuCOBOL
 #   program compiled with its defaults writes them: the XML holds the
 #   values the program DISPLAYs, and the records come back byte for byte.
+# sources: a copybook as users keep it (sequence numbers and an
+#   identification area, CRLF line ends, lower case, comment, page and
+#   debugging lines, a literal continued over two lines, a tab, a member
+#   copied with REPLACING LEADING that copies another): the records a
+#   GnuCOBOL program compiled from the same source wrote come back byte
+#   for byte, and the XML holds the continued literal and the new names.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), and a folder the script did not make (the user's files
@@ -181,6 +187,23 @@ for row, values in enumerate(shown):
             bad += 1
 sys.exit(1 if bad else 0)
 PY
+    ;;
+  sources)
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_sources" "$records/write_sources.cbl"
+    "$work/write_sources" "$work/sources.dat" >"$work/shown.txt"
+    [[ $(stat -c %s "$work/sources.dat") -eq $((3 * 60)) ]] || fail "the program wrote no 3 records of 60 bytes"
+    recipe run "$bin" "$records/sources.cpy" "$work/sources.dat" "$work/out"
+    ((status == 0)) || { cat "$work/run.log" >&2; fail "the recipe failed ($status)"; }
+    expect_in_log run "the record format: :demo:order-rec"
+    expect_in_log run "all 3 records came back unchanged"
+    cmp "$work/out/back.dat" "$work/sources.dat"
+    note=$(head -n 1 "$work/shown.txt")
+    [[ $note == "a note that runs past the end of the line" ]] || fail "the program showed the note as: $note"
+    for text in "&lt;ord-note&gt;$note&lt;" "&lt;ord-COUNT&gt;333&lt;" "&lt;ord-TOTAL&gt;-3703.68&lt;" \
+      "&lt;ord-FLAG&gt;Y&lt;" "&lt;ord-code&gt;AB&lt;"; do
+      grep -qF -- "$text" "$work/out/xml.xml" || fail "the XML does not hold $text"
+    done
+    ! grep -q "ord-debug" "$work/out/formats.xml" || fail "the debugging line became an item"
     ;;
   records)
     write_accounts

@@ -1,0 +1,1 @@
+           05  ln-flag     pic x.
