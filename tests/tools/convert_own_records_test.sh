@@ -19,7 +19,8 @@
 #   digits), packed, zoned, separate-signed and fraction-only numbers
 #   (V99, VPP99) at their largest, smallest, zero and -1, as a GnuCOBOL
 #   program compiled with its defaults writes them: the XML holds the
-#   values the program DISPLAYs, and the records come back byte for byte.
+#   values the program DISPLAYs, and the records come back byte for byte;
+#   so do binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8.
 # sources: a copybook as users keep it (sequence numbers and an
 #   identification area, CRLF line ends, lower case, comment, page and
 #   debugging lines, a literal continued over two lines, a tab, a member
@@ -187,6 +188,19 @@ for row, values in enumerate(shown):
             bad += 1
 sys.exit(1 if bad else 0)
 PY
+    # One or two digits: two bytes, as GnuCOBOL writes them with
+    # -fbinary-size=2-4-8 (its defaults give one byte).
+    "${COBC:-cobc}" -x -fbinary-size=2-4-8 -I "$records" -o "$work/write_small_binary" \
+      "$records/write_small_binary.cbl"
+    "$work/write_small_binary" "$work/small.dat"
+    [[ $(od -An -tx1 "$work/small.dat" | tr -d ' \n') == 000900630063fff70000ff9d ]] ||
+      fail "the program wrote $(od -An -tx1 "$work/small.dat")"
+    recipe small "$bin" "$records/small_binary.cpy" "$work/small.dat" "$work/small"
+    ((status == 0)) || { cat "$work/small.log" >&2; fail "the recipe failed on small binaries ($status)"; }
+    expect_in_log small "all 2 records came back unchanged"
+    for text in "&lt;S-COMP-S1&gt;-9&lt;" "&lt;S-BIN-U2&gt;99&lt;" "&lt;S-COMP-S2&gt;-99&lt;"; do
+      grep -qF -- "$text" "$work/small/xml.xml" || fail "the XML does not hold $text"
+    done
     ;;
   sources)
     "${COBC:-cobc}" -x -I "$records" -o "$work/write_sources" "$records/write_sources.cbl"
