@@ -59,6 +59,24 @@ expect_in_log() {
   grep -qF -- "$2" "$work/$1.log" || { cat "$work/$1.log" >&2; fail "$1 does not say: $2"; }
 }
 
+# Records a GnuCOBOL program of records/ writes, converted and compared:
+#   cobol_road NAME COPYBOOK COUNT WIDTH [COBC OPTIONS...]
+# runs records/write_NAME.cbl into $work/NAME.dat (what it DISPLAYs in
+# $work/NAME.shown), then the recipe into $work/NAME (its output in
+# $work/NAME.log); the records must come back byte for byte.
+cobol_road() {
+  local name=$1 copybook=$2 count=$3 width=$4
+  shift 4
+  "${COBC:-cobc}" -x "$@" -I "$records" -o "$work/write_$name" "$records/write_$name.cbl"
+  "$work/write_$name" "$work/$name.dat" >"$work/$name.shown"
+  [[ $(stat -c %s "$work/$name.dat") -eq $((count * width)) ]] ||
+    fail "write_$name wrote no $count records of $width bytes"
+  recipe "$name" "$bin" "$records/$copybook" "$work/$name.dat" "$work/$name"
+  ((status == 0)) || { cat "$work/$name.log" >&2; fail "the recipe failed on $name ($status)"; }
+  expect_in_log "$name" "all $count records came back unchanged"
+  cmp "$work/$name/back.dat" "$work/$name.dat"
+}
+
 # Bytes of big-endian binary fields: "WIDTH VALUE" pairs.
 binary_record() {
   local hex=
@@ -159,16 +177,10 @@ case $case_name in
     fi
     ;;
   edges)
-    "${COBC:-cobc}" -x -I "$records" -o "$work/write_edges" "$records/write_edges.cbl"
-    "$work/write_edges" "$work/edges.dat" >"$work/shown.txt"
-    [[ $(stat -c %s "$work/edges.dat") -eq $((4 * 121)) ]] || fail "the program wrote no 4 records of 121 bytes"
-    recipe run "$bin" "$records/edges.cpy" "$work/edges.dat" "$work/out"
-    ((status == 0)) || { cat "$work/run.log" >&2; fail "the recipe failed ($status)"; }
-    expect_in_log run "all 4 records came back unchanged"
-    cmp "$work/out/back.dat" "$work/edges.dat"
+    cobol_road edges edges.cpy 4 121
     # DISPLAY shows +0099, -.0099, 9999- or 0.0099 where the XML holds 99,
     # -0.0099, -9999 or 9.9E-3: compared as decimal numbers, field by field.
-    python3 - "$records/edges.cpy" "$work/shown.txt" "$work/out/xml.xml" <<'PY' || fail "the XML does not hold what the program showed"
+    python3 - "$records/edges.cpy" "$work/edges.shown" "$work/edges/xml.xml" <<'PY' || fail "the XML does not hold what the program showed"
 import re, sys
 from decimal import Decimal
 names = [l.split()[1] for l in open(sys.argv[1]) if l.split()[:1] == ["05"]]
@@ -190,34 +202,23 @@ sys.exit(1 if bad else 0)
 PY
     # One or two digits: two bytes, as GnuCOBOL writes them with
     # -fbinary-size=2-4-8 (its defaults give one byte).
-    "${COBC:-cobc}" -x -fbinary-size=2-4-8 -I "$records" -o "$work/write_small_binary" \
-      "$records/write_small_binary.cbl"
-    "$work/write_small_binary" "$work/small.dat"
-    [[ $(od -An -tx1 "$work/small.dat" | tr -d ' \n') == 000900630063fff70000ff9d ]] ||
-      fail "the program wrote $(od -An -tx1 "$work/small.dat")"
-    recipe small "$bin" "$records/small_binary.cpy" "$work/small.dat" "$work/small"
-    ((status == 0)) || { cat "$work/small.log" >&2; fail "the recipe failed on small binaries ($status)"; }
-    expect_in_log small "all 2 records came back unchanged"
+    cobol_road small_binary small_binary.cpy 2 6 -fbinary-size=2-4-8
+    [[ $(od -An -tx1 "$work/small_binary.dat" | tr -d ' \n') == 000900630063fff70000ff9d ]] ||
+      fail "write_small_binary wrote $(od -An -tx1 "$work/small_binary.dat")"
     for text in "&lt;S-COMP-S1&gt;-9&lt;" "&lt;S-BIN-U2&gt;99&lt;" "&lt;S-COMP-S2&gt;-99&lt;"; do
-      grep -qF -- "$text" "$work/small/xml.xml" || fail "the XML does not hold $text"
+      grep -qF -- "$text" "$work/small_binary/xml.xml" || fail "the XML does not hold $text"
     done
     ;;
   sources)
-    "${COBC:-cobc}" -x -I "$records" -o "$work/write_sources" "$records/write_sources.cbl"
-    "$work/write_sources" "$work/sources.dat" >"$work/shown.txt"
-    [[ $(stat -c %s "$work/sources.dat") -eq $((3 * 60)) ]] || fail "the program wrote no 3 records of 60 bytes"
-    recipe run "$bin" "$records/sources.cpy" "$work/sources.dat" "$work/out"
-    ((status == 0)) || { cat "$work/run.log" >&2; fail "the recipe failed ($status)"; }
-    expect_in_log run "the record format: :demo:order-rec"
-    expect_in_log run "all 3 records came back unchanged"
-    cmp "$work/out/back.dat" "$work/sources.dat"
-    note=$(head -n 1 "$work/shown.txt")
+    cobol_road sources sources.cpy 3 60
+    expect_in_log sources "the record format: :demo:order-rec"
+    note=$(head -n 1 "$work/sources.shown")
     [[ $note == "a note that runs past the end of the line" ]] || fail "the program showed the note as: $note"
     for text in "&lt;ord-note&gt;$note&lt;" "&lt;ord-COUNT&gt;333&lt;" "&lt;ord-TOTAL&gt;-3703.68&lt;" \
       "&lt;ord-FLAG&gt;Y&lt;" "&lt;ord-code&gt;AB&lt;"; do
-      grep -qF -- "$text" "$work/out/xml.xml" || fail "the XML does not hold $text"
+      grep -qF -- "$text" "$work/sources/xml.xml" || fail "the XML does not hold $text"
     done
-    ! grep -q "ord-debug" "$work/out/formats.xml" || fail "the debugging line became an item"
+    ! grep -q "ord-debug" "$work/sources/formats.xml" || fail "the debugging line became an item"
     ;;
   records)
     write_accounts
