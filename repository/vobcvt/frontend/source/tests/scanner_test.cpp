@@ -140,6 +140,25 @@ TEST_F(ScannerTest, WordContinuation) {
   EXPECT_EQ(NextToken(), kwPICTURE);
 }
 
+// A number continued on the next line keeps the entry's period that ends
+// it; a separator with digits after it stays in the number.
+TEST_F(ScannerTest, NumberContinuation) {
+  struct Case {
+    const char* text;
+    Codes codes;
+  } cases[] = {
+      {"           VALUE 12\n      -    345.\n", {268, 3, 12}},
+      {"           VALUE 1.2\n      -    5.\n", {268, 7, 12}},
+      {"           VALUE 12\n      -    .5.\n", {268, 7, 12}},
+      {"           VALUE 12\n      -    345\n           .\n", {268, 3, 12}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scan(c.text), c.codes) << c.text;
+    EXPECT_EQ(message_count(kError), 0) << c.text;
+    ResetScanner();
+  }
+}
+
 TEST_F(ScannerTest, MessagesOfTheScanner) {
   struct Case {
     const char* text;
