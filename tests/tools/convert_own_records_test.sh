@@ -17,9 +17,9 @@
 #   comes back byte for byte.
 # edges: binary (COMP, BINARY, COMP-5, signed and unsigned, 3 to 18
 #   digits), packed, zoned, separate-signed and fraction-only numbers
-#   (V99, VPP99) at their largest, smallest, zero and -1, as a GnuCOBOL
-#   program compiled with its defaults writes them: the XML holds the
-#   values the program DISPLAYs, and the records come back byte for byte;
+#   (V99, VPP99) and floats at their largest, smallest, zero and -1, as a
+#   GnuCOBOL program compiled with its defaults writes them: the XML holds
+#   the values the program DISPLAYs, and the records come back byte for byte;
 #   so do binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8.
 # sources: a copybook as users keep it (sequence numbers and an
 #   identification area, CRLF line ends, lower case, comment, page and
@@ -178,7 +178,7 @@ case $case_name in
     fi
     ;;
   edges)
-    cobol_road edges edges.cpy 4 121
+    cobol_road edges edges.cpy 4 133
     # DISPLAY shows +0099, -.0099, 9999- or 0.0099 where the XML holds 99,
     # -0.0099, -9999 or 9.9E-3: compared as decimal numbers, field by field.
     python3 - "$records/edges.cpy" "$work/edges.shown" "$work/edges/xml.xml" <<'PY' || fail "the XML does not hold what the program showed"

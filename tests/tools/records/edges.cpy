@@ -1,4 +1,5 @@
-      * Binary, packed and zoned numbers at the ends of their range.
+      * Binary, packed, zoned and floating numbers at the ends of their
+      * range.
        01 EDGES.
           05 E-COMP-S3   PIC S9(3) COMP.
           05 E-COMP-U4   PIC 9(4) COMP.
@@ -26,3 +27,5 @@
           05 E-VPP       PIC VPP99.
           05 E-SVPP      PIC SVPP99.
           05 E-V         PIC V99.
+          05 E-FLOAT     COMP-1.
+          05 E-DOUBLE    COMP-2.

@@ -51,6 +51,8 @@
            MOVE 0.0099 TO E-VPP.
            MOVE 0.0099 TO E-SVPP.
            MOVE 0.99 TO E-V.
+           MOVE 16777216 TO E-FLOAT.
+           MOVE 9007199254740992 TO E-DOUBLE.
            WRITE EDGES.
            PERFORM SHOW.
        SMALLEST-ROW.
@@ -81,6 +83,8 @@
            MOVE 0 TO E-VPP.
            MOVE -0.0099 TO E-SVPP.
            MOVE 0 TO E-V.
+           MOVE -16777216 TO E-FLOAT.
+           MOVE -9007199254740992 TO E-DOUBLE.
            WRITE EDGES.
            PERFORM SHOW.
        ZERO-ROW.
@@ -111,6 +115,8 @@
            MOVE ZERO TO E-VPP.
            MOVE ZERO TO E-SVPP.
            MOVE ZERO TO E-V.
+           MOVE ZERO TO E-FLOAT.
+           MOVE ZERO TO E-DOUBLE.
            WRITE EDGES.
            PERFORM SHOW.
        MINUS-ONE-ROW.
@@ -141,6 +147,8 @@
            MOVE 0.0001 TO E-VPP.
            MOVE -0.0001 TO E-SVPP.
            MOVE 0.01 TO E-V.
+           MOVE -1 TO E-FLOAT.
+           MOVE -1 TO E-DOUBLE.
            WRITE EDGES.
            PERFORM SHOW.
        SHOW.
@@ -170,4 +178,6 @@
                E-SEP-L " "
                E-VPP " "
                E-SVPP " "
-               E-V.
+               E-V " "
+               E-FLOAT " "
+               E-DOUBLE.
