@@ -23,11 +23,11 @@
 #   so do binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8.
 # sources: a copybook as users keep it (sequence numbers and an
 #   identification area, CRLF line ends, lower case, comment, page and
-#   debugging lines, a literal and a number continued over two lines, a
-#   tab, a member copied with REPLACING LEADING that copies another): the
-#   records a GnuCOBOL program compiled from the same source wrote come
-#   back byte for byte, and the XML holds the continued values and the new
-#   names.
+#   debugging lines, a literal and a number continued over two lines,
+#   literals joined by &, a tab, a member copied with REPLACING LEADING
+#   that copies another): the records a GnuCOBOL program compiled from the
+#   same source wrote come back byte for byte, the XML holds the continued
+#   values and the new names, and the joined literals are a default value.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), and a folder the script did not make (the user's files
@@ -211,15 +211,18 @@ PY
     done
     ;;
   sources)
-    cobol_road sources sources.cpy 3 67
+    cobol_road sources sources.cpy 3 73
     expect_in_log sources "the record format: :demo:order-rec"
     note=$(head -n 1 "$work/sources.shown")
     [[ $note == "a note that runs past the end of the line" ]] || fail "the program showed the note as: $note"
     for text in "&lt;ord-note&gt;$note&lt;" "&lt;ord-COUNT&gt;333&lt;" "&lt;ord-TOTAL&gt;-3703.68&lt;" \
-      "&lt;ord-FLAG&gt;Y&lt;" "&lt;ord-code&gt;AB&lt;" "&lt;ord-limit&gt;12345&lt;"; do
+      "&lt;ord-FLAG&gt;Y&lt;" "&lt;ord-code&gt;AB&lt;" "&lt;ord-limit&gt;12345&lt;" \
+      "&lt;ord-title&gt;abcdef&lt;"; do
       grep -qF -- "$text" "$work/sources/xml.xml" || fail "the XML does not hold $text"
     done
     ! grep -q "ord-debug" "$work/sources/formats.xml" || fail "the debugging line became an item"
+    # The literals joined by & are the title's default value.
+    grep -qF 'defaultValue="abcdef"' "$work/sources/formats.xml" || fail "the joined VALUE was lost"
     ;;
   records)
     write_accounts

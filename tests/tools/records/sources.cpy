@@ -7,6 +7,7 @@
 000700-    'd of the line'.                                             SRC00007
 000750     05  ord-limit   pic 9(7) value 12                            SRC00075
 000760-    345.                                                         SRC00076
+000770     05  ord-title   pic x(6) value 'abc' & 'def'.                SRC00077
 000800/ the lines of an order                                           SRC00008
 000900     copy src-lines replacing leading ==ln-== by ==ord-==.        SRC00009
 001000     05  ord-code	pic x(3).                                       SRC00010
