@@ -112,13 +112,33 @@ TEST_F(ScannerTest, LongLiteralKeeps4096Characters) {
   EXPECT_EQ(NextToken(), tPeriod);
 }
 
+// A continued literal runs to column 72 of its line, also where the line
+// is shorter; free format has no continuation lines.
 TEST_F(ScannerTest, LiteralContinuation) {
-  open_source("           VALUE 'ABC\n      -    'DEF'.\n");
-  ASSERT_EQ(NextToken(), kwVALUE);
-  ASSERT_EQ(NextToken(), tString);
-  EXPECT_EQ(string_of(Attribute.value1), "'ABCDEF'");
-  EXPECT_EQ(NextToken(), tPeriod);
-  EXPECT_EQ(message_count(kError), 0);
+  const std::string to72 = std::string(51, ' ');
+  const std::string full = "           VALUE '" + std::string(54, 'x') + "\n";
+  struct Case {
+    std::string text;
+    bool free;
+    std::string literal;
+  } cases[] = {
+      {"           VALUE 'ABC\n      -    'DEF'.\n", false, "'ABC" + to72 + "DEF'"},
+      {"           VALUE 'ABC\r\n      -    'DEF'.\r\n", false, "'ABC" + to72 + "DEF'"},
+      {"           VALUE 'ABC\n      * between\n      -    'DEF'.\n", false,
+       "'ABC" + to72 + "DEF'"},
+      {full + "      -    'DEF'.\n", false, "'" + std::string(54, 'x') + "DEF'"},
+      {"           VALUE 'ABC'\n      -    'DEF'.\n", false, "'ABCDEF'"},
+      {"VALUE 'ABC\n-'DEF'.\n", true, "'ABCDEF'"},
+  };
+  for (const Case& c : cases) {
+    open_source(c.text, c.free);
+    ASSERT_EQ(NextToken(), kwVALUE) << c.text;
+    ASSERT_EQ(NextToken(), tString) << c.text;
+    EXPECT_EQ(string_of(Attribute.value1), c.literal) << c.text;
+    EXPECT_EQ(NextToken(), tPeriod) << c.text;
+    EXPECT_EQ(message_count(kError), 0) << c.text;
+    ResetScanner();
+  }
 }
 
 TEST_F(ScannerTest, LiteralWithoutContinuationLine) {
