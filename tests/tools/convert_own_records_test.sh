@@ -23,7 +23,8 @@
 #   so do binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8.
 # sources: a copybook as users keep it (sequence numbers and an
 #   identification area, CRLF line ends, lower case, comment, page and
-#   debugging lines, a literal and a number continued over two lines,
+#   debugging lines, literals and a number continued over two lines (one
+#   from a line shorter than 72 columns, with a comment line between),
 #   literals joined by &, a tab, a member copied with REPLACING LEADING
 #   that copies another): the records a GnuCOBOL program compiled from the
 #   same source wrote come back byte for byte, the XML holds the continued
@@ -211,18 +212,23 @@ PY
     done
     ;;
   sources)
-    cobol_road sources sources.cpy 3 73
+    cobol_road sources sources.cpy 3 123
     expect_in_log sources "the record format: :demo:order-rec"
-    note=$(head -n 1 "$work/sources.shown")
+    memo=$(head -n 1 "$work/sources.shown")
+    memo=${memo%"${memo##*[! ]}"}
+    [[ $memo == "memo$(printf '%24s' '')text" ]] || fail "the program showed the memo as: $memo"
+    note=$(sed -n 2p "$work/sources.shown")
     [[ $note == "a note that runs past the end of the line" ]] || fail "the program showed the note as: $note"
     for text in "&lt;ord-note&gt;$note&lt;" "&lt;ord-COUNT&gt;333&lt;" "&lt;ord-TOTAL&gt;-3703.68&lt;" \
       "&lt;ord-FLAG&gt;Y&lt;" "&lt;ord-code&gt;AB&lt;" "&lt;ord-limit&gt;12345&lt;" \
-      "&lt;ord-title&gt;abcdef&lt;"; do
+      "&lt;ord-title&gt;abcdef&lt;" "&lt;ord-MEMO&gt;$memo&lt;"; do
       grep -qF -- "$text" "$work/sources/xml.xml" || fail "the XML does not hold $text"
     done
     ! grep -q "ord-debug" "$work/sources/formats.xml" || fail "the debugging line became an item"
     # The literals joined by & are the title's default value.
     grep -qF 'defaultValue="abcdef"' "$work/sources/formats.xml" || fail "the joined VALUE was lost"
+    # A literal continued from a short line runs to its column 72.
+    grep -qF "defaultValue=\"$memo\"" "$work/sources/formats.xml" || fail "the memo's VALUE is not: $memo"
     ;;
   records)
     write_accounts
