@@ -102,23 +102,27 @@ EOF
 repo=(-ldif repository.ldif -ctx "$context")
 
 step "vobfcbl: the copybook's record formats into $ns, as an import file"
-tool vobfcbl "$bin/vobfcbl" -i "$copybook" -o formats.xml -ns "$ns"
+# COPY members are sought beside the copybook (the run works in FOLDER).
+tool vobfcbl "$bin/vobfcbl" -i "$copybook" -d "$(dirname "$copybook")" -o formats.xml -ns "$ns"
 # Redefined and redefining items are formats of their own beside the
-# records: the record is the copybook's first 01 entry (columns 8 to 72,
-# comment lines left out), or the one --record names.
+# records: the record is the copybook's first 01 entry (columns 8 to 72;
+# comment, debugging and continuation lines left out), or the one --record
+# names.
 taken="named by --record"
 if [[ -z $record_name ]]; then
   taken="the copybook's first 01 record"
-  record_name=$(awk '{ indicator = substr($0, 7, 1); if (indicator == "*" || indicator == "/") next
+  record_name=$(awk '{ sub(/\r$/, ""); indicator = substr($0, 7, 1); if (indicator ~ /[*\/Dd-]/) next
     if (split(substr($0, 8, 65), word) >= 2 && word[1] ~ /^0?1$/) {
-      sub(/\.$/, "", word[2]); print toupper(word[2]); exit } }' "$copybook")
+      sub(/\.$/, "", word[2]); print word[2]; exit } }' "$copybook")
   [[ -n $record_name ]] || fail "$copybook holds no 01 record"
 fi
 # A COBOL name: it becomes file names and XML attribute values.
 [[ $record_name =~ ^[A-Za-z0-9][A-Za-z0-9_-]*$ ]] || fail "the record name $record_name is no COBOL name"
-format=$record_name
-grep -q "^ *<Group name=\"$format\"" formats.xml ||
-  fail "formats.xml holds no record format $format (its group formats: $(sed -n 's/^ *<Group name="\([^"]*\)".*/\1/p' formats.xml | paste -sd ' '))"
+# COBOL names are the same in any case; formats keep them as written.
+groups=$(sed -n 's/^ *<Group name="\([^"]*\)".*/\1/p' formats.xml)
+format=$(awk -v want="$record_name" 'toupper($0) == toupper(want) { print; exit }' <<<"$groups")
+[[ -n $format ]] ||
+  fail "formats.xml holds no record format $record_name (its group formats: $(paste -sd ' ' <<<"$groups"))"
 echo "  the record format: :$ns:$format ($taken)"
 
 step "vobimp: the formats into the repository"

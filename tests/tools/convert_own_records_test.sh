@@ -15,6 +15,20 @@
 #   it refused), tables two deep; usages: blank when zero, P scaling,
 #   floats, native and synchronized binaries, a redefined item. Each
 #   comes back byte for byte.
+# edges: binary (COMP, BINARY, COMP-5, signed and unsigned, 3 to 18
+#   digits), packed, zoned, separate-signed and fraction-only numbers
+#   (V99, VPP99) and floats at their largest, smallest, zero and -1, as a
+#   GnuCOBOL program compiled with its defaults writes them: the XML holds
+#   the values the program DISPLAYs, and the records come back byte for byte;
+#   so do binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8.
+# sources: a copybook as users keep it (sequence numbers and an
+#   identification area, CRLF line ends, lower case, comment, page and
+#   debugging lines, literals and a number continued over two lines (one
+#   from a line shorter than 72 columns, with a comment line between),
+#   literals joined by &, a tab, a member copied with REPLACING LEADING
+#   that copies another): the records a GnuCOBOL program compiled from the
+#   same source wrote come back byte for byte, the XML holds the continued
+#   values and the new names, and the joined literals are a default value.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), and a folder the script did not make (the user's files
@@ -45,6 +59,24 @@ recipe() {
 
 expect_in_log() {
   grep -qF -- "$2" "$work/$1.log" || { cat "$work/$1.log" >&2; fail "$1 does not say: $2"; }
+}
+
+# Records a GnuCOBOL program of records/ writes, converted and compared:
+#   cobol_road NAME COPYBOOK COUNT WIDTH [COBC OPTIONS...]
+# runs records/write_NAME.cbl into $work/NAME.dat (what it DISPLAYs in
+# $work/NAME.shown), then the recipe into $work/NAME (its output in
+# $work/NAME.log); the records must come back byte for byte.
+cobol_road() {
+  local name=$1 copybook=$2 count=$3 width=$4
+  shift 4
+  "${COBC:-cobc}" -x "$@" -I "$records" -o "$work/write_$name" "$records/write_$name.cbl"
+  "$work/write_$name" "$work/$name.dat" >"$work/$name.shown"
+  [[ $(stat -c %s "$work/$name.dat") -eq $((count * width)) ]] ||
+    fail "write_$name wrote no $count records of $width bytes"
+  recipe "$name" "$bin" "$records/$copybook" "$work/$name.dat" "$work/$name"
+  ((status == 0)) || { cat "$work/$name.log" >&2; fail "the recipe failed on $name ($status)"; }
+  expect_in_log "$name" "all $count records came back unchanged"
+  cmp "$work/$name/back.dat" "$work/$name.dat"
 }
 
 # Bytes of big-endian binary fields: "WIDTH VALUE" pairs.
@@ -145,6 +177,58 @@ case $case_name in
       expect_in_log negative "Negative number can not be converted to unsigned Packed or Zoned Decimal."
       expect_in_log negative "Action Path: 'C-UNSIGNED'"
     fi
+    ;;
+  edges)
+    cobol_road edges edges.cpy 4 133
+    # DISPLAY shows +0099, -.0099, 9999- or 0.0099 where the XML holds 99,
+    # -0.0099, -9999 or 9.9E-3: compared as decimal numbers, field by field.
+    python3 - "$records/edges.cpy" "$work/edges.shown" "$work/edges/xml.xml" <<'PY' || fail "the XML does not hold what the program showed"
+import re, sys
+from decimal import Decimal
+names = [l.split()[1] for l in open(sys.argv[1]) if l.split()[:1] == ["05"]]
+shown = [l.split() for l in open(sys.argv[2])]
+found = re.findall(r"&lt;(E-[A-Z0-9-]+)&gt;([^&]*)&lt;", open(sys.argv[3]).read())
+if len(shown) != 4 or len(found) != 4 * len(names):
+    sys.exit(f"{len(shown)} lines shown, {len(found)} values in the XML for {len(names)} fields")
+def number(text):
+    if text[-1] in "+-" and len(text) > 1:
+        text = text[-1] + text[:-1]
+    return Decimal(text)
+bad = 0
+for row, values in enumerate(shown):
+    for name, text, (xml_name, xml_text) in zip(names, values, found[row * len(names):]):
+        if name != xml_name or number(text) != Decimal(xml_text):
+            print(f"record {row + 1}: {name} shown as {text}, in the XML {xml_name} {xml_text}")
+            bad += 1
+sys.exit(1 if bad else 0)
+PY
+    # One or two digits: two bytes, as GnuCOBOL writes them with
+    # -fbinary-size=2-4-8 (its defaults give one byte).
+    cobol_road small_binary small_binary.cpy 2 6 -fbinary-size=2-4-8
+    [[ $(od -An -tx1 "$work/small_binary.dat" | tr -d ' \n') == 000900630063fff70000ff9d ]] ||
+      fail "write_small_binary wrote $(od -An -tx1 "$work/small_binary.dat")"
+    for text in "&lt;S-COMP-S1&gt;-9&lt;" "&lt;S-BIN-U2&gt;99&lt;" "&lt;S-COMP-S2&gt;-99&lt;"; do
+      grep -qF -- "$text" "$work/small_binary/xml.xml" || fail "the XML does not hold $text"
+    done
+    ;;
+  sources)
+    cobol_road sources sources.cpy 3 123
+    expect_in_log sources "the record format: :demo:order-rec"
+    memo=$(head -n 1 "$work/sources.shown")
+    memo=${memo%"${memo##*[! ]}"}
+    [[ $memo == "memo$(printf '%24s' '')text" ]] || fail "the program showed the memo as: $memo"
+    note=$(sed -n 2p "$work/sources.shown")
+    [[ $note == "a note that runs past the end of the line" ]] || fail "the program showed the note as: $note"
+    for text in "&lt;ord-note&gt;$note&lt;" "&lt;ord-COUNT&gt;333&lt;" "&lt;ord-TOTAL&gt;-3703.68&lt;" \
+      "&lt;ord-FLAG&gt;Y&lt;" "&lt;ord-code&gt;AB&lt;" "&lt;ord-limit&gt;12345&lt;" \
+      "&lt;ord-title&gt;abcdef&lt;" "&lt;ord-MEMO&gt;$memo&lt;"; do
+      grep -qF -- "$text" "$work/sources/xml.xml" || fail "the XML does not hold $text"
+    done
+    ! grep -q "ord-debug" "$work/sources/formats.xml" || fail "the debugging line became an item"
+    # The literals joined by & are the title's default value.
+    grep -qF 'defaultValue="abcdef"' "$work/sources/formats.xml" || fail "the joined VALUE was lost"
+    # A literal continued from a short line runs to its column 72.
+    grep -qF "defaultValue=\"$memo\"" "$work/sources/formats.xml" || fail "the memo's VALUE is not: $memo"
     ;;
   records)
     write_accounts

@@ -199,6 +199,9 @@ void VobXmlSchemaGenerator::addDigitFacets(xercesc::DOMElement* restriction,
       }
     }
   }
+  // Digits that all lie after the point (V99, VPP99) still count among the
+  // total: a schema whose fractionDigits exceed its totalDigits is invalid.
+  if (total >= 0 && fraction > total) total = fraction;
   if (total >= 0) appendFacet(restriction, u"xs:totalDigits", total);
   if (fraction >= 0) appendFacet(restriction, u"xs:fractionDigits", fraction);
 }

@@ -29,6 +29,21 @@ ZemDcObjectRef number(N n) {
   return ZemDcObjectRef(zemDcCreate<Value>(VobFastHeapRef(), n).get());
 }
 
+// A decimal whose digits all lie after the point (V99, VPP99) holds no 1:
+// its sample is one unit of its last digit (0.01, 0.0001).
+ZemDcObjectRef decimalSample(const VobNumberDef& def) {
+  if (!def.numberOfDigits().hasValue() || !def.pointLocation().hasValue()) return {};
+  const int32_t digits = def.numberOfDigits().value();
+  const int32_t point = def.pointLocation().value();
+  if (digits <= 0 || point < digits) return {};
+  std::string text = "0." + std::string(static_cast<size_t>(point - 1), '0') + "1";
+  VobRc rc;
+  const ZemDcRef<ZemDcDecimal> value =
+      ZemDcDecimal::fromString(rc, VobFastHeapRef(), VobUniString(text.c_str()), 0);
+  if (rc.isError()) zemThrowCheck("rc.isOk()", __LINE__, kFile);
+  return ZemDcObjectRef(value.get());
+}
+
 // The bytes of a text-presented binary: the largest count whose encoded
 // text fits the width, found in at most ten steps.
 int32_t textByteCount(const VobBinaryDef& def, int32_t lower, int32_t upper) {
@@ -90,7 +105,8 @@ bool ZemGenFiller::setFirstListedValue(const VobPrimitiveDef& def) {
 void ZemGenFiller::visitNumber(const VobNumberDef* def) {
   if (setFirstListedValue(*def)) return;
   const uint32_t c = counter_;
-  ZemDcObjectRef value = number<ZemDcUInt8>(static_cast<uint8_t>(1));
+  ZemDcObjectRef value = decimalSample(*def);
+  if (!value) value = number<ZemDcUInt8>(static_cast<uint8_t>(1));
   if (ZemRawPrimitive::isBinaryFormat(*def) && def->binaryPresentation().hasValue()) {
     using N = VobNumberDefScope;
     switch (def->binaryPresentation().value()) {

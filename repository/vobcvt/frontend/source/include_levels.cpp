@@ -54,7 +54,9 @@ void start_include_levels() {
 void EnterIncludeLevel(tIdent file) {
   Levels& l = levels();
   if (l.saved.size() + 1 >= kMaxIncludeLevel) {
-    report_text("too many nested COPY's", kFatal, scan_position());
+    // At the token that opened the member: the reader already stands at
+    // the start of the member, which names no line of the loop.
+    report_text("too many nested COPY's", kFatal, Attribute.Position);
     leave_module(Module::Scanner);
   }
   l.saved.push_back(Saved{current_file(), l.prefix, l.shift, l.chain});

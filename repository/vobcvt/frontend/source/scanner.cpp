@@ -243,8 +243,8 @@ bool white_or_end(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n
 // Fixed format: a token that ends its line (only blanks after it) and is
 // followed by a continuation line is continued there. Collects the pieces
 // into text; returns whether it did.
-template <class PieceChar>
-bool continue_token(std::string& text, PieceChar piece_char) {
+template <class PieceLength>
+bool continue_token(std::string& text, PieceLength piece_length) {
   if (free_format()) return false;
   bool continued = false;
   for (;;) {
@@ -252,18 +252,29 @@ bool continue_token(std::string& text, PieceChar piece_char) {
     if (at(k) != '\n' || at(k + 1) != '-') return continued;
     consume(k + 2);
     while (is_white(at(0))) consume(1);
-    const std::size_t n = run(0, piece_char);
+    const std::size_t n = piece_length();
     append_bounded(text, peek_text(n), kMaxTokenText);
     consume(n);
     continued = true;
   }
 }
 
-bool number_piece(int c) {
-  return is_digit(c) || c == '.' || c == ',' || upper(c) == 'E' || c == '+' || c == '-';
+bool paragraph_char(int c) { return is_digit(c) || c == '-'; }
+bool word_char(int c) { return is_word_char(c) || c == '-'; }
+std::size_t paragraph_piece() { return run(0, paragraph_char); }
+std::size_t word_piece() { return run(0, word_char); }
+// A separator without a digit after it ends the number: in "345." the
+// period closes the entry.
+std::size_t number_piece() {
+  for (std::size_t n = 0;; ++n) {
+    const int c = at(n);
+    if (c == '.' || c == ',') {
+      if (!is_digit(at(n + 1))) return n;
+    } else if (!is_digit(c) && upper(c) != 'E' && c != '+' && c != '-') {
+      return n;
+    }
+  }
 }
-bool paragraph_piece(int c) { return is_digit(c) || c == '-'; }
-bool word_piece(int c) { return is_word_char(c) || c == '-'; }
 
 // A word of the source in normal mode, with the words that act specially.
 int scan_word(std::size_t length) {

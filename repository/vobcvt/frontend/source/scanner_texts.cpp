@@ -40,6 +40,14 @@ bool literal_continues(char delimiter) {
   return true;
 }
 
+// Fixed format: a literal open at the end of its line runs to column 72,
+// also where the line itself is shorter (trailing blanks an editor cut):
+// the blanks from the line's end column on.
+std::size_t blanks_to_area_end(uint16_t end_column) {
+  if (free_format() || end_column > kFixedLineLimit) return 0;
+  return static_cast<std::size_t>(kFixedLineLimit + 1 - end_column);
+}
+
 }  // namespace
 
 int scan_literal(std::size_t prefix_length, char delimiter) {
@@ -47,6 +55,8 @@ int scan_literal(std::size_t prefix_length, char delimiter) {
   std::string text = peek_text(prefix_length);
   consume(prefix_length);
   const std::size_t limit = prefix_length + kMaxTokenText;
+  uint16_t cr_column = 0;  // a CR that ends the line takes no column
+  std::size_t blanks = 0;  // after the text of the line the literal is open on
   for (;;) {
     if (at(0) < 0 && !next_input()) {
       report_text("unclosed string", kError, start);
@@ -74,6 +84,7 @@ int scan_literal(std::size_t prefix_length, char delimiter) {
       break;
     }
     if (c == '\r') {
+      if (at(1) == '\n') cr_column = scan_position().Column;
       consume(1);
       continue;
     }
@@ -82,9 +93,12 @@ int scan_literal(std::size_t prefix_length, char delimiter) {
       consume(1);
       continue;
     }
-    consume(1);  // the line end; the next line decides
-    if (at(0) < 0) continue;
-    if (at(0) == '*' || at(0) == '/') {
+    // A comment line between consumes its own line end, so the blanks
+    // stay those of the literal's line.
+    blanks = blanks_to_area_end(cr_column ? cr_column : scan_position().Column);
+    cr_column = 0;
+    consume(1);  // the line end; the first line after comment lines decides
+    while (at(0) == '*' || at(0) == '/') {
       std::string comment;
       while (at(0) >= 0 && at(0) != '\n') {
         comment += static_cast<char>(at(0));
@@ -92,9 +106,10 @@ int scan_literal(std::size_t prefix_length, char delimiter) {
       }
       add_comment(comment, current_line());
       if (at(0) == '\n') consume(1);
-      continue;
     }
+    if (at(0) < 0) continue;
     if (at(0) == '-') {
+      append_bounded(text, std::string(blanks, ' '), limit);
       std::size_t k = 1;
       while (is_white(at(k))) ++k;
       if (at(k) == delimiter) consume(k + 1);

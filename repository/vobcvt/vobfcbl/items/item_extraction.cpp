@@ -1,6 +1,7 @@
 #include "items/item_extraction.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "settings/conversion_log.h"
 #include "support/idents.h"
@@ -74,7 +75,7 @@ const ClauseName kClauseNames[] = {
 };
 
 constexpr uint16_t kSynchronized = 60, kSynchronizedRight = 62, kJustified = 63,
-                   kBlankWhenZero = 64, kAll = 154;
+                   kBlankWhenZero = 64, kAll = 154, kConcatenation = 250;
 
 void append(VobCblObjCtx& item, std::string_view text) {
   if (text.empty()) return;
@@ -93,6 +94,45 @@ std::string stringText(tStringRef ref) { return std::string(string_text(ref)); }
 VobCblValue& valueOf(VobCblObjCtx& item) {
   if (!item.value) item.setValue(new VobCblValue);
   return *item.value;
+}
+
+std::string writtenText(const n_string& literal) {
+  return stringText(literal.replaced ? literal.value : literal.spelling);
+}
+
+// A VALUE of literals joined by "&" ('ABC' & 'DEF'): one value of their
+// images when all are literals of one kind (texts, or hexadecimal), else
+// none. The left operand nests, so the operands are gathered in a loop.
+bool concatenated(const n_binary& binary, VobCblObjCtx& item) {
+  std::vector<Tree> operands{binary.right};
+  Tree left = binary.left;
+  while (const auto* inner = as<n_binary>(left, k_binary)) {
+    if (inner->operator_ != kConcatenation) return false;
+    operands.push_back(inner->right);
+    left = inner->left;
+  }
+  operands.push_back(left);
+  VobCblValue joined;
+  std::string description;
+  for (auto it = operands.rbegin(); it != operands.rend(); ++it) {
+    const auto* literal = as<n_string>(*it, k_string);
+    if (!literal) return false;
+    const std::string text = writtenText(*literal);
+    VobCblValue part;
+    part.setStrValue(text.c_str());
+    if (part.m_type != VobCblValue::TEXT && part.m_type != VobCblValue::HEX) return false;
+    if (joined.m_type == VobCblValue::NONE) {
+      joined = part;
+    } else {
+      if (part.m_type != joined.m_type) return false;
+      joined.m_value += part.m_value;
+    }
+    if (!description.empty()) description += " & ";
+    description += text;
+  }
+  valueOf(item) = joined;
+  append(item, description);
+  return true;
 }
 
 void extractOccurs(const n_occurs& occurs, VobCblObjCtx& item) {
@@ -252,10 +292,19 @@ void vobCblExtractObj(Tree node, VobCblObjCtx& item) {
         node = unary->operand;
         continue;
       }
+      case k_binary: {
+        const auto* binary = static_cast<const n_binary*>(node);
+        met(node);
+        // THROUGH ranges and other expressions leave the value as it was.
+        if (binary->operator_ == kConcatenation && !concatenated(*binary, item))
+          VobCvtLog::instance().warning(
+              "VALUE joins operands that are not literals of one kind. \n\tVALUE was ignored.");
+        return;
+      }
       case k_string: {
         const auto* literal = static_cast<const n_string*>(node);
         met(node, literal->replaced);
-        const std::string text = stringText(literal->replaced ? literal->value : literal->spelling);
+        const std::string text = writtenText(*literal);
         valueOf(item).setStrValue(text.c_str());
         append(item, text);
         return;

@@ -301,6 +301,18 @@ TEST_F(ProgramTest, IncludeLevel32IsFatalAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(exists("a.mdr"));
 }
 
+// A member that copies itself: bounded, and the fatal message names the
+// line of the COPY that loops, not the start of the member.
+TEST_F(ProgramTest, AMemberThatCopiesItselfNamesTheCopyLine) {
+  write("a.cpy", "       01 R.\n           COPY SELFMEM.\n");
+  write("SELFMEM.cpy", "          05 S-A PIC X.\n           COPY SELFMEM.\n");
+  const ProgramRun r = run("-i a.cpy");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_THAT(r.err, HasSubstr("SELFMEM.cpy\":   2, 24: Fatal       too many nested COPY's"));
+  EXPECT_THAT(r.err, Not(HasSubstr(":   1,  1: Fatal")));
+  EXPECT_FALSE(exists("a.mdr"));
+}
+
 TEST_F(ProgramTest, CopyMembersAreSoughtInTheGivenFolders) {
   write("lib/CUSTMEM.cbl", "          05 A PIC X.\n");
   write("a.cpy", "       01 R.\n           COPY CUSTMEM.\n");

@@ -231,6 +231,45 @@ TEST_F(VobschgnTest, NamesThatAreNoNCNameAreConvertedAlikeInDtdAndSchema) {
   EXPECT_GT(xml_check::schemaErrors(bad, folder + "/odd.xsd", ""), 0);
 }
 
+// Numbers whose digits all lie after the point (V99, VPP99, packed and
+// zoned): fractionDigits never exceed totalDigits, the schema loads, and
+// it takes the values the field holds and no more fraction digits.
+TEST_F(VobschgnTest, FractionOnlyNumbersGiveAValidSchema) {
+  std::ofstream(folder + "/fraction.xml")
+      << "<VelaDirectory><Namespace name=\"frac\"><MessageFormats>"
+         "<Group name=\"F\" type=\"implied\"><items>"
+         "<item name=\"Z\"><definition rdf:parseType=\"Inline\"><Number format=\"text\" "
+         "presentation=\"zonedDecimal\" numberOfDigits=\"2\" decimalPointLocation=\"4\" "
+         "signPosition=\"none\"/></definition></item>"
+         "<item name=\"P\"><definition rdf:parseType=\"Inline\"><Number format=\"binary\" "
+         "presentation=\"packedDecimal\" numberOfDigits=\"2\" decimalPointLocation=\"2\"/>"
+         "</definition></item></items></Group></MessageFormats></Namespace></VelaDirectory>";
+  const harness::Result imported = run("vobimp", ldif({"-q", "-f", folder + "/fraction.xml"}));
+  ASSERT_EQ(imported.code, 0) << imported.out;
+  const harness::Result schema = run("vobschgn", ldif({"-mf", ":frac:F", "-f", folder + "/f.xsd"}));
+  ASSERT_EQ(schema.code, 0) << schema.out;
+  const std::string text = harness::readFile(folder + "/f.xsd");
+  for (const char* piece :
+       {"<xs:totalDigits value=\"4\"/>\n            <xs:fractionDigits value=\"4\"/>",
+        "<xs:totalDigits value=\"2\"/>\n            <xs:fractionDigits value=\"2\"/>"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+  std::string problem;
+  ASSERT_EQ(xml_check::schemaLoadErrors(folder + "/f.xsd", &problem), 0) << problem;
+  struct Case {
+    const char* z;
+    const char* p;
+    bool valid;
+  } cases[] = {{"0.0099", "0.99", true},
+               {"0.0001", "-0.01", true},
+               {"0.00991", "0.99", false},
+               {"0.0099", "0.991", false}};
+  for (const Case& c : cases) {
+    const std::string document = std::string("<F><Z>") + c.z + "</Z><P>" + c.p + "</P></F>";
+    EXPECT_EQ(xml_check::schemaErrors(document, folder + "/f.xsd", "", &problem) == 0, c.valid)
+        << document << ": " << problem;
+  }
+}
+
 // Nothing matched, or a file that cannot be written: an error that names
 // the file, exit code 1, and an existing file stays as it was.
 TEST_F(VobschgnTest, FailuresAreReportedAndLeaveOldFilesAlone) {

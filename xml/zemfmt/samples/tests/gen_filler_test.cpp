@@ -121,6 +121,42 @@ TEST(GenFillerTest, NumbersByTypeAndListedValuesFirst) {
   EXPECT_EQ(counter, 8u) << "listed values take no number";
 }
 
+// Decimals whose digits all lie after the point get one unit of their last
+// digit, which their record holds; others keep 1.
+TEST(GenFillerTest, DecimalsWithoutIntegerDigitsGetAValueTheyHold) {
+  using N = VobNumberDefScope;
+  struct Case {
+    bool packed;
+    int32_t digits;
+    int32_t point;
+    std::string record;
+  } cases[] = {
+      {false, 2, 2, "01"},
+      {false, 2, 4, "01"},
+      {false, 2, 5, "01"},
+      {false, 3, 1, "010"},
+      {true, 2, 4, std::string("\x00\x1c", 2)},
+      {true, 3, 3, std::string("\x00\x1c", 2)},
+      {true, 3, 0, std::string("\x00\x1c", 2)},
+  };
+  for (const Case& c : cases) {
+    GroupDefs defs;
+    auto& def = defs.make<VobNumberDefImpl>(u":fmt:d");
+    if (c.packed)
+      def.setBinaryPresentation(VobTypeHolder<N::BinaryPresentation>(N::PACKED_DECIMAL));
+    else
+      def.setTextPresentation(N::ZONED_DECIMAL);
+    def.setNumberOfDigits(c.digits);
+    def.setPointLocation(c.point);
+    def.updatePackedZonedWidth();
+    uint32_t counter = 1;
+    std::string written;
+    EXPECT_EQ(errorOf([&] { written = format(filled(Defs::handle(def), counter)); }), "")
+        << c.digits << " digits, point " << c.point;
+    EXPECT_EQ(written, c.record) << c.digits << " digits, point " << c.point;
+  }
+}
+
 TEST(GenFillerTest, DateTimesBySampleKind) {
   struct Case {
     const char16_t* pattern;

@@ -112,13 +112,33 @@ TEST_F(ScannerTest, LongLiteralKeeps4096Characters) {
   EXPECT_EQ(NextToken(), tPeriod);
 }
 
+// A continued literal runs to column 72 of its line, also where the line
+// is shorter; free format has no continuation lines.
 TEST_F(ScannerTest, LiteralContinuation) {
-  open_source("           VALUE 'ABC\n      -    'DEF'.\n");
-  ASSERT_EQ(NextToken(), kwVALUE);
-  ASSERT_EQ(NextToken(), tString);
-  EXPECT_EQ(string_of(Attribute.value1), "'ABCDEF'");
-  EXPECT_EQ(NextToken(), tPeriod);
-  EXPECT_EQ(message_count(kError), 0);
+  const std::string to72 = std::string(51, ' ');
+  const std::string full = "           VALUE '" + std::string(54, 'x') + "\n";
+  struct Case {
+    std::string text;
+    bool free;
+    std::string literal;
+  } cases[] = {
+      {"           VALUE 'ABC\n      -    'DEF'.\n", false, "'ABC" + to72 + "DEF'"},
+      {"           VALUE 'ABC\r\n      -    'DEF'.\r\n", false, "'ABC" + to72 + "DEF'"},
+      {"           VALUE 'ABC\n      * between\n      -    'DEF'.\n", false,
+       "'ABC" + to72 + "DEF'"},
+      {full + "      -    'DEF'.\n", false, "'" + std::string(54, 'x') + "DEF'"},
+      {"           VALUE 'ABC'\n      -    'DEF'.\n", false, "'ABCDEF'"},
+      {"VALUE 'ABC\n-'DEF'.\n", true, "'ABCDEF'"},
+  };
+  for (const Case& c : cases) {
+    open_source(c.text, c.free);
+    ASSERT_EQ(NextToken(), kwVALUE) << c.text;
+    ASSERT_EQ(NextToken(), tString) << c.text;
+    EXPECT_EQ(string_of(Attribute.value1), c.literal) << c.text;
+    EXPECT_EQ(NextToken(), tPeriod) << c.text;
+    EXPECT_EQ(message_count(kError), 0) << c.text;
+    ResetScanner();
+  }
 }
 
 TEST_F(ScannerTest, LiteralWithoutContinuationLine) {
@@ -138,6 +158,25 @@ TEST_F(ScannerTest, WordContinuation) {
   EXPECT_EQ(Attribute.Position.Line, 1u);
   EXPECT_EQ(Attribute.Position.Column, 12);
   EXPECT_EQ(NextToken(), kwPICTURE);
+}
+
+// A number continued on the next line keeps the entry's period that ends
+// it; a separator with digits after it stays in the number.
+TEST_F(ScannerTest, NumberContinuation) {
+  struct Case {
+    const char* text;
+    Codes codes;
+  } cases[] = {
+      {"           VALUE 12\n      -    345.\n", {268, 3, 12}},
+      {"           VALUE 1.2\n      -    5.\n", {268, 7, 12}},
+      {"           VALUE 12\n      -    .5.\n", {268, 7, 12}},
+      {"           VALUE 12\n      -    345\n           .\n", {268, 3, 12}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scan(c.text), c.codes) << c.text;
+    EXPECT_EQ(message_count(kError), 0) << c.text;
+    ResetScanner();
+  }
 }
 
 TEST_F(ScannerTest, MessagesOfTheScanner) {

@@ -113,6 +113,45 @@ TEST_F(ExtractionTest, AllLiteralSetsTheRepeatFlag) {
   EXPECT_EQ(item.description, "05 A PICTURE IS X(5) VALUE IS ALL 'AB'");
 }
 
+// Literals joined by "&" make one value when they are of one kind; other
+// operands leave the item without a value, with a warning.
+TEST_F(ExtractionTest, ConcatenatedLiterals) {
+  const auto text = [](const char* literal) {
+    return make_string(kAt, kAt, put_string(literal), put_string(literal), 0);
+  };
+  const auto join = [](Tree left, Tree right) {
+    return make_binary(kAt, kAt, left, 250, kAt, kAt, right);
+  };
+  struct Case {
+    Tree operand;
+    const char* image;  // none: no value
+    const char* tail;
+  } cases[] = {
+      {join(text("'AB'"), text("'CD'")), "ABCD", " 'AB' & 'CD'"},
+      {join(join(text("'AB'"), text("\"C'\"")), text("'E'")), "ABC'E", " 'AB' & \"C'\" & 'E'"},
+      {join(text("X'41'"), text("X'4243'")), "\\h41\\h42\\h43", " X'41' & X'4243'"},
+      {join(text("'AB'"), text("X'43'")), nullptr, ""},
+      {join(text("'AB'"), name("B")), nullptr, ""},
+      {join(join(text("'AB'"), make_figurative_literal(kAt, kAt, 259)), text("'E'")), nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    CaptureStderr();
+    const VobCblObjCtx item = extract(entry(5, "A", {picture("X(5)", "X(5)"), value(c.operand)}));
+    const std::string err = GetCapturedStderr();
+    EXPECT_EQ(item.description, std::string("05 A PICTURE IS X(5) VALUE IS") + c.tail);
+    if (c.image) {
+      ASSERT_TRUE(item.value) << c.tail;
+      EXPECT_EQ(item.value->getValueImage(-1), c.image);
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_FALSE(item.value) << c.tail;
+      EXPECT_EQ(err,
+                "\n\tWarning: VALUE joins operands that are not literals of one kind. \n\tVALUE "
+                "was ignored.\n");
+    }
+  }
+}
+
 TEST_F(ExtractionTest, FlagsAndTheSynchronizedWarning) {
   CaptureStderr();
   const VobCblObjCtx item = extract(
