@@ -67,7 +67,7 @@ void VobXmlParser::init(uint32_t options, xercesc::DOMNode* parent, const char* 
 void VobXmlParser::parse(xercesc::InputSource& source) {
   // Without local entities an external DTD could only read as empty; it is
   // not looked at unless validation needs it.
-  setLoadExternalDTD(m_localEntities || (m_options & VOB_PARSE_VALIDATE));
+  setLoadExternalDTD(m_localEntities || m_servesSubset || (m_options & VOB_PARSE_VALIDATE));
   if (VobDomStr::empty(source.getEncoding()))
     vobRecognizeEncoding(source, vobToMbcs(m_encoding.c_str(), VOB_NUL_TERMINATED, false).c_str());
   if (!VobDomStr::empty(source.getEncoding())) m_encoding = source.getEncoding();

@@ -101,6 +101,10 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   const std::u16string& getEnc() const { return m_encoding; }
   // Lets external entities be read from local files (off by default).
   void setAllowLocalEntities(bool allow) { m_localEntities = allow; }
+  // For a resolveEntity that serves the external subset itself (never from
+  // a file the document names): the subset is read without validation too,
+  // so that its declarations and defaults count.
+  void setServesExternalSubset(bool serves) { m_servesSubset = serves; }
 
   // The SAX handler's own overloads stay visible beside the scanner's.
   using xercesc::HandlerBase::endElement;
@@ -142,5 +146,6 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   std::vector<VobXmlSpace> m_xmlSpaces;
   std::u16string m_encoding;
   bool m_localEntities = false;
+  bool m_servesSubset = false;
   xercesc::SecurityManager m_security;
 };
