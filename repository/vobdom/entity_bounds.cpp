@@ -48,7 +48,8 @@ std::u16string boundText() {
 
 std::u16string VobEntityBounds::declare(const xercesc::DTDEntityDecl& decl, bool isPEDecl) {
   if (isPEDecl) return std::u16string();
-  const uint64_t size = decl.isExternal() ? 0 : expandedSize(decl.getValue(), m_sizes, kMaxExpansion);
+  const uint64_t size =
+      decl.isExternal() ? 0 : expandedSize(decl.getValue(), m_sizes, kMaxExpansion);
   const std::u16string name(decl.getName());
   if (size > kMaxExpansion)
     return u"Entity '" + name + u"' expands to more than " + boundText() + u" characters";
