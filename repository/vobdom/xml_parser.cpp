@@ -4,6 +4,8 @@
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLAttr.hpp>
 #include <xercesc/framework/XMLElementDecl.hpp>
+#include <xercesc/internal/XMLScanner.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 
 #include "empty_source.h"
@@ -65,9 +67,10 @@ void VobXmlParser::init(uint32_t options, xercesc::DOMNode* parent, const char* 
 }
 
 void VobXmlParser::parse(xercesc::InputSource& source) {
+  m_bounds = VobEntityBounds();
   // Without local entities an external DTD could only read as empty; it is
   // not looked at unless validation needs it.
-  setLoadExternalDTD(m_localEntities || (m_options & VOB_PARSE_VALIDATE));
+  setLoadExternalDTD(m_localEntities || m_servesSubset || (m_options & VOB_PARSE_VALIDATE));
   if (VobDomStr::empty(source.getEncoding()))
     vobRecognizeEncoding(source, vobToMbcs(m_encoding.c_str(), VOB_NUL_TERMINATED, false).c_str());
   if (!VobDomStr::empty(source.getEncoding())) m_encoding = source.getEncoding();
@@ -160,6 +163,31 @@ void VobXmlParser::XMLDecl(const XMLCh* versionStr, const XMLCh*, const XMLCh* s
 }
 
 void VobXmlParser::error(const xercesc::SAXParseException& e) { throw e; }
+
+void VobXmlParser::refuse(const std::u16string& message) const {
+  const xercesc::Locator* where = getScanner()->getLocator();
+  throw xercesc::SAXParseException(message.c_str(), where->getPublicId(), where->getSystemId(),
+                                   where->getLineNumber(), where->getColumnNumber());
+}
+
+void VobXmlParser::entityDecl(const xercesc::DTDEntityDecl& decl, bool isPEDecl, bool isIgnored) {
+  if (!isIgnored) {
+    const std::u16string refusal = m_bounds.declare(decl, isPEDecl);
+    if (!refusal.empty()) refuse(refusal);
+  }
+  XercesDOMParser::entityDecl(decl, isPEDecl, isIgnored);
+}
+
+void VobXmlParser::boundDefault(const xercesc::DTDAttDef& def) {
+  const std::u16string refusal = m_bounds.addDefault(def);
+  if (!refusal.empty()) refuse(refusal);
+}
+
+void VobXmlParser::attDef(const xercesc::DTDElementDecl& elemDecl, const xercesc::DTDAttDef& def,
+                          bool ignoring) {
+  if (!ignoring) boundDefault(def);
+  XercesDOMParser::attDef(elemDecl, def, ignoring);
+}
 
 xercesc::InputSource* VobXmlParser::resolveEntity(xercesc::XMLResourceIdentifier* resource) {
   if (m_localEntities)

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Thrown by a handler to end the parse at once; the refusal says why.
+struct Refused {};
+
 constexpr char kStubDocument[] = "<!DOCTYPE STUB_DTD SYSTEM \".\"><STUB_DTD/>";
 constexpr char16_t kSoapEnvelope[] = u"http://schemas.xmlsoap.org/soap/envelope/";
 constexpr char16_t kSoapEncoding[] = u"http://schemas.xmlsoap.org/soap/encoding/";
@@ -60,25 +63,30 @@ void VobSchemaRecognizer::parse(const char* bytes, size_t count, const std::u16s
   m_stopped = false;
   m_error.reset();
   m_refusal.clear();
+  m_bounds = VobEntityBounds();
   // The stub is ASCII; the process code page is UTF-8.
   xercesc::MemBufInputSource stub(reinterpret_cast<const XMLByte*>(kStubDocument),
                                   sizeof kStubDocument - 1, u"STUB_SYSTEM_ID", false);
   stub.setEncoding(u"UTF-8");
-  if (analizeDtd) {
-    XercesDOMParser::parse(stub);
-  } else {
-    // A progressive scan stops at the root's start tag: unwinding the
-    // scanner with an exception from a handler would leak its state.
-    xercesc::XMLPScanToken token;
-    bool more = false;
-    try {
-      more = parseFirst(*m_source, token);
-      while (more && !m_stopped) more = parseNext(token);
-    } catch (...) {
-      abandonScan(token);
-      throw;
+  try {
+    if (analizeDtd) {
+      XercesDOMParser::parse(stub);
+    } else {
+      // A progressive scan stops at the root's start tag: unwinding the
+      // scanner with an exception from a handler would leak its state.
+      xercesc::XMLPScanToken token;
+      bool more = false;
+      try {
+        more = parseFirst(*m_source, token);
+        while (more && !m_stopped) more = parseNext(token);
+      } catch (...) {
+        abandonScan(token);
+        throw;
+      }
+      if (more) abandonScan(token);
     }
-    if (more) abandonScan(token);
+  } catch (const Refused&) {
+    // m_refusal holds the reason.
   }
   if (!m_refusal.empty())
     vobRaise(VOB_RC(VOBRC_INVALID_VALUE), 1, VobError::ERROR,
@@ -130,7 +138,21 @@ void VobSchemaRecognizer::entityDecl(const xercesc::DTDEntityDecl& entityDecl, b
                 mbcs(m_fileName) + "' points outside the folder of the file: " + mbcs(systemId);
     stop(false);
   }
+  if (!isIgnored) refuseAbove(m_bounds.declare(entityDecl, isPEDecl));
   XercesDOMParser::entityDecl(entityDecl, isPEDecl, isIgnored);
+}
+
+void VobSchemaRecognizer::attDef(const xercesc::DTDElementDecl& elemDecl,
+                                 const xercesc::DTDAttDef& def, bool ignoring) {
+  if (!ignoring) refuseAbove(m_bounds.addDefault(def));
+  XercesDOMParser::attDef(elemDecl, def, ignoring);
+}
+
+// Going on past a bound would expand the entities wherever they are named.
+void VobSchemaRecognizer::refuseAbove(const std::u16string& tooLarge) {
+  if (tooLarge.empty()) return;
+  if (m_refusal.empty()) m_refusal = "'" + mbcs(m_fileName) + "': " + mbcs(tooLarge);
+  throw Refused{};
 }
 
 xercesc::InputSource* VobSchemaRecognizer::resolveEntity(

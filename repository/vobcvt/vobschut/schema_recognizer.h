@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+#include "vobdom/entity_bounds.h"
+
 // Entity expansions one pass may make.
 inline constexpr XMLSize_t kVobRecognizerExpansionLimit = 10000;
 
@@ -62,6 +64,8 @@ class VobSchemaRecognizer : public xercesc::XercesDOMParser,
                const XMLCh* actualEncStr) override;
   void endDocument() override;
   void entityDecl(const xercesc::DTDEntityDecl& entityDecl, bool isPEDecl, bool isIgnored) override;
+  void attDef(const xercesc::DTDElementDecl& elemDecl, const xercesc::DTDAttDef& def,
+              bool ignoring) override;
   xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* resourceIdentifier) override;
 
   // The scanner's error reporting stays the DOM parser's.
@@ -83,6 +87,7 @@ class VobSchemaRecognizer : public xercesc::XercesDOMParser,
   bool m_ourWrappedDtd = false;
   bool m_stopped = false;
   bool m_result = false;
+  void refuseAbove(const std::u16string& tooLarge);
   // The first parser error, raised once the scan has ended.
   std::unique_ptr<xercesc::SAXParseException> m_error;
   // Why an entity was refused; raised once the scan has ended.
@@ -92,4 +97,6 @@ class VobSchemaRecognizer : public xercesc::XercesDOMParser,
   std::u16string m_encoding;
   std::u16string m_fileName;
   xercesc::SecurityManager m_security;
+  // The security manager counts no expansions inside attribute defaults.
+  VobEntityBounds m_bounds;
 };

@@ -182,6 +182,23 @@ TEST_F(EntityProbe, EntityBombIsRefused) {
   EXPECT_EQ(errorCode([&] { parse(bomb, 0x0A); }), VOBRC_DOM_INVALID_XML_DOCUMENT);
 }
 
+// Inside an attribute default Xerces-C counts no expansions: the nest is
+// refused where it is declared, in a message and in a tool's file alike.
+TEST_F(EntityProbe, EntityBombInAnAttributeDefaultIsRefused) {
+  std::string dtd = "<!ENTITY e0 \"ha\">";
+  for (int i = 1; i <= 11; ++i) {
+    dtd += "<!ENTITY e" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) dtd += "&e" + std::to_string(i - 1) + ";";
+    dtd += "\">";
+  }
+  const std::string bomb = "<!DOCTYPE a [" + dtd + "<!ATTLIST a x CDATA \"&e11;\">]><a/>";
+  EXPECT_EQ(errorCode([&] { parse(bomb, 0x0A); }), VOBRC_DOM_INVALID_XML_DOCUMENT);
+  const std::string file = (dir_ / "bomb.xml").string();
+  std::ofstream(file) << bomb;
+  EXPECT_EQ(errorCode([&] { DocPtr doc(vobParseDocFromFile(file.c_str(), 0x0A, nullptr)); }),
+            VOBRC_DOM_INVALID_XML_DOCUMENT);
+}
+
 TEST_F(EntityProbe, ToolFilesMayReadLocalEntities) {
   std::ofstream(dir_ / "doc.xml") << "<!DOCTYPE a [<!ENTITY x SYSTEM \"secret\">]><a>&x;</a>";
   DocPtr doc =

@@ -51,13 +51,7 @@ uint32_t ZemXmlParser::declarationId(const XMLCh* qName) const {
 void ZemXmlParser::attDef(const xercesc::DTDElementDecl& elemDecl, const xercesc::DTDAttDef& def,
                           bool ignoring) {
   if (ignoring) return;
-  // Each default is bounded by its entities' bound; many of them together too.
-  m_defaultsSize += def.getValue() ? xercesc::XMLString::stringLen(def.getValue()) : 0;
-  if (m_defaultsSize > kMaxEntityExpansion) {
-    const std::string bound = std::to_string(kMaxEntityExpansion);
-    refuse(u"Attribute defaults hold more than " + std::u16string(bound.begin(), bound.end()) +
-           u" characters");
-  }
+  boundDefault(def);
   const XMLCh* elementName = elemDecl.getFullName();
   if (m_elements) {
     ZemElementAttr attr;

@@ -104,6 +104,8 @@ ZemXmlParserMdr::ZemXmlParserMdr(const VobXmlDocDef& def, uint32_t options, cons
   m_parseGrammarInfo = m_ownGrammarInfo.get();
   m_security.setEntityExpansionLimit(kEntityExpansionLimit);
   setSecurityManager(&m_security);
+  // The definition's DTD comes from the repository only (resolveDtdEntity).
+  setServesExternalSubset(def.externalDtd().hasValue());
   if (!def.xmlSchema().hasValue()) return;
   setDoSchema(true);
   setValidationSchemaFullChecking(true);

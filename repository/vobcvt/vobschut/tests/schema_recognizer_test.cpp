@@ -81,19 +81,42 @@ TEST_F(SchemaRecognizerTest, DtdPassReadsDtdsWithoutTheirExternalEntities) {
   }
 }
 
+// Entities that nest, ten references each: refused where one would expand
+// beyond the bound, before any is expanded (in an attribute default the
+// security manager counts nothing, and the expansion would not end).
 TEST_F(SchemaRecognizerTest, EntityExpansionIsBounded) {
-  std::string dtd = "<!ENTITY l0 \"ha\">";
-  for (int i = 1; i <= 10; ++i) {
-    dtd += "<!ENTITY l" + std::to_string(i) + " \"";
-    for (int k = 0; k < 10; ++k) dtd += "&l" + std::to_string(i - 1) + ";";
-    dtd += "\">";
+  const auto nested = [](int levels) {
+    std::string dtd = "<!ENTITY l0 \"ha\">";
+    for (int i = 1; i <= levels; ++i) {
+      dtd += "<!ENTITY l" + std::to_string(i) + " \"";
+      for (int k = 0; k < 10; ++k) dtd += "&l" + std::to_string(i - 1) + ";";
+      dtd += "\">";
+    }
+    return dtd;
+  };
+  const std::string xs = "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"";
+  const struct {
+    std::string bytes;
+    bool dtd;
+    Outcome outcome;
+  } cases[] = {
+      {"<!DOCTYPE a [" + nested(10) + "]><a>&l10;</a>", false, kRefused},
+      {"<!DOCTYPE xs:schema [" + nested(10) + "]><xs:schema " + xs + " id=\"&l10;\"/>", false,
+       kRefused},
+      {nested(11) + "<!ELEMENT a EMPTY><!ATTLIST a x CDATA \"&l11;\">", true, kRefused},
+      // 2 * 10^4 characters are within the bound.
+      {nested(4) + "<!ELEMENT a EMPTY><!ATTLIST a x CDATA \"&l4;\">", true, kTrue},
+      {"<!DOCTYPE xs:schema [" + nested(3) + "]><xs:schema " + xs + " id=\"&l3;\"/>", false, kTrue},
+      // Many defaults of a bounded entity add up.
+      {nested(4) + "<!ELEMENT a EMPTY><!ATTLIST a x1 CDATA \"&l4;\" x2 CDATA \"&l4;\" "
+                   "x3 CDATA \"&l4;\" x4 CDATA \"&l4;\">",
+       true, kRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(c.bytes.size() - 60));
+    VobSchemaRecognizer recognizer(u"");
+    EXPECT_EQ(pass(recognizer, c.bytes, c.dtd), c.outcome);
   }
-  VobSchemaRecognizer recognizer(u"");
-  EXPECT_EQ(pass(recognizer, "<!DOCTYPE a [" + dtd + "]><a>&l10;</a>", false), kFalse);
-  const std::string bomb = "<!DOCTYPE xs:schema [" + dtd +
-                           "]><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-                           "targetNamespace=\"&l10;\"/>";
-  EXPECT_EQ(pass(recognizer, bomb, false), kParseError);
 }
 
 TEST_F(SchemaRecognizerTest, PrefixOfTheTargetNamespace) {

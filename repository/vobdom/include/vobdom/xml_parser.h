@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "vobdom/dom_str.h"
+#include "vobdom/entity_bounds.h"
 #include "vobdom_export.h"
 
 // Parse options.
@@ -101,6 +102,10 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   const std::u16string& getEnc() const { return m_encoding; }
   // Lets external entities be read from local files (off by default).
   void setAllowLocalEntities(bool allow) { m_localEntities = allow; }
+  // For a resolveEntity that serves the external subset itself (never from
+  // a file the document names): the subset is read without validation too,
+  // so that its declarations and defaults count.
+  void setServesExternalSubset(bool serves) { m_servesSubset = serves; }
 
   // The SAX handler's own overloads stay visible beside the scanner's.
   using xercesc::HandlerBase::endElement;
@@ -123,6 +128,11 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   void XMLDecl(const XMLCh* versionStr, const XMLCh* encodingStr, const XMLCh* standaloneStr,
                const XMLCh* actualEncStr) override;
   xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* resource) override;
+  // Declarations that would expand without Xerces-C's count are refused
+  // (VobEntityBounds).
+  void entityDecl(const xercesc::DTDEntityDecl& decl, bool isPEDecl, bool isIgnored) override;
+  void attDef(const xercesc::DTDElementDecl& elemDecl, const xercesc::DTDAttDef& def,
+              bool ignoring) override;
   // Errors raise the parse exception; warnings are ignored.
   using xercesc::XercesDOMParser::error;
   void error(const xercesc::SAXParseException& e) override;
@@ -130,6 +140,10 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
  protected:
   void init(uint32_t options, xercesc::DOMNode* parent, const char* encoding);
   void flushDocCharacters();
+  // Raises the parse exception for the message at the scanner's position.
+  [[noreturn]] void refuse(const std::u16string& message) const;
+  // Refuses an attribute default that takes the defaults above their bound.
+  void boundDefault(const xercesc::DTDAttDef& def);
 
  private:
   bool preserving() const;
@@ -142,5 +156,7 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   std::vector<VobXmlSpace> m_xmlSpaces;
   std::u16string m_encoding;
   bool m_localEntities = false;
+  bool m_servesSubset = false;
+  VobEntityBounds m_bounds;
   xercesc::SecurityManager m_security;
 };

@@ -92,9 +92,6 @@ class ZEM_EXPORT ZemXmlParser : public VobXmlParser {
   void attDef(const xercesc::DTDElementDecl& elemDecl, const xercesc::DTDAttDef& attDef,
               bool ignoring) override;
   void elementDecl(const xercesc::DTDElementDecl& decl, bool isIgnored) override;
-  // Refuses a general entity whose replacement text, with the entities it
-  // names expanded, would exceed kMaxEntityExpansion characters.
-  void entityDecl(const xercesc::DTDEntityDecl& decl, bool isPEDecl, bool isIgnored) override;
   void startElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId,
                     const XMLCh* elemPrefix, const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
                     XMLSize_t attrCount, bool isEmpty, bool isRoot) override;
@@ -103,11 +100,6 @@ class ZEM_EXPORT ZemXmlParser : public VobXmlParser {
 
   // Element nesting a document may have.
   static constexpr uint32_t kMaxDepth = 1000;
-  // Characters one general entity may expand to, and all attribute
-  // defaults together hold. Xerces-C's limit on entity expansions does not
-  // count those inside attribute defaults, and their expansion grows faster
-  // than their length (10^6 characters take about a minute).
-  static constexpr uint64_t kMaxEntityExpansion = 1u << 16;
 
  private:
   static uint32_t updateOpt(uint32_t options);
@@ -121,12 +113,6 @@ class ZEM_EXPORT ZemXmlParser : public VobXmlParser {
   ZemAttrMap* m_attrMap;
   ZemElementList* m_elements;
   uint32_t m_depth = 0;
-  // Expanded sizes of the general entities declared so far, by name.
-  std::unordered_map<std::u16string, uint64_t> m_entitySizes;
-  // Characters of the attribute defaults declared so far.
-  uint64_t m_defaultsSize = 0;
-  // Ends the parse with the message at the scanner's position.
-  [[noreturn]] void refuse(const std::u16string& message) const;
 };
 
 // Parses the bytes into a DOM document that the caller owns. Failures raise

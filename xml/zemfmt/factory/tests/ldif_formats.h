@@ -42,6 +42,16 @@ inline void completeXmlDoc(VobStanza& stanza, const std::u16string& text) {
 // repository keeps them, with the namespace prefix "p<n>" of their order.
 using StoredSchemas = std::vector<std::pair<std::u16string, std::u16string>>;
 
+// (name in the namespace, DTD text): XML entity definitions as the DTD
+// importer stores them, the value alone.
+using StoredEntities = std::vector<std::pair<std::u16string, std::u16string>>;
+
+inline std::u16string escapedLt(const std::u16string& text) {
+  std::u16string escaped;
+  for (char16_t c : text) escaped += c == u'<' ? u"&lt;" : std::u16string(1, c);
+  return escaped;
+}
+
 // Stores one definition in a namespace the directory holds.
 inline void storeDefinition(VobStanzaDirImpl& dir, const std::u16string& nameSpace,
                             const std::u16string& name, const std::u16string& text) {
@@ -55,7 +65,8 @@ inline void storeDefinition(VobStanzaDirImpl& dir, const std::u16string& nameSpa
 // Stores the namespace, the XML Schemas and the definitions in the
 // directory at the URL.
 inline void storeFormats(const std::string& url, const std::u16string& nameSpace,
-                         const StoredFormats& formats, const StoredSchemas& schemas = {}) {
+                         const StoredFormats& formats, const StoredSchemas& schemas = {},
+                         const StoredEntities& entities = {}) {
   VobStanzaDirImpl dir(nullptr, "", url);
   const VobId nsId = VobNamespaceDomain::getInstance().parseId(u":" + nameSpace);
   dir.add(*nsId.domain().createStanza(nsId, "320"));
@@ -63,13 +74,18 @@ inline void storeFormats(const std::string& url, const std::u16string& nameSpace
   for (const auto& [name, document] : schemas) {
     const VobId id = VobXmlSchemaDomain::getInstance().parseId(u":" + nameSpace + u":" + name);
     std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-    std::u16string escaped;
-    for (char16_t c : document) escaped += c == u'<' ? u"&lt;" : std::u16string(1, c);
     const std::u16string text = u"<XmlSchema namespacePrefix=\"p" +
                                 std::u16string(1, static_cast<char16_t>(u'0' + prefix++)) +
-                                u"\"><document>" + escaped + u"</document></XmlSchema>";
+                                u"\"><document>" + escapedLt(document) + u"</document></XmlSchema>";
     static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text.c_str());
     VobXmlSchemaDomain::completeStanza(*stanza, document.c_str());
+    dir.add(*stanza);
+  }
+  for (const auto& [name, dtd] : entities) {
+    const VobId id = VobXmlEntityDomain::getInstance().parseId(u":" + nameSpace + u":" + name);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    const std::u16string text = u"<XmlEntity><value>" + escapedLt(dtd) + u"</value></XmlEntity>";
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(text.c_str());
     dir.add(*stanza);
   }
   for (const auto& [name, text] : formats) storeDefinition(dir, nameSpace, name, text);
@@ -78,17 +94,19 @@ inline void storeFormats(const std::string& url, const std::u16string& nameSpace
 // The directory file; the first call makes it.
 inline const std::string& makeFormatDirectory(const std::u16string& nameSpace,
                                               const StoredFormats& formats,
-                                              const StoredSchemas& schemas = {}) {
+                                              const StoredSchemas& schemas = {},
+                                              const StoredEntities& entities = {}) {
   static const struct Directory {
     vela_test::TempFolder folder{"zemmdr-formats"};
     std::string ldif = folder.path() + "/formats.ldif";
-    Directory(const std::u16string& ns, const StoredFormats& stored, const StoredSchemas& xsds) {
+    Directory(const std::u16string& ns, const StoredFormats& stored, const StoredSchemas& xsds,
+              const StoredEntities& dtds) {
       const std::string url =
           vela_test::writeDirectoryFile(ldif, std::string(ns.begin(), ns.end()));
-      storeFormats(url, ns, stored, xsds);
+      storeFormats(url, ns, stored, xsds, dtds);
       vela_test::useDirectory(url);
     }
-  } directory(nameSpace, formats, schemas);
+  } directory(nameSpace, formats, schemas, entities);
   return directory.ldif;
 }
 

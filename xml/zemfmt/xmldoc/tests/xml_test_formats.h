@@ -42,6 +42,12 @@ inline StoredFormats xmlFormats() {
        u"<item name=\"d\" definition=\":xs:F4\"/><item name=\"z\" definition=\":xs:F4\"/>"
        u"</items></Group>"},
       {u"inv", u"<XmlDocument docName=\"inv\" xmlSchema=\"'urn:inv.xsd'\" validate=\"input\"/>"},
+      // The DTD only in the entity the definition names, as the DTD
+      // importer stores one.
+      {u"memoext", u"<XmlDocument docName=\"memo\" dtdType=\"dtd\" externalDtd=\"'memo.dtd'\"/>"},
+      {u"memoextv",
+       u"<XmlDocument docName=\"memo\" dtdType=\"dtd\" validate=\"input\" "
+       u"externalDtd=\"'memo.dtd'\"/>"},
       {u"twice",
        u"<XmlDocument docName=\"inv\" xmlSchema=\"'urn:inv.xsd'\">"
        u"<additionalXmlSchema>'urn:inv.xsd'</additionalXmlSchema></XmlDocument>"}};
@@ -55,7 +61,15 @@ inline StoredSchemas xmlSchemas() {
            u"</xs:complexType></xs:element></xs:schema>"}};
 }
 
-inline void makeXmlFormats() { makeFormatDirectory(u"xs", xmlFormats(), xmlSchemas()); }
+inline StoredEntities xmlEntities() {
+  return {{u"memo.dtd",
+           u"<!ENTITY % who \"to\"><!ELEMENT memo (%who;,body)><!ELEMENT %who; (#PCDATA)>"
+           u"<!ELEMENT body (#PCDATA)><!ATTLIST memo lang CDATA \"en\">"}};
+}
+
+inline void makeXmlFormats() {
+  makeFormatDirectory(u"xs", xmlFormats(), xmlSchemas(), xmlEntities());
+}
 
 // The tests of one program share the process's repository of these formats.
 class XmlFormatsTest : public ::testing::Test {

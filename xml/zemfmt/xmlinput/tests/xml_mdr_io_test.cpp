@@ -79,6 +79,30 @@ TEST_F(XmlMdrIoTest, TheDefinitionsDoctypeTakesThePlaceOfTheSenders) {
   }
 }
 
+// A DTD kept only as the definition's external subset is read from the
+// repository, with or without validation: its root and its defaults count.
+TEST_F(XmlMdrIoTest, TheExternalSubsetOfTheRepositoryIsRead) {
+  struct Case {
+    const char16_t* def;
+    const char* text;
+    uint32_t code;
+  } cases[] = {
+      {u"memoext", "<memo><to>a</to><body>b</body></memo>", 0},
+      {u"memoextv", "<memo><to>a</to><body>b</body></memo>", 0},
+      {u"memoextv", "<!DOCTYPE memo SYSTEM \"memo.dtd\"><memo><to>a</to><body>b</body></memo>", 0},
+      {u"memoextv", "<memo><to>a</to></memo>", ZEMRC_PARSE_ERROR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    uint32_t code = 0;
+    const std::string got = parse(c.def, c.text, &code);
+    EXPECT_EQ(code, c.code) << got;
+    if (c.code == 0) {
+      EXPECT_EQ(got, "<memo lang=\"en\"><to>a</to><body>b</body></memo>");
+    }
+  }
+}
+
 TEST_F(XmlMdrIoTest, RootMismatchesWithoutValidation) {
   uint32_t code = 0;
   EXPECT_NE(parse(u"order", "<other/>", &code)
