@@ -59,6 +59,18 @@ TEST(EncipherTool, WritesOneTextPerValueThatTheKeyDeciphers) {
   EXPECT_FALSE(yixsec::decipher(yixsec::deriveKey("other"), run.lines[0]));
 }
 
+// Input written with CR LF line ends gives the same key and values: a CR
+// inside a line stays part of it.
+TEST(EncipherTool, TakesCarriageReturnLineEndsAsLineEnds) {
+  ToolRun run = encipher("the key\r\nfirst password\r\nin\rside\r\nlast\r");
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), 3u);
+  const yixsec::Key key = yixsec::deriveKey("the key");
+  EXPECT_EQ(yixsec::decipher(key, run.lines[0]), "first password");
+  EXPECT_EQ(yixsec::decipher(key, run.lines[1]), "in\rside");
+  EXPECT_EQ(yixsec::decipher(key, run.lines[2]), "last");
+}
+
 TEST(EncipherTool, RefusesArgumentsAndAMissingKey) {
   EXPECT_EQ(encipher("key\nvalue\n", {"value-on-the-command-line"}).status, 1);
   EXPECT_EQ(encipher("").status, 1);
