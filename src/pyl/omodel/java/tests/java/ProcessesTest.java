@@ -12,8 +12,9 @@ import java.util.concurrent.atomic.AtomicReference;
 public final class ProcessesTest {
   private static final int WAIT = 0x08, USE_THEME = 0x10, ANY_THEME = 0x20, CLOSE_THEME = 0x80;
   private static final int THREADS = 8, PER_THREAD = 25;
+  private static final int[] BINARY_LENGTHS = {1, 600, 1 << 20};
   // The binary requests, the two out of order, then every thread's.
-  private static final int REQUESTS = 1 + 2 + THREADS * PER_THREAD;
+  private static final int REQUESTS = BINARY_LENGTHS.length + 2 + THREADS * PER_THREAD;
 
   private ProcessesTest() {}
 
@@ -48,17 +49,23 @@ public final class ProcessesTest {
 
   // Every byte value, NULs at the start, inside and at the end.
   private static byte[] binary() {
-    byte[] data = new byte[600];
+    return binary(600);
+  }
+
+  private static byte[] binary(int length) {
+    byte[] data = new byte[length];
     for (int i = 0; i < data.length; i++) data[i] = (byte) (i % 3 == 0 ? 0 : i);
     return data;
   }
 
   private static void binaryBody(long client) {
-    byte[] data = binary();
-    long theme = MessagingTest.put(client, data);
-    byte[] answer = MessagingTest.getResponse(client, theme, -1, null);
-    JCheck.check(Arrays.equals(MessagingTest.echo(data), answer),
-        "the binary answer, " + (answer == null ? "none" : answer.length + " bytes"));
+    for (int length : BINARY_LENGTHS) {
+      byte[] data = binary(length);
+      long theme = MessagingTest.put(client, data);
+      byte[] answer = MessagingTest.getResponse(client, theme, -1, null);
+      JCheck.check(Arrays.equals(MessagingTest.echo(data), answer), "the binary answer of "
+          + length + " bytes, " + (answer == null ? "none" : answer.length + " bytes"));
+    }
   }
 
   // Two requests out, the second's answer taken first by its conversation.
