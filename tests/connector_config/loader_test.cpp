@@ -344,7 +344,8 @@ TEST(LoadersEmptyDirectory, ListNothingWithBothLoadersReasons) {
 namespace {
 
 // A line the LDIF file store cannot take is left out; the trace names its
-// file and line, so the connector that lacks it can be mended.
+// file and line, so the connector that lacks it can be mended. A line too
+// long for the store is named too.
 TEST(LoadersBrokenFile, TheTraceNamesTheFileAndLineOfEachLineLeftOut) {
   char folder[] = "/tmp/yixbrokenXXXXXX";
   ASSERT_NE(::mkdtemp(folder), nullptr);
@@ -372,6 +373,16 @@ TEST(LoadersBrokenFile, TheTraceNamesTheFileAndLineOfEachLineLeftOut) {
     EXPECT_TRUE(trace.holds("Directory error: LDIF Invalid attribute [" + file + ":26]"));
     EXPECT_TRUE(trace.holds("[" + file + ":28]"));
     EXPECT_FALSE(trace.holds("Dispatcher1=D"));
+  }
+  // A line past the store's bound refuses the whole file, naming the line.
+  std::ofstream(file, std::ios::app)
+      << "\ndn: cn=Long," << root << "\ncn: Long\ndescription: " << std::string(17 << 20, 'x')
+      << "\n";
+  {
+    TraceCapture trace;
+    ConfigurationData config;
+    EXPECT_TRUE(listed(config, true).empty());
+    EXPECT_TRUE(trace.holds("[" + file + ":33]"));
   }
   std::filesystem::remove_all(folder);
 }
