@@ -105,6 +105,20 @@ TEST_P(SignOnValues, APromptThatWritesNothingLeavesTheValuesAsTheyAre) {
   EXPECT_NE(value(signOn(location, "LSY"), "Password"), "location password");
 }
 
+// More than a pipe holds: the load goes on once the key is read, and the
+// key is what the first read took.
+TEST_P(SignOnValues, APromptThatWritesOnPastTheKeyDoesNotHoldTheLoad) {
+  const std::string taken(256, 'k');
+  yix_test::KeyFile key(taken + std::string(300 * 1024, 'x'));
+  yix_test::ConfigurationSettings settings;
+  settings.keyPrompt = key.prompt();
+  settings.cipherKey = taken;
+  configure(settings);
+  Loaded dictionary = load("YixCon1");
+  ASSERT_TRUE(dictionary.result) << dictionary.loader->GetErrorText();
+  EXPECT_EQ(value(signOn(dictionary, "SY1"), "Password"), "dictionary password");
+}
+
 TEST_P(SignOnValues, APromptThatCannotStartFailsTheLoad) {
   // A missing program, and a bare name, which is never searched for.
   for (const std::string& prompt : {std::string("/no/such/prompt"), std::string("write_key.sh")}) {
