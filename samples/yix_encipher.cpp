@@ -19,7 +19,7 @@ constexpr size_t kMaxLine = yixsec::kMaxCipherText;
 
 enum class Line { kRead, kTooLong, kEnd };
 
-// One line of standard input without its end; the bytes past the bound are
+// One line of standard input without its end (LF or CR LF); the bytes past the bound are
 // read and dropped, never kept.
 Line readLine(std::string& line) {
   line.clear();
@@ -27,6 +27,8 @@ Line readLine(std::string& line) {
   for (int c; (c = std::cin.get()) != EOF;) {
     any = true;
     if (c == '\n') break;
+    // A line ended by CR LF (a file from another system) has no CR in it.
+    if (c == '\r' && (std::cin.peek() == '\n' || std::cin.peek() == EOF)) continue;
     if (line.size() < kMaxLine)
       line.push_back(static_cast<char>(c));
     else

@@ -78,9 +78,10 @@ WUB_Status WUB_Base::setError(WUB_Status status, const char* sourceFile, const c
   return status;
 }
 
-WUB_Status WUB_Base::setError(const WUB_Base& other) {
+WUB_Status WUB_Base::setError(const WUB_Base& other, const char* errorValue) {
   return setError(other.status_, other.sourceFile_, other.function_, other.line_,
-                  other.nativeError_, other.reason_, other.errorValue_, other.errorInfo_,
+                  other.nativeError_, other.reason_,
+                  errorValue != nullptr ? errorValue : other.errorValue_, other.errorInfo_,
                   other.api_, 0);
 }
 

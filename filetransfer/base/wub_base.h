@@ -33,8 +33,9 @@ class WUB_Base : public WUB_Memory {
                       int32_t nativeError = 0, int32_t reason = 0, const char* errorValue = nullptr,
                       const char* errorInfo = nullptr, const char* api = nullptr,
                       int32_t errnoValue = 0);
-  // Copies another object's last error (errno 0).
-  WUB_Status setError(const WUB_Base& other);
+  // Copies another object's last error (errno 0); with errorValue that
+  // text stands in for the other's value.
+  WUB_Status setError(const WUB_Base& other, const char* errorValue = nullptr);
   void setErrno(int32_t errnoValue);
 
   WUB_Status getStatus() const { return status_; }

@@ -25,13 +25,19 @@ LdifRecordReader::Physical LdifRecordReader::readPhysicalLine(std::string& line)
   int c = EOF;
   while ((c = std::getc(in_)) != EOF && c != '\n') {
     // One byte more than the bound for the carriage return of a CR LF end.
-    if (line.size() > rules_.maxLineBytes) return Physical::kTooLong;
+    if (line.size() > rules_.maxLineBytes) {
+      tooLongLine_ = lineNumber_ + 1;
+      return Physical::kTooLong;
+    }
     line.push_back(static_cast<char>(c));
   }
   if (c == EOF && line.empty()) return Physical::kEnd;
   ++lineNumber_;
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > rules_.maxLineBytes) return Physical::kTooLong;
+  if (line.size() > rules_.maxLineBytes) {
+    tooLongLine_ = lineNumber_;
+    return Physical::kTooLong;
+  }
   return line.empty() ? Physical::kEmpty : Physical::kLine;
 }
 
@@ -66,8 +72,10 @@ LdifReadStatus LdifRecordReader::readRecord(LdifRecord& record) {
     if (kind == Physical::kTooLong) return LdifReadStatus::kTooLong;
     if (kind == Physical::kLine) {
       bytes += line.size() + 1;
-      if (bytes > rules_.maxRecordBytes || ++count > rules_.maxRecordLines)
+      if (bytes > rules_.maxRecordBytes || ++count > rules_.maxRecordLines) {
+        tooLongLine_ = lineNumber_;
         return LdifReadStatus::kTooLong;
+      }
       if (rules_.dropCommentLinesFirst && line[0] == '#') continue;
       if (building && continues(line)) {
         logical.append(line, 1, std::string::npos);

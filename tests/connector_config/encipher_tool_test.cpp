@@ -49,14 +49,26 @@ ToolRun encipher(const std::string& input, const std::vector<std::string>& extra
   return run;
 }
 
+// Lines end with LF or with CR LF (a file from another system); a CR
+// inside a line stays part of its value.
 TEST(EncipherTool, WritesOneTextPerValueThatTheKeyDeciphers) {
-  ToolRun run = encipher("the key\nfirst password\nsecond\n");
-  EXPECT_EQ(run.status, 0);
-  ASSERT_EQ(run.lines.size(), 2u);
+  struct Case {
+    std::string input;
+    std::vector<std::string> values;
+  };
+  const Case cases[] = {
+      {"the key\nfirst password\nsecond\n", {"first password", "second"}},
+      {"the key\r\nfirst password\r\nin\rside\r\nlast\r", {"first password", "in\rside", "last"}},
+  };
   const yixsec::Key key = yixsec::deriveKey("the key");
-  EXPECT_EQ(yixsec::decipher(key, run.lines[0]), "first password");
-  EXPECT_EQ(yixsec::decipher(key, run.lines[1]), "second");
-  EXPECT_FALSE(yixsec::decipher(yixsec::deriveKey("other"), run.lines[0]));
+  for (const Case& c : cases) {
+    ToolRun run = encipher(c.input);
+    EXPECT_EQ(run.status, 0) << c.input;
+    ASSERT_EQ(run.lines.size(), c.values.size()) << c.input;
+    for (size_t i = 0; i < c.values.size(); ++i)
+      EXPECT_EQ(yixsec::decipher(key, run.lines[i]), c.values[i]) << c.input;
+    EXPECT_FALSE(yixsec::decipher(yixsec::deriveKey("other"), run.lines[0]));
+  }
 }
 
 TEST(EncipherTool, RefusesArgumentsAndAMissingKey) {

@@ -14,11 +14,13 @@
 #include "loading/ls_configuration_data.h"
 #include "oslayer/clock.h"
 #include "slapd_test/slapd_server.h"
+#include "trace_capture.h"
 #include "yixshr/configuration_data.h"
 
 namespace {
 
 using yix_test::Backend;
+using yix_test::TraceCapture;
 
 std::vector<std::string> listed(ConfigurationData& config, bool skipFixConnector,
                                 std::vector<std::string>* types = nullptr) {
@@ -333,6 +335,54 @@ TEST(LoadersEmptyDirectory, ListNothingWithBothLoadersReasons) {
     EXPECT_STREQ(config.GetErrorText(),
                  "No Vela Connector Types in the directory"
                  "Vela Connectors Dictionary Entry 'YixVelaConnectors' is missing");
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// A line the LDIF file store cannot take is left out; the trace names its
+// file and line, so the connector that lacks it can be mended. A line too
+// long for the store is named too.
+TEST(LoadersBrokenFile, TheTraceNamesTheFileAndLineOfEachLineLeftOut) {
+  char folder[] = "/tmp/yixbrokenXXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/broken.ldif";
+  const char* root = "dc=broken,dc=test";
+  std::ofstream(file) << "dn: " << root << "\nobjectclass: domain\ndc: broken\n\n"
+                      << "dn: cn=ctx," << root << "\nobjectclass: context\ncn: ctx\n"
+                      << "commonroot: " << root << "\n\n"
+                      << "dn: dc=Vela," << root << "\nobjectclass: domain\ndc: Vela\n\n"
+                      << "dn: dc=Dictionary,dc=Vela," << root << "\nobjectclass: domain\n"
+                      << "dc: Dictionary\n\n"
+                      << "dn: cn=YixVelaConnectors,dc=Dictionary,dc=Vela," << root << "\n"
+                      << "objectclass: Dictionary\ncn: YixVelaConnectors\n"
+                      << "entry: Connector1=YixConTyped\n\n"
+                      << "dn: cn=YixConTyped,dc=Dictionary,dc=Vela," << root << "\n"
+                      << "objectclass: Dictionary\ncn: YixConTyped\n"
+                      << "entry Dispatcher1=D\n\n"                 // line 26: no colon
+                      << "objectclass: Dictionary\ncn: Orphan\n";  // line 28: no dn
+  const std::string settings = "file://" + file + "/cn=ctx," + root;
+  ::setenv("PYLDIR", settings.c_str(), 1);
+  {
+    TraceCapture trace;
+    ConfigurationData config;
+    EXPECT_EQ(listed(config, true), std::vector<std::string>{"YixConTyped"});
+    EXPECT_TRUE(trace.holds("Directory error: LDIF Invalid attribute [" + file + ":26]"));
+    EXPECT_TRUE(trace.holds("[" + file + ":28]"));
+    EXPECT_FALSE(trace.holds("Dispatcher1=D"));
+  }
+  // A line past the store's bound refuses the whole file, naming the line.
+  std::ofstream(file, std::ios::app)
+      << "\ndn: cn=Long," << root << "\ncn: Long\ndescription: " << std::string(17 << 20, 'x')
+      << "\n";
+  {
+    TraceCapture trace;
+    ConfigurationData config;
+    EXPECT_TRUE(listed(config, true).empty());
+    EXPECT_TRUE(trace.holds("[" + file + ":33]"));
   }
   std::filesystem::remove_all(folder);
 }

@@ -3,49 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "connector_directory.h"
-#include "saq/ras1.h"
+#include "trace_capture.h"
 #include "yixshr/configuration_data.h"
 
 namespace {
 
 using yix_test::Backend;
+using yix_test::TraceCapture;
 
 constexpr const char* kKey = "operator-key-7f3a";
-
-// Every trace line written while it lives.
-class TraceCapture {
- public:
-  TraceCapture() {
-    ::setenv("SAQ_RAS1", "ALL", 1);
-    RAS1_Reconfigure();
-    RAS1_SetSink(&TraceCapture::sink, this);
-  }
-  ~TraceCapture() {
-    RAS1_SetSink(nullptr, nullptr);
-    ::unsetenv("SAQ_RAS1");
-    RAS1_Reconfigure();
-  }
-  bool holds(const std::string& text) {
-    std::lock_guard lock(mutex_);
-    for (const std::string& line : lines_)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  static void sink(const char* line, void* self) {
-    auto* capture = static_cast<TraceCapture*>(self);
-    std::lock_guard lock(capture->mutex_);
-    capture->lines_.emplace_back(line);
-  }
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
 
 struct Loaded {
   std::unique_ptr<ExtConfigurationData> loader;
@@ -134,6 +103,20 @@ TEST_P(SignOnValues, APromptThatWritesNothingLeavesTheValuesAsTheyAre) {
   Loaded location = load("YixConSales");
   ASSERT_TRUE(location.result) << location.loader->GetErrorText();
   EXPECT_NE(value(signOn(location, "LSY"), "Password"), "location password");
+}
+
+// More than a pipe holds: the load goes on once the key is read, and the
+// key is what the first read took.
+TEST_P(SignOnValues, APromptThatWritesOnPastTheKeyDoesNotHoldTheLoad) {
+  const std::string taken(256, 'k');
+  yix_test::KeyFile key(taken + std::string(300 * 1024, 'x'));
+  yix_test::ConfigurationSettings settings;
+  settings.keyPrompt = key.prompt();
+  settings.cipherKey = taken;
+  configure(settings);
+  Loaded dictionary = load("YixCon1");
+  ASSERT_TRUE(dictionary.result) << dictionary.loader->GetErrorText();
+  EXPECT_EQ(value(signOn(dictionary, "SY1"), "Password"), "dictionary password");
 }
 
 TEST_P(SignOnValues, APromptThatCannotStartFailsTheLoad) {

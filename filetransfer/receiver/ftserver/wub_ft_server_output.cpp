@@ -353,7 +353,9 @@ WUB_Status WUB_VelaFTServer::openFile() {
                                  password.text);
   }
   if (status != WUB_Success) {
-    setError(*file_);
+    // The peer knows the file by its target's name, not by the hidden one
+    // it is written under.
+    setError(*file_, qualifiedBuffer());
     setServerStatus(status);
     if (hasEffectivePath_ && !names().effectivePath.empty()) {
       WUB_Status pathStatus = WUB_Path::testPath(names().effectivePath.c_str(), 0);

@@ -25,7 +25,8 @@ std::unique_ptr<std::FILE, FileCloser> fileOf(const std::string& text) {
 }
 
 ldapcore::LdifReadStatus readAll(const std::string& text, const ldapcore::LdifReadRules& rules,
-                                 Records& records, std::vector<std::size_t>* firstLines = nullptr) {
+                                 Records& records, std::vector<std::size_t>* firstLines = nullptr,
+                                 std::size_t* tooLongLine = nullptr) {
   auto file = fileOf(text);
   ldapcore::LdifRecordReader reader(file.get(), rules);
   ldapcore::LdifRecord record;
@@ -34,6 +35,7 @@ ldapcore::LdifReadStatus readAll(const std::string& text, const ldapcore::LdifRe
     records.push_back(record.lines);
     if (firstLines) firstLines->push_back(record.firstLine);
   }
+  if (tooLongLine) *tooLongLine = reader.tooLongLine();
   return status;
 }
 
@@ -134,6 +136,7 @@ TEST(LdifRecord, TellsWhereEachLogicalLineBegins) {
   EXPECT_EQ(record.lines.size(), record.lineNumbers.size());
 }
 
+// A stop names the line that went past the bound (0 when none did).
 TEST(LdifRecord, StopsAtALineOrRecordPastItsBound) {
   ldapcore::LdifReadRules rules;
   rules.maxLineBytes = 8;
@@ -144,21 +147,27 @@ TEST(LdifRecord, StopsAtALineOrRecordPastItsBound) {
     std::string text;
     ldapcore::LdifReadStatus status;
     std::size_t recordsBefore;
+    std::size_t line;
   };
   const Bound bounds[] = {
-      {"line at its bound", "a: 12345\n", ldapcore::LdifReadStatus::kEnd, 1},
-      {"line at its bound, CR LF", "a: 12345\r\n", ldapcore::LdifReadStatus::kEnd, 1},
-      {"line past its bound", "x: 1\n\na: 123456\n", ldapcore::LdifReadStatus::kTooLong, 1},
-      {"record past its bytes", "a: 12345\n 12345\n 12345\n", ldapcore::LdifReadStatus::kTooLong,
-       0},
-      {"record past its lines", "a: 1\nb: 2\nc: 3\nd: 4\n", ldapcore::LdifReadStatus::kTooLong, 0},
+      {"line at its bound", "a: 12345\n", ldapcore::LdifReadStatus::kEnd, 1, 0},
+      {"line at its bound, CR LF", "a: 12345\r\n", ldapcore::LdifReadStatus::kEnd, 1, 0},
+      {"line past its bound", "x: 1\n\na: 123456\n", ldapcore::LdifReadStatus::kTooLong, 1, 3},
+      {"line past its bound by its CR", "x: 1\na: 12345\r\n", ldapcore::LdifReadStatus::kEnd, 1, 0},
+      {"last line past its bound", "x: 1\n\na: 1234567", ldapcore::LdifReadStatus::kTooLong, 1, 3},
+      {"record past its bytes", "a: 12345\n 12345\n 12345\n", ldapcore::LdifReadStatus::kTooLong, 0,
+       3},
+      {"record past its lines", "a: 1\nb: 2\nc: 3\nd: 4\n", ldapcore::LdifReadStatus::kTooLong, 0,
+       4},
       {"bounds count per record", "a: 1\nb: 2\nc: 3\n\nd: 4\ne: 5\nf: 6\n",
-       ldapcore::LdifReadStatus::kEnd, 2},
+       ldapcore::LdifReadStatus::kEnd, 2, 0},
   };
   for (const Bound& b : bounds) {
     Records records;
-    EXPECT_EQ(readAll(b.text, rules, records), b.status) << b.what;
+    std::size_t line = 0;
+    EXPECT_EQ(readAll(b.text, rules, records, nullptr, &line), b.status) << b.what;
     EXPECT_EQ(records.size(), b.recordsBefore) << b.what;
+    EXPECT_EQ(line, b.line) << b.what;
   }
 }
 

@@ -48,5 +48,27 @@ TEST_F(ReceiverFlow, TheFoldersOfARelativePathAreMadeAsTheRequestsAccount) {
   EXPECT_EQ(ownerOf(path("made/deeper/mine.dat")), kUid);
 }
 
+// The account may not write into root's receiving folder: the refusal names
+// the target, never the hidden name the file would have been written under.
+TEST_F(ReceiverFlow, AFolderTheAccountMayNotWriteIsRefusedNamingTheTarget) {
+  if (geteuid() != 0) GTEST_SKIP() << "taking another identity needs root, as in CI";
+  startDispatcher();
+  std::filesystem::permissions(
+      path(""), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                    std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                    std::filesystem::perms::others_exec);
+  TransferMessages t("T-ACCOUNT-DENIED", 1);
+  WUB_FileDescriptor fd = t.descriptor("denied.dat");
+  nameAccount(&fd);
+  sendRequest(t.request(0, fd));
+  sendDatagram(t.datagram(0, fd, 1, 1, records(1, 1)));
+  WUB_ReceiveResponse r{};
+  ASSERT_TRUE(response(&r));
+  EXPECT_EQ(r.header.msgType, WUB_MSG_COMPLETION_RESPONSE);
+  EXPECT_NE(r.status, WUB_Success);
+  EXPECT_EQ(std::string(r.errorValue), path("denied.dat"));
+  EXPECT_TRUE(std::filesystem::is_empty(path("")));
+}
+
 }  // namespace
 }  // namespace wub_test

@@ -48,6 +48,8 @@ class LdifRecordReader {
   // Reads the next record. After anything but kRecord the reader stays
   // where it stopped and answers the same again.
   LdifReadStatus next(LdifRecord& record);
+  // After kTooLong: the line, from 1, that went past a bound.
+  std::size_t tooLongLine() const { return tooLongLine_; }
 
  private:
   enum class Physical { kLine, kEmpty, kEnd, kTooLong };
@@ -65,6 +67,7 @@ class LdifRecordReader {
   std::string pending_;
   bool hasPending_ = false;
   LdifReadStatus stopped_ = LdifReadStatus::kRecord;
+  std::size_t tooLongLine_ = 0;
 };
 
 }  // namespace ldapcore

@@ -1,6 +1,8 @@
 #include "run_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace yixitfce {
 namespace {
@@ -67,10 +70,14 @@ std::string runLockPath(const std::string& folder, const std::string& configId) 
 
 namespace {
 
-// One attempt; *again when the file was removed under the lock (by a run
-// that ended) and the lock must be taken on the one the name now has.
-RunLockResult takeOnce(const std::string& path, bool* again) {
-  *again = false;
+// Why an attempt is to be made again.
+enum class Again { No, Removed, Busy };
+
+// One attempt; Removed when the file was removed under the lock (by a run
+// that ended) and the lock must be taken on the one the name now has, Busy
+// when it is held by no live run that could be named.
+RunLockResult takeOnce(const std::string& path, Again* again) {
+  *again = Again::No;
   RunLockResult result;
   // Never through a link another user left in a shared folder; the lock
   // works on a descriptor open for reading alone too.
@@ -92,6 +99,10 @@ RunLockResult takeOnce(const std::string& path, bool* again) {
     const int error = errno;
     if (error == EWOULDBLOCK) {
       result.holder = readHolder(fd);
+      // No live holder: another run's sweep holds it for a moment, or a run
+      // that has just taken it has not written its id yet.
+      if (result.holder == 0 || (kill(static_cast<pid_t>(result.holder), 0) != 0 && errno == ESRCH))
+        *again = Again::Busy;
     } else {
       result.problem = path + ": " + std::strerror(error);
     }
@@ -102,7 +113,7 @@ RunLockResult takeOnce(const std::string& path, bool* again) {
   if (stat(path.c_str(), &named) != 0 || named.st_ino != info.st_ino ||
       named.st_dev != info.st_dev) {
     close(fd);
-    *again = true;
+    *again = Again::Removed;
     return result;
   }
   if (writable) {
@@ -123,14 +134,53 @@ RunLockResult takeOnce(const std::string& path, bool* again) {
 
 }  // namespace
 
+void removeStaleRunLocks(const std::string& folder, const std::string& keep) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  constexpr char kPrefix[] = "yix-run-";
+  constexpr char kSuffix[] = ".lock";
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= sizeof kPrefix + sizeof kSuffix - 2 || name.rfind(kPrefix, 0) != 0 ||
+        name.compare(name.size() - (sizeof kSuffix - 1), std::string::npos, kSuffix) != 0)
+      continue;
+    const std::string path = folder + "/" + name;
+    if (path == keep) continue;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat info {};
+    struct stat named {};
+    // Taken here, the lock has no holder. A run that opened the file just
+    // now finds it gone once it has the lock and takes the name anew.
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.c_str(), &named) == 0 && named.st_ino == info.st_ino &&
+        named.st_dev == info.st_dev) {
+      unlink(path.c_str());
+    }
+    close(fd);
+  }
+  closedir(dir);
+}
+
 RunLockResult takeRunLock(const std::string& path) {
   constexpr int kAttempts = 16;
-  for (int i = 0; i < kAttempts; ++i) {
-    bool again = false;
-    RunLockResult result = takeOnce(path, &again);
-    if (!again) return result;
-  }
   RunLockResult result;
+  for (int i = 0; i < kAttempts; ++i) {
+    Again again = Again::No;
+    result = takeOnce(path, &again);
+    if (again == Again::Busy && i + 1 < kAttempts) {
+      const timespec pause{0, 2000000};
+      nanosleep(&pause, nullptr);
+      continue;
+    }
+    if (again == Again::Removed) continue;
+    if (result.taken) {
+      // Killed runs leave their files behind; they would pile up.
+      const size_t slash = path.rfind('/');
+      removeStaleRunLocks(slash == std::string::npos ? "." : path.substr(0, slash), path);
+    }
+    return result;
+  }
   result.problem = path + ": removed again and again while it was taken";
   return result;
 }

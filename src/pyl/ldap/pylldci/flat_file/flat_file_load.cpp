@@ -56,8 +56,9 @@ bool FlatFileDB::LoadStream(PYLXCTL* ctl, std::FILE* in) {
   }
   loading_ = false;
   if (status == ldapcore::LdifReadStatus::kTooLong) {
+    const std::string where = path_ + ":" + std::to_string(reader.tooLongLine());
     pylldci::recordError(ctl, PYLRC_LDIF_OPEN_FAILURE, PYLOPTYPE_LDIF, PYLRC_RESOURCE_PROBLEM, 3,
-                         nullptr, __LINE__, kUnit);
+                         where.c_str(), __LINE__, kUnit);
     return false;
   }
   if (status == ldapcore::LdifReadStatus::kReadError || count_ == 0) {

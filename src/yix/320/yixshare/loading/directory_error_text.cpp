@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/yix_trace.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace {
@@ -116,11 +117,15 @@ void append(const char* text) {
 }
 
 void recordError(uint32_t operation, uint32_t kind, uint32_t result, int32_t, uint32_t, int32_t,
-                 const char*, const char*, const char*, const char*) {
+                 const char*, const char*, const char*, const char* where) {
   std::memset(errorText, 0, kTextSize);
   append(kind == PYLOPTYPE_LDIF ? "LDIF " : kind == PYLOPTYPE_LDAP ? "LDAP " : "");
   append(lookUp(kOperations, operation, "Unknown Error ! "));
   if (kind == PYLOPTYPE_LDAP) append(lookUp(kLdapResults, result, "Unknown LDAP error code"));
+  // The text leaves out where: the trace is the one place that says which
+  // entry, attribute or file line the directory could not take (it names
+  // them, never a value).
+  yixTraceError("Directory error: %s[%s]", errorText, where && *where ? where : "");
 }
 
 // A slot the directory layer has no business calling: the call is noted

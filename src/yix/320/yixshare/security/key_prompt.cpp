@@ -75,6 +75,9 @@ bool yixRunKeyPrompt(const char* command, std::string& key) {
   } while (got < 0 && errno == EINTR);
   if (got > 0) key.assign(buffer, static_cast<size_t>(got));
   explicit_bzero(buffer, sizeof buffer);
+  // A prompt that writes on past the key must not wait on a full pipe while
+  // this waits for it to end: with the pipe closed its next write fails.
+  pipe.closeEnd(0);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }

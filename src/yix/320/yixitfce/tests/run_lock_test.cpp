@@ -1,0 +1,115 @@
+// Run locks across real processes: a killed run's file is removed by the
+// next run that takes a lock in the folder, a held one stays, and a run
+// taking its lock while another sweeps is never refused.
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "run_lock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunLock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = fs::temp_directory_path().string() + "/yix-runlock-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string lockPath(const char* id) const { return yixitfce::runLockPath(folder_, id); }
+
+  // A child that takes the lock, says so on a pipe and waits until killed
+  // or, with exitAtOnce, ends normally. Returns its id once it holds it.
+  pid_t holder(const std::string& path, bool exitAtOnce = false) {
+    int ready[2];
+    EXPECT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(ready[0]);
+      const char word = yixitfce::takeRunLock(path).taken ? 'y' : 'n';
+      if (write(ready[1], &word, 1) != 1) _exit(3);
+      if (exitAtOnce) exit(word == 'y' ? 0 : 1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char word = 0;
+    EXPECT_EQ(read(ready[0], &word, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(word, 'y');
+    return child;
+  }
+  static int reap(pid_t child) {
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return status;
+  }
+  std::set<std::string> names() const {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder_)) out.insert(e.path().filename().string());
+    return out;
+  }
+  static std::string nameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+  std::string folder_;
+};
+
+TEST_F(RunLock, AKilledRunsFileIsRemovedByTheNextRunInTheFolder) {
+  const std::string killed = lockPath("Killed");
+  const std::string held = lockPath("Held");
+  const std::string next = lockPath("Next");
+  const pid_t dead = holder(killed);
+  ASSERT_EQ(kill(dead, SIGKILL), 0);
+  reap(dead);
+  ASSERT_TRUE(fs::exists(killed));
+  const pid_t live = holder(held);
+  // Files that only look alike are not the runs' own.
+  for (const char* other : {"yix-run-.lock", "yix-run-notes.txt", "other.lock"})
+    std::ofstream(folder_ + "/" + other) << "x";
+  const std::set<std::string> others{"yix-run-.lock", "yix-run-notes.txt", "other.lock"};
+
+  const pid_t after = holder(next, true);
+  EXPECT_EQ(reap(after), 0);
+  std::set<std::string> expected = others;
+  expected.insert(nameOf(held));
+  EXPECT_EQ(names(), expected);
+
+  // The one still held is refused to a second run and kept.
+  EXPECT_FALSE(yixitfce::takeRunLock(held).taken);
+  EXPECT_EQ(yixitfce::takeRunLock(held).holder, live);
+  ASSERT_EQ(kill(live, SIGKILL), 0);
+  reap(live);
+}
+
+TEST_F(RunLock, ARunTakingItsLockWhileAnotherSweepsIsNeverRefused) {
+  const std::string path = lockPath("Busy");
+  std::vector<pid_t> sweepers;
+  for (int i = 0; i < 2; ++i) {
+    const pid_t sweeper = fork();
+    if (sweeper == 0) {
+      for (;;) yixitfce::removeStaleRunLocks(folder_, "");
+    }
+    sweepers.push_back(sweeper);
+  }
+  for (int i = 0; i < 300 && !HasFailure(); ++i) {
+    const pid_t run = holder(path, true);
+    EXPECT_EQ(reap(run), 0) << "run " << i;
+  }
+  for (const pid_t sweeper : sweepers) {
+    ASSERT_EQ(kill(sweeper, SIGKILL), 0);
+    reap(sweeper);
+  }
+}
+
+}  // namespace
