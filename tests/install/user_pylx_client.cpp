@@ -1,0 +1,618 @@
+// A user's own script-style messaging program over the installed COM server
+// "pylx", built with the flags pkg-config gives for com alone. Run without
+// arguments it is the client: it starts itself again as the business
+// element ("serve") and talks to it across the embedded queue manager:
+// a request with binary bytes (NUL, bytes above 0x7F) and one with
+// non-ASCII text answered by correlation, a datagram, a put rolled back, a
+// get rolled back, a storage queue, saved object state, late-binding misuse.
+// Each request's first byte tells the element what to do with it.
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "com/bstr.h"
+#include "com/com_script.h"
+#include "com/dispatch.h"
+#include "com/ptr.h"
+#include "com/safearray.h"
+#include "pylx/velaxlib.h"
+
+extern char** environ;
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const std::string& what) {
+  if (ok) return;
+  ++failures;
+  std::printf("FAILED: %s\n", what.c_str());
+  std::fflush(stdout);
+}
+
+std::string hex(HRESULT hr) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(hr));
+  return text;
+}
+
+std::string narrow(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+// hr is what was expected; otherwise the failure names the call and the error text.
+void expectHr(HRESULT got, HRESULT want, const std::string& what, const com::ComScript& script) {
+  check(got == want, what + ": " + hex(got) + " (wanted " + hex(want) + ") " +
+                         narrow(script.error().description));
+}
+
+com::Variant bytesOf(const std::string& bytes) {
+  com::Variant v;
+  v.vt = VT_ARRAY | VT_UI1;
+  v.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+  void* data = nullptr;
+  SafeArrayAccessData(v.parray, &data);
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+  SafeArrayUnaccessData(v.parray);
+  return v;
+}
+
+// The bytes of a message buffer as the server hands them out (an array of
+// VARIANTs holding VT_I2 byte values) or as a client gives them (VT_UI1);
+// "<vt N>" for anything else.
+std::string bytesIn(const VARIANT& v) {
+  if ((v.vt != (VT_ARRAY | VT_UI1) && v.vt != (VT_ARRAY | VT_VARIANT)) || !v.parray)
+    return "<vt " + std::to_string(v.vt) + ">";
+  LONG lower = 0, upper = -1;
+  SafeArrayGetLBound(v.parray, 1, &lower);
+  SafeArrayGetUBound(v.parray, 1, &upper);
+  std::string out;
+  for (LONG i = lower; i <= upper; ++i) {
+    if (v.vt == (VT_ARRAY | VT_UI1)) {
+      BYTE b = 0;
+      SafeArrayGetElement(v.parray, &i, &b);
+      out += static_cast<char>(b);
+      continue;
+    }
+    com::Variant element;
+    SafeArrayGetElement(v.parray, &i, element.put());
+    if (element.vt != VT_I2 || element.iVal < 0 || element.iVal > 255)
+      return "<element vt " + std::to_string(element.vt) + ">";
+    out += static_cast<char>(element.iVal);
+  }
+  return out;
+}
+
+com::ComScript make(std::u16string_view progId) {
+  HRESULT hr = S_OK;
+  com::ComScript object = com::ComScript::create(progId, &hr);
+  check(object.valid(), narrow(progId) + " not created: " + hex(hr));
+  return object;
+}
+
+com::Variant getOf(com::ComScript& object, std::u16string_view name) {
+  com::Variant v;
+  expectHr(object.get(name, &v), S_OK, "get " + narrow(name), object);
+  return v;
+}
+
+// Options of progId with a wait and, where given, the correlation id to match.
+com::ComScript waitingOptions(std::u16string_view progId, int millis) {
+  com::ComScript options = make(progId);
+  expectHr(options.put(u"WaitInterval", com::Variant::ofI4(millis)), S_OK, "WaitInterval", options);
+  return options;
+}
+
+// The binary body: every byte value, NULs among them.
+std::string allBytes(char lead) {
+  std::string bytes(1, lead);
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  bytes += std::string(3, '\0');
+  return bytes;
+}
+
+const std::u16string kText = u"T gr\u00fc\u00dfe \u20ac \U0001F600 \u65e5\u672c";
+
+// ---- the business element ------------------------------------------------
+
+int serve() {
+  com::ComScript element = make(u"Vela.VelaBusinessElement");
+  HRESULT hr = element.call(u"Connect", {com::Variant::ofText(u"OmServer")});
+  if (FAILED(hr)) {
+    std::printf("connect failed %s %s\n", hex(hr).c_str(), narrow(element.error().description).c_str());
+    return 1;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (;;) {
+    com::ComScript options = waitingOptions(u"Vela.VelaGetOptions", 60000);
+    com::Variant got;
+    hr = element.call(u"Get", {com::Variant::ofDispatch(options.object())}, &got);
+    if (FAILED(hr) || got.vt != VT_DISPATCH || !got.pdispVal) {
+      std::printf("get failed %s %s\n", hex(hr).c_str(), narrow(element.error().description).c_str());
+      return 1;
+    }
+    com::ComScript request(got.pdispVal);
+    const std::string body = bytesIn(getOf(request, u"MsgBuffer"));
+    const char what = body.empty() ? '?' : body[0];
+    std::printf("got %c %zu backout %d\n", what, body.size(), getOf(request, u"BackoutCount").lVal);
+    std::fflush(stdout);
+    if (what == 'Q') break;
+    if (what == 'D') {  // a datagram: nothing to answer
+      element.call(u"CommitLocal", {});
+      continue;
+    }
+    if (what == 'B' && getOf(request, u"BackoutCount").lVal == 0) {
+      // The first delivery is rolled back: the next get must see it again.
+      expectHr(element.call(u"RollbackLocal", {}), S_OK, "element RollbackLocal", element);
+      continue;
+    }
+    com::ComScript response = make(u"Vela.VelaBeResponse");
+    response.put(u"Theme", getOf(request, u"Theme"));
+    response.put(u"MsgId", getOf(request, u"MsgId"));
+    response.put(u"CorrelId", getOf(request, u"MsgId"));
+    response.put(u"FormatName", com::Variant::ofText(u"OMREQ"));
+    response.put(u"Persistence", com::Variant::ofI4(0));
+    // Text comes back as text, bytes as bytes.
+    if (what == 'T')
+      response.call(u"SetMsgBuffer", {getOf(request, u"MsgBufferAsString")});
+    else
+      response.call(u"SetMsgBuffer", {bytesOf(body)});
+    if (FAILED(hr = element.call(u"Put", {com::Variant::ofDispatch(response.object())}))) {
+      std::printf("put failed %s %s\n", hex(hr).c_str(), narrow(element.error().description).c_str());
+      return 1;
+    }
+    element.call(u"CommitLocal", {});
+  }
+  element.call(u"CommitLocal", {});
+  element.call(u"Disconnect", {});
+  std::printf("served\n");
+  return 0;
+}
+
+// ---- the element as a process ----------------------------------------------
+
+struct Peer {
+  pid_t pid = -1;
+  int out = -1;
+  std::string seen;
+
+  bool start(const char* self) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    char* argv[] = {const_cast<char*>(self), const_cast<char*>("serve"), nullptr};
+    const int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    out = fds[0];
+    return rc == 0;
+  }
+  // Reads the element's output until it holds text (bounded).
+  bool waitFor(const std::string& text) {
+    for (int rounds = 0; rounds < 1200 && seen.find(text) == std::string::npos; ++rounds) {
+      pollfd p{out, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buffer[512];
+      const ssize_t n = read(out, buffer, sizeof buffer);
+      if (n <= 0) break;
+      seen.append(buffer, static_cast<size_t>(n));
+    }
+    return seen.find(text) != std::string::npos;
+  }
+  int finish() {
+    int status = 0;
+    waitFor("served");
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    close(out);
+    return status;
+  }
+};
+
+// ---- the client ------------------------------------------------------------
+
+com::ComScript requestOf(const com::Variant& body, bool datagram = false) {
+  com::ComScript request = make(u"Vela.VelaClientRequest");
+  request.put(u"ServiceName", com::Variant::ofText(u"OmService"));
+  request.put(u"FormatName", com::Variant::ofText(u"OMREQ"));
+  request.put(u"Persistence", com::Variant::ofI4(0));
+  if (datagram) request.put(u"Datagram", com::Variant::ofBool(true));
+  expectHr(request.call(u"SetMsgBuffer", {body}), S_OK, "SetMsgBuffer", request);
+  return request;
+}
+
+void put(com::ComScript& client, com::ComScript& request, bool commit = true) {
+  expectHr(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK, "Put", client);
+  if (commit) expectHr(client.call(u"CommitLocal", {}), S_OK, "CommitLocal", client);
+}
+
+// The answer to request: a core get selects by the theme, which the put
+// wrote back into the request with its ids.
+com::Variant answerTo(com::ComScript& client, com::ComScript& request) {
+  com::ComScript options = waitingOptions(u"Vela.VelaGetOptions", 30000);
+  options.put(u"Theme", getOf(request, u"Theme"));
+  options.put(u"UseTheme", com::Variant::ofBool(true));
+  com::Variant got;
+  expectHr(client.call(u"Get", {com::Variant::ofDispatch(options.object())}, &got), S_OK, "Get",
+           client);
+  client.call(u"CommitLocal", {});
+  return got;
+}
+
+void binaryAndText(com::ComScript& client) {
+  const std::string bytes = allBytes('R');
+  com::ComScript binary = requestOf(bytesOf(bytes));
+  put(client, binary);
+  com::Variant got = answerTo(client, binary);
+  check(got.vt == VT_DISPATCH && got.pdispVal, "no answer to the binary request");
+  if (got.vt == VT_DISPATCH && got.pdispVal) {
+    com::ComScript response(got.pdispVal);
+    check(bytesIn(getOf(response, u"MsgBuffer")) == bytes, "the binary answer differs");
+    const std::string correl = bytesIn(getOf(response, u"CorrelId"));
+    check(correl == bytesIn(getOf(binary, u"CorrelId")),
+          "late: the answer's correlation id is not the request's");
+    check(getOf(response, u"MsgDataLength").lVal == static_cast<int32_t>(bytes.size()),
+          "MsgDataLength " + std::to_string(getOf(response, u"MsgDataLength").lVal));
+    com::Variant stamp = getOf(response, u"Timestamp");
+    check(stamp.vt == VT_DISPATCH && stamp.pdispVal, "no timestamp object");
+    if (stamp.vt == VT_DISPATCH && stamp.pdispVal) {
+      com::ComScript ts(stamp.pdispVal);
+      const int32_t seconds = getOf(ts, u"Seconds").lVal;
+      check(seconds > 1700000000, "timestamp seconds " + std::to_string(seconds));
+      const int32_t millis = getOf(ts, u"Milliseconds").lVal;
+      check(millis >= 0 && millis < 1000, "timestamp milliseconds " + std::to_string(millis));
+    }
+  }
+  com::ComScript text = requestOf(com::Variant::ofText(kText));
+  put(client, text);
+  got = answerTo(client, text);
+  check(got.vt == VT_DISPATCH && got.pdispVal, "no answer to the text request");
+  if (got.vt == VT_DISPATCH && got.pdispVal) {
+    com::ComScript response(got.pdispVal);
+    com::Variant back = getOf(response, u"MsgBufferAsString");
+    check(back.vt == VT_BSTR && com::bstrView(back.bstrVal) == kText,
+          "the text answer differs: " + narrow(com::bstrView(back.bstrVal)));
+    com::Variant info;
+    expectHr(client.call(u"InterpretMessage", {got}, &info), S_OK, "InterpretMessage", client);
+    if (info.vt == VT_DISPATCH && info.pdispVal) {
+      com::ComScript mi(info.pdispVal);
+      // The get took the trailers off: a native message, a datagram.
+      check(getOf(mi, u"HasMessage").boolVal == VARIANT_FALSE, "message info has a message");
+      check(getOf(mi, u"HasException").boolVal == VARIANT_FALSE, "message info has an exception");
+    }
+  }
+}
+
+// A put rolled back is never delivered; a get rolled back by the element
+// comes to it again with its backout count raised.
+void syncpoint(com::ComScript& client, Peer& peer) {
+  com::ComScript dropped = requestOf(bytesOf(allBytes('X')));
+  put(client, dropped, false);
+  expectHr(client.call(u"RollbackLocal", {}), S_OK, "RollbackLocal", client);
+  com::ComScript datagram = requestOf(bytesOf(std::string("D\0d", 3)), true);
+  put(client, datagram);
+  check(peer.waitFor("got D 3"), "the datagram did not arrive: " + peer.seen);
+  com::ComScript twice = requestOf(bytesOf(std::string("B\x80\0", 3)));
+  put(client, twice);
+  com::Variant got = answerTo(client, twice);
+  check(got.vt == VT_DISPATCH && got.pdispVal, "no answer to the request got twice");
+  check(peer.waitFor("got B 3 backout 1"),
+        "the rolled-back get did not come again: " + peer.seen);
+  check(peer.seen.find("got X") == std::string::npos, "a rolled-back put was delivered");
+}
+
+void storageQueue(com::ComScript& client) {
+  com::ComScript queue = make(u"Vela.VelaStorageQueue");
+  expectHr(queue.call(u"Open", {com::Variant::ofDispatch(client.object()),
+                                com::Variant::ofText(u"OM.OUTSIDE.STORE")}),
+           S_OK, "storage Open", queue);
+  const std::string bytes = allBytes('S');
+  com::ComScript storable = make(u"Vela.VelaStorable");
+  expectHr(storable.call(u"SetMsgBuffer", {bytesOf(bytes)}), S_OK, "storable SetMsgBuffer",
+           storable);
+  storable.put(u"Persistence", com::Variant::ofI4(1));
+  expectHr(queue.call(u"Store", {com::Variant::ofDispatch(storable.object())}), S_OK, "Store", queue);
+  client.call(u"CommitLocal", {});
+  com::ComScript options = waitingOptions(u"Vela.VelaRetrieveOptions", 5000);
+  com::Variant got;
+  expectHr(queue.call(u"Retrieve", {com::Variant::ofDispatch(options.object())}, &got), S_OK,
+           "Retrieve", queue);
+  check(got.vt == VT_DISPATCH && got.pdispVal, "nothing retrieved");
+  if (got.vt == VT_DISPATCH && got.pdispVal) {
+    com::ComScript back(got.pdispVal);
+    check(bytesIn(getOf(back, u"MsgBuffer")) == bytes, "the stored bytes differ");
+  }
+  client.call(u"CommitLocal", {});
+  expectHr(queue.call(u"Close", {}), S_OK, "storage Close", queue);
+}
+
+// Whether two saved states hold the same elements (numbers, texts, the
+// types of the rest).
+bool sameState(const VARIANT& a, const VARIANT& b) {
+  if (a.vt != b.vt || !(a.vt & VT_ARRAY) || !a.parray || !b.parray) return false;
+  LONG upperA = -1, upperB = -1;
+  SafeArrayGetUBound(a.parray, 1, &upperA);
+  SafeArrayGetUBound(b.parray, 1, &upperB);
+  if (upperA != upperB) return false;
+  for (LONG i = 0; i <= upperA; ++i) {
+    com::Variant x, y;
+    SafeArrayGetElement(a.parray, &i, x.put());
+    SafeArrayGetElement(b.parray, &i, y.put());
+    if (x.vt != y.vt) return false;
+    if (x.vt == VT_BSTR && com::bstrView(x.bstrVal) != com::bstrView(y.bstrVal)) return false;
+    if ((x.vt == VT_I4 || x.vt == VT_BOOL || x.vt == VT_I2) && x.lVal != y.lVal) return false;
+    if ((x.vt & VT_ARRAY) && bytesIn(x) != bytesIn(y)) return false;
+  }
+  return true;
+}
+
+com::Variant stateOf(com::ComScript& object) {
+  com::Variant state;
+  expectHr(object.invoke(99, DISPATCH_PROPERTYGET, {}, &state), S_OK, "state get", object);
+  return state;
+}
+
+// DISPID 99: an object's saved state loads into another; a damaged or cut
+// state is refused cleanly, or taken whole, never read beyond its end.
+void savedState() {
+  com::ComScript source = requestOf(bytesOf(allBytes('P')));
+  source.put(u"Priority", com::Variant::ofI4(7));
+  source.put(u"MsgName", com::Variant::ofText(u"gr\u00fc\u00dfe"));
+  const com::Variant state = stateOf(source);
+  check((state.vt & VT_ARRAY) != 0, "the state is no array: vt " + std::to_string(state.vt));
+  com::ComScript target = make(u"Vela.VelaClientRequest");
+  expectHr(target.invoke(99, DISPATCH_PROPERTYPUT, {state}, nullptr, true), S_OK, "state put", target);
+  check(sameState(stateOf(target), state), "a loaded state differs from the saved one");
+  const com::Variant fresh = stateOf(target = make(u"Vela.VelaClientRequest"));
+  if (!(state.vt & VT_ARRAY) || !state.parray) return;
+  LONG upper = -1;
+  SafeArrayGetUBound(state.parray, 1, &upper);
+  // Cut states: each shorter prefix must be refused or accepted cleanly.
+  for (LONG keep = 0; keep < upper; keep += 1 + upper / 16) {
+    com::Variant cut;
+    cut.vt = state.vt;
+    cut.parray = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(keep));
+    for (LONG i = 0; i < keep; ++i) {
+      com::Variant element;
+      SafeArrayGetElement(state.parray, &i, element.put());
+      SafeArrayPutElement(cut.parray, &i, &element);
+    }
+    com::ComScript victim = make(u"Vela.VelaClientRequest");
+    const HRESULT hr = victim.invoke(99, DISPATCH_PROPERTYPUT, {cut}, nullptr, true);
+    check(FAILED(hr), "a state cut to " + std::to_string(keep) + " elements was taken");
+    check(sameState(stateOf(victim), fresh), "a refused cut state changed the object");
+  }
+  // Damaged states: each element swapped for a text or a huge number.
+  for (LONG at = 0; at <= upper; ++at) {
+    for (const com::Variant& bad : {com::Variant::ofText(std::u16string(u"\0x", 2)),
+                                    com::Variant::ofI4(0x7fffffff), com::Variant::ofI4(-1)}) {
+      com::Variant damaged;
+      damaged.vt = state.vt;
+      SafeArrayCopy(state.parray, &damaged.parray);
+      SafeArrayPutElement(damaged.parray, &at, &bad);
+      com::ComScript victim = make(u"Vela.VelaClientRequest");
+      if (FAILED(victim.invoke(99, DISPATCH_PROPERTYPUT, {damaged}, nullptr, true)))
+        check(sameState(stateOf(victim), fresh),
+              "a refused damaged state changed the object at " + std::to_string(at));
+    }
+  }
+}
+
+// Late binding misuse: the DISP_E_ codes and the exception's text.
+void lateBinding(com::ComScript& client) {
+  com::ComScript request = make(u"Vela.VelaClientRequest");
+  DISPID id = 0;
+  expectHr(request.idOf(u"NoSuchMember", &id), DISP_E_UNKNOWNNAME, "unknown name", request);
+  expectHr(request.idOf(u"setmsgbuffer", &id), S_OK, "a name in another case", request);
+  // Too many and too few arguments.
+  expectHr(request.call(u"SetMsgBuffer", {com::Variant::ofText(u"a"), com::Variant::ofI4(1),
+                                          com::Variant::ofI4(2)}),
+           DISP_E_BADPARAMCOUNT, "three arguments", request);
+  expectHr(request.call(u"SetMsgBuffer", {}), DISP_E_BADPARAMCOUNT, "no arguments", request);
+  // The optional length left out, given, and given by name.
+  expectHr(request.call(u"SetMsgBuffer", {com::Variant::ofText(u"abc")}), S_OK, "length left out",
+           request);
+  expectHr(request.call(u"SetMsgBuffer", {com::Variant::ofText(u"abc"), com::Variant::missing()}),
+           S_OK, "length missing", request);
+  // A number that is no number.
+  expectHr(request.put(u"Priority", com::Variant::ofText(u"many")), DISP_E_TYPEMISMATCH,
+           "a text for a number", request);
+  expectHr(request.put(u"Priority", com::Variant::ofR8(1e12)), DISP_E_OVERFLOW,
+           "a number too large", request);
+  com::Variant big;
+  big.vt = VT_I8;
+  big.llVal = 1LL << 40;
+  expectHr(request.put(u"Priority", big), DISP_E_OVERFLOW, "a 64-bit number too large", request);
+  com::Variant small;
+  small.vt = VT_I8;
+  small.llVal = 9;
+  expectHr(request.put(u"Priority", small), S_OK, "a 64-bit number that fits", request);
+  com::Variant date;
+  date.vt = VT_DATE;
+  date.date = 3.0;
+  expectHr(request.put(u"Priority", date), S_OK, "a date for a number", request);
+  com::Variant null;
+  null.vt = VT_NULL;
+  expectHr(request.put(u"Priority", null), DISP_E_TYPEMISMATCH, "null for a number", request);
+  // A property put as a method call, a get of a put-only property.
+  com::Variant got;
+  expectHr(request.get(u"ServiceName", &got), DISP_E_MEMBERNOTFOUND, "get of a put-only", request);
+  // A text with an embedded NUL as the service name, and by reference.
+  com::Variant name = com::Variant::ofText(std::u16string(u"Om\0Service", 10));
+  request.put(u"ServiceName", name);
+  com::Variant inner = com::Variant::ofText(u"OmService");
+  expectHr(request.put(u"ServiceName", com::Variant::refTo(&inner)), S_OK, "a name by reference",
+           request);
+  // An id given as text with an embedded NUL; the getter keeps showing the
+  // record's id until a put sends the new one.
+  expectHr(request.put(u"MsgId", com::Variant::ofText(std::u16string(u"a\0b", 3))), S_OK,
+           "a text id with a NUL", request);
+  check(bytesIn(getOf(request, u"MsgId")) == std::string(24, '\0'), "the id getter read no record");
+  // A body by reference to a VARIANT, and one whose number does not fit a byte.
+  com::Variant referred = bytesOf(std::string("\0\xff", 2));
+  com::Variant byRef;
+  byRef.vt = VT_BYREF | VT_VARIANT;
+  byRef.pvarVal = &referred;
+  expectHr(request.call(u"SetMsgBuffer", {byRef}), S_OK, "a body by reference", request);
+  com::Variant wide;
+  wide.vt = VT_ARRAY | VT_I4;
+  wide.parray = SafeArrayCreateVector(VT_I4, 0, 2);
+  const LONG at = 1;
+  const int32_t tooBig = 300;
+  SafeArrayPutElement(wide.parray, &at, &tooBig);
+  expectHr(request.call(u"SetMsgBuffer", {wide}), E_INVALIDARG, "a body element above 255",
+           request);
+  // An empty body, a null body.
+  com::Variant empty;
+  expectHr(request.call(u"SetMsgBuffer", {empty}), E_INVALIDARG, "an empty body", request);
+  expectHr(request.call(u"SetMsgBuffer", {null}), E_INVALIDARG, "a null body", request);
+  // A refusal of the messaging layer: 0x80040000 with its return code, and its text.
+  const HRESULT refused = client.call(u"CloseTheme", {com::Variant::ofI4(12345)});
+  check((static_cast<uint32_t>(refused) & 0xFFFF0000u) == 0x80040000u && client.error().hasInfo &&
+            client.error().description.find(u"PYLRC_") != std::u16string::npos,
+        "a refused CloseTheme: " + hex(refused) + " " + narrow(client.error().description));
+  com::Variant options = com::Variant::ofText(u"not options");
+  com::Variant none;
+  expectHr(client.call(u"Get", {options}, &none), E_INVALIDARG, "Get with a text for options",
+           client);
+}
+
+// Early binding: the interfaces of the installed type library header,
+// called through their tables.
+void earlyBinding(com::ComScript& client) {
+  com::Ptr<IVelaClient> session;
+  com::Ptr<IVelaClientRequest> request;
+  com::ComScript made = make(u"Vela.VelaClientRequest");
+  expectHr(client.object()->QueryInterface(IID_IVelaClient, session.putVoid()), S_OK,
+           "QueryInterface IVelaClient", client);
+  expectHr(made.object()->QueryInterface(IID_IVelaClientRequest, request.putVoid()), S_OK,
+           "QueryInterface IVelaClientRequest", made);
+  if (!session || !request) return;
+  const std::string bytes = allBytes('E');
+  com::Bstr service(u"OmService"), format(u"OMREQ");
+  check(request->put_ServiceName(service.get()) == S_OK, "put_ServiceName");
+  check(request->put_FormatName(format.get()) == S_OK, "put_FormatName");
+  check(request->put_Persistence(VELA_MSG_PERSISTENCE_NO) == S_OK, "put_Persistence");
+  // A length shorter than the data sends that many bytes.
+  check(request->SetMsgBuffer(bytesOf(bytes + "tail"), static_cast<int32_t>(bytes.size())) == S_OK,
+        "SetMsgBuffer with a length");
+  check(session->Put(request.get()) == S_OK, "early Put");
+  check(session->CommitLocal() == S_OK, "early CommitLocal");
+  int32_t theme = 0;
+  check(request->get_Theme(&theme) == S_OK && theme != 0, "no theme written back");
+  com::Variant msgId;
+  check(request->get_CorrelId(&msgId) == S_OK, "get_CorrelId");
+  com::ComScript options = waitingOptions(u"Vela.VelaGetOptions", 30000);
+  options.put(u"Theme", com::Variant::ofI4(theme));
+  options.put(u"UseTheme", com::Variant::ofBool(true));
+  com::Ptr<IVelaClientResponse> response;
+  check(session->Get(com::Variant::ofDispatch(options.object()), response.put()) == S_OK && response,
+        "early Get");
+  session->CommitLocal();
+  if (!response) return;
+  com::Variant body;
+  check(response->get_MsgBuffer(&body) == S_OK && bytesIn(body) == bytes, "early answer differs");
+  int32_t length = 0;
+  check(response->get_MsgDataLength(&length) == S_OK && length == static_cast<int32_t>(bytes.size()),
+        "early MsgDataLength " + std::to_string(length));
+  com::Variant correl;
+  const HRESULT correlHr = response->get_CorrelId(&correl);
+  check(correlHr == S_OK && bytesIn(correl) == bytesIn(msgId),
+        "the answer's correlation id is not the request's: " + hex(correlHr) + " " +
+            std::to_string(bytesIn(correl).size()) + " " + std::to_string(bytesIn(msgId).size()) +
+            " vt " + std::to_string(correl.vt) + " " + std::to_string(msgId.vt));
+  int32_t type = -1;
+  check(response->get_MsgType(&type) == S_OK && type == VELA_MSG_TYPE_RESPONSE,
+        "MsgType " + std::to_string(type));
+}
+
+// Invoke as a script host drives it: named arguments, and the exception of a
+// refused call in EXCEPINFO.
+void rawInvoke(com::ComScript& client) {
+  com::ComScript request = make(u"Vela.VelaClientRequest");
+  DISPID ids[2] = {};
+  const OLECHAR* names[] = {u"SetMsgBuffer", u"DataLength"};
+  expectHr(request.object()->GetIDsOfNames(IID_NULL, const_cast<OLECHAR**>(names), 2, 0, ids), S_OK,
+           "GetIDsOfNames with an argument name", request);
+  com::Variant args[2] = {com::Variant::ofI4(2), com::Variant::ofText(u"abcd")};
+  DISPPARAMS params{args, &ids[1], 2, 1};
+  UINT argError = 0;
+  EXCEPINFO info{};
+  expectHr(request.object()->Invoke(ids[0], IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, &info,
+                                    &argError),
+           S_OK, "SetMsgBuffer with a named length", request);
+  // A property put without the named DISPID_PROPERTYPUT argument.
+  DISPID priority = 0;
+  request.idOf(u"Priority", &priority);
+  com::Variant value = com::Variant::ofI4(3);
+  DISPPARAMS unnamed{&value, nullptr, 1, 0};
+  const HRESULT put = request.object()->Invoke(priority, IID_NULL, 0, DISPATCH_PROPERTYPUT, &unnamed,
+                                               nullptr, &info, &argError);
+  check(put == DISP_E_PARAMNOTOPTIONAL || put == DISP_E_PARAMNOTFOUND || put == S_OK,
+        "a put without its named argument: " + hex(put));
+  // A refused messaging call: DISP_E_EXCEPTION and its text.
+  DISPID close = 0;
+  client.idOf(u"CloseTheme", &close);
+  com::Variant theme = com::Variant::ofI4(4242);
+  DISPPARAMS one{&theme, nullptr, 1, 0};
+  EXCEPINFO refused{};
+  const HRESULT hr =
+      client.object()->Invoke(close, IID_NULL, 0, DISPATCH_METHOD, &one, nullptr, &refused, &argError);
+  if (refused.pfnDeferredFillIn) refused.pfnDeferredFillIn(&refused);
+  check(hr == DISP_E_EXCEPTION, "a refused call gave " + hex(hr));
+  check(FAILED(refused.scode) && refused.bstrDescription &&
+            com::bstrView(refused.bstrDescription).find(u"PYLRC_") != std::u16string_view::npos,
+        "EXCEPINFO of a refused call: scode " + hex(refused.scode) + " " +
+            narrow(com::bstrView(refused.bstrDescription)));
+  check(com::bstrView(refused.bstrSource) == u"Vela.VelaClient.1" ||
+            com::bstrView(refused.bstrSource) == u"Vela.VelaClient",
+        "EXCEPINFO source " + narrow(com::bstrView(refused.bstrSource)));
+  SysFreeString(refused.bstrSource);
+  SysFreeString(refused.bstrDescription);
+  SysFreeString(refused.bstrHelpFile);
+}
+
+int run(const char* self) {
+  Peer peer;
+  if (!peer.start(self) || !peer.waitFor("ready")) {
+    std::printf("the element did not start: %s\n", peer.seen.c_str());
+    return 1;
+  }
+  com::ComScript client = make(u"Vela.VelaClient");
+  expectHr(client.call(u"Connect", {com::Variant::ofText(u"OmClient")}), S_OK, "Connect", client);
+  binaryAndText(client);
+  syncpoint(client, peer);
+  storageQueue(client);
+  savedState();
+  lateBinding(client);
+  earlyBinding(client);
+  rawInvoke(client);
+  com::ComScript quit = requestOf(bytesOf("Q"), true);
+  put(client, quit);
+  const int status = peer.finish();
+  check(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the element ended with " +
+                                                           std::to_string(status) + ": " + peer.seen);
+  expectHr(client.call(u"Disconnect", {}), S_OK, "Disconnect", client);
+  if (failures) return 1;
+  std::printf("pylx client done\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "serve") == 0) return serve();
+  (void)argv;
+  return run("/proc/self/exe");
+}
