@@ -173,7 +173,8 @@ int run(const char* self) {
   if (auto response = answerTo(client, binary)) {
     check(dataOf(*response) == bytes, "the binary answer differs");
     check(response->correlId() == binary.correlId(), "the answer's correlation id differs");
-    check(response->msgType() == Vela::MsgResponse, "msgType " + std::to_string(response->msgType()));
+    check(response->msgType() == Vela::MsgResponse,
+          "msgType " + std::to_string(response->msgType()));
     const VelaTimestamp stamp = response->timestamp();
     check(stamp.seconds() > 1700000000u && stamp.milliseconds() < 1000u, "timestamp");
   }

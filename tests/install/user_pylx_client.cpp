@@ -119,7 +119,8 @@ std::string allBytes(char lead) {
   return bytes;
 }
 
-const std::u16string kText = u"T gr\u00fc\u00dfe \u20ac \U0001F600 \u65e5\u672c";
+const std::u16string kText =
+    std::u16string(u"T gr\u00fc\u00dfe \0 \u20ac \U0001F600 \u65e5\u672c", 17);
 
 // ---- the business element ------------------------------------------------
 
@@ -127,7 +128,8 @@ int serve() {
   com::ComScript element = make(u"Vela.VelaBusinessElement");
   HRESULT hr = element.call(u"Connect", {com::Variant::ofText(u"OmServer")});
   if (FAILED(hr)) {
-    std::printf("connect failed %s %s\n", hex(hr).c_str(), narrow(element.error().description).c_str());
+    std::printf("connect failed %s %s\n", hex(hr).c_str(),
+                narrow(element.error().description).c_str());
     return 1;
   }
   std::printf("ready\n");
@@ -137,13 +139,15 @@ int serve() {
     com::Variant got;
     hr = element.call(u"Get", {com::Variant::ofDispatch(options.object())}, &got);
     if (FAILED(hr) || got.vt != VT_DISPATCH || !got.pdispVal) {
-      std::printf("get failed %s %s\n", hex(hr).c_str(), narrow(element.error().description).c_str());
+      std::printf("get failed %s %s\n", hex(hr).c_str(),
+                  narrow(element.error().description).c_str());
       return 1;
     }
     com::ComScript request(got.pdispVal);
     const std::string body = bytesIn(getOf(request, u"MsgBuffer"));
     const char what = body.empty() ? '?' : body[0];
-    std::printf("got %c %zu backout %d\n", what, body.size(), getOf(request, u"BackoutCount").lVal);
+    std::printf("got %c %zu backout %d type %d\n", what, body.size(),
+                getOf(request, u"BackoutCount").lVal, getOf(request, u"MsgType").lVal);
     std::fflush(stdout);
     if (what == 'Q') break;
     if (what == 'D') {  // a datagram: nothing to answer
@@ -167,7 +171,8 @@ int serve() {
     else
       response.call(u"SetMsgBuffer", {bytesOf(body)});
     if (FAILED(hr = element.call(u"Put", {com::Variant::ofDispatch(response.object())}))) {
-      std::printf("put failed %s %s\n", hex(hr).c_str(), narrow(element.error().description).c_str());
+      std::printf("put failed %s %s\n", hex(hr).c_str(),
+                  narrow(element.error().description).c_str());
       return 1;
     }
     element.call(u"CommitLocal", {});
@@ -232,21 +237,28 @@ com::ComScript requestOf(const com::Variant& body, bool datagram = false) {
   return request;
 }
 
+// The request goes by reference, as a script passes a variable.
 void put(com::ComScript& client, com::ComScript& request, bool commit = true) {
-  expectHr(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK, "Put", client);
+  IDispatch* object = request.object();
+  com::Variant byRef;
+  byRef.vt = VT_BYREF | VT_DISPATCH;
+  byRef.ppdispVal = &object;
+  expectHr(client.call(u"Put", {byRef}), S_OK, "Put", client);
   if (commit) expectHr(client.call(u"CommitLocal", {}), S_OK, "CommitLocal", client);
 }
 
 // The answer to request: a core get selects by the theme, which the put
 // wrote back into the request with its ids.
-com::Variant answerTo(com::ComScript& client, com::ComScript& request) {
+// Without commit the get stays in the unit of work and keeps the theme open.
+com::Variant answerTo(com::ComScript& client, com::ComScript& request, bool commit = true) {
   com::ComScript options = waitingOptions(u"Vela.VelaGetOptions", 30000);
   options.put(u"Theme", getOf(request, u"Theme"));
   options.put(u"UseTheme", com::Variant::ofBool(true));
+  if (!commit) options.put(u"RetainTheme", com::Variant::ofBool(true));
   com::Variant got;
   expectHr(client.call(u"Get", {com::Variant::ofDispatch(options.object())}, &got), S_OK, "Get",
            client);
-  client.call(u"CommitLocal", {});
+  if (commit) client.call(u"CommitLocal", {});
   return got;
 }
 
@@ -302,14 +314,28 @@ void syncpoint(com::ComScript& client, Peer& peer) {
   expectHr(client.call(u"RollbackLocal", {}), S_OK, "RollbackLocal", client);
   com::ComScript datagram = requestOf(bytesOf(std::string("D\0d", 3)), true);
   put(client, datagram);
-  check(peer.waitFor("got D 3"), "the datagram did not arrive: " + peer.seen);
+  check(peer.waitFor("got D 3 backout 0 type 0"), "the datagram did not arrive: " + peer.seen);
   com::ComScript twice = requestOf(bytesOf(std::string("B\x80\0", 3)));
   put(client, twice);
   com::Variant got = answerTo(client, twice);
   check(got.vt == VT_DISPATCH && got.pdispVal, "no answer to the request got twice");
-  check(peer.waitFor("got B 3 backout 1"),
+  check(peer.waitFor("got B 3 backout 1 type 1"),
         "the rolled-back get did not come again: " + peer.seen);
   check(peer.seen.find("got X") == std::string::npos, "a rolled-back put was delivered");
+  // The client's get rolled back: the answer comes again, its backout count raised.
+  com::ComScript again = requestOf(bytesOf(std::string("R\0\xfe", 3)));
+  put(client, again);
+  got = answerTo(client, again, false);
+  expectHr(client.call(u"RollbackLocal", {}), S_OK, "RollbackLocal of a get", client);
+  got = answerTo(client, again);
+  check(got.vt == VT_DISPATCH && got.pdispVal, "a rolled-back answer did not come again");
+  if (got.vt == VT_DISPATCH && got.pdispVal) {
+    com::ComScript response(got.pdispVal);
+    check(getOf(response, u"BackoutCount").lVal == 1,
+          "backout count " + std::to_string(getOf(response, u"BackoutCount").lVal));
+    check(bytesIn(getOf(response, u"MsgBuffer")) == std::string("R\0\xfe", 3),
+          "the answer that came again differs");
+  }
 }
 
 void storageQueue(com::ComScript& client) {
@@ -322,7 +348,8 @@ void storageQueue(com::ComScript& client) {
   expectHr(storable.call(u"SetMsgBuffer", {bytesOf(bytes)}), S_OK, "storable SetMsgBuffer",
            storable);
   storable.put(u"Persistence", com::Variant::ofI4(1));
-  expectHr(queue.call(u"Store", {com::Variant::ofDispatch(storable.object())}), S_OK, "Store", queue);
+  expectHr(queue.call(u"Store", {com::Variant::ofDispatch(storable.object())}), S_OK, "Store",
+           queue);
   client.call(u"CommitLocal", {});
   com::ComScript options = waitingOptions(u"Vela.VelaRetrieveOptions", 5000);
   com::Variant got;
@@ -372,7 +399,8 @@ void savedState() {
   const com::Variant state = stateOf(source);
   check((state.vt & VT_ARRAY) != 0, "the state is no array: vt " + std::to_string(state.vt));
   com::ComScript target = make(u"Vela.VelaClientRequest");
-  expectHr(target.invoke(99, DISPATCH_PROPERTYPUT, {state}, nullptr, true), S_OK, "state put", target);
+  expectHr(target.invoke(99, DISPATCH_PROPERTYPUT, {state}, nullptr, true), S_OK, "state put",
+           target);
   check(sameState(stateOf(target), state), "a loaded state differs from the saved one");
   const com::Variant fresh = stateOf(target = make(u"Vela.VelaClientRequest"));
   if (!(state.vt & VT_ARRAY) || !state.parray) return;
@@ -416,8 +444,8 @@ void lateBinding(com::ComScript& client) {
   expectHr(request.idOf(u"NoSuchMember", &id), DISP_E_UNKNOWNNAME, "unknown name", request);
   expectHr(request.idOf(u"setmsgbuffer", &id), S_OK, "a name in another case", request);
   // Too many and too few arguments.
-  expectHr(request.call(u"SetMsgBuffer", {com::Variant::ofText(u"a"), com::Variant::ofI4(1),
-                                          com::Variant::ofI4(2)}),
+  expectHr(request.call(u"SetMsgBuffer",
+                        {com::Variant::ofText(u"a"), com::Variant::ofI4(1), com::Variant::ofI4(2)}),
            DISP_E_BADPARAMCOUNT, "three arguments", request);
   expectHr(request.call(u"SetMsgBuffer", {}), DISP_E_BADPARAMCOUNT, "no arguments", request);
   // The optional length left out, given, and given by name.
@@ -477,6 +505,21 @@ void lateBinding(com::ComScript& client) {
   com::Variant empty;
   expectHr(request.call(u"SetMsgBuffer", {empty}), E_INVALIDARG, "an empty body", request);
   expectHr(request.call(u"SetMsgBuffer", {null}), E_INVALIDARG, "a null body", request);
+  // A theme by reference, as text, and one beyond 32 bits.
+  int32_t unknownTheme = 777;
+  com::Variant themeRef;
+  themeRef.vt = VT_BYREF | VT_I4;
+  themeRef.plVal = &unknownTheme;
+  check(FAILED(client.call(u"CloseTheme", {themeRef})) && client.error().hasInfo,
+        "CloseTheme of an unknown theme by reference");
+  check(
+      FAILED(client.call(u"CloseTheme", {com::Variant::ofText(u"778")})) && client.error().hasInfo,
+      "CloseTheme of an unknown theme as text");
+  com::Variant hugeTheme;
+  hugeTheme.vt = VT_I8;
+  hugeTheme.llVal = 1LL << 33;
+  expectHr(client.call(u"CloseTheme", {hugeTheme}), DISP_E_OVERFLOW, "a theme beyond 32 bits",
+           client);
   // A refusal of the messaging layer: 0x80040000 with its return code, and its text.
   const HRESULT refused = client.call(u"CloseTheme", {com::Variant::ofI4(12345)});
   check((static_cast<uint32_t>(refused) & 0xFFFF0000u) == 0x80040000u && client.error().hasInfo &&
@@ -517,15 +560,17 @@ void earlyBinding(com::ComScript& client) {
   options.put(u"Theme", com::Variant::ofI4(theme));
   options.put(u"UseTheme", com::Variant::ofBool(true));
   com::Ptr<IVelaClientResponse> response;
-  check(session->Get(com::Variant::ofDispatch(options.object()), response.put()) == S_OK && response,
-        "early Get");
+  check(
+      session->Get(com::Variant::ofDispatch(options.object()), response.put()) == S_OK && response,
+      "early Get");
   session->CommitLocal();
   if (!response) return;
   com::Variant body;
   check(response->get_MsgBuffer(&body) == S_OK && bytesIn(body) == bytes, "early answer differs");
   int32_t length = 0;
-  check(response->get_MsgDataLength(&length) == S_OK && length == static_cast<int32_t>(bytes.size()),
-        "early MsgDataLength " + std::to_string(length));
+  check(
+      response->get_MsgDataLength(&length) == S_OK && length == static_cast<int32_t>(bytes.size()),
+      "early MsgDataLength " + std::to_string(length));
   com::Variant correl;
   const HRESULT correlHr = response->get_CorrelId(&correl);
   check(correlHr == S_OK && bytesIn(correl) == bytesIn(msgId),
@@ -557,8 +602,8 @@ void rawInvoke(com::ComScript& client) {
   request.idOf(u"Priority", &priority);
   com::Variant value = com::Variant::ofI4(3);
   DISPPARAMS unnamed{&value, nullptr, 1, 0};
-  const HRESULT put = request.object()->Invoke(priority, IID_NULL, 0, DISPATCH_PROPERTYPUT, &unnamed,
-                                               nullptr, &info, &argError);
+  const HRESULT put = request.object()->Invoke(priority, IID_NULL, 0, DISPATCH_PROPERTYPUT,
+                                               &unnamed, nullptr, &info, &argError);
   check(put == DISP_E_PARAMNOTOPTIONAL || put == DISP_E_PARAMNOTFOUND || put == S_OK,
         "a put without its named argument: " + hex(put));
   // A refused messaging call: DISP_E_EXCEPTION and its text.
@@ -567,8 +612,8 @@ void rawInvoke(com::ComScript& client) {
   com::Variant theme = com::Variant::ofI4(4242);
   DISPPARAMS one{&theme, nullptr, 1, 0};
   EXCEPINFO refused{};
-  const HRESULT hr =
-      client.object()->Invoke(close, IID_NULL, 0, DISPATCH_METHOD, &one, nullptr, &refused, &argError);
+  const HRESULT hr = client.object()->Invoke(close, IID_NULL, 0, DISPATCH_METHOD, &one, nullptr,
+                                             &refused, &argError);
   if (refused.pfnDeferredFillIn) refused.pfnDeferredFillIn(&refused);
   check(hr == DISP_E_EXCEPTION, "a refused call gave " + hex(hr));
   check(FAILED(refused.scode) && refused.bstrDescription &&
@@ -601,8 +646,8 @@ int run(const char* self) {
   com::ComScript quit = requestOf(bytesOf("Q"), true);
   put(client, quit);
   const int status = peer.finish();
-  check(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the element ended with " +
-                                                           std::to_string(status) + ": " + peer.seen);
+  check(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+        "the element ended with " + std::to_string(status) + ": " + peer.seen);
   expectHr(client.call(u"Disconnect", {}), S_OK, "Disconnect", client);
   if (failures) return 1;
   std::printf("pylx client done\n");
