@@ -359,8 +359,27 @@ void storageQueue(com::ComScript& client) {
   if (got.vt == VT_DISPATCH && got.pdispVal) {
     com::ComScript back(got.pdispVal);
     check(bytesIn(getOf(back, u"MsgBuffer")) == bytes, "the stored bytes differ");
+    com::Variant stamp = getOf(back, u"Timestamp");
+    check(stamp.vt == VT_DISPATCH && stamp.pdispVal, "a retrieved storable has no timestamp");
+  }
+  // A retrieve rolled back leaves the storable on the queue.
+  expectHr(client.call(u"RollbackLocal", {}), S_OK, "RollbackLocal of a retrieve", client);
+  com::Variant again;
+  expectHr(queue.call(u"Retrieve", {com::Variant::ofDispatch(options.object())}, &again), S_OK,
+           "Retrieve again", queue);
+  check(again.vt == VT_DISPATCH && again.pdispVal, "a rolled-back retrieve did not come again");
+  if (again.vt == VT_DISPATCH && again.pdispVal) {
+    com::ComScript back(again.pdispVal);
+    // A storage-queue get reports no backout count.
+    check(bytesIn(getOf(back, u"MsgBuffer")) == bytes, "the stored bytes differ the second time");
   }
   client.call(u"CommitLocal", {});
+  // Nothing is left: a retrieve that finds nothing gives nothing and no error.
+  com::ComScript quick = waitingOptions(u"Vela.VelaRetrieveOptions", 100);
+  com::Variant none;
+  expectHr(queue.call(u"Retrieve", {com::Variant::ofDispatch(quick.object())}, &none), S_OK,
+           "Retrieve of an empty queue", queue);
+  check(none.vt != VT_DISPATCH || !none.pdispVal, "an empty queue gave a storable");
   expectHr(queue.call(u"Close", {}), S_OK, "storage Close", queue);
 }
 
