@@ -539,6 +539,14 @@ void lateBinding(com::ComScript& client) {
   hugeTheme.llVal = 1LL << 33;
   expectHr(client.call(u"CloseTheme", {hugeTheme}), DISP_E_OVERFLOW, "a theme beyond 32 bits",
            client);
+  // A timestamp of its own keeps what it is given, unsigned words included.
+  com::ComScript stamp = make(u"Vela.VelaTimestamp");
+  expectHr(stamp.put(u"Seconds", com::Variant::ofI4(-1)), S_OK, "Seconds", stamp);
+  expectHr(stamp.put(u"Milliseconds", com::Variant::ofI4(999)), S_OK, "Milliseconds", stamp);
+  check(getOf(stamp, u"Seconds").lVal == -1 && getOf(stamp, u"Milliseconds").lVal == 999,
+        "the timestamp did not keep its words");
+  expectHr(stamp.put(u"Seconds", com::Variant::ofR8(1e10)), DISP_E_OVERFLOW, "Seconds too large",
+           stamp);
   // A refusal of the messaging layer: 0x80040000 with its return code, and its text.
   const HRESULT refused = client.call(u"CloseTheme", {com::Variant::ofI4(12345)});
   check((static_cast<uint32_t>(refused) & 0xFFFF0000u) == 0x80040000u && client.error().hasInfo &&
