@@ -3,13 +3,10 @@
 // arguments it is the client: it starts itself again as the business
 // element ("serve") and talks to it across the embedded queue manager:
 // a request with binary bytes (NUL, bytes above 0x7F) and one with
-// non-ASCII text answered by correlation, a datagram, a put rolled back, a
+// non-ASCII text answered on its theme, a datagram, a put rolled back, a
 // get rolled back, a storage queue, saved object state, late-binding misuse.
 // Each request's first byte tells the element what to do with it.
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -22,19 +19,13 @@
 #include "com/ptr.h"
 #include "com/safearray.h"
 #include "pylx/velaxlib.h"
-
-extern char** environ;
+#include "user_peer.h"
 
 namespace {
 
-int failures = 0;
-
-void check(bool ok, const std::string& what) {
-  if (ok) return;
-  ++failures;
-  std::printf("FAILED: %s\n", what.c_str());
-  std::fflush(stdout);
-}
+using user::allBytes;
+using user::check;
+using user::Peer;
 
 std::string hex(HRESULT hr) {
   char text[16];
@@ -111,14 +102,6 @@ com::ComScript waitingOptions(std::u16string_view progId, int millis) {
   return options;
 }
 
-// The binary body: every byte value, NULs among them.
-std::string allBytes(char lead) {
-  std::string bytes(1, lead);
-  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
-  bytes += std::string(3, '\0');
-  return bytes;
-}
-
 const std::u16string kText =
     std::u16string(u"T gr\u00fc\u00dfe \0 \u20ac \U0001F600 \u65e5\u672c", 17);
 
@@ -182,48 +165,6 @@ int serve() {
   std::printf("served\n");
   return 0;
 }
-
-// ---- the element as a process ----------------------------------------------
-
-struct Peer {
-  pid_t pid = -1;
-  int out = -1;
-  std::string seen;
-
-  bool start(const char* self) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char* argv[] = {const_cast<char*>(self), const_cast<char*>("serve"), nullptr};
-    const int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out = fds[0];
-    return rc == 0;
-  }
-  // Reads the element's output until it holds text (bounded).
-  bool waitFor(const std::string& text) {
-    for (int rounds = 0; rounds < 1200 && seen.find(text) == std::string::npos; ++rounds) {
-      pollfd p{out, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buffer[512];
-      const ssize_t n = read(out, buffer, sizeof buffer);
-      if (n <= 0) break;
-      seen.append(buffer, static_cast<size_t>(n));
-    }
-    return seen.find(text) != std::string::npos;
-  }
-  int finish() {
-    int status = 0;
-    waitFor("served");
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    close(out);
-    return status;
-  }
-};
 
 // ---- the client ------------------------------------------------------------
 
@@ -676,7 +617,7 @@ int run(const char* self) {
   check(WIFEXITED(status) && WEXITSTATUS(status) == 0,
         "the element ended with " + std::to_string(status) + ": " + peer.seen);
   expectHr(client.call(u"Disconnect", {}), S_OK, "Disconnect", client);
-  if (failures) return 1;
+  if (user::failures) return 1;
   std::printf("pylx client done\n");
   return 0;
 }
