@@ -350,51 +350,88 @@ com::Variant stateOf(com::ComScript& object) {
   return state;
 }
 
-// DISPID 99: an object's saved state loads into another; a damaged or cut
-// state is refused cleanly, or taken whole, never read beyond its end.
-void savedState() {
-  com::ComScript source = requestOf(bytesOf(allBytes('P')));
-  source.put(u"Priority", com::Variant::ofI4(7));
-  source.put(u"MsgName", com::Variant::ofText(u"gr\u00fc\u00dfe"));
+// A state cut to its first keep elements, or with element at swapped for bad.
+com::Variant cutState(const VARIANT& state, LONG keep) {
+  com::Variant cut;
+  cut.vt = state.vt;
+  cut.parray = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(keep));
+  for (LONG i = 0; i < keep; ++i) {
+    com::Variant element;
+    SafeArrayGetElement(state.parray, &i, element.put());
+    SafeArrayPutElement(cut.parray, &i, &element);
+  }
+  return cut;
+}
+
+com::Variant damagedState(const VARIANT& state, LONG at, const VARIANT& bad) {
+  com::Variant damaged;
+  damaged.vt = state.vt;
+  SafeArrayCopy(state.parray, &damaged.parray);
+  SafeArrayPutElement(damaged.parray, &at, &bad);
+  return damaged;
+}
+
+// A saved state of progId loads into a fresh object; every shorter state is
+// refused, and so may be a damaged one; a refused state leaves the object
+// as it was, and none is read beyond its end.
+void stateRoundTrip(std::u16string_view progId, com::ComScript& source) {
+  const std::string name = narrow(progId);
   const com::Variant state = stateOf(source);
-  check((state.vt & VT_ARRAY) != 0, "the state is no array: vt " + std::to_string(state.vt));
-  com::ComScript target = make(u"Vela.VelaClientRequest");
-  expectHr(target.invoke(99, DISPATCH_PROPERTYPUT, {state}, nullptr, true), S_OK, "state put",
-           target);
-  check(sameState(stateOf(target), state), "a loaded state differs from the saved one");
-  const com::Variant fresh = stateOf(target = make(u"Vela.VelaClientRequest"));
-  if (!(state.vt & VT_ARRAY) || !state.parray) return;
+  if (!(state.vt & VT_ARRAY) || !state.parray) {
+    check(false, name + ": the state is no array: vt " + std::to_string(state.vt));
+    return;
+  }
+  com::ComScript target = make(progId);
+  const com::Variant fresh = stateOf(target);
+  expectHr(target.invoke(99, DISPATCH_PROPERTYPUT, {state}, nullptr, true), S_OK,
+           name + " state put", target);
+  check(sameState(stateOf(target), state), name + ": a loaded state differs from the saved one");
   LONG upper = -1;
   SafeArrayGetUBound(state.parray, 1, &upper);
-  // Cut states: each shorter prefix must be refused or accepted cleanly.
-  for (LONG keep = 0; keep < upper; keep += 1 + upper / 16) {
-    com::Variant cut;
-    cut.vt = state.vt;
-    cut.parray = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(keep));
-    for (LONG i = 0; i < keep; ++i) {
-      com::Variant element;
-      SafeArrayGetElement(state.parray, &i, element.put());
-      SafeArrayPutElement(cut.parray, &i, &element);
-    }
-    com::ComScript victim = make(u"Vela.VelaClientRequest");
-    const HRESULT hr = victim.invoke(99, DISPATCH_PROPERTYPUT, {cut}, nullptr, true);
-    check(FAILED(hr), "a state cut to " + std::to_string(keep) + " elements was taken");
-    check(sameState(stateOf(victim), fresh), "a refused cut state changed the object");
+  for (LONG keep = 0; keep <= upper; keep += 1 + upper / 16) {
+    com::ComScript victim = make(progId);
+    const HRESULT hr =
+        victim.invoke(99, DISPATCH_PROPERTYPUT, {cutState(state, keep)}, nullptr, true);
+    check(FAILED(hr), name + ": a state cut to " + std::to_string(keep) + " elements was taken");
+    check(sameState(stateOf(victim), fresh), name + ": a refused cut state changed the object");
   }
-  // Damaged states: each element swapped for a text or a huge number.
+  const com::Variant bads[] = {com::Variant::ofText(std::u16string(u"\0x", 2)),
+                               com::Variant::ofI4(0x7fffffff), com::Variant::ofI4(-1),
+                               com::Variant::ofR8(-1e300)};
   for (LONG at = 0; at <= upper; ++at) {
-    for (const com::Variant& bad : {com::Variant::ofText(std::u16string(u"\0x", 2)),
-                                    com::Variant::ofI4(0x7fffffff), com::Variant::ofI4(-1)}) {
-      com::Variant damaged;
-      damaged.vt = state.vt;
-      SafeArrayCopy(state.parray, &damaged.parray);
-      SafeArrayPutElement(damaged.parray, &at, &bad);
-      com::ComScript victim = make(u"Vela.VelaClientRequest");
-      if (FAILED(victim.invoke(99, DISPATCH_PROPERTYPUT, {damaged}, nullptr, true)))
+    for (const com::Variant& bad : bads) {
+      com::ComScript victim = make(progId);
+      if (FAILED(victim.invoke(99, DISPATCH_PROPERTYPUT, {damagedState(state, at, bad)}, nullptr,
+                               true)))
         check(sameState(stateOf(victim), fresh),
-              "a refused damaged state changed the object at " + std::to_string(at));
+              name + ": a refused damaged state changed the object at " + std::to_string(at));
     }
   }
+}
+
+// DISPID 99 of the classes whose state a script may save and load (the
+// theme classes only save theirs).
+void savedState() {
+  com::ComScript request = requestOf(bytesOf(allBytes('P')));
+  request.put(u"Priority", com::Variant::ofI4(7));
+  request.put(u"MsgName", com::Variant::ofText(u"gr\u00fc\u00dfe"));
+  stateRoundTrip(u"Vela.VelaClientRequest", request);
+  com::ComScript response = make(u"Vela.VelaBeResponse");
+  response.call(u"SetMsgBuffer", {bytesOf(allBytes('Q'))});
+  response.put(u"MsgId", bytesOf(std::string("\0\x80id", 4)));
+  stateRoundTrip(u"Vela.VelaBeResponse", response);
+  com::ComScript storable = make(u"Vela.VelaStorable");
+  storable.call(u"SetMsgBuffer", {bytesOf(allBytes('S'))});
+  stateRoundTrip(u"Vela.VelaStorable", storable);
+  com::ComScript options = waitingOptions(u"Vela.VelaGetOptions", 1234);
+  options.put(u"CorrelId", bytesOf("corr"));
+  stateRoundTrip(u"Vela.VelaGetOptions", options);
+  com::ComScript stamp = make(u"Vela.VelaTimestamp");
+  stamp.put(u"Seconds", com::Variant::ofI4(1234567));
+  stateRoundTrip(u"Vela.VelaTimestamp", stamp);
+  com::ComScript subject = make(u"Vela.VelaSubject");
+  subject.put(u"Subject", com::Variant::ofText(u"orders/\u00e9t\u00e9"));
+  stateRoundTrip(u"Vela.VelaSubject", subject);
 }
 
 // Late binding misuse: the DISP_E_ codes and the exception's text.
