@@ -611,6 +611,56 @@ void rawInvoke(com::ComScript& client) {
                                                &unnamed, nullptr, &info, &argError);
   check(put == DISP_E_PARAMNOTOPTIONAL || put == DISP_E_PARAMNOTFOUND || put == S_OK,
         "a put without its named argument: " + hex(put));
+  // An argument name the member does not have.
+  const OLECHAR* wrong[] = {u"SetMsgBuffer", u"NoSuchArgument"};
+  DISPID wrongIds[2] = {};
+  expectHr(request.object()->GetIDsOfNames(IID_NULL, const_cast<OLECHAR**>(wrong), 2, 0, wrongIds),
+           DISP_E_UNKNOWNNAME, "an unknown argument name", request);
+  check(wrongIds[0] == ids[0] && wrongIds[1] == DISPID_UNKNOWN,
+        "the ids of an unknown argument name");
+  // A property read as a script reads it (get and method flags together),
+  // a get with an argument too many, a put of a method.
+  DISPID connected = 0;
+  client.idOf(u"IsConnected", &connected);
+  com::Variant state;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  expectHr(client.object()->Invoke(connected, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                   &none, state.put(), &info, &argError),
+           S_OK, "IsConnected read with both flags", client);
+  check(state.vt == VT_BOOL && state.boolVal == VARIANT_TRUE, "IsConnected read with both flags");
+  com::Variant extra = com::Variant::ofI4(1);
+  DISPPARAMS oneMore{&extra, nullptr, 1, 0};
+  expectHr(client.object()->Invoke(connected, IID_NULL, 0, DISPATCH_PROPERTYGET, &oneMore,
+                                   state.put(), &info, &argError),
+           DISP_E_BADPARAMCOUNT, "IsConnected with an argument", client);
+  DISPID commit = 0;
+  client.idOf(u"CommitLocal", &commit);
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS putOne{&extra, &named, 1, 1};
+  expectHr(client.object()->Invoke(commit, IID_NULL, 0, DISPATCH_PROPERTYPUT, &putOne, nullptr,
+                                   &info, &argError),
+           DISP_E_MEMBERNOTFOUND, "a put of a method", client);
+  // A second session connected with its name given by name, the options
+  // after it by name too, the rest left out.
+  com::ComScript second = make(u"Vela.VelaClient");
+  const OLECHAR* connectNames[] = {u"Connect", u"Options", u"Name"};
+  DISPID connectIds[3] = {};
+  expectHr(second.object()->GetIDsOfNames(IID_NULL, const_cast<OLECHAR**>(connectNames), 3, 0,
+                                          connectIds),
+           S_OK, "GetIDsOfNames of Connect's arguments", second);
+  com::Variant connectArgs[2] = {com::Variant::ofI4(0), com::Variant::ofText(u"OmClient")};
+  DISPPARAMS byName{connectArgs, &connectIds[1], 2, 2};
+  EXCEPINFO connectInfo{};
+  const HRESULT connectHr = second.object()->Invoke(connectIds[0], IID_NULL, 0, DISPATCH_METHOD,
+                                                    &byName, nullptr, &connectInfo, &argError);
+  check(connectHr == S_OK, "Connect with named arguments: " + hex(connectHr) + " " +
+                               narrow(com::bstrView(connectInfo.bstrDescription)));
+  SysFreeString(connectInfo.bstrSource);
+  SysFreeString(connectInfo.bstrDescription);
+  SysFreeString(connectInfo.bstrHelpFile);
+  check(getOf(second, u"IsConnected").boolVal == VARIANT_TRUE,
+        "the second session is not connected");
+  expectHr(second.call(u"Disconnect", {}), S_OK, "Disconnect of the second session", second);
   // A refused messaging call: DISP_E_EXCEPTION and its text.
   DISPID close = 0;
   client.idOf(u"CloseTheme", &close);
