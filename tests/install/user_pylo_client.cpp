@@ -149,6 +149,20 @@ int run(const char* self) {
     client.commitLocal();
   }
 
+  // Refusals come with the error of the session; a get that finds nothing
+  // gives null and no error.
+  VelaClientRequest unknown("NoSuchService", "x", 1);
+  check(!client.put(unknown) && client.error().anyError() &&
+            client.error().returnCode(Vela::Primary) != 0 &&
+            errorOf(client).find("PYLRC_") != std::string::npos,
+        "a put to an unknown service: " + errorOf(client));
+  client.resetError();
+  check(!client.error().anyError(), "resetError left an error");
+  VelaGetOptions quick;
+  quick.setWaitInterval(100);
+  std::unique_ptr<VelaClientResponse> nothing(client.get(quick));
+  check(!nothing && !client.error().anyError(), "a get of nothing: " + errorOf(client));
+
   put(client, "Q", true, true);
   const int status = peer.finish();
   check(WIFEXITED(status) && WEXITSTATUS(status) == 0,
