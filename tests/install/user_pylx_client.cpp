@@ -587,6 +587,43 @@ void earlyBinding(com::ComScript& client) {
         "MsgType " + std::to_string(type));
 }
 
+// The obsolete client interface, a tear-off of the same session, bound early.
+void obsoleteInterface(com::ComScript& client) {
+  com::Ptr<IVelaClient1> session;
+  com::Ptr<IVelaClientRequest> request;
+  com::ComScript made = requestOf(bytesOf(std::string("R\x7f\x80\0", 4)));
+  expectHr(client.object()->QueryInterface(IID_IVelaClient1, session.putVoid()), S_OK,
+           "QueryInterface IVelaClient1", client);
+  expectHr(made.object()->QueryInterface(IID_IVelaClientRequest, request.putVoid()), S_OK,
+           "QueryInterface IVelaClientRequest", made);
+  if (!session || !request) return;
+  VARIANT_BOOL connected = VARIANT_FALSE;
+  check(session->get_IsConnected(&connected) == S_OK && connected == VARIANT_TRUE,
+        "the obsolete interface sees no connection");
+  check(session->Put(request.get()) == S_OK && session->CommitLocal() == S_OK, "obsolete Put");
+  int32_t theme = 0;
+  request->get_Theme(&theme);
+  com::ComScript options = waitingOptions(u"Vela.VelaGetOptions", 30000);
+  options.put(u"Theme", com::Variant::ofI4(theme));
+  options.put(u"UseTheme", com::Variant::ofBool(true));
+  com::Ptr<IVelaClientResponse> response;
+  check(
+      session->Get(com::Variant::ofDispatch(options.object()), response.put()) == S_OK && response,
+      "obsolete Get");
+  session->CommitLocal();
+  com::Variant body;
+  check(response && response->get_MsgBuffer(&body) == S_OK &&
+            bytesIn(body) == std::string("R\x7f\x80\0", 4),
+        "the obsolete interface's answer differs");
+  // Its error object is the session's.
+  check(session->CloseTheme(4343) != S_OK, "CloseTheme of an unknown theme");
+  VARIANT_BOOL any = VARIANT_FALSE;
+  check(session->get_AnyError(&any) == S_OK && any == VARIANT_TRUE, "AnyError after a refusal");
+  check(
+      session->ResetError() == S_OK && session->get_AnyError(&any) == S_OK && any == VARIANT_FALSE,
+      "ResetError through the obsolete interface");
+}
+
 // Invoke as a script host drives it: named arguments, and the exception of a
 // refused call in EXCEPINFO.
 void rawInvoke(com::ComScript& client) {
@@ -697,6 +734,7 @@ int run(const char* self) {
   savedState();
   lateBinding(client);
   earlyBinding(client);
+  obsoleteInterface(client);
   rawInvoke(client);
   com::ComScript quit = requestOf(bytesOf("Q"), true);
   put(client, quit);
