@@ -212,6 +212,9 @@ void binaryAndText(com::ComScript& client) {
   if (got.vt == VT_DISPATCH && got.pdispVal) {
     com::ComScript response(got.pdispVal);
     check(bytesIn(getOf(response, u"MsgBuffer")) == bytes, "the binary answer differs");
+    // Bytes that are no UTF-8 have no text form.
+    com::Variant asText;
+    expectHr(response.get(u"MsgBufferAsString", &asText), E_FAIL, "binary data as text", response);
     const std::string correl = bytesIn(getOf(response, u"CorrelId"));
     check(correl == bytesIn(getOf(binary, u"CorrelId")),
           "late: the answer's correlation id is not the request's");
@@ -498,6 +501,23 @@ void lateBinding(com::ComScript& client) {
   SafeArrayPutElement(wide.parray, &at, &tooBig);
   expectHr(request.call(u"SetMsgBuffer", {wide}), E_INVALIDARG, "a body element above 255",
            request);
+  // Texts that give no bytes, and data lengths against the data.
+  const struct {
+    const char* what;
+    com::Variant body;
+    int32_t length;
+    HRESULT hr;
+  } bodies[] = {
+      {"a lone surrogate", com::Variant::ofText(std::u16string(1, char16_t(0xD800))), -1, E_FAIL},
+      {"an empty text", com::Variant::ofText(u""), -1, E_FAIL},
+      {"a length beyond the data", com::Variant::ofText(u"abc"), 10, E_FAIL},
+      {"a negative length", com::Variant::ofText(u"abc"), -5, E_FAIL},
+      {"a length of 0", com::Variant::ofText(u"abc"), 0, S_OK},
+      {"a length within the data", com::Variant::ofText(u"abc"), 2, S_OK},
+  };
+  for (const auto& k : bodies)
+    expectHr(request.call(u"SetMsgBuffer", {k.body, com::Variant::ofI4(k.length)}), k.hr, k.what,
+             request);
   // An empty body, a null body.
   com::Variant empty;
   expectHr(request.call(u"SetMsgBuffer", {empty}), E_INVALIDARG, "an empty body", request);
