@@ -124,6 +124,15 @@ int run(const char* self) {
     check(stamp.seconds() > 1700000000u && stamp.milliseconds() < 1000u, "timestamp");
   }
 
+  // A body larger than any first buffer of the get.
+  std::string large(1 << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 13);
+  large[0] = 'R';
+  VelaClientRequest big("OmService");
+  put(client, large, false, true, &big);
+  if (auto response = answerTo(client, big))
+    check(dataOf(*response) == large, "the large answer differs");
+
   // A put rolled back never arrives; a get rolled back comes again.
   put(client, allBytes('X'), false, false);
   check(client.rollbackLocal(), "rollback: " + errorOf(client));

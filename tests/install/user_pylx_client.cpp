@@ -230,6 +230,18 @@ void binaryAndText(com::ComScript& client) {
       check(millis >= 0 && millis < 1000, "timestamp milliseconds " + std::to_string(millis));
     }
   }
+  // A body larger than any first buffer of the get.
+  std::string large(300000, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7);
+  large[0] = 'R';
+  com::ComScript big = requestOf(bytesOf(large));
+  put(client, big);
+  got = answerTo(client, big);
+  check(got.vt == VT_DISPATCH && got.pdispVal, "no answer to the large request");
+  if (got.vt == VT_DISPATCH && got.pdispVal) {
+    com::ComScript response(got.pdispVal);
+    check(bytesIn(getOf(response, u"MsgBuffer")) == large, "the large answer differs");
+  }
   com::ComScript text = requestOf(com::Variant::ofText(kText));
   put(client, text);
   got = answerTo(client, text);
