@@ -4,6 +4,7 @@
 #pragma once
 
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,20 +32,20 @@ inline std::string allBytes(char lead) {
   return bytes + std::string(3, '\0');
 }
 
-// This program again, as "self serve", its output on a pipe.
+// This program again, as "self <role>", its output on a pipe.
 struct Peer {
   pid_t pid = -1;
   int out = -1;
   std::string seen;
 
-  bool start(const char* self) {
+  bool start(const char* self, const char* role = "serve") {
     int fds[2];
     if (pipe(fds) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char* argv[] = {const_cast<char*>(self), const_cast<char*>("serve"), nullptr};
+    char* argv[] = {const_cast<char*>(self), const_cast<char*>(role), nullptr};
     const int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
@@ -62,6 +63,14 @@ struct Peer {
       seen.append(buffer, static_cast<size_t>(n));
     }
     return seen.find(text) != std::string::npos;
+  }
+  // Kills the element where it stands (kill -9) and reaps it.
+  void kill() {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out);
+    seen.clear();
   }
   // The element's wait status once it said "served" and ended.
   int finish() {

@@ -2,6 +2,7 @@
 // "pylx", built with the flags pkg-config gives for com alone. Run without
 // arguments it is the client: it starts itself again as the business
 // element ("serve") and talks to it across the embedded queue manager:
+// an element killed holding a request, whose next one answers it;
 // a request with binary bytes (NUL, bytes above 0x7F) and one with
 // non-ASCII text answered on its theme, a datagram, a put rolled back, a
 // get rolled back, a storage queue, saved object state, late-binding misuse.
@@ -107,7 +108,9 @@ const std::u16string kText =
 
 // ---- the business element ------------------------------------------------
 
-int serve() {
+// holdK: a request starting with 'K' is got and never committed, until the
+// client kills this process.
+int serve(bool holdK) {
   com::ComScript element = make(u"Vela.VelaBusinessElement");
   HRESULT hr = element.call(u"Connect", {com::Variant::ofText(u"OmServer")});
   if (FAILED(hr)) {
@@ -133,6 +136,10 @@ int serve() {
                 getOf(request, u"BackoutCount").lVal, getOf(request, u"MsgType").lVal);
     std::fflush(stdout);
     if (what == 'Q') break;
+    if (what == 'K' && holdK) {
+      for (int rounds = 0; rounds < 600; ++rounds) usleep(100000);
+      return 1;
+    }
     if (what == 'D') {  // a datagram: nothing to answer
       element.call(u"CommitLocal", {});
       continue;
@@ -292,6 +299,20 @@ void syncpoint(com::ComScript& client, Peer& peer) {
     check(bytesIn(getOf(response, u"MsgBuffer")) == std::string("R\0\xfe", 3),
           "the answer that came again differs");
   }
+}
+
+// An element killed with a get in its unit of work: the request goes to the
+// next element, which answers it.
+void killedElement(com::ComScript& client, Peer& peer, const char* self) {
+  com::ComScript held = requestOf(bytesOf(std::string("K\0\xff", 3)));
+  put(client, held);
+  check(peer.waitFor("got K 3"), "the request to be held did not arrive: " + peer.seen);
+  peer.kill();
+  check(peer.start(self, "answer") && peer.waitFor("ready"),
+        "no element after the kill: " + peer.seen);
+  check(peer.waitFor("got K 3"), "the held request did not come to the next element: " + peer.seen);
+  com::Variant got = answerTo(client, held);
+  check(got.vt == VT_DISPATCH && got.pdispVal, "no answer to the request the killed element held");
 }
 
 void storageQueue(com::ComScript& client) {
@@ -761,6 +782,7 @@ int run(const char* self) {
   com::ComScript client = make(u"Vela.VelaClient");
   expectHr(client.call(u"Connect", {com::Variant::ofText(u"OmClient")}), S_OK, "Connect", client);
   binaryAndText(client);
+  killedElement(client, peer, self);
   syncpoint(client, peer);
   storageQueue(client);
   savedState();
@@ -782,7 +804,8 @@ int run(const char* self) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "serve") == 0) return serve();
+  if (argc == 2 && std::strcmp(argv[1], "serve") == 0) return serve(true);
+  if (argc == 2 && std::strcmp(argv[1], "answer") == 0) return serve(false);
   (void)argv;
   return run("/proc/self/exe");
 }
