@@ -127,6 +127,11 @@ out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/bin/comregsvr" pylx 2>&1) ||
 home=$prefix/work/sessions
 mkdir -p "$home/etc" "$home/ffdc" "$home/qmgr"
 cp "$2/tests/pylo/pylo.ldif" "$home/etc/pylo.ldif"
+# An exception message goes without a format and is read as native: its
+# numbered format 0 needs a description.
+printf '%s\n' "" "dn: cn=pylMsg00000000,dc=MessageDescription,dc=Vela,o=demo" \
+  "objectClass: MessageDescription" "cn: pylMsg00000000" "messagetype: binary" \
+  >>"$home/etc/pylo.ldif"
 sessions=(ORVANE_QUVO_HOME="$home" PYLDIR="file://$home/etc/pylo.ldif/cn=context,o=demo"
   PYLDIREXITS=pylldap PYLNODENAME=OMNODE PYLMQS_QMGRDIR="$home/qmgr"
   PYLFAILURETRACEDIR="$home/ffdc" NLS1_LOCALEDIR=/usr/share/locale)

@@ -2,7 +2,8 @@
 // "pylx", built with the flags pkg-config gives for com alone. Run without
 // arguments it is the client: it starts itself again as the business
 // element ("serve") and talks to it across the embedded queue manager:
-// an element killed holding a request, whose next one answers it;
+// an element killed holding a request, whose next one answers it; an
+// exception message the element reads back;
 // a request with binary bytes (NUL, bytes above 0x7F) and one with
 // non-ASCII text answered on its theme, a datagram, a put rolled back, a
 // get rolled back, a storage queue, saved object state, late-binding misuse.
@@ -108,6 +109,33 @@ const std::u16string kText =
 
 // ---- the business element ------------------------------------------------
 
+// Prints what the exception message in got carries.
+void reportException(com::ComScript& element, const com::Variant& got) {
+  com::Variant info;
+  HRESULT hr = element.call(u"InterpretMessage", {got}, &info);
+  if (FAILED(hr) || info.vt != VT_DISPATCH || !info.pdispVal) {
+    std::printf("interpret failed %s\n", hex(hr).c_str());
+    return;
+  }
+  com::ComScript mi(info.pdispVal);
+  com::Variant exception = getOf(mi, u"Exception");
+  com::ComScript ei(exception.pdispVal);
+  com::Variant errorData = getOf(ei, u"ErrorData");
+  com::ComScript ed(errorData.pdispVal);
+  com::Variant error = getOf(ed, u"Error");
+  com::ComScript e(error.pdispVal);
+  std::printf("exception %d user %d [%s] stamp %d call %d rc %d\n",
+              getOf(mi, u"HasException").boolVal == VARIANT_TRUE,
+              getOf(ei, u"HasUserData").boolVal == VARIANT_TRUE,
+              narrow(com::bstrView(getOf(ei, u"UserDataAsString").bstrVal)).c_str(),
+              getOf(ei, u"HasTimestamp").boolVal == VARIANT_TRUE, getOf(ed, u"CallType").lVal, [&] {
+                com::Variant rc;
+                e.get(u"ReturnCode", &rc, {com::Variant::ofI4(0)});
+                return rc.lVal;
+              }());
+  std::fflush(stdout);
+}
+
 // holdK: a request starting with 'K' is got and never committed, until the
 // client kills this process.
 int serve(bool holdK) {
@@ -122,6 +150,8 @@ int serve(bool holdK) {
   std::fflush(stdout);
   for (;;) {
     com::ComScript options = waitingOptions(u"Vela.VelaGetOptions", 60000);
+    // An exception message carries no main trailer: it is read as native.
+    options.put(u"AllowNative", com::Variant::ofBool(true));
     com::Variant got;
     hr = element.call(u"Get", {com::Variant::ofDispatch(options.object())}, &got);
     if (FAILED(hr) || got.vt != VT_DISPATCH || !got.pdispVal) {
@@ -136,6 +166,11 @@ int serve(bool holdK) {
                 getOf(request, u"BackoutCount").lVal, getOf(request, u"MsgType").lVal);
     std::fflush(stdout);
     if (what == 'Q') break;
+    if (what == 'I') {  // an exception message: what InterpretMessage finds in it
+      reportException(element, got);
+      element.call(u"CommitLocal", {});
+      continue;
+    }
     if (what == 'K' && holdK) {
       for (int rounds = 0; rounds < 600; ++rounds) usleep(100000);
       return 1;
@@ -313,6 +348,33 @@ void killedElement(com::ComScript& client, Peer& peer, const char* self) {
   check(peer.waitFor("got K 3"), "the held request did not come to the next element: " + peer.seen);
   com::Variant got = answerTo(client, held);
   check(got.vt == VT_DISPATCH && got.pdispVal, "no answer to the request the killed element held");
+}
+
+// An exception message put to the element's service: the element finds the
+// exception's parts in it.
+void exceptionMessage(com::ComScript& client, Peer& peer) {
+  com::ComScript exception = make(u"Vela.VelaExceptionMessage");
+  exception.put(u"Elements", com::Variant::ofI4(31));
+  exception.put(u"CallType", com::Variant::ofI4(501));
+  exception.put(u"Status", com::Variant::ofI4(1));
+  exception.put(u"CompCode", com::Variant::ofI4(2), {com::Variant::ofI4(0)});
+  exception.put(u"ReturnCode", com::Variant::ofI4(5), {com::Variant::ofI4(0)});
+  exception.put(u"AdditionalInfo", com::Variant::ofText(u"gr\u00fc\u00dfe"),
+                {com::Variant::ofI4(0)});
+  exception.put(u"FormatName", com::Variant::ofText(u"OMREQ"));
+  exception.put(u"Persistence", com::Variant::ofI4(0));
+  expectHr(exception.call(u"SetMsgBuffer", {bytesOf(std::string("I\0\x80", 3))}), S_OK,
+           "exception SetMsgBuffer", exception);
+  expectHr(exception.call(u"SetUserBuffer", {bytesOf("user data")}), S_OK, "SetUserBuffer",
+           exception);
+  com::ComScript options = make(u"Vela.VelaExceptionOptions");
+  options.put(u"ServiceName", com::Variant::ofText(u"OmService"));
+  expectHr(client.call(u"PutException", {com::Variant::ofDispatch(exception.object()),
+                                         com::Variant::ofDispatch(options.object())}),
+           S_OK, "PutException", client);
+  client.call(u"CommitLocal", {});
+  check(peer.waitFor("exception 1 user 1 [user data] stamp 1 call 501 rc 5"),
+        "the element read the exception message as: " + peer.seen);
 }
 
 void storageQueue(com::ComScript& client) {
@@ -783,6 +845,7 @@ int run(const char* self) {
   expectHr(client.call(u"Connect", {com::Variant::ofText(u"OmClient")}), S_OK, "Connect", client);
   binaryAndText(client);
   killedElement(client, peer, self);
+  exceptionMessage(client, peer);
   syncpoint(client, peer);
   storageQueue(client);
   savedState();
