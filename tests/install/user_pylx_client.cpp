@@ -632,6 +632,28 @@ void lateBinding(com::ComScript& client) {
   hugeTheme.llVal = 1LL << 33;
   expectHr(client.call(u"CloseTheme", {hugeTheme}), DISP_E_OVERFLOW, "a theme beyond 32 bits",
            client);
+  // Objects of the wrong class, none, and a text where an object belongs.
+  com::ComScript storable = make(u"Vela.VelaStorable");
+  com::ComScript storeOptions = make(u"Vela.VelaStoreOptions");
+  const struct {
+    const char* what;
+    const char16_t* member;
+    com::Variant arg;
+    HRESULT hr;
+  } objects[] = {
+      {"Put of a storable", u"Put", com::Variant::ofDispatch(storable.object()), E_INVALIDARG},
+      {"Put of nothing", u"Put", com::Variant::ofDispatch(nullptr), E_POINTER},
+      {"Get with store options", u"Get", com::Variant::ofDispatch(storeOptions.object()),
+       E_INVALIDARG},
+      {"InterpretMessage of an outgoing request", u"InterpretMessage",
+       com::Variant::ofDispatch(request.object()), E_INVALIDARG},
+      {"InterpretMessage of a text", u"InterpretMessage", com::Variant::ofText(u"x"),
+       DISP_E_TYPEMISMATCH},
+  };
+  for (const auto& k : objects) {
+    com::Variant result;
+    expectHr(client.call(k.member, {k.arg}, &result), k.hr, k.what, client);
+  }
   // A timestamp of its own keeps what it is given, unsigned words included.
   com::ComScript stamp = make(u"Vela.VelaTimestamp");
   expectHr(stamp.put(u"Seconds", com::Variant::ofI4(-1)), S_OK, "Seconds", stamp);
