@@ -10,6 +10,7 @@
 // Each request's first byte tells the element what to do with it.
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -662,6 +663,43 @@ void lateBinding(com::ComScript& client) {
         "the timestamp did not keep its words");
   expectHr(stamp.put(u"Seconds", com::Variant::ofR8(1e10)), DISP_E_OVERFLOW, "Seconds too large",
            stamp);
+  // A long property put from VARIANTs at the edges of the conversion.
+  com::Variant ui4Max, hugeDate, cy, i8Min, i8Below;
+  ui4Max.vt = VT_UI4;
+  ui4Max.lVal = -1;
+  hugeDate.vt = VT_DATE;
+  hugeDate.date = 1e10;
+  cy.vt = VT_CY;
+  cy.cyVal.int64 = 25000;  // 2.5
+  i8Min.vt = i8Below.vt = VT_I8;
+  i8Min.llVal = -2147483648LL;
+  i8Below.llVal = -2147483649LL;
+  const struct {
+    const char* what;
+    com::Variant value;
+    HRESULT hr;
+    int32_t seconds;
+  } edges[] = {
+      {"2.5 (to even)", com::Variant::ofR8(2.5), S_OK, 2},
+      {"3.5 (to even)", com::Variant::ofR8(3.5), S_OK, 4},
+      {"-2.5 (to even)", com::Variant::ofR8(-2.5), S_OK, -2},
+      {"currency 2.5", cy, S_OK, 2},
+      {"true", com::Variant::ofBool(true), S_OK, -1},
+      {"a text with blanks", com::Variant::ofText(u" 12 "), S_OK, 12},
+      {"a text with an exponent", com::Variant::ofText(u"1e3"), S_OK, 1000},
+      {"nothing", empty, S_OK, 0},
+      {"the smallest 64-bit value that fits", i8Min, S_OK, INT32_MIN},
+      {"one below it", i8Below, DISP_E_OVERFLOW, 0},
+      {"an unsigned word above 31 bits", ui4Max, DISP_E_OVERFLOW, 0},
+      {"a date far off", hugeDate, DISP_E_OVERFLOW, 0},
+      {"not a number", com::Variant::ofR8(__builtin_nan("")), DISP_E_OVERFLOW, 0},
+  };
+  for (const auto& k : edges) {
+    com::ComScript t = make(u"Vela.VelaTimestamp");
+    expectHr(t.put(u"Seconds", k.value), k.hr, k.what, t);
+    check(getOf(t, u"Seconds").lVal == k.seconds,
+          std::string(k.what) + " gave " + std::to_string(getOf(t, u"Seconds").lVal));
+  }
   // A refusal of the messaging layer: 0x80040000 with its return code, and its text.
   const HRESULT refused = client.call(u"CloseTheme", {com::Variant::ofI4(12345)});
   check((static_cast<uint32_t>(refused) & 0xFFFF0000u) == 0x80040000u && client.error().hasInfo &&
