@@ -711,6 +711,24 @@ void lateBinding(com::ComScript& client) {
            client);
 }
 
+// Puts request through session (an early-bound client interface, current
+// or obsolete), commits, and gets the answer on the theme the put wrote back.
+template <class Session>
+com::Ptr<IVelaClientResponse> earlyRoundTrip(Session& session, IVelaClientRequest* request,
+                                             const std::string& what) {
+  com::Ptr<IVelaClientResponse> response;
+  check(session.Put(request) == S_OK && session.CommitLocal() == S_OK, what + " Put");
+  int32_t theme = 0;
+  check(request->get_Theme(&theme) == S_OK && theme != 0, what + ": no theme written back");
+  com::ComScript options = waitingOptions(u"Vela.VelaGetOptions", 30000);
+  options.put(u"Theme", com::Variant::ofI4(theme));
+  options.put(u"UseTheme", com::Variant::ofBool(true));
+  check(session.Get(com::Variant::ofDispatch(options.object()), response.put()) == S_OK && response,
+        what + " Get");
+  session.CommitLocal();
+  return response;
+}
+
 // Early binding: the interfaces of the installed type library header,
 // called through their tables.
 void earlyBinding(com::ComScript& client) {
@@ -730,21 +748,10 @@ void earlyBinding(com::ComScript& client) {
   // A length shorter than the data sends that many bytes.
   check(request->SetMsgBuffer(bytesOf(bytes + "tail"), static_cast<int32_t>(bytes.size())) == S_OK,
         "SetMsgBuffer with a length");
-  check(session->Put(request.get()) == S_OK, "early Put");
-  check(session->CommitLocal() == S_OK, "early CommitLocal");
-  int32_t theme = 0;
-  check(request->get_Theme(&theme) == S_OK && theme != 0, "no theme written back");
-  com::Variant msgId;
-  check(request->get_CorrelId(&msgId) == S_OK, "get_CorrelId");
-  com::ComScript options = waitingOptions(u"Vela.VelaGetOptions", 30000);
-  options.put(u"Theme", com::Variant::ofI4(theme));
-  options.put(u"UseTheme", com::Variant::ofBool(true));
-  com::Ptr<IVelaClientResponse> response;
-  check(
-      session->Get(com::Variant::ofDispatch(options.object()), response.put()) == S_OK && response,
-      "early Get");
-  session->CommitLocal();
+  com::Ptr<IVelaClientResponse> response = earlyRoundTrip(*session.get(), request.get(), "early");
   if (!response) return;
+  com::Variant correlId;
+  check(request->get_CorrelId(&correlId) == S_OK, "get_CorrelId");
   com::Variant body;
   check(response->get_MsgBuffer(&body) == S_OK && bytesIn(body) == bytes, "early answer differs");
   int32_t length = 0;
@@ -753,10 +760,8 @@ void earlyBinding(com::ComScript& client) {
       "early MsgDataLength " + std::to_string(length));
   com::Variant correl;
   const HRESULT correlHr = response->get_CorrelId(&correl);
-  check(correlHr == S_OK && bytesIn(correl) == bytesIn(msgId),
-        "the answer's correlation id is not the request's: " + hex(correlHr) + " " +
-            std::to_string(bytesIn(correl).size()) + " " + std::to_string(bytesIn(msgId).size()) +
-            " vt " + std::to_string(correl.vt) + " " + std::to_string(msgId.vt));
+  check(correlHr == S_OK && bytesIn(correl) == bytesIn(correlId),
+        "the answer's correlation id is not the request's: " + hex(correlHr));
   int32_t type = -1;
   check(response->get_MsgType(&type) == S_OK && type == VELA_MSG_TYPE_RESPONSE,
         "MsgType " + std::to_string(type));
@@ -775,17 +780,8 @@ void obsoleteInterface(com::ComScript& client) {
   VARIANT_BOOL connected = VARIANT_FALSE;
   check(session->get_IsConnected(&connected) == S_OK && connected == VARIANT_TRUE,
         "the obsolete interface sees no connection");
-  check(session->Put(request.get()) == S_OK && session->CommitLocal() == S_OK, "obsolete Put");
-  int32_t theme = 0;
-  request->get_Theme(&theme);
-  com::ComScript options = waitingOptions(u"Vela.VelaGetOptions", 30000);
-  options.put(u"Theme", com::Variant::ofI4(theme));
-  options.put(u"UseTheme", com::Variant::ofBool(true));
-  com::Ptr<IVelaClientResponse> response;
-  check(
-      session->Get(com::Variant::ofDispatch(options.object()), response.put()) == S_OK && response,
-      "obsolete Get");
-  session->CommitLocal();
+  com::Ptr<IVelaClientResponse> response =
+      earlyRoundTrip(*session.get(), request.get(), "obsolete");
   com::Variant body;
   check(response && response->get_MsgBuffer(&body) == S_OK &&
             bytesIn(body) == std::string("R\x7f\x80\0", 4),
