@@ -3,7 +3,7 @@
 // client: it starts itself again as the business element ("serve") and
 // talks to it across the embedded queue manager: binary data with NUL bytes
 // and bytes above 0x7F answered on its theme, a datagram, a put rolled
-// back, a get rolled back, a storage queue. Each request's first byte tells
+// back, a get rolled back, an exception message, a storage queue. Each request's first byte tells
 // the element what to do with it.
 #include <sys/wait.h>
 
@@ -44,6 +44,8 @@ int serve() {
   for (;;) {
     VelaGetOptions options;
     options.setWaitInterval(60000);
+    // An exception message carries no main trailer: it is read as native.
+    options.allowNative(true);
     std::unique_ptr<VelaBeRequest> request(element.get(options));
     if (!request) {
       std::printf("get failed: %s\n", errorOf(element).c_str());
@@ -54,6 +56,20 @@ int serve() {
     std::printf("got %c %zu backout %d\n", what, body.size(), request->backoutCount());
     std::fflush(stdout);
     if (what == 'Q') break;
+    if (what == 'I') {  // an exception message: what interpretMessage finds in it
+      VelaMessageInfo info;
+      const bool read = element.interpretMessage(info, *request);
+      const VelaExceptionInfo exception = info.getException();
+      unsigned long length = 0;
+      const void* user = exception.getUserData(length);
+      std::printf("exception %d %d user %d [%s] stamp %d\n", read, info.hasException(),
+                  exception.hasUserData(),
+                  user ? std::string(static_cast<const char*>(user), length).c_str() : "",
+                  exception.hasTimestamp());
+      std::fflush(stdout);
+      element.commitLocal();
+      continue;
+    }
     if (what == 'D') {
       element.commitLocal();
       continue;
@@ -143,6 +159,20 @@ int run(const char* self) {
   answerTo(client, twice);
   check(peer.waitFor("got B 3 backout 1"), "the rolled-back get did not come again: " + peer.seen);
   check(peer.seen.find("got X") == std::string::npos, "a rolled-back put was delivered");
+
+  // An exception message put to the element's service, read there.
+  VelaExceptionMessage exception;
+  exception.setMsgBuffer("I\0\x80", 3);
+  exception.setUserBuffer("user data", 9);
+  exception.setElements(31);
+  exception.setCallType(static_cast<Vela::CallType>(501));
+  exception.setReturnCode(Vela::Primary, 5);
+  VelaExceptionOptions toService;
+  toService.setServiceName("OmService");
+  check(client.putException(exception, toService) && client.commitLocal(),
+        "putException: " + errorOf(client));
+  check(peer.waitFor("exception 1 1 user 1 [user data] stamp 1"),
+        "the element read the exception message as: " + peer.seen);
 
   {
     VelaStorageQueue queue(client, "OM.OUTSIDE.PYLO");
