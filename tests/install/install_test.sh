@@ -2,8 +2,9 @@
 # Installs the build into a fresh prefix and uses it as a user would: the
 # layout, the units' paths, every installed program's help, plug-ins loaded
 # by name, the directory API's and the repository's headers, a C program built against libpyl
-# and libzemhf, a C++ program that converts through libzemphfc and a COM
-# client, each with pkg-config alone.
+# and libzemhf, a C++ program that converts through libzemphfc, a COM
+# client and a messaging program over the ActiveX server, each with
+# pkg-config alone.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3
@@ -114,4 +115,36 @@ out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/user_com_client") ||
   fail "the user's COM client said '$out'"
 [[ $out == "com client done" ]] || fail "the user's COM client said '$out'"
 echo "$out"
+# A messaging program over the ActiveX server, bound late and early (the
+# installed type library header): it starts itself again as the business
+# element and talks to it across the embedded queue manager, with the
+# object-API sessions' directory.
+[[ -e $prefix/include/quvo/pylx/velaxlib.h ]] || fail "pylx/velaxlib.h was not installed"
+c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylx_client" "$here/user_pylx_client.cpp" $flags \
+  -Wl,-rpath,"$(pkg-config --variable=libdir com)" || fail "the user's pylx client did not build"
+out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/bin/comregsvr" pylx 2>&1) ||
+  fail "comregsvr pylx: $out"
+home=$prefix/work/sessions
+mkdir -p "$home/etc" "$home/ffdc" "$home/qmgr"
+cp "$2/tests/pylo/pylo.ldif" "$home/etc/pylo.ldif"
+# An exception message goes without a format and is read as native: its
+# numbered format 0 needs a description.
+printf '%s\n' "" "dn: cn=pylMsg00000000,dc=MessageDescription,dc=Vela,o=demo" \
+  "objectClass: MessageDescription" "cn: pylMsg00000000" "messagetype: binary" \
+  >>"$home/etc/pylo.ldif"
+sessions=(ORVANE_QUVO_HOME="$home" PYLDIR="file://$home/etc/pylo.ldif/cn=context,o=demo"
+  PYLDIREXITS=pylldap PYLNODENAME=OMNODE PYLMQS_QMGRDIR="$home/qmgr"
+  PYLFAILURETRACEDIR="$home/ffdc" NLS1_LOCALEDIR=/usr/share/locale)
+out=$(cd / && "${clean[@]}" "${store[@]}" "${sessions[@]}" timeout 240 \
+  "$prefix/user_pylx_client" 2>&1) || fail "the user's pylx client said '$out'"
+[[ $out == *"pylx client done" ]] || fail "the user's pylx client said '$out'"
+echo "pylx client done"
+# The same road through the object API from C++, with the flags of pylo alone.
+flags=$(pkg-config --cflags --libs pylo) || fail "pkg-config pylo"
+c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylo_client" "$here/user_pylo_client.cpp" $flags \
+  -Wl,-rpath,"$(pkg-config --variable=libdir pylo)" || fail "the user's pylo client did not build"
+out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 240 "$prefix/user_pylo_client" 2>&1) ||
+  fail "the user's pylo client said '$out'"
+[[ $out == *"pylo client done" ]] || fail "the user's pylo client said '$out'"
+echo "pylo client done"
 echo "installed and used from $prefix"

@@ -206,7 +206,8 @@ void finishArguments(const MemberInfo& member, Slot* slots, bool succeeded) {
 
 // A member that takes arguments: the slow road, kept out of the fast one.
 [[gnu::noinline]] HRESULT invokeWithArguments(const MemberInfo* member, void* self,
-                                              DISPPARAMS* params, VARIANT* result, UINT* argError) {
+                                              DISPPARAMS* params, VARIANT* result,
+                                              EXCEPINFO* exception, UINT* argError) {
   if (member->paramCount > kMaxParams) return DISP_E_BADPARAMCOUNT;
   static const DISPPARAMS kNone{nullptr, nullptr, 0, 0};
   Slot slots[kMaxParams];
@@ -232,17 +233,17 @@ void finishArguments(const MemberInfo& member, Slot* slots, bool succeeded) {
   }
   finishArguments(*member, slots, SUCCEEDED(hr));
   if (!result) VariantClear(&discarded);
-  return hr;
+  return memberFailure(hr, exception);
 }
 
 }  // namespace
 
 HRESULT tableInvoke(const InterfaceInfo& info, void* self, DISPID id, WORD flags,
-                    DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT* argError) {
+                    DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError) {
   const MemberInfo* member = findMember(info, id, flags);
   if (!member) return DISP_E_MEMBERNOTFOUND;
   if (member->paramCount != 0 || (params && params->cArgs != 0))
-    return invokeWithArguments(member, self, params, result, argError);
+    return invokeWithArguments(member, self, params, result, exception, argError);
   // No arguments (a property get, a plain method): straight to the member.
   VARIANT discarded;
   VARIANT* target = result ? result : &discarded;
@@ -254,7 +255,7 @@ HRESULT tableInvoke(const InterfaceInfo& info, void* self, DISPID id, WORD flags
     hr = hresultOfException(std::current_exception());
   }
   if (!result) VariantClear(&discarded);
-  return hr;
+  return memberFailure(hr, exception);
 }
 
 }  // namespace com

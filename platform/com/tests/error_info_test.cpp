@@ -2,7 +2,9 @@
 // the process.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "com/error_info.h"
 #include "com_test_env.h"
@@ -67,6 +69,62 @@ TEST_F(ComServerErrorInfo, WhatTheServerSetIsWhatTheScriptReads) {
   // A call that succeeds reports no error.
   EXPECT_EQ(c.call(u"Add", {com::Variant::ofI4(1)}), S_OK);
   EXPECT_FALSE(c.error().hasInfo);
+}
+
+// A caller that passes an EXCEPINFO gets a failed member as the exception a
+// script host reads (DISP_E_EXCEPTION, the HRESULT in scode, the texts of
+// the error info); one that passes none gets the member's HRESULT. Failed
+// argument checks never ran the member and stay the table's codes.
+TEST_F(ComServerErrorInfo, AFailedMemberIsAnExceptionForACallerThatAsksForOne) {
+  com::ComScript c = counter();
+  ASSERT_TRUE(c.valid());
+  const struct {
+    const char16_t* member;
+    std::vector<com::Variant> args;  // in rgvarg order
+    HRESULT scode;                   // S_OK: no exception, hr is the table's
+    HRESULT hr;
+    const char16_t* description;
+  } cases[] = {
+      {u"Fail",
+       {com::Variant::ofI4(9)},
+       hresult(0x80040009),
+       DISP_E_EXCEPTION,
+       u"Counter failed on purpose"},
+      {u"Throw", {}, E_UNEXPECTED, DISP_E_EXCEPTION, nullptr},
+      {u"Add", {}, S_OK, DISP_E_BADPARAMCOUNT, nullptr},
+      {u"Add", {com::Variant::ofText(u"x")}, S_OK, DISP_E_TYPEMISMATCH, nullptr},
+  };
+  for (const auto& k : cases) {
+    DISPID id = 0;
+    ASSERT_EQ(c.idOf(k.member, &id), S_OK);
+    std::vector<com::Variant> args = k.args;
+    DISPPARAMS params{args.empty() ? nullptr : args.data(), nullptr, static_cast<UINT>(args.size()),
+                      0};
+    for (const bool asks : {true, false}) {
+      EXCEPINFO exception{};
+      com::Variant result;
+      UINT argError = 0;
+      const HRESULT hr = c.object()->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result.put(),
+                                            asks ? &exception : nullptr, &argError);
+      const std::string what = std::string(k.member, k.member + 3) + (asks ? " asks" : " does not");
+      EXPECT_EQ(hr, k.scode != S_OK && asks ? DISP_E_EXCEPTION
+                    : k.scode != S_OK       ? k.scode
+                                            : k.hr)
+          << what;
+      EXPECT_EQ(exception.scode, asks ? k.scode : S_OK) << what;
+      if (asks && k.description) {
+        EXPECT_EQ(com::bstrView(exception.bstrDescription), k.description) << what;
+        EXPECT_EQ(com::bstrView(exception.bstrSource), u"ComTest.Counter.1") << what;
+        EXPECT_EQ(com::bstrView(exception.bstrHelpFile), u"comtest.hlp") << what;
+        EXPECT_EQ(exception.dwHelpContext, 9u) << what;
+      }
+      SysFreeString(exception.bstrSource);
+      SysFreeString(exception.bstrDescription);
+      SysFreeString(exception.bstrHelpFile);
+      IErrorInfo* left = nullptr;
+      if (GetErrorInfo(0, &left) == S_OK && left) left->Release();
+    }
+  }
 }
 
 }  // namespace

@@ -31,6 +31,11 @@ COM_EXPORT HRESULT tableGetIDsOfNames(const InterfaceInfo& info, LPOLESTR* names
 COM_EXPORT HRESULT tableInvoke(const InterfaceInfo& info, void* self, DISPID id, WORD flags,
                                DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
                                UINT* argError);
+// A member's failure hr as Invoke returns it: to a caller that passed an
+// EXCEPINFO, DISP_E_EXCEPTION with hr in scode and the thread's error info
+// (taken, as a script host takes it) in source, description and help;
+// without one, hr as it is. Argument checks of the table stay DISP_E_ codes.
+COM_EXPORT HRESULT memberFailure(HRESULT hr, EXCEPINFO* exception);
 // The type information of the interface (reference count 1).
 COM_EXPORT HRESULT tableTypeInfo(const InterfaceInfo& info, UINT index, ITypeInfo** out);
 
@@ -72,9 +77,10 @@ class Dispatch : public I {
       result->vt = VT_EMPTY;
       try {
         HRESULT hr;
-        if (I::invokeWithoutArguments(static_cast<I*>(this), id, flags, result, &hr)) return hr;
+        if (I::invokeWithoutArguments(static_cast<I*>(this), id, flags, result, &hr))
+          return memberFailure(hr, exception);
       } catch (...) {
-        return hresultOfException(std::current_exception());
+        return memberFailure(hresultOfException(std::current_exception()), exception);
       }
     }
     return invokeHookedOrTable(id, flags, params, result, exception, argError);
@@ -109,13 +115,15 @@ class Dispatch : public I {
     try {
       HRESULT hr;
       for (uint8_t i = 0; i < hookedCount_; ++i)
-        if (hooked_[i] == id && invokeHook(id, flags, params, result, &hr)) return hr;
+        if (hooked_[i] == id && invokeHook(id, flags, params, result, &hr))
+          return memberFailure(hr, exception);
       if (result && (!params || params->cArgs == 0)) {
         result->vt = VT_EMPTY;
-        if (I::invokeWithoutArguments(static_cast<I*>(this), id, flags, result, &hr)) return hr;
+        if (I::invokeWithoutArguments(static_cast<I*>(this), id, flags, result, &hr))
+          return memberFailure(hr, exception);
       }
     } catch (...) {
-      return hresultOfException(std::current_exception());
+      return memberFailure(hresultOfException(std::current_exception()), exception);
     }
     return tableInvoke(I::typeInfo(), static_cast<I*>(this), id, flags, params, result, exception,
                        argError);
