@@ -108,6 +108,13 @@ flags=$(pkg-config --cflags --libs com) || fail "pkg-config com"
 [[ " $flags " == *" -fno-strict-aliasing "* ]] || fail "pkg-config --cflags com lacks -fno-strict-aliasing"
 c++ -std=c++20 -Wall -Werror -o "$prefix/user_com_client" "$here/user_com_client.cpp" $flags \
   -Wl,-rpath,"$(pkg-config --variable=libdir com)" || fail "the user's COM client did not build"
+# The COM servers' type library headers (the interfaces, IIDs and CLSIDs a
+# client binds to early) compile with the COM layer's flags alone.
+for header in zemxhf/zemxhf.h pylx/velaxlib.h; do
+  [[ -e $prefix/include/quvo/$header ]] || fail "$header was not installed"
+  echo "#include \"$header\"" | c++ -std=c++20 -fsyntax-only -x c++ $flags - ||
+    fail "the installed header $header does not compile"
+done
 store=(ORVANE_QUVO_COM_REGISTRY="$prefix/work/com-registry")
 out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/bin/comregsvr" zemxhf 2>&1) ||
   fail "comregsvr zemxhf: $out"
@@ -119,7 +126,6 @@ echo "$out"
 # installed type library header): it starts itself again as the business
 # element and talks to it across the embedded queue manager, with the
 # object-API sessions' directory.
-[[ -e $prefix/include/quvo/pylx/velaxlib.h ]] || fail "pylx/velaxlib.h was not installed"
 c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylx_client" "$here/user_pylx_client.cpp" $flags \
   -Wl,-rpath,"$(pkg-config --variable=libdir com)" || fail "the user's pylx client did not build"
 out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/bin/comregsvr" pylx 2>&1) ||
