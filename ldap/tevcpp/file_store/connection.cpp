@@ -89,7 +89,6 @@ void FFConnection::connect(const char* url, int32_t /*port*/, DException** error
     SharedAllocScope shared;
     if (!FFStore::instance().loaded()) {
       loadFile(url, error);
-      FFStore::instance().stampFile();
       FFStore::instance().noteLoaded();
     }
   }
@@ -108,6 +107,7 @@ void FFConnection::loadFile(const char* url, DException** error) {
     slot.failLdap(msg::kCanNotConnect, DEXC_CONNECT, ds_classic_code(LDAP_SERVER_DOWN));
     return;
   }
+  store.stampOpened(fileno(in.get()));
   std::deque<FFRecord> pending;
   LdifReader reader(in.get());
   LdifRecord parsed;
@@ -157,7 +157,6 @@ int32_t FFConnection::prepareWrite() {
   {
     SharedAllocScope shared;
     loadFile(url.c_str(), &failure);
-    store.stampFile();
     store.noteLoaded();
   }
   dirty = false;

@@ -69,36 +69,43 @@ bool FFStore::save() {
   if (path_.empty() || root_ == nullptr) return false;
   // The file as it was stays behind as the backup, kept just before the
   // new contents take its name.
+  Stamp written;
   const bool saved =
       osl::replaceFile(
-          path_, [this](std::FILE* out) { return LdifWriter(out).writeTree(root_); },
+          path_,
+          [this, &written](std::FILE* out) {
+            struct stat info {};
+            if (!LdifWriter(out).writeTree(root_) || std::fflush(out) != 0 ||
+                ::fstat(fileno(out), &info) != 0)
+              return false;
+            written = stampOf(info);
+            return true;
+          },
           [this] { return osl::keepCopy(path_, path_ + ".txt"); }) == osl::ReplaceFailure::kNone;
   if (saved) {
-    stampFile();
+    stamp_ = written;
     unsaved_ = false;
   }
   releaseWriteLock();
   return saved;
 }
 
-bool FFStore::stampOf(const std::string& path, Stamp& stamp) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  stamp = {static_cast<unsigned long long>(info.st_dev),
-           static_cast<unsigned long long>(info.st_ino),
-           static_cast<unsigned long long>(info.st_size),
-           static_cast<unsigned long long>(info.st_mtim.tv_sec) * 1000000000ull +
-               static_cast<unsigned long long>(info.st_mtim.tv_nsec)};
-  return true;
+FFStore::Stamp FFStore::stampOf(const struct stat& info) {
+  return {static_cast<unsigned long long>(info.st_dev),
+          static_cast<unsigned long long>(info.st_ino),
+          static_cast<unsigned long long>(info.st_size),
+          static_cast<unsigned long long>(info.st_mtim.tv_sec) * 1000000000ull +
+              static_cast<unsigned long long>(info.st_mtim.tv_nsec)};
 }
 
-void FFStore::stampFile() {
-  if (!stampOf(path_, stamp_)) stamp_ = {};
+void FFStore::stampOpened(int fd) {
+  struct stat info {};
+  stamp_ = ::fstat(fd, &info) == 0 ? stampOf(info) : Stamp{};
 }
 
 bool FFStore::changedOnDisk() const {
-  Stamp now;
-  return stampOf(path_, now) && !(now == stamp_);
+  struct stat info {};
+  return ::stat(path_.c_str(), &info) == 0 && !(stampOf(info) == stamp_);
 }
 
 bool FFStore::writable() const {

@@ -2,6 +2,8 @@
 // lock. Every file-store operation runs under the lock.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -55,8 +57,10 @@ class FFStore {
   void releaseIfSaved() {
     if (!unsaved_) releaseWriteLock();
   }
-  // Remembers the file as just read or written.
-  void stampFile();
+  // Remembers the open file fd as the one the tree holds. Taken from the
+  // file read or written, not from its name: another process may put a new
+  // file under the name before the stamp is taken.
+  void stampOpened(int fd);
   // True when the file is no longer the one last read or written.
   bool changedOnDisk() const;
 
@@ -78,7 +82,7 @@ class FFStore {
     bool operator==(const Stamp&) const = default;
   };
   void clearTree();
-  static bool stampOf(const std::string& path, Stamp& stamp);
+  static Stamp stampOf(const struct stat& info);
   Stamp stamp_;
   int lockFd_ = -1;
   bool unsaved_ = false;

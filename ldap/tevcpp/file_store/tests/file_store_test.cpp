@@ -5,7 +5,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "file_store/connection.h"
 #include "store_fixture.h"
@@ -220,6 +222,49 @@ TEST_F(StoreTest, AChangeHoldsTheFileLockUntilItIsSaved) {
     EXPECT_TRUE(lockFree(path)) << c.dn;
     EXPECT_EQ(read(path).find("dn: cn=new,o=acme") != std::string::npos, true) << c.dn;
   }
+}
+
+// Another writer saves while this process reads the file: its tree is
+// then the old file's, so its first change reads the new one again and its
+// save keeps the other writer's entry.
+TEST_F(StoreTest, AFileReplacedWhileItIsReadIsReadAgainBeforeAChange) {
+  std::string entries;
+  for (int i = 0; i < 40000; ++i)
+    entries += "dn: cn=filler" + std::to_string(i) + ",o=acme\nobjectclass: person\ncn: filler" +
+               std::to_string(i) + "\n\n";
+  const std::string path = write("store.ldif", std::string(kPeople) + "\n" + entries);
+  const std::string replacement =
+      write("other.ldif", read(path) + "dn: cn=other,o=acme\nobjectclass: person\ncn: other\n\n");
+  // The other writer's save: a new file under the name once the read began.
+  bool renamedWhileOpen = false;
+  std::thread other([&] {
+    for (int polls = 0; polls < 200000 && !renamedWhileOpen; ++polls) {
+      for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ignored;
+        if (std::filesystem::read_symlink(fd.path(), ignored) == path) {
+          renamedWhileOpen = ::rename(replacement.c_str(), path.c_str()) == 0;
+          break;
+        }
+      }
+      std::this_thread::yield();
+    }
+  });
+  DConnection connection;
+  open(connection, path);
+  other.join();
+  ASSERT_TRUE(renamedWhileOpen);
+  DEntry* entry = connection.newDEntry("cn=new,o=acme");
+  entry->addAttribute(connection.newAttribute("cn", "new"));
+  DException* error = nullptr;
+  connection.add(entry, &error);
+  connection.deleteObject(entry);
+  ASSERT_EQ(error, nullptr);
+  connection.disconnect(&error);
+  ASSERT_EQ(error, nullptr);
+  const std::string saved = read(path);
+  EXPECT_NE(saved.find("dn: cn=other,o=acme"), std::string::npos);
+  EXPECT_NE(saved.find("dn: cn=new,o=acme"), std::string::npos);
+  EXPECT_NE(saved.find("dn: cn=filler39999,o=acme"), std::string::npos);
 }
 
 TEST_F(StoreTest, FilterMatchesWholeWords) {
