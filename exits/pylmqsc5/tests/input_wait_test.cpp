@@ -214,8 +214,11 @@ TEST_F(InputWaiting, LooksAtAWatchedSocketReadMemoryNotTheSocket) {
       waits_.pace(Await::Confirm).answered(200);
     std::thread writer([this] { send(); });
     {
+      // The writer may not run within a millisecond on a busy machine: the
+      // wait ends when its bytes come, the limit only bounds a lost writer.
+      const timeval writerDue = timevalOf(std::chrono::seconds(30));
       const mqsc_test::WaitCallCount count;
-      EXPECT_TRUE(waits_.wait(fds_[0], &limit, Await::Confirm, true)) << round;
+      EXPECT_TRUE(waits_.wait(fds_[0], &writerDue, Await::Confirm, true)) << round;
       EXPECT_LE(count.calls().polls, 2u) << round;
     }
     writer.join();
