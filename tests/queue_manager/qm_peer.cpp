@@ -16,7 +16,8 @@
 // (a get without wait must find nothing at once), "rollback-then-check"
 // (get, roll back, get again: the backout count is 1 and the priority a
 // real one), "refuse-damaged" (a get must fail with 25, the message's
-// trailers damaged).
+// trailers damaged), "take-damaged" (a get takes a message whose trailers
+// are odd but readable, answers it if it can and commits).
 // Exit status 0 when every step behaved.
 #include <signal.h>
 #include <unistd.h>
@@ -135,6 +136,17 @@ bool serverStep(HPYL server, const std::string& step) {
     }
     std::printf("refused with %u\n", lastReturnCode());
     return lastReturnCode() == PYLRC_INVALID_TRAILER || fail("damaged get");
+  }
+  if (step == "take-damaged") {
+    // Taken as it reads; its answer may fail, but the unit ends with it
+    // taken either way.
+    if (!getRequest(server, data, theme)) return false;
+    const std::string answer = "answer";
+    PYLMSG response = message();
+    setData(response, answer);
+    if (!pylPutResponse(server, &response, nullptr, nullptr, &theme))
+      std::printf("answer refused with %u\n", lastReturnCode());
+    return pylCommit(server, &sync) || fail("commit of the damaged one");
   }
   if (step == "small-buffer-first") {
     char small[4];

@@ -245,6 +245,9 @@ constexpr MainField kServiceLength{4, 4}, kExtraLength{8, 4}, kCoreLength{12, 8}
 struct Damage {
   const char* name;
   std::string (*apply)(const std::string& real);
+  // Odd but within what a receiver takes: no routes, bytes of any value
+  // in a text whose length is given.
+  bool taken = false;
 };
 
 std::string withMain(std::string text,
@@ -257,6 +260,23 @@ std::string withMain(std::string text,
 uint64_t mainField(const std::string& text, MainField field) {
   return readEbcdicHex(text, text.size() - 36 + field.offset, field.width);
 }
+// The route trailer follows the message trailer, whose length is at 16.
+size_t routeStart(const std::string& text) {
+  const size_t core = mainField(text, kCoreLength);
+  return core + readEbcdicHex(text, core + 16, 4);
+}
+std::string withRouteField(std::string text, size_t offset, uint64_t value) {
+  writeEbcdicHex(text, routeStart(text) + offset, 4, value);
+  return text;
+}
+// The first byte of an EBCDIC name in the trailers set to `byte`.
+std::string withNameByte(std::string text, const char* ebcdicName, char byte) {
+  const size_t at = text.find(ebcdicName, mainField(text, kCoreLength));
+  if (at != std::string::npos) text[at + 1] = byte;
+  return text;
+}
+constexpr const char* kServiceName = "\xC5\xC3\xC8\xD6\xC3\xD6\xD4\xD7";  // ECHOCOMP
+constexpr const char* kQueueName = "\xD8\xC3\xD3\xF1";                    // QCL1
 
 const Damage kDamages[] = {
     {"no_trailer",
@@ -298,6 +318,19 @@ const Damage kDamages[] = {
        for (size_t i = start; i < text.size() - 36; i += 7) text[i] = static_cast<char>(0xFF);
        return text;
      }},
+    {"route_count_huge", [](const std::string& real) { return withRouteField(real, 20, 0xFFFF); }},
+    {"route_count_zero", [](const std::string& real) { return withRouteField(real, 20, 0); }, true},
+    {"route_header_beyond",
+     [](const std::string& real) { return withRouteField(real, 12, 0xFFFF); }},
+    {"route_length_beyond",
+     [](const std::string& real) { return withRouteField(real, 16, 0xFFFF); }},
+    {"nul_in_the_route_service",
+     [](const std::string& real) { return withNameByte(real, kServiceName, '\0'); }, true},
+    {"high_byte_in_the_route_queue",
+     [](const std::string& real) {
+       return withNameByte(real, kQueueName, static_cast<char>(0xFF));
+     },
+     true},
     {"nul_in_the_main_trailer",
      [](const std::string& real) {
        std::string text = real;
@@ -307,8 +340,8 @@ const Damage kDamages[] = {
 };
 
 // Messages put by a program that is not the messaging layer, or damaged on
-// the way: the server refuses each, takes it off its queue and goes on to
-// the next request.
+// the way: the server refuses each (or takes one that still reads), it
+// leaves the queue, and the server goes on to the next request.
 TEST_F(QueueManagerProcesses, ADamagedRequestIsRefusedAndTakenOffTheQueue) {
   expectSuccess(start("put", {"put-only", "QMCLIENT1", "probe"}), "put");
   mqs::MessageRecord real;
@@ -318,22 +351,36 @@ TEST_F(QueueManagerProcesses, ADamagedRequestIsRefusedAndTakenOffTheQueue) {
   }
   ASSERT_GT(real.data.size(), 100u);
   const std::string realText(real.data.begin(), real.data.end());
+  // Each case on a queue manager of its own: one refused wrongly leaves
+  // nothing behind for the next.
   for (const Damage& damage : kDamages) {
     SCOPED_TRACE(damage.name);
+    const std::string folder = folder_ + "/" + damage.name;
+    std::filesystem::create_directory(folder);
+    setenv("PYLMQS_QMGRDIR", folder.c_str(), 1);
     {
-      mqs::QueueManager qm(folder_, "QMT");
+      mqs::QueueManager qm(folder, "QMT");
+      for (const char* queue : {"QSRV", "QCL1"}) qm.defineQueue(queue, "");
       mqs::MessageRecord message = real;
       message.msgId = {};
       const std::string text = damage.apply(realText);
       message.data.assign(text.begin(), text.end());
       ASSERT_EQ(qm.put("QSRV", message, 0), mqs::Outcome::Done);
     }
-    const pid_t server = start(damage.name, {"server", "1", "refuse-damaged"});
+    const pid_t server =
+        start(damage.name, {"server", "1", damage.taken ? "take-damaged" : "refuse-damaged"});
     const pid_t client = start(std::string("client-") + damage.name, {"client", "QMCLIENT1", "1"});
     expectSuccess(client, std::string("client-") + damage.name);
     expectSuccess(server, damage.name);
-    expectQueuesEmpty({"QSRV", "QCL1"});
+    mqs::QueueManager qm(folder, "QMT");
+    EXPECT_TRUE(browse(qm, "QSRV").empty());
+    // A taken one's answer goes where its route says, beside the client's.
+    const auto left = browse(qm, "QCL1");
+    EXPECT_LE(left.size(), damage.taken ? 1u : 0u);
+    for (const auto& answer : left)
+      EXPECT_EQ(std::string(answer.data.begin(), answer.data.end()).rfind("answer", 0), 0u);
   }
+  setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
 }
 
 }  // namespace
