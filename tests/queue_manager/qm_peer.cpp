@@ -5,6 +5,7 @@
 //                                       ... and SIGKILLs itself before the
 //                                       commit of its first response
 //   qm_peer server <count> [step...]    answers <count> requests
+//   qm_peer put-only <element> <data>  puts one request, commits, ends
 //   qm_peer two-connections             one thread, two client connections:
 //                                       put "first" on one, "second" on the
 //                                       other, roll that back, put "third",
@@ -14,7 +15,9 @@
 // "small-buffer-first" (a get into 4 bytes must fail with 21), "no-wait"
 // (a get without wait must find nothing at once), "rollback-then-check"
 // (get, roll back, get again: the backout count is 1 and the priority a
-// real one).
+// real one), "refuse-damaged" (a get must fail with 25, the message's
+// trailers damaged), "take-damaged" (a get takes a message whose trailers
+// are odd but readable, answers it if it can and commits).
 // Exit status 0 when every step behaved.
 #include <signal.h>
 #include <unistd.h>
@@ -123,6 +126,27 @@ bool serverStep(HPYL server, const std::string& step) {
     if (pylGetRequest(server, &request, &options, nullptr, &theme))
       return fail("no-wait get found a message");
     return lastReturnCode() == PYLRC_NO_MSG_AVAILABLE || fail("no-wait get");
+  }
+  if (step == "refuse-damaged") {
+    PYLMSG request = message();
+    PYLGETOPT options = getOptions(PYLGOPT_AUTOALLOC, kWaitMillis);
+    if (pylGetRequest(server, &request, &options, nullptr, &theme)) {
+      std::fprintf(stderr, "damaged message taken: %d bytes\n", request.MsgLen);
+      return false;
+    }
+    std::printf("refused with %u\n", lastReturnCode());
+    return lastReturnCode() == PYLRC_INVALID_TRAILER || fail("damaged get");
+  }
+  if (step == "take-damaged") {
+    // Taken as it reads; its answer may fail, but the unit ends with it
+    // taken either way.
+    if (!getRequest(server, data, theme)) return false;
+    const std::string answer = "answer";
+    PYLMSG response = message();
+    setData(response, answer);
+    if (!pylPutResponse(server, &response, nullptr, nullptr, &theme))
+      std::printf("answer refused with %u\n", lastReturnCode());
+    return pylCommit(server, &sync) || fail("commit of the damaged one");
   }
   if (step == "small-buffer-first") {
     char small[4];
@@ -249,12 +273,26 @@ int runClient(const char* element, int count, bool dieAfterResponse) {
   return 0;
 }
 
+// Puts one request and commits it, waiting for no response.
+int runPutOnly(const char* element, const std::string& data) {
+  PYLAPPDEF def = appDef(element);
+  HPYL client = 0;
+  if (!pylClientInitialize(&def, &client)) return fail("client initialise"), 1;
+  PYLSYNC sync = syncRecord();
+  HTHEME theme = 0;
+  if (!putRequest(client, data, theme) || !pylCommit(client, &sync)) return fail("put only"), 1;
+  if (!pylTerminate(&client)) return fail("client terminate"), 1;
+  std::printf("put %s\n", data.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "client") == 0)
     return runClient(argv[2], std::atoi(argv[3]),
                      argc >= 5 && std::strcmp(argv[4], "die-after-response") == 0);
+  if (argc == 4 && std::strcmp(argv[1], "put-only") == 0) return runPutOnly(argv[2], argv[3]);
   if (argc == 2 && std::strcmp(argv[1], "two-connections") == 0) return runTwoConnections();
   if (argc >= 3 && std::strcmp(argv[1], "server") == 0)
     return runServer(std::atoi(argv[2]), argv + 3, argc - 3);

@@ -203,4 +203,184 @@ TEST_F(QueueManagerProcesses, AForeignQueueManagerFileIsRefusedByName) {
   EXPECT_EQ(contents(file), bytes);
 }
 
+// A real request as the messaging layer put it, taken off the queue.
+mqs::MessageRecord takeOne(mqs::QueueManager& qm, const std::string& queue) {
+  std::vector<char> buffer(1 << 16);
+  mqs::GetRequest request;
+  request.queue = queue;
+  request.buffer = buffer.data();
+  request.bufferSize = static_cast<uint32_t>(buffer.size());
+  mqs::MessageRecord message;
+  if (qm.get(request, message) == mqs::Outcome::Done)
+    message.data.assign(buffer.begin(), buffer.begin() + message.dataLength());
+  return message;
+}
+
+// The trailers of a message the layer puts are in EBCDIC: hexadecimal
+// digits are F0-F9 and C1-C6.
+char ebcdicDigit(unsigned value) {
+  return static_cast<char>(value < 10 ? 0xF0 + value : 0xC1 + value - 10);
+}
+void writeEbcdicHex(std::string& text, size_t at, size_t width, uint64_t value) {
+  for (size_t i = 0; i < width; ++i)
+    text[at + width - 1 - i] = ebcdicDigit((value >> (4 * i)) & 0xF);
+}
+uint64_t readEbcdicHex(const std::string& text, size_t at, size_t width) {
+  uint64_t value = 0;
+  for (size_t i = 0; i < width; ++i) {
+    const auto c = static_cast<unsigned char>(text[at + i]);
+    value = value * 16 + (c >= 0xF0 ? c - 0xF0 : c - 0xC1 + 10);
+  }
+  return value;
+}
+
+// Main-trailer fields, counted from the start of its 36 characters.
+struct MainField {
+  size_t offset;
+  size_t width;
+};
+constexpr MainField kServiceLength{4, 4}, kExtraLength{8, 4}, kCoreLength{12, 8},
+    kTrailerLength{20, 4};
+
+struct Damage {
+  const char* name;
+  std::string (*apply)(const std::string& real);
+  // Odd but within what a receiver takes: no routes, bytes of any value
+  // in a text whose length is given.
+  bool taken = false;
+};
+
+std::string withMain(std::string text,
+                     std::initializer_list<std::pair<MainField, uint64_t>> fields) {
+  const size_t main = text.size() - 36;
+  for (const auto& [field, value] : fields)
+    writeEbcdicHex(text, main + field.offset, field.width, value);
+  return text;
+}
+uint64_t mainField(const std::string& text, MainField field) {
+  return readEbcdicHex(text, text.size() - 36 + field.offset, field.width);
+}
+// The route trailer follows the message trailer, whose length is at 16.
+size_t routeStart(const std::string& text) {
+  const size_t core = mainField(text, kCoreLength);
+  return core + readEbcdicHex(text, core + 16, 4);
+}
+std::string withRouteField(std::string text, size_t offset, uint64_t value) {
+  writeEbcdicHex(text, routeStart(text) + offset, 4, value);
+  return text;
+}
+// The first byte of an EBCDIC name in the trailers set to `byte`.
+std::string withNameByte(std::string text, const char* ebcdicName, char byte) {
+  const size_t at = text.find(ebcdicName, mainField(text, kCoreLength));
+  if (at != std::string::npos) text[at + 1] = byte;
+  return text;
+}
+constexpr const char* kServiceName = "\xC5\xC3\xC8\xD6\xC3\xD6\xD4\xD7";  // ECHOCOMP
+constexpr const char* kQueueName = "\xD8\xC3\xD3\xF1";                    // QCL1
+
+const Damage kDamages[] = {
+    {"no_trailer",
+     [](const std::string&) { return std::string("a peer's own bytes, no trailer"); }},
+    {"cut_in_the_main_trailer",
+     [](const std::string& real) { return real.substr(0, real.size() - 10); }},
+    {"cut_in_the_core_block",
+     [](const std::string& real) { return real.substr(0, 5) + real.substr(60); }},
+    // The main trailer still adds up to the message, but says the core
+    // block is shorter than the message trailer in it.
+    {"core_block_short",
+     [](const std::string& real) {
+       const uint64_t core = mainField(real, kCoreLength),
+                      trailer = mainField(real, kTrailerLength);
+       return withMain(real, {{kCoreLength, core + trailer - 40}, {kTrailerLength, 40}});
+     }},
+    {"user_data_taken_as_service_trailers",
+     [](const std::string& real) {
+       return withMain(real, {{kCoreLength, 0}, {kServiceLength, mainField(real, kCoreLength)}});
+     }},
+    {"user_data_taken_as_extra",
+     [](const std::string& real) {
+       return withMain(real, {{kCoreLength, 0}, {kExtraLength, mainField(real, kCoreLength)}});
+     }},
+    {"lengths_beyond_the_message",
+     [](const std::string& real) {
+       return withMain(real, {{kTrailerLength, 0xFFFF}, {kCoreLength, 0xFFFFFFFF}});
+     }},
+    {"nul_in_the_message_trailer",
+     [](const std::string& real) {
+       std::string text = real;
+       text[mainField(real, kCoreLength) + 2] = '\0';
+       return text;
+     }},
+    {"high_bytes_in_the_message_trailer",
+     [](const std::string& real) {
+       std::string text = real;
+       const size_t start = mainField(real, kCoreLength);
+       for (size_t i = start; i < text.size() - 36; i += 7) text[i] = static_cast<char>(0xFF);
+       return text;
+     }},
+    {"route_count_huge", [](const std::string& real) { return withRouteField(real, 20, 0xFFFF); }},
+    {"route_count_zero", [](const std::string& real) { return withRouteField(real, 20, 0); }, true},
+    {"route_header_beyond",
+     [](const std::string& real) { return withRouteField(real, 12, 0xFFFF); }},
+    {"route_length_beyond",
+     [](const std::string& real) { return withRouteField(real, 16, 0xFFFF); }},
+    {"nul_in_the_route_service",
+     [](const std::string& real) { return withNameByte(real, kServiceName, '\0'); }, true},
+    {"high_byte_in_the_route_queue",
+     [](const std::string& real) {
+       return withNameByte(real, kQueueName, static_cast<char>(0xFF));
+     },
+     true},
+    {"nul_in_the_main_trailer",
+     [](const std::string& real) {
+       std::string text = real;
+       text[text.size() - 36 + 14] = '\0';
+       return text;
+     }},
+};
+
+// Messages put by a program that is not the messaging layer, or damaged on
+// the way: the server refuses each (or takes one that still reads), it
+// leaves the queue, and the server goes on to the next request.
+TEST_F(QueueManagerProcesses, ADamagedRequestIsRefusedAndTakenOffTheQueue) {
+  expectSuccess(start("put", {"put-only", "QMCLIENT1", "probe"}), "put");
+  mqs::MessageRecord real;
+  {
+    mqs::QueueManager qm(folder_, "QMT");
+    real = takeOne(qm, "QSRV");
+  }
+  ASSERT_GT(real.data.size(), 100u);
+  const std::string realText(real.data.begin(), real.data.end());
+  // Each case on a queue manager of its own: one refused wrongly leaves
+  // nothing behind for the next.
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    const std::string folder = folder_ + "/" + damage.name;
+    std::filesystem::create_directory(folder);
+    setenv("PYLMQS_QMGRDIR", folder.c_str(), 1);
+    {
+      mqs::QueueManager qm(folder, "QMT");
+      for (const char* queue : {"QSRV", "QCL1"}) qm.defineQueue(queue, "");
+      mqs::MessageRecord message = real;
+      message.msgId = {};
+      const std::string text = damage.apply(realText);
+      message.data.assign(text.begin(), text.end());
+      ASSERT_EQ(qm.put("QSRV", message, 0), mqs::Outcome::Done);
+    }
+    const pid_t server =
+        start(damage.name, {"server", "1", damage.taken ? "take-damaged" : "refuse-damaged"});
+    const pid_t client = start(std::string("client-") + damage.name, {"client", "QMCLIENT1", "1"});
+    expectSuccess(client, std::string("client-") + damage.name);
+    expectSuccess(server, damage.name);
+    mqs::QueueManager qm(folder, "QMT");
+    EXPECT_TRUE(browse(qm, "QSRV").empty());
+    // A taken one's answer goes where its route says, beside the client's.
+    const auto left = browse(qm, "QCL1");
+    EXPECT_LE(left.size(), damage.taken ? 1u : 0u);
+    for (const auto& answer : left)
+      EXPECT_EQ(std::string(answer.data.begin(), answer.data.end()).rfind("answer", 0), 0u);
+  }
+  setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
+}
+
 }  // namespace

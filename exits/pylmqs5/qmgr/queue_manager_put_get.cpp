@@ -6,11 +6,13 @@
 #include <atomic>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "file_store/message_check.h"
 #include "file_store/qmgr_schema.h"
 #include "oslayer/clock.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "qmgr/queue_manager_steps.h"
 #include "shared/process_identity.h"
 
@@ -34,6 +36,22 @@ constexpr size_t kHeldPerUnit = 64;
 // Queues whose file share a process remembers as empty (reply queues come
 // and go).
 constexpr size_t kMostEmptyQueuesKnown = 1024;
+
+// Room the header columns take beside the data in a message's row.
+constexpr int64_t kHeaderRoom = 65536;
+
+// The file keeps a message as one row, which SQLite bounds by its length
+// limit: a larger message is refused at its put, not at the commit of its
+// unit (which it would fail whole).
+void checkStorable(Database& db, const std::string& qmgr, const MessageRecord& message) {
+  const int64_t limit = sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, -1) - kHeaderRoom;
+  const int64_t largest = std::min<int64_t>(limit, static_cast<int64_t>(kMaxDataBytes));
+  if (static_cast<int64_t>(message.data.size()) <= largest) return;
+  throw QmgrError(PYLRC_TRANSPORT_FAILURE, "Message of " + std::to_string(message.data.size()) +
+                                               " bytes is larger than the " +
+                                               std::to_string(largest) + " bytes queue manager [" +
+                                               qmgr + "] stores");
+}
 
 void putBigEndian(uint8_t* at, uint64_t value, int bytes) {
   for (int b = 0; b < bytes; ++b) at[b] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - b)));
@@ -232,6 +250,7 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
   uint64_t durable = 0;
   {
     Borrowed db(*this);
+    checkStorable(*db, name_, message);
     int64_t id = 0;
     if (unit) {  // written at commit, with the rest of the unit
       if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;

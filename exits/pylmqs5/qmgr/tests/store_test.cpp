@@ -319,6 +319,38 @@ TEST_F(QmgrStoreTest, ACommitWhosePutsQueueWasDeletedFailsAndWritesNothing) {
   EXPECT_EQ(found.backoutCount, 1);
 }
 
+// A message larger than the file keeps is refused at its put, in a unit or
+// not, naming the largest it takes; the unit's other puts still commit.
+TEST_F(QmgrStoreTest, AMessageLargerThanTheFileKeepsIsRefusedAtItsPut) {
+  uint64_t largest = 0;
+  for (const bool persistent : {true, false}) {
+    for (const int64_t unit : {int64_t{0}, int64_t{7}}) {
+      SCOPED_TRACE(std::to_string(persistent) + " in unit " + std::to_string(unit));
+      put("beside", 0, unit);
+      MessageRecord big;
+      big.persistence = persistent ? 1 : 0;
+      big.data.resize(largest ? largest + 1 : 1000000000);
+      try {
+        qm_->put("Q", big, unit);
+        ADD_FAILURE() << "the put succeeded";
+      } catch (const QmgrError& error) {
+        EXPECT_EQ(error.returnCode(), static_cast<uint32_t>(PYLRC_TRANSPORT_FAILURE));
+        const std::string text = error.what();
+        const size_t at = text.find("larger than the ");
+        ASSERT_NE(at, std::string::npos) << text;
+        const uint64_t told = std::stoull(text.substr(at + 16));
+        EXPECT_LT(told, big.data.size()) << text;
+        if (!largest) largest = told;
+        EXPECT_EQ(told, largest) << text;
+        EXPECT_NE(text.find("[QM]"), std::string::npos) << text;
+      }
+      if (unit) qm_->commit(unit);
+      EXPECT_EQ(get(take()), "beside");
+      EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+    }
+  }
+}
+
 // A unit whose only share is one get commits in the table of held
 // messages: the message is never seen again, and the next writer deletes
 // it; a process killed once such a commit returned leaves it deleted, not
