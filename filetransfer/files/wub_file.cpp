@@ -93,7 +93,8 @@ WUB_Status WUB_File::openFile(const char* filename, const char* path, uint32_t o
 
 WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32_t openOptions,
                                   uint32_t dataOptions, uint32_t position, bool mustBeNew,
-                                  const char* user, const char* password) {
+                                  const char* user, const char* password, const char* delimiter,
+                                  uint16_t delimiterLength) {
   RAS1_DEFINE_FUNCTION(trace);
   closeFile();
   qualified_ = std::string(root) + "/" + relative;
@@ -121,8 +122,8 @@ WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32
     }
     return stream;
   };
-  WUB_Status status =
-      openWith(belowRoot, openOptions, dataOptions, position, nullptr, 0, user, password);
+  WUB_Status status = openWith(belowRoot, openOptions, dataOptions, position, delimiter,
+                               delimiterLength, user, password);
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 

@@ -1,0 +1,130 @@
+// Requests that would read or write outside the connectors' folders: each
+// is refused, the requester's results say so, and nothing outside send/
+// is sent nor anything outside receive/ written.
+#include <sys/stat.h>
+
+#include "transfer_connectors.h"
+
+namespace ft_process {
+namespace {
+
+// A request's extra wubxfer arguments, given the test's folder, and what
+// the case puts in place first.
+struct ConfinedCase {
+  const char* name;
+  // Run in the test's folder before the connectors start: @ stands for it.
+  std::vector<std::string> links;  // pairs: link path, its target
+  std::string pattern;
+  std::vector<std::string> extra;
+};
+
+void PrintTo(const ConfinedCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kSecret = "outside the roots\n";
+
+class ConfinedRequests : public TransferConnectors,
+                         public ::testing::WithParamInterface<ConfinedCase> {
+ protected:
+  std::string at(std::string text) {
+    replaceAll(text, "@", folder_);
+    return text;
+  }
+};
+
+TEST_P(ConfinedRequests, AreRefusedAndTouchNothingOutside) {
+  const ConfinedCase& c = GetParam();
+  std::filesystem::create_directories(folder_ + "/outside");
+  std::filesystem::create_directories(folder_ + "/elsewhere");
+  std::ofstream(folder_ + "/outside/secret.txt") << kSecret;
+  putFile("inside.txt", "inside\n");
+  std::filesystem::create_directories(sendPath() + "/sub");
+  std::ofstream(sendPath() + "/sub/deep.txt") << "deep\n";
+  for (size_t i = 0; i + 1 < c.links.size(); i += 2)
+    std::filesystem::create_symlink(at(c.links[i + 1]), at(c.links[i]));
+  startBoth();
+  std::vector<std::string> command = transferCommand(at(c.pattern), 60);
+  for (const std::string& arg : c.extra) command.push_back(at(arg));
+  const yix_test::ToolRun run = runTool(folder_, command);
+  EXPECT_NE(run.status, 0) << run.out << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  EXPECT_EQ(run.out.find("<ReturnCode>WUB_Success</ReturnCode>"), std::string::npos) << run.out;
+  // Nothing of outside/ arrived anywhere, and nothing new stands outside.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(receivePath())) {
+    if (entry.is_regular_file()) {
+      EXPECT_NE(readAll(entry.path()), kSecret) << entry.path() << " holds the outside file";
+    }
+  }
+  size_t outsideEntries = 0, elsewhereEntries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder_ + "/outside"))
+    ++outsideEntries;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder_ + "/elsewhere"))
+    ++elsewhereEntries;
+  EXPECT_EQ(outsideEntries, 1u);
+  EXPECT_EQ(elsewhereEntries, 0u);
+  EXPECT_EQ(readAll(folder_ + "/outside/secret.txt"), kSecret);
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/inside.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/deep.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ConfinedRequests,
+    ::testing::Values(
+        ConfinedCase{"ParentStep", {}, "../outside/secret.txt", {}},
+        ConfinedCase{"AbsoluteOutside", {}, "@/outside/secret.txt", {}},
+        ConfinedCase{"SenderPathOutside", {}, "secret.txt", {"-p", "@/outside"}},
+        ConfinedCase{"SenderPathParent", {}, "secret.txt", {"-p", "../outside"}},
+        ConfinedCase{"WildcardThroughParent", {}, "../outside/*", {}},
+        ConfinedCase{"WildcardInParentPath", {}, "*", {"-p", "../outside"}},
+        ConfinedCase{"LinkedFile", {"@/send/link.txt", "@/outside/secret.txt"}, "link.txt", {}},
+        ConfinedCase{"LinkedFileByWildcard",
+                     {"@/send/link.txt", "@/outside/secret.txt"},
+                     "li*",
+                     {}},
+        ConfinedCase{"LinkedFolder", {"@/send/away", "@/outside"}, "away/secret.txt", {}},
+        ConfinedCase{"LinkedFolderAsPath", {"@/send/away", "@/outside"}, "*", {"-p", "away"}},
+        ConfinedCase{"LinkedFolderRecursive", {"@/send/away", "@/outside"}, "*", {"-p", "away", "-u"}},
+        ConfinedCase{"TargetParent", {}, "inside.txt", {"-n", "../elsewhere/inside.txt"}},
+        ConfinedCase{"TargetAbsolute", {}, "inside.txt", {"-n", "@/elsewhere/inside.txt"}},
+        ConfinedCase{"TargetPathParent", {}, "inside.txt", {"-o", "../elsewhere"}},
+        ConfinedCase{"TargetPathAbsolute", {}, "inside.txt", {"-o", "@/elsewhere"}},
+        ConfinedCase{"TargetNameWithSlashUp", {}, "inside.txt", {"-n", "sub/../../inside.txt"}},
+        ConfinedCase{"TargetLinkedFolder", {"@/receive/away", "@/elsewhere"}, "inside.txt", {"-o", "away"}},
+        ConfinedCase{"TargetLinkedFolderInName",
+                     {"@/receive/away", "@/elsewhere"},
+                     "inside.txt",
+                     {"-n", "away/inside.txt"}},
+        ConfinedCase{"TargetIsLink", {"@/receive/inside.txt", "@/elsewhere/inside.txt"}, "inside.txt", {}}),
+    [](const ::testing::TestParamInfo<ConfinedCase>& info) { return std::string(info.param.name); });
+
+// The second file of a request is made a link to a file outside while the
+// first is sent: the names were checked when the request was taken, the
+// open of the second must not follow the link all the same.
+TEST_F(TransferConnectors, AFileSwappedForALinkDuringTheRequestIsNotReadThroughIt) {
+  std::filesystem::create_directories(folder_ + "/outside");
+  std::ofstream(folder_ + "/outside/secret.txt") << kSecret;
+  putFile("a_first.bin", makeContents(size_t{WUB_LARGE_FILE_MB} * 1024 * 1024, 41, false));
+  putFile("b_second.txt", "second\n");
+  // The sender's console lines tell when the first file's data goes.
+  setenv("WUB_CONSOLE", "Yes", 1);
+  startBoth();
+  unsetenv("WUB_CONSOLE");
+  const pid_t client = peers_->start("wubxfer-swap", transferCommand("*", 300));
+  ASSERT_TRUE(within(kPatience, [&] {
+    return connectorOutput("FTSend").find("Sequence: 1, Records: 1, for \"a_first.bin\"") !=
+           std::string::npos;
+  })) << connectorOutput("FTSend");
+  const std::string second = sendPath() + "/b_second.txt";
+  std::filesystem::remove(second);
+  std::filesystem::create_symlink(folder_ + "/outside/secret.txt", second);
+  const bool swappedInTime =
+      connectorOutput("FTSend").find("for \"b_second.txt\"") == std::string::npos;
+  peers_->finish(client);
+  const std::string results = peers_->output("wubxfer-swap");
+  EXPECT_NE(readAll(receivePath() + "/b_second.txt"), kSecret)
+      << "read through the link" << results;
+  if (swappedInTime) {
+    EXPECT_EQ(results.find("<ReturnCode>WUB_Success</ReturnCode>"), std::string::npos) << results;
+  }
+}
+
+}  // namespace
+}  // namespace ft_process
