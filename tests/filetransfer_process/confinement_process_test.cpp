@@ -75,25 +75,28 @@ INSTANTIATE_TEST_SUITE_P(
         ConfinedCase{"WildcardThroughParent", {}, "../outside/*", {}},
         ConfinedCase{"WildcardInParentPath", {}, "*", {"-p", "../outside"}},
         ConfinedCase{"LinkedFile", {"@/send/link.txt", "@/outside/secret.txt"}, "link.txt", {}},
-        ConfinedCase{"LinkedFileByWildcard",
-                     {"@/send/link.txt", "@/outside/secret.txt"},
-                     "li*",
-                     {}},
+        ConfinedCase{
+            "LinkedFileByWildcard", {"@/send/link.txt", "@/outside/secret.txt"}, "li*", {}},
         ConfinedCase{"LinkedFolder", {"@/send/away", "@/outside"}, "away/secret.txt", {}},
         ConfinedCase{"LinkedFolderAsPath", {"@/send/away", "@/outside"}, "*", {"-p", "away"}},
-        ConfinedCase{"LinkedFolderRecursive", {"@/send/away", "@/outside"}, "*", {"-p", "away", "-u"}},
+        ConfinedCase{
+            "LinkedFolderRecursive", {"@/send/away", "@/outside"}, "*", {"-p", "away", "-u"}},
         ConfinedCase{"TargetParent", {}, "inside.txt", {"-n", "../elsewhere/inside.txt"}},
         ConfinedCase{"TargetAbsolute", {}, "inside.txt", {"-n", "@/elsewhere/inside.txt"}},
         ConfinedCase{"TargetPathParent", {}, "inside.txt", {"-o", "../elsewhere"}},
         ConfinedCase{"TargetPathAbsolute", {}, "inside.txt", {"-o", "@/elsewhere"}},
         ConfinedCase{"TargetNameWithSlashUp", {}, "inside.txt", {"-n", "sub/../../inside.txt"}},
-        ConfinedCase{"TargetLinkedFolder", {"@/receive/away", "@/elsewhere"}, "inside.txt", {"-o", "away"}},
+        ConfinedCase{
+            "TargetLinkedFolder", {"@/receive/away", "@/elsewhere"}, "inside.txt", {"-o", "away"}},
         ConfinedCase{"TargetLinkedFolderInName",
                      {"@/receive/away", "@/elsewhere"},
                      "inside.txt",
                      {"-n", "away/inside.txt"}},
-        ConfinedCase{"TargetIsLink", {"@/receive/inside.txt", "@/elsewhere/inside.txt"}, "inside.txt", {}}),
-    [](const ::testing::TestParamInfo<ConfinedCase>& info) { return std::string(info.param.name); });
+        ConfinedCase{
+            "TargetIsLink", {"@/receive/inside.txt", "@/elsewhere/inside.txt"}, "inside.txt", {}}),
+    [](const ::testing::TestParamInfo<ConfinedCase>& info) {
+      return std::string(info.param.name);
+    });
 
 // The second file of a request is made a link to a file outside while the
 // first is sent: the names were checked when the request was taken, the
