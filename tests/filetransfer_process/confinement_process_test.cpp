@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfinedCase{"LinkedFolderAsPath", {"@/send/away", "@/outside"}, "*", {"-p", "away"}},
         ConfinedCase{
             "LinkedFolderRecursive", {"@/send/away", "@/outside"}, "*", {"-p", "away", "-u"}},
+        ConfinedCase{"WildcardFolderThroughLink", {"@/send/away", "@/outside"}, "*/secret.txt", {}},
+        ConfinedCase{"WildcardInLinkedFolder", {"@/send/away", "@/outside"}, "away/*", {}},
         ConfinedCase{"TargetParent", {}, "inside.txt", {"-n", "../elsewhere/inside.txt"}},
         ConfinedCase{"TargetAbsolute", {}, "inside.txt", {"-n", "@/elsewhere/inside.txt"}},
         ConfinedCase{"TargetPathParent", {}, "inside.txt", {"-o", "../elsewhere"}},
@@ -127,6 +129,64 @@ TEST_F(TransferConnectors, AFileSwappedForALinkDuringTheRequestIsNotReadThroughI
   if (swappedInTime) {
     EXPECT_EQ(results.find("<ReturnCode>WUB_Success</ReturnCode>"), std::string::npos) << results;
   }
+}
+
+// A receiver that places a request's relative paths below its folder.
+class RelativePathReceiver : public TransferConnectors {
+ protected:
+  RelativePathReceiver() {
+    receiverEntries_ = "entry: RelativePaths=Yes\nentry: CreateRelativePaths=Yes";
+  }
+};
+
+// A recursive request passes over a folder that is a link out and sends
+// what lies below it within the send folder.
+TEST_F(RelativePathReceiver, ARecursiveRequestPassesOverALinkedFolder) {
+  std::filesystem::create_directories(folder_ + "/outside");
+  std::ofstream(folder_ + "/outside/secret.txt") << kSecret;
+  std::filesystem::create_directories(sendPath() + "/tree/below");
+  std::ofstream(sendPath() + "/tree/top.txt") << "top\n";
+  std::ofstream(sendPath() + "/tree/below/deep.txt") << "deep\n";
+  std::filesystem::create_symlink(folder_ + "/outside", sendPath() + "/tree/away");
+  std::filesystem::create_symlink(folder_ + "/outside", sendPath() + "/tree/below/away");
+  startBoth();
+  std::vector<std::string> command = transferCommand("*", 60);
+  for (const char* arg : {"-p", "tree", "-u"}) command.push_back(arg);
+  const yix_test::ToolRun run = runTool(folder_, command);
+  EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTSend");
+  EXPECT_EQ(run.out.find("secret.txt"), std::string::npos) << run.out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(receivePath())) {
+    if (entry.is_regular_file()) {
+      EXPECT_NE(readAll(entry.path()), kSecret) << entry.path() << " holds the outside file";
+    }
+  }
+  EXPECT_TRUE(holdsBytes(receivePath() + "/top.txt", "top\n"));
+  EXPECT_TRUE(holdsBytes(receivePath() + "/below/deep.txt", "deep\n"));
+  EXPECT_FALSE(std::filesystem::exists(receivePath() + "/away"));
+  EXPECT_FALSE(std::filesystem::exists(receivePath() + "/below/away"));
+}
+
+// A file list of no files, and a pattern that matches none: a failure that
+// says so, not a success with nothing sent.
+TEST_F(TransferConnectors, ARequestOfNoFilesFailsSayingWhy) {
+  putFile("present.txt", "present\n");
+  startBoth();
+  const std::string document = folder_ + "/etc/none.xml";
+  std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
+                          << "<Source><BusinessService>FTSendService</BusinessService>"
+                          << "<Filelist></Filelist></Source>\n"
+                          << "<Destination><BusinessService>FTReceiveService</BusinessService>"
+                          << "</Destination>\n</VelaFileTransfer>\n";
+  const yix_test::ToolRun empty =
+      runTool(folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "60"});
+  const yix_test::ToolRun unmatched = transfer("absent*", 60);
+  EXPECT_NE(empty.status, 0) << empty.out;
+  EXPECT_NE(empty.out.find("<ReturnCode>WUB_ParameterValueMissing</ReturnCode>"), std::string::npos)
+      << empty.out;
+  EXPECT_NE(unmatched.status, 0) << unmatched.out;
+  EXPECT_NE(unmatched.out.find("<ReturnCode>WUB_NoFiles</ReturnCode>"), std::string::npos)
+      << unmatched.out;
+  EXPECT_FALSE(std::filesystem::exists(receivePath() + "/present.txt"));
 }
 
 }  // namespace

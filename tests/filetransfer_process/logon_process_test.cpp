@@ -51,8 +51,8 @@ TEST_P(FailedLogons, AreRefusedWithoutThePasswordAnywhere) {
                           << "<Filename>account.txt</Filename>" << source << "</Source>\n"
                           << "<Destination><BusinessService>FTReceiveService</BusinessService>"
                           << destination << "</Destination>\n</VelaFileTransfer>\n";
-  const yix_test::ToolRun run = runTool(
-      folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "60"});
+  const yix_test::ToolRun run =
+      runTool(folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "60"});
   EXPECT_NE(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("<Status>Failed</Status>"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find(kPassword), std::string::npos) << run.out;

@@ -104,6 +104,8 @@ class TransferConnectors : public testing::Test {
     replaceAll(ldif, "@RECEIVEPATH@", receivePath());
     replaceAll(ldif, "@MESSAGELIBRARY@", WUB_MESSAGE_LIBRARY);
     replaceAll(ldif, "OpMode=Synchronous", "OpMode=" + opMode_);
+    if (!receiverEntries_.empty())
+      replaceAll(ldif, "entry: OverwriteFiles=No", "entry: OverwriteFiles=No\n" + receiverEntries_);
     if (overBroker_) {
       // The broker exit cannot browse: each dispatcher keeps its work queue
       // on an element of the connector's own queue manager.
@@ -151,6 +153,8 @@ class TransferConnectors : public testing::Test {
   // Whether the connectors and wubxfer talk through the broker; set like
   // opMode_.
   bool overBroker_ = false;
+  // Configuration lines added to the receiving plug-in's; set like opMode_.
+  std::string receiverEntries_;
 
   std::string sendPath() const { return folder_ + "/send"; }
   std::string receivePath() const { return folder_ + "/receive"; }
