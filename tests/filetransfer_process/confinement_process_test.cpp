@@ -166,6 +166,28 @@ TEST_F(RelativePathReceiver, ARecursiveRequestPassesOverALinkedFolder) {
   EXPECT_FALSE(std::filesystem::exists(receivePath() + "/below/away"));
 }
 
+// The target folder is made a link to a folder outside while the first
+// of two files is written into it: neither file lands outside.
+TEST_F(RelativePathReceiver, ATargetFolderSwappedForALinkIsNotWrittenThrough) {
+  std::filesystem::create_directories(folder_ + "/elsewhere");
+  std::filesystem::create_directories(receivePath() + "/out");
+  putFile("a_first.bin", makeContents(size_t{WUB_LARGE_FILE_MB} * 1024 * 1024, 43, false));
+  putFile("b_second.txt", "second\n");
+  startBoth();
+  std::vector<std::string> command = transferCommand("*", 300);
+  for (const char* arg : {"-o", "out"}) command.push_back(arg);
+  const pid_t client = peers_->start("wubxfer-target", command);
+  ASSERT_TRUE(within(kPatience, [&] {
+    std::error_code error;
+    return !std::filesystem::is_empty(receivePath() + "/out", error);
+  }));
+  std::filesystem::rename(receivePath() + "/out", receivePath() + "/out.moved");
+  std::filesystem::create_symlink(folder_ + "/elsewhere", receivePath() + "/out");
+  peers_->finish(client);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/elsewhere"))
+    ADD_FAILURE() << entry.path() << " was written through the link";
+}
+
 // A file list of no files, and a pattern that matches none: a failure that
 // says so, not a success with nothing sent.
 TEST_F(TransferConnectors, ARequestOfNoFilesFailsSayingWhy) {
