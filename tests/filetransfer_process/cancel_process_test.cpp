@@ -14,8 +14,8 @@ TEST_F(TransferConnectors, ACancelOfNoRunningRequestIsAnsweredNotFound) {
   startBoth();
   std::ofstream(folder_ + "/etc/cancel.xml") << cancelDocument("no-such-request");
   const yix_test::ToolRun run = runTool(
-      folder_, {toolPath("wubxfer"), "@" + folder_ + "/etc/cancel.xml", "-s", "FTSendService",
-                "-w", "60"});
+      folder_,
+      {toolPath("wubxfer"), "@" + folder_ + "/etc/cancel.xml", "-s", "FTSendService", "-w", "60"});
   EXPECT_NE(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("<ReturnCode>WUB_RequestNotFound</ReturnCode>"), std::string::npos)
       << run.out << connectorOutput("FTSend");
@@ -42,8 +42,8 @@ TEST_F(TransferConnectors, ACancelDuringALargeFileLeavesItWholeOrAbsent) {
   }));
   std::ofstream(folder_ + "/etc/cancel.xml") << cancelDocument("job-1");
   const yix_test::ToolRun cancel = runTool(
-      folder_, {toolPath("wubxfer"), "@" + folder_ + "/etc/cancel.xml", "-s", "FTSendService",
-                "-w", "300"});
+      folder_,
+      {toolPath("wubxfer"), "@" + folder_ + "/etc/cancel.xml", "-s", "FTSendService", "-w", "300"});
   EXPECT_NE(cancel.status, 0) << cancel.out;
   EXPECT_NE(cancel.out.find("<ReturnCode>WUB_RequestCancelled</ReturnCode>"), std::string::npos)
       << cancel.out << connectorOutput("FTSend");

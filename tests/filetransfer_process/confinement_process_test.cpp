@@ -139,6 +139,34 @@ class RelativePathReceiver : public TransferConnectors {
   }
 };
 
+// A file list naming a file outside beside one inside: the request is
+// refused whole and neither is sent (an absolute name is taken below the
+// send folder, where it is not found).
+TEST_F(TransferConnectors, AFileListReachingOutsideIsRefusedWhole) {
+  std::filesystem::create_directories(folder_ + "/outside");
+  std::ofstream(folder_ + "/outside/secret.txt") << kSecret;
+  std::filesystem::create_symlink(folder_ + "/outside/secret.txt", sendPath() + "/link.txt");
+  putFile("inside.txt", "inside\n");
+  startBoth();
+  for (const std::string& outside : {std::string("../outside/secret.txt"),
+                                     folder_ + "/outside/secret.txt", std::string("link.txt")}) {
+    const std::string document = folder_ + "/etc/list.xml";
+    std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
+                            << "<Source><BusinessService>FTSendService</BusinessService><Filelist>"
+                            << "<File><Filename>inside.txt</Filename></File><File><Filename>"
+                            << outside << "</Filename></File></Filelist></Source>\n"
+                            << "<Destination><BusinessService>FTReceiveService</BusinessService>"
+                            << "</Destination>\n</VelaFileTransfer>\n";
+    const yix_test::ToolRun run =
+        runTool(folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "60"});
+    EXPECT_NE(run.status, 0) << outside << run.out;
+    EXPECT_NE(run.out.find("<Status>Failed</Status>"), std::string::npos) << outside << run.out;
+    EXPECT_FALSE(std::filesystem::exists(receivePath() + "/inside.txt")) << outside;
+    EXPECT_FALSE(std::filesystem::exists(receivePath() + "/secret.txt")) << outside;
+    EXPECT_FALSE(std::filesystem::exists(receivePath() + "/link.txt")) << outside;
+  }
+}
+
 // A recursive request passes over a folder that is a link out and sends
 // what lies below it within the send folder.
 TEST_F(RelativePathReceiver, ARecursiveRequestPassesOverALinkedFolder) {
