@@ -5,17 +5,19 @@
 namespace ft_process {
 namespace {
 
-std::string cancelDocument(const std::string& messageID) {
-  return "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n<MessageID>" + messageID +
-         "</MessageID>\n<Options><Cancel>Yes</Cancel></Options>\n</VelaFileTransfer>\n";
+// wubxfer puts a cancel of the request of this MessageID to the sending
+// service and waits for its answer.
+yix_test::ToolRun putCancel(const std::string& folder, const std::string& messageID) {
+  const std::string document = folder + "/etc/cancel.xml";
+  std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n<MessageID>"
+                          << messageID << "</MessageID>\n<Options><Cancel>Yes</Cancel></Options>\n"
+                          << "</VelaFileTransfer>\n";
+  return runTool(folder, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "300"});
 }
 
 TEST_F(TransferConnectors, ACancelOfNoRunningRequestIsAnsweredNotFound) {
   startBoth();
-  std::ofstream(folder_ + "/etc/cancel.xml") << cancelDocument("no-such-request");
-  const yix_test::ToolRun run = runTool(
-      folder_,
-      {toolPath("wubxfer"), "@" + folder_ + "/etc/cancel.xml", "-s", "FTSendService", "-w", "60"});
+  const yix_test::ToolRun run = putCancel(folder_, "no-such-request");
   EXPECT_NE(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("<ReturnCode>WUB_RequestNotFound</ReturnCode>"), std::string::npos)
       << run.out << connectorOutput("FTSend");
@@ -40,10 +42,7 @@ TEST_F(TransferConnectors, ACancelDuringALargeFileLeavesItWholeOrAbsent) {
     return connectorOutput("FTSend").find("Sequence: 1, Records: 1, for \"cancelled.bin\"") !=
            std::string::npos;
   }));
-  std::ofstream(folder_ + "/etc/cancel.xml") << cancelDocument("job-1");
-  const yix_test::ToolRun cancel = runTool(
-      folder_,
-      {toolPath("wubxfer"), "@" + folder_ + "/etc/cancel.xml", "-s", "FTSendService", "-w", "300"});
+  const yix_test::ToolRun cancel = putCancel(folder_, "job-1");
   EXPECT_NE(cancel.status, 0) << cancel.out;
   EXPECT_NE(cancel.out.find("<ReturnCode>WUB_RequestCancelled</ReturnCode>"), std::string::npos)
       << cancel.out << connectorOutput("FTSend");
