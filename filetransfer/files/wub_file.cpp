@@ -93,7 +93,8 @@ WUB_Status WUB_File::openFile(const char* filename, const char* path, uint32_t o
 
 WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32_t openOptions,
                                   uint32_t dataOptions, uint32_t position, bool mustBeNew,
-                                  const char* user, const char* password) {
+                                  const char* user, const char* password, const char* delimiter,
+                                  uint16_t delimiterLength) {
   RAS1_DEFINE_FUNCTION(trace);
   closeFile();
   qualified_ = std::string(root) + "/" + relative;
@@ -106,9 +107,11 @@ WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32
       *error = errnoOf(opened);
       return nullptr;
     }
-    // What was opened is checked, not the name: only a plain file is written.
+    // What was opened is checked, not the name: only a plain file is
+    // written; a pipe may also be read.
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+    const bool reading = std::strcmp(mode, "r") == 0;
+    if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (reading && S_ISFIFO(st.st_mode))) ||
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
       *error = ELOOP;
       close(fd);
@@ -121,15 +124,16 @@ WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32
     }
     return stream;
   };
-  WUB_Status status =
-      openWith(belowRoot, openOptions, dataOptions, position, nullptr, 0, user, password);
+  WUB_Status status = openWith(belowRoot, openOptions, dataOptions, position, delimiter,
+                               delimiterLength, user, password);
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
 int WUB_File::openFlags(const char* mode, bool mustBeNew) {
+  // A read waits for a pipe's writer, as an open by name does.
+  if (std::strcmp(mode, "r") == 0) return O_RDONLY;
   // Non-blocking, so that a FIFO put in the file's place cannot hold the open.
   int flags = O_NONBLOCK;
-  if (std::strcmp(mode, "r") == 0) return flags | O_RDONLY;
   if (std::strcmp(mode, "r+") == 0) return flags | O_RDWR;
   flags |= O_WRONLY | O_CREAT | (std::strcmp(mode, "a") == 0 ? O_APPEND : O_TRUNC);
   return mustBeNew ? flags | O_EXCL : flags;

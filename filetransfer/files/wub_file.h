@@ -69,7 +69,8 @@ class WUB_File : public WUB_Logon {
   // opened; with mustBeNew a write open refuses an existing file with 103.
   WUB_Status openConfined(const char* root, const char* relative, uint32_t openOptions,
                           uint32_t dataOptions, uint32_t position, bool mustBeNew,
-                          const char* user = nullptr, const char* password = nullptr);
+                          const char* user = nullptr, const char* password = nullptr,
+                          const char* delimiter = nullptr, uint16_t delimiterLength = 0);
   WUB_Status closeFile();
   bool isOpen() const { return stream_ != nullptr; }
   // Puts what was written on the disk (fdatasync); 9 when no file is open.

@@ -180,6 +180,8 @@ class WUB_FTClient : public WUB_FTClientBase {
   uint32_t filelistLength();
   WUB_Status setupDirectoryList();
   WUB_Status refuseOutsideSendPath();
+  // The folder a request without a user id reads below; null when none is set.
+  const char* sendRoot() const;
   const char* text(const char* key);
   // The request's texts that every file and datagram repeats, looked up
   // once after each parse of the request.

@@ -309,25 +309,29 @@ WUB_Status WUB_FTClient::refuseOutsideSendPath() {
     }
   }
   if (state_.sourceUserid[0] != '\0' || fileList_ == nullptr) return WUB_Success;
-  const WUB_LDAPParameters* connector = plugin_->parameters();
-  const char* root = nullptr;
-  for (const char* key : {"SendPath", "DefaultSendPath", "DefaultPath"}) {
-    root = connector != nullptr ? connector->text(key) : nullptr;
-    if (root != nullptr && *root != '\0') break;
-  }
+  const char* root = sendRoot();
   WUB_FileListElement* element = nullptr;
   while (fileList_->nextFile(element, &element) == WUB_Success && element != nullptr) {
     const char* qualified = element->qualifiedSourceName();
     std::string relative;
     struct stat info {};
-    bool inside = root != nullptr && *root != '\0' &&
-                  WUB_Path::confine(root, qualified, &relative) == WUB_Success &&
+    bool inside = root != nullptr && WUB_Path::confine(root, qualified, &relative) == WUB_Success &&
                   !(lstat(qualified, &info) == 0 && S_ISLNK(info.st_mode));
     if (!inside) {
       return setError(WUB_InvalidRelativeSendPath, __FILE__, __func__, __LINE__, 0, 0, qualified);
     }
   }
   return WUB_Success;
+}
+
+const char* WUB_FTClient::sendRoot() const {
+  const WUB_LDAPParameters* connector = plugin_->parameters();
+  if (connector == nullptr) return nullptr;
+  for (const char* key : {"SendPath", "DefaultSendPath", "DefaultPath"}) {
+    const char* root = connector->text(key);
+    if (root != nullptr && *root != '\0') return root;
+  }
+  return nullptr;
 }
 
 WUB_Status WUB_FTClient::setupFiles(bool mustExist) {

@@ -2,6 +2,7 @@
 // descriptors and the file request message (header type 1).
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "wub_file.h"
 #include "wub_file_list.h"
@@ -9,6 +10,7 @@
 #include "wub_global_parameters.h"
 #include "wub_ldap_parameters.h"
 #include "wub_logon.h"
+#include "wub_path.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
 #include "wub_trace.h"
@@ -121,11 +123,29 @@ WUB_Status WUB_FTClient::openFile() {
     RAS1_Printf(&trace, __LINE__, "Member: %s", shown(current_->sourceFilename()));
   }
   const char* user = state_.sourceUserid[0] != '\0' ? state_.sourceUserid : nullptr;
-  WUB_Status status =
-      file_->openFile(current_->sourceFilename(), current_->sourcePath(), openOptions, dataOptions,
-                      restartPosition_, delimiter_.empty() ? nullptr : delimiter_.data(),
-                      static_cast<uint16_t>(delimiter_.size()), user,
-                      user != nullptr ? state_.sourcePassword : nullptr);
+  const char* delimiter = delimiter_.empty() ? nullptr : delimiter_.data();
+  const auto delimiterLength = static_cast<uint16_t>(delimiter_.size());
+  WUB_Status status;
+  if (user == nullptr) {
+    // The names were checked when the request was taken; the open itself
+    // stays below the send folder, so a link put in a name's place since
+    // is not followed.
+    const char* root = sendRoot();
+    std::string relative;
+    status = root != nullptr ? WUB_Path::confine(root, current_->qualifiedSourceName(), &relative)
+                             : WUB_InvalidRelativeSendPath;
+    if (status != WUB_Success) {
+      return WUB_TraceExit(&trace, __LINE__,
+                           setError(WUB_InvalidRelativeSendPath, __FILE__, __func__, __LINE__, 0, 0,
+                                    current_->qualifiedSourceName()));
+    }
+    status = file_->openConfined(root, relative.c_str(), openOptions, dataOptions, restartPosition_,
+                                 false, nullptr, nullptr, delimiter, delimiterLength);
+  } else {
+    status = file_->openFile(current_->sourceFilename(), current_->sourcePath(), openOptions,
+                             dataOptions, restartPosition_, delimiter, delimiterLength, user,
+                             state_.sourcePassword);
+  }
   if (status != WUB_Success) setError(*file_);
   return WUB_TraceExit(&trace, __LINE__, status);
 }

@@ -100,6 +100,11 @@ class TransferConnectors : public testing::Test {
     std::string directory = vela_test::fileContents(VELA_SAMPLE_DIR "/fixture_directory.txt");
     replaceAll(directory, "@QMT@", "@" + qmgr_ + "@");
     std::string ldif = vela_test::fileContents(VELA_SAMPLE_DIR "/filetransfer_connectors.ldif");
+    replaceAll(
+        ldif, "entry: PluginMode=Transfer\nentry: BusinessServiceName=FTReceiveService",
+        "entry: PluginMode=" + receiverMode_ + "\nentry: BusinessServiceName=FTReceiveService");
+    if (!receiverEntries_.empty())
+      replaceAll(ldif, "entry: OverwriteFiles=No", "entry: OverwriteFiles=No\n" + receiverEntries_);
     replaceAll(ldif, "@SENDPATH@", sendPath());
     replaceAll(ldif, "@RECEIVEPATH@", receivePath());
     replaceAll(ldif, "@MESSAGELIBRARY@", WUB_MESSAGE_LIBRARY);
@@ -151,6 +156,10 @@ class TransferConnectors : public testing::Test {
   // Whether the connectors and wubxfer talk through the broker; set like
   // opMode_.
   bool overBroker_ = false;
+  // The receiving plug-in's run mode and configuration lines added to
+  // its own; set like opMode_.
+  std::string receiverMode_ = "Transfer";
+  std::string receiverEntries_;
 
   std::string sendPath() const { return folder_ + "/send"; }
   std::string receivePath() const { return folder_ + "/receive"; }
