@@ -304,6 +304,13 @@ TEST_F(ToolsTest, AReadOnlyStoreIsRefusedAndKeptAsItWas) {
     args.insert(args.begin(), {"--reuid=nobody", "--regid=" + std::to_string(user->pw_gid),
                                "--clear-groups", program});
     program = "/usr/bin/setpriv";
+    // A checkout in a folder only its owner may enter: that user cannot
+    // load the tool's libraries at all.
+    const harness::Result probe = harness::runProgram(
+        program, {args[0], args[1], args[2], args[3], "-?"}, {"PYLNODENAME=none"});
+    // 127: the loader's exit when it cannot find a library.
+    if (probe.code == 127)
+      GTEST_SKIP() << "the account 'nobody' cannot run the tools of this build";
   }
   ASSERT_EQ(chmod(store.c_str(), 0444), 0);
   const std::string before = harness::readFile(store);
