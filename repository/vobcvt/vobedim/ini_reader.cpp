@@ -53,6 +53,9 @@ VobDataDefRef itemDefinition(const VobQelFieldStatement& field, const std::strin
       return VobDataDefRef(number.get());
     }
     case VobQelIniFileStatement::CHAR: {
+      if (field.number < 0)
+        vobQelRaiseAt(source, field.lineNum(), "Negative length: " + std::to_string(field.number),
+                      false);
       VobCountRef<VobStringDefImpl> text = new VobStringDefImpl;
       text->setWidth(VobRange(field.number));
       text->setPad(VobSyntaxObject(VobSyntaxObjectImpl(u" ", VobSyntaxObjectScope::CHARACTER)));

@@ -2,7 +2,8 @@
 
 #include <strings.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -116,6 +117,8 @@ void VobQelIniFileStatement::parseStream(std::istream& in, const std::string& so
       statement = create(tokenizer, lineNum);
     } catch (const VobQelIniFileError&) {
       continue;
+    } catch (const VobQelIniRangeError& error) {
+      vobQelRaiseAt(source, lineNum, "Number out of range: " + error.word, false);
     }
     if (++statements > VobQelIniLimits::kMaxStatements)
       vobQelRaiseAt(source, lineNum,
@@ -134,9 +137,14 @@ void VobQelFieldStatement::execute(std::unique_ptr<VobQelIniFileStatement> self,
 
 void VobQelFieldStatement::parse(VobStringTokenizer& tokenizer) {
   const std::string& numberText = nextTokenText(tokenizer, " ");
-  int parsed = 0;
-  if (std::sscanf(numberText.c_str(), "%i", &parsed) != 1) throw VobQelIniFileError{};
-  number = parsed;
+  // Base 0 reads what "%i" reads: sign, decimal, 0x hexadecimal, 0 octal.
+  char* end = nullptr;
+  errno = 0;
+  const long long parsed = std::strtoll(numberText.c_str(), &end, 0);
+  if (end == numberText.c_str()) throw VobQelIniFileError{};
+  if (errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX)
+    throw VobQelIniRangeError{numberText};
+  number = static_cast<int32_t>(parsed);
   const std::string& mode = nextTokenText(tokenizer, " ");
   if (equalsNoCase(mode, "INCLUDE"))
     include = true;

@@ -88,6 +88,11 @@ TEST_F(IniReaderTest, FailuresNameFileAndLine) {
       {"FORMAT F\n" + std::string(70000, 'x') + "\n",
        "File 'case.ini', line 2: Line longer than 65536 characters"},
       {"FORMAT F\nCHAR 1 INCLUDE A\nCHAR 1 INCLUDE A\n", "Duplicated group item: A"},
+      {"FORMAT F\nCHAR 99999999999 INCLUDE X\n",
+       "File 'case.ini', line 2: Number out of range: 99999999999"},
+      {"FORMAT F\nINT -0x80000001 INCLUDE X\n",
+       "File 'case.ini', line 2: Number out of range: -0x80000001"},
+      {"FORMAT F\nCHAR -4 INCLUDE X\n", "File 'case.ini', line 2: Negative length: -4"},
   };
   for (const FailCase& test : cases) {
     try {
