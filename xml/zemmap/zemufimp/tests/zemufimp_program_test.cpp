@@ -71,6 +71,41 @@ TEST_F(ZemufimpProgramTest, AFailingLibraryIsLeftOutAndTheOthersImported) {
                            "     1 entries added\n");
 }
 
+// C++ library code that throws is reported like a failing library or
+// function; the process goes on.
+TEST_F(ZemufimpProgramTest, ExceptionsOutOfALibraryAreReported) {
+  const std::string entry = kPlugins + "/libufltest_throw_entry.so";
+  const Outcome refused = zemufimp({"-ns", "zt", entry});
+  ASSERT_EQ(refused.code, 0) << refused.out << refused.err;
+  EXPECT_NE(refused.out.find("\nLoading of the user function library:\n  " + entry +
+                             " \n  FAILED.\n  Errors:\n    Error in the function library "
+                             "'ufltest_throw_entry': Entry function threw an exception: "
+                             "no table today.\n"),
+            std::string::npos)
+      << refused.out;
+
+  // The nearer namespace's library answers: the root's first, then zt's.
+  const struct {
+    std::vector<std::string> where;
+    const char* library;
+    const char* text;
+  } calls[] = {
+      {{}, "ufltest_throw_eval", "User-defined function threw an exception of unknown type."},
+      {{"-ns", "zt"},
+       "ufltest_throw_init",
+       "Initialization function of 'ufltest_throw_init' library threw an exception: not ready."},
+  };
+  for (const auto& c : calls) {
+    std::vector<std::string> args = c.where;
+    args.push_back(kPlugins + "/lib" + c.library + ".so");
+    const Outcome imported = zemufimp(args);
+    ASSERT_EQ(imported.code, 0) << imported.out;
+    const Outcome called = shout();
+    EXPECT_EQ(called.code, 2) << called.out << called.err;
+    EXPECT_NE(called.err.find(c.text), std::string::npos) << called.err;
+  }
+}
+
 TEST_F(ZemufimpProgramTest, OnlyFailedLibrariesAtTheRootImportNothing) {
   const Outcome nothing = zemufimp({"-q", path("nolib.so")});
   EXPECT_EQ(nothing.code, 0) << nothing.out;
