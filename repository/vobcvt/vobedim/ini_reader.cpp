@@ -24,7 +24,17 @@ std::u16string unicode(const std::string& text, const std::string& source, int32
 }
 
 VobId formatId(const std::string& text, const std::string& source, int32_t line) {
-  return VobDataDefDomain::getInstance().parseId(unicode(text, source, line));
+  const std::u16string id = unicode(text, source, line);
+  try {
+    return VobDataDefDomain::getInstance().parseId(id);
+  } catch (const VobError& error) {
+    // The domain's text without its code line, which the report repeats.
+    const std::string text = error.getErrorMessage();
+    const size_t end = text.find('\n');
+    vobQelRaiseAt(source, line,
+                  "Invalid format name: " + (end == std::string::npos ? text : text.substr(end + 1)),
+                  false);
+  }
 }
 
 VobNumberDefScope::BinaryPresentation intPresentation(const VobQelFieldStatement& field,
@@ -113,7 +123,13 @@ class VobQelIniMsgDefIterator : public VobQelMsgDefIterator, private VobQelFilte
   void buildGroupDef(const VobQelMsgDefStatement& def) {
     VobCountRef<VobGroupDefImpl> group = new VobGroupDefImpl;
     group->setType(VobGroupDefScope::IMPLIED);
-    group->setId(formatId(def.name.formatName(), m_reader.source(), def.lineNum()));
+    const VobId id = formatId(def.name.formatName(), m_reader.source(), def.lineNum());
+    // A definition is named alone; the destination namespace is its scope.
+    if (!id.scope().isNull())
+      vobQelRaiseAt(m_reader.source(), def.lineNum(),
+                    "Invalid format name: " + def.name.formatName() + " names a namespace",
+                    false);
+    group->setId(id);
     m_groupDef = group;
     for (const std::unique_ptr<VobQelFieldStatement>& field : def.fields) {
       // A name the repository cannot load is refused here, before the

@@ -93,6 +93,12 @@ TEST_F(IniReaderTest, FailuresNameFileAndLine) {
       {"FORMAT F\nINT -0x80000001 INCLUDE X\n",
        "File 'case.ini', line 2: Number out of range: -0x80000001"},
       {"FORMAT F\nCHAR -4 INCLUDE X\n", "File 'case.ini', line 2: Negative length: -4"},
+      {"FORMAT A;B\nCHAR 4 INCLUDE X\n",
+       "File 'case.ini', line 1: Invalid format name: Invalid symbol: ';', found in: 'A;B'"},
+      {"FORMAT X (a,b)\n", "File 'case.ini', line 1: Invalid format name: Invalid symbol: ','"},
+      {"FORMAT A:B\n", "File 'case.ini', line 1: Invalid format name: A:B names a namespace"},
+      {"FORMAT X (:A:B)\n",
+       "File 'case.ini', line 1: Invalid format name: :A:B names a namespace"},
   };
   for (const FailCase& test : cases) {
     try {
