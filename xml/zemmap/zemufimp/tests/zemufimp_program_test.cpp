@@ -119,6 +119,7 @@ TEST_F(ZemufimpProgramTest, OnlyFailedLibrariesAtTheRootImportNothing) {
 
 TEST_F(ZemufimpProgramTest, DuplicatesExistingEntriesAndTheCommandLine) {
   const std::string library = kPlugins + "/libufltest.so";
+  std::filesystem::copy_file(library, path("libufltest.so.1"));
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -138,6 +139,10 @@ TEST_F(ZemufimpProgramTest, DuplicatesExistingEntriesAndTheCommandLine) {
       {"switch twice", {"-o", "-o", library}, 1, "Usage: zemufimp [connection]"},
       {"help", {"-?"}, 0, "Usage: zemufimp [connection] [options] function_library_list \n"},
       {"wildcard matching nothing", {path("none*.so")}, 1, "WARNING: file name not matched: "},
+      {"dot left in the name",
+       {path("libufltest.so.1")},
+       1,
+       "The name of the user function library \"" + path("libufltest.so.1") + "\" holds a \".\".\n"},
   };
   for (const Case& c : cases) {
     const Outcome result = zemufimp(c.args);
