@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <string_view>
 
 #include "string_tokenizer.h"
 #include "vobutil/error.h"
@@ -36,6 +37,8 @@ const std::string& nextTokenText(VobStringTokenizer& tokenizer, const char* deli
 }
 
 bool equalsNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -110,6 +113,9 @@ void VobQelIniFileStatement::parseStream(std::istream& in, const std::string& so
           "Line longer than " + std::to_string(VobQelIniLimits::kMaxLineLength) + " characters",
           false);
     if (in.bad()) vobQelRaiseAt(source, lineNum, "Internal error: !fin.bad()");
+    // Editors that save UTF-8 may put a byte order mark before the first line.
+    if (lineNum == 1 && tokenizer.line().starts_with(kUtf8Bom))
+      tokenizer = VobStringTokenizer(tokenizer.line().substr(kUtf8Bom.size()));
     // A comment has its "*" in column 1.
     if (tokenizer.skipDelims(" ") || tokenizer.line()[0] == '*') continue;
     std::unique_ptr<VobQelIniFileStatement> statement;

@@ -63,6 +63,8 @@ TEST_F(IniReaderTest, StatementLines) {
       {"FORMAT F\nCHAR\t4 INCLUDE T\n*FORMAT X\n *FORMAT Y\n", "F 1:\n"},
       {"FORMAT MQMD\nCHAR 4 INCLUDE X\nFORMAT mqxmit (withhref)\nFORMAT MQXMIT (Other)\n",
        "MQXMIT/Other 1:\n"},
+      {"\xEF\xBB\xBF" "FORMAT Order\r\nCHAR 4 INCLUDE Id\r\n\xEF\xBB\xBF" "FORMAT X\n",
+       "Order 1: 4 4 +Id\n"},
   };
   for (const ParseCase& test : cases) EXPECT_EQ(statementsOf(test.text), test.kept) << test.text;
 }
