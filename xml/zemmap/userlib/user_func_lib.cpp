@@ -82,9 +82,11 @@ void ZemUserFuncLib::load(ZemUserFuncError& errors) {
   ZEMFUNENTRY entry = nullptr;
   try {
     entry = reinterpret_cast<ZEMFUNENTRY>(library_->getFuncAddress(kEntryName));
-  } catch (const VobError&) {
-    errors.library(
-        VobInsert::subst("The entry function '%s' was not found.", VobTextInsert(kEntryName)));
+  } catch (const VobError& error) {
+    errors.library(VobInsert::subst(error.getPosition() == VobSharedLib::kNotCode
+                                        ? "The entry function '%s' is not a function."
+                                        : "The entry function '%s' was not found.",
+                                    VobTextInsert(kEntryName)));
     return;
   }
   resetLastError();

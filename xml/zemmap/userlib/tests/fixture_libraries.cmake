@@ -21,6 +21,8 @@ ufl_fixture(ufltest_zemfun OUTPUT_NAME zemfun
 ufl_fixture(ufltest_refuse
   DEFINES UFL_REFUSE UFL_ANSWER="" UFL_FUNCTION="uflRefused" UFL_SECOND="uflRefused2")
 ufl_fixture(ufltest_badeval DEFINES UFL_BAD_EVAL UFL_ANSWER="")
+ufl_fixture(ufltest_dataentry
+  DEFINES UFL_DATA_ENTRY UFL_ANSWER="" UFL_FUNCTION="uflData" UFL_SECOND="uflData2")
 # C++ code that lets exceptions out of its entry function or of Eval.
 foreach(variant entry init eval)
   string(TOUPPER ${variant} upper)
@@ -30,4 +32,4 @@ foreach(variant entry init eval)
     LINKS zemhf INCLUDES ${UFL_INCLUDES} DEFINES ${defines})
 endforeach()
 set(UFL_FIXTURES ufltest ufltest_b ufltest_root ufltest_zemfun ufltest_refuse ufltest_badeval
-  ufltest_throw_entry ufltest_throw_init ufltest_throw_eval)
+  ufltest_dataentry ufltest_throw_entry ufltest_throw_init ufltest_throw_eval)

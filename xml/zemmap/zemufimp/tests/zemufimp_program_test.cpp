@@ -49,12 +49,19 @@ TEST_F(ZemufimpProgramTest, AnImportedLibraryIsCalledByAMapThroughTheEngine) {
 
 TEST_F(ZemufimpProgramTest, AFailingLibraryIsLeftOutAndTheOthersImported) {
   const std::string refusing = kPlugins + "/libufltest_refuse.so";
+  const std::string data = kPlugins + "/libufltest_dataentry.so";
   const Outcome verbose =
-      zemufimp({"-ns", "a.b", refusing, kPlugins + "/libufltest_b.so", path("nolib.so")});
+      zemufimp({"-ns", "a.b", refusing, data, kPlugins + "/libufltest_b.so", path("nolib.so")});
   ASSERT_EQ(verbose.code, 0) << verbose.out;
   EXPECT_NE(verbose.out.find("\nLoading of the user function library:\n  " + refusing +
                              " \n  FAILED.\n  Errors:\n    Error in the function "
                              "'ufltest_refuse': Entry function returned FALSE.. User message: "),
+            std::string::npos)
+      << verbose.out;
+  EXPECT_NE(verbose.out.find("\nLoading of the user function library:\n  " + data +
+                             " \n  FAILED.\n  Errors:\n    Error in the function library "
+                             "'ufltest_dataentry': The entry function 'zemFunLibEntry' is not a "
+                             "function.\n"),
             std::string::npos)
       << verbose.out;
   EXPECT_NE(verbose.out.find("\nLoading of the user function library:\n  " + path("nolib.so") +
