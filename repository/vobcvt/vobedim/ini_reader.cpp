@@ -31,9 +31,9 @@ VobId formatId(const std::string& text, const std::string& source, int32_t line)
     // The domain's text without its code line, which the report repeats.
     const std::string text = error.getErrorMessage();
     const size_t end = text.find('\n');
-    vobQelRaiseAt(source, line,
-                  "Invalid format name: " + (end == std::string::npos ? text : text.substr(end + 1)),
-                  false);
+    vobQelRaiseAt(
+        source, line,
+        "Invalid format name: " + (end == std::string::npos ? text : text.substr(end + 1)), false);
   }
 }
 
@@ -72,8 +72,7 @@ VobDataDefRef itemDefinition(const VobQelFieldStatement& field, const std::strin
       return VobDataDefRef(text.get());
     }
     case VobQelIniFileStatement::STRUCT:
-      return VobDataDefRef(
-          formatId(VobQelName(field.name).refIdText(), source, field.lineNum()));
+      return VobDataDefRef(formatId(VobQelName(field.name).refIdText(), source, field.lineNum()));
     default: {
       VobCountRef<VobBinaryDefImpl> binary = new VobBinaryDefImpl;
       return VobDataDefRef(binary.get());
@@ -127,8 +126,7 @@ class VobQelIniMsgDefIterator : public VobQelMsgDefIterator, private VobQelFilte
     // A definition is named alone; the destination namespace is its scope.
     if (!id.scope().isNull())
       vobQelRaiseAt(m_reader.source(), def.lineNum(),
-                    "Invalid format name: " + def.name.formatName() + " names a namespace",
-                    false);
+                    "Invalid format name: " + def.name.formatName() + " names a namespace", false);
     group->setId(id);
     m_groupDef = group;
     for (const std::unique_ptr<VobQelFieldStatement>& field : def.fields) {

@@ -63,7 +63,9 @@ TEST_F(IniReaderTest, StatementLines) {
       {"FORMAT F\nCHAR\t4 INCLUDE T\n*FORMAT X\n *FORMAT Y\n", "F 1:\n"},
       {"FORMAT MQMD\nCHAR 4 INCLUDE X\nFORMAT mqxmit (withhref)\nFORMAT MQXMIT (Other)\n",
        "MQXMIT/Other 1:\n"},
-      {"\xEF\xBB\xBF" "FORMAT Order\r\nCHAR 4 INCLUDE Id\r\n\xEF\xBB\xBF" "FORMAT X\n",
+      {"\xEF\xBB\xBF"
+       "FORMAT Order\r\nCHAR 4 INCLUDE Id\r\n\xEF\xBB\xBF"
+       "FORMAT X\n",
        "Order 1: 4 4 +Id\n"},
   };
   for (const ParseCase& test : cases) EXPECT_EQ(statementsOf(test.text), test.kept) << test.text;
@@ -99,8 +101,7 @@ TEST_F(IniReaderTest, FailuresNameFileAndLine) {
        "File 'case.ini', line 1: Invalid format name: Invalid symbol: ';', found in: 'A;B'"},
       {"FORMAT X (a,b)\n", "File 'case.ini', line 1: Invalid format name: Invalid symbol: ','"},
       {"FORMAT A:B\n", "File 'case.ini', line 1: Invalid format name: A:B names a namespace"},
-      {"FORMAT X (:A:B)\n",
-       "File 'case.ini', line 1: Invalid format name: :A:B names a namespace"},
+      {"FORMAT X (:A:B)\n", "File 'case.ini', line 1: Invalid format name: :A:B names a namespace"},
   };
   for (const FailCase& test : cases) {
     try {

@@ -19,7 +19,8 @@ constexpr ZEMFUNINIT init = nullptr;
 ZEMFUN kFunctions[] = {
     {ZEMFUN_SIGNATURE, 1, "uflShout", nullptr, throwNumber, 0, 3, 0, nullptr, ZEMVALTYPE_STRING}};
 ZEMFUN* kTable[] = {&kFunctions[0], nullptr};
-[[maybe_unused]] ZEMFUNLIB kLibrary = {ZEMFUNLIB_SIGNATURE, 1, 2, "throwing library", kTable, init, nullptr};
+[[maybe_unused]] ZEMFUNLIB kLibrary = {
+    ZEMFUNLIB_SIGNATURE, 1, 2, "throwing library", kTable, init, nullptr};
 
 }  // namespace
 

@@ -149,7 +149,8 @@ TEST_F(ZemufimpProgramTest, DuplicatesExistingEntriesAndTheCommandLine) {
       {"dot left in the name",
        {path("libufltest.so.1")},
        1,
-       "The name of the user function library \"" + path("libufltest.so.1") + "\" holds a \".\".\n"},
+       "The name of the user function library \"" + path("libufltest.so.1") +
+           "\" holds a \".\".\n"},
   };
   for (const Case& c : cases) {
     const Outcome result = zemufimp(c.args);
