@@ -14,6 +14,14 @@ using ztest::Outcome;
 
 const std::string kPlugins = VELA_PLUGIN_DIR;
 
+// The verbose report of a library the load refused with one error.
+std::string libraryFailed(const std::string& file, const std::string& name,
+                          const std::string& error) {
+  return "\nLoading of the user function library:\n  " + file +
+         " \n  FAILED.\n  Errors:\n    Error in the function library '" + name + "': " + error +
+         "\n";
+}
+
 class ZemufimpProgramTest : public ztest::RepositoryTest {
  protected:
   Outcome zemufimp(std::vector<std::string> args, const std::vector<std::string>& more = {}) {
@@ -58,11 +66,10 @@ TEST_F(ZemufimpProgramTest, AFailingLibraryIsLeftOutAndTheOthersImported) {
                              "'ufltest_refuse': Entry function returned FALSE.. User message: "),
             std::string::npos)
       << verbose.out;
-  EXPECT_NE(verbose.out.find("\nLoading of the user function library:\n  " + data +
-                             " \n  FAILED.\n  Errors:\n    Error in the function library "
-                             "'ufltest_dataentry': The entry function 'zemFunLibEntry' is not a "
-                             "function.\n"),
-            std::string::npos)
+  EXPECT_NE(
+      verbose.out.find(libraryFailed(data, "ufltest_dataentry",
+                                     "The entry function 'zemFunLibEntry' is not a function.")),
+      std::string::npos)
       << verbose.out;
   EXPECT_NE(verbose.out.find("\nLoading of the user function library:\n  " + path("nolib.so") +
                              " \n  FAILED."),
@@ -84,10 +91,8 @@ TEST_F(ZemufimpProgramTest, ExceptionsOutOfALibraryAreReported) {
   const std::string entry = kPlugins + "/libufltest_throw_entry.so";
   const Outcome refused = zemufimp({"-ns", "zt", entry});
   ASSERT_EQ(refused.code, 0) << refused.out << refused.err;
-  EXPECT_NE(refused.out.find("\nLoading of the user function library:\n  " + entry +
-                             " \n  FAILED.\n  Errors:\n    Error in the function library "
-                             "'ufltest_throw_entry': Entry function threw an exception: "
-                             "no table today.\n"),
+  EXPECT_NE(refused.out.find(libraryFailed(entry, "ufltest_throw_entry",
+                                           "Entry function threw an exception: no table today.")),
             std::string::npos)
       << refused.out;
 
