@@ -1,6 +1,7 @@
 #include "vobutil/shared_lib.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <string>
 
@@ -16,6 +17,16 @@ constexpr const char* kRevision = "$Revision: 1.1 $";
                              const std::string& text) {
   vobRaise(VOB_RC(VOBRC_SHLIB_ERROR), position, VobError::ERROR, {function, line, kFile, kRevision},
            text);
+}
+
+// Calling a data symbol as a function would jump into data.
+bool isCode(void* address) {
+  Dl_info info{};
+  void* entry = nullptr;
+  if (dladdr1(address, &info, &entry, RTLD_DL_SYMENT) == 0 || entry == nullptr) return true;
+  const auto* symbol = static_cast<const ElfW(Sym)*>(entry);
+  const unsigned type = ELF64_ST_TYPE(symbol->st_info);
+  return type == STT_FUNC || type == STT_GNU_IFUNC;
 }
 
 }  // namespace
@@ -53,7 +64,11 @@ void VobSharedLib::unload() {
 void* VobSharedLib::getFuncAddress(const char* name) const {
   if (!name || !library_->loaded()) return nullptr;
   dlerror();
-  if (void* address = library_->symbol(name)) return address;
+  if (void* address = library_->symbol(name)) {
+    if (isCode(address)) return address;
+    raiseShlib("VobSharedLib::getFuncAddress", 126, kNotCode,
+               std::string("symbol is not a function: ") + name);
+  }
   const char* reason = dlerror();
   raiseShlib("VobSharedLib::getFuncAddress", 126, 1,
              reason ? reason : std::string("undefined symbol: ") + name);

@@ -12,12 +12,29 @@
 
 namespace {
 
-std::u16string unicode(const std::string& text) {
-  return vobToUnicode(text.data(), static_cast<uint32_t>(text.size()), false);
+// A name or condition whose bytes are not text of the process code page
+// would be stored empty or dropped; it is refused with its line instead.
+std::u16string unicode(const std::string& text, const std::string& source, int32_t line) {
+  uint32_t substitutions = 0;
+  std::u16string converted =
+      vobToUnicode(text.data(), static_cast<uint32_t>(text.size()), false, &substitutions);
+  if (substitutions != 0)
+    vobQelRaiseAt(source, line, "Text not in the process code page: " + text, false);
+  return converted;
 }
 
-VobId formatId(const std::string& text) {
-  return VobDataDefDomain::getInstance().parseId(unicode(text));
+VobId formatId(const std::string& text, const std::string& source, int32_t line) {
+  const std::u16string id = unicode(text, source, line);
+  try {
+    return VobDataDefDomain::getInstance().parseId(id);
+  } catch (const VobError& error) {
+    // The domain's text without its code line, which the report repeats.
+    const std::string text = error.getErrorMessage();
+    const size_t end = text.find('\n');
+    vobQelRaiseAt(
+        source, line,
+        "Invalid format name: " + (end == std::string::npos ? text : text.substr(end + 1)), false);
+  }
 }
 
 VobNumberDefScope::BinaryPresentation intPresentation(const VobQelFieldStatement& field,
@@ -46,13 +63,16 @@ VobDataDefRef itemDefinition(const VobQelFieldStatement& field, const std::strin
       return VobDataDefRef(number.get());
     }
     case VobQelIniFileStatement::CHAR: {
+      if (field.number < 0)
+        vobQelRaiseAt(source, field.lineNum(), "Negative length: " + std::to_string(field.number),
+                      false);
       VobCountRef<VobStringDefImpl> text = new VobStringDefImpl;
       text->setWidth(VobRange(field.number));
       text->setPad(VobSyntaxObject(VobSyntaxObjectImpl(u" ", VobSyntaxObjectScope::CHARACTER)));
       return VobDataDefRef(text.get());
     }
     case VobQelIniFileStatement::STRUCT:
-      return VobDataDefRef(formatId(VobQelName(field.name).refIdText()));
+      return VobDataDefRef(formatId(VobQelName(field.name).refIdText(), source, field.lineNum()));
     default: {
       VobCountRef<VobBinaryDefImpl> binary = new VobBinaryDefImpl;
       return VobDataDefRef(binary.get());
@@ -102,12 +122,17 @@ class VobQelIniMsgDefIterator : public VobQelMsgDefIterator, private VobQelFilte
   void buildGroupDef(const VobQelMsgDefStatement& def) {
     VobCountRef<VobGroupDefImpl> group = new VobGroupDefImpl;
     group->setType(VobGroupDefScope::IMPLIED);
-    group->setId(formatId(def.name.formatName()));
+    const VobId id = formatId(def.name.formatName(), m_reader.source(), def.lineNum());
+    // A definition is named alone; the destination namespace is its scope.
+    if (!id.scope().isNull())
+      vobQelRaiseAt(m_reader.source(), def.lineNum(),
+                    "Invalid format name: " + def.name.formatName() + " names a namespace", false);
+    group->setId(id);
     m_groupDef = group;
     for (const std::unique_ptr<VobQelFieldStatement>& field : def.fields) {
       // A name the repository cannot load is refused here, before the
       // first definition is written.
-      const std::u16string itemName = unicode(field->name);
+      const std::u16string itemName = unicode(field->name, m_reader.source(), field->lineNum());
       uint32_t position = 0;
       if (!VobGroupItem::isValidName(itemName, &position))
         vobQelRaiseAt(m_reader.source(), field->lineNum(),
@@ -117,7 +142,10 @@ class VobQelIniMsgDefIterator : public VobQelMsgDefIterator, private VobQelFilte
       item.setName(itemName);
       item.setCardinality(VobRange(1));
       group->addItem(VobGroupItem(item));
-      if (field->m_isDiscr) m_discrFld = field.get();
+      if (field->m_isDiscr) {
+        unicode(field->value, m_reader.source(), field->lineNum());
+        m_discrFld = field.get();
+      }
     }
   }
 

@@ -2,9 +2,11 @@
 
 #include <strings.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <string_view>
 
 #include "string_tokenizer.h"
 #include "vobutil/error.h"
@@ -35,6 +37,8 @@ const std::string& nextTokenText(VobStringTokenizer& tokenizer, const char* deli
 }
 
 bool equalsNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -109,6 +113,9 @@ void VobQelIniFileStatement::parseStream(std::istream& in, const std::string& so
           "Line longer than " + std::to_string(VobQelIniLimits::kMaxLineLength) + " characters",
           false);
     if (in.bad()) vobQelRaiseAt(source, lineNum, "Internal error: !fin.bad()");
+    // Editors that save UTF-8 may put a byte order mark before the first line.
+    if (lineNum == 1 && tokenizer.line().starts_with(kUtf8Bom))
+      tokenizer = VobStringTokenizer(tokenizer.line().substr(kUtf8Bom.size()));
     // A comment has its "*" in column 1.
     if (tokenizer.skipDelims(" ") || tokenizer.line()[0] == '*') continue;
     std::unique_ptr<VobQelIniFileStatement> statement;
@@ -116,6 +123,8 @@ void VobQelIniFileStatement::parseStream(std::istream& in, const std::string& so
       statement = create(tokenizer, lineNum);
     } catch (const VobQelIniFileError&) {
       continue;
+    } catch (const VobQelIniRangeError& error) {
+      vobQelRaiseAt(source, lineNum, "Number out of range: " + error.word, false);
     }
     if (++statements > VobQelIniLimits::kMaxStatements)
       vobQelRaiseAt(source, lineNum,
@@ -134,9 +143,14 @@ void VobQelFieldStatement::execute(std::unique_ptr<VobQelIniFileStatement> self,
 
 void VobQelFieldStatement::parse(VobStringTokenizer& tokenizer) {
   const std::string& numberText = nextTokenText(tokenizer, " ");
-  int parsed = 0;
-  if (std::sscanf(numberText.c_str(), "%i", &parsed) != 1) throw VobQelIniFileError{};
-  number = parsed;
+  // Base 0 reads what "%i" reads: sign, decimal, 0x hexadecimal, 0 octal.
+  char* end = nullptr;
+  errno = 0;
+  const long long parsed = std::strtoll(numberText.c_str(), &end, 0);
+  if (end == numberText.c_str()) throw VobQelIniFileError{};
+  if (errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX)
+    throw VobQelIniRangeError{numberText};
+  number = static_cast<int32_t>(parsed);
   const std::string& mode = nextTokenText(tokenizer, " ");
   if (equalsNoCase(mode, "INCLUDE"))
     include = true;

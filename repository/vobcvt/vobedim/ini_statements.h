@@ -26,6 +26,11 @@ struct VobQelIniLimits {
 
 // An invalid statement line; caught per line.
 struct VobQelIniFileError {};
+// A number beyond 32 bits: no statement to skip silently, since its value
+// would be cut.
+struct VobQelIniRangeError {
+  std::string word;
+};
 
 // Raises VOBRC_INTERNAL_ERROR (or the given code) with the text and where
 // in the file it happened.

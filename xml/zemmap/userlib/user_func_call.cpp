@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "machine/vm.h"
+#include "userlib/guarded_call.h"
 #include "userlib/handle_bridge.h"
 #include "userlib/user_func.h"
 #include "vobutil/insert.h"
@@ -146,7 +147,13 @@ ZemDcObjectRef ZemMpUserFunc::call(VobRc& rc, ZemMpFunction&, ZemMpVm& vm, int32
   ZEMFUNRESULT answer{ZEMFUNRESULT_SIGNATURE, 1, handles.result};
 
   ZemUserFuncLib::resetLastError();
-  if (record_->Eval(&request, &answer) == 0) {
+  int32_t evaluated = 0;
+  std::string thrown;
+  if (!zemUfGuardedCall([&] { return record_->Eval(&request, &answer); }, evaluated, thrown)) {
+    rc.setRc(ZEMRC_MAP_ERROR, "User-defined function threw an exception" + thrown + ".");
+    return ZemDcObjectRef();
+  }
+  if (evaluated == 0) {
     std::string text = ZemUserFuncLib::getLastError();
     if (text.empty()) text = "User-defined function failed.";
     rc.setRc(ZEMRC_MAP_ERROR,

@@ -4,6 +4,7 @@
 #include <set>
 #include <string_view>
 
+#include "userlib/guarded_call.h"
 #include "userlib/handle_bridge.h"
 #include "userlib/record_text.h"
 #include "userlib/user_func.h"
@@ -81,14 +82,22 @@ void ZemUserFuncLib::load(ZemUserFuncError& errors) {
   ZEMFUNENTRY entry = nullptr;
   try {
     entry = reinterpret_cast<ZEMFUNENTRY>(library_->getFuncAddress(kEntryName));
-  } catch (const VobError&) {
-    errors.library(
-        VobInsert::subst("The entry function '%s' was not found.", VobTextInsert(kEntryName)));
+  } catch (const VobError& error) {
+    errors.library(VobInsert::subst(error.getPosition() == VobSharedLib::kNotCode
+                                        ? "The entry function '%s' is not a function."
+                                        : "The entry function '%s' was not found.",
+                                    VobTextInsert(kEntryName)));
     return;
   }
   resetLastError();
   ZEMFUNLIB* info = nullptr;
-  if (entry(&info) == 0) {
+  int32_t entered = 0;
+  std::string thrown;
+  if (!zemUfGuardedCall([&] { return entry(&info); }, entered, thrown)) {
+    errors.library("Entry function threw an exception" + thrown + ".");
+    return;
+  }
+  if (entered == 0) {
     errors.library("Entry function returned FALSE.", getLastError());
     return;
   }
@@ -191,7 +200,17 @@ bool ZemUserFuncLib::init(VobRc& rc) {
   std::lock_guard<std::mutex> guard(initLock_);
   if (initialised_.load(std::memory_order_relaxed)) return true;
   resetLastError();
-  if (libInfo_->Init(const_cast<ZEMFUNLIB*>(libInfo_)) != 0) {
+  int32_t done = 0;
+  std::string thrown;
+  if (!zemUfGuardedCall([&] { return libInfo_->Init(const_cast<ZEMFUNLIB*>(libInfo_)); }, done,
+                        thrown)) {
+    rc.setRc(ZEMRC_MAP_ERROR,
+             VobInsert::subst("Initialization function of '%s' library threw an exception",
+                              VobTextInsert(name_)) +
+                 thrown + ".");
+    return false;
+  }
+  if (done != 0) {
     initialised_.store(true, std::memory_order_release);
     return true;
   }

@@ -83,6 +83,13 @@ bool ZemFuncLibImporter::importLibrary(const std::string& library, const VobId& 
     return false;
   }
   std::fflush(stdout);
+  // A file name such as libx.so.1 leaves a dot in the name, which the domain
+  // reads as a namespace: the entry would get only the last part as name.
+  if (!loaded->getDef().id().scope().isNull())
+    vobRaise(
+        VOB_RC(VOBRC_INVALID_IDSTR), 1, VobError::ERROR,
+        {"ZemFuncLibImporter::importLibrary", static_cast<uint32_t>(__LINE__), __FILE__, "1.0"},
+        "The name of the user function library \"" + library + "\" holds a \".\".");
   std::unique_ptr<VobStanza> stanza = prepareStanza(nameSpace, loaded->getDef());
   if (isAlreadyInList(stanza.get())) {
     const std::u16string id = stanza->id().toString();

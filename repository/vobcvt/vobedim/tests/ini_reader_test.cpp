@@ -63,6 +63,10 @@ TEST_F(IniReaderTest, StatementLines) {
       {"FORMAT F\nCHAR\t4 INCLUDE T\n*FORMAT X\n *FORMAT Y\n", "F 1:\n"},
       {"FORMAT MQMD\nCHAR 4 INCLUDE X\nFORMAT mqxmit (withhref)\nFORMAT MQXMIT (Other)\n",
        "MQXMIT/Other 1:\n"},
+      {"\xEF\xBB\xBF"
+       "FORMAT Order\r\nCHAR 4 INCLUDE Id\r\n\xEF\xBB\xBF"
+       "FORMAT X\n",
+       "Order 1: 4 4 +Id\n"},
   };
   for (const ParseCase& test : cases) EXPECT_EQ(statementsOf(test.text), test.kept) << test.text;
 }
@@ -88,6 +92,16 @@ TEST_F(IniReaderTest, FailuresNameFileAndLine) {
       {"FORMAT F\n" + std::string(70000, 'x') + "\n",
        "File 'case.ini', line 2: Line longer than 65536 characters"},
       {"FORMAT F\nCHAR 1 INCLUDE A\nCHAR 1 INCLUDE A\n", "Duplicated group item: A"},
+      {"FORMAT F\nCHAR 99999999999 INCLUDE X\n",
+       "File 'case.ini', line 2: Number out of range: 99999999999"},
+      {"FORMAT F\nINT -0x80000001 INCLUDE X\n",
+       "File 'case.ini', line 2: Number out of range: -0x80000001"},
+      {"FORMAT F\nCHAR -4 INCLUDE X\n", "File 'case.ini', line 2: Negative length: -4"},
+      {"FORMAT A;B\nCHAR 4 INCLUDE X\n",
+       "File 'case.ini', line 1: Invalid format name: Invalid symbol: ';', found in: 'A;B'"},
+      {"FORMAT X (a,b)\n", "File 'case.ini', line 1: Invalid format name: Invalid symbol: ','"},
+      {"FORMAT A:B\n", "File 'case.ini', line 1: Invalid format name: A:B names a namespace"},
+      {"FORMAT X (:A:B)\n", "File 'case.ini', line 1: Invalid format name: :A:B names a namespace"},
   };
   for (const FailCase& test : cases) {
     try {

@@ -167,6 +167,35 @@ TEST_F(VobedimTest, ItemNamesOutsideTheIdentifierRulesStoreNothing) {
   }
 }
 
+// Bytes that are no text of the process code page (a Latin-1 file read
+// in a UTF-8 locale) end the run at their line instead of being stored as
+// an empty name or losing the variant's row filter.
+TEST_F(VobedimTest, NamesOutsideTheCodePageStoreNothing) {
+  const std::string before = harness::readFile(folder + "/store.ldif");
+  const struct {
+    const char* text;
+    int line;
+  } cases[] = {
+      {"FORMAT A\nCHAR 4 INCLUDE N\xe4me\n", 2},
+      {"FORMAT Caf\xe9\nCHAR 4 INCLUDE Name\n", 1},
+      {"FORMAT A\nSTRUCT 0 EXCLUDE H\xe4\n", 2},
+      {"FORMAT A (V)\nCHAR 4 INCLUDE Kind\nCHAR 4 INCLUDE Type EQ (\xe4)\n", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(folder + "/bad.ini", std::ios::binary) << c.text;
+    const harness::Result bad = run("vobedim", ldif({"-u", "u", folder + "/bad.ini"}));
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.out.find("File '" + folder + "/bad.ini', line " + std::to_string(c.line) +
+                           ": Text not in the process code page: "),
+              std::string::npos)
+        << bad.out;
+    EXPECT_NE(bad.out.find("Import has finished with error\n     0 entries added\n"),
+              std::string::npos);
+    EXPECT_EQ(harness::readFile(folder + "/store.ldif"), before);
+  }
+}
+
 struct LineCase {
   std::vector<std::string> args;
   int code;

@@ -4,6 +4,7 @@
 // named by path (FromFile). Failures raise VOBRC_SHLIB_ERROR.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "vobutil_export.h"
@@ -25,7 +26,9 @@ class VOBUTIL_EXPORT VobSharedLib {
   VobSharedLib(const VobSharedLib&) = delete;
   VobSharedLib& operator=(const VobSharedLib&) = delete;
 
-  // The exported function; null for a null name. An unknown name raises.
+  // The exported function; null for a null name. An unknown name raises;
+  // so does a symbol that is not code, at position kNotCode.
+  static constexpr uint32_t kNotCode = 2;
   void* getFuncAddress(const char* name) const;
 
  private:

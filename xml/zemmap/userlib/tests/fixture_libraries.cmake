@@ -21,4 +21,15 @@ ufl_fixture(ufltest_zemfun OUTPUT_NAME zemfun
 ufl_fixture(ufltest_refuse
   DEFINES UFL_REFUSE UFL_ANSWER="" UFL_FUNCTION="uflRefused" UFL_SECOND="uflRefused2")
 ufl_fixture(ufltest_badeval DEFINES UFL_BAD_EVAL UFL_ANSWER="")
-set(UFL_FIXTURES ufltest ufltest_b ufltest_root ufltest_zemfun ufltest_refuse ufltest_badeval)
+ufl_fixture(ufltest_dataentry
+  DEFINES UFL_DATA_ENTRY UFL_ANSWER="" UFL_FUNCTION="uflData" UFL_SECOND="uflData2")
+# C++ code that lets exceptions out of its entry function or of Eval.
+foreach(variant entry init eval)
+  string(TOUPPER ${variant} upper)
+  set(defines UFL_THROW_IN_${upper})
+  vela_test_plugin(ufltest_throw_${variant}
+    SOURCES ${CMAKE_SOURCE_DIR}/xml/zemmap/userlib/tests/fixture_throwing.cpp
+    LINKS zemhf INCLUDES ${UFL_INCLUDES} DEFINES ${defines})
+endforeach()
+set(UFL_FIXTURES ufltest ufltest_b ufltest_root ufltest_zemfun ufltest_refuse ufltest_badeval
+  ufltest_dataentry ufltest_throw_entry ufltest_throw_init ufltest_throw_eval)

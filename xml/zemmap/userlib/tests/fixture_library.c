@@ -198,6 +198,10 @@ static ZEMFUN* kTable[] = {&kFunctions[0], &kFunctions[1], NULL};
 SHARED static ZEMFUNLIB kLibrary = {
     ZEMFUNLIB_SIGNATURE, UFL_VERSION, 2, "test library", kTable, UFL_INIT, NULL};
 
+#if defined(UFL_DATA_ENTRY)
+/* The entry's name on a variable: calling it would jump into data. */
+EXPORT int32_t zemFunLibEntry = 1;
+#else
 EXPORT int32_t zemFunLibEntry(ZEMFUNLIB** library) {
 #if defined(UFL_REFUSE)
   (void)library;
@@ -208,3 +212,4 @@ EXPORT int32_t zemFunLibEntry(ZEMFUNLIB** library) {
   return 1;
 #endif
 }
+#endif

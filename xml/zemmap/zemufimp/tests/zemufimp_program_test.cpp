@@ -14,6 +14,14 @@ using ztest::Outcome;
 
 const std::string kPlugins = VELA_PLUGIN_DIR;
 
+// The verbose report of a library the load refused with one error.
+std::string libraryFailed(const std::string& file, const std::string& name,
+                          const std::string& error) {
+  return "\nLoading of the user function library:\n  " + file +
+         " \n  FAILED.\n  Errors:\n    Error in the function library '" + name + "': " + error +
+         "\n";
+}
+
 class ZemufimpProgramTest : public ztest::RepositoryTest {
  protected:
   Outcome zemufimp(std::vector<std::string> args, const std::vector<std::string>& more = {}) {
@@ -49,13 +57,19 @@ TEST_F(ZemufimpProgramTest, AnImportedLibraryIsCalledByAMapThroughTheEngine) {
 
 TEST_F(ZemufimpProgramTest, AFailingLibraryIsLeftOutAndTheOthersImported) {
   const std::string refusing = kPlugins + "/libufltest_refuse.so";
+  const std::string data = kPlugins + "/libufltest_dataentry.so";
   const Outcome verbose =
-      zemufimp({"-ns", "a.b", refusing, kPlugins + "/libufltest_b.so", path("nolib.so")});
+      zemufimp({"-ns", "a.b", refusing, data, kPlugins + "/libufltest_b.so", path("nolib.so")});
   ASSERT_EQ(verbose.code, 0) << verbose.out;
   EXPECT_NE(verbose.out.find("\nLoading of the user function library:\n  " + refusing +
                              " \n  FAILED.\n  Errors:\n    Error in the function "
                              "'ufltest_refuse': Entry function returned FALSE.. User message: "),
             std::string::npos)
+      << verbose.out;
+  EXPECT_NE(
+      verbose.out.find(libraryFailed(data, "ufltest_dataentry",
+                                     "The entry function 'zemFunLibEntry' is not a function.")),
+      std::string::npos)
       << verbose.out;
   EXPECT_NE(verbose.out.find("\nLoading of the user function library:\n  " + path("nolib.so") +
                              " \n  FAILED."),
@@ -71,6 +85,39 @@ TEST_F(ZemufimpProgramTest, AFailingLibraryIsLeftOutAndTheOthersImported) {
                            "     1 entries added\n");
 }
 
+// C++ library code that throws is reported like a failing library or
+// function; the process goes on.
+TEST_F(ZemufimpProgramTest, ExceptionsOutOfALibraryAreReported) {
+  const std::string entry = kPlugins + "/libufltest_throw_entry.so";
+  const Outcome refused = zemufimp({"-ns", "zt", entry});
+  ASSERT_EQ(refused.code, 0) << refused.out << refused.err;
+  EXPECT_NE(refused.out.find(libraryFailed(entry, "ufltest_throw_entry",
+                                           "Entry function threw an exception: no table today.")),
+            std::string::npos)
+      << refused.out;
+
+  // The nearer namespace's library answers: the root's first, then zt's.
+  const struct {
+    std::vector<std::string> where;
+    const char* library;
+    const char* text;
+  } calls[] = {
+      {{}, "ufltest_throw_eval", "User-defined function threw an exception of unknown type."},
+      {{"-ns", "zt"},
+       "ufltest_throw_init",
+       "Initialization function of 'ufltest_throw_init' library threw an exception: not ready."},
+  };
+  for (const auto& c : calls) {
+    std::vector<std::string> args = c.where;
+    args.push_back(kPlugins + "/lib" + c.library + ".so");
+    const Outcome imported = zemufimp(args);
+    ASSERT_EQ(imported.code, 0) << imported.out;
+    const Outcome called = shout();
+    EXPECT_EQ(called.code, 2) << called.out << called.err;
+    EXPECT_NE(called.err.find(c.text), std::string::npos) << called.err;
+  }
+}
+
 TEST_F(ZemufimpProgramTest, OnlyFailedLibrariesAtTheRootImportNothing) {
   const Outcome nothing = zemufimp({"-q", path("nolib.so")});
   EXPECT_EQ(nothing.code, 0) << nothing.out;
@@ -84,6 +131,7 @@ TEST_F(ZemufimpProgramTest, OnlyFailedLibrariesAtTheRootImportNothing) {
 
 TEST_F(ZemufimpProgramTest, DuplicatesExistingEntriesAndTheCommandLine) {
   const std::string library = kPlugins + "/libufltest.so";
+  std::filesystem::copy_file(library, path("libufltest.so.1"));
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -103,6 +151,11 @@ TEST_F(ZemufimpProgramTest, DuplicatesExistingEntriesAndTheCommandLine) {
       {"switch twice", {"-o", "-o", library}, 1, "Usage: zemufimp [connection]"},
       {"help", {"-?"}, 0, "Usage: zemufimp [connection] [options] function_library_list \n"},
       {"wildcard matching nothing", {path("none*.so")}, 1, "WARNING: file name not matched: "},
+      {"dot left in the name",
+       {path("libufltest.so.1")},
+       1,
+       "The name of the user function library \"" + path("libufltest.so.1") +
+           "\" holds a \".\".\n"},
   };
   for (const Case& c : cases) {
     const Outcome result = zemufimp(c.args);
