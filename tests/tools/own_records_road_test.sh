@@ -8,6 +8,10 @@
 #   own_records_road_test.sh CASE BUILD WORK      (COBC: the GnuCOBOL compiler)
 # edges: binary, packed, zoned, separate-signed and floating numbers at
 #   their largest, smallest, zero and -1, texts with CR, LF, 0xFF and UTF-8.
+# refusals: a record a byte short, a byte long, with a bad packed digit and
+#   with a NUL in a text: the server's get fails once for each, naming what
+#   is wrong, the record waits whole on the exception service's queue, the
+#   client waits in vain, and a good record after them is answered.
 set -euo pipefail
 case_name=$1 build=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -97,6 +101,69 @@ case $case_name in
     sed -n '/^the first request/,/^<\/ROADREC>/p' "$work/edges.out" | sed 1d >"$work/first.shown"
     diff <(sed '$a\' "$work/expected.shown") "$work/first.shown" >&2 || fail "the server saw other XML"
     grep -q "format ROADRECXML" "$work/edges.out" || fail "the server got no ROADRECXML"
+    ;;
+  refusals)
+    # Bad records made from the first good one.
+    python3 - "$work" "$width" <<'BAD'
+import sys
+work, width = sys.argv[1], int(sys.argv[2])
+good = open(work + "/road.dat", "rb").read()[:width]
+def patch(at, byte):
+    record = bytearray(good)
+    record[at] = byte
+    return bytes(record)
+cases = {"short": good[:-1], "long": good + b"X", "packed": patch(24, 0xAB), "nul": patch(55, 0)}
+for name, record in cases.items():
+    open("%s/%s.dat" % (work, name), "wb").write(record)
+BAD
+    # One server for them all, with the exception service the sample
+    # directory names: each bad record is refused once, naming what is
+    # wrong, and sent on to DEMO.EXCEPTIONS; the good record after them is
+    # answered, and the server stops.
+    export PYLMQS_QMGRDIR=$work/qmgr-refusals PYLEMS=EMSSERVICE
+    mkdir -p "$PYLMQS_QMGRDIR"
+    "$build/samples/pyl_sample_server" -t 1 -n 1 -f ROADRECXML >"$work/server.out" 2>&1 &
+    server_pid=$!
+    trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+    deadline=$((SECONDS + 120))
+    until grep -q ready "$work/server.out"; do
+      kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.out" >&2; fail "the server did not start"; }
+      ((SECONDS < deadline)) || fail "the server was not ready within 120 s"
+      sleep 0.1
+    done
+    client() { "$build/samples/pyl_sample_client" -n 1 -p -f ROADREC "$@"; }
+    for bad in short long packed nul; do
+      # The client waits for an answer that cannot come, briefly.
+      client -r "$work/$bad.dat" -b "$(stat -c %s "$work/$bad.dat")" -w 1500 >"$work/$bad.out" 2>&1 || true
+      grep -q "sent 1, answered 0, lost 1, refused 0, failed 0" "$work/$bad.out" ||
+        { cat "$work/$bad.out" >&2; fail "the $bad record was answered or refused at the put"; }
+    done
+    head -c "$width" "$work/road.dat" >"$work/good.dat"
+    client -r "$work/good.dat" -b "$width" -w 20000 >"$work/good.out" 2>&1 ||
+      { cat "$work/good.out" "$work/server.out" >&2; fail "the good record after them was not answered"; }
+    deadline=$((SECONDS + 120))
+    while kill -0 "$server_pid" 2>/dev/null; do
+      ((SECONDS < deadline)) || fail "the server did not stop after the good record"
+      sleep 0.1
+    done
+    wait "$server_pid" || true
+    trap - EXIT
+    grep -qx "served 1" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 1"; }
+    for said in "Only 60 bytes are left|smaller than specified" "Extra data in message" \
+      "Packed or Zoned Decimal contains wrong digit.*|Action Path: 'R-PACK-S'" "not-allowed characters"; do
+      grep -Eq "$said" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server does not say: $said"; }
+    done
+    [[ $(grep -c "^get request failed: " "$work/server.out") -eq 4 ]] ||
+      { cat "$work/server.out" >&2; fail "not one failed get for each bad record"; }
+    # The exception-message server shows each refused record waiting on
+    # DEMO.EXCEPTIONS, its bytes whole (60, 62 and 61 bytes long).
+    timeout 120 "$build/bin/pylems" -a d >"$work/pylems.out" 2>&1 ||
+      { cat "$work/pylems.out" >&2; fail "pylems failed"; }
+    [[ $(grep -c 'Operation : \[pylGetRequest\]' "$work/pylems.out") -eq 4 ]] ||
+      { cat "$work/pylems.out" >&2; fail "not four refused records on DEMO.EXCEPTIONS"; }
+    for length in 0000003c 0000003e 0000003d; do
+      grep -q "MsgLen      $length" "$work/pylems.out" || fail "no exception message of length 0x$length"
+    done
     ;;
   *) fail "no case $case_name" ;;
 esac
