@@ -8,6 +8,7 @@
 #   own_records_road_test.sh CASE BUILD WORK      (COBC: the GnuCOBOL compiler)
 # edges: binary, packed, zoned, separate-signed and floating numbers at
 #   their largest, smallest, zero and -1, texts with CR, LF, 0xFF and UTF-8.
+# ldap: the same with the directory in a throw-away slapd.
 # refusals: a record a byte short, a byte long, with a bad packed digit and
 #   with a NUL in a text: the server's get fails once for each, naming what
 #   is wrong, the record waits whole on the exception service's queue, the
@@ -31,11 +32,28 @@ mkdir -p "$PYLFAILURETRACEDIR"
 width=61
 [[ $(stat -c %s "$work/road.dat") -eq $((4 * width)) ]] || fail "write_road wrote no 4 records of $width bytes"
 
-# The sample directory with the sample's repository, then the copybook's
-# record, its schema and the maps both ways, as the README's steps make them.
-PYLDIR=$(SAMPLE_TOOLS=$bin "$samples/sample_directory.sh" file "$work")
-ldif=$work/etc/sample.ldif
-repo=(-ldif "$ldif" -ctx cn=context,o=demo)
+# The sample directory with the sample's repository (in a throw-away slapd
+# for the ldap case), then the copybook's record, its schema and the maps
+# both ways, as the README's steps make them.
+kind=file
+[[ $case_name != ldap ]] || kind=ldap
+server_pid=
+cleanup() {
+  [[ -z $server_pid ]] || kill "$server_pid" 2>/dev/null || true
+  [[ $kind != ldap ]] || "$samples/../tests/slapd/slapd-fixture" destroy "$work/slapd" >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+PYLDIR=$(SAMPLE_TOOLS=$bin "$samples/sample_directory.sh" "$kind" "$work")
+if [[ $kind == ldap ]]; then
+  # shellcheck source=/dev/null
+  source "$work/slapd/slapd.env"
+  base=$SLAPD_BASE_DN
+  repo=(-h "$SLAPD_HOST" -p "$SLAPD_PORT" -ctx "cn=context,$base")
+  export PYLAUTH="\"$SLAPD_ROOT_DN:$SLAPD_ROOT_PW\""
+else
+  base=o=demo
+  repo=(-ldif "$work/etc/sample.ldif" -ctx cn=context,o=demo)
+fi
 tool() { "$@" >>"$work/tools.out" 2>&1 || { cat "$work/tools.out" >&2; fail "$1 failed"; }; }
 tool "$bin/vobfcbl" -i "$records/road.cpy" -d "$records" -o "$work/formats.xml" -ns demo
 tool "$bin/vobimp" "${repo[@]}" -f "$work/formats.xml"
@@ -56,10 +74,24 @@ cat >"$work/maps.xml" <<MAPS
 MAPS
 tool "$bin/vobimp" "${repo[@]}" -f "$work/maps.xml"
 # The client sends the record, the server's component takes its XML.
-sed -i -e '/^dn: cn=DEMOCLIENT,/,/^$/{/^messagelist: DEMOORDER$/a messagelist: ROADREC
+listed="dn: cn=DEMOCLIENT,dc=Client,dc=Vela,$base
+changetype: modify
+add: messagelist
+messagelist: ROADREC
+
+dn: cn=DEMOCOMPONENT,dc=BusinessComponent,dc=Vela,$base
+changetype: modify
+add: messagelist
+messagelist: ROADRECXML"
+if [[ $kind == ldap ]]; then
+  ldapmodify -x -H "$SLAPD_URL" -D "$SLAPD_ROOT_DN" -y "$work/slapd/rootpw" <<<"$listed" >>"$work/tools.out" ||
+    fail "slapd refused the message lists"
+else
+  sed -i -e '/^dn: cn=DEMOCLIENT,/,/^$/{/^messagelist: DEMOORDER$/a messagelist: ROADREC
 }' -e '/^dn: cn=DEMOCOMPONENT,/,/^$/{/^messagelist: ORDERXML$/a messagelist: ROADRECXML
-}' "$ldif"
-grep -q '^messagelist: ROADRECXML$' "$ldif" || fail "the component lists no ROADRECXML"
+}' "$work/etc/sample.ldif"
+  grep -q '^messagelist: ROADRECXML$' "$work/etc/sample.ldif" || fail "the component lists no ROADRECXML"
+fi
 export PYLDIR PYLDIREXITS=pylldap
 
 # What zemtest makes of the records: the XML the server must see, shown
@@ -92,7 +124,7 @@ pair() {
 }
 
 case $case_name in
-  edges)
+  edges | ldap)
     pair edges "$work/road.dat" "$width" 8
     ((status == 0)) || { cat "$work/edges.out" >&2; fail "the pair failed ($status)"; }
     grep -q "sent 8, answered 8, lost 0, refused 0, failed 0" "$work/edges.out" ||
@@ -124,7 +156,6 @@ BAD
     mkdir -p "$PYLMQS_QMGRDIR"
     "$build/samples/pyl_sample_server" -t 1 -n 1 -f ROADRECXML >"$work/server.out" 2>&1 &
     server_pid=$!
-    trap 'kill "$server_pid" 2>/dev/null || true' EXIT
     deadline=$((SECONDS + 120))
     until grep -q ready "$work/server.out"; do
       kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.out" >&2; fail "the server did not start"; }
@@ -147,7 +178,7 @@ BAD
       sleep 0.1
     done
     wait "$server_pid" || true
-    trap - EXIT
+    server_pid=
     grep -qx "served 1" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 1"; }
     for said in "Only 60 bytes are left|smaller than specified" "Extra data in message" \
       "Packed or Zoned Decimal contains wrong digit.*|Action Path: 'R-PACK-S'" "not-allowed characters"; do
