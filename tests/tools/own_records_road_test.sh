@@ -9,6 +9,7 @@
 # edges: binary, packed, zoned, separate-signed and floating numbers at
 #   their largest, smallest, zero and -1, texts with CR, LF, 0xFF and UTF-8.
 # ldap: the same with the directory in a throw-away slapd.
+# broker: the same over a RabbitMQ broker (pylmqsc5; RABBITMQ_ENV_FILE).
 # refusals: a record a byte short, a byte long, with a bad packed digit and
 #   with a NUL in a text: the server's get fails once for each, naming what
 #   is wrong, the record waits whole on the exception service's queue, the
@@ -43,7 +44,9 @@ cleanup() {
   [[ $kind != ldap ]] || "$samples/../tests/slapd/slapd-fixture" destroy "$work/slapd" >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
-PYLDIR=$(SAMPLE_TOOLS=$bin "$samples/sample_directory.sh" "$kind" "$work")
+transport=pylmqs5
+[[ $case_name != broker ]] || transport=pylmqsc5
+PYLDIR=$(SAMPLE_TOOLS=$bin "$samples/sample_directory.sh" "$kind" "$work" "$transport")
 if [[ $kind == ldap ]]; then
   # shellcheck source=/dev/null
   source "$work/slapd/slapd.env"
@@ -93,6 +96,16 @@ else
   grep -q '^messagelist: ROADRECXML$' "$work/etc/sample.ldif" || fail "the component lists no ROADRECXML"
 fi
 export PYLDIR PYLDIREXITS=pylldap
+if [[ $case_name == broker ]]; then
+  # The shared throw-away broker (RABBITMQ_ENV_FILE names it), under a
+  # queue manager name of this run's own.
+  set -a
+  # shellcheck disable=SC1090
+  . "$RABBITMQ_ENV_FILE"
+  set +a
+  export PYLMQSC_QMGR=ROAD$$
+  sed -i "s/DEMOQM/$PYLMQSC_QMGR/g" "$work/etc/sample.ldif"
+fi
 
 # What zemtest makes of the records: the XML the server must see, shown
 # as the server shows a request (other bytes than text as \xNN).
@@ -124,7 +137,7 @@ pair() {
 }
 
 case $case_name in
-  edges | ldap)
+  edges | ldap | broker)
     pair edges "$work/road.dat" "$width" 8
     ((status == 0)) || { cat "$work/edges.out" >&2; fail "the pair failed ($status)"; }
     grep -q "sent 8, answered 8, lost 0, refused 0, failed 0" "$work/edges.out" ||
