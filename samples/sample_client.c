@@ -207,8 +207,7 @@ static int exchange(HPYL client, const Settings* s, const Templates* made, char*
     fill(data, made->pattern, s->bytes, number);
   sample_message(&request, s->persistence);
   if (s->orders) strcpy(request.FormatName, SAMPLE_ORDER_FORMAT);
-  if (s->format)
-    snprintf(request.FormatName, sizeof request.FormatName, "%s", s->format);
+  if (s->format) snprintf(request.FormatName, sizeof request.FormatName, "%s", s->format);
   sample_set_data(&request, data, (uint32_t)s->bytes);
   putOptions = made->putOptions;
   if (!pylPutRequest(client, &service, &request, &putOptions, NULL, &theme))
@@ -316,7 +315,7 @@ int main(int argc, char** argv) {
   if (s.requests < 1 || s.requests > MAX_REQUESTS || s.bytes < (s.recordFile ? 1 : 16) ||
       s.bytes > MAX_BYTES || s.waitMillis < 1 || !s.recordFile != !s.format ||
       (s.recordFile && s.orders) ||
-      (s.format && (strlen(s.format) >= sizeof ((PYLMSG*)0)->FormatName || !*s.format)))
+      (s.format && (strlen(s.format) >= sizeof((PYLMSG*)0)->FormatName || !*s.format)))
     return usage();
   made.records = NULL;
   made.recordCount = 0;

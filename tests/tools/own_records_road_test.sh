@@ -36,7 +36,7 @@ width=61
 # The sample directory with the sample's repository (in a throw-away slapd
 # for the ldap case), then the copybook's record, its schema and the maps
 # both ways, as the README's steps make them.
-kind=file
+kind="file"
 [[ $case_name != ldap ]] || kind=ldap
 server_pid=
 cleanup() {
@@ -55,7 +55,7 @@ if [[ $kind == ldap ]]; then
   export PYLAUTH="\"$SLAPD_ROOT_DN:$SLAPD_ROOT_PW\""
 else
   base=o=demo
-  repo=(-ldif "$work/etc/sample.ldif" -ctx cn=context,o=demo)
+  repo=(-ldif "$work/etc/sample.ldif" -ctx "cn=context,o=demo")
 fi
 tool() { "$@" >>"$work/tools.out" 2>&1 || { cat "$work/tools.out" >&2; fail "$1 failed"; }; }
 tool "$bin/vobfcbl" -i "$records/road.cpy" -d "$records" -o "$work/formats.xml" -ns demo
@@ -144,7 +144,10 @@ case $case_name in
       { cat "$work/edges.out" >&2; fail "not every record came back byte for byte"; }
     # The first record as the server received it: the XML zemtest makes.
     sed -n '/^the first request/,/^<\/ROADREC>/p' "$work/edges.out" | sed 1d >"$work/first.shown"
-    diff <(sed '$a\' "$work/expected.shown") "$work/first.shown" >&2 || fail "the server saw other XML"
+    # Compared line by line up to the root's end tag (the server ends what
+    # it shows with a line end).
+    diff <(awk '{ print } /^<\/ROADREC>/ { exit }' "$work/expected.shown") "$work/first.shown" >&2 ||
+      fail "the server saw other XML"
     grep -q "format ROADRECXML" "$work/edges.out" || fail "the server got no ROADRECXML"
     ;;
   refusals)
