@@ -9,6 +9,8 @@
 # edges: binary, packed, zoned, separate-signed and floating numbers at
 #   their largest, smallest, zero and -1, texts with CR, LF, 0xFF and UTF-8.
 # ldap: the same with the directory in a throw-away slapd.
+# odo: records of a varying length (a table whose count an item holds),
+#   each a message of its own length, which the records-file recipe refuses.
 # broker: the same over a RabbitMQ broker (pylmqsc5; RABBITMQ_ENV_FILE).
 # refusals: a record a byte short, a byte long, with a bad packed digit and
 #   with a NUL in a text: the server's get fails once for each, naming what
@@ -58,43 +60,50 @@ else
   repo=(-ldif "$work/etc/sample.ldif" -ctx "cn=context,o=demo")
 fi
 tool() { "$@" >>"$work/tools.out" 2>&1 || { cat "$work/tools.out" >&2; fail "$1 failed"; }; }
-tool "$bin/vobfcbl" -i "$records/road.cpy" -d "$records" -o "$work/formats.xml" -ns demo
-tool "$bin/vobimp" "${repo[@]}" -f "$work/formats.xml"
-tool "$bin/vobschgn" "${repo[@]}" -mf :demo:ROADREC -f "$work/ROADREC.xsd"
-(cd "$work" && tool "$bin/vobschim" "${repo[@]}" -xmlschema -ns demo ROADREC.xsd)
-cat >"$work/maps.xml" <<MAPS
+# The record NAME of COPYBOOK into the repository with its XML document
+# NAMEXML and the maps both ways; the client lists the record, the server's
+# component its document.
+import_record() {
+  local copybook=$1 name=$2
+  tool "$bin/vobfcbl" -i "$records/$copybook" -d "$records" -o "$work/$name.formats.xml" -ns demo
+  tool "$bin/vobimp" "${repo[@]}" -f "$work/$name.formats.xml"
+  tool "$bin/vobschgn" "${repo[@]}" -mf ":demo:$name" -f "$work/$name.xsd"
+  (cd "$work" && tool "$bin/vobschim" "${repo[@]}" -xmlschema -ns demo "$name.xsd")
+  cat >"$work/$name.maps.xml" <<MAPS
 <VelaDirectory xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
   <Namespace name="demo">
     <MessageFormats>
-      <XmlDocument name="ROADRECXML" docName="ROADREC" xmlSchema="ROADREC.xsd" preserveXmlSpaces="yes"/>
+      <XmlDocument name="${name}XML" docName="$name" xmlSchema="$name.xsd" preserveXmlSpaces="yes"/>
     </MessageFormats>
     <MessageMaps>
-      <Map name="ROADREC_toXml" source=":demo:ROADREC" target=":demo:ROADRECXML"/>
-      <Map name="ROADREC_fromXml" source=":demo:ROADRECXML" target=":demo:ROADREC"/>
+      <Map name="${name}_toXml" source=":demo:$name" target=":demo:${name}XML"/>
+      <Map name="${name}_fromXml" source=":demo:${name}XML" target=":demo:$name"/>
     </MessageMaps>
   </Namespace>
 </VelaDirectory>
 MAPS
-tool "$bin/vobimp" "${repo[@]}" -f "$work/maps.xml"
-# The client sends the record, the server's component takes its XML.
-listed="dn: cn=DEMOCLIENT,dc=Client,dc=Vela,$base
+  tool "$bin/vobimp" "${repo[@]}" -f "$work/$name.maps.xml"
+  local listed="dn: cn=DEMOCLIENT,dc=Client,dc=Vela,$base
 changetype: modify
 add: messagelist
-messagelist: ROADREC
+messagelist: $name
 
 dn: cn=DEMOCOMPONENT,dc=BusinessComponent,dc=Vela,$base
 changetype: modify
 add: messagelist
-messagelist: ROADRECXML"
-if [[ $kind == ldap ]]; then
-  ldapmodify -x -H "$SLAPD_URL" -D "$SLAPD_ROOT_DN" -y "$work/slapd/rootpw" <<<"$listed" >>"$work/tools.out" ||
-    fail "slapd refused the message lists"
-else
-  sed -i -e '/^dn: cn=DEMOCLIENT,/,/^$/{/^messagelist: DEMOORDER$/a messagelist: ROADREC
-}' -e '/^dn: cn=DEMOCOMPONENT,/,/^$/{/^messagelist: ORDERXML$/a messagelist: ROADRECXML
-}' "$work/etc/sample.ldif"
-  grep -q '^messagelist: ROADRECXML$' "$work/etc/sample.ldif" || fail "the component lists no ROADRECXML"
-fi
+messagelist: ${name}XML"
+  if [[ $kind == ldap ]]; then
+    ldapmodify -x -H "$SLAPD_URL" -D "$SLAPD_ROOT_DN" -y "$work/slapd/rootpw" <<<"$listed" \
+      >>"$work/tools.out" || fail "slapd refused the message lists"
+  else
+    sed -i -e "/^dn: cn=DEMOCLIENT,/,/^\$/{/^messagelist: DEMOORDER\$/a messagelist: $name
+}" -e "/^dn: cn=DEMOCOMPONENT,/,/^\$/{/^messagelist: ORDERXML\$/a messagelist: ${name}XML
+}" "$work/etc/sample.ldif"
+    grep -q "^messagelist: ${name}XML\$" "$work/etc/sample.ldif" || fail "the component lists no ${name}XML"
+  fi
+}
+import_record road.cpy ROADREC
+[[ $case_name != odo ]] || import_record odo_road.cpy ODOREC
 export PYLDIR PYLDIREXITS=pylldap
 if [[ $case_name == broker ]]; then
   # The shared throw-away broker (RABBITMQ_ENV_FILE names it), under a
@@ -136,6 +145,31 @@ pair() {
     "$requests" "$bytes" 1 -r "$file" -f ROADREC -x -w 20000 >"$work/$name.out" 2>&1 || status=$?
 }
 
+# Starts the sample server with OPTIONS (one thread), its output in
+# $work/server.out, and waits until it is ready.
+start_server() {
+  mkdir -p "$PYLMQS_QMGRDIR"
+  "$build/samples/pyl_sample_server" -t 1 "$@" >"$work/server.out" 2>&1 &
+  server_pid=$!
+  local deadline=$((SECONDS + 120))
+  until grep -q ready "$work/server.out"; do
+    kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.out" >&2; fail "the server did not start"; }
+    ((SECONDS < deadline)) || fail "the server was not ready within 120 s"
+    sleep 0.1
+  done
+}
+
+# Waits until the server has served its count and stopped.
+server_stops() {
+  local deadline=$((SECONDS + 120))
+  while kill -0 "$server_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || { cat "$work/server.out" >&2; fail "the server did not stop"; }
+    sleep 0.1
+  done
+  wait "$server_pid" || true
+  server_pid=
+}
+
 case $case_name in
   edges | ldap | broker)
     pair edges "$work/road.dat" "$width" 8
@@ -169,15 +203,7 @@ BAD
     # wrong, and sent on to DEMO.EXCEPTIONS; the good record after them is
     # answered, and the server stops.
     export PYLMQS_QMGRDIR=$work/qmgr-refusals PYLEMS=EMSSERVICE
-    mkdir -p "$PYLMQS_QMGRDIR"
-    "$build/samples/pyl_sample_server" -t 1 -n 1 -f ROADRECXML >"$work/server.out" 2>&1 &
-    server_pid=$!
-    deadline=$((SECONDS + 120))
-    until grep -q ready "$work/server.out"; do
-      kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.out" >&2; fail "the server did not start"; }
-      ((SECONDS < deadline)) || fail "the server was not ready within 120 s"
-      sleep 0.1
-    done
+    start_server -n 1 -f ROADRECXML
     client() { "$build/samples/pyl_sample_client" -n 1 -p -f ROADREC "$@"; }
     for bad in short long packed nul; do
       # The client waits for an answer that cannot come, briefly.
@@ -188,13 +214,7 @@ BAD
     head -c "$width" "$work/road.dat" >"$work/good.dat"
     client -r "$work/good.dat" -b "$width" -w 20000 >"$work/good.out" 2>&1 ||
       { cat "$work/good.out" "$work/server.out" >&2; fail "the good record after them was not answered"; }
-    deadline=$((SECONDS + 120))
-    while kill -0 "$server_pid" 2>/dev/null; do
-      ((SECONDS < deadline)) || fail "the server did not stop after the good record"
-      sleep 0.1
-    done
-    wait "$server_pid" || true
-    server_pid=
+    server_stops
     grep -qx "served 1" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 1"; }
     for said in "Only 60 bytes are left|smaller than specified" "Extra data in message" \
       "Packed or Zoned Decimal contains wrong digit.*|Action Path: 'R-PACK-S'" "not-allowed characters"; do
@@ -211,6 +231,27 @@ BAD
     for length in 0000003c 0000003e 0000003d; do
       grep -q "MsgLen      $length" "$work/pylems.out" || fail "no exception message of length 0x$length"
     done
+    ;;
+  odo)
+    # Records of three lengths, each its own message: the table five
+    # times, not at all, once.
+    python3 - "$work" <<'ODO'
+import sys
+item = bytes([0x12, 0x34, 0x5C]) + b"\r\n"
+for count, name in ((5, "odo5"), (0, "odo0"), (1, "odo1")):
+    open("%s/%s.dat" % (sys.argv[1], name), "wb").write(bytes([0, count]) + item * count)
+ODO
+    export PYLMQS_QMGRDIR=$work/qmgr-odo
+    start_server -n 3 -f ODORECXML -x
+    for record in odo5 odo0 odo1; do
+      "$build/samples/pyl_sample_client" -n 1 -f ODOREC -r "$work/$record.dat" \
+        -b "$(stat -c %s "$work/$record.dat")" >"$work/$record.out" 2>&1 ||
+        { cat "$work/$record.out" "$work/server.out" >&2; fail "$record did not come back byte for byte"; }
+    done
+    server_stops
+    grep -qx "served 3" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 3"; }
+    [[ $(grep -c "<O-AMOUNT>12345</O-AMOUNT>" "$work/server.out") -eq 5 ]] ||
+      { cat "$work/server.out" >&2; fail "the server saw no table of five"; }
     ;;
   *) fail "no case $case_name" ;;
 esac
