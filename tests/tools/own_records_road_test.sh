@@ -9,6 +9,9 @@
 # edges: binary, packed, zoned, separate-signed and floating numbers at
 #   their largest, smallest, zero and -1, texts with CR, LF, 0xFF and UTF-8.
 # ldap: the same with the directory in a throw-away slapd.
+# answer: a record whose XML cannot become the answer record again (an
+#   unsigned packed field with the minus half-byte) fails its answer three
+#   times, then goes to the exception service; nothing loops.
 # odo: records of a varying length (a table whose count an item holds),
 #   each a message of its own length, which the records-file recipe refuses.
 # broker: the same over a RabbitMQ broker (pylmqsc5; RABBITMQ_ENV_FILE).
@@ -252,6 +255,43 @@ ODO
     grep -qx "served 3" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 3"; }
     [[ $(grep -c "<O-AMOUNT>12345</O-AMOUNT>" "$work/server.out") -eq 5 ]] ||
       { cat "$work/server.out" >&2; fail "the server saw no table of five"; }
+    ;;
+  answer)
+    # An unsigned packed field with the minus half-byte D reads as a
+    # negative value, which the field cannot take on the way back: the
+    # server gets its XML, but each answer fails to convert and the request
+    # goes back to its queue; after three backouts the server sends it on
+    # to the exception service, and the client waits in vain.
+    python3 - "$work" "$width" <<'MINUS'
+import sys
+work, width = sys.argv[1], int(sys.argv[2])
+record = bytearray(open(work + "/road.dat", "rb").read()[:width])
+record[31] = 0x9D
+open(work + "/minus.dat", "wb").write(bytes(record))
+MINUS
+    export PYLMQS_QMGRDIR=$work/qmgr-answer PYLEMS=EMSSERVICE
+    start_server -n 4 -f ROADRECXML -x
+    "$build/samples/pyl_sample_client" -n 1 -p -f ROADREC -r "$work/minus.dat" -b "$width" -w 1500 \
+      >"$work/minus.out" 2>&1 || true
+    grep -q "sent 1, answered 0, lost 1, refused 0, failed 0" "$work/minus.out" ||
+      { cat "$work/minus.out" >&2; fail "the record was answered or refused at the put"; }
+    server_stops
+    grep -q "<R-PACK-U>-99999</R-PACK-U>" "$work/server.out" ||
+      { cat "$work/server.out" >&2; fail "the server saw no negative R-PACK-U"; }
+    [[ $(grep -c "^put response failed: " "$work/server.out") -eq 3 ]] ||
+      { cat "$work/server.out" >&2; fail "not three failed answers"; }
+    grep -q "Negative number can not be converted to unsigned Packed or Zoned Decimal" "$work/server.out" ||
+      fail "the server does not say why the answer failed"
+    grep -q "request backed out 3 times: sent on as an exception message" "$work/server.out" ||
+      { cat "$work/server.out" >&2; fail "the request was not sent on after three backouts"; }
+    # The three answers the error profile passed on and the request itself.
+    timeout 120 "$build/bin/pylems" -a d >"$work/pylems.out" 2>&1 ||
+      { cat "$work/pylems.out" >&2; fail "pylems failed"; }
+    # Each holds the XML the server had (562 bytes), not the record.
+    [[ $(grep -c "^ Retry Count" "$work/pylems.out") -eq 4 &&
+      $(grep -c "Operation : \[pylPutResponse\]" "$work/pylems.out") -eq 3 &&
+      $(grep -c "MsgLen      00000232" "$work/pylems.out") -eq 4 ]] ||
+      { cat "$work/pylems.out" >&2; fail "not the four exception messages on DEMO.EXCEPTIONS"; }
     ;;
   *) fail "no case $case_name" ;;
 esac
