@@ -72,19 +72,7 @@ import_record() {
   tool "$bin/vobimp" "${repo[@]}" -f "$work/$name.formats.xml"
   tool "$bin/vobschgn" "${repo[@]}" -mf ":demo:$name" -f "$work/$name.xsd"
   (cd "$work" && tool "$bin/vobschim" "${repo[@]}" -xmlschema -ns demo "$name.xsd")
-  cat >"$work/$name.maps.xml" <<MAPS
-<VelaDirectory xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
-  <Namespace name="demo">
-    <MessageFormats>
-      <XmlDocument name="${name}XML" docName="$name" xmlSchema="$name.xsd" preserveXmlSpaces="yes"/>
-    </MessageFormats>
-    <MessageMaps>
-      <Map name="${name}_toXml" source=":demo:$name" target=":demo:${name}XML"/>
-      <Map name="${name}_fromXml" source=":demo:${name}XML" target=":demo:$name"/>
-    </MessageMaps>
-  </Namespace>
-</VelaDirectory>
-MAPS
+  "$samples/record_maps.sh" "$name" demo >"$work/$name.maps.xml"
   tool "$bin/vobimp" "${repo[@]}" -f "$work/$name.maps.xml"
   local listed="dn: cn=DEMOCLIENT,dc=Client,dc=Vela,$base
 changetype: modify
