@@ -189,11 +189,11 @@ cases = {"short": good[:-1], "long": good + b"X", "packed": patch(24, 0xAB), "nu
 for name, record in cases.items():
     open("%s/%s.dat" % (work, name), "wb").write(record)
 BAD
-    # One server for them all, with the exception service the sample
-    # directory names: each bad record is refused once, naming what is
+    # One server for them all; the sample node names the exception
+    # service (no PYLEMS): each bad record is refused once, naming what is
     # wrong, and sent on to DEMO.EXCEPTIONS; the good record after them is
     # answered, and the server stops.
-    export PYLMQS_QMGRDIR=$work/qmgr-refusals PYLEMS=EMSSERVICE
+    export PYLMQS_QMGRDIR=$work/qmgr-refusals
     start_server -n 1 -f ROADRECXML
     client() { "$build/samples/pyl_sample_client" -n 1 -p -f ROADREC "$@"; }
     for bad in short long packed nul; do
@@ -257,7 +257,7 @@ record = bytearray(open(work + "/road.dat", "rb").read()[:width])
 record[31] = 0x9D
 open(work + "/minus.dat", "wb").write(bytes(record))
 MINUS
-    export PYLMQS_QMGRDIR=$work/qmgr-answer PYLEMS=EMSSERVICE
+    export PYLMQS_QMGRDIR=$work/qmgr-answer
     start_server -n 4 -f ROADRECXML -x
     "$build/samples/pyl_sample_client" -n 1 -p -f ROADREC -r "$work/minus.dat" -b "$width" -w 1500 \
       >"$work/minus.out" 2>&1 || true
