@@ -17,6 +17,7 @@ set -euo pipefail
 # shellcheck source=scripts/help.sh
 source "$(dirname "$0")/../scripts/help.sh"
 answer_help "$0" "$@"
+here=$(cd "$(dirname "$0")" && pwd)
 usage="usage: convert_own_records.sh [--lines] [--record NAME] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
 lines=0 record_name=
 while [[ ${1:-} == --* ]]; do
@@ -134,24 +135,9 @@ tool vobschgn "$bin/vobschgn" "${repo[@]}" -mf ":$ns:$format" -f "$format.xsd"
 tool vobschim "$bin/vobschim" "${repo[@]}" -xmlschema -ns "$ns" "$format.xsd"
 
 step "vobimp: the XML document format over the schema, and the two maps"
-# preserveXmlSpaces: COBOL texts are fixed-width, and blanks in front
-# (right-aligned codes and amounts in X fields) belong to the value; a
-# document that trims white space would lose them on the way back.
-# A map without actions copies field by field, by name; actions in the
-# map language (xml/zemmap/README.md) go in <actions><action>...</action>.
-cat >maps.xml <<EOF
-<VelaDirectory xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
-  <Namespace name="$ns">
-    <MessageFormats>
-      <XmlDocument name="${format}XML" docName="$format" xmlSchema="$format.xsd" preserveXmlSpaces="yes"/>
-    </MessageFormats>
-    <MessageMaps>
-      <Map name="${format}_toXml" source=":$ns:$format" target=":$ns:${format}XML"/>
-      <Map name="${format}_fromXml" source=":$ns:${format}XML" target=":$ns:$format"/>
-    </MessageMaps>
-  </Namespace>
-</VelaDirectory>
-EOF
+# samples/record_maps.sh writes them (white space kept, maps by name).
+"$here/record_maps.sh" "$format" "$ns" >maps.xml ||
+  fail "no maps for the format $format in the namespace $ns"
 tool vobimp_maps "$bin/vobimp" "${repo[@]}" -f maps.xml
 
 # zemtest finds the repository through PYLDIR: the store and its context.

@@ -2,11 +2,14 @@
  * each response by its correlation (the request's theme) and prints a
  * summary: sent, answered, lost, round trip median and 99th percentile,
  * requests per second.
- *   pyl_sample_client [-n requests] [-b bytes] [-o] [-p] [-v] [-x]
- *                     [-e element] [-s service] [-w wait-ms]
+ *   pyl_sample_client [-n requests] [-b bytes] [-o] [-r file -f format] [-p] [-v]
+ *                     [-x] [-e element] [-s service] [-w wait-ms]
  * -o: fixed-format order records (format DEMOORDER) instead of bytes; the
  * inline services convert each to XML for the server and its answer back,
  * so the summary also gives conversions per second (two a round trip).
+ * -r and -f: the user's own fixed-length records of `bytes` each, one
+ * after the other in `file` (as a COBOL program writes them), in the
+ * format `format`; request N sends record N modulo their count.
  * -p: persistent messages; -v: a progress line; -x: describe the first
  * request and its response. Exit status 0 when every request was answered
  * with its own bytes in its own format. */
@@ -31,12 +34,16 @@ typedef struct Templates {
   PYLSERVICE service;
   PYLPUTOPT putOptions;
   char* pattern;
+  char* records;
+  long recordCount;
 } Templates;
 
 typedef struct Settings {
   long requests;
   long bytes;
   int orders;
+  const char* recordFile;
+  const char* format;
   int32_t persistence;
   int progress;
   int describe;
@@ -150,6 +157,32 @@ static void fill_order(char* record, long number) {
   put_digits(record + 47, 1 + number % 28, 2);
 }
 
+/* The whole file of records, refused unless it holds a whole number of
+ * `bytes`-long records (at most MAX_BYTES * 16 bytes in all). */
+static int read_records(const char* path, long bytes, Templates* made) {
+  FILE* file = fopen(path, "rb");
+  long size;
+  if (!file) return fprintf(stderr, "cannot open the records file %s\n", path), 0;
+  if (fseek(file, 0, SEEK_END) != 0 || (size = ftell(file)) < 0 || fseek(file, 0, SEEK_SET) != 0) {
+    fclose(file);
+    return fprintf(stderr, "cannot read the records file %s\n", path), 0;
+  }
+  if (size == 0 || size % bytes != 0 || size > MAX_BYTES * 16) {
+    fclose(file);
+    return fprintf(stderr, "%s holds %ld bytes, not a whole number of %ld-byte records\n", path,
+                   size, bytes),
+           0;
+  }
+  made->records = malloc((size_t)size);
+  if (!made->records || fread(made->records, 1, (size_t)size, file) != (size_t)size) {
+    fclose(file);
+    return fprintf(stderr, "cannot read the records file %s\n", path), 0;
+  }
+  fclose(file);
+  made->recordCount = size / bytes;
+  return 1;
+}
+
 enum { ANSWERED = 1, LOST = 0, FAILED = -1, REFUSED = -2 };
 
 /* One request and its response: answered, lost (no response came), refused
@@ -168,10 +201,13 @@ static int exchange(HPYL client, const Settings* s, const Templates* made, char*
   service = made->service;
   if (s->orders)
     fill_order(data, number);
+  else if (made->records)
+    memcpy(data, made->records + (number % made->recordCount) * s->bytes, (size_t)s->bytes);
   else
     fill(data, made->pattern, s->bytes, number);
   sample_message(&request, s->persistence);
   if (s->orders) strcpy(request.FormatName, SAMPLE_ORDER_FORMAT);
+  if (s->format) snprintf(request.FormatName, sizeof request.FormatName, "%s", s->format);
   sample_set_data(&request, data, (uint32_t)s->bytes);
   putOptions = made->putOptions;
   if (!pylPutRequest(client, &service, &request, &putOptions, NULL, &theme))
@@ -209,8 +245,8 @@ static int exchange(HPYL client, const Settings* s, const Templates* made, char*
 
 static void print_usage(FILE* out) {
   fprintf(out,
-          "usage: pyl_sample_client [-n requests] [-b bytes] [-o] [-p] [-v] [-x] [-e element] "
-          "[-s service] [-w wait-ms]\n");
+          "usage: pyl_sample_client [-n requests] [-b bytes] [-o] [-r file -f format] [-p] [-v] "
+          "[-x] [-e element] [-s service] [-w wait-ms]\n");
 }
 
 static int usage(void) {
@@ -219,7 +255,7 @@ static int usage(void) {
 }
 
 int main(int argc, char** argv) {
-  Settings s = {1000, 1024, 0, 0, 0, 0, "DEMOCLIENT", "DEMOSERVICE", 10000};
+  Settings s = {1000, 1024, 0, NULL, NULL, 0, 0, 0, "DEMOCLIENT", "DEMOSERVICE", 10000};
   PYLAPPDEF appDef;
   HPYL client = 0;
   Templates made;
@@ -234,7 +270,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (sample_long_option_refused(argc, argv)) return usage();
-  while ((option = getopt(argc, argv, "n:b:opvxe:s:w:")) != -1) {
+  while ((option = getopt(argc, argv, "n:b:or:f:pvxe:s:w:")) != -1) {
     switch (option) {
       case 'n':
         s.requests = strtol(optarg, NULL, 10);
@@ -244,6 +280,12 @@ int main(int argc, char** argv) {
         break;
       case 'o':
         s.orders = 1;
+        break;
+      case 'r':
+        s.recordFile = optarg;
+        break;
+      case 'f':
+        s.format = optarg;
         break;
       case 'p':
         s.persistence = 1;
@@ -268,9 +310,16 @@ int main(int argc, char** argv) {
     }
   }
   if (s.orders) s.bytes = SAMPLE_ORDER_BYTES;
-  if (s.requests < 1 || s.requests > MAX_REQUESTS || s.bytes < 16 || s.bytes > MAX_BYTES ||
-      s.waitMillis < 1)
+  /* Own records come with their format and not with -o; a record may be
+   * as short as the user's copybook makes it. */
+  if (s.requests < 1 || s.requests > MAX_REQUESTS || s.bytes < (s.recordFile ? 1 : 16) ||
+      s.bytes > MAX_BYTES || s.waitMillis < 1 || !s.recordFile != !s.format ||
+      (s.recordFile && s.orders) ||
+      (s.format && (strlen(s.format) >= sizeof((PYLMSG*)0)->FormatName || !*s.format)))
     return usage();
+  made.records = NULL;
+  made.recordCount = 0;
+  if (s.recordFile && !read_records(s.recordFile, s.bytes, &made)) return 1;
 
   rounds = calloc((size_t)s.requests, sizeof *rounds);
   data = malloc((size_t)s.bytes);
@@ -322,5 +371,6 @@ int main(int argc, char** argv) {
   free(data);
   free(answer);
   free(made.pattern);
+  free(made.records);
   return answered == s.requests ? 0 : 1;
 }

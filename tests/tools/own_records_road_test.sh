@@ -1,0 +1,286 @@
+#!/usr/bin/env bash
+# A user's own copybook and the records a GnuCOBOL program wrote, sent
+# through the messaging road as scripts/demo sends its orders: the
+# copybook imported into the sample directory with the repository tools,
+# the maps made, the client and the server element listing the record
+# and its XML document; the sample client sends the records, the server
+# insists on the XML, and every reply record comes back byte for byte.
+#   own_records_road_test.sh CASE BUILD WORK      (COBC: the GnuCOBOL compiler)
+# edges: binary, packed, zoned, separate-signed and floating numbers at
+#   their largest, smallest, zero and -1, texts with CR, LF, 0xFF and UTF-8.
+# ldap: the same with the directory in a throw-away slapd.
+# answer: a record whose XML cannot become the answer record again (an
+#   unsigned packed field with the minus half-byte) fails its answer three
+#   times, then goes to the exception service; nothing loops.
+# odo: records of a varying length (a table whose count an item holds),
+#   each a message of its own length, which the records-file recipe refuses.
+# broker: the same over a RabbitMQ broker (pylmqsc5; RABBITMQ_ENV_FILE).
+# refusals: a record a byte short, a byte long, with a bad packed digit and
+#   with a NUL in a text: the server's get fails once for each, naming what
+#   is wrong, the record waits whole on the exception service's queue, the
+#   client waits in vain, and a good record after them is answered.
+set -euo pipefail
+case_name=$1 build=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+samples=$here/../../samples
+records=$here/records
+bin=$build/bin
+rm -rf -- "$work"
+mkdir -p -- "$work"
+work=$(cd "$work" && pwd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+export PYLNODENAME=DEMONODE PYLMQS_QMGR=DEMOQM NLS1_LOCALEDIR=/usr/share/locale
+export PYLFAILURETRACEDIR=$work/ffdc
+mkdir -p "$PYLFAILURETRACEDIR"
+
+"${COBC:-cobc}" -x -I "$records" -o "$work/write_road" "$records/write_road.cbl"
+"$work/write_road" "$work/road.dat"
+width=61
+[[ $(stat -c %s "$work/road.dat") -eq $((4 * width)) ]] || fail "write_road wrote no 4 records of $width bytes"
+
+# The sample directory with the sample's repository (in a throw-away slapd
+# for the ldap case), then the copybook's record, its schema and the maps
+# both ways, as the README's steps make them.
+kind="file"
+[[ $case_name != ldap ]] || kind=ldap
+server_pid=
+cleanup() {
+  [[ -z $server_pid ]] || kill "$server_pid" 2>/dev/null || true
+  [[ $kind != ldap ]] || "$samples/../tests/slapd/slapd-fixture" destroy "$work/slapd" >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+transport=pylmqs5
+[[ $case_name != broker ]] || transport=pylmqsc5
+PYLDIR=$(SAMPLE_TOOLS=$bin "$samples/sample_directory.sh" "$kind" "$work" "$transport")
+if [[ $kind == ldap ]]; then
+  # shellcheck source=/dev/null
+  source "$work/slapd/slapd.env"
+  base=$SLAPD_BASE_DN
+  repo=(-h "$SLAPD_HOST" -p "$SLAPD_PORT" -ctx "cn=context,$base")
+  export PYLAUTH="\"$SLAPD_ROOT_DN:$SLAPD_ROOT_PW\""
+else
+  base=o=demo
+  repo=(-ldif "$work/etc/sample.ldif" -ctx "cn=context,o=demo")
+fi
+tool() { "$@" >>"$work/tools.out" 2>&1 || { cat "$work/tools.out" >&2; fail "$1 failed"; }; }
+# The record NAME of COPYBOOK into the repository with its XML document
+# NAMEXML and the maps both ways; the client lists the record, the server's
+# component its document.
+import_record() {
+  local copybook=$1 name=$2
+  tool "$bin/vobfcbl" -i "$records/$copybook" -d "$records" -o "$work/$name.formats.xml" -ns demo
+  tool "$bin/vobimp" "${repo[@]}" -f "$work/$name.formats.xml"
+  tool "$bin/vobschgn" "${repo[@]}" -mf ":demo:$name" -f "$work/$name.xsd"
+  (cd "$work" && tool "$bin/vobschim" "${repo[@]}" -xmlschema -ns demo "$name.xsd")
+  "$samples/record_maps.sh" "$name" demo >"$work/$name.maps.xml"
+  tool "$bin/vobimp" "${repo[@]}" -f "$work/$name.maps.xml"
+  local listed="dn: cn=DEMOCLIENT,dc=Client,dc=Vela,$base
+changetype: modify
+add: messagelist
+messagelist: $name
+
+dn: cn=DEMOCOMPONENT,dc=BusinessComponent,dc=Vela,$base
+changetype: modify
+add: messagelist
+messagelist: ${name}XML"
+  if [[ $kind == ldap ]]; then
+    ldapmodify -x -H "$SLAPD_URL" -D "$SLAPD_ROOT_DN" -y "$work/slapd/rootpw" <<<"$listed" \
+      >>"$work/tools.out" || fail "slapd refused the message lists"
+  else
+    sed -i -e "/^dn: cn=DEMOCLIENT,/,/^\$/{/^messagelist: DEMOORDER\$/a messagelist: $name
+}" -e "/^dn: cn=DEMOCOMPONENT,/,/^\$/{/^messagelist: ORDERXML\$/a messagelist: ${name}XML
+}" "$work/etc/sample.ldif"
+    grep -q "^messagelist: ${name}XML\$" "$work/etc/sample.ldif" || fail "the component lists no ${name}XML"
+  fi
+}
+import_record road.cpy ROADREC
+[[ $case_name != odo ]] || import_record odo_road.cpy ODOREC
+export PYLDIR PYLDIREXITS=pylldap
+if [[ $case_name == broker ]]; then
+  # The shared throw-away broker (RABBITMQ_ENV_FILE names it), under a
+  # queue manager name of this run's own.
+  set -a
+  # shellcheck disable=SC1090
+  . "$RABBITMQ_ENV_FILE"
+  set +a
+  export PYLMQSC_QMGR=ROAD$$
+  sed -i "s/DEMOQM/$PYLMQSC_QMGR/g" "$work/etc/sample.ldif"
+fi
+
+# What zemtest makes of the records: the XML the server must see, shown
+# as the server shows a request (other bytes than text as \xNN).
+(
+  cd "$work"
+  mkdir -p in xml
+  split -b "$width" -a 1 -d road.dat in/
+  {
+    echo "<zemtest>"
+    for i in 0 1 2 3; do printf '<Message formatName="ROADREC" fileName="in/%d"/>\n' "$i"; done
+    echo "</zemtest>"
+  } >records.xml
+  "$bin/zemtest" -q -ns demo -i records.xml -m ROADREC_toXml -o xml/xml.xml 2>zemtest.out ||
+    { cat zemtest.out >&2; fail "zemtest cannot convert the records"; }
+  python3 -c 'import sys
+data = open(sys.argv[1], "rb").read()
+sys.stdout.write("".join(chr(b) if b == 10 or 32 <= b < 127 else "\\x%02x" % b for b in data))' \
+    xml/xml_0.dat >expected.shown
+)
+
+# Runs the pair over records FILE (of BYTES each) in a queue-manager folder
+# of its own: pair NAME FILE BYTES REQUESTS; the output in $work/NAME.out.
+pair() {
+  local name=$1 file=$2 bytes=$3 requests=$4
+  status=0
+  SERVER_OPTIONS="-f ROADRECXML -x" PAIR_PATIENCE=120 bash "$samples/run_pair.sh" \
+    "$build/samples/pyl_sample_server" "$build/samples/pyl_sample_client" "$work/qmgr-$name" \
+    "$requests" "$bytes" 1 -r "$file" -f ROADREC -x -w 20000 >"$work/$name.out" 2>&1 || status=$?
+}
+
+# Starts the sample server with OPTIONS (one thread), its output in
+# $work/server.out, and waits until it is ready.
+start_server() {
+  mkdir -p "$PYLMQS_QMGRDIR"
+  "$build/samples/pyl_sample_server" -t 1 "$@" >"$work/server.out" 2>&1 &
+  server_pid=$!
+  local deadline=$((SECONDS + 120))
+  until grep -q ready "$work/server.out"; do
+    kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.out" >&2; fail "the server did not start"; }
+    ((SECONDS < deadline)) || fail "the server was not ready within 120 s"
+    sleep 0.1
+  done
+}
+
+# Waits until the server has served its count and stopped.
+server_stops() {
+  local deadline=$((SECONDS + 120))
+  while kill -0 "$server_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || { cat "$work/server.out" >&2; fail "the server did not stop"; }
+    sleep 0.1
+  done
+  wait "$server_pid" || true
+  server_pid=
+}
+
+case $case_name in
+  edges | ldap | broker)
+    pair edges "$work/road.dat" "$width" 8
+    ((status == 0)) || { cat "$work/edges.out" >&2; fail "the pair failed ($status)"; }
+    grep -q "sent 8, answered 8, lost 0, refused 0, failed 0" "$work/edges.out" ||
+      { cat "$work/edges.out" >&2; fail "not every record came back byte for byte"; }
+    # The first record as the server received it: the XML zemtest makes.
+    sed -n '/^the first request/,/^<\/ROADREC>/p' "$work/edges.out" | sed 1d >"$work/first.shown"
+    # Compared line by line up to the root's end tag (the server ends what
+    # it shows with a line end).
+    diff <(awk '{ print } /^<\/ROADREC>/ { exit }' "$work/expected.shown") "$work/first.shown" >&2 ||
+      fail "the server saw other XML"
+    grep -q "format ROADRECXML" "$work/edges.out" || fail "the server got no ROADRECXML"
+    ;;
+  refusals)
+    # Bad records made from the first good one.
+    python3 - "$work" "$width" <<'BAD'
+import sys
+work, width = sys.argv[1], int(sys.argv[2])
+good = open(work + "/road.dat", "rb").read()[:width]
+def patch(at, byte):
+    record = bytearray(good)
+    record[at] = byte
+    return bytes(record)
+cases = {"short": good[:-1], "long": good + b"X", "packed": patch(24, 0xAB), "nul": patch(55, 0)}
+for name, record in cases.items():
+    open("%s/%s.dat" % (work, name), "wb").write(record)
+BAD
+    # One server for them all; the sample node names the exception
+    # service (no PYLEMS): each bad record is refused once, naming what is
+    # wrong, and sent on to DEMO.EXCEPTIONS; the good record after them is
+    # answered, and the server stops.
+    export PYLMQS_QMGRDIR=$work/qmgr-refusals
+    start_server -n 1 -f ROADRECXML
+    client() { "$build/samples/pyl_sample_client" -n 1 -p -f ROADREC "$@"; }
+    for bad in short long packed nul; do
+      # The client waits for an answer that cannot come, briefly.
+      client -r "$work/$bad.dat" -b "$(stat -c %s "$work/$bad.dat")" -w 1500 >"$work/$bad.out" 2>&1 || true
+      grep -q "sent 1, answered 0, lost 1, refused 0, failed 0" "$work/$bad.out" ||
+        { cat "$work/$bad.out" >&2; fail "the $bad record was answered or refused at the put"; }
+    done
+    head -c "$width" "$work/road.dat" >"$work/good.dat"
+    client -r "$work/good.dat" -b "$width" -w 20000 >"$work/good.out" 2>&1 ||
+      { cat "$work/good.out" "$work/server.out" >&2; fail "the good record after them was not answered"; }
+    server_stops
+    grep -qx "served 1" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 1"; }
+    for said in "Only 60 bytes are left|smaller than specified" "Extra data in message" \
+      "Packed or Zoned Decimal contains wrong digit.*|Action Path: 'R-PACK-S'" "not-allowed characters"; do
+      grep -Eq "$said" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server does not say: $said"; }
+    done
+    [[ $(grep -c "^get request failed: " "$work/server.out") -eq 4 ]] ||
+      { cat "$work/server.out" >&2; fail "not one failed get for each bad record"; }
+    # The exception-message server shows each refused record waiting on
+    # DEMO.EXCEPTIONS, its bytes whole (60, 62 and 61 bytes long).
+    timeout 120 "$build/bin/pylems" -a d >"$work/pylems.out" 2>&1 ||
+      { cat "$work/pylems.out" >&2; fail "pylems failed"; }
+    [[ $(grep -c 'Operation : \[pylGetRequest\]' "$work/pylems.out") -eq 4 ]] ||
+      { cat "$work/pylems.out" >&2; fail "not four refused records on DEMO.EXCEPTIONS"; }
+    for length in 0000003c 0000003e 0000003d; do
+      grep -q "MsgLen      $length" "$work/pylems.out" || fail "no exception message of length 0x$length"
+    done
+    ;;
+  odo)
+    # Records of three lengths, each its own message: the table five
+    # times, not at all, once.
+    python3 - "$work" <<'ODO'
+import sys
+item = bytes([0x12, 0x34, 0x5C]) + b"\r\n"
+for count, name in ((5, "odo5"), (0, "odo0"), (1, "odo1")):
+    open("%s/%s.dat" % (sys.argv[1], name), "wb").write(bytes([0, count]) + item * count)
+ODO
+    export PYLMQS_QMGRDIR=$work/qmgr-odo
+    start_server -n 3 -f ODORECXML -x
+    for record in odo5 odo0 odo1; do
+      "$build/samples/pyl_sample_client" -n 1 -f ODOREC -r "$work/$record.dat" \
+        -b "$(stat -c %s "$work/$record.dat")" >"$work/$record.out" 2>&1 ||
+        { cat "$work/$record.out" "$work/server.out" >&2; fail "$record did not come back byte for byte"; }
+    done
+    server_stops
+    grep -qx "served 3" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 3"; }
+    [[ $(grep -c "<O-AMOUNT>12345</O-AMOUNT>" "$work/server.out") -eq 5 ]] ||
+      { cat "$work/server.out" >&2; fail "the server saw no table of five"; }
+    ;;
+  answer)
+    # An unsigned packed field with the minus half-byte D reads as a
+    # negative value, which the field cannot take on the way back: the
+    # server gets its XML, but each answer fails to convert and the request
+    # goes back to its queue; after three backouts the server sends it on
+    # to the exception service, and the client waits in vain.
+    python3 - "$work" "$width" <<'MINUS'
+import sys
+work, width = sys.argv[1], int(sys.argv[2])
+record = bytearray(open(work + "/road.dat", "rb").read()[:width])
+record[31] = 0x9D
+open(work + "/minus.dat", "wb").write(bytes(record))
+MINUS
+    export PYLMQS_QMGRDIR=$work/qmgr-answer
+    start_server -n 4 -f ROADRECXML -x
+    "$build/samples/pyl_sample_client" -n 1 -p -f ROADREC -r "$work/minus.dat" -b "$width" -w 1500 \
+      >"$work/minus.out" 2>&1 || true
+    grep -q "sent 1, answered 0, lost 1, refused 0, failed 0" "$work/minus.out" ||
+      { cat "$work/minus.out" >&2; fail "the record was answered or refused at the put"; }
+    server_stops
+    grep -q "<R-PACK-U>-99999</R-PACK-U>" "$work/server.out" ||
+      { cat "$work/server.out" >&2; fail "the server saw no negative R-PACK-U"; }
+    [[ $(grep -c "^put response failed: " "$work/server.out") -eq 3 ]] ||
+      { cat "$work/server.out" >&2; fail "not three failed answers"; }
+    grep -q "Negative number can not be converted to unsigned Packed or Zoned Decimal" "$work/server.out" ||
+      fail "the server does not say why the answer failed"
+    grep -q "request backed out 3 times: sent on as an exception message" "$work/server.out" ||
+      { cat "$work/server.out" >&2; fail "the request was not sent on after three backouts"; }
+    # The three answers the error profile passed on and the request itself.
+    timeout 120 "$build/bin/pylems" -a d >"$work/pylems.out" 2>&1 ||
+      { cat "$work/pylems.out" >&2; fail "pylems failed"; }
+    # Each holds the XML the server had (562 bytes), not the record.
+    [[ $(grep -c "^ Retry Count" "$work/pylems.out") -eq 4 &&
+      $(grep -c "Operation : \[pylPutResponse\]" "$work/pylems.out") -eq 3 &&
+      $(grep -c "MsgLen      00000232" "$work/pylems.out") -eq 4 ]] ||
+      { cat "$work/pylems.out" >&2; fail "not the four exception messages on DEMO.EXCEPTIONS"; }
+    ;;
+  *) fail "no case $case_name" ;;
+esac
+echo "PASS: $case_name"
