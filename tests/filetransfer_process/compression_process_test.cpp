@@ -26,8 +26,10 @@ TEST_P(CompressedTransfers, EveryKindOfFileArrivesByteForByte) {
       {"c_empty.bin", 0, false},
       {"c_large.txt", 50 * 1024 * 1024, true},
   };
-  unsigned seed = 61;
-  for (const File& file : files) putFile(file.name, makeContents(file.size, seed++, file.text));
+  // Each file its own bytes, the same in every run.
+  unsigned generator = 61;
+  for (const File& file : files)
+    putFile(file.name, makeContents(file.size, generator++, file.text));
   startBoth();
   const yix_test::ToolRun run = runTool(
       folder_,
