@@ -24,6 +24,18 @@ struct LockedFile {
 
 MapFailure failed(MapStep step, int error) { return {step, error ? error : EINVAL}; }
 
+// A page of a shared mapping whose blocks the file system never gave is
+// given on the first store into it; on a full disk that store is a SIGBUS.
+// Every block is taken before the mapping is handed out, so a full disk
+// fails the open instead.
+int reserveBlocks(int fd, size_t bytes) {
+  int error;
+  do {
+    error = posix_fallocate(fd, 0, static_cast<off_t>(bytes));
+  } while (error == EINTR);
+  return error;
+}
+
 void* mapWhole(int fd, size_t bytes) {
   void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   return data == MAP_FAILED ? nullptr : data;
@@ -78,6 +90,8 @@ MapFailure MappedFile::open(const std::string& path, const SetUp& how, MappedFil
   if (!S_ISREG(info.st_mode)) return failed(MapStep::kUse, EINVAL);
   const size_t existing = static_cast<size_t>(info.st_size);
   if (existing > 0 && existing >= how.leastBytes) {
+    // A file set up by a build that left it sparse gets its blocks here.
+    if (const int error = reserveBlocks(fd, existing)) return failed(MapStep::kSize, error);
     void* data = mapWhole(fd, existing);
     if (data == nullptr) return failed(MapStep::kMap, errno);
     MappedFile found(data, existing);
@@ -89,6 +103,11 @@ MapFailure MappedFile::open(const std::string& path, const SetUp& how, MappedFil
   // New, too short, of another layout or out of date: set up afresh.
   if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(how.freshBytes)) != 0)
     return failed(MapStep::kSize, errno);
+  if (const int error = reserveBlocks(fd, how.freshBytes)) {
+    // Left empty, so the next opener sets it up afresh, not from a hole.
+    if (ftruncate(fd, 0) != 0) return failed(MapStep::kSize, errno);
+    return failed(MapStep::kSize, error);
+  }
   void* data = mapWhole(fd, how.freshBytes);
   if (data == nullptr) return failed(MapStep::kMap, errno);
   MappedFile fresh(data, how.freshBytes);

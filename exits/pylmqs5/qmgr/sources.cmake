@@ -12,4 +12,5 @@ list(APPEND PYLMQS5_SOURCES
 list(APPEND PYLMQS5_TEST_SOURCES
   qmgr/tests/store_test.cpp
   qmgr/tests/memory_store_test.cpp
-  qmgr/tests/damaged_tool_test.cpp)
+  qmgr/tests/damaged_tool_test.cpp
+  qmgr/tests/full_disk_test.cpp)

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vela_test/small_disk.h"
+
 namespace {
 
 constexpr uint32_t kReady = 0x52454459;
@@ -162,6 +164,74 @@ TEST_F(MappedFileTest, MovedMappingHasOneOwner) {
   EXPECT_FALSE(second.mapped());
   EXPECT_EQ(third.data(), data);
   EXPECT_EQ(third.size(), 4096u);
+}
+
+// Stores into every page of a mapping: a page without its block on a full
+// disk would end the process with SIGBUS here.
+void touchEveryPage(const osl::MappedFile& file) {
+  auto* bytes = static_cast<volatile unsigned char*>(file.data());
+  for (size_t at = sizeof(Header); at < file.size(); at += 4096) bytes[at] = 0x5a;
+}
+
+TEST(MappedFileOnAFullDisk, ItsBlocksAreTakenAtOpenSoAFullDiskFailsTheOpenNotAStore) {
+  vela_test::SmallDisk disk(1 << 20);
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
+  const std::string path = disk.path("state.map");
+  int fills = 0;
+  osl::MappedFile::SetUp how;
+  how.leastBytes = sizeof(Header);
+  how.usable = [](void* data, size_t) { return static_cast<Header*>(data)->magic == kReady; };
+  how.freshBytes = 256 * 1024;
+  how.fill = [&fills](void* data, size_t) {
+    ++fills;
+    static_cast<Header*>(data)->magic = kReady;
+  };
+
+  // No room for it: refused, left empty for the next opener.
+  ASSERT_TRUE(disk.fill());
+  osl::MappedFile refused;
+  const osl::MapFailure full = osl::MappedFile::open(path, how, refused);
+  EXPECT_EQ(full.step, osl::MapStep::kSize);
+  EXPECT_EQ(full.error, ENOSPC);
+  EXPECT_FALSE(refused.mapped());
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  EXPECT_EQ(fills, 0);
+
+  // Set up with room, then the disk fills: every store still lands.
+  disk.free();
+  {
+    osl::MappedFile mapped;
+    ASSERT_FALSE(osl::MappedFile::open(path, how, mapped));
+    ASSERT_TRUE(disk.fill());
+    touchEveryPage(mapped);
+    EXPECT_EQ(static_cast<Header*>(mapped.data())->magic, kReady);
+  }
+  osl::MappedFile again;
+  ASSERT_FALSE(osl::MappedFile::open(path, how, again));
+  EXPECT_EQ(fills, 1) << "found ready, not set up again";
+  touchEveryPage(again);
+
+  // A sparse file an older writer left is given its blocks before it is
+  // mapped, or refused while the disk has no room for them.
+  const std::string sparse = disk.path("sparse.map");
+  {
+    disk.free();
+    osl::MappedFile made;
+    how.fill = [](void* data, size_t) { static_cast<Header*>(data)->magic = kReady; };
+    ASSERT_FALSE(osl::MappedFile::open(sparse, how, made));
+  }
+  ASSERT_EQ(truncate(sparse.c_str(), 4096), 0);
+  ASSERT_EQ(truncate(sparse.c_str(), static_cast<off_t>(how.freshBytes)), 0);
+  ASSERT_TRUE(disk.fill());
+  osl::MappedFile hole;
+  const osl::MapFailure sparseFull = osl::MappedFile::open(sparse, how, hole);
+  EXPECT_EQ(sparseFull.step, osl::MapStep::kSize);
+  EXPECT_EQ(sparseFull.error, ENOSPC);
+  disk.free();
+  ASSERT_FALSE(osl::MappedFile::open(sparse, how, hole));
+  EXPECT_EQ(static_cast<Header*>(hole.data())->magic, kReady);
+  ASSERT_TRUE(disk.fill());
+  touchEveryPage(hole);
 }
 
 }  // namespace

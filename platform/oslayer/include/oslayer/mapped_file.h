@@ -47,8 +47,10 @@ class OSLAYER_EXPORT MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
 
   // Opens path (created with mode 0600, never through a symbolic link; it
-  // must be a regular file) and maps it as `how` decides. On failure `out`
-  // is left empty and nothing stays open.
+  // must be a regular file) and maps it as `how` decides. Every block of
+  // the file is taken on the disk before it is mapped, so a store into the
+  // mapping never meets a full disk: one without room fails here (kSize,
+  // ENOSPC). On failure `out` is left empty and nothing stays open.
   static MapFailure open(const std::string& path, const SetUp& how, MappedFile& out);
 
   void* data() const { return data_; }

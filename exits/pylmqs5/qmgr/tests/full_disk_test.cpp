@@ -1,0 +1,179 @@
+// The queue manager on a disk that fills: a put, a commit or a get that
+// cannot be written fails with a code and changes nothing, the file stays
+// whole with every message answered as done, and once room comes back the
+// same process and a new one go on.
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "file_store/sql.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "qmgr/queue_manager.h"
+#include "vela_test/small_disk.h"
+
+namespace {
+
+using mqs::GetRequest;
+using mqs::MessageRecord;
+using mqs::Outcome;
+using mqs::QmgrError;
+using mqs::QueueManager;
+
+constexpr size_t kDataBytes = 3000;
+
+MessageRecord message(uint32_t number, bool persistent) {
+  MessageRecord m;
+  m.data.assign(kDataBytes, static_cast<uint8_t>('a' + number % 26));
+  const std::string tag = std::to_string(number) + ";";
+  std::copy(tag.begin(), tag.end(), m.data.begin());
+  m.persistence = persistent ? 1 : 0;
+  return m;
+}
+
+// The number a message's data starts with.
+uint32_t numberOf(const char* data) { return static_cast<uint32_t>(std::strtoul(data, nullptr, 10)); }
+
+// Takes every message of Q outside a unit, in order.
+std::vector<uint32_t> takeAll(QueueManager& qm) {
+  std::vector<uint32_t> numbers;
+  for (;;) {
+    char buffer[kDataBytes + 1] = {};
+    GetRequest request;
+    request.queue = "Q";
+    request.buffer = buffer;
+    request.bufferSize = kDataBytes;
+    MessageRecord got;
+    if (qm.get(request, got) != Outcome::Done) return numbers;
+    numbers.push_back(numberOf(buffer));
+  }
+}
+
+// Puts until one is refused; the numbers answered as done go to `done`.
+// Returns the refusal's code, 0 when none came within `most`.
+uint32_t putUntilRefused(QueueManager& qm, uint32_t& next, std::vector<uint32_t>& done,
+                         bool persistent, int most) {
+  for (int i = 0; i < most; ++i, ++next) {
+    MessageRecord m = message(next, persistent);
+    try {
+      if (qm.put("Q", m, 0) != Outcome::Done) return 1;
+      done.push_back(next);
+    } catch (const QmgrError& e) {
+      ++next;
+      return e.returnCode();
+    }
+  }
+  return 0;
+}
+
+class QmgrOnAFullDisk : public ::testing::TestWithParam<bool> {};
+
+TEST_P(QmgrOnAFullDisk, RefusesWhatItCannotWriteAndLosesNothing) {
+  const bool persistent = GetParam();
+  vela_test::SmallDisk disk(12 << 20);
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
+  setenv("PYLMQS_QMGRDIR", disk.folder().c_str(), 1);
+  // Non-persistent messages in the file, so that both kinds meet the disk.
+  setenv("PYLMQS_MEMORY_MB", "0", 1);
+  std::vector<uint32_t> done;
+  uint32_t next = 0;
+  {
+    QueueManager qm(disk.folder(), "QM");
+    qm.defineQueue("Q", "");
+    ASSERT_EQ(putUntilRefused(qm, next, done, persistent, 20), 0u);
+
+    ASSERT_TRUE(disk.fill());
+    // The log's room grown ahead takes some puts; the disk refuses the next.
+    const uint32_t refused = putUntilRefused(qm, next, done, persistent, 20000);
+    EXPECT_EQ(refused, static_cast<uint32_t>(PYLRC_TRANSPORT_FAILURE));
+
+    // A unit's commit that cannot be written leaves none of its puts.
+    std::vector<uint32_t> unitPuts;
+    for (int i = 0; i < 8; ++i, ++next) {
+      MessageRecord m = message(next, persistent);
+      ASSERT_EQ(qm.put("Q", m, 1), Outcome::Done);
+      unitPuts.push_back(next);
+    }
+    bool committed = false;
+    try {
+      qm.commit(1);
+      committed = true;
+    } catch (const QmgrError& e) {
+      EXPECT_EQ(e.returnCode(), static_cast<uint32_t>(PYLRC_TRANSPORT_FAILURE)) << e.what();
+      qm.backout(1);
+    }
+    if (committed) done.insert(done.end(), unitPuts.begin(), unitPuts.end());
+
+    // A take that cannot be written keeps its message.
+    char buffer[kDataBytes + 1] = {};
+    GetRequest request;
+    request.queue = "Q";
+    request.buffer = buffer;
+    request.bufferSize = kDataBytes;
+    MessageRecord got;
+    try {
+      if (qm.get(request, got) == Outcome::Done) {
+        ASSERT_FALSE(done.empty());
+        EXPECT_EQ(numberOf(buffer), done.front());
+        done.erase(done.begin());
+      }
+    } catch (const QmgrError& e) {
+      EXPECT_EQ(e.returnCode(), static_cast<uint32_t>(PYLRC_TRANSPORT_FAILURE)) << e.what();
+    }
+
+    // Room again: the same process goes on.
+    disk.free();
+    ASSERT_EQ(putUntilRefused(qm, next, done, persistent, 10), 0u);
+    std::vector<uint32_t> unitPut{next};
+    MessageRecord m = message(next++, persistent);
+    ASSERT_EQ(qm.put("Q", m, 2), Outcome::Done);
+    qm.commit(2);
+    done.push_back(unitPut.front());
+  }
+  {
+    mqs::Database db(disk.path("QM.qmgr"), SQLITE_OPEN_READONLY);
+    EXPECT_EQ(db.integer("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check != 'ok'"),
+              0);
+  }
+  // A new process finds every message answered as done, and only those.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QueueManager qm(disk.folder(), "QM");
+    _exit(takeAll(qm) == done ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  unsetenv("PYLMQS_MEMORY_MB");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, QmgrOnAFullDisk, ::testing::Bool(),
+                         [](const auto& info) {
+                           return info.param ? "Persistent" : "NonPersistent";
+                         });
+
+// Non-persistent messages in the shared memory file: a disk without room
+// for it refuses the queue manager at once, never a store into a hole.
+TEST(QmgrMemoryOnAFullDisk, NoRoomForTheMemoryFileIsRefusedWithItsName) {
+  vela_test::SmallDisk disk(4 << 20);
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
+  setenv("PYLMQS_QMGRDIR", disk.folder().c_str(), 1);
+  setenv("PYLMQS_MEMORY_MB", "8", 1);
+  try {
+    QueueManager qm(disk.folder(), "QM");
+    ADD_FAILURE() << "opened with no room for its memory";
+  } catch (const QmgrError& e) {
+    EXPECT_NE(std::string(e.what()).find("QM.mem"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos)
+        << e.what();
+  }
+  unsetenv("PYLMQS_MEMORY_MB");
+}
+
+}  // namespace
