@@ -37,7 +37,9 @@ MessageRecord message(uint32_t number, bool persistent) {
 }
 
 // The number a message's data starts with.
-uint32_t numberOf(const char* data) { return static_cast<uint32_t>(std::strtoul(data, nullptr, 10)); }
+uint32_t numberOf(const char* data) {
+  return static_cast<uint32_t>(std::strtoul(data, nullptr, 10));
+}
 
 // Takes every message of Q outside a unit, in order.
 std::vector<uint32_t> takeAll(QueueManager& qm) {
@@ -137,8 +139,8 @@ TEST_P(QmgrOnAFullDisk, RefusesWhatItCannotWriteAndLosesNothing) {
   }
   {
     mqs::Database db(disk.path("QM.qmgr"), SQLITE_OPEN_READONLY);
-    EXPECT_EQ(db.integer("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check != 'ok'"),
-              0);
+    EXPECT_EQ(
+        db.integer("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check != 'ok'"), 0);
   }
   // A new process finds every message answered as done, and only those.
   const pid_t child = fork();
@@ -153,10 +155,9 @@ TEST_P(QmgrOnAFullDisk, RefusesWhatItCannotWriteAndLosesNothing) {
   unsetenv("PYLMQS_MEMORY_MB");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, QmgrOnAFullDisk, ::testing::Bool(),
-                         [](const auto& info) {
-                           return info.param ? "Persistent" : "NonPersistent";
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, QmgrOnAFullDisk, ::testing::Bool(), [](const auto& info) {
+  return info.param ? "Persistent" : "NonPersistent";
+});
 
 // Non-persistent messages in the shared memory file: a disk without room
 // for it refuses the queue manager at once, never a store into a hole.
@@ -170,8 +171,7 @@ TEST(QmgrMemoryOnAFullDisk, NoRoomForTheMemoryFileIsRefusedWithItsName) {
     ADD_FAILURE() << "opened with no room for its memory";
   } catch (const QmgrError& e) {
     EXPECT_NE(std::string(e.what()).find("QM.mem"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos)
-        << e.what();
+    EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
   }
   unsetenv("PYLMQS_MEMORY_MB");
 }

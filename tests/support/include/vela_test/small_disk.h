@@ -101,7 +101,8 @@ class SmallDisk {
 
   static size_t threads() {
     size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task"))
       ++count;
     return count;
   }
