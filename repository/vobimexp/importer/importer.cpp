@@ -190,10 +190,13 @@ void VobImporter::addEntry(VobStanza& stanza, const std::u16string& typeName,
 }
 
 void VobImporter::printTotal(std::ostream& os, bool withError) {
+  // A file store is written when it is disconnected: its failure fails the
+  // import before success is claimed.
+  if (!withError) dir().disconnect();
   os << std::endl
      << "Import has finished " << (withError ? "with error" : "successfully") << std::endl;
   if (m_skipped > 0) os << std::setw(6) << m_skipped << " entries skipped" << std::endl;
   if (m_replaced > 0) os << std::setw(6) << m_replaced << " entries replaced" << std::endl;
   os << std::setw(6) << m_added << " entries added" << std::endl;
-  dir().disconnect();
+  if (withError) dir().disconnect();
 }

@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
       [&] {
         if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Deleting..." << std::flush;
         deleter.deleteAll();
+        // A file store is written here: its failure is the delete's.
+        dir->disconnect();
         deleter.printTotal(std::cout, false);
       },
       [&] { deleter.printTotal(std::cout, true); });

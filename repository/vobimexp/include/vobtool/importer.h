@@ -67,7 +67,9 @@ class VOBTOOL_EXPORT VobImporter {
 
   void setVerboseMode(bool on) { m_verbose = on; }
   void setOvrMode(bool on) { m_overwrite = on; }
-  // The totals, then the directory is disconnected.
+  // The totals and the disconnect of the directory: without error the
+  // disconnect comes first, so a store that cannot be written (thrown as
+  // VobError) never follows a total that says the import succeeded.
   void printTotal(std::ostream& os, bool withError);
 
   int32_t replacedCount() const { return m_replaced; }

@@ -24,6 +24,7 @@
 #include "harness/run_harness.h"
 #include "slapd/definition_fixtures.h"
 #include "slapd_test/slapd_server.h"
+#include "vela_test/small_disk.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/msg_format_module.h"
 #include "vobutil/error.h"
@@ -323,6 +324,46 @@ TEST_F(ToolsTest, AReadOnlyStoreIsRefusedAndKeptAsItWas) {
   ASSERT_EQ(stat(store.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0444u);
   EXPECT_FALSE(std::filesystem::exists(store + ".txt"));
+}
+
+// A store on a disk that fills: the import and the delete that cannot
+// write it are refused, the store stays as it was (never cut short) and
+// no temporary file is left; with room again both go through.
+TEST_F(ToolsTest, AFullDiskRefusesTheWriteAndKeepsTheStoreWhole) {
+  vela_test::SmallDisk disk(1 << 20);
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
+  const std::string store = disk.path("store.ldif");
+  harness::writeEmptyStore(store);
+  const std::string text = folder + "/full.xml";
+  std::ofstream(text) << "<VelaDirectory><Namespace name=\"full\"><MessageFormats>"
+                      << "<String name=\"s\" format=\"text\"/></MessageFormats></Namespace>"
+                         "</VelaDirectory>";
+  const std::vector<std::string> conn{"-ldif", store, "-ctx", harness::kContext};
+  const auto with = [&conn](std::vector<std::string> args) {
+    args.insert(args.begin(), conn.begin(), conn.end());
+    return args;
+  };
+  struct Step {
+    const char* tool;
+    std::vector<std::string> args;
+  };
+  const Step steps[] = {{"vobimp", {"-f", text}}, {"vobdel", {"-ns", "full"}}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.tool);
+    const std::string before = harness::readFile(store);
+    const std::vector<std::string> names = disk.names();
+    ASSERT_TRUE(disk.fill());
+    const harness::Result refused = run(step.tool, with(step.args));
+    EXPECT_EQ(refused.code, 1) << refused.out;
+    EXPECT_NE(refused.out.find("ERROR: "), std::string::npos) << refused.out;
+    EXPECT_EQ(refused.out.find("successfully"), std::string::npos) << refused.out;
+    EXPECT_EQ(harness::readFile(store), before);
+    EXPECT_EQ(disk.names(), names) << "no temporary file left";
+    disk.free();
+    const harness::Result done = run(step.tool, with(step.args));
+    EXPECT_EQ(done.code, 0) << done.out;
+    EXPECT_NE(harness::readFile(store), before);
+  }
 }
 
 struct RelativeStore {
