@@ -21,7 +21,9 @@ namespace vela_test {
 
 class SmallDisk {
  public:
-  explicit SmallDisk(size_t bytes) {
+  // Mounted on `at` (an empty folder that stays) when given, else on a
+  // folder of its own.
+  explicit SmallDisk(size_t bytes, const std::string& at = {}) {
     if (geteuid() != 0) {
       why_ = "a small file system needs root";
       return;
@@ -31,12 +33,17 @@ class SmallDisk {
       why_ = "the test process already runs other threads";
       return;
     }
-    char pattern[] = "/tmp/small_disk.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-      why_ = std::string("mkdtemp: ") + std::strerror(errno);
-      return;
+    if (at.empty()) {
+      char pattern[] = "/tmp/small_disk.XXXXXX";
+      if (mkdtemp(pattern) == nullptr) {
+        why_ = std::string("mkdtemp: ") + std::strerror(errno);
+        return;
+      }
+      folder_ = pattern;
+      ownFolder_ = true;
+    } else {
+      folder_ = at;
     }
-    folder_ = pattern;
     if (unshare(CLONE_NEWNS) != 0) {
       why_ = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
       return;
@@ -54,7 +61,7 @@ class SmallDisk {
   }
   ~SmallDisk() {
     if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
-    if (!folder_.empty()) rmdir(folder_.c_str());
+    if (ownFolder_) rmdir(folder_.c_str());
   }
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
@@ -110,6 +117,7 @@ class SmallDisk {
   std::string folder_;
   std::string why_;
   bool mounted_ = false;
+  bool ownFolder_ = false;
 };
 
 }  // namespace vela_test
