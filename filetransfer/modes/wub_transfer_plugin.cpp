@@ -59,7 +59,7 @@ WUB_TransferPlugin::WUB_TransferPlugin(yixExtSysConfig* configuration, yixShell*
                                        XactDescTag* restartList)
     : WUB_PluginBase(configuration, shell, parameters, restartCount, restartList) {}
 
-WUB_TransferPlugin::~WUB_TransferPlugin() = default;
+WUB_TransferPlugin::~WUB_TransferPlugin() { WUB_FTClient::forgetClientsOf(this); }
 
 WUB_Status WUB_TransferPlugin::initPlugin() {
   RAS1_DEFINE_FUNCTION(trace);
@@ -272,7 +272,7 @@ WUB_Status WUB_TransferPlugin::dispatchResponse(yixTransaction* transaction,
   WUB_Hdr header{};
   WUB_Status status = translateInputMsgHdr(data, message->getSize(), &header, true);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, rejectResponse(tid, status));
-  WUB_FTClient* client = WUB_FTClient::locateClient(header.requestTID);
+  WUB_FTClient* client = WUB_FTClient::locateClient(header.requestTID, this);
   if (client == nullptr) {
     consoleMessage("Unable to resolve client TID - \"%.24s\"\n",
                    reinterpret_cast<const char*>(header.requestTID));

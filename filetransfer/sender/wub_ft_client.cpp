@@ -138,7 +138,7 @@ size_t WUB_FTClient::registeredCount() {
   return registry.count;
 }
 
-WUB_FTClient* WUB_FTClient::locateClient(const uint8_t* tid) {
+WUB_FTClient* WUB_FTClient::locateClient(const uint8_t* tid, const WUB_PluginBase* owner) {
   RAS1_DEFINE_FUNCTION(trace);
   if (emptyTID(tid)) return nullptr;
   WUB_FTClientRegistry& registry = WUB_FTClientRegistry::instance();
@@ -148,7 +148,9 @@ WUB_FTClient* WUB_FTClient::locateClient(const uint8_t* tid) {
     if (detail) RAS1_Printf(&trace, __LINE__, "Client TID: \"%.24s\"", c->state_.requestTID);
   }
   for (WUB_FTClient* c = registry.head; c != nullptr; c = c->next_) {
-    if (std::memcmp(c->state_.requestTID, tid, 24) == 0) return c;
+    if ((owner == nullptr || c->plugin_ == owner) &&
+        std::memcmp(c->state_.requestTID, tid, 24) == 0)
+      return c;
   }
   return nullptr;
 }
@@ -234,6 +236,21 @@ void WUB_FTClient::deleteClient(WUB_FTClient* client) {
     delete client;
   }
   WUBReleaseFreeMemory();
+}
+
+void WUB_FTClient::forgetClientsOf(const WUB_PluginBase* owner) {
+  WUB_FTClientRegistry& registry = WUB_FTClientRegistry::instance();
+  std::lock_guard<std::recursive_mutex> hold(registry.mutex);
+  WUB_FTClient* c = registry.head;
+  while (c != nullptr) {
+    WUB_FTClient* next = c->next_;
+    if (c->plugin_ == owner) {
+      registry.unlink(c);
+      c->plugin_ = nullptr;
+      delete c;
+    }
+    c = next;
+  }
 }
 
 WUB_Status WUB_FTClient::deleteExpiredRequests(WUB_PluginBase* owner) {

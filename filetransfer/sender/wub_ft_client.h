@@ -90,7 +90,10 @@ class WUB_FTClient : public WUB_FTClientBase {
   // The registry. initOnce creates it once and keeps the senders already
   // registered on later calls.
   static WUB_Status initOnce();
-  static WUB_FTClient* locateClient(const uint8_t* tid);
+  // The sender of this request TID; with an owner, only among that
+  // plug-in's senders (one that ended may leave its senders behind a
+  // restart for a moment, with its buffers).
+  static WUB_FTClient* locateClient(const uint8_t* tid, const WUB_PluginBase* owner = nullptr);
   static WUB_FTClient* locateClient(const char* messageID);
   static WUB_FTClient* locateClient(const WUB_FTClient* caller, const char* sourceBE,
                                     const char* sourceFile, const char* sourcePath,
@@ -100,6 +103,10 @@ class WUB_FTClient : public WUB_FTClientBase {
   // passed over.
   static WUB_Status deleteExpiredRequests(WUB_PluginBase* owner = nullptr);
   static void deleteClient(WUB_FTClient* client);
+  // A plug-in that ends takes its senders out of the registry and deletes
+  // them without completing their transactions: their stored records are
+  // what the next plug-in resumes them from.
+  static void forgetClientsOf(const WUB_PluginBase* owner);
   // Senders registered now (for the plug-ins' diagnostics and tests).
   static size_t registeredCount();
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "plugin_fixture.h"
+#include "wub_ft_client.h"
+#include "wub_parameters.h"
 #include "wub_transfer_plugin.h"
 
 namespace wub_test {
@@ -103,6 +105,45 @@ TEST_P(TransferRouting, RejectsWithItsCodeOrLeavesAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Messages, TransferRouting, ::testing::ValuesIn(kRouteCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A plug-in that ends (a dispatcher restarting after a transport failure)
+// takes its senders with it, their transactions left to the recovery: the
+// next plug-in never reaches a sender whose buffers went with the first.
+TEST_F(PluginDispatcherTest, AnEndedPlugInsSendersGoWithItAndTheNextOneNeverSeesThem) {
+  startDispatcher("Synchronous");
+  static const uint8_t kSender[25] = "SENDERTIDOFANENDEDPLUGIN";
+  size_t before = 0;
+  size_t after = 0;
+  bool located = true;
+  WUB_Status status = WUB_Incomplete;
+  probe("restart", [&](ProbePlugin& probePlugin, const uint8_t* tid) {
+    before = WUB_FTClient::registeredCount();
+    {
+      WUB_TransferPlugin ended(element_, probePlugin.shell(), probePlugin.parameters(), 0, nullptr);
+      new WUB_FTClient(&ended, kSender, new WUB_Parameters);
+    }
+    after = WUB_FTClient::registeredCount();
+    located = WUB_FTClient::locateClient(kSender) != nullptr;
+    // The next plug-in's response for that sender finds none.
+    WUB_TransferPlugin next(element_, probePlugin.shell(), probePlugin.parameters(), 0, nullptr);
+    WUB_Translate translate;
+    WUB_Hdr header{};
+    header.version = WUB_MSG_VERSION;
+    header.msgType = WUB_MSG_REQUEST_RESPONSE;
+    header.fileCount = 1;
+    std::memcpy(header.requestTID, kSender, sizeof header.requestTID);
+    std::vector<uint8_t> data(WUB_MSG_HDR_SIZE, 0);
+    translate.translateOutputMsgHdr(&header, data.data());
+    yixTransaction transaction(tid);
+    yixVelaMessage message;
+    message.setVelaMsg(yixServerRequest, data.data(), static_cast<uint32_t>(data.size()), nullptr);
+    status = next.dispatchResponse(&transaction, &message);
+  });
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(located);
+  EXPECT_EQ(status, WUB_Success);
+  EXPECT_TRUE(traced("Unable to resolve client TID"));
+}
 
 }  // namespace
 }  // namespace wub_test
