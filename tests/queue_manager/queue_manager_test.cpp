@@ -18,6 +18,7 @@
 
 #include "qmgr/queue_manager.h"
 #include "vela_test/peer_processes.h"
+#include "vela_test/small_disk.h"
 
 namespace {
 
@@ -93,6 +94,44 @@ TEST_F(QueueManagerProcesses, AClientAndAServerExchangeAThousandRequests) {
   expectSuccess(server, "server");
   EXPECT_NE(output("client").find("QMCLIENT1 received 1000"), std::string::npos);
   expectQueuesEmpty({"QSRV", "QCL1"});
+}
+
+// Every trace, log and dump the peers write on a disk that is full: the
+// exchange goes on as if they were not there.
+TEST(QueueManagerTraces, AFullDiskUnderEveryTraceAndLogStopsNoExchange) {
+  vela_test::SmallDisk disk(1 << 20);
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
+  char pattern[] = "/tmp/pylmqs5-traces-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  setenv("PYLMQS_QMGRDIR", folder.c_str(), 1);
+  setenv("PYLDIREXITS", "pyltestfixdir", 1);
+  setenv("PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/fixture_directory.txt", 1);
+  setenv("PYLNODENAME", "QMNODE", 1);
+  setenv("NLS1_LOCALEDIR", "/usr/share/locale", 1);
+  setenv("SAQ_RAS1", "ALL", 1);
+  setenv("SAQ_RAS1_FILE", disk.path("trace.log").c_str(), 1);
+  setenv("PYLFAILURETRACEDIR", disk.folder().c_str(), 1);
+  setenv("PYLSYSLOGFILE", disk.path("syslog.log").c_str(), 1);
+  setenv("PYLLOG", "ERROR WARNING INFO", 1);
+  setenv("PYLLOGFILENAME", disk.path("user.log").c_str(), 1);
+  ASSERT_TRUE(disk.fill());
+  {
+    vela_test::PeerProcesses peers(folder);
+    const pid_t server = peers.start("server", {QM_PEER, "server", "200"});
+    const pid_t client = peers.start("client", {QM_PEER, "client", "QMCLIENT1", "200"});
+    for (const auto& [pid, tag] : {std::pair{client, "client"}, std::pair{server, "server"}}) {
+      const int status = peers.finish(pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << tag << ": " << peers.output(tag);
+    }
+    EXPECT_NE(peers.output("client").find("QMCLIENT1 received 200"), std::string::npos)
+        << peers.output("client");
+  }
+  for (const char* name :
+       {"SAQ_RAS1", "SAQ_RAS1_FILE", "PYLSYSLOGFILE", "PYLLOG", "PYLLOGFILENAME"})
+    unsetenv(name);
+  setenv("PYLFAILURETRACEDIR", VELA_BINARY_DIR "/tests/ffdc", 1);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(QueueManagerProcesses, FourClientsGetTheirOwnResponsesFromOneServer) {
