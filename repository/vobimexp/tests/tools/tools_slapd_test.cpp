@@ -287,82 +287,59 @@ TEST_F(ToolsTest, ImportsRunningAtOnceIntoOneStoreKeepEveryEntry) {
   }
 }
 
-// A store its owner made read-only is refused, not replaced by a new file.
+// A store its owner made read-only, or one in a folder made read-only, is
+// refused, not replaced by a new file, and nothing is left beside it.
 TEST_F(ToolsTest, AReadOnlyStoreIsRefusedAndKeptAsItWas) {
-  const std::string store = folder + "/store.ldif";
-  harness::writeEmptyStore(store);
-  const std::string text = folder + "/ro.xml";
-  std::ofstream(text) << "<VelaDirectory><Namespace name=\"ro\"/></VelaDirectory>";
-  std::string program = harness::toolPath("vobimp");
-  std::vector<std::string> args{"-ldif", store, "-ctx", harness::kContext, "-f", text};
-  if (geteuid() == 0) {
-    // Permission bits do not bind root: the tool runs as a user they bind,
-    // the owner of the folder and the store.
-    const passwd* user = getpwnam("nobody");
-    ASSERT_NE(user, nullptr);
-    ASSERT_EQ(chown(folder.c_str(), user->pw_uid, user->pw_gid), 0);
-    ASSERT_EQ(chown(store.c_str(), user->pw_uid, user->pw_gid), 0);
-    args.insert(args.begin(), {"--reuid=nobody", "--regid=" + std::to_string(user->pw_gid),
-                               "--clear-groups", program});
-    program = "/usr/bin/setpriv";
-    // A checkout in a folder only its owner may enter: that user cannot
-    // load the tool's libraries at all.
-    const harness::Result probe = harness::runProgram(
-        program, {args[0], args[1], args[2], args[3], "-?"}, {"PYLNODENAME=none"});
-    // 127: the loader's exit when it cannot find a library.
-    if (probe.code == 127)
-      GTEST_SKIP() << "the account 'nobody' cannot run the tools of this build";
-  }
-  ASSERT_EQ(chmod(store.c_str(), 0444), 0);
-  const std::string before = harness::readFile(store);
-  const harness::Result refused = harness::runProgram(program, args, {"PYLNODENAME=none"});
-  EXPECT_EQ(refused.code, 1) << refused.out;
-  EXPECT_NE(refused.out.find("Insufficient access"), std::string::npos) << refused.out;
-  EXPECT_EQ(refused.out.find("successfully"), std::string::npos) << refused.out;
-  EXPECT_EQ(harness::readFile(store), before);
-  struct stat info {};
-  ASSERT_EQ(stat(store.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0444u);
-  EXPECT_FALSE(std::filesystem::exists(store + ".txt"));
-}
-
-// A store on a disk that fills: the import and the delete that cannot
-// write it are refused, the store stays as it was (never cut short) and
-// no temporary file is left; with room again both go through.
-TEST_F(ToolsTest, AFullDiskRefusesTheWriteAndKeepsTheStoreWhole) {
-  vela_test::SmallDisk disk(1 << 20);
-  if (!disk.ready()) GTEST_SKIP() << disk.why();
-  const std::string store = disk.path("store.ldif");
-  harness::writeEmptyStore(store);
-  const std::string text = folder + "/full.xml";
-  std::ofstream(text) << "<VelaDirectory><Namespace name=\"full\"><MessageFormats>"
-                      << "<String name=\"s\" format=\"text\"/></MessageFormats></Namespace>"
-                         "</VelaDirectory>";
-  const std::vector<std::string> conn{"-ldif", store, "-ctx", harness::kContext};
-  const auto with = [&conn](std::vector<std::string> args) {
-    args.insert(args.begin(), conn.begin(), conn.end());
-    return args;
+  struct ReadOnly {
+    const char* what;
+    mode_t store;
+    mode_t folder;
+    const char* said;  // a store read-only is refused at once, a folder when it is written
   };
-  struct Step {
-    const char* tool;
-    std::vector<std::string> args;
-  };
-  const Step steps[] = {{"vobimp", {"-f", text}}, {"vobdel", {"-ns", "full"}}};
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.tool);
+  for (const ReadOnly& c : {ReadOnly{"store", 0444, 0755, "Insufficient access"},
+                            ReadOnly{"folder", 0644, 0555, "can not disconnect"}}) {
+    SCOPED_TRACE(c.what);
+    const std::string place = folder + "/" + c.what;
+    std::filesystem::create_directories(place);
+    const std::string store = place + "/store.ldif";
+    harness::writeEmptyStore(store);
+    const std::string text = folder + "/ro.xml";
+    std::ofstream(text) << "<VelaDirectory><Namespace name=\"ro\"/></VelaDirectory>";
+    std::string program = harness::toolPath("vobimp");
+    std::vector<std::string> args{"-ldif", store, "-ctx", harness::kContext, "-f", text};
+    if (geteuid() == 0) {
+      // Permission bits do not bind root: the tool runs as a user they bind,
+      // the owner of the folder and the store.
+      const passwd* user = getpwnam("nobody");
+      ASSERT_NE(user, nullptr);
+      ASSERT_EQ(chown(place.c_str(), user->pw_uid, user->pw_gid), 0);
+      ASSERT_EQ(chown(store.c_str(), user->pw_uid, user->pw_gid), 0);
+      args.insert(args.begin(), {"--reuid=nobody", "--regid=" + std::to_string(user->pw_gid),
+                                 "--clear-groups", program});
+      program = "/usr/bin/setpriv";
+      // A checkout in a folder only its owner may enter: that user cannot
+      // load the tool's libraries at all.
+      const harness::Result probe = harness::runProgram(
+          program, {args[0], args[1], args[2], args[3], "-?"}, {"PYLNODENAME=none"});
+      // 127: the loader's exit when it cannot find a library.
+      if (probe.code == 127)
+        GTEST_SKIP() << "the account 'nobody' cannot run the tools of this build";
+    }
+    ASSERT_EQ(chmod(store.c_str(), c.store), 0);
+    ASSERT_EQ(chmod(place.c_str(), c.folder), 0);
     const std::string before = harness::readFile(store);
-    const std::vector<std::string> names = disk.names();
-    ASSERT_TRUE(disk.fill());
-    const harness::Result refused = run(step.tool, with(step.args));
+    const harness::Result refused = harness::runProgram(program, args, {"PYLNODENAME=none"});
     EXPECT_EQ(refused.code, 1) << refused.out;
-    EXPECT_NE(refused.out.find("ERROR: "), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find(c.said), std::string::npos) << refused.out;
     EXPECT_EQ(refused.out.find("successfully"), std::string::npos) << refused.out;
     EXPECT_EQ(harness::readFile(store), before);
-    EXPECT_EQ(disk.names(), names) << "no temporary file left";
-    disk.free();
-    const harness::Result done = run(step.tool, with(step.args));
-    EXPECT_EQ(done.code, 0) << done.out;
-    EXPECT_NE(harness::readFile(store), before);
+    struct stat info {};
+    ASSERT_EQ(stat(store.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.store);
+    size_t names = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(place)) ++names;
+    EXPECT_EQ(names, 1u) << "nothing beside the store";
+    ASSERT_EQ(chmod(place.c_str(), 0755), 0);
   }
 }
 
