@@ -14,6 +14,7 @@
 #include "oslayer/process.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "pylxtra/pyl_ffdc_reader.h"
+#include "vela_test/small_disk.h"
 
 namespace pyl::test {
 namespace {
@@ -189,6 +190,23 @@ TEST_F(FfdcDumpTest, AMissingFolderFallsBackToTheCurrentDirectory) {
   const auto dumps = dumpsIn(folder_.path());
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(dumps[0].extension(), ".FDC");
+}
+
+// A dump on a full disk is refused, leaves no cut file or temporary one,
+// and the next dump with room is whole.
+TEST_F(FfdcDumpTest, AFullDiskRefusesTheDumpAndLeavesNothing) {
+  vela_test::SmallDisk disk(256 * 1024);
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
+  startTrace(1000, disk.folder());
+  for (uint32_t id = 1; id <= 1000; ++id) pylFfdcRecord(id, PYLFFDC_EXIT, nullptr, 0);
+  ASSERT_TRUE(disk.fill());
+  EXPECT_NE(pylFfdcDump(nullptr), 1);
+  EXPECT_EQ(disk.names(), std::vector<std::string>{});
+  disk.free();
+  ASSERT_EQ(pylFfdcDump(nullptr), 1);
+  const auto dumps = dumpsIn(disk.folder());
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(fs::file_size(dumps[0]), PYLFFDC_HEADER_SIZE + 1000 * PYLFFDC_RECORD_SIZE);
 }
 
 TEST_F(FfdcDumpTest, TheHomeFolderGivesTheDefaultDirectory) {
