@@ -8,6 +8,7 @@
 #include "pylldci/flat_file/flat_file_db.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "store_test_support.h"
+#include "vela_test/small_disk.h"
 
 namespace {
 
@@ -123,6 +124,31 @@ TEST(FlatFileSave, InterruptedSaveKeepsTheOldFileByteForByte) {
   // The store keeps the change; the next save that can write it does.
   ASSERT_TRUE(store->Save(true, nullptr));
   EXPECT_NE(readFile(folder.path("dir.ldif")).find("dn: cn=big"), std::string::npos);
+}
+
+TEST(FlatFileSave, AFullDiskRefusesTheSaveAndKeepsTheFile) {
+  vela_test::SmallDisk disk(256 * 1024);
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
+  const std::string path = disk.path("dir.ldif");
+  const std::string original = "dn: cn=a\nobjectclass: top\ncn: a\n\n";
+  writeFile(path, original);
+  FlatFileDB store;
+  ASSERT_TRUE(store.Load(nullptr, path.c_str(), nullptr));
+  auto* big = new FFObject;
+  big->AddAttribute(nullptr, new FFAttribute("dn", "cn=big"));
+  big->AddAttribute(nullptr, new FFAttribute("objectclass", "top"));
+  big->AddAttribute(nullptr, new FFAttribute("description", std::string(100000, 'd').c_str()));
+  ASSERT_TRUE(store.AddObject(nullptr, big));
+  ASSERT_TRUE(disk.fill());
+  RecordingControlBlock ctl;
+  EXPECT_FALSE(store.Save(true, ctl.get()));
+  ASSERT_FALSE(ctl.errors.empty());
+  EXPECT_EQ(ctl.errors[0].returnCode, PYLRC_LDIF_WRITE_FAILURE);
+  EXPECT_EQ(readFile(path), original);
+  EXPECT_EQ(disk.names(), (std::vector<std::string>{"dir.ldif"}));
+  disk.free();
+  ASSERT_TRUE(store.Save(true, nullptr));
+  EXPECT_NE(readFile(path).find("dn: cn=big"), std::string::npos);
 }
 
 TEST(FlatFileSave, UnwritableFolderIsReported) {
