@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/damaged_store_fixture.h"
+#include "vela_test/small_disk.h"
 
 namespace {
 
@@ -257,6 +258,53 @@ TEST_F(SalvageTest, RefusesAFileAnotherProcessHasOpen) {
       << run.output;
   EXPECT_TRUE(std::filesystem::exists(file("QM.qmgr")));
   EXPECT_FALSE(std::filesystem::exists(file("QM.qmgr.salvaging")));
+}
+
+// A salvage on a disk without room for the new file: refused, the old
+// file and its name kept, nothing of the new one left; with room it runs.
+TEST(SalvageOnAFullDisk, IsRefusedAndKeepsTheOldFileThenRunsWithRoom) {
+  vela_test::SmallDisk disk(32 << 20);
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
+  const char* saved = std::getenv("PYLMQS_QMGRDIR");
+  const std::string before = saved ? saved : "";
+  setenv("PYLMQS_QMGRDIR", disk.folder().c_str(), 1);
+  setenv("PYLMQS_MEMORY_MB", "0", 1);
+  constexpr int kMessages = 60;
+  {
+    QueueManager qm(disk.folder(), "QM");
+    qm.defineQueue("Q", "");
+    for (int i = 0; i < kMessages; ++i) {
+      MessageRecord m;
+      m.data.assign(20000, static_cast<uint8_t>('a' + i % 26));
+      m.persistence = 1;
+      ASSERT_EQ(qm.put("Q", m, 0), Outcome::Done);
+    }
+  }
+  const auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string file = disk.path("QM.qmgr");
+  const std::string old = bytesOf(file);
+  const std::vector<std::string> names = disk.names();
+  ASSERT_TRUE(disk.fill());
+  const ToolRun refused = runTool("QM --salvage");
+  EXPECT_EQ(refused.status, 1) << refused.output;
+  EXPECT_EQ(bytesOf(file), old);
+  EXPECT_EQ(disk.names(), names) << refused.output;
+  disk.free();
+  const ToolRun run = runTool("QM --salvage");
+  EXPECT_EQ(run.status, 0) << run.output;
+  {
+    mqs::Database db(file, SQLITE_OPEN_READONLY);
+    EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), kMessages);
+  }
+  unsetenv("PYLMQS_MEMORY_MB");
+  if (saved) {
+    setenv("PYLMQS_QMGRDIR", before.c_str(), 1);
+  } else {
+    unsetenv("PYLMQS_QMGRDIR");
+  }
 }
 
 }  // namespace
