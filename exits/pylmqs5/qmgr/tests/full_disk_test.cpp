@@ -41,19 +41,24 @@ uint32_t numberOf(const char* data) {
   return static_cast<uint32_t>(std::strtoul(data, nullptr, 10));
 }
 
+// Takes the first message of Q outside a unit; its number goes to `number`.
+Outcome takeOne(QueueManager& qm, uint32_t& number) {
+  char buffer[kDataBytes + 1] = {};
+  GetRequest request;
+  request.queue = "Q";
+  request.buffer = buffer;
+  request.bufferSize = kDataBytes;
+  MessageRecord got;
+  const Outcome outcome = qm.get(request, got);
+  if (outcome == Outcome::Done) number = numberOf(buffer);
+  return outcome;
+}
+
 // Takes every message of Q outside a unit, in order.
 std::vector<uint32_t> takeAll(QueueManager& qm) {
   std::vector<uint32_t> numbers;
-  for (;;) {
-    char buffer[kDataBytes + 1] = {};
-    GetRequest request;
-    request.queue = "Q";
-    request.buffer = buffer;
-    request.bufferSize = kDataBytes;
-    MessageRecord got;
-    if (qm.get(request, got) != Outcome::Done) return numbers;
-    numbers.push_back(numberOf(buffer));
-  }
+  for (uint32_t number = 0; takeOne(qm, number) == Outcome::Done;) numbers.push_back(number);
+  return numbers;
 }
 
 // Puts until one is refused; the numbers answered as done go to `done`.
@@ -112,16 +117,11 @@ TEST_P(QmgrOnAFullDisk, RefusesWhatItCannotWriteAndLosesNothing) {
     if (committed) done.insert(done.end(), unitPuts.begin(), unitPuts.end());
 
     // A take that cannot be written keeps its message.
-    char buffer[kDataBytes + 1] = {};
-    GetRequest request;
-    request.queue = "Q";
-    request.buffer = buffer;
-    request.bufferSize = kDataBytes;
-    MessageRecord got;
     try {
-      if (qm.get(request, got) == Outcome::Done) {
+      uint32_t taken = 0;
+      if (takeOne(qm, taken) == Outcome::Done) {
         ASSERT_FALSE(done.empty());
-        EXPECT_EQ(numberOf(buffer), done.front());
+        EXPECT_EQ(taken, done.front());
         done.erase(done.begin());
       }
     } catch (const QmgrError& e) {
