@@ -9,6 +9,7 @@
 #include "zemdata/bool_value.h"
 #include "zemdata/conversion.h"
 #include "zemfmt/dc_mdr.h"
+#include "zemfmt/mdr_definition.h"
 #include "zemutil/data_buffer.h"
 #include "zemutil/encoding.h"
 #include "zemutil/return_codes.h"
@@ -37,8 +38,10 @@ ZemExExprImpl::ZemExExprImpl(const VobUniString& formatName, const VobUniString&
   const VobId id = VobDataDefDomain::getInstance().parseId(formatName.toUString());
   format_ = context.getFormat(id, def);
   VobRc rc;
-  resultDef_ =
-      ZemMpCompiler::compileExpression(rc, context, text_, ZemRef<ZemDcDefinition>(), program_);
+  // Bound to the format, so unknown fields and non-boolean conditions fail
+  // here and not first when the expression runs.
+  resultDef_ = ZemMpCompiler::compileExpression(rc, context, text_,
+                                                ZemDcMdrDefinition::get(format_), program_);
   if (rc.isError()) zemExRaise(ZEMRC_INVALID_EXPR, messageOf(rc));
 }
 

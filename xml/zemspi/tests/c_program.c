@@ -18,6 +18,15 @@ static void conditions(void) {
   CHECK(zemSPIValidateCondition("REC", "id ==", &errmsg) == 0);
   CHECK(errmsg != NULL && strstr(errmsg, "ZEMRC_INVALID_EXPR") != NULL);
   zemSPIFreeError(errmsg);
+  /* A field alone is a text, no condition; a field the record lacks fails. */
+  errmsg = NULL;
+  CHECK(zemSPIValidateCondition("REC", "id", &errmsg) == 0);
+  CHECK(errmsg != NULL && strstr(errmsg, "Expression type is not boolean.") != NULL);
+  zemSPIFreeError(errmsg);
+  errmsg = NULL;
+  CHECK(zemSPIValidateCondition("REC", "nope == \"ABCD\"", &errmsg) == 0);
+  CHECK(errmsg != NULL && strstr(errmsg, "'nope'") != NULL);
+  zemSPIFreeError(errmsg);
 }
 
 static void expressions(void) {

@@ -52,6 +52,12 @@ TEST_F(Validate, ConditionsCompileForTheirFormatOrGiveTheCompilersError) {
       {"ORDER", "id == ", 0, "ZEMRC_INVALID_EXPR"},
       {"ORDER", "\"text\"", 0, "ZEMRC_EXPR_NOT_BOOLEAN"},
       {"ORDER", "1 + 2", 0, "ZEMRC_EXPR_NOT_BOOLEAN"},
+      // Fields are the format's own: their types and names are known here.
+      {"ORDER", "id", 0, "ZEMRC_EXPR_NOT_BOOLEAN"},
+      {"ORDER", "qty[1]", 0, "ZEMRC_EXPR_NOT_BOOLEAN"},
+      {"ORDER", "nope == 1", 0, "Group does not contain the specified item: 'nope'."},
+      {"ORDER", "#source.A.nope == 1", 0, "#source.A. ->>> nope <<<-"},
+      {"F4", "#source", 0, "ZEMRC_EXPR_NOT_BOOLEAN"},
       {"NOPE", "true", 0, "VOBRC_UNKNOWN_OBJECT"},
       {"ORDER", nullptr, 0, "No condition was given."},
       {nullptr, "true", 0, "No format name was given."},

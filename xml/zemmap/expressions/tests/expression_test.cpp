@@ -63,7 +63,8 @@ TEST_F(Expressions, ConditionsCompileOnlyWhenTheyCanBeBoolean) {
       {"1 + 2", 20008, "Expression type is not boolean."},
       {"#source == ", 20009, "Invalid expression"},
       {"#source == \"AB7D\"", 0, ""},
-      {"#source", 0, ""},  // known only when it runs
+      {"#source", 20008, "Expression type is not boolean."},  // the record's text field
+      {"local v = #source; v;", 0, ""},  // a variable's type is known only when it runs
   };
   for (const Case& test : cases) {
     const auto [code, message] =
@@ -88,8 +89,8 @@ TEST_F(Expressions, AConditionEvaluatesOverRawData) {
 }
 
 TEST_F(Expressions, BooleanResultsAreCheckedWhenTheyRun) {
-  // A field of unknown type is accepted when compiled; its value is a text.
-  const ZemBoolExpr field(kFormat, text("#source"));
+  // A variable's type is unknown when compiled; its value is a text.
+  const ZemBoolExpr field(kFormat, text("local v = #source; v;"));
   EXPECT_EQ(failure([&] { field.evaluate("true", 4); }),
             std::make_pair(20008u, std::string("Expression type is not boolean.")));
   const ZemBoolExpr nothing(kFormat, text("if(#source == \"XXXX\", true)"));
@@ -103,7 +104,8 @@ TEST_F(Expressions, BooleanResultsAreCheckedWhenTheyRun) {
   EXPECT_FALSE(spi.evalBool("0   ", 4));
   EXPECT_EQ(failure([&] { spi.evalBool("AB7D", 4); }).first, 20008u);
   EXPECT_EQ(failure([&] { ZemSpiExpr(kFormat, text("\"a\"")).checkBoolResult(); }).first, 20008u);
-  ZemSpiExpr(kFormat, text("#source")).checkBoolResult();
+  ZemSpiExpr(kFormat, text("local v = #source; v;")).checkBoolResult();
+  EXPECT_EQ(failure([&] { ZemSpiExpr(kFormat, text("#source")).checkBoolResult(); }).first, 20008u);
   EXPECT_EQ(failure([&] {
               ZemSpiExpr(kFormat, text("if(#source == \"XXXX\", true)")).evalBool("AB7D", 4);
             }).first,
@@ -146,8 +148,10 @@ TEST_F(Expressions, ComparabilityOfTwoResults) {
       ZemSpiExpr(kFormat, text("NOTHING")).isComparable(ZemSpiExpr(kFormat, text("1")), reason));
   EXPECT_TRUE(
       ZemSpiExpr(kFormat, text("1")).isComparable(ZemSpiExpr(kFormat, text("2.5")), reason));
-  EXPECT_TRUE(
-      ZemSpiExpr(kFormat, text("#source")).isComparable(ZemSpiExpr(kFormat, text("1")), reason));
+  EXPECT_TRUE(ZemSpiExpr(kFormat, text("local v = #source; v;"))
+                  .isComparable(ZemSpiExpr(kFormat, text("1")), reason));
+  EXPECT_TRUE(ZemSpiExpr(kFormat, text("#source"))
+                  .isComparable(ZemSpiExpr(kFormat, text("\"x\"")), reason));
   EXPECT_EQ(std::string(reason.getNative()), "kept");
   EXPECT_FALSE(
       ZemSpiExpr(kFormat, text("1")).isComparable(ZemSpiExpr(kFormat, text("true")), reason));
