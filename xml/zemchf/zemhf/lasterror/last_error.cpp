@@ -164,10 +164,20 @@ int getLastError(zemhf::CallFrame& frame, RAS1_FunctionBlock& block, ZEMERROR* e
   return 1;
 }
 
+// A caller's texts may fill their arrays without a NUL; readers of the
+// record rely on one.
+void terminateTexts(ZEMERRORINFO& info) {
+  info.ErrorMessage[ZEMERROR_MESSAGE_LENGTH] = '\0';
+  info.Location[ZEMERROR_LOCATION_LENGTH] = '\0';
+}
+
 int setLastError(zemhf::CallFrame& frame, RAS1_FunctionBlock& block, const ZEMERROR* error) {
   if (!zemhf::chkZemError(error)) return 0;
   if (error->Version == 2) {
-    zemHfSetError(*error);
+    ZEMERROR record = *error;
+    terminateTexts(record.Error);
+    terminateTexts(record.Secondary);
+    zemHfSetError(record);
     return 1;
   }
   ZEMERROR_V1 v1;

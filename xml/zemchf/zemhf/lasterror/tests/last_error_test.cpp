@@ -108,6 +108,19 @@ TEST(LastError, SetRecordComesBackByteForByte) {
   EXPECT_EQ(std::memcmp(&record, &back, sizeof record), 0);
 }
 
+TEST(LastError, TextsThatFillTheirArraysComeBackTerminated) {
+  ZEMERROR record = lastError();
+  record.Error.ReturnCode = 20204;
+  std::memset(record.Error.ErrorMessage, 'x', sizeof record.Error.ErrorMessage);
+  std::memset(record.Error.Location, 'y', sizeof record.Error.Location);
+  std::memset(record.Secondary.ErrorMessage, 'z', sizeof record.Secondary.ErrorMessage);
+  ASSERT_EQ(zemSetLastError(&record), 1);
+  const ZEMERROR back = lastError();
+  EXPECT_EQ(std::string(back.Error.ErrorMessage), std::string(ZEMERROR_MESSAGE_LENGTH, 'x'));
+  EXPECT_EQ(std::string(back.Error.Location), std::string(ZEMERROR_LOCATION_LENGTH, 'y'));
+  EXPECT_EQ(std::string(back.Secondary.ErrorMessage), std::string(ZEMERROR_MESSAGE_LENGTH, 'z'));
+}
+
 TEST(LastError, OutOfMemoryRecord) {
   zemHfSetBadAllocError();
   const ZEMERROR record = lastError();
