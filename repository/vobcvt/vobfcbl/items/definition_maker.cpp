@@ -1,6 +1,8 @@
 #include "items/definition_maker.h"
 
+#include <climits>
 #include <cstdio>
+#include <string>
 
 #include "pictures/decimal_descriptor.h"
 #include "pictures/numeric_types.h"
@@ -135,6 +137,17 @@ VobCblDefRef vobCblCreateStr(VobCblGrpCtx& group, VobCblObjCtx& item) {
 
 VobCblDefRef vobCblCreateDef(VobCblGrpCtx& group, VobCblObjCtx& item) {
   VOB_TRACE_ENTRY(<< "item(" << item.name << ") ");
+  // A width held short of what the picture says would shift every field
+  // after it.
+  if (item.picture && item.picture->analyze()) {
+    const std::string pic = "PICTURE " + item.picture->text();
+    if (item.picture->countAboveLimit())
+      VobCvtLog::instance().fail(pic + " has a repetition count above the limit of " +
+                                 std::to_string(kVobCblMaxRepeat) + ".");
+    if (item.picture->sizeAboveLimit())
+      VobCvtLog::instance().fail(pic + " is wider than " + std::to_string(INT_MAX) +
+                                 " characters.");
+  }
   uint32_t mask = item.typeMask;
   if (mask == 0 && item.picture) mask = static_cast<uint32_t>(item.picture->getType());
   if (trc.on(VOB_TRACE_DETAIL))

@@ -275,6 +275,49 @@ TEST_F(ProgramTest, FailuresWriteNoFile) {
   }
 }
 
+// A count beyond what the importer holds is refused at its line, never held
+// to the limit: the fields after it would lie elsewhere than in the record.
+TEST_F(ProgramTest, CountsAboveTheLimitsAreRefusedAtTheirLine) {
+  const struct {
+    const char* item;
+    const char* message;
+    const char* place;
+  } cases[] = {
+      {"05 B PIC X(99999999).",
+       "PICTURE X(99999999) has a repetition count above the limit of 16777216.",
+       "\"a.cpy\":   3, 14 (B)"},
+      {"05 B PIC S9(16777217) COMP-3.",
+       "PICTURE S9(16777217) has a repetition count above the limit of 16777216.",
+       "\"a.cpy\":   3, 14 (B)"},
+      {"05 B PIC X OCCURS 99999999 TIMES.", "OCCURS count is above the limit of 16777216.",
+       "\"a.cpy\":   3, 14 (B)"},
+      {"05 B PIC X OCCURS 99999999999 TIMES.", "OCCURS count is above the limit of 16777216.",
+       "\"a.cpy\":   3, 14 (B)"},
+      // The record's width: a table of 200-byte entries, and tables nested.
+      {"05 B OCCURS 16777216 TIMES.\n            10 C PIC X(200).",
+       "The item is wider than the limit of 2147483647 bytes.", "\"a.cpy\":   1, 11 (R)"},
+      {"05 B OCCURS 4096 TIMES.\n            10 C OCCURS 4096 TIMES.\n"
+       "              15 D PIC X(200).",
+       "The item is wider than the limit of 2147483647 bytes.", "\"a.cpy\":   1, 11 (R)"},
+      {"05 B OCCURS 4096 TIMES.\n            10 C OCCURS 4096 TIMES.\n"
+       "              15 D OCCURS 4096 TIMES.\n                20 E PIC X(200).",
+       "The item is wider than the limit of 2147483647 bytes.", "\"a.cpy\":   3, 14 (B)"},
+  };
+  for (const auto& c : cases) {
+    write("a.cpy", std::string("       01 R.\n          05 A PIC X.\n          ") + c.item + "\n");
+    const ProgramRun r = run("-i a.cpy");
+    EXPECT_EQ(r.exitCode, 1) << c.item;
+    EXPECT_THAT(r.err, HasSubstr(c.message)) << c.item;
+    EXPECT_THAT(r.err, HasSubstr(c.place)) << c.item;
+    EXPECT_FALSE(exists("a.mdr")) << c.item;
+  }
+  // At the limit the width is the picture's.
+  write("a.cpy", "       01 R.\n          05 A PIC X(16777216).\n");
+  const ProgramRun r = run("-i a.cpy");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(read("a.mdr"), HasSubstr("16777216"));
+}
+
 // A COPY ... REPLACING inside a member copied with REPLACING: an error at
 // the inner COPY's line of its member, exit code 1, no definition file.
 TEST_F(ProgramTest, NestedReplacingIsAnErrorNamingTheMemberLine) {
