@@ -34,7 +34,8 @@
 #   values and the new names, and the joined literals are a default value.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
-#   signed number (the field named), and a folder the script did not make (the user's files
+#   signed number (the field named), a byte windows-1252 leaves undefined
+#   (the field, the byte and its offset named), and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
@@ -300,6 +301,15 @@ PY
     expect_in_log blanks "Error in message 2:"
     expect_in_log blanks "Packed or Zoned Decimal contains wrong sign."
     expect_in_log blanks "Action Path: 'N'"
+    # A byte windows-1252 has no character for: the field, the byte and its
+    # offset in the record are named.
+    printf '       01 R.\n          05 A PIC X(3).\n          05 B PIC X(4).\n' >"$work/holes.cpy"
+    printf 'abcdefgabcd\x81xy' >"$work/holes.dat"
+    recipe holes "$bin" "$work/holes.cpy" "$work/holes.dat" "$work/holes"
+    ((status == 1)) || { cat "$work/holes.log" >&2; fail "an undefined byte gave $status"; }
+    expect_in_log holes "Error in message 2:"
+    expect_in_log holes "The byte 0x81 at offset 4 of the message has no character in this codepage."
+    expect_in_log holes "Action Path: 'B'"
     # The user's folder, holding the copybook and the records.
     mkdir "$work/data"
     cp "$records/account.cpy" "$work/accounts.dat" "$work/data/"
