@@ -318,6 +318,50 @@ TEST_F(ProgramTest, CountsAboveTheLimitsAreRefusedAtTheirLine) {
   EXPECT_THAT(read("a.mdr"), HasSubstr("16777216"));
 }
 
+// A VALUE its item cannot hold is refused at its line, as a compiler does:
+// stored, the default would make every use of the record format fail.
+TEST_F(ProgramTest, AValueBeyondItsItemIsRefusedAtItsLine) {
+  const struct {
+    const char* item;
+    const char* message;  // null: taken
+  } cases[] = {
+      {"05 B PIC X(3) VALUE 'ABCDE'.", "VALUE is 5 characters long, longer than the item's 3."},
+      {"05 B PIC X(2) VALUE X'414243'.", "VALUE is 3 characters long, longer than the item's 2."},
+      {"05 B PIC X(2) VALUE Z'AB'.", "VALUE is 3 characters long, longer than the item's 2."},
+      {"05 B PIC X(2) VALUE ALL 'ABC'.", "VALUE is 3 characters long, longer than the item's 2."},
+      {"05 B PIC 9(2) VALUE 12345.", "VALUE 12345 does not fit the item: 2 integer digits."},
+      {"05 B PIC S9(3)V99 VALUE -1234.5.",
+       "VALUE -1234.5 does not fit the item: 3 integer digits."},
+      {"05 B PIC S9(4) COMP VALUE -123456.",
+       "VALUE -123456 does not fit the item: 4 integer digits."},
+      {"05 B PIC S9(5) COMP-3 VALUE 123456.",
+       "VALUE 123456 does not fit the item: 5 integer digits."},
+      {"05 B PIC X(3) VALUE 'ABC'.", nullptr},
+      {"05 B PIC X(3) VALUE Z'AB'.", nullptr},
+      {"05 B PIC X(4) VALUE X'41424344'.", nullptr},
+      {"05 B PIC X(5) VALUE ALL 'AB'.", nullptr},
+      {"05 B PIC S9(3)V99 VALUE -123.45.", nullptr},
+      {"05 B PIC 9(3) VALUE 00012.", nullptr},
+      {"05 B PIC V99 VALUE .25.", nullptr},
+      {"05 B PIC 99PPP VALUE 12000.", nullptr},
+      {"05 B PIC 9(3) VALUE ZERO.", nullptr},
+  };
+  for (const auto& c : cases) {
+    write("a.cpy", std::string("       01 R.\n          05 A PIC X.\n          ") + c.item + "\n");
+    std::filesystem::remove(m_dir + "/a.mdr");
+    const ProgramRun r = run("-i a.cpy");
+    if (!c.message) {
+      EXPECT_EQ(r.exitCode, 0) << c.item << r.err;
+      EXPECT_TRUE(exists("a.mdr")) << c.item;
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 1) << c.item;
+    EXPECT_THAT(r.err, HasSubstr(std::string("\"a.cpy\":   3, 14 (B) \n\tError: ") + c.message))
+        << c.item;
+    EXPECT_FALSE(exists("a.mdr")) << c.item;
+  }
+}
+
 // A COPY ... REPLACING inside a member copied with REPLACING: an error at
 // the inner COPY's line of its member, exit code 1, no definition file.
 TEST_F(ProgramTest, NestedReplacingIsAnErrorNamingTheMemberLine) {
