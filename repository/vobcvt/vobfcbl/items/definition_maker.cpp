@@ -87,9 +87,9 @@ void refuseValueBeyondItem(VobCblObjCtx& item, uint32_t mask) {
   const VobCblValue& value = *item.value;
   if (!item.picture || !item.picture->analyze()) return;
   const VobCblPicProps& props = *item.picture->picProps();
-  if (value.m_type == VobCblValue::NUMERIC) {
+  if (value.m_type == VobCblValue::NUMERIC && (mask & VobCblPicProps::NUMERIC)) {
     // P positions scale the value; the decimal descriptor judges those.
-    if (!(mask & VobCblPicProps::NUMERIC) || props.get(VobCblPicProps::P) != 0) return;
+    if (props.get(VobCblPicProps::P) != 0) return;
     const int places = props.get(VobCblPicProps::Digits) - props.get(VobCblPicProps::DigitsAfterV);
     if (integerDigits(value.m_value) > places)
       VobCvtLog::instance().fail("VALUE " + value.m_value + " does not fit the item: " +

@@ -336,6 +336,7 @@ TEST_F(ProgramTest, AValueBeyondItsItemIsRefusedAtItsLine) {
        "VALUE -123456 does not fit the item: 4 integer digits."},
       {"05 B PIC S9(5) COMP-3 VALUE 123456.",
        "VALUE 123456 does not fit the item: 5 integer digits."},
+      {"05 B PIC X(2) VALUE 12345.", "VALUE is 5 characters long, longer than the item's 2."},
       {"05 B PIC X(3) VALUE 'ABC'.", nullptr},
       {"05 B PIC X(3) VALUE Z'AB'.", nullptr},
       {"05 B PIC X(4) VALUE X'41424344'.", nullptr},
