@@ -13,8 +13,11 @@
 #   symbols, a filler, a right-justified text, conditions, the largest
 #   packed number, a packed number without a sign (a negative value for
 #   it refused), tables two deep; usages: blank when zero, P scaling,
-#   floats, native and synchronized binaries, a redefined item. Each
-#   comes back byte for byte.
+#   floats (negative zeros, the smallest subnormals, the largest values and
+#   the infinities among them), native and synchronized binaries, a
+#   redefined item. Each comes back byte for byte; a float written "-0.0"
+#   or "-0E0" is the negative zero's bytes, one beyond the largest is
+#   refused.
 # edges: binary (COMP, BINARY, COMP-5, signed and unsigned, 3 to 18
 #   digits), packed, zoned, separate-signed and fraction-only numbers
 #   (V99, VPP99) and floats at their largest, smallest, zero and -1, as a
@@ -31,7 +34,8 @@
 #   values and the new names, and the joined literals are a default value.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
-#   signed number (the field named), and a folder the script did not make (the user's files
+#   signed number (the field named), a byte windows-1252 leaves undefined
+#   (the field, the byte and its offset named), and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
@@ -154,10 +158,17 @@ case $case_name in
       rows=(
         '    ''12''\x00\x00\xc0\x3f''\x00\x00\x00\x00\x00\x00\xf0\xbf''\xfe\xff''\x00\x07''AB12''999'
         '0001''00''\x00\x00\x00\x00''\x18\x2d\x44\x54\xfb\x21\x09\x40''\x00\x80''\xff\xf9''    ''000'
+        '0002''00''\x00\x00\x00\x80''\x00\x00\x00\x00\x00\x00\x00\x80''\x00\x00''\x00\x00''    ''000'
+        '0003''00''\x01\x00\x00\x00''\xff\xff\xff\xff\xff\xff\xef\x7f''\x00\x00''\x00\x00''    ''000'
+        '0004''00''\xff\xff\x7f\x7f''\x01\x00\x00\x00\x00\x00\x00\x00''\x00\x00''\x00\x00''    ''000'
+        '0005''00''\x00\x00\x80\x7f''\x00\x00\x00\x00\x00\x00\xf0\xff''\x00\x00''\x00\x00''    ''000'
       )
       width=29
       texts=("&lt;U-BWZ&gt;0&lt;" "&lt;U-SCALED&gt;12000&lt;" "&lt;U-FLOAT&gt;1.5E0&lt;" "&lt;U-DOUBLE&gt;-1.0E0&lt;"
-        "&lt;U-DOUBLE&gt;3.141592653589793E0&lt;" "&lt;U-NATIVE&gt;-32768&lt;" "&lt;U-SYNC&gt;-7&lt;")
+        "&lt;U-DOUBLE&gt;3.141592653589793E0&lt;" "&lt;U-NATIVE&gt;-32768&lt;" "&lt;U-SYNC&gt;-7&lt;"
+        "&lt;U-FLOAT&gt;-0&lt;" "&lt;U-DOUBLE&gt;-0&lt;" "&lt;U-FLOAT&gt;1.0E-45&lt;"
+        "&lt;U-DOUBLE&gt;1.7976931348623157E308&lt;" "&lt;U-FLOAT&gt;3.4028235E38&lt;"
+        "&lt;U-DOUBLE&gt;5.0E-324&lt;" "&lt;U-FLOAT&gt;INF&lt;" "&lt;U-DOUBLE&gt;-INF&lt;")
     fi
     : >"$work/$case_name.dat"
     for row in "${rows[@]}"; do printf -- "$row" >>"$work/$case_name.dat"; done
@@ -176,6 +187,19 @@ case $case_name in
       ((status == 2)) || { cat "$work/negative.log" >&2; fail "a negative unsigned value gave $status"; }
       expect_in_log negative "Negative number can not be converted to unsigned Packed or Zoned Decimal."
       expect_in_log negative "Action Path: 'C-UNSIGNED'"
+    else
+      # A negative zero written otherwise is the same bytes; a float beyond
+      # the largest is refused, naming the field.
+      for text in -0.0 -0E0; do
+        back_edited "zero$text" USAGES U-FLOAT -0 "$text"
+        ((status == 0)) || { cat "$work/zero$text.log" >&2; fail "$text for a float gave $status"; }
+        cmp "$work/zero$text/back_2.dat" <(dd if="$work/usages.dat" bs=29 skip=2 count=1 2>/dev/null) ||
+          fail "the float written $text came back otherwise"
+      done
+      back_edited too_big USAGES U-FLOAT 3.4028235E38 3.5E38
+      ((status == 2)) || { cat "$work/too_big.log" >&2; fail "a float beyond the largest gave $status"; }
+      expect_in_log too_big "Number Double(3.5E38) does not fit float."
+      expect_in_log too_big "Target field: U-FLOAT"
     fi
     ;;
   edges)
@@ -277,6 +301,15 @@ PY
     expect_in_log blanks "Error in message 2:"
     expect_in_log blanks "Packed or Zoned Decimal contains wrong sign."
     expect_in_log blanks "Action Path: 'N'"
+    # A byte windows-1252 has no character for: the field, the byte and its
+    # offset in the record are named.
+    printf '       01 R.\n          05 A PIC X(3).\n          05 B PIC X(4).\n' >"$work/holes.cpy"
+    printf 'abcdefgabcd\x81xy' >"$work/holes.dat"
+    recipe holes "$bin" "$work/holes.cpy" "$work/holes.dat" "$work/holes"
+    ((status == 1)) || { cat "$work/holes.log" >&2; fail "an undefined byte gave $status"; }
+    expect_in_log holes "Error in message 2:"
+    expect_in_log holes "The byte 0x81 at offset 4 of the message has no character in this codepage."
+    expect_in_log holes "Action Path: 'B'"
     # The user's folder, holding the copybook and the records.
     mkdir "$work/data"
     cp "$records/account.cpy" "$work/accounts.dat" "$work/data/"

@@ -7,7 +7,8 @@
 # insists on the XML, and every reply record comes back byte for byte.
 #   own_records_road_test.sh CASE BUILD WORK      (COBC: the GnuCOBOL compiler)
 # edges: binary, packed, zoned, separate-signed and floating numbers at
-#   their largest, smallest, zero and -1, texts with CR, LF, 0xFF and UTF-8.
+#   their largest, smallest, zero and -1, negative zeros of the float and
+#   the double, texts with CR, LF, 0xFF and UTF-8.
 # ldap: the same with the directory in a throw-away slapd.
 # answer: a record whose XML cannot become the answer record again (an
 #   unsigned packed field with the minus half-byte) fails its answer three
@@ -37,6 +38,18 @@ mkdir -p "$PYLFAILURETRACEDIR"
 "$work/write_road" "$work/road.dat"
 width=61
 [[ $(stat -c %s "$work/road.dat") -eq $((4 * width)) ]] || fail "write_road wrote no 4 records of $width bytes"
+# A fifth record: the third's zeros with the sign bits of the float and the
+# double set, negative zeros that GnuCOBOL does not write.
+python3 - "$work/road.dat" "$width" <<'NEGATIVE_ZEROS'
+import sys
+path, width = sys.argv[1], int(sys.argv[2])
+data = open(path, "rb").read()
+record = bytearray(data[2 * width:3 * width])
+if record[41:53] != bytes(12):
+    sys.exit("the third record holds no zero float and double")
+record[44] = record[52] = 0x80
+open(path, "ab").write(bytes(record))
+NEGATIVE_ZEROS
 
 # The sample directory with the sample's repository (in a throw-away slapd
 # for the ldap case), then the copybook's record, its schema and the maps
@@ -115,7 +128,7 @@ fi
   split -b "$width" -a 1 -d road.dat in/
   {
     echo "<zemtest>"
-    for i in 0 1 2 3; do printf '<Message formatName="ROADREC" fileName="in/%d"/>\n' "$i"; done
+    for i in 0 1 2 3 4; do printf '<Message formatName="ROADREC" fileName="in/%d"/>\n' "$i"; done
     echo "</zemtest>"
   } >records.xml
   "$bin/zemtest" -q -ns demo -i records.xml -m ROADREC_toXml -o xml/xml.xml 2>zemtest.out ||
@@ -163,9 +176,9 @@ server_stops() {
 
 case $case_name in
   edges | ldap | broker)
-    pair edges "$work/road.dat" "$width" 8
+    pair edges "$work/road.dat" "$width" 10
     ((status == 0)) || { cat "$work/edges.out" >&2; fail "the pair failed ($status)"; }
-    grep -q "sent 8, answered 8, lost 0, refused 0, failed 0" "$work/edges.out" ||
+    grep -q "sent 10, answered 10, lost 0, refused 0, failed 0" "$work/edges.out" ||
       { cat "$work/edges.out" >&2; fail "not every record came back byte for byte"; }
     # The first record as the server received it: the XML zemtest makes.
     sed -n '/^the first request/,/^<\/ROADREC>/p' "$work/edges.out" | sed 1d >"$work/first.shown"

@@ -122,6 +122,18 @@ ZemDcRef<T> readAs(VobRc& rc, const VobFastHeapRef& heap, const VobUniString& te
 
 constexpr uint32_t convertible(uint32_t options) { return options & ~ZemDcOptions::NO_CONVERT; }
 
+// A general number has no negative zero, an IEEE value has: "-0" and
+// "-0.0" read as a float or double keep their sign, as a record's field
+// written "-0" must come back with the bytes it had.
+template <typename T>
+ZemDcRef<T> withSignOfZero(const VobFastHeapRef& heap, const VobUniString& text,
+                           ZemDcRef<T> value) {
+  if (!value || value->get() != 0 || std::signbit(value->get())) return value;
+  const VobUniString trimmed = text.trimWs();
+  if (trimmed.length() == 0 || trimmed[0] != u'-') return value;
+  return zemDcCreate<T>(heap, -value->get());
+}
+
 }  // namespace
 
 ZemDcRef<ZemDcInteger> ZemDcInteger::fromString(VobRc& rc, const VobFastHeapRef& heap,
@@ -136,12 +148,14 @@ ZemDcRef<ZemDcBigInteger> ZemDcBigInteger::fromString(VobRc& rc, const VobFastHe
 
 ZemDcRef<ZemDcDouble> ZemDcDouble::fromString(VobRc& rc, const VobFastHeapRef& heap,
                                               const VobUniString& text, uint32_t options) {
-  return readAs<ZemDcDouble, ZemDcNumber>(rc, heap, text, options, convertible(options));
+  return withSignOfZero(
+      heap, text, readAs<ZemDcDouble, ZemDcNumber>(rc, heap, text, options, convertible(options)));
 }
 
 ZemDcRef<ZemDcFloat> ZemDcFloat::fromString(VobRc& rc, const VobFastHeapRef& heap,
                                             const VobUniString& text, uint32_t options) {
-  return readAs<ZemDcFloat, ZemDcNumber>(rc, heap, text, options, convertible(options));
+  return withSignOfZero(
+      heap, text, readAs<ZemDcFloat, ZemDcNumber>(rc, heap, text, options, convertible(options)));
 }
 
 #define ZEMDC_INTEGER_READER(Name)                                                                 \

@@ -34,9 +34,11 @@ void zemRawMismatch(ZemActor& actor, uint32_t code, const char* codeText, const 
   zemThrowRawError(code, codeText, 0, secondary, message, actor, definition);
 }
 
-void zemRawCodePageFailure(ZemActor& actor, const ZemErrorCode& result, uint32_t length) {
+void zemRawCodePageFailure(ZemActor& actor, const ZemErrorCode& result, uint32_t length,
+                           const std::string& detail) {
   const bool parsing = actor.getKind() == ZemActor::PARSER;
+  std::string message = result.getString();
+  if (!detail.empty()) message += " " + detail;
   zemRawMismatch(actor, parsing ? ZEMRC_PARSE_ERROR : ZEMRC_FORMAT_ERROR,
-                 parsing ? "(20000+5)" : "(20000+6)", nullptr, result.getString(), length,
-                 std::string());
+                 parsing ? "(20000+5)" : "(20000+6)", nullptr, message, length, std::string());
 }

@@ -1,11 +1,13 @@
 #include "zemfmt/reader.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "vobutil/insert.h"
 #include "zemfmt/actor.h"
 #include "zemfmt/byte_order.h"
+#include "zemfmt/nls.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/text_helper.h"
 #include "zemutil/data_buffer.h"
@@ -31,6 +33,21 @@ class UnsignedInsert : public VobInsert {
   zemThrow(ZEMRC_PARSE_ERROR, "ZEMRC_PARSE_ERROR", ZEMOP_CONVERSION, "ZEMOP_CONVERSION",
            message.c_str(), 0, __LINE__, function, kRevision, kFile, zemBuildDate(), nullptr,
            VobError::ERROR, 0, nullptr);
+}
+
+// The first byte of the run the converter has no character for, with its
+// offset in the message: a user finds it in the record by these.
+std::string unreadableByte(const ZemNls& nls, const char* data, uint32_t start, uint32_t run) {
+  std::u16string unit;
+  for (uint32_t i = 0; i < run; ++i) {
+    if (!nls.toUnicode(unit, data + start + i, 1).isError()) continue;
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "The byte 0x%02X at offset %u of the message has no character in this codepage.",
+                  static_cast<unsigned>(static_cast<unsigned char>(data[start + i])), start + i);
+    return text;
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -80,9 +97,10 @@ void ZemReader::readString(VobUniString& out, uint32_t count, bool fixed) {
   // Bytes the code page has no character for are refused, never read as a
   // substitute the value would keep.
   VobUniString text;
-  const ZemErrorCode result =
-      actor_.getRawContext().getNls().toUnicode(text, getData() + start, static_cast<int32_t>(run));
-  if (result.isError()) zemRawCodePageFailure(actor_, result, run);
+  const ZemNls& nls = actor_.getRawContext().getNls();
+  const ZemErrorCode result = nls.toUnicode(text, getData() + start, static_cast<int32_t>(run));
+  if (result.isError())
+    zemRawCodePageFailure(actor_, result, run, unreadableByte(nls, getData(), start, run));
   out = text;
 }
 
@@ -122,9 +140,10 @@ uint32_t ZemReader::readUnits(std::u16string& out, uint32_t minimum, uint32_t ma
   const uint32_t run = takeRun(maximum, minimum == maximum);
   out.clear();
   if (run != 0) {
-    const ZemErrorCode result = actor_.getRawContext().getNls().toUnicode(
-        out, getData() + start, static_cast<int32_t>(run));
-    if (result.isError()) zemRawCodePageFailure(actor_, result, run);
+    const ZemNls& nls = actor_.getRawContext().getNls();
+    const ZemErrorCode result = nls.toUnicode(out, getData() + start, static_cast<int32_t>(run));
+    if (result.isError())
+      zemRawCodePageFailure(actor_, result, run, unreadableByte(nls, getData(), start, run));
   }
   const auto width = static_cast<uint32_t>(out.size());
   checkWidth(width, minimum, maximum, "ZemReader::readString");

@@ -1,6 +1,8 @@
 #include "items/definition_maker.h"
 
+#include <climits>
 #include <cstdio>
+#include <string>
 
 #include "pictures/decimal_descriptor.h"
 #include "pictures/numeric_types.h"
@@ -65,6 +67,43 @@ std::string decimalImage(VobCblGrpCtx& group, VobCblObjCtx& item) {
   return text;
 }
 
+// Digits of a numeric literal before its point, leading zeros not counted.
+int integerDigits(const std::string& literal) {
+  int digits = 0;
+  bool leading = true;
+  for (const char c : literal) {
+    if (c == '.' || c == ',') break;
+    if (c < '0' || c > '9') continue;
+    if (leading && c == '0') continue;
+    leading = false;
+    ++digits;
+  }
+  return digits;
+}
+
+// A compiler refuses a VALUE its item cannot hold; stored, it would make
+// every use of the record format fail on the default value.
+void refuseValueBeyondItem(VobCblObjCtx& item, uint32_t mask) {
+  const VobCblValue& value = *item.value;
+  if (!item.picture || !item.picture->analyze()) return;
+  const VobCblPicProps& props = *item.picture->picProps();
+  if (value.m_type == VobCblValue::NUMERIC && (mask & VobCblPicProps::NUMERIC)) {
+    // P positions scale the value; the decimal descriptor judges those.
+    if (props.get(VobCblPicProps::P) != 0) return;
+    const int places = props.get(VobCblPicProps::Digits) - props.get(VobCblPicProps::DigitsAfterV);
+    if (integerDigits(value.m_value) > places)
+      VobCvtLog::instance().fail("VALUE " + value.m_value + " does not fit the item: " +
+                                 std::to_string(places) + " integer digits.");
+    return;
+  }
+  if (value.m_type == VobCblValue::FIGURATIVE) return;
+  const int size = item.picture->getSize();
+  if (value.units() > size)
+    VobCvtLog::instance().fail("VALUE is " + std::to_string(value.units()) +
+                               " characters long, longer than the item's " + std::to_string(size) +
+                               ".");
+}
+
 void setDefaultValue(VobCblGrpCtx& group, VobCblObjCtx& item, uint32_t mask, VobDataDefImpl& def) {
   VOB_TRACE_ENTRY(<< "item(" << item.name << ") mask(" << mask << ") ");
   VobCvtLog& log = VobCvtLog::instance();
@@ -80,12 +119,17 @@ void setDefaultValue(VobCblGrpCtx& group, VobCblObjCtx& item, uint32_t mask, Vob
   if (!primitive) return;
   const bool binary = primitive->type() == VobPrimitiveDefScope::TYPE_BINARY;
   std::string image;
-  if ((mask & VobCblPicProps::NUMERIC) && binary && VobCblOptions::instance().compat == 300)
+  // The older mapping's decimal image refuses a value that does not fit
+  // with an error of its own.
+  if ((mask & VobCblPicProps::NUMERIC) && binary && VobCblOptions::instance().compat == 300) {
     image = decimalImage(group, item);
-  else if ((mask & VobCblPicProps::NUMERIC) && binary)
+  } else if ((mask & VobCblPicProps::NUMERIC) && binary) {
+    refuseValueBeyondItem(item, mask);
     image = withoutPlus(item.value->m_value);
-  else
+  } else {
+    refuseValueBeyondItem(item, mask);
     image = item.value->getValueImage(item.picture ? item.picture->getSize() : -1);
+  }
   if (trc.on(VOB_TRACE_DETAIL))
     trc.os(__LINE__) << "Detail - Setting value: " << image << std::flush;
   primitive->setDefaultValue(VobTypeHolder<std::u16string>(unicode(image)));
@@ -135,6 +179,17 @@ VobCblDefRef vobCblCreateStr(VobCblGrpCtx& group, VobCblObjCtx& item) {
 
 VobCblDefRef vobCblCreateDef(VobCblGrpCtx& group, VobCblObjCtx& item) {
   VOB_TRACE_ENTRY(<< "item(" << item.name << ") ");
+  // A width held short of what the picture says would shift every field
+  // after it.
+  if (item.picture && item.picture->analyze()) {
+    const std::string pic = "PICTURE " + item.picture->text();
+    if (item.picture->countAboveLimit())
+      VobCvtLog::instance().fail(pic + " has a repetition count above the limit of " +
+                                 std::to_string(kVobCblMaxRepeat) + ".");
+    if (item.picture->sizeAboveLimit())
+      VobCvtLog::instance().fail(pic + " is wider than " + std::to_string(INT_MAX) +
+                                 " characters.");
+  }
   uint32_t mask = item.typeMask;
   if (mask == 0 && item.picture) mask = static_cast<uint32_t>(item.picture->getType());
   if (trc.on(VOB_TRACE_DETAIL))

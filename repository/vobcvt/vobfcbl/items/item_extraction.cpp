@@ -1,6 +1,7 @@
 #include "items/item_extraction.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "settings/conversion_log.h"
@@ -136,6 +137,11 @@ bool concatenated(const n_binary& binary, VobCblObjCtx& item) {
 }
 
 void extractOccurs(const n_occurs& occurs, VobCblObjCtx& item) {
+  // The scanner holds larger numbers to the largest int: a table held
+  // short of its count would shift every field after it.
+  if (occurs.max > kVobCblMaxRepeat || occurs.min > kVobCblMaxRepeat)
+    VobCvtLog::instance().fail("OCCURS count is above the limit of " +
+                               std::to_string(kVobCblMaxRepeat) + ".");
   char text[64];
   if (occurs.depending == NoTree || occurs.depending->Kind == k_noexpression) {
     item.cardinality = VobRange(occurs.max);

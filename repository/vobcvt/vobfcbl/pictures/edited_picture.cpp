@@ -168,7 +168,12 @@ VobCblPrimitiveRef vobCblCreateTextNumEdited(VobCblGrpCtx&, VobCblObjCtx& item) 
       } else {
         break;
       }
-      if (n > kMaxRun) n = kMaxRun;
+      if (n > kMaxRun) break;
+    }
+    // A pattern held short of its run would no longer match the width.
+    if (n > kMaxRun) {
+      s.fail("Edited picture has a run of more than 1048576 symbols.");
+      break;
     }
     translateRun(s, symbol, n < 1 ? 1 : static_cast<int>(n), firstFloatRun);
   }

@@ -12,9 +12,6 @@ RAS1_DEFINE_UNIT("VOBFCBL");
 
 namespace {
 
-// A count above this cannot describe a real item; it only guards the sums.
-constexpr int kMaxRepeat = 16 * 1024 * 1024;
-
 struct ScanFlags {
   bool numeric = false;
   bool alphabetic = false;
@@ -69,6 +66,8 @@ void VobCblPicture::setPictureVal(const char* pic) {
   }
   delete m_props;
   m_props = nullptr;
+  m_aboveLimit = false;
+  m_sizeAboveLimit = false;
 }
 
 int vobCblRepeatCount(const std::string& text, size_t& pos) {
@@ -79,7 +78,7 @@ int vobCblRepeatCount(const std::string& text, size_t& pos) {
   int64_t n = 0;
   while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
     n = n * 10 + (text[i++] - '0');
-    if (n > kMaxRepeat) n = kMaxRepeat;
+    if (n > kVobCblMaxRepeat) n = int64_t{kVobCblMaxRepeat} + 1;
   }
   const size_t close = text.find(')', pos);
   pos = close == std::string::npos ? text.size() : close + 1;
@@ -166,6 +165,7 @@ bool VobCblPicture::analyze() {
     }
     int n = 1;
     if (pos < t.size() && t[pos] == '(') n = vobCblRepeatCount(t, pos);
+    if (n > kVobCblMaxRepeat) m_aboveLimit = true;
     if (symbol == 'P') {
       addCapped(props[VobCblPicProps::P], n);
       if (f.afterPoint && compat300) addCapped(props[VobCblPicProps::DigitsAfterV], n);
@@ -174,7 +174,7 @@ bool VobCblPicture::analyze() {
       if (f.afterPoint) addCapped(props[VobCblPicProps::DigitsAfterV], n);
     }
     size += int64_t{unit} * n;
-    if (size > INT_MAX) size = INT_MAX;
+    if (size > INT_MAX) size = INT_MAX, m_sizeAboveLimit = true;
   }
   props[VobCblPicProps::TYPE] = typeOf(f, props[VobCblPicProps::DBCS] != 0);
   props[VobCblPicProps::SIZE] = static_cast<int>(size);

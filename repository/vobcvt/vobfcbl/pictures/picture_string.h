@@ -5,6 +5,10 @@
 #include <map>
 #include <string>
 
+// The largest repetition count of a picture symbol, "X(16777216)"; a user's
+// layout with a larger one is refused, never held to this.
+inline constexpr int kVobCblMaxRepeat = 16 * 1024 * 1024;
+
 class VobCblPicProps {
  public:
   enum Key { SIZE = 0, TYPE, DBCS, S, P, E, DigitsAfterV, Digits };
@@ -33,6 +37,11 @@ class VobCblPicture {
   bool analyze();
   int getSize();
   int getType();
+  // After a successful analysis: a repetition count was above
+  // kVobCblMaxRepeat, or the size above the largest int; SIZE and the
+  // digit counts are then held short of what the text says.
+  bool countAboveLimit() const { return m_aboveLimit; }
+  bool sizeAboveLimit() const { return m_sizeAboveLimit; }
   VobCblPicProps* picProps() { return m_props; }
   const std::string& text() const { return m_picture; }
 
@@ -40,12 +49,15 @@ class VobCblPicture {
 
  private:
   VobCblPicProps* m_props = nullptr;
+  bool m_aboveLimit = false;
+  bool m_sizeAboveLimit = false;
 };
 
 // Occurrences of symbol in text before the first stop character.
 int countSymbolBefore(const char* text, char symbol, char stop);
 
 // The repetition count written as "(n)" at text[pos] ('(' there): n, with
-// pos moved past the ')' (or to the end when none closes it). Counts are
-// capped so that sums of them stay far from overflow.
+// pos moved past the ')' (or to the end when none closes it). A count above
+// kVobCblMaxRepeat gives kVobCblMaxRepeat + 1, so sums stay far from
+// overflow and callers still see that it was too large.
 int vobCblRepeatCount(const std::string& text, size_t& pos);

@@ -153,3 +153,9 @@ std::string VobCblValue::getValueImage(int reqLength) const {
   if (m_type == NULL_TERMINATED) image += "\\0";
   return image;
 }
+
+int VobCblValue::units() const {
+  if (m_type == NONE || m_value.empty()) return 0;
+  const int units = static_cast<int>(m_value.size()) / (m_charsPerUnit > 0 ? m_charsPerUnit : 1);
+  return m_type == NULL_TERMINATED ? units + 1 : units;
+}

@@ -26,6 +26,9 @@ class VobCblValue {
   // reqLength: the item's size in characters, or -1 for an item without
   // a picture.
   std::string getValueImage(int reqLength) const;
+  // The characters the value takes before any repetition fills the item;
+  // the terminator of a null-terminated literal counts.
+  int units() const;
 
   int m_type = NONE;
   std::string m_value;

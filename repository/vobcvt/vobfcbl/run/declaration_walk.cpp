@@ -115,11 +115,12 @@ RedefinedSizes& redefinedSizes() {
   return sizes;
 }
 
+// Widths are 32-bit in the repository; sums are held just above this.
 constexpr int64_t kMaxRecordBytes = 0x7FFFFFFF;
 
-// The bytes a converted definition takes in the record. Numbers hold the
-// width their digits, sign or presentation give as a default, not as a
-// value set.
+// The bytes a converted definition takes in the record, kMaxRecordBytes + 1
+// for anything wider. Numbers hold the width their digits, sign or
+// presentation give as a default, not as a value set.
 int64_t recordBytes(const VobDataDefImpl& def) {
   if (auto* primitive = dynamic_cast<const VobPrimitiveDefImpl*>(&def))
     return primitive->width().hasError() ? 0 : primitive->width().value().lbound();
@@ -138,7 +139,7 @@ int64_t recordBytes(const VobDataDefImpl& def) {
       bytes = found->second;
     }
     const int64_t count = item.cardinality().hasValue() ? item.cardinality().value().ubound() : 1;
-    total = std::min(kMaxRecordBytes, total + bytes * std::max<int64_t>(count, 0));
+    total = std::min(kMaxRecordBytes + 1, total + bytes * std::max<int64_t>(count, 0));
   }
   return total;
 }
@@ -149,6 +150,10 @@ void noteRedefinition(VobCblGrpCtx& grpCtx, const VobCblObjCtx& item, VobDataDef
                       bool isRedefined, VobGroupDefImpl* parentGrp) {
   RedefinedSizes& sizes = redefinedSizes();
   const int64_t bytes = recordBytes(def);
+  // Tables of tables multiply; a group no 32-bit width holds is refused.
+  if (bytes > kMaxRecordBytes)
+    VobCvtLog::instance().fail("The item is wider than the limit of " +
+                               std::to_string(kMaxRecordBytes) + " bytes.");
   if (isRedefined) {
     sizes.byId[def.id().toString()] = bytes;
     sizes.reach[{parentGrp, item.name}] = bytes;

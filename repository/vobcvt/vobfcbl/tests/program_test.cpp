@@ -275,6 +275,94 @@ TEST_F(ProgramTest, FailuresWriteNoFile) {
   }
 }
 
+// A count beyond what the importer holds is refused at its line, never held
+// to the limit: the fields after it would lie elsewhere than in the record.
+TEST_F(ProgramTest, CountsAboveTheLimitsAreRefusedAtTheirLine) {
+  const struct {
+    const char* item;
+    const char* message;
+    const char* place;
+  } cases[] = {
+      {"05 B PIC X(99999999).",
+       "PICTURE X(99999999) has a repetition count above the limit of 16777216.",
+       "\"a.cpy\":   3, 14 (B)"},
+      {"05 B PIC S9(16777217) COMP-3.",
+       "PICTURE S9(16777217) has a repetition count above the limit of 16777216.",
+       "\"a.cpy\":   3, 14 (B)"},
+      {"05 B PIC X OCCURS 99999999 TIMES.", "OCCURS count is above the limit of 16777216.",
+       "\"a.cpy\":   3, 14 (B)"},
+      {"05 B PIC X OCCURS 99999999999 TIMES.", "OCCURS count is above the limit of 16777216.",
+       "\"a.cpy\":   3, 14 (B)"},
+      // The record's width: a table of 200-byte entries, and tables nested.
+      {"05 B OCCURS 16777216 TIMES.\n            10 C PIC X(200).",
+       "The item is wider than the limit of 2147483647 bytes.", "\"a.cpy\":   1, 11 (R)"},
+      {"05 B OCCURS 4096 TIMES.\n            10 C OCCURS 4096 TIMES.\n"
+       "              15 D PIC X(200).",
+       "The item is wider than the limit of 2147483647 bytes.", "\"a.cpy\":   1, 11 (R)"},
+      {"05 B OCCURS 4096 TIMES.\n            10 C OCCURS 4096 TIMES.\n"
+       "              15 D OCCURS 4096 TIMES.\n                20 E PIC X(200).",
+       "The item is wider than the limit of 2147483647 bytes.", "\"a.cpy\":   3, 14 (B)"},
+  };
+  for (const auto& c : cases) {
+    write("a.cpy", std::string("       01 R.\n          05 A PIC X.\n          ") + c.item + "\n");
+    const ProgramRun r = run("-i a.cpy");
+    EXPECT_EQ(r.exitCode, 1) << c.item;
+    EXPECT_THAT(r.err, HasSubstr(c.message)) << c.item;
+    EXPECT_THAT(r.err, HasSubstr(c.place)) << c.item;
+    EXPECT_FALSE(exists("a.mdr")) << c.item;
+  }
+  // At the limit the width is the picture's.
+  write("a.cpy", "       01 R.\n          05 A PIC X(16777216).\n");
+  const ProgramRun r = run("-i a.cpy");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(read("a.mdr"), HasSubstr("16777216"));
+}
+
+// A VALUE its item cannot hold is refused at its line, as a compiler does:
+// stored, the default would make every use of the record format fail.
+TEST_F(ProgramTest, AValueBeyondItsItemIsRefusedAtItsLine) {
+  const struct {
+    const char* item;
+    const char* message;  // null: taken
+  } cases[] = {
+      {"05 B PIC X(3) VALUE 'ABCDE'.", "VALUE is 5 characters long, longer than the item's 3."},
+      {"05 B PIC X(2) VALUE X'414243'.", "VALUE is 3 characters long, longer than the item's 2."},
+      {"05 B PIC X(2) VALUE Z'AB'.", "VALUE is 3 characters long, longer than the item's 2."},
+      {"05 B PIC X(2) VALUE ALL 'ABC'.", "VALUE is 3 characters long, longer than the item's 2."},
+      {"05 B PIC 9(2) VALUE 12345.", "VALUE 12345 does not fit the item: 2 integer digits."},
+      {"05 B PIC S9(3)V99 VALUE -1234.5.",
+       "VALUE -1234.5 does not fit the item: 3 integer digits."},
+      {"05 B PIC S9(4) COMP VALUE -123456.",
+       "VALUE -123456 does not fit the item: 4 integer digits."},
+      {"05 B PIC S9(5) COMP-3 VALUE 123456.",
+       "VALUE 123456 does not fit the item: 5 integer digits."},
+      {"05 B PIC X(2) VALUE 12345.", "VALUE is 5 characters long, longer than the item's 2."},
+      {"05 B PIC X(3) VALUE 'ABC'.", nullptr},
+      {"05 B PIC X(3) VALUE Z'AB'.", nullptr},
+      {"05 B PIC X(4) VALUE X'41424344'.", nullptr},
+      {"05 B PIC X(5) VALUE ALL 'AB'.", nullptr},
+      {"05 B PIC S9(3)V99 VALUE -123.45.", nullptr},
+      {"05 B PIC 9(3) VALUE 00012.", nullptr},
+      {"05 B PIC V99 VALUE .25.", nullptr},
+      {"05 B PIC 99PPP VALUE 12000.", nullptr},
+      {"05 B PIC 9(3) VALUE ZERO.", nullptr},
+  };
+  for (const auto& c : cases) {
+    write("a.cpy", std::string("       01 R.\n          05 A PIC X.\n          ") + c.item + "\n");
+    std::filesystem::remove(m_dir + "/a.mdr");
+    const ProgramRun r = run("-i a.cpy");
+    if (!c.message) {
+      EXPECT_EQ(r.exitCode, 0) << c.item << r.err;
+      EXPECT_TRUE(exists("a.mdr")) << c.item;
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 1) << c.item;
+    EXPECT_THAT(r.err, HasSubstr(std::string("\"a.cpy\":   3, 14 (B) \n\tError: ") + c.message))
+        << c.item;
+    EXPECT_FALSE(exists("a.mdr")) << c.item;
+  }
+}
+
 // A COPY ... REPLACING inside a member copied with REPLACING: an error at
 // the inner COPY's line of its member, exit code 1, no definition file.
 TEST_F(ProgramTest, NestedReplacingIsAnErrorNamingTheMemberLine) {

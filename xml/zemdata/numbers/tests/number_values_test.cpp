@@ -58,6 +58,35 @@ TEST(ZemDcNumber, FromText) {
   for (const auto& c : cases) EXPECT_EQ(parsedNumber(c.type, c.text, c.options), c.want) << c.text;
 }
 
+// A float or double keeps the sign of a zero written with a minus, however
+// the zero is written; a general number has none.
+TEST(ZemDcNumber, FloatAndDoubleTextsKeepTheSignOfZero) {
+  const struct {
+    const char* text;
+    bool negative;
+  } cases[] = {
+      {"-0", true},     {"-0.0", true}, {" -0.000 ", true}, {"-0E0", true}, {"-00", true},
+      {"-0.0E5", true}, {"0", false},   {"0.0", false},     {"+0", false},  {"0E0", false},
+  };
+  for (const auto& c : cases) {
+    for (ZemDcTypeId type : {ZEMDC_FLOAT, ZEMDC_DOUBLE}) {
+      VobRc rc;
+      ZemDcObjectRef made = zemDcParseValue(rc, VobFastHeapRef(), VobUniString(c.text), type, 0);
+      ASSERT_TRUE(made) << c.text << ": " << (rc.getMsg() ? rc.getMsg() : "");
+      const double value = type == ZEMDC_FLOAT
+                               ? static_cast<ZemDcFloat*>(made->cast(ZEMDC_FLOAT))->get()
+                               : static_cast<ZemDcDouble*>(made->cast(ZEMDC_DOUBLE))->get();
+      EXPECT_EQ(value, 0.0) << c.text;
+      EXPECT_EQ(std::signbit(value), c.negative) << c.text << " as type " << type;
+      EXPECT_EQ(textOf(made), c.negative ? "-0" : "0") << c.text;
+    }
+  }
+  EXPECT_EQ(parsedNumber(ZEMDC_NUMBER, "-0"), "BigInteger(0)");
+  EXPECT_EQ(parsedNumber(ZEMDC_FLOAT, "-INF"), "Float(-INF)");
+  EXPECT_EQ(parsedNumber(ZEMDC_DOUBLE, "NaN"), "Double(NaN)");
+  EXPECT_EQ(parsedNumber(ZEMDC_FLOAT, "-inf"), "!String contains an invalid number: -inf.");
+}
+
 TEST(ZemDcNumber, TextsOfTheClasses) {
   EXPECT_EQ(textOf(num<ZemDcInt8>(-128)), "-128");
   EXPECT_EQ(textOf(num<ZemDcUInt16>(65535)), "65535");

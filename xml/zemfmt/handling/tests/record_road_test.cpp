@@ -66,8 +66,9 @@ TEST(RecordRoad, TheUsedEncodingIsReportedOnlyAfterASuccessfulParse) {
 }
 
 // Text a code page cannot hold, and bytes it has no character for, are
-// refused naming the converter's complaint and the field; never written or
-// read as a substitute.
+// refused naming the converter's complaint, the field, and the byte or
+// character with its offset in the message; never written or read as a
+// substitute.
 TEST(RecordRoad, CodePageFailuresAreReportedWithTheFieldsPath) {
   struct Case {
     const char* name;
@@ -75,18 +76,32 @@ TEST(RecordRoad, CodePageFailuresAreReportedWithTheFieldsPath) {
     bool parsing;
     std::string data;       // parsed
     const char16_t* value;  // formatted
+    const char* detail;
   };
+  const char* const kCharacter =
+      "The character U+0100 at offset 3 of the message has no byte in this codepage.";
   const Case cases[] = {
-      {"windows-1252 holes", nullptr, true, "\x81\x8D\x90", nullptr},
-      {"latin-1 cannot hold U+0100", u"ISO-8859-1", false, "", u"a\u0100b"},
-      {"EBCDIC cannot hold U+0100", u"IBM-037", false, "", u"a\u0100b"},
-      {"windows-1252 cannot hold U+0100", nullptr, false, "", u"a\u0100b"},
+      {"windows-1252 holes", nullptr, true, "ab\x81\x8D\x90", nullptr,
+       "The byte 0x81 at offset 2 of the message has no character in this codepage."},
+      {"windows-1252 0x8D", nullptr, true, "ab\x8Dxy", nullptr,
+       "The byte 0x8D at offset 2 of the message has no character in this codepage."},
+      {"windows-1252 0x8F", nullptr, true, "abc\x8Fy", nullptr,
+       "The byte 0x8F at offset 3 of the message has no character in this codepage."},
+      {"windows-1252 0x90", nullptr, true, "abcx\x90", nullptr,
+       "The byte 0x90 at offset 4 of the message has no character in this codepage."},
+      {"windows-1252 0x9D", nullptr, true, "ab\x9Dxy", nullptr,
+       "The byte 0x9D at offset 2 of the message has no character in this codepage."},
+      {"latin-1 cannot hold U+0100", u"ISO-8859-1", false, "", u"a\u0100b", kCharacter},
+      {"EBCDIC cannot hold U+0100", u"IBM-037", false, "", u"a\u0100b", kCharacter},
+      {"windows-1252 cannot hold U+0100", nullptr, false, "", u"a\u0100b", kCharacter},
   };
   for (const Case& c : cases) {
     GroupDefs defs;
     auto& record = defs.group(u":fmt:Rec");
+    auto& lead = defs.text(u":fmt:Lead", VobRange(2));
     auto& text = defs.text(u":fmt:Name", VobRange(3));
     if (c.codepage) record.setCodepage(VobTypeHolder<VobCodepage>(VobCodepage(c.codepage)));
+    GroupDefs::add(record, lead, u"lead");
     GroupDefs::add(record, text, u"name");
     const VobDataDef& def = Defs::handle(record);
     uint32_t code = 0;
@@ -95,11 +110,13 @@ TEST(RecordRoad, CodePageFailuresAreReportedWithTheFieldsPath) {
       error = errorOf([&] { parse(def, c.data); }, &code);
     } else {
       const auto tree = newTree(def);
-      setText(child(tree, 0), c.value);
+      setText(child(tree, 0), u"ab");
+      setText(child(tree, 1), c.value);
       error = errorOf([&] { format(tree); }, &code);
     }
     EXPECT_EQ(code, c.parsing ? 20005u : 20006u) << c.name << ": " << error;
     EXPECT_NE(error.find("Unable to treat codepage"), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(c.detail), std::string::npos) << c.name << ": " << error;
     EXPECT_NE(error.find("Action Path: 'name"), std::string::npos) << c.name << ": " << error;
   }
   // Through a UTF-16 message the same text is refused on the way in.

@@ -81,6 +81,9 @@ class ZemErrorCode;
 
 // A text run the code page cannot hold, or bytes it has no character for,
 // reported by the failure protocol: 20005 for a parser, 20006 otherwise,
-// with the converter's text as the message, naming where the actor stands.
+// with the converter's text and then `detail` (the byte or character and
+// where it stands, when known) as the message, naming where the actor
+// stands.
 [[noreturn]] ZEMMDR_EXPORT void zemRawCodePageFailure(ZemActor& actor, const ZemErrorCode& result,
-                                                      uint32_t length);
+                                                      uint32_t length,
+                                                      const std::string& detail = std::string());

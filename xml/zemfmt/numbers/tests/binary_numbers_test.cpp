@@ -60,6 +60,44 @@ TEST(BinaryNumbers, ValuesSetByProgramAreWrittenInTheRecordsOrder) {
   EXPECT_EQ(format(treeWith(def, u"258"), kLittleEndian), std::string("\x02\x01\x00\x00", 4));
 }
 
+// Every text a float or double field is written as comes back as the bytes
+// it was read from: the sign of zero, the infinities, the smallest
+// subnormal and the largest value.
+TEST(BinaryNumbers, FloatTextsWriteTheBytesTheyWereReadFrom) {
+  const BinaryCase cases[] = {
+      {N::FLOAT, std::string("\x80\x00\x00\x00", 4), true, "-0"},
+      {N::FLOAT, std::string("\x00\x00\x00\x00", 4), true, "0"},
+      {N::FLOAT, std::string("\x7F\x80\x00\x00", 4), true, "INF"},
+      {N::FLOAT, std::string("\xFF\x80\x00\x00", 4), true, "-INF"},
+      {N::FLOAT, std::string("\x7F\xC0\x00\x00", 4), true, "NaN"},
+      {N::FLOAT, std::string("\x00\x00\x00\x01", 4), true, "1.0E-45"},
+      {N::FLOAT, std::string("\x7F\x7F\xFF\xFF", 4), true, "3.4028235E38"},
+      {N::DOUBLE, std::string("\x80\x00\x00\x00\x00\x00\x00\x00", 8), true, "-0"},
+      {N::DOUBLE, std::string("\xFF\xF0\x00\x00\x00\x00\x00\x00", 8), true, "-INF"},
+      {N::DOUBLE, std::string("\x00\x00\x00\x00\x00\x00\x00\x01", 8), true, "5.0E-324"},
+      {N::DOUBLE, std::string("\x7F\xEF\xFF\xFF\xFF\xFF\xFF\xFF", 8), true,
+       "1.7976931348623157E308"},
+  };
+  for (const BinaryCase& c : cases) {
+    Defs defs;
+    const VobDataDef& def = Defs::handle(binaryNumber(defs, c.kind));
+    const ZemDcRef<ZemDcRawField> read = parse(def, c.bytes, kBigEndian);
+    EXPECT_EQ(format(read, kBigEndian), c.bytes) << c.value;
+    // Zeros and the special values are read as the texts they are written as.
+    if (std::string(c.value).find('E') == std::string::npos) {
+      EXPECT_EQ(numberOf(read), c.value) << c.kind;
+    }
+    EXPECT_EQ(format(treeWith(def, VobUniString(c.value).toUString()), kBigEndian), c.bytes)
+        << c.value;
+  }
+  // A zero written otherwise keeps its sign too.
+  for (const char16_t* text : {u"-0.0", u"-0E0", u" -0.000"}) {
+    Defs defs;
+    const VobDataDef& def = Defs::handle(binaryNumber(defs, N::FLOAT));
+    EXPECT_EQ(format(treeWith(def, text), kBigEndian), std::string("\x80\x00\x00\x00", 4));
+  }
+}
+
 TEST(BinaryNumbers, ShortInputIsAnEndOfData) {
   Defs defs;
   const VobDataDef& def = Defs::handle(binaryNumber(defs, N::UINT32));

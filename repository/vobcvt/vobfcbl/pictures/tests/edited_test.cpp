@@ -7,7 +7,7 @@ namespace {
 struct EditedCase {
   const char* picture;
   bool comma;
-  const char* shape;
+  std::string shape;
   std::string log;
 };
 
@@ -54,6 +54,13 @@ TEST_F(EditedTest, PatternsByTable) {
       {"99//99", false, "string width 6 pad '0' right 1", fallback("Group separator is too long.")},
       {"99/99,99", false, "string width 8 pad '0' right 1",
        fallback("Different group separators.")},
+      // A run longer than a pattern holds keeps the picture's width.
+      {"Z(1048577)9", false, "string width 1048578 pad '0' right 1",
+       fallback("Edited picture has a run of more than 1048576 symbols.")},
+      {"Z(1048576)9", false,
+       "INTEGER pattern '" + std::string(1048576, '#') + "0;" + std::string(1048576, '#') +
+           "0' width 1048577 pad ' ' right 1",
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
