@@ -80,6 +80,15 @@ class NyfAgentProcess : public ::testing::Test {
     std::ifstream(home + "/run/" + agent + ".port") >> value;
     return value;
   }
+  // Starts the agent on the server at `serverPort` of this node's name; the
+  // test has failed unless it serves and shows the server up.
+  pid_t watchServer(const std::string& host, int serverPort) {
+    setenv("PYLDIR", ("ldap://" + host + ":" + std::to_string(serverPort)).c_str(), 1);
+    const pid_t agent = peers->start("nyfadir", {bin + "nyfadir", "fast"});
+    EXPECT_TRUE(waitUntil([&] { return port("nyfadir") > 0; })) << peers->output("nyfadir");
+    EXPECT_NE(get("/tables/NYF.DIRSTATUS").output.find("\"state\":1"), std::string::npos);
+    return agent;
+  }
   ShellResult get(const std::string& path) {
     return runShell("curl -s -g 'http://127.0.0.1:" + std::to_string(port("nyfadir")) + path + "'");
   }
@@ -199,10 +208,8 @@ TEST_F(NyfAgentProcess, AFrozenServerHoldsNeitherTheTablesNorTheShutdown) {
   const std::string host = loopbackHostName();
   if (host.empty()) GTEST_SKIP() << "this node's name does not resolve to 127.0.0.1";
   slapd_test::SlapdServer server;
-  setenv("PYLDIR", ("ldap://" + host + ":" + std::to_string(server.port())).c_str(), 1);
-  const pid_t agent = peers->start("nyfadir", {bin + "nyfadir", "fast"});
-  ASSERT_TRUE(waitUntil([&] { return port("nyfadir") > 0; })) << peers->output("nyfadir");
-  ASSERT_NE(get("/tables/NYF.DIRSTATUS").output.find("\"state\":1"), std::string::npos);
+  const pid_t agent = watchServer(host, server.port());
+  if (HasFailure()) return;
   server.freeze();
   // Answered, without rows, once the read has run out; curl's own limit
   // only keeps a hanging agent from hanging the test.
@@ -227,10 +234,8 @@ TEST_F(NyfAgentProcess, StatusFollowsAServerStoppedAndStartedAgain) {
   const std::string host = loopbackHostName();
   if (host.empty()) GTEST_SKIP() << "this node's name does not resolve to 127.0.0.1";
   slapd_test::SlapdServer server;
-  setenv("PYLDIR", ("ldap://" + host + ":" + std::to_string(server.port())).c_str(), 1);
-  const pid_t agent = peers->start("nyfadir", {bin + "nyfadir", "fast"});
-  ASSERT_TRUE(waitUntil([&] { return port("nyfadir") > 0; })) << peers->output("nyfadir");
-  ASSERT_NE(get("/tables/NYF.DIRSTATUS").output.find("\"state\":1"), std::string::npos);
+  const pid_t agent = watchServer(host, server.port());
+  if (HasFailure()) return;
   const std::string firstStart = stampOf(get("/tables/NYF.DIRPERF").output, "sverinit");
   ASSERT_FALSE(firstStart.empty());
 
