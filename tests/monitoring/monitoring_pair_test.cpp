@@ -644,24 +644,9 @@ TEST_F(AgentPair, AKilledServerIsShownStoppedAndTheActivityCheckDropsIt) {
     return stateIs(active, recorded);
   };
   ASSERT_TRUE(waitFor(1, true)) << view("JUQ.SVRSTATUS") << view("JUQ.INSTANCES");
-  // The named objects the server made for its connections, by its pid.
-  const std::string made = "WYNAVO" + instance + std::to_string(server) + "-";
-  const auto objectsLeft = [&] {
-    size_t left = 0;
-    for (const std::string& name : vela_test::instanceObjects(instance))
-      if (name.rfind(made, 0) == 0) ++left;
-    return left;
-  };
-  ASSERT_GT(objectsLeft(), 0u);
   kill(server, SIGKILL);
   peers->finish(server);
   EXPECT_TRUE(waitFor(0, false)) << view("JUQ.SVRSTATUS");
-  // A process killed outright leaves its objects behind; the activity
-  // check removes them while the agent runs on.
-  const auto swept = std::chrono::steady_clock::now() + 120s;
-  while (objectsLeft() != 0 && std::chrono::steady_clock::now() < swept)
-    std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(objectsLeft(), 0u);
   const std::string instances = view("JUQ.INSTANCES");
   EXPECT_GT(columnOf(instances, "DEMOSERVER", "DEMOSERVER", "termtime"), 0) << instances;
   EXPECT_EQ(countIn(folder + "/logs/HOZXCERR.log", "HOZRST"), 0u);

@@ -7,7 +7,6 @@
 #include "directory/hoz_init.h"
 #include "hozbase/avo_subsystem_anchor.h"
 #include "hozbase/hoz_error.h"
-#include "hozbase/object_sweep.h"
 #include "hozbase/trace_note.h"
 #include "settings/global_info.h"
 #include "threads/agent_model.h"
@@ -100,9 +99,6 @@ int ActivityChecker(void*) {
   }
   hoz::SendQueuedCommands();
   hoz::StopFreeThreads();
-  // A process killed outright leaves its named objects in /dev/shm; the
-  // agent runs for months, so they go here and not only at its start.
-  hoz::SweepDeadObjects();
   return 0;
 }
 
