@@ -1,7 +1,6 @@
 #include "hozbase/object_sweep.h"
 
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,17 +21,19 @@ bool allDigits(const std::string& text) {
   return true;
 }
 
-// The digits after the prefix may also be another instance's digits
-// followed by a pid, when that instance exists (its agent holds its
-// "-ALIVE" mutex, or its bare-prefix mapping): the object is dead only
-// when no such reading names a running process.
-bool anyReadingRuns(const std::string& prefix, const std::string& digits,
-                    const std::set<std::string>& present) {
+// The digits after the prefix are a pid of this instance, or another
+// instance's digits followed by a pid. Every reading is asked of the
+// process it names, never of the instances' objects (an instance whose
+// objects are being made afresh would look gone): a process that had
+// started by the object's last change owns it when it is this instance's,
+// or, for a shorter reading, when it also holds the object open or mapped.
+bool anyReadingRuns(const std::string& name, const std::string& digits, int64_t changed,
+                    uid_t owner) {
   for (size_t from = 0; from < digits.size(); ++from) {
     if (digits[from] == '0' || digits.size() - from > 9) continue;
-    const std::string instance = prefix + digits.substr(0, from);
-    if (from > 0 && !present.count(instance) && !present.count(instance + "-ALIVE")) continue;
-    if (osl::processStartTime(std::atoll(digits.c_str() + from)) >= 0) return true;
+    const int64_t pid = std::atoll(digits.c_str() + from);
+    if (!osl::processRanAt(pid, changed)) continue;
+    if (from == 0 || osl::processHoldsNamed(pid, name, owner)) return true;
   }
   return false;
 }
@@ -42,15 +43,15 @@ bool anyReadingRuns(const std::string& prefix, const std::string& digits,
 int SweepDeadObjects() {
   const std::string& prefix = NamePrefix();
   int removed = 0;
-  const std::vector<std::string> names = osl::namedObjectsStartingWith(prefix);
-  const std::set<std::string> present(names.begin(), names.end());
-  for (const std::string& name : names) {
+  for (const std::string& name : osl::namedObjectsStartingWith(prefix)) {
     const std::string rest = name.substr(prefix.size());
     const size_t dash = rest.find('-');
     if (dash == std::string::npos) continue;
     const std::string pid = rest.substr(0, dash);
-    if (!allDigits(pid) || !allDigits(rest.substr(dash + 1)) ||
-        anyReadingRuns(prefix, pid, present))
+    if (!allDigits(pid) || !allDigits(rest.substr(dash + 1))) continue;
+    int64_t changed = 0;
+    uid_t owner = 0;
+    if (!osl::namedObjectStatus(name, changed, owner) || anyReadingRuns(name, pid, changed, owner))
       continue;
     if (osl::unlinkNamed(name) == 0) {
       HOZ_NOTE("Removed %s of an ended process", name.c_str());

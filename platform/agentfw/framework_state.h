@@ -24,6 +24,7 @@ struct TableColumn {
   uint16_t offset = 0;
   uint16_t width = 0;
   uint16_t type = 0;
+  uint16_t flags = 0;  // AVO_COLUMN_UNSIGNED
 };
 
 class Framework {

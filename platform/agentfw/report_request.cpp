@@ -62,7 +62,8 @@ std::optional<std::vector<TableColumn>> tableColumns(std::string_view fullName) 
     // A column outside the row would be read past its end by every view.
     if (static_cast<uint32_t>(info.offset) + info.width > table.RowSize()) continue;
     if (info.type == AVO_COLUMN_INTEGER && info.width != 4) continue;
-    columns.push_back(TableColumn{info.name, info.offset, info.width, info.type});
+    const uint16_t flags = info.type == AVO_COLUMN_INTEGER ? info.flags & AVO_COLUMN_UNSIGNED : 0;
+    columns.push_back(TableColumn{info.name, info.offset, info.width, info.type, flags});
   }
   framework.cacheColumns(fullName, columns);
   return columns;

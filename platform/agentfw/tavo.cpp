@@ -147,6 +147,13 @@ int tavo::IsException(_IntfOper oper, int32_t number, const char* value) {
   return compareWith(oper, number, wanted);
 }
 
+int tavo::IsCountException(_IntfOper oper, uint32_t number, const char* value) {
+  if (value == nullptr) return 0;
+  uint32_t wanted = 0;
+  std::memcpy(&wanted, value, sizeof wanted);
+  return compareWith(oper, number, wanted);
+}
+
 const char* tavo::TableName() const { return impl_->detail->table.c_str(); }
 const char* tavo::ApplicationName() const { return impl_->detail->application.c_str(); }
 const char* tavo::SituationName() const { return impl_->detail->situation.c_str(); }

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "oslayer/mapping_guard.h"
@@ -65,6 +67,47 @@ std::vector<std::string> namedObjectsStartingWith(const std::string& prefix) {
   }
   closedir(folder);
   return names;
+}
+
+bool namedObjectStatus(const std::string& name, int64_t& changed, uid_t& owner) {
+  struct stat status {};
+  if (!nameUsable(name) || stat((kObjectFolder + objectPath(name)).c_str(), &status) != 0)
+    return false;
+  changed = status.st_ctim.tv_sec;
+  owner = status.st_uid;
+  return true;
+}
+
+bool processHoldsNamed(int64_t pid, const std::string& name, uid_t owner) {
+  const std::string process = "/proc/" + std::to_string(pid);
+  struct stat status {};
+  if (!nameUsable(name) || pid <= 0 || stat(process.c_str(), &status) != 0 ||
+      status.st_uid != owner)
+    return false;
+  const std::string path = kObjectFolder + objectPath(name);
+  DIR* descriptors = opendir((process + "/fd").c_str());
+  if (!descriptors) return errno == EACCES;
+  bool held = false;
+  char target[512];
+  while (const dirent* entry = readdir(descriptors)) {
+    const std::string link = process + "/fd/" + entry->d_name;
+    const ssize_t length = readlink(link.c_str(), target, sizeof target);
+    if (length > 0 && path.compare(0, path.size(), target, static_cast<size_t>(length)) == 0) {
+      held = true;
+      break;
+    }
+  }
+  closedir(descriptors);
+  if (held) return true;
+  // A mapping outlives the descriptor it was made from.
+  std::ifstream maps(process + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const size_t at = line.find(path);
+    if (at == std::string::npos) continue;
+    const std::string rest = line.substr(at + path.size());
+    if (rest.empty() || rest == " (deleted)") return true;
+  }
+  return false;
 }
 
 NamedObjectPath::NamedObjectPath(const std::string& name)

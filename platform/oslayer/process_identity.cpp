@@ -3,6 +3,7 @@
 #include "oslayer/process.h"
 
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -72,6 +73,19 @@ int64_t processStartTime(int64_t pid) {
   StatFields stat;
   if (pid <= 0 || !readStat(pid, stat) || stat.state == 'Z' || stat.state == 'X') return -1;
   return stat.start;
+}
+
+bool processRanAt(int64_t pid, int64_t seconds) {
+  constexpr int64_t kSlackSeconds = 2;
+  const int64_t ticks = processStartTime(pid);
+  if (ticks < 0) return false;
+  timespec wall{};
+  timespec sinceBoot{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  clock_gettime(CLOCK_BOOTTIME, &sinceBoot);
+  const int64_t perSecond = sysconf(_SC_CLK_TCK) > 0 ? sysconf(_SC_CLK_TCK) : 100;
+  const int64_t started = wall.tv_sec - sinceBoot.tv_sec + ticks / perSecond;
+  return started <= seconds + kSlackSeconds;
 }
 
 std::string bootStamp() {

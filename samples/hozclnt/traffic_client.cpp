@@ -82,7 +82,7 @@ class TrafficRun {
   bool nextSize();
   void sendOne();
   void waitAfter(bool datagram);
-  void collect(uint32_t waitMillis);
+  void collect(uint32_t waitMillis, bool untilAnswered);
   void takeResponse(PYLMSG& response, HTHEME responseTheme);
   void alert(const char* text);
   void checkTimeout();
@@ -98,6 +98,8 @@ class TrafficRun {
   int32_t number_ = 0;
   int32_t atSize_ = -1;
   int32_t transactions_ = 0, total_ = 0, responses_ = 0;
+  // Every response taken, timed or not: what ends the last wait.
+  int32_t answers_ = 0;
   int64_t minService_ = 999999, maxService_ = 0, sumService_ = 0;
   int64_t minSize_ = 999999, maxSize_ = 0, sumSize_ = 0;
   uint32_t start_ = 0, lastActivity_ = 0, periodStart_ = 0;
@@ -280,17 +282,20 @@ void TrafficRun::takeResponse(PYLMSG& response, HTHEME responseTheme) {
     }
     if (response.MsgBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(handle_, &response.MsgBuffer);
   }
+  ++answers_;
   lastActivity_ = hoz::ElapsedMilliseconds();
 }
 
-void TrafficRun::collect(uint32_t waitMillis) {
+// With `untilAnswered` the wait also ends once every request has had its
+// response: the time-out then bounds only responses still missing.
+void TrafficRun::collect(uint32_t waitMillis, bool untilAnswered) {
   const uint32_t deadline = hoz::ElapsedMilliseconds() + waitMillis;
   auto untilDeadline = [&]() -> int32_t {
     const uint32_t now = hoz::ElapsedMilliseconds();
     return now >= deadline ? 0 : static_cast<int32_t>(std::min<uint32_t>(deadline - now, 1000));
   };
   int32_t poll = static_cast<int32_t>(std::max<uint32_t>(1, std::min<uint32_t>(waitMillis, 1000)));
-  while (remaining.load() != 0 && poll > 0) {
+  while (remaining.load() != 0 && poll > 0 && !(untilAnswered && answers_ >= transactions_)) {
     responseOptions_.WaitLen = poll;
     responseOptions_.ReceiveOptions |= kPollBit;
     PYLMSG response = freshMessage();
@@ -309,7 +314,8 @@ void TrafficRun::collect(uint32_t waitMillis) {
 void TrafficRun::waitAfter(bool datagram) {
   uint32_t wait = 0;
   const char* until = "next interval";
-  if (remaining.load() == 1) {
+  const bool last = remaining.load() == 1;
+  if (last) {
     wait = static_cast<uint32_t>(std::max(s_.timeoutMillis, 0));
     until = "timeout expiration";
   } else if (s_.waitMode == 1) {
@@ -343,7 +349,7 @@ void TrafficRun::waitAfter(bool datagram) {
   if (!s_.quiet && wait != 0)
     std::printf("Checking for responses until %s in %d seconds\n", until, wait / 1000);
   ++transactions_;
-  collect(wait);
+  collect(wait, last);
 }
 
 void TrafficRun::checkTimeout() {

@@ -194,21 +194,36 @@ TEST_F(ProcessTest, SweepRemovesOnlyEndedProcessesObjects) {
   EXPECT_EQ(osl::namedObjectsStartingWith(mine.info.key.text()).size(), 1u);
 }
 
-TEST_F(ProcessTest, SweepKeepsObjectsOfAnInstanceWithDigits) {
-  // "<prefix>99" + our pid: our object when instance "99" runs here.
-  const std::string instance = NamePrefix() + "99";
-  const std::string object = instance + std::to_string(getpid()) + "-1";
-  osl::NamedMemory made;
-  osl::NamedMemory alive;
-  bool existed = false;
-  ASSERT_EQ(osl::NamedMemory::create(object, 8, osl::NamedAccess{}, made, existed), 0);
-  ASSERT_EQ(osl::NamedMemory::create(instance + "-ALIVE", 8, osl::NamedAccess{}, alive, existed),
-            0);
-  EXPECT_EQ(SweepDeadObjects(), 0);
-  osl::unlinkNamed(instance + "-ALIVE");
-  // Without that instance the digits are one pid, which no process has.
+// "<prefix>5000000" + a child's pid reads as instance 5000000's object of
+// that child (the other readings have a leading zero or too many digits):
+// it stays while the child that made it runs, whether or not that
+// instance's own objects are there, and goes once the child has ended. Our
+// own object under a reading of another instance and our pid is not ours
+// (we do not hold it open or mapped), so it goes as well.
+TEST_F(ProcessTest, SweepAsksTheProcessNotTheInstancesObjects) {
+  const std::string instance = NamePrefix() + "5000000";
+  ChildProcess other([&](int report) {
+    osl::NamedMemory made;
+    bool existed = false;
+    const std::string object = instance + std::to_string(getpid()) + "-1";
+    const int result = osl::NamedMemory::create(object, 8, osl::NamedAccess{}, made, existed);
+    ChildProcess::say(report, result == 0 ? 'C' : 'x');
+    ChildProcess::linger();
+  });
+  ASSERT_EQ(other.next(), 'C');
+  const std::string theirs = instance + std::to_string(other.pid()) + "-1";
+  const std::string stray = instance + std::to_string(getpid()) + "-2";
+  {
+    osl::NamedMemory made;
+    bool existed = false;
+    ASSERT_EQ(osl::NamedMemory::create(stray, 8, osl::NamedAccess{}, made, existed), 0);
+  }
   EXPECT_EQ(SweepDeadObjects(), 1);
-  EXPECT_EQ(osl::unlinkNamed(object), ENOENT);
+  EXPECT_EQ(osl::unlinkNamed(stray), ENOENT);
+  EXPECT_EQ(osl::namedObjectsStartingWith(theirs).size(), 1u);
+  other.end(true);
+  EXPECT_EQ(SweepDeadObjects(), 1);
+  EXPECT_EQ(osl::unlinkNamed(theirs), ENOENT);
 }
 
 }  // namespace

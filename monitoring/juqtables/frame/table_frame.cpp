@@ -30,6 +30,7 @@ uint32_t TableFrame::GetColumnInfo(ColumnInfo* info, int index) {
   info->offset = column.offset;
   info->width = column.width;
   info->type = column.type;
+  info->flags = column.flags;
   return 0;
 }
 
@@ -42,6 +43,8 @@ int TableFrame::IsColumnException(const char* row, const char* column, _IntfOper
   for (const Column& c : layout_.columns) {
     if (std::strcmp(c.upper, column) != 0) continue;
     if (c.type == AVO_COLUMN_TEXT) return IsException(oper, row + c.offset, value, c.width);
+    if (c.flags & AVO_COLUMN_UNSIGNED)
+      return IsCountException(oper, static_cast<uint32_t>(readInt32(row + c.offset)), value);
     return IsException(oper, readInt32(row + c.offset), value);
   }
   return 0;

@@ -9,12 +9,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 
 #include "agentfw/avo.h"
+#include "hozbase/anchor_ref.h"
+#include "hozmodel/model_hooks.h"
+#include "hozmodel/model_intake.h"
 #include "juqtables/report_tables.h"
 #include "model_fixture.h"
+#include "performance/perf_list.h"
+#include "performance/perf_record.h"
+#include "performance/tests/perf_records.h"
 #include "vela_test/shell_command.h"
 
 namespace juqtables_test {
@@ -137,6 +144,70 @@ TEST_F(JuqHttpView, TheInfoTableAnswersTheFlowQuestionOverHttp) {
   ASSERT_EQ(view.status, 0) << view.output;
   EXPECT_NE(view.output.find("businessflow"), std::string::npos) << view.output;
   EXPECT_NE(view.output.find("Shipping"), std::string::npos) << view.output;
+}
+
+// Sizes in hundredths of a byte pass 2^31 at 21.5 MB: two requests of
+// 40 MB, taken by the model as the channel hands them over, are shown as
+// the unsigned numbers they are in every view and compared so in filters.
+TEST_F(JuqHttpView, CountsPastTwoToTheThirtyOneAreShownUnsigned) {
+  hoz::InstallModelHooks();
+  hoz::StatBEItem* element = addElement("Sizes");
+  auto* ref = new hoz::AnchorRef;
+  ref->service = hoz::testing::PerfService(900, true);
+  // No attached service: kept as an ended one whose data stays readable.
+  ref->EndTime = hoz::CurrentTime();
+  ref->retaininterval = 86400;
+  ref->performance = hoz::NewPerfList();
+  hoz::testing::PerfSample request;
+  request.msgKind = 1;
+  request.msgSize = 40000000;
+  request.businessService = "Bulk";
+  const std::vector<unsigned char> bytes = hoz::testing::PerfBytes(request);
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(ref->performance->UpdatePerfData(
+                  *ref, hoz::PerfRecord(bytes.data(), static_cast<uint32_t>(bytes.size())),
+                  hoz::ZeroTime(), 0),
+              1);
+  element->Lock();
+  ref->elementItem.AddToList(&element->anchorList, 0, ref);
+  element->OnlineFlag = 1;
+  element->Unlock();
+
+  const Ran json = get("/tables/JUQ.MSGSIZE?buselmt=Sizes&busservc=Bulk");
+  ASSERT_EQ(json.status, 0) << json.output;
+  EXPECT_NE(json.output.find(R"("avgreqmsiz":4000000000,"minreqmsiz":4000000000,)"
+                             R"("maxreqmsiz":4000000000,)"),
+            std::string::npos)
+      << json.output;
+  EXPECT_NE(json.output.find(R"("totreqmsiz":40000000,)"), std::string::npos) << json.output;
+
+  struct Filter {
+    const char* query;
+    bool rows;
+  };
+  for (const Filter& f :
+       {Filter{"avgreqmsiz:gt=3000000000", true}, Filter{"avgreqmsiz:lt=2147483648", false},
+        Filter{"avgreqmsiz=4000000000", true}}) {
+    const Ran filtered = get(std::string("/tables/JUQ.MSGSIZE?buselmt=Sizes&") + f.query);
+    ASSERT_EQ(filtered.status, 0) << filtered.output;
+    EXPECT_EQ(filtered.output.find("\"rows\":[]") == std::string::npos, f.rows)
+        << f.query << ": " << filtered.output;
+  }
+  EXPECT_NE(get("/tables/JUQ.MSGSIZE?avgreqmsiz=4294967296").output.find("takes a number"),
+            std::string::npos);
+  EXPECT_NE(get("/tables/JUQ.MSGSIZE?avgreqmsiz=-1").output.find("takes a number"),
+            std::string::npos);
+
+  const Ran metrics = get("/metrics");
+  EXPECT_TRUE(std::regex_search(
+      metrics.output,
+      std::regex("\njuq_msgsize_avgreqmsiz\\{[^}]*busservc=\"Bulk\"[^}]*\\} 4000000000\n")))
+      << metrics.output;
+  const Ran view = run(viewer + " --agent juqtables_test --filter buselmt=Sizes " +
+                       "--columns busservc,avgreqmsiz JUQ.MSGSIZE");
+  ASSERT_EQ(view.status, 0) << view.output;
+  EXPECT_TRUE(std::regex_search(view.output, std::regex("\nBulk +4000000000\n"))) << view.output;
+  EXPECT_EQ(view.output.find("-294967296"), std::string::npos) << view.output;
 }
 
 }  // namespace

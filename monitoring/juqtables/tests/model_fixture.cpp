@@ -1,6 +1,7 @@
 #include "model_fixture.h"
 
 #include "hozbase/text_fields.h"
+#include "hozmodel/model_hooks.h"
 #include "juqtables/model_agent.h"
 #include "juqtables/report_tables.h"
 #include "juqtables/table_frame.h"
@@ -44,6 +45,8 @@ void ModelFixture::SetUp() {
 void ModelFixture::TearDown() {
   agentfw::resetFramework();
   model_.reset();
+  // A test that bound the model's row builders leaves none behind.
+  hoz::SetModelHooks(hoz::ModelHooks{});
   juqtables::SetReportAgent(nullptr);
   hoz::SetAgentServices(nullptr);
 }

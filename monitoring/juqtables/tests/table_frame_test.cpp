@@ -2,9 +2,12 @@
 // row insertion and the trace dump, on objects fed with rows built here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -142,6 +145,47 @@ TEST(JuqColumnInfo, GivesTheColumnOrLeavesTheDescriptorAlone) {
   EXPECT_EQ(response.width, 255);
   EXPECT_EQ(response.type, AVO_COLUMN_TEXT);
   EXPECT_EQ(infoTable.GetColumnInfo(&response, 3), juqtables::kColumnIndexInvalid);
+}
+
+// Counts are unsigned words: the descriptor says so, and the threshold
+// test compares them so; a difference of two times stays signed.
+TEST(JuqColumnInfo, CountsAreUnsignedAndDifferencesSigned) {
+  struct Case {
+    std::span<const juqtables::Column> columns;
+    const char* name;
+    uint16_t flags;
+  };
+  const Case cases[] = {
+      {juq_tfccnts_columns, "reqcount", AVO_COLUMN_UNSIGNED},
+      {juq_msgsize_columns, "avgreqmsiz", AVO_COLUMN_UNSIGNED},
+      {juq_inflight_columns, "bytesent", AVO_COLUMN_UNSIGNED},
+      {juq_etecomps_columns, "netwtime", 0},
+      {juq_etecompd_columns, "transport", 0},
+      {juq_alerts_columns, "node", 0},
+  };
+  for (const Case& c : cases) {
+    const auto found = std::find_if(
+        c.columns.begin(), c.columns.end(),
+        [&](const juqtables::Column& k) { return k.name == std::string_view(c.name); });
+    ASSERT_NE(found, c.columns.end()) << c.name;
+    EXPECT_EQ(found->flags, c.flags) << c.name;
+  }
+  FedTable<juq_tfccnts_base> counts(nullptr, nullptr, nullptr);
+  ColumnInfo info;
+  ASSERT_EQ(counts.GetColumnInfo(&info, 9), 0u);
+  EXPECT_STREQ(info.name, "reqcount");
+  EXPECT_EQ(info.flags, AVO_COLUMN_UNSIGNED);
+
+  const std::string row =
+      RowBuilder(juq_tfccnts_layout).number("reqcount", static_cast<int32_t>(3000000000u)).row();
+  const auto word = [](uint32_t value) {
+    std::string bytes(4, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+  };
+  std::string big = word(2147483648u);
+  EXPECT_NE(counts.IsColumnException(row.data(), "REQCOUNT", AVO_OPER_GT, big.data()), 0);
+  EXPECT_EQ(counts.IsColumnException(row.data(), "REQCOUNT", AVO_OPER_LT, big.data()), 0);
 }
 
 TEST(JuqColumnException, TestsTheUpperCaseNamesOnly) {

@@ -104,6 +104,14 @@ int hozDirectory::get_performance_record(DirRecord& record) {
   return 0;
 }
 
+bool hozDirectory::ConfirmConnection() {
+  if (!DConn) return false;
+  if (ServerAnswers(*DConn)) return true;
+  HOZ_NOTE("Directory at port %d no longer answers", port);
+  hoz_dirdisc();
+  return false;
+}
+
 void hozDirectory::process_record(RecordPair& pair) { nyf::process_record(pair, sverinit); }
 
 void hozDirectory::Print() {

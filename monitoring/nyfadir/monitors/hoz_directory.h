@@ -40,6 +40,10 @@ class hozDirectory {
   // the failed search's result code (609 disconnects).
   int get_performance_record(DirRecord& record);
   void process_record(RecordPair& pair);
+  // Probes a held connection and disconnects when the server no longer
+  // answers, so that a stopped server is not shown up; the caller holds
+  // `lock`. Whether it is still connected.
+  bool ConfirmConnection();
   void Print();
 
   bool connected() const { return DConn != nullptr; }

@@ -59,4 +59,19 @@ int32_t SearchMonitor(DConnection& connection, MonitorData& data) {
   return result;
 }
 
+bool ServerAnswers(DConnection& connection) {
+  DList* names = connection.newDList();
+  if (!names) return false;
+  names->append(const_cast<char*>("1.1"), DLIST_STRING, true);
+  DException* error = nullptr;
+  // The negative scope reads the entry and drops the answer unparsed.
+  SearchResults* results =
+      connection.search("", DSCOPE_BASE - 3, "objectclass=*", names, true, &error);
+  connection.deleteObject(names);
+  if (results) connection.deleteObject(results);
+  if (!error) return true;
+  connection.deleteObject(error);
+  return false;
+}
+
 }  // namespace nyf

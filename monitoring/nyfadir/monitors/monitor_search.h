@@ -13,4 +13,8 @@ namespace nyf {
 // result code of the failed search (609 when the connection broke).
 int32_t SearchMonitor(DConnection& connection, MonitorData& data);
 
+// Whether the server still answers on this connection: one base read of
+// the root entry that asks for no attribute.
+bool ServerAnswers(DConnection& connection);
+
 }  // namespace nyf

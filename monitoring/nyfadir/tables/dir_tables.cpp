@@ -81,7 +81,9 @@ void nyf_dirstatus_agent::TakeSample() {
     // one slow server holds neither this table nor its other rows.
     std::unique_lock<std::recursive_mutex> hold(monitor.lock, std::try_to_lock);
     if (hold.owns_lock()) {
-      if (!monitor.connected()) monitor.EstablishConnection();
+      // A server stopped since the last operation is found out here, and
+      // one that is back is connected again with its new start time.
+      if (!monitor.ConfirmConnection()) monitor.EstablishConnection();
       state = monitor.connected() ? 1 : 0;
     } else {
       state = monitor.lastKnownConnected() ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -78,6 +79,15 @@ class NyfAgentProcess : public ::testing::Test {
     int value = 0;
     std::ifstream(home + "/run/" + agent + ".port") >> value;
     return value;
+  }
+  // Starts the agent on the server at `serverPort` of this node's name; the
+  // test has failed unless it serves and shows the server up.
+  pid_t watchServer(const std::string& host, int serverPort) {
+    setenv("PYLDIR", ("ldap://" + host + ":" + std::to_string(serverPort)).c_str(), 1);
+    const pid_t agent = peers->start("nyfadir", {bin + "nyfadir", "fast"});
+    EXPECT_TRUE(waitUntil([&] { return port("nyfadir") > 0; })) << peers->output("nyfadir");
+    EXPECT_NE(get("/tables/NYF.DIRSTATUS").output.find("\"state\":1"), std::string::npos);
+    return agent;
   }
   ShellResult get(const std::string& path) {
     return runShell("curl -s -g 'http://127.0.0.1:" + std::to_string(port("nyfadir")) + path + "'");
@@ -159,13 +169,14 @@ std::set<std::string> seriesOf(const std::string& metrics) {
   return series;
 }
 
-// The JSON view shows the stamp in ISO 8601.
-std::string intetime(const std::string& json) {
+// A stamp column of the JSON view, shown in ISO 8601.
+std::string stampOf(const std::string& json, const std::string& column) {
   std::smatch match;
-  return std::regex_search(json, match, std::regex(R"re("intetime":"([0-9T:.Z-]*)")re"))
+  return std::regex_search(json, match, std::regex("\"" + column + "\":\"([0-9T:.Z-]*)\""))
              ? match[1].str()
              : std::string();
 }
+std::string intetime(const std::string& json) { return stampOf(json, "intetime"); }
 
 TEST_F(NyfAgentProcess, MetricsKeepTheirSeriesWhileTheTimeStampsMove) {
   const std::string host = loopbackHostName();
@@ -197,10 +208,8 @@ TEST_F(NyfAgentProcess, AFrozenServerHoldsNeitherTheTablesNorTheShutdown) {
   const std::string host = loopbackHostName();
   if (host.empty()) GTEST_SKIP() << "this node's name does not resolve to 127.0.0.1";
   slapd_test::SlapdServer server;
-  setenv("PYLDIR", ("ldap://" + host + ":" + std::to_string(server.port())).c_str(), 1);
-  const pid_t agent = peers->start("nyfadir", {bin + "nyfadir", "fast"});
-  ASSERT_TRUE(waitUntil([&] { return port("nyfadir") > 0; })) << peers->output("nyfadir");
-  ASSERT_NE(get("/tables/NYF.DIRSTATUS").output.find("\"state\":1"), std::string::npos);
+  const pid_t agent = watchServer(host, server.port());
+  if (HasFailure()) return;
   server.freeze();
   // Answered, without rows, once the read has run out; curl's own limit
   // only keeps a hanging agent from hanging the test.
@@ -214,6 +223,35 @@ TEST_F(NyfAgentProcess, AFrozenServerHoldsNeitherTheTablesNorTheShutdown) {
                "/tables/NYF.DIRSTATUS'");
   EXPECT_EQ(status.status, 0) << status.output;
   EXPECT_NE(status.output.find("\"state\":0"), std::string::npos) << status.output;
+  const pid_t shutdown = peers->start("shutdown", {bin + "nyfadir", "SHUTDOWN"});
+  EXPECT_EQ(peers->finish(shutdown), 0) << peers->output("shutdown");
+  EXPECT_EQ(peers->finish(agent), 0) << peers->output("nyfadir");
+}
+
+// A status request asks the server itself: a stopped server is shown down
+// at once, and when it is back it is up again with its new start time.
+TEST_F(NyfAgentProcess, StatusFollowsAServerStoppedAndStartedAgain) {
+  const std::string host = loopbackHostName();
+  if (host.empty()) GTEST_SKIP() << "this node's name does not resolve to 127.0.0.1";
+  slapd_test::SlapdServer server;
+  const pid_t agent = watchServer(host, server.port());
+  if (HasFailure()) return;
+  const std::string firstStart = stampOf(get("/tables/NYF.DIRPERF").output, "sverinit");
+  ASSERT_FALSE(firstStart.empty());
+
+  server.stop();
+  const ShellResult down = get("/tables/NYF.DIRSTATUS");
+  EXPECT_NE(down.output.find("\"state\":0"), std::string::npos) << down.output;
+  // The server's start stamp has whole seconds: the next run's must differ.
+  const time_t stopped = time(nullptr);
+  ASSERT_TRUE(waitUntil([&] { return time(nullptr) > stopped; }, std::chrono::seconds(5)));
+  server.start();
+  const ShellResult up = get("/tables/NYF.DIRSTATUS");
+  EXPECT_NE(up.output.find("\"state\":1"), std::string::npos) << up.output;
+  const std::string secondStart = stampOf(get("/tables/NYF.DIRPERF").output, "sverinit");
+  EXPECT_FALSE(secondStart.empty());
+  EXPECT_NE(secondStart, firstStart);
+
   const pid_t shutdown = peers->start("shutdown", {bin + "nyfadir", "SHUTDOWN"});
   EXPECT_EQ(peers->finish(shutdown), 0) << peers->output("shutdown");
   EXPECT_EQ(peers->finish(agent), 0) << peers->output("nyfadir");

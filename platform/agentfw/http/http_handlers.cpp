@@ -30,13 +30,19 @@ const TableColumn* findColumn(const std::vector<TableColumn>& columns, std::stri
   return nullptr;
 }
 
-std::optional<int32_t> parseInt32(const std::string& text) {
+// A filter's number as the column's word: 0 to 2^32-1 for a count column,
+// a signed 32-bit number for any other.
+std::optional<int32_t> parseColumnWord(const std::string& text, const TableColumn& column) {
   if (text.empty() || text.size() > 11) return std::nullopt;
   errno = 0;
   char* end = nullptr;
   const long long value = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-  return static_cast<int32_t>(value);
+  if (errno != 0 || *end != '\0') return std::nullopt;
+  const bool count = column.flags & AVO_COLUMN_UNSIGNED;
+  const long long low = count ? 0 : INT32_MIN;
+  const long long high = count ? UINT32_MAX : INT32_MAX;
+  if (value < low || value > high) return std::nullopt;
+  return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
 // The columns a view shows: all, or those the call names, in its order.
@@ -89,7 +95,7 @@ HttpAnswer showTable(const HttpCall& call, const std::string& name) {
     if (value.size() > kMaxFilterValue)
       return errorAnswer(400, "value of column " + key + " too long");
     if (column->type == AVO_COLUMN_INTEGER) {
-      const auto number = parseInt32(value);
+      const auto number = parseColumnWord(value, *column);
       if (!number) return errorAnswer(400, "column " + key + " takes a number");
       detail->addNumberFilter(column->name, filterKey->oper, *number);
     } else {

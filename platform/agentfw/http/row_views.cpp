@@ -109,10 +109,11 @@ std::string_view columnText(const char* row, const TableColumn& column) {
   return {field, length};
 }
 
-int32_t columnNumber(const char* row, const TableColumn& column) {
-  int32_t value = 0;
-  std::memcpy(&value, row + column.offset, sizeof value);
-  return value;
+int64_t columnNumber(const char* row, const TableColumn& column) {
+  uint32_t word = 0;
+  std::memcpy(&word, row + column.offset, sizeof word);
+  if (column.flags & AVO_COLUMN_UNSIGNED) return word;
+  return static_cast<int32_t>(word);
 }
 
 std::string viewText(const char* row, const TableColumn& column) {

@@ -21,7 +21,8 @@ std::string jsonEscape(std::string_view text);
 std::string printableText(std::string_view text);
 // A text column's value: cut at a zero, trailing blanks dropped.
 std::string_view columnText(const char* row, const TableColumn& column);
-int32_t columnNumber(const char* row, const TableColumn& column);
+// A count column's word unsigned, any other integer column's signed.
+int64_t columnNumber(const char* row, const TableColumn& column);
 // A text column as the JSON and text views show it: a time stamp column's
 // stamp in ISO 8601, the core's platform as the system the agent runs on,
 // anything else as columnText.

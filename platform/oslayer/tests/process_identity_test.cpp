@@ -2,11 +2,13 @@
 // (reaped or a zombie) is not, and an id with another start time is another
 // process.
 #include "oslayer/process_identity.h"
+#include "oslayer/process.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -46,8 +48,20 @@ TEST(ProcessIdentity, ChildKnowsItselfAndIsDeadOnceEnded) {
   siginfo_t info{};
   ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
   EXPECT_FALSE(osl::processAlive(theirs));  // a zombie
+  EXPECT_FALSE(osl::processRanAt(child, time(nullptr)));
   ASSERT_EQ(waitpid(child, nullptr, 0), child);
   EXPECT_FALSE(osl::processAlive(theirs));
+}
+
+// Something made an hour before this process started was another's, even
+// under this process's id.
+TEST(ProcessIdentity, RanAtKnowsWhenTheProcessStarted) {
+  const int64_t now = time(nullptr);
+  EXPECT_TRUE(osl::processRanAt(getpid(), now));
+  EXPECT_TRUE(osl::processRanAt(1, now));
+  EXPECT_FALSE(osl::processRanAt(getpid(), now - 3600));
+  EXPECT_FALSE(osl::processRanAt(0, now));
+  EXPECT_FALSE(osl::processRanAt(-5, now));
 }
 
 TEST(ProcessIdentity, BootStampIsTheKernelsBootId) {

@@ -98,6 +98,24 @@ TEST_F(TrafficProcess, ThreeRequestsAreAnsweredAndTimed) {
       << output_;
 }
 
+// The time-out bounds only answers still missing: once the last request's
+// answer is in, the run ends long before a time-out of an hour would.
+TEST_F(TrafficProcess, RunEndsWhenTheLastAnswerIsIn) {
+  startServer();
+  const pid_t pid = peers_->start("client", {HOZCLNT, "-c", "4", "-i", "0", "-t", "3600", "-q",
+                                             "DEMOCLIENT", "DEMOSERVICE", "DEMOPUT"});
+  ASSERT_TRUE(peers_->waitForOutput(pid, "client", "Transaction Rate = ", 60s))
+      << peers_->output("client");
+  const int status = peers_->finish(pid);
+  output_ = peers_->output("client");
+  ASSERT_TRUE(WIFEXITED(status)) << output_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
+  EXPECT_NE(output_.find("Transactions = 4, Datagrams = 0, Total = 4\n"), std::string::npos)
+      << output_;
+  EXPECT_NE(output_.find("for 4 responses\n"), std::string::npos) << output_;
+  EXPECT_EQ(output_.find("Failed to receive response"), std::string::npos) << output_;
+}
+
 // A datagram wants no answer: the server takes each one once, answers
 // none, and nothing comes back to its queue.
 TEST_F(TrafficProcess, DatagramsAreTakenOnceAndNeverAnswered) {

@@ -25,6 +25,9 @@ inline constexpr _IntfOper AVO_OPER_LE = 6;
 // Column type codes.
 inline constexpr uint16_t AVO_COLUMN_TEXT = 9;
 inline constexpr uint16_t AVO_COLUMN_INTEGER = 3;
+// ColumnInfo flag: an integer column holds an unsigned 32-bit count, shown
+// and compared as such. Without it an integer column is signed.
+inline constexpr uint16_t AVO_COLUMN_UNSIGNED = 1;
 
 // Statuses of InsertRow besides 0.
 inline constexpr uint32_t AVO_ROW_NO_LAYOUT = 1;      // SetRowSize not called
@@ -46,8 +49,8 @@ struct ColumnInfo {
   const char* name = nullptr;  // lower case, the table's static text
   uint16_t offset = 0;
   uint16_t width = 0;
-  uint16_t type = 0;  // AVO_COLUMN_TEXT or AVO_COLUMN_INTEGER
-  uint16_t reserved = 0;
+  uint16_t type = 0;   // AVO_COLUMN_TEXT or AVO_COLUMN_INTEGER
+  uint16_t flags = 0;  // AVO_COLUMN_UNSIGNED for a count; 0 when the table sets none
 };
 
 // What the framework knows of a request before the table object exists.
@@ -95,6 +98,8 @@ class AGENTFW_EXPORT tavo {
   // or an integer against a filter value. Nonzero when the test holds.
   int IsException(_IntfOper oper, const char* field, const char* value, int width);
   int IsException(_IntfOper oper, int32_t number, const char* value);
+  // The same test on a count: both words unsigned.
+  int IsCountException(_IntfOper oper, uint32_t number, const char* value);
 
   // The request.
   const char* TableName() const;        // without the application: "ALERTS"

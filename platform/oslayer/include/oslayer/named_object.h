@@ -43,6 +43,16 @@ OSLAYER_EXPORT int unlinkNamed(const std::string& name);
 // The names of the objects that exist now and begin with `prefix`.
 OSLAYER_EXPORT std::vector<std::string> namedObjectsStartingWith(const std::string& prefix);
 
+// When the object of the name last changed its status (made, resized,
+// given another owner), in seconds since the epoch, and whose it is; false
+// when there is none.
+OSLAYER_EXPORT bool namedObjectStatus(const std::string& name, int64_t& changed, uid_t& owner);
+
+// Whether the process of the id, running as the object's owner, has the
+// object open or mapped (from /proc); true as well when the kernel does not
+// show another user's process that much.
+OSLAYER_EXPORT bool processHoldsNamed(int64_t pid, const std::string& name, uid_t owner);
+
 // The path of one object's name, made once, for a process that looks for
 // the object again and again: a look that finds nothing is one system call.
 class OSLAYER_EXPORT NamedObjectPath {

@@ -21,6 +21,11 @@ OSLAYER_EXPORT uint32_t processId();
 // The same id with another start time is another process.
 OSLAYER_EXPORT int64_t processStartTime(int64_t pid);
 
+// Whether a process runs under the id that had started by `seconds` (since
+// the epoch, with two seconds' slack for tick rounding): the owner of
+// something made then, not a later process that reuses the id.
+OSLAYER_EXPORT bool processRanAt(int64_t pid, int64_t seconds);
+
 // Starts argv[0] (looked up in PATH when it holds no slash) with the given
 // argument vector, never through a shell, in a session of its own, with
 // standard input from /dev/null and no descriptor above 2 inherited. 0 and

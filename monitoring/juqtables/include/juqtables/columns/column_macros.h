@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 
 #include "agentfw/tavo.h"
 
@@ -18,8 +19,15 @@ struct Column {
   const char* upper;  // the name the per-column threshold test knows
   uint16_t offset;
   uint16_t width;
-  uint16_t type;  // AVO_COLUMN_TEXT or AVO_COLUMN_INTEGER
+  uint16_t type;   // AVO_COLUMN_TEXT or AVO_COLUMN_INTEGER
+  uint16_t flags;  // AVO_COLUMN_UNSIGNED for a count
 };
+
+// The model fills integer columns from unsigned counters, sizes and times,
+// which wrap at 2^32; only the differences of two times may go below 0.
+constexpr uint16_t integerFlags(std::string_view name) {
+  return name == "netwtime" || name == "transport" ? 0 : AVO_COLUMN_UNSIGNED;
+}
 
 // The layout of one table's rows.
 struct TableLayout {
@@ -57,9 +65,10 @@ inline int32_t readInt32(const char* field) {
 }  // namespace juqtables
 
 #define JUQ_TEXT_COLUMN(name, upper, offset, width) \
-  ::juqtables::Column{#name, #upper, offset, width, AVO_COLUMN_TEXT},
+  ::juqtables::Column{#name, #upper, offset, width, AVO_COLUMN_TEXT, 0},
 #define JUQ_INT_COLUMN(name, upper, offset) \
-  ::juqtables::Column{#name, #upper, offset, 4, AVO_COLUMN_INTEGER},
+  ::juqtables::Column{                      \
+      #name, #upper, offset, 4, AVO_COLUMN_INTEGER, ::juqtables::integerFlags(#name)},
 
 // Accessors: the unterminated field of a text column, the value of an
 // integer column, of row `row`; null or 0 for a row that is not there.
