@@ -353,7 +353,11 @@ WUB_Status WUB_FTClient::scheduleCancel(const char* messageID) {
   std::lock_guard<std::recursive_mutex> hold(registry.mutex);
   for (WUB_FTClient* c = registry.head; c != nullptr; c = c->next_) {
     if (c != this && std::strcmp(c->state_.messageID, messageID) == 0) {
-      c->setCancelMark();
+      if (!c->setCancelMark()) {
+        // Every datagram is out: the files arrive, nothing is left to stop.
+        consoleMessage("Request ID \"%s\" already sent, not cancelled\n", messageID);
+        return WUB_FileTransferComplete;
+      }
       consoleMessage("Cancelling request ID \"%s\"\n", messageID);
       return WUB_RequestCancelled;
     }
