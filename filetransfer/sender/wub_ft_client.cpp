@@ -377,6 +377,7 @@ WUB_Status WUB_FTClient::teardownRequest(WUB_Status status) { return sendRequest
 
 WUB_Status WUB_FTClient::handleTransferError(WUB_Status status) {
   RAS1_DEFINE_FUNCTION(trace);
+  if (fileList_ != nullptr) abandonUnsentFiles();
   if (fileList_ == nullptr || fileList_->fileCount() == 0 || current_ == nullptr ||
       !(current_->flags() & WUB_FE_REQUEST_SENT) || (state_.requestFlags & WUB_RQ_SEND_FAILED)) {
     teardownRequest(status);
@@ -386,6 +387,11 @@ WUB_Status WUB_FTClient::handleTransferError(WUB_Status status) {
   if (sent != WUB_Success) return WUB_TraceExit(&trace, __LINE__, sent);
   if (state_.flags2 & WUB_RQ2_TRANSACTIONAL) {
     fileList_->setupFileDeletes(static_cast<uint16_t>(current_->fileNumber() + 1));
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
+  // A cancelled request waits for the answers of the files it sent whole,
+  // so that its results say what became of each of them.
+  if (status == WUB_RequestCancelled && fileList_->queryStatus(nullptr) == WUB_Incomplete) {
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   teardownRequest(status);

@@ -192,6 +192,7 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status setDebugFlag(const char* key, uint32_t* word);
   WUB_Status setupFiles(bool mustExist);
   WUB_Status setupFileTIDs();
+  void abandonUnsentFiles();
   WUB_Status setupFileList();
   uint32_t filelistLength();
   WUB_Status setupDirectoryList();
