@@ -223,7 +223,13 @@ WUB_Status WUB_FTClient::sendFileDataMessage() {
   if (size > bufferSize_) size = bufferSize_;
   uint32_t read = 0;
   WUB_Status status = readFile(0, size, &read);
+  if (status == WUB_EndOfFile && lastFileOfRequest()) claimLastDatagram();
   if (status != WUB_Success) return status;
+  // A cancel stops the records between two messages: those sent stay.
+  if (cancelMarked()) {
+    consoleMessage("Transfer Cancelled\n");
+    return WUB_RequestCancelled;
+  }
   status = sendFileDatagram(buffer_, read);
   if (status != WUB_Success) return status;
   ++sequence_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@ constexpr const char* kPeer = "WUBSPEERSVC";
 // datagram's data room less one record header.
 constexpr size_t kSmallBuffer = 512000;
 constexpr size_t kOneRead = kSmallBuffer - WUB_DATAGRAM_HEADER_AREA - WUB_DATA_RECORD_SIZE;
+static_assert(kOneRead % 4 == 0, "four records of a File-To-Message test fill one read");
 
 std::string returnCode(const std::string& results) {
   const std::string open = "<ReturnCode>";
@@ -450,6 +453,12 @@ class PipeFeeder {
     std::filesystem::create_directories(pipe.parent_path());
     created_ = mkfifo(pipe.c_str(), 0600) == 0;
     writer_ = std::thread([this, pipe, blocks] {
+      // The sender may close the pipe early: the write then fails, and the
+      // test goes on.
+      sigset_t pipeSignal;
+      sigemptyset(&pipeSignal);
+      sigaddset(&pipeSignal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
       int fd = ::open(pipe.c_str(), O_WRONLY);
       if (fd < 0) return;
       for (int i = 0; i < blocks; ++i) {
@@ -463,7 +472,12 @@ class PipeFeeder {
       ::close(fd);
     });
   }
-  ~PipeFeeder() { join(); }
+  // A test that stopped early lets the writer finish, or the sender's read
+  // and the join would wait for ever.
+  ~PipeFeeder() {
+    release(1 << 30);
+    join();
+  }
   bool created() const { return created_; }
   void release(int blocks) { released_ = blocks; }
   void join() {
@@ -558,6 +572,33 @@ TEST_F(SenderFlow, ACancelInAFileListStopsTheFileInFlightAndTheRestNotTheOnesSen
   EXPECT_TRUE(trace_->has("Transfer Cancelled"));
   EXPECT_FALSE(trace_->has("Sending Request 3 of 3"));
   EXPECT_EQ(cancelFromAnotherPlugin("list-job"), WUB_RequestNotFound);
+}
+
+// File-To-Message: a cancel between two records ends the request
+// cancelled; the records sent before it stay, none after it goes.
+TEST_F(SenderFlow, ACancelOfAFileToMessageRequestStopsItsRecords) {
+  PipeFeeder feeder(files_.path() / "in" / "pipe", 2);
+  ASSERT_TRUE(feeder.created());
+  startInFolder();
+  send(request({{"MessageID", "records-job"},
+                {"Source.Filename", "pipe"},
+                {"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.Output", "Message"},
+                {"Options.RecordSize", std::to_string(kOneRead / 4)}}));
+  const auto delivered = [this] {
+    size_t bytes = 0;
+    for (const std::string& message : receiver_->plainMessages()) bytes += message.size();
+    return bytes;
+  };
+  feeder.release(1);
+  ASSERT_TRUE(pollUntil([&] { return delivered() == kOneRead; }));
+  EXPECT_EQ(cancelFromAnotherPlugin("records-job"), WUB_RequestCancelled);
+  feeder.release(2);
+  const std::string results = answer();
+  feeder.join();
+  EXPECT_EQ(returnCode(results), "WUB_RequestCancelled") << results;
+  EXPECT_EQ(delivered(), kOneRead);
 }
 
 TEST_F(SenderFlow, AnExplicitFileListSendsItsFilesWithTheirOwnOptions) {
