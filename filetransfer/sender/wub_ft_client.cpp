@@ -370,7 +370,11 @@ WUB_Status WUB_FTClient::scheduleCancel(const char* messageID) {
   std::lock_guard<std::recursive_mutex> hold(registry.mutex);
   for (WUB_FTClient* c = registry.head; c != nullptr; c = c->next_) {
     if (c != this && std::strcmp(c->state_.messageID, messageID) == 0) {
-      c->setCancelMark();
+      if (!c->setCancelMark()) {
+        // Every datagram is out: the files arrive, nothing is left to stop.
+        consoleMessage("Request ID \"%s\" already sent, not cancelled\n", messageID);
+        return WUB_FileTransferComplete;
+      }
       consoleMessage("Cancelling request ID \"%s\"\n", messageID);
       return WUB_RequestCancelled;
     }
@@ -390,6 +394,7 @@ WUB_Status WUB_FTClient::teardownRequest(WUB_Status status) { return sendRequest
 
 WUB_Status WUB_FTClient::handleTransferError(WUB_Status status) {
   RAS1_DEFINE_FUNCTION(trace);
+  if (fileList_ != nullptr) abandonUnsentFiles();
   if (fileList_ == nullptr || fileList_->fileCount() == 0 || current_ == nullptr ||
       !(current_->flags() & WUB_FE_REQUEST_SENT) || (state_.requestFlags & WUB_RQ_SEND_FAILED)) {
     teardownRequest(status);
@@ -399,6 +404,11 @@ WUB_Status WUB_FTClient::handleTransferError(WUB_Status status) {
   if (sent != WUB_Success) return WUB_TraceExit(&trace, __LINE__, sent);
   if (state_.flags2 & WUB_RQ2_TRANSACTIONAL) {
     fileList_->setupFileDeletes(static_cast<uint16_t>(current_->fileNumber() + 1));
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
+  // A cancelled request waits for the answers of the files it sent whole,
+  // so that its results say what became of each of them.
+  if (status == WUB_RequestCancelled && fileList_->queryStatus(nullptr) == WUB_Incomplete) {
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   teardownRequest(status);

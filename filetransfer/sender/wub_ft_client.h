@@ -154,9 +154,25 @@ class WUB_FTClient : public WUB_FTClientBase {
   bool completedTransaction(const uint8_t* tid) const {
     return completedTID_[0] != 0 && std::memcmp(completedTID_, tid, sizeof completedTID_) == 0;
   }
-  // Set by another thread; read before each datagram.
-  void setCancelMark() { cancelled_.store(true, std::memory_order_release); }
-  bool cancelMarked() const { return cancelled_.load(std::memory_order_acquire); }
+  // A cancel (from another thread) and the last datagram of the request
+  // race: whichever comes first wins, so that the cancel's answer and the
+  // request's results never disagree. setCancelMark fails once the last
+  // datagram has been claimed; claimLastDatagram fails once a cancel is
+  // marked.
+  bool setCancelMark() {
+    uint8_t expected = kSending;
+    return cancelState_.compare_exchange_strong(expected, kCancelMarked,
+                                                std::memory_order_acq_rel) ||
+           expected == kCancelMarked;
+  }
+  bool cancelMarked() const {
+    return cancelState_.load(std::memory_order_acquire) == kCancelMarked;
+  }
+  bool claimLastDatagram() {
+    uint8_t expected = kSending;
+    return cancelState_.compare_exchange_strong(expected, kAllSent, std::memory_order_acq_rel) ||
+           expected == kAllSent;
+  }
 
   const WUB_RequestState& state() const { return state_; }
   const uint8_t* inboundTID() const { return state_.requestTID; }
@@ -183,6 +199,7 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status setDebugFlag(const char* key, uint32_t* word);
   WUB_Status setupFiles(bool mustExist);
   WUB_Status setupFileTIDs();
+  void abandonUnsentFiles();
   WUB_Status setupFileList();
   uint32_t filelistLength();
   WUB_Status setupDirectoryList();
@@ -220,6 +237,7 @@ class WUB_FTClient : public WUB_FTClientBase {
   // Datagrams.
   WUB_Status sendFile();
   WUB_Status sendFileData();
+  bool lastFileOfRequest() const;
   size_t buildDatagram(WUB_DataDescriptor* descriptor);
   WUB_Status loadDatagram(size_t* length, uint16_t* records, bool* endOfFile);
   WUB_Status insertRecord(size_t position, size_t room, size_t* recordLength);
@@ -335,7 +353,8 @@ class WUB_FTClient : public WUB_FTClientBase {
   QueuedDatagram* queueTail_ = nullptr;
   int16_t queueBalance_ = 0;
 
-  std::atomic<bool> cancelled_{false};
+  enum : uint8_t { kSending, kCancelMarked, kAllSent };
+  std::atomic<uint8_t> cancelState_{kSending};
   bool resident_ = false;
   uint32_t alias_ = 0;
   WUB_FTClient* previous_ = nullptr;

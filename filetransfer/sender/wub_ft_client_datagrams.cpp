@@ -72,7 +72,9 @@ WUB_Status WUB_FTClient::sendFileData() {
     return setError(WUB_FileIOError, __FILE__, __func__, __LINE__, 0, 0, current_->sourceFilename(),
                     "the file changed while it was sent");
   }
-  if (endOfFile) {
+  // A cancel marked before a file's last datagram stops that file too: the
+  // receiver then never completes it under its name.
+  if (endOfFile && (lastFileOfRequest() ? claimLastDatagram() : !cancelMarked())) {
     descriptor.totalBytes = bytesRead_;
     descriptor.totalDatagrams = sequence_;
     current_->setDatagramCount(static_cast<uint16_t>(sequence_));
@@ -93,6 +95,12 @@ WUB_Status WUB_FTClient::sendFileData() {
     sent = sendFileDatagram(buffer_, length);
   }
   return sent != WUB_Success ? sent : result;
+}
+
+bool WUB_FTClient::lastFileOfRequest() const {
+  WUB_FileListElement* next = nullptr;
+  fileList_->nextFile(current_, &next);
+  return next == nullptr;
 }
 
 size_t WUB_FTClient::buildDatagram(WUB_DataDescriptor* descriptor) {
@@ -215,7 +223,13 @@ WUB_Status WUB_FTClient::sendFileDataMessage() {
   if (size > bufferSize_) size = bufferSize_;
   uint32_t read = 0;
   WUB_Status status = readFile(0, size, &read);
+  if (status == WUB_EndOfFile && lastFileOfRequest()) claimLastDatagram();
   if (status != WUB_Success) return status;
+  // A cancel stops the records between two messages: those sent stay.
+  if (cancelMarked()) {
+    consoleMessage("Transfer Cancelled\n");
+    return WUB_RequestCancelled;
+  }
   status = sendFileDatagram(buffer_, read);
   if (status != WUB_Success) return status;
   ++sequence_;

@@ -318,7 +318,11 @@ WUB_Status WUB_FTClient::refuseOutsideSendPath() {
     bool inside = root != nullptr && WUB_Path::confine(root, qualified, &relative) == WUB_Success &&
                   !(lstat(qualified, &info) == 0 && S_ISLNK(info.st_mode));
     if (!inside) {
-      return setError(WUB_InvalidRelativeSendPath, __FILE__, __func__, __LINE__, 0, 0, qualified);
+      // The element's texts move when a status is posted to it.
+      const std::string name = qualified;
+      fileList_->postTransferStatus(element, WUB_InvalidRelativeSendPath, name.c_str(), nullptr);
+      return setError(WUB_InvalidRelativeSendPath, __FILE__, __func__, __LINE__, 0, 0,
+                      name.c_str());
     }
   }
   return WUB_Success;
@@ -356,7 +360,18 @@ WUB_Status WUB_FTClient::setupFiles(bool mustExist) {
   }
   if (status == WUB_Success) status = refuseOutsideSendPath();
   if (status == WUB_Success) status = setupFileTIDs();
+  if (status != WUB_Success) abandonUnsentFiles();
   return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+// A request that ends before a listed file was announced never sends it:
+// its results must not show that file as started.
+void WUB_FTClient::abandonUnsentFiles() {
+  WUB_FileListElement* element = nullptr;
+  while (fileList_->nextFile(element, &element) == WUB_Success && element != nullptr) {
+    if (element->transferStatus() == WUB_InitTransfer && !(element->flags() & WUB_FE_REQUEST_SENT))
+      fileList_->postTransferStatus(element, WUB_Abort, nullptr, nullptr);
+  }
 }
 
 uint32_t WUB_FTClient::filelistLength() {
@@ -444,7 +459,20 @@ WUB_Status WUB_FTClient::setupFileList() {
                       {"Mode.AddNewline", WUB_RQ_ADD_NEWLINE}});
       if (status != WUB_Success) return status;
     }
-    status = fileList_->addSendFile(filename, state_.sourcePath, value("VOLSER"),
+    // An absolute name is taken as the command line's -f takes it: its
+    // folder becomes the source path, refused outside the send folder.
+    std::string folder, name;
+    const char* sourcePath = state_.sourcePath;
+    if (WUB_Path::isAbsolute(filename)) {
+      std::string full = filename;
+      WUB_Path::correctSeparator(full.data());
+      if (WUB_Path::stripFilename(full.c_str(), &folder, &name, 1) == WUB_Success) {
+        if (folder.empty()) folder.assign(1, '/');
+        filename = name.c_str();
+        sourcePath = folder.c_str();
+      }
+    }
+    status = fileList_->addSendFile(filename, sourcePath, value("VOLSER"),
                                     state_.destinationFilename, state_.destinationPath, 0, nullptr,
                                     options, 0, expirySeconds_, WUB_InitTransfer, true, 0, true);
     if (status != WUB_Success) {

@@ -139,31 +139,114 @@ class RelativePathReceiver : public TransferConnectors {
   }
 };
 
-// A file list naming a file outside beside one inside: the request is
-// refused whole and neither is sent (an absolute name is taken below the
-// send folder, where it is not found).
+// The sample receiver, as configured, takes no path a request names: a
+// target path and the sub-folders of a recursive request are refused and
+// nothing is written. With RelativePaths and CreateRelativePaths set they
+// land below its folder.
+class ReceiverPaths : public TransferConnectors, public ::testing::WithParamInterface<bool> {
+ protected:
+  ReceiverPaths() {
+    if (GetParam()) receiverEntries_ = "entry: RelativePaths=Yes\nentry: CreateRelativePaths=Yes";
+  }
+};
+
+TEST_P(ReceiverPaths, AreTakenOnlyWhenTheReceiverIsSetToTakeThem) {
+  const bool taken = GetParam();
+  putFile("inside.txt", "inside\n");
+  std::filesystem::create_directories(sendPath() + "/tree/below");
+  std::ofstream(sendPath() + "/tree/below/deep.txt") << "deep\n";
+  startBoth();
+  std::vector<std::string> toFolder = transferCommand("inside.txt", 60);
+  for (const char* arg : {"-o", "sub"}) toFolder.push_back(arg);
+  std::vector<std::string> recursive = transferCommand("*", 60);
+  for (const char* arg : {"-p", "tree", "-u"}) recursive.push_back(arg);
+  struct Request {
+    std::vector<std::string> command;
+    const char* arrives;
+    const char* contents;
+  };
+  for (const Request& r : {Request{toFolder, "/sub/inside.txt", "inside\n"},
+                           Request{recursive, "/below/deep.txt", "deep\n"}}) {
+    const yix_test::ToolRun run = runTool(folder_, r.command);
+    const char* arrives = r.arrives;
+    SCOPED_TRACE(arrives);
+    if (taken) {
+      EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTReceive");
+      EXPECT_TRUE(holdsBytes(receivePath() + arrives, r.contents));
+    } else {
+      EXPECT_NE(run.status, 0) << run.out;
+      EXPECT_NE(run.out.find("WUB_PathSpecNotAccepted"), std::string::npos) << run.out;
+      EXPECT_FALSE(std::filesystem::exists(receivePath() + arrives));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, ReceiverPaths, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "RelativePathsSet" : "AsShipped");
+                         });
+
+// The status the results' file list gives the file of this name ("" when
+// it is not listed).
+std::string listedStatus(const std::string& results, const std::string& name) {
+  const size_t list = results.find("<Filelist>");
+  const size_t at = list == std::string::npos
+                        ? std::string::npos
+                        : results.find("<Filename>" + name + "</Filename>", list);
+  const size_t code = at == std::string::npos ? at : results.find("<ReturnCode>", at);
+  if (code == std::string::npos) return "";
+  const size_t from = code + std::string("<ReturnCode>").size();
+  return results.substr(from, results.find('<', from) - from);
+}
+
+// A file list naming a file outside beside one inside, in either order:
+// the request is refused whole with the code a single name gets, neither
+// file is sent, and each listed file says what became of it.
 TEST_F(TransferConnectors, AFileListReachingOutsideIsRefusedWhole) {
   std::filesystem::create_directories(folder_ + "/outside");
   std::ofstream(folder_ + "/outside/secret.txt") << kSecret;
   std::filesystem::create_symlink(folder_ + "/outside/secret.txt", sendPath() + "/link.txt");
   putFile("inside.txt", "inside\n");
   startBoth();
-  for (const std::string& outside : {std::string("../outside/secret.txt"),
-                                     folder_ + "/outside/secret.txt", std::string("link.txt")}) {
-    const std::string document = folder_ + "/etc/list.xml";
-    std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
-                            << "<Source><BusinessService>FTSendService</BusinessService><Filelist>"
-                            << "<File><Filename>inside.txt</Filename></File><File><Filename>"
-                            << outside << "</Filename></File></Filelist></Source>\n"
-                            << "<Destination><BusinessService>FTReceiveService</BusinessService>"
-                            << "</Destination>\n</VelaFileTransfer>\n";
-    const yix_test::ToolRun run =
-        runTool(folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "60"});
-    EXPECT_NE(run.status, 0) << outside << run.out;
-    EXPECT_NE(run.out.find("<Status>Failed</Status>"), std::string::npos) << outside << run.out;
-    EXPECT_FALSE(std::filesystem::exists(receivePath() + "/inside.txt")) << outside;
-    EXPECT_FALSE(std::filesystem::exists(receivePath() + "/secret.txt")) << outside;
-    EXPECT_FALSE(std::filesystem::exists(receivePath() + "/link.txt")) << outside;
+  struct Outside {
+    std::string entry;
+    std::string listedAs;  // its name in the results
+  };
+  for (const Outside& outside :
+       {Outside{"../outside/secret.txt", ""},
+        Outside{folder_ + "/outside/secret.txt", "secret.txt"}, Outside{"/etc/passwd", "passwd"},
+        Outside{"link.txt", "link.txt"}}) {
+    for (const bool outsideFirst : {false, true}) {
+      const std::string inside = "<File><Filename>inside.txt</Filename></File>";
+      const std::string other = "<File><Filename>" + outside.entry + "</Filename></File>";
+      const std::string document = folder_ + "/etc/list.xml";
+      std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
+                              << "<Source><BusinessService>FTSendService</BusinessService>"
+                              << "<Filelist>" << (outsideFirst ? other + inside : inside + other)
+                              << "</Filelist></Source>\n"
+                              << "<Destination><BusinessService>FTReceiveService</BusinessService>"
+                              << "</Destination>\n</VelaFileTransfer>\n";
+      const yix_test::ToolRun run = runTool(
+          folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "60"});
+      SCOPED_TRACE(outside.entry + (outsideFirst ? " first" : " second"));
+      EXPECT_NE(run.status, 0) << run.out;
+      EXPECT_NE(run.out.find("<Status>Failed</Status>"), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("<ReturnCode>WUB_InvalidRelativeSendPath</ReturnCode>"),
+                std::string::npos)
+          << run.out;
+      if (!outside.listedAs.empty()) {
+        EXPECT_EQ(listedStatus(run.out, outside.listedAs), "WUB_InvalidRelativeSendPath")
+            << run.out;
+      }
+      // Listed only when it came before the refused entry, and then as
+      // never sent.
+      const std::string insideStatus = listedStatus(run.out, "inside.txt");
+      EXPECT_TRUE(insideStatus == "WUB_Abort" || (outsideFirst && insideStatus.empty())) << run.out;
+      EXPECT_FALSE(std::filesystem::exists(receivePath() + "/inside.txt"));
+      EXPECT_FALSE(std::filesystem::exists(receivePath() + "/secret.txt"));
+      EXPECT_FALSE(std::filesystem::exists(receivePath() + "/passwd"));
+      EXPECT_FALSE(std::filesystem::exists(receivePath() + "/link.txt"));
+    }
   }
 }
 

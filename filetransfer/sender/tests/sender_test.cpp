@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@ constexpr const char* kPeer = "WUBSPEERSVC";
 // datagram's data room less one record header.
 constexpr size_t kSmallBuffer = 512000;
 constexpr size_t kOneRead = kSmallBuffer - WUB_DATAGRAM_HEADER_AREA - WUB_DATA_RECORD_SIZE;
+static_assert(kOneRead % 4 == 0, "four records of a File-To-Message test fill one read");
 
 std::string returnCode(const std::string& results) {
   const std::string open = "<ReturnCode>";
@@ -442,48 +445,81 @@ TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
   EXPECT_NE(wire[0], '\0') << seen[0].descriptor.targetUserid;
 }
 
-TEST_F(SenderFlow, ACancelledTransactionalTransferEndsAfterOneMarkedDatagramAndItsDeletes) {
-  const std::filesystem::path pipe = files_.path() / "in" / "pipe";
-  std::filesystem::create_directories(pipe.parent_path());
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  startInFolder({{"MaxDataMessageSize", "512"}});
-  // The sender reads the pipe: each block the writer gives fills one
-  // datagram, and the next read waits for the test.
-  const std::string block = pattern(kOneRead, 11);
-  std::atomic<int> blocks{0};
-  std::thread writer([&] {
-    int fd = ::open(pipe.c_str(), O_WRONLY);
-    if (fd < 0) return;
-    for (int i = 0; i < 2; ++i) {
-      while (blocks.load() <= i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      for (size_t at = 0; at < block.size();) {
-        ssize_t n = ::write(fd, block.data() + at, block.size() - at);
-        if (n <= 0) break;
-        at += static_cast<size_t>(n);
+// A pipe in in/ that the sender reads: each block the test releases fills
+// one datagram, and the next read waits for the test.
+class PipeFeeder {
+ public:
+  PipeFeeder(const std::filesystem::path& pipe, int blocks) : block_(pattern(kOneRead, 11)) {
+    std::filesystem::create_directories(pipe.parent_path());
+    created_ = mkfifo(pipe.c_str(), 0600) == 0;
+    writer_ = std::thread([this, pipe, blocks] {
+      // The sender may close the pipe early: the write then fails, and the
+      // test goes on.
+      sigset_t pipeSignal;
+      sigemptyset(&pipeSignal);
+      sigaddset(&pipeSignal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+      int fd = ::open(pipe.c_str(), O_WRONLY);
+      if (fd < 0) return;
+      for (int i = 0; i < blocks; ++i) {
+        while (released_.load() <= i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (size_t at = 0; at < block_.size();) {
+          ssize_t n = ::write(fd, block_.data() + at, block_.size() - at);
+          if (n <= 0) break;
+          at += static_cast<size_t>(n);
+        }
       }
-    }
-    ::close(fd);
-  });
+      ::close(fd);
+    });
+  }
+  // A test that stopped early lets the writer finish, or the sender's read
+  // and the join would wait for ever.
+  ~PipeFeeder() {
+    release(1 << 30);
+    join();
+  }
+  bool created() const { return created_; }
+  void release(int blocks) { released_ = blocks; }
+  void join() {
+    if (writer_.joinable()) writer_.join();
+  }
+
+ private:
+  const std::string block_;
+  bool created_ = false;
+  std::atomic<int> released_{0};
+  std::thread writer_;
+};
+
+// What the cancel plug-in's resident sender does.
+WUB_Status cancelFromAnotherPlugin(const char* messageID) {
+  auto* resident = new WUB_FTClient(nullptr, nullptr, nullptr);
+  resident->markResident();
+  const WUB_Status status = resident->scheduleCancel(messageID);
+  WUB_FTClient::deleteClient(resident);
+  return status;
+}
+
+TEST_F(SenderFlow, ACancelledTransactionalTransferEndsAfterOneMarkedDatagramAndItsDeletes) {
+  PipeFeeder feeder(files_.path() / "in" / "pipe", 2);
+  ASSERT_TRUE(feeder.created());
+  startInFolder({{"MaxDataMessageSize", "512"}});
   send(request({{"MessageID", "cancel-me"},
                 {"Source.Filename", "pipe"},
                 {"Source.Path", "in"},
                 {"Destination.BusinessService", kPeer},
                 {"Options.Compress", "No"},
                 {"Options.Transactional", "Yes"}}));
-  blocks = 1;
+  feeder.release(1);
   ASSERT_TRUE(pollUntil([this] {
     std::vector<SeenFile> seen = receiver_->files();
     return !seen.empty() && seen[0].datagrams.size() == 1;
   }));
-  // What the cancel plug-in's resident sender does.
-  auto* resident = new WUB_FTClient(nullptr, nullptr, nullptr);
-  resident->markResident();
-  EXPECT_EQ(resident->scheduleCancel("cancel-me"), WUB_RequestCancelled);
-  EXPECT_EQ(resident->scheduleCancel("nobody"), WUB_RequestNotFound);
-  WUB_FTClient::deleteClient(resident);
-  blocks = 2;
+  EXPECT_EQ(cancelFromAnotherPlugin("cancel-me"), WUB_RequestCancelled);
+  EXPECT_EQ(cancelFromAnotherPlugin("nobody"), WUB_RequestNotFound);
+  feeder.release(2);
   const std::string results = answer();
-  writer.join();
+  feeder.join();
   EXPECT_EQ(returnCode(results), "WUB_RequestCancelled") << results;
   std::vector<SeenFile> seen = receiver_->files();
   ASSERT_EQ(seen.size(), 1u);
@@ -494,6 +530,75 @@ TEST_F(SenderFlow, ACancelledTransactionalTransferEndsAfterOneMarkedDatagramAndI
   EXPECT_EQ(std::count(types.begin(), types.end(), WUB_MSG_ERROR_DELETE), 1);
   EXPECT_TRUE(trace_->has("Transfer Cancelled"));
   EXPECT_TRUE(trace_->has("Delete Response received for \"pipe\""));
+}
+
+// A cancel of a three-file request while its second file goes out: the
+// first file went whole, the second ends with the cancel mark, the third
+// is never announced, and a later cancel finds nothing to stop.
+TEST_F(SenderFlow, ACancelInAFileListStopsTheFileInFlightAndTheRestNotTheOnesSent) {
+  writeFile("in/a_first.txt", std::string(5000, 'a'));
+  writeFile("in/c_third.txt", std::string(5000, 'c'));
+  PipeFeeder feeder(files_.path() / "in" / "b_pipe", 1);
+  ASSERT_TRUE(feeder.created());
+  startInFolder({{"MaxDataMessageSize", "512"}});
+  send(
+      "<?xml version=\"1.0\" ?>\n<VelaFileTransfer><MessageID>list-job</MessageID>"
+      "<Source><Path>in</Path><Filelist>"
+      "<File><Filename>a_first.txt</Filename></File>"
+      "<File><Filename>b_pipe</Filename></File>"
+      "<File><Filename>c_third.txt</Filename></File>"
+      "</Filelist></Source><Destination><BusinessService>WUBSPEERSVC</BusinessService>"
+      "</Destination><Options><Compress>No</Compress><Transactional>No</Transactional>"
+      "</Options></VelaFileTransfer>");
+  ASSERT_TRUE(pollUntil([this] { return filesByName().count("b_pipe") == 1; }));
+  EXPECT_EQ(cancelFromAnotherPlugin("list-job"), WUB_RequestCancelled);
+  feeder.release(1);
+  const std::string results = answer();
+  feeder.join();
+  EXPECT_EQ(returnCode(results), "WUB_RequestCancelled") << results;
+  for (const auto& [name, code] :
+       {std::pair{"a_first.txt", "WUB_Success"}, std::pair{"b_pipe", "WUB_RequestCancelled"},
+        std::pair{"c_third.txt", "WUB_Abort"}}) {
+    const size_t at = results.find(std::string("<Filename>") + name + "</Filename>");
+    ASSERT_NE(at, std::string::npos) << results;
+    EXPECT_EQ(returnCode(results.substr(at)), code) << name << results;
+  }
+  std::map<std::string, SeenFile> got = filesByName();
+  EXPECT_EQ(got.count("c_third.txt"), 0u) << results;
+  ASSERT_EQ(got["a_first.txt"].datagrams.size(), 1u);
+  EXPECT_EQ(got["a_first.txt"].datagrams[0].totalDatagrams, 1u);
+  EXPECT_EQ(got["a_first.txt"].data, std::string(5000, 'a'));
+  // The receiver drops the cancelled file; the sender said it marked it.
+  EXPECT_TRUE(trace_->has("Transfer Cancelled"));
+  EXPECT_FALSE(trace_->has("Sending Request 3 of 3"));
+  EXPECT_EQ(cancelFromAnotherPlugin("list-job"), WUB_RequestNotFound);
+}
+
+// File-To-Message: a cancel between two records ends the request
+// cancelled; the records sent before it stay, none after it goes.
+TEST_F(SenderFlow, ACancelOfAFileToMessageRequestStopsItsRecords) {
+  PipeFeeder feeder(files_.path() / "in" / "pipe", 2);
+  ASSERT_TRUE(feeder.created());
+  startInFolder();
+  send(request({{"MessageID", "records-job"},
+                {"Source.Filename", "pipe"},
+                {"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.Output", "Message"},
+                {"Options.RecordSize", std::to_string(kOneRead / 4)}}));
+  const auto delivered = [this] {
+    size_t bytes = 0;
+    for (const std::string& message : receiver_->plainMessages()) bytes += message.size();
+    return bytes;
+  };
+  feeder.release(1);
+  ASSERT_TRUE(pollUntil([&] { return delivered() == kOneRead; }));
+  EXPECT_EQ(cancelFromAnotherPlugin("records-job"), WUB_RequestCancelled);
+  feeder.release(2);
+  const std::string results = answer();
+  feeder.join();
+  EXPECT_EQ(returnCode(results), "WUB_RequestCancelled") << results;
+  EXPECT_EQ(delivered(), kOneRead);
 }
 
 TEST_F(SenderFlow, AnExplicitFileListSendsItsFilesWithTheirOwnOptions) {
