@@ -42,6 +42,15 @@ int lastCommitted(const std::string& output) {
   return last;
 }
 
+// The test's own connection to the work queue's queue manager.
+bool connectReader(HPYL* hpyl) {
+  PYLAPPDEF def{};
+  def.Signature = PYLAPPDEF_SIGNATURE;
+  def.Version = 3;
+  std::snprintf(def.Name, sizeof def.Name, "YIXWQCLIENT2");
+  return pylClientInitialize(&def, hpyl) != 0;
+}
+
 class WorkQueueKill : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,12 +91,8 @@ TEST_F(WorkQueueKill, CommittedRecordsSurviveAKilledWriterOnce) {
     ASSERT_TRUE(WIFSIGNALED(status)) << peers_->output(tag);
     const int printed = lastCommitted(peers_->output(tag));
 
-    PYLAPPDEF def{};
-    def.Signature = PYLAPPDEF_SIGNATURE;
-    def.Version = 3;
-    std::snprintf(def.Name, sizeof def.Name, "YIXWQCLIENT2");
     HPYL hpyl = 0;
-    ASSERT_TRUE(pylClientInitialize(&def, &hpyl));
+    ASSERT_TRUE(connectReader(&hpyl));
     yixStorageDescriptor descriptor("KILLQ", true, 8, 0);
     yixStorage storage(&descriptor);
     ASSERT_EQ(0, storage.open(hpyl));
@@ -152,12 +157,8 @@ TEST_F(WorkQueueKill, AWriteThatFlushesLaterOutlivesAKilledWriterWithoutAFlush) 
     kill(writer, SIGKILL);
     ASSERT_TRUE(WIFSIGNALED(peers_->finish(writer))) << peers_->output(tag);
 
-    PYLAPPDEF def{};
-    def.Signature = PYLAPPDEF_SIGNATURE;
-    def.Version = 3;
-    std::snprintf(def.Name, sizeof def.Name, "YIXWQCLIENT2");
     HPYL hpyl = 0;
-    ASSERT_TRUE(pylClientInitialize(&def, &hpyl));
+    ASSERT_TRUE(connectReader(&hpyl));
     yixStorageDescriptor descriptor("ALONEQ", true, 4, 0);
     yixStorage storage(&descriptor);
     ASSERT_EQ(0, storage.open(hpyl));
