@@ -10,6 +10,7 @@
 #include "pyl/pyl_exit_entry.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
+#include "pyl/pyl_own_options.h"
 #include "pyl/pyl_transport.h"
 #include "pylmqs5_export.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -120,7 +121,9 @@ int32_t putMessage(PYLXCTL* ctl, PYLPUTOPT* options, PYLSECDEF*, PYLXPUTREC* rec
     message.putSeconds = static_cast<int32_t>(now.seconds);
     message.putMillis = static_cast<int32_t>(now.milliseconds);
     const bool inUnit = !(bits & PYLPOPT_NOSYNC) && route.transactional();
-    const Outcome outcome = route.manager->put(route.queue, message, inUnit ? ctl->hPyl : 0);
+    const auto flush =
+        (bits & PYLPOPT_FLUSHLATER) ? QueueManager::Flush::Later : QueueManager::Flush::Wait;
+    const Outcome outcome = route.manager->put(route.queue, message, inUnit ? ctl->hPyl : 0, flush);
     if (outcome == Outcome::Done) {
       std::memcpy(record->MsgId, message.msgId.data(), kIdSize);
       std::memcpy(record->CorrelId, message.correlId.data(), kIdSize);

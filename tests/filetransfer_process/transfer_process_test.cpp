@@ -11,6 +11,7 @@
 
 #include "empty_message.h"
 #include "pyl/pyl.h"
+#include "shared/shared_state.h"
 #include "transfer_connectors.h"
 
 namespace ft_process {
@@ -225,6 +226,41 @@ TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
   }
   EXPECT_EQ(identical, kSmallFiles + 1u);
   EXPECT_EQ(single, kSmallFiles + 1u);
+}
+
+// What a file of a request costs the queue manager, as the bench counts it
+// (the counters of its .sync file): nine durable commits, the records that
+// a later durable commit on the same file carries to the disk waiting for
+// none of their own. Flushes, which commits may share, are no more. The
+// difference of two requests leaves out what a request costs whatever its
+// size.
+TEST_F(TransferConnectors, EachFileOfARequestCostsNineDurableCommits) {
+  constexpr int kFewer = 5;
+  constexpr int kMore = 15;
+  for (int i = 0; i < kMore; ++i) {
+    if (i < kFewer) putFile("f" + std::to_string(i) + ".bin", makeContents(4096, i, false));
+    putFile("m" + std::to_string(i) + ".bin", makeContents(4096, 100 + i, false));
+  }
+  putFile("w.bin", makeContents(4096, 99, false));
+  startBoth();
+  const mqs::SharedState counts(folder_ + "/" + qmgr_ + ".sync");
+  struct Cost {
+    uint64_t commits;
+    uint64_t flushes;
+  };
+  const auto costOf = [&](const std::string& pattern) {
+    const uint64_t commits = counts.durableCommits();
+    const uint64_t flushes = counts.flushes();
+    const yix_test::ToolRun run = transfer(pattern);
+    EXPECT_EQ(run.status, 0) << pattern << connectorOutput("FTSend")
+                             << connectorOutput("FTReceive");
+    return Cost{counts.durableCommits() - commits, counts.flushes() - flushes};
+  };
+  costOf("w.bin");  // the first request also sets up what later ones find
+  const Cost fewer = costOf("f*.bin");
+  const Cost more = costOf("m*.bin");
+  EXPECT_EQ(more.commits - fewer.commits, 9u * (kMore - kFewer));
+  EXPECT_LE(more.flushes, more.commits);
 }
 
 // Polls the receiving folder while a transfer runs: the target name must

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "pyl/pyl.h"
+#include "shared/shared_state.h"
 #include "vela_test/peer_processes.h"
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_storage.h"
+#include "yixfw320/yix_transaction.h"
 
 namespace {
 
@@ -38,6 +40,15 @@ int lastCommitted(const std::string& output) {
        at = output.find("committed ", at + 1))
     last = std::atoi(output.c_str() + at + 10);
   return last;
+}
+
+// The test's own connection to the work queue's queue manager.
+bool connectReader(HPYL* hpyl) {
+  PYLAPPDEF def{};
+  def.Signature = PYLAPPDEF_SIGNATURE;
+  def.Version = 3;
+  std::snprintf(def.Name, sizeof def.Name, "YIXWQCLIENT2");
+  return pylClientInitialize(&def, hpyl) != 0;
 }
 
 class WorkQueueKill : public ::testing::Test {
@@ -80,12 +91,8 @@ TEST_F(WorkQueueKill, CommittedRecordsSurviveAKilledWriterOnce) {
     ASSERT_TRUE(WIFSIGNALED(status)) << peers_->output(tag);
     const int printed = lastCommitted(peers_->output(tag));
 
-    PYLAPPDEF def{};
-    def.Signature = PYLAPPDEF_SIGNATURE;
-    def.Version = 3;
-    std::snprintf(def.Name, sizeof def.Name, "YIXWQCLIENT2");
     HPYL hpyl = 0;
-    ASSERT_TRUE(pylClientInitialize(&def, &hpyl));
+    ASSERT_TRUE(connectReader(&hpyl));
     yixStorageDescriptor descriptor("KILLQ", true, 8, 0);
     yixStorage storage(&descriptor);
     ASSERT_EQ(0, storage.open(hpyl));
@@ -116,6 +123,53 @@ TEST_F(WorkQueueKill, CommittedRecordsSurviveAKilledWriterOnce) {
     int loads = 0;
     for (int p = 0; p < 8; ++p) loads += descriptor.load(p);
     EXPECT_EQ(total, loads);
+    storage.close(hpyl);
+    pylTerminate(&hpyl);
+  }
+}
+
+// A transaction written outside a unit of work that leaves its flush to a
+// later durable commit is in the log when the write returns: the writer
+// killed right after it leaves every record, and no flush ran for them;
+// one that waits costs a flush a record.
+TEST_F(WorkQueueKill, AWriteThatFlushesLaterOutlivesAKilledWriterWithoutAFlush) {
+  constexpr int kWrites = 20;
+  struct Case {
+    const char* flush;
+    uint64_t flushesPerWrite;
+  };
+  for (const Case& c : {Case{"wait", 1}, Case{"later", 0}}) {
+    const std::string qmgrs = folder_ + "/" + c.flush;
+    std::filesystem::create_directory(qmgrs);
+    setenv("PYLMQS_QMGRDIR", qmgrs.c_str(), 1);
+    // A first writer defines the queues (each definition is flushed) and
+    // ends; the second one's flushes are its writes'.
+    const std::string tag = std::string("alone-") + c.flush;
+    ASSERT_EQ(0, peers_->finish(peers_->start(tag + "-open", {WQ_WRITER, "alone", "0", c.flush})))
+        << peers_->output(tag + "-open");
+    const mqs::SharedState counts(qmgrs + "/QMT.sync");
+    const uint64_t before = counts.flushes();
+    const pid_t writer = peers_->start(tag, {WQ_WRITER, "alone", std::to_string(kWrites), c.flush});
+    ASSERT_TRUE(peers_->waitForOutput(writer, tag, "written " + std::to_string(kWrites) + "\n",
+                                      std::chrono::seconds(60)))
+        << peers_->output(tag);
+    EXPECT_EQ(counts.flushes() - before, kWrites * c.flushesPerWrite) << c.flush;
+    kill(writer, SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(peers_->finish(writer))) << peers_->output(tag);
+
+    HPYL hpyl = 0;
+    ASSERT_TRUE(connectReader(&hpyl));
+    yixStorageDescriptor descriptor("ALONEQ", true, 4, 0);
+    yixStorage storage(&descriptor);
+    ASSERT_EQ(0, storage.open(hpyl));
+    for (int i = 0; i < kWrites; ++i) {
+      std::vector<uint8_t> tid(kYixIdLength, 0);
+      std::snprintf(reinterpret_cast<char*>(tid.data()), tid.size(), "A%d", i);
+      EXPECT_EQ(1, descriptor.references(tid.data())) << c.flush << " A" << i;
+      yixTransaction stored(tid.data());
+      ASSERT_EQ(0, storage.peek_first(hpyl, &stored, kYixSelectTid)) << c.flush << " A" << i;
+      EXPECT_EQ(uint32_t{yixXactRequest}, stored.getStatus()) << c.flush << " A" << i;
+    }
     storage.close(hpyl);
     pylTerminate(&hpyl);
   }

@@ -82,11 +82,17 @@ class QueueManager {
   // Deletes the queue and its messages; false when there was none.
   bool removeQueue(const std::string& queue);
 
+  // Whether a persistent put waits for the log's flush. Later: it returns
+  // once in the log, which outlives the process; the next durable commit on
+  // this file (of anyone) carries it to the disk, the log being ordered.
+  enum class Flush { Wait, Later };
   // Stores the message (its msgId filled when zero) visible at once, or
   // keeps it with `unit` until commit (its data and texts move there; its
   // identifiers stay). A persistent message stored outside a unit is on the
-  // disk when this returns.
-  Outcome put(const std::string& queue, MessageRecord& message, int64_t unit);
+  // disk when this returns, unless `flush` is Later; a unit's commit waits
+  // for the disk when one of its persistent puts waits.
+  Outcome put(const std::string& queue, MessageRecord& message, int64_t unit,
+              Flush flush = Flush::Wait);
   // Finds, copies and takes or browses a message, waiting up to the
   // request's deadline. On TooSmall `found` still holds the attributes and
   // the data length.
@@ -136,6 +142,7 @@ class QueueManager {
   struct Unit {
     std::vector<std::pair<std::string, MessageRecord>> puts;
     std::vector<PendingGet> gets;
+    bool awaitsFlush = false;  // a persistent put of it waits for the disk
   };
   class Writing;
   class Borrowed;

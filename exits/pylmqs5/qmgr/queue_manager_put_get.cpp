@@ -242,7 +242,8 @@ void QueueManager::noteSequencesAhead(int64_t ceiling) {
   }
 }
 
-Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int64_t unit) {
+Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int64_t unit,
+                          Flush flush) {
   const int64_t now = osl::wallClockMillis();
   if (isZero(message.msgId)) message.msgId = newMessageId(now);
   message.expiresMillis = message.expiry > 0 ? now + int64_t{message.expiry} * 100 : 0;
@@ -256,7 +257,9 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
       if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
       // The caller reads only the identifiers back: the data moves.
       std::lock_guard lock(unitsMutex_);
-      units_[unit].puts.emplace_back(queue, std::move(message));
+      Unit& kept = units_[unit];
+      kept.awaitsFlush = kept.awaitsFlush || (message.persistent() && flush == Flush::Wait);
+      kept.puts.emplace_back(queue, std::move(message));
       return Outcome::Done;
     }
     if (!message.persistent() && memoryRoom_) {
@@ -271,7 +274,7 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
     message.sequence = memory_->nextSequence();
     const int64_t ahead = keepSequencesAhead(*db, message.sequence);
     insertMessage(*db, id, message);
-    durable = putting.commit(message.persistent());
+    durable = putting.commit(message.persistent() && flush == Flush::Wait);
     releaseCommitted(swept);
     noteSequencesAhead(ahead);
   }

@@ -62,8 +62,9 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
                                     const std::vector<bool>& putInMemory, const KnownIds& known,
                                     bool prepared, uint64_t token,
                                     std::map<std::string, uint32_t>& changed) {
-  // Only a persistent put makes the unit wait for the disk: its deletes
-  // reach it with the next flush of anyone.
+  // Only a persistent put that waits makes the unit wait for the disk: its
+  // deletes, and puts that wait for none, reach it with the next flush of
+  // anyone.
   bool persistent = false;
   Writing ending(*this, db);
   const std::vector<int64_t> swept = deleteCommitted(db);
@@ -107,7 +108,7 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
         ->bind(1, tokenKey(ownerOf(unitId)))
         .bind(2, std::to_string(token))
         .run();
-  const uint64_t durable = ending.commit(persistent);
+  const uint64_t durable = ending.commit(persistent && unit.awaitsFlush);
   releaseCommitted(swept);
   noteSequencesAhead(ahead);
   for (const auto& [queue, messages] : changed) fileChanged(queue);
@@ -302,6 +303,7 @@ void QueueManager::restoreUnit(int64_t unitId, Unit&& unit) {
   unit.puts.insert(unit.puts.end(), std::make_move_iterator(kept.puts.begin()),
                    std::make_move_iterator(kept.puts.end()));
   unit.gets.insert(unit.gets.end(), kept.gets.begin(), kept.gets.end());
+  unit.awaitsFlush = unit.awaitsFlush || kept.awaitsFlush;
   kept = std::move(unit);
 }
 

@@ -614,11 +614,13 @@ uint64_t flushesOf(const std::string& syncFile, const std::function<void()>& ste
 // Only a commit that writes a persistent message waits for the disk: a
 // take of one is carried there by the next flush.
 TEST_F(QmgrStoreTest, OnlyPersistentPutsWaitForAFlush) {
-  const auto persistentMessage = [&](int64_t unit) {
+  const auto persistentMessage = [&](int64_t unit,
+                                     QueueManager::Flush flush = QueueManager::Flush::Wait) {
     MessageRecord m = message("kept");
     m.persistence = 1;
-    ASSERT_EQ(qm_->put("Q", m, unit), Outcome::Done);
+    ASSERT_EQ(qm_->put("Q", m, unit, flush), Outcome::Done);
   };
+  constexpr auto kLater = QueueManager::Flush::Later;
   struct Case {
     const char* what;
     std::function<void()> steps;
@@ -654,8 +656,58 @@ TEST_F(QmgrStoreTest, OnlyPersistentPutsWaitForAFlush) {
          qm_->backout(7);
        },
        1},
+      {"a persistent put outside a unit that flushes later",
+       [&] {
+         persistentMessage(0, kLater);
+         EXPECT_EQ(get(take()), "kept");
+       },
+       0},
+      {"a unit whose persistent puts all flush later",
+       [&] {
+         persistentMessage(8, kLater);
+         persistentMessage(8, kLater);
+         qm_->commit(8);
+       },
+       0},
+      {"a unit with one put that waits",
+       [&] {
+         persistentMessage(9, kLater);
+         persistentMessage(9);
+         qm_->commit(9);
+       },
+       1},
   };
   for (const Case& c : cases) EXPECT_EQ(flushesOf(file("QM.sync"), c.steps), c.flushes) << c.what;
+}
+
+// A put that flushes later is in the log when it returns: a process killed
+// right after it leaves the message, though no flush ran for it.
+TEST_F(QmgrStoreTest, APutThatFlushesLaterOutlivesAKilledProcess) {
+  struct Case {
+    const char* what;
+    int64_t unit;
+  };
+  const Case cases[] = {{"outside a unit", 0}, {"in a unit, committed", 4}};
+  for (const Case& c : cases) {
+    const uint64_t flushes = flushesOf(file("QM.sync"), [&] {
+      const vela_test::HoldingChild child = vela_test::forkHolding([&](auto tell) {
+        QueueManager own(folder_, "QM");
+        MessageRecord m = message(c.what);
+        m.persistence = 1;
+        bool ok = own.put("Q", m, c.unit, QueueManager::Flush::Later) == Outcome::Done;
+        if (ok && c.unit) own.commit(c.unit);
+        tell(ok ? 'y' : 'n');
+      });
+      EXPECT_EQ(child.said, 'y') << c.what;
+      kill(child.pid, SIGKILL);
+      waitpid(child.pid, nullptr, 0);
+    });
+    EXPECT_EQ(flushes, 0u) << c.what;
+    QueueManager opener(folder_, "QM");
+    opener.recoverDeadOwners();
+    EXPECT_EQ(get(take()), c.what);
+    EXPECT_EQ(get(take(), Outcome::NoMessage), "") << c.what;
+  }
 }
 
 // A persistent round trip of one client and one server costs two flushes:

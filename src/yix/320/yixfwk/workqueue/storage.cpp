@@ -96,14 +96,14 @@ int yixStorage::open(HPYL hpyl) {
   return descriptor_->initStorage(on(hpyl), elements_);
 }
 
-int yixStorage::createTID(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
+int yixStorage::createTID(HPYL hpyl, yixStorable* storable, PYLSYNC* sync, yixFlush flush) {
   if (!storable) return refuseNull();
   std::lock_guard<std::mutex> lock(descriptor_->tidCreationMutex());
   if (descriptor_->peek(storable->mid()) >= 0) return kStorageFailed;
-  return write(hpyl, storable, sync);
+  return write(hpyl, storable, sync, flush);
 }
 
-int yixStorage::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
+int yixStorage::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync, yixFlush flush) {
   if (!storable) return refuseNull();
   if (memory_) return memory_->write(on(hpyl), storable, sync);
   const uint8_t* tid = storable->mid();
@@ -112,7 +112,7 @@ int yixStorage::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
   if (!updated) partition = descriptor_->peek(tid);
   if (partition < 0) partition = descriptor_->findPartition();
   if (partition < 0) return kStorageUnusable;
-  int rc = elements_[static_cast<size_t>(partition)]->write(on(hpyl), storable, sync);
+  int rc = elements_[static_cast<size_t>(partition)]->write(on(hpyl), storable, sync, flush);
   if (rc != kStorageDone) return rc;
   if (!updated) {
     descriptor_->write(tid, partition);

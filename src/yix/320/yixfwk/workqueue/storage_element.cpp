@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/default_message.h"
+#include "pyl/pyl_own_options.h"
 #include "workqueue/storage_errors.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_fwk_report.h"
@@ -198,7 +199,7 @@ int yixStorageElement::write(HPYL hpyl, PYLMSG* message, PYLSYNC* sync) {
   return rc == 0 ? kStorageFailed : rc;
 }
 
-int yixStorageElement::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
+int yixStorageElement::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync, yixFlush flush) {
   if (!storable) return reportStorageError(kInternalError, "Unexpected NULL data to be encoded");
   if (refused(hpyl) != kStorageDone) return kStorageFailed;
   if (storable->encode() != 0) return kStorageFailed;
@@ -215,7 +216,8 @@ int yixStorageElement::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
   PYLPUTOPT options{};
   options.Signature = PYLPUTOPT_SIGNATURE;
   options.Version = 3;
-  options.Options = kPutOptions | (sync ? 0u : PYLPOPT_NOSYNC);
+  options.Options = kPutOptions | (sync ? 0u : PYLPOPT_NOSYNC) |
+                    (flush == yixFlush::Later ? PYLPOPT_FLUSHLATER : 0u);
   std::memcpy(options.MsgId, storable->mid(), PYL_ID_SIZE);
   std::memcpy(options.CorrelId, storable->cid(), PYL_ID_SIZE);
   int rc = kStorageDone;

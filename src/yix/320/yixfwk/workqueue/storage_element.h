@@ -11,6 +11,7 @@
 
 #include "pyl/pyl.h"
 #include "workqueue/storage_buffer.h"
+#include "yixfw320/yix_storage.h"
 #include "yixfw320/yix_storage_lock.h"
 
 class yixStorageElement {
@@ -32,7 +33,7 @@ class yixStorageElement {
   int readI(HPYL hpyl, PYLMSG* message, uint8_t tid[kYixIdLength], PYLSYNC* sync);
   // Put of a message record keeping its own ids, for a legacy move.
   int write(HPYL hpyl, PYLMSG* message, PYLSYNC* sync);
-  int write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync);
+  int write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync, yixFlush flush = yixFlush::Wait);
   int peek_first(HPYL hpyl, yixStorable* storable, int flags);
   int peek_next(HPYL hpyl, yixStorable* storable, int flags);
   int read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSYNC* sync);

@@ -31,6 +31,13 @@ inline constexpr int kYixSelectTid = 0x01;
 inline constexpr int kYixSelectCid = 0x10;
 inline constexpr int kYixMaxPartitions = 64;
 
+// How a write of a persistent record meets the disk. Later: the write
+// returns once the record is in the queue manager's log, which a killed
+// process leaves; the next durable commit on the same work queue carries it
+// to the disk. Only for a record whose every dependant comes after such a
+// commit; a transport without the choice waits as ever.
+enum class yixFlush { Wait, Later };
+
 class YIXFW320_EXPORT yixStorageDescriptor {
  public:
   // count 0 selects the in-memory work queue (a cache without a limit).
@@ -111,8 +118,8 @@ class YIXFW320_EXPORT yixStorage {
   int open(HPYL hpyl);
   // Writes the record of a TID no partition holds yet; -1 (nothing
   // written) for a registered TID.
-  int createTID(HPYL hpyl, yixStorable* storable, PYLSYNC* sync);
-  int write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync);
+  int createTID(HPYL hpyl, yixStorable* storable, PYLSYNC* sync, yixFlush flush = yixFlush::Wait);
+  int write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync, yixFlush flush = yixFlush::Wait);
   int peek_first(HPYL hpyl, yixStorable* storable, int flags);
   int peek_next(HPYL hpyl, yixStorable* storable, int flags);
   int read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSYNC* sync);

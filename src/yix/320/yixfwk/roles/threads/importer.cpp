@@ -137,8 +137,13 @@ int yixImporter::newTransaction(yixVelaComponent& server) {
   current_ = receivedRequest();
   if (!current_) return rollbackOr(YIX_FAILED);
   PYLSYNC* unit = storesMessage(opMode_) ? &sync_ : nullptr;
-  const int rc = matched == 1 ? storage_->write(hpyl_, transaction_.get(), unit)
-                              : storage_->createTID(hpyl_, transaction_.get(), unit);
+  // Written outside the unit that holds the message, the record waits for
+  // no flush of its own: whatever depends on it (the plug-in's stored data,
+  // the commit that takes the message and stores the status) comes after a
+  // durable commit on this work queue, which carries it to the disk.
+  const yixFlush flush = unit ? yixFlush::Wait : yixFlush::Later;
+  const int rc = matched == 1 ? storage_->write(hpyl_, transaction_.get(), unit, flush)
+                              : storage_->createTID(hpyl_, transaction_.get(), unit, flush);
   return rc == YIX_DONE ? YIX_DONE : rollbackOr(YIX_FAILED);
 }
 

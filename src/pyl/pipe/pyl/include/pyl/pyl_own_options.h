@@ -1,0 +1,12 @@
+/* Put options of this suite's own, in the range 0x08000000 to 0x20000000
+   that the option words of pyl_records.h leave free. The core passes them
+   to the transport unchanged; a transport that does not know one ignores
+   it. */
+#pragma once
+
+/* pylmqs5: a persistent put outside a unit of work returns once it is in
+   the queue manager's log, without waiting for the log's flush; in a unit,
+   the put does not make the commit wait for one. Kept across a kill of the
+   process; after a machine stop kept whenever any later durable commit on
+   the same queue-manager file has returned. */
+#define PYLPOPT_FLUSHLATER 0x10000000u
