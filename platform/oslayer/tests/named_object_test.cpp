@@ -332,84 +332,54 @@ TEST_F(NamedObjects, UnknownGroupIsNone) {
   EXPECT_EQ(groupNamed("root"), 0u);
 }
 
-// Stores into every page: one the object never got would end the process
-// with SIGBUS on a full /dev/shm.
-void touchEveryPage(const NamedMemory& memory) {
+// Stores into every page and tells whether all landed in the object: one
+// it never got faults on a full /dev/shm (SIGBUS), and the guard then
+// leaves the mapping a private copy, lost to every other process.
+bool storesLand(const NamedMemory& memory) {
   auto* bytes = static_cast<volatile unsigned char*>(memory.data());
   for (size_t at = 0; at < memory.size(); at += 4096) bytes[at] = 0x5a;
+  return !memory.lost();
 }
 
-// Runs in a child of its own, on a small /dev/shm in the child's private
-// mount namespace: "" when all went as meant, else what did not ("skip: "
-// and why when no small /dev/shm could be had).
-std::string onAFullObjectFolder() {
+// On a small /dev/shm of its own, in a mount namespace private to the test
+// process (each test runs in a process of its own).
+TEST(NamedMemoryOnAFullFolder, ItsPagesAreTakenAtCreateSoAFullFolderFailsTheCreateNotAStore) {
   vela_test::SmallDisk disk(1 << 20, "/dev/shm");
-  if (!disk.ready()) return "skip: " + disk.why();
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
   constexpr size_t kBytes = 256 * 1024;
   const std::string name = "memory-on-a-full-folder";
   NamedMemory memory;
   bool existed = true;
 
   // No room: refused with the error a failed create gives, nothing left.
-  if (!disk.fill()) return "could not fill /dev/shm";
-  int rc = NamedMemory::create(name, kBytes, NamedAccess{}, memory, existed);
-  if (rc != ENOSPC) return "create on a full folder gave " + std::to_string(rc);
-  if (memory.mapped() || !namedObjectsStartingWith(name).empty())
-    return "a refused create left something";
+  ASSERT_TRUE(disk.fill());
+  EXPECT_EQ(NamedMemory::create(name, kBytes, NamedAccess{}, memory, existed), ENOSPC);
+  EXPECT_FALSE(memory.mapped());
+  EXPECT_TRUE(namedObjectsStartingWith(name).empty());
 
   // Made with room, then the folder fills: every store still lands.
   disk.free();
-  rc = NamedMemory::create(name, kBytes, NamedAccess{}, memory, existed);
-  if (rc != 0) return "create with room gave " + std::to_string(rc);
-  if (!disk.fill()) return "could not fill /dev/shm again";
-  touchEveryPage(memory);
+  ASSERT_EQ(NamedMemory::create(name, kBytes, NamedAccess{}, memory, existed), 0);
+  ASSERT_TRUE(disk.fill());
+  EXPECT_TRUE(storesLand(memory));
   memory.unmap();
 
   // One an older run left with holes is backed when created again, or
   // refused while there is no room for it.
-  unlinkNamed(name);
+  ASSERT_EQ(unlinkNamed(name), 0);
   disk.free();
-  const int fd = shm_open(("/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-  if (fd < 0 || ftruncate(fd, kBytes) != 0) return "could not leave a sparse object";
+  const int fd = shm_open(("/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, kBytes), 0);
   ::close(fd);
-  if (!disk.fill()) return "could not fill /dev/shm a third time";
-  rc = NamedMemory::create(name, kBytes, NamedAccess{}, memory, existed);
-  if (rc != ENOSPC || !existed)
-    return "create of a sparse one on a full folder gave " + std::to_string(rc);
+  ASSERT_TRUE(disk.fill());
+  EXPECT_EQ(NamedMemory::create(name, kBytes, NamedAccess{}, memory, existed), ENOSPC);
+  EXPECT_TRUE(existed);
+  EXPECT_FALSE(memory.mapped());
   disk.free();
-  rc = NamedMemory::create(name, kBytes, NamedAccess{}, memory, existed);
-  if (rc != 0) return "create of a sparse one with room gave " + std::to_string(rc);
-  if (!disk.fill()) return "could not fill /dev/shm a fourth time";
-  touchEveryPage(memory);
-  return "";
-}
-
-TEST(NamedMemoryOnAFullFolder, ItsPagesAreTakenAtCreateSoAFullFolderFailsTheCreateNotAStore) {
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(report[0]);
-    const std::string outcome = onAFullObjectFolder();
-    (void)!::write(report[1], outcome.data(), outcome.size());
-    _exit(0);
-  }
-  ::close(report[1]);
-  std::string outcome;
-  char chunk[256];
-  for (ssize_t n; (n = ::read(report[0], chunk, sizeof chunk)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    outcome.append(chunk, static_cast<size_t>(n));
-  }
-  ::close(report[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal "
-                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  if (outcome.compare(0, 6, "skip: ") == 0) GTEST_SKIP() << outcome.substr(6);
-  EXPECT_EQ(outcome, "");
+  ASSERT_EQ(NamedMemory::create(name, kBytes, NamedAccess{}, memory, existed), 0);
+  ASSERT_TRUE(disk.fill());
+  EXPECT_TRUE(storesLand(memory));
 }
 
 }  // namespace
