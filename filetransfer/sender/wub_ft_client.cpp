@@ -69,6 +69,11 @@ namespace {
 
 bool emptyTID(const uint8_t* tid) { return tid == nullptr || tid[0] == 0; }
 
+// Without an owner every sender of the process is a candidate.
+bool ownedBy(const WUB_FTClient* client, const WUB_PluginBase* owner) {
+  return owner == nullptr || client->plugin() == owner;
+}
+
 bool sameField(const char* given, const char* field) {
   return given != nullptr ? std::strcmp(given, field) == 0 : *field == '\0';
 }
@@ -148,25 +153,26 @@ WUB_FTClient* WUB_FTClient::locateClient(const uint8_t* tid, const WUB_PluginBas
     if (detail) RAS1_Printf(&trace, __LINE__, "Client TID: \"%.24s\"", c->state_.requestTID);
   }
   for (WUB_FTClient* c = registry.head; c != nullptr; c = c->next_) {
-    if ((owner == nullptr || c->plugin_ == owner) &&
-        std::memcmp(c->state_.requestTID, tid, 24) == 0)
-      return c;
+    if (ownedBy(c, owner) && std::memcmp(c->state_.requestTID, tid, 24) == 0) return c;
   }
   return nullptr;
 }
 
-WUB_FTClient* WUB_FTClient::locateClient(const char* messageID) {
+WUB_FTClient* WUB_FTClient::locateClient(const char* messageID, const WUB_PluginBase* owner) {
   WUB_FTClientRegistry& registry = WUB_FTClientRegistry::instance();
   std::lock_guard<std::recursive_mutex> hold(registry.mutex);
   for (WUB_FTClient* c = registry.head; c != nullptr; c = c->next_) {
-    if (messageID != nullptr && std::strcmp(c->state_.messageID, messageID) == 0) return c;
+    if (messageID != nullptr && ownedBy(c, owner) &&
+        std::strcmp(c->state_.messageID, messageID) == 0)
+      return c;
   }
   return nullptr;
 }
 
 WUB_FTClient* WUB_FTClient::locateClient(const WUB_FTClient* caller, const char* sourceBE,
                                          const char* sourceFile, const char* sourcePath,
-                                         const char* destFile, const char* destPath) {
+                                         const char* destFile, const char* destPath,
+                                         const WUB_PluginBase* owner) {
   auto matches = [](const char* given, const char* field) {
     return given == nullptr || std::strcmp(given, field) == 0;
   };
@@ -174,9 +180,9 @@ WUB_FTClient* WUB_FTClient::locateClient(const WUB_FTClient* caller, const char*
   std::lock_guard<std::recursive_mutex> hold(registry.mutex);
   for (WUB_FTClient* c = registry.head; c != nullptr; c = c->next_) {
     const WUB_RequestState& s = c->state_;
-    if (c != caller && matches(sourceBE, s.sourceBE) && matches(sourceFile, s.sourceFilename) &&
-        matches(sourcePath, s.sourcePath) && matches(destFile, s.destinationFilename) &&
-        matches(destPath, s.destinationPath)) {
+    if (c != caller && ownedBy(c, owner) && matches(sourceBE, s.sourceBE) &&
+        matches(sourceFile, s.sourceFilename) && matches(sourcePath, s.sourcePath) &&
+        matches(destFile, s.destinationFilename) && matches(destPath, s.destinationPath)) {
       return c;
     }
   }

@@ -93,11 +93,13 @@ class WUB_FTClient : public WUB_FTClientBase {
   // The sender of this request TID; with an owner, only among that
   // plug-in's senders (one that ended may leave its senders behind a
   // restart for a moment, with its buffers).
+  // The look-ups by message ID and by names take the same owner.
   static WUB_FTClient* locateClient(const uint8_t* tid, const WUB_PluginBase* owner = nullptr);
-  static WUB_FTClient* locateClient(const char* messageID);
+  static WUB_FTClient* locateClient(const char* messageID, const WUB_PluginBase* owner = nullptr);
   static WUB_FTClient* locateClient(const WUB_FTClient* caller, const char* sourceBE,
                                     const char* sourceFile, const char* sourcePath,
-                                    const char* destFile, const char* destPath);
+                                    const char* destFile, const char* destPath,
+                                    const WUB_PluginBase* owner = nullptr);
   // Runs on the transfer plug-in's thread before each dispatch round; ends
   // and deletes every expired sender of that plug-in. Resident senders are
   // passed over.

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "reserve_blocks.h"
+
 namespace osl {
 namespace {
 
@@ -23,18 +25,6 @@ struct LockedFile {
 };
 
 MapFailure failed(MapStep step, int error) { return {step, error ? error : EINVAL}; }
-
-// A page of a shared mapping whose blocks the file system never gave is
-// given on the first store into it; on a full disk that store is a SIGBUS.
-// Every block is taken before the mapping is handed out, so a full disk
-// fails the open instead.
-int reserveBlocks(int fd, size_t bytes) {
-  int error;
-  do {
-    error = posix_fallocate(fd, 0, static_cast<off_t>(bytes));
-  } while (error == EINTR);
-  return error;
-}
 
 void* mapWhole(int fd, size_t bytes) {
   void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "oslayer/mapping_guard.h"
 #include "oslayer/named_object.h"
+#include "reserve_blocks.h"
 
 namespace osl {
 namespace {
@@ -229,6 +231,9 @@ int NamedMemory::create(const std::string& name, size_t bytes, const NamedAccess
   if (rc == 0 && static_cast<size_t>(status.st_size) < bytes &&
       ftruncate(fd, static_cast<off_t>(bytes)) != 0)
     rc = errno;
+  // The whole mapping is backed now: a full /dev/shm fails the create
+  // (ENOSPC), not a later store.
+  if (rc == 0) rc = reserveBlocks(fd, std::max(bytes, static_cast<size_t>(status.st_size)));
   if (rc == 0) rc = mapFile(fd, out);
   ::close(fd);
   if (rc != 0 && !existed) shm_unlink(path.c_str());

@@ -145,5 +145,35 @@ TEST_F(PluginDispatcherTest, AnEndedPlugInsSendersGoWithItAndTheNextOneNeverSees
   EXPECT_TRUE(traced("Unable to resolve client TID"));
 }
 
+// While a restart has both plug-ins up, every look-up of the next one passes
+// over the senders of the one still ending: by TID, by message ID and by
+// names alike, while the ending one still finds its own.
+TEST_F(PluginDispatcherTest, DuringARestartEachLookUpOfTheNextPlugInPassesOverTheEndingOnes) {
+  startDispatcher("Synchronous");
+  static const uint8_t kSender[25] = "SENDERTIDOFANENDINGPLUGN";
+  // What each look-up finds: by TID, by message ID, by names.
+  using Found = std::vector<const WUB_FTClient*>;
+  Found ofNext;
+  Found ofEnding;
+  const WUB_FTClient* sender = nullptr;
+  probe("restart", [&](ProbePlugin& probePlugin, const uint8_t*) {
+    WUB_TransferPlugin ending(element_, probePlugin.shell(), probePlugin.parameters(), 0, nullptr);
+    WUB_TransferPlugin next(element_, probePlugin.shell(), probePlugin.parameters(), 0, nullptr);
+    sender = new WUB_FTClient(&ending, kSender, new WUB_Parameters);
+    const std::string messageID = sender->state().messageID;
+    const std::string sourceBE = sender->state().sourceBE;
+    auto lookUps = [&](const WUB_PluginBase* owner) {
+      return Found{WUB_FTClient::locateClient(kSender, owner),
+                   WUB_FTClient::locateClient(messageID.c_str(), owner),
+                   WUB_FTClient::locateClient(nullptr, sourceBE.c_str(), nullptr, nullptr, nullptr,
+                                              nullptr, owner)};
+    };
+    ofNext = lookUps(&next);
+    ofEnding = lookUps(&ending);
+  });
+  EXPECT_EQ(ofNext, Found(3, nullptr));
+  EXPECT_EQ(ofEnding, Found(3, sender));
+}
+
 }  // namespace
 }  // namespace wub_test

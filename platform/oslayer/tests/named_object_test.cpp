@@ -1,6 +1,8 @@
 #include "oslayer/named_object.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include "vela_test/small_disk.h"
 
 namespace osl {
 namespace {
@@ -326,6 +330,56 @@ TEST_F(NamedObjects, UnknownGroupIsNone) {
   EXPECT_EQ(groupNamed(""), static_cast<gid_t>(-1));
   EXPECT_EQ(groupNamed("no-such-group-here"), static_cast<gid_t>(-1));
   EXPECT_EQ(groupNamed("root"), 0u);
+}
+
+// Stores into every page and tells whether all landed in the object: one
+// it never got faults on a full /dev/shm (SIGBUS), and the guard then
+// leaves the mapping a private copy, lost to every other process.
+bool storesLand(const NamedMemory& memory) {
+  auto* bytes = static_cast<volatile unsigned char*>(memory.data());
+  for (size_t at = 0; at < memory.size(); at += 4096) bytes[at] = 0x5a;
+  return !memory.lost();
+}
+
+// On a small /dev/shm of its own, in a mount namespace private to the test
+// process (each test runs in a process of its own).
+TEST(NamedMemoryOnAFullFolder, ItsPagesAreTakenAtCreateSoAFullFolderFailsTheCreateNotAStore) {
+  vela_test::SmallDisk disk(1 << 20, "/dev/shm");
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
+  constexpr size_t kBytes = 256 * 1024;
+  const std::string name = "memory-on-a-full-folder";
+  NamedMemory memory;
+  bool existed = true;
+
+  // No room: refused with the error a failed create gives, nothing left.
+  ASSERT_TRUE(disk.fill());
+  EXPECT_EQ(NamedMemory::create(name, kBytes, NamedAccess{}, memory, existed), ENOSPC);
+  EXPECT_FALSE(memory.mapped());
+  EXPECT_TRUE(namedObjectsStartingWith(name).empty());
+
+  // Made with room, then the folder fills: every store still lands.
+  disk.free();
+  ASSERT_EQ(NamedMemory::create(name, kBytes, NamedAccess{}, memory, existed), 0);
+  ASSERT_TRUE(disk.fill());
+  EXPECT_TRUE(storesLand(memory));
+  memory.unmap();
+
+  // One an older run left with holes is backed when created again, or
+  // refused while there is no room for it.
+  ASSERT_EQ(unlinkNamed(name), 0);
+  disk.free();
+  const int fd = shm_open(("/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, kBytes), 0);
+  ::close(fd);
+  ASSERT_TRUE(disk.fill());
+  EXPECT_EQ(NamedMemory::create(name, kBytes, NamedAccess{}, memory, existed), ENOSPC);
+  EXPECT_TRUE(existed);
+  EXPECT_FALSE(memory.mapped());
+  disk.free();
+  ASSERT_EQ(NamedMemory::create(name, kBytes, NamedAccess{}, memory, existed), 0);
+  ASSERT_TRUE(disk.fill());
+  EXPECT_TRUE(storesLand(memory));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // (argument 1): an LDIF directory file whose context "ctx" names the
 // namespace ":jt". It holds the record ITEM (code, quantity, day), its
 // parts, the XML document "itemxml" and the map "itemToXml" between them,
-// and the arrays LIST (1 to 3 codes) and BAG (any number of codes);
+// and the arrays LIST (1 to 3 codes), TRIO (exactly 3) and BAG (any number
+// of codes);
 // the nested namespace ":jt.inner" holds one group of its own, the
 // namespace ":empty" none, and the root the group TOP, the text TOPCODE
 // and the XML document "GRÜN" (a name beyond ASCII). Prints the URL PYLDIR takes.
@@ -38,6 +39,10 @@ const Format kFormats[] = {
     {u":jt:LIST",
      u"<Group type=\"fixedWidth\"><items><item name=\"code\" definition=\":jt:CODE\">"
      u"<occurs min=\"1\" max=\"3\"/></item></items></Group>",
+     nullptr},
+    {u":jt:TRIO",
+     u"<Group type=\"fixedWidth\"><items><item name=\"code\" definition=\":jt:CODE\">"
+     u"<occurs min=\"3\" max=\"3\"/></item></items></Group>",
      nullptr},
     {u":jt:BAG",
      u"<Group type=\"implied\"><items><item name=\"code\" definition=\":jt:CODE\">"

@@ -1,8 +1,9 @@
 /* A C99 program over the public handle API only: a record message and an
  * XML message parsed, walked, read, written and written out (into caller
  * storage and into library storage), freed, closed, and the thread
- * terminated. The record format "ID" (four characters) comes from the
- * directory file PYLDIR names. Exit status 0 when every check holds. */
+ * terminated. The record format "ID" (four characters) and its table TRIO
+ * (exactly three) come from the directory file PYLDIR names. Exit status 0
+ * when every check holds. */
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -110,6 +111,23 @@ static void recordMessage(void) {
   CHECK(message == NULL);
 }
 
+/* A table of a fixed count refuses a longer length at the call, with the
+ * index error, and keeps its count. */
+static void fixedTable(void) {
+  ZEMHANDLE message = NULL;
+  uint32_t length = 0;
+
+  CALL(zemParseMessage("TRIO", "AAAABBBBCCCC", -1, NULL, NULL, &message));
+  CHECK(zemSetArrayLength(message, "id", 4, NULL, NULL) == 0);
+  CHECK(lastError().Error.ReturnCode == 20203 && lastMessageHas("Array length is out of range: 4"));
+  CHECK(zemSetArrayLength(message, "id", 0xFFFFFFFFu, NULL, NULL) == 0);
+  CHECK(lastError().Error.ReturnCode == 20203);
+  CALL(zemGetArrayLength(message, "id", &length, NULL, NULL));
+  CHECK(length == 3);
+  CALL(zemSetArrayLength(message, "id", 3, NULL, NULL));
+  CALL(zemCloseHandle(&message, NULL, NULL));
+}
+
 static void xmlMessage(void) {
   static const char xml[] = "<order><id>7</id><line>a</line><line>b</line></order>";
   ZEMMSGOPT opt;
@@ -191,6 +209,7 @@ int main(void) {
   layout();
   CALL(zemInitialize(NULL, NULL));
   recordMessage();
+  fixedTable();
   xmlMessage();
   CALL(zemTerminate(NULL, NULL));
   CHECK(zemTerminate(NULL, NULL) == 0);

@@ -7,6 +7,7 @@
 #include "fields/field_raise.h"
 #include "fields/null_impl.h"
 #include "fields/typed_impl.h"
+#include "vobutil/insert.h"
 #include "zemdata/array.h"
 #include "zemdata/field_path.h"
 #include "zemdata/interfaces.h"
@@ -27,6 +28,24 @@ using zemphf::withPath;
 namespace {
 
 constexpr uint32_t kScalarAsArray = 0x800;
+
+// A table of a fixed count (min and max alike) cannot hold more: refused
+// here rather than when the message is written. Variable tables keep their
+// checks for the write, and a list value (no field of its own) has none.
+void checkFixedCount(const ZemDcRef<ZemDcArray>& array, unsigned len, const VobUniString& path) {
+  const ZemDcObjectRef object = array;
+  const auto* table = static_cast<const ZemDcField*>(object->cast(ZemDcField::TYPE_ID));
+  if (!table) return;
+  const ZemUtRange range = table->getArrayLenRange();
+  if (range.getMin() != range.getMax() || len <= range.getMax()) return;
+  ZEMPHF_TRACE("ZemMhFieldImpl::checkFixedCount", << "len(" << len << ") ");
+  raiseField(ZEMRC_INVALID_INDEX,
+             withPath(VobInsert::subst("Array length is out of range: %s",
+                                       VobTextInsert(std::to_string(len)))
+                          .c_str(),
+                      path),
+             "ZemMhFieldImpl::setArrayLen", __LINE__, VobError::API);
+}
 
 }  // namespace
 
@@ -91,6 +110,7 @@ void ZemMhFieldImpl::setArrayLen(unsigned len) {
     return;
   }
   checkArray(rc);
+  checkFixedCount(array, len, getPath());
   array->setLen(len);
 }
 

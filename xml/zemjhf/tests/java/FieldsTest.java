@@ -29,6 +29,16 @@ public final class FieldsTest {
     JTest.eq(3, codes.getArrayLen(), "array length");
     JTest.eq("BBBB", codes.at(1).getString(), "element 1");
     JTest.eq("[1, 3]", Arrays.toString(codes.getArrayLenRange()), "bounded range");
+    codes.setArrayLen(4);
+    JTest.eq(4, codes.getArrayLen(), "a variable table left to its write");
+    ZemField trio = stored("TRIO", "AAAABBBBCCCC").getField("code");
+    for (int length : new int[] {-1, 4}) {
+      ZemException refused = JTest.raised(() -> trio.setArrayLen(length));
+      JTest.check(refused != null && refused.getReturnCode() == 20203,
+          "a fixed table refuses length " + length);
+      JTest.eq(3, trio.getArrayLen(), "a fixed table keeps its count");
+    }
+    trio.setArrayLen(3);
     ZemMessage bag = stored("BAG", null);
     ZemField any = bag.getField("code");
     long[] range = any.getArrayLenRange();

@@ -1,6 +1,7 @@
 // A repository for the message tests: an LDIF directory file that the
 // process's shared connection reads (PYLDIR), holding the record
-// definition "ID" (a four-character string). Made once per process and
+// definition "ID" (a four-character string) and two tables of it: TRIO
+// (exactly three) and UPTO3 (one to three). Made once per process and
 // removed at exit; the tests that use it run in a program of their own.
 // The handle API's C program test writes the same file through
 // writeRecordDirectory.
@@ -8,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "vela_test/ldif_directory.h"
 #include "vobcore/impl/namespace_domain.h"
@@ -23,10 +25,21 @@ inline std::string writeRecordDirectory(const std::string& folder) {
   VobStanzaDirImpl dir(nullptr, "", url);
   const VobId nameSpace = VobNamespaceDomain::getInstance().parseId(u":phf");
   dir.add(*nameSpace.domain().createStanza(nameSpace, "320"));
-  const VobId id = VobDataDefDomain::getInstance().parseId(u":phf:ID");
-  std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-  static_cast<VobDefinitionStanza&>(*stanza).setDefinition(u"<String width=\"4\"/>");
-  dir.add(*stanza);
+  const std::pair<const char16_t*, const char16_t*> definitions[] = {
+      {u":phf:ID", u"<String width=\"4\"/>"},
+      {u":phf:TRIO",
+       u"<Group type=\"fixedWidth\"><items><item name=\"id\" definition=\":phf:ID\">"
+       u"<occurs min=\"3\" max=\"3\"/></item></items></Group>"},
+      {u":phf:UPTO3",
+       u"<Group type=\"fixedWidth\"><items><item name=\"id\" definition=\":phf:ID\">"
+       u"<occurs min=\"1\" max=\"3\"/></item></items></Group>"},
+  };
+  for (const auto& [name, definition] : definitions) {
+    const VobId id = VobDataDefDomain::getInstance().parseId(name);
+    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
+    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(definition);
+    dir.add(*stanza);
+  }
   return url;
 }
 

@@ -75,6 +75,40 @@ TEST_F(MessageTest, RecordFailuresComeFromTheDataCore) {
   EXPECT_EQ(bytes(out), "ABCD");
 }
 
+// A table of a fixed count refuses a longer length at the call; one of a
+// variable count takes it as before (its write checks it).
+TEST_F(MessageTest, AFixedCountTableRefusesALongerLengthAtTheCall) {
+  const struct {
+    const char* format;
+    const char* data;
+    unsigned length;
+    uint32_t code;
+    unsigned after;
+  } cases[] = {
+      {"TRIO", "AAAABBBBCCCC", 4, 20203, 3}, {"TRIO", "AAAABBBBCCCC", 0xFFFFFFFFu, 20203, 3},
+      {"TRIO", "AAAABBBBCCCC", 3, 0, 3},     {"TRIO", "AAAABBBBCCCC", 0, 0, 0},
+      {"UPTO3", "AAAABBBB", 4, 0, 4},        {"UPTO3", "AAAABBBB", 3, 0, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.length));
+    const std::string data = c.data;
+    const ZemMessage msg(data.data(), static_cast<unsigned>(data.size()), u8(c.format),
+                         ZemMsgCreateOptions(ZemMsgCreateOptions::FORMAT_NAME));
+    const ZemField table = msg.getField(u8("id"));
+    std::string detail;
+    EXPECT_EQ(codeOf([&] { table.setArrayLen(c.length); }, &detail), c.code);
+    EXPECT_EQ(table.getArrayLen(), c.after);
+    if (c.code != 0) {
+      EXPECT_EQ(detail.rfind("Array length is out of range: " + std::to_string(c.length), 0), 0u)
+          << detail;
+      EXPECT_NE(detail.find("\nField: "), std::string::npos) << detail;
+      ZemDataBuffer out;
+      msg.write(out);
+      EXPECT_EQ(bytes(out), data);
+    }
+  }
+}
+
 TEST_F(MessageTest, XmlParsedChangedAndWritten) {
   const ZemMessage msg = xml("<a><b>x</b></a>");
   EXPECT_EQ(text(msg.getXmlDocName()), "a");
