@@ -200,10 +200,22 @@ void BrokerLink::lost(const std::string& why) {
                     "Connection to the broker at " + settings_.describe() + " lost: " + why);
 }
 
+template <class Done>
+void BrokerLink::awaitAnswer(Done done, Await what, const char* unanswered) {
+  // A broker that hangs with the connection open (or blocks it, short of
+  // memory or disk) would hold the caller for ever; TCP keepalives do not
+  // tell a live peer's kernel from the broker itself.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
+  while (!done()) {
+    const timeval left = timeLeft(deadline);
+    if ((left.tv_sec == 0 && left.tv_usec == 0) || !pumpFrame(&left, what)) lost(unanswered);
+  }
+}
+
 void BrokerLink::waitForConfirm(uint16_t channel, uint64_t sequence) {
   const Confirms& confirms = confirms_[channel];
-  while (confirms.confirmed < sequence && confirms.refused < sequence)
-    pumpFrame(nullptr, Await::Confirm);
+  awaitAnswer([&] { return confirms.confirmed >= sequence || confirms.refused >= sequence; },
+              Await::Confirm, "the broker did not confirm the message");
   if (confirms.refused >= sequence)
     throw BrokerError(PYLRC_TRANSPORT_FAILURE, "The broker could not take the message");
 }
@@ -520,12 +532,8 @@ void BrokerLink::commitUnit() {
   amqp_tx_commit_t commit{};
   sendMethod(kUnitChannel, AMQP_TX_COMMIT_METHOD, &commit);
   const uint64_t sent = ++commitsSent_;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
-  while (commitsDone_ < sent) {
-    const timeval left = timeLeft(deadline);
-    if ((left.tv_sec == 0 && left.tv_usec == 0) || !pumpFrame(&left, Await::Commit))
-      lost("the broker did not answer the commit");
-  }
+  awaitAnswer([&] { return commitsDone_ >= sent; }, Await::Commit,
+              "the broker did not answer the commit");
 }
 
 void BrokerLink::channelCloses(uint16_t channel, const amqp_channel_close_t& close,
