@@ -133,6 +133,18 @@ void BrokerLink::connect() {
     throw BrokerError(code, text);
   }
   decodedOn(kAnyChannel);
+  // A broker that allows fewer channels would close the connection at the
+  // first one beyond, which reads as a lost connection to retry for ever.
+  const int channelMax = amqp_get_channel_max(conn_);
+  if (channelMax != 0 && channelMax < kInputChannel) {
+    amqp_connection_close(conn_, AMQP_REPLY_SUCCESS);
+    amqp_destroy_connection(conn_);
+    conn_ = nullptr;
+    throw BrokerError(PYLRC_TRANSPORT_FAILURE,
+                      "The broker at " + settings_.describe() + " allows " +
+                          std::to_string(channelMax) + " channels a connection (channel_max); " +
+                          "the exit needs " + std::to_string(kInputChannel));
+  }
   const timeval rpcLimit{kRpcTimeoutSeconds, 0};
   amqp_set_rpc_timeout(conn_, &rpcLimit);
   const auto frameMax = static_cast<size_t>(amqp_get_frame_max(conn_));
