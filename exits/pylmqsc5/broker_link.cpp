@@ -111,9 +111,20 @@ void BrokerLink::connect() {
         "Cannot reach the broker at " + settings_.describe() + ": " + amqp_error_string2(status));
   }
   keepAlive(amqp_socket_get_sockfd(socket));
-  const amqp_rpc_reply_t login =
-      amqp_login(conn_, settings_.vhost.c_str(), 0, kFrameMax, settings_.heartbeatSeconds,
-                 AMQP_SASL_METHOD_PLAIN, settings_.user.c_str(), settings_.password.c_str());
+  // Without the capability the broker drops a deleted queue's consumers
+  // silently, and their readers would wait for it for ever.
+  amqp_table_entry_t capability{};
+  capability.key = amqp_cstring_bytes("consumer_cancel_notify");
+  capability.value.kind = AMQP_FIELD_KIND_BOOLEAN;
+  capability.value.value.boolean = 1;
+  amqp_table_entry_t property{};
+  property.key = amqp_cstring_bytes("capabilities");
+  property.value.kind = AMQP_FIELD_KIND_TABLE;
+  property.value.value.table = amqp_table_t{1, &capability};
+  const amqp_table_t properties{1, &property};
+  const amqp_rpc_reply_t login = amqp_login_with_properties(
+      conn_, settings_.vhost.c_str(), 0, kFrameMax, settings_.heartbeatSeconds, &properties,
+      AMQP_SASL_METHOD_PLAIN, settings_.user.c_str(), settings_.password.c_str());
   wipe(settings_.password);
   if (login.reply_type != AMQP_RESPONSE_NORMAL) {
     uint32_t code = PYLRC_TRANSPORT_UNAVAILABLE;

@@ -78,4 +78,48 @@ TEST(BrokerLimits, ASmallFrameSizeCarriesMessagesOfEverySize) {
   }
 }
 
+struct DeletedQueueCase {
+  const char* what;
+  std::string queue;
+  uint32_t options;
+};
+
+// rabbitmqctl delete_queue under a reader whose consumer stays between
+// gets (a shared queue after a get, an exclusive reader, a reply queue):
+// its next get says the queue went (30) at once and every get after it
+// too, and the route opened again reads the queue made again.
+TEST(BrokerLimits, AQueueDeletedUnderItsReaderGives30UntilOpenedAgain) {
+  const rabbitmq_test::BrokerSettings& broker = rabbitmq_test::BrokerServer::shared();
+  useBroker(broker);
+  const DeletedQueueCase cases[] = {
+      {"shared", queueOfThisTest("DELETED.SHARED"), 0x7},
+      {"exclusive reader", queueOfThisTest("DELETED.EXCLUSIVE"), 0x7 | 0x8},
+      {"reply queue", "REPLY/TMP/NODE/0000ABCD00000001000200EE@QMX", 0x16},
+  };
+  HPYL connection = 310;
+  for (const DeletedQueueCase& c : cases) {
+    ExitDriver d(++connection);
+    ASSERT_EQ(d.open(1, c.queue, c.options), 1) << c.what << ": " << lastError().text;
+    ASSERT_EQ(d.put(1, "first", PYLPOPT_NOSYNC), 1) << c.what << ": " << lastError().text;
+    ASSERT_EQ(d.get(1, 0, kWait).data, "first") << c.what << ": " << lastError().text;
+    ASSERT_EQ(d.commit(), 1) << lastError().text;
+    const std::string brokerName = c.queue.substr(0, c.queue.find('@')) + "@QMX";
+    ASSERT_EQ(rabbitmq_test::runFixture({"ctl", broker.dir, "delete_queue", brokerName}), 0)
+        << c.what;
+    const auto start = std::chrono::steady_clock::now();
+    for (int call = 0; call < 2; ++call) {
+      EXPECT_EQ(d.get(1, 0, kWait).ok, 0) << c.what;
+      EXPECT_EQ(lastError().code, PYLRC_Q_DELETED) << c.what << ": " << lastError().text;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWait))
+        << c.what << ": a get waited for a queue that was gone";
+    ASSERT_EQ(d.close(1), 1) << c.what << ": " << lastError().text;
+    ASSERT_EQ(d.open(1, c.queue, c.options), 1) << c.what << ": " << lastError().text;
+    ASSERT_EQ(d.put(1, "again", PYLPOPT_NOSYNC), 1) << c.what << ": " << lastError().text;
+    EXPECT_EQ(d.get(1, 0, kWait).data, "again") << c.what << ": " << lastError().text;
+    ASSERT_EQ(d.commit(), 1) << lastError().text;
+    ASSERT_EQ(d.close(1), 1) << lastError().text;
+  }
+}
+
 }  // namespace
