@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The sample server over the broker exit pylmqsc5 and a broker of its own
+# that stops under it and starts again: while the broker is down the
+# server's gets fail with "the broker cannot be reached" and it waits
+# between them instead of trying again at once (its CPU time during the
+# outage stays a small part of the outage); once the broker is back it
+# serves again without a restart.
+#   run_broker_restart.sh SERVER CLIENT FIXTURE FOLDER
+# FIXTURE is the tests' rabbitmq-fixture script.
+set -euo pipefail
+# shellcheck source=scripts/help.sh
+source "$(dirname "$0")/../scripts/help.sh"
+answer_help "$0" "$@"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+server=$1 client=$2 fixture=$3 folder=$4
+broker=$folder/broker
+server_pid=
+finish() {
+  [[ -n $server_pid ]] && kill -TERM "$server_pid" 2>/dev/null || true
+  "$fixture" destroy "$broker" >/dev/null 2>&1 || true
+}
+trap finish EXIT
+rm -rf -- "$folder"
+mkdir -p -- "$folder/etc" "$folder/ffdc"
+"$fixture" start "$broker" >/dev/null
+set -a
+# shellcheck disable=SC1091
+. "$broker/rabbitmq.env"
+set +a
+qmgr=RESTART$$
+sed -e 's/^inlineservice: pylmqs5.*$/inlineservice: pylmqsc5/' -e "s/DEMOQM/$qmgr/g" \
+  "$here/sample.ldif" >"$folder/etc/sample.ldif"
+echo "PYLDIR=file://$folder/etc/sample.ldif/cn=context,o=demo" >"$folder/etc/quvo.conf"
+export ORVANE_QUVO_HOME=$folder PYLDIREXITS=pylldap PYLNODENAME=DEMONODE PYLMQSC_QMGR=$qmgr
+export PYLFAILURETRACEDIR=$folder/ffdc NLS1_LOCALEDIR=/usr/share/locale
+
+# Waits (at most two minutes) until FILE holds PATTERN.
+wait_for() {
+  local file=$1 pattern=$2 tries
+  for tries in $(seq 1 1200); do
+    grep -q -- "$pattern" "$file" 2>/dev/null && return 0
+    kill -0 "$server_pid" 2>/dev/null || { echo "the server ended" >&2; return 1; }
+    sleep 0.1
+  done
+  echo "no [$pattern] in $file in time" >&2
+  return 1
+}
+# The server's CPU time, user and system, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$server_pid/stat"; }
+run_client() {
+  "$client" -n 20 -b 64 >"$folder/client-$1.out" 2>&1 || true
+  cat "$folder/client-$1.out"
+  grep -q "sent 20, answered 20," "$folder/client-$1.out"
+}
+
+"$server" -n 0 >"$folder/server.out" 2>&1 &
+server_pid=$!
+wait_for "$folder/server.out" "ready"
+run_client before
+"$fixture" stop "$broker"
+wait_for "$folder/server.out" "get request failed"
+before=$(cpu_ticks) began=$(date +%s%N)
+"$fixture" start "$broker" >/dev/null
+after=$(cpu_ticks) ended=$(date +%s%N)
+outage_ticks=$(((ended - began) * $(getconf CLK_TCK) / 1000000000))
+echo "the server's CPU during the outage: $((after - before)) of $outage_ticks ticks"
+status=0
+((10 * (after - before) <= outage_ticks)) || { echo "the server spun while the broker was down" >&2; status=1; }
+run_client after || status=1
+kill -TERM "$server_pid"
+wait "$server_pid" || true
+server_pid=
+grep -v "^get request failed" "$folder/server.out"
+grep -q "^served 40" "$folder/server.out" || status=1
+grep -q "the broker" "$folder/server.out" || status=1
+exit "$status"
