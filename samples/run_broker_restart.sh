@@ -15,8 +15,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 server=$1 client=$2 fixture=$3 folder=$4
 broker=$folder/broker
 server_pid=
+# shellcheck disable=SC2317  # run by the trap
 finish() {
-  [[ -n $server_pid ]] && kill -TERM "$server_pid" 2>/dev/null || true
+  if [[ -n $server_pid ]]; then kill -TERM "$server_pid" 2>/dev/null || true; fi
   "$fixture" destroy "$broker" >/dev/null 2>&1 || true
 }
 trap finish EXIT
@@ -36,8 +37,8 @@ export PYLFAILURETRACEDIR=$folder/ffdc NLS1_LOCALEDIR=/usr/share/locale
 
 # Waits (at most two minutes) until FILE holds PATTERN.
 wait_for() {
-  local file=$1 pattern=$2 tries
-  for tries in $(seq 1 1200); do
+  local file=$1 pattern=$2 _
+  for _ in $(seq 1 1200); do
     grep -q -- "$pattern" "$file" 2>/dev/null && return 0
     kill -0 "$server_pid" 2>/dev/null || { echo "the server ended" >&2; return 1; }
     sleep 0.1
