@@ -856,13 +856,19 @@ TEST(ExitBrokerLoss, ABrokerThatStopsAnsweringFailsTheConfirmInTime) {
   const double cpuBefore = processCpuSeconds();
   const int32_t put = d.put(1, "unanswered", PYLPOPT_NOSYNC);
   const double cpuUsed = processCpuSeconds() - cpuBefore;
-  answered = true;
-  watchdog.join();
   EXPECT_FALSE(rescued) << "the put waited until the broker went on";
   EXPECT_EQ(put, 0);
   EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
   EXPECT_NE(lastError().text.find("did not confirm"), std::string::npos) << lastError().text;
   EXPECT_LT(cpuUsed, 5.0) << "seconds of CPU while waiting";
+  // A new connection to it is taken by its kernel, and the login waits for
+  // an answer that does not come: bounded too.
+  const int32_t reconnect = d.put(1, "unheard", PYLPOPT_NOSYNC);
+  answered = true;
+  watchdog.join();
+  EXPECT_FALSE(rescued) << "the login waited until the broker went on";
+  EXPECT_EQ(reconnect, 0);
+  EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
   broker.resume();
   ASSERT_EQ(d.put(1, "after", PYLPOPT_NOSYNC), 1) << lastError().text;
   EXPECT_EQ(d.get(1, 0, kRecoveryWait).data, "before") << lastError().text;
