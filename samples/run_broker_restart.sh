@@ -22,18 +22,11 @@ finish() {
 }
 trap finish EXIT
 rm -rf -- "$folder"
-mkdir -p -- "$folder/etc" "$folder/ffdc"
+mkdir -p -- "$folder"
 "$fixture" start "$broker" >/dev/null
-set -a
-# shellcheck disable=SC1091
-. "$broker/rabbitmq.env"
-set +a
-qmgr=RESTART$$
-sed -e 's/^inlineservice: pylmqs5.*$/inlineservice: pylmqsc5/' -e "s/DEMOQM/$qmgr/g" \
-  "$here/sample.ldif" >"$folder/etc/sample.ldif"
-echo "PYLDIR=file://$folder/etc/sample.ldif/cn=context,o=demo" >"$folder/etc/quvo.conf"
-export ORVANE_QUVO_HOME=$folder PYLDIREXITS=pylldap PYLNODENAME=DEMONODE PYLMQSC_QMGR=$qmgr
-export PYLFAILURETRACEDIR=$folder/ffdc NLS1_LOCALEDIR=/usr/share/locale
+# shellcheck source=broker_home.sh
+source "$here/broker_home.sh"
+broker_home "$folder" "$broker/rabbitmq.env" "RESTART$$"
 
 # Waits (at most two minutes) until FILE holds PATTERN.
 wait_for() {

@@ -794,14 +794,19 @@ TEST_F(ExitOverBroker, AReadChannelARefusedConsumeClosedConfirmsAgain) {
   EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE) << lastError().text;
 }
 
+// The exit's settings for a broker of the test's own.
+void useOwnBroker(const rabbitmq_test::BrokerServer& broker) {
+  rabbitmq_test::exportSettings(broker.settings());
+  setenv("PYLMQSC_QMGR", "QMX", 1);
+}
+
 // A broker of its own: stopped under a connection, then started again. It
 // is stopped, not killed: a killed broker on a loaded machine has lost the
 // committed persistent message now and then, which is the broker's promise,
 // not the exit's.
 TEST(ExitBrokerLoss, ALostConnectionGives47AndTheNextCallReconnects) {
   rabbitmq_test::BrokerServer broker;
-  rabbitmq_test::exportSettings(broker.settings());
-  setenv("PYLMQSC_QMGR", "QMX", 1);
+  useOwnBroker(broker);
   ExitDriver d(201);
   ASSERT_EQ(d.open(1, "LOSS@QMX"), 1) << lastError().text;
   ASSERT_EQ(d.put(1, "kept"), 1);
@@ -835,8 +840,7 @@ double processCpuSeconds() {
 // call connects again.
 TEST(ExitBrokerLoss, ABrokerThatStopsAnsweringFailsTheConfirmInTime) {
   rabbitmq_test::BrokerServer broker;
-  rabbitmq_test::exportSettings(broker.settings());
-  setenv("PYLMQSC_QMGR", "QMX", 1);
+  useOwnBroker(broker);
   ExitDriver d(203);
   ASSERT_EQ(d.open(1, "FROZEN@QMX"), 1) << lastError().text;
   ASSERT_EQ(d.put(1, "before", PYLPOPT_NOSYNC), 1) << lastError().text;
