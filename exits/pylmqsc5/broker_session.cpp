@@ -475,11 +475,20 @@ void BrokerSession::commit() {
   // The publishes first: the broker's word for them (a transaction's
   // commit, or one publish's confirm) comes before the gets go.
   unitUndelivered_ = 0;
-  if (unitActive_) {
-    link_.commitUnit();
-    link_.drainFrames();
-  } else if (holding_ && !link_.publishConfirmed(readChannel_, heldPut_.queue, heldPut_.message)) {
-    unitUndelivered_ = 1;
+  try {
+    if (unitActive_) {
+      link_.commitUnit();
+      link_.drainFrames();
+    } else if (holding_ &&
+               !link_.publishConfirmed(readChannel_, heldPut_.queue, heldPut_.message)) {
+      unitUndelivered_ = 1;
+    }
+  } catch (const BrokerError&) {
+    // A commit the broker refused (a message larger than it takes, say)
+    // backs the unit out, or each later commit would send it again and
+    // fail the same way. A lost connection took the unit already.
+    if (link_.connected()) rollback();
+    throw;
   }
   const bool acknowledging = !unitGets_.empty();
   for (const UnitGet& get : unitGets_) acknowledge(get.channel, get.tag);

@@ -122,4 +122,37 @@ TEST(BrokerLimits, AQueueDeletedUnderItsReaderGives30UntilOpenedAgain) {
   }
 }
 
+// A broker that takes messages up to a size closes the channel of a larger
+// one's publish: the put outside a unit, or the unit's commit (of the one
+// message, or of a transaction with another), is refused with the broker's
+// text (42) and the unit backed out, and the next ones go as before.
+TEST(BrokerLimits, AMessageLargerThanTheBrokerTakesIsRefusedAndTheNextGo) {
+  rabbitmq_test::BrokerServer broker("max_message_size = 65536");
+  useBroker(broker.settings());
+  ExitDriver d(305);
+  ASSERT_EQ(d.open(1, "SIZELIMIT@QMX"), 1) << lastError().text;
+  const std::string large(100000, 'x');
+  struct Case {
+    const char* what;
+    uint32_t options;
+    bool withAnother;
+  };
+  for (const Case& c : {Case{"outside a unit", PYLPOPT_NOSYNC, false},
+                        Case{"a unit of one", 0, false}, Case{"a unit of two", 0, true}}) {
+    if (c.withAnother) {
+      ASSERT_EQ(d.put(1, "backed out"), 1) << lastError().text;
+    }
+    const int32_t put = d.put(1, large, c.options);
+    const int32_t refused = c.options == 0 && put == 1 ? d.commit() : put;
+    EXPECT_EQ(refused, 0) << c.what;
+    EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_FAILURE) << c.what << ": " << lastError().text;
+    EXPECT_NE(lastError().text.find("max size"), std::string::npos) << lastError().text;
+    ASSERT_EQ(d.put(1, c.what, c.options), 1) << c.what << ": " << lastError().text;
+    ASSERT_EQ(d.commit(), 1) << c.what << ": " << lastError().text;
+    EXPECT_EQ(d.get(1, 0, kWait).data, c.what) << lastError().text;
+    ASSERT_EQ(d.commit(), 1) << lastError().text;
+  }
+  EXPECT_EQ(d.get(1).ok, 0);
+}
+
 }  // namespace
