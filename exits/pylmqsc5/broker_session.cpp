@@ -369,6 +369,20 @@ void BrokerSession::settle(Route& route, uint16_t channel, uint64_t tag) {
 Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHeader& found,
                            uint32_t& length) {
   Route& route = routeOf(handle);
+  try {
+    return takeNext(route, request, found, length);
+  } catch (const BrokerError& error) {
+    // The queue went while the route had no consumer: as when the broker
+    // ends one, every get says so until the route is opened again.
+    if (error.replyCode() != AMQP_NOT_FOUND) throw;
+    route.cancelledByBroker = true;
+    return Outcome::NoQueue;
+  }
+}
+
+Outcome BrokerSession::takeNext(Route& route, const GetRequest& request, MessageHeader& found,
+                                uint32_t& length) {
+  const uint32_t handle = route.handle;
   ensureDeclared(route);
   bool lookedAgain = false;
   for (;;) {

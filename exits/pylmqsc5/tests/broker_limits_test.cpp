@@ -82,17 +82,20 @@ struct DeletedQueueCase {
   const char* what;
   std::string queue;
   uint32_t options;
+  bool waitRunsOut = false;  // the reader's consumer ends before the delete
 };
 
 // rabbitmqctl delete_queue under a reader whose consumer stays between
-// gets (a shared queue after a get, an exclusive reader, a reply queue):
-// its next get says the queue went (30) at once and every get after it
-// too, and the route opened again reads the queue made again.
+// gets (a shared queue after a get, an exclusive reader, a reply queue),
+// or after its consumer ended: its next get says the queue went (30) at
+// once and every get after it too, waiting or not, and the route opened
+// again reads the queue made again.
 TEST(BrokerLimits, AQueueDeletedUnderItsReaderGives30UntilOpenedAgain) {
   const rabbitmq_test::BrokerSettings& broker = rabbitmq_test::BrokerServer::shared();
   useBroker(broker);
   const DeletedQueueCase cases[] = {
       {"shared", queueOfThisTest("DELETED.SHARED"), 0x7},
+      {"shared, its wait run out", queueOfThisTest("DELETED.IDLE"), 0x7, true},
       {"exclusive reader", queueOfThisTest("DELETED.EXCLUSIVE"), 0x7 | 0x8},
       {"reply queue", "REPLY/TMP/NODE/0000ABCD00000001000200EE@QMX", 0x16},
   };
@@ -103,13 +106,17 @@ TEST(BrokerLimits, AQueueDeletedUnderItsReaderGives30UntilOpenedAgain) {
     ASSERT_EQ(d.put(1, "first", PYLPOPT_NOSYNC), 1) << c.what << ": " << lastError().text;
     ASSERT_EQ(d.get(1, 0, kWait).data, "first") << c.what << ": " << lastError().text;
     ASSERT_EQ(d.commit(), 1) << lastError().text;
+    if (c.waitRunsOut) {
+      ASSERT_EQ(d.get(1, 0, 10).ok, 0) << c.what;
+    }
     const std::string brokerName = c.queue.substr(0, c.queue.find('@')) + "@QMX";
     ASSERT_EQ(rabbitmq_test::runFixture({"ctl", broker.dir, "delete_queue", brokerName}), 0)
         << c.what;
     const auto start = std::chrono::steady_clock::now();
-    for (int call = 0; call < 2; ++call) {
-      EXPECT_EQ(d.get(1, 0, kWait).ok, 0) << c.what;
-      EXPECT_EQ(lastError().code, PYLRC_Q_DELETED) << c.what << ": " << lastError().text;
+    for (int32_t wait : {kWait, 0, kWait}) {
+      EXPECT_EQ(d.get(1, 0, wait).ok, 0) << c.what;
+      EXPECT_EQ(lastError().code, PYLRC_Q_DELETED)
+          << c.what << " wait " << wait << ": " << lastError().text;
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWait))
         << c.what << ": a get waited for a queue that was gone";
