@@ -4,7 +4,8 @@
 # server's gets fail with "the broker cannot be reached" and it waits
 # between them instead of trying again at once (its CPU time during the
 # outage stays a small part of the outage); once the broker is back it
-# serves again without a restart.
+# serves again without a restart. Its request queue deleted under it
+# afterwards, it waits between its failing gets too.
 #   run_broker_restart.sh SERVER CLIENT FIXTURE FOLDER
 # FIXTURE is the tests' rabbitmq-fixture script.
 set -euo pipefail
@@ -47,20 +48,32 @@ run_client() {
   grep -q "sent 20, answered 20," "$folder/client-$1.out"
 }
 
+# Runs the command and fails when the server took more than a tenth of
+# its time in CPU meanwhile.
+status=0
+server_quiet_while() {
+  local what=$1 before after began ended ticks
+  shift
+  before=$(cpu_ticks) began=$(date +%s%N)
+  "$@" >/dev/null
+  after=$(cpu_ticks) ended=$(date +%s%N)
+  ticks=$(((ended - began) * $(getconf CLK_TCK) / 1000000000))
+  echo "the server's CPU $what: $((after - before)) of $ticks ticks"
+  ((10 * (after - before) <= ticks)) || { echo "the server spun $what" >&2; status=1; }
+}
+
 "$server" -n 0 >"$folder/server.out" 2>&1 &
 server_pid=$!
 wait_for "$folder/server.out" "ready"
 run_client before
 "$fixture" stop "$broker"
 wait_for "$folder/server.out" "get request failed"
-before=$(cpu_ticks) began=$(date +%s%N)
-"$fixture" start "$broker" >/dev/null
-after=$(cpu_ticks) ended=$(date +%s%N)
-outage_ticks=$(((ended - began) * $(getconf CLK_TCK) / 1000000000))
-echo "the server's CPU during the outage: $((after - before)) of $outage_ticks ticks"
-status=0
-((10 * (after - before) <= outage_ticks)) || { echo "the server spun while the broker was down" >&2; status=1; }
+server_quiet_while "while the broker was down" "$fixture" start "$broker"
 run_client after || status=1
+# Its request queue deleted under it, the server's gets fail at once.
+"$fixture" ctl "$broker" delete_queue "DEMO.REQUESTS@$PYLMQSC_QMGR" >/dev/null
+wait_for "$folder/server.out" "PYLRC_Q_DELETED"
+server_quiet_while "without its queue" "$fixture" queues "$broker"
 kill -TERM "$server_pid"
 wait "$server_pid" || true
 server_pid=

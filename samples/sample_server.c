@@ -199,11 +199,13 @@ static int answer_one(HPYL server, char* buffer, uint32_t* offered) {
   request.MsgType = PYLMSGTYPE_REQUEST;
   sample_get_options(&options, PYLGOPT_AUTOALLOC, POLL_MILLIS);
   if (!pylGetRequest(server, &request, &options, NULL, &theme)) {
-    const uint32_t code = sample_last_return_code();
-    if (code != PYLRC_NO_MSG_AVAILABLE) note_failure("get request");
-    /* A transport that cannot be reached fails at once: trying again at
-     * once would spin (and trace every try) until it is back. */
-    if (code == PYLRC_TRANSPORT_UNAVAILABLE) pause_millis(POLL_MILLIS);
+    /* A get that fails (a transport that cannot be reached, a queue
+     * deleted) fails at once: trying again at once would spin, and trace
+     * every try, until it is mended. */
+    if (sample_last_return_code() != PYLRC_NO_MSG_AVAILABLE) {
+      note_failure("get request");
+      pause_millis(POLL_MILLIS);
+    }
     return -1;
   }
   *offered = room_after(request.MsgLen);
