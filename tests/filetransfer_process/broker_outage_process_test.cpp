@@ -7,7 +7,16 @@
 namespace ft_process {
 namespace {
 
-class BrokerOutageTransfer : public TransferConnectors {
+// How the broker goes away: stopped, or killed as in a crash.
+struct BrokerEnd {
+  const char* name;
+  bool killed;
+};
+
+void PrintTo(const BrokerEnd& end, std::ostream* os) { *os << end.name; }
+
+class BrokerOutageTransfer : public TransferConnectors,
+                             public ::testing::WithParamInterface<BrokerEnd> {
  protected:
   BrokerOutageTransfer() { overBroker_ = true; }
   void SetUp() override {
@@ -21,7 +30,7 @@ class BrokerOutageTransfer : public TransferConnectors {
 // connection as a transport it cannot reach) and is started again once
 // the broker is back; the request it was serving goes on from its work
 // queue, which stays on the connector's own queue manager.
-TEST_F(BrokerOutageTransfer, ABrokerRestartMidRequestLosesAndDoublesNoFile) {
+TEST_P(BrokerOutageTransfer, ABrokerRestartMidRequestLosesAndDoublesNoFile) {
   constexpr int kFiles = 200;
   for (int i = 0; i < kFiles; ++i)
     putFile("f" + std::to_string(i) + ".txt", makeContents(1 + i * 37 % 5000, i, true));
@@ -30,7 +39,10 @@ TEST_F(BrokerOutageTransfer, ABrokerRestartMidRequestLosesAndDoublesNoFile) {
   ASSERT_TRUE(within(kPatience, [&] {
     return logged("FTReceiveService", "Transfer Received: Status=WUB_Success") >= 20;
   })) << connectorOutput("FTReceive");
-  broker_.stop();
+  if (GetParam().killed)
+    broker_.kill();
+  else
+    broker_.stop();
   // The requester's wait for the results is over: it says why.
   const int status = peers_->finish(requester);
   EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << connectorOutput("wubxfer");
@@ -65,6 +77,12 @@ TEST_F(BrokerOutageTransfer, ABrokerRestartMidRequestLosesAndDoublesNoFile) {
   for (const char* name : {"FTSend", "FTReceive"})
     EXPECT_EQ(tool("yixstats", {"-n", name, "-w", "5000"}).status, 0) << name << " does not answer";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, BrokerOutageTransfer,
+                         ::testing::Values(BrokerEnd{"Stopped", false}, BrokerEnd{"Killed", true}),
+                         [](const ::testing::TestParamInfo<BrokerEnd>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace ft_process
