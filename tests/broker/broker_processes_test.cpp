@@ -233,6 +233,9 @@ struct Outage {
   int requests = 200;
 };
 
+// Names the case in test listings (the default shows its raw bytes).
+void PrintTo(const Outage& outage, std::ostream* os) { *os << outage.name; }
+
 class BrokerOutages : public BrokerProcesses, public ::testing::WithParamInterface<Outage> {};
 
 // A broker of its own goes away and comes back while a persistent run goes
