@@ -10,20 +10,11 @@ set -euo pipefail
 # shellcheck source=scripts/help.sh
 source "$(dirname "$0")/../scripts/help.sh"
 answer_help "$0" "$@"
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 server=$1 client=$2 folder=$3
+# shellcheck source=broker_home.sh
+source "$(dirname "${BASH_SOURCE[0]}")/broker_home.sh"
 rm -rf -- "$folder"
-mkdir -p -- "$folder/etc" "$folder/ffdc"
-set -a
-# shellcheck disable=SC1090
-. "$RABBITMQ_ENV_FILE"
-set +a
-qmgr=GONE$$
-sed -e 's/^inlineservice: pylmqs5.*$/inlineservice: pylmqsc5/' -e "s/DEMOQM/$qmgr/g" \
-  "$here/sample.ldif" >"$folder/etc/sample.ldif"
-echo "PYLDIR=file://$folder/etc/sample.ldif/cn=context,o=demo" >"$folder/etc/quvo.conf"
-export ORVANE_QUVO_HOME=$folder PYLDIREXITS=pylldap PYLNODENAME=DEMONODE PYLMQSC_QMGR=$qmgr
-export PYLFAILURETRACEDIR=$folder/ffdc NLS1_LOCALEDIR=/usr/share/locale
+broker_home "$folder" "$RABBITMQ_ENV_FILE" "GONE$$"
 "$client" -n 1 -b 64 -w 1 >"$folder/client.out" 2>&1 || true
 cat "$folder/client.out"
 grep -q "sent 1, answered 0, lost 1" "$folder/client.out" || { echo "the client was not left unanswered" >&2; exit 1; }

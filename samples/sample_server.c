@@ -19,6 +19,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "sample_common.h"
@@ -171,6 +172,12 @@ static void send_on_as_exception(HPYL server, PYLMSG* request, HTHEME* theme) {
   if (!sample_commit(server)) note_failure("server commit");
 }
 
+static void pause_millis(long millis) {
+  struct timespec left = {millis / 1000, (millis % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && !atomic_load(&stopping)) {
+  }
+}
+
 /* What the next get offers of the buffer after a request of `length`. */
 static uint32_t room_after(int32_t length) {
   const uint32_t wanted = (uint32_t)length + TRAILER_ROOM;
@@ -192,7 +199,13 @@ static int answer_one(HPYL server, char* buffer, uint32_t* offered) {
   request.MsgType = PYLMSGTYPE_REQUEST;
   sample_get_options(&options, PYLGOPT_AUTOALLOC, POLL_MILLIS);
   if (!pylGetRequest(server, &request, &options, NULL, &theme)) {
-    if (sample_last_return_code() != PYLRC_NO_MSG_AVAILABLE) note_failure("get request");
+    /* A get that fails (a transport that cannot be reached, a queue
+     * deleted) fails at once: trying again at once would spin, and trace
+     * every try, until it is mended. */
+    if (sample_last_return_code() != PYLRC_NO_MSG_AVAILABLE) {
+      note_failure("get request");
+      pause_millis(POLL_MILLIS);
+    }
     return -1;
   }
   *offered = room_after(request.MsgLen);

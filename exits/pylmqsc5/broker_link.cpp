@@ -111,9 +111,20 @@ void BrokerLink::connect() {
         "Cannot reach the broker at " + settings_.describe() + ": " + amqp_error_string2(status));
   }
   keepAlive(amqp_socket_get_sockfd(socket));
-  const amqp_rpc_reply_t login =
-      amqp_login(conn_, settings_.vhost.c_str(), 0, kFrameMax, settings_.heartbeatSeconds,
-                 AMQP_SASL_METHOD_PLAIN, settings_.user.c_str(), settings_.password.c_str());
+  // Without the capability the broker drops a deleted queue's consumers
+  // silently, and their readers would wait for it for ever.
+  amqp_table_entry_t capability{};
+  capability.key = amqp_cstring_bytes("consumer_cancel_notify");
+  capability.value.kind = AMQP_FIELD_KIND_BOOLEAN;
+  capability.value.value.boolean = 1;
+  amqp_table_entry_t property{};
+  property.key = amqp_cstring_bytes("capabilities");
+  property.value.kind = AMQP_FIELD_KIND_TABLE;
+  property.value.value.table = amqp_table_t{1, &capability};
+  const amqp_table_t properties{1, &property};
+  const amqp_rpc_reply_t login = amqp_login_with_properties(
+      conn_, settings_.vhost.c_str(), 0, kFrameMax, settings_.heartbeatSeconds, &properties,
+      AMQP_SASL_METHOD_PLAIN, settings_.user.c_str(), settings_.password.c_str());
   wipe(settings_.password);
   if (login.reply_type != AMQP_RESPONSE_NORMAL) {
     uint32_t code = PYLRC_TRANSPORT_UNAVAILABLE;
@@ -133,6 +144,18 @@ void BrokerLink::connect() {
     throw BrokerError(code, text);
   }
   decodedOn(kAnyChannel);
+  // A broker that allows fewer channels would close the connection at the
+  // first one beyond, which reads as a lost connection to retry for ever.
+  const int channelMax = amqp_get_channel_max(conn_);
+  if (channelMax != 0 && channelMax < kInputChannel) {
+    amqp_connection_close(conn_, AMQP_REPLY_SUCCESS);
+    amqp_destroy_connection(conn_);
+    conn_ = nullptr;
+    throw BrokerError(PYLRC_TRANSPORT_FAILURE,
+                      "The broker at " + settings_.describe() + " allows " +
+                          std::to_string(channelMax) + " channels a connection (channel_max); " +
+                          "the exit needs " + std::to_string(kInputChannel));
+  }
   const timeval rpcLimit{kRpcTimeoutSeconds, 0};
   amqp_set_rpc_timeout(conn_, &rpcLimit);
   const auto frameMax = static_cast<size_t>(amqp_get_frame_max(conn_));
@@ -200,10 +223,22 @@ void BrokerLink::lost(const std::string& why) {
                     "Connection to the broker at " + settings_.describe() + " lost: " + why);
 }
 
+template <class Done>
+void BrokerLink::awaitAnswer(Done done, Await what, const char* unanswered) {
+  // A broker that hangs with the connection open (or blocks it, short of
+  // memory or disk) would hold the caller for ever; TCP keepalives do not
+  // tell a live peer's kernel from the broker itself.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
+  while (!done()) {
+    const timeval left = timeLeft(deadline);
+    if ((left.tv_sec == 0 && left.tv_usec == 0) || !pumpFrame(&left, what)) lost(unanswered);
+  }
+}
+
 void BrokerLink::waitForConfirm(uint16_t channel, uint64_t sequence) {
   const Confirms& confirms = confirms_[channel];
-  while (confirms.confirmed < sequence && confirms.refused < sequence)
-    pumpFrame(nullptr, Await::Confirm);
+  awaitAnswer([&] { return confirms.confirmed >= sequence || confirms.refused >= sequence; },
+              Await::Confirm, "the broker did not confirm the message");
   if (confirms.refused >= sequence)
     throw BrokerError(PYLRC_TRANSPORT_FAILURE, "The broker could not take the message");
 }
@@ -520,12 +555,8 @@ void BrokerLink::commitUnit() {
   amqp_tx_commit_t commit{};
   sendMethod(kUnitChannel, AMQP_TX_COMMIT_METHOD, &commit);
   const uint64_t sent = ++commitsSent_;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
-  while (commitsDone_ < sent) {
-    const timeval left = timeLeft(deadline);
-    if ((left.tv_sec == 0 && left.tv_usec == 0) || !pumpFrame(&left, Await::Commit))
-      lost("the broker did not answer the commit");
-  }
+  awaitAnswer([&] { return commitsDone_ >= sent; }, Await::Commit,
+              "the broker did not answer the commit");
 }
 
 void BrokerLink::channelCloses(uint16_t channel, const amqp_channel_close_t& close,

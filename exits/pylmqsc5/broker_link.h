@@ -141,6 +141,10 @@ class BrokerLink {
                                   const std::string& what);
   void publish(uint16_t channel, const std::string& queue, const PutMessage& message);
   void waitForConfirm(uint16_t channel, uint64_t sequence);
+  // Handles frames until done(); the connection is torn down (47, with
+  // `unanswered`) when the broker does not answer in time.
+  template <class Done>
+  void awaitAnswer(Done done, Await what, const char* unanswered);
   // Frees what rabbitmq-c decoded; nothing it decoded may be used after.
   void releaseDecoded();
   // A frame of the channel was decoded (kAnyChannel: an RPC, whose

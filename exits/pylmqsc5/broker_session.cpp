@@ -369,6 +369,20 @@ void BrokerSession::settle(Route& route, uint16_t channel, uint64_t tag) {
 Outcome BrokerSession::get(uint32_t handle, const GetRequest& request, MessageHeader& found,
                            uint32_t& length) {
   Route& route = routeOf(handle);
+  try {
+    return takeNext(route, request, found, length);
+  } catch (const BrokerError& error) {
+    // The queue went while the route had no consumer: as when the broker
+    // ends one, every get says so until the route is opened again.
+    if (error.replyCode() != AMQP_NOT_FOUND) throw;
+    route.cancelledByBroker = true;
+    return Outcome::NoQueue;
+  }
+}
+
+Outcome BrokerSession::takeNext(Route& route, const GetRequest& request, MessageHeader& found,
+                                uint32_t& length) {
+  const uint32_t handle = route.handle;
   ensureDeclared(route);
   bool lookedAgain = false;
   for (;;) {
@@ -475,11 +489,20 @@ void BrokerSession::commit() {
   // The publishes first: the broker's word for them (a transaction's
   // commit, or one publish's confirm) comes before the gets go.
   unitUndelivered_ = 0;
-  if (unitActive_) {
-    link_.commitUnit();
-    link_.drainFrames();
-  } else if (holding_ && !link_.publishConfirmed(readChannel_, heldPut_.queue, heldPut_.message)) {
-    unitUndelivered_ = 1;
+  try {
+    if (unitActive_) {
+      link_.commitUnit();
+      link_.drainFrames();
+    } else if (holding_ &&
+               !link_.publishConfirmed(readChannel_, heldPut_.queue, heldPut_.message)) {
+      unitUndelivered_ = 1;
+    }
+  } catch (const BrokerError&) {
+    // A commit the broker refused (a message larger than it takes, say)
+    // backs the unit out, or each later commit would send it again and
+    // fail the same way. A lost connection took the unit already.
+    if (link_.connected()) rollback();
+    throw;
   }
   const bool acknowledging = !unitGets_.empty();
   for (const UnitGet& get : unitGets_) acknowledge(get.channel, get.tag);

@@ -114,6 +114,8 @@ class BrokerSession final : private BrokerLinkEvents {
   void cancelConsumer(Route& route);
   bool isShared(const Route& route) const;
   bool pullOne(Route& route);
+  // The body of get() for an open route.
+  Outcome takeNext(Route& route, const GetRequest& request, MessageHeader& found, uint32_t& length);
   bool findHeld(Route& route, const Selection& selection, std::deque<Delivery>::iterator& found);
   void settle(Route& route, uint16_t channel, uint64_t tag);
   void acknowledge(uint16_t channel, uint64_t tag);

@@ -223,24 +223,54 @@ TEST_F(BrokerProcesses, AWrongPasswordGivesAClearErrorAndNoTraceHoldsIt) {
   EXPECT_TRUE(fs::exists(home_ + "/trace.log"));
 }
 
-// A broker of its own, stopped and started while a persistent run goes on.
-TEST_F(BrokerProcesses, ABrokerRestartLosesNoCommittedRequest) {
+// How a broker goes away under running programs and comes back.
+// rabbitmqctl takes seconds to start: a run it stops needs more requests
+// to be still going when the broker's application stops.
+struct Outage {
+  const char* name;
+  void (*down)(rabbitmq_test::BrokerServer&);
+  void (*up)(rabbitmq_test::BrokerServer&);
+  int requests = 200;
+};
+
+// Names the case in test listings (the default shows its raw bytes).
+void PrintTo(const Outage& outage, std::ostream* os) { *os << outage.name; }
+
+class BrokerOutages : public BrokerProcesses, public ::testing::WithParamInterface<Outage> {};
+
+// A broker of its own goes away and comes back while a persistent run goes
+// on: every request is answered once the broker is back.
+TEST_P(BrokerOutages, LoseNoCommittedRequest) {
   rabbitmq_test::BrokerServer broker;
   useBroker(broker.settings());
   const pid_t server = start("server", {"server", "0", "persistent", "retry"});
+  const std::string requests = std::to_string(GetParam().requests);
   const pid_t client =
-      start("client", {"client", "FIXEDCLIENT", "200", "persistent", "exclusive", "retry"});
+      start("client", {"client", "FIXEDCLIENT", requests, "persistent", "exclusive", "retry"});
   ASSERT_TRUE(waitForOutput(client, "client", "answered 30")) << output("client");
-  broker.stop();
+  GetParam().down(broker);
   // Calls made while it is down fail with 47.
   EXPECT_TRUE(waitForOutput(client, "client", "down:")) << output("client");
-  broker.start();
+  GetParam().up(broker);
   expectSuccess(client, "client");
   const std::string out = output("client");
-  EXPECT_NE(out.find("FIXEDCLIENT received 200"), std::string::npos) << out;
+  EXPECT_NE(out.find("FIXEDCLIENT received " + requests), std::string::npos) << out;
   EXPECT_NE(out.find("down: Error(PYLRC_TRANSPORT_UNAVAILABLE)"), std::string::npos) << out;
   kill(server, SIGTERM);
   expectSuccess(server, "server");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, BrokerOutages,
+    ::testing::Values(
+        Outage{"Stopped", [](rabbitmq_test::BrokerServer& b) { b.stop(); },
+               [](rabbitmq_test::BrokerServer& b) { b.start(); }},
+        Outage{"Killed", [](rabbitmq_test::BrokerServer& b) { b.kill(); },
+               [](rabbitmq_test::BrokerServer& b) { b.start(); }},
+        Outage{"ApplicationStopped",
+               [](rabbitmq_test::BrokerServer& b) { ASSERT_EQ(b.control({"stop_app"}), 0); },
+               [](rabbitmq_test::BrokerServer& b) { ASSERT_EQ(b.control({"start_app"}), 0); },
+               3000}),
+    [](const ::testing::TestParamInfo<Outage>& info) { return std::string(info.param.name); });
 
 }  // namespace

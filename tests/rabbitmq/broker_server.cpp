@@ -1,6 +1,7 @@
 #include "rabbitmq_test/broker_server.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,7 +107,14 @@ std::map<std::string, long> unacknowledgedCounts(const std::string& dir) {
   return counts;
 }
 
-BrokerServer::BrokerServer() : dir_(makeTempDir()) {
+BrokerServer::BrokerServer() : BrokerServer(std::string()) {}
+
+BrokerServer::BrokerServer(const std::string& config) : dir_(makeTempDir()) {
+  if (!config.empty()) {
+    if (run({"prepare", dir_}) != 0)
+      throw std::runtime_error("the broker in " + dir_ + " could not be prepared");
+    std::ofstream(dir_ + "/rabbitmq.conf", std::ios::app) << config << "\n";
+  }
   start();
   settings_ = readSettings(dir_ + "/rabbitmq.env");
 }
@@ -124,6 +132,22 @@ void BrokerServer::start() {
 
 void BrokerServer::stop() { run({"stop", dir_}); }
 void BrokerServer::kill() { run({"kill", dir_}); }
+
+void BrokerServer::signal(int number) {
+  std::ifstream in(dir_ + "/server.pid");
+  pid_t pid = 0;
+  if (!(in >> pid) || pid <= 0 || ::kill(pid, number) != 0)
+    throw std::runtime_error("no broker process in " + dir_);
+}
+
+int BrokerServer::control(const std::vector<std::string>& args) const {
+  std::vector<std::string> full{"ctl", dir_};
+  full.insert(full.end(), args.begin(), args.end());
+  return run(full);
+}
+
+void BrokerServer::pause() { signal(SIGSTOP); }
+void BrokerServer::resume() { signal(SIGCONT); }
 
 std::vector<std::string> BrokerServer::queues() const { return listQueues(dir_); }
 

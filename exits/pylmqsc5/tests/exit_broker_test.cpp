@@ -2,8 +2,10 @@
 // selection, refusals, deletion, the login.
 #include <amqp.h>
 #include <gtest/gtest.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -792,14 +794,19 @@ TEST_F(ExitOverBroker, AReadChannelARefusedConsumeClosedConfirmsAgain) {
   EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE) << lastError().text;
 }
 
+// The exit's settings for a broker of the test's own.
+void useOwnBroker(const rabbitmq_test::BrokerServer& broker) {
+  rabbitmq_test::exportSettings(broker.settings());
+  setenv("PYLMQSC_QMGR", "QMX", 1);
+}
+
 // A broker of its own: stopped under a connection, then started again. It
 // is stopped, not killed: a killed broker on a loaded machine has lost the
 // committed persistent message now and then, which is the broker's promise,
 // not the exit's.
 TEST(ExitBrokerLoss, ALostConnectionGives47AndTheNextCallReconnects) {
   rabbitmq_test::BrokerServer broker;
-  rabbitmq_test::exportSettings(broker.settings());
-  setenv("PYLMQSC_QMGR", "QMX", 1);
+  useOwnBroker(broker);
   ExitDriver d(201);
   ASSERT_EQ(d.open(1, "LOSS@QMX"), 1) << lastError().text;
   ASSERT_EQ(d.put(1, "kept"), 1);
@@ -819,6 +826,63 @@ TEST(ExitBrokerLoss, ALostConnectionGives47AndTheNextCallReconnects) {
   ASSERT_EQ(d.commit(), 1) << lastError().text;
   EXPECT_EQ(d.get(1).ok, 0);
   EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE);
+}
+
+double processCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// A broker that hangs with its connections open (frozen) answers nothing:
+// a confirmed put, alone or as a unit's single publish, fails with 47 in
+// bounded time and without burning the CPU, and once it goes on the next
+// call connects again.
+TEST(ExitBrokerLoss, ABrokerThatStopsAnsweringFailsTheConfirmInTime) {
+  rabbitmq_test::BrokerServer broker;
+  useOwnBroker(broker);
+  ExitDriver d(203);
+  ASSERT_EQ(d.open(1, "FROZEN@QMX"), 1) << lastError().text;
+  ASSERT_EQ(d.put(1, "before", PYLPOPT_NOSYNC), 1) << lastError().text;
+  broker.pause();
+  // Without a bound the put would wait for ever: the watchdog lets the
+  // broker go on after a while, failing the test instead of hanging it.
+  std::atomic<bool> answered{false}, rescued{false};
+  std::thread watchdog([&] {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    while (!answered && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!answered) {
+      rescued = true;
+      broker.resume();
+    }
+  });
+  const double cpuBefore = processCpuSeconds();
+  const int32_t put = d.put(1, "unanswered", PYLPOPT_NOSYNC);
+  const double cpuUsed = processCpuSeconds() - cpuBefore;
+  EXPECT_FALSE(rescued) << "the put waited until the broker went on";
+  EXPECT_EQ(put, 0);
+  EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
+  EXPECT_NE(lastError().text.find("did not confirm"), std::string::npos) << lastError().text;
+  EXPECT_LT(cpuUsed, 5.0) << "seconds of CPU while waiting";
+  // A new connection to it is taken by its kernel, and the login waits for
+  // an answer that does not come: bounded too.
+  const int32_t reconnect = d.put(1, "unheard", PYLPOPT_NOSYNC);
+  answered = true;
+  watchdog.join();
+  EXPECT_FALSE(rescued) << "the login waited until the broker went on";
+  EXPECT_EQ(reconnect, 0);
+  EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
+  broker.resume();
+  ASSERT_EQ(d.put(1, "after", PYLPOPT_NOSYNC), 1) << lastError().text;
+  EXPECT_EQ(d.get(1, 0, kRecoveryWait).data, "before") << lastError().text;
+  // The failed put's frames were with the broker before the connection
+  // ended: it may have taken the message, as with any unconfirmed publish.
+  std::string next = d.get(1, 0, kWait).data;
+  if (next == "unanswered") next = d.get(1, 0, kWait).data;
+  EXPECT_EQ(next, "after") << lastError().text;
+  ASSERT_EQ(d.commit(), 1) << lastError().text;
+  EXPECT_EQ(d.get(1).ok, 0);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ class BrokerServer {
   // Prepares a new temporary folder and starts the broker; throws
   // std::runtime_error when it does not come up.
   BrokerServer();
+  // The same with `config` (rabbitmq.conf lines) added to its configuration.
+  explicit BrokerServer(const std::string& config);
   // Stops the broker and removes its folder.
   ~BrokerServer();
   BrokerServer(const BrokerServer&) = delete;
@@ -52,12 +54,21 @@ class BrokerServer {
   // Kills it at once, as in a crash.
   void kill();
   void start();
+  // Freezes it (SIGSTOP): its connections stay open and nothing answers,
+  // as a broker that hangs; resume() lets it go on.
+  void pause();
+  void resume();
+  // Runs rabbitmqctl on it with `args` (stop_app, delete_queue NAME...);
+  // its exit status.
+  int control(const std::vector<std::string>& args) const;
   // The names of the queues the broker has now (rabbitmqctl).
   std::vector<std::string> queues() const;
 
   static const BrokerSettings& shared();
 
  private:
+  void signal(int number);
+
   std::string dir_;
   BrokerSettings settings_;
 };
