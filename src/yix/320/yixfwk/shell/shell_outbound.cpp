@@ -326,7 +326,12 @@ int yixShell::getUserData(unsigned char tid[24], unsigned int* length, void* buf
   const uint32_t count = transaction.getUserData(&ids);
   if (std::find(ids, ids + count, id) == ids + count) return fail(kBadArgument, -1);
   yixPlugInData record(tid, static_cast<uint32_t>(id));
-  if (storage->peek_first(sync_->hpyl, &record, kBoth) != 0) return fail(kWorkQueueFailed, stop());
+  const int found = storage->peek_first(sync_->hpyl, &record, kBoth);
+  // The purge of a completed transaction may take it between the two
+  // looks: gone by now, it is answered as if gone before the first.
+  if (found == YIX_NOTHING && storage->peek_first(sync_->hpyl, &transaction, kBoth) == YIX_NOTHING)
+    return fail(kTidNotStored, -1);
+  if (found != 0) return fail(kWorkQueueFailed, stop());
   return giveUserData(record.getUserData(), record.getUserDataLength(), length, buffer);
 }
 

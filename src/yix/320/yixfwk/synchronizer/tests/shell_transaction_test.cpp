@@ -18,6 +18,7 @@
 
 #include "synchronizer/tests/synchronizer_fixture.h"
 #include "workqueue/tests/storage_call_counts.h"
+#include "workqueue/tests/storage_peek_hook.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_except.h"
 #include "yixfw320/yix_storage.h"
@@ -635,6 +636,45 @@ TEST_P(OutboundCommits, UserDataIsReplacedUnderItsIdAndNewIdsJoinTheTransaction)
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 5; })) << testing::PrintToString(notes());
   const std::vector<std::string> expected = {"createTID 0", "27 0 third", "28 0 ", "29 -1 ",
                                              "complete 0"};
+  EXPECT_EQ(notes(), expected);
+}
+
+// The purge of a completed transaction, on another connection, may take its
+// records between the shell's look at the transaction and its look at the
+// record: the data is then not stored, and the plug-in goes on.
+TEST_P(OutboundCommits, UserDataPurgedWhileItIsReadIsNotStoredAndThePlugInGoesOn) {
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    char data[] = "kept";
+    note("setUserData " + std::to_string(shell.setUserData(tid, 4, data, false, 27)));
+    beforePlugInDataPeek([&] {
+      HPYL own = connectClient("YIXRLPEERCLIENT");
+      yixStorage purge(dispatcher_->descriptor());
+      const int opened = purge.open(own);
+      PYLSYNC sync = localSync();
+      yixTransaction transaction(tid);
+      yixPlugInData record(tid, 27);
+      const int taken = purge.read(false, own, &transaction, kYixSelectTid | kYixSelectCid, &sync);
+      const int dropped = purge.read(false, own, &record, kYixSelectTid | kYixSelectCid, &sync);
+      note("purged " + std::to_string(opened) + " " + std::to_string(taken) + " " +
+           std::to_string(dropped) + " " + std::to_string(purge.commit(own, &sync)));
+      purge.close(own);
+      pylTerminate(&own);
+    });
+    char buffer[8] = {};
+    unsigned int length = sizeof buffer;
+    const int got = shell.getUserData(tid, &length, buffer, 27);
+    note("getUserData " + std::to_string(got) + " " + hex(shell.getStatus()));
+    unsigned char next[24] = {};
+    note("next createTID " + std::to_string(shell.createTID(next, false)));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 5; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"createTID 0", "setUserData 0", "purged 0 0 0 0",
+                                             "getUserData -1 " + hex(0x8000005f),
+                                             "next createTID 0"};
   EXPECT_EQ(notes(), expected);
 }
 
