@@ -125,4 +125,31 @@ TEST_F(ServerOperations, RequestsAfterTheFirstSendTheServerNoSearch) {
   EXPECT_LE(read, 4);
 }
 
+// A change made on the server while requests travel is seen once the kept
+// count has been read again: the count moved, so the directory's own caches
+// (routes, searches) let go of what they held too.
+TEST_F(ServerOperations, AChangedServiceIsSeenOnceTheCountIsReadAgain) {
+  ASSERT_NO_FATAL_FAILURE(roundTrip());
+  const std::string service =
+      "cn=LXECHO,dc=BusinessService,dc=Vela,dc=lxops," + server_.settings().baseDn;
+  ASSERT_EQ(
+      slapd_test::ldapModify(server_.settings(), "dn: " + service +
+                                                     "\nchangetype: modify\nreplace: routeentry\n"
+                                                     "routeentry: 10;LXGONE\n"),
+      0);
+  const int64_t start = osl::wallClockMillis();
+  osl::setClockForTesting([start] {
+    const int64_t at = start + (kCacheSeconds + 1) * 1000;
+    return osl::WallTime{at / 1000, static_cast<uint32_t>(at % 1000)};
+  });
+  PYLSERVICE echo = serviceOf("LXECHO");
+  PYLMSG request = pyl_test::messageOf("LXFMT", "how many widgets?");
+  HTHEME theme = 0;
+  EXPECT_EQ(pylPutRequest(client_, &echo, &request, nullptr, nullptr, &theme), 0);
+  PYLERROR error = pyl_test::lastError();
+  EXPECT_EQ(error.Sub.ReturnCode, static_cast<uint32_t>(PYLRC_INVALID_COMPONENT));
+  EXPECT_NE(pyl_test::errorText(error.Sub).find("[LXGONE]"), std::string::npos)
+      << pyl_test::errorText(error.Sub);
+}
+
 }  // namespace
