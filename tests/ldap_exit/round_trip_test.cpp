@@ -151,6 +151,28 @@ TEST_P(CoreThroughLdapExit, UnknownElementFailsSetUp) {
   EXPECT_EQ(client_, 0u);
 }
 
+// A context entry the directory does not hold fails the set-up naming it,
+// not as an unknown element.
+TEST_P(CoreThroughLdapExit, AMissingContextEntryIsNamed) {
+  std::string settings = config_->settings();
+  const size_t context = settings.find("cn=ctx,");
+  ASSERT_NE(context, std::string::npos) << settings;
+  settings.replace(context, 7, "cn=lxnosuch,");
+  setenv("PYLDIR", settings.c_str(), 1);
+  PYLAPPDEF client = appDefOf("LXCLIENT");
+  EXPECT_EQ(pylClientInitialize(&client, &client_), 0);
+  PYLERROR error = lastError();
+  EXPECT_NE(errorText(error.Main).find("Unable to locate context schema cn=lxnosuch,"),
+            std::string::npos)
+      << errorText(error.Main);
+  EXPECT_EQ(error.Sub.ReturnCode, static_cast<uint32_t>(PYLRC_CONFIG_ERROR)) << lastErrorText();
+  // From the server: its own answer, no such object.
+  if (GetParam() == BackEndKind::Slapd) {
+    EXPECT_NE(errorText(error.Main).find("Reason(LDAP_NO_SUCH_OBJECT)"), std::string::npos)
+        << errorText(error.Main);
+  }
+}
+
 PYLDIRSEARCHREQ_1 searchOf(const char* start, const char* filter) {
   PYLDIRSEARCHREQ_1 request;
   std::memset(&request, 0, sizeof request);
