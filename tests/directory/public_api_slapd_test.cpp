@@ -337,14 +337,21 @@ TEST(PublicApiBackup, UnreachableServerWithABackupGivesTheFile) {
                ("cn=c1,dc=Client,dc=Vela," + root).c_str());
 }
 
+// An interface on the server's root with a backup file in the folder that
+// holds the root's skeleton.
+Dir openWithBackup(const slapd_test::SlapdServer& server, const std::string& root,
+                   const Folder& folder) {
+  std::ofstream(folder.file("backup.ldif")) << skeleton(root);
+  std::string settings = server.url() + "/cn=ctx," + root + " file://" + folder.file("backup.ldif");
+  return Dir(pylDirInterface::makeInterface(nullptr, nullptr, settings.c_str()));
+}
+
 TEST(PublicApiBackup, ServerStoppedInASessionMovesTheInterfaceToTheBackup) {
   slapd_test::SlapdServer server;
   std::string root = "dc=lost," + server.settings().baseDn;
   ASSERT_EQ(slapd_test::ldapModify(server.settings(), skeleton(root), true), 0);
   Folder folder;
-  std::ofstream(folder.file("backup.ldif")) << skeleton(root);
-  std::string settings = server.url() + "/cn=ctx," + root + " file://" + folder.file("backup.ldif");
-  Dir dir(pylDirInterface::makeInterface(nullptr, nullptr, settings.c_str()));
+  Dir dir = openWithBackup(server, root, folder);
   ASSERT_TRUE(dir);
   ASSERT_EQ(dir->getConnectionType(), 0);
   ASSERT_TRUE(dir->bindAs(nullptr, server.settings().rootDn.c_str(),
@@ -371,9 +378,7 @@ TEST(PublicApiBackup, ASearchTheServerRefusesKeepsTheServer) {
             "\nobjectclass: Location\ncn: l" + std::to_string(i) + "\n\n";
   ASSERT_EQ(slapd_test::ldapModify(server.settings(), many, true), 0);
   Folder folder;
-  std::ofstream(folder.file("backup.ldif")) << skeleton(root);
-  std::string settings = server.url() + "/cn=ctx," + root + " file://" + folder.file("backup.ldif");
-  Dir dir(pylDirInterface::makeInterface(nullptr, nullptr, settings.c_str()));
+  Dir dir = openWithBackup(server, root, folder);
   ASSERT_TRUE(dir);
   ASSERT_EQ(dir->getConnectionType(), 0);
   // Anonymous: the server's size limit (500) holds.
