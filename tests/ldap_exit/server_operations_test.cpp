@@ -12,6 +12,7 @@
 #include <string>
 
 #include "config_backend.h"
+#include "directory_access.h"
 #include "oslayer/clock.h"
 #include "pyl/pyl.h"
 #include "pyl_test/function_calls.h"
@@ -38,13 +39,10 @@ class ServerOperations : public testing::Test {
     const std::string root = "dc=lxops," + server_.settings().baseDn;
     ASSERT_EQ(slapd_test::ldapModify(server_.settings(), ldap_exit_test::configFor(root), true), 0);
     setenv("PYLDIR", (server_.url() + "/cn=ctx," + root).c_str(), 1);
-    PYLDIRACCESSOPT_1 access;
-    std::memset(&access, 0, sizeof access);
-    access.Signature = PYLDIRACCESSOPT_SIGNATURE;
-    access.Version = 1;
-    access.UserId = server_.settings().rootDn.c_str();
-    access.Password = server_.settings().rootPassword.c_str();
-    ASSERT_EQ(pylDirSetAccess(&access), 1) << lastErrorText();
+    ASSERT_EQ(ldap_exit_test::setDirectoryAccess(server_.settings().rootDn,
+                                                 server_.settings().rootPassword),
+              1)
+        << lastErrorText();
     PYLAPPDEF server = appDefOf("LXSERVER");
     ASSERT_EQ(pylServerInitialize(&server, &server_handle_), 1) << lastErrorText();
     PYLAPPDEF client = appDefOf("LXCLIENT");
