@@ -159,6 +159,14 @@ static void fill_order(char* record, long number) {
 
 /* The whole file of records, refused unless it holds a whole number of
  * `bytes`-long records (at most MAX_BYTES * 16 bytes in all). */
+static void release(double* rounds, char* data, char* answer, Templates* made) {
+  free(rounds);
+  free(data);
+  free(answer);
+  free(made->pattern);
+  free(made->records);
+}
+
 static int read_records(const char* path, long bytes, Templates* made) {
   FILE* file = fopen(path, "rb");
   long size;
@@ -325,7 +333,11 @@ int main(int argc, char** argv) {
   data = malloc((size_t)s.bytes);
   answer = malloc((size_t)(s.bytes + TRAILER_ROOM));
   made.pattern = malloc((size_t)s.bytes);
-  if (!rounds || !data || !answer || !made.pattern) return fprintf(stderr, "out of memory\n"), 1;
+  if (!rounds || !data || !answer || !made.pattern) {
+    fprintf(stderr, "out of memory\n");
+    release(rounds, data, answer, &made);
+    return 1;
+  }
   fill_pattern(made.pattern, s.bytes);
   memset(&made.service, 0, sizeof made.service);
   made.service.Signature = PYLSERVICE_SIGNATURE;
@@ -334,7 +346,11 @@ int main(int argc, char** argv) {
   /* The put profile gives what the message leaves to it (its priority). */
   sample_put_options(&made.putOptions, SAMPLE_PUT_PROFILE);
   sample_appdef(&appDef, s.element);
-  if (!pylClientInitialize(&appDef, &client)) return sample_report_failure("client initialise"), 1;
+  if (!pylClientInitialize(&appDef, &client)) {
+    sample_report_failure("client initialise");
+    release(rounds, data, answer, &made);
+    return 1;
+  }
 
   started = now_micros();
   for (n = 0; n < s.requests && failed == 0 && refused == 0; ++n) {
@@ -367,10 +383,6 @@ int main(int argc, char** argv) {
   if (s.orders)
     printf(", %.0f conversions/s", elapsed > 0 ? 2.0 * (double)answered * 1e6 / elapsed : 0);
   printf("\n");
-  free(rounds);
-  free(data);
-  free(answer);
-  free(made.pattern);
-  free(made.records);
+  release(rounds, data, answer, &made);
   return answered == s.requests ? 0 : 1;
 }

@@ -30,6 +30,13 @@ int32_t initialise(PYLXCTL* ctl, PYLXINIT* init, uint32_t) {
     pylDirInterface::deleteInterface(state->dir);
     return PYLLDAP_FAIL(ctl, PYLRC_DIRECTORY_UNAVAILABLE, details->DirectoryUser);
   }
+  // Without a bound connection, the context entry or its common root no
+  // entry has a DN: said here, beneath the directory's own error naming the
+  // cause, and not later as an unknown element.
+  if (!state->dir->constructDn(ctl, nullptr, pylETBusinessService)) {
+    pylDirInterface::deleteInterface(state->dir);
+    return PYLLDAP_FAIL(ctl, PYLRC_CONFIG_ERROR, "the directory's bases cannot be read");
+  }
   ctl->HandleContext = reinterpret_cast<uintptr_t>(state.release());
   return 1;
 }

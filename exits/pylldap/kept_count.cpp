@@ -21,6 +21,9 @@ int KeptModCount::readNow(PYLXCTL* ctl, pylDirInterface& dir) {
     value_.reset();
     return value;
   }
+  // A moved count means the directory changed: the interface's routes and
+  // bridges are read anew, or the core would take the old ones again.
+  if (value_ && *value_ != value) dir.refreshCaches(ctl);
   value_ = value;
   readAtMillis_ = osl::wallClockMillis();
   return value;

@@ -24,6 +24,9 @@ int clientCode(int classic) {
 bool isLostServer(int classic, LostServerSet set) {
   switch (classic) {
     case LDAP_TIMELIMIT_EXCEEDED:
+    // A call without a time-out of its own ran out of the directory's: the
+    // server took the request and did not answer in time.
+    case 0x55:
       return set == LostServerSet::kWithTimeLimit;
     case LDAP_BUSY:
     case LDAP_UNAVAILABLE:

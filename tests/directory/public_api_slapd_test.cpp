@@ -337,14 +337,21 @@ TEST(PublicApiBackup, UnreachableServerWithABackupGivesTheFile) {
                ("cn=c1,dc=Client,dc=Vela," + root).c_str());
 }
 
+// An interface on the server's root with a backup file in the folder that
+// holds the root's skeleton.
+Dir openWithBackup(const slapd_test::SlapdServer& server, const std::string& root,
+                   const Folder& folder) {
+  std::ofstream(folder.file("backup.ldif")) << skeleton(root);
+  std::string settings = server.url() + "/cn=ctx," + root + " file://" + folder.file("backup.ldif");
+  return Dir(pylDirInterface::makeInterface(nullptr, nullptr, settings.c_str()));
+}
+
 TEST(PublicApiBackup, ServerStoppedInASessionMovesTheInterfaceToTheBackup) {
   slapd_test::SlapdServer server;
   std::string root = "dc=lost," + server.settings().baseDn;
   ASSERT_EQ(slapd_test::ldapModify(server.settings(), skeleton(root), true), 0);
   Folder folder;
-  std::ofstream(folder.file("backup.ldif")) << skeleton(root);
-  std::string settings = server.url() + "/cn=ctx," + root + " file://" + folder.file("backup.ldif");
-  Dir dir(pylDirInterface::makeInterface(nullptr, nullptr, settings.c_str()));
+  Dir dir = openWithBackup(server, root, folder);
   ASSERT_TRUE(dir);
   ASSERT_EQ(dir->getConnectionType(), 0);
   ASSERT_TRUE(dir->bindAs(nullptr, server.settings().rootDn.c_str(),
@@ -356,6 +363,32 @@ TEST(PublicApiBackup, ServerStoppedInASessionMovesTheInterfaceToTheBackup) {
   std::string text = readText(folder.file("backup.ldif"));
   for (const char* dn : kBackupDns) EXPECT_NE(text.find(dn + root), std::string::npos) << dn;
   EXPECT_EQ(text.find("dc=south"), std::string::npos);
+}
+
+// Only a lost server moves the interface to its backup: a search the server
+// answers with an error (a base it does not hold, its size limit) fails as
+// it is, and the interface stays on the server.
+TEST(PublicApiBackup, ASearchTheServerRefusesKeepsTheServer) {
+  slapd_test::SlapdServer server;
+  std::string root = "dc=kept," + server.settings().baseDn;
+  ASSERT_EQ(slapd_test::ldapModify(server.settings(), skeleton(root), true), 0);
+  std::string many;
+  for (int i = 0; i < 600; ++i)
+    many += "dn: cn=l" + std::to_string(i) + ",dc=Location,dc=Vela," + root +
+            "\nobjectclass: Location\ncn: l" + std::to_string(i) + "\n\n";
+  ASSERT_EQ(slapd_test::ldapModify(server.settings(), many, true), 0);
+  Folder folder;
+  Dir dir = openWithBackup(server, root, folder);
+  ASSERT_TRUE(dir);
+  ASSERT_EQ(dir->getConnectionType(), 0);
+  // Anonymous: the server's size limit (500) holds.
+  EXPECT_LT(
+      dir->getEntries(nullptr, ("dc=nothere," + root).c_str(), pylSearchBase, "objectclass=*"), 0);
+  EXPECT_EQ(dir->getConnectionType(), 0);
+  EXPECT_LT(dir->getEntries(nullptr, ("dc=Location,dc=Vela," + root).c_str(), pylSearchOneLevel,
+                            "objectclass=*"),
+            0);
+  EXPECT_EQ(dir->getConnectionType(), 0);
 }
 
 TEST(PublicApiBackup, RestartedServerServesTheNextOperation) {

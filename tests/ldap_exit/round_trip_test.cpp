@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config_backend.h"
+#include "directory_access.h"
 #include "pyl/pyl.h"
 #include "pyl_test/function_calls.h"
 
@@ -45,15 +46,8 @@ class CoreThroughLdapExit : public testing::TestWithParam<BackEndKind> {
     config_ = ConfigBackEnd::make(GetParam());
     setenv("PYLDIR", config_->settings().c_str(), 1);
     if (!config_->user().empty()) {
-      user_ = config_->user();
-      password_ = config_->password();
-      PYLDIRACCESSOPT_1 access;
-      std::memset(&access, 0, sizeof access);
-      access.Signature = PYLDIRACCESSOPT_SIGNATURE;
-      access.Version = 1;
-      access.UserId = user_.c_str();
-      access.Password = password_.c_str();
-      ASSERT_EQ(pylDirSetAccess(&access), 1) << lastErrorText();
+      ASSERT_EQ(ldap_exit_test::setDirectoryAccess(config_->user(), config_->password()), 1)
+          << lastErrorText();
     }
   }
   void TearDown() override {
@@ -73,7 +67,6 @@ class CoreThroughLdapExit : public testing::TestWithParam<BackEndKind> {
   }
 
   std::unique_ptr<ConfigBackEnd> config_;
-  std::string user_, password_;
   HPYL client_ = 0;
   HPYL server_ = 0;
 };
@@ -149,6 +142,46 @@ TEST_P(CoreThroughLdapExit, UnknownElementFailsSetUp) {
   PYLAPPDEF client = appDefOf("LXNOCLIENT");
   EXPECT_EQ(pylClientInitialize(&client, &client_), 0);
   EXPECT_EQ(client_, 0u);
+}
+
+// A context entry the directory does not hold fails the set-up naming it,
+// not as an unknown element.
+TEST_P(CoreThroughLdapExit, AMissingContextEntryIsNamed) {
+  std::string settings = config_->settings();
+  const size_t context = settings.find("cn=ctx,");
+  ASSERT_NE(context, std::string::npos) << settings;
+  settings.replace(context, 7, "cn=lxnosuch,");
+  setenv("PYLDIR", settings.c_str(), 1);
+  PYLAPPDEF client = appDefOf("LXCLIENT");
+  EXPECT_EQ(pylClientInitialize(&client, &client_), 0);
+  PYLERROR error = lastError();
+  EXPECT_NE(errorText(error.Main).find("Unable to locate context schema cn=lxnosuch,"),
+            std::string::npos)
+      << errorText(error.Main);
+  EXPECT_EQ(error.Sub.ReturnCode, static_cast<uint32_t>(PYLRC_CONFIG_ERROR)) << lastErrorText();
+  // From the server: its own answer, no such object.
+  if (GetParam() == BackEndKind::Slapd) {
+    EXPECT_NE(errorText(error.Main).find("Reason(LDAP_NO_SUCH_OBJECT)"), std::string::npos)
+        << errorText(error.Main);
+  }
+}
+
+// A password the server refuses fails the set-up with the server's answer.
+TEST(LdapExitBind, AWrongPasswordIsNamed) {
+  unsetenv("PYLDIREXITS");
+  std::unique_ptr<ConfigBackEnd> config = ConfigBackEnd::make(BackEndKind::Slapd);
+  setenv("PYLDIR", config->settings().c_str(), 1);
+  const std::string wrong = config->password() + "-not";
+  ASSERT_EQ(ldap_exit_test::setDirectoryAccess(config->user(), wrong), 1) << lastErrorText();
+  PYLAPPDEF definition = appDefOf("LXCLIENT");
+  HPYL client = 0;
+  EXPECT_EQ(pylClientInitialize(&definition, &client), 0);
+  PYLERROR error = lastError();
+  EXPECT_NE(errorText(error.Main).find("Invalid credentials"), std::string::npos)
+      << lastErrorText();
+  EXPECT_EQ(lastErrorText().find(wrong), std::string::npos) << lastErrorText();
+  if (client) pylTerminate(&client);
+  unsetenv("PYLDIR");
 }
 
 PYLDIRSEARCHREQ_1 searchOf(const char* start, const char* filter) {

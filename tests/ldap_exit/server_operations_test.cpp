@@ -12,6 +12,7 @@
 #include <string>
 
 #include "config_backend.h"
+#include "directory_access.h"
 #include "oslayer/clock.h"
 #include "pyl/pyl.h"
 #include "pyl_test/function_calls.h"
@@ -38,13 +39,10 @@ class ServerOperations : public testing::Test {
     const std::string root = "dc=lxops," + server_.settings().baseDn;
     ASSERT_EQ(slapd_test::ldapModify(server_.settings(), ldap_exit_test::configFor(root), true), 0);
     setenv("PYLDIR", (server_.url() + "/cn=ctx," + root).c_str(), 1);
-    PYLDIRACCESSOPT_1 access;
-    std::memset(&access, 0, sizeof access);
-    access.Signature = PYLDIRACCESSOPT_SIGNATURE;
-    access.Version = 1;
-    access.UserId = server_.settings().rootDn.c_str();
-    access.Password = server_.settings().rootPassword.c_str();
-    ASSERT_EQ(pylDirSetAccess(&access), 1) << lastErrorText();
+    ASSERT_EQ(ldap_exit_test::setDirectoryAccess(server_.settings().rootDn,
+                                                 server_.settings().rootPassword),
+              1)
+        << lastErrorText();
     PYLAPPDEF server = appDefOf("LXSERVER");
     ASSERT_EQ(pylServerInitialize(&server, &server_handle_), 1) << lastErrorText();
     PYLAPPDEF client = appDefOf("LXCLIENT");
@@ -123,6 +121,33 @@ TEST_F(ServerOperations, RequestsAfterTheFirstSendTheServerNoSearch) {
   const long long read = searchesSince(atCacheEnd);
   EXPECT_GE(read, 1);
   EXPECT_LE(read, 4);
+}
+
+// A change made on the server while requests travel is seen once the kept
+// count has been read again: the count moved, so the directory's own caches
+// (routes, searches) let go of what they held too.
+TEST_F(ServerOperations, AChangedServiceIsSeenOnceTheCountIsReadAgain) {
+  ASSERT_NO_FATAL_FAILURE(roundTrip());
+  const std::string service =
+      "cn=LXECHO,dc=BusinessService,dc=Vela,dc=lxops," + server_.settings().baseDn;
+  ASSERT_EQ(
+      slapd_test::ldapModify(server_.settings(), "dn: " + service +
+                                                     "\nchangetype: modify\nreplace: routeentry\n"
+                                                     "routeentry: 10;LXGONE\n"),
+      0);
+  const int64_t start = osl::wallClockMillis();
+  osl::setClockForTesting([start] {
+    const int64_t at = start + (kCacheSeconds + 1) * 1000;
+    return osl::WallTime{at / 1000, static_cast<uint32_t>(at % 1000)};
+  });
+  PYLSERVICE echo = serviceOf("LXECHO");
+  PYLMSG request = pyl_test::messageOf("LXFMT", "how many widgets?");
+  HTHEME theme = 0;
+  EXPECT_EQ(pylPutRequest(client_, &echo, &request, nullptr, nullptr, &theme), 0);
+  PYLERROR error = pyl_test::lastError();
+  EXPECT_EQ(error.Sub.ReturnCode, static_cast<uint32_t>(PYLRC_INVALID_COMPONENT));
+  EXPECT_NE(pyl_test::errorText(error.Sub).find("[LXGONE]"), std::string::npos)
+      << pyl_test::errorText(error.Sub);
 }
 
 }  // namespace

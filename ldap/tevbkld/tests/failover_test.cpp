@@ -3,6 +3,7 @@
 #include <random>
 
 #include "handle_fixture.h"
+#include "slapd_test/silent_server.h"
 
 namespace tevbkld_test {
 namespace {
@@ -109,6 +110,36 @@ TEST_F(CextFailover, RecordedSearchIsReissuedUnderTheCallersId) {
   ASSERT_NE(res, nullptr);
   EXPECT_EQ(ldap_cext_count_entries(h_.get(), res), 1);
   EXPECT_EQ(ldap_cext_result2error(h_.get(), res, 1), 0);
+}
+
+// A server that takes requests and answers none is lost once the directory
+// time-out has run out: the calls move on instead of failing every time.
+TEST_F(CextFailover, AServerThatStopsAnsweringIsLeftAfterTheTimeout) {
+  slapd_test::ShortDirectoryTimeout timeout;
+  // The time-out is the connection's from its opening.
+  h_ = openBound(list_, a_.settings(), LDAP_CEXT_FAILOVER);
+  ASSERT_TRUE(h_);
+  a_.freeze();
+  Found found = searchChildren(h_.get(), "dc=test", LDAP_CEXT_FAILOVER);
+  EXPECT_EQ(found.code, 0);
+  EXPECT_TRUE(foundOnB(found));
+  EXPECT_EQ(current(), serverUrl(b_.settings()));
+}
+
+TEST_F(CextFailover, ABindPassesASilentServerFirstInTheList) {
+  slapd_test::ShortDirectoryTimeout timeout;
+  slapd_test::SilentServer silent;
+  Handle h(ldap_cext_open((silent.url() + ";" + serverUrl(b_.settings())).c_str(), 0,
+                          LDAP_CEXT_FAILOVER));
+  ASSERT_TRUE(h);
+  EXPECT_EQ(ldap_cext_simple_bind_s(h.get(), b_.settings().rootDn.c_str(), password_.c_str(),
+                                    LDAP_CEXT_FAILOVER),
+            0);
+  EXPECT_EQ(take(ldap_cext_get_server(h.get())), serverUrl(b_.settings()));
+  // Without the bit the time-out is the caller's answer.
+  Handle alone(ldap_cext_open(silent.url().c_str(), 0, 0));
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(ldap_cext_simple_bind_s(alone.get(), nullptr, nullptr, 0), 0x55);
 }
 
 TEST_F(CextFailover, BindsDropRecordsAndAbandonDropsItsOwn) {

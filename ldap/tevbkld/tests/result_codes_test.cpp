@@ -33,11 +33,13 @@ TEST(ResultCodes, ServerCodesStay) {
 }
 
 TEST(ResultCodes, LostServerCodes) {
-  for (int code : {3, 51, 52, 54, 0x51, 0x53, 0x54, 0x5a})
+  for (int code : {3, 51, 52, 54, 0x51, 0x53, 0x54, 0x55, 0x5a})
     EXPECT_TRUE(isLostServer(code, LostServerSet::kWithTimeLimit)) << code;
-  for (int code : {0, 5, 6, 32, 49, 0x52, 0x55, 0x5b})
+  for (int code : {0, 5, 6, 32, 49, 0x52, 0x5b})
     EXPECT_FALSE(isLostServer(code, LostServerSet::kWithTimeLimit)) << code;
+  // A search's own time-out is its caller's answer.
   EXPECT_FALSE(isLostServer(3, LostServerSet::kWithoutTimeLimit));
+  EXPECT_FALSE(isLostServer(0x55, LostServerSet::kWithoutTimeLimit));
   EXPECT_TRUE(isLostServer(0x51, LostServerSet::kWithoutTimeLimit));
 }
 

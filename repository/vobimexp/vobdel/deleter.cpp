@@ -37,9 +37,11 @@ void VobDeleter::deleteNode(const VobNode& node, Path& path, int depth) {
 
 void VobDeleter::deleteNamespaceNode(const Path& path) {
   const VobId id = VobUtilityHelper::nsRdnsToId(path);
-  int32_t count = 0;
-  VobStanzaDirEx(&m_dir).remove(id, &count);
-  m_total += count;
+  // Counted as they go: when the directory fails half-way, the total still
+  // says what is gone.
+  const int32_t before = m_total;
+  VobStanzaDirEx(&m_dir).remove(id, &m_total);
+  const int32_t count = m_total - before;
   if (count > 0) VobUtilityHelper::trace("deleted", id, m_verbose, count - 1);
 }
 
@@ -47,12 +49,11 @@ void VobDeleter::deleteDefinitionNode(const VobNode& node, const Path& path, Vob
   const VobId scope = VobUtilityHelper::nsRdnsToId(path);
   VobId id = VobUtilityHelper::definitionDomain(type).newId();
   id.set(node.getName(), scope, true);
-  int32_t count = 0;
+  const int32_t before = m_total;
   VobStanzaDirEx dirEx(&m_dir);
-  dirEx.remove(id, &count);
+  dirEx.remove(id, &m_total);
   if (static_cast<int>(type) == 3) dirEx.removeMsgDesc(id, node.mdrType());
-  m_total += count;
-  VobUtilityHelper::trace("deleted", id, m_verbose, count - 1);
+  VobUtilityHelper::trace("deleted", id, m_verbose, m_total - before - 1);
 }
 
 void VobDeleter::printTotal(std::ostream& os, bool withError) const {

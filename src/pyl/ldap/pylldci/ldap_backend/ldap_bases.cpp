@@ -111,10 +111,13 @@ const char* pylLdapConnection::getBaseDn(PYLXCTL* ctl) {
   bool failed = false;
   if (m_szContextDn && !m_szContextDn->empty()) {
     ldapmsg* result = nullptr;
-    if (search(m_szContextDn->c_str(), LDAP_SCOPE_BASE, kContextFilter, nullptr, 0, &result) != 0) {
+    const int code =
+        search(m_szContextDn->c_str(), LDAP_SCOPE_BASE, kContextFilter, nullptr, 0, &result);
+    if (code != 0) {
+      // The reason is the server's answer (no such object, say).
       std::string text = "Unable to locate context schema " + *m_szContextDn;
-      reportLdapError(ctl, PYLRC_LDAP_GET_DN_FAILURE, PYLOPTYPE_LDAP, PYLRC_LDAP_GET_DN_FAILURE, 1,
-                      text.c_str(), __LINE__);
+      reportLdapError(ctl, PYLRC_LDAP_GET_DN_FAILURE, PYLOPTYPE_LDAP, static_cast<uint32_t>(code),
+                      1, text.c_str(), __LINE__);
       failed = true;
     } else if (LDAPMessage* entry = ldap_cext_first_entry(m_pLdap, asMessage(result))) {
       pylFreeFormImpl context(m_pLdap, reinterpret_cast<ldapmsg*>(entry), false);

@@ -176,7 +176,9 @@ int pylLdapConnection::getEntries(PYLXCTL* ctl, const char* base, pylSearchType 
     reportLdapError(ctl, PYLRC_LDAP_SEARCH_FAILURE, PYLOPTYPE_LDAP, lastResult(), 1, base,
                     __LINE__);
     if (result) ldap_cext_msgfree(asMessage(result));
-    return failureTrace.exit(-1);
+    // -1 is kept for a lost server, which moves the interface to its backup;
+    // the server's own refusal (no such base, its size limit) is not that.
+    return failureTrace.exit(downOrFailed() < 0 ? -1 : -2);
   }
   m_searchResult.UpdateSearchResult(m_pLdap, result);
   return failureTrace.exit(CountEntries(ctl));

@@ -43,7 +43,9 @@ class PYLLDCI_EXPORT pylDirConnection {
   virtual int move(PYLXCTL* ctl, const char* name, const char* newName, pylEntryType type,
                    const char* gateway);
   virtual int move(PYLXCTL* ctl, const char* dn, const char* newDn) = 0;
-  // The number of entries found, which become the search result; -1.
+  // The number of entries found, which become the search result; -1 when
+  // the server is lost (any failure of the file back end), -2 when the
+  // server refused the search.
   virtual int getEntries(PYLXCTL* ctl, const char* base, pylSearchType type,
                          const char* filter) = 0;
   // The names of the entries of a type; the array belongs to the back end.
