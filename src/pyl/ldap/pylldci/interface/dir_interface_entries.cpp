@@ -7,6 +7,15 @@
 
 using namespace pylldci;
 
+namespace {
+
+// A search the server refused keeps the interface on its server, but its
+// callers get -1 for it as for any failed search; -2 stays the refusal of
+// a missing argument.
+int publicCount(int found) { return found == -2 ? -1 : found; }
+
+}  // namespace
+
 int pylDirInterfaceImpl::get(PYLXCTL* ctl, pylFreeFormImpl& entry) {
   FailureTraceBracket failureTrace(
       ctl, kFuncIdIfGet, captureArgs(ctl, "(%p,%s)", static_cast<void*>(ctl), entry.getDN()));
@@ -78,8 +87,8 @@ int pylDirInterfaceImpl::getEntries(PYLXCTL* ctl, const char* base, pylSearchTyp
   if (refuseMissing(ctl, base, 1, "base", __LINE__)) return failureTrace.exit(-2);
   if (refuseMissing(ctl, filter, 2, "filter", __LINE__)) return failureTrace.exit(-2);
   if (!connection_) return failureTrace.exit(-1);
-  return failureTrace.exit(
-      withBackup(ctl, [&] { return connection_->getEntries(ctl, base, type, filter); }));
+  return failureTrace.exit(publicCount(
+      withBackup(ctl, [&] { return connection_->getEntries(ctl, base, type, filter); })));
 }
 
 int pylDirInterfaceImpl::getEntriesFromBase(PYLXCTL* ctl, const char* base, pylSearchType type,
@@ -90,8 +99,8 @@ int pylDirInterfaceImpl::getEntriesFromBase(PYLXCTL* ctl, const char* base, pylS
                   static_cast<int>(type), filter ? filter : "(null)"));
   if (refuseMissing(ctl, filter, 1, "filter", __LINE__)) return failureTrace.exit(-2);
   if (!connection_) return failureTrace.exit(-1);
-  return failureTrace.exit(
-      withBackup(ctl, [&] { return connection_->getEntriesFromBase(ctl, base, type, filter); }));
+  return failureTrace.exit(publicCount(
+      withBackup(ctl, [&] { return connection_->getEntriesFromBase(ctl, base, type, filter); })));
 }
 
 int pylDirInterfaceImpl::list(PYLXCTL* ctl, const char* objectClass, const char* base,

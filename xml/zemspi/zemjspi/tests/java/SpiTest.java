@@ -103,7 +103,7 @@ public final class SpiTest {
   static void formatLists() {
     String[] jt = ZemSpi.getFormatList(":jt");
     Arrays.sort(jt);
-    JTest.eq("[BAG, ITEM, LIST, itemxml]", Arrays.toString(jt), "groups and XML documents of :jt only");
+    JTest.eq("[BAG, ITEM, LIST, TRIO, itemxml]", Arrays.toString(jt), "groups and XML documents of :jt only");
     JTest.eq("[DEEP]", Arrays.toString(ZemSpi.getFormatList(":jt.inner")), "nested namespace");
     JTest.eq(0, ZemSpi.getFormatList(":empty").length, "namespace without formats");
     String[] root = ZemSpi.getFormatList(null);
@@ -125,7 +125,7 @@ public final class SpiTest {
       }
     }
     for (String[] list : lists) {
-      JTest.check(list != null && list.length == 4, "concurrent list: " + Arrays.toString(list));
+      JTest.check(list != null && list.length == 5, "concurrent list: " + Arrays.toString(list));
     }
     ZemException bad = JTest.raised(() -> ZemSpi.getFormatList("::bad::"));
     JTest.check(bad != null && bad.getReturnCode() == 21014, "invalid namespace text");
