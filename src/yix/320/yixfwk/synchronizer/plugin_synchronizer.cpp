@@ -66,13 +66,8 @@ int PlugInSynchronizer::storeCreated() {
   std::vector<std::unique_ptr<yixTransaction>> stored;
   stored.swap(created);
   int rc = 0;
-  // The new records wait for no flush of their own: what depends on one (a
-  // request sent on it, the plug-in's data stored under it) is written by a
-  // durable commit on this work queue, which carries them to the disk; a
-  // machine stop before it leaves them never made, as a kill before this
-  // commit does. Anything else of the unit waits as ever.
   for (auto& transaction : stored) {
-    rc = storage->createTID(hpyl, transaction.get(), &sync, yixFlush::Later);
+    rc = storage->createTID(hpyl, transaction.get(), &sync);
     if (rc != 0) break;
   }
   if (rc == 0) rc = storage->commit(hpyl, &sync);

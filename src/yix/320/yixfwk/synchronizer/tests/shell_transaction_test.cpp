@@ -712,40 +712,6 @@ TEST_P(OutboundCommits, ACreatedTransactionIsStoredBeforeTheFirstRequestSentOnIt
   EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
 }
 
-// The record of a created transaction leaves its flush to the durable
-// commit that follows it on the work queue (the request's, or in the
-// Asynchronous mode the request's write with it); nothing else does.
-TEST_P(OutboundCommits, ACreatedTransactionsRecordLeavesItsFlushToALaterCommit) {
-  EchoServer far("YIXRLPEERSERVER");
-  ScriptedPlugIn::Script script;
-  script.atStart = [&](yixShell& shell) {
-    unsigned char tid[24] = {};
-    const int created = shell.createTID(tid, false);
-    yixVelaMessage datagram;
-    datagram.setVelaMsg(yixPlugInDatagram, "one", 3, "YIXRLPEERSVC");
-    const StorageCalls start = storageCalls();
-    const int sent = shell.sendRequest(tid, &datagram);
-    const StorageCalls stored = storageCalls();
-    const int committed = shell.commit(tid);
-    const StorageCalls after = storageCalls();
-    note("createTID " + std::to_string(created));
-    note("sendRequest " + std::to_string(sent) + " later " +
-         std::to_string(stored.putsFlushingLater - start.putsFlushingLater));
-    note("commit " + std::to_string(committed) + " later " +
-         std::to_string(after.putsFlushingLater - stored.putsFlushingLater));
-    note("complete " + std::to_string(shell.complete(tid)));
-  };
-  run(script, GetParam().mode, true, GetParam().workQueues);
-  ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; })) << testing::PrintToString(notes());
-  // Puts are counted where the work queue is a storage queue.
-  const bool stores = GetParam().workQueues != nullptr;
-  const std::vector<std::string> expected = {
-      "createTID 0", std::string("sendRequest 0 later ") + (stores ? "1" : "0"), "commit 0 later 0",
-      "complete 0"};
-  EXPECT_EQ(notes(), expected);
-  EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
-}
-
 // Where the requests wait in memory for the commit (Synchronous), sending
 // them on a stored transaction stores nothing: the commit that hands them
 // over stores what follows, and a restart before it finds the record as a

@@ -10,7 +10,6 @@ struct StorageCalls {
   int gets = 0;
   int puts = 0;
   int commits = 0;
-  int putsFlushingLater = 0;  // puts that leave their flush to a later commit
 };
 
 // This thread's calls so far.
