@@ -42,7 +42,8 @@ struct Pass {
   bool active = false;
   uint32_t level = 0;
   bool reading_temporary = false;
-  std::string temporary;  // path, empty when none
+  uint32_t temporary_level = 0;  // include level the temporary file is read at
+  std::string temporary;         // path, empty when none
   std::FILE* out = nullptr;
   Tree list = NoTree;
   tIdent replaced_file = no_ident;
@@ -345,6 +346,7 @@ void end_region() {
   PushInputFile(p.temporary);
   restore_chain_of_level_above();
   EnterIncludeLevel(p.replaced_file);
+  p.temporary_level = include_level();
   set_line_limit(line_limit() + kReplacingLineRaise);
 }
 
@@ -400,7 +402,10 @@ void EndReplacing() {
     close_mapping();
     return;
   }
-  if (p.reading_temporary && !p.active) {
+  // A member copied by the replaced text ends inside the temporary file; the
+  // file is done only when its own level ends, else a REPLACE in that member
+  // could start a pass over text that copies the member again, for ever.
+  if (p.reading_temporary && !p.active && include_level() == p.temporary_level) {
     set_line_limit(line_limit() - kReplacingLineRaise);
     p.replaced_file = no_ident;
     p.cursor = 0;
@@ -436,7 +441,11 @@ void run_replacing_pass() {
   }
 }
 
-bool mapping_active() { return pass().cursor != 0 && !pass().active; }
+// Tokens of members copied by the replaced text keep their own positions.
+bool mapping_active() {
+  const Pass& p = pass();
+  return p.cursor != 0 && !p.active && include_level() == p.temporary_level;
+}
 
 void map_replaced_position(tPosition& position) {
   Pass& p = pass();

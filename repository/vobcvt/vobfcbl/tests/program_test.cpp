@@ -378,6 +378,26 @@ TEST_F(ProgramTest, NestedReplacingIsAnErrorNamingTheMemberLine) {
   EXPECT_EQ(temporaryFiles(), 0u);
 }
 
+// A free-form source whose REPLACE puts a COPY of the source itself in the
+// replaced text: the member's own REPLACE is met while the replaced text is
+// still read, so it is refused and the run ends.
+TEST_F(ProgramTest, AReplaceThatCopiesItsOwnSourceEnds) {
+  const char* source =
+      "       01 R.\n"
+      "           REPLACE ==PFX== BY ==COPY M.==.\n"
+      "          05 A PIC X.\n"
+      "       PFX\n"
+      "       PFX\n";
+  write("a.cpy", source);
+  write("M.cpy", source);
+  const ProgramRun r = run("-f -i a.cpy");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("M.cpy\":   2, 42: Error       can not handle nested REPLACING"));
+  EXPECT_THAT(r.err, HasSubstr("Error: Cobol source contains errors. Conversion stopped."));
+  EXPECT_FALSE(exists("a.mdr"));
+  EXPECT_EQ(temporaryFiles(), 0u);
+}
+
 TEST_F(ProgramTest, IncludeLevel32IsFatalAndLeavesNoTemporaryFile) {
   write("a.cpy", "       01 R.\n           COPY LOOPMEM REPLACING ==X== BY ==Y==.\n");
   write("LOOPMEM.cpy", "           COPY LOOPMEM.\n");
