@@ -109,7 +109,12 @@ TEST_F(ServerLossTest, InterruptedImportAndDeleteFailAndCountWhatTheyDid) {
   const long left = countEntries(server.settings());
   ASSERT_LT(left, stored - 50);
   ASSERT_GT(left, before) << "the deletion ended before the server went away";
-  EXPECT_EQ(printedCount(deleted.out, "deleted"), stored - left) << deleted.out;
+  // The delete in flight when the server stopped may be done without its
+  // answer reaching the tool: the count may be one short, never more.
+  const std::optional<long> printed = printedCount(deleted.out, "deleted");
+  ASSERT_NE(printed, std::nullopt) << deleted.out;
+  EXPECT_GE(*printed, stored - left - 1) << deleted.out;
+  EXPECT_LE(*printed, stored - left) << deleted.out;
 }
 
 }  // namespace server_loss
