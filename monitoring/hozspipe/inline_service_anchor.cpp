@@ -41,17 +41,6 @@ int anchorMissing(ExitState& state, int line) {
   return code - 10000;
 }
 
-// The anchor mapped but a table it names not: another process shrank the
-// table, which the agent finds by itself only at its next periodic look.
-// Raised, its discovery pass makes the table afresh before the next try.
-void raiseForUnmappedTable(const hoz::Anchor& anchor) {
-  const hoz::Shm* memory = anchor.anchorMemory.get();
-  if (!memory || !memory->valid || memory->Size() < hoz::kAgentEntryBytes) return;
-  const auto* agent = static_cast<const hoz::AgentEntry*>(memory->EntryAt(0));
-  hoz::Notify discovery(agent->NewApplicationEvent);
-  if (discovery.valid) discovery.raise();
-}
-
 }  // namespace
 
 bool InlineServiceAnchor::AnchorPublished(ExitState& state) {
@@ -63,7 +52,6 @@ bool InlineServiceAnchor::AnchorPublished(ExitState& state) {
 
 InlineServiceAnchor::InlineServiceAnchor(ExitState& state) : Anchor("InlineServiceAnchor") {
   if (!Anchor::valid) {
-    raiseForUnmappedTable(*this);
     reason = anchorMissing(state, __LINE__);
     return;
   }

@@ -1,10 +1,8 @@
 // Registration against the agent's side of the channel, both in this
 // process: the discovery passes run on their own threads and every router
 // attaches and drains its queue until the writer goes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,10 +122,6 @@ class Registration : public ::testing::Test {
         20480, 10, 2, 120, "http://10.1.2.3:1920;");
     ASSERT_TRUE(agent->valid);
     agent->SetRouters({router, nullptr});
-    startDiscovery();
-  }
-  void startDiscovery() {
-    agent->TerminateFlag = 0;
     discovery = std::thread([this] {
       while (agent->WaitForNewInlineService() == 0) {
       }
@@ -289,40 +283,6 @@ TEST_F(Registration, ATableNameZeroedInTheAnchorIsPutBack) {
   }));
   ExitState& state = registered();
   EXPECT_TRUE(state.connected) << "the discovery pass went on";
-}
-
-// A try that finds the application table shrunk to nothing raises the
-// agent's discovery, which makes the table afresh at once rather than at
-// its next periodic look; the try after that registers in the new table.
-TEST_F(Registration, ATryThatCannotMapTheShrunkTableRaisesTheAgent) {
-  stopDiscovery();
-  std::string table;
-  hoz::EventInfo newApplication;
-  underAnchorLock([&](hoz::Anchor& view) {
-    table = view.common_shm->ApplicationTable.key.text();
-    newApplication = view.common_shm->NewApplicationEvent;
-  });
-  const int fd = shm_open(("/" + table).c_str(), O_RDWR, 0);
-  ASSERT_GE(fd, 0) << table;
-  ASSERT_EQ(ftruncate(fd, 0), 0);
-  close(fd);
-  ExitState state;
-  std::memcpy(state.info.ObjName, "CLIENT", 6);
-  AttemptRegistration(state);
-  EXPECT_FALSE(state.connected);
-  hoz::Notify raised(newApplication);
-  ASSERT_TRUE(raised.valid);
-  EXPECT_EQ(raised.waitFor(0), 0) << "the agent was not raised";
-  // The raise the test took goes back to the agent's passes, started again.
-  raised.raise();
-  startDiscovery();
-  // A try before the pass made the table afresh fails as the first did.
-  ASSERT_TRUE(eventually([&] {
-    testing::RegisterUntilAnswered(state);
-    return state.connected != 0;
-  }));
-  EXPECT_EQ(state.registration->entryIndex, 0);
-  EXPECT_NE(state.registration->applicationTable->info.key.text(), table);
 }
 
 // Without an agent, or with a dead agent's anchor left behind, the reports
