@@ -50,6 +50,16 @@ std::string unreadableByte(const ZemNls& nls, const char* data, uint32_t start, 
   return std::string();
 }
 
+// Bytes the code page has no character for are refused, never read as a
+// substitute the value would keep; the refusal names the first of them.
+template <typename Text>
+void decodeOrRefuse(ZemActor& actor, Text& out, const char* data, uint32_t start, uint32_t run) {
+  const ZemNls& nls = actor.getRawContext().getNls();
+  const ZemErrorCode result = nls.toUnicode(out, data + start, static_cast<int32_t>(run));
+  if (result.isError())
+    zemRawCodePageFailure(actor, result, run, unreadableByte(nls, data, start, run));
+}
+
 }  // namespace
 
 ZemReader::ZemReader(ZemActor& actor, const ZemDataBuffer& input)
@@ -94,13 +104,8 @@ void ZemReader::readString(VobUniString& out, uint32_t count, bool fixed) {
     out = VobUniString();
     return;
   }
-  // Bytes the code page has no character for are refused, never read as a
-  // substitute the value would keep.
   VobUniString text;
-  const ZemNls& nls = actor_.getRawContext().getNls();
-  const ZemErrorCode result = nls.toUnicode(text, getData() + start, static_cast<int32_t>(run));
-  if (result.isError())
-    zemRawCodePageFailure(actor_, result, run, unreadableByte(nls, getData(), start, run));
+  decodeOrRefuse(actor_, text, getData(), start, run);
   out = text;
 }
 
@@ -139,12 +144,7 @@ uint32_t ZemReader::readUnits(std::u16string& out, uint32_t minimum, uint32_t ma
   const uint32_t start = getPosition();
   const uint32_t run = takeRun(maximum, minimum == maximum);
   out.clear();
-  if (run != 0) {
-    const ZemNls& nls = actor_.getRawContext().getNls();
-    const ZemErrorCode result = nls.toUnicode(out, getData() + start, static_cast<int32_t>(run));
-    if (result.isError())
-      zemRawCodePageFailure(actor_, result, run, unreadableByte(nls, getData(), start, run));
-  }
+  if (run != 0) decodeOrRefuse(actor_, out, getData(), start, run);
   const auto width = static_cast<uint32_t>(out.size());
   checkWidth(width, minimum, maximum, "ZemReader::readString");
   return width;
