@@ -217,8 +217,10 @@ TEST(VelaMessageTest, AnAdoptedBlockLendsItsRoomToThePutOnly) {
   EXPECT_EQ(5, m.MsgLen);
   EXPECT_EQ(64u, m.MsgBuffer.BufLen);
   EXPECT_EQ(static_cast<void*>(block), m.MsgBuffer.pBuffer);
-  yixVelaMessage plain;
-  plain.setVelaMsg(yixPlugInResponse, "abcde", 5, nullptr);
+  // A message holding the same data plainly, made with the same moments of
+  // creation (both records carry them to the millisecond).
+  yixVelaMessage plain(&message);
+  plain.setData("abcde", 5);
   EXPECT_EQ(encoded(plain), encoded(message));
   yixVelaMessage copy(&message);
   EXPECT_EQ(5u, copy.getRoom());
