@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/buffer_blocks.h"
+#include "core/zero_fill.h"
 #include "directory/reply_route.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -21,9 +22,13 @@ PYLWFLOW_5* copyOf(HPYL handle, uint32_t flags, const PYLWFLOW_5& workflow,
                    bool withoutLastRoute = false) {
   const size_t used = pylWorkflowSize5(workflow.RouteCount);
   const size_t size = std::max({pylWorkflowSize5(kLeastRoom), used, sizeof(PYLWFLOW_5)});
+  const size_t copied = withoutLastRoute ? used - sizeof(PYLWROUTE_4) : used;
   void* block = nullptr;
-  if (!pylBufferAlloc(handle, flags, static_cast<uint32_t>(size), &block)) return nullptr;
-  std::memcpy(block, &workflow, withoutLastRoute ? used - sizeof(PYLWROUTE_4) : used);
+  // Written here: zeroing the block first would write the copied part twice.
+  if (!bufferAllocate(handle, flags, static_cast<uint32_t>(size), &block, BlockData::Written))
+    return nullptr;
+  std::memcpy(block, &workflow, copied);
+  zeroFill(static_cast<char*>(block) + copied, size - copied);
   return static_cast<PYLWFLOW_5*>(block);
 }
 

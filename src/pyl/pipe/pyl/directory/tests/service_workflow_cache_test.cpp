@@ -1,5 +1,8 @@
 // The connection's kept service workflow: a request of a new theme takes it
 // while the directory is unchanged.
+#include <algorithm>
+#include <cstring>
+
 #include "core/buffer_blocks.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
@@ -78,6 +81,30 @@ TEST_F(ServiceWorkflowCacheTest, KeptNoLongerThanTheFormatCacheExpiry) {
   EXPECT_EQ(callsAfter("PAYMENTS", 0), 1u);
   connection().timeSeconds += 1;
   EXPECT_EQ(callsAfter("PAYMENTS", 0), 2u);
+}
+
+// The kept copy goes into a block the thread may have written before: its
+// room behind the routes still reads as zeros, with the reply route filled
+// afresh or copied.
+TEST_F(ServiceWorkflowCacheTest, KeptCopyHoldsNothingBehindItsRoutes) {
+  for (const uint32_t replyFlag : {0u, 1u}) {
+    EXPECT_EQ(getService("PAYMENTS", replyFlag), 1) << replyFlag;
+    const uint32_t size = libraryBlock(theme_.requestWorkflow)->size;
+    ASSERT_GT(size, pylWorkflowSize5(theme_.requestWorkflow->RouteCount));
+    // The thread's next block of that size is one written all over.
+    pylBufferRelease(0, theme_.requestWorkflow);
+    theme_.requestWorkflow = nullptr;
+    void* written = nullptr;
+    ASSERT_EQ(pylBufferAlloc(handle_, PYL_BLOCK_CONTEXT, size, &written), 1);
+    std::memset(written, 0xA5, size);
+    pylBufferRelease(0, written);
+    EXPECT_EQ(callsAfter("PAYMENTS", replyFlag), replyFlag + 1);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(theme_.requestWorkflow);
+    const size_t used = pylWorkflowSize5(theme_.requestWorkflow->RouteCount);
+    EXPECT_EQ(std::count(bytes + used, bytes + size, 0), static_cast<long>(size - used))
+        << replyFlag;
+    EXPECT_EQ(std::count(bytes, bytes + used, 0xA5), 0) << replyFlag;
+  }
 }
 
 TEST_F(ServiceWorkflowCacheTest, FailedLookUpIsAskedForEveryTime) {
