@@ -511,9 +511,9 @@ Delivery BrokerLink::readDelivery(uint16_t channel, uint64_t tag, bool redeliver
     lost("it announced a message of " + std::to_string(size) + " bytes, more than " +
          std::to_string(kMaxBodyBytes));
   // Taken at once: a frame of another channel handled later may release it.
-  const int64_t deliveryCount = takeProperties(
-      *static_cast<const amqp_basic_properties_t*>(header.payload.properties.decoded),
-      delivery.message);
+  int64_t deliveryCount = 0;
+  if (!takeProperties(header.payload.properties.raw, delivery.message, deliveryCount))
+    lost(amqp_error_string2(AMQP_STATUS_BAD_AMQP_DATA));
   std::vector<uint8_t>& data = delivery.message.data;
   data = std::move(spareBody_);
   data.clear();

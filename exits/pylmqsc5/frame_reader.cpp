@@ -96,8 +96,9 @@ int decodeFrame(const RawFrame& raw, amqp_pool_t* pool, amqp_frame_t& frame) {
       auto& header = frame.payload.properties;
       header.class_id = get16(payload);
       header.body_size = get64(payload + 4);
+      // The properties are read from `raw` by the delivery that wants them.
       header.raw = amqp_bytes_t{raw.size - kHeaderFields, payload + kHeaderFields};
-      return amqp_decode_properties(header.class_id, pool, header.raw, &header.decoded);
+      return AMQP_STATUS_OK;
     }
     case AMQP_FRAME_BODY:
       frame.payload.body_fragment = amqp_bytes_t{raw.size, payload};

@@ -55,8 +55,9 @@ class FrameReader {
   bool emptied_ = false;
 };
 
-// The frame decoded as rabbitmq-c would: a method or a content header into
-// the pool, a body viewed where it lies; rabbitmq-c's status.
+// The frame decoded as rabbitmq-c would: a method into the pool; a content
+// header's class and body size, its property list left undecoded in `raw`;
+// a body viewed where it lies. rabbitmq-c's status.
 int decodeFrame(const RawFrame& raw, amqp_pool_t* pool, amqp_frame_t& frame);
 
 }  // namespace mqsc

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "big_endian.h"
 #include "hex_digits.h"
+#include "property_reader.h"
 #include "property_writer.h"
 
 namespace mqsc {
@@ -16,51 +18,96 @@ namespace {
 constexpr size_t kMaxNameText = 131;  // the records' 132-character fields
 constexpr size_t kMaxSubject = 500;   // the get record's result area
 
-std::string_view viewOf(const amqp_bytes_t& bytes) {
-  if (!bytes.bytes) return {};
-  return {static_cast<const char*>(bytes.bytes), bytes.len};
+// Nested tables and arrays deeper than this refuse the whole header.
+constexpr int kMaxNesting = 64;
+
+// A header table's value as far as the exit reads it: an integer of any
+// kind, or text (a long string or byte array); other kinds are passed.
+struct FieldValue {
+  enum class Kind { Other, Integer, Text } kind = Kind::Other;
+  int64_t number = 0;
+  std::string_view text;
+};
+
+void readValue(PropertyReader& in, FieldValue& value, int depth);
+
+// Passes a table's entries or an array's values; one that is not sound
+// fails the reader.
+void passTable(PropertyReader& in, int depth) {
+  PropertyReader table = in.part(in.u32());
+  FieldValue ignored;
+  while (!table.failed() && !table.atEnd()) {
+    table.shortText();
+    readValue(table, ignored, depth);
+  }
+  if (table.failed()) in.take(SIZE_MAX);
 }
 
-// Any integer kind; false for other kinds.
-bool integerOf(const amqp_field_value_t& value, int64_t& out) {
-  switch (value.kind) {
+void passArray(PropertyReader& in, int depth) {
+  PropertyReader array = in.part(in.u32());
+  FieldValue ignored;
+  while (!array.failed() && !array.atEnd()) readValue(array, ignored, depth);
+  if (array.failed()) in.take(SIZE_MAX);
+}
+
+void readValue(PropertyReader& in, FieldValue& value, int depth) {
+  using Kind = FieldValue::Kind;
+  value = FieldValue{};
+  auto integer = [&](int64_t number) {
+    value.kind = Kind::Integer;
+    value.number = number;
+  };
+  switch (in.u8()) {
     case AMQP_FIELD_KIND_I8:
-      out = value.value.i8;
-      return true;
+      return integer(static_cast<int8_t>(in.u8()));
     case AMQP_FIELD_KIND_U8:
-      out = value.value.u8;
-      return true;
+      return integer(in.u8());
     case AMQP_FIELD_KIND_I16:
-      out = value.value.i16;
-      return true;
+      return integer(static_cast<int16_t>(in.u16()));
     case AMQP_FIELD_KIND_U16:
-      out = value.value.u16;
-      return true;
+      return integer(in.u16());
     case AMQP_FIELD_KIND_I32:
-      out = value.value.i32;
-      return true;
+      return integer(static_cast<int32_t>(in.u32()));
     case AMQP_FIELD_KIND_U32:
-      out = value.value.u32;
-      return true;
+      return integer(in.u32());
     case AMQP_FIELD_KIND_I64:
-      out = value.value.i64;
-      return true;
+      return integer(static_cast<int64_t>(in.u64()));
     case AMQP_FIELD_KIND_U64:
-      out = static_cast<int64_t>(std::min<uint64_t>(value.value.u64, INT64_MAX));
-      return true;
+      return integer(static_cast<int64_t>(std::min<uint64_t>(in.u64(), INT64_MAX)));
+    case AMQP_FIELD_KIND_UTF8:
+    case AMQP_FIELD_KIND_BYTES:
+      value.kind = Kind::Text;
+      value.text = in.longText();
+      return;
+    case AMQP_FIELD_KIND_BOOLEAN:
+      in.take(1);
+      return;
+    case AMQP_FIELD_KIND_F32:
+      in.take(4);
+      return;
+    case AMQP_FIELD_KIND_DECIMAL:
+      in.take(5);
+      return;
+    case AMQP_FIELD_KIND_F64:
+    case AMQP_FIELD_KIND_TIMESTAMP:
+      in.take(8);
+      return;
+    case AMQP_FIELD_KIND_VOID:
+      return;
+    case AMQP_FIELD_KIND_TABLE:
+      if (depth >= kMaxNesting) break;
+      return passTable(in, depth + 1);
+    case AMQP_FIELD_KIND_ARRAY:
+      if (depth >= kMaxNesting) break;
+      return passArray(in, depth + 1);
     default:
-      return false;
+      break;
   }
+  in.take(SIZE_MAX);  // a kind AMQP does not know, or nested too deep
 }
 
 int32_t clampTo32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-bool textOf(const amqp_field_value_t& value, std::string_view& out) {
-  if (value.kind != AMQP_FIELD_KIND_UTF8 && value.kind != AMQP_FIELD_KIND_BYTES) return false;
-  out = viewOf(value.value.bytes);
-  return true;
 }
 
 // Decimal digits into `to`; their count.
@@ -76,25 +123,37 @@ bool decimalOf(std::string_view text, int64_t& out) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-void takeHeader(std::string_view key, const amqp_field_value_t& value, MessageHeader& m,
+void takeHeader(std::string_view key, const FieldValue& value, MessageHeader& m,
                 int64_t& deliveryCount) {
-  int64_t number = 0;
-  std::string_view text;
-  if (key == "pyl-format" && integerOf(value, number)) {
+  const bool integer = value.kind == FieldValue::Kind::Integer;
+  const bool text = value.kind == FieldValue::Kind::Text;
+  const int64_t number = value.number;
+  if (key == "pyl-format" && integer) {
     m.format = clampTo32(number);
-  } else if (key == "pyl-format-name" && textOf(value, text)) {
-    m.formatName = text.substr(0, kMaxNameText);
-  } else if (key == "pyl-expiry" && integerOf(value, number)) {
+  } else if (key == "pyl-format-name" && text) {
+    m.formatName = value.text.substr(0, kMaxNameText);
+  } else if (key == "pyl-expiry" && integer) {
     m.expiry = clampTo32(number);
-  } else if (key == "pyl-put-ms" && integerOf(value, number)) {
+  } else if (key == "pyl-put-ms" && integer) {
     m.putMillis = number;
-  } else if (key == "pyl-subject-style" && integerOf(value, number)) {
+  } else if (key == "pyl-subject-style" && integer) {
     m.subjectStyle = static_cast<uint32_t>(std::clamp<int64_t>(number, 0, UINT32_MAX));
-  } else if (key == "pyl-subject" && textOf(value, text)) {
-    m.subject = text.substr(0, kMaxSubject);
-  } else if (key == "x-delivery-count" && integerOf(value, number)) {
+  } else if (key == "pyl-subject" && text) {
+    m.subject = value.text.substr(0, kMaxSubject);
+  } else if (key == "x-delivery-count" && integer) {
     deliveryCount = std::max<int64_t>(0, number);
   }
+}
+
+// The header table's entries into the message; false when it is not sound.
+bool takeHeaders(PropertyReader table, MessageHeader& m, int64_t& deliveryCount) {
+  FieldValue value;
+  while (!table.failed() && !table.atEnd()) {
+    const std::string_view key = table.shortText();
+    readValue(table, value, 1);
+    if (!table.failed()) takeHeader(key, value, m, deliveryCount);
+  }
+  return !table.failed();
 }
 
 }  // namespace
@@ -160,35 +219,58 @@ int encodeProperties(const MessageHeader& m, amqp_bytes_t room) {
   return out.length();
 }
 
-int64_t takeProperties(const amqp_basic_properties_t& p, MessageHeader& m) {
-  int64_t deliveryCount = 0;
-  const amqp_flags_t flags = p._flags;
-  if (flags & AMQP_BASIC_MESSAGE_ID_FLAG) m.msgId = idFromText(viewOf(p.message_id));
-  if (flags & AMQP_BASIC_CORRELATION_ID_FLAG) m.correlId = idFromText(viewOf(p.correlation_id));
-  if (flags & AMQP_BASIC_PRIORITY_FLAG) m.priority = std::min<int32_t>(p.priority, 9);
-  if (flags & AMQP_BASIC_DELIVERY_MODE_FLAG) m.persistence = p.delivery_mode == 2 ? 1 : 0;
-  if (flags & AMQP_BASIC_REPLY_TO_FLAG) m.replyTo = viewOf(p.reply_to).substr(0, kMaxNameText);
+bool takeProperties(amqp_bytes_t list, MessageHeader& m, int64_t& deliveryCount) {
+  PropertyReader in(list);
+  deliveryCount = 0;
+  // Flag words follow one another while the lowest bit says so; the basic
+  // class's flags are all in the first.
+  const uint16_t flags = in.u16();
+  for (uint16_t more = flags; !in.failed() && (more & 1);) more = in.u16();
+  if (flags & AMQP_BASIC_CONTENT_TYPE_FLAG) in.shortText();
+  if (flags & AMQP_BASIC_CONTENT_ENCODING_FLAG) in.shortText();
+  const bool headers = flags & AMQP_BASIC_HEADERS_FLAG;
+  const PropertyReader table = headers ? in.part(in.u32()) : PropertyReader(nullptr, 0);
+  const uint8_t mode = (flags & AMQP_BASIC_DELIVERY_MODE_FLAG) ? in.u8() : 0;
+  const uint8_t priority = (flags & AMQP_BASIC_PRIORITY_FLAG) ? in.u8() : 0;
+  const std::string_view correlId =
+      (flags & AMQP_BASIC_CORRELATION_ID_FLAG) ? in.shortText() : std::string_view();
+  const std::string_view replyTo =
+      (flags & AMQP_BASIC_REPLY_TO_FLAG) ? in.shortText() : std::string_view();
+  const std::string_view expiration =
+      (flags & AMQP_BASIC_EXPIRATION_FLAG) ? in.shortText() : std::string_view();
+  const std::string_view msgId =
+      (flags & AMQP_BASIC_MESSAGE_ID_FLAG) ? in.shortText() : std::string_view();
+  const uint64_t timestamp = (flags & AMQP_BASIC_TIMESTAMP_FLAG) ? in.u64() : 0;
+  const std::string_view type =
+      (flags & AMQP_BASIC_TYPE_FLAG) ? in.shortText() : std::string_view();
+  if (flags & AMQP_BASIC_USER_ID_FLAG) in.shortText();
+  if (flags & AMQP_BASIC_APP_ID_FLAG) in.shortText();
+  if (flags & AMQP_BASIC_CLUSTER_ID_FLAG) in.shortText();
+  if (in.failed()) return false;
+  if (flags & AMQP_BASIC_MESSAGE_ID_FLAG) m.msgId = idFromText(msgId);
+  if (flags & AMQP_BASIC_CORRELATION_ID_FLAG) m.correlId = idFromText(correlId);
+  if (flags & AMQP_BASIC_PRIORITY_FLAG) m.priority = std::min<int32_t>(priority, 9);
+  if (flags & AMQP_BASIC_DELIVERY_MODE_FLAG) m.persistence = mode == 2 ? 1 : 0;
+  if (flags & AMQP_BASIC_REPLY_TO_FLAG) m.replyTo = replyTo.substr(0, kMaxNameText);
   int64_t number = 0;
   // Only the types a put gives (request, reply, report, datagram): the core
   // reads other values as its own advisories.
-  if ((flags & AMQP_BASIC_TYPE_FLAG) && decimalOf(viewOf(p.type), number) &&
+  if ((flags & AMQP_BASIC_TYPE_FLAG) && decimalOf(type, number) &&
       (number == 1 || number == 2 || number == 4 || number == 8))
     m.msgType = static_cast<int32_t>(number);
   // A foreign message's TTL, when it has no expiry of ours.
-  if ((flags & AMQP_BASIC_EXPIRATION_FLAG) && decimalOf(viewOf(p.expiration), number))
+  if ((flags & AMQP_BASIC_EXPIRATION_FLAG) && decimalOf(expiration, number))
     m.expiry = clampTo32((number + 99) / 100);
   if (flags & AMQP_BASIC_TIMESTAMP_FLAG)
-    m.putMillis = static_cast<int64_t>(std::min<uint64_t>(p.timestamp, INT64_MAX / 1000)) * 1000;
-  if ((flags & AMQP_BASIC_HEADERS_FLAG) && p.headers.entries) {
-    for (int i = 0; i < p.headers.num_entries; ++i)
-      takeHeader(viewOf(p.headers.entries[i].key), p.headers.entries[i].value, m, deliveryCount);
-  }
-  return deliveryCount;
+    m.putMillis = static_cast<int64_t>(std::min<uint64_t>(timestamp, INT64_MAX / 1000)) * 1000;
+  // Last: our headers say more than the fields above (milliseconds of the
+  // put time, an expiry the TTL does not carry).
+  return !headers || takeHeaders(table, m, deliveryCount);
 }
 
-DeliveredProperties decodeProperties(const amqp_basic_properties_t& properties) {
+std::optional<DeliveredProperties> decodeProperties(amqp_bytes_t list) {
   DeliveredProperties out;
-  out.deliveryCount = takeProperties(properties, out.header);
+  if (!takeProperties(list, out.header, out.deliveryCount)) return std::nullopt;
   return out;
 }
 

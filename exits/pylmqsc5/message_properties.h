@@ -18,6 +18,7 @@
 #include <amqp.h>
 #include <amqp_framing.h>
 
+#include <optional>
 #include <string_view>
 
 #include "message_record.h"
@@ -30,18 +31,22 @@ namespace mqsc {
 // encode again.
 int encodeProperties(const MessageHeader& message, amqp_bytes_t room);
 
-// What a delivery carries besides its body. Every length and number from
-// the wire is checked: a field that does not fit is cut or left at its
-// default, never over-read.
+// What a delivery carries besides its body. Every length, count and
+// nesting depth from the wire is checked: a field that does not fit is cut
+// or left at its default, never over-read.
 struct DeliveredProperties {
   MessageHeader header;       // everything but backoutCount
   int64_t deliveryCount = 0;  // the queue's x-delivery-count, 0 when none
 };
 
-DeliveredProperties decodeProperties(const amqp_basic_properties_t& properties);
+// From a content header's property list as the broker sent it (behind
+// the class, weight and body size); none when it does not decode.
+std::optional<DeliveredProperties> decodeProperties(amqp_bytes_t list);
 // The same into `header` (as made by default, but for its backout count),
-// without a header to move: the queue's x-delivery-count, 0 when none.
-int64_t takeProperties(const amqp_basic_properties_t& properties, MessageHeader& header);
+// without a header to move; the queue's x-delivery-count into
+// `deliveryCount`, 0 when none. False when the list does not decode (the
+// header then holds part of it).
+bool takeProperties(amqp_bytes_t list, MessageHeader& header, int64_t& deliveryCount);
 
 // What is left of a message's life, in tenths (at least 1), or -1.
 int32_t remainingExpiry(const MessageHeader& message, int64_t nowMillis);

@@ -2,9 +2,11 @@
 // other programs taken without over-reading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +56,13 @@ class Decoded {
 
   int status() const { return status_; }
   const amqp_basic_properties_t& get() const { return *properties_; }
+  // The list as the exit reads it from a delivery's content header.
+  DeliveredProperties read() const {
+    const std::optional<DeliveredProperties> read =
+        decodeProperties(amqp_bytes_t{bytes_.size(), const_cast<uint8_t*>(bytes_.data())});
+    EXPECT_TRUE(read.has_value());
+    return read.value_or(DeliveredProperties{});
+  }
   std::string text(amqp_bytes_t bytes) const {
     return std::string(static_cast<const char*>(bytes.bytes), bytes.len);
   }
@@ -87,7 +96,7 @@ TEST(MessageProperties, EveryFieldTravelsAndComesBack) {
   const MessageRecord sent = everyField(1);
   const Decoded outgoing(sent);
   ASSERT_EQ(outgoing.status(), AMQP_STATUS_OK);
-  const DeliveredProperties back = decodeProperties(outgoing.get());
+  const DeliveredProperties back = outgoing.read();
   const MessageHeader& got = back.header;
   EXPECT_EQ(got.msgId, sent.msgId);
   EXPECT_EQ(got.correlId, sent.correlId);
@@ -198,7 +207,7 @@ TEST(MessageProperties, FieldsAtTheirDefaultStayOut) {
   ASSERT_EQ(outgoing.status(), AMQP_STATUS_OK);
   EXPECT_FALSE(outgoing.get()._flags & AMQP_BASIC_HEADERS_FLAG);
   EXPECT_EQ(outgoing.text(outgoing.get().expiration), "5000");
-  const MessageHeader back = decodeProperties(outgoing.get()).header;
+  const MessageHeader back = outgoing.read().header;
   EXPECT_EQ(back.expiry, 50);
   EXPECT_EQ(back.putMillis, timed.putMillis);
 }
@@ -234,8 +243,8 @@ TEST(MessageProperties, WhatOlderPutsWroteReadsTheSame) {
     const Decoded now(c.message);
     ASSERT_EQ(old.status(), AMQP_STATUS_OK);
     ASSERT_EQ(now.status(), AMQP_STATUS_OK);
-    const DeliveredProperties before = decodeProperties(old.get());
-    const DeliveredProperties after = decodeProperties(now.get());
+    const DeliveredProperties before = old.read();
+    const DeliveredProperties after = now.read();
     expectSameHeader(before.header, after.header);
     EXPECT_EQ(before.deliveryCount, after.deliveryCount);
     EXPECT_LT(encoded(c.message).size(), older.size());
@@ -265,9 +274,19 @@ TEST(MessageProperties, AZeroCorrelationIdentifierAndNoExpiryStayOut) {
   ASSERT_EQ(outgoing.status(), AMQP_STATUS_OK);
   EXPECT_FALSE(outgoing.get()._flags & AMQP_BASIC_CORRELATION_ID_FLAG);
   EXPECT_FALSE(outgoing.get()._flags & AMQP_BASIC_EXPIRATION_FLAG);
-  const MessageHeader back = decodeProperties(outgoing.get()).header;
+  const MessageHeader back = outgoing.read().header;
   EXPECT_EQ(back.persistence, 0);
   EXPECT_EQ(back.expiry, -1);
+}
+
+// Properties as another program's client library writes them.
+std::vector<uint8_t> encodedByTheLibrary(amqp_basic_properties_t properties) {
+  std::vector<uint8_t> bytes(8192);
+  const int length = amqp_encode_properties(AMQP_BASIC_CLASS, &properties,
+                                            amqp_bytes_t{bytes.size(), bytes.data()});
+  EXPECT_GT(length, 0);
+  bytes.resize(length < 0 ? 0 : static_cast<size_t>(length));
+  return bytes;
 }
 
 TEST(MessageProperties, ForeignPropertiesAreCheckedAndCut) {
@@ -293,7 +312,7 @@ TEST(MessageProperties, ForeignPropertiesAreCheckedAndCut) {
   p.expiration = amqp_bytes_t{expiration.size(), expiration.data()};
   p.priority = 200;
   p.headers = amqp_table_t{3, headers};
-  const DeliveredProperties back = decodeProperties(p);
+  const DeliveredProperties back = Decoded(encodedByTheLibrary(p)).read();
   EXPECT_EQ(back.header.formatName.size(), 131u);
   EXPECT_EQ(back.deliveryCount, 3);
   EXPECT_EQ(back.header.format, 0);
@@ -302,6 +321,139 @@ TEST(MessageProperties, ForeignPropertiesAreCheckedAndCut) {
   EXPECT_EQ(back.header.priority, 9);
   EXPECT_EQ(std::memcmp(back.header.msgId.data(), "order-17", 8), 0);
   EXPECT_EQ(back.header.msgId[8], 0);
+}
+
+// A list with every property and a header of every kind, nested ones
+// included, as a foreign program's library writes it: read whole, and each
+// of its cuts refused as the broker library refuses it.
+TEST(MessageProperties, EveryKindIsReadAndEveryCutRefused) {
+  std::string text = "subject text", id = "0102030405060708090A0B0C0D0E0F101112131415161718";
+  amqp_field_value_t inner[2]{};
+  inner[0].kind = AMQP_FIELD_KIND_UTF8;
+  inner[0].value.bytes = amqp_cstring_bytes("in an array");
+  inner[1].kind = AMQP_FIELD_KIND_F64;
+  inner[1].value.f64 = 2.5;
+  amqp_table_entry_t nested[1]{};
+  nested[0].key = amqp_cstring_bytes("pyl-format");  // not ours at this depth
+  nested[0].value.kind = AMQP_FIELD_KIND_I32;
+  nested[0].value.value.i32 = 99;
+  std::vector<amqp_table_entry_t> headers;
+  auto entry = [&](const char* key, char kind) -> amqp_field_value_t& {
+    amqp_table_entry_t e{};
+    e.key = amqp_cstring_bytes(key);
+    e.value.kind = static_cast<uint8_t>(kind);
+    headers.push_back(e);
+    return headers.back().value;
+  };
+  entry("t", AMQP_FIELD_KIND_BOOLEAN).value.boolean = 1;
+  entry("pyl-format", AMQP_FIELD_KIND_I8).value.i8 = -3;
+  entry("x-delivery-count", AMQP_FIELD_KIND_U16).value.u16 = 65535;
+  entry("pyl-subject-style", AMQP_FIELD_KIND_U8).value.u8 = 200;
+  entry("pyl-expiry", AMQP_FIELD_KIND_I16).value.i16 = -2;
+  entry("pyl-put-ms", AMQP_FIELD_KIND_U64).value.u64 = 1'700'000'000'456;
+  entry("u32", AMQP_FIELD_KIND_U32).value.u32 = 4'000'000'000u;
+  entry("i64", AMQP_FIELD_KIND_I64).value.i64 = -1;
+  entry("f", AMQP_FIELD_KIND_F32).value.f32 = 1.5f;
+  entry("d", AMQP_FIELD_KIND_DECIMAL).value.decimal = amqp_decimal_t{2, 12345};
+  entry("ts", AMQP_FIELD_KIND_TIMESTAMP).value.u64 = 7;
+  entry("v", AMQP_FIELD_KIND_VOID);
+  entry("a", AMQP_FIELD_KIND_ARRAY).value.array = amqp_array_t{2, inner};
+  entry("table", AMQP_FIELD_KIND_TABLE).value.table = amqp_table_t{1, nested};
+  entry("pyl-subject", AMQP_FIELD_KIND_BYTES).value.bytes = amqp_bytes_t{text.size(), text.data()};
+  entry("pyl-format-name", AMQP_FIELD_KIND_UTF8).value.bytes = amqp_cstring_bytes("FMT");
+  amqp_basic_properties_t p{};
+  p._flags = AMQP_BASIC_CONTENT_TYPE_FLAG | AMQP_BASIC_CONTENT_ENCODING_FLAG |
+             AMQP_BASIC_HEADERS_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG | AMQP_BASIC_PRIORITY_FLAG |
+             AMQP_BASIC_CORRELATION_ID_FLAG | AMQP_BASIC_REPLY_TO_FLAG |
+             AMQP_BASIC_EXPIRATION_FLAG | AMQP_BASIC_MESSAGE_ID_FLAG | AMQP_BASIC_TIMESTAMP_FLAG |
+             AMQP_BASIC_TYPE_FLAG | AMQP_BASIC_USER_ID_FLAG | AMQP_BASIC_APP_ID_FLAG |
+             AMQP_BASIC_CLUSTER_ID_FLAG;
+  p.content_type = amqp_cstring_bytes("text/plain");
+  p.content_encoding = amqp_cstring_bytes("utf-8");
+  p.headers = amqp_table_t{static_cast<int>(headers.size()), headers.data()};
+  p.delivery_mode = 2;
+  p.priority = 4;
+  p.correlation_id = amqp_bytes_t{id.size(), id.data()};
+  p.reply_to = amqp_cstring_bytes("REPLY@QM");
+  p.expiration = amqp_cstring_bytes("250");
+  p.message_id = amqp_cstring_bytes("foreign");
+  p.timestamp = 1'700'000'000;
+  p.type = amqp_cstring_bytes("1");
+  p.user_id = amqp_cstring_bytes("guest");
+  p.app_id = amqp_cstring_bytes("app");
+  p.cluster_id = amqp_cstring_bytes("cluster");
+  const std::vector<uint8_t> list = encodedByTheLibrary(p);
+  const DeliveredProperties back = Decoded(list).read();
+  EXPECT_EQ(back.header.format, -3);
+  EXPECT_EQ(back.deliveryCount, 65535);
+  EXPECT_EQ(back.header.subjectStyle, 200u);
+  EXPECT_EQ(back.header.expiry, -2);  // our header says more than the TTL
+  EXPECT_EQ(back.header.putMillis, 1'700'000'000'456);
+  EXPECT_EQ(back.header.subject, text);
+  EXPECT_EQ(back.header.formatName, "FMT");
+  EXPECT_EQ(back.header.persistence, 1);
+  EXPECT_EQ(back.header.priority, 4);
+  EXPECT_EQ(back.header.correlId, idOf(1));
+  EXPECT_EQ(back.header.replyTo, "REPLY@QM");
+  EXPECT_EQ(std::memcmp(back.header.msgId.data(), "foreign", 7), 0);
+  EXPECT_EQ(back.header.msgType, 1);
+  for (size_t cut = 0; cut < list.size(); ++cut) {
+    std::vector<uint8_t> part(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(cut));
+    const Decoded theirs(part);
+    EXPECT_NE(theirs.status(), AMQP_STATUS_OK) << cut;
+    EXPECT_FALSE(decodeProperties(amqp_bytes_t{part.size(), part.data()})) << cut;
+  }
+  // A kind AMQP does not know refuses the list, as it does the library.
+  std::vector<uint8_t> unknown = list;
+  const std::string key = "\x01t";
+  auto at = std::search(unknown.begin(), unknown.end(), key.begin(), key.end());
+  ASSERT_NE(at, unknown.end());
+  at[2] = 'Z';
+  EXPECT_NE(Decoded(unknown).status(), AMQP_STATUS_OK);
+  EXPECT_FALSE(decodeProperties(amqp_bytes_t{unknown.size(), unknown.data()}));
+}
+
+// A header table whose entry is a table (or array) that nests `depth` more
+// in one another.
+std::vector<uint8_t> nestedList(size_t depth, bool arrays) {
+  // A field's bytes behind its 32-bit length.
+  auto counted = [](const std::vector<uint8_t>& body) {
+    const auto length = static_cast<uint32_t>(body.size());
+    std::vector<uint8_t> field = {static_cast<uint8_t>(length >> 24),
+                                  static_cast<uint8_t>(length >> 16),
+                                  static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
+    field.insert(field.end(), body.begin(), body.end());
+    return field;
+  };
+  const std::vector<uint8_t> head = arrays ? std::vector<uint8_t>{AMQP_FIELD_KIND_ARRAY}
+                                           : std::vector<uint8_t>{1, 'n', AMQP_FIELD_KIND_TABLE};
+  std::vector<uint8_t> value = counted({});  // the innermost, empty
+  for (size_t level = 0; level < depth; ++level) {
+    std::vector<uint8_t> body = head;
+    body.insert(body.end(), value.begin(), value.end());
+    value = counted(body);
+  }
+  std::vector<uint8_t> entry = {
+      1, 'k', static_cast<uint8_t>(arrays ? AMQP_FIELD_KIND_ARRAY : AMQP_FIELD_KIND_TABLE)};
+  entry.insert(entry.end(), value.begin(), value.end());
+  std::vector<uint8_t> list = {0x20, 0};  // headers only
+  const std::vector<uint8_t> table = counted(entry);
+  list.insert(list.end(), table.begin(), table.end());
+  return list;
+}
+
+// Nesting is bounded: 63 tables or arrays in one another in a header are
+// read, more refused without descending further (a frame of 128 KiB holds
+// some 20,000).
+TEST(MessageProperties, NestingIsBounded) {
+  for (const bool arrays : {false, true}) {
+    for (const auto& [depth, taken] : {std::pair{size_t{62}, true}, std::pair{size_t{63}, false},
+                                       std::pair{size_t{20'000}, false}}) {
+      std::vector<uint8_t> list = nestedList(depth, arrays);
+      EXPECT_EQ(decodeProperties(amqp_bytes_t{list.size(), list.data()}).has_value(), taken)
+          << depth << (arrays ? " arrays" : " tables");
+    }
+  }
 }
 
 // Any byte at any place of a 48-character identifier: hex digits of either
