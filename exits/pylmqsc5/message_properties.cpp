@@ -18,9 +18,6 @@ namespace {
 constexpr size_t kMaxNameText = 131;  // the records' 132-character fields
 constexpr size_t kMaxSubject = 500;   // the get record's result area
 
-// Nested tables and arrays deeper than this refuse the whole header.
-constexpr int kMaxNesting = 64;
-
 // A header table's value as far as the exit reads it: an integer of any
 // kind, or text (a long string or byte array); other kinds are passed.
 struct FieldValue {
@@ -29,28 +26,8 @@ struct FieldValue {
   std::string_view text;
 };
 
-void readValue(PropertyReader& in, FieldValue& value, int depth);
-
-// Passes a table's entries or an array's values; one that is not sound
-// fails the reader.
-void passTable(PropertyReader& in, int depth) {
-  PropertyReader table = in.part(in.u32());
-  FieldValue ignored;
-  while (!table.failed() && !table.atEnd()) {
-    table.shortText();
-    readValue(table, ignored, depth);
-  }
-  if (table.failed()) in.take(SIZE_MAX);
-}
-
-void passArray(PropertyReader& in, int depth) {
-  PropertyReader array = in.part(in.u32());
-  FieldValue ignored;
-  while (!array.failed() && !array.atEnd()) readValue(array, ignored, depth);
-  if (array.failed()) in.take(SIZE_MAX);
-}
-
-void readValue(PropertyReader& in, FieldValue& value, int depth) {
+// The next value; one of a kind AMQP does not know fails the reader.
+void readValue(PropertyReader& in, FieldValue& value) {
   using Kind = FieldValue::Kind;
   value = FieldValue{};
   auto integer = [&](int64_t number) {
@@ -95,15 +72,15 @@ void readValue(PropertyReader& in, FieldValue& value, int depth) {
     case AMQP_FIELD_KIND_VOID:
       return;
     case AMQP_FIELD_KIND_TABLE:
-      if (depth >= kMaxNesting) break;
-      return passTable(in, depth + 1);
     case AMQP_FIELD_KIND_ARRAY:
-      if (depth >= kMaxNesting) break;
-      return passArray(in, depth + 1);
+      // Passed by its length, not descended into: none of its entries is
+      // ours, so no depth of nesting costs more than its bytes.
+      in.take(in.u32());
+      return;
     default:
-      break;
+      in.take(SIZE_MAX);
+      return;
   }
-  in.take(SIZE_MAX);  // a kind AMQP does not know, or nested too deep
 }
 
 int32_t clampTo32(int64_t value) {
@@ -150,7 +127,7 @@ bool takeHeaders(PropertyReader table, MessageHeader& m, int64_t& deliveryCount)
   FieldValue value;
   while (!table.failed() && !table.atEnd()) {
     const std::string_view key = table.shortText();
-    readValue(table, value, 1);
+    readValue(table, value);
     if (!table.failed()) takeHeader(key, value, m, deliveryCount);
   }
   return !table.failed();

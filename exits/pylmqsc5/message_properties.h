@@ -31,9 +31,9 @@ namespace mqsc {
 // encode again.
 int encodeProperties(const MessageHeader& message, amqp_bytes_t room);
 
-// What a delivery carries besides its body. Every length, count and
-// nesting depth from the wire is checked: a field that does not fit is cut
-// or left at its default, never over-read.
+// What a delivery carries besides its body. Every length from the wire is
+// checked: a field that does not fit is cut or left at its default, never
+// over-read; nested tables and arrays are passed by their length.
 struct DeliveredProperties {
   MessageHeader header;       // everything but backoutCount
   int64_t deliveryCount = 0;  // the queue's x-delivery-count, 0 when none

@@ -442,17 +442,22 @@ std::vector<uint8_t> nestedList(size_t depth, bool arrays) {
   return list;
 }
 
-// Nesting is bounded: 63 tables or arrays in one another in a header are
-// read, more refused without descending further (a frame of 128 KiB holds
-// some 20,000).
-TEST(MessageProperties, NestingIsBounded) {
+// Nested tables and arrays are passed by their length, however deep (a
+// frame of 128 KiB holds thousands of levels) and whatever they hold; one
+// whose length runs past the table refuses the list.
+TEST(MessageProperties, NestedValuesArePassedByTheirLength) {
   for (const bool arrays : {false, true}) {
-    for (const auto& [depth, taken] : {std::pair{size_t{62}, true}, std::pair{size_t{63}, false},
-                                       std::pair{size_t{20'000}, false}}) {
+    for (const size_t depth : {size_t{0}, size_t{63}, size_t{5'000}}) {
       std::vector<uint8_t> list = nestedList(depth, arrays);
-      EXPECT_EQ(decodeProperties(amqp_bytes_t{list.size(), list.data()}).has_value(), taken)
+      EXPECT_TRUE(decodeProperties(amqp_bytes_t{list.size(), list.data()}))
           << depth << (arrays ? " arrays" : " tables");
     }
+    std::vector<uint8_t> list = nestedList(1, arrays);
+    // The innermost value's kind (or entry key length) made unknown.
+    list[list.size() - 5] = 'Z';
+    EXPECT_TRUE(decodeProperties(amqp_bytes_t{list.size(), list.data()}));
+    ++list[12];  // the nested value's length: one byte past the table
+    EXPECT_FALSE(decodeProperties(amqp_bytes_t{list.size(), list.data()}));
   }
 }
 
