@@ -1,8 +1,10 @@
 // Registration against the agent's side of the channel, both in this
 // process: the discovery passes run on their own threads and every router
 // attaches and drains its queue until the writer goes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -405,6 +407,37 @@ TEST_F(Registration, AnUnansweredRegistrationHoldsNoCallUpAndKeepsItsRecords) {
   const uint32_t written =
       std::atomic_ref<uint32_t>(state.registration->dataQueue->dqi_ptr->w_index).load();
   EXPECT_EQ(written, 3 * (hoz::kDqItemHeaderBytes + 100));
+}
+
+// Another process cuts the application table to nothing between the
+// entry's take and the agent's answer: the agent makes the table afresh
+// without the entry, which nobody answers then. The exit gives it up at
+// its next look, well within the anchor's MaxWait (120 s here), and
+// registers in the new table.
+TEST_F(Registration, AnEntryTakenInATableCutToNothingIsGivenUpAndTakenAnew) {
+  stopDiscovery();
+  ExitState state;
+  std::memcpy(state.info.ObjName, "CLIENT", 6);
+  AttemptRegistration(state);
+  ASSERT_TRUE(state.registration && state.registration->awaiting());
+  std::string table;
+  underAnchorLock([&](hoz::Anchor& view) { table = view.common_shm->ApplicationTable.key.text(); });
+  const int fd = shm_open(("/" + table).c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0) << table;
+  ASSERT_EQ(ftruncate(fd, 0), 0);
+  close(fd);
+  agent->TerminateFlag = 0;
+  discovery = std::thread([this] {
+    while (agent->WaitForNewInlineService() == 0) {
+    }
+  });
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!state.connected && std::chrono::steady_clock::now() < deadline) {
+    RetryRegistration(state);
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(state.connected) << "the entry of the cut table was awaited";
+  EXPECT_NE(state.registration->applicationTable->info.key.text(), table);
 }
 
 // Another process that holds the anchor lock (the agent in a long pass, or
