@@ -124,6 +124,11 @@ class Registration : public ::testing::Test {
         20480, 10, 2, 120, "http://10.1.2.3:1920;");
     ASSERT_TRUE(agent->valid);
     agent->SetRouters({router, nullptr});
+    startDiscovery();
+  }
+  // The discovery passes run (again, after stopDiscovery).
+  void startDiscovery() {
+    agent->TerminateFlag = 0;
     discovery = std::thread([this] {
       while (agent->WaitForNewInlineService() == 0) {
       }
@@ -395,11 +400,7 @@ TEST_F(Registration, AnUnansweredRegistrationHoldsNoCallUpAndKeepsItsRecords) {
   EXPECT_FALSE(state.connected);
   // The agent's discovery runs again and answers the entry (the exit's
   // raise waits for it).
-  agent->TerminateFlag = 0;
-  discovery = std::thread([this] {
-    while (agent->WaitForNewInlineService() == 0) {
-    }
-  });
+  startDiscovery();
   testing::RegisterUntilAnswered(state);
   ASSERT_TRUE(state.connected);
   // The three went into the fresh ring, whole, before anything else (the
@@ -426,11 +427,7 @@ TEST_F(Registration, AnEntryTakenInATableCutToNothingIsGivenUpAndTakenAnew) {
   ASSERT_GE(fd, 0) << table;
   ASSERT_EQ(ftruncate(fd, 0), 0);
   close(fd);
-  agent->TerminateFlag = 0;
-  discovery = std::thread([this] {
-    while (agent->WaitForNewInlineService() == 0) {
-    }
-  });
+  startDiscovery();
   const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (!state.connected && std::chrono::steady_clock::now() < deadline) {
     RetryRegistration(state);
@@ -490,11 +487,7 @@ TEST_F(Registration, AConnectionsEndWaitsForAnAwaitedAnswer) {
   unsigned char record[100] = {};
   DataOutput(*state, 4, record, sizeof record);
   const int before = ends.load();
-  agent->TerminateFlag = 0;
-  discovery = std::thread([this] {
-    while (agent->WaitForNewInlineService() == 0) {
-    }
-  });
+  startDiscovery();
   PYLXCTL ctl{};
   ctl.HandleContext = reinterpret_cast<uintptr_t>(state);
   using Terminate = int32_t (*)(PYLXCTL*, uint32_t);
@@ -824,11 +817,7 @@ TEST_F(Registration, ARequestForRoomHoldsNoCallUp) {
     EXPECT_EQ(view.common_shm->free_index, hoz::kNoEntry);
   });
   // The agent's discovery runs again and grows the table.
-  agent->TerminateFlag = 0;
-  discovery = std::thread([this] {
-    while (agent->WaitForNewInlineService() == 0) {
-    }
-  });
+  startDiscovery();
   ASSERT_TRUE(eventually([&] {
     bool served = false;
     underAnchorLock([&](hoz::Anchor& view) { served = view.common_shm->ApplicationsPending == 0; });
