@@ -53,7 +53,7 @@ int DataQueue::lookForNews(ChannelReporter* context, uint32_t announce, bool* ne
   // cache is full, whoever takes the cache raises the reader.
   const bool blocked = (flags & kDqBlocked) && room < max && cache_size < max;
   *news = !headerSound() || load(dqi_ptr->w_index) != seenWrite_ || room != seenRoom_ || blocked ||
-          (flags & (kDqTimedOut | kDqTooSmall | kDqLost));
+          (leftInRing_ && cache_size < max) || (flags & (kDqTimedOut | kDqTooSmall | kDqLost));
   if (*news && (flags & kWaitFlags)) word(dqi_ptr->flags).fetch_and(~kWaitFlags);
   if (announce && !dq_lock->unlock()) {
     HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_UNLOCK, dq_lock->LastError);
@@ -202,6 +202,8 @@ int DataQueue::finishRead(ChannelReporter* context, const ReadCursor& start, con
     madeRoom = taken != 0;
   }
   lastReadFound_ = madeRoom;
+  // The writer may have stopped: nothing it does would tell of these.
+  leftInRing_ = result != 12 && end.used != 0;
   if (result == 12) {
     noteSeen();
   } else {

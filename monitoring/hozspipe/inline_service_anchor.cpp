@@ -244,6 +244,13 @@ int InlineServiceAnchor::awaitAnswer(ExitState& state, int64_t millis) {
         awaiting_ = false;
         return REGISTRATION_FAILS(state, HOZRC_FAILED_TERMINATED, 0);
       }
+      // The table the entry was taken in was cut under it: the agent makes
+      // the table afresh without the entry and never answers it, so the
+      // next try takes an entry anew instead of awaiting MaxWait.
+      if (!applicationTable || !applicationTable->Intact()) {
+        awaiting_ = false;
+        return REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_READ, 0);
+      }
       if (hoz::DiffSeconds(hoz::CurrentTime(), registeredAt_) >=
           static_cast<int32_t>(common_shm->MaxWait)) {
         HOZ_NOTE("timed out");

@@ -743,9 +743,11 @@ TEST_F(AgentPair, AnObjectShrunkUnderThePairDropsOneConnectionAndNobodyCrashes) 
     std::string (*name)(const std::string&);
   } cases[] = {{"the client's ring", clientRingName},
                {"the application table", applicationTableName}};
+  int round = 0;
   for (const auto& shrunk : cases) {
     SCOPED_TRACE(shrunk.what);
-    const std::string trace = folder + "/agent-trace.log";
+    // A trace of this agent's own: the waits below count its lines only.
+    const std::string trace = folder + "/agent-trace-" + std::to_string(++round) + ".log";
     const pid_t agent = startJuqapipe("agent", trace);
     const pid_t pair = startPair("3000");
     ASSERT_TRUE(waitCounted(trace, "Data type 3, length", 20)) << peers->output("agent");

@@ -150,6 +150,34 @@ TEST_F(DataQueueWakeTest, TheBatchWaitAloneSaysQuietInsteadOfWaitingForTheNextWr
   EXPECT_TRUE(q.readerReports.codes.empty());
 }
 
+// A read that filled the cache left records in the ring, and the writer
+// has stopped: once the cache is taken they are news without any write,
+// so a reader that hands its cache on never sleeps on a full ring.
+TEST_F(DataQueueWakeTest, RecordsAFullCacheLeftInTheRingAreNewsOnceTheCacheIsTaken) {
+  QueuePair q(kDqLocalQueue | kDqSegments);
+  const auto record = pattern(40, 1);
+  constexpr size_t kPerRing = kRing / (40 + kDqItemHeaderBytes);
+  for (size_t i = 0; i < kPerRing; ++i)
+    ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 40), 0);
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  ASSERT_FALSE(q.reader.CacheFull());
+  for (size_t i = 0; i < kPerRing; ++i)
+    ASSERT_EQ(q.writer.write(&q.writerReports, 1, record.data(), 40), 0);
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  ASSERT_TRUE(q.reader.CacheFull());
+  EXPECT_FALSE(q.reader.HasNews()) << "a full cache takes nothing more";
+  const size_t first = q.drain().size();
+  ASSERT_LT(first, 2 * kPerRing) << "the read stopped at the cache's bound";
+  EXPECT_TRUE(q.reader.HasNews());
+  EXPECT_EQ(q.reader.read_wait(&q.readerReports, 0), kDqOk);
+  EXPECT_FALSE(q.flags() & kDqReaderWaiting) << "it did not say it waits";
+  ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);
+  EXPECT_EQ(first + q.drain().size(), 2 * kPerRing);
+  EXPECT_FALSE(q.reader.HasNews()) << "the ring is read to its end";
+  expectRaisedByAnyWrite(q);
+  EXPECT_TRUE(q.readerReports.codes.empty());
+}
+
 TEST_F(DataQueueWakeTest, AWriterFlagLeftSinceTheLastReadKeepsTheReaderAwake) {
   QueuePair q(kDqLocalQueue);
   ASSERT_EQ(q.reader.read_dq(&q.readerReports, 0), 0);

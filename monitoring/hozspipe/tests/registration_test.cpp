@@ -1,8 +1,10 @@
 // Registration against the agent's side of the channel, both in this
 // process: the discovery passes run on their own threads and every router
 // attaches and drains its queue until the writer goes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +124,11 @@ class Registration : public ::testing::Test {
         20480, 10, 2, 120, "http://10.1.2.3:1920;");
     ASSERT_TRUE(agent->valid);
     agent->SetRouters({router, nullptr});
+    startDiscovery();
+  }
+  // The discovery passes run (again, after stopDiscovery).
+  void startDiscovery() {
+    agent->TerminateFlag = 0;
     discovery = std::thread([this] {
       while (agent->WaitForNewInlineService() == 0) {
       }
@@ -393,11 +400,7 @@ TEST_F(Registration, AnUnansweredRegistrationHoldsNoCallUpAndKeepsItsRecords) {
   EXPECT_FALSE(state.connected);
   // The agent's discovery runs again and answers the entry (the exit's
   // raise waits for it).
-  agent->TerminateFlag = 0;
-  discovery = std::thread([this] {
-    while (agent->WaitForNewInlineService() == 0) {
-    }
-  });
+  startDiscovery();
   testing::RegisterUntilAnswered(state);
   ASSERT_TRUE(state.connected);
   // The three went into the fresh ring, whole, before anything else (the
@@ -405,6 +408,33 @@ TEST_F(Registration, AnUnansweredRegistrationHoldsNoCallUpAndKeepsItsRecords) {
   const uint32_t written =
       std::atomic_ref<uint32_t>(state.registration->dataQueue->dqi_ptr->w_index).load();
   EXPECT_EQ(written, 3 * (hoz::kDqItemHeaderBytes + 100));
+}
+
+// Another process cuts the application table to nothing between the
+// entry's take and the agent's answer: the agent makes the table afresh
+// without the entry, which nobody answers then. The exit gives it up at
+// its next look, well within the anchor's MaxWait (120 s here), and
+// registers in the new table.
+TEST_F(Registration, AnEntryTakenInATableCutToNothingIsGivenUpAndTakenAnew) {
+  stopDiscovery();
+  ExitState state;
+  std::memcpy(state.info.ObjName, "CLIENT", 6);
+  AttemptRegistration(state);
+  ASSERT_TRUE(state.registration && state.registration->awaiting());
+  std::string table;
+  underAnchorLock([&](hoz::Anchor& view) { table = view.common_shm->ApplicationTable.key.text(); });
+  const int fd = shm_open(("/" + table).c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0) << table;
+  ASSERT_EQ(ftruncate(fd, 0), 0);
+  close(fd);
+  startDiscovery();
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!state.connected && std::chrono::steady_clock::now() < deadline) {
+    RetryRegistration(state);
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(state.connected) << "the entry of the cut table was awaited";
+  EXPECT_NE(state.registration->applicationTable->info.key.text(), table);
 }
 
 // Another process that holds the anchor lock (the agent in a long pass, or
@@ -457,11 +487,7 @@ TEST_F(Registration, AConnectionsEndWaitsForAnAwaitedAnswer) {
   unsigned char record[100] = {};
   DataOutput(*state, 4, record, sizeof record);
   const int before = ends.load();
-  agent->TerminateFlag = 0;
-  discovery = std::thread([this] {
-    while (agent->WaitForNewInlineService() == 0) {
-    }
-  });
+  startDiscovery();
   PYLXCTL ctl{};
   ctl.HandleContext = reinterpret_cast<uintptr_t>(state);
   using Terminate = int32_t (*)(PYLXCTL*, uint32_t);
@@ -791,11 +817,7 @@ TEST_F(Registration, ARequestForRoomHoldsNoCallUp) {
     EXPECT_EQ(view.common_shm->free_index, hoz::kNoEntry);
   });
   // The agent's discovery runs again and grows the table.
-  agent->TerminateFlag = 0;
-  discovery = std::thread([this] {
-    while (agent->WaitForNewInlineService() == 0) {
-    }
-  });
+  startDiscovery();
   ASSERT_TRUE(eventually([&] {
     bool served = false;
     underAnchorLock([&](hoz::Anchor& view) { served = view.common_shm->ApplicationsPending == 0; });

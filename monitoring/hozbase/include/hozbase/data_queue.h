@@ -184,8 +184,9 @@ class DataQueue {
   }
 
   // Reader side.
-  // Returns at once when the ring changed since the last read_dq (or a
-  // writer flag waits to be reported); otherwise tells the writer that it
+  // Returns at once when the ring changed since the last read_dq, the cache
+  // has room for records that read left in the ring (or a writer flag waits
+  // to be reported); otherwise tells the writer that it
   // waits (for a batch after a busy read, see kDqReaderBatch) and waits
   // for dq_reader.
   int read_wait(ChannelReporter* context, int waitForever);
@@ -318,6 +319,9 @@ class DataQueue {
   uint32_t seenWrite_ = 0;
   uint32_t seenRoom_ = 0;
   bool lastReadFound_ = false;
+  // The last read stopped at the cache's bound with records left in the
+  // ring: no write need announce them once the cache has room again.
+  bool leftInRing_ = false;
   // Since when reads have found the write index the same gap ahead.
   std::optional<int64_t> outOfStepSince_;
   uint32_t outOfStepGap_ = 0;
