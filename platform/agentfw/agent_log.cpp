@@ -13,6 +13,10 @@
 
 namespace {
 
+// An agent runs for weeks; a log that reached this size goes to
+// "<name>.log.1" (replacing the one before) and a new log starts.
+constexpr off_t kLogLimit = off_t{4} << 20;
+
 // Log names become file names: no separators, no dot-only names.
 bool safeLogName(std::string_view name) {
   if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
@@ -48,7 +52,12 @@ extern "C" int TAVO_insert_log(const char* logName, const char* text, const char
   const std::string line = utcStamp() + " " + oneLine(source) + ": " + oneLine(text) + "\n";
   static std::mutex writing;
   std::lock_guard lock(writing);
-  FILE* file = std::fopen((folder + "/" + logName + ".log").c_str(), "a");
+  const std::string path = folder + "/" + logName + ".log";
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && status.st_size > 0 &&
+      status.st_size + static_cast<off_t>(line.size()) > kLogLimit)
+    std::rename(path.c_str(), (path + ".1").c_str());
+  FILE* file = std::fopen(path.c_str(), "a");
   if (file == nullptr) return 1;
   const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
   return std::fclose(file) == 0 && written ? 0 : 1;

@@ -1,5 +1,6 @@
 // Trace service: levels per function block, trace lines to a sink.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cinttypes>
@@ -21,10 +22,16 @@ std::atomic<uint32_t> RAS1_changeCounter{0};
 
 namespace {
 
+// A trace file that reached its limit goes to "<file>.1" and a new one
+// starts, so a process traced for weeks keeps two files at most.
+constexpr off_t kDefaultFileLimit = off_t{64} << 20;
+constexpr long kLargestFileLimitKb = 64L << 20;
+
 struct Service {
   std::mutex mutex;
   std::shared_ptr<const saq::TraceConfig> config;
   FILE* file = nullptr;
+  off_t fileLimit = kDefaultFileLimit;
   RAS1_Sink sink = nullptr;
   void* sinkContext = nullptr;
 };
@@ -44,12 +51,39 @@ FILE* openTraceFile(const std::string& name) {
   return file;
 }
 
+// SAQ_RAS1_FILE_LIMIT in kilobytes; anything but a number in range keeps
+// the default.
+off_t fileLimit() {
+  const char* text = std::getenv("SAQ_RAS1_FILE_LIMIT");
+  if (!text || !*text) return kDefaultFileLimit;
+  char* end = nullptr;
+  const long kb = std::strtol(text, &end, 10);
+  if (*end != '\0' || kb < 1 || kb > kLargestFileLimitKb) return kDefaultFileLimit;
+  return static_cast<off_t>(kb) << 10;
+}
+
+// Called with the service's lock held, after a line was written. Another
+// process writing the same file may have moved it already: then only this
+// process's stream follows the name again.
+void rotateWhenFull(Service& svc) {
+  struct stat written {};
+  if (::fstat(::fileno(svc.file), &written) != 0 || written.st_size < svc.fileLimit) return;
+  const std::string& name = svc.config->fileName;
+  struct stat named {};
+  if (::stat(name.c_str(), &named) == 0 && named.st_ino == written.st_ino &&
+      named.st_dev == written.st_dev)
+    std::rename(name.c_str(), (name + ".1").c_str());
+  std::fclose(svc.file);
+  svc.file = openTraceFile(name);
+}
+
 void loadConfig(Service& svc) {
   const char* value = std::getenv("SAQ_RAS1");
   const char* fileName = std::getenv("SAQ_RAS1_FILE");
   auto config = std::make_shared<const saq::TraceConfig>(
       saq::parseTraceConfig(value ? value : "", fileName ? fileName : ""));
   std::lock_guard lock(svc.mutex);
+  svc.fileLimit = fileLimit();
   if (svc.file) std::fclose(svc.file);
   svc.file = config->fileName.empty() ? nullptr : openTraceFile(config->fileName);
   svc.config = std::move(config);
@@ -93,6 +127,7 @@ void emit(const RAS1_FunctionBlock* block, int line, const std::string& text) {
   FILE* out = svc.file ? svc.file : stderr;
   std::fprintf(out, "%s\n", full.c_str());
   std::fflush(out);
+  if (svc.file) rotateWhenFull(svc);
 }
 
 std::string vformat(const char* format, va_list args) {

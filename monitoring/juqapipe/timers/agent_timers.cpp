@@ -7,6 +7,7 @@
 #include "directory/hoz_init.h"
 #include "hozbase/avo_subsystem_anchor.h"
 #include "hozbase/hoz_error.h"
+#include "hozbase/object_sweep.h"
 #include "hozbase/trace_note.h"
 #include "settings/global_info.h"
 #include "threads/agent_model.h"
@@ -97,6 +98,9 @@ int ActivityChecker(void*) {
     model->AgeAnchorRef();
     model->TestInlineServices();
   }
+  // A process killed under the agent leaves its named objects behind; an
+  // agent that runs for weeks would gather them in /dev/shm.
+  hoz::SweepDeadObjects();
   hoz::SendQueuedCommands();
   hoz::StopFreeThreads();
   return 0;

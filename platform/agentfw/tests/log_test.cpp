@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -50,6 +52,31 @@ TEST_F(LogTest, LinesFromManyThreadsStayWhole) {
   ASSERT_EQ(lines.size(), 200u);
   for (const auto& line : lines)
     EXPECT_TRUE(std::regex_search(line, std::regex(" writer: line [0-3]$"))) << line;
+}
+
+// Line after line for far longer than the limit: the log and the one kept
+// before it never pass it, and the newest line is always in the log.
+TEST_F(LogTest, ALongLivedLogStaysBounded) {
+  constexpr std::uintmax_t kLimit = std::uintmax_t{4} << 20;
+  const std::string text(64 * 1024, 'x');
+  const std::filesystem::path log = folder_ / "long.log";
+  const std::filesystem::path kept = folder_ / "long.log.1";
+  for (int i = 0; i < 200; ++i) {
+    const std::string numbered = std::to_string(i) + " " + text;
+    ASSERT_EQ(TAVO_insert_log("long", numbered.c_str(), "src"), 0);
+    EXPECT_LE(std::filesystem::file_size(log), kLimit) << "after line " << i;
+    if (std::filesystem::exists(kept)) {
+      EXPECT_LE(std::filesystem::file_size(kept), kLimit);
+    }
+  }
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"long.log", "long.log.1"}));
+  const auto lines = agentfw::readLog("long");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(" src: 199 x"), std::string::npos);
 }
 
 TEST_F(LogTest, NamesThatLeaveTheFolderAreRefused) {

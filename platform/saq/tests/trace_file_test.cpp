@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,44 @@ TEST(TraceFile, IsCreatedReadableByItsOwnerOnly) {
   const std::string text(std::istreambuf_iterator<char>(in), {});
   EXPECT_NE(text.find("Detail - body written"), std::string::npos) << text;
   std::filesystem::remove(path);
+}
+
+// Line after line for far longer than the limit: the file and the one kept
+// before it stay within the limit and a line, and the newest line is always
+// in the file.
+TEST(TraceFile, ALongTraceStaysWithinItsLimit) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("saq-trace-limit-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / "trace.log";
+  setenv("SAQ_RAS1_FILE", path.c_str(), 1);
+  setenv("SAQ_RAS1_FILE_LIMIT", "64", 1);
+  setenv("SAQ_RAS1", "ALL", 1);
+  RAS1_Reconfigure();
+  RAS1_DEFINE_FUNCTION(block);
+  const std::string body(1000, 'b');
+  constexpr std::uintmax_t kBound = 64 * 1024 + 1200;
+  bool bounded = true;
+  for (int i = 0; i < 1000 && bounded; ++i) {
+    RAS1_Printf(&block, __LINE__, "Detail - %d %s", i, body.c_str());
+    bounded = std::filesystem::file_size(path) <= kBound &&
+              (!std::filesystem::exists(path.string() + ".1") ||
+               std::filesystem::file_size(path.string() + ".1") <= kBound);
+    EXPECT_TRUE(bounded) << "after line " << i;
+  }
+  RAS1_Printf(&block, __LINE__, "Detail - the last line");
+  unsetenv("SAQ_RAS1_FILE");
+  unsetenv("SAQ_RAS1_FILE_LIMIT");
+  unsetenv("SAQ_RAS1");
+  RAS1_Reconfigure();
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 2u);
+  std::ifstream in(path);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(text.find("Detail - the last line"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Named objects outlive their processes. The agent sweeps, at start, the
-// unique-named objects ("<prefix><pid>-<n>") whose process has ended,
-// judged by that process itself (its id and start time), so a reused pid
-// does not meet its predecessor's objects.
+// Named objects outlive their processes. The agent sweeps, at start and at
+// every activity check, the unique-named objects ("<prefix><pid>-<n>")
+// whose process has ended, judged by that process itself (its id and start
+// time), so a reused pid does not meet its predecessor's objects.
 #pragma once
 
 namespace hoz {

@@ -5,10 +5,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "agentfw/test_driver.h"
+#include "child_process.h"
 #include "hozbase/hoz_error.h"
+#include "hozbase/kernel_names.h"
+#include "hozbase/lock.h"
+#include "hozbase/shm.h"
+#include "oslayer/named_object.h"
 #include "recording_model.h"
 #include "settings/global_info.h"
 
@@ -86,6 +93,38 @@ TEST_F(AgentTimers, ActivityCheckAsksTheModel) {
   EXPECT_EQ(model.snapshot(), (std::vector<std::string>{"age", "test services"}));
   juq::DeleteTimer(&slot);
   juq::Global().beList = nullptr;
+}
+
+// Processes killed under a running agent, round after round: each
+// activity check removes what the ended ones left in /dev/shm, so the
+// count of their objects never grows with the rounds.
+TEST_F(AgentTimers, ActivityCheckRemovesTheObjectsOfKilledProcesses) {
+  const std::string prefix = hoz::NamePrefix();
+  auto leftOver = [&](const std::vector<pid_t>& ended) {
+    size_t count = 0;
+    for (const pid_t pid : ended)
+      count += osl::namedObjectsStartingWith(prefix + std::to_string(pid) + "-").size();
+    return count;
+  };
+  TAVRA_TIMER* slot = nullptr;
+  juq::CreateTimer("Activity", &slot, 60, nullptr);
+  std::vector<pid_t> ended;
+  for (int round = 0; round < 12; ++round) {
+    hoz::testing::ChildProcess child([](int report) {
+      auto* lock = new hoz::Lock(1);
+      auto* shm = new hoz::Shm(3, 64);
+      hoz::testing::ChildProcess::say(report, lock->valid && shm->valid ? 'C' : 'x');
+      hoz::testing::ChildProcess::linger();
+    });
+    ASSERT_EQ(child.next(), 'C');
+    ASSERT_EQ(osl::namedObjectsStartingWith(prefix + std::to_string(child.pid()) + "-").size(), 2u);
+    child.end(true);
+    ended.push_back(child.pid());
+    ASSERT_TRUE(agentfw::fireTimer(slot));
+    EXPECT_TRUE(waitFor([&] { return leftOver(ended) == 0; }))
+        << leftOver(ended) << " objects of " << ended.size() << " killed processes left";
+  }
+  juq::DeleteTimer(&slot);
 }
 
 }  // namespace
