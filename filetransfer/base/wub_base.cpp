@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "oslayer/ascii_text.h"
 #include "saq/bss1.h"
 #include "saq/res1.h"
 #include "wub_global_parameters.h"
@@ -171,7 +172,7 @@ char* WUB_Base::trim(char* text, size_t length) {
 char* WUB_Base::WUBStrupr(char* text) {
   if (text == nullptr) return text;
   for (char* p = text; *p != '\0'; ++p)
-    *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    *p = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(*p)));
   return text;
 }
 

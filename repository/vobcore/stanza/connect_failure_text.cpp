@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ldapcore/ldif_location.h"
+#include "oslayer/ascii_text.h"
 #include "vobutil/ldap_util.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr const char* kFileScheme = "file:///";
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
   const size_t length = std::strlen(prefix);
-  return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
+  return text.size() >= length && osl::asciiCaseCompareN(text.c_str(), prefix, length) == 0;
 }
 
 std::string fileState(const std::string& path) {
