@@ -22,16 +22,14 @@ struct ByteClasses {
 };
 
 ByteClasses libraryClasses(int c) {
-  return {std::tolower(c), std::toupper(c), std::isalpha(c) != 0, std::isalnum(c) != 0,
-          std::isdigit(c) != 0, std::isxdigit(c) != 0, std::isspace(c) != 0,
-          std::isprint(c) != 0};
+  return {std::tolower(c),      std::toupper(c),       std::isalpha(c) != 0, std::isalnum(c) != 0,
+          std::isdigit(c) != 0, std::isxdigit(c) != 0, std::isspace(c) != 0, std::isprint(c) != 0};
 }
 
 ByteClasses ourClasses(int c) {
   const auto b = static_cast<unsigned char>(c);
-  return {osl::asciiLower(c),   osl::asciiUpper(c),    osl::isAsciiAlpha(b),
-          osl::isAsciiAlnum(b), osl::isAsciiDigit(b),  osl::isAsciiXdigit(b),
-          osl::isAsciiSpace(b), osl::isAsciiPrint(b)};
+  return {osl::asciiLower(c),   osl::asciiUpper(c),    osl::isAsciiAlpha(b), osl::isAsciiAlnum(b),
+          osl::isAsciiDigit(b), osl::isAsciiXdigit(b), osl::isAsciiSpace(b), osl::isAsciiPrint(b)};
 }
 
 bool same(const ByteClasses& a, const ByteClasses& b) {
@@ -56,7 +54,8 @@ TEST(AsciiText, EveryByteIsClassedAndFoldedAsInTheCLocale) {
     vela_test::UserLocale user(name);
     if (!user.installed()) continue;
     ++entered;
-    for (int c = 0; c < 256; ++c) EXPECT_TRUE(same(ourClasses(c), reference[c])) << name << " " << c;
+    for (int c = 0; c < 256; ++c)
+      EXPECT_TRUE(same(ourClasses(c), reference[c])) << name << " " << c;
   }
   if (entered == 0) GTEST_SKIP() << "none of the user locales is installed";
 }
@@ -65,8 +64,14 @@ TEST(AsciiText, NamesCompareAsStrcasecmpOfTheCLocale) {
   const struct {
     const char* a;
     const char* b;
-  } cases[] = {{"INPUT.QUEUE", "input.queue"}, {"TRUE", "true"}, {"Id", "iD"}, {"ABC", "abd"},
-               {"i", "I2"},                    {"", "x"},        {"\xDD", "i"}, {"\xFD", "I"}};
+  } cases[] = {{"INPUT.QUEUE", "input.queue"},
+               {"TRUE", "true"},
+               {"Id", "iD"},
+               {"ABC", "abd"},
+               {"i", "I2"},
+               {"", "x"},
+               {"\xDD", "i"},
+               {"\xFD", "I"}};
   std::vector<std::pair<int, int>> reference;  // whole, first byte
   for (const auto& c : cases)
     reference.emplace_back(sign(strcasecmp(c.a, c.b)), sign(strncasecmp(c.a, c.b, 1)));

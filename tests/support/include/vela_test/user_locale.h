@@ -29,6 +29,6 @@ class UserLocale {
 }  // namespace vela_test
 
 // Enters the locale for the rest of the block, or skips the test.
-#define VELA_USER_LOCALE(var, name)                                              \
-  vela_test::UserLocale var(name);                                                \
+#define VELA_USER_LOCALE(var, name) \
+  vela_test::UserLocale var(name);  \
   if (!var.installed()) GTEST_SKIP() << "locale " << (name) << " is not installed"
