@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "oslayer/ascii_text.h"
+#include "oslayer/c_locale.h"
 #include "saq/bss1.h"
 #include "saq/res1.h"
 #include "wub_global_parameters.h"
@@ -93,7 +94,7 @@ void WUB_Base::setErrno(int32_t errnoValue) {
   if (errnoValue == 0) return;
   if (RAS1_Level(&trace) & WUB_TRACE_ERROR)
     RAS1_Printf(&trace, __LINE__, "Errno \"%d\"", errnoValue);
-  replaceText(errnoText_, std::strerror(errnoValue));
+  replaceText(errnoText_, osl::cStrerror(errnoValue));
 }
 
 int WUB_Base::addUsage() {

@@ -9,6 +9,7 @@
 
 #include "ldapcore/ldif_location.h"
 #include "oslayer/ascii_text.h"
+#include "oslayer/c_locale.h"
 #include "vobutil/ldap_util.h"
 
 namespace {
@@ -23,10 +24,10 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
 std::string fileState(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0)
-    return errno == ENOENT ? "is missing" : std::string("cannot be read: ") + std::strerror(errno);
+    return errno == ENOENT ? "is missing" : std::string("cannot be read: ") + osl::cStrerror(errno);
   if (!S_ISREG(st.st_mode)) return "is not a file";
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string("cannot be read: ") + std::strerror(errno);
+  if (fd < 0) return std::string("cannot be read: ") + osl::cStrerror(errno);
   ::close(fd);
   return "is there and readable";
 }

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 namespace osl {
 
@@ -17,6 +18,10 @@ inline locale_t cLocale() {
 // strtod and strtof of the "C" locale.
 inline double cStrtod(const char* text, char** end) { return strtod_l(text, end, cLocale()); }
 inline float cStrtof(const char* text, char** end) { return strtof_l(text, end, cLocale()); }
+
+// strerror of the "C" locale: English text in ASCII, never a translation in
+// the host's code page.
+inline const char* cStrerror(int error) { return strerror_l(error, cLocale()); }
 
 // Puts the calling thread in the "C" locale for the scope's span, for the
 // calls without an _l form (printf's conversions of floating-point numbers).
