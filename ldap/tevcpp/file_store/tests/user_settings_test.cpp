@@ -10,21 +10,14 @@
 
 namespace {
 
+// A domain with one person whose names and values hold an 'i' and an 'I'.
 constexpr const char* kTurkishNames =
-    "version: 1\n"
-    "\n"
-    "dn: o=acme\n"
-    "objectclass: organization\n"
-    "o: acme\n"
-    "\n"
-    "dn: uid=ivan,o=acme\n"
-    "objectclass: person\n"
-    "uid: ivan\n"
-    "description: Istanbul office\n";
+    "version: 1\n\ndn: dc=test\nobjectclass: domain\ndc: test\n\n"
+    "dn: uid=ivan,dc=test\nobjectclass: person\nuid: ivan\ndescription: Istanbul office\n";
 
 int found(DConnection& connection, const char* filter) {
   DException* error = nullptr;
-  SearchResults* results = connection.search("o=acme", 2, filter, nullptr, false, &error);
+  SearchResults* results = connection.search("dc=test", 2, filter, nullptr, false, &error);
   int count = 0;
   for (DEntry* entry = results ? results->first() : nullptr; entry; entry = results->next())
     ++count;
@@ -70,7 +63,7 @@ TEST_F(StoreTest, NamesAndValuesFoldAsInTheCLocaleUnderTurkishLocales) {
     EXPECT_EQ(found(connection, "(DESCRIPTION=istanbul*)"), 1);
     // A byte above 0x7F is no letter of an attribute name, in any locale.
     DException* error = nullptr;
-    EXPECT_EQ(connection.search("o=acme", 2, "(\xDD=ivan)", nullptr, false, &error), nullptr);
+    EXPECT_EQ(connection.search("dc=test", 2, "(\xDD=ivan)", nullptr, false, &error), nullptr);
     ASSERT_NE(error, nullptr);
     EXPECT_STREQ(TevcppTestPeer::secondary(error), "ERROR: invalid filter");
     connection.deleteObject(error);
