@@ -1,6 +1,7 @@
 #include "control_scan.h"
 
 #include <cctype>
+#include "oslayer/ascii_text.h"
 
 namespace zemrhf {
 namespace {
@@ -9,7 +10,7 @@ constexpr std::string_view kDocuments[] = {"YIXC_Control_Request", "Connector_Re
                                            "Connector_Status"};
 
 bool nameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ||
+  return osl::isAsciiAlnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ||
          c == ':';
 }
 
@@ -34,7 +35,7 @@ class Scanner {
   bool text() {
     std::size_t length = 0;
     for (; at_ < data_.size() && data_[at_] != '<'; ++at_, ++length) {
-      if (depth_ == 0 && !std::isspace(static_cast<unsigned char>(data_[at_]))) return false;
+      if (depth_ == 0 && !osl::isAsciiSpace(static_cast<unsigned char>(data_[at_]))) return false;
       if (length >= kMaxText) return false;
     }
     return true;
@@ -70,7 +71,7 @@ class Scanner {
   bool endTag() {
     at_ += 2;
     if (name().empty()) return false;
-    while (at_ < data_.size() && std::isspace(static_cast<unsigned char>(data_[at_]))) ++at_;
+    while (at_ < data_.size() && osl::isAsciiSpace(static_cast<unsigned char>(data_[at_]))) ++at_;
     if (at_ >= data_.size() || data_[at_] != '>' || depth_ == 0) return false;
     ++at_;
     --depth_;

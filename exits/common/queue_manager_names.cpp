@@ -3,13 +3,14 @@
 #include <unistd.h>
 
 #include <cctype>
+#include "oslayer/ascii_text.h"
 
 namespace exitcommon {
 
 bool validQueueManagerName(std::string_view name) {
   if (name.empty() || name.size() > kMaxQmgrName || name.find("..") != name.npos) return false;
   for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-' &&
+    if (!osl::isAsciiAlnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-' &&
         c != '%')
       return false;
   return name != ".";
@@ -28,8 +29,8 @@ std::string defaultQueueManager(const char* configured) {
   gethostname(host, sizeof host - 1);
   std::string name;
   for (const char* c = host; *c && name.size() < kMaxQmgrName; ++c)
-    name += std::isalnum(static_cast<unsigned char>(*c))
-                ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c)))
+    name += osl::isAsciiAlnum(static_cast<unsigned char>(*c))
+                ? static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(*c)))
                 : '_';
   return name.empty() ? "QMGR" : name;
 }

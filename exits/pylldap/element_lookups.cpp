@@ -5,6 +5,7 @@
 
 #include "entries.h"
 #include "exit_state.h"
+#include "oslayer/ascii_text.h"
 #include "pyl/pyl_appdef.h"
 #include "pylldc/pyl_bridge.h"
 #include "pylldc/pyl_business_component.h"
@@ -49,7 +50,7 @@ std::string componentOf(PYLXCTL* ctl, const std::string& element) {
     if (!names[i] || !dir.get(ctl, names[i], pylETBusinessComponent, &component)) continue;
     for (int e = 0; e < component.numBElements(); ++e) {
       const char* listed = component.getBElementName(e);
-      if (listed && strcasecmp(listed, element.c_str()) == 0) found = names[i];
+      if (listed && osl::asciiCaseCompare(listed, element.c_str()) == 0) found = names[i];
     }
   }
   return found;

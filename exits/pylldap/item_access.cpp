@@ -1,6 +1,5 @@
 // Searches, the items they found, updates, deletes and the modification
 // count.
-#include <strings.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "entries.h"
 #include "exit_state.h"
 #include "item_format.h"
+#include "oslayer/ascii_text.h"
 #include "pylldc/pyl_dir_interface.h"
 #include "pylldc/pyl_free_form.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -135,12 +135,12 @@ pylFreeForm entryOf(const Item& item) {
   for (const auto& attribute : item.attributes) {
     const std::string& name = attribute.first;
     const std::string& value = attribute.second;
-    if (strcasecmp(name.c_str(), "objectclass") == 0) {
+    if (osl::asciiCaseCompare(name.c_str(), "objectclass") == 0) {
       if (objectClass.empty()) objectClass = value;
       continue;
     }
     auto same = [&](const auto& group) {
-      return strcasecmp(group.first.c_str(), name.c_str()) == 0;
+      return osl::asciiCaseCompare(group.first.c_str(), name.c_str()) == 0;
     };
     auto group = std::find_if(grouped.begin(), grouped.end(), same);
     if (group == grouped.end()) group = grouped.insert(grouped.end(), {name, {}});

@@ -3,13 +3,14 @@
 #include <cctype>
 
 #include "broker_error.h"
+#include "oslayer/ascii_text.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "queue_manager_names.h"
 
 namespace mqsc {
 namespace {
 
-bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHexDigit(char c) { return osl::isAsciiXdigit(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 

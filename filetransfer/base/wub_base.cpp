@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "oslayer/ascii_text.h"
+#include "oslayer/c_locale.h"
 #include "saq/bss1.h"
 #include "saq/res1.h"
 #include "wub_global_parameters.h"
@@ -92,7 +94,7 @@ void WUB_Base::setErrno(int32_t errnoValue) {
   if (errnoValue == 0) return;
   if (RAS1_Level(&trace) & WUB_TRACE_ERROR)
     RAS1_Printf(&trace, __LINE__, "Errno \"%d\"", errnoValue);
-  replaceText(errnoText_, std::strerror(errnoValue));
+  replaceText(errnoText_, osl::cStrerror(errnoValue));
 }
 
 int WUB_Base::addUsage() {
@@ -171,7 +173,7 @@ char* WUB_Base::trim(char* text, size_t length) {
 char* WUB_Base::WUBStrupr(char* text) {
   if (text == nullptr) return text;
   for (char* p = text; *p != '\0'; ++p)
-    *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    *p = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(*p)));
   return text;
 }
 

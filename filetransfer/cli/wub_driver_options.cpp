@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "oslayer/ascii_text.h"
 #include "wub_file.h"
 #include "wub_file_transfer_driver.h"
 #include "wub_path.h"
@@ -24,7 +25,7 @@ bool namesStandardInput(const char* argument) {
   size_t length = std::strlen(argument);
   if (length != 5) return false;
   for (size_t i = 0; i < length; ++i)
-    upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(argument[i])));
+    upper[i] = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(argument[i])));
   return std::strcmp(upper, "STDIN") == 0 || std::strcmp(upper, "SYSIN") == 0;
 }
 

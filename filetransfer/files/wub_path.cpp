@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "oslayer/ascii_text.h"
 #include "wub_trace.h"
 
 RAS1_DEFINE_UNIT("wub");
@@ -128,7 +129,7 @@ WUB_Status WUB_Path::buildQualifiedFilename(const char* filename, const char* pa
   std::string dir = path != nullptr ? path : "";
   if (nameFlags & WUB_NAME_DATASET) {
     std::string& upper = dir.empty() ? file : dir;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(c)));
     std::string inner =
         !dir.empty() && !file.empty() ? dir + "(" + file + ")" : (dir.empty() ? file : dir);
     *out = (nameFlags & WUB_NAME_UNQUOTED) ? inner : "//'" + inner + "'";

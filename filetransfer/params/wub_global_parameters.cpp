@@ -1,10 +1,9 @@
 #include "wub_global_parameters.h"
 
-#include <strings.h>
-
 #include <cstdarg>
 #include <cstdlib>
 
+#include "oslayer/ascii_text.h"
 #include "saq/bss1.h"
 #include "wub_trace.h"
 
@@ -22,7 +21,9 @@ void traceValue(const char* name, const char* value) {
 WUB_Status WUB_GlobalParameters::getEnvFlag(const char* name) {
   const char* value = BSS1_GetEnv(name, nullptr);
   if (value == nullptr) return WUB_EnvNotSet;
-  return strcasecmp(value, "Y") == 0 || strcasecmp(value, "YES") == 0 ? WUB_Success : WUB_EnvNo;
+  return osl::asciiCaseCompare(value, "Y") == 0 || osl::asciiCaseCompare(value, "YES") == 0
+             ? WUB_Success
+             : WUB_EnvNo;
 }
 
 int32_t WUB_GlobalParameters::getEnvInteger(const char* name, int32_t dflt) {

@@ -1,10 +1,9 @@
 #include "wub_ldap_parameters.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "wub_global_parameters.h"
 #include "wub_trace.h"
 #include "yixshr/yix_config_elements.h"
@@ -98,8 +97,10 @@ WUB_Status WUB_LDAPParameters::getLDAPFlag(const char* name) const {
   std::optional<std::string> value = getLDAPString(name, nullptr);
   if (!value) return WUB_EnvNotSet;
   const char* text = value->c_str();
-  if (strcasecmp(text, "Y") == 0 || strcasecmp(text, "YES") == 0) return WUB_EnvYes;
-  if (strcasecmp(text, "N") == 0 || strcasecmp(text, "NO") == 0) return WUB_EnvNo;
+  if (osl::asciiCaseCompare(text, "Y") == 0 || osl::asciiCaseCompare(text, "YES") == 0)
+    return WUB_EnvYes;
+  if (osl::asciiCaseCompare(text, "N") == 0 || osl::asciiCaseCompare(text, "NO") == 0)
+    return WUB_EnvNo;
   return WUB_InvalidLDAPParameterValue;
 }
 

@@ -1,10 +1,9 @@
 #include "wub_parameters.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "wub_trace.h"
 
 RAS1_DEFINE_UNIT("wub");
@@ -132,8 +131,8 @@ std::vector<std::string> WUB_Parameters::stackParameters(const char* name, int32
 
 WUB_Status WUB_Parameters::validateYesOrNo(const char* text, WUB_Status dflt) {
   if (text == nullptr) return dflt;
-  if (strcasecmp(text, "YES") == 0) return WUB_ValueYes;
-  if (strcasecmp(text, "NO") == 0) return WUB_ValueNo;
+  if (osl::asciiCaseCompare(text, "YES") == 0) return WUB_ValueYes;
+  if (osl::asciiCaseCompare(text, "NO") == 0) return WUB_ValueNo;
   return WUB_ParameterNotYesOrNo;
 }
 
@@ -141,7 +140,7 @@ WUB_Status WUB_Parameters::validateNumeric(const char* text, uint32_t* number) {
   if (text == nullptr) return WUB_ParameterValueMissing;
   uint64_t value = 0;
   for (const char* p = text; *p != '\0'; ++p) {
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return WUB_ParameterNotNumeric;
+    if (!osl::isAsciiDigit(static_cast<unsigned char>(*p))) return WUB_ParameterNotNumeric;
     value = value * 10 + static_cast<uint64_t>(*p - '0');
     // A number past 32 bits is not one the request can mean.
     if (value > UINT32_MAX) return WUB_ParameterNotNumeric;
@@ -162,19 +161,19 @@ WUB_Status WUB_Parameters::validateHex(const char* text) {
 
 WUB_Status WUB_Parameters::validateTransferMode(const char* text, uint32_t* flags) {
   if (text == nullptr) return WUB_Success;
-  if (strcasecmp(text, "Text") == 0) {
+  if (osl::asciiCaseCompare(text, "Text") == 0) {
     consoleMessage("Text Mode Enabled\n");
     *flags |= 0x40000000;
     return WUB_Success;
   }
-  return strcasecmp(text, "Binary") == 0 ? WUB_Success : WUB_InvalidParameterValue;
+  return osl::asciiCaseCompare(text, "Binary") == 0 ? WUB_Success : WUB_InvalidParameterValue;
 }
 
 WUB_Status WUB_Parameters::validateDelimiter(const char* text, const char* format,
                                              std::string* bytes) {
   const char* kind = format != nullptr ? format : "Text";
   bytes->clear();
-  if (strcasecmp(kind, "Text") == 0) {
+  if (osl::asciiCaseCompare(kind, "Text") == 0) {
     if (text == nullptr) return WUB_Success;
     std::string value = text;
     replaceAll(value, "\\n", '\n');
@@ -184,7 +183,7 @@ WUB_Status WUB_Parameters::validateDelimiter(const char* text, const char* forma
     *bytes = value;
     return WUB_Success;
   }
-  if (strcasecmp(kind, "Binary") != 0) return WUB_InvalidDelimiterFormat;
+  if (osl::asciiCaseCompare(kind, "Binary") != 0) return WUB_InvalidDelimiterFormat;
   if (text == nullptr || std::strlen(text) < 2) return WUB_InvalidDelimiterSpec;
   const char* hex;
   if (text[0] == 'x' || text[0] == 'X') {
@@ -205,7 +204,7 @@ int WUB_Parameters::validatePlatform(const char* text) {
   if (text == nullptr) return 0;
   const char* names[] = {"NT", "Unix", "MVS", "AS/400"};
   for (int i = 0; i < 4; ++i) {
-    if (strcasecmp(text, names[i]) == 0) return i + 1;
+    if (osl::asciiCaseCompare(text, names[i]) == 0) return i + 1;
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "oslayer/ascii_text.h"
 #include "wub_file.h"
 #include "wub_file_list.h"
 #include "wub_ft_client.h"
@@ -46,7 +47,9 @@ bool hasWildcard(const char* name) {
          (std::strchr(name, '*') != nullptr || std::strchr(name, '?') != nullptr);
 }
 
-bool equalsNoCase(const char* a, const char* b) { return a != nullptr && strcasecmp(a, b) == 0; }
+bool equalsNoCase(const char* a, const char* b) {
+  return a != nullptr && osl::asciiCaseCompare(a, b) == 0;
+}
 
 }  // namespace
 

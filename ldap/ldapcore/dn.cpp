@@ -4,18 +4,19 @@
 #include <vector>
 
 #include "ldapcore/dn.h"
+#include "oslayer/ascii_text.h"
 
 namespace ldapcore {
 
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\n'; }
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+bool isHex(char c) { return osl::isAsciiXdigit(static_cast<unsigned char>(c)) != 0; }
+char lower(char c) { return static_cast<char>(osl::asciiLower(static_cast<unsigned char>(c))); }
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  return std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+  return osl::asciiLower(static_cast<unsigned char>(c)) - 'a' + 10;
 }
 
 // The end of the component that starts at from: the position of the first

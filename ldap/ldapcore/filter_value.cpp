@@ -4,16 +4,17 @@
 
 #include <cctype>
 #include <cstdio>
+#include "oslayer/ascii_text.h"
 
 namespace ldapcore {
 
 namespace {
 
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHex(char c) { return osl::isAsciiXdigit(static_cast<unsigned char>(c)) != 0; }
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  return std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+  return osl::asciiLower(static_cast<unsigned char>(c)) - 'a' + 10;
 }
 
 }  // namespace

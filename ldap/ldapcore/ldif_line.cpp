@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <vector>
+#include "oslayer/ascii_text.h"
 
 namespace ldapcore {
 
@@ -22,7 +23,7 @@ std::string_view trimBlanks(std::string_view text) {
 
 bool isBase64Text(std::string_view text) {
   for (const char c : text)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=')
+    if (!osl::isAsciiAlnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=')
       return false;
   return true;
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include "oslayer/ascii_text.h"
 
 namespace ldapcore {
 namespace {
@@ -14,12 +15,13 @@ constexpr std::string_view kScheme = "file:///";
 bool hasScheme(std::string_view url) {
   if (url.size() < kScheme.size()) return false;
   for (std::size_t i = 0; i < kScheme.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    if (osl::asciiLower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
   return true;
 }
 
 bool hasDriveLetter(std::string_view path) {
-  return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+  return path.size() >= 2 && osl::isAsciiAlpha(static_cast<unsigned char>(path[0])) &&
+         path[1] == ':';
 }
 
 bool isRegularFile(const std::string& path) {

@@ -2,6 +2,7 @@
 #include "ldapcore/ldif_record.h"
 
 #include <cctype>
+#include "oslayer/ascii_text.h"
 
 namespace ldapcore {
 
@@ -42,7 +43,7 @@ LdifRecordReader::Physical LdifRecordReader::readPhysicalLine(std::string& line)
 }
 
 bool LdifRecordReader::continues(const std::string& line) const {
-  return std::isspace(static_cast<unsigned char>(line[0])) != 0 &&
+  return osl::isAsciiSpace(static_cast<unsigned char>(line[0])) != 0 &&
          (line.size() >= 2 || rules_.loneBlankContinues);
 }
 

@@ -2,12 +2,13 @@
 #include "ldapcore/word_match.h"
 
 #include <cctype>
+#include "oslayer/ascii_text.h"
 
 namespace ldapcore {
 
 namespace {
 
-int upper(char c) { return std::toupper(static_cast<unsigned char>(c)); }
+int upper(char c) { return osl::asciiUpper(static_cast<unsigned char>(c)); }
 
 class WordMatch {
  public:

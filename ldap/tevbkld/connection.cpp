@@ -3,11 +3,11 @@
 #include "directory_timeout.h"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
+#include "oslayer/ascii_text.h"
 
 namespace tevbkld {
 namespace {
@@ -32,7 +32,7 @@ bool prepareTls(LDAP* ld, const TlsSettings& tls) {
 
 // An ldaps URL is under TLS from its connect; an ldap one asks for it.
 bool secure(LDAP* ld, const ServerAddress& server) {
-  if (strcasecmp(server.scheme.c_str(), "ldaps") != 0 &&
+  if (osl::asciiCaseCompare(server.scheme.c_str(), "ldaps") != 0 &&
       ldap_start_tls_s(ld, nullptr, nullptr) != LDAP_SUCCESS)
     return false;
   return ldap_tls_inplace(ld) == 1;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "result_codes.h"
 
 namespace tevbkld {
@@ -62,7 +63,7 @@ std::optional<int32_t> sumOfModifyingOperations(LDAP* ld) {
     bool modifying = false;
     for (const char* op : kModifyingOperations)
       if (names && names[0] && names[0]->bv_len == std::strlen(op) &&
-          strncasecmp(names[0]->bv_val, op, names[0]->bv_len) == 0)
+          osl::asciiCaseCompareN(names[0]->bv_val, op, names[0]->bv_len) == 0)
         modifying = true;
     if (names) ldap_value_free_len(names);
     if (!modifying) continue;

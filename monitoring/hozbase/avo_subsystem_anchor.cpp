@@ -1,12 +1,11 @@
 #include "hozbase/avo_subsystem_anchor.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <new>
 
 #include "hozbase/channel_report.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 
@@ -16,8 +15,8 @@ namespace {
 constexpr uint32_t kSubsystemQueueFlags = kDqLocalQueue | kDqSegments;
 
 bool matches(const SubsystemData& data, const char* subsystem, const char* subsystemId) {
-  return strncasecmp(data.Subsystem, subsystem, kObjNameBytes) == 0 &&
-         strncasecmp(data.SubsystemId, subsystemId, kObjNameBytes) == 0;
+  return osl::asciiCaseCompareN(data.Subsystem, subsystem, kObjNameBytes) == 0 &&
+         osl::asciiCaseCompareN(data.SubsystemId, subsystemId, kObjNameBytes) == 0;
 }
 
 // The first attached subsystem of that name and id; the list lock is held.

@@ -1,7 +1,5 @@
 #include "hozbase/init_anchor.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -9,6 +7,7 @@
 
 #include "hozbase/channel_report.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 #include "oslayer/clock.h"
 
 RAS1_DEFINE_UNIT("hozbase");
@@ -208,7 +207,7 @@ int InitAnchor::pass(const Table& table) {
   if (a->*table.pending) {
     if (a->*table.freeHead == kNoEntry) {
       result = expand(table, table.growth);
-      if (strcasecmp(unitTest.c_str(), "delay expand") == 0) {
+      if (osl::asciiCaseCompare(unitTest.c_str(), "delay expand") == 0) {
         HOZ_NOTE("Unit Test: %s", unitTest.c_str());
         osl::sleepMillis((a->MaxWait + 10) * 1000);
       }

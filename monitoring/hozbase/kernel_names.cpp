@@ -1,7 +1,5 @@
 #include "hozbase/kernel_names.h"
 
-#include <strings.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <optional>
 
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 #include "oslayer/process.h"
 #include "oslayer/setting_default.h"
 #include "saq/bss1.h"
@@ -88,10 +87,10 @@ bool PlatformInitialize(const char* program, int messaging) {
   // The exits trust the objects of their own user, root's and the agent's
   // user's; an agent opens only what its registered partners made.
   state.access.trustedOwner = osl::userNamed(setting("HOZAGENTUSER").value_or(""));
-  state.access.anyOwner =
-      !program || (strcasecmp(program, "hozsexit") != 0 && strcasecmp(program, "hozspsub") != 0);
+  state.access.anyOwner = !program || (osl::asciiCaseCompare(program, "hozsexit") != 0 &&
+                                       osl::asciiCaseCompare(program, "hozspsub") != 0);
   const TimeValue now = CurrentTime();
-  if (program && strcasecmp(program, "hozspsub") == 0) {
+  if (program && osl::asciiCaseCompare(program, "hozspsub") == 0) {
     HOZ_NOTE("Using current time for boot time");
     state.bootTime = now;
   } else {

@@ -1,13 +1,12 @@
 #include "hozbase/proc_info.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <mutex>
 #include <string>
 
 #include "hozbase/kernel_names.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 
@@ -55,7 +54,7 @@ ProcInfo::ProcInfo(const ProcInfo* other) {
 ProcInfo::ProcInfo(const char* program, const char* parameters, const char* subsystem,
                    const char* subsystemId)
     : TimeIsCreation(1), InitTime(CurrentTime()) {
-  if (subsystem && subsystem[0] && strcasecmp(subsystem, "NONE") != 0) {
+  if (subsystem && subsystem[0] && osl::asciiCaseCompare(subsystem, "NONE") != 0) {
     IdPending = 1;
     IsSubsystem = 1;
     copyCut(Subsystem, sizeof Subsystem, subsystem);

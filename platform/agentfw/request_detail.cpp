@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include "oslayer/ascii_text.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ constexpr size_t kPaddedValue = 256;
 
 StoredFilter& addFilter(RequestDetail& detail, std::string column, _IntfOper oper) {
   auto filter = std::make_unique<StoredFilter>();
-  for (char& c : column) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : column) c = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(c)));
   filter->column = std::move(column);
   filter->info.oper = oper;
   detail.filters.push_back(std::move(filter));

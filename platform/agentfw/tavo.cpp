@@ -1,6 +1,5 @@
 #include "agentfw/tavo.h"
 
-#include <strings.h>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "agentfw/table_manager.h"
 #include "command_dispatch.h"
+#include "oslayer/ascii_text.h"
 #include "request_detail.h"
 #include "saq/ras1.h"
 
@@ -183,7 +183,7 @@ int tavo::GetColumnInfoByName(const char* name, ColumnInfo* info) {
   for (uint32_t i = 0; i < count; ++i) {
     ColumnInfo column;
     if (GetColumnInfo(&column, static_cast<int>(i)) != 0 || column.name == nullptr) continue;
-    if (strcasecmp(column.name, name) == 0) {
+    if (osl::asciiCaseCompare(column.name, name) == 0) {
       *info = column;
       return 0;
     }

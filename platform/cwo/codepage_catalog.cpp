@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include "oslayer/ascii_text.h"
 
 namespace cwo {
 namespace {
@@ -50,8 +51,8 @@ constexpr std::array kCatalog{
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
+    if (osl::asciiUpper(static_cast<unsigned char>(a[i])) !=
+        osl::asciiUpper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }

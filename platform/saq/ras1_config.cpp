@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "oslayer/ascii_text.h"
 #include "saq/ras1.h"
 
 namespace saq {
@@ -12,7 +13,7 @@ namespace {
 std::string lower(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                 [](unsigned char c) { return static_cast<char>(osl::asciiLower(c)); });
   return out;
 }
 
@@ -49,9 +50,9 @@ TraceConfig parseTraceConfig(std::string_view value, std::string_view fileName) 
   bool anyWord = false;
   size_t pos = 0;
   while (pos < value.size()) {
-    while (pos < value.size() && std::isspace(static_cast<unsigned char>(value[pos]))) ++pos;
+    while (pos < value.size() && osl::isAsciiSpace(static_cast<unsigned char>(value[pos]))) ++pos;
     size_t end = pos;
-    while (end < value.size() && !std::isspace(static_cast<unsigned char>(value[end]))) ++end;
+    while (end < value.size() && !osl::isAsciiSpace(static_cast<unsigned char>(value[end]))) ++end;
     if (end == pos) break;
     std::string_view word = value.substr(pos, end - pos);
     pos = end;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "oslayer/ascii_text.h"
 #include "vobdom/dom_helpers.h"
 #include "vobutil/error.h"
 #include "vobutil/text_conversion.h"
@@ -216,7 +217,7 @@ VobUniString VobEncRecognizer::getFinalEncoding(XMLRecognizer::Encodings kind,
                                                 const VobUniString& probeName) const {
   if (!m_supplied || !*m_supplied) return probeName;
   std::string upper(m_supplied);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : upper) c = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(c)));
   VobUniString name(upper.c_str());
   if (name == kNative) name = VobUniString::fromStatic(kUtf8);
   const VobCodePage* page = vobGetCodePage(name.c_str());

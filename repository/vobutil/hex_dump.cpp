@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "oslayer/ascii_text.h"
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBUTIL");
@@ -24,7 +25,7 @@ void fillRow(char* row, uint32_t offset, const unsigned char* bytes, size_t coun
     const size_t at = 11 + 2 * i + (i > 3) + 2 * (i > 7) + (i > 11);
     row[at] = kHex[bytes[i] >> 4];
     row[at + 1] = kHex[bytes[i] & 0xF];
-    row[51 + i] = std::isprint(bytes[i]) ? static_cast<char>(bytes[i]) : '.';
+    row[51 + i] = osl::isAsciiPrint(bytes[i]) ? static_cast<char>(bytes[i]) : '.';
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "oslayer/ascii_text.h"
 #include "oslayer/setting_default.h"
 #include "vobutil/error.h"
 #include "vobutil/text_conversion.h"
@@ -24,9 +25,9 @@ bool isDnSpecial(char16_t unit) {
 // is taken from the current folder first. Rooted paths and drive-letter
 // paths are kept as given.
 std::string rootedLdifPath(const std::string& path) {
-  const bool rooted =
-      path.empty() || path[0] == '/' || path[0] == '\\' ||
-      (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':');
+  const bool rooted = path.empty() || path[0] == '/' || path[0] == '\\' ||
+                      (path.size() >= 2 && osl::isAsciiAlpha(static_cast<unsigned char>(path[0])) &&
+                       path[1] == ':');
   if (rooted) return path;
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "oslayer/c_locale.h"
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBUTIL");
@@ -21,7 +22,7 @@ size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\");
 void traceErrno(RAS1_EPB& block, int line, int error) {
   VobTraceStream ts;
   if (RAS1_Level(&block) & VOB_TRACE_ERROR)
-    ts.getOs(&block, line) << "!!! Error - " << std::strerror(error) << std::flush;
+    ts.getOs(&block, line) << "!!! Error - " << osl::cStrerror(error) << std::flush;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include "oslayer/ascii_text.h"
 
 const std::string kZemTestUsage =
     "XML Test Utility\n"
@@ -106,11 +107,11 @@ void ZemTestOptions::parse(const std::vector<std::string>& args) {
       return;
     }
     if (!arg.starts_with("-")) fail("An option is expected. Received: " + arg + " .");
-    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(arg[1])));
+    const char letter = static_cast<char>(osl::asciiLower(static_cast<unsigned char>(arg[1])));
     const char raw2 = arg.size() > 2 ? arg[2] : '\0';
     // -i and -o read their second letter in any case, the others exactly.
     const char second = (letter == 'i' || letter == 'o')
-                            ? static_cast<char>(std::tolower(static_cast<unsigned char>(raw2)))
+                            ? static_cast<char>(osl::asciiLower(static_cast<unsigned char>(raw2)))
                             : raw2;
     // Letters with two-letter forms refuse any other second letter.
     const auto only = [&](const char* seconds) {

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include "oslayer/ascii_text.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ ZemErrorCode ZemCblDecimal::setPattern(const char* picture) {
   size_t pos = 0;
   const auto symbolAt = [&](size_t at) {
     return at < pattern.size()
-               ? static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[at])))
+               ? static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(pattern[at])))
                : '\0';
   };
   isUnsigned_ = symbolAt(0) == 'S' ? 0 : 1;
@@ -101,7 +102,8 @@ ZemErrorCode ZemCblDecimal::setPattern(const char* picture) {
         if (previous == Symbol::None) return ZemErrorCode(ZEMEC_CBL_PATTERN_WRONG);
         int32_t n = 0;
         size_t at = pos + 1;
-        for (; at < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[at])); ++at) {
+        for (; at < pattern.size() && osl::isAsciiDigit(static_cast<unsigned char>(pattern[at]));
+             ++at) {
           n = n * 10 + (pattern[at] - '0');
           if (n > kMaxPictureCount) return ZemErrorCode(ZEMEC_CBL_TOO_WIDE);
         }

@@ -1,9 +1,8 @@
 // Encodings: code page name and byte order.
 #include "zemutil/encoding.h"
 
-#include <strings.h>
-
 #include <cstring>
+#include "oslayer/ascii_text.h"
 
 struct ZemEncodingImpl {
   char codePage[ZemEncoding::kCodePageLength + 1] = {};
@@ -36,7 +35,9 @@ void ZemEncoding::setCodePage(const char* codePage) {
   impl_->codePage[length] = '\0';
 }
 
-bool ZemEncoding::isNativeCodePage() const { return strcasecmp(impl_->codePage, "native") == 0; }
+bool ZemEncoding::isNativeCodePage() const {
+  return osl::asciiCaseCompare(impl_->codePage, "native") == 0;
+}
 
 bool ZemEncoding::isDefaultCodePage() const { return impl_->codePage[0] == '\0'; }
 

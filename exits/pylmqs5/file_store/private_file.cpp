@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "file_store/sql.h"
+#include "oslayer/c_locale.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace mqs {
@@ -24,7 +25,7 @@ void createPrivateFile(const std::string& path) {
   }
   if (errno == EEXIST) return;
   throw QmgrError(PYLRC_TRANSPORT_FAILURE,
-                  "Cannot create queue manager file " + path + ": " + std::strerror(errno));
+                  "Cannot create queue manager file " + path + ": " + osl::cStrerror(errno));
 }
 
 }  // namespace mqs

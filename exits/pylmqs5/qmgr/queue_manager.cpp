@@ -11,6 +11,7 @@
 
 #include "file_store/qmgr_location.h"
 #include "file_store/qmgr_schema.h"
+#include "oslayer/c_locale.h"
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "qmgr/queue_manager_steps.h"
@@ -197,7 +198,7 @@ void QueueManager::waitForDisk(uint64_t commit) {
     if (walFd_ < 0) walFd_ = ::open(walPath_.c_str(), O_RDONLY | O_CLOEXEC);
     if (walFd_ < 0 || fdatasync(walFd_) != 0)
       throw QmgrError(PYLRC_TRANSPORT_FAILURE,
-                      "Cannot flush the log " + walPath_ + ": " + std::strerror(errno));
+                      "Cannot flush the log " + walPath_ + ": " + osl::cStrerror(errno));
   });
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "file_store/sql.h"
+#include "oslayer/c_locale.h"
 #include "oslayer/robust_mutex.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -12,7 +13,7 @@ namespace {
 bool took(const osl::RobustTake& take) {
   if (take.error != 0)
     throw QmgrError(PYLRC_RESOURCE_PROBLEM, std::string("Cannot take the queue manager's lock: ") +
-                                                std::strerror(take.error));
+                                                osl::cStrerror(take.error));
   return take.ownerDied;
 }
 
@@ -23,7 +24,7 @@ osl::MappedFile mapShared(const std::string& path, const osl::MappedFile::SetUp&
   if (const osl::MapFailure failure = osl::MappedFile::open(path, how, file))
     throw QmgrError(PYLRC_TRANSPORT_FAILURE, std::string("Cannot ") +
                                                  osl::mapStepVerb(failure.step) + " " + path +
-                                                 ": " + std::strerror(failure.error));
+                                                 ": " + osl::cStrerror(failure.error));
   return file;
 }
 

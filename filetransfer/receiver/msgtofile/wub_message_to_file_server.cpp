@@ -1,7 +1,6 @@
 #include "wub_message_to_file_server.h"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "oslayer/ascii_text.h"
 #include "saq/ras1.h"
 #include "wub_folder_syncs.h"
 #include "wub_ldap_parameters.h"
@@ -192,11 +192,11 @@ WUB_Status WUB_MessageToFileServer::validateParameters() {
   if (!haveEndOfFileMethod_) {
     consoleMessage("Defaulting to \"Count\" EndOfFile Method\n");
     endOfFileMethod_ = WUB_EOF_COUNT;
-  } else if (strcasecmp(endOfFileMethodText_.c_str(), "Count") == 0) {
+  } else if (osl::asciiCaseCompare(endOfFileMethodText_.c_str(), "Count") == 0) {
     endOfFileMethod_ = WUB_EOF_COUNT;
-  } else if (strcasecmp(endOfFileMethodText_.c_str(), "Time") == 0) {
+  } else if (osl::asciiCaseCompare(endOfFileMethodText_.c_str(), "Time") == 0) {
     endOfFileMethod_ = WUB_EOF_TIME;
-  } else if (strcasecmp(endOfFileMethodText_.c_str(), "NullMessage") == 0) {
+  } else if (osl::asciiCaseCompare(endOfFileMethodText_.c_str(), "NullMessage") == 0) {
     endOfFileMethod_ = WUB_EOF_NULL_MESSAGE;
   } else {
     return setError(WUB_InvalidEOFMethod, __FILE__, __func__, __LINE__, 0, 0,

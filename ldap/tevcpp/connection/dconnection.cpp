@@ -2,8 +2,6 @@
 // detection, cache, time-out and default search limits.
 #include "tevcpp/dconnection.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "connection/ds_ldap.h"
 #include "connection/store_forward.h"
 #include "file_store/connection.h"
+#include "oslayer/ascii_text.h"
 #include "tevbkld/ldap_cext.h"
 #include "values/dump_text.h"
 #include "values/error_slot.h"
@@ -23,7 +22,7 @@ namespace {
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 bool hasPrefix(const char* text, const char* prefix) {
-  return text != nullptr && strncasecmp(text, prefix, std::strlen(prefix)) == 0;
+  return text != nullptr && osl::asciiCaseCompareN(text, prefix, std::strlen(prefix)) == 0;
 }
 
 void replaceText(char*& field, const char* text) {
@@ -70,7 +69,7 @@ std::string openedText(const char* text) {
 std::string elementInUse(const std::string& list, const std::string& server) {
   for (const std::string& element : splitList(list))
     if (element.size() >= server.size() &&
-        strncasecmp(element.c_str(), server.c_str(), server.size()) == 0)
+        osl::asciiCaseCompareN(element.c_str(), server.c_str(), server.size()) == 0)
       return server + element.substr(server.size());
   return std::string();
 }

@@ -1,11 +1,10 @@
 #include "connection/ds_ldap.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <string>
 
 #include "file_store/connection.h"
+#include "oslayer/ascii_text.h"
 #include "tevbkld/ldap_cext.h"
 #include "tevcpp/profiler.h"
 #include "values/error_slot.h"
@@ -18,7 +17,7 @@ LDAP* client(const DS_LDAP* record) { return static_cast<LDAP*>(record->handle);
 bool isExtension(const DS_LDAP* record) { return record->kind == DS_KIND_CEXT; }
 
 bool hasPrefix(const char* text, const char* prefix) {
-  return text != nullptr && strncasecmp(text, prefix, std::strlen(prefix)) == 0;
+  return text != nullptr && osl::asciiCaseCompareN(text, prefix, std::strlen(prefix)) == 0;
 }
 
 // Runs one client call between the start of its activity and the stop of

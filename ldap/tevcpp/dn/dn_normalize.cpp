@@ -1,11 +1,11 @@
 // The normal form of a DN, made by a state machine over its characters.
-#include <strings.h>
 
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "dn/dn_util.h"
+#include "oslayer/ascii_text.h"
 #include "tevcpp/dn.h"
 #include "values/tagged_memory.h"
 
@@ -102,5 +102,5 @@ char* normalizeDn(const char* dn) {
 std::string normalDnText(const char* dn) { return dn == nullptr ? std::string() : normalize(dn); }
 
 bool isMonitorDn(const std::string& normalDn) {
-  return strcasecmp(normalDn.c_str(), "cn=monitor") == 0;
+  return osl::asciiCaseCompare(normalDn.c_str(), "cn=monitor") == 0;
 }

@@ -6,12 +6,17 @@
 #include "file_store/record.h"
 #include "ldapcore/filter_value.h"
 #include "ldapcore/word_match.h"
+#include "oslayer/ascii_text.h"
 
 namespace {
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool isSpace(char c) { return osl::isAsciiSpace(static_cast<unsigned char>(c)) != 0; }
+bool isNameStart(char c) {
+  return osl::isAsciiAlpha(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+bool isNameChar(char c) {
+  return osl::isAsciiAlnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
 
 // The position of one parse; nothing of it outlives the call.
 class FilterParser {

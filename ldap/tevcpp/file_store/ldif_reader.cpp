@@ -1,14 +1,13 @@
 #include "file_store/ldif_reader.h"
 
-#include <strings.h>
-
 #include <cctype>
 
 #include "file_store/ldif_values.h"
+#include "oslayer/ascii_text.h"
 
 namespace {
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isSpace(char c) { return osl::isAsciiSpace(static_cast<unsigned char>(c)) != 0; }
 
 std::string skipLeadingSpace(const std::string& text, std::size_t from) {
   while (from < text.size() && isSpace(text[from])) ++from;
@@ -57,7 +56,7 @@ void LdifReader::addAttributeLine(LdifRecord& record, const std::string& line) {
   // Lines of one name add values to one attribute, in the order of its
   // first line.
   for (FFAttributeValues& attribute : record.attributes)
-    if (strcasecmp(attribute.name.c_str(), name.c_str()) == 0) {
+    if (osl::asciiCaseCompare(attribute.name.c_str(), name.c_str()) == 0) {
       attribute.values.push_back({std::move(value), false});
       return;
     }
@@ -87,7 +86,8 @@ ldapcore::LdifReadStatus LdifReader::nextRecord(LdifRecord& record) {
     const ldapcore::LdifReadStatus status = lines_.next(block_);
     if (status != ldapcore::LdifReadStatus::kRecord) return status;
     auto line = block_.lines.begin();
-    while (line != block_.lines.end() && strncasecmp(line->c_str(), "dn:", 3) != 0) ++line;
+    while (line != block_.lines.end() && osl::asciiCaseCompareN(line->c_str(), "dn:", 3) != 0)
+      ++line;
     if (line == block_.lines.end()) continue;
     record.dn = dnOf(*line);
     record.attributes.clear();

@@ -13,11 +13,12 @@
 
 namespace {
 
+// Generalized time with "Z" is UTC, whatever the process's time zone.
 std::string timeText(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
+  std::tm utc{};
+  gmtime_r(&when, &utc);
   char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d%H%M%SZ", &local);
+  std::strftime(text, sizeof text, "%Y%m%d%H%M%SZ", &utc);
   return text;
 }
 

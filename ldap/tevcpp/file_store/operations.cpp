@@ -15,6 +15,7 @@
 #include "file_store/password_check.h"
 #include "file_store/record.h"
 #include "file_store/store.h"
+#include "oslayer/ascii_text.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
 #include "tevcpp/entry.h"
@@ -394,7 +395,7 @@ bool FFConnection::compare(const char* dn, Attribute* attribute, DException** er
     bool found = false;
     if (text != nullptr)
       stored.forEachValueOf(attribute->getName(), [&](const FFValue& value) {
-        found = !value.binary && strcasecmp(value.bytes.data(), text) == 0;
+        found = !value.binary && osl::asciiCaseCompare(value.bytes.data(), text) == 0;
         return found;
       });
     freeTagged(text);

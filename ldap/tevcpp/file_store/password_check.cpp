@@ -5,15 +5,15 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
-#include <strings.h>
 
 #include <string>
+#include "oslayer/ascii_text.h"
 
 namespace {
 
 bool hasScheme(std::string_view stored, std::string_view scheme) {
   return stored.size() >= scheme.size() &&
-         strncasecmp(stored.data(), scheme.data(), scheme.size()) == 0;
+         osl::asciiCaseCompareN(stored.data(), scheme.data(), scheme.size()) == 0;
 }
 
 bool digestMatches(std::string_view encoded, std::string_view password, bool salted) {

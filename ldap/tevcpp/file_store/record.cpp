@@ -1,11 +1,10 @@
 #include "file_store/record.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <string>
 
 #include "dn/dn_util.h"
+#include "oslayer/ascii_text.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
 #include "tevcpp/entry.h"
@@ -50,7 +49,7 @@ bool valueOf(const DListItem& item, std::string& bytes, bool& binary) {
 
 bool equalIgnoringCase(std::string_view first, std::string_view second) {
   return first.size() == second.size() &&
-         strncasecmp(first.data(), second.data(), first.size()) == 0;
+         osl::asciiCaseCompareN(first.data(), second.data(), first.size()) == 0;
 }
 
 const char* FFValue::text() const {

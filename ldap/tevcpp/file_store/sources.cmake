@@ -17,4 +17,5 @@ list(APPEND TEVCPP_TEST_SOURCES
   file_store/tests/directory_cases_test.cpp
   file_store/tests/file_store_dn_test.cpp
   file_store/tests/file_store_test.cpp
-  file_store/tests/ldif_record_cases_test.cpp)
+  file_store/tests/ldif_record_cases_test.cpp
+  file_store/tests/user_settings_test.cpp)

@@ -1,10 +1,10 @@
 // Declaring, starting and stopping the profiler's activities.
-#include <strings.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "profiler/profiler_state.h"
 #include "tevcpp/profiler.h"
 
@@ -29,12 +29,12 @@ std::vector<std::string> wordsOf(const char* text) {
 ReportItems itemsOf(const char* variable) {
   ReportItems items;
   for (const std::string& word : wordsOf(std::getenv(variable))) {
-    if (strcasecmp(word.c_str(), "all") == 0) return {true, true, true};
-    if (strcasecmp(word.c_str(), "absolute") == 0)
+    if (osl::asciiCaseCompare(word.c_str(), "all") == 0) return {true, true, true};
+    if (osl::asciiCaseCompare(word.c_str(), "absolute") == 0)
       items.absolute = true;
-    else if (strcasecmp(word.c_str(), "relative") == 0)
+    else if (osl::asciiCaseCompare(word.c_str(), "relative") == 0)
       items.relative = true;
-    else if (strcasecmp(word.c_str(), "unit") == 0)
+    else if (osl::asciiCaseCompare(word.c_str(), "unit") == 0)
       items.unit = true;
   }
   return items;
@@ -43,7 +43,7 @@ ReportItems itemsOf(const char* variable) {
 unsigned hashOf(const char* name) {
   unsigned hash = 2166136261u;
   for (const char* c = name; *c != '\0'; ++c)
-    hash = (hash ^ static_cast<unsigned char>(std::tolower(*c))) * 16777619u;
+    hash = (hash ^ static_cast<unsigned char>(osl::asciiLower(*c))) * 16777619u;
   return hash % Profiler::kNameSlots;
 }
 
@@ -86,9 +86,9 @@ void Profiler::initialise() {
   });
   activities.reserve(100);
   const char* flag = std::getenv("TEV_PROFILE");
-  enabled = flag != nullptr && strcasecmp(flag, "on") == 0;
+  enabled = flag != nullptr && osl::asciiCaseCompare(flag, "on") == 0;
   for (const std::string& word : wordsOf(std::getenv("TEV_PROFILE_ACTIVITIES"))) {
-    if (strcasecmp(word.c_str(), "all") == 0) profileAll = true;
+    if (osl::asciiCaseCompare(word.c_str(), "all") == 0) profileAll = true;
     if (profiledNames.size() >= kMaxProfiledNames) {
       std::fprintf(stderr, "*** too many activities to profile, max is %d\n", kMaxProfiledNames);
       break;
@@ -108,7 +108,7 @@ int Profiler::lookup(const char* name) const {
   for (int step = 0; step < kNameSlots; ++step) {
     const int index = nameSlots[(first + step) % kNameSlots];
     if (index < 0) return -1;
-    if (strcasecmp(activities[index]->name.c_str(), name) == 0) return index;
+    if (osl::asciiCaseCompare(activities[index]->name.c_str(), name) == 0) return index;
   }
   return -1;
 }
@@ -134,7 +134,7 @@ void Profiler::declare(const char* name, const char* description, bool composite
   activity->name = name;
   activity->description = description ? description : "";
   for (const std::string& profiled : profiledNames)
-    if (strcasecmp(profiled.c_str(), name) == 0) activity->profiled = true;
+    if (osl::asciiCaseCompare(profiled.c_str(), name) == 0) activity->profiled = true;
   activity->profiled = activity->profiled || profileAll;
   activity->stats.resize(threads.size());
   for (std::size_t i = 0; i < threads.size(); ++i) activity->stats[i].thread = threads[i];

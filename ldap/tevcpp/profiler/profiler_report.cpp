@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "oslayer/c_locale.h"
 #include "profiler/profiler_state.h"
 #include "tevcpp/profiler.h"
 
@@ -13,6 +14,7 @@ namespace {
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 
 std::string format(const char* pattern, ...) {
+  const osl::CLocaleScope pointNotComma;
   va_list args;
   va_start(args, pattern);
   va_list copy;

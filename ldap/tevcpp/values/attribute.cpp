@@ -1,11 +1,11 @@
 #include "tevcpp/attribute.h"
 
 #include <lber.h>
-#include <strings.h>
 
 #include <cstring>
 #include <string>
 
+#include "oslayer/ascii_text.h"
 #include "values/dump_text.h"
 #include "values/tagged_memory.h"
 #include "values/tevcpp_objects.h"
@@ -52,7 +52,8 @@ bool valueEquals(const DListItem& item, int type, const void* wanted) {
              (have->length == 0 || std::memcmp(have->data, want->data, have->length) == 0);
     }
     case DLIST_STRING:
-      return strcasecmp(static_cast<const char*>(value), static_cast<const char*>(wanted)) == 0;
+      return osl::asciiCaseCompare(static_cast<const char*>(value),
+                                   static_cast<const char*>(wanted)) == 0;
     default:
       return false;
   }
@@ -72,7 +73,7 @@ int compareValues(int typeA, const void* a, int typeB, const void* b) {
     const void* other = numberFirst ? b : a;
     int result = 0;
     if (otherType == DLIST_STRING) {
-      result = sign(strcasecmp(number.c_str(), static_cast<const char*>(other)));
+      result = sign(osl::asciiCaseCompare(number.c_str(), static_cast<const char*>(other)));
     } else if (otherType == DLIST_BINARY) {
       const Bytes bytes = bytesOf(DLIST_BINARY, other);
       result = compareBinary(number.data(), number.size(), bytes.data, bytes.length);
@@ -83,7 +84,7 @@ int compareValues(int typeA, const void* a, int typeB, const void* b) {
   }
   if ((binA || textA) && (binB || textB)) {
     if (textA && textB)
-      return sign(strcasecmp(static_cast<const char*>(a), static_cast<const char*>(b)));
+      return sign(osl::asciiCaseCompare(static_cast<const char*>(a), static_cast<const char*>(b)));
     const Bytes first = bytesOf(typeA, a), second = bytesOf(typeB, b);
     return compareBinary(first.data, first.length, second.data, second.length);
   }

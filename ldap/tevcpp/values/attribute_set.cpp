@@ -1,7 +1,6 @@
 #include "tevcpp/attribute_set.h"
 
-#include <strings.h>
-
+#include "oslayer/ascii_text.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
 #include "values/dump_text.h"
@@ -11,7 +10,7 @@ namespace {
 
 bool sameName(const Attribute* attribute, const char* name) {
   return attribute != nullptr && attribute->getName() != nullptr &&
-         strcasecmp(attribute->getName(), name) == 0;
+         osl::asciiCaseCompare(attribute->getName(), name) == 0;
 }
 
 Attribute* attributeOf(DListItem* item) {

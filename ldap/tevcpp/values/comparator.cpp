@@ -1,7 +1,6 @@
 #include "tevcpp/comparator.h"
 
-#include <strings.h>
-
+#include "oslayer/ascii_text.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
 #include "tevcpp/entry.h"
@@ -94,7 +93,7 @@ bool CompareAttrNames::isGreater(DEntry* a, DEntry* b, bool whenEqual) {
   }
   char* first = normalizeDn(a->getDN());
   char* second = normalizeDn(b->getDN());
-  int c = strcasecmp(first ? first : "", second ? second : "");
+  int c = osl::asciiCaseCompare(first ? first : "", second ? second : "");
   freeTagged(first);
   freeTagged(second);
   if (!order) c = -c;

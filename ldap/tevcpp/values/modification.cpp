@@ -1,7 +1,6 @@
 #include "tevcpp/modification.h"
 
-#include <strings.h>
-
+#include "oslayer/ascii_text.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/dlist.h"
 #include "values/dump_text.h"
@@ -88,7 +87,7 @@ bool ModificationSet::remove(const char* attributeName) {
   while (item != nullptr) {
     const Attribute* attribute = attributeOf(modificationOf(item));
     if (attribute != nullptr && attribute->getName() != nullptr &&
-        strcasecmp(attribute->getName(), attributeName) == 0) {
+        osl::asciiCaseCompare(attribute->getName(), attributeName) == 0) {
       const bool wasLast = item->getNextItem() == nullptr;
       values->removeIt();
       removed = true;

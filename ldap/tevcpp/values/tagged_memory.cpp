@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
+#include "oslayer/ascii_text.h"
 
 std::atomic<int> sharedAllocMode{0};
 
@@ -159,7 +160,7 @@ char* normalizeDnUpper(const char* dn) {
   char* normal = normalizeDn(dn);
   if (normal == nullptr) return nullptr;
   for (char* c = normal; *c != '\0'; ++c)
-    *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    *c = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(*c)));
   return normal;
 }
 

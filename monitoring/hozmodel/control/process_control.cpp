@@ -1,4 +1,3 @@
-#include <strings.h>
 
 #include <cstdio>
 #include <new>
@@ -8,6 +7,7 @@
 #include "control/command_status.h"
 #include "hozbase/avo_subsystem_anchor.h"
 #include "hozmodel/stat_be_list.h"
+#include "oslayer/ascii_text.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -24,14 +24,16 @@ std::string nameWithError(const char* name, int error) {
 // to ignore it).
 bool environmentFits(const char* name, const char* environment, int& status) {
   const std::string unitTest = Agent().UnitTest();
-  if (strcasecmp(unitTest.c_str(), "ignore env") == 0) {
+  if (osl::asciiCaseCompare(unitTest.c_str(), "ignore env") == 0) {
     HOZ_NOTE("Unit Test: %s", unitTest.c_str());
     return true;
   }
   const std::string platform = Agent().PlatformEnvironment();
   const char* given = environment ? environment : "";
-  if (strcasecmp(given, platform.c_str()) == 0) return true;
-  if (strcasecmp(platform.c_str(), "windows") == 0 && strcasecmp(given, "NT") == 0) return true;
+  if (osl::asciiCaseCompare(given, platform.c_str()) == 0) return true;
+  if (osl::asciiCaseCompare(platform.c_str(), "windows") == 0 &&
+      osl::asciiCaseCompare(given, "NT") == 0)
+    return true;
   char detail[400];
   std::snprintf(detail, sizeof detail, "%s, found %s, should be %s", name, given, platform.c_str());
   HOZ_STATUS(status, kStatusWrongEnvironment, detail);
@@ -73,8 +75,9 @@ int StatBEItem::AutoStartSubnode(int& status, int force, int checkSubsystem, con
     return 0;
   }
   const StartSettings& s = startSettings;
-  if (checkSubsystem && (strcasecmp(subsystem ? subsystem : "", s.subsystem.c_str()) != 0 ||
-                         strcasecmp(subsystemId ? subsystemId : "", s.subsystemId.c_str()) != 0))
+  if (checkSubsystem &&
+      (osl::asciiCaseCompare(subsystem ? subsystem : "", s.subsystem.c_str()) != 0 ||
+       osl::asciiCaseCompare(subsystemId ? subsystemId : "", s.subsystemId.c_str()) != 0))
     return 0;
   int started = 0;
   if (s.autoStart == 1) {

@@ -1,7 +1,5 @@
 #include "exchange/inflight_exchange.h"
 
-#include <strings.h>
-
 #include <memory>
 #include <span>
 
@@ -11,6 +9,7 @@
 #include "hozmodel/model_intake.h"
 #include "hozmodel/stat_be_list.h"
 #include "inflight/inflight_record.h"
+#include "oslayer/ascii_text.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -29,7 +28,7 @@ InflightExchange::InflightExchange(std::string ownList, HttpClientConnections* c
     : ownList(std::move(ownList)), connections(connections), setting(std::move(unitTest)) {}
 
 bool InflightExchange::unitTest(const char* wanted) const {
-  if (strcasecmp(setting.c_str(), wanted) != 0) return false;
+  if (osl::asciiCaseCompare(setting.c_str(), wanted) != 0) return false;
   HOZ_NOTE("Unit Test: %s", setting.c_str());
   return true;
 }

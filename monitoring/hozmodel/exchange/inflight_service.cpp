@@ -1,7 +1,5 @@
 #include "exchange/inflight_service.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -9,6 +7,7 @@
 #include "agent/model_note.h"
 #include "exchange/own_addresses.h"
 #include "hozmodel/model_intake.h"
+#include "oslayer/ascii_text.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -57,9 +56,9 @@ std::unique_ptr<InflightService> InflightService::Start(std::string& error) {
   std::unique_ptr<InflightService> service(new InflightService);
   HttpExchangeOptions sending;
   sending.allowedPeers = peers(setting("HOZHTTPPEERS", ""));
-  sending.sendFails = strcasecmp(unitTest.c_str(), "http send fails") == 0;
-  sending.resendFails = strcasecmp(unitTest.c_str(), "http resend fails") == 0;
-  sending.fakeProxy = strcasecmp(unitTest.c_str(), "http fake proxy") == 0;
+  sending.sendFails = osl::asciiCaseCompare(unitTest.c_str(), "http send fails") == 0;
+  sending.resendFails = osl::asciiCaseCompare(unitTest.c_str(), "http resend fails") == 0;
+  sending.fakeProxy = osl::asciiCaseCompare(unitTest.c_str(), "http fake proxy") == 0;
   InflightServerOptions listening;
   // Loopback unless told where; a peer list alone opens every interface to
   // those peers.
@@ -71,7 +70,8 @@ std::unique_ptr<InflightService> InflightService::Start(std::string& error) {
   listening.deliver = [](std::string_view text) { XMLInflightReceive(text.data(), text.size()); };
   service->server = InflightServer::Start(std::move(listening), error);
   if (!service->server) return nullptr;
-  const bool multiple = strcasecmp(unitTest.c_str(), std::string(kMultipleInterfaces).c_str()) == 0;
+  const bool multiple =
+      osl::asciiCaseCompare(unitTest.c_str(), std::string(kMultipleInterfaces).c_str()) == 0;
   if (multiple) HOZ_NOTE("Unit Test: %s", unitTest.c_str());
   service->ownList = OwnAddressList(ListInterfaces(), service->server->Port(),
                                     multiple ? "http://1.2.3.4:5;6.7.8.9:10;" : "http://");

@@ -1,7 +1,5 @@
 #include "inflight/detail_rows.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <new>
 #include <string>
@@ -14,6 +12,7 @@
 #include "hozmodel/stat_ref.h"
 #include "inflight/ete_rows.h"
 #include "inflight/inflight_rows.h"
+#include "oslayer/ascii_text.h"
 #include "watch/watch_log.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
@@ -53,10 +52,13 @@ bool pairs(int32_t receipt, int32_t send) {
 }
 
 bool endsWithCloseTheme(const std::string& text) {
-  return text.size() >= 10 && strcasecmp(text.c_str() + text.size() - 10, "CLOSETHEME") == 0;
+  return text.size() >= 10 &&
+         osl::asciiCaseCompare(text.c_str() + text.size() - 10, "CLOSETHEME") == 0;
 }
 
-bool traceInflight() { return strcasecmp(Agent().UnitTest().c_str(), "trace inflight") == 0; }
+bool traceInflight() {
+  return osl::asciiCaseCompare(Agent().UnitTest().c_str(), "trace inflight") == 0;
+}
 
 HOZINFLIGHT* nextVisible(const HOZINFLIGHT* at) {
   for (auto* next = at ? static_cast<HOZINFLIGHT*>(at->item.NextObject()) : nullptr; next;

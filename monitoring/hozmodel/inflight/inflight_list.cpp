@@ -1,12 +1,11 @@
 #include "inflight/inflight_list.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <new>
 
 #include "agent/model_note.h"
 #include "hozbase/hozrc.h"
+#include "oslayer/ascii_text.h"
 #include "rows/allocation_report.h"
 #include "watch/watch_sync.h"
 
@@ -129,7 +128,7 @@ int FlowNameUsed(InflightDataList& list, const char* name) {
     const auto* entry = static_cast<const InflightDataItem*>(at->Object());
     const InflightBranch* branch = entry->FirstBranch();
     const HOZINFLIGHT* event = branch ? branch->FirstEvent() : nullptr;
-    if (event && strcasecmp(event->Record().Service().c_str(), name) == 0) return 1;
+    if (event && osl::asciiCaseCompare(event->Record().Service().c_str(), name) == 0) return 1;
   }
   return 0;
 }

@@ -1,7 +1,5 @@
 #include "inflight/inflight_rows.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "hozmodel/agent_services.h"
 #include "hozmodel/report_table.h"
 #include "inflight/row_parts.h"
+#include "oslayer/ascii_text.h"
 #include "requests/queue_location.h"
 #include "rows/row_fields.h"
 
@@ -35,7 +34,8 @@ char* field(unsigned char* row, size_t offset) { return reinterpret_cast<char*>(
 // The branch text with a closing "CLOSETHEME" shown as 10000.
 std::string branchShown(const std::string& branch) {
   const size_t word = 10;
-  if (branch.size() >= word && strcasecmp(branch.c_str() + branch.size() - word, "CLOSETHEME") == 0)
+  if (branch.size() >= word &&
+      osl::asciiCaseCompare(branch.c_str() + branch.size() - word, "CLOSETHEME") == 0)
     return branch.substr(0, branch.size() - word) + "10000";
   return branch;
 }

@@ -1,11 +1,10 @@
 #include "inflight/tags.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include "oslayer/ascii_text.h"
 
 namespace hoz {
 namespace {
@@ -51,7 +50,7 @@ uint32_t TagLastNumber(std::string_view text) {
   const std::string_view last =
       upToNul(dot == std::string_view::npos ? text : text.substr(dot + 1));
   if (last.size() == kCloseTheme.size() &&
-      strncasecmp(last.data(), kCloseTheme.data(), kCloseTheme.size()) == 0)
+      osl::asciiCaseCompareN(last.data(), kCloseTheme.data(), kCloseTheme.size()) == 0)
     return kCloseThemeNumber;
   return decimal(last);
 }

@@ -1,13 +1,12 @@
 #include "performance/perf_rows.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "hozbase/anchor_ref.h"
 #include "hozmodel/stat_ref.h"
+#include "oslayer/ascii_text.h"
 #include "rows/row_fields.h"
 
 namespace hoz {
@@ -179,7 +178,7 @@ int GetPerfDetail(PerfBSList& list, const RowRequest& request, const PerfRowOrig
   const char* wanted = request.hasFlowFilter ? request.flowFilter.c_str() : kPerfTotal;
   int any = 0;
   for (PerfBSItem* at = list.First(); at; at = PerfBSList::Next(at)) {
-    if (strcasecmp(at->BusinessFlow, wanted) != 0) continue;
+    if (osl::asciiCaseCompare(at->BusinessFlow, wanted) != 0) continue;
     int added = 0;
     switch (request.SampleType) {
       case kSampleMsgSize:

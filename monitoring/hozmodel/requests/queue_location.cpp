@@ -1,13 +1,12 @@
 #include "requests/queue_location.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include <string>
 #include <string_view>
 
 #include "hozbase/text_fields.h"
+#include "oslayer/ascii_text.h"
 
 namespace hoz {
 namespace {
@@ -16,9 +15,11 @@ constexpr const char* kUnknown = "Unknown";
 
 int32_t transportCode(std::string_view text) {
   const std::string part(text);
-  if (strcasecmp(part.c_str(), "mqseries") == 0) return 1;
-  if (strcasecmp(part.c_str(), "msmq") == 0) return 2;
-  if (strcasecmp(part.c_str(), "tib") == 0 || strcasecmp(part.c_str(), "bea") == 0) return 3;
+  if (osl::asciiCaseCompare(part.c_str(), "mqseries") == 0) return 1;
+  if (osl::asciiCaseCompare(part.c_str(), "msmq") == 0) return 2;
+  if (osl::asciiCaseCompare(part.c_str(), "tib") == 0 ||
+      osl::asciiCaseCompare(part.c_str(), "bea") == 0)
+    return 3;
   return kTransportUnknown;
 }
 

@@ -1,8 +1,6 @@
 #include "commands/agent_commands.h"
 #include "commands/command_result_text.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -17,6 +15,7 @@
 #include "hozbase/hoz_getopt.h"
 #include "hozbase/text_fields.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 #include "settings/global_info.h"
 #include "threads/agent_model.h"
 
@@ -57,7 +56,7 @@ void commandWord(Options* o, char letter, const char* argument) {
                             {'s', "tart", Command::Start}, {'s', "top", Command::Stop},
                             {'t', "race", Command::Trace}, {'u', "navail", Command::Unavail}};
   for (const Word& w : words)
-    if (w.letter == letter && strcasecmp(argument, w.rest) == 0) o->command = w.command;
+    if (w.letter == letter && osl::asciiCaseCompare(argument, w.rest) == 0) o->command = w.command;
 }
 
 void apply(Options* o, int letter, const char* argument) {

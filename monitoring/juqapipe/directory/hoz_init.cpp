@@ -1,14 +1,13 @@
 #include "directory/hoz_init.h"
 #include "directory/table_keys.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <string>
 #include <vector>
 
 #include "hozbase/hoz_error.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 #include "pylldc/pyl_dir_interface.h"
 #include "pylldc/pyl_startup.h"
 #include "settings/global_info.h"
@@ -37,7 +36,7 @@ void reportDirectory(int code, const char* detail, const char* function) {
 std::string upperMachine(const char* machine) {
   std::string name(machine ? machine : "");
   if (name.size() > kNodeNameChars) name.resize(kNodeNameChars);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : name) c = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(c)));
   const size_t dot = name.find('.');
   if (dot != std::string::npos) name.resize(dot);
   return name;
@@ -129,7 +128,7 @@ int HozInit::startup() {
     }
     const std::string machine = upperMachine(entry.machine());
     HOZ_NOTE("Looking for %s, checking %s\n", NodeName.c_str(), machine.c_str());
-    if (strcasecmp(machine.c_str(), NodeName.c_str()) != 0) continue;
+    if (osl::asciiCaseCompare(machine.c_str(), NodeName.c_str()) != 0) continue;
     HOZ_NOTE("Matching record found\n");
     found = true;
     const std::string group = entry.getName() ? entry.getName() : "";

@@ -1,4 +1,3 @@
-#include <strings.h>
 
 #include <cstring>
 #include <new>
@@ -9,6 +8,7 @@
 #include "directory/table_keys.h"
 #include "hozbase/text_fields.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 #include "pylldc/pyl_dir_interface.h"
 #include "pylldc/pyl_location.h"
 #include "saq/bss1.h"
@@ -126,7 +126,7 @@ int HozInit::GetAllNodes() {
       pylFreeForm& entry = DirInterface->getEntry(&Ctl, i);
       std::string cn;
       if (!CopyValue(entry, "cn", &cn)) continue;
-      if (strcasecmp(cn.c_str(), sought.c_str()) == 0) {
+      if (osl::asciiCaseCompare(cn.c_str(), sought.c_str()) == 0) {
         matched = true;
         GetThisNode(entry);
       }

@@ -1,4 +1,3 @@
-#include <strings.h>
 
 #include <cstdlib>
 #include <string>
@@ -8,6 +7,7 @@
 #include "directory/make_dn.h"
 #include "hozbase/hoz_error.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 #include "pylldc/pyl_dir_interface.h"
 #include "settings/password_cipher.h"
 #include "settings/setting_rules.h"
@@ -52,7 +52,7 @@ int HozInit::GetThisNode(pylFreeForm& entry) {
   if (*refs.persist == 0) {
     std::string persist;
     if (CopyValue(entry, "persist", &persist))
-      *refs.persist = strcasecmp(persist.c_str(), "yes") == 0 ? 1 : 0;
+      *refs.persist = osl::asciiCaseCompare(persist.c_str(), "yes") == 0 ? 1 : 0;
   }
   return 1;
 }
@@ -69,8 +69,8 @@ int HozInit::GetMasterHost() {
     pylFreeForm& entry = DirInterface->getEntry(&Ctl, i);
     std::string replica;
     if (!CopyValue(entry, "replicatype", &replica) ||
-        (strcasecmp(replica.c_str(), "master") != 0 &&
-         strcasecmp(replica.c_str(), "standalone") != 0))
+        (osl::asciiCaseCompare(replica.c_str(), "master") != 0 &&
+         osl::asciiCaseCompare(replica.c_str(), "standalone") != 0))
       continue;
     // The first qualifying entry is the only one looked at.
     std::string host, velaRoot, user, stored;

@@ -1,4 +1,3 @@
-#include <strings.h>
 
 #include <cerrno>
 #include <chrono>
@@ -22,6 +21,7 @@
 #include "hozbase/notify.h"
 #include "hozbase/object_sweep.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 #include "oslayer/named_object.h"
 #include "settings/install_dir.h"
 
@@ -137,7 +137,7 @@ void writeAnswer(const FileIdentity& question, int result, const std::string& te
 }
 
 bool endsAgent(const char* word) {
-  return strcasecmp(word, "SHUTDOWN") == 0 || strcasecmp(word, "ABEND") == 0;
+  return osl::asciiCaseCompare(word, "SHUTDOWN") == 0 || osl::asciiCaseCompare(word, "ABEND") == 0;
 }
 
 // avo_processCommand with the command's result kept.
@@ -172,7 +172,7 @@ int distributed_main(int argc, char** argv) {
     say("ORVANE_HOME is not set");
     return 1;
   }
-  if (argc >= 2 && strcasecmp(argv[1], "fast") != 0) {
+  if (argc >= 2 && osl::asciiCaseCompare(argv[1], "fast") != 0) {
     std::string text, why;
     if (!FormatForwardText(argc, argv, &text, &why)) {
       say(why.c_str());

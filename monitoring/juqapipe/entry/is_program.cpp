@@ -1,8 +1,8 @@
-#include <strings.h>
 
 #include <cstring>
 
 #include "entry/agent_entry.h"
+#include "oslayer/ascii_text.h"
 
 namespace juq {
 
@@ -13,7 +13,7 @@ int IsProgram(char* path, const char* name) {
   const char* slash = std::strrchr(path, '/');
   const char* base = slash ? slash + 1 : path;
   const size_t length = std::strlen(name);
-  return std::strlen(base) >= length && strncasecmp(base, name, length) == 0 ? 1 : 0;
+  return std::strlen(base) >= length && osl::asciiCaseCompareN(base, name, length) == 0 ? 1 : 0;
 }
 
 }  // namespace juq

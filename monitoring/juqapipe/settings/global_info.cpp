@@ -1,7 +1,5 @@
 #include "settings/global_info.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cstring>
 
@@ -9,6 +7,7 @@
 #include "directory/hoz_init.h"
 #include "hozbase/avo_subsystem_anchor.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 #include "saq/bss1.h"
 #include "settings/install_dir.h"
 #include "settings/setting_rules.h"
@@ -39,7 +38,7 @@ GlobalInfo& Global() {
 }
 
 bool UnitTestIs(const GlobalInfo& info, const char* value) {
-  return strcasecmp(info.pUnitTest.c_str(), value) == 0;
+  return osl::asciiCaseCompare(info.pUnitTest.c_str(), value) == 0;
 }
 
 void GlobalInfo::setGlobalVariables() {
@@ -52,7 +51,7 @@ void GlobalInfo::setGlobalVariables() {
         ReadRangedSetting(setting.rule, BSS1_GetEnv(setting.rule.name, setting.defaultText),
                           "setGlobalVariables", "hozapint");
   const char* persistText = BSS1_GetEnv("PYLPERSIST", "no");
-  persist = persistText != nullptr && strcasecmp(persistText, "yes") == 0 ? 1 : 0;
+  persist = persistText != nullptr && osl::asciiCaseCompare(persistText, "yes") == 0 ? 1 : 0;
   if (!BuildInstallDir(&inlineServiceFile, "HOZRST", kInstallNameBytes)) inlineServiceFile.clear();
 }
 
@@ -80,7 +79,7 @@ void GlobalInfo::setupAvo() {
   const char* framework = AVO_GetHostname();
   std::strncpy(host, framework ? framework : "", sizeof host - 1);
   for (char* c = host; *c; ++c)
-    *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    *c = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(*c)));
   if (char* dot = std::strchr(host, '.')) *dot = '\0';
   AVO_SetHostname(host);
 }

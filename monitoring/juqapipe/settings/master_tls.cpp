@@ -1,8 +1,7 @@
 #include "settings/master_tls.h"
 
-#include <strings.h>
-
 #include "hozbase/hoz_error.h"
+#include "oslayer/ascii_text.h"
 #include "saq/bss1.h"
 
 namespace juq {
@@ -10,9 +9,9 @@ namespace juq {
 MasterTls ReadMasterTls() {
   MasterTls tls;
   const char* value = BSS1_GetEnv("HOZLDAPTLS", nullptr);
-  if (value == nullptr || *value == '\0' || strcasecmp(value, "no") == 0) return tls;
+  if (value == nullptr || *value == '\0' || osl::asciiCaseCompare(value, "no") == 0) return tls;
   tls.startTls = true;
-  if (strcasecmp(value, "yes") != 0)
+  if (osl::asciiCaseCompare(value, "yes") != 0)
     hoz::hozInsertLog(
         1,
         (std::string("HOZLDAPTLS value \"") + value + "\" is not yes or no: StartTLS stays on")

@@ -5,17 +5,18 @@
 
 #include "hozbase/hoz_error.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 
 RAS1_DEFINE_UNIT("juqapipe");
 
 namespace juq {
 
 bool CheckedAtoi(const char* text, int32_t* value) {
-  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+  while (osl::isAsciiSpace(static_cast<unsigned char>(*text))) ++text;
   bool negative = false;
   if (*text == '+' || *text == '-') negative = *text++ == '-';
   int64_t number = 0;
-  for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+  for (; osl::isAsciiDigit(static_cast<unsigned char>(*text)); ++text) {
     number = number * 10 + (*text - '0');
     if (number > INT64_C(2147483648)) return false;
   }

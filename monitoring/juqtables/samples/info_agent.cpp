@@ -1,7 +1,5 @@
 #include "juqtables/info_agent.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <new>
 
@@ -10,6 +8,7 @@
 #include "juqtables/allocation.h"
 #include "juqtables/report_agent.h"
 #include "juqtables/table_manager_of.h"
+#include "oslayer/ascii_text.h"
 
 juq_info_agent::juq_info_agent(RequestDetail* detail, ContextInfo* context, TableManager* manager)
     : juq_info_base(detail, context, manager) {
@@ -35,7 +34,7 @@ void juq_info_agent::TakeSampleConstructor() {
 }
 
 void juq_info_agent::TakeSample() {
-  if (requestText_ && strcasecmp(requestText_.get(), "BusinessFlow") == 0)
+  if (requestText_ && osl::asciiCaseCompare(requestText_.get(), "BusinessFlow") == 0)
     ReturnBusinessFlowNames();
 }
 

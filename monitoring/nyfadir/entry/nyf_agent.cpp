@@ -14,6 +14,7 @@
 #include "hozbase/text_fields.h"
 #include "hozbase/trace_note.h"
 #include "monitors/hoz_directory.h"
+#include "oslayer/ascii_text.h"
 #include "tables/dir_tables.h"
 #include "timers/agent_timers.h"
 
@@ -36,7 +37,7 @@ int commandCallback(TavoAutomationCapsule* capsule) {
 void FrameworkHostName(const char* host, char* out, size_t room) {
   size_t i = 0;
   for (; host && host[i] && host[i] != '.' && i + 1 < room; ++i)
-    out[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(host[i])));
+    out[i] = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(host[i])));
   out[i] = '\0';
 }
 

@@ -9,6 +9,7 @@
 #include "hozbase/trace_note.h"
 #include "monitors/hoz_directory.h"
 #include "monitors/server_list.h"
+#include "oslayer/ascii_text.h"
 #include "saq/bss1.h"
 #include "tevbkld/ldap_cext.h"
 
@@ -90,7 +91,7 @@ DirGlobalInfo::~DirGlobalInfo() {
 
 void DirGlobalInfo::hoz_dirconn(const ServerSources& sources) {
   std::string local = sources.localHost();
-  for (char& c : local) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : local) c = static_cast<char>(osl::asciiLower(static_cast<unsigned char>(c)));
   std::string list = sources.pyldir();
   if (list.empty()) list = sources.dnsList();
   if (list.empty()) return;

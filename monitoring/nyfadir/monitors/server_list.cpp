@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 
 RAS1_DEFINE_UNIT("hozadpra");
 
@@ -21,7 +22,7 @@ constexpr int32_t kDefaultPort = 389;
 int32_t portOf(std::string_view text) {
   int64_t port = 0;
   size_t i = 0;
-  for (; i < text.size() && i < 6 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+  for (; i < text.size() && i < 6 && osl::isAsciiDigit(static_cast<unsigned char>(text[i])); ++i)
     port = port * 10 + (text[i] - '0');
   if (i == 0 || port == 0 || port > 65535) return kDefaultPort;
   return static_cast<int32_t>(port);
@@ -44,7 +45,7 @@ std::vector<int32_t> LocalServerPorts(std::string_view list, const LocalTest& is
   std::vector<int32_t> ports;
   if (list.size() > kMaxServerListLength) list = list.substr(0, kMaxServerListLength);
   std::string lower(list);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : lower) c = static_cast<char>(osl::asciiLower(static_cast<unsigned char>(c)));
   std::string_view rest(lower);
   while (!rest.empty() && ports.size() < kMaxServers) {
     size_t end = rest.find(';');

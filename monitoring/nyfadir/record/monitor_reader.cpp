@@ -1,12 +1,12 @@
 #include "record/monitor_reader.h"
 
-#include <strings.h>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "hozbase/trace_note.h"
+#include "oslayer/ascii_text.h"
 
 RAS1_DEFINE_UNIT("nyfd1agt");
 
@@ -49,7 +49,7 @@ constexpr Source kSources[] = {
 };
 
 bool sameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+  return a.size() == b.size() && osl::asciiCaseCompareN(a.data(), b.data(), a.size()) == 0;
 }
 
 // The C library's text-to-integer reading, bounded to 32 bits.
@@ -103,7 +103,7 @@ std::string normalizeDn(std::string_view dn) {
   for (char c : dn) {
     if (afterComma && c == ' ') continue;
     afterComma = c == ',';
-    out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    out.push_back(static_cast<char>(osl::asciiLower(static_cast<unsigned char>(c))));
   }
   return out;
 }

@@ -1,13 +1,13 @@
 #include "http/bearer_token.h"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include "oslayer/ascii_text.h"
 
 namespace agentfw {
 namespace {
@@ -84,7 +84,8 @@ std::string makeCommandToken(const std::string& path, std::string& error) {
 bool bearerMatches(std::string_view header, const std::string& token) {
   constexpr std::string_view scheme = "Bearer";
   if (header.size() <= scheme.size() ||
-      strncasecmp(header.data(), scheme.data(), scheme.size()) != 0 || header[scheme.size()] != ' ')
+      osl::asciiCaseCompareN(header.data(), scheme.data(), scheme.size()) != 0 ||
+      header[scheme.size()] != ' ')
     return false;
   header.remove_prefix(scheme.size());
   while (!header.empty() && header.front() == ' ') header.remove_prefix(1);

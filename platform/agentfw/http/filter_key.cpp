@@ -1,9 +1,8 @@
 #include "http/filter_key.h"
 
-#include <strings.h>
-
 #include <array>
 #include <utility>
+#include "oslayer/ascii_text.h"
 
 namespace agentfw {
 namespace {
@@ -17,7 +16,8 @@ constexpr std::array<std::pair<std::string_view, _IntfOper>, 6> kNames{{{"eq", A
 
 std::optional<_IntfOper> parseOperator(std::string_view text) {
   for (const auto& [name, code] : kNames)
-    if (text.size() == name.size() && strncasecmp(text.data(), name.data(), name.size()) == 0)
+    if (text.size() == name.size() &&
+        osl::asciiCaseCompareN(text.data(), name.data(), name.size()) == 0)
       return code;
   if (text.empty() || text.size() > 5) return std::nullopt;
   int value = 0;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <limits>
+#include "oslayer/ascii_text.h"
 
 namespace agentfw {
 namespace {
@@ -14,7 +15,8 @@ class Reader {
   explicit Reader(std::string_view text) : text_(text) {}
 
   void skipBlanks() {
-    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    while (pos_ < text_.size() && osl::isAsciiSpace(static_cast<unsigned char>(text_[pos_])))
+      ++pos_;
   }
   bool take(char c) {
     skipBlanks();
@@ -90,7 +92,7 @@ class Reader {
     }
     long long value = 0;
     size_t digits = 0;
-    while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+    while (pos_ < text_.size() && osl::isAsciiDigit(static_cast<unsigned char>(text_[pos_]))) {
       if (++digits > 15) return std::nullopt;
       value = value * 10 + (text_[pos_++] - '0');
     }

@@ -1,6 +1,5 @@
 #include "http/http_handlers.h"
 
-#include <strings.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "http/filter_key.h"
 #include "http/flat_json.h"
 #include "http/row_views.h"
+#include "oslayer/ascii_text.h"
 #include "report_request.h"
 #include "subnodes.h"
 
@@ -25,7 +25,7 @@ constexpr size_t kMaxTableName = 128;
 const TableColumn* findColumn(const std::vector<TableColumn>& columns, std::string_view name) {
   for (const TableColumn& column : columns)
     if (column.name.size() == name.size() &&
-        strncasecmp(column.name.data(), name.data(), name.size()) == 0)
+        osl::asciiCaseCompareN(column.name.data(), name.data(), name.size()) == 0)
       return &column;
   return nullptr;
 }

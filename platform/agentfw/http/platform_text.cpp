@@ -1,7 +1,7 @@
 #include "http/platform_text.h"
 
-#include <strings.h>
 #include <sys/utsname.h>
+#include "oslayer/ascii_text.h"
 
 namespace agentfw {
 namespace {
@@ -22,7 +22,7 @@ const std::string& runningSystem() {
 
 std::optional<std::string> runningPlatformFor(std::string_view column, std::string_view text) {
   if (column.size() != kPlatformColumn.size() ||
-      strncasecmp(column.data(), kPlatformColumn.data(), column.size()) != 0 ||
+      osl::asciiCaseCompareN(column.data(), kPlatformColumn.data(), column.size()) != 0 ||
       text != kCorePlatform)
     return std::nullopt;
   return runningSystem();

@@ -11,6 +11,7 @@
 #include "http/metric_labels.h"
 #include "http/platform_text.h"
 #include "http/stamp_text.h"
+#include "oslayer/ascii_text.h"
 
 namespace agentfw {
 namespace {
@@ -45,7 +46,7 @@ std::string lowerMetricName(std::string_view text) {
   std::string name;
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    name += std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '_';
+    name += osl::isAsciiAlnum(u) ? static_cast<char>(osl::asciiLower(u)) : '_';
   }
   return name;
 }

@@ -1,10 +1,13 @@
 #include "number.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+
+#include "oslayer/c_locale.h"
 
 namespace com::detail {
 
@@ -78,13 +81,13 @@ bool exactInteger(const Number& n, int bits) {
 double realOf(const Number& n) {
   if (n.kind == Number::kReal) return n.real;
   if (exactInteger(n, 53)) return static_cast<double>(n.mantissa);
-  return std::strtod(ExactText(n).text, nullptr);
+  return osl::cStrtod(ExactText(n).text, nullptr);
 }
 
 float singleOf(const Number& n) {
   if (n.kind == Number::kReal) return n.singleFromText ? n.single : static_cast<float>(n.real);
   if (exactInteger(n, 24)) return static_cast<float>(n.mantissa);
-  return std::strtof(ExactText(n).text, nullptr);
+  return osl::cStrtof(ExactText(n).text, nullptr);
 }
 
 // The exact form of a double with 15 significant digits, as the platform
@@ -381,10 +384,10 @@ HRESULT parseNumber(std::u16string_view text, Number* out) {
     n.scale = scale;
   } else {
     n.kind = Number::kReal;
-    n.real = std::strtod(ascii.c_str(), nullptr);
+    n.real = osl::cStrtod(ascii.c_str(), nullptr);
     if (!std::isfinite(n.real)) return DISP_E_OVERFLOW;
     n.singleFromText = true;
-    n.single = std::strtof(ascii.c_str(), nullptr);
+    n.single = osl::cStrtof(ascii.c_str(), nullptr);
   }
   *out = n;
   return S_OK;
@@ -416,9 +419,13 @@ HRESULT storeNumber(const Number& n, VARTYPE vt, VARIANT* out) {
 std::u16string formatNumber(const Number& n) {
   std::string text;
   if (n.kind == Number::kReal) {
+    // "%.15G" of the "C" locale: a decimal point and an upper-case exponent.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15G", n.real);
-    text = buffer;
+    const auto done =
+        std::to_chars(buffer, buffer + sizeof buffer, n.real, std::chars_format::general, 15);
+    for (char* p = buffer; p != done.ptr; ++p)
+      if (*p == 'e') *p = 'E';
+    text.assign(buffer, done.ptr);
   } else {
     char magnitude[48];
     decimalDigits(n.mantissa < 0 ? -n.mantissa : n.mantissa, magnitude, sizeof magnitude);

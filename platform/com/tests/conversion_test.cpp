@@ -8,6 +8,7 @@
 
 #include "com/server.h"
 #include "comtest.h"
+#include "vela_test/user_locale.h"
 
 namespace {
 
@@ -177,6 +178,26 @@ TEST(ComVariantChangeType, TextForms) {
   EXPECT_NEAR(date.date, 0.430902777777, 1e-9);
   com::Variant badDate = text(u"1899-13-30");
   EXPECT_EQ(VariantChangeType(&date, &badDate, 0, VT_DATE), DISP_E_TYPEMISMATCH);
+}
+
+// A host that set a decimal-comma locale changes neither the texts made nor
+// the texts read.
+TEST(ComVariantChangeType, RealTextsUnderADecimalCommaLocale) {
+  VELA_USER_LOCALE(german, "de_DE.UTF-8");
+  for (const auto& [real, shown] : {std::pair{2.5, u"2.5"}, std::pair{-1234.125, u"-1234.125"},
+                                    std::pair{1.5e-20, u"1.5E-20"}}) {
+    com::Variant source = r8(real), out;
+    ASSERT_EQ(VariantChangeType(&out, &source, 0, VT_BSTR), S_OK) << real;
+    EXPECT_EQ(com::bstrView(out.bstrVal), std::u16string_view(shown)) << real;
+  }
+  for (const auto& [shown, real] :
+       {std::pair{u"1.5", 1.5}, std::pair{u"-0.25", -0.25}, std::pair{u"2.5E3", 2500.0}}) {
+    com::Variant source = text(shown), out, single;
+    ASSERT_EQ(VariantChangeType(&out, &source, 0, VT_R8), S_OK);
+    EXPECT_EQ(out.dblVal, real);
+    ASSERT_EQ(VariantChangeType(&single, &source, 0, VT_R4), S_OK);
+    EXPECT_EQ(single.fltVal, static_cast<float>(real));
+  }
 }
 
 TEST(ComVariantChangeType, DecimalAndCurrencyBothWays) {

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "ldapcore/ldif_location.h"
+#include "oslayer/ascii_text.h"
+#include "oslayer/c_locale.h"
 #include "vobutil/ldap_util.h"
 
 namespace {
@@ -16,16 +18,16 @@ constexpr const char* kFileScheme = "file:///";
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
   const size_t length = std::strlen(prefix);
-  return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
+  return text.size() >= length && osl::asciiCaseCompareN(text.c_str(), prefix, length) == 0;
 }
 
 std::string fileState(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0)
-    return errno == ENOENT ? "is missing" : std::string("cannot be read: ") + std::strerror(errno);
+    return errno == ENOENT ? "is missing" : std::string("cannot be read: ") + osl::cStrerror(errno);
   if (!S_ISREG(st.st_mode)) return "is not a file";
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string("cannot be read: ") + std::strerror(errno);
+  if (fd < 0) return std::string("cannot be read: ") + osl::cStrerror(errno);
   ::close(fd);
   return "is there and readable";
 }

@@ -1,7 +1,6 @@
 #include "ldap_adapter_support.h"
 
-#include <strings.h>
-
+#include "oslayer/ascii_text.h"
 #include "process_locks.h"
 #include "vobutil/error.h"
 #include "vobutil/trace_stream.h"
@@ -29,9 +28,10 @@ void vobLdapRaise(uint32_t returnCode, const char* returnCodeName, const char* f
 }
 
 const char* vobLdapAttributeName(const std::string& modelName) {
-  return strcasecmp(modelName.c_str(), "entry") == 0 ? "dictionaryentry" : modelName.c_str();
+  return osl::asciiCaseCompare(modelName.c_str(), "entry") == 0 ? "dictionaryentry"
+                                                                : modelName.c_str();
 }
 
 const char* vobModelAttributeName(const char* ldapName) {
-  return strcasecmp(ldapName, "dictionaryentry") == 0 ? "entry" : ldapName;
+  return osl::asciiCaseCompare(ldapName, "dictionaryentry") == 0 ? "entry" : ldapName;
 }

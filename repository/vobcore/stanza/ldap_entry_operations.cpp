@@ -1,7 +1,6 @@
 // Entry operations of the LDAP directory adapter. Reads and searches are
 // repeated while the adapter switches to its backup LDIF file; writes are
 // not, since the file would not keep them.
-#include <strings.h>
 
 #include <cctype>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "core_check.h"
 #include "ldap_adapter_support.h"
+#include "oslayer/ascii_text.h"
 #include "tevcpp/attribute.h"
 #include "tevcpp/attribute_set.h"
 #include "tevcpp/dlist.h"
@@ -50,7 +50,7 @@ void requestWithBackup(VobLdapOwned<T>& result, VobLdapErrorSlot& ex, Request re
 // Attributes whose values are never traced.
 bool isSecret(const std::string& name) {
   std::string folded = name;
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : folded) c = static_cast<char>(osl::asciiLower(static_cast<unsigned char>(c)));
   return folded.find("password") != std::string::npos;
 }
 
@@ -83,7 +83,7 @@ VobAttrValueList valuesOf(DConnection& conn, VobFunctionTrace& trc, const Attrib
 }
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+  return a.size() == b.size() && osl::asciiCaseCompareN(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
 // The class to record from an entry's object classes: the form's own when

@@ -1,11 +1,10 @@
 #include "dict_entries.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "qel_name.h"
 #include "vobcore/id.h"
 #include "vobmf/def_domains.h"
@@ -20,7 +19,7 @@ int compareBytes(const std::string& a, const std::string& b) {
 }
 
 std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : text) c = static_cast<char>(osl::asciiLower(static_cast<unsigned char>(c)));
   return text;
 }
 
@@ -29,8 +28,8 @@ const std::string& field(VobStringTokenizer& tokenizer, const char* delims = ";"
 }
 
 void readKindWords(VobStringTokenizer& tokenizer, const char* kind) {
-  if (strcasecmp(field(tokenizer).c_str(), kind) != 0) throw BadHdrError{};
-  if (strcasecmp(field(tokenizer).c_str(), "data") != 0) throw BadHdrError{};
+  if (osl::asciiCaseCompare(field(tokenizer).c_str(), kind) != 0) throw BadHdrError{};
+  if (osl::asciiCaseCompare(field(tokenizer).c_str(), "data") != 0) throw BadHdrError{};
 }
 
 }  // namespace
@@ -51,7 +50,7 @@ void VobQelDictEntry::fromText(const std::string& text) {
   VobStringTokenizer tokenizer(text);
   entryName = field(tokenizer, "=");
   entryVersion = field(tokenizer);
-  isDetailed = strcasecmp(field(tokenizer).c_str(), "y") == 0;
+  isDetailed = osl::asciiCaseCompare(field(tokenizer).c_str(), "y") == 0;
   if (!isDetailed) {
     rawTail = tokenizer.pos() < text.size() ? text.substr(tokenizer.pos()) : std::string();
     return;

@@ -1,13 +1,12 @@
 #include "ini_statements.h"
 
-#include <strings.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string_view>
 
+#include "oslayer/ascii_text.h"
 #include "string_tokenizer.h"
 #include "vobutil/error.h"
 #include "vobutil/return_codes.h"
@@ -19,7 +18,7 @@ namespace {
 
 struct NoCaseLess {
   bool operator()(const std::string& a, const std::string& b) const {
-    return strcasecmp(a.c_str(), b.c_str()) < 0;
+    return osl::asciiCaseCompare(a.c_str(), b.c_str()) < 0;
   }
 };
 
@@ -36,7 +35,9 @@ const std::string& nextTokenText(VobStringTokenizer& tokenizer, const char* deli
   return tokenizer.token();
 }
 
-bool equalsNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool equalsNoCase(const std::string& a, const char* b) {
+  return osl::asciiCaseCompare(a.c_str(), b) == 0;
+}
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 

@@ -1,17 +1,16 @@
 #include "qel_name.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <vector>
 
+#include "oslayer/ascii_text.h"
 #include "vobutil/error.h"
 #include "vobutil/return_codes.h"
 
 namespace {
 
 int compareNoCase(const std::string& a, const std::string& b) {
-  return strcasecmp(a.c_str(), b.c_str());
+  return osl::asciiCaseCompare(a.c_str(), b.c_str());
 }
 
 const std::vector<VobQelName>& sysNames() {

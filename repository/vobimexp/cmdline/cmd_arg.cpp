@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "oslayer/ascii_text.h"
 #include "vobtool/cmd_line.h"
 #include "vobutil/trace_stream.h"
 
@@ -73,7 +74,7 @@ bool VobCmdArg::read(VobCmdLine& line, int32_t& value) {
 
 bool vobScanWholeNumber(const std::string& text, int32_t& value) {
   size_t pos = 0;
-  while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
+  while (pos < text.size() && osl::isAsciiSpace(static_cast<unsigned char>(text[pos]))) ++pos;
   bool negative = false;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
   if (pos == text.size()) return false;

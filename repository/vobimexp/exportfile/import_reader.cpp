@@ -9,6 +9,7 @@
 
 #include "tool_support.h"
 
+#include "oslayer/ascii_text.h"
 #include "vobcore/impl/domain.h"
 #include "vobcore/impl/gen_domain.h"
 #include "vobcore/impl/namespace_domain.h"
@@ -114,8 +115,8 @@ VobId formatId(const std::u16string& text) {
 bool equalsIgnoreCase(const std::string& a, const char* b) {
   size_t i = 0;
   for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
+    if (osl::asciiLower(static_cast<unsigned char>(a[i])) !=
+        osl::asciiLower(static_cast<unsigned char>(b[i])))
       return false;
   return i == a.size() && !b[i];
 }

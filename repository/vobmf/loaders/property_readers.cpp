@@ -3,6 +3,7 @@
 
 #include "loader_support.h"
 #include "mf_raise.h"
+#include "oslayer/ascii_text.h"
 #include "vobcore/core_error_msg.h"
 #include "vobcore/rdf/model.h"
 #include "vobmf/def_domains.h"
@@ -20,7 +21,7 @@ std::string mbcs(const std::u16string& text) {
   return vobToMbcs(text.data(), static_cast<uint32_t>(text.size()), false);
 }
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isBlank(char c) { return osl::isAsciiSpace(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 

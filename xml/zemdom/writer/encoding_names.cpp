@@ -1,13 +1,12 @@
 #include "writer/encoding_names.h"
 
-#include <strings.h>
-
 #include <cstring>
+#include "oslayer/ascii_text.h"
 
 namespace {
 
 bool sameName(const std::string& name, const char* wanted, bool ignoreCase) {
-  return ignoreCase ? strcasecmp(name.c_str(), wanted) == 0 : name == wanted;
+  return ignoreCase ? osl::asciiCaseCompare(name.c_str(), wanted) == 0 : name == wanted;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "zemdom/node_writer.h"
 
-#include <strings.h>
-
+#include "oslayer/ascii_text.h"
 #include "vobdom/dom_writer.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
@@ -26,7 +25,7 @@ void zemWriteNodeImpl(const xercesc::DOMNode* node, ZemDataBuffer& buffer, uint3
 const char* zemGetCodePage(const ZemEncoding* encoding) {
   if (!encoding) return nullptr;
   const char* codePage = encoding->getCodePage();
-  if (strcasecmp(codePage, "UTF-16") != 0) return codePage;
+  if (osl::asciiCaseCompare(codePage, "UTF-16") != 0) return codePage;
   switch (encoding->getByteOrder()) {
     case ZemEncoding::BYTEORDER_BE:
       return "UTF-16BE";

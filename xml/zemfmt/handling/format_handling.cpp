@@ -1,7 +1,6 @@
 #include "zemfmt/format_handling.h"
 
-#include <strings.h>
-
+#include "oslayer/ascii_text.h"
 #include "vobmf/raw_def.h"
 #include "vobutil/text_conversion.h"
 #include "zemfmt/encoding_raw_helper.h"
@@ -50,11 +49,11 @@ bool ZemFormatHandling::isUnicode(const ZemEncoding& encoding, bool parsing, boo
   const ZemEncoding::ByteOrder other =
       machineIsLittleEndian() ? ZemEncoding::BYTEORDER_BE : ZemEncoding::BYTEORDER_LE;
   bool acceptable;
-  if (strcasecmp(name, "UTF-16LE") == 0)
+  if (osl::asciiCaseCompare(name, "UTF-16LE") == 0)
     acceptable = machineIsLittleEndian();
-  else if (strcasecmp(name, "UTF-16BE") == 0)
+  else if (osl::asciiCaseCompare(name, "UTF-16BE") == 0)
     acceptable = !machineIsLittleEndian();
-  else if (strcasecmp(name, "UTF-16") == 0)
+  else if (osl::asciiCaseCompare(name, "UTF-16") == 0)
     acceptable = order != other;
   else
     return false;
@@ -91,10 +90,10 @@ ZemEncoding ZemFormatHandling::usedEncoding(const ZemEncoding& given, const VobD
   }
   if (used.isDefaultCodePage() || used.isNativeCodePage()) {
     used.setCodePage(multibyte(VobCodepage::getNative()).c_str());
-  } else if (strcasecmp(used.getCodePage(), "UTF-16LE") == 0) {
+  } else if (osl::asciiCaseCompare(used.getCodePage(), "UTF-16LE") == 0) {
     used.setCodePage("UTF-16");
     used.setByteOrder(ZemEncoding::BYTEORDER_LE);
-  } else if (strcasecmp(used.getCodePage(), "UTF-16BE") == 0) {
+  } else if (osl::asciiCaseCompare(used.getCodePage(), "UTF-16BE") == 0) {
     used.setCodePage("UTF-16");
     used.setByteOrder(ZemEncoding::BYTEORDER_BE);
   }

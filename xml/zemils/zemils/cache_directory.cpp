@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cache_errors.h"
+#include "oslayer/ascii_text.h"
 #include "vobcore/stanza/ldap_dir_interface_adapter.h"
 #include "zemils/ils_cache.h"
 #include "zemils/ils_helper.h"
@@ -120,7 +121,7 @@ bool ZemIlsCache::isAllowedFormatNative(const ZemIlsHelper& helper, const char* 
               "DEST_ILS: Merging message list from BC '" + (cn.empty() ? "" : cn.front()) +
                   "' for native message.");
     for (const std::string& value : valuesOf(item, kMessageList)) {
-      if (strcasecmp(value.c_str(), sourceFormat.c_str()) == 0) {
+      if (osl::asciiCaseCompare(value.c_str(), sourceFormat.c_str()) == 0) {
         allowed.clear();
         return true;
       }

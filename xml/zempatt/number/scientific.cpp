@@ -6,6 +6,7 @@
 #include <string>
 
 #include "message_text.h"
+#include "oslayer/ascii_text.h"
 #include "vobutil/insert.h"
 #include "zempatt/number_converter.h"
 #include "zemutil/number_text.h"
@@ -117,7 +118,7 @@ void ZemNumberConverter::formatDouble(VobRc& rc, double value, std::u16string& o
 bool ZemNumberConverter::parseDouble(VobRc& rc, std::u16string_view text, double& value) {
   const std::string narrow = zemMessageText(text);
   char* end = nullptr;
-  const bool read = !narrow.empty() && !std::isspace(static_cast<unsigned char>(narrow[0])) &&
+  const bool read = !narrow.empty() && !osl::isAsciiSpace(static_cast<unsigned char>(narrow[0])) &&
                     zemFromString(narrow.c_str(), value, &end);
   if (read && end == narrow.c_str() + narrow.size()) return true;
   invalid(rc, narrow);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <regex>
 #include <string>
 #include <thread>
 
 #include "tevcpp/profiler.h"
+#include "vela_test/user_locale.h"
 
 namespace {
 
@@ -55,6 +57,15 @@ TEST(Profiler, DeclaresStartsStopsAndReports) {
   EXPECT_EQ(lines.rfind("Thread 0\nldap32 CPU:", 0), 0u) << lines;
   EXPECT_NE(lines.find("  ldap_search_s CPU:"), std::string::npos);
   EXPECT_LT(lines.find("s/unit"), lines.find("count: 2")) << lines;
+  {
+    // Seconds keep their decimal point under a host's decimal-comma locale.
+    vela_test::UserLocale german("de_DE.UTF-8");
+    if (german.installed()) {
+      const std::string cpu = report("ldap_search_s", TEV_ITEM_CPU_TOTAL, 0);
+      EXPECT_TRUE(std::regex_search(cpu, std::regex("[0-9]\\.[0-9]{3}s"))) << cpu;
+      EXPECT_EQ(cpu.find(','), std::string::npos) << cpu;
+    }
+  }
 
   EXPECT_EQ(tev_profile_initial_activities(), 0);
   EXPECT_EQ(report("ldap_search_s", TEV_ITEM_COUNT, 0), "\n\tThread 0:  0\n\tThread 1:  0");

@@ -7,6 +7,7 @@
 #include "directive/directive_parser.h"
 #include "names/keyword_table.h"
 #include "names/terminals.h"
+#include "oslayer/c_locale.h"
 #include "source/include_levels.h"
 #include "source/replacing.h"
 #include "source/scanner_state.h"
@@ -186,7 +187,7 @@ int numeric_literal(const std::string& text, std::size_t& taken) {
     std::string value = text;
     errno = 0;
     char* end = nullptr;
-    std::strtod(value.c_str(), &end);
+    osl::cStrtod(value.c_str(), &end);
     if (end != value.c_str() + value.size())
       report_text("error in real number", kError, Attribute.Position, MessageInfo::of_text(text));
     Attribute.value1 = Attribute.value2 = put_string(text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "names/keyword_table.h"
+#include "oslayer/ascii_text.h"
 #include "support/exit_hooks.h"
 #include "support/messages.h"
 
@@ -54,7 +55,7 @@ bool equal_folded(const std::string& s, std::size_t at, const char* word) {
   const std::size_t n = std::strlen(word);
   if (s.size() < at + n) return false;
   for (std::size_t i = 0; i < n; ++i)
-    if (std::toupper(static_cast<unsigned char>(s[at + i])) != word[i]) return false;
+    if (osl::asciiUpper(static_cast<unsigned char>(s[at + i])) != word[i]) return false;
   return true;
 }
 
@@ -107,7 +108,7 @@ void normalise(std::string& s) {
     }
     const unsigned char indicator = static_cast<unsigned char>(s[0]);
     const bool debugging = indicator == 'D' || indicator == 'd';
-    const bool conditional = !debugging && std::isalnum(indicator);
+    const bool conditional = !debugging && osl::isAsciiAlnum(indicator);
     if (debugging || (conditional && full_keyword_set())) s = "\n";
     return;
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <vector>
+#include "oslayer/ascii_text.h"
 
 namespace vobcbl {
 namespace {
@@ -42,8 +43,8 @@ bool readable(const std::string& path) { return access(path.c_str(), R_OK) == 0;
 
 bool equal_folded(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return osl::asciiLower(static_cast<unsigned char>(x)) ==
+                  osl::asciiLower(static_cast<unsigned char>(y));
          });
 }
 
@@ -75,10 +76,10 @@ std::optional<std::string> in_directory(const Directory& d, const std::string& f
   }
   // Without a listing: as written, in lower case, then with a capital first letter.
   std::string lower = file;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : lower) c = static_cast<char>(osl::asciiLower(static_cast<unsigned char>(c)));
   std::string capital = lower;
   if (!capital.empty())
-    capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
+    capital[0] = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(capital[0])));
   for (const std::string& candidate : {file, lower, capital})
     if (readable(d.path + candidate)) return d.path + candidate;
   return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include "oslayer/ascii_text.h"
 
 namespace vobcbl {
 
@@ -71,24 +72,24 @@ ZemErrorCode ZemCblDecimal::setPattern(const char* picture) {
   const std::string text = picture ? picture : "";
   size_t pos = 0;
   isUnsigned = 1;
-  if (!text.empty() && std::toupper(static_cast<unsigned char>(text[0])) == 'S') {
+  if (!text.empty() && osl::asciiUpper(static_cast<unsigned char>(text[0])) == 'S') {
     isUnsigned = 0;
     pos = 1;
   }
   digits = pointLocation = scale = 0;
   bool pointPlaced =
-      pos < text.size() && std::toupper(static_cast<unsigned char>(text[pos])) == 'P';
+      pos < text.size() && osl::asciiUpper(static_cast<unsigned char>(text[pos])) == 'P';
   bool pAfterDigits = false;
   int pGroups = 0;
   char previous = 0;
   for (; pos < text.size(); ++pos) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos])));
+    const char c = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(text[pos])));
     int32_t n = 1;
     if (c == '(') {
       if (previous != '9' && previous != 'P') return ZemErrorCode(WRONG_PATTERN);
       size_t at = pos + 1;
       int32_t count = 0;
-      for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+      for (; at < text.size() && osl::isAsciiDigit(static_cast<unsigned char>(text[at])); ++at) {
         count = count * 10 + (text[at] - '0');
         if (count > kMaxCount) return ZemErrorCode(TOO_BIG);
       }
@@ -153,7 +154,7 @@ ZemErrorCode ZemCblDecimal::convertToCobol(const std::string& number, std::strin
     const char c = number[pos];
     if (c == '.' && !point)
       point = true;
-    else if (std::isdigit(static_cast<unsigned char>(c)))
+    else if (osl::isAsciiDigit(static_cast<unsigned char>(c)))
       (point ? fraction : whole) += c;
     else
       return ZemErrorCode(WRONG_DIGIT);

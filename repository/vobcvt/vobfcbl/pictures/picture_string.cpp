@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "settings/conversion_log.h"
 #include "vobutil/trace_stream.h"
 
@@ -60,7 +61,7 @@ void VobCblPicture::setPictureVal(const char* pic) {
       c = '.';
     else if (swap && c == '.')
       c = ',';
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const char upper = static_cast<char>(osl::asciiUpper(static_cast<unsigned char>(c)));
     if (upper != '\0' && std::strchr("ABPSVXZCRDEGN", upper)) c = upper;
     m_picture += c;
   }
@@ -72,11 +73,11 @@ void VobCblPicture::setPictureVal(const char* pic) {
 
 int vobCblRepeatCount(const std::string& text, size_t& pos) {
   size_t i = pos + 1;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < text.size() && osl::isAsciiSpace(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   int64_t n = 0;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+  while (i < text.size() && osl::isAsciiDigit(static_cast<unsigned char>(text[i]))) {
     n = n * 10 + (text[i++] - '0');
     if (n > kVobCblMaxRepeat) n = int64_t{kVobCblMaxRepeat} + 1;
   }

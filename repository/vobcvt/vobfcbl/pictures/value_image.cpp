@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "oslayer/ascii_text.h"
 #include "settings/conversion_log.h"
 #include "vobutil/trace_stream.h"
 
@@ -38,7 +39,7 @@ void VobCblValue::setStrValue(const char* text) {
   VOB_TRACE_ENTRY(<< "text(" << vobTraceStr(text) << ") ");
   if (!text) return;
   m_type = TEXT;
-  switch (std::toupper(static_cast<unsigned char>(*text))) {
+  switch (osl::asciiUpper(static_cast<unsigned char>(*text))) {
     case 'X': {
       const char delimiter = text[0] ? text[1] : '\0';
       std::string out;

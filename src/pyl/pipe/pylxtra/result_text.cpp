@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "name_table.h"
+#include "oslayer/c_locale.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
@@ -54,9 +55,8 @@ void appendOperation(ResultText& text, const ResultFields& fields) {
       text.append(") ");
       break;
     case PYLOPTYPE_CLIB: {
-      char message[256];
       text.appendf("OpType(C-Library) Reason(%s) ",
-                   strerror_r(static_cast<int>(fields.reason), message, sizeof message));
+                   osl::cStrerror(static_cast<int>(fields.reason)));
       break;
     }
     case PYLOPTYPE_CTLIB:

@@ -1,7 +1,7 @@
-#include <strings.h>
 
 #include <cstdio>
 
+#include "oslayer/ascii_text.h"
 #include "tool_common.h"
 #include "yixctrld/yix_ctrl_command.h"
 
@@ -34,7 +34,7 @@ constexpr ActionWord kConnectorWords[] = {{"Purge", 20}};
 template <size_t N>
 bool codeOf(const char* word, const ActionWord (&words)[N], int* code) {
   for (const ActionWord& candidate : words) {
-    if (strcasecmp(word, candidate.word) == 0) {
+    if (osl::asciiCaseCompare(word, candidate.word) == 0) {
       *code = candidate.code;
       return true;
     }

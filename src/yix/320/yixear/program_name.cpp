@@ -1,10 +1,10 @@
 // The exit serves only connections of the connector process.
-#include <strings.h>
 
 #include <cstring>
 #include <string>
 
 #include "ear_state.h"
+#include "oslayer/ascii_text.h"
 
 namespace yixear {
 namespace {
@@ -21,7 +21,7 @@ bool isConnectorProgram(const char* field, std::size_t size) {
   while (!name.empty() && name.back() == ' ') name.pop_back();
   const std::size_t slash = name.find_last_of("/\\");
   if (slash != std::string::npos) name.erase(0, slash + 1);
-  return strcasecmp(name.substr(0, kComparedLength).c_str(), kConnectorProgram) == 0;
+  return osl::asciiCaseCompare(name.substr(0, kComparedLength).c_str(), kConnectorProgram) == 0;
 }
 
 bool programNameAccepted(const PYLEXCEPTION& exception, const CoreServices& core) {

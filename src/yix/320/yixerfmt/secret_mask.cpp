@@ -1,6 +1,7 @@
 #include "secret_mask.h"
 
 #include <cctype>
+#include "oslayer/ascii_text.h"
 
 namespace yixerf {
 namespace {
@@ -8,14 +9,14 @@ namespace {
 constexpr std::string_view kSecretNames[] = {"password", "passwd", "pwd", "secret"};
 
 bool endsValue(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) || c == ';' || c == ',' || c == '&' ||
+  return osl::isAsciiSpace(static_cast<unsigned char>(c)) || c == ';' || c == ',' || c == '&' ||
          c == ')';
 }
 
 bool namedAt(std::string_view text, std::size_t at, std::string_view name) {
   if (text.size() - at < name.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[at + i])) != name[i]) return false;
+    if (osl::asciiLower(static_cast<unsigned char>(text[at + i])) != name[i]) return false;
   return true;
 }
 

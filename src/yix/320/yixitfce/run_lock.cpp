@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include "oslayer/c_locale.h"
 
 namespace yixitfce {
 namespace {
@@ -86,7 +87,7 @@ RunLockResult takeOnce(const std::string& path, Again* again) {
   const bool writable = fd >= 0;
   if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    result.problem = path + ": " + std::strerror(errno);
+    result.problem = path + ": " + osl::cStrerror(errno);
     return result;
   }
   struct stat info {};
@@ -104,7 +105,7 @@ RunLockResult takeOnce(const std::string& path, Again* again) {
       if (result.holder == 0 || (kill(static_cast<pid_t>(result.holder), 0) != 0 && errno == ESRCH))
         *again = Again::Busy;
     } else {
-      result.problem = path + ": " + std::strerror(error);
+      result.problem = path + ": " + osl::cStrerror(error);
     }
     close(fd);
     return result;

@@ -1,5 +1,6 @@
 #include "names/terminals.h"
 #include "support/tests/frontend_fixture.h"
+#include "vela_test/user_locale.h"
 
 namespace vobcbl {
 namespace {
@@ -196,6 +197,19 @@ TEST_F(ScannerTest, MessagesOfTheScanner) {
     EXPECT_EQ(message_count(kError), 1) << c.text;
     const std::string text = written_messages();
     EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    ResetScanner();
+  }
+}
+
+// A host's decimal-comma locale does not turn "1.5" into an error.
+TEST_F(ScannerTest, RealLiteralsUnderADecimalCommaLocale) {
+  VELA_USER_LOCALE(german, "de_DE.UTF-8");
+  for (const char* text : {"           1.5\n", "           12.75\n"}) {
+    begin_messages();
+    store_messages(true);
+    open_source(text, true);
+    EXPECT_EQ(codes(), Codes{tReal}) << text;
+    EXPECT_EQ(message_count(kError), 0) << text << written_messages();
     ResetScanner();
   }
 }

@@ -1,23 +1,23 @@
 // Sorting the values of one attribute name in place.
-#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <vector>
 
+#include "oslayer/ascii_text.h"
 #include "pylldci/entry_model/pyl_attrib_list.h"
 
 namespace {
 
 bool beginsWithDigit(const char* value) {
-  return value && std::isdigit(static_cast<unsigned char>(*value));
+  return value && osl::isAsciiDigit(static_cast<unsigned char>(*value));
 }
 
 // The leading decimal digits as an unsigned number, saturated at 32 bits.
 uint32_t leadingNumber(const char* value) {
   uint64_t n = 0;
-  for (; std::isdigit(static_cast<unsigned char>(*value)); ++value) {
+  for (; osl::isAsciiDigit(static_cast<unsigned char>(*value)); ++value) {
     n = n * 10 + static_cast<uint64_t>(*value - '0');
     if (n > UINT32_MAX) return UINT32_MAX;
   }
@@ -53,7 +53,8 @@ bool pylAttribList::sortValues(const char* name, Less less) {
 }
 
 bool pylAttribList::sortSome(const char* name) {
-  return sortValues(name, [](const char* a, const char* b) { return strcasecmp(a, b) < 0; });
+  return sortValues(name,
+                    [](const char* a, const char* b) { return osl::asciiCaseCompare(a, b) < 0; });
 }
 
 bool pylAttribList::sortSomeNumerically(const char* name) {

@@ -1,11 +1,11 @@
 // Members of the typed entries and their base members.
-#include <strings.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "pylldci/entry_model/pyl_dir_entry.h"
 
 namespace {
@@ -58,7 +58,7 @@ pylDirEntryImpl& pylDirEntryImpl::operator=(const pylDirEntryImpl& other) {
 pylDirEntryImpl::~pylDirEntryImpl() = default;
 
 bool pylDirEntryImpl::isReservedValue(const char* value, const char* word) {
-  return value && word && strncasecmp(value, word, std::strlen(word)) == 0;
+  return value && word && osl::asciiCaseCompareN(value, word, std::strlen(word)) == 0;
 }
 
 const char* pylDirEntryImpl::member(uint32_t slot) const {

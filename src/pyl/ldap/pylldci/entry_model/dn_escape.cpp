@@ -6,12 +6,13 @@
 
 #include "ldapcore/dn.h"
 #include "ldapcore/filter_value.h"
+#include "oslayer/ascii_text.h"
 
 namespace {
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  c = static_cast<char>(osl::asciiLower(static_cast<unsigned char>(c)));
   return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ldapcore/filter_value.h"
+#include "oslayer/ascii_text.h"
 #include "pylldci/entry_model/pyl_text_match.h"
 #include "pylldci/flat_file/ff_object.h"
 #include "pylldci/flat_file/ff_wildcard.h"
@@ -15,9 +16,9 @@ PYL_TRACE_UNIT("pyllbff");
 
 namespace {
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isSpace(char c) { return osl::isAsciiSpace(static_cast<unsigned char>(c)) != 0; }
+bool isNameStart(char c) { return osl::isAsciiAlpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool isNameChar(char c) { return osl::isAsciiAlnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 size_t skipSpaces(const char* text, size_t position) {
   while (text[position] && isSpace(text[position])) ++position;
@@ -27,8 +28,8 @@ size_t skipSpaces(const char* text, size_t position) {
 // Byte order after folding A to Z to lower case.
 int compareNoCase(const char* a, const char* b) {
   for (;; ++a, ++b) {
-    int x = std::tolower(static_cast<unsigned char>(*a));
-    int y = std::tolower(static_cast<unsigned char>(*b));
+    int x = osl::asciiLower(static_cast<unsigned char>(*a));
+    int y = osl::asciiLower(static_cast<unsigned char>(*b));
     if (x != y || x == 0) return x - y;
   }
 }

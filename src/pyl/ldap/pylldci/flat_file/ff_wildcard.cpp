@@ -2,12 +2,11 @@
 // LDIF stores share, and the helpers of predicate scans.
 #include "pylldci/flat_file/ff_wildcard.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <string_view>
 
 #include "ldapcore/word_match.h"
+#include "oslayer/ascii_text.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ const char* findSubstring(const char* text, size_t length, const char* sought,
   soughtLength = lengthOf(sought, soughtLength);
   if (length == 0 || soughtLength == 0 || soughtLength > length) return nullptr;
   for (size_t i = 0; i + soughtLength <= length; ++i)
-    if (strncasecmp(text + i, sought, soughtLength) == 0) return text + i;
+    if (osl::asciiCaseCompareN(text + i, sought, soughtLength) == 0) return text + i;
   return nullptr;
 }
 

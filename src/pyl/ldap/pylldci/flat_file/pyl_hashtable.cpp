@@ -4,11 +4,10 @@
 #include "ldapcore/dn.h"
 #include "pylldci/flat_file/flat_file_db.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include "oslayer/ascii_text.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ char* upperCopy(const char* key) {
 }
 
 bool sameKey(const char* a, const char* b) {
-  return std::strlen(a) == std::strlen(b) && strcasecmp(a, b) == 0;
+  return std::strlen(a) == std::strlen(b) && osl::asciiCaseCompare(a, b) == 0;
 }
 
 // FNV-1a over the upper-cased bytes.

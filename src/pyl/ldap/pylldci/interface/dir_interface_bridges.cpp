@@ -1,11 +1,11 @@
 // Bridge routes between subnets: the subnet map built from the bridge
 // entries, its staleness, and the route records of getBridge.
-#include <strings.h>
 
 #include <cstring>
 #include <memory>
 
 #include "interface_report.h"
+#include "oslayer/ascii_text.h"
 #include "pyl/pyl_workflow.h"
 #include "pylldci/conversion/pyl_entry.h"
 #include "pylldci/flat_file/pyl_lock.h"
@@ -82,7 +82,7 @@ bool pylDirInterfaceImpl::differentDirectory() {
     lastServer_ = server;
     return false;
   }
-  if (strcasecmp(lastServer_->c_str(), server) == 0) return false;
+  if (osl::asciiCaseCompare(lastServer_->c_str(), server) == 0) return false;
   lastServer_ = server;
   return true;
 }
@@ -141,7 +141,7 @@ bool pylDirInterfaceImpl::bldSubnetMap(PYLXCTL* ctl) {
     std::unique_ptr<char, decltype(&std::free)> objectClass(
         converters[index].getString(ctl, "objectclass", found, 0, false), &std::free);
     result = found;
-    if (!found || strcasecmp(objectClass.get(), "Bridge") != 0) continue;
+    if (!found || osl::asciiCaseCompare(objectClass.get(), "Bridge") != 0) continue;
     pylBridgeImpl bridge;
     result = importBridge(ctl, bridge, converters[index]);
     if (!result || !bridge.isValid() || bridge.available() == 0) continue;

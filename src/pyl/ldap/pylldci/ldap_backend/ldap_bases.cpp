@@ -1,10 +1,10 @@
 // The LDAP back end's server URLs, context entry and bases.
-#include <strings.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "ldap_report.h"
+#include "oslayer/ascii_text.h"
 #include "pylldci/entry_model/pyl_dn_escape.h"
 #include "pylldci/entry_model/pyl_free_form.h"
 #include "pylldci/ldap_backend/pyl_ldap_connection.h"
@@ -41,7 +41,7 @@ pylLdapUrlDesc::pylLdapUrlDesc(PYLXCTL*, const char* url, const char* defaultDn)
 }
 
 bool pylLdapUrlDesc::operator==(const pylLdapUrlDesc& other) const {
-  return host_ && other.host_ && strcasecmp(host_->c_str(), other.host_->c_str()) == 0 &&
+  return host_ && other.host_ && osl::asciiCaseCompare(host_->c_str(), other.host_->c_str()) == 0 &&
          port_ == other.port_;
 }
 

@@ -1,11 +1,11 @@
 // The LDAP back end: its handle, binding, client-cache settings and the
 // modification count.
-#include <strings.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "ldap_report.h"
+#include "oslayer/ascii_text.h"
 #include "oslayer/clock.h"
 #include "pylldci/ldap_backend/pyl_ldap_connection.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -51,7 +51,7 @@ std::string traceable(const char* servers) {
 
 // Same server when the new name equals the old over the new name's length.
 bool sameServer(const std::optional<std::string>& known, const char* server) {
-  return known && strncasecmp(known->c_str(), server, std::strlen(server)) == 0;
+  return known && osl::asciiCaseCompareN(known->c_str(), server, std::strlen(server)) == 0;
 }
 
 }  // namespace

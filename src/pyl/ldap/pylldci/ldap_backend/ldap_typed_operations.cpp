@@ -1,11 +1,11 @@
 // The LDAP back end's operations by entry name and type.
-#include <strings.h>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "ldap_report.h"
+#include "oslayer/ascii_text.h"
 #include "pylldci/conversion/pyl_entry.h"
 #include "pylldci/entry_model/pyl_directory_layout.h"
 #include "pylldci/entry_model/pyl_dn_escape.h"
@@ -46,7 +46,7 @@ class MergedMods {
     for (LDAPMod** mod = mods; mod && *mod; ++mod) {
       Merged* target = nullptr;
       for (Merged& merged : merged_) {
-        if (strcasecmp(merged.type, (*mod)->mod_type) == 0) target = &merged;
+        if (osl::asciiCaseCompare(merged.type, (*mod)->mod_type) == 0) target = &merged;
       }
       if (!target) {
         merged_.push_back({(*mod)->mod_op, (*mod)->mod_type, {}});

@@ -1,11 +1,11 @@
 // Building the routes of a service from the route cache: element
 // selection, route records and the reading of components, elements,
 // clients and services through the directory interface.
-#include <strings.h>
 
 #include <cstring>
 #include <limits>
 
+#include "oslayer/ascii_text.h"
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_workflow.h"
 #include "pylldci/interface/pyl_dir_interface_impl.h"
@@ -54,7 +54,7 @@ bool inSubnet(const std::string& queue, const char* subnet, uint32_t transport) 
   std::string fourth = queue.substr(third + 1);
   fourth = fourth.substr(0, fourth.find('@'));
   const char* wanted = transportName(transport);
-  return wanted && fourth == wanted && subnet && strcasecmp(name.c_str(), subnet) == 0;
+  return wanted && fourth == wanted && subnet && osl::asciiCaseCompare(name.c_str(), subnet) == 0;
 }
 
 bool isCandidate(const pylRouteList::pylCacheEntry& element, uint32_t flags, const char* subnet,

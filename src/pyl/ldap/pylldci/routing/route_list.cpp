@@ -1,12 +1,12 @@
 // The route cache's tables: component slots with their elements and
 // message lists, staleness and the size and refresh-time settings.
-#include <strings.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "entry_model/control_block.h"
+#include "oslayer/ascii_text.h"
 #include "pylldci/connection/pyl_dir_connection.h"
 #include "pylldci/routing/pyl_route_list.h"
 #include "pylldci/typed_entries/pyl_business_service.h"
@@ -210,7 +210,8 @@ bool pylRouteList::isValidMsgType(PYLXCTL* ctl, const char* component, const cha
   if (!slot) return failureTrace.exit(false);
   const std::vector<std::string>& list = input ? slot->inputTypes : slot->outputTypes;
   valid = list.empty();
-  for (const std::string& listed : list) valid = valid || strcasecmp(listed.c_str(), type) == 0;
+  for (const std::string& listed : list)
+    valid = valid || osl::asciiCaseCompare(listed.c_str(), type) == 0;
   return failureTrace.exit(true);
 }
 

@@ -1,13 +1,13 @@
 // The subnet map and its breadth-first route search.
-#include <strings.h>
 
 #include <deque>
 #include <set>
 
+#include "oslayer/ascii_text.h"
 #include "pylldci/routing/pyl_subnet_network.h"
 
 bool pylSubnetNode::is(const std::string& name, int32_t transport) const {
-  return transport_ == transport && strcasecmp(name_.c_str(), name.c_str()) == 0;
+  return transport_ == transport && osl::asciiCaseCompare(name_.c_str(), name.c_str()) == 0;
 }
 
 bool pylSubnetNode::Connect(pylSubnetNode* target, const std::string& bridge) {

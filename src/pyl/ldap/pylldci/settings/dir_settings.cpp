@@ -1,9 +1,9 @@
 // Parsing the directory settings text.
-#include <strings.h>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "oslayer/setting_default.h"
 #include "pylldci/settings/pyl_dir_settings.h"
 #include "saq/bss1.h"
@@ -19,7 +19,7 @@ constexpr std::string_view kLdapScheme = "ldap://";
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
-         strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+         osl::asciiCaseCompareN(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
 // The text up to the first of the given characters.
@@ -34,7 +34,7 @@ std::string filePathOf(std::string_view text, std::string_view stops) {
   return path;
 }
 
-bool isDnsSeparator(char c) { return c == ':' || std::isspace(static_cast<unsigned char>(c)); }
+bool isDnsSeparator(char c) { return c == ':' || osl::isAsciiSpace(static_cast<unsigned char>(c)); }
 
 void parseDns(std::string_view text, DirSettings& out) {
   out.ldapUrl.reset();
@@ -49,7 +49,7 @@ void parseDns(std::string_view text, DirSettings& out) {
 void parseLdap(std::string_view text, DirSettings& out) {
   std::string_view ldap = text;
   std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : lower) c = static_cast<char>(osl::asciiLower(static_cast<unsigned char>(c)));
   size_t file = lower.find(kFileScheme);
   if (file != std::string::npos) {
     out.filePath = filePathOf(text.substr(file + kFilePathStart), "; \"");
@@ -65,7 +65,7 @@ void parseLdap(std::string_view text, DirSettings& out) {
 
 void fixDriveLetter(std::string& path) {
   auto isDriveLetter = [](char c) {
-    return static_cast<unsigned char>(c) < 0x80 && std::isalpha(static_cast<unsigned char>(c));
+    return static_cast<unsigned char>(c) < 0x80 && osl::isAsciiAlpha(static_cast<unsigned char>(c));
   };
   if (path.size() >= 3 && path[0] == '/' && isDriveLetter(path[1]) && path[2] == ':') {
     path.erase(0, 1);

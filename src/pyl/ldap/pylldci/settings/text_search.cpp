@@ -1,15 +1,15 @@
 // Case-blind text searches of the directory interface.
-#include <strings.h>
 #include <cctype>
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "pylldci/settings/pyl_dir_settings.h"
 
 namespace pylldci {
 
 namespace {
 
-bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isWordCharacter(char c) { return osl::isAsciiAlnum(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 
@@ -17,7 +17,7 @@ const char* strstrncase(const char* text, const char* pattern) {
   if (!text || !pattern) return nullptr;
   size_t length = std::strlen(pattern);
   for (const char* at = text; *at; ++at) {
-    if (strncasecmp(at, pattern, length) == 0) return at;
+    if (osl::asciiCaseCompareN(at, pattern, length) == 0) return at;
   }
   return length == 0 ? text : nullptr;
 }
@@ -35,7 +35,7 @@ const char* wordInText(const char* text, const char* word) {
 
 bool strCompare(const char* a, const char* b) {
   if (!a || !b) return a == b;
-  return strcasecmp(a, b) == 0;
+  return osl::asciiCaseCompare(a, b) == 0;
 }
 
 }  // namespace pylldci

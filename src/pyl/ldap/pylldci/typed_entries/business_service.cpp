@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "pylldci/typed_entries/pyl_business_service.h"
 
 pylBusinessServiceImpl::pylBusinessServiceImpl()
@@ -17,6 +18,6 @@ const char* pylBusinessServiceImpl::getBComponentName(int index, int whole) cons
 
 bool pylBusinessServiceImpl::addBComponent(const char* entry) {
   if (!entry) return refuse();
-  if (!std::isdigit(static_cast<unsigned char>(*entry))) return false;
+  if (!osl::isAsciiDigit(static_cast<unsigned char>(*entry))) return false;
   return addValue(m_sciRouteEntry, entry, true);
 }

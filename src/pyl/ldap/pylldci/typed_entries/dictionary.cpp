@@ -1,11 +1,10 @@
 // Dictionary entries.
 #include "pylldci/typed_entries/pyl_dictionary.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <string>
 #include <string_view>
+#include "oslayer/ascii_text.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ bool named(const char* text, const char* name) {
   while (!settingName.empty() && (settingName.back() == ' ' || settingName.back() == '\t'))
     settingName.remove_suffix(1);
   return settingName.size() == std::strlen(name) &&
-         strncasecmp(settingName.data(), name, settingName.size()) == 0;
+         osl::asciiCaseCompareN(settingName.data(), name, settingName.size()) == 0;
 }
 
 }  // namespace

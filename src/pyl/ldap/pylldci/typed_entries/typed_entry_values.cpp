@@ -1,8 +1,8 @@
 // Multi-valued members and queue members of the typed entries.
-#include <strings.h>
 
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "pylldci/typed_entries/pyl_typed_entry.h"
 
 int pylTypedEntryImpl::valueCount(uint32_t index) const {
@@ -51,7 +51,8 @@ bool pylTypedEntryImpl::removeValueBeginning(uint32_t index, const char* prefix)
   for (int position = 0;; ++position) {
     pylAttribListEntry* entry = attributes().find(name, position);
     if (!entry) return false;
-    if (strncasecmp(entry->value(), prefix, length) == 0) return attributes().remove(entry);
+    if (osl::asciiCaseCompareN(entry->value(), prefix, length) == 0)
+      return attributes().remove(entry);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <new>
+#include "oslayer/ascii_text.h"
 
 VelaImplMsgId* VelaImplMsgId::bound(uint8_t* field) {
   auto* id = new (std::nothrow) VelaImplMsgId;
@@ -30,6 +31,6 @@ void VelaImplMsgId::trace(VelaTraceStream& stream) const {
   for (int i = 0; i < kSize && m_bytes[i] != 0; ++i) stream.write(static_cast<char>(m_bytes[i]));
   stream.write('-');
   for (int i = 0; i < kSize; ++i)
-    stream.write(std::isprint(m_bytes[i]) ? static_cast<char>(m_bytes[i]) : '.');
+    stream.write(osl::isAsciiPrint(m_bytes[i]) ? static_cast<char>(m_bytes[i]) : '.');
   stream.write("; ");
 }

@@ -12,6 +12,7 @@
 #include "core/record_error.h"
 #include "core/thread_context.h"
 #include "core/trailer_state.h"
+#include "oslayer/ascii_text.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/trailer_block.h"
@@ -36,7 +37,7 @@ template <size_t N>
 int32_t codePageField(const char (&field)[N]) {
   const size_t length = strnlen(field, N);
   size_t i = 0;
-  while (i < length && std::isspace(static_cast<unsigned char>(field[i]))) ++i;
+  while (i < length && osl::isAsciiSpace(static_cast<unsigned char>(field[i]))) ++i;
   const bool negative = i < length && field[i] == '-';
   if (i < length && (field[i] == '-' || field[i] == '+')) ++i;
   int64_t value = 0;

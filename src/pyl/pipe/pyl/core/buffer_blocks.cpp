@@ -15,6 +15,7 @@
 #include "core/spare_blocks.h"
 #include "core/thread_context.h"
 #include "core/zero_fill.h"
+#include "oslayer/c_locale.h"
 #include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -138,7 +139,7 @@ void unlink(PylBlockList& list, PylBlockHeader* header) {
 
 void recordStorageFailure(int error, int position) {
   PYL_RECORD_ERROR(PYLRC_STORAGE_FAILURE, PYLOPTYPE_CLIB, error, position, PYLETYPE_ERROR,
-                   std::strerror(error));
+                   osl::cStrerror(error));
 }
 
 void recordCorrupt(int position) {

@@ -1,7 +1,6 @@
 #include "core/failure_trace.h"
 
 #include <pthread.h>
-#include <strings.h>
 
 #include <atomic>
 #include <cerrno>
@@ -14,6 +13,7 @@
 #include "core/ffdc_ring.h"
 #include "core/thread_context.h"
 #include "logging/setting_words.h"
+#include "oslayer/ascii_text.h"
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "saq/bss1.h"
@@ -187,7 +187,7 @@ constinit std::atomic<uint32_t> ffdcFlagWord{0};
 
 bool ffdcControlStartsWith(const char* prefix) {
   const char* value = BSS1_GetEnv("PYLFFDCCTL", nullptr);
-  return value && strncasecmp(value, prefix, strlen(prefix)) == 0;
+  return value && osl::asciiCaseCompareN(value, prefix, strlen(prefix)) == 0;
 }
 
 bool ffdcUnderRingMutex(const std::function<void(FfdcRingView&)>& work) {

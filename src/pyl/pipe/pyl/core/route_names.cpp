@@ -1,7 +1,5 @@
 #include "core/route_names.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/record_error.h"
+#include "oslayer/ascii_text.h"
 #include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -79,7 +78,7 @@ std::string format(const char* pattern, Args... args) {
 }
 
 bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+  return a.size() == b.size() && osl::asciiCaseCompareN(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace

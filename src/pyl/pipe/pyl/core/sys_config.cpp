@@ -13,6 +13,7 @@
 #include "core/record_error.h"
 #include "core/text_fields.h"
 #include "core/thread_context.h"
+#include "oslayer/c_locale.h"
 #include "oslayer/process.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -48,7 +49,7 @@ int32_t pylInitSysConfig(PylThreadContext* context) {
   if (program.empty()) {
     int error = errno ? errno : ENOENT;
     PYL_RECORD_ERROR(PYLRC_SYSCONFIG_FAILURE, PYLOPTYPE_OS, error, 1, PYLETYPE_ERROR,
-                     std::strerror(error));
+                     osl::cStrerror(error));
     PYL_RETURN(0);
   }
   copyField(context->sysConfig.programName, program.c_str());
@@ -66,7 +67,7 @@ int32_t pylInitSysConfigUserId(PylThreadContext* context) {
   PYL_TRACE_NOTE("Got a Primary token");
   std::string user;
   if (int error = accountName(getuid(), user); error != 0) {
-    PYL_TRACE_NOTE("LookupAccountSid() Failed [%d] <%s>", error, std::strerror(error));
+    PYL_TRACE_NOTE("LookupAccountSid() Failed [%d] <%s>", error, osl::cStrerror(error));
     PYL_TRACE_NOTE("Could not obtain user information set Unknown");
     copyField(context->sysConfig.userId, "Unknown");
     copyField(context->sysConfig.domainName, "Unknown");

@@ -13,6 +13,7 @@
 #include "core/pyl_mutex.h"
 #include "core/record_error.h"
 #include "directory/directory_access.h"
+#include "oslayer/c_locale.h"
 #include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -131,7 +132,7 @@ int32_t pylResetDirAccess() {
   }
   if (int error = s.mutex.wait()) {
     PYL_RECORD_ERROR(PYLRC_MUTEX_FAILURE, PYLOPTYPE_OS, error, 2, PYLETYPE_ERROR,
-                     std::strerror(error));
+                     osl::cStrerror(error));
     PYL_RETURN(0);
   }
   s.defined = false;

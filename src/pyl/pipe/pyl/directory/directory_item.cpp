@@ -1,10 +1,9 @@
 #include "directory/directory_item.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "core/byte_words.h"
+#include "oslayer/ascii_text.h"
 #include "pyl/pyl.h"
 
 namespace pyl::diritem {
@@ -96,7 +95,7 @@ bool valueOf(const Item& item, const char* name, uint32_t index, const char*& va
   if (index > entries) return false;
   uint32_t matches = 0;
   return walk(item, used, entries, [&](uint32_t, const Entry& entry) {
-    if (strcasecmp(entry.name, name) != 0) return false;
+    if (osl::asciiCaseCompare(entry.name, name) != 0) return false;
     if (matches++ != index) return false;
     value = entry.value;
     return true;

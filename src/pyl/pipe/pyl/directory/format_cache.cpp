@@ -1,7 +1,6 @@
 // The message-format cache of a connection: entries expire three retention
 // times after loading and are discarded when idle for longer than the
 // retention, measured on the connection's clock.
-#include <strings.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "directory/directory_lookups.h"
 #include "directory/lookup_caches.h"
 #include "directory/lookup_text.h"
+#include "oslayer/ascii_text.h"
 #include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -39,7 +39,7 @@ void clearEntry(PylFormatCacheEntry& entry) { std::memset(&entry, 0, sizeof entr
 PylFormatCacheEntry* findEntry(PylFormatCache& cache, const char* name) {
   for (uint32_t i = 0; i < cache.entryCount; ++i) {
     PylFormatCacheEntry& entry = cache.table[i];
-    if (entry.inUse && strcasecmp(entry.formatName, name) == 0) return &entry;
+    if (entry.inUse && osl::asciiCaseCompare(entry.formatName, name) == 0) return &entry;
   }
   return nullptr;
 }

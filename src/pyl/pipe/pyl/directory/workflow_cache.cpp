@@ -1,6 +1,5 @@
 // The one-entry workflow cache of a theme, shared by the service route and
 // the bridge route of a put.
-#include <strings.h>
 
 #include <cstring>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "directory/reply_route.h"
 #include "directory/service_workflow_cache.h"
 #include "directory/workflow_room.h"
+#include "oslayer/ascii_text.h"
 #include "workflow/workflow.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -34,8 +34,8 @@ constexpr int32_t kForwardedRouteRelease = 320;
 
 bool cacheHit(const PylTheme& theme, const PYLSERVICE& service, uint32_t replyFlag) {
   return theme.requestWorkflow && theme.workflowCacheKey[kKeyReplyFlag] == replyFlag &&
-         strncasecmp(theme.requestWorkflow->Service.ServiceName, service.ServiceName,
-                     PYL_NAME_FIELD - 1) == 0;
+         osl::asciiCaseCompareN(theme.requestWorkflow->Service.ServiceName, service.ServiceName,
+                                PYL_NAME_FIELD - 1) == 0;
 }
 
 void storeInTheme(PylTheme& theme, PYLWFLOW_5* workflow, uint32_t replyFlag,

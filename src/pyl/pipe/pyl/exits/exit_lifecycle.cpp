@@ -1,6 +1,5 @@
 // The exits of a connection from set-up to end: directory exits first, then
 // the element's exits, chain by chain in a fixed order.
-#include <strings.h>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "core/thread_context.h"
 #include "exits/exits.h"
 #include "exits/service_exit_common.h"
+#include "oslayer/ascii_text.h"
 #include "pylxtra/pyl_error.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -131,7 +131,7 @@ int32_t pylExitInitialize(HPYL handle, const PYLAPPDEF* appDef, PylExitNames& na
     ok = lock.held();
     bool clientRouting = false;
     for (const std::string& name : names)
-      if (strcasecmp(name.c_str(), PYL_ROUTING_CLIENT_EXIT) == 0) clientRouting = true;
+      if (osl::asciiCaseCompare(name.c_str(), PYL_ROUTING_CLIENT_EXIT) == 0) clientRouting = true;
     if (ok && !clientRouting && (initType & 0xFFFF) != PYL_ELEMENT_BRIDGE &&
         !(initType & PYLINIT_SPI))
       names.emplace_back(PYL_ROUTING_EXIT);

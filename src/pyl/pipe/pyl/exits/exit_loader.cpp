@@ -1,6 +1,5 @@
 // The loaded modules: one per library file, loaded once and kept until the
 // process ends.
-#include <strings.h>
 
 #include <cerrno>
 #include <list>
@@ -11,6 +10,7 @@
 #include "core/record_error.h"
 #include "core/thread_context.h"
 #include "exits/exits.h"
+#include "oslayer/ascii_text.h"
 #include "oslayer/shared_library.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -72,7 +72,8 @@ bool loadModule(PylExitModule& module) {
 using namespace pyl;
 
 bool pylRoutingExitAbsent(const std::string& name) {
-  return strcasecmp(name.c_str(), PYL_ROUTING_EXIT) == 0 && osl::findLibraryFile(name).empty();
+  return osl::asciiCaseCompare(name.c_str(), PYL_ROUTING_EXIT) == 0 &&
+         osl::findLibraryFile(name).empty();
 }
 
 int32_t pylExitLoad(HPYL handle, PylExitLibrary& library) {

@@ -9,6 +9,7 @@
 #include "core/hex_fields.h"
 #include "core/record_error.h"
 #include "logging/pyl_log.h"
+#include "oslayer/ascii_text.h"
 #include "pylxtra/pyl_error_codes.h"
 
 PYL_TRACE_UNIT("PYLPIPE");
@@ -38,7 +39,7 @@ void formatLine(char* out, uint32_t offset, const unsigned char* bytes, uint32_t
   }
   *p++ = '|';
   for (uint32_t i = 0; i < kBytesPerLine; ++i)
-    *p++ = i < count ? (std::isprint(bytes[i]) ? static_cast<char>(bytes[i]) : '.') : ' ';
+    *p++ = i < count ? (osl::isAsciiPrint(bytes[i]) ? static_cast<char>(bytes[i]) : '.') : ' ';
   *p++ = '|';
   *p++ = '\n';
 }

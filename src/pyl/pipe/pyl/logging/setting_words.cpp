@@ -1,8 +1,7 @@
 #include "logging/setting_words.h"
 
-#include <strings.h>
-
 #include <cstring>
+#include "oslayer/ascii_text.h"
 
 namespace pyl {
 
@@ -27,7 +26,7 @@ SettingWords::SettingWords(const char* value) {
 
 bool SettingWords::contains(const char* text) const {
   for (const char* word : *this)
-    if (strcasecmp(word, text) == 0) return true;
+    if (osl::asciiCaseCompare(word, text) == 0) return true;
   return false;
 }
 

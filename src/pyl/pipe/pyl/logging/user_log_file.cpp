@@ -11,6 +11,7 @@
 #include "core/record_error.h"
 #include "core/thread_context.h"
 #include "logging/pyl_log.h"
+#include "oslayer/c_locale.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "saq/bss1.h"
 
@@ -27,9 +28,7 @@ constexpr int kNoAttempt = -1;
 std::atomic<int> lastOpenError{0};
 
 // The C library's text for an error number.
-const char* errorText(int error, char (&buffer)[128]) {
-  return strerror_r(error, buffer, sizeof buffer);
-}
+const char* errorText(int error, char (&)[128]) { return osl::cStrerror(error); }
 
 // Opens the file for appending with other writers shut out: a lock another
 // writer holds counts as access denied. The descriptor, or -1 with error set.

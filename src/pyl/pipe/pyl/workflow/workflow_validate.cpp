@@ -1,4 +1,3 @@
-#include <strings.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include "core/function_ids.h"
 #include "core/record_error.h"
 #include "core/route_names.h"
+#include "oslayer/ascii_text.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "workflow/workflow.h"
 
@@ -44,7 +44,7 @@ bool sameLocation(const char* a, const char* b) {
   SubnetAndTransport left = locationOf(a);
   SubnetAndTransport right = locationOf(b);
   return left.transport == right.transport && left.subnet.size() == right.subnet.size() &&
-         strncasecmp(left.subnet.data(), right.subnet.data(), left.subnet.size()) == 0;
+         osl::asciiCaseCompareN(left.subnet.data(), right.subnet.data(), left.subnet.size()) == 0;
 }
 
 // Position and text of the first rule a route breaks, or position 0.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pylxtra/pyl_error.h"
+#include "vela_test/user_locale.h"
 
 namespace {
 
@@ -95,6 +96,17 @@ TEST(PylDoFormatError, RunTimeLibraryReasonUsesItsMessage) {
   EXPECT_EQ(format(result(2, 72, 5, 2, 1, 2)),
             std::string("Error(PYLRC_INVALID_FILENAME) OpType(C-Library) Reason(") +
                 std::strerror(2) + ") Pos(1) ErrorType(PYLETYPE_ERROR)");
+}
+
+// A host's German locale would give a German text in its own code page.
+TEST(PylDoFormatError, RunTimeLibraryReasonIsTheCLocaleTextUnderAUserLocale) {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.ISO-8859-1"}) {
+    VELA_USER_LOCALE(german, name);
+    EXPECT_EQ(format(result(2, 72, 5, 2, 1, 2)),
+              "Error(PYLRC_INVALID_FILENAME) OpType(C-Library) Reason(No such file or directory) "
+              "Pos(1) ErrorType(PYLETYPE_ERROR)")
+        << name;
+  }
 }
 
 TEST(PylDoFormatError, DataOptionAppendsTheDataTextOfErrorsOnly) {

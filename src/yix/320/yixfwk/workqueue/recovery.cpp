@@ -51,8 +51,9 @@ std::string purgeText(const yixTransaction& transaction) {
   const time_t seconds = transaction.getCreationTime()->Seconds;
   struct tm local {};
   localtime_r(&seconds, &local);
+  // asctime's English day and month names, whatever locale the host set.
   char when[32] = {};
-  strftime(when, sizeof when, "%a %b %e %H:%M:%S %Y", &local);
+  asctime_r(&local, when);
   char text[512];
   std::snprintf(text, sizeof text, "TID: %s, agent: %s, created on %.19s.%hu %.4s\n", tid,
                 transaction.getAgent() ? transaction.getAgent() : "", when,

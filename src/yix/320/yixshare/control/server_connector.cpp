@@ -1,16 +1,16 @@
 // The server's life and its reading of one request into an action.
-#include <strings.h>
 
 #include <cstring>
 
 #include "common/yix_trace.h"
+#include "oslayer/ascii_text.h"
 #include "yixshr/yix_server_connector.h"
 #include "zemrhf/zemrhf.h"
 
 namespace {
 
 bool equalsBlind(const KString* text, const char* word) {
-  return text && strcasecmp(*text, word) == 0;
+  return text && osl::asciiCaseCompare(*text, word) == 0;
 }
 
 bool contains(const KString* text, const char* part) {

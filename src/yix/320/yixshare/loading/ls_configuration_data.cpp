@@ -1,12 +1,11 @@
 #include "loading/ls_configuration_data.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "common/yix_trace.h"
 #include "model/yix_config_builder.h"
+#include "oslayer/ascii_text.h"
 #include "pylldc/pyl_dir_interface.h"
 #include "pylldc/pyl_dn_value.h"
 
@@ -16,7 +15,7 @@ constexpr const char* kTypeRoot = "dc=ConnectorType";
 constexpr const char* kNamePrefix = "YixCon";
 constexpr size_t kNamePrefixLength = 6;
 
-bool same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool same(const std::string& a, const char* b) { return osl::asciiCaseCompare(a.c_str(), b) == 0; }
 
 const char* c(const KString& text) { return text; }
 
@@ -140,7 +139,7 @@ bool LSConfigurationData::Load(bool valuesOnly) {
   // The cn is the name after its "YixCon"; a name without it stays whole.
   std::string cnSought = static_cast<const char*>(name_);
   if (cnSought.size() >= kNamePrefixLength &&
-      strncasecmp(cnSought.c_str(), kNamePrefix, kNamePrefixLength) == 0)
+      osl::asciiCaseCompareN(cnSought.c_str(), kNamePrefix, kNamePrefixLength) == 0)
     cnSought.erase(0, kNamePrefixLength);
   const std::string typeDn = "dc=" + pylDnValue(static_cast<const char*>(type_)) + "," + kTypeRoot;
   searchBase_ = typeDn.c_str();

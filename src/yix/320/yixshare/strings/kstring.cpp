@@ -1,10 +1,9 @@
 #include "yixshr/kstring.h"
 
-#include <strings.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include "oslayer/ascii_text.h"
 
 namespace {
 
@@ -118,7 +117,7 @@ bool KString::operator==(const char* text) const {
 bool KString::operator==(char* text) const {
   if (!text_ && !text) return true;
   if (!text_ || !text) return false;
-  return strcasecmp(text_, text) == 0;
+  return osl::asciiCaseCompare(text_, text) == 0;
 }
 
 void KString::Printf(const char* format, ...) {

@@ -1,8 +1,8 @@
-#include <strings.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "tool_common.h"
 #include "yixshr/configuration_data.h"
 
@@ -25,4 +25,6 @@ bool yixFindListedConnector(const char* name, KString* type) {
   return false;
 }
 
-bool yixIsFixConnector(const char* type) { return type && strcasecmp(type, "fixconnector") == 0; }
+bool yixIsFixConnector(const char* type) {
+  return type && osl::asciiCaseCompare(type, "fixconnector") == 0;
+}

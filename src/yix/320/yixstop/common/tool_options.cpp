@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "oslayer/ascii_text.h"
 #include "tool_common.h"
 #include "yixshr/yix_client_connector.h"
 #include "yixshr/yix_command_parser.h"
@@ -24,7 +25,7 @@ bool yixReadOptions(const char* tool, int argc, char** argv, const char* options
       std::fprintf(stderr, "%s%s\n", tool, parser.getError());
       return true;
     }
-    take(static_cast<char>(std::tolower(letter)), parser.getTarget());
+    take(static_cast<char>(osl::asciiLower(letter)), parser.getTarget());
   }
   return false;
 }

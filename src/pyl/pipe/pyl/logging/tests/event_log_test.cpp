@@ -3,6 +3,7 @@
 #include "core/record_error.h"
 #include "core/sys_config.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "vela_test/user_locale.h"
 
 namespace pyl::test {
 namespace {
@@ -87,6 +88,16 @@ INSTANTIATE_TEST_SUITE_P(Values, LogLevel,
                                            // Only the first ten words count.
                                            LevelCase{"a b c d e f g h i j API", 0x1},
                                            LevelCase{"a b c d e f g h i API", 0x9}));
+
+// Under a Turkish locale the C library folds "api" and "API" apart; the words
+// still compare as in the "C" locale.
+TEST(LogLevelUnderTurkishLocales, WordsWithAnIStillCount) {
+  for (const char* name : {"tr_TR.UTF-8", "tr_TR.ISO-8859-9"}) {
+    VELA_USER_LOCALE(turkish, name);
+    ScopedEnv level("PYLLOG", "error trans api");
+    EXPECT_EQ(pylGetLogLevel(), 0xFu) << name;
+  }
+}
 
 TEST(ParseLine, SplitsInPlaceAndSkipsLeadingBlanks) {
   char line[] = "one, two,,  three ,four";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "oslayer/clock.h"
+#include "vela_test/user_locale.h"
 #include "workqueue/tests/work_queue_fixture.h"
 #include "yixfw320/yix_work_queue_recovery.h"
 
@@ -196,6 +197,32 @@ TEST_F(RecoveryTest, RefusingConnectRollsTheScanBack) {
   EXPECT_EQ(1, connects_);
   // The removal of the datagram was rolled back.
   EXPECT_EQ((std::vector<uint32_t>{2, 6}), kindsLeft("TXBACK"));
+}
+
+// A host that set a German locale still sees the English day and month.
+TEST_F(RecoveryTest, PurgeTextNamesDayAndMonthAsCtimeUnderAUserLocale) {
+  VELA_USER_LOCALE(german, "de_DE.UTF-8");
+  ASSERT_EQ(0, storage_.open(hpyl_));
+  const int32_t day = 86400;
+  const int32_t now = static_cast<int32_t>(osl::wallClock().seconds);
+  // A Saturday in May: "Sa"/"Mai" under the German locale.
+  const int32_t created = 1779523200 + 3723;  // 2026-05-23 09:02:03 UTC
+  store("OLD", out, 3, {3}, {created, 7});
+  yixWorkQueueRecovery recovery(&descriptor_, &storage_, hpyl_, &sync_, "Disp1");
+  std::vector<std::string> texts;
+  recovery.setJettisonForTesting([&](HPYL, PYLSYNC*, HTHEME*, const char*, uint32_t, const uint8_t*,
+                                     PYLMSG_3*, const char* text) {
+    texts.emplace_back(text);
+    return 0;
+  });
+  ASSERT_EQ(0, recovery.purgeStorage({now - day, 0}, "VelaEMS.SERVICE"));
+  ASSERT_EQ(1u, texts.size());
+  const time_t when = created;
+  char local[32] = {};
+  ctime_r(&when, local);
+  const std::string expected =
+      "created on " + std::string(local, 19) + ".7 " + std::string(local + 20, 4) + "\n";
+  EXPECT_NE(std::string::npos, texts[0].find(expected)) << texts[0] << " lacks " << expected;
 }
 
 TEST_F(RecoveryTest, PurgeSendsOlderTransactionsMessagesAndCommitsEachOnItsOwn) {

@@ -1,0 +1,53 @@
+// File names as users make them: UTF-8, a newline, blanks and a leading '-'
+// arrive under the same bytes, and a pattern picks them by their bytes.
+#include <filesystem>
+#include <string>
+
+#include "transfer_connectors.h"
+
+namespace ft_process {
+namespace {
+
+const char* const kUserNames[] = {"caf\xC3\xA9.txt", "line\nbreak.txt", "two words.txt",
+                                  "-dash.txt"};
+
+size_t arrivedFiles(const std::string& folder) {
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+  return entries;
+}
+
+TEST_F(TransferConnectors, NamesArriveUnderTheirOwnBytes) {
+  unsigned seed = 1;
+  for (const char* name : kUserNames) {
+    putFile(name, makeContents(1000 + seed, seed, false));
+    ++seed;
+  }
+  startBoth();
+  const yix_test::ToolRun run = transfer("*");
+  EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  for (const char* name : kUserNames)
+    EXPECT_TRUE(sameFile(receivePath() + "/" + name, sendPath() + "/" + name)) << name;
+  EXPECT_EQ(arrivedFiles(receivePath()), std::size(kUserNames));
+}
+
+// A pattern's '?' and '*' match bytes; a name with a leading '-' after -f is
+// a name, not an option.
+TEST_F(TransferConnectors, APatternOrANameWithADashPicksExactlyItsFiles) {
+  for (const char* name : kUserNames) putFile(name, "x");
+  startBoth();
+  const struct {
+    const char* pattern;
+    const char* picked;
+  } cases[] = {{"caf?*.txt", kUserNames[0]}, {"-dash.txt", "-dash.txt"}};
+  size_t expected = 0;
+  for (const auto& c : cases) {
+    const yix_test::ToolRun run = transfer(c.pattern);
+    EXPECT_EQ(run.status, 0) << c.pattern << run.out;
+    EXPECT_TRUE(std::filesystem::exists(receivePath() + "/" + c.picked)) << c.pattern;
+    EXPECT_EQ(arrivedFiles(receivePath()), ++expected) << c.pattern;
+  }
+}
+
+}  // namespace
+}  // namespace ft_process
