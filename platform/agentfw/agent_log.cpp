@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "agentfw/agent_places.h"
 #include "agentfw/avo.h"
+#include "oslayer/append_file.h"
 #include "oslayer/clock.h"
 
 namespace {
@@ -48,8 +50,10 @@ extern "C" int TAVO_insert_log(const char* logName, const char* text, const char
   const std::string line = utcStamp() + " " + oneLine(source) + ": " + oneLine(text) + "\n";
   static std::mutex writing;
   std::lock_guard lock(writing);
-  FILE* file = std::fopen((folder + "/" + logName + ".log").c_str(), "a");
-  if (file == nullptr) return 1;
-  const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
-  return std::fclose(file) == 0 && written ? 0 : 1;
+  // The folder may be one others can write in: an agent run as root would
+  // otherwise append wherever a link left there points.
+  const int fd = osl::openOwnAppendFile((folder + "/" + logName + ".log").c_str(), 0640);
+  if (fd < 0) return 1;
+  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  return ::close(fd) == 0 && written ? 0 : 1;
 }
