@@ -134,6 +134,21 @@ TEST_F(AgentProcess, AStartByAnotherUserUnderTheSameInstanceSaysWhoseItIs) {
   EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
 }
 
+// A name of the instance another user made first in /dev/shm keeps the
+// agent's anchor from being made: the error log says whose it is.
+TEST_F(AgentProcess, AnAnchorNameAnotherUserTookIsNamedInTheErrorLog) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make an object as another user";
+  const std::string taken = "/dev/shm/WYNAVO" + instance;
+  { std::ofstream{taken}; }
+  ASSERT_EQ(chown(taken.c_str(), 47302, 47302), 0);
+  ASSERT_EQ(chmod(taken.c_str(), 0600), 0);
+  const pid_t agent = peers->start("agent", {JUQTEST_AGENT, "fast"});
+  EXPECT_TRUE(logHolds("HOZXCERR", "The channel's object " + taken + " belongs to user 47302"))
+      << peers->output("agent");
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+}
+
 TEST_F(AgentProcess, SecondStartRefusedAndShutdownEndsOnlyThatKind) {
   const std::string other = home + "/nyfadir";
   fs::create_symlink(JUQTEST_AGENT, other);
