@@ -261,16 +261,18 @@ TEST_F(Registration, AnAnchorThisUserMayNotOpenIsSaidOnceInTheEventLog) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no identity taken, 11: connected";
-  std::ifstream in(log);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  {
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  std::filesystem::remove_all(folder);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("/dev/shm/" + hoz::Key(5).text() +
                           " cannot be opened by this process: Permission denied (it belongs to "
                           "user 0)"),
             std::string::npos)
       << lines[0];
-  std::filesystem::remove_all(folder);
 }
 
 // A refused instance name leaves the process's names as they were: the
