@@ -1,11 +1,17 @@
 #include "inline_service_anchor.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "exit_state.h"
+#include "hozbase/kernel_names.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/c_locale.h"
+#include "oslayer/event_log.h"
+#include "oslayer/named_object.h"
 
 RAS1_DEFINE_UNIT("hozspipe");
 
@@ -32,6 +38,27 @@ int severityOf(int code) {
 
 namespace {
 
+// An anchor that is there but not open to this process (another user's
+// agent, its objects not made for a group of this process, or an owner not
+// trusted here) looks like no agent at all: said once in the event log, so
+// that whoever wonders why no record arrives reads why.
+void sayAnchorRefused(int error) {
+  static std::atomic<bool> said{false};
+  if (error == 0 || error == ENOENT || said.exchange(true)) return;
+  const std::string name = hoz::Key(5).text();
+  std::string text = "The monitoring agent's anchor /dev/shm/" + name +
+                     " cannot be opened by this process: " + osl::cStrerror(error);
+  int64_t changed = 0;
+  uid_t owner = 0;
+  if (osl::namedObjectStatus(name, changed, owner))
+    text += " (it belongs to user " + std::to_string(owner) + ")";
+  text +=
+      "; no records are reported to that agent. An agent of another user serves this process "
+      "when it makes its objects for a group of this process (HOZGROUP) and its user is root or "
+      "the one HOZAGENTUSER names here";
+  osl::writeEventLog("hozspipe", 1, text);
+}
+
 // An anchor the exit cannot open, found by the constructor or by the look
 // before one; reported in the constructor's name either way.
 int anchorMissing(ExitState& state, int line) {
@@ -45,13 +72,16 @@ int anchorMissing(ExitState& state, int line) {
 
 bool InlineServiceAnchor::AnchorPublished(ExitState& state) {
   if (!state.anchor) state.anchor.emplace();
-  if (state.anchor->find() == 0) return true;
+  const int found = state.anchor->find();
+  if (found == 0) return true;
+  sayAnchorRefused(found);
   anchorMissing(state, __LINE__);
   return false;
 }
 
 InlineServiceAnchor::InlineServiceAnchor(ExitState& state) : Anchor("InlineServiceAnchor") {
   if (!Anchor::valid) {
+    sayAnchorRefused(anchorMemory ? anchorMemory->LastError : 0);
     reason = anchorMissing(state, __LINE__);
     return;
   }

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "agentfw/agent_places.h"
 #include "agentfw/avo.h"
+#include "oslayer/append_file.h"
 #include "oslayer/clock.h"
 
 namespace {
@@ -53,12 +55,17 @@ extern "C" int TAVO_insert_log(const char* logName, const char* text, const char
   static std::mutex writing;
   std::lock_guard lock(writing);
   const std::string path = folder + "/" + logName + ".log";
+  // Only our own full log is turned; a link or another's file at the name is
+  // left for the open below to refuse.
   struct stat status {};
-  if (stat(path.c_str(), &status) == 0 && status.st_size > 0 &&
+  if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+      status.st_uid == geteuid() && status.st_size > 0 &&
       status.st_size + static_cast<off_t>(line.size()) > kLogLimit)
     std::rename(path.c_str(), (path + ".1").c_str());
-  FILE* file = std::fopen(path.c_str(), "a");
-  if (file == nullptr) return 1;
-  const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
-  return std::fclose(file) == 0 && written ? 0 : 1;
+  // The folder may be one others can write in: an agent run as root would
+  // otherwise append wherever a link left there points.
+  const int fd = osl::openOwnAppendFile(path.c_str(), 0640);
+  if (fd < 0) return 1;
+  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  return ::close(fd) == 0 && written ? 0 : 1;
 }

@@ -1,11 +1,12 @@
 #include "oslayer/event_log.h"
 
-#include <fcntl.h>
 #include <syslog.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "oslayer/append_file.h"
 
 namespace osl {
 namespace {
@@ -23,7 +24,7 @@ EventType eventType(int32_t severity) {
 
 // One append of the whole line, so that entries of several writers never mix.
 bool appendLine(const char* path, const std::string& line) {
-  const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = openOwnAppendFile(path, 0600);
   if (fd < 0) return false;
   const ssize_t written = ::write(fd, line.data(), line.size());
   ::close(fd);

@@ -8,6 +8,23 @@
 #include <cerrno>
 
 namespace osl {
+namespace {
+
+// Whether path is a file whose owner, group and bits the new contents
+// take. A link is not, nor another user's file in a folder everyone may
+// write in (left there for this writer to find): the new file is then the
+// writer's own, with the bits asked for a new one.
+bool replacedFile(const std::string& path, struct stat& info) {
+  if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (info.st_uid == geteuid()) return true;
+  const size_t slash = path.find_last_of('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  struct stat folderInfo {};
+  return stat(folder.c_str(), &folderInfo) == 0 && (folderInfo.st_mode & S_IWOTH) == 0;
+}
+
+}  // namespace
 
 ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
                            const std::function<bool()>& beforeCommit, unsigned newFileMode) {
@@ -15,8 +32,19 @@ ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return ReplaceFailure::kCreate;
   struct stat info {};
-  const mode_t mode =
-      stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : (newFileMode & 07777);
+  const bool replacing = replacedFile(path, info);
+  const mode_t mode = replacing ? (info.st_mode & 07777) : (newFileMode & 07777);
+  // A group member's rewrite of a shared file would otherwise hand it to
+  // the writer's own group, and root's to root, shutting its owner out.
+  // What cannot be kept (another owner, a group the writer is not in) is
+  // left as it is made; the bits are set after, as a change of owner clears
+  // some of them.
+  if (replacing && (info.st_uid != geteuid() || info.st_gid != getegid()) &&
+      fchown(fd, info.st_uid, info.st_gid) != 0) {
+    if (fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+      // The writer's own group stays.
+    }
+  }
   std::FILE* out = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
   if (out == nullptr) {
     close(fd);

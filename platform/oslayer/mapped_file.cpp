@@ -74,10 +74,13 @@ MapFailure MappedFile::open(const std::string& path, const SetUp& how, MappedFil
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return failed(MapStep::kOpen, errno);
   const LockedFile locked{fd};
-  if (flock(fd, LOCK_EX) != 0) return failed(MapStep::kLock, errno);
   struct stat info {};
   if (fstat(fd, &info) != 0) return failed(MapStep::kRead, errno);
   if (!S_ISREG(info.st_mode)) return failed(MapStep::kUse, EINVAL);
+  // One user's processes share the file: one another user made (in a folder
+  // others may write in) is neither waited on nor mapped.
+  if (info.st_uid != geteuid()) return failed(MapStep::kUse, EPERM);
+  if (flock(fd, LOCK_EX) != 0) return failed(MapStep::kLock, errno);
   const size_t existing = static_cast<size_t>(info.st_size);
   if (existing > 0 && existing >= how.leastBytes) {
     // A file set up by a build that left it sparse gets its blocks here.

@@ -1,8 +1,8 @@
 // Trace service: levels per function block, trace lines to a sink.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -13,6 +13,8 @@
 #include <mutex>
 #include <string>
 
+#include "oslayer/append_file.h"
+#include "oslayer/c_locale.h"
 #include "oslayer/clock.h"
 #include "oslayer/process.h"
 #include "ras1_config.h"
@@ -42,10 +44,14 @@ Service& service() {
 }
 
 // At the detailed levels the trace holds message data: the file is its
-// owner's only when this process creates it.
+// owner's only when this process creates it, and one another user left at
+// the name is not written into (the trace goes to standard error).
 FILE* openTraceFile(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return nullptr;
+  const int fd = osl::openOwnAppendFile(name.c_str(), 0600);
+  if (fd < 0) {
+    std::fprintf(stderr, "Trace file %s not used: %s\n", name.c_str(), osl::cStrerror(errno));
+    return nullptr;
+  }
   FILE* file = ::fdopen(fd, "a");
   if (!file) ::close(fd);
   return file;

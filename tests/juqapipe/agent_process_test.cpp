@@ -109,6 +109,46 @@ int notifySocket(const std::string& path) {
   return -1;
 }
 
+// The instance's objects in /dev/shm are the running agent's user's: an
+// agent started by another user under the same instance name does not
+// start, and says whose they are.
+TEST_F(AgentProcess, AStartByAnotherUserUnderTheSameInstanceSaysWhoseItIs) {
+  if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+    GTEST_SKIP() << "needs root and setpriv to start the agent as another user";
+  constexpr uid_t kOther = 47301;
+  const pid_t agent = startAgent("agent");
+  const std::string otherHome = home + "/other";
+  fs::create_directories(otherHome);
+  ASSERT_EQ(chown(otherHome.c_str(), kOther, kOther), 0);
+  const std::string id = std::to_string(kOther);
+  EXPECT_EQ(exitCode(run("other", {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id,
+                                   "--clear-groups", "/usr/bin/env", "ORVANE_HOME=" + otherHome,
+                                   "ORVANE_QUVO_HOME=" + otherHome, JUQTEST_AGENT, "fast"})),
+            0);
+  EXPECT_NE(peers->output("other").find("/dev/shm/WYNAVO" + instance + "-ALIVE belongs to user " +
+                                        std::to_string(geteuid())),
+            std::string::npos)
+      << peers->output("other");
+  EXPECT_FALSE(fs::exists(otherHome + "/logs"));
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+}
+
+// A name of the instance another user made first in /dev/shm keeps the
+// agent's anchor from being made: the error log says whose it is.
+TEST_F(AgentProcess, AnAnchorNameAnotherUserTookIsNamedInTheErrorLog) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make an object as another user";
+  const std::string taken = "/dev/shm/WYNAVO" + instance;
+  { std::ofstream{taken}; }
+  ASSERT_EQ(chown(taken.c_str(), 47302, 47302), 0);
+  ASSERT_EQ(chmod(taken.c_str(), 0600), 0);
+  const pid_t agent = peers->start("agent", {JUQTEST_AGENT, "fast"});
+  EXPECT_TRUE(logHolds("HOZXCERR", "The channel's object " + taken + " belongs to user 47302"))
+      << peers->output("agent");
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+}
+
 TEST_F(AgentProcess, SecondStartRefusedAndShutdownEndsOnlyThatKind) {
   const std::string other = home + "/nyfadir";
   fs::create_symlink(JUQTEST_AGENT, other);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "file_store/sql.h"
 #include "oslayer/c_locale.h"
@@ -21,11 +22,25 @@ void createPrivateFile(const std::string& path) {
     // The umask may only have taken bits away; fchmod makes it exact.
     ::fchmod(fd, 0600);
     ::close(fd);
-    return;
+  } else if (errno != EEXIST) {
+    throw QmgrError(PYLRC_TRANSPORT_FAILURE,
+                    "Cannot create queue manager file " + path + ": " + osl::cStrerror(errno));
   }
-  if (errno == EEXIST) return;
-  throw QmgrError(PYLRC_TRANSPORT_FAILURE,
-                  "Cannot create queue manager file " + path + ": " + osl::cStrerror(errno));
+  // The folder may be one other users can write in: a file one of them left
+  // at the name (or at SQLite's side files' names) would hold this user's
+  // messages where they can read or change them.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string name = path + suffix;
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0) continue;
+    if (!S_ISREG(info.st_mode))
+      throw QmgrError(PYLRC_TRANSPORT_FAILURE,
+                      "Cannot use queue manager file " + name + ": it is not a plain file");
+    if (info.st_uid != ::geteuid())
+      throw QmgrError(PYLRC_TRANSPORT_FAILURE, "Cannot use queue manager file " + name +
+                                                   ": it belongs to user " +
+                                                   std::to_string(info.st_uid));
+  }
 }
 
 }  // namespace mqs

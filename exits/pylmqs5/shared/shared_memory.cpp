@@ -1,5 +1,6 @@
 #include "shared/shared_memory.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "file_store/sql.h"
@@ -21,10 +22,12 @@ bool took(const osl::RobustTake& take) {
 
 osl::MappedFile mapShared(const std::string& path, const osl::MappedFile::SetUp& how) {
   osl::MappedFile file;
-  if (const osl::MapFailure failure = osl::MappedFile::open(path, how, file))
-    throw QmgrError(PYLRC_TRANSPORT_FAILURE, std::string("Cannot ") +
-                                                 osl::mapStepVerb(failure.step) + " " + path +
-                                                 ": " + osl::cStrerror(failure.error));
+  if (const osl::MapFailure failure = osl::MappedFile::open(path, how, file)) {
+    const bool others = failure.step == osl::MapStep::kUse && failure.error == EPERM;
+    throw QmgrError(PYLRC_TRANSPORT_FAILURE,
+                    std::string("Cannot ") + osl::mapStepVerb(failure.step) + " " + path + ": " +
+                        (others ? "it belongs to another user" : osl::cStrerror(failure.error)));
+  }
   return file;
 }
 

@@ -2,6 +2,7 @@
 // process: the discovery passes run on their own threads and every router
 // attaches and drains its queue until the writer goes.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -11,6 +12,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -233,6 +236,50 @@ TEST_F(Registration, ATryWithoutAnAgentFailsAndTheNextFindsTheNewAgent) {
   testing::RegisterUntilAnswered(state);
   ASSERT_TRUE(state.connected);
   EXPECT_EQ(state.registration->entryIndex, 0);
+}
+
+// An agent whose objects another user's process may not open (root's, made
+// for no group of that process) looks to that process like no agent: it
+// stays unconnected, and says once in the event log why.
+TEST_F(Registration, AnAnchorThisUserMayNotOpenIsSaidOnceInTheEventLog) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t kOther = 47501;
+  char pattern[] = "/tmp/hozspipe-refused-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(chown(folder.c_str(), kOther, kOther), 0);
+  const std::string log = folder + "/events.log";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const gid_t group = kOther;
+    if (setgroups(1, &group) != 0 || setresgid(kOther, kOther, kOther) != 0 ||
+        setresuid(kOther, kOther, kOther) != 0)
+      _exit(10);
+    setenv("PYLSYSLOGFILE", log.c_str(), 1);
+    for (int i = 0; i < 2; ++i) {
+      ExitState state;
+      AttemptRegistration(state);
+      if (state.connected) _exit(11);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no identity taken, 11: connected";
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("/dev/shm/" + hoz::Key(5).text() +
+                          " cannot be opened by this process: Permission denied (it belongs to "
+                          "user 0)"),
+            std::string::npos)
+      << lines[0];
 }
 
 // A refused instance name leaves the process's names as they were: the

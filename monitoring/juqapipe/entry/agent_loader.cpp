@@ -1,4 +1,5 @@
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <mutex>
@@ -12,8 +13,10 @@
 #include "entry/agent_state.h"
 #include "hozbase/avo_subsystem_anchor.h"
 #include "hozbase/hoz_error.h"
+#include "hozbase/kernel_names.h"
 #include "hozbase/object_sweep.h"
 #include "hozbase/trace_note.h"
+#include "oslayer/named_object.h"
 #include "saq/bss1.h"
 #include "settings/global_info.h"
 #include "threads/agent_model.h"
@@ -46,6 +49,23 @@ std::mutex anchorMutex;
 
 void report(int code, const char* detail, const char* function) {
   hoz::hozError(nullptr, code, 100, 0, 0, 2, __LINE__, function, "", "hozapipe", detail);
+}
+
+// Every user may make names in /dev/shm, and the channel refuses one another
+// user made: an anchor that could not be made because of such a name says
+// whose it is, since no process can report to this agent.
+void sayForeignObjects() {
+  for (const std::string& name : osl::namedObjectsStartingWith(hoz::NamePrefix())) {
+    int64_t changed = 0;
+    uid_t owner = 0;
+    if (!osl::namedObjectStatus(name, changed, owner) || owner == geteuid()) continue;
+    const std::string line =
+        "The channel's object /dev/shm/" + name + " belongs to user " + std::to_string(owner) +
+        ": no process can report to this agent (another user's agent runs, or left it, under "
+        "this instance name, HOZINSTANCE)";
+    hoz::hozInsertLog(1, line.c_str(), "hozapipe");
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
 }
 
 }  // namespace
@@ -111,6 +131,7 @@ int Initialization(void*) {
     initInProgress = 0;
     HOZ_ERROR_NOTE("Init thread failed with reason %d\n", reason);
     report(hoz::HOZRC_FAILED_ALLOCATION, "HOZRC_FAILED_ALLOCATION", "Initialization");
+    sayForeignObjects();
     ReportStartResult(0);
     return 0;
   }

@@ -50,6 +50,22 @@ void say(const char* text) {
   std::fprintf(stderr, "%s\n", text);
 }
 
+// Every user may make names in /dev/shm, and the lock refuses one another
+// user made: the agent that runs, or ran, under this instance name is not
+// this user's, and this one does not start.
+void sayAliveObjectForeign() {
+  const std::string name = hoz::Key(kAliveKind).text();
+  int64_t changed = 0;
+  uid_t owner = 0;
+  const std::string whose = osl::namedObjectStatus(name, changed, owner)
+                                ? "user " + std::to_string(owner)
+                                : "another user";
+  say(("The agent's single-instance object /dev/shm/" + name + " belongs to " + whose +
+       ", whose agent runs or ran under this instance name (HOZINSTANCE): this agent does not "
+       "start")
+          .c_str());
+}
+
 // 0 when the lock is owned (taken over from a dead holder included).
 int takeAliveLock(std::unique_ptr<hoz::Lock>* lock) {
   lock->reset(new (std::nothrow) hoz::Lock(kAliveKind));
@@ -72,6 +88,7 @@ int takeAliveLock(std::unique_ptr<hoz::Lock>* lock) {
   lock->reset(new (std::nothrow) hoz::Lock(kAliveRetryKind));
   if (!*lock || !(*lock)->IsValid(&error)) {
     HOZ_ERROR_NOTE("Failed to allocate Lock, error = %d", error);
+    if (error == EACCES) sayAliveObjectForeign();
     lock->reset();
     return 1;
   }

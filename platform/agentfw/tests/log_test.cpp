@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <thread>
@@ -84,6 +87,26 @@ TEST_F(LogTest, NamesThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(TAVO_insert_log(name, "x", "y"), 1) << name;
   EXPECT_EQ(TAVO_insert_log(nullptr, "x", "y"), 1);
   EXPECT_FALSE(std::filesystem::exists(folder_.parent_path() / "escape.log"));
+}
+
+// A link left at a log's name (the folder may be a shared one) is not
+// written through, and a log made anew is its owner's and group's alone,
+// whatever the umask.
+TEST_F(LogTest, ALinkAtALogsNameIsNotFollowedAndNewLogsAreNotWorldReadable) {
+  ASSERT_EQ(TAVO_insert_log("first", "x", "y"), 0);
+  const std::filesystem::path target = folder_.string() + ".target";
+  std::ofstream(target) << "kept\n";
+  std::filesystem::create_symlink(target, folder_ / "planted.log");
+  EXPECT_EQ(TAVO_insert_log("planted", "forged", "y"), 1);
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept\n");
+  std::filesystem::remove(target);
+  const mode_t old = umask(0);
+  EXPECT_EQ(TAVO_insert_log("wide", "x", "y"), 0);
+  umask(old);
+  struct stat info {};
+  ASSERT_EQ(stat((folder_ / "wide.log").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 }  // namespace

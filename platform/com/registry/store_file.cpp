@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "com/registration_store.h"
 #include "oslayer/file_replace.h"
@@ -63,16 +66,23 @@ HRESULT readFrom(const std::string& path, Store* out) {
   return S_OK;
 }
 
+// A writer holds the lock for the moment of one rewrite. Anyone who may
+// read the lock file may take it, so the wait for it has a bound.
+constexpr auto kLockWait = std::chrono::seconds(10);
+
 // Holds an exclusive flock on "<path>.lock" for its life.
 class StoreLock {
  public:
   explicit StoreLock(const std::string& path) {
-    fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd_ < 0) return;
-    int rc;
-    do rc = ::flock(fd_, LOCK_EX);
-    while (rc != 0 && errno == EINTR);
-    locked_ = rc == 0;
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until)
+        return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    locked_ = true;
   }
   ~StoreLock() {
     if (fd_ >= 0) ::close(fd_);
@@ -128,7 +138,9 @@ HRESULT editStore(const std::function<bool(Store&)>& edit) {
   }
   StoreLock lock(path);
   if (!lock.locked()) {
-    traceError("Cannot lock the COM registration store " + path + ".lock");
+    traceError("Cannot lock the COM registration store " + path +
+               ".lock: it cannot be opened, or another process held it for more than " +
+               std::to_string(kLockWait.count()) + " seconds");
     return REGDB_E_WRITEREGDB;
   }
   Store store;

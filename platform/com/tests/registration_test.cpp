@@ -1,15 +1,22 @@
 // Registration through the store: comregsvr and DllRegisterServer, the
 // ProgIDs, unregistration, refused server names, the bounded reader and
 // two processes registering at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "com/module.h"
 #include "com_test_env.h"
+#include "vela_test/poll_within.h"
 #include "vela_test/trace_capture.h"
 
 namespace comtest {
@@ -106,6 +113,37 @@ TEST(ComRegistration, ComregsvrSaysWhyTheStoreCannotBeWritten) {
         << line;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.folder() + "/home"));
+}
+
+// Anyone who may read the lock file may hold its lock: a registration
+// waits for it a bounded time, then fails saying so.
+TEST(ComRegistration, ALockHeldByAnotherProcessFailsTheRegistrationInBoundedTime) {
+  StoreFolder folder;
+  const std::string lock = folder.store() + ".lock";
+  const std::string said = folder.folder() + "/said";
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) _exit(1);
+    for (;;) pause();
+  }
+  ASSERT_TRUE(vela_test::within(std::chrono::seconds(30), [&] {
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (fd >= 0) ::close(fd);
+    return held;
+  }));
+  EXPECT_EQ(run("SAQ_RAS1=ERROR timeout 60 " + comregsvr() + " com_test_server 2>" + said), 1);
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  std::ifstream in(said);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("Cannot lock the COM registration store " + lock +
+                      ": it cannot be opened, or another process held it for more than 10 seconds"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(folder.text(), "");
 }
 
 class ComRegistered : public RegisteredServer {};

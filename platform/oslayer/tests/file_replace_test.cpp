@@ -1,13 +1,17 @@
 #include "oslayer/file_replace.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,106 @@ TEST_F(FileReplace, KeepCopyReplacesAnOlderBackupAndAcceptsAMissingFile) {
   EXPECT_EQ(read(path_), "current\n");
   EXPECT_TRUE(osl::keepCopy((dir_ / "absent").string(), (dir_ / "absent.bak").string()));
   EXPECT_FALSE(fs::exists(dir_ / "absent.bak"));
+}
+
+constexpr gid_t kShared = 47150;
+
+// Runs step in a child process that has taken the user given, its own
+// group (the user's number) and the shared group beside it, and answers
+// its exit status.
+int runAs(uid_t uid, const std::function<int()>& step) {
+  const gid_t own = static_cast<gid_t>(uid);
+  const gid_t groups[] = {own, kShared};
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(2, groups) != 0 || setresgid(own, own, own) != 0 || setresuid(uid, uid, uid) != 0)
+      _exit(90);
+    _exit(step());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 91;
+  return WEXITSTATUS(status);
+}
+
+// A file a group shares, rewritten by another member of the group or by
+// root, keeps its group and bits (root's, its owner too), so its owner
+// still reaches it.
+TEST_F(FileReplace, ARewriteByAGroupMemberOrRootKeepsTheOwnerAndGroup) {
+  constexpr uid_t kOwner = 47101, kMember = 47102;
+  std::ofstream(path_) << "owner's\n";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+  ASSERT_EQ(chown(dir_.c_str(), kOwner, kShared), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0770), 0);
+  ASSERT_EQ(chown(path_.c_str(), kOwner, kShared), 0);
+  ASSERT_EQ(chmod(path_.c_str(), 0660), 0);
+  const std::string path = path_;
+  struct Writer {
+    const char* who;
+    uid_t uid;
+    const char* text;
+    uid_t owner;  // afterwards: only root may give a file away
+  };
+  for (const Writer& writer : {Writer{"group member", kMember, "member's\n", kMember},
+                               Writer{"root", 0, "root's\n", kOwner}}) {
+    SCOPED_TRACE(writer.who);
+    const auto rewrite = [&] {
+      return osl::replaceFile(path, [&](std::FILE* out) { return writes(writer.text, out); }) ==
+                     osl::ReplaceFailure::kNone
+                 ? 0
+                 : 1;
+    };
+    ASSERT_EQ(writer.uid == 0 ? rewrite() : runAs(writer.uid, rewrite), 0);
+    struct stat info {};
+    ASSERT_EQ(stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, writer.owner);
+    EXPECT_EQ(info.st_gid, kShared);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
+    EXPECT_EQ(read(path_), writer.text);
+    // The owner reads what was written and may rewrite it again.
+    EXPECT_EQ(runAs(kOwner,
+                    [&] {
+                      return osl::replaceFile(
+                                 path, [](std::FILE* out) { return writes("again\n", out); }) ==
+                                     osl::ReplaceFailure::kNone
+                                 ? 0
+                                 : 1;
+                    }),
+              0);
+  }
+}
+
+// Where a name may have been left by anyone (a link, or another user's
+// file in a folder everyone may write in), a private file written there
+// stays private and the writer's own: it takes neither the bits nor the owner of what it
+// replaces, and a link's target is not touched.
+TEST_F(FileReplace, ANameLeftInASharedFolderOrALinkGivesThePrivateFileNothing) {
+  constexpr uid_t kOther = 47103;
+  ASSERT_EQ(chmod(dir_.c_str(), 01777), 0);
+  const std::string target = (dir_ / "target").string();
+  std::ofstream(target) << "other's\n";
+  ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+  ASSERT_EQ(symlink(target.c_str(), (dir_ / "linked").c_str()), 0);
+  std::ofstream(dir_ / "left") << "left\n";
+  ASSERT_EQ(chmod((dir_ / "left").c_str(), 0666), 0);
+  std::vector<const char*> names{"linked"};
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown((dir_ / "left").c_str(), kOther, kOther), 0);
+    names.push_back("left");
+  }
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::string path = (dir_ / name).string();
+    ASSERT_EQ(osl::replaceFile(
+                  path, [](std::FILE* out) { return writes("private\n", out); }, {}, 0600),
+              osl::ReplaceFailure::kNone);
+    struct stat info {};
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(info.st_uid, geteuid());
+    EXPECT_EQ(read(path), "private\n");
+  }
+  EXPECT_EQ(read(target), "other's\n");
 }
 
 }  // namespace

@@ -76,6 +76,31 @@ TEST(TraceFile, ALongTraceStaysWithinItsLimit) {
   std::ifstream in(path);
   const std::string text(std::istreambuf_iterator<char>(in), {});
   EXPECT_NE(text.find("Detail - the last line"), std::string::npos);
+}
+
+// A link left at the trace file's name (a shared folder) is not written
+// through: the trace goes to standard error, which says why.
+TEST(TraceFile, ALinkAtItsNameIsNotWrittenThrough) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("saq-trace-link-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "target") << "kept\n";
+  std::filesystem::create_symlink(folder / "target", folder / "trace.log");
+  setenv("SAQ_RAS1_FILE", (folder / "trace.log").c_str(), 1);
+  setenv("SAQ_RAS1", "ALL", 1);
+  ::testing::internal::CaptureStderr();
+  RAS1_Reconfigure();
+  RAS1_DEFINE_FUNCTION(block);
+  RAS1_Printf(&block, __LINE__, "Detail - body %s", "forged");
+  unsetenv("SAQ_RAS1_FILE");
+  unsetenv("SAQ_RAS1");
+  RAS1_Reconfigure();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Trace file " + (folder / "trace.log").string() + " not used"),
+            std::string::npos)
+      << said;
+  std::ifstream in(folder / "target");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept\n");
   std::filesystem::remove_all(folder);
 }
 

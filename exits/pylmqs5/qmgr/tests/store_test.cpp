@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -758,6 +759,48 @@ TEST_F(QmgrFolderTest, TwoSpellingsOfTheFolderShareOneInstance) {
   setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
   EXPECT_NE(QueueManager::open("QMT"), first);
   std::filesystem::remove(linked);
+}
+
+// What another user may have left in a folder others can write in, at the
+// name of one of a queue manager's files: the open is refused, naming the
+// file, and nothing is written into it or waited on.
+TEST_F(QmgrFolderTest, AFileAnotherUserLeftAtAQueueManagersNameIsRefused) {
+  struct Case {
+    const char* qmgr;
+    const char* file;
+    bool link;
+    const char* why;
+  };
+  std::vector<Case> cases{{"PQL", "PQL.qmgr", true, "it is not a plain file"}};
+  if (geteuid() == 0) {
+    for (const Case c : {Case{"PQA", "PQA.qmgr", false, "it belongs to user 47401"},
+                         Case{"PQB", "PQB.qmgr-wal", false, "it belongs to user 47401"},
+                         Case{"PQC", "PQC.sync", false, "it belongs to another user"},
+                         Case{"PQD", "PQD.mem", false, "it belongs to another user"}})
+      cases.push_back(c);
+  }
+  const std::string target = file("target");
+  { std::ofstream{target}; }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = file(c.file);
+    if (c.link) {
+      std::filesystem::create_symlink(target, path);
+    } else {
+      { std::ofstream{path}; }
+      ASSERT_EQ(chown(path.c_str(), 47401, 47401), 0);
+      ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    }
+    try {
+      QueueManager::open(c.qmgr);
+      ADD_FAILURE() << "opened";
+    } catch (const QmgrError& error) {
+      const std::string text = error.what();
+      EXPECT_NE(text.find(path + ": " + c.why), std::string::npos) << text;
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  }
+  EXPECT_EQ(std::filesystem::file_size(target), 0u);
 }
 
 // The first gets of a unit hold their messages in the shared table, the

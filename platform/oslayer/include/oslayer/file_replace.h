@@ -21,7 +21,9 @@ enum class ReplaceFailure {
 };
 
 // Calls write with the temporary file (opened for binary writing, with the
-// permission bits of the file it replaces, newFileMode for a new one). On
+// permission bits, and where the writer may give them the owner and group,
+// of the file it replaces; newFileMode for a new one, and in place of a
+// link or of another user's file in a folder everyone may write in). On
 // any failure path is left as it was and the temporary file is removed.
 // beforeCommit, when given, runs after the contents are on the disk and
 // before the rename; its false result is a kCommit failure.

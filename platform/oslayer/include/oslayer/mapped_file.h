@@ -47,7 +47,8 @@ class OSLAYER_EXPORT MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
 
   // Opens path (created with mode 0600, never through a symbolic link; it
-  // must be a regular file) and maps it as `how` decides. Every block of
+  // must be a regular file of this process's user: another's fails with
+  // kUse, EPERM) and maps it as `how` decides. Every block of
   // the file is taken on the disk before it is mapped, so a store into the
   // mapping never meets a full disk: one without room fails here (kSize,
   // ENOSPC). On failure `out` is left empty and nothing stays open.

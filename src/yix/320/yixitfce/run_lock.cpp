@@ -63,9 +63,12 @@ std::string runLockPath(const std::string& folder, const std::string& configId) 
                        c == '_' || c == '-';
     shown += plain ? c : '_';
   }
+  // Users run apart (each on a queue manager of its own), so the user is in
+  // the key: another user's run neither refuses this one nor is refused.
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx",
-                static_cast<unsigned long long>(fnv1a(directoryKey() + '\n' + configId)));
+                static_cast<unsigned long long>(
+                    fnv1a(directoryKey() + '\n' + configId + '\n' + std::to_string(geteuid()))));
   return folder + "/yix-run-" + shown + "-" + hash + ".lock";
 }
 
@@ -94,6 +97,13 @@ RunLockResult takeOnce(const std::string& path, Again* again) {
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
     result.problem = path + ": not a regular file";
+    return result;
+  }
+  // The name is this user's: a file of another user there was put there to
+  // be found, and its lock says nothing of this user's runs.
+  if (info.st_uid != geteuid()) {
+    close(fd);
+    result.problem = path + ": made by user " + std::to_string(info.st_uid) + ", not by this user";
     return result;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include "core/record_error.h"
 #include "core/thread_context.h"
 #include "logging/pyl_log.h"
+#include "oslayer/append_file.h"
 #include "oslayer/c_locale.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "saq/bss1.h"
@@ -33,7 +33,7 @@ const char* errorText(int error, char (&)[128]) { return osl::cStrerror(error); 
 // Opens the file for appending with other writers shut out: a lock another
 // writer holds counts as access denied. The descriptor, or -1 with error set.
 int openExclusive(const char* path, int& error) {
-  const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = osl::openOwnAppendFile(path, 0600);
   if (fd < 0) {
     error = errno;
     return -1;

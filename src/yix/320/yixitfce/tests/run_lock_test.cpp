@@ -1,8 +1,10 @@
 // Run locks across real processes: a killed run's file is removed by the
 // next run that takes a lock in the folder, a held one stays, and a run
 // taking its lock while another sweeps is never refused.
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +92,44 @@ TEST_F(RunLock, AKilledRunsFileIsRemovedByTheNextRunInTheFolder) {
   EXPECT_EQ(yixitfce::takeRunLock(held).holder, live);
   ASSERT_EQ(kill(live, SIGKILL), 0);
   reap(live);
+}
+
+// Users run apart: the same configuration of the same directory has a lock
+// of each user, and a file another user made at this user's name is
+// refused, naming its maker, whether its lock is held or not.
+TEST_F(RunLock, EachUserHasALockOfItsOwnAndAnotherUsersFileIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t kOther = 47601;
+  const std::string mine = lockPath("Shared");
+  int names[2];
+  ASSERT_EQ(pipe(names), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    close(names[0]);
+    if (setresgid(kOther, kOther, kOther) != 0 || setresuid(kOther, kOther, kOther) != 0) _exit(2);
+    const std::string theirs = yixitfce::runLockPath(folder_, "Shared");
+    _exit(write(names[1], theirs.data(), theirs.size()) == ssize_t(theirs.size()) ? 0 : 3);
+  }
+  close(names[1]);
+  char text[512] = {};
+  const ssize_t got = read(names[0], text, sizeof text - 1);
+  close(names[0]);
+  EXPECT_EQ(reap(other), 0);
+  ASSERT_GT(got, 0);
+  EXPECT_NE(std::string(text, static_cast<size_t>(got)), mine);
+
+  std::ofstream(mine) << "1\n";
+  ASSERT_EQ(chown(mine.c_str(), kOther, kOther), 0);
+  for (const bool held : {false, true}) {
+    const int fd = open(mine.c_str(), O_RDONLY);
+    if (held) {
+      ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "taken by the try before";
+    }
+    const yixitfce::RunLockResult result = yixitfce::takeRunLock(mine);
+    EXPECT_FALSE(result.taken) << held;
+    EXPECT_EQ(result.problem, mine + ": made by user 47601, not by this user") << held;
+    close(fd);
+  }
 }
 
 TEST_F(RunLock, ARunTakingItsLockWhileAnotherSweepsIsNeverRefused) {

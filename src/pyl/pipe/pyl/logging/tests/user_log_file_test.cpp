@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -53,6 +54,19 @@ TEST_F(UserLogTest, ARepeatedOpenFailureIsRecordedOnce) {
   useLogFile(folder_.file("no/such/folder/pyluser.log"));
   EXPECT_EQ(pylWriteLogToDisk(context_, "x\n", 2), 0);
   EXPECT_RECORDED(PYLRC_RESOURCE_PROBLEM, 2);
+}
+
+// The log's name is a setting and may lie in a shared folder: a link left
+// there is not written through, and the failure is recorded.
+TEST_F(UserLogTest, ALinkAtTheLogsNameIsNotWrittenThrough) {
+  const std::string target = folder_.file("target");
+  { std::ofstream(target) << "kept\n"; }
+  const std::string link = folder_.file("linked.log");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  useLogFile(link);
+  EXPECT_EQ(pylWriteLogToDisk(context_, "forged\n", 7), 0);
+  EXPECT_RECORDED(PYLRC_RESOURCE_PROBLEM, 2);
+  EXPECT_EQ(readFile(target), "kept\n");
 }
 
 TEST_F(UserLogTest, ALockedFileIsAccessDeniedAfterEveryRetry) {
