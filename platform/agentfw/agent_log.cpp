@@ -58,9 +58,8 @@ extern "C" int TAVO_insert_log(const char* logName, const char* text, const char
   // Only our own full log is turned; a link or another's file at the name is
   // left for the open below to refuse.
   struct stat status {};
-  if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-      status.st_uid == geteuid() && status.st_size > 0 &&
-      status.st_size + static_cast<off_t>(line.size()) > kLogLimit)
+  if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+      status.st_size > 0 && status.st_size + static_cast<off_t>(line.size()) > kLogLimit)
     std::rename(path.c_str(), (path + ".1").c_str());
   // The folder may be one others can write in: an agent run as root would
   // otherwise append wherever a link left there points.
