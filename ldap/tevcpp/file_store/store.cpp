@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "dn/dn_util.h"
@@ -85,6 +86,9 @@ bool FFStore::save() {
   if (saved) {
     stamp_ = written;
     unsaved_ = false;
+    saveFailure_.clear();
+  } else {
+    saveFailure_ = path_ + ": " + std::strerror(errno);
   }
   releaseWriteLock();
   return saved;

@@ -22,7 +22,8 @@ enum class ReplaceFailure {
 
 // Calls write with the temporary file (opened for binary writing, with the
 // permission bits of the file it replaces, newFileMode for a new one). On
-// any failure path is left as it was and the temporary file is removed.
+// any failure path is left as it was, the temporary file is removed and
+// errno keeps the cause.
 // beforeCommit, when given, runs after the contents are on the disk and
 // before the rename; its false result is a kCommit failure.
 OSLAYER_EXPORT ReplaceFailure replaceFile(const std::string& path,
