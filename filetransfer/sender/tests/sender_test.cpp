@@ -582,58 +582,43 @@ TEST_F(SenderFlow, ACancelInAFileListStopsTheFileInFlightAndTheRestNotTheOnesSen
 }
 
 // File-To-Message: a cancel between two records ends the request
-// cancelled; the records sent before it stay, none after it goes.
+// cancelled; the records sent before it stay, none after it goes. So does
+// a cancel after the last record's message but before the read that finds
+// the file's end: it was answered "cancelled".
 TEST_F(SenderFlow, ACancelOfAFileToMessageRequestStopsItsRecords) {
-  PipeFeeder feeder(files_.path() / "in" / "pipe", 2);
-  ASSERT_TRUE(feeder.created());
-  startInFolder();
-  send(request({{"MessageID", "records-job"},
-                {"Source.Filename", "pipe"},
-                {"Source.Path", "in"},
-                {"Destination.BusinessService", kPeer},
-                {"Options.Output", "Message"},
-                {"Options.RecordSize", std::to_string(kOneRead / 4)}}));
+  const struct {
+    const char* name;
+    const char* pipe;
+    int blocks;
+    bool holdEnd;
+  } cases[] = {{"between two records", "pipe", 2, false},
+               {"before the end is read", "held_pipe", 1, true}};
   const auto delivered = [this] {
     size_t bytes = 0;
     for (const std::string& message : receiver_->plainMessages()) bytes += message.size();
     return bytes;
   };
-  feeder.release(1);
-  ASSERT_TRUE(pollUntil([&] { return delivered() == kOneRead; }));
-  EXPECT_EQ(cancelFromAnotherPlugin("records-job"), WUB_RequestCancelled);
-  feeder.release(2);
-  const std::string results = answer();
-  feeder.join();
-  EXPECT_EQ(returnCode(results), "WUB_RequestCancelled") << results;
-  EXPECT_EQ(delivered(), kOneRead);
-}
-
-// File-To-Message: a cancel after the last record's message but before
-// the read that finds the file's end was answered "cancelled", so the
-// request ends so too.
-TEST_F(SenderFlow, ACancelBeforeTheLastRecordsEndIsReadEndsTheRequestCancelled) {
-  PipeFeeder feeder(files_.path() / "in" / "pipe", 1, true);
-  ASSERT_TRUE(feeder.created());
   startInFolder();
-  send(request({{"MessageID", "ending-job"},
-                {"Source.Filename", "pipe"},
-                {"Source.Path", "in"},
-                {"Destination.BusinessService", kPeer},
-                {"Options.Output", "Message"},
-                {"Options.RecordSize", std::to_string(kOneRead / 4)}}));
-  const auto delivered = [this] {
-    size_t bytes = 0;
-    for (const std::string& message : receiver_->plainMessages()) bytes += message.size();
-    return bytes;
-  };
-  feeder.release(1);
-  ASSERT_TRUE(pollUntil([&] { return delivered() == kOneRead; }));
-  EXPECT_EQ(cancelFromAnotherPlugin("ending-job"), WUB_RequestCancelled);
-  feeder.release(2);
-  const std::string results = answer();
-  feeder.join();
-  EXPECT_EQ(returnCode(results), "WUB_RequestCancelled") << results;
-  EXPECT_EQ(delivered(), kOneRead);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    PipeFeeder feeder(files_.path() / "in" / k.pipe, k.blocks, k.holdEnd);
+    ASSERT_TRUE(feeder.created());
+    const size_t before = delivered();
+    send(request({{"MessageID", "records-job"},
+                  {"Source.Filename", k.pipe},
+                  {"Source.Path", "in"},
+                  {"Destination.BusinessService", kPeer},
+                  {"Options.Output", "Message"},
+                  {"Options.RecordSize", std::to_string(kOneRead / 4)}}));
+    feeder.release(1);
+    ASSERT_TRUE(pollUntil([&] { return delivered() == before + kOneRead; }));
+    EXPECT_EQ(cancelFromAnotherPlugin("records-job"), WUB_RequestCancelled);
+    feeder.release(2);
+    const std::string results = answer();
+    feeder.join();
+    EXPECT_EQ(returnCode(results), "WUB_RequestCancelled") << results;
+    EXPECT_EQ(delivered(), before + kOneRead);
+  }
 }
 
 // A socket stands where a request's last file is: it is listed, and its
