@@ -199,6 +199,14 @@ WUB_Status WUB_FileTransferDriver::sendRequest() {
   std::fflush(out_);
   if (!pylGetResponse(handle_, &response_, &getOptions_, noUnitOfWork(), &theme_)) {
     printVelaError("Error Receiving Data");
+    // The put took effect at once: the sending connector has the request
+    // and goes on with it. Only this wait for its results ended.
+    if (transportLost()) {
+      std::fprintf(out_,
+                   "The request stays with %s and its transfer goes on; its results are lost to "
+                   "this client with its connection to the transport\n",
+                   options_.sender);
+    }
     return WUB_TraceExit(&trace, __LINE__, WUB_SendMessageError);
   }
   const std::string text = response();
@@ -239,6 +247,14 @@ void WUB_FileTransferDriver::printVelaError(const char* title) {
     pylFormatError(&error.Sub, VELA_ERROR_ERROR_FULL, text, &length);
     std::fprintf(out_, "\nVela Sub Status Information:\n\n%s\n", text);
   }
+}
+
+bool WUB_FileTransferDriver::transportLost() {
+  PYLERROR error;
+  std::memset(&error, 0, sizeof error);
+  if (!pylGetLastError(&error)) return false;
+  return error.Main.ReturnCode == PYLRC_TRANSPORT_UNAVAILABLE ||
+         (error.Status == 2 && error.Sub.ReturnCode == PYLRC_TRANSPORT_UNAVAILABLE);
 }
 
 void WUB_FileTransferDriver::terminateVelaClient() {

@@ -377,9 +377,14 @@ WUB_Status WUB_FTClient::scheduleCancel(const char* messageID) {
   for (WUB_FTClient* c = registry.head; c != nullptr; c = c->next_) {
     if (c != this && std::strcmp(c->state_.messageID, messageID) == 0) {
       if (!c->setCancelMark()) {
-        // Every datagram is out: the files arrive, nothing is left to stop.
-        consoleMessage("Request ID \"%s\" already sent, not cancelled\n", messageID);
-        return WUB_FileTransferComplete;
+        // The request's outcome is settled: every datagram is out and the
+        // files arrive, or it ended on an error of its own.
+        const WUB_Status outcome = c->claimedOutcome();
+        consoleMessage(outcome == WUB_FileTransferComplete
+                           ? "Request ID \"%s\" already sent, not cancelled\n"
+                           : "Request ID \"%s\" already ended, not cancelled\n",
+                       messageID);
+        return outcome;
       }
       consoleMessage("Cancelling request ID \"%s\"\n", messageID);
       return WUB_RequestCancelled;
@@ -400,6 +405,9 @@ WUB_Status WUB_FTClient::teardownRequest(WUB_Status status) { return sendRequest
 
 WUB_Status WUB_FTClient::handleTransferError(WUB_Status status) {
   RAS1_DEFINE_FUNCTION(trace);
+  // A cancel answered before this error ends the request cancelled; one
+  // after it is answered with the error.
+  if (status != WUB_RequestCancelled && !claimOutcome(status)) status = WUB_RequestCancelled;
   if (fileList_ != nullptr) abandonUnsentFiles();
   if (fileList_ == nullptr || fileList_->fileCount() == 0 || current_ == nullptr ||
       !(current_->flags() & WUB_FE_REQUEST_SENT) || (state_.requestFlags & WUB_RQ_SEND_FAILED)) {

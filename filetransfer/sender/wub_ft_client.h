@@ -156,11 +156,11 @@ class WUB_FTClient : public WUB_FTClientBase {
   bool completedTransaction(const uint8_t* tid) const {
     return completedTID_[0] != 0 && std::memcmp(completedTID_, tid, sizeof completedTID_) == 0;
   }
-  // A cancel (from another thread) and the last datagram of the request
-  // race: whichever comes first wins, so that the cancel's answer and the
-  // request's results never disagree. setCancelMark fails once the last
-  // datagram has been claimed; claimLastDatagram fails once a cancel is
-  // marked.
+  // A cancel (from another thread) and the end of the request race for
+  // one outcome, so that the cancel's answer and the request's results never
+  // disagree. The end is the request's last datagram, or the error that
+  // ends it first. setCancelMark fails once the outcome has been claimed;
+  // claimOutcome fails once a cancel is marked.
   bool setCancelMark() {
     uint8_t expected = kSending;
     return cancelState_.compare_exchange_strong(expected, kCancelMarked,
@@ -170,11 +170,15 @@ class WUB_FTClient : public WUB_FTClientBase {
   bool cancelMarked() const {
     return cancelState_.load(std::memory_order_acquire) == kCancelMarked;
   }
-  bool claimLastDatagram() {
+  bool claimOutcome(WUB_Status outcome) {
+    outcome_.store(outcome, std::memory_order_relaxed);
     uint8_t expected = kSending;
     return cancelState_.compare_exchange_strong(expected, kAllSent, std::memory_order_acq_rel) ||
            expected == kAllSent;
   }
+  bool claimLastDatagram() { return claimOutcome(WUB_FileTransferComplete); }
+  // What a cancel too late for the request is answered: its outcome.
+  WUB_Status claimedOutcome() const { return outcome_.load(std::memory_order_relaxed); }
 
   const WUB_RequestState& state() const { return state_; }
   const uint8_t* inboundTID() const { return state_.requestTID; }
@@ -357,6 +361,7 @@ class WUB_FTClient : public WUB_FTClientBase {
 
   enum : uint8_t { kSending, kCancelMarked, kAllSent };
   std::atomic<uint8_t> cancelState_{kSending};
+  std::atomic<WUB_Status> outcome_{WUB_FileTransferComplete};
   bool resident_ = false;
   uint32_t alias_ = 0;
   WUB_FTClient* previous_ = nullptr;

@@ -223,10 +223,14 @@ WUB_Status WUB_FTClient::sendFileDataMessage() {
   if (size > bufferSize_) size = bufferSize_;
   uint32_t read = 0;
   WUB_Status status = readFile(0, size, &read);
-  if (status == WUB_EndOfFile && lastFileOfRequest()) claimLastDatagram();
-  if (status != WUB_Success) return status;
+  // A cancel marked before the end of the last file was read has been
+  // answered "cancelled": the request ends so, though no record was left.
+  if (status == WUB_EndOfFile && lastFileOfRequest() && !claimLastDatagram()) {
+    status = WUB_RequestCancelled;
+  }
+  if (status != WUB_Success && status != WUB_RequestCancelled) return status;
   // A cancel stops the records between two messages: those sent stay.
-  if (cancelMarked()) {
+  if (status == WUB_RequestCancelled || cancelMarked()) {
     consoleMessage("Transfer Cancelled\n");
     return WUB_RequestCancelled;
   }

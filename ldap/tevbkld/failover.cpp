@@ -10,6 +10,7 @@
 #include "result_codes.h"
 #include "search_records.h"
 #include "server_list.h"
+#include "silent_servers.h"
 
 namespace tevbkld {
 namespace {
@@ -20,38 +21,50 @@ void refreshListFromDns(st_ldapcext* handle) {
   if (auto list = lookupServerList()) handle->servers = copyText(*list);
 }
 
+ServerAddress currentServer(const st_ldapcext* handle) {
+  ServerAddress server;
+  server.host = handle->priv->host;
+  server.port = handle->priv->port > 0 ? handle->priv->port : kDefaultLdapPort;
+  return server;
+}
+
 }  // namespace
 
 MoveResult moveToAnotherServer(st_ldapcext* handle, int firstCode, const Repetition& repetition) {
   if (handle->from_dns) refreshListFromDns(handle);
   MoveResult result{false, firstCode};
   if (!handle->servers) return result;
-  std::string list = handle->servers;
-  size_t cursor = 0;
-  while (auto server = nextServer(list, cursor)) {
-    LDAP* candidate = openConnection(*server, handle->priv->tls);
+  if (firstCode == kTimedOut) rememberSilentServer(currentServer(handle));
+  // A candidate that let its request run out is silent too.
+  const auto failed = [&](LDAP* candidate, const ServerAddress& server) {
+    if (result.code == kTimedOut) rememberSilentServer(server);
+    ldap_unbind_ext(candidate, nullptr, nullptr);
+  };
+  for (const ServerAddress& server : serversInTurn(handle->servers)) {
+    LDAP* candidate = openConnection(server, handle->priv->tls);
     if (!candidate) continue;
     if (!repetition.isBind) {
       result.code = classicCode(
           ldap_bind_s(candidate, handle->bind_dn, handle->credentials, handle->bind_method));
       if (result.code != LDAP_SUCCESS) {
-        ldap_unbind_ext(candidate, nullptr, nullptr);
+        failed(candidate, server);
         continue;
       }
     }
     std::map<int, int> reissuedIds;
     if (!repetition.isBind && !reissueSearches(handle, candidate, reissuedIds)) {
       result.code = lastClientCode(candidate);
-      ldap_unbind_ext(candidate, nullptr, nullptr);
+      failed(candidate, server);
       continue;
     }
     result.code = repetition.run(candidate);
     if (!repetition.succeeded(result.code)) {
-      ldap_unbind_ext(candidate, nullptr, nullptr);
+      failed(candidate, server);
       continue;
     }
-    trace("Moved to server %s:%d\n", server->host.c_str(), server->port);
-    replaceConnection(handle, candidate, server->host, server->port);
+    forgetSilentServer(server);
+    trace("Moved to server %s:%d\n", server.host.c_str(), server.port);
+    replaceConnection(handle, candidate, server.host, server.port);
     handle->priv->reissuedIds = std::move(reissuedIds);
     result.moved = true;
     return result;

@@ -23,7 +23,8 @@ struct MoveResult {
   int code = 0;  // the repetition's code, or the last attempt's on failure
 };
 
-// Walks the server list from its start; the first server that opens, binds,
+// Walks the server list from its start, servers found silent last (the
+// current one too, when it ran out of time); the first server that opens, binds,
 // takes the recorded searches and runs the repetition becomes current.
 // Without success the old connection stays and the code is the last
 // attempt's (firstCode when nothing could be tried).

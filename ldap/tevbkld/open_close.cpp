@@ -11,6 +11,7 @@
 #include "idle_timer.h"
 #include "result_codes.h"
 #include "server_list.h"
+#include "silent_servers.h"
 
 namespace tevbkld {
 namespace {
@@ -21,13 +22,17 @@ struct OpenedServer {
 };
 
 // The first server of the list that opens; with failover the list is
-// walked on, else only its first server is tried.
+// walked on, servers found silent last, else only its first server is tried.
 OpenedServer openFirstServer(const std::string& list, uint32_t flags, const TlsSettings& tls) {
-  size_t cursor = 0;
-  while (auto server = nextServer(list, cursor)) {
+  if (!(flags & LDAP_CEXT_FAILOVER)) {
+    size_t cursor = 0;
+    auto server = nextServer(list, cursor);
+    if (!server) return {};
     if (LDAP* ld = openConnection(*server, tls)) return {ld, *server};
-    if (!(flags & LDAP_CEXT_FAILOVER)) break;
+    return {};
   }
+  for (const ServerAddress& server : serversInTurn(list))
+    if (LDAP* ld = openConnection(server, tls)) return {ld, server};
   return {};
 }
 

@@ -47,8 +47,10 @@ ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std
   }
   std::FILE* out = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
   if (out == nullptr) {
+    const int cause = errno;
     close(fd);
     unlink(temporary.c_str());
+    errno = cause;
     return ReplaceFailure::kCreate;
   }
   bool written = write(out);
@@ -56,11 +58,15 @@ ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std
   written = fsync(fileno(out)) == 0 && written;
   written = std::fclose(out) == 0 && written;
   if (!written) {
+    const int cause = errno;
     unlink(temporary.c_str());
+    errno = cause;
     return ReplaceFailure::kWrite;
   }
   if ((beforeCommit && !beforeCommit()) || rename(temporary.c_str(), path.c_str()) != 0) {
+    const int cause = errno;
     unlink(temporary.c_str());
+    errno = cause;
     return ReplaceFailure::kCommit;
   }
   return ReplaceFailure::kNone;

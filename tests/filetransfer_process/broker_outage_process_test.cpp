@@ -48,6 +48,11 @@ TEST_P(BrokerOutageTransfer, ABrokerRestartMidRequestLosesAndDoublesNoFile) {
   EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << connectorOutput("wubxfer");
   EXPECT_NE(connectorOutput("wubxfer").find("PYLRC_TRANSPORT_UNAVAILABLE"), std::string::npos)
       << connectorOutput("wubxfer");
+  // The request it put goes on without it, and it says so.
+  EXPECT_NE(connectorOutput("wubxfer").find("The request stays with FTSendService and its "
+                                            "transfer goes on; its results are lost"),
+            std::string::npos)
+      << connectorOutput("wubxfer");
   for (const char* name : {"FTSend", "FTReceive"}) {
     pid_t& pid = running_[name == std::string("FTSend") ? 0 : 1];
     EXPECT_TRUE(peers_->waitForOutput(pid, name, "The Connector has exited.", kPatience))

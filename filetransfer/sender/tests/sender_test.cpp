@@ -5,12 +5,15 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <string>
@@ -449,10 +452,12 @@ TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
 // one datagram, and the next read waits for the test.
 class PipeFeeder {
  public:
-  PipeFeeder(const std::filesystem::path& pipe, int blocks) : block_(pattern(kOneRead, 11)) {
+  // With holdEnd the pipe is closed only on one release more than blocks.
+  PipeFeeder(const std::filesystem::path& pipe, int blocks, bool holdEnd = false)
+      : block_(pattern(kOneRead, 11)) {
     std::filesystem::create_directories(pipe.parent_path());
     created_ = mkfifo(pipe.c_str(), 0600) == 0;
-    writer_ = std::thread([this, pipe, blocks] {
+    writer_ = std::thread([this, pipe, blocks, holdEnd] {
       // The sender may close the pipe early: the write then fails, and the
       // test goes on.
       sigset_t pipeSignal;
@@ -469,6 +474,8 @@ class PipeFeeder {
           at += static_cast<size_t>(n);
         }
       }
+      while (holdEnd && released_.load() <= blocks)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
       ::close(fd);
     });
   }
@@ -575,30 +582,91 @@ TEST_F(SenderFlow, ACancelInAFileListStopsTheFileInFlightAndTheRestNotTheOnesSen
 }
 
 // File-To-Message: a cancel between two records ends the request
-// cancelled; the records sent before it stay, none after it goes.
+// cancelled; the records sent before it stay, none after it goes. So does
+// a cancel after the last record's message but before the read that finds
+// the file's end: it was answered "cancelled".
 TEST_F(SenderFlow, ACancelOfAFileToMessageRequestStopsItsRecords) {
-  PipeFeeder feeder(files_.path() / "in" / "pipe", 2);
-  ASSERT_TRUE(feeder.created());
-  startInFolder();
-  send(request({{"MessageID", "records-job"},
-                {"Source.Filename", "pipe"},
-                {"Source.Path", "in"},
-                {"Destination.BusinessService", kPeer},
-                {"Options.Output", "Message"},
-                {"Options.RecordSize", std::to_string(kOneRead / 4)}}));
+  const struct {
+    const char* name;
+    const char* pipe;
+    int blocks;
+    bool holdEnd;
+  } cases[] = {{"between two records", "pipe", 2, false},
+               {"before the end is read", "held_pipe", 1, true}};
   const auto delivered = [this] {
     size_t bytes = 0;
     for (const std::string& message : receiver_->plainMessages()) bytes += message.size();
     return bytes;
   };
-  feeder.release(1);
-  ASSERT_TRUE(pollUntil([&] { return delivered() == kOneRead; }));
-  EXPECT_EQ(cancelFromAnotherPlugin("records-job"), WUB_RequestCancelled);
-  feeder.release(2);
-  const std::string results = answer();
-  feeder.join();
-  EXPECT_EQ(returnCode(results), "WUB_RequestCancelled") << results;
-  EXPECT_EQ(delivered(), kOneRead);
+  startInFolder();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    PipeFeeder feeder(files_.path() / "in" / k.pipe, k.blocks, k.holdEnd);
+    ASSERT_TRUE(feeder.created());
+    const size_t before = delivered();
+    send(request({{"MessageID", "records-job"},
+                  {"Source.Filename", k.pipe},
+                  {"Source.Path", "in"},
+                  {"Destination.BusinessService", kPeer},
+                  {"Options.Output", "Message"},
+                  {"Options.RecordSize", std::to_string(kOneRead / 4)}}));
+    feeder.release(1);
+    ASSERT_TRUE(pollUntil([&] { return delivered() == before + kOneRead; }));
+    EXPECT_EQ(cancelFromAnotherPlugin("records-job"), WUB_RequestCancelled);
+    feeder.release(2);
+    const std::string results = answer();
+    feeder.join();
+    EXPECT_EQ(returnCode(results), "WUB_RequestCancelled") << results;
+    EXPECT_EQ(delivered(), before + kOneRead);
+  }
+}
+
+// A socket stands where a request's last file is: it is listed, and its
+// open fails. A cancel that comes once the request has ended on that is
+// answered with its failure, not "cancelled".
+TEST_F(SenderFlow, ACancelAfterTheLastFileFailedToOpenIsAnsweredWithThatFailure) {
+  writeFile("in/a_first.txt", std::string(3000, 'a'));
+  std::filesystem::create_directories(files_.path() / "in");
+  const std::string socketPath = (files_.path() / "in" / "z_socket").string();
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  startInFolder();
+  const struct {
+    const char* name;
+    std::string document;
+  } cases[] = {
+      {"one file", request({{"MessageID", "open-job"},
+                            {"Source.Filename", "z_socket"},
+                            {"Source.Path", "in"},
+                            {"Destination.BusinessService", kPeer}})},
+      {"a list",
+       "<?xml version=\"1.0\" ?>\n<VelaFileTransfer><MessageID>open-job</MessageID>"
+       "<Source><Path>in</Path><Filelist><File><Filename>a_first.txt</Filename></File>"
+       "<File><Filename>z_socket</Filename></File></Filelist></Source><Destination>"
+       "<BusinessService>WUBSPEERSVC</BusinessService></Destination></VelaFileTransfer>"},
+  };
+  for (const auto& k : cases) {
+    std::atomic<int> cancelAnswer{-1};
+    library_->last.load()->setHandledHook(
+        [&](WUB_FTClient&) { cancelAnswer = cancelFromAnotherPlugin("open-job"); });
+    send(k.document);
+    const std::string results = answer();
+    const std::string code = returnCode(results);
+    EXPECT_NE(code, "WUB_RequestCancelled") << k.name << results;
+    EXPECT_NE(code, "WUB_Success") << k.name << results;
+    ASSERT_TRUE(pollUntil([&] { return cancelAnswer.load() >= 0; })) << k.name;
+    EXPECT_STREQ(WUB_Base::getStatusText(static_cast<WUB_Status>(cancelAnswer.load())),
+                 code.c_str())
+        << k.name << results;
+    EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; })) << k.name;
+  }
+  EXPECT_EQ(filesByName().count("z_socket"), 0u);
+  ::close(listener);
 }
 
 TEST_F(SenderFlow, AnExplicitFileListSendsItsFilesWithTheirOwnOptions) {

@@ -62,6 +62,15 @@ class TransferTestPlugIn : public WUB_PluginBase {
     hook_ = std::move(hook);
   }
 
+  // Run on the plug-in's thread once a request's sender has handled it,
+  // before a sender done with its request goes: the moment a cancel of
+  // another plug-in may come in.
+  using HandledHook = std::function<void(WUB_FTClient& client)>;
+  void setHandledHook(HandledHook hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    handled_ = std::move(hook);
+  }
+
   WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) override {
     const uint8_t* tid = reinterpret_cast<const uint8_t*>(transaction->getTID());
     Hook hook;
@@ -86,6 +95,12 @@ class TransferTestPlugIn : public WUB_PluginBase {
     } else {
       status = client->processRequest(message);
     }
+    HandledHook handled;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      handled.swap(handled_);
+    }
+    if (handled) handled(*client);
     lastRequestStatus = status;
     if (status == WUB_Success) keepStoredRecord(tid);
     if (status == WUB_FileTransferComplete) WUB_FTClient::deleteClient(client);
@@ -141,6 +156,7 @@ class TransferTestPlugIn : public WUB_PluginBase {
   std::mutex mutex_;
   std::string stored_;
   Hook hook_;
+  HandledHook handled_;
 };
 
 // Makes the test plug-in over connector parameters of the test's own.

@@ -1,8 +1,11 @@
 // Moving to another server when the one in use is lost.
 #include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "handle_fixture.h"
+#include "oslayer/clock.h"
+#include "silent_servers.h"
 #include "slapd_test/silent_server.h"
 
 namespace tevbkld_test {
@@ -140,6 +143,49 @@ TEST_F(CextFailover, ABindPassesASilentServerFirstInTheList) {
   Handle alone(ldap_cext_open(silent.url().c_str(), 0, 0));
   ASSERT_TRUE(alone);
   EXPECT_EQ(ldap_cext_simple_bind_s(alone.get(), nullptr, nullptr, 0), 0x55);
+}
+
+// A server found silent is tried after the others for a while: new
+// handles of the process open the server that answers, and a move does not
+// go back to the silent one first.
+TEST_F(CextFailover, AServerFoundSilentIsTriedLastForAWhile) {
+  slapd_test::ShortDirectoryTimeout timeout;
+  slapd_test::SilentServer silent;
+  const std::string list = silent.url() + ";" + serverUrl(b_.settings());
+  for (int i = 0; i < 3; ++i) {
+    Handle h(ldap_cext_open(list.c_str(), 0, LDAP_CEXT_FAILOVER));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(ldap_cext_simple_bind_s(h.get(), b_.settings().rootDn.c_str(), password_.c_str(),
+                                      LDAP_CEXT_FAILOVER),
+              0);
+    EXPECT_EQ(take(ldap_cext_get_server(h.get())), serverUrl(b_.settings())) << i;
+  }
+  // Only the first handle reached it, and it only once.
+  EXPECT_EQ(silent.connections(), 1);
+
+  // A frozen server of the list: the change check leaves it, and a new
+  // handle opens the other server at once.
+  h_ = openBound(list_, a_.settings(), LDAP_CEXT_FAILOVER);
+  ASSERT_TRUE(h_);
+  ASSERT_GE(ldap_cext_is_changed(h_.get()), 0);
+  a_.freeze();
+  EXPECT_EQ(ldap_cext_is_changed(h_.get()), 1);
+  EXPECT_EQ(current(), serverUrl(b_.settings()));
+  Handle fresh(ldap_cext_open(list_.c_str(), 0, LDAP_CEXT_FAILOVER));
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(take(ldap_cext_get_server(fresh.get())), serverUrl(b_.settings()));
+
+  // Once the while is over, the list's first server comes first again.
+  osl::setClockForTesting([] {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    return osl::WallTime{ms / 1000 + 2 * tevbkld::kSilentServerSeconds,
+                         static_cast<uint32_t>(ms % 1000)};
+  });
+  Handle later(ldap_cext_open(list_.c_str(), 0, LDAP_CEXT_FAILOVER));
+  osl::setClockForTesting({});
+  ASSERT_TRUE(later);
+  EXPECT_EQ(take(ldap_cext_get_server(later.get())), serverUrl(a_.settings()));
 }
 
 TEST_F(CextFailover, BindsDropRecordsAndAbandonDropsItsOwn) {

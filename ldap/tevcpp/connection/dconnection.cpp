@@ -246,10 +246,12 @@ void DConnection::disconnect(DException** error) {
   Guard guard(lock);
   if (connection == nullptr)
     return slot.fail(msg::kCanNotDisconnect, DEXC_DISCONNECT, msg::kNoOpenConnection);
-  const int result = ds_close(connection);
+  std::string detail;
+  const int result = ds_close(connection, &detail);
   ds_free(connection);
   connection = nullptr;
-  if (result != 0) return slot.failLdap(msg::kCanNotDisconnect, DEXC_DISCONNECT, result);
+  if (result != 0)
+    return slot.failLdap(msg::kCanNotDisconnect, DEXC_DISCONNECT, result, std::move(detail));
   slot.clear();
 }
 

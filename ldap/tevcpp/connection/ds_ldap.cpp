@@ -100,13 +100,14 @@ DS_LDAP* ds_open(const char* url, int32_t port, int32_t timeoutSeconds) {
   return ld ? makeRecord(DS_KIND_LDAP, ld) : nullptr;
 }
 
-int ds_close(DS_LDAP* record) {
+int ds_close(DS_LDAP* record, std::string* detail) {
   switch (record->kind) {
     case DS_KIND_FILE: {
       auto* store = static_cast<FFConnection*>(record->handle);
       DException* failure = nullptr;
       store->disconnect(&failure);
       const int result = failure ? 1 : 0;
+      if (failure && detail) *detail = failure->getDetail();
       ErrorSlot(nullptr).put(failure);
       delete store;
       return result;

@@ -5,6 +5,7 @@
 #include <ldap.h>
 
 #include <cstdint>
+#include <string>
 
 #include "connection/ldap_codes.h"
 
@@ -23,7 +24,7 @@ struct DS_LDAP {
 // bound).
 DS_LDAP* ds_open(const char* url, int32_t port, int32_t timeoutSeconds = 0);
 // Closes and frees the back end (not the record); 0 or an error code.
-int ds_close(DS_LDAP* record);
+int ds_close(DS_LDAP* record, std::string* detail = nullptr);
 void ds_free(DS_LDAP* record);
 // The client connection in use (for a server list, the handle's current
 // one); null for the file store.

@@ -198,7 +198,8 @@ bool FFConnection::addPendingEntries(std::deque<FFRecord>& pending, DException**
 
 void FFConnection::saveIfDirty(DException** error) {
   if (dirty && !FFStore::instance().save())
-    ErrorSlot(error).fail(msg::kCanNotDisconnect, DEXC_DISCONNECT, msg::kNoFlatFile);
+    ErrorSlot(error).failWith(msg::kCanNotDisconnect, DEXC_DISCONNECT, msg::kNoFlatFile,
+                              FFStore::instance().saveFailure());
 }
 
 void FFConnection::disconnect(DException** error) {

@@ -9,12 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "dn/dn_util.h"
 #include "file_store/ldif_writer.h"
 #include "file_store/node.h"
 #include "ldapcore/ldif_location.h"
+#include "oslayer/c_locale.h"
 #include "oslayer/file_replace.h"
 
 FFStore& FFStore::instance() {
@@ -85,6 +87,9 @@ bool FFStore::save() {
   if (saved) {
     stamp_ = written;
     unsaved_ = false;
+    saveFailure_.clear();
+  } else {
+    saveFailure_ = path_ + ": " + osl::cStrerror(errno);
   }
   releaseWriteLock();
   return saved;

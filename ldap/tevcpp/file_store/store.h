@@ -39,6 +39,8 @@ class FFStore {
   // failed; the old file is then untouched.
   // Also records the file's stamp and lets other processes write again.
   bool save();
+  // Why the last save failed: the path and the system's error text.
+  const std::string& saveFailure() const { return saveFailure_; }
 
   // Other processes that write the same file: a process holds a lock on
   // the file from its first change until its save, and a tree read before
@@ -86,4 +88,5 @@ class FFStore {
   Stamp stamp_;
   int lockFd_ = -1;
   bool unsaved_ = false;
+  std::string saveFailure_;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "tevcpp/dexception.h"
 
@@ -15,8 +16,11 @@ class ErrorSlot {
   }
   // A failure found by the library itself.
   void fail(const char* message, int32_t code, const char* secondary) const;
-  // A failure with the LDAP result code behind it.
-  void failLdap(const char* message, int32_t code, int32_t ldapResult) const;
+  // A failure with the LDAP result code behind it, and what the system said.
+  void failLdap(const char* message, int32_t code, int32_t ldapResult,
+                std::string detail = {}) const;
+  // A failure found by the library, with what the system said.
+  void failWith(const char* message, int32_t code, const char* secondary, std::string detail) const;
   // Hands an error made elsewhere to the slot, or frees it without one.
   void put(DException* error) const;
   DException** get() const { return slot_; }

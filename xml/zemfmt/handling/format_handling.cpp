@@ -4,6 +4,7 @@
 #include "vobmf/raw_def.h"
 #include "vobutil/text_conversion.h"
 #include "zemfmt/encoding_raw_helper.h"
+#include "zemfmt/nls.h"
 #include "zemfmt/validator.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
@@ -88,8 +89,10 @@ ZemEncoding ZemFormatHandling::usedEncoding(const ZemEncoding& given, const VobD
                                                                    : ZemEncoding::BYTEORDER_BE);
     }
   }
+  // Records without a code page are read and written in the native record
+  // page, not the process's.
   if (used.isDefaultCodePage() || used.isNativeCodePage()) {
-    used.setCodePage(multibyte(VobCodepage::getNative()).c_str());
+    used.setCodePage(zemNativeRecordCodePage());
   } else if (osl::asciiCaseCompare(used.getCodePage(), "UTF-16LE") == 0) {
     used.setCodePage("UTF-16");
     used.setByteOrder(ZemEncoding::BYTEORDER_LE);

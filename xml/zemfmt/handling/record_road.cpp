@@ -102,6 +102,7 @@ void ZemFormatHandling::format(const ZemDcRef<ZemDcRawField>& tree, ZemDataBuffe
     ZemFormatter formatter(output, heap, heap);
     formatter.format(tree, &encoding);
     output.setDataLen(formatter.recordLength());
+    output.setEncoding(usedEncoding(encoding, tree->getDataDef()));
     return;
   }
   ZemDataBuffer local;
@@ -118,8 +119,6 @@ void ZemFormatHandling::format(const ZemDcRef<ZemDcRawField>& tree, ZemDataBuffe
     // The mark and every unit in the other order, as the caller asked.
     char* data = output.getBuffer();
     for (uint32_t i = 0; i + 1 < output.getDataLen(); i += 2) std::swap(data[i], data[i + 1]);
-    const bool machineLittle = VobByteOrder::getNative() == VobByteOrder::LITTLE_ENDIAN_ORDER;
-    output.setEncoding(ZemEncoding(
-        "UTF-16", machineLittle ? ZemEncoding::BYTEORDER_BE : ZemEncoding::BYTEORDER_LE));
   }
+  output.setEncoding(usedEncoding(encoding, tree->getDataDef()));
 }

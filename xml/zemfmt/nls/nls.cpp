@@ -74,6 +74,10 @@ ZemNls::ZemNls() { init(nullptr); }
 ZemNls::ZemNls(const char16_t* codePage) {
   init(codePage ? vobToMbcs(codePage, VOB_NUL_TERMINATED, false).c_str() : nullptr);
 }
+const char* zemNativeRecordCodePage() {
+  return BSS1_GetEnv(ZEM_NATIVE_RECORD_CODEPAGE, ZEM_DEFAULT_NATIVE_CODEPAGE);
+}
+
 ZemNls::ZemNls(const std::u16string& codePage) : ZemNls(codePage.c_str()) {}
 ZemNls::ZemNls(const char* codePage) { init(codePage); }
 ZemNls::ZemNls(const std::string& codePage) { init(codePage.c_str()); }
@@ -88,7 +92,7 @@ void ZemNls::init(const char* codePage) {
   if (!codePage || !*codePage) {
     native_ = true;
     codePage_[0] = 0;
-    bind(BSS1_GetEnv(ZEM_NATIVE_RECORD_CODEPAGE, ZEM_DEFAULT_NATIVE_CODEPAGE));
+    bind(zemNativeRecordCodePage());
     return;
   }
   native_ = false;

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "record_text_checks.h"
-#include "saq/bss1.h"
 #include "vobdom/xml_checks.h"
 #include "vobutil/trace_stream.h"
 #include "zemfmt/decimal_value.h"
@@ -40,10 +39,6 @@ bool fixedWidth(ZemRecordPlan::Kind kind, uint32_t minimum, uint32_t maximum) {
   }
 }
 
-const char* nativeCodePage() {
-  return BSS1_GetEnv(ZEM_NATIVE_RECORD_CODEPAGE, ZEM_DEFAULT_NATIVE_CODEPAGE);
-}
-
 }  // namespace
 
 void ZemRecordPlan::prepareByteRoad() {
@@ -53,7 +48,7 @@ void ZemRecordPlan::prepareByteRoad() {
   // The native page is the one the setting names when the plan is made; a
   // record read under another takes the general walk.
   std::optional<std::string> native;
-  if (codePage.empty()) native = nativeCodePage();
+  if (codePage.empty()) native = zemNativeRecordCodePage();
   const ZemNls nls(codePage);
   if (nls.isError() || !nls.isAsciiBased()) return;
   for (size_t byte = 0; byte < 256; ++byte) {
@@ -129,7 +124,8 @@ std::optional<char> ZemRecordPlan::byteOf(char16_t unit) const {
 bool ZemRecordPlan::byteRoadHolds() const {
   // The bytes mean what byteUnits() says only in the code page they were
   // taken from.
-  return byteRoad_ && (!nativeName_ || std::strcmp(nativeCodePage(), nativeName_->c_str()) == 0);
+  return byteRoad_ &&
+         (!nativeName_ || std::strcmp(zemNativeRecordCodePage(), nativeName_->c_str()) == 0);
 }
 
 bool ZemRecordPlan::readByteTexts(const ZemDataBuffer& input, ByteTexts& texts) const {

@@ -224,6 +224,8 @@ bool ZemRecordPlan::writeAll(const TextsOf<Unit>& texts, const VobFastHeapRef& h
       out.extendBuffer(static_cast<uint32_t>(used));
       if (used != 0) std::memcpy(out.getBuffer(), bytes.data(), used);
       out.setDataLen(static_cast<uint32_t>(used));
+      // As the formatter reports a record written without an encoding.
+      out.setEncoding(ZemFormatHandling::usedEncoding(ZemEncoding(), *root_));
     }
   } catch (...) {
     // The general road meets the same failure and reports it.

@@ -180,6 +180,14 @@ TEST_F(StoreTest, InterruptedSaveLeavesTheOldFile) {
   signal(SIGXFSZ, previous);
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->getResultCode(), 606);
+  // The texts of the failure, then the file and the system's word on it.
+  char* dumped = error->ToString();
+  const std::string shown = dumped ? dumped : "";
+  connection.freeString(dumped);
+  EXPECT_NE(shown.find("infoMsg: ERROR: can not disconnect"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("infoSMsg: Operations error: " + path + ": File too large"),
+            std::string::npos)
+      << shown;
   connection.deleteObject(error);
   EXPECT_EQ(read(path), original);
   for (const auto& file : std::filesystem::directory_iterator(folder))

@@ -37,8 +37,11 @@ class TEVCPP_EXPORT DException : public DElement {
   int32_t getResultCode() const { return errorCode; }
   // The LDAP result code behind the failure, 0 when none.
   int32_t getLdapErrorCode() const { return ldapErrorCode; }
+  // What the system said, naming the file it was about; empty when none.
+  const std::string& getDetail() const { return detail; }
   // "infoMsg", "infoSMsg" (the LDAP text of the LDAP result code when there
-  // is one) and "errorCode"; free it with DConnection::freeString.
+  // is one, then the detail when there is one) and "errorCode"; free it
+  // with DConnection::freeString.
   char* ToString() const;
   // The dump at an indent, in the compact or the block form.
   std::string dumpText(int indent, bool compact) const;
@@ -75,6 +78,7 @@ class TEVCPP_EXPORT DException : public DElement {
   }
   DException* copy() const;
 
+  std::string detail;
   const char* infoMsg = nullptr;
   const char* infoSMsg = nullptr;
   int32_t errorCode = 0;

@@ -24,7 +24,8 @@ enum class ReplaceFailure {
 // permission bits, and where the writer may give them the owner and group,
 // of the file it replaces; newFileMode for a new one, and in place of a
 // link or of another user's file in a folder everyone may write in). On
-// any failure path is left as it was and the temporary file is removed.
+// any failure path is left as it was, the temporary file is removed and
+// errno keeps the cause.
 // beforeCommit, when given, runs after the contents are on the disk and
 // before the rename; its false result is a kCommit failure.
 OSLAYER_EXPORT ReplaceFailure replaceFile(const std::string& path,

@@ -331,6 +331,14 @@ TEST_F(ToolsTest, AReadOnlyStoreIsRefusedAndKeptAsItWas) {
     const harness::Result refused = harness::runProgram(program, args, {"PYLNODENAME=none"});
     EXPECT_EQ(refused.code, 1) << refused.out;
     EXPECT_NE(refused.out.find(c.said), std::string::npos) << refused.out;
+    // A save that fails names the store and the system's reason.
+    if (c.folder == 0555) {
+      // The store's path as the tool's URL gave it, which may double the root's slash.
+      const size_t said = refused.out.find("can not disconnect, Operations error: /");
+      EXPECT_NE(said, std::string::npos) << refused.out;
+      EXPECT_NE(refused.out.find(store + ": Permission denied", said), std::string::npos)
+          << refused.out;
+    }
     EXPECT_EQ(refused.out.find("successfully"), std::string::npos) << refused.out;
     EXPECT_EQ(harness::readFile(store), before);
     struct stat info {};

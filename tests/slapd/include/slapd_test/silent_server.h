@@ -14,13 +14,14 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace slapd_test {
 
 class SilentServer {
  public:
   SilentServer() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -32,6 +33,7 @@ class SilentServer {
     port_ = ntohs(address.sin_port);
   }
   ~SilentServer() {
+    for (int held : held_) ::close(held);
     if (fd_ >= 0) ::close(fd_);
   }
   SilentServer(const SilentServer&) = delete;
@@ -40,7 +42,16 @@ class SilentServer {
   int port() const { return port_; }
   std::string url() const { return "ldap://127.0.0.1:" + std::to_string(port_); }
 
+  // The connections clients made to it so far. Each is taken from the
+  // queue and held open unread, as silent as before.
+  int connections() {
+    for (int held; (held = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+      held_.push_back(held);
+    return static_cast<int>(held_.size());
+  }
+
  private:
+  std::vector<int> held_;
   int fd_ = -1;
   int port_ = 0;
 };

@@ -100,6 +100,8 @@ static void recordMessage(void) {
   CALL(zemExtractMessageData(message, NULL, &out, NULL));
   CHECK(out.Buffer == storage && out.Owner == ZEMBUFFER_OWNER_USER);
   CHECK(out.DataLength == 4 && memcmp(storage, "WXYZ", 4) == 0);
+  /* A record without a code page is written in the native record page. */
+  CHECK(strcmp(out.Encoding.CodePage, "windows-1252") == 0);
 
   /* Too small and no AUTO_ALLOC: refused, the storage comes back. */
   out = buffer(small, sizeof small, ZEMBUFFER_OWNER_USER);

@@ -1,6 +1,7 @@
 // The encodings around a record run: which names ask for UTF-16, and the
 // encoding reported for a parsed message.
 #include "zemfmt/format_handling.h"
+#include "zemfmt/nls.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,8 @@ TEST(FormatHandlingTest, OnlyUtf16NamesInTheMachineOrderConvert) {
 }
 
 TEST(FormatHandlingTest, TheReportedEncodingOfAParsedMessage) {
-  std::string machine;
-  const std::u16string native = VobCodepage::getNative();
-  vobUtf16ToUtf8(native.data(), static_cast<uint32_t>(native.size()), machine);
+  // A record without a code page is read in the native record page.
+  const std::string machine = ZEM_DEFAULT_NATIVE_CODEPAGE;
 
   VobCountRef<VobObjectImpl> plainImpl = new VobStringDefImpl;
   VobCountRef<VobObjectImpl> ebcdicImpl = new VobStringDefImpl;

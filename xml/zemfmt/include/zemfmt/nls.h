@@ -22,6 +22,9 @@ class ZemNlsByteTable;
 inline constexpr const char* ZEM_NATIVE_RECORD_CODEPAGE = "ZEM_NATIVE_RECORD_CODEPAGE";
 inline constexpr const char* ZEM_DEFAULT_NATIVE_CODEPAGE = "windows-1252";
 
+// The name of the native record code page as the setting gives it now.
+ZEMMDR_EXPORT const char* zemNativeRecordCodePage();
+
 class ZEMMDR_EXPORT ZemNls : public VobFastHeapBase {
  public:
   // The native converter.

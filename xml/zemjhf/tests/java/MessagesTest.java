@@ -72,6 +72,7 @@ public final class MessagesTest {
     again.setDate(2001, 12, 31);
     day.set(again);
     JTest.eq("ZZ99000072001-12-31", text(msg.write()), "written record");
+    JTest.eq("windows-1252", msg.getLastEncoding().getCodePage(), "written record's code page");
     JTest.check(qty.getParent().isRoot(), "parent is the root");
     ZemException unknown = JTest.raised(() -> msg.getField("nosuch"));
     JTest.check(unknown != null && unknown.getReturnCode() == 20205, "unknown field 20205");

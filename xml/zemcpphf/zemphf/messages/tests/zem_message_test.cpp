@@ -64,6 +64,27 @@ TEST_F(MessageTest, RecordParsedChangedAndWritten) {
   EXPECT_EQ(codeOf([&] { msg.getLastEncoding(); }), 0u);
 }
 
+// A record without a code page is read and written in the native record
+// page, its numbers in the machine's order: that is what the parse and the
+// write report, for the written buffer too.
+TEST_F(MessageTest, ARecordReportsTheEncodingItWasReadAndWrittenIn) {
+  const ZemMessage msg("AB7D", 4, u8("ID"), ZemMsgCreateOptions(ZemMsgCreateOptions::FORMAT_NAME));
+  EXPECT_STREQ(msg.getLastEncoding().getCodePage(), "windows-1252");
+  EXPECT_EQ(msg.getLastEncoding().getByteOrder(), ZemEncoding::BYTEORDER_LE);
+  ZemDataBuffer out;
+  msg.write(out);
+  EXPECT_STREQ(out.getEncoding().getCodePage(), "windows-1252");
+  EXPECT_STREQ(msg.getLastEncoding().getCodePage(), "windows-1252");
+  EXPECT_EQ(msg.getLastEncoding().getByteOrder(), ZemEncoding::BYTEORDER_LE);
+  ZemDataBuffer wide;
+  msg.write(wide, ZemEncoding("UTF-16BE"));
+  EXPECT_STREQ(msg.getLastEncoding().getCodePage(), "UTF-16");
+  EXPECT_EQ(msg.getLastEncoding().getByteOrder(), ZemEncoding::BYTEORDER_BE);
+  EXPECT_EQ(bytes(wide), std::string("\xFE\xFF\0A\0B\0"
+                                     "7\0D",
+                                     10));
+}
+
 TEST_F(MessageTest, RecordFailuresComeFromTheDataCore) {
   EXPECT_NE(codeOf([] { ZemMessage("AB", 2, u8("ID"), ZemMsgCreateOptions(0x10)); }), 0u);
   EXPECT_NE(codeOf([] { ZemMessage("ABCD", 4, u8("nothere"), ZemMsgCreateOptions(0x10)); }), 0u);
