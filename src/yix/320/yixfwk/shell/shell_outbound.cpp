@@ -273,7 +273,7 @@ int yixShell::writeUserData(yixPlugInData& record, const UserData& data, int rc)
   if (rc == 0)
     rc = data.bytes ? record.takeUserData(std::move(*data.bytes))
                     : record.setUserData(data.length, data.data);
-  if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync);
+  if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync, data.flush);
   if (rc != 0) sync_->error = kWorkQueueFailed;
   return rc;
 }
