@@ -326,7 +326,7 @@ WUB_Status WUB_Recovery::storeTogetherWithCommit(const uint8_t* commitTid) {
   return storeKept(commitTid);
 }
 
-WUB_Status WUB_Recovery::storeTogetherBeforeCommit() {
+WUB_Status WUB_Recovery::storeTogetherFlushLater() {
   together_ = false;
   return storeKept(nullptr, true);
 }

@@ -194,9 +194,10 @@ class WUB_Recovery : public WUB_Base {
   // or neither); a commit that then fails calls filelistsNotStored.
   WUB_Status storeTogetherWithCommit(const uint8_t* commitTid);
   // As storeTogether, the last unit not waiting for the disk: for records
-  // of the message in hand whose durable commit comes right after and
-  // carries them there. A kill leaves them stored all the same.
-  WUB_Status storeTogetherBeforeCommit();
+  // whose every dependant comes after a later durable commit on the work
+  // queue, which carries them there. A kill leaves them stored all the
+  // same.
+  WUB_Status storeTogetherFlushLater();
   // The lists of the TID have changes no stored record holds: their next
   // checkpoints write them whole.
   void filelistsNotStored(const uint8_t* tid);

@@ -426,7 +426,7 @@ WUB_Status WUB_ServerTransaction::parkCounted(WUB_VelaFTServer* server) {
   const WUB_Status counted = checkpointTransaction();
   if (status == WUB_Success) status = counted;
   if (together) {
-    const WUB_Status stored = recovery->storeTogetherBeforeCommit();
+    const WUB_Status stored = recovery->storeTogetherFlushLater();
     if (status == WUB_Success) status = stored;
   }
   return status;

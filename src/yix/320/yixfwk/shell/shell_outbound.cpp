@@ -263,7 +263,14 @@ int yixShell::addUserData(unsigned char tid[24], const std::vector<const UserDat
     if (isNew) known.push_back(static_cast<uint32_t>(data->id));
   }
   int rc = transaction.setUserData(static_cast<uint32_t>(known.size()), known.data());
-  if (rc == 0) rc = storage->write(sync_->hpyl, &transaction, &sync_->sync);
+  // The list names the new records: it waits for the disk unless they all
+  // leave their flush to a later commit.
+  const bool later = std::all_of(records.begin(), records.end(), [](const UserData* data) {
+    return data->flush == yixFlush::Later;
+  });
+  if (rc == 0)
+    rc = storage->write(sync_->hpyl, &transaction, &sync_->sync,
+                        later ? yixFlush::Later : yixFlush::Wait);
   if (rc != 0) sync_->error = kWorkQueueFailed;
   return rc;
 }

@@ -1072,9 +1072,9 @@ TEST_P(InboundCommits, UserDataKeptInMemoryIsStoredWithTheCommitThatTakesTheRequ
 INSTANTIATE_TEST_SUITE_P(Modes, InboundCommits, kCommitCases, commitCaseName);
 
 // Records stored together that leave their flush to a later durable
-// commit: each record's put says so, the write of a transaction's list of
-// ids (a new id) does not, so its unit still waits for the disk. Either way
-// the records read back.
+// commit: each record's put says so, and so does the write of the
+// transaction's list of ids that names a new one. Either way the records
+// read back.
 struct FlushCase {
   const char* name;
   unsigned long id;  // 27 is listed already, 28 is new
@@ -1121,8 +1121,9 @@ TEST_P(FlushOfUserData, EachRecordsPutLeavesItsFlushAsAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Records, FlushOfUserData,
                          ::testing::Values(FlushCase{"ListedWaits", 27, yixFlush::Wait, 1, 0},
+                                           FlushCase{"NewWaits", 28, yixFlush::Wait, 2, 0},
                                            FlushCase{"ListedLater", 27, yixFlush::Later, 1, 1},
-                                           FlushCase{"NewLater", 28, yixFlush::Later, 2, 1}),
+                                           FlushCase{"NewLater", 28, yixFlush::Later, 2, 2}),
                          [](const testing::TestParamInfo<FlushCase>& info) {
                            return std::string(info.param.name);
                          });
