@@ -332,11 +332,14 @@ WUB_Status WUB_PluginBase::storeTransactionData(const uint8_t* tid, uint32_t key
 static_assert(WUB_STORED_HEAD_ROOM == yixPlugInData::kHeadBytes,
               "a kept record's room is the head of a stored piece of user data");
 
-WUB_Status WUB_PluginBase::setTransactionDataTogether(const std::vector<TransactionData>& records) {
+WUB_Status WUB_PluginBase::setTransactionDataTogether(const std::vector<TransactionData>& records,
+                                                      bool flushLater) {
   RAS1_DEFINE_FUNCTION(trace);
   for (const TransactionData& record : records)
     traceTID(&trace, __LINE__, "setTransactionData", record.tid);
   std::vector<yixShell::UserData> stored = shellRecords(records);
+  if (flushLater)
+    for (yixShell::UserData& record : stored) record.flush = yixFlush::Later;
   const int answer = shell_->setUserDataTogether(stored.data(), stored.size());
   if (answer == 0) return WUB_Success;
   const int32_t reason = static_cast<int32_t>(shell_->getStatus());

@@ -120,7 +120,11 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
     // store may take instead of copying them.
     std::vector<uint8_t>* bytes = nullptr;
   };
-  WUB_Status setTransactionDataTogether(const std::vector<TransactionData>& records);
+  // With flushLater the unit does not wait for the disk: only for records
+  // that the durable commit of the message in hand, right after, carries
+  // there (a kill leaves them stored all the same).
+  WUB_Status setTransactionDataTogether(const std::vector<TransactionData>& records,
+                                        bool flushLater = false);
   // The same records kept for the commit of commitTid and stored in its
   // unit where that commit takes a response (else just before it): a stop
   // leaves both or neither. A commit that cannot store them fails.

@@ -326,6 +326,11 @@ WUB_Status WUB_Recovery::storeTogetherWithCommit(const uint8_t* commitTid) {
   return storeKept(commitTid);
 }
 
+WUB_Status WUB_Recovery::storeTogetherFlushLater() {
+  together_ = false;
+  return storeKept(nullptr, true);
+}
+
 void WUB_Recovery::filelistsNotStored(const uint8_t* tid) {
   // The lists' changed files are no longer marked: their next checkpoints
   // write them whole.
@@ -333,7 +338,7 @@ void WUB_Recovery::filelistsNotStored(const uint8_t* tid) {
     if (std::memcmp(list.tid, tid, WUB_TID_LENGTH) == 0) list.wholeDue = true;
 }
 
-WUB_Status WUB_Recovery::storeKept(const uint8_t* commitTid) {
+WUB_Status WUB_Recovery::storeKept(const uint8_t* commitTid, bool flushLater) {
   std::vector<KeptRecord> kept;
   kept.swap(kept_);
   if (kept.empty()) return WUB_Success;
@@ -345,7 +350,7 @@ WUB_Status WUB_Recovery::storeKept(const uint8_t* commitTid) {
                        static_cast<uint32_t>(record.data.size()), &record.data});
   const WUB_Status status = commitTid != nullptr
                                 ? plugin_->setTransactionDataWithCommit(commitTid, records)
-                                : plugin_->setTransactionDataTogether(records);
+                                : plugin_->setTransactionDataTogether(records, flushLater);
   if (status == WUB_Success) return status;
   for (const KeptRecord& record : kept) filelistsNotStored(record.tid);
   return status;

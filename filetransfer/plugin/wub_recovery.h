@@ -193,6 +193,11 @@ class WUB_Recovery : public WUB_Base {
   // stored with it where that commit takes a response (a stop leaves both
   // or neither); a commit that then fails calls filelistsNotStored.
   WUB_Status storeTogetherWithCommit(const uint8_t* commitTid);
+  // As storeTogether, the last unit not waiting for the disk: for records
+  // whose every dependant comes after a later durable commit on the work
+  // queue, which carries them there. A kill leaves them stored all the
+  // same.
+  WUB_Status storeTogetherFlushLater();
   // The lists of the TID have changes no stored record holds: their next
   // checkpoints write them whole.
   void filelistsNotStored(const uint8_t* tid);
@@ -260,7 +265,7 @@ class WUB_Recovery : public WUB_Base {
   WUB_Status keptRecord(const uint8_t* tid, uint32_t key, std::vector<uint8_t>** data);
   // Stores the records kept so far in one unit of work, or keeps them for
   // the commit of commitTid when it is not null.
-  WUB_Status storeKept(const uint8_t* commitTid);
+  WUB_Status storeKept(const uint8_t* commitTid, bool flushLater = false);
   static constexpr size_t kRecordsPerUnit = 64;
   struct KeptRecord {
     uint8_t tid[24];

@@ -265,8 +265,9 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status sendErrorDeleteMessage();
   WUB_Status checkpointRequest(int unused) { return checkpointRequest(unused, nullptr); }
   // With commitTid, the checkpoint is stored by the commit of that
-  // transaction, in the unit that takes its response where it can.
-  WUB_Status checkpointRequest(int unused, const uint8_t* commitTid);
+  // transaction, in the unit that takes its response where it can. With
+  // flushLater its unit leaves the flush to the next durable commit.
+  WUB_Status checkpointRequest(int unused, const uint8_t* commitTid, bool flushLater = false);
   WUB_Status checkpointFilelist();
   WUB_Status sendRequestResponse(WUB_Status status);
   WUB_Status buildRequestResponseXML(WUB_XML* xml, WUB_Status status, const char** text,

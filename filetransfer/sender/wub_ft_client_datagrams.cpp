@@ -43,7 +43,10 @@ WUB_Status WUB_FTClient::sendFile() {
   }
   if (status == WUB_EndOfFile) {
     fileList_->countFileSent(current_);
-    status = checkpointRequest(0);
+    // Its datagrams' commits came before it, and whatever a restart would
+    // do otherwise comes after a later durable commit (the next file's
+    // request, a response's take), which carries it to the disk.
+    status = checkpointRequest(0, nullptr, true);
   }
   WUB_Status closed = closeFile();
   if (closed != WUB_Success) status = closed;

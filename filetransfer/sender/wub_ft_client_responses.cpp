@@ -296,7 +296,7 @@ WUB_Status WUB_FTClient::sendErrorDeleteMessage() {
   return sendFileDatagram(buffer_, WUB_MSG_HDR_SIZE);
 }
 
-WUB_Status WUB_FTClient::checkpointRequest(int, const uint8_t* commitTid) {
+WUB_Status WUB_FTClient::checkpointRequest(int, const uint8_t* commitTid, bool flushLater) {
   if (state_.requestFlags & WUB_RQ_RESTART) return WUB_Success;
   WUB_Recovery* recovery = plugin_->recovery();
   if (recovery == nullptr || emptyTID(state_.requestTID)) return WUB_Success;
@@ -315,6 +315,7 @@ WUB_Status WUB_FTClient::checkpointRequest(int, const uint8_t* commitTid) {
               : WUB_Success;
   if (status == WUB_Success) status = checkpointFilelist();
   const WUB_Status together = commitTid != nullptr ? recovery->storeTogetherWithCommit(commitTid)
+                              : flushLater         ? recovery->storeTogetherFlushLater()
                                                    : recovery->storeTogether();
   if (status == WUB_Success) status = together;
   if (changed && status == WUB_Success) storedRequest_ = std::move(stored);

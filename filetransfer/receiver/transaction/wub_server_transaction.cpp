@@ -415,6 +415,8 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
 WUB_Status WUB_ServerTransaction::parkCounted(WUB_VelaFTServer* server) {
   // A stop before the unit takes the file's last datagram again from the
   // checkpoint before it; a stop after it finds the file final and counted.
+  // The datagram's commit, right after, takes the unit to the disk: nothing
+  // leaves the receiver in between, and the file's bytes are already there.
   WUB_Recovery* recovery = plugin_->recovery();
   const bool together =
       server->holdsCheckpoint() && recovery != nullptr && !recovery->keepingTogether();
@@ -424,7 +426,7 @@ WUB_Status WUB_ServerTransaction::parkCounted(WUB_VelaFTServer* server) {
   const WUB_Status counted = checkpointTransaction();
   if (status == WUB_Success) status = counted;
   if (together) {
-    const WUB_Status stored = recovery->storeTogether();
+    const WUB_Status stored = recovery->storeTogetherFlushLater();
     if (status == WUB_Success) status = stored;
   }
   return status;

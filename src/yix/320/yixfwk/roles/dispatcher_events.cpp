@@ -261,7 +261,12 @@ class yixDispatcher::Routing {
     if (!sameName(stored.getAgent(), client) || stored.getStatus() == 8) return kSkip;
     const uint32_t status = stored.getStatus();
     stored.setStatus(status == 1 || status == 4 ? 4 : 3);
-    if (d_.storage_->write(d_.hpyl_, &stored, &d_.sync_) != kDone ||
+    // The responder holds the response in its unit until the commit that
+    // takes it, a durable commit on this work queue: the status waits for
+    // that flush. A response whose status a machine stop lost comes again.
+    const yixFlush flush =
+        d_.mode_ == yixDispatcherConfig::Synchronous ? yixFlush::Later : yixFlush::Wait;
+    if (d_.storage_->write(d_.hpyl_, &stored, &d_.sync_, flush) != kDone ||
         d_.storage_->commit(d_.hpyl_, &d_.sync_) != kDone) {
       *result = kAbort;
       return kAbort;

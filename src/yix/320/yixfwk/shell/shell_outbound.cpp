@@ -263,7 +263,14 @@ int yixShell::addUserData(unsigned char tid[24], const std::vector<const UserDat
     if (isNew) known.push_back(static_cast<uint32_t>(data->id));
   }
   int rc = transaction.setUserData(static_cast<uint32_t>(known.size()), known.data());
-  if (rc == 0) rc = storage->write(sync_->hpyl, &transaction, &sync_->sync);
+  // The list names the new records: it waits for the disk unless they all
+  // leave their flush to a later commit.
+  const bool later = std::all_of(records.begin(), records.end(), [](const UserData* data) {
+    return data->flush == yixFlush::Later;
+  });
+  if (rc == 0)
+    rc = storage->write(sync_->hpyl, &transaction, &sync_->sync,
+                        later ? yixFlush::Later : yixFlush::Wait);
   if (rc != 0) sync_->error = kWorkQueueFailed;
   return rc;
 }
@@ -273,7 +280,7 @@ int yixShell::writeUserData(yixPlugInData& record, const UserData& data, int rc)
   if (rc == 0)
     rc = data.bytes ? record.takeUserData(std::move(*data.bytes))
                     : record.setUserData(data.length, data.data);
-  if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync);
+  if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync, data.flush);
   if (rc != 0) sync_->error = kWorkQueueFailed;
   return rc;
 }

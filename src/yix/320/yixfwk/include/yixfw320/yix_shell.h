@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "yixfw320/yix_recoverable.h"
+#include "yixfw320/yix_storage.h"
 #include "yixfw320_export.h"
 
 class yixMessageEvent;
@@ -70,6 +71,12 @@ class YIXFW320_EXPORT yixShell {
     // When set, the vector whose bytes data and length name: the shell may
     // take them in place of a copy, leaving it empty.
     std::vector<uint8_t>* bytes = nullptr;
+    // Later: the record's write does not make its unit wait for the disk
+    // (nor does the write of its transaction's list, when every new record
+    // says so). Only for a record whose every dependant comes after a later
+    // durable commit on the work queue, which carries it there; a kill
+    // leaves it stored all the same.
+    yixFlush flush = yixFlush::Wait;
   };
   // The records, of one transaction or several, stored in the work queue
   // in one unit of work: all or none. Results as setUserData's (-1 with

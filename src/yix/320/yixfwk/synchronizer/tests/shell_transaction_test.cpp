@@ -1071,6 +1071,63 @@ TEST_P(InboundCommits, UserDataKeptInMemoryIsStoredWithTheCommitThatTakesTheRequ
 
 INSTANTIATE_TEST_SUITE_P(Modes, InboundCommits, kCommitCases, commitCaseName);
 
+// Records stored together that leave their flush to a later durable
+// commit: each record's put says so, and so does the write of the
+// transaction's list of ids that names a new one. Either way the records
+// read back.
+struct FlushCase {
+  const char* name;
+  unsigned long id;  // 27 is listed already, 28 is new
+  yixFlush flush;
+  int puts;
+  int flushLater;
+};
+
+void PrintTo(const FlushCase& c, std::ostream* out) { *out << c.name; }
+
+class FlushOfUserData : public ShellExceptionTest,
+                        public ::testing::WithParamInterface<FlushCase> {};
+
+TEST_P(FlushOfUserData, EachRecordsPutLeavesItsFlushAsAsked) {
+  const FlushCase& c = GetParam();
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    shell.createTID(tid, false);
+    char old[] = "old";
+    note("setUserData " + std::to_string(shell.setUserData(tid, 3, old, false, 27)));
+    yixShell::UserData record{tid, c.id, "new", 3};
+    record.flush = c.flush;
+    const StorageCalls before = storageCalls();
+    const int stored = shell.setUserDataTogether(&record, 1);
+    const StorageCalls after = storageCalls();
+    note("together " + std::to_string(stored) + " puts " +
+         std::to_string(after.puts - before.puts) + " later " +
+         std::to_string(after.flushLater - before.flushLater));
+    char buffer[8] = {};
+    unsigned int length = sizeof buffer;
+    const int read = shell.getUserData(tid, &length, buffer, c.id);
+    note("read " + std::to_string(read) + " " + std::string(buffer, read == 0 ? length : 0));
+    shell.complete(tid);
+  };
+  run(script, "Synchronous", true, "1");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {
+      "setUserData 0",
+      "together 0 puts " + std::to_string(c.puts) + " later " + std::to_string(c.flushLater),
+      "read 0 new"};
+  EXPECT_EQ(notes(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, FlushOfUserData,
+                         ::testing::Values(FlushCase{"ListedWaits", 27, yixFlush::Wait, 1, 0},
+                                           FlushCase{"NewWaits", 28, yixFlush::Wait, 2, 0},
+                                           FlushCase{"ListedLater", 27, yixFlush::Later, 1, 1},
+                                           FlushCase{"NewLater", 28, yixFlush::Later, 2, 2}),
+                         [](const testing::TestParamInfo<FlushCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // Over storage queues the work queue's cache holds copies of the records.
 // A plug-in's own data is not among them once the unit that stored it is
 // committed: a request of many files stores a record a file, which would

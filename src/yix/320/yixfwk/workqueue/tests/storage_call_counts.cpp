@@ -1,6 +1,7 @@
 #include "workqueue/tests/storage_call_counts.h"
 
 #include "pyl/pyl.h"
+#include "pyl/pyl_own_options.h"
 
 namespace {
 thread_local yix_test::StorageCalls counted;
@@ -29,5 +30,6 @@ extern "C" int32_t __wrap_pylGetFromStorageQueue(HPYL hpyl, HSTOREQ queue, PYLMS
 extern "C" int32_t __wrap_pylPutToStorageQueue(HPYL hpyl, HSTOREQ queue, PYLMSG* message,
                                                PYLPUTOPT* options, PYLSYNC* sync, HTHEME* theme) {
   ++counted.puts;
+  if (options && (options->Options & PYLPOPT_FLUSHLATER)) ++counted.flushLater;
   return __real_pylPutToStorageQueue(hpyl, queue, message, options, sync, theme);
 }

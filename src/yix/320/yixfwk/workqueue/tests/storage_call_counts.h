@@ -9,6 +9,8 @@ namespace yix_test {
 struct StorageCalls {
   int gets = 0;
   int puts = 0;
+  // Puts that leave their flush to a later durable commit.
+  int flushLater = 0;
   int commits = 0;
 };
 
