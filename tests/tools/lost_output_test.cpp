@@ -65,11 +65,13 @@ const Streams kStreams[] = {
        signal(SIGPIPE, SIG_IGN);
        toBrokenPipe();
      }},
-    {"broken_pipe", [] {
+    {"broken_pipe",
+     [] {
        toDevNull(2, O_WRONLY);
        signal(SIGPIPE, SIG_DFL);
        toBrokenPipe();
-     }, true},
+     },
+     true},
 };
 
 // The wait status of argv run with its streams set by `streams`.
@@ -138,11 +140,11 @@ TEST(ClosedStream, LendsItsNumberToNoFile) {
                            toDevNull(1, O_WRONLY);
                            close(2);
                          }};
-  const int plain = runWith({vobfcbl, "-i", copybook, "-o", "plain.xml", "-ns", "demo"}, quiet,
-                            work.string());
+  const int plain =
+      runWith({vobfcbl, "-i", copybook, "-o", "plain.xml", "-ns", "demo"}, quiet, work.string());
   ASSERT_TRUE(WIFEXITED(plain) && WEXITSTATUS(plain) == 0);
-  const int closed = runWith({vobfcbl, "-i", copybook, "-o", "closed.xml", "-ns", "demo"},
-                             noStderr, work.string());
+  const int closed = runWith({vobfcbl, "-i", copybook, "-o", "closed.xml", "-ns", "demo"}, noStderr,
+                             work.string());
   ASSERT_TRUE(WIFEXITED(closed));
   EXPECT_EQ(WEXITSTATUS(closed), 1) << "its warnings were lost";
   auto read = [&](const char* name) {
