@@ -24,7 +24,9 @@ enum class ReplaceFailure {
 // permission bits of the file it replaces, newFileMode for a new one). On
 // any failure path is left as it was and the temporary file is removed.
 // beforeCommit, when given, runs after the contents are on the disk and
-// before the rename; its false result is a kCommit failure.
+// before the rename; its false result is a kCommit failure. The calling
+// thread's stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) are held until
+// the temporary file is renamed or removed.
 OSLAYER_EXPORT ReplaceFailure replaceFile(const std::string& path,
                                           const std::function<bool(std::FILE*)>& write,
                                           const std::function<bool()>& beforeCommit = {},
