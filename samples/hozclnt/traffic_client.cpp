@@ -436,7 +436,8 @@ int main(int argc, char** argv) {
   struct sigaction action {};
   action.sa_handler = onInterrupt;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  // Ctrl-C, a service manager's stop and a closed terminal alike.
+  for (const int stop : {SIGINT, SIGTERM, SIGHUP}) sigaction(stop, &action, nullptr);
   TrafficRun run(settings);
   return run.run();
 }

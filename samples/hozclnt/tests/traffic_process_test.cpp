@@ -185,12 +185,16 @@ TEST_F(TrafficProcess, SetsOfFourShareTheirThemes) {
   EXPECT_NE(output_.find("for 10 responses"), std::string::npos) << output_;
 }
 
-TEST_F(TrafficProcess, InterruptEndsWithTheSummary) {
+// Ctrl-C, a service manager's stop and a closed terminal end the run with
+// its summary.
+class TrafficStop : public TrafficProcess, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TrafficStop, EndsWithTheSummary) {
   startServer();
   const pid_t pid = peers_->start("client", {HOZCLNT, "-i", "0.2", "DEMOCLIENT", "DEMOSERVICE"});
   ASSERT_TRUE(peers_->waitForOutput(pid, "client", "Elapsed time = ", 120s))
       << peers_->output("client");
-  kill(pid, SIGINT);
+  kill(pid, GetParam());
   const int status = peers_->finish(pid);
   output_ = peers_->output("client");
   ASSERT_TRUE(WIFEXITED(status)) << output_;
@@ -198,6 +202,11 @@ TEST_F(TrafficProcess, InterruptEndsWithTheSummary) {
   EXPECT_NE(output_.find("Interrupt received\n"), std::string::npos) << output_;
   EXPECT_NE(output_.find("\nTransactions = "), std::string::npos) << output_;
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, TrafficStop, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 TEST_F(TrafficProcess, UnknownServiceIsAnApiFailure) {
   startServer();
