@@ -408,6 +408,9 @@ int TrafficRun::run() {
     while (left > 0 && !remaining.compare_exchange_weak(left, left - 1)) {
     }
     if (!datagram) checkTimeout();
+    // Nobody reads the lines any more (a reader gone, SIGPIPE ignored): the
+    // run ends, and the lost output fails it.
+    if (std::ferror(stdout)) remaining.store(0);
   }
   summary();
   if (s_.pause) pauseWith("Traffic Client Ended Normally");
