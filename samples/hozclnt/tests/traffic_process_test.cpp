@@ -235,8 +235,7 @@ TEST_F(TrafficProcess, ARunWhoseReaderIsGoneEnds) {
   }
   close(ends[1]);
   std::string first;
-  for (char c = 0; first.find('\n') == std::string::npos && read(ends[0], &c, 1) == 1;)
-    first += c;
+  for (char c = 0; first.find('\n') == std::string::npos && read(ends[0], &c, 1) == 1;) first += c;
   close(ends[0]);
   ASSERT_FALSE(first.empty());
   int status = 0;
