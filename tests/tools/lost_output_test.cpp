@@ -123,6 +123,23 @@ INSTANTIATE_TEST_SUITE_P(Programs, LostOutput,
                                             ::testing::Range(0, int(std::size(kStreams)))),
                          caseName);
 
+// A program that reads its standard input fails when the input cannot be
+// read (here a folder: every read is refused), never taking it for its end.
+TEST(UnreadableInput, FailsTheRun) {
+  for (const char* program : {"pylxsems", "yixencipher"}) {
+    const Streams folderIn{"folder_input", [] {
+                             toDevNull(1, O_WRONLY);
+                             toDevNull(2, O_WRONLY);
+                             const int folder = open("/", O_RDONLY | O_DIRECTORY);
+                             dup2(folder, 0);
+                             close(folder);
+                           }};
+    const int status = runWith({std::string(VELA_BIN) + "/" + program}, folderIn);
+    ASSERT_TRUE(WIFEXITED(status)) << program;
+    EXPECT_NE(WEXITSTATUS(status), 0) << program;
+  }
+}
+
 // A program whose standard output or error is closed opens its files on
 // other numbers: its messages go nowhere (and it says so by its status),
 // never into the file it writes.
