@@ -163,7 +163,7 @@ function(vela_program name)
   add_executable(${name} ${ARG_SOURCES})
   _vela_install_program(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} oslayer_std_streams)
 endfunction()
 
 # Test doubles loaded by name; see the header of this file.

@@ -10,7 +10,7 @@
  * answered again but sent on to the exception service (PYLEMS or the
  * node's) and taken, and counts as failed: a request whose answer cannot
  * be made never loops. It stops after `total` requests (0: never), or on
- * SIGTERM or SIGINT, and prints how many it served and how many failed.
+ * SIGTERM, SIGINT or SIGHUP, and prints how many it served and how many failed.
  * Exit status 0 when no step failed; an answer that finds no queue, its
  * client having gone, is no failure ("client gone"). */
 #include <pthread.h>
@@ -336,6 +336,7 @@ int main(int argc, char** argv) {
   action.sa_handler = on_stop_signal;
   sigaction(SIGTERM, &action, NULL);
   sigaction(SIGINT, &action, NULL);
+  sigaction(SIGHUP, &action, NULL);
 
   for (t = 0; t < count; ++t)
     if (pthread_create(&threads[t], NULL, serve, NULL) == 0) ++started;

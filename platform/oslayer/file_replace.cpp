@@ -2,6 +2,8 @@
 #include "oslayer/file_replace.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,8 +28,32 @@ bool replacedFile(const std::string& path, struct stat& info) {
 
 }  // namespace
 
+namespace {
+
+// The stop signals wait while the temporary file exists: a stop ends the
+// process once the file is renamed or removed, never leaving it behind
+// (its contents are not lost work: path is as it was, or as it is now).
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int stop : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stops, stop);
+    pthread_sigmask(SIG_BLOCK, &stops, &before_);
+  }
+  ~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+}  // namespace
+
 ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
                            const std::function<bool()>& beforeCommit, unsigned newFileMode) {
+  const StopSignalsHeld held;
   std::string temporary = path + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return ReplaceFailure::kCreate;

@@ -408,6 +408,9 @@ int TrafficRun::run() {
     while (left > 0 && !remaining.compare_exchange_weak(left, left - 1)) {
     }
     if (!datagram) checkTimeout();
+    // Nobody reads the lines any more (a reader gone, SIGPIPE ignored): the
+    // run ends, and the lost output fails it.
+    if (std::ferror(stdout)) remaining.store(0);
   }
   summary();
   if (s_.pause) pauseWith("Traffic Client Ended Normally");
@@ -436,7 +439,8 @@ int main(int argc, char** argv) {
   struct sigaction action {};
   action.sa_handler = onInterrupt;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  // Ctrl-C, a service manager's stop and a closed terminal alike.
+  for (const int stop : {SIGINT, SIGTERM, SIGHUP}) sigaction(stop, &action, nullptr);
   TrafficRun run(settings);
   return run.run();
 }

@@ -386,18 +386,29 @@ TEST_P(KilledByMode, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsResta
 
 INSTANTIATE_TEST_SUITE_P(Modes, KilledByMode, testing::Values("TestCon", "InterlockedCon"));
 
-// A service manager's stop: SIGTERM ends the connector as a stop request.
-TEST_F(ConnectorProcess, TerminationEndsTheConnectorNormally) {
-  const pid_t yix = peers_->start("yix", {toolPath("yix"), "TestCon"});
-  started_ = true;
-  ASSERT_TRUE(within(kPatience, [this] {
-    return tool("yixstats", {"-n", "TestCon", "-w", "2000"}).status == 0;
-  })) << peers_->output("yix");
-  ASSERT_EQ(kill(yix, SIGTERM), 0);
-  const int status = peers_->finish(yix);
-  stopped_ = true;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("yix");
+// A service manager's stop (SIGTERM), Ctrl-C (SIGINT) and a closed terminal
+// (SIGHUP) end the connector as a stop request, and it starts again at once.
+class StopSignals : public ConnectorProcess, public testing::WithParamInterface<int> {};
+
+TEST_P(StopSignals, EndTheConnectorNormallyAndItStartsAgain) {
+  for (const char* run : {"yix", "again"}) {
+    const pid_t yix = peers_->start(run, {toolPath("yix"), "TestCon"});
+    started_ = true;
+    stopped_ = false;
+    ASSERT_TRUE(within(kPatience, [this] {
+      return tool("yixstats", {"-n", "TestCon", "-w", "2000"}).status == 0;
+    })) << peers_->output(run);
+    ASSERT_EQ(kill(yix, GetParam()), 0);
+    const int status = peers_->finish(yix);
+    stopped_ = true;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output(run);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignals, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 // The director's refusals before anything is started.
 TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {

@@ -229,6 +229,26 @@ TEST_F(AgentProcess, ServiceFormReportsReadyAndStopsOnSigterm) {
   EXPECT_EQ(objectsLeft(), "") << "an agent stopped by a signal removes its named objects";
 }
 
+// Ctrl-C, a closed terminal and kill end a console agent as SHUTDOWN does:
+// status 0, its named objects gone, and the next starts at once.
+class AgentStopSignal : public AgentProcess, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AgentStopSignal, EndsTheAgentCleanly) {
+  for (int run = 1; run <= 2; ++run) {
+    const std::string tag = "agent" + std::to_string(run);
+    const pid_t agent = startAgent(tag, JUQTEST_AGENT, run);
+    kill(agent, GetParam());
+    EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output(tag);
+    EXPECT_TRUE(logHolds("HOZXCINF", "Termination Complete", run));
+    EXPECT_EQ(objectsLeft(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, AgentStopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
 // Another process of the group removed the agent's single-instance object:
 // the agent still ends on SIGTERM, as it does otherwise.
 TEST_F(AgentProcess, EndsOnSigtermWithItsAliveObjectRemoved) {

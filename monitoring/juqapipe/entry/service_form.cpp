@@ -50,11 +50,16 @@ void HozHandlerFunction() {
   }
 }
 
-void waitForStops() {
+// A service manager's stop, Ctrl-C and a closed terminal.
+sigset_t stopSignals() {
   sigset_t stops;
   sigemptyset(&stops);
-  sigaddset(&stops, SIGTERM);
-  sigaddset(&stops, SIGINT);
+  for (const int stop : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, stop);
+  return stops;
+}
+
+void waitForStops() {
+  const sigset_t stops = stopSignals();
   for (;;) {
     int signal = 0;
     if (sigwait(&stops, &signal) == 0) HozHandlerFunction();
@@ -120,10 +125,7 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   // Stop signals go to one thread that waits for them.
-  sigset_t stops;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGTERM);
-  sigaddset(&stops, SIGINT);
+  const sigset_t stops = stopSignals();
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   savedArgc = argc;
   savedArgv = argv;

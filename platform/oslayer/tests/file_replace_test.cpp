@@ -1,6 +1,7 @@
 #include "oslayer/file_replace.h"
 
 #include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,30 @@ class FileReplace : public ::testing::Test {
   fs::path dir_;
   std::string path_;
 };
+
+// A stop signal that comes while the new contents are written ends the
+// process once they are in place, leaving no temporary file behind.
+TEST_F(FileReplace, AStopDuringTheWriteLeavesNoTemporaryFile) {
+  for (const int stop : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    ASSERT_EQ(osl::replaceFile(path_, [](std::FILE* out) { return writes("old\n", out); }),
+              osl::ReplaceFailure::kNone);
+    const pid_t child = fork();
+    if (child == 0) {
+      signal(stop, SIG_DFL);
+      osl::replaceFile(path_, [stop](std::FILE* out) {
+        const bool first = writes("new, ", out);
+        raise(stop);
+        return first && writes("whole\n", out);
+      });
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << stop;
+    EXPECT_EQ(read(path_), "new, whole\n") << stop;
+    EXPECT_EQ(filesInFolder(), 1u) << stop;
+  }
+}
 
 TEST_F(FileReplace, WritesANewFileAndReplacesAnOldOneKeepingItsMode) {
   EXPECT_EQ(osl::replaceFile(path_, [](std::FILE* out) { return writes("first\n", out); }),

@@ -1,8 +1,10 @@
 // The traffic client as a process against the sample server, both over the
 // embedded queue manager, the directory exit reading the sample LDIF file.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_directory.h"
@@ -185,18 +188,70 @@ TEST_F(TrafficProcess, SetsOfFourShareTheirThemes) {
   EXPECT_NE(output_.find("for 10 responses"), std::string::npos) << output_;
 }
 
-TEST_F(TrafficProcess, InterruptEndsWithTheSummary) {
+// Ctrl-C, a service manager's stop and a closed terminal end the run with
+// its summary.
+class TrafficStop : public TrafficProcess, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TrafficStop, EndsWithTheSummary) {
   startServer();
   const pid_t pid = peers_->start("client", {HOZCLNT, "-i", "0.2", "DEMOCLIENT", "DEMOSERVICE"});
   ASSERT_TRUE(peers_->waitForOutput(pid, "client", "Elapsed time = ", 120s))
       << peers_->output("client");
-  kill(pid, SIGINT);
+  kill(pid, GetParam());
   const int status = peers_->finish(pid);
   output_ = peers_->output("client");
   ASSERT_TRUE(WIFEXITED(status)) << output_;
   EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
   EXPECT_NE(output_.find("Interrupt received\n"), std::string::npos) << output_;
   EXPECT_NE(output_.find("\nTransactions = "), std::string::npos) << output_;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TrafficStop, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+// A run until Ctrl-C whose reader went away (`| head -1` with SIGPIPE
+// ignored) ends, and says by its status that its output was lost.
+TEST_F(TrafficProcess, ARunWhoseReaderIsGoneEnds) {
+  startServer();
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_IGN);
+    dup2(ends[1], 1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    close(ends[0]);
+    close(ends[1]);
+    std::vector<std::string> argv{HOZCLNT, "-c", "-1", "-i", "0.2"};
+    argv.insert(argv.end(), kNames.begin(), kNames.end());
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(ends[1]);
+  std::string first;
+  for (char c = 0; first.find('\n') == std::string::npos && read(ends[0], &c, 1) == 1;) first += c;
+  close(ends[0]);
+  ASSERT_FALSE(first.empty());
+  int status = 0;
+  bool ended = false;
+  for (auto until = std::chrono::steady_clock::now() + 60s;
+       !ended && std::chrono::steady_clock::now() < until;) {
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(20ms);
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "the run went on writing to nobody";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 TEST_F(TrafficProcess, UnknownServiceIsAnApiFailure) {

@@ -27,7 +27,9 @@ enum class ReplaceFailure {
 // any failure path is left as it was, the temporary file is removed and
 // errno keeps the cause.
 // beforeCommit, when given, runs after the contents are on the disk and
-// before the rename; its false result is a kCommit failure.
+// before the rename; its false result is a kCommit failure. The calling
+// thread's stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) are held until
+// the temporary file is renamed or removed.
 OSLAYER_EXPORT ReplaceFailure replaceFile(const std::string& path,
                                           const std::function<bool(std::FILE*)>& write,
                                           const std::function<bool()>& beforeCommit = {},

@@ -1,6 +1,7 @@
 // yix: runs one connector, named by its configuration id. A foreground
-// program a service manager can start; SIGTERM ends it as a stop request,
-// looked at by the control dialogue between its waits.
+// program a service manager can start; SIGTERM (and Ctrl-C's SIGINT, a
+// closed terminal's SIGHUP) ends it as a stop request, looked at by the
+// control dialogue between its waits.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   struct sigaction action {};
   action.sa_handler = onTerminate;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int stop : {SIGTERM, SIGINT, SIGHUP}) sigaction(stop, &action, nullptr);
   KStringArray args;
   args.Append(KString(argv[0]));
   args.Append(KString(argv[1]));
