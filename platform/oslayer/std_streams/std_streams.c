@@ -39,7 +39,11 @@ static void check_streams(int status, void* unused) {
     fprintf(stderr, "%s: write error on standard output%s%s\n", program_invocation_short_name,
             out_error > 0 ? ": " : "", out_error > 0 ? strerror(out_error) : "");
   /* A run that failed keeps its own status; a lost output fails the rest. */
-  if (status == 0) _exit(EXIT_FAILURE);
+  if (status == 0) {
+    /* _exit skips the C library's last flush of the program's other files. */
+    fflush(NULL);
+    _exit(EXIT_FAILURE);
+  }
 }
 
 __attribute__((constructor(101))) static void std_streams_init(void) {
