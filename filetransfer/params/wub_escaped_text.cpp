@@ -31,7 +31,9 @@ size_t utf8Sequence(std::string_view text) {
   return length;
 }
 
-bool plainAscii(uint8_t c) { return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r'; }
+bool plainAscii(uint8_t c) {
+  return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
+}
 
 }  // namespace
 
