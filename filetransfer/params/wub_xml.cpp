@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "wub_escaped_text.h"
 #include "wub_trace.h"
 #include "zemphf/zem_access.h"
 
@@ -233,6 +234,19 @@ WUB_Status WUB_XML::setAt(ZEMHANDLE handle, const std::string& path, const char*
   return WUB_Success;
 }
 
+WUB_Status WUB_XML::setResultAt(ZEMHANDLE handle, const std::string& path, const char* value) {
+  WUB_Status status = setAt(handle, path, value);
+  // A name or detail that is not text in the process code page still gets
+  // into the results, its stray bytes escaped: UTF-8 kept first, then ASCII
+  // alone for a code page that lacks it.
+  for (const bool keepUtf8 : {true, false}) {
+    if (status != WUB_SetStringError) break;
+    const std::string escaped = WUB_EscapedText(value, keepUtf8);
+    if (escaped != value) status = setAt(handle, path, escaped.c_str());
+  }
+  return status;
+}
+
 WUB_Status WUB_XML::setEach(const char* section,
                             std::initializer_list<std::pair<const char*, const char*>> values) {
   if (created_ == nullptr) return WUB_NoHandle;
@@ -295,10 +309,11 @@ WUB_Status WUB_XML::insertFileTransferOS390Options(
 }
 
 WUB_Status WUB_XML::insertFileTransferOverallResults(WUB_Status status, const char* relatedInfo) {
-  return setEach("Results", {{"Status", status != WUB_Success ? "Failed" : "Success"},
-                             {"ReturnCode", getStatusText(status)},
-                             {"Explanation", getStatusMessage(status)},
-                             {"RelatedInfo", relatedInfo}});
+  WUB_Status result = setEach("Results", {{"Status", status != WUB_Success ? "Failed" : "Success"},
+                                          {"ReturnCode", getStatusText(status)},
+                                          {"Explanation", getStatusMessage(status)}});
+  if (result != WUB_Success || relatedInfo == nullptr) return result;
+  return setResultAt(created_, "Results.RelatedInfo", relatedInfo);
 }
 
 WUB_Status WUB_XML::insertFileTransferFileResults(const char* filename, const char* statusName,
@@ -327,7 +342,7 @@ WUB_Status WUB_XML::insertFileTransferFileResults(const char* filename, const ch
                                     {"Explanation", explanation},
                                     {"ErrorValue", errorValue},
                                     {"ErrorInfo", errorInfo}}) {
-    WUB_Status status = setAt(file, name, value);
+    WUB_Status status = setResultAt(file, name, value);
     if (status != WUB_Success) return status;
   }
   return WUB_Success;

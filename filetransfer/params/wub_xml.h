@@ -106,6 +106,9 @@ class WUB_XML : public virtual WUB_Base {
  private:
   WUB_Status setXMLError(WUB_Status status, const char* api, int line);
   WUB_Status setAt(ZEMHANDLE handle, const std::string& path, const char* value);
+  // As setAt, with the value escaped (WUB_EscapedText) when it cannot be
+  // set as it stands.
+  WUB_Status setResultAt(ZEMHANDLE handle, const std::string& path, const char* value);
   WUB_Status setEach(const char* section,
                      std::initializer_list<std::pair<const char*, const char*>> values);
   WUB_Status verifyValue(const char** value, uint32_t* length);

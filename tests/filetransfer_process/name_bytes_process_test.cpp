@@ -31,6 +31,29 @@ TEST_F(TransferConnectors, NamesArriveUnderTheirOwnBytes) {
   EXPECT_EQ(arrivedFiles(receivePath()), std::size(kUserNames));
 }
 
+// A name whose bytes are not text (Latin-1 here) is sent like any other; the
+// results name it with each stray byte written as \xHH, and the other
+// files keep their own names and statuses.
+TEST_F(TransferConnectors, ANameThatIsNotTextIsSentAndListedEscaped) {
+  const struct {
+    const char* name;
+    const char* listed;
+  } files[] = {{"caf\xC3\xA9.txt", "caf\xC3\xA9.txt"},
+               {"\xE9t\xE9.bin", "\\xE9t\\xE9.bin"},
+               {"plain.txt", "plain.txt"}};
+  unsigned seed = 1;
+  for (const auto& f : files) putFile(f.name, makeContents(500 + seed, seed, false)), ++seed;
+  startBoth();
+  const yix_test::ToolRun run = transfer("*");
+  EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  EXPECT_EQ(run.out.find("WUB_XMLResultsError"), std::string::npos) << run.out;
+  for (const auto& f : files) {
+    EXPECT_TRUE(sameFile(receivePath() + "/" + f.name, sendPath() + "/" + f.name)) << f.listed;
+    EXPECT_TRUE(listedOnce(run.out, f.listed)) << f.listed << run.out;
+  }
+  EXPECT_EQ(arrivedFiles(receivePath()), std::size(files));
+}
+
 // A pattern's '?' and '*' match bytes; a name with a leading '-' after -f is
 // a name, not an option.
 TEST_F(TransferConnectors, APatternOrANameWithADashPicksExactlyItsFiles) {
