@@ -283,6 +283,28 @@ TEST_F(MonitoringPair, WithoutAnAgentEveryRequestIsStillAnswered) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
 }
 
+// The monitoring exit reads its settings from the directory while the
+// client initialises, before the transport opens its queue manager: a
+// folder that cannot be made is what the client reports, and the pair then
+// runs on one that can.
+TEST_F(MonitoringPair, AnUnusableQueueManagerFolderIsTheInitialiseErrorAndAUsableOneServes) {
+  const std::string unusable = "/proc/" + instance + "/qmgr";
+  setenv("PYLMQS_QMGRDIR", unusable.c_str(), 1);
+  const int failed = peers->finish(peers->start("client", {HOZTEST_CLIENT, "-n", "1"}));
+  unsetenv("PYLMQS_QMGRDIR");
+  EXPECT_TRUE(WIFEXITED(failed) && WEXITSTATUS(failed) == 1) << peers->output("client");
+  const std::string output = peers->output("client");
+  const size_t main = output.find("client initialise failed: Error(");
+  ASSERT_NE(main, std::string::npos) << output;
+  const std::string mainLine = output.substr(main, output.find('\n', main) - main);
+  EXPECT_NE(mainLine.find("Error(PYLRC_TRANSPORT_UNAVAILABLE)"), std::string::npos) << output;
+  EXPECT_NE(mainLine.find(unusable), std::string::npos) << output;
+  EXPECT_EQ(output.find("PYLRC_INVALID_CONTEXT"), std::string::npos) << output;
+
+  const int served = peers->finish(startPair("2"));
+  EXPECT_TRUE(WIFEXITED(served) && WEXITSTATUS(served) == 0) << peers->output("pair");
+}
+
 TEST_F(MonitoringPair, AKilledAgentIsReplacedAndTheProcessesRegisterWithTheNewOne) {
   // The exit's notes and failure notes tell when it found the agent gone.
   const std::string trace = folder + "/trace.log";

@@ -168,6 +168,25 @@ void abandon(HPYL handle, PylThreadContext& context) {
   context.errorStatus = saved;
 }
 
+// The set-up runs as the call on the new connection, so that the exits'
+// calls back into the core (directory look-ups, queue services) are nested
+// calls on it; the initialise gate had no handle to mark. The mark goes
+// with the set-up, whatever its end.
+class SetUpCallMark {
+ public:
+  SetUpCallMark(PylThreadContext& context, HPYL handle)
+      : context_(context), previous_(context.callInProgress) {
+    context_.callInProgress = handle;
+  }
+  ~SetUpCallMark() { context_.callInProgress = previous_; }
+  SetUpCallMark(const SetUpCallMark&) = delete;
+  SetUpCallMark& operator=(const SetUpCallMark&) = delete;
+
+ private:
+  PylThreadContext& context_;
+  HPYL previous_;
+};
+
 // The thread's last connection is gone: its themes and context blocks go
 // too, and the context itself unless an error is still to be reported.
 void endThreadScope(PylThreadContext& context) {
@@ -191,6 +210,7 @@ int32_t connectionInitialize(uint32_t initType, const PYLAPPDEF* appDef, HPYL* h
   void* initRecord = records ? records->initRecord : nullptr;
   if (initRecord) takeCallersDetails(initRecord, connection->exits.details);
   const HPYLILS callersFromIls = takeIlsHandles(appDef, *connection);
+  SetUpCallMark mark(*connection->context, created);
   if (!setUp(created, *connection, initType, appDef)) {
     // A handle made for the exits' answers goes with the connection.
     if (!callersFromIls && connection->ilsFromExits)
