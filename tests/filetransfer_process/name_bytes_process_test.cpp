@@ -18,10 +18,10 @@ size_t arrivedFiles(const std::string& folder) {
 }
 
 TEST_F(TransferConnectors, NamesArriveUnderTheirOwnBytes) {
-  unsigned seed = 1;
+  unsigned fill = 1;
   for (const char* name : kUserNames) {
-    putFile(name, makeContents(1000 + seed, seed, false));
-    ++seed;
+    putFile(name, makeContents(1000 + fill, fill, false));
+    ++fill;
   }
   startBoth();
   const yix_test::ToolRun run = transfer("*");
@@ -41,8 +41,11 @@ TEST_F(TransferConnectors, ANameThatIsNotTextIsSentAndListedEscaped) {
   } files[] = {{"caf\xC3\xA9.txt", "caf\xC3\xA9.txt"},
                {"\xE9t\xE9.bin", "\\xE9t\\xE9.bin"},
                {"plain.txt", "plain.txt"}};
-  unsigned seed = 1;
-  for (const auto& f : files) putFile(f.name, makeContents(500 + seed, seed, false)), ++seed;
+  unsigned fill = 1;
+  for (const auto& f : files) {
+    putFile(f.name, makeContents(500 + fill, fill, false));
+    ++fill;
+  }
   startBoth();
   const yix_test::ToolRun run = transfer("*");
   EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTSend") << connectorOutput("FTReceive");
