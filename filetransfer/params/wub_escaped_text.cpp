@@ -2,34 +2,9 @@
 
 #include <cstdint>
 
-namespace {
+#include "oslayer/utf8_sequence.h"
 
-// The length of the well-formed UTF-8 sequence at the start of text, 0 when
-// none starts there (overlong forms, surrogates and values past U+10FFFF
-// included).
-size_t utf8Sequence(std::string_view text) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  const uint8_t lead = byte(0);
-  size_t length = 0;
-  uint8_t low = 0x80, high = 0xBF;  // the bounds of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (size_t i = 2; i < length; ++i)
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  return length;
-}
+namespace {
 
 bool plainAscii(uint8_t c) {
   return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
@@ -48,7 +23,7 @@ std::string WUB_EscapedText(std::string_view text, bool keepUtf8) {
       ++at;
       continue;
     }
-    const size_t sequence = keepUtf8 && c >= 0x80 ? utf8Sequence(text.substr(at)) : 0;
+    const size_t sequence = keepUtf8 && c >= 0x80 ? osl::utf8SequenceLength(text, at) : 0;
     if (sequence != 0) {
       out.append(text.substr(at, sequence));
       at += sequence;

@@ -12,30 +12,10 @@
 #include "http/platform_text.h"
 #include "http/stamp_text.h"
 #include "oslayer/ascii_text.h"
+#include "oslayer/utf8_sequence.h"
 
 namespace agentfw {
 namespace {
-
-// Length of the UTF-8 sequence at text[i], or 0 when none starts there.
-size_t utf8Length(std::string_view text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  // 0xC0, 0xC1 and 0xF5 to 0xFF never start a sequence.
-  size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                  : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  if (length == 3 &&
-      ((lead == 0xE0 && byte(i + 1) < 0xA0) || (lead == 0xED && byte(i + 1) >= 0xA0)))
-    return 0;
-  if (length == 4 &&
-      ((lead == 0xF0 && byte(i + 1) < 0x90) || (lead == 0xF4 && byte(i + 1) >= 0x90)))
-    return 0;
-  return length;
-}
 
 void appendLatin1(std::string& out, unsigned char c) {
   out += static_cast<char>(0xC0 | (c >> 6));
@@ -65,7 +45,7 @@ std::string printable(std::string_view text, bool labelValue) {
       out += ' ';
     else if (c < 0x80)
       out += static_cast<char>(c);
-    else if (size_t length = utf8Length(text, i)) {
+    else if (size_t length = osl::utf8SequenceLength(text, i)) {
       out.append(text.substr(i, length));
       i += length - 1;
     } else
@@ -92,7 +72,7 @@ std::string jsonEscape(std::string_view text) {
       out += escaped;
     } else if (c < 0x80) {
       out += static_cast<char>(c);
-    } else if (size_t length = utf8Length(text, i)) {
+    } else if (size_t length = osl::utf8SequenceLength(text, i)) {
       out.append(text.substr(i, length));
       i += length - 1;
     } else {
