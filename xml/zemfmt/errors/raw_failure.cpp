@@ -1,6 +1,8 @@
 #include <ostream>
 
 #include "zemfmt/actor.h"
+#include "zemfmt/nls.h"
+#include "zemfmt/raw_context.h"
 #include "zemfmt/raw_error.h"
 #include "zemutil/error_code.h"
 #include "zemutil/return_codes.h"
@@ -38,7 +40,16 @@ void zemRawCodePageFailure(ZemActor& actor, const ZemErrorCode& result, uint32_t
                            const std::string& detail) {
   const bool parsing = actor.getKind() == ZemActor::PARSER;
   std::string message = result.getString();
+  const ZemNls& nls = actor.getRawContext().getNls();
+  // Named as the user knows the page: as the format names it, or as the
+  // setting names the native one, never by the service's own name for it.
+  if (result.getCode() == ZEMEC_CODEPAGE_FAILED)
+    message = ZemErrorCode(ZEMEC_CODEPAGE_FAILED,
+                           nls.isNative() ? zemNativeRecordCodePage() : nls.getCodePage())
+                  .getString();
   if (!detail.empty()) message += " " + detail;
+  if (nls.isNative() && result.getCode() == ZEMEC_CODEPAGE_FAILED)
+    message += " The format names no codepage: its records are in the native record codepage.";
   zemRawMismatch(actor, parsing ? ZEMRC_PARSE_ERROR : ZEMRC_FORMAT_ERROR,
                  parsing ? "(20000+5)" : "(20000+6)", nullptr, message, length, std::string());
 }

@@ -6,6 +6,7 @@
 
 #include "groups/tests/group_fixture.h"
 #include "vobmf/xml_doc_def.h"
+#include "vobutil/text_conversion.h"
 #include "zemfmt/parser.h"
 
 using namespace zemtest;
@@ -66,9 +67,10 @@ TEST(RecordRoad, TheUsedEncodingIsReportedOnlyAfterASuccessfulParse) {
 }
 
 // Text a code page cannot hold, and bytes it has no character for, are
-// refused naming the converter's complaint, the field, and the byte or
-// character with its offset in the message; never written or read as a
-// substitute.
+// refused naming the code page as the format names it (the native record
+// page by the setting's name, and said to be the native one), the field,
+// and the byte or character with its offset in the message; never written
+// or read as a substitute.
 TEST(RecordRoad, CodePageFailuresAreReportedWithTheFieldsPath) {
   struct Case {
     const char* name;
@@ -94,6 +96,9 @@ TEST(RecordRoad, CodePageFailuresAreReportedWithTheFieldsPath) {
       {"latin-1 cannot hold U+0100", u"ISO-8859-1", false, "", u"a\u0100b", kCharacter},
       {"EBCDIC cannot hold U+0100", u"IBM-037", false, "", u"a\u0100b", kCharacter},
       {"windows-1252 cannot hold U+0100", nullptr, false, "", u"a\u0100b", kCharacter},
+      // What an EBCDIC record's byte 0x15 reads as.
+      {"windows-1252 cannot hold U+0085", nullptr, false, "", u"\u0085bc",
+       "The character U+0085 at offset 2 of the message has no byte in this codepage."},
   };
   for (const Case& c : cases) {
     GroupDefs defs;
@@ -114,9 +119,14 @@ TEST(RecordRoad, CodePageFailuresAreReportedWithTheFieldsPath) {
       setText(child(tree, 1), c.value);
       error = errorOf([&] { format(tree); }, &code);
     }
+    const std::string page =
+        c.codepage ? vobToMbcs(c.codepage, VOB_NUL_TERMINATED, false) : "windows-1252";
     EXPECT_EQ(code, c.parsing ? 20005u : 20006u) << c.name << ": " << error;
-    EXPECT_NE(error.find("Unable to treat codepage"), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find("Unable to treat codepage: \"" + page + "\"."), std::string::npos)
+        << c.name << ": " << error;
     EXPECT_NE(error.find(c.detail), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(error.find("The format names no codepage") != std::string::npos, !c.codepage)
+        << c.name << ": " << error;
     EXPECT_NE(error.find("Action Path: 'name"), std::string::npos) << c.name << ": " << error;
   }
   // Through a UTF-16 message the same text is refused on the way in.
