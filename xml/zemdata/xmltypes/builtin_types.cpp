@@ -53,6 +53,10 @@ VobUniString ZemDcXmlBuiltinType::getSampleText() const {
   return VobUniString(sample_, sampleLength_);
 }
 
+void ZemDcXmlBuiltinType::supportText() {
+  complexType_.getSupportedTypesToChange().add(ZEMDC_STRING);
+}
+
 void ZemDcXmlBuiltinType::carryExactly(ZemDcTypeId type) {
   complexType_.getCanSetTypesToChange().add(type);
   complexType_.getConvertToTypesToChange().add(type);
@@ -97,6 +101,9 @@ ZemDcXmlBuiltinTypes::ZemDcXmlBuiltinTypes() : plainString_(ZEMDC_STRING, ZEMDC_
   // field keeps it (ZemDcXmlDoubleTypeHandler).
   entries_[DOUBLE]->carryExactly(ZEMDC_INT64);
   entries_[DOUBLE]->carryExactly(ZEMDC_UINT64);
+  // Its text comes from the handler, which keeps an integer the double
+  // would round.
+  entries_[DOUBLE]->supportText();
   entry(DECIMAL, ZEMDC_DECIMAL, parseAs<ZemDcDecimal>, "1.1");
   entry(URI, ZEMDC_STRING, parseAs<ZemDcString>, kUriSample);
   // QName values are parsed by their own handler, at the field's element.

@@ -10,6 +10,7 @@
 #include "zemdata/num_helper.h"
 #include "zemdata/number_values.h"
 #include "zemdata/options.h"
+#include "zemdata/string_value.h"
 #include "zemdata/xml_type_handlers.h"
 #include "zemutil/return_codes.h"
 
@@ -66,6 +67,17 @@ ZemDcObjectRef exactInteger(VobRc& rc, const VobFastHeapRef& heap, const VobUniS
   return ZemDcObjectRef();
 }
 
+// Whether the integer's text is one a set writes in the double's form:
+// below 2^53, or beyond 64 bits, which is the double it names.
+bool doubleHolds(const VobUniString& digits) {
+  int64_t s = 0;
+  uint64_t u = 0;
+  if (ZemDcNumHelper::fromString(digits, s))
+    return (s < 0 ? 0 - static_cast<uint64_t>(s) : static_cast<uint64_t>(s)) < kExactLimit;
+  if (ZemDcNumHelper::fromString(digits, u)) return u < kExactLimit;
+  return true;
+}
+
 }  // namespace
 
 VobUniString ZemDcXmlDoubleTypeHandler::toText(VobRc& rc, ZemDcXmlTypeHandlerField* field,
@@ -88,6 +100,14 @@ ZemDcObjectRef ZemDcXmlDoubleTypeHandler::fromText(VobRc& rc, ZemDcXmlTypeHandle
                                                    uint32_t options) {
   const bool wide = type == ZEMDC_INT64 || type == ZEMDC_UINT64;
   VobUniString digits;
+  // As text, a 64-bit integer the double would round is the integer, so
+  // that its text and its integer read agree.
+  if (type == ZEMDC_STRING) {
+    if (integerText(text, digits) && !doubleHolds(digits))
+      return ZemDcObjectRef(zemDcCreate<ZemDcString>(valueHeap(field), digits));
+    ZemDcObjectRef number = ZemDcXmlValueTypeHandler::fromText(rc, field, text, type, options);
+    return number ? number->getObjectOfType(rc, ZEMDC_STRING, options, valueHeap(field)) : number;
+  }
   if (wide && integerText(text, digits)) {
     const VobFastHeapRef heap = valueHeap(field);
     return type == ZEMDC_INT64 ? exactInteger<ZemDcInt64>(rc, heap, digits, "Int64")

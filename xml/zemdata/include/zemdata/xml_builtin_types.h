@@ -39,6 +39,8 @@ class ZEM_EXPORT ZemDcXmlBuiltinType {
   // own type, so that the entry's fields carry them exactly; only while
   // the table is built.
   void carryExactly(ZemDcTypeId type);
+  // Its values give their text through the type's handler.
+  void supportText();
 
  private:
   ZemDcComplexTypeImpl complexType_;

@@ -128,6 +128,41 @@ TEST(DoubleField, TextsAskedForAsSixtyFourBitIntegers) {
   }
 }
 
+// Asked for as text, an integer beyond what a double holds is the integer
+// (as a 64-bit integer read gives it); a double's value keeps its form.
+TEST(DoubleField, TextsAskedForAsStrings) {
+  const struct {
+    const char* text;
+    const char16_t* string;
+  } cases[] = {
+      {"999999999999999999", u"999999999999999999"},
+      {" +9007199254740993\n", u"9007199254740993"},
+      {"-9223372036854775808", u"-9223372036854775808"},
+      {"18446744073709551615", u"18446744073709551615"},
+      {"-123456789012345678", u"-123456789012345678"},
+      {"9007199254740992", u"9007199254740992"},
+      {"9007199254740991", u"9.007199254740991E15"},
+      {"12", u"1.2E1"},
+      {"-0", u"-0"},
+      {"1.5E0", u"1.5E0"},
+      // Beyond 64 bits the double it names.
+      {"18446744073709551616", u"1.8446744073709552E19"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ZemDcRef<DoubleDoc> doc = doubleDoc(c.text);
+    VobRc rc;
+    ZemDcObjectRef read = doc->getRoot()->getObjectOfType(rc, ZEMDC_STRING, 0, VobFastHeapRef());
+    ASSERT_TRUE(read) << rc.getMsg();
+    ASSERT_EQ(read->getClassId(), ZEMDC_STRING);
+    EXPECT_EQ(static_cast<ZemDcString*>(read->cast(ZEMDC_STRING))->getString().toUString(), c.string);
+    // The element's own value is still the double.
+    ZemDcObjectRef own = doc->getRoot()->getObjectOfType(rc, ZEMDC_DOUBLE, 0, VobFastHeapRef());
+    ASSERT_TRUE(own) << rc.getMsg();
+    EXPECT_EQ(own->getClassId(), ZEMDC_DOUBLE);
+  }
+}
+
 TEST(DoubleField, OnlyASetTurnsAnIntegerADoubleHoldsIntoTheDouble) {
   TypesSchema types;
   const struct {
