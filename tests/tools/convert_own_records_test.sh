@@ -24,6 +24,10 @@
 #   GnuCOBOL program compiled with its defaults writes them: the XML holds
 #   the values the program DISPLAYs, and the records come back byte for byte;
 #   so do binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8.
+# mixed: COMP-4 and COMP-5 (compiled with -fnotrunc: the whole native
+#   range, 65535 in a PIC 9(4)) at their ends, separate signs at theirs, a
+#   filler, a redefined date and high-values in a text, as a GnuCOBOL
+#   program writes them, come back byte for byte, the XML holding the values.
 # sources: a copybook as users keep it (sequence numbers and an
 #   identification area, CRLF line ends, lower case, comment, page and
 #   debugging lines, literals and a number continued over two lines (one
@@ -233,6 +237,14 @@ PY
       fail "write_small_binary wrote $(od -An -tx1 "$work/small_binary.dat")"
     for text in "&lt;S-COMP-S1&gt;-9&lt;" "&lt;S-BIN-U2&gt;99&lt;" "&lt;S-COMP-S2&gt;-99&lt;"; do
       grep -qF -- "$text" "$work/small_binary/xml.xml" || fail "the XML does not hold $text"
+    done
+    ;;
+  mixed)
+    cobol_road mixed mixed.cpy 2 55 -fnotrunc
+    for text in "&lt;M-C5-U4&gt;65535&lt;" "&lt;M-C5-U9&gt;4294967295&lt;" "&lt;M-C5-S9&gt;-2147483648&lt;" \
+      "&lt;M-C4-S18&gt;-999999999999999999&lt;" "&lt;M-SEP-L&gt;-99999&lt;" "&lt;M-SEP-T&gt;-99999&lt;" \
+      "&lt;M-HIGH&gt;ÿÿÿ&lt;" "&lt;M-TEXT&gt;  ab&lt;"; do
+      grep -qF -- "$text" "$work/mixed/xml.xml" || fail "the XML does not hold $text"
     done
     ;;
   sources)
