@@ -155,7 +155,8 @@ TEST(DoubleField, TextsAskedForAsStrings) {
     ZemDcObjectRef read = doc->getRoot()->getObjectOfType(rc, ZEMDC_STRING, 0, VobFastHeapRef());
     ASSERT_TRUE(read) << rc.getMsg();
     ASSERT_EQ(read->getClassId(), ZEMDC_STRING);
-    EXPECT_EQ(static_cast<ZemDcString*>(read->cast(ZEMDC_STRING))->getString().toUString(), c.string);
+    EXPECT_EQ(static_cast<ZemDcString*>(read->cast(ZEMDC_STRING))->getString().toUString(),
+              c.string);
     // The element's own value is still the double.
     ZemDcObjectRef own = doc->getRoot()->getObjectOfType(rc, ZEMDC_DOUBLE, 0, VobFastHeapRef());
     ASSERT_TRUE(own) << rc.getMsg();
