@@ -2,7 +2,11 @@
 # Converting your own records (README.md, "Converting your own records"):
 # a COBOL copybook and a file of its records, to XML and back, with the
 # repository tools over an empty LDIF repository of the run's own.
-#   convert_own_records.sh [--lines] [--record NAME] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
+#   convert_own_records.sh [--lines] [--record NAME] [--codepage PAGE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
+# --codepage: the code page of the records' texts and zoned numbers (IBM-037
+# for records from a mainframe, ISO-8859-1, ...), given to every record
+# format of the copybook; without it the native record code page
+# (windows-1252). Single-byte pages only.
 # BIN: the folder of the built tools (build-demo/bin after scripts/demo,
 # build/bin after scripts/test). COPYBOOK: the record description, in fixed
 # format; its first 01 record is converted unless --record names another.
@@ -18,8 +22,8 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/help.sh"
 answer_help "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
-usage="usage: convert_own_records.sh [--lines] [--record NAME] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
-lines=0 record_name=
+usage="usage: convert_own_records.sh [--lines] [--record NAME] [--codepage PAGE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
+lines=0 record_name= codepage=
 while [[ ${1:-} == --* ]]; do
   case $1 in
     --lines) lines=1 ;;
@@ -28,11 +32,19 @@ while [[ ${1:-} == --* ]]; do
       record_name=$2
       shift
       ;;
+    --codepage)
+      [[ $# -ge 2 ]] || { echo "$usage" >&2; exit 2; }
+      codepage=$2
+      shift
+      ;;
     *) echo "convert_own_records.sh: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;;
   esac
   shift
 done
 [[ $# -eq 4 || $# -eq 5 ]] || { echo "$usage" >&2; exit 2; }
+# A code page's name: it becomes an XML attribute value.
+[[ -z $codepage || $codepage =~ ^[A-Za-z0-9][A-Za-z0-9_.:-]*$ ]] ||
+  { echo "convert_own_records.sh: $codepage is no code page name" >&2; exit 2; }
 bin=$1 copybook=$2 records=$3 folder=$4 ns=${5:-demo}
 [[ -f $copybook ]] || { echo "convert_own_records.sh: no copybook $copybook" >&2; exit 2; }
 [[ -f $records ]] || { echo "convert_own_records.sh: no records file $records" >&2; exit 2; }
@@ -125,6 +137,12 @@ format=$(awk -v want="$record_name" 'toupper($0) == toupper(want) { print; exit 
 [[ -n $format ]] ||
   fail "formats.xml holds no record format $record_name (its group formats: $(paste -sd ' ' <<<"$groups"))"
 echo "  the record format: :$ns:$format ($taken)"
+if [[ -n $codepage ]]; then
+  # The formats' own groups (the record and the redefinitions) carry the
+  # page; the items inside them read and write in it.
+  sed -i "s/^\( *\)<Group name=\"/\1<Group codepage=\"$codepage\" name=\"/" formats.xml
+  echo "  its code page: $codepage"
+fi
 
 step "vobimp: the formats into the repository"
 tool vobimp "$bin/vobimp" "${repo[@]}" -f formats.xml

@@ -28,6 +28,12 @@
 #   range, 65535 in a PIC 9(4)) at their ends, separate signs at theirs, a
 #   filler, a redefined date and high-values in a text, as a GnuCOBOL
 #   program writes them, come back byte for byte, the XML holding the values.
+# codepages: records from a mainframe in IBM-037 (texts, folded and
+#   separate signs in EBCDIC zones, packed and binary numbers) and records
+#   in ISO-8859-1 (a byte windows-1252 leaves undefined among them), named
+#   with --codepage, come back byte for byte, the XML holding their
+#   characters and values; a multibyte page and a name that is none are
+#   refused.
 # sources: a copybook as users keep it (sequence numbers and an
 #   identification area, CRLF line ends, lower case, comment, page and
 #   debugging lines, literals and a number continued over two lines (one
@@ -246,6 +252,44 @@ PY
       "&lt;M-HIGH&gt;ÿÿÿ&lt;" "&lt;M-TEXT&gt;  ab&lt;"; do
       grep -qF -- "$text" "$work/mixed/xml.xml" || fail "the XML does not hold $text"
     done
+    ;;
+  codepages)
+    # One record a row: the name, the zoned numbers, the packed and binary
+    # ones, the code; texts given in ISO-8859-1 and converted to the page.
+    page_record() {
+      local page=$1
+      printf '%s' "$2" | iconv -f ISO-8859-1 -t "$page"
+      printf "$3"
+      printf '%s' "$4" | iconv -f ISO-8859-1 -t "$page"
+    }
+    {
+      page_record IBM037 "$(printf 'M\xfcller')" '\xf1\xf2\xd3\x60\xf4\xf5\xf0\xf7\x12\x3d\xff\x85' 'AB'
+      page_record IBM037 "$(printf ' caf\xe9 ')" '\xf0\xf0\xc0\x4e\xf9\xf9\xf9\xf9\x99\x9c\x7f\xff' '{}'
+    } >"$work/ebcdic.dat"
+    recipe ebcdic --codepage IBM-037 "$bin" "$records/codepages.cpy" "$work/ebcdic.dat" "$work/ebcdic"
+    ((status == 0)) || { cat "$work/ebcdic.log" >&2; fail "the recipe failed on IBM-037 records ($status)"; }
+    expect_in_log ebcdic "its code page: IBM-037"
+    expect_in_log ebcdic "all 2 records came back unchanged"
+    cmp "$work/ebcdic/back.dat" "$work/ebcdic.dat"
+    for text in "&lt;P-NAME&gt;Müller&lt;" "&lt;P-NAME&gt; café&lt;" "&lt;P-ZONED&gt;-123&lt;" \
+      "&lt;P-SEP&gt;-45&lt;" "&lt;P-SEP&gt;99&lt;" "&lt;P-UNSIGNED&gt;7&lt;" "&lt;P-PACKED&gt;-123&lt;" \
+      "&lt;P-PACKED&gt;999&lt;" "&lt;P-BINARY&gt;-123&lt;" "&lt;P-BINARY&gt;32767&lt;" "&lt;P-CODE&gt;{}&lt;"; do
+      grep -qF -- "$text" "$work/ebcdic/xml.xml" || fail "the XML of the IBM-037 records does not hold $text"
+    done
+    # 0x81 and 0x90 are characters in ISO-8859-1, holes in windows-1252.
+    printf 'caf\xe9\x81\x90123+45\x30\x37\x12\x3c\x00\x07\xa4\xff' >"$work/latin.dat"
+    recipe latin --codepage ISO-8859-1 "$bin" "$records/codepages.cpy" "$work/latin.dat" "$work/latin"
+    ((status == 0)) || { cat "$work/latin.log" >&2; fail "the recipe failed on ISO-8859-1 records ($status)"; }
+    expect_in_log latin "all 1 records came back unchanged"
+    cmp "$work/latin/back.dat" "$work/latin.dat"
+    grep -qF -- "&lt;P-CODE&gt;¤ÿ&lt;" "$work/latin/xml.xml" || fail "the XML of the ISO-8859-1 record lost its code"
+    # Texts of a multibyte page are not one byte a character.
+    recipe utf8 --codepage UTF-8 "$bin" "$records/codepages.cpy" "$work/latin.dat" "$work/utf8"
+    ((status == 1)) || { cat "$work/utf8.log" >&2; fail "a multibyte code page gave $status"; }
+    expect_in_log utf8 'Multibyte codepages are not supported: "UTF-8".'
+    recipe badname --codepage 'IBM-037" x="' "$bin" "$records/codepages.cpy" "$work/latin.dat" "$work/badname"
+    ((status == 2)) || { cat "$work/badname.log" >&2; fail "a code page name with quotes gave $status"; }
+    expect_in_log badname "is no code page name"
     ;;
   sources)
     cobol_road sources sources.cpy 3 123
