@@ -44,7 +44,9 @@
 #   values and the new names, and the joined literals are a default value.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
-#   signed number (the field named), a byte windows-1252 leaves undefined
+#   signed number (the field named), a sign half-byte D in an unsigned
+#   packed field (negative: the way back names the field), a byte
+#   windows-1252 leaves undefined
 #   (the field, the byte and its offset named), and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
 set -euo pipefail
@@ -357,6 +359,16 @@ PY
     expect_in_log blanks "Error in message 2:"
     expect_in_log blanks "Packed or Zoned Decimal contains wrong sign."
     expect_in_log blanks "Action Path: 'N'"
+    # An unsigned packed field whose sign half-byte is D holds a negative
+    # value, which it cannot be written back with: the field is named.
+    printf '       01 R.\n          05 A PIC X(2).\n          05 P PIC 9(3) COMP-3.\n' >"$work/unsigned.cpy"
+    printf 'AB\x12\x3fAB\x12\x3d' >"$work/unsigned.dat"
+    recipe unsigned "$bin" "$work/unsigned.cpy" "$work/unsigned.dat" "$work/unsigned"
+    ((status == 1)) || { cat "$work/unsigned.log" >&2; fail "a D sign in an unsigned packed field gave $status"; }
+    grep -qF -- "&lt;P&gt;-123&lt;" "$work/unsigned/xml.xml" || fail "the D sign did not read as negative"
+    expect_in_log unsigned "Error in message 2:"
+    expect_in_log unsigned "Negative number can not be converted to unsigned Packed or Zoned Decimal."
+    expect_in_log unsigned "Action Path: 'P'"
     # A byte windows-1252 has no character for: the field, the byte and its
     # offset in the record are named.
     printf '       01 R.\n          05 A PIC X(3).\n          05 B PIC X(4).\n' >"$work/holes.cpy"
