@@ -8,13 +8,23 @@
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 ||
-  { cat "$prefix.log" >&2; rm -f "$prefix.log"; fail "cmake --install"; }
-rm -f "$prefix.log"
+# A packager's staged install (DESTDIR), moved to its prefix, which holds a
+# blank.
+prefix="$root/quvo home"
+DESTDIR="$root/stage" cmake --install "$build" --prefix "$prefix" >"$root/install.log" 2>&1 ||
+  { cat "$root/install.log" >&2; fail "cmake --install"; }
+mv "$root/stage$prefix" "$prefix"
+rm -rf "$root/stage"
+# pkg-config escapes the prefix's blank; the shell reads the words back.
+pkg_words() {
+  local out
+  out=$(pkg-config "$@") || return 1
+  eval "words=($out)"
+}
 
 for f in bin/vobimp bin/zemtest bin/juqapipe bin/wubxfer bin/yix bin/pwhashtool \
          lib/libpyl.so lib/libzemhf.so lib/libpylmqs5.so lib/libzemilsc.so \
@@ -33,10 +43,17 @@ for f in "$prefix"/bin/*; do
   [[ -e $build/bin/${f##*/} ]] || fail "bin/${f##*/} was installed, but is no program of the build's bin"
 done
 
-grep -qx "ExecStart=$prefix/bin/juqapipe" "$prefix/lib/systemd/system/juqapipe.service" ||
+# systemd splits a unit's lines at blanks: the prefix is quoted there.
+units=$prefix/lib/systemd/system
+grep -qxF "ExecStart=\"$prefix/bin/juqapipe\"" "$units/juqapipe.service" ||
   fail "juqapipe.service does not start the installed agent"
-grep -q /opt/quvo "$prefix/lib/systemd/system/nyfadir.service" &&
-  fail "nyfadir.service still names /opt/quvo"
+grep -qxF "Environment=\"ORVANE_QUVO_HOME=$prefix\"" "$units/nyfadir.service" ||
+  fail "nyfadir.service does not set the installed home"
+grep -q /opt/quvo "$units/nyfadir.service" && fail "nyfadir.service still names /opt/quvo"
+if command -v systemd-analyze >/dev/null; then
+  out=$(systemd-analyze verify "$units/juqapipe.service" "$units/nyfadir.service" 2>&1) ||
+    fail "systemd refuses the installed units: $out"
+fi
 
 # Under the sanitizers the libraries bring their runtime: a program built
 # without it may load it later than first.
@@ -76,43 +93,44 @@ out=$(cd "$work" && "${clean[@]}" PYLDIR="file://$work/sample.ldif/cn=context,o=
 [[ $out == *"EMS Server ending"* ]] || fail "pylems from the prefix printed '$out'"
 
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
-flags=$(pkg-config --cflags --libs pyl zemhf) || fail "pkg-config pyl zemhf"
-cc -std=c99 -Wall -Werror -o "$prefix/user_program" "$here/user_program.c" $flags \
-  -Wl,-rpath,"$(pkg-config --variable=libdir pyl)" || fail "the user's program did not build"
+pkg_words --variable=libdir pyl && libdir=${words[0]} || fail "pkg-config --variable=libdir pyl"
+pkg_words --cflags --libs pyl zemhf && flags=("${words[@]}") || fail "pkg-config pyl zemhf"
+cc -std=c99 -Wall -Werror -o "$prefix/user_program" "$here/user_program.c" "${flags[@]}" \
+  -Wl,-rpath,"$libdir" || fail "the user's program did not build"
 out=$(env -u LD_LIBRARY_PATH "$prefix/user_program") || fail "the user's program said '$out'"
 echo "$out"
 # The installed headers of the directory API and the repository stand on
 # their own: each compiles with the flags of its library and nothing else.
 for library in pylldc pylfldc vobcore; do
-  flags=$(pkg-config --cflags "$library") || fail "pkg-config $library"
+  pkg_words --cflags "$library" && flags=("${words[@]}") || fail "pkg-config $library"
   while IFS= read -r header; do
     echo "#include \"${header#"$prefix/include/quvo/"}\"" |
-      c++ -std=c++20 -fsyntax-only -x c++ $flags - ||
+      c++ -std=c++20 -fsyntax-only -x c++ "${flags[@]}" - ||
       fail "the installed header ${header#"$prefix/include/quvo/"} does not compile"
   done < <(find "$prefix/include/quvo/$library" -name '*.h' | sort)
 done
 # A C++ program that converts messages names zemphfc alone: the member it
 # calls is declared in zemphf's header and defined in zemphfc.
-flags=$(pkg-config --cflags --libs zemphfc) || fail "pkg-config zemphfc"
-c++ -std=c++17 -Wall -Werror -o "$prefix/user_convert" "$here/user_convert.cpp" $flags \
-  -Wl,-rpath,"$(pkg-config --variable=libdir zemphfc)" || fail "the user's C++ program did not build"
+pkg_words --cflags --libs zemphfc && flags=("${words[@]}") || fail "pkg-config zemphfc"
+c++ -std=c++17 -Wall -Werror -o "$prefix/user_convert" "$here/user_convert.cpp" "${flags[@]}" \
+  -Wl,-rpath,"$libdir" || fail "the user's C++ program did not build"
 out=$(cd / && "${clean[@]}" "$prefix/user_convert") || fail "the user's C++ program said '$out'"
 [[ $out == "convert refused: ZEMRC_INVALID_MESSAGE" ]] || fail "the user's C++ program said '$out'"
 echo "$out"
 # A COM client compiles as the layer does (without strict aliasing: COM
 # hands interface pointers out through void**) and reaches a server that
 # the installed registration tool put into a store of its own.
-flags=$(pkg-config --cflags --libs com) || fail "pkg-config com"
-[[ " $(pkg-config --cflags pylo) " == *" -fno-strict-aliasing "* ]] ||
+pkg_words --cflags --libs com && flags=("${words[@]}") || fail "pkg-config com"
+pkg_words --cflags pylo && [[ " ${words[*]} " == *" -fno-strict-aliasing "* ]] ||
   fail "pkg-config --cflags pylo lacks -fno-strict-aliasing"
-[[ " $flags " == *" -fno-strict-aliasing "* ]] || fail "pkg-config --cflags com lacks -fno-strict-aliasing"
-c++ -std=c++20 -Wall -Werror -o "$prefix/user_com_client" "$here/user_com_client.cpp" $flags \
-  -Wl,-rpath,"$(pkg-config --variable=libdir com)" || fail "the user's COM client did not build"
+[[ " ${flags[*]} " == *" -fno-strict-aliasing "* ]] || fail "pkg-config --cflags com lacks -fno-strict-aliasing"
+c++ -std=c++20 -Wall -Werror -o "$prefix/user_com_client" "$here/user_com_client.cpp" "${flags[@]}" \
+  -Wl,-rpath,"$libdir" || fail "the user's COM client did not build"
 # The COM servers' type library headers (the interfaces, IIDs and CLSIDs a
 # client binds to early) compile with the COM layer's flags alone.
 for header in zemxhf/zemxhf.h pylx/velaxlib.h; do
   [[ -e $prefix/include/quvo/$header ]] || fail "$header was not installed"
-  echo "#include \"$header\"" | c++ -std=c++20 -fsyntax-only -x c++ $flags - ||
+  echo "#include \"$header\"" | c++ -std=c++20 -fsyntax-only -x c++ "${flags[@]}" - ||
     fail "the installed header $header does not compile"
 done
 store=(ORVANE_QUVO_COM_REGISTRY="$prefix/work/com-registry")
@@ -126,8 +144,8 @@ echo "$out"
 # installed type library header): it starts itself again as the business
 # element and talks to it across the embedded queue manager, with the
 # object-API sessions' directory.
-c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylx_client" "$here/user_pylx_client.cpp" $flags \
-  -Wl,-rpath,"$(pkg-config --variable=libdir com)" || fail "the user's pylx client did not build"
+c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylx_client" "$here/user_pylx_client.cpp" "${flags[@]}" \
+  -Wl,-rpath,"$libdir" || fail "the user's pylx client did not build"
 out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/bin/comregsvr" pylx 2>&1) ||
   fail "comregsvr pylx: $out"
 home=$prefix/work/sessions
@@ -146,9 +164,9 @@ out=$(cd / && "${clean[@]}" "${store[@]}" "${sessions[@]}" timeout 240 \
 [[ $out == *"pylx client done" ]] || fail "the user's pylx client said '$out'"
 echo "pylx client done"
 # The same road through the object API from C++, with the flags of pylo alone.
-flags=$(pkg-config --cflags --libs pylo) || fail "pkg-config pylo"
-c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylo_client" "$here/user_pylo_client.cpp" $flags \
-  -Wl,-rpath,"$(pkg-config --variable=libdir pylo)" || fail "the user's pylo client did not build"
+pkg_words --cflags --libs pylo && flags=("${words[@]}") || fail "pkg-config pylo"
+c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylo_client" "$here/user_pylo_client.cpp" "${flags[@]}" \
+  -Wl,-rpath,"$libdir" || fail "the user's pylo client did not build"
 out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 240 "$prefix/user_pylo_client" 2>&1) ||
   fail "the user's pylo client said '$out'"
 [[ $out == *"pylo client done" ]] || fail "the user's pylo client said '$out'"
