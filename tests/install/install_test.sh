@@ -109,6 +109,17 @@ for library in pylldc pylfldc vobcore; do
       fail "the installed header ${header#"$prefix/include/quvo/"} does not compile"
   done < <(find "$prefix/include/quvo/$library" -name '*.h' | sort)
 done
+# A C++17 or C++20 program may include any installed headers together: each
+# folder's headers in one translation unit, warnings as errors.
+for folder in "$prefix"/include/quvo/*/; do
+  name=$(basename "$folder")
+  for standard in c++17 c++20; do
+    (cd "$prefix/include/quvo" && find "$name" -name '*.h' | sort | sed 's/.*/#include "&"/') |
+      c++ -std=$standard -Wall -Wextra -Werror -fno-strict-aliasing -fsyntax-only -x c++ \
+        -I"$prefix/include/quvo" - ||
+      fail "the installed headers of $name do not compile together as $standard"
+  done
+done
 # A C++ program that converts messages names zemphfc alone: the member it
 # calls is declared in zemphf's header and defined in zemphfc.
 pkg_words --cflags --libs zemphfc && flags=("${words[@]}") || fail "pkg-config zemphfc"
