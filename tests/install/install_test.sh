@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and uses it as a user would: the
-# layout, the units' paths, every installed program's help, plug-ins loaded
-# by name, the directory API's and the repository's headers, a C program built against libpyl
-# and libzemhf, a C++ program that converts through libzemphfc, a COM
-# client and a messaging program over the ActiveX server, each with
-# pkg-config alone.
+# Installs the build, staged with DESTDIR, into a fresh prefix with a blank
+# in it and uses it as a user would: the layout, the units' paths, every
+# installed program's help, plug-ins loaded by name, the installed headers
+# as C++17 and C++20, a C program built against libpyl and libzemhf, a C++
+# program that converts through libzemphfc, a COM client and a messaging
+# program over the ActiveX server, each with pkg-config alone, and the C
+# program and the COM client again from a CMake project of the user's.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3
@@ -95,7 +96,7 @@ out=$(cd "$work" && "${clean[@]}" PYLDIR="file://$work/sample.ldif/cn=context,o=
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 pkg_words --variable=libdir pyl && libdir=${words[0]} || fail "pkg-config --variable=libdir pyl"
 pkg_words --cflags --libs pyl zemhf && flags=("${words[@]}") || fail "pkg-config pyl zemhf"
-cc -std=c99 -Wall -Werror -o "$prefix/user_program" "$here/user_program.c" "${flags[@]}" \
+cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$prefix/user_program" "$here/user_program.c" "${flags[@]}" \
   -Wl,-rpath,"$libdir" || fail "the user's program did not build"
 out=$(env -u LD_LIBRARY_PATH "$prefix/user_program") || fail "the user's program said '$out'"
 echo "$out"
@@ -151,6 +152,16 @@ out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/user_com_client") ||
   fail "the user's COM client said '$out'"
 [[ $out == "com client done" ]] || fail "the user's COM client said '$out'"
 echo "$out"
+# The same two programs from a CMake project of the user's, which finds the
+# libraries through pkg-config in the prefix with its blank.
+cmake -S "$here/user_cmake" -B "$root/user_cmake" -G Ninja -DUSER_SOURCES="$here" \
+  >"$root/user_cmake.log" 2>&1 && cmake --build "$root/user_cmake" >>"$root/user_cmake.log" 2>&1 ||
+  { cat "$root/user_cmake.log" >&2; fail "the user's CMake project did not build"; }
+out=$(env -u LD_LIBRARY_PATH "$root/user_cmake/user_program") ||
+  fail "the user's CMake-built program said '$out'"
+out=$(cd / && "${clean[@]}" "${store[@]}" "$root/user_cmake/user_com_client") ||
+  fail "the user's CMake-built COM client said '$out'"
+[[ $out == "com client done" ]] || fail "the user's CMake-built COM client said '$out'"
 # A messaging program over the ActiveX server, bound late and early (the
 # installed type library header): it starts itself again as the business
 # element and talks to it across the embedded queue manager, with the
