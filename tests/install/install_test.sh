@@ -21,9 +21,10 @@ DESTDIR="$root/stage" cmake --install "$build" --prefix "$prefix" >"$root/instal
 mv "$root/stage$prefix" "$prefix"
 rm -rf "$root/stage"
 # pkg-config escapes the prefix's blank; the shell reads the words back.
+words=()
 pkg_words() {
   local out
-  out=$(pkg-config "$@") || return 1
+  out=$(pkg-config "$@") || fail "pkg-config $*"
   eval "words=($out)"
 }
 
@@ -94,8 +95,10 @@ out=$(cd "$work" && "${clean[@]}" PYLDIR="file://$work/sample.ldif/cn=context,o=
 [[ $out == *"EMS Server ending"* ]] || fail "pylems from the prefix printed '$out'"
 
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
-pkg_words --variable=libdir pyl && libdir=${words[0]} || fail "pkg-config --variable=libdir pyl"
-pkg_words --cflags --libs pyl zemhf && flags=("${words[@]}") || fail "pkg-config pyl zemhf"
+pkg_words --variable=libdir pyl
+libdir=${words[0]}
+pkg_words --cflags --libs pyl zemhf
+flags=("${words[@]}")
 cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$prefix/user_program" "$here/user_program.c" "${flags[@]}" \
   -Wl,-rpath,"$libdir" || fail "the user's program did not build"
 out=$(env -u LD_LIBRARY_PATH "$prefix/user_program") || fail "the user's program said '$out'"
@@ -103,7 +106,8 @@ echo "$out"
 # The installed headers of the directory API and the repository stand on
 # their own: each compiles with the flags of its library and nothing else.
 for library in pylldc pylfldc vobcore; do
-  pkg_words --cflags "$library" && flags=("${words[@]}") || fail "pkg-config $library"
+  pkg_words --cflags "$library"
+  flags=("${words[@]}")
   while IFS= read -r header; do
     echo "#include \"${header#"$prefix/include/quvo/"}\"" |
       c++ -std=c++20 -fsyntax-only -x c++ "${flags[@]}" - ||
@@ -123,7 +127,8 @@ for folder in "$prefix"/include/quvo/*/; do
 done
 # A C++ program that converts messages names zemphfc alone: the member it
 # calls is declared in zemphf's header and defined in zemphfc.
-pkg_words --cflags --libs zemphfc && flags=("${words[@]}") || fail "pkg-config zemphfc"
+pkg_words --cflags --libs zemphfc
+flags=("${words[@]}")
 c++ -std=c++17 -Wall -Werror -o "$prefix/user_convert" "$here/user_convert.cpp" "${flags[@]}" \
   -Wl,-rpath,"$libdir" || fail "the user's C++ program did not build"
 out=$(cd / && "${clean[@]}" "$prefix/user_convert") || fail "the user's C++ program said '$out'"
@@ -132,8 +137,10 @@ echo "$out"
 # A COM client compiles as the layer does (without strict aliasing: COM
 # hands interface pointers out through void**) and reaches a server that
 # the installed registration tool put into a store of its own.
-pkg_words --cflags --libs com && flags=("${words[@]}") || fail "pkg-config com"
-pkg_words --cflags pylo && [[ " ${words[*]} " == *" -fno-strict-aliasing "* ]] ||
+pkg_words --cflags --libs com
+flags=("${words[@]}")
+pkg_words --cflags pylo
+[[ " ${words[*]} " == *" -fno-strict-aliasing "* ]] ||
   fail "pkg-config --cflags pylo lacks -fno-strict-aliasing"
 [[ " ${flags[*]} " == *" -fno-strict-aliasing "* ]] || fail "pkg-config --cflags com lacks -fno-strict-aliasing"
 c++ -std=c++20 -Wall -Werror -o "$prefix/user_com_client" "$here/user_com_client.cpp" "${flags[@]}" \
@@ -154,9 +161,11 @@ out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/user_com_client") ||
 echo "$out"
 # The same two programs from a CMake project of the user's, which finds the
 # libraries through pkg-config in the prefix with its blank.
-cmake -S "$here/user_cmake" -B "$root/user_cmake" -G Ninja -DUSER_SOURCES="$here" \
-  >"$root/user_cmake.log" 2>&1 && cmake --build "$root/user_cmake" >>"$root/user_cmake.log" 2>&1 ||
-  { cat "$root/user_cmake.log" >&2; fail "the user's CMake project did not build"; }
+if ! { cmake -S "$here/user_cmake" -B "$root/user_cmake" -G Ninja -DUSER_SOURCES="$here" &&
+  cmake --build "$root/user_cmake"; } >"$root/user_cmake.log" 2>&1; then
+  cat "$root/user_cmake.log" >&2
+  fail "the user's CMake project did not build"
+fi
 out=$(env -u LD_LIBRARY_PATH "$root/user_cmake/user_program") ||
   fail "the user's CMake-built program said '$out'"
 out=$(cd / && "${clean[@]}" "${store[@]}" "$root/user_cmake/user_com_client") ||
@@ -186,7 +195,8 @@ out=$(cd / && "${clean[@]}" "${store[@]}" "${sessions[@]}" timeout 240 \
 [[ $out == *"pylx client done" ]] || fail "the user's pylx client said '$out'"
 echo "pylx client done"
 # The same road through the object API from C++, with the flags of pylo alone.
-pkg_words --cflags --libs pylo && flags=("${words[@]}") || fail "pkg-config pylo"
+pkg_words --cflags --libs pylo
+flags=("${words[@]}")
 c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylo_client" "$here/user_pylo_client.cpp" "${flags[@]}" \
   -Wl,-rpath,"$libdir" || fail "the user's pylo client did not build"
 out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 240 "$prefix/user_pylo_client" 2>&1) ||
