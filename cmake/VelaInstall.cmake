@@ -77,14 +77,11 @@ endfunction()
 # changed to the install's own when it is installed.
 function(vela_install_unit file)
   get_filename_component(unit ${file} NAME)
-  set(source ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   install(CODE "
-    file(READ [[${source}]] text)
-    string(REPLACE /opt/quvo/bin \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" text \"\${text}\")
-    string(REPLACE /opt/quvo \"\${CMAKE_INSTALL_PREFIX}\" text \"\${text}\")
-    set(target \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/system/${unit}\")
-    message(STATUS \"Installing: \${target}\")
-    file(WRITE \"\${target}\" \"\${text}\")")
+    include([[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VelaUnitPaths.cmake]])
+    vela_write_unit([[${CMAKE_CURRENT_SOURCE_DIR}/${file}]]
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/system/${unit}\"
+      \"\${CMAKE_INSTALL_PREFIX}\" [[${CMAKE_INSTALL_BINDIR}]])")
 endfunction()
 
 # One pkg-config file per library with public headers; its Requires are the

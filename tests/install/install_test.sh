@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and uses it as a user would: the
-# layout, the units' paths, every installed program's help, plug-ins loaded
-# by name, the directory API's and the repository's headers, a C program built against libpyl
-# and libzemhf, a C++ program that converts through libzemphfc, a COM
-# client and a messaging program over the ActiveX server, each with
-# pkg-config alone.
+# Installs the build, staged with DESTDIR, into a fresh prefix with a blank
+# in it and uses it as a user would: the layout, the units' paths, every
+# installed program's help, plug-ins loaded by name, the installed headers
+# as C++17 and C++20, a C program built against libpyl and libzemhf, a C++
+# program that converts through libzemphfc, a COM client and a messaging
+# program over the ActiveX server, each with pkg-config alone, and the C
+# program and the COM client again from a CMake project of the user's.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 ||
-  { cat "$prefix.log" >&2; rm -f "$prefix.log"; fail "cmake --install"; }
-rm -f "$prefix.log"
+# A packager's staged install (DESTDIR), moved to its prefix, which holds a
+# blank.
+prefix="$root/quvo home"
+DESTDIR="$root/stage" cmake --install "$build" --prefix "$prefix" >"$root/install.log" 2>&1 ||
+  { cat "$root/install.log" >&2; fail "cmake --install"; }
+mv "$root/stage$prefix" "$prefix"
+rm -rf "$root/stage"
+# pkg-config escapes the prefix's blank; the shell reads the words back.
+words=()
+pkg_words() {
+  local out
+  out=$(pkg-config "$@") || fail "pkg-config $*"
+  eval "words=($out)"
+}
 
 for f in bin/vobimp bin/zemtest bin/juqapipe bin/wubxfer bin/yix bin/pwhashtool \
          lib/libpyl.so lib/libzemhf.so lib/libpylmqs5.so lib/libzemilsc.so \
@@ -33,10 +45,17 @@ for f in "$prefix"/bin/*; do
   [[ -e $build/bin/${f##*/} ]] || fail "bin/${f##*/} was installed, but is no program of the build's bin"
 done
 
-grep -qx "ExecStart=$prefix/bin/juqapipe" "$prefix/lib/systemd/system/juqapipe.service" ||
+# systemd splits a unit's lines at blanks: the prefix is quoted there.
+units=$prefix/lib/systemd/system
+grep -qxF "ExecStart=\"$prefix/bin/juqapipe\"" "$units/juqapipe.service" ||
   fail "juqapipe.service does not start the installed agent"
-grep -q /opt/quvo "$prefix/lib/systemd/system/nyfadir.service" &&
-  fail "nyfadir.service still names /opt/quvo"
+grep -qxF "Environment=\"ORVANE_QUVO_HOME=$prefix\"" "$units/nyfadir.service" ||
+  fail "nyfadir.service does not set the installed home"
+grep -q /opt/quvo "$units/nyfadir.service" && fail "nyfadir.service still names /opt/quvo"
+if command -v systemd-analyze >/dev/null; then
+  out=$(systemd-analyze verify "$units/juqapipe.service" "$units/nyfadir.service" 2>&1) ||
+    fail "systemd refuses the installed units: $out"
+fi
 
 # Under the sanitizers the libraries bring their runtime: a program built
 # without it may load it later than first.
@@ -76,43 +95,61 @@ out=$(cd "$work" && "${clean[@]}" PYLDIR="file://$work/sample.ldif/cn=context,o=
 [[ $out == *"EMS Server ending"* ]] || fail "pylems from the prefix printed '$out'"
 
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
-flags=$(pkg-config --cflags --libs pyl zemhf) || fail "pkg-config pyl zemhf"
-cc -std=c99 -Wall -Werror -o "$prefix/user_program" "$here/user_program.c" $flags \
-  -Wl,-rpath,"$(pkg-config --variable=libdir pyl)" || fail "the user's program did not build"
+pkg_words --variable=libdir pyl
+libdir=${words[0]}
+pkg_words --cflags --libs pyl zemhf
+flags=("${words[@]}")
+cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$prefix/user_program" "$here/user_program.c" "${flags[@]}" \
+  -Wl,-rpath,"$libdir" || fail "the user's program did not build"
 out=$(env -u LD_LIBRARY_PATH "$prefix/user_program") || fail "the user's program said '$out'"
 echo "$out"
 # The installed headers of the directory API and the repository stand on
 # their own: each compiles with the flags of its library and nothing else.
 for library in pylldc pylfldc vobcore; do
-  flags=$(pkg-config --cflags "$library") || fail "pkg-config $library"
+  pkg_words --cflags "$library"
+  flags=("${words[@]}")
   while IFS= read -r header; do
     echo "#include \"${header#"$prefix/include/quvo/"}\"" |
-      c++ -std=c++20 -fsyntax-only -x c++ $flags - ||
+      c++ -std=c++20 -fsyntax-only -x c++ "${flags[@]}" - ||
       fail "the installed header ${header#"$prefix/include/quvo/"} does not compile"
   done < <(find "$prefix/include/quvo/$library" -name '*.h' | sort)
 done
+# A C++17 or C++20 program may include any installed headers together: each
+# folder's headers in one translation unit, warnings as errors.
+for folder in "$prefix"/include/quvo/*/; do
+  name=$(basename "$folder")
+  for standard in c++17 c++20; do
+    (cd "$prefix/include/quvo" && find "$name" -name '*.h' | sort | sed 's/.*/#include "&"/') |
+      c++ -std=$standard -Wall -Wextra -Werror -fno-strict-aliasing -fsyntax-only -x c++ \
+        -I"$prefix/include/quvo" - ||
+      fail "the installed headers of $name do not compile together as $standard"
+  done
+done
 # A C++ program that converts messages names zemphfc alone: the member it
 # calls is declared in zemphf's header and defined in zemphfc.
-flags=$(pkg-config --cflags --libs zemphfc) || fail "pkg-config zemphfc"
-c++ -std=c++17 -Wall -Werror -o "$prefix/user_convert" "$here/user_convert.cpp" $flags \
-  -Wl,-rpath,"$(pkg-config --variable=libdir zemphfc)" || fail "the user's C++ program did not build"
+pkg_words --cflags --libs zemphfc
+flags=("${words[@]}")
+c++ -std=c++17 -Wall -Werror -o "$prefix/user_convert" "$here/user_convert.cpp" "${flags[@]}" \
+  -Wl,-rpath,"$libdir" || fail "the user's C++ program did not build"
 out=$(cd / && "${clean[@]}" "$prefix/user_convert") || fail "the user's C++ program said '$out'"
 [[ $out == "convert refused: ZEMRC_INVALID_MESSAGE" ]] || fail "the user's C++ program said '$out'"
 echo "$out"
 # A COM client compiles as the layer does (without strict aliasing: COM
 # hands interface pointers out through void**) and reaches a server that
 # the installed registration tool put into a store of its own.
-flags=$(pkg-config --cflags --libs com) || fail "pkg-config com"
-[[ " $(pkg-config --cflags pylo) " == *" -fno-strict-aliasing "* ]] ||
+pkg_words --cflags --libs com
+flags=("${words[@]}")
+pkg_words --cflags pylo
+[[ " ${words[*]} " == *" -fno-strict-aliasing "* ]] ||
   fail "pkg-config --cflags pylo lacks -fno-strict-aliasing"
-[[ " $flags " == *" -fno-strict-aliasing "* ]] || fail "pkg-config --cflags com lacks -fno-strict-aliasing"
-c++ -std=c++20 -Wall -Werror -o "$prefix/user_com_client" "$here/user_com_client.cpp" $flags \
-  -Wl,-rpath,"$(pkg-config --variable=libdir com)" || fail "the user's COM client did not build"
+[[ " ${flags[*]} " == *" -fno-strict-aliasing "* ]] || fail "pkg-config --cflags com lacks -fno-strict-aliasing"
+c++ -std=c++20 -Wall -Werror -o "$prefix/user_com_client" "$here/user_com_client.cpp" "${flags[@]}" \
+  -Wl,-rpath,"$libdir" || fail "the user's COM client did not build"
 # The COM servers' type library headers (the interfaces, IIDs and CLSIDs a
 # client binds to early) compile with the COM layer's flags alone.
 for header in zemxhf/zemxhf.h pylx/velaxlib.h; do
   [[ -e $prefix/include/quvo/$header ]] || fail "$header was not installed"
-  echo "#include \"$header\"" | c++ -std=c++20 -fsyntax-only -x c++ $flags - ||
+  echo "#include \"$header\"" | c++ -std=c++20 -fsyntax-only -x c++ "${flags[@]}" - ||
     fail "the installed header $header does not compile"
 done
 store=(ORVANE_QUVO_COM_REGISTRY="$prefix/work/com-registry")
@@ -122,12 +159,24 @@ out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/user_com_client") ||
   fail "the user's COM client said '$out'"
 [[ $out == "com client done" ]] || fail "the user's COM client said '$out'"
 echo "$out"
+# The same two programs from a CMake project of the user's, which finds the
+# libraries through pkg-config in the prefix with its blank.
+if ! { cmake -S "$here/user_cmake" -B "$root/user_cmake" -G Ninja -DUSER_SOURCES="$here" &&
+  cmake --build "$root/user_cmake"; } >"$root/user_cmake.log" 2>&1; then
+  cat "$root/user_cmake.log" >&2
+  fail "the user's CMake project did not build"
+fi
+out=$(env -u LD_LIBRARY_PATH "$root/user_cmake/user_program") ||
+  fail "the user's CMake-built program said '$out'"
+out=$(cd / && "${clean[@]}" "${store[@]}" "$root/user_cmake/user_com_client") ||
+  fail "the user's CMake-built COM client said '$out'"
+[[ $out == "com client done" ]] || fail "the user's CMake-built COM client said '$out'"
 # A messaging program over the ActiveX server, bound late and early (the
 # installed type library header): it starts itself again as the business
 # element and talks to it across the embedded queue manager, with the
 # object-API sessions' directory.
-c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylx_client" "$here/user_pylx_client.cpp" $flags \
-  -Wl,-rpath,"$(pkg-config --variable=libdir com)" || fail "the user's pylx client did not build"
+c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylx_client" "$here/user_pylx_client.cpp" "${flags[@]}" \
+  -Wl,-rpath,"$libdir" || fail "the user's pylx client did not build"
 out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/bin/comregsvr" pylx 2>&1) ||
   fail "comregsvr pylx: $out"
 home=$prefix/work/sessions
@@ -146,9 +195,10 @@ out=$(cd / && "${clean[@]}" "${store[@]}" "${sessions[@]}" timeout 240 \
 [[ $out == *"pylx client done" ]] || fail "the user's pylx client said '$out'"
 echo "pylx client done"
 # The same road through the object API from C++, with the flags of pylo alone.
-flags=$(pkg-config --cflags --libs pylo) || fail "pkg-config pylo"
-c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylo_client" "$here/user_pylo_client.cpp" $flags \
-  -Wl,-rpath,"$(pkg-config --variable=libdir pylo)" || fail "the user's pylo client did not build"
+pkg_words --cflags --libs pylo
+flags=("${words[@]}")
+c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylo_client" "$here/user_pylo_client.cpp" "${flags[@]}" \
+  -Wl,-rpath,"$libdir" || fail "the user's pylo client did not build"
 out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 240 "$prefix/user_pylo_client" 2>&1) ||
   fail "the user's pylo client said '$out'"
 [[ $out == *"pylo client done" ]] || fail "the user's pylo client said '$out'"

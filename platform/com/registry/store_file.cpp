@@ -114,9 +114,15 @@ std::string storeProblem(HRESULT hr) {
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"
                                                         : path.substr(0, slash);
+  const std::string named = "the folder " + folder + " of the COM registration store " + path;
   struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-    return "the folder " + folder + " of the COM registration store " + path + " does not exist";
+  if (::stat(folder.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return named + " does not exist";
+    // A folder above it closed to this user is not a missing one.
+    if (errno == EACCES) return named + " cannot be reached by this user";
+    return named + " cannot be read";
+  }
+  if (!S_ISDIR(info.st_mode)) return named + " is not a folder";
   return "the COM registration store " + path + " cannot be " +
          (hr == REGDB_E_READREGDB ? "read" : "written");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,18 +90,36 @@ TEST(ComRegistration, ComregsvrRefusesNamesThatAreNotBare) {
 }
 
 // A store that cannot be written is named with the reason: no store set at
-// all, or a folder that does not exist.
+// all, a folder that does not exist, a file where its folder should be, or a
+// folder above it that this user may not enter (run as another user when the
+// test runs as root, whom no mode stops).
 TEST(ComRegistration, ComregsvrSaysWhyTheStoreCannotBeWritten) {
   StoreFolder folder;
   const std::string said = folder.folder() + "/said";
+  const std::string& top = folder.folder();
+  std::filesystem::create_directories(top + "/file/home");
+  std::ofstream(top + "/file/home/etc") << "not a folder\n";
+  std::filesystem::create_directories(top + "/closed/home/etc");
+  ::chmod((top + "/closed").c_str(), 0);
+  const std::string asUser =
+      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const auto store = [&](const std::string& home) {
+    return "the folder " + top + home + "/etc of the COM registration store " + top + home +
+           "/etc/com-registry";
+  };
   const struct {
     std::string environment, expected;
   } cases[] = {
       {"env -u ORVANE_QUVO_COM_REGISTRY -u ORVANE_QUVO_HOME -u ORVANE_QUVO_SETTINGS",
        "no COM registration store: set ORVANE_QUVO_COM_REGISTRY or ORVANE_QUVO_HOME"},
-      {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + folder.folder() + "/home",
-       "the folder " + folder.folder() + "/home/etc of the COM registration store " +
-           folder.folder() + "/home/etc/com-registry does not exist"},
+      {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + top + "/home",
+       store("/home") + " does not exist"},
+      {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + top + "/file/home/etc/home",
+       store("/file/home/etc/home") + " does not exist"},
+      {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + top + "/file/home",
+       store("/file/home") + " is not a folder"},
+      {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + top + "/closed/home " + asUser,
+       store("/closed/home") + " cannot be reached by this user"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.environment);
@@ -113,6 +132,7 @@ TEST(ComRegistration, ComregsvrSaysWhyTheStoreCannotBeWritten) {
         << line;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.folder() + "/home"));
+  ::chmod((top + "/closed").c_str(), 0700);
 }
 
 // Anyone who may read the lock file may hold its lock: a registration

@@ -15,6 +15,7 @@
 #include <exception>
 #include <new>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "com/dispatch.h"
@@ -58,6 +59,13 @@ class COM_EXPORT ObjectRoot {
 
 // Locks and unlocks a module; defined with Module.
 COM_EXPORT void lockModule(Module& module);
+
+// Whether a class has the optional finalConstruct() (C++17 has no requires).
+template <class T, class = void>
+struct HasFinalConstruct : std::false_type {};
+template <class T>
+struct HasFinalConstruct<T, std::void_t<decltype(std::declval<T&>().finalConstruct())>>
+    : std::true_type {};
 
 template <class T>
 class ComObject final : public T {
@@ -147,7 +155,7 @@ class ComObject final : public T {
     lockModule(module);
     object->aggregated_ = outer != nullptr;
     object->identity_ = outer ? outer : static_cast<IUnknown*>(&object->inner_);
-    if constexpr (requires(T & t) { t.finalConstruct(); }) {
+    if constexpr (HasFinalConstruct<T>::value) {
       HRESULT hr;
       try {
         hr = object->finalConstruct();

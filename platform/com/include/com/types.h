@@ -111,6 +111,8 @@ inline constexpr bool operator==(const GUID& a, const GUID& b) {
     if (a.Data4[i] != b.Data4[i]) return false;
   return true;
 }
+// C++17 does not derive != from ==.
+inline constexpr bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
 inline constexpr bool IsEqualGUID(const GUID& a, const GUID& b) { return a == b; }
 
 inline constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};

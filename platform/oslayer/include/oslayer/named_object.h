@@ -70,7 +70,9 @@ class OSLAYER_EXPORT NamedObjectPath {
     bool exists = false;
     uint64_t inode = 0;
     int64_t changedNanos = 0;
-    bool operator==(const Seen&) const = default;
+    bool operator==(const Seen& other) const {
+      return exists == other.exists && inode == other.inode && changedNanos == other.changedNanos;
+    }
   };
   Seen look() const;
 

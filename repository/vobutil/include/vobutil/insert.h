@@ -22,9 +22,9 @@ class VOBUTIL_EXPORT VobInsert {
 
   // inserts ends with a null pointer.
   static std::string subst(const char* format, const VobInsert* const* inserts);
-  template <typename... Inserts>
-  requires(std::is_base_of_v<VobInsert, Inserts>&&...) static std::string
-      subst(const char* format, const Inserts&... inserts) {
+  template <typename... Inserts,
+            std::enable_if_t<(std::is_base_of_v<VobInsert, Inserts> && ...), bool> = true>
+  static std::string subst(const char* format, const Inserts&... inserts) {
     static_assert(sizeof...(Inserts) >= 1 && sizeof...(Inserts) <= 8, "one to eight inserts");
     const VobInsert* list[] = {&static_cast<const VobInsert&>(inserts)..., nullptr};
     return subst(format, list);

@@ -148,10 +148,9 @@ class ZemDcRef {
   }
   ZemDcRef(const ZemDcRef& other) : ZemDcRef(other.ptr_) {}
   ZemDcRef(ZemDcRef&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
-  template <typename U>
-  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-      ZemDcRef(const ZemDcRef<U>& other)
-      : ZemDcRef(static_cast<T*>(other.get())) {}  // NOLINT
+  template <typename U,
+            std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>, bool> = true>
+  ZemDcRef(const ZemDcRef<U>& other) : ZemDcRef(static_cast<T*>(other.get())) {}  // NOLINT
   // The object as T through getObjectOfType; null when it cannot be one.
   ZemDcRef(VobRc& rc, const ZemDcObjectRef& source, uint32_t options = 0,
            const VobFastHeapRef& heap = VobFastHeapRef()) {

@@ -32,7 +32,7 @@ class ZEM_EXPORT ZemKindSet {
   bool isSubsetOf(const ZemKindSet& other) const;
   bool unite(const ZemKindSet& other);      // true when this set grew
   bool intersect(const ZemKindSet& other);  // true when this set shrank
-  bool operator==(const ZemKindSet& other) const = default;
+  bool operator==(const ZemKindSet& other) const { return m_words == other.m_words; }
 
  private:
   std::vector<uint32_t> m_words;

@@ -27,7 +27,9 @@ class ZEM_EXPORT ZemUtRange {
   void multiply(const ZemUtRange& other);
   void join(const ZemUtRange& other);
 
-  bool operator==(const ZemUtRange& other) const = default;
+  bool operator==(const ZemUtRange& other) const {
+    return m_min == other.m_min && m_max == other.m_max;
+  }
 
  private:
   static uint32_t add(uint32_t a, uint32_t b);

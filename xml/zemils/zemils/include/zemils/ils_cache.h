@@ -37,7 +37,10 @@ struct ZEMILS_EXPORT ZemIlsCacheKey {
   // The store's hash: format units and target bytes (signed) folded by 5,
   // the two low bits telling the route type, times 6.
   uint32_t hash() const;
-  bool operator==(const ZemIlsCacheKey& other) const = default;
+  bool operator==(const ZemIlsCacheKey& other) const {
+    return targetName == other.targetName && sourceFormat == other.sourceFormat &&
+           routeType == other.routeType;
+  }
   // "Client", "BC", "BE", or "!ERROR".
   static const char* routeTypeText(uint32_t routeType);
 };

@@ -9,8 +9,8 @@
 // max_size leaves the string unchanged.
 #pragma once
 
-#include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 #include "pylldci/entry_model/vela_string_iterators.h"
 #include "pylldci_export.h"
@@ -29,6 +29,9 @@ class PYLLDCI_EXPORT velaString {
   using reverse_iterator = vela_str_reverse_iterator;
   using const_reverse_iterator = vela_const_str_reverse_iterator;
   using allocator_type = velaCharAllocator;
+  // Admits only this string's iterator (C++17 has no std::same_as).
+  template <typename It>
+  using IfIterator = std::enable_if_t<std::is_same_v<It, iterator>, bool>;
 
   static constexpr size_type npos = 0xFFFFFFFFu;
 
@@ -72,17 +75,17 @@ class PYLLDCI_EXPORT velaString {
   // The position forms take iterators of this string (templates, so that a
   // literal 0 means an index, never a null position).
   // Returns the position of the inserted character.
-  template <std::same_as<iterator> It>
+  template <typename It, IfIterator<It> = true>
   It insert(It it, char c) {
     size_type index = indexOf(it);
     insert(index, 1, c);
     return begin() + index;
   }
-  template <std::same_as<iterator> It>
+  template <typename It, IfIterator<It> = true>
   void insert(It it, size_type n, char c) {
     insert(indexOf(it), n, c);
   }
-  template <std::same_as<iterator> It>
+  template <typename It, IfIterator<It> = true>
   void insert(It it, const char* first, const char* last) {
     size_type index = indexOf(it);
     begin();
@@ -91,11 +94,11 @@ class PYLLDCI_EXPORT velaString {
 
   velaString& erase(size_type pos = 0, size_type n = npos);
   // Both return the position now at the first erased index.
-  template <std::same_as<iterator> It>
+  template <typename It, IfIterator<It> = true>
   It erase(It it) {
     return erase(it, it + 1);
   }
-  template <std::same_as<iterator> It>
+  template <typename It, IfIterator<It> = true>
   It erase(It first, It last) {
     size_type index = indexOf(first);
     erase(index, static_cast<size_type>(last - first));
@@ -112,23 +115,23 @@ class PYLLDCI_EXPORT velaString {
     return replace(pos, len, s, length(s));
   }
   velaString& replace(size_type pos, size_type len, size_type count, char c);
-  template <std::same_as<iterator> It>
+  template <typename It, IfIterator<It> = true>
   velaString& replace(It f, It l, const velaString& str) {
     return replace(indexOf(f), span(f, l), str);
   }
-  template <std::same_as<iterator> It>
+  template <typename It, IfIterator<It> = true>
   velaString& replace(It f, It l, const char* s, size_type n) {
     return replace(indexOf(f), span(f, l), s, n);
   }
-  template <std::same_as<iterator> It>
+  template <typename It, IfIterator<It> = true>
   velaString& replace(It f, It l, const char* s) {
     return replace(indexOf(f), span(f, l), s);
   }
-  template <std::same_as<iterator> It>
+  template <typename It, IfIterator<It> = true>
   velaString& replace(It f, It l, size_type n, char c) {
     return replace(indexOf(f), span(f, l), n, c);
   }
-  template <std::same_as<iterator> It>
+  template <typename It, IfIterator<It> = true>
   velaString& replace(It f, It l, const char* first, const char* last) {
     size_type index = indexOf(f);
     begin();

@@ -124,6 +124,8 @@ class PYLLDCI_EXPORT pylNodeImpl : public pylTypedEntryImpl {
                             m_sciTibMaxSize = 36, m_sciTibMaxTime = 37, m_sciTibMaxDepth = 38,
                             m_sciMqPubSub = 39, m_sciConnIdleTimeout = 40, m_sciNumAttrs = 41;
 
+#if __cplusplus >= 202002L  // the helpers over std::span, which C++17 lacks
   int32_t flagsOf(uint32_t index, std::span<const pylOptionWord> words) const;
   bool setFlagsOf(uint32_t index, int32_t flags, std::span<const pylOptionWord> words);
+#endif
 };

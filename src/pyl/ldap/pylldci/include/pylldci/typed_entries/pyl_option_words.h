@@ -15,6 +15,7 @@ struct pylOptionWord {
   const char* word;
 };
 
+#if __cplusplus >= 202002L  // the helpers over std::span, which C++17 lacks
 // The words of the set bits in table order, joined by "," without blanks;
 // emptyWord for the empty set. Bits without a word are ignored, so a set of
 // such bits alone gives the empty text.
@@ -25,3 +26,4 @@ PYLLDCI_EXPORT std::string pylOptionWordsText(uint32_t set, std::span<const pylO
 // case; any character but a letter or digit separates); -1 for a null or
 // empty text.
 PYLLDCI_EXPORT int32_t pylOptionWordsValue(const char* text, std::span<const pylOptionWord> words);
+#endif

@@ -30,9 +30,11 @@ class PYLLDCI_EXPORT pylProfileEntryImpl : public pylTypedEntryImpl {
   // "none".
   int32_t pubSubStyleOf(uint32_t index) const;
   bool setPubSubStyleOf(uint32_t index, int32_t style);
+#if __cplusplus >= 202002L  // the helpers over std::span, which C++17 lacks
   // The value of the last of words (in table order) that stands in the
   // text as a whole word; 0 for none.
   int32_t lastWordOf(uint32_t index, std::span<const pylKeyword> words) const;
   // The OR of the bits of the members that hold a non-empty text.
   int32_t overridesOf(std::span<const pylOverrideBit> bits) const;
+#endif
 };

@@ -71,6 +71,7 @@ class PYLLDCI_EXPORT pylTypedEntryImpl : public pylDirEntryImpl {
   bool setNumber(uint32_t index, int32_t value);
   // True when the text begins with word, ignoring case.
   bool beginsWith(uint32_t index, const char* word) const;
+#if __cplusplus >= 202002L  // the helpers over std::span, which C++17 lacks
   // The value of the first keyword the text begins with (ignoring case);
   // other for an absent member or no match.
   int32_t keyword(uint32_t index, std::span<const pylKeyword> words, int32_t other) const;
@@ -83,6 +84,7 @@ class PYLLDCI_EXPORT pylTypedEntryImpl : public pylDirEntryImpl {
   int32_t optionWords(uint32_t index, std::span<const pylOptionWord> words) const;
   bool setOptionWords(uint32_t index, int32_t set, std::span<const pylOptionWord> words,
                       const char* emptyWord);
+#endif
   // Audit members: "none" (any case, as a prefix) reads as the empty text,
   // and the empty text is stored as "none".
   const char* auditText(uint32_t index) const;
