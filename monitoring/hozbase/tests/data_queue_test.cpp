@@ -157,6 +157,16 @@ TEST_F(DataQueueTest, ARecordInPiecesReadsBackAsTheWholeRecord) {
   }
 }
 
+// Three records of 100, 200 and 300 bytes written into the ring; only
+// those the writer took.
+std::vector<std::vector<unsigned char>> writeThree(WriterEnd& w) {
+  std::vector<std::vector<unsigned char>> sent;
+  for (const auto& record : {pattern(100, 1), pattern(200, 2), pattern(300, 3)})
+    if (w.writer.write(&w.writerReports, 1, record.data(), record.size()) == 0)
+      sent.push_back(record);
+  return sent;
+}
+
 // The writer that writes from inside the reader's walk, and what it got.
 WriterEnd* writerInWalk = nullptr;
 int writeInWalk = -1;
@@ -176,10 +186,8 @@ SingleUserItem* itemWhileAWriterWrites() {
 TEST_F(DataQueueTest, AWriteDuringTheReadersWalkNeitherWaitsNorDisturbsIt) {
   ReaderEnd r(kDqLocalQueue, 1, itemWhileAWriterWrites);
   WriterEnd w(r);
-  const std::vector<std::vector<unsigned char>> sent = {pattern(100, 1), pattern(200, 2),
-                                                        pattern(300, 3)};
-  for (const auto& record : sent)
-    ASSERT_EQ(w.writer.write(&w.writerReports, 1, record.data(), record.size()), 0);
+  const std::vector<std::vector<unsigned char>> sent = writeThree(w);
+  ASSERT_EQ(sent.size(), 3u);
   writerInWalk = &w;
   writeInWalk = -1;
   EXPECT_EQ(r.reader.read_dq(&r.readerReports, 0), 0);
@@ -215,10 +223,8 @@ SingleUserItem* itemWhileMemoryLasts() {
 TEST_F(DataQueueTest, MemoryShortPartwayThroughAReadIsNotLookedAtAgainAtOnce) {
   ReaderEnd r(kDqLocalQueue, 1, itemWhileMemoryLasts);
   WriterEnd w(r);
-  const std::vector<std::vector<unsigned char>> sent = {pattern(100, 1), pattern(200, 2),
-                                                        pattern(300, 3)};
-  for (const auto& record : sent)
-    ASSERT_EQ(w.writer.write(&w.writerReports, 1, record.data(), record.size()), 0);
+  const std::vector<std::vector<unsigned char>> sent = writeThree(w);
+  ASSERT_EQ(sent.size(), 3u);
   itemsBeforeShortage = 1;
   itemsAsked = 0;
   EXPECT_EQ(r.reader.read_dq(&r.readerReports, 0), 0);
