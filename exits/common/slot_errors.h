@@ -12,7 +12,10 @@
 
 namespace exitcommon {
 
-// Records a failure of slot `position` (20 "no message" as transient).
+// Records a failure of slot `position`. 20 "no message" and 30 "queue
+// deleted" are transient: a queue that went under an open route went with
+// its owner (a client gone before its answer), no failure of the caller's
+// or of the transport, and worth no failure dump.
 void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position,
                  const std::string& text);
 

@@ -64,6 +64,16 @@ int DataQueue::lookForNews(ChannelReporter* context, uint32_t announce, bool* ne
 
 int DataQueue::read_wait_for_batch(ChannelReporter* context) {
   if (!valid) return 16;
+  if (std::exchange(shortOfMemory_, false)) {
+    // Looking again at once would only fail again while memory stays short.
+    const int waited = dq_reader->waitFor(kDqShortOfMemoryMillis);
+    if (waited == 1) return kDqWriterEnded;
+    if (waited != 0 && waited != 3) {
+      HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_DQ_WAIT, dq_reader->LastError);
+      return 16;
+    }
+    return kDqOk;
+  }
   bool news = false;
   if (lookForNews(context, 0, &news) != 0) return 16;
   if (news) return kDqOk;
@@ -244,6 +254,7 @@ int DataQueue::read_shm(ChannelReporter* context, int flush, ReadCursor& cursor)
       item = (factory_ ? factory_ : plainItem)();
       if (!item) {
         HOZ_CHANNEL_REPORT(context, HOZRC_FAILED_ALLOCATION, 0);
+        shortOfMemory_ = true;
         return kDqOk;
       }
     }

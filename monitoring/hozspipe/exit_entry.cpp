@@ -81,11 +81,8 @@ void terminate(PYLXCTL* ctl) {
   ExitState* state = StateOf(ctl);
   if (!state) return;
   if (!state->platformRefused) ForgetConnection(*state);
-  // An answer still awaited is waited for a while here, at the end, so the
-  // records kept meanwhile reach the agent.
-  if (!state->connected && state->registration && state->registration->awaiting() &&
-      state->registration->CompleteRegistration(*state, InlineServiceAnchor::kEndAnswerMillis) == 0)
-    state->connected = 1;
+  // The records kept meanwhile reach an agent found by now.
+  EndUnconnected(*state);
   if (state->connected && state->registration) {
     HOZ_NOTE("calling MVS_Deregister");
     state->registration->raiseTerminate(*state);

@@ -84,6 +84,18 @@ void RetryRegistration(ExitState& state) {
   AttemptRegistration(state);
 }
 
+void EndUnconnected(ExitState& state) {
+  if (state.connected || state.platformRefused) return;
+  const auto awaiting = [&] { return state.registration && state.registration->awaiting(); };
+  if (!state.kept.empty() && !awaiting()) AttemptRegistration(state);
+  if (!state.connected && awaiting() &&
+      state.registration->CompleteRegistration(state, InlineServiceAnchor::kEndAnswerMillis) == 0)
+    state.connected = 1;
+  if (!state.connected && !state.kept.empty())
+    HOZ_ERROR_NOTE("Data lost at the end, no queue: %zu records kept, %u more not kept",
+                   state.kept.count(), state.kept.lost());
+}
+
 void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_t length) {
   const hoz::RecordPart whole{record, length};
   DataOutput(state, dataType, std::span<const hoz::RecordPart>(&whole, 1));

@@ -105,6 +105,12 @@ inline constexpr int64_t kRegistrationRetryMillis = 100;
 // kRegistrationRetryMillis ago.
 void RetryRegistration(ExitState& state);
 
+// The end of a connection that is not connected: records it still keeps
+// take one last try, whatever the interval, and an awaited answer is
+// waited for a while, so that an agent found since gets them; what no agent
+// takes is said, with its count, in the exit's trace.
+void EndUnconnected(ExitState& state);
+
 // Writes one record with its data type into the connection's queue,
 // registering first when not connected; still unconnected, it is kept for
 // the queue (within the local queue's bound). Lost connections clear the

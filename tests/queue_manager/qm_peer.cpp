@@ -4,7 +4,12 @@
 //   qm_peer client <element> <count> die-after-response
 //                                       ... and SIGKILLs itself before the
 //                                       commit of its first response
-//   qm_peer server <count> [step...]    answers <count> requests
+//   qm_peer client <element> <count> puts-first-die
+//                                       puts <count> requests, then gets the
+//                                       first response and SIGKILLs itself
+//   qm_peer server <count> [step...]    answers <count> requests; an answer
+//                                       whose queue went (its client gone)
+//                                       is counted, the request taken
 //   qm_peer put-only <element> <data>  puts one request, commits, ends
 //   qm_peer two-connections             one thread, two client connections:
 //                                       put "first" on one, "second" on the
@@ -17,14 +22,19 @@
 // (get, roll back, get again: the backout count is 1 and the priority a
 // real one), "refuse-damaged" (a get must fail with 25, the message's
 // trailers damaged), "take-damaged" (a get takes a message whose trailers
-// are odd but readable, answers it if it can and commits).
+// are odd but readable, answers it if it can and commits),
+// "serve-one-then-wait-for:PATH" (answer one request, then wait until PATH
+// exists).
 // Exit status 0 when every step behaved.
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "pyl/pyl.h"
 
@@ -116,10 +126,32 @@ bool putResponse(HPYL server, const std::string& request, HTHEME& theme) {
   return pylPutResponse(server, &response, nullptr, nullptr, &theme) || fail("put response");
 }
 
+// Whether the last call's answer found its queue gone.
+bool answerFoundNoQueue() {
+  PYLERROR error{};
+  pylGetLastError(&error);
+  return error.Main.ReturnCode == PYLRC_Q_DELETED ||
+         ((error.Status & PYLERRSTAT_SUB) && error.Sub.ReturnCode == PYLRC_Q_DELETED);
+}
+
+bool waitForFile(const std::string& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(path)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 bool serverStep(HPYL server, const std::string& step) {
   PYLSYNC sync = syncRecord();
   std::string data;
   HTHEME theme = 0;
+  if (const std::string wait = "serve-one-then-wait-for:"; step.rfind(wait, 0) == 0) {
+    if (!getRequest(server, data, theme) || !putResponse(server, data, theme)) return false;
+    if (!pylCommit(server, &sync)) return fail("commit of the first");
+    return waitForFile(step.substr(wait.size())) || fail("wait for " + step.substr(wait.size()));
+  }
   if (step == "no-wait") {
     PYLMSG request = message();
     PYLGETOPT options = getOptions(PYLGOPT_AUTOALLOC, 0);
@@ -192,14 +224,23 @@ int runServer(int count, char** steps, int stepCount) {
   for (int s = 0; s < stepCount; ++s)
     if (!serverStep(server, steps[s])) return 1;
   PYLSYNC sync = syncRecord();
+  int gone = 0;
   for (int served = 0; served < count; ++served) {
     std::string data;
     HTHEME theme = 0;
-    if (!getRequest(server, data, theme) || !putResponse(server, data, theme)) return 1;
+    if (!getRequest(server, data, theme)) return 1;
+    const std::string answer = "echo:" + data;
+    PYLMSG response = message();
+    setData(response, answer);
+    if (!pylPutResponse(server, &response, nullptr, nullptr, &theme)) {
+      if (!answerFoundNoQueue()) return fail("put response"), 1;
+      ++gone;
+    }
     if (!pylCommit(server, &sync)) return fail("server commit"), 1;
   }
   if (!pylTerminate(&server)) return fail("server terminate"), 1;
   std::printf("served %d\n", count);
+  if (gone) std::printf("client gone %d\n", gone);
   return 0;
 }
 
@@ -228,6 +269,31 @@ int runTwoConnections() {
   if (!pylTerminate(&one) || !pylTerminate(&two)) return fail("terminate"), 1;
   std::printf("ended both\n");
   return 0;
+}
+
+// Puts `count` requests, gets the first one's answer and dies.
+int runClientPutsFirst(const char* element, int count) {
+  PYLAPPDEF def = appDef(element);
+  HPYL client = 0;
+  if (!pylClientInitialize(&def, &client)) return fail("client initialise"), 1;
+  PYLSYNC sync = syncRecord();
+  HTHEME first = 0;
+  for (int i = 0; i < count; ++i) {
+    HTHEME theme = 0;
+    if (!putRequest(client, std::string(element) + "-" + std::to_string(i), theme) ||
+        !pylCommit(client, &sync))
+      return fail("put request"), 1;
+    if (i == 0) first = theme;
+  }
+  PYLMSG response = message();
+  PYLGETOPT options =
+      getOptions(PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME | PYLGOPT_AUTOALLOC, kWaitMillis);
+  if (!pylGetResponse(client, &response, &options, nullptr, &first))
+    return fail("get the first response"), 1;
+  std::printf("got %s\n", dataOf(response).c_str());
+  std::fflush(stdout);
+  kill(getpid(), SIGKILL);
+  return 1;
 }
 
 int runClient(const char* element, int count, bool dieAfterResponse) {
@@ -289,6 +355,9 @@ int runPutOnly(const char* element, const std::string& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "client") == 0 &&
+      std::strcmp(argv[4], "puts-first-die") == 0)
+    return runClientPutsFirst(argv[2], std::atoi(argv[3]));
   if (argc >= 4 && std::strcmp(argv[1], "client") == 0)
     return runClient(argv[2], std::atoi(argv[3]),
                      argc >= 5 && std::strcmp(argv[4], "die-after-response") == 0);

@@ -218,6 +218,56 @@ TEST_F(QueueManagerProcesses, AKilledClientsReplyQueueGoesWithIt) {
   EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), 0);
 }
 
+// Answers to a killed client whose requests still wait: the server's route
+// to its reply queue is open when the queue goes with it, so each answer
+// finds the queue deleted. The server is told and goes on; the client's
+// going is no failure of the server's, and no answer writes a failure dump.
+TEST_F(QueueManagerProcesses, AnswersToAKilledClientsGoneQueueWriteNoDump) {
+  constexpr int kRequests = 20;
+  setenv("PYLMQS_QMGR", "QMT", 1);
+  const std::string dumps = folder_ + "/ffdc";
+  std::filesystem::create_directories(dumps);
+  const char* before = std::getenv("PYLFAILURETRACEDIR");
+  const std::string dumpsBefore = before ? before : "";
+  setenv("PYLFAILURETRACEDIR", dumps.c_str(), 1);
+  setenv("PYLFAILURETRACESIZE", "1000", 1);
+  // The server's error actions send a failed answer on as an exception
+  // message: to a service of its own here.
+  setenv("PYLEMS", "EXCEPTIONS", 1);
+  const std::string go = folder_ + "/go";
+  const pid_t server =
+      start("server", {"server", std::to_string(kRequests - 1), "serve-one-then-wait-for:" + go});
+  const pid_t client =
+      start("client", {"client", "QMCLIENTR", std::to_string(kRequests), "puts-first-die"});
+  const int status = finish(client);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << output("client");
+  {
+    mqs::QueueManager qm(folder_, "QMT");
+    qm.recoverDeadOwners();
+  }
+  std::ofstream(go).close();
+  expectSuccess(server, "server");
+  unsetenv("PYLMQS_QMGR");
+  unsetenv("PYLFAILURETRACESIZE");
+  unsetenv("PYLEMS");
+  if (before)
+    setenv("PYLFAILURETRACEDIR", dumpsBefore.c_str(), 1);
+  else
+    unsetenv("PYLFAILURETRACEDIR");
+  EXPECT_NE(output("server").find("client gone " + std::to_string(kRequests - 1)),
+            std::string::npos)
+      << output("server");
+  // The dumps each process's start writes (the fixture directory knows no
+  // subnet NETQ), and none of an answer.
+  size_t written = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dumps)) {
+    ++written;
+    EXPECT_EQ(contents(entry.path().string()).find("Queue deleted"), std::string::npos)
+        << entry.path();
+  }
+  EXPECT_LE(written, 2u);
+}
+
 // The application's message shows the backout count and a real priority.
 TEST_F(QueueManagerProcesses, ARolledBackRequestShowsItsBackoutCount) {
   const pid_t server = start("server", {"server", "0", "rollback-then-check"});

@@ -19,11 +19,13 @@ extern "C" int32_t pylExitEntry(const PYLXIT** descriptor);
 namespace {
 
 uint32_t recordedCode;
+uint32_t recordedType;
 std::string recordedText;
 
-void recordError(uint32_t returnCode, uint32_t, uint32_t, int32_t, uint32_t, int32_t, const char*,
-                 const char*, const char*, const char* message) {
+void recordError(uint32_t returnCode, uint32_t, uint32_t, int32_t, uint32_t errorType, int32_t,
+                 const char*, const char*, const char*, const char* message) {
   recordedCode = returnCode;
+  recordedType = errorType;
   recordedText = message ? message : "";
 }
 
@@ -280,6 +282,11 @@ TEST_F(ExitSlotsTest, ADeletedQueueAnswersQueueDeletedToItsRoutes) {
   std::string data;
   EXPECT_EQ(get(ctl, data), 0);
   EXPECT_EQ(recordedCode, PYLRC_Q_DELETED);
+  // The queue went with its owner: no failure worth a dump.
+  EXPECT_EQ(recordedType, PYLETYPE_TRANSIENT);
+  EXPECT_EQ(put(ctl, "x"), 0);
+  EXPECT_EQ(recordedCode, PYLRC_Q_DELETED);
+  EXPECT_EQ(recordedType, PYLETYPE_TRANSIENT);
 }
 
 TEST_F(ExitSlotsTest, AQueueThatMustExistIsNotCreated) {

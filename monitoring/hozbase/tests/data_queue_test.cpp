@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "hozbase/cache_item.h"
+#include "hozbase/hozrc.h"
 #include "hozbase/user_count.h"
 #include "oslayer/clock.h"
 #include "queue_ends.h"
@@ -156,6 +157,16 @@ TEST_F(DataQueueTest, ARecordInPiecesReadsBackAsTheWholeRecord) {
   }
 }
 
+// Three records of 100, 200 and 300 bytes written into the ring; only
+// those the writer took.
+std::vector<std::vector<unsigned char>> writeThree(WriterEnd& w) {
+  std::vector<std::vector<unsigned char>> sent;
+  for (const auto& record : {pattern(100, 1), pattern(200, 2), pattern(300, 3)})
+    if (w.writer.write(&w.writerReports, 1, record.data(), record.size()) == 0)
+      sent.push_back(record);
+  return sent;
+}
+
 // The writer that writes from inside the reader's walk, and what it got.
 WriterEnd* writerInWalk = nullptr;
 int writeInWalk = -1;
@@ -175,10 +186,8 @@ SingleUserItem* itemWhileAWriterWrites() {
 TEST_F(DataQueueTest, AWriteDuringTheReadersWalkNeitherWaitsNorDisturbsIt) {
   ReaderEnd r(kDqLocalQueue, 1, itemWhileAWriterWrites);
   WriterEnd w(r);
-  const std::vector<std::vector<unsigned char>> sent = {pattern(100, 1), pattern(200, 2),
-                                                        pattern(300, 3)};
-  for (const auto& record : sent)
-    ASSERT_EQ(w.writer.write(&w.writerReports, 1, record.data(), record.size()), 0);
+  const std::vector<std::vector<unsigned char>> sent = writeThree(w);
+  ASSERT_EQ(sent.size(), 3u);
   writerInWalk = &w;
   writeInWalk = -1;
   EXPECT_EQ(r.reader.read_dq(&r.readerReports, 0), 0);
@@ -193,6 +202,43 @@ TEST_F(DataQueueTest, AWriteDuringTheReadersWalkNeitherWaitsNorDisturbsIt) {
   EXPECT_EQ(r.reader.dqi_ptr->room, kRing);
   EXPECT_TRUE(r.readerReports.codes.empty());
   EXPECT_TRUE(w.writerReports.codes.empty());
+}
+
+// Items the reader's factory still makes before memory runs short (-1: no
+// end), and how many it was asked for.
+int itemsBeforeShortage = -1;
+int itemsAsked = 0;
+
+SingleUserItem* itemWhileMemoryLasts() {
+  ++itemsAsked;
+  if (itemsBeforeShortage == 0) return nullptr;
+  if (itemsBeforeShortage > 0) --itemsBeforeShortage;
+  return MakeCacheItem();
+}
+
+// Memory that runs short partway through a read leaves the rest in the
+// ring: that is no news to look at again at once (a reader would spin on
+// it while memory stays short), the next wait backs off, and once memory
+// is back the rest is read whole and in order.
+TEST_F(DataQueueTest, MemoryShortPartwayThroughAReadIsNotLookedAtAgainAtOnce) {
+  ReaderEnd r(kDqLocalQueue, 1, itemWhileMemoryLasts);
+  WriterEnd w(r);
+  const std::vector<std::vector<unsigned char>> sent = writeThree(w);
+  ASSERT_EQ(sent.size(), 3u);
+  itemsBeforeShortage = 1;
+  itemsAsked = 0;
+  EXPECT_EQ(r.reader.read_dq(&r.readerReports, 0), 0);
+  EXPECT_EQ(r.drain(), std::vector<std::vector<unsigned char>>{sent[0]});
+  EXPECT_EQ(r.readerReports.count(HOZRC_FAILED_ALLOCATION), 1);
+  EXPECT_EQ(itemsAsked, 2);
+  EXPECT_FALSE(r.reader.HasNews()) << "records memory could not take are news again at once";
+  EXPECT_EQ(r.reader.read_wait(&r.readerReports, 0), 0);
+  EXPECT_EQ(itemsAsked, 2) << "the wait read";
+  itemsBeforeShortage = -1;
+  EXPECT_EQ(r.reader.read_dq(&r.readerReports, 0), 0);
+  EXPECT_EQ(r.drain(), (std::vector<std::vector<unsigned char>>{sent[1], sent[2]}));
+  EXPECT_EQ(r.reader.dqi_ptr->room, kRing);
+  EXPECT_EQ(r.readerReports.count(HOZRC_FAILED_ALLOCATION), 1);
 }
 
 // A writer that closes with records queued behind a full ring hands them

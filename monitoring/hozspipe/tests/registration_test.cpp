@@ -44,6 +44,8 @@ using namespace std::chrono_literals;
 
 std::atomic<int> attaches{0};
 std::atomic<int> ends{0};
+// Records the routers took out of their rings.
+std::atomic<int> recordsRead{0};
 // While set, the routers read nothing: the rings fill.
 std::atomic<bool> readsHeld{false};
 
@@ -63,6 +65,13 @@ int router(void* argument) {
       avo->dataQueue->read_dq(nullptr, 0);
       std::unique_ptr<hoz::ItemList> drained;
       avo->dataQueue->read_cache(&drained);
+      if (drained) recordsRead += drained->Count();
+    }
+    // What the writer left before it went, as the agent's router flushes.
+    if (avo->dataQueue && avo->dataQueue->read_dq(nullptr, 1) == 0) {
+      std::unique_ptr<hoz::ItemList> drained;
+      avo->dataQueue->read_cache(&drained);
+      if (drained) recordsRead += drained->Count();
     }
   }
   avo->Clean();
@@ -542,6 +551,39 @@ TEST_F(Registration, AConnectionsEndWaitsForAnAwaitedAnswer) {
   reinterpret_cast<Terminate>(descriptor->FunctionTable[1])(&ctl, 0);
   EXPECT_TRUE(trace.saw("calling MVS_Deregister")) << "the end did not connect to say goodbye";
   EXPECT_TRUE(eventually([&] { return ends.load() > before; }));
+}
+
+// A connection that ends unconnected, its next try not yet due, hands the
+// records it kept to an agent that came since; with no agent their loss is
+// said, with the count.
+TEST_F(Registration, AConnectionsEndHandsItsKeptRecordsToAnAgentFoundSince) {
+  int64_t now = 5'000'000;
+  ClockAt clock(now);
+  stopAgent();
+  const PYLXIT* descriptor = nullptr;
+  ASSERT_EQ(pylExitEntry(&descriptor), 1);
+  using Terminate = int32_t (*)(PYLXCTL*, uint32_t);
+  unsigned char record[100] = {};
+  for (const bool agentCame : {false, true}) {
+    auto* state = new ExitState;
+    std::memcpy(state->info.ObjName, "CLIENT", 6);
+    for (int i = 0; i < 3; ++i) DataOutput(*state, 4, record, sizeof record);
+    ASSERT_EQ(state->kept.count(), 3u);
+    ASSERT_FALSE(state->connected);
+    if (agentCame) startAgent();
+    const int before = recordsRead.load();
+    const int endsBefore = ends.load();
+    PYLXCTL ctl{};
+    ctl.HandleContext = reinterpret_cast<uintptr_t>(state);
+    hoz::testing::TraceCapture trace;
+    reinterpret_cast<Terminate>(descriptor->FunctionTable[1])(&ctl, 0);
+    EXPECT_EQ(trace.saw("Data lost at the end, no queue: 3 records kept, 0 more not kept"),
+              !agentCame);
+    if (!agentCame) continue;
+    EXPECT_TRUE(trace.saw("calling MVS_Deregister")) << "the end did not hand its records on";
+    EXPECT_TRUE(eventually([&] { return ends.load() > endsBefore; }));
+    EXPECT_EQ(recordsRead.load() - before, 3);
+  }
 }
 
 TEST_F(Registration, ControlsCountDownOneMessageAtATime) {

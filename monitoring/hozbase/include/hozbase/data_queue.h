@@ -62,6 +62,9 @@ inline constexpr int64_t kDqReaderLockMillis = 1000;
 // How long the write index may stand ahead of the bytes given up by the
 // same gap before the reader takes the ring for out of step.
 inline constexpr int64_t kDqOutOfStepMillis = 1000;
+// A read that memory failed partway leaves its records in the ring; the
+// reader looks again after this long (or the next raise), not at once.
+inline constexpr int64_t kDqShortOfMemoryMillis = 50;
 
 // Segment kinds in the top bits of the type word.
 inline constexpr uint32_t kDqTypeMask = 0x0FFFFFFF;
@@ -180,7 +183,7 @@ class DataQueue {
   // a wait (a failed look says no).
   bool HasNews() {
     bool news = false;
-    return lookForNews(nullptr, 0, &news) == 0 && news;
+    return !shortOfMemory_ && lookForNews(nullptr, 0, &news) == 0 && news;
   }
 
   // Reader side.
@@ -322,6 +325,8 @@ class DataQueue {
   // The last read stopped at the cache's bound with records left in the
   // ring: no write need announce them once the cache has room again.
   bool leftInRing_ = false;
+  // The last read stopped for want of an item: the next wait backs off.
+  bool shortOfMemory_ = false;
   // Since when reads have found the write index the same gap ahead.
   std::optional<int64_t> outOfStepSince_;
   uint32_t outOfStepGap_ = 0;
