@@ -1,6 +1,5 @@
 #include "wub_log.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "oslayer/append_file.h"
 #include "saq/bss1.h"
 #include "wub_global_parameters.h"
 #include "wub_trace.h"
@@ -57,7 +57,9 @@ WUB_Status WUB_Log::openLogFile() {
                  "a bare business service name and ORVANE_QUVO_HOME are needed"));
   }
   path_ = std::string(home) + "/logs/" + name_ + ".log";
-  int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // Neither a link nor another user's file planted at the name is written
+  // through (or narrowed below).
+  int fd = osl::openOwnAppendFile(path_.c_str(), 0600);
   int error = errno;
   // The log names every file and service a transfer touched: an older log
   // that others could read becomes its owner's.
