@@ -177,6 +177,29 @@ TEST_F(DispatcherTest, ASynchronizerThatDoesNotEndInTimeIsForced) {
   EXPECT_TRUE(reported(report(0x19, "Shell/PlugIn P")));
 }
 
+// The clock set back two hours in the stop: the stubborn synchronizer is
+// still forced after about a budget more of the clock, not two hours.
+TEST_F(DispatcherTest, AClockSetBackInTheStopDoesNotPutOffTheForcedEnd) {
+  synchronizer(config_, "P");
+  client(config_, "C", {{"VelaClient", "YIXDSPEER"}});
+  configureSynchronizer = [](TestSynchronizer& sync) { sync.stubborn = true; };
+  ASSERT_EQ(startDispatcher(), 0);
+  ASSERT_TRUE(running());
+  auto* stop = new yixTriggerEvent;
+  stop->type = 48;
+  post(stop);
+  ASSERT_TRUE(pollUntil([&] { return dispatcher_->runState() == yixDispatcher::kShuttingDown; }));
+  advanceClock(-2 * 3600 * 1000);
+  // Each look moves the clock on by 100 ms: two hours would take more looks
+  // than the poll's patience allows.
+  EXPECT_TRUE(pollUntil([&] {
+    advanceClock(100);
+    return reported(report(0x8000004F, "D"));
+  }));
+  releaseAll();
+  ASSERT_TRUE(ended());
+}
+
 // Stops, orderly and forced, while work flows to every component and
 // synchronizer: every thread is joined before its object goes.
 TEST_F(DispatcherTest, StopWhileBusyJoinsEveryThread) {
