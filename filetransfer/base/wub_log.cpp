@@ -10,6 +10,7 @@
 
 #include "oslayer/append_file.h"
 #include "saq/bss1.h"
+#include "wub_escaped_text.h"
 #include "wub_global_parameters.h"
 #include "wub_trace.h"
 
@@ -93,12 +94,15 @@ WUB_Status WUB_Log::writeLogRecord(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(record, sizeof record, format, args);
   va_end(args);
+  // A name from a peer may hold a line break: each record stays one line,
+  // so that no text of a peer reads as a record of its own.
+  const std::string line = WUB_EscapedText(record, true, true);
   // One write sequence, then the flush: a record is never split.
   std::fprintf(
       stream_, "%02u/%02u/%02u %02u:%02u:%02u: %s\n", static_cast<unsigned>(local.tm_mon + 1) % 13u,
       static_cast<unsigned>(local.tm_mday) % 32u, static_cast<unsigned>(local.tm_year) % 100u,
       static_cast<unsigned>(local.tm_hour) % 24u, static_cast<unsigned>(local.tm_min) % 60u,
-      static_cast<unsigned>(local.tm_sec) % 61u, record);
+      static_cast<unsigned>(local.tm_sec) % 61u, line.c_str());
   std::fflush(stream_);
   return WUB_Success;
 }

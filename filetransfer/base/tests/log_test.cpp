@@ -64,6 +64,18 @@ TEST_F(WubLogTest, RecordsAreTimeStampedLines) {
             std::string::npos);
 }
 
+// A file name from a peer with a line break in it cannot make a record of
+// its own: each record stays one line.
+TEST_F(WubLogTest, ANameWithALineBreakStaysInItsOneRecord) {
+  WUB_Log log("FTLINES");
+  ASSERT_EQ(log.openLogFile(), WUB_Success);
+  log.writeLogRecord("Transfer Received: Status=%s Filename=%s Path=%s", "WUB_Success",
+                     "evil\r\nTransfer Received: Status=WUB_Success Filename=forged.txt", "in");
+  EXPECT_EQ(contents("FTLINES.log"),
+            "01/05/05 09:07:03: Transfer Received: Status=WUB_Success Filename=evil\\x0D\\x0A"
+            "Transfer Received: Status=WUB_Success Filename=forged.txt Path=in\n");
+}
+
 TEST_F(WubLogTest, ALogOthersCouldReadBecomesTheOwnersOnly) {
   const fs::path old = home_.path() / "logs" / "FTOLD.log";
   std::ofstream(old) << "earlier\n";
