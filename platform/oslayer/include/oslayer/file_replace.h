@@ -20,6 +20,8 @@ enum class ReplaceFailure {
   kCommit   // the contents were written but could not be renamed over path
 };
 
+// The temporary file is path with six random characters after a '.', the
+// name cut where it would pass the longest the folder takes.
 // Calls write with the temporary file (opened for binary writing, with the
 // permission bits, and where the writer may give them the owner and group,
 // of the file it replaces; newFileMode for a new one, and in place of a
