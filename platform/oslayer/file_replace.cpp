@@ -115,6 +115,22 @@ ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std
   return ReplaceFailure::kNone;
 }
 
+unsigned narrowedByUmask(unsigned mode) {
+  unsigned mask = 022;
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[128];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      unsigned read = 0;
+      if (std::sscanf(line, "Umask: %o", &read) == 1) {
+        mask = read;
+        break;
+      }
+    }
+    std::fclose(status);
+  }
+  return mode & ~mask & 07777;
+}
+
 bool keepCopy(const std::string& path, const std::string& backup) {
   if (unlink(backup.c_str()) != 0 && errno != ENOENT) return false;
   if (link(path.c_str(), backup.c_str()) == 0) return true;

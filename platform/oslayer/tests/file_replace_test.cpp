@@ -105,6 +105,15 @@ TEST_F(FileReplace, AFileWithANameNearTheLongestIsReplacedToo) {
   }
 }
 
+TEST(FileMode, NarrowedByUmaskIsWhatOpenWouldGiveAndLeavesTheMaskAlone) {
+  const mode_t before = umask(027);
+  EXPECT_EQ(osl::narrowedByUmask(0666), 0640u);
+  EXPECT_EQ(osl::narrowedByUmask(0777), 0750u);
+  umask(077);
+  EXPECT_EQ(osl::narrowedByUmask(0666), 0600u);
+  EXPECT_EQ(umask(before), 077u);
+}
+
 TEST_F(FileReplace, AFailureLeavesTheOldContentsWhole) {
   std::ofstream(path_) << "old contents\n";
   EXPECT_EQ(osl::replaceFile(path_,

@@ -37,6 +37,12 @@ OSLAYER_EXPORT ReplaceFailure replaceFile(const std::string& path,
                                           const std::function<bool()>& beforeCommit = {},
                                           unsigned newFileMode = 0644);
 
+// mode less the process's umask, read without changing it (so no other
+// thread's file is ever made under a cleared mask): the bits a file made
+// by open(2) with mode would have. Where the mask cannot be read, mode
+// less group and others' write.
+OSLAYER_EXPORT unsigned narrowedByUmask(unsigned mode);
+
 // Makes backup a copy of path, replacing an older backup: a hard link where
 // the file system allows it, else a copy through replaceFile. A missing path
 // is not an error (there is nothing to keep).
