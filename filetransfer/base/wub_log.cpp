@@ -1,6 +1,5 @@
 #include "wub_log.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "oslayer/append_file.h"
 #include "saq/bss1.h"
+#include "wub_escaped_text.h"
 #include "wub_global_parameters.h"
 #include "wub_trace.h"
 
@@ -57,7 +58,9 @@ WUB_Status WUB_Log::openLogFile() {
                  "a bare business service name and ORVANE_QUVO_HOME are needed"));
   }
   path_ = std::string(home) + "/logs/" + name_ + ".log";
-  int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // Neither a link nor another user's file planted at the name is written
+  // through (or narrowed below).
+  int fd = osl::openOwnAppendFile(path_.c_str(), 0600);
   int error = errno;
   // The log names every file and service a transfer touched: an older log
   // that others could read becomes its owner's.
@@ -91,12 +94,15 @@ WUB_Status WUB_Log::writeLogRecord(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(record, sizeof record, format, args);
   va_end(args);
+  // A name from a peer may hold a line break: each record stays one line,
+  // so that no text of a peer reads as a record of its own.
+  const std::string line = WUB_EscapedText(record, true, true);
   // One write sequence, then the flush: a record is never split.
   std::fprintf(
       stream_, "%02u/%02u/%02u %02u:%02u:%02u: %s\n", static_cast<unsigned>(local.tm_mon + 1) % 13u,
       static_cast<unsigned>(local.tm_mday) % 32u, static_cast<unsigned>(local.tm_year) % 100u,
       static_cast<unsigned>(local.tm_hour) % 24u, static_cast<unsigned>(local.tm_min) % 60u,
-      static_cast<unsigned>(local.tm_sec) % 61u, record);
+      static_cast<unsigned>(local.tm_sec) % 61u, line.c_str());
   std::fflush(stream_);
   return WUB_Success;
 }

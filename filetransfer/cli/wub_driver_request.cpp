@@ -1,13 +1,12 @@
 // The request of the console client: the document built from the options,
 // its optional copy in a file, the put to the sending connector, the wait
 // for its response and the return code read from it.
-#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
 #include <string>
 
-#include "wub_file.h"
+#include "oslayer/file_replace.h"
 #include "wub_file_transfer_driver.h"
 #include "wub_memory.h"
 #include "wub_trace.h"
@@ -112,31 +111,22 @@ WUB_Status WUB_FileTransferDriver::constructMessage() {
 WUB_Status WUB_FileTransferDriver::saveXML() {
   RAS1_DEFINE_FUNCTION(trace);
   const char* name = options_.xmlSaveFile;
-  // Written beside the target and renamed over it, so a failed write leaves
-  // the old file.
-  std::string temporary = std::string(name) + ".tmp" + std::to_string(getpid());
-  WUB_File file;
-  WUB_Status status =
-      file.openFile(temporary.c_str(), nullptr, WUB_OPEN_WRITE_STREAM, WUB_DATA_TEXT);
-  if (status == WUB_Success) {
-    uint32_t written = 0, position = 0;
-    status = file.writeFile(reinterpret_cast<const uint8_t*>(nativeMessageBuffer_.data()),
-                            nativeMessageLength_, &written, &position);
-    if (status != WUB_Success) std::fprintf(out_, "Error writing XML File \"%s\"\n", name);
-    WUB_Status closed = file.closeFile();
-    if (closed != WUB_Success) {
-      std::fprintf(out_, "Error closing XML File \"%s\"\n", name);
-      if (status == WUB_Success) status = closed;
-    }
-  } else {
-    std::fprintf(out_, "Error writing XML File \"%s\"\n", name);
-  }
-  if (status == WUB_Success) status = WUB_File::moveFile(temporary.c_str(), name);
-  if (status != WUB_Success) {
-    WUB_File::deleteFile(temporary.c_str());
-    std::fprintf(out_, "Error writing XML File \"%s\"\n", name);
-  }
-  return WUB_TraceExit(&trace, __LINE__, status);
+  // Written to a new file of an unforeseeable name beside the target and
+  // renamed over it: a failed write leaves the old file, nothing left at a
+  // name near it is written through, and a name as long as the folder
+  // allows still has room for the temporary one.
+  const osl::ReplaceFailure failure = osl::replaceFile(
+      name,
+      [this](std::FILE* out) {
+        return std::fwrite(nativeMessageBuffer_.data(), 1, nativeMessageLength_, out) ==
+               nativeMessageLength_;
+      },
+      {}, osl::narrowedByUmask(0666));
+  if (failure == osl::ReplaceFailure::kNone) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  std::fprintf(out_, "Error writing XML File \"%s\"\n", name);
+  return WUB_TraceExit(
+      &trace, __LINE__,
+      failure == osl::ReplaceFailure::kCreate ? WUB_OutputFileOpenError : WUB_FileIOError);
 }
 
 WUB_Status WUB_FileTransferDriver::initializeVelaClient() {

@@ -6,19 +6,19 @@
 
 namespace {
 
-bool plainAscii(uint8_t c) {
-  return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
+bool plainAscii(uint8_t c, bool oneLine) {
+  return (c >= 0x20 && c < 0x7F) || c == '\t' || (!oneLine && (c == '\n' || c == '\r'));
 }
 
 }  // namespace
 
-std::string WUB_EscapedText(std::string_view text, bool keepUtf8) {
+std::string WUB_EscapedText(std::string_view text, bool keepUtf8, bool oneLine) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (size_t at = 0; at < text.size();) {
     const uint8_t c = static_cast<uint8_t>(text[at]);
-    if (plainAscii(c)) {
+    if (plainAscii(c, oneLine)) {
       out += static_cast<char>(c);
       ++at;
       continue;

@@ -8,5 +8,6 @@
 
 // keepUtf8: well-formed UTF-8 sequences stay as they are; otherwise only
 // ASCII does. ASCII control bytes other than tab, newline and carriage
-// return are always escaped.
-std::string WUB_EscapedText(std::string_view text, bool keepUtf8);
+// return are always escaped; oneLine escapes newline and carriage return
+// too, for a record that must stay one line.
+std::string WUB_EscapedText(std::string_view text, bool keepUtf8, bool oneLine = false);

@@ -52,7 +52,10 @@ LdifLocation splitLdifLocation(std::string_view location) {
 std::string ldifUrlPath(std::string_view url) {
   if (!hasScheme(url)) return splitLdifLocation(url).path;
   const std::string_view rest = url.substr(kScheme.size());
-  return splitLdifLocation(hasDriveLetter(rest) ? std::string(rest) : "/" + std::string(rest)).path;
+  // A caller that pastes an absolute path after the scheme names that path,
+  // not one that begins with two slashes.
+  const bool rooted = hasDriveLetter(rest) || (!rest.empty() && rest.front() == '/');
+  return splitLdifLocation(rooted ? std::string(rest) : "/" + std::string(rest)).path;
 }
 
 }  // namespace ldapcore

@@ -12,6 +12,11 @@
 namespace osl {
 namespace {
 
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
 // Whether path is a file whose owner, group and bits the new contents
 // take. A link is not, nor another user's file in a folder everyone may
 // write in (left there for this writer to find): the new file is then the
@@ -19,11 +24,23 @@ namespace {
 bool replacedFile(const std::string& path, struct stat& info) {
   if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   if (info.st_uid == geteuid()) return true;
-  const size_t slash = path.find_last_of('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   struct stat folderInfo {};
-  return stat(folder.c_str(), &folderInfo) == 0 && (folderInfo.st_mode & S_IWOTH) == 0;
+  return stat(folderOf(path).c_str(), &folderInfo) == 0 && (folderInfo.st_mode & S_IWOTH) == 0;
+}
+
+// The temporary file's name: path with ".XXXXXX" for mkstemp, its last
+// component cut where it would pass the longest name the folder takes, so
+// that a file whose own name is near that limit can be replaced too.
+std::string temporaryName(const std::string& path) {
+  constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
+  const long longest = pathconf(folderOf(path).c_str(), _PC_NAME_MAX);
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::string name = path;
+  if (longest > static_cast<long>(kSuffix) &&
+      path.size() - start + kSuffix > static_cast<std::size_t>(longest))
+    name.resize(start + static_cast<std::size_t>(longest) - kSuffix);
+  return name + ".XXXXXX";
 }
 
 }  // namespace
@@ -54,7 +71,7 @@ class StopSignalsHeld {
 ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
                            const std::function<bool()>& beforeCommit, unsigned newFileMode) {
   const StopSignalsHeld held;
-  std::string temporary = path + ".XXXXXX";
+  std::string temporary = temporaryName(path);
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return ReplaceFailure::kCreate;
   struct stat info {};
@@ -96,6 +113,22 @@ ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std
     return ReplaceFailure::kCommit;
   }
   return ReplaceFailure::kNone;
+}
+
+unsigned narrowedByUmask(unsigned mode) {
+  unsigned mask = 022;
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[128];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      unsigned read = 0;
+      if (std::sscanf(line, "Umask: %o", &read) == 1) {
+        mask = read;
+        break;
+      }
+    }
+    std::fclose(status);
+  }
+  return mode & ~mask & 07777;
 }
 
 bool keepCopy(const std::string& path, const std::string& backup) {

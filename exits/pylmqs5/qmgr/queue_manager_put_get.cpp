@@ -507,6 +507,8 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
       request.selection.by != Selection::By::Any || request.mode != GetMode::Take;
   std::optional<QueueWait> waiting;
   if (request.deadlineMillis != 0) waiting.emplace(*shared_, request.queue, selective);
+  int64_t deadline = request.deadlineMillis;
+  std::optional<int64_t> lastReading;
   for (;;) {
     if (waiting) waiting->arm();
     Outcome outcome;
@@ -516,7 +518,11 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
     }
     if (outcome != Outcome::NoMessage || !waiting) return outcome;
     const int64_t now = osl::wallClockMillis();
-    const int64_t left = request.deadlineMillis - now;
+    // A clock set back while the get waits takes the deadline back with
+    // it, so that the wait never grows by the step.
+    if (lastReading && now < *lastReading && deadline > 0) deadline -= *lastReading - now;
+    lastReading = now;
+    const int64_t left = deadline - now;
     if (left <= 0) return Outcome::NoMessage;
     // A message held by a dead process comes back to this waiting get too.
     const int64_t lastCheck = lastOwnerCheck_.load(std::memory_order_relaxed);

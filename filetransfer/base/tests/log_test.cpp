@@ -1,6 +1,7 @@
 #include "wub_log.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "oslayer/clock.h"
 #include "wub_test_support.h"
@@ -62,6 +64,18 @@ TEST_F(WubLogTest, RecordsAreTimeStampedLines) {
             std::string::npos);
 }
 
+// A file name from a peer with a line break in it cannot make a record of
+// its own: each record stays one line.
+TEST_F(WubLogTest, ANameWithALineBreakStaysInItsOneRecord) {
+  WUB_Log log("FTLINES");
+  ASSERT_EQ(log.openLogFile(), WUB_Success);
+  log.writeLogRecord("Transfer Received: Status=%s Filename=%s Path=%s", "WUB_Success",
+                     "evil\r\nTransfer Received: Status=WUB_Success Filename=forged.txt", "in");
+  EXPECT_EQ(contents("FTLINES.log"),
+            "01/05/05 09:07:03: Transfer Received: Status=WUB_Success Filename=evil\\x0D\\x0A"
+            "Transfer Received: Status=WUB_Success Filename=forged.txt Path=in\n");
+}
+
 TEST_F(WubLogTest, ALogOthersCouldReadBecomesTheOwnersOnly) {
   const fs::path old = home_.path() / "logs" / "FTOLD.log";
   std::ofstream(old) << "earlier\n";
@@ -74,6 +88,38 @@ TEST_F(WubLogTest, ALogOthersCouldReadBecomesTheOwnersOnly) {
   ASSERT_EQ(stat(old.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(contents("FTOLD.log"), "earlier\n01/05/05 09:07:03: later\n");
+}
+
+// What another user may leave at the log's name in the logs folder is
+// neither written through nor made the service's own.
+TEST_F(WubLogTest, WhatIsPlantedAtTheLogsNameIsRefusedAndLeftAsItWas) {
+  const fs::path logs = home_.path() / "logs";
+  const fs::path outside = home_.path() / "outside";
+  std::ofstream(outside) << "kept\n";
+  fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  fs::create_symlink(outside, logs / "FTLINK.log");
+  fs::create_hard_link(outside, logs / "FTSECOND.log");
+  std::vector<const char*> planted{"FTLINK", "FTSECOND"};
+  if (geteuid() == 0) {
+    std::ofstream(logs / "FTOTHERS.log") << "theirs\n";
+    ASSERT_EQ(chown((logs / "FTOTHERS.log").c_str(), 47201, 47201), 0);
+    ASSERT_EQ(chmod((logs / "FTOTHERS.log").c_str(), 0644), 0);
+    planted.push_back("FTOTHERS");
+  }
+  for (const char* name : planted) {
+    WUB_Log log(name);
+    EXPECT_EQ(log.openLogFile(), WUB_LogFileOpenError) << name;
+    log.writeLogRecord("forged");
+  }
+  EXPECT_EQ(contents("../outside"), "kept\n");
+  struct stat st {};
+  ASSERT_EQ(stat(outside.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0604u);
+  if (geteuid() == 0) {
+    EXPECT_EQ(contents("FTOTHERS.log"), "theirs\n");
+    ASSERT_EQ(stat((logs / "FTOTHERS.log").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+  }
 }
 
 TEST_F(WubLogTest, NamesThatAreNotBareAreRefused) {

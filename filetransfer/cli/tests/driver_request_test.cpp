@@ -2,6 +2,7 @@
 // file sent as it is, the limits of the request buffer, the shown and the
 // saved copies.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,29 @@ TEST_F(ClientRequest, VerboseShowsAndSaveWritesTheDocument) {
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path()))
     ++files;
   EXPECT_EQ(files, 1u);
+}
+
+// A save file named as long as the folder allows is written, and what
+// another user may leave at a name beside it (a link at the name a
+// temporary file of this process could have) is not written through.
+TEST_F(ClientRequest, ASaveFileNearTheLongestNameIsWrittenAndNothingBesideItFollowed) {
+  const long longest = pathconf(dir_.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 0);
+  const std::filesystem::path outside = dir_.path() / "outside";
+  writeAll(outside, "kept");
+  for (const std::string& file :
+       {std::string("saved.xml"), std::string(static_cast<size_t>(longest), 's')}) {
+    const std::filesystem::path saved = dir_.path() / file;
+    const std::string beside = file + ".tmp" + std::to_string(getpid());
+    if (beside.size() <= static_cast<size_t>(longest))
+      std::filesystem::create_symlink(outside, dir_.path() / beside);
+    WUB_FileTransferDriver driver(console_.out(), console_.in());
+    ASSERT_EQ(prepare(driver, {"-f", "a.txt", "-s", "S", "-r", "R", "-a", saved.string()}),
+              WUB_Success);
+    EXPECT_EQ(console_.text().find("Error"), std::string::npos) << console_.text();
+    EXPECT_NE(readAll(saved).find("<Filename>a.txt</Filename>"), std::string::npos) << file;
+    EXPECT_EQ(readAll(outside), "kept") << file;
+  }
 }
 
 TEST_F(ClientRequest, UnwritableSaveFileIsReportedAndTheRunGoesOn) {

@@ -11,9 +11,12 @@ TEST(WubEscapedText, StrayBytesBecomeHexEscapes) {
     std::string text;
     bool keepUtf8;
     const char* escaped;
+    bool oneLine = false;
   } cases[] = {
       {"plain name.txt", true, "plain name.txt"},
       {"tab\tline\nreturn\r", true, "tab\tline\nreturn\r"},
+      {"tab\tline\nreturn\r", true, "tab\tline\\x0Areturn\\x0D", true},
+      {"caf\xC3\xA9\n\xE9", true, "caf\xC3\xA9\\x0A\\xE9", true},
       {"caf\xC3\xA9.txt", true, "caf\xC3\xA9.txt"},
       {"caf\xC3\xA9.txt", false, "caf\\xC3\\xA9.txt"},
       {"\xE9t\xE9.bin", true, "\\xE9t\\xE9.bin"},
@@ -32,7 +35,8 @@ TEST(WubEscapedText, StrayBytesBecomeHexEscapes) {
       {"\xEF\xBF\xBD\xF4\x8F\xBF\xBF", true, "\xEF\xBF\xBD\xF4\x8F\xBF\xBF"},
       {"", true, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(WUB_EscapedText(c.text, c.keepUtf8), c.escaped) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(WUB_EscapedText(c.text, c.keepUtf8, c.oneLine), c.escaped) << c.text;
 }
 
 }  // namespace

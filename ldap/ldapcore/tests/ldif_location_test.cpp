@@ -64,6 +64,7 @@ TEST_F(LdifLocationTest, AStoreUrlNamesItsFileWithoutSchemeOrContext) {
   EXPECT_EQ(ldapcore::ldifUrlPath("file://" + file + "/cn=a/b,o=x"), file);
   EXPECT_EQ(ldapcore::ldifUrlPath("FILE://" + file), file);
   EXPECT_EQ(ldapcore::ldifUrlPath("File://" + file + "/o=x"), file);
+  EXPECT_EQ(ldapcore::ldifUrlPath("FILE:///" + file + "/o=x"), file);
   EXPECT_EQ(ldapcore::ldifUrlPath("FILE:///c:/data/none.ldif/o=a/b"), "c:/data/none.ldif");
   EXPECT_EQ(ldapcore::ldifUrlPath(file + "/o=x"), file);
   EXPECT_EQ(ldapcore::ldifUrlPath("file:/"), "file:/");

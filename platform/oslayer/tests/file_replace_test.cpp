@@ -88,6 +88,32 @@ TEST_F(FileReplace, WritesANewFileAndReplacesAnOldOneKeepingItsMode) {
 
 // A writer that fails halfway, a refused commit step and a folder that is
 // not there each leave the old contents whole and no temporary file behind.
+// A file whose name is as long as the folder allows, or nearly: its
+// temporary name is cut to fit, and it is replaced like any other.
+TEST_F(FileReplace, AFileWithANameNearTheLongestIsReplacedToo) {
+  const long longest = pathconf(dir_.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 8);
+  for (const long length : {longest, longest - 6, longest - 7}) {
+    const std::string path = (dir_ / std::string(static_cast<std::size_t>(length), 'n')).string();
+    for (const char* text : {"first\n", "second\n"})
+      EXPECT_EQ(osl::replaceFile(path, [&](std::FILE* out) { return writes(text, out); }),
+                osl::ReplaceFailure::kNone)
+          << length << " " << text;
+    EXPECT_EQ(read(path), "second\n") << length;
+    fs::remove(path);
+    EXPECT_EQ(filesInFolder(), 0u) << length;
+  }
+}
+
+TEST(FileMode, NarrowedByUmaskIsWhatOpenWouldGiveAndLeavesTheMaskAlone) {
+  const mode_t before = umask(027);
+  EXPECT_EQ(osl::narrowedByUmask(0666), 0640u);
+  EXPECT_EQ(osl::narrowedByUmask(0777), 0750u);
+  umask(077);
+  EXPECT_EQ(osl::narrowedByUmask(0666), 0600u);
+  EXPECT_EQ(umask(before), 077u);
+}
+
 TEST_F(FileReplace, AFailureLeavesTheOldContentsWhole) {
   std::ofstream(path_) << "old contents\n";
   EXPECT_EQ(osl::replaceFile(path_,

@@ -1,5 +1,4 @@
 // The debug channel of the built-ins setDebugOut and printDebug.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,6 +6,7 @@
 #include <iostream>
 
 #include "machine/vm.h"
+#include "oslayer/append_file.h"
 #include "vobutil/insert.h"
 #include "vobutil/rc.h"
 #include "zemdata/definition.h"
@@ -27,9 +27,10 @@ std::string debugFilePath(const std::string& name) {
   return std::string(home) + "/logs/" + name;
 }
 
-// Appends one line; a symbolic link in place of the file is not followed.
+// Appends one line. What another user may have left at the name (a link,
+// a second name of some file, a file of theirs) is not written through.
 bool appendLine(const std::string& path, const std::string& line) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0640);
+  const int fd = osl::openOwnAppendFile(path.c_str(), 0640);
   if (fd < 0) return false;
   const std::string text = line + '\n';
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());

@@ -488,6 +488,41 @@ TEST_F(QmgrStoreTest, AWaitingGetWakesOnACommitInAnotherProcess) {
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
 }
 
+// The clock set back an hour while a get waits (once it has looked at the
+// clock a few times): the get still ends about when it was asked to, not
+// an hour later.
+TEST_F(QmgrStoreTest, AClockSetBackWhileAGetWaitsDoesNotLengthenTheWait) {
+  std::atomic<bool> setBack{false};
+  std::atomic<std::thread::id> getter{};
+  std::atomic<int> getterReadings{0};
+  osl::setClockForTesting([&] {
+    int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+    if (std::this_thread::get_id() == getter.load()) {
+      ++getterReadings;
+      if (setBack) now -= 3600 * 1000;
+    }
+    return osl::WallTime{now / 1000, static_cast<uint32_t>(now % 1000)};
+  });
+  GetRequest waiting = take();
+  waiting.deadlineMillis = osl::wallClockMillis() + 5000;
+  std::atomic<bool> ended{false};
+  std::thread waiter([&] {
+    getter = std::this_thread::get_id();
+    EXPECT_EQ(get(waiting, Outcome::NoMessage), "");
+    ended = true;
+  });
+  EXPECT_TRUE(vela_test::within(std::chrono::seconds(60),
+                                [&] { return getterReadings.load() >= 8 || ended.load(); }));
+  setBack = true;
+  EXPECT_FALSE(ended.load()) << "the get ended before the clock was set back";
+  EXPECT_TRUE(vela_test::within(std::chrono::seconds(60), [&] { return ended.load(); }));
+  setBack = false;  // a get still waiting ends at its deadline
+  waiter.join();
+  osl::setClockForTesting({});
+}
+
 TEST_F(QmgrStoreTest, ADeadCreatorsDynamicQueueIsDropped) {
   defineInADeadProcess("REPLY/TMP/N/01");
   EXPECT_FALSE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // still there

@@ -26,7 +26,8 @@ inline constexpr std::size_t kMaxLdifLocation = 8192;
 LdifLocation splitLdifLocation(std::string_view location);
 
 // The file a store URL names: "FILE:///" (any case) taken off, so that
-// "FILE:///etc/x" is "/etc/x" and "FILE:///c:/x" is "c:/x", and any context
+// "FILE:///etc/x" is "/etc/x" (so is "FILE:////etc/x", an absolute path
+// after the scheme) and "FILE:///c:/x" is "c:/x", and any context
 // DN after the file left out. A text without the scheme is a location.
 std::string ldifUrlPath(std::string_view url);
 

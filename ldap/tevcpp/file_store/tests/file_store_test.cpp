@@ -90,6 +90,14 @@ TEST_F(StoreTest, AUrlNamesItsFileWhateverSlashesOrEqualsItsFolderAndDnHold) {
     open(connection, path + after);
     EXPECT_EQ(FFStore::instance().path(), path) << after;
   }
+  // The directory layer puts the scheme before an absolute path: the store
+  // (and what its save failures name) still has the path itself.
+  forgetStore();
+  DConnection connection;
+  DException* error = nullptr;
+  connection.connect(("FILE:///" + path + "/o=acme").c_str(), 0, &error);
+  ASSERT_EQ(error, nullptr);
+  EXPECT_EQ(FFStore::instance().path(), path);
 }
 
 TEST_F(StoreTest, EncodedValuesSurviveASave) {

@@ -20,6 +20,8 @@ enum class ReplaceFailure {
   kCommit   // the contents were written but could not be renamed over path
 };
 
+// The temporary file is path with six random characters after a '.', the
+// name cut where it would pass the longest the folder takes.
 // Calls write with the temporary file (opened for binary writing, with the
 // permission bits, and where the writer may give them the owner and group,
 // of the file it replaces; newFileMode for a new one, and in place of a
@@ -34,6 +36,12 @@ OSLAYER_EXPORT ReplaceFailure replaceFile(const std::string& path,
                                           const std::function<bool(std::FILE*)>& write,
                                           const std::function<bool()>& beforeCommit = {},
                                           unsigned newFileMode = 0644);
+
+// mode less the process's umask, read without changing it (so no other
+// thread's file is ever made under a cleared mask): the bits a file made
+// by open(2) with mode would have. Where the mask cannot be read, mode
+// less group and others' write.
+OSLAYER_EXPORT unsigned narrowedByUmask(unsigned mode);
 
 // Makes backup a copy of path, replacing an older backup: a hard link where
 // the file system allows it, else a copy through replaceFile. A missing path

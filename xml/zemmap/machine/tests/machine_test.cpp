@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -369,17 +370,29 @@ TEST_F(DebugChannel, NamesAreExactAndFilesStayInTheLogsFolder) {
   }
   EXPECT_FALSE(std::filesystem::exists(home_ / "escape"));
 
-  // A link in the logs folder is not followed out of it.
+  // What another user may leave at a name in the logs folder is not
+  // written through: a link out of it, a second name of a file outside, a
+  // file of theirs.
+  const std::filesystem::path logs = home_ / "logs";
   std::ofstream(home_ / "outside") << "kept\n";
-  std::filesystem::create_symlink(home_ / "outside", home_ / "logs" / "link");
-  VobRc linkRc;
-  vm.setDebugOut(VobUniString(u"link"));
-  vm.printDebug(linkRc, ZemDcObjectRef());
-  EXPECT_EQ(linkRc.getRc(), 20002);
-  std::ifstream outside(home_ / "outside");
-  std::stringstream kept;
-  kept << outside.rdbuf();
-  EXPECT_EQ(kept.str(), "kept\n");
+  std::filesystem::create_symlink(home_ / "outside", logs / "link");
+  std::filesystem::create_hard_link(home_ / "outside", logs / "second");
+  std::vector<const char16_t*> planted{u"link", u"second"};
+  if (geteuid() == 0) {
+    std::ofstream(logs / "others") << "theirs\n";
+    ASSERT_EQ(chown((logs / "others").c_str(), 47201, 47201), 0);
+    planted.push_back(u"others");
+  }
+  for (const char16_t* name : planted) {
+    VobRc plantedRc;
+    vm.setDebugOut(VobUniString(name));
+    vm.printDebug(plantedRc, ZemDcObjectRef());
+    EXPECT_EQ(plantedRc.getRc(), 20002) << VobUniString(name).toString();
+  }
+  EXPECT_EQ(written("../outside"), "kept\n");
+  if (geteuid() == 0) {
+    EXPECT_EQ(written("others"), "theirs\n");
+  }
 }
 
 void printDebug(ZemDcObjectRef&, VobRc& rc, ZemMpVm& vm, int32_t, ZemDcObjectRef* args) {

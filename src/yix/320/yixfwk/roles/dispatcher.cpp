@@ -171,7 +171,11 @@ int yixDispatcher::procedure(void*) {
 }
 
 bool yixDispatcher::budgetedOperation(int64_t& stageStart) {
-  const int64_t left = kStopBudgetMs - (osl::wallClockMillis() - stageStart);
+  const int64_t now = osl::wallClockMillis();
+  // A clock set back during a stage starts its budget again: the stop may
+  // take one more budget, never the length of the step.
+  if (now < stageStart) stageStart = now;
+  const int64_t left = kStopBudgetMs - (now - stageStart);
   if (left <= 0) return false;
   operation(std::min(left, kBudgetSliceMs));
   return true;

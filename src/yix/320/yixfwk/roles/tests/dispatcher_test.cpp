@@ -155,16 +155,25 @@ TEST_F(DispatcherTest, TheLastSynchronizerEndingStopsServersAndClients) {
   EXPECT_FALSE(reported(report(0x8000004F, "D")));
 }
 
-TEST_F(DispatcherTest, ASynchronizerThatDoesNotEndInTimeIsForced) {
-  synchronizer(config_, "P");
-  client(config_, "C", {{"VelaClient", "YIXDSPEER"}});
-  configureSynchronizer = [](TestSynchronizer& sync) { sync.stubborn = true; };
-  ASSERT_EQ(startDispatcher(), 0);
-  ASSERT_TRUE(running());
-  auto* stop = new yixTriggerEvent;
-  stop->type = 48;
-  post(stop);
-  ASSERT_TRUE(pollUntil([&] { return dispatcher_->runState() == yixDispatcher::kShuttingDown; }));
+// A dispatcher with a client C and a synchronizer P that does not end when
+// asked, told to stop and in its first stop stage.
+class StubbornStop : public DispatcherTest {
+ protected:
+  void stopInto() {
+    synchronizer(config_, "P");
+    client(config_, "C", {{"VelaClient", "YIXDSPEER"}});
+    configureSynchronizer = [](TestSynchronizer& sync) { sync.stubborn = true; };
+    ASSERT_EQ(startDispatcher(), 0);
+    ASSERT_TRUE(running());
+    auto* stop = new yixTriggerEvent;
+    stop->type = 48;
+    post(stop);
+    ASSERT_TRUE(pollUntil([&] { return dispatcher_->runState() == yixDispatcher::kShuttingDown; }));
+  }
+};
+
+TEST_F(StubbornStop, ASynchronizerThatDoesNotEndInTimeIsForced) {
+  ASSERT_NO_FATAL_FAILURE(stopInto());
   advanceClock(10000);
   EXPECT_FALSE(reported(report(0x8000004F, "D")));
   advanceClock(2000);
@@ -175,6 +184,21 @@ TEST_F(DispatcherTest, ASynchronizerThatDoesNotEndInTimeIsForced) {
   releaseAll();
   ASSERT_TRUE(ended());
   EXPECT_TRUE(reported(report(0x19, "Shell/PlugIn P")));
+}
+
+// The clock set back two hours in the stop: the stubborn synchronizer is
+// still forced after about a budget more of the clock, not two hours.
+TEST_F(StubbornStop, AClockSetBackInTheStopDoesNotPutOffTheForcedEnd) {
+  ASSERT_NO_FATAL_FAILURE(stopInto());
+  advanceClock(-2 * 3600 * 1000);
+  // Each look moves the clock on by 100 ms: two hours would take more looks
+  // than the poll's patience allows.
+  EXPECT_TRUE(pollUntil([&] {
+    advanceClock(100);
+    return reported(report(0x8000004F, "D"));
+  }));
+  releaseAll();
+  ASSERT_TRUE(ended());
 }
 
 // Stops, orderly and forced, while work flows to every component and
