@@ -9,7 +9,9 @@ void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position,
                  const std::string& text) {
   if (!ctl || !ctl->CoreServices || !ctl->CoreServices[PYLCS_RECORD_ERROR]) return;
   auto record = reinterpret_cast<PYLCS_RECORDERROR>(ctl->CoreServices[PYLCS_RECORD_ERROR]);
-  const uint32_t type = returnCode == PYLRC_NO_MSG_AVAILABLE ? PYLETYPE_TRANSIENT : PYLETYPE_ERROR;
+  const uint32_t type = returnCode == PYLRC_NO_MSG_AVAILABLE || returnCode == PYLRC_WAIT_CANCELLED
+                            ? PYLETYPE_TRANSIENT
+                            : PYLETYPE_ERROR;
   record(returnCode, PYLOPTYPE_PYL, returnCode, position, type, __LINE__, nullptr, nullptr,
          __FILE__, text.c_str());
 }

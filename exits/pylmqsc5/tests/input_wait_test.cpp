@@ -11,14 +11,21 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <thread>
 
+#include "oslayer/wait_cancel.h"
 #include "syscall_counts.h"
+#include "vela_test/blocked_syscall.h"
+#include "vela_test/shell_command.h"
+#include "vela_test/signal_storm.h"
+#include "vela_test/wait_cancellers.h"
 
 namespace {
 
@@ -273,5 +280,53 @@ TEST_F(InputWaiting, OnlyAProcessOnSeveralCpusLooksWithoutSleeping) {
   EXPECT_TRUE(waits_.wait(fds_[0], nullptr, Await::Confirm));
   writer.join();
 }
+
+// However the wait is planned, signals that keep coming neither end it nor
+// give it its whole time again: it ends when its time does, amid them.
+TEST_F(InputWaiting, SignalsNeitherEndAWaitNorStartItsTimeAgain) {
+  const timeval limit = timevalOf(microseconds(1000000));
+  for (const int64_t taught : kTaughtMicros) {
+    teach(Await::Delivery, taught);
+    vela_test::SignalStorm storm(std::chrono::seconds(30));
+    EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery, true)) << taught;
+    EXPECT_TRUE(storm.raging()) << taught;
+    EXPECT_GE(storm.sent(), 2) << taught;
+  }
+}
+
+// A cancellable wait without a limit ends, nothing read, at the process's
+// cancel of waits; one that is not cancellable finds its input as before.
+class CancelledWaiting : public InputWaiting,
+                         public ::testing::WithParamInterface<vela_test::Canceller> {
+ protected:
+  void TearDown() override {
+    osl::resumeWaits();
+    InputWaiting::TearDown();
+  }
+};
+
+TEST_P(CancelledWaiting, ACancelEndsACancellableWaitAndNoOther) {
+  std::promise<pid_t> waiter;
+  auto waiting = std::async(std::launch::async, [&] {
+    waiter.set_value(gettid());
+    return waits_.wait(fds_[0], nullptr, Await::Delivery, true, true);
+  });
+  const pid_t tid = waiter.get_future().get();
+  // Asleep in the kernel first: the cancel must wake it.
+  ASSERT_TRUE(
+      vela_test::waitUntil([&] { return vela_test::blockedSyscall(getpid(), tid) == SYS_ppoll; }));
+  vela_test::raiseCancel(GetParam());
+  ASSERT_EQ(waiting.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_FALSE(waiting.get());
+  send();
+  EXPECT_FALSE(waits_.wait(fds_[0], nullptr, Await::Delivery, false, true)) << "still cancelled";
+  EXPECT_TRUE(waits_.wait(fds_[0], nullptr, Await::Delivery)) << "not cancellable";
+  osl::resumeWaits();
+  EXPECT_TRUE(waits_.wait(fds_[0], nullptr, Await::Delivery, false, true)) << "resumed";
+}
+
+INSTANTIATE_TEST_SUITE_P(By, CancelledWaiting,
+                         ::testing::Values(vela_test::Canceller::Thread,
+                                           vela_test::Canceller::SignalHandler));
 
 }  // namespace
