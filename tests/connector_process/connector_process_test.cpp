@@ -388,7 +388,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, KilledByMode, testing::Values("TestCon", "Interl
 
 // A service manager's stop (SIGTERM), Ctrl-C (SIGINT) and a closed terminal
 // (SIGHUP) end the connector as a stop request, and it starts again at once.
+// The signal cancels the control dialogue's ten-second wait, so the stop
+// begins at once rather than when that wait runs out.
 class StopSignals : public ConnectorProcess, public testing::WithParamInterface<int> {};
+
+constexpr auto kStopBound = std::chrono::seconds(5);
 
 TEST_P(StopSignals, EndTheConnectorNormallyAndItStartsAgain) {
   for (const char* run : {"yix", "again"}) {
@@ -399,7 +403,8 @@ TEST_P(StopSignals, EndTheConnectorNormallyAndItStartsAgain) {
       return tool("yixstats", {"-n", "TestCon", "-w", "2000"}).status == 0;
     })) << peers_->output(run);
     ASSERT_EQ(kill(yix, GetParam()), 0);
-    const int status = peers_->finish(yix);
+    int status = 0;
+    ASSERT_TRUE(peers_->finishWithin(yix, kStopBound, status)) << peers_->output(run);
     stopped_ = true;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output(run);
   }

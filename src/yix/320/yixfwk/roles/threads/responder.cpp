@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pyl/pyl.h"
+#include "pyl/pyl_own_options.h"
 #include "records/theme_sections.h"
 #include "roles/threads/role_messages.h"
 #include "roles/threads/sender.h"
@@ -16,7 +18,7 @@ using yixfwk::emptyMessage;
 using yixfwk::tidOf;
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
-constexpr uint32_t kGetResponse = 0x2168;
+constexpr uint32_t kGetResponse = 0x2168 | PYLGOPT_CANCELWAIT;
 constexpr uint32_t kThemeIdQuery = 1;
 constexpr uint32_t kDirection = 4;
 constexpr uint32_t kNotJettisoned = 0x80000053;
@@ -100,6 +102,7 @@ int yixResponder::getVela(yixVelaComponent& client) {
   response_ = emptyMessage();
   getOptions_.WaitLen = receiveWait_;
   if (!pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_)) {
+    if (pylWaitsCancelled()) return YIX_DONE;  // stopping: nothing taken, nothing to report
     int rc = reportVela("RspdGet");
     if (rc == YIX_SKIP) rc = YIX_DONE;
     if (rc == YIX_ABORT) return rollbackOr(YIX_ABORT);
