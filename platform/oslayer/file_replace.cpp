@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "replace_leftovers.h"
+
 namespace osl {
 namespace {
 
@@ -54,7 +56,8 @@ class StopSignalsHeld {
 ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
                            const std::function<bool()>& beforeCommit, unsigned newFileMode) {
   const StopSignalsHeld held;
-  std::string temporary = path + ".XXXXXX";
+  removeLeftoverTemporaries(path);
+  std::string temporary = temporaryPattern(path);
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return ReplaceFailure::kCreate;
   struct stat info {};
