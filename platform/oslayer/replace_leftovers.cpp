@@ -32,7 +32,8 @@ bool numberOf(std::string_view text, int64_t& value) {
 
 // The writer named by `name`, a temporary of a rewrite of `base`.
 bool writerOf(std::string_view name, std::string_view base, ProcessIdentity& writer) {
-  if (name.size() <= base.size() + kMark.size() || name.substr(0, base.size()) != base) return false;
+  if (name.size() <= base.size() + kMark.size() || name.substr(0, base.size()) != base)
+    return false;
   std::string_view rest = name.substr(base.size());
   if (rest.substr(0, kMark.size()) != kMark) return false;
   rest.remove_prefix(kMark.size());

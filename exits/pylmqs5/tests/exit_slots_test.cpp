@@ -4,10 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <string>
 #include <utility>
 
@@ -19,8 +17,6 @@
 #include "pyl/pyl_transport.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "tests/store_fixture.h"
-#include "vela_test/blocked_syscall.h"
-#include "vela_test/shell_command.h"
 #include "vela_test/wait_cancellers.h"
 
 extern "C" int32_t pylExitEntry(const PYLXIT** descriptor);
@@ -410,23 +406,16 @@ TEST_P(WaitCancelTest, ACancelEndsAGetWaitingAMinuteWith73AndTheMessageStays) {
   options.Options = PYLPOPT_CORRELID;
   std::memset(options.CorrelId, 'A', sizeof options.CorrelId);
   ASSERT_EQ(put(ctl, "kept", &options), 1) << recordedText;
-  std::promise<pid_t> getter;
-  auto waiting = std::async(std::launch::async, [&] {
-    getter.set_value(gettid());
+  const auto ended = vela_test::endedByCancel(GetParam(), SYS_futex, [&] {
     PYLXGETREC select{};
     std::memset(select.Selector, 'B', sizeof select.Selector);
     std::string data;
     const int32_t ok = get(ctl, data, kCancellable | PYLGOPT_CORRELID, &select, 256, 60000);
     return std::make_pair(ok, recordedCode);
   });
-  const pid_t tid = getter.get_future().get();
-  ASSERT_TRUE(
-      vela_test::waitUntil([&] { return vela_test::blockedSyscall(getpid(), tid) == SYS_futex; }));
-  vela_test::raiseCancel(GetParam());
-  ASSERT_EQ(waiting.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-  const auto [ok, code] = waiting.get();
-  EXPECT_EQ(ok, 0);
-  EXPECT_EQ(code, PYLRC_WAIT_CANCELLED);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->first, 0);
+  EXPECT_EQ(ended->second, PYLRC_WAIT_CANCELLED);
   osl::resumeWaits();
   std::string data;
   EXPECT_EQ(get(ctl, data), 1) << recordedText;

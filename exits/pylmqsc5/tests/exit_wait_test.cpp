@@ -5,16 +5,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <future>
 #include <string>
 
+#include "broker_exit_fixture.h"
 #include "exit_driver.h"
 #include "oslayer/wait_cancel.h"
 #include "pyl/pyl_own_options.h"
 #include "pylxtra/pyl_error_codes.h"
-#include "rabbitmq_test/broker_server.h"
-#include "vela_test/blocked_syscall.h"
-#include "vela_test/shell_command.h"
 #include "vela_test/signal_storm.h"
 #include "vela_test/wait_cancellers.h"
 
@@ -23,22 +20,9 @@ namespace {
 using mqsc_test::ExitDriver;
 using mqsc_test::lastError;
 
-class WaitOverBroker : public ::testing::Test {
+class WaitOverBroker : public mqsc_test::ExitOverBroker {
  protected:
-  void SetUp() override {
-    rabbitmq_test::exportSettings(rabbitmq_test::BrokerServer::shared());
-    setenv("PYLMQSC_QMGR", "QMX", 1);
-    unsetenv("PYLMQSC_QUEUE_TYPE");
-    lastError() = {};
-  }
   void TearDown() override { osl::resumeWaits(); }
-  // A queue name of this test alone: the fixture's broker serves the run.
-  static std::string queue(const std::string& base) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = base + "." + info->name();
-    name = name.substr(0, 40) + "." + std::to_string(getpid() % 100000);
-    return name + "@QMX";
-  }
 };
 
 class CancelOverBroker : public WaitOverBroker,
@@ -50,25 +34,16 @@ TEST_P(CancelOverBroker, ACancelEndsAGetWaitingAMinuteWith73AndTheMessageStays) 
   ExitDriver client(151), server(152);
   ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
   ASSERT_EQ(server.open(2, reply, 0x1), 1) << lastError().text;
-  const std::string kept(PYLXPORT_ID, 'a'), wanted(PYLXPORT_ID, 'c');
-  ASSERT_EQ(server.put(2, "kept", 0, reinterpret_cast<const uint8_t*>(kept.data())), 1)
-      << lastError().text;
+  const std::string wanted = idWith('c');
+  ASSERT_EQ(server.put(2, "kept", 0, bytes(idWith('a'))), 1) << lastError().text;
   ASSERT_EQ(server.commit(), 1);
-  std::promise<pid_t> getter;
-  auto waiting = std::async(std::launch::async, [&] {
-    getter.set_value(gettid());
-    const auto got = client.get(1, PYLGOPT_CORRELID | PYLGOPT_CANCELWAIT, 60000,
-                                reinterpret_cast<const uint8_t*>(wanted.data()));
+  const auto ended = vela_test::endedByCancel(GetParam(), SYS_ppoll, [&] {
+    const auto got = client.get(1, PYLGOPT_CORRELID | PYLGOPT_CANCELWAIT, 60000, bytes(wanted));
     return std::make_pair(got.ok, lastError().code);
   });
-  const pid_t tid = getter.get_future().get();
-  ASSERT_TRUE(
-      vela_test::waitUntil([&] { return vela_test::blockedSyscall(getpid(), tid) == SYS_ppoll; }));
-  vela_test::raiseCancel(GetParam());
-  ASSERT_EQ(waiting.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-  const auto [ok, code] = waiting.get();
-  EXPECT_EQ(ok, 0);
-  EXPECT_EQ(code, PYLRC_WAIT_CANCELLED);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->first, 0);
+  EXPECT_EQ(ended->second, PYLRC_WAIT_CANCELLED);
   osl::resumeWaits();
   const auto got = client.get(1, 0, 10000);
   EXPECT_EQ(got.ok, 1) << lastError().text;

@@ -17,13 +17,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <thread>
 
 #include "oslayer/wait_cancel.h"
 #include "syscall_counts.h"
-#include "vela_test/blocked_syscall.h"
-#include "vela_test/shell_command.h"
 #include "vela_test/signal_storm.h"
 #include "vela_test/wait_cancellers.h"
 
@@ -306,18 +303,12 @@ class CancelledWaiting : public InputWaiting,
 };
 
 TEST_P(CancelledWaiting, ACancelEndsACancellableWaitAndNoOther) {
-  std::promise<pid_t> waiter;
-  auto waiting = std::async(std::launch::async, [&] {
-    waiter.set_value(gettid());
+  // Asleep in the kernel first: the cancel must wake it.
+  const auto ended = vela_test::endedByCancel(GetParam(), SYS_ppoll, [&] {
     return waits_.wait(fds_[0], nullptr, Await::Delivery, true, true);
   });
-  const pid_t tid = waiter.get_future().get();
-  // Asleep in the kernel first: the cancel must wake it.
-  ASSERT_TRUE(
-      vela_test::waitUntil([&] { return vela_test::blockedSyscall(getpid(), tid) == SYS_ppoll; }));
-  vela_test::raiseCancel(GetParam());
-  ASSERT_EQ(waiting.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-  EXPECT_FALSE(waiting.get());
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(*ended);
   send();
   EXPECT_FALSE(waits_.wait(fds_[0], nullptr, Await::Delivery, false, true)) << "still cancelled";
   EXPECT_TRUE(waits_.wait(fds_[0], nullptr, Await::Delivery)) << "not cancellable";

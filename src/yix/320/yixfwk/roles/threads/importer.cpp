@@ -379,11 +379,13 @@ int yixImporter::rereadRequest(yixVelaComponent& server) {
   if (!transaction_) return YIX_FAILED;
   freeBuffer(hpyl_, request_);
   request_ = emptyMessage();
-  getOptions_.ReceiveOptions |= kSelectByIds;
+  // The message is back on the queue for the transaction in progress: a
+  // stop signal does not cancel taking it again.
+  getOptions_.ReceiveOptions = (getOptions_.ReceiveOptions | kSelectByIds) & ~PYLGOPT_CANCELWAIT;
   std::memcpy(getOptions_.MsgId, transaction_->getVelaMID(), kYixIdLength);
   std::memcpy(getOptions_.CorrelId, transaction_->getVelaCID(), kYixIdLength);
   const bool got = pylGetRequest(hpyl_, &request_, &getOptions_, &sync_, &theme_) != 0;
-  getOptions_.ReceiveOptions &= ~kSelectByIds;
+  getOptions_.ReceiveOptions = (getOptions_.ReceiveOptions & ~kSelectByIds) | PYLGOPT_CANCELWAIT;
   if (got) {
     responses_ = 0;
     // A new message: the plug-in may still read the one it was given. The

@@ -344,7 +344,12 @@ int yixResponder::rereadMsg(yixVelaComponent& client) {
   closeTheme("RspdCloseHandle");
   releaseResponse();
   response_ = emptyMessage();
-  if (pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_)) {
+  // The response is back on the queue for the transaction in progress: a
+  // stop signal does not cancel taking it again.
+  getOptions_.ReceiveOptions &= ~PYLGOPT_CANCELWAIT;
+  const bool got = pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_) != 0;
+  getOptions_.ReceiveOptions |= PYLGOPT_CANCELWAIT;
+  if (got) {
     if (!dispatcherLooksUp(opMode_)) {
       if (current_) current_->decodeVelaData(hpyl_, &response_, false);
       return YIX_DONE;
