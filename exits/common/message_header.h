@@ -35,6 +35,7 @@ struct Selection {
   Identifier correlId{};
 };
 
-enum class Outcome { Done, NoMessage, TooSmall, NoQueue };
+// Cancelled: a cancellable get's wait was ended by the process's cancel.
+enum class Outcome { Done, NoMessage, TooSmall, NoQueue, Cancelled };
 
 }  // namespace exitcommon

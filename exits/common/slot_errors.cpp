@@ -9,7 +9,8 @@ void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position,
                  const std::string& text) {
   if (!ctl || !ctl->CoreServices || !ctl->CoreServices[PYLCS_RECORD_ERROR]) return;
   auto record = reinterpret_cast<PYLCS_RECORDERROR>(ctl->CoreServices[PYLCS_RECORD_ERROR]);
-  const bool transient = returnCode == PYLRC_NO_MSG_AVAILABLE || returnCode == PYLRC_Q_DELETED;
+  const bool transient = returnCode == PYLRC_NO_MSG_AVAILABLE || returnCode == PYLRC_Q_DELETED ||
+                         returnCode == PYLRC_WAIT_CANCELLED;
   const uint32_t type = transient ? PYLETYPE_TRANSIENT : PYLETYPE_ERROR;
   record(returnCode, PYLOPTYPE_PYL, returnCode, position, type, __LINE__, nullptr, nullptr,
          __FILE__, text.c_str());

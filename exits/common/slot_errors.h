@@ -12,10 +12,10 @@
 
 namespace exitcommon {
 
-// Records a failure of slot `position`. 20 "no message" and 30 "queue
-// deleted" are transient: a queue that went under an open route went with
-// its owner (a client gone before its answer), no failure of the caller's
-// or of the transport, and worth no failure dump.
+// Records a failure of slot `position`. 20 "no message", 73 "wait
+// cancelled" and 30 "queue deleted" are transient: a queue that went under
+// an open route went with its owner (a client gone before its answer), no
+// failure of the caller's or of the transport, and worth no failure dump.
 void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position,
                  const std::string& text);
 
@@ -39,9 +39,13 @@ template <class Outcome, class = void>
 constexpr bool kHasNoRoute = false;
 template <class Outcome>
 constexpr bool kHasNoRoute<Outcome, std::void_t<decltype(Outcome::NoRoute)>> = true;
+template <class Outcome, class = void>
+constexpr bool kHasCancelled = false;
+template <class Outcome>
+constexpr bool kHasCancelled<Outcome, std::void_t<decltype(Outcome::Cancelled)>> = true;
 
 // The slot's answer to a put or get outcome (Done, NoMessage, TooSmall,
-// NoQueue, and NoRoute where the exit has it): 1, or 0 with the error
+// NoQueue, and NoRoute and Cancelled where the exit has them): 1, or 0 with the error
 // recorded.
 template <class Outcome>
 int32_t answer(const PYLXCTL* ctl, Outcome outcome, const std::string& queueDeleted) {
@@ -52,8 +56,14 @@ int32_t answer(const PYLXCTL* ctl, Outcome outcome, const std::string& queueDele
     recordError(ctl, PYLRC_BUFFER_TOO_SMALL, 2, "Buffer too small");
   } else if (outcome == Outcome::NoQueue) {
     recordError(ctl, PYLRC_Q_DELETED, 3, queueDeleted);
-  } else if constexpr (kHasNoRoute<Outcome>) {
-    if (outcome == Outcome::NoRoute) recordError(ctl, PYLRC_INVALID_ROUTE, 4, "Route not open");
+  } else {
+    if constexpr (kHasNoRoute<Outcome>) {
+      if (outcome == Outcome::NoRoute) recordError(ctl, PYLRC_INVALID_ROUTE, 4, "Route not open");
+    }
+    if constexpr (kHasCancelled<Outcome>) {
+      if (outcome == Outcome::Cancelled)
+        recordError(ctl, PYLRC_WAIT_CANCELLED, 5, "Wait cancelled");
+    }
   }
   return 0;
 }

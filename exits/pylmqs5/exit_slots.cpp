@@ -188,6 +188,7 @@ int32_t getMessage(PYLXCTL* ctl, PYLGETOPT* options, PYLSECDEF*, PYLXGETREC* rec
     request.bufferSize = record->BufferSize;
     request.cursor = &route.cursor;
     request.pace = route.pace.get();
+    request.cancellable = request.deadlineMillis != 0 && (bits & PYLGOPT_CANCELWAIT) != 0;
     MessageRecord found;
     const Outcome outcome = route.manager->get(request, found);
     if (outcome == Outcome::Done || outcome == Outcome::TooSmall) fillGetRecord(found, *record);

@@ -283,7 +283,7 @@ void BrokerLink::releaseDecoded() {
   decoded_ = 0;
 }
 
-bool BrokerLink::readable(const timeval* timeout, Await what) {
+bool BrokerLink::readable(const timeval* timeout, Await what, bool cancellable) {
   // Waiting here first spares rabbitmq-c a read that finds nothing. With
   // heartbeats it waits itself: it sends them while it waits.
   if (settings_.heartbeatSeconds != 0 || !kept_.empty() || reader_.holdsFrame() ||
@@ -296,15 +296,15 @@ bool BrokerLink::readable(const timeval* timeout, Await what) {
   // waits on its own.
   if (!(reader_.emptied() && waits_.nothingCame()) && fill() != FrameReader::Fill::Nothing)
     return true;
-  return waits_.wait(reader_.fd(), timeout, what, true);
+  return waits_.wait(reader_.fd(), timeout, what, true, cancellable);
 }
 
-bool BrokerLink::pumpFrame(const timeval* timeout, Await what) {
+bool BrokerLink::pumpFrame(const timeval* timeout, Await what, bool cancellable) {
   if (!timeout || timeout->tv_sec != 0 || timeout->tv_usec != 0)
     flushFrames();
   else
     releaseDecoded();
-  if (!readable(timeout, what)) return false;
+  if (!readable(timeout, what, cancellable)) return false;
   amqp_frame_t frame{};
   // Once the socket is readable a whole frame is mostly there: taken without
   // rabbitmq-c reading the clock for the timeout. With heartbeats it waits

@@ -109,8 +109,9 @@ class BrokerLink {
   void sendMethod(uint16_t channel, amqp_method_number_t id, void* decoded);
   void flushFrames();
   // Reads and handles one frame, waiting for `what`; false when none came
-  // in time (null: no limit).
-  bool pumpFrame(const timeval* timeout, Await what);
+  // in time (null: no limit) or, `cancellable`, the process's cancel of
+  // waits ended the wait.
+  bool pumpFrame(const timeval* timeout, Await what, bool cancellable = false);
   // Handles the frames already read or waiting on the socket.
   void drainFrames();
   // The message whose method (get-ok or deliver) was just read.
@@ -151,7 +152,7 @@ class BrokerLink {
   // waiting may have decoded frames of any channel).
   void decodedOn(uint16_t channel);
   // false when nothing came in time (null: no limit).
-  bool readable(const timeval* timeout, Await what);
+  bool readable(const timeval* timeout, Await what, bool cancellable);
   // The next frame: one kept across an RPC, one rabbitmq-c holds, or one
   // the exit reads itself. An AMQP_STATUS_ value.
   int readFrame(amqp_frame_t& frame, const timeval* timeout);

@@ -9,6 +9,7 @@
 #include "broker_error.h"
 #include "message_properties.h"
 #include "oslayer/clock.h"
+#include "oslayer/wait_cancel.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace mqsc {
@@ -386,6 +387,8 @@ Outcome BrokerSession::takeNext(Route& route, const GetRequest& request, Message
   ensureDeclared(route);
   bool lookedAgain = false;
   for (;;) {
+    // A cancelled get takes nothing, whether it has waited yet or not.
+    if (request.cancellable && osl::waitsCancelled()) return Outcome::Cancelled;
     link_.drainFrames();
     std::deque<Delivery>::iterator it;
     if (findHeld(route, request.selection, it)) {
@@ -430,7 +433,7 @@ Outcome BrokerSession::takeNext(Route& route, const GetRequest& request, Message
     }
     ensureConsumer(handle, route);
     if (request.deadline == std::chrono::steady_clock::time_point::max()) {
-      link_.pumpFrame(nullptr, Await::Delivery);
+      link_.pumpFrame(nullptr, Await::Delivery, request.cancellable);
     } else {
       const timeval left = timeLeft(request.deadline);
       if (left.tv_sec == 0 && left.tv_usec == 0) {
@@ -440,7 +443,7 @@ Outcome BrokerSession::takeNext(Route& route, const GetRequest& request, Message
         if (route.held.empty()) return Outcome::NoMessage;
         continue;
       }
-      link_.pumpFrame(&left, Await::Delivery);
+      link_.pumpFrame(&left, Await::Delivery, request.cancellable);
     }
   }
 }

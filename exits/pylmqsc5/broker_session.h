@@ -40,6 +40,7 @@ struct GetRequest {
   // 0: no wait; otherwise the end of the wait (max(): no limit).
   std::chrono::steady_clock::time_point deadline{};
   bool wait = false;
+  bool cancellable = false;  // a wait the process's cancel of waits ends
   void* buffer = nullptr;
   uint32_t bufferSize = 0;
 };

@@ -8,6 +8,7 @@
 #include "broker_settings.h"
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_exit_entry.h"
+#include "pyl/pyl_own_options.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "queue_names.h"
 #include "session_registry.h"
@@ -134,6 +135,7 @@ GetRequest requestOf(const PYLGETOPT* options, const PYLXGETREC& record, uint32_
     request.deadline = options->WaitLen < 0 ? std::chrono::steady_clock::time_point::max()
                                             : std::chrono::steady_clock::now() +
                                                   std::chrono::milliseconds(options->WaitLen);
+    request.cancellable = (bits & PYLGOPT_CANCELWAIT) != 0;
   }
   return request;
 }

@@ -7,8 +7,10 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "oslayer/spin_wait.h"
+#include "oslayer/wait_cancel.h"
 
 namespace mqsc {
 namespace {
@@ -57,7 +59,32 @@ struct OwnSlack {
 };
 thread_local OwnSlack ownSlack;
 
-int sleepPrecisely(pollfd& in, const timespec& span, Clock::time_point now) {
+// What a sleep's poll gives besides poll's own answers: the process's
+// cancel of waits was raised.
+constexpr int kCancelled = -2;
+
+// Polls the socket, and the cancel's descriptor when it is watched, until
+// `until` (max(): no limit). A signal does not end the sleep, nor start
+// it again with its whole time: it goes on with what is left.
+int sleepUntil(pollfd* in, nfds_t count, Clock::time_point until) {
+  for (;;) {
+    timespec left{};
+    const timespec* span = nullptr;
+    if (until != Clock::time_point::max()) {
+      const Clock::duration rest = until - Clock::now();
+      left = rest > Clock::duration::zero() ? timespecOf(rest) : timespec{};
+      span = &left;
+    }
+    const int ready = ppoll(in, count, span, nullptr);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return ready;
+    if (in[0].revents != 0) return ready;
+    if (osl::waitsCancelled()) return kCancelled;
+    count = 1;  // readable, but resumed meanwhile: the socket alone from here
+  }
+}
+
+int sleepPrecisely(pollfd* in, nfds_t count, Clock::duration span, Clock::time_point now) {
   if (ownSlack.nanos < 0 || now - ownSlack.readAt >= kSharePeriod) {
     ownSlack.nanos = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     ownSlack.readAt = now;
@@ -65,7 +92,7 @@ int sleepPrecisely(pollfd& in, const timespec& span, Clock::time_point now) {
   const int own = ownSlack.nanos;
   const bool changed = own > 0 && static_cast<unsigned long>(own) != kSleepSlackNanos &&
                        prctl(PR_SET_TIMERSLACK, kSleepSlackNanos, 0, 0, 0) == 0;
-  const int ready = ppoll(&in, 1, &span, nullptr);
+  const int ready = sleepUntil(in, count, now + span);
   if (changed) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(own), 0, 0, 0);
   return ready;
 }
@@ -101,8 +128,15 @@ void InputWait::noteShare(Clock::time_point now) {
   periodStart_ = now;
 }
 
-bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty) {
-  pollfd in{fd, POLLIN, 0};
+bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty, bool cancellable) {
+  if (cancellable && osl::waitsCancelled()) return false;
+  pollfd watched[2] = {{fd, POLLIN, 0}, {-1, POLLIN, 0}};
+  pollfd& in = watched[0];
+  nfds_t count = 1;
+  if (cancellable) {
+    watched[1].fd = osl::waitCancelDescriptor();
+    if (watched[1].fd >= 0) count = 2;
+  }
   const Clock::duration limit =
       timeout ? std::chrono::seconds(timeout->tv_sec) + microseconds(timeout->tv_usec)
               : Clock::duration::max();
@@ -128,6 +162,8 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty) {
   // `woke`: the answer woke a sleep, which ends late as a timed one does.
   const auto answered = [&](int ready, bool woke) {
     const Clock::time_point now = Clock::now();
+    // A cancelled wait learnt nothing of its answers.
+    if (ready == kCancelled) return false;
     noteShare(now);
     waited_ = true;
     lastEnd_ = now;
@@ -140,8 +176,8 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty) {
     return ready != 0;
   };
   if (plan.sleepMicros > 0) {
-    const timespec first = timespecOf(microseconds(plan.sleepMicros));
-    if (const int ready = sleepPrecisely(in, first, start); ready != 0)
+    if (const int ready = sleepPrecisely(watched, count, microseconds(plan.sleepMicros), start);
+        ready != 0)
       return answered(ready, true);
     pace.sleptLate(microsOf(Clock::now() - start) - plan.sleepMicros);
   }
@@ -175,11 +211,10 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty) {
       break;
     }
   }
-  if (!timeout) return answered(ppoll(&in, 1, nullptr, nullptr), true);
-  const Clock::duration rest = end - Clock::now();
-  if (rest <= Clock::duration::zero()) return answered(0, false);
-  const timespec left = timespecOf(rest);
-  return answered(ppoll(&in, 1, &left, nullptr), true);
+  if (cancellable && osl::waitsCancelled()) return answered(kCancelled, false);
+  if (end != Clock::time_point::max() && end - Clock::now() <= Clock::duration::zero())
+    return answered(0, false);
+  return answered(sleepUntil(watched, count, end), true);
 }
 
 }  // namespace mqsc

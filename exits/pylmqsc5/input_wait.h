@@ -66,10 +66,13 @@ class InputWait {
   // Nothing came since the marks were last taken (false when not
   // watched: then nobody knows).
   bool nothingCame() const { return watched_ >= 0 && arrivals_.watching() && !arrivals_.marked(); }
-  // false when nothing came in time (null: no limit); interrupted, true.
-  // `empty`: the caller just found the socket empty (a read without
-  // waiting), so the wait does not look at once.
-  bool wait(int fd, const timeval* timeout, Await what, bool empty = false);
+  // false when nothing came in time (null: no limit); a signal does not
+  // end it. `empty`: the caller just found the socket empty (a read
+  // without waiting), so the wait does not look at once. A `cancellable`
+  // wait also ends, false, once the process's cancel of waits is raised
+  // (oslayer/wait_cancel.h).
+  bool wait(int fd, const timeval* timeout, Await what, bool empty = false,
+            bool cancellable = false);
   // The process may run on more than one CPU, as read at reset().
   bool spins() const { return spins_; }
   // What the kind's waits learnt of its answers (a test may teach it).

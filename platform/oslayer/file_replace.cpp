@@ -9,13 +9,10 @@
 
 #include <cerrno>
 
+#include "replace_leftovers.h"
+
 namespace osl {
 namespace {
-
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
 
 // Whether path is a file whose owner, group and bits the new contents
 // take. A link is not, nor another user's file in a folder everyone may
@@ -27,25 +24,6 @@ bool replacedFile(const std::string& path, struct stat& info) {
   struct stat folderInfo {};
   return stat(folderOf(path).c_str(), &folderInfo) == 0 && (folderInfo.st_mode & S_IWOTH) == 0;
 }
-
-// The temporary file's name: path with ".XXXXXX" for mkstemp, its last
-// component cut where it would pass the longest name the folder takes, so
-// that a file whose own name is near that limit can be replaced too.
-std::string temporaryName(const std::string& path) {
-  constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
-  const long longest = pathconf(folderOf(path).c_str(), _PC_NAME_MAX);
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-  std::string name = path;
-  if (longest > static_cast<long>(kSuffix) &&
-      path.size() - start + kSuffix > static_cast<std::size_t>(longest))
-    name.resize(start + static_cast<std::size_t>(longest) - kSuffix);
-  return name + ".XXXXXX";
-}
-
-}  // namespace
-
-namespace {
 
 // The stop signals wait while the temporary file exists: a stop ends the
 // process once the file is renamed or removed, never leaving it behind
@@ -71,7 +49,8 @@ class StopSignalsHeld {
 ReplaceFailure replaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
                            const std::function<bool()>& beforeCommit, unsigned newFileMode) {
   const StopSignalsHeld held;
-  std::string temporary = temporaryName(path);
+  removeLeftoverTemporaries(path);
+  std::string temporary = temporaryPattern(path);
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return ReplaceFailure::kCreate;
   struct stat info {};

@@ -32,6 +32,7 @@
 #ifdef PROCESS_OVER_BROKER
 #define ConnectorProcess ConnectorProcessOverBroker
 #define EchoByMode EchoByModeOverBroker
+#define StopSignals StopSignalsOverBroker
 #endif
 
 namespace {
@@ -386,30 +387,6 @@ TEST_P(KilledByMode, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsResta
 
 INSTANTIATE_TEST_SUITE_P(Modes, KilledByMode, testing::Values("TestCon", "InterlockedCon"));
 
-// A service manager's stop (SIGTERM), Ctrl-C (SIGINT) and a closed terminal
-// (SIGHUP) end the connector as a stop request, and it starts again at once.
-class StopSignals : public ConnectorProcess, public testing::WithParamInterface<int> {};
-
-TEST_P(StopSignals, EndTheConnectorNormallyAndItStartsAgain) {
-  for (const char* run : {"yix", "again"}) {
-    const pid_t yix = peers_->start(run, {toolPath("yix"), "TestCon"});
-    started_ = true;
-    stopped_ = false;
-    ASSERT_TRUE(within(kPatience, [this] {
-      return tool("yixstats", {"-n", "TestCon", "-w", "2000"}).status == 0;
-    })) << peers_->output(run);
-    ASSERT_EQ(kill(yix, GetParam()), 0);
-    const int status = peers_->finish(yix);
-    stopped_ = true;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output(run);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignals, testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return std::string(sigabbrev_np(info.param));
-                         });
-
 // The director's refusals before anything is started.
 TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
   const yix_test::ToolRun none = tool("yix", {});
@@ -508,5 +485,35 @@ TEST_F(ConnectorProcess, APartitionedWorkQueueOverTheBrokerIsRefusedAloud) {
   EXPECT_NE(run.out.find("The Connector has exited.\n"), std::string::npos) << run.out;
 }
 #endif
+
+// A service manager's stop (SIGTERM), Ctrl-C (SIGINT) and a closed terminal
+// (SIGHUP) end the connector as a stop request, and it starts again at once.
+// The signal cancels the connector's waiting gets (the control dialogue's
+// and the receiving roles' ten-second waits), so the stop begins at once
+// rather than when those waits run out. Over either transport.
+class StopSignals : public ConnectorProcess, public testing::WithParamInterface<int> {};
+
+constexpr auto kStopBound = std::chrono::seconds(5);
+
+TEST_P(StopSignals, EndTheConnectorNormallyAndItStartsAgain) {
+  for (const char* run : {"yix", "again"}) {
+    const pid_t yix = peers_->start(run, {toolPath("yix"), "TestCon"});
+    started_ = true;
+    stopped_ = false;
+    ASSERT_TRUE(within(kPatience, [this] {
+      return tool("yixstats", {"-n", "TestCon", "-w", "2000"}).status == 0;
+    })) << peers_->output(run);
+    ASSERT_EQ(kill(yix, GetParam()), 0);
+    int status = 0;
+    ASSERT_TRUE(peers_->finishWithin(yix, kStopBound, status)) << peers_->output(run);
+    stopped_ = true;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output(run);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignals, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace

@@ -55,6 +55,7 @@ struct GetRequest {
   uint32_t bufferSize = 0;
   BrowseCursor* cursor = nullptr;   // the route's
   osl::AnswerPace* pace = nullptr;  // the route's; null: the process's
+  bool cancellable = false;         // the process's cancel of waits ends it (osl::cancelWaits)
 };
 
 class QueueManager {

@@ -12,6 +12,7 @@
 #include "file_store/message_check.h"
 #include "file_store/qmgr_schema.h"
 #include "oslayer/clock.h"
+#include "oslayer/wait_cancel.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "qmgr/queue_manager_steps.h"
 #include "shared/process_identity.h"
@@ -506,10 +507,13 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
   const bool selective =
       request.selection.by != Selection::By::Any || request.mode != GetMode::Take;
   std::optional<QueueWait> waiting;
-  if (request.deadlineMillis != 0) waiting.emplace(*shared_, request.queue, selective);
+  if (request.deadlineMillis != 0)
+    waiting.emplace(*shared_, request.queue, selective, request.cancellable);
   int64_t deadline = request.deadlineMillis;
   std::optional<int64_t> lastReading;
   for (;;) {
+    // A cancelled get takes nothing, whether it has waited yet or not.
+    if (request.cancellable && osl::waitsCancelled()) return Outcome::Cancelled;
     if (waiting) waiting->arm();
     Outcome outcome;
     {

@@ -1,9 +1,11 @@
 #include "shared/shared_state.h"
 
 #include <climits>
+#include <optional>
 
 #include "oslayer/futex_word.h"
 #include "oslayer/robust_mutex.h"
+#include "oslayer/wait_cancel.h"
 #include "shared/shared_layout.h"
 #include "shared/shared_memory.h"
 
@@ -96,11 +98,12 @@ void SharedState::signal(std::string_view queue, uint32_t messages) {
   layout_->table.wake(WaiterTable::keyOf(queue), messages);
 }
 
-QueueWait::QueueWait(SharedState& state, std::string_view queue, bool selective)
+QueueWait::QueueWait(SharedState& state, std::string_view queue, bool selective, bool cancellable)
     : state_(state),
       queue_(queue),
       key_(WaiterTable::keyOf(queue)),
-      entry_(state.layout_->table.take(key_, selective)) {}
+      entry_(state.layout_->table.take(key_, selective)),
+      cancellable_(cancellable) {}
 
 QueueWait::~QueueWait() {
   if (entry_ >= 0 && state_.layout_->table.release(entry_)) state_.layout_->table.wake(key_, 1);
@@ -115,9 +118,11 @@ void QueueWait::arm() {
 
 bool QueueWait::sleep(int64_t millis, osl::AnswerPace& pace) {
   SharedState::Layout& layout = *state_.layout_;
-  if (entry_ >= 0) return layout.table.sleep(entry_, armed_, millis, pace);
+  if (entry_ >= 0) return layout.table.sleep(entry_, armed_, millis, pace, cancellable_);
   const uint32_t slot = SharedState::slotOf(queue_);
-  if (millis > 0) {
+  std::optional<osl::CancelWake> cancelWake;
+  if (cancellable_) cancelWake.emplace(&layout.words[slot]);
+  if (millis > 0 && !(cancellable_ && osl::waitsCancelled())) {
     __atomic_add_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);
     osl::futexWait(&layout.words[slot], armed_, millis);
     __atomic_sub_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);

@@ -85,8 +85,9 @@ class SharedState {
 // then asleep until a change of the queue wakes it.
 class QueueWait {
  public:
-  // A selective get selects by identifier or browses.
-  QueueWait(SharedState& state, std::string_view queue, bool selective);
+  // A selective get selects by identifier or browses; a cancellable one's
+  // sleeps end at the process's cancel of waits (oslayer/wait_cancel.h).
+  QueueWait(SharedState& state, std::string_view queue, bool selective, bool cancellable = false);
   // Passes on a wake it may not have used.
   ~QueueWait();
   QueueWait(const QueueWait&) = delete;
@@ -104,7 +105,8 @@ class QueueWait {
   SharedState& state_;
   std::string_view queue_;
   uint64_t key_;
-  int entry_;           // -1: the table was full, the slot's word serves
+  int entry_;  // -1: the table was full, the slot's word serves
+  bool cancellable_;
   uint32_t armed_ = 0;  // the entry's armed word, or the slot word seen
 };
 

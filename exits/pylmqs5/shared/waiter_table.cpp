@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "oslayer/futex_word.h"
 #include "oslayer/spin_wait.h"
+#include "oslayer/wait_cancel.h"
 #include "shared/process_identity.h"
 #include "shared/shared_layout.h"
 
@@ -126,9 +128,16 @@ bool armedAgain(uint32_t& word, uint32_t armed) {
 
 }  // namespace
 
-bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPace& pace) {
+bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPace& pace,
+                        bool cancellable) {
   uint32_t& word = entries_[entry].word;
   if (millis <= 0 || stateOf(load(word)) == kWoken) return stateOf(load(word)) == kWoken;
+  // Registered before the mark is read, so a cancel after the read wakes
+  // the sleep below; a cancel teaches the pace nothing.
+  std::optional<osl::CancelWake> cancelWake;
+  if (cancellable) cancelWake.emplace(&word);
+  const auto cancelled = [&] { return cancellable && osl::waitsCancelled(); };
+  if (cancelled()) return false;
   const int64_t limit = millis * 1000;
   osl::AnswerPace::Plan plan = osl::spinCanPay() ? pace.plan() : osl::AnswerPace::Plan{};
   // A wake not due before the time runs out is not watched for.
@@ -141,6 +150,7 @@ bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPa
   };
   if (plan.sleepMicros > 0) {
     if (!sleepMarked(word, armed, plan.sleepMicros)) return answered();
+    if (cancelled()) return false;
     pace.sleptLate(monotonicMicros() - start - plan.sleepMicros);
   }
   const int64_t looked = monotonicMicros() - start;
@@ -149,7 +159,8 @@ bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPa
     if (!armedAgain(word, armed) || osl::spinWhile(&word, armed, look)) return answered();
   }
   const int64_t rest = limit - (monotonicMicros() - start);
-  if (rest > 0) sleepMarked(word, armed, rest);
+  if (rest > 0 && !cancelled()) sleepMarked(word, armed, rest);
+  if (cancelled()) return false;
   return answered();
 }
 

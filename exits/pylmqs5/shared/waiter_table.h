@@ -52,7 +52,9 @@ class WaiterTable {
   // Sleeps while the entry is armed, at most `millis`, watching it without
   // sleeping while `pace` says the wake is due (oslayer/answer_pace.h);
   // true when woken.
-  bool sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPace& pace = paceOfGets());
+  // A cancellable sleep also ends at the process's cancel of waits.
+  bool sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPace& pace = paceOfGets(),
+             bool cancellable = false);
   // The pace of gets that have none of their own (one for the process).
   static osl::AnswerPace& paceOfGets();
   // Frees the entry; true when it held a wake of a plain get, which the

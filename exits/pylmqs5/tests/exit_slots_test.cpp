@@ -1,18 +1,23 @@
 // The exit's nine slots, called as the transport manager calls them.
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "oslayer/wait_cancel.h"
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_message.h"
 #include "pyl/pyl_options.h"
+#include "pyl/pyl_own_options.h"
 #include "pyl/pyl_transport.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "tests/store_fixture.h"
+#include "vela_test/wait_cancellers.h"
 
 extern "C" int32_t pylExitEntry(const PYLXIT** descriptor);
 
@@ -387,6 +392,64 @@ TEST_F(ExitSlotsTest, TheHostNameIsTheDefaultQueueManager) {
   ASSERT_EQ(slot<HostFn>(PYLXPORT_HOST_NAME)(&ctl, host), 1);
   EXPECT_STREQ(host, "QMHOST");
   unsetenv("PYLMQS_QMGR");
+}
+
+// The process's cancel of waits ends a get that waits with the cancel
+// option, from another thread or a signal handler; it takes nothing.
+class WaitCancelTest : public ExitSlotsTest,
+                       public ::testing::WithParamInterface<vela_test::Canceller> {
+ protected:
+  void TearDown() override {
+    osl::resumeWaits();
+    ExitSlotsTest::TearDown();
+  }
+  static constexpr uint32_t kCancellable = PYLGOPT_WAIT | PYLGOPT_CANCELWAIT;
+};
+
+TEST_P(WaitCancelTest, ACancelEndsAGetWaitingAMinuteWith73AndTheMessageStays) {
+  PYLXCTL ctl = control();
+  ASSERT_EQ(open(ctl, 101, "Q@QM1", 7 | 0x20), 1) << recordedText;
+  PYLPUTOPT options{};
+  options.Options = PYLPOPT_CORRELID;
+  std::memset(options.CorrelId, 'A', sizeof options.CorrelId);
+  ASSERT_EQ(put(ctl, "kept", &options), 1) << recordedText;
+  const auto ended = vela_test::endedByCancel(GetParam(), SYS_futex, [&] {
+    PYLXGETREC select{};
+    std::memset(select.Selector, 'B', sizeof select.Selector);
+    std::string data;
+    const int32_t ok = get(ctl, data, kCancellable | PYLGOPT_CORRELID, &select, 256, 60000);
+    return std::make_pair(ok, recordedCode);
+  });
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->first, 0);
+  EXPECT_EQ(ended->second, PYLRC_WAIT_CANCELLED);
+  osl::resumeWaits();
+  std::string data;
+  EXPECT_EQ(get(ctl, data), 1) << recordedText;
+  EXPECT_EQ(data, "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(By, WaitCancelTest,
+                         ::testing::Values(vela_test::Canceller::Thread,
+                                           vela_test::Canceller::SignalHandler));
+
+TEST_F(ExitSlotsTest, WhileCancelledOnlyGetsThatWouldWaitWithTheOptionEndAndTakeNothing) {
+  PYLXCTL ctl = control();
+  ASSERT_EQ(open(ctl, 101, "Q@QM1", 7 | 0x20), 1) << recordedText;
+  for (const char* data : {"first", "second", "third"}) ASSERT_EQ(put(ctl, data), 1);
+  osl::cancelWaits();
+  std::string data;
+  EXPECT_EQ(get(ctl, data, PYLGOPT_WAIT | PYLGOPT_CANCELWAIT, nullptr, 256, 60000), 0);
+  EXPECT_EQ(recordedCode, PYLRC_WAIT_CANCELLED);
+  // Without the option, or without a wait, a get is what it was.
+  EXPECT_EQ(get(ctl, data, PYLGOPT_WAIT, nullptr, 256, 60000), 1) << recordedText;
+  EXPECT_EQ(data, "first");
+  EXPECT_EQ(get(ctl, data, PYLGOPT_CANCELWAIT), 1) << recordedText;
+  EXPECT_EQ(data, "second");
+  osl::resumeWaits();
+  EXPECT_EQ(get(ctl, data, PYLGOPT_WAIT | PYLGOPT_CANCELWAIT, nullptr, 256, 60000), 1)
+      << recordedText;
+  EXPECT_EQ(data, "third");
 }
 
 }  // namespace

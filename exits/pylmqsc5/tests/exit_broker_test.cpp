@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "broker_exit_fixture.h"
 #include "broker_link.h"
 #include "broker_session.h"
 #include "exit_driver.h"
@@ -36,26 +37,7 @@ constexpr int32_t kWait = 10000;
 // busy machine that takes a while.
 constexpr int32_t kRecoveryWait = 120000;
 
-class ExitOverBroker : public ::testing::Test {
- protected:
-  void SetUp() override {
-    rabbitmq_test::exportSettings(rabbitmq_test::BrokerServer::shared());
-    setenv("PYLMQSC_QMGR", "QMX", 1);
-    unsetenv("PYLMQSC_QUEUE_TYPE");
-    lastError() = {};
-  }
-  // A queue name of this test alone: the fixture's broker serves the run.
-  static std::string queue(const std::string& base) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = base + "." + info->name();
-    name = name.substr(0, 40) + "." + std::to_string(getpid() % 100000);
-    return name + "@QMX";
-  }
-  static std::string idWith(char fill) { return std::string(PYLXPORT_ID, fill); }
-  static const uint8_t* bytes(const std::string& id) {
-    return reinterpret_cast<const uint8_t*>(id.data());
-  }
-};
+using mqsc_test::ExitOverBroker;
 
 using vela_test::heapInUse;
 

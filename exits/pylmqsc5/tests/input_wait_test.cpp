@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -18,7 +19,10 @@
 #include <chrono>
 #include <thread>
 
+#include "oslayer/wait_cancel.h"
 #include "syscall_counts.h"
+#include "vela_test/signal_storm.h"
+#include "vela_test/wait_cancellers.h"
 
 namespace {
 
@@ -273,5 +277,47 @@ TEST_F(InputWaiting, OnlyAProcessOnSeveralCpusLooksWithoutSleeping) {
   EXPECT_TRUE(waits_.wait(fds_[0], nullptr, Await::Confirm));
   writer.join();
 }
+
+// However the wait is planned, signals that keep coming neither end it nor
+// give it its whole time again: it ends when its time does, amid them.
+TEST_F(InputWaiting, SignalsNeitherEndAWaitNorStartItsTimeAgain) {
+  const timeval limit = timevalOf(microseconds(1000000));
+  for (const int64_t taught : kTaughtMicros) {
+    teach(Await::Delivery, taught);
+    vela_test::SignalStorm storm(std::chrono::seconds(30));
+    EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery, true)) << taught;
+    EXPECT_TRUE(storm.raging()) << taught;
+    EXPECT_GE(storm.sent(), 2) << taught;
+  }
+}
+
+// A cancellable wait without a limit ends, nothing read, at the process's
+// cancel of waits; one that is not cancellable finds its input as before.
+class CancelledWaiting : public InputWaiting,
+                         public ::testing::WithParamInterface<vela_test::Canceller> {
+ protected:
+  void TearDown() override {
+    osl::resumeWaits();
+    InputWaiting::TearDown();
+  }
+};
+
+TEST_P(CancelledWaiting, ACancelEndsACancellableWaitAndNoOther) {
+  // Asleep in the kernel first: the cancel must wake it.
+  const auto ended = vela_test::endedByCancel(GetParam(), SYS_ppoll, [&] {
+    return waits_.wait(fds_[0], nullptr, Await::Delivery, true, true);
+  });
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(*ended);
+  send();
+  EXPECT_FALSE(waits_.wait(fds_[0], nullptr, Await::Delivery, false, true)) << "still cancelled";
+  EXPECT_TRUE(waits_.wait(fds_[0], nullptr, Await::Delivery)) << "not cancellable";
+  osl::resumeWaits();
+  EXPECT_TRUE(waits_.wait(fds_[0], nullptr, Await::Delivery, false, true)) << "resumed";
+}
+
+INSTANTIATE_TEST_SUITE_P(By, CancelledWaiting,
+                         ::testing::Values(vela_test::Canceller::Thread,
+                                           vela_test::Canceller::SignalHandler));
 
 }  // namespace

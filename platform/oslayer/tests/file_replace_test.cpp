@@ -11,10 +11,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "vela_test/holding_child.h"
 
 namespace {
 
@@ -41,6 +44,49 @@ class FileReplace : public ::testing::Test {
   fs::path dir_;
   std::string path_;
 };
+
+// A writer killed (kill -9) while its temporary file is there leaves it;
+// the next process's first rewrite of the file removes it, and neither a
+// living writer's temporary file nor any file of another naming.
+TEST_F(FileReplace, TheFirstRewriteRemovesWhatAKilledWriterLeftAndNothingElse) {
+  const std::string path = (dir_ / "killed.ldif").string();
+  // Not rewritten by this process yet: its first rewrite is the one that looks.
+  std::ofstream(path) << "old\n";
+  const auto writerHolding = [&] {
+    return vela_test::forkHolding([&](auto tell) {
+      osl::replaceFile(path, [&](std::FILE* out) {
+        const bool half = writes("half", out) && std::fflush(out) == 0;
+        tell(half ? 'w' : 'f');
+        return false;
+      });
+    });
+  };
+  const vela_test::HoldingChild killed = writerHolding();
+  const vela_test::HoldingChild living = writerHolding();
+  ASSERT_EQ(killed.said, 'w');
+  ASSERT_EQ(living.said, 'w');
+  ASSERT_EQ(kill(killed.pid, SIGKILL), 0);
+  ASSERT_EQ(waitpid(killed.pid, nullptr, 0), killed.pid);
+  for (const char* other : {"killed.ldif.~x.1.abcdef", "killed.ldif.~1.1.abc", "killed.ldif.keep",
+                            "other.ldif.~99999999.1.abcdef"})
+    std::ofstream(dir_ / other) << "another's\n";
+  const auto names = [this] {
+    std::set<std::string> all;
+    for (const auto& entry : fs::directory_iterator(dir_)) all.insert(entry.path().filename());
+    return all;
+  };
+  std::set<std::string> expected = names();
+  const std::string leftPrefix = "killed.ldif.~" + std::to_string(killed.pid) + ".";
+  ASSERT_EQ(std::erase_if(expected,
+                          [&](const std::string& name) { return name.rfind(leftPrefix, 0) == 0; }),
+            1u);
+  ASSERT_EQ(osl::replaceFile(path, [](std::FILE* out) { return writes("new\n", out); }),
+            osl::ReplaceFailure::kNone);
+  EXPECT_EQ(names(), expected);
+  EXPECT_EQ(read(path), "new\n");
+  kill(living.pid, SIGKILL);
+  waitpid(living.pid, nullptr, 0);
+}
 
 // A stop signal that comes while the new contents are written ends the
 // process once they are in place, leaving no temporary file behind.

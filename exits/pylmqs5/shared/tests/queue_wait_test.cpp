@@ -18,6 +18,7 @@
 #include "shared/shared_state.h"
 #include "shared/waiter_table.h"
 #include "tests/store_fixture.h"
+#include "vela_test/blocked_syscall.h"
 #include "vela_test/holding_child.h"
 #include "vela_test/shell_command.h"
 
@@ -53,11 +54,7 @@ constexpr Plan kSleepThenLook{500000, kHour};
 bool isProcessPace(const Plan& plan) { return plan.sleepMicros < 0; }
 
 // Whether the process's main thread waits on a futex in the kernel.
-bool inFutexWait(pid_t pid) {
-  std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  return calls >> number && number == SYS_futex;
-}
+bool inFutexWait(pid_t pid) { return vela_test::blockedSyscall(pid) == SYS_futex; }
 
 // Two names whose fallback words are one.
 std::pair<std::string, std::string> namesOfOneSlot() {

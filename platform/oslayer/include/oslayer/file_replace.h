@@ -31,7 +31,9 @@ enum class ReplaceFailure {
 // beforeCommit, when given, runs after the contents are on the disk and
 // before the rename; its false result is a kCommit failure. The calling
 // thread's stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) are held until
-// the temporary file is renamed or removed.
+// the temporary file is renamed or removed. The temporary file names this
+// process; the first rewrite of path in a process removes those that
+// writers killed during their rewrite left beside it.
 OSLAYER_EXPORT ReplaceFailure replaceFile(const std::string& path,
                                           const std::function<bool(std::FILE*)>& write,
                                           const std::function<bool()>& beforeCommit = {},

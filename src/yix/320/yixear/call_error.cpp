@@ -50,7 +50,8 @@ int32_t analyseCallError(EarState& state, const PYLERRDETAIL& detail, PYLERRRESU
     state.pending = 1;
   } else {
     state.profile.ActionFlags = PYLACTION_RESET;
-    state.pending = main.ReturnCode != kTransient;
+    // A wait a stop cancelled is no error to report either.
+    state.pending = main.ReturnCode != kTransient && main.Reason != PYLRC_WAIT_CANCELLED;
   }
   if (state.pending) tracePendingLatched(main.ReturnCode, main.Reason);
   result.pException = &state.exception;

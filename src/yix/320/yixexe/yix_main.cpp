@@ -1,18 +1,22 @@
 // yix: runs one connector, named by its configuration id. A foreground
 // program a service manager can start; SIGTERM (and Ctrl-C's SIGINT, a
-// closed terminal's SIGHUP) ends it as a stop request, looked at by the
-// control dialogue between its waits.
+// closed terminal's SIGHUP) ends it as a stop request: the handler cancels
+// the control dialogue's wait, which then stops the connector.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include "pyl/pyl.h"
 #include "yixitfce/yix_director.h"
 
 namespace {
 
 bool stopRequested = false;
 
-void onTerminate(int) { stopRequested = true; }
+void onTerminate(int) {
+  stopRequested = true;
+  pylCancelWaits();
+}
 
 }  // namespace
 

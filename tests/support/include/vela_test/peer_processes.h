@@ -60,6 +60,19 @@ class PeerProcesses {
     std::erase(running_, pid);
     return status;
   }
+  // The same within `patience`: false (the peer still running) when it
+  // did not end by then.
+  bool finishWithin(pid_t pid, std::chrono::milliseconds patience, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        std::erase(running_, pid);
+        return true;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   std::string output(const std::string& tag) const {
     return fileContents(folder_ + "/" + tag + ".out");
   }

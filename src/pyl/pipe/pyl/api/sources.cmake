@@ -18,7 +18,8 @@ list(APPEND PYL_SOURCES
   api/api_storage_queues.cpp
   api/api_store_error.cpp
   api/api_syncpoint_log_ils.cpp
-  api/api_theme_input.cpp)
+  api/api_theme_input.cpp
+  api/api_wait_cancel.cpp)
 # Its tests are a program of their own (pyl_api_tests).
 set(PYL_API_TEST_SOURCES
   api/tests/api_bridge_test.cpp

@@ -189,6 +189,12 @@ int yixManager::userDialog(bool* stopRequest) {
     }
     if (!server->ReceiveRequest(kWaitMs)) {
       const int32_t code = server->GetErrorCode();
+      // A stop signal cancels the wait (the program's handler sets the flag
+      // first): the connector stops without reporting it as an error.
+      if (code == YIXC_VELA_ERROR && stopRequest && *stopRequest) {
+        server.reset();
+        return stop();
+      }
       if (code == YIXC_VELA_ERROR) {
         if (yixExcept::instance().recordLastVelaError() == kNoMessage) {
           KString ended;

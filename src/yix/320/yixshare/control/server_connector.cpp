@@ -4,6 +4,7 @@
 
 #include "common/yix_trace.h"
 #include "oslayer/ascii_text.h"
+#include "pyl/pyl_own_options.h"
 #include "yixshr/yix_server_connector.h"
 #include "zemrhf/zemrhf.h"
 
@@ -93,7 +94,10 @@ bool ServerConnector::ReceiveRequest(int32_t waitMs) {
   ReleaseRequestData();
   SetErrorCode(0);
   clearAction();
-  PYLGETOPT options = yixGetOptions(PYLGOPT_AUTOALLOC | PYLGOPT_RETAINTHEME | PYLGOPT_WAIT, waitMs);
+  // A stop signal cancels the wait (pylCancelWaits), so the stop does not
+  // wait out the time-out.
+  PYLGETOPT options = yixGetOptions(
+      PYLGOPT_AUTOALLOC | PYLGOPT_RETAINTHEME | PYLGOPT_WAIT | PYLGOPT_CANCELWAIT, waitMs);
   if (!pylGetRequest(connection_, &message_.message, &options, nullptr, &message_.theme)) {
     SetErrorCode(YIXC_VELA_ERROR);
     return false;

@@ -554,6 +554,17 @@ PYL_EXPORT int32_t pylPutResponse(HPYL handle, PYLMSG* message, PYLPUTOPT* optio
 PYL_EXPORT int32_t pylPutControlResponse(HPYL handle, PYLMSG* message, PYLPUTOPT* options,
                                          PYLSYNC* sync, HTHEME* theme);
 
+/* Waits that may be cancelled: gets with the own option PYLGOPT_CANCELWAIT
+ * (pyl/pyl_own_options.h). pylCancelWaits raises the process's cancel:
+ * every such get that waits ends at once with 73 WAIT_CANCELLED, taking
+ * nothing, and so does every such get begun until pylResumeWaits lowers it
+ * again. They are async-signal-safe (a signal handler may call them),
+ * take no handle, record nothing and return 1. */
+PYL_EXPORT int32_t pylCancelWaits(void);
+PYL_EXPORT int32_t pylResumeWaits(void);
+/* 1 while the cancel is raised, else 0. */
+PYL_EXPORT int32_t pylWaitsCancelled(void);
+
 /* Reading a message's trailers. Records 5 INVALID_MESSAGE, 7
  * INVALID_PARAMETER, 25 INVALID_TRAILER. */
 PYL_EXPORT int32_t pylInterpretMessage(HPYL handle, uint32_t options, PYLMSG* message,

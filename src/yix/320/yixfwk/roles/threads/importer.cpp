@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "pyl/pyl.h"
+#include "pyl/pyl_own_options.h"
 #include "records/theme_sections.h"
 #include "roles/threads/role_messages.h"
 #include "roles/threads/sender.h"
@@ -14,7 +16,7 @@ using yixfwk::emptyMessage;
 using yixfwk::tidOf;
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
-constexpr uint32_t kGetRequest = 0x2148;
+constexpr uint32_t kGetRequest = 0x2148 | PYLGOPT_CANCELWAIT;
 constexpr uint32_t kResponse = PYLPOPT_RETAINTHEME | PYLPOPT_CORRELID;  // 0x42
 // The messaging core selects a request through the theme it came on (its
 // correlation id is that theme's id); the ids go into the options too.
@@ -178,6 +180,7 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
   request_ = emptyMessage();
   getOptions_.WaitLen = wait;
   if (!pylGetRequest(hpyl_, &request_, &getOptions_, &sync_, &theme_)) {
+    if (pylWaitsCancelled()) return YIX_DONE;  // stopping: nothing taken, nothing to report
     int rc = reportVela("ImptGet", false, retriesReceive(opMode_) ? status_ : nullptr);
     // Nothing arrived within the wait: not a failure.
     if (rc == YIX_SKIP) rc = YIX_DONE;
@@ -376,11 +379,13 @@ int yixImporter::rereadRequest(yixVelaComponent& server) {
   if (!transaction_) return YIX_FAILED;
   freeBuffer(hpyl_, request_);
   request_ = emptyMessage();
-  getOptions_.ReceiveOptions |= kSelectByIds;
+  // The message is back on the queue for the transaction in progress: a
+  // stop signal does not cancel taking it again.
+  getOptions_.ReceiveOptions = (getOptions_.ReceiveOptions | kSelectByIds) & ~PYLGOPT_CANCELWAIT;
   std::memcpy(getOptions_.MsgId, transaction_->getVelaMID(), kYixIdLength);
   std::memcpy(getOptions_.CorrelId, transaction_->getVelaCID(), kYixIdLength);
   const bool got = pylGetRequest(hpyl_, &request_, &getOptions_, &sync_, &theme_) != 0;
-  getOptions_.ReceiveOptions &= ~kSelectByIds;
+  getOptions_.ReceiveOptions = (getOptions_.ReceiveOptions & ~kSelectByIds) | PYLGOPT_CANCELWAIT;
   if (got) {
     responses_ = 0;
     // A new message: the plug-in may still read the one it was given. The

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pyl/pyl.h"
+#include "pyl/pyl_own_options.h"
 #include "records/theme_sections.h"
 #include "roles/threads/role_messages.h"
 #include "roles/threads/sender.h"
@@ -16,7 +18,7 @@ using yixfwk::emptyMessage;
 using yixfwk::tidOf;
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
-constexpr uint32_t kGetResponse = 0x2168;
+constexpr uint32_t kGetResponse = 0x2168 | PYLGOPT_CANCELWAIT;
 constexpr uint32_t kThemeIdQuery = 1;
 constexpr uint32_t kDirection = 4;
 constexpr uint32_t kNotJettisoned = 0x80000053;
@@ -100,6 +102,7 @@ int yixResponder::getVela(yixVelaComponent& client) {
   response_ = emptyMessage();
   getOptions_.WaitLen = receiveWait_;
   if (!pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_)) {
+    if (pylWaitsCancelled()) return YIX_DONE;  // stopping: nothing taken, nothing to report
     int rc = reportVela("RspdGet");
     if (rc == YIX_SKIP) rc = YIX_DONE;
     if (rc == YIX_ABORT) return rollbackOr(YIX_ABORT);
@@ -341,7 +344,12 @@ int yixResponder::rereadMsg(yixVelaComponent& client) {
   closeTheme("RspdCloseHandle");
   releaseResponse();
   response_ = emptyMessage();
-  if (pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_)) {
+  // The response is back on the queue for the transaction in progress: a
+  // stop signal does not cancel taking it again.
+  getOptions_.ReceiveOptions &= ~PYLGOPT_CANCELWAIT;
+  const bool got = pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_) != 0;
+  getOptions_.ReceiveOptions |= PYLGOPT_CANCELWAIT;
+  if (got) {
     if (!dispatcherLooksUp(opMode_)) {
       if (current_) current_->decodeVelaData(hpyl_, &response_, false);
       return YIX_DONE;

@@ -1,3 +1,4 @@
+#include "pyl/pyl.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_recoverable.h"
 #include "yixfw320/yix_storage.h"
@@ -19,7 +20,8 @@ void yixRecoverable::loop(yixVelaComponent& component, const Body& body) {
       if (rc == YIX_ABORT) return;
       continue;
     }
-    if (body.receives && runState_ == yixRoleRunning && !inTransaction_) {
+    // A stop signal cancelled the waits: the stop event is on its way.
+    if (body.receives && runState_ == yixRoleRunning && !inTransaction_ && !pylWaitsCancelled()) {
       if (receive(component) == YIX_ABORT) return;
       continue;
     }
