@@ -229,16 +229,18 @@ TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
 }
 
 // What a file of a request costs the queue manager, as the bench counts it
-// (the counters of its .sync file): seven durable commits, the records that
+// (the counters of its .sync file): five durable commits, the records that
 // a later durable commit on the same file carries to the disk waiting for
 // none of their own: the sender's record of a response's arrival, which the
 // commit that takes the response follows, its checkpoint of a file sent,
-// which the next file's request or a response's take follows, and the
-// receiver's records that count a file of a set, which the commit that
-// takes the file's last datagram follows. Flushes, which commits may share,
-// are no more. The difference of two requests leaves out what a request
-// costs whatever its size.
-TEST_F(TransferConnectors, EachFileOfARequestCostsSevenDurableCommits) {
+// which the next file's request or a response's take follows, and, for a
+// file of a set that goes on, the receiver's takes of its request and of
+// its last datagram with the records that count it: nothing of such a file
+// leaves the receiver before the set's end stores its placing marks in a
+// durable unit. Flushes, which commits may share, are no more. The
+// difference of two requests leaves out what a request costs whatever its
+// size.
+TEST_F(TransferConnectors, EachFileOfARequestCostsFiveDurableCommits) {
   constexpr int kFewer = 5;
   constexpr int kMore = 15;
   for (int i = 0; i < kMore; ++i) {
@@ -263,7 +265,7 @@ TEST_F(TransferConnectors, EachFileOfARequestCostsSevenDurableCommits) {
   costOf("w.bin");  // the first request also sets up what later ones find
   const Cost fewer = costOf("f*.bin");
   const Cost more = costOf("m*.bin");
-  EXPECT_EQ(more.commits - fewer.commits, 7u * (kMore - kFewer));
+  EXPECT_EQ(more.commits - fewer.commits, 5u * (kMore - kFewer));
   EXPECT_LE(more.flushes, more.commits);
 }
 
