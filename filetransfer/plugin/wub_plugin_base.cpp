@@ -230,19 +230,20 @@ WUB_Status WUB_PluginBase::sendFailed(const char* function, int answer) {
                   static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, function);
 }
 
-WUB_Status WUB_PluginBase::processTID(const uint8_t* tid, uint32_t flags) {
+WUB_Status WUB_PluginBase::processTID(const uint8_t* tid, uint32_t flags, bool flushLater) {
   if ((flags & (WUB_SEND_COMMIT | WUB_SEND_COMPLETE)) == 0) return WUB_Success;
-  WUB_Status status = commitMessages(tid);
+  WUB_Status status = commitMessages(tid, flushLater);
   if (status == WUB_Success && (flags & WUB_SEND_COMPLETE)) status = completeTransaction(tid);
   return status;
 }
 
-WUB_Status WUB_PluginBase::commitMessages(const uint8_t* tid) {
+WUB_Status WUB_PluginBase::commitMessages(const uint8_t* tid, bool flushLater) {
   RAS1_DEFINE_FUNCTION(trace);
   if (emptyTID(tid)) return WUB_Success;
   traceTID(&trace, __LINE__, "commitMessages", tid);
   TidCopy copy(tid);
-  const int answer = shell_->commit(copy.bytes);
+  const int answer =
+      flushLater ? shell_->commit(copy.bytes, yixFlush::Later) : shell_->commit(copy.bytes);
   if (answer == 0) return WUB_Success;
   const WUB_Status status =
       setError(WUB_CommitError, __FILE__, "commitMessages", __LINE__, answer,

@@ -77,9 +77,12 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // The same with data handed over: the framework keeps the block itself.
   WUB_Status sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags,
                           WUB_SendBlock data);
-  // WUB_SEND_COMMIT commits, WUB_SEND_COMPLETE commits and completes.
-  WUB_Status processTID(const uint8_t* tid, uint32_t flags);
-  WUB_Status commitMessages(const uint8_t* tid);
+  // WUB_SEND_COMMIT commits, WUB_SEND_COMPLETE commits and completes. With
+  // flushLater the commit that takes the transaction's message waits for
+  // no flush of its own: only where nothing that depends on it leaves the
+  // connector before a later durable commit on the work queue.
+  WUB_Status processTID(const uint8_t* tid, uint32_t flags, bool flushLater = false);
+  WUB_Status commitMessages(const uint8_t* tid, bool flushLater = false);
   // A failure is recorded and shown; the result is success.
   WUB_Status completeTransaction(const uint8_t* tid);
   // A new outbound transaction under the 24 bytes of tid (all zero: the

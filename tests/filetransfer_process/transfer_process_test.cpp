@@ -229,16 +229,34 @@ TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
 }
 
 // What a file of a request costs the queue manager, as the bench counts it
-// (the counters of its .sync file): seven durable commits, the records that
+// (the counters of its .sync file): five durable commits, the records that
 // a later durable commit on the same file carries to the disk waiting for
 // none of their own: the sender's record of a response's arrival, which the
 // commit that takes the response follows, its checkpoint of a file sent,
-// which the next file's request or a response's take follows, and the
-// receiver's records that count a file of a set, which the commit that
-// takes the file's last datagram follows. Flushes, which commits may share,
-// are no more. The difference of two requests leaves out what a request
-// costs whatever its size.
-TEST_F(TransferConnectors, EachFileOfARequestCostsSevenDurableCommits) {
+// which the next file's request or a response's take follows, and, for a
+// file of a set that goes on, the receiver's takes of its request and of
+// its last datagram with the records that count it: nothing of such a file
+// leaves the receiver before the set's end stores its placing marks in a
+// durable unit. Over the broker those two takes wait for the disk, seven
+// commits on the queue manager of the work queues: the records there are on
+// a connection of their own, whose commit comes before the broker's lets
+// the message go. Flushes, which commits may share, are no more. The
+// difference of two requests leaves out what a request costs whatever its
+// size.
+struct CostRoad {
+  const char* name;
+  bool overBroker;
+  uint64_t commitsAFile;
+};
+
+void PrintTo(const CostRoad& road, std::ostream* os) { *os << road.name; }
+
+class RequestCosts : public TransferConnectors, public ::testing::WithParamInterface<CostRoad> {
+ protected:
+  RequestCosts() { overBroker_ = GetParam().overBroker; }
+};
+
+TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
   constexpr int kFewer = 5;
   constexpr int kMore = 15;
   for (int i = 0; i < kMore; ++i) {
@@ -247,7 +265,8 @@ TEST_F(TransferConnectors, EachFileOfARequestCostsSevenDurableCommits) {
   }
   putFile("w.bin", makeContents(4096, 99, false));
   startBoth();
-  const mqs::SharedState counts(folder_ + "/" + qmgr_ + ".sync");
+  const std::string workQueues = GetParam().overBroker ? "QW" + qmgr_ : qmgr_;
+  const mqs::SharedState counts(folder_ + "/" + workQueues + ".sync");
   struct Cost {
     uint64_t commits;
     uint64_t flushes;
@@ -263,9 +282,16 @@ TEST_F(TransferConnectors, EachFileOfARequestCostsSevenDurableCommits) {
   costOf("w.bin");  // the first request also sets up what later ones find
   const Cost fewer = costOf("f*.bin");
   const Cost more = costOf("m*.bin");
-  EXPECT_EQ(more.commits - fewer.commits, 7u * (kMore - kFewer));
+  EXPECT_EQ(more.commits - fewer.commits, GetParam().commitsAFile * (kMore - kFewer));
   EXPECT_LE(more.flushes, more.commits);
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, RequestCosts,
+                         ::testing::Values(CostRoad{"OnOneQueueManager", false, 5},
+                                           CostRoad{"OverTheBroker", true, 7}),
+                         [](const ::testing::TestParamInfo<CostRoad>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Polls the receiving folder while a transfer runs: the target name must
 // only ever hold the whole file.

@@ -225,10 +225,15 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
     transfer().serverFlags |= WUB_SRV_COMPLETED;
     return WUB_TraceExit(&trace, __LINE__, status);
   }
-  WUB_Status result = restarted() || transfer().totalDataMessagesReceived == 0 ? initRequest(hdr)
-                                                                               : checkCompletion();
+  const bool fresh = !restarted() && transfer().totalDataMessagesReceived == 0;
+  WUB_Status result = restarted() || fresh ? initRequest(hdr) : checkCompletion();
   if (request) {
-    WUB_Status committed = plugin_->commitMessages(transfer().requestTID);
+    // A new file of a set that goes on unanswered.
+    const bool unanswered =
+        fresh && response_.status == WUB_Success && !(transfer().serverFlags & WUB_SRV_COMPLETED) &&
+        !(transfer().fileDescriptor.flags & (WUB_FD_RESTART | WUB_FD_LOAD_BALANCE | WUB_FD_DELETE));
+    WUB_Status committed =
+        plugin_->commitMessages(transfer().requestTID, unanswered && setEndCarriesTakes());
     // A final status of the file stays final; only a failed commit replaces it.
     if (committed != WUB_Success) result = committed;
   }
@@ -384,6 +389,11 @@ WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type) {
   result = plugin_->sendResponse(yixPlugInResponse, transfer().requestTID, WUB_SEND_COMMIT,
                                  message.data(), WUB_RECEIVE_RESPONSE_SIZE);
   return WUB_TraceExit(&trace, __LINE__, result);
+}
+
+bool WUB_VelaFTServer::setEndCarriesTakes() const {
+  return transactional_ && owner_ != nullptr && globalParms_ != nullptr &&
+         (globalParms_->flags() & WUB_GLOBAL_RECOVERY);
 }
 
 WUB_Status WUB_VelaFTServer::commitSet() {

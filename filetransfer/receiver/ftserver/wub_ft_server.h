@@ -98,6 +98,11 @@ class WUB_VelaFTServer : public WUB_Translate {
   // its last datagram, and that datagram's completion, to its set, which
   // stores the checkpoint with its own record that counts the file.
   bool holdsCheckpoint() const { return heldCheckpoint_; }
+  // A file of a set is renamed and answered only at the set's end, which
+  // first stores the set's placing marks in a durable unit (while the
+  // recovery keeps records): until then nothing of this file leaves, so the
+  // takes of its request and datagrams need no flush of their own.
+  bool setEndCarriesTakes() const;
   // Stores a checkpoint left to the set (kept with the set's record when
   // the recovery keeps records together); nothing when none is held.
   WUB_Status storeHeldCheckpoint();

@@ -337,9 +337,14 @@ WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
   if (server && status == WUB_Success)
     status = server->processDatagram(hdr, message, transaction->getTID());
   const bool held = server != nullptr && server->holdsCheckpoint();
+  const bool flushLater = held && server->setEndCarriesTakes();
   t->postFile(server, hdr->fileNumber, status);
-  // The datagram goes once the records that count it are stored.
-  if (held) plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
+  // The datagram goes once the records that count it are stored. Its take
+  // waits for no flush of its own: the file's bytes are on the disk, and
+  // nothing leaves for a file that waits for its set before the set's end
+  // stores its placing marks in a durable unit, ahead of every rename and
+  // answer.
+  if (held) plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE, flushLater);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 

@@ -1,11 +1,13 @@
 #include "shell_commit_hook.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "yixfw320/yix_shell.h"
 
 namespace {
 std::mutex hookMutex;
+std::atomic<int> leavingTheirFlush{0};
 wub_test::CommitHook& hook(wub_test::ShellCall call) {
   static wub_test::CommitHook* kept = new wub_test::CommitHook[2];
   return kept[call == wub_test::ShellCall::commit ? 0 : 1];
@@ -30,19 +32,29 @@ wub_test::ScopedShellHook::ScopedShellHook(ShellCall call, CommitHook given) : c
   hook(call_) = std::move(given);
 }
 
+int wub_test::commitsLeavingTheirFlush() { return leavingTheirFlush.load(); }
+
 void wub_test::ScopedShellHook::reset() {
   std::lock_guard<std::mutex> lock(hookMutex);
   hook(call_) = nullptr;
 }
 
-// yixShell::commit and yixShell::complete(unsigned char*) by their linker
-// names.
+// yixShell::commit (both forms) and yixShell::complete(unsigned char*) by
+// their linker names.
 extern "C" int __real__ZN8yixShell6commitEPh(yixShell*, unsigned char*);
+extern "C" int __real__ZN8yixShell6commitEPh8yixFlush(yixShell*, unsigned char*, yixFlush);
 extern "C" int __real__ZN8yixShell8completeEPh(yixShell*, unsigned char*);
 
 extern "C" int __wrap__ZN8yixShell6commitEPh(yixShell* shell, unsigned char* tid) {
   return around(wub_test::ShellCall::commit, tid,
                 [&] { return __real__ZN8yixShell6commitEPh(shell, tid); });
+}
+
+extern "C" int __wrap__ZN8yixShell6commitEPh8yixFlush(yixShell* shell, unsigned char* tid,
+                                                      yixFlush flush) {
+  if (flush == yixFlush::Later) ++leavingTheirFlush;
+  return around(wub_test::ShellCall::commit, tid,
+                [&] { return __real__ZN8yixShell6commitEPh8yixFlush(shell, tid, flush); });
 }
 
 extern "C" int __wrap__ZN8yixShell8completeEPh(yixShell* shell, unsigned char* tid) {

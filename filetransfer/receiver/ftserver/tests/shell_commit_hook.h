@@ -29,6 +29,10 @@ class ScopedShellHook {
   ShellCall call_;
 };
 
+// The commits made so far, on any thread, that left the flush of the unit
+// taking their message to a later durable commit (yixFlush::Later).
+int commitsLeavingTheirFlush();
+
 class ScopedCommitHook : public ScopedShellHook {
  public:
   explicit ScopedCommitHook(CommitHook hook)

@@ -193,8 +193,9 @@ TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
 // together and their folder synced once after the last rename, before any
 // answer; the files that waited for the set are answered, and their
 // checkpoints stored in one more store. Each file that waited stored its
-// last checkpoint with the set's record that counted it, one store each.
-// Files on their own each do all of it for themselves.
+// last checkpoint with the set's record that counted it, one store each,
+// and until then no take of its messages waited for the disk. Files on
+// their own each do all of it for themselves.
 TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
   start();
   struct Case {
@@ -203,20 +204,26 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
     int storesTogether;
     int recordsTogether;
     int folderSyncs;
+    int takesLeavingTheirFlush;
   };
   // Three files: the two that waited counted, three placing marks, then the
-  // two that waited answered.
-  const Case cases[] = {{"TRANSACTION-FOLDER-SYNC-1", kTransactional, 2 + 2, 2 + 3 + 2, 1},
-                        {"TRANSACTION-FOLDER-SYNC-2", 0, 0, 0, 3}};
+  // two that waited answered. The takes of the three requests and of the
+  // datagrams of the two that waited leave their flush to the unit of the
+  // placing marks; the datagram that ends the set, and every take outside
+  // transactional mode, waits for the disk.
+  const Case cases[] = {{"TRANSACTION-FOLDER-SYNC-1", kTransactional, 2 + 2, 2 + 3 + 2, 1, 3 + 2},
+                        {"TRANSACTION-FOLDER-SYNC-2", 0, 0, 0, 3, 0}};
   struct Counts {
     TogetherStores together;
     int syncs = 0;
+    int leavingTheirFlush = 0;
   };
   auto counts = [&] {
     Counts now;
     EXPECT_TRUE(plugIn().run([&](ServerTestPlugIn&) {
       now.together = transferRecordsStoredTogether();
       now.syncs = folderSyncs();
+      now.leavingTheirFlush = commitsLeavingTheirFlush();
     }));
     return now;
   };
@@ -233,6 +240,7 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
     EXPECT_EQ(after.together.calls - before.together.calls, c.storesTogether);
     EXPECT_EQ(after.together.transferRecords - before.together.transferRecords, c.recordsTogether);
     EXPECT_EQ(after.syncs - before.syncs, c.folderSyncs);
+    EXPECT_EQ(after.leavingTheirFlush - before.leavingTheirFlush, c.takesLeavingTheirFlush);
     ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
     for (uint16_t n = 0; n < 3; ++n)
       EXPECT_EQ(contents(path(name(n))), "file " + std::to_string(n));

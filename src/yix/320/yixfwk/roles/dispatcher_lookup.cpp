@@ -57,6 +57,7 @@ std::unique_ptr<yixTriggerEvent> takeCopy(yixTriggerEvent& source) {
     auto copy = std::make_unique<yixCommitEvent>();
     static_cast<yixTransactionEvent&>(*copy) = *commit;
     copy->others = std::move(commit->others);
+    copy->flushLater = commit->flushLater;
     return copy;
   }
   if (auto* e = dynamic_cast<yixJettisonEvent*>(&source)) return copyOf(*e);

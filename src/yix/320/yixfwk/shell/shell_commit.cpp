@@ -101,14 +101,15 @@ int yixShell::dismissEvents(XactStatusEvent& status, int requestAction, int resp
 }
 
 int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTaken,
-                          int32_t deliveryCode, const JettisonDetails* details) {
+                          int32_t deliveryCode, const JettisonDetails* details, yixFlush flush) {
   auto* storage = sync_->storage.get();
   // Records kept for this commit go with the owner's commit, or, where the
   // shell's own unit takes the response, are stored just before it.
   if (result == 0 && !sync_->dismissedPending && storeHeldData(handing_) != 0) result = -3;
   if (result == 0) {
     if (sync_->dismissedPending) handMemoryData(status);
-    if (sync_->dismissedPending && sync_->sendCommit(status, takeHanding()) != 0) {
+    if (sync_->dismissedPending &&
+        sync_->sendCommit(status, takeHanding(), flush == yixFlush::Later) != 0) {
       stop();
       status.code = static_cast<int32_t>(kWorkQueueFailed);
       storage->rollback(sync_->hpyl, &sync_->sync);
@@ -245,7 +246,9 @@ int yixShell::wrapupActiv(const unsigned char* tid, int kind) {
   return 0;
 }
 
-int yixShell::commit(unsigned char tid[24]) {
+int yixShell::commit(unsigned char tid[24]) { return commit(tid, yixFlush::Wait); }
+
+int yixShell::commit(unsigned char tid[24], yixFlush flush) {
   if (int rc = extendedCheck()) return rc;
   sync_->error = kInProgress;
   std::unique_ptr<yixTransaction> owned;
@@ -280,7 +283,8 @@ int yixShell::commit(unsigned char tid[24]) {
   } else if (state == yixXactResponse) {
     response = kDiscard;
   }
-  int result = commitActiv(dismissEvents(*status, request, response), *status, responseTaken);
+  int result = commitActiv(dismissEvents(*status, request, response), *status, responseTaken, 0,
+                           nullptr, flush);
   // Kept for a commit that failed before handing them on: gone with it.
   handing_.clear();
   if (result == 0) wrapupActiv(tid, kWrapCommit);

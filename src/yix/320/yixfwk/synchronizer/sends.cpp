@@ -138,10 +138,11 @@ int32_t PlugInSynchronizer::sendRollback(XactStatusEvent& status, uint32_t reaso
 }
 
 int32_t PlugInSynchronizer::sendCommit(XactStatusEvent& status,
-                                       std::vector<yixCommitEvent::Item> others) {
+                                       std::vector<yixCommitEvent::Item> others, bool flushLater) {
   auto event = std::make_unique<yixCommitEvent>();
   fill(*event, status, 20);
   event->others = std::move(others);
+  event->flushLater = flushLater;
   return handOver(status, std::move(event));
 }
 

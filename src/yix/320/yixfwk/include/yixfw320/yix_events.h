@@ -124,6 +124,10 @@ class YIXFW320_EXPORT yixCommitEvent : public yixTransactionEvent {
     std::vector<uint8_t> bytes;
   };
   std::vector<Item> others;
+  // The plug-in's word that nothing depending on this commit leaves the
+  // process before a later durable commit on the work queue: the owner's
+  // unit may then leave its flush to that commit (yixFlush::Later).
+  bool flushLater = false;
 };
 
 // The start of a component's work. The transactions the dispatcher's opening

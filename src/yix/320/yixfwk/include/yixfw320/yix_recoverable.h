@@ -12,12 +12,12 @@
 
 #include "pyl/pyl.h"
 #include "yixfw320/yix_except.h"
+#include "yixfw320/yix_storage.h"
 #include "yixfw320/yix_triggerable.h"
 #include "yixfw320_export.h"
 
 class yixILSArray;
 class yixPlugInData;
-class yixStorage;
 class yixStorageDescriptor;
 class yixTransaction;
 class yixUserIFData;
@@ -57,8 +57,8 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // lists replaces the stored one) and extends its id list; an item of
   // another transaction replaces that one's stored item of its id, which
   // that transaction lists already. 0 or the first storage error; nothing
-  // stays pending.
-  int updateUserData(yixTransaction& transaction);
+  // stays pending. Each item is written with flush.
+  int updateUserData(yixTransaction& transaction, yixFlush flush = yixFlush::Wait);
   void discardUserData();
   // Removes the stored user data of the transaction; 0 or the first error.
   int deleteUserData(yixTransaction& transaction);
@@ -142,7 +142,7 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   };
 
   // Replaces the stored items of other transactions than this one.
-  int replaceOthersUserData(const uint8_t* tid);
+  int replaceOthersUserData(const uint8_t* tid, yixFlush flush);
 
   bool keepRunning();
   void loop(yixVelaComponent& component, const Body& body);

@@ -96,6 +96,13 @@ class YIXFW320_EXPORT yixShell {
   int getUserData(unsigned char tid[24], unsigned int* length, void* buffer, unsigned long id);
   // The plug-in's work on the transaction is done.
   int commit(unsigned char tid[24]);
+  // As commit; with yixFlush::Later the unit of the owner that holds the
+  // transaction's message (Synchronous mode) waits for no flush of its own.
+  // Only where nothing that depends on the commit leaves the process before
+  // a later durable commit on the work queue, which carries it to the disk:
+  // a kill leaves it all the same, a machine stop before that commit the
+  // message as never taken.
+  int commit(unsigned char tid[24], yixFlush flush);
   // The transaction is finished: it leaves the work queue.
   int complete(unsigned char tid[24]);
   // The plug-in's exception code (with 0x20000000) as its message library
@@ -134,7 +141,8 @@ class YIXFW320_EXPORT yixShell {
   // deliveryCode 16 has the owner jettison the stored messages it delivers,
   // reported with the plug-in's code and texts when details are given.
   int commitActiv(int result, yixfwk::XactStatusEvent& status, bool responseTaken = false,
-                  int32_t deliveryCode = 0, const yixfwk::JettisonDetails* details = nullptr);
+                  int32_t deliveryCode = 0, const yixfwk::JettisonDetails* details = nullptr,
+                  yixFlush flush = yixFlush::Wait);
   // A transaction the messaging core failed (dispatch of type 25): the
   // plug-in's respondToVelaException decides its messages' fate.
   int handleTransError(yixfwk::XactStatusEvent& status);

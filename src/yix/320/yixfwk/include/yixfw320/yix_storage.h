@@ -130,6 +130,9 @@ class YIXFW320_EXPORT yixStorage {
 
   // The partition of the last successful peek, -1 when none.
   int peekPartition() const { return peekPartition_; }
+  // The records are on a connection of their own (WorkQueueElement), whose
+  // commit comes before the messages' unit and is not part of it.
+  bool ownConnection() const { return own_ != 0; }
 
  private:
   struct SyncItem {

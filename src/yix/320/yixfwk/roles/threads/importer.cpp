@@ -325,12 +325,18 @@ int yixImporter::jettisonGiven(yixTriggerEvent& event, yixVelaComponent& server)
 }
 
 int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {
+  // The message's take and its records are one unit only when they share
+  // the connection; records on a connection of their own must be on the
+  // disk before the message's commit lets it go.
+  const auto* asked = dynamic_cast<const yixCommitEvent*>(&event);
+  const yixFlush flush =
+      asked && asked->flushLater && !storage_->ownConnection() ? yixFlush::Later : yixFlush::Wait;
   yixTransaction stored(tidOf(event));
   int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
-  if (rc == YIX_DONE) rc = updateUserData(stored);
+  if (rc == YIX_DONE) rc = updateUserData(stored, flush);
   if (rc == YIX_DONE) {
     stored.setStatus(yixXactCommit);
-    rc = storage_->write(hpyl_, &stored, &sync_);
+    rc = storage_->write(hpyl_, &stored, &sync_, flush);
   }
   if (rc != YIX_DONE) {
     yixExcept::instance().recordLastVelaError();

@@ -164,7 +164,7 @@ void yixRecoverable::saveOthersUserData(yixTriggerEvent& event) {
   commit->others.clear();
 }
 
-int yixRecoverable::replaceOthersUserData(const uint8_t* tid) {
+int yixRecoverable::replaceOthersUserData(const uint8_t* tid, yixFlush flush) {
   for (auto pending = pending_.begin(); pending != pending_.end();) {
     if (std::memcmp(pending->item->mid(), tid, kYixIdLength) == 0) {
       ++pending;
@@ -173,18 +173,18 @@ int yixRecoverable::replaceOthersUserData(const uint8_t* tid) {
     yixPlugInData stored(pending->item->mid(), pending->id);
     int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
     if (rc == YIX_NOTHING) rc = YIX_DONE;
-    if (rc == YIX_DONE) rc = storage_->write(hpyl_, pending->item.get(), &sync_);
+    if (rc == YIX_DONE) rc = storage_->write(hpyl_, pending->item.get(), &sync_, flush);
     if (rc != YIX_DONE) return rc;
     pending = pending_.erase(pending);
   }
   return YIX_DONE;
 }
 
-int yixRecoverable::updateUserData(yixTransaction& transaction) {
+int yixRecoverable::updateUserData(yixTransaction& transaction, yixFlush flush) {
   const uint32_t* ids = nullptr;
   const uint32_t count = transaction.getUserData(&ids);
   std::vector<uint32_t> listed(ids, ids + count);
-  int rc = replaceOthersUserData(transaction.getTID());
+  int rc = replaceOthersUserData(transaction.getTID(), flush);
   if (rc != YIX_DONE) {
     pending_.clear();
     return rc;
@@ -196,13 +196,13 @@ int yixRecoverable::updateUserData(yixTransaction& transaction) {
     yixPlugInData stored(transaction.getTID(), id);
     rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
     if (rc == YIX_NOTHING) rc = YIX_DONE;
-    if (rc == YIX_DONE) rc = storage_->write(hpyl_, pending->item.get(), &sync_);
+    if (rc == YIX_DONE) rc = storage_->write(hpyl_, pending->item.get(), &sync_, flush);
     pending_.erase(pending);
     if (rc != YIX_DONE) break;
   }
   if (rc == YIX_DONE) {
     for (auto& pending : pending_) {
-      rc = storage_->write(hpyl_, pending.item.get(), &sync_);
+      rc = storage_->write(hpyl_, pending.item.get(), &sync_, flush);
       if (rc != YIX_DONE) break;
       listed.push_back(pending.id);
     }
