@@ -9,6 +9,7 @@
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_exit_entry.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "queue_manager_names.h"
 #include "queue_names.h"
 #include "session_registry.h"
 #include "slot_errors.h"
@@ -19,6 +20,7 @@ namespace {
 using namespace mqsc;
 
 using exitcommon::entry;
+using exitcommon::isDynamicName;
 using exitcommon::recordError;
 
 template <class Body>
