@@ -23,6 +23,16 @@ bool validQueueName(std::string_view name) {
   return true;
 }
 
+bool isDynamicName(std::string_view queue) {
+  const size_t tmp = queue.find("/TMP/");
+  if (tmp == queue.npos) return false;
+  const size_t last = queue.rfind('/');
+  if (last <= tmp + 4 || queue.size() - last - 1 != 24) return false;
+  for (char c : queue.substr(last + 1))
+    if (!osl::isAsciiXdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 std::string defaultQueueManager(const char* configured) {
   if (configured && validQueueManagerName(configured)) return configured;
   char host[256] = {};

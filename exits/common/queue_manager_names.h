@@ -16,6 +16,10 @@ bool validQueueManagerName(std::string_view name);
 // 1 to 48 printable characters without blanks, '@' or '*'.
 bool validQueueName(std::string_view name);
 
+// A name the core made for a connection's temporary reply queue from one
+// ending in "*": "PREFIX/TMP/node/24 hex digits".
+bool isDynamicName(std::string_view queue);
+
 // The queue manager of names without one and of the host-name call:
 // `configured` (a setting) when it is a valid name, else the machine's host
 // name in upper case, cut to a valid name.

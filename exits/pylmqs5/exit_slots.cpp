@@ -15,6 +15,7 @@
 #include "pylmqs5_export.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "qmgr/queue_manager.h"
+#include "queue_manager_names.h"
 #include "route_table.h"
 #include "slot_errors.h"
 #include "transport_fields.h"
@@ -66,6 +67,15 @@ int32_t terminate(PYLXCTL*, uint32_t) {
   return 1;
 }
 
+// A temporary queue is made from a model by the connection that reads it: a
+// route that only writes to one that is missing (an answer to a client that
+// has ended) would make a queue no one reads, and the answer would wait
+// there unseen. It defines nothing, so that its puts fail with 30.
+bool goneWithItsReader(const Route& route, const std::string& model) {
+  return model.empty() && !(route.options & (PYLXOPEN_INPUT | PYLXOPEN_BROWSE)) &&
+         exitcommon::isDynamicName(route.queue) && !route.manager->hasQueue(route.queue);
+}
+
 int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
   return guarded(ctl, 10, [&] {
     if (!definition) throw QmgrError(PYLRC_INVALID_PARAMETER, "No queue definition");
@@ -88,7 +98,7 @@ int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
       // A missing queue is an answer, not an error: the core runs no error
       // actions for it, so nothing is recorded.
       if (!route.manager->hasQueue(route.queue)) return 0;
-    } else {
+    } else if (!goneWithItsReader(route, model)) {
       route.ownsDynamicQueue = route.manager->defineQueue(route.queue, model) && !model.empty();
     }
     addRoute(handle, std::move(route));

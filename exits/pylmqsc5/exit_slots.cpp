@@ -10,6 +10,7 @@
 #include "pyl/pyl_exit_entry.h"
 #include "pyl/pyl_own_options.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "queue_manager_names.h"
 #include "queue_names.h"
 #include "session_registry.h"
 #include "slot_errors.h"
@@ -20,6 +21,7 @@ namespace {
 using namespace mqsc;
 
 using exitcommon::entry;
+using exitcommon::isDynamicName;
 using exitcommon::recordError;
 
 template <class Body>

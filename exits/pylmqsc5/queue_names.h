@@ -25,8 +25,4 @@ struct QualifiedName {
 // allowed, with the name in the text.
 QualifiedName resolveQueueName(std::string_view text, const std::string& defaultQmgr);
 
-// A temporary dynamic queue: the core made its name from a model ending in
-// "*" ("PREFIX/TMP/node/24 hex digits"), or the open named a model queue.
-bool isDynamicName(std::string_view queue);
-
 }  // namespace mqsc

@@ -7,6 +7,9 @@
 //   qm_peer client <element> <count> puts-first-die
 //                                       puts <count> requests, then gets the
 //                                       first response and SIGKILLs itself
+//   qm_peer client <element> <count> puts-end
+//                                       puts <count> requests and ends
+//                                       normally, waiting for no response
 //   qm_peer server <count> [step...]    answers <count> requests; an answer
 //                                       whose queue went (its client gone)
 //                                       is counted, the request taken
@@ -271,8 +274,9 @@ int runTwoConnections() {
   return 0;
 }
 
-// Puts `count` requests, gets the first one's answer and dies.
-int runClientPutsFirst(const char* element, int count) {
+// Puts `count` requests, then gets the first one's answer and dies, or
+// ends at once.
+int runClientPutsFirst(const char* element, int count, bool die) {
   PYLAPPDEF def = appDef(element);
   HPYL client = 0;
   if (!pylClientInitialize(&def, &client)) return fail("client initialise"), 1;
@@ -284,6 +288,11 @@ int runClientPutsFirst(const char* element, int count) {
         !pylCommit(client, &sync))
       return fail("put request"), 1;
     if (i == 0) first = theme;
+  }
+  if (!die) {
+    if (!pylTerminate(&client)) return fail("client terminate"), 1;
+    std::printf("put %d\n", count);
+    return 0;
   }
   PYLMSG response = message();
   PYLGETOPT options =
@@ -356,8 +365,9 @@ int runPutOnly(const char* element, const std::string& data) {
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "client") == 0 &&
-      std::strcmp(argv[4], "puts-first-die") == 0)
-    return runClientPutsFirst(argv[2], std::atoi(argv[3]));
+      (std::strcmp(argv[4], "puts-first-die") == 0 || std::strcmp(argv[4], "puts-end") == 0))
+    return runClientPutsFirst(argv[2], std::atoi(argv[3]),
+                              std::strcmp(argv[4], "puts-first-die") == 0);
   if (argc >= 4 && std::strcmp(argv[1], "client") == 0)
     return runClient(argv[2], std::atoi(argv[3]),
                      argc >= 5 && std::strcmp(argv[4], "die-after-response") == 0);

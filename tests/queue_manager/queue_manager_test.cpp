@@ -83,6 +83,8 @@ class QueueManagerProcesses : public ::testing::Test {
     for (const char* queue : queues) EXPECT_TRUE(browse(qm, queue).empty()) << queue;
   }
 
+  void answerAGoneClient(bool killed);
+
   std::string folder_;
   std::optional<vela_test::PeerProcesses> peers_;
 };
@@ -218,11 +220,13 @@ TEST_F(QueueManagerProcesses, AKilledClientsReplyQueueGoesWithIt) {
   EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), 0);
 }
 
-// Answers to a killed client whose requests still wait: the server's route
-// to its reply queue is open when the queue goes with it, so each answer
-// finds the queue deleted. The server is told and goes on; the client's
-// going is no failure of the server's, and no answer writes a failure dump.
-TEST_F(QueueManagerProcesses, AnswersToAKilledClientsGoneQueueWriteNoDump) {
+// Answers to a client gone with its requests still waiting, each answer
+// put after it went: killed while the server answers it, or ended before
+// the server answered it at all. Each answer finds the queue deleted; the
+// server is told and goes on, the client's going is no failure of the
+// server's, and no answer writes a failure dump or waits on a queue no one
+// reads.
+void QueueManagerProcesses::answerAGoneClient(bool killed) {
   constexpr int kRequests = 20;
   setenv("PYLMQS_QMGR", "QMT", 1);
   const std::string dumps = folder_ + "/ffdc";
@@ -235,15 +239,20 @@ TEST_F(QueueManagerProcesses, AnswersToAKilledClientsGoneQueueWriteNoDump) {
   // message: to a service of its own here.
   setenv("PYLEMS", "EXCEPTIONS", 1);
   const std::string go = folder_ + "/go";
-  const pid_t server =
-      start("server", {"server", std::to_string(kRequests - 1), "serve-one-then-wait-for:" + go});
-  const pid_t client =
-      start("client", {"client", "QMCLIENTR", std::to_string(kRequests), "puts-first-die"});
-  const int status = finish(client);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << output("client");
-  {
+  const int answers = killed ? kRequests - 1 : kRequests;
+  pid_t server = 0;
+  if (killed) {
+    server = start("server", {"server", std::to_string(answers), "serve-one-then-wait-for:" + go});
+    const pid_t client =
+        start("client", {"client", "QMCLIENTR", std::to_string(kRequests), "puts-first-die"});
+    const int status = finish(client);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << output("client");
     mqs::QueueManager qm(folder_, "QMT");
     qm.recoverDeadOwners();
+  } else {
+    expectSuccess(start("client", {"client", "QMCLIENTR", std::to_string(kRequests), "puts-end"}),
+                  "client");
+    server = start("server", {"server", std::to_string(answers)});
   }
   std::ofstream(go).close();
   expectSuccess(server, "server");
@@ -254,8 +263,7 @@ TEST_F(QueueManagerProcesses, AnswersToAKilledClientsGoneQueueWriteNoDump) {
     setenv("PYLFAILURETRACEDIR", dumpsBefore.c_str(), 1);
   else
     unsetenv("PYLFAILURETRACEDIR");
-  EXPECT_NE(output("server").find("client gone " + std::to_string(kRequests - 1)),
-            std::string::npos)
+  EXPECT_NE(output("server").find("client gone " + std::to_string(answers)), std::string::npos)
       << output("server");
   // The dumps each process's start writes (the fixture directory knows no
   // subnet NETQ), and none of an answer.
@@ -266,6 +274,21 @@ TEST_F(QueueManagerProcesses, AnswersToAKilledClientsGoneQueueWriteNoDump) {
         << entry.path();
   }
   EXPECT_LE(written, 2u);
+  mqs::QueueManager qm(folder_, "QMT");
+  mqs::Database db(folder_ + "/QMT.qmgr", SQLITE_OPEN_READONLY);
+  EXPECT_EQ(db.integer("SELECT count(*) FROM queues WHERE name LIKE 'REPLY/%'"), 0);
+}
+
+// A killed client: the server's route to its reply queue is open when the
+// queue goes with it.
+TEST_F(QueueManagerProcesses, AnswersToAKilledClientsGoneQueueWriteNoDump) {
+  answerAGoneClient(true);
+}
+
+// A client that ends normally: its reply queue went at its close, and the
+// server's first route to it comes after.
+TEST_F(QueueManagerProcesses, AnswersToAClientThatEndedFindItsQueueDeleted) {
+  answerAGoneClient(false);
 }
 
 // The application's message shows the backout count and a real priority.

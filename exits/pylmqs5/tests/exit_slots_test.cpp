@@ -280,6 +280,58 @@ TEST_F(ExitSlotsTest, ADynamicQueueGoesWithItsCreatorsClose) {
   EXPECT_EQ(recordedCode, PYLRC_UNKNOWN_OBJECT);
 }
 
+// A route that only writes to a temporary queue (a server's answer) finds
+// what its reader left: the queue while the reader has it open, nothing
+// once the reader closed it. An ordinary name, and an open that names a
+// model, still define the queue they name.
+TEST_F(ExitSlotsTest, AnAnswerToATemporaryQueueItsReaderClosedFindsItDeleted) {
+  struct Case {
+    const char* queue;
+    bool readerCloses;  // the reader made the queue from a model and closed it
+    const char* model;  // the writer's
+    bool delivered;
+  };
+  const Case cases[] = {
+      {"REPLY/TMP/N/000000000000000000000001@QM1", true, "", false},
+      {"REPLY/TMP/N/000000000000000000000002@QM1", false, "", true},
+      {"ANSWERS@QM1", false, "", true},
+      {"REPLY/TMP/N/000000000000000000000003@QM1", false, "PYLMODEL", true},
+  };
+  HSTOREQ route = 100;
+  for (const Case& c : cases) {
+    PYLXCTL reader = control(6);
+    PYLXCTL writer = control(5);
+    const HSTOREQ readerRoute = ++route;
+    const HSTOREQ writerRoute = ++route;
+    const bool temporary = std::strstr(c.queue, "/TMP/") && !*c.model;
+    if (temporary) {
+      ASSERT_EQ(open(reader, readerRoute, c.queue, 7, "PYLMODEL"), 1) << c.queue;
+    }
+    if (c.readerCloses) {
+      ASSERT_EQ(slot<CloseFn>(PYLXPORT_CLOSE)(&reader, readerRoute), 1);
+    }
+    ASSERT_EQ(open(writer, writerRoute, c.queue, PYLXOPEN_OUTPUT, c.model), 1) << c.queue;
+    recordedCode = 0;
+    EXPECT_EQ(put(writer, "answer"), c.delivered ? 1 : 0) << c.queue;
+    ASSERT_EQ(sync(writer, 0), 1) << c.queue;
+    if (!c.delivered) {
+      EXPECT_EQ(recordedCode, PYLRC_Q_DELETED) << c.queue;
+      EXPECT_EQ(recordedType, PYLETYPE_TRANSIENT) << c.queue;
+      EXPECT_NE(recordedText.find("Queue deleted"), std::string::npos) << recordedText;
+      EXPECT_EQ(slot<DeleteFn>(PYLXPORT_DELETE)(&writer, c.queue), 0) << "defined: " << c.queue;
+      EXPECT_EQ(recordedCode, PYLRC_UNKNOWN_OBJECT) << c.queue;
+      continue;
+    }
+    if (!temporary) {
+      ASSERT_EQ(open(reader, readerRoute, c.queue), 1) << c.queue;
+    }
+    std::string data;
+    EXPECT_EQ(get(reader, data), 1) << c.queue;
+    EXPECT_EQ(data, "answer") << c.queue;
+    ASSERT_EQ(sync(reader, 0), 1);
+  }
+}
+
 TEST_F(ExitSlotsTest, ADeletedQueueAnswersQueueDeletedToItsRoutes) {
   PYLXCTL ctl = control();
   ASSERT_EQ(open(ctl, 101, "Q@QM1"), 1);

@@ -3,11 +3,13 @@
 
 #include "broker_error.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "queue_manager_names.h"
 #include "queue_names.h"
 
 namespace {
 
 using namespace mqsc;
+using exitcommon::isDynamicName;
 
 TEST(QueueNames, QualifiedNamesBecomeBrokerQueues) {
   const struct {
