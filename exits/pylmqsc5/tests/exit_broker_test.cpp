@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -826,6 +827,67 @@ TEST(ExitBrokerLoss, ALostConnectionGives47AndTheNextCallReconnects) {
   ASSERT_EQ(d.commit(), 1) << lastError().text;
   EXPECT_EQ(d.get(1).ok, 0);
   EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE);
+}
+
+// Closes every connection of the broker and waits until it has dropped the
+// connections' own queues with them.
+void closeConnectionsDropping(rabbitmq_test::BrokerServer& broker, const std::string& queue) {
+  ASSERT_EQ(broker.control({"close_all_connections", "test"}), 0);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto listed = [&] {
+    const std::vector<std::string> names = broker.queues();
+    return std::find(names.begin(), names.end(), queue) != names.end();
+  };
+  while (listed() && std::chrono::steady_clock::now() < giveUp) {
+  }
+  ASSERT_FALSE(listed()) << queue << " outlived its connection";
+}
+
+// An answer committed to a client's reply queue goes with the queue when the
+// broker drops the client's connection. The client's first get after the
+// reconnection says so at once rather than waiting out its time; once told,
+// or after a request that names the queue again, gets wait as before.
+TEST(ExitBrokerLoss, AnAnswerLostWithItsReplyQueueIsReportedNotAwaited) {
+  rabbitmq_test::BrokerServer broker;
+  useOwnBroker(broker);
+  const std::string reply = "REPLY/TMP/NODE/0000ABCD00000001000200F1@QMX";
+  ExitDriver client(221);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  ASSERT_EQ(client.open(2, "REQUESTS@QMX"), 1) << lastError().text;
+  client.setReplyTo(reply);
+  HPYL next = 222;
+  const auto answer = [&](const std::string& text) {
+    ExitDriver server(next++);
+    ASSERT_EQ(server.open(3, reply, 0x1), 1) << lastError().text;
+    ASSERT_EQ(server.put(3, text), 1) << lastError().text;
+    ASSERT_EQ(server.commit(), 1) << lastError().text;
+  };
+  // As the core does after a 47: the input route is closed and opened again.
+  const auto loseConnection = [&] {
+    closeConnectionsDropping(broker, reply);
+    EXPECT_EQ(client.get(1, 0, kWait).ok, 0);
+    EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
+    ASSERT_EQ(client.close(1), 1) << lastError().text;
+    ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  };
+
+  answer("lost");
+  loseConnection();
+  EXPECT_EQ(client.get(1, 0, kWait).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_Q_DELETED) << lastError().text;
+  EXPECT_NE(lastError().text.find("went with the lost connection"), std::string::npos)
+      << lastError().text;
+  answer("after the loss");
+  EXPECT_EQ(client.get(1, 0, kWait).data, "after the loss") << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
+
+  answer("lost too");
+  loseConnection();
+  ASSERT_EQ(client.put(2, "sent again"), 1) << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
+  answer("to the request sent again");
+  EXPECT_EQ(client.get(1, 0, kWait).data, "to the request sent again") << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
 }
 
 double processCpuSeconds() {
