@@ -111,6 +111,11 @@ class BrokerLink {
   // Reads and handles one frame, waiting for `what`; false when none came
   // in time (null: no limit).
   bool pumpFrame(const timeval* timeout, Await what);
+  // pumpFrame for a get's delivery. Without heartbeats a broker that hangs
+  // keeps the connection open and sends nothing: after a quiet minute the
+  // wait asks it for an answer, and one that does not come in time ends the
+  // connection with 47.
+  bool awaitDelivery(const timeval* timeout);
   // Handles the frames already read or waiting on the socket.
   void drainFrames();
   // The message whose method (get-ok or deliver) was just read.

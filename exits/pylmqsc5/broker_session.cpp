@@ -444,7 +444,7 @@ Outcome BrokerSession::takeNext(Route& route, const GetRequest& request, Message
     }
     ensureConsumer(handle, route);
     if (request.deadline == std::chrono::steady_clock::time_point::max()) {
-      link_.pumpFrame(nullptr, Await::Delivery);
+      link_.awaitDelivery(nullptr);
     } else {
       const timeval left = timeLeft(request.deadline);
       if (left.tv_sec == 0 && left.tv_usec == 0) {
@@ -454,7 +454,7 @@ Outcome BrokerSession::takeNext(Route& route, const GetRequest& request, Message
         if (route.held.empty()) return Outcome::NoMessage;
         continue;
       }
-      link_.pumpFrame(&left, Await::Delivery);
+      link_.awaitDelivery(&left);
     }
   }
 }
