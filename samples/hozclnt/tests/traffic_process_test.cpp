@@ -119,6 +119,26 @@ TEST_F(TrafficProcess, RunEndsWhenTheLastAnswerIsIn) {
   EXPECT_EQ(output_.find("Failed to receive response"), std::string::npos) << output_;
 }
 
+// A notification ahead of each answer is shown but is not the answer: the
+// run waits for the answers themselves before it ends.
+TEST_F(TrafficProcess, NotificationsDoNotCountAsAnswers) {
+  server_ = peers_->start("server", {NOTIFYING_SERVER, "server", "0", "notify"});
+  ASSERT_TRUE(peers_->waitForOutput(server_, "server", "ready", 120s)) << peers_->output("server");
+  const pid_t pid = peers_->start("client", {HOZCLNT, "-c", "3", "-i", "0", "-t", "3600",
+                                             "DEMOCLIENT", "DEMOSERVICE", "DEMOPUT"});
+  ASSERT_TRUE(peers_->waitForOutput(pid, "client", "Transaction Rate = ", 60s))
+      << peers_->output("client");
+  const int status = peers_->finish(pid);
+  output_ = peers_->output("client");
+  ASSERT_TRUE(WIFEXITED(status)) << output_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
+  EXPECT_EQ(count(output_, "Got Response (notify) length "), 3) << output_;
+  EXPECT_EQ(count(output_, "Got Response length "), 3) << output_;
+  kill(server_, SIGTERM);
+  const int served = peers_->finish(server_);
+  EXPECT_TRUE(WIFEXITED(served) && WEXITSTATUS(served) == 0) << peers_->output("server");
+}
+
 // A datagram wants no answer: the server takes each one once, answers
 // none, and nothing comes back to its queue.
 TEST_F(TrafficProcess, DatagramsAreTakenOnceAndNeverAnswered) {
