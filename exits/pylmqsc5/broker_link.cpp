@@ -14,6 +14,7 @@
 #include "big_endian.h"
 #include "broker_error.h"
 #include "message_properties.h"
+#include "oslayer/wait_cancel.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace mqsc {
@@ -24,6 +25,9 @@ constexpr uint16_t kAnyChannel = 31;
 constexpr int kFrameMax = 131072;
 // An RPC that the broker does not answer ends the connection.
 constexpr int kRpcTimeoutSeconds = 60;
+// A get's wait that hears nothing for this long asks the broker whether it
+// still answers.
+constexpr int kQuietWaitSeconds = 60;
 // The broker's own largest message (its default max_message_size).
 constexpr uint64_t kMaxBodyBytes = 128u << 20;
 constexpr size_t kPoolPage = 4096;
@@ -320,6 +324,22 @@ bool BrokerLink::pumpFrame(const timeval* timeout, Await what, bool cancellable)
   if (status != AMQP_STATUS_OK) lost(amqp_error_string2(status));
   handleFrame(frame);
   return true;
+}
+
+bool BrokerLink::awaitDelivery(const timeval* timeout, bool cancellable) {
+  const timeval quiet{kQuietWaitSeconds, 0};
+  const bool probing = settings_.heartbeatSeconds == 0 &&
+                       (!timeout || timeout->tv_sec > kQuietWaitSeconds ||
+                        (timeout->tv_sec == kQuietWaitSeconds && timeout->tv_usec > 0));
+  if (!probing) return pumpFrame(timeout, Await::Delivery, cancellable);
+  if (pumpFrame(&quiet, Await::Delivery, cancellable)) return true;
+  // A cancelled wait ends now, not after the broker's answer.
+  if (cancellable && osl::waitsCancelled()) return false;
+  // Any RPC will do; this one changes nothing: the channel has no consumer.
+  startRpc();
+  amqp_basic_qos(conn_, kAdminChannel, 0, channelPrefetch_[kAdminChannel], 0);
+  check(amqp_get_rpc_reply(conn_), kAdminChannel, "answer the check of a waiting get");
+  return false;
 }
 
 bool BrokerLink::readsItself() const {

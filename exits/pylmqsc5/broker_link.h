@@ -112,6 +112,11 @@ class BrokerLink {
   // in time (null: no limit) or, `cancellable`, the process's cancel of
   // waits ended the wait.
   bool pumpFrame(const timeval* timeout, Await what, bool cancellable = false);
+  // pumpFrame for a get's delivery. Without heartbeats a broker that hangs
+  // keeps the connection open and sends nothing: after a quiet minute the
+  // wait asks it for an answer, and one that does not come in time ends the
+  // connection with 47.
+  bool awaitDelivery(const timeval* timeout, bool cancellable);
   // Handles the frames already read or waiting on the socket.
   void drainFrames();
   // The message whose method (get-ok or deliver) was just read.

@@ -77,6 +77,7 @@ void BrokerSession::channelClosed(uint16_t channel) {
 
 void BrokerSession::connectionLost() {
   for (auto& [handle, route] : routes_) {
+    if (ownsQueue(route) && route.declaredEpoch == link_.epoch()) route.queueLost = true;
     route.held.clear();
     route.consumerTag.clear();
     route.cancelledByBroker = false;
@@ -184,6 +185,7 @@ void BrokerSession::openRoute(uint32_t handle, const RouteTarget& target) {
   route.handle = handle;
   route.target = target;
   ensureDeclared(route);
+  if (ownsQueue(route)) route.queueLost = lostQueues_.erase(target.queue) > 0;
   routes_[handle] = std::move(route);
 }
 
@@ -193,6 +195,10 @@ void BrokerSession::closeRoute(uint32_t handle) {
   if (link_.connected() && !found->second.consumerTag.empty()) cancelConsumer(found->second);
   const Route route = std::move(found->second);
   routes_.erase(found);
+  if (route.queueLost) {
+    if (lostQueues_.size() >= kHeldLimit) lostQueues_.erase(lostQueues_.begin());
+    lostQueues_.insert(route.target.queue);
+  }
   if (!link_.connected()) return;
   for (const Delivery& delivery : route.held) giveBack(delivery);
   if (route.target.dynamic && route.target.input && route.declaredEpoch == link_.epoch()) {
@@ -215,6 +221,7 @@ void BrokerSession::giveBack(const Delivery& delivery) {
 Outcome BrokerSession::put(uint32_t handle, const PutMessage& message, bool inUnit) {
   Route& route = routeOf(handle);
   ensureDeclared(route);
+  if (!message.replyTo.empty()) forgetLossOf(message.replyTo);
   if (inUnit) {
     if (!unitActive_ && !holding_) {
       heldPut_.hold(route.target.queue, message);
@@ -385,6 +392,13 @@ Outcome BrokerSession::takeNext(Route& route, const GetRequest& request, Message
                                 uint32_t& length) {
   const uint32_t handle = route.handle;
   ensureDeclared(route);
+  if (route.queueLost) {
+    route.queueLost = false;
+    throw BrokerError(PYLRC_Q_DELETED,
+                      "Queue deleted [" + route.target.queue +
+                          "]: it went with the lost connection to the broker, and what it held "
+                          "with it; requests that await an answer there are to be sent again");
+  }
   bool lookedAgain = false;
   for (;;) {
     // A cancelled get takes nothing, whether it has waited yet or not.
@@ -433,7 +447,7 @@ Outcome BrokerSession::takeNext(Route& route, const GetRequest& request, Message
     }
     ensureConsumer(handle, route);
     if (request.deadline == std::chrono::steady_clock::time_point::max()) {
-      link_.pumpFrame(nullptr, Await::Delivery, request.cancellable);
+      link_.awaitDelivery(nullptr, request.cancellable);
     } else {
       const timeval left = timeLeft(request.deadline);
       if (left.tv_sec == 0 && left.tv_usec == 0) {
@@ -443,9 +457,21 @@ Outcome BrokerSession::takeNext(Route& route, const GetRequest& request, Message
         if (route.held.empty()) return Outcome::NoMessage;
         continue;
       }
-      link_.pumpFrame(&left, Await::Delivery, request.cancellable);
+      link_.awaitDelivery(&left, request.cancellable);
     }
   }
+}
+
+void BrokerSession::forgetLossOf(const std::string& replyTo) {
+  // A request that names the queue: its answer comes to the queue as it is
+  // now, so a get that waits for it must not fail for the older loss.
+  const std::string_view asked(replyTo.data(), std::min(replyTo.find('@'), replyTo.size()));
+  const auto named = [&](const std::string& queue) {
+    return std::string_view(queue).substr(0, queue.find('@')) == asked;
+  };
+  for (auto& [handle, route] : routes_)
+    if (route.queueLost && named(route.target.queue)) route.queueLost = false;
+  std::erase_if(lostQueues_, named);
 }
 
 void BrokerSession::acknowledge(uint16_t channel, uint64_t tag) {

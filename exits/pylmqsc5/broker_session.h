@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,9 @@ class BrokerSession final : private BrokerLinkEvents {
     std::string consumerTag;
     uint16_t prefetch = 0;
     bool cancelledByBroker = false;
+    // Its queue went with a lost connection, maybe with answers in it: the
+    // next get says so, unless a request naming it went out since.
+    bool queueLost = false;
     int unitGets = 0;  // got in the open unit, acknowledged at its commit
     std::deque<Delivery> held;
   };
@@ -137,6 +141,9 @@ class BrokerSession final : private BrokerLinkEvents {
   void channelClosed(uint16_t channel) override;
   void connectionLost() override;
 
+  // A request put with `replyTo` clears the loss of that own queue.
+  void forgetLossOf(const std::string& replyTo);
+
   void endUnit();
   // The unit's held publish goes into the transaction, ahead of more work
   // there.
@@ -146,6 +153,9 @@ class BrokerSession final : private BrokerLinkEvents {
   std::map<uint32_t, Route> routes_;
   std::map<std::string, uint32_t, std::less<>> consumers_;  // consumer tag -> route
   uint64_t nextConsumer_ = 0;
+  // Own queues whose route closed while the connection was lost, until
+  // opened again: the core closes and reopens its input route then.
+  std::set<std::string, std::less<>> lostQueues_;
 
   // The unit of work: its publishes in the transaction of channel 1.
   bool unitActive_ = false;

@@ -282,7 +282,8 @@ void TrafficRun::takeResponse(PYLMSG& response, HTHEME responseTheme) {
     }
     if (response.MsgBuffer.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(handle_, &response.MsgBuffer);
   }
-  ++answers_;
+  // A notification tells of the request but does not answer it.
+  if (!notify) ++answers_;
   lastActivity_ = hoz::ElapsedMilliseconds();
 }
 

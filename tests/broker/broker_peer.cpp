@@ -1,14 +1,15 @@
 // A client or a server of the messaging function API over the broker exit,
 // run as its own process by the broker tests:
 //   broker_peer client <element> <count> [persistent] [exclusive] [retry] [anytheme]
-//   broker_peer server <count> [persistent] [retry] [step...]
+//   broker_peer server <count> [persistent] [retry] [notify] [step...]
 //   broker_peer select-shared
 // A client sends <count> requests of the sample service and checks each
 // response; it prints "answered <n>" as it goes. With "anytheme" it takes
 // the next response on any theme instead of selecting it by the request's. A server answers <count>
 // requests (0: until SIGTERM). With "retry" a call that fails because the
 // broker is unreachable (47) is counted and made again; at the end the
-// peer prints how many such failures it saw ("down <n>").
+// peer prints how many such failures it saw ("down <n>"). With "notify" the
+// server sends a notification ahead of each response.
 // Server step, done before serving: "die-before-commit" (get, put the
 // response, print what it got and SIGKILL itself). "select-shared" is a
 // server whose get with selection by correlation identifier on its shared
@@ -36,6 +37,7 @@ volatile sig_atomic_t stopping = 0;
 bool persistent = false;
 bool retrying = false;
 bool anyTheme = false;
+bool notifying = false;
 int down = 0;
 
 std::string lastErrorText() {
@@ -149,6 +151,16 @@ bool getRequest(HPYL server, std::string& data, HTHEME& theme, uint32_t bits = 0
 }
 
 bool putResponse(HPYL server, const std::string& request, HTHEME& theme) {
+  if (notifying) {
+    const std::string notice = "notice:" + request;
+    PYLMSG notification = message();
+    setData(notification, notice);
+    PYLPUTOPT options{};
+    options.Signature = PYLPUTOPT_SIGNATURE;
+    options.Version = 1;
+    options.Options = PYLPOPT_NOTIFY | PYLPOPT_USETHEME | PYLPOPT_RETAINTHEME;
+    if (!pylPutResponse(server, &notification, &options, nullptr, &theme)) return false;
+  }
   const std::string answer = "echo:" + request;
   PYLMSG response = message();
   setData(response, answer);
@@ -306,7 +318,7 @@ int main(int argc, char** argv) {
   if (!isClient && !isServer) {
     std::fprintf(stderr,
                  "usage: broker_peer client <element> <count> [persistent] [exclusive] "
-                 "[retry] | server <count> [persistent] [retry] [step...]\n");
+                 "[retry] | server <count> [persistent] [retry] [notify] [step...]\n");
     return 2;
   }
   int first = isClient ? 4 : 3;
@@ -321,6 +333,8 @@ int main(int argc, char** argv) {
       exclusive = true;
     else if (word == "anytheme")
       anyTheme = true;
+    else if (word == "notify")
+      notifying = true;
     else
       break;
   }

@@ -5,11 +5,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -810,6 +814,104 @@ TEST(ExitBrokerLoss, ALostConnectionGives47AndTheNextCallReconnects) {
   EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE);
 }
 
+// Closes every connection of the broker and waits until it has dropped the
+// connections' own queues with them.
+void closeConnectionsDropping(rabbitmq_test::BrokerServer& broker, const std::string& queue) {
+  ASSERT_EQ(broker.control({"close_all_connections", "test"}), 0);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto listed = [&] {
+    const std::vector<std::string> names = broker.queues();
+    return std::find(names.begin(), names.end(), queue) != names.end();
+  };
+  while (listed() && std::chrono::steady_clock::now() < giveUp) {
+  }
+  ASSERT_FALSE(listed()) << queue << " outlived its connection";
+}
+
+// An answer committed to a client's reply queue goes with the queue when the
+// broker drops the client's connection. The client's first get after the
+// reconnection says so at once rather than waiting out its time; once told,
+// or after a request that names the queue again, gets wait as before.
+TEST(ExitBrokerLoss, AnAnswerLostWithItsReplyQueueIsReportedNotAwaited) {
+  rabbitmq_test::BrokerServer broker;
+  useOwnBroker(broker);
+  const std::string reply = "REPLY/TMP/NODE/0000ABCD00000001000200F1@QMX";
+  ExitDriver client(221);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  ASSERT_EQ(client.open(2, "REQUESTS@QMX"), 1) << lastError().text;
+  client.setReplyTo(reply);
+  HPYL next = 222;
+  const auto answer = [&](const std::string& text) {
+    ExitDriver server(next++);
+    ASSERT_EQ(server.open(3, reply, 0x1), 1) << lastError().text;
+    ASSERT_EQ(server.put(3, text), 1) << lastError().text;
+    ASSERT_EQ(server.commit(), 1) << lastError().text;
+  };
+  // As the core does after a 47: the input route is closed and opened again.
+  const auto loseConnection = [&] {
+    closeConnectionsDropping(broker, reply);
+    EXPECT_EQ(client.get(1, 0, kWait).ok, 0);
+    EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
+    ASSERT_EQ(client.close(1), 1) << lastError().text;
+    ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  };
+
+  answer("lost");
+  loseConnection();
+  EXPECT_EQ(client.get(1, 0, kWait).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_Q_DELETED) << lastError().text;
+  EXPECT_NE(lastError().text.find("went with the lost connection"), std::string::npos)
+      << lastError().text;
+  answer("after the loss");
+  EXPECT_EQ(client.get(1, 0, kWait).data, "after the loss") << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
+
+  answer("lost too");
+  loseConnection();
+  ASSERT_EQ(client.put(2, "sent again"), 1) << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
+  answer("to the request sent again");
+  EXPECT_EQ(client.get(1, 0, kWait).data, "to the request sent again") << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
+}
+
+// Runs `rescue` (letting a frozen broker go on) once `patience` has passed
+// unless disarmed first: a call that would wait for ever fails its test
+// instead of hanging it.
+class Rescuer {
+ public:
+  Rescuer(std::chrono::seconds patience, std::function<void()> rescue)
+      : thread_([this, patience, rescue = std::move(rescue)] {
+          std::unique_lock lock(mutex_);
+          if (changed_.wait_for(lock, patience, [this] { return disarmed_; })) return;
+          rescued_ = true;
+          lock.unlock();
+          rescue();
+        }) {}
+  ~Rescuer() { disarm(); }
+  Rescuer(const Rescuer&) = delete;
+  Rescuer& operator=(const Rescuer&) = delete;
+
+  bool rescued() const { return rescued_; }
+  // Stops it; whether it had to rescue.
+  bool disarm() {
+    {
+      std::lock_guard lock(mutex_);
+      disarmed_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    return rescued_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool disarmed_ = false;
+  std::atomic<bool> rescued_{false};
+  std::thread thread_;
+};
+
 double processCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -827,22 +929,13 @@ TEST(ExitBrokerLoss, ABrokerThatStopsAnsweringFailsTheConfirmInTime) {
   ASSERT_EQ(d.open(1, "FROZEN@QMX"), 1) << lastError().text;
   ASSERT_EQ(d.put(1, "before", PYLPOPT_NOSYNC), 1) << lastError().text;
   broker.pause();
-  // Without a bound the put would wait for ever: the watchdog lets the
+  // Without a bound the put would wait for ever: the rescuer lets the
   // broker go on after a while, failing the test instead of hanging it.
-  std::atomic<bool> answered{false}, rescued{false};
-  std::thread watchdog([&] {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(150);
-    while (!answered && std::chrono::steady_clock::now() < giveUp)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!answered) {
-      rescued = true;
-      broker.resume();
-    }
-  });
+  Rescuer rescuer(std::chrono::seconds(150), [&] { broker.resume(); });
   const double cpuBefore = processCpuSeconds();
   const int32_t put = d.put(1, "unanswered", PYLPOPT_NOSYNC);
   const double cpuUsed = processCpuSeconds() - cpuBefore;
-  EXPECT_FALSE(rescued) << "the put waited until the broker went on";
+  EXPECT_FALSE(rescuer.rescued()) << "the put waited until the broker went on";
   EXPECT_EQ(put, 0);
   EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
   EXPECT_NE(lastError().text.find("did not confirm"), std::string::npos) << lastError().text;
@@ -850,9 +943,7 @@ TEST(ExitBrokerLoss, ABrokerThatStopsAnsweringFailsTheConfirmInTime) {
   // A new connection to it is taken by its kernel, and the login waits for
   // an answer that does not come: bounded too.
   const int32_t reconnect = d.put(1, "unheard", PYLPOPT_NOSYNC);
-  answered = true;
-  watchdog.join();
-  EXPECT_FALSE(rescued) << "the login waited until the broker went on";
+  EXPECT_FALSE(rescuer.disarm()) << "the login waited until the broker went on";
   EXPECT_EQ(reconnect, 0);
   EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
   broker.resume();
@@ -865,6 +956,38 @@ TEST(ExitBrokerLoss, ABrokerThatStopsAnsweringFailsTheConfirmInTime) {
   EXPECT_EQ(next, "after") << lastError().text;
   ASSERT_EQ(d.commit(), 1) << lastError().text;
   EXPECT_EQ(d.get(1).ok, 0);
+}
+
+// A broker that hangs (frozen) under a get that waits without limit, with
+// heartbeats off: the quiet wait asks the broker for an answer, and the get
+// fails with 47 in bounded time instead of waiting for ever.
+TEST(ExitBrokerLoss, AnUnlimitedGetOnAFrozenBrokerEndsWith47) {
+  rabbitmq_test::BrokerServer broker;
+  useOwnBroker(broker);
+  unsetenv("PYLMQSC_HEARTBEAT");
+  const std::string reply = "REPLY/TMP/NODE/0000ABCD00000001000200F2@QMX";
+  ExitDriver client(231);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  // Its consumer starts here and stays: the frozen broker is asked nothing
+  // before the get waits.
+  EXPECT_EQ(client.get(1, 0, 10).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE) << lastError().text;
+  broker.pause();
+  Rescuer rescuer(std::chrono::seconds(240), [&] {
+    broker.resume();
+    broker.control({"close_all_connections", "rescue"});
+  });
+  EXPECT_EQ(client.get(1, 0, -1).ok, 0);
+  EXPECT_FALSE(rescuer.disarm()) << "the get waited until the broker went on";
+  EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
+  EXPECT_NE(lastError().text.find("answer the check of a waiting get"), std::string::npos)
+      << lastError().text;
+  broker.resume();
+  // The next call connects again.
+  ASSERT_EQ(client.open(2, "AFTER.FROZEN@QMX"), 1) << lastError().text;
+  ASSERT_EQ(client.put(2, "after", PYLPOPT_NOSYNC), 1) << lastError().text;
+  EXPECT_EQ(client.get(2, 0, kRecoveryWait).data, "after") << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
 }
 
 }  // namespace

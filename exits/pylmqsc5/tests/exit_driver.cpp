@@ -94,6 +94,11 @@ int32_t ExitDriver::put(HSTOREQ route, const std::string& data, uint32_t putOpti
   record.Priority = priority;
   record.Persistence = persistence;
   std::strcpy(record.FormatName, "ECHOFMT");
+  if (!replyTo_.empty()) {
+    record.RequestFlag1 = 1;
+    record.ReplyKind = 1;  // a request
+    copyText(record.ReplyTo, replyTo_);
+  }
   PYLXCTL ctl = control(route);
   const int32_t result = slot<PutFn>(PYLXPORT_PUT)(&ctl, &options, nullptr, &record);
   if (out) *out = record;

@@ -44,6 +44,9 @@ class ExitDriver {
   int32_t put(HSTOREQ route, const std::string& data, uint32_t putOptions = 0,
               const uint8_t* correlId = nullptr, PYLXPUTREC* out = nullptr, int32_t expiry = -1,
               int32_t persistence = 1, int32_t priority = -1);
+  // Later puts are requests naming `queue` as their reply queue (none when
+  // empty).
+  void setReplyTo(const std::string& queue) { replyTo_ = queue; }
   GetResult get(HSTOREQ route, uint32_t bits = 0, int32_t waitMillis = 0,
                 const uint8_t* selector = nullptr, uint32_t bufferSize = 4096);
   int32_t commit();
@@ -60,6 +63,7 @@ class ExitDriver {
 
   const PYLXIT* descriptor_ = nullptr;
   HPYL connection_;
+  std::string replyTo_;
   PYLCORESERVICE services_[PYLCS_COUNT] = {};
 };
 

@@ -50,6 +50,20 @@ class TrafficProcess : public testing::Test {
     return sample_test::runToEnd(*peers_, "client", options, &output_);
   }
 
+  // Runs the client with a time-out far beyond the run: it must end by
+  // itself, with its summary and status 0.
+  void endsOnItsOwn(std::vector<std::string> options) {
+    options.insert(options.begin(), HOZCLNT);
+    options.insert(options.end(), kNames.begin(), kNames.end());
+    const pid_t pid = peers_->start("client", options);
+    ASSERT_TRUE(peers_->waitForOutput(pid, "client", "Transaction Rate = ", 60s))
+        << peers_->output("client");
+    const int status = peers_->finish(pid);
+    output_ = peers_->output("client");
+    ASSERT_TRUE(WIFEXITED(status)) << output_;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
+  }
+
   std::string folder_;
   std::unique_ptr<vela_test::PeerProcesses> peers_;
   pid_t server_ = 0;
@@ -105,18 +119,24 @@ TEST_F(TrafficProcess, ThreeRequestsAreAnsweredAndTimed) {
 // answer is in, the run ends long before a time-out of an hour would.
 TEST_F(TrafficProcess, RunEndsWhenTheLastAnswerIsIn) {
   startServer();
-  const pid_t pid = peers_->start("client", {HOZCLNT, "-c", "4", "-i", "0", "-t", "3600", "-q",
-                                             "DEMOCLIENT", "DEMOSERVICE", "DEMOPUT"});
-  ASSERT_TRUE(peers_->waitForOutput(pid, "client", "Transaction Rate = ", 60s))
-      << peers_->output("client");
-  const int status = peers_->finish(pid);
-  output_ = peers_->output("client");
-  ASSERT_TRUE(WIFEXITED(status)) << output_;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
+  endsOnItsOwn({"-c", "4", "-i", "0", "-t", "3600", "-q"});
   EXPECT_NE(output_.find("Transactions = 4, Datagrams = 0, Total = 4\n"), std::string::npos)
       << output_;
   EXPECT_NE(output_.find("for 4 responses\n"), std::string::npos) << output_;
   EXPECT_EQ(output_.find("Failed to receive response"), std::string::npos) << output_;
+}
+
+// A notification ahead of each answer is shown but is not the answer: the
+// run waits for the answers themselves before it ends.
+TEST_F(TrafficProcess, NotificationsDoNotCountAsAnswers) {
+  server_ = peers_->start("server", {NOTIFYING_SERVER, "server", "0", "notify"});
+  ASSERT_TRUE(peers_->waitForOutput(server_, "server", "ready", 120s)) << peers_->output("server");
+  endsOnItsOwn({"-c", "3", "-i", "0", "-t", "3600"});
+  EXPECT_EQ(count(output_, "Got Response (notify) length "), 3) << output_;
+  EXPECT_EQ(count(output_, "Got Response length "), 3) << output_;
+  kill(server_, SIGTERM);
+  const int served = peers_->finish(server_);
+  EXPECT_TRUE(WIFEXITED(served) && WEXITSTATUS(served) == 0) << peers_->output("server");
 }
 
 // A datagram wants no answer: the server takes each one once, answers
