@@ -16,9 +16,10 @@ struct Listener {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    daemon = guard.start(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL,
-                         &Listener::handle, this, &Listener::completed, this,
-                         reinterpret_cast<const sockaddr*>(&address));
+    daemon =
+        guard.start(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL,
+                    &Listener::handle, this, &Listener::completed, this,
+                    reinterpret_cast<const sockaddr*>(&address));
     if (daemon != nullptr) port = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
   }
   ~Listener() {
@@ -33,8 +34,7 @@ struct Listener {
       return MHD_YES;
     }
     static char body[] = "ok";
-    MHD_Response* response =
-        MHD_create_response_from_buffer(2, body, MHD_RESPMEM_PERSISTENT);
+    MHD_Response* response = MHD_create_response_from_buffer(2, body, MHD_RESPMEM_PERSISTENT);
     const MHD_Result queued = MHD_queue_response(connection, 200, response);
     MHD_destroy_response(response);
     return queued;
