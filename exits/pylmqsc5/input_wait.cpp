@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "oslayer/spin_wait.h"
 
@@ -125,6 +126,7 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty) {
   // A limit too far to add (none, or centuries) never ends.
   const Clock::time_point end =
       limit >= Clock::time_point::max() - start ? Clock::time_point::max() : start + limit;
+  const int64_t limitMicros = timeout ? microsOf(limit) : INT64_MAX;
   // `woke`: the answer woke a sleep, which ends late as a timed one does.
   const auto answered = [&](int ready, bool woke) {
     const Clock::time_point now = Clock::now();
@@ -133,7 +135,9 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty) {
     lastEnd_ = now;
     lastThread_ = pthread_self();
     const int64_t took = microsOf(now - start);
-    if (woke && ready > 0)
+    if (ready == 0)
+      pace.ranOut(limitMicros, took);
+    else if (woke && ready > 0)
       pace.awoke(took);
     else
       pace.answered(took);
