@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "oslayer/spin_wait.h"
 #include "oslayer/wait_cancel.h"
@@ -159,6 +160,7 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty, boo
   // A limit too far to add (none, or centuries) never ends.
   const Clock::time_point end =
       limit >= Clock::time_point::max() - start ? Clock::time_point::max() : start + limit;
+  const int64_t limitMicros = timeout ? microsOf(limit) : INT64_MAX;
   // `woke`: the answer woke a sleep, which ends late as a timed one does.
   const auto answered = [&](int ready, bool woke) {
     const Clock::time_point now = Clock::now();
@@ -169,7 +171,9 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty, boo
     lastEnd_ = now;
     lastThread_ = pthread_self();
     const int64_t took = microsOf(now - start);
-    if (woke && ready > 0)
+    if (ready == 0)
+      pace.ranOut(limitMicros, took);
+    else if (woke && ready > 0)
       pace.awoke(took);
     else
       pace.answered(took);

@@ -3,19 +3,13 @@
 #include <sys/socket.h>
 
 namespace httpdoor {
-namespace {
-
-// How often the sweeper looks at the connections at the least.
-constexpr std::chrono::milliseconds kLongestNap{500};
-
-}  // namespace
-
 DoorGuard::DoorGuard(const DoorLimits& limits) : limits_(limits), sweeper_([this] { sweep(); }) {}
 
 DoorGuard::~DoorGuard() {
   {
     std::lock_guard<std::mutex> hold(mutex_);
     stopping_ = true;
+    sweeperRaised_ = true;
   }
   wake_.notify_all();
   sweeper_.join();
@@ -47,6 +41,7 @@ void DoorGuard::notify(void* self, MHD_Connection* connection, void**,
   entry.socket = info ? info->connect_fd : -1;
   entry.waitingHeader = true;
   entry.deadline = std::chrono::steady_clock::now() + guard.limits_.headerDeadline;
+  guard.raiseSweeperFor(entry.deadline);
 }
 
 void DoorGuard::headerArrived(MHD_Connection* connection) {
@@ -60,14 +55,28 @@ void DoorGuard::requestEnded(MHD_Connection* connection) {
   if (auto found = connections_.find(connection); found != connections_.end()) {
     found->second.waitingHeader = true;
     found->second.deadline = std::chrono::steady_clock::now() + limits_.headerDeadline;
+    raiseSweeperFor(found->second.deadline);
   }
 }
 
+void DoorGuard::raiseSweeperFor(std::chrono::steady_clock::time_point deadline) {
+  if (deadline >= sweeperWakes_) return;
+  sweeperRaised_ = true;
+  wake_.notify_one();
+}
+
+uint64_t DoorGuard::sweeps() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return sweeps_;
+}
+
 void DoorGuard::sweep() {
+  using Clock = std::chrono::steady_clock;
   std::unique_lock<std::mutex> hold(mutex_);
   while (!stopping_) {
-    const auto now = std::chrono::steady_clock::now();
-    auto next = now + kLongestNap;
+    ++sweeps_;
+    const auto now = Clock::now();
+    auto next = Clock::time_point::max();
     for (auto& [connection, entry] : connections_) {
       if (!entry.waitingHeader || entry.socket < 0) continue;
       if (entry.deadline <= now) {
@@ -78,7 +87,14 @@ void DoorGuard::sweep() {
         next = entry.deadline;
       }
     }
-    wake_.wait_until(hold, next, [this] { return stopping_; });
+    // Nothing due wakes the sweeper: a deadline earlier than its plan raises it.
+    sweeperWakes_ = next;
+    sweeperRaised_ = false;
+    const auto raised = [this] { return stopping_ || sweeperRaised_; };
+    if (next == Clock::time_point::max())
+      wake_.wait(hold, raised);
+    else
+      wake_.wait_until(hold, next, raised);
   }
 }
 

@@ -21,7 +21,8 @@ constexpr int64_t kWakeMarginMicros = 5;
 // Until a sleep was timed: Linux's default timer slack and a wake-up.
 constexpr int64_t kFirstLateGuessMicros = 60;
 // A wait far longer than any look (a reader idle for seconds) counts as
-// this long: the pace soon learns again once answers come quickly.
+// this long: the pace soon learns again once answers come quickly. A
+// wait that ran out so long teaches nothing (ranOut).
 constexpr int64_t kLongestSampleShare = 16;
 
 int64_t load(const std::atomic<int64_t>& value) { return value.load(std::memory_order_relaxed); }
@@ -78,6 +79,16 @@ void AnswerPace::answered(int64_t micros) {
     seen_.fetch_add(1, std::memory_order_relaxed);
 }
 
+void AnswerPace::ranOut(int64_t limitMicros, int64_t micros) {
+  if (limitMicros <= longestSampleMicros()) {
+    answered(micros);
+    return;
+  }
+  typical_.store(-1, std::memory_order_relaxed);
+  spread_.store(0, std::memory_order_relaxed);
+  seen_.store(0, std::memory_order_relaxed);
+}
+
 void AnswerPace::awoke(int64_t micros) {
   const int64_t late = load(late_);
   answered(late < 0 ? micros : std::max<int64_t>(micros - late / kNanos, 0));
@@ -105,9 +116,12 @@ int64_t AnswerPace::workMicros() const {
   return work < 0 ? -1 : work / kNanos;
 }
 
+int64_t AnswerPace::longestSampleMicros() const {
+  return std::max<int64_t>(mostSpin_, 1) * kLongestSampleShare;
+}
+
 int64_t AnswerPace::sampleOf(int64_t micros) const {
-  return std::clamp<int64_t>(micros, 0, std::max<int64_t>(mostSpin_, 1) * kLongestSampleShare) *
-         kNanos;
+  return std::clamp<int64_t>(micros, 0, longestSampleMicros()) * kNanos;
 }
 
 }  // namespace osl

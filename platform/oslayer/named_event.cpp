@@ -89,11 +89,13 @@ int NamedEvent::wait(int64_t millis) {
     } else if (state->signalled.exchange(0, std::memory_order_acq_rel) != 0) {
       return 0;
     }
-    int64_t left = 1000;
-    if (millis >= 0) {
-      left = until - monotonicMillis();
-      if (left <= 0) return ETIMEDOUT;
+    // A set wakes the sleeper; nothing else is due while no limit runs.
+    if (millis < 0) {
+      futexWaitUntilWoken(wordOf(state->signalled), 0);
+      continue;
     }
+    const int64_t left = until - monotonicMillis();
+    if (left <= 0) return ETIMEDOUT;
     futexWait(wordOf(state->signalled), 0, left);
   }
 }

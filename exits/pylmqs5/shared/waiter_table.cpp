@@ -143,10 +143,14 @@ bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPa
   // A wake not due before the time runs out is not watched for.
   if (plan.sleepMicros >= limit) plan = {};
   const int64_t start = monotonicMicros();
-  // Woken (or the time ran out, which teaches the pace as much).
+  // Woken, or the time ran out: a short run-out teaches as an answer would.
   const auto answered = [&] {
-    pace.answered(monotonicMicros() - start);
-    return stateOf(load(word)) == kWoken;
+    const bool woken = stateOf(load(word)) == kWoken;
+    if (woken)
+      pace.answered(monotonicMicros() - start);
+    else
+      pace.ranOut(limit, monotonicMicros() - start);
+    return woken;
   };
   if (plan.sleepMicros > 0) {
     if (!sleepMarked(word, armed, plan.sleepMicros)) return answered();

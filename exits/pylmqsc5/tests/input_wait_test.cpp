@@ -121,6 +121,22 @@ TEST_F(InputWaiting, WaitsThatWaitTeachTheirKindAndInputThereDoesNot) {
   EXPECT_EQ(waits_.pace(Await::Confirm).typicalMicros(), -1) << "a new connection's";
 }
 
+// A reader whose queue stays empty: after quick answers, each wait that
+// runs out (far longer than any look) sleeps in the kernel once, not a
+// first sleep planned from what the earlier run-outs taught and another.
+TEST_F(InputWaiting, WaitsThatRunOutOnAnIdleSocketSleepOnceEach) {
+  constexpr uint32_t kWaits = 40;
+  teach(Await::Delivery, 20);
+  const timeval limit = timevalOf(microseconds(20000));
+  mqsc_test::WaitCallCount count;
+  for (uint32_t i = 0; i < kWaits; ++i) EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Delivery));
+  const mqsc_test::WaitCalls calls = count.calls();
+  EXPECT_LE(calls.ppolls, kWaits + kWaits / 8) << "sleeps";
+  // One question of the socket before each wait, and the first wait's
+  // short look, are all the polls.
+  EXPECT_LE(calls.polls, 2 * kWaits) << "looks";
+}
+
 // The thread's CPU time in microseconds.
 int64_t threadCpuMicros() {
   timespec now{};

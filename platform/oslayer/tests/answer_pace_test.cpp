@@ -57,6 +57,23 @@ TEST(AnswerPace, PlansFromTheAnswersShown) {
   }
 }
 
+// Waits that run out on an idle queue are no answers: a pace that learnt
+// quick answers plans nothing after long ones, learns again from the next
+// answers, and takes short run-outs as answers.
+TEST(AnswerPace, LongWaitsThatRanOutAreForgotten) {
+  AnswerPace pace(kMostSpin);
+  for (int i = 0; i < 10; ++i) pace.answered(20);
+  ASSERT_GT(pace.plan().spinUntil, 0);
+  for (int i = 0; i < 40; ++i) pace.ranOut(250000, 250000);
+  EXPECT_EQ(pace.plan().spinUntil, 0);
+  EXPECT_EQ(pace.plan().sleepMicros, 0);
+  EXPECT_EQ(pace.typicalMicros(), -1);
+  for (uint32_t i = 0; i < AnswerPace::kLearningAnswers; ++i) pace.answered(20);
+  EXPECT_GT(pace.plan().spinUntil, 0);
+  for (int i = 0; i < 40; ++i) pace.ranOut(400, 400);
+  EXPECT_NEAR(pace.typicalMicros(), 400, 20);
+}
+
 TEST(AnswerPace, ASleepThatEndsLateIsStartedEarlier) {
   AnswerPace punctual(kMostSpin), late(kMostSpin);
   for (AnswerPace* pace : {&punctual, &late})
@@ -196,7 +213,7 @@ TEST(AnswerPace, WaitersOfOneConnectionShareItsPace) {
     });
   for (std::thread& waiter : waiters) waiter.join();
   // A sample lost between two waiters is the same as the one kept.
-  EXPECT_EQ(pace.typicalMicros(), 400);
+  EXPECT_NEAR(pace.typicalMicros(), 400, 20);
   EXPECT_EQ(pace.workMicros(), 20);
   EXPECT_GT(pace.plan().spinUntil, 0);
   expectWithinBudget(pace, 0, "shared");

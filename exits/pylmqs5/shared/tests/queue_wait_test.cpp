@@ -21,6 +21,7 @@
 #include "vela_test/blocked_syscall.h"
 #include "vela_test/holding_child.h"
 #include "vela_test/shell_command.h"
+#include "vela_test/thread_wakeups.h"
 
 namespace {
 
@@ -180,6 +181,27 @@ TEST_F(QueueWaitTest, AWakeAfterTheGetSleepsInTheKernelWakesIt) {
     state_->signal("Q", 1);
     EXPECT_EQ(answer(asleep), 'w') << plan.sleepMicros;
   }
+}
+
+// A get that waits on an idle queue, in steps as a long get does, after a
+// pace learnt from quick answers: each step that runs out is one sleep in
+// the kernel, not a short first sleep and a second one, whatever the runs
+// out taught.
+TEST_F(QueueWaitTest, WaitsThatRunOutSleepOncePerStep) {
+  if (!osl::spinCanPay()) GTEST_SKIP() << "gets on one CPU never plan a first sleep";
+  constexpr int kSteps = 40;
+  constexpr int64_t kStepMillis = 20;
+  osl::AnswerPace pace(mqs::WaiterTable::kMostLookMicros);
+  for (int i = 0; i < 16; ++i) pace.answered(20);
+  QueueWait wait(*state_, "IDLE", false);
+  const pid_t self = gettid();
+  const int64_t before = vela_test::threadWakeups(self);
+  for (int step = 0; step < kSteps; ++step) {
+    wait.arm();
+    EXPECT_FALSE(wait.sleep(kStepMillis, pace)) << step;
+  }
+  const int64_t woken = vela_test::threadWakeups(self) - before;
+  EXPECT_LE(woken, kSteps + kSteps / 8);
 }
 
 // Two processes pass a turn back and forth, each waiting for its own as a

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -44,6 +45,10 @@ class DoorGuard {
   void headerArrived(MHD_Connection* connection);
   void requestEnded(MHD_Connection* connection);
 
+  // The sweeper's passes so far: one per deadline and per connection that
+  // moved its plan earlier, none while no header is awaited.
+  uint64_t sweeps() const;
+
  private:
   struct Waiting {
     int socket = -1;
@@ -54,11 +59,18 @@ class DoorGuard {
   static void notify(void* self, MHD_Connection* connection, void** socketContext,
                      MHD_ConnectionNotificationCode code);
   void sweep();
+  // With the mutex held: a deadline before the sweeper's next pass raises it.
+  void raiseSweeperFor(std::chrono::steady_clock::time_point deadline);
 
   DoorLimits limits_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  bool sweeperRaised_ = false;
+  // Until the sweeper's first pass plans, every deadline raises it.
+  std::chrono::steady_clock::time_point sweeperWakes_ =
+      std::chrono::steady_clock::time_point::min();
+  uint64_t sweeps_ = 0;
   std::map<MHD_Connection*, Waiting> connections_;
   std::thread sweeper_;
 };

@@ -43,6 +43,11 @@ class OSLAYER_EXPORT AnswerPace {
   // The wait's answer came `micros` after it began (or the wait ran out
   // then without one).
   void answered(int64_t micros);
+  // The wait, limited to `limitMicros`, ran out `micros` after it began
+  // with no answer. One whose limit is far longer than any look (an idle
+  // queue) says nothing of when answers come: the pace forgets and learns
+  // afresh from the next answers, so an idle waiter sleeps once per wait.
+  void ranOut(int64_t limitMicros, int64_t micros);
   // The answer woke a sleep of the wait `micros` after it began: it came
   // about as much earlier as a sleep ends late. Taught as such, a pace
   // whose sleeps run into the answers plans them shorter, not longer.
@@ -62,6 +67,7 @@ class OSLAYER_EXPORT AnswerPace {
  private:
   // A time shown, bounded as a sample, in nanoseconds.
   int64_t sampleOf(int64_t micros) const;
+  int64_t longestSampleMicros() const;
 
   const int64_t mostSpin_;
   const Plan fixed_{};
