@@ -16,8 +16,6 @@
 
 namespace hoz {
 
-struct FrozenEvents;
-
 // A message's identity: its theme id and the tag of one of its events.
 struct MessageIdentity {
   unsigned char ThemeId[kThemeIdBytes] = {};
@@ -84,9 +82,6 @@ class InflightDataItem {
   GenericList branches;
   GenericItem item;
   GenericList details;
-  // The events packed while the message's process has ended; its branches
-  // are empty then (inflight/frozen_entry.h).
-  FrozenEvents* frozen = nullptr;
   EteItem ete;  // the end-to-end watch of the message (kind 12 lists)
 
  private:

@@ -25,7 +25,6 @@ void FillInflightHooks(ModelHooks& hooks) {
   hooks.PrintInflightList = PrintInflightDataList;
   hooks.BusinessFlowNameUsed = businessFlowNameUsed;
   hooks.LumetraFinal = LumetraFinal;
-  hooks.FreezeInflightList = FreezeList;
 }
 
 }  // namespace hoz
