@@ -14,6 +14,7 @@
            COPY "layouts.cpy".
        WORKING-STORAGE SECTION.
        01 OUT-NAME PIC X(1024).
+       01 ROW-NUMBER PIC 9 COMP.
        PROCEDURE DIVISION.
            ACCEPT OUT-NAME FROM ARGUMENT-VALUE.
            OPEN OUTPUT LAY-FILE.
@@ -36,9 +37,8 @@
            MOVE -1234 TO L-BIN.
            PERFORM VARYING L-GX FROM 1 BY 1 UNTIL L-GX > 2
              PERFORM VARYING L-CX FROM 1 BY 1 UNTIL L-CX > 3
-               SET L-CV(L-GX, L-CX) TO L-GX
-               MULTIPLY -100 BY L-CV(L-GX, L-CX)
-               SET L-CV(L-GX, L-CX) UP BY 0
+               SET ROW-NUMBER TO L-GX
+               COMPUTE L-CV(L-GX, L-CX) = -100 * ROW-NUMBER
                MOVE "x" TO L-CT(L-GX, L-CX)
              END-PERFORM
            END-PERFORM.
