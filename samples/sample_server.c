@@ -142,7 +142,8 @@ static void show_once(const PYLMSG* request) {
       else
         printf("\\x%02x", data[i]);
     }
-    if (request->MsgLen > 0 && data[request->MsgLen - 1] != '\n') putchar('\n');
+    /* A request longer than what is shown ends its line too. */
+    if (i > 0 && data[i - 1] != '\n') putchar('\n');
     fflush(stdout);
   }
   pthread_mutex_unlock(&count_lock);

@@ -28,6 +28,20 @@
 #   range, 65535 in a PIC 9(4)) at their ends, separate signs at theirs, a
 #   filler, a redefined date and high-values in a text, as a GnuCOBOL
 #   program writes them, come back byte for byte, the XML holding the values.
+# layouts: separate signs beside packed numbers at odd offsets, P scaling
+#   (9V99, PPP9, 9(3)PP, SV9(5)), folded signs, a right-justified text,
+#   blank when zero, conditions, floats (negative zero, a subnormal,
+#   infinities), a table of groups holding a table, both indexed, and a
+#   RENAMES entry (warned), as a GnuCOBOL program writes them; a record of
+#   65546 bytes holding a group of 64 KB; signs folded into every digit,
+#   in ASCII and (-fsign=EBCDIC, then iconv) in IBM-037: each comes back
+#   byte for byte, the XML holding the values; EBCDIC signs in an ASCII
+#   page are refused, naming the field. A value the field cannot hold (digits
+#   beyond it, a sign an unsigned field lacks, a text too long, a
+#   character the page lacks, a binary or float out of range) is refused
+#   on the way back, naming the field. A table whose count an item holds,
+#   one record a line, comes back at counts 0, 1 and the largest; a count
+#   past the largest or past the record's end is refused, naming the table.
 # codepages: records from a mainframe in IBM-037 (texts, folded and
 #   separate signs in EBCDIC zones, packed and binary numbers) and records
 #   in ISO-8859-1 (a byte windows-1252 leaves undefined among them), named
@@ -105,17 +119,18 @@ binary_record() {
   printf "$(sed 's/../\\x&/g' <<<"$hex")"
 }
 
-# The way back from the run's XML with one value of a field changed:
+# The way back from the XML of the run in $work/${run_folder:-out} with one
+# value of a field changed:
 #   back_edited NAME FORMAT FIELD VALUE NEW
 # its output in $work/NAME.log, its exit status in $status; a failed run
 # writes no output.
 back_edited() {
-  local name=$1 format=$2 field=$3
-  sed "s/&lt;$field&gt;$4&lt;/\\&lt;$field\\&gt;$5\\&lt;/" "$work/out/xml.xml" >"$work/$name.xml"
-  ! cmp -s "$work/$name.xml" "$work/out/xml.xml" || fail "no value of $field was changed in the XML"
+  local name=$1 format=$2 field=$3 run=$work/${run_folder:-out}
+  sed "s/&lt;$field&gt;$4&lt;/\\&lt;$field\\&gt;$5\\&lt;/" "$run/xml.xml" >"$work/$name.xml"
+  ! cmp -s "$work/$name.xml" "$run/xml.xml" || fail "no value of $field was changed in the XML"
   mkdir "$work/$name"
   status=0
-  (cd "$work/out" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" \
+  (cd "$run" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" \
     "$bin/zemtest" -q -ns demo -i "$work/$name.xml" -m "${format}_fromXml" -o "$work/$name/back.xml") \
     >"$work/$name.log" 2>&1 || status=$?
   ((status == 0)) || [[ ! -e $work/$name/back.xml ]] || fail "a failed run wrote its output"
@@ -253,6 +268,94 @@ PY
       "&lt;M-C4-S18&gt;-999999999999999999&lt;" "&lt;M-SEP-L&gt;-99999&lt;" "&lt;M-SEP-T&gt;-99999&lt;" \
       "&lt;M-HIGH&gt;ÿÿÿ&lt;" "&lt;M-TEXT&gt;  ab&lt;"; do
       grep -qF -- "$text" "$work/mixed/xml.xml" || fail "the XML does not hold $text"
+    done
+    ;;
+  layouts)
+    cobol_road layouts layouts.cpy 3 73
+    expect_in_log layouts "RENAMES keyword was ignored."
+    for text in "&lt;L-LSEP&gt;-123&lt;" "&lt;L-PK1&gt;-9999&lt;" "&lt;L-TSEP&gt;-5&lt;" \
+      "&lt;L-PK2&gt;-12345.67&lt;" "&lt;L-V99&gt;9.99&lt;" "&lt;L-PPP9&gt;0.0009&lt;" "&lt;L-9PP&gt;99900&lt;" \
+      "&lt;L-9PP&gt;100&lt;" "&lt;L-SV5&gt;-0.12345&lt;" "&lt;L-SV5&gt;0.00001&lt;" "&lt;L-OVER&gt;-123&lt;" \
+      "&lt;L-OVER&gt;-1&lt;" "&lt;L-JUST&gt;ab&lt;" "&lt;L-BWZ&gt;0&lt;" "&lt;L-BWZ&gt;123&lt;" \
+      "&lt;L-STATUS&gt;O&lt;" "&lt;L-FLOAT&gt;1.5E0&lt;" "&lt;L-FLOAT&gt;-0&lt;" "&lt;L-FLOAT&gt;INF&lt;" \
+      "&lt;L-DOUBLE&gt;-2.25E0&lt;" "&lt;L-DOUBLE&gt;5.0E-324&lt;" "&lt;L-DOUBLE&gt;-INF&lt;" \
+      "&lt;L-BIN&gt;-1234&lt;" "&lt;L-CV&gt;-200&lt;" "&lt;L-CV&gt;999&lt;" "&lt;L-CT&gt;z&lt;"; do
+      grep -qF -- "$text" "$work/layouts/xml.xml" || fail "the XML does not hold $text"
+    done
+    # The way back refuses what the record cannot hold, naming the field:
+    # each row the field, its value in the XML, the new value, what the
+    # error says.
+    refusals=(
+      "L-OVER|-123|-1234|Number is too big to be converted to packed/zoned."
+      "L-PK1|-9999|-10000|Number is too big to be converted to packed/zoned."
+      "L-9PP|99900|99950|Number is too big to be converted to packed/zoned."
+      "L-PPP9|0.0009|0.001|Number is too big to be converted to packed/zoned."
+      "L-V99|9.99|9.999|Number is too big to be converted to packed/zoned."
+      "L-V99|9.99|-9.99|Negative number can not be converted to unsigned Packed or Zoned Decimal."
+      "L-JUST|ab|abcdefg|Value does not meet primitive width. Value width: '7'."
+      "L-STATUS|O|OK|Value does not meet primitive width. Value width: '2'."
+      "L-JUST|ab|aā|The character U+0101 at offset 35 of the message has no byte in this codepage."
+      "L-BIN|-1234|40000|Number Int32(40000) does not fit Int16."
+      "L-FLOAT|1.5E0|1.0E39|Number Double(1.0E39) does not fit float."
+    )
+    run_folder=layouts
+    for row in "${refusals[@]}"; do
+      IFS='|' read -r field value new message <<<"$row"
+      back_edited "refused$field$new" LAYOUTS "$field" "$value" "$new"
+      ((status == 2)) || { cat "$work/refused$field$new.log" >&2; fail "$new for $field gave $status"; }
+      expect_in_log "refused$field$new" "$message"
+      grep -qE -- "Action Path: '$field'|Target field: $field " "$work/refused$field$new.log" ||
+        fail "the refusal of $new does not name $field"
+    done
+    # A cell of the inner table is named by its place in both tables.
+    back_edited refused_cell LAYOUTS L-CV -100 1000
+    ((status == 2)) || { cat "$work/refused_cell.log" >&2; fail "1000 for a cell gave $status"; }
+    expect_in_log refused_cell "Action Path: 'L-GRID[0].L-CELL[0].L-CV'"
+    run_folder=out
+    # A group of 64 KB, in a record past it.
+    cobol_road big big.cpy 2 65546
+    [[ $(grep -o "&lt;B-NUM&gt;" "$work/big/xml.xml" | wc -l) -eq 2048 ]] || fail "the XML holds no 2048 rows"
+    for text in "&lt;B-NUM&gt;2046&lt;" "&lt;B-NUM&gt;-99999&lt;" "&lt;B-TAIL&gt;654321&lt;"; do
+      grep -qF -- "$text" "$work/big/xml.xml" || fail "the XML of the large records does not hold $text"
+    done
+    # Signs folded into every digit as GnuCOBOL writes them in ASCII, and
+    # with -fsign=EBCDIC turned into IBM-037: the same values in both.
+    cobol_road overpunch overpunch.cpy 20 15
+    "${COBC:-cobc}" -x -fsign=EBCDIC -I "$records" -o "$work/write_overpunch_ebcdic" "$records/write_overpunch.cbl"
+    "$work/write_overpunch_ebcdic" "$work/overpunch_signs.dat" >/dev/null
+    iconv -f ASCII -t IBM037 "$work/overpunch_signs.dat" >"$work/overpunch_ebcdic.dat"
+    recipe overpunch_ebcdic --codepage IBM-037 "$bin" "$records/overpunch.cpy" "$work/overpunch_ebcdic.dat" \
+      "$work/overpunch_ebcdic"
+    ((status == 0)) || { cat "$work/overpunch_ebcdic.log" >&2; fail "the recipe failed on IBM-037 signs ($status)"; }
+    expect_in_log overpunch_ebcdic "all 20 records came back unchanged"
+    values() { grep -o '&lt;O-[A-Z]*&gt;[^&]*&lt;' "$1"; }
+    cmp <(values "$work/overpunch/xml.xml") <(values "$work/overpunch_ebcdic/xml.xml") ||
+      fail "the IBM-037 records hold other values than the ASCII ones"
+    for text in "&lt;O-TRAIL&gt;-129&lt;" "&lt;O-LEAD&gt;-945&lt;" "&lt;O-FRAC&gt;-0.05&lt;" "&lt;O-TRAIL&gt;120&lt;"; do
+      grep -qF -- "$text" "$work/overpunch/xml.xml" || fail "the XML of the folded signs does not hold $text"
+    done
+    # EBCDIC signs in an ASCII page are no digits of it: the field is named.
+    recipe overpunch_mixed "$bin" "$records/overpunch.cpy" "$work/overpunch_signs.dat" "$work/overpunch_mixed"
+    ((status == 1)) || { cat "$work/overpunch_mixed.log" >&2; fail "EBCDIC signs in windows-1252 gave $status"; }
+    expect_in_log overpunch_mixed "Packed or Zoned Decimal contains wrong digit."
+    expect_in_log overpunch_mixed "Action Path: 'O-TRAIL'"
+    # A table whose count an item holds, one record a line: counts at 0,
+    # 1 and the largest come back; past the largest, or more than the
+    # record holds, is refused, naming the table.
+    printf '       01 R.\n          05 N PIC 9.\n          05 T OCCURS 0 TO 5 TIMES DEPENDING ON N PIC X(2).\n' \
+      >"$work/varying.cpy"
+    printf '0\n1AB\n5ABCDEFGHIJ\n' >"$work/varying.dat"
+    recipe varying --lines "$bin" "$work/varying.cpy" "$work/varying.dat" "$work/varying"
+    ((status == 0)) || { cat "$work/varying.log" >&2; fail "the recipe failed on a varying table ($status)"; }
+    expect_in_log varying "all 3 records came back unchanged"
+    for row in "6ABCDEFGHIJKL|Action Path: 'T'|not within item's cardinality range. Value: '6'." \
+      "3ABCD|Action Path: 'T[2]'|Field width (0) is smaller than specified by the definition (2)."; do
+      IFS='|' read -r record field message <<<"$row"
+      printf '%s\n' "$record" >"$work/past.dat"
+      recipe "past$record" --lines "$bin" "$work/varying.cpy" "$work/past.dat" "$work/past$record"
+      ((status == 1)) || { cat "$work/past$record.log" >&2; fail "the record $record gave $status"; }
+      expect_in_log "past$record" "$field"
+      expect_in_log "past$record" "$message"
     done
     ;;
   codepages)

@@ -15,6 +15,9 @@
 #   times, then goes to the exception service; nothing loops.
 # odo: records of a varying length (a table whose count an item holds),
 #   each a message of its own length, which the records-file recipe refuses.
+# layouts: the records of the records recipe's layouts case (scaled and
+#   folded-sign numbers, floats' special values, indexed tables) and
+#   records of 65546 bytes, as GnuCOBOL writes them, each a message.
 # broker: the same over a RabbitMQ broker (pylmqsc5; RABBITMQ_ENV_FILE).
 # refusals: a record a byte short, a byte long, with a bad packed digit and
 #   with a NUL in a text: the server's get fails once for each, naming what
@@ -108,6 +111,10 @@ messagelist: ${name}XML"
 }
 import_record road.cpy ROADREC
 [[ $case_name != odo ]] || import_record odo_road.cpy ODOREC
+if [[ $case_name == layouts ]]; then
+  import_record layouts.cpy LAYOUTS
+  import_record big.cpy BIG
+fi
 export PYLDIR PYLDIREXITS=pylldap
 if [[ $case_name == broker ]]; then
   # The shared throw-away broker (RABBITMQ_ENV_FILE names it), under a
@@ -256,6 +263,28 @@ ODO
     grep -qx "served 3" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 3"; }
     [[ $(grep -c "<O-AMOUNT>12345</O-AMOUNT>" "$work/server.out") -eq 5 ]] ||
       { cat "$work/server.out" >&2; fail "the server saw no table of five"; }
+    ;;
+  layouts)
+    # The layouts the records recipe tries, as GnuCOBOL writes them, each
+    # record a message: three of 73 bytes, then two of 65546 bytes.
+    export PYLMQS_QMGRDIR=$work/qmgr-layouts
+    for layout in "layouts LAYOUTS 73 3" "big BIG 65546 2"; do
+      read -r name format length count <<<"$layout"
+      "${COBC:-cobc}" -x -I "$records" -o "$work/write_$name" "$records/write_$name.cbl"
+      "$work/write_$name" "$work/$name.dat" >/dev/null
+      [[ $(stat -c %s "$work/$name.dat") -eq $((count * length)) ]] ||
+        fail "write_$name wrote no $count records of $length bytes"
+      split -b "$length" -a 1 -d "$work/$name.dat" "$work/$name."
+      start_server -n "$count" -f "${format}XML" -x
+      for ((i = 0; i < count; i++)); do
+        "$build/samples/pyl_sample_client" -n 1 -f "$format" -r "$work/$name.$i" -b "$length" \
+          >"$work/$name.$i.out" 2>&1 ||
+          { cat "$work/$name.$i.out" "$work/server.out" >&2; fail "$format record $i did not come back byte for byte"; }
+      done
+      server_stops
+      grep -qx "served $count" "$work/server.out" ||
+        { cat "$work/server.out" >&2; fail "the server served other than $count $format records"; }
+    done
     ;;
   answer)
     # An unsigned packed field with the minus half-byte D reads as a
