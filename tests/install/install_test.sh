@@ -63,6 +63,15 @@ for f in "$prefix"/bin/*; do
   [[ -e $build/bin/${f##*/} ]] || fail "bin/${f##*/} was installed, but is no program of the build's bin"
 done
 
+# Installed binaries find their libraries beside themselves only: no RUNPATH
+# names the build tree or another absolute folder.
+for f in "$prefix"/bin/* "$prefix"/lib/*.so; do
+  [[ -L $f ]] || ! readelf -h "$f" >/dev/null 2>&1 && continue
+  runpath=$(readelf -d "$f" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
+  [[ $runpath == '$ORIGIN' || $runpath == '$ORIGIN/../lib' ]] ||
+    fail "${f#"$prefix/"} has the RUNPATH '$runpath'"
+done
+
 # systemd splits a unit's lines at blanks: the prefix is quoted there.
 units=$prefix/lib/systemd/system
 grep -qxF "ExecStart=\"$prefix/bin/juqapipe\"" "$units/juqapipe.service" ||
@@ -218,6 +227,8 @@ out=$(env -u LD_LIBRARY_PATH "$root/user_cmake/user_program") ||
 out=$(cd / && "${clean[@]}" "${store[@]}" "$root/user_cmake/user_com_client") ||
   fail "the user's CMake-built COM client said '$out'"
 [[ $out == "com client done" ]] || fail "the user's CMake-built COM client said '$out'"
+out=$(cd / && "${clean[@]}" "$root/user_cmake/user_route" 2>&1) ||
+  fail "the user's CMake-built directory program said '$out'"
 # A messaging program over the ActiveX server, bound late and early (the
 # installed type library header): it starts itself again as the business
 # element and talks to it across the embedded queue manager, with the
