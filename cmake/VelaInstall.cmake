@@ -22,10 +22,17 @@ set(VELA_INSTALL_HEADERS ${CMAKE_INSTALL_INCLUDEDIR}/quvo)
 file(RELATIVE_PATH VELA_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
 
 # A folder that declares deliverables not to be installed (the benchmarks)
-# sets VELA_NO_INSTALL before it declares them.
+# sets VELA_NO_INSTALL before it declares them; one whose public headers
+# hold a header that only the build can use names it (its path below
+# include/) in VELA_BUILD_ONLY_HEADERS and installs a user's form itself.
 function(_vela_install_headers name folder)
   if(EXISTS ${folder}/include)
-    install(DIRECTORY ${folder}/include/ DESTINATION ${VELA_INSTALL_HEADERS})
+    set(excluded)
+    foreach(header IN LISTS VELA_BUILD_ONLY_HEADERS)
+      string(REPLACE "." "\\." header "${header}")
+      list(APPEND excluded REGEX "/include/${header}$" EXCLUDE)
+    endforeach()
+    install(DIRECTORY ${folder}/include/ DESTINATION ${VELA_INSTALL_HEADERS} ${excluded})
     set_property(GLOBAL APPEND PROPERTY VELA_PUBLIC_LIBRARIES ${name})
   endif()
 endfunction()
@@ -80,13 +87,19 @@ function(vela_install_unit file)
   install(CODE "
     include([[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VelaUnitPaths.cmake]])
     vela_write_unit([[${CMAKE_CURRENT_SOURCE_DIR}/${file}]]
-      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/system/${unit}\"
+      \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system/${unit}\"
       \"\${CMAKE_INSTALL_PREFIX}\" [[${CMAKE_INSTALL_BINDIR}]])")
 endfunction()
 
+# The pkg-config modules of the outside libraries whose headers the public
+# headers include (their users call them too).
+set(VELA_PKGCONFIG_OF_XercesC::XercesC xerces-c)
+set(VELA_PKGCONFIG_OF_ldap ldap)
+set(VELA_PKGCONFIG_OF_lber lber)
+
 # One pkg-config file per library with public headers; its Requires are the
-# project's libraries it links that have one too. Called once all folders
-# exist.
+# project's libraries it links that have one too, and the outside libraries
+# it links publicly. Called once all folders exist.
 function(vela_install_finish)
   get_property(libraries GLOBAL PROPERTY VELA_PUBLIC_LIBRARIES)
   list(REMOVE_DUPLICATES libraries)
@@ -96,8 +109,13 @@ function(vela_install_finish)
     get_target_property(links ${name} INTERFACE_LINK_LIBRARIES)
     set(requires)
     foreach(link IN LISTS links)
+      # A library its users link without seeing its headers (pylldc's
+      # pylldci) is named only for the link step.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
       if(link IN_LIST libraries)
         list(APPEND requires ${link})
+      elseif(DEFINED VELA_PKGCONFIG_OF_${link})
+        list(APPEND requires ${VELA_PKGCONFIG_OF_${link}})
       endif()
     endforeach()
     list(JOIN requires " " requires)

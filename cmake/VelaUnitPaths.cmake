@@ -1,6 +1,6 @@
 # vela_write_unit(<source> <target> <prefix> <bindir>), run at install time:
-# writes the sample systemd unit <source> to <target> with its /opt/quvo
-# paths changed to <prefix>. systemd splits Environment= and Exec lines at
+# writes the sample systemd unit <source> to <target> (below DESTDIR when
+# one is set) with its /opt/quvo paths changed to <prefix>. systemd splits Environment= and Exec lines at
 # blanks and reads \, " and % itself, so a prefix holding one of those is
 # quoted and escaped there. systemd runs no program whose path holds \, " or '.
 function(vela_write_unit source target prefix bindir)
@@ -24,6 +24,10 @@ function(vela_write_unit source target prefix bindir)
   endif()
   string(REPLACE /opt/quvo/bin "${prefix}/${bindir}" text "${text}")
   string(REPLACE /opt/quvo "${prefix}" text "${text}")
-  message(STATUS "Installing: ${target}")
-  file(WRITE "${target}" "${text}")
+  message(STATUS "Installing: $ENV{DESTDIR}${target}")
+  file(WRITE "$ENV{DESTDIR}${target}" "${text}")
+  # Written, not copied: the install manifest (which names files without
+  # DESTDIR, as file(INSTALL) does) learns of it only here.
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${target}")
+  set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()

@@ -5,7 +5,9 @@
 # as C++17 and C++20, a C program built against libpyl and libzemhf, a C++
 # program that converts through libzemphfc, a COM client and a messaging
 # program over the ActiveX server, each with pkg-config alone, and the C
-# program and the COM client again from a CMake project of the user's.
+# program and the COM client again from a CMake project of the user's; every
+# pkg-config file alone builds a program; the install manifest names every
+# installed file; the tree moved to another prefix still runs.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3
@@ -18,8 +20,24 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix="$root/quvo home"
 DESTDIR="$root/stage" cmake --install "$build" --prefix "$prefix" >"$root/install.log" 2>&1 ||
   { cat "$root/install.log" >&2; fail "cmake --install"; }
+# The install manifest names every file the install made (without DESTDIR),
+# generated ones (the units) too, so that removing what it lists uninstalls
+# all of it.
+manifest=$build/install_manifest.txt
+diff <(sort "$manifest") <(cd "$root/stage" && find "${prefix#/}" ! -type d | sed 's|^|/|' | sort) \
+  >"$root/manifest.diff" ||
+  { cat "$root/manifest.diff" >&2; fail "install_manifest.txt is not what the install made"; }
 mv "$root/stage$prefix" "$prefix"
 rm -rf "$root/stage"
+# An install straight into a prefix, then removed by its manifest: nothing
+# is left but folders.
+plain=$root/plain
+cmake --install "$build" --prefix "$plain" >"$root/install.log" 2>&1 ||
+  { cat "$root/install.log" >&2; fail "cmake --install without DESTDIR"; }
+xargs -d '\n' rm -f -- <"$manifest"
+left=$(find "$plain" ! -type d)
+[[ -z $left ]] || fail "the manifest's files removed, these stay: $left"
+rm -rf "$plain"
 # pkg-config escapes the prefix's blank; the shell reads the words back.
 words=()
 pkg_words() {
@@ -43,6 +61,15 @@ done
 # Programs the tests start are built beside the tests, not in bin.
 for f in "$prefix"/bin/*; do
   [[ -e $build/bin/${f##*/} ]] || fail "bin/${f##*/} was installed, but is no program of the build's bin"
+done
+
+# Installed binaries find their libraries beside themselves only: no RUNPATH
+# names the build tree or another absolute folder.
+for f in "$prefix"/bin/* "$prefix"/lib/*.so; do
+  [[ -L $f ]] || ! readelf -h "$f" >/dev/null 2>&1 && continue
+  runpath=$(readelf -d "$f" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
+  [[ $runpath == '$ORIGIN' || $runpath == '$ORIGIN/../lib' ]] ||
+    fail "${f#"$prefix/"} has the RUNPATH '$runpath'"
 done
 
 # systemd splits a unit's lines at blanks: the prefix is quoted there.
@@ -97,6 +124,35 @@ out=$(cd "$work" && "${clean[@]}" PYLDIR="file://$work/sample.ldif/cn=context,o=
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 pkg_words --variable=libdir pyl
 libdir=${words[0]}
+# Every pkg-config file builds and runs a program alone: it calls one
+# function the library exports and keeps every inline function the
+# library's headers define, so a library those call that the file does not
+# name fails the link.
+probe=$root/probe
+mkdir -p "$probe"
+for pc in "$prefix"/lib/pkgconfig/*.pc; do
+  name=$(basename "$pc" .pc)
+  symbol=$(nm -D --defined-only "$libdir/lib$name.so" | awk '$2 == "T" && $3 !~ /^_(init|fini)$/ && !n++ {print $3}')
+  [[ -n $symbol ]] || fail "lib$name.so exports no function"
+  {
+    if [[ -d $prefix/include/quvo/$name ]]; then
+      (cd "$prefix/include/quvo" && find "$name" -name '*.h' | sort | sed 's/.*/#include "&"/')
+    fi
+    echo "extern \"C\" void quvo_probe() __asm__(\"$symbol\");"
+    echo 'int main(int argc, char**) { if (argc < 0) quvo_probe(); return 0; }'
+  } >"$probe/$name.cpp"
+  pkg_words --cflags --libs "$name"
+  c++ -std=c++20 -fkeep-inline-functions -o "$probe/$name" "$probe/$name.cpp" "${words[@]}" \
+    -Wl,-rpath,"$libdir" >"$probe/$name.log" 2>&1 ||
+    { cat "$probe/$name.log" >&2; fail "a program did not build with pkg-config --cflags --libs $name alone"; }
+  out=$(cd / && "${clean[@]}" "$probe/$name" 2>&1) || fail "the program of $name.pc said '$out'"
+done
+# The directory API's route class lives in the directory layer library.
+pkg_words --cflags --libs pylldc
+c++ -std=c++17 -Wall -Wextra -Werror -o "$prefix/user_route" "$here/user_route.cpp" "${words[@]}" \
+  -Wl,-rpath,"$libdir" || fail "the user's directory program did not build"
+out=$(cd / && "${clean[@]}" "$prefix/user_route" 2>&1) || fail "the user's directory program said '$out'"
+[[ $out == "route done" ]] || fail "the user's directory program said '$out'"
 pkg_words --cflags --libs pyl zemhf
 flags=("${words[@]}")
 cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$prefix/user_program" "$here/user_program.c" "${flags[@]}" \
@@ -171,6 +227,8 @@ out=$(env -u LD_LIBRARY_PATH "$root/user_cmake/user_program") ||
 out=$(cd / && "${clean[@]}" "${store[@]}" "$root/user_cmake/user_com_client") ||
   fail "the user's CMake-built COM client said '$out'"
 [[ $out == "com client done" ]] || fail "the user's CMake-built COM client said '$out'"
+out=$(cd / && "${clean[@]}" "$root/user_cmake/user_route" 2>&1) ||
+  fail "the user's CMake-built directory program said '$out'"
 # A messaging program over the ActiveX server, bound late and early (the
 # installed type library header): it starts itself again as the business
 # element and talks to it across the embedded queue manager, with the
@@ -203,4 +261,23 @@ out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 240 "$prefix/user_pylo_clie
   fail "the user's pylo client said '$out'"
 [[ $out == *"pylo client done" ]] || fail "the user's pylo client said '$out'"
 echo "pylo client done"
+# The installed tree moved to another prefix still runs: programs find the
+# libraries and the plug-ins through their RUNPATH, pkg-config the prefix
+# through its file's folder, and COM the servers by bare name.
+moved="$root/moved quvo"
+mv "$prefix" "$moved"
+out=$(cd / && "${clean[@]}" "$moved/bin/pwhashtool" secret 2>&1)
+[[ $out == "{SHA}5en6G6MezRroT3XKqkdPOmY/BfQ=" ]] || fail "pwhashtool moved printed '$out'"
+out=$(cd "$moved/work" && "${clean[@]}" PYLNODENAME=none "$moved/bin/vobcheck" -ldif store.ldif \
+  -ctx cn=ctx,dc=Context,dc=Vela,dc=test 2>&1) || fail "vobcheck moved: $out"
+[[ $out == *"vobcheck done"* ]] || fail "vobcheck moved printed '$out'"
+export PKG_CONFIG_PATH=$moved/lib/pkgconfig
+pkg_words --variable=libdir pyl
+[[ ${words[0]} -ef $moved/lib ]] || fail "pkg-config names ${words[0]} for the moved prefix"
+pkg_words --cflags --libs com
+c++ -std=c++20 -Wall -Werror -o "$root/moved_com_client" "$here/user_com_client.cpp" "${words[@]}" \
+  -Wl,-rpath,"$moved/lib" || fail "the user's COM client did not build against the moved prefix"
+out=$(cd / && "${clean[@]}" ORVANE_QUVO_COM_REGISTRY="$moved/work/com-registry" \
+  "$root/moved_com_client" 2>&1) || fail "the user's COM client moved said '$out'"
+[[ $out == "com client done" ]] || fail "the user's COM client moved said '$out'"
 echo "installed and used from $prefix"

@@ -127,5 +127,38 @@ TEST_F(ComServerErrorInfo, AFailedMemberIsAnExceptionForACallerThatAsksForOne) {
   }
 }
 
+// An error object that a caller left untaken belongs to the call that set
+// it: a later call through IDispatch, failed or not, never reports it.
+TEST_F(ComServerErrorInfo, AnErrorLeftUntakenIsNotReportedForALaterCall) {
+  com::ComScript c = counter();
+  ASSERT_TRUE(c.valid());
+  DISPID fail = 0;
+  ASSERT_EQ(c.idOf(u"Fail", &fail), S_OK);
+  const struct {
+    const char16_t* member;
+    std::vector<com::Variant> args;
+    HRESULT hr;
+  } cases[] = {
+      {u"Add", {com::Variant::ofI4(1)}, S_OK},
+      {u"Add", {}, DISP_E_BADPARAMCOUNT},
+      {u"Add", {com::Variant::ofText(u"x")}, DISP_E_TYPEMISMATCH},
+      {u"Throw", {}, E_UNEXPECTED},
+  };
+  for (const auto& k : cases) {
+    const std::string what(k.member, k.member + 3);
+    com::Variant code = com::Variant::ofI4(5);
+    DISPPARAMS params{&code, nullptr, 1, 0};
+    com::Variant ignored;
+    ASSERT_EQ(c.object()->Invoke(fail, IID_NULL, 0, DISPATCH_METHOD, &params, ignored.put(),
+                                 nullptr, nullptr),
+              hresult(0x80040005));
+    EXPECT_EQ(c.call(k.member, k.args), k.hr) << what;
+    EXPECT_FALSE(c.error().hasInfo) << what;
+    IErrorInfo* left = nullptr;
+    EXPECT_EQ(GetErrorInfo(0, &left), S_FALSE) << what;
+    if (left) left->Release();
+  }
+}
+
 }  // namespace
 }  // namespace comtest

@@ -7,6 +7,7 @@
 
 #include "fields/native_field.h"
 #include "frame/last_error.h"
+#include "frame/member_trace.h"
 #include "server/module.h"
 
 namespace zemxhf {
@@ -16,6 +17,7 @@ inline constexpr DISPID kSourceDispid = 95;
 template <class I>
 class FieldMembers : public com::ObjectRoot, public com::Dispatch<I>, public ISupportErrorInfo {
  public:
+  using MemberTracer = RaisingMemberTrace;
   HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
 
   HRESULT get_Value(VARIANT* value) override;

@@ -20,6 +20,7 @@ HRESULT traceHandOut(HRESULT hr, bool nullResult = false);
 template <class I, class Owner, class Child>
 class OlderFields : public com::TearOffRoot<Owner>, public com::Dispatch<I> {
  public:
+  using MemberTracer = RaisingMemberTrace;
   using InterfaceType = I;
   IUnknown* findInterface(REFIID) { return nullptr; }
   // Both traced: a tear-off lives as long as a client holds it.

@@ -12,6 +12,7 @@ namespace zemxhf {
 template <class Base, class Copy>
 class OlderMessage : public Base {
  public:
+  using MemberTracer = RaisingMemberTrace;
   HRESULT get_FormatName(BSTR* name) override;
   HRESULT get_XmlDocName(BSTR* name) override;
   HRESULT get_LastEncoding(IZemEncoding** encoding) override;

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "com/error_info.h"
 #include "com/types.h"
 #include "saq/ras1.h"
 #include "vobutil/trace_stream.h"
@@ -60,6 +61,20 @@ class MemberTrace {
   int line_;
 };
 
+// The trace of a member of the objects that raise error objects (field and
+// message): it also clears the thread's error object, so that one an earlier
+// call left untaken is never read as this call's, whichever road it came by.
+class RaisingMemberTrace : public MemberTrace {
+ public:
+  RaisingMemberTrace(RAS1_EPB& block, int line, const void* self) : MemberTrace(block, line, self) {
+    SetErrorInfo(0, nullptr);
+  }
+};
+
+// The tracer the trace macros declare; the classes of raising objects name
+// RaisingMemberTrace instead.
+using MemberTracer = MemberTrace;
+
 // A value getter's result: E_POINTER for a null out, else the value, traced
 // as a detail note.
 template <class T, class U>
@@ -91,4 +106,4 @@ HRESULT giveTraced(MemberTrace& trc, T* out, U value) {
 #define ZEMXHF_TRACE(name) ZEMXHF_TRACE_OF(name, this)
 #define ZEMXHF_TRACE_OF(name, self)               \
   RAS1_DEFINE_NAMED_FUNCTION(zemxhfBlock_, name); \
-  ::zemxhf::MemberTrace trc(zemxhfBlock_, __LINE__, self)
+  MemberTracer trc(zemxhfBlock_, __LINE__, self)

@@ -1,6 +1,8 @@
 // Messages and their fields through a script, over standalone XML.
+#include <functional>
 #include <thread>
 
+#include "com/error_info.h"
 #include "forged_state.h"
 #include "script_env.h"
 
@@ -124,6 +126,46 @@ TEST_F(Messages, FailedParseKeepsTheMessageAndReportsTheMessageClass) {
   EXPECT_EQ(message.error().source, u"Zem.ZemMessage.1");
   EXPECT_EQ(message.error().guid, IID_IZemMessage);
   EXPECT_EQ(getText(message, u"XmlDocName"), u"order");
+}
+
+// An early-bound client asks for the error object after any failure of an
+// interface that supports one: an error object an earlier call left untaken
+// is never read as that of a later call, through the message, a field of it
+// or an older interface.
+TEST_F(Messages, AnErrorLeftUntakenIsNotReadAsALaterCalls) {
+  com::ComScript message = parsed();
+  com::ComScript field = child(message, com::Variant::ofI4(1));
+  com::Ptr<IZemMessage> typed;
+  ASSERT_EQ(message.object()->QueryInterface(IID_IZemMessage, typed.putVoid()), S_OK);
+  com::Ptr<IZemField> typedField;
+  ASSERT_EQ(field.object()->QueryInterface(IID_IZemField, typedField.putVoid()), S_OK);
+  com::Ptr<IZemMessage1> older;
+  ASSERT_EQ(typed->QueryInterface(IID_IZemMessage1, older.putVoid()), S_OK);
+  const struct {
+    const char* what;
+    std::function<HRESULT()> call;
+    HRESULT hr;
+  } cases[] = {
+      {"a null result", [&] { return typed->get_FormatName(nullptr); }, E_POINTER},
+      {"a field's null result", [&] { return typedField->get_Name(nullptr); }, E_POINTER},
+      {"an older interface's null result", [&] { return older->get_FormatName(nullptr); },
+       E_POINTER},
+      {"a success",
+       [&] {
+         VARIANT_BOOL root = 0;
+         return typedField->get_IsRoot(&root);
+       },
+       S_OK},
+  };
+  for (const auto& k : cases) {
+    com::Variant bytes = com::Variant::ofText(u"ABCD");
+    com::Variant none = com::Variant::missing();
+    ASSERT_TRUE(FAILED(typed->Parse(bytes, com::Bstr(u"NoSuch").get(), none, none))) << k.what;
+    EXPECT_EQ(k.call(), k.hr) << k.what;
+    IErrorInfo* left = nullptr;
+    EXPECT_EQ(GetErrorInfo(0, &left), S_FALSE) << k.what;
+    if (left) left->Release();
+  }
 }
 
 TEST_F(Messages, FieldCopyWithinAThreadOnly) {

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "com/error_info.h"
 #include "com/type_library.h"
 
 namespace com {
@@ -71,6 +72,9 @@ class Dispatch : public I {
   }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* exception, UINT* argError) override {
+    // An error object an earlier call left untaken is not this call's: a
+    // failure without one of its own must not be read as that error.
+    SetErrorInfo(0, nullptr);
     // The fast road: a get or method without arguments, no hook for its
     // DISPID (hookMask_ holds one bit per hooked DISPID modulo 64).
     if (!(hookMask_ & (uint64_t{1} << (id & 63))) && result && (!params || params->cArgs == 0)) {
