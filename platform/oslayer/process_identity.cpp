@@ -63,6 +63,10 @@ ProcessIdentity thisProcess() {
 }
 
 bool processAlive(const ProcessIdentity& owner) {
+  // The caller's own id needs no look at /proc: the id is this process's,
+  // so the owner is this process or one that ended before it started. A
+  // waiting get asks this of its own units at every look.
+  if (owner.pid == getpid()) return owner.start > 0 && owner.start == thisProcess().start;
   StatFields stat;
   if (owner.pid <= 0 || !readStat(owner.pid, stat)) return false;
   if (stat.state == 'Z' || stat.state == 'X') return false;

@@ -26,6 +26,28 @@ TEST(ProcessIdentity, ThisProcessIsAlive) {
   EXPECT_FALSE(osl::processAlive({-1, self.start}));
 }
 
+// The read calls this thread has made so far, as the kernel counts them.
+int64_t readCallsOfThisThread() {
+  std::ifstream io("/proc/self/task/" + std::to_string(gettid()) + "/io");
+  for (std::string line; std::getline(io, line);)
+    if (line.rfind("syscr:", 0) == 0) return std::stoll(line.substr(6));
+  return -1;
+}
+
+// A waiting get asks about its own units at every look: the answer for this
+// process itself comes without reading /proc.
+TEST(ProcessIdentity, AskingAboutItselfReadsNothing) {
+  const osl::ProcessIdentity self = osl::thisProcess();
+  const int64_t before = readCallsOfThisThread();
+  ASSERT_GE(before, 0);
+  bool alive = true;
+  for (int i = 0; i < 200; ++i) alive = osl::processAlive(self) && alive;
+  const int64_t after = readCallsOfThisThread();
+  EXPECT_TRUE(alive);
+  // The two reads of the counter itself, and room for a stray one.
+  EXPECT_LE(after - before, 8) << "each look at this process read /proc";
+}
+
 TEST(ProcessIdentity, ChildKnowsItselfAndIsDeadOnceEnded) {
   int report[2];
   ASSERT_EQ(pipe(report), 0);
