@@ -50,6 +50,15 @@ class ExitSlotsTest : public QmgrFolderTest {
     services_[PYLCS_RECORD_ERROR] = reinterpret_cast<PYLCORESERVICE>(recordError);
     recordedCode = 0;
   }
+  // The exit's queue managers outlive a test: a unit one leaves open would
+  // be committed by the next test's sync on the same connection.
+  void TearDown() override {
+    for (HPYL connection : {5, 6}) {
+      PYLXCTL ctl = control(connection);
+      sync(ctl, 1);
+    }
+    QmgrFolderTest::TearDown();
+  }
   template <class F>
   F slot(uint32_t index) const {
     return reinterpret_cast<F>(descriptor_->FunctionTable[index]);
