@@ -93,7 +93,8 @@ TEST_F(RecoverableTest, OnlyAGetTheCancelEndedReadsAsEndedByIt) {
     PYLGETOPT options{};
     options.Signature = validOptions ? PYLGETOPT_SIGNATURE : 0;
     options.Version = 3;
-    options.ReceiveOptions = PYLGOPT_AUTOALLOC | PYLGOPT_ANYTHEME | PYLGOPT_WAIT | PYLGOPT_CANCELWAIT;
+    options.ReceiveOptions =
+        PYLGOPT_AUTOALLOC | PYLGOPT_ANYTHEME | PYLGOPT_WAIT | PYLGOPT_CANCELWAIT;
     options.WaitLen = 60000;
     HTHEME theme = 0;
     return !pylGetResponse(hpyl_, &message, &options, &sync_, &theme);

@@ -16,7 +16,8 @@ bool getEndedByCancel() {
   // The error-action exit may have turned the return code into a connector
   // event id; the transport's reason stays.
   return error.Main.LastReturnCode == PYLRC_WAIT_CANCELLED ||
-         (error.Main.LastOpType == kMessagingLayer && error.Main.LastReason == PYLRC_WAIT_CANCELLED);
+         (error.Main.LastOpType == kMessagingLayer &&
+          error.Main.LastReason == PYLRC_WAIT_CANCELLED);
 }
 
 }  // namespace yixfwk
