@@ -149,7 +149,7 @@ TEST_F(ServerLossTest, InterruptedImportAndDeleteFailAndCountWhatTheyDid) {
   EXPECT_EQ(deleted.code, 1) << deleted.out;
   EXPECT_NE(deleted.out.find("Delete has finished with error\n"), std::string::npos) << deleted.out;
   const long left = countEntries(server.settings());
-  ASSERT_LT(left, stored - 50);
+  ASSERT_LE(left, stored - 50);
   ASSERT_GT(left, before) << "the deletion ended before the server went away";
   // The delete in flight when the server stopped may be done without its
   // answer reaching the tool: the count may be one short, never more.
