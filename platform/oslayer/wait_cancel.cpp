@@ -1,23 +1,31 @@
 #include "oslayer/wait_cancel.h"
 
+#include <linux/futex.h>
 #include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <ctime>
 
 #include "oslayer/futex_word.h"
 
 namespace osl {
 namespace {
 
-// Waits on words at the same time, at most; one past them is ended by the
-// end of its (short) sleep instead.
-constexpr int kWakeSlots = 64;
+// Without futex_waitv a sleep looks at the cancel at least this often.
+constexpr int64_t kFallbackSliceMicros = 10000;
 
 std::atomic<bool> cancelled{false};
 std::atomic<int> descriptor{-1};
-std::atomic<uint32_t*> words[kWakeSlots];
+// Moves at every cancel: a sleep that read it before its last look at the
+// cancel sleeps on it too, so a cancel after that look changes the value
+// the kernel compares or wakes the sleep.
+uint32_t cancelGeneration = 0;
+std::atomic<void (*)()> beforeSleepHook{nullptr};
+std::atomic<bool> vectorWaitMissing{false};
 
 int ensureDescriptor() noexcept {
   int fd = descriptor.load(std::memory_order_acquire);
@@ -29,17 +37,56 @@ int ensureDescriptor() noexcept {
   return fd;
 }
 
+uint32_t generationNow() noexcept { return __atomic_load_n(&cancelGeneration, __ATOMIC_SEQ_CST); }
+
+timespec deadlineAfter(int64_t micros) noexcept {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  int64_t nanos = now.tv_nsec + (micros % 1000000) * 1000;
+  timespec deadline{
+      now.tv_sec + static_cast<time_t>(micros / 1000000) + static_cast<time_t>(nanos / 1000000000),
+      static_cast<long>(nanos % 1000000000)};
+  return deadline;
+}
+
+// Both words at once: -1 with errno ENOSYS where the kernel lacks the call.
+long waitOnBoth(uint32_t* word, uint32_t expected, uint32_t generation,
+                const timespec& deadline) noexcept {
+  futex_waitv waiters[2] = {};
+  waiters[0].val = expected;
+  waiters[0].uaddr = reinterpret_cast<uintptr_t>(word);
+  waiters[0].flags = FUTEX_32;
+  waiters[1].val = generation;
+  waiters[1].uaddr = reinterpret_cast<uintptr_t>(&cancelGeneration);
+  waiters[1].flags = FUTEX_32 | FUTEX_PRIVATE_FLAG;
+  return syscall(SYS_futex_waitv, waiters, 2, 0, &deadline, CLOCK_MONOTONIC);
+}
+
+// Short slices of a plain sleep, looking at the cancel between them.
+SleepEnd sleepInSlices(uint32_t* word, uint32_t expected, int64_t micros) noexcept {
+  const timespec deadline = deadlineAfter(micros);
+  for (;;) {
+    if (waitsCancelled()) return SleepEnd::Cancelled;
+    if (__atomic_load_n(word, __ATOMIC_SEQ_CST) != expected) return SleepEnd::Woken;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t left =
+        (deadline.tv_sec - now.tv_sec) * 1000000 + (deadline.tv_nsec - now.tv_nsec) / 1000;
+    if (left <= 0) return SleepEnd::TimedOut;
+    futexWaitMicros(word, expected, left < kFallbackSliceMicros ? left : kFallbackSliceMicros);
+  }
+}
+
 }  // namespace
 
 void cancelWaits() noexcept {
   cancelled.store(true, std::memory_order_seq_cst);
+  __atomic_add_fetch(&cancelGeneration, 1, __ATOMIC_SEQ_CST);
+  syscall(SYS_futex, &cancelGeneration, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
   if (const int fd = ensureDescriptor(); fd >= 0) {
     const uint64_t one = 1;
     // A full counter is readable already.
     [[maybe_unused]] const ssize_t written = write(fd, &one, sizeof one);
-  }
-  for (auto& slot : words) {
-    if (uint32_t* word = slot.load(std::memory_order_seq_cst)) futexWake(word, INT_MAX);
   }
 }
 
@@ -55,18 +102,27 @@ bool waitsCancelled() noexcept { return cancelled.load(std::memory_order_seq_cst
 
 int waitCancelDescriptor() noexcept { return ensureDescriptor(); }
 
-CancelWake::CancelWake(uint32_t* word) noexcept {
-  for (int i = 0; i < kWakeSlots; ++i) {
-    uint32_t* none = nullptr;
-    if (words[i].compare_exchange_strong(none, word, std::memory_order_seq_cst)) {
-      slot_ = i;
-      return;
-    }
+SleepEnd sleepUnlessCancelled(uint32_t* word, uint32_t expected, int64_t micros) noexcept {
+  // The generation is read before the look: a cancel after it moves it.
+  const uint32_t generation = generationNow();
+  if (waitsCancelled()) return SleepEnd::Cancelled;
+  if (micros <= 0) return SleepEnd::TimedOut;
+  if (void (*hook)() = beforeSleepHook.load(std::memory_order_acquire)) hook();
+  if (vectorWaitMissing.load(std::memory_order_relaxed))
+    return sleepInSlices(word, expected, micros);
+  const long woken = waitOnBoth(word, expected, generation, deadlineAfter(micros));
+  const int error = woken < 0 ? errno : 0;
+  if (woken < 0 && error == ENOSYS) {
+    vectorWaitMissing.store(true, std::memory_order_relaxed);
+    return sleepInSlices(word, expected, micros);
   }
+  if (woken == 1 || generationNow() != generation) return SleepEnd::Cancelled;
+  if (woken < 0 && error == ETIMEDOUT) return SleepEnd::TimedOut;
+  return SleepEnd::Woken;
 }
 
-CancelWake::~CancelWake() {
-  if (slot_ >= 0) words[slot_].store(nullptr, std::memory_order_seq_cst);
+void setBeforeCancellableSleepForTesting(void (*hook)()) noexcept {
+  beforeSleepHook.store(hook, std::memory_order_release);
 }
 
 }  // namespace osl

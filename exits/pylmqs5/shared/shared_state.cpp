@@ -1,7 +1,6 @@
 #include "shared/shared_state.h"
 
 #include <climits>
-#include <optional>
 
 #include "oslayer/futex_word.h"
 #include "oslayer/robust_mutex.h"
@@ -120,11 +119,12 @@ bool QueueWait::sleep(int64_t millis, osl::AnswerPace& pace) {
   SharedState::Layout& layout = *state_.layout_;
   if (entry_ >= 0) return layout.table.sleep(entry_, armed_, millis, pace, cancellable_);
   const uint32_t slot = SharedState::slotOf(queue_);
-  std::optional<osl::CancelWake> cancelWake;
-  if (cancellable_) cancelWake.emplace(&layout.words[slot]);
   if (millis > 0 && !(cancellable_ && osl::waitsCancelled())) {
     __atomic_add_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);
-    osl::futexWait(&layout.words[slot], armed_, millis);
+    if (cancellable_)
+      osl::sleepUnlessCancelled(&layout.words[slot], armed_, millis * 1000);
+    else
+      osl::futexWait(&layout.words[slot], armed_, millis);
     __atomic_sub_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);
   }
   return __atomic_load_n(&layout.words[slot], __ATOMIC_SEQ_CST) != armed_;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 
 #include "oslayer/futex_word.h"
 #include "oslayer/spin_wait.h"
@@ -105,15 +104,19 @@ osl::AnswerPace& WaiterTable::paceOfGets() {
 namespace {
 
 // Marks the armed entry sleeping (or finds it so) and sleeps there, at most
-// `micros`; false once woken.
-bool sleepMarked(uint32_t& word, uint32_t armed, int64_t micros) {
+// `micros` (a cancellable sleep also until the cancel of waits); false once
+// woken.
+bool sleepMarked(uint32_t& word, uint32_t armed, int64_t micros, bool cancellable) {
   const uint32_t sleeping = withState(armed, kSleeping);
   uint32_t seen = armed;
   if (!__atomic_compare_exchange_n(&word, &seen, sleeping, false, __ATOMIC_SEQ_CST,
                                    __ATOMIC_SEQ_CST) &&
       seen != sleeping)
     return false;
-  osl::futexWaitMicros(&word, sleeping, micros);
+  if (cancellable)
+    osl::sleepUnlessCancelled(&word, sleeping, micros);
+  else
+    osl::futexWaitMicros(&word, sleeping, micros);
   return stateOf(load(word)) != kWoken;
 }
 
@@ -132,10 +135,7 @@ bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPa
                         bool cancellable) {
   uint32_t& word = entries_[entry].word;
   if (millis <= 0 || stateOf(load(word)) == kWoken) return stateOf(load(word)) == kWoken;
-  // Registered before the mark is read, so a cancel after the read wakes
-  // the sleep below; a cancel teaches the pace nothing.
-  std::optional<osl::CancelWake> cancelWake;
-  if (cancellable) cancelWake.emplace(&word);
+  // A cancel teaches the pace nothing.
   const auto cancelled = [&] { return cancellable && osl::waitsCancelled(); };
   if (cancelled()) return false;
   const int64_t limit = millis * 1000;
@@ -153,7 +153,7 @@ bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPa
     return woken;
   };
   if (plan.sleepMicros > 0) {
-    if (!sleepMarked(word, armed, plan.sleepMicros)) return answered();
+    if (!sleepMarked(word, armed, plan.sleepMicros, cancellable)) return answered();
     if (cancelled()) return false;
     pace.sleptLate(monotonicMicros() - start - plan.sleepMicros);
   }
@@ -163,7 +163,7 @@ bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPa
     if (!armedAgain(word, armed) || osl::spinWhile(&word, armed, look)) return answered();
   }
   const int64_t rest = limit - (monotonicMicros() - start);
-  if (rest > 0 && !cancelled()) sleepMarked(word, armed, rest);
+  if (rest > 0 && !cancelled()) sleepMarked(word, armed, rest, cancellable);
   if (cancelled()) return false;
   return answered();
 }

@@ -19,6 +19,22 @@
 #include "oslayer/c_locale.h"
 #include "oslayer/file_replace.h"
 
+namespace {
+
+// The backup's name is the store's with ".txt" added: where the folder
+// takes no name that long, the reason the save fails ("" when it fits).
+std::string backupNameProblem(const std::string& backup) {
+  const size_t slash = backup.find_last_of('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : backup.substr(0, slash));
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const size_t length = backup.size() - (slash == std::string::npos ? 0 : slash + 1);
+  if (longest <= 0 || length <= static_cast<size_t>(longest)) return {};
+  return "its backup " + backup + " cannot be made: " + osl::cStrerror(ENAMETOOLONG);
+}
+
+}  // namespace
+
 FFStore& FFStore::instance() {
   // Made once and never destroyed; the tree is freed at exit.
   static FFStore* store = [] {
@@ -70,7 +86,14 @@ void FFStore::discard() {
 bool FFStore::save() {
   if (path_.empty() || root_ == nullptr) return false;
   // The file as it was stays behind as the backup, kept just before the
-  // new contents take its name.
+  // new contents take its name; a backup that cannot be named fails the
+  // save before anything is written, the file and the tree as they were.
+  const std::string backup = path_ + ".txt";
+  if (std::string problem = backupNameProblem(backup); !problem.empty()) {
+    saveFailure_ = path_ + ": " + problem;
+    releaseWriteLock();
+    return false;
+  }
   Stamp written;
   const bool saved =
       osl::replaceFile(
@@ -83,7 +106,7 @@ bool FFStore::save() {
             written = stampOf(info);
             return true;
           },
-          [this] { return osl::keepCopy(path_, path_ + ".txt"); }) == osl::ReplaceFailure::kNone;
+          [this, &backup] { return osl::keepCopy(path_, backup); }) == osl::ReplaceFailure::kNone;
   if (saved) {
     stamp_ = written;
     unsaved_ = false;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "oslayer/answer_pace.h"
 #include "oslayer/spin_wait.h"
+#include "oslayer/wait_cancel.h"
 #include "shared/shared_state.h"
 #include "shared/waiter_table.h"
 #include "tests/store_fixture.h"
@@ -305,5 +307,37 @@ TEST_F(QueueWaitTest, DeadProcessesEntriesAreTakenBack) {
   waitpid(holder, nullptr, 0);
   EXPECT_TRUE(QueueWait(*state_, "Q", false).inTable());
 }
+
+// A cancel that lands after a cancellable get's last look at it, just
+// before it sleeps, ends the sleep at once: in its entry of the table, and
+// on its queue's slot word when the table is full.
+class CancelledSleepTest : public QueueWaitTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    osl::setBeforeCancellableSleepForTesting(nullptr);
+    osl::resumeWaits();
+    QueueWaitTest::TearDown();
+  }
+};
+
+TEST_P(CancelledSleepTest, ACancelJustBeforeTheSleepEndsIt) {
+  const bool fullTable = GetParam();
+  std::vector<std::unique_ptr<QueueWait>> holders;
+  if (fullTable)
+    for (uint32_t i = 0; i < mqs::WaiterTable::kEntries; ++i)
+      holders.push_back(std::make_unique<QueueWait>(*state_, "HELD", false));
+  QueueWait wait(*state_, "Q", false, true);
+  ASSERT_EQ(!fullTable, wait.inTable());
+  wait.arm();
+  osl::setBeforeCancellableSleepForTesting([] { osl::cancelWaits(); });
+  osl::AnswerPace pace(kNoLook);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(wait.sleep(kLongSleepMillis, pace));
+  // A sleep the cancel missed runs its whole minute.
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(kLongSleepMillis / 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(InTableOrOnTheSlotWord, CancelledSleepTest, ::testing::Bool());
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "file_store/connection.h"
 #include "store_fixture.h"
@@ -201,6 +202,61 @@ TEST_F(StoreTest, InterruptedSaveLeavesTheOldFile) {
   for (const auto& file : std::filesystem::directory_iterator(folder))
     EXPECT_EQ(file.path().filename().string().find("store.ldif."), std::string::npos)
         << file.path();
+}
+
+// A store whose name leaves no room for ".txt" cannot keep its backup: the
+// save fails naming both files, before anything is written, and loses
+// nothing (the file and the changed tree as they were). One name short of
+// that saves as ever.
+TEST_F(StoreTest, AStoreNameWithNoRoomForTheBackupFailsClearlyAndLosesNothing) {
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 10);
+  for (const long length : {longest - 3, longest - 4}) {
+    SCOPED_TRACE(length);
+    forgetStore();
+    const std::string original = std::string(kPeople);
+    const std::string name = std::string(static_cast<size_t>(length) - 5, 's') + ".ldif";
+    const std::string path = write(name, original);
+    DConnection connection;
+    open(connection, path);
+    DEntry* entry = connection.newDEntry("cn=kept,o=acme");
+    entry->addAttribute(connection.newAttribute("description", "kept"));
+    DException* error = nullptr;
+    connection.add(entry, &error);
+    connection.deleteObject(entry);
+    ASSERT_EQ(error, nullptr);
+    connection.disconnect(&error);
+    if (length == longest - 4) {
+      EXPECT_EQ(error, nullptr);
+      EXPECT_EQ(read(path + ".txt"), original);
+      EXPECT_NE(read(path).find("cn=kept,o=acme"), std::string::npos);
+      if (error) connection.deleteObject(error);
+      continue;
+    }
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->getResultCode(), 606);
+    char* dumped = error->ToString();
+    const std::string shown = dumped ? dumped : "";
+    connection.freeString(dumped);
+    connection.deleteObject(error);
+    EXPECT_NE(shown.find(path + ": its backup " + path + ".txt cannot be made: File name too long"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(read(path), original);
+    std::vector<std::string> files;
+    for (const auto& file : std::filesystem::directory_iterator(folder))
+      files.push_back(file.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{name});
+    // The loaded tree still holds the change.
+    DConnection again;
+    open(again, path);
+    error = nullptr;
+    DEntry* kept = again.read("cn=kept,o=acme", &error);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(firstText(again, kept, "description"), "kept");
+    again.deleteObject(kept);
+    std::filesystem::remove(path);
+  }
 }
 
 // Whether another process could take the file's write lock now.

@@ -11,7 +11,7 @@
 namespace osl {
 
 // Raises the cancel and wakes every cancellable wait. Async-signal-safe:
-// atomics, a write to an eventfd and futex wakes only.
+// atomics, a write to an eventfd and a futex wake only.
 OSLAYER_EXPORT void cancelWaits() noexcept;
 // Lowers it again; later waits sleep as before.
 OSLAYER_EXPORT void resumeWaits() noexcept;
@@ -22,19 +22,18 @@ OSLAYER_EXPORT bool waitsCancelled() noexcept;
 // when its poll ends).
 OSLAYER_EXPORT int waitCancelDescriptor() noexcept;
 
-// While it lives, a cancel also wakes the futex word `word` (in memory
-// that other processes may map): for waits that sleep on a word. A cancel
-// that comes between the waiter's look at the mark and its sleep is seen
-// when that sleep ends, so such sleeps stay short.
-class OSLAYER_EXPORT CancelWake {
- public:
-  explicit CancelWake(uint32_t* word) noexcept;
-  ~CancelWake();
-  CancelWake(const CancelWake&) = delete;
-  CancelWake& operator=(const CancelWake&) = delete;
+enum class SleepEnd { Woken, Cancelled, TimedOut };
 
- private:
-  int slot_ = -1;  // -1: the registry was full
-};
+// Sleeps while the futex word `word` (in memory that other processes may
+// map) holds `expected`, at most `micros`, and ends for a cancel too: one
+// raised before the sleep keeps it from sleeping, one raised during it
+// wakes it, with no moment between the two that it misses. Woken also
+// stands for a word that no longer held `expected`.
+OSLAYER_EXPORT SleepEnd sleepUnlessCancelled(uint32_t* word, uint32_t expected,
+                                             int64_t micros) noexcept;
+
+// Runs between the sleep's last look at the cancel and the sleep itself;
+// null for none.
+OSLAYER_EXPORT void setBeforeCancellableSleepForTesting(void (*hook)()) noexcept;
 
 }  // namespace osl

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@ struct Result {
 };
 
 // Standard input is empty, or the named file; the program runs in the
-// given folder, or in this process's.
+// given folder, or in this process's. `started` is told the program's
+// process id while it runs (before it is reaped).
 inline Result runProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& env = {}, const std::string& input = {},
-                         const std::string& workDir = {}) {
+                         const std::string& workDir = {},
+                         const std::function<void(pid_t)>& started = {}) {
   int fds[2];
   Result result;
   if (pipe(fds) != 0) return result;
@@ -41,6 +44,7 @@ inline Result runProgram(const std::string& program, const std::vector<std::stri
     _exit(127);
   }
   close(fds[1]);
+  if (pid > 0 && started) started(pid);
   char buffer[4096];
   for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, n);
   close(fds[0]);

@@ -3,8 +3,11 @@
 // directory holds or lost by then, so that a user knows what is left.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -63,6 +66,9 @@ class ServerLossTest : public ::testing::Test {
 
   // Runs the tool and stops the server once it has completed `after` more
   // operations of the kind (the monitor's name), while the tool still runs.
+  // The tool is held still (SIGSTOP) whenever the count is read, and from
+  // the read that reaches `after` until the server has stopped, so however
+  // slow the machine, it cannot finish in between.
   harness::Result runAndStopServer(const char* tool, std::vector<std::string> args,
                                    const char* operation, long long after) {
     const std::vector<std::string> conn{
@@ -73,17 +79,53 @@ class ServerLossTest : public ::testing::Test {
     const long long start =
         slapd_test::operationsCompleted(server.settings(), operation).value_or(0);
     harness::Result result;
-    std::thread run(
-        [&] { result = harness::runProgram(harness::toolPath(tool), args, {"PYLNODENAME=none"}); });
+    std::atomic<pid_t> pid{0};
+    std::atomic<int> handle{-1};  // a pidfd: never another process, even once reaped
+    std::atomic<bool> ended{false};
+    std::thread run([&] {
+      result = harness::runProgram(harness::toolPath(tool), args, {"PYLNODENAME=none"}, {}, {},
+                                   [&](pid_t started) {
+                                     handle = static_cast<int>(syscall(SYS_pidfd_open, started, 0));
+                                     pid = started;
+                                   });
+      ended = true;
+    });
+    const auto signal = [&](int number) {
+      if (handle >= 0) syscall(SYS_pidfd_send_signal, handle.load(), number, nullptr, 0);
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (slapd_test::operationsCompleted(server.settings(), operation).value_or(0) <
-               start + after &&
-           std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (pid == 0 && !ended && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bool reached = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+      signal(SIGSTOP);
+      while (!ended && !heldStill(pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      reached = slapd_test::operationsCompleted(server.settings(), operation).value_or(0) >=
+                start + after;
+      if (reached) break;
+      signal(SIGCONT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the tool's turn
+    }
     server.stop();
+    signal(SIGCONT);
     run.join();
+    if (handle >= 0) close(handle);
     server.start();
+    EXPECT_TRUE(reached) << tool << " ended before it had done " << after << " operations";
     return result;
+  }
+
+  // Whether the process has stopped (its main thread: the tools run one)
+  // or ended.
+  static bool heldStill(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const size_t name = line.rfind(')');
+    if (name == std::string::npos || name + 2 >= line.size()) return true;
+    const char state = line[name + 2];
+    return state == 'T' || state == 't' || state == 'Z' || state == 'X';
   }
 
   slapd_test::SlapdServer server{kPassword};
@@ -107,7 +149,7 @@ TEST_F(ServerLossTest, InterruptedImportAndDeleteFailAndCountWhatTheyDid) {
   EXPECT_EQ(deleted.code, 1) << deleted.out;
   EXPECT_NE(deleted.out.find("Delete has finished with error\n"), std::string::npos) << deleted.out;
   const long left = countEntries(server.settings());
-  ASSERT_LT(left, stored - 50);
+  ASSERT_LE(left, stored - 50);
   ASSERT_GT(left, before) << "the deletion ended before the server went away";
   // The delete in flight when the server stopped may be done without its
   // answer reaching the tool: the count may be one short, never more.

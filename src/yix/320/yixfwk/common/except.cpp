@@ -1,5 +1,6 @@
 #include "yixfw320/yix_except.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -21,10 +22,13 @@ constexpr uint32_t kEndedRc = 0x80000007;
 // Until the connector is named, reports name none (and report nothing).
 const char* orNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
-std::string formatResult(const PYLSUBERRINFO_1& result) {
+// One result of the error record: the record itself would be read as a
+// status result, its signature and version as completion and return codes.
+std::string formatResult(const PYLSUBERRINFO_1& result, uint32_t format = VELA_ERROR_ERROR_FULL,
+                         uint32_t limit = kErrorTextSize) {
   char text[kErrorTextSize] = {};
-  uint32_t length = sizeof text;
-  pylFormatError(&result, VELA_ERROR_ERROR_FULL, text, &length);
+  uint32_t length = std::min(limit, kErrorTextSize);
+  pylFormatError(&result, format, text, &length);
   text[sizeof text - 1] = '\0';
   return text;
 }
@@ -156,6 +160,12 @@ bool yixExcept::fetchVelaError(PYLERRINFO_1* error) {
     source = errorSource_;
   }
   return source(error) && (error->Status & PYLERRSTAT_MAIN);
+}
+
+std::string yixExcept::formatLastVelaError(uint32_t format, uint32_t limit) {
+  PYLERRINFO_1 error{};
+  if (!fetchVelaError(&error)) return {};
+  return formatResult(error.Main, format, limit);
 }
 
 uint32_t yixExcept::recordLastVelaError() {

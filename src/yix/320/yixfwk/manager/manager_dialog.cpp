@@ -20,6 +20,7 @@ namespace {
 constexpr int32_t kPurgeAge = 86400;
 constexpr int32_t kWaitMs = 10000;
 constexpr uint32_t kNoMessage = 0x80000007;
+constexpr uint32_t kFormattedErrorSize = 256;
 
 const char* text(const KString* value) { return value ? static_cast<const char*>(*value) : ""; }
 
@@ -216,15 +217,11 @@ int yixManager::userDialog(bool* stopRequest) {
           }
           continue;
         }
-        char formatted[256] = {};
-        PYLERRINFO_1 error{};
-        error.Signature = PYLERRINFO_SIGNATURE;
-        error.Version = 1;
-        uint32_t length = sizeof formatted;
-        if (pylGetError(&error))
-          pylFormatError(&error, VELA_ERROR_ERROR_COMPACT, formatted, &length);
+        const std::string formatted = yixExcept::instance().formatLastVelaError(
+            VELA_ERROR_ERROR_COMPACT, kFormattedErrorSize);
         std::printf("Error: Receiving UI request. %sError [%s].\n",
-                    server->GetStatusErrorText() ? server->GetStatusErrorText() : "", formatted);
+                    server->GetStatusErrorText() ? server->GetStatusErrorText() : "",
+                    formatted.c_str());
         if (yixExcept::instance().vela(connection_, "MgrReceiveRequest", 17, 0, nullptr, nullptr,
                                        connector_) == -3) {
           server.reset();

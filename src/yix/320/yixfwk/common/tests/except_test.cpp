@@ -220,6 +220,26 @@ INSTANTIATE_TEST_SUITE_P(
                      {"server", "S"},
                      "The Framework server S has no Vela Configuration specification."}));
 
+// The text the control dialogue prints names the real result, not the
+// record's own signature read as one.
+TEST_F(ExceptTest, FormattedLastErrorNamesTheMainResult) {
+  struct Case {
+    uint32_t rc;
+    const char* name;
+  };
+  for (const Case& c : {Case{30, "PYLRC_Q_DELETED"}, Case{73, "PYLRC_WAIT_CANCELLED"},
+                        Case{10, "PYLRC_INVALID_HANDLE"}}) {
+    failWith(c.rc);
+    const std::string text = except().formatLastVelaError(VELA_ERROR_ERROR_COMPACT, 256);
+    EXPECT_NE(std::string::npos, text.find(c.name)) << text;
+    EXPECT_EQ(std::string::npos, text.find("PYLRC_INVALID_CONTEXT")) << text;
+    EXPECT_EQ(0u, text.find("Error(")) << text;
+  }
+  EXPECT_EQ(15u, except().formatLastVelaError(VELA_ERROR_ERROR_COMPACT, 16).size());
+  except().setErrorSourceForTesting([](PYLERRINFO_1*) { return false; });
+  EXPECT_EQ("", except().formatLastVelaError(VELA_ERROR_ERROR_COMPACT, 256));
+}
+
 TEST_F(ExceptTest, CoreErrorTextStopsBeforeTheModule) {
   PYLERRINFO_1 error{};
   error.Signature = PYLERRINFO_SIGNATURE;

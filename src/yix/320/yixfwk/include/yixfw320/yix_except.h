@@ -60,6 +60,10 @@ class YIXFW320_EXPORT yixExcept {
   // return code as the connector event it stands for (yixMapErrorCode),
   // 0 when none is recorded.
   uint32_t recordLastVelaError();
+  // The main result of the messaging core's last error as pylFormatError
+  // writes it in `format`, cut to limit - 1 characters; empty when none is
+  // recorded.
+  std::string formatLastVelaError(uint32_t format, uint32_t limit);
   // Builds the messaging-core error text of error.
   void recordVelaErrorData(const PYLERRINFO_1& error);
   // A jettisoned message under 0x4000001a; the report's result.

@@ -2,7 +2,9 @@
 // back until the commit, and a stop that waits for the transaction in
 // progress.
 #include "oslayer/clock.h"
+#include "pyl/pyl_own_options.h"
 #include "roles/tests/role_fixture.h"
+#include "roles/threads/cancelled_get.h"
 #include "roles/threads/reporter.h"
 
 namespace {
@@ -45,6 +47,7 @@ class RecoverableTest : public RoleTest {
     });
   }
   void TearDown() override {
+    pylResumeWaits();
     osl::setSleepForTesting({});
     yixExcept::instance().setErrorSourceForTesting({});
     RoleTest::TearDown();
@@ -80,6 +83,38 @@ TEST_F(RecoverableTest, ElementWithoutErrorAnalysisIsRefusedWithoutRetry) {
   HPYL opened = accepted.connection();
   EXPECT_NE(0u, opened);
   pylTerminate(&opened);
+}
+
+// While the cancel of waits is raised, only a get that it ended reads as
+// the role's stop; a get that fails for another reason is that failure.
+TEST_F(RecoverableTest, OnlyAGetTheCancelEndedReadsAsEndedByIt) {
+  const auto failedGet = [&](bool validOptions) {
+    PYLMSG_3 message = yixfwk::defaultMessage();
+    PYLGETOPT options{};
+    options.Signature = validOptions ? PYLGETOPT_SIGNATURE : 0;
+    options.Version = 3;
+    options.ReceiveOptions =
+        PYLGOPT_AUTOALLOC | PYLGOPT_ANYTHEME | PYLGOPT_WAIT | PYLGOPT_CANCELWAIT;
+    options.WaitLen = 60000;
+    HTHEME theme = 0;
+    return !pylGetResponse(hpyl_, &message, &options, &sync_, &theme);
+  };
+  struct Case {
+    const char* name;
+    bool validOptions;
+    bool ended;
+  };
+  pylCancelWaits();
+  for (const Case& c : {Case{"cancelled wait", true, true}, Case{"bad options", false, false}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(failedGet(c.validOptions));
+    EXPECT_TRUE(pylWaitsCancelled());
+    EXPECT_EQ(c.ended, yixfwk::getEndedByCancel()) << lastErrorText();
+  }
+  // The cancel lowered, even the cancelled get's error is no stop.
+  ASSERT_TRUE(failedGet(true));
+  pylResumeWaits();
+  EXPECT_FALSE(yixfwk::getEndedByCancel());
 }
 
 struct RetryCase {

@@ -5,6 +5,7 @@
 #include "pyl/pyl.h"
 #include "pyl/pyl_own_options.h"
 #include "records/theme_sections.h"
+#include "roles/threads/cancelled_get.h"
 #include "roles/threads/role_messages.h"
 #include "roles/threads/sender.h"
 #include "yixfw320/yix_id_generator.h"
@@ -180,7 +181,7 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
   request_ = emptyMessage();
   getOptions_.WaitLen = wait;
   if (!pylGetRequest(hpyl_, &request_, &getOptions_, &sync_, &theme_)) {
-    if (pylWaitsCancelled()) return YIX_DONE;  // stopping: nothing taken, nothing to report
+    if (yixfwk::getEndedByCancel()) return YIX_DONE;  // stopping: nothing taken, nothing to report
     int rc = reportVela("ImptGet", false, retriesReceive(opMode_) ? status_ : nullptr);
     // Nothing arrived within the wait: not a failure.
     if (rc == YIX_SKIP) rc = YIX_DONE;

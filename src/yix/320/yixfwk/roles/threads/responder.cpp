@@ -8,6 +8,7 @@
 #include "pyl/pyl.h"
 #include "pyl/pyl_own_options.h"
 #include "records/theme_sections.h"
+#include "roles/threads/cancelled_get.h"
 #include "roles/threads/role_messages.h"
 #include "roles/threads/sender.h"
 #include "yixfw320/yix_storage.h"
@@ -102,7 +103,7 @@ int yixResponder::getVela(yixVelaComponent& client) {
   response_ = emptyMessage();
   getOptions_.WaitLen = receiveWait_;
   if (!pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_)) {
-    if (pylWaitsCancelled()) return YIX_DONE;  // stopping: nothing taken, nothing to report
+    if (yixfwk::getEndedByCancel()) return YIX_DONE;  // stopping: nothing taken, nothing to report
     int rc = reportVela("RspdGet");
     if (rc == YIX_SKIP) rc = YIX_DONE;
     if (rc == YIX_ABORT) return rollbackOr(YIX_ABORT);
