@@ -71,19 +71,9 @@ int32_t terminate(PYLXCTL*, uint32_t) {
 // route that only writes to one that is missing (an answer to a client that
 // has ended) would make a queue no one reads, and the answer would wait
 // there unseen. It defines nothing, so that its puts fail with 30.
-bool reads(const Route& route) { return (route.options & (PYLXOPEN_INPUT | PYLXOPEN_BROWSE)) != 0; }
-
 bool goneWithItsReader(const Route& route, const std::string& model) {
-  return model.empty() && !reads(route) && exitcommon::isDynamicName(route.queue) &&
-         !route.manager->hasQueue(route.queue);
-}
-
-// A reader's missing queue of the generated temporary form is its own
-// temporary queue, with a model or without one (a client whose definition
-// names none), as over the broker: it goes when the reader closes it or
-// dies, never staying behind as a local queue no one reads again.
-bool temporaryOfItsReader(const Route& route, const std::string& model) {
-  return !model.empty() || (reads(route) && exitcommon::isDynamicName(route.queue));
+  return model.empty() && !(route.options & (PYLXOPEN_INPUT | PYLXOPEN_BROWSE)) &&
+         exitcommon::isDynamicName(route.queue) && !route.manager->hasQueue(route.queue);
 }
 
 int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
@@ -109,9 +99,7 @@ int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
       // actions for it, so nothing is recorded.
       if (!route.manager->hasQueue(route.queue)) return 0;
     } else if (!goneWithItsReader(route, model)) {
-      const bool temporary = temporaryOfItsReader(route, model);
-      route.ownsDynamicQueue =
-          route.manager->defineQueue(route.queue, model, temporary) && temporary;
+      route.ownsDynamicQueue = route.manager->defineQueue(route.queue, model) && !model.empty();
     }
     addRoute(handle, std::move(route));
     ctl->HandleContext = handle;

@@ -76,9 +76,8 @@ class QueueManager {
   // true when the queue is defined.
   bool hasQueue(const std::string& queue);
   // Defines the queue when it is missing: a temporary dynamic queue of this
-  // process when a model is named or `temporary` is set, else a local
-  // queue. true when created.
-  bool defineQueue(const std::string& queue, const std::string& model, bool temporary = false);
+  // process when a model is named, else a local queue. true when created.
+  bool defineQueue(const std::string& queue, const std::string& model);
   // Deletes a dynamic queue this process created (at its creator's close).
   void dropDynamicQueue(const std::string& queue);
   // Deletes the queue and its messages; false when there was none.

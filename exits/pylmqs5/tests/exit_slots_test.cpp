@@ -289,35 +289,6 @@ TEST_F(ExitSlotsTest, ADynamicQueueGoesWithItsCreatorsClose) {
   EXPECT_EQ(recordedCode, PYLRC_UNKNOWN_OBJECT);
 }
 
-// A reader's missing queue of the generated temporary form goes with its
-// close whether its open names a model or not (as over the broker); an
-// ordinary name stays a local queue.
-TEST_F(ExitSlotsTest, AReadersTemporaryQueueGoesWithItsCloseWithOrWithoutAModel) {
-  struct Case {
-    const char* queue;
-    const char* model;
-    bool goes;
-  };
-  const Case cases[] = {
-      {"REPLY/TMP/N/000000000000000000000011@QM1", "PYLMODEL", true},
-      {"REPLY/TMP/N/000000000000000000000012@QM1", "", true},
-      {"REPLYQ@QM1", "", false},
-  };
-  HSTOREQ route = 200;
-  for (const Case& c : cases) {
-    PYLXCTL reader = control();
-    ASSERT_EQ(open(reader, ++route, c.queue, 7, c.model), 1) << c.queue;
-    ASSERT_EQ(put(reader, "x"), 1) << c.queue;
-    ASSERT_EQ(sync(reader, 0), 1) << c.queue;
-    ASSERT_EQ(slot<CloseFn>(PYLXPORT_CLOSE)(&reader, route), 1) << c.queue;
-    recordedCode = 0;
-    EXPECT_EQ(slot<DeleteFn>(PYLXPORT_DELETE)(&reader, c.queue), c.goes ? 0 : 1) << c.queue;
-    if (c.goes) {
-      EXPECT_EQ(recordedCode, PYLRC_UNKNOWN_OBJECT) << c.queue;
-    }
-  }
-}
-
 // A route that only writes to a temporary queue (a server's answer) finds
 // what its reader left: the queue while the reader has it open, nothing
 // once the reader closed it. An ordinary name, and an open that names a
