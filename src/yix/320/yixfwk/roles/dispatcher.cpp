@@ -79,8 +79,7 @@ int yixDispatcher::event(yixTriggerEvent* event, bool priority) {
   }
   // A write waiting for room on the work queue's disk (on this thread or a
   // component's) would hold the stop up for as long as the disk is full.
-  if ((event->type == kStop || event->type == kForcedStop) && descriptor_)
-    descriptor_->stopWaits();
+  if ((event->type == kStop || event->type == kForcedStop) && descriptor_) descriptor_->stopWaits();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!accepting_) return -1;
