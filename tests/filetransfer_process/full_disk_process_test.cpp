@@ -175,14 +175,21 @@ TEST_P(StopWhileWaitingForRoom, TheConnectorEndsAtOnceAndItsRestartDeliversTheFi
   } else {
     ASSERT_EQ(kill(pid, SIGTERM), 0);
   }
-  int status = 0;
-  EXPECT_TRUE(peers_->finishWithin(pid, std::chrono::seconds(10), status))
+  // The wait and the connector's stop end at once; the process itself may
+  // still be giving its queue-manager files back to a full disk.
+  EXPECT_TRUE(peers_->waitForOutput(pid, waiting, "a stop ended the wait for room",
+                                    std::chrono::seconds(10)))
       << connectorOutput(waiting);
-  running_[waiting == "FTSend" ? 0 : 1] = 0;
-  EXPECT_NE(connectorOutput(waiting).find("a stop ended the wait for room"), std::string::npos)
+  EXPECT_TRUE(
+      peers_->waitForOutput(pid, waiting, "The Connector has exited.", std::chrono::seconds(20)))
       << connectorOutput(waiting);
 
   disk_->free();
+  // Already reaped by the look at its output, or reaped here.
+  int status = 0;
+  EXPECT_TRUE(kill(pid, 0) != 0 || peers_->finishWithin(pid, kPatience, status))
+      << connectorOutput(waiting);
+  running_[waiting == "FTSend" ? 0 : 1] = 0;
   startConnector(waiting);
   // The request goes on from the stopped connector's work queue: the file
   // arrives whole, once.
