@@ -8,6 +8,7 @@
 
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_transport.h"
+#include "pylxtra/no_room_reason.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace exitcommon {
@@ -19,14 +20,25 @@ namespace exitcommon {
 void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position,
                  const std::string& text);
 
+// Records, after the failure itself, the sub result that tells a caller
+// the transport's disk had no room for a write and the call wrote nothing:
+// 46 PYLRC_RESOURCE_PROBLEM, operation type MQSeries, reason 2056
+// MQRC_Q_SPACE_NOT_AVAILABLE. A caller may try the same call again once
+// there is room.
+void recordNoRoom(const PYLXCTL* ctl, int32_t position);
+
 // Runs a slot's body; whatever it throws becomes the recorded error: an
-// `Error` (with returnCode()) its own code, anything else 42.
+// `Error` (with returnCode()) its own code, anything else 42. An `Error`
+// with noRoom() true also records the sub result of recordNoRoom.
 template <class Error, class Body>
 int32_t guarded(const PYLXCTL* ctl, int32_t position, const char* unknownFailure, Body body) {
   try {
     return body();
   } catch (const Error& error) {
     recordError(ctl, error.returnCode(), position, error.what());
+    if constexpr (requires { error.noRoom(); }) {
+      if (error.noRoom()) recordNoRoom(ctl, position);
+    }
   } catch (const std::exception& error) {
     recordError(ctl, PYLRC_TRANSPORT_FAILURE, position, error.what());
   } catch (...) {

@@ -1,10 +1,14 @@
 // A receive folder on a disk that fills: the transfer fails with a true
 // status, nothing is left under the file's name or as a part file, and
-// once room comes back a new request goes through.
+// once room comes back a new request goes through. The connectors'
+// queue-manager files on a disk that fills: their work queues wait for
+// room, and a stop ends that wait.
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -60,9 +64,10 @@ TEST_F(FullReceiveDisk, TheTransferFailsTrulyAndLeavesNothingThenANewOneArrives)
 }
 
 // Both connectors' queue-manager files on a disk that fills while a file
-// is on its way: the job ends with a true status (success only with the
-// file whole), neither connector dies,
-// and once room comes back a new request goes through.
+// is on its way: the work queues' writes wait for room (nothing lost, no
+// connector restarted), and once room comes back the job goes on and the
+// file arrives whole. A stop while they wait ends the connector at once,
+// and its restart delivers the file whole.
 class FullQueueManagerDisk : public TransferConnectors {
  protected:
   void SetUp() override {
@@ -80,37 +85,132 @@ class FullQueueManagerDisk : public TransferConnectors {
     unsetenv("PYLMQS_MEMORY_MB");
     disk_.reset();
   }
+
+  // Starts both connectors, fills the disk and asks for big.bin; returns
+  // the requester's process once one connector waits for room, whose name
+  // goes to `waiting`.
+  pid_t requestOnAFullDisk(std::string& waiting) {
+    receiver_ = startConnector("FTReceive");
+    sender_ = startConnector("FTSend");
+    EXPECT_TRUE(disk_->fill());
+    const pid_t requester = peers_->start("wubxfer", transferCommand("big.bin", 600));
+    EXPECT_TRUE(within(kPatience,
+                       [&] {
+                         for (const char* name : {"FTSend", "FTReceive"})
+                           if (connectorOutput(name).find(kWaitBegins) != std::string::npos)
+                             waiting = name;
+                         return !waiting.empty();
+                       }))
+        << connectorOutput("FTSend") << connectorOutput("FTReceive");
+    return requester;
+  }
+  // The restarts of a connector, and the ends of its plug-in on a failed
+  // shell call, that its output tells of.
+  int restarts(const std::string& name) {
+    const std::string output = connectorOutput(name);
+    int count = 0;
+    for (const char* sign : {"no dispatcher runs; the connector restarts", "dispatch error - "})
+      for (size_t at = output.find(sign); at != std::string::npos; at = output.find(sign, at + 1))
+        ++count;
+    return count;
+  }
+  // The requester's exit status, once it ended within the patience.
+  int requesterStatus(pid_t requester) {
+    int status = 0;
+    if (!peers_->finishWithin(requester, kPatience, status)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static constexpr const char* kWaitBegins = "waiting for room, nothing is lost";
+  static constexpr const char* kRoomAgain = "room again";
   std::optional<vela_test::SmallDisk> disk_;
+  pid_t receiver_ = 0;
+  pid_t sender_ = 0;
 };
 
 TEST_F(FullQueueManagerDisk, TheJobEndsTrulyAndANewOneGoesThroughWithRoomAgain) {
   const std::string contents = makeContents(24 << 20, 81, false);
   putFile("big.bin", contents);
   putFile("after.bin", makeContents(200 * 1024, 82, false));
-  const pid_t receiver = startConnector("FTReceive");
-  const pid_t sender = startConnector("FTSend");
-  ASSERT_TRUE(disk_->fill());
-  const yix_test::ToolRun first = transfer("big.bin", 60);
-  // Told of success only when the file arrived whole.
-  if (first.status == 0) {
-    EXPECT_TRUE(holdsBytes(receivePath() + "/big.bin", contents)) << first.out;
-  } else {
-    EXPECT_EQ(first.out.find("WUB_Success"), std::string::npos) << first.out;
-    EXPECT_FALSE(std::filesystem::exists(receivePath() + "/big.bin")) << first.out;
-  }
-  EXPECT_EQ(kill(receiver, 0), 0) << connectorOutput("FTReceive");
-  EXPECT_EQ(kill(sender, 0), 0) << connectorOutput("FTSend");
+  std::string waiting;
+  const pid_t requester = requestOnAFullDisk(waiting);
+  ASSERT_FALSE(waiting.empty());
+  EXPECT_EQ(restarts("FTSend"), 0) << connectorOutput("FTSend");
+  EXPECT_EQ(restarts("FTReceive"), 0) << connectorOutput("FTReceive");
 
   disk_->free();
+  EXPECT_EQ(requesterStatus(requester), 0)
+      << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  EXPECT_TRUE(holdsBytes(receivePath() + "/big.bin", contents));
+  EXPECT_NE(connectorOutput(waiting).find(kRoomAgain), std::string::npos)
+      << connectorOutput(waiting);
+  EXPECT_EQ(restarts("FTSend"), 0) << connectorOutput("FTSend");
+  EXPECT_EQ(restarts("FTReceive"), 0) << connectorOutput("FTReceive");
+  EXPECT_EQ(kill(receiver_, 0), 0) << connectorOutput("FTReceive");
+  EXPECT_EQ(kill(sender_, 0), 0) << connectorOutput("FTSend");
+
   const yix_test::ToolRun run = transfer("after.bin", 120);
   EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTSend") << connectorOutput("FTReceive");
   EXPECT_TRUE(sameFile(receivePath() + "/after.bin", sendPath() + "/after.bin"));
-  // The first file is either placed whole by the connectors' recovery or
-  // not at all.
-  if (std::filesystem::exists(receivePath() + "/big.bin")) {
+}
+
+// How a test stops the connector that waits for room.
+enum class StopBy { Tool, Signal };
+
+class StopWhileWaitingForRoom : public FullQueueManagerDisk,
+                                public testing::WithParamInterface<StopBy> {};
+
+TEST_P(StopWhileWaitingForRoom, TheConnectorEndsAtOnceAndItsRestartDeliversTheFileWhole) {
+  const std::string contents = makeContents(24 << 20, 83, false);
+  putFile("big.bin", contents);
+  std::string waiting;
+  const pid_t requester = requestOnAFullDisk(waiting);
+  ASSERT_FALSE(waiting.empty());
+  const pid_t pid = waiting == "FTSend" ? sender_ : receiver_;
+  if (GetParam() == StopBy::Tool) {
+    // yixstop's own wait is the stop's bound: it answers once the
+    // connector has gone.
+    const yix_test::ToolRun stopped = tool("yixstop", {"-n", waiting, "-w", "10000"});
+    EXPECT_EQ(stopped.status, 0) << stopped.out << stopped.err;
+  } else {
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+  }
+  // The wait and the connector's stop end at once; the process itself may
+  // still be giving its queue-manager files back to a full disk.
+  EXPECT_TRUE(peers_->waitForOutput(pid, waiting, "a stop ended the wait for room",
+                                    std::chrono::seconds(10)))
+      << connectorOutput(waiting);
+  EXPECT_TRUE(
+      peers_->waitForOutput(pid, waiting, "The Connector has exited.", std::chrono::seconds(20)))
+      << connectorOutput(waiting);
+
+  disk_->free();
+  // Already reaped by the look at its output, or reaped here.
+  int status = 0;
+  EXPECT_TRUE(kill(pid, 0) != 0 || peers_->finishWithin(pid, kPatience, status))
+      << connectorOutput(waiting);
+  running_[waiting == "FTSend" ? 0 : 1] = 0;
+  startConnector(waiting);
+  // The request goes on from the stopped connector's work queue: the file
+  // arrives whole, once.
+  EXPECT_TRUE(
+      within(kPatience,
+             [&] { return static_cast<bool>(holdsBytes(receivePath() + "/big.bin", contents)); }))
+      << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  EXPECT_TRUE(holdsBytes(receivePath() + "/big.bin", contents));
+  const int requested = requesterStatus(requester);
+  // Told of success only with the file whole.
+  if (requested == 0) {
     EXPECT_TRUE(holdsBytes(receivePath() + "/big.bin", contents));
   }
+  EXPECT_EQ(completedFiles("big.bin"), 1) << connectorOutput("FTReceive");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, StopWhileWaitingForRoom,
+                         testing::Values(StopBy::Tool, StopBy::Signal),
+                         [](const testing::TestParamInfo<StopBy>& info) {
+                           return info.param == StopBy::Tool ? "Yixstop" : "Sigterm";
+                         });
 
 }  // namespace
 }  // namespace ft_process

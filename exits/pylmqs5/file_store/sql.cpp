@@ -1,5 +1,6 @@
 #include "file_store/sql.h"
 
+#include <cerrno>
 #include <limits>
 
 #include "file_store/frame_writes.h"
@@ -50,12 +51,18 @@ CachedStatement Database::prepared(const std::string& sql) {
   return CachedStatement(*slot);
 }
 
+bool foundNoRoom(int extendedCode, int systemError) {
+  if ((extendedCode & 0xff) == SQLITE_FULL) return true;
+  return extendedCode == SQLITE_IOERR_WRITE && (systemError == ENOSPC || systemError == EDQUOT);
+}
+
 void Database::fail(const char* what) const {
-  const int code = sqlite3_errcode(db_);
+  const int code = sqlite3_extended_errcode(db_);
   const uint32_t rc = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED
                           ? PYLRC_RESOURCE_PROBLEM
                           : PYLRC_TRANSPORT_FAILURE;
-  throw QmgrError(rc, std::string(what) + " failed on " + path_ + ": " + sqlite3_errmsg(db_));
+  throw QmgrError(rc, std::string(what) + " failed on " + path_ + ": " + sqlite3_errmsg(db_),
+                  foundNoRoom(code, sqlite3_system_errno(db_)));
 }
 
 void Database::exec(const char* sql) {

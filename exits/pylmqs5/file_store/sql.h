@@ -19,16 +19,26 @@ class Statement;
 class CachedStatement;
 
 // A failure of the queue manager: its text is meant for the caller's error
-// status; returnCode is the messaging return code it maps to.
+// status; returnCode is the messaging return code it maps to. noRoom: a
+// write the disk had no room for, which wrote nothing and may be tried
+// again once there is room.
 class QmgrError : public std::runtime_error {
  public:
-  QmgrError(uint32_t returnCode, const std::string& text)
-      : std::runtime_error(text), returnCode_(returnCode) {}
+  QmgrError(uint32_t returnCode, const std::string& text, bool noRoom = false)
+      : std::runtime_error(text), returnCode_(returnCode), noRoom_(noRoom) {}
   uint32_t returnCode() const { return returnCode_; }
+  bool noRoom() const { return noRoom_; }
 
  private:
   uint32_t returnCode_;
+  bool noRoom_;
 };
+
+// Whether SQLite's extended result code and the system error of the
+// failed file call tell a full disk: SQLITE_FULL, or a write the file
+// system refused for want of space or quota. A failed flush is not one:
+// its commit is already in the log.
+bool foundNoRoom(int extendedCode, int systemError);
 
 class Database {
  public:

@@ -24,9 +24,11 @@ osl::MappedFile mapShared(const std::string& path, const osl::MappedFile::SetUp&
   osl::MappedFile file;
   if (const osl::MapFailure failure = osl::MappedFile::open(path, how, file)) {
     const bool others = failure.step == osl::MapStep::kUse && failure.error == EPERM;
+    const bool noRoom = failure.error == ENOSPC || failure.error == EDQUOT;
     throw QmgrError(PYLRC_TRANSPORT_FAILURE,
                     std::string("Cannot ") + osl::mapStepVerb(failure.step) + " " + path + ": " +
-                        (others ? "it belongs to another user" : osl::cStrerror(failure.error)));
+                        (others ? "it belongs to another user" : osl::cStrerror(failure.error)),
+                    noRoom);
   }
   return file;
 }

@@ -172,7 +172,54 @@ TEST(QmgrMemoryOnAFullDisk, NoRoomForTheMemoryFileIsRefusedWithItsName) {
   } catch (const QmgrError& e) {
     EXPECT_NE(std::string(e.what()).find("QM.mem"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+    EXPECT_TRUE(e.noRoom()) << e.what();
   }
+  unsetenv("PYLMQS_MEMORY_MB");
+}
+
+// A failure for want of room says so (so a caller need not read its text),
+// and a unit's commit that had no room stays open whole: tried again once
+// there is room it commits every put, once.
+TEST(QmgrOnAFullDiskAgain, ACommitWithoutRoomTellsItAndCommitsWholeWithRoomAgain) {
+  vela_test::SmallDisk disk(12 << 20);
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
+  setenv("PYLMQS_QMGRDIR", disk.folder().c_str(), 1);
+  setenv("PYLMQS_MEMORY_MB", "0", 1);
+  QueueManager qm(disk.folder(), "QM");
+  qm.defineQueue("Q", "");
+  ASSERT_TRUE(disk.fill());
+  // The log's room grown ahead takes some puts; the disk refuses the next.
+  uint32_t next = 0;
+  bool told = false;
+  for (int i = 0; i < 20000 && !told; ++i, ++next) {
+    MessageRecord m = message(next, true);
+    try {
+      ASSERT_EQ(qm.put("Q", m, 0), Outcome::Done);
+    } catch (const QmgrError& e) {
+      EXPECT_EQ(e.returnCode(), static_cast<uint32_t>(PYLRC_TRANSPORT_FAILURE)) << e.what();
+      EXPECT_TRUE(e.noRoom()) << e.what();
+      told = true;
+    }
+  }
+  ASSERT_TRUE(told);
+  std::vector<uint32_t> unitPuts;
+  for (int i = 0; i < 8; ++i, ++next) {
+    MessageRecord m = message(next, true);
+    ASSERT_EQ(qm.put("Q", m, 1), Outcome::Done);
+    unitPuts.push_back(next);
+  }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    try {
+      qm.commit(1);
+      ADD_FAILURE() << "committed on a full disk";
+    } catch (const QmgrError& e) {
+      EXPECT_TRUE(e.noRoom()) << e.what();
+    }
+  }
+  disk.free();
+  takeAll(qm);  // the puts outside the unit answered as done
+  qm.commit(1);
+  EXPECT_EQ(takeAll(qm), unitPuts);
   unsetenv("PYLMQS_MEMORY_MB");
 }
 

@@ -265,6 +265,10 @@ int yixManager::userDialog(bool* stopRequest) {
       continue;
     }
     if (action == 48 && !target) {
+      // The whole connector stops, as on a stop signal: the waits that may
+      // be cancelled (the roles' gets, a work-queue write waiting for room)
+      // end now instead of at the end of their time.
+      pylCancelWaits();
       server.reset();
       return stop();
     }

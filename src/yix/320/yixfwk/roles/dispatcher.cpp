@@ -77,6 +77,9 @@ int yixDispatcher::event(yixTriggerEvent* event, bool priority) {
     yixfwk::reportFrameworkError(0x8000000C, "Unexpected NULL event");
     return -1;
   }
+  // A write waiting for room on the work queue's disk (on this thread or a
+  // component's) would hold the stop up for as long as the disk is full.
+  if ((event->type == kStop || event->type == kForcedStop) && descriptor_) descriptor_->stopWaits();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!accepting_) return -1;

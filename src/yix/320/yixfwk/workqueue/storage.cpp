@@ -30,8 +30,9 @@ yixStorage::yixStorage(yixStorageDescriptor* descriptor)
   for (int i = 0; i < count_; ++i) {
     char queue[1024];
     std::snprintf(queue, sizeof queue, "%s_%d", name, i);
-    elements_.push_back(std::make_unique<yixStorageElement>(
-        queue, descriptor->persistent(), &descriptor->lock(), descriptor->cache()));
+    elements_.push_back(
+        std::make_unique<yixStorageElement>(queue, descriptor->persistent(), &descriptor->lock(),
+                                            descriptor->cache(), &descriptor->roomWait()));
     elements_.back()->buffer().setOwner(
         [descriptor, i](const uint8_t* tid) { return descriptor->peek(tid) == i; });
   }

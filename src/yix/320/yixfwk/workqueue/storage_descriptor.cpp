@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "workqueue/room_wait.h"
 #include "workqueue/storage_element.h"
 #include "workqueue/storage_errors.h"
 #include "yixfw320/yix_storage.h"
@@ -16,9 +17,12 @@ yixStorageDescriptor::yixStorageDescriptor(const char* name, bool persistent, in
       registry_(yixCache::kBuckets),
       count_(std::clamp(count, 0, kYixMaxPartitions)),
       loads_(static_cast<size_t>(count_), 0),
+      roomWait_(std::make_unique<yixfwk::RoomWait>()),
       cache_(std::make_unique<yixCache>(count_ >= 1 ? cacheSize : 0)) {}
 
 yixStorageDescriptor::~yixStorageDescriptor() = default;
+
+void yixStorageDescriptor::stopWaits() { roomWait_->stop(); }
 
 yixStorageDescriptor::Item* yixStorageDescriptor::find(const uint8_t* tid) {
   for (Item& item : registry_[yix_tid_hash(tid)])
@@ -146,7 +150,7 @@ int yixStorageDescriptor::scan(HPYL hpyl,
 int yixStorageDescriptor::moveLegacy(
     HPYL hpyl, const std::string& queueName,
     const std::vector<std::unique_ptr<yixStorageElement>>& elements) {
-  yixStorageElement legacy(queueName.c_str(), persistent_, &lock_, cache_.get());
+  yixStorageElement legacy(queueName.c_str(), persistent_, &lock_, cache_.get(), roomWait_.get());
   int rc = legacy.open(hpyl, true);
   if (rc == kStorageFailed) return kStorageDone;  // no such queue
   if (rc != kStorageDone) return kStorageUnusable;

@@ -100,11 +100,12 @@ int mapSettleFailure(HPYL hpyl, const char* operation) {
 }  // namespace
 
 yixStorageElement::yixStorageElement(const char* name, bool persistent, yixStorageLock* lock,
-                                     yixCache* cache)
+                                     yixCache* cache, RoomWait* room)
     : name_(name ? name : ""),
       hasName_(name != nullptr),
       persistent_(persistent),
       lock_(lock),
+      room_(room),
       buffer_(cache, true),
       receive_(kReceiveStep) {}
 
@@ -112,6 +113,11 @@ int yixStorageElement::refused(HPYL hpyl) const {
   if (!hpyl) return reportStorageError(kNullConnection, nullptr);
   if (!queue_) return reportStorageError(kNotOpen, nullptr);
   return kStorageDone;
+}
+
+RoomOutcome yixStorageElement::withRoom(HPYL hpyl, const char* operation,
+                                        const std::function<bool()>& call) {
+  return callWithRoom(room_, hpyl, name_, operation, call);
 }
 
 int yixStorageElement::open(HPYL hpyl, bool mustExist) {
@@ -164,7 +170,11 @@ bool yixStorageElement::get(HPYL hpyl, PYLMSG& message, PYLGETOPT& options, PYLS
   const bool consumed = !(options.ReceiveOptions & (PYLGOPT_PEEKFIRST | PYLGOPT_PEEKNEXT));
   if (received && consumed && !sync) {
     PYLSYNC local{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};
-    if (!pylCommit(hpyl, &local)) received = false;
+    // The take is in the connection's unit until this commit: only the
+    // commit is tried again.
+    if (withRoom(hpyl, "StgCommit", [&] { return pylCommit(hpyl, &local) != 0; }) !=
+        RoomOutcome::Done)
+      received = false;
   }
   return received;
 }
@@ -193,8 +203,11 @@ int yixStorageElement::write(HPYL hpyl, PYLMSG* message, PYLSYNC* sync) {
   std::memcpy(options.MsgId, message->MsgId, PYL_ID_SIZE);
   std::memcpy(options.CorrelId, message->CorrelId, PYL_ID_SIZE);
   CallSync call(sync);
-  if (pylPutToStorageQueue(hpyl, queue_, message, &options, call.sync, nullptr))
-    return kStorageDone;
+  const RoomOutcome put = withRoom(hpyl, "WriteInit", [&] {
+    return pylPutToStorageQueue(hpyl, queue_, message, &options, call.sync, nullptr) != 0;
+  });
+  if (put == RoomOutcome::Done) return kStorageDone;
+  if (put == RoomOutcome::Stopped) return kStorageUnusable;
   int rc = reportStorageCall(hpyl, "WriteInit");
   return rc == 0 ? kStorageFailed : rc;
 }
@@ -222,8 +235,13 @@ int yixStorageElement::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync, yi
   std::memcpy(options.CorrelId, storable->cid(), PYL_ID_SIZE);
   int rc = kStorageDone;
   CallSync call(sync);
-  if (pylPutToStorageQueue(hpyl, queue_, &message, &options, call.sync, nullptr)) {
+  const RoomOutcome put = withRoom(hpyl, "PutToStorage", [&] {
+    return pylPutToStorageQueue(hpyl, queue_, &message, &options, call.sync, nullptr) != 0;
+  });
+  if (put == RoomOutcome::Done) {
     buffer_.write(*storable, sync, false);
+  } else if (put == RoomOutcome::Stopped) {
+    rc = kStorageUnusable;
   } else {
     rc = reportStorageCall(hpyl, "PutToStorage");
     // A failed put is never success, whatever the error path decided.
@@ -400,7 +418,19 @@ int yixStorageElement::read(bool update, HPYL hpyl, yixStorable* storable, int f
 
 int yixStorageElement::commit(HPYL hpyl, PYLSYNC* sync) {
   if (refused(hpyl) != kStorageDone) return kStorageFailed;
-  int rc = pylCommit(hpyl, sync) ? kStorageDone : mapSettleFailure(hpyl, "StgCommit");
+  // A commit the transport had no room for wrote nothing and left the unit
+  // open: it is tried whole again once there is room.
+  int rc = kStorageDone;
+  switch (withRoom(hpyl, "StgCommit", [&] { return pylCommit(hpyl, sync) != 0; })) {
+    case RoomOutcome::Done:
+      break;
+    case RoomOutcome::Stopped:
+      rc = kStorageUnusable;
+      break;
+    case RoomOutcome::Failed:
+      rc = mapSettleFailure(hpyl, "StgCommit");
+      break;
+  }
   if (lock_->writeunlock(hpyl) != 0) return kStorageUnusable;
   return rc;
 }

@@ -3,13 +3,17 @@
 // and their CID as correlation id; browses take the work queue's read lock,
 // consuming gets its write lock in the connection's name. The receive area
 // grows in steps of 8000 bytes when a record does not fit and never shrinks.
+// With a wait for room, a commit or a put outside a unit that the transport
+// had no room for waits and is tried again (workqueue/room_wait.h).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "pyl/pyl.h"
+#include "workqueue/room_wait.h"
 #include "workqueue/storage_buffer.h"
 #include "yixfw320/yix_storage.h"
 #include "yixfw320/yix_storage_lock.h"
@@ -21,8 +25,10 @@ class yixStorageElement {
   // the record is read, so it is not held for the connector's life.
   static constexpr uint32_t kReceiveKept = 256 * 1024;
 
-  // A null name is kept as none (open refuses it).
-  yixStorageElement(const char* name, bool persistent, yixStorageLock* lock, yixCache* cache);
+  // A null name is kept as none (open refuses it). Without a wait for
+  // room (null) a write that found no room fails at once.
+  yixStorageElement(const char* name, bool persistent, yixStorageLock* lock, yixCache* cache,
+                    yixfwk::RoomWait* room = nullptr);
   yixStorageElement(const yixStorageElement&) = delete;
   yixStorageElement& operator=(const yixStorageElement&) = delete;
 
@@ -69,6 +75,8 @@ class yixStorageElement {
   bool takeKnowingSelection(HPYL hpyl, PYLMSG& message, const yixStorable& storable, PYLSYNC* sync);
   // -1 after reporting a null connection or a closed queue.
   int refused(HPYL hpyl) const;
+  // The messaging call `call`, tried again while the transport has no room.
+  yixfwk::RoomOutcome withRoom(HPYL hpyl, const char* operation, const std::function<bool()>& call);
   // The record received into storable; a receive area grown past
   // kReceiveKept goes with it and the element starts a small one again.
   int fill(PYLMSG& message, yixStorable& storable);
@@ -84,6 +92,7 @@ class yixStorageElement {
   HSTOREQ queue_ = 0;
   bool persistent_;
   yixStorageLock* lock_;
+  yixfwk::RoomWait* room_;
   yixStorageBuffer buffer_;
   std::vector<uint8_t> receive_;
   enum class Selection { Unknown, BothIds, OneId };

@@ -78,6 +78,9 @@ class YIXFW320_EXPORT yixExcept {
   // The connector message number of a framework code; plug-in codes pass.
   static uint32_t xlateCode(uint32_t code);
   std::string getVelaErrorText() const;
+  // The messaging core's last error through the error source; false when
+  // none has a main result.
+  bool lastVelaError(PYLERRINFO_1* error) { return fetchVelaError(error); }
   const yixXcptDesc* actionTable() const { return actionTable_; }
 
   // Replaces the messaging core's error source; empty restores it.

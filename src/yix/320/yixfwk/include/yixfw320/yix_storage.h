@@ -26,6 +26,9 @@
 
 class yixStorageElement;
 class yixStorageCache;
+namespace yixfwk {
+class RoomWait;
+}
 
 inline constexpr int kYixSelectTid = 0x01;
 inline constexpr int kYixSelectCid = 0x10;
@@ -71,6 +74,11 @@ class YIXFW320_EXPORT yixStorageDescriptor {
   // Null after a failed opening scan discarded it.
   yixCache* cache() { return cacheDiscarded_ ? nullptr : cache_.get(); }
   yixStorageLock& lock() { return lock_; }
+  // The wait of the work queue's writes for room on a full disk.
+  yixfwk::RoomWait& roomWait() { return *roomWait_; }
+  // Ends every wait for room of the work queue now and later ones at once:
+  // its dispatcher stops.
+  void stopWaits();
   std::mutex& tidCreationMutex() { return tidMutex_; }
   // Under the map mutex: the load of a partition, and the references a TID
   // has (0 when unregistered).
@@ -102,6 +110,7 @@ class YIXFW320_EXPORT yixStorageDescriptor {
   int count_;
   std::vector<int> loads_;
   yixStorageLock lock_;
+  std::unique_ptr<yixfwk::RoomWait> roomWait_;
   std::unique_ptr<yixCache> cache_;
   std::atomic<bool> cacheDiscarded_{false};
   std::mutex mapMutex_;

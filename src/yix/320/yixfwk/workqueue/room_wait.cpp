@@ -1,0 +1,105 @@
+#include "workqueue/room_wait.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "oslayer/clock.h"
+#include "pylxtra/no_room_reason.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "yixfw320/yix_except.h"
+#include "yixfw320/yix_fwk_report.h"
+
+namespace yixfwk {
+
+namespace {
+
+constexpr uint32_t kWarning = 0x4000000E;
+constexpr uint32_t kInformation = 0x0000000D;
+// vela's flag that has the error-action exit take the report silently.
+constexpr uint32_t kSuppressed = 1;
+
+bool tellsNoRoom(const PYLSUBERRINFO_1& result) {
+  return result.LastOpType == PYLOPTYPE_MQSERIES && result.LastReason == MQRC_Q_SPACE_NOT_AVAILABLE;
+}
+
+bool noRoomNow() {
+  PYLERRINFO_1 error{};
+  return yixExcept::instance().lastVelaError(&error) && toldNoRoom(error);
+}
+
+// Each failure still goes through the error path (the error-action exit
+// waits for the connector's report of it), but without log or echo.
+void reportQuietly(HPYL hpyl, const char* operation) {
+  yixExcept::instance().vela(hpyl, operation, static_cast<uint32_t>(std::strlen(operation)),
+                             kSuppressed, nullptr, nullptr, nullptr);
+}
+
+void report(uint32_t code, const std::string& text) { reportFrameworkError(code, text.c_str()); }
+
+}  // namespace
+
+bool toldNoRoom(const PYLERRINFO_1& error) {
+  if ((error.Status & PYLERRSTAT_MAIN) && tellsNoRoom(error.Main)) return true;
+  return (error.Status & PYLERRSTAT_SUB) && tellsNoRoom(error.Sub);
+}
+
+std::chrono::milliseconds RoomWait::pauseBefore(int retry) {
+  std::chrono::milliseconds pause = kFirstPause;
+  for (int i = 1; i < retry && pause < kLongestPause; ++i) pause *= 2;
+  return std::min(pause, kLongestPause);
+}
+
+void RoomWait::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+  }
+  woken_.notify_all();
+}
+
+bool RoomWait::stopped() const {
+  if (pylWaitsCancelled()) return true;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stopped_;
+}
+
+bool RoomWait::pause(std::chrono::milliseconds length) {
+  const int64_t end = osl::wallClockMillis() + length.count();
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    // A signal handler cannot wake the condition: the cancel is looked at
+    // once a slice.
+    if (stopped_ || pylWaitsCancelled()) return false;
+    const int64_t left = end - osl::wallClockMillis();
+    if (left <= 0) return true;
+    woken_.wait_for(lock, std::min(kSlice, std::chrono::milliseconds(left)));
+  }
+}
+
+RoomOutcome callWithRoom(RoomWait* wait, HPYL hpyl, const std::string& queue, const char* operation,
+                         const std::function<bool()>& call) {
+  if (call()) return RoomOutcome::Done;
+  if (!wait || !noRoomNow()) return RoomOutcome::Failed;
+  reportQuietly(hpyl, operation);
+  report(kWarning, "Work queue " + queue + ": its queue manager has no room for " + operation +
+                       "; waiting for room, nothing is lost." +
+                       yixExcept::instance().getVelaErrorText());
+  const int64_t began = osl::wallClockMillis();
+  for (int retry = 1;; ++retry) {
+    if (!wait->pause(RoomWait::pauseBefore(retry))) {
+      report(kWarning, "Work queue " + queue + ": a stop ended the wait for room; " + operation +
+                           " did not go through and is left to recovery");
+      return RoomOutcome::Stopped;
+    }
+    if (call()) {
+      const int64_t seconds = (osl::wallClockMillis() - began + 500) / 1000;
+      report(kInformation, "Work queue " + queue + ": room again, " + operation +
+                               " went through after waiting " + std::to_string(seconds) + " s");
+      return RoomOutcome::Done;
+    }
+    if (!noRoomNow()) return RoomOutcome::Failed;
+    reportQuietly(hpyl, operation);
+  }
+}
+
+}  // namespace yixfwk

@@ -1,0 +1,61 @@
+// The wait of a work-queue write for room on a full queue-manager disk. The
+// transport tells "no room" by a sub (or main) result of operation type
+// MQSeries with reason MQRC_Q_SPACE_NOT_AVAILABLE (pylxtra/no_room_reason.h):
+// the call wrote nothing, a unit of work it was to commit stays open, and
+// the same call is tried again after pauses of 1 s doubling to 30 s. A
+// stop of the work queue's dispatcher, or a stop signal's cancel of the
+// process's waits, ends the wait within a slice of 100 ms; the call then
+// fails as before, leaving the unit to be backed out and recovered.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "pyl/pyl.h"
+
+namespace yixfwk {
+
+// Whether the messaging error tells that the transport had no room.
+bool toldNoRoom(const PYLERRINFO_1& error);
+
+class RoomWait {
+ public:
+  static constexpr std::chrono::milliseconds kFirstPause{1000};
+  static constexpr std::chrono::milliseconds kLongestPause{30000};
+  static constexpr std::chrono::milliseconds kSlice{100};
+
+  // The pause before try `retry` (1 for the first retry).
+  static std::chrono::milliseconds pauseBefore(int retry);
+
+  RoomWait() = default;
+  RoomWait(const RoomWait&) = delete;
+  RoomWait& operator=(const RoomWait&) = delete;
+
+  // Ends every wait now and makes every later one end at once.
+  void stop();
+  // stop() was called, or a stop signal cancelled the process's waits.
+  bool stopped() const;
+  // Waits `length` by the process clock (osl::wallClockMillis, which tests
+  // replace); false when a stop ended it or came before it.
+  bool pause(std::chrono::milliseconds length);
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable woken_;
+  bool stopped_ = false;
+};
+
+// Runs `call` (true when the messaging call went through) on the work
+// queue's `queue` for `operation`, and again while it fails for want of
+// room: one report when the wait begins and one when room is back; the
+// failures meanwhile are reported to the error path silently. Without a
+// wait (null) the call runs once.
+enum class RoomOutcome { Done, Failed, Stopped };
+RoomOutcome callWithRoom(RoomWait* wait, HPYL hpyl, const std::string& queue, const char* operation,
+                         const std::function<bool()>& call);
+
+}  // namespace yixfwk
