@@ -191,14 +191,15 @@ WUB_Status WUB_PluginBase::sendMessage(const char* service, const uint8_t* tid, 
 }
 
 WUB_Status WUB_PluginBase::sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags,
-                                        const void* data, uint32_t length) {
+                                        const void* data, uint32_t length, bool flushLater) {
   RAS1_DEFINE_FUNCTION(trace);
   traceTID(&trace, __LINE__, "sendResponse", tid);
   if (RAS1_Level(&trace) & WUB_TRACE_DUMP) {
     RAS1_Printf(&trace, __LINE__, "Response Length = %u", length);
     if (data != nullptr) RAS1_Dump(&trace, __LINE__, data, length < 128 ? length : 128, "%02X");
   }
-  return responseSent(tid, flags, sendBuilt(nullptr, tid, kind, flags, nullptr, data, length, 0));
+  return responseSent(tid, flags, sendBuilt(nullptr, tid, kind, flags, nullptr, data, length, 0),
+                      flushLater);
 }
 
 WUB_Status WUB_PluginBase::sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags,
@@ -217,12 +218,13 @@ WUB_Status WUB_PluginBase::sendResponse(yix_cid_type kind, const uint8_t* tid, u
   return responseSent(tid, flags, sendMade(std::move(message), tid, flags, nullptr, 0));
 }
 
-WUB_Status WUB_PluginBase::responseSent(const uint8_t* tid, uint32_t flags, int answer) {
+WUB_Status WUB_PluginBase::responseSent(const uint8_t* tid, uint32_t flags, int answer,
+                                        bool flushLater) {
   if (answer != 0) {
     consoleMessage("sendResponse error - %d\n", answer);
     return sendFailed("sendResponse", answer);
   }
-  return processTID(tid, flags);
+  return processTID(tid, flags, flushLater);
 }
 
 WUB_Status WUB_PluginBase::sendFailed(const char* function, int answer) {

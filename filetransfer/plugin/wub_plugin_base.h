@@ -71,9 +71,10 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
                          const char* formatName, const void* data, uint32_t length, int32_t expiry);
   // Sends the response of an inbound transaction; success is followed by
   // processTID. A failure commits nothing, is shown on the console and
-  // gives WUB_SendMessageError as sendRequest does.
+  // gives WUB_SendMessageError as sendRequest does. flushLater goes to
+  // processTID; the response's put then waits for no flush either.
   WUB_Status sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags, const void* data,
-                          uint32_t length);
+                          uint32_t length, bool flushLater = false);
   // The same with data handed over: the framework keeps the block itself.
   WUB_Status sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags,
                           WUB_SendBlock data);
@@ -181,7 +182,7 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   int sendMade(std::unique_ptr<yixVelaMessage> message, const uint8_t* tid, uint32_t flags,
                const char* formatName, int32_t expiry);
   // The outcome of a response the shell was asked to send.
-  WUB_Status responseSent(const uint8_t* tid, uint32_t flags, int answer);
+  WUB_Status responseSent(const uint8_t* tid, uint32_t flags, int answer, bool flushLater = false);
   // The length kept under the plug-in key (0 when none or on failure).
   uint32_t transactionDataLength(const uint8_t* tid, uint32_t key);
 

@@ -268,6 +268,13 @@ class WUB_FTClient : public WUB_FTClientBase {
   // transaction, in the unit that takes its response where it can. With
   // flushLater its unit leaves the flush to the next durable commit.
   WUB_Status checkpointRequest(int unused, const uint8_t* commitTid, bool flushLater = false);
+  // More answers of the request are to come, and the recovery keeps its
+  // records: the commit that takes this answer waits for no flush of its
+  // own. Nothing it leads to leaves the connector before the request's
+  // last answer, whose take is a durable commit on the same work queue that
+  // carries every earlier one to the disk; a machine stop before it brings
+  // the answers taken since again.
+  bool answersFollow() const;
   WUB_Status checkpointFilelist();
   WUB_Status sendRequestResponse(WUB_Status status);
   WUB_Status buildRequestResponseXML(WUB_XML* xml, WUB_Status status, const char** text,

@@ -185,7 +185,7 @@ WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* mes
     const bool completes = (element->flags() & WUB_FE_SUCCEEDED) && !emptyTID(element->tid());
     checkpointRequest(0, completes ? element->tid() : nullptr);
     if (completes) {
-      if (plugin_->processTID(element->tid(), kCommitComplete) == WUB_Success) {
+      if (plugin_->processTID(element->tid(), kCommitComplete, answersFollow()) == WUB_Success) {
         std::memcpy(completedTID_, element->tid(), sizeof completedTID_);
       } else {
         if (WUB_Recovery* recovery = plugin_->recovery())
@@ -294,6 +294,11 @@ WUB_Status WUB_FTClient::sendErrorDeleteMessage() {
   translateOutputMsgHdr(&header, buffer_);
   consoleMessage("Sending Error Delete Message\n");
   return sendFileDatagram(buffer_, WUB_MSG_HDR_SIZE);
+}
+
+bool WUB_FTClient::answersFollow() const {
+  return plugin_->recovery() != nullptr && !(state_.requestFlags & WUB_RQ_RESTART) &&
+         fileList_ != nullptr && fileList_->queryStatus(nullptr) == WUB_Incomplete;
 }
 
 WUB_Status WUB_FTClient::checkpointRequest(int, const uint8_t* commitTid, bool flushLater) {

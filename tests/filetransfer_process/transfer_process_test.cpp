@@ -229,15 +229,17 @@ TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
 }
 
 // What a file of a request costs the queue manager, as the bench counts it
-// (the counters of its .sync file): five durable commits, the records that
-// a later durable commit on the same file carries to the disk waiting for
-// none of their own: the sender's record of a response's arrival, which the
-// commit that takes the response follows, its checkpoint of a file sent,
-// which the next file's request or a response's take follows, and, for a
-// file of a set that goes on, the receiver's takes of its request and of
-// its last datagram with the records that count it: nothing of such a file
-// leaves the receiver before the set's end stores its placing marks in a
-// durable unit. Over the broker those two takes wait for the disk, seven
+// (the counters of its .sync file): three durable commits, the records
+// that a later durable commit on the same file carries to the disk waiting
+// for none of their own: the sender's record of a response's arrival, and
+// the commit that takes the response while more answers of the request
+// are to come (the take of the last one follows), its checkpoint of a file
+// sent, which the next file's request or a response's take follows, and,
+// for a file of a set that goes on, the receiver's takes of its request and
+// of its last datagram with the records that count it: nothing of such a
+// file leaves the receiver before the set's end stores its placing marks in
+// a durable unit; then its answer, which the answer that ends the set
+// follows. Over the broker those takes and answers wait for the disk, seven
 // commits on the queue manager of the work queues: the records there are on
 // a connection of their own, whose commit comes before the broker's lets
 // the message go. Flushes, which commits may share, are no more. The
@@ -287,7 +289,7 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RequestCosts,
-                         ::testing::Values(CostRoad{"OnOneQueueManager", false, 5},
+                         ::testing::Values(CostRoad{"OnOneQueueManager", false, 3},
                                            CostRoad{"OverTheBroker", true, 7}),
                          [](const ::testing::TestParamInfo<CostRoad>& info) {
                            return std::string(info.param.name);

@@ -350,7 +350,7 @@ WUB_Status WUB_VelaFTServer::createDatagramStorageTID() {
   return checkpointTransfer();
 }
 
-WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type) {
+WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type, bool flushLater) {
   RAS1_DEFINE_FUNCTION(trace);
   const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   auto response = std::make_unique<WUB_ReceiveResponse>();
@@ -387,7 +387,7 @@ WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type) {
                  fd.sourceFilename);
   traceResponse(*response);
   result = plugin_->sendResponse(yixPlugInResponse, transfer().requestTID, WUB_SEND_COMMIT,
-                                 message.data(), WUB_RECEIVE_RESPONSE_SIZE);
+                                 message.data(), WUB_RECEIVE_RESPONSE_SIZE, flushLater);
   return WUB_TraceExit(&trace, __LINE__, result);
 }
 
@@ -446,8 +446,9 @@ WUB_Status WUB_VelaFTServer::checkCompletion() {
     transfer().serverFlags |= WUB_SRV_ANSWER_DEFERRED;
   } else {
     // The set's other files hear of its outcome before this last answer,
-    // which ends the sender's request.
-    if (endsSet) owner_->answerDeferred(serverStatus() != WUB_Success);
+    // which ends the sender's request; its durable commit carries theirs.
+    if (endsSet)
+      owner_->answerDeferred(serverStatus() != WUB_Success, serverStatus() != WUB_RequestCancelled);
     answerCompletion();
   }
   transfer().serverFlags |= WUB_SRV_COMPLETED;
@@ -462,17 +463,17 @@ WUB_Status WUB_VelaFTServer::removedWithSet() {
                   "removed with its failed transactional set");
 }
 
-void WUB_VelaFTServer::answerDeferred(bool setFailed) {
+void WUB_VelaFTServer::answerDeferred(bool setFailed, bool flushLater) {
   if (!(transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED)) return;
   transfer().serverFlags &= ~WUB_SRV_ANSWER_DEFERRED;
   response_.status = setFailed ? removedWithSet() : WUB_Success;
-  answerCompletion();
+  answerCompletion(flushLater);
   if (response_.status == WUB_Success) response_.status = WUB_FileTransferComplete;
   transfer().transferStatus = response_.status;
   checkpointTransfer();
 }
 
-void WUB_VelaFTServer::answerCompletion() {
+void WUB_VelaFTServer::answerCompletion(bool flushLater) {
   const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   const WUB_Status status = serverStatus();
   WUB_Log* log = globalParms_ != nullptr && !placedByMark_ ? globalParms_->log : nullptr;
@@ -500,7 +501,7 @@ void WUB_VelaFTServer::answerCompletion() {
     consoleMessage("Transfer Status:  %d - %s\n", static_cast<int>(status), getStatusText(status));
   }
   if (status != WUB_RequestCancelled) {
-    sendRequestResponse(WUB_MSG_COMPLETION_RESPONSE);
+    sendRequestResponse(WUB_MSG_COMPLETION_RESPONSE, flushLater);
     if (status != WUB_Success && getStatus() == WUB_Success) {
       setError(status, __FILE__, "checkCompletion", __LINE__);
     }

@@ -116,14 +116,16 @@ class WUB_VelaFTServer : public WUB_Translate {
   // the file's outcome alone: a sender that hears nothing ends its request
   // at the request's expiry, and a restarted sender's restart request is
   // answered from the transfer record.
-  WUB_Status sendRequestResponse(uint16_t type);
+  // With flushLater the answer's unit waits for no flush of its own.
+  WUB_Status sendRequestResponse(uint16_t type, bool flushLater = false);
   WUB_Status checkCompletion();
   WUB_Status parseRequest() { return WUB_Success; }
   // A file whose completion waited for its transactional set's end: it is
   // answered now, as a success, or when setFailed as a file removed with
   // its set (WUB_OutputFileDeleted). Nothing for a file that waits for no
-  // answer.
-  void answerDeferred(bool setFailed);
+  // answer. flushLater: a later answer of the set, a durable commit on the
+  // same work queue, follows this one (see answerCompletion).
+  void answerDeferred(bool setFailed, bool flushLater = false);
   bool answerDeferredPending() const {
     return (transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED) != 0;
   }
@@ -179,8 +181,14 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status commitSet();
   // The file's status as one removed with its failed set.
   WUB_Status removedWithSet();
-  // The completion: the transfer log, the console and the response.
-  void answerCompletion();
+  // The completion: the transfer log, the console and the response. With
+  // flushLater the response and its commit wait for no flush: only for a
+  // file already renamed, whose set's marks are on the disk, when a later
+  // answer's durable commit follows; every step of the sender that depends
+  // on this answer comes after that commit, or after its own durable
+  // commit, in the same log. A machine stop before it leaves the answer
+  // unsent, as a kill before its commit would.
+  void answerCompletion(bool flushLater = false);
 
   // Descriptor extensions behind the file descriptor; each advances *cursor
   // past what it read. A short or bad extension sets the server status.

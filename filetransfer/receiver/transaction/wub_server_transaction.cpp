@@ -471,7 +471,7 @@ bool WUB_ServerTransaction::endsSet(const WUB_VelaFTServer* server) const {
          record_.filesPosted + 1 >= record_.fileCount;
 }
 
-void WUB_ServerTransaction::answerDeferred(bool lastFailed) {
+void WUB_ServerTransaction::answerDeferred(bool lastFailed, bool lastAnswerFollows) {
   const bool failed = lastFailed || transactionStatus_ != WUB_Success;
   // The answered files' checkpoints are stored together, a unit for many
   // files: a kill before their unit answers those files again from the
@@ -486,7 +486,7 @@ void WUB_ServerTransaction::answerDeferred(bool lastFailed) {
     // One file of the set unpacked at a time.
     const bool parked = server->parked();
     if (server->answerDeferredPending()) {
-      server->answerDeferred(failed);
+      server->answerDeferred(failed, lastAnswerFollows);
       if (failed)
         elements_[i]->replaceSuccess(server->serverStatus(), server->getLastErrorValue(),
                                      server->getLastErrorInfo());

@@ -89,7 +89,9 @@ class WUB_ServerTransaction : public WUB_FileList {
   // Answers the files whose completion waited for the set's end: as
   // successes, or, when the set failed (lastFailed: the file that ends it
   // did), as files removed with it, which their results then say too.
-  void answerDeferred(bool lastFailed);
+  // lastAnswerFollows: the answer of the file that ends the set follows, and its
+  // durable commit carries these answers to the disk.
+  void answerDeferred(bool lastFailed, bool lastAnswerFollows = false);
 
   // In transactional mode, when server's file is the last of the set to
   // end and every other file succeeded: renames the set's files into place

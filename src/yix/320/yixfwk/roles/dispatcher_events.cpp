@@ -262,8 +262,9 @@ class yixDispatcher::Routing {
     const uint32_t status = stored.getStatus();
     stored.setStatus(status == 1 || status == 4 ? 4 : 3);
     // The responder holds the response in its unit until the commit that
-    // takes it, a durable commit on this work queue: the status waits for
-    // that flush. A response whose status a machine stop lost comes again.
+    // takes it, a durable commit on this work queue or one a later durable
+    // commit carries: the status waits for that flush. A response whose
+    // status a machine stop lost comes again.
     const yixFlush flush =
         d_.mode_ == yixDispatcherConfig::Synchronous ? yixFlush::Later : yixFlush::Wait;
     if (d_.storage_->write(d_.hpyl_, &stored, &d_.sync_, flush) != kDone ||

@@ -167,6 +167,13 @@ bool yixShell::holdsMemoryData(const unsigned char* tid) {
   });
 }
 
+void yixShell::putResponsesFlushLater(const unsigned char* tid) {
+  std::lock_guard<std::mutex> lock(sync_->wipMutex);
+  for (auto& entry : sync_->wip)
+    if (entry->type == 6 && sameTid(entry->tid, tid))
+      static_cast<yixMessageEvent*>(entry.get())->flushLater = true;
+}
+
 void yixShell::handMemoryData(XactStatusEvent& status) {
   if (status.direction != yixInbound) return;
   // The owner's commit writes the data in the unit that takes the request:
@@ -283,6 +290,7 @@ int yixShell::commit(unsigned char tid[24], yixFlush flush) {
   } else if (state == yixXactResponse) {
     response = kDiscard;
   }
+  if (flush == yixFlush::Later && response == kDeliver) putResponsesFlushLater(tid);
   int result = commitActiv(dismissEvents(*status, request, response), *status, responseTaken, 0,
                            nullptr, flush);
   // Kept for a commit that failed before handing them on: gone with it.

@@ -103,6 +103,7 @@ int32_t PlugInSynchronizer::sendVela(XactStatusEvent& status, yixMessageEvent& e
   fill(*event, status, entry.type);
   event->message = entry.message;
   event->keeper = entry.keeper;
+  event->flushLater = entry.flushLater;
   return coupled ? direct(std::move(event)) : throughDispatcher(status, std::move(event));
 }
 

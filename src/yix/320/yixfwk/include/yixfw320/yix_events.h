@@ -68,6 +68,9 @@ class YIXFW320_EXPORT yixMessageEvent : public yixTransactionEvent {
   // the role or synchronizer that made it may be gone before a reader of
   // the event is done with it.
   std::shared_ptr<yixMessage> keeper;
+  // A plug-in's response whose commit it made with yixFlush::Later: its put
+  // too waits for no flush, as the owner's unit that the commit ends.
+  bool flushLater = false;
 };
 
 class YIXFW320_EXPORT yixJettisonEvent : public yixMessageEvent {

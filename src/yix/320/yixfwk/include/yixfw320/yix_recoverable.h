@@ -60,6 +60,14 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // stays pending. Each item is written with flush.
   int updateUserData(yixTransaction& transaction, yixFlush flush = yixFlush::Wait);
   void discardUserData();
+  // The flush of the unit a commit event ends: Later when the plug-in gave
+  // its word (yixCommitEvent::flushLater) and the records share the
+  // connection with the message, whose take and records are then one unit;
+  // records on a connection of their own must be on the disk before the
+  // message's commit lets it go.
+  yixFlush commitFlush(const yixTriggerEvent& event) const;
+  // The same for a plug-in's word carried by another event.
+  yixFlush flushOf(bool asked) const;
   // Removes the stored user data of the transaction; 0 or the first error.
   int deleteUserData(yixTransaction& transaction);
 

@@ -215,6 +215,9 @@ class YIXFW320_EXPORT yixShell {
   // The records settleHeldData kept for the commit event, as its items.
   std::vector<yixCommitEvent::Item> takeHanding();
   bool holdsMemoryData(const unsigned char* tid);
+  // Marks the plug-in's responses of the transaction held in memory to be
+  // put without a flush of their own (a commit with yixFlush::Later).
+  void putResponsesFlushLater(const unsigned char* tid);
   // Reports the current event as dropped for why; 0, as a dispatch that
   // found no work.
   int dropEvent(const char* why);

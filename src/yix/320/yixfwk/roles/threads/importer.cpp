@@ -273,6 +273,10 @@ int yixImporter::putResponse(yixTriggerEvent& event, yixVelaComponent& server) {
   putOptions_.hToILS = yixfwk::attachILSData(methods_, *message, 0);
   const uint32_t base = putOptions_.Options;
   if (message->getFlag() & kYixNotifyFlag) putOptions_.Options |= PYLPOPT_NOTIFY;
+  // Left to the unit's commit, which the plug-in made with yixFlush::Later.
+  const auto* carrier = dynamic_cast<const yixMessageEvent*>(&event);
+  if (carrier && flushOf(carrier->flushLater) == yixFlush::Later)
+    putOptions_.Options |= PYLPOPT_FLUSHLATER;
   const bool put = pylPutResponse(hpyl_, &response_, &putOptions_, &sync_, &theme_) != 0;
   putOptions_.Options = base;
   if (putOptions_.hToILS) {
@@ -326,12 +330,7 @@ int yixImporter::jettisonGiven(yixTriggerEvent& event, yixVelaComponent& server)
 }
 
 int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {
-  // The message's take and its records are one unit only when they share
-  // the connection; records on a connection of their own must be on the
-  // disk before the message's commit lets it go.
-  const auto* asked = dynamic_cast<const yixCommitEvent*>(&event);
-  const yixFlush flush =
-      asked && asked->flushLater && !storage_->ownConnection() ? yixFlush::Later : yixFlush::Wait;
+  const yixFlush flush = commitFlush(event);
   yixTransaction stored(tidOf(event));
   int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
   if (rc == YIX_DONE) rc = updateUserData(stored, flush);

@@ -8,6 +8,7 @@
 #include "roles/threads/error_analysis.h"
 #include "roles/threads/role_messages.h"
 #include "yixfw320/yix_component.h"
+#include "yixfw320/yix_events.h"
 #include "yixfw320/yix_fwk_report.h"
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_storage.h"
@@ -178,6 +179,15 @@ int yixRecoverable::replaceOthersUserData(const uint8_t* tid, yixFlush flush) {
     pending = pending_.erase(pending);
   }
   return YIX_DONE;
+}
+
+yixFlush yixRecoverable::flushOf(bool asked) const {
+  return asked && !storage_->ownConnection() ? yixFlush::Later : yixFlush::Wait;
+}
+
+yixFlush yixRecoverable::commitFlush(const yixTriggerEvent& event) const {
+  const auto* asked = dynamic_cast<const yixCommitEvent*>(&event);
+  return flushOf(asked && asked->flushLater);
 }
 
 int yixRecoverable::updateUserData(yixTransaction& transaction, yixFlush flush) {

@@ -291,9 +291,10 @@ int yixResponder::jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& c
 
 int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
   saveOthersUserData(event);
+  const yixFlush flush = commitFlush(event);
   yixTransaction stored(tidOf(event));
   int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
-  if (rc == YIX_DONE) rc = updateUserData(stored);
+  if (rc == YIX_DONE) rc = updateUserData(stored, flush);
   if (rc != YIX_DONE) {
     reply(client, event, YIX_REPLY_FAILED);
     rc = rollbackOr(YIX_FAILED);
@@ -304,7 +305,7 @@ int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
   // The restart scan reads these statuses: 1 while a request is still
   // answered, else 0.
   stored.setStatus(stored.getStatus() == yixXactReqResp ? yixXactRequest : yixXactInit);
-  if (storage_->write(hpyl_, &stored, &sync_) != YIX_DONE ||
+  if (storage_->write(hpyl_, &stored, &sync_, flush) != YIX_DONE ||
       storage_->commit(hpyl_, &sync_) != YIX_DONE) {
     reply(client, event, YIX_REPLY_FAILED);
     return YIX_FAILED;

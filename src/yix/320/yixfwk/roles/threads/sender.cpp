@@ -133,7 +133,7 @@ int yixSender::processContEvent(yixTriggerEvent& event, yixVelaComponent& compon
       return rc;
     }
     case 20: {
-      const int rc = commit(component);
+      const int rc = commit(event, component);
       replyTo(component, event, rc);
       if (rc == YIX_DONE) {
         closeTheme(traits_.commitCloseLabel);
@@ -156,7 +156,10 @@ int yixSender::sendWork(yixTriggerEvent& event, bool first) {
   auto* carrier = dynamic_cast<yixMessageEvent*>(&event);
   auto* message = carrier ? dynamic_cast<yixVelaMessage*>(carrier->message) : nullptr;
   if (!message) return YIX_FAILED;
-  return put(*message, first, event.type == 5);
+  workFlush_ = flushOf(carrier->flushLater);
+  const int rc = put(*message, first, event.type == 5);
+  workFlush_ = yixFlush::Wait;
+  return rc;
 }
 
 int yixSender::jettison(yixTriggerEvent& event, yixVelaComponent& component) {
@@ -247,10 +250,11 @@ int yixSender::finishDelivery(int result) {
   return result;
 }
 
-int yixSender::commit(yixVelaComponent& component) {
+int yixSender::commit(const yixTriggerEvent& event, yixVelaComponent& component) {
+  const yixFlush flush = commitFlush(event);
   yixTransaction stored(transaction_->getTID());
   int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
-  if (rc == YIX_DONE) rc = updateUserData(stored);
+  if (rc == YIX_DONE) rc = updateUserData(stored, flush);
   if (rc == YIX_DONE && stored.getThemeAction() && stored.commonData().bytes().empty() &&
       stored.decodeVelaTheme(hpyl_, theme_, traits_.responseSide) != 0) {
     closeTheme(traits_.commitCloseLabel);
@@ -259,7 +263,7 @@ int yixSender::commit(yixVelaComponent& component) {
   if (rc == YIX_DONE) {
     stored.setAgent(static_cast<const char*>(*component.getName()));
     stored.setStatus(committedStatus(stored.getStatus()));
-    rc = storage_->write(hpyl_, &stored, &sync_);
+    rc = storage_->write(hpyl_, &stored, &sync_, flush);
     if (rc == YIX_DONE) rc = storage_->commit(hpyl_, &sync_);
   }
   if (rc == YIX_DONE) return YIX_DONE;

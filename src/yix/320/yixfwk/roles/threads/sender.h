@@ -53,6 +53,9 @@ class yixSender : public yixRecoverable {
 
   // The transaction in progress (null before the first).
   const yixTransaction* transaction() const { return transaction_.get(); }
+  // Whether the put of the work event in hand may leave its flush to the
+  // commit, as the plug-in asked (yixMessageEvent::flushLater).
+  yixFlush workFlush() const { return workFlush_; }
 
   PYLPUTOPT putOptions_{};
 
@@ -66,13 +69,14 @@ class yixSender : public yixRecoverable {
   int deliverStored(yixTriggerEvent& event, yixVelaComponent& component);
   int readStored(std::vector<std::unique_ptr<yixVelaMessage>>& messages);
   int finishDelivery(int result);
-  int commit(yixVelaComponent& component);
+  int commit(const yixTriggerEvent& event, yixVelaComponent& component);
   int rollback();
   void replyTo(yixVelaComponent& component, const yixTriggerEvent& event, int rc,
                uint32_t reason = 0);
 
   Traits traits_;
   std::unique_ptr<yixTransaction> transaction_;
+  yixFlush workFlush_ = yixFlush::Wait;
   HPYLILS ils_ = 0;
   int sent_ = 0;
   int jettisoned_ = 0;
