@@ -161,7 +161,8 @@ void packBranch(Writer& out, FrozenEvents& frozen, const InflightBranch& branch)
   for (auto* at = branch.FirstEvent(); at; at = static_cast<HOZINFLIGHT*>(at->item.NextObject()))
     packEvent(out, frozen, *at);
   out.word(static_cast<uint32_t>(branch.subTree.Count()));
-  for (auto* sub = branch.FirstSub(); sub; sub = static_cast<InflightBranch*>(sub->item.NextObject()))
+  for (auto* sub = branch.FirstSub(); sub;
+       sub = static_cast<InflightBranch*>(sub->item.NextObject()))
     packBranch(out, frozen, *sub);
 }
 
@@ -237,7 +238,8 @@ size_t branchBytes(const InflightBranch& branch) {
     if (at->eventItem) bytes += sizeof *at->eventItem + at->eventItem->capacity;
     if (at->extra) bytes += sizeof *at->extra;
   }
-  for (auto* sub = branch.FirstSub(); sub; sub = static_cast<InflightBranch*>(sub->item.NextObject()))
+  for (auto* sub = branch.FirstSub(); sub;
+       sub = static_cast<InflightBranch*>(sub->item.NextObject()))
     bytes += branchBytes(*sub);
   return bytes;
 }
@@ -263,7 +265,8 @@ void FreezeEntry(InflightDataItem& entry) {
   try {
     Writer out(frozen->packed);
     out.word(static_cast<uint32_t>(entry.branches.Count()));
-    for (auto* at = entry.FirstBranch(); at; at = static_cast<InflightBranch*>(at->item.NextObject()))
+    for (auto* at = entry.FirstBranch(); at;
+         at = static_cast<InflightBranch*>(at->item.NextObject()))
       packBranch(out, *frozen, *at);
     frozen->packed.shrink_to_fit();
   } catch (const std::bad_alloc&) {
