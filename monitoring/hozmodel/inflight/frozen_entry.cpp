@@ -71,14 +71,15 @@ class Reader {
     at_ += count;
     return from;
   }
-  // Into a field of width bytes, NUL-terminated.
+  // Into a zeroed field of width bytes: a text that filled its field
+  // comes back filling it, as it was kept.
   void text(char* into, size_t width) {
     const uint32_t length = half();
-    const unsigned char* from = length < width ? take(length) : nullptr;
-    if (length >= width) ok_ = false;
+    const unsigned char* from = length <= width ? take(length) : nullptr;
+    if (length > width) ok_ = false;
     if (!from) return;
     std::memcpy(into, from, length);
-    into[length] = 0;
+    if (length < width) into[length] = 0;
   }
 
  private:
