@@ -24,4 +24,5 @@ list(APPEND HOZMODEL_TEST_SOURCES
   inflight/tests/detail_rows_test.cpp
   inflight/tests/inflight_rows_test.cpp
   inflight/tests/ete_intake_test.cpp
-  inflight/tests/frozen_entry_test.cpp)
+  inflight/tests/frozen_entry_test.cpp
+  inflight/tests/arrival_order_test.cpp)
