@@ -34,6 +34,7 @@ StatBEList::StatBEList(std::string restartFolder) {
 StatBEList::~StatBEList() {
   StatBEList* self = this;
   theList.compare_exchange_strong(self, nullptr);
+  dropAwaited();
   while (auto* element = static_cast<StatBEItem*>(subnodes.FirstObject())) delete element;
 }
 

@@ -55,6 +55,7 @@ int AnchorRefActive(AnchorRef& ref, AvoAnchor& anchor) {
   list->AddInlineService(identity, name, static_cast<int>(ref.service.ElementType));
   if (!element->IsClient() && !element->RetainedPerfList) element->RetainedPerfList = NewPerfList();
   linkOpenRequests(*element, ref);
+  if (element->IsClient()) list->AdoptAwaitedRecords(*element, ref);
   element->Online(static_cast<int>(ref.service.ElementType),
                   ref.service.InitDtl.SMCtrl.PerfInterval);
   element->Unlock();

@@ -115,5 +115,38 @@ TEST_F(RemoteMerge, AnUnknownClientOrABadTextChangesNothing) {
   EXPECT_EQ(entries(teller), 0u);
 }
 
+// The records of a server name no client; with no client process active
+// here yet the first one to become active takes them.
+TEST_F(RemoteMerge, ARecordWithoutClientBeforeAnyClientIsActiveWaitsForTheFirst) {
+  receive(received("", TimeValue{}));
+  AvoAnchor* teller = client("TELLER", first);
+  EXPECT_EQ(parked(teller), 1u);
+  second.InitTime.seconds += 5;
+  AvoAnchor* atm = client("ATM", second);
+  EXPECT_EQ(parked(atm), 0u) << "taken once";
+}
+
+// The server's first hops can reach the catcher before the client's
+// registration has made its process active there: with no element of the
+// client yet, or with the element of another process of it.
+TEST_F(RemoteMerge, ARecordBeforeItsClientIsActiveWaitsForIt) {
+  second.InitTime.seconds += 5;
+  receive(received("TELLER", first.InitTime));
+  AvoAnchor* one = client("TELLER", first);
+  EXPECT_EQ(parked(one), 1u) << "kept until the client's send adopts it";
+  receive(received("TELLER", second.InitTime));
+  EXPECT_EQ(parked(one), 1u);
+  AvoAnchor* two = client("TELLER", second);
+  EXPECT_EQ(parked(two), 1u);
+  ASSERT_EQ(sender.Place(two->pRef->inflightList, Event{}, &kMergeRoutes), 1);
+  EXPECT_EQ(parked(two), 0u);
+  const auto* entry =
+      static_cast<const InflightDataItem*>(two->pRef->inflightList.entries.FirstObject());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Updates, 3u) << "workflow, send and the receipt that came first";
+  AvoAnchor* third = client("TELLER", second);
+  EXPECT_EQ(parked(third), 0u) << "taken once";
+}
+
 }  // namespace
 }  // namespace hoz
