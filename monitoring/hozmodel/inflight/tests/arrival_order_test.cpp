@@ -31,33 +31,25 @@ const std::vector<std::string> kJourneyRoutes = {"SrvComp", kClientComponent};
 enum class Hop { kSend, kGet, kPut, kReply };
 
 testing::Event journeyHop(Hop hop, unsigned char theme) {
+  const struct {
+    int32_t type;
+    const char* tag;
+    const char* component;
+    const char* queue;
+    uint32_t millis;
+  } hops[] = {{kSendRequest, "1.1", kClientComponent, "", 0},
+              {kRcveRequest, "1.2", "SrvComp", "Q1", 0},
+              {kSendReply, "1.3", "SrvComp", "Q1", 250},
+              {kRcveReply, "1.4", kClientComponent, "", 0}};
+  const auto index = static_cast<size_t>(hop);
   testing::Event e;
   e.theme = theme;
-  e.seconds = 1000u + theme * 10u;
-  switch (hop) {
-    case Hop::kSend:
-      break;
-    case Hop::kGet:
-      e.type = kRcveRequest;
-      e.tag = "1.2";
-      e.component = "SrvComp";
-      e.queue = "Q1";
-      e.seconds += 1;
-      break;
-    case Hop::kPut:
-      e.type = kSendReply;
-      e.tag = "1.3";
-      e.component = "SrvComp";
-      e.queue = "Q1";
-      e.seconds += 2;
-      e.millis = 250;
-      break;
-    case Hop::kReply:
-      e.type = kRcveReply;
-      e.tag = "1.4";
-      e.seconds += 3;
-      break;
-  }
+  e.type = hops[index].type;
+  e.tag = hops[index].tag;
+  e.component = hops[index].component;
+  e.queue = hops[index].queue;
+  e.seconds = 1000u + theme * 10u + static_cast<uint32_t>(index);
+  e.millis = hops[index].millis;
   return e;
 }
 
@@ -97,15 +89,13 @@ class ArrivalOrder : public ::testing::TestWithParam<Play> {
  protected:
   void SetUp() override { InstallModelHooks(); }
   void TearDown() override {
-    for (AnchorRef* ref : attached) {
+    for (AnchorRef* ref : refs) {
       RemoveList(ref->inflightList);
       RemoveList(ref->eteList);
     }
   }
-  // Two fresh processes of the client for a play.
+  // Two processes of the client, started alike.
   void attachTwins() {
-    refs.clear();
-    views = 0;
     for (auto& anchor : anchors) {
       testing::ServiceSetup setup;
       setup.name = "CLIENT1";
@@ -117,7 +107,6 @@ class ArrivalOrder : public ::testing::TestWithParam<Play> {
       anchor->pRef->etemessages = 10;
       anchor->pRef->inflightmessages = 10;
       refs.push_back(anchor->pRef);
-      attached.push_back(anchor->pRef);
     }
   }
 
@@ -181,19 +170,21 @@ class ArrivalOrder : public ::testing::TestWithParam<Play> {
       for (InflightDataList* list : {&ref->inflightList, &ref->eteList})
         for (InflightDataItem* at = FirstEntry(*list); at; at = NextEntry(at)) --at->shownUpdates;
   }
-  // Each table of both processes read within one millisecond: rows of a
-  // message still waiting for its reply count the time up to the reading.
+  // Each table of both processes alike. Rows of a message still waiting
+  // for its reply count the time up to the reading: rows that differ are
+  // read again until both readings fall in one millisecond.
   void view(const std::string& at) {
     for (const Table& table : kTables) {
       bool read = false;
-      for (int tries = 0; tries < 100 && !read; ++tries) {
+      for (int tries = 0; tries < 200 && !read; ++tries) {
         const TimeValue start = CurrentTime();
-        while (CompareTime(CurrentTime(), start) == 0) {
+        while (tries > 0 && CompareTime(CurrentTime(), start) == 0) {
         }
         const TimeValue from = CurrentTime();
         const Rows running = rowsOf(*refs[1], table);
         const Rows ended = rowsOf(*refs[0], table);
-        if (CompareTime(CurrentTime(), from) != 0) {
+        const bool oneMillisecond = CompareTime(CurrentTime(), from) == 0;
+        if (ended != running && !oneMillisecond) {
           renderAgain();
           continue;
         }
@@ -214,29 +205,26 @@ class ArrivalOrder : public ::testing::TestWithParam<Play> {
     return shown;
   }
 
-  bool play(const Play& play, size_t& inflightMessages, size_t& eteMessages);
-
   testing::FakeAgent agent;
   StatBEList list{""};
   testing::ServiceBench bench;
   ProcInfo identity;
   AvoAnchor* anchors[2] = {};
   std::vector<AnchorRef*> refs;
-  std::vector<AnchorRef*> attached;
   int views = 0;
 };
 
-// Plays the steps; false when a record reached the two processes in
-// different milliseconds (a message's entry keeps the time it was made).
-bool ArrivalOrder::play(const Play& play, size_t& inflightMessages, size_t& eteMessages) {
+TEST_P(ArrivalOrder, TheEndedProcessShowsWhatTheRunningOneShows) {
+  const Play& play = GetParam();
+  attachTwins();
+  ASSERT_FALSE(HasFatalFailure());
+  size_t inflightMessages = 0;
+  size_t eteMessages = 0;
+  bool ended = false;
   std::istringstream words(play.steps);
   std::string done;
   for (std::string step; words >> step;) {
     done += (done.empty() ? "" : " ") + step;
-    const TimeValue start = CurrentTime();
-    while (CompareTime(CurrentTime(), start) == 0) {
-    }
-    const TimeValue from = CurrentTime();
     if (step == "send") inflight(Hop::kSend, 1);
     if (step == "get") inflight(Hop::kGet, 1);
     if (step == "put") inflight(Hop::kPut, 1);
@@ -247,38 +235,22 @@ bool ArrivalOrder::play(const Play& play, size_t& inflightMessages, size_t& eteM
     if (step == "next") wholeMessage(2);
     if (step == "send" || step == "next") ++inflightMessages;
     if (step == "ete" || step == "ete1" || step == "next") ++eteMessages;
+    if (step == "view") view(done);
     if (step == "end") {
       bench.End(anchors[0]);
-      EXPECT_EQ(refs[0]->Anchor(), nullptr);
-      EXPECT_NE(refs[0]->Owner(), nullptr) << "kept for its retain interval";
+      ASSERT_EQ(refs[0]->Anchor(), nullptr);
+      ASSERT_NE(refs[0]->Owner(), nullptr) << "kept for its retain interval";
+      ended = true;
     }
-    if (step != "view" && CompareTime(CurrentTime(), from) != 0) return false;
-    if (step == "view") view(done);
-    if (HasFailure()) return true;
+    if (HasFatalFailure()) return;
   }
-  return true;
-}
-
-TEST_P(ArrivalOrder, TheEndedProcessShowsWhatTheRunningOneShows) {
-  const Play& steps = GetParam();
-  size_t inflightMessages = 0;
-  size_t eteMessages = 0;
-  bool played = false;
-  for (int tries = 0; tries < 20 && !played; ++tries) {
-    attachTwins();
-    ASSERT_FALSE(HasFatalFailure());
-    inflightMessages = eteMessages = 0;
-    played = play(steps, inflightMessages, eteMessages);
-  }
-  ASSERT_TRUE(played) << "no play with each record in one millisecond";
-  ASSERT_FALSE(HasFailure());
-  ASSERT_NE(std::string(steps.steps).find("end"), std::string::npos);
+  ASSERT_TRUE(ended);
   ASSERT_GT(views, 0);
   // Every message the play made shows in both processes, none hidden.
   for (AnchorRef* ref : refs) {
-    EXPECT_EQ(messagesShown(ref->inflightList), inflightMessages) << steps.name;
-    EXPECT_EQ(messagesShown(ref->eteList), eteMessages) << steps.name;
-    EXPECT_EQ(ref->inflightList.early.Count(), 0) << steps.name;
+    EXPECT_EQ(messagesShown(ref->inflightList), inflightMessages) << play.name;
+    EXPECT_EQ(messagesShown(ref->eteList), eteMessages) << play.name;
+    EXPECT_EQ(ref->inflightList.early.Count(), 0) << play.name;
   }
   for (const InflightDataItem* at = FirstEntry(refs[0]->eteList); at; at = NextEntry(at))
     EXPECT_NE(at->frozen, nullptr) << "the ended process keeps its messages packed";
