@@ -2,6 +2,7 @@
 // still taking the records that come late.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,25 @@ TEST(FrozenEntry, ThawedEventsRenderAsTheyWereKept) {
   const Rows expected = rowsOf(live, now);
   ASSERT_GE(expected.size(), 2u);
   EXPECT_EQ(rowsOf(frozen, now), expected);
+}
+
+// An origin's text that fills its whole field (no NUL in it) thaws as it
+// was kept, and so does the message.
+TEST(FrozenEntry, ATextFillingItsFieldThawsWhole) {
+  testing::ClientRef client;
+  const std::vector<std::string> routes = {"SrvComp", kClientComponent};
+  client.Place(client.ref.eteList, testing::Event{}, &routes);
+  auto* entry = static_cast<InflightDataItem*>(client.ref.eteList.entries.FirstObject());
+  ASSERT_NE(entry, nullptr);
+  ExtraInflight* extra = entry->FirstBranch()->FirstEvent()->extra;
+  std::memset(extra->Node, 'x', sizeof extra->Node);
+  FreezeEntry(*entry);
+  ASSERT_NE(entry->frozen, nullptr);
+  ASSERT_TRUE(ThawEntry(*entry));
+  EXPECT_EQ(entry->frozen, nullptr);
+  ASSERT_NE(entry->FirstBranch(), nullptr);
+  const ExtraInflight* thawed = entry->FirstBranch()->FirstEvent()->extra;
+  EXPECT_EQ(std::string(thawed->Node, sizeof thawed->Node), std::string(sizeof extra->Node, 'x'));
 }
 
 }  // namespace
