@@ -43,12 +43,12 @@ int StatBEList::InflightReceive(CacheItem* workflow, CacheItem* event, ExtraInfl
         if (!e->IsClient()) continue;
         ElementLock lock(*e);
         for (GenericItem* i = e->anchorList.Head(); i; i = i->Next()) {
-          offered = true;
+          offered = offered || refOf(i)->Anchor() != nullptr;
           if (AnchorRefFanOut(*refOf(i), workflow, event, extra, identity, kSampleInflight, 0) == 1)
             return 1;
         }
       }
-      // With no client process here yet the first one to become active
+      // With no client process running here the next one to become active
       // takes it; one that became active during the walk is offered it.
       if (offered || awaitAnyClient(workflow, event, extra, activations)) return 1;
     }

@@ -73,7 +73,7 @@ class StatBEList {
   // The records for a client process this agent has not yet made active
   // wait for it (the oldest give way past a bound): a client reference
   // takes those of its process, and those naming no client while no client
-  // process was here, as it becomes active; element lock held.
+  // process ran here, as it becomes active; element lock held.
   void AdoptAwaitedRecords(StatBEItem& element, AnchorRef& ref);
 
   const std::string& RestartPath() const { return restartPath; }
@@ -84,8 +84,9 @@ class StatBEList {
   // Keeps a record for a process of a known element that is not active
   // here yet; the element lock held.
   void awaitClient(CacheItem* workflow, CacheItem* event, ExtraInflight* extra);
-  // Keeps a record that names no client while no client process has
-  // become active since `seen`; false when one has, to be offered it.
+  // Keeps a record that names no client, offered to no running client
+  // process, while none has become active since `seen`; false when one
+  // has, to be offered it.
   bool awaitAnyClient(CacheItem* workflow, CacheItem* event, ExtraInflight* extra, uint64_t seen);
   uint64_t clientActivations();
   // Keeps the record of a client with no element yet; false when the
