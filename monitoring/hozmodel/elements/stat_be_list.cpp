@@ -21,6 +21,7 @@ StatBEList* TheStatBEList() { return theList.load(); }
 
 StatBEList::StatBEList(std::string restartFolder) {
   fileLock.Init("File Lock");
+  awaitedLock.Init("Awaited Records Lock");
   subnodes.SetContainer(this, "Subnode list");
   if (!restartFolder.empty()) {
     if (restartFolder.back() != '/') restartFolder += '/';
