@@ -21,6 +21,7 @@ StatBEList* TheStatBEList() { return theList.load(); }
 
 StatBEList::StatBEList(std::string restartFolder) {
   fileLock.Init("File Lock");
+  awaitedLock.Init("Awaited Records Lock");
   subnodes.SetContainer(this, "Subnode list");
   if (!restartFolder.empty()) {
     if (restartFolder.back() != '/') restartFolder += '/';
@@ -34,6 +35,7 @@ StatBEList::StatBEList(std::string restartFolder) {
 StatBEList::~StatBEList() {
   StatBEList* self = this;
   theList.compare_exchange_strong(self, nullptr);
+  dropAwaited();
   while (auto* element = static_cast<StatBEItem*>(subnodes.FirstObject())) delete element;
 }
 

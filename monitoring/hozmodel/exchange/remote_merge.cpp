@@ -35,28 +35,41 @@ int StatBEList::InflightReceive(CacheItem* workflow, CacheItem* event, ExtraInfl
   const std::string client = record.Client();
   const TimeValue initTime = record.InitTime();
   if (client.empty() || initTime.seconds == 0) {
-    // Elements are never removed, so the walk goes on without the list lock.
-    for (StatBEItem* e = First(); e; e = nextElement(e)) {
-      if (!e->IsClient()) continue;
-      ElementLock lock(*e);
-      for (GenericItem* i = e->anchorList.Head(); i; i = i->Next())
-        if (AnchorRefFanOut(*refOf(i), workflow, event, extra, identity, kSampleInflight, 0) == 1)
-          return 1;
+    for (;;) {
+      const uint64_t activations = clientActivations();
+      bool offered = false;
+      // Elements are never removed, so the walk goes on without the list lock.
+      for (StatBEItem* e = First(); e; e = nextElement(e)) {
+        if (!e->IsClient()) continue;
+        ElementLock lock(*e);
+        for (GenericItem* i = e->anchorList.Head(); i; i = i->Next()) {
+          offered = offered || refOf(i)->Anchor() != nullptr;
+          if (AnchorRefFanOut(*refOf(i), workflow, event, extra, identity, kSampleInflight, 0) == 1)
+            return 1;
+        }
+      }
+      // With no client process running here the next one to become active
+      // takes it; one that became active during the walk is offered it.
+      if (offered || awaitAnyClient(workflow, event, extra, activations)) return 1;
     }
-    return 1;
   }
   StatBEItem* element = FindSubnode(client.c_str());
   if (!element) {
     HOZ_NOTE("Client subnode not found");
-    return 1;
+    if (awaitClient(workflow, event, extra, client.c_str())) return 1;
+    element = FindSubnode(client.c_str());
+    if (!element) return 1;
   }
   ElementLock lock(*element);
   for (GenericItem* i = element->anchorList.Head(); i; i = i->Next()) {
     AnchorRef& ref = *refOf(i);
     if (CompareTime(LoadProcInfo(ref.service.Process).InitTime, initTime) != 0) continue;
     AnchorRefFanOut(ref, workflow, event, extra, identity, kSampleInflight, 0);
-    break;
+    return 1;
   }
+  // The client's registration here may not have made its process active
+  // yet: the process's reference takes the record when it does.
+  awaitClient(workflow, event, extra);
   return 1;
 }
 

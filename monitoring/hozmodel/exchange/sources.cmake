@@ -6,6 +6,7 @@ list(APPEND HOZMODEL_SOURCES
   exchange/xml_tree.cpp
   exchange/inflight_xml.cpp
   exchange/remote_merge.cpp
+  exchange/awaited_records.cpp
   exchange/http_targets.cpp
   exchange/http_connections.cpp
   exchange/curl_poster.cpp

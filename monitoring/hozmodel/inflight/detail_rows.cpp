@@ -11,6 +11,7 @@
 #include "hozmodel/agent_services.h"
 #include "hozmodel/stat_ref.h"
 #include "inflight/ete_rows.h"
+#include "inflight/frozen_entry.h"
 #include "inflight/inflight_rows.h"
 #include "oslayer/ascii_text.h"
 #include "watch/watch_log.h"
@@ -538,8 +539,11 @@ void RenderEntry(InflightDataItem& entry, const RowRequest& request, TimeValue n
 int GetInflightData(InflightDataItem& entry, const InlineServiceInfo& service,
                     const RowRequest& request, int firstMessage) {
   const TimeValue now = CurrentTime();
-  if (entry.shownUpdates != entry.Updates || entry.details.Count() == 0)
+  if ((entry.shownUpdates != entry.Updates || entry.details.Count() == 0) && ThawEntry(entry)) {
     RenderEntry(entry, request, now);
+    const auto* list = static_cast<const InflightDataList*>(entry.item.ListContainer());
+    if (list && KeepsFrozen(*list)) FreezeEntry(entry);
+  }
   const int kind = request.SampleType;
   if (kind == kSampleEteWatch) {
     InflightDataItemGetLumetraData(entry);

@@ -9,6 +9,7 @@
 #include "hozbase/record_trace.h"
 #include "hozmodel/deferred_release.h"
 #include "inflight/detail_item.h"
+#include "inflight/frozen_entry.h"
 #include "inflight/inflight_list.h"
 #include "rows/allocation_report.h"
 
@@ -133,6 +134,7 @@ InflightDataItem* InflightDataItem::Make(uint32_t retainInterval, CacheItem* wor
 
 InflightDataItem::~InflightDataItem() {
   while (auto* branch = FirstBranch()) delete branch;
+  DropFrozen(*this);
   ClearDetails();
   if (item.List()) UnlinkEntry(*this);
 }

@@ -16,6 +16,8 @@
 
 namespace hoz {
 
+struct FrozenEvents;
+
 // A message's identity: its theme id and the tag of one of its events.
 struct MessageIdentity {
   unsigned char ThemeId[kThemeIdBytes] = {};
@@ -82,6 +84,9 @@ class InflightDataItem {
   GenericList branches;
   GenericItem item;
   GenericList details;
+  // The events packed while the message's process has ended; its branches
+  // are empty then (inflight/frozen_entry.h).
+  FrozenEvents* frozen = nullptr;
   EteItem ete;  // the end-to-end watch of the message (kind 12 lists)
 
  private:

@@ -25,6 +25,7 @@ void FillInflightHooks(ModelHooks& hooks) {
   hooks.PrintInflightList = PrintInflightDataList;
   hooks.BusinessFlowNameUsed = businessFlowNameUsed;
   hooks.LumetraFinal = LumetraFinal;
+  hooks.FreezeInflightList = FreezeList;
 }
 
 }  // namespace hoz

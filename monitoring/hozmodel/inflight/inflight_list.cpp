@@ -5,6 +5,7 @@
 
 #include "agent/model_note.h"
 #include "hozbase/hozrc.h"
+#include "inflight/frozen_entry.h"
 #include "oslayer/ascii_text.h"
 #include "rows/allocation_report.h"
 #include "watch/watch_sync.h"
@@ -78,7 +79,10 @@ int UpdateWorkflowData(InflightDataList& list, CacheItem* workflow, CacheItem* e
                        ExtraInflight* extra, const MessageIdentity& identity, int requestFlag,
                        int last) {
   if (InflightDataItem* entry = LocateInflightDataItem(list, identity)) {
+    // A late record for a message of an ended process joins its events.
+    if (!ThawEntry(*entry)) return 0;
     entry->UpdateWorkflowData(workflow, event, extra, identity);
+    if (KeepsFrozen(list)) FreezeEntry(*entry);
     if (last) markLast(list, entry);
     return 1;
   }
@@ -97,6 +101,7 @@ int UpdateWorkflowData(InflightDataList& list, CacheItem* workflow, CacheItem* e
     entry->item.AddToList(&list.entries, 1, entry);
     list.byMessage[keyOf(entry->identity.ThemeId, entry->Number)] = entry;
     adoptEarly(list, *entry, identity);
+    if (KeepsFrozen(list)) FreezeEntry(*entry);
     if (last) markLast(list, entry);
     return 1;
   }
@@ -109,6 +114,11 @@ int UpdateWorkflowData(InflightDataList& list, CacheItem* workflow, CacheItem* e
   }
   parked->item.AddToList(&list.early, 1, parked);
   return 0;
+}
+
+void FreezeList(InflightDataList& list) {
+  if (!KeepsFrozen(list)) return;
+  for (InflightDataItem* at = FirstEntry(list); at; at = NextEntry(at)) FreezeEntry(*at);
 }
 
 int RemoveList(InflightDataList& list) {

@@ -23,6 +23,8 @@ void UnlinkEntry(InflightDataItem& entry);
 // add-on about the entry; done is 1 when the entry is complete and may go,
 // the result 1 when it was the last pending one.
 int SyncWithLumetra(InflightDataList& list, InflightDataItem& entry, int final, int& done);
+// Once the list's owner has ended, keeps every message of it frozen.
+void FreezeList(InflightDataList& list);
 int RemoveList(InflightDataList& list);
 int FlowNameUsed(InflightDataList& list, const char* name);
 void PrintInflightDataList(const InflightDataList& list);

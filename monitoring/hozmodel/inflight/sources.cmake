@@ -8,6 +8,7 @@ list(APPEND HOZMODEL_SOURCES
   inflight/extra_inflight.cpp
   inflight/inflight_event.cpp
   inflight/inflight_entry.cpp
+  inflight/frozen_entry.cpp
   inflight/inflight_list.cpp
   inflight/inflight_intake.cpp
   inflight/ete_intake.cpp
@@ -22,4 +23,6 @@ list(APPEND HOZMODEL_TEST_SOURCES
   inflight/tests/inflight_model_test.cpp
   inflight/tests/detail_rows_test.cpp
   inflight/tests/inflight_rows_test.cpp
-  inflight/tests/ete_intake_test.cpp)
+  inflight/tests/ete_intake_test.cpp
+  inflight/tests/frozen_entry_test.cpp
+  inflight/tests/arrival_order_test.cpp)

@@ -55,6 +55,7 @@ int AnchorRefActive(AnchorRef& ref, AvoAnchor& anchor) {
   list->AddInlineService(identity, name, static_cast<int>(ref.service.ElementType));
   if (!element->IsClient() && !element->RetainedPerfList) element->RetainedPerfList = NewPerfList();
   linkOpenRequests(*element, ref);
+  if (element->IsClient()) list->AdoptAwaitedRecords(*element, ref);
   element->Online(static_cast<int>(ref.service.ElementType),
                   ref.service.InitDtl.SMCtrl.PerfInterval);
   element->Unlock();
@@ -62,6 +63,20 @@ int AnchorRefActive(AnchorRef& ref, AvoAnchor& anchor) {
 }
 
 namespace {
+
+// An ended process keeps its messages' rows; the events under them are packed.
+void freezeInflightLists(AnchorRef& ref) {
+  if (!Hooks().FreezeInflightList) return;
+  Hooks().FreezeInflightList(ref.eteList);
+  for (GenericItem* i = ref.dataItems.Head(); i; i = i->Next()) {
+    auto* item = static_cast<DataItem*>(i->Object());
+    const int kind = item->SampleType;
+    const bool inflight = kind == kSampleEteSummary || kind == kSampleEteDetail ||
+                          kind == kSampleEteWatch || kind == kSampleInflightRows;
+    if (inflight && item->ownsData && item->pData)
+      Hooks().FreezeInflightList(*static_cast<InflightDataList*>(item->pData));
+  }
+}
 
 // The end of the service, element lock held.
 void endLocked(StatBEItem& element, AnchorRef& ref) {
@@ -85,6 +100,7 @@ void endLocked(StatBEItem& element, AnchorRef& ref) {
     }
   }
   if (Hooks().LumetraFinal) Hooks().LumetraFinal(ref);
+  freezeInflightLists(ref);
 }
 
 int unkept(const AnchorRef& ref) {

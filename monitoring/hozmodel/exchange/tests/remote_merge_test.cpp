@@ -3,6 +3,7 @@
 // with the first client reference that takes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,11 +26,12 @@ const std::vector<std::string> kMergeRoutes = {"SrvComp", kClientComponent};
 
 class RemoteMerge : public ::testing::Test {
  protected:
-  AvoAnchor* client(const char* name, const ProcInfo& identity) {
+  AvoAnchor* client(const char* name, const ProcInfo& identity, int32_t retain = 0) {
     ServiceSetup setup;
     setup.name = name;
     setup.kind = kKindClient;
     setup.identity = &identity;
+    setup.retaininterval = retain;
     AvoAnchor* anchor = bench.Attach(setup);
     EXPECT_NE(anchor, nullptr);
     if (anchor) attached.push_back(anchor);
@@ -38,6 +40,13 @@ class RemoteMerge : public ::testing::Test {
   // The lists keep what they took until the model's hooks free them.
   void TearDown() override {
     for (AvoAnchor* anchor : attached) RemoveList(anchor->pRef->inflightList);
+    for (AnchorRef* ref : ended) RemoveList(ref->inflightList);
+  }
+  // The service ends; a reference with a retain interval stays for it.
+  void end(AvoAnchor* anchor) {
+    if (anchor->pRef->retaininterval > 0) ended.push_back(anchor->pRef);
+    attached.erase(std::find(attached.begin(), attached.end(), anchor));
+    bench.End(anchor);
   }
   // A server's receipt of the client's request, as another agent sends it.
   static std::string received(const char* clientName, TimeValue initTime) {
@@ -68,6 +77,7 @@ class RemoteMerge : public ::testing::Test {
   ProcInfo second{&first};
   testing::ClientRef sender;
   std::vector<AvoAnchor*> attached;
+  std::vector<AnchorRef*> ended;
 };
 
 TEST_F(RemoteMerge, ARecordNamingAClientProcessReachesExactlyThatProcess) {
@@ -113,6 +123,47 @@ TEST_F(RemoteMerge, AnUnknownClientOrABadTextChangesNothing) {
   receive(received("TELLER", TimeValue{first.InitTime.seconds + 9, 0}));
   EXPECT_EQ(parked(teller), 0u);
   EXPECT_EQ(entries(teller), 0u);
+}
+
+// The records of a server name no client; with no client process active
+// here yet the first one to become active takes them.
+TEST_F(RemoteMerge, ARecordWithoutClientBeforeAnyClientIsActiveWaitsForTheFirst) {
+  receive(received("", TimeValue{}));
+  AvoAnchor* teller = client("TELLER", first, 600);
+  EXPECT_EQ(parked(teller), 1u);
+  second.InitTime.seconds += 5;
+  AvoAnchor* atm = client("ATM", second);
+  EXPECT_EQ(parked(atm), 0u) << "taken once";
+  // A process that ended is no taker: the record waits for the next one.
+  AnchorRef* kept = teller->pRef;
+  end(teller);
+  end(atm);
+  ASSERT_NE(kept->Owner(), nullptr) << "kept for its retain interval";
+  receive(received("", TimeValue{}));
+  AvoAnchor* next = client("TELLER", first);
+  EXPECT_EQ(parked(next), 1u);
+}
+
+// The server's first hops can reach the catcher before the client's
+// registration has made its process active there: with no element of the
+// client yet, or with the element of another process of it.
+TEST_F(RemoteMerge, ARecordBeforeItsClientIsActiveWaitsForIt) {
+  second.InitTime.seconds += 5;
+  receive(received("TELLER", first.InitTime));
+  AvoAnchor* one = client("TELLER", first);
+  EXPECT_EQ(parked(one), 1u) << "kept until the client's send adopts it";
+  receive(received("TELLER", second.InitTime));
+  EXPECT_EQ(parked(one), 1u);
+  AvoAnchor* two = client("TELLER", second);
+  EXPECT_EQ(parked(two), 1u);
+  ASSERT_EQ(sender.Place(two->pRef->inflightList, Event{}, &kMergeRoutes), 1);
+  EXPECT_EQ(parked(two), 0u);
+  const auto* entry =
+      static_cast<const InflightDataItem*>(two->pRef->inflightList.entries.FirstObject());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Updates, 3u) << "workflow, send and the receipt that came first";
+  AvoAnchor* third = client("TELLER", second);
+  EXPECT_EQ(parked(third), 0u) << "taken once";
 }
 
 }  // namespace

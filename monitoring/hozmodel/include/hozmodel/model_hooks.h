@@ -40,6 +40,8 @@ struct ModelHooks {
   void (*UpdateInflightControlData)(StatBEItem& element, const TraceControl& controls) = nullptr;
   // The end of a reference's end-to-end watch.
   void (*LumetraFinal)(AnchorRef& ref) = nullptr;
+  // An ended reference's list keeps what it shows and packs the rest.
+  void (*FreezeInflightList)(InflightDataList& list) = nullptr;
 };
 
 // Replaces the whole table (a default-built one empties it).

@@ -2,6 +2,7 @@
 // and the inline-service restart file beside it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,31 @@ class StatBEList {
   // client reference that takes it. The items and the extra are in their
   // adding windows. Always 1.
   int InflightReceive(CacheItem* workflow, CacheItem* event, ExtraInflight* extra);
+  // The records for a client process this agent has not yet made active
+  // wait for it (the oldest give way past a bound): a client reference
+  // takes those of its process, and those naming no client while no client
+  // process ran here, as it becomes active; element lock held.
+  void AdoptAwaitedRecords(StatBEItem& element, AnchorRef& ref);
 
   const std::string& RestartPath() const { return restartPath; }
   HozMutex& FileLock() { return fileLock; }
   LockedList& Subnodes() { return subnodes; }
 
  private:
+  // Keeps a record for a process of a known element that is not active
+  // here yet; the element lock held.
+  void awaitClient(CacheItem* workflow, CacheItem* event, ExtraInflight* extra);
+  // Keeps a record that names no client, offered to no running client
+  // process, while none has become active since `seen`; false when one
+  // has, to be offered it.
+  bool awaitAnyClient(CacheItem* workflow, CacheItem* event, ExtraInflight* extra, uint64_t seen);
+  uint64_t clientActivations();
+  // Keeps the record of a client with no element yet; false when the
+  // element has been made since and the record goes there after all.
+  bool awaitClient(CacheItem* workflow, CacheItem* event, ExtraInflight* extra, const char* client);
+  // awaitedLock held.
+  void awaitLocked(CacheItem* workflow, CacheItem* event, ExtraInflight* extra);
+  void dropAwaited();
   // Writes the image over the restart file; a failure closes it.
   void writeRestartFile();
   // The restart file's contents while it is open for writing: every
@@ -84,6 +104,12 @@ class StatBEList {
   HozMutex fileLock;
   LockedList subnodes;
   std::string restartPath;
+  // Records waiting for their client's reference (HOZINFLIGHT), under
+  // awaitedLock; taken after an element lock, never before one.
+  HozMutex awaitedLock;
+  GenericList awaited;
+  // Client processes made active, counted as they adopt what waits.
+  uint64_t activations = 0;
 };
 
 // The agent's one list (registered by its constructor), or none.

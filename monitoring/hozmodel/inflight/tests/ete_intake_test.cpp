@@ -19,43 +19,8 @@ namespace hoz {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-struct EteEvent {
-  int32_t type;
-  const char* tag;
-  const char* component;
-  uint32_t seconds;
-};
-
-void putEteWord(Bytes& bytes, size_t offset, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
-}
-void putEteText(Bytes& bytes, size_t offset, const std::string& text) {
-  std::memcpy(bytes.data() + offset, text.data(), text.size());
-}
-
-// A type-1 record with these events and the core's spare slot; counted
-// claims how many events its header says it holds.
-Bytes eteRecord(const std::vector<EteEvent>& events, uint32_t counted) {
-  Bytes r(kEteHeaderBytes + kEteEventBytes * (events.size() + 1), 0);
-  putEteWord(r, 0, 5);
-  r[4] = 7;
-  putEteWord(r, 32, counted);
-  putEteText(r, 36, "PAYSVC");
-  for (size_t i = 0; i < events.size(); ++i) {
-    const size_t at = kEteHeaderBytes + kEteEventBytes * i;
-    putEteWord(r, at, static_cast<uint32_t>(events[i].type));
-    putEteWord(r, at + 4, events[i].seconds);
-    putEteWord(r, at + 12, 100);
-    putEteText(r, at + 20, std::string(64, 'n'));  // a node name filling its field
-    putEteText(r, at + 84, events[i].component);
-    putEteText(r, at + 217, "ELEM");
-    putEteWord(r, at + 484, 6);
-    putEteText(r, at + 488, events[i].tag);
-    putEteText(r, at + 887, "OPER");
-  }
-  return r;
-}
+using testing::EteEvent;
+using testing::eteRecord;
 
 const std::vector<EteEvent> kThree = {{kSendRequest, "1.1", kClientComponent, 1000},
                                       {kRcveRequest, "1.2", "SrvComp", 1001},

@@ -102,4 +102,42 @@ struct ClientRef {
   AnchorRef ref;
 };
 
+struct EteEvent {
+  int32_t type;
+  const char* tag;
+  const char* component;
+  uint32_t seconds;
+};
+
+inline void putEteWord(std::vector<unsigned char>& bytes, size_t offset, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+inline void putEteText(std::vector<unsigned char>& bytes, size_t offset, const std::string& text) {
+  std::memcpy(bytes.data() + offset, text.data(), text.size());
+}
+
+// A type-1 record with these events and the core's spare slot; counted
+// claims how many events its header says it holds, theme is the message's.
+inline std::vector<unsigned char> eteRecord(const std::vector<EteEvent>& events, uint32_t counted,
+                                            unsigned char theme = 7) {
+  std::vector<unsigned char> r(kEteHeaderBytes + kEteEventBytes * (events.size() + 1), 0);
+  putEteWord(r, 0, 5);
+  r[4] = theme;
+  putEteWord(r, 32, counted);
+  putEteText(r, 36, "PAYSVC");
+  for (size_t i = 0; i < events.size(); ++i) {
+    const size_t at = kEteHeaderBytes + kEteEventBytes * i;
+    putEteWord(r, at, static_cast<uint32_t>(events[i].type));
+    putEteWord(r, at + 4, events[i].seconds);
+    putEteWord(r, at + 12, 100);
+    putEteText(r, at + 20, std::string(64, 'n'));  // a node name filling its field
+    putEteText(r, at + 84, events[i].component);
+    putEteText(r, at + 217, "ELEM");
+    putEteWord(r, at + 484, 6);
+    putEteText(r, at + 488, events[i].tag);
+    putEteText(r, at + 887, "OPER");
+  }
+  return r;
+}
+
 }  // namespace hoz::testing
