@@ -104,6 +104,9 @@ class BrokerLink {
   void check(amqp_rpc_reply_t reply, uint16_t channel, const std::string& what);
   // Tears the connection down and throws BrokerError 47.
   [[noreturn]] void lost(const std::string& why);
+  // The broker said it stops reading the connection (short of memory or
+  // disk) and has not said since that it reads again.
+  bool blocked() const { return blocked_; }
 
   // Queues a frame that needs no answer; flushFrames() sends what waits.
   void sendMethod(uint16_t channel, amqp_method_number_t id, void* decoded);
@@ -147,6 +150,11 @@ class BrokerLink {
                                   const std::string& what);
   void publish(uint16_t channel, const std::string& queue, const PutMessage& message);
   void waitForConfirm(uint16_t channel, uint64_t sequence);
+  // Handles frames while the broker blocks the connection, returning once
+  // one came or it is unblocked. A cancel of waits tears the connection
+  // down and throws BrokerError 73.
+  void awaitUnblocked(Await what);
+  [[noreturn]] void cancelledWhileBlocked();
   // Handles frames until done(); the connection is torn down (47, with
   // `unanswered`) when the broker does not answer in time.
   template <class Done>
@@ -222,6 +230,7 @@ class BrokerLink {
   std::array<Confirms, kInputChannel + 1> confirms_{};
   bool returned_ = false;  // the last confirmed publish came back unrouted
   uint64_t channelsClosed_ = 0;
+  bool blocked_ = false;
 };
 
 amqp_bytes_t bytesOf(const std::string& text);
