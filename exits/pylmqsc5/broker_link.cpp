@@ -374,10 +374,8 @@ bool BrokerLink::awaitDelivery(const timeval* timeout, bool cancellable) {
                         (timeout->tv_sec == kQuietWaitSeconds && timeout->tv_usec > 0));
   if (!probing) return pumpFrame(timeout, Await::Delivery, cancellable);
   if (pumpFrame(&quiet, Await::Delivery, cancellable)) return true;
-  // A cancelled wait ends now, not after the broker's answer. A blocked
-  // broker answers nothing until its alarm clears, but said it is alive.
+  // A cancelled wait ends now, not after the broker's answer.
   if (cancellable && osl::waitsCancelled()) return false;
-  if (blocked_) return false;
   // Any RPC will do; this one changes nothing: the channel has no consumer.
   startRpc();
   amqp_basic_qos(conn_, kAdminChannel, 0, channelPrefetch_[kAdminChannel], 0);
