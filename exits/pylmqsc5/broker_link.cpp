@@ -261,9 +261,9 @@ void BrokerLink::awaitUnblocked(Await what) {
 
 template <class Done>
 void BrokerLink::awaitAnswer(Done done, Await what, const char* unanswered) {
-  // A broker that hangs with the connection open (or blocks it, short of
-  // memory or disk) would hold the caller for ever; TCP keepalives do not
-  // tell a live peer's kernel from the broker itself.
+  // A broker that hangs with the connection open would hold the caller for
+  // ever; TCP keepalives do not tell a live peer's kernel from the broker
+  // itself.
   const auto bound = [] {
     return std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
   };

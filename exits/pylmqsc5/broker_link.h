@@ -104,9 +104,6 @@ class BrokerLink {
   void check(amqp_rpc_reply_t reply, uint16_t channel, const std::string& what);
   // Tears the connection down and throws BrokerError 47.
   [[noreturn]] void lost(const std::string& why);
-  // The broker said it stops reading the connection (short of memory or
-  // disk) and has not said since that it reads again.
-  bool blocked() const { return blocked_; }
 
   // Queues a frame that needs no answer; flushFrames() sends what waits.
   void sendMethod(uint16_t channel, amqp_method_number_t id, void* decoded);
@@ -230,6 +227,8 @@ class BrokerLink {
   std::array<Confirms, kInputChannel + 1> confirms_{};
   bool returned_ = false;  // the last confirmed publish came back unrouted
   uint64_t channelsClosed_ = 0;
+  // The broker said it stops reading the connection (short of memory or
+  // disk) and has not said since that it reads again.
   bool blocked_ = false;
 };
 
