@@ -115,16 +115,22 @@ void BrokerLink::connect() {
         "Cannot reach the broker at " + settings_.describe() + ": " + amqp_error_string2(status));
   }
   keepAlive(amqp_socket_get_sockfd(socket));
-  // Without the capability the broker drops a deleted queue's consumers
-  // silently, and their readers would wait for it for ever.
-  amqp_table_entry_t capability{};
-  capability.key = amqp_cstring_bytes("consumer_cancel_notify");
-  capability.value.kind = AMQP_FIELD_KIND_BOOLEAN;
-  capability.value.value.boolean = 1;
+  // Without the first the broker drops a deleted queue's consumers
+  // silently, and their readers would wait for it for ever; without the
+  // second a broker short of memory or disk stops reading unannounced,
+  // and a waiting publish reads as a broker that hangs.
+  std::array<amqp_table_entry_t, 2> capabilities{};
+  const std::array<const char*, 2> names{"consumer_cancel_notify", "connection.blocked"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    capabilities[i].key = amqp_cstring_bytes(names[i]);
+    capabilities[i].value.kind = AMQP_FIELD_KIND_BOOLEAN;
+    capabilities[i].value.value.boolean = 1;
+  }
   amqp_table_entry_t property{};
   property.key = amqp_cstring_bytes("capabilities");
   property.value.kind = AMQP_FIELD_KIND_TABLE;
-  property.value.value.table = amqp_table_t{1, &capability};
+  property.value.value.table =
+      amqp_table_t{static_cast<int>(capabilities.size()), capabilities.data()};
   const amqp_table_t properties{1, &property};
   const amqp_rpc_reply_t login = amqp_login_with_properties(
       conn_, settings_.vhost.c_str(), 0, kFrameMax, settings_.heartbeatSeconds, &properties,
@@ -166,6 +172,7 @@ void BrokerLink::connect() {
   writer_.attach(amqp_socket_get_sockfd(socket), frameMax);
   reader_.attach(amqp_socket_get_sockfd(socket), frameMax);
   kept_.clear();
+  blocked_ = false;
   waits_.reset(amqp_socket_get_sockfd(socket));
   ++epoch_;
   openChannels();
@@ -222,18 +229,52 @@ void BrokerLink::lost(const std::string& why) {
   writer_.attach(-1, 0);  // its descriptor may soon name another file
   reader_.attach(-1, 0);
   kept_.clear();
+  blocked_ = false;
   events_.connectionLost();
   throw BrokerError(PYLRC_TRANSPORT_UNAVAILABLE,
                     "Connection to the broker at " + settings_.describe() + " lost: " + why);
 }
 
+void BrokerLink::cancelledWhileBlocked() {
+  // What the broker has not read yet must not be read once the caller is
+  // told it failed: a reset rather than a close drops it with the
+  // connection (and the unit with it, as a lost connection does).
+  const linger reset{1, 0};
+  setsockopt(reader_.fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  try {
+    lost("a cancel of waits ended the wait while the broker blocked the connection");
+  } catch (const BrokerError& error) {
+    throw BrokerError(PYLRC_WAIT_CANCELLED, error.what());
+  }
+}
+
+void BrokerLink::awaitUnblocked(Await what) {
+  // A blocked broker reads nothing until its alarm clears, so the wait has
+  // no bound of its own; a cancel of waits ends it. The slice lets
+  // rabbitmq-c send heartbeats meanwhile.
+  const timeval slice{1, 0};
+  while (blocked_) {
+    if (osl::waitsCancelled()) cancelledWhileBlocked();
+    if (pumpFrame(&slice, what, true)) return;
+  }
+}
+
 template <class Done>
 void BrokerLink::awaitAnswer(Done done, Await what, const char* unanswered) {
-  // A broker that hangs with the connection open (or blocks it, short of
-  // memory or disk) would hold the caller for ever; TCP keepalives do not
-  // tell a live peer's kernel from the broker itself.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
+  // A broker that hangs with the connection open would hold the caller for
+  // ever; TCP keepalives do not tell a live peer's kernel from the broker
+  // itself.
+  const auto bound = [] {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(kRpcTimeoutSeconds);
+  };
+  auto deadline = bound();
   while (!done()) {
+    // The span the broker said it blocked the connection is not its hang.
+    if (blocked_) {
+      awaitUnblocked(what);
+      if (!blocked_) deadline = bound();
+      continue;
+    }
     const timeval left = timeLeft(deadline);
     if ((left.tv_sec == 0 && left.tv_usec == 0) || !pumpFrame(&left, what)) lost(unanswered);
   }
@@ -457,6 +498,12 @@ void BrokerLink::handleFrame(const amqp_frame_t& frame) {
       events_.consumerCancelled(viewOf(cancel->consumer_tag));
       break;
     }
+    case AMQP_CONNECTION_BLOCKED_METHOD:
+      blocked_ = true;
+      break;
+    case AMQP_CONNECTION_UNBLOCKED_METHOD:
+      blocked_ = false;
+      break;
     case AMQP_CHANNEL_CLOSE_METHOD:
       channelCloses(channel, *static_cast<const amqp_channel_close_t*>(decoded),
                     "The broker closed a channel: ");

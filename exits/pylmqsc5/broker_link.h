@@ -147,6 +147,11 @@ class BrokerLink {
                                   const std::string& what);
   void publish(uint16_t channel, const std::string& queue, const PutMessage& message);
   void waitForConfirm(uint16_t channel, uint64_t sequence);
+  // Handles frames while the broker blocks the connection, returning once
+  // one came or it is unblocked. A cancel of waits tears the connection
+  // down and throws BrokerError 73.
+  void awaitUnblocked(Await what);
+  [[noreturn]] void cancelledWhileBlocked();
   // Handles frames until done(); the connection is torn down (47, with
   // `unanswered`) when the broker does not answer in time.
   template <class Done>
@@ -222,6 +227,9 @@ class BrokerLink {
   std::array<Confirms, kInputChannel + 1> confirms_{};
   bool returned_ = false;  // the last confirmed publish came back unrouted
   uint64_t channelsClosed_ = 0;
+  // The broker said it stops reading the connection (short of memory or
+  // disk) and has not said since that it reads again.
+  bool blocked_ = false;
 };
 
 amqp_bytes_t bytesOf(const std::string& text);
