@@ -229,9 +229,13 @@ TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
 }
 
 // What a file of a request costs the queue manager, as the bench counts it
-// (the counters of its .sync file): three durable commits, the records
-// that a later durable commit on the same file carries to the disk waiting
-// for none of their own: the sender's record of a response's arrival, and
+// (the counters of its .sync file): over one queue manager a file of a
+// transactional set that is not its last costs no durable commit of its
+// own. Its records wait for none: the last file's durable commits carry
+// them to the disk. So go the sender's request and datagram with their
+// commits and the transaction it creates for the datagram, which a
+// machine stop leaves unsent, as a kill after an earlier file would (the
+// restart sends them again); the sender's record of a response's arrival, and
 // the commit that takes the response while more answers of the request
 // are to come (the take of the last one follows), its checkpoint of a file
 // sent, which the next file's request or a response's take follows, and,
@@ -289,7 +293,7 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RequestCosts,
-                         ::testing::Values(CostRoad{"OnOneQueueManager", false, 3},
+                         ::testing::Values(CostRoad{"OnOneQueueManager", false, 0},
                                            CostRoad{"OverTheBroker", true, 7}),
                          [](const ::testing::TestParamInfo<CostRoad>& info) {
                            return std::string(info.param.name);
