@@ -246,12 +246,16 @@ TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
 // follows. Over the broker those takes and answers wait for the disk, seven
 // commits on the queue manager of the work queues: the records there are on
 // a connection of their own, whose commit comes before the broker's lets
-// the message go. Flushes, which commits may share, are no more. The
+// the message go. Persistent messages change none of it: their puts too
+// leave their flush to the commit that ends their unit. Flushes, which
+// commits may share, are no more. The
 // difference of two requests leaves out what a request costs whatever its
 // size.
 struct CostRoad {
   const char* name;
   bool overBroker;
+  // The request's options (as XML text); none for wubxfer's own request.
+  const char* options;
   uint64_t commitsAFile;
 };
 
@@ -280,7 +284,10 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
   const auto costOf = [&](const std::string& pattern) {
     const uint64_t commits = counts.durableCommits();
     const uint64_t flushes = counts.flushes();
-    const yix_test::ToolRun run = transfer(pattern);
+    const std::string options = GetParam().options;
+    const yix_test::ToolRun run = options.empty()
+                                      ? transfer(pattern)
+                                      : runTool(folder_, documentCommand(pattern, 300, options));
     EXPECT_EQ(run.status, 0) << pattern << connectorOutput("FTSend")
                              << connectorOutput("FTReceive");
     return Cost{counts.durableCommits() - commits, counts.flushes() - flushes};
@@ -293,8 +300,10 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RequestCosts,
-                         ::testing::Values(CostRoad{"OnOneQueueManager", false, 0},
-                                           CostRoad{"OverTheBroker", true, 7}),
+                         ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0},
+                                           CostRoad{"PersistentMessages", false,
+                                                    "<PersistMessages>Yes</PersistMessages>", 0},
+                                           CostRoad{"OverTheBroker", true, "", 7}),
                          [](const ::testing::TestParamInfo<CostRoad>& info) {
                            return std::string(info.param.name);
                          });
