@@ -175,7 +175,7 @@ WUB_Status WUB_PluginBase::sendRequest(const char* service, const uint8_t* tid, 
 
 WUB_Status WUB_PluginBase::sendMessage(const char* service, const uint8_t* tid, yix_cid_type kind,
                                        uint32_t flags, const char* formatName, const void* data,
-                                       uint32_t length, int32_t expiry) {
+                                       uint32_t length, int32_t expiry, bool flushLater) {
   RAS1_DEFINE_FUNCTION(trace);
   traceTID(&trace, __LINE__, "sendMessage", tid);
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
@@ -187,7 +187,7 @@ WUB_Status WUB_PluginBase::sendMessage(const char* service, const uint8_t* tid, 
   if (answer != 0)
     return setError(WUB_SendMessageError, __FILE__, "sendMessage", __LINE__, answer, 0, nullptr,
                     nullptr, "sendRequest");
-  return processTID(tid, flags);
+  return processTID(tid, flags, flushLater);
 }
 
 WUB_Status WUB_PluginBase::sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags,
@@ -268,9 +268,9 @@ WUB_Status WUB_PluginBase::completeTransaction(const uint8_t* tid) {
   return WUB_Success;
 }
 
-WUB_Status WUB_PluginBase::createOutboundTID(uint8_t* tid) {
+WUB_Status WUB_PluginBase::createOutboundTID(uint8_t* tid, bool flushLater) {
   RAS1_DEFINE_FUNCTION(trace);
-  const int answer = shell_->createTID(tid, false);
+  const int answer = shell_->createTID(tid, false, flushLater ? yixFlush::Later : yixFlush::Wait);
   traceTID(&trace, __LINE__, "createOutboundTID", tid);
   return answer == 0 ? WUB_Success : WUB_CreateTIDError;
 }

@@ -66,9 +66,11 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // answer and status as the last error.
   WUB_Status sendRequest(const char* service, const uint8_t* tid, uint32_t flags, const void* data,
                          uint32_t length, int32_t expiry);
-  // Sends a message of the kind; success is followed by processTID.
+  // Sends a message of the kind; success is followed by processTID, which
+  // flushLater goes to.
   WUB_Status sendMessage(const char* service, const uint8_t* tid, yix_cid_type kind, uint32_t flags,
-                         const char* formatName, const void* data, uint32_t length, int32_t expiry);
+                         const char* formatName, const void* data, uint32_t length, int32_t expiry,
+                         bool flushLater = false);
   // Sends the response of an inbound transaction; success is followed by
   // processTID. A failure commits nothing, is shown on the console and
   // gives WUB_SendMessageError as sendRequest does. flushLater goes to
@@ -87,8 +89,9 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // A failure is recorded and shown; the result is success.
   WUB_Status completeTransaction(const uint8_t* tid);
   // A new outbound transaction under the 24 bytes of tid (all zero: the
-  // shell fills in a new id).
-  WUB_Status createOutboundTID(uint8_t* tid);
+  // shell fills in a new id). With flushLater its record waits for no
+  // flush of its own, on the terms of processTID's.
+  WUB_Status createOutboundTID(uint8_t* tid, bool flushLater = false);
 
   // Rejections through the shell's exception service; any text may be null.
   WUB_Status jettisonMessage(const uint8_t* tid, uint32_t code, const char* text1 = nullptr,

@@ -250,7 +250,17 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status readFile(size_t position, size_t size, uint32_t* bytesRead);
   WUB_Status buildDatagramSegment(size_t position, uint32_t length, uint32_t fileOffset,
                                   size_t* recordLength);
-  WUB_Status sendFileDatagram(const uint8_t* data, size_t length);
+  // With flushLater the datagram's transaction and commit wait for no
+  // flush of their own (see laterCommitFollows).
+  WUB_Status sendFileDatagram(const uint8_t* data, size_t length, bool flushLater = false);
+  // The current file is of a transactional set and not its last, and the
+  // recovery keeps its records on a first run: its request and datagrams
+  // may leave their flush to the last file's, a durable commit on the same
+  // work queue. Nothing of the set leaves the receiver before its end, and
+  // the sender does nothing outside before the request's last answer; a
+  // machine stop before it leaves the request as a kill after an earlier
+  // file would, and the restart sends the rest again.
+  bool laterCommitFollows() const;
   WUB_Status sendFileDataMessage();
   WUB_Status queueFileBuffer(size_t length, uint32_t sequence, uint16_t records);
   WUB_Status sendOutOfSequenceDatagrams();
@@ -352,6 +362,9 @@ class WUB_FTClient : public WUB_FTClientBase {
   std::string loadBalancedService_;
   uint32_t restartSkip_ = 0;
   bool routeRestart_ = false;
+  // The request runs again from its stored record: its restart flag ends
+  // with the restart's answer, this stays for the whole run.
+  bool restarted_ = false;
   bool lastRecoverable_ = false;
   uint8_t completedTID_[24] = {};
 

@@ -45,7 +45,8 @@ WUB_Status WUB_FTClient::sendFile() {
     fileList_->countFileSent(current_);
     // Its datagrams' commits came before it, and whatever a restart would
     // do otherwise comes after a later durable commit (the next file's
-    // request, a response's take), which carries it to the disk.
+    // request, of a set's last file at the latest, or a response's take),
+    // which carries it to the disk.
     status = checkpointRequest(0, nullptr, true);
   }
   WUB_Status closed = closeFile();
@@ -95,7 +96,8 @@ WUB_Status WUB_FTClient::sendFileData() {
     consoleMessage("Sending Datagram: Sequence: %d, Records: %d, for \"%s\"%s\n",
                    static_cast<int>(sequence_), records, shown(current_->targetFilename()),
                    (messageOptions_ & 0x20000000u) ? " (P)" : "");
-    sent = sendFileDatagram(buffer_, length);
+    sent =
+        sendFileDatagram(buffer_, length, result != WUB_RequestCancelled && laterCommitFollows());
   }
   return sent != WUB_Success ? sent : result;
 }
@@ -193,25 +195,30 @@ WUB_Status WUB_FTClient::buildDatagramSegment(size_t position, uint32_t length, 
   return WUB_Success;
 }
 
-WUB_Status WUB_FTClient::sendFileDatagram(const uint8_t* data, size_t length) {
+bool WUB_FTClient::laterCommitFollows() const {
+  return (state_.flags2 & WUB_RQ2_TRANSACTIONAL) && current_ != nullptr && !lastFileOfRequest() &&
+         plugin_->recovery() != nullptr && !restarted_ && !(state_.requestFlags & WUB_RQ_RESTART);
+}
+
+WUB_Status WUB_FTClient::sendFileDatagram(const uint8_t* data, size_t length, bool flushLater) {
   WUB_GlobalParameters* global = globalParameters();
   const uint32_t length32 = static_cast<uint32_t>(length);
   if (global != nullptr && (global->flags() & WUB_GLOBAL_REQUEST_TID) && current_ != nullptr) {
-    WUB_Status status = plugin_->sendMessage(state_.destinationBE, current_->tid(),
-                                             yixPlugInDatagram, messageOptions_ | kCommit,
-                                             messageFormat_, data, length32, expirySeconds_);
+    WUB_Status status = plugin_->sendMessage(
+        state_.destinationBE, current_->tid(), yixPlugInDatagram, messageOptions_ | kCommit,
+        messageFormat_, data, length32, expirySeconds_, flushLater);
     if (status != WUB_Success) state_.requestFlags |= WUB_RQ_SEND_FAILED;
     return status;
   }
   uint8_t tid[24] = {};
-  WUB_Status status = plugin_->createOutboundTID(tid);
+  WUB_Status status = plugin_->createOutboundTID(tid, flushLater);
   if (status != WUB_Success) {
     state_.requestFlags |= WUB_RQ_SEND_FAILED;
     return status;
   }
   status = plugin_->sendMessage(state_.destinationBE, tid, yixPlugInDatagram,
                                 messageOptions_ | kCommitComplete, messageFormat_, data, length32,
-                                expirySeconds_);
+                                expirySeconds_, flushLater);
   if (status != WUB_Success) {
     state_.requestFlags |= WUB_RQ_SEND_FAILED;
     plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr, nullptr,

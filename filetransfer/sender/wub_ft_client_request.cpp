@@ -317,7 +317,7 @@ WUB_Status WUB_FTClient::sendFileRequest() {
     state_.requestFlags |= WUB_RQ_SEND_FAILED;
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
-  status = plugin_->commitMessages(tid);
+  status = plugin_->commitMessages(tid, laterCommitFollows());
   if (status != WUB_Success) {
     state_.requestFlags |= WUB_RQ_SEND_FAILED;
     plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr, nullptr,

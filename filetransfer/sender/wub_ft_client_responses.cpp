@@ -220,6 +220,7 @@ WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
                          setError(status, __FILE__, __func__, __LINE__, 0, 0, "Request record"));
   }
   loaded.requestFlags |= WUB_RQ_RESTART;
+  restarted_ = true;
   storeState(loaded);
   requestText_ = text;
   if (!requestText_.empty()) {

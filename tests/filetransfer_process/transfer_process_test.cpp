@@ -229,9 +229,13 @@ TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
 }
 
 // What a file of a request costs the queue manager, as the bench counts it
-// (the counters of its .sync file): three durable commits, the records
-// that a later durable commit on the same file carries to the disk waiting
-// for none of their own: the sender's record of a response's arrival, and
+// (the counters of its .sync file): over one queue manager a file of a
+// transactional set that is not its last costs no durable commit of its
+// own. Its records wait for none: the last file's durable commits carry
+// them to the disk. So go the sender's request and datagram with their
+// commits and the transaction it creates for the datagram, which a
+// machine stop leaves unsent, as a kill after an earlier file would (the
+// restart sends them again); the sender's record of a response's arrival, and
 // the commit that takes the response while more answers of the request
 // are to come (the take of the last one follows), its checkpoint of a file
 // sent, which the next file's request or a response's take follows, and,
@@ -242,12 +246,16 @@ TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
 // follows. Over the broker those takes and answers wait for the disk, seven
 // commits on the queue manager of the work queues: the records there are on
 // a connection of their own, whose commit comes before the broker's lets
-// the message go. Flushes, which commits may share, are no more. The
+// the message go. Persistent messages change none of it: their puts too
+// leave their flush to the commit that ends their unit. Flushes, which
+// commits may share, are no more. The
 // difference of two requests leaves out what a request costs whatever its
 // size.
 struct CostRoad {
   const char* name;
   bool overBroker;
+  // The request's options (as XML text); none for wubxfer's own request.
+  const char* options;
   uint64_t commitsAFile;
 };
 
@@ -276,7 +284,10 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
   const auto costOf = [&](const std::string& pattern) {
     const uint64_t commits = counts.durableCommits();
     const uint64_t flushes = counts.flushes();
-    const yix_test::ToolRun run = transfer(pattern);
+    const std::string options = GetParam().options;
+    const yix_test::ToolRun run = options.empty()
+                                      ? transfer(pattern)
+                                      : runTool(folder_, documentCommand(pattern, 300, options));
     EXPECT_EQ(run.status, 0) << pattern << connectorOutput("FTSend")
                              << connectorOutput("FTReceive");
     return Cost{counts.durableCommits() - commits, counts.flushes() - flushes};
@@ -289,8 +300,10 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RequestCosts,
-                         ::testing::Values(CostRoad{"OnOneQueueManager", false, 3},
-                                           CostRoad{"OverTheBroker", true, 7}),
+                         ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0},
+                                           CostRoad{"PersistentMessages", false,
+                                                    "<PersistMessages>Yes</PersistMessages>", 0},
+                                           CostRoad{"OverTheBroker", true, "", 7}),
                          [](const ::testing::TestParamInfo<CostRoad>& info) {
                            return std::string(info.param.name);
                          });

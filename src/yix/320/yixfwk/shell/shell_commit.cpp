@@ -167,11 +167,14 @@ bool yixShell::holdsMemoryData(const unsigned char* tid) {
   });
 }
 
-void yixShell::putResponsesFlushLater(const unsigned char* tid) {
+void yixShell::putHeldFlushLater(const unsigned char* tid, bool requests, bool responses) {
   std::lock_guard<std::mutex> lock(sync_->wipMutex);
-  for (auto& entry : sync_->wip)
-    if (entry->type == 6 && sameTid(entry->tid, tid))
+  for (auto& entry : sync_->wip) {
+    const bool marked =
+        entry->type == 6 ? responses : (entry->type == 4 || entry->type == 5) && requests;
+    if (marked && sameTid(entry->tid, tid))
       static_cast<yixMessageEvent*>(entry.get())->flushLater = true;
+  }
 }
 
 void yixShell::handMemoryData(XactStatusEvent& status) {
@@ -290,7 +293,7 @@ int yixShell::commit(unsigned char tid[24], yixFlush flush) {
   } else if (state == yixXactResponse) {
     response = kDiscard;
   }
-  if (flush == yixFlush::Later && response == kDeliver) putResponsesFlushLater(tid);
+  if (flush == yixFlush::Later) putHeldFlushLater(tid, request == kDeliver, response == kDeliver);
   int result = commitActiv(dismissEvents(*status, request, response), *status, responseTaken, 0,
                            nullptr, flush);
   // Kept for a commit that failed before handing them on: gone with it.

@@ -35,6 +35,10 @@ bool storesAtOnce(int mode) {
 }  // namespace
 
 int yixShell::createTID(unsigned char tid[24], bool themeAction) {
+  return createTID(tid, themeAction, yixFlush::Wait);
+}
+
+int yixShell::createTID(unsigned char tid[24], bool themeAction, yixFlush flush) {
   if (int rc = extendedCheck(false)) return rc;
   if (sync_->trigger_status() == 2) return fail(kShellEnding, -3);
   if (int rc = modeCheck()) return rc;
@@ -57,7 +61,7 @@ int yixShell::createTID(unsigned char tid[24], bool themeAction) {
   // and a kill before it restarts as before the create.
   auto transaction = std::make_unique<yixTransaction>(yixOutbound, nullptr, themeAction);
   transaction->setTID(tid);
-  sync_->created.push_back(std::move(transaction));
+  sync_->created.push_back({std::move(transaction), flush});
   return 0;
 }
 

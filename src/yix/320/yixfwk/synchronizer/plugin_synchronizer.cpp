@@ -56,18 +56,23 @@ void PlugInSynchronizer::releaseWip() {
 }
 
 yixTransaction* PlugInSynchronizer::createdTransaction(const unsigned char* tid) {
-  for (auto& transaction : created)
-    if (std::memcmp(transaction->getTID(), tid, kYixIdLength) == 0) return transaction.get();
+  for (auto& entry : created)
+    if (std::memcmp(entry.transaction->getTID(), tid, kYixIdLength) == 0)
+      return entry.transaction.get();
   return nullptr;
 }
 
 int PlugInSynchronizer::storeCreated() {
   if (created.empty()) return 0;
-  std::vector<std::unique_ptr<yixTransaction>> stored;
+  std::vector<Created> stored;
   stored.swap(created);
   int rc = 0;
-  for (auto& transaction : stored) {
-    rc = storage->createTID(hpyl, transaction.get(), &sync);
+  // Records on a connection of their own go before a message the broker
+  // lets go: they wait for the disk whatever was asked.
+  const bool own = storage->ownConnection();
+  for (auto& entry : stored) {
+    rc = storage->createTID(hpyl, entry.transaction.get(), &sync,
+                            own ? yixFlush::Wait : entry.flush);
     if (rc != 0) break;
   }
   if (rc == 0) rc = storage->commit(hpyl, &sync);

@@ -116,7 +116,12 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   // the order of their creation. Nothing outside this thread knows their
   // TIDs, so they wait for the shell's next work on the work queue, which
   // stores them first, all in one unit of work.
-  std::vector<std::unique_ptr<yixTransaction>> created;
+  // Each keeps the flush its creator asked for its record.
+  struct Created {
+    std::unique_ptr<yixTransaction> transaction;
+    yixFlush flush = yixFlush::Wait;
+  };
+  std::vector<Created> created;
   // The created transaction of the TID, or null.
   yixTransaction* createdTransaction(const unsigned char* tid);
   // Stores every created transaction and commits: the storage's result; on

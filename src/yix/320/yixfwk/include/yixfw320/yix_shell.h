@@ -49,6 +49,10 @@ class YIXFW320_EXPORT yixShell {
   // stored when the shell next works on the work queue, together with the
   // others created meanwhile.
   int createTID(unsigned char tid[24], bool themeAction);
+  // As createTID; with yixFlush::Later its record waits for no flush of
+  // its own: a later durable commit on the work queue carries it, and a
+  // machine stop before that leaves the transaction never created.
+  int createTID(unsigned char tid[24], bool themeAction, yixFlush flush);
   // Only inside the plug-in's createTID: the new inbound transaction and
   // its message move to the plug-in's own TID.
   int setTID(unsigned char tid[24], bool unused = false);
@@ -215,9 +219,10 @@ class YIXFW320_EXPORT yixShell {
   // The records settleHeldData kept for the commit event, as its items.
   std::vector<yixCommitEvent::Item> takeHanding();
   bool holdsMemoryData(const unsigned char* tid);
-  // Marks the plug-in's responses of the transaction held in memory to be
-  // put without a flush of their own (a commit with yixFlush::Later).
-  void putResponsesFlushLater(const unsigned char* tid);
+  // Marks the plug-in's messages of the transaction held in memory that
+  // the commit delivers (requests and datagrams, responses) to be put
+  // without a flush of their own (a commit with yixFlush::Later).
+  void putHeldFlushLater(const unsigned char* tid, bool requests, bool responses);
   // Reports the current event as dropped for why; 0, as a dispatch that
   // found no work.
   int dropEvent(const char* why);

@@ -1,6 +1,5 @@
 #include "roles/threads/reporter.h"
 
-#include "pyl/pyl_own_options.h"
 #include "roles/threads/role_messages.h"
 
 namespace {
@@ -28,10 +27,8 @@ int yixReporter::procedure(void* argument) {
 }
 
 int yixReporter::put(yixVelaMessage& message, bool, bool) {
-  // A notify response asks for 0x800 on this one put only, and so does a
-  // response whose commit leaves its flush to a later one.
-  resetPutOptions(kResponse | ((message.getFlag() & kYixNotifyFlag) ? PYLPOPT_NOTIFY : 0u) |
-                  (workFlush() == yixFlush::Later ? PYLPOPT_FLUSHLATER : 0u));
+  // A notify response asks for 0x800 on this one put only.
+  resetPutOptions(kResponse | ((message.getFlag() & kYixNotifyFlag) ? PYLPOPT_NOTIFY : 0u));
   return sendResponse(message);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "pyl/pyl_own_options.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_storage.h"
 
@@ -29,7 +30,9 @@ void yixSender::resetPutOptions(uint32_t bits) {
   putOptions_ = PYLPUTOPT{};
   putOptions_.Signature = PYLPUTOPT_SIGNATURE;
   putOptions_.Version = 3;
-  putOptions_.Options = PYLOPT_FROM_PROFILE | bits;
+  // A put the plug-in's commit leaves to a later flush asks for no flush.
+  putOptions_.Options =
+      PYLOPT_FROM_PROFILE | bits | (workFlush_ == yixFlush::Later ? PYLPOPT_FLUSHLATER : 0u);
   putOptions_.hToILS = ils_;
 }
 

@@ -1128,6 +1128,38 @@ INSTANTIATE_TEST_SUITE_P(Records, FlushOfUserData,
                            return std::string(info.param.name);
                          });
 
+// A created transaction is stored with the shell's next work on the work
+// queue; its record's put leaves its flush to a later durable commit only
+// when the creator asked so.
+class FlushOfCreated : public ShellExceptionTest, public ::testing::WithParamInterface<yixFlush> {};
+
+TEST_P(FlushOfCreated, TheCreatedRecordsPutLeavesItsFlushAsAsked) {
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false, GetParam())));
+    const StorageCalls before = storageCalls();
+    unsigned long values[5] = {};
+    unsigned int count = 5;
+    const int read = shell.getStatus(tid, &count, values);
+    const StorageCalls after = storageCalls();
+    note("getStatus " + std::to_string(read) + " puts " + std::to_string(after.puts - before.puts) +
+         " later " + std::to_string(after.flushLater - before.flushLater));
+    shell.complete(tid);
+  };
+  run(script, "Synchronous", true, "1");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 2; })) << testing::PrintToString(notes());
+  const std::string later = GetParam() == yixFlush::Later ? "1" : "0";
+  const std::vector<std::string> expected = {"createTID 0", "getStatus 0 puts 1 later " + later};
+  EXPECT_EQ(notes(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, FlushOfCreated,
+                         ::testing::Values(yixFlush::Wait, yixFlush::Later),
+                         [](const testing::TestParamInfo<yixFlush>& info) {
+                           return std::string(info.param == yixFlush::Later ? "Later" : "Waits");
+                         });
+
 // Over storage queues the work queue's cache holds copies of the records.
 // A plug-in's own data is not among them once the unit that stored it is
 // committed: a request of many files stores a record a file, which would
