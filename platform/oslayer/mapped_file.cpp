@@ -81,6 +81,10 @@ MapFailure MappedFile::open(const std::string& path, const SetUp& how, MappedFil
   // others may write in) is neither waited on nor mapped.
   if (info.st_uid != geteuid()) return failed(MapStep::kUse, EPERM);
   if (flock(fd, LOCK_EX) != 0) return failed(MapStep::kLock, errno);
+  // The size read before the lock may be that of a file another opener was
+  // still setting up: taken as new, it would be cut to nothing under that
+  // opener's mapping.
+  if (fstat(fd, &info) != 0) return failed(MapStep::kRead, errno);
   const size_t existing = static_cast<size_t>(info.st_size);
   if (existing > 0 && existing >= how.leastBytes) {
     // A file set up by a build that left it sparse gets its blocks here.

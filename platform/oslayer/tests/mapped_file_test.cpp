@@ -3,19 +3,26 @@
 // are not usable, and refused when the path is no regular file.
 #include "oslayer/mapped_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "vela_test/blocked_syscall.h"
 #include "vela_test/small_disk.h"
 
 namespace {
@@ -72,6 +79,39 @@ TEST_F(MappedFileTest, SetUpOnceThenFoundReadyBySecondOpener) {
   struct stat info {};
   ASSERT_EQ(stat(path_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// An opener that found the file empty and then waited for its lock while
+// another set it up uses what that one set up: cutting it afresh would pull
+// the pages from under the other's mapping (SIGBUS there).
+TEST_F(MappedFileTest, AnOpenerThatWaitedWhileAnotherSetItUpUsesIt) {
+  const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  std::atomic<pid_t> tid{0};
+  osl::MappedFile waiting;
+  osl::MapFailure failure;
+  std::thread opener([&] {
+    tid = static_cast<pid_t>(syscall(SYS_gettid));
+    failure = osl::MappedFile::open(path_, shape(8192), waiting);
+  });
+  bool inLock = false;
+  for (int i = 0; i < 4000 && !inLock; ++i) {
+    inLock = tid && vela_test::blockedSyscall(getpid(), tid) == SYS_flock;
+    if (!inLock) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(inLock);
+  EXPECT_EQ(ftruncate(fd, 8192), 0);
+  void* data = mmap(nullptr, 8192, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  EXPECT_NE(data, MAP_FAILED);
+  if (data != MAP_FAILED) *static_cast<Header*>(data) = Header{kReady, 77};
+  flock(fd, LOCK_UN);
+  opener.join();
+  close(fd);
+  ASSERT_FALSE(failure);
+  EXPECT_EQ(fills_, 0);
+  EXPECT_EQ(static_cast<Header*>(waiting.data())->fills, 77u);
+  if (data != MAP_FAILED) munmap(data, 8192);
 }
 
 TEST_F(MappedFileTest, AnotherProcessSeesTheSameMemory) {
