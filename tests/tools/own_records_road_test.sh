@@ -19,6 +19,12 @@
 #   folded-sign numbers, floats' special values, indexed tables) and
 #   records of 65546 bytes, as GnuCOBOL writes them, each a message.
 # broker: the same over a RabbitMQ broker (pylmqsc5; RABBITMQ_ENV_FILE).
+# bytes: records whose binary fields (every binary usage, at odd offsets)
+#   hold every byte value, runs of 0x00 and 0xFF, the bytes of line ends,
+#   EOF and NUL and bytes windows-1252 has no character for, and 8-byte
+#   binaries at the ends of their native range, as GnuCOBOL writes them:
+#   each a message, the server seeing the XML zemtest writes to a file for
+#   it, each answered byte for byte; broker_bytes: the same over the broker.
 # refusals: a record a byte short, a byte long, with a bad packed digit and
 #   with a NUL in a text: the server's get fails once for each, naming what
 #   is wrong, the record waits whole on the exception service's queue, the
@@ -66,7 +72,7 @@ cleanup() {
 }
 trap cleanup EXIT
 transport=pylmqs5
-[[ $case_name != broker ]] || transport=pylmqsc5
+[[ $case_name != broker* ]] || transport=pylmqsc5
 PYLDIR=$(SAMPLE_TOOLS=$bin "$samples/sample_directory.sh" "$kind" "$work" "$transport")
 if [[ $kind == ldap ]]; then
   # shellcheck source=/dev/null
@@ -111,12 +117,13 @@ messagelist: ${name}XML"
 }
 import_record road.cpy ROADREC
 [[ $case_name != odo ]] || import_record odo_road.cpy ODOREC
+[[ $case_name != *bytes ]] || import_record bytes.cpy BYTES-REC
 if [[ $case_name == layouts ]]; then
   import_record layouts.cpy LAYOUTS
   import_record big.cpy BIG
 fi
 export PYLDIR PYLDIREXITS=pylldap
-if [[ $case_name == broker ]]; then
+if [[ $transport == pylmqsc5 ]]; then
   # The shared throw-away broker (RABBITMQ_ENV_FILE names it), under a
   # queue manager name of this run's own.
   set -a
@@ -127,8 +134,15 @@ if [[ $case_name == broker ]]; then
   sed -i "s/DEMOQM/$PYLMQSC_QMGR/g" "$work/etc/sample.ldif"
 fi
 
-# What zemtest makes of the records: the XML the server must see, shown
-# as the server shows a request (other bytes than text as \xNN).
+# A file's bytes as the server shows a request (other bytes than text as
+# \xNN).
+shown() {
+  python3 -c 'import sys
+data = open(sys.argv[1], "rb").read()
+sys.stdout.write("".join(chr(b) if b == 10 or 32 <= b < 127 else "\\x%02x" % b for b in data))' "$1"
+}
+
+# What zemtest makes of the records: the XML the server must see.
 (
   cd "$work"
   mkdir -p in xml
@@ -140,10 +154,7 @@ fi
   } >records.xml
   "$bin/zemtest" -q -ns demo -i records.xml -m ROADREC_toXml -o xml/xml.xml 2>zemtest.out ||
     { cat zemtest.out >&2; fail "zemtest cannot convert the records"; }
-  python3 -c 'import sys
-data = open(sys.argv[1], "rb").read()
-sys.stdout.write("".join(chr(b) if b == 10 or 32 <= b < 127 else "\\x%02x" % b for b in data))' \
-    xml/xml_0.dat >expected.shown
+  shown xml/xml_0.dat >expected.shown
 )
 
 # Runs the pair over records FILE (of BYTES each) in a queue-manager folder
@@ -285,6 +296,44 @@ ODO
       grep -qx "served $count" "$work/server.out" ||
         { cat "$work/server.out" >&2; fail "the server served other than $count $format records"; }
     done
+    ;;
+  bytes | broker_bytes)
+    # Each record a message to a server of its own, which shows the XML it
+    # got: the XML zemtest writes for the record, byte for byte.
+    "${COBC:-cobc}" -x -fnotrunc -I "$records" -o "$work/write_bytes" "$records/write_bytes.cbl"
+    "$work/write_bytes" "$work/bytes.dat" >/dev/null
+    length=60 count=10
+    [[ $(stat -c %s "$work/bytes.dat") -eq $((count * length)) ]] ||
+      fail "write_bytes wrote no $count records of $length bytes"
+    (
+      cd "$work"
+      mkdir -p bytes
+      split -b "$length" -a 1 -d bytes.dat bytes/
+      {
+        echo "<zemtest>"
+        for ((i = 0; i < count; i++)); do printf '<Message formatName="BYTES-REC" fileName="bytes/%d"/>\n' "$i"; done
+        echo "</zemtest>"
+      } >bytes.xml
+      "$bin/zemtest" -q -ns demo -i bytes.xml -m BYTES-REC_toXml -o bytes/xml.xml 2>zemtest_bytes.out ||
+        { cat zemtest_bytes.out >&2; fail "zemtest cannot convert the records"; }
+    )
+    export PYLMQS_QMGRDIR=$work/qmgr-bytes
+    for ((i = 0; i < count; i++)); do
+      start_server -n 1 -f BYTES-RECXML -x
+      "$build/samples/pyl_sample_client" -n 1 -f BYTES-REC -r "$work/bytes/$i" -b "$length" -w 20000 \
+        >"$work/bytes.$i.out" 2>&1 ||
+        { cat "$work/bytes.$i.out" "$work/server.out" >&2; fail "BYTES-REC record $i did not come back byte for byte"; }
+      server_stops
+      # What the server got, its bytes as the server shows them, against
+      # the file zemtest wrote.
+      sed -n '/^the first request/,/^<\/BYTES-REC>/p' "$work/server.out" | sed 1d >"$work/bytes.$i.shown"
+      diff <(shown "$work/bytes/xml_$i.dat" | awk '{ print } /^<\/BYTES-REC>/ { exit }') "$work/bytes.$i.shown" >&2 ||
+        fail "the server saw other XML for BYTES-REC record $i than zemtest wrote"
+    done
+    grep -q "<B-U18-N>18446744073709551615</B-U18-N>" "$work/bytes/xml_0.dat" ||
+      fail "the XML does not hold the largest 8-byte unsigned value"
+    grep -q "<B-S18-N>-9223372036854775808</B-S18-N>" "$work/bytes/xml_1.dat" ||
+      fail "the XML does not hold the smallest 8-byte signed value"
     ;;
   answer)
     # An unsigned packed field with the minus half-byte D reads as a

@@ -12,6 +12,7 @@
 #include "source/scanner.h"
 #include "source/source_reader.h"
 #include "support/idents.h"
+#include "support/messages.h"
 #include "support/string_memory.h"
 #include "tree/operand_words.h"
 
@@ -112,6 +113,15 @@ void dir_copy_qualified(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   Tree name = qualification(first, first.value1, first.value2, rhs[1], name_of(rhs[2].token),
                             rhs[2].token.EndPosition);
   finish_copy(p, name, first, rhs[3].code, rhs[4].tree, r);
+  // The member is found by its name alone: say which file the library's
+  // member turned out to be, so that a member of the same name in another
+  // folder is not taken unnoticed.
+  const tIdent file = static_cast<n_s_copy*>(r.tree)->file;
+  if (file != no_ident)
+    report_text("library " + std::string(ident_text(rhs[2].token.value1)) +
+                    " takes no part in finding the member; copied " +
+                    std::string(ident_text(file)),
+                kWarning, rhs[2].token.Position);
 }
 void dir_text_name_string(LalrParser&, ParseValue* rhs, ParseValue& r) {
   const std::string_view text = string_text(rhs[0].token.value1);

@@ -421,6 +421,27 @@ TEST_F(ProgramTest, AMemberThatCopiesItselfNamesTheCopyLine) {
   EXPECT_FALSE(exists("a.mdr"));
 }
 
+// COPY ... OF a library finds the member by its name in the given folders;
+// the file taken is named, so a member of that name in another library
+// folder does not go in unnoticed.
+TEST_F(ProgramTest, CopyOfALibraryNamesTheMemberFileTaken) {
+  write("first/MEMB.cpy", "          05 A PIC X.\n");
+  write("second/MEMB.cpy", "          05 B PIC X.\n");
+  for (const char* of : {"OF", "IN"}) {
+    write("a.cpy", std::string("       01 R.\n           COPY MEMB ") + of + " SECOND.\n");
+    const ProgramRun r = run("-i a.cpy -d first -d second");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("\"a.cpy\":   2, 25: Warning     library SECOND takes no part in "
+                                 "finding the member; copied first/MEMB.cpy"));
+    EXPECT_THAT(read("a.mdr"), HasSubstr("<item name=\"A\""));
+  }
+  // Without a library no such word.
+  write("a.cpy", "       01 R.\n           COPY MEMB.\n");
+  const ProgramRun plain = run("-i a.cpy -d second");
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_THAT(plain.err, Not(HasSubstr("library")));
+}
+
 TEST_F(ProgramTest, CopyMembersAreSoughtInTheGivenFolders) {
   write("lib/CUSTMEM.cbl", "          05 A PIC X.\n");
   write("a.cpy", "       01 R.\n           COPY CUSTMEM.\n");
