@@ -24,6 +24,11 @@
 #   GnuCOBOL program compiled with its defaults writes them: the XML holds
 #   the values the program DISPLAYs, and the records come back byte for byte;
 #   so do binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8.
+# bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
+#   POINTER, INDEX) at odd offsets, the 8-byte ones at the ends of their
+#   native range (-fnotrunc), then holding all 0x00, all 0xFF, every byte
+#   value in turn and the bytes of line ends, EOF, NUL and characters
+#   windows-1252 lacks, as a GnuCOBOL program writes them: byte for byte.
 # mixed: COMP-4 and COMP-5 (compiled with -fnotrunc: the whole native
 #   range, 65535 in a PIC 9(4)) at their ends, separate signs at theirs, a
 #   filler, a redefined date and high-values in a text, as a GnuCOBOL
@@ -260,6 +265,16 @@ PY
       fail "write_small_binary wrote $(od -An -tx1 "$work/small_binary.dat")"
     for text in "&lt;S-COMP-S1&gt;-9&lt;" "&lt;S-BIN-U2&gt;99&lt;" "&lt;S-COMP-S2&gt;-99&lt;"; do
       grep -qF -- "$text" "$work/small_binary/xml.xml" || fail "the XML does not hold $text"
+    done
+    ;;
+  bytes)
+    cobol_road bytes bytes.cpy 10 60 -fnotrunc
+    # 8-byte fields are doubles in the schema: below 2^53 in a double's
+    # form, beyond it the integer itself.
+    for text in "&lt;B-U18&gt;18446744073709551615&lt;" "&lt;B-S18-N&gt;-9223372036854775808&lt;" \
+      "&lt;B-S18&gt;-999999999999999999&lt;" "&lt;B-IDX&gt;2147483647&lt;" "&lt;B-S18&gt;-1.0E0&lt;" \
+      "&lt;B-U18-N&gt;0&lt;" "&lt;B-PTR&gt;18446744073709551615&lt;"; do
+      grep -qF -- "$text" "$work/bytes/xml.xml" || fail "the XML does not hold $text"
     done
     ;;
   mixed)

@@ -22,9 +22,11 @@
 # bytes: records whose binary fields (every binary usage, at odd offsets)
 #   hold every byte value, runs of 0x00 and 0xFF, the bytes of line ends,
 #   EOF and NUL and bytes windows-1252 has no character for, and 8-byte
-#   binaries at the ends of their native range, as GnuCOBOL writes them:
-#   each a message, the server seeing the XML zemtest writes to a file for
-#   it, each answered byte for byte; broker_bytes: the same over the broker.
+#   binaries at the ends of their native range, and records of a varying
+#   length whose table rows hold binary fields at odd offsets, as GnuCOBOL
+#   writes them: each a message, the server seeing the XML zemtest writes
+#   to a file for it, each answered byte for byte; broker_bytes: the same
+#   over the broker.
 # refusals: a record a byte short, a byte long, with a bad packed digit and
 #   with a NUL in a text: the server's get fails once for each, naming what
 #   is wrong, the record waits whole on the exception service's queue, the
@@ -117,7 +119,10 @@ messagelist: ${name}XML"
 }
 import_record road.cpy ROADREC
 [[ $case_name != odo ]] || import_record odo_road.cpy ODOREC
-[[ $case_name != *bytes ]] || import_record bytes.cpy BYTES-REC
+if [[ $case_name == *bytes ]]; then
+  import_record bytes.cpy BYTES-REC
+  import_record odo_bytes.cpy ODOBYTES
+fi
 if [[ $case_name == layouts ]]; then
   import_record layouts.cpy LAYOUTS
   import_record big.cpy BIG
@@ -298,42 +303,62 @@ ODO
     done
     ;;
   bytes | broker_bytes)
-    # Each record a message to a server of its own, which shows the XML it
-    # got: the XML zemtest writes for the record, byte for byte.
-    "${COBC:-cobc}" -x -fnotrunc -I "$records" -o "$work/write_bytes" "$records/write_bytes.cbl"
-    "$work/write_bytes" "$work/bytes.dat" >/dev/null
-    length=60 count=10
-    [[ $(stat -c %s "$work/bytes.dat") -eq $((count * length)) ]] ||
-      fail "write_bytes wrote no $count records of $length bytes"
-    (
-      cd "$work"
-      mkdir -p bytes
-      split -b "$length" -a 1 -d bytes.dat bytes/
-      {
-        echo "<zemtest>"
-        for ((i = 0; i < count; i++)); do printf '<Message formatName="BYTES-REC" fileName="bytes/%d"/>\n' "$i"; done
-        echo "</zemtest>"
-      } >bytes.xml
-      "$bin/zemtest" -q -ns demo -i bytes.xml -m BYTES-REC_toXml -o bytes/xml.xml 2>zemtest_bytes.out ||
-        { cat zemtest_bytes.out >&2; fail "zemtest cannot convert the records"; }
-    )
-    export PYLMQS_QMGRDIR=$work/qmgr-bytes
-    for ((i = 0; i < count; i++)); do
-      start_server -n 1 -f BYTES-RECXML -x
-      "$build/samples/pyl_sample_client" -n 1 -f BYTES-REC -r "$work/bytes/$i" -b "$length" -w 20000 \
-        >"$work/bytes.$i.out" 2>&1 ||
-        { cat "$work/bytes.$i.out" "$work/server.out" >&2; fail "BYTES-REC record $i did not come back byte for byte"; }
-      server_stops
-      # What the server got, its bytes as the server shows them, against
-      # the file zemtest wrote.
-      sed -n '/^the first request/,/^<\/BYTES-REC>/p' "$work/server.out" | sed 1d >"$work/bytes.$i.shown"
-      diff <(shown "$work/bytes/xml_$i.dat" | awk '{ print } /^<\/BYTES-REC>/ { exit }') "$work/bytes.$i.shown" >&2 ||
-        fail "the server saw other XML for BYTES-REC record $i than zemtest wrote"
+    # The fixed records, split by their length, and the records of a
+    # varying length, each after GnuCOBOL's header (its length in two
+    # big-endian bytes, then two zero bytes).
+    for program in bytes odo_bytes; do
+      "${COBC:-cobc}" -x -fnotrunc -I "$records" -o "$work/write_$program" "$records/write_$program.cbl"
+      "$work/write_$program" "$work/$program.dat" >/dev/null
+      mkdir -p "$work/$program"
     done
-    grep -q "<B-U18-N>18446744073709551615</B-U18-N>" "$work/bytes/xml_0.dat" ||
-      fail "the XML does not hold the largest 8-byte unsigned value"
-    grep -q "<B-S18-N>-9223372036854775808</B-S18-N>" "$work/bytes/xml_1.dat" ||
-      fail "the XML does not hold the smallest 8-byte signed value"
+    [[ $(stat -c %s "$work/bytes.dat") -eq 600 ]] || fail "write_bytes wrote no 10 records of 60 bytes"
+    split -b 60 -a 1 -d "$work/bytes.dat" "$work/bytes/"
+    python3 - "$work/odo_bytes.dat" "$work/odo_bytes" <<'HEADERS' || fail "write_odo_bytes wrote other records"
+import sys
+data, at, lengths = open(sys.argv[1], "rb").read(), 0, []
+while at < len(data):
+    length = int.from_bytes(data[at:at + 2], "big")
+    if data[at + 2:at + 4] != bytes(2) or at + 4 + length > len(data):
+        sys.exit("no record header at byte %d" % at)
+    open("%s/%d" % (sys.argv[2], len(lengths)), "wb").write(data[at + 4:at + 4 + length])
+    lengths.append(length)
+    at += 4 + length
+if lengths != [3, 18, 138, 48]:
+    sys.exit("records of %s bytes" % lengths)
+HEADERS
+    # Each record a message to a server of its own, which shows the XML it
+    # got: the XML zemtest writes to a file for the record, byte for byte.
+    export PYLMQS_QMGRDIR=$work/qmgr-bytes
+    for road in "bytes BYTES-REC 10" "odo_bytes ODOBYTES 4"; do
+      read -r folder format count <<<"$road"
+      (
+        cd "$work/$folder"
+        {
+          echo "<zemtest>"
+          for ((i = 0; i < count; i++)); do printf '<Message formatName="%s" fileName="%d"/>\n' "$format" "$i"; done
+          echo "</zemtest>"
+        } >records.xml
+        "$bin/zemtest" -q -ns demo -i records.xml -m "${format}_toXml" -o xml.xml 2>zemtest.out ||
+          { cat zemtest.out >&2; fail "zemtest cannot convert the $format records"; }
+      )
+      for ((i = 0; i < count; i++)); do
+        start_server -n 1 -f "${format}XML" -x
+        "$build/samples/pyl_sample_client" -n 1 -f "$format" -r "$work/$folder/$i" \
+          -b "$(stat -c %s "$work/$folder/$i")" -w 20000 >"$work/$folder/$i.out" 2>&1 ||
+          { cat "$work/$folder/$i.out" "$work/server.out" >&2; fail "$format record $i did not come back byte for byte"; }
+        server_stops
+        sed -n "/^the first request/,/^<\/$format>/p" "$work/server.out" | sed 1d >"$work/$folder/$i.shown"
+        diff <(shown "$work/$folder/xml_$i.dat" | awk "{ print } /^<\\/$format>/ { exit }") "$work/$folder/$i.shown" >&2 ||
+          fail "the server saw other XML for $format record $i than zemtest wrote"
+      done
+    done
+    for said in "bytes/xml_0.dat <B-U18-N>18446744073709551615</B-U18-N>" \
+      "bytes/xml_1.dat <B-S18-N>-9223372036854775808</B-S18-N>" "odo_bytes/xml_2.dat <OB-S4>-32768</OB-S4>" \
+      "odo_bytes/xml_1.dat <OB-U18>724263703001007489</OB-U18>"; do
+      read -r file text <<<"$said"
+      grep -qF -- "$text" "$work/$file" || fail "$file does not hold $text"
+    done
+    [[ $(grep -c "<OB-S9>" "$work/odo_bytes/xml_2.dat") -eq 9 ]] || fail "the XML of 9 rows holds other than 9"
     ;;
   answer)
     # An unsigned packed field with the minus half-byte D reads as a
