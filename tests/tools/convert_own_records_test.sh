@@ -51,7 +51,8 @@
 #   separate signs in EBCDIC zones, packed and binary numbers) and records
 #   in ISO-8859-1 (a byte windows-1252 leaves undefined among them), named
 #   with --codepage, come back byte for byte, the XML holding their
-#   characters and values; a multibyte page and a name that is none are
+#   characters and values; a character IBM-037 lacks is refused on the way
+#   back, naming the field; a multibyte page and a name that is none are
 #   refused.
 # sources: a copybook as users keep it (sequence numbers and an
 #   identification area, CRLF line ends, lower case, comment, page and
@@ -396,6 +397,17 @@ PY
       "&lt;P-PACKED&gt;999&lt;" "&lt;P-BINARY&gt;-123&lt;" "&lt;P-BINARY&gt;32767&lt;" "&lt;P-CODE&gt;{}&lt;"; do
       grep -qF -- "$text" "$work/ebcdic/xml.xml" || fail "the XML of the IBM-037 records does not hold $text"
     done
+    # A character IBM-037 has no byte for is refused on the way back,
+    # naming the field and the character, never written as a substitute.
+    run_folder=ebcdic
+    for row in "M€ller|U+20AC" "Mōller|U+014D"; do
+      IFS='|' read -r text code <<<"$row"
+      back_edited "ebcdic_$code" PAGES P-NAME Müller "$text"
+      ((status == 2)) || { cat "$work/ebcdic_$code.log" >&2; fail "$text in IBM-037 gave $status"; }
+      expect_in_log "ebcdic_$code" "The character $code at offset 1 of the message has no byte in this codepage."
+      expect_in_log "ebcdic_$code" "Action Path: 'P-NAME'"
+    done
+    run_folder=out
     # 0x81 and 0x90 are characters in ISO-8859-1, holes in windows-1252.
     printf 'caf\xe9\x81\x90123+45\x30\x37\x12\x3c\x00\x07\xa4\xff' >"$work/latin.dat"
     recipe latin --codepage ISO-8859-1 "$bin" "$records/codepages.cpy" "$work/latin.dat" "$work/latin"
