@@ -119,8 +119,7 @@ void dir_copy_qualified(LalrParser& p, ParseValue* rhs, ParseValue& r) {
   const tIdent file = static_cast<n_s_copy*>(r.tree)->file;
   if (file != no_ident)
     report_text("library " + std::string(ident_text(rhs[2].token.value1)) +
-                    " takes no part in finding the member; copied " +
-                    std::string(ident_text(file)),
+                    " takes no part in finding the member; copied " + std::string(ident_text(file)),
                 kWarning, rhs[2].token.Position);
 }
 void dir_text_name_string(LalrParser&, ParseValue* rhs, ParseValue& r) {

@@ -435,6 +435,12 @@ TEST_F(ProgramTest, CopyOfALibraryNamesTheMemberFileTaken) {
                                  "finding the member; copied first/MEMB.cpy"));
     EXPECT_THAT(read("a.mdr"), HasSubstr("<item name=\"A\""));
   }
+  // With REPLACING the member copied is the same, its words replaced.
+  write("a.cpy", "       01 R.\n           COPY MEMB OF SECOND REPLACING ==A== BY ==NEW-A==.\n");
+  const ProgramRun replaced = run("-i a.cpy -d first -d second");
+  ASSERT_EQ(replaced.exitCode, 0) << replaced.err;
+  EXPECT_THAT(replaced.err, HasSubstr("copied first/MEMB.cpy"));
+  EXPECT_THAT(read("a.mdr"), HasSubstr("<item name=\"NEW-A\""));
   // Without a library no such word.
   write("a.cpy", "       01 R.\n           COPY MEMB.\n");
   const ProgramRun plain = run("-i a.cpy -d second");
