@@ -28,7 +28,9 @@
 #   POINTER, INDEX) at odd offsets, the 8-byte ones at the ends of their
 #   native range (-fnotrunc), then holding all 0x00, all 0xFF, every byte
 #   value in turn and the bytes of line ends, EOF, NUL and characters
-#   windows-1252 lacks, as a GnuCOBOL program writes them: byte for byte.
+#   windows-1252 lacks, as a GnuCOBOL program writes them: byte for byte;
+#   a value a binary field cannot hold is refused on the way back, naming
+#   the field.
 # mixed: COMP-4 and COMP-5 (compiled with -fnotrunc: the whole native
 #   range, 65535 in a PIC 9(4)) at their ends, separate signs at theirs, a
 #   filler, a redefined date and high-values in a text, as a GnuCOBOL
@@ -277,6 +279,26 @@ PY
       "&lt;B-U18-N&gt;0&lt;" "&lt;B-PTR&gt;18446744073709551615&lt;"; do
       grep -qF -- "$text" "$work/bytes/xml.xml" || fail "the XML does not hold $text"
     done
+    # The way back refuses what a binary field cannot hold, naming it:
+    # each row the field, its value in the XML, the new value, what the
+    # error says.
+    refusals=(
+      "B-IDX|2147483647|4294967296|Number UInt64(4294967296) does not fit UInt32."
+      "B-U4-N|65535|-1|Negative number cannot be converted to an unsigned number."
+      "B-S4|32767|1.5|Requested type(s) is not supported by the object"
+      "B-S18-N|9223372036854775807|9223372036854775808|Number 9223372036854775808 does not fit Int64."
+      "B-S18|999999999999999999|9.3E18|Number Double(9.3E18) does not fit Int64."
+      "B-PTR|0|0x10|String contains an invalid number: 0x10."
+    )
+    run_folder=bytes
+    for row in "${refusals[@]}"; do
+      IFS='|' read -r field value new message <<<"$row"
+      back_edited "refused$field" BYTES-REC "$field" "$value" "$new"
+      ((status == 2)) || { cat "$work/refused$field.log" >&2; fail "$new for $field gave $status"; }
+      expect_in_log "refused$field" "$message"
+      expect_in_log "refused$field" "Target field: $field "
+    done
+    run_folder=out
     ;;
   mixed)
     cobol_road mixed mixed.cpy 2 55 -fnotrunc
