@@ -144,6 +144,22 @@ back_edited() {
   ((status == 0)) || [[ ! -e $work/$name/back.xml ]] || fail "a failed run wrote its output"
 }
 
+# The way back from the XML of the run in $work/$run_folder with each row
+# of refusals ("FIELD|VALUE|NEW|MESSAGE") edited in, one a run: each ends
+# with status 2, says MESSAGE and names the field.
+#   refused_back FORMAT
+refused_back() {
+  local row field value new message
+  for row in "${refusals[@]}"; do
+    IFS='|' read -r field value new message <<<"$row"
+    back_edited "refused$field$new" "$1" "$field" "$value" "$new"
+    ((status == 2)) || { cat "$work/refused$field$new.log" >&2; fail "$new for $field gave $status"; }
+    expect_in_log "refused$field$new" "$message"
+    grep -qE -- "Action Path: '$field'|Target field: $field " "$work/refused$field$new.log" ||
+      fail "the refusal of $new does not name $field"
+  done
+}
+
 case $case_name in
   wide)
     # Each row: the signed and unsigned 8-byte values, the 4-byte value.
@@ -291,13 +307,7 @@ PY
       "B-PTR|0|0x10|String contains an invalid number: 0x10."
     )
     run_folder=bytes
-    for row in "${refusals[@]}"; do
-      IFS='|' read -r field value new message <<<"$row"
-      back_edited "refused$field" BYTES-REC "$field" "$value" "$new"
-      ((status == 2)) || { cat "$work/refused$field.log" >&2; fail "$new for $field gave $status"; }
-      expect_in_log "refused$field" "$message"
-      expect_in_log "refused$field" "Target field: $field "
-    done
+    refused_back BYTES-REC
     run_folder=out
     ;;
   mixed)
@@ -337,14 +347,7 @@ PY
       "L-FLOAT|1.5E0|1.0E39|Number Double(1.0E39) does not fit float."
     )
     run_folder=layouts
-    for row in "${refusals[@]}"; do
-      IFS='|' read -r field value new message <<<"$row"
-      back_edited "refused$field$new" LAYOUTS "$field" "$value" "$new"
-      ((status == 2)) || { cat "$work/refused$field$new.log" >&2; fail "$new for $field gave $status"; }
-      expect_in_log "refused$field$new" "$message"
-      grep -qE -- "Action Path: '$field'|Target field: $field " "$work/refused$field$new.log" ||
-        fail "the refusal of $new does not name $field"
-    done
+    refused_back LAYOUTS
     # A cell of the inner table is named by its place in both tables.
     back_edited refused_cell LAYOUTS L-CV -100 1000
     ((status == 2)) || { cat "$work/refused_cell.log" >&2; fail "1000 for a cell gave $status"; }
