@@ -164,7 +164,7 @@ class PylxContextImpl {
   HRESULT insertWorkflow(const IID& iid, int32_t* source, IDispatch* service, VARIANT_BOOL close,
                          int32_t* newTheme, bool replace) {
     PYLX_BEGIN_MEMBER(replace ? "PylxContextImpl::ReplaceWorkflow"
-                                : "PylxContextImpl::InsertWorkflow");
+                              : "PylxContextImpl::InsertWorkflow");
     if (!source || !service || !newTheme) {
       PYLX_WARN("Got null pointer");
       return E_POINTER;

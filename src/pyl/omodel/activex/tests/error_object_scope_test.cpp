@@ -18,9 +18,7 @@ namespace {
 
 constexpr char16_t kStale[] = u"left by an earlier call";
 
-void leaveStaleErrorObject() {
-  com::raiseError(E_FAIL, IID_IDispatch, u"Earlier.Source", kStale);
-}
+void leaveStaleErrorObject() { com::raiseError(E_FAIL, IID_IDispatch, u"Earlier.Source", kStale); }
 
 // What the thread's error object says after a call, as a caller reads it.
 struct Raised {
