@@ -357,8 +357,9 @@ out=$(cd / && "${clean[@]}" ORVANE_QUVO_COM_REGISTRY="$moved/work/com-registry" 
 # A user's CMake project finds the moved prefix's package with
 # find_package(Quvo) and builds the C program, the COM client and the
 # directory program over its imported targets.
-if ! { cmake -S "$here/user_package" -B "$root/user_package" -G Ninja -DUSER_SOURCES="$here" \
-  -DCMAKE_PREFIX_PATH="$moved" && cmake --build "$root/user_package"; } >"$root/user_package.log" 2>&1; then
+if ! { cmake -S "$here/user_cmake" -B "$root/user_package" -G Ninja -DUSER_SOURCES="$here" \
+  -DUSER_FIND_PACKAGE=ON -DCMAKE_PREFIX_PATH="$moved" && cmake --build "$root/user_package"; } \
+  >"$root/user_package.log" 2>&1; then
   cat "$root/user_package.log" >&2
   fail "the user's project over find_package(Quvo) did not build"
 fi
