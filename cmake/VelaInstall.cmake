@@ -3,15 +3,17 @@
 # Libraries and plug-ins go to lib (GNUInstallDirs), programs to bin, the
 # public headers of every library (its include/ folders and its generated
 # export header) to include/quvo, the Java archives to share/java, a
-# pkg-config file per library with public headers to lib/pkgconfig, and the
-# agents' sample systemd units to lib/systemd/system with the install's own
+# pkg-config file per library with public headers to lib/pkgconfig, the
+# CMake package Quvo (imported targets Quvo::<library>, for
+# find_package(Quvo)) to lib/cmake/Quvo, and the agents' sample systemd units to lib/systemd/system with the install's own
 # paths. The default prefix is /opt/quvo, where the units look for the
 # agents. Benchmarks, tests, test plug-ins and build-time generators are not
 # installed.
 #
 # Everything installed stays relocatable: libraries find each other and the
 # plug-ins through RUNPATH $ORIGIN, programs through the path from bin to
-# lib, and the pkg-config files through their own folder.
+# lib, and the pkg-config files and the CMake package through their own
+# folders.
 include(GNUInstallDirs)
 
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
@@ -34,6 +36,7 @@ function(_vela_install_headers name folder)
     endforeach()
     install(DIRECTORY ${folder}/include/ DESTINATION ${VELA_INSTALL_HEADERS} ${excluded})
     set_property(GLOBAL APPEND PROPERTY VELA_PUBLIC_LIBRARIES ${name})
+    set_property(GLOBAL APPEND PROPERTY VELA_HEADER_LIBRARIES ${name})
   endif()
 endfunction()
 
@@ -60,8 +63,6 @@ function(_vela_install_library name)
   if(plugin)
     return()
   endif()
-  install(FILES ${CMAKE_BINARY_DIR}/exports/${name}/${name}_export.h
-          DESTINATION ${VELA_INSTALL_HEADERS})
   _vela_install_headers(${name} ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
@@ -91,54 +92,107 @@ function(vela_install_unit file)
       \"\${CMAKE_INSTALL_PREFIX}\" [[${CMAKE_INSTALL_BINDIR}]])")
 endfunction()
 
-# The pkg-config modules of the outside libraries whose headers the public
-# headers include (their users call them too).
+# The pkg-config modules and CMake link items of the outside libraries whose
+# headers the public headers include (their users call them too).
 set(VELA_PKGCONFIG_OF_XercesC::XercesC xerces-c)
 set(VELA_PKGCONFIG_OF_ldap ldap)
 set(VELA_PKGCONFIG_OF_lber lber)
 
-# One pkg-config file per library with public headers; its Requires are the
-# project's libraries it links that have one too, and the outside libraries
-# it links publicly. Called once all folders exist.
+# One pkg-config file per library with public headers, and one CMake package
+# "Quvo" (lib/cmake/Quvo) with an imported target Quvo::<library> for each:
+# the Requires and link items are the project's libraries it links that
+# have one too, and the outside libraries it links publicly; the options it
+# makes its users compile with (the COM layer's -fno-strict-aliasing) come
+# along. Called once all folders exist.
 function(vela_install_finish)
+  # The export header of a library goes with its public headers, which use
+  # its macro; a library a user never compiles against (one loaded through
+  # the JVM or COM, or one whose members another library's headers declare)
+  # installs none.
+  get_property(headed GLOBAL PROPERTY VELA_HEADER_LIBRARIES)
+  list(REMOVE_DUPLICATES headed)
+  foreach(name IN LISTS headed)
+    install(FILES ${CMAKE_BINARY_DIR}/exports/${name}/${name}_export.h
+            DESTINATION ${VELA_INSTALL_HEADERS})
+  endforeach()
   get_property(libraries GLOBAL PROPERTY VELA_PUBLIC_LIBRARIES)
   list(REMOVE_DUPLICATES libraries)
-  file(RELATIVE_PATH up /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
-  string(REGEX REPLACE "/$" "" up "${up}")
+  set(package)
   foreach(name IN LISTS libraries)
     get_target_property(links ${name} INTERFACE_LINK_LIBRARIES)
     set(requires)
+    set(items)
     foreach(link IN LISTS links)
       # A library its users link without seeing its headers (pylldc's
       # pylldci) is named only for the link step.
       string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
       if(link IN_LIST libraries)
         list(APPEND requires ${link})
+        list(APPEND items Quvo::${link})
       elseif(DEFINED VELA_PKGCONFIG_OF_${link})
         list(APPEND requires ${VELA_PKGCONFIG_OF_${link}})
+        list(APPEND items ${link})
       endif()
     endforeach()
-    list(JOIN requires " " requires)
-    # What the library makes its users compile with (the COM layer's
-    # -fno-strict-aliasing) belongs in their flags too.
     get_target_property(options ${name} INTERFACE_COMPILE_OPTIONS)
-    set(cflags "-I\${includedir}")
+    set(flags)
     foreach(option IN LISTS options)
       if(option AND NOT option MATCHES "\\$<")
-        string(APPEND cflags " ${option}")
+        list(APPEND flags ${option})
       endif()
     endforeach()
-    set(pc ${CMAKE_BINARY_DIR}/pkgconfig/${name}.pc)
-    file(WRITE ${pc}
-      "prefix=\${pcfiledir}/${up}\n"
-      "libdir=\${prefix}/${CMAKE_INSTALL_LIBDIR}\n"
-      "includedir=\${prefix}/${VELA_INSTALL_HEADERS}\n\n"
-      "Name: ${name}\n"
-      "Description: lib${name} of the Quvo message-integration suite\n"
-      "Version: ${PROJECT_VERSION}\n"
-      "Requires: ${requires}\n"
-      "Libs: -L\${libdir} -l${name}\n"
-      "Cflags: ${cflags}\n")
-    install(FILES ${pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+    _vela_write_pkgconfig(${name} "${requires}" "${flags}")
+    string(APPEND package
+      "add_library(Quvo::${name} SHARED IMPORTED)\n"
+      "set_target_properties(Quvo::${name} PROPERTIES\n"
+      "  IMPORTED_LOCATION \"\${_quvo_prefix}/${CMAKE_INSTALL_LIBDIR}/lib${name}.so\"\n"
+      "  IMPORTED_SONAME lib${name}.so\n"
+      "  INTERFACE_INCLUDE_DIRECTORIES \"\${_quvo_prefix}/${VELA_INSTALL_HEADERS}\"\n"
+      "  INTERFACE_LINK_LIBRARIES \"${items}\"\n"
+      "  INTERFACE_COMPILE_OPTIONS \"${flags}\")\n")
   endforeach()
+  _vela_write_package("${package}")
+endfunction()
+
+function(_vela_write_pkgconfig name requires flags)
+  file(RELATIVE_PATH up /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+  string(REGEX REPLACE "/$" "" up "${up}")
+  list(JOIN requires " " requires)
+  set(cflags "-I\${includedir}")
+  foreach(flag IN LISTS flags)
+    string(APPEND cflags " ${flag}")
+  endforeach()
+  set(pc ${CMAKE_BINARY_DIR}/pkgconfig/${name}.pc)
+  file(WRITE ${pc}
+    "prefix=\${pcfiledir}/${up}\n"
+    "libdir=\${prefix}/${CMAKE_INSTALL_LIBDIR}\n"
+    "includedir=\${prefix}/${VELA_INSTALL_HEADERS}\n\n"
+    "Name: ${name}\n"
+    "Description: lib${name} of the Quvo message-integration suite\n"
+    "Version: ${PROJECT_VERSION}\n"
+    "Requires: ${requires}\n"
+    "Libs: -L\${libdir} -l${name}\n"
+    "Cflags: ${cflags}\n")
+  install(FILES ${pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
+
+# The package's files: the targets, found from the package's own folder so
+# that a moved prefix still works, and the version file.
+function(_vela_write_package targets)
+  set(dir ${CMAKE_BINARY_DIR}/cmake-package)
+  set(destination ${CMAKE_INSTALL_LIBDIR}/cmake/Quvo)
+  file(RELATIVE_PATH up /${destination} /)
+  file(WRITE ${dir}/QuvoConfig.cmake
+    "# The installed Quvo libraries as imported targets Quvo::<library>.\n"
+    "include(CMakeFindDependencyMacro)\n"
+    "find_dependency(XercesC)\n"
+    "get_filename_component(_quvo_prefix \"\${CMAKE_CURRENT_LIST_DIR}/${up}\" ABSOLUTE)\n"
+    "if(NOT TARGET Quvo::pyl)\n"
+    "${targets}"
+    "endif()\n"
+    "unset(_quvo_prefix)\n")
+  include(CMakePackageConfigHelpers)
+  write_basic_package_version_file(${dir}/QuvoConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  install(FILES ${dir}/QuvoConfig.cmake ${dir}/QuvoConfigVersion.cmake DESTINATION ${destination})
 endfunction()

@@ -6,8 +6,11 @@
 # program that converts through libzemphfc, a COM client and a messaging
 # program over the ActiveX server, each with pkg-config alone, and the C
 # program and the COM client again from a CMake project of the user's; every
-# pkg-config file alone builds a program; the install manifest names every
-# installed file; the tree moved to another prefix still runs.
+# pkg-config file alone builds a program; the installed C headers compile
+# alone as C; a C program's misused handles, a COM client's odd VARIANTs and
+# a connector plug-in of the user's; the install manifest names every
+# installed file; the tree moved to another prefix still runs, a Java
+# program and a CMake project over find_package(Quvo) with it too.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3
@@ -48,7 +51,8 @@ pkg_words() {
 
 for f in bin/vobimp bin/zemtest bin/juqapipe bin/wubxfer bin/yix bin/pwhashtool \
          lib/libpyl.so lib/libzemhf.so lib/libpylmqs5.so lib/libzemilsc.so \
-         lib/pkgconfig/pyl.pc lib/pkgconfig/zemhf.pc include/quvo/pyl/pyl.h \
+         lib/pkgconfig/pyl.pc lib/pkgconfig/zemhf.pc lib/cmake/Quvo/QuvoConfig.cmake \
+         lib/cmake/Quvo/QuvoConfigVersion.cmake include/quvo/pyl/pyl.h \
          include/quvo/zemhf/zemhf.h include/quvo/zemhf_export.h share/java/pyljni.jar \
          lib/systemd/system/juqapipe.service lib/systemd/system/nyfadir.service; do
   [[ -e $prefix/$f ]] || fail "$f was not installed"
@@ -170,6 +174,34 @@ for library in pylldc pylfldc vobcore; do
       fail "the installed header ${header#"$prefix/include/quvo/"} does not compile"
   done < <(find "$prefix/include/quvo/$library" -name '*.h' | sort)
 done
+# An export header goes with its library's headers only: a library that
+# users never compile against (loaded through the JVM or COM, or one whose
+# members another library's headers declare) installs none.
+for header in "$prefix"/include/quvo/*_export.h; do
+  name=$(basename "$header")
+  [[ -d $prefix/include/quvo/${name%_export.h} ]] ||
+    grep -rqF --include='*.h' --exclude="$name" "$name" "$prefix/include/quvo" ||
+    fail "${header#"$prefix/"} was installed without headers"
+done
+# The C interfaces (every installed header with an extern "C" block) and the
+# installed headers they include compile alone in C99 and C11, pedantic.
+c_headers=()
+while IFS= read -r header; do
+  c_headers+=("$header")
+  while IFS= read -r included; do
+    if [[ $included == "$prefix"/include/quvo/* ]]; then c_headers+=("$included"); fi
+  done < <(printf '#include "%s"\n' "$header" | cc -E -x c -I"$prefix/include/quvo" - |
+    sed -n 's/^# [0-9]* "\(.*\.h\)".*/\1/p' | sort -u)
+done < <(grep -rlZ --include='*.h' 'extern "C"' "$prefix/include/quvo" | xargs -0 grep -l __cplusplus |
+  sort)
+[[ ${#c_headers[@]} -gt 8 ]] || fail "only ${#c_headers[@]} C headers were found"
+while IFS= read -r header; do
+  for standard in c99 c11; do
+    printf '#include "%s"\ntypedef int quvo_probe;\n' "${header#"$prefix/include/quvo/"}" |
+      cc -std=$standard -Wall -Wextra -pedantic -Werror -fsyntax-only -x c -I"$prefix/include/quvo" - ||
+      fail "the installed C header ${header#"$prefix/include/quvo/"} does not compile alone as $standard"
+  done
+done < <(printf '%s\n' "${c_headers[@]}" | sort -u)
 # A C++17 or C++20 program may include any installed headers together: each
 # folder's headers in one translation unit, warnings as errors.
 for folder in "$prefix"/include/quvo/*/; do
@@ -237,6 +269,14 @@ c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylx_client" "$here/user_pylx_clie
   -Wl,-rpath,"$libdir" || fail "the user's pylx client did not build"
 out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/bin/comregsvr" pylx 2>&1) ||
   fail "comregsvr pylx: $out"
+# Odd VARIANTs by IDispatch: arrays with other lower bounds, references,
+# missing and empty optional arguments, named arguments, refused shapes.
+c++ -std=c++17 -Wall -Wextra -Werror -o "$prefix/user_com_variants" "$here/user_com_variants.cpp" \
+  "${flags[@]}" -Wl,-rpath,"$libdir" || fail "the user's COM variants client did not build"
+out=$(cd / && "${clean[@]}" "${store[@]}" "$prefix/user_com_variants" 2>&1) ||
+  fail "the user's COM variants client said '$out'"
+[[ $out == "com variants done" ]] || fail "the user's COM variants client said '$out'"
+echo "$out"
 home=$prefix/work/sessions
 mkdir -p "$home/etc" "$home/ffdc" "$home/qmgr"
 cp "$2/tests/pylo/pylo.ldif" "$home/etc/pylo.ldif"
@@ -252,15 +292,49 @@ out=$(cd / && "${clean[@]}" "${store[@]}" "${sessions[@]}" timeout 240 \
   "$prefix/user_pylx_client" 2>&1) || fail "the user's pylx client said '$out'"
 [[ $out == *"pylx client done" ]] || fail "the user's pylx client said '$out'"
 echo "pylx client done"
-# The same road through the object API from C++, with the flags of pylo alone.
+# The same road through the object API from C++17, with the flags of pylo
+# alone, the library's checked assertions and the sanitizers of the user's
+# own.
 pkg_words --cflags --libs pylo
 flags=("${words[@]}")
-c++ -std=c++20 -Wall -Werror -o "$prefix/user_pylo_client" "$here/user_pylo_client.cpp" "${flags[@]}" \
-  -Wl,-rpath,"$libdir" || fail "the user's pylo client did not build"
+c++ -std=c++17 -Wall -Werror -D_GLIBCXX_ASSERTIONS -fsanitize=address,undefined \
+  -fno-sanitize-recover=undefined -o "$prefix/user_pylo_client" "$here/user_pylo_client.cpp" \
+  "${flags[@]}" -Wl,-rpath,"$libdir" || fail "the user's pylo client did not build"
 out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 240 "$prefix/user_pylo_client" 2>&1) ||
   fail "the user's pylo client said '$out'"
 [[ $out == *"pylo client done" ]] || fail "the user's pylo client said '$out'"
 echo "pylo client done"
+# A C program over the messaging API, C11 and pedantic: NULL arguments and
+# ended or made-up connection handles are refused with their codes.
+pkg_words --cflags --libs pyl
+cc -std=c11 -Wall -Wextra -pedantic -Werror -o "$prefix/user_handles" "$here/user_handles.c" \
+  "${words[@]}" -Wl,-rpath,"$libdir" || fail "the user's C handles program did not build"
+out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 120 "$prefix/user_handles" 2>&1) ||
+  fail "the user's C handles program said '$out'"
+[[ $out == *"handles done" ]] || fail "the user's C handles program said '$out'"
+echo "handles done"
+# A connector plug-in of the user's (the echo plug-in of the connector
+# tests) and its message library, built against the framework's installed
+# headers with pkg-config alone, export their entries only and load.
+plugin=$root/plugin
+mkdir -p "$plugin"
+for part in echo_plugin_library:yixfw320:libuserecho echo_messages:yixerf:libuserechomsg; do
+  IFS=: read -r source module library <<<"$part"
+  pkg_words --cflags --libs "$module"
+  c++ -std=c++17 -Wall -Wextra -Werror -fPIC -shared -fvisibility=hidden \
+    -o "$plugin/$library.so" "$2/tests/connector_process/$source.cpp" "${words[@]}" \
+    -Wl,-rpath,"$libdir" || fail "the user's $library.so did not build"
+done
+exported=$(nm -D --defined-only "$plugin/libuserecho.so" "$plugin/libuserechomsg.so" |
+  awk '$2 == "T" && $3 !~ /^_(init|fini)$/ {print $3}' | sort | tr '\n' ' ')
+[[ $exported == "PlugInInit yixGetPMsgCfg " ]] || fail "the user's plug-in exports $exported"
+pkg_words --cflags --libs yixfw320 yixerf
+c++ -std=c++17 -Wall -Wextra -Werror -o "$plugin/host" "$here/user_plugin_host.cpp" "${words[@]}" \
+  -ldl -Wl,-rpath,"$libdir" || fail "the user's plug-in host did not build"
+out=$(cd / && "${clean[@]}" "$plugin/host" "$plugin/libuserecho.so" "$plugin/libuserechomsg.so" 2>&1) ||
+  fail "the user's plug-in said '$out'"
+[[ $out == "plug-in loaded" ]] || fail "the user's plug-in said '$out'"
+echo "$out"
 # The installed tree moved to another prefix still runs: programs find the
 # libraries and the plug-ins through their RUNPATH, pkg-config the prefix
 # through its file's folder, and COM the servers by bare name.
@@ -280,4 +354,38 @@ c++ -std=c++20 -Wall -Werror -o "$root/moved_com_client" "$here/user_com_client.
 out=$(cd / && "${clean[@]}" ORVANE_QUVO_COM_REGISTRY="$moved/work/com-registry" \
   "$root/moved_com_client" 2>&1) || fail "the user's COM client moved said '$out'"
 [[ $out == "com client done" ]] || fail "the user's COM client moved said '$out'"
+# A user's CMake project finds the moved prefix's package with
+# find_package(Quvo) and builds the C program, the COM client and the
+# directory program over its imported targets.
+if ! { cmake -S "$here/user_cmake" -B "$root/user_package" -G Ninja -DUSER_SOURCES="$here" \
+  -DUSER_FIND_PACKAGE=ON -DCMAKE_PREFIX_PATH="$moved" && cmake --build "$root/user_package"; } \
+  >"$root/user_package.log" 2>&1; then
+  cat "$root/user_package.log" >&2
+  fail "the user's project over find_package(Quvo) did not build"
+fi
+out=$(cd / && "${clean[@]}" "$root/user_package/user_program" 2>&1) ||
+  fail "the user's program over the package said '$out'"
+out=$(cd / && "${clean[@]}" ORVANE_QUVO_COM_REGISTRY="$moved/work/com-registry" \
+  "$root/user_package/user_com_client" 2>&1) || fail "the user's COM client over the package said '$out'"
+[[ $out == "com client done" ]] || fail "the user's COM client over the package said '$out'"
+out=$(cd / && "${clean[@]}" "$root/user_package/user_route" 2>&1) ||
+  fail "the user's directory program over the package said '$out'"
+[[ $out == "route done" ]] || fail "the user's directory program over the package said '$out'"
+echo "find_package(Quvo) done"
+# A user's Java program compiled against the moved prefix's jar finds the
+# library through java.library.path there alone. Under the sanitizers the
+# JVM takes their runtime first, as the suite's Java tests do.
+java_env=()
+if [[ $sanitized == ON ]]; then
+  java_env=("LD_PRELOAD=$(c++ -print-file-name=libasan.so):$(c++ -print-file-name=libstdc++.so.6)"
+    "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0:detect_stack_use_after_return=0")
+fi
+mkdir -p "$root/java"
+javac -Xlint:all -Werror -cp "$moved/share/java/zemjhf.jar" -d "$root/java" "$here/UserZem.java" ||
+  fail "the user's Java program did not build"
+out=$(cd / && env -i PATH=/usr/bin:/bin "${java_env[@]}" timeout 240 java -Xcheck:jni \
+  -Djava.library.path="$moved/lib" -cp "$root/java:$moved/share/java/zemjhf.jar" UserZem 2>&1) ||
+  fail "the user's Java program said '$out'"
+[[ $out == "java client done" ]] || fail "the user's Java program said '$out'"
+echo "$out"
 echo "installed and used from $prefix"

@@ -4,6 +4,7 @@
 // handed to these macros.
 #pragma once
 
+#include "com/error_info.h"
 #include "pylo/vela_frame.h"
 #include "saq/ras1.h"
 
@@ -69,9 +70,25 @@ class FunctionTrace {
 // One number (or a VARIANT's type number) of the argument line: "name=value; ".
 #define PYLX_ARG(name, value) args << name "=" << static_cast<int>(value) << "; "
 
-// First line of a traced member: its block, then the argument line with the
+namespace pylx {
+
+// A member starts without the thread's error object: one an earlier call
+// left untaken is not this call's, and a client that binds early (no
+// Invoke in between) would read it as this call's failure. A member that
+// fails raises its own or leaves none; one that succeeds leaves none.
+inline void beginMemberCall() { SetErrorInfo(0, nullptr); }
+
+}  // namespace pylx
+
+// First line of a member that traces no argument line: the thread's error
+// object cleared, then its block.
+#define PYLX_BEGIN_MEMBER(name) \
+  ::pylx::beginMemberCall();    \
+  PYLX_TRACE_FUNCTION(name)
+
+// First line of a member: PYLX_BEGIN_MEMBER, then the argument line with the
 // object's address and what `write` adds.
 #define PYLX_TRACE_MEMBER(name, write) \
-  PYLX_TRACE_FUNCTION(name);           \
+  PYLX_BEGIN_MEMBER(name);             \
   PYLX_TRACE_ARGS(args << "this=" << static_cast<const void*>(this) << "; "; write)
 #define PYLX_TRACE_THIS(name) PYLX_TRACE_MEMBER(name, (void)0)

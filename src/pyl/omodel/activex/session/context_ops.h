@@ -76,6 +76,7 @@ class PylxContextImpl {
   }
   // Shares the session's error: a later failure shows through it.
   HRESULT error(IVelaError** out) {
+    beginMemberCall();
     if (!out) return E_POINTER;
     return AxHelper::createAxObjectWithImpl<CVelaError>(session().error(), out);
   }
@@ -162,8 +163,8 @@ class PylxContextImpl {
   // caller's copy zeroed; a refusal leaves it and gives NewTheme 0.
   HRESULT insertWorkflow(const IID& iid, int32_t* source, IDispatch* service, VARIANT_BOOL close,
                          int32_t* newTheme, bool replace) {
-    PYLX_TRACE_FUNCTION(replace ? "PylxContextImpl::ReplaceWorkflow"
-                                : "PylxContextImpl::InsertWorkflow");
+    PYLX_BEGIN_MEMBER(replace ? "PylxContextImpl::ReplaceWorkflow"
+                              : "PylxContextImpl::InsertWorkflow");
     if (!source || !service || !newTheme) {
       PYLX_WARN("Got null pointer");
       return E_POINTER;
@@ -183,7 +184,7 @@ class PylxContextImpl {
     });
   }
   HRESULT setBusinessFlow(const IID& iid, IDispatch* flow) {
-    PYLX_TRACE_FUNCTION("PylxContextImpl::SetBusinessFlow");
+    PYLX_BEGIN_MEMBER("PylxContextImpl::SetBusinessFlow");
     com::Ptr<IVelaBusinessFlow> typed;
     HRESULT hr = queryArgument(flow, typed);
     if (FAILED(hr)) return hr;
@@ -199,7 +200,7 @@ class PylxContextImpl {
     return session().setBusinessFlow(made) ? S_OK : exposed(iid);
   }
   HRESULT copyTheme(const IID& iid, int32_t source, int32_t* newTheme) {
-    PYLX_TRACE_FUNCTION("PylxContextImpl::CopyTheme");
+    PYLX_BEGIN_MEMBER("PylxContextImpl::CopyTheme");
     if (!newTheme) {
       PYLX_WARN("Got null pointer");
       return E_POINTER;
@@ -214,7 +215,7 @@ class PylxContextImpl {
   }
   HRESULT mergeEteInfo(const IID& iid, int32_t* source, IDispatch* info, VARIANT_BOOL close,
                        int32_t* newTheme) {
-    PYLX_TRACE_FUNCTION("PylxContextImpl::MergeEteInfo");
+    PYLX_BEGIN_MEMBER("PylxContextImpl::MergeEteInfo");
     if (!source || !info || !newTheme) {
       PYLX_WARN("Got null pointer");
       return E_POINTER;
@@ -227,7 +228,7 @@ class PylxContextImpl {
     });
   }
   HRESULT queryTheme(const IID& iid, int32_t source, IVelaThemeInfo** out) {
-    PYLX_TRACE_FUNCTION("PylxContextImpl::QueryTheme");
+    PYLX_BEGIN_MEMBER("PylxContextImpl::QueryTheme");
     if (!out) {
       PYLX_WARN("Got null pointer");
       return E_POINTER;
@@ -241,7 +242,7 @@ class PylxContextImpl {
   }
   HRESULT buildTheme(const IID& iid, int32_t* source, IDispatch* info, int32_t options,
                      VARIANT_BOOL close, int32_t* newTheme) {
-    PYLX_TRACE_FUNCTION("PylxContextImpl::BuildTheme");
+    PYLX_BEGIN_MEMBER("PylxContextImpl::BuildTheme");
     if (!source || !info || !newTheme) {
       PYLX_WARN("Got null pointer");
       return E_POINTER;
@@ -282,7 +283,7 @@ class PylxContextImpl {
   // object answering I and interpreted into a new message information.
   template <class I, class Local>
   HRESULT interpret(const IID& iid, IDispatch* message, int32_t options, IVelaMessageInfo** out) {
-    PYLX_TRACE_FUNCTION("PylxContextImpl::InterpretMessage");
+    PYLX_BEGIN_MEMBER("PylxContextImpl::InterpretMessage");
     if (!out) {
       PYLX_WARN("Got null pointer");
       return E_POINTER;

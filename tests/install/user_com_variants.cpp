@@ -1,0 +1,164 @@
+// A user's own COM client that drives the messaging server's storable by
+// IDispatch::Invoke alone with the VARIANTs a script host may pass: byte
+// arrays whose lower bound is not 0, arguments by reference, a missing or
+// empty optional argument, named arguments, and shapes the member cannot
+// take, which are refused. Built with the flags of com alone; prints
+// "com variants done" when every case holds.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "com/com_script.h"
+#include "com/safearray.h"
+
+namespace {
+
+int failures = 0;
+
+void expect(bool condition, const char* what) {
+  if (!condition) {
+    std::printf("%s\n", what);
+    ++failures;
+  }
+}
+
+// "ABCDEF" as a byte array whose first index is lowerBound.
+SAFEARRAY* bytesFrom(LONG lowerBound) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, lowerBound, 6);
+  for (LONG i = 0; i < 6; ++i) {
+    unsigned char byte = static_cast<unsigned char>('A' + i);
+    const LONG index = lowerBound + i;
+    SafeArrayPutElement(array, &index, &byte);
+  }
+  return array;
+}
+
+com::Variant arrayVariant(SAFEARRAY* array) {
+  com::Variant value;
+  value.vt = VT_ARRAY | VT_UI1;
+  value.parray = array;  // the Variant owns and destroys it
+  return value;
+}
+
+std::string bufferOf(com::ComScript& storable) {
+  com::Variant text;
+  if (storable.get(u"MsgBufferAsString", &text) != S_OK || text.vt != VT_BSTR) return "?";
+  std::string out;
+  for (UINT i = 0; i < SysStringLen(text.bstrVal); ++i) out += static_cast<char>(text.bstrVal[i]);
+  return out;
+}
+
+// Invoke with named arguments: names[0] is the member, the rest name the
+// arguments, which go in the order the names give them.
+HRESULT invokeNamed(IDispatch* object, std::vector<const char16_t*> names,
+                    std::vector<VARIANT> args, WORD flags) {
+  std::vector<DISPID> ids(names.size());
+  std::vector<LPOLESTR> texts;
+  for (const char16_t* name : names) texts.push_back(const_cast<LPOLESTR>(name));
+  HRESULT hr =
+      object->GetIDsOfNames(IID_NULL, texts.data(), static_cast<UINT>(texts.size()), 0, ids.data());
+  if (FAILED(hr)) return hr;
+  // Invoke takes the arguments last first; the named ones lead.
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  std::vector<DISPID> named(ids.begin() + 1, ids.end());
+  std::vector<DISPID> namedReversed(named.rbegin(), named.rend());
+  DISPPARAMS params{reversed.data(), namedReversed.data(), static_cast<UINT>(reversed.size()),
+                    static_cast<UINT>(namedReversed.size())};
+  UINT argError = 0;
+  return object->Invoke(ids[0], IID_NULL, 0, flags, &params, nullptr, nullptr, &argError);
+}
+
+}  // namespace
+
+int main() {
+  HRESULT hr = S_OK;
+  com::ComScript storable = com::ComScript::create(u"Vela.VelaStorable", &hr);
+  if (!storable.valid()) {
+    std::printf("Vela.VelaStorable not created: %08x\n", static_cast<unsigned>(hr));
+    return 1;
+  }
+  // A byte array that starts at 5, the data length left out: all six bytes.
+  expect(storable.call(u"SetMsgBuffer", {arrayVariant(bytesFrom(5))}) == S_OK,
+         "an array starting at 5 was refused");
+  expect(bufferOf(storable) == "ABCDEF", "an array starting at 5 was read from index 0");
+  // One starting at -3 and a length by reference.
+  int32_t length = 4;
+  com::Variant lengthRef;
+  lengthRef.vt = VT_BYREF | VT_I4;
+  lengthRef.plVal = &length;
+  expect(storable.call(u"SetMsgBuffer", {arrayVariant(bytesFrom(-3)), lengthRef}) == S_OK,
+         "an array starting at -3 with a length by reference was refused");
+  expect(bufferOf(storable) == "ABCD", "an array starting at -3 gave other bytes");
+  // The array by reference through a VARIANT by reference.
+  com::Variant inner = arrayVariant(bytesFrom(1));
+  com::Variant outer;
+  outer.vt = VT_BYREF | VT_VARIANT;
+  outer.pvarVal = &inner;
+  expect(storable.call(u"SetMsgBuffer", {outer, com::Variant::ofI4(3)}) == S_OK,
+         "a VARIANT by reference holding an array was refused");
+  expect(bufferOf(storable) == "ABC", "a VARIANT by reference gave other bytes");
+  SAFEARRAY* held = bytesFrom(2);
+  com::Variant arrayRef;
+  arrayRef.vt = VT_BYREF | VT_ARRAY | VT_UI1;
+  arrayRef.pparray = &held;
+  expect(storable.call(u"SetMsgBuffer", {arrayRef, com::Variant::ofI4(2)}) == S_OK,
+         "an array by reference was refused");
+  expect(bufferOf(storable) == "AB", "an array by reference gave other bytes");
+  SafeArrayDestroy(held);
+  // The optional length missing (as a script host leaves it out) is its
+  // default, all bytes.
+  expect(
+      storable.call(u"SetMsgBuffer", {arrayVariant(bytesFrom(0)), com::Variant::missing()}) == S_OK,
+      "a missing optional length was refused");
+  expect(bufferOf(storable) == "ABCDEF", "a missing optional length was not the default");
+  // Named: the length by its name, before the buffer.
+  com::Variant five = com::Variant::ofI4(5);
+  com::Variant named = arrayVariant(bytesFrom(7));
+  expect(invokeNamed(storable.object(), {u"SetMsgBuffer", u"DataLength", u"Buffer"}, {five, named},
+                     DISPATCH_METHOD) == S_OK,
+         "named arguments in another order were refused");
+  expect(bufferOf(storable) == "ABCDE", "named arguments were taken by position");
+  expect(invokeNamed(storable.object(), {u"SetMsgBuffer", u"NoSuchArgument"}, {five},
+                     DISPATCH_METHOD) == DISP_E_UNKNOWNNAME,
+         "an unknown argument name was not refused");
+  // A property put names its value DISPID_PROPERTYPUT.
+  {
+    DISPID id = 0;
+    expect(storable.idOf(u"Theme", &id) == S_OK, "no Theme");
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = 0;
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params{&value, &put, 1, 1};
+    UINT argError = 0;
+    hr = storable.object()->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
+                                   &argError);
+    expect(hr == S_OK, "a property put with DISPID_PROPERTYPUT was refused");
+  }
+  // An empty VARIANT is no missing argument: it is the length 0, no data.
+  expect(storable.call(u"SetMsgBuffer", {arrayVariant(bytesFrom(0)), com::Variant()}) == S_OK,
+         "an empty length was refused");
+  expect(bufferOf(storable).empty(), "an empty length kept data");
+  // Shapes a byte buffer cannot be and lengths it cannot have: refused,
+  // the data kept.
+  expect(storable.call(u"SetMsgBuffer", {arrayVariant(bytesFrom(0))}) == S_OK, "six bytes");
+  SAFEARRAYBOUND square[2] = {{2, 1}, {2, 1}};
+  com::Variant matrix;
+  matrix.vt = VT_ARRAY | VT_UI1;
+  matrix.parray = SafeArrayCreate(VT_UI1, 2, square);
+  expect(storable.call(u"SetMsgBuffer", {matrix}) == E_INVALIDARG, "a matrix was taken");
+  expect(storable.call(u"SetMsgBuffer", {arrayVariant(bytesFrom(0)),
+                                         com::Variant::ofText(u"many")}) == DISP_E_TYPEMISMATCH,
+         "a length of text was taken");
+  expect(
+      storable.call(u"SetMsgBuffer", {arrayVariant(bytesFrom(0)), com::Variant::ofI4(7)}) == E_FAIL,
+      "a length beyond the array was taken");
+  expect(storable.error().description ==
+             u"Specified data length is greater than actual buffer length.",
+         "a length beyond the array was not described");
+  expect(bufferOf(storable) == "ABCDEF", "a refused buffer changed the message");
+  if (failures) return 1;
+  std::printf("com variants done\n");
+  return 0;
+}
