@@ -337,10 +337,16 @@ bool BrokerLink::readable(const timeval* timeout, Await what, bool cancellable) 
   // The exit reads the socket itself from here. A read that finds bytes
   // spares the wait's look (and the read after it); one that ends finds
   // the end in the read that follows. A socket the last read emptied,
-  // with nothing marked since, is not read again. Interrupted, rabbitmq-c
+  // with nothing marked since, is not read again; nor, where the waits do
+  // not look, before their sleep, which finds bytes already there as the
+  // read would (the read after it takes them). Interrupted, rabbitmq-c
   // waits on its own.
-  if (!(reader_.emptied() && waits_.nothingCame()) && fill() != FrameReader::Fill::Nothing)
-    return true;
+  const bool emptied = reader_.emptied();
+  if (emptied && !waits_.nothingCame() && !waits_.looks()) {
+    const bool instant = timeout && timeout->tv_sec == 0 && timeout->tv_usec == 0;
+    return waits_.wait(reader_.fd(), timeout, what, !instant, cancellable);
+  }
+  if (!(emptied && waits_.nothingCame()) && fill() != FrameReader::Fill::Nothing) return true;
   return waits_.wait(reader_.fd(), timeout, what, true, cancellable);
 }
 

@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 
@@ -32,6 +33,10 @@ constexpr int64_t kMostCpuShare = 450;
 // The share is measured over periods at least this long, a few dozen
 // requests, and smoothed over about four of them.
 constexpr Clock::duration kSharePeriod = std::chrono::milliseconds(4);
+
+// The process's broker connections, one wait each. Relaxed: a wait that
+// reads a count a moment old looks, or sleeps, once more than it should.
+std::atomic<uint32_t> connectedWaits{0};
 
 int64_t microsOf(Clock::duration span) {
   return std::chrono::duration_cast<microseconds>(span).count();
@@ -102,11 +107,23 @@ int sleepPrecisely(pollfd* in, nfds_t count, Clock::duration span, Clock::time_p
 
 InputWait::InputWait() { reset(-1); }
 
+uint32_t InputWait::connections() { return connectedWaits.load(std::memory_order_relaxed); }
+
+void InputWait::countConnection(bool connected) {
+  if (connected == counted_) return;
+  counted_ = connected;
+  if (connected)
+    connectedWaits.fetch_add(1, std::memory_order_relaxed);
+  else
+    connectedWaits.fetch_sub(1, std::memory_order_relaxed);
+}
+
 void InputWait::reset(int fd) {
   spins_ = osl::mayRunOnSeveralCpus();
   // Only a waiter that looks reads the marks.
-  stopWatching();
-  if (spins_ && arrivals_.watch(fd)) watched_ = fd;
+  unwatch();
+  countConnection(fd >= 0);
+  if (spins_ && connections() <= 1 && arrivals_.watch(fd)) watched_ = fd;
   for (auto& pace : paces_) pace = std::make_unique<osl::AnswerPace>(kSpinBound.count());
   backoff_ = skips_ = 0;
   waited_ = false;
@@ -152,8 +169,12 @@ bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty, boo
   // nothing of it.
   if (waited_ && pthread_equal(lastThread_, pthread_self()))
     pace.worked(microsOf(start - lastEnd_));
+  // Beside another connection's waits none looks; nor is the socket
+  // watched for looks (each arrival costs the kernel a completion).
+  const bool looking = looks();
+  if (!looking && watched_ >= 0) unwatch();
   osl::AnswerPace::Plan plan =
-      spins_ && skips_ == 0 ? pace.plan(share_ > kMostCpuShare) : osl::AnswerPace::Plan{};
+      looking && skips_ == 0 ? pace.plan(share_ > kMostCpuShare) : osl::AnswerPace::Plan{};
   if (skips_ != 0) --skips_;
   // An answer not due before the time runs out is not looked for.
   if (microseconds(plan.sleepMicros) >= limit) plan = {};

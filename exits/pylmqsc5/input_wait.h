@@ -7,7 +7,9 @@
 // reads a mark in memory where the socket is watched (arrival_ring.h),
 // and asks the socket only once bytes came. It does
 // not look without sleeping where the process may run on one CPU only (it
-// would hold the CPU the broker's answer needs), for a kind whose answers
+// would hold the CPU the broker's answer needs), in a process with more
+// than one broker connection (their threads looking at once would take
+// the CPUs the broker and each other need), for a kind whose answers
 // come irregularly or not yet learnt, nor for a number of waits after a
 // look that ran behind another process (the CPUs are busy; the number
 // doubles each time, and halves with a look that is answered). A wait
@@ -46,15 +48,19 @@ enum class Await : uint8_t {
 class InputWait {
  public:
   InputWait();
+  ~InputWait() { countConnection(false); }
+  InputWait(const InputWait&) = delete;
+  InputWait& operator=(const InputWait&) = delete;
   // Reads the CPUs the process may run on, forgets the paces and watches
   // the connection's socket `fd` for the looks (-1 none): at each
-  // connection.
+  // connection. A wait reset with a socket counts as one of the process's
+  // connections until it stops watching.
   void reset(int fd = -1);
   // Lets the socket go (a watched socket stays open while watched): before
   // the connection closes it.
   void stopWatching() {
-    arrivals_.watch(-1);
-    watched_ = -1;
+    unwatch();
+    countConnection(false);
   }
   // The looks read a mark in memory, not the socket (arrival_ring.h).
   bool looksInMemory() const { return watched_ >= 0; }
@@ -75,6 +81,11 @@ class InputWait {
             bool cancellable = false);
   // The process may run on more than one CPU, as read at reset().
   bool spins() const { return spins_; }
+  // The process's waits counted as its connections (reset with a socket).
+  static uint32_t connections();
+  // A wait may look without sleeping now: the process may run on several
+  // CPUs and has no other connection. One that does not sleeps at once.
+  bool looks() const { return spins_ && connections() <= 1; }
   // What the kind's waits learnt of its answers (a test may teach it).
   osl::AnswerPace& pace(Await what) { return *paces_[static_cast<size_t>(what)]; }
   // The waiting thread's measured CPU share of its time, in thousandths;
@@ -82,7 +93,13 @@ class InputWait {
   int64_t cpuShare() const { return share_; }
 
  private:
+  void unwatch() {
+    arrivals_.watch(-1);
+    watched_ = -1;
+  }
+  void countConnection(bool connected);
   bool spins_ = false;
+  bool counted_ = false;
   ArrivalRing arrivals_;
   int watched_ = -1;
   std::array<std::unique_ptr<osl::AnswerPace>, 4> paces_;

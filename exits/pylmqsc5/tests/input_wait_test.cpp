@@ -294,6 +294,51 @@ TEST_F(InputWaiting, OnlyAProcessOnSeveralCpusLooksWithoutSleeping) {
   writer.join();
 }
 
+// A server's threads, one connection each, and the broker share the CPUs:
+// beside another connection a wait whose answers came regularly sleeps
+// once, and neither looks nor watches its socket; alone again, it looks.
+TEST_F(InputWaiting, WaitsBesideAnotherConnectionSleepWithoutLooking) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "the process may run on one CPU only";
+  int other[2] = {-1, -1};
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, other), 0);
+  // Answers of 200 µs: a wait alone sleeps first, then looks for a while.
+  const auto connectAndLearn = [this] {
+    waits_.reset(fds_[0]);
+    for (uint32_t i = 0; i < 2 * osl::AnswerPace::kLearningAnswers; ++i)
+      waits_.pace(Await::Confirm).answered(200);
+  };
+  const timeval limit = timevalOf(microseconds(2000));
+  {
+    InputWait beside;
+    beside.reset(other[0]);
+    connectAndLearn();
+    EXPECT_EQ(InputWait::connections(), 2u);
+    const mqsc_test::WaitCallCount count;
+    EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Confirm, true));
+    EXPECT_EQ(count.calls().yields, 0u);
+    EXPECT_EQ(count.calls().polls, 0u);
+    EXPECT_EQ(count.calls().ppolls, 1u) << "one sleep";
+    EXPECT_FALSE(waits_.looksInMemory());
+  }
+  EXPECT_EQ(InputWait::connections(), 1u) << "the other one's end";
+  // A look the scheduler delays past its time is skipped, and makes the
+  // next waits sleep: a few tries.
+  bool looked = false;
+  for (int tries = 0; tries < 200 && !looked; ++tries) {
+    connectAndLearn();
+    const mqsc_test::WaitCallCount count;
+    EXPECT_FALSE(waits_.wait(fds_[0], &limit, Await::Confirm, true));
+    looked = count.calls().yields + count.calls().polls > 0;
+  }
+  EXPECT_TRUE(looked) << "alone, it looks";
+  waits_.stopWatching();
+  EXPECT_EQ(InputWait::connections(), 0u);
+  close(other[0]);
+  close(other[1]);
+}
+
 // However the wait is planned, signals that keep coming neither end it nor
 // give it its whole time again: it ends when its time does, amid them.
 TEST_F(InputWaiting, SignalsNeitherEndAWaitNorStartItsTimeAgain) {
