@@ -4,6 +4,11 @@
 // file access joins the two into one write: the header waits in memory for
 // the page that follows it, and any other use of the file writes it first,
 // so whatever reads, flushes or sizes the file sees it as SQLite wrote it.
+// While a commit runs (FrameRun), its frames wait in memory and go with its
+// commit frame in one call, the last of the commit's writes: SQLite shows
+// the commit to readers only after that write, and any other use of the log
+// (a read, a flush, a write elsewhere) writes them first, as one frame at a
+// time would have been.
 // Every header waits but one written right after a read of its own frame:
 // that is how SQLite rewrites the checksums after a transaction larger than
 // its page cache, and the last of those may be the last write of a commit,
@@ -37,7 +42,10 @@ namespace {
 constexpr int kFrameHeader = 24;
 constexpr int kLargestPage = 65536;
 constexpr sqlite3_int64 kLogStep = sqlite3_int64{4} << 20;
-// SQLite's own layer writes at most 128 KiB less a byte in one call.
+// SQLite's own layer writes at most 128 KiB less a byte in one call (the
+// length is masked, not cut, so a longer call writes nothing): a commit's
+// frames go in pieces of at most that.
+constexpr int kLongestRun = (128 << 10) - 1;
 constexpr int kZeroBytes = 64 << 10;
 unsigned char zeros[kZeroBytes];
 
@@ -50,10 +58,15 @@ struct JoiningFile {
   // The log's size beneath as last seen or made; -1 to ask the file again.
   sqlite3_int64 logSize;
   unsigned char header[kFrameHeader];
-  // A header and its page together, made when the first pair is joined
-  // (the file is one connection's, used under its lock).
-  unsigned char* joined;
-  int joinedRoom;
+  // Whole frames, header and page, that follow each other in the log and
+  // wait to be written in one call: one at a time, written at once, unless
+  // a commit runs (FrameRun). Made when the first pair is joined (the file
+  // is one connection's, used under its lock).
+  unsigned char* run;
+  int runRoom;
+  int runBytes;
+  sqlite3_int64 runAt;
+  bool running;  // a commit's frames wait for its commit frame
 };
 
 sqlite3_vfs* beneath = nullptr;
@@ -91,38 +104,80 @@ int writeBelow(JoiningFile* file, const void* data, int amount, sqlite3_int64 of
   return file->below->pMethods->xWrite(file->below, data, amount, offset);
 }
 
+int writeRun(JoiningFile* file) {
+  if (file->runBytes == 0) return SQLITE_OK;
+  const int bytes = file->runBytes;
+  file->runBytes = 0;
+  return writeBelow(file, file->run, bytes, file->runAt);
+}
+
+// The frames held back, then the header that waits for its page: whatever
+// comes next sees the file as SQLite wrote it.
 int writeWaiting(JoiningFile* file) {
+  if (const int rc = writeRun(file); rc != SQLITE_OK) return rc;
   if (file->waitingAt < 0) return SQLITE_OK;
   const sqlite3_int64 at = file->waitingAt;
   file->waitingAt = -1;
   return writeBelow(file, file->header, kFrameHeader, at);
 }
 
-// Whether the file has room to join a header and `amount` bytes; without
-// memory for it the two are written apart.
-bool joinRoom(JoiningFile* file, int amount) {
-  if (file->joinedRoom >= kFrameHeader + amount) return true;
-  auto* larger = static_cast<unsigned char*>(std::realloc(file->joined, kFrameHeader + amount));
+// Whether the run has room for `amount` bytes more; without memory for
+// them the frame is written apart.
+bool runRoom(JoiningFile* file, int amount) {
+  const int needed = file->runBytes + amount;
+  if (file->runRoom >= needed) return true;
+  auto* larger = static_cast<unsigned char*>(std::realloc(file->run, static_cast<size_t>(needed)));
   if (larger == nullptr) return false;
-  file->joined = larger;
-  file->joinedRoom = kFrameHeader + amount;
+  file->run = larger;
+  file->runRoom = needed;
+  return true;
+}
+
+// A commit frame carries the database's size after the commit; every other
+// frame a zero there.
+bool commitFrame(const unsigned char* header) {
+  return (header[4] | header[5] | header[6] | header[7]) != 0;
+}
+
+// The page of the header waiting: the frame joins the run, which is
+// written now unless a commit runs and this is not its commit frame (nor
+// the run past its longest). false when there is no memory to join it.
+bool joinFrame(JoiningFile* file, const void* page, int amount, int& rc) {
+  const int frame = kFrameHeader + amount;
+  const sqlite3_int64 at = file->waitingAt;
+  if (file->runBytes > 0 &&
+      (at != file->runAt + file->runBytes || file->runBytes + frame > kLongestRun)) {
+    if (rc = writeRun(file); rc != SQLITE_OK) {
+      file->waitingAt = -1;  // the write failed; SQLite gives the transaction up
+      return true;
+    }
+  }
+  if (!runRoom(file, frame)) return false;
+  if (file->runBytes == 0) file->runAt = at;
+  std::memcpy(file->run + file->runBytes, file->header, kFrameHeader);
+  std::memcpy(file->run + file->runBytes + kFrameHeader, page, static_cast<size_t>(amount));
+  file->runBytes += frame;
+  file->waitingAt = -1;
+  rc = !file->running || commitFrame(file->header) ? writeRun(file) : SQLITE_OK;
   return true;
 }
 
 int writeFile(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
   JoiningFile* file = joining(f);
   if (file->waitingAt >= 0 && offset == file->waitingAt + kFrameHeader && amount > 0 &&
-      amount <= kLargestPage && joinRoom(file, amount)) {
-    std::memcpy(file->joined, file->header, kFrameHeader);
-    std::memcpy(file->joined + kFrameHeader, data, static_cast<size_t>(amount));
-    const sqlite3_int64 at = file->waitingAt;
-    file->waitingAt = -1;
-    return writeBelow(file, file->joined, kFrameHeader + amount, at);
+      amount <= kLargestPage) {
+    int rc = SQLITE_OK;
+    if (joinFrame(file, data, amount, rc)) return rc;
   }
-  if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
-  const bool rewrite = offset == file->readAt;
+  const bool header = file->log && amount == kFrameHeader && offset != file->readAt;
   file->readAt = -1;
-  if (file->log && amount == kFrameHeader && !rewrite) {
+  // A header that continues the run waits with it; any other write first
+  // writes what waits.
+  const bool continuesRun =
+      file->waitingAt < 0 && (file->runBytes == 0 || offset == file->runAt + file->runBytes);
+  if (!(header && continuesRun))
+    if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
+  if (header) {
     std::memcpy(file->header, data, kFrameHeader);
     file->waitingAt = offset;
     return SQLITE_OK;
@@ -155,8 +210,8 @@ int passOn(sqlite3_file* f, Args... args) {
 
 int closeFile(sqlite3_file* f) {
   const int written = writeWaiting(joining(f));
-  std::free(joining(f)->joined);
-  joining(f)->joined = nullptr;
+  std::free(joining(f)->run);
+  joining(f)->run = nullptr;
   const int closed = below(f)->pMethods->xClose(below(f));
   return written != SQLITE_OK ? written : closed;
 }
@@ -199,8 +254,11 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   file->waitingAt = -1;
   file->readAt = -1;
   file->logSize = -1;
-  file->joined = nullptr;
-  file->joinedRoom = 0;
+  file->run = nullptr;
+  file->runRoom = 0;
+  file->runBytes = 0;
+  file->runAt = 0;
+  file->running = false;
   const int rc = beneath->xOpen(beneath, name, file->below, flags, outFlags);
   if (file->below->pMethods == nullptr) return rc;
   // The methods beneath are of version 3 on every platform this runs on.
@@ -213,6 +271,25 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
 }
 
 }  // namespace
+
+FrameRun::FrameRun(sqlite3* db) {
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
+      log == nullptr || log->pMethods != &kMethods || !joining(log)->log)
+    return;
+  joining(log)->running = true;
+  log_ = log;
+}
+
+FrameRun::~FrameRun() {
+  if (log_ == nullptr) return;
+  // Frames still waiting belong to a commit that never wrote its commit
+  // frame (it failed): SQLite never reads them, and written now, after it
+  // may have let the log's write lock go, they could cover another's.
+  JoiningFile* file = joining(log_);
+  file->running = false;
+  file->runBytes = 0;
+}
 
 const char* frameJoiningVfs() {
   static std::once_flag once;

@@ -1,7 +1,6 @@
 // The name of a file layer over SQLite's default one that writes a log
-// frame (header and page) that continues the write before it in one call
-// instead of two; null when it cannot be set up, and connections then use
-// the default layer.
+// frame (header and page) in one call instead of two; null when it cannot
+// be set up, and connections then use the default layer.
 #pragma once
 
 #include <sqlite3.h>
@@ -9,5 +8,22 @@
 namespace mqs {
 
 const char* frameJoiningVfs();
+
+// While it lives, the log frames that connection `db` writes through the
+// layer wait in memory and go with the transaction's commit frame in one
+// call (a long run in pieces of under 128 KiB), so a commit of many pages writes
+// once. For a COMMIT only: frames written for any other statement (a cache
+// that spills) go at once, as before. Nothing changes on a connection of
+// another layer.
+class FrameRun {
+ public:
+  explicit FrameRun(sqlite3* db);
+  ~FrameRun();
+  FrameRun(const FrameRun&) = delete;
+  FrameRun& operator=(const FrameRun&) = delete;
+
+ private:
+  sqlite3_file* log_ = nullptr;
+};
 
 }  // namespace mqs

@@ -178,8 +178,13 @@ Transaction::~Transaction() {
   if (open_) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+void Database::commit() {
+  const FrameRun together(db_);
+  prepared("COMMIT")->run();
+}
+
 void Transaction::commit() {
-  db_.exec("COMMIT");
+  db_.commit();
   open_ = false;
 }
 

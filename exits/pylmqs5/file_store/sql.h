@@ -51,6 +51,8 @@ class Database {
   sqlite3* get() const { return db_; }
   // Runs SQL text of our own (never caller data) that returns no rows.
   void exec(const char* sql);
+  // Commits the open transaction, its log frames written in one call.
+  void commit();
   // The single integer an SQL text of our own (a pragma, a count) returns.
   int64_t integer(const char* sql);
   int changes() const { return sqlite3_changes(db_); }

@@ -3,6 +3,7 @@
 #include "qmgr/queue_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <optional>
@@ -86,7 +87,19 @@ constexpr const char* kNoMessageRow =
     " NULL, NULL, NULL, NULL, NULL, NULL, NULL, (SELECT id FROM queues WHERE name = ?1), NULL,"
     " NULL";
 
-std::string selectText(const GetRequest& request) {
+// Where a get's look starts: at the queue's first message, past the
+// route's browse cursor, or at the browsed message itself.
+enum class Look { First, PastCursor, Browsed, Count };
+
+Look lookOf(const GetRequest& request) {
+  if (request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked)
+    return Look::Browsed;
+  if (request.mode == GetMode::PeekNext && request.cursor && request.cursor->set)
+    return Look::PastCursor;
+  return Look::First;
+}
+
+std::string buildSelectText(Selection::By by, Look look) {
   // SQLite reads a column the index holds from the index, even once it has
   // the row: the index (m) chooses and orders, and every column delivered,
   // with the row's own queue and state, comes from the row (t), which the
@@ -96,12 +109,11 @@ std::string selectText(const GetRequest& request) {
   // selection by both identifiers is answered by their index instead, in
   // no order: sorting its few rows would build a temporary b-tree on every
   // get, so the caller picks the first of them itself (firstOfBoth).
-  // The row's columns are spelled out once: every get builds its text.
   static const std::string rowColumns = withGetMessageColumns("SELECT * FROM (SELECT ", "", "t");
-  const bool byBoth = request.selection.by == Selection::By::Both;
+  const bool byBoth = by == Selection::By::Both;
   // The browsed message is found by its number: the row alone answers,
   // looked up once, and no index entry is read.
-  const bool browsed = request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked;
+  const bool browsed = look == Look::Browsed;
   std::string sql = rowColumns;
   if (browsed) {
     sql +=
@@ -117,16 +129,29 @@ std::string selectText(const GetRequest& request) {
         " AND NOT is_held(m.seq)";
   }
   sql += " AND (t.expires_ms IS NULL OR t.expires_ms > ?2)";
-  if (request.selection.by == Selection::By::MsgId) sql += " AND t.msg_id = ?3";
-  if (request.selection.by == Selection::By::CorrelId) sql += " AND t.correl_id = ?3";
+  if (by == Selection::By::MsgId) sql += " AND t.msg_id = ?3";
+  if (by == Selection::By::CorrelId) sql += " AND t.correl_id = ?3";
   if (byBoth)
     sql += browsed ? " AND t.msg_id = ?3 AND t.correl_id = ?6"
                    : " AND m.msg_id = ?3 AND m.correl_id = ?6";
-  const bool cursorSet = request.cursor && request.cursor->set;
-  if (request.mode == GetMode::PeekNext && cursorSet)
-    sql += " AND (m.priority < ?4 OR (m.priority = ?4 AND m.seq > ?5))";
+  if (look == Look::PastCursor) sql += " AND (m.priority < ?4 OR (m.priority = ?4 AND m.seq > ?5))";
   const bool one = byBoth || browsed;
   return sql + (one ? ")" : " ORDER BY m.priority DESC, m.seq LIMIT 1)") + kNoMessageRow;
+}
+
+// The search of a get, built from fixed pieces only (every value is
+// bound), once for each selection and look: a get only picks its text.
+const std::string& selectText(Selection::By by, Look look) {
+  constexpr size_t kSelections = 4;
+  constexpr size_t kLooks = static_cast<size_t>(Look::Count);
+  static const std::array<std::string, kSelections* kLooks> texts = [] {
+    std::array<std::string, kSelections * kLooks> all;
+    for (size_t b = 0; b < kSelections; ++b)
+      for (size_t l = 0; l < kLooks; ++l)
+        all[b * kLooks + l] = buildSelectText(static_cast<Selection::By>(b), static_cast<Look>(l));
+    return all;
+  }();
+  return texts[static_cast<size_t>(by) * kLooks + static_cast<size_t>(look)];
 }
 
 // Why a message that the search keeps finding and no claim takes, or whose
@@ -423,15 +448,13 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
     bool inFile = false;
     {
       // A read only: a get that finds nothing writes nothing.
-      const std::string sql = selectText(request);
-      auto select = db.prepared(sql);
+      const Look look = lookOf(request);
+      auto select = db.prepared(selectText(request.selection.by, look));
       select->bind(1, request.queue).bind(2, now);
       if (request.selection.by != Selection::By::Any) select->bind(3, request.selection.id);
       if (request.selection.by == Selection::By::Both) select->bind(6, request.selection.correlId);
-      if (request.cursor && request.cursor->set && sql.find("?4") != sql.npos)
-        select->bind(4, request.cursor->priority);
-      if (request.cursor && request.cursor->set && sql.find("?5") != sql.npos)
-        select->bind(5, request.cursor->sequence);
+      if (look == Look::PastCursor) select->bind(4, request.cursor->priority);
+      if (look != Look::First) select->bind(5, request.cursor->sequence);
       if (!select->step() || select->type(kQueueIdColumn) != SQLITE_INTEGER)
         return Outcome::NoQueue;
       id = select->integer(kQueueIdColumn);

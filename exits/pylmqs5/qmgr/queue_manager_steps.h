@@ -78,7 +78,7 @@ class QueueManager::Writing {
   void dropsQueues() { drops_ = true; }
   // The durable-commit number to wait for, or 0.
   uint64_t commit(bool durable) {
-    db_.prepared("COMMIT")->run();
+    db_.commit();
     open_ = false;
     if (drops_) {
       reached("queue-deleted");

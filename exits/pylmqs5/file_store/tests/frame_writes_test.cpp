@@ -195,6 +195,49 @@ TEST_F(FrameWritesTest, EachFrameIsOneWrite) {
   }
 }
 
+// A commit through the queue manager's own connection writes its frames
+// in one call, however many pages it holds (up to a run's longest), and
+// what it wrote reads the same through SQLite alone, also from the files a
+// process killed right after the commit would leave.
+TEST_F(FrameWritesTest, ACommitWritesItsFramesInOneCall) {
+  {
+    mqs::Database first(file("first.db"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    makeLogged(first);
+    writeRows(first, 1, 10);  // the process's first database makes a few more calls, once
+  }
+  for (const int rows : {1, 2, 20}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    const std::string path = file("run" + std::to_string(rows) + ".db");
+    mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    makeLogged(db);
+    db.exec("INSERT INTO t(n, b) VALUES(-1, zeroblob(1))");  // the log's own header goes here
+    const long before = writeCalls();
+    writeRows(db, rows, 3000);
+    EXPECT_EQ(writeCalls() - before, 1);
+    EXPECT_EQ(rowsAfterAKill(path, path + ".copy"), rows + 1);
+  }
+}
+
+// A run longer than its longest goes in pieces, each frame whole and in
+// order: the commit still reads back row by row.
+TEST_F(FrameWritesTest, ALongCommitGoesInPiecesAndReadsTheSame) {
+  const std::string path = file("long.db");
+  mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  makeLogged(db);
+  db.exec("INSERT INTO t(n, b) VALUES(-1, zeroblob(1))");
+  const long before = writeCalls();
+  writeRows(db, 600, 3000);  // some 2.5 MB of frames
+  const long calls = writeCalls() - before;
+  EXPECT_GE(calls, 3);
+  EXPECT_LT(calls, 600);
+  mqs::Database reader(path, SQLITE_OPEN_READONLY);
+  mqs::Statement check(reader, "SELECT count(*), sum(length(b)) FROM t WHERE n >= 0");
+  ASSERT_TRUE(check.step());
+  EXPECT_EQ(check.integer(0), 600);
+  EXPECT_EQ(check.integer(1), 600 * 3000);
+  EXPECT_EQ(rowsAfterAKill(path, path + ".copy"), 601);
+}
+
 }  // namespace
 
 namespace {
