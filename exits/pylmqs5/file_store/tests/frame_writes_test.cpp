@@ -19,14 +19,46 @@ namespace {
 
 using FrameWritesTest = QmgrFolderTest;
 
-// The write calls this process has made so far.
+// Write calls SQLite's own file layer has made so far, counted where it
+// makes them: the process's own count also takes in the sanitizers' writes.
+long sqliteWrites = 0;
+sqlite3_syscall_ptr realPwrite = nullptr;
+sqlite3_syscall_ptr realPwrite64 = nullptr;
+sqlite3_syscall_ptr realWrite = nullptr;
+
+ssize_t countedPwrite(int fd, const void* data, size_t amount, off_t at) {
+  ++sqliteWrites;
+  return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(realPwrite)(fd, data,
+                                                                                    amount, at);
+}
+
+ssize_t countedPwrite64(int fd, const void* data, size_t amount, off64_t at) {
+  ++sqliteWrites;
+  return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(realPwrite64)(fd, data,
+                                                                                        amount, at);
+}
+
+ssize_t countedWrite(int fd, const void* data, size_t amount) {
+  ++sqliteWrites;
+  return reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(realWrite)(fd, data, amount);
+}
+
+void countThrough(sqlite3_vfs* unix, const char* name, sqlite3_syscall_ptr& real,
+                  sqlite3_syscall_ptr counted) {
+  real = unix->xGetSystemCall(unix, name);
+  if (real != nullptr) unix->xSetSystemCall(unix, name, counted);
+}
+
 long writeCalls() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long value = 0;
-  while (io >> key >> value)
-    if (key == "syscw:") return value;
-  return -1;
+  static const bool counting = [] {
+    sqlite3_vfs* unix = sqlite3_vfs_find("unix");
+    countThrough(unix, "pwrite", realPwrite, reinterpret_cast<sqlite3_syscall_ptr>(countedPwrite));
+    countThrough(unix, "pwrite64", realPwrite64,
+                 reinterpret_cast<sqlite3_syscall_ptr>(countedPwrite64));
+    countThrough(unix, "write", realWrite, reinterpret_cast<sqlite3_syscall_ptr>(countedWrite));
+    return true;
+  }();
+  return counting ? sqliteWrites : -1;
 }
 
 void makeLogged(mqs::Database& db) {
