@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <utility>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vela_test {
@@ -64,10 +64,14 @@ inline std::string unreachableBy(uid_t uid, gid_t gid, const std::vector<std::st
     return "the probe as another user did not finish";
   const std::string who = "user " + std::to_string(uid);
   switch (WEXITSTATUS(status)) {
-    case 0: return "";
-    case 1: return who + stop;
-    case 2: return "this process cannot act as " + who;
-    default: return "the probe as " + who + " could not answer";
+    case 0:
+      return "";
+    case 1:
+      return who + stop;
+    case 2:
+      return "this process cannot act as " + who;
+    default:
+      return "the probe as " + who + " could not answer";
   }
 }
 
