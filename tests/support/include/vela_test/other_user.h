@@ -126,6 +126,12 @@ class ReachableBuild {
         if (!entry.is_directory(error)) mirror(entry.path().string());
       return;
     }
+    // Only the build's own files: a path outside it would land outside the mirror.
+    const fs::path inside = fs::relative(fs::absolute(from), build_, error);
+    if (error || inside.empty() || *inside.begin() == "..") {
+      if (failed_.empty()) failed_ = from + ": not a file of the build " + build_;
+      return;
+    }
     const std::string to = path(from);
     fs::create_directories(fs::path(to).parent_path(), error);
     for (fs::path folder = fs::path(to).parent_path(); folder.string().size() > root_.size();
