@@ -47,6 +47,13 @@ const char* orStar(const char* pattern) {
   return pattern == nullptr || *pattern == '\0' ? "*" : pattern;
 }
 
+// Room for `needed` pointers, so that the push that follows cannot throw.
+// The room doubles: room for just one more each time would copy the whole
+// vector on every add, a cost that grows with the square of the files.
+void reserveForOneMore(std::vector<WUB_FileListElement*>& pointers, size_t needed) {
+  if (pointers.capacity() < needed) pointers.reserve(std::max(needed, 2 * pointers.capacity()));
+}
+
 }  // namespace
 
 WUB_FileList::WUB_FileList(const WUB_LDAPParameters* parameters) : parameters_(parameters) {}
@@ -73,8 +80,8 @@ WUB_Status WUB_FileList::addSendFile(const char* sourceFilename, const char* sou
   }
   WUB_FileListElement* file = element.get();
   try {
-    byNumber_.reserve(elements_.size() + 1);
-    changed_.reserve(elements_.size() + 1);
+    reserveForOneMore(byNumber_, elements_.size() + 1);
+    reserveForOneMore(changed_, elements_.size() + 1);
   } catch (const std::bad_alloc&) {
     return setError(WUB_NoMemory, __FILE__, "addSendFile", __LINE__, 0, 0, nullptr,
                     "Unable to Allocate Storage");

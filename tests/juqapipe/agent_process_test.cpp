@@ -22,6 +22,7 @@
 #include "oslayer/named_object.h"
 #include "vela_test/loopback_port.h"
 #include "vela_test/named_objects.h"
+#include "vela_test/other_user.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/shell_command.h"
 
@@ -116,14 +117,18 @@ TEST_F(AgentProcess, AStartByAnotherUserUnderTheSameInstanceSaysWhoseItIs) {
   if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
     GTEST_SKIP() << "needs root and setpriv to start the agent as another user";
   constexpr uid_t kOther = 47301;
+  const vela_test::ReachableBuild reachable({JUQTEST_AGENT});
+  if (const std::string why = reachable.unreachableBy(kOther, kOther); !why.empty())
+    GTEST_SKIP() << why;
   const pid_t agent = startAgent("agent");
-  const std::string otherHome = home + "/other";
+  const std::string otherHome = reachable.root() + "/other";
   fs::create_directories(otherHome);
   ASSERT_EQ(chown(otherHome.c_str(), kOther, kOther), 0);
   const std::string id = std::to_string(kOther);
-  EXPECT_EQ(exitCode(run("other", {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id,
-                                   "--clear-groups", "/usr/bin/env", "ORVANE_HOME=" + otherHome,
-                                   "ORVANE_QUVO_HOME=" + otherHome, JUQTEST_AGENT, "fast"})),
+  EXPECT_EQ(exitCode(run("other",
+                         {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups",
+                          "/usr/bin/env", "ORVANE_HOME=" + otherHome,
+                          "ORVANE_QUVO_HOME=" + otherHome, reachable.path(JUQTEST_AGENT), "fast"})),
             0);
   EXPECT_NE(peers->output("other").find("/dev/shm/WYNAVO" + instance + "-ALIVE belongs to user " +
                                         std::to_string(geteuid())),

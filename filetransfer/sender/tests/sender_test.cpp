@@ -656,6 +656,9 @@ TEST_F(SenderFlow, ACancelAfterTheLastFileFailedToOpenIsAnsweredWithThatFailure)
         [&](WUB_FTClient&) { cancelAnswer = cancelFromAnotherPlugin("open-job"); });
     send(k.document);
     const std::string results = answer();
+    // No answer in time: the waits below would only spend the test's limit.
+    ASSERT_FALSE(results.empty()) << k.name << ": no answer; cancel answered "
+                                  << cancelAnswer.load();
     const std::string code = returnCode(results);
     EXPECT_NE(code, "WUB_RequestCancelled") << k.name << results;
     EXPECT_NE(code, "WUB_Success") << k.name << results;

@@ -17,6 +17,7 @@
 
 #include "com/module.h"
 #include "com_test_env.h"
+#include "vela_test/other_user.h"
 #include "vela_test/poll_within.h"
 #include "vela_test/trace_capture.h"
 
@@ -92,7 +93,8 @@ TEST(ComRegistration, ComregsvrRefusesNamesThatAreNotBare) {
 // A store that cannot be written is named with the reason: no store set at
 // all, a folder that does not exist, a file where its folder should be, or a
 // folder above it that this user may not enter (run as another user when the
-// test runs as root, whom no mode stops).
+// test runs as root, whom no mode stops: a mirror of the tool and the server
+// that user can reach, lest the checkout's own folders stop them first).
 TEST(ComRegistration, ComregsvrSaysWhyTheStoreCannotBeWritten) {
   StoreFolder folder;
   const std::string said = folder.folder() + "/said";
@@ -101,29 +103,37 @@ TEST(ComRegistration, ComregsvrSaysWhyTheStoreCannotBeWritten) {
   std::ofstream(top + "/file/home/etc") << "not a folder\n";
   std::filesystem::create_directories(top + "/closed/home/etc");
   ::chmod((top + "/closed").c_str(), 0);
-  const std::string asUser =
-      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const vela_test::ReachableBuild reachable({comregsvr(), VELA_PLUGIN_DIR});
+  const std::string unreachable = geteuid() == 0 ? reachable.unreachableBy(65534, 65534) : "";
+  const std::string asUser = geteuid() == 0
+                                 ? "ORVANE_QUVO_LIBPATH=" + reachable.path(VELA_PLUGIN_DIR) +
+                                       " setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                                       reachable.path(comregsvr())
+                                 : comregsvr();
   const auto store = [&](const std::string& home) {
     return "the folder " + top + home + "/etc of the COM registration store " + top + home +
            "/etc/com-registry";
   };
   const struct {
     std::string environment, expected;
+    bool anotherUser = false;
   } cases[] = {
-      {"env -u ORVANE_QUVO_COM_REGISTRY -u ORVANE_QUVO_HOME -u ORVANE_QUVO_SETTINGS",
+      {"env -u ORVANE_QUVO_COM_REGISTRY -u ORVANE_QUVO_HOME -u ORVANE_QUVO_SETTINGS " + comregsvr(),
        "no COM registration store: set ORVANE_QUVO_COM_REGISTRY or ORVANE_QUVO_HOME"},
-      {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + top + "/home",
+      {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + top + "/home " + comregsvr(),
        store("/home") + " does not exist"},
-      {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + top + "/file/home/etc/home",
+      {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + top + "/file/home/etc/home " +
+           comregsvr(),
        store("/file/home/etc/home") + " does not exist"},
-      {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + top + "/file/home",
+      {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + top + "/file/home " + comregsvr(),
        store("/file/home") + " is not a folder"},
       {"env -u ORVANE_QUVO_COM_REGISTRY ORVANE_QUVO_HOME=" + top + "/closed/home " + asUser,
-       store("/closed/home") + " cannot be reached by this user"},
+       store("/closed/home") + " cannot be reached by this user", true},
   };
   for (const auto& c : cases) {
+    if (c.anotherUser && !unreachable.empty()) continue;
     SCOPED_TRACE(c.environment);
-    EXPECT_EQ(run(c.environment + " " + comregsvr() + " com_test_server 2>" + said), 1);
+    EXPECT_EQ(run(c.environment + " com_test_server 2>" + said), 1);
     std::ifstream in(said);
     std::string line;
     std::getline(in, line);
@@ -133,6 +143,7 @@ TEST(ComRegistration, ComregsvrSaysWhyTheStoreCannotBeWritten) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder.folder() + "/home"));
   ::chmod((top + "/closed").c_str(), 0700);
+  if (!unreachable.empty()) GTEST_SKIP() << "not run as another user: " << unreachable;
 }
 
 // Anyone who may read the lock file may hold its lock: a registration

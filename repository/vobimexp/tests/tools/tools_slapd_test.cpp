@@ -24,6 +24,7 @@
 #include "harness/run_harness.h"
 #include "slapd/definition_fixtures.h"
 #include "slapd_test/slapd_server.h"
+#include "vela_test/other_user.h"
 #include "vela_test/small_disk.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobmf/msg_format_module.h"
@@ -306,6 +307,9 @@ TEST_F(ToolsTest, AReadOnlyStoreIsRefusedAndKeptAsItWas) {
     const std::string text = folder + "/ro.xml";
     std::ofstream(text) << "<VelaDirectory><Namespace name=\"ro\"/></VelaDirectory>";
     std::string program = harness::toolPath("vobimp");
+    // A checkout in a folder only its owner may enter: the tool as another
+    // user runs from a mirror that user can reach.
+    const vela_test::ReachableBuild reachable({program});
     std::vector<std::string> args{"-ldif", store, "-ctx", harness::kContext, "-f", text};
     if (geteuid() == 0) {
       // Permission bits do not bind root: the tool runs as a user they bind,
@@ -314,16 +318,11 @@ TEST_F(ToolsTest, AReadOnlyStoreIsRefusedAndKeptAsItWas) {
       ASSERT_NE(user, nullptr);
       ASSERT_EQ(chown(place.c_str(), user->pw_uid, user->pw_gid), 0);
       ASSERT_EQ(chown(store.c_str(), user->pw_uid, user->pw_gid), 0);
+      if (const std::string why = reachable.unreachableBy(user->pw_uid, user->pw_gid); !why.empty())
+        GTEST_SKIP() << why;
       args.insert(args.begin(), {"--reuid=nobody", "--regid=" + std::to_string(user->pw_gid),
-                                 "--clear-groups", program});
+                                 "--clear-groups", reachable.path(program)});
       program = "/usr/bin/setpriv";
-      // A checkout in a folder only its owner may enter: that user cannot
-      // load the tool's libraries at all.
-      const harness::Result probe = harness::runProgram(
-          program, {args[0], args[1], args[2], args[3], "-?"}, {"PYLNODENAME=none"});
-      // 127: the loader's exit when it cannot find a library.
-      if (probe.code == 127)
-        GTEST_SKIP() << "the account 'nobody' cannot run the tools of this build";
     }
     ASSERT_EQ(chmod(store.c_str(), c.store), 0);
     ASSERT_EQ(chmod(place.c_str(), c.folder), 0);
