@@ -22,13 +22,14 @@ TEST(ZeroRuns, EveryPatternComesBackAsItWas) {
   struct Case {
     size_t size, zeros, others, offset;
   } cases[] = {
-      {0, 0, 0, 0},     {1, 1, 0, 0},     {1, 0, 1, 0},    {7, 7, 0, 0},    {8, 8, 0, 0},
-      {9, 9, 0, 0},     {64, 0, 64, 0},   {100, 3, 5, 0},  {100, 9, 1, 4},  {100, 1, 9, 7},
-      {4096, 200, 3, 1}, {4096, 7, 200, 0}, {5000, 129, 129, 5}, {70000, 20000, 17, 3},
+      {0, 0, 0, 0},        {1, 1, 0, 0},          {1, 0, 1, 0},      {7, 7, 0, 0},
+      {8, 8, 0, 0},        {9, 9, 0, 0},          {64, 0, 64, 0},    {100, 3, 5, 0},
+      {100, 9, 1, 4},      {100, 1, 9, 7},        {4096, 200, 3, 1}, {4096, 7, 200, 0},
+      {5000, 129, 129, 5}, {70000, 20000, 17, 3},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.size << " " << c.zeros << "/" << c.others << "+"
-                                    << c.offset);
+    SCOPED_TRACE(testing::Message()
+                 << c.size << " " << c.zeros << "/" << c.others << "+" << c.offset);
     const std::vector<uint8_t> bytes = pattern(c.size, c.zeros, c.others, c.offset);
     const std::vector<uint8_t> packed = WUB_PackZeroRuns(bytes.data(), bytes.size());
     std::vector<uint8_t> back(bytes.size(), 0xEE);
