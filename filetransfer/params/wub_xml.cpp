@@ -320,6 +320,7 @@ WUB_Status WUB_XML::insertFileTransferFileResults(const char* filename, const ch
                                                   const char* explanation, const char* errorValue,
                                                   const char* errorInfo, uint32_t fileSize,
                                                   uint32_t datagrams, uint32_t index) {
+  filePositioned_ = false;
   if (created_ == nullptr) return WUB_NoHandle;
   uint32_t length = 0;
   zemGetArrayLength(created_, "Results.Filelist.File", &length, nullptr, nullptr);
@@ -332,6 +333,7 @@ WUB_Status WUB_XML::insertFileTransferFileResults(const char* filename, const ch
                    &file)) {
     return WUB_Success;
   }
+  filePositioned_ = true;
   char size[16], count[16];
   std::snprintf(size, sizeof size, "%d", static_cast<int32_t>(fileSize));
   std::snprintf(count, sizeof count, "%d", static_cast<int32_t>(datagrams));

@@ -129,5 +129,10 @@ class WUB_XML : public virtual WUB_Base {
   bool haveFileResults_ = false;
   bool fileResultsReleased_ = false;
   std::unique_ptr<WUB_XML> fileWriter_;
+  // The optional values the writer's file element holds, one bit each.
+  uint8_t fileWriterValues_ = 0;
+  uint32_t filesWritten_ = 0;
+  // Whether the last insertFileTransferFileResults found its element.
+  bool filePositioned_ = false;
   std::string withFileResults_;
 };

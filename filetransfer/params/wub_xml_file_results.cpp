@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::string_view kOpen = "<File>";
+constexpr uint32_t kFilesPerWriter = 32;
 constexpr std::string_view kClose = "</File>";
 
 // The whole lines of the one file element of a written message: from the
@@ -40,7 +41,21 @@ WUB_Status WUB_XML::appendFileTransferFileResults(const char* filename, const ch
                     "file results of two code pages");
   if (!fileWriter_) fileWriter_ = std::make_unique<WUB_XML>();
   WUB_XML& writer = *fileWriter_;
-  WUB_Status status = writer.createFileTransferMessage(true);
+  // The writer's message serves a few files in turn, each setting its
+  // element's values anew: made again where a value the last file set would
+  // otherwise stay behind, and after kFilesPerWriter files, as a message
+  // keeps what each set replaces until it is closed.
+  uint8_t values = 0;
+  for (const char* value : {filename, statusName, explanation, errorValue, errorInfo})
+    values = static_cast<uint8_t>((values << 1) | (value != nullptr ? 1 : 0));
+  WUB_Status status = WUB_Success;
+  if (writer.created_ == nullptr || (fileWriterValues_ & ~values) != 0 ||
+      filesWritten_ >= kFilesPerWriter) {
+    status = writer.createFileTransferMessage(true);
+    filesWritten_ = 0;
+  }
+  fileWriterValues_ = values;
+  ++filesWritten_;
   if (status == WUB_Success)
     status = writer.insertFileTransferFileResults(filename, statusName, explanation, errorValue,
                                                   errorInfo, fileSize, datagrams, 0);
@@ -55,7 +70,7 @@ WUB_Status WUB_XML::appendFileTransferFileResults(const char* filename, const ch
   const std::string_view text(data, length);
   size_t begin = 0;
   size_t end = 0;
-  if (!fileElementLines(text, &begin, &end)) {
+  if (!writer.filePositioned_ || !fileElementLines(text, &begin, &end)) {
     // A file that cannot be positioned is written nowhere, as in the
     // message's own fields.
     writer.destroyFileTransferMessage();

@@ -171,6 +171,57 @@ TEST(FileListResults, TheListsResultsAreTheMessageItsFieldsMakeByteForByte) {
   }
 }
 
+// Results appended one by one, some files without the texts the one
+// before them had, read back as each file's own: nothing of an earlier
+// file shows in a later one's element, across more files than one written
+// message serves.
+TEST(FileListResults, AppendedResultsCarryNothingOfTheFileBefore) {
+  ASSERT_EQ(WUB_XML::initializeXML(), WUB_Success);
+  struct Row {
+    const char* explanation;
+    const char* errorValue;
+    const char* errorInfo;
+  };
+  constexpr Row kRows[] = {{"why", "value", "info"},
+                           {nullptr, nullptr, nullptr},
+                           {"why", nullptr, "info"},
+                           {"why", "value", nullptr}};
+  constexpr int kFiles = 80;
+  WUB_XML xml;
+  ASSERT_EQ(xml.createFileTransferMessage(true), WUB_Success);
+  for (int i = 0; i < kFiles; ++i) {
+    const Row& row = kRows[i % 4];
+    const std::string name = "f" + std::to_string(i);
+    ASSERT_EQ(xml.appendFileTransferFileResults(name.c_str(), "WUB_Success", row.explanation,
+                                                row.errorValue, row.errorInfo,
+                                                static_cast<uint32_t>(i), 1, false),
+              WUB_Success);
+  }
+  WUB_XML reader;
+  const std::string text = written(xml, false);
+  ASSERT_EQ(reader.parseMessage(text.data(), text.size()), WUB_Success);
+  ASSERT_EQ(reader.getArrayLength("Results.Filelist.File"), static_cast<uint32_t>(kFiles));
+  for (int i = 0; i < kFiles; ++i) {
+    SCOPED_TRACE(i);
+    const Row& row = kRows[i % 4];
+    ASSERT_EQ(reader.getArrayPosition("Results.Filelist.File", static_cast<uint32_t>(i)),
+              WUB_Success);
+    const auto child = [&](const char* name) -> std::string {
+      const char* value = nullptr;
+      uint32_t length = 0;
+      return reader.getArrayElementValue(name, &value, &length) == WUB_Success && value != nullptr
+                 ? std::string(value)
+                 : std::string("(none)");
+    };
+    EXPECT_EQ(child("Filename"), "f" + std::to_string(i));
+    EXPECT_EQ(child("Filesize"), std::to_string(i));
+    EXPECT_EQ(child("Explanation"), row.explanation ? row.explanation : "(none)");
+    EXPECT_EQ(child("ErrorValue"), row.errorValue ? row.errorValue : "(none)");
+    EXPECT_EQ(child("ErrorInfo"), row.errorInfo ? row.errorInfo : "(none)");
+  }
+  xml.destroyFileTransferMessage();
+}
+
 // The message's fields never hold the results of the whole list: each
 // file's result is kept as its text, a few hundred bytes, where the fields
 // of one file's result take several kilobytes.
@@ -188,7 +239,9 @@ TEST(FileListResults, AListsResultsTakeLittleMoreThanTheirText) {
   EXPECT_LT(grown / files, 1024u) << grown << " bytes for " << files << " files";
   EXPECT_NE(written(xml, true).find("<Filename>299plain.txt</Filename>"), std::string::npos);
   xml.destroyFileTransferMessage();
-  const size_t left = heapInUse() - before;
+  // Closing the message also gives back what it held before the list.
+  const size_t after = heapInUse();
+  const size_t left = after > before ? after - before : 0;
   EXPECT_LT(left, 64u * 1024) << left << " bytes left behind by " << files << " files";
 }
 

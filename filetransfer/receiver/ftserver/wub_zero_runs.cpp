@@ -24,6 +24,22 @@ bool takeLength(const std::vector<uint8_t>& in, size_t* at, size_t* length) {
   return false;
 }
 
+// The zero bytes at the start, eight at a time while they last.
+size_t zeroRun(const uint8_t* data, size_t size) {
+  size_t run = 0;
+  for (uint64_t word = 0; run + sizeof word <= size; run += sizeof word) {
+    std::memcpy(&word, data + run, sizeof word);
+    if (word != 0) break;
+  }
+  while (run < size && data[run] == 0) ++run;
+  return run;
+}
+
+size_t otherRun(const uint8_t* data, size_t size) {
+  const void* zero = std::memchr(data, 0, size);
+  return zero != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - data) : size;
+}
+
 }  // namespace
 
 std::vector<uint8_t> WUB_PackZeroRuns(const uint8_t* data, size_t size) {
@@ -31,11 +47,9 @@ std::vector<uint8_t> WUB_PackZeroRuns(const uint8_t* data, size_t size) {
   out.reserve(size / 4 + 16);
   size_t at = 0;
   while (at < size) {
-    size_t zeros = 0;
-    while (at + zeros < size && data[at + zeros] == 0) ++zeros;
+    const size_t zeros = zeroRun(data + at, size - at);
     at += zeros;
-    size_t others = 0;
-    while (at + others < size && data[at + others] != 0) ++others;
+    const size_t others = otherRun(data + at, size - at);
     putLength(out, zeros);
     putLength(out, others);
     out.insert(out.end(), data + at, data + at + others);
