@@ -2,7 +2,9 @@
 
 #include "oslayer/process.h"
 
+#include <errno.h>
 #include <pthread.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -67,8 +69,13 @@ bool processAlive(const ProcessIdentity& owner) {
   // so the owner is this process or one that ended before it started. A
   // waiting get asks this of its own units at every look.
   if (owner.pid == getpid()) return owner.start > 0 && owner.start == thisProcess().start;
+  if (owner.pid <= 0) return false;
   StatFields stat;
-  if (owner.pid <= 0 || !readStat(owner.pid, stat)) return false;
+  // A /proc entry that cannot be read (no descriptor left, hidden by the
+  // mount) is not a process gone: only the kernel's "no such process" is,
+  // since a dead owner's units and queues are removed on this answer.
+  if (!readStat(owner.pid, stat))
+    return ::kill(static_cast<pid_t>(owner.pid), 0) == 0 || errno != ESRCH;
   if (stat.state == 'Z' || stat.state == 'X') return false;
   return stat.start == owner.start;
 }

@@ -5,6 +5,7 @@
 #include "oslayer/process.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,24 @@ TEST(ProcessIdentity, ThisProcessIsAlive) {
   EXPECT_FALSE(osl::processAlive({self.pid, self.start + 1}));  // a reused id
   EXPECT_FALSE(osl::processAlive({0, self.start}));
   EXPECT_FALSE(osl::processAlive({-1, self.start}));
+}
+
+// An owner whose /proc entry cannot be read is still alive: a child with no
+// descriptor left asks about its living parent.
+TEST(ProcessIdentity, AnOwnerWhoseEntryCannotBeReadIsAlive) {
+  const osl::ProcessIdentity parent = osl::thisProcess();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NOFILE, &none) != 0) _exit(3);
+    if (std::ifstream("/proc/self/stat")) _exit(4);  // the limit must bite
+    _exit(osl::processAlive(parent) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The read calls this thread has made so far, as the kernel counts them.
