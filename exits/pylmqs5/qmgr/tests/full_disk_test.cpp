@@ -54,6 +54,20 @@ Outcome takeOne(QueueManager& qm, uint32_t& number) {
   return outcome;
 }
 
+// Takes the first message of Q in `unit`; its number goes to `number`.
+Outcome takeInUnit(QueueManager& qm, int64_t unit, uint32_t& number) {
+  char buffer[kDataBytes + 1] = {};
+  GetRequest request;
+  request.queue = "Q";
+  request.unit = unit;
+  request.buffer = buffer;
+  request.bufferSize = kDataBytes;
+  MessageRecord got;
+  const Outcome outcome = qm.get(request, got);
+  if (outcome == Outcome::Done) number = numberOf(buffer);
+  return outcome;
+}
+
 // Takes every message of Q outside a unit, in order.
 std::vector<uint32_t> takeAll(QueueManager& qm) {
   std::vector<uint32_t> numbers;
@@ -220,6 +234,61 @@ TEST(QmgrOnAFullDiskAgain, ACommitWithoutRoomTellsItAndCommitsWholeWithRoomAgain
   takeAll(qm);  // the puts outside the unit answered as done
   qm.commit(1);
   EXPECT_EQ(takeAll(qm), unitPuts);
+  unsetenv("PYLMQS_MEMORY_MB");
+}
+
+// A unit that took more messages than the table of held ones keeps (the
+// later ones are marked taken in the file) and whose backout finds no room:
+// the backout fails and says so, and the unit stays whole and can only be
+// backed out, so a backout with room again returns every message once,
+// none lost, none doubled.
+TEST(QmgrOnAFullDiskAgain, ABackoutWithoutRoomKeepsItsUnitAndReturnsEveryMessageWithRoomAgain) {
+  vela_test::SmallDisk disk(12 << 20);
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
+  setenv("PYLMQS_QMGRDIR", disk.folder().c_str(), 1);
+  setenv("PYLMQS_MEMORY_MB", "0", 1);
+  QueueManager qm(disk.folder(), "QM");
+  qm.defineQueue("Q", "");
+  qm.defineQueue("Q2", "");
+  constexpr uint32_t kPut = 90;
+  constexpr uint32_t kTaken = 80;  // past the table's 64
+  std::vector<uint32_t> all;
+  for (uint32_t i = 0; i < kPut; ++i) {
+    MessageRecord m = message(i, true);
+    ASSERT_EQ(qm.put("Q", m, 0), Outcome::Done);
+    all.push_back(i);
+  }
+  for (uint32_t i = 0; i < kTaken; ++i) {
+    uint32_t number = 0;
+    ASSERT_EQ(takeInUnit(qm, 3, number), Outcome::Done);
+    EXPECT_EQ(number, i);
+  }
+  ASSERT_TRUE(disk.fill());
+  // Whatever the log's room grown ahead still takes, a backout of this many
+  // marked messages meets the full disk within a few tries.
+  bool refused = false;
+  for (int i = 0; i < 200 && !refused; ++i) {
+    MessageRecord m = message(1000 + i, true);
+    try {
+      qm.put("Q2", m, 0);
+    } catch (const QmgrError&) {
+      refused = true;
+    }
+  }
+  ASSERT_TRUE(refused);
+  try {
+    qm.backout(3);
+    ADD_FAILURE() << "backed out on a full disk";
+  } catch (const QmgrError& e) {
+    EXPECT_TRUE(e.noRoom()) << e.what();
+  }
+  disk.free();
+  // Nor does a commit of it give them away now: it only backs out.
+  MessageRecord late = message(2000, true);
+  ASSERT_EQ(qm.put("Q", late, 3), Outcome::Done);
+  EXPECT_THROW(qm.commit(3), QmgrError);
+  qm.backout(3);
+  EXPECT_EQ(takeAll(qm), all);
   unsetenv("PYLMQS_MEMORY_MB");
 }
 
