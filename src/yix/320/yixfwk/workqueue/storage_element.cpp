@@ -420,8 +420,8 @@ int yixStorageElement::commit(HPYL hpyl, PYLSYNC* sync) {
   if (refused(hpyl) != kStorageDone) return kStorageFailed;
   // A commit the transport had no room for wrote nothing and left the unit
   // open: it is tried whole again once there is room.
-  const int rc = settleWithRoom(hpyl, "StgCommit", "StgCommit",
-                                [&] { return pylCommit(hpyl, sync) != 0; });
+  const int rc =
+      settleWithRoom(hpyl, "StgCommit", "StgCommit", [&] { return pylCommit(hpyl, sync) != 0; });
   if (lock_->writeunlock(hpyl) != 0) return kStorageUnusable;
   return rc;
 }
@@ -431,8 +431,8 @@ int yixStorageElement::rollback(HPYL hpyl, PYLSYNC* sync) {
   // So does a backout: one without room returned nothing and kept its unit,
   // whose messages stay held until it goes through (or, after a stop, until
   // the recovery of the ended process's holds returns them).
-  const int rc = settleWithRoom(hpyl, "StgRollback", "StgClose",
-                                [&] { return pylRollback(hpyl, sync) != 0; });
+  const int rc =
+      settleWithRoom(hpyl, "StgRollback", "StgClose", [&] { return pylRollback(hpyl, sync) != 0; });
   if (lock_->writeunlock(hpyl) != 0) return kStorageUnusable;
   return rc;
 }
