@@ -40,9 +40,8 @@ TEST_F(TransferConnectors, TemporariesNoTransferNamesGoWithTheNextFileIntoTheirF
   for (const Planted& p : planted) {
     const std::string path = receivePath() + "/" + p.name;
     std::ofstream(path, std::ios::binary) << makeContents(3000, 5, false);
-    if (p.receivingMark != nullptr &&
-        setxattr(path.c_str(), kReceivingMark, p.receivingMark, std::strlen(p.receivingMark), 0) !=
-            0) {
+    if (p.receivingMark != nullptr && setxattr(path.c_str(), kReceivingMark, p.receivingMark,
+                                               std::strlen(p.receivingMark), 0) != 0) {
       if (errno == ENOTSUP) GTEST_SKIP() << "the file system keeps no extended attributes";
       FAIL() << path << ": " << std::strerror(errno);
     }

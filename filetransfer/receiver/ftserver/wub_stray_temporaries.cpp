@@ -121,7 +121,8 @@ int WUB_RemoveStrayTemporaries(const std::string& root, const std::string& tempo
                                const std::string& service) {
   if (service.empty()) return 0;
   const size_t slash = temporaryPath.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : temporaryPath.substr(0, slash);
+  const std::string folder =
+      slash == std::string::npos ? std::string() : temporaryPath.substr(0, slash);
   Temporaries& t = temporaries();
   {
     std::lock_guard<std::mutex> lock(t.mutex);
