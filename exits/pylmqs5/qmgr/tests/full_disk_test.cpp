@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,31 +192,50 @@ TEST(QmgrMemoryOnAFullDisk, NoRoomForTheMemoryFileIsRefusedWithItsName) {
   unsetenv("PYLMQS_MEMORY_MB");
 }
 
+// A queue manager on a small disk of the test's own, every message in
+// the file.
+class QmgrOnAFullDiskAgain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!disk_.ready()) GTEST_SKIP() << disk_.why();
+    setenv("PYLMQS_QMGRDIR", disk_.folder().c_str(), 1);
+    setenv("PYLMQS_MEMORY_MB", "0", 1);
+    qm_.emplace(disk_.folder(), "QM");
+    qm_->defineQueue("Q", "");
+  }
+  void TearDown() override {
+    qm_.reset();
+    unsetenv("PYLMQS_MEMORY_MB");
+  }
+  // Fills the disk; the log's room grown ahead takes some puts to `queue`,
+  // and true once the disk refuses one for want of room.
+  bool fillUntilRefused(const std::string& queue, uint32_t& next) {
+    if (!disk_.fill()) return false;
+    for (int i = 0; i < 20000; ++i, ++next) {
+      MessageRecord m = message(next, true);
+      try {
+        if (qm_->put(queue, m, 0) != Outcome::Done) return false;
+      } catch (const QmgrError& e) {
+        EXPECT_EQ(e.returnCode(), static_cast<uint32_t>(PYLRC_TRANSPORT_FAILURE)) << e.what();
+        EXPECT_TRUE(e.noRoom()) << e.what();
+        ++next;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  vela_test::SmallDisk disk_{12 << 20};
+  std::optional<QueueManager> qm_;
+};
+
 // A failure for want of room says so (so a caller need not read its text),
 // and a unit's commit that had no room stays open whole: tried again once
 // there is room it commits every put, once.
-TEST(QmgrOnAFullDiskAgain, ACommitWithoutRoomTellsItAndCommitsWholeWithRoomAgain) {
-  vela_test::SmallDisk disk(12 << 20);
-  if (!disk.ready()) GTEST_SKIP() << disk.why();
-  setenv("PYLMQS_QMGRDIR", disk.folder().c_str(), 1);
-  setenv("PYLMQS_MEMORY_MB", "0", 1);
-  QueueManager qm(disk.folder(), "QM");
-  qm.defineQueue("Q", "");
-  ASSERT_TRUE(disk.fill());
-  // The log's room grown ahead takes some puts; the disk refuses the next.
+TEST_F(QmgrOnAFullDiskAgain, ACommitWithoutRoomTellsItAndCommitsWholeWithRoomAgain) {
+  QueueManager& qm = *qm_;
   uint32_t next = 0;
-  bool told = false;
-  for (int i = 0; i < 20000 && !told; ++i, ++next) {
-    MessageRecord m = message(next, true);
-    try {
-      ASSERT_EQ(qm.put("Q", m, 0), Outcome::Done);
-    } catch (const QmgrError& e) {
-      EXPECT_EQ(e.returnCode(), static_cast<uint32_t>(PYLRC_TRANSPORT_FAILURE)) << e.what();
-      EXPECT_TRUE(e.noRoom()) << e.what();
-      told = true;
-    }
-  }
-  ASSERT_TRUE(told);
+  ASSERT_TRUE(fillUntilRefused("Q", next));
   std::vector<uint32_t> unitPuts;
   for (int i = 0; i < 8; ++i, ++next) {
     MessageRecord m = message(next, true);
@@ -230,11 +250,10 @@ TEST(QmgrOnAFullDiskAgain, ACommitWithoutRoomTellsItAndCommitsWholeWithRoomAgain
       EXPECT_TRUE(e.noRoom()) << e.what();
     }
   }
-  disk.free();
+  disk_.free();
   takeAll(qm);  // the puts outside the unit answered as done
   qm.commit(1);
   EXPECT_EQ(takeAll(qm), unitPuts);
-  unsetenv("PYLMQS_MEMORY_MB");
 }
 
 // A unit that took more messages than the table of held ones keeps (the
@@ -242,13 +261,8 @@ TEST(QmgrOnAFullDiskAgain, ACommitWithoutRoomTellsItAndCommitsWholeWithRoomAgain
 // the backout fails and says so, and the unit stays whole and can only be
 // backed out, so a backout with room again returns every message once,
 // none lost, none doubled.
-TEST(QmgrOnAFullDiskAgain, ABackoutWithoutRoomKeepsItsUnitAndReturnsEveryMessageWithRoomAgain) {
-  vela_test::SmallDisk disk(12 << 20);
-  if (!disk.ready()) GTEST_SKIP() << disk.why();
-  setenv("PYLMQS_QMGRDIR", disk.folder().c_str(), 1);
-  setenv("PYLMQS_MEMORY_MB", "0", 1);
-  QueueManager qm(disk.folder(), "QM");
-  qm.defineQueue("Q", "");
+TEST_F(QmgrOnAFullDiskAgain, ABackoutWithoutRoomKeepsItsUnitAndReturnsEveryMessageWithRoomAgain) {
+  QueueManager& qm = *qm_;
   qm.defineQueue("Q2", "");
   constexpr uint32_t kPut = 90;
   constexpr uint32_t kTaken = 80;  // past the table's 64
@@ -263,33 +277,21 @@ TEST(QmgrOnAFullDiskAgain, ABackoutWithoutRoomKeepsItsUnitAndReturnsEveryMessage
     ASSERT_EQ(takeInUnit(qm, 3, number), Outcome::Done);
     EXPECT_EQ(number, i);
   }
-  ASSERT_TRUE(disk.fill());
-  // Whatever the log's room grown ahead still takes, a backout of this many
-  // marked messages meets the full disk within a few tries.
-  bool refused = false;
-  for (int i = 0; i < 200 && !refused; ++i) {
-    MessageRecord m = message(1000 + i, true);
-    try {
-      qm.put("Q2", m, 0);
-    } catch (const QmgrError&) {
-      refused = true;
-    }
-  }
-  ASSERT_TRUE(refused);
+  uint32_t next = 1000;
+  ASSERT_TRUE(fillUntilRefused("Q2", next));
   try {
     qm.backout(3);
     ADD_FAILURE() << "backed out on a full disk";
   } catch (const QmgrError& e) {
     EXPECT_TRUE(e.noRoom()) << e.what();
   }
-  disk.free();
+  disk_.free();
   // Nor does a commit of it give them away now: it only backs out.
   MessageRecord late = message(2000, true);
   ASSERT_EQ(qm.put("Q", late, 3), Outcome::Done);
   EXPECT_THROW(qm.commit(3), QmgrError);
   qm.backout(3);
   EXPECT_EQ(takeAll(qm), all);
-  unsetenv("PYLMQS_MEMORY_MB");
 }
 
 }  // namespace
