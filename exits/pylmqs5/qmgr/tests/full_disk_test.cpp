@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,21 +43,9 @@ uint32_t numberOf(const char* data) {
   return static_cast<uint32_t>(std::strtoul(data, nullptr, 10));
 }
 
-// Takes the first message of Q outside a unit; its number goes to `number`.
-Outcome takeOne(QueueManager& qm, uint32_t& number) {
-  char buffer[kDataBytes + 1] = {};
-  GetRequest request;
-  request.queue = "Q";
-  request.buffer = buffer;
-  request.bufferSize = kDataBytes;
-  MessageRecord got;
-  const Outcome outcome = qm.get(request, got);
-  if (outcome == Outcome::Done) number = numberOf(buffer);
-  return outcome;
-}
-
-// Takes the first message of Q in `unit`; its number goes to `number`.
-Outcome takeInUnit(QueueManager& qm, int64_t unit, uint32_t& number) {
+// Takes the first message of Q in `unit` (0: outside a unit); its number
+// goes to `number`.
+Outcome takeOne(QueueManager& qm, uint32_t& number, int64_t unit = 0) {
   char buffer[kDataBytes + 1] = {};
   GetRequest request;
   request.queue = "Q";
@@ -225,6 +214,16 @@ class QmgrOnAFullDiskAgain : public ::testing::Test {
     return false;
   }
 
+  // The call fails, saying that the disk has no room.
+  static void expectNoRoom(const std::function<void()>& call) {
+    try {
+      call();
+      ADD_FAILURE() << "went through on a full disk";
+    } catch (const QmgrError& e) {
+      EXPECT_TRUE(e.noRoom()) << e.what();
+    }
+  }
+
   vela_test::SmallDisk disk_{12 << 20};
   std::optional<QueueManager> qm_;
 };
@@ -242,14 +241,7 @@ TEST_F(QmgrOnAFullDiskAgain, ACommitWithoutRoomTellsItAndCommitsWholeWithRoomAga
     ASSERT_EQ(qm.put("Q", m, 1), Outcome::Done);
     unitPuts.push_back(next);
   }
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    try {
-      qm.commit(1);
-      ADD_FAILURE() << "committed on a full disk";
-    } catch (const QmgrError& e) {
-      EXPECT_TRUE(e.noRoom()) << e.what();
-    }
-  }
+  for (int attempt = 0; attempt < 3; ++attempt) expectNoRoom([&] { qm.commit(1); });
   disk_.free();
   takeAll(qm);  // the puts outside the unit answered as done
   qm.commit(1);
@@ -274,17 +266,12 @@ TEST_F(QmgrOnAFullDiskAgain, ABackoutWithoutRoomKeepsItsUnitAndReturnsEveryMessa
   }
   for (uint32_t i = 0; i < kTaken; ++i) {
     uint32_t number = 0;
-    ASSERT_EQ(takeInUnit(qm, 3, number), Outcome::Done);
+    ASSERT_EQ(takeOne(qm, number, 3), Outcome::Done);
     EXPECT_EQ(number, i);
   }
   uint32_t next = 1000;
   ASSERT_TRUE(fillUntilRefused("Q2", next));
-  try {
-    qm.backout(3);
-    ADD_FAILURE() << "backed out on a full disk";
-  } catch (const QmgrError& e) {
-    EXPECT_TRUE(e.noRoom()) << e.what();
-  }
+  expectNoRoom([&] { qm.backout(3); });
   disk_.free();
   // Nor does a commit of it give them away now: it only backs out.
   MessageRecord late = message(2000, true);
