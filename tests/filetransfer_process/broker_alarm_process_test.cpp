@@ -37,14 +37,16 @@ class BrokerAlarmTransfer : public OwnBrokerConnectors,
   }
   bool bothRunning() {
     for (const char* name : {"FTSend", "FTReceive"})
-      if (connectorOutput(name).find("The Connector has exited.") != std::string::npos) return false;
+      if (connectorOutput(name).find("The Connector has exited.") != std::string::npos)
+        return false;
     return true;
   }
-
 };
 
 TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) {
-  constexpr int kFiles = 40;
+  // Enough that the alarm, which the broker takes a moment to raise, comes
+  // while the request is under way.
+  constexpr int kFiles = 300;
   for (int i = 0; i < kFiles; ++i)
     putFile("f" + std::to_string(i) + ".bin", makeContents(20000 + i * 311, i, false));
   startBoth();
@@ -58,12 +60,18 @@ TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) 
       return logged("FTReceiveService", "Transfer Received: Status=WUB_Success") >= before;
     })) << connectorOutput("FTReceive");
     ASSERT_TRUE(raiseAlarm()) << "the broker raised no alarm";
+    ASSERT_LT(logged("FTReceiveService", "Transfer Received: Status=WUB_Success"), kFiles)
+        << "the request ended before the alarm";
   }
   // Nothing ends while the alarm lasts: not the requester, not a connector.
   int status = 0;
-  EXPECT_FALSE(within(kLongAlarm, [&] {
-    return !bothRunning() || peers_->finishWithin(requester, std::chrono::milliseconds(0), status);
-  })) << connectorOutput("FTSend") << connectorOutput("FTReceive") << connectorOutput("wubxfer");
+  EXPECT_FALSE(within(kLongAlarm,
+                      [&] {
+                        return !bothRunning() ||
+                               peers_->finishWithin(requester, std::chrono::milliseconds(0),
+                                                    status);
+                      }))
+      << connectorOutput("FTSend") << connectorOutput("FTReceive") << connectorOutput("wubxfer");
   clearAlarm();
   ASSERT_TRUE(peers_->finishWithin(requester, kPatience, status))
       << connectorOutput("FTSend") << connectorOutput("FTReceive");
