@@ -2,7 +2,7 @@
 // leaves when it undoes both the send of a file and its take, after the
 // receiver's bytes reached the disk) go with the next new file the
 // restarted receiver writes into their folder; what is not the receiving
-// service's own stays.
+// service's own, or another live process's, stays.
 #include <sys/xattr.h>
 
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "oslayer/process_identity.h"
 #include "transfer_connectors.h"
 
 namespace ft_process {
@@ -19,29 +20,44 @@ namespace {
 constexpr const char* kReceivingMark = "user.velafiletransfer.receiving";
 constexpr const char* kPlacedMark = "user.velafiletransfer.placed";
 
+enum class Writer { Gone, Live };
+
 struct Planted {
   const char* name;
   const char* receivingMark;  // none: unmarked
+  Writer writer;              // the process the mark names
   bool placed;                // carries a placing mark: a target
   bool goes;
 };
 
+// A receiving mark as the receiver writes it: the service, then the writing
+// process. This test process stands for a live one; its id with another
+// start time for one that is gone.
+std::string receivingMark(const char* service, Writer writer) {
+  const osl::ProcessIdentity self = osl::thisProcess();
+  const int64_t start = writer == Writer::Live ? self.start : self.start + 1;
+  return std::string(service) + '\n' + std::to_string(self.pid) + ' ' + std::to_string(start);
+}
+
 TEST_F(TransferConnectors, TemporariesNoTransferNamesGoWithTheNextFileIntoTheirFolder) {
   const Planted planted[] = {
-      {".wub_20270101000000000000042_0.part", "FTReceiveService", false, true},
-      {".wub_20270101000000000000042_1.part", "FTReceiveService", false, true},
-      {".wub_20270101000000000000043_0.part", "OtherService", false, false},
-      {".wub_20270101000000000000044_0.part", nullptr, false, false},
-      {".wub_20270101000000000000045_0.part", "FTReceiveService", true, false},
-      {".wub_notes.part", "FTReceiveService", false, false},
-      {"wub_20270101000000000000046_0.part", "FTReceiveService", false, false},
+      {".wub_20270101000000000000042_0.part", "FTReceiveService", Writer::Gone, false, true},
+      {".wub_20270101000000000000042_1.part", "FTReceiveService", Writer::Gone, false, true},
+      {".wub_20270101000000000000047_0.part", "FTReceiveService", Writer::Live, false, false},
+      {".wub_20270101000000000000043_0.part", "OtherService", Writer::Gone, false, false},
+      {".wub_20270101000000000000044_0.part", nullptr, Writer::Gone, false, false},
+      {".wub_20270101000000000000045_0.part", "FTReceiveService", Writer::Gone, true, false},
+      {".wub_notes.part", "FTReceiveService", Writer::Gone, false, false},
+      {"wub_20270101000000000000046_0.part", "FTReceiveService", Writer::Gone, false, false},
   };
   std::filesystem::create_directories(receivePath());
   for (const Planted& p : planted) {
     const std::string path = receivePath() + "/" + p.name;
     std::ofstream(path, std::ios::binary) << makeContents(3000, 5, false);
-    if (p.receivingMark != nullptr && setxattr(path.c_str(), kReceivingMark, p.receivingMark,
-                                               std::strlen(p.receivingMark), 0) != 0) {
+    const std::string mark =
+        p.receivingMark == nullptr ? std::string() : receivingMark(p.receivingMark, p.writer);
+    if (p.receivingMark != nullptr &&
+        setxattr(path.c_str(), kReceivingMark, mark.data(), mark.size(), 0) != 0) {
       if (errno == ENOTSUP) GTEST_SKIP() << "the file system keeps no extended attributes";
       FAIL() << path << ": " << std::strerror(errno);
     }

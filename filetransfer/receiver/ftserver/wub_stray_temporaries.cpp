@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <vector>
 
+#include "oslayer/process_identity.h"
 #include "wub_path.h"
 #include "wub_placed_mark.h"
 
@@ -62,7 +65,33 @@ bool temporaryName(const std::string& name) {
   return true;
 }
 
-bool carriesMark(int dirFd, const std::string& name, const std::string& service) {
+// The mark: the service's name, a newline, and the writing process's id
+// and start time, so a temporary of another process still at work on it
+// is never taken for a stray.
+std::string markOf(const std::string& service) {
+  const osl::ProcessIdentity self = osl::thisProcess();
+  return service + '\n' + std::to_string(self.pid) + ' ' + std::to_string(self.start);
+}
+
+// A mark of service written by this process or by one that is gone.
+bool strayMark(const char* stored, size_t length, const std::string& service) {
+  const std::string_view mark(stored, length);
+  if (mark.size() <= service.size() || mark.compare(0, service.size(), service) != 0 ||
+      mark[service.size()] != '\n')
+    return false;
+  osl::ProcessIdentity writer;
+  const char* at = stored + service.size() + 1;
+  const char* end = stored + length;
+  auto [afterPid, pidError] = std::from_chars(at, end, writer.pid);
+  if (pidError != std::errc() || afterPid == end || *afterPid != ' ') return false;
+  auto [afterStart, startError] = std::from_chars(afterPid + 1, end, writer.start);
+  if (startError != std::errc() || afterStart != end) return false;
+  const osl::ProcessIdentity self = osl::thisProcess();
+  if (writer.pid == self.pid && writer.start == self.start) return true;
+  return !osl::processAlive(writer);
+}
+
+bool carriesStrayMark(int dirFd, const std::string& name, const std::string& service) {
   const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
@@ -73,8 +102,7 @@ bool carriesMark(int dirFd, const std::string& name, const std::string& service)
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !WUB_CarriesAnyPlacedMark(fd))
     length = fgetxattr(fd, kAttribute, stored, sizeof stored);
   close(fd);
-  return length >= 0 && static_cast<size_t>(length) == service.size() &&
-         service.compare(0, service.size(), stored, static_cast<size_t>(length)) == 0;
+  return length >= 0 && strayMark(stored, static_cast<size_t>(length), service);
 }
 
 std::vector<std::string> temporaryNamesIn(int dirFd) {
@@ -111,8 +139,10 @@ void WUB_ReleaseTemporary(const void* owner) {
 }
 
 bool WUB_MarkTemporary(int fd, const std::string& service) {
-  if (fd < 0 || service.empty() || service.size() > kLongestMark) return false;
-  return fsetxattr(fd, kAttribute, service.data(), service.size(), 0) == 0;
+  if (fd < 0 || service.empty()) return false;
+  const std::string mark = markOf(service);
+  if (mark.size() > kLongestMark) return false;
+  return fsetxattr(fd, kAttribute, mark.data(), mark.size(), 0) == 0;
 }
 
 void WUB_UnmarkTemporary(int fd) { fremovexattr(fd, kAttribute); }
@@ -139,7 +169,7 @@ int WUB_RemoveStrayTemporaries(const std::string& root, const std::string& tempo
   }
   int removed = 0;
   for (const std::string& name : temporaryNamesIn(dirFd)) {
-    if (!carriesMark(dirFd, name, service)) continue;
+    if (!carriesStrayMark(dirFd, name, service)) continue;
     // Looked at again under the lock: a receiver that takes the name holds
     // it before it opens the file.
     std::lock_guard<std::mutex> lock(t.mutex);

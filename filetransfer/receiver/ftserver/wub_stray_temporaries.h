@@ -3,9 +3,10 @@
 // take at the receiver, whose bytes were already on the disk: the sender
 // sends it again under a new transaction, and the old temporary file is
 // named by no record. Each temporary file carries the receiving service's
-// mark (an extended attribute); the first new file a run of the process
-// writes into a folder removes the temporaries there that carry the same
-// mark and that no receiver of the process holds. A file without the mark
+// mark (an extended attribute: the service and the writing process); the
+// first new file a run of the process writes into a folder removes the
+// temporaries there that carry the service's mark, were written by this
+// process or one that is gone, and that no receiver of the process holds. A file without the mark
 // (another service's, or one where the file system keeps no attributes),
 // and one that carries a placing mark (wub_placed_mark.h: a target, whose
 // name may look the same), is never touched. A business service's
