@@ -93,6 +93,8 @@ class WUB_File : public WUB_Logon {
   // (narrowed further by the umask); 0666 unless set.
   void setCreateMode(mode_t mode) { createMode_ = mode & 0777; }
   const std::string& qualifiedFilename() const { return qualified_; }
+  // The open file's descriptor, -1 when none is open.
+  int descriptor() const { return stream_ != nullptr ? fileno(stream_) : -1; }
 
   static WUB_Status queryFileStats(const char* path, WUBFILESTATS* stats);
   static WUB_Status deleteFile(const char* name);

@@ -15,16 +15,8 @@ struct BrokerEnd {
 
 void PrintTo(const BrokerEnd& end, std::ostream* os) { *os << end.name; }
 
-class BrokerOutageTransfer : public TransferConnectors,
-                             public ::testing::WithParamInterface<BrokerEnd> {
- protected:
-  BrokerOutageTransfer() { overBroker_ = true; }
-  void SetUp() override {
-    TransferConnectors::SetUp();
-    rabbitmq_test::exportSettings(broker_.settings());
-  }
-  rabbitmq_test::BrokerServer broker_;
-};
+class BrokerOutageTransfer : public OwnBrokerConnectors,
+                             public ::testing::WithParamInterface<BrokerEnd> {};
 
 // A connector ends when it loses its transport (its framework takes a lost
 // connection as a transport it cannot reach) and is started again once

@@ -255,4 +255,16 @@ class TransferConnectors : public testing::Test {
   int starts_ = 0;
 };
 
+// The connectors and wubxfer over a broker of the test's own, which a test
+// may stop, kill or run short of memory.
+class OwnBrokerConnectors : public TransferConnectors {
+ protected:
+  OwnBrokerConnectors() { overBroker_ = true; }
+  void SetUp() override {
+    TransferConnectors::SetUp();
+    rabbitmq_test::exportSettings(broker_.settings());
+  }
+  rabbitmq_test::BrokerServer broker_;
+};
+
 }  // namespace ft_process

@@ -351,6 +351,18 @@ size_t largestFile(const std::string& folder) {
   return most;
 }
 
+// The receiver's temporary files in folder ('.wub_<TID>_<n>.part').
+std::vector<std::string> temporaries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".wub_", 0) == 0 && name.size() > 5 &&
+        name.compare(name.size() - 5, 5, ".part") == 0)
+      names.push_back(name);
+  }
+  return names;
+}
+
 // A random point inside the large file, at which a kill falls.
 size_t killPoint(std::mt19937& random) {
   return std::uniform_int_distribution<size_t>(1, kLargeFile - 1)(random);
@@ -421,6 +433,7 @@ TEST_P(KilledConnectors, ReceiverKilledInALargeFileCompletesItFromItsCheckpoint)
         << peers_->output("wubxfer" + std::to_string(run));
     EXPECT_TRUE(holdsBytes(receivePath() + "/large.bin", contents));
     EXPECT_FALSE(watcher.sawPartial());
+    EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{});
   }
 }
 

@@ -144,6 +144,7 @@ class QueueManager {
     std::vector<std::pair<std::string, MessageRecord>> puts;
     std::vector<PendingGet> gets;
     bool awaitsFlush = false;  // a persistent put of it waits for the disk
+    bool backoutOwed = false;  // a backout of it failed: it can only be backed out
   };
   class Writing;
   class Borrowed;

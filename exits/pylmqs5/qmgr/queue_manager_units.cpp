@@ -120,6 +120,14 @@ void QueueManager::commit(int64_t unitId) {
   std::map<std::string, uint32_t> changed;  // queue: messages put
   bool found = false;
   Unit unit = takeUnit(unitId, found);
+  if (found && unit.backoutOwed) {
+    // Its caller was told the backout failed; a commit now would delete
+    // the messages it meant to give back.
+    restoreUnit(unitId, std::move(unit));
+    throw QmgrError(PYLRC_TRANSPORT_FAILURE,
+                    "Commit refused in queue manager " + name_ +
+                        ": a backout of the unit failed and it must be backed out first");
+  }
   if (!found || commitInTable(unit)) return;
   const UnitOwner owner = ownerOf(unitId);
   const uint64_t token = ++commitTokens_;
@@ -261,19 +269,29 @@ void QueueManager::backout(int64_t unitId) {
       for (const auto& [queue, messages] : changed) shared_->signal(queue, messages);
       return;
     }
-    Borrowed db(*this);
-    Writing ending(*this, *db);
-    static const std::string kReturn =
-        std::string(
-            "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
-            " owner_unit = NULL, backout_count = backout_count + 1") +
-        kUnitsRow;
-    const UnitOwner owner = ownerOf(unitId);
-    for (const PendingGet& got : unit.gets) {
-      bindUnitsRow(*db->prepared(kReturn), got.sequence, got.inTable, got.queueId, owner).run();
-      if (foreign == 0 && foreignRow(*db, got.sequence)) foreign = got.sequence;
+    try {
+      Borrowed db(*this);
+      Writing ending(*this, *db);
+      static const std::string kReturn =
+          std::string(
+              "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
+              " owner_unit = NULL, backout_count = backout_count + 1") +
+          kUnitsRow;
+      const UnitOwner owner = ownerOf(unitId);
+      for (const PendingGet& got : unit.gets) {
+        bindUnitsRow(*db->prepared(kReturn), got.sequence, got.inTable, got.queueId, owner).run();
+        if (foreign == 0 && foreignRow(*db, got.sequence)) foreign = got.sequence;
+      }
+      ending.commit(false);
+    } catch (...) {
+      // Nothing was returned: the unit keeps its gets (its puts are gone
+      // either way), so the backout can be tried again, by this process or,
+      // once it has ended, by the recovery of its holds.
+      unit.puts.clear();
+      unit.backoutOwed = true;
+      restoreUnit(unitId, std::move(unit));
+      throw;
     }
-    ending.commit(false);
     // A look that read the old backout count reads again.
     releaseHeld(unit.gets, true);
   }
@@ -304,6 +322,7 @@ void QueueManager::restoreUnit(int64_t unitId, Unit&& unit) {
                    std::make_move_iterator(kept.puts.end()));
   unit.gets.insert(unit.gets.end(), kept.gets.begin(), kept.gets.end());
   unit.awaitsFlush = unit.awaitsFlush || kept.awaitsFlush;
+  unit.backoutOwed = unit.backoutOwed || kept.backoutOwed;
   kept = std::move(unit);
 }
 

@@ -19,6 +19,7 @@
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
 #include "wub_server_transaction.h"
+#include "wub_stray_temporaries.h"
 #include "wub_trace.h"
 #include "wub_zero_runs.h"
 #include "yixfw320/yix_messages.h"
@@ -58,6 +59,7 @@ WUB_VelaFTServer::~WUB_VelaFTServer() {
     }
   }
   ANC1_ReleaseAlias(alias_);
+  WUB_ReleaseTemporary(this);
   file_.reset();
   path_.reset();
 }

@@ -228,6 +228,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   // What this file's placed target carries: the sending transaction and
   // the file's number.
   std::string placedMark() const;
+  // The service this receiver writes for, whose mark its temporary file
+  // carries (wub_stray_temporaries.h).
+  std::string receivingService() const;
+  void removeStrayTemporaries();
   // The existing target is this transfer's file, placed before a stop.
   bool placedByThisTransfer() const;
   // Cuts the output back to length bytes, opened inside the confinement

@@ -15,6 +15,7 @@
 #include "wub_placed_mark.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
+#include "wub_stray_temporaries.h"
 #include "wub_trace.h"
 
 RAS1_DEFINE_UNIT("wub");
@@ -162,9 +163,10 @@ WUB_Status WUB_VelaFTServer::setupPath() {
     if (WUB_Path::stripFilename(qualified.c_str(), &directory, &name, 1) != WUB_Success) {
       directory.clear();
     }
-    names().temporaryFilename = (directory.empty() ? std::string() : directory + "/") + ".wub_" +
-                                namePart(transfer().trans.tid, sizeof transfer().trans.tid) + "_" +
-                                std::to_string(transfer().transactionIndex) + ".part";
+    const std::string temporary = ".wub_" +
+                                  namePart(transfer().trans.tid, sizeof transfer().trans.tid) +
+                                  "_" + std::to_string(transfer().transactionIndex) + ".part";
+    names().temporaryFilename = (directory.empty() ? std::string() : directory + "/") + temporary;
     confined = WUB_Path::confine(names().confinementRoot.c_str(), names().temporaryFilename.c_str(),
                                  nullptr);
     if (confined != WUB_Success) {
@@ -172,6 +174,12 @@ WUB_Status WUB_VelaFTServer::setupPath() {
                            setError(confined, __FILE__, "setupPath", __LINE__, 0, 0,
                                     names().temporaryFilename.c_str()));
     }
+    WUB_HoldTemporary(this, temporary);
+    // A new file (never one a restart rebuilds, whose plug-in may still be
+    // restoring others) clears its folder of what a machine stop left.
+    if (!(transfer().serverFlags & WUB_SRV_RESTARTED)) removeStrayTemporaries();
+  } else {
+    WUB_ReleaseTemporary(this);
   }
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
     RAS1_Printf(
@@ -366,8 +374,25 @@ WUB_Status WUB_VelaFTServer::openFile() {
     }
   } else if (openOptions_ == WUB_OPEN_UPDATE) {
     transfer().eofPosition = restartAppendPosition_;
+  } else if (!names().temporaryFilename.empty()) {
+    WUB_MarkTemporary(file_->descriptor(), receivingService());
   }
   return WUB_TraceExit(&trace, __LINE__, serverStatus());
+}
+
+std::string WUB_VelaFTServer::receivingService() const {
+  const WUB_LDAPParameters* parms = parameters();
+  const char* name = parms != nullptr ? parms->text("BusinessServiceName") : nullptr;
+  return name != nullptr ? name : "";
+}
+
+void WUB_VelaFTServer::removeStrayTemporaries() {
+  const int removed = WUB_RemoveStrayTemporaries(names().confinementRoot, names().temporaryFilename,
+                                                 receivingService());
+  if (removed > 0) {
+    consoleMessage("Removed %d temporary file(s) that no transfer names beside \"%s\"\n", removed,
+                   qualifiedBuffer());
+  }
 }
 
 WUB_Status WUB_VelaFTServer::commitOutputFile() {

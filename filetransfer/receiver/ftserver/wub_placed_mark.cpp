@@ -4,6 +4,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "wub_stray_temporaries.h"
+
 namespace {
 
 constexpr const char* kAttribute = "user.velafiletransfer.placed";
@@ -17,6 +19,8 @@ bool WUB_MarkPlaced(int dirFd, const std::string& name, const std::string& mark)
   const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   const bool set = fsetxattr(fd, kAttribute, mark.data(), mark.size(), 0) == 0;
+  // A target now: it is no temporary file to be cleared away.
+  WUB_UnmarkTemporary(fd);
   close(fd);
   return set;
 }
@@ -27,3 +31,5 @@ bool WUB_CarriesPlacedMark(int fd, const std::string& mark) {
   return length >= 0 && static_cast<size_t>(length) == mark.size() &&
          mark.compare(0, mark.size(), stored, static_cast<size_t>(length)) == 0;
 }
+
+bool WUB_CarriesAnyPlacedMark(int fd) { return fgetxattr(fd, kAttribute, nullptr, 0) >= 0; }

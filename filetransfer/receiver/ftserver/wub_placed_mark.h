@@ -8,8 +8,11 @@
 
 #include <string>
 
-// Marks the file name in the folder dirFd (not following a link); false
-// when the mark could not be set.
+// Marks the file name in the folder dirFd (not following a link), and
+// takes away its temporary file's mark; false when the mark could not be
+// set.
 bool WUB_MarkPlaced(int dirFd, const std::string& name, const std::string& mark);
 // Whether the open file fd carries exactly this mark.
 bool WUB_CarriesPlacedMark(int fd, const std::string& mark);
+// Whether the open file fd carries a placing mark of any transfer.
+bool WUB_CarriesAnyPlacedMark(int fd);

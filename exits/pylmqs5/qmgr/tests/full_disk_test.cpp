@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,11 +43,13 @@ uint32_t numberOf(const char* data) {
   return static_cast<uint32_t>(std::strtoul(data, nullptr, 10));
 }
 
-// Takes the first message of Q outside a unit; its number goes to `number`.
-Outcome takeOne(QueueManager& qm, uint32_t& number) {
+// Takes the first message of Q in `unit` (0: outside a unit); its number
+// goes to `number`.
+Outcome takeOne(QueueManager& qm, uint32_t& number, int64_t unit = 0) {
   char buffer[kDataBytes + 1] = {};
   GetRequest request;
   request.queue = "Q";
+  request.unit = unit;
   request.buffer = buffer;
   request.bufferSize = kDataBytes;
   MessageRecord got;
@@ -177,50 +181,104 @@ TEST(QmgrMemoryOnAFullDisk, NoRoomForTheMemoryFileIsRefusedWithItsName) {
   unsetenv("PYLMQS_MEMORY_MB");
 }
 
+// A queue manager on a small disk of the test's own, every message in
+// the file.
+class QmgrOnAFullDiskAgain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!disk_.ready()) GTEST_SKIP() << disk_.why();
+    setenv("PYLMQS_QMGRDIR", disk_.folder().c_str(), 1);
+    setenv("PYLMQS_MEMORY_MB", "0", 1);
+    qm_.emplace(disk_.folder(), "QM");
+    qm_->defineQueue("Q", "");
+  }
+  void TearDown() override {
+    qm_.reset();
+    unsetenv("PYLMQS_MEMORY_MB");
+  }
+  // Fills the disk; the log's room grown ahead takes some puts to `queue`,
+  // and true once the disk refuses one for want of room.
+  bool fillUntilRefused(const std::string& queue, uint32_t& next) {
+    if (!disk_.fill()) return false;
+    for (int i = 0; i < 20000; ++i, ++next) {
+      MessageRecord m = message(next, true);
+      try {
+        if (qm_->put(queue, m, 0) != Outcome::Done) return false;
+      } catch (const QmgrError& e) {
+        EXPECT_EQ(e.returnCode(), static_cast<uint32_t>(PYLRC_TRANSPORT_FAILURE)) << e.what();
+        EXPECT_TRUE(e.noRoom()) << e.what();
+        ++next;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The call fails, saying that the disk has no room.
+  static void expectNoRoom(const std::function<void()>& call) {
+    try {
+      call();
+      ADD_FAILURE() << "went through on a full disk";
+    } catch (const QmgrError& e) {
+      EXPECT_TRUE(e.noRoom()) << e.what();
+    }
+  }
+
+  vela_test::SmallDisk disk_{12 << 20};
+  std::optional<QueueManager> qm_;
+};
+
 // A failure for want of room says so (so a caller need not read its text),
 // and a unit's commit that had no room stays open whole: tried again once
 // there is room it commits every put, once.
-TEST(QmgrOnAFullDiskAgain, ACommitWithoutRoomTellsItAndCommitsWholeWithRoomAgain) {
-  vela_test::SmallDisk disk(12 << 20);
-  if (!disk.ready()) GTEST_SKIP() << disk.why();
-  setenv("PYLMQS_QMGRDIR", disk.folder().c_str(), 1);
-  setenv("PYLMQS_MEMORY_MB", "0", 1);
-  QueueManager qm(disk.folder(), "QM");
-  qm.defineQueue("Q", "");
-  ASSERT_TRUE(disk.fill());
-  // The log's room grown ahead takes some puts; the disk refuses the next.
+TEST_F(QmgrOnAFullDiskAgain, ACommitWithoutRoomTellsItAndCommitsWholeWithRoomAgain) {
+  QueueManager& qm = *qm_;
   uint32_t next = 0;
-  bool told = false;
-  for (int i = 0; i < 20000 && !told; ++i, ++next) {
-    MessageRecord m = message(next, true);
-    try {
-      ASSERT_EQ(qm.put("Q", m, 0), Outcome::Done);
-    } catch (const QmgrError& e) {
-      EXPECT_EQ(e.returnCode(), static_cast<uint32_t>(PYLRC_TRANSPORT_FAILURE)) << e.what();
-      EXPECT_TRUE(e.noRoom()) << e.what();
-      told = true;
-    }
-  }
-  ASSERT_TRUE(told);
+  ASSERT_TRUE(fillUntilRefused("Q", next));
   std::vector<uint32_t> unitPuts;
   for (int i = 0; i < 8; ++i, ++next) {
     MessageRecord m = message(next, true);
     ASSERT_EQ(qm.put("Q", m, 1), Outcome::Done);
     unitPuts.push_back(next);
   }
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    try {
-      qm.commit(1);
-      ADD_FAILURE() << "committed on a full disk";
-    } catch (const QmgrError& e) {
-      EXPECT_TRUE(e.noRoom()) << e.what();
-    }
-  }
-  disk.free();
+  for (int attempt = 0; attempt < 3; ++attempt) expectNoRoom([&] { qm.commit(1); });
+  disk_.free();
   takeAll(qm);  // the puts outside the unit answered as done
   qm.commit(1);
   EXPECT_EQ(takeAll(qm), unitPuts);
-  unsetenv("PYLMQS_MEMORY_MB");
+}
+
+// A unit that took more messages than the table of held ones keeps (the
+// later ones are marked taken in the file) and whose backout finds no room:
+// the backout fails and says so, and the unit stays whole and can only be
+// backed out, so a backout with room again returns every message once,
+// none lost, none doubled.
+TEST_F(QmgrOnAFullDiskAgain, ABackoutWithoutRoomKeepsItsUnitAndReturnsEveryMessageWithRoomAgain) {
+  QueueManager& qm = *qm_;
+  qm.defineQueue("Q2", "");
+  constexpr uint32_t kPut = 90;
+  constexpr uint32_t kTaken = 80;  // past the table's 64
+  std::vector<uint32_t> all;
+  for (uint32_t i = 0; i < kPut; ++i) {
+    MessageRecord m = message(i, true);
+    ASSERT_EQ(qm.put("Q", m, 0), Outcome::Done);
+    all.push_back(i);
+  }
+  for (uint32_t i = 0; i < kTaken; ++i) {
+    uint32_t number = 0;
+    ASSERT_EQ(takeOne(qm, number, 3), Outcome::Done);
+    EXPECT_EQ(number, i);
+  }
+  uint32_t next = 1000;
+  ASSERT_TRUE(fillUntilRefused("Q2", next));
+  expectNoRoom([&] { qm.backout(3); });
+  disk_.free();
+  // Nor does a commit of it give them away now: it only backs out.
+  MessageRecord late = message(2000, true);
+  ASSERT_EQ(qm.put("Q", late, 3), Outcome::Done);
+  EXPECT_THROW(qm.commit(3), QmgrError);
+  qm.backout(3);
+  EXPECT_EQ(takeAll(qm), all);
 }
 
 }  // namespace

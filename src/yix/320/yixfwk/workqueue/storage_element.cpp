@@ -420,26 +420,34 @@ int yixStorageElement::commit(HPYL hpyl, PYLSYNC* sync) {
   if (refused(hpyl) != kStorageDone) return kStorageFailed;
   // A commit the transport had no room for wrote nothing and left the unit
   // open: it is tried whole again once there is room.
-  int rc = kStorageDone;
-  switch (withRoom(hpyl, "StgCommit", [&] { return pylCommit(hpyl, sync) != 0; })) {
-    case RoomOutcome::Done:
-      break;
-    case RoomOutcome::Stopped:
-      rc = kStorageUnusable;
-      break;
-    case RoomOutcome::Failed:
-      rc = mapSettleFailure(hpyl, "StgCommit");
-      break;
-  }
+  const int rc =
+      settleWithRoom(hpyl, "StgCommit", "StgCommit", [&] { return pylCommit(hpyl, sync) != 0; });
   if (lock_->writeunlock(hpyl) != 0) return kStorageUnusable;
   return rc;
 }
 
 int yixStorageElement::rollback(HPYL hpyl, PYLSYNC* sync) {
   if (refused(hpyl) != kStorageDone) return kStorageFailed;
-  int rc = pylRollback(hpyl, sync) ? kStorageDone : mapSettleFailure(hpyl, "StgClose");
+  // So does a backout: one without room returned nothing and kept its unit,
+  // whose messages stay held until it goes through (or, after a stop, until
+  // the recovery of the ended process's holds returns them).
+  const int rc =
+      settleWithRoom(hpyl, "StgRollback", "StgClose", [&] { return pylRollback(hpyl, sync) != 0; });
   if (lock_->writeunlock(hpyl) != 0) return kStorageUnusable;
   return rc;
+}
+
+int yixStorageElement::settleWithRoom(HPYL hpyl, const char* operation, const char* reported,
+                                      const std::function<bool()>& call) {
+  switch (withRoom(hpyl, operation, call)) {
+    case RoomOutcome::Done:
+      return kStorageDone;
+    case RoomOutcome::Stopped:
+      return kStorageUnusable;
+    case RoomOutcome::Failed:
+      break;
+  }
+  return mapSettleFailure(hpyl, reported);
 }
 
 int yixStorageElement::close(HPYL hpyl, bool remove) {

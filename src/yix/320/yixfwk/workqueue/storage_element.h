@@ -77,6 +77,10 @@ class yixStorageElement {
   int refused(HPYL hpyl) const;
   // The messaging call `call`, tried again while the transport has no room.
   yixfwk::RoomOutcome withRoom(HPYL hpyl, const char* operation, const std::function<bool()>& call);
+  // A commit or backout through withRoom: -3 after a stop, the failure
+  // reported under `reported` otherwise.
+  int settleWithRoom(HPYL hpyl, const char* operation, const char* reported,
+                     const std::function<bool()>& call);
   // The record received into storable; a receive area grown past
   // kReceiveKept goes with it and the element starts a small one again.
   int fill(PYLMSG& message, yixStorable& storable);

@@ -1,0 +1,181 @@
+#include "wub_stray_temporaries.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "oslayer/process_identity.h"
+#include "wub_path.h"
+#include "wub_placed_mark.h"
+
+namespace {
+
+constexpr const char* kAttribute = "user.velafiletransfer.receiving";
+// A service name is at most 127 bytes; anything longer is not a mark.
+constexpr size_t kLongestMark = 256;
+
+struct Temporaries {
+  std::mutex mutex;
+  std::map<const void*, std::string> held;  // receiver: its temporary name
+  std::multiset<std::string> names;         // the names held
+  std::set<std::string> swept;              // folders looked at
+};
+
+Temporaries& temporaries() {
+  static Temporaries* process = new Temporaries;  // used until the process ends
+  return *process;
+}
+
+void releaseLocked(Temporaries& t, const void* owner) {
+  const auto at = t.held.find(owner);
+  if (at == t.held.end()) return;
+  const auto name = t.names.find(at->second);
+  if (name != t.names.end()) t.names.erase(name);
+  t.held.erase(at);
+}
+
+// '.wub_' letters and digits '_' a number '.part', as receivers name them.
+bool temporaryName(const std::string& name) {
+  static const std::string kHead = ".wub_";
+  static const std::string kTail = ".part";
+  if (name.size() <= kHead.size() + kTail.size() + 2) return false;
+  if (name.compare(0, kHead.size(), kHead) != 0 ||
+      name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
+    return false;
+  const std::string middle = name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+  const size_t split = middle.rfind('_');
+  if (split == std::string::npos || split == 0) return false;
+  for (size_t i = 0; i < split; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(middle[i]))) return false;
+  size_t digits = split + 1;
+  if (digits < middle.size() && middle[digits] == '-') ++digits;
+  if (digits == middle.size()) return false;
+  for (size_t i = digits; i < middle.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(middle[i]))) return false;
+  return true;
+}
+
+// The mark: the service's name, a newline, and the writing process's id
+// and start time, so a temporary of another process still at work on it
+// is never taken for a stray.
+std::string markOf(const std::string& service) {
+  const osl::ProcessIdentity self = osl::thisProcess();
+  return service + '\n' + std::to_string(self.pid) + ' ' + std::to_string(self.start);
+}
+
+// A mark of service written by this process or by one that is gone.
+bool strayMark(const char* stored, size_t length, const std::string& service) {
+  const std::string_view mark(stored, length);
+  if (mark.size() <= service.size() || mark.compare(0, service.size(), service) != 0 ||
+      mark[service.size()] != '\n')
+    return false;
+  osl::ProcessIdentity writer;
+  const char* at = stored + service.size() + 1;
+  const char* end = stored + length;
+  auto [afterPid, pidError] = std::from_chars(at, end, writer.pid);
+  if (pidError != std::errc() || afterPid == end || *afterPid != ' ') return false;
+  auto [afterStart, startError] = std::from_chars(afterPid + 1, end, writer.start);
+  if (startError != std::errc() || afterStart != end) return false;
+  const osl::ProcessIdentity self = osl::thisProcess();
+  if (writer.pid == self.pid && writer.start == self.start) return true;
+  return !osl::processAlive(writer);
+}
+
+bool carriesStrayMark(int dirFd, const std::string& name, const std::string& service) {
+  const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  char stored[kLongestMark];
+  ssize_t length = -1;
+  // A file marked placed is a target (a user's may have such a name too),
+  // or one whose rename a restart finishes.
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !WUB_CarriesAnyPlacedMark(fd))
+    length = fgetxattr(fd, kAttribute, stored, sizeof stored);
+  close(fd);
+  return length >= 0 && strayMark(stored, static_cast<size_t>(length), service);
+}
+
+std::vector<std::string> temporaryNamesIn(int dirFd) {
+  std::vector<std::string> found;
+  const int listing = fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+  if (listing < 0) return found;
+  DIR* folder = fdopendir(listing);
+  if (folder == nullptr) {
+    close(listing);
+    return found;
+  }
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (temporaryName(name)) found.push_back(name);
+  }
+  closedir(folder);
+  return found;
+}
+
+}  // namespace
+
+void WUB_HoldTemporary(const void* owner, const std::string& name) {
+  Temporaries& t = temporaries();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  releaseLocked(t, owner);
+  t.held.emplace(owner, name);
+  t.names.insert(name);
+}
+
+void WUB_ReleaseTemporary(const void* owner) {
+  Temporaries& t = temporaries();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  releaseLocked(t, owner);
+}
+
+bool WUB_MarkTemporary(int fd, const std::string& service) {
+  if (fd < 0 || service.empty()) return false;
+  const std::string mark = markOf(service);
+  if (mark.size() > kLongestMark) return false;
+  return fsetxattr(fd, kAttribute, mark.data(), mark.size(), 0) == 0;
+}
+
+void WUB_UnmarkTemporary(int fd) { fremovexattr(fd, kAttribute); }
+
+int WUB_RemoveStrayTemporaries(const std::string& root, const std::string& temporaryPath,
+                               const std::string& service) {
+  if (service.empty()) return 0;
+  const size_t slash = temporaryPath.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : temporaryPath.substr(0, slash);
+  Temporaries& t = temporaries();
+  {
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.swept.count(folder) != 0) return 0;
+  }
+  int dirFd = -1;
+  std::string leaf;
+  if (WUB_Path::openConfinedPathFolder(root.c_str(), temporaryPath.c_str(), &dirFd, &leaf) !=
+      WUB_Success)
+    return 0;
+  {
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.swept.insert(folder);
+  }
+  int removed = 0;
+  for (const std::string& name : temporaryNamesIn(dirFd)) {
+    if (!carriesStrayMark(dirFd, name, service)) continue;
+    // Looked at again under the lock: a receiver that takes the name holds
+    // it before it opens the file.
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.names.count(name) != 0) continue;
+    if (unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
+  }
+  close(dirFd);
+  return removed;
+}

@@ -1,0 +1,96 @@
+// Two connectors over a broker of the test's own that runs short of memory
+// (its memory alarm blocks every publishing connection) for longer than
+// the minute after which an unanswering broker counts as lost: a request
+// started during the alarm, and one under way when it comes, finish whole
+// once it clears, every file once, and neither connector ends meanwhile.
+#include "transfer_connectors.h"
+
+namespace ft_process {
+namespace {
+
+// When the alarm comes: before the request is made, or once some of its
+// files have arrived.
+struct AlarmStart {
+  const char* name;
+  int filesBefore;
+};
+
+void PrintTo(const AlarmStart& start, std::ostream* os) { *os << start.name; }
+
+constexpr std::chrono::seconds kLongAlarm{70};
+
+class BrokerAlarmTransfer : public OwnBrokerConnectors,
+                            public ::testing::WithParamInterface<AlarmStart> {
+ protected:
+  void TearDown() override {
+    clearAlarm();
+    TransferConnectors::TearDown();
+  }
+  // A memory high watermark no broker meets raises its memory alarm.
+  bool raiseAlarm() {
+    if (broker_.control({"set_vm_memory_high_watermark", "0.0000001"}) != 0) return false;
+    return within(std::chrono::seconds(60), [&] { return alarmed(); });
+  }
+  void clearAlarm() { broker_.control({"set_vm_memory_high_watermark", "0.4"}); }
+  bool alarmed() {
+    return broker_.control({"eval", "[] =/= rabbit_alarm:get_alarms() orelse exit(none)."}) == 0;
+  }
+  bool bothRunning() {
+    for (const char* name : {"FTSend", "FTReceive"})
+      if (connectorOutput(name).find("The Connector has exited.") != std::string::npos)
+        return false;
+    return true;
+  }
+};
+
+TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) {
+  // Enough that the alarm, which the broker takes a moment to raise, comes
+  // while the request is under way.
+  constexpr int kFiles = 300;
+  for (int i = 0; i < kFiles; ++i)
+    putFile("f" + std::to_string(i) + ".bin", makeContents(20000 + i * 311, i, false));
+  startBoth();
+  const int before = GetParam().filesBefore;
+  if (before == 0) {
+    ASSERT_TRUE(raiseAlarm()) << "the broker raised no alarm";
+  }
+  const pid_t requester = peers_->start("wubxfer", transferCommand("*", 900));
+  if (before > 0) {
+    ASSERT_TRUE(within(kPatience, [&] {
+      return logged("FTReceiveService", "Transfer Received: Status=WUB_Success") >= before;
+    })) << connectorOutput("FTReceive");
+    ASSERT_TRUE(raiseAlarm()) << "the broker raised no alarm";
+    ASSERT_LT(logged("FTReceiveService", "Transfer Received: Status=WUB_Success"), kFiles)
+        << "the request ended before the alarm";
+  }
+  // Nothing ends while the alarm lasts: not the requester, not a connector.
+  int status = 0;
+  EXPECT_FALSE(within(kLongAlarm,
+                      [&] {
+                        return !bothRunning() ||
+                               peers_->finishWithin(requester, std::chrono::milliseconds(0),
+                                                    status);
+                      }))
+      << connectorOutput("FTSend") << connectorOutput("FTReceive") << connectorOutput("wubxfer");
+  clearAlarm();
+  ASSERT_TRUE(peers_->finishWithin(requester, kPatience, status))
+      << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << connectorOutput("wubxfer") << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".bin";
+    EXPECT_TRUE(sameFile(receivePath() + "/" + name, sendPath() + "/" + name)) << name;
+    EXPECT_EQ(completedFiles(name), 1) << name;
+  }
+  EXPECT_TRUE(bothRunning()) << connectorOutput("FTSend") << connectorOutput("FTReceive");
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, BrokerAlarmTransfer,
+                         ::testing::Values(AlarmStart{"BeforeTheRequest", 0},
+                                           AlarmStart{"DuringTheRequest", 10}),
+                         [](const ::testing::TestParamInfo<AlarmStart>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace ft_process
