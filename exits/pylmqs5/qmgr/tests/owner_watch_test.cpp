@@ -14,8 +14,8 @@
 
 #include "oslayer/clock.h"
 #include "qmgr/queue_manager.h"
+#include "tests/held_by_child.h"
 #include "tests/store_fixture.h"
-#include "vela_test/holding_child.h"
 #include "vela_test/poll_within.h"
 #include "vela_test/thread_wakeups.h"
 
@@ -114,17 +114,7 @@ TEST_F(QmgrOwnerWatchTest, TheLookGoesOnWhenTheGetThatLookedLeaves) {
   ASSERT_TRUE(qm_->defineQueue("SHORT", ""));
   ASSERT_TRUE(qm_->defineQueue("Q", ""));
   put("Q", "held");
-  const vela_test::HoldingChild child = vela_test::forkHolding([&](auto tell) {
-    QueueManager own(folder_, "QM");
-    GetRequest request;
-    char buffer[64];
-    request.queue = "Q";
-    request.unit = 1;
-    request.buffer = buffer;
-    request.bufferSize = sizeof buffer;
-    MessageRecord got;
-    tell(own.get(request, got) == Outcome::Done ? 'y' : 'n');
-  });
+  const vela_test::HoldingChild child = childHoldingAGet(folder_, "Q");
   ASSERT_EQ(child.said, 'y');
   {
     WaitingGet looking(*qm_, "SHORT", 3000);
