@@ -22,10 +22,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "pyl/pyl_own_options.h"
 #include "sample_common.h"
 
 #define MAX_THREADS 64
-#define POLL_MILLIS 500
+/* A get waits this long at most; a stop cancels it (pylCancelWaits). */
+#define GET_WAIT_MILLIS 60000
+/* The pause after a failed get, before the next try. */
+#define FAILURE_PAUSE_MILLIS 500
 /* Room for the sample client's largest request (32 KB) and its trailers;
  * a larger one arrives in a library buffer. A get clears the buffer behind
  * the message, so a buffer much larger than the messages costs every get:
@@ -62,9 +66,15 @@ static void announce_opened(int connection) {
   pthread_mutex_unlock(&count_lock);
 }
 
+/* Every thread stops: a waiting get ends at once. Async-signal-safe. */
+static void stop_serving(void) {
+  atomic_store(&stopping, 1);
+  pylCancelWaits();
+}
+
 static void on_stop_signal(int signal_number) {
   (void)signal_number;
-  atomic_store(&stopping, 1);
+  stop_serving();
 }
 
 /* Claims one of the `total` requests; with no total every request counts. */
@@ -198,14 +208,16 @@ static int answer_one(HPYL server, char* buffer, uint32_t* offered) {
   /* The library sets the type from the trailer; a message without one
    * stays a request. */
   request.MsgType = PYLMSGTYPE_REQUEST;
-  sample_get_options(&options, PYLGOPT_AUTOALLOC, POLL_MILLIS);
+  sample_get_options(&options, PYLGOPT_AUTOALLOC | PYLGOPT_CANCELWAIT, GET_WAIT_MILLIS);
   if (!pylGetRequest(server, &request, &options, NULL, &theme)) {
     /* A get that fails (a transport that cannot be reached, a queue
      * deleted) fails at once: trying again at once would spin, and trace
      * every try, until it is mended. */
-    if (sample_last_return_code() != PYLRC_NO_MSG_AVAILABLE) {
+    const uint32_t code = sample_last_return_code();
+    /* A stop cancels the wait: no failure. */
+    if (code != PYLRC_NO_MSG_AVAILABLE && code != PYLRC_WAIT_CANCELLED) {
       note_failure("get request");
-      pause_millis(POLL_MILLIS);
+      pause_millis(FAILURE_PAUSE_MILLIS);
     }
     return -1;
   }
@@ -262,13 +274,13 @@ static void* serve(void* unused) {
   (void)unused;
   if (!buffer) {
     note_failure("buffer");
-    atomic_store(&stopping, 1);
+    stop_serving();
     return NULL;
   }
   sample_appdef(&appDef, element);
   if (!pylServerInitialize(&appDef, &server)) {
     note_failure("server initialise");
-    atomic_store(&stopping, 1);
+    stop_serving();
     announce_opened(0);
     free(buffer);
     return NULL;

@@ -179,10 +179,9 @@ void InitAnchor::renewShrunkTable(const Table& table) {
 
 int InitAnchor::pass(const Table& table) {
   int result = 0;
-  // A quiet wait ends now and then to look at the tables: another process
-  // may have shrunk one, and nothing else would raise the event.
-  const int waited = table.event->waitFor(kTableCheckMillis);
-  if (waited != 0 && waited != 3) {
+  // Without a limit: a registration, the terminate and the activity
+  // check's look at the tables (LookAtTables) raise the event.
+  if (table.event->wait1() != 0) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_WAIT, table.event->LastError);
     return 26;
   }
@@ -291,6 +290,11 @@ int InitAnchor::WaitForNewSubsystem() {
                     kSubsystemGrowth,
                     "SubsystemRouter"};
   return pass(table);
+}
+
+void InitAnchor::LookAtTables() {
+  if (newApplicationEvent) newApplicationEvent->raise();
+  if (newSubsystemEvent) newSubsystemEvent->raise();
 }
 
 void InitAnchor::Terminate() {

@@ -3,6 +3,7 @@
 #include "hozbase/trace_note.h"
 #include "inline_service_anchor.h"
 #include "oslayer/clock.h"
+#include "queue_timer.h"
 
 RAS1_DEFINE_UNIT("hozspipe");
 
@@ -66,6 +67,7 @@ void AttemptRegistration(ExitState& state) {
         HOZ_NOTE("Avo connection awaits the agent's answer");
         state.registration = std::move(fresh);
         state.lastFailedTry = 0;
+        TimerWorkArrived();
         return;
       }
       connected = fresh->connected != 0;
@@ -105,7 +107,10 @@ void DataOutput(ExitState& state, uint32_t dataType, std::span<const hoz::Record
   if (!state.connected) RetryRegistration(state);
   if (!state.connected) {
     // A refused instance never registers: nothing would take them.
-    if (!state.platformRefused) state.kept.keep(dataType, parts);
+    if (!state.platformRefused) {
+      state.kept.keep(dataType, parts);
+      TimerWorkArrived();
+    }
     return;
   }
   const int result = state.registration->write(state, dataType, parts);
@@ -117,6 +122,7 @@ void DataOutput(ExitState& state, uint32_t dataType, std::span<const hoz::Record
       return;
     case 87:
       HOZ_NOTE("Data queued, data queue full");
+      TimerWorkArrived();
       return;
     default:
       HOZ_NOTE("Data lost, reason %d", result);

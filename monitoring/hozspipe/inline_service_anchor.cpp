@@ -224,7 +224,14 @@ int InlineServiceAnchor::takeEntry(ExitState& state, int index) {
     const int released = unlockAnchor(state);
     return status ? status : released;
   };
-  if (!get_entry(index)) return unlockWith(REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_READ, 0));
+  // A table another process cut short: the agent's discovery pass, raised,
+  // makes it afresh for the next try.
+  auto tableLost = [&](int status) {
+    if (MemoryLost()) raiseNewApplication(state);
+    return status;
+  };
+  if (!get_entry(index))
+    return unlockWith(tableLost(REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_READ, 0)));
   serviceEvent = std::make_unique<hoz::Notify>(2, 1);
   if (!serviceEvent->valid)
     return unlockWith(
@@ -235,7 +242,7 @@ int InlineServiceAnchor::takeEntry(ExitState& state, int index) {
     return unlockWith(
         REGISTRATION_FAILS(state, HOZRC_FAILED_EVENT_CREATE, newApplication.LastError));
   if (TakeFreeApplication() != index)
-    return unlockWith(REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_WRITE, 0));
+    return unlockWith(tableLost(REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_WRITE, 0)));
   hoz::ApplicationEntry& e = *entry_shm;
   const int32_t next = e.next;
   const int32_t prev = e.prev;

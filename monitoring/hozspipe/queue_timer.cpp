@@ -1,13 +1,15 @@
 #include "queue_timer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "inline_service_anchor.h"
+#include "oslayer/futex_word.h"
 #include "reporting.h"
 
 namespace hozspipe {
@@ -15,7 +17,12 @@ namespace {
 
 struct Timer {
   std::mutex mutex;  // the list, the generation and the thread
-  std::condition_variable wake;
+  // Rung by work arriving and by a change of the list; the thread sleeps
+  // on it. `idle` is set while it sleeps without a limit, so that only
+  // then does a ring cost a system call.
+  uint32_t bell = 0;
+  uint32_t idle = 0;
+  std::atomic<pid_t> tid{0};
   std::vector<ExitState*> watched;
   // A thread runs while the generation it started in lasts, so one that
   // is ending never runs on beside the next.
@@ -30,20 +37,65 @@ Timer& timer() {
   return *made;
 }
 
+void ring(Timer& t) {
+  __atomic_add_fetch(&t.bell, 1, __ATOMIC_SEQ_CST);
+  if (__atomic_load_n(&t.idle, __ATOMIC_SEQ_CST) != 0) osl::futexWake(&t.bell, 1);
+}
+
+// One interval's look at every connection; true when some work is left (a
+// connection in a call counts: its work is seen at the next look).
+bool lookAtConnections(Timer& t) {
+  bool workLeft = false;
+  for (ExitState* state : t.watched) {
+    std::unique_lock guard(state->guard, std::try_to_lock);
+    if (!guard.owns_lock()) {
+      workLeft = true;
+      continue;
+    }
+    MoveOnTimer(*state);
+    workLeft = workLeft || TimerWorkWaiting(*state);
+  }
+  return workLeft;
+}
+
 void run(Timer& t, uint64_t generation) {
   MarkTimerThread();
-  std::unique_lock<std::mutex> held(t.mutex);
-  while (t.generation == generation) {
-    t.wake.wait_for(held, std::chrono::milliseconds(kQueueTimerMillis));
-    if (t.generation != generation) break;
-    for (ExitState* state : t.watched) {
-      std::unique_lock guard(state->guard, std::try_to_lock);
-      if (guard.owns_lock()) MoveOnTimer(*state);
+  t.tid = gettid();
+  uint32_t rung = __atomic_load_n(&t.bell, __ATOMIC_SEQ_CST);
+  bool workLeft = true;
+  for (;;) {
+    if (workLeft) {
+      osl::futexWait(&t.bell, rung, kQueueTimerMillis);
+    } else {
+      // A ring after `rung` was read changed the word: no sleep at all.
+      __atomic_store_n(&t.idle, 1u, __ATOMIC_SEQ_CST);
+      osl::futexWaitUntilWoken(&t.bell, rung);
+      __atomic_store_n(&t.idle, 0u, __ATOMIC_SEQ_CST);
     }
+    // Read before the look: work made after it rings a word no longer
+    // equal to this.
+    rung = __atomic_load_n(&t.bell, __ATOMIC_SEQ_CST);
+    std::lock_guard<std::mutex> held(t.mutex);
+    if (t.generation != generation) {
+      t.tid = 0;
+      return;
+    }
+    workLeft = lookAtConnections(t);
   }
 }
 
 }  // namespace
+
+bool TimerWorkWaiting(const ExitState& state) {
+  if (!state.connected)
+    return !state.kept.empty() || (state.registration && state.registration->awaiting());
+  return state.registration && state.registration->dataQueue &&
+         state.registration->dataQueue->CachedCount() != 0;
+}
+
+void TimerWorkArrived() { ring(timer()); }
+
+pid_t TimerThreadForTesting() { return timer().tid; }
 
 void MoveOnTimer(ExitState& state) {
   // Records kept while unconnected, or an answer awaited, go on too: the
@@ -58,7 +110,10 @@ void WatchConnection(ExitState& state) {
   Timer& t = timer();
   std::lock_guard<std::mutex> held(t.mutex);
   t.watched.push_back(&state);
-  if (t.thread.joinable()) return;
+  if (t.thread.joinable()) {
+    ring(t);
+    return;
+  }
   t.thread = std::thread(run, std::ref(t), t.generation);
 }
 
@@ -72,7 +127,7 @@ void ForgetConnection(ExitState& state) {
     ++t.generation;
     ended = std::move(t.thread);
   }
-  t.wake.notify_all();
+  ring(t);
   ended.join();
 }
 

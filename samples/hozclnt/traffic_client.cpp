@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "hozbase/time_value.h"
+#include "oslayer/futex_word.h"
 #include "pyl/pyl.h"
 #include "traffic_settings.h"
 #include "traffic_steps.h"
@@ -32,12 +34,31 @@ constexpr int32_t kMaxTag = 65535;
 // Lowered by the loop and cleared by the interrupt handler.
 std::atomic<int32_t> remaining{-1};
 static_assert(std::atomic<int32_t>::is_always_lock_free);
+static_assert(sizeof remaining == sizeof(uint32_t));
+
+// The count's word, for the futex a datagram's wait sleeps on.
+uint32_t* remainingWord() { return reinterpret_cast<uint32_t*>(&remaining); }
 
 extern "C" void onInterrupt(int) {
   static const char note[] = "Interrupt received\n";
   ssize_t ignored = write(STDERR_FILENO, note, sizeof note - 1);
   (void)ignored;
   remaining.store(0);
+  // A futex wake is a plain system call, safe in a handler.
+  osl::futexWake(remainingWord(), INT_MAX);
+}
+
+// Sleeps `millis` unless the remaining count becomes 0 first: one sleep in
+// the kernel, which the interrupt handler ends, rather than a wake-up a
+// second to look at the count.
+void sleepUnlessInterrupted(uint32_t millis) {
+  const uint32_t deadline = hoz::ElapsedMilliseconds() + millis;
+  for (;;) {
+    const int32_t seen = remaining.load();
+    const uint32_t now = hoz::ElapsedMilliseconds();
+    if (seen == 0 || static_cast<int32_t>(deadline - now) <= 0) return;
+    osl::futexWait(remainingWord(), static_cast<uint32_t>(seen), deadline - now);
+  }
 }
 
 // Stands in for the message box: the text, then a line from the console.
@@ -343,8 +364,7 @@ void TrafficRun::waitAfter(bool datagram) {
     lastActivity_ = hoz::ElapsedMilliseconds();
     if (remaining.load() == 1 || wait == 0) return;
     if (!s_.quiet) std::printf("Waiting until next interval in %d seconds\n", wait / 1000);
-    for (uint32_t slept = 0; slept < wait && remaining.load() != 0; slept += 1000)
-      usleep(std::min<uint32_t>(wait - slept, 1000) * 1000);
+    sleepUnlessInterrupted(wait);
     return;
   }
   if (!s_.quiet && wait != 0)

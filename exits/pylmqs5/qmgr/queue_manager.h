@@ -18,6 +18,7 @@
 #include "file_store/sql.h"
 #include "message_record.h"
 #include "qmgr/log_checkpointer.h"
+#include "qmgr/owner_watch.h"
 #include "shared/memory_store.h"
 #include "shared/shared_state.h"
 
@@ -272,6 +273,7 @@ class QueueManager {
   std::atomic<int64_t> lastExpirySweep_{0};
   std::atomic<int64_t> sequencesAhead_{0};  // sqlite_sequence is at least this
   std::atomic<int64_t> lastOwnerCheck_{0};
+  OwnerWatch ownerWatch_;  // which waiting get looks for dead owners
 
  public:
   ~QueueManager();

@@ -22,9 +22,9 @@ namespace mqs {
 
 namespace {
 
-// A waiting get also looks for dead owners this often, and sees a clock
-// moved by a test no later than this.
-constexpr int64_t kLongestSleepMillis = 250;
+// The waiting get that watches for dead owners (owner_watch.h) looks this
+// often, and sees a clock moved by a test no later than this.
+constexpr int64_t kOwnerLookMillis = 250;
 
 // Expired messages are left out of every search; they are deleted at most
 // this often.
@@ -530,8 +530,11 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
   const bool selective =
       request.selection.by != Selection::By::Any || request.mode != GetMode::Take;
   std::optional<QueueWait> waiting;
-  if (request.deadlineMillis != 0)
+  std::optional<OwnerWatch::Member> member;
+  if (request.deadlineMillis != 0) {
     waiting.emplace(*shared_, request.queue, selective, request.cancellable);
+    member.emplace(ownerWatch_, *waiting);
+  }
   int64_t deadline = request.deadlineMillis;
   std::optional<int64_t> lastReading;
   for (;;) {
@@ -551,13 +554,17 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
     lastReading = now;
     const int64_t left = deadline - now;
     if (left <= 0) return Outcome::NoMessage;
-    // A message held by a dead process comes back to this waiting get too.
-    const int64_t lastCheck = lastOwnerCheck_.load(std::memory_order_relaxed);
-    if (now - lastCheck >= kLongestSleepMillis || now < lastCheck) {
-      lastOwnerCheck_.store(now, std::memory_order_relaxed);
-      if (recoverDeadOwners() > 0) continue;
+    // A message held by a dead process comes back to the waiting gets too:
+    // one of them looks for one, and a recovery wakes the gets of its queues.
+    const bool watcher = ownerWatch_.watches(*waiting);
+    if (watcher) {
+      const int64_t lastCheck = lastOwnerCheck_.load(std::memory_order_relaxed);
+      if (now - lastCheck >= kOwnerLookMillis || now < lastCheck) {
+        lastOwnerCheck_.store(now, std::memory_order_relaxed);
+        if (recoverDeadOwners() > 0) continue;
+      }
     }
-    waiting->sleep(std::min(kLongestSleepMillis, left),
+    waiting->sleep(watcher ? std::min(kOwnerLookMillis, left) : left,
                    request.pace ? *request.pace : WaiterTable::paceOfGets());
   }
 }

@@ -2,6 +2,7 @@
 # recovery of dead owners, the log's checkpoints.
 list(APPEND PYLMQS5_SOURCES
   qmgr/log_checkpointer.cpp
+  qmgr/owner_watch.cpp
   qmgr/queue_manager.cpp
   qmgr/queue_manager_put_get.cpp
   qmgr/queue_manager_units.cpp
@@ -11,6 +12,7 @@ list(APPEND PYLMQS5_SOURCES
   qmgr/salvage.cpp)
 list(APPEND PYLMQS5_TEST_SOURCES
   qmgr/tests/store_test.cpp
+  qmgr/tests/owner_watch_test.cpp
   qmgr/tests/memory_store_test.cpp
   qmgr/tests/damaged_tool_test.cpp
   qmgr/tests/full_disk_test.cpp)

@@ -89,11 +89,14 @@ uint32_t SharedState::slotOf(std::string_view queue) {
   return hash % kQueueSlots;
 }
 
-void SharedState::signal(std::string_view queue, uint32_t messages) {
-  const uint32_t slot = slotOf(queue);
+void SharedState::signalSlot(uint32_t slot) {
   __atomic_add_fetch(&layout_->words[slot], 1, __ATOMIC_SEQ_CST);
   if (__atomic_load_n(&layout_->waiters[slot], __ATOMIC_SEQ_CST) != 0)
     osl::futexWake(&layout_->words[slot], INT_MAX);
+}
+
+void SharedState::signal(std::string_view queue, uint32_t messages) {
+  signalSlot(slotOf(queue));
   layout_->table.wake(WaiterTable::keyOf(queue), messages);
 }
 
@@ -113,6 +116,13 @@ void QueueWait::arm() {
   armed_ = entry_ >= 0
                ? layout.table.arm(entry_)
                : __atomic_load_n(&layout.words[SharedState::slotOf(queue_)], __ATOMIC_SEQ_CST);
+}
+
+void QueueWait::nudge() {
+  if (entry_ >= 0)
+    state_.layout_->table.wakeEntry(entry_);
+  else
+    state_.signalSlot(SharedState::slotOf(queue_));
 }
 
 bool QueueWait::sleep(int64_t millis, osl::AnswerPace& pace) {

@@ -75,6 +75,9 @@ class SharedState {
   // Holding a flush slot: flushes unless a flush already covered `number`.
   void flushAsOne(uint64_t number, const std::function<void()>& flush, const FlushWaiting& waiting);
 
+  // Wakes every get that sleeps on the slot's word.
+  void signalSlot(uint32_t slot);
+
   friend class QueueWait;
   friend class Claims;
   osl::MappedFile file_;
@@ -100,6 +103,9 @@ class QueueWait {
   // An entry of the table first looks as `pace` plans (waiter_table.h);
   // the slot's word, shared with other queues, does not.
   bool sleep(int64_t millis, osl::AnswerPace& pace = WaiterTable::paceOfGets());
+  // Wakes this get alone (with the queue's slot word, every get of the
+  // slot), as a change of its queue would.
+  void nudge();
 
  private:
   SharedState& state_;

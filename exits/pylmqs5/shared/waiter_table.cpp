@@ -198,6 +198,12 @@ void WaiterTable::wake(uint64_t key, uint32_t plain) {
   }
 }
 
+void WaiterTable::wakeEntry(int entry) {
+  uint32_t& word = entries_[entry].word;
+  const uint32_t seen = __atomic_load_n(&word, __ATOMIC_SEQ_CST);
+  if (stateOf(seen) == kArmed || stateOf(seen) == kSleeping) wakeWord(word, seen);
+}
+
 // The owner has ended: nobody else can hold the entry while it is marked.
 void WaiterTable::takeBack(int entry, int64_t owner) {
   WaiterEntry& dead = entries_[entry];

@@ -63,6 +63,8 @@ class WaiterTable {
   // Wakes `plain` plain gets of the queue (kEveryWaiter: all of them) and
   // every selective one.
   void wake(uint64_t key, uint32_t plain);
+  // Wakes the entry alone, when it is armed or asleep.
+  void wakeEntry(int entry);
 
  private:
   void takeBack(int entry, int64_t owner);

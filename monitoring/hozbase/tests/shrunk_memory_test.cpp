@@ -53,9 +53,10 @@ TEST(ShrunkMemory, ARingCutShortEndsTheConnectionAtWhicheverEndTouchesItFirst) {
   SetNotifyWaitMillisForTesting(5000);
 }
 
-// The agent's discovery pass finds its application table cut short even
-// when no process raises it, and makes a fresh one of the same size with
-// every entry free; a view that touched the old table is told it is gone.
+// The agent's discovery pass finds its application table cut short at the
+// activity check's look, when no process registers, and makes a fresh one
+// of the same size with every entry free; a view that touched the old table
+// is told it is gone.
 TEST(ShrunkMemory, TheAgentMakesAShrunkApplicationTableAfresh) {
   testing::initializeOwnInstance();
   testing::TraceCapture trace;
@@ -72,6 +73,7 @@ TEST(ShrunkMemory, TheAgentMakesAShrunkApplicationTableAfresh) {
   EXPECT_EQ(view.UpdateShm(), 0);
   EXPECT_TRUE(view.MemoryLost());
 
+  agent.LookAtTables();
   EXPECT_EQ(agent.WaitForNewInlineService(), 0);
   EXPECT_TRUE(trace.saw("shrank under its mapping"));
   EXPECT_FALSE(agent.common_shm->ApplicationTable.key == before.key);

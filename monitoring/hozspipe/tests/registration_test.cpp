@@ -34,6 +34,7 @@
 #include "queue_timer.h"
 #include "reporting.h"
 #include "trace_capture.h"
+#include "vela_test/thread_wakeups.h"
 
 extern "C" int32_t pylExitEntry(const PYLXIT** descriptor);
 
@@ -114,6 +115,12 @@ bool eventually(Condition condition) {
     std::this_thread::sleep_for(5ms);
   }
   return condition();
+}
+
+// The records the connection holds in its own queue, read as the calls do.
+int cachedUnderGuard(ExitState& state) {
+  const std::lock_guard held(state.guard);
+  return state.registration->dataQueue->CachedCount();
 }
 
 class Registration : public ::testing::Test {
@@ -753,28 +760,57 @@ TEST_F(Registration, QueuedRecordsMoveAtTheNextCallOfAnyKind) {
   }
 }
 
+// Records written, under the guard as a call writes them, while the agent
+// reads nothing, until some are queued in the process.
+void queueLocally(ExitState& state) {
+  readsHeld = true;
+  unsigned char alert[hoz::kAlertHeaderBytes] = {};
+  for (int i = 0; i < 10000 && cachedUnderGuard(state) == 0; ++i) {
+    const std::lock_guard held(state.guard);
+    DataOutput(state, 4, alert, sizeof alert);
+  }
+  readsHeld = false;
+}
+
 // A connection that makes no call at all: the exit's timer moves its queued
 // records, taking the connection's guard as the calls do.
 TEST_F(Registration, QueuedRecordsMoveOnTheTimerWithoutACall) {
   ExitState& state = registered();
   ASSERT_TRUE(state.connected);
   WatchConnection(state);
-  const auto cached = [&] {
-    const std::lock_guard held(state.guard);
-    return state.registration->dataQueue->CachedCount();
-  };
-  readsHeld = true;
-  unsigned char alert[hoz::kAlertHeaderBytes] = {};
-  for (int i = 0; i < 10000 && cached() == 0; ++i) {
-    const std::lock_guard held(state.guard);
-    DataOutput(state, 4, alert, sizeof alert);
-  }
-  ASSERT_GT(cached(), 0);
-  readsHeld = false;
-  EXPECT_TRUE(eventually([&] { return cached() == 0; })) << "the queued records stayed at home";
+  queueLocally(state);
+  ASSERT_GT(cachedUnderGuard(state), 0);
+  EXPECT_TRUE(eventually([&] { return cachedUnderGuard(state) == 0; }))
+      << "the queued records stayed at home";
   ForgetConnection(state);
   const std::lock_guard held(state.guard);
   EXPECT_TRUE(state.connected);
+}
+
+// While no connection has records queued the timer sleeps through its
+// intervals (it woke five times in the span at two a second), and the
+// first records queued wake it.
+TEST_F(Registration, TheTimerSleepsUntilRecordsAreQueued) {
+  ExitState& state = registered();
+  ASSERT_TRUE(state.connected);
+  WatchConnection(state);
+  ASSERT_TRUE(eventually([] {
+    const pid_t tid = TimerThreadForTesting();
+    return tid != 0 && vela_test::threadSleeps(tid);
+  }));
+  const pid_t tid = TimerThreadForTesting();
+  // Its first interval's look, after which it sleeps for good.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * kQueueTimerMillis));
+  const int64_t before = vela_test::threadWakeups(tid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5 * kQueueTimerMillis));
+  const int64_t after = vela_test::threadWakeups(tid);
+  queueLocally(state);
+  ASSERT_GT(cachedUnderGuard(state), 0);
+  EXPECT_TRUE(eventually([&] { return cachedUnderGuard(state) == 0; }))
+      << "the queued records stayed at home";
+  ForgetConnection(state);
+  ASSERT_GE(before, 0);
+  EXPECT_LE(after - before, 1) << "the timer woke while nothing was queued";
 }
 
 TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {

@@ -37,6 +37,9 @@ int ShutdownDelay();
 void MyLoadAgents();
 int Initialization(void* unused);
 void Terminate();
+// Has the discovery passes look at their tables (InitAnchor::LookAtTables)
+// while the anchor lives.
+void LookAtDiscoveryTables();
 
 // What other parts of the system bring to the loader; each is optional.
 struct AgentParts {

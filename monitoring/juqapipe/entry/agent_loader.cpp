@@ -167,6 +167,11 @@ int Initialization(void*) {
   return 0;
 }
 
+void LookAtDiscoveryTables() {
+  std::lock_guard<std::mutex> hold(anchorMutex);
+  if (hoz::InitAnchor* anchor = Global().initAnchor.load()) anchor->LookAtTables();
+}
+
 void Terminate() {
   GlobalInfo& info = Global();
   NoteTerminated();

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "directory/hoz_init.h"
+#include "entry/agent_entry.h"
 #include "hozbase/avo_subsystem_anchor.h"
 #include "hozbase/hoz_error.h"
 #include "hozbase/object_sweep.h"
@@ -98,6 +99,9 @@ int ActivityChecker(void*) {
     model->AgeAnchorRef();
     model->TestInlineServices();
   }
+  // The discovery passes sleep until raised: this is their look at tables
+  // another process may have damaged.
+  LookAtDiscoveryTables();
   // A process killed under the agent leaves its named objects behind; an
   // agent that runs for weeks would gather them in /dev/shm.
   hoz::SweepDeadObjects();

@@ -18,6 +18,8 @@
 
 #include "test_directory.h"
 #include "vela_test/peer_processes.h"
+#include "vela_test/shell_command.h"
+#include "vela_test/thread_wakeups.h"
 
 namespace {
 
@@ -152,6 +154,30 @@ TEST_F(TrafficProcess, DatagramsAreTakenOnceAndNeverAnswered) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << served;
   EXPECT_NE(served.find("served 5\nfailed 0\n"), std::string::npos) << served;
   EXPECT_EQ(served.find("backed out"), std::string::npos) << served;
+}
+
+// Between two datagrams the client sleeps through the interval without
+// waking, and an interrupt still ends the sleep at once: a look at the
+// count once a second woke it three times in the span measured.
+TEST_F(TrafficProcess, TheWaitBetweenDatagramsSleepsUntilInterrupted) {
+  server_ = peers_->start("server", {SAMPLE_SERVER, "-t", "1"});
+  ASSERT_TRUE(peers_->waitForOutput(server_, "server", "ready", 120s)) << peers_->output("server");
+  const pid_t pid = peers_->start("client", {HOZCLNT, "-d", "d", "-c", "3", "-i", "600", "-t",
+                                             "600", "DEMOCLIENT", "DEMOSERVICE"});
+  ASSERT_TRUE(peers_->waitForOutput(pid, "client", "Waiting until next interval", 120s))
+      << peers_->output("client");
+  ASSERT_TRUE(vela_test::waitUntil([&] { return vela_test::threadSleeps(pid, pid); }));
+  const int64_t before = vela_test::threadWakeups(pid, pid);
+  std::this_thread::sleep_for(3500ms);
+  const int64_t after = vela_test::threadWakeups(pid, pid);
+  kill(pid, SIGINT);
+  ASSERT_TRUE(peers_->waitForOutput(pid, "client", "Transaction Rate = ", 60s))
+      << peers_->output("client");
+  const int status = peers_->finish(pid);
+  output_ = peers_->output("client");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output_;
+  ASSERT_GE(before, 0);
+  EXPECT_LE(after - before, 1) << "the client woke while it waited for its next datagram";
 }
 
 TEST_F(TrafficProcess, NoMessagesGiveTheEmptySummary) {

@@ -24,6 +24,7 @@
 #include "qmgr/queue_manager.h"
 #include "shared/shared_state.h"
 #include "tests/damaged_store_fixture.h"
+#include "tests/held_by_child.h"
 #include "tests/store_fixture.h"
 #include "vela_test/holding_child.h"
 #include "vela_test/poll_within.h"
@@ -90,21 +91,7 @@ class QmgrStoreTest : public QmgrFolderTest {
   // when asked), and waits there to be killed. Returns once the child
   // holds (or has committed) the request.
   pid_t childHoldingTheRequest(bool alsoPuts, bool commits = false) {
-    const vela_test::HoldingChild child = vela_test::forkHolding([&](auto tell) {
-      QueueManager own(folder_, "QM");
-      GetRequest request;
-      char buffer[64];
-      request.queue = "Q";
-      request.unit = 1;
-      request.buffer = buffer;
-      request.bufferSize = sizeof buffer;
-      MessageRecord got;
-      MessageRecord response = message("response");
-      const bool ok = own.get(request, got) == Outcome::Done &&
-                      (!alsoPuts || own.put("Q", response, 1) == Outcome::Done);
-      if (ok && commits) own.commit(1);
-      tell(ok ? 'y' : 'n');
-    });
+    const vela_test::HoldingChild child = childHoldingAGet(folder_, "Q", alsoPuts, commits);
     EXPECT_EQ(child.said, 'y');
     return child.pid;
   }

@@ -20,9 +20,6 @@ namespace hoz {
 inline constexpr uint32_t kApplicationGrowth = 10;
 inline constexpr uint32_t kSubsystemGrowth = 2;
 inline constexpr int32_t kNoRoomReportSeconds = 300;
-// How long a discovery pass waits for its event before it looks at its
-// table anyway.
-inline constexpr int64_t kTableCheckMillis = 1000;
 
 // The routines a pass starts for a new entry; each gets an allocated int
 // holding the entry index, which it frees.
@@ -46,6 +43,10 @@ class InitAnchor : public Anchor {
   int ExpandSubsystemTable(uint32_t count);
   int WaitForNewInlineService();
   int WaitForNewSubsystem();
+  // Has both discovery passes look at their tables: another process may
+  // have shrunk one or zeroed its name, and nothing else would raise them.
+  // The agent's activity check asks this.
+  void LookAtTables();
   void Terminate();
   void Print() const;
 

@@ -11,10 +11,10 @@
 
 namespace vela_test {
 
-// The thread's context switches so far (voluntary and not), or -1 when it
-// has ended.
-inline int64_t threadWakeups(pid_t thread) {
-  std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+// The context switches so far (voluntary and not) of the thread whose
+// status file is at `path`, or -1 when it has ended.
+inline int64_t wakeupsInStatus(const std::string& path) {
+  std::ifstream status(path);
   if (!status) return -1;
   int64_t switches = 0;
   bool seen = false;
@@ -28,12 +28,36 @@ inline int64_t threadWakeups(pid_t thread) {
   return seen ? switches : -1;
 }
 
-// True while the thread sleeps in the kernel (state S).
-inline bool threadSleeps(pid_t thread) {
-  std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+// The same for a thread of this process.
+inline int64_t threadWakeups(pid_t thread) {
+  return wakeupsInStatus("/proc/self/task/" + std::to_string(thread) + "/status");
+}
+
+// The same for a thread of another process (its main thread: the
+// process's id).
+inline int64_t threadWakeups(pid_t process, pid_t thread) {
+  return wakeupsInStatus("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) +
+                         "/status");
+}
+
+// True while the thread whose stat file is at `path` sleeps in the kernel
+// (state S).
+inline bool sleepsByStat(const std::string& path) {
+  std::ifstream stat(path);
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   const size_t end = text.rfind(')');
   return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+}
+
+// The same for a thread of this process.
+inline bool threadSleeps(pid_t thread) {
+  return sleepsByStat("/proc/self/task/" + std::to_string(thread) + "/stat");
+}
+
+// The same for a thread of another process.
+inline bool threadSleeps(pid_t process, pid_t thread) {
+  return sleepsByStat("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) +
+                      "/stat");
 }
 
 }  // namespace vela_test

@@ -1,0 +1,132 @@
+// The waiting gets of one process share the look for dead owners: one of
+// them wakes to look, the rest sleep until something comes, and the look
+// goes on when the get that made it leaves.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "oslayer/clock.h"
+#include "qmgr/queue_manager.h"
+#include "tests/held_by_child.h"
+#include "tests/store_fixture.h"
+#include "vela_test/poll_within.h"
+#include "vela_test/thread_wakeups.h"
+
+namespace {
+
+using mqs::GetRequest;
+using mqs::MessageRecord;
+using mqs::Outcome;
+using mqs::QueueManager;
+
+// A get waiting on its own thread, until it ends.
+class WaitingGet {
+ public:
+  WaitingGet(QueueManager& qm, const std::string& queue, int64_t waitMillis) {
+    thread_ = std::thread([this, &qm, queue, waitMillis] {
+      tid_ = gettid();
+      GetRequest request;
+      request.queue = queue;
+      request.buffer = buffer_;
+      request.bufferSize = sizeof buffer_;
+      request.deadlineMillis = osl::wallClockMillis() + waitMillis;
+      MessageRecord found;
+      outcome_ = qm.get(request, found);
+      data_.assign(buffer_, found.dataLength());
+      ended_ = true;
+    });
+  }
+  ~WaitingGet() {
+    if (thread_.joinable()) thread_.join();
+  }
+  pid_t tid() const { return tid_; }
+  bool sleeps() const { return tid_ != 0 && !ended_ && vela_test::threadSleeps(tid_); }
+  bool ended() const { return ended_; }
+  // What the get found, once it ended.
+  std::string result() {
+    thread_.join();
+    return outcome_ == Outcome::Done ? data_ : "";
+  }
+
+ private:
+  std::atomic<pid_t> tid_{0};
+  std::atomic<bool> ended_{false};
+  char buffer_[64] = {};
+  Outcome outcome_ = Outcome::NoMessage;
+  std::string data_;
+  std::thread thread_;
+};
+
+class QmgrOwnerWatchTest : public QmgrFolderTest {
+ protected:
+  void SetUp() override {
+    QmgrFolderTest::SetUp();
+    qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  }
+  void TearDown() override {
+    qm_.reset();
+    QmgrFolderTest::TearDown();
+  }
+  void put(const std::string& queue, const std::string& data) {
+    MessageRecord m;
+    m.data.assign(data.begin(), data.end());
+    ASSERT_EQ(qm_->put(queue, m, 0), Outcome::Done);
+  }
+  std::unique_ptr<QueueManager> qm_;
+};
+
+// Three gets wait for two seconds in which nothing comes: a waiting get that
+// looked for dead owners on its own woke eight times in them.
+TEST_F(QmgrOwnerWatchTest, OneOfThreeWaitingGetsWakesToLookForDeadOwners) {
+  const std::vector<std::string> queues = {"Q1", "Q2", "Q3"};
+  std::vector<std::unique_ptr<WaitingGet>> gets;
+  for (const std::string& queue : queues) {
+    ASSERT_TRUE(qm_->defineQueue(queue, ""));
+    gets.push_back(std::make_unique<WaitingGet>(*qm_, queue, 60000));
+  }
+  const auto allSleep = [&] {
+    return std::all_of(gets.begin(), gets.end(), [](const auto& g) { return g->sleeps(); });
+  };
+  ASSERT_TRUE(vela_test::waitUntil(allSleep));
+  std::vector<int64_t> before;
+  for (const auto& g : gets) before.push_back(vela_test::threadWakeups(g->tid()));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  std::vector<int64_t> woken;
+  for (size_t i = 0; i < gets.size(); ++i)
+    woken.push_back(vela_test::threadWakeups(gets[i]->tid()) - before[i]);
+  for (size_t i = 0; i < gets.size(); ++i) put(queues[i], "for " + queues[i]);
+  for (size_t i = 0; i < gets.size(); ++i) EXPECT_EQ(gets[i]->result(), "for " + queues[i]);
+  std::sort(woken.begin(), woken.end());
+  EXPECT_LE(woken[0], 2) << "a waiting get woke while nothing came";
+  EXPECT_LE(woken[1], 2) << "a waiting get woke while nothing came";
+}
+
+// The get that looked leaves; the one left waiting takes the look over and
+// gets the message of a process that dies after that.
+TEST_F(QmgrOwnerWatchTest, TheLookGoesOnWhenTheGetThatLookedLeaves) {
+  ASSERT_TRUE(qm_->defineQueue("SHORT", ""));
+  ASSERT_TRUE(qm_->defineQueue("Q", ""));
+  put("Q", "held");
+  const vela_test::HoldingChild child = childHoldingAGet(folder_, "Q");
+  ASSERT_EQ(child.said, 'y');
+  {
+    WaitingGet looking(*qm_, "SHORT", 3000);
+    ASSERT_TRUE(vela_test::waitUntil([&] { return looking.sleeps(); }));
+    WaitingGet left(*qm_, "Q", 8000);
+    ASSERT_TRUE(vela_test::waitUntil([&] { return left.sleeps(); }));
+    EXPECT_EQ(looking.result(), "");
+    ASSERT_FALSE(left.ended());
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+    EXPECT_EQ(left.result(), "held");
+  }
+}
+
+}  // namespace
