@@ -13,7 +13,7 @@
 # program and a CMake project over find_package(Quvo) with it too.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
-build=$1 here=$2/tests/install sanitized=$3
+build=$1 here=$2/tests/install sanitized=$3 thread_sanitized=${4:-OFF}
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -294,12 +294,15 @@ out=$(cd / && "${clean[@]}" "${store[@]}" "${sessions[@]}" timeout 240 \
 echo "pylx client done"
 # The same road through the object API from C++17, with the flags of pylo
 # alone, the library's checked assertions and the sanitizers of the user's
-# own.
+# own (the thread sanitizer where the build has it: the two runtimes do not
+# mix in one process).
 pkg_words --cflags --libs pylo
 flags=("${words[@]}")
-c++ -std=c++17 -Wall -Werror -D_GLIBCXX_ASSERTIONS -fsanitize=address,undefined \
-  -fno-sanitize-recover=undefined -o "$prefix/user_pylo_client" "$here/user_pylo_client.cpp" \
-  "${flags[@]}" -Wl,-rpath,"$libdir" || fail "the user's pylo client did not build"
+user_sanitizers=("-fsanitize=address,undefined" -fno-sanitize-recover=undefined)
+[[ $thread_sanitized == ON ]] && user_sanitizers=(-fsanitize=thread)
+c++ -std=c++17 -Wall -Werror -D_GLIBCXX_ASSERTIONS "${user_sanitizers[@]}" \
+  -o "$prefix/user_pylo_client" "$here/user_pylo_client.cpp" "${flags[@]}" \
+  -Wl,-rpath,"$libdir" || fail "the user's pylo client did not build"
 out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 240 "$prefix/user_pylo_client" 2>&1) ||
   fail "the user's pylo client said '$out'"
 [[ $out == *"pylo client done" ]] || fail "the user's pylo client said '$out'"
@@ -380,12 +383,18 @@ if [[ $sanitized == ON ]]; then
   java_env=("LD_PRELOAD=$(c++ -print-file-name=libasan.so):$(c++ -print-file-name=libstdc++.so.6)"
     "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0:detect_stack_use_after_return=0")
 fi
-mkdir -p "$root/java"
-javac -Xlint:all -Werror -cp "$moved/share/java/zemjhf.jar" -d "$root/java" "$here/UserZem.java" ||
-  fail "the user's Java program did not build"
-out=$(cd / && env -i PATH=/usr/bin:/bin "${java_env[@]}" timeout 240 java -Xcheck:jni \
-  -Djava.library.path="$moved/lib" -cp "$root/java:$moved/share/java/zemjhf.jar" UserZem 2>&1) ||
-  fail "the user's Java program said '$out'"
-[[ $out == "java client done" ]] || fail "the user's Java program said '$out'"
-echo "$out"
+# The JVM does not run beside the thread sanitizer's runtime (the suite's
+# Java tests are off in such a build too).
+if [[ $thread_sanitized == ON ]]; then
+  echo "java client not run under the thread sanitizer"
+else
+  mkdir -p "$root/java"
+  javac -Xlint:all -Werror -cp "$moved/share/java/zemjhf.jar" -d "$root/java" "$here/UserZem.java" ||
+    fail "the user's Java program did not build"
+  out=$(cd / && env -i PATH=/usr/bin:/bin "${java_env[@]}" timeout 240 java -Xcheck:jni \
+    -Djava.library.path="$moved/lib" -cp "$root/java:$moved/share/java/zemjhf.jar" UserZem 2>&1) ||
+    fail "the user's Java program said '$out'"
+  [[ $out == "java client done" ]] || fail "the user's Java program said '$out'"
+  echo "$out"
+fi
 echo "installed and used from $prefix"
