@@ -66,6 +66,9 @@ struct PylConnection {
   char elementName[PYL_NAME_FIELD];
   char elementErrorProfile[PYL_NAME_FIELD];  // from the element's entry, trimmed
   void* rawMessage;  // connection block: the last message received, as received
+  // A context block: the last response's workflow, for the next one to be
+  // read into (core/spare_workflow.h).
+  void* spareWorkflow;
   // What the last get that could allocate needed beyond the caller's
   // buffer (0: it fitted); the next such get starts in a block of this size.
   uint32_t lastAllocatedGet;

@@ -7,6 +7,7 @@
 #include "core/function_ids.h"
 #include "core/handle_table.h"
 #include "core/record_error.h"
+#include "core/spare_workflow.h"
 #include "core/theme_block.h"
 #include "core/theme_context.h"
 #include "core/thread_context.h"
@@ -133,9 +134,15 @@ void pylThemeRelease(PylThreadContext* /*caller*/, HTHEME theme) {
   PYL_CORE_FUNCTION(fid::ThemeRelease, "hTheme=%X", theme);
   PylTheme* block = themeBlock(theme);
   if (!block) return;
-  // The next theme's detail starts in this one's block.
-  if (PylConnection* connection = resolveConnection(block->connection))
+  // The next theme's detail starts in this one's block, and the next
+  // received workflow is read into this one's.
+  if (PylConnection* connection = resolveConnection(block->connection)) {
     keepSpareDetail(*connection, block->ete);
+    if (keepSpareWorkflow(*connection, block->responseWorkflow))
+      block->responseWorkflow = nullptr;
+    else if (keepSpareWorkflow(*connection, block->spareWorkflow))
+      block->spareWorkflow = nullptr;
+  }
   releaseOwned(block->ete.data);
   block->ete.dataLength = 0;
   releaseOwned(block->responseWorkflow);

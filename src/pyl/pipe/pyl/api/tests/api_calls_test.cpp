@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "api/tests/api_fixture.h"
+#include "core/buffer_blocks.h"
 #include "core/connection.h"
 #include "core/memory_block.h"
 #include "core/thread_context.h"
@@ -13,7 +14,28 @@
 namespace pyl::test {
 namespace {
 
-class ApiCallsTest : public ApiTest {};
+class ApiCallsTest : public ApiTest {
+ protected:
+  // One request from the client and its response, through both units of
+  // work; the response's data goes to answer.
+  static void exchange(HPYL client, HPYL server, std::string& answer) {
+    HTHEME theme = 0;
+    ASSERT_EQ(putRequest(client, "question", &theme), 1) << lastError().text;
+    PYLSYNC sync = localSync();
+    ASSERT_EQ(pylCommit(client, &sync), 1);
+    std::string data;
+    HTHEME serverTheme = 0;
+    ASSERT_EQ(getRequest(server, data, &serverTheme), 1) << lastError().text;
+    PYLMSG reply = textMessage(answer.c_str());
+    ASSERT_EQ(pylPutResponse(server, &reply, nullptr, nullptr, &serverTheme), 1);
+    ASSERT_EQ(pylCommit(server, &sync), 1);
+    char buffer[256];
+    PYLMSG response = textMessage("");
+    response.MsgBuffer = PYLBUFFER{0, sizeof buffer, buffer};
+    ASSERT_EQ(pylGetResponse(client, &response, nullptr, nullptr, &theme), 1) << lastError().text;
+    answer.assign(buffer, static_cast<size_t>(response.MsgLen));
+  }
+};
 
 TEST_F(ApiCallsTest, DefaultPutWithoutThemePointer) {
   HPYL client = openClient();
@@ -80,31 +102,45 @@ TEST_F(ApiCallsTest, ResponsesLeaveNoBlocksBehind) {
   HPYL client = 0;
   HPYL server = 0;
   openPair(client, server);
-  auto exchange = [&] {
-    HTHEME theme = 0;
-    ASSERT_EQ(putRequest(client, "question", &theme), 1) << lastError().text;
-    PYLSYNC sync = localSync();
-    ASSERT_EQ(pylCommit(client, &sync), 1);
-    std::string data;
-    HTHEME serverTheme = 0;
-    ASSERT_EQ(getRequest(server, data, &serverTheme), 1) << lastError().text;
-    PYLMSG answer = textMessage("answer");
-    ASSERT_EQ(pylPutResponse(server, &answer, nullptr, nullptr, &serverTheme), 1);
-    ASSERT_EQ(pylCommit(server, &sync), 1);
-    char buffer[256];
-    PYLMSG response = textMessage("");
-    response.MsgBuffer = PYLBUFFER{0, sizeof buffer, buffer};
-    ASSERT_EQ(pylGetResponse(client, &response, nullptr, nullptr, &theme), 1) << lastError().text;
-  };
+  std::string answer = "answer";
   auto liveBlocks = [&] {
     return countBlocks(pylContextAccess()->buffers.blocks) +
            countBlocks(resolveConnection(client)->blocks) +
            countBlocks(resolveConnection(server)->blocks);
   };
-  ASSERT_NO_FATAL_FAILURE(exchange());  // reusable buffers are made once
+  ASSERT_NO_FATAL_FAILURE(exchange(client, server, answer));  // reusable buffers are made once
   const size_t before = liveBlocks();
-  for (int i = 0; i < 50; ++i) ASSERT_NO_FATAL_FAILURE(exchange());
+  for (int i = 0; i < 50; ++i) ASSERT_NO_FATAL_FAILURE(exchange(client, server, answer));
   EXPECT_EQ(liveBlocks(), before);
+}
+
+// Each received workflow is read into the block the last one left with the
+// connection (a response's when the get ends, a request's when its theme
+// closes), which goes when the connection ends.
+TEST_F(ApiCallsTest, ReceivedWorkflowsAreReadIntoOneKeptBlock) {
+  HPYL client = 0;
+  HPYL server = 0;
+  openPair(client, server);
+  std::string answer = "first";
+  ASSERT_NO_FATAL_FAILURE(exchange(client, server, answer));
+  EXPECT_EQ(answer, "first");
+  void* const kept[] = {resolveConnection(client)->spareWorkflow,
+                        resolveConnection(server)->spareWorkflow};
+  for (void* block : kept) {
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(libraryBlock(block), nullptr);
+  }
+  EXPECT_NE(kept[0], kept[1]);
+  for (const char* text : {"second", "third"}) {
+    answer = text;
+    ASSERT_NO_FATAL_FAILURE(exchange(client, server, answer));
+    EXPECT_EQ(answer, text);
+    EXPECT_EQ(resolveConnection(client)->spareWorkflow, kept[0]);
+    EXPECT_EQ(resolveConnection(server)->spareWorkflow, kept[1]);
+  }
+  ASSERT_EQ(pylTerminate(&client), 1);
+  ASSERT_EQ(pylTerminate(&server), 1);
+  for (void* block : kept) EXPECT_EQ(libraryBlock(block), nullptr);
 }
 
 TEST_F(ApiCallsTest, GetResponseNeedsAThemeOfTheThread) {
