@@ -400,7 +400,7 @@ void pylBufferTerminate(HPYL handle, uint32_t scope) {
     // Its spare end-to-end detail and workflow are context blocks: they go
     // with it, as do its kept report records.
     releaseSpareDetail(*connection);
-    releaseSpareWorkflow(*connection);
+    releaseSpareWorkflows(*connection);
     releaseKeptRecords(connection->ete);
   } else if (scope == PYL_SCOPE_THREAD) {
     context = pylContextAccess();

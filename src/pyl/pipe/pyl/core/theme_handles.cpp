@@ -135,13 +135,15 @@ void pylThemeRelease(PylThreadContext* /*caller*/, HTHEME theme) {
   PylTheme* block = themeBlock(theme);
   if (!block) return;
   // The next theme's detail starts in this one's block, and the next
-  // received workflow is read into this one's.
+  // received and request workflows in this one's.
   if (PylConnection* connection = resolveConnection(block->connection)) {
     keepSpareDetail(*connection, block->ete);
-    if (keepSpareWorkflow(*connection, block->responseWorkflow))
+    if (keepSpareWorkflow(*connection, SpareWorkflow::Received, block->responseWorkflow))
       block->responseWorkflow = nullptr;
-    else if (keepSpareWorkflow(*connection, block->spareWorkflow))
+    else if (keepSpareWorkflow(*connection, SpareWorkflow::Received, block->spareWorkflow))
       block->spareWorkflow = nullptr;
+    if (keepSpareWorkflow(*connection, SpareWorkflow::Request, block->requestWorkflow))
+      block->requestWorkflow = nullptr;
   }
   releaseOwned(block->ete.data);
   block->ete.dataLength = 0;

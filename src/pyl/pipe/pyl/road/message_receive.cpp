@@ -71,7 +71,7 @@ int32_t pylReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG* mes
   const int32_t received = pylCoreReceiveMessage(route, receive, message);
   if ((receive->flags & PYLRECV_RELEASE_WORKFLOW) && receive->receivedWorkflow) {
     // The next response's get reads its workflow into the same block.
-    if (!keepSpareWorkflow(*connection, receive->receivedWorkflow))
+    if (!keepSpareWorkflow(*connection, SpareWorkflow::Received, receive->receivedWorkflow))
       pylBufferRelease(handle, receive->receivedWorkflow);
     receive->receivedWorkflow = nullptr;
   }

@@ -23,7 +23,7 @@ constexpr uint32_t kCallGetResponse = 4;
 PYLBUFFER spareWorkflowFor(HPYL handle, pyl::PylTheme* theme) {
   if (!theme || !theme->spareWorkflow) {
     pyl::PylConnection* connection = pyl::resolveConnection(handle);
-    return connection ? pyl::takeSpareWorkflow(*connection) : PYLBUFFER{};
+    return connection ? pyl::takeReceivedSpare(*connection) : PYLBUFFER{};
   }
   void* spare = theme->spareWorkflow;
   theme->spareWorkflow = nullptr;

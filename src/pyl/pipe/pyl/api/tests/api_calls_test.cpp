@@ -114,29 +114,37 @@ TEST_F(ApiCallsTest, ResponsesLeaveNoBlocksBehind) {
   EXPECT_EQ(liveBlocks(), before);
 }
 
-// Each received workflow is read into the block the last one left with the
-// connection (a response's when the get ends, a request's when its theme
-// closes), which goes when the connection ends.
-TEST_F(ApiCallsTest, ReceivedWorkflowsAreReadIntoOneKeptBlock) {
+// Each workflow is written into the block the last one left with its
+// connection (a response's when the get ends, a request's received
+// workflow and a client's copy of its service's when their themes close),
+// and those blocks go when the connection ends.
+TEST_F(ApiCallsTest, WorkflowsAreWrittenIntoTheBlocksTheLastOnesLeft) {
   HPYL client = 0;
   HPYL server = 0;
   openPair(client, server);
+  // The first request's workflow comes from the directory, the later ones
+  // are copies of the connection's.
   std::string answer = "first";
-  ASSERT_NO_FATAL_FAILURE(exchange(client, server, answer));
+  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(exchange(client, server, answer));
   EXPECT_EQ(answer, "first");
-  void* const kept[] = {resolveConnection(client)->spareWorkflow,
-                        resolveConnection(server)->spareWorkflow};
+  auto spare = [](HPYL handle, SpareWorkflow kind) {
+    return resolveConnection(handle)->spareWorkflows[static_cast<uint32_t>(kind)];
+  };
+  void* const kept[] = {spare(client, SpareWorkflow::Received),
+                        spare(client, SpareWorkflow::Request),
+                        spare(server, SpareWorkflow::Received)};
   for (void* block : kept) {
     ASSERT_NE(block, nullptr);
     ASSERT_NE(libraryBlock(block), nullptr);
   }
-  EXPECT_NE(kept[0], kept[1]);
+  EXPECT_EQ(spare(server, SpareWorkflow::Request), nullptr) << "a server copies no workflow";
   for (const char* text : {"second", "third"}) {
     answer = text;
     ASSERT_NO_FATAL_FAILURE(exchange(client, server, answer));
     EXPECT_EQ(answer, text);
-    EXPECT_EQ(resolveConnection(client)->spareWorkflow, kept[0]);
-    EXPECT_EQ(resolveConnection(server)->spareWorkflow, kept[1]);
+    EXPECT_EQ(spare(client, SpareWorkflow::Received), kept[0]);
+    EXPECT_EQ(spare(client, SpareWorkflow::Request), kept[1]);
+    EXPECT_EQ(spare(server, SpareWorkflow::Received), kept[2]);
   }
   ASSERT_EQ(pylTerminate(&client), 1);
   ASSERT_EQ(pylTerminate(&server), 1);
