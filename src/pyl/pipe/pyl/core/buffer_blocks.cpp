@@ -13,6 +13,7 @@
 #include "core/live_addresses.h"
 #include "core/record_error.h"
 #include "core/spare_blocks.h"
+#include "core/spare_workflow.h"
 #include "core/thread_context.h"
 #include "core/zero_fill.h"
 #include "oslayer/c_locale.h"
@@ -396,9 +397,10 @@ void pylBufferTerminate(HPYL handle, uint32_t scope) {
     }
     context = connection->context;
     list = &connection->blocks;
-    // Its spare end-to-end detail is a context block: it goes with it, as
-    // do its kept report records.
+    // Its spare end-to-end detail and workflow are context blocks: they go
+    // with it, as do its kept report records.
     releaseSpareDetail(*connection);
+    releaseSpareWorkflows(*connection);
     releaseKeptRecords(connection->ete);
   } else if (scope == PYL_SCOPE_THREAD) {
     context = pylContextAccess();

@@ -12,6 +12,7 @@
 #include "core/handle_table.h"
 #include "core/memory_block.h"
 #include "core/pyl_mutex.h"
+#include "core/spare_workflow.h"
 #include "core/static_tls.h"
 #include "pyl/pyl_appdef.h"
 #include "pyl/pyl_profiles.h"
@@ -66,6 +67,9 @@ struct PylConnection {
   char elementName[PYL_NAME_FIELD];
   char elementErrorProfile[PYL_NAME_FIELD];  // from the element's entry, trimmed
   void* rawMessage;  // connection block: the last message received, as received
+  // Context blocks of workflows done with, for the next ones
+  // (core/spare_workflow.h).
+  void* spareWorkflows[kSpareWorkflowKinds];
   // What the last get that could allocate needed beyond the caller's
   // buffer (0: it fitted); the next such get starts in a block of this size.
   uint32_t lastAllocatedGet;

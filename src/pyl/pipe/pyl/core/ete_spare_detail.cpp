@@ -1,7 +1,5 @@
 #include "core/ete_spare_detail.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -9,25 +7,13 @@
 #include "core/connection.h"
 #include "core/ete_info.h"
 #include "core/memory_block.h"
+#include "core/own_thread_blocks.h"
 #include "core/thread_context.h"
 
 namespace pyl {
 namespace {
 
 constexpr uint32_t kSpareDetailLimit = 8192;  // a longer flow's block goes back
-
-// The header of a live context block of the calling thread, else null.
-PylBlockHeader* ownThreadBlock(const void* data) {
-  PylBlockHeader* header = libraryBlock(data);
-  if (!header || !(header->flags & PYL_BLOCK_CONTEXT) ||
-      !pthread_equal(header->ownerThread, pthread_self()))
-    return nullptr;
-  return header;
-}
-
-bool ownThreadConnection(const PylConnection& connection) {
-  return connection.context && pthread_equal(connection.context->ownerThread, pthread_self());
-}
 
 }  // namespace
 

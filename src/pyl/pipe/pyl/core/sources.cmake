@@ -9,6 +9,8 @@ list(APPEND PYL_SOURCES
   core/connection.cpp
   core/ete_kept_records.cpp
   core/ete_spare_detail.cpp
+  core/own_thread_blocks.cpp
+  core/spare_workflow.cpp
   core/exit_guard.cpp
   core/failure_trace.cpp
   core/ffdc_ring.cpp

@@ -7,6 +7,7 @@
 #include "core/function_ids.h"
 #include "core/handle_table.h"
 #include "core/record_error.h"
+#include "core/spare_workflow.h"
 #include "core/theme_block.h"
 #include "core/theme_context.h"
 #include "core/thread_context.h"
@@ -133,9 +134,17 @@ void pylThemeRelease(PylThreadContext* /*caller*/, HTHEME theme) {
   PYL_CORE_FUNCTION(fid::ThemeRelease, "hTheme=%X", theme);
   PylTheme* block = themeBlock(theme);
   if (!block) return;
-  // The next theme's detail starts in this one's block.
-  if (PylConnection* connection = resolveConnection(block->connection))
+  // The next theme's detail starts in this one's block, and the next
+  // received and request workflows in this one's.
+  if (PylConnection* connection = resolveConnection(block->connection)) {
     keepSpareDetail(*connection, block->ete);
+    if (keepSpareWorkflow(*connection, SpareWorkflow::Received, block->responseWorkflow))
+      block->responseWorkflow = nullptr;
+    else if (keepSpareWorkflow(*connection, SpareWorkflow::Received, block->spareWorkflow))
+      block->spareWorkflow = nullptr;
+    if (keepSpareWorkflow(*connection, SpareWorkflow::Request, block->requestWorkflow))
+      block->requestWorkflow = nullptr;
+  }
   releaseOwned(block->ete.data);
   block->ete.dataLength = 0;
   releaseOwned(block->responseWorkflow);

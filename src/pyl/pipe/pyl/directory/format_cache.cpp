@@ -36,10 +36,16 @@ bool isAfter(PylStamp a, PylStamp b) {
 
 void clearEntry(PylFormatCacheEntry& entry) { std::memset(&entry, 0, sizeof entry); }
 
+// A put names its format as it was stored nearly always: equal bytes
+// decide in one library call, and only other names go letter by letter.
+bool sameFormatName(const char* stored, const char* name) {
+  return std::strcmp(stored, name) == 0 || osl::asciiCaseCompare(stored, name) == 0;
+}
+
 PylFormatCacheEntry* findEntry(PylFormatCache& cache, const char* name) {
   for (uint32_t i = 0; i < cache.entryCount; ++i) {
     PylFormatCacheEntry& entry = cache.table[i];
-    if (entry.inUse && osl::asciiCaseCompare(entry.formatName, name) == 0) return &entry;
+    if (entry.inUse && sameFormatName(entry.formatName, name)) return &entry;
   }
   return nullptr;
 }

@@ -8,13 +8,12 @@
 namespace pyl {
 namespace {
 
-// Copies a fixed field that need not be terminated into a terminated one.
+// Copies the text of a character array, which need not be terminated, into
+// a field of the zeroed route: at most the field's size less one, so the
+// route's zeroes terminate it. Every request's workflow takes this route.
 template <size_t To, size_t From>
-void copyFixedField(char (&to)[To], const char (&from)[From]) {
-  static_assert(To > From, "the target holds the whole source and a terminator");
-  size_t length = strnlen(from, From);
-  std::memset(to, 0, To);
-  std::memcpy(to, from, length);
+void copyIntoZeroed(char (&to)[To], const char (&from)[From]) {
+  std::memcpy(to, from, fieldLength(from, To - 1));
 }
 
 }  // namespace
@@ -23,12 +22,12 @@ void fillReplyRoute(const PylConnection& connection, PYLWROUTE_4& route) {
   const PYLINITDTL& details = connection.exits.details;
   zeroRecord(route);
   route.Type = PYL_APPTYPE_CLIENT;
-  copyFixedField(route.TargetQueue, details.InputQueue);
-  copyField(route.TargetElement, connection.elementName);
-  copyField(route.TargetComponent, PYL_CLIENT_COMPONENT);
+  copyIntoZeroed(route.TargetQueue, details.InputQueue);
+  copyIntoZeroed(route.TargetElement, connection.elementName);
+  copyIntoZeroed(route.TargetComponent, PYL_CLIENT_COMPONENT);
   route.Flags = details.ReplyRouteFlags;
   route.TargetRelease = static_cast<int32_t>(details.ReplyRouteNumber);
-  copyFixedField(route.TargetCodePage, details.ReplyCodePage);
+  copyIntoZeroed(route.TargetCodePage, details.ReplyCodePage);
 }
 
 }  // namespace pyl

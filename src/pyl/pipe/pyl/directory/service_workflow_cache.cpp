@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/buffer_blocks.h"
+#include "core/spare_workflow.h"
 #include "core/zero_fill.h"
 #include "directory/reply_route.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -16,16 +17,20 @@ constexpr DirectoryWalk kServiceWalk{PYLXDIR_SERVICE, PYLRC_UNKNOWN_SERVICE};
 constexpr uint32_t kLeastRoom = 4;
 
 // A copy of the workflow, a block of the connection or of the thread
-// (flags); null when none is left. The last route is left out of the copy
-// when the caller fills it itself (its room is there all the same).
+// (flags), written into the block of the last request's copy when the
+// connection kept one of the size (spareFrom); null when none is left. The
+// last route is left out of the copy when the caller fills it itself (its
+// room is there all the same).
 PYLWFLOW_5* copyOf(HPYL handle, uint32_t flags, const PYLWFLOW_5& workflow,
-                   bool withoutLastRoute = false) {
+                   bool withoutLastRoute = false, PylConnection* spareFrom = nullptr) {
   const size_t used = pylWorkflowSize5(workflow.RouteCount);
   const size_t size = std::max({pylWorkflowSize5(kLeastRoom), used, sizeof(PYLWFLOW_5)});
   const size_t copied = withoutLastRoute ? used - sizeof(PYLWROUTE_4) : used;
-  void* block = nullptr;
+  void* block =
+      spareFrom ? takeRequestSpare(*spareFrom, static_cast<uint32_t>(size), flags) : nullptr;
   // Written here: zeroing the block first would write the copied part twice.
-  if (!bufferAllocate(handle, flags, static_cast<uint32_t>(size), &block, BlockData::Written))
+  if (!block &&
+      !bufferAllocate(handle, flags, static_cast<uint32_t>(size), &block, BlockData::Written))
     return nullptr;
   std::memcpy(block, &workflow, copied);
   zeroFill(static_cast<char*>(block) + copied, size - copied);
@@ -61,7 +66,7 @@ PYLWFLOW_5* takeKeptServiceWorkflow(HPYL handle, PylConnection& connection,
   // is the connection's, which may have moved since: it is filled afresh,
   // not copied.
   const bool freshReply = !replyFlag;
-  PYLWFLOW_5* copy = copyOf(handle, PYL_BLOCK_CONTEXT, *cache.workflow, freshReply);
+  PYLWFLOW_5* copy = copyOf(handle, PYL_BLOCK_CONTEXT, *cache.workflow, freshReply, &connection);
   if (!copy) return nullptr;
   if (freshReply) fillReplyRoute(connection, *pylWorkflowRoute(copy, copy->RouteCount - 1));
   smCtrl.EteStyle = cache.eteStyle;

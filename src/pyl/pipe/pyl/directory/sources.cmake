@@ -25,4 +25,5 @@ list(APPEND PYL_TEST_SOURCES
   directory/tests/lookup_caches_test.cpp
   directory/tests/directory_stamp_test.cpp
   directory/tests/put_profile_cache_test.cpp
+  directory/tests/reply_route_test.cpp
   directory/tests/service_workflow_cache_test.cpp)

@@ -5,6 +5,7 @@
 #include "core/function_ids.h"
 #include "core/handle_table.h"
 #include "core/route_handles.h"
+#include "core/spare_workflow.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
 #include "core/zero_fill.h"
@@ -69,7 +70,9 @@ int32_t pylReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG* mes
                               PYL_THEME_SIGNATURE);
   const int32_t received = pylCoreReceiveMessage(route, receive, message);
   if ((receive->flags & PYLRECV_RELEASE_WORKFLOW) && receive->receivedWorkflow) {
-    pylBufferRelease(handle, receive->receivedWorkflow);
+    // The next response's get reads its workflow into the same block.
+    if (!keepSpareWorkflow(*connection, SpareWorkflow::Received, receive->receivedWorkflow))
+      pylBufferRelease(handle, receive->receivedWorkflow);
     receive->receivedWorkflow = nullptr;
   }
   if (!received) {

@@ -4,6 +4,7 @@
 #include "core/function_ids.h"
 #include "core/handle_table.h"
 #include "core/record_error.h"
+#include "core/spare_workflow.h"
 #include "core/text_fields.h"
 #include "core/theme_block.h"
 #include "core/thread_context.h"
@@ -16,10 +17,14 @@ PYL_TRACE_UNIT("PYLPIPE");
 namespace {
 constexpr uint32_t kCallGetResponse = 4;
 
-// The theme's spare workflow block, taken for this receive to fill; an
-// empty descriptor when it has none (or it is no longer live).
-PYLBUFFER takeSpareWorkflow(pyl::PylTheme* theme) {
-  if (!theme || !theme->spareWorkflow) return PYLBUFFER{};
+// The theme's spare workflow block, else the connection's, taken for this
+// receive to fill; an empty descriptor when neither has one (or it is no
+// longer live).
+PYLBUFFER spareWorkflowFor(HPYL handle, pyl::PylTheme* theme) {
+  if (!theme || !theme->spareWorkflow) {
+    pyl::PylConnection* connection = pyl::resolveConnection(handle);
+    return connection ? pyl::takeReceivedSpare(*connection) : PYLBUFFER{};
+  }
   void* spare = theme->spareWorkflow;
   theme->spareWorkflow = nullptr;
   const pyl::PylBlockHeader* header = pyl::libraryBlock(spare);
@@ -41,7 +46,7 @@ int32_t pylRouteProcessTrailer(HPYL handle, PylReceiveControl* receive) {
     PYL_RETURN(0);
   }
   PylTheme* theme = handleBlock<PylTheme>(receive->theme, PYL_THEME_SIGNATURE);
-  PYLBUFFER workflow = takeSpareWorkflow(theme);
+  PYLBUFFER workflow = spareWorkflowFor(receive->handle, theme);
   if (!pylRouteGetWorkflow(handle, split.coreBlock + offset, split.routeTrailerLength, &workflow,
                            split.code)) {
     releaseDescriptorBlock(workflow);

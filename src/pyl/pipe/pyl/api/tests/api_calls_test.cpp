@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "api/tests/api_fixture.h"
+#include "core/buffer_blocks.h"
 #include "core/connection.h"
 #include "core/memory_block.h"
 #include "core/thread_context.h"
@@ -13,7 +14,28 @@
 namespace pyl::test {
 namespace {
 
-class ApiCallsTest : public ApiTest {};
+class ApiCallsTest : public ApiTest {
+ protected:
+  // One request from the client and its response, through both units of
+  // work; the response's data goes to answer.
+  static void exchange(HPYL client, HPYL server, std::string& answer) {
+    HTHEME theme = 0;
+    ASSERT_EQ(putRequest(client, "question", &theme), 1) << lastError().text;
+    PYLSYNC sync = localSync();
+    ASSERT_EQ(pylCommit(client, &sync), 1);
+    std::string data;
+    HTHEME serverTheme = 0;
+    ASSERT_EQ(getRequest(server, data, &serverTheme), 1) << lastError().text;
+    PYLMSG reply = textMessage(answer.c_str());
+    ASSERT_EQ(pylPutResponse(server, &reply, nullptr, nullptr, &serverTheme), 1);
+    ASSERT_EQ(pylCommit(server, &sync), 1);
+    char buffer[256];
+    PYLMSG response = textMessage("");
+    response.MsgBuffer = PYLBUFFER{0, sizeof buffer, buffer};
+    ASSERT_EQ(pylGetResponse(client, &response, nullptr, nullptr, &theme), 1) << lastError().text;
+    answer.assign(buffer, static_cast<size_t>(response.MsgLen));
+  }
+};
 
 TEST_F(ApiCallsTest, DefaultPutWithoutThemePointer) {
   HPYL client = openClient();
@@ -80,31 +102,53 @@ TEST_F(ApiCallsTest, ResponsesLeaveNoBlocksBehind) {
   HPYL client = 0;
   HPYL server = 0;
   openPair(client, server);
-  auto exchange = [&] {
-    HTHEME theme = 0;
-    ASSERT_EQ(putRequest(client, "question", &theme), 1) << lastError().text;
-    PYLSYNC sync = localSync();
-    ASSERT_EQ(pylCommit(client, &sync), 1);
-    std::string data;
-    HTHEME serverTheme = 0;
-    ASSERT_EQ(getRequest(server, data, &serverTheme), 1) << lastError().text;
-    PYLMSG answer = textMessage("answer");
-    ASSERT_EQ(pylPutResponse(server, &answer, nullptr, nullptr, &serverTheme), 1);
-    ASSERT_EQ(pylCommit(server, &sync), 1);
-    char buffer[256];
-    PYLMSG response = textMessage("");
-    response.MsgBuffer = PYLBUFFER{0, sizeof buffer, buffer};
-    ASSERT_EQ(pylGetResponse(client, &response, nullptr, nullptr, &theme), 1) << lastError().text;
-  };
+  std::string answer = "answer";
   auto liveBlocks = [&] {
     return countBlocks(pylContextAccess()->buffers.blocks) +
            countBlocks(resolveConnection(client)->blocks) +
            countBlocks(resolveConnection(server)->blocks);
   };
-  ASSERT_NO_FATAL_FAILURE(exchange());  // reusable buffers are made once
+  ASSERT_NO_FATAL_FAILURE(exchange(client, server, answer));  // reusable buffers are made once
   const size_t before = liveBlocks();
-  for (int i = 0; i < 50; ++i) ASSERT_NO_FATAL_FAILURE(exchange());
+  for (int i = 0; i < 50; ++i) ASSERT_NO_FATAL_FAILURE(exchange(client, server, answer));
   EXPECT_EQ(liveBlocks(), before);
+}
+
+// Each workflow is written into the block the last one left with its
+// connection (a response's when the get ends, a request's received
+// workflow and a client's copy of its service's when their themes close),
+// and those blocks go when the connection ends.
+TEST_F(ApiCallsTest, WorkflowsAreWrittenIntoTheBlocksTheLastOnesLeft) {
+  HPYL client = 0;
+  HPYL server = 0;
+  openPair(client, server);
+  // The first request's workflow comes from the directory, the later ones
+  // are copies of the connection's.
+  std::string answer = "first";
+  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(exchange(client, server, answer));
+  EXPECT_EQ(answer, "first");
+  auto spare = [](HPYL handle, SpareWorkflow kind) {
+    return resolveConnection(handle)->spareWorkflows[static_cast<uint32_t>(kind)];
+  };
+  void* const kept[] = {spare(client, SpareWorkflow::Received),
+                        spare(client, SpareWorkflow::Request),
+                        spare(server, SpareWorkflow::Received)};
+  for (void* block : kept) {
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(libraryBlock(block), nullptr);
+  }
+  EXPECT_EQ(spare(server, SpareWorkflow::Request), nullptr) << "a server copies no workflow";
+  for (const char* text : {"second", "third"}) {
+    answer = text;
+    ASSERT_NO_FATAL_FAILURE(exchange(client, server, answer));
+    EXPECT_EQ(answer, text);
+    EXPECT_EQ(spare(client, SpareWorkflow::Received), kept[0]);
+    EXPECT_EQ(spare(client, SpareWorkflow::Request), kept[1]);
+    EXPECT_EQ(spare(server, SpareWorkflow::Received), kept[2]);
+  }
+  ASSERT_EQ(pylTerminate(&client), 1);
+  ASSERT_EQ(pylTerminate(&server), 1);
+  for (void* block : kept) EXPECT_EQ(libraryBlock(block), nullptr);
 }
 
 TEST_F(ApiCallsTest, GetResponseNeedsAThemeOfTheThread) {

@@ -116,6 +116,25 @@ TEST_F(FormatCacheTest, SecondGetIsAnsweredWithoutTheDirectory) {
   EXPECT_EQ(details_.SendRequest, 9u);
 }
 
+TEST_F(FormatCacheTest, NamesInAnyCaseFindTheirOneEntry) {
+  for (const char* format : {"F1", "ORDERS", "F3"}) ASSERT_EQ(get(format), 1);
+  struct Case {
+    const char* format;
+    uint32_t sendRequest;
+  };
+  for (const Case& c : {Case{"ORDERS", 9}, Case{"orders", 9}, Case{"oRDERS ", 9}, Case{"F3", 0},
+                        Case{"f1", 0}, Case{"Orders", 9}}) {
+    details_ = PYLMSGFMTDTL{};
+    ASSERT_EQ(get(c.format), 1) << c.format;
+    EXPECT_EQ(details_.SendRequest, c.sendRequest) << c.format;
+  }
+  EXPECT_EQ(formatCalls(), 3u);
+  uint32_t used = 0;
+  for (uint32_t i = 0; i < connection().directory.formatCache.entryCount; ++i)
+    used += connection().directory.formatCache.table[i].inUse;
+  EXPECT_EQ(used, 3u);
+}
+
 TEST_F(FormatCacheTest, CheckingTheOutputListAsksAfresh) {
   ASSERT_EQ(get("ORDERS"), 1);
   ASSERT_EQ(get("ORDERS", 1), 1);
