@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
 constexpr int32_t kDismissedAtEnd = 0x19;
+// takeToComplete: the take failed and was rolled back, nothing reported yet.
+constexpr int kTakeFailed = 1;
 
 bool sameTid(const uint8_t* a, const unsigned char* b) {
   return std::memcmp(a, b, kYixIdLength) == 0;
@@ -304,38 +306,67 @@ int yixShell::commit(unsigned char tid[24], yixFlush flush) {
   return result;
 }
 
-int yixShell::complete(unsigned char tid[24]) {
-  if (int rc = extendedCheck()) return rc;
-  sync_->error = kInProgress;
+bool yixShell::completable(const yixTransaction& transaction) {
+  YIXFWK_TRACE("complete", "transaction has direction [%d] and status [%d]",
+               static_cast<int>(transaction.getDirection()),
+               static_cast<int>(transaction.getStatus()));
+  const uint32_t state = transaction.getStatus();
+  return state == yixXactInit || state == yixXactCommit;
+}
+
+int yixShell::takeToComplete(const unsigned char* tid, bool update, yixTransaction& taken) {
+  auto* storage = sync_->storage.get();
+  const yixTransaction* current = sync_->transaction.get();
+  const bool isCurrent = current && sameTid(current->getTID(), tid);
+  // The take itself tells whether the record is stored and what its status
+  // is, where undoing it undoes nothing else: the shell's connection holds
+  // only work-queue records here, and none are pending in its unit.
+  const bool onlyRecords = sync_->mode == yixDispatcherConfig::Synchronous ||
+                           sync_->mode == yixDispatcherConfig::Asynchronous;
+  if (!isCurrent && onlyRecords && !storage->unitMayHoldWork()) {
+    const int rc = storage->read(update, sync_->hpyl, &taken, kBoth, &sync_->sync);
+    // A take for update that found nothing may still hold the lock.
+    if (rc != 0 && (update || rc != YIX_NOTHING)) storage->rollback(sync_->hpyl, &sync_->sync);
+    if (rc == YIX_NOTHING) return fail(kTidNotStored, -1);
+    if (rc != 0) return kTakeFailed;
+    applyHeldStatus(taken);
+    if (completable(taken)) return 0;
+    storage->rollback(sync_->hpyl, &sync_->sync);
+    return fail(kNotNow, -1);
+  }
   std::unique_ptr<yixTransaction> owned;
   yixTransaction* transaction = nullptr;
   if (int rc = initTransaction(tid, owned, &transaction)) return rc;
-  YIXFWK_TRACE("complete", "transaction has direction [%d] and status [%d]",
-               static_cast<int>(transaction->getDirection()),
-               static_cast<int>(transaction->getStatus()));
-  const uint32_t state = transaction->getStatus();
-  if (state != yixXactInit && state != yixXactCommit) return fail(kNotNow, -1);
+  if (!completable(*transaction)) return fail(kNotNow, -1);
+  if (storage->read(update, sync_->hpyl, &taken, kBoth, &sync_->sync) == 0) return 0;
+  storage->rollback(sync_->hpyl, &sync_->sync);
+  return kTakeFailed;
+}
+
+int yixShell::complete(unsigned char tid[24]) {
+  if (int rc = extendedCheck()) return rc;
+  sync_->error = kInProgress;
   auto* storage = sync_->storage.get();
-  if (!keepsMessagesInMemory(sync_->mode)) {
-    yixTransaction locked(tid);
-    if (storage->read(true, sync_->hpyl, &locked, kBoth, &sync_->sync) != 0) {
-      storage->rollback(sync_->hpyl, &sync_->sync);
-      return fail(kWorkQueueFailed, -1);
-    }
-    if (int rc = updateStatus(locked, yixXactComplete)) return rc;
+  const bool inMemory = keepsMessagesInMemory(sync_->mode);
+  yixTransaction taken(tid);
+  const int took = takeToComplete(tid, !inMemory, taken);
+  if (took == kTakeFailed) {
+    if (inMemory) reportInserts(0x8000004C, {"Operation", text(sync_->config()->getName())});
+    return fail(kWorkQueueFailed, -1);
+  }
+  if (took != 0) return took;
+  if (!inMemory) {
+    if (int rc = updateStatus(taken, yixXactComplete)) return rc;
     if (sync_->sendEvent(sync_->identity(), tid, YIX_TRANSACTION_COMPLETE) != 0)
       reportInserts(0x80000013, {"Shell", "Dispatcher"});
     return 0;
   }
-  yixTransaction taken(tid);
-  int rc = storage->read(false, sync_->hpyl, &taken, kBoth, &sync_->sync);
-  if (rc == 0) {
-    const uint32_t* ids = nullptr;
-    const uint32_t count = taken.getUserData(&ids);
-    for (uint32_t i = 0; rc == 0 && i < count; ++i) {
-      yixPlugInData data(tid, ids[i]);
-      rc = storage->read(false, sync_->hpyl, &data, kBoth, &sync_->sync);
-    }
+  int rc = 0;
+  const uint32_t* ids = nullptr;
+  const uint32_t count = taken.getUserData(&ids);
+  for (uint32_t i = 0; rc == 0 && i < count; ++i) {
+    yixPlugInData data(tid, ids[i]);
+    rc = storage->read(false, sync_->hpyl, &data, kBoth, &sync_->sync);
   }
   if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
   if (rc != 0) {

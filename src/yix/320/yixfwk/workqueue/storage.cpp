@@ -106,6 +106,7 @@ int yixStorage::createTID(HPYL hpyl, yixStorable* storable, PYLSYNC* sync, yixFl
 
 int yixStorage::write(HPYL hpyl, yixStorable* storable, PYLSYNC* sync, yixFlush flush) {
   if (!storable) return refuseNull();
+  if (sync) unitTouched_ = true;
   if (memory_) return memory_->write(on(hpyl), storable, sync);
   const uint8_t* tid = storable->mid();
   int partition = find(tid, storable->cid());
@@ -192,6 +193,7 @@ void yixStorage::afterRead(bool update, const PYLSYNC* sync, const uint8_t* tid,
 
 int yixStorage::read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSYNC* sync) {
   if (!storable) return refuseNull();
+  if (sync) unitTouched_ = true;
   if (memory_) return memory_->read_peeked(update, on(hpyl), storable, sync);
   uint8_t tid[kYixIdLength];
   std::memcpy(tid, peekTid_, sizeof tid);
@@ -206,6 +208,7 @@ int yixStorage::read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSY
 
 int yixStorage::read(bool update, HPYL hpyl, yixStorable* storable, int flags, PYLSYNC* sync) {
   if (!storable) return refuseNull();
+  if (sync) unitTouched_ = true;
   if (memory_) return memory_->read(update, on(hpyl), storable, flags, sync);
   int rc = kStorageNothing;
   int partition = -1;
@@ -241,6 +244,7 @@ int yixStorage::commit(HPYL hpyl, PYLSYNC* sync) {
     return rc;
   }
   for (const auto& element : elements_) element->buffer().commit();
+  unitTouched_ = false;
   released_.clear();
   registered_.clear();
   forgetUpdate();
@@ -262,6 +266,7 @@ int yixStorage::rollback(HPYL hpyl, PYLSYNC* sync) {
   if (rc != kStorageDone) return rc;
   for (const auto& element : elements_) element->buffer().rollback();
   rollbackSync();
+  unitTouched_ = false;
   return rc;
 }
 

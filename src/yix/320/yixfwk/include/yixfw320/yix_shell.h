@@ -140,6 +140,10 @@ class YIXFW320_EXPORT yixShell {
   // is in REQUEST while its record still says INIT: the commit stores what
   // follows, and a restart makes such a record INIT again all the same.
   void applyHeldStatus(yixTransaction& transaction);
+  // complete: whether the status lets the transaction complete, and the
+  // take of its record (for update where it is rewritten).
+  bool completable(const yixTransaction& transaction);
+  int takeToComplete(const unsigned char* tid, bool update, yixTransaction& taken);
   int dismissEvents(yixfwk::XactStatusEvent& status, int requestAction, int responseAction,
                     const yixfwk::JettisonDetails* details = nullptr);
   // deliveryCode 16 has the owner jettison the stored messages it delivers,

@@ -142,6 +142,10 @@ class YIXFW320_EXPORT yixStorage {
   // The records are on a connection of their own (WorkQueueElement), whose
   // commit comes before the messages' unit and is not part of it.
   bool ownConnection() const { return own_ != 0; }
+  // Whether the unit of work may hold records written or taken since its
+  // last commit or rollback (always so for a work queue in memory): a
+  // rollback when it does not undoes only what comes after.
+  bool unitMayHoldWork() const { return memory_ != nullptr || unitTouched_; }
 
  private:
   struct SyncItem {
@@ -178,6 +182,7 @@ class YIXFW320_EXPORT yixStorage {
   uint8_t updateTid_[kYixIdLength] = {};
   uint8_t updateCid_[kYixIdLength] = {};
   int updatePartition_ = -1;
+  bool unitTouched_ = false;
   std::unique_ptr<yixStorageCache> memory_;
   HPYL own_ = 0;
 };

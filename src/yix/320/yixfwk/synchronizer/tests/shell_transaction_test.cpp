@@ -929,6 +929,79 @@ const auto kCommitCases =
 
 INSTANTIATE_TEST_SUITE_P(Modes, OutboundCommits, kCommitCases, commitCaseName);
 
+// A work queue whose cache holds no record, so every look at a record is a
+// get of the storage queue.
+class UncachedCompletes : public ShellExceptionTest,
+                          public ::testing::WithParamInterface<const char*> {
+ protected:
+  UncachedCompletes() { cacheSize_ = "10"; }
+};
+
+// The completion of a transaction whose record is not the current one
+// takes the record at once: the take finds its status, and no get looks at
+// it first.
+TEST_P(UncachedCompletes, ACompletionTakesTheRecordWithoutLookingAtItFirst) {
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tids[2][24] = {};
+    for (auto& tid : tids) note("createTID " + std::to_string(shell.createTID(tid, false)));
+    // The first take also learns how the storage queue selects.
+    note("complete " + std::to_string(shell.complete(tids[0])));
+    const StorageCalls before = storageCalls();
+    const int completed = shell.complete(tids[1]);
+    const StorageCalls after = storageCalls();
+    note("complete " + std::to_string(completed) + " gets " +
+         std::to_string(after.gets - before.gets) + " commits " +
+         std::to_string(after.commits - before.commits));
+  };
+  run(script, GetParam(), false, "1");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"createTID 0", "createTID 0", "complete 0",
+                                             "complete 0 gets 1 commits 1"};
+  EXPECT_EQ(notes(), expected);
+}
+
+// A status that does not allow the completion leaves the record and the
+// held datagram as they were: the transaction completes after its commit.
+TEST_P(UncachedCompletes, ACompletionItsStatusRefusesLeavesTheTransactionToItsCommit) {
+  EchoServer far("YIXRLPEERSERVER");
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tids[2][24] = {};
+    for (auto& tid : tids) note("createTID " + std::to_string(shell.createTID(tid, false)));
+    note("complete " + std::to_string(shell.complete(tids[0])));
+    yixVelaMessage datagram;
+    datagram.setVelaMsg(yixPlugInDatagram, "held", 4, "YIXRLPEERSVC");
+    note("sendRequest " + std::to_string(shell.sendRequest(tids[1], &datagram)));
+    const int refused = shell.complete(tids[1]);
+    note("complete " + std::to_string(refused) + " " + hex(shell.getStatus()));
+    note("commit " + std::to_string(shell.commit(tids[1])));
+    note("complete " + std::to_string(shell.complete(tids[1])));
+    std::memcpy(tid_, tids[1], sizeof tid_);
+    unsigned char unknown[24];
+    std::memset(unknown, 'U', sizeof unknown);
+    const int missing = shell.complete(unknown);
+    note("complete " + std::to_string(missing) + " " + hex(shell.getStatus()));
+  };
+  run(script, GetParam(), true, "1");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 8; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"createTID 0",
+                                             "createTID 0",
+                                             "complete 0",
+                                             "sendRequest 0",
+                                             "complete -1 " + hex(kNotNow),
+                                             "commit 0",
+                                             "complete 0",
+                                             "complete -1 " + hex(0x8000005f)};
+  EXPECT_EQ(notes(), expected);
+  EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
+  EXPECT_TRUE(far.data() == std::vector<std::string>{"held"});
+  EXPECT_TRUE(pollUntil([this] { return !transactionStored(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UncachedCompletes, ::testing::Values("Synchronous", "Asynchronous"),
+                         modeName);
+
 // Records of another transaction kept for the commit of a taken response.
 // Where the responder holds the response (Synchronous) and the records
 // replace ones their transaction lists, the responder's commit writes them

@@ -47,6 +47,7 @@ class PlugInSynchronizerTest : public RoleTest {
                            {"OpMode", mode},
                            {"VelaEMS", "YIXRLEMS"}});
     if (workQueues) yixConfigBuilder::setPair(*config_, "WorkQueueName", "YIXSYNCWQ");
+    if (cacheSize_) yixConfigBuilder::setPair(*config_, "WorkQueueCacheSize", cacheSize_);
     if (withClient)
       client(*config_, "CP", {{"VelaClient", "YIXRLCLIENT"}});
     else if (!receivesItself)
@@ -70,6 +71,8 @@ class PlugInSynchronizerTest : public RoleTest {
   }
 
   EchoLibrary library_;
+  // WorkQueueCacheSize, when a test sets one before the start.
+  const char* cacheSize_ = nullptr;
   yixDispatcherConfig* config_ = nullptr;
   yixSynchronizerConfig* element_ = nullptr;
   std::unique_ptr<yixDispatcher> dispatcher_;
