@@ -22,7 +22,6 @@ class WUB_ResidentSenderPlugin : public WUB_PluginBase {
 
  private:
   const char* initializedMessage_;
-  WUB_Parameters* requestParameters_ = nullptr;
   WUB_FTClient* sender_ = nullptr;
 };
 

@@ -112,7 +112,7 @@ TEST_F(ServerOperations, RequestsAfterTheFirstSendTheServerNoSearch) {
   // Past the cache time the count is read again, once for each connection.
   const int64_t later = kCacheSeconds + 1;
   const int64_t start = osl::wallClockMillis();
-  osl::setClockForTesting([start, later] {
+  osl::setClockForTesting([start] {
     const int64_t at = start + later * 1000;
     return osl::WallTime{at / 1000, static_cast<uint32_t>(at % 1000)};
   });

@@ -5,8 +5,6 @@
 #include "hozmodel/model_hooks.h"
 #include "hozmodel/stat_be_list.h"
 
-RAS1_DEFINE_UNIT("hozmodel");
-
 namespace hoz {
 namespace {
 

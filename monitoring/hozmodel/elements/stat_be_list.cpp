@@ -8,8 +8,6 @@
 #include "control/requester_words.h"
 #include "hozbase/hozrc.h"
 
-RAS1_DEFINE_UNIT("hozmodel");
-
 namespace hoz {
 namespace {
 

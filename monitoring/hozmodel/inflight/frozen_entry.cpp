@@ -14,8 +14,6 @@
 #include "inflight/inflight_entry.h"
 #include "rows/allocation_report.h"
 
-RAS1_DEFINE_UNIT("hozmodel");
-
 namespace hoz {
 namespace {
 

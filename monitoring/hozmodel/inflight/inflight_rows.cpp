@@ -26,8 +26,6 @@ constexpr size_t kOriginNode = 0, kNode = 64, kInit = 128, kThemeId = 144, kUser
                  kNetLow = 2004, kSubnet = 2136, kBranch = 2268, kMsgName = 2400, kElapsed = 2532,
                  kTranTime = 2536, kBusFlow = 2540, kBusSvceI = 2672, kOperId = 2804;
 constexpr size_t kCombined = 264;
-constexpr size_t kLocationWidth = 256;
-constexpr size_t kZoomWidth = 64;
 
 char* field(unsigned char* row, size_t offset) { return reinterpret_cast<char*>(row + offset); }
 

@@ -14,7 +14,7 @@ namespace {
 
 // Head of every row.
 constexpr size_t kOriginNode = 0, kNode = 64, kStartGroup = 128, kBusElmt = 260, kStartBusEm = 392,
-                 kBusServc = 656, kInitTime = 788, kTableColumns = 804;
+                 kBusServc = 656, kInitTime = 788;
 constexpr size_t kNameWidth = 132;
 constexpr size_t kOriginWidth = 32;
 

@@ -10,8 +10,6 @@
 #include "threads/record_dispatch.h"
 #include "threads/worker_threads.h"
 
-RAS1_DEFINE_UNIT("juqapipe");
-
 namespace juq {
 namespace {
 

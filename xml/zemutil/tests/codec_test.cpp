@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "vela_test/self_assign.h"
 #include "vobutil/fast_heap.h"
 #include "zemutil/allocation.h"
 #include "zemutil/binary_converter.h"
@@ -144,7 +145,7 @@ TEST(ZemBitSet, SizesMasksAndOperations) {
   EXPECT_TRUE(some.isInclude(none));
   EXPECT_TRUE(none.add(some));
   EXPECT_TRUE(none == some);
-  none = none;
+  vela_test::assignToItself(none);
   EXPECT_TRUE(none.test(35));
   none ^= some;
   EXPECT_FALSE(none.test(35));

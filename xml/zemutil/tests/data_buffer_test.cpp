@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "vela_test/self_assign.h"
 #include "vobutil/error.h"
 #include "zemutil/data_buffer.h"
 
@@ -86,7 +87,7 @@ TEST(ZemDataBuffer, CopiesAndAssignments) {
   EXPECT_STREQ(copy.getEncoding().getCodePage(), "UTF-16");
   ZemDataBuffer target;
   target = source;
-  target = target;
+  vela_test::assignToItself(target);
   EXPECT_EQ(std::string(target.getBuffer(), target.getDataLen()), "xyz");
   ZemDataBuffer four(caller, 4);
   EXPECT_EQ(four.getBufferLen(), 4u);

@@ -20,7 +20,7 @@ namespace hoz {
 
 class AnchorRef;
 class AvoAnchor;
-struct PerfBSList;
+class PerfBSList;
 struct StatBEItem;
 
 // Report kinds of the in-flight data lists.

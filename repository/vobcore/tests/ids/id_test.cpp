@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/core_test_support.h"
+#include "vela_test/self_assign.h"
 #include "vobcore/impl/domain.h"
 #include "vobcore/impl/namespace_domain.h"
 
@@ -153,7 +154,7 @@ TEST(Id, CopyOnWrite) {
   VobId assigned;
   assigned = original;
   EXPECT_EQ(original.refCount(), 2);
-  assigned = assigned;
+  vela_test::assignToItself(assigned);
   EXPECT_EQ(original.refCount(), 2);
 }
 

@@ -1,4 +1,5 @@
 #include "vobcore/stanza/stanza.h"
+#include "vela_test/self_assign.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST(Stanza, CopyingMovesTheFreeForm) {
   EXPECT_EQ(copy.getFreeForm(), nullptr);
   EXPECT_EQ(target.definition(), u"<x/>");
   EXPECT_EQ(target.id(), formatId());
-  target = target;
+  vela_test::assignToItself(target);
   EXPECT_EQ(target.definition(), u"<x/>");
 }
 

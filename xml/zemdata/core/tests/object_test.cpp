@@ -4,6 +4,7 @@
 
 #include "core/tests/fakes.h"
 #include "core/tests/test_support.h"
+#include "vela_test/self_assign.h"
 #include "zemdata/bool_value.h"
 #include "zemdata/number.h"
 
@@ -26,7 +27,7 @@ TEST(ZemDcObject, CountsAndCallsReferencedOnce) {
     ZemDcRef<FakeValue> typed(object);
     EXPECT_EQ(object->getRefCount(), 3u);
     EXPECT_EQ(object->referencedCalls, 1);
-    second = second;  // self-assignment changes nothing
+    vela_test::assignToItself(second);  // self-assignment changes nothing
     EXPECT_EQ(object->getRefCount(), 3u);
   }
   // The last release deleted it (the sanitizer would report a leak otherwise).

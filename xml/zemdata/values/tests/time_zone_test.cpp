@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/tests/test_support.h"
+#include "vela_test/self_assign.h"
 #include "zemdata/compare_params.h"
 #include "zemdata/time_zone.h"
 
@@ -136,7 +137,7 @@ TEST(ZemDcCompareParams, DefaultsAndCopies) {
   ZemDcRef<Z> east = zone(Z::POS, 1, 0);
   ZemDcCompareParams withZone(east);
   const uint32_t count = east->getRefCount();
-  withZone = withZone;
+  vela_test::assignToItself(withZone);
   withZone.setDefaultTimeZone(withZone.getDefaultTimeZone());
   EXPECT_EQ(east->getRefCount(), count);
   ZemDcCompareParams copy(withZone);

@@ -21,6 +21,7 @@
 #include "pylldc/pyl_put_profile.h"
 #include "pylldc/pyl_startup.h"
 #include "pylldc/pyl_subnet_utils.h"
+#include "vela_test/self_assign.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST(PublicFreeForm, CopiesKeepTheirValues) {
   original.reset();
   ASSERT_EQ(copy.getAttrCount("info"), 1);
   EXPECT_STREQ(copy.getAttrValue("info")[0], "v1");
-  copy = copy;
+  vela_test::assignToItself(copy);
   EXPECT_STREQ(copy.getDN(), "cn=a,o=x");
   EXPECT_TRUE(copy.attr_export(nullptr));
   EXPECT_TRUE(copy.attr_import(nullptr));

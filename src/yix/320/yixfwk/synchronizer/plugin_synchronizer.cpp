@@ -16,8 +16,6 @@ namespace yixfwk {
 
 namespace {
 
-constexpr int kBoth = kYixSelectTid | kYixSelectCid;
-
 bool sameTid(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, kYixIdLength) == 0; }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <xercesc/dom/DOMException.hpp>
+#include "vela_test/self_assign.h"
 
 #include <new>
 #include <string>
@@ -27,7 +29,7 @@ TEST(ZemFieldTest, DefaultHandleIsInvalid) {
   EXPECT_EQ(codeOf([&] { field.getType(); }, &detail), 20300u);
   EXPECT_EQ(detail, "Field is invalid.");
   ZemField copy = field;
-  copy = copy;
+  vela_test::assignToItself(copy);
   EXPECT_TRUE(copy.isInvalid());
 }
 
@@ -40,7 +42,7 @@ TEST(ZemFieldTest, CopiesShareTheField) {
   int value = 0;
   first.get(value);
   EXPECT_EQ(value, 41);
-  second = second;
+  vela_test::assignToItself(second);
   first.get(value);
   EXPECT_EQ(value, 41);
 }

@@ -1,6 +1,7 @@
 // Messages through the real data-core facade: the record-format library
 // loaded by name with a stored definition, and standalone XML.
 #include "zemphf/zem_message.h"
+#include "vela_test/self_assign.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,7 @@ TEST_F(MessageTest, CopiesAndAssignmentsAreIndependent) {
   assigned = source;
   source.getField(u8("b")).set(u8("again"));
   EXPECT_EQ(text(assigned.getField(u8("b"))), "x");
-  assigned = assigned;
+  vela_test::assignToItself(assigned);
   EXPECT_EQ(text(assigned.getField(u8("b"))), "x");
   EXPECT_EQ(codeOf([&] { copy.getLastEncoding(); }), 20702u);
   EXPECT_EQ(codeOf([&] { source.getLastEncoding(); }), 0u);

@@ -4,6 +4,7 @@
 
 #include "options/opt_impls.h"
 #include "testing/typed_message.h"
+#include "vela_test/self_assign.h"
 #include "zemphf/zem_mh_convert_opt_impl.h"
 #include "zemphf/zem_msg_options.h"
 
@@ -81,7 +82,7 @@ TEST(OptionsTest, CopiesAreIndependent) {
   source.setNsUri(ZemStr(u"urn:\u4e2d", ZemStr::MEASURE));
   ZemMsgCreateOptions copy(source);
   source.setOptions(0x2);
-  source = source;
+  vela_test::assignToItself(source);
   EXPECT_EQ(copy.getOptions(), 0x1u);
   EXPECT_TRUE(copy.getNsUri() == u"urn:\u4e2d");
   EXPECT_TRUE(ZemMsgCreateOptions().getNsUri().isEmpty());

@@ -8,6 +8,7 @@
 #include "pylldci/connection/pyl_search_result.h"
 #include "pylldci/flat_file/ff_object.h"
 #include "store_test_support.h"
+#include "vela_test/self_assign.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(FileSearchResult, CopiesAreSnapshots) {
   result_ = LdapSearchResult();
   EXPECT_EQ(copy.CountEntries(), 3);
   EXPECT_STREQ(copy[1].getDN(), "sn=b,dc=x");
-  copy = copy;
+  vela_test::assignToItself(copy);
   EXPECT_EQ(copy.CountEntries(), 3);
 }
 

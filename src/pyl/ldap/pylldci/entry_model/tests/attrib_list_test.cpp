@@ -1,4 +1,5 @@
 #include "pylldci/entry_model/pyl_attrib_list.h"
+#include "vela_test/self_assign.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST(AttribList, CopyIsDeepAndKeepsKnownMarks) {
   EXPECT_STREQ(copy.head()->value(), "1");
   EXPECT_TRUE(copy.head()->isKnown());
   EXPECT_EQ(copy.numUnknowns(), 1);
-  copy = copy;
+  vela_test::assignToItself(copy);
   EXPECT_EQ(copy.countEntries(), 2);
 }
 

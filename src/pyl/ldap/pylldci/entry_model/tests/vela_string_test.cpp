@@ -1,4 +1,5 @@
 #include "pylldci/entry_model/vela_string.h"
+#include "vela_test/self_assign.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST(VelaString, EraseAllKeepsBlock) {
 
 TEST(VelaString, SelfAssignmentKeepsChosenPart) {
   velaString s("abcdef");
-  s = s;
+  vela_test::assignToItself(s);
   EXPECT_STREQ(s.c_str(), "abcdef");
   s.assign(s, 1, 3);
   EXPECT_STREQ(s.c_str(), "bcd");

@@ -95,6 +95,9 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   yixStartEvent* createStartEvent() const;
 
  private:
+  // The roles' start on their start event, beside the manager's start above.
+  using yixRecoverable::start;
+
   struct Deferred;
   class Routing;
   friend class Routing;
