@@ -8,7 +8,8 @@
 # lines: forty text records one a line, some with blanks in front.
 # wide: 8-byte binary numbers (a double in the schema) at 0, -1, 2^53+1
 #   and the ends of their range come back byte for byte; a value in the XML
-#   that no 8-byte field holds is refused, naming the field.
+#   that no 8-byte field holds, or a fraction, is refused, naming the
+#   field.
 # clauses: separate and folded signs, implied decimals, repeated picture
 #   symbols, a filler, a right-justified text, conditions, the largest
 #   packed number, a packed number without a sign (a negative value for
@@ -16,8 +17,8 @@
 #   floats (negative zeros, the smallest subnormals, the largest values and
 #   the infinities among them), native and synchronized binaries, a
 #   redefined item. Each comes back byte for byte; a float written "-0.0"
-#   or "-0E0" is the negative zero's bytes, one beyond the largest is
-#   refused.
+#   or "-0E0" is the negative zero's bytes, a long text the float nearest
+#   to it, one beyond the largest is refused.
 # edges: binary (COMP, BINARY, COMP-5, signed and unsigned, 3 to 18
 #   digits), packed, zoned, separate-signed and fraction-only numbers
 #   (V99, VPP99) and floats at their largest, smallest, zero and -1, as a
@@ -192,6 +193,14 @@ case $case_name in
     expect_in_log too_wide "Error in message 4:"
     expect_in_log too_wide "Number 18446744073709551616 does not fit UInt64."
     expect_in_log too_wide "Target field: W-UNSIGNED"
+    # A fraction is no integer the field holds, in either form: refused,
+    # never rounded to a neighbour.
+    refusals=(
+      "W-SIGNED|0|1.5|Number Double(1.5E0) does not fit Int64."
+      "W-SIGNED|0|-0.5|Number Double(-5.0E-1) does not fit Int64."
+      "W-UNSIGNED|1.0E0|2.5E0|Number Double(2.5E0) does not fit UInt64."
+    )
+    refused_back WIDE
     ;;
   clauses | usages)
     # Each row, one record; bytes as printf takes them.
@@ -247,6 +256,12 @@ case $case_name in
         cmp "$work/zero$text/back_2.dat" <(dd if="$work/usages.dat" bs=29 skip=2 count=1 2>/dev/null) ||
           fail "the float written $text came back otherwise"
       done
+      # A text just above the middle of 1.5 and the next float is that
+      # float, rounded once (a double read first holds the middle).
+      back_edited nearest USAGES U-FLOAT 1.5E0 1.500000059604644775390625000001
+      ((status == 0)) || { cat "$work/nearest.log" >&2; fail "a long float text gave $status"; }
+      [[ $(od -An -tx1 -j 6 -N 4 "$work/nearest/back_0.dat" | tr -d ' ') == 0100c03f ]] ||
+        fail "the float text came back as $(od -An -tx1 -j 6 -N 4 "$work/nearest/back_0.dat")"
       back_edited too_big USAGES U-FLOAT 3.4028235E38 3.5E38
       ((status == 2)) || { cat "$work/too_big.log" >&2; fail "a float beyond the largest gave $status"; }
       expect_in_log too_big "Number Double(3.5E38) does not fit float."
