@@ -65,6 +65,11 @@
 #   that copies another): the records a GnuCOBOL program compiled from the
 #   same source wrote come back byte for byte, the XML holds the continued
 #   values and the new names, and the joined literals are a default value.
+# varying: records of varying length (tables whose count an item holds)
+#   as a GnuCOBOL program writes them to a sequential file, each after its
+#   header, read with --varying and written back with their headers; a
+#   broken header is refused, the byte named; a line sequential file
+#   GnuCOBOL writes (trailing blanks dropped) read with --lines.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), a sign half-byte D in an unsigned
@@ -481,6 +486,47 @@ PY
     grep -qF 'defaultValue="abcdef"' "$work/sources/formats.xml" || fail "the joined VALUE was lost"
     # A literal continued from a short line runs to its column 72.
     grep -qF "defaultValue=\"$memo\"" "$work/sources/formats.xml" || fail "the memo's VALUE is not: $memo"
+    ;;
+  varying)
+    # Records of varying length as GnuCOBOL writes them to a sequential
+    # file, each after its header: tables of 0, 1, 9 and 3 rows.
+    "${COBC:-cobc}" -x -fnotrunc -I "$records" -o "$work/write_odo_bytes" "$records/write_odo_bytes.cbl"
+    "$work/write_odo_bytes" "$work/odo.dat" >/dev/null
+    [[ $(od -An -tx1 -N 4 "$work/odo.dat" | tr -d ' ') == 00030000 ]] || fail "write_odo_bytes wrote no header first"
+    recipe odo --varying "$bin" "$records/odo_bytes.cpy" "$work/odo.dat" "$work/odo"
+    ((status == 0)) || { cat "$work/odo.log" >&2; fail "the recipe failed on records of varying length ($status)"; }
+    expect_in_log odo "all 4 records came back unchanged"
+    cmp "$work/odo/back.dat" "$work/odo.dat"
+    [[ $(grep -o "&lt;OB-COUNT&gt;[0-9]*&lt;" "$work/odo/xml.xml" | tr -dc '0-9\n' | paste -sd ' ') == "0 1 9 3" ]] ||
+      fail "the XML holds other counts: $(grep -o "&lt;OB-COUNT&gt;[0-9]*&lt;" "$work/odo/xml.xml")"
+    # Without --varying such a file is refused and the option named.
+    recipe odo_fixed "$bin" "$records/odo_bytes.cpy" "$work/odo.dat" "$work/odo_fixed"
+    ((status == 1)) || { cat "$work/odo_fixed.log" >&2; fail "records of varying length as fixed gave $status"; }
+    expect_in_log odo_fixed "takes --varying"
+    # A header whose bytes 3 and 4 are not zero, one cut short, and a
+    # length past the file's end are refused, the byte named.
+    size=$(stat -c %s "$work/odo.dat")
+    for row in "noheader|$(printf '\\x00\\x03\\x00\\x01ABC')|no record header at byte 1" \
+      "cut|$(printf '\\x00\\x03')|ends within the header of its record 1 (byte 1)" \
+      "past|$(printf '\\x00\\x09\\x00\\x00ABC')|record 1 of $work/past.dat (byte 1) is of 9 bytes, past the file's end"; do
+      IFS='|' read -r name bytes message <<<"$row"
+      printf "$bytes" >"$work/$name.dat"
+      recipe "$name" --varying "$bin" "$records/odo_bytes.cpy" "$work/$name.dat" "$work/$name"
+      ((status == 1)) || { cat "$work/$name.log" >&2; fail "the header of $name gave $status"; }
+      expect_in_log "$name" "$message"
+    done
+    # A line sequential file GnuCOBOL writes holds each record without its
+    # trailing blanks: read padded, written back without them.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_line_sequential" "$records/write_line_sequential.cbl"
+    "$work/write_line_sequential" "$work/lines.dat"
+    [[ $(head -n 1 "$work/lines.dat") == "ab      0012-x" ]] || fail "the program kept the blanks of its first line"
+    recipe lines --lines "$bin" "$records/line_sequential.cpy" "$work/lines.dat" "$work/lines"
+    ((status == 0)) || { cat "$work/lines.log" >&2; fail "the recipe failed on a line sequential file ($status)"; }
+    expect_in_log lines "all 4 records came back unchanged"
+    cmp "$work/lines/back.dat" "$work/lines.dat"
+    for text in "&lt;LS-AMOUNT&gt;-12&lt;" "&lt;LS-NAME&gt;  cd&lt;" "&lt;LS-NOTE&gt;z z z&lt;" "&lt;LS-AMOUNT&gt;9999&lt;"; do
+      grep -qF -- "$text" "$work/lines/xml.xml" || fail "the XML of the line sequential file does not hold $text"
+    done
     ;;
   records)
     write_accounts
