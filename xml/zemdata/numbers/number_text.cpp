@@ -270,9 +270,8 @@ bool readWhole(const std::string& narrow, Read read) {
 
 bool ZemDcNumHelper::fromString(const VobUniString& text, double& value) {
   std::string narrow;
-  return narrowNumberText(text, narrow) && readWhole(narrow, [&](const char* p, char** end) {
-           return zemFromString(p, value, end);
-         });
+  return narrowNumberText(text, narrow) &&
+         readWhole(narrow, [&](const char* p, char** end) { return zemFromString(p, value, end); });
 }
 
 bool ZemDcNumHelper::fromString(const VobUniString& text, float& value) {

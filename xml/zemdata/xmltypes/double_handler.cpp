@@ -59,7 +59,8 @@ bool integerText(const VobUniString& text, VobUniString& digits) {
 // The refusal of a number no 64-bit field of the name holds.
 ZemDcObjectRef noFit(VobRc& rc, const std::string& number, const char* name) {
   zemDcSetRcBuilt(rc, ZEMRC_CONVERSION_FAILED, [&] {
-    return VobInsert::subst("Number %s does not fit %s.", VobTextInsert(number), VobTextInsert(name));
+    return VobInsert::subst("Number %s does not fit %s.", VobTextInsert(number),
+                            VobTextInsert(name));
   });
   return ZemDcObjectRef();
 }
