@@ -259,7 +259,7 @@ for ((i = 0; i < count; i++)); do
   if ((varying)); then
     back_length=$(stat -c %s "$back")
     ((back_length < 65536)) || fail "record $((i + 1)) came back with $back_length bytes, more than its header holds"
-    printf "\\x$(printf %02x $((back_length >> 8)))\\x$(printf %02x $((back_length & 255)))\\x00\\x00" >>back.dat
+    printf '%b' "$(printf '\\x%02x\\x%02x\\x00\\x00' $((back_length >> 8)) $((back_length & 255)))" >>back.dat
   fi
   # A line read padded goes back without the blanks it was padded with.
   if [[ -n ${cut[i]:-} ]] && (($(tail -c +$((cut[i] + 1)) "$back" | tr -d ' ' | wc -c) == 0)); then

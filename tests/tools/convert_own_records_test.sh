@@ -505,12 +505,11 @@ PY
     expect_in_log odo_fixed "takes --varying"
     # A header whose bytes 3 and 4 are not zero, one cut short, and a
     # length past the file's end are refused, the byte named.
-    size=$(stat -c %s "$work/odo.dat")
-    for row in "noheader|$(printf '\\x00\\x03\\x00\\x01ABC')|no record header at byte 1" \
-      "cut|$(printf '\\x00\\x03')|ends within the header of its record 1 (byte 1)" \
-      "past|$(printf '\\x00\\x09\\x00\\x00ABC')|record 1 of $work/past.dat (byte 1) is of 9 bytes, past the file's end"; do
+    for row in 'noheader|\x00\x03\x00\x01ABC|no record header at byte 1' \
+      'cut|\x00\x03|ends within the header of its record 1 (byte 1)' \
+      "past|\\x00\\x09\\x00\\x00ABC|record 1 of $work/past.dat (byte 1) is of 9 bytes, past the file's end"; do
       IFS='|' read -r name bytes message <<<"$row"
-      printf "$bytes" >"$work/$name.dat"
+      printf '%b' "$bytes" >"$work/$name.dat"
       recipe "$name" --varying "$bin" "$records/odo_bytes.cpy" "$work/$name.dat" "$work/$name"
       ((status == 1)) || { cat "$work/$name.log" >&2; fail "the header of $name gave $status"; }
       expect_in_log "$name" "$message"
