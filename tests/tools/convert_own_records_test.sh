@@ -201,8 +201,9 @@ case $case_name in
     # A fraction is no integer the field holds, in either form: refused,
     # never rounded to a neighbour.
     refusals=(
-      "W-SIGNED|0|1.5|Number Double(1.5E0) does not fit Int64."
-      "W-SIGNED|0|-0.5|Number Double(-5.0E-1) does not fit Int64."
+      "W-SIGNED|0|1.5|Number 1.5 does not fit Int64."
+      "W-SIGNED|0|-0.5|Number -0.5 does not fit Int64."
+      "W-SIGNED|0|9007199254740993.5|Number 9007199254740993.5 does not fit Int64."
       "W-UNSIGNED|1.0E0|2.5E0|Number Double(2.5E0) does not fit UInt64."
     )
     refused_back WIDE

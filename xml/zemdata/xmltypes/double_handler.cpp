@@ -91,6 +91,19 @@ bool hasFraction(ZemDcObject& number) {
   return false;
 }
 
+// Whether a text without an exponent writes a fraction: beyond 2^53 its
+// double may have none left ("9007199254740993.5" reads as an integer).
+bool fractionWritten(const VobUniString& text) {
+  bool afterPoint = false;
+  bool fraction = false;
+  for (char16_t c : text) {
+    if (c == u'e' || c == u'E') return false;
+    if (c == u'.') afterPoint = true;
+    fraction = fraction || (afterPoint && c >= u'1' && c <= u'9');
+  }
+  return fraction;
+}
+
 // Whether the integer's text is one a set writes in the double's form:
 // below 2^53, or beyond 64 bits, which is the double it names.
 bool doubleHolds(const VobUniString& digits) {
@@ -139,6 +152,7 @@ ZemDcObjectRef ZemDcXmlDoubleTypeHandler::fromText(VobRc& rc, ZemDcXmlTypeHandle
   }
   ZemDcObjectRef number = ZemDcXmlValueTypeHandler::fromText(rc, field, text, type, options);
   if (!wide || !number) return number;
+  if (fractionWritten(text)) return noFit(rc, text.trimWs().toString(), wideName(type));
   if (hasFraction(*number)) return noFit(rc, zemDcTraceForm(*number), wideName(type));
   // A text in exponent form is the double it names, converted as before.
   return number->getObjectOfType(rc, type, options, valueHeap(field));
