@@ -105,6 +105,16 @@ expect_in_log() {
   grep -qF -- "$2" "$work/$1.log" || { cat "$work/$1.log" >&2; fail "$1 does not say: $2"; }
 }
 
+# The recipe run NAME with the arguments after MESSAGE must fail (status 1)
+# and say MESSAGE.
+recipe_refuses() {
+  local name=$1 message=$2
+  shift 2
+  recipe "$name" "$@"
+  ((status == 1)) || { cat "$work/$name.log" >&2; fail "$name gave $status"; }
+  expect_in_log "$name" "$message"
+}
+
 # Records a GnuCOBOL program of records/ writes, converted and compared:
 #   cobol_road NAME COPYBOOK COUNT WIDTH [COBC OPTIONS...]
 # runs records/write_NAME.cbl into $work/NAME.dat (what it DISPLAYs in
@@ -414,10 +424,8 @@ PY
       "3ABCD|Action Path: 'T[2]'|Field width (0) is smaller than specified by the definition (2)."; do
       IFS='|' read -r record field message <<<"$row"
       printf '%s\n' "$record" >"$work/past.dat"
-      recipe "past$record" --lines "$bin" "$work/varying.cpy" "$work/past.dat" "$work/past$record"
-      ((status == 1)) || { cat "$work/past$record.log" >&2; fail "the record $record gave $status"; }
+      recipe_refuses "past$record" "$message" --lines "$bin" "$work/varying.cpy" "$work/past.dat" "$work/past$record"
       expect_in_log "past$record" "$field"
-      expect_in_log "past$record" "$message"
     done
     ;;
   codepages)
@@ -501,9 +509,7 @@ PY
     [[ $(grep -o "&lt;OB-COUNT&gt;[0-9]*&lt;" "$work/odo/xml.xml" | tr -dc '0-9\n' | paste -sd ' ') == "0 1 9 3" ]] ||
       fail "the XML holds other counts: $(grep -o "&lt;OB-COUNT&gt;[0-9]*&lt;" "$work/odo/xml.xml")"
     # Without --varying such a file is refused and the option named.
-    recipe odo_fixed "$bin" "$records/odo_bytes.cpy" "$work/odo.dat" "$work/odo_fixed"
-    ((status == 1)) || { cat "$work/odo_fixed.log" >&2; fail "records of varying length as fixed gave $status"; }
-    expect_in_log odo_fixed "takes --varying"
+    recipe_refuses odo_fixed "takes --varying" "$bin" "$records/odo_bytes.cpy" "$work/odo.dat" "$work/odo_fixed"
     # A header whose bytes 3 and 4 are not zero, one cut short, and a
     # length past the file's end are refused, the byte named.
     for row in 'noheader|\x00\x03\x00\x01ABC|no record header at byte 1' \
@@ -511,9 +517,7 @@ PY
       "past|\\x00\\x09\\x00\\x00ABC|record 1 of $work/past.dat (byte 1) is of 9 bytes, past the file's end"; do
       IFS='|' read -r name bytes message <<<"$row"
       printf '%b' "$bytes" >"$work/$name.dat"
-      recipe "$name" --varying "$bin" "$records/odo_bytes.cpy" "$work/$name.dat" "$work/$name"
-      ((status == 1)) || { cat "$work/$name.log" >&2; fail "the header of $name gave $status"; }
-      expect_in_log "$name" "$message"
+      recipe_refuses "$name" "$message" --varying "$bin" "$records/odo_bytes.cpy" "$work/$name.dat" "$work/$name"
     done
     # A line sequential file GnuCOBOL writes holds each record without its
     # trailing blanks: read padded, written back without them.
