@@ -2,7 +2,7 @@
 # Converting your own records (README.md, "Converting your own records"):
 # a COBOL copybook and a file of its records, to XML and back, with the
 # repository tools over an empty LDIF repository of the run's own.
-#   convert_own_records.sh [--lines] [--record NAME] [--codepage PAGE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
+#   convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
 # --codepage: the code page of the records' texts and zoned numbers (IBM-037
 # for records from a mainframe, ISO-8859-1, ...), given to every record
 # format of the copybook; without it the native record code page
@@ -13,7 +13,11 @@
 # RECORDS: the records as a COBOL program writes a sequential file of
 # fixed-length records, one after the other with no line ends (binary and
 # packed fields included); with --lines, one record a line instead (text
-# records only). FOLDER: a new folder, or one an earlier run made; it keeps
+# records only; a line shorter than the record, as a line sequential file
+# holds a record without its trailing blanks, is read padded with blanks
+# and written back without them); with --varying, records of varying
+# length as GnuCOBOL writes a sequential file of them, each after a
+# header of 4 bytes: its length in two big-endian bytes, two zero bytes. FOLDER: a new folder, or one an earlier run made; it keeps
 # the repository, the definitions, the messages and what each tool said
 # (*.out). NAMESPACE: where the definitions go (default demo).
 # Exit status 0 when every record came back from XML byte for byte.
@@ -22,11 +26,12 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/help.sh"
 answer_help "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
-usage="usage: convert_own_records.sh [--lines] [--record NAME] [--codepage PAGE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
-lines=0 record_name= codepage=
+usage="usage: convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
+lines=0 varying=0 record_name= codepage=
 while [[ ${1:-} == --* ]]; do
   case $1 in
     --lines) lines=1 ;;
+    --varying) varying=1 ;;
     --record)
       [[ $# -ge 2 ]] || { echo "$usage" >&2; exit 2; }
       record_name=$2
@@ -42,6 +47,7 @@ while [[ ${1:-} == --* ]]; do
   shift
 done
 [[ $# -eq 4 || $# -eq 5 ]] || { echo "$usage" >&2; exit 2; }
+((lines + varying < 2)) || { echo "convert_own_records.sh: --lines and --varying exclude each other" >&2; exit 2; }
 # A code page's name: it becomes an XML attribute value.
 [[ -z $codepage || $codepage =~ ^[A-Za-z0-9][A-Za-z0-9_.:-]*$ ]] ||
   { echo "convert_own_records.sh: $codepage is no code page name" >&2; exit 2; }
@@ -164,30 +170,67 @@ export PYLDIR="file://$PWD/repository.ldif/$context" PYLFAILURETRACEDIR=$PWD
 step "the records, one data file each (in/), as one message list: records.xml"
 # A record is data, not text: each goes into a file of its own that the
 # list names (fileName=), so no byte of a binary field is read as XML.
-if ((lines)); then
-  count=0
-  while IFS= read -r line || [[ -n $line ]]; do
-    printf '%s' "$line" >"in/$count.dat"
-    count=$((count + 1))
-  done <"$records"
-else
-  # A table whose count an item holds (OCCURS DEPENDING ON) makes records of
-  # many lengths: no one length splits a file of them.
-  ! grep -q '<occurs item=' formats.xml ||
-    fail "$format has a table of a varying count (OCCURS DEPENDING ON): its records are not of one length"
-  # The record's length: a sample record the tools generate for the format.
+# The records' one length: that of a sample record the tools generate. A
+# table whose count an item holds (OCCURS DEPENDING ON) makes records of
+# many lengths: none then.
+length=0
+if ! grep -q '<occurs item=' formats.xml; then
   "$bin/zemtest" -q -ns "$ns" -g "$format" -l 1 -od in/sample.dat 2>zemtest_sample.out ||
     { cat zemtest_sample.out >&2; fail "no sample record of $format (see $folder/zemtest_sample.out)"; }
   length=$(stat -c %s in/sample.dat)
   rm in/sample.dat
-  size=$(stat -c %s "$records")
   ((length > 0)) || fail "the format $format has no length"
+fi
+size=$(stat -c %s "$records")
+# starts[i]: the byte of the records file record i starts at (1 the first);
+# cut[i]: the length of a line read padded with blanks.
+starts=() cut=()
+count=0
+if ((lines)); then
+  at=1
+  while IFS= read -r line || [[ -n $line ]]; do
+    printf '%s' "$line" >"in/$count.dat"
+    starts[count]=$at
+    read_length=$(stat -c %s "in/$count.dat")
+    at=$((at + read_length + 1))
+    # A line sequential file holds a record without its trailing blanks; a
+    # COBOL program reads it padded with blanks to the record's length.
+    if ((read_length < length)); then
+      printf '%*s' "$((length - read_length))" '' >>"in/$count.dat"
+      cut[count]=$read_length
+    fi
+    count=$((count + 1))
+  done <"$records"
+elif ((varying)); then
+  at=0
+  while ((at < size)); do
+    ((at + 4 <= size)) || fail "$records ends within the header of its record $((count + 1)) (byte $((at + 1)))"
+    read -r high low zero1 zero2 < <(od -An -tu1 -j "$at" -N 4 "$records")
+    ((zero1 == 0 && zero2 == 0)) ||
+      fail "$records holds no record header at byte $((at + 1)) (record $((count + 1))): its bytes 3 and 4 are not zero"
+    record_length=$((high * 256 + low))
+    ((at + 4 + record_length <= size)) ||
+      fail "record $((count + 1)) of $records (byte $((at + 1))) is of $record_length bytes, past the file's end"
+    dd if="$records" of="in/$count.dat" iflag=skip_bytes,count_bytes skip=$((at + 4)) \
+      count=$record_length bs=65536 status=none
+    starts[count]=$((at + 5))
+    at=$((at + 4 + record_length))
+    count=$((count + 1))
+  done
+else
+  ((length > 0)) ||
+    fail "$format has a table of a varying count (OCCURS DEPENDING ON): its records are not of one length" \
+      "(a file of them as GnuCOBOL writes it, each after its header, takes --varying)"
   ((size % length == 0)) ||
     fail "$records holds $size bytes, not a whole number of $length-byte records of $format" \
-      "($((size / length)) records and $((size % length)) bytes; a file of one record a line takes --lines)"
+      "($((size / length)) records and $((size % length)) bytes; a file of one record a line takes --lines," \
+      "one of records of varying length, each after its header, --varying)"
   count=$((size / length))
   ((count == 0)) || split -b "$length" -a 8 -d "$records" in/part.
-  for ((i = 0; i < count; i++)); do mv "in/part.$(printf '%08d' "$i")" "in/$i.dat"; done
+  for ((i = 0; i < count; i++)); do
+    mv "in/part.$(printf '%08d' "$i")" "in/$i.dat"
+    starts[i]=$((i * length + 1))
+  done
 fi
 {
   echo "<zemtest>"
@@ -212,7 +255,18 @@ last_line_end=0
 ((lines)) && [[ -s $records && $(tail -c 1 "$records" | od -An -tx1) == *0a* ]] && last_line_end=1
 : >back.dat
 for ((i = 0; i < count; i++)); do
-  cat "back/back_$i.dat" >>back.dat
+  back=back/back_$i.dat
+  if ((varying)); then
+    back_length=$(stat -c %s "$back")
+    ((back_length < 65536)) || fail "record $((i + 1)) came back with $back_length bytes, more than its header holds"
+    printf '%b' "$(printf '\\x%02x\\x%02x\\x00\\x00' $((back_length >> 8)) $((back_length & 255)))" >>back.dat
+  fi
+  # A line read padded goes back without the blanks it was padded with.
+  if [[ -n ${cut[i]:-} ]] && (($(tail -c +$((cut[i] + 1)) "$back" | tr -d ' ' | wc -c) == 0)); then
+    head -c "${cut[i]}" "$back" >>back.dat
+  else
+    cat "$back" >>back.dat
+  fi
   if ((lines)) && ((i + 1 < count || last_line_end)); then echo >>back.dat; fi
 done
 
@@ -225,7 +279,8 @@ else
   if [[ -z $byte ]]; then
     fail "the records that came back (back.dat) differ from $records in length"
   else
-    if ((lines)); then index=$(head -c "$((byte - 1))" "$records" | wc -l); else index=$(((byte - 1) / length)); fi
+    index=0
+    while ((index + 1 < count && starts[index + 1] <= byte)); do index=$((index + 1)); done
     fail "record $((index + 1)) came back changed (back/back_$index.dat; byte $byte of $records)"
   fi
 fi

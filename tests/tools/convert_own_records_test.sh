@@ -8,7 +8,8 @@
 # lines: forty text records one a line, some with blanks in front.
 # wide: 8-byte binary numbers (a double in the schema) at 0, -1, 2^53+1
 #   and the ends of their range come back byte for byte; a value in the XML
-#   that no 8-byte field holds is refused, naming the field.
+#   that no 8-byte field holds, or a fraction, is refused, naming the
+#   field.
 # clauses: separate and folded signs, implied decimals, repeated picture
 #   symbols, a filler, a right-justified text, conditions, the largest
 #   packed number, a packed number without a sign (a negative value for
@@ -16,8 +17,8 @@
 #   floats (negative zeros, the smallest subnormals, the largest values and
 #   the infinities among them), native and synchronized binaries, a
 #   redefined item. Each comes back byte for byte; a float written "-0.0"
-#   or "-0E0" is the negative zero's bytes, one beyond the largest is
-#   refused.
+#   or "-0E0" is the negative zero's bytes, a long text the float nearest
+#   to it, one beyond the largest is refused.
 # edges: binary (COMP, BINARY, COMP-5, signed and unsigned, 3 to 18
 #   digits), packed, zoned, separate-signed and fraction-only numbers
 #   (V99, VPP99) and floats at their largest, smallest, zero and -1, as a
@@ -64,6 +65,11 @@
 #   that copies another): the records a GnuCOBOL program compiled from the
 #   same source wrote come back byte for byte, the XML holds the continued
 #   values and the new names, and the joined literals are a default value.
+# varying: records of varying length (tables whose count an item holds)
+#   as a GnuCOBOL program writes them to a sequential file, each after its
+#   header, read with --varying and written back with their headers; a
+#   broken header is refused, the byte named; a line sequential file
+#   GnuCOBOL writes (trailing blanks dropped) read with --lines.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), a sign half-byte D in an unsigned
@@ -97,6 +103,16 @@ recipe() {
 
 expect_in_log() {
   grep -qF -- "$2" "$work/$1.log" || { cat "$work/$1.log" >&2; fail "$1 does not say: $2"; }
+}
+
+# The recipe run NAME with the arguments after MESSAGE must fail (status 1)
+# and say MESSAGE.
+recipe_refuses() {
+  local name=$1 message=$2
+  shift 2
+  recipe "$name" "$@"
+  ((status == 1)) || { cat "$work/$name.log" >&2; fail "$name gave $status"; }
+  expect_in_log "$name" "$message"
 }
 
 # Records a GnuCOBOL program of records/ writes, converted and compared:
@@ -192,6 +208,15 @@ case $case_name in
     expect_in_log too_wide "Error in message 4:"
     expect_in_log too_wide "Number 18446744073709551616 does not fit UInt64."
     expect_in_log too_wide "Target field: W-UNSIGNED"
+    # A fraction is no integer the field holds, in either form: refused,
+    # never rounded to a neighbour.
+    refusals=(
+      "W-SIGNED|0|1.5|Number 1.5 does not fit Int64."
+      "W-SIGNED|0|-0.5|Number -0.5 does not fit Int64."
+      "W-SIGNED|0|9007199254740993.5|Number 9007199254740993.5 does not fit Int64."
+      "W-UNSIGNED|1.0E0|2.5E0|Number Double(2.5E0) does not fit UInt64."
+    )
+    refused_back WIDE
     ;;
   clauses | usages)
     # Each row, one record; bytes as printf takes them.
@@ -247,6 +272,12 @@ case $case_name in
         cmp "$work/zero$text/back_2.dat" <(dd if="$work/usages.dat" bs=29 skip=2 count=1 2>/dev/null) ||
           fail "the float written $text came back otherwise"
       done
+      # A text just above the middle of 1.5 and the next float is that
+      # float, rounded once (a double read first holds the middle).
+      back_edited nearest USAGES U-FLOAT 1.5E0 1.500000059604644775390625000001
+      ((status == 0)) || { cat "$work/nearest.log" >&2; fail "a long float text gave $status"; }
+      [[ $(od -An -tx1 -j 6 -N 4 "$work/nearest/back_0.dat" | tr -d ' ') == 0100c03f ]] ||
+        fail "the float text came back as $(od -An -tx1 -j 6 -N 4 "$work/nearest/back_0.dat")"
       back_edited too_big USAGES U-FLOAT 3.4028235E38 3.5E38
       ((status == 2)) || { cat "$work/too_big.log" >&2; fail "a float beyond the largest gave $status"; }
       expect_in_log too_big "Number Double(3.5E38) does not fit float."
@@ -393,10 +424,8 @@ PY
       "3ABCD|Action Path: 'T[2]'|Field width (0) is smaller than specified by the definition (2)."; do
       IFS='|' read -r record field message <<<"$row"
       printf '%s\n' "$record" >"$work/past.dat"
-      recipe "past$record" --lines "$bin" "$work/varying.cpy" "$work/past.dat" "$work/past$record"
-      ((status == 1)) || { cat "$work/past$record.log" >&2; fail "the record $record gave $status"; }
+      recipe_refuses "past$record" "$message" --lines "$bin" "$work/varying.cpy" "$work/past.dat" "$work/past$record"
       expect_in_log "past$record" "$field"
-      expect_in_log "past$record" "$message"
     done
     ;;
   codepages)
@@ -466,6 +495,42 @@ PY
     grep -qF 'defaultValue="abcdef"' "$work/sources/formats.xml" || fail "the joined VALUE was lost"
     # A literal continued from a short line runs to its column 72.
     grep -qF "defaultValue=\"$memo\"" "$work/sources/formats.xml" || fail "the memo's VALUE is not: $memo"
+    ;;
+  varying)
+    # Records of varying length as GnuCOBOL writes them to a sequential
+    # file, each after its header: tables of 0, 1, 9 and 3 rows.
+    "${COBC:-cobc}" -x -fnotrunc -I "$records" -o "$work/write_odo_bytes" "$records/write_odo_bytes.cbl"
+    "$work/write_odo_bytes" "$work/odo.dat" >/dev/null
+    [[ $(od -An -tx1 -N 4 "$work/odo.dat" | tr -d ' ') == 00030000 ]] || fail "write_odo_bytes wrote no header first"
+    recipe odo --varying "$bin" "$records/odo_bytes.cpy" "$work/odo.dat" "$work/odo"
+    ((status == 0)) || { cat "$work/odo.log" >&2; fail "the recipe failed on records of varying length ($status)"; }
+    expect_in_log odo "all 4 records came back unchanged"
+    cmp "$work/odo/back.dat" "$work/odo.dat"
+    [[ $(grep -o "&lt;OB-COUNT&gt;[0-9]*&lt;" "$work/odo/xml.xml" | tr -dc '0-9\n' | paste -sd ' ') == "0 1 9 3" ]] ||
+      fail "the XML holds other counts: $(grep -o "&lt;OB-COUNT&gt;[0-9]*&lt;" "$work/odo/xml.xml")"
+    # Without --varying such a file is refused and the option named.
+    recipe_refuses odo_fixed "takes --varying" "$bin" "$records/odo_bytes.cpy" "$work/odo.dat" "$work/odo_fixed"
+    # A header whose bytes 3 and 4 are not zero, one cut short, and a
+    # length past the file's end are refused, the byte named.
+    for row in 'noheader|\x00\x03\x00\x01ABC|no record header at byte 1' \
+      'cut|\x00\x03|ends within the header of its record 1 (byte 1)' \
+      "past|\\x00\\x09\\x00\\x00ABC|record 1 of $work/past.dat (byte 1) is of 9 bytes, past the file's end"; do
+      IFS='|' read -r name bytes message <<<"$row"
+      printf '%b' "$bytes" >"$work/$name.dat"
+      recipe_refuses "$name" "$message" --varying "$bin" "$records/odo_bytes.cpy" "$work/$name.dat" "$work/$name"
+    done
+    # A line sequential file GnuCOBOL writes holds each record without its
+    # trailing blanks: read padded, written back without them.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_line_sequential" "$records/write_line_sequential.cbl"
+    "$work/write_line_sequential" "$work/lines.dat"
+    [[ $(head -n 1 "$work/lines.dat") == "ab      0012-x" ]] || fail "the program kept the blanks of its first line"
+    recipe lines --lines "$bin" "$records/line_sequential.cpy" "$work/lines.dat" "$work/lines"
+    ((status == 0)) || { cat "$work/lines.log" >&2; fail "the recipe failed on a line sequential file ($status)"; }
+    expect_in_log lines "all 4 records came back unchanged"
+    cmp "$work/lines/back.dat" "$work/lines.dat"
+    for text in "&lt;LS-AMOUNT&gt;-12&lt;" "&lt;LS-NAME&gt;  cd&lt;" "&lt;LS-NOTE&gt;z z z&lt;" "&lt;LS-AMOUNT&gt;9999&lt;"; do
+      grep -qF -- "$text" "$work/lines/xml.xml" || fail "the XML of the line sequential file does not hold $text"
+    done
     ;;
   records)
     write_accounts

@@ -225,6 +225,9 @@ ZemDcObjectRef toFloating(Cell& c, const Source& src, bool toFloat) {
   if (src.road == Source::TEXT || src.id == ZEMDC_DOUBLE) {
     float narrowed = 0;
     if (!H::checkFloatRange(value, narrowed)) return c.noFit(H::FLOAT);
+    // A text is rounded once, to the float nearest to it, not through the
+    // double read above.
+    if (src.road == Source::TEXT) H::fromString(*src.text, narrowed);
     return c.make<ZemDcFloat>(narrowed);
   }
   if (src.road == Source::SIGNED) return c.make<ZemDcFloat>(static_cast<float>(src.s));

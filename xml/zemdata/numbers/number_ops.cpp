@@ -1,5 +1,6 @@
 // What all numbers share: comparison, arithmetic in double, the bit
 // operations of integers, and reading numbers from text.
+#include <bit>
 #include <cmath>
 
 #include "core/rc_set.h"
@@ -154,8 +155,15 @@ ZemDcRef<ZemDcDouble> ZemDcDouble::fromString(VobRc& rc, const VobFastHeapRef& h
 
 ZemDcRef<ZemDcFloat> ZemDcFloat::fromString(VobRc& rc, const VobFastHeapRef& heap,
                                             const VobUniString& text, uint32_t options) {
-  return withSignOfZero(
+  ZemDcRef<ZemDcFloat> value = withSignOfZero(
       heap, text, readAs<ZemDcFloat, ZemDcNumber>(rc, heap, text, options, convertible(options)));
+  // The number read is a double or a decimal first; the float nearest to
+  // the text itself is the one its record field must get.
+  float nearest = 0;
+  if (!value || !ZemDcNumHelper::fromString(text, nearest) ||
+      std::bit_cast<uint32_t>(nearest) == std::bit_cast<uint32_t>(value->get()))
+    return value;
+  return zemDcCreate<ZemDcFloat>(heap, nearest);
 }
 
 #define ZEMDC_INTEGER_READER(Name)                                                                 \

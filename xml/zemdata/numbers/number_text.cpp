@@ -240,20 +240,50 @@ template bool ZemDcNumHelper::fromString(const VobUniString&, uint16_t&);
 template bool ZemDcNumHelper::fromString(const VobUniString&, int8_t&);
 template bool ZemDcNumHelper::fromString(const VobUniString&, uint8_t&);
 
-bool ZemDcNumHelper::fromString(const VobUniString& text, double& value) {
+namespace {
+
+// The text without its blanks as narrow characters, when no character of
+// it is beyond ASCII (no number holds such a character) or NUL.
+bool narrowNumberText(const VobUniString& text, std::string& narrow) {
   const std::u16string trimmed = trimBlanks(text);
-  if (trimmed.empty() || trimmed.size() > MAX_NUMBER_TEXT) return false;
-  std::string narrow;
+  if (trimmed.empty() || trimmed.size() > ZemDcNumHelper::MAX_NUMBER_TEXT) return false;
   for (char16_t c : trimmed) {
-    if (c > 0x7F || c == 0) return false;  // no number holds such a character
+    if (c > 0x7F || c == 0) return false;
     narrow += static_cast<char>(c);
   }
+  return true;
+}
+
+// Runs a reader that reports a range error in errno; true when it read
+// the whole text without one.
+template <typename Read>
+bool readWhole(const std::string& narrow, Read read) {
   char* end = nullptr;
   const int saved = errno;
   errno = 0;
-  const bool ok = zemFromString(narrow.c_str(), value, &end) && errno == 0;
+  const bool ok = read(narrow.c_str(), &end) && errno == 0;
   errno = saved;
   return ok && end == narrow.c_str() + narrow.size();
+}
+
+}  // namespace
+
+bool ZemDcNumHelper::fromString(const VobUniString& text, double& value) {
+  std::string narrow;
+  return narrowNumberText(text, narrow) &&
+         readWhole(narrow, [&](const char* p, char** end) { return zemFromString(p, value, end); });
+}
+
+bool ZemDcNumHelper::fromString(const VobUniString& text, float& value) {
+  std::string narrow;
+  float read = 0;
+  if (!narrowNumberText(text, narrow) || !readWhole(narrow, [&](const char* p, char** end) {
+        read = zemStrtof(p, end);
+        return *end != p && std::isfinite(read);
+      }))
+    return false;
+  value = read;
+  return true;
 }
 
 template <typename T>

@@ -2,6 +2,7 @@
 // rounding. A double holds every integer up to 2^53 only; a binary
 // record field of 8 bytes reaches the XML as a double field and must come
 // back as the same integer.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -55,16 +56,52 @@ bool integerText(const VobUniString& text, VobUniString& digits) {
   return true;
 }
 
+// The refusal of a number no 64-bit field of the name holds.
+ZemDcObjectRef noFit(VobRc& rc, const std::string& number, const char* name) {
+  zemDcSetRcBuilt(rc, ZEMRC_CONVERSION_FAILED, [&] {
+    return VobInsert::subst("Number %s does not fit %s.", VobTextInsert(number),
+                            VobTextInsert(name));
+  });
+  return ZemDcObjectRef();
+}
+
+const char* wideName(ZemDcTypeId type) { return type == ZEMDC_INT64 ? "Int64" : "UInt64"; }
+
 template <typename Value>
 ZemDcObjectRef exactInteger(VobRc& rc, const VobFastHeapRef& heap, const VobUniString& digits,
                             const char* name) {
   typename Value::ValueType n{};
   if (ZemDcNumHelper::fromString(digits, n)) return ZemDcObjectRef(zemDcCreate<Value>(heap, n));
-  zemDcSetRcBuilt(rc, ZEMRC_CONVERSION_FAILED, [&] {
-    return VobInsert::subst("Number %s does not fit %s.", VobUniInsert(digits.toUString()),
-                            VobTextInsert(name));
-  });
-  return ZemDcObjectRef();
+  return noFit(rc, digits.toString(), name);
+}
+
+// Whether a number read for an integer field has a fraction, which the
+// field cannot hold: rounding it away would write another value than the
+// XML holds, where a narrower integer field refuses the text outright.
+bool hasFraction(ZemDcObject& number) {
+  if (const auto* d = static_cast<const ZemDcDouble*>(number.cast(ZEMDC_DOUBLE)))
+    return std::isfinite(d->get()) && std::trunc(d->get()) != d->get();
+  if (const auto* decimal = static_cast<const ZemDcDecimal*>(number.cast(ZEMDC_DECIMAL))) {
+    const VobUniString& text = decimal->getDecimal();
+    const char16_t* c = text.begin();
+    while (c != text.end() && *c != u'.') ++c;
+    for (; c != text.end(); ++c)
+      if (*c >= u'1' && *c <= u'9') return true;
+  }
+  return false;
+}
+
+// Whether a text without an exponent writes a fraction: beyond 2^53 its
+// double may have none left ("9007199254740993.5" reads as an integer).
+bool fractionWritten(const VobUniString& text) {
+  bool afterPoint = false;
+  bool fraction = false;
+  for (char16_t c : text) {
+    if (c == u'e' || c == u'E') return false;
+    if (c == u'.') afterPoint = true;
+    fraction = fraction || (afterPoint && c >= u'1' && c <= u'9');
+  }
+  return fraction;
 }
 
 // Whether the integer's text is one a set writes in the double's form:
@@ -110,11 +147,13 @@ ZemDcObjectRef ZemDcXmlDoubleTypeHandler::fromText(VobRc& rc, ZemDcXmlTypeHandle
   }
   if (wide && integerText(text, digits)) {
     const VobFastHeapRef heap = valueHeap(field);
-    return type == ZEMDC_INT64 ? exactInteger<ZemDcInt64>(rc, heap, digits, "Int64")
-                               : exactInteger<ZemDcUInt64>(rc, heap, digits, "UInt64");
+    return type == ZEMDC_INT64 ? exactInteger<ZemDcInt64>(rc, heap, digits, wideName(type))
+                               : exactInteger<ZemDcUInt64>(rc, heap, digits, wideName(type));
   }
   ZemDcObjectRef number = ZemDcXmlValueTypeHandler::fromText(rc, field, text, type, options);
   if (!wide || !number) return number;
+  if (fractionWritten(text)) return noFit(rc, text.trimWs().toString(), wideName(type));
+  if (hasFraction(*number)) return noFit(rc, zemDcTraceForm(*number), wideName(type));
   // A text in exponent form is the double it names, converted as before.
   return number->getObjectOfType(rc, type, options, valueHeap(field));
 }

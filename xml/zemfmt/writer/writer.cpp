@@ -11,16 +11,26 @@
 
 namespace {
 
+bool highSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool lowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 // The first character of the text the converter has no byte for, with the
-// offset in the message where it would have been written.
+// offset in the message where it would have been written: a character
+// beyond U+FFFF (two UTF-16 units) is named whole and takes one byte's
+// place, as each character does in the single-byte pages of records.
 std::string unwritableCharacter(const ZemNls& nls, const VobUniString& text, uint32_t at) {
   std::string bytes;
-  for (uint32_t i = 0; i < text.length(); ++i) {
-    if (!nls.fromUnicode(bytes, text.data() + i, 1).isError()) continue;
+  uint32_t units = 1;
+  for (uint32_t i = 0, offset = at; i < text.length(); i += units, ++offset) {
+    const bool pair = highSurrogate(text[i]) && i + 1 < text.length() && lowSurrogate(text[i + 1]);
+    units = pair ? 2 : 1;
+    if (!nls.fromUnicode(bytes, text.data() + i, static_cast<int32_t>(units)).isError()) continue;
+    const unsigned code =
+        pair ? 0x10000u + ((text[i] - 0xD800u) << 10) + (text[i + 1] - 0xDC00u) : text[i];
     char line[112];
     std::snprintf(line, sizeof line,
                   "The character U+%04X at offset %u of the message has no byte in this codepage.",
-                  static_cast<unsigned>(text[i]), at + i);
+                  code, offset);
     return line;
   }
   return std::string();

@@ -69,6 +69,10 @@ class ZEM_EXPORT ZemDcNumHelper {
   static bool fromString(const VobUniString& text, T& value);
   // The whole text (blanks trimmed) as one double.
   static bool fromString(const VobUniString& text, double& value);
+  // The whole text (blanks trimmed), a finite decimal number, as the float
+  // nearest to it: one rounding, where the double read first and narrowed
+  // after may round a text near the middle of two floats the other way.
+  static bool fromString(const VobUniString& text, float& value);
 
   // Rounded half away from zero; false outside T's range, NaN, infinities.
   template <typename T>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -212,6 +213,31 @@ TEST(ZemDcNumber, FloatTextReadsBackEqual) {
   VobRc refused;
   EXPECT_FALSE(ZemDcRef<ZemDcFloat>(refused, str("3.4028235677973366E38")));
   EXPECT_TRUE(refused.isError());
+  // A text is rounded once, to the float nearest to it: just above the
+  // middle of 1 and the next float, a double read first holds the middle
+  // itself, which would round to even (1).
+  const struct {
+    const char* text;
+    uint32_t bits;
+  } nearest[] = {
+      {"1.000000059604644775390625000001", 0x3F800001},
+      {"1.0000000596046447753906249999999", 0x3F800000},
+      {"-1.000000059604644775390625000001E0", 0xBF800001},
+      {"1.0E-46", 0x00000000},
+      {"-1.0E-46", 0x80000000},
+      {"7.1E-46", 0x00000001},
+  };
+  for (const auto& c : nearest) {
+    for (bool fromText : {true, false}) {
+      VobRc read;
+      // Through the float's own reader and through a string value.
+      ZemDcRef<ZemDcFloat> value =
+          fromText ? ZemDcFloat::fromString(read, VobFastHeapRef(), VobUniString(c.text), 0)
+                   : ZemDcRef<ZemDcFloat>(read, str(c.text));
+      ASSERT_TRUE(value) << c.text << ": " << read.getMsg();
+      EXPECT_EQ(std::bit_cast<uint32_t>(value->get()), c.bits) << c.text;
+    }
+  }
   VobRc fromDouble;
   ZemDcRef<ZemDcFloat> narrowed(fromDouble, dbl(3.4028234663852886e38));
   ASSERT_TRUE(narrowed);

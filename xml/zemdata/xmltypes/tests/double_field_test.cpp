@@ -110,6 +110,15 @@ TEST(DoubleField, TextsAskedForAsSixtyFourBitIntegers) {
       {"18446744073709551616", ZEMDC_UINT64, "Number 18446744073709551616 does not fit UInt64.",
        false},
       {"-1", ZEMDC_UINT64, "Number -1 does not fit UInt64.", false},
+      // A fraction is refused, as an integer field of the schema refuses
+      // it, never rounded into another integer.
+      {"1.5", ZEMDC_INT64, "Number 1.5 does not fit Int64.", false},
+      {"-2.5E0", ZEMDC_INT64, "Number Double(-2.5E0) does not fit Int64.", false},
+      {"0.5", ZEMDC_UINT64, "Number 0.5 does not fit UInt64.", false},
+      {" 9007199254740993.5 ", ZEMDC_INT64, "Number 9007199254740993.5 does not fit Int64.", false},
+      {"2.0E0", ZEMDC_UINT64, "UInt64(2)", true},
+      {"7.000", ZEMDC_UINT64, "UInt64(7)", true},
+      {"-0.0", ZEMDC_INT64, "Int64(0)", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -96,6 +96,9 @@ TEST(RecordRoad, CodePageFailuresAreReportedWithTheFieldsPath) {
       {"latin-1 cannot hold U+0100", u"ISO-8859-1", false, "", u"a\u0100b", kCharacter},
       {"EBCDIC cannot hold U+0100", u"IBM-037", false, "", u"a\u0100b", kCharacter},
       {"windows-1252 cannot hold U+0100", nullptr, false, "", u"a\u0100b", kCharacter},
+      // Named whole, not by the first of its two UTF-16 units.
+      {"latin-1 cannot hold U+1F600", u"ISO-8859-1", false, "", u"a\U0001F600",
+       "The character U+1F600 at offset 3 of the message has no byte in this codepage."},
       // What an EBCDIC record's byte 0x15 reads as.
       {"windows-1252 cannot hold U+0085", nullptr, false, "", u"\u0085bc",
        "The character U+0085 at offset 2 of the message has no byte in this codepage."},
