@@ -369,8 +369,9 @@ WUB_Status WUB_PluginBase::setTransactionDataTogether(const std::vector<Transact
                   reason, nullptr, nullptr, "setUserDataTogether");
 }
 
-WUB_Status WUB_PluginBase::setTransactionDataWithCommit(
-    const uint8_t* commitTid, const std::vector<TransactionData>& records, bool flushLater) {
+WUB_Status WUB_PluginBase::setTransactionDataWithCommit(const uint8_t* commitTid,
+                                                        const std::vector<TransactionData>& records,
+                                                        bool flushLater) {
   RAS1_DEFINE_FUNCTION(trace);
   traceTID(&trace, __LINE__, "setTransactionDataWithCommit", commitTid);
   std::vector<yixShell::UserData> stored = shellRecords(records, flushLater);

@@ -348,9 +348,9 @@ WUB_Status WUB_Recovery::storeKept(const uint8_t* commitTid, bool flushLater) {
   for (KeptRecord& record : kept)
     records.push_back({record.tid, record.key, record.data.data(),
                        static_cast<uint32_t>(record.data.size()), &record.data});
-  const WUB_Status status = commitTid != nullptr
-                                ? plugin_->setTransactionDataWithCommit(commitTid, records, flushLater)
-                                : plugin_->setTransactionDataTogether(records, flushLater);
+  const WUB_Status status =
+      commitTid != nullptr ? plugin_->setTransactionDataWithCommit(commitTid, records, flushLater)
+                           : plugin_->setTransactionDataTogether(records, flushLater);
   if (status == WUB_Success) return status;
   for (const KeptRecord& record : kept) filelistsNotStored(record.tid);
   return status;

@@ -308,15 +308,13 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
       << (more.all - fewer.all) / double(kMore - kFewer) << " commits a file";
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, RequestCosts,
-                         ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 11},
-                                           CostRoad{"PersistentMessages", false,
-                                                    "<PersistMessages>Yes</PersistMessages>", 0,
-                                                    11},
-                                           CostRoad{"OverTheBroker", true, "", 7, 11}),
-                         [](const ::testing::TestParamInfo<CostRoad>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Roads, RequestCosts,
+    ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 11},
+                      CostRoad{"PersistentMessages", false,
+                               "<PersistMessages>Yes</PersistMessages>", 0, 11},
+                      CostRoad{"OverTheBroker", true, "", 7, 11}),
+    [](const ::testing::TestParamInfo<CostRoad>& info) { return std::string(info.param.name); });
 
 // Polls the receiving folder while a transfer runs: the target name must
 // only ever hold the whole file.

@@ -67,4 +67,3 @@ extern "C" int __wrap__ZN8yixShell21setUserDataWithCommitEPhPKNS_8UserDataEm(
   countRecords(withCommit, records, count);
   return __real__ZN8yixShell21setUserDataWithCommitEPhPKNS_8UserDataEm(shell, tid, records, count);
 }
-

@@ -227,14 +227,12 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
     int takesLeavingTheirFlush;
   };
   // Three files: the two that waited counted with their datagrams' takes,
-  // three placing marks, then the two that waited answered. The takes of the three requests and of the
-  // datagrams of the two that waited leave their flush to the unit of the
-  // placing marks, and the answers of the two that waited to the answer
-  // that ends the set; that answer, the datagram that ends the set, and
-  // every take and answer outside transactional mode wait for the disk.
-  const Case cases[] = {
-      {"TRANSACTION-FOLDER-SYNC-1", kTransactional, 2, 3 + 2, 2, 1, 3 + 2 + 2},
-      {"TRANSACTION-FOLDER-SYNC-2", 0, 0, 0, 0, 3, 0}};
+  // three placing marks, then the two that waited answered. The takes of the three requests and of
+  // the datagrams of the two that waited leave their flush to the unit of the placing marks, and
+  // the answers of the two that waited to the answer that ends the set; that answer, the datagram
+  // that ends the set, and every take and answer outside transactional mode wait for the disk.
+  const Case cases[] = {{"TRANSACTION-FOLDER-SYNC-1", kTransactional, 2, 3 + 2, 2, 1, 3 + 2 + 2},
+                        {"TRANSACTION-FOLDER-SYNC-2", 0, 0, 0, 0, 3, 0}};
   struct Counts {
     TogetherStores together;
     TogetherStores keptForCommit;

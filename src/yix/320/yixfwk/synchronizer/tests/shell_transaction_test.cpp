@@ -1042,10 +1042,17 @@ TEST_P(UncachedCompletes, TransactionsCompletedTogetherLeaveInOneCommitOrEachOnI
     std::memcpy(tid_, tids[5], sizeof tid_);
   };
   run(script, GetParam(), true, "1");
-  std::vector<std::string> expected = {"createTID 0",  "createTID 0",   "createTID 0",
-                                       "createTID 0",  "createTID 0",   "createTID 0",
-                                       "complete 0",   "setUserData 0", oneUnit ? "together 0 commits 1" : "together 0 commits 3",
-                                       "sendRequest 0", "together -1 " + hex(kNotNow)};
+  std::vector<std::string> expected = {"createTID 0",
+                                       "createTID 0",
+                                       "createTID 0",
+                                       "createTID 0",
+                                       "createTID 0",
+                                       "createTID 0",
+                                       "complete 0",
+                                       "setUserData 0",
+                                       oneUnit ? "together 0 commits 1" : "together 0 commits 3",
+                                       "sendRequest 0",
+                                       "together -1 " + hex(kNotNow)};
   if (oneUnit) {
     for (int i = 1; i <= 4; ++i) expected.push_back("again -1 " + hex(0x8000005f));
     expected.push_back("user data left 0");
