@@ -41,6 +41,7 @@ class FileTransferConnectors {
   struct LogCounts {
     double durableCommits = 0;
     double flushes = 0;
+    double commits = 0;  // durable or not
   };
   LogCounts logCounts() const;
   // Each connector's resident memory once it had started, in bytes, in the

@@ -90,8 +90,8 @@ int receivedCount(const Connectors& connectors, int count) {
 // One wubxfer request for the whole set; the counters are the wall time and
 // the connectors' CPU time per file, which stay flat when the cost grows
 // linearly with the count (the CPU time also on a loaded machine), the
-// queue managers' durable commits and log flushes per file, and each
-// connector's resident memory.
+// queue managers' durable commits, log flushes and commits of any kind per
+// file, and each connector's resident memory.
 void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
   Connectors& connectors = pair();
   if (!connectors.running()) {
@@ -107,6 +107,7 @@ void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
   double cpu = 0;
   double flushes = 0;
   double commits = 0;
+  double allCommits = 0;
   bench::ResidentWatch memory(connectors);
   for (auto _ : state) {
     state.PauseTiming();
@@ -124,6 +125,7 @@ void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
     const Connectors::LogCounts after = connectors.logCounts();
     flushes += after.flushes - before.flushes;
     commits += after.durableCommits - before.durableCommits;
+    allCommits += after.commits - before.commits;
   }
   if (receivedCount(connectors, count) != count) state.SkipWithError("files are missing");
   const double files = static_cast<double>(state.iterations()) * count;
@@ -131,6 +133,7 @@ void manySmallFiles(benchmark::State& state, Connectors& (*pair)(), int count) {
   state.counters["cpu_ms_per_file"] = cpu * 1000.0 / files;
   state.counters["flushes_per_file"] = flushes / files;
   state.counters["commits_per_file"] = commits / files;
+  state.counters["all_commits_per_file"] = allCommits / files;
   memory.addCounters(state);
 }
 

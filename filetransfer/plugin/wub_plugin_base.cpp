@@ -1,5 +1,6 @@
 #include "wub_plugin_base.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -36,12 +37,13 @@ void traceTID(RAS1_FunctionBlock* trace, int line, const char* what, const uint8
 }
 
 std::vector<yixShell::UserData> shellRecords(
-    const std::vector<WUB_PluginBase::TransactionData>& records) {
+    const std::vector<WUB_PluginBase::TransactionData>& records, bool flushLater) {
   std::vector<yixShell::UserData> stored;
   stored.reserve(records.size());
+  const yixFlush flush = flushLater ? yixFlush::Later : yixFlush::Wait;
   for (const WUB_PluginBase::TransactionData& record : records)
-    stored.push_back(
-        {record.tid, record.key + WUB_USERDATA_KEY_BASE, record.data, record.length, record.bytes});
+    stored.push_back({record.tid, record.key + WUB_USERDATA_KEY_BASE, record.data, record.length,
+                      record.bytes, flush});
   return stored;
 }
 
@@ -259,13 +261,32 @@ WUB_Status WUB_PluginBase::completeTransaction(const uint8_t* tid) {
   if (emptyTID(tid)) return WUB_Success;
   traceTID(&trace, __LINE__, "completeTransaction", tid);
   TidCopy copy(tid);
-  const int answer = shell_->complete(copy.bytes);
-  if (answer != 0) {
-    consoleMessage("Complete error - %d\n", answer);
-    setError(WUB_CompleteError, __FILE__, "completeTransaction", __LINE__, answer,
-             static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "complete");
+  completeFailed(shell_->complete(copy.bytes));
+  return WUB_Success;
+}
+
+WUB_Status WUB_PluginBase::completeTransactions(const std::vector<TidBytes>& tids) {
+  RAS1_DEFINE_FUNCTION(trace);
+  // Bounded units: a large set holds the work queue's write lock no longer
+  // than a few dozen takes at a time.
+  constexpr size_t kPerUnit = 64;
+  for (size_t at = 0; at < tids.size(); at += kPerUnit) {
+    const size_t count = std::min(kPerUnit, tids.size() - at);
+    std::vector<unsigned char> unit(count * WUB_TID_LENGTH);
+    for (size_t i = 0; i < count; ++i) {
+      traceTID(&trace, __LINE__, "completeTransactions", tids[at + i].data());
+      std::memcpy(unit.data() + i * WUB_TID_LENGTH, tids[at + i].data(), WUB_TID_LENGTH);
+    }
+    completeFailed(shell_->completeTogether(unit.data(), count));
   }
   return WUB_Success;
+}
+
+void WUB_PluginBase::completeFailed(int answer) {
+  if (answer == 0) return;
+  consoleMessage("Complete error - %d\n", answer);
+  setError(WUB_CompleteError, __FILE__, "completeTransaction", __LINE__, answer,
+           static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "complete");
 }
 
 WUB_Status WUB_PluginBase::createOutboundTID(uint8_t* tid, bool flushLater) {
@@ -340,9 +361,7 @@ WUB_Status WUB_PluginBase::setTransactionDataTogether(const std::vector<Transact
   RAS1_DEFINE_FUNCTION(trace);
   for (const TransactionData& record : records)
     traceTID(&trace, __LINE__, "setTransactionData", record.tid);
-  std::vector<yixShell::UserData> stored = shellRecords(records);
-  if (flushLater)
-    for (yixShell::UserData& record : stored) record.flush = yixFlush::Later;
+  std::vector<yixShell::UserData> stored = shellRecords(records, flushLater);
   const int answer = shell_->setUserDataTogether(stored.data(), stored.size());
   if (answer == 0) return WUB_Success;
   const int32_t reason = static_cast<int32_t>(shell_->getStatus());
@@ -350,11 +369,12 @@ WUB_Status WUB_PluginBase::setTransactionDataTogether(const std::vector<Transact
                   reason, nullptr, nullptr, "setUserDataTogether");
 }
 
-WUB_Status WUB_PluginBase::setTransactionDataWithCommit(
-    const uint8_t* commitTid, const std::vector<TransactionData>& records) {
+WUB_Status WUB_PluginBase::setTransactionDataWithCommit(const uint8_t* commitTid,
+                                                        const std::vector<TransactionData>& records,
+                                                        bool flushLater) {
   RAS1_DEFINE_FUNCTION(trace);
   traceTID(&trace, __LINE__, "setTransactionDataWithCommit", commitTid);
-  std::vector<yixShell::UserData> stored = shellRecords(records);
+  std::vector<yixShell::UserData> stored = shellRecords(records, flushLater);
   TidCopy copy(commitTid);
   const int answer = shell_->setUserDataWithCommit(copy.bytes, stored.data(), stored.size());
   if (answer == 0) return WUB_Success;

@@ -4,6 +4,7 @@
 // servers and recovery talk to the shell.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -88,6 +89,10 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   WUB_Status commitMessages(const uint8_t* tid, bool flushLater = false);
   // A failure is recorded and shown; the result is success.
   WUB_Status completeTransaction(const uint8_t* tid);
+  // The same for many transactions, which leave the work queue together in
+  // units of a bounded number where the framework can (else one by one).
+  using TidBytes = std::array<uint8_t, WUB_TID_LENGTH>;
+  WUB_Status completeTransactions(const std::vector<TidBytes>& tids);
   // A new outbound transaction under the 24 bytes of tid (all zero: the
   // shell fills in a new id). With flushLater its record waits for no
   // flush of its own, on the terms of processTID's.
@@ -133,10 +138,13 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   WUB_Status setTransactionDataTogether(const std::vector<TransactionData>& records,
                                         bool flushLater = false);
   // The same records kept for the commit of commitTid and stored in its
-  // unit where that commit takes a response (else just before it): a stop
-  // leaves both or neither. A commit that cannot store them fails.
+  // unit where that commit takes a response or a request (else just before
+  // it): a stop leaves both or neither. A commit that cannot store them
+  // fails. flushLater as setTransactionDataTogether's, for where they are
+  // stored before the commit.
   WUB_Status setTransactionDataWithCommit(const uint8_t* commitTid,
-                                          const std::vector<TransactionData>& records);
+                                          const std::vector<TransactionData>& records,
+                                          bool flushLater = false);
   // WUB_UserDataNotFound when nothing is kept under the key.
   WUB_Status queryTransactionData(const uint8_t* tid, uint32_t key);
   // The data under the key in a new zeroed buffer the caller owns; either
@@ -177,6 +185,8 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // WUB_SendMessageError for a send the shell refused with answer, recorded
   // as the last error of function (also the shell call's name).
   WUB_Status sendFailed(const char* function, int answer);
+  // Records and shows a completion the shell refused; nothing for 0.
+  void completeFailed(int answer);
   // Sends one message built from the arguments; the shell's answer.
   int sendBuilt(const char* service, const uint8_t* tid, yix_cid_type kind, uint32_t flags,
                 const char* formatName, const void* data, uint32_t length, int32_t expiry);

@@ -321,9 +321,9 @@ WUB_Status WUB_Recovery::storeTogether() {
   return storeKept(nullptr);
 }
 
-WUB_Status WUB_Recovery::storeTogetherWithCommit(const uint8_t* commitTid) {
+WUB_Status WUB_Recovery::storeTogetherWithCommit(const uint8_t* commitTid, bool flushLater) {
   together_ = false;
-  return storeKept(commitTid);
+  return storeKept(commitTid, flushLater);
 }
 
 WUB_Status WUB_Recovery::storeTogetherFlushLater() {
@@ -348,9 +348,9 @@ WUB_Status WUB_Recovery::storeKept(const uint8_t* commitTid, bool flushLater) {
   for (KeptRecord& record : kept)
     records.push_back({record.tid, record.key, record.data.data(),
                        static_cast<uint32_t>(record.data.size()), &record.data});
-  const WUB_Status status = commitTid != nullptr
-                                ? plugin_->setTransactionDataWithCommit(commitTid, records)
-                                : plugin_->setTransactionDataTogether(records, flushLater);
+  const WUB_Status status =
+      commitTid != nullptr ? plugin_->setTransactionDataWithCommit(commitTid, records, flushLater)
+                           : plugin_->setTransactionDataTogether(records, flushLater);
   if (status == WUB_Success) return status;
   for (const KeptRecord& record : kept) filelistsNotStored(record.tid);
   return status;

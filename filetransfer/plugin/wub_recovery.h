@@ -190,9 +190,11 @@ class WUB_Recovery : public WUB_Base {
   void beginTogether();
   WUB_Status storeTogether();
   // As storeTogether, the last unit kept for the commit of commitTid and
-  // stored with it where that commit takes a response (a stop leaves both
-  // or neither); a commit that then fails calls filelistsNotStored.
-  WUB_Status storeTogetherWithCommit(const uint8_t* commitTid);
+  // stored with it where that commit takes a response or a request (a stop
+  // leaves both or neither); a commit that then fails calls
+  // filelistsNotStored. flushLater as storeTogetherFlushLater's, for where
+  // the unit is stored just before that commit.
+  WUB_Status storeTogetherWithCommit(const uint8_t* commitTid, bool flushLater = false);
   // As storeTogether, the last unit not waiting for the disk: for records
   // whose every dependant comes after a later durable commit on the work
   // queue, which carries them there. A kill leaves them stored all the

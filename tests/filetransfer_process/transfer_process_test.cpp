@@ -248,7 +248,10 @@ TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
 // a connection of their own, whose commit comes before the broker's lets
 // the message go. Persistent messages change none of it: their puts too
 // leave their flush to the commit that ends their unit. Flushes, which
-// commits may share, are no more. The
+// commits may share, are no more. Commits of either kind a file, of both
+// connectors, are bounded too: the receiver takes a set file's last
+// datagram in the unit that stores the records counting the file, and
+// completes the set's files together at its end, a few dozen to a unit. The
 // difference of two requests leaves out what a request costs whatever its
 // size.
 struct CostRoad {
@@ -257,6 +260,7 @@ struct CostRoad {
   // The request's options (as XML text); none for wubxfer's own request.
   const char* options;
   uint64_t commitsAFile;
+  uint64_t allCommitsAFile;  // at most, durable or not
 };
 
 void PrintTo(const CostRoad& road, std::ostream* os) { *os << road.name; }
@@ -280,33 +284,37 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
   struct Cost {
     uint64_t commits;
     uint64_t flushes;
+    uint64_t all;
   };
   const auto costOf = [&](const std::string& pattern) {
     const uint64_t commits = counts.durableCommits();
     const uint64_t flushes = counts.flushes();
+    const uint64_t all = counts.commits();
     const std::string options = GetParam().options;
     const yix_test::ToolRun run = options.empty()
                                       ? transfer(pattern)
                                       : runTool(folder_, documentCommand(pattern, 300, options));
     EXPECT_EQ(run.status, 0) << pattern << connectorOutput("FTSend")
                              << connectorOutput("FTReceive");
-    return Cost{counts.durableCommits() - commits, counts.flushes() - flushes};
+    return Cost{counts.durableCommits() - commits, counts.flushes() - flushes,
+                counts.commits() - all};
   };
   costOf("w.bin");  // the first request also sets up what later ones find
   const Cost fewer = costOf("f*.bin");
   const Cost more = costOf("m*.bin");
   EXPECT_EQ(more.commits - fewer.commits, GetParam().commitsAFile * (kMore - kFewer));
   EXPECT_LE(more.flushes, more.commits);
+  EXPECT_LE(more.all - fewer.all, GetParam().allCommitsAFile * (kMore - kFewer))
+      << (more.all - fewer.all) / double(kMore - kFewer) << " commits a file";
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, RequestCosts,
-                         ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0},
-                                           CostRoad{"PersistentMessages", false,
-                                                    "<PersistMessages>Yes</PersistMessages>", 0},
-                                           CostRoad{"OverTheBroker", true, "", 7}),
-                         [](const ::testing::TestParamInfo<CostRoad>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Roads, RequestCosts,
+    ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 11},
+                      CostRoad{"PersistentMessages", false,
+                               "<PersistMessages>Yes</PersistMessages>", 0, 11},
+                      CostRoad{"OverTheBroker", true, "", 7, 11}),
+    [](const ::testing::TestParamInfo<CostRoad>& info) { return std::string(info.param.name); });
 
 // Polls the receiving folder while a transfer runs: the target name must
 // only ever hold the whole file.

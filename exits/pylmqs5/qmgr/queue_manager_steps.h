@@ -80,6 +80,7 @@ class QueueManager::Writing {
   uint64_t commit(bool durable) {
     db_.commit();
     open_ = false;
+    qm_.shared_->noteCommit();
     if (drops_) {
       reached("queue-deleted");
       qm_.shared_->noteQueueDrop();

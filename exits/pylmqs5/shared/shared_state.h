@@ -46,6 +46,9 @@ class SharedState {
   uint64_t flushes() const;
   // How many commits all processes have made that had to reach the disk.
   uint64_t durableCommits() const;
+  // Under the write lock, after any commit; how many all processes made.
+  void noteCommit();
+  uint64_t commits() const;
 
   static constexpr uint32_t kEveryWaiter = UINT32_MAX;
   // The fallback word of a queue; queues share them.

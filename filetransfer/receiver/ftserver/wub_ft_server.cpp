@@ -64,6 +64,16 @@ WUB_VelaFTServer::~WUB_VelaFTServer() {
   path_.reset();
 }
 
+void WUB_VelaFTServer::passCompletions(std::vector<WUB_PluginBase::TidBytes>* tids) {
+  if (plugin_ == nullptr || keepStoredState_) return;
+  for (const uint8_t* tid : {transfer().requestTID, transfer().datagramStorageTID}) {
+    if (emptyTID(tid)) continue;
+    WUB_PluginBase::TidBytes& passed = tids->emplace_back();
+    std::memcpy(passed.data(), tid, passed.size());
+  }
+  keepStoredState_ = true;
+}
+
 namespace {
 
 void appendName(std::vector<uint8_t>& packed, const std::string& name) {

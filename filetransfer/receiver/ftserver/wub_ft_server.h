@@ -18,12 +18,12 @@
 #include "wub_datagram_checks.h"
 #include "wub_file.h"
 #include "wub_path.h"
+#include "wub_plugin_base.h"
 #include "wub_records.h"
 #include "wub_transfer_record.h"
 #include "wub_translate.h"
 
 class WUB_FolderSyncs;
-class WUB_PluginBase;
 class WUB_ServerTransaction;
 class WUB_LDAPParameters;
 class WUB_Compression;
@@ -110,6 +110,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The plug-in ends without finishing the file: the destructor then leaves
   // the stored record and the kept datagrams for a later start.
   void keepStoredState() { keepStoredState_ = true; }
+  // The transactions the destructor would complete, added to tids for the
+  // caller to complete together with others': the destructor then leaves
+  // them.
+  void passCompletions(std::vector<WUB_PluginBase::TidBytes>* tids);
 
   // Answers the sender with a response of the type. An answer that cannot
   // be sent is reported by the plug-in (console and last error) and leaves

@@ -295,9 +295,9 @@ WUB_ServerTransaction* WUB_ServerTransaction::transactionOf(WUB_PluginBase* plug
 }
 
 void WUB_ServerTransaction::postFile(WUB_VelaFTServer* server, uint16_t fileNumber,
-                                     WUB_Status status) {
+                                     WUB_Status status, const uint8_t* carrier) {
   if (server)
-    postStatus(server, status);
+    postStatus(server, status, true, carrier);
   else
     postFailure(fileNumber, status);
   deleteTransaction(this);
@@ -338,12 +338,12 @@ WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
     status = server->processDatagram(hdr, message, transaction->getTID());
   const bool held = server != nullptr && server->holdsCheckpoint();
   const bool flushLater = held && server->setEndCarriesTakes();
-  t->postFile(server, hdr->fileNumber, status);
-  // The datagram goes once the records that count it are stored. Its take
-  // waits for no flush of its own: the file's bytes are on the disk, and
-  // nothing leaves for a file that waits for its set before the set's end
-  // stores its placing marks in a durable unit, ahead of every rename and
-  // answer.
+  t->postFile(server, hdr->fileNumber, status, held ? transaction->getTID() : nullptr);
+  // The datagram goes with the records that count it, or once they are
+  // stored. Its take waits for no flush of its own: the file's bytes are on
+  // the disk, and nothing leaves for a file that waits for its set before
+  // the set's end stores its placing marks in a durable unit, ahead of
+  // every rename and answer.
   if (held) plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE, flushLater);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
@@ -385,7 +385,7 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
 }
 
 WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Status status,
-                                             bool count) {
+                                             bool count, const uint8_t* carrier) {
   RAS1_DEFINE_FUNCTION(trace);
   const int16_t index = server->transactionIndex();
   if (index < 0 || static_cast<size_t>(index) >= slots_ ||
@@ -407,7 +407,7 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
   postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server, count);
   if (!count) countRestoredFinals();
   // A file of a set waits for the set's end in its compact form.
-  if (transactional()) return WUB_TraceExit(&trace, __LINE__, parkCounted(server));
+  if (transactional()) return WUB_TraceExit(&trace, __LINE__, parkCounted(server, carrier));
   server->storeHeldCheckpoint();
   // The set's record that counts the file is stored before the receiver
   // removes the file's own: a stop between the two leaves both, and the
@@ -417,11 +417,14 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
   return WUB_TraceExit(&trace, __LINE__, checkpointed);
 }
 
-WUB_Status WUB_ServerTransaction::parkCounted(WUB_VelaFTServer* server) {
+WUB_Status WUB_ServerTransaction::parkCounted(WUB_VelaFTServer* server, const uint8_t* carrier) {
   // A stop before the unit takes the file's last datagram again from the
   // checkpoint before it; a stop after it finds the file final and counted.
-  // The datagram's commit, right after, takes the unit to the disk: nothing
-  // leaves the receiver in between, and the file's bytes are already there.
+  // While the set goes on, the unit is that of the commit that takes the
+  // datagram, right after: a stop leaves both or neither. The set's last
+  // file ends the set before that commit, so its unit is one of its own,
+  // which the commit takes to the disk; nothing leaves the receiver in
+  // between, and the file's bytes are already there.
   WUB_Recovery* recovery = plugin_->recovery();
   const bool together =
       server->holdsCheckpoint() && recovery != nullptr && !recovery->keepingTogether();
@@ -431,7 +434,10 @@ WUB_Status WUB_ServerTransaction::parkCounted(WUB_VelaFTServer* server) {
   const WUB_Status counted = checkpointTransaction();
   if (status == WUB_Success) status = counted;
   if (together) {
-    const WUB_Status stored = recovery->storeTogetherFlushLater();
+    const bool setGoesOn = record_.filesPosted < record_.fileCount;
+    const WUB_Status stored = carrier != nullptr && setGoesOn
+                                  ? recovery->storeTogetherWithCommit(carrier, true)
+                                  : recovery->storeTogetherFlushLater();
     if (status == WUB_Success) status = stored;
   }
   return status;
@@ -578,6 +584,10 @@ bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {
 WUB_Status WUB_ServerTransaction::deleteServers() {
   RAS1_DEFINE_FUNCTION(trace);
   const bool failed = transactionStatus_ != WUB_Success;
+  // The files' transactions leave the work queue together, a few dozen to
+  // a unit, after every file is settled: a stop before a unit leaves its
+  // files' records as a stop before the first completion did.
+  std::vector<WUB_PluginBase::TidBytes> completions;
   for (size_t i = 0; i < slots_; ++i) {
     WUB_VelaFTServer* server = servers_[i];
     if (!server) continue;
@@ -588,8 +598,10 @@ WUB_Status WUB_ServerTransaction::deleteServers() {
       if (server->serverStatus() != WUB_OutputFileExists)
         server->deleteFile(transactionStatus_ == WUB_ClientError);
     }
+    if (!released_) server->passCompletions(&completions);
     destroyServer(i);
   }
+  if (!completions.empty()) plugin_->completeTransactions(completions);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 

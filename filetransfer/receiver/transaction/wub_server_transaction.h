@@ -116,8 +116,10 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status allocFileElements();
   WUB_Status checkpointTransaction();
   // A finished file of a transactional set parked, and the set's record
-  // that counts it stored in one unit with the file's own held checkpoint.
-  WUB_Status parkCounted(WUB_VelaFTServer* server);
+  // that counts it stored in one unit with the file's own held checkpoint:
+  // the unit of the commit of carrier (the datagram that ended the file,
+  // committed next) while the set goes on, else one of its own.
+  WUB_Status parkCounted(WUB_VelaFTServer* server, const uint8_t* carrier);
   WUB_Status createServer(yixTransaction* transaction, const WUB_Hdr* hdr, yixVelaMessage* message,
                           WUB_VelaFTServer** out);
   WUB_Status newServer(WUB_VelaFTServer** out);
@@ -139,7 +141,8 @@ class WUB_ServerTransaction : public WUB_FileList {
   // count false: a restored status, counted by countRestoredFinals.
   bool postFinal(size_t index, WUB_Status status, const char* errorValue, const char* errorInfo,
                  const WUB_VelaFTServer* server = nullptr, bool count = true);
-  WUB_Status postStatus(WUB_VelaFTServer* server, WUB_Status status, bool count);
+  WUB_Status postStatus(WUB_VelaFTServer* server, WUB_Status status, bool count,
+                        const uint8_t* carrier = nullptr);
   // After a restored final status: raises the posted count to the number
   // of files with a final status when it is below it.
   void countRestoredFinals();
@@ -159,8 +162,10 @@ class WUB_ServerTransaction : public WUB_FileList {
   static WUB_ServerTransaction* transactionOf(WUB_PluginBase* plugin, yixTransaction* transaction,
                                               const WUB_Hdr* hdr, bool request, WUB_Status* status);
   // Posts the file's status (from its receiver, or without one), then ends
-  // the transaction when every file is posted.
-  void postFile(WUB_VelaFTServer* server, uint16_t fileNumber, WUB_Status status);
+  // the transaction when every file is posted. carrier: the TID whose
+  // commit follows, which may store the file's records (parkCounted).
+  void postFile(WUB_VelaFTServer* server, uint16_t fileNumber, WUB_Status status,
+                const uint8_t* carrier = nullptr);
   // A file whose receiver could not be made: its status goes to its element.
   WUB_Status postFailure(uint16_t fileNumber, WUB_Status status);
   void destroyServer(size_t index);

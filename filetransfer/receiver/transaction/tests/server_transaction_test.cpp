@@ -63,6 +63,24 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
     });
     return found;
   }
+  // Whether tid is the datagram that ended file n of the set, on the
+  // plug-in's thread: its receiver says so while the set goes on, else its
+  // record stored under fileTid.
+  static bool endedBy(ServerTestPlugIn& p, TransferMessages& set, uint16_t n,
+                      const std::vector<uint8_t>& fileTid, const unsigned char* tid) {
+    const WUB_ServerTransaction* t =
+        WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+    const WUB_VelaFTServer* server = t != nullptr ? t->locateServer(n) : nullptr;
+    WUB_TransferRecord stored{};
+    const std::vector<uint8_t> file = storedRecord(p, fileTid.data());
+    const WUB_TransferRecord* record = &stored;
+    if (server != nullptr)
+      record = &server->transferRecord();
+    else if (WUB_DecodeTransferRecord(file.data(), file.size(), &stored) != WUB_Success)
+      return false;
+    return record->transferStatus == WUB_FileTransferComplete &&
+           std::memcmp(record->datagramTID, tid, sizeof record->datagramTID) == 0;
+  }
   // The record stored under tid, read on the plug-in's thread.
   static std::vector<uint8_t> storedRecord(ServerTestPlugIn& p, const uint8_t* tid) {
     std::unique_ptr<uint8_t[]> bytes;
@@ -192,10 +210,11 @@ TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
 // The files of a set are marked as being placed in one store, then renamed
 // together and their folder synced once after the last rename, before any
 // answer; the files that waited for the set are answered, and their
-// checkpoints stored in one more store. Each file that waited stored its
-// last checkpoint with the set's record that counted it, one store each,
-// and until then no take of its messages waited for the disk. Files on
-// their own each do all of it for themselves.
+// checkpoints stored in one more store. Each file that waited kept its
+// last checkpoint with the set's record that counted it for the commit
+// that took its last datagram, to go in that commit's unit, and until then
+// no take of its messages waited for the disk. Files on their own each do
+// all of it for themselves.
 TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
   start();
   struct Case {
@@ -203,20 +222,20 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
     uint32_t flags;
     int storesTogether;
     int recordsTogether;
+    int keptForCommit;  // stores, each of one transfer record
     int folderSyncs;
     int takesLeavingTheirFlush;
   };
-  // Three files: the two that waited counted, three placing marks, then the
-  // two that waited answered. The takes of the three requests and of the
-  // datagrams of the two that waited leave their flush to the unit of the
-  // placing marks, and the answers of the two that waited to the answer
-  // that ends the set; that answer, the datagram that ends the set, and
-  // every take and answer outside transactional mode wait for the disk.
-  const Case cases[] = {
-      {"TRANSACTION-FOLDER-SYNC-1", kTransactional, 2 + 2, 2 + 3 + 2, 1, 3 + 2 + 2},
-      {"TRANSACTION-FOLDER-SYNC-2", 0, 0, 0, 3, 0}};
+  // Three files: the two that waited counted with their datagrams' takes,
+  // three placing marks, then the two that waited answered. The takes of the three requests and of
+  // the datagrams of the two that waited leave their flush to the unit of the placing marks, and
+  // the answers of the two that waited to the answer that ends the set; that answer, the datagram
+  // that ends the set, and every take and answer outside transactional mode wait for the disk.
+  const Case cases[] = {{"TRANSACTION-FOLDER-SYNC-1", kTransactional, 2, 3 + 2, 2, 1, 3 + 2 + 2},
+                        {"TRANSACTION-FOLDER-SYNC-2", 0, 0, 0, 0, 3, 0}};
   struct Counts {
     TogetherStores together;
+    TogetherStores keptForCommit;
     int syncs = 0;
     int leavingTheirFlush = 0;
   };
@@ -224,6 +243,7 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
     Counts now;
     EXPECT_TRUE(plugIn().run([&](ServerTestPlugIn&) {
       now.together = transferRecordsStoredTogether();
+      now.keptForCommit = transferRecordsKeptForCommit();
       now.syncs = folderSyncs();
       now.leavingTheirFlush = commitsLeavingTheirFlush();
     }));
@@ -241,6 +261,9 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
     const Counts after = counts();
     EXPECT_EQ(after.together.calls - before.together.calls, c.storesTogether);
     EXPECT_EQ(after.together.transferRecords - before.together.transferRecords, c.recordsTogether);
+    EXPECT_EQ(after.keptForCommit.calls - before.keptForCommit.calls, c.keptForCommit);
+    EXPECT_EQ(after.keptForCommit.transferRecords - before.keptForCommit.transferRecords,
+              c.keptForCommit);
     EXPECT_EQ(after.syncs - before.syncs, c.folderSyncs);
     EXPECT_EQ(after.leavingTheirFlush - before.leavingTheirFlush, c.takesLeavingTheirFlush);
     ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
@@ -252,7 +275,8 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
 // A file of a set that goes on is only marked to be answered with the set
 // once its last datagram is written, with nothing sent or renamed between:
 // the record that keeps the mark is that datagram's checkpoint too, stored
-// in one unit with the set's record that counts the file.
+// in one unit with the set's record that counts the file and the take of
+// the datagram.
 TEST_F(ServerTransactionTest, TheLastDatagramOfAFileThatWaitsForItsSetStoresOneRecord) {
   start();
   TransferMessages set("TRANSACTION-CHECKPOINT-01", 2);
@@ -267,7 +291,7 @@ TEST_F(ServerTransactionTest, TheLastDatagramOfAFileThatWaitsForItsSetStoresOneR
   };
   auto together = [&] {
     TogetherStores count;
-    EXPECT_TRUE(plugIn().run([&](ServerTestPlugIn&) { count = transferRecordsStoredTogether(); }));
+    EXPECT_TRUE(plugIn().run([&](ServerTestPlugIn&) { count = transferRecordsKeptForCommit(); }));
     return count;
   };
   const int before = stores();
@@ -460,16 +484,14 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheCommitOfAFilesLastDatagramEndsW
     }
     std::mutex mutex;
     std::vector<std::vector<uint8_t>> records;
+    std::vector<uint8_t> datagramTID;
     ServerTestPlugIn& plugin = plugIn();
     ScopedCommitHook hook([&](const unsigned char* tid, bool committed) {
       std::lock_guard<std::mutex> lock(mutex);
-      if (committed != c.afterCommit || !records.empty()) return;
-      WUB_TransferRecord stopped{};
-      const std::vector<uint8_t> file = storedRecord(plugin, tids.back().data());
-      if (WUB_DecodeTransferRecord(file.data(), file.size(), &stopped) != WUB_Success ||
-          stopped.transferStatus != WUB_FileTransferComplete ||
-          std::memcmp(stopped.datagramTID, tid, sizeof stopped.datagramTID) != 0)
+      if (committed != c.afterCommit || !records.empty() ||
+          !endedBy(plugin, set, c.stopFile, tids.back(), tid))
         return;
+      datagramTID.assign(tid, tid + 24);
       for (const std::vector<uint8_t>& stored : tids)
         records.push_back(storedRecord(plugin, stored.data()));
     });
@@ -480,12 +502,16 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheCommitOfAFilesLastDatagramEndsW
     }));
     hook.reset();
     // Before its commit the datagram's transaction is among those the
-    // restart finds unfinished.
+    // restart finds unfinished. A file its set goes on after has its final
+    // record stored by that commit: before it, its stored record is the one
+    // before.
     WUB_TransferRecord stopped{};
     ASSERT_EQ(WUB_DecodeTransferRecord(records.back().data(), records.back().size(), &stopped),
               WUB_Success);
+    const bool setGoesOn = c.stopFile + 1 < 2;
+    EXPECT_EQ(stopped.transferStatus == WUB_FileTransferComplete, c.afterCommit || !setGoesOn);
     XactDescTag unfinished{};
-    std::memcpy(unfinished.TID, stopped.datagramTID, sizeof unfinished.TID);
+    std::memcpy(unfinished.TID, datagramTID.data(), sizeof unfinished.TID);
     unfinished.Direction = WUB_RESTART_INBOUND;
     unfinished.Status = 1;
     // This connector goes on past the stop; what a killed one does not do

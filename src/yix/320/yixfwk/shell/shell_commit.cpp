@@ -272,7 +272,9 @@ int yixShell::commit(unsigned char tid[24], yixFlush flush) {
   const int mode = sync_->mode;
   const uint32_t state = transaction->getStatus();
   const bool responseTaken = !inbound && state == yixXactResponse;
-  if (int rc = settleHeldData(tid, status, responseTaken)) return rc;
+  // The owner that holds an inbound request takes it in its commit too.
+  const bool requestTaken = inbound && state == yixXactRequest;
+  if (int rc = settleHeldData(tid, status, responseTaken || requestTaken)) return rc;
   if (state == yixXactInit || state == yixXactCommit) {
     if (!status) return 0;
     // Nothing is held for the commit: what is left is delivered as stored.
@@ -361,13 +363,7 @@ int yixShell::complete(unsigned char tid[24]) {
       reportInserts(0x80000013, {"Shell", "Dispatcher"});
     return 0;
   }
-  int rc = 0;
-  const uint32_t* ids = nullptr;
-  const uint32_t count = taken.getUserData(&ids);
-  for (uint32_t i = 0; rc == 0 && i < count; ++i) {
-    yixPlugInData data(tid, ids[i]);
-    rc = storage->read(false, sync_->hpyl, &data, kBoth, &sync_->sync);
-  }
+  int rc = takeUserData(taken);
   if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
   if (rc != 0) {
     reportInserts(0x8000004C, {"Operation", text(sync_->config()->getName())});
@@ -375,6 +371,61 @@ int yixShell::complete(unsigned char tid[24]) {
     return fail(kWorkQueueFailed, -1);
   }
   return 0;
+}
+
+int yixShell::takeUserData(const yixTransaction& taken) {
+  int rc = 0;
+  const uint32_t* ids = nullptr;
+  const uint32_t count = taken.getUserData(&ids);
+  for (uint32_t i = 0; rc == 0 && i < count; ++i) {
+    yixPlugInData data(taken.getTID(), ids[i]);
+    rc = sync_->storage->read(false, sync_->hpyl, &data, kBoth, &sync_->sync);
+  }
+  return rc;
+}
+
+bool yixShell::completeInOneUnit(const unsigned char* tids, size_t count) {
+  auto* storage = sync_->storage.get();
+  // As complete's direct takes: the unit then holds nothing but these
+  // takes, so undoing it undoes nothing else.
+  if (sync_->mode != yixDispatcherConfig::Synchronous || storage->unitMayHoldWork()) return false;
+  const yixTransaction* current = sync_->transaction.get();
+  int rc = 0;
+  for (size_t i = 0; rc == 0 && i < count; ++i) {
+    const unsigned char* tid = tids + i * kYixIdLength;
+    if (current && sameTid(current->getTID(), tid)) {
+      rc = -1;
+      break;
+    }
+    yixTransaction taken(tid);
+    rc = storage->read(false, sync_->hpyl, &taken, kBoth, &sync_->sync);
+    if (rc == 0) {
+      applyHeldStatus(taken);
+      if (!completable(taken)) rc = -1;
+    }
+    if (rc == 0) rc = takeUserData(taken);
+  }
+  if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
+  if (rc == 0) return true;
+  storage->rollback(sync_->hpyl, &sync_->sync);
+  return false;
+}
+
+int yixShell::completeTogether(const unsigned char* tids, size_t count) {
+  if (int rc = extendedCheck()) return rc;
+  if (!tids && count != 0) return fail(kBadArgument, -1);
+  sync_->error = kInProgress;
+  if (count > 1 && completeInOneUnit(tids, count)) return 0;
+  int result = 0;
+  for (size_t i = 0; i < count; ++i) {
+    unsigned char tid[kYixIdLength];
+    std::memcpy(tid, tids + i * kYixIdLength, sizeof tid);
+    const int rc = complete(tid);
+    // A refusal concerns its own TID; anything worse ends the round.
+    if (rc != 0 && rc != -1) return rc;
+    if (result == 0) result = rc;
+  }
+  return result;
 }
 
 void yixShell::killWIP() {

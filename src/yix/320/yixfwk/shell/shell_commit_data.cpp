@@ -43,6 +43,7 @@ int yixShell::setUserDataWithCommit(unsigned char tid[24], const UserData* recor
     std::memcpy(held.tid, record.tid, sizeof held.tid);
     held.id = record.id;
     held.listed = knowsUserData(peekedOne, record.id);
+    held.flush = record.flush;
     if (record.bytes && record.bytes->data() == record.data &&
         record.bytes->size() == record.length) {
       held.bytes = std::move(*record.bytes);
@@ -83,18 +84,18 @@ int yixShell::storeHeldData(std::vector<HeldUserData>& held) {
   records.reserve(held.size());
   for (HeldUserData& record : held)
     records.push_back({record.tid, record.id, record.bytes.data(),
-                       static_cast<unsigned int>(record.bytes.size()), &record.bytes});
+                       static_cast<unsigned int>(record.bytes.size()), &record.bytes,
+                       record.flush});
   const int rc = setUserDataTogether(records.data(), records.size());
   held.clear();
   return rc;
 }
 
-int yixShell::settleHeldData(const unsigned char* tid, XactStatusEvent* status,
-                             bool responseTaken) {
+int yixShell::settleHeldData(const unsigned char* tid, XactStatusEvent* status, bool ownerTakes) {
   handing_.clear();
   std::vector<HeldUserData> held = takeHeldData(tid);
   if (held.empty()) return 0;
-  if (status && responseTaken && sync_->mode == yixDispatcherConfig::Synchronous &&
+  if (status && ownerTakes && sync_->mode == yixDispatcherConfig::Synchronous &&
       replacesOnly(held)) {
     handing_ = std::move(held);
     return 0;

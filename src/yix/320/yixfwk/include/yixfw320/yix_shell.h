@@ -89,7 +89,8 @@ class YIXFW320_EXPORT yixShell {
   int setUserDataTogether(const UserData* records, size_t count);
   // The records, of other transactions, kept until the commit of tid and
   // stored in one unit of work with it where that commit takes a response
-  // the owner holds (Synchronous mode) and each record replaces one its
+  // or an inbound request the owner holds (Synchronous mode) and each
+  // record replaces one its
   // transaction lists: the owner's commit writes them with the take, so a
   // stop leaves both or neither. Otherwise the commit stores them first, as
   // setUserDataTogether does, and fails without committing when that
@@ -109,6 +110,12 @@ class YIXFW320_EXPORT yixShell {
   int commit(unsigned char tid[24], yixFlush flush);
   // The transaction is finished: it leaves the work queue.
   int complete(unsigned char tid[24]);
+  // As complete for each of count TIDs, 24 bytes each one after another
+  // in tids. Where complete would take each
+  // record at once (Synchronous mode, nothing pending in the shell's unit),
+  // they all leave in one unit of work; when one of them cannot, that unit
+  // is undone and each is completed on its own. 0, or the first failure.
+  int completeTogether(const unsigned char* tids, size_t count);
   // The plug-in's exception code (with 0x20000000) as its message library
   // describes it: a jettison or rollback of the transaction's messages, a
   // report, or both; retry prepares the configuration's retry wait.
@@ -144,6 +151,10 @@ class YIXFW320_EXPORT yixShell {
   // take of its record (for update where it is rewritten).
   bool completable(const yixTransaction& transaction);
   int takeToComplete(const unsigned char* tid, bool update, yixTransaction& taken);
+  // Takes the user data the transaction lists into the unit of work.
+  int takeUserData(const yixTransaction& taken);
+  // completeTogether's one unit; false when it was undone.
+  bool completeInOneUnit(const unsigned char* tids, size_t count);
   int dismissEvents(yixfwk::XactStatusEvent& status, int requestAction, int responseAction,
                     const yixfwk::JettisonDetails* details = nullptr);
   // deliveryCode 16 has the owner jettison the stored messages it delivers,
@@ -208,6 +219,7 @@ class YIXFW320_EXPORT yixShell {
     unsigned long id;
     bool listed;  // its transaction listed the id when it was kept
     std::vector<uint8_t> bytes;
+    yixFlush flush;  // as the record's UserData said
   };
   std::vector<HeldUserData> takeHeldData(const unsigned char* commitTid);
   // Whether every record replaces one its transaction lists.
@@ -216,10 +228,10 @@ class YIXFW320_EXPORT yixShell {
   // failure. The records are gone either way.
   int storeHeldData(std::vector<HeldUserData>& held);
   // What the commit of tid does first with the records kept for it: kept
-  // for the commit event where the commit takes a response the owner may
-  // hold (status is the transaction's), else stored now. 0, or the failure
-  // of storing them.
-  int settleHeldData(const unsigned char* tid, yixfwk::XactStatusEvent* status, bool responseTaken);
+  // for the commit event where the commit takes a message the owner may
+  // hold (a response, or an inbound request; status is the transaction's),
+  // else stored now. 0, or the failure of storing them.
+  int settleHeldData(const unsigned char* tid, yixfwk::XactStatusEvent* status, bool ownerTakes);
   // The records settleHeldData kept for the commit event, as its items.
   std::vector<yixCommitEvent::Item> takeHanding();
   bool holdsMemoryData(const unsigned char* tid);

@@ -331,6 +331,9 @@ int yixImporter::jettisonGiven(yixTriggerEvent& event, yixVelaComponent& server)
 
 int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {
   const yixFlush flush = commitFlush(event);
+  // Records of other transactions the plug-in kept for this commit go in
+  // the unit that takes the request.
+  saveOthersUserData(event);
   yixTransaction stored(tidOf(event));
   int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
   if (rc == YIX_DONE) rc = updateUserData(stored, flush);

@@ -999,6 +999,73 @@ TEST_P(UncachedCompletes, ACompletionItsStatusRefusesLeavesTheTransactionToItsCo
   EXPECT_TRUE(pollUntil([this] { return !transactionStored(); }));
 }
 
+// Transactions completed together leave the work queue in one commit where
+// each record is taken at once (Synchronous), else each on its own. When one
+// of them refuses, the others still complete, each on its own, and the one
+// refused stays for its commit.
+TEST_P(UncachedCompletes, TransactionsCompletedTogetherLeaveInOneCommitOrEachOnItsOwn) {
+  EchoServer far("YIXRLPEERSERVER");
+  const bool oneUnit = std::string(GetParam()) == "Synchronous";
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tids[6][24] = {};
+    for (auto& tid : tids) note("createTID " + std::to_string(shell.createTID(tid, false)));
+    note("complete " + std::to_string(shell.complete(tids[0])));
+    char kept[] = "kept";
+    note("setUserData " + std::to_string(shell.setUserData(tids[1], 4, kept, 30)));
+    unsigned char three[3 * 24];
+    for (int i = 0; i < 3; ++i) std::memcpy(three + i * 24, tids[1 + i], 24);
+    const StorageCalls before = storageCalls();
+    const int completed = shell.completeTogether(three, 3);
+    const StorageCalls after = storageCalls();
+    note("together " + std::to_string(completed) + " commits " +
+         std::to_string(after.commits - before.commits));
+    yixVelaMessage datagram;
+    datagram.setVelaMsg(yixPlugInDatagram, "held", 4, "YIXRLPEERSVC");
+    note("sendRequest " + std::to_string(shell.sendRequest(tids[5], &datagram)));
+    unsigned char mixed[2 * 24];
+    std::memcpy(mixed, tids[4], 24);
+    std::memcpy(mixed + 24, tids[5], 24);
+    const int refused = shell.completeTogether(mixed, 2);
+    note("together " + std::to_string(refused) + " " + hex(shell.getStatus()));
+    if (oneUnit) {
+      for (int i = 1; i <= 4; ++i) {
+        const int again = shell.complete(tids[i]);
+        note("again " + std::to_string(again) + " " + hex(shell.getStatus()));
+      }
+      char back[8] = {};
+      unsigned int length = sizeof back;
+      note("user data left " + std::to_string(shell.getUserData(tids[1], &length, back, 30) == 0));
+    }
+    note("commit " + std::to_string(shell.commit(tids[5])));
+    note("complete " + std::to_string(shell.complete(tids[5])));
+    std::memcpy(tid_, tids[5], sizeof tid_);
+  };
+  run(script, GetParam(), true, "1");
+  std::vector<std::string> expected = {"createTID 0",
+                                       "createTID 0",
+                                       "createTID 0",
+                                       "createTID 0",
+                                       "createTID 0",
+                                       "createTID 0",
+                                       "complete 0",
+                                       "setUserData 0",
+                                       oneUnit ? "together 0 commits 1" : "together 0 commits 3",
+                                       "sendRequest 0",
+                                       "together -1 " + hex(kNotNow)};
+  if (oneUnit) {
+    for (int i = 1; i <= 4; ++i) expected.push_back("again -1 " + hex(0x8000005f));
+    expected.push_back("user data left 0");
+  }
+  expected.push_back("commit 0");
+  expected.push_back("complete 0");
+  ASSERT_TRUE(pollUntil([&] { return notes().size() == expected.size(); }))
+      << testing::PrintToString(notes());
+  EXPECT_EQ(notes(), expected);
+  EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
+  EXPECT_TRUE(pollUntil([this] { return !transactionStored(); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, UncachedCompletes, ::testing::Values("Synchronous", "Asynchronous"),
                          modeName);
 
