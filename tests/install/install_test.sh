@@ -150,6 +150,25 @@ for pc in "$prefix"/lib/pkgconfig/*.pc; do
     -Wl,-rpath,"$libdir" >"$probe/$name.log" 2>&1 ||
     { cat "$probe/$name.log" >&2; fail "a program did not build with pkg-config --cflags --libs $name alone"; }
   out=$(cd / && "${clean[@]}" "$probe/$name" 2>&1) || fail "the program of $name.pc said '$out'"
+  # Requires names the libraries whose headers its headers include (a
+  # program can call nothing else of theirs); what it links beyond that is
+  # Requires.private, only for a static link (--static). Seen here for the
+  # libraries whose headers have a folder of their name.
+  [[ -d $prefix/include/quvo/$name ]] || continue
+  pkg_words --cflags "$name"
+  reached=" "
+  while IFS= read -r header; do
+    case $header in
+      */include/quvo/*/*) folder=${header##*/include/quvo/} && reached+="${folder%%/*} " ;;
+      *_export.h) header=${header##*/} && reached+="${header%_export.h} " ;;
+    esac
+  done < <(c++ -std=c++20 -fsyntax-only -H "$probe/$name.cpp" "${words[@]}" 2>&1 >/dev/null |
+    sed -n 's/^\.\.* //p')
+  while read -r required _; do
+    if [[ -e $libdir/lib$required.so && $reached != *" $required "* ]]; then
+      fail "$name.pc requires $required, which its headers do not include"
+    fi
+  done < <(pkg-config --print-requires "$name")
 done
 # The directory API's route class lives in the directory layer library.
 pkg_words --cflags --libs pylldc
