@@ -41,10 +41,16 @@ function(_vela_install_headers name folder)
   endif()
 endfunction()
 
-# vela_install_header_folder(<folder>): the headers of <folder>/include that
-# a header-only target shares with a library whose public headers name them.
+# vela_install_header_folder(<folder> OWNER <library>): the headers of
+# <folder>/include that a header-only target shares with a library whose
+# public headers name them; <library> defines what they declare.
 function(vela_install_header_folder folder)
+  cmake_parse_arguments(ARG "" "OWNER" "" ${ARGN})
+  if(NOT ARG_OWNER)
+    message(FATAL_ERROR "vela_install_header_folder(${folder}): name the library that defines them")
+  endif()
   install(DIRECTORY ${folder}/include/ DESTINATION ${VELA_INSTALL_HEADERS})
+  set_property(GLOBAL APPEND PROPERTY VELA_HEADER_FOLDERS_${ARG_OWNER} ${folder}/include)
 endfunction()
 
 # vela_install_pkgconfig(<library> HEADERS_OF <other>): a pkg-config file
