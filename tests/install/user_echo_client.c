@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     request.MsgLen = (int32_t)strlen(argv[i]);
     request.MsgBuffer.BufLen = (uint32_t)request.MsgLen;
     request.MsgBuffer.pBuffer = argv[i];
-    if (!pylPutRequest(hpyl, &service, &request, NULL, &sync, &theme)) return failed("pylPutRequest");
+    if (!pylPutRequest(hpyl, &service, &request, NULL, &sync, &theme))
+      return failed("pylPutRequest");
     if (!pylCommit(hpyl, &sync)) return failed("pylCommit");
     if (theme) pylCloseHandle(hpyl, &theme);
   }
