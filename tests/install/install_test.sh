@@ -368,7 +368,9 @@ echo "$out"
 # and stop the connector, which ends with 0.
 connector=$root/connector
 mkdir -p "$connector/qmgr"
-cp "$here/user_connector.ldif" "$connector/connector.ldif"
+# Its run lock is machine-wide: the name is this run's own.
+connector_id=UserCon$$
+sed "s/@CONNECTOR@/$connector_id/g" "$here/user_connector.ldif" >"$connector/connector.ldif"
 pkg_words --cflags --libs pyl
 cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$connector/echo_client" "$here/user_echo_client.c" \
   "${words[@]}" -Wl,-rpath,"$libdir" || fail "the user's far client did not build"
@@ -376,12 +378,19 @@ con=("${clean[@]}" ORVANE_QUVO_HOME="$connector" ORVANE_QUVO_LIBPATH="$plugin"
   PYLDIR="file://$connector/connector.ldif/cn=context,o=user" PYLDIREXITS=pylldap
   PYLNODENAME=UCNODE PYLMQS_QMGRDIR="$connector/qmgr" PYLFAILURETRACEDIR="$connector"
   NLS1_LOCALEDIR=/usr/share/locale)
-(cd "$connector" && exec "${con[@]}" timeout 180 "$prefix/bin/yixstart" -n UserCon) \
+(cd "$connector" && exec "${con[@]}" timeout 180 "$prefix/bin/yixstart" -n "$connector_id") \
   >"$connector/start.log" 2>&1 &
 connector_pid=$!
-trap 'kill "$connector_pid" 2>/dev/null; wait "$connector_pid" 2>/dev/null; rm -rf "$root"' EXIT
+# A failure on the way stops the connector too.
+stop_connector() {
+  (cd "$connector" && "${con[@]}" "$prefix/bin/yixstop" -n "$connector_id" -w 5000) &>/dev/null ||
+    kill "$connector_pid" 2>/dev/null
+  wait "$connector_pid" 2>/dev/null || true
+}
+trap 'stop_connector; rm -rf "$root"' EXIT
 for ((tries = 0; ; tries++)); do
-  (cd "$connector" && "${con[@]}" "$prefix/bin/yixstats" -n UserCon -w 2000) >"$connector/stats.log" 2>&1 && break
+  (cd "$connector" && "${con[@]}" "$prefix/bin/yixstats" -n "$connector_id" -w 2000) \
+    >"$connector/stats.log" 2>&1 && break
   kill -0 "$connector_pid" 2>/dev/null || fail "the user's connector ended: $(cat "$connector/start.log")"
   ((tries < 60)) || fail "the user's connector did not answer: $(cat "$connector/stats.log")"
   sleep 1
@@ -389,7 +398,7 @@ done
 out=$(cd "$connector" && "${con[@]}" timeout 120 "$connector/echo_client" one $'two \xF0\x9F\x98\x80' 2>&1) ||
   fail "the user's far client said '$out'"
 [[ $(sort <<<"$out") == $'re:one\nre:two \xF0\x9F\x98\x80' ]] || fail "the user's plug-in answered '$out'"
-out=$(cd "$connector" && "${con[@]}" "$prefix/bin/yixstop" -n UserCon -w 5000 2>&1) ||
+out=$(cd "$connector" && "${con[@]}" "$prefix/bin/yixstop" -n "$connector_id" -w 5000 2>&1) ||
   fail "yixstop of the user's connector: $out"
 status=0
 wait "$connector_pid" || status=$?
