@@ -339,6 +339,15 @@ out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 120 "$prefix/user_handles" 
   fail "the user's C handles program said '$out'"
 [[ $out == *"handles done" ]] || fail "the user's C handles program said '$out'"
 echo "handles done"
+# The same for the helper-function handle API: handles of a closed message,
+# null and made-up ones are refused with their codes.
+pkg_words --cflags --libs zemhf
+cc -std=c11 -Wall -Wextra -pedantic -Werror -o "$prefix/user_zem_handles" "$here/user_zem_handles.c" \
+  "${words[@]}" -Wl,-rpath,"$libdir" || fail "the user's C helper-function program did not build"
+out=$(cd / && "${clean[@]}" "$prefix/user_zem_handles" 2>&1) ||
+  fail "the user's C helper-function program said '$out'"
+[[ $out == "zem handles done" ]] || fail "the user's C helper-function program said '$out'"
+echo "$out"
 # A connector plug-in of the user's (the echo plug-in of the connector
 # tests) and its message library, built against the framework's installed
 # headers with pkg-config alone, export their entries only and load.
