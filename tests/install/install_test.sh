@@ -218,6 +218,8 @@ while IFS= read -r header; do
 done < <(grep -rlZ --include='*.h' 'extern "C"' "$prefix/include/quvo" | xargs -0 grep -l __cplusplus |
   sort)
 [[ ${#c_headers[@]} -gt 8 ]] || fail "only ${#c_headers[@]} C headers were found"
+# So does the helper-function family's header of return codes for C.
+c_headers+=("$prefix/include/quvo/zemhf_return_codes.h")
 while IFS= read -r header; do
   for standard in c99 c11; do
     printf '#include "%s"\ntypedef int quvo_probe;\n' "${header#"$prefix/include/quvo/"}" |

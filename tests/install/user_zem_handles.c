@@ -2,15 +2,14 @@
  * built C11 and pedantic with the flags of zemhf alone: a message's handle
  * and the field handles reached through it are refused once the message is
  * closed, as are null and made-up handles and a null buffer record, each
- * with its code and text, and the program goes on. Prints "zem handles
+ * with its code (named by the installed return-code header) and text, and
+ * the program goes on. Prints "zem handles
  * done" when every case holds. */
 #include <stdio.h>
 #include <string.h>
 
 #include "zemhf/zemhf.h"
-
-/* The codes the API documents for a bad handle and a bad buffer record. */
-enum { INVALID_HANDLE = 20401, INVALID_BUFFER = 20404 };
+#include "zemhf_return_codes.h"
 
 static int failures = 0;
 
@@ -79,12 +78,12 @@ int main(void) {
   closed = message;
   expect(zemCloseHandle(&message, NULL, NULL) && message == NULL, "zemCloseHandle of the message");
   refused("zemGetString(closed message)", zemGetString(closed, "b", &text, NULL, NULL, NULL),
-          INVALID_HANDLE, "Invalid field handle.");
+          ZEMRC_INVALID_HANDLE, "Invalid field handle.");
   refused("zemGetString(field of a closed message)",
-          zemGetString(field, NULL, &text, NULL, NULL, NULL), INVALID_HANDLE,
+          zemGetString(field, NULL, &text, NULL, NULL, NULL), ZEMRC_INVALID_HANDLE,
           "Invalid field handle.");
   refused("zemGetField(nested field of a closed message)",
-          zemGetField(nested, "c", -1, NULL, NULL, &field), INVALID_HANDLE,
+          zemGetField(nested, "c", -1, NULL, NULL, &field), ZEMRC_INVALID_HANDLE,
           "Invalid field handle.");
   memset(&out, 0, sizeof out);
   out.Signature = ZEMBUFFER_SIGNATURE;
@@ -93,18 +92,18 @@ int main(void) {
   out.Encoding.Signature = ZEMENC_SIGNATURE;
   out.Encoding.Version = 2;
   refused("zemExtractMessageData(closed)", zemExtractMessageData(closed, NULL, &out, NULL),
-          INVALID_HANDLE, "Invalid message handle.");
+          ZEMRC_INVALID_HANDLE, "Invalid message handle.");
   /* zemCloseHandle takes field handles too. */
-  refused("zemCloseHandle(closed again)", zemCloseHandle(&closed, NULL, NULL), INVALID_HANDLE,
+  refused("zemCloseHandle(closed again)", zemCloseHandle(&closed, NULL, NULL), ZEMRC_INVALID_HANDLE,
           "Invalid field handle.");
 
-  refused("zemGetString(NULL)", zemGetString(NULL, "b", &text, NULL, NULL, NULL), INVALID_HANDLE,
-          "Field handle is NULL.");
+  refused("zemGetString(NULL)", zemGetString(NULL, "b", &text, NULL, NULL, NULL),
+          ZEMRC_INVALID_HANDLE, "Field handle is NULL.");
   refused("zemExtractMessageData(NULL)", zemExtractMessageData(NULL, NULL, &out, NULL),
-          INVALID_HANDLE, "Message handle is NULL.");
+          ZEMRC_INVALID_HANDLE, "Message handle is NULL.");
   refused("zemGetString(made-up)", zemGetString(madeUp, "b", &text, NULL, NULL, NULL),
-          INVALID_HANDLE, "Invalid field handle.");
-  refused("zemFreeBuffer(NULL)", zemFreeBuffer(NULL, NULL, NULL), INVALID_BUFFER,
+          ZEMRC_INVALID_HANDLE, "Invalid field handle.");
+  refused("zemFreeBuffer(NULL)", zemFreeBuffer(NULL, NULL, NULL), ZEMRC_INVALID_BUFFER,
           "Pointer is NULL.");
 
   if (failures) return 1;
