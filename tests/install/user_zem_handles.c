@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "user_zem_error.h"
 #include "zemhf/zemhf.h"
 #include "zemhf_return_codes.h"
 
@@ -15,14 +16,7 @@ static int failures = 0;
 
 static ZEMERROR lastError(void) {
   ZEMERROR error;
-  memset(&error, 0, sizeof error);
-  error.Signature = ZEMERROR_SIGNATURE;
-  error.Version = 2;
-  error.Error.Signature = ZEMERRORINFO_SIGNATURE;
-  error.Error.Version = 2;
-  error.Secondary.Signature = ZEMERRORINFO_SIGNATURE;
-  error.Secondary.Version = 2;
-  zemGetLastError(&error);
+  readZemError(&error);
   return error;
 }
 
