@@ -35,23 +35,35 @@ function(_vela_install_headers name folder)
       list(APPEND excluded REGEX "/include/${header}$" EXCLUDE)
     endforeach()
     install(DIRECTORY ${folder}/include/ DESTINATION ${VELA_INSTALL_HEADERS} ${excluded})
+    set_property(GLOBAL APPEND PROPERTY VELA_HEADER_FOLDERS_${name} ${folder}/include)
     set_property(GLOBAL APPEND PROPERTY VELA_PUBLIC_LIBRARIES ${name})
     set_property(GLOBAL APPEND PROPERTY VELA_HEADER_LIBRARIES ${name})
   endif()
 endfunction()
 
-# vela_install_header_folder(<folder>): the headers of <folder>/include that
-# a header-only target shares with a library whose public headers name them.
+# vela_install_header_folder(<folder> OWNER <library>): the headers of
+# <folder>/include that a header-only target shares with a library whose
+# public headers name them; <library> defines what they declare.
 function(vela_install_header_folder folder)
+  cmake_parse_arguments(ARG "" "OWNER" "" ${ARGN})
+  if(NOT ARG_OWNER)
+    message(FATAL_ERROR "vela_install_header_folder(${folder}): name the library that defines them")
+  endif()
   install(DIRECTORY ${folder}/include/ DESTINATION ${VELA_INSTALL_HEADERS})
+  set_property(GLOBAL APPEND PROPERTY VELA_HEADER_FOLDERS_${ARG_OWNER} ${folder}/include)
 endfunction()
 
-# vela_install_pkgconfig(<library>): a pkg-config file for a library whose
-# declarations stand in another library's public headers (zemphfc defines
-# members declared in zemphf's), so that a program that calls it builds with
-# pkg-config alone.
+# vela_install_pkgconfig(<library> HEADERS_OF <other>): a pkg-config file
+# for a library whose declarations stand in another library's public headers
+# (zemphfc defines members declared in zemphf's), so that a program that
+# calls it builds with pkg-config alone.
 function(vela_install_pkgconfig name)
+  cmake_parse_arguments(ARG "" "HEADERS_OF" "" ${ARGN})
+  if(NOT ARG_HEADERS_OF)
+    message(FATAL_ERROR "vela_install_pkgconfig(${name}): name the library of its headers")
+  endif()
   set_property(GLOBAL APPEND PROPERTY VELA_PUBLIC_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY VELA_HEADERS_OF_${name} ${ARG_HEADERS_OF})
 endfunction()
 
 function(_vela_install_library name)
@@ -92,18 +104,65 @@ function(vela_install_unit file)
       \"\${CMAKE_INSTALL_PREFIX}\" [[${CMAKE_INSTALL_BINDIR}]])")
 endfunction()
 
-# The pkg-config modules and CMake link items of the outside libraries whose
-# headers the public headers include (their users call them too).
+# The outside libraries the public headers may include, by link item: the
+# pkg-config module and the headers of each.
+set(VELA_OUTSIDE_LIBRARIES XercesC::XercesC ldap lber)
 set(VELA_PKGCONFIG_OF_XercesC::XercesC xerces-c)
 set(VELA_PKGCONFIG_OF_ldap ldap)
 set(VELA_PKGCONFIG_OF_lber lber)
+set(VELA_HEADER_OF_XercesC::XercesC "^xercesc/")
+set(VELA_HEADER_OF_ldap "^ldap\\.h$")
+set(VELA_HEADER_OF_lber "^lber\\.h$")
+
+# _vela_exposed_libraries(<library> <out>): the libraries, the project's
+# (those with public headers) and outside ones, whose headers the library's
+# public headers include. A user's program can call only what those
+# declare; whatever else the library links is its own business, found
+# through its RUNPATH when the program runs.
+function(_vela_exposed_libraries name out)
+  get_property(of GLOBAL PROPERTY VELA_HEADERS_OF_${name})
+  if(of)
+    set(exposed ${of})
+    get_property(folders GLOBAL PROPERTY VELA_HEADER_FOLDERS_${of})
+  else()
+    set(exposed)
+    get_property(folders GLOBAL PROPERTY VELA_HEADER_FOLDERS_${name})
+  endif()
+  set(included)
+  foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE headers ${folder}/*.h)
+    foreach(header IN LISTS headers)
+      file(STRINGS ${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+      foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" path "${line}")
+        list(APPEND included "${path}")
+      endforeach()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES included)
+  foreach(path IN LISTS included)
+    if(DEFINED _VELA_OWNER_${path})
+      list(APPEND exposed ${_VELA_OWNER_${path}})
+    endif()
+    foreach(outside IN LISTS VELA_OUTSIDE_LIBRARIES)
+      if(path MATCHES "${VELA_HEADER_OF_${outside}}")
+        list(APPEND exposed ${outside})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES exposed)
+  list(REMOVE_ITEM exposed ${name})
+  set(${out} ${exposed} PARENT_SCOPE)
+endfunction()
 
 # One pkg-config file per library with public headers, and one CMake package
-# "Quvo" (lib/cmake/Quvo) with an imported target Quvo::<library> for each:
-# the Requires and link items are the project's libraries it links that
-# have one too, and the outside libraries it links publicly; the options it
-# makes its users compile with (the COM layer's -fno-strict-aliasing) come
-# along. Called once all folders exist.
+# "Quvo" (lib/cmake/Quvo) with an imported target Quvo::<library> for each.
+# The libraries its headers expose are Requires (and link items); the rest
+# of the project's libraries with public headers and of the outside ones it
+# links are Requires.private (and the target's link dependents), which only
+# a static link or the linker's check of the library's own needs reads.
+# The options it makes its users compile with (the COM layer's
+# -fno-strict-aliasing) come along. Called once all folders exist.
 function(vela_install_finish)
   # The export header of a library goes with its public headers, which use
   # its macro; a library a user never compiles against (one loaded through
@@ -117,21 +176,44 @@ function(vela_install_finish)
   endforeach()
   get_property(libraries GLOBAL PROPERTY VELA_PUBLIC_LIBRARIES)
   list(REMOVE_DUPLICATES libraries)
+  # Which library each installed header (by its include path) belongs to.
+  foreach(name IN LISTS libraries)
+    set(_VELA_OWNER_${name}_export.h ${name})
+    get_property(folders GLOBAL PROPERTY VELA_HEADER_FOLDERS_${name})
+    foreach(folder IN LISTS folders)
+      file(GLOB_RECURSE headers RELATIVE ${folder} ${folder}/*.h)
+      foreach(header IN LISTS headers)
+        set(_VELA_OWNER_${header} ${name})
+      endforeach()
+    endforeach()
+  endforeach()
   set(package)
   foreach(name IN LISTS libraries)
     get_target_property(links ${name} INTERFACE_LINK_LIBRARIES)
+    list(TRANSFORM links REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1")
+    _vela_exposed_libraries(${name} exposed)
     set(requires)
+    set(private)
     set(items)
-    foreach(link IN LISTS links)
-      # A library its users link without seeing its headers (pylldc's
-      # pylldci) is named only for the link step.
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+    set(dependents)
+    foreach(link IN LISTS exposed)
       if(link IN_LIST libraries)
         list(APPEND requires ${link})
         list(APPEND items Quvo::${link})
-      elseif(DEFINED VELA_PKGCONFIG_OF_${link})
+      else()
         list(APPEND requires ${VELA_PKGCONFIG_OF_${link}})
         list(APPEND items ${link})
+      endif()
+    endforeach()
+    foreach(link IN LISTS links)
+      if(link IN_LIST exposed)
+        continue()
+      elseif(link IN_LIST libraries)
+        list(APPEND private ${link})
+        list(APPEND dependents Quvo::${link})
+      elseif(DEFINED VELA_PKGCONFIG_OF_${link})
+        list(APPEND private ${VELA_PKGCONFIG_OF_${link}})
+        list(APPEND dependents ${link})
       endif()
     endforeach()
     get_target_property(options ${name} INTERFACE_COMPILE_OPTIONS)
@@ -141,7 +223,7 @@ function(vela_install_finish)
         list(APPEND flags ${option})
       endif()
     endforeach()
-    _vela_write_pkgconfig(${name} "${requires}" "${flags}")
+    _vela_write_pkgconfig(${name} "${requires}" "${private}" "${flags}")
     string(APPEND package
       "add_library(Quvo::${name} SHARED IMPORTED)\n"
       "set_target_properties(Quvo::${name} PROPERTIES\n"
@@ -149,15 +231,17 @@ function(vela_install_finish)
       "  IMPORTED_SONAME lib${name}.so\n"
       "  INTERFACE_INCLUDE_DIRECTORIES \"\${_quvo_prefix}/${VELA_INSTALL_HEADERS}\"\n"
       "  INTERFACE_LINK_LIBRARIES \"${items}\"\n"
+      "  IMPORTED_LINK_DEPENDENT_LIBRARIES \"${dependents}\"\n"
       "  INTERFACE_COMPILE_OPTIONS \"${flags}\")\n")
   endforeach()
   _vela_write_package("${package}")
 endfunction()
 
-function(_vela_write_pkgconfig name requires flags)
+function(_vela_write_pkgconfig name requires private flags)
   file(RELATIVE_PATH up /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
   string(REGEX REPLACE "/$" "" up "${up}")
   list(JOIN requires " " requires)
+  list(JOIN private " " private)
   set(cflags "-I\${includedir}")
   foreach(flag IN LISTS flags)
     string(APPEND cflags " ${flag}")
@@ -171,6 +255,7 @@ function(_vela_write_pkgconfig name requires flags)
     "Description: lib${name} of the Quvo message-integration suite\n"
     "Version: ${PROJECT_VERSION}\n"
     "Requires: ${requires}\n"
+    "Requires.private: ${private}\n"
     "Libs: -L\${libdir} -l${name}\n"
     "Cflags: ${cflags}\n")
   install(FILES ${pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

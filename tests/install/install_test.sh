@@ -6,11 +6,13 @@
 # program that converts through libzemphfc, a COM client and a messaging
 # program over the ActiveX server, each with pkg-config alone, and the C
 # program and the COM client again from a CMake project of the user's; every
-# pkg-config file alone builds a program; the installed C headers compile
-# alone as C; a C program's misused handles, a COM client's odd VARIANTs and
-# a connector plug-in of the user's; the install manifest names every
-# installed file; the tree moved to another prefix still runs, a Java
-# program and a CMake project over find_package(Quvo) with it too.
+# pkg-config file alone builds a program and requires only what its headers
+# include; the installed C headers compile alone as C; a C program's misused
+# handles, a COM client's odd VARIANTs and a connector plug-in of the
+# user's, loaded and then run inside a connector started from the prefix;
+# the install manifest names every installed file; the tree moved to
+# another prefix still runs, Java programs over the helper functions and the
+# messaging natives and a CMake project over find_package(Quvo) with it too.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3 thread_sanitized=${4:-OFF}
@@ -150,6 +152,27 @@ for pc in "$prefix"/lib/pkgconfig/*.pc; do
     -Wl,-rpath,"$libdir" >"$probe/$name.log" 2>&1 ||
     { cat "$probe/$name.log" >&2; fail "a program did not build with pkg-config --cflags --libs $name alone"; }
   out=$(cd / && "${clean[@]}" "$probe/$name" 2>&1) || fail "the program of $name.pc said '$out'"
+  # Requires names the libraries whose headers its headers include (a
+  # program can call nothing else of theirs); what it links beyond that is
+  # Requires.private, only for a static link (--static). Seen here for the
+  # libraries whose headers have a folder of their name; the directory
+  # API's folder holds the classes of its implementation pylldci too.
+  [[ -d $prefix/include/quvo/$name ]] || continue
+  pkg_words --cflags "$name"
+  reached=" "
+  while IFS= read -r header; do
+    case $header in
+      */include/quvo/pylldc/*) reached+="pylldc pylldci " ;;
+      */include/quvo/*/*) folder=${header##*/include/quvo/} && reached+="${folder%%/*} " ;;
+      *_export.h) header=${header##*/} && reached+="${header%_export.h} " ;;
+    esac
+  done < <(c++ -std=c++20 -fsyntax-only -H "$probe/$name.cpp" "${words[@]}" 2>&1 >/dev/null |
+    sed -n 's/^\.\.* //p')
+  while read -r required _; do
+    if [[ -e $libdir/lib$required.so && $reached != *" $required "* ]]; then
+      fail "$name.pc requires $required, which its headers do not include"
+    fi
+  done < <(pkg-config --print-requires "$name")
 done
 # The directory API's route class lives in the directory layer library.
 pkg_words --cflags --libs pylldc
@@ -195,6 +218,8 @@ while IFS= read -r header; do
 done < <(grep -rlZ --include='*.h' 'extern "C"' "$prefix/include/quvo" | xargs -0 grep -l __cplusplus |
   sort)
 [[ ${#c_headers[@]} -gt 8 ]] || fail "only ${#c_headers[@]} C headers were found"
+# So does the helper-function family's header of return codes for C.
+c_headers+=("$prefix/include/quvo/zemhf_return_codes.h")
 while IFS= read -r header; do
   for standard in c99 c11; do
     printf '#include "%s"\ntypedef int quvo_probe;\n' "${header#"$prefix/include/quvo/"}" |
@@ -316,6 +341,15 @@ out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 120 "$prefix/user_handles" 
   fail "the user's C handles program said '$out'"
 [[ $out == *"handles done" ]] || fail "the user's C handles program said '$out'"
 echo "handles done"
+# The same for the helper-function handle API: handles of a closed message,
+# null and made-up ones are refused with their codes.
+pkg_words --cflags --libs zemhf
+cc -std=c11 -Wall -Wextra -pedantic -Werror -o "$prefix/user_zem_handles" "$here/user_zem_handles.c" \
+  "${words[@]}" -Wl,-rpath,"$libdir" || fail "the user's C helper-function program did not build"
+out=$(cd / && "${clean[@]}" "$prefix/user_zem_handles" 2>&1) ||
+  fail "the user's C helper-function program said '$out'"
+[[ $out == "zem handles done" ]] || fail "the user's C helper-function program said '$out'"
+echo "$out"
 # A connector plug-in of the user's (the echo plug-in of the connector
 # tests) and its message library, built against the framework's installed
 # headers with pkg-config alone, export their entries only and load.
@@ -338,6 +372,50 @@ out=$(cd / && "${clean[@]}" "$plugin/host" "$plugin/libuserecho.so" "$plugin/lib
   fail "the user's plug-in said '$out'"
 [[ $out == "plug-in loaded" ]] || fail "the user's plug-in said '$out'"
 echo "$out"
+# The same plug-in runs inside a connector started from the prefix: the
+# connector's configuration names it and its message library by bare name,
+# found in the folder ORVANE_QUVO_LIBPATH lists; a far client of the user's
+# (C99, pkg-config pyl alone) gets its answers, and the control tools query
+# and stop the connector, which ends with 0.
+connector=$root/connector
+mkdir -p "$connector/qmgr"
+# Its run lock is machine-wide: the name is this run's own.
+connector_id=UserCon$$
+sed "s/@CONNECTOR@/$connector_id/g" "$here/user_connector.ldif" >"$connector/connector.ldif"
+pkg_words --cflags --libs pyl
+cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$connector/echo_client" "$here/user_echo_client.c" \
+  "${words[@]}" -Wl,-rpath,"$libdir" || fail "the user's far client did not build"
+con=("${clean[@]}" ORVANE_QUVO_HOME="$connector" ORVANE_QUVO_LIBPATH="$plugin"
+  PYLDIR="file://$connector/connector.ldif/cn=context,o=user" PYLDIREXITS=pylldap
+  PYLNODENAME=UCNODE PYLMQS_QMGRDIR="$connector/qmgr" PYLFAILURETRACEDIR="$connector"
+  NLS1_LOCALEDIR=/usr/share/locale)
+(cd "$connector" && exec "${con[@]}" timeout 180 "$prefix/bin/yixstart" -n "$connector_id") \
+  >"$connector/start.log" 2>&1 &
+connector_pid=$!
+# A failure on the way stops the connector too.
+stop_connector() {
+  (cd "$connector" && "${con[@]}" "$prefix/bin/yixstop" -n "$connector_id" -w 5000) &>/dev/null ||
+    kill "$connector_pid" 2>/dev/null
+  wait "$connector_pid" 2>/dev/null || true
+}
+trap 'stop_connector; rm -rf "$root"' EXIT
+for ((tries = 0; ; tries++)); do
+  (cd "$connector" && "${con[@]}" "$prefix/bin/yixstats" -n "$connector_id" -w 2000) \
+    >"$connector/stats.log" 2>&1 && break
+  kill -0 "$connector_pid" 2>/dev/null || fail "the user's connector ended: $(cat "$connector/start.log")"
+  ((tries < 60)) || fail "the user's connector did not answer: $(cat "$connector/stats.log")"
+  sleep 1
+done
+out=$(cd "$connector" && "${con[@]}" timeout 120 "$connector/echo_client" one $'two \xF0\x9F\x98\x80' 2>&1) ||
+  fail "the user's far client said '$out'"
+[[ $(sort <<<"$out") == $'re:one\nre:two \xF0\x9F\x98\x80' ]] || fail "the user's plug-in answered '$out'"
+out=$(cd "$connector" && "${con[@]}" "$prefix/bin/yixstop" -n "$connector_id" -w 5000 2>&1) ||
+  fail "yixstop of the user's connector: $out"
+status=0
+wait "$connector_pid" || status=$?
+((status == 0)) || fail "the user's connector ended with $status: $(cat "$connector/start.log")"
+trap 'rm -rf "$root"' EXIT
+echo "plug-in ran in a connector"
 # The installed tree moved to another prefix still runs: programs find the
 # libraries and the plug-ins through their RUNPATH, pkg-config the prefix
 # through its file's folder, and COM the servers by bare name.
@@ -395,6 +473,19 @@ else
     -Djava.library.path="$moved/lib" -cp "$root/java:$moved/share/java/zemjhf.jar" UserZem 2>&1) ||
     fail "the user's Java program said '$out'"
   [[ $out == "java client done" ]] || fail "the user's Java program said '$out'"
+  echo "$out"
+  # The messaging natives the same way, with the object-API sessions'
+  # directory moved with the prefix.
+  javac -Xlint:all -Werror -cp "$moved/share/java/pyljni.jar" -d "$root/java" "$here/UserPyl.java" ||
+    fail "the user's Java messaging program did not build"
+  home=$moved/work/sessions
+  out=$(cd / && env -i PATH=/usr/bin:/bin "${java_env[@]}" ORVANE_QUVO_HOME="$home" \
+    PYLDIR="file://$home/etc/pylo.ldif/cn=context,o=demo" PYLDIREXITS=pylldap PYLNODENAME=OMNODE \
+    PYLMQS_QMGRDIR="$home/qmgr" PYLFAILURETRACEDIR="$home/ffdc" NLS1_LOCALEDIR=/usr/share/locale \
+    timeout 240 java -Xcheck:jni -Djava.library.path="$moved/lib" \
+    -cp "$root/java:$moved/share/java/pyljni.jar" UserPyl 2>&1) ||
+    fail "the user's Java messaging program said '$out'"
+  [[ $out == "java messaging done" ]] || fail "the user's Java messaging program said '$out'"
   echo "$out"
 fi
 echo "installed and used from $prefix"

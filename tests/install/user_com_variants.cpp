@@ -1,9 +1,9 @@
-// A user's own COM client that drives the messaging server's storable by
-// IDispatch::Invoke alone with the VARIANTs a script host may pass: byte
-// arrays whose lower bound is not 0, arguments by reference, a missing or
-// empty optional argument, named arguments, and shapes the member cannot
-// take, which are refused. Built with the flags of com alone; prints
-// "com variants done" when every case holds.
+// A user's own COM client that drives the messaging server's storable and
+// the helper-function server's message by IDispatch::Invoke alone with the
+// VARIANTs a script host may pass: byte arrays whose lower bound is not 0,
+// arguments by reference, a missing or empty optional argument, named
+// arguments, and shapes the member cannot take, which are refused. Built with the flags of com
+// alone; prints "com variants done" when every case holds.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -66,6 +66,121 @@ HRESULT invokeNamed(IDispatch* object, std::vector<const char16_t*> names,
                     static_cast<UINT>(namedReversed.size())};
   UINT argError = 0;
   return object->Invoke(ids[0], IID_NULL, 0, flags, &params, nullptr, nullptr, &argError);
+}
+
+// text as a byte array whose first index is lowerBound.
+SAFEARRAY* bytesOf(const std::string& text, LONG lowerBound) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, lowerBound, static_cast<ULONG>(text.size()));
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(text[i]);
+    const LONG index = lowerBound + static_cast<LONG>(i);
+    SafeArrayPutElement(array, &index, &byte);
+  }
+  return array;
+}
+
+std::string narrow(const com::Variant& text) {
+  std::string out;
+  if (text.vt != VT_BSTR) return "?";
+  for (UINT i = 0; i < SysStringLen(text.bstrVal); ++i) out += static_cast<char>(text.bstrVal[i]);
+  return out;
+}
+
+// The value of the helper-function message's field b, as its text shows it.
+std::string valueOfB(com::ComScript& message) {
+  com::Variant text;
+  if (message.call(u"WriteToString", {}, &text) != S_OK) return "?";
+  const std::string xml = narrow(text);
+  const size_t start = xml.find("<b>");
+  const size_t end = xml.find("</b>");
+  return start == std::string::npos || end == std::string::npos
+             ? "?"
+             : xml.substr(start + 3, end - start - 3);
+}
+
+// The helper-function server's message parses its data from every shape a
+// script host passes; Write answers an array of VARIANTs, one VT_I2 a byte.
+void helperMessage() {
+  HRESULT hr = S_OK;
+  com::ComScript message = com::ComScript::create(u"Zem.ZemMessage", &hr);
+  if (!message.valid()) {
+    std::printf("Zem.ZemMessage not created: %08x\n", static_cast<unsigned>(hr));
+    ++failures;
+    return;
+  }
+  const com::Variant standalone = com::Variant::ofI4(1);
+  struct Shape {
+    const char* what;
+    std::string value;
+    LONG lowerBound;
+    enum { Array, VariantRef, ArrayRef, TextRef } form;
+  };
+  for (const Shape& shape : {Shape{"an array starting at 7", "p", 7, Shape::Array},
+                             Shape{"an array starting at -2", "q", -2, Shape::Array},
+                             Shape{"a VARIANT by reference", "r", 1, Shape::VariantRef},
+                             Shape{"an array by reference", "s", 3, Shape::ArrayRef},
+                             Shape{"a text by reference", "t", 0, Shape::TextRef}}) {
+    const std::string xml = "<a><b>" + shape.value + "</b></a>";
+    com::Variant inner;
+    inner.vt = VT_ARRAY | VT_UI1;
+    inner.parray = bytesOf(xml, shape.lowerBound);
+    SAFEARRAY* held = inner.parray;
+    BSTR text = SysAllocStringLen(std::u16string(xml.begin(), xml.end()).c_str(),
+                                  static_cast<UINT>(xml.size()));
+    com::Variant data;
+    if (shape.form == Shape::Array) {
+      data = inner;
+    } else if (shape.form == Shape::VariantRef) {
+      data.vt = VT_BYREF | VT_VARIANT;
+      data.pvarVal = &inner;
+    } else if (shape.form == Shape::ArrayRef) {
+      data.vt = VT_BYREF | VT_ARRAY | VT_UI1;
+      data.pparray = &held;
+    } else {
+      data.vt = VT_BYREF | VT_BSTR;
+      data.pbstrVal = &text;
+    }
+    hr = message.call(u"Parse", {data, com::Variant::missing(), standalone});
+    if (hr != S_OK || valueOfB(message) != shape.value) {
+      std::printf("Parse of %s: %08x, b is %s\n", shape.what, static_cast<unsigned>(hr),
+                  valueOfB(message).c_str());
+      ++failures;
+    }
+    SysFreeString(text);
+  }
+  // Named: the options before the data; an empty format name is none.
+  com::Variant named;
+  named.vt = VT_ARRAY | VT_UI1;
+  named.parray = bytesOf("<a><b>u</b></a>", 4);
+  expect(invokeNamed(message.object(), {u"Parse", u"Options", u"FormatName", u"Data"},
+                     {standalone, com::Variant(), named}, DISPATCH_METHOD) == S_OK &&
+             valueOfB(message) == "u",
+         "Parse with named arguments in another order failed");
+  // A matrix holds no byte string: refused, the message kept.
+  SAFEARRAYBOUND square[2] = {{2, 1}, {2, 1}};
+  com::Variant matrix;
+  matrix.vt = VT_ARRAY | VT_UI1;
+  matrix.parray = SafeArrayCreate(VT_UI1, 2, square);
+  expect(FAILED(message.call(u"Parse", {matrix, com::Variant::missing(), standalone})) &&
+             valueOfB(message) == "u",
+         "Parse of a matrix was taken or lost the message");
+  com::Variant written;
+  expect(message.call(u"Write", {com::Variant::missing()}, &written) == S_OK &&
+             written.vt == (VT_ARRAY | VT_VARIANT),
+         "Write did not answer an array of VARIANTs");
+  if (written.vt == (VT_ARRAY | VT_VARIANT)) {
+    LONG lower = -1;
+    LONG upper = -1;
+    SafeArrayGetLBound(written.parray, 1, &lower);
+    SafeArrayGetUBound(written.parray, 1, &upper);
+    VARIANT first;
+    VariantInit(&first);
+    const LONG zero = 0;
+    SafeArrayGetElement(written.parray, &zero, &first);
+    expect(lower == 0 && upper > 10 && first.vt == VT_I2 && first.iVal > 0 && first.iVal < 256,
+           "Write answered other elements");
+    VariantClear(&first);
+  }
 }
 
 }  // namespace
@@ -158,6 +273,7 @@ int main() {
              u"Specified data length is greater than actual buffer length.",
          "a length beyond the array was not described");
   expect(bufferOf(storable) == "ABCDEF", "a refused buffer changed the message");
+  helperMessage();
   if (failures) return 1;
   std::printf("com variants done\n");
   return 0;

@@ -106,12 +106,15 @@ static inline void LumetraPutVersion(char* buffer, const char* version) {
 }
 
 /* The system tick count both sides measure user actions in: milliseconds
- * of the monotonic clock, wrapping at 32 bits. */
+ * of the monotonic clock, wrapping at 32 bits. Strict ISO C has no such
+ * clock: there it comes with the POSIX interfaces (_POSIX_C_SOURCE). */
+#if defined(__cplusplus) || (defined(_POSIX_C_SOURCE) && _POSIX_C_SOURCE >= 199309L)
 static inline uint32_t LumetraTickCount(void) {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   return (uint32_t)((uint64_t)now.tv_sec * 1000u + (uint64_t)now.tv_nsec / 1000000u);
 }
+#endif
 
 /* "EZNER" */
 typedef int32_t (*LumetraOpenRequestFn)(int32_t entries, int32_t completeSeconds,
