@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, RequestCosts,
                          ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0},
                                            CostRoad{"PersistentMessages", false,
                                                     "<PersistMessages>Yes</PersistMessages>", 0},
-                                           CostRoad{"OverTheBroker", true, "", 7}),
+                                           CostRoad{"OverTheBroker", true, "", 6}),
                          [](const ::testing::TestParamInfo<CostRoad>& info) {
                            return std::string(info.param.name);
                          });

@@ -67,12 +67,15 @@ int PlugInSynchronizer::storeCreated() {
   std::vector<Created> stored;
   stored.swap(created);
   int rc = 0;
-  // Records on a connection of their own go before a message the broker
-  // lets go: they wait for the disk whatever was asked.
-  const bool own = storage->ownConnection();
+  // Records on a connection of their own wait for the disk when this
+  // commit may also let a message go: the roles that receive for the
+  // synchronizer hold theirs on its connection. Otherwise it lets none go,
+  // and the commit that sends a created transaction's first message waits
+  // for the disk, carrying these records with it.
+  const bool lets = storage->ownConnection() && receivesItself();
   for (auto& entry : stored) {
     rc = storage->createTID(hpyl, entry.transaction.get(), &sync,
-                            own ? yixFlush::Wait : entry.flush);
+                            lets ? yixFlush::Wait : entry.flush);
     if (rc != 0) break;
   }
   if (rc == 0) rc = storage->commit(hpyl, &sync);
