@@ -67,15 +67,13 @@ int PlugInSynchronizer::storeCreated() {
   std::vector<Created> stored;
   stored.swap(created);
   int rc = 0;
-  // Records on a connection of their own wait for the disk when this
-  // commit may also let a message go: the roles that receive for the
-  // synchronizer hold theirs on its connection. Otherwise it lets none go,
-  // and the commit that sends a created transaction's first message waits
-  // for the disk, carrying these records with it.
-  const bool lets = storage->ownConnection() && receivesItself();
+  // The flush as asked, records on a connection of their own too: in the
+  // modes that create transactions the synchronizer's connection holds no
+  // message, so this commit lets none go, and the commit that sends a
+  // created transaction's first message (or stores its request) waits for
+  // the disk, carrying these records with it.
   for (auto& entry : stored) {
-    rc = storage->createTID(hpyl, entry.transaction.get(), &sync,
-                            lets ? yixFlush::Wait : entry.flush);
+    rc = storage->createTID(hpyl, entry.transaction.get(), &sync, entry.flush);
     if (rc != 0) break;
   }
   if (rc == 0) rc = storage->commit(hpyl, &sync);
