@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 11},
                       CostRoad{"PersistentMessages", false,
                                "<PersistMessages>Yes</PersistMessages>", 0, 11},
-                      CostRoad{"OverTheBroker", true, "", 7, 11}),
+                      CostRoad{"OverTheBroker", true, "", 6, 11}),
     [](const ::testing::TestParamInfo<CostRoad>& info) { return std::string(info.param.name); });
 
 // Polls the receiving folder while a transfer runs: the target name must

@@ -65,12 +65,13 @@ int PlugInSynchronizer::storeCreated() {
   std::vector<Created> stored;
   stored.swap(created);
   int rc = 0;
-  // Records on a connection of their own go before a message the broker
-  // lets go: they wait for the disk whatever was asked.
-  const bool own = storage->ownConnection();
+  // The flush as asked, records on a connection of their own too: in the
+  // modes that create transactions the synchronizer's connection holds no
+  // message, so this commit lets none go, and the commit that sends a
+  // created transaction's first message (or stores its request) waits for
+  // the disk, carrying these records with it.
   for (auto& entry : stored) {
-    rc = storage->createTID(hpyl, entry.transaction.get(), &sync,
-                            own ? yixFlush::Wait : entry.flush);
+    rc = storage->createTID(hpyl, entry.transaction.get(), &sync, entry.flush);
     if (rc != 0) break;
   }
   if (rc == 0) rc = storage->commit(hpyl, &sync);

@@ -1270,14 +1270,27 @@ INSTANTIATE_TEST_SUITE_P(Records, FlushOfUserData,
 
 // A created transaction is stored with the shell's next work on the work
 // queue; its record's put leaves its flush to a later durable commit only
-// when the creator asked so.
-class FlushOfCreated : public ShellExceptionTest, public ::testing::WithParamInterface<yixFlush> {};
+// when the creator asked so, with the records on a connection of their own
+// too: that store's commit lets no message go.
+struct CreatedCase {
+  const char* name;
+  const char* mode;
+  bool ownElement;
+  yixFlush asked;
+  int flushLater;
+};
+
+void PrintTo(const CreatedCase& c, std::ostream* out) { *out << c.name; }
+
+class FlushOfCreated : public ShellExceptionTest,
+                       public ::testing::WithParamInterface<CreatedCase> {};
 
 TEST_P(FlushOfCreated, TheCreatedRecordsPutLeavesItsFlushAsAsked) {
+  const CreatedCase& c = GetParam();
   ScriptedPlugIn::Script script;
   script.atStart = [&](yixShell& shell) {
     unsigned char tid[24] = {};
-    note("createTID " + std::to_string(shell.createTID(tid, false, GetParam())));
+    note("createTID " + std::to_string(shell.createTID(tid, false, c.asked)));
     const StorageCalls before = storageCalls();
     unsigned long values[5] = {};
     unsigned int count = 5;
@@ -1287,18 +1300,23 @@ TEST_P(FlushOfCreated, TheCreatedRecordsPutLeavesItsFlushAsAsked) {
          " later " + std::to_string(after.flushLater - before.flushLater));
     shell.complete(tid);
   };
-  run(script, "Synchronous", true, "1");
+  if (c.ownElement) workQueueElement_ = "YIXRLWQELEM";
+  run(script, c.mode, true, "1");
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 2; })) << testing::PrintToString(notes());
-  const std::string later = GetParam() == yixFlush::Later ? "1" : "0";
-  const std::vector<std::string> expected = {"createTID 0", "getStatus 0 puts 1 later " + later};
+  const std::vector<std::string> expected = {
+      "createTID 0", "getStatus 0 puts 1 later " + std::to_string(c.flushLater)};
   EXPECT_EQ(notes(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, FlushOfCreated,
-                         ::testing::Values(yixFlush::Wait, yixFlush::Later),
-                         [](const testing::TestParamInfo<yixFlush>& info) {
-                           return std::string(info.param == yixFlush::Later ? "Later" : "Waits");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Records, FlushOfCreated,
+    ::testing::Values(CreatedCase{"Waits", "Synchronous", false, yixFlush::Wait, 0},
+                      CreatedCase{"Later", "Synchronous", false, yixFlush::Later, 1},
+                      CreatedCase{"OwnElementWaits", "Synchronous", true, yixFlush::Wait, 0},
+                      CreatedCase{"OwnElementLater", "Synchronous", true, yixFlush::Later, 1},
+                      CreatedCase{"OwnElementAsynchronousLater", "Asynchronous", true,
+                                  yixFlush::Later, 1}),
+    [](const testing::TestParamInfo<CreatedCase>& info) { return std::string(info.param.name); });
 
 // Over storage queues the work queue's cache holds copies of the records.
 // A plug-in's own data is not among them once the unit that stored it is

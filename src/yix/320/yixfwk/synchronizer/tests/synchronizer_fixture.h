@@ -48,6 +48,8 @@ class PlugInSynchronizerTest : public RoleTest {
                            {"VelaEMS", "YIXRLEMS"}});
     if (workQueues) yixConfigBuilder::setPair(*config_, "WorkQueueName", "YIXSYNCWQ");
     if (cacheSize_) yixConfigBuilder::setPair(*config_, "WorkQueueCacheSize", cacheSize_);
+    if (workQueueElement_)
+      yixConfigBuilder::setPair(*config_, "WorkQueueElement", workQueueElement_);
     if (withClient)
       client(*config_, "CP", {{"VelaClient", "YIXRLCLIENT"}});
     else if (!receivesItself)
@@ -73,6 +75,8 @@ class PlugInSynchronizerTest : public RoleTest {
   EchoLibrary library_;
   // WorkQueueCacheSize, when a test sets one before the start.
   const char* cacheSize_ = nullptr;
+  // WorkQueueElement: the storage queues on a connection of their own.
+  const char* workQueueElement_ = nullptr;
   yixDispatcherConfig* config_ = nullptr;
   yixSynchronizerConfig* element_ = nullptr;
   std::unique_ptr<yixDispatcher> dispatcher_;
