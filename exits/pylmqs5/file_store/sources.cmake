@@ -14,4 +14,5 @@ list(APPEND PYLMQS5_TEST_SOURCES
   file_store/tests/file_mode_test.cpp
   file_store/tests/schema_test.cpp
   file_store/tests/frame_writes_test.cpp
-  file_store/tests/crc32_fold_test.cpp)
+  file_store/tests/crc32_fold_test.cpp
+  file_store/tests/prepared_statements_test.cpp)
