@@ -191,8 +191,9 @@ Transaction::~Transaction() {
 }
 
 void Database::commit() {
-  const FrameRun together(db_);
+  FrameRun together(db_);
   prepared("COMMIT")->run();
+  together.committed();
 }
 
 void Transaction::commit() {

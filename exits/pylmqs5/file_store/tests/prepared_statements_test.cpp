@@ -19,7 +19,8 @@ int statementsOf(mqs::Database& db) {
   return count;
 }
 
-int64_t answer(mqs::Database& db, const char* sql) {
+template <typename Text>
+int64_t answer(mqs::Database& db, const Text& sql) {
   auto statement = db.prepared(sql);
   return statement->step() ? statement->integer(0) : -1;
 }
