@@ -25,14 +25,16 @@ constexpr size_t kSaltsAt = 32;
 
 std::atomic<uint64_t> served{0};
 
+// Never destroyed: connections closed by other statics at exit still
+// let their sets go here.
 std::mutex& registryMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 
 std::map<std::string, LogFrameCopies*>& registry() {
-  static std::map<std::string, LogFrameCopies*> sets;
-  return sets;
+  static auto* sets = new std::map<std::string, LogFrameCopies*>;
+  return *sets;
 }
 
 template <typename T>
