@@ -325,8 +325,8 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   }
   // A read-only connection may see its shared memory only as a copy of
   // its own (no write access to it): its handles keep nothing.
-  const bool kept = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) != 0 &&
-                    (flags & SQLITE_OPEN_READONLY) == 0;
+  const bool kept =
+      (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) != 0 && (flags & SQLITE_OPEN_READONLY) == 0;
   if (rc == SQLITE_OK && name != nullptr && kept)
     file->copies = LogFrameCopies::of(name, file->log);
   file->base.pMethods = &kMethods;

@@ -104,7 +104,8 @@ bool LogFrameCopies::header(Header& into) const {
   const uint16_t pageSize = loadAt<uint16_t>(shm_, kPageSizeAt);
   into.pageBytes = pageSize == 1 ? 65536 : pageSize;
   into.lastFrame = loadAt<uint32_t>(shm_, kLastFrameAt);
-  const uint32_t salts[2] = {loadAt<uint32_t>(shm_, kSaltsAt), loadAt<uint32_t>(shm_, kSaltsAt + 4)};
+  const uint32_t salts[2] = {loadAt<uint32_t>(shm_, kSaltsAt),
+                             loadAt<uint32_t>(shm_, kSaltsAt + 4)};
   std::memcpy(into.salts, salts, sizeof into.salts);
   return into.pageBytes >= 512;
 }

@@ -44,8 +44,8 @@ class LogFrameCopies {
   void keepRead(sqlite3_int64 offset, int amount, const void* page);
   // Whole frames (header and page of `pageBytes`) a commit of `owner`
   // wrote at `offset`: kept, and served once settle() says it committed.
-  void holdWritten(const void* owner, const unsigned char* frames, int bytes,
-                   sqlite3_int64 offset, int pageBytes);
+  void holdWritten(const void* owner, const unsigned char* frames, int bytes, sqlite3_int64 offset,
+                   int pageBytes);
   void settle(const void* owner, bool committed);
   // Any other write of the log's bytes there, or a change of its size.
   void forget(sqlite3_int64 offset, sqlite3_int64 bytes);

@@ -26,13 +26,14 @@ sqlite3_syscall_ptr originalPwrite64 = nullptr;
 
 ssize_t readCounted(int fd, void* data, size_t amount, off_t at) {
   ++readsOfSqlite;
-  return reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(originalPread)(fd, data, amount, at);
+  return reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(originalPread)(fd, data, amount,
+                                                                                 at);
 }
 
 ssize_t readCounted64(int fd, void* data, size_t amount, off64_t at) {
   ++readsOfSqlite;
-  return reinterpret_cast<ssize_t (*)(int, void*, size_t, off64_t)>(originalPread64)(fd, data, amount,
-                                                                                 at);
+  return reinterpret_cast<ssize_t (*)(int, void*, size_t, off64_t)>(originalPread64)(fd, data,
+                                                                                     amount, at);
 }
 
 ssize_t writeUntilNoRoom(int fd, const void* data, size_t amount, off64_t at) {
@@ -55,7 +56,8 @@ long logReadCalls() {
   static const bool counting = [] {
     replaceCall("pread", originalPread, reinterpret_cast<sqlite3_syscall_ptr>(readCounted));
     replaceCall("pread64", originalPread64, reinterpret_cast<sqlite3_syscall_ptr>(readCounted64));
-    replaceCall("pwrite64", originalPwrite64, reinterpret_cast<sqlite3_syscall_ptr>(writeUntilNoRoom));
+    replaceCall("pwrite64", originalPwrite64,
+                reinterpret_cast<sqlite3_syscall_ptr>(writeUntilNoRoom));
     return true;
   }();
   return counting ? readsOfSqlite : -1;
@@ -63,12 +65,6 @@ long logReadCalls() {
 
 constexpr int kFilledRows = 40;
 constexpr int kFilledRowBytes = 3000;
-
-void makeLoggedTable(mqs::Database& db) {
-  db.exec("PRAGMA journal_mode = WAL");
-  db.exec("PRAGMA wal_autocheckpoint = 0");  // every page stays in the log
-  db.exec("CREATE TABLE t(n INTEGER PRIMARY KEY, b BLOB)");
-}
 
 // Rows 0 to kFilledRows - 1, each all `fill` (row 0: `first` instead), in one
 // transaction of the layer.
@@ -78,8 +74,8 @@ void writeFilledRows(mqs::Database& db, char fill, char first) {
     const std::string blob(kFilledRowBytes, n == 0 ? first : fill);
     db.prepared("INSERT OR REPLACE INTO t(n, b) VALUES(?1, ?2)")
         ->bind(1, int64_t{n})
-        .bind(2, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(blob.data()),
-                                          blob.size()))
+        .bind(2,
+              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(blob.data()), blob.size()))
         .run();
   }
   writing.commit();
