@@ -1,10 +1,13 @@
 #include "file_store/log_frame_copies.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <utility>
 
 namespace mqs {
 
@@ -32,8 +35,12 @@ std::mutex& registryMutex() {
   return *mutex;
 }
 
-std::map<std::string, LogFrameCopies*>& registry() {
-  static auto* sets = new std::map<std::string, LogFrameCopies*>;
+// By the database file's device and inode: a file put in the place of
+// another under the same name has a set of its own.
+using FileKey = std::pair<dev_t, ino_t>;
+
+std::map<FileKey, LogFrameCopies*>& registry() {
+  static auto* sets = new std::map<FileKey, LogFrameCopies*>;
   return *sets;
 }
 
@@ -68,9 +75,12 @@ LogFrameCopies* LogFrameCopies::of(const std::string& name, bool isLog) {
       return nullptr;
     path.resize(path.size() - kLog.size());
   }
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return nullptr;
+  const FileKey key{info.st_dev, info.st_ino};
   std::lock_guard lock(registryMutex());
-  LogFrameCopies*& copies = registry()[path];
-  if (copies == nullptr) copies = new LogFrameCopies(path);
+  LogFrameCopies*& copies = registry()[key];
+  if (copies == nullptr) copies = new LogFrameCopies(key.first, key.second);
   ++copies->users_;
   return copies;
 }
@@ -79,7 +89,7 @@ void LogFrameCopies::release(LogFrameCopies* copies) {
   if (copies == nullptr) return;
   std::lock_guard lock(registryMutex());
   if (--copies->users_ > 0) return;
-  registry().erase(copies->path_);
+  registry().erase(FileKey{copies->device_, copies->inode_});
   delete copies;
 }
 

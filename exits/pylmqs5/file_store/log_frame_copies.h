@@ -14,12 +14,12 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace mqs {
@@ -64,12 +64,13 @@ class LogFrameCopies {
     unsigned char salts[8] = {};
     std::unique_ptr<unsigned char[]> page;
   };
-  explicit LogFrameCopies(std::string path) : path_(std::move(path)) {}
+  LogFrameCopies(dev_t device, ino_t inode) : device_(device), inode_(inode) {}
   bool header(Header& into) const;
   Slot* slotFor(uint32_t frame, int pageBytes);
   void store(Slot& slot, uint32_t frame, const unsigned char* salts, const void* page);
 
-  const std::string path_;
+  const dev_t device_;
+  const ino_t inode_;
   int users_ = 0;  // under the registry's lock
   std::mutex mutex_;
   const volatile unsigned char* shm_ = nullptr;

@@ -194,4 +194,25 @@ TEST_F(LogFrameCopiesTest, ALogThatStartsAgainOrFramesNeverCommittedNeverShowAnO
   }
 }
 
+// A file put in the place of another under its name, while the other
+// stays open, keeps copies of its own: neither is read as the other.
+TEST_F(LogFrameCopiesTest, AFilePutInThePlaceOfAnotherKeepsCopiesOfItsOwn) {
+  const std::string path = file("R.db");
+  const std::string moved = file("R.old");
+  mqs::Database old(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  makeLoggedTable(old);
+  writeFilledRows(old, 'a', 'a');
+  ASSERT_EQ(rowsRead(old, 'a', 'a'), "F");
+  for (const char* part : {"", "-wal", "-shm"})
+    ASSERT_EQ(std::rename((path + part).c_str(), (moved + part).c_str()), 0) << part;
+  mqs::Database replacing(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  makeLoggedTable(replacing);
+  writeFilledRows(replacing, 'b', 'c');
+  ASSERT_EQ(rowsRead(replacing, 'b', 'c'), "F");
+  inAnotherProcess(moved, "UPDATE t SET b = zeroblob(3000) WHERE n = 0");
+  EXPECT_EQ(rowsRead(old, 'a', '\0'), "F");
+  inAnotherProcess(path, "UPDATE t SET b = zeroblob(3000) WHERE n = 0");
+  EXPECT_EQ(rowsRead(replacing, 'b', '\0'), "F");
+}
+
 }  // namespace
