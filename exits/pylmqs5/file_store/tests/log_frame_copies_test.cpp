@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -17,9 +18,10 @@ using LogFrameCopiesTest = QmgrFolderTest;
 
 // Read calls SQLite's own file layer has made so far, counted where it
 // makes them; and writes that fail for want of room once this many more
-// have gone through (never when negative).
-long readsOfSqlite = 0;
-int writesBeforeNoRoom = -1;
+// have gone through (never when negative). The calls stay counted for
+// the tests that follow, whose threads read at the same time.
+std::atomic<long> readsOfSqlite{0};
+std::atomic<int> writesBeforeNoRoom{-1};
 sqlite3_syscall_ptr originalPread = nullptr;
 sqlite3_syscall_ptr originalPread64 = nullptr;
 sqlite3_syscall_ptr originalPwrite64 = nullptr;
@@ -60,7 +62,7 @@ long logReadCalls() {
                 reinterpret_cast<sqlite3_syscall_ptr>(writeUntilNoRoom));
     return true;
   }();
-  return counting ? readsOfSqlite : -1;
+  return counting ? readsOfSqlite.load() : -1;
 }
 
 constexpr int kFilledRows = 40;
