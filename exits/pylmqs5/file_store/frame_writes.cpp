@@ -24,16 +24,19 @@
 // zeros past the last frame read as its end. Zeros go only past the size
 // the file has beneath, asked for right then, under SQLite's write lock of
 // the log, so they never cover a frame.
-// Reads go to the file beneath as they are: a mapping of the log, which
-// the process would have to let go of again and again to stay small,
-// cost more in faults and in unmapping every thread's view of it than
-// the read calls it saved.
+// A read of a log frame's page that the process wrote or read before is
+// answered from its copy (log_frame_copies.h); other reads go to the file
+// beneath as they are: a mapping of the log, which the process would have
+// to let go of again and again to stay small, cost more in faults and in
+// unmapping every thread's view of it than the read calls it saved.
 #include "file_store/frame_writes.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+
+#include "file_store/log_frame_copies.h"
 
 namespace mqs {
 
@@ -66,7 +69,12 @@ struct JoiningFile {
   int runRoom;
   int runBytes;
   sqlite3_int64 runAt;
-  bool running;  // a commit's frames wait for its commit frame
+  bool running;   // a commit's frames wait for its commit frame
+  int pageBytes;  // of the frames joined
+  // The copies of the file's log frames: the log's handle keeps them, the
+  // database's handle tells where its shared memory is.
+  LogFrameCopies* copies;
+  bool shmMapped;
 };
 
 sqlite3_vfs* beneath = nullptr;
@@ -104,11 +112,25 @@ int writeBelow(JoiningFile* file, const void* data, int amount, sqlite3_int64 of
   return file->below->pMethods->xWrite(file->below, data, amount, offset);
 }
 
+// Every write of SQLite's own bytes to the log: a copy of what was there
+// goes, unless the write is a commit's frames, kept until it ends.
+int writeLog(JoiningFile* file, const void* data, int amount, sqlite3_int64 offset,
+             bool commitFrames = false) {
+  const int rc = writeBelow(file, data, amount, offset);
+  if (!file->log || file->copies == nullptr) return rc;
+  if (rc == SQLITE_OK && commitFrames)
+    file->copies->holdWritten(file, static_cast<const unsigned char*>(data), amount, offset,
+                              file->pageBytes);
+  else
+    file->copies->forget(offset, amount);
+  return rc;
+}
+
 int writeRun(JoiningFile* file) {
   if (file->runBytes == 0) return SQLITE_OK;
   const int bytes = file->runBytes;
   file->runBytes = 0;
-  return writeBelow(file, file->run, bytes, file->runAt);
+  return writeLog(file, file->run, bytes, file->runAt, file->running);
 }
 
 // The frames held back, then the header that waits for its page: whatever
@@ -118,7 +140,7 @@ int writeWaiting(JoiningFile* file) {
   if (file->waitingAt < 0) return SQLITE_OK;
   const sqlite3_int64 at = file->waitingAt;
   file->waitingAt = -1;
-  return writeBelow(file, file->header, kFrameHeader, at);
+  return writeLog(file, file->header, kFrameHeader, at);
 }
 
 // Whether the run has room for `amount` bytes more; without memory for
@@ -154,6 +176,7 @@ bool joinFrame(JoiningFile* file, const void* page, int amount, int& rc) {
   }
   if (!runRoom(file, frame)) return false;
   if (file->runBytes == 0) file->runAt = at;
+  file->pageBytes = amount;
   std::memcpy(file->run + file->runBytes, file->header, kFrameHeader);
   std::memcpy(file->run + file->runBytes + kFrameHeader, page, static_cast<size_t>(amount));
   file->runBytes += frame;
@@ -182,14 +205,18 @@ int writeFile(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offse
     file->waitingAt = offset;
     return SQLITE_OK;
   }
-  return writeBelow(file, data, amount, offset);
+  return writeLog(file, data, amount, offset);
 }
 
 int readFile(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
   JoiningFile* file = joining(f);
   if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
   file->readAt = offset;
-  return file->below->pMethods->xRead(file->below, data, amount, offset);
+  LogFrameCopies* copies = file->log ? file->copies : nullptr;
+  if (copies != nullptr && copies->copyOf(offset, amount, data)) return SQLITE_OK;
+  const int rc = file->below->pMethods->xRead(file->below, data, amount, offset);
+  if (rc == SQLITE_OK && copies != nullptr) copies->keepRead(offset, amount, data);
+  return rc;
 }
 
 int truncateFile(sqlite3_file* f, sqlite3_int64 size) {
@@ -197,7 +224,30 @@ int truncateFile(sqlite3_file* f, sqlite3_int64 size) {
   file->readAt = -1;
   if (const int rc = writeWaiting(file); rc != SQLITE_OK) return rc;
   file->logSize = -1;
+  if (file->log && file->copies != nullptr) file->copies->forgetAll();
   return file->below->pMethods->xTruncate(file->below, size);
+}
+
+// The database's handle tells the copies where the shared memory's first
+// region is, for as long as it has it mapped.
+int mapShm(sqlite3_file* f, int region, int regionBytes, int extend, void volatile** at) {
+  JoiningFile* file = joining(f);
+  const int rc = below(f)->pMethods->xShmMap(below(f), region, regionBytes, extend, at);
+  if (rc == SQLITE_OK && region == 0 && *at != nullptr && file->copies != nullptr &&
+      !file->shmMapped) {
+    file->copies->shmMapped(*at);
+    file->shmMapped = true;
+  }
+  return rc;
+}
+
+int unmapShm(sqlite3_file* f, int deleteFlag) {
+  JoiningFile* file = joining(f);
+  if (file->shmMapped) {
+    file->copies->shmUnmapped();
+    file->shmMapped = false;
+  }
+  return below(f)->pMethods->xShmUnmap(below(f), deleteFlag);
 }
 
 // Every other call first writes a header held back, then passes on.
@@ -212,7 +262,11 @@ int closeFile(sqlite3_file* f) {
   const int written = writeWaiting(joining(f));
   std::free(joining(f)->run);
   joining(f)->run = nullptr;
+  if (joining(f)->shmMapped) joining(f)->copies->shmUnmapped();
+  joining(f)->shmMapped = false;
   const int closed = below(f)->pMethods->xClose(below(f));
+  LogFrameCopies::release(joining(f)->copies);
+  joining(f)->copies = nullptr;
   return written != SQLITE_OK ? written : closed;
 }
 
@@ -238,10 +292,10 @@ const sqlite3_io_methods kMethods = {
     passOn<&M::xFileControl, int, void*>,
     pass<&M::xSectorSize, int>,
     pass<&M::xDeviceCharacteristics, int>,
-    pass<&M::xShmMap, int, int, int, int, void volatile**>,
+    mapShm,
     pass<&M::xShmLock, int, int, int, int>,
     [](sqlite3_file* f) { below(f)->pMethods->xShmBarrier(below(f)); },
-    pass<&M::xShmUnmap, int, int>,
+    unmapShm,
     passOn<&M::xFetch, sqlite3_int64, int, void**>,
     pass<&M::xUnfetch, int, sqlite3_int64, void*>,
 };
@@ -259,6 +313,9 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   file->runBytes = 0;
   file->runAt = 0;
   file->running = false;
+  file->pageBytes = 0;
+  file->copies = nullptr;
+  file->shmMapped = false;
   const int rc = beneath->xOpen(beneath, name, file->below, flags, outFlags);
   if (file->below->pMethods == nullptr) return rc;
   // The methods beneath are of version 3 on every platform this runs on.
@@ -266,6 +323,12 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
     file->below->pMethods->xClose(file->below);
     return SQLITE_CANTOPEN;
   }
+  // A read-only connection may see its shared memory only as a copy of
+  // its own (no write access to it): its handles keep nothing.
+  const bool kept =
+      (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) != 0 && (flags & SQLITE_OPEN_READONLY) == 0;
+  if (rc == SQLITE_OK && name != nullptr && kept)
+    file->copies = LogFrameCopies::of(name, file->log);
   file->base.pMethods = &kMethods;
   return rc;
 }
@@ -289,6 +352,7 @@ FrameRun::~FrameRun() {
   JoiningFile* file = joining(log_);
   file->running = false;
   file->runBytes = 0;
+  if (file->copies != nullptr) file->copies->settle(file, committed_);
 }
 
 const char* frameJoiningVfs() {

@@ -21,9 +21,12 @@ class FrameRun {
   ~FrameRun();
   FrameRun(const FrameRun&) = delete;
   FrameRun& operator=(const FrameRun&) = delete;
+  // The commit succeeded: the process keeps copies of its frames.
+  void committed() { committed_ = true; }
 
  private:
   sqlite3_file* log_ = nullptr;
+  bool committed_ = false;
 };
 
 }  // namespace mqs

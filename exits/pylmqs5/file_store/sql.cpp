@@ -1,6 +1,7 @@
 #include "file_store/sql.h"
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "file_store/frame_writes.h"
@@ -41,15 +42,26 @@ Database::Database(const std::string& path, int flags) : path_(path) {
 }
 
 Database::~Database() {
+  byAddress_.clear();
   statements_.clear();  // finalised before the connection closes
   sqlite3_close(db_);
 }
 
-CachedStatement Database::prepared(const std::string& sql) {
-  auto& slot = statements_[sql];
-  if (!slot) slot = std::make_unique<Statement>(*this, sql.c_str());
-  return CachedStatement(*slot);
+CachedStatement Database::prepared(const char* sql) {
+  if (const auto at = byAddress_.find(sql);
+      at != byAddress_.end() && std::strcmp(at->second->first.c_str(), sql) == 0)
+    return CachedStatement(*at->second->second);
+  auto entry = statements_.try_emplace(sql).first;
+  if (!entry->second) entry->second = std::make_unique<Statement>(*this, sql);
+  // Texts built afresh for each call would add addresses without end: the
+  // addresses are only a shortcut, and forgotten past a few hundred.
+  constexpr size_t kMostAddresses = 512;
+  if (byAddress_.size() >= kMostAddresses) byAddress_.clear();
+  byAddress_[sql] = &*entry;
+  return CachedStatement(*entry->second);
 }
+
+CachedStatement Database::prepared(const std::string& sql) { return prepared(sql.c_str()); }
 
 bool foundNoRoom(int extendedCode, int systemError) {
   if ((extendedCode & 0xff) == SQLITE_FULL) return true;
@@ -179,8 +191,9 @@ Transaction::~Transaction() {
 }
 
 void Database::commit() {
-  const FrameRun together(db_);
+  FrameRun together(db_);
   prepared("COMMIT")->run();
+  together.committed();
 }
 
 void Transaction::commit() {

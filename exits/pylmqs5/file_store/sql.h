@@ -60,13 +60,20 @@ class Database {
   const std::string& path() const { return path_; }
 
   // The statement for an SQL text of our own, prepared on its first use and
-  // kept with the connection; reset when the returned handle goes.
+  // kept with the connection; reset when the returned handle goes. Our
+  // texts are literals and statics: one is found again by its address and a
+  // comparison of its text, without hashing it; a text at an address that
+  // held another one before still gets its own statement.
+  CachedStatement prepared(const char* sql);
   CachedStatement prepared(const std::string& sql);
 
  private:
+  using Prepared = std::unordered_map<std::string, std::unique_ptr<Statement>>;
   sqlite3* db_ = nullptr;
   std::string path_;
-  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+  Prepared statements_;
+  // Where each text was last asked for from; its entry names the text.
+  std::unordered_map<const char*, Prepared::value_type*> byAddress_;
 };
 
 class Statement {

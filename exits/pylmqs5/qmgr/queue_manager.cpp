@@ -128,9 +128,12 @@ std::unique_ptr<Database> QueueManager::borrow() {
 }
 
 void QueueManager::giveBack(std::unique_ptr<Database> db) {
-  // A statement left open (a failed call) would hold a read snapshot.
+  // A statement left open (a failed call) would hold a read snapshot. The
+  // others were reset when their call ended: a reset of every one of them
+  // on every call cost more than the lookup of its statements.
   sqlite3_stmt* open = nullptr;
-  while ((open = sqlite3_next_stmt(db->get(), open)) != nullptr) sqlite3_reset(open);
+  while ((open = sqlite3_next_stmt(db->get(), open)) != nullptr)
+    if (sqlite3_stmt_busy(open)) sqlite3_reset(open);
   std::lock_guard lock(poolMutex_);
   idle_.push_back(std::move(db));
 }

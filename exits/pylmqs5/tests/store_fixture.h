@@ -36,6 +36,13 @@ inline int64_t framesInLog(const std::string& log) {
   return frames;
 }
 
+// A table t(n, b) in a log-mode file whose every page stays in the log.
+inline void makeLoggedTable(mqs::Database& db) {
+  db.exec("PRAGMA journal_mode = WAL");
+  db.exec("PRAGMA wal_autocheckpoint = 0");
+  db.exec("CREATE TABLE t(n INTEGER PRIMARY KEY, b BLOB)");
+}
+
 class QmgrFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {

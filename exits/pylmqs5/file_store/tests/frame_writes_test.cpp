@@ -61,12 +61,6 @@ long writeCalls() {
   return counting ? sqliteWrites : -1;
 }
 
-void makeLogged(mqs::Database& db) {
-  db.exec("PRAGMA journal_mode = WAL");
-  db.exec("PRAGMA wal_autocheckpoint = 0");  // every frame stays in the log
-  db.exec("CREATE TABLE t(n INTEGER PRIMARY KEY, b BLOB)");
-}
-
 // One transaction of `rows` rows of `bytes` bytes each; row n is all n & 0xff.
 void writeRows(mqs::Database& db, int rows, int bytes) {
   mqs::Transaction writing(db);
@@ -94,7 +88,7 @@ TEST_F(FrameWritesTest, LogWrittenInJoinedFramesReadsTheSameWithoutTheLayer) {
     SCOPED_TRACE(std::to_string(c.rows) + " rows of " + std::to_string(c.bytes) + " bytes");
     const std::string path = file("F" + std::to_string(c.rows) + ".db");
     mqs::Database writer(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    makeLogged(writer);
+    makeLoggedTable(writer);
     writeRows(writer, c.rows, c.bytes);
     sqlite3* plain = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -137,7 +131,7 @@ bool mapped(const std::string& path) {
 TEST_F(FrameWritesTest, ReadingTheLogMapsNoneOfIt) {
   const std::string path = file("R.db");
   mqs::Database writer(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  makeLogged(writer);
+  makeLoggedTable(writer);
   writeRows(writer, 200, 3000);
   mqs::Database reader(path, SQLITE_OPEN_READWRITE);
   mqs::Statement rows(reader, "SELECT n, length(b) FROM t ORDER BY n");
@@ -174,7 +168,7 @@ int64_t rowsAfterAKill(const std::string& path, const std::string& copy) {
 TEST_F(FrameWritesTest, ACommitThatRewritesChecksumsIsWholeInTheFileWhenItReturns) {
   const std::string path = file("big.db");
   mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  makeLogged(db);
+  makeLoggedTable(db);
   db.exec("PRAGMA synchronous = NORMAL");  // as the queue manager: no flush at commit
   db.exec("PRAGMA cache_size = 10");
   writeRows(db, 2, 10);
@@ -234,14 +228,14 @@ TEST_F(FrameWritesTest, EachFrameIsOneWrite) {
 TEST_F(FrameWritesTest, ACommitWritesItsFramesInOneCall) {
   {
     mqs::Database first(file("first.db"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    makeLogged(first);
+    makeLoggedTable(first);
     writeRows(first, 1, 10);  // the process's first database makes a few more calls, once
   }
   for (const int rows : {1, 2, 20}) {
     SCOPED_TRACE(std::to_string(rows) + " rows");
     const std::string path = file("run" + std::to_string(rows) + ".db");
     mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    makeLogged(db);
+    makeLoggedTable(db);
     db.exec("INSERT INTO t(n, b) VALUES(-1, zeroblob(1))");  // the log's own header goes here
     const long before = writeCalls();
     writeRows(db, rows, 3000);
@@ -255,7 +249,7 @@ TEST_F(FrameWritesTest, ACommitWritesItsFramesInOneCall) {
 TEST_F(FrameWritesTest, ALongCommitGoesInPiecesAndReadsTheSame) {
   const std::string path = file("long.db");
   mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  makeLogged(db);
+  makeLoggedTable(db);
   db.exec("INSERT INTO t(n, b) VALUES(-1, zeroblob(1))");
   const long before = writeCalls();
   writeRows(db, 600, 3000);  // some 2.5 MB of frames
@@ -295,7 +289,7 @@ TEST_F(FrameWritesTest, TheLogGrowsInStepsOfWrittenZerosAndKeepsItsSize) {
   const std::string path = file("grow.db");
   const std::string log = path + "-wal";
   mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  makeLogged(db);
+  makeLoggedTable(db);
   writeRows(db, 1, 10);
   EXPECT_EQ(fileSize(log), kLogStep);
   EXPECT_EQ(firstHole(log), kLogStep);
@@ -329,7 +323,7 @@ TEST_F(FrameWritesTest, ALogThatCannotGrowAStepStillTakesItsFrames) {
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
     try {
       mqs::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-      makeLogged(db);
+      makeLoggedTable(db);
       for (int round = 0; round < 10; ++round) {
         db.exec("DELETE FROM t");
         writeRows(db, 10, 3000);
