@@ -257,6 +257,10 @@ struct CostRoad {
   // The request's options (as XML text); none for wubxfer's own request.
   const char* options;
   uint64_t commitsAFile;
+  // Both connectors' puts and commits of units a file, on the queue
+  // manager of the work queues.
+  double mostPutsAFile;
+  double mostUnitsAFile;
 };
 
 void PrintTo(const CostRoad& road, std::ostream* os) { *os << road.name; }
@@ -280,33 +284,49 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
   struct Cost {
     uint64_t commits;
     uint64_t flushes;
+    mqs::SharedState::Traffic traffic;
   };
   const auto costOf = [&](const std::string& pattern) {
     const uint64_t commits = counts.durableCommits();
     const uint64_t flushes = counts.flushes();
+    const mqs::SharedState::Traffic traffic = counts.traffic();
     const std::string options = GetParam().options;
     const yix_test::ToolRun run = options.empty()
                                       ? transfer(pattern)
                                       : runTool(folder_, documentCommand(pattern, 300, options));
     EXPECT_EQ(run.status, 0) << pattern << connectorOutput("FTSend")
                              << connectorOutput("FTReceive");
-    return Cost{counts.durableCommits() - commits, counts.flushes() - flushes};
+    const mqs::SharedState::Traffic after = counts.traffic();
+    return Cost{
+        counts.durableCommits() - commits,
+        counts.flushes() - flushes,
+        {after.puts - traffic.puts, after.gets - traffic.gets, after.commits - traffic.commits}};
   };
   costOf("w.bin");  // the first request also sets up what later ones find
   const Cost fewer = costOf("f*.bin");
   const Cost more = costOf("m*.bin");
   EXPECT_EQ(more.commits - fewer.commits, GetParam().commitsAFile * (kMore - kFewer));
   EXPECT_LE(more.flushes, more.commits);
+  // Both connectors' puts, gets and commits: a record rewritten unchanged
+  // or a unit that could have gone with another shows here.
+  const auto aFile = [&](uint64_t later, uint64_t earlier) {
+    return static_cast<double>(later - earlier) / (kMore - kFewer);
+  };
+  const double puts = aFile(more.traffic.puts, fewer.traffic.puts);
+  const double gets = aFile(more.traffic.gets, fewer.traffic.gets);
+  const double units = aFile(more.traffic.commits, fewer.traffic.commits);
+  std::printf("a file: %.1f puts, %.1f gets, %.1f commits\n", puts, gets, units);
+  EXPECT_LE(puts, GetParam().mostPutsAFile);
+  EXPECT_LE(units, GetParam().mostUnitsAFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, RequestCosts,
-                         ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0},
-                                           CostRoad{"PersistentMessages", false,
-                                                    "<PersistMessages>Yes</PersistMessages>", 0},
-                                           CostRoad{"OverTheBroker", true, "", 7}),
-                         [](const ::testing::TestParamInfo<CostRoad>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Roads, RequestCosts,
+    ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 24, 14},
+                      CostRoad{"PersistentMessages", false,
+                               "<PersistMessages>Yes</PersistMessages>", 0, 24, 14},
+                      CostRoad{"OverTheBroker", true, "", 7, 21, 14}),
+    [](const ::testing::TestParamInfo<CostRoad>& info) { return std::string(info.param.name); });
 
 // Polls the receiving folder while a transfer runs: the target name must
 // only ever hold the whole file.

@@ -52,6 +52,8 @@ struct SharedState::Layout {
   uint64_t removals;  // deletes of held messages committed so far
   uint64_t queueDrops;
   ClaimTable claims;
+  // Last, so that a file an older build set up reads zeros here.
+  SharedState::Traffic traffic;
 };
 
 inline int64_t monotonicMicros() {

@@ -69,6 +69,18 @@ class SharedState {
   uint64_t queueDrops() const;
   void noteQueueDrop();
 
+  // What all processes asked of the queue manager: puts, gets (takes and
+  // looks alike) and commits of units that held work. Counted for tests
+  // and tools that weigh a road's cost; nothing decides by them.
+  struct Traffic {
+    uint64_t puts;
+    uint64_t gets;
+    uint64_t commits;
+  };
+  enum class Operation { Put, Get, Commit };
+  void count(Operation operation);
+  Traffic traffic() const;
+
   struct Layout;
 
  private:
