@@ -107,6 +107,12 @@ class YIXFW320_EXPORT yixShell {
   // a kill leaves it all the same, a machine stop before that commit the
   // message as never taken.
   int commit(unsigned char tid[24], yixFlush flush);
+  // As commit, for a plug-in that completes the transaction next. In the
+  // Synchronous mode the owner's unit that delivers an outbound
+  // transaction's messages may remove it too (a stop then leaves both or
+  // neither): *completed says whether it did; if not, complete follows as
+  // usual.
+  int commitCompleting(unsigned char tid[24], yixFlush flush, bool* completed);
   // The transaction is finished: it leaves the work queue.
   int complete(unsigned char tid[24]);
   // The plug-in's exception code (with 0x20000000) as its message library
@@ -238,4 +244,7 @@ class YIXFW320_EXPORT yixShell {
   yixfwk::PlugInSynchronizer* sync_;
   std::vector<HeldUserData> heldForCommit_;
   std::vector<HeldUserData> handing_;
+  // commitCompleting's request to the commit under way, and its answer.
+  bool completeWithCommit_ = false;
+  bool completedWithCommit_ = false;
 };
