@@ -71,7 +71,7 @@ FileTransferConnectors::LogCounts FileTransferConnectors::logCounts() const {
     const mqs::SharedState shared(entry.path().string());
     total.durableCommits += static_cast<double>(shared.durableCommits());
     total.flushes += static_cast<double>(shared.flushes());
-    total.commits += static_cast<double>(shared.commits());
+    total.commits += static_cast<double>(shared.traffic().commits);
   }
   return total;
 }

@@ -260,7 +260,12 @@ struct CostRoad {
   // The request's options (as XML text); none for wubxfer's own request.
   const char* options;
   uint64_t commitsAFile;
-  uint64_t allCommitsAFile;  // at most, durable or not
+  // Both connectors' puts and commits of units a file, on the queue
+  // manager of the work queues. A datagram's transaction leaves the work
+  // queue with the unit that sends it, except over the broker, where that
+  // unit's records are committed before its messages.
+  double mostPutsAFile;
+  double mostUnitsAFile;
 };
 
 void PrintTo(const CostRoad& road, std::ostream* os) { *os << road.name; }
@@ -284,36 +289,48 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
   struct Cost {
     uint64_t commits;
     uint64_t flushes;
-    uint64_t all;
+    mqs::SharedState::Traffic traffic;
   };
   const auto costOf = [&](const std::string& pattern) {
     const uint64_t commits = counts.durableCommits();
     const uint64_t flushes = counts.flushes();
-    const uint64_t all = counts.commits();
+    const mqs::SharedState::Traffic traffic = counts.traffic();
     const std::string options = GetParam().options;
     const yix_test::ToolRun run = options.empty()
                                       ? transfer(pattern)
                                       : runTool(folder_, documentCommand(pattern, 300, options));
     EXPECT_EQ(run.status, 0) << pattern << connectorOutput("FTSend")
                              << connectorOutput("FTReceive");
-    return Cost{counts.durableCommits() - commits, counts.flushes() - flushes,
-                counts.commits() - all};
+    const mqs::SharedState::Traffic after = counts.traffic();
+    return Cost{
+        counts.durableCommits() - commits,
+        counts.flushes() - flushes,
+        {after.puts - traffic.puts, after.gets - traffic.gets, after.commits - traffic.commits}};
   };
   costOf("w.bin");  // the first request also sets up what later ones find
   const Cost fewer = costOf("f*.bin");
   const Cost more = costOf("m*.bin");
   EXPECT_EQ(more.commits - fewer.commits, GetParam().commitsAFile * (kMore - kFewer));
   EXPECT_LE(more.flushes, more.commits);
-  EXPECT_LE(more.all - fewer.all, GetParam().allCommitsAFile * (kMore - kFewer))
-      << (more.all - fewer.all) / double(kMore - kFewer) << " commits a file";
+  // Both connectors' puts, gets and commits: a record rewritten unchanged
+  // or a unit that could have gone with another shows here.
+  const auto aFile = [&](uint64_t later, uint64_t earlier) {
+    return static_cast<double>(later - earlier) / (kMore - kFewer);
+  };
+  const double puts = aFile(more.traffic.puts, fewer.traffic.puts);
+  const double gets = aFile(more.traffic.gets, fewer.traffic.gets);
+  const double units = aFile(more.traffic.commits, fewer.traffic.commits);
+  std::printf("a file: %.1f puts, %.1f gets, %.1f commits\n", puts, gets, units);
+  EXPECT_LE(puts, GetParam().mostPutsAFile);
+  EXPECT_LE(units, GetParam().mostUnitsAFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, RequestCosts,
-    ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 11},
+    ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 23, 11},
                       CostRoad{"PersistentMessages", false,
-                               "<PersistMessages>Yes</PersistMessages>", 0, 11},
-                      CostRoad{"OverTheBroker", true, "", 6, 11}),
+                               "<PersistMessages>Yes</PersistMessages>", 0, 23, 11},
+                      CostRoad{"OverTheBroker", true, "", 6, 21, 12}),
     [](const ::testing::TestParamInfo<CostRoad>& info) { return std::string(info.param.name); });
 
 // Polls the receiving folder while a transfer runs: the target name must

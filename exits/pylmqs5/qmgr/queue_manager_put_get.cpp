@@ -270,6 +270,7 @@ void QueueManager::noteSequencesAhead(int64_t ceiling) {
 
 Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int64_t unit,
                           Flush flush) {
+  shared_->count(SharedState::Operation::Put);
   const int64_t now = osl::wallClockMillis();
   if (isZero(message.msgId)) message.msgId = newMessageId(now);
   message.expiresMillis = message.expiry > 0 ? now + int64_t{message.expiry} * 100 : 0;
@@ -525,6 +526,7 @@ void QueueManager::noteFileEmpty(const std::string& queue, uint64_t fileCount) {
 }
 
 Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
+  shared_->count(SharedState::Operation::Get);
   // A get that takes whatever comes first is woken alone; one that selects
   // or browses is woken with every change of its queue.
   const bool selective =

@@ -80,7 +80,6 @@ class QueueManager::Writing {
   uint64_t commit(bool durable) {
     db_.commit();
     open_ = false;
-    qm_.shared_->noteCommit();
     if (drops_) {
       reached("queue-deleted");
       qm_.shared_->noteQueueDrop();

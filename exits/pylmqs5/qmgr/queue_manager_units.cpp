@@ -128,6 +128,7 @@ void QueueManager::commit(int64_t unitId) {
                     "Commit refused in queue manager " + name_ +
                         ": a backout of the unit failed and it must be backed out first");
   }
+  if (found) shared_->count(SharedState::Operation::Commit);
   if (!found || commitInTable(unit)) return;
   const UnitOwner owner = ownerOf(unitId);
   const uint64_t token = ++commitTokens_;

@@ -187,8 +187,4 @@ uint64_t SharedState::flushes() const { return load(layout_->commits.flushes); }
 
 uint64_t SharedState::durableCommits() const { return load(layout_->commits.durableCommits); }
 
-void SharedState::noteCommit() { __atomic_add_fetch(&layout_->writeCommits, 1, __ATOMIC_RELAXED); }
-
-uint64_t SharedState::commits() const { return load(layout_->writeCommits); }
-
 }  // namespace mqs

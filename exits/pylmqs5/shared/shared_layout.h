@@ -52,8 +52,8 @@ struct SharedState::Layout {
   uint64_t removals;  // deletes of held messages committed so far
   uint64_t queueDrops;
   ClaimTable claims;
-  uint64_t writeCommits;  // write transactions committed so far; last, so the
-                          // words before keep their places
+  // Last, so that a file an older build set up reads zeros here.
+  SharedState::Traffic traffic;
 };
 
 inline int64_t monotonicMicros() {

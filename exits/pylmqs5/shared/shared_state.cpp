@@ -71,6 +71,21 @@ uint64_t SharedState::queueDrops() const {
 
 void SharedState::noteQueueDrop() { __atomic_add_fetch(&layout_->queueDrops, 1, __ATOMIC_ACQ_REL); }
 
+void SharedState::count(Operation operation) {
+  Traffic& traffic = layout_->traffic;
+  uint64_t& word = operation == Operation::Put   ? traffic.puts
+                   : operation == Operation::Get ? traffic.gets
+                                                 : traffic.commits;
+  __atomic_add_fetch(&word, 1, __ATOMIC_RELAXED);
+}
+
+SharedState::Traffic SharedState::traffic() const {
+  const Traffic& traffic = layout_->traffic;
+  return Traffic{__atomic_load_n(&traffic.puts, __ATOMIC_RELAXED),
+                 __atomic_load_n(&traffic.gets, __ATOMIC_RELAXED),
+                 __atomic_load_n(&traffic.commits, __ATOMIC_RELAXED)};
+}
+
 Claims::Claims(SharedState& state) : state_(state), table_(&state.layout_->claims) {
   // A holder that died may have left an entry half moved.
   if (lockRobustSoon(&state_.layout_->claimsLock, kClaimsSpinMicros)) table_->rebuild();

@@ -46,9 +46,6 @@ class SharedState {
   uint64_t flushes() const;
   // How many commits all processes have made that had to reach the disk.
   uint64_t durableCommits() const;
-  // Under the write lock, after any commit; how many all processes made.
-  void noteCommit();
-  uint64_t commits() const;
 
   static constexpr uint32_t kEveryWaiter = UINT32_MAX;
   // The fallback word of a queue; queues share them.
@@ -71,6 +68,18 @@ class SharedState {
   // lock knows that no queue went since.
   uint64_t queueDrops() const;
   void noteQueueDrop();
+
+  // What all processes asked of the queue manager: puts, gets (takes and
+  // looks alike) and commits of units that held work. Counted for tests
+  // and tools that weigh a road's cost; nothing decides by them.
+  struct Traffic {
+    uint64_t puts;
+    uint64_t gets;
+    uint64_t commits;
+  };
+  enum class Operation { Put, Get, Commit };
+  void count(Operation operation);
+  Traffic traffic() const;
 
   struct Layout;
 
