@@ -324,6 +324,49 @@ void gzipFast(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(packed));
 }
 
+// The connectors' CPU time while no job runs, after a request has gone
+// through (each connector's units then keep their commit tokens in the
+// queue manager, which the connectors' waiting gets look at): a pair
+// between jobs should cost what it costs before its first.
+void idleBetweenJobs(benchmark::State& state) {
+  Connectors& connectors = Connectors::shared();
+  if (!connectors.running()) {
+    state.SkipWithError("the connectors did not start");
+    return;
+  }
+  constexpr int kFiles = 20;
+  makeSmallFiles(connectors, kFiles);
+  const std::string command = connectors.bin("wubxfer") + " -f 'z" + std::to_string(kFiles) +
+                              "_*.bin' -s FTSendService -r FTReceiveService -z -w 300" +
+                              " >/dev/null 2>&1";
+  constexpr auto kIdle = std::chrono::seconds(20);
+  // Before the row's first job: the pair's no-job idle when the row runs
+  // first (it starts the pair), once its start has settled.
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  const double first = connectors.cpuSeconds();
+  std::this_thread::sleep_for(kIdle);
+  state.counters["before_jobs_cpu_ms_per_s"] =
+      (connectors.cpuSeconds() - first) * 1000.0 / std::chrono::duration<double>(kIdle).count();
+  double cpu = 0;
+  double idleSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    removeReceived(connectors, kFiles);
+    if (connectors.runWith(command) != 0) {
+      state.SkipWithError("wubxfer did not end with ReturnCode 0");
+      return;
+    }
+    // What follows the requester's answer is part of the job.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    state.ResumeTiming();
+    const double before = connectors.cpuSeconds();
+    std::this_thread::sleep_for(kIdle);
+    cpu += connectors.cpuSeconds() - before;
+    idleSeconds += std::chrono::duration<double>(kIdle).count();
+  }
+  state.counters["idle_cpu_ms_per_s"] = cpu * 1000.0 / idleSeconds;
+}
+
 void registerOnce(const char* name, void (*body)(benchmark::State&), int iterations) {
   benchmark::RegisterBenchmark(name, body)
       ->Unit(benchmark::kMillisecond)
@@ -343,6 +386,7 @@ const bool registered = [] {
         ->UseRealTime()
         ->Iterations(1);
   registerOnce("filetransfer/function_api/100x1MB_persistent", throughFunctionApi, 3);
+  registerOnce("filetransfer/connectors/idle_between_jobs", idleBetweenJobs, 3);
   bench::addComparison(
       "File transfer: 100 MB between two connectors, compression off (peer: 1-MB persistent "
       "datagrams through the function API)",

@@ -122,6 +122,8 @@ struct HttpEndpoint::Impl {
       impl.guard->headerArrived(connection);
       if (!impl.authorized(connection, url, method))
         return queueAnswer(connection, errorAnswer(401, "unauthorized"));
+      if (const std::string bad = impl.guard->badEscape(connection); !bad.empty())
+        return queueAnswer(connection, errorAnswer(400, "bad escape " + bad + " in the address"));
       const char* length =
           MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Length");
       if (length != nullptr && std::strtoull(length, nullptr, 10) > impl.bodyLimit)

@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include "httpdoor/address_escapes.h"
+
 namespace httpdoor {
 DoorGuard::DoorGuard(const DoorLimits& limits) : limits_(limits), sweeper_([this] { sweep(); }) {}
 
@@ -18,12 +20,13 @@ DoorGuard::~DoorGuard() {
 MHD_Daemon* DoorGuard::start(unsigned flags, MHD_AccessHandlerCallback handler,
                              void* handlerArgument, MHD_RequestCompletedCallback completed,
                              void* completedArgument, const struct sockaddr* address) {
-  return MHD_start_daemon(flags, 0, nullptr, nullptr, handler, handlerArgument,
-                          MHD_OPTION_SOCK_ADDR, address, MHD_OPTION_NOTIFY_COMPLETED, completed,
-                          completedArgument, MHD_OPTION_NOTIFY_CONNECTION, &DoorGuard::notify, this,
-                          MHD_OPTION_CONNECTION_TIMEOUT, limits_.idleSeconds,
-                          MHD_OPTION_CONNECTION_LIMIT, limits_.connections,
-                          MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits_.perAddress, MHD_OPTION_END);
+  return MHD_start_daemon(
+      flags, 0, nullptr, nullptr, handler, handlerArgument, MHD_OPTION_SOCK_ADDR, address,
+      MHD_OPTION_NOTIFY_COMPLETED, completed, completedArgument, MHD_OPTION_NOTIFY_CONNECTION,
+      &DoorGuard::notify, this, MHD_OPTION_CONNECTION_TIMEOUT, limits_.idleSeconds,
+      MHD_OPTION_CONNECTION_LIMIT, limits_.connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+      limits_.perAddress, MHD_OPTION_URI_LOG_CALLBACK, &DoorGuard::addressArrived, this,
+      MHD_OPTION_END);
 }
 
 void DoorGuard::notify(void* self, MHD_Connection* connection, void**,
@@ -42,6 +45,23 @@ void DoorGuard::notify(void* self, MHD_Connection* connection, void**,
   entry.waitingHeader = true;
   entry.deadline = std::chrono::steady_clock::now() + guard.limits_.headerDeadline;
   guard.raiseSweeperFor(entry.deadline);
+}
+
+// Called with the request's address before the daemon decodes it; the
+// request's own state stays the handler's (null until its first call).
+void* DoorGuard::addressArrived(void* self, const char* address, MHD_Connection* connection) {
+  auto& guard = *static_cast<DoorGuard*>(self);
+  std::string bad = httpdoor::badEscape(address != nullptr ? address : "");
+  std::lock_guard<std::mutex> hold(guard.mutex_);
+  if (auto found = guard.connections_.find(connection); found != guard.connections_.end())
+    found->second.badEscape = std::move(bad);
+  return nullptr;
+}
+
+std::string DoorGuard::badEscape(MHD_Connection* connection) const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  const auto found = connections_.find(connection);
+  return found != connections_.end() ? found->second.badEscape : std::string();
 }
 
 void DoorGuard::headerArrived(MHD_Connection* connection) {

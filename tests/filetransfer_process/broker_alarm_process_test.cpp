@@ -2,7 +2,8 @@
 // (its memory alarm blocks every publishing connection) for longer than
 // the minute after which an unanswering broker counts as lost: a request
 // started during the alarm, and one under way when it comes, finish whole
-// once it clears, every file once, and neither connector ends meanwhile.
+// once it clears, every file once, and neither connector ends meanwhile. A
+// control tool asked during an alarm gives up within its wait and says why.
 #include "transfer_connectors.h"
 
 namespace ft_process {
@@ -19,8 +20,7 @@ void PrintTo(const AlarmStart& start, std::ostream* os) { *os << start.name; }
 
 constexpr std::chrono::seconds kLongAlarm{70};
 
-class BrokerAlarmTransfer : public OwnBrokerConnectors,
-                            public ::testing::WithParamInterface<AlarmStart> {
+class AlarmedBroker : public OwnBrokerConnectors {
  protected:
   void TearDown() override {
     clearAlarm();
@@ -42,6 +42,9 @@ class BrokerAlarmTransfer : public OwnBrokerConnectors,
     return true;
   }
 };
+
+class BrokerAlarmTransfer : public AlarmedBroker,
+                            public ::testing::WithParamInterface<AlarmStart> {};
 
 TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) {
   // Enough that the alarm, which the broker takes a moment to raise, comes
@@ -91,6 +94,29 @@ INSTANTIATE_TEST_SUITE_P(Starts, BrokerAlarmTransfer,
                          [](const ::testing::TestParamInfo<AlarmStart>& info) {
                            return std::string(info.param.name);
                          });
+
+// A connector started during an alarm: the broker takes no request until it
+// clears, so yixstop ends within its wait saying so, rather than when the
+// alarm ends; once it clears the connector answers and stops.
+TEST_F(AlarmedBroker, AStopAskedDuringAnAlarmEndsWithinItsWaitAndSaysWhy) {
+  ASSERT_TRUE(raiseAlarm()) << "the broker raised no alarm";
+  const pid_t connector = peers_->start("FTReceive", {toolPath("yix"), "FTReceive"});
+  const pid_t stop =
+      peers_->start("yixstop", {toolPath("yixstop"), "-n", "FTReceive", "-w", "5000"});
+  int status = 0;
+  ASSERT_TRUE(peers_->finishWithin(stop, std::chrono::seconds(60), status))
+      << "yixstop waited for the alarm to clear";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << peers_->output("yixstop");
+  EXPECT_NE(peers_->output("yixstop").find("The request could not be sent within 5000 ms"),
+            std::string::npos)
+      << peers_->output("yixstop");
+  clearAlarm();
+  EXPECT_TRUE(within(kPatience, [&] {
+    return tool("yixstats", {"-n", "FTReceive", "-w", "2000"}).status == 0;
+  })) << connectorOutput("FTReceive");
+  EXPECT_EQ(tool("yixstop", {"-n", "FTReceive", "-w", "5000"}).status, 0);
+  EXPECT_TRUE(peers_->finishWithin(connector, kPatience, status)) << connectorOutput("FTReceive");
+}
 
 }  // namespace
 }  // namespace ft_process

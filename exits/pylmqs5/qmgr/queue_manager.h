@@ -241,6 +241,9 @@ class QueueManager {
   // the call did `outcome` (staleRowError).
   [[noreturn]] void failOnForeignRow(Database& db, const std::string& what,
                                      const std::string& outcome);
+  // Whether a sweep last claimed at `last` is due now, every `everyMillis`
+  // (or at once when the clock went back); true claims it for the caller.
+  static bool sweepDue(std::atomic<int64_t>& last, int64_t now, int64_t everyMillis);
   // Whether an expiry sweep is due now; true claims it for the caller.
   bool expirySweepDue(int64_t now);
   void deleteExpired(Database& db, int64_t queueId, int64_t now);
@@ -273,6 +276,7 @@ class QueueManager {
   std::atomic<int64_t> lastExpirySweep_{0};
   std::atomic<int64_t> sequencesAhead_{0};  // sqlite_sequence is at least this
   std::atomic<int64_t> lastOwnerCheck_{0};
+  std::atomic<int64_t> lastTokenSweep_{0};
   OwnerWatch ownerWatch_;  // which waiting get looks for dead owners
 
  public:

@@ -137,6 +137,8 @@ int QueueManager::recoverDeadInMemory() {
 }
 
 std::set<std::pair<int64_t, int64_t>> QueueManager::deadTokenOwners(Database& db) {
+  // A process keeps a token for each unit it used, and a waiting get looks
+  // at every check: each owner's liveness is read once, not once a token.
   std::set<std::pair<int64_t, int64_t>> found;
   auto keys = db.prepared("SELECT key FROM qmgr_info WHERE key LIKE 'unit %'");
   while (keys->step()) {
@@ -144,8 +146,11 @@ std::set<std::pair<int64_t, int64_t>> QueueManager::deadTokenOwners(Database& db
     if (keys->type(0) != SQLITE_TEXT ||
         std::sscanf(keys->text(0).c_str(), "unit %lld %lld", &pid, &start) != 2)
       continue;
-    if (!processAlive({pid, start})) found.emplace(pid, start);
+    found.emplace(pid, start);
   }
+  std::erase_if(found, [](const std::pair<int64_t, int64_t>& owner) {
+    return processAlive({owner.first, owner.second});
+  });
   if (found.empty()) return found;
   MemoryAccess memory(*memory_);
   for (const ProcessIdentity& owner : memory.owners()) found.erase({owner.pid, owner.start});

@@ -311,11 +311,15 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
   return Outcome::Done;
 }
 
-bool QueueManager::expirySweepDue(int64_t now) {
-  const int64_t last = lastExpirySweep_.load(std::memory_order_relaxed);
-  if (now - last < kExpirySweepMillis && now >= last) return false;
-  lastExpirySweep_.store(now, std::memory_order_relaxed);
+bool QueueManager::sweepDue(std::atomic<int64_t>& last, int64_t now, int64_t everyMillis) {
+  const int64_t claimed = last.load(std::memory_order_relaxed);
+  if (now - claimed < everyMillis && now >= claimed) return false;
+  last.store(now, std::memory_order_relaxed);
   return true;
+}
+
+bool QueueManager::expirySweepDue(int64_t now) {
+  return sweepDue(lastExpirySweep_, now, kExpirySweepMillis);
 }
 
 void QueueManager::deleteExpired(Database& db, int64_t queueId, int64_t now) {

@@ -6,12 +6,17 @@
 #include <set>
 #include <utility>
 
+#include "oslayer/clock.h"
 #include "qmgr/queue_manager_steps.h"
 #include "shared/process_identity.h"
 
 namespace mqs {
 
 namespace {
+
+// How often the looks for dead owners also look for the commit tokens of
+// ended processes.
+constexpr int64_t kTokenSweepMillis = 10000;
 
 // The rows the index of pending messages names for a dead process, each
 // with whether the row itself (t, found by its number) says the same
@@ -150,7 +155,12 @@ int QueueManager::recoverDeadOwners() {
         if (!processAlive(owner)) dead.emplace(owner.pid, owner.start);
       }
     }
-    const std::set<std::pair<int64_t, int64_t>> tokens = deadTokenOwners(*db);
+    // The tokens of an ended process cost only rows of the file: the
+    // looks of waiting gets, every quarter second, sweep them now and then.
+    const std::set<std::pair<int64_t, int64_t>> tokens =
+        sweepDue(lastTokenSweep_, osl::wallClockMillis(), kTokenSweepMillis)
+            ? deadTokenOwners(*db)
+            : std::set<std::pair<int64_t, int64_t>>();
     if (dead.empty() && tokens.empty()) return recovered;
     Writing recovering(*this, *db);
     for (const auto& [pid, start] : dead)

@@ -235,6 +235,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The service this receiver writes for, whose mark its temporary file
   // carries (wub_stray_temporaries.h).
   std::string receivingService() const;
+  // The work queue of the connector whose records name this receiver's
+  // temporary file.
+  std::string receivingWorkQueue() const;
   void removeStrayTemporaries();
   // The existing target is this transfer's file, placed before a stop.
   bool placedByThisTransfer() const;

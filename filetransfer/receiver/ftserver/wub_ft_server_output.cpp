@@ -17,6 +17,7 @@
 #include "wub_recovery.h"
 #include "wub_stray_temporaries.h"
 #include "wub_trace.h"
+#include "yixfw320/yix_shell.h"
 
 RAS1_DEFINE_UNIT("wub");
 
@@ -375,7 +376,7 @@ WUB_Status WUB_VelaFTServer::openFile() {
   } else if (openOptions_ == WUB_OPEN_UPDATE) {
     transfer().eofPosition = restartAppendPosition_;
   } else if (!names().temporaryFilename.empty()) {
-    WUB_MarkTemporary(file_->descriptor(), receivingService());
+    WUB_MarkTemporary(file_->descriptor(), receivingService(), receivingWorkQueue());
   }
   return WUB_TraceExit(&trace, __LINE__, serverStatus());
 }
@@ -386,9 +387,13 @@ std::string WUB_VelaFTServer::receivingService() const {
   return name != nullptr ? name : "";
 }
 
+std::string WUB_VelaFTServer::receivingWorkQueue() const {
+  return plugin_ != nullptr && plugin_->shell() != nullptr ? plugin_->shell()->workQueueName() : "";
+}
+
 void WUB_VelaFTServer::removeStrayTemporaries() {
   const int removed = WUB_RemoveStrayTemporaries(names().confinementRoot, names().temporaryFilename,
-                                                 receivingService());
+                                                 receivingService(), receivingWorkQueue());
   if (removed > 0) {
     consoleMessage("Removed %d temporary file(s) that no transfer names beside \"%s\"\n", removed,
                    qualifiedBuffer());

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr const char* kAttribute = "user.velafiletransfer.receiving";
+constexpr const char* kRecordsAttribute = "user.velafiletransfer.records";
 // A service name is at most 127 bytes; anything longer is not a mark.
 constexpr size_t kLongestMark = 256;
 
@@ -91,7 +92,22 @@ bool strayMark(const char* stored, size_t length, const std::string& service) {
   return !osl::processAlive(writer);
 }
 
-bool carriesStrayMark(int dirFd, const std::string& name, const std::string& service) {
+// Where the writing connector keeps the records that name its temporaries:
+// this host (a process id means nothing on another) and the work queue.
+std::string recordsHomeOf(const std::string& workQueue) {
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+  return std::string(host) + '\n' + workQueue;
+}
+
+bool homeIs(int fd, const std::string& home) {
+  char stored[kLongestMark];
+  const ssize_t length = fgetxattr(fd, kRecordsAttribute, stored, sizeof stored);
+  return length >= 0 && std::string_view(stored, static_cast<size_t>(length)) == home;
+}
+
+bool carriesStrayMark(int dirFd, const std::string& name, const std::string& service,
+                      const std::string& home) {
   const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
@@ -99,7 +115,8 @@ bool carriesStrayMark(int dirFd, const std::string& name, const std::string& ser
   ssize_t length = -1;
   // A file marked placed is a target (a user's may have such a name too),
   // or one whose rename a restart finishes.
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !WUB_CarriesAnyPlacedMark(fd))
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !WUB_CarriesAnyPlacedMark(fd) &&
+      homeIs(fd, home))
     length = fgetxattr(fd, kAttribute, stored, sizeof stored);
   close(fd);
   return length >= 0 && strayMark(stored, static_cast<size_t>(length), service);
@@ -138,18 +155,26 @@ void WUB_ReleaseTemporary(const void* owner) {
   releaseLocked(t, owner);
 }
 
-bool WUB_MarkTemporary(int fd, const std::string& service) {
+bool WUB_MarkTemporary(int fd, const std::string& service, const std::string& workQueue) {
   if (fd < 0 || service.empty()) return false;
   const std::string mark = markOf(service);
-  if (mark.size() > kLongestMark) return false;
+  const std::string home = recordsHomeOf(workQueue);
+  if (mark.size() > kLongestMark || home.size() > kLongestMark) return false;
+  // The home first: a file with the service's mark alone is never swept.
+  if (!workQueue.empty() && fsetxattr(fd, kRecordsAttribute, home.data(), home.size(), 0) != 0)
+    return false;
   return fsetxattr(fd, kAttribute, mark.data(), mark.size(), 0) == 0;
 }
 
-void WUB_UnmarkTemporary(int fd) { fremovexattr(fd, kAttribute); }
+void WUB_UnmarkTemporary(int fd) {
+  fremovexattr(fd, kAttribute);
+  fremovexattr(fd, kRecordsAttribute);
+}
 
 int WUB_RemoveStrayTemporaries(const std::string& root, const std::string& temporaryPath,
-                               const std::string& service) {
-  if (service.empty()) return 0;
+                               const std::string& service, const std::string& workQueue) {
+  if (service.empty() || workQueue.empty()) return 0;
+  const std::string home = recordsHomeOf(workQueue);
   const size_t slash = temporaryPath.rfind('/');
   const std::string folder =
       slash == std::string::npos ? std::string() : temporaryPath.substr(0, slash);
@@ -169,7 +194,7 @@ int WUB_RemoveStrayTemporaries(const std::string& root, const std::string& tempo
   }
   int removed = 0;
   for (const std::string& name : temporaryNamesIn(dirFd)) {
-    if (!carriesStrayMark(dirFd, name, service)) continue;
+    if (!carriesStrayMark(dirFd, name, service, home)) continue;
     // Looked at again under the lock: a receiver that takes the name holds
     // it before it opens the file.
     std::lock_guard<std::mutex> lock(t.mutex);

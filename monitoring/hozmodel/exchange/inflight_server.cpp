@@ -55,6 +55,7 @@ struct InflightServer::Impl {
       HOZ_NOTE("Received unexpected data type");
       return MHD_HTTP_METHOD_NOT_ALLOWED;
     }
+    if (!guard->badEscape(connection).empty()) return MHD_HTTP_BAD_REQUEST;
     if (!endsWith(url, "/inflight")) return MHD_HTTP_NOT_FOUND;
     if (!options.allowedPeers.empty()) {
       const std::string peer = peerOf(connection);

@@ -80,7 +80,7 @@ HttpAnswer listTables() {
 
 HttpAnswer showTable(const HttpCall& call, const std::string& name) {
   auto columns = name.size() <= kMaxTableName ? tableColumns(name) : std::nullopt;
-  if (!columns) return errorAnswer(404, "no table " + name);
+  if (!columns) return errorAnswer(404, "no table " + name.substr(0, kMaxTableName));
   if (call.query.size() > kMaxFilters) return errorAnswer(400, "too many filters");
   std::string columnError;
   const auto shown = shownColumns(*columns, call.columns, columnError);

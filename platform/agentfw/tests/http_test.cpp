@@ -211,6 +211,64 @@ TEST_F(HttpTest, BadRequestsGetTheirExactAnswers) {
   EXPECT_EQ(get("/commands").status, 405);
 }
 
+std::string originsOf(const std::string& body) {
+  std::string out;
+  const std::regex node(R"re("originnode":"([^"]*)")re");
+  for (std::sregex_iterator it(body.begin(), body.end(), node), end; it != end; ++it)
+    out += (out.empty() ? "" : ",") + (*it)[1].str();
+  return out;
+}
+
+// Query strings as odd clients send them: an escape that is not one, or
+// that decodes to a NUL byte, is refused before any table is asked (a NUL
+// would cut the name or value short and serve another filter); names and
+// values are otherwise taken byte for byte, and what an answer repeats of
+// them is bounded.
+TEST_F(HttpTest, OddAddressesGetClearRefusalsOrTheirRows) {
+  ASSERT_TRUE(startAgent());
+  const std::string longName(5000, 'A');
+  struct Case {
+    std::string path;
+    int status;
+    std::string body;  // the whole body, or for 200 the origins of its rows
+  } cases[] = {
+      {"/tables/TST.ALERTS?name=disk%00full", 400, R"({"error":"bad escape %00 in the address"})"},
+      {"/tables/TST.ALERTS?name=disk%20full%00", 400,
+       R"({"error":"bad escape %00 in the address"})"},
+      {"/tables/TST.ALERTS?level%00x=2", 400, R"({"error":"bad escape %00 in the address"})"},
+      {"/tables/TST.ALERTS%00.txt", 400, R"({"error":"bad escape %00 in the address"})"},
+      {"/tables/TST.ALERTS?name=%zzdisk", 400, R"({"error":"bad escape %zz in the address"})"},
+      {"/tables/TST.ALERTS?name=disk%2", 400, R"({"error":"bad escape %2 in the address"})"},
+      {"/tables/TST.ALERTS?name=%", 400, R"({"error":"bad escape % in the address"})"},
+      {"/tables/TST.ALERTS?name=%\xff"
+       "1",
+       400,
+       "{\"error\":\"bad escape %\xc3\xbf"
+       "1 in the address\"}"},
+      {"/tables/TST.ALERTS?=1", 400, R"({"error":"bad filter "})"},
+      {"/tables/TST.ALERTS?level=2&level=2", 200, "host1,host3"},
+      {"/tables/TST.ALERTS?level=1&level=2", 200, ""},
+      {"/tables/TST.ALERTS?name=disk+full", 200, "host1"},
+      {"/tables/TST.ALERTS?name=%ff%fe", 200, ""},
+      {"/tables/TST.ALERTS?origin%6eode=host2", 200, "host2"},
+      {"/tables/..%2F..%2Fetc%2Fpasswd", 404, R"({"error":"no table ../../etc/passwd"})"},
+      {"/tables/TST.ALERTS%2F..%2FTST.SVRSTATUS", 404,
+       R"({"error":"no table TST.ALERTS/../TST.SVRSTATUS"})"},
+      {"/tables/", 404, R"({"error":"no table "})"},
+      {"/tables/" + longName, 404, R"({"error":"no table )" + longName.substr(0, 128) + R"("})"},
+      {"/tables/TST.ALERTS?name=" + std::string(2000, 'x'), 400,
+       R"({"error":"value of column name too long"})"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = get(c.path);
+    EXPECT_EQ(reply.status, c.status) << c.path.substr(0, 80) << " " << reply.body.substr(0, 200);
+    if (c.status == 200)
+      EXPECT_EQ(originsOf(reply.body), c.body) << c.path;
+    else
+      EXPECT_EQ(reply.body, c.body) << c.path.substr(0, 80);
+  }
+}
+
 TEST_F(HttpTest, MetricsParseAndEqualTheJsonRows) {
   ASSERT_TRUE(startAgent());
   const Reply metrics = get("/metrics");
@@ -637,13 +695,6 @@ TEST_F(HttpTest, TheViewerCutsOffAnAnswerWithoutEnd) {
 }
 
 // The origin nodes of the rows a query gives, in order.
-std::string originsOf(const std::string& body) {
-  std::string out;
-  const std::regex node(R"re("originnode":"([^"]*)")re");
-  for (std::sregex_iterator it(body.begin(), body.end(), node), end; it != end; ++it)
-    out += (out.empty() ? "" : ",") + (*it)[1].str();
-  return out;
-}
 
 TEST_F(HttpTest, AFilterKeyNamesItsOperator) {
   ASSERT_TRUE(startAgent());

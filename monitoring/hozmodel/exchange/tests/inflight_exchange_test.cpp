@@ -123,6 +123,8 @@ TEST_F(InflightExchangeTest, TheListenerRefusesStrangersLargeBodiesAndOtherMetho
   const std::string uri = peerB() + "///quvo/inflight";
   EXPECT_EQ(poster.Post(uri, "", std::string(2 << 20, 'x')), 413);
   EXPECT_EQ(poster.Post(peerB() + "/other", "", "<IF/>"), 404);
+  // An escape that decodes to NUL would cut the address to the door's.
+  EXPECT_EQ(poster.Post(uri + "%00.other", "", "<IF/>"), 400);
   EXPECT_EQ(poster.Post(uri, "", "<IF><V>4</V>"), 0) << "taken, then failed to parse";
   EXPECT_EQ(parked(), 0u);
   InflightServerOptions strict;

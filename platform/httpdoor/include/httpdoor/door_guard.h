@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace httpdoor {
@@ -24,7 +25,8 @@ struct DoorLimits {
 };
 
 // Closes the connections whose header is not in by the deadline, counted
-// from the connection's start or the end of its previous request. Give
+// from the connection's start or the end of its previous request, and keeps
+// the bad escape of each request's address as the client sent it. Give
 // `options` to MHD_start_daemon (it ends the list with MHD_OPTION_END after
 // the caller's own options) and call headerArrived on the access handler's
 // first call of each request and requestEnded from the completion callback.
@@ -44,6 +46,11 @@ class DoorGuard {
 
   void headerArrived(MHD_Connection* connection);
   void requestEnded(MHD_Connection* connection);
+  // The first escape of the current request's address that is not one or
+  // decodes to a NUL byte (httpdoor/address_escapes.h); empty when none. The
+  // handler refuses such a request: the decoded address it is given is not
+  // what the client asked for.
+  std::string badEscape(MHD_Connection* connection) const;
 
   // The sweeper's passes so far: one per deadline and per connection that
   // moved its plan earlier, none while no header is awaited.
@@ -54,10 +61,12 @@ class DoorGuard {
     int socket = -1;
     bool waitingHeader = true;
     std::chrono::steady_clock::time_point deadline;
+    std::string badEscape;  // of the request under way
   };
 
   static void notify(void* self, MHD_Connection* connection, void** socketContext,
                      MHD_ConnectionNotificationCode code);
+  static void* addressArrived(void* self, const char* address, MHD_Connection* connection);
   void sweep();
   // With the mutex held: a deadline before the sweeper's next pass raises it.
   void raiseSweeperFor(std::chrono::steady_clock::time_point deadline);

@@ -347,6 +347,14 @@ int yixShell::updateStatus(yixTransaction& transaction, uint32_t status) {
 
 unsigned long yixShell::getStatus() { return sync_ ? sync_->error : kForeignShell; }
 
+std::string yixShell::workQueueName() const {
+  KString name;
+  if (sync_ == nullptr || sync_->owner() == nullptr ||
+      !sync_->owner()->config()->getStorageQName(&name))
+    return {};
+  return text(name);
+}
+
 int yixShell::getStatus(unsigned char tid[24], unsigned int* count, unsigned long* values) {
   if (int rc = basicCheck()) return rc;
   if (int rc = modeCheck()) return rc;

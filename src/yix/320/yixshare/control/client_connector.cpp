@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/yix_trace.h"
+#include "control/put_deadline.h"
 #include "model/yix_config_builder.h"
 #include "yixshr/configuration_data.h"
 #include "yixshr/yix_client_connector.h"
@@ -120,7 +121,7 @@ bool ClientConnector::ControlFinish() {
   return ok;
 }
 
-bool ClientConnector::putRequest(PYLMSG* request, HTHEME* theme) {
+bool ClientConnector::putRequest(PYLMSG* request, HTHEME* theme, int32_t waitMs) {
   PYLSERVICE service{};
   service.Signature = PYLSERVICE_SIGNATURE;
   service.Version = 1;
@@ -130,7 +131,14 @@ bool ClientConnector::putRequest(PYLMSG* request, HTHEME* theme) {
   // conversation ends, so a request held for a commit would never arrive.
   options.Options |= PYLPOPT_NOSYNC;
   request->Format = PYLFMT_STRING;
-  return pylPutRequest(connection_, &service, request, &options, nullptr, theme) != 0;
+  const PutDeadline deadline(waitMs);
+  if (pylPutRequest(connection_, &service, request, &options, nullptr, theme) != 0) return true;
+  if (deadline.passed())
+    std::printf(
+        "Error: The request could not be sent within %d ms (a broker in a memory or disk "
+        "alarm takes no message until it clears).\n",
+        static_cast<int>(waitMs));
+  return false;
 }
 
 bool ClientConnector::getAnswer(PYLMSG* answer, int32_t waitMs, HTHEME* theme) {
@@ -170,7 +178,7 @@ bool ClientConnector::Connect(int32_t waitMs, const char* clientName) {
   const char* name = config_->getName();
   if (!GenerateMessage(YIXC_CONNECTOR_STATUS, &request, name, nullptr, nullptr)) {
     std::printf("Error: Building status request.\n %s", GetStatusErrorText());
-  } else if ((request.Expiry = yixRequestExpiry(waitMs)), !putRequest(&request, &theme)) {
+  } else if ((request.Expiry = yixRequestExpiry(waitMs)), !putRequest(&request, &theme, waitMs)) {
     ProcessError("Failed to put connector status request.", YIXC_VELA_ERROR);
     std::printf("Error: Sending status request.\n %s", GetStatusErrorText());
   } else if (!getAnswer(&answer, waitMs, &theme)) {
@@ -248,7 +256,7 @@ bool ClientConnector::Command(int32_t action, int32_t waitMs, const char* dispat
                               level == Level::Connector ? nullptr : dispatcher,
                               level == Level::Component ? component : nullptr)) {
     yixTraceError("%s", generationTrace(level));
-  } else if ((request.Expiry = yixRequestExpiry(waitMs)), !putRequest(&request, &theme)) {
+  } else if ((request.Expiry = yixRequestExpiry(waitMs)), !putRequest(&request, &theme, waitMs)) {
     yixTraceError("ERROR: Failed to put command request messaage.");
     ProcessError("Failed to put the request.", YIXC_VELA_ERROR);
   } else if (!getAnswer(&answer, waitMs, &theme)) {

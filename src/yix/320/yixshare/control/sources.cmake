@@ -2,6 +2,7 @@
 list(APPEND YIXSHR_SOURCES control/message_record.cpp
   control/base_connector.cpp
   control/client_connector.cpp
+  control/put_deadline.cpp
   control/client_request.cpp
   control/client_answers.cpp
   control/server_connector.cpp

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "yixfw320/yix_recoverable.h"
@@ -133,6 +134,9 @@ class YIXFW320_EXPORT yixShell {
   // written), then one code per message entry of the transaction; -1 when
   // more than *count entries exist. *count becomes the number of entries.
   int getStatus(unsigned char tid[24], unsigned int* count, unsigned long* values);
+  // The name of the work queue the plug-in's transactions are stored in
+  // (its dispatcher's WorkQueueName or StorageQ); empty without one.
+  std::string workQueueName() const;
 
   // Used by the synchronizer when it ends: dismisses what is left.
   void killWIP();

@@ -54,7 +54,8 @@ class YIXSHR_EXPORT ClientConnector : public BaseConnector {
   bool AddXMLComponent(const char* name, const char* action, ZEMHANDLE document);
   bool readDispatchers(ZEMHANDLE document);
   bool readComponents(ZEMHANDLE dispatcherGroup, yixDispatcherConfig& dispatcher, int kind);
-  bool putRequest(PYLMSG* request, HTHEME* theme);
+  // Gives up once waitMs have passed (a broker's alarm holds a put).
+  bool putRequest(PYLMSG* request, HTHEME* theme, int32_t waitMs);
   bool getAnswer(PYLMSG* answer, int32_t waitMs, HTHEME* theme);
   void unload();
 
