@@ -10,10 +10,12 @@ namespace ft_process {
 namespace {
 
 // When the alarm comes: before the request is made, or once some of its
-// files have arrived.
+// files have arrived. Raising an alarm takes the broker seconds on a busy
+// machine: a request under way when it comes has enough files left.
 struct AlarmStart {
   const char* name;
   int filesBefore;
+  int files;
 };
 
 void PrintTo(const AlarmStart& start, std::ostream* os) { *os << start.name; }
@@ -47,11 +49,9 @@ class BrokerAlarmTransfer : public AlarmedBroker,
                             public ::testing::WithParamInterface<AlarmStart> {};
 
 TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) {
-  // Enough that the alarm, which the broker takes a moment to raise, comes
-  // while the request is under way.
-  constexpr int kFiles = 300;
+  const int kFiles = GetParam().files;
   for (int i = 0; i < kFiles; ++i)
-    putFile("f" + std::to_string(i) + ".bin", makeContents(20000 + i * 311, i, false));
+    putFile("f" + std::to_string(i) + ".bin", makeContents(20000 + (i % 300) * 311, i, false));
   startBoth();
   const int before = GetParam().filesBefore;
   if (before == 0) {
@@ -89,8 +89,8 @@ TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, BrokerAlarmTransfer,
-                         ::testing::Values(AlarmStart{"BeforeTheRequest", 0},
-                                           AlarmStart{"DuringTheRequest", 10}),
+                         ::testing::Values(AlarmStart{"BeforeTheRequest", 0, 300},
+                                           AlarmStart{"DuringTheRequest", 10, 1000}),
                          [](const ::testing::TestParamInfo<AlarmStart>& info) {
                            return std::string(info.param.name);
                          });
