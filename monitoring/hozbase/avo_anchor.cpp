@@ -37,9 +37,7 @@ AvoAnchor::AvoAnchor(int index) : AttachedProcess("AvoAnchor", index) {
   if (reason != 0) {
     CloseMemory();
     valid = 0;
-  } else if (ThreadRoutineFn addBE = currentRoutines().addBE;
-             addBE && StartNamedThread(&workerThread, addBE, this, __FILE__, __LINE__, "AddBE") ==
-                          kThreadOk) {
+  } else if (startAdding()) {
     valid = 1;
   } else {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_THREAD, 0);
@@ -48,6 +46,24 @@ AvoAnchor::AvoAnchor(int index) : AttachedProcess("AvoAnchor", index) {
     valid = 0;
   }
   ReturnThreadHandle(&routerThread);
+}
+
+bool AvoAnchor::startAdding() {
+  addBE_ = currentRoutines().addBE;
+  if (!addBE_) return false;
+  adding = true;
+  if (StartNamedThread(&workerThread, runAddBE, this, __FILE__, __LINE__, "AddBE") == kThreadOk)
+    return true;
+  adding = false;
+  return false;
+}
+
+int AvoAnchor::runAddBE(void* argument) {
+  auto* anchor = static_cast<AvoAnchor*>(argument);
+  const int result = anchor->addBE_(anchor);
+  anchor->adding = false;
+  anchor->RaiseNotify();
+  return result;
 }
 
 int AvoAnchor::attach() {

@@ -1,7 +1,6 @@
 #include "file_store/store.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,13 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "dn/dn_util.h"
 #include "file_store/ldif_writer.h"
 #include "file_store/node.h"
 #include "ldapcore/ldif_location.h"
 #include "oslayer/c_locale.h"
+#include "oslayer/file_lock_wait.h"
 #include "oslayer/file_replace.h"
 
 namespace {
@@ -150,12 +149,11 @@ bool FFStore::lockForWrite() {
   for (;;) {
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return true;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
-        ::close(fd);
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (!osl::lockExclusiveWithin(fd, left)) {
+      ::close(fd);
+      return false;
     }
     struct stat held {
     }, named{};

@@ -1,11 +1,9 @@
 #include "threads/hand_over.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "hozbase/trace_note.h"
@@ -214,9 +212,9 @@ RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, cons
   return route;
 }
 
-void HoldWhileAdding(hoz::AttachedProcess& attached, hoz::hozThreadHandle& adding) {
+void HoldWhileAdding(hoz::AttachedProcess& attached, const std::atomic<bool>& adding) {
   hoz::DataQueue& queue = *attached.dataQueue;
-  while (hoz::QueryThreadHandle(&adding) == hoz::kThreadOk && !attached.TerminateFlag) {
+  while (adding && !attached.TerminateFlag) {
     const int read = queue.read_dq(nullptr, 0);
     if (read != 0 && read != kRingStartedAfresh) return;
     {
@@ -224,10 +222,8 @@ void HoldWhileAdding(hoz::AttachedProcess& attached, hoz::hozThreadHandle& addin
       if (queue.CachedCount() > 0) keepForBatch(attached);
     }
     if (attached.batchBytes >= hoz::kDqLocalQueueLimit) return;
-    const int waited = attached.read_wait_for_batch();
-    if (waited != 0 && waited != hoz::kDqQuiet) return;
-    // The end of AddBE raises nobody: a quiet ring is looked at again soon.
-    if (waited == hoz::kDqQuiet) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Sleeps until a write or the end of AddBE raises the agent event.
+    if (attached.read_wait() != 0) return;
   }
 }
 

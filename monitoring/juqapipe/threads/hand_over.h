@@ -3,6 +3,7 @@
 // final flush, and the cache thread's loop.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "hozbase/attached_process.h"
@@ -21,11 +22,12 @@ struct RouteResult {
 // cache thread and waits for it.
 RouteResult RouteRecords(hoz::AttachedProcess& attached, bool cacheRunning, const char* flushNote);
 
-// While the routine of `adding` (the service's AddBE) runs, and the cache
-// thread has not started: reads the ring and holds its records for the
-// cache thread, up to the bytes the writer keeps at home, so that a writer
-// at full speed loses none meanwhile.
-void HoldWhileAdding(hoz::AttachedProcess& attached, hoz::hozThreadHandle& adding);
+// While `adding` is set (the service's AddBE runs), and the cache thread
+// has not started: reads the ring and holds its records for the cache
+// thread, up to the bytes the writer keeps at home, so that a writer at
+// full speed loses none meanwhile. Whoever clears `adding` then raises the
+// agent event, which ends the wait for the next write.
+void HoldWhileAdding(hoz::AttachedProcess& attached, const std::atomic<bool>& adding);
 
 // The cache thread's loop: takes each handed-over list, gives every record
 // to `dispatch` in order, and returns once told to stop.

@@ -54,7 +54,7 @@ int Router(void* argument) {
   } else {
     track(anchor, true);
     // The service writes from its registration on.
-    HoldWhileAdding(*anchor, anchor->workerThread);
+    HoldWhileAdding(*anchor, anchor->adding);
     hoz::WaitNamedThread(&anchor->workerThread);
     const bool cacheRunning =
         hoz::StartNamedThread(&anchor->workerThread, Cache, anchor, "hozapipe", __LINE__,

@@ -1,7 +1,6 @@
 // The store's file: located by the setting, read whole, changed under an
 // exclusive flock on the lock file beside it and replaced whole.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "com/registration_store.h"
+#include "oslayer/file_lock_wait.h"
 #include "oslayer/file_replace.h"
 #include "oslayer/setting_default.h"
 #include "saq/ras1.h"
@@ -76,13 +75,7 @@ class StoreLock {
   explicit StoreLock(const std::string& path) {
     fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd_ < 0) return;
-    const auto until = std::chrono::steady_clock::now() + kLockWait;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until)
-        return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    locked_ = true;
+    locked_ = osl::lockExclusiveWithin(fd_, kLockWait);
   }
   ~StoreLock() {
     if (fd_ >= 0) ::close(fd_);

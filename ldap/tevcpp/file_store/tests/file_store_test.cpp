@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -14,6 +16,8 @@
 #include "store_fixture.h"
 #include "test_peer.h"
 #include "tevcpp/dconnection.h"
+#include "vela_test/shell_command.h"
+#include "vela_test/thread_wakeups.h"
 
 namespace {
 
@@ -294,6 +298,40 @@ TEST_F(StoreTest, AChangeHoldsTheFileLockUntilItIsSaved) {
     EXPECT_TRUE(lockFree(path)) << c.dn;
     EXPECT_EQ(read(path).find("dn: cn=new,o=acme") != std::string::npos, true) << c.dn;
   }
+}
+
+// A change behind another process's long-held lock sleeps between its
+// tries: woken a few times a second, not every few milliseconds, and done
+// soon once the lock is let go.
+TEST_F(StoreTest, AChangeBehindALongHeldLockIsSeldomWoken) {
+  const std::string path = write("store.ldif", kPeople);
+  DConnection connection;
+  open(connection, path);
+  const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  std::atomic<pid_t> changer{0};
+  DException* error = nullptr;
+  std::thread change([&] {
+    changer = gettid();
+    DEntry* entry = connection.newDEntry("cn=late,o=acme");
+    entry->addAttribute(connection.newAttribute("cn", "late"));
+    connection.add(entry, &error);
+    connection.deleteObject(entry);
+  });
+  ASSERT_TRUE(vela_test::waitUntil([&] { return changer != 0; }));
+  // Past the first short pauses, then one measured second of holding.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const int64_t before = vela_test::threadWakeups(changer);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  const int64_t after = vela_test::threadWakeups(changer);
+  ::close(holder);
+  change.join();
+  EXPECT_EQ(take(connection, error).code, 0);
+  ASSERT_GE(before, 0);
+  EXPECT_LE(after - before, 30) << "woken that often in one second of holding";
+  connection.disconnect(&error);
+  EXPECT_EQ(error, nullptr);
+  EXPECT_NE(read(path).find("dn: cn=late,o=acme"), std::string::npos);
 }
 
 // Another writer saves while this process reads the file: its tree is

@@ -4,6 +4,7 @@
 // through it and the model sets the exit's controls in the entry.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "hozbase/anchor_ref.h"
@@ -44,9 +45,15 @@ class AvoAnchor : public AttachedProcess {
   InlineServiceInfo service{};
   GenericList referenceList;
   AnchorRef* pRef = nullptr;
+  // Set while the AddBE routine runs; its end clears it and raises the
+  // agent event, which the router's read of the queue waits on.
+  std::atomic<bool> adding{false};
 
  private:
   int attach();
+  bool startAdding();
+  static int runAddBE(void* anchor);
+  ThreadRoutineFn addBE_ = nullptr;
   // Runs fn on the entry with the anchor lock held: its result, or the
   // lock's failure code.
   template <class Fn>

@@ -4,7 +4,9 @@
 #include "threads/hand_over.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -14,6 +16,7 @@
 #include "hozbase/cache_item.h"
 #include "queue_ends.h"
 #include "vela_test/shell_command.h"
+#include "vela_test/thread_wakeups.h"
 
 namespace {
 
@@ -117,6 +120,37 @@ TEST(HandOver, RecordsReadWhileTheCacheThreadWorksJoinTheSlotItHasNotTaken) {
   router.join();
   EXPECT_EQ(route.endCode, 3);
   EXPECT_EQ(route.flushResult, 0);
+}
+
+// While the service is being added, a quiet ring leaves the router asleep
+// until the end of the adding raises it.
+TEST(HandOver, TheHoldWhileAddingSleepsUntilTheAddingEnds) {
+  hoz::testing::ReaderEnd end(0);
+  ASSERT_TRUE(end.reader.valid);
+  RingProcess process(end);
+  ASSERT_TRUE(process.dataQueue->valid);
+  hoz::testing::WriterEnd writer(end);
+  std::atomic<bool> adding{true};
+  std::atomic<pid_t> routerThread{0};
+  std::atomic<bool> held{false};
+  std::thread router([&] {
+    routerThread = gettid();
+    juq::HoldWhileAdding(process, adding);
+    held = true;
+  });
+  ASSERT_TRUE(
+      waitUntil([&] { return routerThread != 0 && vela_test::threadSleeps(routerThread); }));
+  const int64_t before = vela_test::threadWakeups(routerThread);
+  // One measured second of adding with nothing written.
+  std::this_thread::sleep_for(1s);
+  const int64_t after = vela_test::threadWakeups(routerThread);
+  EXPECT_FALSE(held);
+  adding = false;
+  process.RaiseNotify();
+  EXPECT_TRUE(waitUntil([&] { return held.load(); }, 10s)) << "the end of the adding woke nobody";
+  router.join();
+  ASSERT_GE(before, 0);
+  EXPECT_LE(after - before, 3) << "woken that often while the adding ran";
 }
 
 }  // namespace
