@@ -216,11 +216,9 @@ WUB_Status WUB_FTClient::sendFileDatagram(const uint8_t* data, size_t length, bo
     state_.requestFlags |= WUB_RQ_SEND_FAILED;
     return status;
   }
-  // The datagram's transaction has nothing to come: it may leave the work
-  // queue in the unit that sends the datagram.
   status = plugin_->sendMessage(state_.destinationBE, tid, yixPlugInDatagram,
-                                messageOptions_ | kCommitComplete | WUB_SEND_COMPLETE_WITH_COMMIT,
-                                messageFormat_, data, length32, expirySeconds_, flushLater);
+                                messageOptions_ | kCommitComplete, messageFormat_, data, length32,
+                                expirySeconds_, flushLater);
   if (status != WUB_Success) {
     state_.requestFlags |= WUB_RQ_SEND_FAILED;
     plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr, nullptr,

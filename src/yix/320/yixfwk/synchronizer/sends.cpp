@@ -139,13 +139,11 @@ int32_t PlugInSynchronizer::sendRollback(XactStatusEvent& status, uint32_t reaso
 }
 
 int32_t PlugInSynchronizer::sendCommit(XactStatusEvent& status,
-                                       std::vector<yixCommitEvent::Item> others, bool flushLater,
-                                       bool completes) {
+                                       std::vector<yixCommitEvent::Item> others, bool flushLater) {
   auto event = std::make_unique<yixCommitEvent>();
   fill(*event, status, 20);
   event->others = std::move(others);
   event->flushLater = flushLater;
-  event->completes = completes;
   return handOver(status, std::move(event));
 }
 
