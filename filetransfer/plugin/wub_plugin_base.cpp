@@ -236,18 +236,22 @@ WUB_Status WUB_PluginBase::sendFailed(const char* function, int answer) {
 
 WUB_Status WUB_PluginBase::processTID(const uint8_t* tid, uint32_t flags, bool flushLater) {
   if ((flags & (WUB_SEND_COMMIT | WUB_SEND_COMPLETE)) == 0) return WUB_Success;
-  WUB_Status status = commitMessages(tid, flushLater);
-  if (status == WUB_Success && (flags & WUB_SEND_COMPLETE)) status = completeTransaction(tid);
+  if (!(flags & WUB_SEND_COMPLETE)) return commitMessages(tid, flushLater);
+  bool completed = false;
+  WUB_Status status = commitMessages(
+      tid, flushLater, (flags & WUB_SEND_COMPLETE_WITH_COMMIT) ? &completed : nullptr);
+  if (status == WUB_Success && !completed) status = completeTransaction(tid);
   return status;
 }
 
-WUB_Status WUB_PluginBase::commitMessages(const uint8_t* tid, bool flushLater) {
+WUB_Status WUB_PluginBase::commitMessages(const uint8_t* tid, bool flushLater, bool* completed) {
   RAS1_DEFINE_FUNCTION(trace);
   if (emptyTID(tid)) return WUB_Success;
   traceTID(&trace, __LINE__, "commitMessages", tid);
   TidCopy copy(tid);
-  const int answer =
-      flushLater ? shell_->commit(copy.bytes, yixFlush::Later) : shell_->commit(copy.bytes);
+  const yixFlush flush = flushLater ? yixFlush::Later : yixFlush::Wait;
+  const int answer = completed != nullptr ? shell_->commitCompleting(copy.bytes, flush, completed)
+                                          : shell_->commit(copy.bytes, flush);
   if (answer == 0) return WUB_Success;
   const WUB_Status status =
       setError(WUB_CommitError, __FILE__, "commitMessages", __LINE__, answer,

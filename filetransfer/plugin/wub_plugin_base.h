@@ -23,6 +23,9 @@ class WUB_Recovery;
 inline constexpr uint32_t WUB_SEND_COMMIT = 0x80000000;
 inline constexpr uint32_t WUB_SEND_COMPLETE = 0x40000000;
 inline constexpr uint32_t WUB_SEND_PERSISTENT = 0x20000000;
+// With WUB_SEND_COMPLETE: the framework may complete the transaction in the
+// unit of work that delivers its messages (yixShell::commitCompleting).
+inline constexpr uint32_t WUB_SEND_COMPLETE_WITH_COMMIT = 0x10000000;
 
 // Exception codes of the connector's message library.
 inline constexpr uint32_t WUB_XCPT_INVALID_MESSAGE = 0xA0000064;
@@ -81,12 +84,15 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // The same with data handed over: the framework keeps the block itself.
   WUB_Status sendResponse(yix_cid_type kind, const uint8_t* tid, uint32_t flags,
                           WUB_SendBlock data);
-  // WUB_SEND_COMMIT commits, WUB_SEND_COMPLETE commits and completes. With
+  // WUB_SEND_COMMIT commits, WUB_SEND_COMPLETE commits and completes (in
+  // one unit where WUB_SEND_COMPLETE_WITH_COMMIT lets the framework). With
   // flushLater the commit that takes the transaction's message waits for
   // no flush of its own: only where nothing that depends on it leaves the
   // connector before a later durable commit on the work queue.
   WUB_Status processTID(const uint8_t* tid, uint32_t flags, bool flushLater = false);
-  WUB_Status commitMessages(const uint8_t* tid, bool flushLater = false);
+  // With completed, the framework may complete the transaction in the
+  // commit's unit and says whether it did.
+  WUB_Status commitMessages(const uint8_t* tid, bool flushLater = false, bool* completed = nullptr);
   // A failure is recorded and shown; the result is success.
   WUB_Status completeTransaction(const uint8_t* tid);
   // The same for many transactions, which leave the work queue together in

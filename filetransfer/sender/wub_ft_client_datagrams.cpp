@@ -216,9 +216,14 @@ WUB_Status WUB_FTClient::sendFileDatagram(const uint8_t* data, size_t length, bo
     state_.requestFlags |= WUB_RQ_SEND_FAILED;
     return status;
   }
+  // The datagram's transaction has nothing to come: where its commit leaves
+  // the flush (a file of a set that goes on) it leaves the work queue in the
+  // unit that sends the datagram. Datagrams that each wait for the disk, as
+  // a large last file's do, ran slower so and complete on their own.
+  const uint32_t completes = flushLater ? WUB_SEND_COMPLETE_WITH_COMMIT : 0;
   status = plugin_->sendMessage(state_.destinationBE, tid, yixPlugInDatagram,
-                                messageOptions_ | kCommitComplete, messageFormat_, data, length32,
-                                expirySeconds_, flushLater);
+                                messageOptions_ | kCommitComplete | completes, messageFormat_, data,
+                                length32, expirySeconds_, flushLater);
   if (status != WUB_Success) {
     state_.requestFlags |= WUB_RQ_SEND_FAILED;
     plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr, nullptr,

@@ -261,7 +261,9 @@ struct CostRoad {
   const char* options;
   uint64_t commitsAFile;
   // Both connectors' puts and commits of units a file, on the queue
-  // manager of the work queues.
+  // manager of the work queues. A datagram's transaction leaves the work
+  // queue with the unit that sends it, except over the broker, where that
+  // unit's records are committed before its messages.
   double mostPutsAFile;
   double mostUnitsAFile;
 };
@@ -325,9 +327,9 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, RequestCosts,
-    ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 24, 12},
+    ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 23, 11},
                       CostRoad{"PersistentMessages", false,
-                               "<PersistMessages>Yes</PersistMessages>", 0, 24, 12},
+                               "<PersistMessages>Yes</PersistMessages>", 0, 23, 11},
                       CostRoad{"OverTheBroker", true, "", 6, 21, 12}),
     [](const ::testing::TestParamInfo<CostRoad>& info) { return std::string(info.param.name); });
 

@@ -58,6 +58,7 @@ std::unique_ptr<yixTriggerEvent> takeCopy(yixTriggerEvent& source) {
     static_cast<yixTransactionEvent&>(*copy) = *commit;
     copy->others = std::move(commit->others);
     copy->flushLater = commit->flushLater;
+    copy->completes = commit->completes;
     return copy;
   }
   if (auto* e = dynamic_cast<yixJettisonEvent*>(&source)) return copyOf(*e);

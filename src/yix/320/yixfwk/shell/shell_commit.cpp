@@ -108,10 +108,14 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
   // Records kept for this commit go with the owner's commit, or, where the
   // shell's own unit takes the response, are stored just before it.
   if (result == 0 && !sync_->dismissedPending && storeHeldData(handing_) != 0) result = -3;
+  // An outbound commit whose record the shell would only look at may let
+  // the owner remove the transaction (commitCompleting).
+  const bool completes = completeWithCommit_ && status.direction == yixOutbound && !responseTaken &&
+                         !sync_->dismissedZero && !holdsMemoryData(status.tid);
   if (result == 0) {
     if (sync_->dismissedPending) handMemoryData(status);
     if (sync_->dismissedPending &&
-        sync_->sendCommit(status, takeHanding(), flush == yixFlush::Later) != 0) {
+        sync_->sendCommit(status, takeHanding(), flush == yixFlush::Later, completes) != 0) {
       stop();
       status.code = static_cast<int32_t>(kWorkQueueFailed);
       storage->rollback(sync_->hpyl, &sync_->sync);
@@ -122,23 +126,29 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
     yixTransaction stored(status.tid);
     // Without data kept in memory, a delivery or a taken response nothing
     // in the record changes: it is only looked at, not taken and put back.
-    bool changes = sync_->dismissedZero || holdsMemoryData(status.tid);
-    int rc = changes ? storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync)
+    bool rewrite = sync_->dismissedZero || holdsMemoryData(status.tid);
+    int rc = rewrite ? storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync)
                      : storage->peek_first(sync_->hpyl, &stored, kBoth);
+    // The owner's unit removed the transaction it was asked to complete.
+    if (rc == YIX_NOTHING && completes && sync_->dismissedPending) {
+      completedWithCommit_ = true;
+      stored.setStatus(yixXactComplete);
+      rc = 0;
+    }
     // A responder that took the response has settled the status as it
     // committed: a record no longer in RESPONSE is not written again.
-    if (rc == 0 && !changes && responseTaken && stored.getStatus() == yixXactResponse) {
-      changes = true;
+    if (rc == 0 && !rewrite && responseTaken && stored.getStatus() == yixXactResponse) {
+      rewrite = true;
       rc = storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync);
     }
-    if (rc == 0 && changes) rc = persistMemoryData(stored);
-    if (rc == 0 && changes && sync_->dismissedZero)
+    if (rc == 0 && rewrite) rc = persistMemoryData(stored);
+    if (rc == 0 && rewrite && sync_->dismissedZero)
       stored.setStatus(stored.getStatus() == yixXactReqResp ? yixXactResponse : yixXactCommit);
     // The response of an outbound transaction has been taken: nothing is
     // left but to complete it.
     else if (rc == 0 && responseTaken && stored.getStatus() == yixXactResponse)
       stored.setStatus(yixXactCommit);
-    if (rc == 0 && changes) rc = storage->write(sync_->hpyl, &stored, &sync_->sync);
+    if (rc == 0 && rewrite) rc = storage->write(sync_->hpyl, &stored, &sync_->sync);
     if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
     if (rc != 0) {
       status.code = static_cast<int32_t>(kWorkQueueFailed);
@@ -259,6 +269,19 @@ int yixShell::wrapupActiv(const unsigned char* tid, int kind) {
 }
 
 int yixShell::commit(unsigned char tid[24]) { return commit(tid, yixFlush::Wait); }
+
+int yixShell::commitCompleting(unsigned char tid[24], yixFlush flush, bool* completed) {
+  if (!completed) return fail(kBadArgument, -1);
+  completeWithCommit_ = true;
+  completedWithCommit_ = false;
+  const int rc = commit(tid, flush);
+  *completed = rc == 0 && completedWithCommit_;
+  completeWithCommit_ = false;
+  completedWithCommit_ = false;
+  // As a complete that succeeded leaves it.
+  if (*completed) sync_->error = kInProgress;
+  return rc;
+}
 
 int yixShell::commit(unsigned char tid[24], yixFlush flush) {
   if (int rc = extendedCheck()) return rc;

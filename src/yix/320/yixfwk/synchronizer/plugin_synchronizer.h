@@ -75,9 +75,9 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
                        const JettisonDetails& details);
   int32_t sendRollback(XactStatusEvent& status, uint32_t reason);
   // The commit, with user data of other transactions for the owner's unit;
-  // flushLater as yixCommitEvent's.
+  // flushLater and completes as yixCommitEvent's.
   int32_t sendCommit(XactStatusEvent& status, std::vector<yixCommitEvent::Item> others = {},
-                     bool flushLater = false);
+                     bool flushLater = false, bool completes = false);
   // Tells the owner that holds the request of the transaction named by
   // previous that it now goes under the status event's TID.
   int32_t sendMoved(XactStatusEvent& status, const uint8_t* previous);

@@ -139,11 +139,13 @@ int32_t PlugInSynchronizer::sendRollback(XactStatusEvent& status, uint32_t reaso
 }
 
 int32_t PlugInSynchronizer::sendCommit(XactStatusEvent& status,
-                                       std::vector<yixCommitEvent::Item> others, bool flushLater) {
+                                       std::vector<yixCommitEvent::Item> others, bool flushLater,
+                                       bool completes) {
   auto event = std::make_unique<yixCommitEvent>();
   fill(*event, status, 20);
   event->others = std::move(others);
   event->flushLater = flushLater;
+  event->completes = completes;
   return handOver(status, std::move(event));
 }
 

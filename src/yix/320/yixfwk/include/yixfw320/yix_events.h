@@ -131,6 +131,10 @@ class YIXFW320_EXPORT yixCommitEvent : public yixTransactionEvent {
   // process before a later durable commit on the work queue: the owner's
   // unit may then leave its flush to that commit (yixFlush::Later).
   bool flushLater = false;
+  // The plug-in completes the transaction right after this commit: an
+  // owner whose unit leaves the transaction with nothing to come may
+  // remove its record in that unit instead of writing it back.
+  bool completes = false;
 };
 
 // The start of a component's work. The transactions the dispatcher's opening

@@ -109,6 +109,12 @@ class YIXFW320_EXPORT yixShell {
   // a kill leaves it all the same, a machine stop before that commit the
   // message as never taken.
   int commit(unsigned char tid[24], yixFlush flush);
+  // As commit, for a plug-in that completes the transaction next. In the
+  // Synchronous mode the owner's unit that delivers an outbound
+  // transaction's messages may remove it too (a stop then leaves both or
+  // neither): *completed says whether it did; if not, complete follows as
+  // usual.
+  int commitCompleting(unsigned char tid[24], yixFlush flush, bool* completed);
   // The transaction is finished: it leaves the work queue.
   int complete(unsigned char tid[24]);
   // As complete for each of count TIDs, 24 bytes each one after another
@@ -254,4 +260,7 @@ class YIXFW320_EXPORT yixShell {
   yixfwk::PlugInSynchronizer* sync_;
   std::vector<HeldUserData> heldForCommit_;
   std::vector<HeldUserData> handing_;
+  // commitCompleting's request to the commit under way, and its answer.
+  bool completeWithCommit_ = false;
+  bool completedWithCommit_ = false;
 };

@@ -576,6 +576,108 @@ TEST_P(OutboundCommits, ACommitRewritesTheTransactionRecordOnlyWhenItSettlesItsS
   EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
 }
 
+// A plug-in that completes a transaction right after its commit lets the
+// Synchronous mode's owner remove it in the unit that sends its datagram:
+// the plug-in's thread then neither takes the record nor commits again.
+// Elsewhere the commit is as before and the complete does the rest. Either
+// way the transaction is gone and its datagram delivered.
+TEST_P(OutboundCommits, ACommitThatCompletesRemovesTheTransactionWithItsDatagram) {
+  EchoServer far("YIXRLPEERSERVER");
+  struct Cost {
+    int gets = 0;
+    int commits = 0;
+  };
+  Cost apart;
+  Cost together;
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    const auto send = [&](unsigned char* tid, const char* text) {
+      yixVelaMessage datagram;
+      datagram.setVelaMsg(yixPlugInDatagram, text, 3, "YIXRLPEERSVC");
+      return shell.sendRequest(tid, &datagram);
+    };
+    const auto since = [](const StorageCalls& before) {
+      const StorageCalls after = storageCalls();
+      return Cost{after.gets - before.gets, after.commits - before.commits};
+    };
+    unsigned char apartTid[24] = {};
+    unsigned char togetherTid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(apartTid, false)) + " " +
+         std::to_string(shell.createTID(togetherTid, false)));
+    note("send " + std::to_string(send(apartTid, "one")) + " " +
+         std::to_string(send(togetherTid, "two")));
+    StorageCalls before = storageCalls();
+    const int committed = shell.commit(apartTid);
+    const int completed = shell.complete(apartTid);
+    apart = since(before);
+    note("apart " + std::to_string(committed) + " " + std::to_string(completed));
+    before = storageCalls();
+    bool done = false;
+    const int both = shell.commitCompleting(togetherTid, yixFlush::Wait, &done);
+    const int rest = done ? 0 : shell.complete(togetherTid);
+    together = since(before);
+    note("together " + std::to_string(both) + " " + std::to_string(rest) + " " +
+         (done ? "completed with the commit" : "completed after it"));
+    for (unsigned char* tid : {apartTid, togetherTid})
+      note("again " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 6; })) << testing::PrintToString(notes());
+  const bool synchronous = std::string(GetParam().mode) == "Synchronous";
+  const std::vector<std::string> expected = {
+      "createTID 0 0",
+      "send 0 0",
+      "apart 0 0",
+      std::string("together 0 0 ") +
+          (synchronous ? "completed with the commit" : "completed after it"),
+      "again -1",
+      "again -1"};
+  EXPECT_EQ(notes(), expected);
+  if (synchronous) {
+    // The complete's own unit and, where records are stored, its take.
+    EXPECT_EQ(together.commits, apart.commits - 1);
+    EXPECT_LT(together.gets, apart.gets + (GetParam().workQueues ? 0 : 1));
+  } else {
+    EXPECT_EQ(together.commits, apart.commits);
+    EXPECT_EQ(together.gets, apart.gets);
+  }
+  EXPECT_TRUE(pollUntil([&] { return far.data().size() == 2; })) << far.data().size();
+}
+
+// A transaction that lists data of the plug-in's stays for the complete,
+// which takes that data too; the owner's unit removes nothing.
+TEST_P(OutboundCommits, ACommitThatCompletesLeavesATransactionWithUserDataToTheComplete) {
+  EchoServer far("YIXRLPEERSERVER");
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    char data[] = "list";
+    note("setUserData " + std::to_string(shell.setUserData(tid, 4, data, false, 27)));
+    yixVelaMessage datagram;
+    datagram.setVelaMsg(yixPlugInDatagram, "one", 3, "YIXRLPEERSVC");
+    note("send " + std::to_string(shell.sendRequest(tid, &datagram)));
+    bool done = true;
+    const int committed = shell.commitCompleting(tid, yixFlush::Wait, &done);
+    note("commit " + std::to_string(committed) + (done ? " completed" : " not completed"));
+    note("complete " + std::to_string(shell.complete(tid)));
+    char buffer[8] = {};
+    unsigned int length = sizeof buffer;
+    note("getUserData " + std::to_string(shell.getUserData(tid, &length, buffer, 27)));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 6; })) << testing::PrintToString(notes());
+  // The Asynchronous mode's dispatcher purges the completed transaction
+  // later, its data with it.
+  const bool synchronous = std::string(GetParam().mode) == "Synchronous";
+  const std::vector<std::string> expected = {
+      "createTID 0", "setUserData 0",
+      "send 0",      "commit 0 not completed",
+      "complete 0",  synchronous ? "getUserData -1" : "getUserData 0"};
+  EXPECT_EQ(notes(), expected);
+  EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
+}
+
 // The commit of a taken response writes the transaction's record again only
 // where it is still in RESPONSE (Asynchronous): the Synchronous mode's
 // responder settled it as it committed the response it took, so nothing is
