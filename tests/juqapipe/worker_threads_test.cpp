@@ -237,6 +237,61 @@ TEST(WorkerThreads, TheLastHandOverFollowsTheCacheThreadAtOnce) {
   EXPECT_GE(model.delivered(), written);
 }
 
+// Holds a service's end at the model until opened.
+class SlowEndModel : public ReleasingModel {
+ public:
+  void Ended(hoz::AvoAnchor* anchor) override {
+    {
+      std::unique_lock<std::mutex> hold(gateMutex);
+      entered = true;
+      changed.notify_all();
+      changed.wait(hold, [&] { return open; });
+    }
+    ReleasingModel::Ended(anchor);
+  }
+  void Open() {
+    std::lock_guard<std::mutex> hold(gateMutex);
+    open = true;
+    changed.notify_all();
+  }
+  bool Entered() {
+    std::lock_guard<std::mutex> hold(gateMutex);
+    return entered;
+  }
+
+ private:
+  std::mutex gateMutex;
+  std::condition_variable changed;
+  bool entered = false;
+  bool open = false;
+};
+
+// A service that ends on its own is off the attached list while its router
+// still tells the model: the agent's end waits for that router too, so the
+// model is never taken away under it.
+TEST(WorkerThreads, TheAgentsEndWaitsForARouterAlreadyEnding) {
+  SlowEndModel model;
+  AgentSide side(model);
+  struct Opened {
+    SlowEndModel& model;
+    ~Opened() { model.Open(); }
+  } openedAtTheEnd{model};
+  ASSERT_TRUE(side.ready);
+  side.writer.registration->raiseTerminate(side.writer);
+  ASSERT_TRUE(eventually([&] { return model.Entered(); }));
+  std::atomic<bool> returned{false};
+  std::thread ending([&] {
+    juq::TerminateAttachedServices();
+    returned = true;
+  });
+  // Returning at all while the model still holds the end is the fault.
+  const bool early = vela_test::waitUntil([&] { return returned.load(); }, 300ms);
+  model.Open();
+  ending.join();
+  EXPECT_FALSE(early) << "the agent's end did not wait for the ending router";
+  EXPECT_TRUE(returned);
+}
+
 // Lets records through to the model one by one as the test allows.
 class MeteredModel : public ReleasingModel {
  public:

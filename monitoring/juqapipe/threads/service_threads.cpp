@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -20,16 +21,28 @@ namespace juq {
 namespace {
 
 // The attached services, so that the agent's end can stop each one that
-// the model did not.
+// the model did not, and the routers already ending on their own: their
+// clean-up still reaches the model, so the agent's end waits for them too.
 std::mutex attachedMutex;
+std::condition_variable routerEnded;
 std::vector<hoz::AvoAnchor*> attached;
+int endingRouters = 0;
 
-void track(hoz::AvoAnchor* anchor, bool on) {
+void track(hoz::AvoAnchor* anchor) {
   std::lock_guard<std::mutex> hold(attachedMutex);
-  if (on)
-    attached.push_back(anchor);
-  else
-    attached.erase(std::remove(attached.begin(), attached.end(), anchor), attached.end());
+  attached.push_back(anchor);
+}
+
+void beginEnding(hoz::AvoAnchor* anchor) {
+  std::lock_guard<std::mutex> hold(attachedMutex);
+  attached.erase(std::remove(attached.begin(), attached.end(), anchor), attached.end());
+  ++endingRouters;
+}
+
+void endingDone() {
+  std::lock_guard<std::mutex> hold(attachedMutex);
+  --endingRouters;
+  routerEnded.notify_all();
 }
 
 void report(int code, const char* detail, const char* function) {
@@ -52,7 +65,7 @@ int Router(void* argument) {
     cleanResult = anchor->Clean();
     delete anchor;
   } else {
-    track(anchor, true);
+    track(anchor);
     // The service writes from its registration on.
     HoldWhileAdding(*anchor, anchor->adding);
     hoz::WaitNamedThread(&anchor->workerThread);
@@ -61,9 +74,12 @@ int Router(void* argument) {
                               "Cache") == hoz::kThreadOk;
     if (!cacheRunning) report(hoz::HOZRC_FAILED_THREAD, "HOZRC_FAILED_THREAD", "Router");
     route = RouteRecords(*anchor, cacheRunning, "Application Terminated, flushing data queue");
-    track(anchor, false);
+    beginEnding(anchor);
     cleanResult = anchor->Clean();
     delete anchor;
+    EndRouter("Router", index, route, cleanResult);
+    endingDone();
+    return 0;
   }
   EndRouter("Router", index, route, cleanResult);
   return 0;
@@ -118,6 +134,8 @@ void TerminateAttachedServices() {
     }
   }
   for (hoz::hozThreadHandle& router : routers) hoz::WaitNamedThread(&router);
+  std::unique_lock<std::mutex> hold(attachedMutex);
+  routerEnded.wait(hold, [] { return endingRouters == 0; });
 }
 
 }  // namespace juq
