@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "hozbase/kernel_names.h"
 #include "hozmodel/restart_file.h"
@@ -17,15 +19,26 @@
 
 namespace {
 
+void removeFolder();
+
 const std::string& folder() {
-  static const std::string made = [] {
+  // Never destroyed: the removal at exit still reads it.
+  static const std::string& made = *new std::string([] {
     setenv("HOZINSTANCE", ("F" + std::to_string(getpid()) + "R").c_str(), 1);
     hoz::PlatformInitialize("hozfuzz", 1);
     char name[] = "/tmp/hozrst-fuzzXXXXXX";
     const char* dir = mkdtemp(name);
+    if (dir) std::atexit(removeFolder);
     return std::string(dir ? dir : "/tmp");
-  }();
+  }());
   return made;
+}
+
+// The run's folder goes with the process (the file in it is removed after
+// each input).
+void removeFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder(), ignored);
 }
 
 }  // namespace

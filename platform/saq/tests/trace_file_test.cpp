@@ -76,6 +76,7 @@ TEST(TraceFile, ALongTraceStaysWithinItsLimit) {
   std::ifstream in(path);
   const std::string text(std::istreambuf_iterator<char>(in), {});
   EXPECT_NE(text.find("Detail - the last line"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }
 
 // A link left at the trace file's name (a shared folder) is not written

@@ -33,11 +33,24 @@ std::string variantFolder(const char* variant) {
   return std::string(ZEM_TEST_MDR_DIR) + "/zemmdr_" + variant;
 }
 
+// The folders this process made, removed before it ends.
+std::vector<std::string>& madeFolders() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
 // An empty folder of its own for this process.
 std::string freshFolder() {
   char pattern[] = "/tmp/zem_binding_XXXXXX";
   const char* made = mkdtemp(pattern);
-  return made ? made : "";
+  if (!made) return "";
+  madeFolders().emplace_back(made);
+  return made;
+}
+
+void removeMadeFolders() {
+  std::error_code ignored;
+  for (const std::string& folder : madeFolders()) fs::remove_all(folder, ignored);
 }
 
 // The trace lines the binding writes, collected from the trace service.
@@ -70,6 +83,7 @@ void inFreshProcess(const std::function<std::string()>& check) {
   EXPECT_EXIT(
       {
         const std::string failure = check();
+        removeMadeFolders();
         if (!failure.empty()) {
           fprintf(stderr, "FAILED: %s\n", failure.c_str());
           fflush(stderr);

@@ -36,7 +36,9 @@ struct FatalStop {};
 
 class FrontendTest : public ::testing::Test {
  protected:
+  // A test may start a fresh front end again: the earlier folder goes too.
   void SetUp() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
     char pattern[] = "/tmp/vobfcbl_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -52,7 +54,8 @@ class FrontendTest : public ::testing::Test {
     Close_rFsearch();
     StopScanner();
     release_tree();
-    std::filesystem::remove_all(dir_);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    dir_.clear();
   }
 
   std::string write_file(const std::string& name, const std::string& text) {
