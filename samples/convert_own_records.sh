@@ -15,7 +15,8 @@
 # packed fields included); with --lines, one record a line instead (text
 # records only; a line shorter than the record, as a line sequential file
 # holds a record without its trailing blanks, is read padded with blanks
-# and written back without them); with --varying, records of varying
+# to the record's length, or to the length a table's count gives, and
+# written back without them); with --varying, records of varying
 # length as GnuCOBOL writes a sequential file of them, each after a
 # header of 4 bytes: its length in two big-endian bytes, two zero bytes. FOLDER: a new folder, or one an earlier run made; it keeps
 # the repository, the definitions, the messages and what each tool said
@@ -186,6 +187,23 @@ size=$(stat -c %s "$records")
 # cut[i]: the length of a line read padded with blanks.
 starts=() cut=()
 count=0
+# The length of a record of a varying count that a line holds, its
+# trailing blanks perhaps dropped: the line alone, padded with blanks, goes
+# to XML, and the parse stops where the count ends the record ("Extra
+# data" at that position). 0 when it stops for another reason; the line is
+# then taken as it is and its conversion names the fault.
+varying_line_length() {
+  local data=$1 padded=in/probe.dat answer
+  { cat "$data"; printf '%*s' 65536 ''; } >"$padded"
+  printf '<zemtest>\n<Message formatName="%s" fileName="%s"/>\n</zemtest>\n' "$format" "$padded" >in/probe.xml
+  answer=$("$bin/zemtest" -q -ns "$ns" -i in/probe.xml -m "${format}_toXml" -o 2>&1 >/dev/null || true)
+  rm -f in/probe.dat in/probe.xml
+  if [[ $answer == *"Extra data in message."* && $answer =~ "Current raw format position: '"([0-9]+)"'" ]]; then
+    echo "${BASH_REMATCH[1]}"
+  else
+    echo 0
+  fi
+}
 if ((lines)); then
   at=1
   while IFS= read -r line || [[ -n $line ]]; do
@@ -194,9 +212,12 @@ if ((lines)); then
     read_length=$(stat -c %s "in/$count.dat")
     at=$((at + read_length + 1))
     # A line sequential file holds a record without its trailing blanks; a
-    # COBOL program reads it padded with blanks to the record's length.
-    if ((read_length < length)); then
-      printf '%*s' "$((length - read_length))" '' >>"in/$count.dat"
+    # COBOL program reads it padded with blanks to the record's length (for
+    # a table of a varying count, the length its count gives).
+    record_length=$length
+    ((length > 0)) || record_length=$(varying_line_length "in/$count.dat")
+    if ((read_length < record_length)); then
+      printf '%*s' "$((record_length - read_length))" '' >>"in/$count.dat"
       cut[count]=$read_length
     fi
     count=$((count + 1))

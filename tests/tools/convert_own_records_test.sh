@@ -48,8 +48,10 @@
 #   beyond it, a sign an unsigned field lacks, a text too long, a
 #   character the page lacks, a binary or float out of range) is refused
 #   on the way back, naming the field. A table whose count an item holds,
-#   one record a line, comes back at counts 0, 1 and the largest; a count
-#   past the largest or past the record's end is refused, naming the table.
+#   one record a line, comes back at counts 0, 1 and the largest and with
+#   its last rows' trailing blanks dropped; a count past the largest is
+#   refused, naming the table, and a line longer than its count makes it,
+#   naming the offset.
 # codepages: records from a mainframe in IBM-037 (texts, folded and
 #   separate signs in EBCDIC zones, packed and binary numbers) and records
 #   in ISO-8859-1 (a byte windows-1252 leaves undefined among them), named
@@ -68,8 +70,9 @@
 # varying: records of varying length (tables whose count an item holds)
 #   as a GnuCOBOL program writes them to a sequential file, each after its
 #   header, read with --varying and written back with their headers; a
-#   broken header is refused, the byte named; a line sequential file
-#   GnuCOBOL writes (trailing blanks dropped) read with --lines.
+#   broken header is refused, the byte named; line sequential files
+#   GnuCOBOL writes (trailing blanks dropped), of fixed records and of
+#   records of a varying count, read with --lines.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), a sign half-byte D in an unsigned
@@ -412,16 +415,20 @@ PY
     expect_in_log overpunch_mixed "Packed or Zoned Decimal contains wrong digit."
     expect_in_log overpunch_mixed "Action Path: 'O-TRAIL'"
     # A table whose count an item holds, one record a line: counts at 0,
-    # 1 and the largest come back; past the largest, or more than the
-    # record holds, is refused, naming the table.
+    # 1 and the largest come back, and so do lines whose last rows lost
+    # their trailing blanks (read padded to the length the count gives);
+    # a count past the largest, or a line longer than its count gives, is
+    # refused, naming the table or the offset.
     printf '       01 R.\n          05 N PIC 9.\n          05 T OCCURS 0 TO 5 TIMES DEPENDING ON N PIC X(2).\n' \
       >"$work/varying.cpy"
-    printf '0\n1AB\n5ABCDEFGHIJ\n' >"$work/varying.dat"
+    printf '0\n1AB\n5ABCDEFGHIJ\n3ABCD\n2A\n4\n' >"$work/varying.dat"
     recipe varying --lines "$bin" "$work/varying.cpy" "$work/varying.dat" "$work/varying"
     ((status == 0)) || { cat "$work/varying.log" >&2; fail "the recipe failed on a varying table ($status)"; }
-    expect_in_log varying "all 3 records came back unchanged"
+    expect_in_log varying "all 6 records came back unchanged"
+    [[ $(grep -o "&lt;T/\?&gt;" "$work/varying/xml.xml" | wc -l) -eq 15 ]] ||
+      fail "the XML of the varying table holds no 15 rows: $(grep -o "&lt;T&gt;[^/]*/" "$work/varying/xml.xml")"
     for row in "6ABCDEFGHIJKL|Action Path: 'T'|not within item's cardinality range. Value: '6'." \
-      "3ABCD|Action Path: 'T[2]'|Field width (0) is smaller than specified by the definition (2)."; do
+      "1ABCD|Current raw format position: '3'|Extra data in message."; do
       IFS='|' read -r record field message <<<"$row"
       printf '%s\n' "$record" >"$work/past.dat"
       recipe_refuses "past$record" "$message" --lines "$bin" "$work/varying.cpy" "$work/past.dat" "$work/past$record"
@@ -531,6 +538,22 @@ PY
     for text in "&lt;LS-AMOUNT&gt;-12&lt;" "&lt;LS-NAME&gt;  cd&lt;" "&lt;LS-NOTE&gt;z z z&lt;" "&lt;LS-AMOUNT&gt;9999&lt;"; do
       grep -qF -- "$text" "$work/lines/xml.xml" || fail "the XML of the line sequential file does not hold $text"
     done
+    # Records of a varying count in a line sequential file: GnuCOBOL writes
+    # each as long as its count makes it, without its trailing blanks, and
+    # reads it padded with blanks; rows past the count are not written.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_line_sequential_varying" \
+      "$records/write_line_sequential_varying.cbl"
+    "$work/write_line_sequential_varying" "$work/lines_varying.dat"
+    [[ $(sed -n 3p "$work/lines_varying.dat") == "k3 2-001zz-002b" ]] ||
+      fail "the program kept the blanks of its third line or wrote rows past the count"
+    recipe lines_varying --lines "$bin" "$records/line_sequential_varying.cpy" "$work/lines_varying.dat" \
+      "$work/lines_varying"
+    ((status == 0)) || { cat "$work/lines_varying.log" >&2; fail "the recipe failed on varying lines ($status)"; }
+    expect_in_log lines_varying "all 5 records came back unchanged"
+    cmp "$work/lines_varying/back.dat" "$work/lines_varying.dat"
+    [[ $(grep -o "&lt;LV-COUNT&gt;[0-9]&lt;" "$work/lines_varying/xml.xml" | tr -dc '0-9\n' | paste -sd ' ') == "1 3 2 0 5" &&
+      $(grep -o "&lt;LV-QTY&gt;" "$work/lines_varying/xml.xml" | wc -l) -eq 11 ]] ||
+      fail "the XML of the varying lines holds other counts or rows"
     ;;
   records)
     write_accounts
