@@ -2,11 +2,16 @@
 # Converting your own records (README.md, "Converting your own records"):
 # a COBOL copybook and a file of its records, to XML and back, with the
 # repository tools over an empty LDIF repository of the run's own.
-#   convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
+#   convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
 # --codepage: the code page of the records' texts and zoned numbers (IBM-037
 # for records from a mainframe, ISO-8859-1, ...), given to every record
 # format of the copybook; without it the native record code page
 # (windows-1252). Single-byte pages only.
+# --binary-byteorder: big-endian (the default) or native, as the program
+# that wrote the records was compiled (GnuCOBOL's -fbinary-byteorder): with
+# native, COMP, COMP-4 and BINARY fields are read and written in this
+# machine's order, little-endian, as COMP-5 always is. The records do not
+# tell: a record of the other order converts to other values.
 # BIN: the folder of the built tools (build-demo/bin after scripts/demo,
 # build/bin after scripts/test). COPYBOOK: the record description, in fixed
 # format; its first 01 record is converted unless --record names another.
@@ -27,8 +32,8 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/help.sh"
 answer_help "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
-usage="usage: convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
-lines=0 varying=0 record_name= codepage=
+usage="usage: convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
+lines=0 varying=0 record_name= codepage= byteorder=big-endian
 while [[ ${1:-} == --* ]]; do
   case $1 in
     --lines) lines=1 ;;
@@ -42,6 +47,13 @@ while [[ ${1:-} == --* ]]; do
       [[ $# -ge 2 ]] || { echo "$usage" >&2; exit 2; }
       codepage=$2
       shift
+      ;;
+    --binary-byteorder)
+      [[ $# -ge 2 ]] || { echo "$usage" >&2; exit 2; }
+      byteorder=$2
+      shift
+      [[ $byteorder == native || $byteorder == big-endian ]] ||
+        { echo "convert_own_records.sh: the binary byte order is native or big-endian, not $byteorder" >&2; exit 2; }
       ;;
     *) echo "convert_own_records.sh: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;;
   esac
@@ -149,6 +161,11 @@ if [[ -n $codepage ]]; then
   # page; the items inside them read and write in it.
   sed -i "s/^\( *\)<Group name=\"/\1<Group codepage=\"$codepage\" name=\"/" formats.xml
   echo "  its code page: $codepage"
+fi
+if [[ $byteorder == native ]]; then
+  # COMP, COMP-4 and BINARY are the fields vobfcbl makes big-endian.
+  sed -i 's/ byteOrder="bigEndian" / byteOrder="littleEndian" /' formats.xml
+  echo "  its COMP, COMP-4 and BINARY fields: native byte order (little-endian)"
 fi
 
 step "vobimp: the formats into the repository"

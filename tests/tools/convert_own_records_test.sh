@@ -24,7 +24,9 @@
 #   (V99, VPP99) and floats at their largest, smallest, zero and -1, as a
 #   GnuCOBOL program compiled with its defaults writes them: the XML holds
 #   the values the program DISPLAYs, and the records come back byte for byte;
-#   so do binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8.
+#   so do the same records compiled with -fbinary-byteorder=native (read
+#   with --binary-byteorder native, the XML holding the same values) and
+#   binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
 #   POINTER, INDEX) at odd offsets, the 8-byte ones at the ends of their
 #   native range (-fnotrunc), then holding all 0x00, all 0xFF, every byte
@@ -311,6 +313,25 @@ for row, values in enumerate(shown):
             bad += 1
 sys.exit(1 if bad else 0)
 PY
+    # Compiled with -fbinary-byteorder=native the program writes COMP and
+    # BINARY little-endian: read with --binary-byteorder native the records
+    # come back byte for byte and the XML holds the same values; another
+    # order's name is refused.
+    "${COBC:-cobc}" -x -fbinary-byteorder=native -I "$records" -o "$work/write_edges_native" "$records/write_edges.cbl"
+    "$work/write_edges_native" "$work/edges_native.dat" >/dev/null
+    ! cmp -s "$work/edges.dat" "$work/edges_native.dat" || fail "-fbinary-byteorder=native wrote the same bytes"
+    recipe edges_native --binary-byteorder native "$bin" "$records/edges.cpy" "$work/edges_native.dat" \
+      "$work/edges_native"
+    ((status == 0)) || { cat "$work/edges_native.log" >&2; fail "the recipe failed on native binaries ($status)"; }
+    expect_in_log edges_native "all 4 records came back unchanged"
+    cmp "$work/edges_native/back.dat" "$work/edges_native.dat"
+    edge_values() { grep -o '&lt;E-[A-Z0-9-]*&gt;[^&]*&lt;' "$1"; }
+    cmp <(edge_values "$work/edges/xml.xml") <(edge_values "$work/edges_native/xml.xml") ||
+      fail "the records of native binaries hold other values than the big-endian ones"
+    recipe edges_little --binary-byteorder little "$bin" "$records/edges.cpy" "$work/edges_native.dat" \
+      "$work/edges_little"
+    ((status == 2)) || fail "an order that is none gave $status"
+    expect_in_log edges_little "the binary byte order is native or big-endian, not little"
     # One or two digits: two bytes, as GnuCOBOL writes them with
     # -fbinary-size=2-4-8 (its defaults give one byte).
     cobol_road small_binary small_binary.cpy 2 6 -fbinary-size=2-4-8
