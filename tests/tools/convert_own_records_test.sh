@@ -25,8 +25,10 @@
 #   GnuCOBOL program compiled with its defaults writes them: the XML holds
 #   the values the program DISPLAYs, and the records come back byte for byte;
 #   so do the same records compiled with -fbinary-byteorder=native (read
-#   with --binary-byteorder native, the XML holding the same values) and
-#   binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8.
+#   with --binary-byteorder native, the XML holding the same values),
+#   binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8, and
+#   COMP-5 fields at the ends of their whole binary range, beyond their
+#   pictures' digits, with the defaults.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
 #   POINTER, INDEX) at odd offsets, the 8-byte ones at the ends of their
 #   native range (-fnotrunc), then holding all 0x00, all 0xFF, every byte
@@ -136,6 +138,35 @@ cobol_road() {
   ((status == 0)) || { cat "$work/$name.log" >&2; fail "the recipe failed on $name ($status)"; }
   expect_in_log "$name" "all $count records came back unchanged"
   cmp "$work/$name/back.dat" "$work/$name.dat"
+}
+
+# The values a program of cobol_road DISPLAYed, a line a record and a
+# field a word, are those the XML holds, compared as decimal numbers
+# (DISPLAY shows +0099, -.0099, 9999- or 0.0099 where the XML holds 99,
+# -0.0099, -9999 or 9.9E-3):
+#   shown_in_xml NAME COPYBOOK COUNT PREFIX     (the fields are 05 PREFIX-...)
+shown_in_xml() {
+  python3 - "$records/$2" "$work/$1.shown" "$work/$1/xml.xml" "$3" "$4" <<'PY' || fail "the XML of $1 does not hold what the program showed"
+import re, sys
+from decimal import Decimal
+names = [l.split()[1] for l in open(sys.argv[1]) if l.split()[:1] == ["05"]]
+shown = [l.split() for l in open(sys.argv[2])]
+count, prefix = int(sys.argv[4]), re.escape(sys.argv[5])
+found = re.findall(rf"&lt;({prefix}-[A-Z0-9-]+)&gt;([^&]*)&lt;", open(sys.argv[3]).read())
+if len(shown) != count or len(found) != count * len(names):
+    sys.exit(f"{len(shown)} lines shown, {len(found)} values in the XML for {len(names)} fields")
+def number(text):
+    if text[-1] in "+-" and len(text) > 1:
+        text = text[-1] + text[:-1]
+    return Decimal(text)
+bad = 0
+for row, values in enumerate(shown):
+    for name, text, (xml_name, xml_text) in zip(names, values, found[row * len(names):]):
+        if name != xml_name or number(text) != Decimal(xml_text):
+            print(f"record {row + 1}: {name} shown as {text}, in the XML {xml_name} {xml_text}")
+            bad += 1
+sys.exit(1 if bad else 0)
+PY
 }
 
 # Bytes of big-endian binary fields: "WIDTH VALUE" pairs.
@@ -291,28 +322,7 @@ case $case_name in
     ;;
   edges)
     cobol_road edges edges.cpy 4 133
-    # DISPLAY shows +0099, -.0099, 9999- or 0.0099 where the XML holds 99,
-    # -0.0099, -9999 or 9.9E-3: compared as decimal numbers, field by field.
-    python3 - "$records/edges.cpy" "$work/edges.shown" "$work/edges/xml.xml" <<'PY' || fail "the XML does not hold what the program showed"
-import re, sys
-from decimal import Decimal
-names = [l.split()[1] for l in open(sys.argv[1]) if l.split()[:1] == ["05"]]
-shown = [l.split() for l in open(sys.argv[2])]
-found = re.findall(r"&lt;(E-[A-Z0-9-]+)&gt;([^&]*)&lt;", open(sys.argv[3]).read())
-if len(shown) != 4 or len(found) != 4 * len(names):
-    sys.exit(f"{len(shown)} lines shown, {len(found)} values in the XML for {len(names)} fields")
-def number(text):
-    if text[-1] in "+-" and len(text) > 1:
-        text = text[-1] + text[:-1]
-    return Decimal(text)
-bad = 0
-for row, values in enumerate(shown):
-    for name, text, (xml_name, xml_text) in zip(names, values, found[row * len(names):]):
-        if name != xml_name or number(text) != Decimal(xml_text):
-            print(f"record {row + 1}: {name} shown as {text}, in the XML {xml_name} {xml_text}")
-            bad += 1
-sys.exit(1 if bad else 0)
-PY
+    shown_in_xml edges edges.cpy 4 E
     # Compiled with -fbinary-byteorder=native the program writes COMP and
     # BINARY little-endian: read with --binary-byteorder native the records
     # come back byte for byte and the XML holds the same values; another
@@ -340,6 +350,11 @@ PY
     for text in "&lt;S-COMP-S1&gt;-9&lt;" "&lt;S-BIN-U2&gt;99&lt;" "&lt;S-COMP-S2&gt;-99&lt;"; do
       grep -qF -- "$text" "$work/small_binary/xml.xml" || fail "the XML does not hold $text"
     done
+    # COMP-5 keeps its whole binary range with GnuCOBOL's defaults (65535
+    # in a PIC 9(4), 2^64-1 in a PIC 9(10)): the XML holds the values the
+    # program showed, and the records come back byte for byte.
+    cobol_road comp5_range comp5_range.cpy 3 52
+    shown_in_xml comp5_range comp5_range.cpy 3 C5
     ;;
   bytes)
     cobol_road bytes bytes.cpy 10 60 -fnotrunc
@@ -539,13 +554,18 @@ PY
     # Without --varying such a file is refused and the option named.
     recipe_refuses odo_fixed "takes --varying" "$bin" "$records/odo_bytes.cpy" "$work/odo.dat" "$work/odo_fixed"
     # A header whose bytes 3 and 4 are not zero, one cut short, and a
-    # length past the file's end are refused, the byte named.
+    # length past the file's end are refused, the byte named; a record cut
+    # within a binary field, or one longer than its count makes it, is
+    # refused naming the field and the offset.
     for row in 'noheader|\x00\x03\x00\x01ABC|no record header at byte 1' \
       'cut|\x00\x03|ends within the header of its record 1 (byte 1)' \
-      "past|\\x00\\x09\\x00\\x00ABC|record 1 of $work/past.dat (byte 1) is of 9 bytes, past the file's end"; do
-      IFS='|' read -r name bytes message <<<"$row"
+      "past|\\x00\\x09\\x00\\x00ABC|record 1 of $work/past.dat (byte 1) is of 9 bytes, past the file's end" \
+      "short|\\x00\\x05\\x00\\x00T\\x01\\x00\\xff\\xff|2 bytes were read, but 4 bytes are expected.|Action Path: 'OB-ROW[0].OB-S9'" \
+      "long|\\x00\\x04\\x00\\x00T\\x00\\x00x|Extra data in message.|Current raw format position: '3'"; do
+      IFS='|' read -r name bytes message where <<<"$row"
       printf '%b' "$bytes" >"$work/$name.dat"
       recipe_refuses "$name" "$message" --varying "$bin" "$records/odo_bytes.cpy" "$work/$name.dat" "$work/$name"
+      [[ -z $where ]] || expect_in_log "$name" "$where"
     done
     # A line sequential file GnuCOBOL writes holds each record without its
     # trailing blanks: read padded, written back without them.
