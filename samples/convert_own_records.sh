@@ -97,6 +97,17 @@ mkdir in back
 export PYLNODENAME=${PYLNODENAME:-none}
 step() { printf '\n== %s\n' "$*"; }
 fail() { echo "convert_own_records.sh: $*" >&2; exit 1; }
+# What vobfcbl left out of the layout and a COBOL compiler keeps: the items
+# whose SYNCHRONIZED it ignored (GnuCOBOL puts slack bytes before them).
+# Said where the records do not fit the format.
+layout_note() {
+  local synced
+  [[ -s vobfcbl.out ]] || return 0
+  synced=$(awk '/^"/ { item = $NF; gsub(/[()]/, "", item) } /SYNCHRONIZED was ignored/ { print item }' vobfcbl.out |
+    paste -sd ' ')
+  [[ -z $synced ]] ||
+    echo "convert_own_records.sh: note: vobfcbl ignored SYNCHRONIZED at $synced; GnuCOBOL aligns such fields with slack bytes the format does not hold (see $folder/vobfcbl.out)" >&2
+}
 # Runs a tool with its output in NAME.out, shown indented; a failure ends
 # the run and names the file.
 tool() {
@@ -259,6 +270,7 @@ else
   ((length > 0)) ||
     fail "$format has a table of a varying count (OCCURS DEPENDING ON): its records are not of one length" \
       "(a file of them as GnuCOBOL writes it, each after its header, takes --varying)"
+  ((size % length == 0)) || layout_note
   ((size % length == 0)) ||
     fail "$records holds $size bytes, not a whole number of $length-byte records of $format" \
       "($((size / length)) records and $((size % length)) bytes; a file of one record a line takes --lines," \
@@ -281,7 +293,7 @@ echo "  $count records of format $format"
 
 step "zemtest: to XML (xml.xml), and back (back.xml with back/*.dat, joined in back.dat)"
 "$bin/zemtest" -q -ns "$ns" -i records.xml -m "${format}_toXml" -o >xml.part 2>zemtest_toxml.out ||
-  { cat zemtest_toxml.out >&2; fail "the conversion to XML failed (see $folder/zemtest_toxml.out)"; }
+  { cat zemtest_toxml.out >&2; layout_note; fail "the conversion to XML failed (see $folder/zemtest_toxml.out)"; }
 mv xml.part xml.xml
 echo "  $(grep -c "<Message formatName=\"${format}XML\">" xml.xml) XML documents in xml.xml"
 "$bin/zemtest" -q -ns "$ns" -i xml.xml -m "${format}_fromXml" -o back/back.xml 2>zemtest_back.out ||

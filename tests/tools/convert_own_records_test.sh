@@ -74,7 +74,9 @@
 # varying: records of varying length (tables whose count an item holds)
 #   as a GnuCOBOL program writes them to a sequential file, each after its
 #   header, read with --varying and written back with their headers; a
-#   broken header is refused, the byte named; line sequential files
+#   broken header is refused, the byte named; rows of synchronized
+#   binaries (GnuCOBOL's slack bytes) are refused, the fields named; line
+#   sequential files
 #   GnuCOBOL writes (trailing blanks dropped), of fixed records and of
 #   records of a varying count, read with --lines.
 # refusals: a file that is not a whole number of records, a record the
@@ -567,6 +569,15 @@ case $case_name in
       recipe_refuses "$name" "$message" --varying "$bin" "$records/odo_bytes.cpy" "$work/$name.dat" "$work/$name"
       [[ -z $where ]] || expect_in_log "$name" "$where"
     done
+    # Synchronized binaries of every size in the rows: GnuCOBOL aligns them
+    # with slack bytes, vobfcbl ignores SYNCHRONIZED with a warning, so the
+    # first record with a row is refused and the fields are named.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_odo_sync" "$records/write_odo_sync.cbl"
+    "$work/write_odo_sync" "$work/odo_sync.dat"
+    recipe_refuses odo_sync "Extra data in message." --varying "$bin" "$records/odo_sync.cpy" "$work/odo_sync.dat" \
+      "$work/odo_sync"
+    expect_in_log odo_sync "Error in message 2:"
+    expect_in_log odo_sync "vobfcbl ignored SYNCHRONIZED at OS-U1 OS-S2 OS-U4 OS-S8 OS-U8; GnuCOBOL aligns"
     # A line sequential file GnuCOBOL writes holds each record without its
     # trailing blanks: read padded, written back without them.
     "${COBC:-cobc}" -x -I "$records" -o "$work/write_line_sequential" "$records/write_line_sequential.cbl"
