@@ -70,7 +70,8 @@
 #   literals joined by &, a tab, a member copied with REPLACING LEADING
 #   that copies another): the records a GnuCOBOL program compiled from the
 #   same source wrote come back byte for byte, the XML holds the continued
-#   values and the new names, and the joined literals are a default value.
+#   values and the new names, and the joined literals are a default value;
+#   so do records of a member copied with replacements inside its pictures.
 # varying: records of varying length (tables whose count an item holds)
 #   as a GnuCOBOL program writes them to a sequential file, each after its
 #   header, read with --varying and written back with their headers; a
@@ -540,6 +541,13 @@ case $case_name in
     grep -qF 'defaultValue="abcdef"' "$work/sources/formats.xml" || fail "the joined VALUE was lost"
     # A literal continued from a short line runs to its column 72.
     grep -qF "defaultValue=\"$memo\"" "$work/sources/formats.xml" || fail "the memo's VALUE is not: $memo"
+    # REPLACING inside pictures (9(3) alone in them, (2) anywhere) lays the
+    # record out as GnuCOBOL does: byte for byte, the XML holding the values.
+    cobol_road replacing_picture replacing_picture.cpy 2 32
+    for text in "&lt;PM-WHOLE&gt;12345&lt;" "&lt;PM-PART&gt;12345.67&lt;" "&lt;PM-SIGNED&gt;-123&lt;" \
+      "&lt;PM-EDITED&gt;98765&lt;" "&lt;PM-TEXT&gt;wxyz&lt;" "&lt;PM-BINARY&gt;54321&lt;"; do
+      grep -qF -- "$text" "$work/replacing_picture/xml.xml" || fail "the XML of the replaced pictures does not hold $text"
+    done
     ;;
   varying)
     # Records of varying length as GnuCOBOL writes them to a sequential
