@@ -97,17 +97,35 @@ mkdir in back
 export PYLNODENAME=${PYLNODENAME:-none}
 step() { printf '\n== %s\n' "$*"; }
 fail() { echo "convert_own_records.sh: $*" >&2; exit 1; }
-# What vobfcbl left out of the layout and a COBOL compiler keeps: the items
-# whose SYNCHRONIZED it ignored (GnuCOBOL puts slack bytes before them).
-# Said where the records do not fit the format.
+# Where the layout of the formats and GnuCOBOL's may part, said after the
+# formats are made (records of the other layout may still fit by length and
+# convert to other values): the items whose SYNCHRONIZED vobfcbl ignored
+# (GnuCOBOL puts slack bytes before them), and binary items of 1 or 2
+# digits (2 bytes in the formats, 1 in GnuCOBOL's default binary size).
+layout_notes=0
 layout_note() {
-  local synced
-  [[ -s vobfcbl.out ]] || return 0
+  local synced small
   synced=$(awk '/^"/ { item = $NF; gsub(/[()]/, "", item) } /SYNCHRONIZED was ignored/ { print item }' vobfcbl.out |
     paste -sd ' ')
-  [[ -z $synced ]] ||
-    echo "convert_own_records.sh: note: vobfcbl ignored SYNCHRONIZED at $synced; GnuCOBOL aligns such fields with slack bytes the format does not hold (see $folder/vobfcbl.out)" >&2
+  if [[ -n $synced ]]; then
+    echo "  note: vobfcbl ignored SYNCHRONIZED at $synced; GnuCOBOL aligns such fields with slack bytes the format does not hold"
+    layout_notes=1
+  fi
+  # The digits of a picture: its 9s, 9(n) counting n.
+  small=$(awk 'match($0, /description="[0-9]+ [^ ]+ PICTURE IS [^ ]+ USAGE IS (COMPUTATIONAL|COMPUTATIONAL-4|COMPUTATIONAL-5|BINARY)[ .]/) {
+      split(substr($0, RSTART, RLENGTH), word, " "); picture = word[5]; digits = 0
+      while (match(picture, /9(\([0-9]+\))?/)) {
+        digits += RLENGTH > 1 ? substr(picture, RSTART + 2, RLENGTH - 3) + 0 : 1
+        picture = substr(picture, RSTART + RLENGTH)
+      }
+      if (digits <= 2) print word[2] }' formats.xml | paste -sd ' ')
+  if [[ -n $small ]]; then
+    echo "  note: the binary fields $small have 1 or 2 digits: 2 bytes in the formats, 1 in GnuCOBOL's default binary size (compile COMP and BINARY with -fbinary-size=2-4-8; COMP-5 stays 1 byte)"
+    layout_notes=1
+  fi
 }
+# The end of a failure that the layout may explain.
+layout_hint() { ((layout_notes == 0)) || echo " (the notes on the layout above may say why)"; }
 # Runs a tool with its output in NAME.out, shown indented; a failure ends
 # the run and names the file.
 tool() {
@@ -167,6 +185,7 @@ format=$(awk -v want="$record_name" 'toupper($0) == toupper(want) { print; exit 
 [[ -n $format ]] ||
   fail "formats.xml holds no record format $record_name (its group formats: $(paste -sd ' ' <<<"$groups"))"
 echo "  the record format: :$ns:$format ($taken)"
+layout_note
 if [[ -n $codepage ]]; then
   # The formats' own groups (the record and the redefinitions) carry the
   # page; the items inside them read and write in it.
@@ -270,11 +289,10 @@ else
   ((length > 0)) ||
     fail "$format has a table of a varying count (OCCURS DEPENDING ON): its records are not of one length" \
       "(a file of them as GnuCOBOL writes it, each after its header, takes --varying)"
-  ((size % length == 0)) || layout_note
   ((size % length == 0)) ||
     fail "$records holds $size bytes, not a whole number of $length-byte records of $format" \
       "($((size / length)) records and $((size % length)) bytes; a file of one record a line takes --lines," \
-      "one of records of varying length, each after its header, --varying)"
+      "one of records of varying length, each after its header, --varying)$(layout_hint)"
   count=$((size / length))
   ((count == 0)) || split -b "$length" -a 8 -d "$records" in/part.
   for ((i = 0; i < count; i++)); do
@@ -293,7 +311,7 @@ echo "  $count records of format $format"
 
 step "zemtest: to XML (xml.xml), and back (back.xml with back/*.dat, joined in back.dat)"
 "$bin/zemtest" -q -ns "$ns" -i records.xml -m "${format}_toXml" -o >xml.part 2>zemtest_toxml.out ||
-  { cat zemtest_toxml.out >&2; layout_note; fail "the conversion to XML failed (see $folder/zemtest_toxml.out)"; }
+  { cat zemtest_toxml.out >&2; fail "the conversion to XML failed (see $folder/zemtest_toxml.out)$(layout_hint)"; }
 mv xml.part xml.xml
 echo "  $(grep -c "<Message formatName=\"${format}XML\">" xml.xml) XML documents in xml.xml"
 "$bin/zemtest" -q -ns "$ns" -i xml.xml -m "${format}_fromXml" -o back/back.xml 2>zemtest_back.out ||

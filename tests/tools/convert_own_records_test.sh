@@ -353,6 +353,14 @@ case $case_name in
     for text in "&lt;S-COMP-S1&gt;-9&lt;" "&lt;S-BIN-U2&gt;99&lt;" "&lt;S-COMP-S2&gt;-99&lt;"; do
       grep -qF -- "$text" "$work/small_binary/xml.xml" || fail "the XML does not hold $text"
     done
+    expect_in_log small_binary "note: the binary fields S-COMP-S1 S-BIN-U2 S-COMP-S2 have 1 or 2 digits"
+    # With GnuCOBOL's default binary size the two records of 3 bytes fit
+    # one of the format's 6: the run says which fields part.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_small_default" "$records/write_small_binary.cbl"
+    "$work/write_small_default" "$work/small_default.dat" >/dev/null
+    [[ $(stat -c %s "$work/small_default.dat") -eq 6 ]] || fail "the default binary size wrote no 2 records of 3 bytes"
+    recipe small_default "$bin" "$records/small_binary.cpy" "$work/small_default.dat" "$work/small_default"
+    expect_in_log small_default "note: the binary fields S-COMP-S1 S-BIN-U2 S-COMP-S2 have 1 or 2 digits: 2 bytes in the formats, 1 in GnuCOBOL's default binary size"
     # COMP-5 keeps its whole binary range with GnuCOBOL's defaults (65535
     # in a PIC 9(4), 2^64-1 in a PIC 9(10)): the XML holds the values the
     # program showed, and the records come back byte for byte.
@@ -586,6 +594,8 @@ case $case_name in
       "$work/odo_sync"
     expect_in_log odo_sync "Error in message 2:"
     expect_in_log odo_sync "vobfcbl ignored SYNCHRONIZED at OS-U1 OS-S2 OS-U4 OS-S8 OS-U8; GnuCOBOL aligns"
+    expect_in_log odo_sync "the binary fields OS-U1 have 1 or 2 digits"
+    expect_in_log odo_sync "(the notes on the layout above may say why)"
     # A line sequential file GnuCOBOL writes holds each record without its
     # trailing blanks: read padded, written back without them.
     "${COBC:-cobc}" -x -I "$records" -o "$work/write_line_sequential" "$records/write_line_sequential.cbl"
