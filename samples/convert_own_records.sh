@@ -33,7 +33,7 @@ source "$(dirname "$0")/../scripts/help.sh"
 answer_help "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 usage="usage: convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
-lines=0 varying=0 record_name= codepage= byteorder=big-endian
+lines=0 varying=0 record_name='' codepage='' byteorder=big-endian
 while [[ ${1:-} == --* ]]; do
   case $1 in
     --lines) lines=1 ;;
