@@ -2,11 +2,16 @@
 # Converting your own records (README.md, "Converting your own records"):
 # a COBOL copybook and a file of its records, to XML and back, with the
 # repository tools over an empty LDIF repository of the run's own.
-#   convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
+#   convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
 # --codepage: the code page of the records' texts and zoned numbers (IBM-037
 # for records from a mainframe, ISO-8859-1, ...), given to every record
 # format of the copybook; without it the native record code page
 # (windows-1252). Single-byte pages only.
+# --binary-byteorder: big-endian (the default) or native, as the program
+# that wrote the records was compiled (GnuCOBOL's -fbinary-byteorder): with
+# native, COMP, COMP-4 and BINARY fields are read and written in this
+# machine's order, little-endian, as COMP-5 always is. The records do not
+# tell: a record of the other order converts to other values.
 # BIN: the folder of the built tools (build-demo/bin after scripts/demo,
 # build/bin after scripts/test). COPYBOOK: the record description, in fixed
 # format; its first 01 record is converted unless --record names another.
@@ -15,7 +20,8 @@
 # packed fields included); with --lines, one record a line instead (text
 # records only; a line shorter than the record, as a line sequential file
 # holds a record without its trailing blanks, is read padded with blanks
-# and written back without them); with --varying, records of varying
+# to the record's length, or to the length a table's count gives, and
+# written back without them); with --varying, records of varying
 # length as GnuCOBOL writes a sequential file of them, each after a
 # header of 4 bytes: its length in two big-endian bytes, two zero bytes. FOLDER: a new folder, or one an earlier run made; it keeps
 # the repository, the definitions, the messages and what each tool said
@@ -26,8 +32,8 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/help.sh"
 answer_help "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
-usage="usage: convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
-lines=0 varying=0 record_name= codepage=
+usage="usage: convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
+lines=0 varying=0 record_name='' codepage='' byteorder=big-endian
 while [[ ${1:-} == --* ]]; do
   case $1 in
     --lines) lines=1 ;;
@@ -41,6 +47,13 @@ while [[ ${1:-} == --* ]]; do
       [[ $# -ge 2 ]] || { echo "$usage" >&2; exit 2; }
       codepage=$2
       shift
+      ;;
+    --binary-byteorder)
+      [[ $# -ge 2 ]] || { echo "$usage" >&2; exit 2; }
+      byteorder=$2
+      shift
+      [[ $byteorder == native || $byteorder == big-endian ]] ||
+        { echo "convert_own_records.sh: the binary byte order is native or big-endian, not $byteorder" >&2; exit 2; }
       ;;
     *) echo "convert_own_records.sh: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;;
   esac
@@ -84,6 +97,35 @@ mkdir in back
 export PYLNODENAME=${PYLNODENAME:-none}
 step() { printf '\n== %s\n' "$*"; }
 fail() { echo "convert_own_records.sh: $*" >&2; exit 1; }
+# Where the layout of the formats and GnuCOBOL's may part, said after the
+# formats are made (records of the other layout may still fit by length and
+# convert to other values): the items whose SYNCHRONIZED vobfcbl ignored
+# (GnuCOBOL puts slack bytes before them), and binary items of 1 or 2
+# digits (2 bytes in the formats, 1 in GnuCOBOL's default binary size).
+layout_notes=0
+layout_note() {
+  local synced small
+  synced=$(awk '/^"/ { item = $NF; gsub(/[()]/, "", item) } /SYNCHRONIZED was ignored/ { print item }' vobfcbl.out |
+    paste -sd ' ')
+  if [[ -n $synced ]]; then
+    echo "  note: vobfcbl ignored SYNCHRONIZED at $synced; GnuCOBOL aligns such fields with slack bytes the format does not hold"
+    layout_notes=1
+  fi
+  # The digits of a picture: its 9s, 9(n) counting n.
+  small=$(awk 'match($0, /description="[0-9]+ [^ ]+ PICTURE IS [^ ]+ USAGE IS (COMPUTATIONAL|COMPUTATIONAL-4|COMPUTATIONAL-5|BINARY)[ .]/) {
+      split(substr($0, RSTART, RLENGTH), word, " "); picture = word[5]; digits = 0
+      while (match(picture, /9(\([0-9]+\))?/)) {
+        digits += RLENGTH > 1 ? substr(picture, RSTART + 2, RLENGTH - 3) + 0 : 1
+        picture = substr(picture, RSTART + RLENGTH)
+      }
+      if (digits <= 2) print word[2] }' formats.xml | paste -sd ' ')
+  if [[ -n $small ]]; then
+    echo "  note: the binary fields $small have 1 or 2 digits: 2 bytes in the formats, 1 in GnuCOBOL's default binary size (compile COMP and BINARY with -fbinary-size=2-4-8; COMP-5 stays 1 byte)"
+    layout_notes=1
+  fi
+}
+# The end of a failure that the layout may explain.
+layout_hint() { ((layout_notes == 0)) || echo " (the notes on the layout above may say why)"; }
 # Runs a tool with its output in NAME.out, shown indented; a failure ends
 # the run and names the file.
 tool() {
@@ -143,11 +185,17 @@ format=$(awk -v want="$record_name" 'toupper($0) == toupper(want) { print; exit 
 [[ -n $format ]] ||
   fail "formats.xml holds no record format $record_name (its group formats: $(paste -sd ' ' <<<"$groups"))"
 echo "  the record format: :$ns:$format ($taken)"
+layout_note
 if [[ -n $codepage ]]; then
   # The formats' own groups (the record and the redefinitions) carry the
   # page; the items inside them read and write in it.
   sed -i "s/^\( *\)<Group name=\"/\1<Group codepage=\"$codepage\" name=\"/" formats.xml
   echo "  its code page: $codepage"
+fi
+if [[ $byteorder == native ]]; then
+  # COMP, COMP-4 and BINARY are the fields vobfcbl makes big-endian.
+  sed -i 's/ byteOrder="bigEndian" / byteOrder="littleEndian" /' formats.xml
+  echo "  its COMP, COMP-4 and BINARY fields: native byte order (little-endian)"
 fi
 
 step "vobimp: the formats into the repository"
@@ -186,6 +234,23 @@ size=$(stat -c %s "$records")
 # cut[i]: the length of a line read padded with blanks.
 starts=() cut=()
 count=0
+# The length of a record of a varying count that a line holds, its
+# trailing blanks perhaps dropped: the line alone, padded with blanks, goes
+# to XML, and the parse stops where the count ends the record ("Extra
+# data" at that position). 0 when it stops for another reason; the line is
+# then taken as it is and its conversion names the fault.
+varying_line_length() {
+  local data=$1 padded=in/probe.dat answer
+  { cat "$data"; printf '%*s' 65536 ''; } >"$padded"
+  printf '<zemtest>\n<Message formatName="%s" fileName="%s"/>\n</zemtest>\n' "$format" "$padded" >in/probe.xml
+  answer=$("$bin/zemtest" -q -ns "$ns" -i in/probe.xml -m "${format}_toXml" -o 2>&1 >/dev/null || true)
+  rm -f in/probe.dat in/probe.xml
+  if [[ $answer == *"Extra data in message."* && $answer =~ "Current raw format position: '"([0-9]+)"'" ]]; then
+    echo "${BASH_REMATCH[1]}"
+  else
+    echo 0
+  fi
+}
 if ((lines)); then
   at=1
   while IFS= read -r line || [[ -n $line ]]; do
@@ -194,9 +259,12 @@ if ((lines)); then
     read_length=$(stat -c %s "in/$count.dat")
     at=$((at + read_length + 1))
     # A line sequential file holds a record without its trailing blanks; a
-    # COBOL program reads it padded with blanks to the record's length.
-    if ((read_length < length)); then
-      printf '%*s' "$((length - read_length))" '' >>"in/$count.dat"
+    # COBOL program reads it padded with blanks to the record's length (for
+    # a table of a varying count, the length its count gives).
+    record_length=$length
+    ((length > 0)) || record_length=$(varying_line_length "in/$count.dat")
+    if ((read_length < record_length)); then
+      printf '%*s' "$((record_length - read_length))" '' >>"in/$count.dat"
       cut[count]=$read_length
     fi
     count=$((count + 1))
@@ -224,7 +292,7 @@ else
   ((size % length == 0)) ||
     fail "$records holds $size bytes, not a whole number of $length-byte records of $format" \
       "($((size / length)) records and $((size % length)) bytes; a file of one record a line takes --lines," \
-      "one of records of varying length, each after its header, --varying)"
+      "one of records of varying length, each after its header, --varying)$(layout_hint)"
   count=$((size / length))
   ((count == 0)) || split -b "$length" -a 8 -d "$records" in/part.
   for ((i = 0; i < count; i++)); do
@@ -243,7 +311,7 @@ echo "  $count records of format $format"
 
 step "zemtest: to XML (xml.xml), and back (back.xml with back/*.dat, joined in back.dat)"
 "$bin/zemtest" -q -ns "$ns" -i records.xml -m "${format}_toXml" -o >xml.part 2>zemtest_toxml.out ||
-  { cat zemtest_toxml.out >&2; fail "the conversion to XML failed (see $folder/zemtest_toxml.out)"; }
+  { cat zemtest_toxml.out >&2; fail "the conversion to XML failed (see $folder/zemtest_toxml.out)$(layout_hint)"; }
 mv xml.part xml.xml
 echo "  $(grep -c "<Message formatName=\"${format}XML\">" xml.xml) XML documents in xml.xml"
 "$bin/zemtest" -q -ns "$ns" -i xml.xml -m "${format}_fromXml" -o back/back.xml 2>zemtest_back.out ||

@@ -24,7 +24,11 @@
 #   (V99, VPP99) and floats at their largest, smallest, zero and -1, as a
 #   GnuCOBOL program compiled with its defaults writes them: the XML holds
 #   the values the program DISPLAYs, and the records come back byte for byte;
-#   so do binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8.
+#   so do the same records compiled with -fbinary-byteorder=native (read
+#   with --binary-byteorder native, the XML holding the same values),
+#   binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8, and
+#   COMP-5 fields at the ends of their whole binary range, beyond their
+#   pictures' digits, with the defaults.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
 #   POINTER, INDEX) at odd offsets, the 8-byte ones at the ends of their
 #   native range (-fnotrunc), then holding all 0x00, all 0xFF, every byte
@@ -48,8 +52,10 @@
 #   beyond it, a sign an unsigned field lacks, a text too long, a
 #   character the page lacks, a binary or float out of range) is refused
 #   on the way back, naming the field. A table whose count an item holds,
-#   one record a line, comes back at counts 0, 1 and the largest; a count
-#   past the largest or past the record's end is refused, naming the table.
+#   one record a line, comes back at counts 0, 1 and the largest and with
+#   its last rows' trailing blanks dropped; a count past the largest is
+#   refused, naming the table, and a line longer than its count makes it,
+#   naming the offset.
 # codepages: records from a mainframe in IBM-037 (texts, folded and
 #   separate signs in EBCDIC zones, packed and binary numbers) and records
 #   in ISO-8859-1 (a byte windows-1252 leaves undefined among them), named
@@ -64,12 +70,16 @@
 #   literals joined by &, a tab, a member copied with REPLACING LEADING
 #   that copies another): the records a GnuCOBOL program compiled from the
 #   same source wrote come back byte for byte, the XML holds the continued
-#   values and the new names, and the joined literals are a default value.
+#   values and the new names, and the joined literals are a default value;
+#   so do records of a member copied with replacements inside its pictures.
 # varying: records of varying length (tables whose count an item holds)
 #   as a GnuCOBOL program writes them to a sequential file, each after its
 #   header, read with --varying and written back with their headers; a
-#   broken header is refused, the byte named; a line sequential file
-#   GnuCOBOL writes (trailing blanks dropped) read with --lines.
+#   broken header is refused, the byte named; rows of synchronized
+#   binaries (GnuCOBOL's slack bytes) are refused, the fields named; line
+#   sequential files
+#   GnuCOBOL writes (trailing blanks dropped), of fixed records and of
+#   records of a varying count, read with --lines.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), a sign half-byte D in an unsigned
@@ -131,6 +141,35 @@ cobol_road() {
   ((status == 0)) || { cat "$work/$name.log" >&2; fail "the recipe failed on $name ($status)"; }
   expect_in_log "$name" "all $count records came back unchanged"
   cmp "$work/$name/back.dat" "$work/$name.dat"
+}
+
+# The values a program of cobol_road DISPLAYed, a line a record and a
+# field a word, are those the XML holds, compared as decimal numbers
+# (DISPLAY shows +0099, -.0099, 9999- or 0.0099 where the XML holds 99,
+# -0.0099, -9999 or 9.9E-3):
+#   shown_in_xml NAME COPYBOOK COUNT PREFIX     (the fields are 05 PREFIX-...)
+shown_in_xml() {
+  python3 - "$records/$2" "$work/$1.shown" "$work/$1/xml.xml" "$3" "$4" <<'PY' || fail "the XML of $1 does not hold what the program showed"
+import re, sys
+from decimal import Decimal
+names = [l.split()[1] for l in open(sys.argv[1]) if l.split()[:1] == ["05"]]
+shown = [l.split() for l in open(sys.argv[2])]
+count, prefix = int(sys.argv[4]), re.escape(sys.argv[5])
+found = re.findall(rf"&lt;({prefix}-[A-Z0-9-]+)&gt;([^&]*)&lt;", open(sys.argv[3]).read())
+if len(shown) != count or len(found) != count * len(names):
+    sys.exit(f"{len(shown)} lines shown, {len(found)} values in the XML for {len(names)} fields")
+def number(text):
+    if text[-1] in "+-" and len(text) > 1:
+        text = text[-1] + text[:-1]
+    return Decimal(text)
+bad = 0
+for row, values in enumerate(shown):
+    for name, text, (xml_name, xml_text) in zip(names, values, found[row * len(names):]):
+        if name != xml_name or number(text) != Decimal(xml_text):
+            print(f"record {row + 1}: {name} shown as {text}, in the XML {xml_name} {xml_text}")
+            bad += 1
+sys.exit(1 if bad else 0)
+PY
 }
 
 # Bytes of big-endian binary fields: "WIDTH VALUE" pairs.
@@ -286,28 +325,26 @@ case $case_name in
     ;;
   edges)
     cobol_road edges edges.cpy 4 133
-    # DISPLAY shows +0099, -.0099, 9999- or 0.0099 where the XML holds 99,
-    # -0.0099, -9999 or 9.9E-3: compared as decimal numbers, field by field.
-    python3 - "$records/edges.cpy" "$work/edges.shown" "$work/edges/xml.xml" <<'PY' || fail "the XML does not hold what the program showed"
-import re, sys
-from decimal import Decimal
-names = [l.split()[1] for l in open(sys.argv[1]) if l.split()[:1] == ["05"]]
-shown = [l.split() for l in open(sys.argv[2])]
-found = re.findall(r"&lt;(E-[A-Z0-9-]+)&gt;([^&]*)&lt;", open(sys.argv[3]).read())
-if len(shown) != 4 or len(found) != 4 * len(names):
-    sys.exit(f"{len(shown)} lines shown, {len(found)} values in the XML for {len(names)} fields")
-def number(text):
-    if text[-1] in "+-" and len(text) > 1:
-        text = text[-1] + text[:-1]
-    return Decimal(text)
-bad = 0
-for row, values in enumerate(shown):
-    for name, text, (xml_name, xml_text) in zip(names, values, found[row * len(names):]):
-        if name != xml_name or number(text) != Decimal(xml_text):
-            print(f"record {row + 1}: {name} shown as {text}, in the XML {xml_name} {xml_text}")
-            bad += 1
-sys.exit(1 if bad else 0)
-PY
+    shown_in_xml edges edges.cpy 4 E
+    # Compiled with -fbinary-byteorder=native the program writes COMP and
+    # BINARY little-endian: read with --binary-byteorder native the records
+    # come back byte for byte and the XML holds the same values; another
+    # order's name is refused.
+    "${COBC:-cobc}" -x -fbinary-byteorder=native -I "$records" -o "$work/write_edges_native" "$records/write_edges.cbl"
+    "$work/write_edges_native" "$work/edges_native.dat" >/dev/null
+    ! cmp -s "$work/edges.dat" "$work/edges_native.dat" || fail "-fbinary-byteorder=native wrote the same bytes"
+    recipe edges_native --binary-byteorder native "$bin" "$records/edges.cpy" "$work/edges_native.dat" \
+      "$work/edges_native"
+    ((status == 0)) || { cat "$work/edges_native.log" >&2; fail "the recipe failed on native binaries ($status)"; }
+    expect_in_log edges_native "all 4 records came back unchanged"
+    cmp "$work/edges_native/back.dat" "$work/edges_native.dat"
+    edge_values() { grep -o '&lt;E-[A-Z0-9-]*&gt;[^&]*&lt;' "$1"; }
+    cmp <(edge_values "$work/edges/xml.xml") <(edge_values "$work/edges_native/xml.xml") ||
+      fail "the records of native binaries hold other values than the big-endian ones"
+    recipe edges_little --binary-byteorder little "$bin" "$records/edges.cpy" "$work/edges_native.dat" \
+      "$work/edges_little"
+    ((status == 2)) || fail "an order that is none gave $status"
+    expect_in_log edges_little "the binary byte order is native or big-endian, not little"
     # One or two digits: two bytes, as GnuCOBOL writes them with
     # -fbinary-size=2-4-8 (its defaults give one byte).
     cobol_road small_binary small_binary.cpy 2 6 -fbinary-size=2-4-8
@@ -316,6 +353,19 @@ PY
     for text in "&lt;S-COMP-S1&gt;-9&lt;" "&lt;S-BIN-U2&gt;99&lt;" "&lt;S-COMP-S2&gt;-99&lt;"; do
       grep -qF -- "$text" "$work/small_binary/xml.xml" || fail "the XML does not hold $text"
     done
+    expect_in_log small_binary "note: the binary fields S-COMP-S1 S-BIN-U2 S-COMP-S2 have 1 or 2 digits"
+    # With GnuCOBOL's default binary size the two records of 3 bytes fit
+    # one of the format's 6: the run says which fields part.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_small_default" "$records/write_small_binary.cbl"
+    "$work/write_small_default" "$work/small_default.dat" >/dev/null
+    [[ $(stat -c %s "$work/small_default.dat") -eq 6 ]] || fail "the default binary size wrote no 2 records of 3 bytes"
+    recipe small_default "$bin" "$records/small_binary.cpy" "$work/small_default.dat" "$work/small_default"
+    expect_in_log small_default "note: the binary fields S-COMP-S1 S-BIN-U2 S-COMP-S2 have 1 or 2 digits: 2 bytes in the formats, 1 in GnuCOBOL's default binary size"
+    # COMP-5 keeps its whole binary range with GnuCOBOL's defaults (65535
+    # in a PIC 9(4), 2^64-1 in a PIC 9(10)): the XML holds the values the
+    # program showed, and the records come back byte for byte.
+    cobol_road comp5_range comp5_range.cpy 3 52
+    shown_in_xml comp5_range comp5_range.cpy 3 C5
     ;;
   bytes)
     cobol_road bytes bytes.cpy 10 60 -fnotrunc
@@ -412,16 +462,20 @@ PY
     expect_in_log overpunch_mixed "Packed or Zoned Decimal contains wrong digit."
     expect_in_log overpunch_mixed "Action Path: 'O-TRAIL'"
     # A table whose count an item holds, one record a line: counts at 0,
-    # 1 and the largest come back; past the largest, or more than the
-    # record holds, is refused, naming the table.
+    # 1 and the largest come back, and so do lines whose last rows lost
+    # their trailing blanks (read padded to the length the count gives);
+    # a count past the largest, or a line longer than its count gives, is
+    # refused, naming the table or the offset.
     printf '       01 R.\n          05 N PIC 9.\n          05 T OCCURS 0 TO 5 TIMES DEPENDING ON N PIC X(2).\n' \
       >"$work/varying.cpy"
-    printf '0\n1AB\n5ABCDEFGHIJ\n' >"$work/varying.dat"
+    printf '0\n1AB\n5ABCDEFGHIJ\n3ABCD\n2A\n4\n' >"$work/varying.dat"
     recipe varying --lines "$bin" "$work/varying.cpy" "$work/varying.dat" "$work/varying"
     ((status == 0)) || { cat "$work/varying.log" >&2; fail "the recipe failed on a varying table ($status)"; }
-    expect_in_log varying "all 3 records came back unchanged"
+    expect_in_log varying "all 6 records came back unchanged"
+    [[ $(grep -o "&lt;T/\?&gt;" "$work/varying/xml.xml" | wc -l) -eq 15 ]] ||
+      fail "the XML of the varying table holds no 15 rows: $(grep -o "&lt;T&gt;[^/]*/" "$work/varying/xml.xml")"
     for row in "6ABCDEFGHIJKL|Action Path: 'T'|not within item's cardinality range. Value: '6'." \
-      "3ABCD|Action Path: 'T[2]'|Field width (0) is smaller than specified by the definition (2)."; do
+      "1ABCD|Current raw format position: '3'|Extra data in message."; do
       IFS='|' read -r record field message <<<"$row"
       printf '%s\n' "$record" >"$work/past.dat"
       recipe_refuses "past$record" "$message" --lines "$bin" "$work/varying.cpy" "$work/past.dat" "$work/past$record"
@@ -495,6 +549,13 @@ PY
     grep -qF 'defaultValue="abcdef"' "$work/sources/formats.xml" || fail "the joined VALUE was lost"
     # A literal continued from a short line runs to its column 72.
     grep -qF "defaultValue=\"$memo\"" "$work/sources/formats.xml" || fail "the memo's VALUE is not: $memo"
+    # REPLACING inside pictures (9(3) alone in them, (2) anywhere) lays the
+    # record out as GnuCOBOL does: byte for byte, the XML holding the values.
+    cobol_road replacing_picture replacing_picture.cpy 2 32
+    for text in "&lt;PM-WHOLE&gt;12345&lt;" "&lt;PM-PART&gt;12345.67&lt;" "&lt;PM-SIGNED&gt;-123&lt;" \
+      "&lt;PM-EDITED&gt;98765&lt;" "&lt;PM-TEXT&gt;wxyz&lt;" "&lt;PM-BINARY&gt;54321&lt;"; do
+      grep -qF -- "$text" "$work/replacing_picture/xml.xml" || fail "the XML of the replaced pictures does not hold $text"
+    done
     ;;
   varying)
     # Records of varying length as GnuCOBOL writes them to a sequential
@@ -511,14 +572,30 @@ PY
     # Without --varying such a file is refused and the option named.
     recipe_refuses odo_fixed "takes --varying" "$bin" "$records/odo_bytes.cpy" "$work/odo.dat" "$work/odo_fixed"
     # A header whose bytes 3 and 4 are not zero, one cut short, and a
-    # length past the file's end are refused, the byte named.
+    # length past the file's end are refused, the byte named; a record cut
+    # within a binary field, or one longer than its count makes it, is
+    # refused naming the field and the offset.
     for row in 'noheader|\x00\x03\x00\x01ABC|no record header at byte 1' \
       'cut|\x00\x03|ends within the header of its record 1 (byte 1)' \
-      "past|\\x00\\x09\\x00\\x00ABC|record 1 of $work/past.dat (byte 1) is of 9 bytes, past the file's end"; do
-      IFS='|' read -r name bytes message <<<"$row"
+      "past|\\x00\\x09\\x00\\x00ABC|record 1 of $work/past.dat (byte 1) is of 9 bytes, past the file's end" \
+      "short|\\x00\\x05\\x00\\x00T\\x01\\x00\\xff\\xff|2 bytes were read, but 4 bytes are expected.|Action Path: 'OB-ROW[0].OB-S9'" \
+      "long|\\x00\\x04\\x00\\x00T\\x00\\x00x|Extra data in message.|Current raw format position: '3'"; do
+      IFS='|' read -r name bytes message where <<<"$row"
       printf '%b' "$bytes" >"$work/$name.dat"
       recipe_refuses "$name" "$message" --varying "$bin" "$records/odo_bytes.cpy" "$work/$name.dat" "$work/$name"
+      [[ -z $where ]] || expect_in_log "$name" "$where"
     done
+    # Synchronized binaries of every size in the rows: GnuCOBOL aligns them
+    # with slack bytes, vobfcbl ignores SYNCHRONIZED with a warning, so the
+    # first record with a row is refused and the fields are named.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_odo_sync" "$records/write_odo_sync.cbl"
+    "$work/write_odo_sync" "$work/odo_sync.dat"
+    recipe_refuses odo_sync "Extra data in message." --varying "$bin" "$records/odo_sync.cpy" "$work/odo_sync.dat" \
+      "$work/odo_sync"
+    expect_in_log odo_sync "Error in message 2:"
+    expect_in_log odo_sync "vobfcbl ignored SYNCHRONIZED at OS-U1 OS-S2 OS-U4 OS-S8 OS-U8; GnuCOBOL aligns"
+    expect_in_log odo_sync "the binary fields OS-U1 have 1 or 2 digits"
+    expect_in_log odo_sync "(the notes on the layout above may say why)"
     # A line sequential file GnuCOBOL writes holds each record without its
     # trailing blanks: read padded, written back without them.
     "${COBC:-cobc}" -x -I "$records" -o "$work/write_line_sequential" "$records/write_line_sequential.cbl"
@@ -531,6 +608,22 @@ PY
     for text in "&lt;LS-AMOUNT&gt;-12&lt;" "&lt;LS-NAME&gt;  cd&lt;" "&lt;LS-NOTE&gt;z z z&lt;" "&lt;LS-AMOUNT&gt;9999&lt;"; do
       grep -qF -- "$text" "$work/lines/xml.xml" || fail "the XML of the line sequential file does not hold $text"
     done
+    # Records of a varying count in a line sequential file: GnuCOBOL writes
+    # each as long as its count makes it, without its trailing blanks, and
+    # reads it padded with blanks; rows past the count are not written.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_line_sequential_varying" \
+      "$records/write_line_sequential_varying.cbl"
+    "$work/write_line_sequential_varying" "$work/lines_varying.dat"
+    [[ $(sed -n 3p "$work/lines_varying.dat") == "k3 2-001zz-002b" ]] ||
+      fail "the program kept the blanks of its third line or wrote rows past the count"
+    recipe lines_varying --lines "$bin" "$records/line_sequential_varying.cpy" "$work/lines_varying.dat" \
+      "$work/lines_varying"
+    ((status == 0)) || { cat "$work/lines_varying.log" >&2; fail "the recipe failed on varying lines ($status)"; }
+    expect_in_log lines_varying "all 5 records came back unchanged"
+    cmp "$work/lines_varying/back.dat" "$work/lines_varying.dat"
+    [[ $(grep -o "&lt;LV-COUNT&gt;[0-9]&lt;" "$work/lines_varying/xml.xml" | tr -dc '0-9\n' | paste -sd ' ') == "1 3 2 0 5" &&
+      $(grep -o "&lt;LV-QTY&gt;" "$work/lines_varying/xml.xml" | wc -l) -eq 11 ]] ||
+      fail "the XML of the varying lines holds other counts or rows"
     ;;
   records)
     write_accounts
