@@ -185,7 +185,13 @@ WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* mes
     const bool completes = (element->flags() & WUB_FE_SUCCEEDED) && !emptyTID(element->tid());
     checkpointRequest(0, completes ? element->tid() : nullptr);
     if (completes) {
-      if (plugin_->processTID(element->tid(), kCommitComplete, answersFollow()) == WUB_Success) {
+      // Where more answers follow, the file's transaction leaves the work
+      // queue in the unit that takes its response, as a datagram's does
+      // with its send; the last one's waits for the disk and completes on
+      // its own.
+      const bool follow = answersFollow();
+      const uint32_t flags = kCommitComplete | (follow ? WUB_SEND_COMPLETE_WITH_COMMIT : 0);
+      if (plugin_->processTID(element->tid(), flags, follow) == WUB_Success) {
         std::memcpy(completedTID_, element->tid(), sizeof completedTID_);
       } else {
         if (WUB_Recovery* recovery = plugin_->recovery())

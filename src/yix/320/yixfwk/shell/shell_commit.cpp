@@ -109,8 +109,9 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
   // shell's own unit takes the response, are stored just before it.
   if (result == 0 && !sync_->dismissedPending && storeHeldData(handing_) != 0) result = -3;
   // An outbound commit whose record the shell would only look at may let
-  // the owner remove the transaction (commitCompleting).
-  const bool completes = completeWithCommit_ && status.direction == yixOutbound && !responseTaken &&
+  // the owner remove the transaction (commitCompleting): the exporter that
+  // delivers its messages, or the responder that takes its response.
+  const bool completes = completeWithCommit_ && status.direction == yixOutbound &&
                          !sync_->dismissedZero && !holdsMemoryData(status.tid);
   if (result == 0) {
     if (sync_->dismissedPending) handMemoryData(status);
@@ -149,7 +150,7 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
     else if (rc == 0 && responseTaken && stored.getStatus() == yixXactResponse)
       stored.setStatus(yixXactCommit);
     if (rc == 0 && rewrite) rc = storage->write(sync_->hpyl, &stored, &sync_->sync);
-    if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
+    if (rc == 0 && unitHoldsWork()) rc = storage->commit(sync_->hpyl, &sync_->sync);
     if (rc != 0) {
       status.code = static_cast<int32_t>(kWorkQueueFailed);
       storage->rollback(sync_->hpyl, &sync_->sync);
@@ -170,6 +171,13 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
   }
   sync_->error = kDismissalFailed;
   return result;
+}
+
+bool yixShell::unitHoldsWork() {
+  // The connection of a synchronizer that receives nothing itself holds
+  // only work-queue records: a unit that wrote and took none has nothing
+  // to commit, and the owner's commit has settled the messages.
+  return !sync_->holdsOnlyRecords() || sync_->storage->unitMayHoldWork();
 }
 
 bool yixShell::holdsMemoryData(const unsigned char* tid) {

@@ -90,6 +90,9 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   int dismissEventFromPlugIn(XactStatusEvent& status, int action, yixMessageEvent& entry,
                              const JettisonDetails& details = {});
 
+  // Its connection holds only work-queue records: it receives no
+  // messages itself (not Coupled or Interlocked).
+  bool holdsOnlyRecords() const { return !roles_; }
   // Stops the synchronizer: the plug-in's further calls abort.
   void stopSynchronizer() { set_trigger_status(true, 3); }
   uint32_t identity() { return yixIdentityOf(getName()); }

@@ -68,6 +68,15 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   yixFlush commitFlush(const yixTriggerEvent& event) const;
   // The same for a plug-in's word carried by another event.
   yixFlush flushOf(bool asked) const;
+  // The plug-in completes the transaction right after this commit
+  // (yixCommitEvent::completes) and the records share the messages' unit:
+  // the record may leave with the messages. Records on a connection of
+  // their own, committed before the messages', stay for the complete.
+  bool completesWithCommit(const yixTriggerEvent& event) const;
+  // Whether a record read for such a commit, with the status the commit
+  // gives it, leaves: only one a complete would take (Init or Commit) and
+  // that lists no data of the plug-in's, which a complete would take too.
+  static bool leavesWithCommit(const yixTransaction& stored);
   // Removes the stored user data of the transaction; 0 or the first error.
   int deleteUserData(yixTransaction& transaction);
 

@@ -111,9 +111,9 @@ class YIXFW320_EXPORT yixShell {
   int commit(unsigned char tid[24], yixFlush flush);
   // As commit, for a plug-in that completes the transaction next. In the
   // Synchronous mode the owner's unit that delivers an outbound
-  // transaction's messages may remove it too (a stop then leaves both or
-  // neither): *completed says whether it did; if not, complete follows as
-  // usual.
+  // transaction's messages, or takes its response, may remove it too (a
+  // stop then leaves both or neither): *completed says whether it did; if
+  // not, complete follows as usual.
   int commitCompleting(unsigned char tid[24], yixFlush flush, bool* completed);
   // The transaction is finished: it leaves the work queue.
   int complete(unsigned char tid[24]);
@@ -245,6 +245,8 @@ class YIXFW320_EXPORT yixShell {
   // The records settleHeldData kept for the commit event, as its items.
   std::vector<yixCommitEvent::Item> takeHanding();
   bool holdsMemoryData(const unsigned char* tid);
+  // Whether the shell's unit of work may hold anything to commit.
+  bool unitHoldsWork();
   // Marks the plug-in's messages of the transaction held in memory that
   // the commit delivers (requests and datagrams, responses) to be put
   // without a flush of their own (a commit with yixFlush::Later).

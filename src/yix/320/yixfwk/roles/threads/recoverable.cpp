@@ -190,6 +190,17 @@ yixFlush yixRecoverable::commitFlush(const yixTriggerEvent& event) const {
   return flushOf(asked && asked->flushLater);
 }
 
+bool yixRecoverable::completesWithCommit(const yixTriggerEvent& event) const {
+  const auto* asked = dynamic_cast<const yixCommitEvent*>(&event);
+  return asked && asked->completes && !storage_->ownConnection();
+}
+
+bool yixRecoverable::leavesWithCommit(const yixTransaction& stored) {
+  const uint32_t status = stored.getStatus();
+  const uint32_t* ids = nullptr;
+  return (status == yixXactInit || status == yixXactCommit) && stored.getUserData(&ids) == 0;
+}
+
 int yixRecoverable::updateUserData(yixTransaction& transaction, yixFlush flush) {
   const uint32_t* ids = nullptr;
   const uint32_t count = transaction.getUserData(&ids);

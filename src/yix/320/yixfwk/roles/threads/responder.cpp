@@ -292,8 +292,12 @@ int yixResponder::jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& c
 int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
   saveOthersUserData(event);
   const yixFlush flush = commitFlush(event);
+  // A transaction the plug-in completes right after this commit leaves the
+  // work queue in this unit, with its response: a stop leaves both or
+  // neither.
+  const bool completes = completesWithCommit(event);
   yixTransaction stored(tidOf(event));
-  int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
+  int rc = storage_->read(!completes, hpyl_, &stored, kBoth, &sync_);
   if (rc == YIX_DONE) rc = updateUserData(stored, flush);
   if (rc != YIX_DONE) {
     reply(client, event, YIX_REPLY_FAILED);
@@ -305,7 +309,8 @@ int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
   // The restart scan reads these statuses: 1 while a request is still
   // answered, else 0.
   stored.setStatus(stored.getStatus() == yixXactReqResp ? yixXactRequest : yixXactInit);
-  if (storage_->write(hpyl_, &stored, &sync_, flush) != YIX_DONE ||
+  const bool leaves = completes && leavesWithCommit(stored);
+  if ((!leaves && storage_->write(hpyl_, &stored, &sync_, flush) != YIX_DONE) ||
       storage_->commit(hpyl_, &sync_) != YIX_DONE) {
     reply(client, event, YIX_REPLY_FAILED);
     return YIX_FAILED;

@@ -257,10 +257,8 @@ int yixSender::commit(const yixTriggerEvent& event, yixVelaComponent& component)
   const yixFlush flush = commitFlush(event);
   // A transaction the plug-in completes right after this commit leaves the
   // work queue in this unit, with the messages it delivers: a stop leaves
-  // both or neither. Where the records are on a connection of their own,
-  // committed before the messages', it stays for the plug-in's complete.
-  const auto* asked = dynamic_cast<const yixCommitEvent*>(&event);
-  const bool completes = asked && asked->completes && !storage_->ownConnection();
+  // both or neither.
+  const bool completes = completesWithCommit(event);
   yixTransaction stored(transaction_->getTID());
   int rc = storage_->read(!completes, hpyl_, &stored, kBoth, &sync_);
   if (rc == YIX_DONE) rc = updateUserData(stored, flush);
@@ -272,11 +270,8 @@ int yixSender::commit(const yixTriggerEvent& event, yixVelaComponent& component)
   if (rc == YIX_DONE) {
     stored.setAgent(static_cast<const char*>(*component.getName()));
     stored.setStatus(committedStatus(stored.getStatus()));
-    // Only a transaction that lists no data of the plug-in's goes: a
-    // complete would take its records too.
-    const uint32_t* ids = nullptr;
     const bool leaves =
-        completes && stored.getStatus() == yixXactCommit && stored.getUserData(&ids) == 0;
+        completes && stored.getStatus() == yixXactCommit && leavesWithCommit(stored);
     if (!leaves) rc = storage_->write(hpyl_, &stored, &sync_, flush);
     if (rc == YIX_DONE) rc = storage_->commit(hpyl_, &sync_);
   }

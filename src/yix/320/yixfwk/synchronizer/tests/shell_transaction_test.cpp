@@ -563,15 +563,20 @@ TEST_P(OutboundCommits, ACommitRewritesTheTransactionRecordOnlyWhenItSettlesItsS
     const int committed = shell.commit(tid);
     const yix_test::StorageCalls after = yix_test::storageCalls();
     note("commit " + std::to_string(committed) + " puts " +
-         std::to_string(after.puts - before.puts));
+         std::to_string(after.puts - before.puts) + " commits " +
+         std::to_string(after.commits - before.commits));
     note("complete " + std::to_string(shell.complete(tid)));
   };
   run(script, GetParam().mode, true, GetParam().workQueues);
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; })) << testing::PrintToString(notes());
   const bool settles = GetParam().workQueues && std::string(GetParam().mode) == "Asynchronous";
-  const std::vector<std::string> expected = {"createTID 0", "sendRequest 0",
-                                             std::string("commit 0 puts ") + (settles ? "1" : "0"),
-                                             "complete 0"};
+  // The plug-in's thread commits only a unit that holds something: a look
+  // at a stored record leaves none (a work queue in memory always commits).
+  const bool commits = settles || !GetParam().workQueues;
+  const std::vector<std::string> expected = {
+      "createTID 0", "sendRequest 0",
+      std::string("commit 0 puts ") + (settles ? "1" : "0") + " commits " + (commits ? "1" : "0"),
+      "complete 0"};
   EXPECT_EQ(notes(), expected);
   EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
 }
@@ -693,17 +698,87 @@ TEST_P(OutboundCommits, ATakenResponsesCommitRewritesTheRecordOnlyWhereItIsStill
     const int committed = shell.commit(tid);
     const StorageCalls after = storageCalls();
     note(dataOf(message) + " commit " + std::to_string(committed) + " puts " +
-         std::to_string(after.puts - before.puts));
+         std::to_string(after.puts - before.puts) + " commits " +
+         std::to_string(after.commits - before.commits));
     note("complete " + std::to_string(shell.complete(tid)));
   };
   run(script, GetParam().mode, true, GetParam().workQueues);
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; })) << testing::PrintToString(notes());
-  // Puts are counted where the work queue is a storage queue.
+  // Puts are counted where the work queue is a storage queue. Only a unit
+  // that holds something is committed on the plug-in's thread (a work queue
+  // in memory always commits).
   const bool rewritten = std::string(GetParam().mode) == "Asynchronous" && GetParam().workQueues;
-  const std::vector<std::string> expected = {
-      "sendRequest 0", "commit 0", std::string("re:ask commit 0 puts ") + (rewritten ? "1" : "0"),
-      "complete 0"};
+  const bool commits = rewritten || !GetParam().workQueues;
+  const std::vector<std::string> expected = {"sendRequest 0", "commit 0",
+                                             std::string("re:ask commit 0 puts ") +
+                                                 (rewritten ? "1" : "0") + " commits " +
+                                                 (commits ? "1" : "0"),
+                                             "complete 0"};
   EXPECT_EQ(notes(), expected);
+  EXPECT_TRUE(pollUntil([this] { return !transactionStored(); }));
+}
+
+// A plug-in that completes an outbound transaction right after the commit
+// of its taken response lets the Synchronous mode's responder remove it in
+// the unit that takes the response: the plug-in's thread then neither
+// takes the record nor commits again. Elsewhere the commit is as before and
+// the complete does the rest. Either way the transaction is gone.
+TEST_P(OutboundCommits, ACommitThatCompletesRemovesTheTransactionWithItsTakenResponse) {
+  EchoServer far("YIXRLPEERSERVER");
+  struct Cost {
+    int gets = 0;
+    int commits = 0;
+  };
+  std::vector<Cost> costs;
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    askPeer(shell);
+    askPeer(shell);
+  };
+  script.onResponse = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage&) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    // The first response is committed and completed apart, the second together.
+    const bool together = !costs.empty();
+    const StorageCalls before = storageCalls();
+    bool done = false;
+    const int committed =
+        together ? shell.commitCompleting(tid, yixFlush::Wait, &done) : shell.commit(tid);
+    const int completed = done ? 0 : shell.complete(tid);
+    const StorageCalls after = storageCalls();
+    costs.push_back({after.gets - before.gets, after.commits - before.commits});
+    note(std::string(together ? "together " : "apart ") + std::to_string(committed) + " " +
+         std::to_string(completed) + (done ? " completed with the commit" : ""));
+    note("again " + std::to_string(shell.complete(tid)));
+  };
+  run(script, GetParam().mode, true, GetParam().workQueues);
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 8; })) << testing::PrintToString(notes());
+  const bool synchronous = std::string(GetParam().mode) == "Synchronous";
+  const std::vector<std::string> expected = {
+      "sendRequest 0",
+      "commit 0",
+      "sendRequest 0",
+      "commit 0",
+      "apart 0 0",
+      "again -1",
+      std::string("together 0 0") + (synchronous ? " completed with the commit" : ""),
+      "again -1"};
+  EXPECT_EQ(notes(), expected);
+  ASSERT_EQ(costs.size(), 2u);
+  const Cost& apart = costs[0];
+  const Cost& together = costs[1];
+  if (synchronous) {
+    // The complete's own unit and, where records are stored, its take; a
+    // stored work queue's commit then leaves the plug-in's thread nothing.
+    EXPECT_EQ(together.commits, apart.commits - 1);
+    if (GetParam().workQueues) {
+      EXPECT_EQ(together.commits, 0);
+    }
+    EXPECT_LT(together.gets, apart.gets + (GetParam().workQueues ? 0 : 1));
+  } else {
+    EXPECT_EQ(together.commits, apart.commits);
+    EXPECT_EQ(together.gets, apart.gets);
+  }
   EXPECT_TRUE(pollUntil([this] { return !transactionStored(); }));
 }
 
