@@ -87,7 +87,7 @@ int32_t closeTheme(ApiCall& call, HTHEME value) {
   if (call.connection) {
     reportThemeClosed(call, *theme, PYLCALLTYPE_CLOSEHANDLE);
   }
-  return pylThemeClose(call.context, value);
+  return pylThemeClose(call.context, value, themeStillNamed(value, theme));
 }
 
 int32_t closeBody(ApiCall& call, PYLHANDLE* handle) {

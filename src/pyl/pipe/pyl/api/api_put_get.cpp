@@ -105,6 +105,7 @@ int32_t putResponseBody(ApiCall& call, PYLMSG* message, PYLPUTOPT* options, PYLS
     keepFormatsInStep(*message, control);
     control.hTheme = theme ? *theme : 0;
     result = pylThemeAccess(call.handle, 0, control.hTheme, &block);
+    control.checkedTheme = block;
   }
   if (result && (!block->responseWorkflow || block->responseWorkflow->RouteCount < 1)) {
     pylRecordError(PYLRC_NOT_SUPPORTED, PYLOPTYPE_PYL, PYLRC_NOT_SUPPORTED, 3, PYLETYPE_ERROR,

@@ -32,6 +32,7 @@ PYLPUTCTL putControlOf(PYLMSG* message, PYLPUTOPT* options, PYLSYNC* sync, HTHEM
   control.pPutOptions = options;
   control.hTheme = 0;
   control.phTheme = theme;
+  control.checkedTheme = nullptr;
   return control;
 }
 
@@ -68,6 +69,7 @@ int32_t putThemeSetUp(ApiCall& call, PYLPUTCTL& control) {
     control.Flags |= PYLPUTCTL_NEW_THEME;
     if (!newTheme(call.handle, control.hTheme, &theme)) return 0;
   }
+  control.checkedTheme = theme;
   if (options & PYLPOPT_CLOSETHEME) control.Flags |= PYLPUTCTL_CLOSE_THEME;
   recordCallTheme(call, control.hTheme, *theme, false);
   theme->confirmOnArrival = (options & PYLPOPT_COA) ? 1 : 0;

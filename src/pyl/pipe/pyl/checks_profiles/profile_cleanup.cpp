@@ -60,7 +60,7 @@ void settlePutTheme(HPYL handle, PylThreadContext* context, const PYLPUTCTL& con
   if (sent && (control.Flags & PYLPUTCTL_CLOSE_THEME)) {
     if (control.phTheme) *control.phTheme = 0;
     eteThemeClosing(handle, control.hTheme);
-    pylThemeClose(context, control.hTheme);
+    pylThemeClose(context, control.hTheme, themeStillNamed(control.hTheme, control.checkedTheme));
   }
   if (!sent && (control.Flags & PYLPUTCTL_NEW_THEME)) pylThemeRelease(context, control.hTheme);
 }

@@ -27,6 +27,10 @@ inline constexpr uint32_t PYLPUTCTL_NEW_THEME = 0x80;
 inline constexpr uint32_t PYLPUTCTL_CLOSE_THEME = 0x100;
 inline constexpr uint32_t PYLPUTCTL_MSG_V2 = PYLCTL_MSG_V2;
 
+namespace pyl {
+struct PylTheme;
+}
+
 struct PYLPUTCTL {
   uint32_t Flags;  // PYLPUTCTL_...
   PYLMSG WorkMessage;
@@ -37,6 +41,9 @@ struct PYLPUTCTL {
   PYLPUTOPT* pPutOptions;  // the caller's, then the working options
   HTHEME hTheme;           // theme in use
   HTHEME* phTheme;         // the caller's theme pointer, may be null
+  // hTheme's block as this call checked or made it, so that its close
+  // need not look it up again; null before.
+  const pyl::PylTheme* checkedTheme;
 };
 
 // Flags of a get control record.

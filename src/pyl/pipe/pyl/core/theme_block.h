@@ -61,7 +61,16 @@ int32_t pylThemeAccess(HPYL handle, uint32_t flags, HTHEME theme, pyl::PylTheme*
 void pylThemeRegister(HTHEME theme);
 void pylThemeDeRegister(pyl::PylThreadContext* caller, HTHEME theme);
 void pylThemeRelease(pyl::PylThreadContext* caller, HTHEME theme);
-int32_t pylThemeClose(pyl::PylThreadContext* caller, HTHEME theme);
+// Checks the handle (pylThemeAccess without connection or flags), then
+// deregisters and releases the theme. A caller that has just checked it
+// itself, in the same call, passes its block as `checked`.
+int32_t pylThemeClose(pyl::PylThreadContext* caller, HTHEME theme,
+                      const pyl::PylTheme* checked = nullptr);
+namespace pyl {
+// `checked` (a block this call checked or made for the theme) while the
+// handle still names it, else null: exits run since may have closed it.
+const PylTheme* themeStillNamed(HTHEME theme, const PylTheme* checked);
+}  // namespace pyl
 void pylThemeTerminate(pyl::PylThreadContext* context);
 // 1 when the block is registered in the context's theme list; records nothing.
 int32_t pylThemeVerify(HPYL handle, const pyl::PylTheme* block);

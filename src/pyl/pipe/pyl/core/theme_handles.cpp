@@ -17,6 +17,11 @@ PYL_TRACE_UNIT("PYLPIPE");
 
 namespace pyl {
 
+const PylTheme* themeStillNamed(HTHEME theme, const PylTheme* checked) {
+  return checked && handleBlock<PylTheme>(theme, PYL_THEME_SIGNATURE) == checked ? checked
+                                                                                 : nullptr;
+}
+
 PylThreadContext* themeContext(HPYL handle) {
   PylConnection* connection = resolveConnection(handle);
   return connection ? connection->context : pylContextAccess();
@@ -158,10 +163,10 @@ void pylThemeRelease(PylThreadContext* /*caller*/, HTHEME theme) {
   pylBufferRelease(0, block);
 }
 
-int32_t pylThemeClose(PylThreadContext* caller, HTHEME theme) {
+int32_t pylThemeClose(PylThreadContext* caller, HTHEME theme, const PylTheme* checked) {
   PYL_CORE_FUNCTION(fid::ThemeClose, "hTheme=%X", theme);
   PylTheme* block = nullptr;
-  if (!pylThemeAccess(0, 0, theme, &block)) PYL_RETURN(0);
+  if (!checked && !pylThemeAccess(0, 0, theme, &block)) PYL_RETURN(0);
   pylThemeDeRegister(caller, theme);
   pylThemeRelease(caller, theme);
   PYL_RETURN(1);

@@ -114,11 +114,10 @@ void append(char*& at, const void* data, uint32_t length) {
 
 using namespace pyl;
 
-int32_t pylCorePutMessage(HSTOREQ route, PylSendControl* send, PYLMSG* message) {
+int32_t pylCorePutMessage(HSTOREQ route, const PylRoute& block, PylSendControl* send,
+                          PYLMSG* message) {
   PYL_CORE_FUNCTION(fid::CorePutMessage, "route=%X", route);
-  PylRoute* block = nullptr;
-  if (!pylRouteAccess(send->handle, route, 0, &block)) PYL_RETURN(0);
-  const HPYL handle = block->connection;
+  const HPYL handle = block.connection;
   PylConnection* connection = resolveConnection(handle);
   PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
   if (!connection || !theme) {
@@ -155,7 +154,7 @@ int32_t pylCorePutMessage(HSTOREQ route, PylSendControl* send, PYLMSG* message) 
   append(at, send->coreTrailer, send->coreTrailerLength);
   send->totalLength = total;
 
-  const bool native = block->kind == kNativeRoute;
+  const bool native = block.kind == kNativeRoute;
   PYLXPUTREQ request{};
   request.record.Data = buffer;
   request.record.DataLength = native ? send->msgLength : total;
@@ -168,7 +167,7 @@ int32_t pylCorePutMessage(HSTOREQ route, PylSendControl* send, PYLMSG* message) 
   request.record.NativeRoute = native ? 1 : 0;
   request.record.SendWord = reinterpret_cast<const PYLMSGFMTDTL*>(send->formatDetails)->SendRequest;
   TransportOptions converted;
-  request.PutOptions = transportOptions(send->putOptions, block->transport, converted);
+  request.PutOptions = transportOptions(send->putOptions, block.transport, converted);
   request.Security = send->security;
   request.record.RequestFlag1 = (send->flags & PYLSEND_CONFIRM_ARRIVAL) ? 1 : 0;
   request.record.RequestFlag2 = (send->flags & PYLSEND_CONFIRM_DELIVERY) ? 1 : 0;

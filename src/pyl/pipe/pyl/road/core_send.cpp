@@ -209,7 +209,7 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
   eteBeforePut(handle, *connection, *send, *message);
   HPYLILS* fromIls = send->putOptions ? &send->putOptions->hFromILS : nullptr;
   if (fromIls) connection->transportData.fromIls = *fromIls;
-  const int32_t put = pylCorePutMessage(route, send, message);
+  const int32_t put = pylCorePutMessage(route, *block, send, message);
   if (fromIls) *fromIls = connection->transportData.fromIls;
   if (put) eteAfterPut(handle, *connection, *send, *message);
   PYL_RETURN(put);

@@ -23,9 +23,15 @@ int32_t pylSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message);
 // Inline services, transformation, conversion, service trailers, the put.
 int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message);
 
+namespace pyl {
+struct PylRoute;
+}
+
 // Lays the message out with all its trailers and hands it to the transport
-// on the route.
-int32_t pylCorePutMessage(HSTOREQ route, PylSendControl* send, PYLMSG* message);
+// on the route, whose block the caller has just looked up for the send's
+// connection (one look-up a put).
+int32_t pylCorePutMessage(HSTOREQ route, const pyl::PylRoute& block, PylSendControl* send,
+                          PYLMSG* message);
 
 // Fills the receive control of a get.
 void pylBuildReceiveCtl(HPYL handle, PYLGETCTL* arguments, HTHEME theme, uint32_t extraFlags,

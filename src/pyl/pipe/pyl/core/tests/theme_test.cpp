@@ -105,6 +105,32 @@ TEST_F(Themes, HandleChecks) {
   EXPECT_RECORDED(PYLRC_INVALID_THEME, 1);
 }
 
+// A close given the block its call checked skips the look-up only while the
+// handle still names that block: a theme released in between (by an exit
+// the call ran) is refused as a stale handle is.
+TEST_F(Themes, CloseOfACheckedThemeHoldsOnlyWhileItsHandleNamesIt) {
+  HTHEME theme = newTheme();
+  PylTheme* block = nullptr;
+  ASSERT_EQ(pylThemeAccess(0, 0, theme, &block), 1);
+  EXPECT_EQ(themeStillNamed(theme, block), block);
+  EXPECT_EQ(themeStillNamed(theme, nullptr), nullptr);
+  EXPECT_EQ(pylThemeClose(pylContextAccess(), theme, themeStillNamed(theme, block)), 1);
+  EXPECT_EQ(handleBlock<PylTheme>(theme, PYL_THEME_SIGNATURE), nullptr);
+
+  // Closed meanwhile: the stale block is not taken, and the close fails.
+  clearErrors();
+  EXPECT_EQ(themeStillNamed(theme, block), nullptr);
+  EXPECT_EQ(pylThemeClose(pylContextAccess(), theme, themeStillNamed(theme, block)), 0);
+  EXPECT_RECORDED(PYLRC_INVALID_THEME, 1);
+
+  // Another theme's block never stands for this handle.
+  HTHEME first = newTheme();
+  HTHEME second = newTheme();
+  PylTheme* secondBlock = handleBlock<PylTheme>(second, PYL_THEME_SIGNATURE);
+  EXPECT_EQ(themeStillNamed(first, secondBlock), nullptr);
+  pylThemeTerminate(pylContextAccess());
+}
+
 TEST_F(Themes, AnotherThreadsThemeIsNotFound) {
   HTHEME foreign = 0;
   test::onFreshThread([&] { foreign = newTheme(); });
