@@ -36,6 +36,12 @@ BrokerError undelivered(int count) {
                                           " message(s) of the unit found no queue");
 }
 
+// Keeps at most kHeldLimit names: when full, the first by name makes room.
+void rememberBounded(std::set<std::string, std::less<>>& names, const std::string& name) {
+  if (names.size() >= kHeldLimit) names.erase(names.begin());
+  names.insert(name);
+}
+
 bool matches(const Selection& selection, const MessageHeader& message) {
   switch (selection.by) {
     case Selection::By::Any:
@@ -186,6 +192,7 @@ void BrokerSession::openRoute(uint32_t handle, const RouteTarget& target) {
   route.target = target;
   ensureDeclared(route);
   if (ownsQueue(route)) route.queueLost = lostQueues_.erase(target.queue) > 0;
+  deletedOwnQueues_.erase(target.queue);
   routes_[handle] = std::move(route);
 }
 
@@ -195,10 +202,7 @@ void BrokerSession::closeRoute(uint32_t handle) {
   if (link_.connected() && !found->second.consumerTag.empty()) cancelConsumer(found->second);
   const Route route = std::move(found->second);
   routes_.erase(found);
-  if (route.queueLost) {
-    if (lostQueues_.size() >= kHeldLimit) lostQueues_.erase(lostQueues_.begin());
-    lostQueues_.insert(route.target.queue);
-  }
+  if (route.queueLost) rememberBounded(lostQueues_, route.target.queue);
   if (!link_.connected()) return;
   for (const Delivery& delivery : route.held) giveBack(delivery);
   if (route.target.dynamic && route.target.input && route.declaredEpoch == link_.epoch()) {
@@ -208,6 +212,7 @@ void BrokerSession::closeRoute(uint32_t handle) {
     amqp_queue_delete(link_.connection(), kAdminChannel, bytesOf(route.target.queue), 0, 0);
     link_.check(amqp_get_rpc_reply(link_.connection()), kAdminChannel,
                 "delete queue [" + route.target.queue + "]");
+    rememberBounded(deletedOwnQueues_, route.target.queue);
   }
 }
 
@@ -581,6 +586,9 @@ void BrokerSession::returnSharedDeliveries() {
 }
 
 bool BrokerSession::deleteQueue(const std::string& queue) {
+  // Gone with its route already: asking the broker would only have it
+  // refuse the unknown queue by closing the channel.
+  if (deletedOwnQueues_.erase(queue) > 0) return false;
   link_.connect();
   link_.startRpc();
   amqp_queue_declare(link_.connection(), kAdminChannel, bytesOf(queue), 1, 0, 0, 0,

@@ -156,6 +156,9 @@ class BrokerSession final : private BrokerLinkEvents {
   // Own queues whose route closed while the connection was lost, until
   // opened again: the core closes and reopens its input route then.
   std::set<std::string, std::less<>> lostQueues_;
+  // Own dynamic queues deleted when their routes closed, until opened
+  // again: the core's deletion of them at its end needs no broker call.
+  std::set<std::string, std::less<>> deletedOwnQueues_;
 
   // The unit of work: its publishes in the transaction of channel 1.
   bool unitActive_ = false;

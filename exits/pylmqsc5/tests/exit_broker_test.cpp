@@ -222,6 +222,32 @@ TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
   EXPECT_EQ(server.remove(reply), 1) << lastError().text;
 }
 
+// A connection's own dynamic queue goes with its route: the deletion the
+// core asks for at its end finds it gone without asking the broker, which
+// would refuse the unknown queue by closing a channel. Opened again, it is
+// deleted at the broker again.
+TEST_F(ExitOverBroker, DeletingAnOwnQueueGoneWithItsRouteClosesNoChannel) {
+  const std::string reply = "REPLY/TMP/NODE/0000ABCD00000001000200AD@QMX";
+  ExitDriver client(153);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  ASSERT_EQ(client.close(1), 1) << lastError().text;
+  EXPECT_EQ(client.remove(reply), 1) << lastError().text;
+  const mqsc::BrokerSession* session = mqsc::existingSession(153);
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->channelsClosed(), 0u);
+  const std::vector<std::string> left =
+      rabbitmq_test::listQueues(rabbitmq_test::BrokerServer::shared().dir);
+  EXPECT_EQ(std::count(left.begin(), left.end(), reply), 0);
+
+  ASSERT_EQ(client.open(2, reply, 0x16), 1) << lastError().text;
+  EXPECT_EQ(client.remove(reply), 1) << lastError().text;
+  EXPECT_EQ(session->channelsClosed(), 0u);
+  // Deleted under its route, which then finds it gone.
+  EXPECT_EQ(client.remove(reply), 1) << lastError().text;
+  EXPECT_EQ(session->channelsClosed(), 1u);
+  ASSERT_EQ(client.close(2), 1) << lastError().text;
+}
+
 // A reply got and committed is acknowledged at the commit, not at the
 // connection's next send: a client that then waits longer than the
 // broker's consumer timeout would otherwise have its reply channel closed

@@ -79,6 +79,10 @@ int PlugInSynchronizer::storeCreated() {
   return rc;
 }
 
+bool PlugInSynchronizer::holdsUncommittedRequest() const {
+  return roles_ && roles_->holdsRequest();
+}
+
 void PlugInSynchronizer::setDirection(int direction) {
   std::lock_guard<std::mutex> lock(stateMutex_);
   direction_ = direction;

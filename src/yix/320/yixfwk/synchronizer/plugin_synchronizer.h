@@ -130,6 +130,9 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   // Stores every created transaction and commits: the storage's result; on
   // failure the unit is rolled back and they are gone.
   int storeCreated();
+  // Coupled: the own importer holds a request the plug-in has not yet
+  // committed, in the unit of work of this connection.
+  bool holdsUncommittedRequest() const;
   void setDirection(int direction);
   // Empties the work-in-progress list, freeing the plug-in's messages.
   void releaseWip();

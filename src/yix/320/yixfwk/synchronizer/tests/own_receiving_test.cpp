@@ -246,5 +246,68 @@ TEST_F(OwnReceiving, AnUncommittedCoupledRequestHoldsTheNextBackAndGoesBackToIts
   EXPECT_EQ(answers, (std::multiset<std::string>{"re:first", "re:second"}));
 }
 
+// While a Coupled request waits for its commit, the synchronizer's
+// connection holds it in its unit of work: a complete of an earlier
+// transaction would commit that unit, taking the request for good before
+// the plug-in committed it. The complete is refused for now, and the
+// request goes back to its queue when the synchronizer ends, whether the
+// work queue is in memory or on a storage queue.
+class CoupledComplete : public OwnReceiving, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CoupledComplete, WaitsForTheCommitOfTheRequestHeld) {
+  std::mutex mutex;
+  std::string first;
+  std::atomic<int> seen{0};
+  std::atomic<int> completed{99};
+  std::atomic<uint32_t> completeError{0};
+  library_.make = [&](yixExtSysConfig* config, yixShell* shell) {
+    ScriptedPlugIn::Script script;
+    script.onRequest = [&](yixShell& given, yixTransaction& transaction, yixVelaMessage& message) {
+      unsigned char tid[24];
+      std::memcpy(tid, transaction.getTID(), sizeof tid);
+      if (seen == 0) {
+        // Answered and committed, left to complete later.
+        yixVelaMessage response;
+        const std::string answer =
+            "re:" + std::string(static_cast<const char*>(message.getData()), message.getSize());
+        response.setVelaMsg(yixPlugInResponse, answer.data(), static_cast<uint32_t>(answer.size()),
+                            nullptr);
+        EXPECT_EQ(given.sendResponse(tid, &response), 0);
+        EXPECT_EQ(given.commit(tid), 0);
+        std::lock_guard<std::mutex> lock(mutex);
+        first.assign(reinterpret_cast<const char*>(tid), sizeof tid);
+      } else {
+        unsigned char earlier[24];
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          std::memcpy(earlier, first.data(), sizeof earlier);
+        }
+        completed = given.complete(earlier);
+        completeError = static_cast<uint32_t>(given.getStatus());
+      }
+      ++seen;
+    };
+    return new ScriptedPlugIn(config, shell, script);
+  };
+  startDispatcher("Coupled", false, GetParam());
+  send("first");
+  EXPECT_EQ(answer(), "re:first");
+  send("second");
+  ASSERT_TRUE(pollUntil([&] { return seen == 2; }));
+  EXPECT_EQ(completed, -1);
+  EXPECT_EQ(completeError, kNotNow);
+  stopDispatcher();
+  EXPECT_EQ(noMoreAnswers(), "");
+
+  library_.make = {};
+  startPlugInDispatcher(dispatcher_, config_, &library_, "YIXRLSERVER");
+  EXPECT_EQ(answer(), "re:second");
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkQueues, CoupledComplete, ::testing::Values(nullptr, "1"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param ? "OnAStorageQueue" : "InMemory");
+                         });
+
 }  // namespace
 }  // namespace yix_test
