@@ -121,7 +121,8 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // Ends the transaction in progress: the next event is the first queued.
   void endTransaction();
   // A reply (22, 23 or 25) to the dispatcher for the event, with the
-  // component's identity and the reason on failure.
+  // component's identity and the reason as its code (on failure, or what a
+  // reply 22 tells beside success).
   void reply(yixVelaComponent& component, const yixTriggerEvent& to, int32_t kind,
              uint32_t reason = 0);
   // Rolls the work queue back: -3 when that fails, else result.

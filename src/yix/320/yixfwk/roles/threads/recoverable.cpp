@@ -312,7 +312,7 @@ void yixRecoverable::reply(yixVelaComponent& component, const yixTriggerEvent& t
     answer->target = from->origin;
     std::memcpy(answer->tid, from->tid, sizeof answer->tid);
   }
-  answer->code = kind == YIX_REPLY_DONE ? 0 : static_cast<int32_t>(reason);
+  answer->code = static_cast<int32_t>(reason);
   if (component.notifyDispatcher(answer) != 0) delete answer;
 }
 
