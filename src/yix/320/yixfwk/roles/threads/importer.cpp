@@ -340,8 +340,8 @@ int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {
   // both or neither. Records on a connection of their own, committed
   // before the message's, stay for the plug-in's complete.
   const auto* asked = dynamic_cast<const yixCommitEvent*>(&event);
-  const bool completes = asked && asked->completes && opMode_ == kSynchronous &&
-                         current_ && !storage_->ownConnection();
+  const bool completes = asked && asked->completes && opMode_ == kSynchronous && current_ &&
+                         !storage_->ownConnection();
   yixTransaction stored(tidOf(event));
   int rc = storage_->read(!completes, hpyl_, &stored, kBoth, &sync_);
   if (rc == YIX_DONE) rc = updateUserData(stored, flush);

@@ -1334,8 +1334,7 @@ TEST_P(InboundCommits, ACommitThatCompletesRemovesTheTransactionWithTheTakenData
     const StorageCalls after = storageCalls();
     const bool quiet = after.gets == before.gets && after.commits == before.commits;
     note(data + " " + std::to_string(committed) + " " + std::to_string(rest) +
-         (done ? " completed with the commit" : " completed after it") +
-         (quiet ? " quietly" : ""));
+         (done ? " completed with the commit" : " completed after it") + (quiet ? " quietly" : ""));
     note("again " + std::to_string(shell.complete(tid)));
   };
   run(script, GetParam().mode, false, GetParam().workQueues);
