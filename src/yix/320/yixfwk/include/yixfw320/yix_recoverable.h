@@ -121,10 +121,11 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // Ends the transaction in progress: the next event is the first queued.
   void endTransaction();
   // A reply (22, 23 or 25) to the dispatcher for the event, with the
-  // component's identity and the reason as its code (on failure, or what a
-  // reply 22 tells beside success).
+  // component's identity and the reason on failure.
   void reply(yixVelaComponent& component, const yixTriggerEvent& to, int32_t kind,
              uint32_t reason = 0);
+  // A reply 22 whose code tells more than success.
+  void replyDone(yixVelaComponent& component, const yixTriggerEvent& to, int32_t code);
   // Rolls the work queue back: -3 when that fails, else result.
   int rollbackOr(int result);
   // Closes the theme of the transaction when one is open.
@@ -153,6 +154,8 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // Replaces the stored items of other transactions than this one.
   int replaceOthersUserData(const uint8_t* tid, yixFlush flush);
 
+  // The reply of the kind with its code, to the dispatcher.
+  void answer(yixVelaComponent& component, const yixTriggerEvent& to, int32_t kind, int32_t code);
   bool keepRunning();
   void loop(yixVelaComponent& component, const Body& body);
   void closeConnection(const char* label);

@@ -362,7 +362,7 @@ int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {
     reply(server, event, YIX_REPLY_FAILED);
     return YIX_FAILED;
   }
-  reply(server, event, YIX_REPLY_DONE, leaves ? yixfwk::kReplyCompletedWithCommit : 0);
+  replyDone(server, event, leaves ? yixfwk::kReplyCompletedWithCommit : 0);
   releaseRequest();
   closeTheme("ImptCloseHandle");
   server.updateMessageCounters(&responses_, &jettisoned_);
