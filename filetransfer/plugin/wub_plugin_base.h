@@ -26,6 +26,9 @@ inline constexpr uint32_t WUB_SEND_PERSISTENT = 0x20000000;
 // With WUB_SEND_COMPLETE: the framework may complete the transaction in the
 // unit of work that delivers its messages (yixShell::commitCompleting).
 inline constexpr uint32_t WUB_SEND_COMPLETE_WITH_COMMIT = 0x10000000;
+// A received message that takes no answer is done with: the unit that
+// takes it may remove its transaction too.
+inline constexpr uint32_t WUB_COMPLETE_RECEIVED = WUB_SEND_COMPLETE | WUB_SEND_COMPLETE_WITH_COMMIT;
 
 // Exception codes of the connector's message library.
 inline constexpr uint32_t WUB_XCPT_INVALID_MESSAGE = 0xA0000064;

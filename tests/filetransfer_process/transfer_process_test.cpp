@@ -262,8 +262,9 @@ struct CostRoad {
   uint64_t commitsAFile;
   // Both connectors' puts and commits of units a file, on the queue
   // manager of the work queues. A datagram's transaction leaves the work
-  // queue with the unit that sends it, except over the broker, where that
-  // unit's records are committed before its messages.
+  // queue with the unit that sends it and with the unit that takes it,
+  // except over the broker, where those units' records are committed
+  // before their messages.
   double mostPutsAFile;
   double mostUnitsAFile;
 };

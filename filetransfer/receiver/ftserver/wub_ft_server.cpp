@@ -232,7 +232,7 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
                            checkCompletion() == WUB_FileTransferComplete ? serverStatus() : status);
     }
     if (plugin_ != nullptr && transaction != nullptr) {
-      plugin_->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
+      plugin_->processTID(transaction->getTID(), WUB_COMPLETE_RECEIVED);
     }
     transfer().serverFlags |= WUB_SRV_COMPLETED;
     return WUB_TraceExit(&trace, __LINE__, status);

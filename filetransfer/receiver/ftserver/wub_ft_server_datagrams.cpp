@@ -63,7 +63,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     // A datagram that cannot be placed is not counted; its failure is the file's.
     setServerStatus(setError(status, __FILE__, "processDatagram", __LINE__, 0, 0,
                              transfer().fileDescriptor.targetFilename, "invalid datagram"));
-    plugin_->processTID(datagramTID, WUB_SEND_COMPLETE);
+    plugin_->processTID(datagramTID, WUB_COMPLETE_RECEIVED);
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   WUB_FileDescriptor& fd = transfer().fileDescriptor;
@@ -142,7 +142,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     }
     checkpointTransfer();
   }
-  plugin_->processTID(datagramTID, WUB_SEND_COMPLETE);
+  plugin_->processTID(datagramTID, WUB_COMPLETE_RECEIVED);
   return WUB_TraceExit(&trace, __LINE__, result);
 }
 

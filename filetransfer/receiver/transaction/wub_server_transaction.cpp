@@ -290,7 +290,7 @@ WUB_ServerTransaction* WUB_ServerTransaction::transactionOf(WUB_PluginBase* plug
     t = nullptr;
   }
   // A datagram takes no answer: its transaction is finished here.
-  if (!t && !request) plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
+  if (!t && !request) plugin->processTID(transaction->getTID(), WUB_COMPLETE_RECEIVED);
   return t;
 }
 
@@ -344,7 +344,7 @@ WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
   // the disk, and nothing leaves for a file that waits for its set before
   // the set's end stores its placing marks in a durable unit, ahead of
   // every rename and answer.
-  if (held) plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE, flushLater);
+  if (held) plugin->processTID(transaction->getTID(), WUB_COMPLETE_RECEIVED, flushLater);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
@@ -376,7 +376,7 @@ WUB_Status WUB_ServerTransaction::processErrorDeleteMessage(WUB_PluginBase* plug
     t->transactionStatus_ = WUB_ClientError;
     deleteTransaction(t);
   }
-  plugin->processTID(transaction->getTID(), WUB_SEND_COMPLETE);
+  plugin->processTID(transaction->getTID(), WUB_COMPLETE_RECEIVED);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 

@@ -39,10 +39,13 @@ void wub_test::ScopedShellHook::reset() {
   hook(call_) = nullptr;
 }
 
-// yixShell::commit (both forms) and yixShell::complete(unsigned char*) by
-// their linker names.
+// yixShell::commit (both forms), yixShell::commitCompleting, which the
+// hook sees as a commit, and yixShell::complete(unsigned char*) by their
+// linker names.
 extern "C" int __real__ZN8yixShell6commitEPh(yixShell*, unsigned char*);
 extern "C" int __real__ZN8yixShell6commitEPh8yixFlush(yixShell*, unsigned char*, yixFlush);
+extern "C" int __real__ZN8yixShell16commitCompletingEPh8yixFlushPb(yixShell*, unsigned char*,
+                                                                   yixFlush, bool*);
 extern "C" int __real__ZN8yixShell8completeEPh(yixShell*, unsigned char*);
 
 extern "C" int __wrap__ZN8yixShell6commitEPh(yixShell* shell, unsigned char* tid) {
@@ -55,6 +58,16 @@ extern "C" int __wrap__ZN8yixShell6commitEPh8yixFlush(yixShell* shell, unsigned 
   if (flush == yixFlush::Later) ++leavingTheirFlush;
   return around(wub_test::ShellCall::commit, tid,
                 [&] { return __real__ZN8yixShell6commitEPh8yixFlush(shell, tid, flush); });
+}
+
+extern "C" int __wrap__ZN8yixShell16commitCompletingEPh8yixFlushPb(yixShell* shell,
+                                                                   unsigned char* tid,
+                                                                   yixFlush flush,
+                                                                   bool* completed) {
+  if (flush == yixFlush::Later) ++leavingTheirFlush;
+  return around(wub_test::ShellCall::commit, tid, [&] {
+    return __real__ZN8yixShell16commitCompletingEPh8yixFlushPb(shell, tid, flush, completed);
+  });
 }
 
 extern "C" int __wrap__ZN8yixShell8completeEPh(yixShell* shell, unsigned char* tid) {

@@ -10,6 +10,7 @@
 
 #include "common/fwk_trace.h"
 #include "roles/dispatcher_reports.h"
+#include "roles/threads/commit_reply.h"
 #include "shell/shell_codes.h"
 #include "synchronizer/plugin_synchronizer.h"
 #include "yixfw320/yix_messages.h"
@@ -108,15 +109,26 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
   // Records kept for this commit go with the owner's commit, or, where the
   // shell's own unit takes the response, are stored just before it.
   if (result == 0 && !sync_->dismissedPending && storeHeldData(handing_) != 0) result = -3;
-  // An outbound commit whose record the shell would only look at may let
-  // the owner remove the transaction (commitCompleting): the exporter that
-  // delivers its messages, or the responder that takes its response.
-  const bool completes = completeWithCommit_ && status.direction == yixOutbound &&
-                         !sync_->dismissedZero && !holdsMemoryData(status.tid);
+  // A commit whose record the shell would only look at may let the owner
+  // remove the transaction (commitCompleting): the exporter that delivers
+  // its messages, the responder that takes its response, or the importer
+  // that holds an inbound one's request (Synchronous).
+  const bool ownerTakesRequest = status.direction == yixInbound &&
+                                 status.status == yixXactRequest &&
+                                 sync_->mode == yixDispatcherConfig::Synchronous;
+  const bool completes = completeWithCommit_ && !sync_->dismissedZero &&
+                         (status.direction == yixOutbound || ownerTakesRequest) &&
+                         !holdsMemoryData(status.tid);
+  // The owner said its unit removed the record: nothing is left to look at.
+  bool ownerCompleted = false;
   if (result == 0) {
     if (sync_->dismissedPending) handMemoryData(status);
-    if (sync_->dismissedPending &&
-        sync_->sendCommit(status, takeHanding(), flush == yixFlush::Later, completes) != 0) {
+    const int32_t sent =
+        sync_->dismissedPending
+            ? sync_->sendCommit(status, takeHanding(), flush == yixFlush::Later, completes)
+            : 0;
+    ownerCompleted = completes && sent == kReplyCompletedWithCommit;
+    if (sent != 0 && !ownerCompleted) {
       stop();
       status.code = static_cast<int32_t>(kWorkQueueFailed);
       storage->rollback(sync_->hpyl, &sync_->sync);
@@ -128,8 +140,9 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
     // Without data kept in memory, a delivery or a taken response nothing
     // in the record changes: it is only looked at, not taken and put back.
     bool rewrite = sync_->dismissedZero || holdsMemoryData(status.tid);
-    int rc = rewrite ? storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync)
-                     : storage->peek_first(sync_->hpyl, &stored, kBoth);
+    int rc = ownerCompleted ? YIX_NOTHING
+             : rewrite      ? storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync)
+                            : storage->peek_first(sync_->hpyl, &stored, kBoth);
     // The owner's unit removed the transaction it was asked to complete.
     if (rc == YIX_NOTHING && completes && sync_->dismissedPending) {
       completedWithCommit_ = true;
@@ -150,7 +163,10 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
     else if (rc == 0 && responseTaken && stored.getStatus() == yixXactResponse)
       stored.setStatus(yixXactCommit);
     if (rc == 0 && rewrite) rc = storage->write(sync_->hpyl, &stored, &sync_->sync);
-    if (rc == 0 && unitHoldsWork()) rc = storage->commit(sync_->hpyl, &sync_->sync);
+    // Nothing of the shell's own is in its unit when the owner's removed it.
+    const bool nothingToCommit = ownerCompleted && !storage->unitMayHoldWork();
+    if (rc == 0 && unitHoldsWork() && !nothingToCommit)
+      rc = storage->commit(sync_->hpyl, &sync_->sync);
     if (rc != 0) {
       status.code = static_cast<int32_t>(kWorkQueueFailed);
       storage->rollback(sync_->hpyl, &sync_->sync);

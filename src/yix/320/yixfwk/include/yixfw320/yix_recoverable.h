@@ -133,6 +133,8 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // component's identity and the reason on failure.
   void reply(yixVelaComponent& component, const yixTriggerEvent& to, int32_t kind,
              uint32_t reason = 0);
+  // A reply 22 whose code tells more than success.
+  void replyDone(yixVelaComponent& component, const yixTriggerEvent& to, int32_t code);
   // Rolls the work queue back: -3 when that fails, else result.
   int rollbackOr(int result);
   // Closes the theme of the transaction when one is open.
@@ -161,6 +163,8 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // Replaces the stored items of other transactions than this one.
   int replaceOthersUserData(const uint8_t* tid, yixFlush flush);
 
+  // The reply of the kind with its code, to the dispatcher.
+  void answer(yixVelaComponent& component, const yixTriggerEvent& to, int32_t kind, int32_t code);
   bool keepRunning();
   void loop(yixVelaComponent& component, const Body& body);
   void closeConnection(const char* label);

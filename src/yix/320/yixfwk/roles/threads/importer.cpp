@@ -6,6 +6,7 @@
 #include "pyl/pyl_own_options.h"
 #include "records/theme_sections.h"
 #include "roles/threads/cancelled_get.h"
+#include "roles/threads/commit_reply.h"
 #include "roles/threads/role_messages.h"
 #include "roles/threads/sender.h"
 #include "yixfw320/yix_id_generator.h"
@@ -334,10 +335,21 @@ int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {
   // Records of other transactions the plug-in kept for this commit go in
   // the unit that takes the request.
   saveOthersUserData(event);
+  // A message the plug-in completes right after this commit leaves the
+  // work queue with its record in the unit that takes it: a stop leaves
+  // both or neither. Records on a connection of their own, committed
+  // before the message's, stay for the plug-in's complete.
+  const auto* asked = dynamic_cast<const yixCommitEvent*>(&event);
+  const bool completes = asked && asked->completes && opMode_ == kSynchronous && current_ &&
+                         !storage_->ownConnection();
   yixTransaction stored(tidOf(event));
-  int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
+  int rc = storage_->read(!completes, hpyl_, &stored, kBoth, &sync_);
   if (rc == YIX_DONE) rc = updateUserData(stored, flush);
-  if (rc == YIX_DONE) {
+  // Only a transaction that lists no data of the plug-in's goes: a
+  // complete would take its records too.
+  const uint32_t* ids = nullptr;
+  const bool leaves = rc == YIX_DONE && completes && stored.getUserData(&ids) == 0;
+  if (rc == YIX_DONE && !leaves) {
     stored.setStatus(yixXactCommit);
     rc = storage_->write(hpyl_, &stored, &sync_, flush);
   }
@@ -350,7 +362,7 @@ int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {
     reply(server, event, YIX_REPLY_FAILED);
     return YIX_FAILED;
   }
-  reply(server, event, YIX_REPLY_DONE);
+  replyDone(server, event, leaves ? yixfwk::kReplyCompletedWithCommit : 0);
   releaseRequest();
   closeTheme("ImptCloseHandle");
   server.updateMessageCounters(&responses_, &jettisoned_);

@@ -315,16 +315,26 @@ void yixRecoverable::endTransaction() {
 
 void yixRecoverable::reply(yixVelaComponent& component, const yixTriggerEvent& to, int32_t kind,
                            uint32_t reason) {
-  yixTransactionEvent* answer =
+  answer(component, to, kind, kind == YIX_REPLY_DONE ? 0 : static_cast<int32_t>(reason));
+}
+
+void yixRecoverable::replyDone(yixVelaComponent& component, const yixTriggerEvent& to,
+                               int32_t code) {
+  answer(component, to, YIX_REPLY_DONE, code);
+}
+
+void yixRecoverable::answer(yixVelaComponent& component, const yixTriggerEvent& to, int32_t kind,
+                            int32_t code) {
+  yixTransactionEvent* made =
       kind == YIX_TRANSACTION_FAILURE ? new yixMessageEvent : new yixTransactionEvent;
-  answer->type = kind;
-  answer->origin = component.identity();
+  made->type = kind;
+  made->origin = component.identity();
   if (const auto* from = dynamic_cast<const yixTransactionEvent*>(&to)) {
-    answer->target = from->origin;
-    std::memcpy(answer->tid, from->tid, sizeof answer->tid);
+    made->target = from->origin;
+    std::memcpy(made->tid, from->tid, sizeof made->tid);
   }
-  answer->code = kind == YIX_REPLY_DONE ? 0 : static_cast<int32_t>(reason);
-  if (component.notifyDispatcher(answer) != 0) delete answer;
+  made->code = code;
+  if (component.notifyDispatcher(made) != 0) delete made;
 }
 
 int yixRecoverable::rollbackOr(int result) {

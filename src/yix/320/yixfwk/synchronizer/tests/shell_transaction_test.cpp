@@ -1386,6 +1386,51 @@ TEST_P(InboundCommits, UserDataKeptInMemoryIsStoredWithTheCommitThatTakesTheRequ
   EXPECT_EQ(notes(), expected);
 }
 
+// A received datagram the plug-in completes right after its commit leaves
+// the work queue in the unit where the Synchronous mode's importer takes
+// it: the plug-in's thread neither looks at the record nor takes it, and
+// commits nothing of its own. A transaction that lists data of the
+// plug-in's stays for the complete, which takes that data too; elsewhere
+// the complete follows as before. Either way the transaction is gone.
+TEST_P(InboundCommits, ACommitThatCompletesRemovesTheTransactionWithTheTakenDatagram) {
+  const bool synchronous = std::string(GetParam().mode) == "Synchronous";
+  ScriptedPlugIn::Script script;
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    const std::string data = dataOf(message);
+    if (data == "listed") {
+      char kept[] = "kept";
+      shell.setUserData(tid, 4, kept, false, 27);
+    }
+    const StorageCalls before = storageCalls();
+    bool done = false;
+    const int committed = shell.commitCompleting(tid, yixFlush::Wait, &done);
+    const int rest = done ? 0 : shell.complete(tid);
+    const StorageCalls after = storageCalls();
+    const bool quiet = after.gets == before.gets && after.commits == before.commits;
+    note(data + " " + std::to_string(committed) + " " + std::to_string(rest) +
+         (done ? " completed with the commit" : " completed after it") + (quiet ? " quietly" : ""));
+    // The Asynchronous mode's dispatcher purges a completed transaction in
+    // its own time, so only the Synchronous mode's is gone at once.
+    note(synchronous ? "again " + std::to_string(shell.complete(tid)) : "left to the purge");
+  };
+  run(script, GetParam().mode, false, GetParam().workQueues);
+  ASSERT_TRUE(plugInMade());
+  vela_test::putFarRequest(hpyl_, sync_, "YIXRLSVC", "alone", {.datagram = true});
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 2; })) << testing::PrintToString(notes());
+  vela_test::putFarRequest(hpyl_, sync_, "YIXRLSVC", "listed", {.datagram = true});
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 4; })) << testing::PrintToString(notes());
+  // Calls are counted where the work queue is a storage queue.
+  const std::string together = std::string("alone 0 0 completed with the commit") +
+                               (GetParam().workQueues ? " quietly" : "");
+  const std::string again = synchronous ? "again -1" : "left to the purge";
+  const std::vector<std::string> expected = {
+      synchronous ? together : "alone 0 0 completed after it", again,
+      "listed 0 0 completed after it", again};
+  EXPECT_EQ(notes(), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, InboundCommits, kCommitCases, commitCaseName);
 
 // Records stored together that leave their flush to a later durable
