@@ -179,6 +179,21 @@ TEST_F(FileListTest, AChangedModificationTimeBypassesTheRestart) {
   EXPECT_NE(kept->handle(), changed->handle());
 }
 
+// A file put in place with the old one's time but of another size.
+TEST_F(FileListTest, TheSameModificationTimeWithAnotherSizeBypassesTheRestart) {
+  const std::string file = root() + "/a.txt";
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  const WUBFILESTATS otherSize{static_cast<uint32_t>(info.st_size) + 4096,
+                               static_cast<uint32_t>(info.st_mtime)};
+  WUB_FileListElement* element = nullptr;
+  ASSERT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, nullptr, nullptr, 0, &otherSize, 0,
+                              0, 0, WUB_InitTransfer, false, 0, true, &element),
+            WUB_Success);
+  EXPECT_FALSE(element->flags() & WUB_FE_RESTARTABLE);
+  EXPECT_TRUE(traced("Input file changed - recovery bypassed"));
+}
+
 TEST_F(FileListTest, AMissingFileIsPostedAndRefusedOnlyWhenItMustExist) {
   WUB_FileListElement* element = nullptr;
   EXPECT_EQ(list_.addSendFile("gone.txt", root().c_str(), nullptr, nullptr, nullptr, 0, nullptr, 0,
