@@ -124,7 +124,7 @@ TEST_F(AlarmedBroker, AStopAskedDuringAnAlarmEndsWithinItsWaitAndSaysWhy) {
 // threads wait, and says so again when it clears.
 TEST_F(AlarmedBroker, AConnectorHeldAtItsStartSaysSoOnceAndAgainWhenTheAlarmClears) {
   const std::string held = "Waiting until the memory or disk alarm of the broker at ";
-  const std::string cleared = "cleared; the waits go on.";
+  const std::string cleared = "cleared; the waits go on";
   const auto told = [&](const std::string& text) {
     const std::string output = connectorOutput("FTReceive");
     int count = 0;
