@@ -147,6 +147,9 @@ void WUB_FileListElement::checkRestartable(const WUBFILESTATS* restart) {
     if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) RAS1_Printf(&trace, __LINE__, "File restartable");
     return;
   }
+  // The stored flags of a file that was restartable when first listed
+  // come back with it.
+  flags_ &= ~WUB_FE_RESTARTABLE;
   WUB_Base::consoleMessage("Input file changed - recovery bypassed\n");
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
     RAS1_Printf(&trace, __LINE__, "Restart timestamp = %d, Current timestamp = %d",

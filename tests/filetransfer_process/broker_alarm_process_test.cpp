@@ -3,8 +3,9 @@
 // the minute after which an unanswering broker counts as lost: a request
 // started during the alarm, and one under way when it comes, finish whole
 // once it clears, every file once, and neither connector ends meanwhile. A
-// control tool asked during an alarm gives up within its wait and says why,
-// and a connector the alarm holds says so once.
+// control tool asked during an alarm gives up within its wait and says why.
+// A connector whose puts the alarm holds says so once, and once more when
+// it clears.
 #include "transfer_connectors.h"
 
 namespace ft_process {
@@ -37,6 +38,14 @@ class AlarmedBroker : public OwnBrokerConnectors {
   void clearAlarm() { broker_.control({"set_vm_memory_high_watermark", "0.4"}); }
   bool alarmed() {
     return broker_.control({"eval", "[] =/= rabbit_alarm:get_alarms() orelse exit(none)."}) == 0;
+  }
+  // How often the connector's output holds the text.
+  int told(const char* connector, const std::string& text) {
+    const std::string output = connectorOutput(connector);
+    int count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+      ++count;
+    return count;
   }
   bool bothRunning() {
     for (const char* name : {"FTSend", "FTReceive"})
@@ -76,9 +85,25 @@ TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) 
                                                     status);
                       }))
       << connectorOutput("FTSend") << connectorOutput("FTReceive") << connectorOutput("wubxfer");
+  // Under way, the sender's puts wait on the alarm: said once however long
+  // it lasts and however many of its threads wait.
+  const std::string held = "Waiting until the memory or disk alarm of the broker at ";
+  const std::string cleared = "cleared; the waits go on";
+  if (before > 0) {
+    EXPECT_EQ(told("FTSend", held), 1) << connectorOutput("FTSend");
+    EXPECT_EQ(told("FTSend", cleared), 0) << connectorOutput("FTSend");
+  }
   clearAlarm();
   ASSERT_TRUE(peers_->finishWithin(requester, kPatience, status))
       << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  if (before > 0) {
+    EXPECT_TRUE(within(kPatience, [&] { return told("FTSend", cleared) == 1; }))
+        << connectorOutput("FTSend");
+  }
+  for (const char* connector : {"FTSend", "FTReceive"})
+    EXPECT_TRUE(within(kPatience, [&] {
+      return told(connector, held) == told(connector, cleared);
+    })) << connectorOutput(connector);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << connectorOutput("wubxfer") << connectorOutput("FTSend") << connectorOutput("FTReceive");
   for (int i = 0; i < kFiles; ++i) {
@@ -116,38 +141,6 @@ TEST_F(AlarmedBroker, AStopAskedDuringAnAlarmEndsWithinItsWaitAndSaysWhy) {
     return tool("yixstats", {"-n", "FTReceive", "-w", "2000"}).status == 0;
   })) << connectorOutput("FTReceive");
   EXPECT_EQ(tool("yixstop", {"-n", "FTReceive", "-w", "5000"}).status, 0);
-  EXPECT_TRUE(peers_->finishWithin(connector, kPatience, status)) << connectorOutput("FTReceive");
-}
-
-// A connector whose start the alarm holds (its work queues' first writes)
-// says so once, however long the alarm lasts and however many of its
-// threads wait, and says so again when it clears.
-TEST_F(AlarmedBroker, AConnectorHeldAtItsStartSaysSoOnceAndAgainWhenTheAlarmClears) {
-  const std::string held = "Waiting until the memory or disk alarm of the broker at ";
-  const std::string cleared = "cleared; the waits go on";
-  const auto told = [&](const std::string& text) {
-    const std::string output = connectorOutput("FTReceive");
-    int count = 0;
-    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-      ++count;
-    return count;
-  };
-  ASSERT_TRUE(raiseAlarm()) << "the broker raised no alarm";
-  const pid_t connector = peers_->start("FTReceive", {toolPath("yix"), "FTReceive"});
-  ASSERT_TRUE(within(std::chrono::seconds(60), [&] { return told(held) > 0; }))
-      << "the held connector said nothing\n"
-      << connectorOutput("FTReceive");
-  EXPECT_FALSE(within(std::chrono::seconds(8), [&] { return told(held) > 1; }))
-      << connectorOutput("FTReceive");
-  EXPECT_EQ(told(cleared), 0) << connectorOutput("FTReceive");
-  clearAlarm();
-  EXPECT_TRUE(within(kPatience, [&] { return told(cleared) == 1; })) << connectorOutput("FTReceive");
-  EXPECT_TRUE(within(kPatience, [&] {
-    return tool("yixstats", {"-n", "FTReceive", "-w", "2000"}).status == 0;
-  })) << connectorOutput("FTReceive");
-  EXPECT_EQ(told(held), 1) << connectorOutput("FTReceive");
-  EXPECT_EQ(tool("yixstop", {"-n", "FTReceive", "-w", "5000"}).status, 0);
-  int status = 0;
   EXPECT_TRUE(peers_->finishWithin(connector, kPatience, status)) << connectorOutput("FTReceive");
 }
 

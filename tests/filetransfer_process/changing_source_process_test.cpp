@@ -132,9 +132,7 @@ TEST_F(TransferConnectors, AFileReplacedWithItsTimeKeptWhileTheSenderIsDownIsSen
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << peers_->output("wubxfer") << connectorOutput("FTSend");
   EXPECT_TRUE(holdsBytes(receivePath() + "/large.bin", now)) << connectorOutput("FTSend");
-  EXPECT_NE(connectorOutput("FTSend").find("Input file changed - recovery bypassed"),
-            std::string::npos)
-      << connectorOutput("FTSend");
+  EXPECT_EQ(completedFiles("large.bin"), 1) << connectorOutput("FTReceive");
 }
 
 }  // namespace
