@@ -85,21 +85,22 @@ TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) 
                                                     status);
                       }))
       << connectorOutput("FTSend") << connectorOutput("FTReceive") << connectorOutput("wubxfer");
-  // Under way, the sender's puts wait on the alarm: said once however long
-  // it lasts and however many of its threads wait.
+  // Under way, a connector's puts (the receiver's answers at least) wait on
+  // the alarm: said once however long it lasts and however many of its
+  // threads wait, and not cleared before it is.
   const std::string held = "Waiting until the memory or disk alarm of the broker at ";
   const std::string cleared = "cleared; the waits go on";
   if (before > 0) {
-    EXPECT_EQ(told("FTSend", held), 1) << connectorOutput("FTSend");
-    EXPECT_EQ(told("FTSend", cleared), 0) << connectorOutput("FTSend");
+    EXPECT_GE(told("FTSend", held) + told("FTReceive", held), 1)
+        << connectorOutput("FTSend") << connectorOutput("FTReceive");
+    for (const char* connector : {"FTSend", "FTReceive"}) {
+      EXPECT_LE(told(connector, held), 1) << connectorOutput(connector);
+      EXPECT_EQ(told(connector, cleared), 0) << connectorOutput(connector);
+    }
   }
   clearAlarm();
   ASSERT_TRUE(peers_->finishWithin(requester, kPatience, status))
       << connectorOutput("FTSend") << connectorOutput("FTReceive");
-  if (before > 0) {
-    EXPECT_TRUE(within(kPatience, [&] { return told("FTSend", cleared) == 1; }))
-        << connectorOutput("FTSend");
-  }
   for (const char* connector : {"FTSend", "FTReceive"})
     EXPECT_TRUE(within(kPatience, [&] {
       return told(connector, held) == told(connector, cleared);

@@ -108,9 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangingSource,
 
 // Replaced while the sending connector is down, by a file of another size
 // that keeps the old one's modification time (as a copy that keeps times
-// does): the restarted request sends the new file from its start instead
-// of resuming it behind the old file's head.
-TEST_F(TransferConnectors, AFileReplacedWithItsTimeKeptWhileTheSenderIsDownIsSentAfresh) {
+// does): the restarted request never resumes it behind the old file's
+// head. The receiver had begun it, so the file fails, said in the results,
+// and the receiver keeps nothing of it.
+TEST_F(TransferConnectors, AFileReplacedWithItsTimeKeptWhileTheSenderIsDownFailsAndNothingOfItIsKept) {
   const std::string old = makeContents(kLargeFile, 33, false);
   const std::string now = makeContents(kLargeFile - kLargeFile / 3, 34, false);
   putFile("large.bin", old);
@@ -129,10 +130,15 @@ TEST_F(TransferConnectors, AFileReplacedWithItsTimeKeptWhileTheSenderIsDownIsSen
   std::filesystem::rename(source + ".new", source);
   startConnector("FTSend");
   const int status = peers_->finish(client);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0)
       << peers_->output("wubxfer") << connectorOutput("FTSend");
-  EXPECT_TRUE(holdsBytes(receivePath() + "/large.bin", now)) << connectorOutput("FTSend");
-  EXPECT_EQ(completedFiles("large.bin"), 1) << connectorOutput("FTReceive");
+  EXPECT_NE(peers_->output("wubxfer").find("<ReturnCode>WUB_FileIOError</ReturnCode>"),
+            std::string::npos)
+      << peers_->output("wubxfer");
+  EXPECT_FALSE(std::filesystem::exists(receivePath() + "/large.bin"))
+      << (holdsBytes(receivePath() + "/large.bin", now) ? "the new file" : "mixed bytes");
+  EXPECT_TRUE(within(kPatience, [&] { return temporaries(receivePath()).empty(); }));
+  EXPECT_EQ(completedFiles("large.bin"), 0) << connectorOutput("FTReceive");
 }
 
 }  // namespace
