@@ -141,8 +141,8 @@ void WUB_FileListElement::checkRestartable(const WUBFILESTATS* restart) {
   // A file put in place with its old time kept (a copy that keeps times, a
   // rename of one made in the same second) but of another size is another
   // file: resumed, the target would be the old head and the new tail.
-  if (restart == nullptr || (restart->timestamp == fileStats_.timestamp &&
-                             restart->filesize == fileStats_.filesize)) {
+  if (restart == nullptr ||
+      (restart->timestamp == fileStats_.timestamp && restart->filesize == fileStats_.filesize)) {
     flags_ |= WUB_FE_RESTARTABLE;
     if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) RAS1_Printf(&trace, __LINE__, "File restartable");
     return;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "object_folder.h"
 #include "oslayer/mapping_guard.h"
 #include "oslayer/named_object.h"
-#include "object_folder.h"
 #include "reserve_blocks.h"
 
 namespace osl {

@@ -71,7 +71,8 @@ TEST_P(ChangingSource, AFileChangedWhileSentArrivesWholeInOneStateOrIsSaidToHave
   };
   State states[] = {{"a_large.bin", large, large}, {"z_late.bin", late, late}};
   for (State& state : states)
-    if (std::string(state.name) == param.changed) state.now = changedContents(state.old, param.change);
+    if (std::string(state.name) == param.changed)
+      state.now = changedContents(state.old, param.change);
   startBoth();
   const pid_t client = peers_->start("wubxfer", transferCommand("*.bin", 600));
   ASSERT_TRUE(within(kPatience, [&] { return largestFile(receivePath()) >= kLargeFile / 4; }))
@@ -87,31 +88,28 @@ TEST_P(ChangingSource, AFileChangedWhileSentArrivesWholeInOneStateOrIsSaidToHave
     const bool whole = kept && (holdsBytes(target, state.old) || holdsBytes(target, state.now));
     EXPECT_TRUE(whole || (!succeeded && !kept))
         << (kept ? "the target mixes two states" : "the target is missing")
-        << (succeeded ? " and the request said it succeeded\n" : "\n")
-        << peers_->output("wubxfer") << connectorOutput("FTSend");
+        << (succeeded ? " and the request said it succeeded\n" : "\n") << peers_->output("wubxfer")
+        << connectorOutput("FTSend");
   }
   EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ChangingSource,
-                         ::testing::Values(ChangeCase{"Grown", "a_large.bin", Change::Append},
-                                           ChangeCase{"Cut", "a_large.bin", Change::Truncate},
-                                           ChangeCase{"RewrittenInPlace", "a_large.bin",
-                                                      Change::RewriteInPlace},
-                                           ChangeCase{"RenamedOverWhileRead", "a_large.bin",
-                                                      Change::RenameOver},
-                                           ChangeCase{"LaterFileRenamedOver", "z_late.bin",
-                                                      Change::RenameOver}),
-                         [](const ::testing::TestParamInfo<ChangeCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangingSource,
+    ::testing::Values(ChangeCase{"Grown", "a_large.bin", Change::Append},
+                      ChangeCase{"Cut", "a_large.bin", Change::Truncate},
+                      ChangeCase{"RewrittenInPlace", "a_large.bin", Change::RewriteInPlace},
+                      ChangeCase{"RenamedOverWhileRead", "a_large.bin", Change::RenameOver},
+                      ChangeCase{"LaterFileRenamedOver", "z_late.bin", Change::RenameOver}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
 // Replaced while the sending connector is down, by a file of another size
 // that keeps the old one's modification time (as a copy that keeps times
 // does): the restarted request never resumes it behind the old file's
 // head. The receiver had begun it, so the file fails, said in the results,
 // and the receiver keeps nothing of it.
-TEST_F(TransferConnectors, AFileReplacedWithItsTimeKeptWhileTheSenderIsDownFailsAndNothingOfItIsKept) {
+TEST_F(TransferConnectors,
+       AFileReplacedWithItsTimeKeptWhileTheSenderIsDownFailsAndNothingOfItIsKept) {
   const std::string old = makeContents(kLargeFile, 33, false);
   const std::string now = makeContents(kLargeFile - kLargeFile / 3, 34, false);
   putFile("large.bin", old);

@@ -23,8 +23,8 @@ class EndedOwnerTokens : public TransferConnectors {
       if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM qmgr_info WHERE key LIKE ?1", -1,
-                               &select, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM qmgr_info WHERE key LIKE ?1", -1, &select,
+                               nullptr) == SQLITE_OK) {
           sqlite3_bind_text(select, 1, like.c_str(), -1, SQLITE_TRANSIENT);
           if (sqlite3_step(select) == SQLITE_ROW) count += sqlite3_column_int(select, 0);
         }
@@ -37,7 +37,8 @@ class EndedOwnerTokens : public TransferConnectors {
 };
 
 TEST_F(EndedOwnerTokens, AKilledConnectorsTokensGoOnceAnotherStartsAndALiveOnesStay) {
-  for (int i = 0; i < 4; ++i) putFile("t" + std::to_string(i) + ".txt", makeContents(5000, i, true));
+  for (int i = 0; i < 4; ++i)
+    putFile("t" + std::to_string(i) + ".txt", makeContents(5000, i, true));
   startBoth();
   ASSERT_EQ(transfer("t*.txt").status, 0) << connectorOutput("FTSend");
   const pid_t killed = running_[0];

@@ -830,7 +830,8 @@ TEST_F(AgentPair, ATableCutShortIsMadeAfreshAtOnce) {
     shrinkToNothing(name);
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     std::string fresh = anchorTableName(instance, cut.at);
-    while ((fresh == name || objectBytes(fresh) <= 0) && std::chrono::steady_clock::now() < deadline) {
+    while ((fresh == name || objectBytes(fresh) <= 0) &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(50ms);
       fresh = anchorTableName(instance, cut.at);
     }

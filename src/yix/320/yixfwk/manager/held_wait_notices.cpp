@@ -21,9 +21,9 @@ std::string capitalised(std::string text) {
 
 void tell(bool held, const std::string& why) {
   // The message's own text ends with the full stop.
-  const std::string text = held ? "Waiting until " + why +
-                                      " clears; the connector's work waits with it, nothing is lost"
-                                : capitalised(why) + " cleared; the waits go on";
+  const std::string text =
+      held ? "Waiting until " + why + " clears; the connector's work waits with it, nothing is lost"
+           : capitalised(why) + " cleared; the waits go on";
   reportFrameworkError(held ? kWarning : kInformation, text.c_str());
 }
 
