@@ -14,6 +14,7 @@
 #include "big_endian.h"
 #include "broker_error.h"
 #include "message_properties.h"
+#include "oslayer/held_wait.h"
 #include "oslayer/wait_cancel.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -253,6 +254,7 @@ void BrokerLink::awaitUnblocked(Await what) {
   // no bound of its own; a cancel of waits ends it. The slice lets
   // rabbitmq-c send heartbeats meanwhile.
   const timeval slice{1, 0};
+  const osl::HeldWait held("the memory or disk alarm of the broker at " + settings_.describe());
   while (blocked_) {
     if (osl::waitsCancelled()) cancelledWhileBlocked();
     if (pumpFrame(&slice, what, true)) return;

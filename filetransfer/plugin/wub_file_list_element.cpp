@@ -138,15 +138,25 @@ WUB_Status WUB_FileListElement::readStatistics() {
 
 void WUB_FileListElement::checkRestartable(const WUBFILESTATS* restart) {
   RAS1_DEFINE_FUNCTION(trace);
-  if (restart == nullptr || restart->timestamp == fileStats_.timestamp) {
+  // A file put in place with its old time kept (a copy that keeps times, a
+  // rename of one made in the same second) but of another size is another
+  // file: resumed, the target would be the old head and the new tail.
+  if (restart == nullptr ||
+      (restart->timestamp == fileStats_.timestamp && restart->filesize == fileStats_.filesize)) {
     flags_ |= WUB_FE_RESTARTABLE;
     if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) RAS1_Printf(&trace, __LINE__, "File restartable");
     return;
   }
+  // The stored flags of a file that was restartable when first listed
+  // come back with it.
+  flags_ &= ~WUB_FE_RESTARTABLE;
   WUB_Base::consoleMessage("Input file changed - recovery bypassed\n");
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
     RAS1_Printf(&trace, __LINE__, "Restart timestamp = %d, Current timestamp = %d",
                 static_cast<int>(restart->timestamp), static_cast<int>(fileStats_.timestamp));
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+    RAS1_Printf(&trace, __LINE__, "Restart size = %u, Current size = %u", restart->filesize,
+                fileStats_.filesize);
 }
 
 WUB_Status WUB_FileListElement::postTransferStatus(WUB_Status status, const char* errorValue,

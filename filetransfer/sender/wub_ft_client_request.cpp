@@ -168,9 +168,10 @@ void WUB_FTClient::setMessageOptions() {
 
 void WUB_FTClient::buildFileDescriptor() {
   fd_ = WUB_FileDescriptor{};
-  if ((state_.requestFlags & WUB_RQ_RESTART) && (current_->flags() & WUB_FE_RESTARTABLE)) {
-    fd_.flags |= kFdRestart;
-  }
+  // A file that changed since it was listed asks where the receiver stands
+  // too: one the receiver has begun cannot be sent again under datagram
+  // numbers it already took (processRestartResponse).
+  if (state_.requestFlags & WUB_RQ_RESTART) fd_.flags |= kFdRestart;
   fd_.flags |= state_.requestFlags & kFdRequestMask;
   fd_.flags |= fileOptions_ & WUB_RQ_PER_FILE_MASK;
   fd_.flags |= WUB_FD_EXTENDED;

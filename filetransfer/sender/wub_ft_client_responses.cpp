@@ -75,6 +75,18 @@ WUB_Status WUB_FTClient::processRestartResponse(const WUB_ReceiveResponse& respo
     teardownRequest(status);
     return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
   }
+  // Going on where the receiver stands would join the changed file's tail
+  // to the old one's head: the file fails and the receiver drops what came.
+  if (!(current_->flags() & WUB_FE_RESTARTABLE) &&
+      (response.restartPosition != 0 || response.restartDatagram != 0)) {
+    consoleMessage("Input file changed since its transfer began: \"%s\"\n",
+                   shown(current_->sourceFilename()));
+    const WUB_Status changed =
+        setError(WUB_FileIOError, __FILE__, __func__, __LINE__, 0, 0, current_->sourceFilename(),
+                 "the file changed since its transfer began");
+    fileList_->postTransferStatus(current_, changed, getLastErrorValue(), getLastErrorInfo());
+    return WUB_TraceExit(&trace, __LINE__, handleTransferError(changed));
+  }
   restartPosition_ = response.restartPosition;
   sequence_ = response.restartDatagram;
   consoleMessage("Restarting at %d with sequence %d\n", static_cast<int>(restartPosition_),

@@ -101,6 +101,9 @@ bool PlatformInitialize(const char* program, int messaging) {
 }
 
 const std::string& NamePrefix() { return platform().prefix; }
+std::string OwnNamePrefix() {
+  return NamePrefix() + std::to_string(static_cast<int>(osl::processId())) + "-";
+}
 TimeValue BootTime() { return platform().bootTime; }
 const osl::NamedAccess& ObjectAccess() { return platform().access; }
 
@@ -110,8 +113,7 @@ Key::Key(int kindOfName) : kind(kindOfName) {
   const std::string& prefix = NamePrefix();
   if (kind >= 1 && kind <= 3) {
     const uint32_t counter = nameCounter.fetch_add(1);
-    std::snprintf(name, sizeof name, "%s%d-%d", prefix.c_str(), static_cast<int>(osl::processId()),
-                  static_cast<int>(counter));
+    std::snprintf(name, sizeof name, "%s%d", OwnNamePrefix().c_str(), static_cast<int>(counter));
   } else if (const char* suffix = suffixOf(kind)) {
     std::snprintf(name, sizeof name, "%s%s", prefix.c_str(), suffix);
   }

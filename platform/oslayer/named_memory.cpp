@@ -13,15 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "object_folder.h"
 #include "oslayer/mapping_guard.h"
 #include "oslayer/named_object.h"
 #include "reserve_blocks.h"
 
 namespace osl {
 namespace {
-
-// Where the C library keeps the objects that shm_open names.
-constexpr char kObjectFolder[] = "/dev/shm";
 
 std::string objectPath(const std::string& name) { return "/" + name; }
 

@@ -4,6 +4,8 @@
 // started during the alarm, and one under way when it comes, finish whole
 // once it clears, every file once, and neither connector ends meanwhile. A
 // control tool asked during an alarm gives up within its wait and says why.
+// A connector whose puts the alarm holds says so once, and once more when
+// it clears.
 #include "transfer_connectors.h"
 
 namespace ft_process {
@@ -36,6 +38,14 @@ class AlarmedBroker : public OwnBrokerConnectors {
   void clearAlarm() { broker_.control({"set_vm_memory_high_watermark", "0.4"}); }
   bool alarmed() {
     return broker_.control({"eval", "[] =/= rabbit_alarm:get_alarms() orelse exit(none)."}) == 0;
+  }
+  // How often the connector's output holds the text.
+  int told(const char* connector, const std::string& text) {
+    const std::string output = connectorOutput(connector);
+    int count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+      ++count;
+    return count;
   }
   bool bothRunning() {
     for (const char* name : {"FTSend", "FTReceive"})
@@ -75,9 +85,26 @@ TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) 
                                                     status);
                       }))
       << connectorOutput("FTSend") << connectorOutput("FTReceive") << connectorOutput("wubxfer");
+  // Under way, a connector's puts (the receiver's answers at least) wait on
+  // the alarm: said once however long it lasts and however many of its
+  // threads wait, and not cleared before it is.
+  const std::string held = "Waiting until the memory or disk alarm of the broker at ";
+  const std::string cleared = "cleared; the waits go on";
+  if (before > 0) {
+    EXPECT_GE(told("FTSend", held) + told("FTReceive", held), 1)
+        << connectorOutput("FTSend") << connectorOutput("FTReceive");
+    for (const char* connector : {"FTSend", "FTReceive"}) {
+      EXPECT_LE(told(connector, held), 1) << connectorOutput(connector);
+      EXPECT_EQ(told(connector, cleared), 0) << connectorOutput(connector);
+    }
+  }
   clearAlarm();
   ASSERT_TRUE(peers_->finishWithin(requester, kPatience, status))
       << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  for (const char* connector : {"FTSend", "FTReceive"})
+    EXPECT_TRUE(within(kPatience, [&] {
+      return told(connector, held) == told(connector, cleared);
+    })) << connectorOutput(connector);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << connectorOutput("wubxfer") << connectorOutput("FTSend") << connectorOutput("FTReceive");
   for (int i = 0; i < kFiles; ++i) {

@@ -362,32 +362,7 @@ class TargetWatcher {
   std::thread thread_;
 };
 
-constexpr size_t kLargeFile = size_t{WUB_LARGE_FILE_MB} * 1024 * 1024;
 constexpr int kKillRuns = 5;
-
-// The largest file in folder: the receiver's temporary file while it
-// writes, the target once it is renamed.
-size_t largestFile(const std::string& folder) {
-  size_t most = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(entry.path(), error);
-    if (!error && size > most) most = size;
-  }
-  return most;
-}
-
-// The receiver's temporary files in folder ('.wub_<TID>_<n>.part').
-std::vector<std::string> temporaries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(".wub_", 0) == 0 && name.size() > 5 &&
-        name.compare(name.size() - 5, 5, ".part") == 0)
-      names.push_back(name);
-  }
-  return names;
-}
 
 // A random point inside the large file, at which a kill falls.
 size_t killPoint(std::mt19937& random) {

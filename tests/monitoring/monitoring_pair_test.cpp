@@ -695,8 +695,16 @@ TEST_F(AgentPair, AKilledAgentIsReplacedWhileThePairServes) {
   const std::string instances = view("JUQ.INSTANCES");
   for (const char* name : {"DEMOSERVER", "DEMOCLIENT"})
     EXPECT_NE(instances.find(name), std::string::npos) << instances;
-  EXPECT_GT(columnOf(view("JUQ.TFCCNTS"), "DEMOSERVER", "DEMOSERVICE", "reqcount"), 0);
+  // What the killed agent had taken is gone with it: the new one counts no
+  // request twice.
+  const long counted = columnOf(view("JUQ.TFCCNTS"), "DEMOSERVER", "DEMOSERVICE", "reqcount");
+  EXPECT_GT(counted, 0);
+  EXPECT_LE(counted, 4000);
   shutdown(agent2, "agent2");
+  // Nothing of either agent or of the pair stays behind: no named object of
+  // the instance, no port file in the agent's folder.
+  EXPECT_EQ(vela_test::instanceObjects(instance), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(folder + "/run/juqapipe.port"));
 }
 
 // What another process of the group can do to the channel's objects: cut
@@ -729,11 +737,18 @@ std::string storedNameIn(const std::string& object, size_t offset) {
   return storedName(static_cast<const unsigned char*>(memory.data()) + offset);
 }
 
-// The anchor's application table, as the agent publishes it: the bare
-// prefix names the anchor, whose agent entry names the table at 44.
-std::string applicationTableName(const std::string& instance) {
+// A table of the anchor, as the agent publishes it: the bare prefix names
+// the anchor, whose agent entry names the application table at 44 and the
+// subsystem table at 168.
+constexpr size_t kApplicationTableAt = 44;
+constexpr size_t kSubsystemTableAt = 168;
+std::string anchorTableName(const std::string& instance, size_t at) {
   const std::string anchor = storedNameIn("WYNAVO" + instance, 0);
-  return anchor.empty() ? anchor : storedNameIn(anchor, 44);
+  return anchor.empty() ? anchor : storedNameIn(anchor, at);
+}
+
+std::string applicationTableName(const std::string& instance) {
+  return anchorTableName(instance, kApplicationTableAt);
 }
 
 // The ring the agent made for the sample client's service: named at 2564
@@ -789,6 +804,42 @@ TEST_F(AgentPair, AnObjectShrunkUnderThePairDropsOneConnectionAndNobodyCrashes) 
     EXPECT_TRUE(waitCounted(errors, "Detail(HOZRC_FAILED_SHM_READ)", 1))
         << vela_test::fileContents(errors);
     EXPECT_EQ(kill(agent, 0), 0) << "the agent goes on";
+    shutdown(agent, "agent");
+    vela_test::removeInstanceObjects(instance);
+    fs::remove_all(folder + "/logs");
+  }
+}
+
+// A table of the agent's cut to nothing by another process of the group is
+// made afresh and said at once, well before the activity check's first
+// look a minute after the start would find it.
+TEST_F(AgentPair, ATableCutShortIsMadeAfreshAtOnce) {
+  const struct {
+    const char* what;
+    size_t at;
+  } cases[] = {{"the application table", kApplicationTableAt},
+               {"the subsystem table", kSubsystemTableAt}};
+  int round = 0;
+  for (const auto& cut : cases) {
+    SCOPED_TRACE(cut.what);
+    const std::string trace = folder + "/agent-trace-" + std::to_string(++round) + ".log";
+    const pid_t agent = startJuqapipe("agent", trace);
+    const std::string name = anchorTableName(instance, cut.at);
+    ASSERT_FALSE(name.empty());
+    ASSERT_GT(objectBytes(name), 0) << name;
+    shrinkToNothing(name);
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::string fresh = anchorTableName(instance, cut.at);
+    while ((fresh == name || objectBytes(fresh) <= 0) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(50ms);
+      fresh = anchorTableName(instance, cut.at);
+    }
+    EXPECT_NE(fresh, name) << "not made afresh\n" << vela_test::fileContents(trace);
+    EXPECT_GT(objectBytes(fresh), 0) << fresh;
+    const std::string errors = folder + "/logs/HOZXCERR.log";
+    EXPECT_TRUE(waitCounted(errors, "Detail(HOZRC_FAILED_SHM_READ)", 1))
+        << vela_test::fileContents(errors);
     shutdown(agent, "agent");
     vela_test::removeInstanceObjects(instance);
     fs::remove_all(folder + "/logs");

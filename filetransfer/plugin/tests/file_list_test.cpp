@@ -169,14 +169,30 @@ TEST_F(FileListTest, AChangedModificationTimeBypassesTheRestart) {
             WUB_Success);
   EXPECT_TRUE(kept->flags() & WUB_FE_RESTARTABLE);
   EXPECT_FALSE(traced("Input file changed - recovery bypassed"));
-  ASSERT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, nullptr, nullptr, 0, &older, 0, 0,
-                              0, WUB_InitTransfer, false, 0, true, &changed),
+  // As recovery lists it again: with the flags stored when it was restartable.
+  ASSERT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, nullptr, nullptr, 0, &older, 0,
+                              WUB_FE_RESTARTABLE, 0, WUB_InitTransfer, false, 0, true, &changed),
             WUB_Success);
   EXPECT_FALSE(changed->flags() & WUB_FE_RESTARTABLE);
   EXPECT_TRUE(traced("Input file changed - recovery bypassed"));
   // The target name defaults to the source name.
   EXPECT_STREQ(changed->targetFilename(), "a.txt");
   EXPECT_NE(kept->handle(), changed->handle());
+}
+
+// A file put in place with the old one's time but of another size.
+TEST_F(FileListTest, TheSameModificationTimeWithAnotherSizeBypassesTheRestart) {
+  const std::string file = root() + "/a.txt";
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  const WUBFILESTATS otherSize{static_cast<uint32_t>(info.st_size) + 4096,
+                               static_cast<uint32_t>(info.st_mtime)};
+  WUB_FileListElement* element = nullptr;
+  ASSERT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, nullptr, nullptr, 0, &otherSize, 0,
+                              WUB_FE_RESTARTABLE, 0, WUB_InitTransfer, false, 0, true, &element),
+            WUB_Success);
+  EXPECT_FALSE(element->flags() & WUB_FE_RESTARTABLE);
+  EXPECT_TRUE(traced("Input file changed - recovery bypassed"));
 }
 
 TEST_F(FileListTest, AMissingFileIsPostedAndRefusedOnlyWhenItMustExist) {

@@ -245,6 +245,14 @@ void ReceiverDouble::takeFileRequest(HPYL handle, PYLSYNC& sync, const WUB_Hdr& 
                header.requestTimestamp, false);
     return;
   }
+  // As a receiver that holds nothing of the file: from its start. The
+  // file's completion is still to be answered.
+  if (file.descriptor.flags & kRestartRequest) {
+    answerFile(handle, sync, header.fileNumber, header, WUB_MSG_REQUEST_RESPONSE, 0,
+               header.requestTimestamp, false, 0, 0);
+    pending_[header.fileNumber].answered = false;
+    --file.answers;
+  }
   answerWhenWhole(handle, sync, header.fileNumber);
 }
 

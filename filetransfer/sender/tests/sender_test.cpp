@@ -739,7 +739,8 @@ TEST_F(SenderFlow, AStoredRequestResumesWithItsTimestampAndPassesOverTheComplete
   EXPECT_EQ(got["c.bin"].data, c);
   EXPECT_EQ(got["b.bin"].request.requestTimestamp, kStoredTimestamp);
   EXPECT_EQ(got["c.bin"].request.requestTimestamp, kStoredTimestamp);
-  EXPECT_FALSE(got["b.bin"].descriptor.flags & 0x80000000u);
+  // Changed, it still asks where the receiver stands: from the start here.
+  EXPECT_TRUE(got["b.bin"].descriptor.flags & 0x80000000u);
   EXPECT_TRUE(trace_->has("Bypassing completed transfer of a.bin"));
   EXPECT_TRUE(trace_->has("Input file changed - recovery bypassed"));
 }

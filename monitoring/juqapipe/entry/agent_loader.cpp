@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "addon/lumetra_binding.h"
@@ -17,6 +18,7 @@
 #include "hozbase/object_sweep.h"
 #include "hozbase/trace_note.h"
 #include "oslayer/named_object.h"
+#include "oslayer/named_object_watch.h"
 #include "saq/bss1.h"
 #include "settings/global_info.h"
 #include "threads/agent_model.h"
@@ -137,6 +139,10 @@ int Initialization(void*) {
   }
   anchor->SetRouters({Router, SubsystemRouter});
   anchor->SetUnitTest(info.pUnitTest);
+  // A table of the agent's that another process cuts short is made afresh
+  // at once, not at the activity check's next look a minute on.
+  std::optional<osl::NamedObjectWatch> cuts;
+  cuts.emplace(hoz::OwnNamePrefix(), [anchor](const std::string&) { anchor->LookAtTables(); });
   info.initAnchor = anchor;
   ReportStartResult(1);
   initInProgress = 0;
@@ -155,6 +161,7 @@ int Initialization(void*) {
     hoz::WaitNamedThread(&anchor->discoveryThreads[0]);
     hoz::WaitNamedThread(&anchor->discoveryThreads[1]);
   }
+  cuts.reset();
   DeleteTimer(&activity);
   if (info.beList) info.beList->Terminate();
   TerminateAttachedServices();

@@ -20,6 +20,8 @@ inline constexpr int kKeyNameBytes = 100;
 bool PlatformInitialize(const char* program, int messaging);
 
 const std::string& NamePrefix();
+// "<prefix><pid>-": the start of every process-unique name this process makes.
+std::string OwnNamePrefix();
 TimeValue BootTime();
 const osl::NamedAccess& ObjectAccess();
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "manager/held_wait_notices.h"
 #include "roles/threads/error_analysis.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_dispatcher.h"
@@ -44,6 +45,7 @@ yixManager::yixManager(bool* endFlag, KString* configId, urdConnectorConfig* con
       library_(library) {}
 
 yixManager::~yixManager() {
+  heldWaitNotices_.reset();
   disconnect();
   forgetMessageTable();
   messageLibrary_.reset();
@@ -119,6 +121,8 @@ int yixManager::start() {
   KString alerts;
   const bool sendAlerts = connector_->GetAlertFlag(&alerts) && alerts != "0";
   yixExcept::instance().setConnector(text(displayName_), text(logName), sendAlerts, nullptr);
+  // A broker's alarm may hold the start itself (the work queues' first puts).
+  if (!heldWaitNotices_) heldWaitNotices_ = std::make_unique<yixfwk::HeldWaitNotices>();
   PYLBUFFER exits{};
   bool analysed = false;
   if (pylQueryContext(connection_, PYLQCOPT_EXITS, &exits))

@@ -18,6 +18,9 @@ class yixDynamicLib;
 class yixPlugInLib;
 struct ActionRequest;
 class yixTriggerEvent;
+namespace yixfwk {
+class HeldWaitNotices;
+}
 
 class YIXFW320_EXPORT yixManager {
  public:
@@ -76,6 +79,7 @@ class YIXFW320_EXPORT yixManager {
   yixExtSysConfig* external_;
   KString displayName_;
   std::unique_ptr<yixDynamicLib> messageLibrary_;
+  std::unique_ptr<yixfwk::HeldWaitNotices> heldWaitNotices_;
   yixPlugInLib* library_;
   yixILSArray ils_;
   bool stopWhenIdle_ = false;

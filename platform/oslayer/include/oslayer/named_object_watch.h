@@ -1,0 +1,33 @@
+// Tells a process at once when named objects of its own are resized or
+// written by a call (not through a mapping): another process of the group
+// that cuts one short would otherwise be found only at the next periodic
+// look.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "oslayer_export.h"
+
+namespace osl {
+
+class OSLAYER_EXPORT NamedObjectWatch {
+ public:
+  // Calls `changed` with the object's name, on a thread of the watch's own,
+  // for each change of an object whose name begins with `prefix`. Nothing
+  // is called when the watch cannot be set up (watching() is false then).
+  NamedObjectWatch(std::string prefix, std::function<void(const std::string&)> changed);
+  // Stops the thread; no call is under way once it returns.
+  ~NamedObjectWatch();
+  NamedObjectWatch(const NamedObjectWatch&) = delete;
+  NamedObjectWatch& operator=(const NamedObjectWatch&) = delete;
+
+  bool watching() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace osl

@@ -1,0 +1,143 @@
+// Sources that change while a request sends them: grown, cut, rewritten
+// in place or replaced by a rename, during the send or while the sending
+// connector is down. The receiver keeps each file whole in one state (the
+// one read, the new one on a fresh send), or the request says the file
+// failed and no file of mixed bytes is kept under its name.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "transfer_connectors.h"
+
+namespace ft_process {
+namespace {
+
+enum class Change { Append, Truncate, RewriteInPlace, RenameOver };
+
+struct ChangeCase {
+  const char* name;
+  const char* changed;  // the file of the set that changes
+  Change change;
+};
+
+void PrintTo(const ChangeCase& change, std::ostream* os) { *os << change.name; }
+
+// The contents the change leaves, for contents the file had.
+std::string changedContents(const std::string& old, Change change) {
+  switch (change) {
+    case Change::Append:
+      return old + makeContents(1024 * 1024, 77, false);
+    case Change::Truncate:
+      return old.substr(0, old.size() / 2);
+    case Change::RewriteInPlace: {
+      std::string rewritten = old;
+      for (size_t i = 0; i < rewritten.size(); i += 4096) rewritten[i] = static_cast<char>(~old[i]);
+      return rewritten;
+    }
+    case Change::RenameOver:
+      return makeContents(old.size() / 2 + 12345, 78, false);
+  }
+  return old;
+}
+
+void applyChange(const std::string& path, const std::string& now, Change change) {
+  if (change == Change::RenameOver) {
+    std::ofstream(path + ".new", std::ios::binary) << now;
+    std::filesystem::rename(path + ".new", path);
+    return;
+  }
+  // In place: the open file the sender reads is this one.
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file << now;
+  file.close();
+  if (change == Change::Truncate) std::filesystem::resize_file(path, now.size());
+}
+
+class ChangingSource : public TransferConnectors,
+                       public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangingSource, AFileChangedWhileSentArrivesWholeInOneStateOrIsSaidToHaveFailed) {
+  const ChangeCase& param = GetParam();
+  const std::string large = makeContents(kLargeFile, 31, false);
+  const std::string late = makeContents(300000, 32, false);
+  putFile("a_large.bin", large);
+  putFile("z_late.bin", late);
+  struct State {
+    const char* name;
+    std::string old;
+    std::string now;
+  };
+  State states[] = {{"a_large.bin", large, large}, {"z_late.bin", late, late}};
+  for (State& state : states)
+    if (std::string(state.name) == param.changed)
+      state.now = changedContents(state.old, param.change);
+  startBoth();
+  const pid_t client = peers_->start("wubxfer", transferCommand("*.bin", 600));
+  ASSERT_TRUE(within(kPatience, [&] { return largestFile(receivePath()) >= kLargeFile / 4; }))
+      << connectorOutput("FTReceive");
+  for (const State& state : states)
+    if (state.now != state.old) applyChange(sendPath() + "/" + state.name, state.now, param.change);
+  const int status = peers_->finish(client);
+  const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  for (const State& state : states) {
+    SCOPED_TRACE(state.name);
+    const std::string target = receivePath() + "/" + state.name;
+    const bool kept = std::filesystem::exists(target);
+    const bool whole = kept && (holdsBytes(target, state.old) || holdsBytes(target, state.now));
+    EXPECT_TRUE(whole || (!succeeded && !kept))
+        << (kept ? "the target mixes two states" : "the target is missing")
+        << (succeeded ? " and the request said it succeeded\n" : "\n") << peers_->output("wubxfer")
+        << connectorOutput("FTSend");
+  }
+  EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangingSource,
+    ::testing::Values(ChangeCase{"Grown", "a_large.bin", Change::Append},
+                      ChangeCase{"Cut", "a_large.bin", Change::Truncate},
+                      ChangeCase{"RewrittenInPlace", "a_large.bin", Change::RewriteInPlace},
+                      ChangeCase{"RenamedOverWhileRead", "a_large.bin", Change::RenameOver},
+                      ChangeCase{"LaterFileRenamedOver", "z_late.bin", Change::RenameOver}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+// Replaced while the sending connector is down, by a file of another size
+// that keeps the old one's modification time (as a copy that keeps times
+// does): the restarted request never resumes it behind the old file's
+// head. The receiver had begun it, so the file fails, said in the results,
+// and the receiver keeps nothing of it.
+TEST_F(TransferConnectors,
+       AFileReplacedWithItsTimeKeptWhileTheSenderIsDownFailsAndNothingOfItIsKept) {
+  const std::string old = makeContents(kLargeFile, 33, false);
+  const std::string now = makeContents(kLargeFile - kLargeFile / 3, 34, false);
+  putFile("large.bin", old);
+  const std::string source = sendPath() + "/large.bin";
+  struct stat before {};
+  ASSERT_EQ(stat(source.c_str(), &before), 0);
+  startBoth();
+  const pid_t client = peers_->start("wubxfer", transferCommand("large.bin", 600));
+  ASSERT_TRUE(within(kPatience, [&] { return largestFile(receivePath()) >= kLargeFile / 3; }))
+      << connectorOutput("FTReceive");
+  killConnector("FTSend");
+  ASSERT_LT(largestFile(receivePath()), kLargeFile) << "the file arrived before the kill";
+  std::ofstream(source + ".new", std::ios::binary) << now;
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, (source + ".new").c_str(), times, 0), 0);
+  std::filesystem::rename(source + ".new", source);
+  startConnector("FTSend");
+  const int status = peers_->finish(client);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0)
+      << peers_->output("wubxfer") << connectorOutput("FTSend");
+  EXPECT_NE(peers_->output("wubxfer").find("<ReturnCode>WUB_FileIOError</ReturnCode>"),
+            std::string::npos)
+      << peers_->output("wubxfer");
+  EXPECT_FALSE(std::filesystem::exists(receivePath() + "/large.bin"))
+      << (holdsBytes(receivePath() + "/large.bin", now) ? "the new file" : "mixed bytes");
+  EXPECT_TRUE(within(kPatience, [&] { return temporaries(receivePath()).empty(); }));
+  EXPECT_EQ(completedFiles("large.bin"), 0) << connectorOutput("FTReceive");
+}
+
+}  // namespace
+}  // namespace ft_process
