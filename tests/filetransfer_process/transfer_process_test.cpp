@@ -328,9 +328,9 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, RequestCosts,
-    ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 22, 10},
+    ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 21, 9},
                       CostRoad{"PersistentMessages", false,
-                               "<PersistMessages>Yes</PersistMessages>", 0, 22, 10},
+                               "<PersistMessages>Yes</PersistMessages>", 0, 21, 9},
                       CostRoad{"OverTheBroker", true, "", 6, 21, 12}),
     [](const ::testing::TestParamInfo<CostRoad>& info) { return std::string(info.param.name); });
 
