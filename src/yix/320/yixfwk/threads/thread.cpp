@@ -29,6 +29,8 @@ yixThread::~yixThread() {
   if (current == kRunning || current == kWaiting)
     yixfwk::reportFrameworkError(kUnexpected, "An active thread is destroyed");
   joinOrDetach();
+  // A signaller that set the signal may still be notifying the condition.
+  while (notifying_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
 }
 
 bool yixThread::isSelf() const { return threadId_ == std::this_thread::get_id(); }
@@ -85,24 +87,32 @@ int yixThread::launch_thread(Entry entry, void* arg) {
 }
 
 int yixThread::signal_thread() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  switch (status_) {
-    case kCreated:
-      yixfwk::reportFrameworkError(kUnexpected, "Unexpected signal issued for thread");
-      return -1;
-    case kRunning:
-    case kWaiting:
-    case kStopRequested:
-      if (isSelf()) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    switch (status_) {
+      case kCreated:
         yixfwk::reportFrameworkError(kUnexpected, "Unexpected signal issued for thread");
         return -1;
-      }
-      m_bSignal = true;
-      if (status_ != kRunning) condition_.notify_all();
-      return 0;
-    default:
-      return -1;
+      case kRunning:
+      case kWaiting:
+      case kStopRequested:
+        if (isSelf()) {
+          yixfwk::reportFrameworkError(kUnexpected, "Unexpected signal issued for thread");
+          return -1;
+        }
+        m_bSignal = true;
+        if (status_ == kRunning) return 0;
+        notifying_.fetch_add(1, std::memory_order_relaxed);
+        break;
+      default:
+        return -1;
+    }
   }
+  // Woken while the mutex is still held, the waiter would only block on it
+  // again: a second sleep and wake-up for every signal.
+  condition_.notify_all();
+  notifying_.fetch_sub(1, std::memory_order_release);
+  return 0;
 }
 
 int yixThread::thread_wait(long milliseconds) {

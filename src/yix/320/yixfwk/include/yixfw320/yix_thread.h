@@ -4,6 +4,7 @@
 // before it is destroyed.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -58,4 +59,6 @@ class YIXFW320_EXPORT yixThread {
   bool m_bSignal = false;
   std::mutex mutex_;
   std::condition_variable condition_;
+  // Signals that notify the condition after letting the mutex go.
+  std::atomic<int> notifying_{0};
 };
