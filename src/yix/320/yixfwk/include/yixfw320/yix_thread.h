@@ -5,7 +5,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -56,9 +55,16 @@ class YIXFW320_EXPORT yixThread {
   const int32_t value_;
   std::thread thread_;
   std::thread::id threadId_;
+  // Raises the wake count under the mutex; wakeWaiter, after the mutex is
+  // let go, wakes the thread if it sleeps on it.
+  void armWake();
+  void wakeWaiter();
+
   bool m_bSignal = false;
   std::mutex mutex_;
-  std::condition_variable condition_;
-  // Signals that notify the condition after letting the mutex go.
+  // The word the waiting thread sleeps on: raised under the mutex by every
+  // signal and stop that may end a wait.
+  uint32_t wakes_ = 0;
+  // Wakes on their way after letting the mutex go.
   std::atomic<int> notifying_{0};
 };
