@@ -3,8 +3,15 @@
 #include <cerrno>
 #include <ctime>
 
+#include "oslayer/spin_wait.h"
+
 namespace osl {
 namespace {
+
+// A try of a held lock only reads its word, and the clock costs about as
+// much: read the clock once every few tries, and not at all when the
+// first try takes the lock.
+constexpr int kTriesPerClockRead = 16;
 
 int64_t monotonicMicros() {
   timespec now{};
@@ -41,11 +48,14 @@ RobustTake tryLockRobust(pthread_mutex_t* mutex) {
 }
 
 RobustTake lockRobustSoon(pthread_mutex_t* mutex, int64_t spinMicros) {
+  if (const RobustTake take = tryLockRobust(mutex); take.error != EBUSY) return take;
   const int64_t until = monotonicMicros() + spinMicros;
-  do {
-    const RobustTake take = tryLockRobust(mutex);
-    if (take.error != EBUSY) return take;
-  } while (monotonicMicros() < until);
+  while (monotonicMicros() < until) {
+    for (int i = 0; i < kTriesPerClockRead; ++i) {
+      cpuRelax();
+      if (const RobustTake take = tryLockRobust(mutex); take.error != EBUSY) return take;
+    }
+  }
   return lockRobust(mutex);
 }
 

@@ -1,5 +1,5 @@
 // Sleeping on and waking a word in memory that several processes map (the
-// shared futex operations, not the process-private ones).
+// shared futex operations), and on a word of one process.
 #pragma once
 
 #include <linux/futex.h>
@@ -35,6 +35,16 @@ inline void futexWaitMicros(uint32_t* word, uint32_t expected, int64_t micros) {
 // Wakes at most `sleepers` of those sleeping on the word.
 inline void futexWake(uint32_t* word, int sleepers) {
   syscall(SYS_futex, word, FUTEX_WAKE, sleepers, nullptr, nullptr, 0);
+}
+
+// The same for a word only this process's threads use: the kernel finds its
+// sleepers without looking the page up. No `timeout`: no time limit.
+inline void futexWaitPrivate(uint32_t* word, uint32_t expected, const timespec* timeout) {
+  syscall(SYS_futex, word, FUTEX_WAIT_PRIVATE, expected, timeout, nullptr, 0);
+}
+
+inline void futexWakePrivate(uint32_t* word, int sleepers) {
+  syscall(SYS_futex, word, FUTEX_WAKE_PRIVATE, sleepers, nullptr, nullptr, 0);
 }
 
 }  // namespace osl

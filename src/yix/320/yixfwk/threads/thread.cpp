@@ -1,7 +1,10 @@
 #include "yixfw320/yix_thread.h"
 
 #include <chrono>
+#include <climits>
+#include <ctime>
 
+#include "oslayer/futex_word.h"
 #include "yixfw320/yix_fwk_report.h"
 
 namespace {
@@ -29,6 +32,8 @@ yixThread::~yixThread() {
   if (current == kRunning || current == kWaiting)
     yixfwk::reportFrameworkError(kUnexpected, "An active thread is destroyed");
   joinOrDetach();
+  // A signaller that set the signal may still be notifying the condition.
+  while (notifying_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
 }
 
 bool yixThread::isSelf() const { return threadId_ == std::this_thread::get_id(); }
@@ -85,24 +90,41 @@ int yixThread::launch_thread(Entry entry, void* arg) {
 }
 
 int yixThread::signal_thread() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  switch (status_) {
-    case kCreated:
-      yixfwk::reportFrameworkError(kUnexpected, "Unexpected signal issued for thread");
-      return -1;
-    case kRunning:
-    case kWaiting:
-    case kStopRequested:
-      if (isSelf()) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    switch (status_) {
+      case kCreated:
         yixfwk::reportFrameworkError(kUnexpected, "Unexpected signal issued for thread");
         return -1;
-      }
-      m_bSignal = true;
-      if (status_ != kRunning) condition_.notify_all();
-      return 0;
-    default:
-      return -1;
+      case kRunning:
+      case kWaiting:
+      case kStopRequested:
+        if (isSelf()) {
+          yixfwk::reportFrameworkError(kUnexpected, "Unexpected signal issued for thread");
+          return -1;
+        }
+        m_bSignal = true;
+        if (status_ == kRunning) return 0;
+        armWake();
+        break;
+      default:
+        return -1;
+    }
   }
+  wakeWaiter();
+  return 0;
+}
+
+void yixThread::armWake() {
+  __atomic_add_fetch(&wakes_, 1, __ATOMIC_SEQ_CST);
+  notifying_.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Woken while the mutex is still held, the waiter would only block on it
+// again: a second sleep and wake-up for every signal.
+void yixThread::wakeWaiter() {
+  osl::futexWakePrivate(&wakes_, INT_MAX);
+  notifying_.fetch_sub(1, std::memory_order_release);
 }
 
 int yixThread::thread_wait(long milliseconds) {
@@ -113,13 +135,23 @@ int yixThread::thread_wait(long milliseconds) {
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   if (status_ == kRunning) status_ = kWaiting;
-  bool signalled;
-  if (milliseconds == 0) {
-    condition_.wait(lock, [this] { return m_bSignal; });
-    signalled = true;
-  } else {
-    signalled = condition_.wait_until(lock, deadline, [this] { return m_bSignal; });
+  // A sleep on the wake count, not a condition variable: a thread woken
+  // from one takes the mutex back marked contended, and every such wait
+  // then cost its unlock a wake-up call for no one.
+  while (!m_bSignal) {
+    timespec left{};
+    if (milliseconds != 0) {
+      const auto rest = deadline - std::chrono::steady_clock::now();
+      if (rest <= std::chrono::nanoseconds::zero()) break;
+      const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(rest).count();
+      left = {static_cast<time_t>(nanos / 1000000000), static_cast<long>(nanos % 1000000000)};
+    }
+    const uint32_t seen = __atomic_load_n(&wakes_, __ATOMIC_SEQ_CST);
+    lock.unlock();
+    osl::futexWaitPrivate(&wakes_, seen, milliseconds == 0 ? nullptr : &left);
+    lock.lock();
   }
+  const bool signalled = m_bSignal;
   m_bSignal = false;
   if (status_ == kWaiting) status_ = kRunning;
   return signalled ? 0 : -1;
@@ -160,9 +192,10 @@ int yixThread::thread_stop(bool resignal) {
     }
     if (!self) {
       m_bSignal = true;
-      condition_.notify_all();
+      armWake();
     }
   }
   if (self) throw ThreadStopped{};
+  wakeWaiter();
   return 0;
 }

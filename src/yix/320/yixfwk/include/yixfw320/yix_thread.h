@@ -4,7 +4,7 @@
 // before it is destroyed.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -55,7 +55,16 @@ class YIXFW320_EXPORT yixThread {
   const int32_t value_;
   std::thread thread_;
   std::thread::id threadId_;
+  // Raises the wake count under the mutex; wakeWaiter, after the mutex is
+  // let go, wakes the thread if it sleeps on it.
+  void armWake();
+  void wakeWaiter();
+
   bool m_bSignal = false;
   std::mutex mutex_;
-  std::condition_variable condition_;
+  // The word the waiting thread sleeps on: raised under the mutex by every
+  // signal and stop that may end a wait.
+  uint32_t wakes_ = 0;
+  // Wakes on their way after letting the mutex go.
+  std::atomic<int> notifying_{0};
 };

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -116,6 +117,66 @@ TEST_F(ThreadTest, MisuseIsReportedAndRefused) {
                                       kUnexpectedThreadText + "Unexpected launch issued for thread",
                                       kUnexpectedThreadText + "Unexpected wait issued for thread"}),
             taken());
+}
+
+// Two threads wake each other in turn: every signal given to a waiting
+// thread ends its wait, none is lost to the moment between setting it and
+// waking the waiter.
+TEST_F(ThreadTest, SignalsBetweenTwoWaitingThreadsAreNeverLost) {
+  constexpr int kRounds = 2000;
+  struct Side {
+    yixThread thread{1};
+    Side* peer = nullptr;
+    std::atomic<int> wakes{0};
+    int timeouts = 0;
+  };
+  Side first;
+  Side second;
+  first.peer = &second;
+  second.peer = &first;
+  const auto run = [](void* arg) {
+    auto& side = *static_cast<Side*>(arg);
+    while (side.wakes < kRounds) {
+      if (side.thread.thread_wait(20000) != 0) ++side.timeouts;
+      ++side.wakes;
+      if (side.peer->wakes < kRounds) side.peer->thread.signal_thread();
+    }
+    side.thread.set_thread_status(true, yixThread::kStopped);
+  };
+  ASSERT_EQ(0, second.thread.launch_thread(run, &second));
+  ASSERT_EQ(0, first.thread.launch_thread(run, &first));
+  ASSERT_TRUE(pollUntil([&] { return second.thread.status() == yixThread::kWaiting; }));
+  EXPECT_EQ(0, second.thread.signal_thread());
+  first.thread.join_thread();
+  second.thread.join_thread();
+  EXPECT_EQ(kRounds, first.wakes);
+  EXPECT_EQ(kRounds, second.wakes);
+  EXPECT_EQ(0, first.timeouts);
+  EXPECT_EQ(0, second.timeouts);
+  EXPECT_TRUE(taken().empty());
+}
+
+// The owner destroys a thread's object as soon as the thread has ended,
+// while the thread that woke it may still be on its way out of the signal.
+TEST_F(ThreadTest, ObjectDestroyedRightAfterItsThreadWasSignalled) {
+  for (int round = 0; round < 300; ++round) {
+    auto worker = std::make_unique<Worker>();
+    ASSERT_EQ(0, worker->thread.launch_thread(
+                     [](void* arg) {
+                       auto& w = *static_cast<Worker*>(arg);
+                       w.results.push_back(w.thread.thread_wait(20000));
+                       w.thread.set_thread_status(true, yixThread::kStopped);
+                     },
+                     worker.get()));
+    ASSERT_TRUE(pollUntil([&] { return worker->thread.status() == yixThread::kWaiting; }));
+    yixThread* target = &worker->thread;
+    std::thread signaller([target] { target->signal_thread(); });
+    worker->thread.join_thread();
+    EXPECT_EQ((std::vector<int>{0}), worker->results);
+    worker.reset();
+    signaller.join();
+  }
+  EXPECT_TRUE(taken().empty());
 }
 
 }  // namespace
