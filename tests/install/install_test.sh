@@ -314,11 +314,13 @@ out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 120 "$prefix/user_handles" 
 [[ $out == *"handles done" ]] || fail "the user's C handles program said '$out'"
 echo "handles done"
 # The same for the helper-function handle API: handles of a closed message,
-# null and made-up ones are refused with their codes.
+# null and made-up ones are refused with their codes, a format missing from
+# the check tool's directory with the repository family's.
 pkg_words --cflags --libs zemhf
 cc -std=c11 -Wall -Wextra -pedantic -Werror -o "$prefix/user_zem_handles" "$here/user_zem_handles.c" \
   "${words[@]}" -Wl,-rpath,"$libdir" || fail "the user's C helper-function program did not build"
-out=$(cd / && "${clean[@]}" "$prefix/user_zem_handles" 2>&1) ||
+out=$(cd / && "${clean[@]}" PYLDIR="file://$work/store.ldif/cn=ctx,dc=Context,dc=Vela,dc=test" \
+  PYLNODENAME=none "$prefix/user_zem_handles" 2>&1) ||
   fail "the user's C helper-function program said '$out'"
 [[ $out == "zem handles done" ]] || fail "the user's C helper-function program said '$out'"
 echo "$out"
