@@ -111,8 +111,9 @@ void helperTexts() {
                                  com::Variant::ofText(u""), com::Variant::ofI4(1)}) == S_OK,
          "Parse of a text beyond the BMP failed");
   com::Variant b;
-  expect(message.call(u"FindField", {com::Variant::ofText(u"b")}, &b) == S_OK && b.vt == VT_DISPATCH,
-         "FindField b failed");
+  expect(
+      message.call(u"FindField", {com::Variant::ofText(u"b")}, &b) == S_OK && b.vt == VT_DISPATCH,
+      "FindField b failed");
   if (b.vt != VT_DISPATCH) return;
   com::ComScript field = com::ComScript::holding(b.pdispVal);
   const auto valueIs = [&](const std::u16string& expected) {

@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "pyl/pyl.h"
+#include "user_pyl_message.h"
 
 static int failures = 0;
 
@@ -32,13 +33,7 @@ static void refused(const char* what, int32_t result, uint32_t expected) {
 }
 
 static PYLMSG request(char* data) {
-  PYLMSG message;
-  memset(&message, 0, sizeof message);
-  message.Signature = PYLMSG_SIGNATURE;
-  message.Version = PYLMSG_VERSION_3;
-  message.Priority = message.Persistence = message.Feedback = PYL_FROM_PROFILE;
-  message.Expiry = message.CodePage = message.Encoding = PYL_FROM_PROFILE;
-  message.Format = PYLFMT_BY_NAME;
+  PYLMSG message = userMessage(PYLFMT_BY_NAME);
   strcpy(message.FormatName, "OMREQ");
   message.MsgLen = (int32_t)strlen(data);
   message.MsgBuffer.BufLen = (uint32_t)message.MsgLen;

@@ -27,13 +27,13 @@ class VobSchDecl;
 // Protected construction and copying that copy nothing, a public virtual
 // destructor: the shape every model interface has. A derived interface
 // copies its base (no variadic macro: C++17 users build -pedantic too).
-#define VOB_SCHEMA_INTERFACE_SHAPE(Class, copyBase)        \
- protected:                                                \
-  Class() = default;                                       \
-  Class(const Class& other) copyBase { (void)other; }      \
-  Class& operator=(const Class&) { return *this; }         \
-                                                           \
- public:                                                   \
+#define VOB_SCHEMA_INTERFACE_SHAPE(Class, copyBase)   \
+ protected:                                           \
+  Class() = default;                                  \
+  Class(const Class& other) copyBase { (void)other; } \
+  Class& operator=(const Class&) { return *this; }    \
+                                                      \
+ public:                                              \
   virtual ~Class() {}
 #define VOB_SCHEMA_INTERFACE(Class) VOB_SCHEMA_INTERFACE_SHAPE(Class, )
 #define VOB_SCHEMA_DERIVED_INTERFACE(Class, Base) VOB_SCHEMA_INTERFACE_SHAPE(Class, : Base(other))

@@ -128,10 +128,8 @@ TEST(ZemDcPathParse, NulCharacterIsRefused) {
     std::u16string text;
     uint32_t position;
   } cases[] = {
-      {std::u16string(u"c\0junk", 6), 1},
-      {std::u16string(u"\0", 1), 0},
-      {std::u16string(u"a.b\0", 4), 3},
-      {std::u16string(u"'c\0d'", 5), 2},
+      {std::u16string(u"c\0junk", 6), 1},     {std::u16string(u"\0", 1), 0},
+      {std::u16string(u"a.b\0", 4), 3},       {std::u16string(u"'c\0d'", 5), 2},
       {std::u16string(u"a[@k=x\0y]", 10), 6},
   };
   for (const auto& c : cases) {
@@ -140,10 +138,10 @@ TEST(ZemDcPathParse, NulCharacterIsRefused) {
     path.parse(rc, VobUniString(c.text));
     EXPECT_EQ(rc.getRc(), 20303) << c.position;
     const std::string message = rc.getMsg();
-    EXPECT_EQ(message.rfind("Field name holds a NUL character. Pos: " + std::to_string(c.position) +
-                                ". Path: ",
-                            0),
-              0u)
+    EXPECT_EQ(
+        message.rfind(
+            "Field name holds a NUL character. Pos: " + std::to_string(c.position) + ". Path: ", 0),
+        0u)
         << message;
     EXPECT_EQ(path.size(), 0);
   }
