@@ -305,11 +305,15 @@ out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 240 "$prefix/user_pylo_clie
 [[ $out == *"pylo client done" ]] || fail "the user's pylo client said '$out'"
 echo "pylo client done"
 # A C program over the messaging API, C11 and pedantic: NULL arguments and
-# ended or made-up connection handles are refused with their codes.
+# ended or made-up connection and queue handles are refused with their
+# codes, and an answer to an ended client is a suppressed message. Its queue
+# manager is its own, so that no request of another program waits there.
 pkg_words --cflags --libs pyl
 cc -std=c11 -Wall -Wextra -pedantic -Werror -o "$prefix/user_handles" "$here/user_handles.c" \
   "${words[@]}" -Wl,-rpath,"$libdir" || fail "the user's C handles program did not build"
-out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 120 "$prefix/user_handles" 2>&1) ||
+mkdir -p "$home/qmgr-handles"
+out=$(cd / && "${clean[@]}" "${sessions[@]}" PYLMQS_QMGRDIR="$home/qmgr-handles" timeout 120 \
+  "$prefix/user_handles" 2>&1) ||
   fail "the user's C handles program said '$out'"
 [[ $out == *"handles done" ]] || fail "the user's C handles program said '$out'"
 echo "handles done"

@@ -4,8 +4,10 @@
  * the program goes on (an ended connection's handle is an invalid context, as
  * one never handed out, and so is a live one used from another thread; a
  * closed storage queue's handle, or one of an ended connection, is an invalid
- * route). Run with the directory of the object-API sessions (element
- * "OmClient"); prints "handles done" when every case holds. */
+ * route). The answer to a client that has ended is a suppressed message
+ * (the exception message went on). Run with the directory of the
+ * object-API sessions (elements "OmClient" and "OmServer") and a queue
+ * manager of its own; prints "handles done" when every case holds. */
 #include <pthread.h>
 #include <stdio.h>
 #include <string.h>
@@ -91,6 +93,80 @@ static void storageQueues(HPYL connection, HSTOREQ* leftOpen) {
   }
 }
 
+static HPYL connectAs(const char* name, int server) {
+  PYLAPPDEF app;
+  HPYL connection = 0;
+  memset(&app, 0, sizeof app);
+  app.Signature = PYLAPPDEF_SIGNATURE;
+  app.Version = 3;
+  strcpy(app.Name, name);
+  if (!(server ? pylServerInitialize(&app, &connection) : pylClientInitialize(&app, &connection))) {
+    printf("connect %s: code %u\n", name, (unsigned)lastCode());
+    ++failures;
+  }
+  return connection;
+}
+
+/* The answer to a client that has ended finds its reply queue deleted; the
+ * error profile's default sends the answer on as an exception message, and
+ * the put reports that: 0, a warning MESSAGE_SUPPRESSED with reason 26 and
+ * the failure (Q_DELETED) as the sub result. */
+static void answerToEndedClient(void) {
+  char data[] = "unanswered";
+  PYLMSG message = request(data);
+  PYLSERVICE service;
+  PYLSYNC sync;
+  PYLGETOPT options;
+  PYLERROR error;
+  HTHEME theme = 0;
+  HPYL client = connectAs("OmClient", 0);
+  HPYL server = 0;
+  int32_t put = 0;
+  memset(&service, 0, sizeof service);
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  strcpy(service.ServiceName, "OmService");
+  memset(&sync, 0, sizeof sync);
+  sync.Signature = PYLSYNC_SIGNATURE;
+  sync.Version = 1;
+  sync.Type = PYLSYNC_LOCAL;
+  if (!client || !pylPutRequest(client, &service, &message, NULL, &sync, &theme) ||
+      !pylCommit(client, &sync) || !pylTerminate(&client)) {
+    printf("the request of a client that ends: code %u\n", (unsigned)lastCode());
+    ++failures;
+    return;
+  }
+  server = connectAs("OmServer", 1);
+  memset(&options, 0, sizeof options);
+  options.Signature = PYLGETOPT_SIGNATURE;
+  options.Version = 3;
+  options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT | PYLGOPT_RETAINTHEME;
+  options.WaitLen = 30000;
+  message = request(data);
+  message.MsgBuffer.BufLen = 0;
+  message.MsgBuffer.pBuffer = NULL;
+  theme = 0;
+  if (!server || !pylGetRequest(server, &message, &options, &sync, &theme)) {
+    printf("the server's get: code %u\n", (unsigned)lastCode());
+    ++failures;
+    return;
+  }
+  pylFreeBuffer(server, &message.MsgBuffer);
+  message = request(data);
+  put = pylPutResponse(server, &message, NULL, &sync, &theme);
+  memset(&error, 0, sizeof error);
+  pylGetLastError(&error);
+  if (put != 0 || error.Main.CompCode != 1 || error.Main.ReturnCode != PYLRC_MESSAGE_SUPPRESSED ||
+      error.Main.Reason != 26 || error.Status != 0x03 || error.Sub.ReturnCode != PYLRC_Q_DELETED) {
+    printf("the answer to an ended client: %d, completion %d, code %u, reason %d, status %x, sub %u\n",
+           (int)put, (int)error.Main.CompCode, (unsigned)error.Main.ReturnCode,
+           (int)error.Main.Reason, (unsigned)error.Status, (unsigned)error.Sub.ReturnCode);
+    ++failures;
+  }
+  pylCommit(server, &sync);
+  pylTerminate(&server);
+}
+
 int main(void) {
   PYLAPPDEF app;
   HPYL live = 0;
@@ -143,6 +219,7 @@ int main(void) {
   refused("pylCloseStorageQueue(ended connection's queue)", pylCloseStorageQueue(live, &leftOpen),
           PYLRC_INVALID_ROUTE);
   pylTerminate(&live);
+  answerToEndedClient();
   if (pylGetLastError(NULL) != 0) {
     printf("pylGetLastError(NULL) succeeded\n");
     ++failures;
