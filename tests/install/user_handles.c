@@ -140,7 +140,8 @@ static void answerToEndedClient(void) {
   memset(&options, 0, sizeof options);
   options.Signature = PYLGETOPT_SIGNATURE;
   options.Version = 3;
-  options.ReceiveOptions = PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT | PYLGOPT_RETAINTHEME;
+  options.ReceiveOptions =
+      PYLGOPT_ANYTHEME | PYLGOPT_AUTOALLOC | PYLGOPT_WAIT | PYLGOPT_RETAINTHEME;
   options.WaitLen = 30000;
   message = request(data);
   message.MsgBuffer.BufLen = 0;
@@ -158,9 +159,10 @@ static void answerToEndedClient(void) {
   pylGetLastError(&error);
   if (put != 0 || error.Main.CompCode != 1 || error.Main.ReturnCode != PYLRC_MESSAGE_SUPPRESSED ||
       error.Main.Reason != 26 || error.Status != 0x03 || error.Sub.ReturnCode != PYLRC_Q_DELETED) {
-    printf("the answer to an ended client: %d, completion %d, code %u, reason %d, status %x, sub %u\n",
-           (int)put, (int)error.Main.CompCode, (unsigned)error.Main.ReturnCode,
-           (int)error.Main.Reason, (unsigned)error.Status, (unsigned)error.Sub.ReturnCode);
+    printf(
+        "the answer to an ended client: %d, completion %d, code %u, reason %d, status %x, sub %u\n",
+        (int)put, (int)error.Main.CompCode, (unsigned)error.Main.ReturnCode, (int)error.Main.Reason,
+        (unsigned)error.Status, (unsigned)error.Sub.ReturnCode);
     ++failures;
   }
   pylCommit(server, &sync);
