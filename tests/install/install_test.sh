@@ -309,8 +309,13 @@ echo "pylo client done"
 # codes, and an answer to an ended client is a suppressed message. Its queue
 # manager is its own, so that no request of another program waits there.
 pkg_words --cflags --libs pyl
-cc -std=c11 -Wall -Wextra -pedantic -Werror -o "$prefix/user_handles" "$here/user_handles.c" \
-  "${words[@]}" -Wl,-rpath,"$libdir" || fail "the user's C handles program did not build"
+# It starts a thread: beside thread-sanitized libraries the thread must come
+# from that runtime, so the program is built with it too.
+thread_runtime=()
+[[ $thread_sanitized == ON ]] && thread_runtime=(-fsanitize=thread)
+cc -std=c11 -Wall -Wextra -pedantic -Werror "${thread_runtime[@]}" -o "$prefix/user_handles" \
+  "$here/user_handles.c" "${words[@]}" -Wl,-rpath,"$libdir" ||
+  fail "the user's C handles program did not build"
 mkdir -p "$home/qmgr-handles"
 out=$(cd / && "${clean[@]}" "${sessions[@]}" PYLMQS_QMGRDIR="$home/qmgr-handles" timeout 120 \
   "$prefix/user_handles" 2>&1) ||
