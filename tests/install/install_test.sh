@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build, staged with DESTDIR, into a fresh prefix with a blank
 # in it and uses it as a user would: the layout, the units' paths, every
-# installed program's help, plug-ins loaded by name, the installed headers
-# as C++17 and C++20, a C program built against libpyl and libzemhf, a C++
+# installed program's help, plug-ins loaded by name, a C program built
+# against libpyl and libzemhf, a C++
 # program that converts through libzemphfc, a COM client and a messaging
 # program over the ActiveX server, each with pkg-config alone, and the C
 # program and the COM client again from a CMake project of the user's; every
 # pkg-config file alone builds a program and requires only what its headers
-# include; the installed C headers compile alone as C; a C program's misused
+# include (headers_test.sh compiles the installed headers); a C program's misused
 # handles, a COM client's odd VARIANTs and a connector plug-in of the
 # user's, loaded and then run inside a connector started from the prefix;
 # the install manifest names every installed file; the tree moved to
@@ -34,11 +34,15 @@ diff <(sort "$manifest") <(cd "$root/stage" && find "${prefix#/}" ! -type d | se
   { cat "$root/manifest.diff" >&2; fail "install_manifest.txt is not what the install made"; }
 mv "$root/stage$prefix" "$prefix"
 rm -rf "$root/stage"
-# An install straight into a prefix, then removed by its manifest: nothing
-# is left but folders.
+# An install straight into a prefix, again over itself (an update in
+# place), then removed by its manifest: nothing is left but folders.
 plain=$root/plain
-cmake --install "$build" --prefix "$plain" >"$root/install.log" 2>&1 ||
-  { cat "$root/install.log" >&2; fail "cmake --install without DESTDIR"; }
+for pass in first second; do
+  cmake --install "$build" --prefix "$plain" >"$root/install.log" 2>&1 ||
+    { cat "$root/install.log" >&2; fail "the $pass cmake --install without DESTDIR"; }
+done
+[[ -x $plain/bin/pwhashtool && -e $plain/lib/cmake/Quvo/QuvoConfig.cmake ]] ||
+  fail "the install over an install lost files"
 xargs -d '\n' rm -f -- <"$manifest"
 left=$(find "$plain" ! -type d)
 [[ -z $left ]] || fail "the manifest's files removed, these stay: $left"
@@ -206,38 +210,6 @@ for header in "$prefix"/include/quvo/*_export.h; do
     grep -rqF --include='*.h' --exclude="$name" "$name" "$prefix/include/quvo" ||
     fail "${header#"$prefix/"} was installed without headers"
 done
-# The C interfaces (every installed header with an extern "C" block) and the
-# installed headers they include compile alone in C99 and C11, pedantic.
-c_headers=()
-while IFS= read -r header; do
-  c_headers+=("$header")
-  while IFS= read -r included; do
-    if [[ $included == "$prefix"/include/quvo/* ]]; then c_headers+=("$included"); fi
-  done < <(printf '#include "%s"\n' "$header" | cc -E -x c -I"$prefix/include/quvo" - |
-    sed -n 's/^# [0-9]* "\(.*\.h\)".*/\1/p' | sort -u)
-done < <(grep -rlZ --include='*.h' 'extern "C"' "$prefix/include/quvo" | xargs -0 grep -l __cplusplus |
-  sort)
-[[ ${#c_headers[@]} -gt 8 ]] || fail "only ${#c_headers[@]} C headers were found"
-# So does the helper-function family's header of return codes for C.
-c_headers+=("$prefix/include/quvo/zemhf_return_codes.h")
-while IFS= read -r header; do
-  for standard in c99 c11; do
-    printf '#include "%s"\ntypedef int quvo_probe;\n' "${header#"$prefix/include/quvo/"}" |
-      cc -std=$standard -Wall -Wextra -pedantic -Werror -fsyntax-only -x c -I"$prefix/include/quvo" - ||
-      fail "the installed C header ${header#"$prefix/include/quvo/"} does not compile alone as $standard"
-  done
-done < <(printf '%s\n' "${c_headers[@]}" | sort -u)
-# A C++17 or C++20 program may include any installed headers together: each
-# folder's headers in one translation unit, warnings as errors.
-for folder in "$prefix"/include/quvo/*/; do
-  name=$(basename "$folder")
-  for standard in c++17 c++20; do
-    (cd "$prefix/include/quvo" && find "$name" -name '*.h' | sort | sed 's/.*/#include "&"/') |
-      c++ -std=$standard -Wall -Wextra -Werror -fno-strict-aliasing -fsyntax-only -x c++ \
-        -I"$prefix/include/quvo" - ||
-      fail "the installed headers of $name do not compile together as $standard"
-  done
-done
 # A C++ program that converts messages names zemphfc alone: the member it
 # calls is declared in zemphf's header and defined in zemphfc.
 pkg_words --cflags --libs zemphfc
@@ -333,20 +305,31 @@ out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 240 "$prefix/user_pylo_clie
 [[ $out == *"pylo client done" ]] || fail "the user's pylo client said '$out'"
 echo "pylo client done"
 # A C program over the messaging API, C11 and pedantic: NULL arguments and
-# ended or made-up connection handles are refused with their codes.
+# ended or made-up connection and queue handles are refused with their
+# codes, and an answer to an ended client is a suppressed message. Its queue
+# manager is its own, so that no request of another program waits there.
 pkg_words --cflags --libs pyl
-cc -std=c11 -Wall -Wextra -pedantic -Werror -o "$prefix/user_handles" "$here/user_handles.c" \
-  "${words[@]}" -Wl,-rpath,"$libdir" || fail "the user's C handles program did not build"
-out=$(cd / && "${clean[@]}" "${sessions[@]}" timeout 120 "$prefix/user_handles" 2>&1) ||
+# It starts a thread: beside thread-sanitized libraries the thread must come
+# from that runtime, so the program is built with it too.
+thread_runtime=()
+[[ $thread_sanitized == ON ]] && thread_runtime=(-fsanitize=thread)
+cc -std=c11 -Wall -Wextra -pedantic -Werror "${thread_runtime[@]}" -o "$prefix/user_handles" \
+  "$here/user_handles.c" "${words[@]}" -Wl,-rpath,"$libdir" ||
+  fail "the user's C handles program did not build"
+mkdir -p "$home/qmgr-handles"
+out=$(cd / && "${clean[@]}" "${sessions[@]}" PYLMQS_QMGRDIR="$home/qmgr-handles" timeout 120 \
+  "$prefix/user_handles" 2>&1) ||
   fail "the user's C handles program said '$out'"
 [[ $out == *"handles done" ]] || fail "the user's C handles program said '$out'"
 echo "handles done"
 # The same for the helper-function handle API: handles of a closed message,
-# null and made-up ones are refused with their codes.
+# null and made-up ones are refused with their codes, a format missing from
+# the check tool's directory with the repository family's.
 pkg_words --cflags --libs zemhf
 cc -std=c11 -Wall -Wextra -pedantic -Werror -o "$prefix/user_zem_handles" "$here/user_zem_handles.c" \
   "${words[@]}" -Wl,-rpath,"$libdir" || fail "the user's C helper-function program did not build"
-out=$(cd / && "${clean[@]}" "$prefix/user_zem_handles" 2>&1) ||
+out=$(cd / && "${clean[@]}" PYLDIR="file://$work/store.ldif/cn=ctx,dc=Context,dc=Vela,dc=test" \
+  PYLNODENAME=none "$prefix/user_zem_handles" 2>&1) ||
   fail "the user's C helper-function program said '$out'"
 [[ $out == "zem handles done" ]] || fail "the user's C helper-function program said '$out'"
 echo "$out"

@@ -2,8 +2,9 @@
 // the helper-function server's message by IDispatch::Invoke alone with the
 // VARIANTs a script host may pass: byte arrays whose lower bound is not 0,
 // arguments by reference, a missing or empty optional argument, named
-// arguments, and shapes the member cannot take, which are refused. Built with the flags of com
-// alone; prints "com variants done" when every case holds.
+// arguments, and shapes the member cannot take, which are refused; texts
+// beyond the BMP and with NULs. Built with the flags of com alone; prints
+// "com variants done" when every case holds.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -98,6 +99,41 @@ std::string valueOfB(com::ComScript& message) {
              : xml.substr(start + 3, end - start - 3);
 }
 
+// BSTRs as a script host makes them: a character beyond the BMP (a
+// surrogate pair) comes back whole; a NUL or a lone surrogate in a value,
+// which XML cannot hold, is refused with the value kept; a field name with
+// a NUL finds no other field (the name before the NUL) but is refused.
+void helperTexts() {
+  HRESULT hr = S_OK;
+  com::ComScript message = com::ComScript::create(u"Zem.ZemMessage", &hr);
+  const std::u16string smile = u"x\U0001F600y";
+  expect(message.call(u"Parse", {com::Variant::ofText(u"<a><b>" + smile + u"</b><c>z</c></a>"),
+                                 com::Variant::ofText(u""), com::Variant::ofI4(1)}) == S_OK,
+         "Parse of a text beyond the BMP failed");
+  com::Variant b;
+  expect(
+      message.call(u"FindField", {com::Variant::ofText(u"b")}, &b) == S_OK && b.vt == VT_DISPATCH,
+      "FindField b failed");
+  if (b.vt != VT_DISPATCH) return;
+  com::ComScript field = com::ComScript::holding(b.pdispVal);
+  const auto valueIs = [&](const std::u16string& expected) {
+    com::Variant text;
+    return field.call(u"GetString", {}, &text) == S_OK && text.vt == VT_BSTR &&
+           com::bstrView(text.bstrVal) == expected;
+  };
+  expect(valueIs(smile), "a text beyond the BMP came back changed");
+  for (const std::u16string& bad : {std::u16string(u"p\0q", 3), std::u16string(u"r\xD800s", 3)})
+    expect(field.put(u"Value", com::Variant::ofText(bad)) == static_cast<HRESULT>(0x80044EEA) &&
+               valueIs(smile),
+           "a value XML cannot hold was taken or lost the value");
+  com::Variant found;
+  expect(message.call(u"FindField", {com::Variant::ofText(std::u16string(u"c\0junk", 6))},
+                      &found) == static_cast<HRESULT>(0x80044F4F) &&
+             message.error().description.find(u"Field name holds a NUL character.") !=
+                 std::u16string::npos,
+         "a field name with a NUL was not refused");
+}
+
 // The helper-function server's message parses its data from every shape a
 // script host passes; Write answers an array of VARIANTs, one VT_I2 a byte.
 void helperMessage() {
@@ -181,6 +217,7 @@ void helperMessage() {
            "Write answered other elements");
     VariantClear(&first);
   }
+  helperTexts();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "pyl/pyl.h"
+#include "user_pyl_message.h"
 
 static int failed(const char* what) {
   PYLERROR error;
@@ -15,17 +16,6 @@ static int failed(const char* what) {
   pylGetLastError(&error);
   printf("%s: return code %u\n", what, (unsigned)error.Main.ReturnCode);
   return 1;
-}
-
-static PYLMSG message(void) {
-  PYLMSG record;
-  memset(&record, 0, sizeof record);
-  record.Signature = PYLMSG_SIGNATURE;
-  record.Version = PYLMSG_VERSION_3;
-  record.Priority = record.Persistence = record.Feedback = PYL_FROM_PROFILE;
-  record.Expiry = record.CodePage = record.Encoding = PYL_FROM_PROFILE;
-  record.Format = PYLFMT_STRING;
-  return record;
 }
 
 int main(int argc, char** argv) {
@@ -48,7 +38,7 @@ int main(int argc, char** argv) {
   service.Version = 1;
   strcpy(service.ServiceName, "EchoService");
   for (i = 1; i < argc; ++i) {
-    PYLMSG request = message();
+    PYLMSG request = userMessage(PYLFMT_STRING);
     HTHEME theme = 0;
     request.MsgLen = (int32_t)strlen(argv[i]);
     request.MsgBuffer.BufLen = (uint32_t)request.MsgLen;
@@ -59,7 +49,7 @@ int main(int argc, char** argv) {
     if (theme) pylCloseHandle(hpyl, &theme);
   }
   for (i = 1; i < argc; ++i) {
-    PYLMSG answer = message();
+    PYLMSG answer = userMessage(PYLFMT_STRING);
     PYLGETOPT options;
     HTHEME theme = 0;
     memset(&options, 0, sizeof options);

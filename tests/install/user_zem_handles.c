@@ -3,7 +3,8 @@
  * and the field handles reached through it are refused once the message is
  * closed, as are null and made-up handles and a null buffer record, each
  * with its code (named by the installed return-code header) and text, and
- * the program goes on. Prints "zem handles
+ * the program goes on; a format the directory (PYLDIR) lacks is the
+ * repository family's code, named by the same header. Prints "zem handles
  * done" when every case holds. */
 #include <stdio.h>
 #include <string.h>
@@ -99,6 +100,12 @@ int main(void) {
           ZEMRC_INVALID_HANDLE, "Invalid field handle.");
   refused("zemFreeBuffer(NULL)", zemFreeBuffer(NULL, NULL, NULL), ZEMRC_INVALID_BUFFER,
           "Pointer is NULL.");
+  memset(&options, 0, sizeof options);
+  options.Signature = ZEMMSGOPT_SIGNATURE;
+  options.Version = 1;
+  refused("zemParseMessage(unknown format)",
+          zemParseMessage("NoSuchFormat", xml, -1, &options, NULL, &message), VOBRC_UNKNOWN_OBJECT,
+          "Unknown object: ':ns1:NoSuchFormat'");
 
   if (failures) return 1;
   printf("zem handles done\n");

@@ -16,6 +16,10 @@ class ZemDcPathParser {
       : rc_(rc), text_(text), path_(path), length_(text.length()) {}
 
   bool run() {
+    // Counted text from COM or Java may hold a NUL, which no field name
+    // does: the name lookups compare up to it and would find another field.
+    for (uint32_t at = 0; at < length_; ++at)
+      if (text_[at] == u'\0') return fail("Field name holds a NUL character.", at);
     skipBlanks();
     while (pos_ < length_) {
       if (!step()) return false;

@@ -40,9 +40,11 @@ enum VARENUM : VARTYPE {
   VT_TYPEMASK = 0x0FFF
 };
 
-// Currency: a 64-bit count of ten-thousandths.
+// Currency: a 64-bit count of ten-thousandths. The anonymous structs here
+// and in VARIANT give COM's member names (v.vt, v.lVal); __extension__ keeps
+// a user's -pedantic build quiet about them.
 union CY {
-  struct {
+  __extension__ struct {
     uint32_t Lo;
     int32_t Hi;
   };
@@ -61,7 +63,7 @@ inline constexpr BYTE DECIMAL_NEG = 0x80;
 
 struct VARIANT {
   union {
-    struct {
+    __extension__ struct {
       VARTYPE vt;
       WORD wReserved1;
       WORD wReserved2;

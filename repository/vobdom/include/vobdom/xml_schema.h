@@ -25,16 +25,18 @@ class VobSchWildcard;
 class VobSchDecl;
 
 // Protected construction and copying that copy nothing, a public virtual
-// destructor: the shape every model interface has.
-#define VOB_SCHEMA_INTERFACE_BASE(Class, ...)                                  \
- protected:                                                                    \
-  Class() = default;                                                           \
-  Class(const Class& other) __VA_OPT__( : __VA_ARGS__(other)) { (void)other; } \
-  Class& operator=(const Class&) { return *this; }                             \
-                                                                               \
- public:                                                                       \
+// destructor: the shape every model interface has. A derived interface
+// copies its base (no variadic macro: C++17 users build -pedantic too).
+#define VOB_SCHEMA_INTERFACE_SHAPE(Class, copyBase)   \
+ protected:                                           \
+  Class() = default;                                  \
+  Class(const Class& other) copyBase { (void)other; } \
+  Class& operator=(const Class&) { return *this; }    \
+                                                      \
+ public:                                              \
   virtual ~Class() {}
-#define VOB_SCHEMA_INTERFACE(Class) VOB_SCHEMA_INTERFACE_BASE(Class)
+#define VOB_SCHEMA_INTERFACE(Class) VOB_SCHEMA_INTERFACE_SHAPE(Class, )
+#define VOB_SCHEMA_DERIVED_INTERFACE(Class, Base) VOB_SCHEMA_INTERFACE_SHAPE(Class, : Base(other))
 
 class VOBDOM_EXPORT VobXmlSchema {
   VOB_SCHEMA_INTERFACE(VobXmlSchema)
@@ -85,12 +87,12 @@ class VOBDOM_EXPORT VobSchDecl {
 };
 
 class VOBDOM_EXPORT VobSchAttributeDecl : public virtual VobSchDecl {
-  VOB_SCHEMA_INTERFACE_BASE(VobSchAttributeDecl, VobSchDecl)
+  VOB_SCHEMA_DERIVED_INTERFACE(VobSchAttributeDecl, VobSchDecl)
   virtual bool getRequired() const = 0;
 };
 
 class VOBDOM_EXPORT VobSchElementDecl : public virtual VobSchDecl {
-  VOB_SCHEMA_INTERFACE_BASE(VobSchElementDecl, VobSchDecl)
+  VOB_SCHEMA_DERIVED_INTERFACE(VobSchElementDecl, VobSchDecl)
   virtual bool getNillable() const = 0;
   virtual const VobSchElementDecl* getSubstitutionGroup() const = 0;
   virtual int32_t getSubstitutionGroupExclusion() const = 0;
@@ -100,7 +102,7 @@ class VOBDOM_EXPORT VobSchElementDecl : public virtual VobSchDecl {
 };
 
 class VOBDOM_EXPORT VobSchComplexTypeDef : public virtual VobSchTypeDef {
-  VOB_SCHEMA_INTERFACE_BASE(VobSchComplexTypeDef, VobSchTypeDef)
+  VOB_SCHEMA_DERIVED_INTERFACE(VobSchComplexTypeDef, VobSchTypeDef)
   enum ContentType { EMPTY = 0, SIMPLE = 1, MIXED = 2, ELEMENT_ONLY = 3 };
 
   virtual int32_t getDerivationMethod() const = 0;
@@ -115,7 +117,7 @@ class VOBDOM_EXPORT VobSchComplexTypeDef : public virtual VobSchTypeDef {
 };
 
 class VOBDOM_EXPORT VobSchSimpleTypeDef : public virtual VobSchTypeDef {
-  VOB_SCHEMA_INTERFACE_BASE(VobSchSimpleTypeDef, VobSchTypeDef)
+  VOB_SCHEMA_DERIVED_INTERFACE(VobSchSimpleTypeDef, VobSchTypeDef)
   // Built-in datatype flags: bit n stands for 2 to the power n.
   enum BuiltinDatatype : uint64_t {
     DT_ANY_SIMPLE_TYPE = 1ull << 1,
@@ -212,7 +214,8 @@ class VOBDOM_EXPORT VobSchValueConstraint {
 };
 
 #undef VOB_SCHEMA_INTERFACE
-#undef VOB_SCHEMA_INTERFACE_BASE
+#undef VOB_SCHEMA_DERIVED_INTERFACE
+#undef VOB_SCHEMA_INTERFACE_SHAPE
 
 // The factory zemmdr exports by name (extern "C").
 using VobCreateXmlSchemaFunction = VobXmlSchema* (*)(const VobXmlDocDef& definition);

@@ -121,4 +121,30 @@ TEST(ZemDcPathParse, Failures) {
   EXPECT_STREQ(doc.getMsg(), "doc() can't be followed by [].");
 }
 
+// Counted text may hold a NUL (a BSTR, a Java string): refused wherever it
+// stands, since the name lookups would stop at it and find another field.
+TEST(ZemDcPathParse, NulCharacterIsRefused) {
+  const struct {
+    std::u16string text;
+    uint32_t position;
+  } cases[] = {
+      {std::u16string(u"c\0junk", 6), 1},     {std::u16string(u"\0", 1), 0},
+      {std::u16string(u"a.b\0", 4), 3},       {std::u16string(u"'c\0d'", 5), 2},
+      {std::u16string(u"a[@k=x\0y]", 10), 6},
+  };
+  for (const auto& c : cases) {
+    VobRc rc;
+    ZemDcPath path;
+    path.parse(rc, VobUniString(c.text));
+    EXPECT_EQ(rc.getRc(), 20303) << c.position;
+    const std::string message = rc.getMsg();
+    EXPECT_EQ(
+        message.rfind(
+            "Field name holds a NUL character. Pos: " + std::to_string(c.position) + ". Path: ", 0),
+        0u)
+        << message;
+    EXPECT_EQ(path.size(), 0);
+  }
+}
+
 }  // namespace
