@@ -32,7 +32,7 @@ yixThread::~yixThread() {
   if (current == kRunning || current == kWaiting)
     yixfwk::reportFrameworkError(kUnexpected, "An active thread is destroyed");
   joinOrDetach();
-  // A signaller that set the signal may still be notifying the condition.
+  // A signaller that armed the wake may still be making its wake call.
   while (notifying_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
 }
 
