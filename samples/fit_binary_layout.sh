@@ -28,11 +28,13 @@ formats=$1 copybook=$2 byteorder=$3 size=$4
 [[ -f $formats && -f $copybook ]] || { echo "$usage" >&2; exit 2; }
 
 # A binary integer of vobfcbl's: a Number of format binary and an integer
-# presentation whose description holds its picture (INDEX and pointers have
-# none). Its digits are the picture's 9s (9(n) counting n; P positions take
+# presentation, its description (an attribute, or for a format of its own
+# the next line's element) holding its picture; INDEX and pointers have
+# none. Its digits are the picture's 9s (9(n) counting n; P positions take
 # no bytes in GnuCOBOL); COMP-5 is the one vobfcbl makes little-endian.
 # Each line that changes is reported as "changed NAME WIDTH", each field
-# without a width as "unfit LEVEL NAME BYTES".
+# without a width as "unfit LEVEL NAME BYTES", one without a description
+# (vobfcbl -dnd) as "unknown NAME".
 fitted=$formats.fitted
 awk -v rule="$size" -v order="$byteorder" '
   function bytes(digits, signed, native) {
@@ -42,32 +44,64 @@ awk -v rule="$size" -v order="$byteorder" '
     if (signed) return digits <= 4 ? 2 : digits <= 6 ? 3 : digits <= 9 ? 4 : digits <= 11 ? 5 : digits <= 14 ? 6 : digits <= 16 ? 7 : 8
     return digits <= 4 ? 2 : digits <= 7 ? 3 : digits <= 9 ? 4 : digits <= 12 ? 5 : digits <= 14 ? 6 : digits <= 16 ? 7 : 8
   }
-  /<Number / && / format="binary"/ && match($0, / presentation="u?int(16|32|64)"/) &&
-    match($0, /description="[0-9]+ [^ "]+ PICTURE IS [^ "]+/) {
-    split(substr($0, RSTART + 13, RLENGTH - 13), word, " ")
-    picture = toupper(word[5]); digits = 0
+  # The Number line fitted by its description text.
+  function fit(line, description,    word, picture, digits, signed, width, now) {
+    split(description, word, " ")
+    if (!match(description, / PICTURE IS [^ ]+/)) return line
+    picture = toupper(substr(description, RSTART + 12, RLENGTH - 12)); digits = 0
     while (match(picture, /9(\([0-9]+\))?/)) {
       digits += RLENGTH > 1 ? substr(picture, RSTART + 2, RLENGTH - 3) + 0 : 1
       picture = substr(picture, RSTART + RLENGTH)
     }
-    signed = $0 ~ / presentation="int/
-    native = $0 ~ / byteOrder="littleEndian"/
-    width = bytes(digits, signed, native)
+    signed = line ~ / presentation="int/
+    width = bytes(digits, signed, line ~ / byteOrder="littleEndian"/)
     if (width == 3 || width >= 5 && width <= 7) {
       print "unfit " word[1] " " word[2] " " width > "/dev/stderr"
-    } else {
-      now = (signed ? "int" : "uint") (8 * width)
-      if ($0 !~ (" presentation=\"" now "\"")) {
-        sub(/ presentation="u?int[0-9]+"/, " presentation=\"" now "\"")
-        print "changed " word[2] " " width
-      }
+      return line
     }
+    now = (signed ? "int" : "uint") (8 * width)
+    if (line !~ (" presentation=\"" now "\"")) {
+      sub(/ presentation="u?int[0-9]+"/, " presentation=\"" now "\"", line)
+      print "changed " word[2] " " width
+    }
+    return line
   }
-  # COMP, COMP-4 and BINARY are the fields vobfcbl makes big-endian.
-  order == "native" { sub(/ byteOrder="bigEndian" /, " byteOrder=\"littleEndian\" ") }
-  { print > "/dev/fd/3" }
+  function emit(line) {
+    # COMP, COMP-4 and BINARY are the fields vobfcbl makes big-endian.
+    if (order == "native") sub(/ byteOrder="bigEndian" /, " byteOrder=\"littleEndian\" ", line)
+    print line > "/dev/fd/3"
+  }
+  match($0, /<item name="[^"]*"/) { item = substr($0, RSTART + 12, RLENGTH - 13) }
+  pending != "" {
+    if (match($0, /<description>[^<]*</)) pending = fit(pending, substr($0, RSTART + 13, RLENGTH - 14))
+    else print "unknown " item > "/dev/stderr"
+    emit(pending); pending = ""
+  }
+  /<Number / && / format="binary"/ && / presentation="u?int(16|32|64)"/ {
+    if (match($0, / name="[^"]*"/)) item = substr($0, RSTART + 7, RLENGTH - 8)
+    if (match($0, / description="[^"]*"/)) $0 = fit($0, substr($0, RSTART + 14, RLENGTH - 15))
+    else if ($0 !~ /\/>[ \t\r]*$/) { pending = $0; next }
+    else print "unknown " item > "/dev/stderr"
+  }
+  # The bytes vobfcbl adds after a redefined item when a redefinition is
+  # larger (an item of a binary without a description), counted with its
+  # own widths.
+  /<Binary / && !/ description=/ { print "lengthened " item > "/dev/stderr" }
+  { emit($0) }
 ' "$formats" 3>"$fitted" 2>"$formats.unfit" >"$formats.changed"
 
+if [[ -s $formats.changed ]] && grep -q '^lengthened ' "$formats.unfit"; then
+  echo "fit_binary_layout.sh: vobfcbl lengthened a record after a redefined item by $(sed -n 's/^lengthened //p' "$formats.unfit" | paste -sd ' '), bytes counted with 2-byte binaries, and GnuCOBOL's -fbinary-size=$size layout of $(awk '{ printf "%s%s", (NR > 1 ? " " : ""), $2 }' "$formats.changed") takes fewer: declare the redefinition no larger than the item it redefines" >&2
+  rm -f -- "$fitted" "$formats.unfit" "$formats.changed"
+  exit 1
+fi
+sed -i '/^lengthened /d' "$formats.unfit"
+
+if grep -q '^unknown ' "$formats.unfit"; then
+  echo "fit_binary_layout.sh: the binary fields $(sed -n 's/^unknown //p' "$formats.unfit" | paste -sd ' ') of $formats have no description, which tells their digits (made with vobfcbl -dnd?)" >&2
+  rm -f -- "$fitted" "$formats.unfit" "$formats.changed"
+  exit 1
+fi
 if [[ -s $formats.unfit ]]; then
   # The line of a field: the first entry of its level and name in the
   # copybook, or in a member it copies from the copybook's folder (a name a

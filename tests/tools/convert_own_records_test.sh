@@ -37,7 +37,9 @@
 #   -fnotrunc; USAGE DISPLAY spelled out, VALUE on binary items and a
 #   pointer, a national text, a table's key and indexes; COMP-X, COMP-6,
 #   BINARY-CHAR and its kin, USAGE NATIONAL, 19 digits, a VALUE beyond the
-#   digits and a level 77 record refused, the item or its line named.
+#   digits, a one-byte redefinition of a shorter item (vobfcbl lengthens
+#   the record by its own width) and a level 77 record refused, the item or
+#   its line named.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
 #   POINTER, INDEX) at odd offsets, the 8-byte ones at the ends of their
 #   native range (-fnotrunc), then holding all 0x00, all 0xFF, every byte
@@ -436,6 +438,7 @@ SHOWN
       "05 U-N USAGE NATIONAL PIC N(2).|u.cpy\":   3,|found/expected"
       "05 U-E PIC 9(20) COMP.|(U-E)|Binary number should have from 1 to 18 digits."
       "05 U-V PIC S9(4) COMP-5 VALUE -32768.|(U-V)|VALUE -32768 does not fit the item: 4 integer digits."
+      "05 U-R REDEFINES U-A PIC S99 COMP-5.|layout of U-R takes fewer|lengthened a record after a redefined item by FILLER1"
     )
     printf 'A7' >"$work/u.dat"
     for ((i = 0; i < ${#rows[@]}; i++)); do

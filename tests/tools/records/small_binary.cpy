@@ -6,7 +6,7 @@
           05 S-BIN-U2   PIC 99 BINARY.
           05 S-COMP-S2  PIC S99 COMP.
           05 S-C5-S2    PIC S99 COMP-5.
-          05 S-C5-U2    PIC 99 COMP-5.
+          05 S-C5-U2    USAGE COMP-5 PIC 99.
           05 S-C4-S2    PIC S99 COMP-4.
           05 S-S4       PIC S9(4) COMP.
           05 S-GROUP    USAGE COMP.
