@@ -33,13 +33,13 @@
 #   -fbinary-size=2-4-8, in both byte orders, named to the recipe with
 #   --binary-size and --binary-byteorder: byte for byte, the XML holding
 #   the same values; -fbinary-size=1--8's 3-byte field refused, named with
-#   its line; values beyond the pictures' digits truncated and with
-#   -fnotrunc; USAGE DISPLAY spelled out, VALUE on binary items and a
-#   pointer, a national text, a table's key and indexes; COMP-X, COMP-6,
-#   BINARY-CHAR and its kin, USAGE NATIONAL, 19 digits, a VALUE beyond the
-#   digits, a one-byte redefinition of a shorter item (vobfcbl lengthens
-#   the record by its own width) and a level 77 record refused, the item or
-#   its line named.
+#   its line, while fields of 1, 2, 4 and 8 bytes under it fit; values
+#   beyond the pictures' digits truncated and with -fnotrunc; USAGE DISPLAY
+#   spelled out, VALUE on binary items and a pointer, a national text, a
+#   table's key and indexes; COMP-X, COMP-6, BINARY-CHAR and its kin, USAGE
+#   NATIONAL, 19 digits, a VALUE beyond the digits, a one-byte binary
+#   redefining a one-byte text (vobfcbl lengthened the record for its two
+#   bytes) and a level 77 record refused, the item or its line named.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
 #   POINTER, INDEX) at odd offsets, the 8-byte ones at the ends of their
 #   native range (-fnotrunc), then holding all 0x00, all 0xFF, every byte
@@ -418,6 +418,8 @@ SHOWN
         fail "the XML of truncation$truncation does not hold what the program showed"
     done
     grep -qF "&lt;T-U18&gt;18446744073709551615&lt;" "$work/truncation-fnotrunc/xml.xml" || fail "no 2^64-1 without truncation"
+    # -fbinary-size=1--8 gives these fields 1, 2, 4 and 8 bytes: they fit.
+    program=truncation cobol_road truncation_1_8 truncation.cpy 2 18 -fbinary-size=1--8 -- --binary-size 1--8
     grep -qF "&lt;T-S2&gt;-28&lt;" "$work/truncation/xml.xml" || fail "no truncated -128"
     # Clauses spelled out (USAGE DISPLAY, VALUE on binary items and a
     # pointer, a national text, a table's key and indexes) come back as
