@@ -35,9 +35,10 @@
 #   the same values; -fbinary-size=1--8's 3-byte field refused, named with
 #   its line, while fields of 1, 2, 4 and 8 bytes under it fit; values
 #   beyond the pictures' digits truncated and with -fnotrunc; USAGE DISPLAY
-#   spelled out, VALUE on binary items and a pointer, a national text, a
-#   table's key and indexes; COMP-X, COMP-6, BINARY-CHAR and its kin, USAGE
-#   NATIONAL, 19 digits, a VALUE beyond the digits, a one-byte binary
+#   spelled out, VALUE on binary items (COMP-5's beyond its digits) and a
+#   pointer, a national text, a table's key and indexes; COMP-X, COMP-6,
+#   BINARY-CHAR and its kin, USAGE NATIONAL, 19 digits, a VALUE beyond the
+#   digits (beyond the bytes for COMP-5), a one-byte binary
 #   redefining a one-byte text (vobfcbl lengthened the record for its two
 #   bytes) and a level 77 record refused, the item or its line named.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
@@ -424,8 +425,8 @@ SHOWN
     # Clauses spelled out (USAGE DISPLAY, VALUE on binary items and a
     # pointer, a national text, a table's key and indexes) come back as
     # they were; the first record holds the VALUE clauses' values.
-    cobol_road spelled spelled.cpy 2 36
-    for text in "&lt;S-V-S4&gt;-12&lt;" "&lt;S-V-U2&gt;99&lt;" "&lt;S-V-S1&gt;-9&lt;" "&lt;S-PTR&gt;0&lt;" \
+    cobol_road spelled spelled.cpy 2 38
+    for text in "&lt;S-V-S4&gt;-12&lt;" "&lt;S-V-FULL&gt;-32768&lt;" "&lt;S-V-U2&gt;99&lt;" "&lt;S-V-S1&gt;-9&lt;" "&lt;S-PTR&gt;0&lt;" \
       "&lt;S-NAT&gt;78797A202020&lt;" "&lt;S-NUM&gt;123&lt;" "&lt;S-VAL&gt;-9999&lt;" "&lt;S-V-S4&gt;7&lt;"; do
       grep -qF -- "$text" "$work/spelled/xml.xml" || fail "the XML does not hold $text"
     done
@@ -439,7 +440,8 @@ SHOWN
       "05 U-L BINARY-LONG SIGNED.|u.cpy\":   3,|found/expected"
       "05 U-N USAGE NATIONAL PIC N(2).|u.cpy\":   3,|found/expected"
       "05 U-E PIC 9(20) COMP.|(U-E)|Binary number should have from 1 to 18 digits."
-      "05 U-V PIC S9(4) COMP-5 VALUE -32768.|(U-V)|VALUE -32768 does not fit the item: 4 integer digits."
+      "05 U-V PIC S9(4) COMP-5 VALUE 32768.|(U-V)|VALUE 32768 does not fit the item: 2 bytes, -32768 to 32767."
+      "05 U-W PIC S9(4) COMP VALUE 32767.|(U-W)|VALUE 32767 does not fit the item: 4 integer digits."
       "05 U-R REDEFINES U-A PIC S99 COMP-5.|layout of U-R takes fewer|lengthened a record after a redefined item by FILLER1"
     )
     printf 'A7' >"$work/u.dat"

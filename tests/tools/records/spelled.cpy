@@ -8,6 +8,7 @@
           05 S-V-S4    PIC S9(4) COMP VALUE -12.
           05 S-V-U2    PIC 99 COMP-5 VALUE 99.
           05 S-V-S1    PIC S9 BINARY VALUE -9.
+          05 S-V-FULL  PIC S9(4) COMP-5 VALUE -32768.
           05 S-PTR     USAGE POINTER VALUE NULL.
           05 S-ROW     OCCURS 3 TIMES ASCENDING KEY IS S-KEY
                        INDEXED BY S-IX S-IX2.

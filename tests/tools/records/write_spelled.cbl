@@ -10,7 +10,7 @@
        DATA DIVISION.
        FILE SECTION.
        FD SPELLED-FILE.
-       01 SPELLED-OUT PIC X(36).
+       01 SPELLED-OUT PIC X(38).
        WORKING-STORAGE SECTION.
        01 OUT-NAME PIC X(1024).
            COPY "spelled.cpy".
