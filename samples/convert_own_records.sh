@@ -2,7 +2,7 @@
 # Converting your own records (README.md, "Converting your own records"):
 # a COBOL copybook and a file of its records, to XML and back, with the
 # repository tools over an empty LDIF repository of the run's own.
-#   convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
+#   convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] [--binary-size SIZE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
 # --codepage: the code page of the records' texts and zoned numbers (IBM-037
 # for records from a mainframe, ISO-8859-1, ...), given to every record
 # format of the copybook; without it the native record code page
@@ -12,6 +12,10 @@
 # native, COMP, COMP-4 and BINARY fields are read and written in this
 # machine's order, little-endian, as COMP-5 always is. The records do not
 # tell: a record of the other order converts to other values.
+# --binary-size: 1-2-4-8 (the default), 2-4-8 or 1--8, as the program was
+# compiled (GnuCOBOL's -fbinary-size): the bytes of each binary field by
+# its digits (samples/fit_binary_layout.sh); a field of 3, 5, 6 or 7 bytes
+# has no format and is refused, named with its line.
 # BIN: the folder of the built tools (build-demo/bin after scripts/demo,
 # build/bin after scripts/test). COPYBOOK: the record description, in fixed
 # format; its first 01 record is converted unless --record names another.
@@ -32,8 +36,8 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/help.sh"
 answer_help "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
-usage="usage: convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
-lines=0 varying=0 record_name='' codepage='' byteorder=big-endian
+usage="usage: convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] [--binary-size SIZE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
+lines=0 varying=0 record_name='' codepage='' byteorder=big-endian binary_size=1-2-4-8
 while [[ ${1:-} == --* ]]; do
   case $1 in
     --lines) lines=1 ;;
@@ -54,6 +58,13 @@ while [[ ${1:-} == --* ]]; do
       shift
       [[ $byteorder == native || $byteorder == big-endian ]] ||
         { echo "convert_own_records.sh: the binary byte order is native or big-endian, not $byteorder" >&2; exit 2; }
+      ;;
+    --binary-size)
+      [[ $# -ge 2 ]] || { echo "$usage" >&2; exit 2; }
+      binary_size=$2
+      shift
+      [[ $binary_size == 1-2-4-8 || $binary_size == 2-4-8 || $binary_size == 1--8 ]] ||
+        { echo "convert_own_records.sh: the binary size is 1-2-4-8, 2-4-8 or 1--8, not $binary_size" >&2; exit 2; }
       ;;
     *) echo "convert_own_records.sh: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;;
   esac
@@ -100,27 +111,14 @@ fail() { echo "convert_own_records.sh: $*" >&2; exit 1; }
 # Where the layout of the formats and GnuCOBOL's may part, said after the
 # formats are made (records of the other layout may still fit by length and
 # convert to other values): the items whose SYNCHRONIZED vobfcbl ignored
-# (GnuCOBOL puts slack bytes before them), and binary items of 1 or 2
-# digits (2 bytes in the formats, 1 in GnuCOBOL's default binary size).
+# (GnuCOBOL puts slack bytes before them).
 layout_notes=0
 layout_note() {
-  local synced small
+  local synced
   synced=$(awk '/^"/ { item = $NF; gsub(/[()]/, "", item) } /SYNCHRONIZED was ignored/ { print item }' vobfcbl.out |
     paste -sd ' ')
   if [[ -n $synced ]]; then
     echo "  note: vobfcbl ignored SYNCHRONIZED at $synced; GnuCOBOL aligns such fields with slack bytes the format does not hold"
-    layout_notes=1
-  fi
-  # The digits of a picture: its 9s, 9(n) counting n.
-  small=$(awk 'match($0, /description="[0-9]+ [^ ]+ PICTURE IS [^ ]+ USAGE IS (COMPUTATIONAL|COMPUTATIONAL-4|COMPUTATIONAL-5|BINARY)[ .]/) {
-      split(substr($0, RSTART, RLENGTH), word, " "); picture = word[5]; digits = 0
-      while (match(picture, /9(\([0-9]+\))?/)) {
-        digits += RLENGTH > 1 ? substr(picture, RSTART + 2, RLENGTH - 3) + 0 : 1
-        picture = substr(picture, RSTART + RLENGTH)
-      }
-      if (digits <= 2) print word[2] }' formats.xml | paste -sd ' ')
-  if [[ -n $small ]]; then
-    echo "  note: the binary fields $small have 1 or 2 digits: 2 bytes in the formats, 1 in GnuCOBOL's default binary size (compile COMP and BINARY with -fbinary-size=2-4-8; COMP-5 stays 1 byte)"
     layout_notes=1
   fi
 }
@@ -182,8 +180,16 @@ fi
 # COBOL names are the same in any case; formats keep them as written.
 groups=$(sed -n 's/^ *<Group name="\([^"]*\)".*/\1/p' formats.xml)
 format=$(awk -v want="$record_name" 'toupper($0) == toupper(want) { print; exit }' <<<"$groups")
-[[ -n $format ]] ||
+if [[ -z $format ]]; then
+  # An elementary item of that name (a level 77 entry, an 01 entry without
+  # fields) is a format of its own, which the schema generator does not take.
+  elementary=$(sed -n 's/^    *<\(String\|Number\|Binary\|DateTime\) [^>]*name="\([^"]*\)".*/\2/p' formats.xml |
+    awk -v want="$record_name" 'toupper($0) == toupper(want) { print; exit }')
+  [[ -z $elementary ]] ||
+    fail "$elementary is an elementary item (level 77, or 01 without fields), not a record of fields:" \
+      "declare it as a group of one field (01 $elementary. 05 ... PIC ...)"
   fail "formats.xml holds no record format $record_name (its group formats: $(paste -sd ' ' <<<"$groups"))"
+fi
 echo "  the record format: :$ns:$format ($taken)"
 layout_note
 if [[ -n $codepage ]]; then
@@ -192,11 +198,10 @@ if [[ -n $codepage ]]; then
   sed -i "s/^\( *\)<Group name=\"/\1<Group codepage=\"$codepage\" name=\"/" formats.xml
   echo "  its code page: $codepage"
 fi
-if [[ $byteorder == native ]]; then
-  # COMP, COMP-4 and BINARY are the fields vobfcbl makes big-endian.
-  sed -i 's/ byteOrder="bigEndian" / byteOrder="littleEndian" /' formats.xml
-  echo "  its COMP, COMP-4 and BINARY fields: native byte order (little-endian)"
-fi
+# The binary fields as GnuCOBOL lays them out: their widths by the size
+# rule, their byte order.
+"$here/fit_binary_layout.sh" formats.xml "$copybook" "$byteorder" "$binary_size" ||
+  fail "the formats cannot hold GnuCOBOL's layout of $(basename "$copybook") (--binary-size $binary_size)"
 
 step "vobimp: the formats into the repository"
 tool vobimp "$bin/vobimp" "${repo[@]}" -f formats.xml

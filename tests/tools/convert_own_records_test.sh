@@ -25,10 +25,22 @@
 #   GnuCOBOL program compiled with its defaults writes them: the XML holds
 #   the values the program DISPLAYs, and the records come back byte for byte;
 #   so do the same records compiled with -fbinary-byteorder=native (read
-#   with --binary-byteorder native, the XML holding the same values),
-#   binaries of 1 and 2 digits compiled with -fbinary-size=2-4-8, and
+#   with --binary-byteorder native, the XML holding the same values), and
 #   COMP-5 fields at the ends of their whole binary range, beyond their
 #   pictures' digits, with the defaults.
+# sizes: binaries of 1 and 2 digits (every binary usage, a group's usage)
+#   as GnuCOBOL lays them out with its default binary size and with
+#   -fbinary-size=2-4-8, in both byte orders, named to the recipe with
+#   --binary-size and --binary-byteorder: byte for byte, the XML holding
+#   the same values; -fbinary-size=1--8's 3-byte field refused, named with
+#   its line, while fields of 1, 2, 4 and 8 bytes under it fit; values
+#   beyond the pictures' digits truncated and with -fnotrunc; USAGE DISPLAY
+#   spelled out, VALUE on binary items (COMP-5's beyond its digits) and a
+#   pointer, a national text, a table's key and indexes; COMP-X, COMP-6,
+#   BINARY-CHAR and its kin, USAGE NATIONAL, 19 digits, a VALUE beyond the
+#   digits (beyond the bytes for COMP-5), a one-byte binary
+#   redefining a one-byte text (vobfcbl lengthened the record for its two
+#   bytes) and a level 77 record refused, the item or its line named.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
 #   POINTER, INDEX) at odd offsets, the 8-byte ones at the ends of their
 #   native range (-fnotrunc), then holding all 0x00, all 0xFF, every byte
@@ -126,18 +138,24 @@ recipe_refuses() {
 }
 
 # Records a GnuCOBOL program of records/ writes, converted and compared:
-#   cobol_road NAME COPYBOOK COUNT WIDTH [COBC OPTIONS...]
+#   cobol_road NAME COPYBOOK COUNT WIDTH [COBC OPTIONS...] [-- RECIPE OPTIONS...]
 # runs records/write_NAME.cbl into $work/NAME.dat (what it DISPLAYs in
 # $work/NAME.shown), then the recipe into $work/NAME (its output in
 # $work/NAME.log); the records must come back byte for byte.
 cobol_road() {
-  local name=$1 copybook=$2 count=$3 width=$4
+  local name=$1 copybook=$2 count=$3 width=$4 program=${program:-}
   shift 4
-  "${COBC:-cobc}" -x "$@" -I "$records" -o "$work/write_$name" "$records/write_$name.cbl"
+  local cobc_options=()
+  while (($#)) && [[ $1 != -- ]]; do
+    cobc_options+=("$1")
+    shift
+  done
+  (($# == 0)) || shift
+  "${COBC:-cobc}" -x "${cobc_options[@]}" -I "$records" -o "$work/write_$name" "$records/write_${program:-$name}.cbl"
   "$work/write_$name" "$work/$name.dat" >"$work/$name.shown"
   [[ $(stat -c %s "$work/$name.dat") -eq $((count * width)) ]] ||
     fail "write_$name wrote no $count records of $width bytes"
-  recipe "$name" "$bin" "$records/$copybook" "$work/$name.dat" "$work/$name"
+  recipe "$name" "$@" "$bin" "$records/$copybook" "$work/$name.dat" "$work/$name"
   ((status == 0)) || { cat "$work/$name.log" >&2; fail "the recipe failed on $name ($status)"; }
   expect_in_log "$name" "all $count records came back unchanged"
   cmp "$work/$name/back.dat" "$work/$name.dat"
@@ -345,27 +363,98 @@ case $case_name in
       "$work/edges_little"
     ((status == 2)) || fail "an order that is none gave $status"
     expect_in_log edges_little "the binary byte order is native or big-endian, not little"
-    # One or two digits: two bytes, as GnuCOBOL writes them with
-    # -fbinary-size=2-4-8 (its defaults give one byte).
-    cobol_road small_binary small_binary.cpy 2 6 -fbinary-size=2-4-8
-    [[ $(od -An -tx1 "$work/small_binary.dat" | tr -d ' \n') == 000900630063fff70000ff9d ]] ||
-      fail "write_small_binary wrote $(od -An -tx1 "$work/small_binary.dat")"
-    for text in "&lt;S-COMP-S1&gt;-9&lt;" "&lt;S-BIN-U2&gt;99&lt;" "&lt;S-COMP-S2&gt;-99&lt;"; do
-      grep -qF -- "$text" "$work/small_binary/xml.xml" || fail "the XML does not hold $text"
-    done
-    expect_in_log small_binary "note: the binary fields S-COMP-S1 S-BIN-U2 S-COMP-S2 have 1 or 2 digits"
-    # With GnuCOBOL's default binary size the two records of 3 bytes fit
-    # one of the format's 6: the run says which fields part.
-    "${COBC:-cobc}" -x -I "$records" -o "$work/write_small_default" "$records/write_small_binary.cbl"
-    "$work/write_small_default" "$work/small_default.dat" >/dev/null
-    [[ $(stat -c %s "$work/small_default.dat") -eq 6 ]] || fail "the default binary size wrote no 2 records of 3 bytes"
-    recipe small_default "$bin" "$records/small_binary.cpy" "$work/small_default.dat" "$work/small_default"
-    expect_in_log small_default "note: the binary fields S-COMP-S1 S-BIN-U2 S-COMP-S2 have 1 or 2 digits: 2 bytes in the formats, 1 in GnuCOBOL's default binary size"
     # COMP-5 keeps its whole binary range with GnuCOBOL's defaults (65535
     # in a PIC 9(4), 2^64-1 in a PIC 9(10)): the XML holds the values the
     # program showed, and the records come back byte for byte.
     cobol_road comp5_range comp5_range.cpy 3 52
     shown_in_xml comp5_range comp5_range.cpy 3 C5
+    ;;
+  sizes)
+    # Binaries of one and two digits as GnuCOBOL lays them out: one byte
+    # with its default binary size, COMP-5 also with -fbinary-size=2-4-8,
+    # in either byte order, named to the recipe as they were compiled. Each
+    # row: the compiler's options, the recipe's, the record's width, the
+    # fields of one byte. The XML holds the values of the first row.
+    rows=(
+      "||14|S-COMP-S1 (1 byte), S-BIN-U2 (1 byte), S-COMP-S2 (1 byte), S-C5-S2 (1 byte), S-C5-U2 (1 byte), S-C4-S2 (1 byte), S-IN-S2 (1 byte)"
+      "-fbinary-size=2-4-8|--binary-size 2-4-8|19|S-C5-S2 (1 byte), S-C5-U2 (1 byte)"
+      "-fbinary-byteorder=native|--binary-byteorder native|14|S-COMP-S1 (1 byte)"
+      "-fbinary-size=2-4-8 -fbinary-byteorder=native|--binary-size 2-4-8 --binary-byteorder native|19|S-C5-S2 (1 byte)"
+    )
+    small_values() { grep -o '&lt;S-[A-Z0-9-]*&gt;[^&]*&lt;' "$work/$1/xml.xml"; }
+    for ((i = 0; i < ${#rows[@]}; i++)); do
+      IFS='|' read -r cobc_options recipe_options width ones <<<"${rows[i]}"
+      # shellcheck disable=SC2086
+      program=small_binary cobol_road "small_$i" small_binary.cpy 3 "$width" $cobc_options -- $recipe_options
+      expect_in_log "small_$i" "lays them out: $ones"
+      ((i == 0)) || cmp <(small_values small_0) <(small_values "small_$i") ||
+        fail "the records of row $i hold other values than those of GnuCOBOL's defaults"
+    done
+    for text in "&lt;S-COMP-S1&gt;-9&lt;" "&lt;S-BIN-U2&gt;99&lt;" "&lt;S-C5-S2&gt;-99&lt;" "&lt;S-C5-U2&gt;99&lt;" \
+      "&lt;S-C4-S2&gt;-1&lt;" "&lt;S-IN-S2&gt;-99&lt;" "&lt;S-IN-U5&gt;99999&lt;" "&lt;S-S4&gt;-9999&lt;"; do
+      grep -qF -- "$text" "$work/small_0/xml.xml" || fail "the XML does not hold $text"
+    done
+    # -fbinary-size=1--8 gives 3 bytes to a PIC 9(5), which no format
+    # holds: the field and its line are named, and nothing is converted. A
+    # size rule that is none is refused.
+    "${COBC:-cobc}" -x -fbinary-size=1--8 -I "$records" -o "$work/write_small_1_8" "$records/write_small_binary.cbl"
+    "$work/write_small_1_8" "$work/small_1_8.dat"
+    recipe_refuses small_1_8 "the binary field S-IN-U5 (small_binary.cpy line 14) takes 3 bytes in GnuCOBOL's -fbinary-size=1--8 layout" \
+      --binary-size 1--8 "$bin" "$records/small_binary.cpy" "$work/small_1_8.dat" "$work/small_1_8"
+    [[ ! -e $work/small_1_8/xml.xml ]] || fail "the refused layout was converted"
+    recipe small_1_2 --binary-size 1-2 "$bin" "$records/small_binary.cpy" "$work/small_0.dat" "$work/small_1_2"
+    ((status == 2)) || fail "a size rule that is none gave $status"
+    expect_in_log small_1_2 "the binary size is 1-2-4-8, 2-4-8 or 1--8, not 1-2"
+    # Values beyond the pictures' digits: truncated to them as GnuCOBOL
+    # does by default, or with -fnotrunc at the ends of the fields' bytes;
+    # the XML holds what the program showed either way.
+    for truncation in "" -fnotrunc; do
+      program=truncation cobol_road "truncation$truncation" truncation.cpy 2 18 $truncation
+      python3 - "$work/truncation$truncation.shown" "$work/truncation$truncation/xml.xml" <<'SHOWN' ||
+import re, sys
+shown = [int(word) for word in open(sys.argv[1]).read().split()]
+found = [int(v) for v in re.findall(r"&lt;T-[A-Z0-9]+&gt;([^&]*)&lt;", open(sys.argv[2]).read())]
+sys.exit(0 if shown == found and len(found) == 12 else f"shown {shown}, in the XML {found}")
+SHOWN
+        fail "the XML of truncation$truncation does not hold what the program showed"
+    done
+    grep -qF "&lt;T-U18&gt;18446744073709551615&lt;" "$work/truncation-fnotrunc/xml.xml" || fail "no 2^64-1 without truncation"
+    # -fbinary-size=1--8 gives these fields 1, 2, 4 and 8 bytes: they fit.
+    program=truncation cobol_road truncation_1_8 truncation.cpy 2 18 -fbinary-size=1--8 -- --binary-size 1--8
+    grep -qF "&lt;T-S2&gt;-28&lt;" "$work/truncation/xml.xml" || fail "no truncated -128"
+    # Clauses spelled out (USAGE DISPLAY, VALUE on binary items and a
+    # pointer, a national text, a table's key and indexes) come back as
+    # they were; the first record holds the VALUE clauses' values.
+    cobol_road spelled spelled.cpy 2 38
+    for text in "&lt;S-V-S4&gt;-12&lt;" "&lt;S-V-FULL&gt;-32768&lt;" "&lt;S-V-U2&gt;99&lt;" "&lt;S-V-S1&gt;-9&lt;" "&lt;S-PTR&gt;0&lt;" \
+      "&lt;S-NAT&gt;78797A202020&lt;" "&lt;S-NUM&gt;123&lt;" "&lt;S-VAL&gt;-9999&lt;" "&lt;S-V-S4&gt;7&lt;"; do
+      grep -qF -- "$text" "$work/spelled/xml.xml" || fail "the XML does not hold $text"
+    done
+    # Usages the formats have no layout for, words the importer does not
+    # know, and items that are no record: each refused, the item or its
+    # line named. Each row: the entry, what the refusal says.
+    rows=(
+      "05 U-X PIC 9(3) COMP-X.|(U-X)|Unknown usage is specified."
+      "05 U-6 PIC 9(3) COMP-6.|(U-6)|Unknown usage is specified."
+      "05 U-C BINARY-CHAR UNSIGNED.|u.cpy\":   3,|found/expected"
+      "05 U-L BINARY-LONG SIGNED.|u.cpy\":   3,|found/expected"
+      "05 U-N USAGE NATIONAL PIC N(2).|u.cpy\":   3,|found/expected"
+      "05 U-E PIC 9(20) COMP.|(U-E)|Binary number should have from 1 to 18 digits."
+      "05 U-V PIC S9(4) COMP-5 VALUE 32768.|(U-V)|VALUE 32768 does not fit the item: 2 bytes, -32768 to 32767."
+      "05 U-W PIC S9(4) COMP VALUE 32767.|(U-W)|VALUE 32767 does not fit the item: 4 integer digits."
+      "05 U-R REDEFINES U-A PIC S99 COMP-5.|layout of U-R takes fewer|lengthened a record after a redefined item by FILLER1"
+    )
+    printf 'A7' >"$work/u.dat"
+    for ((i = 0; i < ${#rows[@]}; i++)); do
+      IFS='|' read -r entry where said <<<"${rows[i]}"
+      mkdir -p "$work/usage_$i"
+      printf '       01 U-REC.\n          05 U-A PIC X.\n          %s\n' "$entry" >"$work/usage_$i/u.cpy"
+      recipe_refuses "usage_$i" "$said" "$bin" "$work/usage_$i/u.cpy" "$work/u.dat" "$work/usage_$i/out"
+      expect_in_log "usage_$i" "$where"
+    done
+    printf '       77 U-COUNT PIC S9(4) COMP.\n       01 U-REC.\n          05 U-A PIC X.\n' >"$work/u77.cpy"
+    recipe_refuses level77 "U-COUNT is an elementary item (level 77, or 01 without fields), not a record of fields" \
+      --record U-COUNT "$bin" "$work/u77.cpy" "$work/u.dat" "$work/level77"
     ;;
   bytes)
     cobol_road bytes bytes.cpy 10 60 -fnotrunc
@@ -594,7 +683,7 @@ case $case_name in
       "$work/odo_sync"
     expect_in_log odo_sync "Error in message 2:"
     expect_in_log odo_sync "vobfcbl ignored SYNCHRONIZED at OS-U1 OS-S2 OS-U4 OS-S8 OS-U8; GnuCOBOL aligns"
-    expect_in_log odo_sync "the binary fields OS-U1 have 1 or 2 digits"
+    expect_in_log odo_sync "binary fields as GnuCOBOL's -fbinary-size=1-2-4-8 lays them out: OS-U1 (1 byte)"
     expect_in_log odo_sync "(the notes on the layout above may say why)"
     # A line sequential file GnuCOBOL writes holds each record without its
     # trailing blanks: read padded, written back without them.

@@ -27,6 +27,11 @@
 #   writes them: each a message, the server seeing the XML zemtest writes
 #   to a file for it, each answered byte for byte; broker_bytes: the same
 #   over the broker.
+# native: the records of bytes compiled with -fbinary-byteorder=native and
+#   records of one-byte binaries (GnuCOBOL's default binary size), their
+#   formats fitted by samples/fit_binary_layout.sh as the records recipe
+#   fits them: each answered byte for byte, the server seeing the values of
+#   the big-endian records; broker_native: the same over the broker.
 # refusals: a record a byte short, a byte long, with a bad packed digit and
 #   with a NUL in a text: the server's get fails once for each, naming what
 #   is wrong, the record waits whole on the exception service's queue, the
@@ -89,10 +94,15 @@ fi
 tool() { "$@" >>"$work/tools.out" 2>&1 || { cat "$work/tools.out" >&2; fail "$1 failed"; }; }
 # The record NAME of COPYBOOK into the repository with its XML document
 # NAMEXML and the maps both ways; the client lists the record, the server's
-# component its document.
+# component its document. The native cases' formats are laid out as
+# GnuCOBOL writes native binaries with its default binary size.
+byteorder=big-endian
+[[ $case_name != *native ]] || byteorder=native
 import_record() {
   local copybook=$1 name=$2
   tool "$bin/vobfcbl" -i "$records/$copybook" -d "$records" -o "$work/$name.formats.xml" -ns demo
+  [[ $byteorder == big-endian ]] ||
+    tool "$samples/fit_binary_layout.sh" "$work/$name.formats.xml" "$records/$copybook" native 1-2-4-8
   tool "$bin/vobimp" "${repo[@]}" -f "$work/$name.formats.xml"
   tool "$bin/vobschgn" "${repo[@]}" -mf ":demo:$name" -f "$work/$name.xsd"
   (cd "$work" && tool "$bin/vobschim" "${repo[@]}" -xmlschema -ns demo "$name.xsd")
@@ -119,10 +129,11 @@ messagelist: ${name}XML"
 }
 import_record road.cpy ROADREC
 [[ $case_name != odo ]] || import_record odo_road.cpy ODOREC
-if [[ $case_name == *bytes ]]; then
+if [[ $case_name == *bytes || $case_name == *native ]]; then
   import_record bytes.cpy BYTES-REC
   import_record odo_bytes.cpy ODOBYTES
 fi
+[[ $case_name != *native ]] || import_record small_binary.cpy SMALL-BINARY
 if [[ $case_name == layouts ]]; then
   import_record layouts.cpy LAYOUTS
   import_record big.cpy BIG
@@ -302,17 +313,34 @@ ODO
         { cat "$work/server.out" >&2; fail "the server served other than $count $format records"; }
     done
     ;;
-  bytes | broker_bytes)
+  bytes | broker_bytes | native | broker_native)
     # The fixed records, split by their length, and the records of a
     # varying length, each after GnuCOBOL's header (its length in two
-    # big-endian bytes, then two zero bytes).
-    for program in bytes odo_bytes; do
-      "${COBC:-cobc}" -x -fnotrunc -I "$records" -o "$work/write_$program" "$records/write_$program.cbl"
+    # big-endian bytes, then two zero bytes); for the native cases also
+    # the one-byte binaries, and every binary in this machine's order.
+    programs=(bytes odo_bytes)
+    roads=("bytes BYTES-REC 10" "odo_bytes ODOBYTES 4")
+    order_option=()
+    if [[ $byteorder == native ]]; then
+      programs+=(small_binary)
+      roads+=("small_binary SMALL-BINARY 3")
+      order_option=(-fbinary-byteorder=native)
+    fi
+    for program in "${programs[@]}"; do
+      "${COBC:-cobc}" -x -fnotrunc "${order_option[@]}" -I "$records" -o "$work/write_$program" \
+        "$records/write_$program.cbl"
       "$work/write_$program" "$work/$program.dat" >/dev/null
       mkdir -p "$work/$program"
     done
     [[ $(stat -c %s "$work/bytes.dat") -eq 600 ]] || fail "write_bytes wrote no 10 records of 60 bytes"
     split -b 60 -a 1 -d "$work/bytes.dat" "$work/bytes/"
+    if [[ $byteorder == native ]]; then
+      [[ $(stat -c %s "$work/small_binary.dat") -eq 42 ]] || fail "write_small_binary wrote no 3 records of 14 bytes"
+      split -b 14 -a 1 -d "$work/small_binary.dat" "$work/small_binary/"
+      # Native bytes indeed: the first record's S-S4, 9999, little-endian.
+      [[ $(od -An -tx1 -j 7 -N 2 "$work/small_binary/0" | tr -d ' ') == 0f27 ]] ||
+        fail "write_small_binary wrote no native S-S4: $(od -An -tx1 "$work/small_binary/0")"
+    fi
     python3 - "$work/odo_bytes.dat" "$work/odo_bytes" <<'HEADERS' || fail "write_odo_bytes wrote other records"
 import sys
 data, at, lengths = open(sys.argv[1], "rb").read(), 0, []
@@ -329,7 +357,7 @@ HEADERS
     # Each record a message to a server of its own, which shows the XML it
     # got: the XML zemtest writes to a file for the record, byte for byte.
     export PYLMQS_QMGRDIR=$work/qmgr-bytes
-    for road in "bytes BYTES-REC 10" "odo_bytes ODOBYTES 4"; do
+    for road in "${roads[@]}"; do
       read -r folder format count <<<"$road"
       (
         cd "$work/$folder"
@@ -359,6 +387,14 @@ HEADERS
       grep -qF -- "$text" "$work/$file" || fail "$file does not hold $text"
     done
     [[ $(grep -c "<OB-S9>" "$work/odo_bytes/xml_2.dat") -eq 9 ]] || fail "the XML of 9 rows holds other than 9"
+    if [[ $byteorder == native ]]; then
+      for said in "bytes/xml_0.dat <B-S18>999999999999999999</B-S18>" "bytes/xml_1.dat <B-S9>-2147483648</B-S9>" \
+        "small_binary/xml_0.dat <S-S4>9999</S-S4>" "small_binary/xml_1.dat <S-C4-S2>-99</S-C4-S2>" \
+        "small_binary/xml_1.dat <S-COMP-S1>-9</S-COMP-S1>" "small_binary/xml_0.dat <S-IN-U5>99999</S-IN-U5>"; do
+        read -r file text <<<"$said"
+        grep -qF -- "$text" "$work/$file" || fail "$file does not hold $text"
+      done
+    fi
     ;;
   answer)
     # An unsigned packed field with the minus half-byte D reads as a

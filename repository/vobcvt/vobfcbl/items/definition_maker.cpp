@@ -1,6 +1,7 @@
 #include "items/definition_maker.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "pictures/numeric_types.h"
 #include "settings/conversion_log.h"
 #include "vobmf/group_def.h"
+#include "vobmf/number_def.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
 
@@ -104,6 +106,66 @@ void refuseValueBeyondItem(VobCblObjCtx& item, uint32_t mask) {
                                ".");
 }
 
+// A COMP-5 item holds the whole range of its bytes, and compilers take a
+// VALUE anywhere in it (-32768 in a PIC S9(4) COMP-5), but not beyond.
+void refuseValueBeyondBytes(const VobCblObjCtx& item, const VobNumberDefImpl& number) {
+  const auto& presentation = number.binaryPresentation();
+  if (!presentation.hasValue()) return;
+  int bits = 0;
+  bool isSigned = false;
+  switch (presentation.value()) {
+    case VobNumberDefScope::INT16:
+      isSigned = true;
+      [[fallthrough]];
+    case VobNumberDefScope::UINT16:
+      bits = 16;
+      break;
+    case VobNumberDefScope::INT32:
+      isSigned = true;
+      [[fallthrough]];
+    case VobNumberDefScope::UINT32:
+      bits = 32;
+      break;
+    case VobNumberDefScope::INT64:
+      isSigned = true;
+      [[fallthrough]];
+    case VobNumberDefScope::UINT64:
+      bits = 64;
+      break;
+    default:
+      return;
+  }
+  const std::string& literal = item.value->m_value;
+  const bool negative = !literal.empty() && literal[0] == '-';
+  uint64_t magnitude = 0;
+  bool overflow = false;
+  for (const char c : literal) {
+    if (c == '.' || c == ',') break;
+    if (c < '0' || c > '9') continue;
+    overflow = overflow || __builtin_mul_overflow(magnitude, 10u, &magnitude) ||
+               __builtin_add_overflow(magnitude, static_cast<uint64_t>(c - '0'), &magnitude);
+  }
+  const uint64_t top = bits == 64 ? UINT64_MAX : (uint64_t{1} << bits) - 1;
+  const uint64_t highest = isSigned ? top >> 1 : top;
+  const uint64_t lowest = isSigned ? highest + 1 : 0;  // the magnitude below zero
+  if (overflow || magnitude > (negative ? lowest : highest)) {
+    const std::string low = isSigned ? "-" + std::to_string(lowest) : "0";
+    VobCvtLog::instance().fail("VALUE " + literal +
+                               " does not fit the item: " + std::to_string(bits / 8) + " bytes, " +
+                               low + " to " + std::to_string(highest) + ".");
+  }
+}
+
+void refuseValueItCannotHold(const VobCblGrpCtx& group, VobCblObjCtx& item, uint32_t mask,
+                             const VobPrimitiveDefImpl& primitive) {
+  const auto* number = dynamic_cast<const VobNumberDefImpl*>(&primitive);
+  if (number && item.value->m_type == VobCblValue::NUMERIC &&
+      vobCblEffectiveUsage(group, item) == USAGE_COMP_5)
+    refuseValueBeyondBytes(item, *number);
+  else
+    refuseValueBeyondItem(item, mask);
+}
+
 void setDefaultValue(VobCblGrpCtx& group, VobCblObjCtx& item, uint32_t mask, VobDataDefImpl& def) {
   VOB_TRACE_ENTRY(<< "item(" << item.name << ") mask(" << mask << ") ");
   VobCvtLog& log = VobCvtLog::instance();
@@ -124,10 +186,10 @@ void setDefaultValue(VobCblGrpCtx& group, VobCblObjCtx& item, uint32_t mask, Vob
   if ((mask & VobCblPicProps::NUMERIC) && binary && VobCblOptions::instance().compat == 300) {
     image = decimalImage(group, item);
   } else if ((mask & VobCblPicProps::NUMERIC) && binary) {
-    refuseValueBeyondItem(item, mask);
+    refuseValueItCannotHold(group, item, mask, *primitive);
     image = withoutPlus(item.value->m_value);
   } else {
-    refuseValueBeyondItem(item, mask);
+    refuseValueItCannotHold(group, item, mask, *primitive);
     image = item.value->getValueImage(item.picture ? item.picture->getSize() : -1);
   }
   if (trc.on(VOB_TRACE_DETAIL))
