@@ -525,6 +525,41 @@ TEST_F(FlatXmlRoad, DeclarationsOfVersionsTheDomRefusesGoTheDomRoad) {
   EXPECT_EQ(roadOutput(u"xml16ToFlat", utf16, true), roadOutput(u"xml16ToFlat", utf16, false));
 }
 
+// What follows the root: blanks, comments and processing instructions go
+// the flat road; anything else, a NUL first of all, is the DOM road's to
+// refuse, in UTF-8 and in UTF-16.
+TEST_F(FlatXmlRoad, ContentAfterTheRootGoesTheDomRoadWhichRefusesIt) {
+  const std::string body =
+      "<FLAT><t>abcdefghijkl</t><p>12345.67</p><z>12</z><i>123456</i><d>2026-12-17</d>"
+      "<e>eeee</e></FLAT>";
+  const struct {
+    std::string after;
+    bool good;
+  } cases[] = {
+      {"", true},
+      {" \n\t<!-- after --><?pi data?>\n", true},
+      {std::string("\0", 1), false},
+      {std::string("\0junk", 5), false},
+      {std::string(" <!--c-->\0<FLAT/>", 18), false},
+      {"junk", false},
+  };
+  for (const auto& c : cases) {
+    const std::string xml = body + c.after;
+    const std::string dom = roadOutput(u"xmlToFlat", xml, false);
+    EXPECT_EQ(roadOutput(u"xmlToFlat", xml, true), dom) << c.after;
+    EXPECT_EQ(takesFlat(u"xmlToFlat", xml), c.good) << c.after;
+    EXPECT_EQ(dom.rfind("error ", 0) == 0, !c.good) << c.after << "\n" << dom;
+    std::string utf16 = "\xFF\xFE";
+    for (const char unit : xml) {
+      utf16 += unit;
+      utf16 += '\0';
+    }
+    EXPECT_EQ(takesFlat(u"xml16ToFlat", utf16), c.good) << c.after;
+    EXPECT_EQ(roadOutput(u"xml16ToFlat", utf16, true), roadOutput(u"xml16ToFlat", utf16, false))
+        << c.after;
+  }
+}
+
 // A document of counted occurrences reads straight to the record when it
 // holds as many as its counts say; otherwise the DOM road counts them.
 TEST_F(FlatXmlRoad, CountedOccurrencesReadStraightAsTheirCountsSay) {
