@@ -46,11 +46,20 @@ std::string unescape(const std::string& field) {
       continue;
     }
     switch (field[++i]) {
-      case '0': out += '\0'; break;
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'p': out += std::string(20000, ' '); break;
-      default: out += field[i];
+      case '0':
+        out += '\0';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'p':
+        out += std::string(20000, ' ');
+        break;
+      default:
+        out += field[i];
     }
   }
   return out;
@@ -69,8 +78,8 @@ std::vector<Case> readCases() {
       ADD_FAILURE() << "bad case line: " << line;
       continue;
     }
-    cases.push_back({fields[0] == "good", fields[1] == "stops-at-nul", fields[2],
-                     unescape(fields[3])});
+    cases.push_back(
+        {fields[0] == "good", fields[1] == "stops-at-nul", fields[2], unescape(fields[3])});
   }
   return cases;
 }
@@ -117,8 +126,8 @@ bool expatTakes(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   XML_Parser parser = XML_ParserCreate(nullptr);
-  const bool ok = XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) ==
-                  XML_STATUS_OK;
+  const bool ok =
+      XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) == XML_STATUS_OK;
   XML_ParserFree(parser);
   return ok;
 }
