@@ -9,6 +9,7 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 
 #include "empty_source.h"
+#include "vobdom/document_end.h"
 #include "vobdom/dom_helpers.h"
 #include "vobdom/encoding_recognizer.h"
 #include "vobdom/uni_texts.h"
@@ -155,6 +156,11 @@ void VobXmlParser::endElement(const xercesc::XMLElementDecl& elemDecl, unsigned 
   if (!m_xmlSpaces.empty() && m_xmlSpaces.back().name.equals(elemDecl.getBaseName()))
     m_xmlSpaces.pop_back();
   XercesDOMParser::endElement(elemDecl, urlId, isRoot, elemPrefix);
+}
+
+void VobXmlParser::endDocument() {
+  if (vobUnreadAfterRoot(getScanner()->getLocator())) refuse(kVobContentAfterRoot);
+  XercesDOMParser::endDocument();
 }
 
 void VobXmlParser::XMLDecl(const XMLCh* versionStr, const XMLCh*, const XMLCh* standaloneStr,

@@ -16,6 +16,7 @@
 
 #include "flat_xml_events.h"
 #include "flat_xml_scan.h"
+#include "vobdom/document_end.h"
 #include "vobdom/dom_helpers.h"
 #include "vobdom/encoding_recognizer.h"
 #include "vobutil/text_conversion.h"
@@ -54,10 +55,20 @@ class SaxEvents : public xercesc::DefaultHandler {
   void comment(const XMLCh*, const XMLSize_t) override { events.markup(); }
   void startCDATA() override { events.startCDATA(); }
   void startDTD(const XMLCh*, const XMLCh*, const XMLCh*) override { events.startDTD(); }
+  void setDocumentLocator(const xercesc::Locator* const locator) override { locator_ = locator; }
+  // Content after the root that the scanner stopped short of: the DOM road
+  // reads the document again and reports it.
+  void endDocument() override {
+    if (vobUnreadAfterRoot(locator_))
+      throw xercesc::SAXParseException(kVobContentAfterRoot, *locator_);
+  }
 
   void warning(const xercesc::SAXParseException&) override {}
   void error(const xercesc::SAXParseException& failure) override { throw failure; }
   void fatalError(const xercesc::SAXParseException& failure) override { throw failure; }
+
+ private:
+  const xercesc::Locator* locator_ = nullptr;
 };
 
 // Set by tests between reads; read by every thread.

@@ -41,6 +41,21 @@ bool takesRecordFlat(const char16_t* name, std::string record) {
   return compiled(name).convertRecordFlat(bytes, VobFastHeap::create(0), out);
 }
 
+// A document of every field of the flat layout.
+constexpr char kFlatDocument[] =
+    "<FLAT><t>abcdefghijkl</t><p>12345.67</p><z>12</z><i>123456</i><d>2026-12-17</d>"
+    "<e>eeee</e></FLAT>";
+
+// ASCII text (NULs included) as UTF-16LE behind its byte-order mark.
+std::string utf16WithMark(const std::string& ascii) {
+  std::string utf16 = "\xFF\xFE";
+  for (const char unit : ascii) {
+    utf16 += unit;
+    utf16 += '\0';
+  }
+  return utf16;
+}
+
 size_t pick(Random& random, size_t count) {
   return std::uniform_int_distribution<size_t>(0, count - 1)(random);
 }
@@ -488,9 +503,7 @@ TEST_F(FlatXmlRoad, TextsOfEveryKindGiveTheDomRoadsBytes) {
 // builds documents of 1.0 and 1.1 only: the others go the DOM road, which
 // refuses them.
 TEST_F(FlatXmlRoad, DeclarationsOfVersionsTheDomRefusesGoTheDomRoad) {
-  const std::string body =
-      "<FLAT><t>abcdefghijkl</t><p>12345.67</p><z>12</z><i>123456</i><d>2026-12-17</d>"
-      "<e>eeee</e></FLAT>";
+  const std::string body = kFlatDocument;
   const struct {
     std::string declaration;
     bool flat;
@@ -514,15 +527,38 @@ TEST_F(FlatXmlRoad, DeclarationsOfVersionsTheDomRefusesGoTheDomRoad) {
     EXPECT_EQ(dom.rfind("error ", 0) == 0, !c.flat) << c.declaration << "\n" << dom;
   }
   // The same in UTF-16.
-  std::u16string wide = u"\uFEFF<?xml version=\"1.5\" encoding=\"UTF-16\"?>";
-  for (const char unit : body) wide += static_cast<char16_t>(unit);
-  std::string utf16;
-  for (const char16_t unit : wide) {
-    utf16 += static_cast<char>(unit & 0xFF);
-    utf16 += static_cast<char>(unit >> 8);
-  }
+  const std::string utf16 = utf16WithMark("<?xml version=\"1.5\" encoding=\"UTF-16\"?>" + body);
   EXPECT_FALSE(takesFlat(u"xml16ToFlat", utf16));
   EXPECT_EQ(roadOutput(u"xml16ToFlat", utf16, true), roadOutput(u"xml16ToFlat", utf16, false));
+}
+
+// What follows the root: blanks, comments and processing instructions go
+// the flat road; anything else, a NUL first of all, is the DOM road's to
+// refuse, in UTF-8 and in UTF-16.
+TEST_F(FlatXmlRoad, ContentAfterTheRootGoesTheDomRoadWhichRefusesIt) {
+  const std::string body = kFlatDocument;
+  const struct {
+    std::string after;
+    bool good;
+  } cases[] = {
+      {"", true},
+      {" \n\t<!-- after --><?pi data?>\n", true},
+      {std::string("\0", 1), false},
+      {std::string("\0junk", 5), false},
+      {std::string(" <!--c-->\0<FLAT/>", 18), false},
+      {"junk", false},
+  };
+  for (const auto& c : cases) {
+    const std::string xml = body + c.after;
+    const std::string dom = roadOutput(u"xmlToFlat", xml, false);
+    EXPECT_EQ(roadOutput(u"xmlToFlat", xml, true), dom) << c.after;
+    EXPECT_EQ(takesFlat(u"xmlToFlat", xml), c.good) << c.after;
+    EXPECT_EQ(dom.rfind("error ", 0) == 0, !c.good) << c.after << "\n" << dom;
+    const std::string utf16 = utf16WithMark(xml);
+    EXPECT_EQ(takesFlat(u"xml16ToFlat", utf16), c.good) << c.after;
+    EXPECT_EQ(roadOutput(u"xml16ToFlat", utf16, true), roadOutput(u"xml16ToFlat", utf16, false))
+        << c.after;
+  }
 }
 
 // A document of counted occurrences reads straight to the record when it

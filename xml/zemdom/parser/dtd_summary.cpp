@@ -116,7 +116,7 @@ void ZemXmlParser::parseContentNode(ZemElement& element, ZemContentNode::ZemCnod
 }
 
 void ZemXmlParser::endDocument() {
-  xercesc::XercesDOMParser::endDocument();
+  VobXmlParser::endDocument();
   if (!m_elements) return;
   for (ZemElement& element : *m_elements) {
     for (auto& [name, id] : element.children) {

@@ -119,6 +119,8 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   void docPI(const XMLCh* target, const XMLCh* data) override;
   void endElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId, bool isRoot,
                   const XMLCh* elemPrefix) override;
+  // Refuses content after the root that the scanner stopped short of.
+  void endDocument() override;
   void ignorableWhitespace(const XMLCh* chars, XMLSize_t length, bool cdataSection) override;
   void resetDocument() override;
   void startDocument() override;
