@@ -345,9 +345,11 @@ WUB_Status WUB_VelaFTServer::openFile() {
     }
   }
   // Opened through the checked folders, never by name again, so a link put
-  // in the way after the check cannot redirect the data.
+  // in the way after the check cannot redirect the data. The open refuses a
+  // link on the way itself; the walk that says why runs only when it fails.
   std::string relative;
-  WUB_Status status = WUB_Path::confine(names().confinementRoot.c_str(), outputName(), &relative);
+  const char* root = names().confinementRoot.c_str();
+  WUB_Status status = WUB_Path::relativeBelow(root, outputName(), &relative);
   if (status == WUB_Success) {
     const WUB_LDAPParameters* parms = parameters();
     const bool overwrite = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);
@@ -357,9 +359,12 @@ WUB_Status WUB_VelaFTServer::openFile() {
     // does not say.
     const WUB_ExtendedParameters& ep = transfer().extendedParameters;
     file_->setCreateMode((ep.flags & WUB_EP_SOURCE_MODE) ? ep.sourceMode : 0600);
-    status = file_->openConfined(names().confinementRoot.c_str(), relative.c_str(), openOptions_,
-                                 dataOptions_, response_.restartPosition, mustBeNew, user,
-                                 password.text);
+    status = file_->openConfined(root, relative.c_str(), openOptions_, dataOptions_,
+                                 response_.restartPosition, mustBeNew, user, password.text);
+    if (status != WUB_Success) {
+      const WUB_Status confined = WUB_Path::confine(root, outputName(), nullptr);
+      if (confined != WUB_Success) status = confined;
+    }
   }
   if (status != WUB_Success) {
     // The peer knows the file by its target's name, not by the hidden one
