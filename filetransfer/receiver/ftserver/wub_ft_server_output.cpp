@@ -445,12 +445,13 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
     plugin_->recovery()->checkpointRecoveryRecord(transfer().requestTID, 0,
                                                   reinterpret_cast<WUB_RecoveryHeader*>(placing));
   }
-  // Both names lie in one folder, opened once without following a link: the
-  // rename happens where the names were checked.
+  // Both names lie in one folder, opened once without following a link (once
+  // for all the files of a set that go into it): the rename happens where
+  // the names were checked.
   std::string target;
   int dirFd = -1;
-  WUB_Status status = WUB_Path::openConfinedPathFolder(names().confinementRoot.c_str(),
-                                                       qualifiedBuffer(), &dirFd, &target);
+  WUB_Status status =
+      folders->openFolder(names().confinementRoot.c_str(), qualifiedBuffer(), &dirFd, &target);
   if (status != WUB_Success) {
     return WUB_TraceExit(
         &trace, __LINE__,
@@ -467,7 +468,6 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   const int renamed = renameat2(dirFd, temporary.c_str(), dirFd, target.c_str(), how);
   const int error = errno;
   if (renamed != 0) {
-    close(dirFd);
     WUB_Status failed = error == EEXIST ? WUB_OutputFileExists : WUB_FileIOError;
     return WUB_TraceExit(&trace, __LINE__,
                          setError(failed, __FILE__, "commitOutputFile", __LINE__, 0, 0,
@@ -476,7 +476,7 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   renamed_ = true;
   // The new name is on the disk too before an answer tells of it: the
   // caller syncs the folder, once for all the files renamed into it.
-  folders->keep(dirFd, this);
+  folders->renamedInto(dirFd, this);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
