@@ -418,18 +418,11 @@ WUB_Status WUB_File::writeFile(const uint8_t* data, uint32_t length, uint32_t* w
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
-WUB_Status WUB_File::queryPermissions(uint32_t* mode) const {
-  *mode = 0;
-  struct stat st {};
-  if (stream_ == nullptr || fstat(fileno(stream_), &st) != 0) return WUB_FileHandleError;
-  *mode = static_cast<uint32_t>(st.st_mode & 0777);
-  return WUB_Success;
-}
-
-WUB_Status WUB_File::queryOpenState(WUB_OpenFileState* state) const {
+WUB_Status WUB_File::queryOpenState(WUB_OpenFileState* state, uint32_t* mode) const {
   *state = WUB_OpenFileState{};
   struct stat st {};
   if (stream_ == nullptr || fstat(fileno(stream_), &st) != 0) return WUB_FileHandleError;
+  if (mode != nullptr) *mode = static_cast<uint32_t>(st.st_mode & 0777);
   state->regular = S_ISREG(st.st_mode);
   state->size = static_cast<uint64_t>(st.st_size);
   state->modifiedSeconds = st.st_mtim.tv_sec;

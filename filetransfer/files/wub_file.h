@@ -85,10 +85,9 @@ class WUB_File : public WUB_Logon {
   // position the file position after it. The data is never changed.
   WUB_Status writeFile(const uint8_t* data, uint32_t length, uint32_t* written, uint32_t* position);
   uint32_t getReadCount() const { return recordsRead_; }
-  // The permission bits (0 to 0777) of the open file; 9 when none is open.
-  WUB_Status queryPermissions(uint32_t* mode) const;
-  // The open file's state now; 9 when none is open.
-  WUB_Status queryOpenState(WUB_OpenFileState* state) const;
+  // The open file's state now, and its permission bits into mode when
+  // given (they are no part of the state); 9 when none is open.
+  WUB_Status queryOpenState(WUB_OpenFileState* state, uint32_t* mode = nullptr) const;
   // The permission bits a file that openConfined creates is made with
   // (narrowed further by the umask); 0666 unless set.
   void setCreateMode(mode_t mode) { createMode_ = mode & 0777; }

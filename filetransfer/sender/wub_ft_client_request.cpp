@@ -84,7 +84,8 @@ WUB_Status WUB_FTClient::transferFile() {
   setMessageOptions();
   // The size and time announced are those of the file opened, not of
   // whatever the name leads to by now.
-  status = file_->queryOpenState(&openedAs_);
+  uint32_t mode = 0;
+  status = file_->queryOpenState(&openedAs_, &mode);
   if (status != WUB_Success) {
     closeFile();
     return WUB_TraceExit(&trace, __LINE__,
@@ -95,7 +96,7 @@ WUB_Status WUB_FTClient::transferFile() {
   fileTime_ = static_cast<uint32_t>(openedAs_.modifiedSeconds);
   buildFileDescriptor();
   buildExtendedFileDescriptor();
-  buildExtendedParameters();
+  buildExtendedParameters(mode);
   status = sendFileRequest();
   if (status != WUB_Success) {
     closeFile();
@@ -258,15 +259,12 @@ const WUB_FTClient::RequestTexts& WUB_FTClient::requestTexts() {
   return texts;
 }
 
-void WUB_FTClient::buildExtendedParameters() {
+void WUB_FTClient::buildExtendedParameters(uint32_t sourceMode) {
   ep_ = WUB_ExtendedParameters{};
   ep_.checkpointInterval = checkpointInterval_;
   // The target is made no more open than the source.
-  uint32_t mode = 0;
-  if (file_ != nullptr && file_->queryPermissions(&mode) == WUB_Success) {
-    ep_.flags |= WUB_EP_SOURCE_MODE;
-    ep_.sourceMode = mode;
-  }
+  ep_.flags |= WUB_EP_SOURCE_MODE;
+  ep_.sourceMode = sourceMode;
 }
 
 void WUB_FTClient::buildRequestHeader(WUB_Hdr* header, uint16_t msgType) {
