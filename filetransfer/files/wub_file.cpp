@@ -73,7 +73,7 @@ WUB_Status WUB_File::openFile(const char* filename, const char* path, uint32_t o
   if (status != WUB_Success)
     return WUB_TraceExit(&trace, __LINE__, fail(status, "openFile", __LINE__, 0));
   int openErrno = 0;
-  Opener byName = [&](const char* mode, int* error) {
+  Opener byName = [&](const char* mode, int* error, bool*) {
     errno = 0;
     std::FILE* stream = std::fopen(qualified_.c_str(), mode);
     *error = openErrno = errno;
@@ -98,25 +98,28 @@ WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32
   RAS1_DEFINE_FUNCTION(trace);
   closeFile();
   qualified_ = std::string(root) + "/" + relative;
-  Opener belowRoot = [&](const char* mode, int* error) -> std::FILE* {
+  Opener belowRoot = [&](const char* mode, int* error, bool* sized) -> std::FILE* {
     int fd = -1;
     *error = 0;
-    WUB_Status opened =
-        WUB_Path::openConfined(root, relative, openFlags(mode, mustBeNew), createMode_, &fd);
+    const int flags = openFlags(mode, mustBeNew);
+    WUB_Status opened = WUB_Path::openConfined(root, relative, flags, createMode_, &fd);
     if (opened != WUB_Success) {
       *error = errnoOf(opened);
       return nullptr;
     }
     // What was opened is checked, not the name: only a plain file is
-    // written; a pipe may also be read.
+    // written; a pipe may also be read. The flags are the open's own, so
+    // the status flags need not be read back to clear O_NONBLOCK.
     struct stat st {};
     const bool reading = std::strcmp(mode, "r") == 0;
     if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (reading && S_ISFIFO(st.st_mode))) ||
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ((flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
       *error = ELOOP;
       close(fd);
       return nullptr;
     }
+    // Too large a file is refused by openWith, with its own message.
+    *sized = static_cast<uint64_t>(st.st_size) <= WUB_MAX_FILE_SIZE;
     std::FILE* stream = fdopen(fd, mode);
     if (stream == nullptr) {
       *error = errno;
@@ -166,7 +169,8 @@ WUB_Status WUB_File::openWith(const Opener& opener, uint32_t openOptions, uint32
     if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   }
   int error = 0;
-  stream_ = opener(mode, &error);
+  bool sized = false;
+  stream_ = opener(mode, &error, &sized);
   // The open file keeps the access it was granted; the thread goes back to
   // its own identity at once.
   resetUserID();
@@ -174,7 +178,7 @@ WUB_Status WUB_File::openWith(const Opener& opener, uint32_t openOptions, uint32
     if (error == EEXIST) openError = WUB_OutputFileExists;
     return WUB_TraceExit(&trace, __LINE__, fail(openError, "openFile", __LINE__, error));
   }
-  if (tooLarge(stream_)) {
+  if (!sized && tooLarge(stream_)) {
     closeFile();
     return WUB_TraceExit(&trace, __LINE__,
                          setError(WUB_FileInfoError, __FILE__, "openFile", __LINE__, 0, 0,
@@ -190,6 +194,8 @@ WUB_Status WUB_File::openWith(const Opener& opener, uint32_t openOptions, uint32
   if (buffered != 0 && (RAS1_Level(&trace) & WUB_TRACE_DETAIL)) {
     RAS1_Printf(&trace, __LINE__, "setvbuf failed: %d", errno);
   }
+  appending_ = std::strcmp(mode, "a") == 0;
+  offset_ = std::strcmp(mode, "w") == 0 ? 0 : -1;  // "w" truncates: the file starts empty
   WUB_Status status = WUB_Success;
   if (positions) status = setPosition(position);
   return WUB_TraceExit(&trace, __LINE__, status);
@@ -204,6 +210,7 @@ WUB_Status WUB_File::closeFile() {
   pending_.clear();
   pending_.shrink_to_fit();
   pendingStart_ = pendingLength_ = 0;
+  offset_ = -1;
   return status;
 }
 
@@ -217,8 +224,11 @@ WUB_Status WUB_File::syncFile() {
 WUB_Status WUB_File::setPosition(uint32_t position) {
   if (stream_ == nullptr) return fail(WUB_FileHandleError, "setPosition", __LINE__, 0);
   if (fseeko(stream_, static_cast<off_t>(position), SEEK_SET) != 0) {
+    offset_ = -1;
     return fail(WUB_FileSeekError, "setPosition", __LINE__, errno);
   }
+  // An appending stream writes at the end wherever it stands.
+  offset_ = appending_ ? -1 : static_cast<off_t>(position);
   return WUB_Success;
 }
 
@@ -238,6 +248,7 @@ WUB_Status WUB_File::readFile(uint8_t* buffer, uint32_t size, uint32_t* length) 
     return WUB_TraceExit(&trace, __LINE__,
                          fail(WUB_InsufficientBufferSize, "readFile", __LINE__, 0));
   }
+  offset_ = -1;  // reads move the position
   WUB_Status status;
   if (openOptions_ == WUB_OPEN_READ_TEXT) {
     status = readRecord(buffer, size, length);
@@ -335,17 +346,24 @@ WUB_Status WUB_File::readDelimited(uint8_t* buffer, uint32_t size, uint32_t* len
 }
 
 WUB_Status WUB_File::writeBytes(const uint8_t* data, size_t length) {
-  off_t at = ftello(stream_);
+  const off_t at = writePosition();
   if (at >= 0 && static_cast<uint64_t>(at) + length > WUB_MAX_FILE_SIZE) {
     return setError(WUB_FileIOError, __FILE__, "writeFile", __LINE__, 0, 0, qualified_.c_str(),
                     "files of 4 GiB or more cannot be written");
   }
   if (length != 0 && std::fwrite(data, 1, length, stream_) != length) {
+    offset_ = -1;
     return fail(WUB_FileIOError, "writeFile", __LINE__, errno);
   }
-  if (std::fflush(stream_) != 0) return fail(WUB_FileIOError, "writeFile", __LINE__, errno);
+  if (std::fflush(stream_) != 0) {
+    offset_ = -1;
+    return fail(WUB_FileIOError, "writeFile", __LINE__, errno);
+  }
+  if (offset_ >= 0) offset_ += static_cast<off_t>(length);
   return WUB_Success;
 }
+
+off_t WUB_File::writePosition() const { return offset_ >= 0 ? offset_ : ftello(stream_); }
 
 WUB_Status WUB_File::writeVBRecords(const uint8_t* data, uint32_t length, uint32_t* written) {
   uint32_t at = 0;
@@ -395,23 +413,16 @@ WUB_Status WUB_File::writeFile(const uint8_t* data, uint32_t length, uint32_t* w
     status = fail(WUB_OptionConflict, "writeFile", __LINE__, 0);
   }
   ++writes_;
-  off_t at = ftello(stream_);
+  const off_t at = writePosition();
   if (position != nullptr && at >= 0) *position = static_cast<uint32_t>(at);
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
-WUB_Status WUB_File::queryPermissions(uint32_t* mode) const {
-  *mode = 0;
-  struct stat st {};
-  if (stream_ == nullptr || fstat(fileno(stream_), &st) != 0) return WUB_FileHandleError;
-  *mode = static_cast<uint32_t>(st.st_mode & 0777);
-  return WUB_Success;
-}
-
-WUB_Status WUB_File::queryOpenState(WUB_OpenFileState* state) const {
+WUB_Status WUB_File::queryOpenState(WUB_OpenFileState* state, uint32_t* mode) const {
   *state = WUB_OpenFileState{};
   struct stat st {};
   if (stream_ == nullptr || fstat(fileno(stream_), &st) != 0) return WUB_FileHandleError;
+  if (mode != nullptr) *mode = static_cast<uint32_t>(st.st_mode & 0777);
   state->regular = S_ISREG(st.st_mode);
   state->size = static_cast<uint64_t>(st.st_size);
   state->modifiedSeconds = st.st_mtim.tv_sec;

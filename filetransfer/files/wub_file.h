@@ -85,10 +85,9 @@ class WUB_File : public WUB_Logon {
   // position the file position after it. The data is never changed.
   WUB_Status writeFile(const uint8_t* data, uint32_t length, uint32_t* written, uint32_t* position);
   uint32_t getReadCount() const { return recordsRead_; }
-  // The permission bits (0 to 0777) of the open file; 9 when none is open.
-  WUB_Status queryPermissions(uint32_t* mode) const;
-  // The open file's state now; 9 when none is open.
-  WUB_Status queryOpenState(WUB_OpenFileState* state) const;
+  // The open file's state now, and its permission bits into mode when
+  // given (they are no part of the state); 9 when none is open.
+  WUB_Status queryOpenState(WUB_OpenFileState* state, uint32_t* mode = nullptr) const;
   // The permission bits a file that openConfined creates is made with
   // (narrowed further by the umask); 0666 unless set.
   void setCreateMode(mode_t mode) { createMode_ = mode & 0777; }
@@ -109,7 +108,8 @@ class WUB_File : public WUB_Logon {
 
  private:
   // Opens the stream in the mode given; error receives errno on failure.
-  using Opener = std::function<std::FILE*(const char* mode, int* error)>;
+  // sized is set when the opener has already checked the file's size.
+  using Opener = std::function<std::FILE*(const char* mode, int* error, bool* sized)>;
   WUB_Status openWith(const Opener& opener, uint32_t openOptions, uint32_t dataOptions,
                       uint32_t position, const char* delimiter, uint16_t delimiterLength,
                       const char* user, const char* password);
@@ -119,6 +119,8 @@ class WUB_File : public WUB_Logon {
   WUB_Status readStream(uint8_t* buffer, uint32_t size, uint32_t* length);
   WUB_Status readDelimited(uint8_t* buffer, uint32_t size, uint32_t* length);
   WUB_Status writeBytes(const uint8_t* data, size_t length);
+  // The stream's position: the one this object tracks, else the kernel's.
+  off_t writePosition() const;
   WUB_Status writeVBRecords(const uint8_t* data, uint32_t length, uint32_t* written);
 
   std::string qualified_;
@@ -134,4 +136,8 @@ class WUB_File : public WUB_Logon {
   char* ioBuffer_ = nullptr;
   size_t ioBufferSize_ = 0;
   mode_t createMode_ = 0666;
+  // Where the next write goes, while this object knows it (-1 when it does
+  // not: appending, reading); spares asking the kernel around each write.
+  off_t offset_ = -1;
+  bool appending_ = false;
 };

@@ -233,13 +233,35 @@ WUB_Status WUB_Path::openConfinedPathFolder(const char* root, const char* path, 
   WUB_Status status = nameBelow(root, path, &top, &rest);
   if (status == WUB_Success) status = openConfinedFolder(top.c_str(), rest.c_str(), dirFd, leaf);
   if (status != WUB_Success) return status;
-  struct stat st {};
-  if (fstatat(*dirFd, leaf->c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+  if (isLinkAt(*dirFd, *leaf)) {
     close(*dirFd);
     *dirFd = -1;
     return WUB_NoAccess;
   }
   return WUB_Success;
+}
+
+bool WUB_Path::isLinkAt(int dirFd, const std::string& leaf) {
+  struct stat st {};
+  return fstatat(dirFd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+WUB_Status WUB_Path::splitConfinedPath(const char* root, const char* path, std::string* folder,
+                                       std::string* leaf) {
+  std::string top;
+  std::string rest;
+  if (WUB_Status named = nameBelow(root, path, &top, &rest); named != WUB_Success) return named;
+  const std::vector<std::string> parts = components(corrected(rest.c_str()));
+  if (parts.empty()) return WUB_InvalidPath;
+  *folder = top;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) *folder += "/" + parts[i];
+  *leaf = parts.back();
+  return WUB_Success;
+}
+
+WUB_Status WUB_Path::relativeBelow(const char* root, const char* path, std::string* relative) {
+  std::string top;
+  return nameBelow(root, path, &top, relative);
 }
 
 WUB_Status WUB_Path::confine(const char* root, const char* path, std::string* relative) {

@@ -54,6 +54,10 @@ class WUB_Path : public virtual WUB_Base {
   // root is a symbolic link; relative receives the part below root. 116
   // for a path outside root, 107 for a link on the way.
   static WUB_Status confine(const char* root, const char* path, std::string* relative);
+  // The part of path below root, by name alone (116 as confine gives it):
+  // for a caller that opens it with openConfined, which refuses a link on
+  // the way itself, and asks confine why only when that open fails.
+  static WUB_Status relativeBelow(const char* root, const char* path, std::string* relative);
   // Opens the folder of relative (no ".." and not absolute) below root
   // without following a link on the way; *dirFd receives its descriptor
   // (the caller closes it), leaf the last name.
@@ -64,6 +68,13 @@ class WUB_Path : public virtual WUB_Base {
   // refused (107) as confine refuses it.
   static WUB_Status openConfinedPathFolder(const char* root, const char* path, int* dirFd,
                                            std::string* leaf);
+  // path split as openConfinedPathFolder splits it, by name alone: folder
+  // names its folder (the same text for every path of one folder below one
+  // root), leaf its last name.
+  static WUB_Status splitConfinedPath(const char* root, const char* path, std::string* folder,
+                                      std::string* leaf);
+  // True when leaf in the open folder dirFd is a symbolic link.
+  static bool isLinkAt(int dirFd, const std::string& leaf);
   // Opens relative below root without following a link anywhere on the
   // way; *fd receives the descriptor. 103 for an existing file with O_EXCL.
   static WUB_Status openConfined(const char* root, const char* relative, int flags, mode_t mode,

@@ -233,7 +233,8 @@ class WUB_FTClient : public WUB_FTClientBase {
   void setMessageOptions();
   void buildFileDescriptor();
   void buildExtendedFileDescriptor();
-  void buildExtendedParameters();
+  // sourceMode: the permission bits of the file opened.
+  void buildExtendedParameters(uint32_t sourceMode);
   WUB_Status sendFileRequest();
   void buildRequestHeader(WUB_Hdr* header, uint16_t msgType);
   WUB_Status sendMessageHeader();

@@ -78,24 +78,25 @@ WUB_Status WUB_FTClient::transferFile() {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_Status status = openFile();
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
-  file_->queryOpenState(&openedAs_);
   restartPosition_ = 0;
   sequence_ = 0;
   bytesRead_ = 0;
   setMessageOptions();
-  WUBFILESTATS stats{};
-  status = WUB_File::queryFileStats(file_->qualifiedFilename().c_str(), &stats);
+  // The size and time announced are those of the file opened, not of
+  // whatever the name leads to by now.
+  uint32_t mode = 0;
+  status = file_->queryOpenState(&openedAs_, &mode);
   if (status != WUB_Success) {
     closeFile();
-    return WUB_TraceExit(
-        &trace, __LINE__,
-        setError(status, __FILE__, __func__, __LINE__, 0, 0, file_->qualifiedFilename().c_str()));
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(WUB_FileNotFound, __FILE__, __func__, __LINE__, 0, 0,
+                                  file_->qualifiedFilename().c_str()));
   }
-  fileSize_ = stats.filesize;
-  fileTime_ = stats.timestamp;
+  fileSize_ = static_cast<uint32_t>(openedAs_.size);
+  fileTime_ = static_cast<uint32_t>(openedAs_.modifiedSeconds);
   buildFileDescriptor();
   buildExtendedFileDescriptor();
-  buildExtendedParameters();
+  buildExtendedParameters(mode);
   status = sendFileRequest();
   if (status != WUB_Success) {
     closeFile();
@@ -129,18 +130,27 @@ WUB_Status WUB_FTClient::openFile() {
   if (user == nullptr) {
     // The names were checked when the request was taken; the open itself
     // stays below the send folder, so a link put in a name's place since
-    // is not followed.
+    // is not followed. The open refuses a link on the way itself; the walk
+    // that tells a link from another failure runs only when it fails.
     const char* root = sendRoot();
+    const char* name = current_->qualifiedSourceName();
     std::string relative;
-    status = root != nullptr ? WUB_Path::confine(root, current_->qualifiedSourceName(), &relative)
+    status = root != nullptr ? WUB_Path::relativeBelow(root, name, &relative)
                              : WUB_InvalidRelativeSendPath;
-    if (status != WUB_Success) {
-      return WUB_TraceExit(&trace, __LINE__,
-                           setError(WUB_InvalidRelativeSendPath, __FILE__, __func__, __LINE__, 0, 0,
-                                    current_->qualifiedSourceName()));
+    if (status == WUB_Success) {
+      status =
+          file_->openConfined(root, relative.c_str(), openOptions, dataOptions, restartPosition_,
+                              false, nullptr, nullptr, delimiter, delimiterLength);
+      if (status != WUB_Success && WUB_Path::confine(root, name, nullptr) == WUB_Success) {
+        setError(*file_);
+        return WUB_TraceExit(&trace, __LINE__, status);
+      }
     }
-    status = file_->openConfined(root, relative.c_str(), openOptions, dataOptions, restartPosition_,
-                                 false, nullptr, nullptr, delimiter, delimiterLength);
+    if (status != WUB_Success) {
+      return WUB_TraceExit(
+          &trace, __LINE__,
+          setError(WUB_InvalidRelativeSendPath, __FILE__, __func__, __LINE__, 0, 0, name));
+    }
   } else {
     status = file_->openFile(current_->sourceFilename(), current_->sourcePath(), openOptions,
                              dataOptions, restartPosition_, delimiter, delimiterLength, user,
@@ -249,15 +259,12 @@ const WUB_FTClient::RequestTexts& WUB_FTClient::requestTexts() {
   return texts;
 }
 
-void WUB_FTClient::buildExtendedParameters() {
+void WUB_FTClient::buildExtendedParameters(uint32_t sourceMode) {
   ep_ = WUB_ExtendedParameters{};
   ep_.checkpointInterval = checkpointInterval_;
   // The target is made no more open than the source.
-  uint32_t mode = 0;
-  if (file_ != nullptr && file_->queryPermissions(&mode) == WUB_Success) {
-    ep_.flags |= WUB_EP_SOURCE_MODE;
-    ep_.sourceMode = mode;
-  }
+  ep_.flags |= WUB_EP_SOURCE_MODE;
+  ep_.sourceMode = sourceMode;
 }
 
 void WUB_FTClient::buildRequestHeader(WUB_Hdr* header, uint16_t msgType) {

@@ -4,6 +4,8 @@
 // takes the transfer up again after its restart without a partial file
 // ever showing under the target name; a requester told of success finds
 // the file even while the receiver stands still after its answer.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -210,6 +212,30 @@ TEST_F(TransferConnectors, NoFileOfAFailedSetIsNamedASuccess) {
 // The file list's checkpoint (16 bytes and 1,084 per file) outgrows the
 // work queue's first receive area from eight files on; three hundred keep
 // the suite's time.
+// Each file arrives no more open than its source was when it was opened,
+// the receiver's umask narrowing it further: the sender announces the
+// permission bits of the file it opened.
+TEST_F(TransferConnectors, EachFileArrivesWithItsSourcesPermissionBits) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  const mode_t modes[] = {0400, 0600, 0640, 0604};
+  for (const mode_t mode : modes) {
+    const std::string name = "mode" + std::to_string(mode) + ".bin";
+    putFile(name, makeContents(4096, static_cast<int>(mode), false));
+    ASSERT_EQ(chmod((sendPath() + "/" + name).c_str(), mode), 0);
+  }
+  startBoth();
+  const yix_test::ToolRun run = transfer("mode*.bin");
+  ASSERT_EQ(run.status, 0) << run.out << connectorOutput("FTReceive");
+  for (const mode_t mode : modes) {
+    const std::string name = "mode" + std::to_string(mode) + ".bin";
+    struct stat arrived {};
+    ASSERT_EQ(stat((receivePath() + "/" + name).c_str(), &arrived), 0) << name;
+    EXPECT_EQ(arrived.st_mode & 0777, mode & ~mask & 0777) << name;
+    EXPECT_TRUE(sameFile(receivePath() + "/" + name, sendPath() + "/" + name)) << name;
+  }
+}
+
 TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
   constexpr int kSmallFiles = 300;
   for (int i = 0; i < kSmallFiles; ++i)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -272,6 +273,94 @@ TEST_F(WubFileTest, MoveReplacesAtOnce) {
   EXPECT_EQ(WUB_File::moveFile(at("next").c_str(), at("target").c_str()), WUB_FileNotFound);
   EXPECT_EQ(WUB_File::deleteFile(at("target").c_str()), WUB_Success);
   EXPECT_EQ(WUB_File::deleteFile(at("target").c_str()), WUB_FileDeleteError);
+}
+
+// The position each write reports is where the file now ends or the next
+// write goes, by name or confined, in every mode that writes: what the
+// receiver stores as its checkpoint's end of file.
+TEST_F(WubFileTest, EachWriteReportsThePositionAfterIt) {
+  struct Case {
+    const char* name;
+    uint32_t openOptions;
+    uint32_t position;
+    std::vector<const char*> writes;
+    std::vector<uint32_t> positions;
+    const char* contents;
+  };
+  const Case cases[] = {
+      {"new stream", WUB_OPEN_WRITE_STREAM, 0, {"abc", "de"}, {3, 5}, "abcde"},
+      {"update at 4", WUB_OPEN_UPDATE, 4, {"xy", "z"}, {6, 7}, "0123xyz789"},
+      {"append", WUB_OPEN_APPEND, 0, {"ab", "c"}, {12, 13}, "0123456789abc"},
+      {"append at 2", WUB_OPEN_APPEND_POSITION, 2, {"ab", "c"}, {12, 13}, "0123456789abc"},
+  };
+  for (const bool confined : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (confined ? ", confined" : ", by name"));
+      put("target", "0123456789");
+      WUB_File file;
+      const WUB_Status opened = confined ? file.openConfined(dir_.c_str(), "target", c.openOptions,
+                                                             WUB_DATA_BINARY, c.position, false)
+                                         : file.openFile("target", dir_.c_str(), c.openOptions,
+                                                         WUB_DATA_BINARY, c.position);
+      ASSERT_EQ(opened, WUB_Success);
+      for (size_t i = 0; i < c.writes.size(); ++i) {
+        uint32_t written = 0, position = 0;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(c.writes[i]);
+        const auto length = static_cast<uint32_t>(std::strlen(c.writes[i]));
+        ASSERT_EQ(file.writeFile(bytes, length, &written, &position), WUB_Success);
+        EXPECT_EQ(written, length);
+        EXPECT_EQ(position, c.positions[i]) << "write " << i;
+        EXPECT_EQ(lseek(file.descriptor(), 0, SEEK_CUR), static_cast<off_t>(c.positions[i]));
+      }
+      // Cut back, as a restart does, and write on from there.
+      if (c.openOptions == WUB_OPEN_UPDATE) {
+        ASSERT_EQ(file.cutTo(3), WUB_Success);
+        uint32_t written = 0, position = 0;
+        ASSERT_EQ(file.writeFile(reinterpret_cast<const uint8_t*>("Q"), 1, &written, &position),
+                  WUB_Success);
+        EXPECT_EQ(position, 4u);
+        file.closeFile();
+        EXPECT_EQ(get("target"), "012Q");
+        continue;
+      }
+      file.closeFile();
+      EXPECT_EQ(get("target"), c.contents);
+    }
+  }
+}
+
+// A file of 4 GiB or more is refused when it is opened, by name or
+// confined; one just below the limit opens.
+TEST_F(WubFileTest, AFileOfFourGibibytesIsRefusedWhenOpened) {
+  for (const uint64_t size : {uint64_t{WUB_MAX_FILE_SIZE} + 1, uint64_t{WUB_MAX_FILE_SIZE}}) {
+    put("large", "");
+    ASSERT_EQ(truncate(at("large").c_str(), static_cast<off_t>(size)), 0);
+    const WUB_Status expected = size > WUB_MAX_FILE_SIZE ? WUB_FileInfoError : WUB_Success;
+    for (const bool confined : {false, true}) {
+      SCOPED_TRACE(std::to_string(size) + (confined ? ", confined" : ", by name"));
+      WUB_File file;
+      const WUB_Status opened =
+          confined ? file.openConfined(dir_.c_str(), "large", WUB_OPEN_READ_STREAM, WUB_DATA_BINARY,
+                                       0, false)
+                   : file.openFile("large", dir_.c_str(), WUB_OPEN_READ_STREAM, WUB_DATA_BINARY, 0);
+      EXPECT_EQ(opened, expected);
+      EXPECT_EQ(file.isOpen(), expected == WUB_Success);
+    }
+  }
+}
+
+// A confined write clears the non-blocking flag its open took against a
+// FIFO, and keeps the append flag.
+TEST_F(WubFileTest, AConfinedWriteIsBlockingAndKeepsItsAppendFlag) {
+  for (const uint32_t options : {WUB_OPEN_WRITE_STREAM, WUB_OPEN_APPEND}) {
+    put("flags", "x");
+    WUB_File file;
+    ASSERT_EQ(file.openConfined(dir_.c_str(), "flags", options, WUB_DATA_BINARY, 0, false),
+              WUB_Success);
+    const int flags = fcntl(file.descriptor(), F_GETFL);
+    EXPECT_EQ(flags & O_NONBLOCK, 0) << options;
+    EXPECT_EQ((flags & O_APPEND) != 0, options == WUB_OPEN_APPEND) << options;
+  }
 }
 
 // What a confined write opens is checked, not its name: a link, a FIFO or,

@@ -134,6 +134,52 @@ TEST_F(WubPathTree, ConfinementRefusesEveryWayOut) {
   EXPECT_TRUE(fs::exists(root_ / "recv" / "sub" / "new.txt"));
 }
 
+// The name-only forms agree with the walks they stand in for: the part
+// below the root that confine gives, and the folder and leaf
+// openConfinedPathFolder opens; a path outside is refused as the walks
+// refuse it. Links are the walks' and the open's to refuse.
+TEST_F(WubPathTree, TheNameOnlyFormsSplitAsTheWalksDo) {
+  struct Case {
+    std::string path;
+    WUB_Status status;
+    const char* relative;
+    const char* folder;
+    const char* leaf;
+  } cases[] = {
+      {recv() + "/sub/new.txt", WUB_Success, "sub/new.txt", "/sub", "new.txt"},
+      {recv() + "\\sub\\x", WUB_Success, "sub/x", "/sub", "x"},
+      {recv() + "//sub//y", WUB_Success, "sub//y", "/sub", "y"},
+      {recv() + "/top.txt", WUB_Success, "top.txt", "", "top.txt"},
+      {recv() + "/../secret.txt", WUB_PathSpecNotAccepted, "", "", ""},
+      {recv() + "x/file", WUB_PathSpecNotAccepted, "", "", ""},
+      {"/etc/passwd", WUB_PathSpecNotAccepted, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string relative;
+    std::string folder;
+    std::string leaf;
+    EXPECT_EQ(WUB_Path::relativeBelow(recv().c_str(), c.path.c_str(), &relative), c.status)
+        << c.path;
+    EXPECT_EQ(WUB_Path::splitConfinedPath(recv().c_str(), c.path.c_str(), &folder, &leaf), c.status)
+        << c.path;
+    if (c.status != WUB_Success) continue;
+    EXPECT_EQ(relative, c.relative) << c.path;
+    EXPECT_EQ(folder, recv() + c.folder) << c.path;
+    EXPECT_EQ(leaf, c.leaf) << c.path;
+    std::string confined;
+    ASSERT_EQ(WUB_Path::confine(recv().c_str(), c.path.c_str(), &confined), WUB_Success);
+    EXPECT_EQ(confined, relative);
+    int dirFd = -1;
+    std::string walked;
+    ASSERT_EQ(WUB_Path::openConfinedPathFolder(recv().c_str(), c.path.c_str(), &dirFd, &walked),
+              WUB_Success);
+    close(dirFd);
+    EXPECT_EQ(walked, leaf);
+  }
+  EXPECT_TRUE(WUB_Path::isLinkAt(AT_FDCWD, recv() + "/file_link"));
+  EXPECT_FALSE(WUB_Path::isLinkAt(AT_FDCWD, recv() + "/sub"));
+}
+
 // The one-walk check and open of a target's folder refuses what confine
 // refuses, and opens the folder the name lies in.
 TEST_F(WubPathTree, TheTargetsFolderIsOpenedInOneWalkThatRefusesEveryWayOut) {

@@ -345,9 +345,11 @@ WUB_Status WUB_VelaFTServer::openFile() {
     }
   }
   // Opened through the checked folders, never by name again, so a link put
-  // in the way after the check cannot redirect the data.
+  // in the way after the check cannot redirect the data. The open refuses a
+  // link on the way itself; the walk that says why runs only when it fails.
   std::string relative;
-  WUB_Status status = WUB_Path::confine(names().confinementRoot.c_str(), outputName(), &relative);
+  const char* root = names().confinementRoot.c_str();
+  WUB_Status status = WUB_Path::relativeBelow(root, outputName(), &relative);
   if (status == WUB_Success) {
     const WUB_LDAPParameters* parms = parameters();
     const bool overwrite = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);
@@ -357,9 +359,12 @@ WUB_Status WUB_VelaFTServer::openFile() {
     // does not say.
     const WUB_ExtendedParameters& ep = transfer().extendedParameters;
     file_->setCreateMode((ep.flags & WUB_EP_SOURCE_MODE) ? ep.sourceMode : 0600);
-    status = file_->openConfined(names().confinementRoot.c_str(), relative.c_str(), openOptions_,
-                                 dataOptions_, response_.restartPosition, mustBeNew, user,
-                                 password.text);
+    status = file_->openConfined(root, relative.c_str(), openOptions_, dataOptions_,
+                                 response_.restartPosition, mustBeNew, user, password.text);
+    if (status != WUB_Success) {
+      const WUB_Status confined = WUB_Path::confine(root, outputName(), nullptr);
+      if (confined != WUB_Success) status = confined;
+    }
   }
   if (status != WUB_Success) {
     // The peer knows the file by its target's name, not by the hidden one
@@ -440,12 +445,13 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
     plugin_->recovery()->checkpointRecoveryRecord(transfer().requestTID, 0,
                                                   reinterpret_cast<WUB_RecoveryHeader*>(placing));
   }
-  // Both names lie in one folder, opened once without following a link: the
-  // rename happens where the names were checked.
+  // Both names lie in one folder, opened once without following a link (once
+  // for all the files of a set that go into it): the rename happens where
+  // the names were checked.
   std::string target;
   int dirFd = -1;
-  WUB_Status status = WUB_Path::openConfinedPathFolder(names().confinementRoot.c_str(),
-                                                       qualifiedBuffer(), &dirFd, &target);
+  WUB_Status status =
+      folders->openFolder(names().confinementRoot.c_str(), qualifiedBuffer(), &dirFd, &target);
   if (status != WUB_Success) {
     return WUB_TraceExit(
         &trace, __LINE__,
@@ -462,7 +468,6 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   const int renamed = renameat2(dirFd, temporary.c_str(), dirFd, target.c_str(), how);
   const int error = errno;
   if (renamed != 0) {
-    close(dirFd);
     WUB_Status failed = error == EEXIST ? WUB_OutputFileExists : WUB_FileIOError;
     return WUB_TraceExit(&trace, __LINE__,
                          setError(failed, __FILE__, "commitOutputFile", __LINE__, 0, 0,
@@ -471,7 +476,7 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   renamed_ = true;
   // The new name is on the disk too before an answer tells of it: the
   // caller syncs the folder, once for all the files renamed into it.
-  folders->keep(dirFd, this);
+  folders->renamedInto(dirFd, this);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 

@@ -95,9 +95,13 @@ bool strayMark(const char* stored, size_t length, const std::string& service) {
 // Where the writing connector keeps the records that name its temporaries:
 // this host (a process id means nothing on another) and the work queue.
 std::string recordsHomeOf(const std::string& workQueue) {
-  char host[256] = {};
-  if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
-  return std::string(host) + '\n' + workQueue;
+  // Asked once a process: every temporary file asked for it.
+  static const std::string host = [] {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
+    return std::string(name);
+  }();
+  return host + '\n' + workQueue;
 }
 
 bool homeIs(int fd, const std::string& home) {
@@ -174,7 +178,6 @@ void WUB_UnmarkTemporary(int fd) {
 int WUB_RemoveStrayTemporaries(const std::string& root, const std::string& temporaryPath,
                                const std::string& service, const std::string& workQueue) {
   if (service.empty() || workQueue.empty()) return 0;
-  const std::string home = recordsHomeOf(workQueue);
   const size_t slash = temporaryPath.rfind('/');
   const std::string folder =
       slash == std::string::npos ? std::string() : temporaryPath.substr(0, slash);
@@ -183,6 +186,7 @@ int WUB_RemoveStrayTemporaries(const std::string& root, const std::string& tempo
     std::lock_guard<std::mutex> lock(t.mutex);
     if (t.swept.count(folder) != 0) return 0;
   }
+  const std::string home = recordsHomeOf(workQueue);
   int dirFd = -1;
   std::string leaf;
   if (WUB_Path::openConfinedPathFolder(root.c_str(), temporaryPath.c_str(), &dirFd, &leaf) !=
