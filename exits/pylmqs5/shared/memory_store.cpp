@@ -165,10 +165,13 @@ struct MemoryStore::Layout {
     e.prev = e.next = kNone;
   }
   // Visible: in its queue's chain by priority and arrival, found from the
-  // tail, where a new message belongs.
+  // tail, where a new message belongs, unless it comes first (a higher
+  // priority than all that wait).
   void linkVisible(uint32_t at) {
     const OrderKey key = keyOf(*entry(at));
     Chain& chain = chainOf(*entry(at));
+    if (const Entry* head = linked(chain.head); head && comesBefore(key, keyOf(*head)))
+      return insertAfter(chain, kNone, at);
     uint32_t after = chain.tail;
     for (uint32_t steps = 0; steps < entries; ++steps) {
       const Entry* there = linked(after);

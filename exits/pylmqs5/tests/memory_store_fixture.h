@@ -36,7 +36,8 @@ class MemoryStoreTest : public QmgrFolderTest {
     qm_ = std::make_unique<mqs::QueueManager>(folder_, "QM");
     for (const char* queue : {"Q", "R"}) qm_->defineQueue(queue, "");
   }
-  static mqs::MessageRecord message(const std::string& data, bool persistent, int32_t priority = 0) {
+  static mqs::MessageRecord message(const std::string& data, bool persistent,
+                                    int32_t priority = 0) {
     mqs::MessageRecord m;
     m.data.assign(data.begin(), data.end());
     m.persistence = persistent ? 1 : 0;

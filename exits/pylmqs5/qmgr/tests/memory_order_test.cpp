@@ -69,7 +69,9 @@ TEST_F(MemoryStoreTest, EntriesFreedAndUsedAgainKeepPriorityAndArrival) {
     waiting.push_back({priority, order++, data});
   };
   for (int i = 0; i < 42; ++i) putOutside("first-" + std::to_string(i), priorities[i % 7]);
-  put(*qm_, "R", "other queue", false, 0, 9);
+  // Each put to R comes before all that wait there.
+  for (const int32_t priority : {1, 3, 6, 9})
+    put(*qm_, "R", "r-" + std::to_string(priority), false, 0, priority);
 
   // Every third one taken by its identifier.
   for (size_t i = 0; i < ids.size(); i += 3) {
@@ -99,7 +101,7 @@ TEST_F(MemoryStoreTest, EntriesFreedAndUsedAgainKeepPriorityAndArrival) {
   for (int i = 0; i < 20; ++i) putOutside("again-" + std::to_string(i), priorities[i % 7]);
 
   EXPECT_EQ(drain("Q"), inOrder(waiting));
-  EXPECT_EQ(drain("R"), std::vector<std::string>{"other queue"});
+  EXPECT_EQ(drain("R"), (std::vector<std::string>{"r-9", "r-6", "r-3", "r-1"}));
 }
 
 // Two processes put in units, backing every fourth out, while this one
