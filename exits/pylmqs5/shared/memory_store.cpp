@@ -164,24 +164,41 @@ struct MemoryStore::Layout {
       chain.tail = e.prev;
     e.prev = e.next = kNone;
   }
-  // Visible: in its queue's chain by priority and arrival, found from the
-  // tail, where a new message belongs, unless it comes first (a higher
-  // priority than all that wait).
-  void linkVisible(uint32_t at) {
-    const OrderKey key = keyOf(*entry(at));
+  // Whether `at` is an entry in use that hangs in `chain`.
+  bool member(const Chain& chain, uint32_t at) {
+    const Entry* e = linked(at);
+    return e && e->state != kFree && &chainOf(*e) == &chain;
+  }
+  void append(uint32_t at) { insertAfter(chainOf(*entry(at)), chainOf(*entry(at)).tail, at); }
+  // Links the entry, in its final state, into its chain: visible ones by
+  // priority and arrival, found from the tail, where a new message
+  // belongs, unless it comes first (a higher priority than all that wait);
+  // held and pending ones at the end. False, changing nothing, when the
+  // links met are spoilt.
+  bool link(uint32_t at) {
     Chain& chain = chainOf(*entry(at));
-    if (const Entry* head = linked(chain.head); head && comesBefore(key, keyOf(*head)))
-      return insertAfter(chain, kNone, at);
-    uint32_t after = chain.tail;
-    for (uint32_t steps = 0; steps < entries; ++steps) {
-      const Entry* there = linked(after);
-      if (!there || !comesBefore(key, keyOf(*there))) break;
-      after = there->prev;
+    if (chain.head == kNone || chain.tail == kNone) {
+      if (chain.head != chain.tail) return false;
+      insertAfter(chain, kNone, at);
+      return true;
+    }
+    if (!member(chain, chain.head) || !member(chain, chain.tail) ||
+        entry(chain.head)->prev != kNone || entry(chain.tail)->next != kNone)
+      return false;
+    if (entry(at)->state != kVisible) {
+      insertAfter(chain, chain.tail, at);
+      return true;
+    }
+    const OrderKey key = keyOf(*entry(at));
+    uint32_t after = comesBefore(key, keyOf(*entry(chain.head))) ? kNone : chain.tail;
+    for (uint32_t steps = 0; after != kNone; ++steps) {
+      if (steps == entries || !member(chain, after)) return false;
+      if (!comesBefore(key, keyOf(*entry(after)))) break;
+      after = entry(after)->prev;
     }
     insertAfter(chain, after, at);
+    return true;
   }
-  // Held or pending: at the end of its unit's chain.
-  void linkOwned(uint32_t at) { insertAfter(chainOf(*entry(at)), chainOf(*entry(at)).tail, at); }
   void clearLinks() {
     freeHead = kNone;
     for (Chain& c : queueChains) c = {kNone, kNone};
@@ -218,7 +235,14 @@ struct MemoryStore::Layout {
     std::memset(usedMap(), 0, size_t{mapWords()} * 8);
     highWater = 0;
     clearLinks();
-    freshFrom = std::min(freshFrom, entries);
+    // Every entry is read, as the count of those ever used may be spoilt
+    // too; those above the last one in use stay out of the free list.
+    freshFrom = 0;
+    for (uint32_t at = entries; at-- > 0;)
+      if (entry(at)->state != kFree) {
+        freshFrom = at + 1;
+        break;
+      }
     std::vector<uint32_t> visible;
     // From the top down, so the free list hands out the lowest entries
     // first and the pages in use stay few.
@@ -235,13 +259,12 @@ struct MemoryStore::Layout {
       if (e.state == kVisible)
         visible.push_back(at);
       else
-        linkOwned(at);
+        append(at);
     }
     std::sort(visible.begin(), visible.end(), [this](uint32_t a, uint32_t b) {
       return comesBefore(keyOf(*entry(a)), keyOf(*entry(b)));
     });
-    for (const uint32_t at : visible)
-      insertAfter(chainOf(*entry(at)), chainOf(*entry(at)).tail, at);
+    for (const uint32_t at : visible) append(at);
   }
 };
 
@@ -369,7 +392,8 @@ std::optional<int> MemoryAccess::firstInChain(const MemoryLook& look) {
   uint32_t at = chain.head;
   for (uint32_t steps = 0; at != kNone; ++steps) {
     Entry* e = layout_.linked(at);
-    if (!e || steps == layout_.entries || e->state != kVisible) return std::nullopt;
+    if (!e || steps == layout_.entries || e->state != kVisible || &layout_.chainOf(*e) != &chain)
+      return std::nullopt;
     const uint32_t next = e->next;
     const uint32_t here = std::exchange(at, next);
     if (e->queueId != look.queueId) continue;
@@ -465,10 +489,7 @@ int MemoryAccess::add(int64_t queueId, const MessageRecord& message, const UnitO
   e.msgId = message.msgId;
   e.correlId = message.correlId;
   __atomic_store_n(&e.state, pending ? kPending : kVisible, __ATOMIC_RELEASE);
-  if (pending)
-    layout_.linkOwned(slot);
-  else
-    layout_.linkVisible(slot);
+  if (!layout_.link(slot)) layout_.rebuild();  // which links it too
   layout_.highWater = std::max(layout_.highWater, slot + 1);
   return static_cast<int>(slot);
 }
@@ -492,7 +513,7 @@ void MemoryAccess::hold(int at, const UnitOwner& owner) {
   e.ownerUnit = owner.unit;
   reached("memory-holding");
   e.state = kHeld;
-  layout_.linkOwned(slot);
+  if (!layout_.link(slot)) layout_.rebuild();
 }
 
 std::vector<int64_t> MemoryAccess::endUnit(const UnitOwner& owner, bool forward, bool keepHeld,
@@ -512,7 +533,9 @@ bool MemoryAccess::endInChain(const UnitOwner& owner, bool forward, bool keepHel
   uint32_t at = chain.head;
   for (uint32_t steps = 0; at != kNone; ++steps) {
     Entry* e = layout_.linked(at);
-    if (!e || steps == layout_.entries || (e->state != kHeld && e->state != kPending)) return false;
+    if (!e || steps == layout_.entries || (e->state != kHeld && e->state != kPending) ||
+        &layout_.chainOf(*e) != &chain)
+      return false;
     const uint32_t here = std::exchange(at, e->next);
     if (!owns(*e, owner) || (e->state == kHeld && keepHeld)) continue;
     const bool show = forward == (e->state == kPending);
@@ -527,7 +550,7 @@ bool MemoryAccess::endInChain(const UnitOwner& owner, bool forward, bool keepHel
     // message, never a held one that no unit owns.
     e->state = kVisible;
     e->ownerPid = e->ownerStart = e->ownerUnit = 0;
-    layout_.linkVisible(here);
+    if (!layout_.link(here)) return false;  // rebuilt by the caller, this one with the rest
     shown.push_back(e->queueId);
   }
   return true;

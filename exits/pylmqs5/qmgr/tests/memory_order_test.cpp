@@ -184,6 +184,50 @@ TEST_F(MemoryStoreTest, AGetKilledMovingItsMessageLeavesItToTheNext) {
   EXPECT_EQ(drain("Q"), (std::vector<std::string>{"low", "after"}));
 }
 
+// The memory's links spoilt by stray writes of another process: the next
+// look finds them wrong, sets them again from the entries, and every
+// message comes in order; puts and gets go on.
+TEST_F(MemoryStoreTest, SpoiltLinksAreSetAgainFromTheEntries) {
+  qm_.reset();
+  const auto contents = [this] {
+    std::ifstream in(file("QM.mem"), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  // Set up afresh, the chains are the only run of empty links (0xFF bytes);
+  // the free list's first and the count of entries used lie before them.
+  constexpr size_t kChainBytes = (1024 + 256) * 8;
+  const size_t chains = contents().find(std::string(kChainBytes, '\xFF'));
+  ASSERT_NE(chains, std::string::npos);
+  // Links to nowhere, to the first entry (Q's first message) and to the
+  // second; the chains alone, met first by a get of R, or with the free
+  // list, met first by a put.
+  for (const bool chainsOnly : {true, false})
+    for (const uint32_t spoilt : {0x7F7F7F7Fu, 0u, 1u}) {
+      SCOPED_TRACE(std::to_string(spoilt) + (chainsOnly ? " in the chains" : " in every link"));
+      open();
+      put(*qm_, "Q", "q-low", false, 0, 1);
+      put(*qm_, "Q", "q-high", false, 0, 7);
+      put(*qm_, "R", "r", false);
+      qm_.reset();
+      {
+        std::fstream mem(file("QM.mem"), std::ios::in | std::ios::out | std::ios::binary);
+        const size_t from = chainsOnly ? chains : chains - 8;
+        mem.seekp(static_cast<std::streamoff>(from));
+        const std::vector<uint32_t> garbage((chains + kChainBytes - from) / 4, spoilt);
+        mem.write(reinterpret_cast<const char*>(garbage.data()),
+                  static_cast<std::streamsize>(garbage.size() * 4));
+      }
+      open();
+      if (chainsOnly) {
+        EXPECT_EQ(drain("R"), std::vector<std::string>{"r"});
+      }
+      put(*qm_, "Q", "q-later", false, 0, 1);
+      EXPECT_EQ(drain("Q"), (std::vector<std::string>{"q-high", "q-low", "q-later"}));
+      EXPECT_EQ(drain("R"),
+                chainsOnly ? std::vector<std::string>{} : std::vector<std::string>{"r"});
+    }
+}
+
 // A memory file another build set up in this boot: one of an older
 // layout that holds nothing is set up afresh; one that holds messages, or
 // of a newer layout, is refused naming both layouts and left as it was.
