@@ -14,5 +14,6 @@ list(APPEND PYLMQS5_TEST_SOURCES
   qmgr/tests/store_test.cpp
   qmgr/tests/owner_watch_test.cpp
   qmgr/tests/memory_store_test.cpp
+  qmgr/tests/memory_order_test.cpp
   qmgr/tests/damaged_tool_test.cpp
   qmgr/tests/full_disk_test.cpp)

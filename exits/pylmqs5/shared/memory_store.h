@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -106,7 +107,7 @@ class MemoryAccess {
   MemoryAccess& operator=(const MemoryAccess&) = delete;
 
   // The first visible message the look selects, or -1; expired messages
-  // met on the way are removed.
+  // met on the way are removed. Looks only at the queue's visible entries.
   int best(const MemoryLook& look);
   OrderKey order(int at) const;
   // The message, unpacked and checked, its data copied into `into` when it
@@ -148,6 +149,9 @@ class MemoryAccess {
   void removeQueue(int64_t queueId);
 
  private:
+  std::optional<int> firstInChain(const MemoryLook& look);
+  bool endInChain(const UnitOwner& owner, bool forward, bool keepHeld, int* changed,
+                  std::vector<int64_t>& shown);
   MemoryStore& store_;
   MemoryStore::Layout& layout_;
   mutable uint64_t moved_ = 0;  // message bytes written or read under the lock

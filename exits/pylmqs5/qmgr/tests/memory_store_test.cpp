@@ -15,7 +15,7 @@
 #include "file_store/message_check.h"
 #include "file_store/sql.h"
 #include "qmgr/queue_manager.h"
-#include "tests/store_fixture.h"
+#include "tests/memory_store_fixture.h"
 
 namespace {
 
@@ -25,81 +25,6 @@ using mqs::MessageRecord;
 using mqs::Outcome;
 using mqs::QmgrError;
 using mqs::QueueManager;
-
-struct Got {
-  Outcome outcome = Outcome::NoMessage;
-  std::string data;
-  MessageRecord record;
-};
-
-class MemoryStoreTest : public QmgrFolderTest {
- protected:
-  void SetUp() override {
-    QmgrFolderTest::SetUp();
-    setenv("PYLMQS_MEMORY_MB", "1", 1);  // small, so filling it is quick
-    open();
-  }
-  void TearDown() override {
-    qm_.reset();
-    unsetenv("PYLMQS_MEMORY_MB");
-    QmgrFolderTest::TearDown();
-  }
-  void open() {
-    qm_.reset();
-    qm_ = std::make_unique<QueueManager>(folder_, "QM");
-    for (const char* queue : {"Q", "R"}) qm_->defineQueue(queue, "");
-  }
-  static MessageRecord message(const std::string& data, bool persistent, int32_t priority = 0) {
-    MessageRecord m;
-    m.data.assign(data.begin(), data.end());
-    m.persistence = persistent ? 1 : 0;
-    m.priority = priority;
-    return m;
-  }
-  static void put(QueueManager& qm, const std::string& queue, const std::string& data,
-                  bool persistent, int64_t unit = 0, int32_t priority = 0) {
-    MessageRecord m = message(data, persistent, priority);
-    ASSERT_EQ(qm.put(queue, m, unit), Outcome::Done);
-  }
-  static Got get(QueueManager& qm, const std::string& queue, GetRequest request = {},
-                 mqs::BrowseCursor* cursor = nullptr) {
-    std::vector<char> buffer(1 << 20);
-    request.queue = queue;
-    request.buffer = buffer.data();
-    request.bufferSize = static_cast<uint32_t>(buffer.size());
-    request.cursor = cursor;
-    Got got;
-    got.outcome = qm.get(request, got.record);
-    if (got.outcome == Outcome::Done) got.data.assign(buffer.data(), got.record.dataLength());
-    return got;
-  }
-  // Non-persistent messages of `bytes` bytes each, of the letters from 'a'
-  // to `last`, put on Q; what was sent.
-  std::vector<std::string> putLetters(char last, size_t bytes) {
-    std::vector<std::string> sent;
-    for (char c = 'a'; c <= last; ++c) {
-      sent.emplace_back(bytes, c);
-      put(*qm_, "Q", sent.back(), false);
-    }
-    return sent;
-  }
-  std::vector<std::string> drain(const std::string& queue) {
-    std::vector<std::string> all;
-    for (Got got = get(*qm_, queue); got.outcome == Outcome::Done; got = get(*qm_, queue))
-      all.push_back(got.data);
-    return all;
-  }
-  // Overwrites four bytes inside `data` where the memory store keeps it.
-  void damageInMemory(const std::string& data) const {
-    std::fstream mem(file("QM.mem"), std::ios::in | std::ios::out | std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(mem)), {});
-    const size_t at = bytes.find(data);
-    ASSERT_NE(at, std::string::npos);
-    mem.seekp(static_cast<std::streamoff>(at + 100));
-    mem.write("XXXX", 4);
-  }
-  std::unique_ptr<QueueManager> qm_;
-};
 
 // Persistent messages in the file, non-persistent ones in memory: gets,
 // browses and selections see one order, priority first, then arrival.
