@@ -75,8 +75,16 @@ WUB_Status WUB_File::openFile(const char* filename, const char* path, uint32_t o
   int openErrno = 0;
   Opener byName = [&](const char* mode, int* error) {
     errno = 0;
-    std::FILE* stream = std::fopen(qualified_.c_str(), mode);
-    *error = openErrno = errno;
+    std::FILE* stream = nullptr;
+    if (std::strcmp(mode, "r") != 0) {
+      stream = std::fopen(qualified_.c_str(), mode);
+      *error = errno;
+    } else if (const int fd = open(qualified_.c_str(), WUB_READ_OPEN_FLAGS); fd >= 0) {
+      stream = WUB_ReadingStream(fd, pipeWriterWait_, error);
+    } else {
+      *error = errno;
+    }
+    openErrno = *error;
     return stream;
   };
   status = openWith(byName, openOptions, dataOptions, position, delimiter, delimiterLength, user,
@@ -109,9 +117,9 @@ WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32
     }
     // What was opened is checked, not the name: only a plain file is
     // written; a pipe may also be read.
+    if (std::strcmp(mode, "r") == 0) return WUB_ReadingStream(fd, pipeWriterWait_, error);
     struct stat st {};
-    const bool reading = std::strcmp(mode, "r") == 0;
-    if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (reading && S_ISFIFO(st.st_mode))) ||
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
       *error = ELOOP;
       close(fd);
@@ -130,8 +138,8 @@ WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32
 }
 
 int WUB_File::openFlags(const char* mode, bool mustBeNew) {
-  // A read waits for a pipe's writer, as an open by name does.
-  if (std::strcmp(mode, "r") == 0) return O_RDONLY;
+  // A pipe's writer is waited for once it is open, within a bound.
+  if (std::strcmp(mode, "r") == 0) return WUB_READ_OPEN_FLAGS;
   // Non-blocking, so that a FIFO put in the file's place cannot hold the open.
   int flags = O_NONBLOCK;
   if (std::strcmp(mode, "r+") == 0) return flags | O_RDWR;
@@ -172,6 +180,11 @@ WUB_Status WUB_File::openWith(const Opener& opener, uint32_t openOptions, uint32
   resetUserID();
   if (stream_ == nullptr) {
     if (error == EEXIST) openError = WUB_OutputFileExists;
+    if (error == ETIMEDOUT) {
+      return WUB_TraceExit(&trace, __LINE__,
+                           setError(openError, __FILE__, "openFile", __LINE__, 0, 0,
+                                    qualified_.c_str(), "no writer opened the pipe"));
+    }
     return WUB_TraceExit(&trace, __LINE__, fail(openError, "openFile", __LINE__, error));
   }
   if (tooLarge(stream_)) {

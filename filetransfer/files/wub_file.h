@@ -7,6 +7,7 @@
 // identity as soon as the operation is done.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "wub_logon.h"
+#include "wub_read_open.h"
 
 // Open options.
 inline constexpr uint32_t WUB_OPEN_READ_TEXT = 0x80000000;
@@ -92,6 +94,9 @@ class WUB_File : public WUB_Logon {
   // The permission bits a file that openConfined creates is made with
   // (narrowed further by the umask); 0666 unless set.
   void setCreateMode(mode_t mode) { createMode_ = mode & 0777; }
+  // How long a read's open waits for a pipe's writer; WUB_PIPE_WRITER_WAIT
+  // unless set.
+  void setPipeWriterWait(std::chrono::milliseconds wait) { pipeWriterWait_ = wait; }
   const std::string& qualifiedFilename() const { return qualified_; }
   // The open file's descriptor, -1 when none is open.
   int descriptor() const { return stream_ != nullptr ? fileno(stream_) : -1; }
@@ -134,4 +139,5 @@ class WUB_File : public WUB_Logon {
   char* ioBuffer_ = nullptr;
   size_t ioBufferSize_ = 0;
   mode_t createMode_ = 0666;
+  std::chrono::milliseconds pipeWriterWait_ = WUB_PIPE_WRITER_WAIT;
 };
