@@ -50,6 +50,23 @@ int errnoOf(WUB_Status status) {
   }
 }
 
+// FNV-1a over the inode and the change time, which no user can set: a
+// file renamed over the old one has another inode, one written to in
+// place a later change time. The device is left out, as its number may
+// change with a restart of the machine.
+uint32_t identityOf(const struct stat& st) {
+  uint32_t hash = 2166136261u;
+  for (const uint64_t part :
+       {static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_ctim.tv_sec),
+        static_cast<uint64_t>(st.st_ctim.tv_nsec)}) {
+    for (int shift = 0; shift < 64; shift += 8) {
+      hash ^= static_cast<uint8_t>(part >> shift);
+      hash *= 16777619u;
+    }
+  }
+  return hash != 0 ? hash : 1;
+}
+
 bool tooLarge(std::FILE* stream) {
   struct stat st {};
   return fstat(fileno(stream), &st) == 0 && static_cast<uint64_t>(st.st_size) > WUB_MAX_FILE_SIZE;
@@ -433,13 +450,20 @@ WUB_Status WUB_File::queryOpenState(WUB_OpenFileState* state) const {
 }
 
 WUB_Status WUB_File::queryFileStats(const char* path, WUBFILESTATS* stats) {
+  uint32_t identity = 0;
+  return queryFileStats(path, stats, &identity);
+}
+
+WUB_Status WUB_File::queryFileStats(const char* path, WUBFILESTATS* stats, uint32_t* identity) {
   stats->filesize = 0;
   stats->timestamp = 0;
+  *identity = 0;
   struct stat st {};
   if (path == nullptr || stat(path, &st) != 0) return WUB_FileNotFound;
   if (static_cast<uint64_t>(st.st_size) > WUB_MAX_FILE_SIZE) return WUB_FileInfoError;
   stats->filesize = static_cast<uint32_t>(st.st_size);
   stats->timestamp = static_cast<uint32_t>(st.st_mtime);
+  *identity = identityOf(st);
   return WUB_Success;
 }
 

@@ -102,6 +102,10 @@ class WUB_File : public WUB_Logon {
   int descriptor() const { return stream_ != nullptr ? fileno(stream_) : -1; }
 
   static WUB_Status queryFileStats(const char* path, WUBFILESTATS* stats);
+  // The same, and a word that tells this file from one put in its place
+  // or written to, however its size and times were kept: a digest of its
+  // inode and change time, never 0 (0 stands for a word not known).
+  static WUB_Status queryFileStats(const char* path, WUBFILESTATS* stats, uint32_t* identity);
   static WUB_Status deleteFile(const char* name);
   // Removes name under the user's account when one is given.
   WUB_Status removeFile(const char* name, const char* user, const char* password);

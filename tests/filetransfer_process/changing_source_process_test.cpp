@@ -103,15 +103,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"LaterFileRenamedOver", "z_late.bin", Change::RenameOver}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
-// Replaced while the sending connector is down, by a file of another size
-// that keeps the old one's modification time (as a copy that keeps times
-// does): the restarted request never resumes it behind the old file's
-// head. The receiver had begun it, so the file fails, said in the results,
-// and the receiver keeps nothing of it.
-TEST_F(TransferConnectors,
-       AFileReplacedWithItsTimeKeptWhileTheSenderIsDownFailsAndNothingOfItIsKept) {
+// Replaced while the sending connector is down, by a file that keeps the
+// old one's modification time (as a copy that keeps times does), of
+// another size or of the same size with the time kept to the nanosecond:
+// the restarted request never resumes it behind the old file's head. The
+// receiver had begun it, so the file fails, said in the results, and the
+// receiver keeps nothing of it.
+struct Replacement {
+  const char* name;
+  size_t size;
+};
+
+void PrintTo(const Replacement& replacement, std::ostream* os) { *os << replacement.name; }
+
+class ReplacedWhileDown : public TransferConnectors,
+                          public ::testing::WithParamInterface<Replacement> {};
+
+TEST_P(ReplacedWhileDown, AFileReplacedWithItsTimeKeptFailsAndNothingOfItIsKept) {
   const std::string old = makeContents(kLargeFile, 33, false);
-  const std::string now = makeContents(kLargeFile - kLargeFile / 3, 34, false);
+  const std::string now = makeContents(GetParam().size, 34, false);
   putFile("large.bin", old);
   const std::string source = sendPath() + "/large.bin";
   struct stat before {};
@@ -138,6 +148,13 @@ TEST_F(TransferConnectors,
   EXPECT_TRUE(within(kPatience, [&] { return temporaries(receivePath()).empty(); }));
   EXPECT_EQ(completedFiles("large.bin"), 0) << connectorOutput("FTReceive");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ReplacedWhileDown,
+                         ::testing::Values(Replacement{"AnotherSize", kLargeFile - kLargeFile / 3},
+                                           Replacement{"TheSameSize", kLargeFile}),
+                         [](const ::testing::TestParamInfo<Replacement>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace ft_process
