@@ -259,9 +259,18 @@ bool ClientConnector::Command(int32_t action, int32_t waitMs, const char* dispat
   } else if ((request.Expiry = yixRequestExpiry(waitMs)), !putRequest(&request, &theme, waitMs)) {
     yixTraceError("ERROR: Failed to put command request messaage.");
     ProcessError("Failed to put the request.", YIXC_VELA_ERROR);
+    std::printf("Error: Sending the request.\n %s", GetStatusErrorText());
   } else if (!getAnswer(&answer, waitMs, &theme)) {
     yixTraceError("ERROR: Failed to get response to command");
     ProcessError("Failed to get response to command.", YIXC_VELA_ERROR);
+    // The status check was answered: a connector that stops meanwhile (on
+    // another tool's stop, say) takes no further request.
+    if (std::strstr(GetStatusErrorText(), "PYLRC_NO_MSG_AVAILABLE"))
+      std::printf(
+          "\nConnector did not answer the request.\n(It may be stopping, or did not respond in "
+          "the time allocated).\n");
+    else
+      std::printf("Error: Problem getting the answer to the request.\n %s", GetStatusErrorText());
   } else if (action == YIXC_CONNECTOR_STATUS) {
     yixConfigBuilder::clearDispatchers(*config_);
     ok = CheckStatus(&answer, name);
@@ -273,6 +282,8 @@ bool ClientConnector::Command(int32_t action, int32_t waitMs, const char* dispat
     // A refusal is the connector's answer: the user learns why at once.
     if (!ok && GetErrorCode() == YIXC_OPERATIONAL_ERROR)
       std::printf("Error: The connector refused the request.\n %s", GetStatusErrorText());
+    else if (!ok)
+      std::printf("Error: The answer to the request is not valid.\n %s", GetStatusErrorText());
   }
   releaseAnswer(answer);
   yixReleaseMessageData(&request);
