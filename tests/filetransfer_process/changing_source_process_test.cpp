@@ -136,7 +136,11 @@ TEST_P(ReplacedWhileDown, AFileReplacedWithItsTimeKeptFailsAndNothingOfItIsKept)
   const timespec times[2] = {before.st_atim, before.st_mtim};
   ASSERT_EQ(utimensat(AT_FDCWD, (source + ".new").c_str(), times, 0), 0);
   std::filesystem::rename(source + ".new", source);
+  // The operator who asks for console messages sees why the file is not
+  // resumed, in the connector's output.
+  setenv("WUB_CONSOLE", "Y", 1);
   startConnector("FTSend");
+  unsetenv("WUB_CONSOLE");
   const int status = peers_->finish(client);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0)
       << peers_->output("wubxfer") << connectorOutput("FTSend");
@@ -147,6 +151,9 @@ TEST_P(ReplacedWhileDown, AFileReplacedWithItsTimeKeptFailsAndNothingOfItIsKept)
       << (holdsBytes(receivePath() + "/large.bin", now) ? "the new file" : "mixed bytes");
   EXPECT_TRUE(within(kPatience, [&] { return temporaries(receivePath()).empty(); }));
   EXPECT_EQ(completedFiles("large.bin"), 0) << connectorOutput("FTReceive");
+  EXPECT_NE(connectorOutput("FTSend").find("Input file changed - recovery bypassed"),
+            std::string::npos)
+      << connectorOutput("FTSend");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReplacedWhileDown,
