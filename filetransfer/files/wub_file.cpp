@@ -126,10 +126,11 @@ WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32
   Opener belowRoot = [&](const char* mode, int* error) -> std::FILE* {
     int fd = -1;
     *error = 0;
+    errno = 0;
     WUB_Status opened =
         WUB_Path::openConfined(root, relative, openFlags(mode, mustBeNew), createMode_, &fd);
     if (opened != WUB_Success) {
-      *error = errnoOf(opened);
+      *error = opened == WUB_FileIOError && errno != 0 ? errno : errnoOf(opened);
       return nullptr;
     }
     // What was opened is checked, not the name: only a plain file is

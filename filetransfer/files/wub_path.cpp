@@ -325,6 +325,8 @@ WUB_Status WUB_Path::openConfined(const char* root, const char* relative, int fl
   int error = errno;
   close(dirFd);
   if (*fd >= 0) return WUB_Success;
+  // The caller may tell the system's reason (a read-only disk, say).
+  errno = error;
   if (error == ENOENT) return WUB_FileNotFound;
   if (error == EEXIST) return WUB_OutputFileExists;
   return error == ELOOP || error == EACCES || error == EPERM ? WUB_NoAccess : WUB_FileIOError;
