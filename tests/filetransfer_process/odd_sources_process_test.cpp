@@ -114,3 +114,36 @@ TEST_F(OddSendFolder, APipeWithoutAWriterDoesNotHoldTheConnectorsStop) {
 
 }  // namespace
 }  // namespace ft_process
+
+namespace ft_process {
+namespace {
+
+// The receive folder removed under a running receiver: each file of the
+// set fails saying a folder is missing, nothing is made in its place, and
+// once it is back the set arrives.
+TEST_F(TransferConnectors, AReceiveFolderRemovedFailsTheSetSayingSoAndMakesNothing) {
+  for (const char* name : {"a.bin", "b.bin"}) putFile(name, makeContents(70000, name[0], false));
+  startBoth();
+  std::filesystem::remove_all(receivePath());
+  const yix_test::ToolRun failed = transfer("*.bin", 120);
+  EXPECT_NE(failed.status, 0) << failed.out;
+  for (const char* name : {"a.bin", "b.bin"}) {
+    const size_t at = failed.out.find(std::string("<Filename>") + name + "</Filename>");
+    ASSERT_NE(at, std::string::npos) << failed.out;
+    EXPECT_EQ(failed.out.find("<ReturnCode>WUB_PathNotFound</ReturnCode>", at),
+              failed.out.find("<ReturnCode>", at))
+        << name << failed.out;
+  }
+  EXPECT_NE(failed.out.find("<ErrorInfo>a folder on its way is missing</ErrorInfo>"),
+            std::string::npos)
+      << failed.out;
+  EXPECT_FALSE(std::filesystem::exists(receivePath()));
+  std::filesystem::create_directories(receivePath());
+  const yix_test::ToolRun run = transfer("*.bin", 120);
+  EXPECT_EQ(run.status, 0) << run.out;
+  for (const char* name : {"a.bin", "b.bin"})
+    EXPECT_TRUE(sameFile(receivePath() + "/" + name, sendPath() + "/" + name)) << name;
+}
+
+}  // namespace
+}  // namespace ft_process
