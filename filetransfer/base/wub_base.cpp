@@ -87,6 +87,13 @@ WUB_Status WUB_Base::setError(const WUB_Base& other, const char* errorValue) {
                   other.api_, 0);
 }
 
+WUB_Status WUB_Base::setErrorWithSystemText(const WUB_Base& other, const char* errorValue) {
+  return setError(
+      other.status_, other.sourceFile_, other.function_, other.line_, other.nativeError_,
+      other.reason_, errorValue != nullptr ? errorValue : other.errorValue_,
+      other.errorInfo_ != nullptr ? other.errorInfo_ : other.errnoText_, other.api_, other.errno_);
+}
+
 void WUB_Base::setErrno(int32_t errnoValue) {
   RAS1_DEFINE_FUNCTION(trace);
   replaceText(errnoText_, nullptr);

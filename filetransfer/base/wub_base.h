@@ -36,6 +36,10 @@ class WUB_Base : public WUB_Memory {
   // Copies another object's last error (errno 0); with errorValue that
   // text stands in for the other's value.
   WUB_Status setError(const WUB_Base& other, const char* errorValue = nullptr);
+  // The same keeping the other's errno, whose system text ("No space left
+  // on device") becomes the error info where the other has none: what a
+  // peer is told of a failed write.
+  WUB_Status setErrorWithSystemText(const WUB_Base& other, const char* errorValue = nullptr);
   void setErrno(int32_t errnoValue);
 
   WUB_Status getStatus() const { return status_; }

@@ -2,11 +2,14 @@
 // its optional copy in a file, the put to the sending connector, the wait
 // for its response and the return code read from it.
 
+#include <atomic>
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <string>
 
 #include "oslayer/file_replace.h"
+#include "oslayer/held_wait.h"
 #include "wub_file_transfer_driver.h"
 #include "wub_memory.h"
 #include "wub_trace.h"
@@ -33,6 +36,40 @@ PYLSYNC* noUnitOfWork() {
   static PYLSYNC sync{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_NONE};
   return &sync;
 }
+
+// Where a wait that a peer holds (a broker's memory or disk alarm) is told
+// while the put or the get waits, so the user knows why nothing moves:
+// once when it begins and once when it ends, however long it lasts.
+std::atomic<std::FILE*> heldWaitOut{nullptr};
+
+void tellHeldWait(bool held, const std::string& why) {
+  std::FILE* out = heldWaitOut.load();
+  if (out == nullptr) return;
+  if (held) {
+    std::fprintf(out, "Waiting until %s clears; the request waits with it, nothing is lost\n",
+                 why.c_str());
+  } else {
+    std::string said = why;
+    if (!said.empty())
+      said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
+    std::fprintf(out, "%s cleared; the request goes on\n", said.c_str());
+  }
+  std::fflush(out);
+}
+
+class HeldWaitTelling {
+ public:
+  explicit HeldWaitTelling(std::FILE* out) {
+    heldWaitOut.store(out);
+    osl::setHeldWaitListener(tellHeldWait);
+  }
+  ~HeldWaitTelling() {
+    osl::setHeldWaitListener(nullptr);
+    heldWaitOut.store(nullptr);
+  }
+  HeldWaitTelling(const HeldWaitTelling&) = delete;
+  HeldWaitTelling& operator=(const HeldWaitTelling&) = delete;
+};
 
 }  // namespace
 
@@ -172,6 +209,7 @@ WUB_Status WUB_FileTransferDriver::sendRequest() {
   request_.MsgBuffer.pBuffer = messageBuffer_.data();
   request_.MsgBuffer.BufLen = WUB_MESSAGE_BUFFER_SIZE;
   request_.MsgLen = static_cast<int32_t>(messageLength_);
+  const HeldWaitTelling telling(out_);
   // The library wants a place for the theme a put profile may use; the
   // response is taken in the same one.
   if (!pylPutRequest(handle_, &service_, &request_, &putOptions_, noUnitOfWork(), &theme_)) {

@@ -50,6 +50,23 @@ int errnoOf(WUB_Status status) {
   }
 }
 
+// FNV-1a over the inode and the change time, which no user can set: a
+// file renamed over the old one has another inode, one written to in
+// place a later change time. The device is left out, as its number may
+// change with a restart of the machine.
+uint32_t identityOf(const struct stat& st) {
+  uint32_t hash = 2166136261u;
+  for (const uint64_t part :
+       {static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_ctim.tv_sec),
+        static_cast<uint64_t>(st.st_ctim.tv_nsec)}) {
+    for (int shift = 0; shift < 64; shift += 8) {
+      hash ^= static_cast<uint8_t>(part >> shift);
+      hash *= 16777619u;
+    }
+  }
+  return hash != 0 ? hash : 1;
+}
+
 bool tooLarge(std::FILE* stream) {
   struct stat st {};
   return fstat(fileno(stream), &st) == 0 && static_cast<uint64_t>(st.st_size) > WUB_MAX_FILE_SIZE;
@@ -75,8 +92,16 @@ WUB_Status WUB_File::openFile(const char* filename, const char* path, uint32_t o
   int openErrno = 0;
   Opener byName = [&](const char* mode, int* error, bool*) {
     errno = 0;
-    std::FILE* stream = std::fopen(qualified_.c_str(), mode);
-    *error = openErrno = errno;
+    std::FILE* stream = nullptr;
+    if (std::strcmp(mode, "r") != 0) {
+      stream = std::fopen(qualified_.c_str(), mode);
+      *error = errno;
+    } else if (const int fd = open(qualified_.c_str(), WUB_READ_OPEN_FLAGS); fd >= 0) {
+      stream = WUB_ReadingStream(fd, pipeWriterWait_, error);
+    } else {
+      *error = errno;
+    }
+    openErrno = *error;
     return stream;
   };
   status = openWith(byName, openOptions, dataOptions, position, delimiter, delimiterLength, user,
@@ -102,17 +127,18 @@ WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32
     int fd = -1;
     *error = 0;
     const int flags = openFlags(mode, mustBeNew);
+    errno = 0;
     WUB_Status opened = WUB_Path::openConfined(root, relative, flags, createMode_, &fd);
     if (opened != WUB_Success) {
-      *error = errnoOf(opened);
+      *error = opened == WUB_FileIOError && errno != 0 ? errno : errnoOf(opened);
       return nullptr;
     }
     // What was opened is checked, not the name: only a plain file is
     // written; a pipe may also be read. The flags are the open's own, so
     // the status flags need not be read back to clear O_NONBLOCK.
+    if (std::strcmp(mode, "r") == 0) return WUB_ReadingStream(fd, pipeWriterWait_, error);
     struct stat st {};
-    const bool reading = std::strcmp(mode, "r") == 0;
-    if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (reading && S_ISFIFO(st.st_mode))) ||
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         ((flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
       *error = ELOOP;
       close(fd);
@@ -133,8 +159,8 @@ WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32
 }
 
 int WUB_File::openFlags(const char* mode, bool mustBeNew) {
-  // A read waits for a pipe's writer, as an open by name does.
-  if (std::strcmp(mode, "r") == 0) return O_RDONLY;
+  // A pipe's writer is waited for once it is open, within a bound.
+  if (std::strcmp(mode, "r") == 0) return WUB_READ_OPEN_FLAGS;
   // Non-blocking, so that a FIFO put in the file's place cannot hold the open.
   int flags = O_NONBLOCK;
   if (std::strcmp(mode, "r+") == 0) return flags | O_RDWR;
@@ -176,6 +202,11 @@ WUB_Status WUB_File::openWith(const Opener& opener, uint32_t openOptions, uint32
   resetUserID();
   if (stream_ == nullptr) {
     if (error == EEXIST) openError = WUB_OutputFileExists;
+    if (error == ETIMEDOUT) {
+      return WUB_TraceExit(&trace, __LINE__,
+                           setError(openError, __FILE__, "openFile", __LINE__, 0, 0,
+                                    qualified_.c_str(), "no writer opened the pipe"));
+    }
     return WUB_TraceExit(&trace, __LINE__, fail(openError, "openFile", __LINE__, error));
   }
   if (!sized && tooLarge(stream_)) {
@@ -431,13 +462,20 @@ WUB_Status WUB_File::queryOpenState(WUB_OpenFileState* state, uint32_t* mode) co
 }
 
 WUB_Status WUB_File::queryFileStats(const char* path, WUBFILESTATS* stats) {
+  uint32_t identity = 0;
+  return queryFileStats(path, stats, &identity);
+}
+
+WUB_Status WUB_File::queryFileStats(const char* path, WUBFILESTATS* stats, uint32_t* identity) {
   stats->filesize = 0;
   stats->timestamp = 0;
+  *identity = 0;
   struct stat st {};
   if (path == nullptr || stat(path, &st) != 0) return WUB_FileNotFound;
   if (static_cast<uint64_t>(st.st_size) > WUB_MAX_FILE_SIZE) return WUB_FileInfoError;
   stats->filesize = static_cast<uint32_t>(st.st_size);
   stats->timestamp = static_cast<uint32_t>(st.st_mtime);
+  *identity = identityOf(st);
   return WUB_Success;
 }
 

@@ -7,6 +7,7 @@
 // identity as soon as the operation is done.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "wub_logon.h"
+#include "wub_read_open.h"
 
 // Open options.
 inline constexpr uint32_t WUB_OPEN_READ_TEXT = 0x80000000;
@@ -91,11 +93,18 @@ class WUB_File : public WUB_Logon {
   // The permission bits a file that openConfined creates is made with
   // (narrowed further by the umask); 0666 unless set.
   void setCreateMode(mode_t mode) { createMode_ = mode & 0777; }
+  // How long a read's open waits for a pipe's writer; WUB_PIPE_WRITER_WAIT
+  // unless set.
+  void setPipeWriterWait(std::chrono::milliseconds wait) { pipeWriterWait_ = wait; }
   const std::string& qualifiedFilename() const { return qualified_; }
   // The open file's descriptor, -1 when none is open.
   int descriptor() const { return stream_ != nullptr ? fileno(stream_) : -1; }
 
   static WUB_Status queryFileStats(const char* path, WUBFILESTATS* stats);
+  // The same, and a word that tells this file from one put in its place
+  // or written to, however its size and times were kept: a digest of its
+  // inode and change time, never 0 (0 stands for a word not known).
+  static WUB_Status queryFileStats(const char* path, WUBFILESTATS* stats, uint32_t* identity);
   static WUB_Status deleteFile(const char* name);
   // Removes name under the user's account when one is given.
   WUB_Status removeFile(const char* name, const char* user, const char* password);
@@ -140,4 +149,5 @@ class WUB_File : public WUB_Logon {
   // not: appending, reading); spares asking the kernel around each write.
   off_t offset_ = -1;
   bool appending_ = false;
+  std::chrono::milliseconds pipeWriterWait_ = WUB_PIPE_WRITER_WAIT;
 };

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,7 +79,10 @@ WUB_Status removeEntries(int dirFd, const char* pattern, bool recursive) {
   while (dirent* entry = readdir(dir)) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     // "*" takes every entry, hidden ones too, as the whole folder goes.
-    if (std::strcmp(pattern, "*") == 0 || fnmatch(pattern, entry->d_name, FNM_PERIOD) == 0) {
+    // Other patterns take a hidden entry only when they begin with its dot.
+    const bool hidden = entry->d_name[0] == '.' && pattern[0] != '.';
+    if (std::strcmp(pattern, "*") == 0 ||
+        (!hidden && WUB_Path::matchesPattern(pattern, entry->d_name))) {
       names.emplace_back(entry->d_name);
     }
   }
@@ -121,6 +123,29 @@ bool WUB_Path::hasParentStep(const char* path) {
     if (part == "..") return true;
   }
   return false;
+}
+
+bool WUB_Path::matchesPattern(const char* pattern, const char* name) {
+  // Greedy with one step back to the last '*': linear in both texts for
+  // patterns of one star, at most their product however many stars.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name != '\0') {
+    if (*pattern == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (*pattern != '\0' && (*pattern == '?' || *pattern == *name)) {
+      ++pattern;
+      ++name;
+    } else if (star != nullptr) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
 }
 
 WUB_Status WUB_Path::buildQualifiedFilename(const char* filename, const char* path,
@@ -322,6 +347,8 @@ WUB_Status WUB_Path::openConfined(const char* root, const char* relative, int fl
   int error = errno;
   close(dirFd);
   if (*fd >= 0) return WUB_Success;
+  // The caller may tell the system's reason (a read-only disk, say).
+  errno = error;
   if (error == ENOENT) return WUB_FileNotFound;
   if (error == EEXIST) return WUB_OutputFileExists;
   return error == ELOOP || error == EACCES || error == EPERM ? WUB_NoAccess : WUB_FileIOError;

@@ -35,6 +35,10 @@ class WUB_Path : public virtual WUB_Base {
   // "/", a leading "\" or a drive ("X:") make a path absolute.
   static bool isAbsolute(const char* path);
   static bool hasParentStep(const char* path);
+  // Whether name matches a file pattern: '*' stands for any run of bytes,
+  // '?' for one byte, every other byte for itself ('[' and '\\' too), as
+  // the patterns users give were made for.
+  static bool matchesPattern(const char* pattern, const char* name);
 
   // The joined name, or the data-set name with WUB_NAME_DATASET. 76 when it
   // would be longer than 1,024 bytes.

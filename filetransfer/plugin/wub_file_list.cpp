@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -35,7 +34,7 @@ WUB_Status listEntries(const std::string& directory, EntryKind kind, const char*
     if (fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     const bool wanted = kind == EntryKind::File ? S_ISREG(info.st_mode) : S_ISDIR(info.st_mode);
     if (!wanted) continue;
-    if (pattern != nullptr && fnmatch(pattern, name, 0) != 0) continue;
+    if (pattern != nullptr && !WUB_Path::matchesPattern(pattern, name)) continue;
     names->emplace_back(name);
   }
   closedir(dir);

@@ -96,6 +96,13 @@ class WUB_FileListElement {
   uint32_t fileSystemType() const { return fileSystemType_; }
   const WUBFILESTATS& fileStats() const { return fileStats_; }
   const WUBFILESTATS& restartStats() const { return restartStats_; }
+  // The file's identity word when it was listed (WUB_File::queryFileStats);
+  // 0 when none was read.
+  uint32_t identity() const { return identity_; }
+  // A restored file whose identity, stored when its transfer began, is not
+  // the file's now is not resumed, whatever its size and times say. A
+  // stored 0 (a record of a build that kept none) tells nothing.
+  void checkRestartIdentity(uint32_t stored);
   // What the element holds: the object and its texts' block, in bytes.
   size_t keptBytes() const { return sizeof *this + texts_.heapBytes(); }
 
@@ -116,6 +123,7 @@ class WUB_FileListElement {
   WUB_Status resolveSourcePath(const char* sourcePath, bool relativePath);
   WUB_Status readStatistics();
   void checkRestartable(const WUBFILESTATS* restart);
+  void bypassRecovery();
   // Marks a status posted, with its texts.
   void notePosted(WUB_Status status, const char* errorValue, const char* errorInfo);
   friend class WUB_FileList;
@@ -136,6 +144,7 @@ class WUB_FileListElement {
   WUB_Status deleteStatus_ = WUB_InitDelete;
   WUBFILESTATS fileStats_{};
   WUBFILESTATS restartStats_{};
+  uint32_t identity_ = 0;
   uint32_t fileSystemType_ = WUB_FS_HIERARCHICAL;
 };
 

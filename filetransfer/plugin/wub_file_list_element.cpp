@@ -124,7 +124,8 @@ WUB_Status WUB_FileListElement::readStatistics() {
       return WUB_PDSInFilename;
     return WUB_Success;
   }
-  WUB_Status status = WUB_File::queryFileStats(texts_.get(kQualifiedSource), &fileStats_);
+  WUB_Status status =
+      WUB_File::queryFileStats(texts_.get(kQualifiedSource), &fileStats_, &identity_);
   if (status == WUB_Success) {
     flags_ |= WUB_FE_FILE_FOUND;
     return WUB_Success;
@@ -147,16 +148,30 @@ void WUB_FileListElement::checkRestartable(const WUBFILESTATS* restart) {
     if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) RAS1_Printf(&trace, __LINE__, "File restartable");
     return;
   }
-  // The stored flags of a file that was restartable when first listed
-  // come back with it.
-  flags_ &= ~WUB_FE_RESTARTABLE;
-  WUB_Base::consoleMessage("Input file changed - recovery bypassed\n");
+  bypassRecovery();
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
     RAS1_Printf(&trace, __LINE__, "Restart timestamp = %d, Current timestamp = %d",
                 static_cast<int>(restart->timestamp), static_cast<int>(fileStats_.timestamp));
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
     RAS1_Printf(&trace, __LINE__, "Restart size = %u, Current size = %u", restart->filesize,
                 fileStats_.filesize);
+}
+
+void WUB_FileListElement::checkRestartIdentity(uint32_t stored) {
+  RAS1_DEFINE_FUNCTION(trace);
+  if (stored == 0 || identity_ == 0 || stored == identity_ || !(flags_ & WUB_FE_RESTARTABLE))
+    return;
+  bypassRecovery();
+  if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
+    RAS1_Printf(&trace, __LINE__, "Restart identity = %08X, Current identity = %08X", stored,
+                identity_);
+}
+
+void WUB_FileListElement::bypassRecovery() {
+  // The stored flags of a file that was restartable when first listed
+  // come back with it.
+  flags_ &= ~WUB_FE_RESTARTABLE;
+  WUB_Base::consoleMessage("Input file changed - recovery bypassed\n");
 }
 
 WUB_Status WUB_FileListElement::postTransferStatus(WUB_Status status, const char* errorValue,

@@ -59,6 +59,8 @@ struct WUB_FileListEntry {
   uint32_t flags = 0;
   uint32_t options = 0;
   uint32_t expiry = 0;
+  // Stored in the entry's word at offset 36, which older records hold zero.
+  uint32_t identity = 0;
   std::string sourceFilename;
   std::string sourcePath;
   std::string volumeSerial;

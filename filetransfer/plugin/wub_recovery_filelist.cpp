@@ -147,11 +147,13 @@ WUB_Status WUB_Recovery::recoverFileList(const uint8_t* tid, uint32_t key,
   }
   WUB_FileList& list = **out;
   for (const WUB_FileListEntry& file : entries) {
+    WUB_FileListElement* added = nullptr;
     status = list.addSendFile(file.sourceFilename.c_str(), file.sourcePath.c_str(),
                               file.volumeSerial.c_str(), file.targetFilename.c_str(),
                               file.targetPath.c_str(), file.handle, &file.fileStats, file.options,
-                              file.flags, file.expiry, file.transferStatus, false, 0, true);
+                              file.flags, file.expiry, file.transferStatus, false, 0, true, &added);
     if (status != WUB_Success) return status;
+    if (added != nullptr) added->checkRestartIdentity(file.identity);
   }
   std::vector<WUB_FileListElement*> renewed;
   status = attachRestartTIDs(list, entries, &renewed);

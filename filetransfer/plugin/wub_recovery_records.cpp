@@ -15,7 +15,9 @@ constexpr size_t kTid = 0;
 constexpr size_t kStatus = 24;
 constexpr size_t kFlags = 28;
 constexpr size_t kOptions = 32;
-constexpr size_t kExpiry = 36;
+// Written zero and read back as the expiry once; now the file's identity
+// word, so a record of an older build reads as "identity not known".
+constexpr size_t kIdentity = 36;
 constexpr size_t kSourceName = 40;
 constexpr size_t kSourcePath = 296;
 constexpr size_t kVolser = 552;
@@ -81,6 +83,7 @@ WUB_Status WUB_EncodeFileListRecord(const std::vector<WUB_FileListEntry>& entrie
     put32(entry + kStatus, static_cast<uint32_t>(file.transferStatus));
     put32(entry + kFlags, file.flags);
     put32(entry + kOptions, file.options);
+    put32(entry + kIdentity, file.identity);
     if (!putText(entry + kSourceName, WUB_FILELIST_NAME_WIDTH, file.sourceFilename) ||
         !putText(entry + kSourcePath, WUB_FILELIST_NAME_WIDTH, file.sourcePath) ||
         !putText(entry + kTargetName, WUB_FILELIST_NAME_WIDTH, file.targetFilename) ||
@@ -113,7 +116,7 @@ WUB_Status WUB_DecodeFileListRecord(const uint8_t* record, size_t size,
     file.transferStatus = static_cast<WUB_Status>(get32(entry + kStatus));
     file.flags = get32(entry + kFlags);
     file.options = get32(entry + kOptions);
-    file.expiry = get32(entry + kExpiry);
+    file.identity = get32(entry + kIdentity);
     if (!getText(entry + kSourceName, WUB_FILELIST_NAME_WIDTH, &file.sourceFilename) ||
         !getText(entry + kSourcePath, WUB_FILELIST_NAME_WIDTH, &file.sourcePath) ||
         !getText(entry + kVolser, WUB_FILELIST_VOLSER_WIDTH, &file.volumeSerial) ||
@@ -186,6 +189,7 @@ WUB_FileListEntry WUB_FileListEntryOf(const WUB_FileListElement& element) {
   file.targetFilename = textOf(element.targetFilename());
   file.targetPath = textOf(element.targetPath());
   file.fileStats = element.fileStats();
+  file.identity = element.identity();
   file.handle = element.handle();
   return file;
 }

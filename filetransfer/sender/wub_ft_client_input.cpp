@@ -108,6 +108,11 @@ WUB_Status WUB_FTClient::loadParameters() {
     if ((value == nullptr || *value == '\0') && copy.fallbackKey != nullptr) {
       value = text(copy.fallbackKey);
     }
+    // Cut, a name would be another file's (or a folder's) name.
+    if (value != nullptr && std::strlen(value) >= copy.width) {
+      return setError(WUB_BufferViolation, __FILE__, __func__, __LINE__, 0, 0, copy.key,
+                      "the value is longer than its field");
+    }
     WUB_CopyField(&(state_.*copy.field), copy.width, value);
   }
 

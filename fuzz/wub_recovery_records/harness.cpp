@@ -15,7 +15,8 @@ bool same(const WUB_FileListEntry& a, const WUB_FileListEntry& b) {
          a.flags == b.flags && a.options == b.options && a.sourceFilename == b.sourceFilename &&
          a.sourcePath == b.sourcePath && a.targetFilename == b.targetFilename &&
          a.targetPath == b.targetPath && a.fileStats.filesize == b.fileStats.filesize &&
-         a.fileStats.timestamp == b.fileStats.timestamp && a.handle == b.handle;
+         a.fileStats.timestamp == b.fileStats.timestamp && a.identity == b.identity &&
+         a.handle == b.handle;
 }
 
 }  // namespace

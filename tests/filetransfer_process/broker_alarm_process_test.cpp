@@ -4,8 +4,8 @@
 // started during the alarm, and one under way when it comes, finish whole
 // once it clears, every file once, and neither connector ends meanwhile. A
 // control tool asked during an alarm gives up within its wait and says why.
-// A connector whose puts the alarm holds says so once, and once more when
-// it clears.
+// A connector or a requester whose puts the alarm holds says so once, and
+// once more when it clears.
 #include "transfer_connectors.h"
 
 namespace ft_process {
@@ -90,6 +90,12 @@ TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) 
   // threads wait, and not cleared before it is.
   const std::string held = "Waiting until the memory or disk alarm of the broker at ";
   const std::string cleared = "cleared; the waits go on";
+  // A request put during the alarm waits for it, and its requester says
+  // why once, not once a second.
+  if (before == 0) {
+    EXPECT_EQ(told("wubxfer", held), 1) << connectorOutput("wubxfer");
+    EXPECT_EQ(told("wubxfer", "Data Submitted to"), 0) << connectorOutput("wubxfer");
+  }
   if (before > 0) {
     EXPECT_GE(told("FTSend", held) + told("FTReceive", held), 1)
         << connectorOutput("FTSend") << connectorOutput("FTReceive");
@@ -107,6 +113,8 @@ TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) 
     })) << connectorOutput(connector);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << connectorOutput("wubxfer") << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  EXPECT_EQ(told("wubxfer", held), told("wubxfer", "cleared; the request goes on"))
+      << connectorOutput("wubxfer");
   for (int i = 0; i < kFiles; ++i) {
     const std::string name = "f" + std::to_string(i) + ".bin";
     EXPECT_TRUE(sameFile(receivePath() + "/" + name, sendPath() + "/" + name)) << name;

@@ -103,15 +103,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"LaterFileRenamedOver", "z_late.bin", Change::RenameOver}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
-// Replaced while the sending connector is down, by a file of another size
-// that keeps the old one's modification time (as a copy that keeps times
-// does): the restarted request never resumes it behind the old file's
-// head. The receiver had begun it, so the file fails, said in the results,
-// and the receiver keeps nothing of it.
-TEST_F(TransferConnectors,
-       AFileReplacedWithItsTimeKeptWhileTheSenderIsDownFailsAndNothingOfItIsKept) {
+// Replaced while the sending connector is down, by a file that keeps the
+// old one's modification time (as a copy that keeps times does), of
+// another size or of the same size with the time kept to the nanosecond:
+// the restarted request never resumes it behind the old file's head. The
+// receiver had begun it, so the file fails, said in the results, and the
+// receiver keeps nothing of it.
+struct Replacement {
+  const char* name;
+  size_t size;
+};
+
+void PrintTo(const Replacement& replacement, std::ostream* os) { *os << replacement.name; }
+
+class ReplacedWhileDown : public TransferConnectors,
+                          public ::testing::WithParamInterface<Replacement> {};
+
+TEST_P(ReplacedWhileDown, AFileReplacedWithItsTimeKeptFailsAndNothingOfItIsKept) {
   const std::string old = makeContents(kLargeFile, 33, false);
-  const std::string now = makeContents(kLargeFile - kLargeFile / 3, 34, false);
+  const std::string now = makeContents(GetParam().size, 34, false);
   putFile("large.bin", old);
   const std::string source = sendPath() + "/large.bin";
   struct stat before {};
@@ -126,7 +136,11 @@ TEST_F(TransferConnectors,
   const timespec times[2] = {before.st_atim, before.st_mtim};
   ASSERT_EQ(utimensat(AT_FDCWD, (source + ".new").c_str(), times, 0), 0);
   std::filesystem::rename(source + ".new", source);
+  // The operator who asks for console messages sees why the file is not
+  // resumed, in the connector's output.
+  setenv("WUB_CONSOLE", "Y", 1);
   startConnector("FTSend");
+  unsetenv("WUB_CONSOLE");
   const int status = peers_->finish(client);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0)
       << peers_->output("wubxfer") << connectorOutput("FTSend");
@@ -137,7 +151,17 @@ TEST_F(TransferConnectors,
       << (holdsBytes(receivePath() + "/large.bin", now) ? "the new file" : "mixed bytes");
   EXPECT_TRUE(within(kPatience, [&] { return temporaries(receivePath()).empty(); }));
   EXPECT_EQ(completedFiles("large.bin"), 0) << connectorOutput("FTReceive");
+  EXPECT_NE(connectorOutput("FTSend").find("Input file changed - recovery bypassed"),
+            std::string::npos)
+      << connectorOutput("FTSend");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ReplacedWhileDown,
+                         ::testing::Values(Replacement{"AnotherSize", kLargeFile - kLargeFile / 3},
+                                           Replacement{"TheSameSize", kLargeFile}),
+                         [](const ::testing::TestParamInfo<Replacement>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace ft_process

@@ -52,6 +52,7 @@ TEST_F(FullReceiveDisk, TheTransferFailsTrulyAndLeavesNothingThenANewOneArrives)
   const yix_test::ToolRun failed = transfer("full.bin", 120);
   EXPECT_NE(failed.status, 0) << failed.out;
   EXPECT_EQ(failed.out.find("WUB_Success"), std::string::npos) << failed.out;
+  EXPECT_NE(failed.out.find(std::strerror(ENOSPC)), std::string::npos) << failed.out;
   EXPECT_EQ(completedFiles("full.bin"), 0);
   EXPECT_EQ(takenCompletions("full.bin"), 0);
   EXPECT_EQ(received(), std::vector<std::string>{}) << connectorOutput("FTReceive");
@@ -61,6 +62,30 @@ TEST_F(FullReceiveDisk, TheTransferFailsTrulyAndLeavesNothingThenANewOneArrives)
   EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTReceive");
   EXPECT_TRUE(sameFile(receivePath() + "/after.bin", sendPath() + "/after.bin"));
   EXPECT_EQ(received(), std::vector<std::string>{"after.bin"});
+}
+
+// A receive folder on a disk mounted read-only: the file fails with the
+// system's own words, nothing is left, and the same file arrives once the
+// disk takes writes again.
+TEST_F(FullReceiveDisk, AReadOnlyReceiveFolderFailsTheFileWithTheSystemsText) {
+  putFile("ro.bin", makeContents(600 * 1024, 73, false));
+  startBoth();
+  ASSERT_EQ(mount(nullptr, disk_->folder().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  const yix_test::ToolRun failed = transfer("ro.bin", 120);
+  EXPECT_NE(failed.status, 0) << failed.out;
+  EXPECT_NE(failed.out.find("<ReturnCode>WUB_OutputFileOpenError</ReturnCode>"), std::string::npos)
+      << failed.out;
+  EXPECT_NE(failed.out.find("<ErrorInfo>" + std::string(std::strerror(EROFS)) + "</ErrorInfo>"),
+            std::string::npos)
+      << failed.out;
+  EXPECT_EQ(completedFiles("ro.bin"), 0);
+  ASSERT_EQ(mount(nullptr, disk_->folder().c_str(), nullptr, MS_REMOUNT, nullptr), 0)
+      << std::strerror(errno);
+  EXPECT_EQ(received(), std::vector<std::string>{});
+  const yix_test::ToolRun run = transfer("ro.bin", 120);
+  EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTReceive");
+  EXPECT_TRUE(sameFile(receivePath() + "/ro.bin", sendPath() + "/ro.bin"));
 }
 
 // Both connectors' queue-manager files on a disk that fills while a file

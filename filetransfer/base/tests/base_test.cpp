@@ -57,6 +57,21 @@ TEST_F(TracedTest, SetErrorFromAnotherObjectCopiesItWithoutErrno) {
   EXPECT_EQ(b.getLastErrnoText(), nullptr);
 }
 
+// What a peer is told of a failed write: the errno stays, and its text is
+// the error info unless the other had one of its own.
+TEST_F(TracedTest, SetErrorWithSystemTextKeepsTheErrnoAndItsText) {
+  WUB_Base withInfo, without, b;
+  withInfo.setError(WUB_FileIOError, "a.cpp", "write", 7, 3, 4, "v", "i", "write", ENOSPC);
+  without.setError(WUB_FileIOError, "a.cpp", "write", 7, 3, 4, "v", nullptr, "write", ENOSPC);
+  EXPECT_EQ(b.setErrorWithSystemText(without, "target"), WUB_FileIOError);
+  EXPECT_EQ(b.getLastErrno(), ENOSPC);
+  EXPECT_STREQ(b.getLastErrorInfo(), std::strerror(ENOSPC));
+  EXPECT_STREQ(b.getLastErrorValue(), "target");
+  EXPECT_EQ(b.setErrorWithSystemText(withInfo), WUB_FileIOError);
+  EXPECT_STREQ(b.getLastErrorInfo(), "i");
+  EXPECT_STREQ(b.getLastErrorValue(), "v");
+}
+
 TEST_F(TracedTest, ExpiryFollowsTheProcessClock) {
   osl::setClockForTesting([] { return osl::WallTime{1000, 0}; });
   WUB_Base base;

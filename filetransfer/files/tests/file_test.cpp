@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "oslayer/wait_cancel.h"
 #include "wub_test_support.h"
 
 namespace fs = std::filesystem;
@@ -405,6 +406,63 @@ TEST_F(WubFileTest, AConfinedOpenWritesOnlyAPlainFileBelowItsFolder) {
   EXPECT_EQ(get("old"), "new");
   std::ifstream in(victim);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
+}
+
+// A read of a pipe waits for its writer within a bound and ends at once
+// when the process's waits are stopped, by name and below a folder alike;
+// a pipe whose writer comes is read; a device is not read at all.
+TEST_F(WubFileTest, AReadOfAPipeWaitsForItsWriterWithinABound) {
+  ASSERT_EQ(0, mkfifo(at("pipe").c_str(), 0600));
+  ASSERT_EQ(0, symlink("/dev/zero", at("device").c_str()));
+  enum class Writer { None, Comes, Stopped };
+  struct Case {
+    const char* what;
+    const char* name;
+    Writer writer;
+    WUB_Status status;
+  };
+  const Case cases[] = {
+      {"no writer", "pipe", Writer::None, WUB_InputFileOpenError},
+      {"a writer that comes", "pipe", Writer::Comes, WUB_Success},
+      {"a stop of the waits", "pipe", Writer::Stopped, WUB_InputFileOpenError},
+      {"a device", "device", Writer::None, WUB_InputFileOpenError},
+  };
+  for (const bool confined : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (confined ? " below the folder" : " by name"));
+      // A confined open does not follow the link to the device at all.
+      WUB_File file;
+      file.setPipeWriterWait(c.writer == Writer::None ? std::chrono::milliseconds(300)
+                                                      : std::chrono::minutes(5));
+      std::thread other([&] {
+        if (c.writer == Writer::Comes) {
+          const int fd = ::open(at("pipe").c_str(), O_WRONLY);
+          if (fd >= 0) {
+            EXPECT_EQ(::write(fd, "piped", 5), 5);
+            ::close(fd);
+          }
+        } else if (c.writer == Writer::Stopped) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          osl::cancelWaits();
+        }
+      });
+      const WUB_Status status =
+          confined ? file.openConfined(dir_.c_str(), c.name, WUB_OPEN_READ_STREAM, WUB_DATA_BINARY,
+                                       0, false)
+                   : file.openFile(c.name, dir_.c_str(), WUB_OPEN_READ_STREAM, WUB_DATA_BINARY);
+      other.join();
+      osl::resumeWaits();
+      EXPECT_EQ(status, c.status);
+      if (c.status == WUB_Success) {
+        WUB_Status last = WUB_Success;
+        const std::vector<std::string> read = readAll(file, 64, &last);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0], "piped");
+      } else if (c.writer == Writer::None && std::string(c.name) == "pipe") {
+        EXPECT_STREQ(file.getLastErrorInfo(), "no writer opened the pipe");
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -67,6 +67,38 @@ TEST(WubPathNames, SeparatorsAndJoins) {
   EXPECT_EQ(name, "a.txt");
 }
 
+// Only '*' and '?' are wild: a name's brackets and backslashes match
+// themselves, so a pattern picks the files its letters name.
+TEST(WubPathNames, PatternsMatchWithStarsAndQuestionMarksOnly) {
+  const struct {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  } cases[] = {
+      {"*", "", true},
+      {"*", "any name", true},
+      {"?", "", false},
+      {"?", "a", true},
+      {"a*b", "ab", true},
+      {"a*b", "axxbxb", true},
+      {"a*b", "axxbx", false},
+      {"*.txt", "report.txt", true},
+      {"*.txt", "report.txt.bak", false},
+      {"r?port*", "report 2.txt", true},
+      {"report[1]*", "report[1]a.txt", true},
+      {"report[1]*", "report1a.txt", false},
+      {"[ab]", "a", false},
+      {"a\\*", "a\\b", true},
+      {"a\\*", "a*", false},
+      {"**x", "yyx", true},
+      {"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+      {"caf\xC3\xA9*", "caf\xC3\xA9.txt", true},
+      {"-*", "-dash.txt", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WUB_Path::matchesPattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
 TEST(WubPathRequests, RequestPathsAgainstTheRules) {
   struct Case {
     bool relative, accept;

@@ -3,11 +3,15 @@
 // restart check by modification time.
 #include "wub_file_list.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -192,6 +196,49 @@ TEST_F(FileListTest, TheSameModificationTimeWithAnotherSizeBypassesTheRestart) {
                               WUB_FE_RESTARTABLE, 0, WUB_InitTransfer, false, 0, true, &element),
             WUB_Success);
   EXPECT_FALSE(element->flags() & WUB_FE_RESTARTABLE);
+  EXPECT_TRUE(traced("Input file changed - recovery bypassed"));
+}
+
+// A file put in place with the old one's size and times to the
+// nanosecond (a copy that keeps times) is told apart by the identity
+// stored when its transfer began; a record that stored none resumes it.
+TEST_F(FileListTest, AFileReplacedWithItsSizeAndTimesKeptBypassesTheRestart) {
+  const std::string file = root() + "/a.txt";
+  WUB_FileListElement* first = nullptr;
+  ASSERT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, nullptr, nullptr, 0, nullptr, 0, 0,
+                              0, WUB_InitTransfer, false, 0, true, &first),
+            WUB_Success);
+  const uint32_t listed = first->identity();
+  ASSERT_NE(listed, 0u);
+  struct stat old {};
+  ASSERT_EQ(stat(file.c_str(), &old), 0);
+  const WUBFILESTATS stored{static_cast<uint32_t>(old.st_size),
+                            static_cast<uint32_t>(old.st_mtime)};
+  const auto restored = [&](uint32_t identity) {
+    WUB_FileListElement* element = nullptr;
+    EXPECT_EQ(list_.addSendFile("a.txt", root().c_str(), nullptr, nullptr, nullptr, 0, &stored, 0,
+                                WUB_FE_RESTARTABLE, 0, WUB_InitTransfer, false, 0, true, &element),
+              WUB_Success);
+    element->checkRestartIdentity(identity);
+    return (element->flags() & WUB_FE_RESTARTABLE) != 0;
+  };
+  EXPECT_TRUE(restored(listed));
+  EXPECT_FALSE(traced("Input file changed - recovery bypassed"));
+
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::reverse(bytes.begin(), bytes.end());
+  std::ofstream(file + ".new", std::ios::binary) << bytes;
+  const timespec times[2] = {old.st_atim, old.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, (file + ".new").c_str(), times, 0), 0);
+  ASSERT_EQ(std::rename((file + ".new").c_str(), file.c_str()), 0);
+
+  EXPECT_TRUE(restored(0));
+  EXPECT_FALSE(traced("Input file changed - recovery bypassed"));
+  EXPECT_FALSE(restored(listed));
   EXPECT_TRUE(traced("Input file changed - recovery bypassed"));
 }
 

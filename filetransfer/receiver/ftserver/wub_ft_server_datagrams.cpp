@@ -126,8 +126,8 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     // it is whole (a receiver restored after the close has nothing open).
     if (file_ && file_->isOpen() && response_.status == WUB_Success &&
         file_->syncFile() != WUB_Success)
-      setServerStatus(setError(*file_));
-    if (file_ && file_->closeFile() != WUB_Success) setServerStatus(setError(*file_));
+      setServerStatus(setErrorWithSystemText(*file_));
+    if (file_ && file_->closeFile() != WUB_Success) setServerStatus(setErrorWithSystemText(*file_));
     // A failed file is answered at once: its datagram's checkpoint comes now.
     if (completionFollows && response_.status != WUB_Success) checkpointTransfer();
     result = checkCompletion();
@@ -348,7 +348,7 @@ WUB_Status WUB_VelaFTServer::writeFile(const WUB_Hdr* hdr, const uint8_t* data, 
     uint32_t written = 0;
     uint32_t position = 0;
     WUB_Status result = file_->writeFile(piece, pieceLength, &written, &position);
-    if (result != WUB_Success) return setError(*file_);
+    if (result != WUB_Success) return setErrorWithSystemText(*file_);
     transfer().totalDataBytesWritten += written;
     transfer().totalInputBytesProcessed += pieceLength;
     transfer().eofPosition = position;

@@ -139,9 +139,11 @@ WUB_Status WUB_VelaFTServer::setupPath() {
     }
   }
   if (confined != WUB_Success) {
-    return WUB_TraceExit(&trace, __LINE__,
-                         setError(confined, __FILE__, "setupPath", __LINE__, 0, 0,
-                                  qualified.c_str(), "outside the receiving folders"));
+    return WUB_TraceExit(
+        &trace, __LINE__,
+        setError(confined, __FILE__, "setupPath", __LINE__, 0, 0, qualified.c_str(),
+                 confined == WUB_PathNotFound ? "a folder on its way is missing"
+                                              : "outside the receiving folders"));
   }
   copyQualified(qualified);
   if (note == WUB_RelativePathApplied && parms != nullptr &&
@@ -369,7 +371,7 @@ WUB_Status WUB_VelaFTServer::openFile() {
   if (status != WUB_Success) {
     // The peer knows the file by its target's name, not by the hidden one
     // it is written under.
-    setError(*file_, qualifiedBuffer());
+    setErrorWithSystemText(*file_, qualifiedBuffer());
     setServerStatus(status);
     if (hasEffectivePath_ && !names().effectivePath.empty()) {
       WUB_Status pathStatus = WUB_Path::testPath(names().effectivePath.c_str(), 0);
@@ -424,7 +426,7 @@ WUB_Status WUB_VelaFTServer::readyToPlace(uint8_t* placing, bool* due) {
   if (!awaitsPlacing()) return WUB_Success;
   if (file_) {
     WUB_Status closed = file_->closeFile();
-    if (closed != WUB_Success) return setError(*file_);
+    if (closed != WUB_Success) return setErrorWithSystemText(*file_);
   }
   // Stored before the rename, so that a restart after it knows the target
   // as this file's own (see setupRestartRequest).

@@ -139,6 +139,10 @@ TEST_F(SenderFlow, APathOnlyRequestSendsEveryPlainFileOfTheFolder) {
 
 TEST_F(SenderFlow, RequestsThatFailSetUpAreAnsweredWithTheStatusAndTheValueItConcerns) {
   writeFile("in/a.bin", "data");
+  // A name one byte past its field is refused, not cut to this file's.
+  const std::string longest(255, 'n');
+  writeFile("in/" + longest, "data");
+  const std::string pastTheField = longest + "x";
   const std::string outside = std::filesystem::temp_directory_path().string();
   struct Case {
     Pairs values;
@@ -169,6 +173,16 @@ TEST_F(SenderFlow, RequestsThatFailSetUpAreAnsweredWithTheStatusAndTheValueItCon
       {{{"Source.Filename", "a.bin"}, {"Source.Path", "in"}},
        "WUB_ParameterValueMissing",
        "Destination.BusinessService"},
+      {{{"Source.Filename", pastTheField},
+        {"Source.Path", "in"},
+        {"Destination.BusinessService", kPeer}},
+       "WUB_BufferViolation",
+       "Source.Filename"},
+      {{{"Source.Filename", longest},
+        {"Source.Path", "in/" + std::string(300, 'p')},
+        {"Destination.BusinessService", kPeer}},
+       "WUB_BufferViolation",
+       "Source.Path"},
   };
   startInFolder();
   for (const Case& k : cases) {
@@ -545,7 +559,7 @@ TEST_F(SenderFlow, ACancelledTransactionalTransferEndsAfterOneMarkedDatagramAndI
 TEST_F(SenderFlow, ACancelInAFileListStopsTheFileInFlightAndTheRestNotTheOnesSent) {
   writeFile("in/a_first.txt", std::string(5000, 'a'));
   writeFile("in/c_third.txt", std::string(5000, 'c'));
-  PipeFeeder feeder(files_.path() / "in" / "b_pipe", 1);
+  PipeFeeder feeder(files_.path() / "in" / "b_pipe", 2);
   ASSERT_TRUE(feeder.created());
   startInFolder({{"MaxDataMessageSize", "512"}});
   send(
@@ -557,9 +571,15 @@ TEST_F(SenderFlow, ACancelInAFileListStopsTheFileInFlightAndTheRestNotTheOnesSen
       "</Filelist></Source><Destination><BusinessService>WUBSPEERSVC</BusinessService>"
       "</Destination><Options><Compress>No</Compress><Transactional>No</Transactional>"
       "</Options></VelaFileTransfer>");
-  ASSERT_TRUE(pollUntil([this] { return filesByName().count("b_pipe") == 1; }));
-  EXPECT_EQ(cancelFromAnotherPlugin("list-job"), WUB_RequestCancelled);
+  // The pipe's open waits for its first bytes; the cancel comes while the
+  // read of its second block waits.
   feeder.release(1);
+  ASSERT_TRUE(pollUntil([this] {
+    std::map<std::string, SeenFile> got = filesByName();
+    return got.count("b_pipe") == 1 && got["b_pipe"].datagrams.size() == 1;
+  }));
+  EXPECT_EQ(cancelFromAnotherPlugin("list-job"), WUB_RequestCancelled);
+  feeder.release(2);
   const std::string results = answer();
   feeder.join();
   EXPECT_EQ(returnCode(results), "WUB_RequestCancelled") << results;

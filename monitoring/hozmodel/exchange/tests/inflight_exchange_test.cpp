@@ -10,11 +10,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "exchange/curl_poster.h"
@@ -234,6 +236,93 @@ TEST_F(InflightExchangeTest, SlowClientsOfOneAddressHoldNeitherTheDoorNorTheirCo
   })) << slow.closedByServer();
   EXPECT_EQ(vela_test::runShell(post + uri).output, "200");
   EXPECT_EQ(delivered.load(), 2);
+}
+
+// One raw exchange: the bytes sent in pieces of `piece` with `pause`
+// between them, then the status line answered ("" when the listener
+// closed without one). With `leave` the client goes once it has sent.
+std::string rawExchange(uint16_t port, const std::string& bytes, size_t piece,
+                        std::chrono::milliseconds pause, bool leave = false) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return "no socket";
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return "no connection";
+  }
+  timeval wait{30, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  for (size_t at = 0; at < bytes.size(); at += piece) {
+    if (send(fd, bytes.data() + at, std::min(piece, bytes.size() - at), MSG_NOSIGNAL) <= 0) break;
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);
+  }
+  std::string answer;
+  if (!leave) {
+    char buffer[512];
+    ssize_t got = 0;
+    while (answer.find("\r\n") == std::string::npos &&
+           (got = recv(fd, buffer, sizeof buffer, 0)) > 0)
+      answer.append(buffer, static_cast<size_t>(got));
+  }
+  close(fd);
+  return answer.substr(0, answer.find("\r\n"));
+}
+
+std::string post(const std::string& headers, const std::string& body) {
+  return "POST /quvo/inflight HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Requests as a careless or hostile client makes them: each is answered
+// with a status or closed within a bound, and the listener serves the next
+// one as before.
+TEST_F(InflightExchangeTest, BadRequestsAreBoundedAndTheListenerGoesOnServing) {
+  std::string manyHeaders;
+  for (int i = 0; i < 20000; ++i) manyHeaders += "X-H" + std::to_string(i) + ": v\r\n";
+  const std::string good = post("", "<IF/>");
+  const struct {
+    const char* what;
+    std::string bytes;
+    size_t piece;
+    std::chrono::milliseconds pause;
+    bool leave;
+    // The status line's start; "" for a connection closed without one (a
+    // request line that is no HTTP at all).
+    const char* answer;
+  } cases[] = {
+      {"a request line of 1 MB",
+       "POST /" + std::string(1 << 20, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", 65536,
+       std::chrono::milliseconds(0), false, "HTTP/1.1 414"},
+      {"a header line of 1 MB", post("X-Long: " + std::string(1 << 20, 'b') + "\r\n", "<IF/>"),
+       65536, std::chrono::milliseconds(0), false, "HTTP/1.1 431"},
+      {"twenty thousand headers", post(manyHeaders, "<IF/>"), 65536, std::chrono::milliseconds(0),
+       false, "HTTP/1.1 431"},
+      {"a request in pieces of one byte", good, 1, std::chrono::milliseconds(1), false,
+       "HTTP/1.1 200"},
+      {"garbage", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 64,
+       std::chrono::milliseconds(0), false, ""},
+      {"a client gone before its answer", good, 65536, std::chrono::milliseconds(0), true, ""},
+  };
+  const int before = delivered.load();
+  int deliveries = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string answer = rawExchange(server->Port(), c.bytes, c.piece, c.pause, c.leave);
+    if (*c.answer == '\0')
+      EXPECT_EQ(answer, "");
+    else
+      EXPECT_EQ(answer.rfind(c.answer, 0), 0u) << answer;
+    if (std::strcmp(c.answer, "HTTP/1.1 200") == 0 || c.leave) ++deliveries;
+    EXPECT_EQ(rawExchange(server->Port(), good, 65536, std::chrono::milliseconds(0)),
+              "HTTP/1.1 200 OK");
+    ++deliveries;
+  }
+  EXPECT_TRUE(vela_test::within(std::chrono::seconds(10), [&] {
+    return delivered.load() - before == deliveries;
+  })) << delivered.load() - before;
 }
 
 TEST(OwnAddresses, TwoInterfacesGiveFourEntriesWithinTheLimit) {

@@ -148,6 +148,15 @@ bool ClientConnector::getAnswer(PYLMSG* answer, int32_t waitMs, HTHEME* theme) {
 
 namespace {
 
+// A get that ended without the answer: the wait ran out (the messaging
+// layer found no message), or the get failed for the reason in the text.
+void sayUnanswered(const char* statusText, const char* noAnswer, const char* failedFormat) {
+  if (std::strstr(statusText, "PYLRC_NO_MSG_AVAILABLE"))
+    std::fputs(noAnswer, stdout);
+  else
+    std::printf(failedFormat, statusText);
+}
+
 // The answer's data came from the messaging library.
 void releaseAnswer(PYLMSG& answer) {
   if ((answer.MsgBuffer.Status & PYLBUFFER_LIBRARY) && answer.MsgBuffer.pBuffer)
@@ -183,12 +192,10 @@ bool ClientConnector::Connect(int32_t waitMs, const char* clientName) {
     std::printf("Error: Sending status request.\n %s", GetStatusErrorText());
   } else if (!getAnswer(&answer, waitMs, &theme)) {
     ProcessError("Failed to get connector status response.", YIXC_VELA_ERROR);
-    if (std::strstr(GetStatusErrorText(), "PYLRC_NO_MSG_AVAILABLE"))
-      std::printf(
-          "\nConnector does not appear to be running.\n(Or did not respond in the time "
-          "allocated).\n");
-    else
-      std::printf("Error: Problem querying connector.\n %s", GetStatusErrorText());
+    sayUnanswered(GetStatusErrorText(),
+                  "\nConnector does not appear to be running.\n(Or did not respond in the time "
+                  "allocated).\n",
+                  "Error: Problem querying connector.\n %s");
   } else if (!CheckStatus(&answer, name)) {
     std::printf("Error: Connector status invalid.\n %s", GetStatusErrorText());
   } else {
@@ -259,9 +266,16 @@ bool ClientConnector::Command(int32_t action, int32_t waitMs, const char* dispat
   } else if ((request.Expiry = yixRequestExpiry(waitMs)), !putRequest(&request, &theme, waitMs)) {
     yixTraceError("ERROR: Failed to put command request messaage.");
     ProcessError("Failed to put the request.", YIXC_VELA_ERROR);
+    std::printf("Error: Sending the request.\n %s", GetStatusErrorText());
   } else if (!getAnswer(&answer, waitMs, &theme)) {
     yixTraceError("ERROR: Failed to get response to command");
     ProcessError("Failed to get response to command.", YIXC_VELA_ERROR);
+    // The status check was answered: a connector that stops meanwhile (on
+    // another tool's stop, say) takes no further request.
+    sayUnanswered(GetStatusErrorText(),
+                  "\nConnector did not answer the request.\n(It may be stopping, or did not "
+                  "respond in the time allocated).\n",
+                  "Error: Problem getting the answer to the request.\n %s");
   } else if (action == YIXC_CONNECTOR_STATUS) {
     yixConfigBuilder::clearDispatchers(*config_);
     ok = CheckStatus(&answer, name);
@@ -273,6 +287,8 @@ bool ClientConnector::Command(int32_t action, int32_t waitMs, const char* dispat
     // A refusal is the connector's answer: the user learns why at once.
     if (!ok && GetErrorCode() == YIXC_OPERATIONAL_ERROR)
       std::printf("Error: The connector refused the request.\n %s", GetStatusErrorText());
+    else if (!ok)
+      std::printf("Error: The answer to the request is not valid.\n %s", GetStatusErrorText());
   }
   releaseAnswer(answer);
   yixReleaseMessageData(&request);
