@@ -142,7 +142,7 @@ namespace {
 void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
                      uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
                      int32_t line, const ErrorInfoTexts& texts, const ErrorInfoTexts* kept) {
-  PYL_CORE_FUNCTION(fid::StoreErrInfo, "rc=%u position=%d type=%X", returnCode, position,
+  PYL_CORE_STEP(fid::StoreErrInfo, "rc=%u position=%d type=%X", returnCode, position,
                     errorType);
   if (context->recordingGuard || context->errorActionFlag) {
     PYL_TRACE_NOTE("Error not set - called recursively!");

@@ -59,7 +59,7 @@ void releaseOwned(T*& block) {
 using namespace pyl;
 
 int32_t pylThemeAccess(HPYL handle, uint32_t flags, HTHEME theme, PylTheme** block) {
-  PYL_CORE_FUNCTION(fid::ThemeAccess, "hPyl=%X flags=%X hTheme=%X", handle, flags, theme);
+  PYL_CORE_STEP(fid::ThemeAccess, "hPyl=%X flags=%X hTheme=%X", handle, flags, theme);
   PylConnection* connection = resolveConnection(handle);
   PylThreadContext* context = connection ? connection->context : pylContextAccess();
   if (!context) {

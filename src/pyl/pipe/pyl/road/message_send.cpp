@@ -182,7 +182,7 @@ using namespace pyl;
 
 void pylBuildSendCtl(HPYL handle, PYLSERVICE* service, PYLPUTCTL* arguments, HTHEME theme,
                      uint32_t extraFlags, PylSendControl* send) {
-  PYL_CORE_FUNCTION(fid::BuildSendCtl, "hPyl=%X flags=%X", handle, extraFlags);
+  PYL_CORE_STEP(fid::BuildSendCtl, "hPyl=%X flags=%X", handle, extraFlags);
   *send = PylSendControl{};
   send->handle = handle;
   send->theme = theme;

@@ -53,7 +53,7 @@ int32_t pylQueueDelete(HPYL handle, const char* routeName, uint32_t flags) {
 }
 
 int32_t pylQueueSyncpoint(HPYL handle, uint32_t syncType, PYLSYNC* sync) {
-  PYL_CORE_FUNCTION(fid::QueueSyncpoint, "hPyl=%X type=%u", handle, syncType);
+  PYL_CORE_STEP(fid::QueueSyncpoint, "hPyl=%X type=%u", handle, syncType);
   if (pylXportSyncpoint(handle, syncType, sync)) PYL_RETURN(1);
   pylCacheRouteDisableOnLostTransport(handle);
   PYL_RETURN(0);
