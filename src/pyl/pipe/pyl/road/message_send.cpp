@@ -157,9 +157,9 @@ uint32_t confirmationFlags(const PylConnection* connection, HTHEME theme) {
 
 void keepInCallRecord(const PylSendControl& send) {
   PylThreadContext* context = pylContextAccess();
-  if (!context || context->callState != 0 || !context->callRecord) return;
-  context->callRecord->Workflow = send.workflow;
-  copyField(context->callRecord->QueueName, pylWorkflowRoute(send.workflow, 0)->TargetQueue);
+  if (!context || context->callState != 0 || !callRecordOf(context)) return;
+  callRecordOf(context)->Workflow = send.workflow;
+  copyField(callRecordOf(context)->QueueName, pylWorkflowRoute(send.workflow, 0)->TargetQueue);
   // A message that answers someone goes to the exception service when it fails.
   if (!(send.flags & PYLSEND_REQUEST)) context->errorActions |= PYLACTION_EMS;
 }

@@ -30,8 +30,8 @@ int32_t pylQueueDelete(HPYL handle, const char* routeName, uint32_t flags) {
   }
   char name[PYL_NAME_FIELD] = {};
   std::memcpy(name, routeName, strnlen(routeName, PYL_ROUTE_NAME_MAX));
-  if (connection->context->callState == 0 && connection->context->callRecord)
-    std::memcpy(connection->context->callRecord->QueueName, name, PYL_ROUTE_NAME_MAX);
+  if (connection->context->callState == 0 && callRecordOf(connection->context))
+    std::memcpy(callRecordOf(connection->context)->QueueName, name, PYL_ROUTE_NAME_MAX);
   char cut[PYL_NAME_FIELD];
   copyNameCutFill(cut, name);
   RouteNameParts parts;
