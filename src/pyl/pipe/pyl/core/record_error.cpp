@@ -160,17 +160,8 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
     PYL_TRACE_NOTE("Error not set - called recursively!");
     return;
   }
-  PYLERRINFO_1& image = context->errorInfo;
-  // The success every call stores: no main record yet, and its buffer
-  // still holds these texts from the last call's. Only the words change.
-  if (kept && context->mainTextHolds == kept && !(image.Status & PYLERRSTAT_MAIN) &&
-      !(errorType & (PYLETYPE_PUSH | PYLETYPE_FORCE_MAIN))) {
-    image.Status |= PYLERRSTAT_MAIN;
-    fillWords(image.Main, compCode, returnCode, opType, reason, position, errorType, line);
-    fillInfo(image.Main, context->mainText, texts, false);
-    return;
-  }
   context->recordingGuard = 1;
+  PYLERRINFO_1& image = context->errorInfo;
   PYLSUBERRINFO_1* target;
   char** buffer;
   uint32_t* bufferSize;
@@ -235,6 +226,17 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
 void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
                      uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
                      int32_t line, const ErrorInfoTexts& texts) {
+  // The success every call stores: no main record yet, and its buffer
+  // still holds these texts from the last call's. Only the words change,
+  // and the general store's choice and trace are not needed.
+  PYLERRINFO_1& image = context->errorInfo;
+  if (!context->recordingGuard && !context->errorActionFlag && context->mainTextHolds == &texts &&
+      !(image.Status & PYLERRSTAT_MAIN) && !(errorType & (PYLETYPE_PUSH | PYLETYPE_FORCE_MAIN))) {
+    image.Status |= PYLERRSTAT_MAIN;
+    fillWords(image.Main, compCode, returnCode, opType, reason, position, errorType, line);
+    fillInfo(image.Main, context->mainText, texts, false);
+    return;
+  }
   pylStoreErrInfo(context, compCode, returnCode, opType, reason, position, errorType, line, texts,
                   &texts);
 }
