@@ -94,7 +94,7 @@ int32_t reportBody(ApiCall& call, PYLEPOPT_1* options, PYLMSG* message, PYLEXCEP
       !pylCheckPutParms(call.handle, nullptr, &control, 0))
     return 0;
   PylThreadContext& context = *call.context;
-  PYLCALLRECORD& record = *context.callRecord;
+  PYLCALLRECORD& record = *callRecordOf(&context);
   takeReportedError(context, *exception);
   if (exception->ErrorData.QueueName[0])
     copyField(record.QueueName, exception->ErrorData.QueueName);
@@ -137,7 +137,7 @@ int32_t sendException(ApiCall& call, PYLSERVICE& service, PYLPUTCTL& control,
   if (options & PYLPOPT_EXCUSERDATA) exception.ExceptionFlags |= PYLEXC_USER_DATA;
   if (options & PYLPOPT_EXCERRDATA) {
     exception.ExceptionFlags |= PYLEXC_ERROR_DATA;
-    copyField(exception.ErrorData.QueueName, call.context->callRecord->QueueName);
+    copyField(exception.ErrorData.QueueName, callRecordOf(call.context)->QueueName);
   }
   pylBuildDefaultException(call.handle, &parts, theme, &exception);
   return pylCorePutException(call.handle, &send, service.ServiceName, control.pMessage, &exception);
@@ -146,7 +146,7 @@ int32_t sendException(ApiCall& call, PYLSERVICE& service, PYLPUTCTL& control,
 int32_t putExceptionBody(ApiCall& call, PYLSERVICE* service, PYLMSG* message,
                          PYLEXCEPTION* exception, PYLPUTOPT* options, PYLSYNC* sync,
                          HTHEME* theme) {
-  if (theme) call.context->callRecord->Theme = *theme;
+  if (theme) callRecordOf(call.context)->Theme = *theme;
   PYLPUTCTL control{};
   control.pMessage = message;
   control.pPutOptions = options;

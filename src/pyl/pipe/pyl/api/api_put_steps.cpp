@@ -78,7 +78,7 @@ int32_t putThemeSetUp(ApiCall& call, PYLPUTCTL& control) {
 }
 
 void recordCallTheme(ApiCall& call, HTHEME handle, const PylTheme& theme, bool withWorkflow) {
-  PYLCALLRECORD& record = *call.context->callRecord;
+  PYLCALLRECORD& record = *callRecordOf(call.context);
   record.Theme = handle;
   std::memcpy(record.ThemeId, theme.themeId, sizeof record.ThemeId);
   if (withWorkflow) record.Workflow = theme.responseWorkflow;

@@ -68,8 +68,8 @@ int32_t routeCacheReady(ApiCall& call) {
 }
 
 void recordQueueName(ApiCall& call, const char* name) {
-  std::memcpy(call.context->callRecord->QueueName, name,
-              strnlen(name, sizeof call.context->callRecord->QueueName));
+  std::memcpy(callRecordOf(call.context)->QueueName, name,
+              strnlen(name, sizeof callRecordOf(call.context)->QueueName));
 }
 
 bool mainResultOk(const ApiCall& call) {

@@ -26,6 +26,7 @@ set(PYL_API_TEST_SOURCES
   api/tests/api_calls_test.cpp
   api/tests/api_context_test.cpp
   api/tests/api_directory_test.cpp
+  api/tests/api_failure_dump_test.cpp
   api/tests/api_fixture.cpp
   api/tests/api_frame_test.cpp
   api/tests/api_initialize_test.cpp

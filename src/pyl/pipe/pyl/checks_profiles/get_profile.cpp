@@ -133,14 +133,14 @@ int32_t pylProfileOnGet(HPYL handle, PYLGETCTL* control) {
 }
 
 int32_t pylProfileGetDefaults(HPYL handle, PYLGETCTL* control) {
-  PYL_CORE_FUNCTION(fid::ProfileGetDefaults, "hPyl=%X control=%p", handle, control);
+  PYL_CORE_STEP(fid::ProfileGetDefaults, "hPyl=%X control=%p", handle, control);
   // The trace belongs to this call's trace record.
   PYL_RETURN(takeProfileDefaults(
       handle, *control, [&](const char* name) { PYL_TRACE_NOTE("Get profile %s", name); }));
 }
 
 int32_t pylProcessGetForceOnOff(HPYL handle, PYLGETCTL* control) {
-  PYL_CORE_FUNCTION(fid::ProcessGetForceOnOff, "hPyl=%X control=%p", handle, control);
+  PYL_CORE_STEP(fid::ProcessGetForceOnOff, "hPyl=%X control=%p", handle, control);
   const PYLGETOPT& options = control->WorkOptions;
   if (options.Signature != PYLGETOPT_SIGNATURE || options.Version <= PYLOPT_VERSION_2)
     PYL_RETURN(1);

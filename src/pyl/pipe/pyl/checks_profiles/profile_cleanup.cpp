@@ -130,7 +130,7 @@ using namespace pyl;
 void pylProfilePutCleanUp(HPYL handle, PylThreadContext* context, PYLPUTCTL* control,
                           PYLMSG* callerMessage, PYLPUTOPT* callerOptions,
                           const PYLPUTOPT* sendOptions) {
-  PYL_CORE_FUNCTION(fid::ProfilePutCleanUp, "hPyl=%X control=%p", handle, control);
+  PYL_CORE_STEP(fid::ProfilePutCleanUp, "hPyl=%X control=%p", handle, control);
   CallParties parties = callParties(handle);
   const bool allowTerminate = sendOptions && (sendOptions->Options & PYLPOPT_ALLOWTERMINATE);
   writeCallOutputs(handle, callerOptions, PYLPUTOPT_SIGNATURE, context, parties, allowTerminate);
@@ -157,7 +157,7 @@ void pylProfilePutCleanUp(HPYL handle, PylThreadContext* context, PYLPUTCTL* con
 void pylProfileGetCleanUp(HPYL handle, PylThreadContext* context, PYLGETCTL* control,
                           PYLMSG* callerMessage, PYLGETOPT* callerOptions,
                           const PYLGETOPT* receiveOptions) {
-  PYL_CORE_FUNCTION(fid::ProfileGetCleanUp, "hPyl=%X control=%p", handle, control);
+  PYL_CORE_STEP(fid::ProfileGetCleanUp, "hPyl=%X control=%p", handle, control);
   CallParties parties = callParties(handle);
   const bool allowTerminate =
       receiveOptions && (receiveOptions->ReceiveOptions & PYLGOPT_ALLOWTERMINATE);

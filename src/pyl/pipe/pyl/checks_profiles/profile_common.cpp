@@ -50,7 +50,7 @@ void profileNameField(const char* name, char (&field)[PYL_TEXT_FIELD + 1]) {
 using namespace pyl;
 
 int32_t pylProcessForceOnOff(uint32_t forceOn, uint32_t forceOff, uint32_t options) {
-  PYL_CORE_FUNCTION(fid::ProcessForceOnOff, "on=%X off=%X options=%X", forceOn, forceOff, options);
+  PYL_CORE_STEP(fid::ProcessForceOnOff, "on=%X off=%X options=%X", forceOn, forceOff, options);
   char text[64];
   if (uint32_t missing = forceOn & ~options) {
     std::snprintf(text, sizeof text, "Required option (%x) not set: Check profile",

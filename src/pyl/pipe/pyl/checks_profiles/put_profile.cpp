@@ -167,14 +167,14 @@ int32_t pylProfileOnPut(HPYL handle, PYLPUTCTL* control) {
 }
 
 int32_t pylProfilePutDefaults(HPYL handle, PYLPUTCTL* control) {
-  PYL_CORE_FUNCTION(fid::ProfilePutDefaults, "hPyl=%X control=%p", handle, control);
+  PYL_CORE_STEP(fid::ProfilePutDefaults, "hPyl=%X control=%p", handle, control);
   // The trace belongs to this call's trace record.
   PYL_RETURN(takeProfileDefaults(
       handle, *control, [&](const char* name) { PYL_TRACE_NOTE("Put profile %s", name); }));
 }
 
 int32_t pylProcessPutForceOnOff(HPYL handle, PYLPUTCTL* control) {
-  PYL_CORE_FUNCTION(fid::ProcessPutForceOnOff, "hPyl=%X control=%p", handle, control);
+  PYL_CORE_STEP(fid::ProcessPutForceOnOff, "hPyl=%X control=%p", handle, control);
   const PYLPUTOPT& options = control->WorkOptions;
   if (options.Signature != PYLPUTOPT_SIGNATURE || options.Version <= PYLOPT_VERSION_2)
     PYL_RETURN(1);

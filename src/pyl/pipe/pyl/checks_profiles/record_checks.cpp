@@ -57,7 +57,7 @@ uint64_t roundUpTo4(uint64_t length) { return (length + 3) & ~uint64_t{3}; }
 }  // namespace
 
 int32_t pylVerifyBuffer(HPYL handle, const PYLBUFFER* buffer, uint32_t flags) {
-  PYL_CORE_FUNCTION(pyl::fid::VerifyBuffer, "hPyl=%X buffer=%p flags=%X", handle, buffer, flags);
+  PYL_CORE_STEP(pyl::fid::VerifyBuffer, "hPyl=%X buffer=%p flags=%X", handle, buffer, flags);
   if (!buffer || (buffer->BufLen != 0 && !buffer->pBuffer)) {
     PYL_RECORD_API_ERROR(PYLRC_BUFFER_ERROR, 1, "Buffer pointer is NULL");
     PYL_RETURN(0);
@@ -68,7 +68,7 @@ int32_t pylVerifyBuffer(HPYL handle, const PYLBUFFER* buffer, uint32_t flags) {
 }
 
 int32_t pylVerifyMessage(HPYL handle, PYLMSG* message, uint32_t flags) {
-  PYL_CORE_FUNCTION(pyl::fid::VerifyMessage, "hPyl=%X message=%p flags=%X", handle, message, flags);
+  PYL_CORE_STEP(pyl::fid::VerifyMessage, "hPyl=%X message=%p flags=%X", handle, message, flags);
   if (!message || message->Signature != PYLMSG_SIGNATURE ||
       message->Version > PYLMSG_CURRENT_VERSION) {
     PYL_RECORD_API_ERROR(PYLRC_INVALID_MESSAGE, 1, "Invalid Signature/Version on PYLMSG structure");
@@ -88,7 +88,7 @@ int32_t pylVerifyMessage(HPYL handle, PYLMSG* message, uint32_t flags) {
 }
 
 int32_t pylVerifySecurity(HPYL handle, const PYLSECDEF* security) {
-  PYL_CORE_FUNCTION(pyl::fid::VerifySecurity, "hPyl=%X security=%p", handle, security);
+  PYL_CORE_STEP(pyl::fid::VerifySecurity, "hPyl=%X security=%p", handle, security);
   if (!security || security->Signature != PYLSECDEF_SIGNATURE || security->Version != 1) {
     PYL_RECORD_API_ERROR(PYLRC_INVALID_SECURITY, 1,
                          "Invalid Signature/Version on PYLSECDEF structure");
@@ -120,7 +120,7 @@ int32_t pylVerifySecurity(HPYL handle, const PYLSECDEF* security) {
 }
 
 int32_t pylVerifySync(HPYL handle, const PYLSYNC* sync) {
-  PYL_CORE_FUNCTION(pyl::fid::VerifySync, "hPyl=%X sync=%p", handle, sync);
+  PYL_CORE_STEP(pyl::fid::VerifySync, "hPyl=%X sync=%p", handle, sync);
   if (!sync || sync->Signature != PYLSYNC_SIGNATURE) {
     PYL_RECORD_API_ERROR(PYLRC_INVALID_SYNCTYPE, 1, "Invalid Signature on PYLSYNC structure");
     PYL_RETURN(0);

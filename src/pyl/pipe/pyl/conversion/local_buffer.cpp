@@ -38,7 +38,7 @@ PylTrailerState* handleTrailerState(HPYL handle, PylConnection** found) {
 using namespace pyl;
 
 int32_t pylCoreLocalBuffer(HPYL handle, const PylSendControl* send, uint32_t size, void** buffer) {
-  PYL_CORE_FUNCTION(fid::CoreLocalBuffer, "hPyl=%X size=%u", handle, size);
+  PYL_CORE_STEP(fid::CoreLocalBuffer, "hPyl=%X size=%u", handle, size);
   PylTrailerState* state = handleTrailerState(handle);
   if (!state) PYL_RETURN(0);
   if (!send || !buffer || (send->msgLength && !send->msgBuffer)) {

@@ -148,7 +148,7 @@ int32_t pylCoreRebuildMessage(HPYL handle, PylReceiveControl* receive, const PYL
   std::memcpy(message->CorrelId, correlId ? correlId : reinterpret_cast<const char*>(get->CorrelId),
               PYL_ID_SIZE);
   PylThreadContext* context = pylContextAccess();
-  if (themeId && context && context->callRecord)
-    std::memcpy(context->callRecord->ThemeId, themeId, PYL_ID_SIZE);
+  if (themeId && context && callRecordOf(context))
+    std::memcpy(callRecordOf(context)->ThemeId, themeId, PYL_ID_SIZE);
   PYL_RETURN(1);
 }

@@ -266,13 +266,13 @@ int32_t allocateBlock(FunctionTrace& pylTrace, HPYL handle, uint32_t flags, uint
 using namespace pyl;
 
 int32_t pylBufferAlloc(HPYL handle, uint32_t flags, uint32_t size, void** data) {
-  PYL_CORE_FUNCTION(fid::BufferAlloc, "hPyl=%X flags=%X size=%u", handle, flags, size);
+  PYL_CORE_STEP(fid::BufferAlloc, "hPyl=%X flags=%X size=%u", handle, flags, size);
   PYL_RETURN(allocateBlock(pylTrace, handle, flags, size, data, BlockData::Zeroed));
 }
 
 int32_t pyl::bufferAllocate(HPYL handle, uint32_t flags, uint32_t size, void** data,
                             BlockData fill) {
-  PYL_CORE_FUNCTION(fid::BufferAlloc, "hPyl=%X flags=%X size=%u", handle, flags, size);
+  PYL_CORE_STEP(fid::BufferAlloc, "hPyl=%X flags=%X size=%u", handle, flags, size);
   PYL_RETURN(allocateBlock(pylTrace, handle, flags, size, data, fill));
 }
 
@@ -347,7 +347,7 @@ int32_t pylBufferRealloc(HPYL handle, uint32_t flags, uint32_t newSize, void** d
 }
 
 void pylBufferRelease(HPYL handle, void* data) {
-  PYL_CORE_FUNCTION(fid::BufferRelease, "hPyl=%X data=%p", handle, data);
+  PYL_CORE_STEP(fid::BufferRelease, "hPyl=%X data=%p", handle, data);
   if (!data) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_PARAMETER, 1, PYLETYPE_ERROR,
                           "Supplied buffer pointer is NULL");

@@ -45,20 +45,27 @@ void markCall(PylThreadContext& context, HPYL handle, uint32_t callType) {
 }
 
 bool ensureCallRecord(PylThreadContext& context) {
-  if (!context.callRecord)
-    context.callRecord = static_cast<PYLCALLRECORD*>(std::calloc(1, sizeof(PYLCALLRECORD)));
-  return context.callRecord != nullptr;
+  if (!context.callRecordBlock) {
+    context.callRecordBlock = static_cast<PYLCALLRECORD*>(std::calloc(1, sizeof(PYLCALLRECORD)));
+    context.callRecordTouched = 1;  // zero, not yet in its reset form
+  }
+  return context.callRecordBlock != nullptr;
 }
 
 void resetForCall(PylThreadContext& context, uint32_t flags) {
   context.callState = 0;
   context.errorActions = 0;
-  PYLCALLRECORD& record = *context.callRecord;
+  // A record no call reached since its last reset is still in its reset
+  // form: clearing its 1.2 KB again would change nothing.
+  if (!context.callRecordTouched) return;
+  PYLCALLRECORD& record = *context.callRecordBlock;
   char queueName[PYL_PROFILE_NAME_SIZE];
   bool keepQueue = flags & PYLGATE_KEEP_QUEUE_NAME;
   if (keepQueue) std::memcpy(queueName, record.QueueName, sizeof queueName);
   resetCallRecord(record);
   if (keepQueue) std::memcpy(record.QueueName, queueName, sizeof queueName);
+  // A kept queue name is no part of the reset form.
+  context.callRecordTouched = keepQueue ? 1 : 0;
 }
 
 }  // namespace

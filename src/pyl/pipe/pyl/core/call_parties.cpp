@@ -6,10 +6,10 @@
 
 namespace pyl {
 
-PYLCALLRECORD* CallParties::callRecord() const { return context ? context->callRecord : nullptr; }
+PYLCALLRECORD* CallParties::callRecord() const { return context ? callRecordOf(context) : nullptr; }
 
 PYLCALLRECORD* CallParties::applicationRecord() const {
-  return context && context->callState == 0 ? context->callRecord : nullptr;
+  return context && context->callState == 0 ? callRecordOf(context) : nullptr;
 }
 
 uint32_t CallParties::callType() const { return context ? context->callType : 0; }

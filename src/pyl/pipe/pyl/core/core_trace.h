@@ -6,6 +6,13 @@
 //       ...
 //       PYL_RETURN(result);   // or fall off the end of a void function
 //     }
+//
+// A step that only ever runs inside another traced call of the core (a
+// check, a profile's part, a handle look-up, filling a control record)
+// takes PYL_CORE_STEP instead: the trace service's lines, but no
+// failure-trace records of its own. The call it belongs to writes those,
+// and an error it records writes its own (pylRecordError), so a dump still
+// shows the road down to the failure.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +65,14 @@ class FfdcScope {
   uint8_t state_ = kOff;
 };
 
+// The stand-in for FfdcScope in a step: PYL_RETURN passes the value on.
+struct NoFfdcScope {
+  template <class T>
+  T exit(T value) {
+    return value;
+  }
+};
+
 }  // namespace pyl
 
 #define PYL_CORE_FUNCTION(functionId, ...) \
@@ -65,3 +80,7 @@ class FfdcScope {
   ::pyl::FfdcScope pylFfdc((functionId), __VA_ARGS__)
 
 #define PYL_RETURN(value) return pylFfdc.exit(pylTrace.exit(value, __LINE__))
+
+#define PYL_CORE_STEP(functionId, ...) \
+  PYL_TRACE_FUNCTION(__VA_ARGS__);     \
+  [[maybe_unused]] ::pyl::NoFfdcScope pylFfdc

@@ -127,7 +127,7 @@ int32_t pylPersistRetrieve(HPYL handle, PylTheme* theme, uint32_t* kind, uint32_
 }
 
 void pylPersistRelease(HPYL handle, PylTheme* theme) {
-  PYL_CORE_FUNCTION(fid::PersistRelease, "hPyl=%X", handle);
+  PYL_CORE_STEP(fid::PersistRelease, "hPyl=%X", handle);
   PylPersistList& list = theme->persistent;
   for (PylPersistEntry* entry = list.first; entry;) {
     PylPersistEntry* next = entry->next;

@@ -108,6 +108,19 @@ void fillInfo(PYLSUBERRINFO_1& info, char* buffer, const ErrorInfoTexts& texts, 
   placeText(texts.message, copy, cursor, info.Data, info.DataLen);
 }
 
+void fillWords(PYLSUBERRINFO_1& info, uint32_t compCode, uint32_t returnCode, uint32_t opType,
+               uint32_t reason, int32_t position, uint32_t errorType, int32_t line) {
+  info.Signature = PYLSUBERRINFO_SIGNATURE;
+  info.Version = 1;
+  info.LastCompCode = compCode;
+  info.LastReturnCode = returnCode;
+  info.LastOpType = opType;
+  info.LastReason = reason;
+  info.LastPosition = position;
+  info.LastErrorType = errorType & ~PYLETYPE_FORCE_MAIN;
+  info.LastLineNum = static_cast<uint32_t>(line);
+}
+
 void clearTexts(PYLSUBERRINFO_1& info) {
   info.LastModule = info.LastBuild = info.LastFunction = info.Data = nullptr;
   info.LastModuleLen = info.LastBuildLen = info.LastFunctionLen = info.DataLen = 0;
@@ -142,8 +155,7 @@ namespace {
 void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
                      uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
                      int32_t line, const ErrorInfoTexts& texts, const ErrorInfoTexts* kept) {
-  PYL_CORE_FUNCTION(fid::StoreErrInfo, "rc=%u position=%d type=%X", returnCode, position,
-                    errorType);
+  PYL_CORE_STEP(fid::StoreErrInfo, "rc=%u position=%d type=%X", returnCode, position, errorType);
   if (context->recordingGuard || context->errorActionFlag) {
     PYL_TRACE_NOTE("Error not set - called recursively!");
     return;
@@ -188,15 +200,7 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
   }
 
   PYLSUBERRINFO_1& info = *target;
-  info.Signature = PYLSUBERRINFO_SIGNATURE;
-  info.Version = 1;
-  info.LastCompCode = compCode;
-  info.LastReturnCode = returnCode;
-  info.LastOpType = opType;
-  info.LastReason = reason;
-  info.LastPosition = position;
-  info.LastErrorType = storedType & ~PYLETYPE_FORCE_MAIN;
-  info.LastLineNum = static_cast<uint32_t>(line);
+  fillWords(info, compCode, returnCode, opType, reason, position, storedType, line);
   if (kept && *holds == kept) {
     fillInfo(info, *buffer, texts, false);
   } else if (ensureTextBuffer(*buffer, *bufferSize, bytesNeeded(texts))) {
@@ -222,6 +226,17 @@ void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t retu
 void pylStoreErrInfo(PylThreadContext* context, uint32_t compCode, uint32_t returnCode,
                      uint32_t opType, uint32_t reason, int32_t position, uint32_t errorType,
                      int32_t line, const ErrorInfoTexts& texts) {
+  // The success every call stores: no main record yet, and its buffer
+  // still holds these texts from the last call's. Only the words change,
+  // and the general store's choice and trace are not needed.
+  PYLERRINFO_1& image = context->errorInfo;
+  if (!context->recordingGuard && !context->errorActionFlag && context->mainTextHolds == &texts &&
+      !(image.Status & PYLERRSTAT_MAIN) && !(errorType & (PYLETYPE_PUSH | PYLETYPE_FORCE_MAIN))) {
+    image.Status |= PYLERRSTAT_MAIN;
+    fillWords(image.Main, compCode, returnCode, opType, reason, position, errorType, line);
+    fillInfo(image.Main, context->mainText, texts, false);
+    return;
+  }
   pylStoreErrInfo(context, compCode, returnCode, opType, reason, position, errorType, line, texts,
                   &texts);
 }

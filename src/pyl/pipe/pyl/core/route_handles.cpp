@@ -42,7 +42,7 @@ int32_t pylRouteAlloc(HPYL handle, PylRoute** block, HSTOREQ* route) {
 }
 
 int32_t pylRouteAccess(HPYL handle, HSTOREQ route, uint32_t flags, PylRoute** block) {
-  PYL_CORE_FUNCTION(fid::RouteAccess, "hPyl=%X route=%X flags=%X", handle, route, flags);
+  PYL_CORE_STEP(fid::RouteAccess, "hPyl=%X route=%X flags=%X", handle, route, flags);
   PylRoute* found = routeBlock(route);
   if (!found) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_ROUTE, 1, PYLETYPE_ERROR, "Invalid Route structure");

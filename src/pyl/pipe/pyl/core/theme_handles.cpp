@@ -59,7 +59,7 @@ void releaseOwned(T*& block) {
 using namespace pyl;
 
 int32_t pylThemeAccess(HPYL handle, uint32_t flags, HTHEME theme, PylTheme** block) {
-  PYL_CORE_FUNCTION(fid::ThemeAccess, "hPyl=%X flags=%X hTheme=%X", handle, flags, theme);
+  PYL_CORE_STEP(fid::ThemeAccess, "hPyl=%X flags=%X hTheme=%X", handle, flags, theme);
   PylConnection* connection = resolveConnection(handle);
   PylThreadContext* context = connection ? connection->context : pylContextAccess();
   if (!context) {
@@ -102,7 +102,7 @@ int32_t pylThemeAccess(HPYL handle, uint32_t flags, HTHEME theme, PylTheme** blo
 }
 
 void pylThemeRegister(HTHEME theme) {
-  PYL_CORE_FUNCTION(fid::ThemeRegister, "hTheme=%X", theme);
+  PYL_CORE_STEP(fid::ThemeRegister, "hTheme=%X", theme);
   PylTheme* block = themeBlock(theme);
   if (!block) return;
   PylNodeIdentity& node = block->owner->node;
@@ -118,7 +118,7 @@ void pylThemeRegister(HTHEME theme) {
 }
 
 void pylThemeDeRegister(PylThreadContext* caller, HTHEME theme) {
-  PYL_CORE_FUNCTION(fid::ThemeDeRegister, "hTheme=%X", theme);
+  PYL_CORE_STEP(fid::ThemeDeRegister, "hTheme=%X", theme);
   PylTheme* block = themeBlock(theme);
   if (!block) return;
   PylThreadContext* owner = block->owner;
@@ -136,7 +136,7 @@ void pylThemeDeRegister(PylThreadContext* caller, HTHEME theme) {
 }
 
 void pylThemeRelease(PylThreadContext* /*caller*/, HTHEME theme) {
-  PYL_CORE_FUNCTION(fid::ThemeRelease, "hTheme=%X", theme);
+  PYL_CORE_STEP(fid::ThemeRelease, "hTheme=%X", theme);
   PylTheme* block = themeBlock(theme);
   if (!block) return;
   // The next theme's detail starts in this one's block, and the next

@@ -59,7 +59,7 @@ bool takeBase(PylIdState& state) {
 using namespace pyl;
 
 int32_t pylThemeIdUnique(HPYL handle, uint8_t* tail) {
-  PYL_CORE_FUNCTION(fid::ThemeIdUnique, "hPyl=%X", handle);
+  PYL_CORE_STEP(fid::ThemeIdUnique, "hPyl=%X", handle);
   PylThreadContext* context = themeContext(handle);
   if (!context) PYL_RETURN(0);
   PylIdState& state = context->node.idState;
@@ -73,7 +73,7 @@ int32_t pylThemeIdUnique(HPYL handle, uint8_t* tail) {
 }
 
 int32_t pylThemeIdCreate(HPYL handle, HTHEME theme) {
-  PYL_CORE_FUNCTION(fid::ThemeIdCreate, "hPyl=%X hTheme=%X", handle, theme);
+  PYL_CORE_STEP(fid::ThemeIdCreate, "hPyl=%X hTheme=%X", handle, theme);
   auto* block = handleBlock<PylTheme>(theme, PYL_THEME_SIGNATURE);
   if (!block) {
     PYL_RECORD_CORE_ERROR(PYLRC_INVALID_THEME, 1, PYLETYPE_ERROR, "Corrupt or invalid theme");

@@ -45,7 +45,8 @@ int32_t pylSetThreadConfig(PylThreadContext* context, pthread_t thread, PYLCALLR
   std::memset(static_cast<void*>(context), 0, sizeof *context);
   context->ownerThread = thread;
   std::memset(static_cast<void*>(callRecord), 0, sizeof *callRecord);
-  context->callRecord = callRecord;
+  context->callRecordBlock = callRecord;
+  context->callRecordTouched = 1;  // not yet in its reset form
 
   std::string computer = osl::computerName();
   composeNodeName(BSS1_GetEnv("PYLNODENAME", nullptr), computer.c_str(),

@@ -143,8 +143,8 @@ PylThreadContext* pylContextAccess() {
 void pylTerminateThread(PylThreadContext* context) {
   PYL_CORE_FUNCTION(fid::TerminateThread, "context=%p", static_cast<void*>(context));
   if (!context) return;
-  std::free(context->callRecord);
-  context->callRecord = nullptr;
+  std::free(context->callRecordBlock);
+  context->callRecordBlock = nullptr;
   std::free(context->environmentData);
   context->environmentData = nullptr;
   context->flags &= ~(PYL_CTX_ENVDATA | PYL_CTX_FASTPATH);

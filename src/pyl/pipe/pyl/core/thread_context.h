@@ -87,7 +87,10 @@ struct PylThreadContext {
   uint32_t errorActions;
   uint32_t callType;
   PylSystemConfig sysConfig;
-  PYLCALLRECORD* callRecord;
+  // Reached through callRecordOf: the gate clears it only when the call
+  // before touched it.
+  PYLCALLRECORD* callRecordBlock;
+  uint32_t callRecordTouched;
   pthread_t ownerThread;
   uint32_t logMask;
   PylUserLogSettings userLog;
@@ -137,6 +140,15 @@ PylThreadContext* contextOfThread(pthread_t thread);
 // A flag test asked by every block release: inline.
 inline bool contextIsTerminating(const PylThreadContext& context) {
   return context.flags & PYL_CTX_TERMINATING;
+}
+
+// The context's call record, or null when it has none, marked as touched:
+// the next call's gate then clears it, a call that never reaches it leaves
+// it as its gate left it.
+inline PYLCALLRECORD* callRecordOf(PylThreadContext* context) {
+  if (!context || !context->callRecordBlock) return nullptr;
+  context->callRecordTouched = 1;
+  return context->callRecordBlock;
 }
 
 }  // namespace pyl

@@ -91,10 +91,10 @@ using namespace pyl;
 void pylErrorDefaultLogData(PylThreadContext* context, PYLLOGDATA* logData,
                             const PYLERRPROFILE* profile) {
   PYL_CORE_FUNCTION(fid::ErrorDefaultLogData, "context=%p", static_cast<void*>(context));
-  if (!context || !context->callRecord || !logData || !profile) return;
+  if (!context || !callRecordOf(context) || !logData || !profile) return;
   const bool wanted = profile->MessageFlags & (PYLEPMSG_DATA | PYLEPMSG_WORKFLOW);
   if (profile->MaxMsg == 0 || !wanted) return;
-  PYLCALLRECORD& record = *context->callRecord;
+  PYLCALLRECORD& record = *callRecordOf(context);
   const PYLERRMSGDATA& data = record.MessageData;
   LogParts parts{};
   if ((profile->MessageFlags & PYLEPMSG_WORKFLOW) && record.Workflow)

@@ -40,9 +40,9 @@ using namespace pyl;
 int32_t pylErrorGetProfile(PylThreadContext* context, PYLERRPROFILE* profile) {
   PYL_CORE_FUNCTION(fid::ErrorGetProfile, "context=%p", static_cast<void*>(context));
   const PylConnection* connection = context ? resolveConnection(context->callInProgress) : nullptr;
-  if (!connection || !context->callRecord || !profile) PYL_RETURN(0);
+  if (!connection || !callRecordOf(context) || !profile) PYL_RETURN(0);
   SavedErrorStatus saved(*context);
-  const char* candidates[] = {context->callRecord->ErrorProfileName,
+  const char* candidates[] = {callRecordOf(context)->ErrorProfileName,
                               elementProfileName(*connection), subnetProfileName(*connection)};
   for (const char* candidate : candidates) {
     if (!candidate || candidate[0] == '\0') continue;

@@ -64,7 +64,7 @@ void pylErrorProfileCall(PylThreadContext* context, int32_t result) {
   }
   if (result != 0 || context->callInProgress == 0 || context->callState != 0) return;
   pylErrorProfilePerform(context);
-  const PYLCALLRECORD* record = context->callRecord;
+  const PYLCALLRECORD* record = callRecordOf(context);
   if (record && (record->PerformedActions & kMessageWentOn) && putOrGet(context->callType))
     reportSuppressed(*context);
 }

@@ -108,11 +108,11 @@ using namespace pyl;
 
 void pylErrorProfilePerform(PylThreadContext* context) {
   PYL_CORE_FUNCTION(fid::ErrorProfilePerform, "context=%p", static_cast<void*>(context));
-  if (!context || !context->callRecord) return;
+  if (!context || !callRecordOf(context)) return;
   const HPYL handle = context->callInProgress;
   const PylConnection* connection = resolveConnection(handle);
   if (!connection) return;
-  PYLCALLRECORD& record = *context->callRecord;
+  PYLCALLRECORD& record = *callRecordOf(context);
   const PylTheme* theme = handleBlock<PylTheme>(record.Theme, PYL_THEME_SIGNATURE);
   ProfileRun run;
   if (!record.ReportInProgress || !record.Exception) {

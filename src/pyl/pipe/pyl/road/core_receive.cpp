@@ -71,7 +71,7 @@ void takeAnswer(const PYLXGETREC& answer, PylReceiveControl& receive) {
 // get's own buffers may be released or reused before the call ends, so the
 // call record points at a copy the connection keeps until the next get.
 void keepRawMessage(HPYL handle, const PYLXGETREQ& request, PylThreadContext& context) {
-  PYLERRMSGDATA& data = context.callRecord->MessageData;
+  PYLERRMSGDATA& data = callRecordOf(&context)->MessageData;
   data.pRawData = nullptr;
   data.RawDataLen = 0;
   PylConnection* connection = resolveConnection(handle);
@@ -92,10 +92,10 @@ void keepRawMessage(HPYL handle, const PYLXGETREQ& request, PylThreadContext& co
 
 void keepInCallRecord(HPYL handle, const PYLXGETREQ& request, const PylReceiveControl& receive) {
   PylThreadContext* context = pylContextAccess();
-  if (!context || context->callState != 0 || !context->callRecord) return;
+  if (!context || context->callState != 0 || !callRecordOf(context)) return;
   if (!(receive.flags & PYLRECV_BROWSE)) {
-    std::memcpy(context->callRecord->MsgId, request.record.MsgId, PYL_ID_SIZE);
-    std::memcpy(context->callRecord->CorrelId, request.record.CorrelId, PYL_ID_SIZE);
+    std::memcpy(callRecordOf(context)->MsgId, request.record.MsgId, PYL_ID_SIZE);
+    std::memcpy(callRecordOf(context)->CorrelId, request.record.CorrelId, PYL_ID_SIZE);
     keepRawMessage(handle, request, *context);
     context->errorActions |= kCallRecordGot;
   }
@@ -290,8 +290,8 @@ int32_t pylCoreReceiveMessage(HSTOREQ route, PylReceiveControl* receive, PYLMSG*
     releaseAfterFailure(handle, *receive);
     PYL_RETURN(0);
   }
-  if (PylThreadContext* context = pylContextAccess(); context && context->callRecord)
-    copyField(context->callRecord->FormatName, message->FormatName);
+  if (PylThreadContext* context = pylContextAccess(); context && callRecordOf(context))
+    copyField(callRecordOf(context)->FormatName, message->FormatName);
   handWorkflowToTheme(handle, *receive);
   eteAfterReceive(handle, *connection, *receive, *message);
   PYL_RETURN(1);

@@ -122,8 +122,8 @@ bool transformationForbidden(const PylSendControl& send) {
 
 void keepBookkeeping(PylSendControl& send, const PYLMSG& message) {
   PylThreadContext* context = pylContextAccess();
-  if (!context || !context->callRecord) return;
-  PYLCALLRECORD& record = *context->callRecord;
+  if (!context || !callRecordOf(context)) return;
+  PYLCALLRECORD& record = *callRecordOf(context);
   copyField(record.FormatName, message.FormatName);
   if (send.putOptions) {
     std::memcpy(record.MsgId, send.putOptions->MsgId, sizeof record.MsgId);

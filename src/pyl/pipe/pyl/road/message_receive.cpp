@@ -24,7 +24,7 @@ using namespace pyl;
 
 void pylBuildReceiveCtl(HPYL handle, PYLGETCTL* arguments, HTHEME theme, uint32_t extraFlags,
                         PylReceiveControl* receive) {
-  PYL_CORE_FUNCTION(fid::BuildReceiveCtl, "hPyl=%X flags=%X", handle, extraFlags);
+  PYL_CORE_STEP(fid::BuildReceiveCtl, "hPyl=%X flags=%X", handle, extraFlags);
   zeroRecord(*receive);
   receive->handle = handle;
   receive->theme = theme;

@@ -157,9 +157,9 @@ uint32_t confirmationFlags(const PylConnection* connection, HTHEME theme) {
 
 void keepInCallRecord(const PylSendControl& send) {
   PylThreadContext* context = pylContextAccess();
-  if (!context || context->callState != 0 || !context->callRecord) return;
-  context->callRecord->Workflow = send.workflow;
-  copyField(context->callRecord->QueueName, pylWorkflowRoute(send.workflow, 0)->TargetQueue);
+  if (!context || context->callState != 0 || !callRecordOf(context)) return;
+  callRecordOf(context)->Workflow = send.workflow;
+  copyField(callRecordOf(context)->QueueName, pylWorkflowRoute(send.workflow, 0)->TargetQueue);
   // A message that answers someone goes to the exception service when it fails.
   if (!(send.flags & PYLSEND_REQUEST)) context->errorActions |= PYLACTION_EMS;
 }
@@ -182,7 +182,7 @@ using namespace pyl;
 
 void pylBuildSendCtl(HPYL handle, PYLSERVICE* service, PYLPUTCTL* arguments, HTHEME theme,
                      uint32_t extraFlags, PylSendControl* send) {
-  PYL_CORE_FUNCTION(fid::BuildSendCtl, "hPyl=%X flags=%X", handle, extraFlags);
+  PYL_CORE_STEP(fid::BuildSendCtl, "hPyl=%X flags=%X", handle, extraFlags);
   *send = PylSendControl{};
   send->handle = handle;
   send->theme = theme;

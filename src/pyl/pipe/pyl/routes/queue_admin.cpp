@@ -30,8 +30,8 @@ int32_t pylQueueDelete(HPYL handle, const char* routeName, uint32_t flags) {
   }
   char name[PYL_NAME_FIELD] = {};
   std::memcpy(name, routeName, strnlen(routeName, PYL_ROUTE_NAME_MAX));
-  if (connection->context->callState == 0 && connection->context->callRecord)
-    std::memcpy(connection->context->callRecord->QueueName, name, PYL_ROUTE_NAME_MAX);
+  if (connection->context->callState == 0 && callRecordOf(connection->context))
+    std::memcpy(callRecordOf(connection->context)->QueueName, name, PYL_ROUTE_NAME_MAX);
   char cut[PYL_NAME_FIELD];
   copyNameCutFill(cut, name);
   RouteNameParts parts;
@@ -53,7 +53,7 @@ int32_t pylQueueDelete(HPYL handle, const char* routeName, uint32_t flags) {
 }
 
 int32_t pylQueueSyncpoint(HPYL handle, uint32_t syncType, PYLSYNC* sync) {
-  PYL_CORE_FUNCTION(fid::QueueSyncpoint, "hPyl=%X type=%u", handle, syncType);
+  PYL_CORE_STEP(fid::QueueSyncpoint, "hPyl=%X type=%u", handle, syncType);
   if (pylXportSyncpoint(handle, syncType, sync)) PYL_RETURN(1);
   pylCacheRouteDisableOnLostTransport(handle);
   PYL_RETURN(0);

@@ -29,8 +29,8 @@ inline constexpr size_t PYL_STORAGE_QUEUE_MAX = 49;
 // error reports can.
 void noteQueueName(std::string_view name) {
   PylThreadContext* context = pylContextAccess();
-  if (!context || context->callState != 0 || !context->callRecord) return;
-  char(&field)[PYL_PROFILE_NAME_SIZE] = context->callRecord->QueueName;
+  if (!context || context->callState != 0 || !callRecordOf(context)) return;
+  char(&field)[PYL_PROFILE_NAME_SIZE] = callRecordOf(context)->QueueName;
   std::memset(field, 0, sizeof field);
   std::memcpy(field, name.data(), std::min(name.size(), sizeof field));
 }

@@ -98,7 +98,7 @@ int32_t pylServiceSetTrailerQuiet(HPYL handle, PylSendControl* send, uint32_t me
 bool pylServiceSetTrailerTraceShut() { return traceGateShut(pylTraceGate_); }
 
 int32_t pylServiceFreeTrailer(HPYL handle) {
-  PYL_CORE_FUNCTION(fid::ServiceFreeTrailer, "hPyl=%X", handle);
+  PYL_CORE_STEP(fid::ServiceFreeTrailer, "hPyl=%X", handle);
   PylThreadContext* context = sendingContext(handle);
   if (!context) PYL_RETURN(0);
   // The block stays for the next send.

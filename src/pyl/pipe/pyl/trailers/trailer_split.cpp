@@ -48,8 +48,8 @@ void adoptReceivedTheme(HPYL handle, PylReceiveControl& receive, const PYLXGETRE
     own->idSet = 1;
   }
   PylThreadContext* context = pylContextAccess();
-  if (context && context->callState == 0 && context->callRecord)
-    context->callRecord->Theme = receive.theme;
+  if (context && context->callState == 0 && callRecordOf(context))
+    callRecordOf(context)->Theme = receive.theme;
 }
 
 }  // namespace

@@ -363,7 +363,7 @@ TEST_F(Checks, PutCompletesThemeDefaultsAndCallRecord) {
   // A datagram closes its theme whatever the defaults.
   EXPECT_EQ(call.put.Options & 0xF0, PYLPOPT_NEWTHEME | PYLPOPT_CLOSETHEME);
   EXPECT_TRUE(call.putControl.Flags & PYLPUTCTL_CHECKED);
-  const PYLCALLRECORD& record = *context_->callRecord;
+  const PYLCALLRECORD& record = *callRecordOf(context_);
   EXPECT_EQ(record.MessageData.Priority, 4);
   EXPECT_EQ(record.MessageData.pNotifyMsg, call.data);
   EXPECT_EQ(record.FailedSync, &call.sync);
@@ -384,7 +384,7 @@ TEST_F(Checks, GetThemeDefaultsFollowTheSelectors) {
     gate(call);
     EXPECT_EQ(pylCheckGetParms(handle_, &call.getControl, 0x60), 1);
     EXPECT_EQ(call.get.ReceiveOptions, c.expected);
-    EXPECT_EQ((context_->callRecord->DisallowedActions & PYLCALLREC_PEEK) != 0,
+    EXPECT_EQ((callRecordOf(context_)->DisallowedActions & PYLCALLREC_PEEK) != 0,
               (c.options & PYLGOPT_PEEKFIRST) != 0);
     pylErrorEndCall(*context_);
     marked_ = 0;

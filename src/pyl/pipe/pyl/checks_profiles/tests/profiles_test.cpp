@@ -103,7 +103,7 @@ TEST_F(Profiles, Version2PutOptionsGetTheResultButNoVersion3Outputs) {
   EXPECT_STREQ(control.WorkMessage.FormatName, "fmt");
   EXPECT_EQ(control.WorkOptions.Options, PYLPOPT_DATAGRAM);
   EXPECT_STREQ(control.WorkOptions.ErrorProfile, "ERRS");
-  EXPECT_STREQ(context_->callRecord->ErrorProfileName, "ERRS");
+  EXPECT_STREQ(callRecordOf(context_)->ErrorProfileName, "ERRS");
 
   PYL_RECORD_CORE_ERROR(PYLRC_INVALID_ROUTE, 9, PYLETYPE_ERROR, "route");
   control.WorkOptions.hFromILS = 77;

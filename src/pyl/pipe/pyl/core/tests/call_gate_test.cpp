@@ -1,10 +1,12 @@
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "core/call_gate.h"
 #include "core/call_record.h"
 #include "core/route_handles.h"
 #include "core/tests/test_support.h"
+#include "core/thread_context.h"
 #include "pylxtra/pyl_error_codes.h"
 
 namespace pyl {
@@ -40,8 +42,8 @@ TEST_F(CallGate, AcceptsAndMarksTheCall) {
   EXPECT_EQ(r.connection, resolveConnection(handle_));
   EXPECT_EQ(r.context->callInProgress, handle_);
   EXPECT_EQ(r.context->callType, 6u);
-  EXPECT_EQ(r.context->callRecord->MessageData.Version, PYLERRMSGDATA_VERSION);
-  EXPECT_EQ(r.context->callRecord->Reserved, -1);
+  EXPECT_EQ(callRecordOf(r.context)->MessageData.Version, PYLERRMSGDATA_VERSION);
+  EXPECT_EQ(callRecordOf(r.context)->Reserved, -1);
 }
 
 TEST_F(CallGate, RefusesNullGarbageAndFreedHandles) {
@@ -124,15 +126,94 @@ TEST_F(CallGate, ElementTypeChecks) {
 TEST_F(CallGate, KeepQueueNameSurvivesTheReset) {
   handle_ = test::newConnection();
   GateResult first = pass(handle_, 0);
-  std::strcpy(first.context->callRecord->QueueName, "Q@QM@NET@MQSeries");
-  first.context->callRecord->Actions = 5;
+  std::strcpy(callRecordOf(first.context)->QueueName, "Q@QM@NET@MQSeries");
+  callRecordOf(first.context)->Actions = 5;
   pylErrorEndCall(*first.context);
   GateResult second = pass(handle_, PYLGATE_KEEP_QUEUE_NAME);
-  EXPECT_STREQ(second.context->callRecord->QueueName, "Q@QM@NET@MQSeries");
-  EXPECT_EQ(second.context->callRecord->Actions, 0u);
+  EXPECT_STREQ(callRecordOf(second.context)->QueueName, "Q@QM@NET@MQSeries");
+  EXPECT_EQ(callRecordOf(second.context)->Actions, 0u);
   pylErrorEndCall(*second.context);
   GateResult third = pass(handle_, 0);
-  EXPECT_STREQ(third.context->callRecord->QueueName, "");
+  EXPECT_STREQ(callRecordOf(third.context)->QueueName, "");
+}
+
+// The record as the gate leaves it, read without touching it.
+const PYLCALLRECORD& untouchedRecord(HPYL handle) {
+  return *resolveConnection(handle)->context->callRecordBlock;
+}
+
+bool inResetForm(const PYLCALLRECORD& record, const char* queueName) {
+  PYLCALLRECORD expected;
+  std::memset(static_cast<void*>(&expected), 0, sizeof expected);
+  resetCallRecord(expected);
+  std::strcpy(expected.QueueName, queueName);
+  return std::memcmp(&record, &expected, sizeof expected) == 0;
+}
+
+// Whatever a call wrote into the record, the next call finds it reset,
+// also when calls in between never reached it; a kept queue name lasts
+// only as long as the calls keep it; a refused or nested call leaves the
+// record as it was.
+TEST_F(CallGate, EveryCallFindsTheRecordResetWhateverTheCallsBeforeDid) {
+  handle_ = test::newConnection();
+  const HPYL handle = handle_;
+  enum Step { Write, Nested, End, Pass, PassKeep, Refused };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool reset;             // else the written bytes stand
+    const char* queueName;  // the reset form's
+  };
+  const Case cases[] = {
+      {"a call after the writer", {Write, End, Pass}, true, ""},
+      {"a call after one that left it", {Write, End, Pass, Pass}, true, ""},
+      {"a call after one that kept the queue", {Write, End, PassKeep, Pass}, true, ""},
+      {"two calls that keep the queue", {Write, End, PassKeep, PassKeep}, true, "Q@QM"},
+      {"a nested call in the writer", {Write, Nested, End}, false, ""},
+      {"a refused call after the writer", {Write, End, Refused}, false, ""},
+      {"a call after a refused one", {Write, End, Refused, Pass}, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PylThreadContext* context = nullptr;
+    for (Step step : c.steps) {
+      switch (step) {
+        case Write: {
+          context = pass(handle, 0).context;
+          PYLCALLRECORD* record = callRecordOf(context);
+          std::memset(static_cast<void*>(record), 0x5A, sizeof *record);
+          // The name's tail stays 0x5A: a kept name keeps all its bytes.
+          std::strcpy(record->QueueName, "Q@QM");
+          break;
+        }
+        case Nested:
+          EXPECT_EQ(pass(handle, PYLGATE_NESTED | PYLGATE_UNMARKED).accepted, 1);
+          break;
+        case End:
+          pylErrorEndCall(*context);
+          break;
+        case Pass:
+        case PassKeep:
+          pylErrorEndCall(*pass(handle, step == Pass ? 0 : PYLGATE_KEEP_QUEUE_NAME).context);
+          break;
+        case Refused:
+          EXPECT_EQ(pass(0xDEADBEEFu, 0).accepted, 0);
+          break;
+      }
+    }
+    PYLCALLRECORD record = untouchedRecord(handle);
+    if (!c.reset) {
+      EXPECT_STREQ(record.QueueName, "Q@QM");
+      EXPECT_EQ(record.Actions, 0x5A5A5A5Au);
+      continue;
+    }
+    char expectedName[sizeof record.QueueName];
+    std::memset(expectedName, c.queueName[0] ? 0x5A : 0, sizeof expectedName);
+    std::strcpy(expectedName, c.queueName);
+    EXPECT_EQ(std::memcmp(record.QueueName, expectedName, sizeof expectedName), 0);
+    std::memset(record.QueueName, 0, sizeof record.QueueName);
+    EXPECT_TRUE(inResetForm(record, ""));
+  }
 }
 
 }  // namespace

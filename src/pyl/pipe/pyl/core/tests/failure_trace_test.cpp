@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/failure_trace.h"
+#include "core/function_ids.h"
 #include "core/record_error.h"
 #include "core/tests/test_support.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -66,19 +67,25 @@ TEST_F(FailureTrace, RingWrapsAndKeepsTheNewestRecords) {
   EXPECT_TRUE(ffdcFlags() & PYLFFDC_WRAPPED);
 }
 
+// A traced function writes its entry and exit; a step that only runs
+// inside traced calls (a library block's allocation) writes none of its own.
 TEST_F(FailureTrace, TracedCoreFunctionsRecordTheirCalls) {
   startTrace(64);
   HPYL connection = test::newConnection();
   test::endConnection(connection);
   PYLFFDCRECORD records[64];
   uint32_t count = ffdcCopyRecords(records, 64);
-  bool sawAllocEntry = false, sawAllocExit = false;
+  bool sawEntry = false, sawExit = false, sawStep = false;
   for (uint32_t i = 0; i < count; ++i) {
-    sawAllocEntry |= records[i].FunctionId == 4007 && records[i].Kind == PYLFFDC_ENTRY;
-    sawAllocExit |= records[i].FunctionId == 4007 && records[i].Kind == PYLFFDC_EXIT_VALUE;
+    const uint32_t id = records[i].FunctionId;
+    sawEntry |= id == fid::BufferTerminate && records[i].Kind == PYLFFDC_ENTRY;
+    sawExit |= id == fid::BufferTerminate &&
+               (records[i].Kind == PYLFFDC_EXIT || records[i].Kind == PYLFFDC_EXIT_VALUE);
+    sawStep |= id == fid::BufferAlloc;
   }
-  EXPECT_TRUE(sawAllocEntry);
-  EXPECT_TRUE(sawAllocExit);
+  EXPECT_TRUE(sawEntry);
+  EXPECT_TRUE(sawExit);
+  EXPECT_FALSE(sawStep);
 }
 
 TEST_F(FailureTrace, DumpDecisionFollowsErrorTypeAndConditions) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "core/record_error.h"
@@ -128,6 +129,65 @@ TEST_F(RecordError, TextsMeasuredOnceAreRightAfterAnyOtherRecord) {
   storeKept(PYLETYPE_ERROR | PYLETYPE_FORCE_MAIN);
   expectKept(context().errorInfo.Main);
   expectKept(context().errorInfo.Sub);
+}
+
+// The success every call stores at its end, after the gate cleared the
+// status: whatever the call before left, the main record is the success
+// with its own words and texts; an error of the call itself stays main and
+// the success goes below it.
+TEST_F(RecordError, EachCallsSuccessIsStoredWhateverTheCallBeforeLeft) {
+  static const ErrorInfoTexts kept = errorInfoTexts("/src/call_end.cpp", nullptr, nullptr);
+  auto storeSuccess = [&] {
+    pylStoreErrInfo(&context(), 0, PYLRC_OK, PYLOPTYPE_PYL, PYLRC_OK, 0, PYLETYPE_ERROR, 42, kept);
+  };
+  auto expectSuccess = [](const PYLSUBERRINFO_1& info) {
+    EXPECT_EQ(info.Signature, PYLSUBERRINFO_SIGNATURE);
+    EXPECT_EQ(info.LastCompCode, 0u);
+    EXPECT_EQ(info.LastReturnCode, uint32_t{PYLRC_OK});
+    EXPECT_EQ(info.LastReason, uint32_t{PYLRC_OK});
+    EXPECT_EQ(info.LastPosition, 0);
+    EXPECT_EQ(info.LastErrorType, uint32_t{PYLETYPE_ERROR});
+    EXPECT_EQ(info.LastLineNum, 42u);
+    EXPECT_STREQ(info.LastModule, "call_end.cpp");
+    EXPECT_EQ(info.LastFunction, nullptr);
+    EXPECT_EQ(info.Data, nullptr);
+    EXPECT_EQ(info.DataLen, 0u);
+  };
+  struct Case {
+    const char* before;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"a success", [] {}},
+      {"a failure", [this] { record(PYLRC_INVALID_THEME, PYLETYPE_ERROR, "failed"); }},
+      {"a failure with a sub result",
+       [this] {
+         record(PYLRC_INVALID_THEME, PYLETYPE_ERROR, "first");
+         record(PYLRC_INVALID_ROUTE, PYLETYPE_ERROR | PYLETYPE_PUSH, "pushed");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    clearRecordedErrors(context());
+    storeSuccess();
+    c.run();
+    clearRecordedErrors(context());
+    storeSuccess();
+    EXPECT_EQ(context().errorInfo.Status, uint32_t{PYLERRSTAT_MAIN});
+    expectSuccess(context().errorInfo.Main);
+    // Stored again within the same call, it goes below the first.
+    storeSuccess();
+    EXPECT_EQ(context().errorInfo.Status, uint32_t{PYLERRSTAT_MAIN | PYLERRSTAT_SUB});
+    expectSuccess(context().errorInfo.Main);
+    expectSuccess(context().errorInfo.Sub);
+  }
+  // An error of the call itself stays the main result.
+  clearRecordedErrors(context());
+  record(PYLRC_INVALID_THEME, PYLETYPE_ERROR, "in this call");
+  storeSuccess();
+  EXPECT_EQ(context().errorInfo.Status, uint32_t{PYLERRSTAT_MAIN | PYLERRSTAT_SUB});
+  EXPECT_STREQ(context().errorInfo.Main.Data, "in this call");
+  expectSuccess(context().errorInfo.Sub);
 }
 
 TEST_F(RecordError, DefaultLogMaskLogsErrorsButNotTransients) {

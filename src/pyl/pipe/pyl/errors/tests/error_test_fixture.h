@@ -25,7 +25,7 @@ class FailedCall {
   FailedCall(const FailedCall&) = delete;
   FailedCall& operator=(const FailedCall&) = delete;
 
-  PYLCALLRECORD& record() { return *context_->callRecord; }
+  PYLCALLRECORD& record() { return *callRecordOf(context_); }
   PylThreadContext& context() { return *context_; }
   // The message of the failed put as the put checks note it.
   void notifyMessage(std::string& data);

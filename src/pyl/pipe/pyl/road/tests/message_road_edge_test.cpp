@@ -1,7 +1,5 @@
 // Edge cases of the road on one thread: message types, refused sends,
 // native routes, buffers too small and formats the receiver does not know.
-#include <dlfcn.h>
-#include <link.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <string_view>
 
 #include "conversion/message_utilities.h"
 #include "core/buffer_blocks.h"
@@ -20,6 +17,7 @@
 #include "core/handle_table.h"
 #include "core/sys_log.h"
 #include "core/tests/failure_records.h"
+#include "core/tests/loopback_down.h"
 #include "core/theme_block.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "road/tests/message_road_fixture.h"
@@ -27,44 +25,9 @@
 #include "routes/transport_manager.h"
 #include "test_exits/fixture_directory.h"
 #include "test_exits/loopback_advisory.h"
-#include "test_exits/loopback_control.h"
 
 namespace pyl::test {
 namespace {
-
-// The loopback library the core loaded, found by its file name.
-int findLoopback(dl_phdr_info* info, size_t, void* path) {
-  const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-  if (!name.ends_with("/libpylloopback.so")) return 0;
-  *static_cast<std::string*>(path) = name;
-  return 1;
-}
-
-// Makes one loopback queue's transport unavailable for the life of the
-// object.
-class ScopedLoopbackDown {
- public:
-  explicit ScopedLoopbackDown(const char* queue) {
-    std::string path;
-    dl_iterate_phdr(findLoopback, &path);
-    library_ = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (library_)
-      set_ = reinterpret_cast<test_exits::LoopbackSetUnavailable>(
-          dlsym(library_, test_exits::kLoopbackSetUnavailable));
-    EXPECT_NE(set_, nullptr) << "the loopback exit is not loaded";
-    if (set_) set_(queue);
-  }
-  ~ScopedLoopbackDown() {
-    if (set_) set_(nullptr);
-    if (library_) dlclose(library_);
-  }
-  ScopedLoopbackDown(const ScopedLoopbackDown&) = delete;
-  ScopedLoopbackDown& operator=(const ScopedLoopbackDown&) = delete;
-
- private:
-  void* library_ = nullptr;
-  test_exits::LoopbackSetUnavailable set_ = nullptr;
-};
 
 class MessageRoadEdges : public MessageRoadTest {
  protected:

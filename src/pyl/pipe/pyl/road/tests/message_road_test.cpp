@@ -84,7 +84,7 @@ TEST_F(MessageRoundTrip, RequestAndResponseTravelWithAllTheirTrailers) {
               "tag-1");
     EXPECT_EQ(request.message.MsgType, 1);
     // The theme identifier travelled behind the correlation identifier.
-    serverThemeId.assign(reinterpret_cast<const char*>(pylContextAccess()->callRecord->ThemeId),
+    serverThemeId.assign(reinterpret_cast<const char*>(callRecordOf(pylContextAccess())->ThemeId),
                          PYL_THEME_ID_SIZE);
     const PylTheme* block = handleBlock<PylTheme>(theme, PYL_THEME_SIGNATURE);
     ASSERT_NE(block, nullptr);

@@ -119,9 +119,9 @@ TEST_F(TrailerRoundTripTest, SplitGivesBackWhatWasSent) {
               std::string(PYL_ID_SIZE, 'm'));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(received_.CorrelId), PYL_ID_SIZE),
               std::string(PYL_ID_SIZE, 'c'));
-    EXPECT_EQ(
-        std::string(reinterpret_cast<char*>(pylContextAccess()->callRecord->ThemeId), PYL_ID_SIZE),
-        std::string(themeId_, PYL_ID_SIZE));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(callRecordOf(pylContextAccess())->ThemeId),
+                          PYL_ID_SIZE),
+              std::string(themeId_, PYL_ID_SIZE));
     EXPECT_EQ(received_.Format, 7);
     EXPECT_STREQ(received_.FormatName, "pylMsg00000007");
     EXPECT_EQ(received_.Persistence, 1);
