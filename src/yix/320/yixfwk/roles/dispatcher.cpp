@@ -197,6 +197,7 @@ void yixDispatcher::operation(int64_t waitMs) {
     if (!queue_.empty()) {
       next = std::move(queue_.front());
       queue_.pop_front();
+      routing_ = true;
     }
   }
   if (!next) {
@@ -204,6 +205,8 @@ void yixDispatcher::operation(int64_t waitMs) {
     return;
   }
   if (next->type == kForcedStop || process_event(next.get(), nullptr) == -3) endOnThread(false);
+  std::lock_guard<std::mutex> lock(mutex_);
+  routing_ = false;
 }
 
 int yixDispatcher::initComponents(yixDispatcherConfig::URDOPMODE mode) {

@@ -3,9 +3,13 @@
 // it, and in the Synchronous mode a synchronizer's user data and commit to
 // the server whose importer holds the request. Through the queue each cost
 // two more thread switches, one of them the dispatcher's wake-up, on every
-// message. What cannot be handed over goes the queue's way, as before.
+// message. What cannot be handed over goes the queue's way, as before, and
+// so does everything while the queue holds or the thread routes an event:
+// a poster's events keep their order.
 #include "dispatcher_lookup.h"
 #include "yixfw320/yix_dispatcher.h"
+
+bool yixDispatcher::idle() const { return accepting_ && queue_.empty() && !routing_; }
 
 bool yixDispatcher::replyDirectly(yixTriggerEvent* event) {
   if (event->type != 22 && event->type != 23) return false;
@@ -18,7 +22,7 @@ bool yixDispatcher::replyDirectly(yixTriggerEvent* event) {
   if (!sync) return false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!accepting_ || !sync->evalEvent(event)) return false;
+    if (!idle() || !sync->evalEvent(event)) return false;
   }
   return sync->event(event, false) == 0;
 }
@@ -38,7 +42,7 @@ bool yixDispatcher::forwardDirectly(yixTriggerEvent* event) {
   if (!server) return false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-      if (!accepting_ || !routesDirectly_ || dispatchState_ != kRunning) return false;
+    if (!idle() || !routesDirectly_ || dispatchState_ != kRunning) return false;
   }
   return server->event(event) == 0;
 }

@@ -128,6 +128,8 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   // as target, whose importer holds the request; false leaves it to the
   // queue and the owner the work queue names.
   bool forwardDirectly(yixTriggerEvent* event);
+  // Accepting, with nothing queued and nothing being routed; under mutex_.
+  bool idle() const;
   // Set or clear a synchronizer or server of the configuration under
   // lifeMutex_, which a direct hand-over holds: none goes meanwhile.
   void placeSynchronizer(yixSynchronizerConfig& config, yixSynchronizer* synchronizer);
@@ -151,6 +153,10 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   bool accepting_ = false;
   // The Synchronous mode's direct hand-over of commits (forwardDirectly).
   bool routesDirectly_ = false;
+  // The thread is routing an event it took off the queue. A direct
+  // hand-over waits for an empty queue and no routing, so it never
+  // overtakes what its poster queued before.
+  bool routing_ = false;
   std::deque<std::unique_ptr<yixTriggerEvent>> queue_;
   std::deque<std::unique_ptr<yixTriggerEvent>> deferred_;
 

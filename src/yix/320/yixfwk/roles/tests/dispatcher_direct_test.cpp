@@ -1,7 +1,7 @@
 // A component's reply reaches the synchronizer that waits for it on the
 // replying thread, and in the Synchronous mode a synchronizer's commit and
-// user data reach the server it names, whatever the dispatcher thread is
-// doing; what cannot be handed over goes the dispatcher's way as before,
+// user data reach the server it names, when the dispatcher has nothing
+// queued or in hand; everything else goes the dispatcher's way as before,
 // and a stop meanwhile leaves nothing with a synchronizer that is gone.
 #include <gtest/gtest.h>
 
@@ -76,9 +76,7 @@ class DirectTest : public DispatcherTest {
         std::unique_lock<std::mutex> lock(holdMutex_);
         held_ = true;
         holdChanged_.notify_all();
-        // Longer than a poll: a reply that waited for the dispatcher
-        // thread arrives only after the poll gave up.
-        holdChanged_.wait_for(lock, std::chrono::seconds(120), [this] { return released_; });
+        holdChanged_.wait_for(lock, std::chrono::seconds(60), [this] { return released_; });
         return false;
       };
     };
@@ -119,26 +117,53 @@ class DirectTest : public DispatcherTest {
   bool released_ = false;
 };
 
-// The dispatcher thread is held inside a hand-over of inbound work; a
-// reply posted meanwhile reaches the synchronizer all the same, once.
-TEST_F(DirectTest, AReplyDoesNotWaitForTheDispatcherThread) {
+// The poster's thread hands a reply over itself when the dispatcher has
+// nothing queued or in hand.
+TEST_F(DirectTest, AReplyIsHandedOverOnTheReplyingThread) {
+  std::mutex mutex;
+  std::vector<std::thread::id> by;
+  configureSynchronizer = [&](TestSynchronizer& sync) {
+    sync.refuses = [&](const yixTriggerEvent& event) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (event.type == 22) by.push_back(std::this_thread::get_id());
+      return false;
+    };
+  };
+  start();
+  post(made(22, "S", "P", "T-reply"));
+  ASSERT_TRUE(pollUntil([&] { return syncCount(22) == 1; }));
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(by, std::vector<std::thread::id>{std::this_thread::get_id()});
+}
+
+// While the dispatcher thread routes an event, a reply and a commit wait
+// in its queue behind it, so they overtake nothing a poster queued before;
+// each arrives once.
+TEST_F(DirectTest, WhileTheDispatcherRoutesHandOversWaitInItsQueue) {
+  useMode("Synchronous");
   holdDispatcherOnRequest();
   start();
+  uint8_t tid[24] = {};
+  std::memcpy(tid, "T-held", 6);
+  storeTransaction(tid, yixInbound, "S", 2);
   ASSERT_TRUE(dispatcherHeld());
-  post(made(22, "S", "P", "T-reply"));
-  const bool arrived = pollUntil([&] { return syncCount(22) == 1; });
+  post(made(22, "S", "P", "T-held"));
+  yixTransactionEvent* commit = made(20, "P", "S", "T-held");
+  commit->code = 1;
+  post(commit);
+  EXPECT_EQ(given(yixRole::Importer, 20).size(), 0u);
   release();
-  ASSERT_TRUE(arrived);
-  ASSERT_TRUE(pollUntil([&] { return syncCount(1) == 1; }));
-  EXPECT_EQ(tidsSeen(22), std::vector<std::string>{"T-reply"});
-  EXPECT_EQ(tidsSeen(1), std::vector<std::string>{"T-request"});
+  ASSERT_TRUE(pollUntil([&] { return syncCount(22) == 1 && syncCount(1) == 1; }));
+  ASSERT_TRUE(pollUntil([&] { return given(yixRole::Importer, 20).size() == 1; }));
+  EXPECT_NE(given(yixRole::Importer, 20)[0].by, std::this_thread::get_id());
+  EXPECT_EQ(tidsSeen(22), std::vector<std::string>{"T-held"});
 }
 
 // A synchronizer's commit or user data of an inbound transaction, sent to
 // the server that gave it the request: in the Synchronous mode the
-// importer has it when the post returns, with the dispatcher thread held;
-// in the Asynchronous mode it waits for the dispatcher, which finds the
-// owner in the work queue. Either way the importer gets it once.
+// poster's thread hands it to the importer; in the Asynchronous mode the
+// dispatcher thread does, after finding the owner in the work queue.
+// Either way the importer gets it once.
 struct ForwardCase {
   const char* mode;
   int kind;
@@ -153,14 +178,12 @@ class ForwardTest : public DirectTest, public ::testing::WithParamInterface<Forw
   }
 };
 
-TEST_P(ForwardTest, ReachesTheImporterOnceAndWithoutTheDispatcherOnlyWhenSynchronous) {
+TEST_P(ForwardTest, ReachesTheImporterOnceOnThePostersThreadOnlyWhenSynchronous) {
   const ForwardCase c = GetParam();
-  holdDispatcherOnRequest();
   start();
   uint8_t tid[24] = {};
   std::memcpy(tid, "T-forward", 9);
   storeTransaction(tid, yixInbound, "S", 2);
-  ASSERT_TRUE(dispatcherHeld());
   yixTransactionEvent* work = made(c.kind, "P", "S", "T-forward");
   work->code = 1;
   if (c.kind == YIX_USER_DATA) {
@@ -177,14 +200,13 @@ TEST_P(ForwardTest, ReachesTheImporterOnceAndWithoutTheDispatcherOnlyWhenSynchro
     work = data;
   }
   post(work);
-  EXPECT_EQ(given(yixRole::Importer, c.kind).size(), c.direct ? 1u : 0u);
-  release();
   ASSERT_TRUE(pollUntil([&] { return given(yixRole::Importer, c.kind).size() == 1; }));
-  ASSERT_TRUE(pollUntil([&] { return syncCount(1) == 1; }));
-  EXPECT_EQ(given(yixRole::Importer, c.kind).size(), 1u);
-  EXPECT_EQ(given(yixRole::Importer, c.kind)[0].tid, "T-forward");
-  EXPECT_EQ(given(yixRole::Importer, c.kind)[0].target, "S");
+  const Seen seen = given(yixRole::Importer, c.kind)[0];
+  EXPECT_EQ(seen.by == std::this_thread::get_id(), c.direct);
+  EXPECT_EQ(seen.tid, "T-forward");
+  EXPECT_EQ(seen.target, "S");
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
+  EXPECT_EQ(given(yixRole::Importer, c.kind).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ForwardTest,
@@ -196,22 +218,21 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForwardTest,
 // A commit that names no server, or comes from a component rather than a
 // synchronizer, goes the dispatcher's way: to the owner the work queue
 // names.
-TEST_F(DirectTest, ACommitNotFromASynchronizerToAServerWaitsForTheDispatcher) {
+TEST_F(DirectTest, ACommitNotFromASynchronizerToAServerGoesTheDispatchersWay) {
   useMode("Synchronous");
-  holdDispatcherOnRequest();
   start();
   uint8_t tid[24] = {};
   std::memcpy(tid, "T-owner", 7);
   storeTransaction(tid, yixInbound, "S", 2);
-  ASSERT_TRUE(dispatcherHeld());
   for (const char* from : {"P", "S"}) {
-    yixTransactionEvent* commit = made(20, from, std::strcmp(from, "P") == 0 ? "Nobody" : "S", "T-owner");
+    yixTransactionEvent* commit =
+        made(20, from, std::strcmp(from, "P") == 0 ? "Nobody" : "S", "T-owner");
     commit->code = 1;
     post(commit);
   }
-  EXPECT_EQ(given(yixRole::Importer, 20).size(), 0u);
-  release();
   ASSERT_TRUE(pollUntil([&] { return given(yixRole::Importer, 20).size() == 2; }));
+  for (const Seen& seen : given(yixRole::Importer, 20))
+    EXPECT_NE(seen.by, std::this_thread::get_id());
 }
 
 // Replies of one thread arrive in the order they were made, each once.
@@ -262,7 +283,8 @@ TEST_F(DirectTest, HandOversDuringAStopReachNothingThatIsGone) {
     while (!go) std::this_thread::yield();
     for (int i = 0; i < 100000; ++i) {
       const bool reply = i % 2 == 0;
-      yixTransactionEvent* event = made(reply ? 22 : 20, reply ? "S" : "P", reply ? "P" : "S", "T-stop");
+      yixTransactionEvent* event =
+          made(reply ? 22 : 20, reply ? "S" : "P", reply ? "P" : "S", "T-stop");
       event->code = 1;
       if (dispatcher_->event(event, false) != 0) {
         delete event;
