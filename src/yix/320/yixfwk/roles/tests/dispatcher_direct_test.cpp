@@ -99,12 +99,6 @@ class DirectTest : public DispatcherTest {
     release();
     DispatcherTest::TearDown();
   }
-  std::vector<Seen> given(yixRole role, int type) {
-    std::vector<Seen> found;
-    for (auto& [who, seen] : roleLog())
-      if (who == role && seen.type == type) found.push_back(seen);
-    return found;
-  }
 
   KString nobody_{"Nobody"};
   yixVelaMessage message_;
