@@ -80,6 +80,8 @@ int yixDispatcher::event(yixTriggerEvent* event, bool priority) {
   // A write waiting for room on the work queue's disk (on this thread or a
   // component's) would hold the stop up for as long as the disk is full.
   if ((event->type == kStop || event->type == kForcedStop) && descriptor_) descriptor_->stopWaits();
+  if (!priority && !thread().isOwnThread() && (replyDirectly(event) || forwardDirectly(event)))
+    return 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!accepting_) return -1;
@@ -133,6 +135,10 @@ int yixDispatcher::procedure(void*) {
   if (connectToVela("Dispatcher", text(controlElement_), true, true, config_, storage_) == 0) {
     setRunState(kRunning);
     mode_ = yixfwk::readOpMode(*config_);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      routesDirectly_ = mode_ == yixDispatcherConfig::Synchronous;
+    }
     if (initComponents(mode_) != 0 || cleanupStorage() != 0 || startComponents() != 0)
       endOnThread(true);
     int64_t stageStart = -1;
@@ -191,6 +197,7 @@ void yixDispatcher::operation(int64_t waitMs) {
     if (!queue_.empty()) {
       next = std::move(queue_.front());
       queue_.pop_front();
+      routing_ = true;
     }
   }
   if (!next) {
@@ -198,6 +205,8 @@ void yixDispatcher::operation(int64_t waitMs) {
     return;
   }
   if (next->type == kForcedStop || process_event(next.get(), nullptr) == -3) endOnThread(false);
+  std::lock_guard<std::mutex> lock(mutex_);
+  routing_ = false;
 }
 
 int yixDispatcher::initComponents(yixDispatcherConfig::URDOPMODE mode) {
@@ -209,7 +218,7 @@ int yixDispatcher::initComponents(yixDispatcherConfig::URDOPMODE mode) {
       failed = true;
       continue;
     }
-    server->setServer(new yixServer(server, mode, this, descriptor_.get(), parts_.roles));
+    placeServer(*server, new yixServer(server, mode, this, descriptor_.get(), parts_.roles));
   }
   for (int i = 0; i < config_->getNumClients(); ++i) {
     yixClientConfig* client = nullptr;
@@ -238,7 +247,7 @@ int yixDispatcher::initComponents(yixDispatcherConfig::URDOPMODE mode) {
       failed = true;
       continue;
     }
-    sync->setSynchronizer(made.release());
+    placeSynchronizer(*sync, made.release());
   }
   if (failed) return -1;
   return yixfwk::opModeFits(mode, config_->getNumServers(), config_->getNumClients()) ? 0 : -1;
@@ -345,9 +354,9 @@ int yixDispatcher::endOnThread(bool orderly) {
 void yixDispatcher::destroyComponents(bool onlyIdle) {
   // Each is taken out of its configuration before it goes; its destructor
   // joins its threads.
-  yixfwk::forEachServer(*config_, [onlyIdle](yixServerConfig& config, yixServer& server) {
+  yixfwk::forEachServer(*config_, [this, onlyIdle](yixServerConfig& config, yixServer& server) {
     if (onlyIdle && server.running()) return;
-    config.setServer(nullptr);
+    placeServer(config, nullptr);
     delete &server;
   });
   yixfwk::forEachClient(*config_, [onlyIdle](yixClientConfig& config, yixClient& client) {
@@ -358,10 +367,11 @@ void yixDispatcher::destroyComponents(bool onlyIdle) {
 }
 
 void yixDispatcher::destroyRemaining() {
-  yixfwk::forEachSynchronizer(*config_, [](yixSynchronizerConfig& config, yixSynchronizer& sync) {
-    sync.forceEnd();
-    config.setSynchronizer(nullptr);
-    delete &sync;
-  });
+  yixfwk::forEachSynchronizer(*config_,
+                              [this](yixSynchronizerConfig& config, yixSynchronizer& sync) {
+                                sync.forceEnd();
+                                placeSynchronizer(config, nullptr);
+                                delete &sync;
+                              });
   destroyComponents(false);
 }

@@ -388,7 +388,7 @@ class yixDispatcher::Routing {
       });
       if (!config) return kFailed;
       auto* gone = static_cast<yixServerConfig*>(config)->getServer();
-      static_cast<yixServerConfig*>(config)->setServer(nullptr);
+      d_.placeServer(*static_cast<yixServerConfig*>(config), nullptr);
       delete gone;
     } else {
       yixfwk::forEachClient(config_, [&](yixClientConfig& c, yixClient& s) {
@@ -416,7 +416,7 @@ class yixDispatcher::Routing {
     });
     if (!config) return kFailed;
     yixSynchronizer* gone = config->getSynchronizer();
-    config->setSynchronizer(nullptr);
+    d_.placeSynchronizer(*config, nullptr);
     delete gone;
     reportEnded("Shell/PlugIn", 0x4E, *config);
     bool anyLeft = false;
@@ -434,7 +434,7 @@ class yixDispatcher::Routing {
     if (which == 0) {
       yixServerConfig* c = yixfwk::serverConfig(config_, name);
       if (!c || c->getServer()) return invalid(0x8000003C, words[which], name, labels[which]);
-      c->setServer(new yixServer(c, d_.mode_, &d_, d_.descriptor_.get(), d_.parts_.roles));
+      d_.placeServer(*c, new yixServer(c, d_.mode_, &d_, d_.descriptor_.get(), d_.parts_.roles));
       sendStart(*c->getServer());
     } else if (which == 1) {
       yixClientConfig* c = yixfwk::clientConfig(config_, name);

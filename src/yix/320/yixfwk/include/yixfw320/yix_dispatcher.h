@@ -1,8 +1,11 @@
 // A dispatcher runs one configured dispatcher of a connector on a thread of
 // its own: it owns the work queue, creates its servers, clients and
 // synchronizers, recovers the work queue at start and then routes every
-// event between them. Other threads only post events to it (event) or, as a
-// synchronizer, call deregisterSynchronizer and getSynchronizerEvent.
+// event between them. Other threads only post events to it (event; a
+// component's reply goes straight to the synchronizer that waits for it, and
+// in the Synchronous mode a commit straight to the server whose importer
+// holds the request) or, as a synchronizer, call deregisterSynchronizer and
+// getSynchronizerEvent.
 #pragma once
 
 #include <condition_variable>
@@ -116,6 +119,21 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   // Destroys the servers and clients, or only those whose threads never ran.
   void destroyComponents(bool onlyIdle);
   void setRunState(int state);
+  // A component's reply (22, 23) handed on the replying thread to the
+  // synchronizer that waits for it; false leaves it to the queue, whose
+  // routing reports what cannot be delivered.
+  bool replyDirectly(yixTriggerEvent* event);
+  // In the Synchronous mode a synchronizer's user data (15) and commit (20)
+  // of an inbound transaction handed on its thread to the server it named
+  // as target, whose importer holds the request; false leaves it to the
+  // queue and the owner the work queue names.
+  bool forwardDirectly(yixTriggerEvent* event);
+  // Accepting, with nothing queued and nothing being routed; under mutex_.
+  bool idle() const;
+  // Set or clear a synchronizer or server of the configuration under
+  // lifeMutex_, which a direct hand-over holds: none goes meanwhile.
+  void placeSynchronizer(yixSynchronizerConfig& config, yixSynchronizer* synchronizer);
+  void placeServer(yixServerConfig& config, yixServer* server);
 
   yixDispatcherConfig* config_;
   yixManager* manager_;
@@ -133,8 +151,19 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   std::mutex mutex_;
   int dispatchState_ = 0;
   bool accepting_ = false;
+  // The Synchronous mode's direct hand-over of commits (forwardDirectly).
+  bool routesDirectly_ = false;
+  // The thread is routing an event it took off the queue. A direct
+  // hand-over waits for an empty queue and no routing, so it never
+  // overtakes what its poster queued before.
+  bool routing_ = false;
   std::deque<std::unique_ptr<yixTriggerEvent>> queue_;
   std::deque<std::unique_ptr<yixTriggerEvent>> deferred_;
+
+  // Held by a direct hand-over from the lookup of its synchronizer or
+  // server to the hand-over, and by the dispatcher thread to set or clear
+  // one; taken before mutex_.
+  std::mutex lifeMutex_;
 
   std::mutex endMutex_;
   std::condition_variable endCondition_;

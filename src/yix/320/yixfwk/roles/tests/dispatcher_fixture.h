@@ -177,6 +177,13 @@ class DispatcherTest : public ReportingTest {
     std::lock_guard<std::mutex> lock(mutex_);
     return log_;
   }
+  // What the roles of one kind were given, of one event kind.
+  std::vector<Seen> given(yixRole role, int type) {
+    std::vector<Seen> found;
+    for (auto& [who, seen] : roleLog())
+      if (who == role && seen.type == type) found.push_back(seen);
+    return found;
+  }
   std::vector<SyncSeen> syncLog() {
     std::lock_guard<std::mutex> lock(mutex_);
     return syncLog_;

@@ -81,13 +81,6 @@ class RoutingTest : public DispatcherTest {
     config_.getSynchronizerConfig("P", &found);
     return *found;
   }
-  // What the roles of one kind were given, of one event kind.
-  std::vector<Seen> given(yixRole role, int type) {
-    std::vector<Seen> found;
-    for (auto& [who, seen] : roleLog())
-      if (who == role && seen.type == type) found.push_back(seen);
-    return found;
-  }
 
   KString nobody_{"Nobody"};
   yixVelaMessage message_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct Seen {
   const yixTriggerEvent* given;  // compared only, never read
   std::string target;            // a transaction event's target name
   std::string tid;
+  std::thread::id by;  // the thread that handed it over
 };
 
 // Notes every event as it is handed over (the queue hands the thread a copy
@@ -38,7 +40,8 @@ class RecordingRole : public yixTriggerable {
               typeid(*event) == typeid(yixTriggerEvent),
               event,
               {},
-              {}};
+              {},
+              std::this_thread::get_id()};
     if (transaction) {
       if (const KString* target = yixNameOfIdentity(transaction->target))
         seen.target = static_cast<const char*>(*target);

@@ -1,0 +1,59 @@
+// The hand-overs that need no routing of the dispatcher thread go on the
+// caller's thread: a component's reply to the synchronizer that waits for
+// it, and in the Synchronous mode a synchronizer's user data and commit to
+// the server whose importer holds the request. Through the queue each cost
+// two more thread switches, one of them the dispatcher's wake-up, on every
+// message. What cannot be handed over goes the queue's way, as before, and
+// so does everything while the queue holds or the thread routes an event:
+// a poster's events keep their order.
+#include "dispatcher_lookup.h"
+#include "yixfw320/yix_dispatcher.h"
+
+bool yixDispatcher::idle() const { return accepting_ && queue_.empty() && !routing_; }
+
+bool yixDispatcher::replyDirectly(yixTriggerEvent* event) {
+  if (event->type != 22 && event->type != 23) return false;
+  auto* reply = dynamic_cast<yixTransactionEvent*>(event);
+  if (!reply) return false;
+  std::lock_guard<std::mutex> alive(lifeMutex_);
+  yixSynchronizerConfig* config =
+      yixfwk::synchronizerConfig(*config_, yixNameOfIdentity(reply->target));
+  yixSynchronizer* sync = config ? config->getSynchronizer() : nullptr;
+  if (!sync) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!idle() || !sync->evalEvent(event)) return false;
+  }
+  return sync->event(event, false) == 0;
+}
+
+bool yixDispatcher::forwardDirectly(yixTriggerEvent* event) {
+  if (event->type != YIX_USER_DATA && event->type != 20) return false;
+  auto* work = dynamic_cast<yixTransactionEvent*>(event);
+  if (!work) return false;
+  std::lock_guard<std::mutex> alive(lifeMutex_);
+  // Only a synchronizer's: its target is the server that handed it the
+  // request, the transaction's owner.
+  const KString* origin = yixNameOfIdentity(work->origin);
+  yixSynchronizerConfig* from = yixfwk::synchronizerConfig(*config_, origin);
+  if (!from || !from->getSynchronizer()) return false;
+  yixServerConfig* config = yixfwk::serverConfig(*config_, yixNameOfIdentity(work->target));
+  yixServer* server = config ? config->getServer() : nullptr;
+  if (!server) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!idle() || !routesDirectly_ || dispatchState_ != kRunning) return false;
+  }
+  return server->event(event) == 0;
+}
+
+void yixDispatcher::placeSynchronizer(yixSynchronizerConfig& config,
+                                      yixSynchronizer* synchronizer) {
+  std::lock_guard<std::mutex> alive(lifeMutex_);
+  config.setSynchronizer(synchronizer);
+}
+
+void yixDispatcher::placeServer(yixServerConfig& config, yixServer* server) {
+  std::lock_guard<std::mutex> alive(lifeMutex_);
+  config.setServer(server);
+}
