@@ -1,6 +1,8 @@
 // The role base: the connection's checks and retries, the user data held
 // back until the commit, and a stop that waits for the transaction in
 // progress.
+#include <ostream>
+
 #include "oslayer/clock.h"
 #include "pyl/pyl_own_options.h"
 #include "roles/tests/role_fixture.h"
@@ -198,6 +200,8 @@ struct CommittingRole {
   bool server;
   int32_t code;
 };
+
+void PrintTo(const CommittingRole& role, std::ostream* os) { *os << role.name; }
 
 class FailedCommitTest : public RecoverableTest,
                          public ::testing::WithParamInterface<CommittingRole> {
