@@ -77,10 +77,13 @@ bool goneWithItsReader(const Route& route, const std::string& model) {
 }
 
 // A generated name is a temporary queue's whether or not a model is named:
-// the reader that opens it missing makes it for itself, and it goes with
-// that reader rather than staying behind as a local queue.
+// the reader that opens it missing to create it (the core's input route)
+// makes it for itself, and it goes with that reader rather than staying
+// behind as a local queue.
 bool madeForItsReader(const Route& route) {
-  return (route.options & PYLXOPEN_INPUT) && exitcommon::isDynamicName(route.queue);
+  constexpr uint32_t kCreatingReader = PYLXOPEN_INPUT | PYLXOPEN_CREATE;
+  return (route.options & kCreatingReader) == kCreatingReader &&
+         exitcommon::isDynamicName(route.queue);
 }
 
 int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {

@@ -280,9 +280,9 @@ TEST_P(SelectionByBothTest, RecordsCarryingBothComeByPriorityThenArrival) {
 
 INSTANTIATE_TEST_SUITE_P(InMemoryAndInTheFile, SelectionByBothTest, ::testing::Values(0, 1));
 
-// A reader's open of a missing generated name makes a temporary queue, with
-// or without a model named: it goes with the close of its creator. Other
-// names stay as local queues.
+// A reader's creating open of a missing generated name (the core's input
+// route) makes a temporary queue, with or without a model named: it goes
+// with the close of its creator. Other names stay as local queues.
 TEST_F(ExitSlotsTest, ADynamicQueueGoesWithItsCreatorsClose) {
   struct Case {
     const char* queue;
@@ -298,7 +298,7 @@ TEST_F(ExitSlotsTest, ADynamicQueueGoesWithItsCreatorsClose) {
   HSTOREQ route = 100;
   for (const Case& c : cases) {
     PYLXCTL creator = control();
-    ASSERT_EQ(open(creator, ++route, c.queue, 7, c.model), 1) << c.queue;
+    ASSERT_EQ(open(creator, ++route, c.queue, 7 | PYLXOPEN_CREATE, c.model), 1) << c.queue;
     ASSERT_EQ(put(creator, "x"), 1) << c.queue;
     ASSERT_EQ(slot<CloseFn>(PYLXPORT_CLOSE)(&creator, route), 1) << c.queue;
     recordedCode = 0;
