@@ -387,13 +387,10 @@ int yixShell::takeToComplete(const unsigned char* tid, bool update, yixTransacti
   yixTransaction* transaction = nullptr;
   if (int rc = initTransaction(tid, owned, &transaction)) return rc;
   if (!completable(*transaction)) return fail(kNotNow, -1);
-  // The current transaction's status in memory may be older than the
-  // record: what the take finds decides, as on the direct road above.
+  // The status in memory decides, but a record already taken (gone) or
+  // completed (left to the dispatcher's purge) is not completed again.
   const int rc = storage->read(update, sync_->hpyl, &taken, kBoth, &sync_->sync);
-  if (rc == 0) {
-    applyHeldStatus(taken);
-    if (completable(taken)) return 0;
-  }
+  if (rc == 0 && taken.getStatus() != yixXactComplete) return 0;
   storage->rollback(sync_->hpyl, &sync_->sync);
   if (rc == 0) return fail(kNotNow, -1);
   if (rc == YIX_NOTHING) return fail(kTidNotStored, -1);
