@@ -76,6 +76,16 @@ bool goneWithItsReader(const Route& route, const std::string& model) {
          exitcommon::isDynamicName(route.queue) && !route.manager->hasQueue(route.queue);
 }
 
+// A generated name is a temporary queue's whether or not a model is named:
+// the reader that opens it missing to create it (the core's input route)
+// makes it for itself, and it goes with that reader rather than staying
+// behind as a local queue.
+bool madeForItsReader(const Route& route) {
+  constexpr uint32_t kCreatingReader = PYLXOPEN_INPUT | PYLXOPEN_CREATE;
+  return (route.options & kCreatingReader) == kCreatingReader &&
+         exitcommon::isDynamicName(route.queue);
+}
+
 int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
   return guarded(ctl, 10, [&] {
     if (!definition) throw QmgrError(PYLRC_INVALID_PARAMETER, "No queue definition");
@@ -99,7 +109,9 @@ int32_t openQueue(PYLXCTL* ctl, HSTOREQ handle, PYLROUTEDEF* definition) {
       // actions for it, so nothing is recorded.
       if (!route.manager->hasQueue(route.queue)) return 0;
     } else if (!goneWithItsReader(route, model)) {
-      route.ownsDynamicQueue = route.manager->defineQueue(route.queue, model) && !model.empty();
+      const bool temporary = !model.empty() || madeForItsReader(route);
+      route.ownsDynamicQueue =
+          route.manager->defineQueue(route.queue, model, temporary) && temporary;
     }
     addRoute(handle, std::move(route));
     ctl->HandleContext = handle;

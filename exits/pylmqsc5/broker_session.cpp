@@ -83,7 +83,10 @@ void BrokerSession::channelClosed(uint16_t channel) {
 
 void BrokerSession::connectionLost() {
   for (auto& [handle, route] : routes_) {
-    if (ownsQueue(route) && route.declaredEpoch == link_.epoch()) route.queueLost = true;
+    if (ownsQueue(route) && route.declaredEpoch == link_.epoch()) {
+      route.queueLost = true;
+      route.askedSinceLoss.clear();
+    }
     route.held.clear();
     route.consumerTag.clear();
     route.cancelledByBroker = false;
@@ -226,7 +229,7 @@ void BrokerSession::giveBack(const Delivery& delivery) {
 Outcome BrokerSession::put(uint32_t handle, const PutMessage& message, bool inUnit) {
   Route& route = routeOf(handle);
   ensureDeclared(route);
-  if (!message.replyTo.empty()) forgetLossOf(message.replyTo);
+  if (!message.replyTo.empty()) noteAskedSinceLoss(message);
   if (inUnit) {
     if (!unitActive_ && !holding_) {
       heldPut_.hold(route.target.queue, message);
@@ -397,8 +400,9 @@ Outcome BrokerSession::takeNext(Route& route, const GetRequest& request, Message
                                 uint32_t& length) {
   const uint32_t handle = route.handle;
   ensureDeclared(route);
-  if (route.queueLost) {
+  if (route.queueLost && !selectsAskedAnswer(route, request.selection)) {
     route.queueLost = false;
+    route.askedSinceLoss.clear();
     throw BrokerError(PYLRC_Q_DELETED,
                       "Queue deleted [" + route.target.queue +
                           "]: it went with the lost connection to the broker, and what it held "
@@ -467,16 +471,35 @@ Outcome BrokerSession::takeNext(Route& route, const GetRequest& request, Message
   }
 }
 
-void BrokerSession::forgetLossOf(const std::string& replyTo) {
-  // A request that names the queue: its answer comes to the queue as it is
-  // now, so a get that waits for it must not fail for the older loss.
-  const std::string_view asked(replyTo.data(), std::min(replyTo.find('@'), replyTo.size()));
-  const auto named = [&](const std::string& queue) {
-    return std::string_view(queue).substr(0, queue.find('@')) == asked;
-  };
-  for (auto& [handle, route] : routes_)
-    if (route.queueLost && named(route.target.queue)) route.queueLost = false;
-  std::erase_if(lostQueues_, named);
+void BrokerSession::noteAskedSinceLoss(const PutMessage& request) {
+  // Its answer comes to the queue as it is now, so a get selecting that
+  // answer must not fail for the older loss; the answers to requests put
+  // before it are still gone, and the first other get says so.
+  const std::string_view asked(request.replyTo.data(),
+                               std::min(request.replyTo.find('@'), request.replyTo.size()));
+  for (auto& [handle, route] : routes_) {
+    const std::string& queue = route.target.queue;
+    if (!route.queueLost || std::string_view(queue).substr(0, queue.find('@')) != asked) continue;
+    // The answer carries the request's message identifier as its
+    // correlation identifier, or the request's own correlation identifier.
+    for (const MessageId& id : {request.msgId, request.correlId}) {
+      if (isZero(id)) continue;
+      if (route.askedSinceLoss.size() >= kHeldLimit)
+        route.askedSinceLoss.erase(route.askedSinceLoss.begin());
+      route.askedSinceLoss.insert(id);
+    }
+  }
+}
+
+bool BrokerSession::selectsAskedAnswer(const Route& route, const Selection& selection) {
+  switch (selection.by) {
+    case Selection::By::CorrelId:
+      return route.askedSinceLoss.count(selection.id) > 0;
+    case Selection::By::Both:
+      return route.askedSinceLoss.count(selection.correlId) > 0;
+    default:
+      return false;
+  }
 }
 
 void BrokerSession::acknowledge(uint16_t channel, uint64_t tag) {

@@ -98,8 +98,10 @@ class BrokerSession final : private BrokerLinkEvents {
     uint16_t prefetch = 0;
     bool cancelledByBroker = false;
     // Its queue went with a lost connection, maybe with answers in it: the
-    // next get says so, unless a request naming it went out since.
+    // next get says so, unless it selects the answer to a request that
+    // named the queue since (`askedSinceLoss`: their identifiers).
     bool queueLost = false;
+    std::set<MessageId> askedSinceLoss;
     int unitGets = 0;  // got in the open unit, acknowledged at its commit
     std::deque<Delivery> held;
   };
@@ -141,8 +143,11 @@ class BrokerSession final : private BrokerLinkEvents {
   void channelClosed(uint16_t channel) override;
   void connectionLost() override;
 
-  // A request put with `replyTo` clears the loss of that own queue.
-  void forgetLossOf(const std::string& replyTo);
+  // A request put naming a lost own queue: its answer comes to the queue as
+  // it is now, so a get selecting that answer waits for it.
+  void noteAskedSinceLoss(const PutMessage& request);
+  // Whether the get is for an answer to a request put since the loss.
+  static bool selectsAskedAnswer(const Route& route, const Selection& selection);
 
   void endUnit();
   // The unit's held publish goes into the transaction, ahead of more work

@@ -45,6 +45,10 @@ TimeValue SubtractTime(TimeValue a, TimeValue b) {
   return TimeValue{a.seconds - b.seconds - borrow, a.millis + borrow * 1000 - b.millis};
 }
 
+TimeValue SpanTime(TimeValue end, TimeValue start) {
+  return CompareTime(end, start) < 0 ? ZeroTime() : SubtractTime(end, start);
+}
+
 int32_t DiffSeconds(TimeValue a, TimeValue b) {
   return static_cast<int32_t>(SubtractTime(a, b).seconds);
 }

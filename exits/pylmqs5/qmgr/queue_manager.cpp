@@ -219,7 +219,7 @@ bool QueueManager::hasQueue(const std::string& queue) {
   return queueId(*db, queue, id);
 }
 
-bool QueueManager::defineQueue(const std::string& queue, const std::string& model) {
+bool QueueManager::defineQueue(const std::string& queue, const std::string& model, bool temporary) {
   uint64_t durable = 0;
   {
     Borrowed db(*this);
@@ -231,12 +231,12 @@ bool QueueManager::defineQueue(const std::string& queue, const std::string& mode
     auto insert = db->prepared(
         "INSERT INTO queues(name, model, dynamic, creator_pid, creator_start, created_ms)"
         " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-    insert->bind(1, queue).bind(2, model).bind(3, int64_t{model.empty() ? 0 : 1});
+    insert->bind(1, queue).bind(2, model).bind(3, int64_t{temporary ? 1 : 0});
     insert->bind(4, self.pid).bind(5, self.start).bind(6, osl::wallClockMillis()).run();
     // Messages left in memory under a number a deleted queue had (its
     // owner died between the two deletes) are not this queue's.
     MemoryAccess(*memory_).removeQueue(sqlite3_last_insert_rowid(db->get()));
-    durable = defining.commit(model.empty());
+    durable = defining.commit(!temporary);
   }
   waitForDisk(durable);
   return true;

@@ -77,8 +77,13 @@ class QueueManager {
   // true when the queue is defined.
   bool hasQueue(const std::string& queue);
   // Defines the queue when it is missing: a temporary dynamic queue of this
-  // process when a model is named, else a local queue. true when created.
-  bool defineQueue(const std::string& queue, const std::string& model);
+  // process when `temporary`, else a local queue; `model` is the model it
+  // names. true when created.
+  bool defineQueue(const std::string& queue, const std::string& model, bool temporary);
+  // A temporary dynamic queue when a model is named.
+  bool defineQueue(const std::string& queue, const std::string& model) {
+    return defineQueue(queue, model, !model.empty());
+  }
   // Deletes a dynamic queue this process created (at its creator's close).
   void dropDynamicQueue(const std::string& queue);
   // Deletes the queue and its messages; false when there was none.

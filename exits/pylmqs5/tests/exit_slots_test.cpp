@@ -280,13 +280,33 @@ TEST_P(SelectionByBothTest, RecordsCarryingBothComeByPriorityThenArrival) {
 
 INSTANTIATE_TEST_SUITE_P(InMemoryAndInTheFile, SelectionByBothTest, ::testing::Values(0, 1));
 
+// A reader's creating open of a missing generated name (the core's input
+// route) makes a temporary queue, with or without a model named: it goes
+// with the close of its creator. Other names stay as local queues.
 TEST_F(ExitSlotsTest, ADynamicQueueGoesWithItsCreatorsClose) {
-  PYLXCTL creator = control();
-  ASSERT_EQ(open(creator, 101, "REPLY/TMP/N/01@QM1", 7, "PYLMODEL"), 1);
-  ASSERT_EQ(put(creator, "x"), 1);
-  ASSERT_EQ(slot<CloseFn>(PYLXPORT_CLOSE)(&creator, 101), 1);
-  EXPECT_EQ(slot<DeleteFn>(PYLXPORT_DELETE)(&creator, "REPLY/TMP/N/01@QM1"), 0);
-  EXPECT_EQ(recordedCode, PYLRC_UNKNOWN_OBJECT);
+  struct Case {
+    const char* queue;
+    const char* model;
+    bool gone;
+  };
+  const Case cases[] = {
+      {"REPLY/TMP/N/01@QM1", "PYLMODEL", true},
+      {"REPLY/TMP/N/000000000000000000000011@QM1", "PYLMODEL", true},
+      {"REPLY/TMP/N/000000000000000000000012@QM1", "", true},
+      {"KEPT.LOCAL@QM1", "", false},
+  };
+  HSTOREQ route = 100;
+  for (const Case& c : cases) {
+    PYLXCTL creator = control();
+    ASSERT_EQ(open(creator, ++route, c.queue, 7 | PYLXOPEN_CREATE, c.model), 1) << c.queue;
+    ASSERT_EQ(put(creator, "x"), 1) << c.queue;
+    ASSERT_EQ(slot<CloseFn>(PYLXPORT_CLOSE)(&creator, route), 1) << c.queue;
+    recordedCode = 0;
+    EXPECT_EQ(slot<DeleteFn>(PYLXPORT_DELETE)(&creator, c.queue), c.gone ? 0 : 1) << c.queue;
+    if (c.gone) {
+      EXPECT_EQ(recordedCode, PYLRC_UNKNOWN_OBJECT) << c.queue;
+    }
+  }
 }
 
 // A route that only writes to a temporary queue (a server's answer) finds

@@ -857,7 +857,8 @@ void closeConnectionsDropping(rabbitmq_test::BrokerServer& broker, const std::st
 // An answer committed to a client's reply queue goes with the queue when the
 // broker drops the client's connection. The client's first get after the
 // reconnection says so at once rather than waiting out its time; once told,
-// or after a request that names the queue again, gets wait as before.
+// gets wait as before. A request sent since does not hide the older loss:
+// only a get selecting its answer waits without being told.
 TEST(ExitBrokerLoss, AnAnswerLostWithItsReplyQueueIsReportedNotAwaited) {
   rabbitmq_test::BrokerServer broker;
   useOwnBroker(broker);
@@ -867,10 +868,10 @@ TEST(ExitBrokerLoss, AnAnswerLostWithItsReplyQueueIsReportedNotAwaited) {
   ASSERT_EQ(client.open(2, "REQUESTS@QMX"), 1) << lastError().text;
   client.setReplyTo(reply);
   HPYL next = 222;
-  const auto answer = [&](const std::string& text) {
+  const auto answer = [&](const std::string& text, const uint8_t* correlId = nullptr) {
     ExitDriver server(next++);
     ASSERT_EQ(server.open(3, reply, 0x1), 1) << lastError().text;
-    ASSERT_EQ(server.put(3, text), 1) << lastError().text;
+    ASSERT_EQ(server.put(3, text, 0, correlId), 1) << lastError().text;
     ASSERT_EQ(server.commit(), 1) << lastError().text;
   };
   // As the core does after a 47: the input route is closed and opened again.
@@ -894,10 +895,17 @@ TEST(ExitBrokerLoss, AnAnswerLostWithItsReplyQueueIsReportedNotAwaited) {
 
   answer("lost too");
   loseConnection();
-  ASSERT_EQ(client.put(2, "sent again"), 1) << lastError().text;
+  PYLXPUTREC request{};
+  ASSERT_EQ(client.put(2, "a new request", 0, nullptr, &request), 1) << lastError().text;
   ASSERT_EQ(client.commit(), 1) << lastError().text;
-  answer("to the request sent again");
-  EXPECT_EQ(client.get(1, 0, kWait).data, "to the request sent again") << lastError().text;
+  answer("to the new request", request.MsgId);
+  const auto got = client.get(1, PYLGOPT_CORRELID, kWait, request.MsgId);
+  EXPECT_EQ(got.data, "to the new request") << lastError().text;
+  ASSERT_EQ(client.commit(), 1) << lastError().text;
+  EXPECT_EQ(client.get(1, 0, kWait).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_Q_DELETED) << lastError().text;
+  answer("told once");
+  EXPECT_EQ(client.get(1, 0, kWait).data, "told once") << lastError().text;
   ASSERT_EQ(client.commit(), 1) << lastError().text;
 }
 

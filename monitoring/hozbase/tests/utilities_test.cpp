@@ -23,6 +23,9 @@ TEST(TimeValues, ArithmeticTable) {
   const Case cases[] = {
       {"subtract", text(SubtractTime({10, 100}, {8, 900})), "1,200"},
       {"subtract plain", text(SubtractTime({10, 900}, {8, 100})), "2,800"},
+      {"span", text(SpanTime({10, 100}, {8, 900})), "1,200"},
+      {"span of a clock set back", text(SpanTime({8, 900}, {10, 100})), "0,0"},
+      {"span within a second set back", text(SpanTime({8, 100}, {8, 900})), "0,0"},
       {"diff seconds", std::to_string(DiffSeconds({10, 100}, {8, 900})), "1"},
       {"add", text(AddTime({1, 600}, {2, 700})), "4,300"},
       {"add no carry", text(AddTime({1, 200}, {2, 700})), "3,900"},

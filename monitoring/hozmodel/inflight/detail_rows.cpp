@@ -250,7 +250,7 @@ void fillRow(InflightDetailItem& row, const HOZINFLIGHT& client, CacheItem* work
   }
   // Application time: what the step spent between receipt and send.
   if (G && P) {
-    row.applicationTime = SubtractTime(P->Record().TimeStamp(), G->Record().TimeStamp());
+    row.applicationTime = SpanTime(P->Record().TimeStamp(), G->Record().TimeStamp());
     row.accumulatedServiceTime = AddTime(row.accumulatedServiceTime, row.applicationTime);
   } else {
     row.applicationTime = ZeroTime();
@@ -281,9 +281,9 @@ void fillRow(InflightDetailItem& row, const HOZINFLIGHT& client, CacheItem* work
       row.sent = ZeroTime();
       if (!eventGiven) {
         row.running = 1;
-        row.responseTime = SubtractTime(now, row.startTime);
+        row.responseTime = SpanTime(now, row.startTime);
       } else {
-        row.responseTime = SubtractTime(G->extra->Received, row.startTime);
+        row.responseTime = SpanTime(G->extra->Received, row.startTime);
       }
     } else if (!next || unrelated) {
       row.sent = ZeroTime();
@@ -291,11 +291,11 @@ void fillRow(InflightDetailItem& row, const HOZINFLIGHT& client, CacheItem* work
         row.responseTime = ZeroTime();
       } else {
         row.running = 1;
-        row.responseTime = SubtractTime(now, row.startTime);
+        row.responseTime = SpanTime(now, row.startTime);
       }
     } else {
       row.sent = next->Record().TimeStamp();
-      row.responseTime = SubtractTime(next->extra->Received, row.startTime);
+      row.responseTime = SpanTime(next->extra->Received, row.startTime);
     }
   } else {
     const InflightRecord p = P->Record();
@@ -310,19 +310,17 @@ void fillRow(InflightDetailItem& row, const HOZINFLIGHT& client, CacheItem* work
     row.responseType = type == kSendNotify || type == kBridgeSendNotify ? 1
                        : type == kCloseTheme                            ? 3
                                                                         : 0;
-    row.responseTime =
-        row.rowType == 1 ? ZeroTime() : SubtractTime(P->extra->Received, row.startTime);
+    row.responseTime = row.rowType == 1 ? ZeroTime() : SpanTime(P->extra->Received, row.startTime);
   }
   if (!G && !P && !next) {
     row.transportTime = ZeroTime();
   } else {
     const TimeValue a =
-        G ? SubtractTime(SubtractTime(G->extra->Received, row.startTime), row.previousResponseTime)
+        G ? SpanTime(SpanTime(G->extra->Received, row.startTime), row.previousResponseTime)
           : MaxTimeValue();
-    const TimeValue b = P || next
-                            ? SubtractTime(SubtractTime(row.responseTime, row.applicationTime),
-                                           row.previousResponseTime)
-                            : MaxTimeValue();
+    const TimeValue b = P || next ? SpanTime(SpanTime(row.responseTime, row.applicationTime),
+                                             row.previousResponseTime)
+                                  : MaxTimeValue();
     row.transportTime = CompareTime(a, b) <= 0 ? a : b;
   }
   row.previousResponseTime = row.responseTime;
@@ -552,7 +550,7 @@ int GetInflightData(InflightDataItem& entry, const InlineServiceInfo& service,
   const DetailRowSink sink = sinkFor(kind);
   for (GenericItem* at = entry.details.Head(); at; at = at->Next()) {
     auto* row = static_cast<InflightDetailItem*>(at->Object());
-    if (row->running) row->responseTime = SubtractTime(now, row->startTime);
+    if (row->running) row->responseTime = SpanTime(now, row->startTime);
     if (!sink) continue;
     if (kind == kSampleEteSummary && row->rowType != 3 && row->rowType != 13) continue;
     sink(*row, request, service, firstMessage);

@@ -25,7 +25,7 @@ const char* const kClassLabels[kPerfClasses] = {"Request", "Response", "Notifica
                                                 "Datagram Receive", "Datagram Transmit"};
 
 void printInterval(const char* label, const PerfIntervalData& d, TimeValue now) {
-  const TimeValue length = SubtractTime(now, d.StartTime);
+  const TimeValue length = SpanTime(now, d.StartTime);
   uint32_t total = 0;
   for (const PerfMsgGroup& group : d.groups) total += group.Count;
   HOZ_NOTE("%s Interval\n", label);

@@ -69,7 +69,7 @@ void putSizeColumns(unsigned char* row, const PerfBSItem& item, TimeValue now, b
 }
 
 void putRates(unsigned char* row, size_t offset, const PerfIntervalData& d, TimeValue now) {
-  const TimeValue length = SubtractTime(now, d.StartTime);
+  const TimeValue length = SpanTime(now, d.StartTime);
   uint32_t total = 0;
   for (const PerfMsgGroup& group : d.groups) total += group.Count;
   PutWord(row, offset, ComputeRate(total, length.seconds, length.millis));

@@ -16,15 +16,18 @@
 
 namespace {
 
-// "clean" holds valid definitions only, one level down too; "faulty" a
-// delimited group without its delimiter; "maps" a map whose format is
-// missing and a map that calls itself.
+// "clean" holds valid definitions only, one level down too; "cleaner", a
+// name that begins with it, one more; "faulty" a delimited group without
+// its delimiter; "maps" a map whose format is missing and a map that calls
+// itself.
 constexpr const char* kContent =
     "<VelaDirectory><Namespace name=\"clean\"><MessageFormats>"
     "<String name=\"s\" format=\"text\"/></MessageFormats><MessageMaps>"
     "<Map name=\"m\" source=\":clean:s\" target=\":clean:s\" type=\"user\"/></MessageMaps>"
     "<Namespace name=\"sub\"><MessageFormats><Number name=\"n\" format=\"text\" "
     "presentation=\"integer\"/></MessageFormats></Namespace></Namespace>"
+    "<Namespace name=\"cleaner\"><MessageFormats><String name=\"c\" format=\"text\"/>"
+    "</MessageFormats></Namespace>"
     "<Namespace name=\"faulty\"><MessageFormats><String name=\"ok\" format=\"text\"/>"
     "<Group name=\"g\" type=\"delimited\"><items><item definition=\":faulty:ok\"/></items>"
     "</Group></MessageFormats></Namespace>"
@@ -93,6 +96,19 @@ TEST_F(CheckToolTest, ReportsEachDefinitionAndExitsByTheResult) {
       {{"-ns", ":missing", "-syntax_only"},
        1,
        "ERROR: Bad argument for option 'ns'\nNamespace ':missing' does not exist\n"},
+      // A namespace is named whole: ":clean" is not a prefix of ":cleaner".
+      {{"-ns", ":cleaner", "-syntax_only"},
+       0,
+       "Validating message format \":cleaner:c\" : success\n\nvobcheck done\n"
+       "     1 definition(s) processed\n"},
+      {{"-ns", ":clea", "-syntax_only"},
+       1,
+       "ERROR: Bad argument for option 'ns'\nNamespace ':clea' does not exist\n"},
+      // A scope delimiter has no place in a namespace: refused, not read as one.
+      {{"-ns", "clean:", "-syntax_only"},
+       1,
+       "ERROR: Bad argument for option 'ns'\nVOBRC_INVALID_IDSTR"},
+      {{"-ns", ":clean:s", "-syntax_only"}, 1, "Invalid ID syntax: ':clean:s'"},
       {{"-l", "3x"}, 1, "ERROR: Bad argument for option 'l'\nUsage: vobcheck"},
       // Counts beyond 32 bits are refused, not wrapped into some other count.
       {{"-l", "99999999999999"}, 1, "ERROR: Bad argument for option 'l'\nUsage: vobcheck"},

@@ -13,6 +13,7 @@
 #include "vobutil/return_codes.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
+#include "xmlsample/sample_checks.h"
 #include "zemdata/xml_type_info.h"
 #include "zemdom/schema_type.h"
 #include "zemutil/error_raise.h"
@@ -74,8 +75,12 @@ void ZemXmlSchemaTraversal::raiseCycle() {
   // A required choice without alternatives fails with no cycle recorded.
   const std::string owner = m_cycleOwner ? mbcs(m_cycleOwner->getQName()) : "?";
   const std::string element = m_cycleElement ? mbcs(m_cycleElement->getQName()) : "?";
-  const std::string message =
-      "Element '" + owner + "' contains a cyclic reference to element '" + element + "'";
+  raiseSampleError("Element '" + owner + "' contains a cyclic reference to element '" + element +
+                   "'");
+}
+
+void ZemXmlSchemaTraversal::raiseSampleError(const std::string& message) {
+  VOB_TRACE_ENTRY(<< "");
   if (trc.entryTraced()) trc.os(__LINE__) << message << std::flush;
   zemThrow(VOBRC_INVALID_OBJECT, zemGetRcName(VOBRC_INVALID_OBJECT), ZEMOP_CORE, "ZEMOP_CORE",
            message.c_str(), 0, __LINE__, "ZemXmlSchemaTraversal::traverse", "$Revision: 1.1 $",
@@ -94,9 +99,16 @@ ZemGenElementState* ZemXmlSchemaTraversal::addOrFindState(ZemGenState* parent,
 
 int ZemXmlSchemaTraversal::traverseElementDecl(Node* parent, ZemGenElementState* owner,
                                                ZemGenState* parentState,
-                                               const VobSchElementDecl& decl,
+                                               const VobSchElementDecl& declared,
                                                const ZemUtRange& range, int index) {
   if (m_tooDeep) return FAILED;
+  // An abstract element never stands in a document: a member of its
+  // substitution group does.
+  const VobSchElementDecl* standIn = zemsample::standInFor(declared);
+  if (!standIn)
+    raiseSampleError("Element '" + mbcs(declared.getQName()) +
+                     "' is abstract and no element of its substitution group can stand for it");
+  const VobSchElementDecl& decl = *standIn;
   ZemGenElementState& state = *addOrFindState(parentState, decl, range, index);
   if (state.isCompleted()) {
     updateDomTree(parent, state.getDomNode(), range, true, true);
@@ -245,7 +257,14 @@ VobUniString ZemXmlSchemaTraversal::generateData(const VobSchDecl& decl) {
       ZemDcXmlTypeInfo::getTypeInfo(ZemSchTypeDef::cast(const_cast<VobSchTypeDef&>(*type)));
   const XMLCh* name =
       m_schema.getSchemaType() == VobXmlSchema::DTD ? decl.getQName() : decl.getName();
-  return info.getSampleValue(VobUniString(name ? name : u""), m_valueCounter);
+  VobUniString value = info.getSampleValue(VobUniString(name ? name : u""), m_valueCounter);
+  // A sample its type refuses would make an invalid document.
+  const std::string refusing = zemsample::patternRefusing(type, value);
+  if (!refusing.empty())
+    raiseSampleError("No sample value for '" + mbcs(decl.getQName()) + "': '" +
+                     mbcs(value.c_str()) + "' does not match the pattern '" + refusing +
+                     "' of its type");
+  return value;
 }
 
 void ZemXmlSchemaTraversal::addAttribute(xercesc::DOMElement* element,

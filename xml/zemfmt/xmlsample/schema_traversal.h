@@ -49,8 +49,10 @@ class ZemXmlSchemaTraversal {
                                             ZemGenState* parent, const VobSchModelGroup* group,
                                             const ZemUtRange& range, int index, bool* made);
 
+  // An abstract declaration is written as the member of its substitution
+  // group that stands for it.
   int traverseElementDecl(Node* parent, ZemGenElementState* owner, ZemGenState* parentState,
-                          const VobSchElementDecl& decl, const ZemUtRange& range, int index);
+                          const VobSchElementDecl& declared, const ZemUtRange& range, int index);
   // The result a re-entered element takes before it is created: -1 to
   // generate it in full, else the result (the preset ones create it).
   int reenter(ZemGenElementState* owner, ZemGenState* parentState, ZemGenElementState& state,
@@ -81,6 +83,8 @@ class ZemXmlSchemaTraversal {
   void setNillable(xercesc::DOMElement* element);
   void setRootAttributes();
   [[noreturn]] void raiseCycle();
+  // Fails the generation with the message (VOBRC_INVALID_OBJECT).
+  [[noreturn]] void raiseSampleError(const std::string& message);
 
   const ZemXmlSchema& m_schema;
   ZemDomFiller* m_filler = nullptr;

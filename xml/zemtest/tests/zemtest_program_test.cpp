@@ -177,6 +177,36 @@ TEST_F(ZemtestProgramTest, GeneratesSampleMessagesOfAStoredFormat) {
   EXPECT_EQ(zemtest({"-q", "-i", path("gen1.dat"), "-f", "REC", "-p"}).code, 0);
 }
 
+// Samples of XML definitions are valid documents or refused by name: an
+// abstract element is written as the member of its substitution group, and
+// a type whose pattern the sample value does not match fails the run.
+TEST_F(ZemtestProgramTest, XmlSamplesAreValidOrRefusedByName) {
+  import("store.ldif", ztest::kContext,
+         "<VelaDirectory><Namespace name=\"zt\"><MessageFormats>"
+         "<XmlDocument name=\"ORDER\" docName=\"order\" xmlSchema=\"order.xsd\"/>"
+         "<XmlDocument name=\"CODED\" docName=\"coded\" xmlSchema=\"order.xsd\"/>"
+         "</MessageFormats><XmlSchemas><XmlSchema name=\"order.xsd\"><document><![CDATA["
+         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+         "<xs:element name=\"item\" abstract=\"true\" type=\"xs:string\"/>"
+         "<xs:element name=\"book\" substitutionGroup=\"item\"/>"
+         "<xs:element name=\"order\"><xs:complexType><xs:sequence><xs:element ref=\"item\"/>"
+         "</xs:sequence></xs:complexType></xs:element>"
+         "<xs:element name=\"coded\"><xs:simpleType><xs:restriction base=\"xs:string\">"
+         "<xs:pattern value=\"[A-Z]{3}\"/></xs:restriction></xs:simpleType></xs:element>"
+         "</xs:schema>]]></document></XmlSchema></XmlSchemas></Namespace></VelaDirectory>");
+  const Outcome order = zemtest({"-q", "-g", "ORDER", "-od"});
+  ASSERT_EQ(order.code, 0) << order.err;
+  EXPECT_NE(order.out.find("<book>__book__</book>"), std::string::npos) << order.out;
+  EXPECT_EQ(order.out.find("<item>"), std::string::npos) << order.out;
+  const Outcome coded = zemtest({"-q", "-g", "CODED", "-od", path("coded.xml")});
+  EXPECT_EQ(coded.code, 2) << coded.err;
+  EXPECT_NE(coded.err.find("No sample value for 'coded': '__coded__' does not match the pattern "
+                           "'[A-Z]{3}' of its type"),
+            std::string::npos)
+      << coded.err;
+  EXPECT_FALSE(std::filesystem::exists(path("coded.xml")));
+}
+
 TEST_F(ZemtestProgramTest, ValidatesStoredDefinitionsAndMaps) {
   struct Case {
     std::vector<std::string> args;

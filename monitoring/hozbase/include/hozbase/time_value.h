@@ -23,6 +23,10 @@ int EqualTime(TimeValue a, TimeValue b);
 int CompareTime(TimeValue a, TimeValue b);
 // a - b, borrowing 1000 milliseconds.
 TimeValue SubtractTime(TimeValue a, TimeValue b);
+// The span from `start` to `end` of two wall-clock times: zero when `end`
+// lies before `start` (a clock set back, or another process's clock
+// ahead), where SubtractTime would wrap to some 136 years.
+TimeValue SpanTime(TimeValue end, TimeValue start);
 int32_t DiffSeconds(TimeValue a, TimeValue b);
 TimeValue AddTime(TimeValue a, TimeValue b);
 int AddTimeOverflows(TimeValue a, TimeValue b);

@@ -32,10 +32,10 @@ struct Rendered {
   int complete = 0;
 };
 
-Rendered render(ClientRef& client, int sampleType = kSampleInflight) {
+Rendered render(ClientRef& client, int sampleType = kSampleInflight, TimeValue now = {2000, 0}) {
   InflightDataItem* entry = FirstEntry(client.ref.inflightList);
   RowCapture capture(kInflightRowBytes);
-  RenderEntry(*entry, capture.Request(sampleType), TimeValue{2000, 0});
+  RenderEntry(*entry, capture.Request(sampleType), now);
   Rendered out;
   for (GenericItem* i = entry->details.Head(); i; i = i->Next())
     out.rows.push_back(static_cast<const InflightDetailItem*>(i->Object()));
@@ -79,6 +79,26 @@ TEST(InflightDetailRows, AReceiptWithItsReplyIsOneStepAndTheClientsReceiptEndsTh
   EXPECT_EQ(r.rows[2]->responseTime.seconds, 7u);  // received - sent
   EXPECT_EQ(r.rows[2]->running, 0);
   EXPECT_EQ(r.complete, 1);
+}
+
+// Spans of wall-clock times never run backwards: a clock set back under a
+// request still running, or a server whose clock is behind the client's,
+// gives zero, not some 136 years.
+TEST(InflightDetailRows, AClockBehindTheStartGivesZeroSpans) {
+  ClientRef client;
+  client.Place(Event{}, &kDetailRoutes);
+  client.Place(at(kRcveRequest, "1.2", "SrvComp", 1004));
+  client.Place(at(kSendReply, "1.3", "SrvComp", 1002));
+  const Rendered r = render(client, kSampleInflight, TimeValue{900, 0});
+  ASSERT_EQ(r.rows.size(), 3u);
+  EXPECT_EQ(r.rows[1]->applicationTime.seconds, 0u);
+  EXPECT_EQ(r.rows[1]->applicationTime.millis, 0u);
+  for (const InflightDetailItem* row : r.rows) {
+    EXPECT_LT(row->responseTime.seconds, 1000u) << row->rowType;
+    EXPECT_LT(row->transportTime.seconds, 1000u) << row->rowType;
+  }
+  EXPECT_EQ(r.rows[2]->running, 1);
+  EXPECT_EQ(r.rows[2]->responseTime.seconds, 0u);
 }
 
 TEST(InflightDetailRows, AReceiptAloneIsPendingForInflightAndNoPutForEndToEnd) {

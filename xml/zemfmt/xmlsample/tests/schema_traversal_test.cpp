@@ -202,6 +202,65 @@ TEST(SchemaTraversalTest, MixedTextValuesAndAttributes) {
             "m(a('__a__')),f('F'),d('7'),e('first'))");
 }
 
+// A sample is a valid document or a clear refusal: an abstract element is
+// written as a member of its substitution group (a member of a member when
+// the first is abstract too), or refused when none can stand for it; a
+// sample value its type's pattern refuses fails the generation, while a
+// pattern the value matches (an enumeration, a default) passes.
+TEST(SchemaTraversalTest, AbstractElementsAndPatternsGiveValidSamplesOrRefusals) {
+  const std::string abstractHead =
+      "<xs:element name='head' abstract='true' type='xs:string'/>"
+      "<xs:element name='r'><xs:complexType><xs:sequence><xs:element ref='t:head'/>"
+      "</xs:sequence></xs:complexType></xs:element>";
+  const std::string code =
+      "<xs:simpleType name='code'><xs:restriction base='xs:string'>"
+      "<xs:pattern value='[A-Z]{3}[0-9]{2}'/></xs:restriction></xs:simpleType>";
+  const std::string coded =
+      "<xs:simpleType name='coded'><xs:restriction base='t:code'><xs:enumeration value='ABC12'/>"
+      "</xs:restriction></xs:simpleType>";
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* expected;  // the shape, or a part of the refusal
+  };
+  const Case cases[] = {
+      {"a member stands in", abstractHead + "<xs:element name='m' substitutionGroup='t:head'/>",
+       "r[xmlns=urn:t](m('__m__'))"},
+      {"a member of an abstract member",
+       abstractHead + "<xs:element name='mid' abstract='true' substitutionGroup='t:head'/>"
+                      "<xs:element name='leaf' substitutionGroup='t:mid'/>",
+       "r[xmlns=urn:t](leaf('__leaf__'))"},
+      {"no member", abstractHead,
+       "Element 'head' is abstract and no element of its substitution group can stand for it"},
+      {"an abstract root",
+       "<xs:element name='r' abstract='true' type='xs:string'/>"
+       "<xs:element name='s' substitutionGroup='t:r'/>",
+       "s[xmlns=urn:t]('__s__')"},
+      {"an element's pattern",
+       code + "<xs:element name='r'><xs:complexType><xs:sequence>"
+              "<xs:element name='c' type='t:code'/></xs:sequence></xs:complexType></xs:element>",
+       "No sample value for 'c': '__c__' does not match the pattern '[A-Z]{3}[0-9]{2}' of its "
+       "type"},
+      {"an attribute's pattern",
+       code + "<xs:element name='r'><xs:complexType><xs:attribute name='a' type='t:code'/>"
+              "</xs:complexType></xs:element>",
+       "No sample value for 'a'"},
+      {"a base type's pattern",
+       code + "<xs:simpleType name='sub'><xs:restriction base='t:code'>"
+              "<xs:maxLength value='9'/></xs:restriction></xs:simpleType>"
+              "<xs:element name='r' type='t:sub'/>",
+       "No sample value for 'r'"},
+      {"an enumeration within the pattern", code + coded + "<xs:element name='r' type='t:coded'/>",
+       "r[xmlns=urn:t]('ABC12')"},
+      {"a default within the pattern",
+       code + "<xs:element name='r' type='t:code' default='XYZ99'/>", "r[xmlns=urn:t]('XYZ99')"},
+  };
+  for (const Case& c : cases) {
+    const std::string got = xsdShape(c.body, true);
+    EXPECT_NE(got.find(c.expected), std::string::npos) << c.what << ": " << got;
+  }
+}
+
 TEST(SchemaTraversalTest, AWildcardLeavesAComment) {
   EXPECT_EQ(xsdShape(rootOf("<xs:sequence><xs:any minOccurs='0' maxOccurs='unbounded'/>"
                             "</xs:sequence>")),

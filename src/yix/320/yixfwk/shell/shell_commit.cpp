@@ -387,8 +387,13 @@ int yixShell::takeToComplete(const unsigned char* tid, bool update, yixTransacti
   yixTransaction* transaction = nullptr;
   if (int rc = initTransaction(tid, owned, &transaction)) return rc;
   if (!completable(*transaction)) return fail(kNotNow, -1);
-  if (storage->read(update, sync_->hpyl, &taken, kBoth, &sync_->sync) == 0) return 0;
+  // The status in memory decides, but a record already taken (gone) or
+  // completed (left to the dispatcher's purge) is not completed again.
+  const int rc = storage->read(update, sync_->hpyl, &taken, kBoth, &sync_->sync);
+  if (rc == 0 && taken.getStatus() != yixXactComplete) return 0;
   storage->rollback(sync_->hpyl, &sync_->sync);
+  if (rc == 0) return fail(kNotNow, -1);
+  if (rc == YIX_NOTHING) return fail(kTidNotStored, -1);
   return kTakeFailed;
 }
 

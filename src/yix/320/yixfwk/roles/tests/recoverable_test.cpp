@@ -1,6 +1,8 @@
 // The role base: the connection's checks and retries, the user data held
 // back until the commit, and a stop that waits for the transaction in
 // progress.
+#include <ostream>
+
 #include "oslayer/clock.h"
 #include "pyl/pyl_own_options.h"
 #include "roles/tests/role_fixture.h"
@@ -25,18 +27,6 @@ class BareRole : public yixRecoverable {
   bool carriesWork(int32_t) const override { return false; }
 };
 
-std::unique_ptr<yixUserDataEvent> userData(const std::string& tid, uint32_t tag,
-                                           const std::string& data) {
-  auto event = std::make_unique<yixUserDataEvent>();
-  event->type = YIX_USER_DATA;
-  std::memcpy(event->tid, id(tid).data(), kYixIdLength);
-  event->tag = tag;
-  event->length = static_cast<uint32_t>(data.size());
-  event->data = new uint8_t[data.size()];
-  std::memcpy(event->data, data.data(), data.size());
-  return event;
-}
-
 class RecoverableTest : public RoleTest {
  protected:
   void SetUp() override {
@@ -52,19 +42,6 @@ class RecoverableTest : public RoleTest {
     yixExcept::instance().setErrorSourceForTesting({});
     RoleTest::TearDown();
   }
-  // The user-data items stored for the TID and id.
-  std::vector<std::string> storedItems(const std::string& tid, uint32_t tag) {
-    std::vector<std::string> found;
-    Record probe(tid, tag, "");
-    for (int rc = front_->peek_first(hpyl_, &probe, kBoth); rc == 0;
-         rc = front_->peek_next(hpyl_, &probe, kBoth)) {
-      found.push_back(probe.text());
-      probe.setMID(id(tid).data());
-      probe.setCID(tag);
-    }
-    return found;
-  }
-
   std::vector<uint32_t> sleeps_;
   std::function<void(size_t)> onSleep_;
 };
@@ -215,3 +192,51 @@ TEST_F(RecoverableTest, StopDuringATransactionTakesEffectAfterItsCommit) {
 }
 
 }  // namespace
+
+// The role that takes a plug-in's commit: the importer of a server, the
+// responder of a client, and the code that routes events to it.
+struct CommittingRole {
+  const char* name;
+  bool server;
+  int32_t code;
+};
+
+void PrintTo(const CommittingRole& role, std::ostream* os) { *os << role.name; }
+
+class FailedCommitTest : public RecoverableTest,
+                         public ::testing::WithParamInterface<CommittingRole> {
+ protected:
+  yixVelaComponent& start() {
+    if (GetParam().server) {
+      startServer(3);
+      return *server_;
+    }
+    startClient(3);
+    return *client_;
+  }
+};
+
+// A commit whose transaction is not in the work queue fails, and the records
+// the plug-in gave for it go with it: the next commit stores none of them.
+TEST_P(FailedCommitTest, DropsTheRecordsItWasGiven) {
+  const int32_t code = GetParam().code;
+  storeOutbound("T1");
+  yixVelaComponent& component = start();
+  ASSERT_EQ(0, component.event(userData("GHOST", kUserDataId, "never committed", code).release()));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE));
+  ASSERT_EQ(0, component.event(control(20, "GHOST", code)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_FAILED));
+  ASSERT_EQ(0, component.event(control(20, "T1", code)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 2));
+  EXPECT_EQ(1u, sink_.ofType(YIX_REPLY_FAILED).size());
+  EXPECT_TRUE(storedItems("GHOST", kUserDataId).empty());
+  yixTransaction stored(id("T1").data());
+  ASSERT_EQ(0, front_->peek_first(hpyl_, &stored, kBoth));
+  const uint32_t* ids = nullptr;
+  EXPECT_EQ(0u, stored.getUserData(&ids));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, FailedCommitTest,
+                         ::testing::Values(CommittingRole{"Importer", true, 1},
+                                           CommittingRole{"Responder", false, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -317,6 +317,33 @@ class RoleTest : public ReportingTest {
     return found;
   }
 
+  // The user-data items stored for the TID and id.
+  std::vector<std::string> storedItems(const std::string& tid, uint32_t tag) {
+    std::vector<std::string> found;
+    Record probe(tid, tag, "");
+    for (int rc = front_->peek_first(hpyl_, &probe, kYixSelectTid | kYixSelectCid); rc == 0;
+         rc = front_->peek_next(hpyl_, &probe, kYixSelectTid | kYixSelectCid)) {
+      found.push_back(probe.text());
+      probe.setMID(id(tid).data());
+      probe.setCID(tag);
+    }
+    return found;
+  }
+
+  // The plug-in's record of user data for the TID, under its tag; `code`
+  // routes it to a role.
+  static std::unique_ptr<yixUserDataEvent> userData(const std::string& tid, uint32_t tag,
+                                                    const std::string& data, int32_t code = 0) {
+    auto event = std::make_unique<yixUserDataEvent>();
+    event->type = YIX_USER_DATA;
+    std::memcpy(event->tid, id(tid).data(), kYixIdLength);
+    event->tag = tag;
+    event->code = code;
+    event->length = static_cast<uint32_t>(data.size());
+    event->data = new uint8_t[data.size()];
+    std::memcpy(event->data, data.data(), data.size());
+    return event;
+  }
   static yixMessageEvent* work(int type, const std::string& tid, yixVelaMessage* message,
                                int32_t code = 4) {
     auto* event = new yixMessageEvent;

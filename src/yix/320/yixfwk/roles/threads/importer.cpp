@@ -354,6 +354,11 @@ int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {
     rc = storage_->write(hpyl_, &stored, &sync_, flush);
   }
   if (rc != YIX_DONE) {
+    // Outside a transaction nothing holds the records given for this
+    // commit: they go with it, or a later commit of another transaction
+    // would store them. A transaction in progress keeps them for its retry
+    // or rollback.
+    if (!transactionInProgress()) discardUserData();
     yixExcept::instance().recordLastVelaError();
     reply(server, event, YIX_REPLY_FAILED);
     return rollbackOr(YIX_FAILED);

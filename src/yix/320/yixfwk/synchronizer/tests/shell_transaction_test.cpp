@@ -31,6 +31,8 @@ constexpr uint32_t kRollbackCode = 0xA0000202;
 constexpr uint32_t kReportCode = 0xA0000203;
 constexpr unsigned long kInProgress = 0x8000005a;
 constexpr unsigned long kDismissalFailed = 0x8000005d;
+constexpr unsigned long kNotNow = 0x80000057;
+constexpr unsigned long kTidNotStored = 0x8000005f;
 
 const yixXcptDesc kDescriptions[] = {
     {kJettisonCode, {0x40, 0x40, 0x40, 0x40, 0x40}, "Jettisoned %1."},
@@ -74,6 +76,19 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
     char text[16];
     std::snprintf(text, sizeof text, "%lx", code);
     return text;
+  }
+  // A second complete of a transaction: refused as a TID no longer stored,
+  // or, where the record stays as COMPLETE until the dispatcher removes it
+  // (Interlocked and Asynchronous), as not now.
+  static std::string completeAgain(yixShell& shell, const unsigned char* tid, const char* mode) {
+    unsigned char copy[24];
+    std::memcpy(copy, tid, sizeof copy);
+    const int rc = shell.complete(copy);
+    const unsigned long code = shell.getStatus();
+    const bool recordMayStay =
+        std::string(mode) == "Interlocked" || std::string(mode) == "Asynchronous";
+    const bool refused = rc == -1 && (code == kTidNotStored || (recordMayStay && code == kNotNow));
+    return refused ? "again refused" : "again " + std::to_string(rc) + " " + hex(code);
   }
   static std::string dataOf(yixVelaMessage& message) {
     return std::string(static_cast<const char*>(message.getData()), message.getSize());
@@ -359,6 +374,31 @@ TEST_F(ShellExceptionTest, ARolledBackResponseLeavesTheImporterFreeForTheNextReq
   EXPECT_EQ(notes(), expected);
 }
 
+// A transaction completed once is not completed again, in every mode: the
+// second complete is refused as a TID no longer stored, or, while the
+// dispatcher has yet to remove a record kept as COMPLETE, as not now; never
+// a success or a work-queue failure.
+class CompletedTwice : public ShellExceptionTest,
+                       public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CompletedTwice, TheSecondCompleteIsRefused) {
+  ScriptedPlugIn::Script script;
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+    note("echo " + std::to_string(echoRequest(shell, transaction, message)));
+    note(completeAgain(shell, transaction.getTID(), GetParam()));
+  };
+  run(script, GetParam());
+  ASSERT_TRUE(plugInMade());
+  send("once");
+  EXPECT_EQ(answer(), "re:once");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 2; })) << testing::PrintToString(notes());
+  EXPECT_EQ(notes(), (std::vector<std::string>{"echo 0", "again refused"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CompletedTwice,
+                         ::testing::Values("Coupled", "Interlocked", "Synchronous", "Asynchronous"),
+                         modeName);
+
 // The same for the response of an outbound transaction: the stored one is
 // queued again, the one the Synchronous mode's responder holds is got
 // again and handed over anew.
@@ -624,7 +664,7 @@ TEST_P(OutboundCommits, ACommitThatCompletesRemovesTheTransactionWithItsDatagram
     note("together " + std::to_string(both) + " " + std::to_string(rest) + " " +
          (done ? "completed with the commit" : "completed after it"));
     for (unsigned char* tid : {apartTid, togetherTid})
-      note("again " + std::to_string(shell.complete(tid)));
+      note(completeAgain(shell, tid, GetParam().mode));
   };
   run(script, GetParam().mode, true, GetParam().workQueues);
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 6; })) << testing::PrintToString(notes());
@@ -635,8 +675,8 @@ TEST_P(OutboundCommits, ACommitThatCompletesRemovesTheTransactionWithItsDatagram
       "apart 0 0",
       std::string("together 0 0 ") +
           (synchronous ? "completed with the commit" : "completed after it"),
-      "again -1",
-      "again -1"};
+      "again refused",
+      "again refused"};
   EXPECT_EQ(notes(), expected);
   if (synchronous) {
     // The complete's own unit and, where records are stored, its take.
@@ -749,7 +789,7 @@ TEST_P(OutboundCommits, ACommitThatCompletesRemovesTheTransactionWithItsTakenRes
     costs.push_back({after.gets - before.gets, after.commits - before.commits});
     note(std::string(together ? "together " : "apart ") + std::to_string(committed) + " " +
          std::to_string(completed) + (done ? " completed with the commit" : ""));
-    note("again " + std::to_string(shell.complete(tid)));
+    note(completeAgain(shell, tid, GetParam().mode));
   };
   run(script, GetParam().mode, true, GetParam().workQueues);
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 8; })) << testing::PrintToString(notes());
@@ -760,9 +800,9 @@ TEST_P(OutboundCommits, ACommitThatCompletesRemovesTheTransactionWithItsTakenRes
       "sendRequest 0",
       "commit 0",
       "apart 0 0",
-      "again -1",
+      "again refused",
       std::string("together 0 0") + (synchronous ? " completed with the commit" : ""),
-      "again -1"};
+      "again refused"};
   EXPECT_EQ(notes(), expected);
   ASSERT_EQ(costs.size(), 2u);
   const Cost& apart = costs[0];
