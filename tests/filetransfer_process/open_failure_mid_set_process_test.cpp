@@ -29,9 +29,9 @@ TEST_P(OpenFailureMidSet, FilesSentWholeBeforeTheFailedOpenAreKeptOnlyOutsideATr
   putFile("c_last.bin", makeContents(50000, 43, false));
   startBoth();
   const std::string option = transactional ? "Yes" : "No";
-  const pid_t client = peers_->start(
-      "wubxfer-midset",
-      documentCommand("*.bin", 600, "<Transactional>" + option + "</Transactional>"));
+  const pid_t client =
+      peers_->start("wubxfer-midset",
+                    documentCommand("*.bin", 600, "<Transactional>" + option + "</Transactional>"));
   // The receiver writes the first file: the sender has yet to open the
   // second.
   ASSERT_TRUE(within(kPatience, [&] { return largestFile(receivePath()) > 0; }))
@@ -56,8 +56,7 @@ TEST_P(OpenFailureMidSet, FilesSentWholeBeforeTheFailedOpenAreKeptOnlyOutsideATr
         << results << connectorOutput("FTSend");
     EXPECT_TRUE(holdsBytes(placed, first)) << connectorOutput("FTReceive");
   }
-  EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{})
-      << connectorOutput("FTReceive");
+  EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{}) << connectorOutput("FTReceive");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, OpenFailureMidSet,
