@@ -409,24 +409,32 @@ WUB_Status WUB_FTClient::handleTransferError(WUB_Status status) {
   // after it is answered with the error.
   if (status != WUB_RequestCancelled && !claimOutcome(status)) status = WUB_RequestCancelled;
   if (fileList_ != nullptr) abandonUnsentFiles();
-  if (fileList_ == nullptr || fileList_->fileCount() == 0 || current_ == nullptr ||
-      !(current_->flags() & WUB_FE_REQUEST_SENT) || (state_.requestFlags & WUB_RQ_SEND_FAILED)) {
+  // The files before the current one were announced and sent whole, even
+  // when the current one failed before its own announcement.
+  const uint16_t announced = announcedFileCount();
+  if (announced == 0 || (state_.requestFlags & WUB_RQ_SEND_FAILED)) {
     teardownRequest(status);
     return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
   }
-  WUB_Status sent = sendErrorDeleteMessage();
+  WUB_Status sent = sendErrorDeleteMessage(announced);
   if (sent != WUB_Success) return WUB_TraceExit(&trace, __LINE__, sent);
   if (state_.flags2 & WUB_RQ2_TRANSACTIONAL) {
-    fileList_->setupFileDeletes(static_cast<uint16_t>(current_->fileNumber() + 1));
+    fileList_->setupFileDeletes(announced);
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
-  // A cancelled request waits for the answers of the files it sent whole,
-  // so that its results say what became of each of them.
-  if (status == WUB_RequestCancelled && fileList_->queryStatus(nullptr) == WUB_Incomplete) {
+  // The request waits for the answers of the files it sent whole, so that
+  // its results say what became of each of them.
+  if (fileList_->queryStatus(nullptr) == WUB_Incomplete) {
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   teardownRequest(status);
   return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+}
+
+uint16_t WUB_FTClient::announcedFileCount() const {
+  if (fileList_ == nullptr || fileList_->fileCount() == 0 || current_ == nullptr) return 0;
+  const bool currentAnnounced = current_->flags() & WUB_FE_REQUEST_SENT;
+  return static_cast<uint16_t>(current_->fileNumber() + (currentAnnounced ? 1 : 0));
 }
 
 WUB_Status WUB_FTClient::createRequestTID() {

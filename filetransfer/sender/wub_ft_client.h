@@ -141,6 +141,9 @@ class WUB_FTClient : public WUB_FTClientBase {
                                           uint32_t length);
   WUB_Status teardownRequest(WUB_Status status);
   WUB_Status handleTransferError(WUB_Status status);
+  // How many files of the list the destination was told of: those before
+  // the current one, and the current one once its request went.
+  uint16_t announcedFileCount() const;
   WUB_Status createRequestTID();
   WUB_Status scheduleCancel(const char* messageID);
   WUB_Status checkRestartRequest();
@@ -273,7 +276,7 @@ class WUB_FTClient : public WUB_FTClientBase {
   bool staleTimestamp(const WUB_Hdr& header);
   WUB_Status processRestartResponse(const WUB_ReceiveResponse& response);
   WUB_Status resumeTransfers();
-  WUB_Status sendErrorDeleteMessage();
+  WUB_Status sendErrorDeleteMessage(uint16_t announced);
   WUB_Status checkpointRequest(int unused) { return checkpointRequest(unused, nullptr); }
   // With commitTid, the checkpoint is stored by the commit of that
   // transaction, in the unit that takes its response where it can. With

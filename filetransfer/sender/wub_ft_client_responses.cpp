@@ -303,12 +303,14 @@ WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
-WUB_Status WUB_FTClient::sendErrorDeleteMessage() {
+WUB_Status WUB_FTClient::sendErrorDeleteMessage(uint16_t announced) {
   if (toMessage() || current_ == nullptr) return WUB_Success;
   WUB_Hdr header;
   buildRequestHeader(&header, WUB_MSG_ERROR_DELETE);
-  header.fileCount = static_cast<uint16_t>(current_->fileNumber() + 1);
-  header.fileNumber = current_->fileNumber();
+  // The receiver ends the set at the files it was told of; the notice
+  // names the last of them.
+  header.fileCount = announced;
+  header.fileNumber = static_cast<uint16_t>(announced - 1);
   header.requestTimestamp = requestTimestamp();
   translateOutputMsgHdr(&header, buffer_);
   consoleMessage("Sending Error Delete Message\n");

@@ -186,19 +186,6 @@ INSTANTIATE_TEST_SUITE_P(Sample, ReceiverPaths, ::testing::Bool(),
                            return std::string(info.param ? "RelativePathsSet" : "AsShipped");
                          });
 
-// The status the results' file list gives the file of this name ("" when
-// it is not listed).
-std::string listedStatus(const std::string& results, const std::string& name) {
-  const size_t list = results.find("<Filelist>");
-  const size_t at = list == std::string::npos
-                        ? std::string::npos
-                        : results.find("<Filename>" + name + "</Filename>", list);
-  const size_t code = at == std::string::npos ? at : results.find("<ReturnCode>", at);
-  if (code == std::string::npos) return "";
-  const size_t from = code + std::string("<ReturnCode>").size();
-  return results.substr(from, results.find('<', from) - from);
-}
-
 // A file list naming a file outside beside one inside, in either order:
 // the request is refused whole with the code a single name gets, neither
 // file is sent, and each listed file says what became of it.

@@ -643,7 +643,9 @@ TEST_F(SenderFlow, ACancelOfAFileToMessageRequestStopsItsRecords) {
 
 // A socket stands where a request's last file is: it is listed, and its
 // open fails. A cancel that comes once the request has ended on that is
-// answered with its failure, not "cancelled".
+// answered with its failure, not "cancelled". The list is not a
+// transaction: the double answers each file as it arrives, as a receiver
+// does only outside one.
 TEST_F(SenderFlow, ACancelAfterTheLastFileFailedToOpenIsAnsweredWithThatFailure) {
   writeFile("in/a_first.txt", std::string(3000, 'a'));
   std::filesystem::create_directories(files_.path() / "in");
@@ -668,7 +670,8 @@ TEST_F(SenderFlow, ACancelAfterTheLastFileFailedToOpenIsAnsweredWithThatFailure)
        "<?xml version=\"1.0\" ?>\n<VelaFileTransfer><MessageID>open-job</MessageID>"
        "<Source><Path>in</Path><Filelist><File><Filename>a_first.txt</Filename></File>"
        "<File><Filename>z_socket</Filename></File></Filelist></Source><Destination>"
-       "<BusinessService>WUBSPEERSVC</BusinessService></Destination></VelaFileTransfer>"},
+       "<BusinessService>WUBSPEERSVC</BusinessService></Destination>"
+       "<Options><Transactional>No</Transactional></Options></VelaFileTransfer>"},
   };
   for (const auto& k : cases) {
     std::atomic<int> cancelAnswer{-1};
