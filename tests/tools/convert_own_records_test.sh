@@ -38,9 +38,12 @@
 #   spelled out, VALUE on binary items (COMP-5's beyond its digits) and a
 #   pointer, a national text, a table's key and indexes; COMP-X, COMP-6,
 #   BINARY-CHAR and its kin, USAGE NATIONAL, 19 digits, a VALUE beyond the
-#   digits (beyond the bytes for COMP-5), a one-byte binary
+#   digits (beyond the bytes for COMP-5), a group of a one-byte binary
 #   redefining a one-byte text (vobfcbl lengthened the record for its two
-#   bytes) and a level 77 record refused, the item or its line named.
+#   bytes), a text redefining a one-byte binary and longer than it, and a
+#   level 77 record refused, the item or its line named; one-byte binaries
+#   redefining one-byte texts, the record no longer than GnuCOBOL's, byte
+#   for byte, the texts holding the bytes the binaries were given.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
 #   POINTER, INDEX) at odd offsets, the 8-byte ones at the ends of their
 #   native range (-fnotrunc), then holding all 0x00, all 0xFF, every byte
@@ -442,7 +445,7 @@ SHOWN
       "05 U-E PIC 9(20) COMP.|(U-E)|Binary number should have from 1 to 18 digits."
       "05 U-V PIC S9(4) COMP-5 VALUE 32768.|(U-V)|VALUE 32768 does not fit the item: 2 bytes, -32768 to 32767."
       "05 U-W PIC S9(4) COMP VALUE 32767.|(U-W)|VALUE 32767 does not fit the item: 4 integer digits."
-      "05 U-R REDEFINES U-A PIC S99 COMP-5.|layout of U-R takes fewer|lengthened a record after a redefined item by FILLER1"
+      "05 U-R REDEFINES U-A. 10 U-R1 PIC S99 COMP-5.|layout of U-R1 takes fewer|lengthened a record after a redefined item by FILLER1"
     )
     printf 'A7' >"$work/u.dat"
     for ((i = 0; i < ${#rows[@]}; i++)); do
@@ -452,6 +455,25 @@ SHOWN
       recipe_refuses "usage_$i" "$said" "$bin" "$work/usage_$i/u.cpy" "$work/u.dat" "$work/usage_$i/out"
       expect_in_log "usage_$i" "$where"
     done
+    # A redefinition GnuCOBOL makes larger than a binary it redefines
+    # (compiled with -flarger-redefines-ok) would lengthen the record where
+    # the formats do not.
+    printf '       01 U-REC.\n          05 U-A PIC 99 COMP-5.\n          05 U-R REDEFINES U-A PIC XX.\n' >"$work/u_larger.cpy"
+    recipe_refuses larger "a redefinition of U-A takes more bytes than the item it redefines in GnuCOBOL's -fbinary-size=1-2-4-8 layout" \
+      "$bin" "$work/u_larger.cpy" "$work/u.dat" "$work/larger"
+    # One-byte binaries redefining one-byte texts take no more bytes than
+    # the texts: the texts hold the bytes the binaries were given.
+    cobol_road redefined_byte redefined_byte.cpy 3 5
+    expect_in_log redefined_byte "bytes vobfcbl added after redefined items, as GnuCOBOL's layout takes them: R-CHAR 0 instead of 1"
+    python3 - "$work/redefined_byte.shown" "$work/redefined_byte/xml.xml" <<'TEXTS' ||
+import html, re, sys
+shown = [line.split() for line in open(sys.argv[1])]
+found = re.findall(r"&lt;R-(CHAR|FLAG)&gt;([^&]*)&lt;", open(sys.argv[2], encoding="utf-8").read())
+want = [(field, bytes([int(value) & 0xFF]).decode("cp1252"))
+        for signed, unsigned, _ in shown for field, value in (("CHAR", signed), ("FLAG", unsigned))]
+sys.exit(0 if [(f, html.unescape(t)) for f, t in found] == want else f"wanted {want}, in the XML {found}")
+TEXTS
+      fail "the texts of redefined_byte do not hold the bytes the program gave their redefinitions"
     printf '       77 U-COUNT PIC S9(4) COMP.\n       01 U-REC.\n          05 U-A PIC X.\n' >"$work/u77.cpy"
     recipe_refuses level77 "U-COUNT is an elementary item (level 77, or 01 without fields), not a record of fields" \
       --record U-COUNT "$bin" "$work/u77.cpy" "$work/u.dat" "$work/level77"
