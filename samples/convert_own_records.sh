@@ -181,14 +181,37 @@ fi
 groups=$(sed -n 's/^ *<Group name="\([^"]*\)".*/\1/p' formats.xml)
 format=$(awk -v want="$record_name" 'toupper($0) == toupper(want) { print; exit }' <<<"$groups")
 if [[ -z $format ]]; then
-  # An elementary item of that name (a level 77 entry, an 01 entry without
-  # fields) is a format of its own, which the schema generator does not take.
+  # An elementary item of that name (an 01 entry without fields, a level 77
+  # entry) is a format of its own, which the schema generator does not
+  # take: it becomes a group of that one field, under the same name.
   elementary=$(sed -n 's/^    *<\(String\|Number\|Binary\|DateTime\) [^>]*name="\([^"]*\)".*/\2/p' formats.xml |
     awk -v want="$record_name" 'toupper($0) == toupper(want) { print; exit }')
-  [[ -z $elementary ]] ||
-    fail "$elementary is an elementary item (level 77, or 01 without fields), not a record of fields:" \
-      "declare it as a group of one field (01 $elementary. 05 ... PIC ...)"
-  fail "formats.xml holds no record format $record_name (its group formats: $(paste -sd ' ' <<<"$groups"))"
+  [[ -n $elementary ]] ||
+    fail "formats.xml holds no record format $record_name (its group formats: $(paste -sd ' ' <<<"$groups"))"
+  awk -v name="$elementary" '
+    function close_group() {
+      print lead "    </item>\n" lead "  </items>\n" lead "</Group>"; inside = 0
+    }
+    !inside && match($0, /^ *<(String|Number|Binary|DateTime) /) && index($0, " name=\"" name "\"") {
+      match($0, /^ */); lead = substr($0, 1, RLENGTH)
+      kind = $0; sub(/^ *</, "", kind); sub(/ .*/, "", kind)
+      print lead "<Group name=\"" name "\" type=\"fixedWidth\">\n" lead "  <items>\n" lead "    <item name=\"" name "\">"
+      print lead "      <definition rdf:parseType=\"Inline\">"
+      line = $0; sub(" name=\"" name "\"", "", line)
+      inside = 1; print "        " line
+      if (line ~ /\/>[ \t\r]*$/) { print lead "      </definition>"; close_group() }
+      next
+    }
+    inside {
+      print "        " $0
+      if ($0 == lead "</" kind ">") { print lead "      </definition>"; close_group() }
+      next
+    }
+    { print }
+  ' formats.xml >formats.xml.part
+  mv formats.xml.part formats.xml
+  format=$elementary
+  echo "  $format is one field (an 01 entry without fields or a level 77 entry): its record format is a group of that field, of the same name"
 fi
 echo "  the record format: :$ns:$format ($taken)"
 layout_note

@@ -40,10 +40,12 @@
 #   BINARY-CHAR and its kin, USAGE NATIONAL, 19 digits, a VALUE beyond the
 #   digits (beyond the bytes for COMP-5), a group of a one-byte binary
 #   redefining a one-byte text (vobfcbl lengthened the record for its two
-#   bytes), a text redefining a one-byte binary and longer than it, and a
-#   level 77 record refused, the item or its line named; one-byte binaries
-#   redefining one-byte texts, the record no longer than GnuCOBOL's, byte
-#   for byte, the texts holding the bytes the binaries were given.
+#   bytes) and a text redefining a one-byte binary and longer than it
+#   refused, the item or its line named; one-byte binaries redefining
+#   one-byte texts, the record no longer than GnuCOBOL's, byte for byte,
+#   the texts holding the bytes the binaries were given; records that are
+#   one field (01 without fields, level 77) byte for byte, the XML holding
+#   their values.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
 #   POINTER, INDEX) at odd offsets, the 8-byte ones at the ends of their
 #   native range (-fnotrunc), then holding all 0x00, all 0xFF, every byte
@@ -474,9 +476,16 @@ want = [(field, bytes([int(value) & 0xFF]).decode("cp1252"))
 sys.exit(0 if [(f, html.unescape(t)) for f, t in found] == want else f"wanted {want}, in the XML {found}")
 TEXTS
       fail "the texts of redefined_byte do not hold the bytes the program gave their redefinitions"
+    # A record that is one field (an 01 entry without fields, and a level
+    # 77 entry named with --record) is a group of that field.
+    cobol_road elementary elementary.cpy 4 2
+    expect_in_log elementary "ONE-NUMBER is one field"
+    [[ $(sed -n 's/.*&lt;ONE-NUMBER&gt;\([^&]*\)&lt;.*/\1/p' "$work/elementary/xml.xml" | paste -sd ' ') == "1234 -1 0 -9999" ]] ||
+      fail "the XML of elementary does not hold 1234 -1 0 -9999"
     printf '       77 U-COUNT PIC S9(4) COMP.\n       01 U-REC.\n          05 U-A PIC X.\n' >"$work/u77.cpy"
-    recipe_refuses level77 "U-COUNT is an elementary item (level 77, or 01 without fields), not a record of fields" \
-      --record U-COUNT "$bin" "$work/u77.cpy" "$work/u.dat" "$work/level77"
+    recipe level77 --record U-COUNT "$bin" "$work/u77.cpy" "$work/u.dat" "$work/level77"
+    ((status == 0)) || { cat "$work/level77.log" >&2; fail "the level 77 record gave $status"; }
+    grep -qF "&lt;U-COUNT&gt;16695&lt;" "$work/level77/xml.xml" || fail "the level 77 record is not 16695 (A7)"
     ;;
   bytes)
     cobol_road bytes bytes.cpy 10 60 -fnotrunc
