@@ -100,7 +100,9 @@
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), a sign half-byte D in an unsigned
-#   packed field (negative: the way back names the field), a byte
+#   packed field (negative: the way back names the field), the signs A,
+#   B and E of other compilers in a signed packed field (read as their
+#   values, the record that came back with C or D named), a byte
 #   windows-1252 leaves undefined
 #   (the field, the byte and its offset named), and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
@@ -802,6 +804,16 @@ TEXTS
     expect_in_log unsigned "Error in message 2:"
     expect_in_log unsigned "Negative number can not be converted to unsigned Packed or Zoned Decimal."
     expect_in_log unsigned "Action Path: 'P'"
+    # The signs other compilers write, A and E (positive) and B (negative),
+    # read as their values; written back as C and D, the first record that
+    # changed is named with its byte.
+    printf '       01 R.\n          05 A PIC X.\n          05 P PIC S9(3) COMP-3.\n' >"$work/signs.cpy"
+    printf 'A\x12\x3aB\x12\x3bE\x12\x3e' >"$work/signs.dat"
+    recipe signs "$bin" "$work/signs.cpy" "$work/signs.dat" "$work/signs"
+    ((status == 1)) || { cat "$work/signs.log" >&2; fail "the signs A, B and E gave $status"; }
+    [[ $(sed -n 's/.*&lt;P&gt;\([^&]*\)&lt;.*/\1/p' "$work/signs/xml.xml" | paste -sd ' ') == "123 -123 123" ]] ||
+      fail "the signs A, B and E did not read as 123 -123 123"
+    expect_in_log signs "record 1 came back changed (back/back_0.dat; byte 3 of $work/signs.dat)"
     # A byte windows-1252 has no character for: the field, the byte and its
     # offset in the record are named.
     printf '       01 R.\n          05 A PIC X(3).\n          05 B PIC X(4).\n' >"$work/holes.cpy"
