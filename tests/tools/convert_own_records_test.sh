@@ -93,10 +93,16 @@
 #   as a GnuCOBOL program writes them to a sequential file, each after its
 #   header, read with --varying and written back with their headers; a
 #   broken header is refused, the byte named; rows of synchronized
-#   binaries (GnuCOBOL's slack bytes) are refused, the fields named; line
+#   binaries (GnuCOBOL's slack bytes) are refused, the fields named, and
+#   come back without slack (-fsynchronized-clause=ignore); line
 #   sequential files
 #   GnuCOBOL writes (trailing blanks dropped), of fixed records and of
 #   records of a varying count, read with --lines.
+# synced: synchronized fields of every binary kind after fields of odd
+#   lengths, with GnuCOBOL's slack bytes (its default) and without them
+#   (-fsynchronized-clause=ignore, named to the recipe): byte for byte, the
+#   slack kept and the XML holding the values; a synchronized field of a
+#   redefined group refused, named, one of a redefinition left alone.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), a sign half-byte D in an unsigned
@@ -708,16 +714,21 @@ TEXTS
       [[ -z $where ]] || expect_in_log "$name" "$where"
     done
     # Synchronized binaries of every size in the rows: GnuCOBOL aligns them
-    # with slack bytes, vobfcbl ignores SYNCHRONIZED with a warning, so the
-    # first record with a row is refused and the fields are named.
+    # in a table by rules of its own, so the run is refused naming the
+    # fields; compiled with -fsynchronized-clause=ignore, the rows hold no
+    # slack and come back byte for byte.
     "${COBC:-cobc}" -x -I "$records" -o "$work/write_odo_sync" "$records/write_odo_sync.cbl"
     "$work/write_odo_sync" "$work/odo_sync.dat"
-    recipe_refuses odo_sync "Extra data in message." --varying "$bin" "$records/odo_sync.cpy" "$work/odo_sync.dat" \
-      "$work/odo_sync"
-    expect_in_log odo_sync "Error in message 2:"
-    expect_in_log odo_sync "vobfcbl ignored SYNCHRONIZED at OS-U1 OS-S2 OS-U4 OS-S8 OS-U8; GnuCOBOL aligns"
+    recipe_refuses odo_sync "synchronized fields at OS-S2 OS-U4 OS-S8 OS-U8 lie in a table" --varying \
+      "$bin" "$records/odo_sync.cpy" "$work/odo_sync.dat" "$work/odo_sync"
     expect_in_log odo_sync "binary fields as GnuCOBOL's -fbinary-size=1-2-4-8 lays them out: OS-U1 (1 byte)"
-    expect_in_log odo_sync "(the notes on the layout above may say why)"
+    [[ ! -e $work/odo_sync/xml.xml ]] || fail "the refused layout was converted"
+    "${COBC:-cobc}" -x -fsynchronized-clause=ignore -I "$records" -o "$work/write_odo_unsynced" "$records/write_odo_sync.cbl"
+    "$work/write_odo_unsynced" "$work/odo_unsynced.dat"
+    recipe odo_unsynced --varying --synchronized-clause ignore "$bin" "$records/odo_sync.cpy" "$work/odo_unsynced.dat" \
+      "$work/odo_unsynced"
+    ((status == 0)) || { cat "$work/odo_unsynced.log" >&2; fail "the rows without slack gave $status"; }
+    cmp "$work/odo_unsynced/back.dat" "$work/odo_unsynced.dat"
     # A line sequential file GnuCOBOL writes holds each record without its
     # trailing blanks: read padded, written back without them.
     "${COBC:-cobc}" -x -I "$records" -o "$work/write_line_sequential" "$records/write_line_sequential.cbl"
@@ -840,6 +851,45 @@ TEXTS
     ((status == 0)) || { cat "$work/again.log" >&2; fail "the second run over its own folder gave $status"; }
     expect_in_log again "all 30 records came back unchanged"
     [[ $(cat "$work/out/notes.txt") == mine ]] || fail "the second run removed a file it did not write"
+    ;;
+  synced)
+    # GnuCOBOL's slack bytes before synchronized fields are items of the
+    # format (by default), none with -fsynchronized-clause=ignore: each
+    # comes back byte for byte, the slack holding the program's dots and
+    # the XML the values the program showed.
+    cobol_road synced synced.cpy 3 68
+    expect_in_log synced "slack bytes GnuCOBOL lays before synchronized fields: 3 before Y-FLOAT, 7 before Y-DOUBLE, 1 before Y-HALF, 2 before Y-WORD, 7 before Y-LONG, 3 before Y-INDEX, 1 before Y-U4"
+    program=synced cobol_road unsynced synced.cpy 3 44 -fsynchronized-clause=ignore -- --synchronized-clause ignore
+    ! grep -q "slack bytes" "$work/unsynced.log" || fail "slack bytes were added under -fsynchronized-clause=ignore"
+    for name in synced unsynced; do
+      python3 - "$work/$name.shown" "$work/$name/xml.xml" <<'SHOWN' || fail "the XML of $name does not hold what the program showed"
+import re, sys
+from decimal import Decimal
+fields = ["Y-PACKED", "Y-HALF", "Y-WORD", "Y-LONG", "Y-BYTE", "Y-U4"]
+xml = open(sys.argv[2]).read()
+found = {f: [Decimal(v) for v in re.findall(rf"&lt;{f}&gt;([^&]*)&lt;", xml)] for f in fields}
+shown = [[Decimal(w) for w in line.split()] for line in open(sys.argv[1])]
+want = {f: [row[i] for row in shown] for i, f in enumerate(fields)}
+slack = set(re.findall(r"&lt;SLACK[0-9]+&gt;([^&]*)&lt;", xml))
+sys.exit(0 if found == want and slack <= {"2E" * n for n in range(1, 8)} else f"shown {want}, in the XML {found}, slack {slack}")
+SHOWN
+    done
+    # A synchronized field of a redefined group is refused, named where the
+    # record holds it; one of a redefinition, which the record does not
+    # hold, leaves the record as it is.
+    printf '       01 Y-REC.\n          05 Y-A.\n             10 Y-A1 PIC X.\n             10 Y-A2 PIC S9(4) COMP SYNC.\n          05 Y-R REDEFINES Y-A PIC X(4).\n' \
+      >"$work/redefined.cpy"
+    printf 'abcd' >"$work/redefined.dat"
+    recipe_refuses redefined "synchronized fields at Y-A lie in a table, after a table of a varying count or in a redefined group" \
+      "$bin" "$work/redefined.cpy" "$work/redefined.dat" "$work/redefined"
+    printf '       01 Y-REC.\n          05 Y-A PIC X(4).\n          05 Y-R REDEFINES Y-A.\n             10 Y-R1 PIC X.\n             10 Y-R2 PIC S9(4) COMP SYNC.\n' \
+      >"$work/redefining.cpy"
+    recipe redefining "$bin" "$work/redefining.cpy" "$work/redefined.dat" "$work/redefining"
+    ((status == 0)) || { cat "$work/redefining.log" >&2; fail "a synchronized field of a redefinition gave $status"; }
+    cmp "$work/redefining/back.dat" "$work/redefined.dat"
+    recipe bad_clause --synchronized-clause left "$bin" "$records/synced.cpy" "$work/synced.dat" "$work/bad_clause"
+    ((status == 2)) || fail "a synchronized clause that is none gave $status"
+    expect_in_log bad_clause "the synchronized clause is ok or ignore, not left"
     ;;
   *)
     fail "unknown case $case_name"
