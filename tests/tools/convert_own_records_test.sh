@@ -34,7 +34,8 @@
 #   --binary-size and --binary-byteorder: byte for byte, the XML holding
 #   the same values; -fbinary-size=1--8's 3-byte field refused, named with
 #   its line, while fields of 1, 2, 4 and 8 bytes under it fit; values
-#   beyond the pictures' digits truncated and with -fnotrunc; USAGE DISPLAY
+#   beyond the pictures' digits truncated, with -fnotrunc and with
+#   -fno-binary-truncate; USAGE DISPLAY
 #   spelled out, VALUE on binary items (COMP-5's beyond its digits) and a
 #   pointer, a national text, a table's key and indexes; COMP-X, COMP-6,
 #   BINARY-CHAR and its kin, USAGE NATIONAL, 19 digits, a VALUE beyond the
@@ -432,6 +433,12 @@ SHOWN
         fail "the XML of truncation$truncation does not hold what the program showed"
     done
     grep -qF "&lt;T-U18&gt;18446744073709551615&lt;" "$work/truncation-fnotrunc/xml.xml" || fail "no 2^64-1 without truncation"
+    # -fno-binary-truncate writes the bytes -fnotrunc writes (its DISPLAY
+    # shows only the pictures' digits of them): the same values in the XML.
+    program=truncation cobol_road truncation_binary truncation.cpy 2 18 -fno-binary-truncate
+    cmp "$work/truncation_binary.dat" "$work/truncation-fnotrunc.dat"
+    diff <(grep -o '&lt;T-[^/]*/' "$work/truncation_binary/xml.xml") <(grep -o '&lt;T-[^/]*/' "$work/truncation-fnotrunc/xml.xml") ||
+      fail "the records of -fno-binary-truncate convert to other values than those of -fnotrunc"
     # -fbinary-size=1--8 gives these fields 1, 2, 4 and 8 bytes: they fit.
     program=truncation cobol_road truncation_1_8 truncation.cpy 2 18 -fbinary-size=1--8 -- --binary-size 1--8
     grep -qF "&lt;T-S2&gt;-28&lt;" "$work/truncation/xml.xml" || fail "no truncated -128"
