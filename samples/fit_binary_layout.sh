@@ -41,7 +41,8 @@ formats=$1 copybook=$2 byteorder=$3 size=$4
 # without a width as "unfit LEVEL NAME BYTES", one without a description
 # (vobfcbl -dnd) as "unknown NAME".
 fitted=$formats.fitted
-awk -v rule="$size" -v order="$byteorder" '
+format_lines=$(<"$(dirname "$0")/format_lines.awk")
+awk -v rule="$size" -v order="$byteorder" "$format_lines"'
   function bytes(digits, signed, native) {
     if (digits <= 2) return rule == "2-4-8" && !native ? 2 : 1
     if (rule != "1--8") return digits <= 4 ? 2 : digits <= 9 ? 4 : 8
@@ -62,26 +63,11 @@ awk -v rule="$size" -v order="$byteorder" '
     }
     return bytes(digits, line ~ / presentation="int/, line ~ / byteOrder="littleEndian"/)
   }
-  function attr(line, key) {
-    return match(line, " " key "=\"[^\"]*\"") ? substr(line, RSTART + length(key) + 3, RLENGTH - length(key) - 4) : ""
-  }
-  # The bytes of an elementary format as vobfcbl wrote it; -1 when unknown.
-  function oldwidth(line,    p) {
-    if (line ~ /<(String|Binary) / && attr(line, "width") ~ /^[0-9]+$/) return attr(line, "width") + 0
-    if (line !~ /<Number /) return -1
-    p = attr(line, "presentation")
-    if (p ~ /^u?int[0-9]+$/) { sub(/^u?int/, "", p); return p / 8 }
-    if (p == "float") return 4
-    if (p == "double") return 8
-    if (p == "packedDecimal") return int(attr(line, "numberOfDigits") / 2) + 1
-    if (p == "zonedDecimal") return attr(line, "numberOfDigits") + (attr(line, "signPosition") ~ /Separate$/)
-    return -1
-  }
   # Pass 1 notes an elementary format of its own: its bytes before and
   # after the fit, and the item it redefines.
   function note(line, description,    name, word, width, prefix) {
     name = attr(line, "name"); split(description, word, " ")
-    width = oldwidth(line); was[name] = width
+    width = format_width(line); was[name] = width
     fitted[name] = binaryint(line) && fitwidth(line, description) > 0 ? fitwidth(line, description) : width
     if (match(description, / REDEFINES [^ .]+/) && length(name) > length(word[2])) {
       prefix = substr(name, 1, length(name) - length(word[2]) - 1)

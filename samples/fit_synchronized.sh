@@ -32,26 +32,12 @@ formats=$1 record=$2 clause=$3
 # Every format a record item names comes before the record, so its bytes
 # are known when it is met.
 fitted=$formats.synced
-awk -v record="$record" '
-  function attr(line, key) {
-    return match(line, " " key "=\"[^\"]*\"") ? substr(line, RSTART + length(key) + 3, RLENGTH - length(key) - 4) : ""
-  }
-  # The bytes of an elementary format; -1 when unknown.
-  function width(line,    p) {
-    if (line ~ /<(String|Binary) / && attr(line, "width") ~ /^[0-9]+$/) return attr(line, "width") + 0
-    if (line !~ /<Number /) return -1
-    p = attr(line, "presentation")
-    if (p ~ /^u?int[0-9]+$/) { sub(/^u?int/, "", p); return p / 8 }
-    if (p == "float") return 4
-    if (p == "double") return 8
-    if (p == "packedDecimal") return int(attr(line, "numberOfDigits") / 2) + 1
-    if (p == "zonedDecimal") return attr(line, "numberOfDigits") + (attr(line, "signPosition") ~ /Separate$/)
-    return -1
-  }
+format_lines=$(<"$(dirname "$0")/format_lines.awk")
+awk -v record="$record" "$format_lines"'
   # The alignment of a field: its bytes when it is a synchronized binary.
   function alignment(line, description) {
     if (description !~ / SYNCHRONIZED/) return 1
-    return line ~ /<Number / && attr(line, "format") == "binary" && attr(line, "presentation") != "packedDecimal" ? width(line) : 1
+    return line ~ /<Number / && attr(line, "format") == "binary" && attr(line, "presentation") != "packedDecimal" ? format_width(line) : 1
   }
   # The record offset here: the bytes so far of the open groups.
   function offset(    i, sum) {
@@ -82,10 +68,10 @@ awk -v record="$record" '
   # the definition of the current item.
   function elementary(line, description) {
     if (depth == 0) {
-      bytes[attr(line, "name")] = width(line); align[attr(line, "name")] = alignment(line, description)
+      bytes[attr(line, "name")] = format_width(line); align[attr(line, "name")] = alignment(line, description)
       return
     }
-    place(itemname, alignment(line, description)); add(width(line))
+    place(itemname, alignment(line, description)); add(format_width(line))
   }
   FNR == NR {
     if (waiting != "") {
