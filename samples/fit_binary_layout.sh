@@ -13,9 +13,9 @@
 # field the rule gives 3, 5, 6 or 7 bytes (1--8) has no binary presentation
 # of that width: it is named with its line and nothing is rewritten.
 # The bytes vobfcbl added after an item that a larger redefinition
-# redefines are counted again with these widths when the item and its
-# redefinitions are elementary (a one-byte binary redefining a one-byte
-# text takes none); a group redefinition holding a changed field, and a
+# redefines are counted again with these widths (a one-byte binary, or a
+# group of them, redefining a text as long takes none); a group
+# redefinition within which vobfcbl added such bytes too, and a
 # redefinition the widths make longer than its item, are refused by name.
 # Says on standard output which fields it changed; exit status 1 with the
 # fields named on standard error when a field cannot be laid out.
@@ -63,16 +63,19 @@ awk -v rule="$size" -v order="$byteorder" "$format_lines"'
     }
     return bytes(digits, line ~ / presentation="int/, line ~ / byteOrder="littleEndian"/)
   }
-  # Pass 1 notes an elementary format of its own: its bytes before and
-  # after the fit, and the item it redefines.
-  function note(line, description,    name, word, width, prefix) {
-    name = attr(line, "name"); split(description, word, " ")
-    width = format_width(line); was[name] = width
-    fitted[name] = binaryint(line) && fitwidth(line, description) > 0 ? fitwidth(line, description) : width
-    if (match(description, / REDEFINES [^ .]+/) && length(name) > length(word[2])) {
-      prefix = substr(name, 1, length(name) - length(word[2]) - 1)
-      redefinitions[prefix "_" substr(description, RSTART + 11, RLENGTH - 11)] = redefinitions[prefix "_" substr(description, RSTART + 11, RLENGTH - 11)] " " name
-    }
+  # Pass 1 notes a format of its own: its bytes before and after the fit
+  # (-1 when unknown), and the item it redefines.
+  function note(name, description, old, now,    word, target, suffix) {
+    split(description, word, " ")
+    was[name] = old; fitted[name] = now
+    if (!match(description, / REDEFINES [^ .]+/)) return
+    # A redefinition is named after its record and item, a group of them
+    # with "_REDEFINES_" and the item it redefines.
+    target = substr(description, RSTART + 11, RLENGTH - 11)
+    suffix = "_" word[2] (name ~ /_REDEFINES_/ ? "_REDEFINES_" target : "")
+    if (length(name) <= length(suffix) || substr(name, length(name) - length(suffix) + 1) != suffix) return
+    target = substr(name, 1, length(name) - length(suffix)) "_" target
+    redefinitions[target] = redefinitions[target] " " name
   }
   # The bytes after redefined item NAME, were (vobfcbl) and are (GnuCOBOL),
   # "WERE ARE", or "" when a width is unknown or nothing changed.
@@ -110,24 +113,45 @@ awk -v rule="$size" -v order="$byteorder" "$format_lines"'
     if (order == "native") sub(/ byteOrder="bigEndian" /, " byteOrder=\"littleEndian\" ", line)
     print line > "/dev/fd/3"
   }
-  # Pass 1: the formats of their own and what they redefine. A group
-  # (its description after its items) has bytes this pass does not count.
+  # Bytes of the current item of the open group, before and after the fit.
+  function count(old, now) {
+    if (old < 0 || now < 0) unknown = 1
+    else { wsize[level] += old * occ[level]; fsize[level] += now * occ[level] }
+  }
+  function elementary(line, description,    old, now) {
+    old = format_width(line)
+    now = binaryint(line) && fitwidth(line, description) > 0 ? fitwidth(line, description) : old
+    if (level == 0) note(attr(line, "name"), description, old, now)
+    else count(old, now)
+  }
+  # Pass 1: the formats of their own, their bytes and what they redefine;
+  # a group counts its items (a group description follows its items).
   FNR == NR {
-    if (first != "") {
-      note(first, match($0, /<description>[^<]*</) ? substr($0, RSTART + 13, RLENGTH - 14) : "")
-      first = ""
+    if (waiting != "") {
+      elementary(waiting, match($0, /<description>[^<]*</) ? substr($0, RSTART + 13, RLENGTH - 14) : "")
+      waiting = ""; next
     }
-    if ($0 ~ /^ *<(String|Number|Binary) / && $0 ~ / name="/) {
-      if (match($0, / description="[^"]*"/)) note($0, substr($0, RSTART + 14, RLENGTH - 15))
-      else if ($0 !~ /\/>[ \t\r]*$/) first = $0
-      else note($0, "")
-    } else if (match($0, /^ *<Group [^>]*name="/)) {
-      group = attr($0, "name"); was[group] = -1; match($0, /^ */); depth = RLENGTH
-    } else if (group != "" && match($0, /^ *<description>[^<]*</)) {
+    if (/<item /) {
+      occ[level] = attr($0, "occurs") ~ /^[0-9]+$/ ? attr($0, "occurs") + 0 : 1
+      named = attr($0, "definition")
+      if (named != "") count(named in was ? was[named] : -1, named in fitted ? fitted[named] : -1)
+    } else if (/<occurs /) {
+      unknown = 1  # rows by a count an item holds
+    } else if (/<Group /) {
+      if (level == 0) { group = attr($0, "name"); unknown = 0; described = ""; match($0, /^ */); indent = RLENGTH }
+      level++; wsize[level] = 0; fsize[level] = 0
+    } else if (/<\/Group>/) {
+      if (--level == 0) note(group, described, unknown ? -1 : wsize[1], unknown ? -1 : fsize[1])
+      else count(wsize[level + 1], fsize[level + 1])
+    } else if (/<(String|Number|Binary|DateTime) /) {
+      # Bytes vobfcbl added within a group are counted again only where
+      # the group lies: its own bytes are unknown.
+      if (level > 0 && /<Binary / && attr($0, "description") == "") unknown = 1
+      if (attr($0, "description") != "" || $0 ~ /\/>[ \t\r]*$/) elementary($0, attr($0, "description"))
+      else waiting = $0
+    } else if (level == 1 && match($0, /^ *<description>[^<]*</)) {
       split(substr($0, RSTART, RLENGTH), word, /[<>]/)
-      if (match($0, /^ */) && RLENGTH == depth + 2) {
-        note("<Group name=\"" group "\">", word[3]); group = ""
-      }
+      if (match($0, /^ */) && RLENGTH == indent + 2) described = word[3]
     }
     next
   }

@@ -39,11 +39,12 @@
 #   spelled out, VALUE on binary items (COMP-5's beyond its digits) and a
 #   pointer, a national text, a table's key and indexes; COMP-X, COMP-6,
 #   BINARY-CHAR and its kin, USAGE NATIONAL, 19 digits, a VALUE beyond the
-#   digits (beyond the bytes for COMP-5), a group of a one-byte binary
-#   redefining a one-byte text (vobfcbl lengthened the record for its two
-#   bytes) and a text redefining a one-byte binary and longer than it
-#   refused, the item or its line named; one-byte binaries redefining
-#   one-byte texts, the record no longer than GnuCOBOL's, byte for byte,
+#   digits (beyond the bytes for COMP-5), a group redefinition holding a
+#   one-byte binary that redefines a one-byte text (vobfcbl lengthened the
+#   group and the record) and a text redefining a one-byte binary and
+#   longer than it refused, the item or its line named; one-byte binaries
+#   (and a group of them) redefining texts as long, the record no longer
+#   than GnuCOBOL's, byte for byte,
 #   the texts holding the bytes the binaries were given; records that are
 #   one field (01 without fields, level 77) byte for byte, the XML holding
 #   their values.
@@ -462,7 +463,6 @@ SHOWN
       "05 U-E PIC 9(20) COMP.|(U-E)|Binary number should have from 1 to 18 digits."
       "05 U-V PIC S9(4) COMP-5 VALUE 32768.|(U-V)|VALUE 32768 does not fit the item: 2 bytes, -32768 to 32767."
       "05 U-W PIC S9(4) COMP VALUE 32767.|(U-W)|VALUE 32767 does not fit the item: 4 integer digits."
-      "05 U-R REDEFINES U-A. 10 U-R1 PIC S99 COMP-5.|layout of U-R1 takes fewer|lengthened a record after a redefined item by FILLER1"
     )
     printf 'A7' >"$work/u.dat"
     for ((i = 0; i < ${#rows[@]}; i++)); do
@@ -472,6 +472,12 @@ SHOWN
       recipe_refuses "usage_$i" "$said" "$bin" "$work/usage_$i/u.cpy" "$work/u.dat" "$work/usage_$i/out"
       expect_in_log "usage_$i" "$where"
     done
+    # A group redefinition whose own bytes vobfcbl lengthened (a one-byte
+    # binary in it redefining a one-byte text) is not counted again.
+    printf '       01 U-REC.\n          05 U-A PIC X.\n          05 U-R REDEFINES U-A.\n             10 U-R1 PIC X.\n             10 U-R2 REDEFINES U-R1 PIC S99 COMP-5.\n' \
+      >"$work/u_nested.cpy"
+    recipe_refuses nested "lengthened a record after a redefined item by FILLER1 FILLER1, bytes counted with 2-byte binaries, and GnuCOBOL's -fbinary-size=1-2-4-8 layout of U-R2 takes fewer" \
+      "$bin" "$work/u_nested.cpy" "$work/u.dat" "$work/nested"
     # A redefinition GnuCOBOL makes larger than a binary it redefines
     # (compiled with -flarger-redefines-ok) would lengthen the record where
     # the formats do not.
@@ -480,14 +486,15 @@ SHOWN
       "$bin" "$work/u_larger.cpy" "$work/u.dat" "$work/larger"
     # One-byte binaries redefining one-byte texts take no more bytes than
     # the texts: the texts hold the bytes the binaries were given.
-    cobol_road redefined_byte redefined_byte.cpy 3 5
-    expect_in_log redefined_byte "bytes vobfcbl added after redefined items, as GnuCOBOL's layout takes them: R-CHAR 0 instead of 1"
+    cobol_road redefined_byte redefined_byte.cpy 3 7
+    expect_in_log redefined_byte "bytes vobfcbl added after redefined items, as GnuCOBOL's layout takes them: R-CHAR 0 instead of 1, R-FLAG 0 instead of 1, R-PAIR 0 instead of 2"
     python3 - "$work/redefined_byte.shown" "$work/redefined_byte/xml.xml" <<'TEXTS' ||
 import html, re, sys
 shown = [line.split() for line in open(sys.argv[1])]
-found = re.findall(r"&lt;R-(CHAR|FLAG)&gt;([^&]*)&lt;", open(sys.argv[2], encoding="utf-8").read())
-want = [(field, bytes([int(value) & 0xFF]).decode("cp1252"))
-        for signed, unsigned, _ in shown for field, value in (("CHAR", signed), ("FLAG", unsigned))]
+found = re.findall(r"&lt;R-(CHAR|FLAG|PAIR)&gt;([^&]*)&lt;", open(sys.argv[2], encoding="utf-8").read())
+text = lambda *values: bytes(int(v) & 0xFF for v in values).decode("cp1252")
+want = [pair for signed, unsigned, high, low, _ in shown
+        for pair in (("CHAR", text(signed)), ("FLAG", text(unsigned)), ("PAIR", text(high, low)))]
 sys.exit(0 if [(f, html.unescape(t)) for f, t in found] == want else f"wanted {want}, in the XML {found}")
 TEXTS
       fail "the texts of redefined_byte do not hold the bytes the program gave their redefinitions"
