@@ -375,6 +375,8 @@ else
   else
     index=0
     while ((index + 1 < count && starts[index + 1] <= byte)); do index=$((index + 1)); done
-    fail "record $((index + 1)) came back changed (back/back_$index.dat; byte $byte of $records)"
+    # The field of the record that holds the byte, rows counted from 0.
+    field=$("$here/record_field.sh" formats.xml "$format" $((byte - starts[index])) || true)
+    fail "record $((index + 1)) came back changed (back/back_$index.dat; byte $byte of $records${field:+, $field})"
   fi
 fi

@@ -832,14 +832,23 @@ TEXTS
     expect_in_log unsigned "Action Path: 'P'"
     # The signs other compilers write, A and E (positive) and B (negative),
     # read as their values; written back as C and D, the first record that
-    # changed is named with its byte.
+    # changed is named with its byte and the field that holds it.
     printf '       01 R.\n          05 A PIC X.\n          05 P PIC S9(3) COMP-3.\n' >"$work/signs.cpy"
     printf 'A\x12\x3aB\x12\x3bE\x12\x3e' >"$work/signs.dat"
     recipe signs "$bin" "$work/signs.cpy" "$work/signs.dat" "$work/signs"
     ((status == 1)) || { cat "$work/signs.log" >&2; fail "the signs A, B and E gave $status"; }
     [[ $(sed -n 's/.*&lt;P&gt;\([^&]*\)&lt;.*/\1/p' "$work/signs/xml.xml" | paste -sd ' ') == "123 -123 123" ]] ||
       fail "the signs A, B and E did not read as 123 -123 123"
-    expect_in_log signs "record 1 came back changed (back/back_0.dat; byte 3 of $work/signs.dat)"
+    expect_in_log signs "record 1 came back changed (back/back_0.dat; byte 3 of $work/signs.dat, P byte 1)"
+    # A sign zone on a digit that is not the sign's of a folded-sign field
+    # is taken (its sign is the sign byte's) and comes back plain: the
+    # field is named within its table's row.
+    printf '       01 R.\n          05 A PIC X.\n          05 T OCCURS 2.\n             10 Z PIC S9(3).\n' >"$work/zones.cpy"
+    printf 'A1231p3' >"$work/zones.dat"
+    recipe zones "$bin" "$work/zones.cpy" "$work/zones.dat" "$work/zones"
+    ((status == 1)) || { cat "$work/zones.log" >&2; fail "a sign zone on a digit gave $status"; }
+    grep -qF "&lt;Z&gt;103&lt;" "$work/zones/xml.xml" || fail "the digit with a sign zone did not read as 0"
+    expect_in_log zones "record 1 came back changed (back/back_0.dat; byte 6 of $work/zones.dat, T[1].Z byte 1)"
     # A byte windows-1252 has no character for: the field, the byte and its
     # offset in the record are named.
     printf '       01 R.\n          05 A PIC X(3).\n          05 B PIC X(4).\n' >"$work/holes.cpy"
