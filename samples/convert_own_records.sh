@@ -2,7 +2,7 @@
 # Converting your own records (README.md, "Converting your own records"):
 # a COBOL copybook and a file of its records, to XML and back, with the
 # repository tools over an empty LDIF repository of the run's own.
-#   convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] [--binary-size SIZE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
+#   convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] [--binary-size SIZE] [--synchronized-clause CLAUSE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]
 # --codepage: the code page of the records' texts and zoned numbers (IBM-037
 # for records from a mainframe, ISO-8859-1, ...), given to every record
 # format of the copybook; without it the native record code page
@@ -16,6 +16,11 @@
 # compiled (GnuCOBOL's -fbinary-size): the bytes of each binary field by
 # its digits (samples/fit_binary_layout.sh); a field of 3, 5, 6 or 7 bytes
 # has no format and is refused, named with its line.
+# --synchronized-clause: ok (the default) or ignore, as the program was
+# compiled (GnuCOBOL's -fsynchronized-clause): with ok, the slack bytes
+# GnuCOBOL lays before a synchronized binary field are items of the
+# format (samples/fit_synchronized.sh), kept as the records hold them; one
+# inside a table or a redefined group is refused, named.
 # BIN: the folder of the built tools (build-demo/bin after scripts/demo,
 # build/bin after scripts/test). COPYBOOK: the record description, in fixed
 # format; its first 01 record is converted unless --record names another.
@@ -36,8 +41,8 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/help.sh"
 answer_help "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
-usage="usage: convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] [--binary-size SIZE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
-lines=0 varying=0 record_name='' codepage='' byteorder=big-endian binary_size=1-2-4-8
+usage="usage: convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] [--binary-size SIZE] [--synchronized-clause CLAUSE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
+lines=0 varying=0 record_name='' codepage='' byteorder=big-endian binary_size=1-2-4-8 synchronized=ok
 while [[ ${1:-} == --* ]]; do
   case $1 in
     --lines) lines=1 ;;
@@ -65,6 +70,13 @@ while [[ ${1:-} == --* ]]; do
       shift
       [[ $binary_size == 1-2-4-8 || $binary_size == 2-4-8 || $binary_size == 1--8 ]] ||
         { echo "convert_own_records.sh: the binary size is 1-2-4-8, 2-4-8 or 1--8, not $binary_size" >&2; exit 2; }
+      ;;
+    --synchronized-clause)
+      [[ $# -ge 2 ]] || { echo "$usage" >&2; exit 2; }
+      synchronized=$2
+      shift
+      [[ $synchronized == ok || $synchronized == ignore ]] ||
+        { echo "convert_own_records.sh: the synchronized clause is ok or ignore, not $synchronized" >&2; exit 2; }
       ;;
     *) echo "convert_own_records.sh: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;;
   esac
@@ -108,22 +120,6 @@ mkdir in back
 export PYLNODENAME=${PYLNODENAME:-none}
 step() { printf '\n== %s\n' "$*"; }
 fail() { echo "convert_own_records.sh: $*" >&2; exit 1; }
-# Where the layout of the formats and GnuCOBOL's may part, said after the
-# formats are made (records of the other layout may still fit by length and
-# convert to other values): the items whose SYNCHRONIZED vobfcbl ignored
-# (GnuCOBOL puts slack bytes before them).
-layout_notes=0
-layout_note() {
-  local synced
-  synced=$(awk '/^"/ { item = $NF; gsub(/[()]/, "", item) } /SYNCHRONIZED was ignored/ { print item }' vobfcbl.out |
-    paste -sd ' ')
-  if [[ -n $synced ]]; then
-    echo "  note: vobfcbl ignored SYNCHRONIZED at $synced; GnuCOBOL aligns such fields with slack bytes the format does not hold"
-    layout_notes=1
-  fi
-}
-# The end of a failure that the layout may explain.
-layout_hint() { ((layout_notes == 0)) || echo " (the notes on the layout above may say why)"; }
 # Runs a tool with its output in NAME.out, shown indented; a failure ends
 # the run and names the file.
 tool() {
@@ -181,17 +177,39 @@ fi
 groups=$(sed -n 's/^ *<Group name="\([^"]*\)".*/\1/p' formats.xml)
 format=$(awk -v want="$record_name" 'toupper($0) == toupper(want) { print; exit }' <<<"$groups")
 if [[ -z $format ]]; then
-  # An elementary item of that name (a level 77 entry, an 01 entry without
-  # fields) is a format of its own, which the schema generator does not take.
+  # An elementary item of that name (an 01 entry without fields, a level 77
+  # entry) is a format of its own, which the schema generator does not
+  # take: it becomes a group of that one field, under the same name.
   elementary=$(sed -n 's/^    *<\(String\|Number\|Binary\|DateTime\) [^>]*name="\([^"]*\)".*/\2/p' formats.xml |
     awk -v want="$record_name" 'toupper($0) == toupper(want) { print; exit }')
-  [[ -z $elementary ]] ||
-    fail "$elementary is an elementary item (level 77, or 01 without fields), not a record of fields:" \
-      "declare it as a group of one field (01 $elementary. 05 ... PIC ...)"
-  fail "formats.xml holds no record format $record_name (its group formats: $(paste -sd ' ' <<<"$groups"))"
+  [[ -n $elementary ]] ||
+    fail "formats.xml holds no record format $record_name (its group formats: $(paste -sd ' ' <<<"$groups"))"
+  awk -v name="$elementary" '
+    function close_group() {
+      print lead "    </item>\n" lead "  </items>\n" lead "</Group>"; inside = 0
+    }
+    !inside && match($0, /^ *<(String|Number|Binary|DateTime) /) && index($0, " name=\"" name "\"") {
+      match($0, /^ */); lead = substr($0, 1, RLENGTH)
+      kind = $0; sub(/^ *</, "", kind); sub(/ .*/, "", kind)
+      print lead "<Group name=\"" name "\" type=\"fixedWidth\">\n" lead "  <items>\n" lead "    <item name=\"" name "\">"
+      print lead "      <definition rdf:parseType=\"Inline\">"
+      line = $0; sub(" name=\"" name "\"", "", line)
+      inside = 1; print "        " line
+      if (line ~ /\/>[ \t\r]*$/) { print lead "      </definition>"; close_group() }
+      next
+    }
+    inside {
+      print "        " $0
+      if ($0 == lead "</" kind ">") { print lead "      </definition>"; close_group() }
+      next
+    }
+    { print }
+  ' formats.xml >formats.xml.part
+  mv formats.xml.part formats.xml
+  format=$elementary
+  echo "  $format is one field (an 01 entry without fields or a level 77 entry): its record format is a group of that field, of the same name"
 fi
 echo "  the record format: :$ns:$format ($taken)"
-layout_note
 if [[ -n $codepage ]]; then
   # The formats' own groups (the record and the redefinitions) carry the
   # page; the items inside them read and write in it.
@@ -202,6 +220,9 @@ fi
 # rule, their byte order.
 "$here/fit_binary_layout.sh" formats.xml "$copybook" "$byteorder" "$binary_size" ||
   fail "the formats cannot hold GnuCOBOL's layout of $(basename "$copybook") (--binary-size $binary_size)"
+# The slack bytes before synchronized fields, which vobfcbl ignores.
+"$here/fit_synchronized.sh" formats.xml "$format" "$synchronized" ||
+  fail "the formats cannot hold GnuCOBOL's layout of $(basename "$copybook") (--synchronized-clause $synchronized)"
 
 step "vobimp: the formats into the repository"
 tool vobimp "$bin/vobimp" "${repo[@]}" -f formats.xml
@@ -297,7 +318,7 @@ else
   ((size % length == 0)) ||
     fail "$records holds $size bytes, not a whole number of $length-byte records of $format" \
       "($((size / length)) records and $((size % length)) bytes; a file of one record a line takes --lines," \
-      "one of records of varying length, each after its header, --varying)$(layout_hint)"
+      "one of records of varying length, each after its header, --varying)"
   count=$((size / length))
   ((count == 0)) || split -b "$length" -a 8 -d "$records" in/part.
   for ((i = 0; i < count; i++)); do
@@ -316,7 +337,7 @@ echo "  $count records of format $format"
 
 step "zemtest: to XML (xml.xml), and back (back.xml with back/*.dat, joined in back.dat)"
 "$bin/zemtest" -q -ns "$ns" -i records.xml -m "${format}_toXml" -o >xml.part 2>zemtest_toxml.out ||
-  { cat zemtest_toxml.out >&2; fail "the conversion to XML failed (see $folder/zemtest_toxml.out)$(layout_hint)"; }
+  { cat zemtest_toxml.out >&2; fail "the conversion to XML failed (see $folder/zemtest_toxml.out)"; }
 mv xml.part xml.xml
 echo "  $(grep -c "<Message formatName=\"${format}XML\">" xml.xml) XML documents in xml.xml"
 "$bin/zemtest" -q -ns "$ns" -i xml.xml -m "${format}_fromXml" -o back/back.xml 2>zemtest_back.out ||
@@ -354,6 +375,8 @@ else
   else
     index=0
     while ((index + 1 < count && starts[index + 1] <= byte)); do index=$((index + 1)); done
-    fail "record $((index + 1)) came back changed (back/back_$index.dat; byte $byte of $records)"
+    # The field of the record that holds the byte, rows counted from 0.
+    field=$("$here/record_field.sh" formats.xml "$format" $((byte - starts[index])) || true)
+    fail "record $((index + 1)) came back changed (back/back_$index.dat; byte $byte of $records${field:+, $field})"
   fi
 fi

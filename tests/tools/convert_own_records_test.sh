@@ -34,13 +34,20 @@
 #   --binary-size and --binary-byteorder: byte for byte, the XML holding
 #   the same values; -fbinary-size=1--8's 3-byte field refused, named with
 #   its line, while fields of 1, 2, 4 and 8 bytes under it fit; values
-#   beyond the pictures' digits truncated and with -fnotrunc; USAGE DISPLAY
+#   beyond the pictures' digits truncated, with -fnotrunc and with
+#   -fno-binary-truncate; USAGE DISPLAY
 #   spelled out, VALUE on binary items (COMP-5's beyond its digits) and a
 #   pointer, a national text, a table's key and indexes; COMP-X, COMP-6,
 #   BINARY-CHAR and its kin, USAGE NATIONAL, 19 digits, a VALUE beyond the
-#   digits (beyond the bytes for COMP-5), a one-byte binary
-#   redefining a one-byte text (vobfcbl lengthened the record for its two
-#   bytes) and a level 77 record refused, the item or its line named.
+#   digits (beyond the bytes for COMP-5), a group redefinition holding a
+#   one-byte binary that redefines a one-byte text (vobfcbl lengthened the
+#   group and the record) and a text redefining a one-byte binary and
+#   longer than it refused, the item or its line named; one-byte binaries
+#   (and a group of them) redefining texts as long, the record no longer
+#   than GnuCOBOL's, byte for byte,
+#   the texts holding the bytes the binaries were given; records that are
+#   one field (01 without fields, level 77) byte for byte, the XML holding
+#   their values.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
 #   POINTER, INDEX) at odd offsets, the 8-byte ones at the ends of their
 #   native range (-fnotrunc), then holding all 0x00, all 0xFF, every byte
@@ -88,14 +95,22 @@
 #   as a GnuCOBOL program writes them to a sequential file, each after its
 #   header, read with --varying and written back with their headers; a
 #   broken header is refused, the byte named; rows of synchronized
-#   binaries (GnuCOBOL's slack bytes) are refused, the fields named; line
+#   binaries (GnuCOBOL's slack bytes) are refused, the fields named, and
+#   come back without slack (-fsynchronized-clause=ignore); line
 #   sequential files
 #   GnuCOBOL writes (trailing blanks dropped), of fixed records and of
 #   records of a varying count, read with --lines.
+# synced: synchronized fields of every binary kind after fields of odd
+#   lengths, with GnuCOBOL's slack bytes (its default) and without them
+#   (-fsynchronized-clause=ignore, named to the recipe): byte for byte, the
+#   slack kept and the XML holding the values; a synchronized field of a
+#   redefined group refused, named, one of a redefinition left alone.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), a sign half-byte D in an unsigned
-#   packed field (negative: the way back names the field), a byte
+#   packed field (negative: the way back names the field), the signs A,
+#   B and E of other compilers in a signed packed field (read as their
+#   values, the record that came back with C or D named), a byte
 #   windows-1252 leaves undefined
 #   (the field, the byte and its offset named), and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
@@ -419,6 +434,12 @@ SHOWN
         fail "the XML of truncation$truncation does not hold what the program showed"
     done
     grep -qF "&lt;T-U18&gt;18446744073709551615&lt;" "$work/truncation-fnotrunc/xml.xml" || fail "no 2^64-1 without truncation"
+    # -fno-binary-truncate writes the bytes -fnotrunc writes (its DISPLAY
+    # shows only the pictures' digits of them): the same values in the XML.
+    program=truncation cobol_road truncation_binary truncation.cpy 2 18 -fno-binary-truncate
+    cmp "$work/truncation_binary.dat" "$work/truncation-fnotrunc.dat"
+    diff <(grep -o '&lt;T-[^/]*/' "$work/truncation_binary/xml.xml") <(grep -o '&lt;T-[^/]*/' "$work/truncation-fnotrunc/xml.xml") ||
+      fail "the records of -fno-binary-truncate convert to other values than those of -fnotrunc"
     # -fbinary-size=1--8 gives these fields 1, 2, 4 and 8 bytes: they fit.
     program=truncation cobol_road truncation_1_8 truncation.cpy 2 18 -fbinary-size=1--8 -- --binary-size 1--8
     grep -qF "&lt;T-S2&gt;-28&lt;" "$work/truncation/xml.xml" || fail "no truncated -128"
@@ -442,7 +463,7 @@ SHOWN
       "05 U-E PIC 9(20) COMP.|(U-E)|Binary number should have from 1 to 18 digits."
       "05 U-V PIC S9(4) COMP-5 VALUE 32768.|(U-V)|VALUE 32768 does not fit the item: 2 bytes, -32768 to 32767."
       "05 U-W PIC S9(4) COMP VALUE 32767.|(U-W)|VALUE 32767 does not fit the item: 4 integer digits."
-      "05 U-R REDEFINES U-A PIC S99 COMP-5.|layout of U-R takes fewer|lengthened a record after a redefined item by FILLER1"
+      "05 U-Y PIC S99 COMP-5 VALUE 200.|(U-Y)|VALUE 200 does not fit the item: 1 byte, -128 to 127."
     )
     printf 'A7' >"$work/u.dat"
     for ((i = 0; i < ${#rows[@]}; i++)); do
@@ -452,9 +473,42 @@ SHOWN
       recipe_refuses "usage_$i" "$said" "$bin" "$work/usage_$i/u.cpy" "$work/u.dat" "$work/usage_$i/out"
       expect_in_log "usage_$i" "$where"
     done
+    # A group redefinition whose own bytes vobfcbl lengthened (a one-byte
+    # binary in it redefining a one-byte text) is not counted again.
+    printf '       01 U-REC.\n          05 U-A PIC X.\n          05 U-R REDEFINES U-A.\n             10 U-R1 PIC X.\n             10 U-R2 REDEFINES U-R1 PIC S99 COMP-5.\n' \
+      >"$work/u_nested.cpy"
+    recipe_refuses nested "lengthened a record after a redefined item by FILLER1 FILLER1, bytes counted with 2-byte binaries, and GnuCOBOL's -fbinary-size=1-2-4-8 layout of U-R2 takes fewer" \
+      "$bin" "$work/u_nested.cpy" "$work/u.dat" "$work/nested"
+    # A redefinition GnuCOBOL makes larger than a binary it redefines
+    # (compiled with -flarger-redefines-ok) would lengthen the record where
+    # the formats do not.
+    printf '       01 U-REC.\n          05 U-A PIC 99 COMP-5.\n          05 U-R REDEFINES U-A PIC XX.\n' >"$work/u_larger.cpy"
+    recipe_refuses larger "a redefinition of U-A takes more bytes than the item it redefines in GnuCOBOL's -fbinary-size=1-2-4-8 layout" \
+      "$bin" "$work/u_larger.cpy" "$work/u.dat" "$work/larger"
+    # One-byte binaries redefining one-byte texts take no more bytes than
+    # the texts: the texts hold the bytes the binaries were given.
+    cobol_road redefined_byte redefined_byte.cpy 3 7
+    expect_in_log redefined_byte "bytes vobfcbl added after redefined items, as GnuCOBOL's layout takes them: R-CHAR 0 instead of 1, R-FLAG 0 instead of 1, R-PAIR 0 instead of 2"
+    python3 - "$work/redefined_byte.shown" "$work/redefined_byte/xml.xml" <<'TEXTS' ||
+import html, re, sys
+shown = [line.split() for line in open(sys.argv[1])]
+found = re.findall(r"&lt;R-(CHAR|FLAG|PAIR)&gt;([^&]*)&lt;", open(sys.argv[2], encoding="utf-8").read())
+text = lambda *values: bytes(int(v) & 0xFF for v in values).decode("cp1252")
+want = [pair for signed, unsigned, high, low, _ in shown
+        for pair in (("CHAR", text(signed)), ("FLAG", text(unsigned)), ("PAIR", text(high, low)))]
+sys.exit(0 if [(f, html.unescape(t)) for f, t in found] == want else f"wanted {want}, in the XML {found}")
+TEXTS
+      fail "the texts of redefined_byte do not hold the bytes the program gave their redefinitions"
+    # A record that is one field (an 01 entry without fields, and a level
+    # 77 entry named with --record) is a group of that field.
+    cobol_road elementary elementary.cpy 4 2
+    expect_in_log elementary "ONE-NUMBER is one field"
+    [[ $(sed -n 's/.*&lt;ONE-NUMBER&gt;\([^&]*\)&lt;.*/\1/p' "$work/elementary/xml.xml" | paste -sd ' ') == "1234 -1 0 -9999" ]] ||
+      fail "the XML of elementary does not hold 1234 -1 0 -9999"
     printf '       77 U-COUNT PIC S9(4) COMP.\n       01 U-REC.\n          05 U-A PIC X.\n' >"$work/u77.cpy"
-    recipe_refuses level77 "U-COUNT is an elementary item (level 77, or 01 without fields), not a record of fields" \
-      --record U-COUNT "$bin" "$work/u77.cpy" "$work/u.dat" "$work/level77"
+    recipe level77 --record U-COUNT "$bin" "$work/u77.cpy" "$work/u.dat" "$work/level77"
+    ((status == 0)) || { cat "$work/level77.log" >&2; fail "the level 77 record gave $status"; }
+    grep -qF "&lt;U-COUNT&gt;16695&lt;" "$work/level77/xml.xml" || fail "the level 77 record is not 16695 (A7)"
     ;;
   bytes)
     cobol_road bytes bytes.cpy 10 60 -fnotrunc
@@ -675,16 +729,21 @@ SHOWN
       [[ -z $where ]] || expect_in_log "$name" "$where"
     done
     # Synchronized binaries of every size in the rows: GnuCOBOL aligns them
-    # with slack bytes, vobfcbl ignores SYNCHRONIZED with a warning, so the
-    # first record with a row is refused and the fields are named.
+    # in a table by rules of its own, so the run is refused naming the
+    # fields; compiled with -fsynchronized-clause=ignore, the rows hold no
+    # slack and come back byte for byte.
     "${COBC:-cobc}" -x -I "$records" -o "$work/write_odo_sync" "$records/write_odo_sync.cbl"
     "$work/write_odo_sync" "$work/odo_sync.dat"
-    recipe_refuses odo_sync "Extra data in message." --varying "$bin" "$records/odo_sync.cpy" "$work/odo_sync.dat" \
-      "$work/odo_sync"
-    expect_in_log odo_sync "Error in message 2:"
-    expect_in_log odo_sync "vobfcbl ignored SYNCHRONIZED at OS-U1 OS-S2 OS-U4 OS-S8 OS-U8; GnuCOBOL aligns"
+    recipe_refuses odo_sync "synchronized fields at OS-S2 OS-U4 OS-S8 OS-U8 lie in a table" --varying \
+      "$bin" "$records/odo_sync.cpy" "$work/odo_sync.dat" "$work/odo_sync"
     expect_in_log odo_sync "binary fields as GnuCOBOL's -fbinary-size=1-2-4-8 lays them out: OS-U1 (1 byte)"
-    expect_in_log odo_sync "(the notes on the layout above may say why)"
+    [[ ! -e $work/odo_sync/xml.xml ]] || fail "the refused layout was converted"
+    "${COBC:-cobc}" -x -fsynchronized-clause=ignore -I "$records" -o "$work/write_odo_unsynced" "$records/write_odo_sync.cbl"
+    "$work/write_odo_unsynced" "$work/odo_unsynced.dat"
+    recipe odo_unsynced --varying --synchronized-clause ignore "$bin" "$records/odo_sync.cpy" "$work/odo_unsynced.dat" \
+      "$work/odo_unsynced"
+    ((status == 0)) || { cat "$work/odo_unsynced.log" >&2; fail "the rows without slack gave $status"; }
+    cmp "$work/odo_unsynced/back.dat" "$work/odo_unsynced.dat"
     # A line sequential file GnuCOBOL writes holds each record without its
     # trailing blanks: read padded, written back without them.
     "${COBC:-cobc}" -x -I "$records" -o "$work/write_line_sequential" "$records/write_line_sequential.cbl"
@@ -771,6 +830,25 @@ SHOWN
     expect_in_log unsigned "Error in message 2:"
     expect_in_log unsigned "Negative number can not be converted to unsigned Packed or Zoned Decimal."
     expect_in_log unsigned "Action Path: 'P'"
+    # The signs other compilers write, A and E (positive) and B (negative),
+    # read as their values; written back as C and D, the first record that
+    # changed is named with its byte and the field that holds it.
+    printf '       01 R.\n          05 A PIC X.\n          05 P PIC S9(3) COMP-3.\n' >"$work/signs.cpy"
+    printf 'A\x12\x3aB\x12\x3bE\x12\x3e' >"$work/signs.dat"
+    recipe signs "$bin" "$work/signs.cpy" "$work/signs.dat" "$work/signs"
+    ((status == 1)) || { cat "$work/signs.log" >&2; fail "the signs A, B and E gave $status"; }
+    [[ $(sed -n 's/.*&lt;P&gt;\([^&]*\)&lt;.*/\1/p' "$work/signs/xml.xml" | paste -sd ' ') == "123 -123 123" ]] ||
+      fail "the signs A, B and E did not read as 123 -123 123"
+    expect_in_log signs "record 1 came back changed (back/back_0.dat; byte 3 of $work/signs.dat, P byte 1)"
+    # A sign zone on a digit that is not the sign's of a folded-sign field
+    # is taken (its sign is the sign byte's) and comes back plain: the
+    # field is named within its table's row.
+    printf '       01 R.\n          05 A PIC X.\n          05 T OCCURS 2.\n             10 Z PIC S9(3).\n' >"$work/zones.cpy"
+    printf 'A1231p3' >"$work/zones.dat"
+    recipe zones "$bin" "$work/zones.cpy" "$work/zones.dat" "$work/zones"
+    ((status == 1)) || { cat "$work/zones.log" >&2; fail "a sign zone on a digit gave $status"; }
+    grep -qF "&lt;Z&gt;103&lt;" "$work/zones/xml.xml" || fail "the digit with a sign zone did not read as 0"
+    expect_in_log zones "record 1 came back changed (back/back_0.dat; byte 6 of $work/zones.dat, T[1].Z byte 1)"
     # A byte windows-1252 has no character for: the field, the byte and its
     # offset in the record are named.
     printf '       01 R.\n          05 A PIC X(3).\n          05 B PIC X(4).\n' >"$work/holes.cpy"
@@ -797,6 +875,45 @@ SHOWN
     ((status == 0)) || { cat "$work/again.log" >&2; fail "the second run over its own folder gave $status"; }
     expect_in_log again "all 30 records came back unchanged"
     [[ $(cat "$work/out/notes.txt") == mine ]] || fail "the second run removed a file it did not write"
+    ;;
+  synced)
+    # GnuCOBOL's slack bytes before synchronized fields are items of the
+    # format (by default), none with -fsynchronized-clause=ignore: each
+    # comes back byte for byte, the slack holding the program's dots and
+    # the XML the values the program showed.
+    cobol_road synced synced.cpy 3 68
+    expect_in_log synced "slack bytes GnuCOBOL lays before synchronized fields: 3 before Y-FLOAT, 7 before Y-DOUBLE, 1 before Y-HALF, 2 before Y-WORD, 7 before Y-LONG, 3 before Y-INDEX, 1 before Y-U4"
+    program=synced cobol_road unsynced synced.cpy 3 44 -fsynchronized-clause=ignore -- --synchronized-clause ignore
+    ! grep -q "slack bytes" "$work/unsynced.log" || fail "slack bytes were added under -fsynchronized-clause=ignore"
+    for name in synced unsynced; do
+      python3 - "$work/$name.shown" "$work/$name/xml.xml" <<'SHOWN' || fail "the XML of $name does not hold what the program showed"
+import re, sys
+from decimal import Decimal
+fields = ["Y-PACKED", "Y-HALF", "Y-WORD", "Y-LONG", "Y-BYTE", "Y-U4"]
+xml = open(sys.argv[2]).read()
+found = {f: [Decimal(v) for v in re.findall(rf"&lt;{f}&gt;([^&]*)&lt;", xml)] for f in fields}
+shown = [[Decimal(w) for w in line.split()] for line in open(sys.argv[1])]
+want = {f: [row[i] for row in shown] for i, f in enumerate(fields)}
+slack = set(re.findall(r"&lt;SLACK[0-9]+&gt;([^&]*)&lt;", xml))
+sys.exit(0 if found == want and slack <= {"2E" * n for n in range(1, 8)} else f"shown {want}, in the XML {found}, slack {slack}")
+SHOWN
+    done
+    # A synchronized field of a redefined group is refused, named where the
+    # record holds it; one of a redefinition, which the record does not
+    # hold, leaves the record as it is.
+    printf '       01 Y-REC.\n          05 Y-A.\n             10 Y-A1 PIC X.\n             10 Y-A2 PIC S9(4) COMP SYNC.\n          05 Y-R REDEFINES Y-A PIC X(4).\n' \
+      >"$work/redefined.cpy"
+    printf 'abcd' >"$work/redefined.dat"
+    recipe_refuses redefined "synchronized fields at Y-A lie in a table, after a table of a varying count or in a redefined group" \
+      "$bin" "$work/redefined.cpy" "$work/redefined.dat" "$work/redefined"
+    printf '       01 Y-REC.\n          05 Y-A PIC X(4).\n          05 Y-R REDEFINES Y-A.\n             10 Y-R1 PIC X.\n             10 Y-R2 PIC S9(4) COMP SYNC.\n' \
+      >"$work/redefining.cpy"
+    recipe redefining "$bin" "$work/redefining.cpy" "$work/redefined.dat" "$work/redefining"
+    ((status == 0)) || { cat "$work/redefining.log" >&2; fail "a synchronized field of a redefinition gave $status"; }
+    cmp "$work/redefining/back.dat" "$work/redefined.dat"
+    recipe bad_clause --synchronized-clause left "$bin" "$records/synced.cpy" "$work/synced.dat" "$work/bad_clause"
+    ((status == 2)) || fail "a synchronized clause that is none gave $status"
+    expect_in_log bad_clause "the synchronized clause is ok or ignore, not left"
     ;;
   *)
     fail "unknown case $case_name"

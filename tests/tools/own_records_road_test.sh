@@ -30,8 +30,10 @@
 # native: the records of bytes compiled with -fbinary-byteorder=native and
 #   records of one-byte binaries (GnuCOBOL's default binary size), their
 #   formats fitted by samples/fit_binary_layout.sh as the records recipe
-#   fits them: each answered byte for byte, the server seeing the values of
-#   the big-endian records; broker_native: the same over the broker.
+#   fits them, and records with GnuCOBOL's slack bytes before synchronized
+#   fields (samples/fit_synchronized.sh): each answered byte for byte, the
+#   server seeing the values of the big-endian records; broker_native: the
+#   same over the broker.
 # refusals: a record a byte short, a byte long, with a bad packed digit and
 #   with a NUL in a text: the server's get fails once for each, naming what
 #   is wrong, the record waits whole on the exception service's queue, the
@@ -101,8 +103,10 @@ byteorder=big-endian
 import_record() {
   local copybook=$1 name=$2
   tool "$bin/vobfcbl" -i "$records/$copybook" -d "$records" -o "$work/$name.formats.xml" -ns demo
-  [[ $byteorder == big-endian ]] ||
+  if [[ $byteorder == native ]]; then
     tool "$samples/fit_binary_layout.sh" "$work/$name.formats.xml" "$records/$copybook" native 1-2-4-8
+    tool "$samples/fit_synchronized.sh" "$work/$name.formats.xml" "$name" ok
+  fi
   tool "$bin/vobimp" "${repo[@]}" -f "$work/$name.formats.xml"
   tool "$bin/vobschgn" "${repo[@]}" -mf ":demo:$name" -f "$work/$name.xsd"
   (cd "$work" && tool "$bin/vobschim" "${repo[@]}" -xmlschema -ns demo "$name.xsd")
@@ -133,7 +137,10 @@ if [[ $case_name == *bytes || $case_name == *native ]]; then
   import_record bytes.cpy BYTES-REC
   import_record odo_bytes.cpy ODOBYTES
 fi
-[[ $case_name != *native ]] || import_record small_binary.cpy SMALL-BINARY
+if [[ $case_name == *native ]]; then
+  import_record small_binary.cpy SMALL-BINARY
+  import_record synced.cpy SYNCED
+fi
 if [[ $case_name == layouts ]]; then
   import_record layouts.cpy LAYOUTS
   import_record big.cpy BIG
@@ -322,8 +329,8 @@ ODO
     roads=("bytes BYTES-REC 10" "odo_bytes ODOBYTES 4")
     order_option=()
     if [[ $byteorder == native ]]; then
-      programs+=(small_binary)
-      roads+=("small_binary SMALL-BINARY 3")
+      programs+=(small_binary synced)
+      roads+=("small_binary SMALL-BINARY 3" "synced SYNCED 3")
       order_option=(-fbinary-byteorder=native)
     fi
     for program in "${programs[@]}"; do
@@ -337,6 +344,9 @@ ODO
     if [[ $byteorder == native ]]; then
       [[ $(stat -c %s "$work/small_binary.dat") -eq 42 ]] || fail "write_small_binary wrote no 3 records of 14 bytes"
       split -b 14 -a 1 -d "$work/small_binary.dat" "$work/small_binary/"
+      # GnuCOBOL's slack bytes before the synchronized fields, in the record.
+      [[ $(stat -c %s "$work/synced.dat") -eq 204 ]] || fail "write_synced wrote no 3 records of 68 bytes"
+      split -b 68 -a 1 -d "$work/synced.dat" "$work/synced/"
       # Native bytes indeed: the first record's S-S4, 9999, little-endian.
       [[ $(od -An -tx1 -j 7 -N 2 "$work/small_binary/0" | tr -d ' ') == 0f27 ]] ||
         fail "write_small_binary wrote no native S-S4: $(od -An -tx1 "$work/small_binary/0")"
@@ -390,7 +400,9 @@ HEADERS
     if [[ $byteorder == native ]]; then
       for said in "bytes/xml_0.dat <B-S18>999999999999999999</B-S18>" "bytes/xml_1.dat <B-S9>-2147483648</B-S9>" \
         "small_binary/xml_0.dat <S-S4>9999</S-S4>" "small_binary/xml_1.dat <S-C4-S2>-99</S-C4-S2>" \
-        "small_binary/xml_1.dat <S-COMP-S1>-9</S-COMP-S1>" "small_binary/xml_0.dat <S-IN-U5>99999</S-IN-U5>"; do
+        "small_binary/xml_1.dat <S-COMP-S1>-9</S-COMP-S1>" "small_binary/xml_0.dat <S-IN-U5>99999</S-IN-U5>" \
+        "synced/xml_0.dat <Y-WORD>12345</Y-WORD>" "synced/xml_1.dat <Y-HALF>0</Y-HALF>" \
+        "synced/xml_0.dat <SLACK2>2E2E2E2E2E2E2E</SLACK2>" "synced/xml_1.dat <Y-LONG>-1.0E6</Y-LONG>"; do
         read -r file text <<<"$said"
         grep -qF -- "$text" "$work/$file" || fail "$file does not hold $text"
       done

@@ -73,7 +73,12 @@ VobImportText vobReadImportFile(const std::string& fileName) {
   const VobAutoBuffer<char16_t> converted =
       nls.toUnicode(result.bytes.data() + skip, static_cast<int32_t>(result.bytes.size() - skip));
   result.text = converted.str();
+  // Kept up to its NUL, the text would be stored cut without a word.
   const size_t nul = result.text.find(u'\0');
-  if (nul != std::u16string::npos) result.text.resize(nul);
+  if (nul != std::u16string::npos)
+    vobRaise(VOB_RC(VOBRC_INVALID_VALUE), 1, VobError::ERROR,
+             {"vobReadImportFile", __LINE__, __FILE__, "1.0"},
+             "File " + fileName + " holds a NUL character at character " + std::to_string(nul) +
+                 " of its text; its text is not read cut there");
   return result;
 }

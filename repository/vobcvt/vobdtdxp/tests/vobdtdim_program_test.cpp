@@ -1,8 +1,8 @@
 // vobdtdim run as a process over LDIF stores: DTD files stored as XML
 // entities with their whole text, the destination namespaces created,
 // reruns refused or replacing, a DTD whose external parameter entity
-// leaves its folder refused, one too large for the store refused, and the
-// command-line errors.
+// leaves its folder refused, one holding a NUL refused, one too large for the store refused, and
+// the command-line errors.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -99,6 +99,37 @@ TEST_F(VobdtdimTest, EntitiesLeavingTheFolderAreRefused) {
               std::string::npos);
   }
   EXPECT_EQ(harness::readFile(folder + "/store.ldif").find("bad.dtd"), std::string::npos);
+}
+
+// A DTD whose text holds a NUL is refused by name and offset, in UTF-8 and
+// in UTF-16 after its mark, never stored cut at the NUL.
+TEST_F(VobdtdimTest, AFileHoldingANulIsRefusedNotStoredCut) {
+  const std::string utf8 = std::string("<!ELEMENT a (#PCDATA)>\n<!-- x") + '\0' + " -->\n";
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("<!ELEMENT a (#PCDATA)>") + '\0' + "<!-- -->") {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+    int character;
+  } cases[] = {{"nul8.dtd", utf8, 29}, {"nul16.dtd", utf16, 22}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder + "/in/" + c.name;
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    const harness::Result refused = run("vobdtdim", ldif({file}));
+    EXPECT_EQ(refused.code, 1) << refused.out;
+    EXPECT_NE(refused.out.find("File " + file + " holds a NUL character at character " +
+                               std::to_string(c.character) + " of its text"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_NE(refused.out.find("Import has finished with error\n     0 entries added\n"),
+              std::string::npos)
+        << refused.out;
+  }
+  EXPECT_EQ(harness::readFile(folder + "/store.ldif").find("nul"), std::string::npos);
 }
 
 TEST_F(VobdtdimTest, CommandLineErrors) {

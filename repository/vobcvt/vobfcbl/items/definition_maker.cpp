@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "pictures/decimal_descriptor.h"
 #include "pictures/numeric_types.h"
@@ -106,53 +107,85 @@ void refuseValueBeyondItem(VobCblObjCtx& item, uint32_t mask) {
                                ".");
 }
 
-// A COMP-5 item holds the whole range of its bytes, and compilers take a
-// VALUE anywhere in it (-32768 in a PIC S9(4) COMP-5), but not beyond.
-void refuseValueBeyondBytes(const VobCblObjCtx& item, const VobNumberDefImpl& number) {
+// The bits of a binary presentation and whether it is signed; 0 bits for
+// none.
+std::pair<int, bool> binaryBits(const VobNumberDefImpl& number) {
   const auto& presentation = number.binaryPresentation();
-  if (!presentation.hasValue()) return;
-  int bits = 0;
-  bool isSigned = false;
+  if (!presentation.hasValue()) return {0, false};
   switch (presentation.value()) {
     case VobNumberDefScope::INT16:
-      isSigned = true;
-      [[fallthrough]];
+      return {16, true};
     case VobNumberDefScope::UINT16:
-      bits = 16;
-      break;
+      return {16, false};
     case VobNumberDefScope::INT32:
-      isSigned = true;
-      [[fallthrough]];
+      return {32, true};
     case VobNumberDefScope::UINT32:
-      bits = 32;
-      break;
+      return {32, false};
     case VobNumberDefScope::INT64:
-      isSigned = true;
-      [[fallthrough]];
+      return {64, true};
     case VobNumberDefScope::UINT64:
-      bits = 64;
-      break;
+      return {64, false};
     default:
-      return;
+      return {0, false};
+  }
+}
+
+// A stored integer as the value it stands for, with its digits after V.
+std::string scaledText(uint64_t stored, int fractionDigits) {
+  std::string digits = std::to_string(stored);
+  if (fractionDigits <= 0) return digits;
+  const auto places = static_cast<size_t>(fractionDigits);
+  if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+  digits.insert(digits.size() - places, 1, '.');
+  return digits;
+}
+
+// A COMP-5 item holds the whole range of its bytes, and compilers take a
+// VALUE anywhere in it (-32768 in a PIC S9(4) COMP-5), but not beyond. The
+// value is judged as the item stores it, scaled by the digits after V
+// (12.8 in a PIC S9V9 is 128), and an item of 1 or 2 digits takes one
+// byte in the compilers' layout though its format holds two.
+void refuseValueBeyondBytes(const VobCblObjCtx& item, const VobNumberDefImpl& number) {
+  auto [bits, isSigned] = binaryBits(number);
+  if (bits == 0) return;
+  int fractionDigits = 0;
+  if (item.picture && item.picture->analyze()) {
+    const VobCblPicProps& props = *item.picture->picProps();
+    if (props.get(VobCblPicProps::Digits) <= 2) bits = 8;
+    // P positions scale the value the other way; only its integer part is judged.
+    if (props.get(VobCblPicProps::P) == 0) fractionDigits = props.get(VobCblPicProps::DigitsAfterV);
   }
   const std::string& literal = item.value->m_value;
   const bool negative = !literal.empty() && literal[0] == '-';
   uint64_t magnitude = 0;
   bool overflow = false;
-  for (const char c : literal) {
-    if (c == '.' || c == ',') break;
-    if (c < '0' || c > '9') continue;
+  const auto shiftIn = [&](int digit) {
     overflow = overflow || __builtin_mul_overflow(magnitude, 10u, &magnitude) ||
-               __builtin_add_overflow(magnitude, static_cast<uint64_t>(c - '0'), &magnitude);
+               __builtin_add_overflow(magnitude, static_cast<uint64_t>(digit), &magnitude);
+  };
+  int fraction = -1;  // digits taken after the point; -1 before it
+  for (const char c : literal) {
+    if (c == '.' || c == ',') {
+      fraction = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') continue;
+    if (fraction < 0) {
+      shiftIn(c - '0');
+    } else if (fraction < fractionDigits) {
+      shiftIn(c - '0');
+      ++fraction;
+    }
   }
+  for (int i = fraction < 0 ? 0 : fraction; i < fractionDigits; ++i) shiftIn(0);
   const uint64_t top = bits == 64 ? UINT64_MAX : (uint64_t{1} << bits) - 1;
   const uint64_t highest = isSigned ? top >> 1 : top;
   const uint64_t lowest = isSigned ? highest + 1 : 0;  // the magnitude below zero
   if (overflow || magnitude > (negative ? lowest : highest)) {
-    const std::string low = isSigned ? "-" + std::to_string(lowest) : "0";
-    VobCvtLog::instance().fail("VALUE " + literal +
-                               " does not fit the item: " + std::to_string(bits / 8) + " bytes, " +
-                               low + " to " + std::to_string(highest) + ".");
+    const std::string low = isSigned ? "-" + scaledText(lowest, fractionDigits) : "0";
+    const std::string bytes = bits == 8 ? "1 byte" : std::to_string(bits / 8) + " bytes";
+    VobCvtLog::instance().fail("VALUE " + literal + " does not fit the item: " + bytes + ", " +
+                               low + " to " + scaledText(highest, fractionDigits) + ".");
   }
 }
 

@@ -203,6 +203,23 @@ TEST_F(VobschimTest, EscapingEntitiesAreRefused) {
             std::string::npos);
 }
 
+// A schema that holds a NUL after its root's start tag is recognised
+// before the NUL is met; it is refused, never stored cut there.
+TEST_F(VobschimTest, ASchemaHoldingANulIsRefusedNotStoredCut) {
+  std::string text = kCommon;
+  text.insert(text.find("<xs:simpleType"), 1, '\0');
+  write("in/nul.xsd", text);
+  const harness::Result result = run("vobschim", ldif({folder + "/in/nul.xsd"}));
+  EXPECT_EQ(result.code, 1) << result.out;
+  EXPECT_NE(result.out.find("File " + folder + "/in/nul.xsd holds a NUL character at character " +
+                            std::to_string(text.find('\0')) + " of its text"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("Import has finished with error\n     0 entries added\n"),
+            std::string::npos)
+      << result.out;
+}
+
 TEST_F(VobschimTest, CommandLineErrors) {
   const harness::Result unknown = run("vobschim", {"-?"});
   EXPECT_EQ(unknown.code, 0);

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Puts the slack bytes GnuCOBOL lays before a SYNCHRONIZED binary field
+# into a record format of vobfcbl's, which ignores the clause:
+#   fit_synchronized.sh FORMATS RECORD CLAUSE
+# FORMATS: vobfcbl's import file, its binary widths already fitted
+# (samples/fit_binary_layout.sh), rewritten in place. RECORD: the name of
+# the record's group format. CLAUSE: ok or ignore, as the program was
+# compiled (GnuCOBOL's -fsynchronized-clause; ok its default): with ok, a
+# synchronized binary, float, pointer or index field of 2, 4 or 8 bytes
+# starts at a multiple of its bytes from the record's start, the bytes
+# before it a Binary item SLACKn that keeps whatever the record holds
+# there; packed, zoned and text fields take no slack. With ignore nothing
+# changes. A synchronized field of the record inside a table (OCCURS) or
+# in a redefined group is refused by name: GnuCOBOL aligns those by other
+# rules. A redefinition's own format, which the record does not hold, is
+# left as it is. Says on standard output which slack it added.
+set -euo pipefail
+# shellcheck source=scripts/help.sh
+source "$(dirname "$0")/../scripts/help.sh"
+answer_help "$0" "$@"
+usage="usage: fit_synchronized.sh FORMATS RECORD CLAUSE"
+[[ $# -eq 3 ]] || { echo "$usage" >&2; exit 2; }
+formats=$1 record=$2 clause=$3
+[[ $clause == ok || $clause == ignore ]] ||
+  { echo "fit_synchronized.sh: the synchronized clause is ok or ignore, not $clause" >&2; exit 2; }
+[[ -f $formats ]] || { echo "$usage" >&2; exit 2; }
+[[ $clause == ok ]] || exit 0
+
+# Pass 1 walks the formats with a stack of open groups (each its bytes so
+# far) and notes, by the line of its item, the slack each synchronized
+# field of the record needs; pass 2 writes a slack item before those lines.
+# Every format a record item names comes before the record, so its bytes
+# are known when it is met.
+fitted=$formats.synced
+format_lines=$(<"$(dirname "$0")/format_lines.awk")
+awk -v record="$record" "$format_lines"'
+  # The alignment of a field: its bytes when it is a synchronized binary.
+  function alignment(line, description) {
+    if (description !~ / SYNCHRONIZED/) return 1
+    return line ~ /<Number / && attr(line, "format") == "binary" && attr(line, "presentation") != "packedDecimal" ? format_width(line) : 1
+  }
+  # The record offset here: the bytes so far of the open groups.
+  function offset(    i, sum) {
+    for (i = 1; i <= depth; i++) sum += size[i]
+    return sum
+  }
+  # A field of ALIGN met at the current point, before its bytes are added:
+  # slack before its item when it needs some.
+  function place(name, align,    pad) {
+    if (align <= 1) return
+    # A redefined group the record names is refused where it is named.
+    if (top != record) { synced[top] = 1; return }
+    if (table[depth] || intable[depth] || unknown) {
+      print "elsewhere " name > "/dev/stderr"
+      return
+    }
+    pad = (align - offset() % align) % align
+    if (pad == 0) return
+    slack[itemline] = pad; size[depth] += pad
+    print "slack " name " " pad
+  }
+  # Bytes of the current item, times its occurrences.
+  function add(count) {
+    if (count < 0) unknown = 1
+    else size[depth] += count * occurs[depth]
+  }
+  # An elementary format with its description: of its own at depth 0, else
+  # the definition of the current item.
+  function elementary(line, description) {
+    if (depth == 0) {
+      bytes[attr(line, "name")] = format_width(line); align[attr(line, "name")] = alignment(line, description)
+      return
+    }
+    place(itemname, alignment(line, description)); add(format_width(line))
+  }
+  FNR == NR {
+    if (waiting != "") {
+      elementary(waiting, match($0, /<description>[^<]*</) ? substr($0, RSTART + 13, RLENGTH - 14) : "")
+      waiting = ""
+    }
+    if (/<item /) {
+      itemline = FNR; itemname = attr($0, "name")
+      occurs[depth] = attr($0, "occurs") ~ /^[0-9]+$/ ? attr($0, "occurs") + 0 : 1
+      intable[depth] = occurs[depth] > 1
+      named = attr($0, "definition")
+      if (named != "" && top == record && named in synced) print "elsewhere " itemname > "/dev/stderr"
+      if (named != "") { place(itemname, align[named]); add(named in bytes ? bytes[named] : -1) }
+    } else if (/<occurs /) {
+      # A count an item holds: the bytes after the table vary.
+      unknown = 1
+    } else if (/<Group /) {
+      if (depth == 0) { top = attr($0, "name"); unknown = 0 }
+      nested = depth > 0 && (table[depth] || intable[depth] || attr($0, "description") ~ / OCCURS /)
+      depth++; size[depth] = 0; table[depth] = nested
+    } else if (/<\/Group>/) {
+      depth--
+      if (depth == 0) bytes[top] = unknown ? -1 : size[1]
+      else add(size[depth + 1])
+    } else if (/<(String|Number|Binary|DateTime) /) {
+      if (attr($0, "description") != "" || $0 ~ /\/>[ \t\r]*$/) elementary($0, attr($0, "description"))
+      else waiting = $0
+    }
+    next
+  }
+  FNR in slack {
+    match($0, /^ */); lead = substr($0, 1, RLENGTH)
+    print lead "<item name=\"SLACK" ++slacks "\">" > "/dev/fd/3"
+    print lead "  <definition rdf:parseType=\"Inline\">" > "/dev/fd/3"
+    print lead "    <Binary format=\"binary\" width=\"" slack[FNR] "\"/>" > "/dev/fd/3"
+    print lead "  </definition>" > "/dev/fd/3"
+    print lead "</item>" > "/dev/fd/3"
+  }
+  { print > "/dev/fd/3" }
+' "$formats" "$formats" 3>"$fitted" 2>"$formats.elsewhere" >"$formats.slack"
+
+if [[ -s $formats.elsewhere ]]; then
+  echo "fit_synchronized.sh: synchronized fields at $(sed -n 's/^elsewhere //p' "$formats.elsewhere" | paste -sd ' ') lie in a table, after a table of a varying count or in a redefined group, where GnuCOBOL aligns them by rules the formats do not follow: declare their slack bytes as FILLER items and drop SYNCHRONIZED, or compile with -fsynchronized-clause=ignore" >&2
+  rm -f -- "$fitted" "$formats.elsewhere" "$formats.slack"
+  exit 1
+fi
+mv -- "$fitted" "$formats"
+if [[ -s $formats.slack ]]; then
+  echo "  slack bytes GnuCOBOL lays before synchronized fields: $(awk '{ printf "%s%d before %s", (NR > 1 ? ", " : ""), $3, $2 }' "$formats.slack")"
+fi
+rm -f -- "$formats.elsewhere" "$formats.slack"
