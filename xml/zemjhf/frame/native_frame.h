@@ -191,6 +191,6 @@ R onObject(JNIEnv* env, const char* unit, jlong handle, int line, F&& f) noexcep
 // after the argument; the handle stays pinned to the end of the scope.
 #define ZEMJ_PIN_NAME(line) ZEMJ_PIN_NAME2(line)
 #define ZEMJ_PIN_NAME2(line) zemjPin_##line
-#define ZEMJ_CHECK(Type, handle, name)          \
+#define ZEMJ_CHECK(Type, handle, name)            \
   const zemj::HandlePin ZEMJ_PIN_NAME(__LINE__) = \
       zemj::pinChecked<Type>((handle), name, kUnit, __LINE__)

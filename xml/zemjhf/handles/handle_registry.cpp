@@ -27,7 +27,7 @@ struct Registry {
   std::mutex mutex;
   std::unordered_map<Key, const void*, KeyHash> live;  // to the keeper, null when owned
   std::unordered_multimap<const void*, Key> borrowed;  // by keeper
-  std::unordered_map<const void*, int> pins;            // by owned object
+  std::unordered_map<const void*, int> pins;           // by owned object
   std::condition_variable unpinned;
 };
 

@@ -175,7 +175,9 @@ TEST_F(Collections, EnumeratorAfterTheListChanged) {
       ULONG fetched = 0;
       ASSERT_EQ(items->Next(1, &first, &fetched), S_OK);
       VariantClear(&first);
-      const int removals = change == Change::kRemoveNext ? 1 : change == Change::kRemoveRest ? 3 : 0;
+      const int removals = change == Change::kRemoveNext   ? 1
+                           : change == Change::kRemoveRest ? 3
+                                                           : 0;
       for (int i = 0; i < removals; ++i) {
         ASSERT_EQ(list.call(u"Remove", {com::Variant::ofI4(1)}), S_OK) << which;
       }
