@@ -24,15 +24,19 @@ class SnapshotEnum final : public detail::CountedObject<IEnumVARIANT, IID_IEnumV
     if (fetched) *fetched = 0;
     if (count && !items) return E_POINTER;
     if (count > 1 && !fetched) return E_INVALIDARG;
+    // Every entry asked for reads as empty unless it was fetched, so the
+    // caller can clear the whole array whatever came back.
+    for (ULONG k = 0; k < count; ++k) VariantInit(&items[k]);
     ULONG n = 0;
-    for (; n < count && at_ < items_->size(); ++n, ++at_) {
-      VariantInit(&items[n]);
-      const HRESULT hr = VariantCopy(&items[n], &(*items_)[at_]);
+    for (; n < count && at_ + n < items_->size(); ++n) {
+      const HRESULT hr = VariantCopy(&items[n], &(*items_)[at_ + n]);
       if (FAILED(hr)) {
+        // Nothing handed out, nothing passed over.
         for (ULONG k = 0; k < n; ++k) VariantClear(&items[k]);
         return hr;
       }
     }
+    at_ += n;
     if (fetched) *fetched = n;
     return n == count ? S_OK : S_FALSE;
   }

@@ -87,6 +87,11 @@ BSTR makeBstr(std::u16string_view text) {
   return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
+BSTR copyBstr(BSTR text) {
+  if (!text) return nullptr;
+  return SysAllocStringByteLen(reinterpret_cast<const char*>(text), SysStringByteLen(text));
+}
+
 BSTR makeBstrFromUtf8(std::string_view text) {
   if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
   if (text.empty()) return SysAllocStringLen(nullptr, 0);

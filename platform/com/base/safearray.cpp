@@ -81,7 +81,7 @@ void freeElements(SAFEARRAY* array) {
 HRESULT copyElement(VARTYPE vt, UINT size, const void* source, void* target) {
   if (vt == VT_BSTR) {
     BSTR text = *static_cast<const BSTR*>(source);
-    BSTR copy = text ? com::makeBstr(com::bstrView(text)) : nullptr;
+    BSTR copy = com::copyBstr(text);
     if (text && !copy) return E_OUTOFMEMORY;
     *static_cast<BSTR*>(target) = copy;
     return S_OK;
@@ -237,8 +237,7 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const LONG* indices, const void* v
   unsigned char fresh[sizeof(VARIANT)] = {};
   if (vt == VT_BSTR) {
     // A BSTR element takes a copy of the text the caller points at.
-    BSTR copy =
-        value ? com::makeBstr(com::bstrView(static_cast<BSTR>(const_cast<void*>(value)))) : nullptr;
+    BSTR copy = com::copyBstr(static_cast<BSTR>(const_cast<void*>(value)));
     if (value && !copy) return E_OUTOFMEMORY;
     SysFreeString(*static_cast<BSTR*>(element));
     *static_cast<BSTR*>(element) = copy;

@@ -27,7 +27,7 @@ HRESULT copyValue(VARIANT* target, const VARIANT& source) {
     }
   } else if (source.vt == VT_BSTR) {
     if (source.bstrVal) {
-      copy.bstrVal = com::makeBstr(com::bstrView(source.bstrVal));
+      copy.bstrVal = com::copyBstr(source.bstrVal);
       if (!copy.bstrVal) return E_OUTOFMEMORY;
     }
   } else if (source.vt == VT_UNKNOWN || source.vt == VT_DISPATCH) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <vector>
 
+#include "com/enum_variant.h"
 #include "com/safearray.h"
 #include "com_test_env.h"
 
@@ -238,6 +239,62 @@ TEST_F(ComDispatch, NewEnumWalksTheCollectionOnce) {
   EXPECT_EQ(copy->Next(1, three, &fetched), S_OK);
   EXPECT_EQ(three[0].lVal, 1);
   EXPECT_EQ(walk->Skip(9), S_FALSE);
+}
+
+// Next leaves every entry it did not fill empty, whatever the caller's array
+// held before, and Skip, Reset and Clone past the end keep their place.
+TEST_F(ComDispatch, EnumeratorEntriesPastTheFetchedAreEmpty) {
+  std::vector<Variant> snapshot;
+  for (int32_t i = 1; i <= 3; ++i) snapshot.push_back(Variant::ofI4(i));
+  com::Ptr<IEnumVARIANT> walk;
+  ASSERT_EQ(com::createEnumVariant(snapshot, nullptr, walk.put()), S_OK);
+  struct Step {
+    const char* what;
+    ULONG skip;  // before the Next
+    ULONG asked;
+    HRESULT result;
+    ULONG fetched;
+    int32_t first;  // the first entry's value when one came
+  };
+  const Step steps[] = {
+      {"two of three", 0, 2, S_OK, 2, 1},
+      {"four with one left", 0, 4, S_FALSE, 1, 3},
+      {"one at the end", 0, 1, S_FALSE, 0, 0},
+      {"after a skip past the end", 5, 2, S_FALSE, 0, 0},
+  };
+  for (const Step& step : steps) {
+    VARIANT entries[4];
+    for (VARIANT& entry : entries) {
+      entry.vt = VT_I4;
+      entry.lVal = 77;
+    }
+    if (step.skip) {
+      EXPECT_EQ(walk->Skip(step.skip), S_FALSE) << step.what;
+    }
+    ULONG fetched = 99;
+    EXPECT_EQ(walk->Next(step.asked, entries, &fetched), step.result) << step.what;
+    EXPECT_EQ(fetched, step.fetched) << step.what;
+    if (step.fetched) {
+      EXPECT_EQ(entries[0].lVal, step.first) << step.what;
+    }
+    for (ULONG k = step.fetched; k < step.asked; ++k)
+      EXPECT_EQ(entries[k].vt, VT_EMPTY) << step.what << ", entry " << k;
+    for (ULONG k = step.asked; k < 4; ++k)
+      EXPECT_EQ(entries[k].lVal, 77) << step.what << ": entry " << k << " was not asked for";
+  }
+  com::Ptr<IEnumVARIANT> atEnd;
+  ASSERT_EQ(walk->Clone(atEnd.put()), S_OK);
+  VARIANT one;
+  ULONG fetched = 9;
+  EXPECT_EQ(atEnd->Next(1, &one, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 0u);
+  EXPECT_EQ(one.vt, VT_EMPTY);
+  EXPECT_EQ(walk->Skip(0), S_OK);
+  ASSERT_EQ(walk->Reset(), S_OK);
+  EXPECT_EQ(walk->Skip(3), S_OK);
+  EXPECT_EQ(atEnd->Reset(), S_OK);
+  EXPECT_EQ(atEnd->Next(1, &one, &fetched), S_OK) << "a clone's Reset goes back to its start";
+  EXPECT_EQ(one.lVal, 1);
 }
 
 TEST_F(ComDispatch, HookAnswersItsDispidsAheadOfTheTable) {

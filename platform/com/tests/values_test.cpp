@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "com/bstr.h"
 #include "com/codepage.h"
@@ -25,6 +26,64 @@ TEST(ComBstr, EmbeddedNulSurvivesCopyAndCompare) {
   EXPECT_EQ(shorter.length(), 1u);
   EXPECT_NE(com::compareBstr(original.get(), shorter.get()), 0);
   EXPECT_EQ(original.get()[3], u'\0');  // terminated after the counted text
+}
+
+// A BSTR that carries bytes keeps every one of them, an odd count included,
+// through each road that copies a BSTR.
+TEST(ComBstr, OddByteLengthSurvivesEveryCopy) {
+  using Copy = BSTR (*)(BSTR);
+  const struct {
+    const char* road;
+    Copy copy;
+  } roads[] = {
+      {"Bstr",
+       [](BSTR b) {
+         const com::Bstr owner = com::Bstr::adopt(b);
+         com::Bstr copy(owner);
+         return copy.detach();
+       }},
+      {"VariantCopy",
+       [](BSTR b) {
+         com::Variant from;
+         from.vt = VT_BSTR;
+         from.bstrVal = b;
+         com::Variant to(from);
+         return std::exchange(to.bstrVal, nullptr);
+       }},
+      {"VariantChangeType",
+       [](BSTR b) {
+         com::Variant from;
+         from.vt = VT_BSTR;
+         from.bstrVal = b;
+         com::Variant to;
+         EXPECT_EQ(VariantChangeType(&to, &from, 0, VT_BSTR), S_OK);
+         return std::exchange(to.bstrVal, nullptr);
+       }},
+      {"SafeArrayPutElement, SafeArrayCopy, SafeArrayGetElement",
+       [](BSTR b) {
+         SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, 1);
+         const LONG at = 0;
+         EXPECT_EQ(SafeArrayPutElement(array, &at, b), S_OK);
+         SysFreeString(b);
+         SAFEARRAY* copy = nullptr;
+         EXPECT_EQ(SafeArrayCopy(array, &copy), S_OK);
+         SafeArrayDestroy(array);
+         BSTR out = nullptr;
+         EXPECT_EQ(SafeArrayGetElement(copy, &at, &out), S_OK);
+         SafeArrayDestroy(copy);
+         return out;
+       }},
+  };
+  for (const auto& road : roads) {
+    for (UINT bytes : {0u, 1u, 3u, 4u}) {
+      const char data[] = {'x', '\0', 'y', 'z'};
+      BSTR copied = road.copy(SysAllocStringByteLen(data, bytes));
+      ASSERT_NE(copied, nullptr) << road.road << ", " << bytes << " bytes";
+      EXPECT_EQ(SysStringByteLen(copied), bytes) << road.road;
+      EXPECT_EQ(std::memcmp(copied, data, bytes), 0) << road.road << ", " << bytes << " bytes";
+      SysFreeString(copied);
+    }
+  }
 }
 
 TEST(ComBstr, NullReadsAsEmpty) {

@@ -101,6 +101,31 @@ void checkHandle(jlong handle, const char* name, const char* unit, int line) {
   if (!isLiveHandle(pointerOf<T>(handle), typeid(T))) zemThrowCheck(name, line, unit);
 }
 
+// A live handle held for the rest of a native's call: closing it on another
+// thread waits until the pin goes, so the object is never freed under the
+// call.
+class HandlePin {
+ public:
+  explicit HandlePin(const void* owner) : owner_(owner) {}
+  HandlePin(HandlePin&& other) noexcept : owner_(std::exchange(other.owner_, nullptr)) {}
+  HandlePin(const HandlePin&) = delete;
+  HandlePin& operator=(const HandlePin&) = delete;
+  HandlePin& operator=(HandlePin&&) = delete;
+  ~HandlePin() { unpinHandle(owner_); }
+  bool held() const { return owner_ != nullptr; }
+
+ private:
+  const void* owner_;
+};
+
+// checkHandle, and the handle pinned while the result lives.
+template <typename T>
+[[nodiscard]] HandlePin pinChecked(jlong handle, const char* name, const char* unit, int line) {
+  HandlePin pin(pinHandle(pointerOf<T>(handle), typeid(T)));
+  if (!pin.held()) zemThrowCheck(name, line, unit);
+  return pin;
+}
+
 // A Java string for a trace line, in the native code page; "NULL" for
 // null. Never throws: a VM or conversion failure gives "?" (and clears
 // nothing: a pending VM exception stays).
@@ -138,7 +163,7 @@ R guarded(JNIEnv* env, const char* unit, Body&& body) noexcept {
 template <typename T, typename R, typename F>
 R onObject(JNIEnv* env, const char* unit, jlong handle, int line, F&& f) noexcept {
   return guarded<R>(env, unit, [&]() -> R {
-    checkHandle<T>(handle, "handle", unit, line);
+    const HandlePin pin = pinChecked<T>(handle, "handle", unit, line);
     return f(fromHandle<T>(handle));
   });
 }
@@ -162,6 +187,10 @@ R onObject(JNIEnv* env, const char* unit, jlong handle, int line, F&& f) noexcep
   if (trc.on(VOB_TRACE_DETAIL))            \
   trc.dump(__LINE__, (data), static_cast<unsigned>(size)) << "Detail - " label << std::flush
 
-// The check that a native's argument is a live handle of the type,
-// named after the argument.
-#define ZEMJ_CHECK(Type, handle, name) zemj::checkHandle<Type>((handle), name, kUnit, __LINE__)
+// The check that a native's argument is a live handle of the type, named
+// after the argument; the handle stays pinned to the end of the scope.
+#define ZEMJ_PIN_NAME(line) ZEMJ_PIN_NAME2(line)
+#define ZEMJ_PIN_NAME2(line) zemjPin_##line
+#define ZEMJ_CHECK(Type, handle, name)            \
+  const zemj::HandlePin ZEMJ_PIN_NAME(__LINE__) = \
+      zemj::pinChecked<Type>((handle), name, kUnit, __LINE__)

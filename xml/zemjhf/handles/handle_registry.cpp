@@ -1,5 +1,6 @@
 #include "handle_registry.h"
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <typeindex>
@@ -26,6 +27,8 @@ struct Registry {
   std::mutex mutex;
   std::unordered_map<Key, const void*, KeyHash> live;  // to the keeper, null when owned
   std::unordered_multimap<const void*, Key> borrowed;  // by keeper
+  std::unordered_map<const void*, int> pins;           // by owned object
+  std::condition_variable unpinned;
 };
 
 Registry& registry() {
@@ -46,13 +49,15 @@ void enterHandle(const void* object, const std::type_info& type, const void* kee
 
 bool retireHandle(const void* object, const std::type_info& type) {
   Registry& r = registry();
-  std::lock_guard lock(r.mutex);
+  std::unique_lock lock(r.mutex);
   const auto found = r.live.find(Key{object, std::type_index(type)});
   if (found == r.live.end() || found->second != nullptr) return false;
   r.live.erase(found);
   const auto [first, last] = r.borrowed.equal_range(object);
   for (auto it = first; it != last; ++it) r.live.erase(it->second);
   r.borrowed.erase(first, last);
+  // Out of the table, so no new call pins it; the calls under way finish.
+  r.unpinned.wait(lock, [&] { return r.pins.count(object) == 0; });
   return true;
 }
 
@@ -61,6 +66,27 @@ bool isLiveHandle(const void* object, const std::type_info& type) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
   return r.live.count(Key{object, std::type_index(type)}) != 0;
+}
+
+const void* pinHandle(const void* object, const std::type_info& type) {
+  if (object == nullptr) return nullptr;
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  const auto found = r.live.find(Key{object, std::type_index(type)});
+  if (found == r.live.end()) return nullptr;
+  const void* owner = found->second != nullptr ? found->second : object;
+  ++r.pins[owner];
+  return owner;
+}
+
+void unpinHandle(const void* owner) {
+  if (owner == nullptr) return;
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  const auto found = r.pins.find(owner);
+  if (found == r.pins.end() || --found->second > 0) return;
+  r.pins.erase(found);
+  r.unpinned.notify_all();
 }
 
 }  // namespace zemj

@@ -31,7 +31,7 @@ jlong getValueObject(const ZemField& field) {
 template <typename T>
 void setFromHandle(JNIEnv* env, jlong handle, jlong other, const char* name, int line) {
   zemj::onObject<ZemField, void>(env, kUnit, handle, __LINE__, [&](ZemField& self) {
-    zemj::checkHandle<T>(other, name, kUnit, line);
+    const zemj::HandlePin pinned = zemj::pinChecked<T>(other, name, kUnit, line);
     self.set(zemj::fromHandle<T>(other));
   });
 }

@@ -61,7 +61,8 @@ extern "C" JNIEXPORT void JNICALL
 Java_com_orvane_vela_zemspi_ZemBoolCond_doFinalize(JNIEnv* env, jclass, jlong condition) {
   ZEMJ_TRACE("ZemBoolCond_doFinalize", << "jbcond(" << condition << ") ");
   zemj::guarded<void>(env, kUnit, [&] {
-    ZEMJ_CHECK(ZemSpiExpr, condition, "jbcond");
+    // Checked, not pinned: the delete waits for every pin.
+    zemj::checkHandle<ZemSpiExpr>(condition, "jbcond", kUnit, __LINE__);
     zemj::deleteHandle<ZemSpiExpr>(condition);
   });
 }

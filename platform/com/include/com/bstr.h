@@ -36,6 +36,9 @@ inline std::u16string_view bstrView(BSTR text) { return {text ? text : u"", SysS
 
 // A new BSTR of the text; null when there is no memory.
 COM_EXPORT BSTR makeBstr(std::u16string_view text);
+// A copy of every byte of a BSTR, an odd byte length included (byte
+// strings travel in BSTRs); null for a null BSTR or when there is no memory.
+COM_EXPORT BSTR copyBstr(BSTR text);
 // Text in the process code page (UTF-8) to a new BSTR; null when the text
 // is not UTF-8 or there is no memory.
 COM_EXPORT BSTR makeBstrFromUtf8(std::string_view text);

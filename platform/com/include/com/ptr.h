@@ -67,7 +67,7 @@ class Bstr {
     owner.b_ = b;
     return owner;
   }
-  Bstr(const Bstr& other) : b_(other.b_ ? makeBstr(other.view()) : nullptr) {}
+  Bstr(const Bstr& other) : b_(copyBstr(other.b_)) {}
   Bstr(Bstr&& other) noexcept : b_(std::exchange(other.b_, nullptr)) {}
   Bstr& operator=(Bstr other) noexcept {
     std::swap(b_, other.b_);

@@ -13,7 +13,7 @@ import java.nio.charset.StandardCharsets;
 /**
  * Messages through the bindings: a record of a stored format and standalone XML parsed, read,
  * changed and written; repository and API errors as ZemExceptions; native memory of dropped
- * objects freed by the cleaner; closed handles refused.
+ * objects freed by the cleaner; closed handles refused, also while another thread is using them.
  */
 public final class MessagesTest {
   static final String RECORD = "AB12000422024-02-29";
@@ -24,6 +24,7 @@ public final class MessagesTest {
     errors();
     copies();
     closedHandles();
+    closedWhileInUse();
     droppedObjectsAreFreed();
     JTest.finish("MessagesTest");
   }
@@ -190,6 +191,48 @@ public final class MessagesTest {
     JTest.failsCheck("handle", b::getString, "closed field");
     ZemField other = item(RECORD).getField("qty");
     JTest.failsCheck("field", () -> other.set(b), "closed second handle");
+  }
+
+  /**
+   * A message closed while another thread writes it out or reads its fields: each call either
+   * answers whole or raises the closed handle's check, and the close never frees what a call is
+   * using.
+   */
+  static void closedWhileInUse() throws InterruptedException {
+    StringBuilder xml = new StringBuilder("<a>");
+    for (int i = 0; i < 2000; i++) xml.append("<b>v").append(i).append("</b>");
+    final String document = xml.append("</a>").toString();
+    for (int round = 0; round < 40; round++) {
+      final ZemMessage msg = standalone(document);
+      final java.util.concurrent.atomic.AtomicInteger calls =
+          new java.util.concurrent.atomic.AtomicInteger();
+      final String[] wrong = new String[1];
+      final boolean writer = round % 2 == 0;
+      Thread user = new Thread(() -> {
+        while (true) {
+          try {
+            if (writer) {
+              if (text(msg.write()).indexOf("v1999") < 0) wrong[0] = "a partial write";
+            } else {
+              try (ZemField first = msg.getField("b")) {
+                if (!"v0".equals(first.getString())) wrong[0] = "a wrong field";
+              }
+            }
+          } catch (ZemException e) {
+            if (e.getReturnCode() != 21020) wrong[0] = "code " + e.getReturnCode();
+            return;
+          }
+          calls.incrementAndGet();
+        }
+      });
+      user.start();
+      long end = System.nanoTime() + 60_000_000_000L;
+      while (calls.get() == 0 && user.isAlive() && System.nanoTime() < end) Thread.onSpinWait();
+      msg.close();
+      user.join(120_000);
+      JTest.check(!user.isAlive(), "round " + round + ": the user of a closed message ended");
+      JTest.check(wrong[0] == null, "round " + round + ": " + wrong[0]);
+    }
   }
 
   static void droppedObjectsAreFreed() throws InterruptedException {

@@ -152,5 +152,65 @@ TEST_F(Collections, EnumeratorEdges) {
   EXPECT_EQ(list.invoke(99, DISPATCH_PROPERTYGET, none, nullptr), E_POINTER);
 }
 
+// An enumerator outlives changes to its list: the element it stands before
+// may be removed, the list cleared or the collection released, and Next,
+// Skip and Clone still answer from what the iterator holds.
+TEST_F(Collections, EnumeratorAfterTheListChanged) {
+  enum class Change { kRemoveNext, kRemoveRest, kClear, kReleaseCollection };
+  for (Change change :
+       {Change::kRemoveNext, Change::kRemoveRest, Change::kClear, Change::kReleaseCollection}) {
+    const int which = static_cast<int>(change);
+    com::Ptr<IEnumVARIANT> items;
+    {
+      com::ComScript list = make(u"Vela.VelaRouteList");
+      for (const char16_t* q : {u"A", u"B", u"C", u"D"}) {
+        com::ComScript r = routeTo(q);
+        ASSERT_EQ(list.call(u"Add", {dispatch(r)}), S_OK);
+      }
+      com::Variant unknown;
+      std::vector<com::Variant> none;
+      ASSERT_EQ(list.invoke(DISPID_NEWENUM, DISPATCH_PROPERTYGET, none, &unknown), S_OK);
+      ASSERT_EQ(unknown.punkVal->QueryInterface(IID_IEnumVARIANT, items.putVoid()), S_OK);
+      VARIANT first;
+      ULONG fetched = 0;
+      ASSERT_EQ(items->Next(1, &first, &fetched), S_OK);
+      VariantClear(&first);
+      const int removals = change == Change::kRemoveNext   ? 1
+                           : change == Change::kRemoveRest ? 3
+                                                           : 0;
+      for (int i = 0; i < removals; ++i) {
+        ASSERT_EQ(list.call(u"Remove", {com::Variant::ofI4(1)}), S_OK) << which;
+      }
+      if (change == Change::kClear) {
+        ASSERT_EQ(list.call(u"Clear", {}), S_OK);
+      }
+    }
+    com::Ptr<IEnumVARIANT> copy;
+    ASSERT_EQ(items->Clone(copy.put()), S_OK) << which;
+    VARIANT rest[4];
+    ULONG fetched = 99;
+    const HRESULT hr = items->Next(4, rest, &fetched);
+    EXPECT_EQ(hr, S_FALSE) << which;
+    EXPECT_LE(fetched, 3u) << which;
+    for (ULONG k = 0; k < 4; ++k) {
+      if (k < fetched) {
+        ASSERT_EQ(rest[k].vt, VT_DISPATCH) << which;
+        com::ComScript element(rest[k].pdispVal);
+        com::Variant queue;
+        EXPECT_EQ(element.get(u"TargetQueue", &queue), S_OK) << which;
+      } else {
+        EXPECT_EQ(rest[k].vt, VT_EMPTY) << which;
+      }
+      VariantClear(&rest[k]);
+    }
+    if (change == Change::kReleaseCollection) {
+      EXPECT_EQ(fetched, 3u) << "the list lives on";
+    }
+    EXPECT_EQ(copy->Skip(fetched), S_OK) << which;
+    EXPECT_EQ(copy->Skip(1), S_FALSE) << which;
+    EXPECT_EQ(items->Reset(), S_OK) << which;
+  }
+}
+
 }  // namespace
 }  // namespace pylx_test
