@@ -159,6 +159,25 @@ TEST(InflightDetailRows, AnIncompleteEntryExpiresAndLeavesAnIntervalizedList) {
   RemoveList(own);
 }
 
+// A clock set back under an incomplete entry leaves its start and last
+// update ahead of now: no age yet, so the entry stays until it has aged.
+TEST(InflightDetailRows, AClockSetBackDoesNotExpireAnIncompleteEntry) {
+  ManualClock clock(1000);
+  ClientRef client;
+  InflightDataList own(kSampleInflight, &client.ref);
+  client.Place(own, Event{}, &kDetailRoutes, 1);
+  RowCapture rows(kInflightRowBytes);
+  RowRequest interval = rows.Request(kSampleInflight, 1);
+  interval.interval = 60;
+  clock.Set(1000 - 900);
+  GetInflightData(own, interval, client.ref.service);
+  EXPECT_EQ(own.entries.Count(), 1) << "a start ahead of the clock is no age";
+  clock.Set(1000 + 700);
+  GetInflightData(own, interval, client.ref.service);
+  EXPECT_EQ(own.entries.Count(), 0) << "aged once the clock is past it";
+  RemoveList(own);
+}
+
 TEST(InflightDetailRows, ACompleteEntryIsShownOnceToIntervalizedAndAlwaysToInteractive) {
   ClientRef client;
   InflightDataList own(kSampleInflight, &client.ref);

@@ -195,6 +195,23 @@ TEST_F(Watch, AnEntryNeverCompletedIsForcedAfterTheCompleteInterval) {
   EXPECT_TRUE(testing::ReportedCodes().empty());
 }
 
+// A clock set back under a watched entry leaves its start ahead of now:
+// the complete interval has not run, so the entry is not forced yet.
+TEST_F(Watch, AClockSetBackDoesNotForceTheEntry) {
+  const uint32_t now = 100000;
+  clock.Set(now);
+  placeMessage(2);
+  ASSERT_EQ(list.entries.Count(), 1u);
+  clock.Set(now - 3600);
+  CheckLumetraComplete(list);
+  EXPECT_TRUE(addOn.logged.empty());
+  EXPECT_EQ(list.entries.Count(), 1u);
+  clock.Set(now + 61);
+  CheckLumetraComplete(list);
+  EXPECT_EQ(addOn.logged.size(), 1u);
+  EXPECT_EQ(list.entries.Count(), 0u);
+}
+
 TEST_F(Watch, OpenAnswersAndFailureCodes) {
   struct Case {
     int32_t open, active, complete;
