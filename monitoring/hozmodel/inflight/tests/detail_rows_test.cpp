@@ -152,29 +152,15 @@ TEST(InflightDetailRows, AnIncompleteEntryExpiresAndLeavesAnIntervalizedList) {
   EXPECT_EQ(own.entries.Count(), 1);  // incomplete and young: kept
   const size_t shown = rows.rows.size();
   EXPECT_EQ(shown, 3u);
-  clock.Set(1000 + 700);  // past the retain interval and quiet for longer than 60 s
-  GetInflightData(own, interval, client.ref.service);
-  EXPECT_EQ(rows.rows.size(), 2 * shown);  // reported once more
-  EXPECT_EQ(own.entries.Count(), 0);
-  RemoveList(own);
-}
-
-// A clock set back under an incomplete entry leaves its start and last
-// update ahead of now: no age yet, so the entry stays until it has aged.
-TEST(InflightDetailRows, AClockSetBackDoesNotExpireAnIncompleteEntry) {
-  ManualClock clock(1000);
-  ClientRef client;
-  InflightDataList own(kSampleInflight, &client.ref);
-  client.Place(own, Event{}, &kDetailRoutes, 1);
-  RowCapture rows(kInflightRowBytes);
-  RowRequest interval = rows.Request(kSampleInflight, 1);
-  interval.interval = 60;
+  // A clock set back leaves the start and the last update ahead of now: no
+  // age yet, not an expiry.
   clock.Set(1000 - 900);
   GetInflightData(own, interval, client.ref.service);
-  EXPECT_EQ(own.entries.Count(), 1) << "a start ahead of the clock is no age";
-  clock.Set(1000 + 700);
+  EXPECT_EQ(own.entries.Count(), 1);
+  clock.Set(1000 + 700);  // past the retain interval and quiet for longer than 60 s
   GetInflightData(own, interval, client.ref.service);
-  EXPECT_EQ(own.entries.Count(), 0) << "aged once the clock is past it";
+  EXPECT_EQ(rows.rows.size(), 3 * shown);  // reported at each sample
+  EXPECT_EQ(own.entries.Count(), 0);
   RemoveList(own);
 }
 
