@@ -24,8 +24,12 @@ within() {
     sleep 0.1
   done
 }
+run=0
 for signal in TERM INT HUP TERM; do
-  out=$folder/server-$signal.out
+  # A file of its own for each run: a second run's wait for "ready" must not
+  # read the first one's output, and signal a server not yet started.
+  run=$((run + 1))
+  out=$folder/server-$run-$signal.out
   "$server" -t 2 >"$out" 2>&1 &
   pid=$!
   if ! within grep -q ready "$out"; then

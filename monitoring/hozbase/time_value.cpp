@@ -53,6 +53,8 @@ int32_t DiffSeconds(TimeValue a, TimeValue b) {
   return static_cast<int32_t>(SubtractTime(a, b).seconds);
 }
 
+uint32_t ElapsedSeconds(TimeValue now, TimeValue since) { return SpanTime(now, since).seconds; }
+
 TimeValue AddTime(TimeValue a, TimeValue b) {
   const uint32_t millis = a.millis + b.millis;
   const uint32_t carry = millis >= 1000 ? 1 : 0;

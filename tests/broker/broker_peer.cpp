@@ -1,6 +1,7 @@
 // A client or a server of the messaging function API over the broker exit,
 // run as its own process by the broker tests:
 //   broker_peer client <element> <count> [persistent] [exclusive] [retry] [anytheme]
+//                      [rollback-end]
 //   broker_peer server <count> [persistent] [retry] [notify] [step...]
 //   broker_peer select-shared
 // A client sends <count> requests of the sample service and checks each
@@ -9,7 +10,9 @@
 // requests (0: until SIGTERM). With "retry" a call that fails because the
 // broker is unreachable (47) is counted and made again; at the end the
 // peer prints how many such failures it saw ("down <n>"). With "notify" the
-// server sends a notification ahead of each response.
+// server sends a notification ahead of each response. With "rollback-end"
+// the client rolls the get of each response back, so the responses are
+// left on its reply queue when it ends.
 // Server step, done before serving: "die-before-commit" (get, put the
 // response, print what it got and SIGKILL itself). "select-shared" is a
 // server whose get with selection by correlation identifier on its shared
@@ -38,6 +41,7 @@ bool persistent = false;
 bool retrying = false;
 bool anyTheme = false;
 bool notifying = false;
+bool rollbackEnd = false;
 int down = 0;
 
 std::string lastErrorText() {
@@ -269,6 +273,10 @@ bool exchange(HPYL client, const std::string& data) {
       std::fprintf(stderr, "response [%s] to [%s]\n", answer.c_str(), data.c_str());
       return false;
     }
+    if (rollbackEnd) {
+      rollback(client);
+      break;
+    }
     if (!commit(client) && !brokerDown()) return fail("commit of the response to " + data);
     break;
   }
@@ -318,7 +326,8 @@ int main(int argc, char** argv) {
   if (!isClient && !isServer) {
     std::fprintf(stderr,
                  "usage: broker_peer client <element> <count> [persistent] [exclusive] "
-                 "[retry] | server <count> [persistent] [retry] [notify] [step...]\n");
+                 "[retry] [anytheme] [rollback-end] | server <count> [persistent] [retry] [notify] "
+                 "[step...]\n");
     return 2;
   }
   int first = isClient ? 4 : 3;
@@ -335,6 +344,8 @@ int main(int argc, char** argv) {
       anyTheme = true;
     else if (word == "notify")
       notifying = true;
+    else if (word == "rollback-end")
+      rollbackEnd = true;
     else
       break;
   }

@@ -182,6 +182,27 @@ TEST_F(BrokerProcesses, AClientKilledMidRunLeavesNoReplyQueue) {
   expectSuccess(server, "server");
 }
 
+// A client that ends with a response left on its reply queue: it goes to
+// the exception service (here the sample service's own queue) before the
+// queue goes, not with it.
+TEST_F(BrokerProcesses, AResponseLeftOnAnEndingClientsReplyQueueGoesToTheExceptionService) {
+  setenv("PYLEMS", "DEMOSERVICE", 1);
+  const pid_t server = start("server", {"server", "1", "persistent"});
+  const pid_t client = start("client", {"client", "DEMOCLIENT", "1", "persistent", "rollback-end"});
+  expectSuccess(client, "client");
+  expectSuccess(server, "server");
+  unsetenv("PYLEMS");
+  ExitDriver look(9004);
+  ASSERT_EQ(look.open(1, requests()), 1) << lastError().text;
+  const auto got = look.get(1, 0, 10000);
+  ASSERT_EQ(got.ok, 1) << lastError().text << "\n" << output("client");
+  EXPECT_NE(got.data.find("echo:DEMOCLIENT-"), std::string::npos);
+  ASSERT_EQ(look.commit(), 1) << lastError().text;
+  const std::regex reply("^REPLY/TMP/.*");
+  for (const std::string& name : queuesOf(broker_.dir, qmgr_))
+    EXPECT_FALSE(std::regex_match(name, reply)) << name;
+}
+
 TEST_F(BrokerProcesses, SelectionOnTheSharedRequestQueueIsRefusedClearly) {
   expectSuccess(start("server", {"select-shared"}), "server");
   const std::string out = output("server");

@@ -10,6 +10,10 @@
 //   qm_peer client <element> <count> puts-end
 //                                       puts <count> requests and ends
 //                                       normally, waiting for no response
+//   qm_peer client <element> <count> rollback-end
+//                                       puts <count> requests, gets the
+//                                       first response, rolls the get back
+//                                       and ends, the responses left
 //   qm_peer server <count> [step...]    answers <count> requests; an answer
 //                                       whose queue went (its client gone)
 //                                       is counted, the request taken
@@ -38,6 +42,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "pyl/pyl.h"
 
@@ -274,9 +279,11 @@ int runTwoConnections() {
   return 0;
 }
 
-// Puts `count` requests, then gets the first one's answer and dies, or
-// ends at once.
-int runClientPutsFirst(const char* element, int count, bool die) {
+enum class AfterPuts { End, Die, RollbackEnd };
+
+// Puts `count` requests, then ends at once, or gets the first one's answer
+// and dies, or rolls that get back and ends.
+int runClientPutsFirst(const char* element, int count, AfterPuts after) {
   PYLAPPDEF def = appDef(element);
   HPYL client = 0;
   if (!pylClientInitialize(&def, &client)) return fail("client initialise"), 1;
@@ -289,7 +296,7 @@ int runClientPutsFirst(const char* element, int count, bool die) {
       return fail("put request"), 1;
     if (i == 0) first = theme;
   }
-  if (!die) {
+  if (after == AfterPuts::End) {
     if (!pylTerminate(&client)) return fail("client terminate"), 1;
     std::printf("put %d\n", count);
     return 0;
@@ -301,8 +308,16 @@ int runClientPutsFirst(const char* element, int count, bool die) {
     return fail("get the first response"), 1;
   std::printf("got %s\n", dataOf(response).c_str());
   std::fflush(stdout);
-  kill(getpid(), SIGKILL);
-  return 1;
+  if (after == AfterPuts::Die) {
+    kill(getpid(), SIGKILL);
+    return 1;
+  }
+  pylFreeBuffer(client, &response.MsgBuffer);
+  pylFreeBuffer(client, &response.TagBuffer);
+  if (!pylRollback(client, &sync)) return fail("client rollback"), 1;
+  if (!pylTerminate(&client)) return fail("client terminate"), 1;
+  std::printf("rolled back\n");
+  return 0;
 }
 
 int runClient(const char* element, int count, bool dieAfterResponse) {
@@ -364,10 +379,14 @@ int runPutOnly(const char* element, const std::string& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], "client") == 0 &&
-      (std::strcmp(argv[4], "puts-first-die") == 0 || std::strcmp(argv[4], "puts-end") == 0))
-    return runClientPutsFirst(argv[2], std::atoi(argv[3]),
-                              std::strcmp(argv[4], "puts-first-die") == 0);
+  if (argc == 5 && std::strcmp(argv[1], "client") == 0) {
+    const std::pair<const char*, AfterPuts> endings[] = {{"puts-end", AfterPuts::End},
+                                                         {"puts-first-die", AfterPuts::Die},
+                                                         {"rollback-end", AfterPuts::RollbackEnd}};
+    for (const auto& [name, after] : endings)
+      if (std::strcmp(argv[4], name) == 0)
+        return runClientPutsFirst(argv[2], std::atoi(argv[3]), after);
+  }
   if (argc >= 4 && std::strcmp(argv[1], "client") == 0)
     return runClient(argv[2], std::atoi(argv[3]),
                      argc >= 5 && std::strcmp(argv[4], "die-after-response") == 0);

@@ -220,6 +220,27 @@ TEST_F(QueueManagerProcesses, AKilledClientsReplyQueueGoesWithIt) {
   EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), 0);
 }
 
+// A client that ends with a response left on its generated reply queue:
+// it goes to the exception service before the queue goes, not with it.
+TEST_F(QueueManagerProcesses, AResponseLeftOnAnEndingClientsReplyQueueGoesToTheExceptionService) {
+  setenv("PYLMQS_QMGR", "QMT", 1);  // the host name completes REPLY*@@...
+  setenv("PYLEMS", "EXCEPTIONS", 1);
+  const pid_t server = start("server", {"server", "1"});
+  const pid_t client = start("client", {"client", "QMCLIENTR", "1", "rollback-end"});
+  expectSuccess(client, "client");
+  expectSuccess(server, "server");
+  unsetenv("PYLMQS_QMGR");
+  unsetenv("PYLEMS");
+  mqs::QueueManager qm(folder_, "QMT");
+  std::vector<std::string> sent;
+  for (const auto& message : browse(qm, "QEXC"))
+    sent.emplace_back(message.data.begin(), message.data.end());
+  ASSERT_EQ(sent.size(), 1u) << output("client");
+  EXPECT_NE(sent[0].find("echo:QMCLIENTR-0"), std::string::npos);
+  mqs::Database db(folder_ + "/QMT.qmgr", SQLITE_OPEN_READONLY);
+  EXPECT_EQ(db.integer("SELECT count(*) FROM queues WHERE name LIKE 'REPLY/%'"), 0);
+}
+
 // Answers to a client gone with its requests still waiting, each answer
 // put after it went: killed while the server answers it, or ended before
 // the server answered it at all. Each answer finds the queue deleted; the

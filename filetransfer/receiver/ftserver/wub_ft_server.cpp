@@ -449,11 +449,7 @@ WUB_Status WUB_VelaFTServer::checkCompletion() {
   } else if (written) {
     setServerStatus(transactional_ ? commitSet() : commitOutputFile());
   }
-  if (response_.status != WUB_Success && (!transactional_ || written)) {
-    if (file_) file_->closeFile();
-    if (!names().temporaryFilename.empty() && !renamed_)
-      WUB_File::deleteFile(names().temporaryFilename.c_str());
-  }
+  if (response_.status != WUB_Success && (!transactional_ || written)) dropTemporary();
   if (deferred) {
     transfer().serverFlags |= WUB_SRV_ANSWER_DEFERRED;
   } else {

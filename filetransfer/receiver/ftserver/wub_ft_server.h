@@ -83,6 +83,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // delete request or after the receiver renamed it into place. sendResponse
   // answers with response type 11.
   WUB_Status deleteFile(bool sendResponse);
+  // Closes the output and removes a temporary file never renamed into
+  // place; nothing else of the target is touched.
+  void dropTemporary();
 
   // A finished file of a transactional set waits for the set's end with its
   // transfer record and name packed: the set keeps every such receiver

@@ -482,6 +482,12 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
+void WUB_VelaFTServer::dropTemporary() {
+  if (file_) file_->closeFile();
+  if (!names().temporaryFilename.empty() && !renamed_)
+    WUB_File::deleteFile(names().temporaryFilename.c_str());
+}
+
 WUB_Status WUB_VelaFTServer::deleteFile(bool sendResponse) {
   RAS1_DEFINE_FUNCTION(trace);
   const WUB_FileDescriptor& fd = transfer().fileDescriptor;

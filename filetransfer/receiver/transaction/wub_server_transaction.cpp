@@ -597,6 +597,10 @@ WUB_Status WUB_ServerTransaction::deleteServers() {
         RAS1_Printf(&trace, __LINE__, "serverStatus = %s", getStatusText(server->serverStatus()));
       if (server->serverStatus() != WUB_OutputFileExists)
         server->deleteFile(transactionStatus_ == WUB_ClientError);
+    } else if (transactionStatus_ == WUB_ClientError) {
+      // The sender gave the set up: a file it had not sent whole is never
+      // placed, and its temporary output would stay behind.
+      server->dropTemporary();
     }
     if (!released_) server->passCompletions(&completions);
     destroyServer(i);

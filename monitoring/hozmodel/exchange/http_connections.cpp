@@ -91,8 +91,10 @@ void HttpClientConnections::resend(Connection& connection) {
   }
   if (connection.queue.empty()) return;
   const TimeValue now = options.clock();
-  if (static_cast<uint32_t>(DiffSeconds(now, connection.oldest)) > kInflightQueueSeconds)
-    connection.queue.clear();
+  // A clock set back behind the oldest text restarts its ten minutes, so
+  // the texts are neither dropped at once nor kept until the clock is back.
+  if (CompareTime(now, connection.oldest) < 0) connection.oldest = now;
+  if (ElapsedSeconds(now, connection.oldest) > kInflightQueueSeconds) connection.queue.clear();
 }
 
 void HttpClientConnections::Send(std::shared_ptr<const std::string> text,

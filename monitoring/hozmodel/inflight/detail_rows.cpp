@@ -506,8 +506,9 @@ void ageEntry(InflightDataItem& entry, const RowRequest& request, TimeValue now)
   const auto* first = static_cast<const InflightDetailItem*>(entry.details.FirstObject());
   if (!first) return;
   const uint32_t interval = request.interval;
-  const uint32_t age = static_cast<uint32_t>(DiffSeconds(now, first->startTime));
-  const uint32_t quiet = static_cast<uint32_t>(DiffSeconds(now, entry.lastUpdate));
+  // Times ahead of now (a clock set back) are no age, not an expiry.
+  const uint32_t age = ElapsedSeconds(now, first->startTime);
+  const uint32_t quiet = ElapsedSeconds(now, entry.lastUpdate);
   if (entry.retainInterval < interval)
     entry.expired = interval < age ? 1 : 0;
   else

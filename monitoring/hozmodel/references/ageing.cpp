@@ -10,8 +10,7 @@ namespace hoz {
 
 uint32_t EndedSeconds(const AnchorRef& ref, TimeValue now) {
   // A reference that ended after now was taken has been ended no time.
-  if (CompareTime(now, ref.EndTime) < 0) return 0;
-  return static_cast<uint32_t>(DiffSeconds(now, ref.EndTime));
+  return ElapsedSeconds(now, ref.EndTime);
 }
 
 void StatBEList::AgeAnchorRef() {

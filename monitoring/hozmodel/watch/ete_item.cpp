@@ -50,8 +50,8 @@ void EteItem::LumetraActive(int32_t processId) {
 
 void EteItem::LumetraComplete(InflightDataItem& entry, int final, const char*,
                               const InlineServiceInfo& service) {
-  if (static_cast<uint32_t>(DiffSeconds(CurrentTime(), StartTime)) >
-      static_cast<uint32_t>(WatchCompleteSeconds()))
+  // A start ahead of now (a clock set back) has not used up the interval.
+  if (ElapsedSeconds(CurrentTime(), StartTime) > static_cast<uint32_t>(WatchCompleteSeconds()))
     final = 1;
   if (Active == 0 && final != 1) {
     HOZ_NOTE("Not active yet");

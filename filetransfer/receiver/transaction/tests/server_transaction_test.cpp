@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -850,6 +851,68 @@ TEST_F(ServerTransactionTest, AnErrorNoticeDeletesTheSetAndAnswersEachDeletion) 
     if (line.find("Sending Delete Response to \"SENDER\"") != std::string::npos) ++deletes;
   EXPECT_EQ(deletes, 2);
 }
+
+// The sender's error notice names the files it announced, the last one
+// perhaps cut short. Wherever in the set it comes, transactional or not, no
+// temporary file stays once the set has ended, and outside a transaction
+// each file received whole keeps its name.
+struct NoticeOrder {
+  const char* name;
+  bool transactional;
+  // The set's messages before the notice: (file number, datagram number,
+  // datagram count), datagram 0 for the file's request.
+  std::vector<std::array<uint16_t, 3>> before;
+  std::vector<std::string> kept;
+};
+
+void PrintTo(const NoticeOrder& c, std::ostream* os) { *os << c.name; }
+
+class ErrorNoticeOrder : public ServerTransactionTest,
+                         public ::testing::WithParamInterface<NoticeOrder> {};
+
+TEST_P(ErrorNoticeOrder, NoTemporaryFileStaysAfterTheSetsEnd) {
+  const NoticeOrder& c = GetParam();
+  start();
+  TransferMessages set("TRANSACTION-NOTICE-ORDER1", 3);
+  if (c.transactional) set.requestFlags = kTransactional;
+  const char* targets[] = {"a.dat", "b.dat", "c.dat"};
+  for (const auto& [file, n, count] : c.before) {
+    const WUB_FileDescriptor fd = set.descriptor(targets[file]);
+    if (n == 0)
+      sendRequest(set.request(file, fd));
+    else
+      sendDatagram(set.datagram(file, fd, n, count, {{"part " + std::to_string(n) + ";"}}));
+  }
+  ASSERT_TRUE(dispatched(static_cast<int>(c.before.size())));
+  // The notice counts the files up to the last one announced.
+  const uint16_t announced = static_cast<uint16_t>(c.before.back()[0] + 1);
+  TransferMessages notice("TRANSACTION-NOTICE-ORDER1", announced);
+  notice.requestFlags = set.requestFlags;
+  sendDatagram(notice.request(static_cast<uint16_t>(announced - 1), notice.descriptor(""),
+                              WUB_MSG_ERROR_DELETE));
+  ASSERT_TRUE(dispatched(static_cast<int>(c.before.size()) + 1));
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_EQ(names(), c.kept);
+  for (const std::string& kept : c.kept) EXPECT_EQ(contents(path(kept)), "part 1;") << kept;
+}
+
+using Steps = std::vector<std::array<uint16_t, 3>>;
+const Steps kFirstWhole = {{0, 0, 0}, {0, 1, 1}};
+const Steps kSecondAnnounced = {{0, 0, 0}, {0, 1, 1}, {1, 0, 0}};
+const Steps kSecondCut = {{0, 0, 0}, {0, 1, 1}, {1, 0, 0}, {1, 1, 2}};
+const Steps kThirdCut = {{0, 0, 0}, {0, 1, 1}, {1, 0, 0}, {1, 1, 1}, {2, 0, 0}, {2, 1, 2}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ErrorNoticeOrder,
+    ::testing::Values(NoticeOrder{"AfterTheFirstFile", false, kFirstWhole, {"a.dat"}},
+                      NoticeOrder{"AfterTheFirstFileInATransaction", true, kFirstWhole, {}},
+                      NoticeOrder{"AtTheSecondRequest", false, kSecondAnnounced, {"a.dat"}},
+                      NoticeOrder{"AtTheSecondRequestInATransaction", true, kSecondAnnounced, {}},
+                      NoticeOrder{"InsideTheSecondFile", false, kSecondCut, {"a.dat"}},
+                      NoticeOrder{"InsideTheSecondFileInATransaction", true, kSecondCut, {}},
+                      NoticeOrder{"InsideTheThirdFile", false, kThirdCut, {"a.dat", "b.dat"}},
+                      NoticeOrder{"InsideTheThirdFileInATransaction", true, kThirdCut, {}}),
+    [](const ::testing::TestParamInfo<NoticeOrder>& info) { return std::string(info.param.name); });
 
 TEST_F(ServerTransactionTest, ALoadBalanceProbeIsAnsweredAndLeavesNoTransaction) {
   start();

@@ -28,6 +28,10 @@ TimeValue SubtractTime(TimeValue a, TimeValue b);
 // ahead), where SubtractTime would wrap to some 136 years.
 TimeValue SpanTime(TimeValue end, TimeValue start);
 int32_t DiffSeconds(TimeValue a, TimeValue b);
+// Whole seconds from `since` to `now`, never negative: zero when `since`
+// lies ahead (a clock set back), where DiffSeconds compared unsigned
+// would read as some 136 years.
+uint32_t ElapsedSeconds(TimeValue now, TimeValue since);
 TimeValue AddTime(TimeValue a, TimeValue b);
 int AddTimeOverflows(TimeValue a, TimeValue b);
 TimeValue MinTime(TimeValue a, TimeValue b);

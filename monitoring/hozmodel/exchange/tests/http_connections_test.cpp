@@ -80,6 +80,23 @@ TEST_F(HttpExchange, TheTimerRetriesAndAQueueFailingPastTenMinutesIsDropped) {
   EXPECT_EQ(peer.Bodies(), (Texts{"early"})) << "the dropped text never arrives";
 }
 
+// A clock set back behind the oldest queued text restarts its ten
+// minutes: the texts are neither dropped at once nor kept for ever.
+TEST_F(HttpExchange, AClockSetBackRestartsTheTenMinutesOfTheQueue) {
+  now = 10000;
+  peer.Stop();
+  send("held", catcher());
+  now -= 3600;
+  connections().Resend();
+  EXPECT_EQ(connections().Queued(catcher()), 1u) << "a clock set back drops nothing";
+  now += 600;
+  connections().Resend();
+  EXPECT_EQ(connections().Queued(catcher()), 1u);
+  now += 1;
+  connections().Resend();
+  EXPECT_EQ(connections().Queued(catcher()), 0u) << "601 seconds after the step";
+}
+
 TEST_F(HttpExchange, ARefusingPeerCountsAsNotReached) {
   peer.status = 403;
   send("refused", catcher());

@@ -152,9 +152,14 @@ TEST(InflightDetailRows, AnIncompleteEntryExpiresAndLeavesAnIntervalizedList) {
   EXPECT_EQ(own.entries.Count(), 1);  // incomplete and young: kept
   const size_t shown = rows.rows.size();
   EXPECT_EQ(shown, 3u);
+  // A clock set back leaves the start and the last update ahead of now: no
+  // age yet, not an expiry.
+  clock.Set(1000 - 900);
+  GetInflightData(own, interval, client.ref.service);
+  EXPECT_EQ(own.entries.Count(), 1);
   clock.Set(1000 + 700);  // past the retain interval and quiet for longer than 60 s
   GetInflightData(own, interval, client.ref.service);
-  EXPECT_EQ(rows.rows.size(), 2 * shown);  // reported once more
+  EXPECT_EQ(rows.rows.size(), 3 * shown);  // reported at each sample
   EXPECT_EQ(own.entries.Count(), 0);
   RemoveList(own);
 }

@@ -170,11 +170,14 @@ TEST_F(Watch, AnEntryNeverCompletedIsForcedAfterTheCompleteInterval) {
     EXPECT_EQ(timer()->seconds, 5u);
     EXPECT_EQ(timer()->argument, &client.ref);
     EXPECT_TRUE(trace.saw("Attempting to start Lumetra timer"));
-    // Within the interval the timer's checks ask again and log nothing.
-    clock.Set(now + 30);
-    CheckLumetraComplete(list);
-    EXPECT_TRUE(addOn.logged.empty());
-    EXPECT_EQ(list.entries.Count(), 1u);
+    // Within the interval, or with the clock set back behind the start, the
+    // timer's checks ask again and log nothing.
+    for (const uint32_t at : {now + 30, now - 3600}) {
+      clock.Set(at);
+      CheckLumetraComplete(list);
+      EXPECT_TRUE(addOn.logged.empty()) << at;
+      EXPECT_EQ(list.entries.Count(), 1u);
+    }
     clock.Set(now + 61);
     CheckLumetraComplete(list);
     EXPECT_EQ(list.entries.Count(), 0u);

@@ -50,9 +50,11 @@ int32_t pylCorePurgeQToEMS(HPYL handle, const char* queueName);
 int32_t pylCorePurgeMsgsToEMS(HPYL handle, HSTOREQ queue);
 
 namespace pyl {
-// At the end of a connection whose input queue was generated for it: the
-// messages left there go to the exception service (not on TIB, whose
-// queues do not outlive their connection). 1, or the purge's result.
+// At the end of a connection whose input queue was generated for it, before
+// its input route closes (which drops such a queue with what it holds): the
+// messages left there go to the exception service and the queue is deleted
+// (not on TIB, whose queues do not outlive their connection). 1, or the
+// purge's result.
 int32_t purgeGeneratedInputQueue(HPYL handle, const PylConnection& connection);
 }  // namespace pyl
 

@@ -139,7 +139,14 @@ int32_t purgeGeneratedInputQueue(HPYL handle, const PylConnection& connection) {
     return 1;
   const std::string_view route = routeNameText(connection.exits.details.InputQueue);
   const std::string queue(route.substr(0, route.find('@')));
-  return pylCorePurgeQToEMS(handle, queue.c_str());
+  // The connection's own input route reads the queue while it is open: a
+  // transport may hold what a rollback gave back for that route, out of a
+  // second route's sight.
+  const HSTOREQ input = connection.routeCache.inputRoute;
+  if (!input) return pylCorePurgeQToEMS(handle, queue.c_str());
+  if (!pylCorePurgeMsgsToEMS(handle, input)) return 0;
+  return pylQueueDelete(handle, routeOnOwnQueueManager(connection, queue).c_str(),
+                        PYLQDEL_LEAVE_DISABLED);
 }
 
 }  // namespace pyl

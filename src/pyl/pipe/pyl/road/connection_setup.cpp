@@ -233,7 +233,6 @@ int32_t connectionTerminate(HPYL handle) {
   PylThreadContext& context = *connection->context;
   context.flags |= PYL_CTX_TERMINATING;
   pylCacheMsgDisable(handle);
-  pylCacheRouteDisable(handle);
   // Every connection's outstanding work ends with it (another connection of
   // the thread would never end it); TIB keeps no unit of work.
   if (connection->transportType != PYL_TRANSPORT_TIB &&
@@ -242,7 +241,10 @@ int32_t connectionTerminate(HPYL handle) {
     PYLSYNC local{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};
     pylQueueSyncpoint(handle, rollback ? PYLSYNCTYPE_ROLLBACK : PYLSYNCTYPE_COMMIT, &local);
   }
+  // Before the input route closes: a transport drops a generated queue
+  // with what it holds when the route that made it closes.
   purgeGeneratedInputQueue(handle, *connection);
+  pylCacheRouteDisable(handle);
   pylExitTerminate(handle, PYLXTERM_SERVICE_ONLY);
   pylRouteTerminate(handle, 0);
   pylExitTerminate(handle, 0);

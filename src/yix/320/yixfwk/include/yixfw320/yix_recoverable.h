@@ -56,10 +56,18 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // At commit: writes the pending items (an item of an id the transaction
   // lists replaces the stored one) and extends its id list; an item of
   // another transaction replaces that one's stored item of its id, which
-  // that transaction lists already. 0 or the first storage error; nothing
-  // stays pending. Each item is written with flush.
+  // that transaction lists already. 0 or the first storage error. Each
+  // item is written with flush, in the caller's unit: the items stay
+  // pending until that unit commits (committedUserData) or is given up
+  // (discardUserData), so a commit retried after a rollback stores them.
   int updateUserData(yixTransaction& transaction, yixFlush flush = yixFlush::Wait);
   void discardUserData();
+  // The unit that holds the written items committed: nothing stays pending.
+  void committedUserData() { discardUserData(); }
+  // A commit failed: a transaction in progress keeps its items for its
+  // retry or rollback; outside one nothing holds them, and a later commit
+  // of another transaction would store them, so they go.
+  void failedCommitUserData();
   // The flush of the unit a commit event ends: Later when the plug-in gave
   // its word (yixCommitEvent::flushLater) and the records share the
   // connection with the message, whose take and records are then one unit;
@@ -162,6 +170,10 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
 
   // Replaces the stored items of other transactions than this one.
   int replaceOthersUserData(const uint8_t* tid, yixFlush flush);
+  // Takes the stored item of the pending one's id out and writes the
+  // pending one in its place.
+  int writeOver(const Pending& pending, yixFlush flush);
+  static bool heldFor(const Pending& pending, const uint8_t* tid);
 
   // The reply of the kind with its code, to the dispatcher.
   void answer(yixVelaComponent& component, const yixTriggerEvent& to, int32_t kind, int32_t code);

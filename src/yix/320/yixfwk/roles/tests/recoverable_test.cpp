@@ -157,6 +157,58 @@ TEST_F(RecoverableTest, CommitReplacesTheStoredItemOfAnIdAndARollbackLeavesNothi
   EXPECT_TRUE(storedItems("T1", 42).empty());
 }
 
+// The records go in the commit's unit: when a write of that unit fails
+// and the unit is rolled back, they stay pending and the commit retried
+// stores every one of them.
+TEST_F(RecoverableTest, ACommitRetriedAfterAFailedWriteStoresEveryRecord) {
+  struct Case {
+    const char* name;
+    const char* tid;
+    bool recordsFail;
+  };
+  // A work queue on the queue manager, whose close refuses every write.
+  front_.reset();
+  descriptor_ = std::make_unique<yixStorageDescriptor>("YIXRLWQQ", true, 1, 0);
+  front_ = std::make_unique<yixStorage>(descriptor_.get());
+  ASSERT_EQ(0, front_->open(hpyl_));
+  for (const Case& c : {Case{"a record's write fails", "T1", true},
+                        Case{"the transaction's write after them fails", "T2", false}}) {
+    SCOPED_TRACE(c.name);
+    storeTransaction(*front_, hpyl_, sync_, c.tid, yixOutbound, yixXactRequest, {});
+    BareRole role(hpyl_, front_.get());
+    role.saveUserData(*userData(c.tid, 41, "one"));
+    role.saveUserData(*userData(c.tid, 42, "two"));
+    yixTransaction stored(id(c.tid).data());
+    ASSERT_EQ(0, front_->peek_first(hpyl_, &stored, kBoth));
+    if (c.recordsFail) {
+      ASSERT_EQ(0, front_->close(hpyl_));
+    }
+    const int updated = role.updateUserData(stored);
+    if (c.recordsFail) {
+      EXPECT_NE(0, updated);
+    } else {
+      ASSERT_EQ(0, updated);
+      ASSERT_EQ(0, front_->close(hpyl_));
+      EXPECT_NE(0, front_->write(hpyl_, &stored, &sync_));
+    }
+    ASSERT_EQ(0, front_->open(hpyl_));
+    ASSERT_EQ(0, front_->rollback(hpyl_, &sync_));
+
+    yixTransaction again(id(c.tid).data());
+    ASSERT_EQ(0, front_->read(true, hpyl_, &again, kBoth, &sync_));
+    ASSERT_EQ(0, role.updateUserData(again));
+    const uint32_t* ids = nullptr;
+    ASSERT_EQ(3u, again.getUserData(&ids));
+    EXPECT_EQ(41u, ids[1]);
+    EXPECT_EQ(42u, ids[2]);
+    ASSERT_EQ(0, front_->write(hpyl_, &again, &sync_));
+    ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+    role.committedUserData();
+    EXPECT_EQ(std::vector<std::string>{"one"}, storedItems(c.tid, 41));
+    EXPECT_EQ(std::vector<std::string>{"two"}, storedItems(c.tid, 42));
+  }
+}
+
 TEST_F(RecoverableTest, AReporterOnASynchronizersFrontLeavesTheFrontAlive) {
   storeOutbound("T1");
   { yixReporter shared(hpyl_, front_.get(), nullptr); }

@@ -354,19 +354,17 @@ int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {
     rc = storage_->write(hpyl_, &stored, &sync_, flush);
   }
   if (rc != YIX_DONE) {
-    // Outside a transaction nothing holds the records given for this
-    // commit: they go with it, or a later commit of another transaction
-    // would store them. A transaction in progress keeps them for its retry
-    // or rollback.
-    if (!transactionInProgress()) discardUserData();
+    failedCommitUserData();
     yixExcept::instance().recordLastVelaError();
     reply(server, event, YIX_REPLY_FAILED);
     return rollbackOr(YIX_FAILED);
   }
   if (storage_->commit(hpyl_, &sync_) != YIX_DONE) {
+    failedCommitUserData();
     reply(server, event, YIX_REPLY_FAILED);
     return YIX_FAILED;
   }
+  committedUserData();
   replyDone(server, event, leaves ? yixfwk::kReplyCompletedWithCommit : 0);
   releaseRequest();
   closeTheme("ImptCloseHandle");

@@ -1,8 +1,10 @@
 #include "yixfw320/yix_recoverable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "pyl/pyl_exit.h"
 #include "roles/threads/error_analysis.h"
@@ -165,18 +167,22 @@ void yixRecoverable::saveOthersUserData(yixTriggerEvent& event) {
   commit->others.clear();
 }
 
+bool yixRecoverable::heldFor(const Pending& pending, const uint8_t* tid) {
+  return std::memcmp(pending.item->mid(), tid, kYixIdLength) == 0;
+}
+
+int yixRecoverable::writeOver(const Pending& pending, yixFlush flush) {
+  yixPlugInData stored(pending.item->mid(), pending.id);
+  int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
+  if (rc == YIX_NOTHING) rc = YIX_DONE;
+  return rc == YIX_DONE ? storage_->write(hpyl_, pending.item.get(), &sync_, flush) : rc;
+}
+
 int yixRecoverable::replaceOthersUserData(const uint8_t* tid, yixFlush flush) {
-  for (auto pending = pending_.begin(); pending != pending_.end();) {
-    if (std::memcmp(pending->item->mid(), tid, kYixIdLength) == 0) {
-      ++pending;
-      continue;
-    }
-    yixPlugInData stored(pending->item->mid(), pending->id);
-    int rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
-    if (rc == YIX_NOTHING) rc = YIX_DONE;
-    if (rc == YIX_DONE) rc = storage_->write(hpyl_, pending->item.get(), &sync_, flush);
+  for (const Pending& pending : pending_) {
+    if (heldFor(pending, tid)) continue;
+    const int rc = writeOver(pending, flush);
     if (rc != YIX_DONE) return rc;
-    pending = pending_.erase(pending);
   }
   return YIX_DONE;
 }
@@ -202,39 +208,41 @@ bool yixRecoverable::leavesWithCommit(const yixTransaction& stored) {
 }
 
 int yixRecoverable::updateUserData(yixTransaction& transaction, yixFlush flush) {
+  const uint8_t* tid = transaction.getTID();
   const uint32_t* ids = nullptr;
   const uint32_t count = transaction.getUserData(&ids);
   std::vector<uint32_t> listed(ids, ids + count);
-  int rc = replaceOthersUserData(transaction.getTID(), flush);
-  if (rc != YIX_DONE) {
-    pending_.clear();
-    return rc;
-  }
+  int rc = replaceOthersUserData(tid, flush);
+  if (rc != YIX_DONE) return rc;
+  // This transaction's items in order; one written over a listed id is
+  // taken out of the walk for new ids.
+  std::vector<const Pending*> own;
+  for (const Pending& pending : pending_)
+    if (heldFor(pending, tid)) own.push_back(&pending);
   for (uint32_t id : listed) {
-    auto pending = pending_.begin();
-    while (pending != pending_.end() && pending->id != id) ++pending;
-    if (pending == pending_.end()) continue;
-    yixPlugInData stored(transaction.getTID(), id);
-    rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
-    if (rc == YIX_NOTHING) rc = YIX_DONE;
-    if (rc == YIX_DONE) rc = storage_->write(hpyl_, pending->item.get(), &sync_, flush);
-    pending_.erase(pending);
-    if (rc != YIX_DONE) break;
+    const auto same = std::find_if(own.begin(), own.end(), [id](const Pending* pending) {
+      return pending && pending->id == id;
+    });
+    if (same == own.end()) continue;
+    rc = writeOver(**same, flush);
+    if (rc != YIX_DONE) return rc;
+    *same = nullptr;
   }
-  if (rc == YIX_DONE) {
-    for (auto& pending : pending_) {
-      rc = storage_->write(hpyl_, pending.item.get(), &sync_, flush);
-      if (rc != YIX_DONE) break;
-      listed.push_back(pending.id);
-    }
-    if (rc == YIX_DONE)
-      transaction.setUserData(static_cast<uint32_t>(listed.size()), listed.data());
+  for (const Pending* pending : own) {
+    if (!pending) continue;
+    rc = storage_->write(hpyl_, pending->item.get(), &sync_, flush);
+    if (rc != YIX_DONE) return rc;
+    listed.push_back(pending->id);
   }
-  pending_.clear();
-  return rc;
+  transaction.setUserData(static_cast<uint32_t>(listed.size()), listed.data());
+  return YIX_DONE;
 }
 
 void yixRecoverable::discardUserData() { pending_.clear(); }
+
+void yixRecoverable::failedCommitUserData() {
+  if (!transactionInProgress()) discardUserData();
+}
 
 int yixRecoverable::deleteUserData(yixTransaction& transaction) {
   const uint32_t* ids = nullptr;

@@ -300,11 +300,7 @@ int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
   int rc = storage_->read(!completes, hpyl_, &stored, kBoth, &sync_);
   if (rc == YIX_DONE) rc = updateUserData(stored, flush);
   if (rc != YIX_DONE) {
-    // Outside a transaction nothing holds the records given for this
-    // commit: they go with it, or a later commit of another transaction
-    // would store them. A transaction in progress keeps them for its retry
-    // or rollback.
-    if (!transactionInProgress()) discardUserData();
+    failedCommitUserData();
     reply(client, event, YIX_REPLY_FAILED);
     rc = rollbackOr(YIX_FAILED);
     releaseResponse();
@@ -317,9 +313,11 @@ int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
   const bool leaves = completes && leavesWithCommit(stored);
   if ((!leaves && storage_->write(hpyl_, &stored, &sync_, flush) != YIX_DONE) ||
       storage_->commit(hpyl_, &sync_) != YIX_DONE) {
+    failedCommitUserData();
     reply(client, event, YIX_REPLY_FAILED);
     return YIX_FAILED;
   }
+  committedUserData();
   reply(client, event, YIX_REPLY_DONE);
   closeTheme("RspdCloseHandle");
   releaseResponse();

@@ -275,7 +275,11 @@ int yixSender::commit(const yixTriggerEvent& event, yixVelaComponent& component)
     if (!leaves) rc = storage_->write(hpyl_, &stored, &sync_, flush);
     if (rc == YIX_DONE) rc = storage_->commit(hpyl_, &sync_);
   }
-  if (rc == YIX_DONE) return YIX_DONE;
+  if (rc == YIX_DONE) {
+    committedUserData();
+    return YIX_DONE;
+  }
+  failedCommitUserData();
   yixExcept::instance().recordLastVelaError();
   return rollbackOr(YIX_FAILED);
 }
