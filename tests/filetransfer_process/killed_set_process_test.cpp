@@ -119,6 +119,55 @@ TEST_P(KilledInASet, ASenderKilledAmongTheFirstFilesGoesOnWithTheNext) {
     killedRun(run, "FTSend", std::uniform_int_distribution<size_t>(1, total_ / 40)(random));
 }
 
+// The receiver killed in the set and its folder removed, or replaced by an
+// empty one, before it starts again: what it had placed or begun is gone
+// with the folder. The requester is answered within its wait, and no
+// partial file shows under a final name. Removed, the missing folder is the
+// failure and nothing is made in its place; replaced, the file begun is
+// sent again, and a set placed file by file is answered as sent.
+TEST_P(KilledInASet, AReceiveFolderGoneAtTheRestartIsAnsweredAndNoFileIsPartial) {
+  for (const bool replaced : {true, false}) {
+    SCOPED_TRACE(replaced ? "replaced" : "removed");
+    std::filesystem::remove_all(receivePath());
+    std::filesystem::create_directories(receivePath());
+    const std::string tag = std::string("wubxfer-gone") + (replaced ? "1" : "0");
+    const pid_t client = peers_->start(
+        tag, documentCommand("*", 300,
+                             std::string("<Transactional>") +
+                                 (GetParam().transactional ? "Yes" : "No") + "</Transactional>"));
+    int status = 0;
+    bool ended = false;
+    within(kPatience, [&] {
+      ended = peers_->finishWithin(client, std::chrono::milliseconds(0), status);
+      return ended || bytesIn(receivePath()) >= total_ / 3;
+    });
+    killConnector("FTReceive");
+    std::filesystem::remove_all(receivePath());
+    if (replaced) std::filesystem::create_directories(receivePath());
+    startConnector("FTReceive");
+    if (!ended) {
+      ASSERT_TRUE(peers_->finishWithin(client, std::chrono::seconds(280), status));
+    }
+    const std::string shown = peers_->output(tag);
+    EXPECT_TRUE(WIFEXITED(status)) << shown;
+    if (ended) continue;  // the set was through before the kill
+    if (replaced) {
+      EXPECT_TRUE(GetParam().transactional || WEXITSTATUS(status) == 0) << shown;
+      for (int i = 0; i < kSetFiles; ++i) {
+        const std::string target = receivePath() + "/" + setFileName(i);
+        EXPECT_TRUE(!std::filesystem::exists(target) || holdsBytes(target, contents_[i]));
+      }
+    } else {
+      EXPECT_NE(WEXITSTATUS(status), 0) << shown;
+      EXPECT_NE(shown.find("<ReturnCode>WUB_PathNotFound</ReturnCode>"), std::string::npos)
+          << shown;
+      EXPECT_FALSE(std::filesystem::exists(receivePath()));
+    }
+    EXPECT_EQ(tool("yixstats", {"-n", "FTReceive", "-w", "2000"}).status, 0)
+        << connectorOutput("FTReceive");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sets, KilledInASet,
                          ::testing::Values(SetRoad{"Transactional", true},
                                            SetRoad{"FileByFile", false}),
