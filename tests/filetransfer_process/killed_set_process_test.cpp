@@ -47,6 +47,24 @@ class KilledInASet : public TransferConnectors, public ::testing::WithParamInter
     startBoth();
   }
 
+  // wubxfer asking for the whole set, in the road's mode.
+  pid_t requestSet(const std::string& tag, int waitSeconds) {
+    return peers_->start(
+        tag, documentCommand("*", waitSeconds,
+                             std::string("<Transactional>") +
+                                 (GetParam().transactional ? "Yes" : "No") + "</Transactional>"));
+  }
+  // Waits until the receive folder holds `point` bytes; true, with the
+  // requester's wait status, when the request ended first.
+  bool endedBefore(pid_t client, size_t point, int* status) {
+    bool ended = false;
+    within(kPatience, [&] {
+      ended = peers_->finishWithin(client, std::chrono::milliseconds(0), *status);
+      return ended || bytesIn(receivePath()) >= point;
+    });
+    return ended;
+  }
+
   // One request of the whole set, the victim killed once the receive
   // folder holds `point` bytes (or the request ended) and started again.
   void killedRun(int run, const std::string& victim, size_t point) {
@@ -60,16 +78,9 @@ class KilledInASet : public TransferConnectors, public ::testing::WithParamInter
       taken.push_back(takenCompletions(setFileName(i)));
     }
     const std::string tag = "wubxfer-set" + std::to_string(run);
-    const pid_t client = peers_->start(
-        tag, documentCommand("*", 600,
-                             std::string("<Transactional>") +
-                                 (GetParam().transactional ? "Yes" : "No") + "</Transactional>"));
+    const pid_t client = requestSet(tag, 600);
     int status = 0;
-    bool ended = false;
-    within(kPatience, [&] {
-      ended = peers_->finishWithin(client, std::chrono::milliseconds(0), status);
-      return ended || bytesIn(receivePath()) >= point;
-    });
+    const bool ended = endedBefore(client, point, &status);
     killConnector(victim);
     startConnector(victim);
     if (!ended) status = peers_->finish(client);
@@ -131,16 +142,9 @@ TEST_P(KilledInASet, AReceiveFolderGoneAtTheRestartIsAnsweredAndNoFileIsPartial)
     std::filesystem::remove_all(receivePath());
     std::filesystem::create_directories(receivePath());
     const std::string tag = std::string("wubxfer-gone") + (replaced ? "1" : "0");
-    const pid_t client = peers_->start(
-        tag, documentCommand("*", 300,
-                             std::string("<Transactional>") +
-                                 (GetParam().transactional ? "Yes" : "No") + "</Transactional>"));
+    const pid_t client = requestSet(tag, 300);
     int status = 0;
-    bool ended = false;
-    within(kPatience, [&] {
-      ended = peers_->finishWithin(client, std::chrono::milliseconds(0), status);
-      return ended || bytesIn(receivePath()) >= total_ / 3;
-    });
+    const bool ended = endedBefore(client, total_ / 3, &status);
     killConnector("FTReceive");
     std::filesystem::remove_all(receivePath());
     if (replaced) std::filesystem::create_directories(receivePath());

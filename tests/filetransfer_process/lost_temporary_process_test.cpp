@@ -36,13 +36,15 @@ TEST_P(LostTemporary, TheFileIsSentAgainAndArrivesWhole) {
   startConnector("FTReceive");
   const int status = peers_->finish(client);
   const std::string shown = peers_->output("wubxfer-lost");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown << connectorOutput("FTReceive");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << shown << connectorOutput("FTReceive");
   EXPECT_TRUE(holdsBytes(receivePath() + "/large.bin", contents));
   EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LostTemporary,
-                         ::testing::Values(LostBytes{"Removed", true}, LostBytes{"CutShort", false}),
+                         ::testing::Values(LostBytes{"Removed", true},
+                                           LostBytes{"CutShort", false}),
                          [](const ::testing::TestParamInfo<LostBytes>& info) {
                            return std::string(info.param.name);
                          });
