@@ -8,8 +8,8 @@ namespace ft_process {
 namespace {
 
 std::vector<std::string> requestTo(const std::string& receiver, int waitSeconds) {
-  return {toolPath("wubxfer"), "-f", "a.txt", "-s", "FTSendService", "-r", receiver,
-          "-w", std::to_string(waitSeconds)};
+  return {toolPath("wubxfer"),        "-f", "a.txt", "-s", "FTSendService", "-r", receiver, "-w",
+          std::to_string(waitSeconds)};
 }
 
 TEST_F(TransferConnectors, AServiceNobodyHasIsNamedInTheFilesResults) {
