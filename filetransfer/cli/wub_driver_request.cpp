@@ -229,11 +229,17 @@ WUB_Status WUB_FileTransferDriver::sendRequest() {
     printVelaError("Error Receiving Data");
     // The put took effect at once: the sending connector has the request
     // and goes on with it. Only this wait for its results ended.
-    if (transportLost()) {
+    if (lastErrorIs(PYLRC_TRANSPORT_UNAVAILABLE)) {
       std::fprintf(out_,
                    "The request stays with %s and its transfer goes on; its results are lost to "
                    "this client with its connection to the transport\n",
                    options_.sender);
+    } else if (lastErrorIs(PYLRC_NO_MSG_AVAILABLE)) {
+      // A receiving connector that is down holds the files up, not the request.
+      std::fprintf(out_,
+                   "No results from %s within the wait of %d seconds; the request stays with it "
+                   "and its transfer goes on\n",
+                   options_.sender, static_cast<int>(waitInterval_ / 1000));
     }
     return WUB_TraceExit(&trace, __LINE__, WUB_SendMessageError);
   }
@@ -277,12 +283,11 @@ void WUB_FileTransferDriver::printVelaError(const char* title) {
   }
 }
 
-bool WUB_FileTransferDriver::transportLost() {
+bool WUB_FileTransferDriver::lastErrorIs(uint32_t code) {
   PYLERROR error;
   std::memset(&error, 0, sizeof error);
   if (!pylGetLastError(&error)) return false;
-  return error.Main.ReturnCode == PYLRC_TRANSPORT_UNAVAILABLE ||
-         (error.Status == 2 && error.Sub.ReturnCode == PYLRC_TRANSPORT_UNAVAILABLE);
+  return error.Main.ReturnCode == code || (error.Status == 2 && error.Sub.ReturnCode == code);
 }
 
 void WUB_FileTransferDriver::terminateVelaClient() {

@@ -111,8 +111,8 @@ class WUB_FileTransferDriver : public WUB_Base {
   WUB_Status copyRequestText(const char* data, uint32_t length);
   void printUsage();
   void printVelaError(const char* title);
-  // Whether the calling thread's last error is the loss of the transport.
-  static bool transportLost();
+  // Whether the calling thread's last error (or its sub status) has this code.
+  static bool lastErrorIs(uint32_t code);
   void setOwned(const char** slot, const char* value);
 
   std::FILE* out_;

@@ -276,6 +276,8 @@ class WUB_FTClient : public WUB_FTClientBase {
   bool staleTimestamp(const WUB_Hdr& header);
   WUB_Status processRestartResponse(const WUB_ReceiveResponse& response);
   WUB_Status resumeTransfers();
+  // The files after a restarted one; the request's end once all are in.
+  WUB_Status resumeAfterRestart();
   WUB_Status sendErrorDeleteMessage(uint16_t announced);
   WUB_Status checkpointRequest(int unused) { return checkpointRequest(unused, nullptr); }
   // With commitTid, the checkpoint is stored by the commit of that

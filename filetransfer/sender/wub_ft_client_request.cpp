@@ -330,6 +330,8 @@ WUB_Status WUB_FTClient::sendFileRequest() {
     state_.requestFlags |= WUB_RQ_SEND_FAILED;
     plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr, nullptr,
                              nullptr);
+    // The results name the service the request did not reach.
+    setError(*plugin_, state_.destinationBE);
     return WUB_TraceExit(&trace, __LINE__, status);
   }
   current_->setFlags(WUB_FE_REQUEST_SENT);

@@ -68,6 +68,21 @@ WUB_Status WUB_FTClient::processRestartResponse(const WUB_ReceiveResponse& respo
   consoleMessage("Restart Response received from \"%s\" for \"%s\"\n", response.targetBE,
                  shown(current_->sourceFilename()));
   WUB_Status status = static_cast<WUB_Status>(response.status);
+  // The receiver took the whole file before the sender's stop: nothing is
+  // sent again, its completion comes as every other file's does.
+  if (status == WUB_FileTransferComplete) {
+    consoleMessage("Restart of \"%s\" not needed - received whole\n",
+                   shown(current_->sourceFilename()));
+    fileList_->countFileSent(current_);
+    status = checkpointRequest(0, nullptr, true);
+    const WUB_Status closed = closeFile();
+    if (status == WUB_Success) status = closed;
+    if (status != WUB_Success) {
+      teardownRequest(status);
+      return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+    }
+    return WUB_TraceExit(&trace, __LINE__, resumeAfterRestart());
+  }
   if (status != WUB_Success) {
     consoleMessage("Skipping Restart of \"%s\" - \"%s\"\n", shown(current_->sourceFilename()),
                    getStatusText(status));
@@ -103,16 +118,20 @@ WUB_Status WUB_FTClient::processRestartResponse(const WUB_ReceiveResponse& respo
     teardownRequest(status);
     return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
   }
-  status = resumeTransfers();
+  return WUB_TraceExit(&trace, __LINE__, resumeAfterRestart());
+}
+
+WUB_Status WUB_FTClient::resumeAfterRestart() {
+  WUB_Status status = resumeTransfers();
   if (status == WUB_EndOfFiles) {
     WUB_Status firstError = WUB_Success;
     if (fileList_->queryStatus(&firstError) == WUB_Success) {
       teardownRequest(firstError);
-      return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+      return WUB_FileTransferComplete;
     }
     status = WUB_Success;
   }
-  return WUB_TraceExit(&trace, __LINE__, status);
+  return status;
 }
 
 WUB_Status WUB_FTClient::resumeTransfers() {
@@ -216,6 +235,14 @@ WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* mes
     }
   }
   lastRecoverable_ = response.flags & kRecoverable;
+  // The completion of the file a restart waits on, sent before the stop:
+  // the restart's answer goes on the transaction just completed and never
+  // comes, so the set goes on from here.
+  if ((state_.requestFlags & WUB_RQ_RESTART) && element == current_ && posted == WUB_Success) {
+    state_.requestFlags &= ~WUB_RQ_RESTART;
+    closeFile();
+    return WUB_TraceExit(&trace, __LINE__, resumeAfterRestart());
+  }
   WUB_Status firstError = WUB_Success;
   status = fileList_->queryStatus(&firstError);
   if (status == WUB_Incomplete) return WUB_TraceExit(&trace, __LINE__, status);

@@ -3,6 +3,7 @@
 // rename into place and the deletes.
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -296,6 +297,14 @@ WUB_Status WUB_VelaFTServer::cutBack(const char* user, const char* password, uin
       WUB_Path::openConfined(names().confinementRoot.c_str(), relative.c_str(), O_WRONLY, 0, &fd);
   if (present(user)) logon.resetUserID();
   if (status != WUB_Success) return status;
+  // A file shorter than the restart point lost what was written before the
+  // stop; growing it would fill the gap with zeros.
+  struct stat held {};
+  if (fstat(fd, &held) == 0 && held.st_size < static_cast<off_t>(length)) {
+    close(fd);
+    return setError(WUB_FileSeekError, __FILE__, "cutBack", __LINE__, 0, 0, outputName(),
+                    "the file begun before the stop is shorter than its restart point");
+  }
   const int rc = ftruncate(fd, static_cast<off_t>(length));
   const int error = errno;
   close(fd);
@@ -342,6 +351,13 @@ WUB_Status WUB_VelaFTServer::openFile() {
     WUB_Status status = cutBack(user, password.text, restartAppendPosition_);
     if (status == WUB_FileNotFound && restartAppendPosition_ == 0) {
       openOptions_ = WUB_OPEN_WRITE_STREAM;  // nothing was written before the stop
+    } else if (status == WUB_FileNotFound) {
+      // What was written before the stop went with the file: the restart
+      // point cannot be reached, the sender sends the file again.
+      return WUB_TraceExit(
+          &trace, __LINE__,
+          setServerStatus(setError(WUB_FileSeekError, __FILE__, "openFile", __LINE__, 0, 0,
+                                   outputName(), "the file begun before the stop is gone")));
     } else if (status != WUB_Success) {
       return WUB_TraceExit(&trace, __LINE__, setServerStatus(status));
     }

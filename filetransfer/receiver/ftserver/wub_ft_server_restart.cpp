@@ -110,9 +110,17 @@ WUB_Status WUB_VelaFTServer::setupRestartRequest(const uint8_t* storedRecord, si
       response_.status = getStatus();
     } else if (placing) {
       WUBFILESTATS stats{};
+      const bool written =
+          WUB_File::queryFileStats(names().temporaryFilename.c_str(), &stats) == WUB_Success;
       placedBeforeStop_ =
-          WUB_File::queryFileStats(names().temporaryFilename.c_str(), &stats) != WUB_Success &&
-          WUB_File::queryFileStats(qualifiedBuffer(), &stats) == WUB_Success;
+          !written && WUB_File::queryFileStats(qualifiedBuffer(), &stats) == WUB_Success;
+      // Neither the written file nor its target: what came went with the
+      // folder, the sender sends the file again.
+      if (!written && !placedBeforeStop_ && response_.status == WUB_Success) {
+        setError(WUB_FileSeekError, __FILE__, "setupRestartRequest", __LINE__, 0, 0,
+                 qualifiedBuffer(), "the file written before the stop is gone");
+        response_.status = WUB_ServerResendRequest;
+      }
     }
   }
   status = placing ? WUB_Success : initRestartRequest();

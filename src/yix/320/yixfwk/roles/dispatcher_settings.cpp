@@ -6,21 +6,30 @@ namespace yixfwk {
 
 namespace {
 
-// The count as written: only digits, at most four of them. The lenient
-// numeric read would take "many" as 0 and silently run without storage
-// queues.
-bool readQueueCount(const yixDispatcherConfig& config, int* out) {
+// A value as written: only digits, at most maxDigits of them. The lenient
+// numeric read would take "many" as 0 and "-1" as a huge size, and start
+// the dispatcher with them.
+bool readPlainNumber(const yixDispatcherConfig& config, const char* name, bool inherited,
+                     int maxDigits, long* out) {
   KString text;
-  if (!config.getValueForName("WorkQueueCount", false, &text)) return false;
+  if (!config.getValueForName(name, inherited, &text)) return false;
   const char* digits = text;
-  int value = 0;
+  long value = 0;
   int n = 0;
   for (; digits[n] != '\0'; ++n) {
-    if (n == 4 || digits[n] < '0' || digits[n] > '9') return false;
+    if (n == maxDigits || digits[n] < '0' || digits[n] > '9') return false;
     value = value * 10 + (digits[n] - '0');
   }
   if (n == 0) return false;
   *out = value;
+  return true;
+}
+
+// The count: a plain number of at most four digits, else missing.
+bool readQueueCount(const yixDispatcherConfig& config, int* out) {
+  long value = 0;
+  if (!readPlainNumber(config, "WorkQueueCount", false, 4, &value)) return false;
+  *out = static_cast<int>(value);
   return true;
 }
 
@@ -61,7 +70,13 @@ int readWorkQueueSettings(const yixDispatcherConfig& config, WorkQueueSettings* 
   out->persistent = persistence == yixDispatcherConfig::Persistent;
   // Optional: absent keeps the storage queues on the components' connections.
   config.getValueForName("WorkQueueElement", false, &out->element);
-  if (!config.getCacheSize(&out->cacheSize)) reportFor(0x38, config);
+  // A size that is not a plain number (of bytes, below a gigabyte) counts
+  // as missing: the default the settings start with stays.
+  long cacheSize = 0;
+  if (readPlainNumber(config, "WorkQueueCacheSize", true, 9, &cacheSize))
+    out->cacheSize = static_cast<unsigned long>(cacheSize);
+  else
+    reportFor(0x38, config);
   return 0;
 }
 

@@ -102,6 +102,35 @@ TEST_F(DispatcherSettingsTest, QueueKeysOlderKeysAndDefaults) {
   }
 }
 
+struct CacheCase {
+  const char* written;
+  unsigned long used;
+  std::vector<std::string> reports;
+};
+
+TEST_F(DispatcherSettingsTest, TheCacheSizeIsAPlainNumberOrDefaulted) {
+  const CacheCase cases[] = {
+      {"4096", 4096, {}},
+      {"0", 0, {}},
+      {"-1", 512000, {report(0x38)}},
+      {"abc", 512000, {report(0x38)}},
+      {"64k", 512000, {report(0x38)}},
+      {"", 512000, {report(0x38)}},
+      {"9999999999", 512000, {report(0x38)}},
+  };
+  for (const CacheCase& c : cases) {
+    SCOPED_TRACE(c.written);
+    yixfwk::WorkQueueSettings settings;
+    EXPECT_EQ(read({{"WorkQueueCount", "1"},
+                    {"WorkQueueName", "WQ"},
+                    {"WorkQueuePersist", "Yes"},
+                    {"WorkQueueCacheSize", c.written}},
+                   0, &settings),
+              c.reports);
+    EXPECT_EQ(settings.cacheSize, c.used);
+  }
+}
+
 TEST_F(DispatcherSettingsTest, NoQueuesNeedNoNameButQueuesDo) {
   yixfwk::WorkQueueSettings settings;
   EXPECT_TRUE(read({{"WorkQueueCount", "0"}}, 0, &settings).empty());

@@ -1,0 +1,183 @@
+// A set of many files moved while one connector or the other is killed at
+// a random moment and started again: each run ends with every file under
+// its final name with its bytes, received once, no temporary left, and the
+// requester's answer naming each file once as sent.
+#include "transfer_connectors.h"
+
+namespace ft_process {
+namespace {
+
+constexpr int kSetFiles = 50;
+constexpr int kRuns = 20;
+constexpr int kEarlyRuns = 10;
+
+std::string setFileName(int i) { return "f" + std::to_string(100 + i) + ".dat"; }
+
+// Small files and a few of some hundred kilobytes, so that a kill falls
+// between files as well as inside one.
+size_t setFileSize(int i) { return i % 10 == 7 ? 300 * 1024 + i : 1 + (i * 997) % 9000; }
+
+// All bytes in the folder: the targets and the receiver's temporaries.
+size_t bytesIn(const std::string& folder) {
+  size_t all = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(entry.path(), error);
+    if (!error) all += size;
+  }
+  return all;
+}
+
+struct SetRoad {
+  const char* name;
+  bool transactional;
+};
+
+void PrintTo(const SetRoad& road, std::ostream* os) { *os << road.name; }
+
+class KilledInASet : public TransferConnectors, public ::testing::WithParamInterface<SetRoad> {
+ protected:
+  void SetUp() override {
+    TransferConnectors::SetUp();
+    for (int i = 0; i < kSetFiles; ++i) {
+      contents_.push_back(makeContents(setFileSize(i), 300 + i, i % 3 == 0));
+      putFile(setFileName(i), contents_.back());
+      total_ += contents_.back().size();
+    }
+    startBoth();
+  }
+
+  // wubxfer asking for the whole set, in the road's mode.
+  pid_t requestSet(const std::string& tag, int waitSeconds) {
+    return peers_->start(
+        tag, documentCommand("*", waitSeconds,
+                             std::string("<Transactional>") +
+                                 (GetParam().transactional ? "Yes" : "No") + "</Transactional>"));
+  }
+  // Waits until the receive folder holds `point` bytes; true, with the
+  // requester's wait status, when the request ended first.
+  bool endedBefore(pid_t client, size_t point, int* status) {
+    bool ended = false;
+    within(kPatience, [&] {
+      ended = peers_->finishWithin(client, std::chrono::milliseconds(0), *status);
+      return ended || bytesIn(receivePath()) >= point;
+    });
+    return ended;
+  }
+
+  // One request of the whole set, the victim killed once the receive
+  // folder holds `point` bytes (or the request ended) and started again.
+  void killedRun(int run, const std::string& victim, size_t point) {
+    SCOPED_TRACE("run " + std::to_string(run) + ", " + victim + " killed at " +
+                 std::to_string(point) + " bytes");
+    for (const auto& entry : std::filesystem::directory_iterator(receivePath()))
+      std::filesystem::remove(entry.path());
+    std::vector<int> received, taken;
+    for (int i = 0; i < kSetFiles; ++i) {
+      received.push_back(completedFiles(setFileName(i)));
+      taken.push_back(takenCompletions(setFileName(i)));
+    }
+    const std::string tag = "wubxfer-set" + std::to_string(run);
+    const pid_t client = requestSet(tag, 600);
+    int status = 0;
+    const bool ended = endedBefore(client, point, &status);
+    killConnector(victim);
+    startConnector(victim);
+    if (!ended) status = peers_->finish(client);
+    const std::string shown = peers_->output(tag);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << shown << connectorOutput("FTSend") << connectorOutput("FTReceive");
+    EXPECT_EQ(shown.find("Response:"), shown.rfind("Response:")) << shown;
+    for (int i = 0; i < kSetFiles; ++i) {
+      const std::string name = setFileName(i);
+      EXPECT_TRUE(holdsBytes(receivePath() + "/" + name, contents_[i]));
+      EXPECT_TRUE(listedOnce(shown, name)) << name << "\n" << shown;
+      EXPECT_EQ(listedStatus(shown, name), "WUB_Success") << name;
+      // A log line goes before the unit that takes its message: the killed
+      // side may say once more what it did again after its restart.
+      const int receivedNow = completedFiles(name) - received[i];
+      const int takenNow = takenCompletions(name) - taken[i];
+      EXPECT_TRUE(receivedNow == 1 || (victim == "FTReceive" && receivedNow == 2))
+          << name << " received " << receivedNow << " times";
+      EXPECT_TRUE(takenNow == 1 || (victim == "FTSend" && takenNow == 2))
+          << name << " completed " << takenNow << " times";
+    }
+    EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{});
+  }
+
+  std::vector<std::string> contents_;
+  size_t total_ = 0;
+};
+
+TEST_P(KilledInASet, EveryFileArrivesOnceWholeAndIsAnsweredAsSent) {
+  const unsigned seed = static_cast<unsigned>(getpid());
+  std::mt19937 random(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  for (int run = 0; run < kRuns && !HasFailure(); ++run) {
+    const std::string victim = random() % 2 == 0 ? "FTSend" : "FTReceive";
+    killedRun(run, victim, std::uniform_int_distribution<size_t>(0, total_ - 1)(random));
+  }
+}
+
+// The sender killed among the first files, where one the receiver took
+// whole may not yet be stored as sent: its restart is answered as
+// complete, and the set goes on from the next file.
+TEST_P(KilledInASet, ASenderKilledAmongTheFirstFilesGoesOnWithTheNext) {
+  const unsigned seed = static_cast<unsigned>(getpid());
+  std::mt19937 random(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  for (int run = 0; run < kEarlyRuns && !HasFailure(); ++run)
+    killedRun(run, "FTSend", std::uniform_int_distribution<size_t>(1, total_ / 40)(random));
+}
+
+// The receiver killed in the set and its folder removed, or replaced by an
+// empty one, before it starts again: what it had placed or begun is gone
+// with the folder. The requester is answered within its wait, and no
+// partial file shows under a final name. Removed, the missing folder is the
+// failure and nothing is made in its place; replaced, the file begun is
+// sent again, and a set placed file by file is answered as sent.
+TEST_P(KilledInASet, AReceiveFolderGoneAtTheRestartIsAnsweredAndNoFileIsPartial) {
+  for (const bool replaced : {true, false}) {
+    SCOPED_TRACE(replaced ? "replaced" : "removed");
+    std::filesystem::remove_all(receivePath());
+    std::filesystem::create_directories(receivePath());
+    const std::string tag = std::string("wubxfer-gone") + (replaced ? "1" : "0");
+    const pid_t client = requestSet(tag, 300);
+    int status = 0;
+    const bool ended = endedBefore(client, total_ / 3, &status);
+    killConnector("FTReceive");
+    std::filesystem::remove_all(receivePath());
+    if (replaced) std::filesystem::create_directories(receivePath());
+    startConnector("FTReceive");
+    if (!ended) {
+      ASSERT_TRUE(peers_->finishWithin(client, std::chrono::seconds(280), status));
+    }
+    const std::string shown = peers_->output(tag);
+    EXPECT_TRUE(WIFEXITED(status)) << shown;
+    if (ended) continue;  // the set was through before the kill
+    if (replaced) {
+      EXPECT_TRUE(GetParam().transactional || WEXITSTATUS(status) == 0) << shown;
+      for (int i = 0; i < kSetFiles; ++i) {
+        const std::string target = receivePath() + "/" + setFileName(i);
+        EXPECT_TRUE(!std::filesystem::exists(target) || holdsBytes(target, contents_[i]));
+      }
+    } else {
+      EXPECT_NE(WEXITSTATUS(status), 0) << shown;
+      EXPECT_NE(shown.find("<ReturnCode>WUB_PathNotFound</ReturnCode>"), std::string::npos)
+          << shown;
+      EXPECT_FALSE(std::filesystem::exists(receivePath()));
+    }
+    EXPECT_EQ(tool("yixstats", {"-n", "FTReceive", "-w", "2000"}).status, 0)
+        << connectorOutput("FTReceive");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, KilledInASet,
+                         ::testing::Values(SetRoad{"Transactional", true},
+                                           SetRoad{"FileByFile", false}),
+                         [](const ::testing::TestParamInfo<SetRoad>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace ft_process
