@@ -261,8 +261,8 @@ TEST_F(ExitOverBroker, AReplyGotAndCommittedIsAcknowledgedAtTheCommit) {
   ASSERT_EQ(client.commit(), 1) << lastError().text;
   // The client makes no further call while the broker is asked.
   std::string why;
-  EXPECT_EQ(mqsc_test::awaitUnacknowledged(rabbitmq_test::BrokerServer::shared().dir, reply, 0, why),
-            0)
+  EXPECT_EQ(
+      mqsc_test::awaitUnacknowledged(rabbitmq_test::BrokerServer::shared().dir, reply, 0, why), 0)
       << why;
   ASSERT_EQ(client.close(1), 1);
 }

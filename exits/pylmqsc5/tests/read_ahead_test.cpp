@@ -23,7 +23,8 @@ using mqsc_test::kRecoveryWait;
 using mqsc_test::kWait;
 
 void putCommitted(ExitDriver& sender, HSTOREQ route, const std::vector<std::string>& messages) {
-  for (const std::string& data : messages) ASSERT_EQ(sender.put(route, data), 1) << lastError().text;
+  for (const std::string& data : messages)
+    ASSERT_EQ(sender.put(route, data), 1) << lastError().text;
   ASSERT_EQ(sender.commit(), 1) << lastError().text;
 }
 
@@ -41,7 +42,7 @@ TEST_F(ExitOverBroker, AReaderHasItsNextMessageAtHandWhileItsUnitHoldsOne) {
   const std::string& dir = rabbitmq_test::BrokerServer::shared().dir;
   ExitDriver sender(301), reader(302), other(303);
   ASSERT_EQ(sender.open(1, q), 1) << lastError().text;
-  putCommitted(sender, 1, {"m1", "m2", "m3"});
+  ASSERT_NO_FATAL_FAILURE(putCommitted(sender, 1, {"m1", "m2", "m3"}));
   ASSERT_EQ(reader.open(2, q), 1) << lastError().text;
   ASSERT_EQ(other.open(3, q), 1) << lastError().text;
   EXPECT_EQ(reader.get(2, 0, kWait).data, "m1") << lastError().text;
@@ -63,15 +64,14 @@ TEST_F(ExitOverBroker, WhatAReaderWasGivenAheadGoesBackInOrder) {
     const char* end;
     bool rollback;  // else the unit commits m1 and the route closes
     std::vector<std::string> rest;
-  } cases[] = {{"rollback", true, {"m1", "m2", "m3", "m4"}},
-               {"close", false, {"m2", "m3", "m4"}}};
+  } cases[] = {{"rollback", true, {"m1", "m2", "m3", "m4"}}, {"close", false, {"m2", "m3", "m4"}}};
   HPYL connection = 310;
   const std::string& dir = rabbitmq_test::BrokerServer::shared().dir;
   for (const auto& c : cases) {
     const std::string q = queue(std::string("BACK.") + c.end);
     ExitDriver sender(++connection), first(++connection), second(++connection);
     ASSERT_EQ(sender.open(1, q), 1) << lastError().text;
-    putCommitted(sender, 1, {"m1", "m2", "m3", "m4"});
+    ASSERT_NO_FATAL_FAILURE(putCommitted(sender, 1, {"m1", "m2", "m3", "m4"}));
     ASSERT_EQ(first.open(2, q), 1) << lastError().text;
     EXPECT_EQ(first.get(2, 0, kWait).data, "m1") << c.end << ": " << lastError().text;
     std::string why;
@@ -108,7 +108,7 @@ TEST(ExitReadAheadLoss, ABrokerRestartMidUnitLosesAndDoublesNothing) {
   const std::string q = "AHEADLOSS@QMX";
   ExitDriver sender(321), reader(322);
   ASSERT_EQ(sender.open(1, q), 1) << lastError().text;
-  putCommitted(sender, 1, {"m1", "m2", "m3"});
+  ASSERT_NO_FATAL_FAILURE(putCommitted(sender, 1, {"m1", "m2", "m3"}));
   ASSERT_EQ(reader.open(2, q), 1) << lastError().text;
   EXPECT_EQ(reader.get(2, 0, kWait).data, "m1") << lastError().text;
   std::string why;
