@@ -20,6 +20,11 @@ namespace {
 constexpr size_t kHeldLimit = 1000;
 // The room of a body handed out is kept for the next up to this size.
 constexpr size_t kKeptBodyBytes = size_t{1} << 20;
+// Deliveries a shared queue's reader is given beyond its open unit's gets:
+// with two, the next message is already here when a unit that got one
+// commits, instead of a broker round trip behind the commit's
+// acknowledgement.
+constexpr int kSharedReadAhead = 2;
 
 bool hasExpired(const MessageHeader& message, int64_t nowMillis) {
   return message.expiry > 0 && message.putMillis + int64_t{message.expiry} * 100 <= nowMillis;
@@ -316,14 +321,16 @@ bool BrokerSession::isShared(const Route& route) const {
 
 void BrokerSession::ensureConsumer(uint32_t handle, Route& route) {
   // A queue others read has a consumer from a waiting get until a wait
-  // runs out, a rollback or the route's close, with credit for one message
-  // more than the open unit got: at most one waits in this process that
-  // another reader could take. The broker sends no more while that many
-  // are unacknowledged, and gets of an open unit are acknowledged at
+  // runs out, a rollback or the route's close, with credit for
+  // kSharedReadAhead messages more than the open unit got: one waits while
+  // the unit holds its get, at most two between a commit and the next get,
+  // which another reader could take. The broker sends no more while that
+  // many are unacknowledged, and gets of an open unit are acknowledged at
   // commit.
-  const uint16_t wanted = isShared(route)
-                              ? static_cast<uint16_t>(std::min<int>(route.unitGets + 1, UINT16_MAX))
-                              : static_cast<uint16_t>(kHeldLimit);
+  const uint16_t wanted =
+      isShared(route)
+          ? static_cast<uint16_t>(std::min<int>(route.unitGets + kSharedReadAhead, UINT16_MAX))
+          : static_cast<uint16_t>(kHeldLimit);
   if (route.consumerTag.empty() || route.prefetch < wanted) startConsumer(handle, route, wanted);
 }
 

@@ -6,14 +6,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "exit_driver.h"
 #include "rabbitmq_test/broker_server.h"
 
 namespace mqsc_test {
+
+// How long a get waits for a message the test put.
+inline constexpr int32_t kWait = 10000;
+// A restarted broker recovers its durable queues before it serves them; on a
+// busy machine that takes a while.
+inline constexpr int32_t kRecoveryWait = 120000;
 
 class ExitOverBroker : public ::testing::Test {
  protected:
@@ -35,5 +43,33 @@ class ExitOverBroker : public ::testing::Test {
     return reinterpret_cast<const uint8_t*>(id.data());
   }
 };
+
+// The exit's settings name `broker`, a broker of the test's own.
+inline void useOwnBroker(const rabbitmq_test::BrokerServer& broker) {
+  rabbitmq_test::exportSettings(broker.settings());
+  setenv("PYLMQSC_QMGR", "QMX", 1);
+}
+
+// Asks the broker of `dir` for the deliveries of `queue` its consumers have
+// not acknowledged, again until there are `expected` or 30 s have passed (a
+// loaded machine can make one rabbitmqctl call fail, and deliveries reach
+// a consumer in their own time). The last count, -1 when none was read;
+// `why` says what went wrong with the last call.
+inline long awaitUnacknowledged(const std::string& dir, const std::string& queue, long expected,
+                                std::string& why) {
+  long unacknowledged = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  do {
+    try {
+      const auto counts = rabbitmq_test::unacknowledgedCounts(dir);
+      const auto it = counts.find(queue);
+      why = it == counts.end() ? queue + " is not listed" : "";
+      if (it != counts.end()) unacknowledged = it->second;
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+  } while (unacknowledged != expected && std::chrono::steady_clock::now() < deadline);
+  return unacknowledged;
+}
 
 }  // namespace mqsc_test

@@ -36,10 +36,8 @@ using mqsc_test::ExitDriver;
 using mqsc_test::GetResult;
 using mqsc_test::lastError;
 
-constexpr int32_t kWait = 10000;
-// A restarted broker recovers its durable queues before it serves them; on a
-// busy machine that takes a while.
-constexpr int32_t kRecoveryWait = 120000;
+using mqsc_test::kRecoveryWait;
+using mqsc_test::kWait;
 
 using mqsc_test::ExitOverBroker;
 
@@ -262,22 +260,10 @@ TEST_F(ExitOverBroker, AReplyGotAndCommittedIsAcknowledgedAtTheCommit) {
   ASSERT_EQ(client.get(1, 0, kWait).data, "the answer");
   ASSERT_EQ(client.commit(), 1) << lastError().text;
   // The client makes no further call while the broker is asked.
-  const std::string& dir = rabbitmq_test::BrokerServer::shared().dir;
-  long unacknowledged = -1;
-  // A loaded machine can make one rabbitmqctl call fail: asked again.
   std::string why;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  do {
-    try {
-      const auto counts = rabbitmq_test::unacknowledgedCounts(dir);
-      const auto it = counts.find(reply);
-      why = it == counts.end() ? "the reply queue is not listed" : "";
-      if (it != counts.end()) unacknowledged = it->second;
-    } catch (const std::exception& e) {
-      why = e.what();
-    }
-  } while (unacknowledged != 0 && std::chrono::steady_clock::now() < deadline);
-  EXPECT_EQ(unacknowledged, 0) << why;
+  EXPECT_EQ(
+      mqsc_test::awaitUnacknowledged(rabbitmq_test::BrokerServer::shared().dir, reply, 0, why), 0)
+      << why;
   ASSERT_EQ(client.close(1), 1);
 }
 
@@ -806,11 +792,7 @@ TEST_F(ExitOverBroker, AReadChannelARefusedConsumeClosedConfirmsAgain) {
   EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE) << lastError().text;
 }
 
-// The exit's settings for a broker of the test's own.
-void useOwnBroker(const rabbitmq_test::BrokerServer& broker) {
-  rabbitmq_test::exportSettings(broker.settings());
-  setenv("PYLMQSC_QMGR", "QMX", 1);
-}
+using mqsc_test::useOwnBroker;
 
 // A broker of its own: stopped under a connection, then started again. It
 // is stopped, not killed: a killed broker on a loaded machine has lost the
