@@ -65,9 +65,9 @@ TEST(MessageChecksum, CoversTheHeaderInItsStoredLayoutAndTheData) {
     const uint32_t expected = checksumByHand(*m);
     EXPECT_EQ(mqs::messageChecksum(*m), expected);
     EXPECT_EQ(mqs::messageChecksum(*m, m->data), expected);
-    EXPECT_EQ(mqs::crc32Update(mqs::headerChecksum(*m, m->data.size()), m->data.data(),
-                               m->data.size()),
-              expected);
+    EXPECT_EQ(
+        mqs::crc32Update(mqs::headerChecksum(*m, m->data.size()), m->data.data(), m->data.size()),
+        expected);
   }
   // The backout count is left out: a rollback raises it in place.
   mqs::MessageRecord backedOut = full;
