@@ -12,6 +12,10 @@ namespace mqs {
 
 class PackedBytes {
  public:
+  // room: the bytes to come, when known, so the vector grows only once.
+  explicit PackedBytes(size_t room = 0) { out_.reserve(room); }
+  // What text(value) appends.
+  static size_t textBytes(const std::string& value) { return 4 + value.size(); }
   void word(int64_t value, int bytes) {
     for (int b = 0; b < bytes; ++b) out_.push_back(static_cast<uint8_t>(value >> (8 * b)));
   }

@@ -1,25 +1,40 @@
 #include "wub_wire_fields.h"
 
-#include <cstdio>
 #include <cstring>
 
 WUB_WireWriter::WUB_WireWriter(uint8_t* record, size_t size) : record_(record), size_(size) {
   std::memset(record_, 0, size_);
 }
 
-void WUB_WireWriter::number(size_t offset, int width, uint32_t value) {
-  char scratch[11];
-  if (width == 10) {
-    std::snprintf(scratch, sizeof scratch, "%.10u", value);
-  } else {
-    std::snprintf(scratch, sizeof scratch, "%.5u", static_cast<unsigned>(value & 0xFFFF));
+namespace {
+
+// value in exactly `digits` decimal digits, leading zeros included, from
+// the right: a sender writes some fifty numbers a file, and a formatted
+// print of each cost more than the rest of its record.
+void zeroPaddedDecimal(char* out, int digits, uint32_t value) {
+  for (int at = digits - 1; at >= 0; --at) {
+    out[at] = static_cast<char>('0' + value % 10);
+    value /= 10;
   }
-  if (offset + static_cast<size_t>(width) <= size_) std::memcpy(record_ + offset, scratch, width);
+}
+
+}  // namespace
+
+void WUB_WireWriter::number(size_t offset, int width, uint32_t value) {
+  // Ten digits hold any 32-bit value, five any 16-bit one.
+  char scratch[11] = {};
+  if (width == 10)
+    zeroPaddedDecimal(scratch, 10, value);
+  else
+    zeroPaddedDecimal(scratch, 5, value & 0xFFFF);
+  if (width >= 0 && static_cast<size_t>(width) <= sizeof scratch &&
+      offset + static_cast<size_t>(width) <= size_)
+    std::memcpy(record_ + offset, scratch, static_cast<size_t>(width));
 }
 
 void WUB_WireWriter::hex2(size_t offset, uint8_t value) {
-  char scratch[3];
-  std::snprintf(scratch, sizeof scratch, "%.2X", value);
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const char scratch[2] = {kDigits[value >> 4], kDigits[value & 0xF]};
   if (offset + 2 <= size_) std::memcpy(record_ + offset, scratch, 2);
 }
 

@@ -81,7 +81,11 @@ uint32_t messageChecksum(const MessageRecord& m, std::span<const uint8_t> data) 
 }
 
 uint32_t headerChecksum(const MessageRecord& m, size_t dataLength) {
-  PackedBytes header;
+  // Every get, browse and put checks or makes one: one allocation, not one
+  // for each doubling of the vector.
+  PackedBytes header(m.msgId.size() + m.correlId.size() + 9 * 4 + 8 +
+                     PackedBytes::textBytes(m.formatName) + PackedBytes::textBytes(m.replyTo) +
+                     PackedBytes::textBytes(m.subject) + 8);
   header.raw(m.msgId.data(), m.msgId.size());
   header.raw(m.correlId.data(), m.correlId.size());
   for (int64_t word : {int64_t{m.priority}, int64_t{m.persistence}, int64_t{m.expiry},

@@ -31,6 +31,20 @@ void waitWhileBusy(Database& db) { sqlite3_busy_handler(db.get(), retryWhileBusy
 // (and by SQLite around checkpoints), not on every commit.
 void flushOnlyWhenAsked(Database& db) { db.exec("PRAGMA synchronous = NORMAL"); }
 
+// SQLite as Debian builds it zeroes every page a delete frees, so a taken
+// message's overflow pages went to the log once more, as zeros (some three
+// frames of sixty a file sent, at the receiver). FAST still clears deleted
+// rows out of the pages that stay in use and leaves freed pages as they
+// are: the log holds the same bytes until it starts again, and the file is
+// its owner's alone.
+void clearDeletedRowsWithoutMoreWrites(Database& db) { db.exec("PRAGMA secure_delete = FAST"); }
+
+// What every connection sets for itself; nothing of it is kept in the file.
+void setUpConnection(Database& db) {
+  flushOnlyWhenAsked(db);
+  clearDeletedRowsWithoutMoreWrites(db);
+}
+
 // Another process may hold the file while this one asks for the log mode:
 // SQLite reports that at once instead of calling the busy handler, so the
 // request is retried here for as long as a busy wait would last.
@@ -194,7 +208,7 @@ std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const st
     creating.commit();
   }
   useWriteAheadLog(*db);
-  flushOnlyWhenAsked(*db);
+  setUpConnection(*db);
   return db;
 }
 
@@ -205,7 +219,7 @@ std::unique_ptr<Database> connectQueueManagerFile(const std::string& path) {
   // and with four clients it halved the rate.
   auto db = std::make_unique<Database>(path, SQLITE_OPEN_READWRITE);
   waitWhileBusy(*db);
-  flushOnlyWhenAsked(*db);
+  setUpConnection(*db);
   return db;
 }
 

@@ -17,4 +17,5 @@ list(APPEND PYLMQS5_TEST_SOURCES
   file_store/tests/frame_writes_test.cpp
   file_store/tests/crc32_fold_test.cpp
   file_store/tests/prepared_statements_test.cpp
-  file_store/tests/log_frame_copies_test.cpp)
+  file_store/tests/log_frame_copies_test.cpp
+  file_store/tests/message_checksum_test.cpp)

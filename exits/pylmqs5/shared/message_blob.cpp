@@ -53,7 +53,8 @@ class Unpacker {
 }  // namespace
 
 std::vector<uint8_t> packMessageHead(const MessageRecord& m) {
-  PackedBytes p;
+  PackedBytes p(2 * kIdSize + 9 * 4 + 8 + PackedBytes::textBytes(m.formatName) +
+                PackedBytes::textBytes(m.replyTo) + PackedBytes::textBytes(m.subject) + 4 + 8);
   p.raw(m.msgId.data(), kIdSize);
   p.raw(m.correlId.data(), kIdSize);
   for (int32_t word : {m.priority, m.persistence, m.expiry, m.msgType, m.format, m.feedback,

@@ -97,6 +97,20 @@ bool takeName(const std::vector<uint8_t>& packed, size_t* at, std::string* name)
 void WUB_VelaFTServer::park() {
   static_assert(std::is_trivially_copyable_v<FileState>);
   if (!state_) return;
+  // A set's end unpacks each waiting file several times, mostly only to
+  // read it: a state that did not change keeps the form it was packed in.
+  if (!packedStillHolds()) packed_ = packedState();
+  state_.reset();
+  // A closed output needs its objects again only when the set's end uses
+  // this file, so a waiting file does not hold them.
+  if (file_ && !file_->isOpen()) {
+    file_.reset();
+    path_.reset();
+    fileObjectsParked_ = true;
+  }
+}
+
+std::vector<uint8_t> WUB_VelaFTServer::packedState() const {
   std::vector<uint8_t> packed =
       WUB_PackZeroRuns(reinterpret_cast<const uint8_t*>(&state_->file), sizeof(FileState));
   // The names follow the file state, so that unpacking knows where it ends.
@@ -108,31 +122,44 @@ void WUB_VelaFTServer::park() {
   const auto* length = reinterpret_cast<const uint8_t*>(&fileBytes);
   packed.insert(packed.end(), length, length + sizeof fileBytes);
   packed.shrink_to_fit();
-  packed_ = std::move(packed);
-  state_.reset();
-  // A closed output needs its objects again only when the set's end uses
-  // this file, so a waiting file does not hold them.
-  if (file_ && !file_->isOpen()) {
-    file_.reset();
-    path_.reset();
-    fileObjectsParked_ = true;
+  return packed;
+}
+
+// Where the packed file state ends, from the count at the packed form's
+// end; false when the form is too short to hold it.
+bool WUB_VelaFTServer::packedFileBytes(uint32_t* fileBytes) const {
+  if (packed_.size() < sizeof *fileBytes) return false;
+  std::memcpy(fileBytes, packed_.data() + packed_.size() - sizeof *fileBytes, sizeof *fileBytes);
+  return *fileBytes <= packed_.size() - sizeof *fileBytes;
+}
+
+bool WUB_VelaFTServer::packedStillHolds() const {
+  uint32_t fileBytes = 0;
+  if (!packedFileBytes(&fileBytes) ||
+      !WUB_ZeroRunsHold(packed_.data(), fileBytes, reinterpret_cast<const uint8_t*>(&state_->file),
+                        sizeof(FileState)))
+    return false;
+  size_t at = fileBytes;
+  const size_t namesEnd = packed_.size() - sizeof fileBytes;
+  const Names& names = state_->names;
+  for (const std::string* name :
+       {&names.effectivePath, &names.confinementRoot, &names.temporaryFilename}) {
+    if (name->size() >= namesEnd - at ||
+        std::memcmp(packed_.data() + at, name->data(), name->size()) != 0 ||
+        packed_[at + name->size()] != 0)
+      return false;
+    at += name->size() + 1;
   }
+  return at == namesEnd;
 }
 
 WUB_VelaFTServer::State& WUB_VelaFTServer::state() const {
   if (!state_) {
     auto unpacked = std::make_unique<State>();
     uint32_t fileBytes = 0;
-    bool sound = packed_.size() >= sizeof fileBytes;
-    if (sound) {
-      std::memcpy(&fileBytes, packed_.data() + packed_.size() - sizeof fileBytes, sizeof fileBytes);
-      sound = fileBytes <= packed_.size() - sizeof fileBytes;
-    }
-    if (sound) {
-      const std::vector<uint8_t> file(packed_.begin(), packed_.begin() + fileBytes);
-      sound =
-          WUB_UnpackZeroRuns(file, reinterpret_cast<uint8_t*>(&unpacked->file), sizeof(FileState));
-    }
+    bool sound = packedFileBytes(&fileBytes) &&
+                 WUB_UnpackZeroRuns(packed_.data(), fileBytes,
+                                    reinterpret_cast<uint8_t*>(&unpacked->file), sizeof(FileState));
     size_t at = fileBytes;
     Names& names = unpacked->names;
     for (std::string* name :
@@ -141,7 +168,8 @@ WUB_VelaFTServer::State& WUB_VelaFTServer::state() const {
     if (!sound || at != packed_.size() - sizeof fileBytes)
       throw std::logic_error("a parked receiver's state does not unpack");
     state_ = std::move(unpacked);
-    std::vector<uint8_t>().swap(packed_);
+    // The packed form stays until the next park, which keeps it when the
+    // state is as it was.
     if (fileObjectsParked_) {
       makeFileObjects();
       fileObjectsParked_ = false;
@@ -152,7 +180,8 @@ WUB_VelaFTServer::State& WUB_VelaFTServer::state() const {
 
 size_t WUB_VelaFTServer::keptBytes() const {
   size_t bytes = sizeof *this + (file_ ? sizeof(WUB_File) : 0) + (path_ ? sizeof(WUB_Path) : 0);
-  if (!state_) return bytes + packed_.capacity();
+  bytes += packed_.capacity();
+  if (!state_) return bytes;
   bytes += sizeof(State);
   // A name past the string's own room has a block of its own.
   const size_t kInPlace = std::string().capacity();

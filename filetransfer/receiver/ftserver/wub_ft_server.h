@@ -293,9 +293,14 @@ class WUB_VelaFTServer : public WUB_Translate {
     Names names;
   };
   State& state() const;
+  std::vector<uint8_t> packedState() const;
+  bool packedFileBytes(uint32_t* fileBytes) const;
+  // Whether the packed form unpacks to the state as it is now.
+  bool packedStillHolds() const;
   Names& names() const { return state().names; }
-  // The bulk of a receiver, or its packed form while parked: the file state
-  // as zero runs, then the names, each with its terminator.
+  // The bulk of a receiver, and its packed form while parked and after it
+  // until the next park: the file state as zero runs, then the names, each
+  // with its terminator, then the length of the file state's runs.
   mutable std::unique_ptr<State> state_ = std::make_unique<State>();
   mutable std::vector<uint8_t> packed_;
   // Parked with its file objects dropped.

@@ -13,10 +13,10 @@ void putLength(std::vector<uint8_t>& out, size_t length) {
   out.push_back(static_cast<uint8_t>(length));
 }
 
-bool takeLength(const std::vector<uint8_t>& in, size_t* at, size_t* length) {
+bool takeLength(const uint8_t* in, size_t inSize, size_t* at, size_t* length) {
   *length = 0;
   for (unsigned shift = 0; shift < 8 * sizeof(size_t); shift += 7) {
-    if (*at >= in.size()) return false;
+    if (*at >= inSize) return false;
     const uint8_t byte = in[(*at)++];
     *length |= static_cast<size_t>(byte & 0x7F) << shift;
     if (!(byte & 0x80)) return true;
@@ -33,6 +33,20 @@ size_t zeroRun(const uint8_t* data, size_t size) {
   }
   while (run < size && data[run] == 0) ++run;
   return run;
+}
+
+// Whether all size bytes are zero: no early way out, so the words are
+// taken in a loop the compiler can widen.
+bool allZero(const uint8_t* data, size_t size) {
+  uint64_t any = 0;
+  size_t at = 0;
+  for (; at + sizeof any <= size; at += sizeof any) {
+    uint64_t word = 0;
+    std::memcpy(&word, data + at, sizeof word);
+    any |= word;
+  }
+  for (; at < size; ++at) any |= data[at];
+  return any == 0;
 }
 
 size_t otherRun(const uint8_t* data, size_t size) {
@@ -59,20 +73,54 @@ std::vector<uint8_t> WUB_PackZeroRuns(const uint8_t* data, size_t size) {
   return std::vector<uint8_t>(out.begin(), out.end());
 }
 
-bool WUB_UnpackZeroRuns(const std::vector<uint8_t>& packed, uint8_t* out, size_t size) {
+namespace {
+
+// Walks the runs of packed against size bytes: zeros(at, length) for each
+// run of zeros, others(at, bytes, length) for each run of other bytes;
+// false when either refuses or the runs do not cover exactly size bytes.
+template <typename Zeros, typename Others>
+bool walkRuns(const uint8_t* packed, size_t packedSize, size_t size, Zeros zeros, Others others) {
   size_t at = 0;
   size_t filled = 0;
-  while (at < packed.size()) {
-    size_t zeros = 0;
-    size_t others = 0;
-    if (!takeLength(packed, &at, &zeros) || zeros > size - filled) return false;
-    std::memset(out + filled, 0, zeros);
-    filled += zeros;
-    if (!takeLength(packed, &at, &others) || others > size - filled || others > packed.size() - at)
+  while (at < packedSize) {
+    size_t length = 0;
+    if (!takeLength(packed, packedSize, &at, &length) || length > size - filled ||
+        !zeros(filled, length))
       return false;
-    std::memcpy(out + filled, packed.data() + at, others);
-    filled += others;
-    at += others;
+    filled += length;
+    if (!takeLength(packed, packedSize, &at, &length) || length > size - filled ||
+        length > packedSize - at || !others(filled, packed + at, length))
+      return false;
+    filled += length;
+    at += length;
   }
   return filled == size;
+}
+
+}  // namespace
+
+bool WUB_UnpackZeroRuns(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t size) {
+  return walkRuns(
+      packed, packedSize, size,
+      [out](size_t at, size_t length) {
+        std::memset(out + at, 0, length);
+        return true;
+      },
+      [out](size_t at, const uint8_t* bytes, size_t length) {
+        std::memcpy(out + at, bytes, length);
+        return true;
+      });
+}
+
+bool WUB_UnpackZeroRuns(const std::vector<uint8_t>& packed, uint8_t* out, size_t size) {
+  return WUB_UnpackZeroRuns(packed.data(), packed.size(), out, size);
+}
+
+bool WUB_ZeroRunsHold(const uint8_t* packed, size_t packedSize, const uint8_t* data, size_t size) {
+  return walkRuns(
+      packed, packedSize, size,
+      [data](size_t at, size_t length) { return allZero(data + at, length); },
+      [data](size_t at, const uint8_t* bytes, size_t length) {
+        return std::memcmp(data + at, bytes, length) == 0;
+      });
 }

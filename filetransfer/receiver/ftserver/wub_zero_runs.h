@@ -9,4 +9,8 @@
 std::vector<uint8_t> WUB_PackZeroRuns(const uint8_t* data, size_t size);
 // Fills out with exactly size bytes; false when packed does not hold
 // exactly that many.
+bool WUB_UnpackZeroRuns(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t size);
 bool WUB_UnpackZeroRuns(const std::vector<uint8_t>& packed, uint8_t* out, size_t size);
+// Whether packed unpacks to exactly the size bytes of data, without
+// unpacking it: a state that did not change keeps the packed form it has.
+bool WUB_ZeroRunsHold(const uint8_t* packed, size_t packedSize, const uint8_t* data, size_t size);

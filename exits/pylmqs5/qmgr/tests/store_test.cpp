@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "file_store/message_check.h"
+#include "file_store/sql.h"
 #include "oslayer/clock.h"
 #include "oslayer/process.h"
 #include "oslayer/process_identity.h"
@@ -396,6 +397,49 @@ TEST_F(QmgrStoreTest, PutsLeaveThePageOfTheHighestNumberAlone) {
   std::filesystem::remove(file("QM.mem"));
   qm_ = std::make_unique<QueueManager>(folder_, "QM");
   EXPECT_GT(persistentPut("after"), last);
+}
+
+// The pages a take frees keep their bytes: the log gets the pages the take
+// changes, not the freed ones once more as zeros, and later puts use them.
+TEST_F(QmgrStoreTest, ATakeWritesNoFrameForThePagesItFrees) {
+  constexpr size_t kLargeBytes = 16 * 4096;
+  const auto persistentPut = [&](const std::string& data) {
+    MessageRecord m = message(data);
+    m.persistence = 1;
+    ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
+  };
+  const auto framesOfATake = [&](size_t bytes) {
+    std::vector<char> buffer(bytes);
+    GetRequest request = take();
+    request.queue = "Q";
+    request.buffer = buffer.data();
+    request.bufferSize = buffer.size();
+    request.cursor = &cursor_;
+    const int64_t before = framesInLog(file("QM.qmgr-wal"));
+    MessageRecord got;
+    EXPECT_EQ(qm_->get(request, got), Outcome::Done);
+    EXPECT_EQ(got.dataLength(), bytes);
+    return framesInLog(file("QM.qmgr-wal")) - before;
+  };
+  persistentPut(std::string(kLargeBytes, 'L'));
+  persistentPut("small");
+  persistentPut(std::string(kLargeBytes, 'M'));
+  const int64_t large = framesOfATake(kLargeBytes);
+  const int64_t small = framesOfATake(5);
+  // A page of the list of free pages besides what a small take changes.
+  EXPECT_LE(large, small + 2) << "a take of 16 pages wrote " << large << " frames";
+  EXPECT_EQ(framesOfATake(kLargeBytes), large);
+  // A later put uses the freed pages instead of growing the file.
+  const auto pages = [&] {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    return db.integer("PRAGMA page_count");
+  };
+  const int64_t pagesBefore = pages();
+  persistentPut(std::string(kLargeBytes, 'N'));
+  EXPECT_EQ(pages(), pagesBefore);
+  EXPECT_LE(framesOfATake(kLargeBytes), small + 2);
+  mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+  EXPECT_EQ(db.integer("SELECT count(*) FROM messages"), 0);
 }
 
 // Committed takes wait in the table only up to a bound: past it a unit's

@@ -41,6 +41,39 @@ TEST(ZeroRuns, EveryPatternComesBackAsItWas) {
   }
 }
 
+// A packed form holds the bytes it was packed from and no others: a change
+// of any one byte, zero or not, and a size it does not cover are seen.
+TEST(ZeroRuns, APackedFormHoldsOnlyItsOwnBytes) {
+  struct Case {
+    size_t size, zeros, others, offset;
+  } cases[] = {{1, 1, 0, 0},      {1, 0, 1, 0},      {9, 9, 0, 0},
+               {64, 0, 64, 0},    {100, 3, 5, 0},    {100, 9, 1, 4},
+               {4096, 200, 3, 1}, {4096, 7, 200, 0}, {5000, 129, 129, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.size << " " << c.zeros << "/" << c.others << "+" << c.offset);
+    std::vector<uint8_t> bytes = pattern(c.size, c.zeros, c.others, c.offset);
+    const std::vector<uint8_t> packed = WUB_PackZeroRuns(bytes.data(), bytes.size());
+    EXPECT_TRUE(WUB_ZeroRunsHold(packed.data(), packed.size(), bytes.data(), bytes.size()));
+    for (size_t at = 0; at < bytes.size(); at += 1 + bytes.size() / 97) {
+      const uint8_t was = bytes[at];
+      for (const uint8_t changed : {uint8_t{0}, uint8_t{0x5A}}) {
+        if (changed == was) continue;
+        bytes[at] = changed;
+        EXPECT_FALSE(WUB_ZeroRunsHold(packed.data(), packed.size(), bytes.data(), bytes.size()))
+            << "byte " << at << " from " << int{was} << " to " << int{changed};
+      }
+      bytes[at] = was;
+    }
+    std::vector<uint8_t> longer = bytes;
+    longer.push_back(0);
+    EXPECT_FALSE(WUB_ZeroRunsHold(packed.data(), packed.size(), longer.data(), longer.size()));
+    EXPECT_FALSE(WUB_ZeroRunsHold(packed.data(), packed.size(), bytes.data(), bytes.size() - 1));
+    // A packed form cut short holds nothing whole.
+    EXPECT_FALSE(WUB_ZeroRunsHold(packed.data(), packed.size() - 1, bytes.data(), bytes.size()));
+  }
+}
+
 TEST(ZeroRuns, ARunIsItsLengthsAndItsOtherBytes) {
   // Two zeros, three others, 300 zeros, one other: lengths in seven-bit
   // groups, lowest first.
