@@ -245,8 +245,6 @@ TEST_F(BrokerProcesses, AWrongPasswordGivesAClearErrorAndNoTraceHoldsIt) {
 }
 
 // How a broker goes away under running programs and comes back.
-// rabbitmqctl takes seconds to start: a run it stops needs more requests
-// to be still going when the broker's application stops.
 struct Outage {
   const char* name;
   void (*down)(rabbitmq_test::BrokerServer&);
@@ -269,7 +267,12 @@ TEST_P(BrokerOutages, LoseNoCommittedRequest) {
   const pid_t client =
       start("client", {"client", "FIXEDCLIENT", requests, "persistent", "exclusive", "retry"});
   ASSERT_TRUE(waitForOutput(client, "client", "answered 30")) << output("client");
+  // Taking the broker down takes it seconds, rabbitmqctl's more on a busy
+  // machine than the rest of the run: the client holds still meanwhile, so
+  // that the outage finds its run going on.
+  ASSERT_EQ(kill(client, SIGSTOP), 0);
   GetParam().down(broker);
+  ASSERT_EQ(kill(client, SIGCONT), 0);
   // Calls made while it is down fail with 47.
   EXPECT_TRUE(waitForOutput(client, "client", "down:")) << output("client");
   GetParam().up(broker);
@@ -290,8 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](rabbitmq_test::BrokerServer& b) { b.start(); }},
         Outage{"ApplicationStopped",
                [](rabbitmq_test::BrokerServer& b) { ASSERT_EQ(b.control({"stop_app"}), 0); },
-               [](rabbitmq_test::BrokerServer& b) { ASSERT_EQ(b.control({"start_app"}), 0); },
-               3000}),
+               [](rabbitmq_test::BrokerServer& b) { ASSERT_EQ(b.control({"start_app"}), 0); }}),
     [](const ::testing::TestParamInfo<Outage>& info) { return std::string(info.param.name); });
 
 }  // namespace

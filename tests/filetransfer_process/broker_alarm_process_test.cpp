@@ -12,8 +12,7 @@ namespace ft_process {
 namespace {
 
 // When the alarm comes: before the request is made, or once some of its
-// files have arrived. Raising an alarm takes the broker seconds on a busy
-// machine: a request under way when it comes has enough files left.
+// files have arrived.
 struct AlarmStart {
   const char* name;
   int filesBefore;
@@ -72,7 +71,14 @@ TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) 
     ASSERT_TRUE(within(kPatience, [&] {
       return logged("FTReceiveService", "Transfer Received: Status=WUB_Success") >= before;
     })) << connectorOutput("FTReceive");
-    ASSERT_TRUE(raiseAlarm()) << "the broker raised no alarm";
+    // Raising the alarm takes the broker seconds, more on a busy machine
+    // than the rest of the request: the receiver holds still meanwhile, so
+    // that the alarm finds the request under way.
+    const pid_t receiver = running_[1];
+    ASSERT_EQ(kill(receiver, SIGSTOP), 0);
+    const bool raised = raiseAlarm();
+    ASSERT_EQ(kill(receiver, SIGCONT), 0);
+    ASSERT_TRUE(raised) << "the broker raised no alarm";
     ASSERT_LT(logged("FTReceiveService", "Transfer Received: Status=WUB_Success"), kFiles)
         << "the request ended before the alarm";
   }

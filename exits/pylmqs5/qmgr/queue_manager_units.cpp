@@ -2,6 +2,7 @@
 #include "qmgr/queue_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <utility>
 
@@ -17,9 +18,19 @@ namespace {
 // The row of a unit's get, found by its number (so every column is the
 // row's own, not an index entry's): still in the state of its take, on its
 // queue, and, when marked in the file, the unit's.
-constexpr const char* kUnitsRow =
+constexpr char kUnitsRow[] =
     " WHERE seq = ?1 AND state = ?2 AND queue_id = ?3"
     " AND (?2 = 0 OR (owner_pid = ?4 AND owner_start = ?5 AND owner_unit = ?6))";
+
+// `head` and kUnitsRow as one text, joined when compiled: a static that the
+// statement cache finds by its address, built by no string at run time.
+template <size_t N>
+constexpr std::array<char, N + sizeof kUnitsRow - 1> withUnitsRow(const char (&head)[N]) {
+  std::array<char, N + sizeof kUnitsRow - 1> text{};
+  std::copy_n(head, N - 1, text.begin());
+  std::copy_n(kUnitsRow, sizeof kUnitsRow, text.begin() + (N - 1));
+  return text;
+}
 
 Statement& bindUnitsRow(Statement& statement, int64_t sequence, bool inTable, int64_t queueId,
                         const UnitOwner& owner) {
@@ -69,11 +80,11 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
   Writing ending(*this, db);
   const std::vector<int64_t> swept = deleteCommitted(db);
   std::set<std::string> gotFrom;
-  static const std::string kDelete = std::string("DELETE FROM messages") + kUnitsRow;
+  static constexpr auto kDelete = withUnitsRow("DELETE FROM messages");
   const UnitOwner owner = ownerOf(unitId);
   for (const PendingGet& got : unit.gets) {
     if (got.inMemory) continue;
-    bindUnitsRow(*db.prepared(kDelete), got.sequence, got.inTable, got.queueId, owner).run();
+    bindUnitsRow(*db.prepared(kDelete.data()), got.sequence, got.inTable, got.queueId, owner).run();
     if (foreignRow(db, got.sequence)) throw ForeignRow{got.sequence};
     gotFrom.insert(got.queue);
   }
@@ -273,14 +284,13 @@ void QueueManager::backout(int64_t unitId) {
     try {
       Borrowed db(*this);
       Writing ending(*this, *db);
-      static const std::string kReturn =
-          std::string(
-              "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
-              " owner_unit = NULL, backout_count = backout_count + 1") +
-          kUnitsRow;
+      static constexpr auto kReturn = withUnitsRow(
+          "UPDATE messages SET state = 0, owner_pid = NULL, owner_start = NULL,"
+          " owner_unit = NULL, backout_count = backout_count + 1");
       const UnitOwner owner = ownerOf(unitId);
       for (const PendingGet& got : unit.gets) {
-        bindUnitsRow(*db->prepared(kReturn), got.sequence, got.inTable, got.queueId, owner).run();
+        bindUnitsRow(*db->prepared(kReturn.data()), got.sequence, got.inTable, got.queueId, owner)
+            .run();
         if (foreign == 0 && foreignRow(*db, got.sequence)) foreign = got.sequence;
       }
       ending.commit(false);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -37,6 +38,15 @@ class ExitOverBroker : public ::testing::Test {
     std::string name = base + "." + info->name();
     name = name.substr(0, 40) + "." + std::to_string(getpid() % 100000);
     return name + "@QMX";
+  }
+  // A dynamic reply queue of this process alone, `tag` telling a test's
+  // apart: a test process's exclusive queue outlives it for a moment on the
+  // run's broker, and meanwhile the broker refuses another's open of it.
+  static std::string replyQueue(uint32_t tag) {
+    char name[64];
+    std::snprintf(name, sizeof name, "REPLY/TMP/NODE/0000ABCD%08X%08X@QMX",
+                  static_cast<unsigned>(getpid()), static_cast<unsigned>(tag));
+    return name;
   }
   static std::string idWith(char fill) { return std::string(PYLXPORT_ID, fill); }
   static const uint8_t* bytes(const std::string& id) {

@@ -97,7 +97,7 @@ TEST(BrokerLimits, AQueueDeletedUnderItsReaderGives30UntilOpenedAgain) {
       {"shared", queueOfThisTest("DELETED.SHARED"), 0x7},
       {"shared, its wait run out", queueOfThisTest("DELETED.IDLE"), 0x7, true},
       {"exclusive reader", queueOfThisTest("DELETED.EXCLUSIVE"), 0x7 | 0x8},
-      {"reply queue", "REPLY/TMP/NODE/0000ABCD00000001000200EE@QMX", 0x16},
+      {"reply queue", queueOfThisTest("REPLY/TMP/NODE/0000ABCD00000001000200EE"), 0x16},
   };
   HPYL connection = 310;
   for (const DeletedQueueCase& c : cases) {

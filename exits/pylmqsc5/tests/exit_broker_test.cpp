@@ -198,7 +198,7 @@ TEST_F(ExitOverBroker, ARollbackEndsTheReadersConsumerAtOnce) {
 }
 
 TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
-  const std::string reply = "REPLY/TMP/NODE/0000ABCD0000000100020003@QMX";
+  const std::string reply = replyQueue(0x03);
   ExitDriver client(141), server(142);
   ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
   ASSERT_EQ(server.open(2, reply, 0x1), 1) << lastError().text;
@@ -225,7 +225,7 @@ TEST_F(ExitOverBroker, SelectionByCorrelationIdentifierOnADynamicReplyQueue) {
 // would refuse the unknown queue by closing a channel. Opened again, it is
 // deleted at the broker again.
 TEST_F(ExitOverBroker, DeletingAnOwnQueueGoneWithItsRouteClosesNoChannel) {
-  const std::string reply = "REPLY/TMP/NODE/0000ABCD00000001000200AD@QMX";
+  const std::string reply = replyQueue(0xAD);
   ExitDriver client(153);
   ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
   ASSERT_EQ(client.close(1), 1) << lastError().text;
@@ -251,7 +251,7 @@ TEST_F(ExitOverBroker, DeletingAnOwnQueueGoneWithItsRouteClosesNoChannel) {
 // broker's consumer timeout would otherwise have its reply channel closed
 // and the committed reply delivered to it again.
 TEST_F(ExitOverBroker, AReplyGotAndCommittedIsAcknowledgedAtTheCommit) {
-  const std::string reply = "REPLY/TMP/NODE/0000ABCD00000001000200AC@QMX";
+  const std::string reply = replyQueue(0xAC);
   ExitDriver client(151), server(152);
   ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
   ASSERT_EQ(server.open(2, reply, 0x1), 1) << lastError().text;
@@ -272,7 +272,7 @@ TEST_F(ExitOverBroker, AReplyGotAndCommittedIsAcknowledgedAtTheCommit) {
 // another connection declare (it closes the channel), so the route puts
 // without declaring it. A queue gone with its client shows at the put.
 TEST_F(ExitOverBroker, ResponsesToAReplyQueueCloseNoChannel) {
-  const std::string reply = "REPLY/TMP/NODE/0000ABCD000000010002000A@QMX";
+  const std::string reply = replyQueue(0x0A);
   ExitDriver client(143), server(144);
   ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
   ASSERT_EQ(server.open(2, reply, 0x1), 1) << lastError().text;
@@ -310,7 +310,7 @@ TEST_F(ExitOverBroker, ResponsesToAReplyQueueCloseNoChannel) {
 // connections decoded of a message is freed, so they do not grow with the
 // messages they carried (each round decodes some kilobytes).
 TEST_F(ExitOverBroker, ConnectionsDoNotGrowWithTheMessagesTheyCarry) {
-  const std::string reply = "REPLY/TMP/NODE/0000ABCD0000000100020009@QMX";
+  const std::string reply = replyQueue(0x09);
   const std::string q = queue("GROWTH");
   ExitDriver client(151), server(152);
   ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
@@ -345,10 +345,9 @@ TEST_F(ExitOverBroker, ConnectionsDoNotGrowWithTheMessagesTheyCarry) {
 // messages (gets that wait) or the queue was asked (gets without wait).
 TEST_F(ExitOverBroker, ADynamicQueueGivesTheHighestPriorityFirst) {
   const struct {
-    const char* reply;
+    std::string reply;
     int32_t wait;
-  } cases[] = {{"REPLY/TMP/NODE/0000ABCD0000000100020005@QMX", kWait},
-               {"REPLY/TMP/NODE/0000ABCD0000000100020006@QMX", 0}};
+  } cases[] = {{replyQueue(0x05), kWait}, {replyQueue(0x06), 0}};
   HPYL connection = 150;
   const std::string marker = idWith('m');
   for (const auto& c : cases) {
@@ -379,7 +378,7 @@ TEST_F(ExitOverBroker, ADynamicQueueGivesTheHighestPriorityFirst) {
 // A reply queue is read outside the transaction: its gets are still
 // returned at rollback and final at commit, with a put in the same unit.
 TEST_F(ExitOverBroker, AReplyQueuesGetsFollowTheUnit) {
-  const std::string reply = "REPLY/TMP/NODE/0000ABCD0000000100020004@QMX";
+  const std::string reply = replyQueue(0x04);
   const std::string q = queue("REPLYUNIT");
   ExitDriver client(143), server(144);
   ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
@@ -546,7 +545,7 @@ void publishInOlderForm(const std::string& queue, const PYLXGETREC& got, int32_t
 // reader's next call (opening a queue, a get without wait). What was read
 // ahead of an answer is handed out after it, in order and whole.
 TEST_F(ExitOverBroker, WhatIsReadAheadOfTheBrokersAnswersArrivesInOrder) {
-  const std::string reply = "REPLY/TMP/NODE/0000ABCD000000010002000B@QMX";
+  const std::string reply = replyQueue(0x0B);
   const std::string other = queue("READAHEAD");
   const std::string empty = queue("READAHEAD.EMPTY");
   ExitDriver client(169), server(170);
@@ -698,7 +697,7 @@ TEST_F(ExitOverBroker, AWrongPasswordIsRefusedWithoutShowingIt) {
 // the broker takes a server's response with its request's acknowledgement,
 // and a client's request with its last reply's, on one channel.
 TEST_F(ExitOverBroker, ConfirmedPublishesGoOnTheChannelOfTheLastGet) {
-  const std::string reply = "REPLY/TMP/NODE/0000ABCD000000010002000C@QMX";
+  const std::string reply = replyQueue(0x0C);
   const std::string q = queue("ONECHANNEL");
   ExitDriver client(211), server(212);
   ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
@@ -753,7 +752,7 @@ TEST_F(ExitOverBroker, ConfirmedPublishesGoOnTheChannelOfTheLastGet) {
 // request comes again, and the channel, opened again, confirms publishes as
 // before.
 TEST_F(ExitOverBroker, AReadChannelARefusedConsumeClosedConfirmsAgain) {
-  const std::string reply = "REPLY/TMP/NODE/0000ABCD000000010002000D@QMX";
+  const std::string reply = replyQueue(0x0D);
   const std::string q = queue("REOPENED");
   const std::string locked = queue("LOCKED");
   ExitDriver client(213), server(214), owner(215);

@@ -29,8 +29,7 @@ class CancelOverBroker : public WaitOverBroker,
                          public ::testing::WithParamInterface<vela_test::Canceller> {};
 
 TEST_P(CancelOverBroker, ACancelEndsAGetWaitingAMinuteWith73AndTheMessageStays) {
-  const std::string reply = "REPLY/TMP/NODE/0000ABCD00000001000200" +
-                            std::to_string(static_cast<int>(GetParam())) + "4@QMX";
+  const std::string reply = replyQueue(0x14 + 0x10 * static_cast<uint32_t>(GetParam()));
   ExitDriver client(151), server(152);
   ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
   ASSERT_EQ(server.open(2, reply, 0x1), 1) << lastError().text;
