@@ -353,14 +353,16 @@ int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {
     stored.setStatus(yixXactCommit);
     rc = storage_->write(hpyl_, &stored, &sync_, flush);
   }
-  if (rc == YIX_DONE) rc = storage_->commit(hpyl_, &sync_);
-  // A failed commit leaves nothing of its unit: the request goes back to the
-  // queue for a re-read and no record of the unit reaches the next commit.
   if (rc != YIX_DONE) {
     failedCommitUserData();
     yixExcept::instance().recordLastVelaError();
     reply(server, event, YIX_REPLY_FAILED);
     return rollbackOr(YIX_FAILED);
+  }
+  if (storage_->commit(hpyl_, &sync_) != YIX_DONE) {
+    failedCommitUserData();
+    reply(server, event, YIX_REPLY_FAILED);
+    return afterFailedCommit();
   }
   committedUserData();
   replyDone(server, event, leaves ? yixfwk::kReplyCompletedWithCommit : 0);

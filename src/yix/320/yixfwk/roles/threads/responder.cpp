@@ -313,13 +313,10 @@ int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
   const bool leaves = completes && leavesWithCommit(stored);
   if (!leaves) rc = storage_->write(hpyl_, &stored, &sync_, flush);
   if (rc == YIX_DONE) rc = storage_->commit(hpyl_, &sync_);
-  // As with the importer: the response goes back to the queue, the unit's
-  // records with it, and the transaction stays for a rollback or re-read.
   if (rc != YIX_DONE) {
     failedCommitUserData();
-    yixExcept::instance().recordLastVelaError();
     reply(client, event, YIX_REPLY_FAILED);
-    return rollbackOr(YIX_FAILED);
+    return afterFailedCommit();
   }
   committedUserData();
   reply(client, event, YIX_REPLY_DONE);
