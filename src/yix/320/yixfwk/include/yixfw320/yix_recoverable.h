@@ -145,6 +145,11 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   void replyDone(yixVelaComponent& component, const yixTriggerEvent& to, int32_t code);
   // Rolls the work queue back: -3 when that fails, else result.
   int rollbackOr(int result);
+  // After a failed commit: -1, or -3 when a needed rollback fails. A
+  // transaction in progress keeps the open unit for its own rollback, which
+  // gets the message again; outside one the unit is rolled back, or the
+  // next commit would store what this one was refused for.
+  int afterFailedCommit();
   // Closes the theme of the transaction when one is open.
   void closeTheme(const char* label);
   // Reports the messaging core's last error with the label; the error

@@ -192,6 +192,58 @@ TEST_F(ServerRolesTest, AsynchronousRollbackWithoutEndKeepsTheStoredRequest) {
   EXPECT_FALSE(announced(2).empty());
 }
 
+// A server whose jettisons reach the exception-message service.
+class JettisoningServerTest : public ServerRolesTest {
+ protected:
+  void SetUp() override {
+    ServerRolesTest::SetUp();
+    yixExcept::instance().setConnector("YIXRLCONN", "", false, nullptr);
+  }
+  void TearDown() override {
+    yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
+    ServerRolesTest::TearDown();
+  }
+};
+
+// Outside a transaction nothing else backs a failed commit's unit out: the
+// Asynchronous importer rolls it back, so the transaction's record is the
+// work queue's again and the refused item is never stored.
+TEST_F(JettisoningServerTest, AsynchronousFailedCommitRollsItsUnitBack) {
+  constexpr uint32_t kTag = 41;
+  startServer(3);
+  request("first");
+  const std::string tid = announced();
+  ASSERT_FALSE(tid.empty());
+  ASSERT_EQ(0, server_->event(userData(tid, kTag, "refused", 1).release()));
+  // A response put in the unit (on the request's theme, which the
+  // importer closed once the request was stored), whose queue then goes:
+  // the messaging core refuses to commit a unit that put to a deleted queue.
+  yixTransaction stored(id(tid).data());
+  ASSERT_EQ(0, front_->peek_first(hpyl_, &stored, kYixSelectTid | kYixSelectCid));
+  auto reply = answer("lost");
+  const auto& theme = stored.commonData().bytes();
+  ASSERT_EQ(0, reply->theme().setBytes(theme.data(), static_cast<uint32_t>(theme.size())));
+  ASSERT_EQ(0, server_->event(work(6, tid, reply.get(), 1)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 2));
+  ASSERT_TRUE(sink_.ofType(YIX_REPLY_FAILED).empty());
+  char replyQueue[] = "YIXRLPEERREPLY@QMT@NETQ@MQSeries";
+  ASSERT_TRUE(pylDeleteQueue(hpyl_, replyQueue));
+  ASSERT_EQ(0, server_->event(control(20, tid, 1)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_FAILED));
+  EXPECT_EQ(uint32_t{yixXactRequest}, storedStatus(tid));
+  EXPECT_TRUE(storedItems(tid, kTag).empty());
+  // The importer goes on with the next request and its commit.
+  request("second");
+  const std::string next = announced(2);
+  ASSERT_FALSE(next.empty());
+  ASSERT_EQ(0, server_->event(control(20, next, 1)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, 3));
+  EXPECT_EQ(1u, sink_.ofType(YIX_REPLY_FAILED).size());
+  EXPECT_EQ(uint32_t{yixXactCommit}, storedStatus(next));
+  EXPECT_EQ(uint32_t{yixXactRequest}, storedStatus(tid));
+  EXPECT_TRUE(storedItems(tid, kTag).empty());
+}
+
 // In the Asynchronous mode the importer stores and commits each request as
 // it arrives and goes on with the next; a jettison the plug-in asks for at
 // once can reach it before it gets again. What it jettisons is the
@@ -204,18 +256,11 @@ struct EarlyJettison {
 
 void PrintTo(const EarlyJettison& c, std::ostream* out) { *out << c.name; }
 
-class EarlyJettisonTest : public ServerRolesTest,
-                          public ::testing::WithParamInterface<EarlyJettison> {
- protected:
-  void TearDown() override {
-    yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
-    ServerRolesTest::TearDown();
-  }
-};
+class EarlyJettisonTest : public JettisoningServerTest,
+                          public ::testing::WithParamInterface<EarlyJettison> {};
 
 TEST_P(EarlyJettisonTest, TakesTheTransactionsStoredRequestBeforeTheNextGet) {
   const EarlyJettison& c = GetParam();
-  yixExcept::instance().setConnector("YIXRLCONN", "", false, nullptr);
   std::mutex mutex;
   std::vector<std::string> tids;
   std::vector<std::string> announcedTids;

@@ -362,7 +362,7 @@ int yixImporter::commit(yixTriggerEvent& event, yixVelaComponent& server) {
   if (storage_->commit(hpyl_, &sync_) != YIX_DONE) {
     failedCommitUserData();
     reply(server, event, YIX_REPLY_FAILED);
-    return YIX_FAILED;
+    return afterFailedCommit();
   }
   committedUserData();
   replyDone(server, event, leaves ? yixfwk::kReplyCompletedWithCommit : 0);

@@ -349,6 +349,10 @@ int yixRecoverable::rollbackOr(int result) {
   return storage_->rollback(hpyl_, &sync_) == YIX_DONE ? result : YIX_ABORT;
 }
 
+int yixRecoverable::afterFailedCommit() {
+  return inTransaction_ ? YIX_FAILED : rollbackOr(YIX_FAILED);
+}
+
 void yixRecoverable::closeTheme(const char* label) {
   if (theme_ == 0) return;
   PYLHANDLE handle = theme_;

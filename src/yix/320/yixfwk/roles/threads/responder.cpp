@@ -311,11 +311,12 @@ int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
   // answered, else 0.
   stored.setStatus(stored.getStatus() == yixXactReqResp ? yixXactRequest : yixXactInit);
   const bool leaves = completes && leavesWithCommit(stored);
-  if ((!leaves && storage_->write(hpyl_, &stored, &sync_, flush) != YIX_DONE) ||
-      storage_->commit(hpyl_, &sync_) != YIX_DONE) {
+  if (!leaves) rc = storage_->write(hpyl_, &stored, &sync_, flush);
+  if (rc == YIX_DONE) rc = storage_->commit(hpyl_, &sync_);
+  if (rc != YIX_DONE) {
     failedCommitUserData();
     reply(client, event, YIX_REPLY_FAILED);
-    return YIX_FAILED;
+    return afterFailedCommit();
   }
   committedUserData();
   reply(client, event, YIX_REPLY_DONE);
