@@ -68,9 +68,7 @@ TEST(PwhashtoolProgram, WrongArgumentCountPrintsUsage) {
     ToolRun r = run(args);
     EXPECT_EQ(r.status, 1) << args;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("usage:  " PWHASHTOOL_PATH " plain-text-passwd\n", 0),
-              0u)
-        << r.err;
+    EXPECT_EQ(r.err.rfind("usage:  " PWHASHTOOL_PATH " plain-text-passwd\n", 0), 0u) << r.err;
   }
 }
 
@@ -89,8 +87,7 @@ TEST(PwhashtoolProgram, HelpAndAPasswordAfterTheMarker) {
   ToolRun option = run("-x");
   EXPECT_EQ(option.status, 1);
   EXPECT_EQ(option.out, "");
-  EXPECT_EQ(option.err.rfind(PWHASHTOOL_PATH ": unknown option '-x'\n", 0), 0u)
-      << option.err;
+  EXPECT_EQ(option.err.rfind(PWHASHTOOL_PATH ": unknown option '-x'\n", 0), 0u) << option.err;
   // A lone "-" is a password like any other.
   EXPECT_EQ(run("-").status, 0);
 }
