@@ -71,11 +71,10 @@ class TagText {
       digits[kDigits - ++n] = static_cast<char>('0' + number % 10);
       number /= 10;
     } while (number != 0);
-    if (kTagChars - length_ >= n) {
-      for (size_t i = kDigits - n; i < kDigits; ++i) text_[length_++] = digits[i];
-      return *this;
-    }
-    return append(std::string_view(digits + kDigits - n, n));
+    // The leading digits that fit, as a full tag keeps them.
+    const size_t fit = std::min(n, kTagChars - length_);
+    for (size_t i = kDigits - n; i < kDigits - n + fit; ++i) text_[length_++] = digits[i];
+    return *this;
   }
   const char* c_str() const { return text_; }
   size_t size() const { return length_; }

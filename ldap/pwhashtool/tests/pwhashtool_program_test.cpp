@@ -29,8 +29,8 @@ std::string readAll(const std::string& path) {
 // Runs the tool through the shell with the given (already quoted) arguments.
 ToolRun run(const std::string& args) {
   std::string base = ::testing::TempDir() + "pwhashtool_" + std::to_string(::getpid());
-  std::string command =
-      std::string(PWHASHTOOL_PATH) + " " + args + " >" + base + ".out 2>" + base + ".err";
+  std::string command = PWHASHTOOL_PATH " ";
+  command.append(args).append(" >").append(base).append(".out 2>").append(base).append(".err");
   int raw = std::system(command.c_str());
   ToolRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(base + ".out"), readAll(base + ".err")};
   std::remove((base + ".out").c_str());
@@ -68,9 +68,7 @@ TEST(PwhashtoolProgram, WrongArgumentCountPrintsUsage) {
     ToolRun r = run(args);
     EXPECT_EQ(r.status, 1) << args;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind(std::string("usage:  ") + PWHASHTOOL_PATH + " plain-text-passwd\n", 0),
-              0u)
-        << r.err;
+    EXPECT_EQ(r.err.rfind("usage:  " PWHASHTOOL_PATH " plain-text-passwd\n", 0), 0u) << r.err;
   }
 }
 
@@ -80,7 +78,7 @@ TEST(PwhashtoolProgram, HelpAndAPasswordAfterTheMarker) {
   for (const char* args : {"-h", "'-?'", "--help"}) {
     ToolRun r = run(args);
     EXPECT_EQ(r.status, 0) << args;
-    EXPECT_EQ(r.out.rfind(std::string("usage:  ") + PWHASHTOOL_PATH, 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("usage:  " PWHASHTOOL_PATH, 0), 0u) << r.out;
   }
   ToolRun marked = run("-- -h");
   EXPECT_EQ(marked.status, 0);
@@ -89,8 +87,7 @@ TEST(PwhashtoolProgram, HelpAndAPasswordAfterTheMarker) {
   ToolRun option = run("-x");
   EXPECT_EQ(option.status, 1);
   EXPECT_EQ(option.out, "");
-  EXPECT_EQ(option.err.rfind(std::string(PWHASHTOOL_PATH) + ": unknown option '-x'\n", 0), 0u)
-      << option.err;
+  EXPECT_EQ(option.err.rfind(PWHASHTOOL_PATH ": unknown option '-x'\n", 0), 0u) << option.err;
   // A lone "-" is a password like any other.
   EXPECT_EQ(run("-").status, 0);
 }

@@ -127,8 +127,8 @@ TEST(ThemeTags, ABranchThatNamesNoThemeIsRefused) {
 
 TEST(ThemeTags, ATagThatWouldPassTheFieldIsCut) {
   ThemeTable table;
-  const std::string longTag(131, '7');
-  PYLETETAG r = request(PYLCALLTYPE_CLOSEHANDLE, (longTag.substr(0, 129) + ".1").c_str(), 0);
+  const std::string longTag = std::string(129, '7').append(".1");
+  PYLETETAG r = request(PYLCALLTYPE_CLOSEHANDLE, longTag.c_str(), 0);
   table.SetTag(r);
   EXPECT_EQ(std::strlen(r.Tag), 132u);
 }

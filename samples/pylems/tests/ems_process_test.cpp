@@ -27,8 +27,8 @@ using namespace std::chrono_literals;
 class EmsProcess : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::string(TEST_FOLDER) + "/" +
-              testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder_ = TEST_FOLDER "/";
+    folder_ += testing::UnitTest::GetInstance()->current_test_info()->name();
     ASSERT_TRUE(sample_test::prepareSampleRun(SAMPLE_LDIF, folder_));
     peers_ = std::make_unique<vela_test::PeerProcesses>(folder_);
   }

@@ -54,7 +54,11 @@ inline constexpr const char* kDefinitions =
     "<action>#target = uflShout(id)</action></actions></Map>"
     "</MessageMaps></Namespace></VelaDirectory>";
 
-inline std::string tool(const char* name) { return std::string(ZEM_TOOLS_BIN) + "/" + name; }
+inline std::string tool(const char* name) {
+  std::string path = ZEM_TOOLS_BIN "/";
+  path += name;
+  return path;
+}
 
 // A folder named after the test, removed afterwards.
 class ToolTest : public ::testing::Test {

@@ -55,8 +55,10 @@ class ReceiverTestPlugIn : public RoutingTestPlugIn {
   }
   // Files are told apart by their transaction's TID and their number.
   static std::string key(const uint8_t* transactionTID, uint16_t fileNumber) {
-    return std::string(reinterpret_cast<const char*>(transactionTID), 24) + ":" +
-           std::to_string(fileNumber);
+    std::string text(reinterpret_cast<const char*>(transactionTID), 24);
+    text += ':';
+    text += std::to_string(fileNumber);
+    return text;
   }
   std::optional<FinalStatus> finalStatus(const std::string& file) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -9,8 +9,9 @@ namespace vobcbl {
 namespace {
 
 [[noreturn]] void trafo_failed(const char* routine) {
-  report_text("routine failed", kFatal, no_position,
-              MessageInfo::of_text(std::string("Trafo.") + routine));
+  std::string text = "Trafo.";
+  text += routine;
+  report_text("routine failed", kFatal, no_position, MessageInfo::of_text(text));
   leave_module(Module::Trafo);
 }
 

@@ -26,7 +26,11 @@ inline std::string readFile(const std::string& path) {
 }
 
 #ifdef VOB_TOOLS_BIN
-inline std::string toolPath(const char* name) { return std::string(VOB_TOOLS_BIN) + "/" + name; }
+inline std::string toolPath(const char* name) {
+  std::string path = VOB_TOOLS_BIN "/";
+  path += name;
+  return path;
+}
 #endif
 
 }  // namespace harness

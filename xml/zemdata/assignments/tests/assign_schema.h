@@ -34,7 +34,9 @@ class AssignSchema {
   }
 
   static std::string read(const char* file) {
-    std::ifstream in(std::string(VELA_TEST_DATA_DIR) + "/assignments/tests/data/" + file);
+    std::string path = VELA_TEST_DATA_DIR "/assignments/tests/data/";
+    path += file;
+    std::ifstream in(path);
     std::stringstream all;
     all << in.rdbuf();
     return all.str();

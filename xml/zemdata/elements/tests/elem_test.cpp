@@ -90,7 +90,7 @@ TEST(ZemDcXmlElem, NilIsExactlyTrue) {
                {" xsi:nil='true'", true}};
   for (const auto& c : cases) {
     ZemDcRef<ZemDcXmlDocStandalone> doc =
-        parseDoc(std::string("<r ") + kXsi + "><a" + c.attr + "/></r>");
+        parseDoc(std::string("<r ").append(kXsi).append("><a").append(c.attr).append("/></r>"));
     EXPECT_EQ(elemAt(doc, "r.a")->isNil(), c.nil) << c.attr;
   }
 }

@@ -27,11 +27,11 @@ struct Setting {
 class YixearExit : public ::testing::Test {
  protected:
   void SetUp() override {
-    const Setting settings[] = {{"PYLDIREXITS", "pyltestfixdir"},
-                                {"PYL_FIXTURE_DIRECTORY", std::string(VELA_TEST_DATA_DIR) +
-                                                              "/tests/data/yixear_fixture.txt"},
-                                {"NLS1_LOCALEDIR", "/usr/share/locale"},
-                                {"PYLNODENAME", "YIXNODE"}};
+    const Setting settings[] = {
+        {"PYLDIREXITS", "pyltestfixdir"},
+        {"PYL_FIXTURE_DIRECTORY", VELA_TEST_DATA_DIR "/tests/data/yixear_fixture.txt"},
+        {"NLS1_LOCALEDIR", "/usr/share/locale"},
+        {"PYLNODENAME", "YIXNODE"}};
     for (const Setting& s : settings) ::setenv(s.name, s.value.c_str(), 1);
     PYLAPPDEF definition{};
     definition.Signature = PYLAPPDEF_SIGNATURE;

@@ -59,7 +59,7 @@ TEST(PylxThemes, RouteLoadsFromAnyLowerBoundAndCutsLongTexts) {
   EXPECT_EQ(std::string(route.getTargetQueue()), std::string(132, 'q'));
   EXPECT_STREQ(route.getSourceOperation(), "f5");
   // A text cut at the field never splits a character.
-  com::Variant wide = vectorOf(routeElements(std::string(131, 'a') + "\xC3\xA9"));
+  com::Variant wide = vectorOf(routeElements(std::string(131, 'a').append("\xC3\xA9")));
   ASSERT_EQ(route.load(wide), S_OK);
   EXPECT_EQ(std::string(route.getTargetQueue()), std::string(131, 'a'));
 }

@@ -126,8 +126,10 @@ TEST_F(CallGate, ElementTypeChecks) {
 TEST_F(CallGate, KeepQueueNameSurvivesTheReset) {
   handle_ = test::newConnection();
   GateResult first = pass(handle_, 0);
-  std::strcpy(callRecordOf(first.context)->QueueName, "Q@QM@NET@MQSeries");
-  callRecordOf(first.context)->Actions = 5;
+  PYLCALLRECORD* const record = callRecordOf(first.context);
+  ASSERT_NE(record, nullptr);
+  std::strcpy(record->QueueName, "Q@QM@NET@MQSeries");
+  record->Actions = 5;
   pylErrorEndCall(*first.context);
   GateResult second = pass(handle_, PYLGATE_KEEP_QUEUE_NAME);
   EXPECT_STREQ(callRecordOf(second.context)->QueueName, "Q@QM@NET@MQSeries");

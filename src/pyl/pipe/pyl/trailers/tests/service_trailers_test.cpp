@@ -607,7 +607,8 @@ TEST_F(ServiceTrailerTest, InLineSettingLeavesEveryOtherTrailerToTheFullSetting)
   send_ = {};
   pylServiceFreeTrailer(handle_);
   setTarget(320);
-  PYLBUFFER buffer{0, 4, const_cast<char*>("KEEP")};
+  std::string keep = "KEEP";
+  PYLBUFFER buffer{0, static_cast<uint32_t>(keep.size()), keep.data()};
   EXPECT_TRUE(setKnownTrailer(handle_, send_, 3, 0, buffer));
   EXPECT_EQ(created(320), trailer(3, "KEEP"));
 }
