@@ -69,7 +69,7 @@ class KilledInASet : public TransferConnectors, public ::testing::WithParamInter
   // folder holds `point` bytes (or the request ended) and started again.
   void killedRun(int run, const std::string& victim, size_t point) {
     SCOPED_TRACE("run " + std::to_string(run) + ", " + victim + " killed at " +
-                 std::to_string(point) + " bytes");
+                 std::to_string(point) + " bytes, draws from " + std::to_string(drawsFrom_));
     for (const auto& entry : std::filesystem::directory_iterator(receivePath()))
       std::filesystem::remove(entry.path());
     std::vector<int> received, taken;
@@ -107,15 +107,16 @@ class KilledInASet : public TransferConnectors, public ::testing::WithParamInter
 
   std::vector<std::string> contents_;
   size_t total_ = 0;
+  // Victims and kill points differ from run to run; the trace names where
+  // the draws began, so a failing run can be drawn again.
+  const unsigned drawsFrom_ = static_cast<unsigned>(getpid());
+  std::mt19937 draws_{drawsFrom_};
 };
 
 TEST_P(KilledInASet, EveryFileArrivesOnceWholeAndIsAnsweredAsSent) {
-  const unsigned seed = static_cast<unsigned>(getpid());
-  std::mt19937 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
   for (int run = 0; run < kRuns && !HasFailure(); ++run) {
-    const std::string victim = random() % 2 == 0 ? "FTSend" : "FTReceive";
-    killedRun(run, victim, std::uniform_int_distribution<size_t>(0, total_ - 1)(random));
+    const std::string victim = draws_() % 2 == 0 ? "FTSend" : "FTReceive";
+    killedRun(run, victim, std::uniform_int_distribution<size_t>(0, total_ - 1)(draws_));
   }
 }
 
@@ -123,11 +124,8 @@ TEST_P(KilledInASet, EveryFileArrivesOnceWholeAndIsAnsweredAsSent) {
 // whole may not yet be stored as sent: its restart is answered as
 // complete, and the set goes on from the next file.
 TEST_P(KilledInASet, ASenderKilledAmongTheFirstFilesGoesOnWithTheNext) {
-  const unsigned seed = static_cast<unsigned>(getpid());
-  std::mt19937 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
   for (int run = 0; run < kEarlyRuns && !HasFailure(); ++run)
-    killedRun(run, "FTSend", std::uniform_int_distribution<size_t>(1, total_ / 40)(random));
+    killedRun(run, "FTSend", std::uniform_int_distribution<size_t>(1, total_ / 40)(draws_));
 }
 
 // The receiver killed in the set and its folder removed, or replaced by an
