@@ -705,22 +705,30 @@ TEST_P(OutboundCommits, ACommitThatCompletesLeavesATransactionWithUserDataToTheC
     bool done = true;
     const int committed = shell.commitCompleting(tid, yixFlush::Wait, &done);
     note("commit " + std::to_string(committed) + (done ? " completed" : " not completed"));
+    const auto getUserData = [&] {
+      char buffer[8] = {};
+      unsigned int length = sizeof buffer;
+      note("getUserData " + std::to_string(shell.getUserData(tid, &length, buffer, 27)));
+    };
+    getUserData();
+    std::memcpy(tid_, tid, sizeof tid_);
     note("complete " + std::to_string(shell.complete(tid)));
-    char buffer[8] = {};
-    unsigned int length = sizeof buffer;
-    note("getUserData " + std::to_string(shell.getUserData(tid, &length, buffer, 27)));
+    getUserData();
   };
   run(script, GetParam().mode, true, GetParam().workQueues);
-  ASSERT_TRUE(pollUntil([this] { return notes().size() == 6; })) << testing::PrintToString(notes());
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 7; })) << testing::PrintToString(notes());
+  std::vector<std::string> seen = notes();
   // The Asynchronous mode's dispatcher purges the completed transaction
-  // later, its data with it.
+  // later, its data with it: a look right after the complete may come
+  // before or after the purge.
   const bool synchronous = std::string(GetParam().mode) == "Synchronous";
+  if (!synchronous && seen.back() == "getUserData 0") seen.back() = "getUserData -1";
   const std::vector<std::string> expected = {
-      "createTID 0", "setUserData 0",
-      "send 0",      "commit 0 not completed",
-      "complete 0",  synchronous ? "getUserData -1" : "getUserData 0"};
-  EXPECT_EQ(notes(), expected);
+      "createTID 0",   "setUserData 0", "send 0",        "commit 0 not completed",
+      "getUserData 0", "complete 0",    "getUserData -1"};
+  EXPECT_EQ(seen, expected);
   EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
+  EXPECT_TRUE(pollUntil([this] { return !transactionStored(); }));
 }
 
 // The commit of a taken response writes the transaction's record again only
