@@ -10,10 +10,16 @@
 # starts at a multiple of its bytes from the record's start, the bytes
 # before it a Binary item SLACKn that keeps whatever the record holds
 # there; packed, zoned and text fields take no slack. With ignore nothing
-# changes. A synchronized field of the record inside a table (OCCURS) or
-# in a redefined group is refused by name: GnuCOBOL aligns those by other
-# rules. A redefinition's own format, which the record does not hold, is
-# left as it is. Says on standard output which slack it added.
+# changes. In a table of a fixed count GnuCOBOL 3.1 aligns the fields of
+# its first row so, and makes every row a multiple of the largest such
+# field met since the last group began (in the row, or in the group of it
+# that began last) by slack before the row's last elementary field; the
+# rows after the first keep that layout, aligned or not. A synchronized
+# field of the record after a table of a varying count or in a redefined
+# group is refused by name: GnuCOBOL aligns those by the offsets of the
+# rows or of the item redefined. A redefinition's own format, which the
+# record does not hold, is left as it is. Says on standard output which
+# slack it added.
 set -euo pipefail
 # shellcheck source=scripts/help.sh
 source "$(dirname "$0")/../scripts/help.sh"
@@ -45,19 +51,33 @@ awk -v record="$record" "$format_lines"'
     return sum
   }
   # A field of ALIGN met at the current point, before its bytes are added:
-  # slack before its item when it needs some.
-  function place(name, align,    pad) {
+  # slack before its item when it needs some. In a table the point is
+  # that of the first row.
+  function place(name, align, counted,    pad) {
     if (align <= 1) return
     # A redefined group the record names is refused where it is named.
     if (top != record) { synced[top] = 1; return }
-    if (table[depth] || intable[depth] || unknown) {
+    if (unknown || counted || varying[depth]) {
       print "elsewhere " name > "/dev/stderr"
       return
     }
+    if (align > recent) recent = align
     pad = (align - offset() % align) % align
     if (pad == 0) return
     slack[itemline] = pad; size[depth] += pad
     print "slack " name " " pad
+  }
+  # The end of a row of a table of ROWS rows: slack before its last
+  # elementary field that makes it a multiple of the largest alignment met
+  # since the last group began, as GnuCOBOL lays out the rows.
+  function end_row(rows,    pad) {
+    if (rows <= 1 || recent <= 1 || top != record || unknown || varying[depth] || lastline == 0) return
+    pad = (recent - size[depth] % recent) % recent
+    if (pad == 0) return
+    # Moved in a table of its own, the field would overlap its next row.
+    if (lastrow > depth) { print "overlap " lastname " " rowname[depth] > "/dev/stderr"; return }
+    slack[lastline] += pad; size[depth] += pad
+    print "row " lastname " " pad " " rowname[depth]
   }
   # Bytes of the current item, times its occurrences.
   function add(count) {
@@ -71,7 +91,13 @@ awk -v record="$record" "$format_lines"'
       bytes[attr(line, "name")] = format_width(line); align[attr(line, "name")] = alignment(line, description)
       return
     }
-    place(itemname, alignment(line, description)); add(format_width(line))
+    place(itemname, alignment(line, description), description ~ / DEPENDING ON /); add(format_width(line))
+    last_field(itemname)
+  }
+  # The last elementary field met, and the depth of the table row it lies in.
+  function last_field(name,    k) {
+    lastline = itemline; lastname = name; lastrow = 0
+    for (k = depth; k > 0 && !lastrow; k--) if (rows[k] > 1) lastrow = k
   }
   FNR == NR {
     if (waiting != "") {
@@ -81,18 +107,25 @@ awk -v record="$record" "$format_lines"'
     if (/<item /) {
       itemline = FNR; itemname = attr($0, "name")
       occurs[depth] = attr($0, "occurs") ~ /^[0-9]+$/ ? attr($0, "occurs") + 0 : 1
-      intable[depth] = occurs[depth] > 1
       named = attr($0, "definition")
       if (named != "" && top == record && named in synced) print "elsewhere " itemname > "/dev/stderr"
-      if (named != "") { place(itemname, align[named]); add(named in bytes ? bytes[named] : -1) }
+      if (named != "") {
+        place(itemname, align[named]); add(named in bytes ? bytes[named] : -1)
+        last_field(itemname)
+      }
     } else if (/<occurs /) {
       # A count an item holds: the bytes after the table vary.
       unknown = 1
     } else if (/<Group /) {
       if (depth == 0) { top = attr($0, "name"); unknown = 0 }
-      nested = depth > 0 && (table[depth] || intable[depth] || attr($0, "description") ~ / OCCURS /)
-      depth++; size[depth] = 0; table[depth] = nested
+      # GnuCOBOL keeps one largest alignment, started again by every group.
+      recent = 1
+      rows[depth + 1] = depth > 0 ? occurs[depth] : 1; rowname[depth + 1] = itemname
+      # Rows by a count an item holds: the <occurs> of the item follows.
+      varying[depth + 1] = depth > 0 && (varying[depth] || attr($0, "description") ~ / DEPENDING ON /)
+      depth++; size[depth] = 0; lastline = 0
     } else if (/<\/Group>/) {
+      end_row(rows[depth])
       depth--
       if (depth == 0) bytes[top] = unknown ? -1 : size[1]
       else add(size[depth + 1])
@@ -113,13 +146,21 @@ awk -v record="$record" "$format_lines"'
   { print > "/dev/fd/3" }
 ' "$formats" "$formats" 3>"$fitted" 2>"$formats.elsewhere" >"$formats.slack"
 
+if grep -q '^overlap ' "$formats.elsewhere"; then
+  echo "fit_synchronized.sh: GnuCOBOL ends each row of $(awk '$1 == "overlap" { printf "%s%s", (n++ ? ", " : ""), $3 }' "$formats.elsewhere") with slack before $(awk '$1 == "overlap" { printf "%s%s", (n++ ? ", " : ""), $2 }' "$formats.elsewhere"), which lies in a table of its own, so that the field overlaps the next row of that table, which no format holds: end the row with a field outside that table, declare the slack bytes as FILLER items and drop SYNCHRONIZED, or compile with -fsynchronized-clause=ignore" >&2
+  rm -f -- "$fitted" "$formats.elsewhere" "$formats.slack"
+  exit 1
+fi
 if [[ -s $formats.elsewhere ]]; then
-  echo "fit_synchronized.sh: synchronized fields at $(sed -n 's/^elsewhere //p' "$formats.elsewhere" | paste -sd ' ') lie in a table, after a table of a varying count or in a redefined group, where GnuCOBOL aligns them by rules the formats do not follow: declare their slack bytes as FILLER items and drop SYNCHRONIZED, or compile with -fsynchronized-clause=ignore" >&2
+  echo "fit_synchronized.sh: synchronized fields at $(sed -n 's/^elsewhere //p' "$formats.elsewhere" | paste -sd ' ') lie in a table of a varying count, after one or in a redefined group, where GnuCOBOL aligns them by rules the formats do not follow: declare their slack bytes as FILLER items and drop SYNCHRONIZED, or compile with -fsynchronized-clause=ignore" >&2
   rm -f -- "$fitted" "$formats.elsewhere" "$formats.slack"
   exit 1
 fi
 mv -- "$fitted" "$formats"
-if [[ -s $formats.slack ]]; then
-  echo "  slack bytes GnuCOBOL lays before synchronized fields: $(awk '{ printf "%s%d before %s", (NR > 1 ? ", " : ""), $3, $2 }' "$formats.slack")"
+if grep -q '^slack ' "$formats.slack"; then
+  echo "  slack bytes GnuCOBOL lays before synchronized fields: $(awk '$1 == "slack" { printf "%s%d before %s", (n++ ? ", " : ""), $3, $2 }' "$formats.slack")"
+fi
+if grep -q '^row ' "$formats.slack"; then
+  echo "  slack bytes GnuCOBOL lays at the end of table rows: $(awk '$1 == "row" { printf "%s%d before %s in each row of %s", (n++ ? ", " : ""), $3, $2, $4 }' "$formats.slack")"
 fi
 rm -f -- "$formats.elsewhere" "$formats.slack"

@@ -904,13 +904,52 @@ SHOWN
     printf '       01 Y-REC.\n          05 Y-A.\n             10 Y-A1 PIC X.\n             10 Y-A2 PIC S9(4) COMP SYNC.\n          05 Y-R REDEFINES Y-A PIC X(4).\n' \
       >"$work/redefined.cpy"
     printf 'abcd' >"$work/redefined.dat"
-    recipe_refuses redefined "synchronized fields at Y-A lie in a table, after a table of a varying count or in a redefined group" \
+    recipe_refuses redefined "synchronized fields at Y-A lie in a table of a varying count, after one or in a redefined group" \
       "$bin" "$work/redefined.cpy" "$work/redefined.dat" "$work/redefined"
     printf '       01 Y-REC.\n          05 Y-A PIC X(4).\n          05 Y-R REDEFINES Y-A.\n             10 Y-R1 PIC X.\n             10 Y-R2 PIC S9(4) COMP SYNC.\n' \
       >"$work/redefining.cpy"
     recipe redefining "$bin" "$work/redefining.cpy" "$work/redefined.dat" "$work/redefining"
     ((status == 0)) || { cat "$work/redefining.log" >&2; fail "a synchronized field of a redefinition gave $status"; }
     cmp "$work/redefining/back.dat" "$work/redefined.dat"
+    # Synchronized fields in table rows: the first row's fields aligned
+    # from the record's start, each row made a multiple of the largest
+    # alignment by slack before its last elementary field, as GnuCOBOL
+    # lays the rows out; the XML holds the values the program showed.
+    cobol_road synced_rows synced_rows.cpy 3 141
+    expect_in_log synced_rows "slack bytes GnuCOBOL lays before synchronized fields: 2 before R-P-WORD, 2 before R-N-LONG, 2 before R-R-WORD, 1 before R-HALVES, 2 before R-I-FLOAT"
+    expect_in_log synced_rows "slack bytes GnuCOBOL lays at the end of table rows: 3 before R-P-NOTE in each row of R-PAIR, 1 before R-T-HALF in each row of R-TAIL, 2 before R-N-NOTE in each row of R-NEST, 1 before R-I-FLOAT in each row of R-O-INNER, 2 before R-O-END in each row of R-OUTER"
+    program=synced_rows cobol_road unsynced_rows synced_rows.cpy 3 101 -fsynchronized-clause=ignore -- --synchronized-clause ignore
+    for name in synced_rows unsynced_rows; do
+      python3 - "$work/$name.shown" "$work/$name/xml.xml" <<'SHOWN' || fail "the XML of $name does not hold what the program showed"
+import re, sys
+from decimal import Decimal
+xml = open(sys.argv[2]).read()
+def found(field):
+    return [Decimal(v) for v in re.findall(rf"&lt;{field}&gt;([^&]*)&lt;", xml)]
+want = {f: [] for f in ["R-P-WORD", "R-T-HALF", "R-N-LONG", "R-R-WORD", "R-HALVES", "R-I-FLOAT"]}
+for line in open(sys.argv[1]):
+    shown = [Decimal(w) for w in line.split()]
+    want["R-P-WORD"] += shown[0:3]
+    want["R-T-HALF"] += shown[3:9:3]
+    want["R-N-LONG"] += shown[4:9:3]
+    want["R-R-WORD"] += shown[5:9:3]
+    want["R-HALVES"] += shown[9:12]
+    # Each float is the record's number (the first word less 1, by 1000)
+    # plus 10 a row of the outer table and 1 a row of the inner one.
+    start = (shown[0] - 1) / 1000
+    want["R-I-FLOAT"] += [start + 10 * i + j for i in (1, 2) for j in (1, 2)]
+got = {f: found(f) for f in want}
+slack = set(re.findall(r"&lt;SLACK[0-9]+&gt;([^&]*)&lt;", xml))
+sys.exit(0 if got == want and slack <= {"2E" * n for n in range(1, 8)} else f"shown {want}, in the XML {got}, slack {slack}")
+SHOWN
+    done
+    # A row whose slack GnuCOBOL puts before a field of a table of its own
+    # moves that field over the next row of that table: refused, named.
+    printf '       01 Y-REC.\n          05 Y-OUTER OCCURS 2 TIMES.\n             10 Y-MARK PIC X.\n             10 Y-INNER OCCURS 2 TIMES.\n                15 Y-I PIC X.\n                15 Y-F COMP-1 SYNC.\n' \
+      >"$work/overlapping.cpy"
+    head -c 40 /dev/zero >"$work/overlapping.dat"
+    recipe_refuses overlapping "GnuCOBOL ends each row of Y-OUTER with slack before Y-F, which lies in a table of its own" \
+      "$bin" "$work/overlapping.cpy" "$work/overlapping.dat" "$work/overlapping"
     recipe bad_clause --synchronized-clause left "$bin" "$records/synced.cpy" "$work/synced.dat" "$work/bad_clause"
     ((status == 2)) || fail "a synchronized clause that is none gave $status"
     expect_in_log bad_clause "the synchronized clause is ok or ignore, not left"
