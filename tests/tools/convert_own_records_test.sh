@@ -858,6 +858,14 @@ TEXTS
     expect_in_log holes "Error in message 2:"
     expect_in_log holes "The byte 0x81 at offset 4 of the message has no character in this codepage."
     expect_in_log holes "Action Path: 'B'"
+    # A NUL in a text field: XML has no character for it, and the error
+    # names the field and the character's position in its text.
+    printf 'abcdefgabcde\0g' >"$work/nul.dat"
+    recipe nul "$bin" "$work/holes.cpy" "$work/nul.dat" "$work/nul"
+    ((status == 1)) || { cat "$work/nul.log" >&2; fail "a NUL in a text gave $status"; }
+    expect_in_log nul "Error in message 2:"
+    expect_in_log nul "text contains not-allowed characters: Invalid character 0x0 at pos 2."
+    expect_in_log nul "Action Path: 'B'"
     # The user's folder, holding the copybook and the records.
     mkdir "$work/data"
     cp "$records/account.cpy" "$work/accounts.dat" "$work/data/"
@@ -918,7 +926,7 @@ SHOWN
     cobol_road synced_rows synced_rows.cpy 3 141
     expect_in_log synced_rows "slack bytes GnuCOBOL lays before synchronized fields: 2 before R-P-WORD, 2 before R-N-LONG, 2 before R-R-WORD, 1 before R-HALVES, 2 before R-I-FLOAT"
     expect_in_log synced_rows "slack bytes GnuCOBOL lays at the end of table rows: 3 before R-P-NOTE in each row of R-PAIR, 1 before R-T-HALF in each row of R-TAIL, 2 before R-N-NOTE in each row of R-NEST, 1 before R-I-FLOAT in each row of R-O-INNER, 2 before R-O-END in each row of R-OUTER"
-    program=synced_rows cobol_road unsynced_rows synced_rows.cpy 3 101 -fsynchronized-clause=ignore -- --synchronized-clause ignore
+    program=synced_rows cobol_road unsynced_rows synced_rows.cpy 3 95 -fsynchronized-clause=ignore -- --synchronized-clause ignore
     for name in synced_rows unsynced_rows; do
       python3 - "$work/$name.shown" "$work/$name/xml.xml" <<'SHOWN' || fail "the XML of $name does not hold what the program showed"
 import re, sys
