@@ -864,8 +864,7 @@ TEXTS
     recipe nul "$bin" "$work/holes.cpy" "$work/nul.dat" "$work/nul"
     ((status == 1)) || { cat "$work/nul.log" >&2; fail "a NUL in a text gave $status"; }
     expect_in_log nul "Error in message 2:"
-    expect_in_log nul "text contains not-allowed characters: Invalid character 0x0 at pos 2."
-    expect_in_log nul "Action Path: 'B'"
+    expect_in_log nul "text contains not-allowed characters: Invalid character 0x0 at pos 2..  Target field: B . Source field: B ."
     # The user's folder, holding the copybook and the records.
     mkdir "$work/data"
     cp "$records/account.cpy" "$work/accounts.dat" "$work/data/"
