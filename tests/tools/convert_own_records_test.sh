@@ -176,6 +176,24 @@ cobol_road() {
   cmp "$work/$name/back.dat" "$work/$name.dat"
 }
 
+# The integers a program of cobol_road DISPLAYed, a line a record and the
+# FIELDs in their order, are those the XML of NAME holds, and its slack
+# items hold the program's dots:
+#   shown_integers NAME FIELD...
+shown_integers() {
+  python3 - "$work/$1.shown" "$work/$1/xml.xml" "${@:2}" <<'PY' || fail "the XML of $1 does not hold what the program showed"
+import re, sys
+from decimal import Decimal
+fields = sys.argv[3:]
+xml = open(sys.argv[2]).read()
+found = {f: [Decimal(v) for v in re.findall(rf"&lt;{f}&gt;([^&]*)&lt;", xml)] for f in fields}
+shown = [[Decimal(w) for w in line.split()] for line in open(sys.argv[1])]
+want = {f: [row[i] for row in shown] for i, f in enumerate(fields)}
+slack = set(re.findall(r"&lt;SLACK[0-9]+&gt;([^&]*)&lt;", xml))
+sys.exit(0 if found == want and slack <= {"2E" * n for n in range(1, 8)} else f"shown {want}, in the XML {found}, slack {slack}")
+PY
+}
+
 # The values a program of cobol_road DISPLAYed, a line a record and a
 # field a word, are those the XML holds, compared as decimal numbers
 # (DISPLAY shows +0099, -.0099, 9999- or 0.0099 where the XML holds 99,
@@ -893,26 +911,27 @@ TEXTS
     program=synced cobol_road unsynced synced.cpy 3 44 -fsynchronized-clause=ignore -- --synchronized-clause ignore
     ! grep -q "slack bytes" "$work/unsynced.log" || fail "slack bytes were added under -fsynchronized-clause=ignore"
     for name in synced unsynced; do
-      python3 - "$work/$name.shown" "$work/$name/xml.xml" <<'SHOWN' || fail "the XML of $name does not hold what the program showed"
-import re, sys
-from decimal import Decimal
-fields = ["Y-PACKED", "Y-HALF", "Y-WORD", "Y-LONG", "Y-BYTE", "Y-U4"]
-xml = open(sys.argv[2]).read()
-found = {f: [Decimal(v) for v in re.findall(rf"&lt;{f}&gt;([^&]*)&lt;", xml)] for f in fields}
-shown = [[Decimal(w) for w in line.split()] for line in open(sys.argv[1])]
-want = {f: [row[i] for row in shown] for i, f in enumerate(fields)}
-slack = set(re.findall(r"&lt;SLACK[0-9]+&gt;([^&]*)&lt;", xml))
-sys.exit(0 if found == want and slack <= {"2E" * n for n in range(1, 8)} else f"shown {want}, in the XML {found}, slack {slack}")
-SHOWN
+      shown_integers "$name" Y-PACKED Y-HALF Y-WORD Y-LONG Y-BYTE Y-U4
     done
-    # A synchronized field of a redefined group is refused, named where the
-    # record holds it; one of a redefinition, which the record does not
-    # hold, leaves the record as it is.
+    # Synchronized fields of redefined groups, aligned where the record
+    # holds them; the bytes vobfcbl added after one for its longer
+    # redefinition go, as the slack fills them.
+    cobol_road synced_redefined synced_redefined.cpy 3 25
+    expect_in_log synced_redefined "slack bytes GnuCOBOL lays before synchronized fields: 2 before D-P-WORD, 5 before D-S-LONG"
+    expect_in_log synced_redefined "bytes vobfcbl added after redefined groups, less the slack GnuCOBOL lays in them: FILLER1 0 instead of 2"
+    shown_integers synced_redefined D-P-WORD D-P-HALF D-S-LONG
+    # The smallest: a group of a text and a synchronized field, redefined
+    # by a text as long as GnuCOBOL lays the group out.
     printf '       01 Y-REC.\n          05 Y-A.\n             10 Y-A1 PIC X.\n             10 Y-A2 PIC S9(4) COMP SYNC.\n          05 Y-R REDEFINES Y-A PIC X(4).\n' \
       >"$work/redefined.cpy"
     printf 'abcd' >"$work/redefined.dat"
-    recipe_refuses redefined "synchronized fields at Y-A lie in a table of a varying count, after one or in a redefined group" \
-      "$bin" "$work/redefined.cpy" "$work/redefined.dat" "$work/redefined"
+    recipe redefined "$bin" "$work/redefined.cpy" "$work/redefined.dat" "$work/redefined"
+    ((status == 0)) || { cat "$work/redefined.log" >&2; fail "a synchronized field of a redefined group gave $status"; }
+    expect_in_log redefined "slack bytes GnuCOBOL lays before synchronized fields: 1 before Y-A2"
+    expect_in_log redefined "FILLER1 0 instead of 1"
+    cmp "$work/redefined/back.dat" "$work/redefined.dat"
+    # A synchronized field of a redefinition, which the record does not
+    # hold, leaves the record as it is.
     printf '       01 Y-REC.\n          05 Y-A PIC X(4).\n          05 Y-R REDEFINES Y-A.\n             10 Y-R1 PIC X.\n             10 Y-R2 PIC S9(4) COMP SYNC.\n' \
       >"$work/redefining.cpy"
     recipe redefining "$bin" "$work/redefining.cpy" "$work/redefined.dat" "$work/redefining"
