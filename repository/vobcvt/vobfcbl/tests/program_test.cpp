@@ -343,8 +343,9 @@ TEST_F(ProgramTest, TextsThatAreNotUtf8AreRefusedAtTheirItem) {
       continue;
     }
     EXPECT_EQ(r.exitCode, 1) << c.item;
-    EXPECT_THAT(r.err, HasSubstr("\tError: Cannot convert with vobToUnicode(): the text holds bytes "
-                                 "that are not UTF-8"))
+    EXPECT_THAT(r.err,
+                HasSubstr("\tError: Cannot convert with vobToUnicode(): the text holds bytes "
+                          "that are not UTF-8"))
         << c.item;
     EXPECT_THAT(r.err, HasSubstr("\"a.cpy\":   3")) << c.item;
     EXPECT_FALSE(exists("a.mdr")) << c.item;
