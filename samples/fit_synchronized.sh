@@ -13,8 +13,10 @@
 # changes. In a table of a fixed count GnuCOBOL 3.1 aligns the fields of
 # its first row so, and makes every row a multiple of the largest such
 # field met since the last group began (in the row, or in the group of it
-# that began last) by slack before the row's last elementary field; the
-# rows after the first keep that layout, aligned or not. A redefined
+# that began last; a group that redefines an item begins too) by slack
+# before the row's last elementary field; the rows after the first keep
+# that layout, aligned or not. A row whose item a group of synchronized
+# fields redefines is refused by name. A redefined
 # group (a format of its own the record names) is laid out where the
 # record holds it, and the bytes vobfcbl added after it for a longer
 # redefinition shrink by its slack, or go. A synchronized field of the
@@ -97,16 +99,42 @@ awk -v record="$record" "$format_lines"'
   function keep(step) {
     if (top != record && !replaying) steps[top, ++stepcount[top]] = step
   }
-  function on_item(line, name, count, named) {
+  function on_item(line, name, count, named,    redefiners) {
     keep("I\t" line "\t" name "\t" count "\t" named)
     itemline = line; itemname = name; occurs[depth] = count
     # The bytes vobfcbl added after a redefined group that slack made longer.
     if (grown > 0 && name ~ /^FILLER[0-9]*$/) { fillerline = line; fillercut = grown }
     grown = 0
     if (named == "") return
-    if (top == record && named in synced && named in stepcount) { replay(named); return }
-    place(name, align[named]); add(named in bytes ? bytes[named] : -1)
-    last_field(name)
+    # GnuCOBOL lays out a group format as a group, which starts its
+    # largest alignment again, and then each group that redefines the
+    # item; one of those that holds a synchronized field is refused where
+    # the record holds it in a table, whose rows end by that alignment.
+    redefiners = redefining_groups(named)
+    if (redefiners == 2 && top == record && in_rows()) print "redefinition " name > "/dev/stderr"
+    if (named in stepcount) recent = 1
+    if (named in stepcount && top == record && named in synced) replay(named)
+    else {
+      place(name, align[named]); add(named in bytes ? bytes[named] : -1)
+      last_field(name)
+    }
+    if (redefiners) recent = 1
+  }
+  # Whether a table row is open.
+  function in_rows(    k) {
+    for (k = depth; k > 0; k--) if (rows[k] > 1) return 1
+    return 0
+  }
+  # The groups that redefine the item of format NAME (named NAME less its
+  # item, then the redefining item, "_REDEFINES_" and that item): 0 none,
+  # 1 some, 2 one that holds a synchronized field.
+  function redefining_groups(name,    item, prefix, other, found) {
+    if (!match(name, /_[^_]+$/)) return 0
+    item = substr(name, RSTART + 1); prefix = substr(name, 1, RSTART)
+    for (other in stepcount)
+      if (index(other, prefix) == 1 && substr(other, length(other) - length(item) - 10) == "_REDEFINES_" item)
+        found = other in synced ? 2 : found > 1 ? found : 1
+    return found + 0
   }
   function on_group(line, counted) {
     keep("G\t" line "\t" counted)
@@ -206,6 +234,11 @@ awk -v record="$record" "$format_lines"'
   { print > "/dev/fd/3" }
 ' "$formats" "$formats" 3>"$fitted" 2>"$formats.elsewhere" >"$formats.slack"
 
+if grep -q '^redefinition ' "$formats.elsewhere"; then
+  echo "fit_synchronized.sh: the groups $(awk '$1 == "redefinition" { printf "%s%s", (n++ ? " " : ""), $2 }' "$formats.elsewhere") of table rows are redefined by groups that hold synchronized fields, whose alignment GnuCOBOL carries to the end of the row, which the formats do not follow: declare their slack bytes as FILLER items and drop SYNCHRONIZED, or compile with -fsynchronized-clause=ignore" >&2
+  rm -f -- "$fitted" "$formats.elsewhere" "$formats.slack"
+  exit 1
+fi
 if grep -q '^overlap ' "$formats.elsewhere"; then
   echo "fit_synchronized.sh: GnuCOBOL ends each row of $(awk '$1 == "overlap" { printf "%s%s", (n++ ? ", " : ""), $3 }' "$formats.elsewhere") with slack before $(awk '$1 == "overlap" { printf "%s%s", (n++ ? ", " : ""), $2 }' "$formats.elsewhere"), which lies in a table of its own, so that the field overlaps the next row of that table, which no format holds: end the row with a field outside that table, declare the slack bytes as FILLER items and drop SYNCHRONIZED, or compile with -fsynchronized-clause=ignore" >&2
   rm -f -- "$fitted" "$formats.elsewhere" "$formats.slack"

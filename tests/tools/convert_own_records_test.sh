@@ -939,12 +939,13 @@ TEXTS
     cmp "$work/redefining/back.dat" "$work/redefined.dat"
     # Synchronized fields in table rows: the first row's fields aligned
     # from the record's start, each row made a multiple of the largest
-    # alignment by slack before its last elementary field, as GnuCOBOL
-    # lays the rows out; the XML holds the values the program showed.
-    cobol_road synced_rows synced_rows.cpy 3 141
-    expect_in_log synced_rows "slack bytes GnuCOBOL lays before synchronized fields: 2 before R-P-WORD, 2 before R-N-LONG, 2 before R-R-WORD, 1 before R-HALVES, 2 before R-I-FLOAT"
+    # alignment met since a group last began (a redefining group starts it
+    # again) by slack before its last elementary field, as GnuCOBOL lays
+    # the rows out; the XML holds the values the program showed.
+    cobol_road synced_rows synced_rows.cpy 3 163
+    expect_in_log synced_rows "slack bytes GnuCOBOL lays before synchronized fields: 2 before R-P-WORD, 2 before R-N-LONG, 2 before R-R-WORD, 1 before R-HALVES, 2 before R-I-FLOAT, 3 before R-A-WORD"
     expect_in_log synced_rows "slack bytes GnuCOBOL lays at the end of table rows: 3 before R-P-NOTE in each row of R-PAIR, 1 before R-T-HALF in each row of R-TAIL, 2 before R-N-NOTE in each row of R-NEST, 1 before R-I-FLOAT in each row of R-O-INNER, 2 before R-O-END in each row of R-OUTER"
-    program=synced_rows cobol_road unsynced_rows synced_rows.cpy 3 95 -fsynchronized-clause=ignore -- --synchronized-clause ignore
+    program=synced_rows cobol_road unsynced_rows synced_rows.cpy 3 111 -fsynchronized-clause=ignore -- --synchronized-clause ignore
     for name in synced_rows unsynced_rows; do
       python3 - "$work/$name.shown" "$work/$name/xml.xml" <<'SHOWN' || fail "the XML of $name does not hold what the program showed"
 import re, sys
@@ -952,14 +953,15 @@ from decimal import Decimal
 xml = open(sys.argv[2]).read()
 def found(field):
     return [Decimal(v) for v in re.findall(rf"&lt;{field}&gt;([^&]*)&lt;", xml)]
-want = {f: [] for f in ["R-P-WORD", "R-T-HALF", "R-N-LONG", "R-R-WORD", "R-HALVES", "R-I-FLOAT"]}
+want = {f: [] for f in ["R-P-WORD", "R-T-HALF", "R-N-LONG", "R-R-WORD", "R-A-WORD", "R-HALVES", "R-I-FLOAT"]}
 for line in open(sys.argv[1]):
     shown = [Decimal(w) for w in line.split()]
     want["R-P-WORD"] += shown[0:3]
-    want["R-T-HALF"] += shown[3:9:3]
-    want["R-N-LONG"] += shown[4:9:3]
-    want["R-R-WORD"] += shown[5:9:3]
-    want["R-HALVES"] += shown[9:12]
+    want["R-T-HALF"] += shown[3:11:4]
+    want["R-N-LONG"] += shown[4:11:4]
+    want["R-R-WORD"] += shown[5:11:4]
+    want["R-A-WORD"] += shown[6:11:4]
+    want["R-HALVES"] += shown[11:14]
     # Each float is the record's number (the first word less 1, by 1000)
     # plus 10 a row of the outer table and 1 a row of the inner one.
     start = (shown[0] - 1) / 1000
@@ -976,6 +978,12 @@ SHOWN
     head -c 40 /dev/zero >"$work/overlapping.dat"
     recipe_refuses overlapping "GnuCOBOL ends each row of Y-OUTER with slack before Y-F, which lies in a table of its own" \
       "$bin" "$work/overlapping.cpy" "$work/overlapping.dat" "$work/overlapping"
+    # A row whose item a group of synchronized fields redefines ends by
+    # that group's alignment in GnuCOBOL's layout: refused, named.
+    printf '       01 Y-REC.\n          05 Y-ROW OCCURS 2 TIMES.\n             10 Y-C PIC S9(9) COMP SYNC.\n             10 Y-G PIC X(4).\n             10 Y-H REDEFINES Y-G.\n                15 Y-E PIC X(2).\n                15 Y-F PIC S9(4) COMP SYNC.\n' \
+      >"$work/redefining_row.cpy"
+    recipe_refuses redefining_row "the groups Y-G of table rows are redefined by groups that hold synchronized fields" \
+      "$bin" "$work/redefining_row.cpy" "$work/overlapping.dat" "$work/redefining_row"
     recipe bad_clause --synchronized-clause left "$bin" "$records/synced.cpy" "$work/synced.dat" "$work/bad_clause"
     ((status == 2)) || fail "a synchronized clause that is none gave $status"
     expect_in_log bad_clause "the synchronized clause is ok or ignore, not left"

@@ -1,7 +1,8 @@
       * Synchronized fields in table rows: a row that ends after the
       * field, one whose last field lies in a group of its own, one where
       * a later group starts GnuCOBOL's largest alignment again, a table
-      * of synchronized fields and a table in a table.
+      * of synchronized fields, a table in a table and a row whose item
+      * a group redefines.
        01 SYNCED-ROWS.
           05 R-TAG          PIC X.
           05 R-PAIR OCCURS 3 TIMES.
@@ -28,4 +29,12 @@
                 15 R-I-MARK PIC X.
                 15 R-I-FLOAT COMP-1 SYNC.
              10 R-O-END     PIC X.
+          05 R-ALT OCCURS 2 TIMES.
+             10 R-A-MARK    PIC X.
+             10 R-A-WORD    PIC S9(9) COMP SYNC.
+             10 R-A-CODE    PIC X(2).
+             10 R-A-PARTS REDEFINES R-A-CODE.
+                15 R-A-HIGH PIC X.
+                15 R-A-LOW  PIC X.
+             10 R-A-LAST    PIC X.
           05 R-END          PIC X.

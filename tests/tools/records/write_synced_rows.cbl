@@ -43,6 +43,9 @@
                MOVE "r" TO R-R-MARK(I) MOVE "q" TO R-R-NOTE(I)
                MOVE "nnn" TO R-N-NOTE(I) MOVE "o" TO R-O-MARK(I)
                MOVE "x" TO R-O-END(I)
+               MOVE "a" TO R-A-MARK(I) MOVE "cc" TO R-A-CODE(I)
+               MOVE "z" TO R-A-LAST(I)
+               COMPUTE R-A-WORD(I) = W-N * 100 - I
                COMPUTE R-T-HALF(I) = W-N / 100 + I
                COMPUTE R-N-LONG(I) = W-N * 1000000 - I
                COMPUTE R-R-WORD(I) = FUNCTION ABS(W-N) * 10 + I
@@ -51,7 +54,7 @@
                    COMPUTE R-I-FLOAT(I, J) = W-N + I * 10 + J
                END-PERFORM
                DISPLAY R-T-HALF(I) " " R-N-LONG(I) " " R-R-WORD(I) " "
-                   WITH NO ADVANCING
+                   R-A-WORD(I) " " WITH NO ADVANCING
            END-PERFORM.
            DISPLAY R-HALVES(1) " " R-HALVES(2) " " R-HALVES(3).
            WRITE SYNCED-ROWS.
