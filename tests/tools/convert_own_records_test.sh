@@ -94,17 +94,22 @@
 # varying: records of varying length (tables whose count an item holds)
 #   as a GnuCOBOL program writes them to a sequential file, each after its
 #   header, read with --varying and written back with their headers; a
-#   broken header is refused, the byte named; rows of synchronized
-#   binaries (GnuCOBOL's slack bytes) are refused, the fields named, and
-#   come back without slack (-fsynchronized-clause=ignore); line
+#   broken header is refused, the byte named; rows of a varying count of
+#   synchronized binaries (GnuCOBOL's slack bytes) are refused, the fields
+#   named, and come back without slack (-fsynchronized-clause=ignore); line
 #   sequential files
 #   GnuCOBOL writes (trailing blanks dropped), of fixed records and of
 #   records of a varying count, read with --lines.
 # synced: synchronized fields of every binary kind after fields of odd
 #   lengths, with GnuCOBOL's slack bytes (its default) and without them
 #   (-fsynchronized-clause=ignore, named to the recipe): byte for byte, the
-#   slack kept and the XML holding the values; a synchronized field of a
-#   redefined group refused, named, one of a redefinition left alone.
+#   slack kept and the XML holding the values; so do rows of tables
+#   holding synchronized fields (slack in each row, and at its end, as
+#   GnuCOBOL lays the rows out) and redefined groups holding them (the
+#   bytes vobfcbl added for a longer redefinition taken by the slack); a
+#   row whose end slack would move a field of an inner table, or whose
+#   item a group of synchronized fields redefines, is refused, named; one
+#   of a redefinition is left alone.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), a sign half-byte D in an unsigned
@@ -112,7 +117,8 @@
 #   B and E of other compilers in a signed packed field (read as their
 #   values, the record that came back with C or D named), a byte
 #   windows-1252 leaves undefined
-#   (the field, the byte and its offset named), and a folder the script did not make (the user's files
+#   (the field, the byte and its offset named), a NUL in a text (the
+#   field and its position in the text named), and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
