@@ -16,14 +16,14 @@
 # that began last; a group that redefines an item begins too) by slack
 # before the row's last elementary field; the rows after the first keep
 # that layout, aligned or not. A row whose item a group of synchronized
-# fields redefines is refused by name. A redefined
-# group (a format of its own the record names) is laid out where the
-# record holds it, and the bytes vobfcbl added after it for a longer
-# redefinition shrink by its slack, or go. A synchronized field of the
-# record in a table of a varying count or after one is refused by name:
-# GnuCOBOL aligns those by the offsets of the rows. A redefinition's own
-# format, which the record does not hold, is left as it is. Says on
-# standard output which slack it added.
+# fields redefines is refused by name. A redefined group (a format of its
+# own the record names) is laid out where the record holds it, and the
+# bytes vobfcbl added after it for a longer redefinition shrink by its
+# slack, or go. A synchronized field of the record in a table of a varying
+# count or after one is refused by name: GnuCOBOL aligns those by the
+# offsets of the rows. A redefinition's own format, which the record does
+# not hold, is left as it is. Says on standard output which slack it
+# added.
 set -euo pipefail
 # shellcheck source=scripts/help.sh
 source "$(dirname "$0")/../scripts/help.sh"
