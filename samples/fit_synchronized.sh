@@ -10,10 +10,20 @@
 # starts at a multiple of its bytes from the record's start, the bytes
 # before it a Binary item SLACKn that keeps whatever the record holds
 # there; packed, zoned and text fields take no slack. With ignore nothing
-# changes. A synchronized field of the record inside a table (OCCURS) or
-# in a redefined group is refused by name: GnuCOBOL aligns those by other
-# rules. A redefinition's own format, which the record does not hold, is
-# left as it is. Says on standard output which slack it added.
+# changes. In a table of a fixed count GnuCOBOL 3.1 aligns the fields of
+# its first row so, and makes every row a multiple of the largest such
+# field met since the last group began (in the row, or in the group of it
+# that began last; a group that redefines an item begins too) by slack
+# before the row's last elementary field; the rows after the first keep
+# that layout, aligned or not. A row whose item a group of synchronized
+# fields redefines is refused by name. A redefined group (a format of its
+# own the record names) is laid out where the record holds it, and the
+# bytes vobfcbl added after it for a longer redefinition shrink by its
+# slack, or go. A synchronized field of the record in a table of a varying
+# count or after one is refused by name: GnuCOBOL aligns those by the
+# offsets of the rows. A redefinition's own format, which the record does
+# not hold, is left as it is. Says on standard output which slack it
+# added.
 set -euo pipefail
 # shellcheck source=scripts/help.sh
 source "$(dirname "$0")/../scripts/help.sh"
@@ -29,8 +39,8 @@ formats=$1 record=$2 clause=$3
 # Pass 1 walks the formats with a stack of open groups (each its bytes so
 # far) and notes, by the line of its item, the slack each synchronized
 # field of the record needs; pass 2 writes a slack item before those lines.
-# Every format a record item names comes before the record, so its bytes
-# are known when it is met.
+# Every format a record item names comes before the record, so its bytes,
+# and the steps of a group's walk, are known when it is met.
 fitted=$formats.synced
 format_lines=$(<"$(dirname "$0")/format_lines.awk")
 awk -v record="$record" "$format_lines"'
@@ -45,24 +55,139 @@ awk -v record="$record" "$format_lines"'
     return sum
   }
   # A field of ALIGN met at the current point, before its bytes are added:
-  # slack before its item when it needs some.
-  function place(name, align,    pad) {
+  # slack before its item when it needs some. In a table the point is
+  # that of the first row.
+  function place(name, align, counted,    pad) {
     if (align <= 1) return
     # A redefined group the record names is refused where it is named.
     if (top != record) { synced[top] = 1; return }
-    if (table[depth] || intable[depth] || unknown) {
+    if (unknown || counted || varying[depth]) {
       print "elsewhere " name > "/dev/stderr"
       return
     }
+    if (align > recent) recent = align
     pad = (align - offset() % align) % align
     if (pad == 0) return
     slack[itemline] = pad; size[depth] += pad
     print "slack " name " " pad
   }
+  # The end of a row of a table of ROWS rows: slack before its last
+  # elementary field that makes it a multiple of the largest alignment met
+  # since the last group began, as GnuCOBOL lays out the rows.
+  function end_row(count,    pad) {
+    if (count <= 1 || recent <= 1 || top != record || unknown || varying[depth] || lastline == 0) return
+    pad = (recent - size[depth] % recent) % recent
+    if (pad == 0) return
+    # Moved in a table of its own, the field would overlap its next row.
+    if (lastrow > depth) { print "overlap " lastname " " rowname[depth] > "/dev/stderr"; return }
+    slack[lastline] += pad; size[depth] += pad
+    print "row " lastname " " pad " " rowname[depth]
+  }
   # Bytes of the current item, times its occurrences.
   function add(count) {
     if (count < 0) unknown = 1
     else size[depth] += count * occurs[depth]
+  }
+  # The last elementary field met, and the depth of the table row it lies in.
+  function last_field(name,    k) {
+    lastline = itemline; lastname = name; lastrow = 0
+    for (k = depth; k > 0 && !lastrow; k--) if (rows[k] > 1) lastrow = k
+  }
+  # The walk over a format, step by step. Inside a group format other
+  # than the record (a redefined group) each step is kept too, so that the
+  # record lays the group out again where it holds it (replay).
+  function keep(step) {
+    if (top != record && !replaying) steps[top, ++stepcount[top]] = step
+  }
+  function on_item(line, name, count, named,    redefiners) {
+    keep("I\t" line "\t" name "\t" count "\t" named)
+    itemline = line; itemname = name; occurs[depth] = count
+    # The bytes vobfcbl added after a redefined group that slack made longer.
+    if (grown > 0 && name ~ /^FILLER[0-9]*$/) { fillerline = line; fillercut = grown }
+    grown = 0
+    if (named == "") return
+    # GnuCOBOL lays out a group format as a group, which starts its
+    # largest alignment again, and then each group that redefines the
+    # item; one of those that holds a synchronized field is refused where
+    # the record holds it in a table, whose rows end by that alignment.
+    redefiners = redefining_groups(named)
+    if (redefiners == 2 && top == record && in_rows()) print "redefinition " name > "/dev/stderr"
+    if (named in stepcount) recent = 1
+    if (named in stepcount && top == record && named in synced) replay(named)
+    else {
+      place(name, align[named]); add(named in bytes ? bytes[named] : -1)
+      last_field(name)
+    }
+    if (redefiners) recent = 1
+  }
+  # Whether a table row is open.
+  function in_rows(    k) {
+    for (k = depth; k > 0; k--) if (rows[k] > 1) return 1
+    return 0
+  }
+  # The groups that redefine the item of format NAME (named NAME less its
+  # item, then the redefining item, "_REDEFINES_" and that item): 0 none,
+  # 1 some, 2 one that holds a synchronized field.
+  function redefining_groups(name,    item, prefix, other, found) {
+    if (!match(name, /_[^_]+$/)) return 0
+    item = substr(name, RSTART + 1); prefix = substr(name, 1, RSTART)
+    for (other in stepcount)
+      if (index(other, prefix) == 1 && substr(other, length(other) - length(item) - 10) == "_REDEFINES_" item)
+        found = other in synced ? 2 : found > 1 ? found : 1
+    return found + 0
+  }
+  function on_group(line, counted) {
+    keep("G\t" line "\t" counted)
+    # GnuCOBOL keeps one largest alignment, started again by every group.
+    recent = 1
+    rows[depth + 1] = depth > 0 ? occurs[depth] : 1; rowname[depth + 1] = itemname
+    # Rows by a count an item holds: the <occurs> of the item follows.
+    varying[depth + 1] = depth > 0 && (varying[depth] || counted)
+    depth++; size[depth] = 0; lastline = 0
+  }
+  function on_close() {
+    keep("C")
+    end_row(rows[depth])
+    depth--
+    if (depth == 0) bytes[top] = unknown ? -1 : size[1]
+    else add(size[depth + 1])
+  }
+  function on_occurs() {
+    keep("O")
+    # A count an item holds: the bytes after the table vary.
+    unknown = 1
+  }
+  # An elementary field of ALIGN and WIDTH on line LINE; COUNTED when a
+  # count an item holds gives its occurrences, PLAIN for a Binary without
+  # a description (bytes vobfcbl added).
+  function on_field(line, align, width, counted, plain,    cut) {
+    keep("E\t" line "\t" align "\t" width "\t" counted "\t" plain)
+    if (itemline == fillerline && fillercut > 0 && plain) {
+      cut = fillercut < width ? fillercut : width
+      fillercut = 0
+      print "filler " itemname " " width " " (width - cut)
+      width -= cut
+      if (width == 0) dropped[itemline] = 1
+      else rewidth[line] = width
+    }
+    place(itemname, align, counted); add(width)
+    last_field(itemname)
+  }
+  # A redefined group NAME laid out where the record holds it: its fields
+  # aligned from the record start there, its length grown by that slack.
+  function replay(name,    i, step, was) {
+    if (replaying >= 16) { print "elsewhere " itemname > "/dev/stderr"; return }
+    was = size[depth]; replaying++
+    for (i = 1; i <= stepcount[name]; i++) {
+      split(steps[name, i], step, "\t")
+      if (step[1] == "I") on_item(step[2], step[3], step[4] + 0, step[5])
+      else if (step[1] == "G") on_group(step[2], step[3] + 0)
+      else if (step[1] == "C") on_close()
+      else if (step[1] == "O") on_occurs()
+      else on_field(step[2], step[3] + 0, step[4] + 0, step[5] + 0, step[6] + 0)
+    }
+    replaying--
+    if (bytes[name] >= 0 && !unknown) grown = size[depth] - was - bytes[name] * occurs[depth]
   }
   # An elementary format with its description: of its own at depth 0, else
   # the definition of the current item.
@@ -71,7 +196,8 @@ awk -v record="$record" "$format_lines"'
       bytes[attr(line, "name")] = format_width(line); align[attr(line, "name")] = alignment(line, description)
       return
     }
-    place(itemname, alignment(line, description)); add(format_width(line))
+    on_field(FNR, alignment(line, description), format_width(line), description ~ / DEPENDING ON /,
+      line ~ /<Binary / && attr(line, "description") == "")
   }
   FNR == NR {
     if (waiting != "") {
@@ -79,23 +205,14 @@ awk -v record="$record" "$format_lines"'
       waiting = ""
     }
     if (/<item /) {
-      itemline = FNR; itemname = attr($0, "name")
-      occurs[depth] = attr($0, "occurs") ~ /^[0-9]+$/ ? attr($0, "occurs") + 0 : 1
-      intable[depth] = occurs[depth] > 1
-      named = attr($0, "definition")
-      if (named != "" && top == record && named in synced) print "elsewhere " itemname > "/dev/stderr"
-      if (named != "") { place(itemname, align[named]); add(named in bytes ? bytes[named] : -1) }
+      on_item(FNR, attr($0, "name"), attr($0, "occurs") ~ /^[0-9]+$/ ? attr($0, "occurs") + 0 : 1, attr($0, "definition"))
     } else if (/<occurs /) {
-      # A count an item holds: the bytes after the table vary.
-      unknown = 1
+      on_occurs()
     } else if (/<Group /) {
       if (depth == 0) { top = attr($0, "name"); unknown = 0 }
-      nested = depth > 0 && (table[depth] || intable[depth] || attr($0, "description") ~ / OCCURS /)
-      depth++; size[depth] = 0; table[depth] = nested
+      on_group(FNR, attr($0, "description") ~ / DEPENDING ON /)
     } else if (/<\/Group>/) {
-      depth--
-      if (depth == 0) bytes[top] = unknown ? -1 : size[1]
-      else add(size[depth + 1])
+      on_close()
     } else if (/<(String|Number|Binary|DateTime) /) {
       if (attr($0, "description") != "" || $0 ~ /\/>[ \t\r]*$/) elementary($0, attr($0, "description"))
       else waiting = $0
@@ -110,16 +227,36 @@ awk -v record="$record" "$format_lines"'
     print lead "  </definition>" > "/dev/fd/3"
     print lead "</item>" > "/dev/fd/3"
   }
+  # A filler the slack took the place of goes; one it shortened shrinks.
+  FNR in dropped { dropping = 1 }
+  dropping { if (/<\/item>/) dropping = 0; next }
+  FNR in rewidth { sub(/ width="[0-9]+"/, " width=\"" rewidth[FNR] "\"") }
   { print > "/dev/fd/3" }
 ' "$formats" "$formats" 3>"$fitted" 2>"$formats.elsewhere" >"$formats.slack"
 
+if grep -q '^redefinition ' "$formats.elsewhere"; then
+  echo "fit_synchronized.sh: the groups $(awk '$1 == "redefinition" { printf "%s%s", (n++ ? " " : ""), $2 }' "$formats.elsewhere") of table rows are redefined by groups that hold synchronized fields, whose alignment GnuCOBOL carries to the end of the row, which the formats do not follow: declare their slack bytes as FILLER items and drop SYNCHRONIZED, or compile with -fsynchronized-clause=ignore" >&2
+  rm -f -- "$fitted" "$formats.elsewhere" "$formats.slack"
+  exit 1
+fi
+if grep -q '^overlap ' "$formats.elsewhere"; then
+  echo "fit_synchronized.sh: GnuCOBOL ends each row of $(awk '$1 == "overlap" { printf "%s%s", (n++ ? ", " : ""), $3 }' "$formats.elsewhere") with slack before $(awk '$1 == "overlap" { printf "%s%s", (n++ ? ", " : ""), $2 }' "$formats.elsewhere"), which lies in a table of its own, so that the field overlaps the next row of that table, which no format holds: end the row with a field outside that table, declare the slack bytes as FILLER items and drop SYNCHRONIZED, or compile with -fsynchronized-clause=ignore" >&2
+  rm -f -- "$fitted" "$formats.elsewhere" "$formats.slack"
+  exit 1
+fi
 if [[ -s $formats.elsewhere ]]; then
-  echo "fit_synchronized.sh: synchronized fields at $(sed -n 's/^elsewhere //p' "$formats.elsewhere" | paste -sd ' ') lie in a table, after a table of a varying count or in a redefined group, where GnuCOBOL aligns them by rules the formats do not follow: declare their slack bytes as FILLER items and drop SYNCHRONIZED, or compile with -fsynchronized-clause=ignore" >&2
+  echo "fit_synchronized.sh: synchronized fields at $(sed -n 's/^elsewhere //p' "$formats.elsewhere" | paste -sd ' ') lie in a table of a varying count or after one, where GnuCOBOL aligns them by the offsets of the rows: declare their slack bytes as FILLER items and drop SYNCHRONIZED, or compile with -fsynchronized-clause=ignore" >&2
   rm -f -- "$fitted" "$formats.elsewhere" "$formats.slack"
   exit 1
 fi
 mv -- "$fitted" "$formats"
-if [[ -s $formats.slack ]]; then
-  echo "  slack bytes GnuCOBOL lays before synchronized fields: $(awk '{ printf "%s%d before %s", (NR > 1 ? ", " : ""), $3, $2 }' "$formats.slack")"
+if grep -q '^slack ' "$formats.slack"; then
+  echo "  slack bytes GnuCOBOL lays before synchronized fields: $(awk '$1 == "slack" { printf "%s%d before %s", (n++ ? ", " : ""), $3, $2 }' "$formats.slack")"
+fi
+if grep -q '^filler ' "$formats.slack"; then
+  echo "  bytes vobfcbl added after redefined groups, less the slack GnuCOBOL lays in them: $(awk '$1 == "filler" { printf "%s%s %d instead of %d", (n++ ? ", " : ""), $2, $4, $3 }' "$formats.slack")"
+fi
+if grep -q '^row ' "$formats.slack"; then
+  echo "  slack bytes GnuCOBOL lays at the end of table rows: $(awk '$1 == "row" { printf "%s%d before %s in each row of %s", (n++ ? ", " : ""), $3, $2, $4 }' "$formats.slack")"
 fi
 rm -f -- "$formats.elsewhere" "$formats.slack"

@@ -94,17 +94,22 @@
 # varying: records of varying length (tables whose count an item holds)
 #   as a GnuCOBOL program writes them to a sequential file, each after its
 #   header, read with --varying and written back with their headers; a
-#   broken header is refused, the byte named; rows of synchronized
-#   binaries (GnuCOBOL's slack bytes) are refused, the fields named, and
-#   come back without slack (-fsynchronized-clause=ignore); line
+#   broken header is refused, the byte named; rows of a varying count of
+#   synchronized binaries (GnuCOBOL's slack bytes) are refused, the fields
+#   named, and come back without slack (-fsynchronized-clause=ignore); line
 #   sequential files
 #   GnuCOBOL writes (trailing blanks dropped), of fixed records and of
 #   records of a varying count, read with --lines.
 # synced: synchronized fields of every binary kind after fields of odd
 #   lengths, with GnuCOBOL's slack bytes (its default) and without them
 #   (-fsynchronized-clause=ignore, named to the recipe): byte for byte, the
-#   slack kept and the XML holding the values; a synchronized field of a
-#   redefined group refused, named, one of a redefinition left alone.
+#   slack kept and the XML holding the values; so do rows of tables
+#   holding synchronized fields (slack in each row, and at its end, as
+#   GnuCOBOL lays the rows out) and redefined groups holding them (the
+#   bytes vobfcbl added for a longer redefinition taken by the slack); a
+#   row whose end slack would move a field of an inner table, or whose
+#   item a group of synchronized fields redefines, is refused, named; one
+#   of a redefinition is left alone.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), a sign half-byte D in an unsigned
@@ -112,7 +117,8 @@
 #   B and E of other compilers in a signed packed field (read as their
 #   values, the record that came back with C or D named), a byte
 #   windows-1252 leaves undefined
-#   (the field, the byte and its offset named), and a folder the script did not make (the user's files
+#   (the field, the byte and its offset named), a NUL in a text (the
+#   field and its position in the text named), and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
@@ -174,6 +180,24 @@ cobol_road() {
   ((status == 0)) || { cat "$work/$name.log" >&2; fail "the recipe failed on $name ($status)"; }
   expect_in_log "$name" "all $count records came back unchanged"
   cmp "$work/$name/back.dat" "$work/$name.dat"
+}
+
+# The integers a program of cobol_road DISPLAYed, a line a record and the
+# FIELDs in their order, are those the XML of NAME holds, and its slack
+# items hold the program's dots:
+#   shown_integers NAME FIELD...
+shown_integers() {
+  python3 - "$work/$1.shown" "$work/$1/xml.xml" "${@:2}" <<'PY' || fail "the XML of $1 does not hold what the program showed"
+import re, sys
+from decimal import Decimal
+fields = sys.argv[3:]
+xml = open(sys.argv[2]).read()
+found = {f: [Decimal(v) for v in re.findall(rf"&lt;{f}&gt;([^&]*)&lt;", xml)] for f in fields}
+shown = [[Decimal(w) for w in line.split()] for line in open(sys.argv[1])]
+want = {f: [row[i] for row in shown] for i, f in enumerate(fields)}
+slack = set(re.findall(r"&lt;SLACK[0-9]+&gt;([^&]*)&lt;", xml))
+sys.exit(0 if found == want and slack <= {"2E" * n for n in range(1, 8)} else f"shown {want}, in the XML {found}, slack {slack}")
+PY
 }
 
 # The values a program of cobol_road DISPLAYed, a line a record and a
@@ -858,6 +882,13 @@ TEXTS
     expect_in_log holes "Error in message 2:"
     expect_in_log holes "The byte 0x81 at offset 4 of the message has no character in this codepage."
     expect_in_log holes "Action Path: 'B'"
+    # A NUL in a text field: XML has no character for it, and the error
+    # names the field and the character's position in its text.
+    printf 'abcdefgabcde\0g' >"$work/nul.dat"
+    recipe nul "$bin" "$work/holes.cpy" "$work/nul.dat" "$work/nul"
+    ((status == 1)) || { cat "$work/nul.log" >&2; fail "a NUL in a text gave $status"; }
+    expect_in_log nul "Error in message 2:"
+    expect_in_log nul "text contains not-allowed characters: Invalid character 0x0 at pos 2..  Target field: B . Source field: B ."
     # The user's folder, holding the copybook and the records.
     mkdir "$work/data"
     cp "$records/account.cpy" "$work/accounts.dat" "$work/data/"
@@ -886,31 +917,79 @@ TEXTS
     program=synced cobol_road unsynced synced.cpy 3 44 -fsynchronized-clause=ignore -- --synchronized-clause ignore
     ! grep -q "slack bytes" "$work/unsynced.log" || fail "slack bytes were added under -fsynchronized-clause=ignore"
     for name in synced unsynced; do
-      python3 - "$work/$name.shown" "$work/$name/xml.xml" <<'SHOWN' || fail "the XML of $name does not hold what the program showed"
-import re, sys
-from decimal import Decimal
-fields = ["Y-PACKED", "Y-HALF", "Y-WORD", "Y-LONG", "Y-BYTE", "Y-U4"]
-xml = open(sys.argv[2]).read()
-found = {f: [Decimal(v) for v in re.findall(rf"&lt;{f}&gt;([^&]*)&lt;", xml)] for f in fields}
-shown = [[Decimal(w) for w in line.split()] for line in open(sys.argv[1])]
-want = {f: [row[i] for row in shown] for i, f in enumerate(fields)}
-slack = set(re.findall(r"&lt;SLACK[0-9]+&gt;([^&]*)&lt;", xml))
-sys.exit(0 if found == want and slack <= {"2E" * n for n in range(1, 8)} else f"shown {want}, in the XML {found}, slack {slack}")
-SHOWN
+      shown_integers "$name" Y-PACKED Y-HALF Y-WORD Y-LONG Y-BYTE Y-U4
     done
-    # A synchronized field of a redefined group is refused, named where the
-    # record holds it; one of a redefinition, which the record does not
-    # hold, leaves the record as it is.
+    # Synchronized fields of redefined groups, aligned where the record
+    # holds them; the bytes vobfcbl added after one for its longer
+    # redefinition go, as the slack fills them.
+    cobol_road synced_redefined synced_redefined.cpy 3 25
+    expect_in_log synced_redefined "slack bytes GnuCOBOL lays before synchronized fields: 2 before D-P-WORD, 5 before D-S-LONG"
+    expect_in_log synced_redefined "bytes vobfcbl added after redefined groups, less the slack GnuCOBOL lays in them: FILLER1 0 instead of 2"
+    shown_integers synced_redefined D-P-WORD D-P-HALF D-S-LONG
+    # The smallest: a group of a text and a synchronized field, redefined
+    # by a text as long as GnuCOBOL lays the group out.
     printf '       01 Y-REC.\n          05 Y-A.\n             10 Y-A1 PIC X.\n             10 Y-A2 PIC S9(4) COMP SYNC.\n          05 Y-R REDEFINES Y-A PIC X(4).\n' \
       >"$work/redefined.cpy"
     printf 'abcd' >"$work/redefined.dat"
-    recipe_refuses redefined "synchronized fields at Y-A lie in a table, after a table of a varying count or in a redefined group" \
-      "$bin" "$work/redefined.cpy" "$work/redefined.dat" "$work/redefined"
+    recipe redefined "$bin" "$work/redefined.cpy" "$work/redefined.dat" "$work/redefined"
+    ((status == 0)) || { cat "$work/redefined.log" >&2; fail "a synchronized field of a redefined group gave $status"; }
+    expect_in_log redefined "slack bytes GnuCOBOL lays before synchronized fields: 1 before Y-A2"
+    expect_in_log redefined "FILLER1 0 instead of 1"
+    cmp "$work/redefined/back.dat" "$work/redefined.dat"
+    # A synchronized field of a redefinition, which the record does not
+    # hold, leaves the record as it is.
     printf '       01 Y-REC.\n          05 Y-A PIC X(4).\n          05 Y-R REDEFINES Y-A.\n             10 Y-R1 PIC X.\n             10 Y-R2 PIC S9(4) COMP SYNC.\n' \
       >"$work/redefining.cpy"
     recipe redefining "$bin" "$work/redefining.cpy" "$work/redefined.dat" "$work/redefining"
     ((status == 0)) || { cat "$work/redefining.log" >&2; fail "a synchronized field of a redefinition gave $status"; }
     cmp "$work/redefining/back.dat" "$work/redefined.dat"
+    # Synchronized fields in table rows: the first row's fields aligned
+    # from the record's start, each row made a multiple of the largest
+    # alignment met since a group last began (a redefining group starts it
+    # again) by slack before its last elementary field, as GnuCOBOL lays
+    # the rows out; the XML holds the values the program showed.
+    cobol_road synced_rows synced_rows.cpy 3 163
+    expect_in_log synced_rows "slack bytes GnuCOBOL lays before synchronized fields: 2 before R-P-WORD, 2 before R-N-LONG, 2 before R-R-WORD, 1 before R-HALVES, 2 before R-I-FLOAT, 3 before R-A-WORD"
+    expect_in_log synced_rows "slack bytes GnuCOBOL lays at the end of table rows: 3 before R-P-NOTE in each row of R-PAIR, 1 before R-T-HALF in each row of R-TAIL, 2 before R-N-NOTE in each row of R-NEST, 1 before R-I-FLOAT in each row of R-O-INNER, 2 before R-O-END in each row of R-OUTER"
+    program=synced_rows cobol_road unsynced_rows synced_rows.cpy 3 111 -fsynchronized-clause=ignore -- --synchronized-clause ignore
+    for name in synced_rows unsynced_rows; do
+      python3 - "$work/$name.shown" "$work/$name/xml.xml" <<'SHOWN' || fail "the XML of $name does not hold what the program showed"
+import re, sys
+from decimal import Decimal
+xml = open(sys.argv[2]).read()
+def found(field):
+    return [Decimal(v) for v in re.findall(rf"&lt;{field}&gt;([^&]*)&lt;", xml)]
+want = {f: [] for f in ["R-P-WORD", "R-T-HALF", "R-N-LONG", "R-R-WORD", "R-A-WORD", "R-HALVES", "R-I-FLOAT"]}
+for line in open(sys.argv[1]):
+    shown = [Decimal(w) for w in line.split()]
+    want["R-P-WORD"] += shown[0:3]
+    want["R-T-HALF"] += shown[3:11:4]
+    want["R-N-LONG"] += shown[4:11:4]
+    want["R-R-WORD"] += shown[5:11:4]
+    want["R-A-WORD"] += shown[6:11:4]
+    want["R-HALVES"] += shown[11:14]
+    # Each float is the record's number (the first word less 1, by 1000)
+    # plus 10 a row of the outer table and 1 a row of the inner one.
+    start = (shown[0] - 1) / 1000
+    want["R-I-FLOAT"] += [start + 10 * i + j for i in (1, 2) for j in (1, 2)]
+got = {f: found(f) for f in want}
+slack = set(re.findall(r"&lt;SLACK[0-9]+&gt;([^&]*)&lt;", xml))
+sys.exit(0 if got == want and slack <= {"2E" * n for n in range(1, 8)} else f"shown {want}, in the XML {got}, slack {slack}")
+SHOWN
+    done
+    # A row whose slack GnuCOBOL puts before a field of a table of its own
+    # moves that field over the next row of that table: refused, named.
+    printf '       01 Y-REC.\n          05 Y-OUTER OCCURS 2 TIMES.\n             10 Y-MARK PIC X.\n             10 Y-INNER OCCURS 2 TIMES.\n                15 Y-I PIC X.\n                15 Y-F COMP-1 SYNC.\n' \
+      >"$work/overlapping.cpy"
+    head -c 40 /dev/zero >"$work/overlapping.dat"
+    recipe_refuses overlapping "GnuCOBOL ends each row of Y-OUTER with slack before Y-F, which lies in a table of its own" \
+      "$bin" "$work/overlapping.cpy" "$work/overlapping.dat" "$work/overlapping"
+    # A row whose item a group of synchronized fields redefines ends by
+    # that group's alignment in GnuCOBOL's layout: refused, named.
+    printf '       01 Y-REC.\n          05 Y-ROW OCCURS 2 TIMES.\n             10 Y-C PIC S9(9) COMP SYNC.\n             10 Y-G PIC X(4).\n             10 Y-H REDEFINES Y-G.\n                15 Y-E PIC X(2).\n                15 Y-F PIC S9(4) COMP SYNC.\n' \
+      >"$work/redefining_row.cpy"
+    recipe_refuses redefining_row "the groups Y-G of table rows are redefined by groups that hold synchronized fields" \
+      "$bin" "$work/redefining_row.cpy" "$work/overlapping.dat" "$work/redefining_row"
     recipe bad_clause --synchronized-clause left "$bin" "$records/synced.cpy" "$work/synced.dat" "$work/bad_clause"
     ((status == 2)) || fail "a synchronized clause that is none gave $status"
     expect_in_log bad_clause "the synchronized clause is ok or ignore, not left"

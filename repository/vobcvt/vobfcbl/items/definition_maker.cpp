@@ -9,18 +9,14 @@
 #include "pictures/decimal_descriptor.h"
 #include "pictures/numeric_types.h"
 #include "settings/conversion_log.h"
+#include "settings/source_text.h"
 #include "vobmf/group_def.h"
 #include "vobmf/number_def.h"
-#include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBFCBL");
 
 namespace {
-
-std::u16string unicode(const std::string& text) {
-  return vobToUnicode(text.data(), static_cast<uint32_t>(text.size()), false);
-}
 
 std::string withoutPlus(const std::string& literal) {
   return !literal.empty() && literal[0] == '+' ? literal.substr(1) : literal;
@@ -227,7 +223,7 @@ void setDefaultValue(VobCblGrpCtx& group, VobCblObjCtx& item, uint32_t mask, Vob
   }
   if (trc.on(VOB_TRACE_DETAIL))
     trc.os(__LINE__) << "Detail - Setting value: " << image << std::flush;
-  primitive->setDefaultValue(VobTypeHolder<std::u16string>(unicode(image)));
+  primitive->setDefaultValue(VobTypeHolder<std::u16string>(vobCblUnicode(image)));
 }
 
 }  // namespace

@@ -9,12 +9,12 @@
 #include "items/item_extraction.h"
 #include "run/definition_file.h"
 #include "settings/conversion_log.h"
+#include "settings/source_text.h"
 #include "support/idents.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/group_def.h"
 #include "vobmf/primitive_def.h"
 #include "vobutil/rc.h"
-#include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
 #include "vobutil/uni_string.h"
 
@@ -25,10 +25,6 @@ using namespace vobcbl;
 namespace {
 
 n_decl* declOf(Tree t) { return as<n_decl>(t, k_decl); }
-
-std::u16string unicode(const std::string& text) {
-  return vobToUnicode(text.data(), static_cast<uint32_t>(text.size()), false);
-}
 
 // An item with subordinate entries other than condition names and RENAMES
 // is a group, whichever comes first.
@@ -43,7 +39,7 @@ bool isGroup(const n_decl* decl) {
 // name would silently replace the first when the file is imported.
 void exportDef(VobDataDefImpl& def, const std::string& defName) {
   VobCvtExporter& exporter = *VobCvtExporter::current();
-  const std::u16string id = unicode(defName);
+  const std::u16string id = vobCblUnicode(defName);
   if (exporter.contains(id))
     VobCvtLog::instance().fail("Duplicate definition '" + defName + "' was generated.");
   def.setId(VobDataDefDomain::getInstance().parseId(id));
@@ -89,7 +85,7 @@ void addRestrictions(const n_decl* decl, const VobCblObjCtx& item, VobPrimitiveD
       const std::string image = value.value->getValueImage(length);
       if (trc.on(VOB_TRACE_DETAIL))
         trc.os(__LINE__) << "Detail - Add value restriction: (" << image << ")" << std::flush;
-      VobUniString text(unicode(image));
+      VobUniString text(vobCblUnicode(image));
       VobRc rc;
       def.stripPads(rc, text);
       if (rc.isError()) {
@@ -169,7 +165,7 @@ void noteRedefinition(VobCblGrpCtx& grpCtx, const VobCblObjCtx& item, VobDataDef
                                 fillerName + " of " + std::to_string(extra) +
                                 " bytes was added after it.");
   VobGroupItem groupItem;
-  groupItem.impl().setName(unicode(fillerName));
+  groupItem.impl().setName(vobCblUnicode(fillerName));
   // Whatever the redefinition holds there, the bytes are kept as they are.
   VobCountRef<VobBinaryDefImpl> bytesDef = new VobBinaryDefImpl;
   bytesDef->setWidth(VobRange(static_cast<int32_t>(extra)));
@@ -195,7 +191,7 @@ void placeDef(VobCblDefRef& def, VobCblObjCtx& item, const std::string& itemName
     exportDef(*def, defName);
     if (!parentGrp) return;
     VobGroupItem groupItem;
-    groupItem.impl().setName(unicode(itemName));
+    groupItem.impl().setName(vobCblUnicode(itemName));
     groupItem.impl().definition() = VobDataDefRef(def->id());
     parentGrp->addItem(groupItem);
     redefinesWarning(defName, "redefined");
@@ -208,7 +204,7 @@ void placeDef(VobCblDefRef& def, VobCblObjCtx& item, const std::string& itemName
   }
   detail("Simple item.");
   VobGroupItem groupItem;
-  groupItem.impl().setName(unicode(itemName));
+  groupItem.impl().setName(vobCblUnicode(itemName));
   groupItem.impl().definition() = VobDataDefRef(def.get());
   if (item.cardinality.hasValue()) {
     detail("Cardinality is specified.");
@@ -216,7 +212,7 @@ void placeDef(VobCblDefRef& def, VobCblObjCtx& item, const std::string& itemName
       groupItem.impl().setCardinality(item.cardinality.value());
     } else {
       detail("Cardinality item is specified.");
-      const std::u16string counter = unicode(item.dependingOn);
+      const std::u16string counter = vobCblUnicode(item.dependingOn);
       if (parentGrp->findItemIndex(counter) == VobGroupDefImpl::kNoItem) {
         detail("Cardinality item not found.");
         VobCvtLog::instance().warning("cardinality item '" + item.dependingOn +
@@ -250,7 +246,7 @@ void convertOne(n_decl* decl, VobCblGrpCtx& grpCtx, VobGroupDefImpl* parentGrp) 
   vobCblExtractObj(decl->entry, item);
   VobCblDefRef def = vobCblCreateDef(grpCtx, item);
   if (!options.noDescription)
-    def->setDescription(VobTypeHolder<std::u16string>(unicode(item.description + ".")));
+    def->setDescription(VobTypeHolder<std::u16string>(vobCblUnicode(item.description + ".")));
   if (auto* group = dynamic_cast<VobGroupDefImpl*>(def.get())) {
     if (!item.redefinesName.empty()) {
       item.name += "_REDEFINES_" + item.redefinesName;
@@ -326,7 +322,7 @@ std::u16string vobCblRestrictionText(const std::u16string& value) {
     } else if (c < 0x20) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\h00%02X", static_cast<unsigned>(c));
-      out += unicode(hex);
+      out += vobCblUnicode(hex);
     } else {
       out += c;
     }

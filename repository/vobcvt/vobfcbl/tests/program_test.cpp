@@ -320,6 +320,38 @@ TEST_F(ProgramTest, CountsAboveTheLimitsAreRefusedAtTheirLine) {
 
 // A VALUE its item cannot hold is refused at its line, as a compiler does:
 // stored, the default would make every use of the record format fail.
+// A copybook's texts are UTF-8, the process code page: a byte of another
+// page (windows-1252's 0xE9 alone) in a VALUE or a condition's value ends
+// the run at its item instead of leaving the value and the description
+// empty; the same character in UTF-8 is kept.
+TEST_F(ProgramTest, TextsThatAreNotUtf8AreRefusedAtTheirItem) {
+  const struct {
+    const char* item;
+    bool taken;
+  } cases[] = {
+      {"05 B PIC X(5) VALUE 'Caf\xe9'.", false},
+      {"05 B PIC X(5).\n             88 B-CAFE VALUE 'Caf\xe9'.", false},
+      {"05 B PIC X(5) VALUE 'Caf\xc3\xa9'.", true},
+  };
+  for (const auto& c : cases) {
+    write("a.cpy", std::string("       01 R.\n          05 A PIC X.\n          ") + c.item + "\n");
+    std::filesystem::remove(m_dir + "/a.mdr");
+    const ProgramRun r = run("-i a.cpy -r");
+    if (c.taken) {
+      EXPECT_EQ(r.exitCode, 0) << c.item << r.err;
+      EXPECT_THAT(read("a.mdr"), HasSubstr("defaultValue=\"Caf\xc3\xa9\"")) << c.item;
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 1) << c.item;
+    EXPECT_THAT(r.err,
+                HasSubstr("\tError: Cannot convert with vobToUnicode(): the text holds bytes "
+                          "that are not UTF-8"))
+        << c.item;
+    EXPECT_THAT(r.err, HasSubstr("\"a.cpy\":   3")) << c.item;
+    EXPECT_FALSE(exists("a.mdr")) << c.item;
+  }
+}
+
 TEST_F(ProgramTest, AValueBeyondItsItemIsRefusedAtItsLine) {
   const struct {
     const char* item;
