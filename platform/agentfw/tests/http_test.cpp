@@ -575,6 +575,22 @@ TEST_F(HttpTest, TheViewerPrintsATableAsAlignedText) {
   EXPECT_EQ(unknown.output, "agentfw-view: no column nope in TST.SVRSTATUS\n");
 }
 
+// Node names outside ASCII, as the directory gives them (and a stray
+// Latin-1 byte): the viewer's columns stay in line on a terminal.
+TEST_F(HttpTest, TheViewersColumnsStayInLineWithNamesOutsideAscii) {
+  setRows("TST.SVRSTATUS",
+          {statusRow("Z\xc3\xbcrich", "UP", 3), statusRow("\xe6\x9d\xb1\xe4\xba\xac", "UP", 12),
+           statusRow("M\xfcller", "DOWN", 0)});
+  ASSERT_TRUE(startAgent());
+  const Ran ran = run(viewer + " --agent testagent --all-columns TST.SVRSTATUS");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_EQ(ran.output,
+            "node    status  active\n"
+            "Z\xc3\xbcrich  UP           3\n"
+            "\xe6\x9d\xb1\xe4\xba\xac    UP          12\n"
+            "M\xc3\xbcller  DOWN         0\n");
+}
+
 // A command's answer in words; a result other than 0 is a failure.
 TEST_F(HttpTest, TheViewerSaysWhatACommandAnswered) {
   ASSERT_TRUE(startAgent());
