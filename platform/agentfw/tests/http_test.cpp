@@ -510,14 +510,18 @@ TEST_F(HttpTest, SlowClientsOfOneAddressHoldNeitherTheDoorNorTheirConnections) {
   setenv("AGENTFW_HEADER_SECONDS", "2", 1);
   ASSERT_TRUE(startAgent());
   unsetenv("AGENTFW_HEADER_SECONDS");
-  // More than the listener takes in all, from one address.
-  vela_test::SlowClients slow("127.0.0.1", static_cast<uint16_t>(port_), 70);
-  ASSERT_EQ(slow.opened(), 70);
-  const Reply other = get("/tables", "--interface 127.0.0.2 --max-time 20");
-  EXPECT_EQ(other.status, 200) << "another address is served while they hold on";
-  // Sending a line now and then does not keep a header open past its deadline.
-  EXPECT_TRUE(waitFor([&] { return slow.closedByServer() == 70; }, 60)) << slow.closedByServer();
-  EXPECT_EQ(get("/tables", "--max-time 20").status, 200);
+  // Sending a header line, or a byte of the body, now and then keeps
+  // neither open past its deadline.
+  for (const vela_test::SlowPart part : {vela_test::SlowPart::Header, vela_test::SlowPart::Body}) {
+    SCOPED_TRACE(part == vela_test::SlowPart::Header ? "slow header" : "slow body");
+    // More than the listener takes in all, from one address.
+    vela_test::SlowClients slow("127.0.0.1", static_cast<uint16_t>(port_), 70, part);
+    ASSERT_EQ(slow.opened(), 70);
+    const Reply other = get("/tables", "--interface 127.0.0.2 --max-time 20");
+    EXPECT_EQ(other.status, 200) << "another address is served while they hold on";
+    EXPECT_TRUE(waitFor([&] { return slow.closedByServer() == 70; }, 60)) << slow.closedByServer();
+    EXPECT_EQ(get("/tables", "--max-time 20").status, 200);
+  }
 }
 
 std::string nonLoopbackAddress() {
