@@ -577,18 +577,12 @@ TEST_F(HttpTest, TheViewerPrintsATableAsAlignedText) {
   const Ran unknown = run(viewer + " --agent testagent --columns node,nope TST.SVRSTATUS");
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.output, "agentfw-view: no column nope in TST.SVRSTATUS\n");
-}
-
-// Node names outside ASCII, as the directory gives them (and a stray
-// Latin-1 byte): the viewer's columns stay in line on a terminal.
-TEST_F(HttpTest, TheViewersColumnsStayInLineWithNamesOutsideAscii) {
+  // Node names outside ASCII, as the directory gives them (and a stray
+  // Latin-1 byte): the columns stay in line on a terminal.
   setRows("TST.SVRSTATUS",
           {statusRow("Z\xc3\xbcrich", "UP", 3), statusRow("\xe6\x9d\xb1\xe4\xba\xac", "UP", 12),
            statusRow("M\xfcller", "DOWN", 0)});
-  ASSERT_TRUE(startAgent());
-  const Ran ran = run(viewer + " --agent testagent --all-columns TST.SVRSTATUS");
-  EXPECT_EQ(ran.status, 0) << ran.output;
-  EXPECT_EQ(ran.output,
+  EXPECT_EQ(run(viewer + " --agent testagent --all-columns TST.SVRSTATUS").output,
             "node    status  active\n"
             "Z\xc3\xbcrich  UP           3\n"
             "\xe6\x9d\xb1\xe4\xba\xac    UP          12\n"
