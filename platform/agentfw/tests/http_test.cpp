@@ -651,6 +651,22 @@ TEST_F(HttpTest, TheViewerWatchesATable) {
       << text;
 }
 
+// Every connection this address may hold is taken: the agent is there
+// and says so by closing at once, which is not "no agent".
+TEST_F(HttpTest, TheViewerTellsABusyAgentFromNone) {
+  setenv("AGENTFW_HEADER_SECONDS", "120", 1);
+  ASSERT_TRUE(startAgent());
+  unsetenv("AGENTFW_HEADER_SECONDS");
+  vela_test::SlowClients slow("127.0.0.1", static_cast<uint16_t>(port_), 8);
+  ASSERT_EQ(slow.opened(), 8);
+  const std::string where = "127.0.0.1:" + std::to_string(port_);
+  const Ran ran = run(viewer + " --address " + where + " --all-columns TST.SVRSTATUS");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.output, "agentfw-view: the agent at " + where +
+                            " closed the connection without an answer (it may hold as many "
+                            "connections as it takes)\n");
+}
+
 TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {
   const int free = vela_test::freeLoopbackPort();
   ASSERT_GT(free, 0);
