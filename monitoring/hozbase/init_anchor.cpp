@@ -234,7 +234,12 @@ int InitAnchor::pass(const Table& table) {
     }
     uint32_t& flags = table.subsystem ? subsystem_shm->flags : entry_shm->flags;
     const int32_t next = table.subsystem ? subsystem_shm->next : entry_shm->next;
-    if (flags & kEntryNew) {
+    if ((flags & (kEntryNew | kEntryAttached)) == 0) {
+      // Linked but never flagged: its process ended inside its registration,
+      // which runs under the lock we hold. Nobody else would ever free it.
+      HOZ_ERROR_NOTE("Entry %d left half registered, freed\n", index);
+      if ((table.subsystem ? ReleaseSubsystem(index) : ReleaseApplication(index)) != 0) break;
+    } else if (flags & kEntryNew) {
       HOZ_NOTE("New entry, index = %d\n", index);
       flags = (flags & ~kEntryNew) | kEntryAttached;
       ThreadRoutineFn router = table.subsystem ? routers.subsystem : routers.inlineService;

@@ -140,6 +140,7 @@ struct HttpEndpoint::Impl {
       *uploadSize = 0;
       return MHD_YES;
     }
+    impl.guard->bodyArrived(connection);
     if (pending->tooLarge)
       return queueAnswer(
           connection, errorAnswer(413, "body over " + std::to_string(impl.bodyLimit) + " bytes"));
@@ -192,6 +193,7 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
   }
   httpdoor::DoorLimits limits;
   limits.headerDeadline = std::chrono::seconds(*header);
+  limits.bodyDeadline = limits.headerDeadline;
   impl->guard = std::make_unique<httpdoor::DoorGuard>(limits);
   // A thread for each connection: one slow table never holds the others.
   impl->daemon = impl->guard->start(

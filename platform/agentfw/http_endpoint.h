@@ -4,7 +4,7 @@
 // the agent's folder, beside <agent>.token, the command token it makes at
 // start. Each connection has its thread; a client address may hold a few
 // connections, and a request's header must be in within
-// $AGENTFW_HEADER_SECONDS (default 10).
+// $AGENTFW_HEADER_SECONDS (default 10), its body within as long again.
 #pragma once
 
 #include <cstdint>

@@ -42,9 +42,7 @@ void DoorGuard::notify(void* self, MHD_Connection* connection, void**,
       MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
   Waiting& entry = guard.connections_[connection];
   entry.socket = info ? info->connect_fd : -1;
-  entry.waitingHeader = true;
-  entry.deadline = std::chrono::steady_clock::now() + guard.limits_.headerDeadline;
-  guard.raiseSweeperFor(entry.deadline);
+  guard.startClock(entry, guard.limits_.headerDeadline);
 }
 
 // Called with the request's address before the daemon decodes it; the
@@ -64,19 +62,30 @@ std::string DoorGuard::badEscape(MHD_Connection* connection) const {
   return found != connections_.end() ? found->second.badEscape : std::string();
 }
 
+// A later deadline raises no one: the sweeper, woken at the earlier plan,
+// plans again.
+void DoorGuard::startClock(Waiting& entry, std::chrono::milliseconds allowed) {
+  entry.timed = true;
+  entry.deadline = std::chrono::steady_clock::now() + allowed;
+  raiseSweeperFor(entry.deadline);
+}
+
 void DoorGuard::headerArrived(MHD_Connection* connection) {
   std::lock_guard<std::mutex> hold(mutex_);
   if (auto found = connections_.find(connection); found != connections_.end())
-    found->second.waitingHeader = false;
+    startClock(found->second, limits_.bodyDeadline);
+}
+
+void DoorGuard::bodyArrived(MHD_Connection* connection) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (auto found = connections_.find(connection); found != connections_.end())
+    found->second.timed = false;
 }
 
 void DoorGuard::requestEnded(MHD_Connection* connection) {
   std::lock_guard<std::mutex> hold(mutex_);
-  if (auto found = connections_.find(connection); found != connections_.end()) {
-    found->second.waitingHeader = true;
-    found->second.deadline = std::chrono::steady_clock::now() + limits_.headerDeadline;
-    raiseSweeperFor(found->second.deadline);
-  }
+  if (auto found = connections_.find(connection); found != connections_.end())
+    startClock(found->second, limits_.headerDeadline);
 }
 
 void DoorGuard::raiseSweeperFor(std::chrono::steady_clock::time_point deadline) {
@@ -98,11 +107,11 @@ void DoorGuard::sweep() {
     const auto now = Clock::now();
     auto next = Clock::time_point::max();
     for (auto& [connection, entry] : connections_) {
-      if (!entry.waitingHeader || entry.socket < 0) continue;
+      if (!entry.timed || entry.socket < 0) continue;
       if (entry.deadline <= now) {
         // The daemon sees the end of the stream and closes the connection itself.
         shutdown(entry.socket, SHUT_RDWR);
-        entry.waitingHeader = false;
+        entry.timed = false;
       } else if (entry.deadline < next) {
         next = entry.deadline;
       }

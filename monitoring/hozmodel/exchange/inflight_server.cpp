@@ -99,6 +99,7 @@ struct InflightServer::Impl {
       *size = 0;
       return MHD_YES;
     }
+    impl.guard->bodyArrived(connection);
     const unsigned status = upload->refusal ? upload->refusal : MHD_HTTP_OK;
     if (status == MHD_HTTP_OK && impl.options.deliver) impl.options.deliver(upload->body);
     return respond(connection, status);

@@ -3,7 +3,7 @@
 // peers, up to a body cap, and hands each whole text to the delivery
 // routine. It listens on loopback unless told otherwise, and beyond
 // loopback only with a peer list; one address may hold a few connections
-// and a request's header must arrive within a deadline.
+// and a request's header, then its body, must arrive within deadlines.
 #pragma once
 
 #include <cstddef>

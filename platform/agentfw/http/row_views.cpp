@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "agentfw/tavo.h"
+#include "http/display_width.h"
 #include "http/metric_labels.h"
 #include "http/platform_text.h"
 #include "http/stamp_text.h"
@@ -136,17 +137,24 @@ std::string rowsText(const std::vector<TableColumn>& columns, const tavo& rows) 
         line.push_back(printable(viewText(row, column), false));
     }
   }
+  // Aligned by the columns a terminal gives each cell, not its bytes: a
+  // name with letters outside ASCII keeps the columns after it in line.
+  std::vector<std::vector<size_t>> shown(cells.size());
   std::vector<size_t> widths(columns.size(), 0);
-  for (const auto& line : cells)
-    for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
+  for (size_t l = 0; l < cells.size(); ++l)
+    for (const std::string& cell : cells[l]) {
+      shown[l].push_back(displayWidth(cell));
+      widths[shown[l].size() - 1] = std::max(widths[shown[l].size() - 1], shown[l].back());
+    }
   std::string out;
-  for (const auto& line : cells) {
+  for (size_t l = 0; l < cells.size(); ++l) {
+    const auto& line = cells[l];
     std::string text;
     for (size_t c = 0; c < line.size(); ++c) {
       if (c) text += "  ";
       const bool number = columns[c].type == AVO_COLUMN_INTEGER;
-      const std::string pad(widths[c] - line[c].size(), ' ');
-      text += number && &line != &cells[0] ? pad + line[c] : line[c] + pad;
+      const std::string pad(widths[c] - shown[l][c], ' ');
+      text += number && l != 0 ? pad + line[c] : line[c] + pad;
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     out += text + "\n";

@@ -510,14 +510,18 @@ TEST_F(HttpTest, SlowClientsOfOneAddressHoldNeitherTheDoorNorTheirConnections) {
   setenv("AGENTFW_HEADER_SECONDS", "2", 1);
   ASSERT_TRUE(startAgent());
   unsetenv("AGENTFW_HEADER_SECONDS");
-  // More than the listener takes in all, from one address.
-  vela_test::SlowClients slow("127.0.0.1", static_cast<uint16_t>(port_), 70);
-  ASSERT_EQ(slow.opened(), 70);
-  const Reply other = get("/tables", "--interface 127.0.0.2 --max-time 20");
-  EXPECT_EQ(other.status, 200) << "another address is served while they hold on";
-  // Sending a line now and then does not keep a header open past its deadline.
-  EXPECT_TRUE(waitFor([&] { return slow.closedByServer() == 70; }, 60)) << slow.closedByServer();
-  EXPECT_EQ(get("/tables", "--max-time 20").status, 200);
+  // Sending a header line, or a byte of the body, now and then keeps
+  // neither open past its deadline.
+  for (const vela_test::SlowPart part : {vela_test::SlowPart::Header, vela_test::SlowPart::Body}) {
+    SCOPED_TRACE(part == vela_test::SlowPart::Header ? "slow header" : "slow body");
+    // More than the listener takes in all, from one address.
+    vela_test::SlowClients slow("127.0.0.1", static_cast<uint16_t>(port_), 70, part);
+    ASSERT_EQ(slow.opened(), 70);
+    const Reply other = get("/tables", "--interface 127.0.0.2 --max-time 20");
+    EXPECT_EQ(other.status, 200) << "another address is served while they hold on";
+    EXPECT_TRUE(waitFor([&] { return slow.closedByServer() == 70; }, 60)) << slow.closedByServer();
+    EXPECT_EQ(get("/tables", "--max-time 20").status, 200);
+  }
 }
 
 std::string nonLoopbackAddress() {
@@ -573,6 +577,16 @@ TEST_F(HttpTest, TheViewerPrintsATableAsAlignedText) {
   const Ran unknown = run(viewer + " --agent testagent --columns node,nope TST.SVRSTATUS");
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.output, "agentfw-view: no column nope in TST.SVRSTATUS\n");
+  // Node names outside ASCII, as the directory gives them (and a stray
+  // Latin-1 byte): the columns stay in line on a terminal.
+  setRows("TST.SVRSTATUS",
+          {statusRow("Z\xc3\xbcrich", "UP", 3), statusRow("\xe6\x9d\xb1\xe4\xba\xac", "UP", 12),
+           statusRow("M\xfcller", "DOWN", 0)});
+  EXPECT_EQ(run(viewer + " --agent testagent --all-columns TST.SVRSTATUS").output,
+            "node    status  active\n"
+            "Z\xc3\xbcrich  UP           3\n"
+            "\xe6\x9d\xb1\xe4\xba\xac    UP          12\n"
+            "M\xc3\xbcller  DOWN         0\n");
 }
 
 // A command's answer in words; a result other than 0 is a failure.
@@ -635,6 +649,22 @@ TEST_F(HttpTest, TheViewerWatchesATable) {
       std::distance(std::sregex_iterator(text.begin(), text.end(), frame), std::sregex_iterator()),
       2)
       << text;
+}
+
+// Every connection this address may hold is taken: the agent is there
+// and says so by closing at once, which is not "no agent".
+TEST_F(HttpTest, TheViewerTellsABusyAgentFromNone) {
+  setenv("AGENTFW_HEADER_SECONDS", "120", 1);
+  ASSERT_TRUE(startAgent());
+  unsetenv("AGENTFW_HEADER_SECONDS");
+  vela_test::SlowClients slow("127.0.0.1", static_cast<uint16_t>(port_), 8);
+  ASSERT_EQ(slow.opened(), 8);
+  const std::string where = "127.0.0.1:" + std::to_string(port_);
+  const Ran ran = run(viewer + " --address " + where + " --all-columns TST.SVRSTATUS");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.output, "agentfw-view: the agent at " + where +
+                            " closed the connection without an answer (it may hold as many "
+                            "connections as it takes)\n");
 }
 
 TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {

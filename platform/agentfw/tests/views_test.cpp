@@ -6,6 +6,7 @@
 
 #include "agentfw/test_driver.h"
 #include "http/bearer_token.h"
+#include "http/display_width.h"
 #include "http/flat_json.h"
 #include "http/platform_text.h"
 #include "http/row_views.h"
@@ -138,6 +139,43 @@ TEST_F(ViewsTest, TextRowsAreAligned) {
             "node   status  active\n"
             "alpha  UP           3\n"
             "b\"x    DOWN       -12\n");
+}
+
+TEST(DisplayWidth, CountsTerminalColumnsNotBytes) {
+  const struct {
+    const char* text;
+    size_t width;
+  } cases[] = {
+      {"", 0},
+      {"alpha", 5},
+      {"Z\xc3\xbcrich", 6},             // one two-byte letter
+      {"e\xcc\x81t\xc3\xa9", 3},        // e and a combining acute, then t and é
+      {"\xe6\x9d\xb1\xe4\xba\xac", 4},  // two wide characters
+      {"\xef\xbc\xa1", 2},              // a full-width letter
+      {"a\xe2\x80\x8b"
+       "b",
+       2},                      // a zero-width space between
+      {"\xf0\x9f\x98\x80", 2},  // an emoji
+      {"\xff\xfe", 2},          // stray bytes, one each
+  };
+  for (const auto& c : cases) EXPECT_EQ(agentfw::displayWidth(c.text), c.width) << c.text;
+}
+
+// Names outside ASCII keep the columns after them in line: the pad follows
+// the characters shown, not their bytes.
+TEST_F(ViewsTest, TextRowsStayAlignedWithLettersOutsideAscii) {
+  setRows("TST.SVRSTATUS",
+          {statusRow("Z\xc3\xbcrich", "UP", 1), statusRow("M\xfcller", "UP", 2),
+           statusRow("\xe6\x9d\xb1\xe4\xba\xac", "DOWN", 30), statusRow("plain", "UP", 4)});
+  auto request = agentfw::TestRequest::open(requestOn("TST.SVRSTATUS"));
+  ASSERT_NE(request, nullptr);
+  ASSERT_TRUE(request->sample());
+  EXPECT_EQ(agentfw::rowsText(columns_, request->table()),
+            "node    status  active\n"
+            "Z\xc3\xbcrich  UP           1\n"
+            "M\xc3\xbcller  UP           2\n"
+            "\xe6\x9d\xb1\xe4\xba\xac    DOWN        30\n"
+            "plain   UP           4\n");
 }
 
 // A 16-wide text column holding a stamp is shown in ISO 8601; the row's

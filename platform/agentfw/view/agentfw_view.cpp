@@ -24,11 +24,16 @@ using agentfw::view::ViewOptions;
 // The most an answer may hold: far above any table's, and a peer that
 // sends without end is cut off there instead of filling the memory.
 constexpr size_t kMaxReplyBytes = 64 * 1024 * 1024;
+constexpr long kAnswerSeconds = 60;
 
 struct Reply {
   long status = 0;
   std::string body;
   bool tooLarge = false;
+  // Without an answer: whether the agent took the connection, and whether
+  // the wait for its answer ran out.
+  bool connected = false;
+  bool timedOut = false;
 };
 
 size_t appendBody(char* data, size_t size, size_t count, void* out) {
@@ -156,13 +161,17 @@ class Client {
     curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &reply);
     curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, 5L);
-    curl_easy_setopt(curl_, CURLOPT_TIMEOUT, 60L);
+    curl_easy_setopt(curl_, CURLOPT_TIMEOUT, kAnswerSeconds);
     if (body) {
       curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body->c_str());
       curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
     }
     const CURLcode code = curl_easy_perform(curl_);
     if (code == CURLE_OK) curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_off_t connectMicros = 0;
+    curl_easy_getinfo(curl_, CURLINFO_CONNECT_TIME_T, &connectMicros);
+    reply.connected = connectMicros > 0;
+    reply.timedOut = code == CURLE_OPERATION_TIMEDOUT;
     curl_slist_free_all(headers);
     return reply;
   }
@@ -180,7 +189,18 @@ int report(const Reply& reply, const std::string& address) {
     return 1;
   }
   if (reply.status == 0) {
-    std::fprintf(stderr, "agentfw-view: no agent at %s\n", address.c_str());
+    // An agent that takes the connection and closes it is there: busy with
+    // as many connections as it takes, not gone.
+    if (!reply.connected)
+      std::fprintf(stderr, "agentfw-view: no agent at %s\n", address.c_str());
+    else if (reply.timedOut)
+      std::fprintf(stderr, "agentfw-view: the agent at %s did not answer within %ld seconds\n",
+                   address.c_str(), kAnswerSeconds);
+    else
+      std::fprintf(stderr,
+                   "agentfw-view: the agent at %s closed the connection without an answer "
+                   "(it may hold as many connections as it takes)\n",
+                   address.c_str());
     return 1;
   }
   if (reply.status != 200) {

@@ -33,6 +33,7 @@ struct Listener {
       *state = self;
       return MHD_YES;
     }
+    static_cast<Listener*>(self)->guard.bodyArrived(connection);
     static char body[] = "ok";
     MHD_Response* response = MHD_create_response_from_buffer(2, body, MHD_RESPMEM_PERSISTENT);
     const MHD_Result queued = MHD_queue_response(connection, 200, response);

@@ -221,21 +221,27 @@ TEST(InflightServiceSettings, TheListenerStaysOnLoopbackUnlessPeersAreNamed) {
 TEST_F(InflightExchangeTest, SlowClientsOfOneAddressHoldNeitherTheDoorNorTheirConnections) {
   InflightServerOptions options;
   options.limits.headerDeadline = std::chrono::seconds(1);
+  options.limits.bodyDeadline = std::chrono::seconds(1);
   options.deliver = [this](std::string_view) { ++delivered; };
   std::string error;
   auto guarded = InflightServer::Start(options, error);
   ASSERT_TRUE(guarded) << error;
-  vela_test::SlowClients slow("127.0.0.1", guarded->Port(), 70);
-  ASSERT_EQ(slow.opened(), 70);
   const std::string post = "curl -s -o /dev/null -w '%{http_code}' --max-time 20 --data '<IF/>' ";
   const std::string uri = "http://127.0.0.1:" + std::to_string(guarded->Port()) + "/inflight";
-  EXPECT_EQ(vela_test::runShell(post + "--interface 127.0.0.2 " + uri).output, "200")
-      << "another address is served while they hold on";
-  EXPECT_TRUE(vela_test::within(std::chrono::seconds(60), [&] {
-    return slow.closedByServer() == 70;
-  })) << slow.closedByServer();
-  EXPECT_EQ(vela_test::runShell(post + uri).output, "200");
-  EXPECT_EQ(delivered.load(), 2);
+  // A header line, or a byte of the body, now and then keeps neither open
+  // past its deadline.
+  for (const vela_test::SlowPart part : {vela_test::SlowPart::Header, vela_test::SlowPart::Body}) {
+    SCOPED_TRACE(part == vela_test::SlowPart::Header ? "slow header" : "slow body");
+    vela_test::SlowClients slow("127.0.0.1", guarded->Port(), 70, part, "POST /inflight");
+    ASSERT_EQ(slow.opened(), 70);
+    EXPECT_EQ(vela_test::runShell(post + "--interface 127.0.0.2 " + uri).output, "200")
+        << "another address is served while they hold on";
+    EXPECT_TRUE(vela_test::within(std::chrono::seconds(60), [&] {
+      return slow.closedByServer() == 70;
+    })) << slow.closedByServer();
+    EXPECT_EQ(vela_test::runShell(post + uri).output, "200");
+  }
+  EXPECT_EQ(delivered.load(), 4);
 }
 
 // One raw exchange: the bytes sent in pieces of `piece` with `pause`

@@ -1,8 +1,8 @@
 // What keeps a libmicrohttpd listener open to everyone it serves when some
 // clients are slow on purpose: a cap on the connections of one client
-// address, and a deadline for each request's whole header (an idle time-out
-// alone lets a client that sends a byte now and then hold a connection for
-// ever).
+// address, and deadlines for each request's whole header and then its whole
+// body (an idle time-out alone lets a client that sends a byte now and then
+// hold a connection for ever).
 #pragma once
 
 #include <microhttpd.h>
@@ -21,15 +21,20 @@ struct DoorLimits {
   unsigned connections = 64;  // in all
   unsigned perAddress = 8;    // from one client address
   std::chrono::milliseconds headerDeadline{std::chrono::seconds(10)};
+  // From the header's arrival until the whole body is in.
+  std::chrono::milliseconds bodyDeadline{std::chrono::seconds(10)};
   unsigned idleSeconds = 30;
 };
 
-// Closes the connections whose header is not in by the deadline, counted
-// from the connection's start or the end of its previous request, and keeps
+// Closes the connections whose header is not in by the header deadline,
+// counted from the connection's start or the end of its previous request,
+// or whose body is not in by the body deadline after the header, and keeps
 // the bad escape of each request's address as the client sent it. Give
 // `options` to MHD_start_daemon (it ends the list with MHD_OPTION_END after
 // the caller's own options) and call headerArrived on the access handler's
-// first call of each request and requestEnded from the completion callback.
+// first call of each request, bodyArrived on its last (the one that
+// answers), before the answer is made, and requestEnded from the
+// completion callback.
 class DoorGuard {
  public:
   explicit DoorGuard(const DoorLimits& limits);
@@ -45,6 +50,7 @@ class DoorGuard {
                     const struct sockaddr* address);
 
   void headerArrived(MHD_Connection* connection);
+  void bodyArrived(MHD_Connection* connection);
   void requestEnded(MHD_Connection* connection);
   // The first escape of the current request's address that is not one or
   // decodes to a NUL byte (httpdoor/address_escapes.h); empty when none. The
@@ -53,13 +59,13 @@ class DoorGuard {
   std::string badEscape(MHD_Connection* connection) const;
 
   // The sweeper's passes so far: one per deadline and per connection that
-  // moved its plan earlier, none while no header is awaited.
+  // moved its plan earlier, none while no request is awaited.
   uint64_t sweeps() const;
 
  private:
   struct Waiting {
     int socket = -1;
-    bool waitingHeader = true;
+    bool timed = true;  // a header or a body is awaited
     std::chrono::steady_clock::time_point deadline;
     std::string badEscape;  // of the request under way
   };
@@ -68,6 +74,8 @@ class DoorGuard {
                      MHD_ConnectionNotificationCode code);
   static void* addressArrived(void* self, const char* address, MHD_Connection* connection);
   void sweep();
+  // With the mutex held: the entry's deadline is `allowed` from now.
+  void startClock(Waiting& entry, std::chrono::milliseconds allowed);
   // With the mutex held: a deadline before the sweeper's next pass raises it.
   void raiseSweeperFor(std::chrono::steady_clock::time_point deadline);
 

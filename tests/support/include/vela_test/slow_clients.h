@@ -1,6 +1,7 @@
 // Clients that open connections to a loopback listener and send a request
-// header a line at a time without ever ending it: what a user who wants to
-// hold every connection of a server does. For tests of listeners' limits.
+// header a line at a time without ever ending it, or a whole header and
+// then its body a few bytes at a time: what a user who wants to hold every
+// connection of a server does. For tests of listeners' limits.
 #pragma once
 
 #include <arpa/inet.h>
@@ -18,11 +19,16 @@
 
 namespace vela_test {
 
+// Which part of its request a slow client never ends.
+enum class SlowPart { Header, Body };
+
 class SlowClients {
  public:
   // Opens `count` connections from `source` (a loopback address) to
-  // 127.0.0.1:port, each with a started header.
-  SlowClients(const char* source, uint16_t port, int count) {
+  // 127.0.0.1:port, each with a started header, or with a whole header of
+  // `request` (method and path) that announces a body it then trickles.
+  SlowClients(const char* source, uint16_t port, int count, SlowPart part = SlowPart::Header,
+              const std::string& request = "GET /tables") {
     for (int i = 0; i < count; ++i) {
       const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
       sockaddr_in from{};
@@ -37,12 +43,14 @@ class SlowClients {
         if (fd >= 0) close(fd);
         continue;
       }
-      sendLine(fd, "GET /tables HTTP/1.1\r\nHost: x\r\n");
+      sendLine(fd, request + " HTTP/1.1\r\nHost: x\r\n" +
+                       (part == SlowPart::Body ? "Content-Length: 60000\r\n\r\n" : ""));
       sockets_.push_back(fd);
     }
-    trickler_ = std::thread([this] {
+    const std::string trickle = part == SlowPart::Body ? "x" : "X-Slow: 1\r\n";
+    trickler_ = std::thread([this, trickle] {
       while (!stop_) {
-        for (const int fd : sockets_) sendLine(fd, "X-Slow: 1\r\n");
+        for (const int fd : sockets_) sendLine(fd, trickle);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
     });
