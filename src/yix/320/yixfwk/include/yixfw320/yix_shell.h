@@ -118,10 +118,12 @@ class YIXFW320_EXPORT yixShell {
   // The transaction is finished: it leaves the work queue.
   int complete(unsigned char tid[24]);
   // As complete for each of count TIDs, 24 bytes each one after another
-  // in tids. Where complete would take each
-  // record at once (Synchronous mode, nothing pending in the shell's unit),
-  // they all leave in one unit of work; when one of them cannot, that unit
-  // is undone and each is completed on its own. 0, or the first failure.
+  // in tids. With nothing pending in the shell's unit, they all leave in
+  // one unit of work where complete would take each record at once
+  // (Synchronous mode), or are all stored COMPLETE in one unit for their
+  // owners to remove (Asynchronous mode); when one of them cannot, that
+  // unit is undone and each is completed on its own. 0, or the first
+  // failure.
   int completeTogether(const unsigned char* tids, size_t count);
   // The plug-in's exception code (with 0x20000000) as its message library
   // describes it: a jettison or rollback of the transaction's messages, a
