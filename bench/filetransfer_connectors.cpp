@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -35,6 +36,28 @@ std::string readAll(const std::string& path) {
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
+}
+
+// BENCH_FT_SEND_OPMODE and BENCH_FT_RECEIVE_OPMODE name another operation
+// mode for the sending and the receiving connector's dispatcher.
+void applyOperationModes(std::string& ldif) {
+  const struct {
+    const char* variable;
+    const char* dispatcher;
+  } sides[] = {{"BENCH_FT_SEND_OPMODE", "dn: cn=FTSD,"},
+               {"BENCH_FT_RECEIVE_OPMODE", "dn: cn=FTRD,"}};
+  for (const auto& side : sides) {
+    const char* mode = getenv(side.variable);
+    if (mode == nullptr || *mode == '\0') continue;
+    const size_t entry = ldif.find(side.dispatcher);
+    const size_t line = entry == std::string::npos ? entry : ldif.find("entry: OpMode=", entry);
+    if (line == std::string::npos) {
+      fprintf(stderr, "bench: no OpMode line for %s\n", side.dispatcher);
+      abort();
+    }
+    const size_t value = line + strlen("entry: OpMode=");
+    ldif.replace(value, ldif.find('\n', value) - value, mode);
+  }
 }
 
 }  // namespace
@@ -122,6 +145,7 @@ FileTransferConnectors::FileTransferConnectors(bool overBroker) {
   replaceAll(ldif, "@SENDPATH@", folder_ + "/send");
   replaceAll(ldif, "@RECEIVEPATH@", folder_ + "/receive");
   replaceAll(ldif, "@MESSAGELIBRARY@", "wubmsg");
+  applyOperationModes(ldif);
   if (overBroker) {
     replaceAll(directory, "|pylmqs5", "|pylmqsc5");
     for (const char* queue : {"FTSENDWQ", "FTRECVWQ"}) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -147,6 +148,13 @@ class TransferConnectors : public testing::Test {
     replaceAll(ldif, "@SENDPATH@", sendPath());
     replaceAll(ldif, "@RECEIVEPATH@", receivePath());
     replaceAll(ldif, "@MESSAGELIBRARY@", WUB_MESSAGE_LIBRARY);
+    if (!receiverOpMode_.empty()) {
+      const size_t entry = ldif.find("dn: cn=FTRD,");
+      const size_t line = ldif.find("entry: OpMode=Synchronous", entry);
+      if (entry != std::string::npos && line != std::string::npos)
+        ldif.replace(line, std::strlen("entry: OpMode=Synchronous"),
+                     "entry: OpMode=" + receiverOpMode_);
+    }
     replaceAll(ldif, "OpMode=Synchronous", "OpMode=" + opMode_);
     if (overBroker_) {
       // The broker exit cannot browse: each dispatcher keeps its work queue
@@ -192,6 +200,8 @@ class TransferConnectors : public testing::Test {
   // Both dispatchers' operation mode; the sample's unless a test sets it
   // before SetUp.
   std::string opMode_ = "Synchronous";
+  // The receiving dispatcher's own mode, when it differs; set like opMode_.
+  std::string receiverOpMode_;
   // Whether the connectors and wubxfer talk through the broker; set like
   // opMode_.
   bool overBroker_ = false;

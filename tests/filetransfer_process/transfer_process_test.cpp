@@ -293,13 +293,21 @@ struct CostRoad {
   // before their messages.
   double mostPutsAFile;
   double mostUnitsAFile;
+  // The receiving dispatcher's mode. Asynchronous, its importer stores
+  // each message and commits as it arrives, in the unit that takes it; the
+  // plug-in's records and the COMPLETE it stores follow as the plug-in asks,
+  // so that a file costs no durable commit there either.
+  const char* receiverOpMode = "Synchronous";
 };
 
 void PrintTo(const CostRoad& road, std::ostream* os) { *os << road.name; }
 
 class RequestCosts : public TransferConnectors, public ::testing::WithParamInterface<CostRoad> {
  protected:
-  RequestCosts() { overBroker_ = GetParam().overBroker; }
+  RequestCosts() {
+    overBroker_ = GetParam().overBroker;
+    receiverOpMode_ = GetParam().receiverOpMode;
+  }
 };
 
 TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
@@ -357,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 21, 9},
                       CostRoad{"PersistentMessages", false,
                                "<PersistMessages>Yes</PersistMessages>", 0, 21, 9},
-                      CostRoad{"OverTheBroker", true, "", 6, 21, 12}),
+                      CostRoad{"OverTheBroker", true, "", 6, 21, 12},
+                      CostRoad{"ReceiverAsynchronous", false, "", 0, 26, 16, "Asynchronous"}),
     [](const ::testing::TestParamInfo<CostRoad>& info) { return std::string(info.param.name); });
 
 // Polls the receiving folder while a transfer runs: the target name must

@@ -299,7 +299,11 @@ int yixShell::sendResponse(unsigned char tid[24], std::unique_ptr<yixVelaMessage
   copy->setVelaCID(transaction->getVelaCID());
   if (sync_->mode == yixDispatcherConfig::Interlocked ||
       sync_->mode == yixDispatcherConfig::Asynchronous) {
-    if (sync_->storage->write(sync_->hpyl, copy.get(), &sync_->sync) != 0)
+    // Stored at once, the response waits for no flush of its own: it goes
+    // out only with the plug-in's commit, which waits as the plug-in asks,
+    // and a restart removes a response its plug-in never committed.
+    if (sync_->storage->write(sync_->hpyl, copy.get(), &sync_->sync,
+                              recordFlush(yixFlush::Later)) != 0)
       return fail(kWorkQueueFailed, -1);
     copy.reset();
     if (transaction->getStatus() == yixXactCommit) {
@@ -308,7 +312,7 @@ int yixShell::sendResponse(unsigned char tid[24], std::unique_ptr<yixVelaMessage
         sync_->storage->rollback(sync_->hpyl, &sync_->sync);
         return fail(kWorkQueueFailed, -1);
       }
-      if (int rc = updateStatus(locked, yixXactResponse)) return rc;
+      if (int rc = updateStatus(locked, yixXactResponse, yixFlush::Later)) return rc;
       transaction->setStatus(yixXactResponse);
     }
   } else {
@@ -332,11 +336,15 @@ int yixShell::storeCreated() {
   return fail(kWorkQueueFailed, -3);
 }
 
-int yixShell::updateStatus(yixTransaction& transaction, uint32_t status) {
+yixFlush yixShell::recordFlush(yixFlush asked) const {
+  return asked == yixFlush::Later && sync_->holdsOnlyRecords() ? yixFlush::Later : yixFlush::Wait;
+}
+
+int yixShell::updateStatus(yixTransaction& transaction, uint32_t status, yixFlush flush) {
   YIXFWK_TRACE("updateStatus", "status - current [%d], updated [%d]",
                static_cast<int>(transaction.getStatus()), static_cast<int>(status));
   transaction.setStatus(status);
-  if (sync_->storage->write(sync_->hpyl, &transaction, &sync_->sync) == 0 &&
+  if (sync_->storage->write(sync_->hpyl, &transaction, &sync_->sync, recordFlush(flush)) == 0 &&
       sync_->storage->commit(sync_->hpyl, &sync_->sync) == 0)
     return 0;
   reportInserts(0x8000004A, {"Operation", text(sync_->config()->getName())});

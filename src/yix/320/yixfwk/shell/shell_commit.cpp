@@ -155,14 +155,15 @@ int yixShell::commitActiv(int result, XactStatusEvent& status, bool responseTake
       rewrite = true;
       rc = storage->read(true, sync_->hpyl, &stored, kBoth, &sync_->sync);
     }
-    if (rc == 0 && rewrite) rc = persistMemoryData(stored);
+    if (rc == 0 && rewrite) rc = persistMemoryData(stored, flush);
     if (rc == 0 && rewrite && sync_->dismissedZero)
       stored.setStatus(stored.getStatus() == yixXactReqResp ? yixXactResponse : yixXactCommit);
     // The response of an outbound transaction has been taken: nothing is
     // left but to complete it.
     else if (rc == 0 && responseTaken && stored.getStatus() == yixXactResponse)
       stored.setStatus(yixXactCommit);
-    if (rc == 0 && rewrite) rc = storage->write(sync_->hpyl, &stored, &sync_->sync);
+    if (rc == 0 && rewrite)
+      rc = storage->write(sync_->hpyl, &stored, &sync_->sync, recordFlush(flush));
     // Nothing of the shell's own is in its unit when the owner's removed it.
     const bool nothingToCommit = ownerCompleted && !storage->unitMayHoldWork();
     if (rc == 0 && unitHoldsWork() && !nothingToCommit)
@@ -237,7 +238,7 @@ void yixShell::handMemoryData(XactStatusEvent& status) {
   }
 }
 
-int yixShell::persistMemoryData(yixTransaction& stored) {
+int yixShell::persistMemoryData(yixTransaction& stored, yixFlush flush) {
   std::vector<const yixUserDataEvent*> kept;
   {
     std::lock_guard<std::mutex> lock(sync_->wipMutex);
@@ -255,7 +256,7 @@ int yixShell::persistMemoryData(yixTransaction& stored) {
     const bool isNew = std::find(known.begin(), known.end(), data->tag) == known.end();
     int rc = isNew ? 0 : storage->read(true, sync_->hpyl, &record, kBoth, &sync_->sync);
     if (rc == 0) rc = record.setUserData(data->length, data->data);
-    if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync);
+    if (rc == 0) rc = storage->write(sync_->hpyl, &record, &sync_->sync, recordFlush(flush));
     if (rc != 0) return rc;
     if (isNew) known.push_back(data->tag);
   }
@@ -414,7 +415,9 @@ int yixShell::complete(unsigned char tid[24]) {
   }
   if (took != 0) return took;
   if (!inMemory) {
-    if (int rc = updateStatus(taken, yixXactComplete)) return rc;
+    // Lost to a machine stop, the status leaves the record committed, as a
+    // kill before the complete does: the restart hands it to the plug-in.
+    if (int rc = updateStatus(taken, yixXactComplete, yixFlush::Later)) return rc;
     if (sync_->sendEvent(sync_->identity(), tid, YIX_TRANSACTION_COMPLETE) != 0)
       reportInserts(0x80000013, {"Shell", "Dispatcher"});
     return 0;
@@ -442,9 +445,12 @@ int yixShell::takeUserData(const yixTransaction& taken) {
 
 bool yixShell::completeInOneUnit(const unsigned char* tids, size_t count) {
   auto* storage = sync_->storage.get();
-  // As complete's direct takes: the unit then holds nothing but these
-  // takes, so undoing it undoes nothing else.
-  if (sync_->mode != yixDispatcherConfig::Synchronous || storage->unitMayHoldWork()) return false;
+  // As complete's direct takes (Synchronous) or its stores of COMPLETE
+  // (Asynchronous): the unit then holds nothing but these, so undoing it
+  // undoes nothing else.
+  const bool takes = sync_->mode == yixDispatcherConfig::Synchronous;
+  const bool marks = sync_->mode == yixDispatcherConfig::Asynchronous && sync_->holdsOnlyRecords();
+  if (!(takes || marks) || storage->unitMayHoldWork()) return false;
   const yixTransaction* current = sync_->transaction.get();
   int rc = 0;
   for (size_t i = 0; rc == 0 && i < count; ++i) {
@@ -454,17 +460,30 @@ bool yixShell::completeInOneUnit(const unsigned char* tids, size_t count) {
       break;
     }
     yixTransaction taken(tid);
-    rc = storage->read(false, sync_->hpyl, &taken, kBoth, &sync_->sync);
+    rc = storage->read(marks, sync_->hpyl, &taken, kBoth, &sync_->sync);
     if (rc == 0) {
       applyHeldStatus(taken);
       if (!completable(taken)) rc = -1;
     }
-    if (rc == 0) rc = takeUserData(taken);
+    if (rc == 0 && takes) rc = takeUserData(taken);
+    if (rc == 0 && marks) {
+      taken.setStatus(yixXactComplete);
+      rc = storage->write(sync_->hpyl, &taken, &sync_->sync, yixFlush::Later);
+    }
   }
   if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
-  if (rc == 0) return true;
-  storage->rollback(sync_->hpyl, &sync_->sync);
-  return false;
+  if (rc != 0) {
+    storage->rollback(sync_->hpyl, &sync_->sync);
+    return false;
+  }
+  // The dispatcher has each owner remove its COMPLETE transaction.
+  for (size_t i = 0; marks && i < count; ++i) {
+    unsigned char tid[kYixIdLength];
+    std::memcpy(tid, tids + i * kYixIdLength, sizeof tid);
+    if (sync_->sendEvent(sync_->identity(), tid, YIX_TRANSACTION_COMPLETE) != 0)
+      reportInserts(0x80000013, {"Shell", "Dispatcher"});
+  }
+  return true;
 }
 
 int yixShell::completeTogether(const unsigned char* tids, size_t count) {

@@ -118,10 +118,12 @@ class YIXFW320_EXPORT yixShell {
   // The transaction is finished: it leaves the work queue.
   int complete(unsigned char tid[24]);
   // As complete for each of count TIDs, 24 bytes each one after another
-  // in tids. Where complete would take each
-  // record at once (Synchronous mode, nothing pending in the shell's unit),
-  // they all leave in one unit of work; when one of them cannot, that unit
-  // is undone and each is completed on its own. 0, or the first failure.
+  // in tids. With nothing pending in the shell's unit, they all leave in
+  // one unit of work where complete would take each record at once
+  // (Synchronous mode), or are all stored COMPLETE in one unit for their
+  // owners to remove (Asynchronous mode); when one of them cannot, that
+  // unit is undone and each is completed on its own. 0, or the first
+  // failure.
   int completeTogether(const unsigned char* tids, size_t count);
   // The plug-in's exception code (with 0x20000000) as its message library
   // describes it: a jettison or rollback of the transaction's messages, a
@@ -165,6 +167,12 @@ class YIXFW320_EXPORT yixShell {
   int takeUserData(const yixTransaction& taken);
   // completeTogether's one unit; false when it was undone.
   bool completeInOneUnit(const unsigned char* tids, size_t count);
+  // The flush of a record the shell's own unit writes where its plug-in
+  // asked for flush: this connection's units let no message go
+  // (Synchronous, Asynchronous), so a record they lose to a machine stop
+  // is one a kill before the write leaves too. Where the synchronizer
+  // receives itself, they wait for the disk.
+  yixFlush recordFlush(yixFlush asked) const;
   int dismissEvents(yixfwk::XactStatusEvent& status, int requestAction, int responseAction,
                     const yixfwk::JettisonDetails* details = nullptr);
   // deliveryCode 16 has the owner jettison the stored messages it delivers,
@@ -186,7 +194,7 @@ class YIXFW320_EXPORT yixShell {
   yixfwk::XactStatusEvent& statusEventFor(const unsigned char* tid, uint32_t origin,
                                           uint32_t direction, uint32_t status);
   void appendWip(std::unique_ptr<yixTransactionEvent> entry);
-  int updateStatus(yixTransaction& transaction, uint32_t status);
+  int updateStatus(yixTransaction& transaction, uint32_t status, yixFlush flush = yixFlush::Wait);
   // Stores the created transactions in one unit of work; 0, or -3 after a
   // report and a stop.
   int storeCreated();
@@ -217,7 +225,7 @@ class YIXFW320_EXPORT yixShell {
   // Commits what was staged when rc is 0; anything else rolls it back.
   int commitUserData(int rc);
   // Writes the transaction's user data kept in memory and adds its ids.
-  int persistMemoryData(yixTransaction& stored);
+  int persistMemoryData(yixTransaction& stored, yixFlush flush = yixFlush::Wait);
   // Hands an inbound transaction's user data kept in memory to the owner
   // that holds its request, to be written by the owner's commit; what it
   // does not take stays for persistMemoryData.

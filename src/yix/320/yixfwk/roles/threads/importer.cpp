@@ -47,6 +47,16 @@ void freeBuffer(HPYL connection, PYLMSG_3& message) {
 
 }  // namespace
 
+yixFlush yixImporter::storedFlush() const {
+  // A request stored as it arrives leaves its queue in the same unit: on the
+  // work queue's own queue manager a machine stop before a later durable
+  // commit undoes the take with the store, and the request comes again,
+  // as one the plug-in committed with yixFlush::Later would. Records on a
+  // connection of their own are committed before the take is let go, and
+  // wait for the disk.
+  return flushOf(true);
+}
+
 yixImporter::yixImporter(int opMode, yixStorageDescriptor* descriptor, const yixILSArray* methods)
     : yixRecoverable(descriptor, methods), opMode_(opMode) {
   runState_ = yixRoleNotStarted;
@@ -145,7 +155,7 @@ int yixImporter::newTransaction(yixVelaComponent& server) {
   // no flush of its own: whatever depends on it (the plug-in's stored data,
   // the commit that takes the message and stores the status) comes after a
   // durable commit on this work queue, which carries it to the disk.
-  const yixFlush flush = unit ? yixFlush::Wait : yixFlush::Later;
+  const yixFlush flush = unit ? storedFlush() : yixFlush::Later;
   const int rc = matched == 1 ? storage_->write(hpyl_, transaction_.get(), unit, flush)
                               : storage_->createTID(hpyl_, transaction_.get(), unit, flush);
   return rc == YIX_DONE ? YIX_DONE : rollbackOr(YIX_FAILED);
@@ -193,7 +203,7 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
   int rc = newTransaction(server);
   if (rc == YIX_DONE && storesMessage(opMode_)) {
     closeTheme("ImptCloseHandle");
-    if (storage_->write(hpyl_, current_.get(), &sync_) != YIX_DONE ||
+    if (storage_->write(hpyl_, current_.get(), &sync_, storedFlush()) != YIX_DONE ||
         storage_->commit(hpyl_, &sync_) != YIX_DONE)
       rc = rollbackOr(YIX_FAILED);
   }

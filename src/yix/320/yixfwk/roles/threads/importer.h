@@ -45,6 +45,9 @@ class yixImporter : public yixRecoverable {
  private:
   void start(const yixTriggerEvent& event) override;
   int newTransaction(yixVelaComponent& server);
+  // The flush of what a storing mode writes in the unit that takes the
+  // request.
+  yixFlush storedFlush() const;
   int matchStartUp();
   // The transaction in progress moved to the plug-in's own TID.
   int follow(yixTriggerEvent& event, yixVelaComponent& server);

@@ -1225,12 +1225,14 @@ TEST_P(UncachedCompletes, ACompletionItsStatusRefusesLeavesTheTransactionToItsCo
 }
 
 // Transactions completed together leave the work queue in one commit where
-// each record is taken at once (Synchronous), else each on its own. When one
-// of them refuses, the others still complete, each on its own, and the one
-// refused stays for its commit.
-TEST_P(UncachedCompletes, TransactionsCompletedTogetherLeaveInOneCommitOrEachOnItsOwn) {
+// each record is taken at once (Synchronous), or are stored COMPLETE in one
+// commit for their owners to remove (Asynchronous). When one of them
+// refuses, the others still complete, each on its own, and the one refused
+// stays for its commit.
+TEST_P(UncachedCompletes, TransactionsCompletedTogetherInOneCommit) {
   EchoServer far("YIXRLPEERSERVER");
-  const bool oneUnit = std::string(GetParam()) == "Synchronous";
+  const bool takes = std::string(GetParam()) == "Synchronous";
+  unsigned char together[3][24] = {};
   ScriptedPlugIn::Script script;
   script.atStart = [&](yixShell& shell) {
     unsigned char tids[6][24] = {};
@@ -1240,6 +1242,7 @@ TEST_P(UncachedCompletes, TransactionsCompletedTogetherLeaveInOneCommitOrEachOnI
     note("setUserData " + std::to_string(shell.setUserData(tids[1], 4, kept, 30)));
     unsigned char three[3 * 24];
     for (int i = 0; i < 3; ++i) std::memcpy(three + i * 24, tids[1 + i], 24);
+    std::memcpy(together, three, sizeof together);
     const StorageCalls before = storageCalls();
     const int completed = shell.completeTogether(three, 3);
     const StorageCalls after = storageCalls();
@@ -1253,7 +1256,7 @@ TEST_P(UncachedCompletes, TransactionsCompletedTogetherLeaveInOneCommitOrEachOnI
     std::memcpy(mixed + 24, tids[5], 24);
     const int refused = shell.completeTogether(mixed, 2);
     note("together " + std::to_string(refused) + " " + hex(shell.getStatus()));
-    if (oneUnit) {
+    if (takes) {
       for (int i = 1; i <= 4; ++i) {
         const int again = shell.complete(tids[i]);
         note("again " + std::to_string(again) + " " + hex(shell.getStatus()));
@@ -1275,10 +1278,10 @@ TEST_P(UncachedCompletes, TransactionsCompletedTogetherLeaveInOneCommitOrEachOnI
                                        "createTID 0",
                                        "complete 0",
                                        "setUserData 0",
-                                       oneUnit ? "together 0 commits 1" : "together 0 commits 3",
+                                       "together 0 commits 1",
                                        "sendRequest 0",
                                        "together -1 " + hex(kNotNow)};
-  if (oneUnit) {
+  if (takes) {
     for (int i = 1; i <= 4; ++i) expected.push_back("again -1 " + hex(0x8000005f));
     expected.push_back("user data left 0");
   }
@@ -1289,6 +1292,11 @@ TEST_P(UncachedCompletes, TransactionsCompletedTogetherLeaveInOneCommitOrEachOnI
   EXPECT_EQ(notes(), expected);
   EXPECT_TRUE(pollUntil([&] { return far.data().size() == 1; })) << far.data().size();
   EXPECT_TRUE(pollUntil([this] { return !transactionStored(); }));
+  // Those stored COMPLETE leave with their owner's removal.
+  for (const auto& tid : together) {
+    std::memcpy(tid_, tid, sizeof tid_);
+    EXPECT_TRUE(pollUntil([this] { return !transactionStored(); }));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, UncachedCompletes, ::testing::Values("Synchronous", "Asynchronous"),
