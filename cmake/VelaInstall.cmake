@@ -20,6 +20,11 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 include(GNUInstallDirs)
 
+# Folders the install makes on its way are 0755 as the ones it names, not
+# whatever the installer's umask leaves.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # The install folders as every install rule, pkg-config file, package file
 # and RUNPATH below names them: relative to the prefix, also where
 # GNUInstallDirs was given an absolute folder inside the prefix (a packager's
@@ -133,8 +138,8 @@ function(vela_install_unit file)
   get_filename_component(unit ${file} NAME)
   install(CODE "
     include([[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VelaUnitPaths.cmake]])
-    vela_write_unit([[${CMAKE_CURRENT_SOURCE_DIR}/${file}]]
-      \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system/${unit}\"
+    vela_write_unit([[${CMAKE_CURRENT_SOURCE_DIR}/${file}]] [[${CMAKE_CURRENT_BINARY_DIR}/units/${unit}]]
+      \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\"
       \"\${CMAKE_INSTALL_PREFIX}\" [[${VELA_INSTALL_BINDIR}]])")
 endfunction()
 

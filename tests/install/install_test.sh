@@ -21,10 +21,25 @@ trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A packager's staged install (DESTDIR), moved to its prefix, which holds a
-# blank.
+# blank; made under a umask that would leave everything writable to all.
 prefix="$root/quvo home"
-DESTDIR="$root/stage" cmake --install "$build" --prefix "$prefix" >"$root/install.log" 2>&1 ||
-  { cat "$root/install.log" >&2; fail "cmake --install"; }
+(umask 000 && DESTDIR="$root/stage" cmake --install "$build" --prefix "$prefix") \
+  >"$root/install.log" 2>&1 || { cat "$root/install.log" >&2; fail "cmake --install"; }
+# The modes are the install's own: folders and programs 0755, libraries
+# 0644 (CMake's default on Debian, whose policy it is) or 0755, every other
+# file 0644, all of it the installer's.
+while IFS= read -r line; do
+  mode=${line%% *} path=${line#* }
+  case $path in
+    */bin/*) want=755 ;;
+    */lib/*.so) want="644|755" ;;
+    *) want=644 ;;
+  esac
+  [[ -d $path ]] && want=755
+  [[ "|$want|" == *"|$mode|"* ]] || fail "${path#"$root/stage"} has the mode $mode, not $want"
+done < <(find "$root/stage" ! -type l -printf '%m %p\n')
+[[ -z $(find "$root/stage" ! -user "$(id -u)" -print -quit) ]] ||
+  fail "installed files belong to another user"
 # The install manifest names every file the install made (without DESTDIR),
 # generated ones (the units) too, so that removing what it lists uninstalls
 # all of it.
@@ -82,6 +97,18 @@ for f in "$prefix"/bin/* "$prefix"/lib/*.so; do
     fail "${f#"$prefix/"} has the RUNPATH '$runpath'"
 done
 
+# Nothing installed names the build or the source tree: no dynamic entry
+# of a binary, no header, pkg-config file, package file or unit.
+source_tree=$(cd "$2" && pwd -P) build_tree=$(cd "$build" && pwd -P)
+for f in "$prefix"/bin/* "$prefix"/lib/*.so; do
+  [[ -L $f ]] || ! readelf -h "$f" >/dev/null 2>&1 && continue
+  readelf -d "$f" | grep -qF -e "$source_tree" -e "$build_tree" &&
+    fail "${f#"$prefix/"} names the build or source tree: $(readelf -d "$f" | grep -F -e "$source_tree" -e "$build_tree")"
+done
+named=$(grep -rlF -e "$source_tree" -e "$build_tree" "$prefix" --include='*.h' --include='*.pc' \
+  --include='*.cmake' --include='*.service' --include='*.sh' || true)
+[[ -z $named ]] || fail "these installed files name the build or source tree: $named"
+
 # systemd splits a unit's lines at blanks: the prefix is quoted there.
 units=$prefix/lib/systemd/system
 grep -qxF "ExecStart=\"$prefix/bin/juqapipe\"" "$units/juqapipe.service" ||
@@ -110,6 +137,17 @@ clean=(env -i PATH=/usr/bin:/bin ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS})
 for f in "$prefix"/bin/*; do
   out=$(cd / && "${clean[@]}" "$f" --help </dev/null 2>&1) || fail "${f##*/} --help: $out"
   [[ $out == *sage* || $out == *"command files"* ]] || fail "${f##*/} --help printed '$out'"
+  # An option it does not know fails and is named, without a sanitizer's
+  # report. The agents hand a word to the running agent as its command, and
+  # the command files every argument to the control program they name: each
+  # fails and says that none is there.
+  status=0
+  out=$(cd / && "${clean[@]}" ORVANE_HOME="$root/no-agent" timeout 60 "$f" --no-such-option \
+    </dev/null 2>&1) || status=$?
+  ((status != 0 && status != 124)) || fail "${f##*/} --no-such-option ended with $status: $out"
+  [[ $out == *no-such-option* || $out == *"no agent is running to take the command"* ||
+    $out == *YIX_FIXCONNECTOR_CONTROL* ]] || fail "${f##*/} --no-such-option printed '$out'"
+  [[ $out != *Sanitizer* && $out != *"runtime error"* ]] || fail "${f##*/} --no-such-option: $out"
 done
 
 # Plug-ins loaded by name come from the prefix: the check tool's full check
@@ -436,6 +474,36 @@ out=$(cd / && "${clean[@]}" "$root/user_package/user_route" 2>&1) ||
   fail "the user's directory program over the package said '$out'"
 [[ $out == "route done" ]] || fail "the user's directory program over the package said '$out'"
 echo "find_package(Quvo) done"
+# The main job's roads from the moved prefix alone. A conversion by stored
+# maps: the walk-through's script takes a copybook and its records through
+# the installed repository tools into XML by one map and back by another.
+out=$(cd / && "${clean[@]}" timeout 240 bash "$2/samples/convert_own_records.sh" --lines \
+  "$moved/bin" "$2/tests/tools/records/customer.cpy" "$2/tests/tools/records/customer.dat" \
+  "$root/convert" 2>&1) || fail "the conversion through the moved prefix's tools: $out"
+[[ $out == *"records came back unchanged"* ]] || fail "the conversion through the moved prefix's tools: $out"
+echo "conversion by stored maps done"
+# The monitoring agent starts from the prefix, shows its tables to the view
+# program and ends on its command.
+agent=("${clean[@]}" ORVANE_HOME="$root/agent" AGENTFW_PORT=0 HOZINSTANCE=install$$)
+mkdir -p "$root/agent"
+(cd "$root/agent" && exec "${agent[@]}" timeout 180 "$moved/bin/juqapipe" fast) \
+  >"$root/agent.log" 2>&1 &
+agent_pid=$!
+trap 'kill "$agent_pid" 2>/dev/null; rm -rf "$root"' EXIT
+for ((tries = 0; tries < 300; tries++)); do
+  [[ -s $root/agent/run/juqapipe.port ]] && break
+  kill -0 "$agent_pid" 2>/dev/null || fail "the agent ended: $(cat "$root/agent.log")"
+  sleep 0.2
+done
+[[ -s $root/agent/run/juqapipe.port ]] || fail "the agent did not start: $(cat "$root/agent.log")"
+out=$(cd / && "${agent[@]}" "$moved/bin/agentfw-view" JUQ.SVRSTATUS 2>&1) ||
+  fail "agentfw-view of the moved prefix's agent: $out"
+out=$(cd / && "${agent[@]}" "$moved/bin/juqapipe" SHUTDOWN 2>&1) || fail "juqapipe SHUTDOWN: $out"
+status=0
+wait "$agent_pid" || status=$?
+((status == 0)) || fail "the agent ended with $status: $(cat "$root/agent.log")"
+trap 'rm -rf "$root"' EXIT
+echo "monitoring agent done"
 # A user's Java program compiled against the moved prefix's jar finds the
 # library through java.library.path there alone. Under the sanitizers the
 # JVM takes their runtime first, as the suite's Java tests do.
