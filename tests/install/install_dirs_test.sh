@@ -8,12 +8,23 @@
 # CMake package, staged and read from their folder, name the libraries and
 # the headers where they are installed, and a program's RUNPATH leads from
 # its folder to the libraries.
+# The source is taken as a release tarball holds it: its files without
+# the history, so that nothing of the configuration or the build reads git.
 #   install_dirs_test.sh SOURCE_DIR
 set -euo pipefail
 source=$1 here=$1/tests/install
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [[ -e $source/.git ]]; then
+  # The files git would archive, and those not yet committed.
+  mkdir "$root/source"
+  (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+    tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$root/source"
+  source=$root/source
+fi
+[[ ! -e $source/.git ]] || fail "the source copy holds .git"
 
 # prefix | options | programs | libraries | headers (the folders as installed)
 cases=(

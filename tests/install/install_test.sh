@@ -52,12 +52,16 @@ rm -rf "$root/stage"
 # An install straight into a prefix, again over itself (an update in
 # place), then removed by its manifest: nothing is left but folders.
 plain=$root/plain
+# Every file, its mode and its bytes.
+snapshot() { (cd "$plain" && find . -printf '%p %m %y\n' | sort && find . -type f -exec md5sum {} + | sort); }
 for pass in first second; do
   cmake --install "$build" --prefix "$plain" >"$root/install.log" 2>&1 ||
     { cat "$root/install.log" >&2; fail "the $pass cmake --install without DESTDIR"; }
+  snapshot >"$root/$pass.tree"
 done
 [[ -x $plain/bin/pwhashtool && -e $plain/lib/cmake/Quvo/QuvoConfig.cmake ]] ||
   fail "the install over an install lost files"
+diff "$root/first.tree" "$root/second.tree" >&2 || fail "the install over an install changed the tree"
 xargs -d '\n' rm -f -- <"$manifest"
 left=$(find "$plain" ! -type d)
 [[ -z $left ]] || fail "the manifest's files removed, these stay: $left"
