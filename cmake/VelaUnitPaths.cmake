@@ -6,6 +6,9 @@
 # lines at blanks and reads \, " and % itself, so a prefix holding one of those is
 # quoted and escaped there. systemd runs no program whose path holds \, " or '.
 function(vela_write_unit source staged folder prefix bindir)
+  # systemd takes absolute paths only: a relative --prefix counts from the
+  # folder the install runs in, as the installed files do.
+  get_filename_component(prefix "${prefix}" ABSOLUTE)
   file(READ "${source}" text)
   string(REGEX MATCH "[\"'\\\\]" unrunnable "${prefix}")
   if(unrunnable)

@@ -49,19 +49,23 @@ diff <(sort "$manifest") <(cd "$root/stage" && find "${prefix#/}" ! -type d | se
   { cat "$root/manifest.diff" >&2; fail "install_manifest.txt is not what the install made"; }
 mv "$root/stage$prefix" "$prefix"
 rm -rf "$root/stage"
-# An install straight into a prefix, again over itself (an update in
-# place), then removed by its manifest: nothing is left but folders.
+# An install straight into a prefix, named relative to the folder it runs
+# in, again over itself (an update in place), then removed by its
+# manifest: nothing is left but folders.
 plain=$root/plain
 # Every file, its mode and its bytes.
 snapshot() { (cd "$plain" && find . -printf '%p %m %y\n' | sort && find . -type f -exec md5sum {} + | sort); }
 for pass in first second; do
-  cmake --install "$build" --prefix "$plain" >"$root/install.log" 2>&1 ||
+  (cd "$root" && cmake --install "$build" --prefix plain) >"$root/install.log" 2>&1 ||
     { cat "$root/install.log" >&2; fail "the $pass cmake --install without DESTDIR"; }
   snapshot >"$root/$pass.tree"
 done
 [[ -x $plain/bin/pwhashtool && -e $plain/lib/cmake/Quvo/QuvoConfig.cmake ]] ||
   fail "the install over an install lost files"
 diff "$root/first.tree" "$root/second.tree" >&2 || fail "the install over an install changed the tree"
+# systemd runs programs by absolute paths only.
+grep -qxF "ExecStart=$plain/bin/juqapipe" "$plain/lib/systemd/system/juqapipe.service" ||
+  fail "juqapipe.service of a relative prefix: $(grep ^ExecStart "$plain/lib/systemd/system/juqapipe.service")"
 xargs -d '\n' rm -f -- <"$manifest"
 left=$(find "$plain" ! -type d)
 [[ -z $left ]] || fail "the manifest's files removed, these stay: $left"
