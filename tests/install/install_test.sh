@@ -490,6 +490,16 @@ out=$(cd / && "${clean[@]}" timeout 240 bash "$2/samples/convert_own_records.sh"
   "$root/convert" 2>&1) || fail "the conversion through the moved prefix's tools: $out"
 [[ $out == *"records came back unchanged"* ]] || fail "the conversion through the moved prefix's tools: $out"
 echo "conversion by stored maps done"
+# The export tool writes that repository's namespace out with both maps.
+out=$(cd "$root/convert" && "${clean[@]}" "$moved/bin/vobexp" -ldif repository.ldif \
+  -ctx cn=context,o=records -ns demo -f export.xml -q 2>&1) || fail "vobexp from the moved prefix: $out"
+for map in CUSTOMER_toXml CUSTOMER_fromXml; do
+  grep -q "$map" "$root/convert/export.xml" || fail "vobexp's export.xml holds no $map: $out"
+done
+# A sign-on value enciphered for the connector configuration.
+out=$(printf '%s\n' key-of-the-user value | "${clean[@]}" "$moved/bin/yixencipher" 2>&1) ||
+  fail "yixencipher from the moved prefix: $out"
+[[ $out =~ ^[A-Za-z0-9+/]{16,}=*$ ]] || fail "yixencipher printed '$out'"
 # The monitoring agent starts from the prefix, shows its tables to the view
 # program and ends on its command.
 agent=("${clean[@]}" ORVANE_HOME="$root/agent" AGENTFW_PORT=0 HOZINSTANCE=install$$)
