@@ -14,14 +14,53 @@
 # plug-ins through RUNPATH $ORIGIN, programs through the path from bin to
 # lib, and the pkg-config files and the CMake package through their own
 # folders.
-include(GNUInstallDirs)
-
+# The prefix first: GNUInstallDirs makes its full folders from it.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX /opt/quvo CACHE PATH "Install prefix" FORCE)
 endif()
+include(GNUInstallDirs)
 
-set(VELA_INSTALL_HEADERS ${CMAKE_INSTALL_INCLUDEDIR}/quvo)
-file(RELATIVE_PATH VELA_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+# Folders the install makes on its way are 0755 as the ones it names, not
+# whatever the installer's umask leaves.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The install folders as every install rule, pkg-config file, package file
+# and RUNPATH below names them: relative to the prefix, also where
+# GNUInstallDirs was given an absolute folder inside the prefix (a packager's
+# -DCMAKE_INSTALL_LIBDIR=/usr/lib/x86_64-linux-gnu), so that the install
+# stays relocatable; a folder outside the prefix stays absolute.
+foreach(kind BINDIR LIBDIR INCLUDEDIR DATADIR)
+  set(full "${CMAKE_INSTALL_FULL_${kind}}")
+  cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${full}" NORMALIZE inside)
+  if(inside)
+    file(RELATIVE_PATH VELA_INSTALL_${kind} "${CMAKE_INSTALL_PREFIX}" "${full}")
+  else()
+    cmake_path(NORMAL_PATH full OUTPUT_VARIABLE VELA_INSTALL_${kind})
+  endif()
+  string(REGEX REPLACE "/$" "" VELA_INSTALL_${kind} "${VELA_INSTALL_${kind}}")
+  if(VELA_INSTALL_${kind} STREQUAL "")
+    set(VELA_INSTALL_${kind} .)
+  endif()
+endforeach()
+set(VELA_INSTALL_HEADERS ${VELA_INSTALL_INCLUDEDIR}/quvo)
+# What names an installed folder from the prefix: ${prefix}/<folder>, or the
+# folder itself where it lies outside the prefix.
+function(_vela_from_prefix prefix folder out)
+  if(IS_ABSOLUTE "${folder}")
+    set(${out} "${folder}" PARENT_SCOPE)
+  else()
+    set(${out} "${prefix}/${folder}" PARENT_SCOPE)
+  endif()
+endfunction()
+# Programs reach the libraries from bin: by a path relative to $ORIGIN where
+# both lie in the prefix, else by the libraries' own folder.
+if(IS_ABSOLUTE "${VELA_INSTALL_BINDIR}" OR IS_ABSOLUTE "${VELA_INSTALL_LIBDIR}")
+  set(VELA_PROGRAM_LIBRARY_PATH "${CMAKE_INSTALL_FULL_LIBDIR}")
+else()
+  file(RELATIVE_PATH bin_to_lib /${VELA_INSTALL_BINDIR} /${VELA_INSTALL_LIBDIR})
+  set(VELA_PROGRAM_LIBRARY_PATH "$ORIGIN/${bin_to_lib}")
+endif()
 
 # A folder that declares deliverables not to be installed (the benchmarks)
 # sets VELA_NO_INSTALL before it declares them; one whose public headers
@@ -70,7 +109,7 @@ function(_vela_install_library name)
   if(VELA_NO_INSTALL)
     return()
   endif()
-  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(TARGETS ${name} LIBRARY DESTINATION ${VELA_INSTALL_LIBDIR})
   get_target_property(plugin ${name} VELA_PLUGIN)
   if(plugin)
     return()
@@ -80,17 +119,17 @@ endfunction()
 
 function(_vela_install_program name)
   # The build tree runs with the install's RUNPATH: bin and lib side by side.
-  set(rpath "$ORIGIN/../lib" "$ORIGIN/${VELA_BIN_TO_LIB}")
+  set(rpath "$ORIGIN/../lib" "${VELA_PROGRAM_LIBRARY_PATH}")
   list(REMOVE_DUPLICATES rpath)
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "${rpath}")
   if(NOT VELA_NO_INSTALL)
-    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS ${name} RUNTIME DESTINATION ${VELA_INSTALL_BINDIR})
   endif()
 endfunction()
 
 # vela_install_jar(<jar target>): a Java archive of the deliverables.
 function(vela_install_jar target)
-  install_jar(${target} DESTINATION ${CMAKE_INSTALL_DATADIR}/java)
+  install_jar(${target} DESTINATION ${VELA_INSTALL_DATADIR}/java)
 endfunction()
 
 # vela_install_unit(<file>): a sample systemd unit, its /opt/quvo paths
@@ -99,9 +138,9 @@ function(vela_install_unit file)
   get_filename_component(unit ${file} NAME)
   install(CODE "
     include([[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VelaUnitPaths.cmake]])
-    vela_write_unit([[${CMAKE_CURRENT_SOURCE_DIR}/${file}]]
-      \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system/${unit}\"
-      \"\${CMAKE_INSTALL_PREFIX}\" [[${CMAKE_INSTALL_BINDIR}]])")
+    vela_write_unit([[${CMAKE_CURRENT_SOURCE_DIR}/${file}]] [[${CMAKE_CURRENT_BINARY_DIR}/units/${unit}]]
+      \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\"
+      \"\${CMAKE_INSTALL_PREFIX}\" [[${VELA_INSTALL_BINDIR}]])")
 endfunction()
 
 # The outside libraries the public headers may include, by link item: the
@@ -188,6 +227,8 @@ function(vela_install_finish)
     endforeach()
   endforeach()
   set(package)
+  _vela_from_prefix("\${_quvo_prefix}" ${VELA_INSTALL_LIBDIR} libdir)
+  _vela_from_prefix("\${_quvo_prefix}" ${VELA_INSTALL_HEADERS} includedir)
   foreach(name IN LISTS libraries)
     get_target_property(links ${name} INTERFACE_LINK_LIBRARIES)
     list(TRANSFORM links REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1")
@@ -227,9 +268,9 @@ function(vela_install_finish)
     string(APPEND package
       "add_library(Quvo::${name} SHARED IMPORTED)\n"
       "set_target_properties(Quvo::${name} PROPERTIES\n"
-      "  IMPORTED_LOCATION \"\${_quvo_prefix}/${CMAKE_INSTALL_LIBDIR}/lib${name}.so\"\n"
+      "  IMPORTED_LOCATION \"${libdir}/lib${name}.so\"\n"
       "  IMPORTED_SONAME lib${name}.so\n"
-      "  INTERFACE_INCLUDE_DIRECTORIES \"\${_quvo_prefix}/${VELA_INSTALL_HEADERS}\"\n"
+      "  INTERFACE_INCLUDE_DIRECTORIES \"${includedir}\"\n"
       "  INTERFACE_LINK_LIBRARIES \"${items}\"\n"
       "  IMPORTED_LINK_DEPENDENT_LIBRARIES \"${dependents}\"\n"
       "  INTERFACE_COMPILE_OPTIONS \"${flags}\")\n")
@@ -237,9 +278,30 @@ function(vela_install_finish)
   _vela_write_package("${package}")
 endfunction()
 
+# _vela_prefix_seen_from(<folder> <folder variable> <out>): how a file
+# installed in <folder> names the prefix: by the way up from its own folder
+# (<folder variable>), so that a moved prefix still works, or, where
+# <folder> lies outside the prefix, as configured.
+function(_vela_prefix_seen_from folder variable out)
+  if(IS_ABSOLUTE "${folder}")
+    set(${out} "${CMAKE_INSTALL_PREFIX}" PARENT_SCOPE)
+  else()
+    file(RELATIVE_PATH up /${folder} /)
+    string(REGEX REPLACE "/$" "" up "${up}")
+    set(${out} "${variable}/${up}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(_vela_write_pkgconfig name requires private flags)
-  file(RELATIVE_PATH up /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
-  string(REGEX REPLACE "/$" "" up "${up}")
+  set(destination ${VELA_INSTALL_LIBDIR}/pkgconfig)
+  _vela_prefix_seen_from(${destination} "\${pcfiledir}" prefix)
+  _vela_from_prefix("\${prefix}" ${VELA_INSTALL_LIBDIR} libdir)
+  _vela_from_prefix("\${prefix}" ${VELA_INSTALL_HEADERS} includedir)
+  # pkg-config splits its words at blanks; the folder of the file itself
+  # it escapes on its own.
+  foreach(folder prefix libdir includedir)
+    string(REPLACE " " "\\ " ${folder} "${${folder}}")
+  endforeach()
   list(JOIN requires " " requires)
   list(JOIN private " " private)
   set(cflags "-I\${includedir}")
@@ -248,9 +310,9 @@ function(_vela_write_pkgconfig name requires private flags)
   endforeach()
   set(pc ${CMAKE_BINARY_DIR}/pkgconfig/${name}.pc)
   file(WRITE ${pc}
-    "prefix=\${pcfiledir}/${up}\n"
-    "libdir=\${prefix}/${CMAKE_INSTALL_LIBDIR}\n"
-    "includedir=\${prefix}/${VELA_INSTALL_HEADERS}\n\n"
+    "prefix=${prefix}\n"
+    "libdir=${libdir}\n"
+    "includedir=${includedir}\n\n"
     "Name: ${name}\n"
     "Description: lib${name} of the Quvo message-integration suite\n"
     "Version: ${PROJECT_VERSION}\n"
@@ -258,20 +320,20 @@ function(_vela_write_pkgconfig name requires private flags)
     "Requires.private: ${private}\n"
     "Libs: -L\${libdir} -l${name}\n"
     "Cflags: ${cflags}\n")
-  install(FILES ${pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  install(FILES ${pc} DESTINATION ${destination})
 endfunction()
 
 # The package's files: the targets, found from the package's own folder so
 # that a moved prefix still works, and the version file.
 function(_vela_write_package targets)
   set(dir ${CMAKE_BINARY_DIR}/cmake-package)
-  set(destination ${CMAKE_INSTALL_LIBDIR}/cmake/Quvo)
-  file(RELATIVE_PATH up /${destination} /)
+  set(destination ${VELA_INSTALL_LIBDIR}/cmake/Quvo)
+  _vela_prefix_seen_from(${destination} "\${CMAKE_CURRENT_LIST_DIR}" prefix)
   file(WRITE ${dir}/QuvoConfig.cmake
     "# The installed Quvo libraries as imported targets Quvo::<library>.\n"
     "include(CMakeFindDependencyMacro)\n"
     "find_dependency(XercesC)\n"
-    "get_filename_component(_quvo_prefix \"\${CMAKE_CURRENT_LIST_DIR}/${up}\" ABSOLUTE)\n"
+    "get_filename_component(_quvo_prefix \"${prefix}\" ABSOLUTE)\n"
     "if(NOT TARGET Quvo::pyl)\n"
     "${targets}"
     "endif()\n"

@@ -1,13 +1,19 @@
-# vela_write_unit(<source> <target> <prefix> <bindir>), run at install time:
-# writes the sample systemd unit <source> to <target> (below DESTDIR when
-# one is set) with its /opt/quvo paths changed to <prefix>. systemd splits Environment= and Exec lines at
-# blanks and reads \, " and % itself, so a prefix holding one of those is
+# vela_write_unit(<source> <staged> <folder> <prefix> <bindir>), run at
+# install time: writes the sample systemd unit <source> to <staged> in the
+# build with its /opt/quvo paths changed to <prefix>, and installs it into
+# <folder> (below DESTDIR when one is set) with the modes of every other
+# installed file, whatever the umask. systemd splits Environment= and Exec
+# lines at blanks and reads \, " and % itself, so a prefix holding one of those is
 # quoted and escaped there. systemd runs no program whose path holds \, " or '.
-function(vela_write_unit source target prefix bindir)
+function(vela_write_unit source staged folder prefix bindir)
+  # systemd takes absolute paths only: a relative --prefix counts from the
+  # folder the install runs in, as the installed files do.
+  get_filename_component(prefix "${prefix}" ABSOLUTE)
   file(READ "${source}" text)
   string(REGEX MATCH "[\"'\\\\]" unrunnable "${prefix}")
   if(unrunnable)
-    message(WARNING "systemd will not start ${target}: its program's path holds \\, \" or '")
+    get_filename_component(unit "${staged}" NAME)
+    message(WARNING "systemd will not start ${folder}/${unit}: its program's path holds \\, \" or '")
   endif()
   string(REGEX MATCH "[ \t\"'\\\\%]" special "${prefix}")
   if(special)
@@ -24,10 +30,8 @@ function(vela_write_unit source target prefix bindir)
   endif()
   string(REPLACE /opt/quvo/bin "${prefix}/${bindir}" text "${text}")
   string(REPLACE /opt/quvo "${prefix}" text "${text}")
-  message(STATUS "Installing: $ENV{DESTDIR}${target}")
-  file(WRITE "$ENV{DESTDIR}${target}" "${text}")
-  # Written, not copied: the install manifest (which names files without
-  # DESTDIR, as file(INSTALL) does) learns of it only here.
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${target}")
+  file(WRITE "${staged}" "${text}")
+  file(INSTALL DESTINATION "${folder}" TYPE FILE FILES "${staged}")
+  # The install manifest, which file(INSTALL) extends, is the caller's.
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()

@@ -57,7 +57,16 @@ WUB_Status WUB_Log::openLogFile() {
         setError(WUB_LogFileOpenError, __FILE__, "openLogFile", __LINE__, 0, 0, name_.c_str(),
                  "a bare business service name and ORVANE_QUVO_HOME are needed"));
   }
-  path_ = std::string(home) + "/logs/" + name_ + ".log";
+  // A fresh home has no logs folder yet: it is made, the owner's only, so
+  // that a connector does not lose its plug-in to a missing folder.
+  const std::string folder = std::string(home) + "/logs";
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    const int error = errno;
+    return WUB_TraceExit(&trace, __LINE__,
+                         setError(WUB_LogFileOpenError, __FILE__, "openLogFile", __LINE__, 0, 0,
+                                  folder.c_str(), nullptr, "mkdir", error));
+  }
+  path_ = folder + "/" + name_ + ".log";
   // Neither a link nor another user's file planted at the name is written
   // through (or narrowed below).
   int fd = osl::openOwnAppendFile(path_.c_str(), 0600);

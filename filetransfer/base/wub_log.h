@@ -1,7 +1,8 @@
 // The connector's transfer log: "<BusinessServiceName>.log" in the suite's
-// logs folder ($ORVANE_QUVO_HOME/logs), opened for appending and readable
-// by its owner only (an older log that others could read is narrowed);
-// one time-stamped line per record, flushed at once.
+// logs folder ($ORVANE_QUVO_HOME/logs, made owner-only when missing), opened
+// for appending and readable by its owner only (an older log that others
+// could read is narrowed); one time-stamped line per record, flushed at
+// once.
 #pragma once
 
 #include <cstdio>

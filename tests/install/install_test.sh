@@ -21,10 +21,25 @@ trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A packager's staged install (DESTDIR), moved to its prefix, which holds a
-# blank.
+# blank; made under a umask that would leave everything writable to all.
 prefix="$root/quvo home"
-DESTDIR="$root/stage" cmake --install "$build" --prefix "$prefix" >"$root/install.log" 2>&1 ||
-  { cat "$root/install.log" >&2; fail "cmake --install"; }
+(umask 000 && DESTDIR="$root/stage" cmake --install "$build" --prefix "$prefix") \
+  >"$root/install.log" 2>&1 || { cat "$root/install.log" >&2; fail "cmake --install"; }
+# The modes are the install's own: folders and programs 0755, libraries
+# 0644 (CMake's default on Debian, whose policy it is) or 0755, every other
+# file 0644, all of it the installer's.
+while IFS= read -r line; do
+  mode=${line%% *} path=${line#* }
+  case $path in
+    */bin/*) want=755 ;;
+    */lib/*.so) want="644|755" ;;
+    *) want=644 ;;
+  esac
+  [[ -d $path ]] && want=755
+  [[ "|$want|" == *"|$mode|"* ]] || fail "${path#"$root/stage"} has the mode $mode, not $want"
+done < <(find "$root/stage" ! -type l -printf '%m %p\n')
+[[ -z $(find "$root/stage" ! -user "$(id -u)" -print -quit) ]] ||
+  fail "installed files belong to another user"
 # The install manifest names every file the install made (without DESTDIR),
 # generated ones (the units) too, so that removing what it lists uninstalls
 # all of it.
@@ -34,15 +49,23 @@ diff <(sort "$manifest") <(cd "$root/stage" && find "${prefix#/}" ! -type d | se
   { cat "$root/manifest.diff" >&2; fail "install_manifest.txt is not what the install made"; }
 mv "$root/stage$prefix" "$prefix"
 rm -rf "$root/stage"
-# An install straight into a prefix, again over itself (an update in
-# place), then removed by its manifest: nothing is left but folders.
+# An install straight into a prefix, named relative to the folder it runs
+# in, again over itself (an update in place), then removed by its
+# manifest: nothing is left but folders.
 plain=$root/plain
+# Every file, its mode and its bytes.
+snapshot() { (cd "$plain" && find . -printf '%p %m %y\n' | sort && find . -type f -exec md5sum {} + | sort); }
 for pass in first second; do
-  cmake --install "$build" --prefix "$plain" >"$root/install.log" 2>&1 ||
+  (cd "$root" && cmake --install "$build" --prefix plain) >"$root/install.log" 2>&1 ||
     { cat "$root/install.log" >&2; fail "the $pass cmake --install without DESTDIR"; }
+  snapshot >"$root/$pass.tree"
 done
 [[ -x $plain/bin/pwhashtool && -e $plain/lib/cmake/Quvo/QuvoConfig.cmake ]] ||
   fail "the install over an install lost files"
+diff "$root/first.tree" "$root/second.tree" >&2 || fail "the install over an install changed the tree"
+# systemd runs programs by absolute paths only.
+grep -qxF "ExecStart=$plain/bin/juqapipe" "$plain/lib/systemd/system/juqapipe.service" ||
+  fail "juqapipe.service of a relative prefix: $(grep ^ExecStart "$plain/lib/systemd/system/juqapipe.service")"
 xargs -d '\n' rm -f -- <"$manifest"
 left=$(find "$plain" ! -type d)
 [[ -z $left ]] || fail "the manifest's files removed, these stay: $left"
@@ -82,6 +105,18 @@ for f in "$prefix"/bin/* "$prefix"/lib/*.so; do
     fail "${f#"$prefix/"} has the RUNPATH '$runpath'"
 done
 
+# Nothing installed names the build or the source tree: no dynamic entry
+# of a binary, no header, pkg-config file, package file or unit.
+source_tree=$(cd "$2" && pwd -P) build_tree=$(cd "$build" && pwd -P)
+for f in "$prefix"/bin/* "$prefix"/lib/*.so; do
+  [[ -L $f ]] || ! readelf -h "$f" >/dev/null 2>&1 && continue
+  readelf -d "$f" | grep -qF -e "$source_tree" -e "$build_tree" &&
+    fail "${f#"$prefix/"} names the build or source tree: $(readelf -d "$f" | grep -F -e "$source_tree" -e "$build_tree")"
+done
+named=$(grep -rlF -e "$source_tree" -e "$build_tree" "$prefix" --include='*.h' --include='*.pc' \
+  --include='*.cmake' --include='*.service' --include='*.sh' || true)
+[[ -z $named ]] || fail "these installed files name the build or source tree: $named"
+
 # systemd splits a unit's lines at blanks: the prefix is quoted there.
 units=$prefix/lib/systemd/system
 grep -qxF "ExecStart=\"$prefix/bin/juqapipe\"" "$units/juqapipe.service" ||
@@ -110,6 +145,17 @@ clean=(env -i PATH=/usr/bin:/bin ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS})
 for f in "$prefix"/bin/*; do
   out=$(cd / && "${clean[@]}" "$f" --help </dev/null 2>&1) || fail "${f##*/} --help: $out"
   [[ $out == *sage* || $out == *"command files"* ]] || fail "${f##*/} --help printed '$out'"
+  # An option it does not know fails and is named, without a sanitizer's
+  # report. The agents hand a word to the running agent as its command, and
+  # the command files every argument to the control program they name: each
+  # fails and says that none is there.
+  status=0
+  out=$(cd / && "${clean[@]}" ORVANE_HOME="$root/no-agent" timeout 60 "$f" --no-such-option \
+    </dev/null 2>&1) || status=$?
+  ((status != 0 && status != 124)) || fail "${f##*/} --no-such-option ended with $status: $out"
+  [[ $out == *no-such-option* || $out == *"no agent is running to take the command"* ||
+    $out == *YIX_FIXCONNECTOR_CONTROL* ]] || fail "${f##*/} --no-such-option printed '$out'"
+  [[ $out != *Sanitizer* && $out != *"runtime error"* ]] || fail "${f##*/} --no-such-option: $out"
 done
 
 # Plug-ins loaded by name come from the prefix: the check tool's full check
@@ -436,6 +482,95 @@ out=$(cd / && "${clean[@]}" "$root/user_package/user_route" 2>&1) ||
   fail "the user's directory program over the package said '$out'"
 [[ $out == "route done" ]] || fail "the user's directory program over the package said '$out'"
 echo "find_package(Quvo) done"
+# The main job's roads from the moved prefix alone. A conversion by stored
+# maps: the walk-through's script takes a copybook and its records through
+# the installed repository tools into XML by one map and back by another.
+out=$(cd / && "${clean[@]}" timeout 240 bash "$2/samples/convert_own_records.sh" --lines \
+  "$moved/bin" "$2/tests/tools/records/customer.cpy" "$2/tests/tools/records/customer.dat" \
+  "$root/convert" 2>&1) || fail "the conversion through the moved prefix's tools: $out"
+[[ $out == *"records came back unchanged"* ]] || fail "the conversion through the moved prefix's tools: $out"
+echo "conversion by stored maps done"
+# The export tool writes that repository's namespace out with both maps.
+out=$(cd "$root/convert" && "${clean[@]}" "$moved/bin/vobexp" -ldif repository.ldif \
+  -ctx cn=context,o=records -ns demo -f export.xml -q 2>&1) || fail "vobexp from the moved prefix: $out"
+for map in CUSTOMER_toXml CUSTOMER_fromXml; do
+  grep -q "$map" "$root/convert/export.xml" || fail "vobexp's export.xml holds no $map: $out"
+done
+# A sign-on value enciphered for the connector configuration.
+out=$(printf '%s\n' key-of-the-user value | "${clean[@]}" "$moved/bin/yixencipher" 2>&1) ||
+  fail "yixencipher from the moved prefix: $out"
+[[ $out =~ ^[A-Za-z0-9+/]{16,}=*$ ]] || fail "yixencipher printed '$out'"
+# The monitoring agent starts from the prefix, shows its tables to the view
+# program and ends on its command.
+agent=("${clean[@]}" ORVANE_HOME="$root/agent" AGENTFW_PORT=0 HOZINSTANCE=install$$)
+mkdir -p "$root/agent"
+(cd "$root/agent" && exec "${agent[@]}" timeout 180 "$moved/bin/juqapipe" fast) \
+  >"$root/agent.log" 2>&1 &
+agent_pid=$!
+trap 'kill "$agent_pid" 2>/dev/null; rm -rf "$root"' EXIT
+for ((tries = 0; tries < 300; tries++)); do
+  [[ -s $root/agent/run/juqapipe.port ]] && break
+  kill -0 "$agent_pid" 2>/dev/null || fail "the agent ended: $(cat "$root/agent.log")"
+  sleep 0.2
+done
+[[ -s $root/agent/run/juqapipe.port ]] || fail "the agent did not start: $(cat "$root/agent.log")"
+out=$(cd / && "${agent[@]}" "$moved/bin/agentfw-view" JUQ.SVRSTATUS 2>&1) ||
+  fail "agentfw-view of the moved prefix's agent: $out"
+out=$(cd / && "${agent[@]}" "$moved/bin/juqapipe" SHUTDOWN 2>&1) || fail "juqapipe SHUTDOWN: $out"
+status=0
+wait "$agent_pid" || status=$?
+((status == 0)) || fail "the agent ended with $status: $(cat "$root/agent.log")"
+trap 'rm -rf "$root"' EXIT
+echo "monitoring agent done"
+# The sample's two file-transfer connectors from the moved prefix, their
+# configuration read by the directory exit pylldap: the transfer plug-in
+# and its message library come from the prefix by bare name, and wubxfer
+# moves a file from the one connector's folder to the other's.
+transfer=$root/transfer
+mkdir -p "$transfer"/{send,receive,etc,qmgr,ffdc}
+ftroot="dc=ftsample,dc=test"
+{
+  sed -e '/^#/d' -e "s|@ROOT@|$ftroot|g" -e 's|@RDN@|ftsample|g' -e "s|@SENDPATH@|$transfer/send|g" \
+    -e "s|@RECEIVEPATH@|$transfer/receive|g" -e 's|@MESSAGELIBRARY@|wubmsg|g' \
+    "$2/samples/filetransfer/filetransfer_connectors.ldif" | sed -e '/./,$!d'
+  echo
+  sed -e '/^#/d' -e "s|@ROOT@|$ftroot|g" "$here/user_filetransfer.ldif" | sed -e '/./,$!d'
+} >"$transfer/etc/connectors.ldif"
+cp "$2/samples/orders.xml" "$transfer/send/"
+ft=("${clean[@]}" ORVANE_QUVO_HOME="$transfer" PYLDIR="file://$transfer/etc/connectors.ldif/cn=ctx,$ftroot"
+  PYLDIREXITS=pylldap PYLNODENAME=QMNODE PYLMQS_QMGRDIR="$transfer/qmgr"
+  PYLFAILURETRACEDIR="$transfer/ffdc" NLS1_LOCALEDIR=/usr/share/locale)
+ft_pids=()
+stop_transfer() {
+  for name in FTSend FTReceive; do
+    (cd "$transfer" && "${ft[@]}" "$moved/bin/yixstop" -n "$name" -w 5000) &>/dev/null || true
+  done
+  for pid in "${ft_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap 'stop_transfer; rm -rf "$root"' EXIT
+for name in FTSend FTReceive; do
+  (cd "$transfer" && exec "${ft[@]}" timeout 180 "$moved/bin/yixstart" -n "$name") \
+    >"$transfer/$name.log" 2>&1 &
+  ft_pids+=($!)
+done
+for name in FTSend FTReceive; do
+  for ((tries = 0; ; tries++)); do
+    (cd "$transfer" && "${ft[@]}" "$moved/bin/yixstats" -n "$name" -w 2000) &>/dev/null && break
+    ((tries < 60)) || fail "the connector $name did not answer: $(cat "$transfer/$name.log")"
+    sleep 1
+  done
+done
+out=$(cd "$transfer" && "${ft[@]}" timeout 120 "$moved/bin/wubxfer" -f '*' -s FTSendService \
+  -r FTReceiveService -w 60 2>&1) || fail "wubxfer from the moved prefix: $out"
+cmp -s "$2/samples/orders.xml" "$transfer/receive/orders.xml" ||
+  fail "the file did not arrive intact: $out"
+stop_transfer
+for name in FTSend FTReceive; do
+  grep -q "The Connector has exited" "$transfer/$name.log" ||
+    fail "the connector $name did not end: $(cat "$transfer/$name.log")"
+done
+trap 'rm -rf "$root"' EXIT
+echo "file transfer between two connectors done"
 # A user's Java program compiled against the moved prefix's jar finds the
 # library through java.library.path there alone. Under the sanitizers the
 # JVM takes their runtime first, as the suite's Java tests do.

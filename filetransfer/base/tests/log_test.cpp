@@ -136,4 +136,22 @@ TEST_F(WubLogTest, NamesThatAreNotBareAreRefused) {
   EXPECT_EQ(noHome.openLogFile(), WUB_LogFileOpenError);
 }
 
+// A fresh home without its logs folder gets one, the owner's only; a home
+// that is not there is not made.
+TEST_F(WubLogTest, AHomeWithoutItsLogsFolderGetsOne) {
+  fs::remove_all(home_.path() / "logs");
+  WUB_Log log("FTFRESH");
+  ASSERT_EQ(log.openLogFile(), WUB_Success);
+  log.writeLogRecord("first");
+  EXPECT_EQ(contents("FTFRESH.log"), "01/05/05 09:07:03: first\n");
+  struct stat st {};
+  ASSERT_EQ(stat((home_.path() / "logs").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  const fs::path missing = home_.path() / "missing";
+  setenv("ORVANE_QUVO_HOME", missing.c_str(), 1);
+  WUB_Log elsewhere("FTFRESH");
+  EXPECT_EQ(elsewhere.openLogFile(), WUB_LogFileOpenError);
+  EXPECT_FALSE(fs::exists(missing));
+}
+
 }  // namespace
