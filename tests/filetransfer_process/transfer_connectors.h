@@ -74,17 +74,24 @@ inline bool listedOnce(const std::string& results, const std::string& name) {
   return first != std::string::npos && results.find(listed, first + 1) == std::string::npos;
 }
 
-// The status the results' file list gives the file of this name ("" when
-// it is not listed).
-inline std::string listedStatus(const std::string& results, const std::string& name) {
+// A field the results' file list gives the file of this name ("" when it
+// is not listed).
+inline std::string listedField(const std::string& results, const std::string& name,
+                               const std::string& field) {
   const size_t list = results.find("<Filelist>");
   const size_t at = list == std::string::npos
                         ? std::string::npos
                         : results.find("<Filename>" + name + "</Filename>", list);
-  const size_t code = at == std::string::npos ? at : results.find("<ReturnCode>", at);
+  const std::string open = "<" + field + ">";
+  const size_t code = at == std::string::npos ? at : results.find(open, at);
   if (code == std::string::npos) return "";
-  const size_t from = code + std::string("<ReturnCode>").size();
+  const size_t from = code + open.size();
   return results.substr(from, results.find('<', from) - from);
+}
+
+// The status the results' file list gives the file of this name.
+inline std::string listedStatus(const std::string& results, const std::string& name) {
+  return listedField(results, name, "ReturnCode");
 }
 
 // Both files exist and hold the same bytes.

@@ -9,6 +9,7 @@
 #include "saq/ras1.h"
 #include "wub_folder_syncs.h"
 #include "wub_ft_server.h"
+#include "wub_given_up_sets.h"
 #include "wub_ldap_parameters.h"
 #include "wub_memory.h"
 #include "wub_plugin_base.h"
@@ -281,6 +282,13 @@ WUB_ServerTransaction* WUB_ServerTransaction::transactionOf(WUB_PluginBase* plug
                                                             const WUB_Hdr* hdr, bool request,
                                                             WUB_Status* status) {
   WUB_ServerTransaction* t = nullptr;
+  if (!request && !locateTransaction(plugin, hdr->requestorBE, hdr->requestorTID) &&
+      WUB_IsGivenUpSet(hdr->requestorBE, hdr->requestorTID)) {
+    consoleMessage("Datagram of a set its sender gave up dropped\n");
+    *status = WUB_Success;
+    plugin->processTID(transaction->getTID(), WUB_COMPLETE_RECEIVED);
+    return nullptr;
+  }
   *status = genTransaction(plugin, hdr, &t, transaction);
   if (*status == WUB_Success && hdr->fileNumber >= t->slots_) {
     // A file the transaction does not have: never stored.
@@ -370,6 +378,7 @@ WUB_Status WUB_ServerTransaction::processErrorDeleteMessage(WUB_PluginBase* plug
                                                             yixVelaMessage* /*message*/) {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_ServerTransaction* t = locateTransaction(plugin, hdr->requestorBE, hdr->requestorTID);
+  WUB_NoteGivenUpSet(hdr->requestorBE, hdr->requestorTID);
   if (t) {
     t->record_.fileCount = static_cast<int16_t>(hdr->fileCount);
     t->endUnposted();
@@ -597,9 +606,9 @@ WUB_Status WUB_ServerTransaction::deleteServers() {
         RAS1_Printf(&trace, __LINE__, "serverStatus = %s", getStatusText(server->serverStatus()));
       if (server->serverStatus() != WUB_OutputFileExists)
         server->deleteFile(transactionStatus_ == WUB_ClientError);
-    } else if (transactionStatus_ == WUB_ClientError) {
-      // The sender gave the set up: a file it had not sent whole is never
-      // placed, and its temporary output would stay behind.
+    } else if (transactionStatus_ == WUB_ClientError || endedUnposted_) {
+      // The sender gave the set up, or it expired: a file not sent whole is
+      // never placed, and its temporary output would stay behind.
       server->dropTemporary();
     }
     if (!released_) server->passCompletions(&completions);

@@ -855,7 +855,8 @@ TEST_F(ServerTransactionTest, AnErrorNoticeDeletesTheSetAndAnswersEachDeletion) 
 // The sender's error notice names the files it announced, the last one
 // perhaps cut short. Wherever in the set it comes, transactional or not, no
 // temporary file stays once the set has ended, and outside a transaction
-// each file received whole keeps its name.
+// each file received whole keeps its name; a datagram of the set that comes
+// after the notice starts nothing.
 struct NoticeOrder {
   const char* name;
   bool transactional;
@@ -863,6 +864,8 @@ struct NoticeOrder {
   // datagram count), datagram 0 for the file's request.
   std::vector<std::array<uint16_t, 3>> before;
   std::vector<std::string> kept;
+  // Datagrams of the set after the notice, in the same form.
+  std::vector<std::array<uint16_t, 3>> after = {};
 };
 
 void PrintTo(const NoticeOrder& c, std::ostream* os) { *os << c.name; }
@@ -876,13 +879,16 @@ TEST_P(ErrorNoticeOrder, NoTemporaryFileStaysAfterTheSetsEnd) {
   TransferMessages set("TRANSACTION-NOTICE-ORDER1", 3);
   if (c.transactional) set.requestFlags = kTransactional;
   const char* targets[] = {"a.dat", "b.dat", "c.dat"};
-  for (const auto& [file, n, count] : c.before) {
-    const WUB_FileDescriptor fd = set.descriptor(targets[file]);
-    if (n == 0)
-      sendRequest(set.request(file, fd));
-    else
-      sendDatagram(set.datagram(file, fd, n, count, {{"part " + std::to_string(n) + ";"}}));
-  }
+  const auto send = [&](const std::vector<std::array<uint16_t, 3>>& steps) {
+    for (const auto& [file, n, count] : steps) {
+      const WUB_FileDescriptor fd = set.descriptor(targets[file]);
+      if (n == 0)
+        sendRequest(set.request(file, fd));
+      else
+        sendDatagram(set.datagram(file, fd, n, count, {{"part " + std::to_string(n) + ";"}}));
+    }
+  };
+  send(c.before);
   ASSERT_TRUE(dispatched(static_cast<int>(c.before.size())));
   // The notice counts the files up to the last one announced.
   const uint16_t announced = static_cast<uint16_t>(c.before.back()[0] + 1);
@@ -891,6 +897,8 @@ TEST_P(ErrorNoticeOrder, NoTemporaryFileStaysAfterTheSetsEnd) {
   sendDatagram(notice.request(static_cast<uint16_t>(announced - 1), notice.descriptor(""),
                               WUB_MSG_ERROR_DELETE));
   ASSERT_TRUE(dispatched(static_cast<int>(c.before.size()) + 1));
+  send(c.after);
+  ASSERT_TRUE(dispatched(static_cast<int>(c.before.size() + 1 + c.after.size())));
   ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
   EXPECT_EQ(names(), c.kept);
   for (const std::string& kept : c.kept) EXPECT_EQ(contents(path(kept)), "part 1;") << kept;
@@ -901,6 +909,8 @@ const Steps kFirstWhole = {{0, 0, 0}, {0, 1, 1}};
 const Steps kSecondAnnounced = {{0, 0, 0}, {0, 1, 1}, {1, 0, 0}};
 const Steps kSecondCut = {{0, 0, 0}, {0, 1, 1}, {1, 0, 0}, {1, 1, 2}};
 const Steps kThirdCut = {{0, 0, 0}, {0, 1, 1}, {1, 0, 0}, {1, 1, 1}, {2, 0, 0}, {2, 1, 2}};
+const Steps kSecondsFirstDatagram = {{1, 1, 2}};
+const Steps kSecondsLastDatagram = {{1, 2, 2}};
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, ErrorNoticeOrder,
@@ -911,7 +921,22 @@ INSTANTIATE_TEST_SUITE_P(
                       NoticeOrder{"InsideTheSecondFile", false, kSecondCut, {"a.dat"}},
                       NoticeOrder{"InsideTheSecondFileInATransaction", true, kSecondCut, {}},
                       NoticeOrder{"InsideTheThirdFile", false, kThirdCut, {"a.dat", "b.dat"}},
-                      NoticeOrder{"InsideTheThirdFileInATransaction", true, kThirdCut, {}}),
+                      NoticeOrder{"InsideTheThirdFileInATransaction", true, kThirdCut, {}},
+                      NoticeOrder{"BeforeTheSecondFilesDatagrams",
+                                  false,
+                                  kSecondAnnounced,
+                                  {"a.dat"},
+                                  kSecondsFirstDatagram},
+                      NoticeOrder{"BeforeTheSecondFilesDatagramsInATransaction",
+                                  true,
+                                  kSecondAnnounced,
+                                  {},
+                                  kSecondsFirstDatagram},
+                      NoticeOrder{"BeforeTheSecondFilesLastDatagram",
+                                  false,
+                                  kSecondCut,
+                                  {"a.dat"},
+                                  kSecondsLastDatagram}),
     [](const ::testing::TestParamInfo<NoticeOrder>& info) { return std::string(info.param.name); });
 
 TEST_F(ServerTransactionTest, ALoadBalanceProbeIsAnsweredAndLeavesNoTransaction) {
@@ -935,6 +960,24 @@ TEST_F(ServerTransactionTest, AnExpiredTransactionIsCancelledAtTheNextDispatchRo
   ASSERT_EQ(transactions(), 1u);
   clockAhead() += 61;
   EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+}
+
+// Outside transactional mode an expired set keeps the files it placed; a
+// file that never came whole leaves no temporary file behind.
+TEST_F(ServerTransactionTest, AnExpiredSetLeavesNoTemporaryOfAnUnfinishedFile) {
+  start({{"Expiry", "1"}});
+  TransferMessages set("TRANSACTION-EXPIRES-00002", 2);
+  const WUB_FileDescriptor a = set.descriptor("a.dat");
+  const WUB_FileDescriptor b = set.descriptor("b.dat");
+  sendRequest(set.request(0, a));
+  sendDatagram(set.datagram(0, a, 1, 1, {{"part 1;"}}));
+  sendRequest(set.request(1, b));
+  sendDatagram(set.datagram(1, b, 1, 2, {{"part 1;"}}));
+  ASSERT_TRUE(dispatched(4));
+  ASSERT_EQ(transactions(), 1u);
+  clockAhead() += 61;
+  EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_EQ(names(), std::vector<std::string>{"a.dat"});
 }
 
 TEST_F(ServerTransactionTest, ATransferRecordWithoutItsTransactionIsDiscarded) {

@@ -1,0 +1,67 @@
+// Files whose sizes sit on the edges of a datagram: empty, one byte, the
+// data one datagram holds and a byte either side, the transfer's block
+// size and one more, two full datagrams. Each arrives with its bytes, in a
+// set and file by file, and is listed with its size.
+#include "transfer_connectors.h"
+
+namespace ft_process {
+namespace {
+
+// The sample's MaxDataMessageSize, less the datagram's header area and its
+// one data record's head: the file bytes one binary datagram carries.
+constexpr size_t kBlock = 1024000;
+constexpr size_t kOneDatagram = kBlock - 7576 - 40;
+
+struct EdgeFile {
+  size_t size;
+  bool text;
+};
+
+const EdgeFile kEdges[] = {
+    {0, false},
+    {1, false},
+    {kOneDatagram - 1, false},
+    {kOneDatagram, false},
+    {kOneDatagram + 1, false},
+    {kBlock, false},
+    {kBlock + 1, false},
+    {2 * kOneDatagram, false},
+    {kOneDatagram, true},
+    {kOneDatagram + 1, true},
+};
+
+std::string edgeName(const EdgeFile& file) {
+  return "edge_" + std::to_string(file.size) + (file.text ? ".txt" : ".bin");
+}
+
+class EdgeSizes : public TransferConnectors, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EdgeSizes, EachArrivesWithItsBytesAndIsListedWithItsSize) {
+  std::vector<std::string> contents;
+  unsigned pattern = 500;
+  for (const EdgeFile& file : kEdges) {
+    contents.push_back(makeContents(file.size, pattern++, file.text));
+    putFile(edgeName(file), contents.back());
+  }
+  startBoth();
+  const std::string mode = GetParam() ? "Yes" : "No";
+  const yix_test::ToolRun run = runTool(
+      folder_, documentCommand("edge_*", 300, "<Transactional>" + mode + "</Transactional>"));
+  ASSERT_EQ(run.status, 0) << run.out << connectorOutput("FTSend") << connectorOutput("FTReceive");
+  for (size_t i = 0; i < std::size(kEdges); ++i) {
+    const std::string name = edgeName(kEdges[i]);
+    EXPECT_TRUE(holdsBytes(receivePath() + "/" + name, contents[i]));
+    EXPECT_TRUE(listedOnce(run.out, name)) << name << "\n" << run.out;
+    EXPECT_EQ(listedStatus(run.out, name), "WUB_Success") << name;
+    EXPECT_EQ(listedField(run.out, name, "Filesize"), std::to_string(kEdges[i].size)) << name;
+  }
+  EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, EdgeSizes, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Transactional" : "FileByFile");
+                         });
+
+}  // namespace
+}  // namespace ft_process
