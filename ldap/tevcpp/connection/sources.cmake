@@ -11,6 +11,7 @@ list(APPEND TEVCPP_SOURCES
 list(APPEND TEVCPP_SLAPD_TEST_SOURCES
   connection/tests/dconnection_slapd_test.cpp
   connection/tests/dconnection_answers_test.cpp
+  connection/tests/dconnection_failover_test.cpp
   connection/tests/dconnection_misuse_test.cpp
   connection/tests/dconnection_escaped_dn_test.cpp
   connection/tests/dconnection_timeout_test.cpp)
