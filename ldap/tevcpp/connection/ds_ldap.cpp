@@ -81,6 +81,9 @@ void* openClient(const char* host, int32_t port, int32_t timeoutSeconds) {
   if (ld == nullptr) return nullptr;
   int version = LDAP_VERSION3;
   ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+  // A referral names a server the directory's data chose: it is not
+  // followed, as a server list does not follow it either.
+  ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
   boundWaits(ld, timeoutSeconds);
   if (ldap_connect(ld) != LDAP_SUCCESS) {
     ldap_unbind_ext(ld, nullptr, nullptr);
@@ -149,7 +152,7 @@ LDAP* ds_client(const DS_LDAP* record) {
 
 int ds_add(DS_LDAP* record, const char* dn, LDAPMod** mods) {
   return DS_SEND("ldap_add", ldap_cext_add(extension(record), dn, mods),
-                     ldap_add(client(record), dn, mods));
+                 ldap_add(client(record), dn, mods));
 }
 
 int ds_add_s(DS_LDAP* record, const char* dn, LDAPMod** mods) {
@@ -163,7 +166,7 @@ const char* ds_err2string(int code) {
 
 int ds_simple_bind(DS_LDAP* record, const char* dn, const char* password) {
   return DS_SEND("ldap_simple_bind", ldap_cext_simple_bind(extension(record), dn, password),
-                     ldap_simple_bind(client(record), dn, password));
+                 ldap_simple_bind(client(record), dn, password));
 }
 
 int ds_simple_bind_s(DS_LDAP* record, const char* dn, const char* password) {
@@ -192,7 +195,7 @@ void ds_disable_cache(DS_LDAP* record) {
 
 int ds_delete(DS_LDAP* record, const char* dn) {
   return DS_SEND("ldap_delete", ldap_cext_delete(extension(record), dn),
-                     ldap_delete(client(record), dn));
+                 ldap_delete(client(record), dn));
 }
 
 int ds_delete_s(DS_LDAP* record, const char* dn) {
@@ -202,7 +205,7 @@ int ds_delete_s(DS_LDAP* record, const char* dn) {
 
 int ds_modify(DS_LDAP* record, const char* dn, LDAPMod** mods) {
   return DS_SEND("ldap_modify", ldap_cext_modify(extension(record), dn, mods),
-                     ldap_modify(client(record), dn, mods));
+                 ldap_modify(client(record), dn, mods));
 }
 
 int ds_modify_s(DS_LDAP* record, const char* dn, LDAPMod** mods) {
@@ -213,7 +216,7 @@ int ds_modify_s(DS_LDAP* record, const char* dn, LDAPMod** mods) {
 
 int ds_modrdn2(DS_LDAP* record, const char* dn, const char* newRdn, int deleteOldRdn) {
   return DS_SEND("ldap_modrdn2", ldap_cext_modrdn2(extension(record), dn, newRdn, deleteOldRdn),
-                     ldap_modrdn2(client(record), dn, newRdn, deleteOldRdn));
+                 ldap_modrdn2(client(record), dn, newRdn, deleteOldRdn));
 }
 
 int ds_modrdn2_s(DS_LDAP* record, const char* dn, const char* newRdn, int deleteOldRdn) {
@@ -225,9 +228,9 @@ int ds_modrdn2_s(DS_LDAP* record, const char* dn, const char* newRdn, int delete
 int ds_search(DS_LDAP* record, const char* base, int scope, const char* filter, char** attributes,
               int namesOnly) {
   return DS_SEND("ldap_search",
-                     ldap_cext_search(extension(record), base, scope, filter, attributes, namesOnly,
-                                      LDAP_CEXT_FAILOVER),
-                     ldap_search(client(record), base, scope, filter, attributes, namesOnly));
+                 ldap_cext_search(extension(record), base, scope, filter, attributes, namesOnly,
+                                  LDAP_CEXT_FAILOVER),
+                 ldap_search(client(record), base, scope, filter, attributes, namesOnly));
 }
 
 int ds_search_s(DS_LDAP* record, const char* base, int scope, const char* filter, char** attributes,
@@ -257,6 +260,8 @@ int ds_result(DS_LDAP* record, int messageId, int all, struct timeval* timeout,
                                ldap_result(client(record), messageId, all, timeout, answer));
   if (type > 0 && *answer != nullptr)
     record->awaited.erase(messageId == -1 ? ldap_msgid(*answer) : messageId);
+  else if (type == -1)
+    record->awaited.erase(messageId);  // the request is over: its connection failed
   return type;
 }
 

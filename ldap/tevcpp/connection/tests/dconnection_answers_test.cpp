@@ -36,8 +36,8 @@ void removeReferral(const std::string& dn) {
   ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
   berval password{SlapdServer::shared().rootPassword.size(),
                   const_cast<char*>(SlapdServer::shared().rootPassword.data())};
-  ASSERT_EQ(ldap_sasl_bind_s(ld, SlapdServer::shared().rootDn.c_str(), LDAP_SASL_SIMPLE,
-                             &password, nullptr, nullptr, nullptr),
+  ASSERT_EQ(ldap_sasl_bind_s(ld, SlapdServer::shared().rootDn.c_str(), LDAP_SASL_SIMPLE, &password,
+                             nullptr, nullptr, nullptr),
             LDAP_SUCCESS);
   LDAPControl manage{const_cast<char*>(LDAP_CONTROL_MANAGEDSAIT), {0, nullptr}, 1};
   LDAPControl* controls[] = {&manage, nullptr};
@@ -151,36 +151,43 @@ TEST_F(Answers, AReferralAmongTheChildrenLeavesTheEntriesWhole) {
   const std::string mixed = "ou=mixed," + base;
   addLdif("dn: " + onlyReferral + "\nobjectClass: organizationalUnit\n\n" +
           referralLdif("ou=away," + onlyReferral, elsewhere.url()) + "\ndn: " + mixed +
-          "\nobjectClass: organizationalUnit\n\n" + referralLdif("ou=away," + mixed, elsewhere.url()));
+          "\nobjectClass: organizationalUnit\n\n" +
+          referralLdif("ou=away," + mixed, elsewhere.url()));
   addLdif("dn: cn=after," + mixed + "\nobjectClass: person\ncn: after\nsn: After\n");
+  // Over a server list and over a direct connection to the one server.
+  DConnection direct;
+  DException* error = nullptr;
+  direct.connect("127.0.0.1", SlapdServer::shared().port, &error);
+  ASSERT_EQ(error, nullptr) << take(direct, error).text;
+  direct.setOperationTimeout(20);
   struct Case {
+    DConnection* over;
     std::string base;
     int entries;
   };
-  for (const Case& c : {Case{onlyReferral, 0}, Case{mixed, 1}}) {
-    DException* error = nullptr;
-    SearchResults* direct =
-        connection.search(c.base.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
-    ASSERT_NE(direct, nullptr) << c.base << ": " << take(connection, error).text;
+  for (const Case& c : {Case{&connection, onlyReferral, 0}, Case{&connection, mixed, 1},
+                        Case{&direct, onlyReferral, 0}, Case{&direct, mixed, 1}}) {
+    DConnection& on = *c.over;
+    SearchResults* now = on.search(c.base.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
+    ASSERT_NE(now, nullptr) << c.base << ": " << take(on, error).text;
     int count = 0;
-    for (DEntry* entry = direct->first(); entry; entry = direct->next()) ++count;
+    for (DEntry* entry = now->first(); entry; entry = now->next()) ++count;
     EXPECT_EQ(count, c.entries) << c.base;
-    connection.deleteObject(direct);
+    on.deleteObject(now);
 
-    const int32_t id =
-        connection.search_asyn(c.base.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
-    ASSERT_GT(id, 0) << take(connection, error).text;
-    Results* answer = connection.getResult(id, 10000);
+    const int32_t id = on.search_asyn(c.base.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
+    ASSERT_GT(id, 0) << take(on, error).text;
+    Results* answer = on.getResult(id, 10000);
     ASSERT_NE(answer, nullptr) << c.base;
     EXPECT_TRUE(answer->IsType(RES_SEARCH)) << c.base;
     SearchResults* later = answer->getSearchResult(&error);
-    ASSERT_NE(later, nullptr) << c.base << ": " << take(connection, error).text;
+    ASSERT_NE(later, nullptr) << c.base << ": " << take(on, error).text;
     count = 0;
     for (DEntry* entry = later->first(); entry; entry = later->next()) ++count;
     EXPECT_EQ(count, c.entries) << c.base;
-    connection.deleteObject(answer);
+    on.deleteObject(answer);
     // The answer was collected whole: nothing of it is left to take.
-    EXPECT_EQ(connection.getResult(-1, 200), nullptr) << c.base;
+    EXPECT_EQ(on.getResult(-1, 200), nullptr) << c.base;
   }
   EXPECT_EQ(elsewhere.connections(), 0) << "a server named by the data was contacted";
   removeReferral("ou=away," + onlyReferral);
