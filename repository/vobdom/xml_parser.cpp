@@ -8,6 +8,8 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 
+#include <string>
+
 #include "empty_source.h"
 #include "vobdom/document_end.h"
 #include "vobdom/dom_helpers.h"
@@ -69,6 +71,7 @@ void VobXmlParser::init(uint32_t options, xercesc::DOMNode* parent, const char* 
 
 void VobXmlParser::parse(xercesc::InputSource& source) {
   m_bounds = VobEntityBounds();
+  m_depth = 0;
   // Without local entities an external DTD could only read as empty; it is
   // not looked at unless validation needs it.
   setLoadExternalDTD(m_localEntities || m_servesSubset || (m_options & VOB_PARSE_VALIDATE));
@@ -139,6 +142,11 @@ void VobXmlParser::startElement(const xercesc::XMLElementDecl& elemDecl, unsigne
                                 const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
                                 XMLSize_t attrCount, bool isEmpty, bool isRoot) {
   flushDocCharacters();
+  if (++m_depth > kMaxElementDepth) {
+    const std::string bound = std::to_string(kMaxElementDepth);
+    refuse(u"Elements nested deeper than " + std::u16string(bound.begin(), bound.end()) +
+           u" levels");
+  }
   for (XMLSize_t i = 0; i < attrCount; ++i) {
     const xercesc::XMLAttr* attr = attrList.elementAt(i);
     if (VobDomStr::equals(attr->getQName(), VobUni::s_xmlSpace)) {
@@ -153,6 +161,7 @@ void VobXmlParser::startElement(const xercesc::XMLElementDecl& elemDecl, unsigne
 void VobXmlParser::endElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId,
                               bool isRoot, const XMLCh* elemPrefix) {
   flushDocCharacters();
+  if (m_depth > 0) --m_depth;
   if (!m_xmlSpaces.empty() && m_xmlSpaces.back().name.equals(elemDecl.getBaseName()))
     m_xmlSpaces.pop_back();
   XercesDOMParser::endElement(elemDecl, urlId, isRoot, elemPrefix);
