@@ -28,15 +28,18 @@ class SlapdTest : public ::testing::Test {
     ASSERT_EQ(error, nullptr) << take(connection, error).text;
   }
 
-  void TearDown() override {
+  void TearDown() override { removeWithChildren(base); }
+
+  // Removes the entry at dn and its leaf children.
+  void removeWithChildren(const std::string& dn) {
     DException* error = nullptr;
     SearchResults* all =
-        connection.search(base.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
+        connection.search(dn.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
     for (DEntry* entry = all ? all->first() : nullptr; entry; entry = all->next())
       connection.remove(entry->getDN(), nullptr);
     connection.deleteObject(all);
     connection.deleteObject(error);
-    connection.remove(base.c_str(), nullptr);
+    connection.remove(dn.c_str(), nullptr);
   }
 
   DEntry* person(const std::string& cn) {

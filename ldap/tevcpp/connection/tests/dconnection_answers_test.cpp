@@ -47,6 +47,18 @@ void removeReferral(const std::string& dn) {
 
 class Answers : public SlapdTest {
  protected:
+  // Adds the entry (and frees it), then reads it back; null on failure.
+  DEntry* addAndRead(DEntry* entry) {
+    const std::string added = entry->getDN();
+    DException* error = nullptr;
+    connection.add(entry, &error);
+    connection.deleteObject(entry);
+    EXPECT_EQ(error, nullptr) << take(connection, error).text;
+    DEntry* read = connection.read(added.c_str(), &error);
+    EXPECT_NE(read, nullptr) << take(connection, error).text;
+    return read;
+  }
+
   std::vector<std::string> valuesOf(DEntry* entry, const char* name) {
     std::vector<std::string> out;
     Attribute* attribute = entry ? entry->getAttribute(name) : nullptr;
@@ -69,12 +81,8 @@ TEST_F(Answers, ThousandsOfValuesComeBackEveryOne) {
     description->addValue(sent.back().c_str());
   }
   entry->addAttribute(description);
-  DException* error = nullptr;
-  connection.add(entry, &error);
-  connection.deleteObject(entry);
-  ASSERT_EQ(error, nullptr) << take(connection, error).text;
-  DEntry* read = connection.read(dn("many").c_str(), &error);
-  ASSERT_NE(read, nullptr) << take(connection, error).text;
+  DEntry* read = addAndRead(entry);
+  ASSERT_NE(read, nullptr);
   EXPECT_EQ(valuesOf(read, "description"), sent);
   connection.deleteObject(read);
 }
@@ -91,16 +99,13 @@ TEST_F(Answers, BinaryValuesKeepEveryByte) {
   const Dbinary value{static_cast<uint32_t>(bytes.size()), bytes.data()};
   photo->addValue(&value);
   entry->addAttribute(photo);
-  DException* error = nullptr;
-  connection.add(entry, &error);
-  connection.deleteObject(entry);
-  ASSERT_EQ(error, nullptr) << take(connection, error).text;
-  DEntry* read = connection.read(dn("photo").c_str(), &error);
-  ASSERT_NE(read, nullptr) << take(connection, error).text;
+  DEntry* read = addAndRead(entry);
+  ASSERT_NE(read, nullptr);
   const std::vector<std::string> back = valuesOf(read, "jpegPhoto");
   ASSERT_EQ(back.size(), 1u);
   EXPECT_TRUE(back[0] == bytes) << "length " << back[0].size();
   // A binary value cannot be compared as text: refused before sending.
+  DException* error = nullptr;
   Attribute* asked = connection.newAttribute("jpegPhoto");
   asked->addValue(&value);
   EXPECT_FALSE(connection.compare(dn("photo").c_str(), asked, &error));

@@ -199,14 +199,7 @@ TEST_F(SlapdTest, AnswersTheSharedDirectoryCases) {
     EXPECT_EQ(failure, "") << c;
     EXPECT_EQ(found, c.labels) << c;
   }
-  DException* error = nullptr;
-  SearchResults* all =
-      connection.search(cases.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
-  for (DEntry* entry = all ? all->first() : nullptr; entry; entry = all->next())
-    connection.remove(entry->getDN(), nullptr);
-  connection.deleteObject(all);
-  connection.deleteObject(error);
-  connection.remove(cases.c_str(), nullptr);
+  removeWithChildren(cases);
 }
 
 }  // namespace
