@@ -33,8 +33,7 @@ class SlapdTest : public ::testing::Test {
   // Removes the entry at dn and its leaf children.
   void removeWithChildren(const std::string& dn) {
     DException* error = nullptr;
-    SearchResults* all =
-        connection.search(dn.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
+    SearchResults* all = connection.search(dn.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
     for (DEntry* entry = all ? all->first() : nullptr; entry; entry = all->next())
       connection.remove(entry->getDN(), nullptr);
     connection.deleteObject(all);
