@@ -8,8 +8,6 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 
-#include <string>
-
 #include "empty_source.h"
 #include "vobdom/document_end.h"
 #include "vobdom/dom_helpers.h"
@@ -142,11 +140,7 @@ void VobXmlParser::startElement(const xercesc::XMLElementDecl& elemDecl, unsigne
                                 const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
                                 XMLSize_t attrCount, bool isEmpty, bool isRoot) {
   flushDocCharacters();
-  if (++m_depth > kMaxElementDepth) {
-    const std::string bound = std::to_string(kMaxElementDepth);
-    refuse(u"Elements nested deeper than " + std::u16string(bound.begin(), bound.end()) +
-           u" levels");
-  }
+  if (++m_depth > kMaxElementDepth) refuse(u"Elements are nested too deeply");
   for (XMLSize_t i = 0; i < attrCount; ++i) {
     const xercesc::XMLAttr* attr = attrList.elementAt(i);
     if (VobDomStr::equals(attr->getQName(), VobUni::s_xmlSpace)) {

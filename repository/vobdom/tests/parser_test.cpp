@@ -166,8 +166,7 @@ TEST(XmlParser, NestingBeyondTheBoundIsRefused) {
       ADD_FAILURE() << depth << " levels were taken";
     } catch (const VobErrorFull& e) {
       EXPECT_EQ(e.getReturnCode(), VOBRC_DOM_INVALID_XML_DOCUMENT);
-      EXPECT_NE(std::string(e.what()).find("nested deeper than " + std::to_string(bound)),
-                std::string::npos)
+      EXPECT_NE(std::string(e.what()).find("Elements are nested too deeply"), std::string::npos)
           << e.what();
       EXPECT_NE(std::string(e.what()).find("( line 1, char " + std::to_string(3 * bound + 4)),
                 std::string::npos)
