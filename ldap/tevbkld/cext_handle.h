@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "connection.h"
@@ -21,6 +22,11 @@ struct cext_private {
   tevbkld::TlsSettings tls;
   // Ids of re-issued searches: the id the caller holds -> the id on ld.
   std::map<int, int> reissuedIds;
+  // Ids the caller holds whose answers are still to come on ld, and those
+  // whose requests went with a connection since replaced: no answer to
+  // them can come.
+  std::set<int> awaitedIds;
+  std::set<int> lostIds;
   // Each started timer thread serves one generation; a newer generation or
   // cancel ends the older threads.
   uint64_t timerGeneration = 0;

@@ -66,6 +66,7 @@ MoveResult moveToAnotherServer(st_ldapcext* handle, int firstCode, const Repetit
     trace("Moved to server %s:%d\n", server.host.c_str(), server.port);
     replaceConnection(handle, candidate, server.host, server.port);
     handle->priv->reissuedIds = std::move(reissuedIds);
+    carryAwaitedIds(handle);
     result.moved = true;
     return result;
   }

@@ -152,8 +152,18 @@ void ldap_cext_perror(st_ldapcext* h, const char* text) {
 int ldap_cext_result(st_ldapcext* h, int msgid, int all, struct timeval* timeout,
                      LDAPMessage** result) {
   return locked(h, -1, [&](LDAP* ld) {
-    return ldap_result(ld, msgid == LDAP_RES_ANY ? msgid : connectionMsgid(h, msgid), all, timeout,
-                       result);
+    // A wait for an answer that cannot come on this connection would last
+    // until the time-out, or for ever.
+    if (!answerCanCome(h, msgid)) {
+      if (result) *result = nullptr;
+      return msgid == LDAP_RES_ANY && timeout != nullptr ? 0 : -1;
+    }
+    const int type = ldap_result(ld, msgid == LDAP_RES_ANY ? msgid : connectionMsgid(h, msgid), all,
+                                 timeout, result);
+    const bool partial = type == LDAP_RES_SEARCH_ENTRY || type == LDAP_RES_SEARCH_REFERENCE;
+    if (type > 0 && result && *result && (all == LDAP_MSG_ALL || !partial))
+      stopAwaiting(h, msgid, ldap_msgid(*result));
+    return type;
   });
 }
 int ldap_cext_result2error(st_ldapcext* h, LDAPMessage* result, int freeit) {

@@ -103,10 +103,44 @@ int connectionMsgid(const st_ldapcext* handle, int callerMsgid) {
 }
 
 void noteConnectionMsgid(st_ldapcext* handle, int msgid) {
+  handle->priv->awaitedIds.insert(msgid);
+  handle->priv->lostIds.erase(msgid);
   auto it = handle->priv->reissuedIds.find(msgid);
   if (it == handle->priv->reissuedIds.end()) return;
   ldap_abandon_ext(handle->ld, it->second, nullptr, nullptr);
   dropSearches(handle, msgid);
+}
+
+void carryAwaitedIds(st_ldapcext* handle) {
+  cext_private& state = *handle->priv;
+  for (int id : state.awaitedIds)
+    if (state.reissuedIds.count(id) == 0) state.lostIds.insert(id);
+  state.awaitedIds.clear();
+  for (const auto& [callerId, onConnection] : state.reissuedIds) {
+    state.awaitedIds.insert(callerId);
+    state.lostIds.erase(callerId);
+  }
+}
+
+bool answerCanCome(st_ldapcext* handle, int callerMsgid) {
+  const cext_private& state = *handle->priv;
+  const bool any = callerMsgid == LDAP_RES_ANY;
+  if (any ? !state.awaitedIds.empty() : state.awaitedIds.count(callerMsgid) != 0) return true;
+  const bool lost = any ? !state.lostIds.empty() : state.lostIds.count(callerMsgid) != 0;
+  int code = lost ? LDAP_SERVER_DOWN : LDAP_NO_RESULTS_RETURNED;
+  if (handle->ld) ldap_set_option(handle->ld, LDAP_OPT_RESULT_CODE, &code);
+  return false;
+}
+
+void stopAwaiting(st_ldapcext* handle, int callerMsgid, int connectionId) {
+  cext_private& state = *handle->priv;
+  if (callerMsgid == LDAP_RES_ANY) {
+    callerMsgid = connectionId;
+    for (const auto& [callerId, onConnection] : state.reissuedIds)
+      if (onConnection == connectionId) callerMsgid = callerId;
+  }
+  state.awaitedIds.erase(callerMsgid);
+  state.lostIds.erase(callerMsgid);
 }
 
 }  // namespace tevbkld

@@ -25,6 +25,22 @@ int connectionMsgid(const st_ldapcext* handle, int callerMsgid);
 
 // An id the current connection gave out itself: a re-issued search that the
 // caller knew by the same id can no longer be told apart and is forgotten.
+// Its answer is awaited from then on.
 void noteConnectionMsgid(st_ldapcext* handle, int msgid);
+
+// After a move: the re-issued searches are awaited on the new connection,
+// every other awaited request is lost.
+void carryAwaitedIds(st_ldapcext* handle);
+
+// Whether an answer to the caller's id can still come on the current
+// connection (any id: whether one is awaited at all). When not, the
+// client's result code of the connection says why: LDAP_SERVER_DOWN for a
+// request that went with a replaced connection, LDAP_NO_RESULTS_RETURNED
+// otherwise.
+bool answerCanCome(st_ldapcext* handle, int callerMsgid);
+
+// The answer of the caller's id (or, for any id, of the connection's id
+// the answer carries) was taken whole, or its request abandoned.
+void stopAwaiting(st_ldapcext* handle, int callerMsgid, int connectionId);
 
 }  // namespace tevbkld

@@ -69,6 +69,7 @@ void VobXmlParser::init(uint32_t options, xercesc::DOMNode* parent, const char* 
 
 void VobXmlParser::parse(xercesc::InputSource& source) {
   m_bounds = VobEntityBounds();
+  m_depth = 0;
   // Without local entities an external DTD could only read as empty; it is
   // not looked at unless validation needs it.
   setLoadExternalDTD(m_localEntities || m_servesSubset || (m_options & VOB_PARSE_VALIDATE));
@@ -139,6 +140,7 @@ void VobXmlParser::startElement(const xercesc::XMLElementDecl& elemDecl, unsigne
                                 const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
                                 XMLSize_t attrCount, bool isEmpty, bool isRoot) {
   flushDocCharacters();
+  if (++m_depth > kMaxElementDepth) refuse(u"Elements are nested too deeply");
   for (XMLSize_t i = 0; i < attrCount; ++i) {
     const xercesc::XMLAttr* attr = attrList.elementAt(i);
     if (VobDomStr::equals(attr->getQName(), VobUni::s_xmlSpace)) {
@@ -153,6 +155,7 @@ void VobXmlParser::startElement(const xercesc::XMLElementDecl& elemDecl, unsigne
 void VobXmlParser::endElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId,
                               bool isRoot, const XMLCh* elemPrefix) {
   flushDocCharacters();
+  if (m_depth > 0) --m_depth;
   if (!m_xmlSpaces.empty() && m_xmlSpaces.back().name.equals(elemDecl.getBaseName()))
     m_xmlSpaces.pop_back();
   XercesDOMParser::endElement(elemDecl, urlId, isRoot, elemPrefix);

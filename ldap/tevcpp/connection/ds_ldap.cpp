@@ -1,6 +1,7 @@
 #include "connection/ds_ldap.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "file_store/connection.h"
@@ -38,10 +39,21 @@ void timedVoid(const char* activity, Call call) {
 }
 
 DS_LDAP* makeRecord(int32_t kind, void* handle) {
-  auto* record = static_cast<DS_LDAP*>(allocTagged(sizeof(DS_LDAP)));
-  record->kind = kind;
-  record->handle = handle;
-  return record;
+  return new (allocTagged(sizeof(DS_LDAP))) DS_LDAP{kind, handle, {}};
+}
+
+// An asynchronous request's id, noted as awaited when it was sent.
+int awaitAnswer(DS_LDAP* record, int messageId) {
+  if (messageId != -1) record->awaited.insert(messageId);
+  return messageId;
+}
+
+// No answer can come: said as the client says a failed wait.
+int noAnswerComing(DS_LDAP* record, LDAPMessage** answer) {
+  *answer = nullptr;
+  int code = LDAP_NO_RESULTS_RETURNED;
+  ldap_set_option(ds_client(record), LDAP_OPT_RESULT_CODE, &code);
+  return -1;
 }
 
 void* openFileStore(const char* url, int32_t port) {
@@ -69,6 +81,9 @@ void* openClient(const char* host, int32_t port, int32_t timeoutSeconds) {
   if (ld == nullptr) return nullptr;
   int version = LDAP_VERSION3;
   ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+  // A referral names a server the directory's data chose: it is not
+  // followed, as a server list does not follow it either.
+  ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
   boundWaits(ld, timeoutSeconds);
   if (ldap_connect(ld) != LDAP_SUCCESS) {
     ldap_unbind_ext(ld, nullptr, nullptr);
@@ -119,7 +134,10 @@ int ds_close(DS_LDAP* record, std::string* detail) {
   }
 }
 
-void ds_free(DS_LDAP* record) { freeTagged(record); }
+void ds_free(DS_LDAP* record) {
+  record->~DS_LDAP();
+  freeTagged(record);
+}
 
 LDAP* ds_client(const DS_LDAP* record) {
   if (record == nullptr || record->kind == DS_KIND_FILE) return nullptr;
@@ -128,10 +146,13 @@ LDAP* ds_client(const DS_LDAP* record) {
 
 #define DS_DISPATCH(activity, cextCall, clientCall) \
   timed(activity, [&] { return isExtension(record) ? cextCall : clientCall; })
+// An asynchronous request: its id is awaited from then on.
+#define DS_SEND(activity, cextCall, clientCall) \
+  awaitAnswer(record, DS_DISPATCH(activity, cextCall, clientCall))
 
 int ds_add(DS_LDAP* record, const char* dn, LDAPMod** mods) {
-  return DS_DISPATCH("ldap_add", ldap_cext_add(extension(record), dn, mods),
-                     ldap_add(client(record), dn, mods));
+  return DS_SEND("ldap_add", ldap_cext_add(extension(record), dn, mods),
+                 ldap_add(client(record), dn, mods));
 }
 
 int ds_add_s(DS_LDAP* record, const char* dn, LDAPMod** mods) {
@@ -144,8 +165,8 @@ const char* ds_err2string(int code) {
 }
 
 int ds_simple_bind(DS_LDAP* record, const char* dn, const char* password) {
-  return DS_DISPATCH("ldap_simple_bind", ldap_cext_simple_bind(extension(record), dn, password),
-                     ldap_simple_bind(client(record), dn, password));
+  return DS_SEND("ldap_simple_bind", ldap_cext_simple_bind(extension(record), dn, password),
+                 ldap_simple_bind(client(record), dn, password));
 }
 
 int ds_simple_bind_s(DS_LDAP* record, const char* dn, const char* password) {
@@ -173,8 +194,8 @@ void ds_disable_cache(DS_LDAP* record) {
 }
 
 int ds_delete(DS_LDAP* record, const char* dn) {
-  return DS_DISPATCH("ldap_delete", ldap_cext_delete(extension(record), dn),
-                     ldap_delete(client(record), dn));
+  return DS_SEND("ldap_delete", ldap_cext_delete(extension(record), dn),
+                 ldap_delete(client(record), dn));
 }
 
 int ds_delete_s(DS_LDAP* record, const char* dn) {
@@ -183,8 +204,8 @@ int ds_delete_s(DS_LDAP* record, const char* dn) {
 }
 
 int ds_modify(DS_LDAP* record, const char* dn, LDAPMod** mods) {
-  return DS_DISPATCH("ldap_modify", ldap_cext_modify(extension(record), dn, mods),
-                     ldap_modify(client(record), dn, mods));
+  return DS_SEND("ldap_modify", ldap_cext_modify(extension(record), dn, mods),
+                 ldap_modify(client(record), dn, mods));
 }
 
 int ds_modify_s(DS_LDAP* record, const char* dn, LDAPMod** mods) {
@@ -194,8 +215,8 @@ int ds_modify_s(DS_LDAP* record, const char* dn, LDAPMod** mods) {
 }
 
 int ds_modrdn2(DS_LDAP* record, const char* dn, const char* newRdn, int deleteOldRdn) {
-  return DS_DISPATCH("ldap_modrdn2", ldap_cext_modrdn2(extension(record), dn, newRdn, deleteOldRdn),
-                     ldap_modrdn2(client(record), dn, newRdn, deleteOldRdn));
+  return DS_SEND("ldap_modrdn2", ldap_cext_modrdn2(extension(record), dn, newRdn, deleteOldRdn),
+                 ldap_modrdn2(client(record), dn, newRdn, deleteOldRdn));
 }
 
 int ds_modrdn2_s(DS_LDAP* record, const char* dn, const char* newRdn, int deleteOldRdn) {
@@ -206,10 +227,10 @@ int ds_modrdn2_s(DS_LDAP* record, const char* dn, const char* newRdn, int delete
 
 int ds_search(DS_LDAP* record, const char* base, int scope, const char* filter, char** attributes,
               int namesOnly) {
-  return DS_DISPATCH("ldap_search",
-                     ldap_cext_search(extension(record), base, scope, filter, attributes, namesOnly,
-                                      LDAP_CEXT_FAILOVER),
-                     ldap_search(client(record), base, scope, filter, attributes, namesOnly));
+  return DS_SEND("ldap_search",
+                 ldap_cext_search(extension(record), base, scope, filter, attributes, namesOnly,
+                                  LDAP_CEXT_FAILOVER),
+                 ldap_search(client(record), base, scope, filter, attributes, namesOnly));
 }
 
 int ds_search_s(DS_LDAP* record, const char* base, int scope, const char* filter, char** attributes,
@@ -227,9 +248,21 @@ int ds_msgfree(LDAPMessage* message) {
 
 int ds_result(DS_LDAP* record, int messageId, int all, struct timeval* timeout,
               LDAPMessage** answer) {
-  return DS_DISPATCH("ldap_result",
-                     ldap_cext_result(extension(record), messageId, all, timeout, answer),
-                     ldap_result(client(record), messageId, all, timeout, answer));
+  if (messageId == -1 && record->awaited.empty()) {
+    if (timeout == nullptr) return noAnswerComing(record, answer);
+    *answer = nullptr;
+    return 0;
+  }
+  if (messageId != -1 && record->awaited.count(messageId) == 0)
+    return noAnswerComing(record, answer);
+  const int type = DS_DISPATCH("ldap_result",
+                               ldap_cext_result(extension(record), messageId, all, timeout, answer),
+                               ldap_result(client(record), messageId, all, timeout, answer));
+  if (type > 0 && *answer != nullptr)
+    record->awaited.erase(messageId == -1 ? ldap_msgid(*answer) : messageId);
+  else if (type == -1)
+    record->awaited.erase(messageId);  // the request is over: its connection failed
+  return type;
 }
 
 int ds_result2error(DS_LDAP* record, LDAPMessage* answer, int freeIt) {

@@ -5,6 +5,7 @@
 #include <ldap.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "connection/ldap_codes.h"
@@ -17,6 +18,9 @@ inline constexpr int32_t DS_KIND_FILE = 3;  // the LDIF file store
 struct DS_LDAP {
   int32_t kind;
   void* handle;  // LDAP*, st_ldapcext* or FFConnection*
+  // Ids of the requests sent on this connection whose answers were not
+  // collected yet: a wait for any other id could never end.
+  std::set<int> awaited;
 };
 
 // Opens the back end a URL names; null when it cannot be opened. A direct
@@ -49,6 +53,11 @@ int ds_search(DS_LDAP* record, const char* base, int scope, const char* filter, 
 int ds_search_s(DS_LDAP* record, const char* base, int scope, const char* filter, char** attributes,
                 int namesOnly, LDAPMessage** answer);
 int ds_msgfree(LDAPMessage* message);
+// The answer of a request sent on this connection (messageId -1: of any).
+// An id this connection does not await (never sent, or its answer already
+// taken) gives -1 at once, with LDAP_NO_RESULTS_RETURNED as the client's
+// result code; -1 with nothing awaited gives 0 at once when the wait is
+// bounded, and that -1 when it is not.
 int ds_result(DS_LDAP* record, int messageId, int all, struct timeval* timeout,
               LDAPMessage** answer);
 int ds_result2error(DS_LDAP* record, LDAPMessage* answer, int freeIt);

@@ -10,6 +10,8 @@ list(APPEND TEVCPP_SOURCES
 # Through the public interface, against the shared throw-away slapd.
 list(APPEND TEVCPP_SLAPD_TEST_SOURCES
   connection/tests/dconnection_slapd_test.cpp
+  connection/tests/dconnection_answers_test.cpp
+  connection/tests/dconnection_failover_test.cpp
   connection/tests/dconnection_misuse_test.cpp
   connection/tests/dconnection_escaped_dn_test.cpp
   connection/tests/dconnection_timeout_test.cpp)

@@ -82,8 +82,11 @@ int32_t FFConnection::authenticate_asyn(const char* dn, const char* password, DE
 
 Results* FFConnection::getResult(int32_t messageId, int32_t /*milliseconds*/) {
   auto guard = lockStore();
+  // 0 takes the oldest, and so does -1, the server's "any answer": a
+  // caller that polls for any answer gets it from either kind of store.
+  const bool any = messageId == 0 || messageId == -1;
   for (auto it = pendingResults.begin(); it != pendingResults.end(); ++it) {
-    if (messageId != 0 && (*it)->getID() != messageId) continue;
+    if (!any && (*it)->getID() != messageId) continue;
     Results* found = *it;
     pendingResults.erase(it);
     return found;

@@ -141,6 +141,46 @@ TEST(XmlParser, NotWellFormedIsTheRepositorysError) {
   EXPECT_THROW(parse("<a><b></a>", VOB_PARSE_RAW_ERRORS), xercesc::SAXParseException);
 }
 
+std::string nested(size_t depth) {
+  std::string text;
+  for (size_t i = 0; i < depth; ++i) text += "<e>";
+  text += "x";
+  for (size_t i = 0; i < depth; ++i) text += "</e>";
+  return text;
+}
+
+// A nesting at the bound parses and writes back byte for byte; one level
+// more, or a message a hundred thousand deep, is refused where it passes
+// the bound, with the repository's error or the raw parse error.
+TEST(XmlParser, NestingBeyondTheBoundIsRefused) {
+  const size_t bound = VobXmlParser::kMaxElementDepth;
+  const std::string deepest = nested(bound);
+  DocPtr doc = reporting([&] {
+    return vobParseDoc(deepest.data(), static_cast<uint32_t>(deepest.size()), 0x0A, nullptr);
+  });
+  EXPECT_EQ(writeToString(doc.get(), 0), deepest);
+  for (size_t depth : {bound + 1, size_t{100000}}) {
+    const std::string text = nested(depth);
+    try {
+      parse(text, 0x0A);
+      ADD_FAILURE() << depth << " levels were taken";
+    } catch (const VobErrorFull& e) {
+      EXPECT_EQ(e.getReturnCode(), VOBRC_DOM_INVALID_XML_DOCUMENT);
+      EXPECT_NE(std::string(e.what()).find("Elements are nested too deeply"), std::string::npos)
+          << e.what();
+      EXPECT_NE(std::string(e.what()).find("( line 1, char " + std::to_string(3 * bound + 4)),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_THROW(parse(text, VOB_PARSE_RAW_ERRORS), xercesc::SAXParseException);
+  }
+  // Empty elements close as they open: a long row of them is no nesting.
+  std::string row = "<a>";
+  for (size_t i = 0; i < 4 * bound; ++i) row += "<e/>";
+  row += "</a>";
+  EXPECT_EQ(writeToString(parse(row, 0).get(), 0), row);
+}
+
 class EntityProbe : public ::testing::Test {
  protected:
   void SetUp() override {

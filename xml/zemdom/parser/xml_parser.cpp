@@ -92,25 +92,6 @@ xercesc::InputSource* ZemXmlParser::resolveEntity(xercesc::XMLResourceIdentifier
   return source;
 }
 
-void ZemXmlParser::startElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId,
-                                const XMLCh* elemPrefix,
-                                const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
-                                XMLSize_t attrCount, bool isEmpty, bool isRoot) {
-  if (!isEmpty && ++m_depth > kMaxDepth) {
-    const xercesc::Locator* where = getScanner()->getLocator();
-    throw xercesc::SAXParseException(u"Elements are nested too deeply", where->getPublicId(),
-                                     where->getSystemId(), where->getLineNumber(),
-                                     where->getColumnNumber());
-  }
-  VobXmlParser::startElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
-}
-
-void ZemXmlParser::endElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId,
-                              bool isRoot, const XMLCh* elemPrefix) {
-  if (m_depth > 0) --m_depth;
-  VobXmlParser::endElement(elemDecl, urlId, isRoot, elemPrefix);
-}
-
 xercesc::DOMDocument* zemParseDocImpl(const void* data, uint32_t length, uint32_t options,
                                       const char* encoding, ZemAttrMap* attrMap,
                                       ZemElementList* elements, ZemXmlSchema** schema,

@@ -8,6 +8,13 @@
  * ldap_cext.h). Message ids that ldap_cext_search handed out stay valid for
  * ldap_cext_result and ldap_cext_msgdelete after a move.
  *
+ * ldap_cext_result does not wait for an answer that cannot come on the
+ * current connection: for the id of a request that went with a replaced
+ * connection it returns -1 at once with LDAP_SERVER_DOWN as the
+ * connection's result code (LDAP_OPT_RESULT_CODE), for an id never handed
+ * out or whose answer was taken -1 with LDAP_NO_RESULTS_RETURNED; for any
+ * id (-1) with nothing awaited, 0 when a time-out was given.
+ *
  * The client has no result cache: the cache calls accept their arguments
  * and do nothing, so searches always reach the server.
  */

@@ -10,6 +10,7 @@
 #include "directory_case_runner.h"
 #include "directory_cases.h"
 #include "slapd_test/slapd_server.h"
+#include "slapd_unit.h"
 #include "taken_error.h"
 #include "tevcpp/dconnection.h"
 
@@ -57,56 +58,6 @@ TEST(UrlDispatch, FileUrlOpensTheFileStore) {
   }
   std::remove(path);
 }
-
-class SlapdTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const SlapdSettings& server = SlapdServer::shared();
-    base = "ou=tevcpp" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "," + server.baseDn;
-    url = "LDAP://127.0.0.1:" + std::to_string(server.port) + "/" + server.baseDn;
-    DException* error = nullptr;
-    connection.connect(url.c_str(), 0, server.rootDn.c_str(), server.rootPassword.c_str(), &error);
-    ASSERT_EQ(error, nullptr) << take(connection, error).text;
-    DEntry* unit = connection.newDEntry(base.c_str());
-    unit->addAttribute(connection.newAttribute("objectClass", "organizationalUnit"));
-    connection.add(unit, &error);
-    connection.deleteObject(unit);
-    ASSERT_EQ(error, nullptr) << take(connection, error).text;
-  }
-
-  void TearDown() override {
-    DException* error = nullptr;
-    SearchResults* all =
-        connection.search(base.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
-    for (DEntry* entry = all ? all->first() : nullptr; entry; entry = all->next())
-      connection.remove(entry->getDN(), nullptr);
-    connection.deleteObject(all);
-    connection.deleteObject(error);
-    connection.remove(base.c_str(), nullptr);
-  }
-
-  DEntry* person(const std::string& cn) {
-    DEntry* entry = connection.newDEntry(("cn=" + cn + "," + base).c_str());
-    entry->addAttribute(connection.newAttribute("objectClass", "person"));
-    entry->addAttribute(connection.newAttribute("cn", cn.c_str()));
-    entry->addAttribute(connection.newAttribute("sn", "Smith"));
-    return entry;
-  }
-
-  void addPerson(const std::string& cn) {
-    DEntry* entry = person(cn);
-    DException* error = nullptr;
-    connection.add(entry, &error);
-    connection.deleteObject(entry);
-    ASSERT_EQ(error, nullptr) << take(connection, error).text;
-  }
-
-  std::string dn(const std::string& cn) const { return "cn=" + cn + "," + base; }
-
-  std::string base, url;
-  DConnection connection;
-};
 
 TEST_F(SlapdTest, HostKeepsTheUrlTail) {
   EXPECT_TRUE(connection.isAuthenticated());
@@ -248,14 +199,7 @@ TEST_F(SlapdTest, AnswersTheSharedDirectoryCases) {
     EXPECT_EQ(failure, "") << c;
     EXPECT_EQ(found, c.labels) << c;
   }
-  DException* error = nullptr;
-  SearchResults* all =
-      connection.search(cases.c_str(), 1, "(objectclass=*)", nullptr, true, &error);
-  for (DEntry* entry = all ? all->first() : nullptr; entry; entry = all->next())
-    connection.remove(entry->getDN(), nullptr);
-  connection.deleteObject(all);
-  connection.deleteObject(error);
-  connection.remove(cases.c_str(), nullptr);
+  removeWithChildren(cases);
 }
 
 }  // namespace

@@ -600,6 +600,18 @@ TEST_F(StoreTest, AsynchronousErrorsAreCopies) {
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(countEntries(found->getSearchResult(&error)), 2);
   connection.deleteObject(found);
+  // Any answer, as a directory server's connection is asked for it: the
+  // oldest queued one, then none.
+  const int32_t first = connection.search_asyn("o=acme", 1, "(sn=*)", nullptr, false, &error);
+  const int32_t second = connection.remove_asyn("cn=nobody,o=acme", &error);
+  connection.deleteObject(error);
+  for (const int32_t expected : {first, second}) {
+    Results* any = connection.getResult(-1, 100);
+    ASSERT_NE(any, nullptr);
+    EXPECT_EQ(any->getID(), expected);
+    connection.deleteObject(any);
+  }
+  EXPECT_EQ(connection.getResult(-1, 100), nullptr);
 }
 
 }  // namespace

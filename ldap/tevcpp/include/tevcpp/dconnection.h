@@ -118,7 +118,12 @@ class TEVCPP_EXPORT DConnection {
                       bool namesOnly, SearchConstraints* constraints, DException** error);
   bool compare(const char* dn, Attribute* attribute, DException** error);
   // The answer of an asynchronous request (-1: any), waiting at most
-  // milliseconds (0: no limit); null on time-out.
+  // milliseconds (0: no limit); null on time-out. An answer that cannot
+  // come (a request of an earlier or a lost connection, an id never handed
+  // out or already collected) is not waited for: a Results of kind
+  // RES_UNKNOWN with 613 comes at once, carrying the server-down code
+  // (0x51) for a lost request and "no results returned" (0x5E) otherwise.
+  // Any answer with nothing sent: null when a time-out was given.
   Results* getResult(int32_t messageId);
   Results* getResult(int32_t messageId, int32_t milliseconds);
 

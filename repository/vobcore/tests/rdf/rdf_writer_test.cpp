@@ -191,16 +191,26 @@ TEST(RdfWriter, NestedResourcesRoundTrip) {
   expectRoundTrip(*resource);
 }
 
+// Past the reader's own bound the reader refuses; past the XML parser's,
+// the parser does before the reader sees the text.
 TEST(RdfReader, NestingDepthIsLimited) {
-  std::string deep = "<T>";
-  for (int i = 0; i < 1000; ++i) deep += "<p>";
-  for (int i = 0; i < 1000; ++i) deep += "</p>";
-  deep += "</T>";
-  try {
-    readWritten(deep);
-    ADD_FAILURE() << "no error";
-  } catch (const VobErrorFull& error) {
-    EXPECT_EQ(error.getReturnCode(), VOBRC_RDFPARSER_ERROR);
+  struct Case {
+    int depth;
+    uint32_t code;
+  };
+  for (const Case& c :
+       {Case{2 * RdfParser::kMaxDepth, VOBRC_RDFPARSER_ERROR},
+        Case{int{VobXmlParser::kMaxElementDepth}, VOBRC_DOM_INVALID_XML_DOCUMENT}}) {
+    std::string deep = "<T>";
+    for (int i = 0; i < c.depth; ++i) deep += "<p>";
+    for (int i = 0; i < c.depth; ++i) deep += "</p>";
+    deep += "</T>";
+    try {
+      readWritten(deep);
+      ADD_FAILURE() << c.depth << ": no error";
+    } catch (const VobErrorFull& error) {
+      EXPECT_EQ(error.getReturnCode(), c.code) << c.depth;
+    }
   }
 }
 

@@ -107,6 +107,13 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   // so that its declarations and defaults count.
   void setServesExternalSubset(bool serves) { m_servesSubset = serves; }
 
+  // Elements nested deeper are refused where the nesting passes the bound
+  // (empty elements count as they open and close):
+  // everything that walks a document (writers, the field layer, the
+  // conversion engine) goes down it by recursion, so a message could
+  // otherwise run any thread out of stack.
+  static constexpr uint32_t kMaxElementDepth = 1000;
+
   // The SAX handler's own overloads stay visible beside the scanner's.
   using xercesc::HandlerBase::endElement;
   using xercesc::HandlerBase::ignorableWhitespace;
@@ -156,6 +163,7 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   bool m_inCData = false;
   bool m_parentGiven = false;
   std::vector<VobXmlSpace> m_xmlSpaces;
+  uint32_t m_depth = 0;  // elements open
   std::u16string m_encoding;
   bool m_localEntities = false;
   bool m_servesSubset = false;

@@ -92,14 +92,9 @@ class ZEM_EXPORT ZemXmlParser : public VobXmlParser {
   void attDef(const xercesc::DTDElementDecl& elemDecl, const xercesc::DTDAttDef& attDef,
               bool ignoring) override;
   void elementDecl(const xercesc::DTDElementDecl& decl, bool isIgnored) override;
-  void startElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId,
-                    const XMLCh* elemPrefix, const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
-                    XMLSize_t attrCount, bool isEmpty, bool isRoot) override;
-  void endElement(const xercesc::XMLElementDecl& elemDecl, unsigned int urlId, bool isRoot,
-                  const XMLCh* elemPrefix) override;
 
-  // Element nesting a document may have.
-  static constexpr uint32_t kMaxDepth = 1000;
+  // Element nesting a document may have (the base parser refuses more).
+  static constexpr uint32_t kMaxDepth = VobXmlParser::kMaxElementDepth;
 
  private:
   static uint32_t updateOpt(uint32_t options);
@@ -112,7 +107,6 @@ class ZEM_EXPORT ZemXmlParser : public VobXmlParser {
 
   ZemAttrMap* m_attrMap;
   ZemElementList* m_elements;
-  uint32_t m_depth = 0;
 };
 
 // Parses the bytes into a DOM document that the caller owns. Failures raise

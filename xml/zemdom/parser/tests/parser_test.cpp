@@ -56,6 +56,12 @@ TEST(ZemXmlParser, BoundsTheNesting) {
   const Raised raised = raisedBy([&] { parseText(deeper); });
   EXPECT_EQ(raised.code, ZEMRC_PARSE_ERROR);
   EXPECT_NE(raised.detail.find("nested too deeply"), std::string::npos) << raised.detail;
+  // An empty element opens and closes: one beside each level takes
+  // nothing off the count.
+  std::string interleaved;
+  for (uint32_t i = 0; i <= depth; ++i) interleaved += "<a><e/>";
+  for (uint32_t i = 0; i <= depth; ++i) interleaved += "</a>";
+  EXPECT_EQ(raisedBy([&] { parseText(interleaved); }).code, ZEMRC_PARSE_ERROR);
 }
 
 struct EncodingCase {
