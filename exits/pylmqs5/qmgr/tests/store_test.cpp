@@ -1194,7 +1194,7 @@ class ForeignPendingEntryTest : public DamagedStoreTest,
                                 public ::testing::WithParamInterface<ForeignPendingCase> {};
 
 TEST_P(ForeignPendingEntryTest, TheRecoveryOfTheProcessItNamesLeavesTheRowAlone) {
-  const int64_t ours = takeThroughFirst(64, 7);
+  const int64_t ours = takeThroughFirst(static_cast<int>(QueueManager::kHeldPerUnit), 7);
   if (GetParam().olderFilesPut) {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
     db.exec("UPDATE messages SET state = 1, owner_unit = 9 WHERE state = 2");
