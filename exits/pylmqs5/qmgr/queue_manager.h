@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -73,6 +74,13 @@ class QueueManager {
   QueueManager& operator=(const QueueManager&) = delete;
 
   const std::string& name() const { return name_; }
+
+  // The messages a unit holds in the shared table of held ones; its further
+  // gets are marked taken in the file, a write transaction each. A look
+  // passes over the held messages of its queue, an index entry each, which
+  // costs far less than that write: a unit that takes a request and its
+  // data for each of 64 pieces of work holds them all.
+  static constexpr size_t kHeldPerUnit = 128;
 
   // true when the queue is defined.
   bool hasQueue(const std::string& queue);

@@ -30,11 +30,6 @@ constexpr int64_t kOwnerLookMillis = 250;
 // this often.
 constexpr int64_t kExpirySweepMillis = 1000;
 
-// A get's look passes over the messages others hold in the shared table, so
-// a unit holds only this many there; its further gets are marked in the
-// file, which the look's index skips.
-constexpr size_t kHeldPerUnit = 64;
-
 // Queues whose file share a process remembers as empty (reply queues come
 // and go).
 constexpr size_t kMostEmptyQueuesKnown = 1024;

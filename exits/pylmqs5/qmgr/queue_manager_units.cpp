@@ -113,9 +113,12 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
     ++changed[queue];
   }
   // What decides the unit's share in memory, should this process die
-  // before it ends that share.
+  // before it ends that share. A unit's token row is changed in place: a
+  // replace deleted and inserted it, writing the key's index page too.
   if (prepared)
-    db.prepared("INSERT OR REPLACE INTO qmgr_info(key, value) VALUES(?1, ?2)")
+    db.prepared(
+          "INSERT INTO qmgr_info(key, value) VALUES(?1, ?2)"
+          " ON CONFLICT(key) DO UPDATE SET value = excluded.value")
         ->bind(1, tokenKey(ownerOf(unitId)))
         .bind(2, std::to_string(token))
         .run();

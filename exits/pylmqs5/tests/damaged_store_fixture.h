@@ -207,8 +207,8 @@ class DamagedStoreTest : public QmgrFolderTest {
     }
   }
   // Puts `count` ahead and takes them, then the first of Q's two, in unit
-  // `unit` (past 64 a unit's gets are marked in the file); the first's
-  // number.
+  // `unit` (past QueueManager::kHeldPerUnit a unit's gets are marked in the
+  // file); the first's number.
   int64_t takeThroughFirst(int count, int64_t unit) {
     putAhead(count);
     mqs::GetRequest take = takeFrom("Q");

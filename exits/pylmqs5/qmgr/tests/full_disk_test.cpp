@@ -256,8 +256,8 @@ TEST_F(QmgrOnAFullDiskAgain, ACommitWithoutRoomTellsItAndCommitsWholeWithRoomAga
 TEST_F(QmgrOnAFullDiskAgain, ABackoutWithoutRoomKeepsItsUnitAndReturnsEveryMessageWithRoomAgain) {
   QueueManager& qm = *qm_;
   qm.defineQueue("Q2", "");
-  constexpr uint32_t kPut = 90;
-  constexpr uint32_t kTaken = 80;  // past the table's 64
+  constexpr uint32_t kTaken = QueueManager::kHeldPerUnit + 16;  // past the table's share
+  constexpr uint32_t kPut = kTaken + 10;
   std::vector<uint32_t> all;
   for (uint32_t i = 0; i < kPut; ++i) {
     MessageRecord m = message(i, true);

@@ -1,6 +1,7 @@
 // Non-persistent messages in the queue manager's memory beside persistent
 // ones in the file: one order per queue, units of work across both stores,
 // and what survives (a dead process) and what does not (an earlier boot).
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -352,12 +353,65 @@ TEST_F(MemoryStoreTest, APutKilledHoldingTheLockLeavesNoTrace) {
 // A unit that gets from one store and puts to the other, its process
 // killed at each step of its commit: the request and its reply are there
 // exactly once afterwards, as the step decides.
+// A unit with a share in each store writes its commit token in the file;
+// a later unit of the same connection changes the token in its row (the
+// row keeps its number, so its key's index is not written again), and the
+// row's bytes are those every build reads: key "unit PID START UNIT",
+// value the token as decimal text.
+TEST_F(MemoryStoreTest, ACommitTokenIsChangedInItsRow) {
+  for (const char* request : {"r1", "r2", "r3"}) put(*qm_, "Q", request, true);
+  const auto roundTrip = [&](int64_t unit) {
+    GetRequest request;
+    request.unit = unit;
+    ASSERT_EQ(get(*qm_, "Q", request).outcome, Outcome::Done);
+    put(*qm_, "R", "reply", false, unit);
+    qm_->commit(unit);
+  };
+  struct Token {
+    int64_t row;
+    std::string key;
+    std::string value;
+  };
+  const auto tokens = [&] {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    mqs::Statement rows(db,
+                        "SELECT rowid, key, value, typeof(key), typeof(value) FROM qmgr_info"
+                        " WHERE key LIKE 'unit %' ORDER BY key");
+    std::vector<Token> all;
+    while (rows.step()) {
+      EXPECT_EQ(rows.text(3), "text");
+      EXPECT_EQ(rows.text(4), "text");
+      all.push_back({rows.integer(0), rows.text(1), rows.text(2)});
+    }
+    return all;
+  };
+  roundTrip(1);
+  const std::vector<Token> first = tokens();
+  ASSERT_EQ(first.size(), 1u);
+  const std::string prefix = "unit " + std::to_string(getpid()) + " ";
+  EXPECT_EQ(first[0].key.rfind(prefix, 0), 0u) << first[0].key;
+  EXPECT_EQ(first[0].key.substr(first[0].key.size() - 2), " 1") << first[0].key;
+  EXPECT_EQ(first[0].value.find_first_not_of("0123456789"), std::string::npos) << first[0].value;
+  roundTrip(2);  // a row after it, so a row written anew would take another number
+  roundTrip(1);
+  const std::vector<Token> later = tokens();
+  ASSERT_EQ(later.size(), 2u);
+  EXPECT_EQ(later[0].key, first[0].key);
+  EXPECT_EQ(later[0].row, first[0].row) << "the token's row was deleted and written again";
+  EXPECT_NE(later[0].value, first[0].value);
+  EXPECT_EQ(std::stoll(later[0].value), std::stoll(first[0].value) + 2);
+  EXPECT_EQ(drain("R").size(), 3u);
+}
+
 struct CrashCase {
   const char* name;
   bool requestPersistent;
   bool replyPersistent;
   const char* step;
   bool committed;  // the commit went through before the process died
+  // An earlier unit of the connection ended first, leaving its token in
+  // the file for this unit's commit to change.
+  bool afterAnEarlierUnit = false;
 };
 
 void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
@@ -366,11 +420,23 @@ class CommitCrashTest : public MemoryStoreTest, public ::testing::WithParamInter
 
 TEST_P(CommitCrashTest, NeitherLostNorDuplicated) {
   const CrashCase& c = GetParam();
+  if (c.afterAnEarlierUnit) put(*qm_, "Q", "earlier", c.requestPersistent);
   put(*qm_, "Q", "request", c.requestPersistent);
   ASSERT_NO_FATAL_FAILURE(killedAtStep(c.step, [&] {
     QueueManager own(folder_, "QM");
     GetRequest request;
     request.unit = 1;
+    if (c.afterAnEarlierUnit) {
+      // The earlier unit passes the same steps: the kill waits for this one.
+      mqs::setCrashPointForTesting({});
+      MessageRecord earlier = message("earlier reply", c.replyPersistent);
+      if (get(own, "Q", request).data != "earlier" || own.put("R", earlier, 1) != Outcome::Done)
+        _exit(2);
+      own.commit(1);
+      mqs::setCrashPointForTesting([step = std::string(c.step)](const char* at) {
+        if (step == at) raise(SIGKILL);
+      });
+    }
     const bool ok = get(own, "Q", request).data == "request";
     MessageRecord reply = message("reply", c.replyPersistent);
     if (!ok || own.put("R", reply, 1) != Outcome::Done) _exit(2);
@@ -379,6 +445,9 @@ TEST_P(CommitCrashTest, NeitherLostNorDuplicated) {
 
   QueueManager opener(folder_, "QM");
   opener.recoverDeadOwners();
+  if (c.afterAnEarlierUnit) {
+    EXPECT_EQ(get(opener, "R").data, "earlier reply");
+  }
   const Got request = get(opener, "Q");
   const Got reply = get(opener, "R");
   if (c.committed) {
@@ -403,7 +472,13 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"MemoryGetFilePutAfterTheFile", false, true, "file-written", true},
         CrashCase{"FileGetMemoryPutBeforeTheFile", true, false, "memory-prepared", false},
         CrashCase{"FileGetMemoryPutAfterTheFile", true, false, "file-written", true},
-        CrashCase{"MemoryOnlyDecidedHoldingTheLock", false, false, "memory-decided", true}),
+        CrashCase{"MemoryOnlyDecidedHoldingTheLock", false, false, "memory-decided", true},
+        CrashCase{"FileGetMemoryPutAfterAnEarlierUnitsToken", true, false, "file-written", true,
+                  true},
+        CrashCase{"MemoryGetFilePutAfterAnEarlierUnitsToken", false, true, "file-written", true,
+                  true},
+        CrashCase{"FileGetMemoryPutBeforeTheFileAfterAnEarlierUnitsToken", true, false,
+                  "memory-prepared", false, true}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

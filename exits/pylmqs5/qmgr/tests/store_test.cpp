@@ -895,6 +895,55 @@ TEST_F(QmgrStoreTest, AUnitOfManyGetsCommitsAndBacksOutEveryOne) {
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
 }
 
+// A unit's gets up to the bound are held in the shared table and write
+// nothing; the one past it is marked taken in the file. A holder killed
+// with both kinds gives every message back once, in its order.
+TEST_F(QmgrStoreTest, AUnitHoldsItsGetsInTheTableUpToTheBoundThenMarksThemInTheFile) {
+  const int held = static_cast<int>(QueueManager::kHeldPerUnit);
+  ASSERT_GE(held, 128);  // a request and its data for each of 64 pieces of work
+  const int total = held + 2;
+  keepMessagesInTheFile();
+  for (int i = 0; i < total; ++i) put(std::to_string(i));
+  const auto marked = [&] {
+    mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
+    return db.integer("SELECT count(*) FROM messages WHERE state = 2");
+  };
+  const int64_t framesBefore = framesInLog(file("QM.qmgr-wal"));
+  for (int i = 0; i < held; ++i) ASSERT_EQ(get(take(7)), std::to_string(i));
+  EXPECT_EQ(marked(), 0);
+  EXPECT_EQ(framesInLog(file("QM.qmgr-wal")), framesBefore) << "a held get wrote to the file";
+  ASSERT_EQ(get(take(7)), std::to_string(held));
+  EXPECT_EQ(marked(), 1);
+  qm_->backout(7);
+  EXPECT_EQ(marked(), 0);
+
+  const vela_test::HoldingChild child = vela_test::forkHolding([&](auto tell) {
+    QueueManager own(folder_, "QM");
+    char buffer[32];
+    GetRequest request = take(1);
+    request.queue = "Q";
+    request.buffer = buffer;
+    request.bufferSize = sizeof buffer;
+    MessageRecord got;
+    for (int i = 0; i <= held; ++i)
+      if (own.get(request, got) != Outcome::Done) tell('n');
+    tell('y');
+  });
+  ASSERT_EQ(child.said, 'y');
+  EXPECT_EQ(marked(), 1);
+  kill(child.pid, SIGKILL);
+  waitpid(child.pid, nullptr, 0);
+  QueueManager opener(folder_, "QM");
+  opener.recoverDeadOwners();
+  EXPECT_EQ(marked(), 0);
+  for (int i = 0; i < total; ++i) {
+    MessageRecord found;
+    ASSERT_EQ(get(take(), Outcome::Done, &found), std::to_string(i));
+    EXPECT_EQ(found.backoutCount, i <= held ? 2 : 0) << i;
+  }
+  EXPECT_EQ(get(take(), Outcome::NoMessage), "");
+}
+
 // Threads of two instances (as two processes) take every message once,
 // outside units or in units of their own.
 class QmgrSharedGetTest : public QmgrStoreTest, public ::testing::WithParamInterface<bool> {};
@@ -998,7 +1047,9 @@ TEST_P(UnclaimableRowTest, IsKeptAsideAndTheGetsGoOn) {
 INSTANTIATE_TEST_SUITE_P(Gets, UnclaimableRowTest,
                          ::testing::Values(UnclaimableCase{"OutsideAUnit", 0, 0},
                                            UnclaimableCase{"InAUnitHeldInTheTable", 0, 7},
-                                           UnclaimableCase{"InAUnitMarkedInTheFile", 64, 7}),
+                                           UnclaimableCase{
+                                               "InAUnitMarkedInTheFile",
+                                               static_cast<int>(QueueManager::kHeldPerUnit), 7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An entry of the index of messages that names queue Q for a message of
@@ -1143,7 +1194,7 @@ class ForeignPendingEntryTest : public DamagedStoreTest,
                                 public ::testing::WithParamInterface<ForeignPendingCase> {};
 
 TEST_P(ForeignPendingEntryTest, TheRecoveryOfTheProcessItNamesLeavesTheRowAlone) {
-  const int64_t ours = takeThroughFirst(64, 7);
+  const int64_t ours = takeThroughFirst(static_cast<int>(QueueManager::kHeldPerUnit), 7);
   if (GetParam().olderFilesPut) {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
     db.exec("UPDATE messages SET state = 1, owner_unit = 9 WHERE state = 2");
@@ -1193,7 +1244,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ForeignPendingEntryTest,
 // messages and reports the file too; neither touches that row.
 struct ForeignTakeCase {
   const char* name;
-  int takenFirst;  // 64: the unit's share of the shared table is full
+  int takenFirst;  // kHeldPerUnit: the unit's share of the shared table is full
   const char* change;
 };
 
@@ -1239,7 +1290,9 @@ TEST_P(ForeignTakeTest, FailsTheCommitAndTheBackoutLeavesItAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ForeignTakeTest,
-    ::testing::Values(ForeignTakeCase{"MarkedInTheFileNowAnotherUnits", 64, "owner_unit = 8"},
+    ::testing::Values(ForeignTakeCase{"MarkedInTheFileNowAnotherUnits",
+                                      static_cast<int>(QueueManager::kHeldPerUnit),
+                                      "owner_unit = 8"},
                       ForeignTakeCase{"HeldInTheTableNowAnotherQueues", 1, "queue_id = 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
