@@ -53,8 +53,10 @@ class ReceiverFlow : public ReceiverTest {
   void sendDatagrams(TransferMessages& t, const WUB_FileDescriptor& fd, const File& f,
                      const std::vector<uint32_t>& order, uint16_t fileNumber = 0) {
     const uint32_t total = static_cast<uint32_t>(f.datagrams.size());
+    const auto bytes = static_cast<uint32_t>(f.bytes().size());
     for (uint32_t n : order) {
-      sendDatagram(t.datagram(fileNumber, fd, n, n == total ? total : 0, f.datagrams[n - 1]));
+      sendDatagram(t.datagram(fileNumber, fd, n, n == total ? total : 0, f.datagrams[n - 1],
+                              n == total ? bytes : 0));
     }
   }
   std::string key(const TransferMessages& t, uint16_t fileNumber = 0) {
