@@ -192,15 +192,7 @@ TEST_F(ReceiverFlow, AStopDuringTheRenameLeavesTheWholeFileToAnswerUnderItsName)
     // The record stored as the rename began: the whole file written and
     // closed, not yet answered.
     std::vector<uint8_t> stored = storedRecord(t);
-    WUB_TransferRecord record{};
-    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
-    const uint32_t size = static_cast<uint32_t>(f.bytes().size());
-    record.serverFlags |= WUB_SRV_ALL_DATAGRAMS | WUB_SRV_PLACING;
-    record.lastCompletedMsgNumber = record.totalDatagrams = record.totalDataMessagesReceived = 2;
-    record.restartRecordIndex = -1;
-    record.eofPosition = record.totalDataBytesWritten = size;
-    record.totalInputBytesProcessed = record.totalDataBytesReceived = size;
-    WUB_EncodeTransferRecord(record, stored.data());
+    markWrittenWhole(stored, f, WUB_SRV_ALL_DATAGRAMS | WUB_SRV_PLACING);
     write(renamedBeforeTheStop ? path(name) : temporary, f.bytes());
     if (renamedBeforeTheStop) std::filesystem::remove(temporary);
     restartFrom(t, stored);
@@ -304,14 +296,8 @@ TEST_F(ReceiverFlow, AFileWrittenWholeBeforeTheStopEndsWithTheSendersContinuatio
       [&](ReceiverTestPlugIn& p) { temporary = p.receiver(key(t))->temporaryFilename(); }));
   // Datagram 2 written and counted, the file not yet ended.
   std::vector<uint8_t> stored = storedRecord(t);
-  WUB_TransferRecord record{};
-  ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
+  markWrittenWhole(stored, f);
   const auto size = static_cast<uint32_t>(f.bytes().size());
-  record.lastCompletedMsgNumber = record.totalDatagrams = record.totalDataMessagesReceived = 2;
-  record.restartRecordIndex = -1;
-  record.eofPosition = record.totalDataBytesWritten = size;
-  record.totalInputBytesProcessed = record.totalDataBytesReceived = size;
-  WUB_EncodeTransferRecord(record, stored.data());
   write(temporary, f.bytes());
   restartFrom(t, stored);
   t.timestamp = 4545;
