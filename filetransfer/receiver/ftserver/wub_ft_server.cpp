@@ -370,6 +370,13 @@ WUB_Status WUB_VelaFTServer::setupSenderRestart(yixTransaction* transaction, con
   std::memcpy(transfer().clientTID, hdr->requestTID, sizeof transfer().clientTID);
   response_.restartPosition = transfer().totalInputBytesProcessed;
   response_.restartDatagram = transfer().lastCompletedMsgNumber;
+  // Every datagram the file announced is written, but a stop came before
+  // the file ended: the sender goes on from its end with a datagram
+  // numbered after them, whose count replaces the one announced before.
+  const WUB_TransferRecord& t = transfer();
+  if (!(t.serverFlags & WUB_SRV_COMPLETED) && t.totalDatagrams != 0 &&
+      t.totalDatagrams != WUB_CANCELLED_DATAGRAMS && t.lastCompletedMsgNumber >= t.totalDatagrams)
+    transfer().totalDatagrams = 0;
   if (response_.status == WUB_Success) response_.status = transfer().transferStatus;
   checkpointTransfer();
   sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);

@@ -170,6 +170,11 @@ class WUB_VelaFTServer : public WUB_Translate {
   // completion stores the transfer record next, with nothing sent or
   // renamed first.
   bool completionCheckpointFollows() const;
+  // Notes the byte count a file's last datagram carries.
+  void noteAnnouncedBytes(const WUB_DataDescriptor& dd);
+  // Whether the bytes that came fall short of (or pass) the sender's count:
+  // such a file is never placed under its name.
+  bool bytesDifferFromSenders() const;
   // After a restart: what was written plus what is kept, when the stored
   // count missed a datagram kept just before the stop.
   void recountKeptDatagrams();
@@ -272,6 +277,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   uint32_t alias_ = 0;
   WUB_ExpansionBuffer expansion_;
   uint32_t compressedBytes_ = 0;
+  // The file's bytes as its last datagram counts them (0 while unknown).
+  uint32_t announcedBytes_ = 0;
   uint32_t openOptions_ = 0;
   uint32_t dataOptions_ = 0;
   WUB_DataDescriptor dataDescriptor_{};

@@ -68,6 +68,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   }
   WUB_FileDescriptor& fd = transfer().fileDescriptor;
   if (announced != 0) transfer().totalDatagrams = announced;
+  noteAnnouncedBytes(dataDescriptor_);
   if (announced == WUB_CANCELLED_DATAGRAMS) {
     response_.status = WUB_RequestCancelled;
     transfer().totalDatagrams = transfer().totalDataMessagesReceived;
@@ -122,6 +123,15 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
       !(transfer().serverFlags & WUB_SRV_COMPLETED)) {
     transfer().serverFlags |= WUB_SRV_ALL_DATAGRAMS;
     if (response_.status == WUB_Success) setServerStatus(processOutOfSequenceDatagrams());
+    // A count that is complete while bytes are missing (datagrams lost with
+    // a stop, a restart point past what was written) asks for the file again.
+    if (response_.status == WUB_Success && bytesDifferFromSenders()) {
+      consoleMessage("%d of %d bytes received for \"%s\"\n",
+                     static_cast<int>(transfer().totalDataBytesReceived),
+                     static_cast<int>(announcedBytes_), fd.targetFilename);
+      setServerStatus(setError(WUB_ServerResendRequest, __FILE__, "processDatagram", __LINE__, 0, 0,
+                               fd.targetFilename, "fewer bytes came than the sender sent"));
+    }
     // Every byte is on the disk before the file's name or its answer says
     // it is whole (a receiver restored after the close has nothing open).
     if (file_ && file_->isOpen() && response_.status == WUB_Success &&
@@ -144,6 +154,23 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   }
   plugin_->processTID(datagramTID, WUB_COMPLETE_RECEIVED);
   return WUB_TraceExit(&trace, __LINE__, result);
+}
+
+void WUB_VelaFTServer::noteAnnouncedBytes(const WUB_DataDescriptor& dd) {
+  if (dd.totalDatagrams != 0 && dd.totalDatagrams != WUB_CANCELLED_DATAGRAMS)
+    announcedBytes_ = dd.totalBytes;
+}
+
+bool WUB_VelaFTServer::bytesDifferFromSenders() const {
+  // A sender that gives no count, a file placed before a stop (what comes
+  // again is not counted) and text whose translation changes its length
+  // are not compared.
+  if (announcedBytes_ == 0 || placedBeforeStop_) return false;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
+  if ((fd.flags & WUB_FD_TEXT_MODE) && (fd.flags & WUB_FD_EXTENDED) &&
+      transfer().extendedFileDescriptor.codepage != transfer().codepage)
+    return false;
+  return transfer().totalDataBytesReceived != announcedBytes_;
 }
 
 bool WUB_VelaFTServer::completionCheckpointFollows() const {
@@ -239,6 +266,7 @@ WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
       }
     }
     if (status == WUB_Success && dataDescriptor_.sequence != n) status = WUB_InvalidMsgFormat;
+    if (status == WUB_Success) noteAnnouncedBytes(dataDescriptor_);
     if (status == WUB_Success) {
       consoleMessage("Resequencing #%d for \"%s\"\n", static_cast<int>(n),
                      transfer().fileDescriptor.targetFilename);

@@ -53,8 +53,10 @@ class ReceiverFlow : public ReceiverTest {
   void sendDatagrams(TransferMessages& t, const WUB_FileDescriptor& fd, const File& f,
                      const std::vector<uint32_t>& order, uint16_t fileNumber = 0) {
     const uint32_t total = static_cast<uint32_t>(f.datagrams.size());
+    const auto bytes = static_cast<uint32_t>(f.bytes().size());
     for (uint32_t n : order) {
-      sendDatagram(t.datagram(fileNumber, fd, n, n == total ? total : 0, f.datagrams[n - 1]));
+      sendDatagram(t.datagram(fileNumber, fd, n, n == total ? total : 0, f.datagrams[n - 1],
+                              n == total ? bytes : 0));
     }
   }
   std::string key(const TransferMessages& t, uint16_t fileNumber = 0) {
@@ -139,6 +141,21 @@ class ReceiverFlow : public ReceiverTest {
     ASSERT_EQ(stop->record.lastCompletedMsgNumber, 6u);
     ASSERT_EQ(stop->record.eofPosition, 300u);
     ASSERT_FALSE(stop->temporary.empty());
+  }
+  // A stored record as it stands once every datagram of f is written and
+  // counted, the file not yet ended; flags are added to its serverFlags.
+  static void markWrittenWhole(std::vector<uint8_t>& stored, const File& f, uint32_t flags = 0) {
+    WUB_TransferRecord record{};
+    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
+    const auto size = static_cast<uint32_t>(f.bytes().size());
+    const auto datagrams = static_cast<uint32_t>(f.datagrams.size());
+    record.serverFlags |= flags;
+    record.lastCompletedMsgNumber = record.totalDatagrams = record.totalDataMessagesReceived =
+        datagrams;
+    record.restartRecordIndex = -1;
+    record.eofPosition = record.totalDataBytesWritten = size;
+    record.totalInputBytesProcessed = record.totalDataBytesReceived = size;
+    WUB_EncodeTransferRecord(record, stored.data());
   }
   // Rebuilds the file's receiver from a stored record, as a restarted
   // connector does.

@@ -192,15 +192,7 @@ TEST_F(ReceiverFlow, AStopDuringTheRenameLeavesTheWholeFileToAnswerUnderItsName)
     // The record stored as the rename began: the whole file written and
     // closed, not yet answered.
     std::vector<uint8_t> stored = storedRecord(t);
-    WUB_TransferRecord record{};
-    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
-    const uint32_t size = static_cast<uint32_t>(f.bytes().size());
-    record.serverFlags |= WUB_SRV_ALL_DATAGRAMS | WUB_SRV_PLACING;
-    record.lastCompletedMsgNumber = record.totalDatagrams = record.totalDataMessagesReceived = 2;
-    record.restartRecordIndex = -1;
-    record.eofPosition = record.totalDataBytesWritten = size;
-    record.totalInputBytesProcessed = record.totalDataBytesReceived = size;
-    WUB_EncodeTransferRecord(record, stored.data());
+    markWrittenWhole(stored, f, WUB_SRV_ALL_DATAGRAMS | WUB_SRV_PLACING);
     write(renamedBeforeTheStop ? path(name) : temporary, f.bytes());
     if (renamedBeforeTheStop) std::filesystem::remove(temporary);
     restartFrom(t, stored);
@@ -259,6 +251,66 @@ TEST_F(ReceiverFlow, ASenderRestartIsAnsweredWithThePositionAndTheLastWholeDatag
   EXPECT_EQ(r.header.msgType, WUB_MSG_COMPLETION_RESPONSE);
   EXPECT_EQ(r.header.requestTimestamp, 4343u);
   expectBytes(path("resent.dat"), f.bytes());
+}
+
+// Datagrams lost with a stop: the count completes, but fewer bytes came
+// than the last datagram says the sender sent. The file is asked for
+// again, never placed short under its name.
+TEST_F(ReceiverFlow, AFileShortOfTheSendersByteCountIsAskedForAgainAndNotPlaced) {
+  startDispatcher();
+  struct Case {
+    const char* name;
+    std::vector<Record> came;
+    uint32_t sent;
+  };
+  const Case cases[] = {
+      {"empty.dat", {}, 40},
+      {"short.dat", records(1, 2), 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferMessages t((std::string("T-SHORT-") + c.name).c_str(), 1);
+    const WUB_FileDescriptor fd = t.descriptor(c.name);
+    sendRequest(t.request(0, fd));
+    sendDatagram(t.datagram(0, fd, 1, 1, c.came, c.sent));
+    expectCompletion(WUB_ServerResendRequest);
+    ASSERT_TRUE(plugIn().waitForFinal(key(t)));
+    EXPECT_EQ(plugIn().finalStatus(key(t))->status, WUB_ServerResendRequest);
+    EXPECT_TRUE(names().empty());
+  }
+}
+
+// A stop after the file's last datagram was written but before the file
+// ended: the sender's restart is answered at the file's end, and its
+// continuation, an empty datagram numbered after the last, ends the file.
+TEST_F(ReceiverFlow, AFileWrittenWholeBeforeTheStopEndsWithTheSendersContinuation) {
+  startDispatcher();
+  TransferMessages t("T-WHOLE-UNENDED", 1);
+  const WUB_FileDescriptor fd = t.descriptor("unended.dat");
+  const File f = file(2, 2);
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1});
+  ASSERT_TRUE(received(t, 1));
+  std::string temporary;
+  ASSERT_TRUE(plugIn().run(
+      [&](ReceiverTestPlugIn& p) { temporary = p.receiver(key(t))->temporaryFilename(); }));
+  // Datagram 2 written and counted, the file not yet ended.
+  std::vector<uint8_t> stored = storedRecord(t);
+  markWrittenWhole(stored, f);
+  const auto size = static_cast<uint32_t>(f.bytes().size());
+  write(temporary, f.bytes());
+  restartFrom(t, stored);
+  t.timestamp = 4545;
+  sendRequest(t.request(0, t.descriptor("unended.dat", "", WUB_FD_RESTART)));
+  WUB_ReceiveResponse r{};
+  ASSERT_TRUE(response(&r));
+  EXPECT_EQ(r.header.msgType, WUB_MSG_REQUEST_RESPONSE);
+  EXPECT_EQ(r.status, WUB_Success);
+  EXPECT_EQ(r.restartDatagram, 2u);
+  EXPECT_EQ(r.restartPosition, size);
+  sendDatagram(t.datagram(0, fd, 3, 3, {}, size));
+  expectCompletion(WUB_Success);
+  expectBytes(path("unended.dat"), f.bytes());
 }
 
 }  // namespace

@@ -49,9 +49,11 @@ class TransferMessages {
     return message;
   }
 
-  // Datagram n of a file; total 0 leaves the count unannounced.
+  // Datagram n of a file; total 0 leaves the count unannounced. The last
+  // one carries the file's byte count.
   std::string datagram(uint16_t fileNumber, const WUB_FileDescriptor& fd, uint32_t n,
-                       uint32_t total, const std::vector<Record>& records) {
+                       uint32_t total, const std::vector<Record>& records,
+                       uint32_t totalBytes = 0) {
     const size_t dataOffset = WUB_DATA_DESCRIPTOR_OFFSET + WUB_DATA_DESCRIPTOR_SIZE;
     std::string message(dataOffset, '\0');
     writeHeader(WUB_MSG_DATAGRAM, fileNumber, message);
@@ -61,6 +63,7 @@ class TransferMessages {
     dd.recordCount = static_cast<uint16_t>(records.size());
     dd.dataOffset = static_cast<uint16_t>(message.size());
     dd.totalDatagrams = total;
+    dd.totalBytes = totalBytes;
     translate_.translateOutputDataMsg(&dd, bytes(message) + WUB_DATA_DESCRIPTOR_OFFSET);
     for (const Record& r : records) {
       std::string data = r.data;
