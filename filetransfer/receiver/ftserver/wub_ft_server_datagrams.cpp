@@ -126,11 +126,12 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     // A count that is complete while bytes are missing (datagrams lost with
     // a stop, a restart point past what was written) asks for the file again.
     if (response_.status == WUB_Success && bytesDifferFromSenders()) {
-      consoleMessage("%d of %d bytes received for \"%s\"\n",
-                     static_cast<int>(transfer().totalDataBytesReceived),
-                     static_cast<int>(announcedBytes_), fd.targetFilename);
+      consoleMessage("%u of %u bytes received for \"%s\"\n",
+                     static_cast<unsigned>(transfer().totalDataBytesReceived),
+                     static_cast<unsigned>(announcedBytes_), fd.targetFilename);
       setServerStatus(setError(WUB_ServerResendRequest, __FILE__, "processDatagram", __LINE__, 0, 0,
-                               fd.targetFilename, "fewer bytes came than the sender sent"));
+                               fd.targetFilename,
+                               "the bytes that came differ from the sender's count"));
     }
     // Every byte is on the disk before the file's name or its answer says
     // it is whole (a receiver restored after the close has nothing open).
