@@ -133,14 +133,15 @@ function(vela_install_jar target)
 endfunction()
 
 # vela_install_unit(<file>): a sample systemd unit, its /opt/quvo paths
-# changed to the install's own when it is installed.
+# changed to the install's own when it is installed (the agents' home in
+# the variable-data and settings folders for a system prefix).
 function(vela_install_unit file)
   get_filename_component(unit ${file} NAME)
   install(CODE "
     include([[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VelaUnitPaths.cmake]])
     vela_write_unit([[${CMAKE_CURRENT_SOURCE_DIR}/${file}]] [[${CMAKE_CURRENT_BINARY_DIR}/units/${unit}]]
-      \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\"
-      \"\${CMAKE_INSTALL_PREFIX}\" [[${VELA_INSTALL_BINDIR}]])")
+      \"\${CMAKE_INSTALL_PREFIX}\" [[${VELA_INSTALL_BINDIR}]]
+      [[${CMAKE_INSTALL_LOCALSTATEDIR}]] [[${CMAKE_INSTALL_SYSCONFDIR}]])")
 endfunction()
 
 # The outside libraries the public headers may include, by link item: the
