@@ -2,8 +2,8 @@
 # <sysconfdir>), run at install time: writes the sample systemd unit
 # <source> beside <staged> in the build (in a folder of the install's own
 # paths) with its /opt/quvo paths changed to the install's, and installs it
-# into the prefix's lib/systemd/system (below DESTDIR when one is set) with the modes of every
-# other installed file, whatever the umask. The programs are the prefix's
+# into the prefix's lib/systemd/system (below DESTDIR when one is set) with
+# the modes of every other installed file, whatever the umask. The programs are the prefix's
 # <bindir> (or <bindir> itself where it is absolute). The agents' home is
 # the prefix, except for a system prefix (/ or /usr), which is read-only
 # and shared: there the home is quvo in the variable-data folder's lib
@@ -15,8 +15,12 @@
 # systemd runs no program whose path holds \, " or '.
 function(vela_write_unit source staged prefix bindir localstatedir sysconfdir)
   # systemd takes absolute paths only: a relative --prefix counts from the
-  # folder the install runs in, as the installed files do. The root joins
-  # a folder without a second slash, which would name a network path.
+  # folder the install runs in, as the installed files do. The root comes
+  # empty (cmake --install drops the prefix's last slash) and joins a
+  # folder without a second slash, which would name a network path.
+  if(prefix STREQUAL "")
+    set(prefix /)
+  endif()
   get_filename_component(prefix "${prefix}" ABSOLUTE)
   cmake_path(APPEND prefix lib systemd system OUTPUT_VARIABLE folder)
   cmake_path(APPEND prefix "${bindir}" OUTPUT_VARIABLE programs)
@@ -28,9 +32,12 @@ function(vela_write_unit source staged prefix bindir localstatedir sysconfdir)
   set(home "${prefix}")
   set(extra)
   if(prefix STREQUAL "/" OR prefix STREQUAL "/usr")
-    _vela_system_folder("${localstatedir}" variable)
-    _vela_system_folder("${sysconfdir}" settings)
-    set(home "${variable}/lib/quvo")
+    # As GNUInstallDirs names them there: below the root (/var, /etc), or as
+    # given where absolute.
+    set(root /)
+    cmake_path(APPEND root "${localstatedir}" OUTPUT_VARIABLE variable)
+    cmake_path(APPEND root "${sysconfdir}" OUTPUT_VARIABLE settings)
+    cmake_path(APPEND variable lib quvo OUTPUT_VARIABLE home)
     _vela_unit_word("ORVANE_QUVO_SETTINGS=${settings}/quvo/quvo.conf" setting)
     set(extra "Environment=${setting}\n")
     if(home STREQUAL "/var/lib/quvo")
@@ -71,16 +78,6 @@ function(vela_write_unit source staged prefix bindir localstatedir sysconfdir)
   file(INSTALL DESTINATION "${folder}" TYPE FILE FILES "${staged}")
   # The install manifest, which file(INSTALL) extends, is the caller's.
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
-endfunction()
-
-# A GNUInstallDirs folder of a system prefix: as given where absolute, else
-# below the root (var is /var, etc is /etc).
-function(_vela_system_folder folder out)
-  if(IS_ABSOLUTE "${folder}")
-    set(${out} "${folder}" PARENT_SCOPE)
-  else()
-    set(${out} "/${folder}" PARENT_SCOPE)
-  endif()
 endfunction()
 
 # A word of a unit's line: quoted, with \, " and % escaped, where it holds

@@ -4,8 +4,9 @@
 # and checks the lines that name the programs and the agents' home: a
 # system prefix keeps the home in the variable-data folder and the settings
 # file in the settings folder, every other prefix holds its home itself;
-# an absolute program folder is taken as it is; the root prefix installs
-# the units into /lib/systemd/system; blanks and % are quoted for systemd.
+# an absolute program folder is taken as it is; the root prefix (which
+# cmake --install --prefix / hands over empty) installs the units into
+# /lib/systemd/system; blanks and % are quoted for systemd.
 #   unit_paths_test.sh SOURCE_DIR
 set -euo pipefail
 source=$1
@@ -19,11 +20,11 @@ vela_write_unit([[$source/monitoring/juqapipe/juqapipe.service]] "\${STAGED}/juq
   "\${PREFIX}" "\${BINDIR}" "\${LOCALSTATEDIR}" "\${SYSCONFDIR}")
 EOF
 
-# prefix | bindir | localstatedir | sysconfdir | unit folder | lines the
+# prefix (empty for /) | bindir | localstatedir | sysconfdir | unit folder | lines the
 # unit holds (; between them) | a line it must not hold
 cases=(
   "/usr|bin|var|etc|/usr/lib/systemd/system|ExecStart=/usr/bin/juqapipe;ExecStop=/usr/bin/juqapipe SHUTDOWN;Environment=ORVANE_HOME=/var/lib/quvo;Environment=ORVANE_QUVO_HOME=/var/lib/quvo;Environment=ORVANE_QUVO_SETTINGS=/etc/quvo/quvo.conf;StateDirectory=quvo|Environment=ORVANE_HOME=/usr"
-  "/|bin|var|etc|/lib/systemd/system|ExecStart=/bin/juqapipe;Environment=ORVANE_QUVO_HOME=/var/lib/quvo;StateDirectory=quvo|Environment=ORVANE_HOME=/"
+  "|bin|var|etc|/lib/systemd/system|ExecStart=/bin/juqapipe;Environment=ORVANE_QUVO_HOME=/var/lib/quvo;StateDirectory=quvo|Environment=ORVANE_HOME=/"
   "/usr/|bin|/srv/state|/srv/conf|/usr/lib/systemd/system|ExecStart=/usr/bin/juqapipe;Environment=ORVANE_HOME=/srv/state/lib/quvo;Environment=ORVANE_QUVO_SETTINGS=/srv/conf/quvo/quvo.conf|StateDirectory=quvo"
   "/opt/quvo|/usr/bin|var|etc|/opt/quvo/lib/systemd/system|ExecStart=/usr/bin/juqapipe;Environment=ORVANE_HOME=/opt/quvo;Environment=ORVANE_QUVO_HOME=/opt/quvo|StateDirectory=quvo"
   "/usr/local|sbin|var|etc|/usr/local/lib/systemd/system|ExecStart=/usr/local/sbin/juqapipe;Environment=ORVANE_QUVO_HOME=/usr/local|Environment=ORVANE_QUVO_SETTINGS=/etc/quvo/quvo.conf"
