@@ -20,8 +20,9 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 include(GNUInstallDirs)
 
-# Folders the install makes on its way are 0755 as the ones it names, not
-# whatever the installer's umask leaves.
+# Folders the install makes on its way are 0755 as the ones it names; CMake
+# still takes the installer's umask off this mode, so the install's last
+# step opens the folders it made (VelaInstallFolders.cmake).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -61,6 +62,26 @@ else()
   file(RELATIVE_PATH bin_to_lib /${VELA_INSTALL_BINDIR} /${VELA_INSTALL_LIBDIR})
   set(VELA_PROGRAM_LIBRARY_PATH "$ORIGIN/${bin_to_lib}")
 endif()
+
+# The folders the install rules below name, as the install sees them (below
+# DESTDIR, from the prefix the install is given); the install's first step
+# notes which of them and of the folders on the way are there already, its
+# last opens those it made to all (VelaInstallFolders.cmake).
+set(installed_folders)
+foreach(folder ${VELA_INSTALL_BINDIR} ${VELA_INSTALL_LIBDIR} ${VELA_INSTALL_LIBDIR}/pkgconfig
+               ${VELA_INSTALL_DATADIR}/java lib/systemd/system OWN ${VELA_INSTALL_HEADERS}
+               ${VELA_INSTALL_LIBDIR}/cmake/Quvo)
+  if(folder STREQUAL "OWN")
+    list(APPEND installed_folders OWN)
+  else()
+    _vela_from_prefix("\${CMAKE_INSTALL_PREFIX}" ${folder} folder)
+    list(APPEND installed_folders "\"\$ENV{DESTDIR}${folder}\"")
+  endif()
+endforeach()
+list(JOIN installed_folders " " installed_folders)
+install(CODE "
+  include([[${CMAKE_CURRENT_LIST_DIR}/VelaInstallFolders.cmake]])
+  vela_note_folders(FLAT ${installed_folders})")
 
 # A folder that declares deliverables not to be installed (the benchmarks)
 # sets VELA_NO_INSTALL before it declares them; one whose public headers
@@ -277,6 +298,7 @@ function(vela_install_finish)
       "  INTERFACE_COMPILE_OPTIONS \"${flags}\")\n")
   endforeach()
   _vela_write_package("${package}")
+  install(CODE "vela_open_new_folders()")
 endfunction()
 
 # _vela_prefix_seen_from(<folder> <folder variable> <out>): how a file

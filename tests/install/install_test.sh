@@ -49,13 +49,20 @@ diff <(sort "$manifest") <(cd "$root/stage" && find "${prefix#/}" ! -type d | se
   { cat "$root/manifest.diff" >&2; fail "install_manifest.txt is not what the install made"; }
 mv "$root/stage$prefix" "$prefix"
 rm -rf "$root/stage"
-# A packager's install for the system prefix /usr, staged: nothing lands
-# outside the prefix, and the units run the programs from /usr/bin with the
-# agents' home in /var/lib/quvo (made by systemd as the state folder) and
-# the settings file in /etc/quvo, since /usr is read-only and shared.
+# A packager's install for the system prefix /usr, staged, under a umask
+# that would close every folder it makes to all but its owner: the folders
+# it makes are open to all, one that was there keeps its mode, nothing
+# lands outside the prefix, and the units run the programs from /usr/bin
+# with the agents' home in /var/lib/quvo (made by systemd as the state
+# folder) and the settings file in /etc/quvo, since /usr is read-only and
+# shared.
 system=$root/system
-DESTDIR="$system" cmake --install "$build" --prefix /usr >"$root/install.log" 2>&1 ||
+mkdir -p "$system/usr/share"
+chmod 750 "$system/usr/share"
+(umask 077 && DESTDIR="$system" cmake --install "$build" --prefix /usr) >"$root/install.log" 2>&1 ||
   { cat "$root/install.log" >&2; fail "cmake --install --prefix /usr"; }
+closed=$(cd "$system" && find usr -type d ! -perm 755 -printf '%m %p\n')
+[[ $closed == "750 usr/share" ]] || fail "the install for /usr left these folders so: $closed"
 outside=$(cd "$system" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [[ -z $outside ]] || fail "the install for /usr put these outside it: $outside"
 for agent in juqapipe nyfadir; do
