@@ -10,7 +10,9 @@
 # include (headers_test.sh compiles the installed headers); a C program's misused
 # handles, a COM client's odd VARIANTs and a connector plug-in of the
 # user's, loaded and then run inside a connector started from the prefix;
-# the install manifest names every installed file; the tree moved to
+# the install manifest names every installed file; a staged install for
+# /usr under a closing umask (open folders, the units' home in /var/lib);
+# every installed binary finds its libraries; the tree moved to
 # another prefix still runs, Java programs over the helper functions and the
 # messaging natives and a CMake project over find_package(Quvo) with it too.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
