@@ -139,10 +139,14 @@ function(_vela_install_library name)
 endfunction()
 
 function(_vela_install_program name)
-  # The build tree runs with the install's RUNPATH: bin and lib side by side.
-  set(rpath "$ORIGIN/../lib" "${VELA_PROGRAM_LIBRARY_PATH}")
-  list(REMOVE_DUPLICATES rpath)
-  set_target_properties(${name} PROPERTIES INSTALL_RPATH "${rpath}")
+  # The build tree has bin and lib side by side. Where the install's have
+  # other places, an installed program reaches the install's library folder
+  # alone (the install writes it in), never a lib beside a system bin.
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "${VELA_PROGRAM_LIBRARY_PATH}")
+  if(NOT VELA_PROGRAM_LIBRARY_PATH STREQUAL "$ORIGIN/../lib")
+    set_target_properties(${name} PROPERTIES BUILD_WITH_INSTALL_RPATH OFF
+      BUILD_RPATH_USE_ORIGIN ON BUILD_RPATH "$ORIGIN/../lib")
+  endif()
   if(NOT VELA_NO_INSTALL)
     install(TARGETS ${name} RUNTIME DESTINATION ${VELA_INSTALL_BINDIR})
   endif()
