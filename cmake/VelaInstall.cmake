@@ -20,8 +20,9 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 include(GNUInstallDirs)
 
-# Folders the install makes on its way are 0755 as the ones it names, not
-# whatever the installer's umask leaves.
+# Folders the install makes on its way are 0755 as the ones it names; CMake
+# still takes the installer's umask off this mode, so the install's last
+# step opens the folders it made (VelaInstallFolders.cmake).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -61,6 +62,26 @@ else()
   file(RELATIVE_PATH bin_to_lib /${VELA_INSTALL_BINDIR} /${VELA_INSTALL_LIBDIR})
   set(VELA_PROGRAM_LIBRARY_PATH "$ORIGIN/${bin_to_lib}")
 endif()
+
+# The folders the install rules below name, as the install sees them (below
+# DESTDIR, from the prefix the install is given); the install's first step
+# notes which of them and of the folders on the way are there already, its
+# last opens those it made to all (VelaInstallFolders.cmake).
+set(installed_folders)
+foreach(folder ${VELA_INSTALL_BINDIR} ${VELA_INSTALL_LIBDIR} ${VELA_INSTALL_LIBDIR}/pkgconfig
+               ${VELA_INSTALL_DATADIR}/java lib/systemd/system OWN ${VELA_INSTALL_HEADERS}
+               ${VELA_INSTALL_LIBDIR}/cmake/Quvo)
+  if(folder STREQUAL "OWN")
+    list(APPEND installed_folders OWN)
+  else()
+    _vela_from_prefix("\${CMAKE_INSTALL_PREFIX}" ${folder} folder)
+    list(APPEND installed_folders "\"\$ENV{DESTDIR}${folder}\"")
+  endif()
+endforeach()
+list(JOIN installed_folders " " installed_folders)
+install(CODE "
+  include([[${CMAKE_CURRENT_LIST_DIR}/VelaInstallFolders.cmake]])
+  vela_note_folders(FLAT ${installed_folders})")
 
 # A folder that declares deliverables not to be installed (the benchmarks)
 # sets VELA_NO_INSTALL before it declares them; one whose public headers
@@ -118,10 +139,14 @@ function(_vela_install_library name)
 endfunction()
 
 function(_vela_install_program name)
-  # The build tree runs with the install's RUNPATH: bin and lib side by side.
-  set(rpath "$ORIGIN/../lib" "${VELA_PROGRAM_LIBRARY_PATH}")
-  list(REMOVE_DUPLICATES rpath)
-  set_target_properties(${name} PROPERTIES INSTALL_RPATH "${rpath}")
+  # The build tree has bin and lib side by side. Where the install's have
+  # other places, an installed program reaches the install's library folder
+  # alone (the install writes it in), never a lib beside a system bin.
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "${VELA_PROGRAM_LIBRARY_PATH}")
+  if(NOT VELA_PROGRAM_LIBRARY_PATH STREQUAL "$ORIGIN/../lib")
+    set_target_properties(${name} PROPERTIES BUILD_WITH_INSTALL_RPATH OFF
+      BUILD_RPATH_USE_ORIGIN ON BUILD_RPATH "$ORIGIN/../lib")
+  endif()
   if(NOT VELA_NO_INSTALL)
     install(TARGETS ${name} RUNTIME DESTINATION ${VELA_INSTALL_BINDIR})
   endif()
@@ -133,14 +158,15 @@ function(vela_install_jar target)
 endfunction()
 
 # vela_install_unit(<file>): a sample systemd unit, its /opt/quvo paths
-# changed to the install's own when it is installed.
+# changed to the install's own when it is installed (the agents' home in
+# the variable-data and settings folders for a system prefix).
 function(vela_install_unit file)
   get_filename_component(unit ${file} NAME)
   install(CODE "
     include([[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VelaUnitPaths.cmake]])
     vela_write_unit([[${CMAKE_CURRENT_SOURCE_DIR}/${file}]] [[${CMAKE_CURRENT_BINARY_DIR}/units/${unit}]]
-      \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\"
-      \"\${CMAKE_INSTALL_PREFIX}\" [[${VELA_INSTALL_BINDIR}]])")
+      \"\${CMAKE_INSTALL_PREFIX}\" [[${VELA_INSTALL_BINDIR}]]
+      [[${CMAKE_INSTALL_LOCALSTATEDIR}]] [[${CMAKE_INSTALL_SYSCONFDIR}]])")
 endfunction()
 
 # The outside libraries the public headers may include, by link item: the
@@ -276,6 +302,7 @@ function(vela_install_finish)
       "  INTERFACE_COMPILE_OPTIONS \"${flags}\")\n")
   endforeach()
   _vela_write_package("${package}")
+  install(CODE "vela_open_new_folders()")
 endfunction()
 
 # _vela_prefix_seen_from(<folder> <folder variable> <out>): how a file

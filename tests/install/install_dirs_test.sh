@@ -6,8 +6,8 @@
 # install writes there: every install rule lands below the prefix that
 # `cmake --install --prefix` and DESTDIR give, the pkg-config files and the
 # CMake package, staged and read from their folder, name the libraries and
-# the headers where they are installed, and a program's RUNPATH leads from
-# its folder to the libraries.
+# the headers where they are installed, and an installed program's RUNPATH
+# leads from its folder to the libraries alone.
 # The source is taken as a release tarball holds it: its files without
 # the history, so that nothing of the configuration or the build reads git.
 #   install_dirs_test.sh SOURCE_DIR
@@ -105,16 +105,20 @@ for entry in "${cases[@]}"; do
     fail "$name: Quvo::pyl is $location, not $(seen "$libdir")/libpyl.so"
   [[ $includes == "$(seen "$headers")" ]] || fail "$name: Quvo::pyl includes $includes"
 
-  # An installed program finds the libraries through its RUNPATH.
+  # An installed program finds the libraries through its RUNPATH, which
+  # leads to the install's library folder and nowhere else (a lib beside a
+  # system bin holds other libraries).
   cmake --build "$tree" --target pwhashtool >"$tree.build.log" 2>&1 ||
     { cat "$tree.build.log" >&2; fail "$name: pwhashtool does not build"; }
-  runpath=$(readelf -d "$tree/bin/pwhashtool" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
-  found=0
+  DESTDIR=$stage cmake -P "$tree/ldap/pwhashtool/cmake_install.cmake" >>"$tree.build.log" 2>&1 ||
+    { cat "$tree.build.log" >&2; fail "$name: pwhashtool does not install"; }
+  runpath=$(readelf -d "$stage$bindir/pwhashtool" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
   IFS=: read -ra folders <<<"$runpath"
+  ((${#folders[@]} > 0)) || fail "$name: the installed pwhashtool has no RUNPATH"
   for folder in "${folders[@]}"; do
     folder=${folder//'$ORIGIN'/$(seen "$bindir")}
-    [[ $(realpath -m -- "$folder") == "$(seen "$libdir")" ]] && found=1
+    [[ $(realpath -m -- "$folder") == "$(seen "$libdir")" ]] ||
+      fail "$name: the RUNPATH '$runpath' leads from $bindir elsewhere than to $libdir"
   done
-  ((found)) || fail "$name: the RUNPATH '$runpath' does not lead from $bindir to $libdir"
 done
 echo "install folders checked: $count"

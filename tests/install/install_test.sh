@@ -10,7 +10,9 @@
 # include (headers_test.sh compiles the installed headers); a C program's misused
 # handles, a COM client's odd VARIANTs and a connector plug-in of the
 # user's, loaded and then run inside a connector started from the prefix;
-# the install manifest names every installed file; the tree moved to
+# the install manifest names every installed file; a staged install for
+# /usr under a closing umask (open folders, the units' home in /var/lib);
+# every installed binary finds its libraries; the tree moved to
 # another prefix still runs, Java programs over the helper functions and the
 # messaging natives and a CMake project over find_package(Quvo) with it too.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
@@ -49,6 +51,33 @@ diff <(sort "$manifest") <(cd "$root/stage" && find "${prefix#/}" ! -type d | se
   { cat "$root/manifest.diff" >&2; fail "install_manifest.txt is not what the install made"; }
 mv "$root/stage$prefix" "$prefix"
 rm -rf "$root/stage"
+# A packager's install for the system prefix /usr, staged, under a umask
+# that would close every folder it makes to all but its owner: the folders
+# it makes are open to all, one that was there keeps its mode, nothing
+# lands outside the prefix, and the units run the programs from /usr/bin
+# with the agents' home in /var/lib/quvo (made by systemd as the state
+# folder) and the settings file in /etc/quvo, since /usr is read-only and
+# shared.
+system=$root/system
+mkdir -p "$system/usr/share"
+chmod 750 "$system/usr/share"
+(umask 077 && DESTDIR="$system" cmake --install "$build" --prefix /usr) >"$root/install.log" 2>&1 ||
+  { cat "$root/install.log" >&2; fail "cmake --install --prefix /usr"; }
+closed=$(cd "$system" && find usr -type d ! -perm 755 -printf '%m %p\n')
+[[ $closed == "750 usr/share" ]] || fail "the install for /usr left these folders so: $closed"
+outside=$(cd "$system" && find . -mindepth 1 -maxdepth 1 ! -name usr)
+[[ -z $outside ]] || fail "the install for /usr put these outside it: $outside"
+for agent in juqapipe nyfadir; do
+  unit=$system/usr/lib/systemd/system/$agent.service
+  for line in "ExecStart=/usr/bin/$agent" "ExecStop=/usr/bin/$agent SHUTDOWN" \
+    Environment=ORVANE_HOME=/var/lib/quvo Environment=ORVANE_QUVO_HOME=/var/lib/quvo \
+    Environment=ORVANE_QUVO_SETTINGS=/etc/quvo/quvo.conf StateDirectory=quvo; do
+    grep -qxF "$line" "$unit" ||
+      fail "$agent.service for /usr lacks '$line': $(grep -e ^Exec -e ^Env -e ^State "$unit")"
+  done
+  grep -F /usr "$unit" | grep -qv '^Exec' && fail "$agent.service for /usr keeps the home in /usr: $(cat "$unit")"
+done
+rm -rf "$system"
 # An install straight into a prefix, named relative to the folder it runs
 # in, again over itself (an update in place), then removed by its
 # manifest: nothing is left but folders.
@@ -97,24 +126,27 @@ for f in "$prefix"/bin/*; do
 done
 
 # Installed binaries find their libraries beside themselves only: no RUNPATH
-# names the build tree or another absolute folder.
+# names the build tree or another absolute folder, no dynamic entry names
+# the build or the source tree, and each library a binary needs is found,
+# the project's own in the prefix, none from the build or the system.
+source_tree=$(cd "$2" && pwd -P) build_tree=$(cd "$build" && pwd -P)
 for f in "$prefix"/bin/* "$prefix"/lib/*.so; do
   [[ -L $f ]] || ! readelf -h "$f" >/dev/null 2>&1 && continue
   runpath=$(readelf -d "$f" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
   [[ $runpath == '$ORIGIN' || $runpath == '$ORIGIN/../lib' ]] ||
     fail "${f#"$prefix/"} has the RUNPATH '$runpath'"
-done
-
-# Nothing installed names the build or the source tree: no dynamic entry
-# of a binary, no header, pkg-config file, package file or unit.
-source_tree=$(cd "$2" && pwd -P) build_tree=$(cd "$build" && pwd -P)
-for f in "$prefix"/bin/* "$prefix"/lib/*.so; do
-  [[ -L $f ]] || ! readelf -h "$f" >/dev/null 2>&1 && continue
   readelf -d "$f" | grep -qF -e "$source_tree" -e "$build_tree" &&
     fail "${f#"$prefix/"} names the build or source tree: $(readelf -d "$f" | grep -F -e "$source_tree" -e "$build_tree")"
+  while read -r needed found; do
+    [[ $found != "not found" ]] || fail "${f#"$prefix/"} does not find $needed"
+    [[ ! -e $prefix/lib/$needed || $found -ef $prefix/lib/$needed ]] ||
+      fail "${f#"$prefix/"} loads $needed from $found"
+  done < <(env -u LD_LIBRARY_PATH ldd "$f" |
+    sed -n -e 's/^\s*\(\S*\) => \(.*\) (0x[0-9a-f]*)$/\1 \2/p' -e 's/^\s*\(\S*\) => not found$/\1 not found/p')
 done
-named=$(grep -rlF -e "$source_tree" -e "$build_tree" "$prefix" --include='*.h' --include='*.pc' \
-  --include='*.cmake' --include='*.service' --include='*.sh' || true)
+# Nor does any installed text file: header, pkg-config file, package file,
+# unit or script.
+named=$(grep -rIlF -e "$source_tree" -e "$build_tree" "$prefix" || true)
 [[ -z $named ]] || fail "these installed files name the build or source tree: $named"
 
 # systemd splits a unit's lines at blanks: the prefix is quoted there.
