@@ -142,8 +142,11 @@ int64_t recordBytes(const VobDataDefImpl& def) {
 
 // A redefinition larger than the item it redefines makes the record longer,
 // as COBOL lays it out: the bytes beyond the item become a FILLER after it.
-void noteRedefinition(VobCblGrpCtx& grpCtx, const VobCblObjCtx& item, VobDataDefImpl& def,
-                      bool isRedefined, VobGroupDefImpl* parentGrp) {
+// The redefined item is known by its name as a REDEFINES clause names it
+// (KEY: upper case, - for _), not as written, so that r-code and R_CODE
+// find it.
+void noteRedefinition(VobCblGrpCtx& grpCtx, const VobCblObjCtx& item, const std::string& key,
+                      VobDataDefImpl& def, bool isRedefined, VobGroupDefImpl* parentGrp) {
   RedefinedSizes& sizes = redefinedSizes();
   const int64_t bytes = recordBytes(def);
   // Tables of tables multiply; a group no 32-bit width holds is refused.
@@ -152,7 +155,7 @@ void noteRedefinition(VobCblGrpCtx& grpCtx, const VobCblObjCtx& item, VobDataDef
                                std::to_string(kMaxRecordBytes) + " bytes.");
   if (isRedefined) {
     sizes.byId[def.id().toString()] = bytes;
-    sizes.reach[{parentGrp, item.name}] = bytes;
+    sizes.reach[{parentGrp, key}] = bytes;
   }
   if (item.redefinesName.empty() || !parentGrp) return;
   auto reach = sizes.reach.find({parentGrp, item.redefinesName});
@@ -263,7 +266,8 @@ void convertOne(n_decl* decl, VobCblGrpCtx& grpCtx, VobGroupDefImpl* parentGrp) 
   const std::string itemName = vobCblItemName(grpCtx, item);
   const std::string defName = parentGrp ? grpCtx.qualify(itemName) : itemName;
   placeDef(def, item, itemName, defName, isRedefined, parentGrp);
-  noteRedefinition(grpCtx, item, *def, isRedefined, parentGrp);
+  noteRedefinition(grpCtx, item, std::string(ident_text(decl->ident)), *def, isRedefined,
+                   parentGrp);
 }
 
 // A communication description (CD) or report description (RD) has no
