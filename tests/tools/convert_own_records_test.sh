@@ -498,10 +498,11 @@ SHOWN
       expect_in_log "usage_$i" "$where"
     done
     # A group redefinition whose own bytes vobfcbl lengthened (a one-byte
-    # binary in it redefining a one-byte text) is not counted again.
+    # binary in it redefining a one-byte text) is not counted again where
+    # the record holds it; the bytes vobfcbl added in it are.
     printf '       01 U-REC.\n          05 U-A PIC X.\n          05 U-R REDEFINES U-A.\n             10 U-R1 PIC X.\n             10 U-R2 REDEFINES U-R1 PIC S99 COMP-5.\n' \
       >"$work/u_nested.cpy"
-    recipe_refuses nested "lengthened a record after a redefined item by FILLER1 FILLER1, bytes counted with 2-byte binaries, and GnuCOBOL's -fbinary-size=1-2-4-8 layout of U-R2 takes fewer" \
+    recipe_refuses nested "lengthened a record after a redefined item by FILLER1, bytes counted with 2-byte binaries, and GnuCOBOL's -fbinary-size=1-2-4-8 layout of U-R2 takes fewer" \
       "$bin" "$work/u_nested.cpy" "$work/u.dat" "$work/nested"
     # A redefinition GnuCOBOL makes larger than a binary it redefines
     # (compiled with -flarger-redefines-ok) would lengthen the record where
@@ -523,6 +524,23 @@ want = [pair for signed, unsigned, high, low, _ in shown
 sys.exit(0 if [(f, html.unescape(t)) for f, t in found] == want else f"wanted {want}, in the XML {found}")
 TEXTS
       fail "the texts of redefined_byte do not hold the bytes the program gave their redefinitions"
+    # The same with names in lower case and with _ of their own: the
+    # redefinitions of each item are found by their entries, not by
+    # their names, and vobfcbl's bytes after each item counted again.
+    for spelling in lower:r- underscored:R_ both:r_; do
+      how=${spelling%:*} prefix=${spelling#*:}
+      mkdir -p "$work/respelled_$how.src"
+      sed "s/R-/$prefix/g" "$records/redefined_byte.cpy" >"$work/respelled_$how.src/redefined_byte.cpy"
+      sed "s/R-/$prefix/g" "$records/write_redefined_byte.cbl" >"$work/respelled_$how.src/write_respelled_$how.cbl"
+      records=$work/respelled_$how.src program=respelled_$how cobol_road "respelled_$how" redefined_byte.cpy 3 7
+      expect_in_log "respelled_$how" "bytes vobfcbl added after redefined items, as GnuCOBOL's layout takes them: ${prefix}CHAR 0 instead of 1, ${prefix}FLAG 0 instead of 1, ${prefix}PAIR 0 instead of 2"
+    done
+    # A redefinition longer than its item (-flarger-redefines-ok), the
+    # names in lower case and with _: vobfcbl lengthens the record after
+    # the item by the bytes beyond it, as GnuCOBOL does.
+    cobol_road spelled_redefinition spelled_redefinition.cpy 2 10 -flarger-redefines-ok
+    expect_in_log spelled_redefinition "FILLER1 of 2 bytes was added after it."
+    expect_in_log spelled_redefinition "FILLER2 of 2 bytes was added after it."
     # A record that is one field (an 01 entry without fields, and a level
     # 77 entry named with --record) is a group of that field.
     cobol_road elementary elementary.cpy 4 2
@@ -936,13 +954,27 @@ TEXTS
     expect_in_log redefined "slack bytes GnuCOBOL lays before synchronized fields: 1 before Y-A2"
     expect_in_log redefined "FILLER1 0 instead of 1"
     cmp "$work/redefined/back.dat" "$work/redefined.dat"
-    # A synchronized field of a redefinition, which the record does not
-    # hold, leaves the record as it is.
-    printf '       01 Y-REC.\n          05 Y-A PIC X(4).\n          05 Y-R REDEFINES Y-A.\n             10 Y-R1 PIC X.\n             10 Y-R2 PIC S9(4) COMP SYNC.\n' \
-      >"$work/redefining.cpy"
-    recipe redefining "$bin" "$work/redefining.cpy" "$work/redefined.dat" "$work/redefining"
-    ((status == 0)) || { cat "$work/redefining.log" >&2; fail "a synchronized field of a redefinition gave $status"; }
-    cmp "$work/redefining/back.dat" "$work/redefined.dat"
+    # A group of synchronized fields redefining a text: the record holds
+    # the text as it is, and the redefinition's own format takes the
+    # slack GnuCOBOL lays where the record holds the text, so that the
+    # text's bytes read by it give what the program stored.
+    cobol_road synced_redefining synced_redefining.cpy 3 13
+    expect_in_log synced_redefining "slack bytes GnuCOBOL lays in redefinitions where the record holds the item they redefine: 1 before G-P-HALF in SYNCED-REDEFINING_G-PARTS_REDEFINES_G-TEXT, 2 before G-P-WORD in SYNCED-REDEFINING_G-PARTS_REDEFINES_G-TEXT"
+    row=0
+    while read -r length half word; do
+      dd if="$work/synced_redefining.dat" of="$work/synced_redefining/parts.dat" bs=1 skip=$((13 * row + 2)) count="$length" status=none
+      printf '<zemtest>\n<Message formatName="SYNCED-REDEFINING_G-PARTS_REDEFINES_G-TEXT" fileName="parts.dat"/>\n</zemtest>\n' \
+        >"$work/synced_redefining/parts.xml"
+      (cd "$work/synced_redefining" &&
+        PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" "$bin/zemtest" -q -ns demo -i parts.xml -p) \
+        >"$work/synced_redefining/parts.out" 2>&1 || { cat "$work/synced_redefining/parts.out" >&2; fail "the redefinition of record $row does not read"; }
+      for value in "G-P-HALF $((10#${half#+}))" "G-P-WORD $((10#${word#+}))"; do
+        grep -A1 "name=\"${value% *}\"" "$work/synced_redefining/parts.out" | grep -q ">${value#* }<" ||
+          { cat "$work/synced_redefining/parts.out" >&2; fail "the redefinition of record $row does not hold $value"; }
+      done
+      row=$((row + 1))
+    done <"$work/synced_redefining.shown"
+    ((row == 3)) || fail "write_synced_redefining showed $row records"
     # Synchronized fields in table rows: the first row's fields aligned
     # from the record's start, each row made a multiple of the largest
     # alignment met since a group last began (a redefining group starts it
@@ -985,11 +1017,23 @@ SHOWN
     recipe_refuses overlapping "GnuCOBOL ends each row of Y-OUTER with slack before Y-F, which lies in a table of its own" \
       "$bin" "$work/overlapping.cpy" "$work/overlapping.dat" "$work/overlapping"
     # A row whose item a group of synchronized fields redefines ends by
-    # that group's alignment in GnuCOBOL's layout: refused, named.
-    printf '       01 Y-REC.\n          05 Y-ROW OCCURS 2 TIMES.\n             10 Y-C PIC S9(9) COMP SYNC.\n             10 Y-G PIC X(4).\n             10 Y-H REDEFINES Y-G.\n                15 Y-E PIC X(2).\n                15 Y-F PIC S9(4) COMP SYNC.\n' \
-      >"$work/redefining_row.cpy"
-    recipe_refuses redefining_row "the groups Y-G of table rows are redefined by groups that hold synchronized fields" \
-      "$bin" "$work/redefining_row.cpy" "$work/overlapping.dat" "$work/redefining_row"
+    # that group's alignment in GnuCOBOL's layout: refused, named, found
+    # by the entries whatever their names hold (_ of their own, lower
+    # case, a name that ends like another's).
+    for spelling in "Y-|Y-G" "Y_|Y_G" "y_|y_G" "Y-ROW_X-|Y-ROW_X-G"; do
+      prefix=${spelling%|*} named=${spelling#*|}
+      sed "s/Y-/$prefix/g" >"$work/redefining_row.cpy" <<'ROW'
+       01 Y-REC.
+          05 Y-ROW OCCURS 2 TIMES.
+             10 Y-C PIC S9(9) COMP SYNC.
+             10 Y-G PIC X(4).
+             10 Y-H REDEFINES Y-G.
+                15 Y-E PIC X(2).
+                15 Y-F PIC S9(4) COMP SYNC.
+ROW
+      recipe_refuses "redefining_row_$prefix" "the groups $named of table rows are redefined by groups that hold synchronized fields" \
+        "$bin" "$work/redefining_row.cpy" "$work/overlapping.dat" "$work/redefining_row_$prefix"
+    done
     recipe bad_clause --synchronized-clause left "$bin" "$records/synced.cpy" "$work/synced.dat" "$work/bad_clause"
     ((status == 2)) || fail "a synchronized clause that is none gave $status"
     expect_in_log bad_clause "the synchronized clause is ok or ignore, not left"
