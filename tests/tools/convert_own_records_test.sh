@@ -756,6 +756,20 @@ TEXTS
       fail "the XML holds other counts: $(grep -o "&lt;OB-COUNT&gt;[0-9]*&lt;" "$work/odo/xml.xml")"
     # Without --varying such a file is refused and the option named.
     recipe_refuses odo_fixed "takes --varying" "$bin" "$records/odo_bytes.cpy" "$work/odo.dat" "$work/odo_fixed"
+    # The count named in another case than its entry, as COBOL allows:
+    # the rows are counted by it all the same.
+    for spelling in "depending on ob-count" "DEPENDING ON Ob-Count"; do
+      name=odo_${spelling##* }
+      mkdir -p "$work/$name.src"
+      sed "s/DEPENDING ON OB-COUNT/$spelling/" "$records/odo_bytes.cpy" >"$work/$name.src/odo_bytes.cpy"
+      cp "$records/write_odo_bytes.cbl" "$work/$name.src/"
+      "${COBC:-cobc}" -x -fnotrunc -I "$work/$name.src" -o "$work/write_$name" "$work/$name.src/write_odo_bytes.cbl"
+      "$work/write_$name" "$work/$name.dat" >/dev/null
+      recipe "$name" --varying "$bin" "$work/$name.src/odo_bytes.cpy" "$work/$name.dat" "$work/$name"
+      ((status == 0)) || { cat "$work/$name.log" >&2; fail "a table counted $spelling gave $status"; }
+      expect_in_log "$name" "all 4 records came back unchanged"
+      cmp "$work/$name/back.dat" "$work/$name.dat"
+    done
     # A header whose bytes 3 and 4 are not zero, one cut short, and a
     # length past the file's end are refused, the byte named; a record cut
     # within a binary field, or one longer than its count makes it, is

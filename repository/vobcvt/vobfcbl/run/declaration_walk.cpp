@@ -176,6 +176,26 @@ void noteRedefinition(VobCblGrpCtx& grpCtx, const VobCblObjCtx& item, const std:
   parentGrp->addItem(groupItem);
 }
 
+// A COBOL name as the declarations compare it: upper case, - for _.
+std::u16string comparedName(std::u16string name) {
+  for (char16_t& c : name) c = c == u'_' ? u'-' : c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c;
+  return name;
+}
+
+// The name of the item of GROUP that a DEPENDING ON names: COBOL names are
+// one in any case, so "DEPENDING ON N-COUNT" counts by n-count, and the
+// reference takes the name the group holds it under. COUNTER itself when
+// no item compares equal.
+std::u16string countingItem(const VobGroupDefImpl& group, const std::u16string& counter) {
+  if (group.findItemIndex(counter) != VobGroupDefImpl::kNoItem) return counter;
+  const std::u16string wanted = comparedName(counter);
+  for (uint32_t i = 0; i < group.numItems(); ++i) {
+    const auto& name = group.itemAt(i).name();
+    if (name.hasValue() && comparedName(name.value()) == wanted) return name.value();
+  }
+  return counter;
+}
+
 // Puts a converted item where it belongs: the exporter, the parent group, or both.
 void placeDef(VobCblDefRef& def, VobCblObjCtx& item, const std::string& itemName,
               const std::string& defName, bool isRedefined, VobGroupDefImpl* parentGrp) {
@@ -215,7 +235,7 @@ void placeDef(VobCblDefRef& def, VobCblObjCtx& item, const std::string& itemName
       groupItem.impl().setCardinality(item.cardinality.value());
     } else {
       detail("Cardinality item is specified.");
-      const std::u16string counter = vobCblUnicode(item.dependingOn);
+      const std::u16string counter = countingItem(*parentGrp, vobCblUnicode(item.dependingOn));
       if (parentGrp->findItemIndex(counter) == VobGroupDefImpl::kNoItem) {
         detail("Cardinality item not found.");
         VobCvtLog::instance().warning("cardinality item '" + item.dependingOn +

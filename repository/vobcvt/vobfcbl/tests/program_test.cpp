@@ -141,6 +141,22 @@ TEST_F(ProgramTest, RedefinedAndRedefiningItemsStandAlone) {
   EXPECT_THAT(mdr, Not(HasSubstr("name=\"B\"")));
 }
 
+// A table counts its rows by the item its DEPENDING ON names in any case,
+// under the name the group holds that item by.
+TEST_F(ProgramTest, ATableCountsByItsCountInAnyCase) {
+  for (const char* counter : {"n-count", "N-COUNT", "N-Count", "n_count"}) {
+    SCOPED_TRACE(counter);
+    write("a.cpy", std::string("       01 R.\n"
+                               "          05 n-count PIC 9.\n"
+                               "          05 T PIC X OCCURS 0 TO 3 TIMES DEPENDING ON ") +
+                       counter + ".\n");
+    const ProgramRun r = run("-i a.cpy");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, Not(HasSubstr("does not preceding the array")));
+    EXPECT_THAT(read("a.mdr"), HasSubstr("<occurs item=\"n-count\" max=\"3\" min=\"0\"/>"));
+  }
+}
+
 // A longer redefinition lengthens the record after its item however the
 // item's name is written: the REDEFINES clause names it in upper case and
 // with - for _.
