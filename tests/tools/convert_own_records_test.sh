@@ -45,7 +45,10 @@
 #   longer than it refused, the item or its line named; one-byte binaries
 #   (and a group of them) redefining texts as long, the record no longer
 #   than GnuCOBOL's, byte for byte,
-#   the texts holding the bytes the binaries were given; records that are
+#   the texts holding the bytes the binaries were given, also with names
+#   in lower case and with _ of their own; a text redefinition longer than
+#   its item (-flarger-redefines-ok, lower case and _ in the names) byte
+#   for byte, vobfcbl lengthening the record after the item; records that are
 #   one field (01 without fields, level 77) byte for byte, the XML holding
 #   their values.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
@@ -93,7 +96,9 @@
 #   so do records of a member copied with replacements inside its pictures.
 # varying: records of varying length (tables whose count an item holds)
 #   as a GnuCOBOL program writes them to a sequential file, each after its
-#   header, read with --varying and written back with their headers; a
+#   header, read with --varying and written back with their headers, also
+#   with the count named in another case than its entry; a count in a
+#   header group refused, the table named; a
 #   broken header is refused, the byte named; rows of a varying count of
 #   synchronized binaries (GnuCOBOL's slack bytes) are refused, the fields
 #   named, and come back without slack (-fsynchronized-clause=ignore); line
@@ -108,11 +113,16 @@
 #   GnuCOBOL lays the rows out) and redefined groups holding them (the
 #   bytes vobfcbl added for a longer redefinition taken by the slack); a
 #   row whose end slack would move a field of an inner table, or whose
-#   item a group of synchronized fields redefines, is refused, named; one
-#   of a redefinition is left alone.
+#   item a group of synchronized fields redefines, is refused, named,
+#   whatever case or _ the names hold; a group of synchronized fields
+#   redefining a text gets GnuCOBOL's slack in its own format, which reads
+#   the text's bytes as the values the program stored.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
-#   signed number (the field named), a sign half-byte D in an unsigned
+#   signed number (the field named), LOW-VALUES and HIGH-VALUES a
+#   GnuCOBOL program moved into zoned, packed and separate-signed numbers
+#   (the field and the offset past it named; in a binary and a blank when
+#   zero field they come back), a sign half-byte D in an unsigned
 #   packed field (negative: the way back names the field), the signs A,
 #   B and E of other compilers in a signed packed field (read as their
 #   values, the record that came back with C or D named), a byte
@@ -770,6 +780,15 @@ TEXTS
       expect_in_log "$name" "all 4 records came back unchanged"
       cmp "$work/$name/back.dat" "$work/$name.dat"
     done
+    # A count in a header group before the table: the formats count a
+    # table only by an item of its own group, so vobfcbl warns and the
+    # records are refused, the table named, never read by another count.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_odo_header" "$records/write_odo_header.cbl"
+    "$work/write_odo_header" "$work/odo_header.dat"
+    recipe_refuses odo_header "Cardinality item is invalid for item 'OH-ROWS'." --varying \
+      "$bin" "$records/odo_header.cpy" "$work/odo_header.dat" "$work/odo_header"
+    expect_in_log odo_header "for item 'OH-ROWS' does not preceding the array."
+    [[ ! -e $work/odo_header/back.dat ]] || fail "records counted by another group's item came back"
     # A header whose bytes 3 and 4 are not zero, one cut short, and a
     # length past the file's end are refused, the byte named; a record cut
     # within a binary field, or one longer than its count makes it, is
@@ -876,6 +895,29 @@ TEXTS
     expect_in_log blanks "Error in message 2:"
     expect_in_log blanks "Packed or Zoned Decimal contains wrong sign."
     expect_in_log blanks "Action Path: 'N'"
+    # LOW-VALUES and HIGH-VALUES a program moved into a decimal number
+    # (the whole record, or one field): refused, the field named with the
+    # offset just past its bytes, never read as a number; in a binary
+    # field they are the values 0 and -1, and BLANK WHEN ZERO writes
+    # blanks for them: those come back.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_low_high" "$records/write_low_high.cbl"
+    for row in "low|wrong sign|LH-ZONED|7" "high|wrong sign|LH-ZONED|7" "zoned|wrong sign|LH-ZONED|7" \
+      "szoned|wrong sign|LH-SZONED|10" "packed|wrong sign|LH-PACKED|13" "upacked|wrong digit|LH-UPACKED|15" \
+      "sep|wrong sign|LH-SEP|19" "bwz" "bin"; do
+      IFS='|' read -r which wrong field past <<<"$row"
+      "$work/write_low_high" "$work/low_high_$which.dat" "$which"
+      if [[ -z $wrong ]]; then
+        recipe "low_high_$which" "$bin" "$records/low_high.cpy" "$work/low_high_$which.dat" "$work/low_high_$which"
+        ((status == 0)) || { cat "$work/low_high_$which.log" >&2; fail "low_high_$which gave $status"; }
+        cmp "$work/low_high_$which/back.dat" "$work/low_high_$which.dat"
+        continue
+      fi
+      recipe_refuses "low_high_$which" "Packed or Zoned Decimal contains $wrong." \
+        "$bin" "$records/low_high.cpy" "$work/low_high_$which.dat" "$work/low_high_$which"
+      expect_in_log "low_high_$which" "Action Path: '$field'"
+      expect_in_log "low_high_$which" "Current raw format position: '$past'"
+    done
+    grep -qF "&lt;LH-BIN&gt;-1&lt;" "$work/low_high_bin/xml.xml" || fail "HIGH-VALUES in a binary field are not -1"
     # An unsigned packed field whose sign half-byte is D holds a negative
     # value, which it cannot be written back with: the field is named.
     printf '       01 R.\n          05 A PIC X(2).\n          05 P PIC 9(3) COMP-3.\n' >"$work/unsigned.cpy"
