@@ -192,6 +192,18 @@ cobol_road() {
   cmp "$work/$name/back.dat" "$work/$name.dat"
 }
 
+# Records records/write_NAME.cbl writes into $work/NAME.dat, which the
+# recipe must refuse saying MESSAGE, converting nothing:
+#   cobol_refused NAME COPYBOOK MESSAGE [RECIPE OPTIONS...]
+cobol_refused() {
+  local name=$1 copybook=$2 message=$3
+  shift 3
+  "${COBC:-cobc}" -x -I "$records" -o "$work/write_$name" "$records/write_$name.cbl"
+  "$work/write_$name" "$work/$name.dat" >/dev/null
+  recipe_refuses "$name" "$message" "$@" "$bin" "$records/$copybook" "$work/$name.dat" "$work/$name"
+  [[ ! -e $work/$name/xml.xml ]] || fail "the refused records of $name were converted"
+}
+
 # The integers a program of cobol_road DISPLAYed, a line a record and the
 # FIELDs in their order, are those the XML of NAME holds, and its slack
 # items hold the program's dots:
@@ -783,12 +795,8 @@ TEXTS
     # A count in a header group before the table: the formats count a
     # table only by an item of its own group, so vobfcbl warns and the
     # records are refused, the table named, never read by another count.
-    "${COBC:-cobc}" -x -I "$records" -o "$work/write_odo_header" "$records/write_odo_header.cbl"
-    "$work/write_odo_header" "$work/odo_header.dat"
-    recipe_refuses odo_header "Cardinality item is invalid for item 'OH-ROWS'." --varying \
-      "$bin" "$records/odo_header.cpy" "$work/odo_header.dat" "$work/odo_header"
+    cobol_refused odo_header odo_header.cpy "Cardinality item is invalid for item 'OH-ROWS'." --varying
     expect_in_log odo_header "for item 'OH-ROWS' does not preceding the array."
-    [[ ! -e $work/odo_header/back.dat ]] || fail "records counted by another group's item came back"
     # A header whose bytes 3 and 4 are not zero, one cut short, and a
     # length past the file's end are refused, the byte named; a record cut
     # within a binary field, or one longer than its count makes it, is
@@ -807,12 +815,8 @@ TEXTS
     # in a table by rules of its own, so the run is refused naming the
     # fields; compiled with -fsynchronized-clause=ignore, the rows hold no
     # slack and come back byte for byte.
-    "${COBC:-cobc}" -x -I "$records" -o "$work/write_odo_sync" "$records/write_odo_sync.cbl"
-    "$work/write_odo_sync" "$work/odo_sync.dat"
-    recipe_refuses odo_sync "synchronized fields at OS-S2 OS-U4 OS-S8 OS-U8 lie in a table" --varying \
-      "$bin" "$records/odo_sync.cpy" "$work/odo_sync.dat" "$work/odo_sync"
+    cobol_refused odo_sync odo_sync.cpy "synchronized fields at OS-S2 OS-U4 OS-S8 OS-U8 lie in a table" --varying
     expect_in_log odo_sync "binary fields as GnuCOBOL's -fbinary-size=1-2-4-8 lays them out: OS-U1 (1 byte)"
-    [[ ! -e $work/odo_sync/xml.xml ]] || fail "the refused layout was converted"
     "${COBC:-cobc}" -x -fsynchronized-clause=ignore -I "$records" -o "$work/write_odo_unsynced" "$records/write_odo_sync.cbl"
     "$work/write_odo_unsynced" "$work/odo_unsynced.dat"
     recipe odo_unsynced --varying --synchronized-clause ignore "$bin" "$records/odo_sync.cpy" "$work/odo_unsynced.dat" \
