@@ -65,17 +65,10 @@ awk -v rule="$size" -v order="$byteorder" "$format_lines"'
   }
   # Pass 1 notes a format of its own: its bytes before and after the fit
   # (-1 when unknown), and the item it redefines.
-  function note(name, description, old, now,    word, target, suffix) {
-    split(description, word, " ")
+  function note(name, description, old, now,    target) {
     was[name] = old; fitted[name] = now
-    if (!match(description, / REDEFINES [^ .]+/)) return
-    # A redefinition is named after its record and item, a group of them
-    # with "_REDEFINES_" and the item it redefines.
-    target = substr(description, RSTART + 11, RLENGTH - 11)
-    suffix = "_" word[2] (name ~ /_REDEFINES_/ ? "_REDEFINES_" target : "")
-    if (length(name) <= length(suffix) || substr(name, length(name) - length(suffix) + 1) != suffix) return
-    target = substr(name, 1, length(name) - length(suffix)) "_" target
-    redefinitions[target] = redefinitions[target] " " name
+    target = redefined_format(name, description)
+    if (target != "") redefinitions[target] = redefinitions[target] " " name
   }
   # The bytes after redefined item NAME, were (vobfcbl) and are (GnuCOBOL),
   # "WERE ARE", or "" when a width is unknown or nothing changed.

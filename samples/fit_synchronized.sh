@@ -21,9 +21,11 @@
 # bytes vobfcbl added after it for a longer redefinition shrink by its
 # slack, or go. A synchronized field of the record in a table of a varying
 # count or after one is refused by name: GnuCOBOL aligns those by the
-# offsets of the rows. A redefinition's own format, which the record does
-# not hold, is left as it is. Says on standard output which slack it
-# added.
+# offsets of the rows. A group of synchronized fields that redefines an
+# item of the record gets, in its own format, the slack GnuCOBOL lays
+# where the record holds that item. A redefinition is told by its entry
+# (its level and the item its REDEFINES names), never by its format's
+# name. Says on standard output which slack it added.
 set -euo pipefail
 # shellcheck source=scripts/help.sh
 source "$(dirname "$0")/../scripts/help.sh"
@@ -69,7 +71,8 @@ awk -v record="$record" "$format_lines"'
     pad = (align - offset() % align) % align
     if (pad == 0) return
     slack[itemline] = pad; size[depth] += pad
-    print "slack " name " " pad
+    if (owner != "") print "own " name " " pad " " owner
+    else print "slack " name " " pad
   }
   # The end of a row of a table of ROWS rows: slack before its last
   # elementary field that makes it a multiple of the largest alignment met
@@ -99,7 +102,7 @@ awk -v record="$record" "$format_lines"'
   function keep(step) {
     if (top != record && !replaying) steps[top, ++stepcount[top]] = step
   }
-  function on_item(line, name, count, named,    redefiners) {
+  function on_item(line, name, count, named,    redefiners, start) {
     keep("I\t" line "\t" name "\t" count "\t" named)
     itemline = line; itemname = name; occurs[depth] = count
     # The bytes vobfcbl added after a redefined group that slack made longer.
@@ -113,28 +116,51 @@ awk -v record="$record" "$format_lines"'
     redefiners = redefining_groups(named)
     if (redefiners == 2 && top == record && in_rows()) print "redefinition " name > "/dev/stderr"
     if (named in stepcount) recent = 1
+    start = size[depth]
     if (named in stepcount && top == record && named in synced) replay(named)
     else {
-      place(name, align[named]); add(named in bytes ? bytes[named] : -1)
+      place(name, align[named]); start = size[depth]; add(named in bytes ? bytes[named] : -1)
       last_field(name)
     }
+    if (redefiners == 2 && top == record && !in_rows()) lay_out_redefinitions(named, start)
     if (redefiners) recent = 1
+  }
+  # The groups of synchronized fields that redefine the item of format
+  # NAME, laid out where the record holds that item (START in the open
+  # group), so that their own formats take GnuCOBOL'"'"'s slack as well; the
+  # walk of the record then goes on where it was.
+  function lay_out_redefinitions(name, start,    list, n, i, was) {
+    was["size"] = size[depth]; was["recent"] = recent; was["lastline"] = lastline; was["lastname"] = lastname
+    was["lastrow"] = lastrow; was["unknown"] = unknown; was["grown"] = grown; was["itemline"] = itemline
+    was["itemname"] = itemname; was["fillerline"] = fillerline; was["fillercut"] = fillercut; was["owner"] = owner
+    n = split(redefiners[name], list, " ")
+    for (i = 1; i <= n; i++) {
+      if (!(list[i] in stepcount) || !(list[i] in synced)) continue
+      size[depth] = start; recent = 1; owner = list[i]
+      replay(list[i])
+    }
+    size[depth] = was["size"]; recent = was["recent"]; lastline = was["lastline"]; lastname = was["lastname"]
+    lastrow = was["lastrow"]; unknown = was["unknown"]; grown = was["grown"]; itemline = was["itemline"]
+    itemname = was["itemname"]; fillerline = was["fillerline"]; fillercut = was["fillercut"]; owner = was["owner"]
   }
   # Whether a table row is open.
   function in_rows(    k) {
     for (k = depth; k > 0; k--) if (rows[k] > 1) return 1
     return 0
   }
-  # The groups that redefine the item of format NAME (named NAME less its
-  # item, then the redefining item, "_REDEFINES_" and that item): 0 none,
-  # 1 some, 2 one that holds a synchronized field.
-  function redefining_groups(name,    item, prefix, other, found) {
-    if (!match(name, /_[^_]+$/)) return 0
-    item = substr(name, RSTART + 1); prefix = substr(name, 1, RSTART)
-    for (other in stepcount)
-      if (index(other, prefix) == 1 && substr(other, length(other) - length(item) - 10) == "_REDEFINES_" item)
-        found = other in synced ? 2 : found > 1 ? found : 1
+  # The groups that redefine the item of format NAME: 0 none, 1 some, 2
+  # one that holds a synchronized field.
+  function redefining_groups(name,    list, n, i, found) {
+    n = split(redefiners[name], list, " ")
+    for (i = 1; i <= n; i++)
+      if (list[i] in stepcount) found = list[i] in synced ? 2 : found > 1 ? found : 1
     return found + 0
+  }
+  # A format of its own NAME, described by DESCRIPTION, noted among the
+  # redefinitions of the format it redefines.
+  function own_format_met(name, description,    target) {
+    target = redefined_format(name, description)
+    if (target != "") redefiners[target] = redefiners[target] " " name
   }
   function on_group(line, counted) {
     keep("G\t" line "\t" counted)
@@ -149,7 +175,7 @@ awk -v record="$record" "$format_lines"'
     keep("C")
     end_row(rows[depth])
     depth--
-    if (depth == 0) bytes[top] = unknown ? -1 : size[1]
+    if (depth == 0) { bytes[top] = unknown ? -1 : size[1]; if (!replaying) own_format_met(top, described) }
     else add(size[depth + 1])
   }
   function on_occurs() {
@@ -194,6 +220,7 @@ awk -v record="$record" "$format_lines"'
   function elementary(line, description) {
     if (depth == 0) {
       bytes[attr(line, "name")] = format_width(line); align[attr(line, "name")] = alignment(line, description)
+      own_format_met(attr(line, "name"), description)
       return
     }
     on_field(FNR, alignment(line, description), format_width(line), description ~ / DEPENDING ON /,
@@ -209,13 +236,17 @@ awk -v record="$record" "$format_lines"'
     } else if (/<occurs /) {
       on_occurs()
     } else if (/<Group /) {
-      if (depth == 0) { top = attr($0, "name"); unknown = 0 }
+      if (depth == 0) { top = attr($0, "name"); unknown = 0; described = ""; match($0, /^ */); indent = RLENGTH }
       on_group(FNR, attr($0, "description") ~ / DEPENDING ON /)
     } else if (/<\/Group>/) {
       on_close()
     } else if (/<(String|Number|Binary|DateTime) /) {
       if (attr($0, "description") != "" || $0 ~ /\/>[ \t\r]*$/) elementary($0, attr($0, "description"))
       else waiting = $0
+    } else if (depth == 1 && match($0, /^ *<description>[^<]*</)) {
+      # A group format'"'"'s own description follows its items.
+      split(substr($0, RSTART, RLENGTH), word, /[<>]/)
+      if (match($0, /^ */) && RLENGTH == indent + 2) described = word[3]
     }
     next
   }
@@ -252,6 +283,9 @@ fi
 mv -- "$fitted" "$formats"
 if grep -q '^slack ' "$formats.slack"; then
   echo "  slack bytes GnuCOBOL lays before synchronized fields: $(awk '$1 == "slack" { printf "%s%d before %s", (n++ ? ", " : ""), $3, $2 }' "$formats.slack")"
+fi
+if grep -q '^own ' "$formats.slack"; then
+  echo "  slack bytes GnuCOBOL lays in redefinitions where the record holds the item they redefine: $(awk '$1 == "own" { printf "%s%d before %s in %s", (n++ ? ", " : ""), $3, $2, $4 }' "$formats.slack")"
 fi
 if grep -q '^filler ' "$formats.slack"; then
   echo "  bytes vobfcbl added after redefined groups, less the slack GnuCOBOL lays in them: $(awk '$1 == "filler" { printf "%s%s %d instead of %d", (n++ ? ", " : ""), $2, $4, $3 }' "$formats.slack")"

@@ -16,3 +16,22 @@ function format_width(line,    p) {
   if (p == "zonedDecimal") return attr(line, "numberOfDigits") + (attr(line, "signPosition") ~ /Separate$/)
   return -1
 }
+# A format of its own (a record, or a redefined or redefining item) met in
+# the file's order, with its description ("LEVEL NAME ..."): the name of
+# the format it redefines, "" when none. vobfcbl writes a redefined item's
+# format before those of its redefinitions, with only their own inner
+# formats between, so the one redefined is the latest before of the same
+# level and item name; names compare as vobfcbl's do, in any case and
+# with _ for -, whatever they hold themselves.
+function redefined_format(name, description,    word, target) {
+  if (split(description, word, " ") < 2) return ""
+  sub(/\.$/, "", word[2])
+  target = match(description, / REDEFINES [^ .]+/) ? substr(description, RSTART + 11, RLENGTH - 11) : ""
+  target = target == "" ? "" : own_format[word[1] + 0, cobol_name(target)]
+  own_format[word[1] + 0, cobol_name(word[2])] = name
+  return target
+}
+function cobol_name(name) {
+  gsub(/_/, "-", name)
+  return toupper(name)
+}

@@ -45,7 +45,10 @@
 #   longer than it refused, the item or its line named; one-byte binaries
 #   (and a group of them) redefining texts as long, the record no longer
 #   than GnuCOBOL's, byte for byte,
-#   the texts holding the bytes the binaries were given; records that are
+#   the texts holding the bytes the binaries were given, also with names
+#   in lower case and with _ of their own; a text redefinition longer than
+#   its item (-flarger-redefines-ok, lower case and _ in the names) byte
+#   for byte, vobfcbl lengthening the record after the item; records that are
 #   one field (01 without fields, level 77) byte for byte, the XML holding
 #   their values.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
@@ -93,7 +96,9 @@
 #   so do records of a member copied with replacements inside its pictures.
 # varying: records of varying length (tables whose count an item holds)
 #   as a GnuCOBOL program writes them to a sequential file, each after its
-#   header, read with --varying and written back with their headers; a
+#   header, read with --varying and written back with their headers, also
+#   with the count named in another case than its entry; a count in a
+#   header group refused, the table named; a
 #   broken header is refused, the byte named; rows of a varying count of
 #   synchronized binaries (GnuCOBOL's slack bytes) are refused, the fields
 #   named, and come back without slack (-fsynchronized-clause=ignore); line
@@ -108,11 +113,16 @@
 #   GnuCOBOL lays the rows out) and redefined groups holding them (the
 #   bytes vobfcbl added for a longer redefinition taken by the slack); a
 #   row whose end slack would move a field of an inner table, or whose
-#   item a group of synchronized fields redefines, is refused, named; one
-#   of a redefinition is left alone.
+#   item a group of synchronized fields redefines, is refused, named,
+#   whatever case or _ the names hold; a group of synchronized fields
+#   redefining a text gets GnuCOBOL's slack in its own format, which reads
+#   the text's bytes as the values the program stored.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
-#   signed number (the field named), a sign half-byte D in an unsigned
+#   signed number (the field named), LOW-VALUES and HIGH-VALUES a
+#   GnuCOBOL program moved into zoned, packed and separate-signed numbers
+#   (the field and the offset past it named; in a binary and a blank when
+#   zero field they come back), a sign half-byte D in an unsigned
 #   packed field (negative: the way back names the field), the signs A,
 #   B and E of other compilers in a signed packed field (read as their
 #   values, the record that came back with C or D named), a byte
@@ -180,6 +190,18 @@ cobol_road() {
   ((status == 0)) || { cat "$work/$name.log" >&2; fail "the recipe failed on $name ($status)"; }
   expect_in_log "$name" "all $count records came back unchanged"
   cmp "$work/$name/back.dat" "$work/$name.dat"
+}
+
+# Records records/write_NAME.cbl writes into $work/NAME.dat, which the
+# recipe must refuse saying MESSAGE, converting nothing:
+#   cobol_refused NAME COPYBOOK MESSAGE [RECIPE OPTIONS...]
+cobol_refused() {
+  local name=$1 copybook=$2 message=$3
+  shift 3
+  "${COBC:-cobc}" -x -I "$records" -o "$work/write_$name" "$records/write_$name.cbl"
+  "$work/write_$name" "$work/$name.dat" >/dev/null
+  recipe_refuses "$name" "$message" "$@" "$bin" "$records/$copybook" "$work/$name.dat" "$work/$name"
+  [[ ! -e $work/$name/xml.xml ]] || fail "the refused records of $name were converted"
 }
 
 # The integers a program of cobol_road DISPLAYed, a line a record and the
@@ -498,10 +520,11 @@ SHOWN
       expect_in_log "usage_$i" "$where"
     done
     # A group redefinition whose own bytes vobfcbl lengthened (a one-byte
-    # binary in it redefining a one-byte text) is not counted again.
+    # binary in it redefining a one-byte text) is not counted again where
+    # the record holds it; the bytes vobfcbl added in it are.
     printf '       01 U-REC.\n          05 U-A PIC X.\n          05 U-R REDEFINES U-A.\n             10 U-R1 PIC X.\n             10 U-R2 REDEFINES U-R1 PIC S99 COMP-5.\n' \
       >"$work/u_nested.cpy"
-    recipe_refuses nested "lengthened a record after a redefined item by FILLER1 FILLER1, bytes counted with 2-byte binaries, and GnuCOBOL's -fbinary-size=1-2-4-8 layout of U-R2 takes fewer" \
+    recipe_refuses nested "lengthened a record after a redefined item by FILLER1, bytes counted with 2-byte binaries, and GnuCOBOL's -fbinary-size=1-2-4-8 layout of U-R2 takes fewer" \
       "$bin" "$work/u_nested.cpy" "$work/u.dat" "$work/nested"
     # A redefinition GnuCOBOL makes larger than a binary it redefines
     # (compiled with -flarger-redefines-ok) would lengthen the record where
@@ -523,6 +546,23 @@ want = [pair for signed, unsigned, high, low, _ in shown
 sys.exit(0 if [(f, html.unescape(t)) for f, t in found] == want else f"wanted {want}, in the XML {found}")
 TEXTS
       fail "the texts of redefined_byte do not hold the bytes the program gave their redefinitions"
+    # The same with names in lower case and with _ of their own: the
+    # redefinitions of each item are found by their entries, not by
+    # their names, and vobfcbl's bytes after each item counted again.
+    for spelling in lower:r- underscored:R_ both:r_; do
+      how=${spelling%:*} prefix=${spelling#*:}
+      mkdir -p "$work/respelled_$how.src"
+      sed "s/R-/$prefix/g" "$records/redefined_byte.cpy" >"$work/respelled_$how.src/redefined_byte.cpy"
+      sed "s/R-/$prefix/g" "$records/write_redefined_byte.cbl" >"$work/respelled_$how.src/write_respelled_$how.cbl"
+      records=$work/respelled_$how.src program=respelled_$how cobol_road "respelled_$how" redefined_byte.cpy 3 7
+      expect_in_log "respelled_$how" "bytes vobfcbl added after redefined items, as GnuCOBOL's layout takes them: ${prefix}CHAR 0 instead of 1, ${prefix}FLAG 0 instead of 1, ${prefix}PAIR 0 instead of 2"
+    done
+    # A redefinition longer than its item (-flarger-redefines-ok), the
+    # names in lower case and with _: vobfcbl lengthens the record after
+    # the item by the bytes beyond it, as GnuCOBOL does.
+    cobol_road spelled_redefinition spelled_redefinition.cpy 2 10 -flarger-redefines-ok
+    expect_in_log spelled_redefinition "FILLER1 of 2 bytes was added after it."
+    expect_in_log spelled_redefinition "FILLER2 of 2 bytes was added after it."
     # A record that is one field (an 01 entry without fields, and a level
     # 77 entry named with --record) is a group of that field.
     cobol_road elementary elementary.cpy 4 2
@@ -738,6 +778,25 @@ TEXTS
       fail "the XML holds other counts: $(grep -o "&lt;OB-COUNT&gt;[0-9]*&lt;" "$work/odo/xml.xml")"
     # Without --varying such a file is refused and the option named.
     recipe_refuses odo_fixed "takes --varying" "$bin" "$records/odo_bytes.cpy" "$work/odo.dat" "$work/odo_fixed"
+    # The count named in another case than its entry, as COBOL allows:
+    # the rows are counted by it all the same.
+    for spelling in "depending on ob-count" "DEPENDING ON Ob-Count"; do
+      name=odo_${spelling##* }
+      mkdir -p "$work/$name.src"
+      sed "s/DEPENDING ON OB-COUNT/$spelling/" "$records/odo_bytes.cpy" >"$work/$name.src/odo_bytes.cpy"
+      cp "$records/write_odo_bytes.cbl" "$work/$name.src/"
+      "${COBC:-cobc}" -x -fnotrunc -I "$work/$name.src" -o "$work/write_$name" "$work/$name.src/write_odo_bytes.cbl"
+      "$work/write_$name" "$work/$name.dat" >/dev/null
+      recipe "$name" --varying "$bin" "$work/$name.src/odo_bytes.cpy" "$work/$name.dat" "$work/$name"
+      ((status == 0)) || { cat "$work/$name.log" >&2; fail "a table counted $spelling gave $status"; }
+      expect_in_log "$name" "all 4 records came back unchanged"
+      cmp "$work/$name/back.dat" "$work/$name.dat"
+    done
+    # A count in a header group before the table: the formats count a
+    # table only by an item of its own group, so vobfcbl warns and the
+    # records are refused, the table named, never read by another count.
+    cobol_refused odo_header odo_header.cpy "Cardinality item is invalid for item 'OH-ROWS'." --varying
+    expect_in_log odo_header "for item 'OH-ROWS' does not preceding the array."
     # A header whose bytes 3 and 4 are not zero, one cut short, and a
     # length past the file's end are refused, the byte named; a record cut
     # within a binary field, or one longer than its count makes it, is
@@ -756,12 +815,8 @@ TEXTS
     # in a table by rules of its own, so the run is refused naming the
     # fields; compiled with -fsynchronized-clause=ignore, the rows hold no
     # slack and come back byte for byte.
-    "${COBC:-cobc}" -x -I "$records" -o "$work/write_odo_sync" "$records/write_odo_sync.cbl"
-    "$work/write_odo_sync" "$work/odo_sync.dat"
-    recipe_refuses odo_sync "synchronized fields at OS-S2 OS-U4 OS-S8 OS-U8 lie in a table" --varying \
-      "$bin" "$records/odo_sync.cpy" "$work/odo_sync.dat" "$work/odo_sync"
+    cobol_refused odo_sync odo_sync.cpy "synchronized fields at OS-S2 OS-U4 OS-S8 OS-U8 lie in a table" --varying
     expect_in_log odo_sync "binary fields as GnuCOBOL's -fbinary-size=1-2-4-8 lays them out: OS-U1 (1 byte)"
-    [[ ! -e $work/odo_sync/xml.xml ]] || fail "the refused layout was converted"
     "${COBC:-cobc}" -x -fsynchronized-clause=ignore -I "$records" -o "$work/write_odo_unsynced" "$records/write_odo_sync.cbl"
     "$work/write_odo_unsynced" "$work/odo_unsynced.dat"
     recipe odo_unsynced --varying --synchronized-clause ignore "$bin" "$records/odo_sync.cpy" "$work/odo_unsynced.dat" \
@@ -844,6 +899,29 @@ TEXTS
     expect_in_log blanks "Error in message 2:"
     expect_in_log blanks "Packed or Zoned Decimal contains wrong sign."
     expect_in_log blanks "Action Path: 'N'"
+    # LOW-VALUES and HIGH-VALUES a program moved into a decimal number
+    # (the whole record, or one field): refused, the field named with the
+    # offset just past its bytes, never read as a number; in a binary
+    # field they are the values 0 and -1, and BLANK WHEN ZERO writes
+    # blanks for them: those come back.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_low_high" "$records/write_low_high.cbl"
+    for row in "low|wrong sign|LH-ZONED|7" "high|wrong sign|LH-ZONED|7" "zoned|wrong sign|LH-ZONED|7" \
+      "szoned|wrong sign|LH-SZONED|10" "packed|wrong sign|LH-PACKED|13" "upacked|wrong digit|LH-UPACKED|15" \
+      "sep|wrong sign|LH-SEP|19" "bwz" "bin"; do
+      IFS='|' read -r which wrong field past <<<"$row"
+      "$work/write_low_high" "$work/low_high_$which.dat" "$which"
+      if [[ -z $wrong ]]; then
+        recipe "low_high_$which" "$bin" "$records/low_high.cpy" "$work/low_high_$which.dat" "$work/low_high_$which"
+        ((status == 0)) || { cat "$work/low_high_$which.log" >&2; fail "low_high_$which gave $status"; }
+        cmp "$work/low_high_$which/back.dat" "$work/low_high_$which.dat"
+        continue
+      fi
+      recipe_refuses "low_high_$which" "Packed or Zoned Decimal contains $wrong." \
+        "$bin" "$records/low_high.cpy" "$work/low_high_$which.dat" "$work/low_high_$which"
+      expect_in_log "low_high_$which" "Action Path: '$field'"
+      expect_in_log "low_high_$which" "Current raw format position: '$past'"
+    done
+    grep -qF "&lt;LH-BIN&gt;-1&lt;" "$work/low_high_bin/xml.xml" || fail "HIGH-VALUES in a binary field are not -1"
     # An unsigned packed field whose sign half-byte is D holds a negative
     # value, which it cannot be written back with: the field is named.
     printf '       01 R.\n          05 A PIC X(2).\n          05 P PIC 9(3) COMP-3.\n' >"$work/unsigned.cpy"
@@ -936,13 +1014,27 @@ TEXTS
     expect_in_log redefined "slack bytes GnuCOBOL lays before synchronized fields: 1 before Y-A2"
     expect_in_log redefined "FILLER1 0 instead of 1"
     cmp "$work/redefined/back.dat" "$work/redefined.dat"
-    # A synchronized field of a redefinition, which the record does not
-    # hold, leaves the record as it is.
-    printf '       01 Y-REC.\n          05 Y-A PIC X(4).\n          05 Y-R REDEFINES Y-A.\n             10 Y-R1 PIC X.\n             10 Y-R2 PIC S9(4) COMP SYNC.\n' \
-      >"$work/redefining.cpy"
-    recipe redefining "$bin" "$work/redefining.cpy" "$work/redefined.dat" "$work/redefining"
-    ((status == 0)) || { cat "$work/redefining.log" >&2; fail "a synchronized field of a redefinition gave $status"; }
-    cmp "$work/redefining/back.dat" "$work/redefined.dat"
+    # A group of synchronized fields redefining a text: the record holds
+    # the text as it is, and the redefinition's own format takes the
+    # slack GnuCOBOL lays where the record holds the text, so that the
+    # text's bytes read by it give what the program stored.
+    cobol_road synced_redefining synced_redefining.cpy 3 13
+    expect_in_log synced_redefining "slack bytes GnuCOBOL lays in redefinitions where the record holds the item they redefine: 1 before G-P-HALF in SYNCED-REDEFINING_G-PARTS_REDEFINES_G-TEXT, 2 before G-P-WORD in SYNCED-REDEFINING_G-PARTS_REDEFINES_G-TEXT"
+    row=0
+    while read -r length half word; do
+      dd if="$work/synced_redefining.dat" of="$work/synced_redefining/parts.dat" bs=1 skip=$((13 * row + 2)) count="$length" status=none
+      printf '<zemtest>\n<Message formatName="SYNCED-REDEFINING_G-PARTS_REDEFINES_G-TEXT" fileName="parts.dat"/>\n</zemtest>\n' \
+        >"$work/synced_redefining/parts.xml"
+      (cd "$work/synced_redefining" &&
+        PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" "$bin/zemtest" -q -ns demo -i parts.xml -p) \
+        >"$work/synced_redefining/parts.out" 2>&1 || { cat "$work/synced_redefining/parts.out" >&2; fail "the redefinition of record $row does not read"; }
+      for value in "G-P-HALF $((10#${half#+}))" "G-P-WORD $((10#${word#+}))"; do
+        grep -A1 "name=\"${value% *}\"" "$work/synced_redefining/parts.out" | grep -q ">${value#* }<" ||
+          { cat "$work/synced_redefining/parts.out" >&2; fail "the redefinition of record $row does not hold $value"; }
+      done
+      row=$((row + 1))
+    done <"$work/synced_redefining.shown"
+    ((row == 3)) || fail "write_synced_redefining showed $row records"
     # Synchronized fields in table rows: the first row's fields aligned
     # from the record's start, each row made a multiple of the largest
     # alignment met since a group last began (a redefining group starts it
@@ -985,11 +1077,23 @@ SHOWN
     recipe_refuses overlapping "GnuCOBOL ends each row of Y-OUTER with slack before Y-F, which lies in a table of its own" \
       "$bin" "$work/overlapping.cpy" "$work/overlapping.dat" "$work/overlapping"
     # A row whose item a group of synchronized fields redefines ends by
-    # that group's alignment in GnuCOBOL's layout: refused, named.
-    printf '       01 Y-REC.\n          05 Y-ROW OCCURS 2 TIMES.\n             10 Y-C PIC S9(9) COMP SYNC.\n             10 Y-G PIC X(4).\n             10 Y-H REDEFINES Y-G.\n                15 Y-E PIC X(2).\n                15 Y-F PIC S9(4) COMP SYNC.\n' \
-      >"$work/redefining_row.cpy"
-    recipe_refuses redefining_row "the groups Y-G of table rows are redefined by groups that hold synchronized fields" \
-      "$bin" "$work/redefining_row.cpy" "$work/overlapping.dat" "$work/redefining_row"
+    # that group's alignment in GnuCOBOL's layout: refused, named, found
+    # by the entries whatever their names hold (_ of their own, lower
+    # case, a name that ends like another's).
+    for spelling in "Y-|Y-G" "Y_|Y_G" "y_|y_G" "Y-ROW_X-|Y-ROW_X-G"; do
+      prefix=${spelling%|*} named=${spelling#*|}
+      sed "s/Y-/$prefix/g" >"$work/redefining_row.cpy" <<'ROW'
+       01 Y-REC.
+          05 Y-ROW OCCURS 2 TIMES.
+             10 Y-C PIC S9(9) COMP SYNC.
+             10 Y-G PIC X(4).
+             10 Y-H REDEFINES Y-G.
+                15 Y-E PIC X(2).
+                15 Y-F PIC S9(4) COMP SYNC.
+ROW
+      recipe_refuses "redefining_row_$prefix" "the groups $named of table rows are redefined by groups that hold synchronized fields" \
+        "$bin" "$work/redefining_row.cpy" "$work/overlapping.dat" "$work/redefining_row_$prefix"
+    done
     recipe bad_clause --synchronized-clause left "$bin" "$records/synced.cpy" "$work/synced.dat" "$work/bad_clause"
     ((status == 2)) || fail "a synchronized clause that is none gave $status"
     expect_in_log bad_clause "the synchronized clause is ok or ignore, not left"

@@ -142,8 +142,11 @@ int64_t recordBytes(const VobDataDefImpl& def) {
 
 // A redefinition larger than the item it redefines makes the record longer,
 // as COBOL lays it out: the bytes beyond the item become a FILLER after it.
-void noteRedefinition(VobCblGrpCtx& grpCtx, const VobCblObjCtx& item, VobDataDefImpl& def,
-                      bool isRedefined, VobGroupDefImpl* parentGrp) {
+// The redefined item is known by its name as a REDEFINES clause names it
+// (KEY: upper case, - for _), not as written, so that r-code and R_CODE
+// find it.
+void noteRedefinition(VobCblGrpCtx& grpCtx, const VobCblObjCtx& item, const std::string& key,
+                      VobDataDefImpl& def, bool isRedefined, VobGroupDefImpl* parentGrp) {
   RedefinedSizes& sizes = redefinedSizes();
   const int64_t bytes = recordBytes(def);
   // Tables of tables multiply; a group no 32-bit width holds is refused.
@@ -152,7 +155,7 @@ void noteRedefinition(VobCblGrpCtx& grpCtx, const VobCblObjCtx& item, VobDataDef
                                std::to_string(kMaxRecordBytes) + " bytes.");
   if (isRedefined) {
     sizes.byId[def.id().toString()] = bytes;
-    sizes.reach[{parentGrp, item.name}] = bytes;
+    sizes.reach[{parentGrp, key}] = bytes;
   }
   if (item.redefinesName.empty() || !parentGrp) return;
   auto reach = sizes.reach.find({parentGrp, item.redefinesName});
@@ -171,6 +174,26 @@ void noteRedefinition(VobCblGrpCtx& grpCtx, const VobCblObjCtx& item, VobDataDef
   bytesDef->setWidth(VobRange(static_cast<int32_t>(extra)));
   groupItem.impl().definition() = VobDataDefRef(bytesDef.get());
   parentGrp->addItem(groupItem);
+}
+
+// A COBOL name as the declarations compare it: upper case, - for _.
+std::u16string comparedName(std::u16string name) {
+  for (char16_t& c : name) c = c == u'_' ? u'-' : c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c;
+  return name;
+}
+
+// The name of the item of GROUP that a DEPENDING ON names: COBOL names are
+// one in any case, so "DEPENDING ON N-COUNT" counts by n-count, and the
+// reference takes the name the group holds it under. COUNTER itself when
+// no item compares equal.
+std::u16string countingItem(const VobGroupDefImpl& group, const std::u16string& counter) {
+  if (group.findItemIndex(counter) != VobGroupDefImpl::kNoItem) return counter;
+  const std::u16string wanted = comparedName(counter);
+  for (uint32_t i = 0; i < group.numItems(); ++i) {
+    const auto& name = group.itemAt(i).name();
+    if (name.hasValue() && comparedName(name.value()) == wanted) return name.value();
+  }
+  return counter;
 }
 
 // Puts a converted item where it belongs: the exporter, the parent group, or both.
@@ -212,7 +235,7 @@ void placeDef(VobCblDefRef& def, VobCblObjCtx& item, const std::string& itemName
       groupItem.impl().setCardinality(item.cardinality.value());
     } else {
       detail("Cardinality item is specified.");
-      const std::u16string counter = vobCblUnicode(item.dependingOn);
+      const std::u16string counter = countingItem(*parentGrp, vobCblUnicode(item.dependingOn));
       if (parentGrp->findItemIndex(counter) == VobGroupDefImpl::kNoItem) {
         detail("Cardinality item not found.");
         VobCvtLog::instance().warning("cardinality item '" + item.dependingOn +
@@ -263,7 +286,8 @@ void convertOne(n_decl* decl, VobCblGrpCtx& grpCtx, VobGroupDefImpl* parentGrp) 
   const std::string itemName = vobCblItemName(grpCtx, item);
   const std::string defName = parentGrp ? grpCtx.qualify(itemName) : itemName;
   placeDef(def, item, itemName, defName, isRedefined, parentGrp);
-  noteRedefinition(grpCtx, item, *def, isRedefined, parentGrp);
+  noteRedefinition(grpCtx, item, std::string(ident_text(decl->ident)), *def, isRedefined,
+                   parentGrp);
 }
 
 // A communication description (CD) or report description (RD) has no

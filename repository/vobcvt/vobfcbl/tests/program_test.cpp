@@ -141,6 +141,38 @@ TEST_F(ProgramTest, RedefinedAndRedefiningItemsStandAlone) {
   EXPECT_THAT(mdr, Not(HasSubstr("name=\"B\"")));
 }
 
+// A table counts its rows by the item its DEPENDING ON names in any case,
+// under the name the group holds that item by.
+TEST_F(ProgramTest, ATableCountsByItsCountInAnyCase) {
+  for (const char* counter : {"n-count", "N-COUNT", "N-Count", "n_count"}) {
+    SCOPED_TRACE(counter);
+    write("a.cpy", std::string("       01 R.\n"
+                               "          05 n-count PIC 9.\n"
+                               "          05 T PIC X OCCURS 0 TO 3 TIMES DEPENDING ON ") +
+                       counter + ".\n");
+    const ProgramRun r = run("-i a.cpy");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, Not(HasSubstr("does not preceding the array")));
+    EXPECT_THAT(read("a.mdr"), HasSubstr("<occurs item=\"n-count\" max=\"3\" min=\"0\"/>"));
+  }
+}
+
+// A longer redefinition lengthens the record after its item however the
+// item's name is written: the REDEFINES clause names it in upper case and
+// with - for _.
+TEST_F(ProgramTest, ALongerRedefinitionLengthensTheRecordWhateverTheSpelling) {
+  for (const char* name : {"CODE-A", "code-a", "Code_A", "CODE_A"}) {
+    SCOPED_TRACE(name);
+    write("a.cpy", std::string("       01 R.\n          05 ") + name +
+                       " PIC X.\n"
+                       "          05 B REDEFINES " +
+                       name + " PIC X(3).\n");
+    const ProgramRun r = run("-i a.cpy");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("FILLER1 of 2 bytes was added after it."));
+    EXPECT_THAT(read("a.mdr"), HasSubstr("<Binary format=\"binary\" width=\"2\"/>"));
+  }
+}
 TEST_F(ProgramTest, RenamesAndConditionNamesAloneExportNothing) {
   write("a.cpy",
         "       88 C VALUE 1.\n"
