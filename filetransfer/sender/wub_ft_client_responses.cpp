@@ -195,7 +195,9 @@ WUB_Status WUB_FTClient::resumeTransfers() {
 
 bool WUB_FTClient::noteFilesToAskAgain() {
   askAgain_.clear();
-  if (fileList_ == nullptr || toMessage()) return false;
+  // A set placed as one answers every file at its end only: its quiet
+  // says nothing of a loss.
+  if (fileList_ == nullptr || toMessage() || (state_.flags2 & WUB_RQ2_TRANSACTIONAL)) return false;
   WUB_FileListElement* element = nullptr;
   while (fileList_->nextFile(element, &element) == WUB_Success && element != nullptr) {
     const uint32_t flags = element->flags();
