@@ -67,18 +67,28 @@ class KilledInASet : public TransferConnectors, public ::testing::WithParamInter
     return ended;
   }
 
+  void emptyReceiveFolder() {
+    for (const auto& entry : std::filesystem::directory_iterator(receivePath()))
+      std::filesystem::remove(entry.path());
+  }
+  // A count taken of each file of the set, by its name.
+  template <typename Count>
+  std::vector<int> eachFile(Count count) {
+    std::vector<int> counts;
+    for (int i = 0; i < kSetFiles; ++i) counts.push_back(count(setFileName(i)));
+    return counts;
+  }
+
   // One request of the whole set, the victim killed once the receive
   // folder holds `point` bytes (or the request ended) and started again.
   void killedRun(int run, const std::string& victim, size_t point) {
     SCOPED_TRACE("run " + std::to_string(run) + ", " + victim + " killed at " +
                  std::to_string(point) + " bytes, draws from " + std::to_string(drawsFrom_));
-    for (const auto& entry : std::filesystem::directory_iterator(receivePath()))
-      std::filesystem::remove(entry.path());
-    std::vector<int> received, taken;
-    for (int i = 0; i < kSetFiles; ++i) {
-      received.push_back(completedFiles(setFileName(i)));
-      taken.push_back(takenCompletions(setFileName(i)));
-    }
+    emptyReceiveFolder();
+    const std::vector<int> received =
+        eachFile([&](const std::string& name) { return completedFiles(name); });
+    const std::vector<int> taken =
+        eachFile([&](const std::string& name) { return takenCompletions(name); });
     const std::string tag = "wubxfer-set" + std::to_string(run);
     const pid_t client = requestSet(tag, 600);
     int status = 0;
@@ -183,13 +193,11 @@ TEST_P(StoppedMachine, EveryFileOfTheSetIsAnsweredWholeAfterTheRestart) {
     for (const size_t point : {total_ / 3, 2 * total_ / 3}) {
       SCOPED_TRACE(std::string(persistent ? "persistent" : "not persistent") + ", stopped at " +
                    std::to_string(point) + " bytes");
-      for (const auto& entry : std::filesystem::directory_iterator(receivePath()))
-        std::filesystem::remove(entry.path());
-      std::vector<int> taken, answers;
-      for (int i = 0; i < kSetFiles; ++i) {
-        taken.push_back(takenCompletions(setFileName(i)));
-        answers.push_back(answered(setFileName(i)));
-      }
+      emptyReceiveFolder();
+      const std::vector<int> taken =
+          eachFile([&](const std::string& name) { return takenCompletions(name); });
+      const std::vector<int> answers =
+          eachFile([&](const std::string& name) { return answered(name); });
       const int refused = logged("FTSendService", "Status=WUB_OutputFileExists");
       const pid_t client = requestSet("wubxfer-stop" + std::to_string(run++), 600,
                                       persistent ? "<PersistMessages>Yes</PersistMessages>" : "");
