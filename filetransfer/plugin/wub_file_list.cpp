@@ -304,6 +304,8 @@ std::vector<WUB_FileListElement*> WUB_FileList::takeChanged() {
 }
 
 void WUB_FileList::countFileSent(WUB_FileListElement* element) {
+  // A restart may settle a file that was sent before the stop.
+  if (element->flags() & WUB_FE_SENT) return;
   element->setFlags(WUB_FE_SENT);
   ++sentCount_;
 }

@@ -273,8 +273,12 @@ WUB_Status WUB_FTClient::deleteExpiredRequests(WUB_PluginBase* owner) {
       continue;
     }
     last = c->testExpired(c->state_.expiryTime);
-    if (last == WUB_RequestExpired) {
+    bool ended = last == WUB_RequestExpired;
+    if (ended)
       c->processExpiredRequest();
+    else
+      ended = c->askAgainWhenQuiet() == WUB_FileTransferComplete;
+    if (ended) {
       deleteClient(c);
       c = kept != nullptr ? kept->next_ : registry.head;
     } else {

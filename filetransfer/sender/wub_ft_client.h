@@ -276,6 +276,17 @@ class WUB_FTClient : public WUB_FTClientBase {
   bool staleTimestamp(const WUB_Hdr& header);
   WUB_Status processRestartResponse(const WUB_ReceiveResponse& response);
   WUB_Status resumeTransfers();
+  // Notes the files of a restarted request whose answer never came: each
+  // one sent whole and unchanged since; false when there is none.
+  bool noteFilesToAskAgain();
+  // From the expiry sweep: a restarted request that heard nothing for a
+  // while asks the receiver again about each file it has no answer of, as
+  // a restart asks about the file it stopped in; WUB_FileTransferComplete
+  // when that ends the request.
+  WUB_Status askAgainWhenQuiet();
+  // Whether the receiver is asked where it stands with this file; it is
+  // asked at most once for each noting.
+  bool takeAskAgain(const WUB_FileListElement* element);
   // The files after a restarted one; the request's end once all are in.
   WUB_Status resumeAfterRestart();
   WUB_Status sendErrorDeleteMessage(uint16_t announced);
@@ -371,6 +382,10 @@ class WUB_FTClient : public WUB_FTClientBase {
   // The request runs again from its stored record: its restart flag ends
   // with the restart's answer, this stays for the whole run.
   bool restarted_ = false;
+  // The handles of the files a restart asks the receiver about again.
+  std::vector<uint32_t> askAgain_;
+  // When the request last heard from the destination (process clock).
+  int64_t lastHeard_ = 0;
   bool lastRecoverable_ = false;
   uint8_t completedTID_[24] = {};
 

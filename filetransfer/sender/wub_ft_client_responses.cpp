@@ -1,11 +1,13 @@
 // The destination's responses (restart, completion, resend, delete), the
 // checkpoints a restarted connector takes a request up from, the restart
 // itself and the results message.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <utility>
 
+#include "saq/bss1.h"
 #include "wub_file.h"
 #include "wub_file_list.h"
 #include "wub_ft_client.h"
@@ -33,6 +35,15 @@ constexpr size_t kLargeResults = 1024 * 1024;
 
 bool emptyTID(const uint8_t* tid) { return tid == nullptr || tid[0] == 0; }
 
+// A restarted request that heard nothing from the destination for a whole
+// dispatch interval (WUB_DISPATCHINTERVAL) while files are unanswered asks
+// about them again.
+int64_t quietBeforeAskingSeconds() {
+  const WUB_GlobalParameters* global = WUB_Base::globalParameters();
+  const int32_t seconds = global != nullptr ? global->dispatchInterval() : 60;
+  return seconds > 0 ? seconds : 60;
+}
+
 }  // namespace
 
 WUB_Status WUB_FTClient::readResponse(WUB_Hdr* header, uint8_t* message, size_t size,
@@ -57,7 +68,16 @@ WUB_Status WUB_FTClient::processReceiveResponse(WUB_Hdr* header, uint8_t* messag
   WUB_Status status = readResponse(header, message, size, &response);
   if (status != WUB_Success) return status;
   if (staleTimestamp(*header)) return WUB_Success;
+  lastHeard_ = BSS1_GetTime();
   if (!(state_.requestFlags & WUB_RQ_RESTART)) return WUB_InvalidReponse;
+  // A late answer about a file asked before this one would move this
+  // file's transfer to that file's point.
+  if (current_ != nullptr && response.fileSpecHandle != current_->handle()) {
+    consoleMessage("Restart Response for another file ignored: %u/%u\n",
+                   static_cast<unsigned>(response.fileSpecHandle),
+                   static_cast<unsigned>(current_->handle()));
+    return WUB_Success;
+  }
   state_.requestFlags &= ~WUB_RQ_RESTART;
   return processRestartResponse(response);
 }
@@ -143,21 +163,74 @@ WUB_Status WUB_FTClient::resumeTransfers() {
   }
   while (status == WUB_Success && element != nullptr) {
     current_ = element;
+    const bool askAgain = takeAskAgain(element);
     if (element->flags() & WUB_FE_SUCCEEDED) {
       consoleMessage("Bypassing completed transfer of %s\n", shown(element->sourceFilename()));
-    } else if (element->flags() & WUB_FE_SENT) {
+    } else if ((element->flags() & WUB_FE_SENT) && !askAgain) {
       consoleMessage("Bypassing sent transfer of %s\n", shown(element->sourceFilename()));
     } else {
+      // The receiver says where it stands: its answer, or the completion
+      // it gives again, settles the file even when the first one was lost.
+      const uint32_t restartFlag = state_.requestFlags & WUB_RQ_RESTART;
+      if (askAgain) state_.requestFlags |= WUB_RQ_RESTART;
       setupFileOverrides();
       WUB_Status file = transferFile();
       if (file == WUB_RestartRequest) return WUB_Success;
-      if (file != WUB_Success) {
+      if (file != WUB_Success && (element->flags() & WUB_FE_SENT)) {
+        // Not asked after all: its completion is waited for as before.
+        state_.requestFlags = (state_.requestFlags & ~WUB_RQ_RESTART) | restartFlag;
+        consoleMessage("Bypassing sent transfer of %s\n", shown(element->sourceFilename()));
+      } else if (file != WUB_Success) {
         fileList_->postTransferStatus(element, file, getLastErrorValue(), getLastErrorInfo());
       }
     }
     status = fileList_->nextFile(element, &element);
   }
-  return status == WUB_Success ? WUB_EndOfFiles : status;
+  if (status != WUB_Success && status != WUB_EndOfFiles) return status;
+  // No file waits for a restart answer: none will come, and the request
+  // takes its checkpoints and may ask again from here on.
+  state_.requestFlags &= ~WUB_RQ_RESTART;
+  return WUB_EndOfFiles;
+}
+
+bool WUB_FTClient::noteFilesToAskAgain() {
+  askAgain_.clear();
+  // A set placed as one answers every file at its end only: its quiet
+  // says nothing of a loss.
+  if (fileList_ == nullptr || toMessage() || (state_.flags2 & WUB_RQ2_TRANSACTIONAL)) return false;
+  WUB_FileListElement* element = nullptr;
+  while (fileList_->nextFile(element, &element) == WUB_Success && element != nullptr) {
+    const uint32_t flags = element->flags();
+    // A file changed since it went waits for its completion as before: the
+    // receiver's point in it would not be this file's.
+    if ((flags & WUB_FE_SENT) && !(flags & WUB_FE_STATUS_POSTED) && (flags & WUB_FE_RESTARTABLE))
+      askAgain_.push_back(element->handle());
+  }
+  return !askAgain_.empty();
+}
+
+WUB_Status WUB_FTClient::askAgainWhenQuiet() {
+  // Only a restarted request may have lost answers with its stop, and only
+  // one that heard nothing for a while: answers still on their way come
+  // first, and nothing is sent again for them.
+  if (!restarted_ || (state_.requestFlags & WUB_RQ_RESTART) || fileList_ == nullptr ||
+      BSS1_GetTime() - lastHeard_ < quietBeforeAskingSeconds() ||
+      fileList_->queryStatus(nullptr) != WUB_Incomplete)
+    return WUB_Success;
+  lastHeard_ = BSS1_GetTime();
+  if (!noteFilesToAskAgain()) return WUB_Success;
+  consoleMessage("No answer for %d files since the restart: asking the receiver again\n",
+                 static_cast<int>(askAgain_.size()));
+  current_ = nullptr;
+  return resumeAfterRestart();
+}
+
+bool WUB_FTClient::takeAskAgain(const WUB_FileListElement* element) {
+  const auto found = std::find(askAgain_.begin(), askAgain_.end(), element->handle());
+  if (found == askAgain_.end()) return false;
+  askAgain_.erase(found);
+  // A completion that came meanwhile settled it.
+  return !(element->flags() & WUB_FE_STATUS_POSTED);
 }
 
 WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* message, size_t size) {
@@ -167,6 +240,7 @@ WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* mes
   WUB_Status status = readResponse(header, message, size, &response);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   if (staleTimestamp(*header)) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  lastHeard_ = BSS1_GetTime();
   if (fileList_ == nullptr) return WUB_TraceExit(&trace, __LINE__, WUB_FileElementNotFound);
   WUB_FileListElement* element = nullptr;
   WUB_Status posted;
@@ -313,6 +387,7 @@ WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
   }
   file_ = new WUB_File(ioBuffer_, ioBufferSize_);
   current_ = nullptr;
+  lastHeard_ = BSS1_GetTime();
   status = fileList_ != nullptr ? resumeTransfers() : WUB_EndOfFiles;
   if (toMessage()) consoleMessage("%d records processed\n", file_->getReadCount());
   if (status == WUB_EndOfFiles && !toMessage()) {

@@ -35,6 +35,8 @@ struct SetRoad {
 
 void PrintTo(const SetRoad& road, std::ostream* os) { *os << road.name; }
 
+std::string roadName(const ::testing::TestParamInfo<SetRoad>& info) { return info.param.name; }
+
 class KilledInASet : public TransferConnectors, public ::testing::WithParamInterface<SetRoad> {
  protected:
   void SetUp() override {
@@ -48,11 +50,11 @@ class KilledInASet : public TransferConnectors, public ::testing::WithParamInter
   }
 
   // wubxfer asking for the whole set, in the road's mode.
-  pid_t requestSet(const std::string& tag, int waitSeconds) {
-    return peers_->start(
-        tag, documentCommand("*", waitSeconds,
-                             std::string("<Transactional>") +
-                                 (GetParam().transactional ? "Yes" : "No") + "</Transactional>"));
+  pid_t requestSet(const std::string& tag, int waitSeconds, const std::string& options = "") {
+    return peers_->start(tag, documentCommand("*", waitSeconds,
+                                              std::string("<Transactional>") +
+                                                  (GetParam().transactional ? "Yes" : "No") +
+                                                  "</Transactional>" + options));
   }
   // Waits until the receive folder holds `point` bytes; true, with the
   // requester's wait status, when the request ended first.
@@ -65,18 +67,28 @@ class KilledInASet : public TransferConnectors, public ::testing::WithParamInter
     return ended;
   }
 
+  void emptyReceiveFolder() {
+    for (const auto& entry : std::filesystem::directory_iterator(receivePath()))
+      std::filesystem::remove(entry.path());
+  }
+  // A count taken of each file of the set, by its name.
+  template <typename Count>
+  std::vector<int> eachFile(Count count) {
+    std::vector<int> counts;
+    for (int i = 0; i < kSetFiles; ++i) counts.push_back(count(setFileName(i)));
+    return counts;
+  }
+
   // One request of the whole set, the victim killed once the receive
   // folder holds `point` bytes (or the request ended) and started again.
   void killedRun(int run, const std::string& victim, size_t point) {
     SCOPED_TRACE("run " + std::to_string(run) + ", " + victim + " killed at " +
                  std::to_string(point) + " bytes, draws from " + std::to_string(drawsFrom_));
-    for (const auto& entry : std::filesystem::directory_iterator(receivePath()))
-      std::filesystem::remove(entry.path());
-    std::vector<int> received, taken;
-    for (int i = 0; i < kSetFiles; ++i) {
-      received.push_back(completedFiles(setFileName(i)));
-      taken.push_back(takenCompletions(setFileName(i)));
-    }
+    emptyReceiveFolder();
+    const std::vector<int> received =
+        eachFile([&](const std::string& name) { return completedFiles(name); });
+    const std::vector<int> taken =
+        eachFile([&](const std::string& name) { return takenCompletions(name); });
     const std::string tag = "wubxfer-set" + std::to_string(run);
     const pid_t client = requestSet(tag, 600);
     int status = 0;
@@ -105,6 +117,39 @@ class KilledInASet : public TransferConnectors, public ::testing::WithParamInter
     EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{});
   }
 
+  // The completions of this file the sender took, whatever their status.
+  int answered(const std::string& name) {
+    std::istringstream log(readAll(folder_ + "/logs/FTSendService.log"));
+    int count = 0;
+    for (std::string line; std::getline(log, line);)
+      if (line.find("Transfer Completed: ") != std::string::npos &&
+          line.find(" Filename=" + name + " ") != std::string::npos)
+        ++count;
+    return count;
+  }
+
+  // What a machine stop does to the queue manager's memory: its
+  // non-persistent messages are gone at the next start.
+  void memoryOfAnEarlierBoot() {
+    std::string boot;
+    std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), boot);
+    ASSERT_FALSE(boot.empty());
+    int marked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      if (entry.path().extension() != ".mem") continue;
+      std::fstream mem(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
+      std::string head(4096, '\0');
+      mem.read(head.data(), static_cast<std::streamsize>(head.size()));
+      const size_t at = head.find(boot);
+      if (at == std::string::npos) continue;
+      mem.clear();
+      mem.seekp(static_cast<std::streamoff>(at));
+      mem.put(boot[0] == '0' ? '1' : '0');
+      ++marked;
+    }
+    ASSERT_GT(marked, 0) << "no memory file in " << folder_;
+  }
+
   std::vector<std::string> contents_;
   size_t total_ = 0;
   // Victims and kill points differ from run to run; the trace names where
@@ -127,6 +172,63 @@ TEST_P(KilledInASet, ASenderKilledAmongTheFirstFilesGoesOnWithTheNext) {
   for (int run = 0; run < kEarlyRuns && !HasFailure(); ++run)
     killedRun(run, "FTSend", std::uniform_int_distribution<size_t>(1, total_ / 40)(draws_));
 }
+
+// A machine stop in the set: both connectors and the requester end at
+// once, and the queue manager's memory is then of an earlier boot, so the
+// messages in flight that were not persistent are gone, datagrams and
+// completions alike; persistent ones come again, also those of files
+// placed already. The restarted sender, hearing nothing for a while, asks
+// the receiver again about every file it has no completion of: each
+// arrives whole, none fails as a file that exists, and the sender takes a
+// completion of each long before the request would expire. (A set placed
+// as one is not stopped so here: its receiver takes the sender's restart
+// point as the end of what it lost.)
+class StoppedMachine : public KilledInASet {};
+
+TEST_P(StoppedMachine, EveryFileOfTheSetIsAnsweredWholeAfterTheRestart) {
+  // The quiet the sender waits for before it asks is one dispatch round.
+  setenv("WUB_DISPATCHINTERVAL", "5", 1);
+  int run = 0;
+  for (const bool persistent : {false, true}) {
+    for (const size_t point : {total_ / 3, 2 * total_ / 3}) {
+      SCOPED_TRACE(std::string(persistent ? "persistent" : "not persistent") + ", stopped at " +
+                   std::to_string(point) + " bytes");
+      emptyReceiveFolder();
+      const std::vector<int> taken =
+          eachFile([&](const std::string& name) { return takenCompletions(name); });
+      const std::vector<int> answers =
+          eachFile([&](const std::string& name) { return answered(name); });
+      const int refused = logged("FTSendService", "Status=WUB_OutputFileExists");
+      const pid_t client = requestSet("wubxfer-stop" + std::to_string(run++), 600,
+                                      persistent ? "<PersistMessages>Yes</PersistMessages>" : "");
+      int status = 0;
+      if (endedBefore(client, point, &status)) continue;  // through before the stop
+      ASSERT_EQ(kill(client, SIGKILL), 0);
+      peers_->finish(client);
+      killConnector("FTSend");
+      killConnector("FTReceive");
+      memoryOfAnEarlierBoot();
+      startBoth();
+      EXPECT_TRUE(within(kPatience,
+                         [&] {
+                           for (int i = 0; i < kSetFiles; ++i)
+                             if (answered(setFileName(i)) == answers[i]) return false;
+                           return true;
+                         }))
+          << connectorOutput("FTSend") << connectorOutput("FTReceive");
+      for (int i = 0; i < kSetFiles; ++i) {
+        EXPECT_TRUE(holdsBytes(receivePath() + "/" + setFileName(i), contents_[i]));
+        EXPECT_GT(takenCompletions(setFileName(i)), taken[i]) << setFileName(i);
+      }
+      EXPECT_EQ(logged("FTSendService", "Status=WUB_OutputFileExists"), refused);
+      EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{});
+      if (HasFailure()) return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, StoppedMachine, ::testing::Values(SetRoad{"FileByFile", false}),
+                         roadName);
 
 // The receiver killed in the set and its folder removed, or replaced by an
 // empty one, before it starts again: what it had placed or begun is gone
@@ -173,9 +275,7 @@ TEST_P(KilledInASet, AReceiveFolderGoneAtTheRestartIsAnsweredAndNoFileIsPartial)
 INSTANTIATE_TEST_SUITE_P(Sets, KilledInASet,
                          ::testing::Values(SetRoad{"Transactional", true},
                                            SetRoad{"FileByFile", false}),
-                         [](const ::testing::TestParamInfo<SetRoad>& info) {
-                           return std::string(info.param.name);
-                         });
+                         roadName);
 
 }  // namespace
 }  // namespace ft_process

@@ -249,6 +249,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   void removeStrayTemporaries();
   // The existing target is this transfer's file, placed before a stop.
   bool placedByThisTransfer() const;
+  // The existing target has the size the sender gave (text and appended
+  // files are not compared).
+  bool holdsAnnouncedSize() const;
   // Cuts the output back to length bytes, opened inside the confinement
   // root without following a link.
   WUB_Status cutBack(const char* user, const char* password, uint32_t length);

@@ -226,24 +226,30 @@ WUB_Status WUB_VelaFTServer::verifyFile() {
   const WUB_LDAPParameters* parms = parameters();
   const bool existed = queryFile() == WUB_Success;
   if (existed) transfer().serverFlags |= WUB_SRV_FILE_EXISTED;
-  if (fd.flags & WUB_FD_RESTART) {
+  // A file this receiver placed before a stop whose records went with it:
+  // a sender that restarts it, or a message of it delivered again after
+  // the stop, finds it there whole, and what comes again is not written a
+  // second time.
+  const bool restart = fd.flags & WUB_FD_RESTART;
+  if (existed && !restarted() && placedByThisTransfer() && (restart || holdsAnnouncedSize())) {
+    placedBeforeStop_ = true;
+    placedByMark_ = true;
+    transfer().totalDataBytesWritten = transfer().fileStats.filesize;
+    // The restart answer points the sender at the file's end, so it sends
+    // only the last datagram. A text file's bytes here are not the
+    // sender's, nor an appended one's: those come again from the start.
+    if (restart && !(fd.flags & (WUB_FD_TEXT_MODE | WUB_FD_APPEND)))
+      response_.restartPosition = transfer().fileStats.filesize;
+    consoleMessage(restart
+                       ? "\"%s\" was placed by this transfer before a restart\n"
+                       : "\"%s\" was placed by this transfer before a stop: taken as a repeat\n",
+                   qualifiedBuffer());
+  }
+  if (restart) {
     if (fd.flags & WUB_FD_TEXT_MODE) consoleMessage("Text mode restart ignored\n");
-    // A sender that restarts a file this receiver placed before a stop
-    // whose records went with the set: the file is there whole, and the
-    // data that comes again is not written a second time.
-    if (existed && !restarted() && placedByThisTransfer()) {
-      placedBeforeStop_ = true;
-      placedByMark_ = true;
-      transfer().totalDataBytesWritten = transfer().fileStats.filesize;
-      // The restart answer points the sender at the file's end, so it sends
-      // only the last datagram. A text file's bytes here are not the
-      // sender's, nor an appended one's: those come again from the start.
-      if (!(fd.flags & (WUB_FD_TEXT_MODE | WUB_FD_APPEND)))
-        response_.restartPosition = transfer().fileStats.filesize;
-      consoleMessage("\"%s\" was placed by this transfer before a restart\n", qualifiedBuffer());
-    }
     return serverStatus();
   }
+  if (placedBeforeStop_) return serverStatus();
   // Appending changes an existing file too: only OverwriteFiles allows it.
   if (existed && (parms == nullptr || !(parms->flags() & WUB_LDAP_OVERWRITE))) {
     return setServerStatus(
@@ -320,6 +326,14 @@ std::string WUB_VelaFTServer::placedMark() const {
   return std::string(t.trans.businessService,
                      strnlen(t.trans.businessService, sizeof t.trans.businessService)) +
          "/" + namePart(t.trans.tid, sizeof t.trans.tid) + "/" + std::to_string(t.transactionIndex);
+}
+
+bool WUB_VelaFTServer::holdsAnnouncedSize() const {
+  // The mark goes on only once every byte is written; a binary file of its
+  // own also still has the size its sender gave.
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
+  if (fd.flags & (WUB_FD_TEXT_MODE | WUB_FD_APPEND)) return true;
+  return transfer().fileStats.filesize == fd.fileSize;
 }
 
 bool WUB_VelaFTServer::placedByThisTransfer() const {

@@ -2,6 +2,7 @@
 // of one transaction, all or none in transactional mode, the sender's error
 // notice, the load-balance probe, expiry and the restart entry points.
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include <algorithm>
 #include <array>
@@ -769,6 +770,44 @@ TEST_F(ServerTransactionTest, ARestartedFileThisTransferPlacedIsAskedForNoDataAg
     EXPECT_EQ(done[0].status, WUB_Success) << done[0].errorValue;
     ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
     EXPECT_EQ(contents(path(name)), data);
+  }
+}
+
+// A file's request and datagram delivered again after a stop that took the
+// records of its placing: a target this transfer placed whole is a repeat,
+// answered a success and left as it was; one whose bytes changed since is
+// not the sender's file any more, and the file fails with 103.
+TEST_F(ServerTransactionTest, AFileThisTransferPlacedWholeAndDeliveredAgainIsARepeat) {
+  start();
+  const std::string data = "placed before the stop";
+  struct Case {
+    const char* tid;
+    const char* changedBy;
+    WUB_Status answer;
+  };
+  const Case cases[] = {{"TRANSACTION-REPEAT-WHOLE", "", WUB_Success},
+                        {"TRANSACTION-REPEAT-GREW", " and grown", WUB_OutputFileExists}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    const std::string name = std::string(c.tid) + ".dat";
+    TransferMessages set(c.tid, 1);
+    WUB_FileDescriptor fd = set.descriptor(name.c_str());
+    fd.fileSize = static_cast<uint32_t>(data.size());
+    const std::string request = set.request(0, fd);
+    const std::string datagram = set.datagram(0, fd, 1, 1, {{data}});
+    sendRequest(request);
+    sendDatagram(datagram);
+    ASSERT_EQ(responses(set, 1).size(), 1u);
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    std::ofstream(path(name), std::ios::app) << c.changedBy;
+    sendRequest(request);
+    sendDatagram(datagram);
+    const std::vector<WUB_ReceiveResponse> again = responses(set, 1);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].header.msgType, WUB_MSG_COMPLETION_RESPONSE);
+    EXPECT_EQ(again[0].status, c.answer) << again[0].errorValue;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    EXPECT_EQ(contents(path(name)), data + c.changedBy);
   }
 }
 
