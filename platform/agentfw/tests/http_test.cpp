@@ -27,6 +27,7 @@
 #include "agentfw/test_driver.h"
 #include "test_tables.h"
 #include "vela_test/loopback_port.h"
+#include "vela_test/other_user_clients.h"
 #include "vela_test/prometheus_text.h"
 #include "vela_test/shell_command.h"
 #include "vela_test/slow_clients.h"
@@ -665,6 +666,22 @@ TEST_F(HttpTest, TheViewerTellsABusyAgentFromNone) {
   EXPECT_EQ(ran.output, "agentfw-view: the agent at " + where +
                             " closed the connection without an answer (it may hold as many "
                             "connections as it takes)\n");
+}
+
+// Every local client comes from loopback: a program of another user that
+// holds its share of connections keeps the operator's viewer out no longer.
+TEST_F(HttpTest, TheViewerGetsInWhileAnotherLocalUserHoldsItsConnections) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  setenv("AGENTFW_HEADER_SECONDS", "120", 1);
+  ASSERT_TRUE(startAgent());
+  unsetenv("AGENTFW_HEADER_SECONDS");
+  vela_test::OtherUserClients other(65534, 65534, static_cast<uint16_t>(port_), 10);
+  ASSERT_EQ(other.opened(), 10);
+  EXPECT_TRUE(waitFor([&] { return other.closedByServer() == 2; })) << other.closedByServer();
+  const Ran ran = run(viewer + " --agent testagent --all-columns TST.SVRSTATUS");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_NE(ran.output.find("alpha"), std::string::npos) << ran.output;
+  EXPECT_EQ(other.closedByServer(), 2);
 }
 
 TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {
