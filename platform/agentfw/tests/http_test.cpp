@@ -610,6 +610,35 @@ TEST_F(HttpTest, TheViewerSaysWhatACommandAnswered) {
   }
 }
 
+// Names holding a backslash, quotes, a tab and bytes outside ASCII reach
+// the agent, come back in its JSON answers and are printed as they were.
+TEST_F(HttpTest, TheViewerGivesBackNamesByteForByte) {
+  const std::string name = "a\\b \"q\" \t\xc3\xa9\xf0\x9f\x98\x80";
+  setRows("TST.SVRSTATUS", {statusRow(name, "UP", 3), statusRow("plain", "UP", 1)});
+  ASSERT_TRUE(startAgent());
+  const std::string quoted =
+      "\"" + std::regex_replace(name, std::regex(R"((["\\$`]))"), "\\$1") + "\"";
+  const struct {
+    std::string options;
+    int status;
+    std::string output;
+  } cases[] = {
+      {"--command " + quoted.substr(0, 1) + "UQ -n " + quoted.substr(1), 1,
+       "agentfw-view: the command failed: done -n " + name + " (result " +
+           std::to_string(6 + name.size()) + ")\n"},
+      {"--columns " + quoted + " TST.SVRSTATUS", 1,
+       "agentfw-view: no column " + name + " in TST.SVRSTATUS\n"},
+      {quoted, 1, "agentfw-view: no table " + name + "\n"},
+      {"--columns node --filter node=" + quoted + " TST.SVRSTATUS", 0,
+       "node\na\\b \"q\"  \xc3\xa9\xf0\x9f\x98\x80\n"},  // the tab a blank
+  };
+  for (const auto& c : cases) {
+    const Ran ran = run(viewer + " --agent testagent " + c.options);
+    EXPECT_EQ(ran.status, c.status) << c.options;
+    EXPECT_EQ(ran.output, c.output) << c.options;
+  }
+}
+
 // Runs the viewer until its output holds `frames` watch frames, then ends it.
 std::string watchFrames(const std::string& agent, int frames) {
   int out[2];

@@ -2,29 +2,11 @@
 
 #include <vector>
 
+#include "http/flat_json.h"
 #include "http/metric_labels.h"
 
 namespace agentfw::view {
 namespace {
-
-// A JSON text starting at `at` (just past its opening quote), unescaped as
-// far as the names of tables and columns need; nullopt when it does not end
-// within `limit` bytes or holds an escape other than a quote or backslash.
-std::optional<std::string> textAt(std::string_view json, size_t& at, size_t limit) {
-  std::string text;
-  while (at < json.size()) {
-    const char c = json[at++];
-    if (c == '"') return text;
-    if (c == '\\') {
-      if (at >= json.size() || (json[at] != '"' && json[at] != '\\')) return std::nullopt;
-      text += json[at++];
-    } else {
-      text += c;
-    }
-    if (text.size() > limit) return std::nullopt;
-  }
-  return std::nullopt;
-}
 
 struct ListedColumn {
   std::string name;
@@ -42,10 +24,10 @@ std::optional<std::vector<ListedColumn>> columnsAt(std::string_view json, size_t
     if (json.substr(at, kName.size()) != kName) return std::nullopt;
     at += kName.size();
     ListedColumn column;
-    auto name = textAt(json, at, kMaxColumnName);
+    auto name = agentfw::readJsonText(json, at, kMaxColumnName);
     if (!name || json.substr(at, kType.size()) != kType) return std::nullopt;
     at += kType.size();
-    const auto type = textAt(json, at, kMaxColumnName);
+    const auto type = agentfw::readJsonText(json, at, kMaxColumnName);
     if (!type) return std::nullopt;
     column.name = std::move(*name);
     column.integer = *type == "integer";
@@ -72,7 +54,7 @@ std::optional<std::string> keyAndCountColumns(std::string_view tablesJson, std::
     if (tablesJson[at] == ',') ++at;
     if (tablesJson.substr(at, kEntry.size()) != kEntry) return std::nullopt;
     at += kEntry.size();
-    const auto name = textAt(tablesJson, at, kMaxColumnName);
+    const auto name = agentfw::readJsonText(tablesJson, at, kMaxColumnName);
     if (!name || tablesJson.substr(at, kColumns.size()) != kColumns) return std::nullopt;
     at += kColumns.size();
     const auto columns = columnsAt(tablesJson, at);
