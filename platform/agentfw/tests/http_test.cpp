@@ -639,6 +639,35 @@ TEST_F(HttpTest, TheViewerGivesBackNamesByteForByte) {
   }
 }
 
+// An agent of another version orders its answers' members otherwise and
+// adds members of every kind: the viewer still finds a table's key and
+// count columns and a command's words.
+TEST_F(HttpTest, TheViewerReadsTheAnswersOfAnotherVersion) {
+  const std::string portFile = (folder_ / "other.port").string();
+  const pid_t other = fork();
+  if (other == 0) {
+    const std::string script = std::string(VELA_TEST_DATA_DIR) + "/tests/other_version_agent.py";
+    execlp("python3", "python3", script.c_str(), portFile.c_str(), nullptr);
+    _exit(127);
+  }
+  ASSERT_GT(other, 0);
+  const bool listening = waitFor([&] { return std::filesystem::exists(portFile); });
+  int port = 0;
+  std::ifstream(portFile) >> port;
+  const std::string where = " --address 127.0.0.1:" + std::to_string(port) + " ";
+  const Ran table = run(viewer + where + "TST.SVRSTATUS");
+  const Ran command = run(viewer + where + "--command 'UQ -x'");
+  kill(other, SIGTERM);
+  waitpid(other, nullptr, 0);
+  ASSERT_TRUE(listening);
+  EXPECT_EQ(table.status, 0) << table.output;
+  EXPECT_EQ(table.output, "columns: node,active\n");
+  EXPECT_EQ(command.status, 1);
+  EXPECT_EQ(
+      command.output,
+      "agentfw-view: the command failed: tab\there \\ \xc3\xa9 \xf0\x9f\x98\x80 (result 3)\n");
+}
+
 // Runs the viewer until its output holds `frames` watch frames, then ends it.
 std::string watchFrames(const std::string& agent, int frames) {
   int out[2];

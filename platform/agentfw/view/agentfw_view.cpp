@@ -14,8 +14,8 @@
 #include <string>
 
 #include "agentfw/agent_places.h"
-#include "http/flat_json.h"
 #include "view/default_columns.h"
+#include "view/json_tree.h"
 #include "view/view_options.h"
 
 namespace {
@@ -68,25 +68,26 @@ std::string jsonText(const std::string& text) {
   return out;
 }
 
-// A member of the agent's flat JSON answer; none when the answer is not
-// one or lacks it.
-std::optional<agentfw::FlatJsonValue> member(const std::string& body, const std::string& name) {
-  const auto members = agentfw::parseFlatJson(body);
-  if (!members) return std::nullopt;
-  const auto found = members->find(name);
-  if (found == members->end()) return std::nullopt;
-  return found->second;
+// A member of the agent's JSON answer, an object whose other members (an
+// agent of another version may add any) are passed over; none when the
+// answer is not one or lacks it.
+std::optional<agentfw::view::JsonNode> member(const std::string& body, const std::string& name) {
+  const auto answer = agentfw::view::parseJson(body);
+  const agentfw::view::JsonNode* found = answer ? answer->member(name) : nullptr;
+  if (!found) return std::nullopt;
+  return *found;
 }
 
 std::optional<std::string> textMember(const std::string& body, const std::string& name) {
   const auto value = member(body, name);
-  if (!value || !value->isText) return std::nullopt;
+  if (!value || value->kind != agentfw::view::JsonNode::Kind::Text) return std::nullopt;
   return value->text;
 }
 
 std::optional<long> numberMember(const std::string& body, const std::string& name) {
   const auto value = member(body, name);
-  if (!value || value->isText) return std::nullopt;
+  if (!value || value->kind != agentfw::view::JsonNode::Kind::Number || !value->integer)
+    return std::nullopt;
   return static_cast<long>(value->number);
 }
 
