@@ -32,26 +32,6 @@ MHD_Daemon* DoorGuard::start(unsigned flags, MHD_AccessHandlerCallback handler,
       &DoorGuard::addressArrived, this, MHD_OPTION_END);
 }
 
-void DoorGuard::notify(void* self, MHD_Connection* connection, void**,
-                       MHD_ConnectionNotificationCode code) {
-  auto& guard = *static_cast<DoorGuard*>(self);
-  std::lock_guard<std::mutex> hold(guard.mutex_);
-  if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
-    // Before the socket is closed: the sweeper never touches a closed one.
-    if (auto found = guard.connections_.find(connection); found != guard.connections_.end()) {
-      guard.leave(found->second);
-      guard.connections_.erase(found);
-    }
-    return;
-  }
-  const MHD_ConnectionInfo* info =
-      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-  Waiting& entry = guard.connections_[connection];
-  entry.socket = info ? info->connect_fd : -1;
-  guard.admit(connection, entry);
-  guard.startClock(entry, guard.limits_.headerDeadline);
-}
-
 namespace {
 
 // A local client is its user, wherever it connects from; another one its
@@ -76,8 +56,32 @@ std::string clientOf(MHD_Connection* connection, int socket) {
 
 }  // namespace
 
-void DoorGuard::admit(MHD_Connection* connection, Waiting& entry) {
-  entry.client = clientOf(connection, entry.socket);
+void DoorGuard::notify(void* self, MHD_Connection* connection, void**,
+                       MHD_ConnectionNotificationCode code) {
+  auto& guard = *static_cast<DoorGuard*>(self);
+  if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+    std::lock_guard<std::mutex> hold(guard.mutex_);
+    // Before the socket is closed: the sweeper never touches a closed one.
+    if (auto found = guard.connections_.find(connection); found != guard.connections_.end()) {
+      guard.leave(found->second);
+      guard.connections_.erase(found);
+    }
+    return;
+  }
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  const int socket = info ? info->connect_fd : -1;
+  // Asked of the kernel before the lock: no other connection waits on it.
+  std::string client = clientOf(connection, socket);
+  std::lock_guard<std::mutex> hold(guard.mutex_);
+  Waiting& entry = guard.connections_[connection];
+  entry.socket = socket;
+  entry.client = std::move(client);
+  guard.admit(entry);
+  guard.startClock(entry, guard.limits_.headerDeadline);
+}
+
+void DoorGuard::admit(Waiting& entry) {
   unsigned& held = clients_[entry.client];
   ++held;
   // Counted still, until the daemon closes it: the close gives the count back.

@@ -507,7 +507,7 @@ TEST_F(HttpTest, ClientsAndTheDriverWorkAtOnce) {
   EXPECT_EQ(sampled, 50);
 }
 
-TEST_F(HttpTest, SlowClientsOfOneAddressHoldNeitherTheDoorNorTheirConnections) {
+TEST_F(HttpTest, SlowClientsOfOneUserHoldNeitherTheDoorNorTheirConnections) {
   setenv("AGENTFW_HEADER_SECONDS", "2", 1);
   ASSERT_TRUE(startAgent());
   unsetenv("AGENTFW_HEADER_SECONDS");
@@ -515,11 +515,15 @@ TEST_F(HttpTest, SlowClientsOfOneAddressHoldNeitherTheDoorNorTheirConnections) {
   // neither open past its deadline.
   for (const vela_test::SlowPart part : {vela_test::SlowPart::Header, vela_test::SlowPart::Body}) {
     SCOPED_TRACE(part == vela_test::SlowPart::Header ? "slow header" : "slow body");
-    // More than the listener takes in all, from one address.
+    // More than the listener takes in all, from one user.
     vela_test::SlowClients slow("127.0.0.1", static_cast<uint16_t>(port_), 70, part);
     ASSERT_EQ(slow.opened(), 70);
-    const Reply other = get("/tables", "--interface 127.0.0.2 --max-time 20");
-    EXPECT_EQ(other.status, 200) << "another address is served while they hold on";
+    // Another local client is another user: only root can be one here.
+    if (geteuid() == 0) {
+      const Reply other = parseCurl(run(vela_test::asOtherLocalUser(
+          "curl -s -w '\\n%{http_code}' --max-time 20 " + url("/tables"))));
+      EXPECT_EQ(other.status, 200) << "another user is served while they hold on";
+    }
     EXPECT_TRUE(waitFor([&] { return slow.closedByServer() == 70; }, 60)) << slow.closedByServer();
     EXPECT_EQ(get("/tables", "--max-time 20").status, 200);
   }

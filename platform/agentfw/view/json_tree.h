@@ -16,10 +16,10 @@ namespace agentfw::view {
 struct JsonNode {
   enum class Kind { Null, Boolean, Number, Text, Array, Object };
   Kind kind = Kind::Null;
-  std::string text;          // a text
-  long long number = 0;      // a number's integer value, or a boolean's 0 or 1
-  bool integer = false;      // a number without fraction or exponent that fits
-  std::vector<JsonNode> items;                            // an array
+  std::string text;             // a text
+  long long number = 0;         // a number's integer value, or a boolean's 0 or 1
+  bool integer = false;         // a number without fraction or exponent that fits
+  std::vector<JsonNode> items;  // an array
   std::vector<std::pair<std::string, JsonNode>> members;  // an object, in order
 
   // The first member of that name; null when none or not an object.

@@ -27,7 +27,10 @@ struct DoorLimits {
   unsigned idleSeconds = 30;
 };
 
-// Closes the connections whose header is not in by the header deadline,
+// Closes at its start a connection over its client's share (a local
+// client is its user, as the kernel's socket table names the owner of its
+// socket; another one its address), and closes the connections whose
+// header is not in by the header deadline,
 // counted from the connection's start or the end of its previous request,
 // or whose body is not in by the body deadline after the header, and keeps
 // the bad escape of each request's address as the client sent it. Give
@@ -78,7 +81,7 @@ class DoorGuard {
   void sweep();
   // With the mutex held: counts the connection to its client, or closes it
   // when that client holds its share already.
-  void admit(MHD_Connection* connection, Waiting& entry);
+  void admit(Waiting& entry);
   void leave(const Waiting& entry);
   // With the mutex held: the entry's deadline is `allowed` from now.
   void startClock(Waiting& entry, std::chrono::milliseconds allowed);

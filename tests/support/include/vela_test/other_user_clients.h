@@ -14,9 +14,16 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vela_test {
+
+// A shell command run as user and group 65534 without extra groups (the
+// caller must be root): another local client of a listener.
+inline std::string asOtherLocalUser(const std::string& command) {
+  return "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
+}
 
 class OtherUserClients {
  public:
