@@ -52,7 +52,8 @@ std::string listFaults(InitAnchor& agent) {
       return faults + "active list broken at " + std::to_string(i) + "; ";
     const ApplicationEntry& e = *at(agent, i);
     if (e.prev != before) faults += "prev of " + std::to_string(i) + "; ";
-    if ((e.flags & (kEntryNew | kEntryAttached)) == 0) faults += "unflagged " + std::to_string(i) + "; ";
+    if ((e.flags & (kEntryNew | kEntryAttached)) == 0)
+      faults += "unflagged " + std::to_string(i) + "; ";
     if (std::strcmp(e.InlineService.NodeName, kMark) != 0)
       faults += "half written " + std::to_string(i) + "; ";
     before = i;

@@ -54,19 +54,6 @@ struct Listener {
   uint16_t port = 0;
 };
 
-int connectTo(uint16_t port) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (socket >= 0 && connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(socket);
-    return -1;
-  }
-  return socket;
-}
-
 // Reads until the answer's body or the end of the stream; the bytes read.
 std::string readAnswer(int socket) {
   std::string got;
@@ -94,7 +81,7 @@ TEST_P(DoorGuardIdle, SweepsOnlyAtDeadlines) {
   limits.headerDeadline = std::chrono::seconds(2);
   Listener listener(limits);
   ASSERT_NE(listener.daemon, nullptr);
-  const int socket = connectTo(listener.port);
+  const int socket = vela_test::connectToLoopback(listener.port);
   ASSERT_GE(socket, 0) << std::strerror(errno);
   for (int i = 0; i < GetParam().requestsFirst; ++i) {
     const std::string request = "GET /x HTTP/1.1\r\nHost: here\r\n\r\n";
@@ -116,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Clients, DoorGuardIdle,
 TEST(PeerOwner, ALoopbackClientIsItsUser) {
   Listener listener{httpdoor::DoorLimits{}};
   ASSERT_NE(listener.daemon, nullptr);
-  const int socket = connectTo(listener.port);
+  const int socket = vela_test::connectToLoopback(listener.port);
   ASSERT_GE(socket, 0) << std::strerror(errno);
   sockaddr_in mine{};
   socklen_t length = sizeof mine;
@@ -145,7 +132,7 @@ TEST(DoorGuardClients, AnotherLocalUserKeepsOnlyItsShare) {
   EXPECT_TRUE(vela_test::within(std::chrono::seconds(30), [&] {
     return other.closedByServer() == 4;
   })) << other.closedByServer();
-  const int socket = connectTo(listener.port);
+  const int socket = vela_test::connectToLoopback(listener.port);
   ASSERT_GE(socket, 0) << std::strerror(errno);
   const std::string request = "GET /x HTTP/1.1\r\nHost: here\r\n\r\n";
   ASSERT_EQ(send(socket, request.data(), request.size(), MSG_NOSIGNAL),

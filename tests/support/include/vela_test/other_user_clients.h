@@ -25,6 +25,20 @@ inline std::string asOtherLocalUser(const std::string& command) {
   return "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
 }
 
+// A connection to 127.0.0.1:port; -1 when none is made.
+inline int connectToLoopback(uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 class OtherUserClients {
  public:
   OtherUserClients(uid_t uid, gid_t gid, uint16_t port, int count) {
@@ -72,19 +86,6 @@ class OtherUserClients {
     return read(answer_, &said, 1) == 1 ? said : -1;
   }
 
-  static int connectTo(uint16_t port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-      close(fd);
-      return -1;
-    }
-    return fd;
-  }
-
   static bool closed(int fd) {
     pollfd entry{fd, POLLIN, 0};
     if (poll(&entry, 1, 0) != 1) return false;
@@ -97,7 +98,7 @@ class OtherUserClients {
     std::vector<int> sockets;
     static const char kStarted[] = "GET /tables HTTP/1.1\r\nHost: x\r\n";
     for (int i = 0; i < count && i < 255; ++i)
-      if (const int fd = connectTo(port); fd >= 0) {
+      if (const int fd = connectToLoopback(port); fd >= 0) {
         (void)send(fd, kStarted, sizeof kStarted - 1, MSG_NOSIGNAL);
         sockets.push_back(fd);
       }
