@@ -1,5 +1,6 @@
 #include "hozbase/anchor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -240,28 +241,6 @@ int initEntries(uint32_t first, uint32_t count, uint32_t bytes, At at) {
   return 0;
 }
 
-// Unlinks from the active list headed by *active and pushes onto the free
-// list headed by *freeHead.
-template <class EntryT, class At>
-int releaseEntry(int32_t index, int32_t* active, int32_t* freeHead, At at) {
-  EntryT* entry = at(index);
-  if (!entry) return 9;
-  EntryT* before = entry->prev == kNoEntry ? nullptr : at(entry->prev);
-  EntryT* after = entry->next == kNoEntry ? nullptr : at(entry->next);
-  if ((entry->prev != kNoEntry && !before) || (entry->next != kNoEntry && !after)) return 9;
-  if (before)
-    before->next = entry->next;
-  else if (*active == index)
-    *active = entry->next;
-  if (after) after->prev = entry->prev;
-  entry->next = *freeHead;
-  entry->prev = kNoEntry;
-  entry->flags &= ~kEntryAttached;
-  entry->flags &= ~kEntryNew;
-  *freeHead = index;
-  return 0;
-}
-
 }  // namespace
 
 int Anchor::InitApplicationEntries(uint32_t first, uint32_t count) {
@@ -276,37 +255,40 @@ int Anchor::InitSubsystemEntries(uint32_t first, uint32_t count) {
                                      [this](int32_t i) { return subsystem(i); });
 }
 
-int32_t Anchor::TakeFreeApplication() {
-  const int32_t index = common_shm->free_index;
-  if (!ValidApplicationIndex(index) || !get_entry(index, 0)) return kNoEntry;
-  ApplicationEntry* entry = entry_shm;
-  const int32_t oldHead = common_shm->active_index;
-  ApplicationEntry* head = oldHead == kNoEntry ? nullptr : application(oldHead);
-  if (oldHead != kNoEntry && !head) return kNoEntry;
-  if (entry->next != kNoEntry && !ValidApplicationIndex(entry->next)) return kNoEntry;
-  common_shm->free_index = entry->next;
-  entry->next = oldHead;
-  entry->prev = kNoEntry;
-  if (head) head->prev = index;
-  common_shm->active_index = index;
-  entry->flags |= kEntryNew;
+TableLists<ApplicationEntry> Anchor::applicationLists() {
+  return {&common_shm->free_index, &common_shm->active_index,
+          std::min(common_shm->max_bc, ApplicationCapacity()),
+          [this](int32_t i) { return ValidApplicationIndex(i) ? application(i) : nullptr; }};
+}
+
+TableLists<SubsystemEntry> Anchor::subsystemLists() {
+  return {&common_shm->free_subsystem_index, &common_shm->active_subsystem_index,
+          std::min(common_shm->max_subsystems, SubsystemCapacity()),
+          [this](int32_t i) { return ValidSubsystemIndex(i) ? subsystem(i) : nullptr; }};
+}
+
+int32_t Anchor::TakeFreeApplication(const std::function<void(ApplicationEntry&)>& fill) {
+  if (!UpdateShm()) return kNoEntry;
+  const int32_t index = TakeFreeEntry(applicationLists(), fill);
+  if (index != kNoEntry) entry_shm = application(index);
   return index;
 }
 
 int Anchor::ReleaseApplication(int32_t index) {
   if (!UpdateShm()) return 9;
   HOZ_NOTE("Moving index %d from active to free\n", index);
-  return releaseEntry<ApplicationEntry>(index, &common_shm->active_index, &common_shm->free_index,
-                                        [this](int32_t i) { return application(i); });
+  return ReleaseEntry(applicationLists(), index);
 }
 
 int Anchor::ReleaseSubsystem(int32_t index) {
   if (!UpdateShm()) return 9;
   HOZ_NOTE("Moving index %d from active to free\n", index);
-  return releaseEntry<SubsystemEntry>(index, &common_shm->active_subsystem_index,
-                                      &common_shm->free_subsystem_index,
-                                      [this](int32_t i) { return subsystem(i); });
+  return ReleaseEntry(subsystemLists(), index);
 }
+
+uint32_t Anchor::MendApplicationLists() { return UpdateShm() ? MendLists(applicationLists()) : 0; }
+
+uint32_t Anchor::MendSubsystemLists() { return UpdateShm() ? MendLists(subsystemLists()) : 0; }
 
 void Anchor::print_avo() const {
   const AgentEntry* a = common_shm;

@@ -192,6 +192,10 @@ int InitAnchor::pass(const Table& table) {
   }
   keepTablesPublished();
   renewShrunkTable(table);
+  // Before the free head is looked at: an entry a killed process left in no
+  // list is free again.
+  if (const uint32_t mended = table.subsystem ? MendSubsystemLists() : MendApplicationLists())
+    HOZ_ERROR_NOTE("Lists mended after a process ended inside a change, %u links", mended);
   AgentEntry* a = common_shm;
   const TimeValue now = CurrentTime();
   if (a->*table.noroom > this->*table.seen &&

@@ -241,32 +241,33 @@ int InlineServiceAnchor::takeEntry(ExitState& state, int index) {
   if (!newApplication.valid)
     return unlockWith(
         REGISTRATION_FAILS(state, HOZRC_FAILED_EVENT_CREATE, newApplication.LastError));
-  if (TakeFreeApplication() != index)
+  // Filled while still free, linked last: no one sees it half written, and
+  // a kill before the link leaves it free.
+  const hoz::StoredTime registered = hoz::Store(hoz::CurrentTime());
+  const auto fill = [&](hoz::ApplicationEntry& e) {
+    auto* contents =
+        reinterpret_cast<unsigned char*>(&e) + offsetof(hoz::ApplicationEntry, InlineService);
+    std::memset(contents, 0, sizeof e - offsetof(hoz::ApplicationEntry, InlineService));
+    e.InlineService = state.info;
+    e.etemessages = state.settings.etemessages;
+    e.alertsmax = state.settings.alertsmax;
+    e.inflightmessages = state.settings.inflightmessages;
+    e.retaininterval = state.settings.retaininterval;
+    e.RegistrationTime = registered;
+    e.DqSize = state.settings.transfersz;
+    e.DqFlags =
+        (state.settings.blocking ? hoz::kDqBlocking : 0) | hoz::kDqLocalQueue | hoz::kDqSegments;
+    serviceEvent->GetInfo(&e.ClientEvent);
+  };
+  if (TakeFreeApplication(fill) != index)
     return unlockWith(tableLost(REGISTRATION_FAILS(state, HOZRC_FAILED_SHM_WRITE, 0)));
-  hoz::ApplicationEntry& e = *entry_shm;
-  const int32_t next = e.next;
-  const int32_t prev = e.prev;
-  std::memset(static_cast<void*>(&e), 0, sizeof e);
-  e.next = next;
-  e.prev = prev;
-  e.InlineService = state.info;
-  e.etemessages = state.settings.etemessages;
-  e.alertsmax = state.settings.alertsmax;
-  e.inflightmessages = state.settings.inflightmessages;
-  e.retaininterval = state.settings.retaininterval;
-  e.RegistrationTime = hoz::Store(hoz::CurrentTime());
-  e.flags = hoz::kEntryNew;
-  e.DqSize = state.settings.transfersz;
-  e.DqFlags =
-      (state.settings.blocking ? hoz::kDqBlocking : 0) | hoz::kDqLocalQueue | hoz::kDqSegments;
-  serviceEvent->GetInfo(&e.ClientEvent);
   entryIndex = index;
   put_entry(index);
   put_avo();
   if (int released = unlockAnchor(state)) return released;
   if (!newApplication.raise())
     return REGISTRATION_FAILS(state, HOZRC_FAILED_RAISE, newApplication.LastError);
-  registeredAt_ = hoz::Load(e.RegistrationTime);
+  registeredAt_ = hoz::Load(registered);
   awaiting_ = true;
   return awaitAnswer(state, kAnswerMillis);
 }

@@ -1,8 +1,12 @@
 #include "httpdoor/door_guard.h"
 
+#include <arpa/inet.h>
 #include <sys/socket.h>
 
+#include <cstring>
+
 #include "httpdoor/address_escapes.h"
+#include "httpdoor/peer_owner.h"
 
 namespace httpdoor {
 DoorGuard::DoorGuard(const DoorLimits& limits) : limits_(limits), sweeper_([this] { sweep(); }) {}
@@ -24,25 +28,70 @@ MHD_Daemon* DoorGuard::start(unsigned flags, MHD_AccessHandlerCallback handler,
       flags, 0, nullptr, nullptr, handler, handlerArgument, MHD_OPTION_SOCK_ADDR, address,
       MHD_OPTION_NOTIFY_COMPLETED, completed, completedArgument, MHD_OPTION_NOTIFY_CONNECTION,
       &DoorGuard::notify, this, MHD_OPTION_CONNECTION_TIMEOUT, limits_.idleSeconds,
-      MHD_OPTION_CONNECTION_LIMIT, limits_.connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-      limits_.perAddress, MHD_OPTION_URI_LOG_CALLBACK, &DoorGuard::addressArrived, this,
-      MHD_OPTION_END);
+      MHD_OPTION_CONNECTION_LIMIT, limits_.connections, MHD_OPTION_URI_LOG_CALLBACK,
+      &DoorGuard::addressArrived, this, MHD_OPTION_END);
 }
+
+namespace {
+
+// A local client is its user, wherever it connects from; another one its
+// address. A connection the kernel cannot place counts with its address.
+std::string clientOf(MHD_Connection* connection, int socket) {
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (info == nullptr || info->client_addr == nullptr || info->client_addr->sa_family != AF_INET)
+    return "unknown";
+  sockaddr_in peer{};
+  std::memcpy(&peer, info->client_addr, sizeof peer);
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (socket >= 0 && getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+      local.sin_family == AF_INET)
+    if (const std::optional<uid_t> owner = localPeerOwner(peer, local))
+      return "user " + std::to_string(*owner);
+  char text[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+  return text;
+}
+
+}  // namespace
 
 void DoorGuard::notify(void* self, MHD_Connection* connection, void**,
                        MHD_ConnectionNotificationCode code) {
   auto& guard = *static_cast<DoorGuard*>(self);
-  std::lock_guard<std::mutex> hold(guard.mutex_);
   if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+    std::lock_guard<std::mutex> hold(guard.mutex_);
     // Before the socket is closed: the sweeper never touches a closed one.
-    guard.connections_.erase(connection);
+    if (auto found = guard.connections_.find(connection); found != guard.connections_.end()) {
+      guard.leave(found->second);
+      guard.connections_.erase(found);
+    }
     return;
   }
   const MHD_ConnectionInfo* info =
       MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  const int socket = info ? info->connect_fd : -1;
+  // Asked of the kernel before the lock: no other connection waits on it.
+  std::string client = clientOf(connection, socket);
+  std::lock_guard<std::mutex> hold(guard.mutex_);
   Waiting& entry = guard.connections_[connection];
-  entry.socket = info ? info->connect_fd : -1;
+  entry.socket = socket;
+  entry.client = std::move(client);
+  guard.admit(entry);
   guard.startClock(entry, guard.limits_.headerDeadline);
+}
+
+void DoorGuard::admit(Waiting& entry) {
+  unsigned& held = clients_[entry.client];
+  ++held;
+  // Counted still, until the daemon closes it: the close gives the count back.
+  if (held > limits_.perAddress && entry.socket >= 0) shutdown(entry.socket, SHUT_RDWR);
+}
+
+void DoorGuard::leave(const Waiting& entry) {
+  const auto found = clients_.find(entry.client);
+  if (found == clients_.end()) return;
+  if (--found->second == 0) clients_.erase(found);
 }
 
 // Called with the request's address before the daemon decodes it; the

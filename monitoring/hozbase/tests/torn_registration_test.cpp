@@ -1,6 +1,7 @@
-// A registering process killed inside its registration, holding the anchor
-// lock, after it linked its entry and before it flagged it: the agent's
-// next discovery pass gives the entry back, so no kill costs an entry.
+// A registering process (of a build that links its entry before it fills
+// it) killed inside its registration, holding the anchor lock, after it
+// linked its entry and before it flagged it: the agent's next discovery
+// pass gives the entry back, so no kill costs an entry.
 #include <gtest/gtest.h>
 
 #include "child_process.h"
@@ -21,7 +22,7 @@ TEST(TornRegistration, AnEntryLinkedButNeverFlaggedGoesBackToTheFreeList) {
   testing::ChildProcess registering([&](int report) {
     Lock anchorLock(agent.common_shm->AnchorLock);
     if (!anchorLock.valid || anchorLock.lock() != 0) testing::ChildProcess::say(report, 'x');
-    // Where the exit clears the taken entry before it fills it.
+    // Where such an exit clears the taken entry before it fills it.
     const int32_t taken = agent.TakeFreeApplication();
     if (taken != firstFree) testing::ChildProcess::say(report, 'x');
     agent.entry_shm->flags = 0;

@@ -10,6 +10,51 @@ namespace {
 constexpr size_t kMaxMembers = 32;
 constexpr size_t kMaxKey = 64;
 
+std::optional<unsigned> hex4(std::string_view text, size_t& at) {
+  if (text.size() - at < 4) return std::nullopt;
+  unsigned code = 0;
+  for (int i = 0; i < 4; ++i) {
+    const auto h = static_cast<unsigned char>(text[at++]);
+    if (!osl::isAsciiXdigit(h)) return std::nullopt;
+    code =
+        code << 4 | static_cast<unsigned>(osl::isAsciiDigit(h) ? h - '0' : (h | 0x20) - 'a' + 10);
+  }
+  return code;
+}
+
+void appendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The character of a \u escape whose four digits start at `at`: a high
+// surrogate takes the low one that follows it; a lone one is '?'.
+std::optional<unsigned> escapedCharacter(std::string_view text, size_t& at) {
+  const auto code = hex4(text, at);
+  if (!code) return std::nullopt;
+  if (*code < 0xD800 || *code > 0xDFFF) return code;
+  size_t after = at;
+  if (*code > 0xDBFF || text.substr(after, 2) != "\\u") return '?';
+  after += 2;
+  const auto low = hex4(text, after);
+  if (!low || *low < 0xDC00 || *low > 0xDFFF) return '?';
+  at = after;
+  return 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
@@ -37,49 +82,7 @@ class Reader {
 
   std::optional<std::string> string() {
     if (!take('"')) return std::nullopt;
-    std::string out;
-    while (pos_ < text_.size()) {
-      const char c = text_[pos_++];
-      if (c == '"') return out;
-      if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (pos_ >= text_.size()) return std::nullopt;
-      const char e = text_[pos_++];
-      switch (e) {
-        case '"':
-        case '\\':
-        case '/':
-          out += e;
-          break;
-        case 'b':
-          out += '\b';
-          break;
-        case 'f':
-          out += '\f';
-          break;
-        case 'n':
-          out += '\n';
-          break;
-        case 'r':
-          out += '\r';
-          break;
-        case 't':
-          out += '\t';
-          break;
-        case 'u': {
-          const auto code = hex4();
-          if (!code) return std::nullopt;
-          appendUtf8(out, *code);
-          break;
-        }
-        default:
-          return std::nullopt;
-      }
-    }
-    return std::nullopt;
+    return readJsonText(text_, pos_, text_.size());
   }
 
   std::optional<long long> number() {
@@ -108,44 +111,57 @@ class Reader {
   }
 
  private:
-  std::optional<unsigned> hex4() {
-    if (pos_ + 4 > text_.size()) return std::nullopt;
-    unsigned code = 0;
-    for (int i = 0; i < 4; ++i) {
-      const char h = text_[pos_++];
-      code <<= 4;
-      if (h >= '0' && h <= '9')
-        code |= static_cast<unsigned>(h - '0');
-      else if (h >= 'a' && h <= 'f')
-        code |= static_cast<unsigned>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F')
-        code |= static_cast<unsigned>(h - 'A' + 10);
-      else
-        return std::nullopt;
-    }
-    return code;
-  }
-
-  // Surrogates are not paired here: a command text has no use for them.
-  static void appendUtf8(std::string& out, unsigned code) {
-    if (code >= 0xD800 && code <= 0xDFFF) code = '?';
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-
   std::string_view text_;
   size_t pos_ = 0;
 };
 
 }  // namespace
+
+std::optional<std::string> readJsonText(std::string_view json, size_t& at, size_t limit) {
+  std::string out;
+  while (at < json.size()) {
+    const char c = json[at++];
+    if (c == '"') return out;
+    if (static_cast<unsigned char>(c) < 0x20 || (c == '\\' && at >= json.size()))
+      return std::nullopt;
+    if (c != '\\') {
+      out += c;
+    } else {
+      switch (const char e = json[at++]) {
+        case '"':
+        case '\\':
+        case '/':
+          out += e;
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'u': {
+          const auto code = escapedCharacter(json, at);
+          if (!code) return std::nullopt;
+          appendUtf8(out, *code);
+          break;
+        }
+        default:
+          return std::nullopt;
+      }
+    }
+    if (out.size() > limit) return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 std::optional<std::map<std::string, FlatJsonValue>> parseFlatJson(std::string_view text) {
   Reader reader(text);

@@ -1,4 +1,5 @@
 #include "view/default_columns.h"
+#include "view/json_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,23 @@ TEST(DefaultColumns, AreTheKeyAndCountColumnsInTheTablesOrder) {
        "A\"B", "node,count"},
   };
   for (const auto& c : cases) EXPECT_EQ(keyAndCountColumns(c.list, c.table), c.shown) << c.list;
+}
+
+// An agent of another version may order the members otherwise and add
+// members of any kind: they are passed over.
+TEST(DefaultColumns, MembersAnotherVersionAddsArePassedOver) {
+  const std::string list =
+      " {\"version\":2.5,\"tables\":[{\"columns\":[{\"type\":\"text\",\"name\":\"node\","
+      "\"title\":\"a}b]\",\"flags\":[1,{\"x\":null}]},{\"name\":\"note\",\"type\":\"text\"},"
+      "{\"width\":4,\"type\":\"integer\",\"name\":\"count\",\"unsigned\":true}],"
+      "\"name\":\"A.B\",\"rows\":1e3}],\"more\":{}} ";
+  EXPECT_EQ(keyAndCountColumns(list, "A.B"), "node,count");
+  // Too deep a nesting is not read.
+  std::string deep = "{\"tables\":[{\"name\":\"A.B\",\"x\":";
+  for (size_t i = 0; i < agentfw::view::kMaxJsonDepth + 1; ++i) deep += "[";
+  for (size_t i = 0; i < agentfw::view::kMaxJsonDepth + 1; ++i) deep += "]";
+  deep += ",\"columns\":[" + column("count", "integer") + "]}]}";
+  EXPECT_EQ(keyAndCountColumns(deep, "A.B"), std::nullopt);
 }
 
 TEST(DefaultColumns, ADamagedOrOversizedListGivesNone) {

@@ -27,6 +27,7 @@
 #include "agentfw/test_driver.h"
 #include "test_tables.h"
 #include "vela_test/loopback_port.h"
+#include "vela_test/other_user_clients.h"
 #include "vela_test/prometheus_text.h"
 #include "vela_test/shell_command.h"
 #include "vela_test/slow_clients.h"
@@ -506,7 +507,7 @@ TEST_F(HttpTest, ClientsAndTheDriverWorkAtOnce) {
   EXPECT_EQ(sampled, 50);
 }
 
-TEST_F(HttpTest, SlowClientsOfOneAddressHoldNeitherTheDoorNorTheirConnections) {
+TEST_F(HttpTest, SlowClientsOfOneUserHoldNeitherTheDoorNorTheirConnections) {
   setenv("AGENTFW_HEADER_SECONDS", "2", 1);
   ASSERT_TRUE(startAgent());
   unsetenv("AGENTFW_HEADER_SECONDS");
@@ -514,11 +515,15 @@ TEST_F(HttpTest, SlowClientsOfOneAddressHoldNeitherTheDoorNorTheirConnections) {
   // neither open past its deadline.
   for (const vela_test::SlowPart part : {vela_test::SlowPart::Header, vela_test::SlowPart::Body}) {
     SCOPED_TRACE(part == vela_test::SlowPart::Header ? "slow header" : "slow body");
-    // More than the listener takes in all, from one address.
+    // More than the listener takes in all, from one user.
     vela_test::SlowClients slow("127.0.0.1", static_cast<uint16_t>(port_), 70, part);
     ASSERT_EQ(slow.opened(), 70);
-    const Reply other = get("/tables", "--interface 127.0.0.2 --max-time 20");
-    EXPECT_EQ(other.status, 200) << "another address is served while they hold on";
+    // Another local client is another user: only root can be one here.
+    if (geteuid() == 0) {
+      const Reply other = parseCurl(run(vela_test::asOtherLocalUser(
+          "curl -s -w '\\n%{http_code}' --max-time 20 " + url("/tables"))));
+      EXPECT_EQ(other.status, 200) << "another user is served while they hold on";
+    }
     EXPECT_TRUE(waitFor([&] { return slow.closedByServer() == 70; }, 60)) << slow.closedByServer();
     EXPECT_EQ(get("/tables", "--max-time 20").status, 200);
   }
@@ -609,6 +614,64 @@ TEST_F(HttpTest, TheViewerSaysWhatACommandAnswered) {
   }
 }
 
+// Names holding a backslash, quotes, a tab and bytes outside ASCII reach
+// the agent, come back in its JSON answers and are printed as they were.
+TEST_F(HttpTest, TheViewerGivesBackNamesByteForByte) {
+  const std::string name = "a\\b \"q\" \t\xc3\xa9\xf0\x9f\x98\x80";
+  setRows("TST.SVRSTATUS", {statusRow(name, "UP", 3), statusRow("plain", "UP", 1)});
+  ASSERT_TRUE(startAgent());
+  const std::string quoted =
+      "\"" + std::regex_replace(name, std::regex(R"((["\\$`]))"), "\\$1") + "\"";
+  const struct {
+    std::string options;
+    int status;
+    std::string output;
+  } cases[] = {
+      {"--command " + quoted.substr(0, 1) + "UQ -n " + quoted.substr(1), 1,
+       "agentfw-view: the command failed: done -n " + name + " (result " +
+           std::to_string(6 + name.size()) + ")\n"},
+      {"--columns " + quoted + " TST.SVRSTATUS", 1,
+       "agentfw-view: no column " + name + " in TST.SVRSTATUS\n"},
+      {quoted, 1, "agentfw-view: no table " + name + "\n"},
+      {"--columns node --filter node=" + quoted + " TST.SVRSTATUS", 0,
+       "node\na\\b \"q\"  \xc3\xa9\xf0\x9f\x98\x80\n"},  // the tab a blank
+  };
+  for (const auto& c : cases) {
+    const Ran ran = run(viewer + " --agent testagent " + c.options);
+    EXPECT_EQ(ran.status, c.status) << c.options;
+    EXPECT_EQ(ran.output, c.output) << c.options;
+  }
+}
+
+// An agent of another version orders its answers' members otherwise and
+// adds members of every kind: the viewer still finds a table's key and
+// count columns and a command's words.
+TEST_F(HttpTest, TheViewerReadsTheAnswersOfAnotherVersion) {
+  const std::string portFile = (folder_ / "other.port").string();
+  const pid_t other = fork();
+  if (other == 0) {
+    const std::string script = std::string(VELA_TEST_DATA_DIR) + "/tests/other_version_agent.py";
+    execlp("python3", "python3", script.c_str(), portFile.c_str(), nullptr);
+    _exit(127);
+  }
+  ASSERT_GT(other, 0);
+  const bool listening = waitFor([&] { return std::filesystem::exists(portFile); });
+  int port = 0;
+  std::ifstream(portFile) >> port;
+  const std::string where = " --address 127.0.0.1:" + std::to_string(port) + " ";
+  const Ran table = run(viewer + where + "TST.SVRSTATUS");
+  const Ran command = run(viewer + where + "--command 'UQ -x'");
+  kill(other, SIGTERM);
+  waitpid(other, nullptr, 0);
+  ASSERT_TRUE(listening);
+  EXPECT_EQ(table.status, 0) << table.output;
+  EXPECT_EQ(table.output, "columns: node,active\n");
+  EXPECT_EQ(command.status, 1);
+  EXPECT_EQ(
+      command.output,
+      "agentfw-view: the command failed: tab\there \\ \xc3\xa9 \xf0\x9f\x98\x80 (result 3)\n");
+}
+
 // Runs the viewer until its output holds `frames` watch frames, then ends it.
 std::string watchFrames(const std::string& agent, int frames) {
   int out[2];
@@ -665,6 +728,22 @@ TEST_F(HttpTest, TheViewerTellsABusyAgentFromNone) {
   EXPECT_EQ(ran.output, "agentfw-view: the agent at " + where +
                             " closed the connection without an answer (it may hold as many "
                             "connections as it takes)\n");
+}
+
+// Every local client comes from loopback: a program of another user that
+// holds its share of connections keeps the operator's viewer out no longer.
+TEST_F(HttpTest, TheViewerGetsInWhileAnotherLocalUserHoldsItsConnections) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  setenv("AGENTFW_HEADER_SECONDS", "120", 1);
+  ASSERT_TRUE(startAgent());
+  unsetenv("AGENTFW_HEADER_SECONDS");
+  vela_test::OtherUserClients other(65534, 65534, static_cast<uint16_t>(port_), 10);
+  ASSERT_EQ(other.opened(), 10);
+  EXPECT_TRUE(waitFor([&] { return other.closedByServer() == 2; })) << other.closedByServer();
+  const Ran ran = run(viewer + " --agent testagent --all-columns TST.SVRSTATUS");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_NE(ran.output.find("alpha"), std::string::npos) << ran.output;
+  EXPECT_EQ(other.closedByServer(), 2);
 }
 
 TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {

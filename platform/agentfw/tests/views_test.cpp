@@ -92,6 +92,18 @@ TEST(FlatJson, ReadsFlatObjectsAndRefusesTheRest) {
   EXPECT_EQ(members->at("row").number, -3);
   EXPECT_EQ(members->at("b").number, 1);
   EXPECT_TRUE(agentfw::parseFlatJson("{}"));
+  // A pair of surrogates is one character; a lone one stands as '?'.
+  const struct {
+    const char* json;
+    const char* text;
+  } escapes[] = {{R"({"t":"\ud83d\ude00"})", "\xf0\x9f\x98\x80"},
+                 {R"({"t":"\ud83dx"})", "?x"},
+                 {R"({"t":"\ude00\u0009\\"})", "?\t\\"}};
+  for (const auto& e : escapes) {
+    const auto parsed = agentfw::parseFlatJson(e.json);
+    ASSERT_TRUE(parsed) << e.json;
+    EXPECT_EQ(parsed->at("t").text, e.text) << e.json;
+  }
   for (const char* bad :
        {"", "[]", "{\"a\":{}}", "{\"a\":1,}", "{\"a\":\"x}", "{\"a\":1} x", "{\"a\":1.5}",
         "{\"a\":1234567890123456}", "{\"a\":\"\\q\"}", "{\"a\":\"\\u12\"}", "{a:1}"})

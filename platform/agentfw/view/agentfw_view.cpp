@@ -15,6 +15,7 @@
 
 #include "agentfw/agent_places.h"
 #include "view/default_columns.h"
+#include "view/json_tree.h"
 #include "view/view_options.h"
 
 namespace {
@@ -67,36 +68,32 @@ std::string jsonText(const std::string& text) {
   return out;
 }
 
-// A text member of the agent's flat JSON answer, unescaped enough for a
-// message; none when missing.
+// A member of the agent's JSON answer, an object whose other members (an
+// agent of another version may add any) are passed over; none when the
+// answer is not one or lacks it.
+std::optional<agentfw::view::JsonNode> member(const std::string& body, const std::string& name) {
+  const auto answer = agentfw::view::parseJson(body);
+  const agentfw::view::JsonNode* found = answer ? answer->member(name) : nullptr;
+  if (!found) return std::nullopt;
+  return *found;
+}
+
 std::optional<std::string> textMember(const std::string& body, const std::string& name) {
-  const std::string key = "\"" + name + "\":\"";
-  const size_t start = body.find(key);
-  if (start == std::string::npos) return std::nullopt;
-  std::string text;
-  for (size_t i = start + key.size(); i < body.size() && body[i] != '"'; ++i) {
-    if (body[i] == '\\' && i + 1 < body.size()) ++i;
-    text += body[i];
-  }
-  return text;
+  const auto value = member(body, name);
+  if (!value || value->kind != agentfw::view::JsonNode::Kind::Text) return std::nullopt;
+  return value->text;
+}
+
+std::optional<long> numberMember(const std::string& body, const std::string& name) {
+  const auto value = member(body, name);
+  if (!value || value->kind != agentfw::view::JsonNode::Kind::Number || !value->integer)
+    return std::nullopt;
+  return static_cast<long>(value->number);
 }
 
 // The "error" text of an error answer.
 std::string errorOf(const Reply& reply) {
   return textMember(reply.body, "error").value_or("HTTP " + std::to_string(reply.status));
-}
-
-// A number member of the answer; none when missing or not a number.
-std::optional<long> numberMember(const std::string& body, const std::string& name) {
-  const std::string key = "\"" + name + "\":";
-  const size_t start = body.find(key);
-  if (start == std::string::npos) return std::nullopt;
-  const char* from = body.c_str() + start + key.size();
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(from, &end, 10);
-  if (end == from || errno != 0) return std::nullopt;
-  return value;
 }
 
 // The agent takes no longer token.

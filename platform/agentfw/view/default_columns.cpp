@@ -3,91 +3,52 @@
 #include <vector>
 
 #include "http/metric_labels.h"
+#include "view/json_tree.h"
 
 namespace agentfw::view {
 namespace {
-
-// A JSON text starting at `at` (just past its opening quote), unescaped as
-// far as the names of tables and columns need; nullopt when it does not end
-// within `limit` bytes or holds an escape other than a quote or backslash.
-std::optional<std::string> textAt(std::string_view json, size_t& at, size_t limit) {
-  std::string text;
-  while (at < json.size()) {
-    const char c = json[at++];
-    if (c == '"') return text;
-    if (c == '\\') {
-      if (at >= json.size() || (json[at] != '"' && json[at] != '\\')) return std::nullopt;
-      text += json[at++];
-    } else {
-      text += c;
-    }
-    if (text.size() > limit) return std::nullopt;
-  }
-  return std::nullopt;
-}
 
 struct ListedColumn {
   std::string name;
   bool integer = false;
 };
 
-// The columns of a table's "columns" member, whose first entry starts at
-// `at`; `at` ends past the list's closing bracket.
-std::optional<std::vector<ListedColumn>> columnsAt(std::string_view json, size_t& at) {
-  constexpr std::string_view kName = "{\"name\":\"";
-  constexpr std::string_view kType = ",\"type\":\"";
+// The columns of one entry of the list; nullopt when one lacks its name
+// or type, or they pass the viewer's bounds.
+std::optional<std::vector<ListedColumn>> columnsOf(const JsonNode& table) {
+  const JsonNode* listed = table.member("columns");
+  if (!listed || listed->kind != JsonNode::Kind::Array || listed->items.size() > kMaxListedColumns)
+    return std::nullopt;
   std::vector<ListedColumn> columns;
-  while (at < json.size() && json[at] != ']') {
-    if (json[at] == ',') ++at;
-    if (json.substr(at, kName.size()) != kName) return std::nullopt;
-    at += kName.size();
-    ListedColumn column;
-    auto name = textAt(json, at, kMaxColumnName);
-    if (!name || json.substr(at, kType.size()) != kType) return std::nullopt;
-    at += kType.size();
-    const auto type = textAt(json, at, kMaxColumnName);
-    if (!type) return std::nullopt;
-    column.name = std::move(*name);
-    column.integer = *type == "integer";
-    columns.push_back(std::move(column));
-    if (columns.size() > kMaxListedColumns) return std::nullopt;
-    const size_t end = json.find('}', at);
-    if (end == std::string_view::npos) return std::nullopt;
-    at = end + 1;
+  for (const JsonNode& column : listed->items) {
+    const std::string* name = column.textMember("name");
+    const std::string* type = column.textMember("type");
+    if (!name || !type || name->size() > kMaxColumnName) return std::nullopt;
+    columns.push_back({*name, *type == "integer"});
   }
-  if (at >= json.size()) return std::nullopt;
-  ++at;
   return columns;
 }
 
 }  // namespace
 
 std::optional<std::string> keyAndCountColumns(std::string_view tablesJson, std::string_view table) {
-  constexpr std::string_view kEntry = "{\"name\":\"";
-  constexpr std::string_view kColumns = ",\"columns\":[";
-  constexpr std::string_view kList = "{\"tables\":[";
-  if (tablesJson.substr(0, kList.size()) != kList) return std::nullopt;
-  size_t at = kList.size();
-  while (at < tablesJson.size() && tablesJson[at] != ']') {
-    if (tablesJson[at] == ',') ++at;
-    if (tablesJson.substr(at, kEntry.size()) != kEntry) return std::nullopt;
-    at += kEntry.size();
-    const auto name = textAt(tablesJson, at, kMaxColumnName);
-    if (!name || tablesJson.substr(at, kColumns.size()) != kColumns) return std::nullopt;
-    at += kColumns.size();
-    const auto columns = columnsAt(tablesJson, at);
-    if (!columns || at >= tablesJson.size() || tablesJson[at++] != '}') return std::nullopt;
-    if (*name == table) {
-      // A table without counts (a question and its answer) is shown whole.
-      std::string shown;
-      bool counts = false;
-      for (const ListedColumn& column : *columns) {
-        counts = counts || column.integer;
-        if (column.integer || isIdentifyingColumn(column.name))
-          shown += (shown.empty() ? "" : ",") + column.name;
-      }
-      return counts ? std::optional<std::string>(shown) : std::nullopt;
+  const std::optional<JsonNode> root = parseJson(tablesJson);
+  const JsonNode* tables = root ? root->member("tables") : nullptr;
+  if (!tables || tables->kind != JsonNode::Kind::Array) return std::nullopt;
+  for (const JsonNode& entry : tables->items) {
+    const std::string* name = entry.textMember("name");
+    if (!name || *name != table) continue;
+    const auto columns = columnsOf(entry);
+    if (!columns) return std::nullopt;
+    // A table without counts (a question and its answer) is shown whole.
+    std::string shown;
+    bool counts = false;
+    for (const ListedColumn& column : *columns) {
+      counts = counts || column.integer;
+      if (column.integer || isIdentifyingColumn(column.name))
+        shown += (shown.empty() ? "" : ",") + column.name;
     }
+    return counts ? std::optional<std::string>(shown) : std::nullopt;
   }
   return std::nullopt;
 }

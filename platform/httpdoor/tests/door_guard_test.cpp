@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "httpdoor/peer_owner.h"
+#include "vela_test/other_user_clients.h"
+#include "vela_test/poll_within.h"
+
 namespace {
 
 struct Listener {
@@ -50,19 +54,6 @@ struct Listener {
   uint16_t port = 0;
 };
 
-int connectTo(uint16_t port) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (socket >= 0 && connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(socket);
-    return -1;
-  }
-  return socket;
-}
-
 // Reads until the answer's body or the end of the stream; the bytes read.
 std::string readAnswer(int socket) {
   std::string got;
@@ -90,7 +81,7 @@ TEST_P(DoorGuardIdle, SweepsOnlyAtDeadlines) {
   limits.headerDeadline = std::chrono::seconds(2);
   Listener listener(limits);
   ASSERT_NE(listener.daemon, nullptr);
-  const int socket = connectTo(listener.port);
+  const int socket = vela_test::connectToLoopback(listener.port);
   ASSERT_GE(socket, 0) << std::strerror(errno);
   for (int i = 0; i < GetParam().requestsFirst; ++i) {
     const std::string request = "GET /x HTTP/1.1\r\nHost: here\r\n\r\n";
@@ -107,5 +98,48 @@ TEST_P(DoorGuardIdle, SweepsOnlyAtDeadlines) {
 
 INSTANTIATE_TEST_SUITE_P(Clients, DoorGuardIdle,
                          ::testing::Values(SilentClient{0, 3}, SilentClient{1, 4}));
+
+// The kernel names the owner of a local client's socket.
+TEST(PeerOwner, ALoopbackClientIsItsUser) {
+  Listener listener{httpdoor::DoorLimits{}};
+  ASSERT_NE(listener.daemon, nullptr);
+  const int socket = vela_test::connectToLoopback(listener.port);
+  ASSERT_GE(socket, 0) << std::strerror(errno);
+  sockaddr_in mine{};
+  socklen_t length = sizeof mine;
+  ASSERT_EQ(getsockname(socket, reinterpret_cast<sockaddr*>(&mine), &length), 0);
+  sockaddr_in theirs{};
+  length = sizeof theirs;
+  ASSERT_EQ(getpeername(socket, reinterpret_cast<sockaddr*>(&theirs), &length), 0);
+  EXPECT_EQ(httpdoor::localPeerOwner(mine, theirs), geteuid());
+  // A port nobody holds names no one.
+  sockaddr_in nobody = mine;
+  nobody.sin_port = htons(1);
+  EXPECT_EQ(httpdoor::localPeerOwner(nobody, theirs), std::nullopt);
+  close(socket);
+}
+
+// All local clients come from loopback: another user holding every
+// connection its share allows, and asking for more, leaves this user's in.
+TEST(DoorGuardClients, AnotherLocalUserKeepsOnlyItsShare) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  httpdoor::DoorLimits limits;
+  limits.headerDeadline = std::chrono::seconds(120);
+  Listener listener(limits);
+  ASSERT_NE(listener.daemon, nullptr);
+  vela_test::OtherUserClients other(65534, 65534, listener.port, 12);
+  ASSERT_EQ(other.opened(), 12);
+  EXPECT_TRUE(vela_test::within(std::chrono::seconds(30), [&] {
+    return other.closedByServer() == 4;
+  })) << other.closedByServer();
+  const int socket = vela_test::connectToLoopback(listener.port);
+  ASSERT_GE(socket, 0) << std::strerror(errno);
+  const std::string request = "GET /x HTTP/1.1\r\nHost: here\r\n\r\n";
+  ASSERT_EQ(send(socket, request.data(), request.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(request.size()));
+  EXPECT_NE(readAnswer(socket).find("200"), std::string::npos);
+  close(socket);
+  EXPECT_EQ(other.closedByServer(), 4) << "the share of the other user stays held";
+}
 
 }  // namespace

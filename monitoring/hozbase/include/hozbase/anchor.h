@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "hozbase/anchor_layout.h"
+#include "hozbase/list_links.h"
 #include "hozbase/shm.h"
 
 namespace hoz {
@@ -64,13 +66,18 @@ class Anchor {
   // the chain.
   int InitApplicationEntries(uint32_t first, uint32_t count);
   int InitSubsystemEntries(uint32_t first, uint32_t count);
-  // Takes the free head onto the head of the active list with the new flag:
-  // the index, or -1 when none is free (or the links are corrupt).
-  int32_t TakeFreeApplication();
+  // Takes the free head onto the head of the active list with the new flag,
+  // `fill` writing its contents first (hozbase/list_links.h), and points
+  // entry_shm at it: the index, or -1 when none is free (or the links are
+  // corrupt).
+  int32_t TakeFreeApplication(const std::function<void(ApplicationEntry&)>& fill = {});
   // Unlinks the entry from the active list, pushes it on the free list and
-  // clears the attached flag. 0, or 9 when a link leaves the table.
+  // clears its flags. 0, or 9 when a link leaves the table.
   int ReleaseApplication(int32_t index);
   int ReleaseSubsystem(int32_t index);
+  // Mends what a process killed inside a list step left: the count mended.
+  uint32_t MendApplicationLists();
+  uint32_t MendSubsystemLists();
 
   AgentEntry* common_shm = nullptr;
   ApplicationEntry* entry_shm = nullptr;
@@ -83,6 +90,8 @@ class Anchor {
   int valid = 0;
 
  private:
+  TableLists<ApplicationEntry> applicationLists();
+  TableLists<SubsystemEntry> subsystemLists();
   ApplicationEntry* application(int32_t index) const;
   SubsystemEntry* subsystem(int32_t index) const;
   bool switchTable(std::unique_ptr<Shm>& table, const ShmInfo& published, const char* note);

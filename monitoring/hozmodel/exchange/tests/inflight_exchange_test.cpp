@@ -29,6 +29,7 @@
 #include "inflight/tests/inflight_records.h"
 #include "testing/fake_agent.h"
 #include "testing/service_bench.h"
+#include "vela_test/other_user_clients.h"
 #include "vela_test/poll_within.h"
 #include "vela_test/slow_clients.h"
 
@@ -218,7 +219,7 @@ TEST(InflightServiceSettings, TheListenerStaysOnLoopbackUnlessPeersAreNamed) {
   }
 }
 
-TEST_F(InflightExchangeTest, SlowClientsOfOneAddressHoldNeitherTheDoorNorTheirConnections) {
+TEST_F(InflightExchangeTest, SlowClientsOfOneUserHoldNeitherTheDoorNorTheirConnections) {
   InflightServerOptions options;
   options.limits.headerDeadline = std::chrono::seconds(1);
   options.limits.bodyDeadline = std::chrono::seconds(1);
@@ -234,14 +235,17 @@ TEST_F(InflightExchangeTest, SlowClientsOfOneAddressHoldNeitherTheDoorNorTheirCo
     SCOPED_TRACE(part == vela_test::SlowPart::Header ? "slow header" : "slow body");
     vela_test::SlowClients slow("127.0.0.1", guarded->Port(), 70, part, "POST /inflight");
     ASSERT_EQ(slow.opened(), 70);
-    EXPECT_EQ(vela_test::runShell(post + "--interface 127.0.0.2 " + uri).output, "200")
-        << "another address is served while they hold on";
+    // Another local client is another user: only root can be one here.
+    if (geteuid() == 0) {
+      EXPECT_EQ(vela_test::runShell(vela_test::asOtherLocalUser(post + uri)).output, "200")
+          << "another user is served while they hold on";
+    }
     EXPECT_TRUE(vela_test::within(std::chrono::seconds(60), [&] {
       return slow.closedByServer() == 70;
     })) << slow.closedByServer();
     EXPECT_EQ(vela_test::runShell(post + uri).output, "200");
   }
-  EXPECT_EQ(delivered.load(), 4);
+  EXPECT_EQ(delivered.load(), geteuid() == 0 ? 4 : 2);
 }
 
 // One raw exchange: the bytes sent in pieces of `piece` with `pause`

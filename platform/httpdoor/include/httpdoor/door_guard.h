@@ -1,8 +1,9 @@
 // What keeps a libmicrohttpd listener open to everyone it serves when some
-// clients are slow on purpose: a cap on the connections of one client
-// address, and deadlines for each request's whole header and then its whole
-// body (an idle time-out alone lets a client that sends a byte now and then
-// hold a connection for ever).
+// clients are slow on purpose: a cap on the connections of one client (a
+// user of this machine, whatever address it comes from, else a client
+// address: every local client shares loopback), and deadlines for each request's whole header and
+// then its whole body (an idle time-out alone lets a client that sends a byte now and then hold a
+// connection for ever).
 #pragma once
 
 #include <microhttpd.h>
@@ -19,14 +20,17 @@ namespace httpdoor {
 
 struct DoorLimits {
   unsigned connections = 64;  // in all
-  unsigned perAddress = 8;    // from one client address
+  unsigned perAddress = 8;    // from one client: a local user, else an address
   std::chrono::milliseconds headerDeadline{std::chrono::seconds(10)};
   // From the header's arrival until the whole body is in.
   std::chrono::milliseconds bodyDeadline{std::chrono::seconds(10)};
   unsigned idleSeconds = 30;
 };
 
-// Closes the connections whose header is not in by the header deadline,
+// Closes at its start a connection over its client's share (a local
+// client is its user, as the kernel's socket table names the owner of its
+// socket; another one its address), and closes the connections whose
+// header is not in by the header deadline,
 // counted from the connection's start or the end of its previous request,
 // or whose body is not in by the body deadline after the header, and keeps
 // the bad escape of each request's address as the client sent it. Give
@@ -65,7 +69,8 @@ class DoorGuard {
  private:
   struct Waiting {
     int socket = -1;
-    bool timed = true;  // a header or a body is awaited
+    std::string client;  // whose connections this one counts among
+    bool timed = true;   // a header or a body is awaited
     std::chrono::steady_clock::time_point deadline;
     std::string badEscape;  // of the request under way
   };
@@ -74,6 +79,10 @@ class DoorGuard {
                      MHD_ConnectionNotificationCode code);
   static void* addressArrived(void* self, const char* address, MHD_Connection* connection);
   void sweep();
+  // With the mutex held: counts the connection to its client, or closes it
+  // when that client holds its share already.
+  void admit(Waiting& entry);
+  void leave(const Waiting& entry);
   // With the mutex held: the entry's deadline is `allowed` from now.
   void startClock(Waiting& entry, std::chrono::milliseconds allowed);
   // With the mutex held: a deadline before the sweeper's next pass raises it.
@@ -89,6 +98,7 @@ class DoorGuard {
       std::chrono::steady_clock::time_point::min();
   uint64_t sweeps_ = 0;
   std::map<MHD_Connection*, Waiting> connections_;
+  std::map<std::string, unsigned> clients_;  // connections of each client
   std::thread sweeper_;
 };
 
