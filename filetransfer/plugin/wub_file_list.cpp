@@ -36,6 +36,9 @@ WUB_Status listEntries(const std::string& directory, EntryKind kind, const char*
     const bool wanted = kind == EntryKind::File ? S_ISREG(info.st_mode) : S_ISDIR(info.st_mode);
     if (!wanted) continue;
     if (pattern != nullptr && !WUB_Path::matchesPattern(pattern, name)) continue;
+    // A receiver's temporary file in a folder it also sends from is not
+    // whole: no pattern picks it.
+    if (kind == EntryKind::File && WUB_Path::isReceivingTemporaryName(name)) continue;
     names->emplace_back(name);
   }
   closedir(dir);

@@ -17,9 +17,9 @@ namespace {
 
 struct LongCase {
   const char* name;
-  int depth;                 // folders of 200 bytes below send/tree
-  std::string file;          // the file at the bottom
-  const char* returnCode;    // the request's, and the deepest file's
+  int depth;               // folders of 200 bytes below send/tree
+  std::string file;        // the file at the bottom
+  const char* returnCode;  // the request's, and the deepest file's
   bool arrives;
 };
 
