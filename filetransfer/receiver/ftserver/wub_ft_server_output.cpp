@@ -124,7 +124,10 @@ WUB_Status WUB_VelaFTServer::setupPath() {
   std::string qualified;
   status = WUB_Path::buildQualifiedFilename(fd.targetFilename, names().effectivePath.c_str(),
                                             &qualified, 0);
-  if (status == WUB_Success && fd.targetFilename[0] == '\0') status = WUB_InvalidPath;
+  // A name that ends in a separator ("out/", "out\\") names a folder, no file.
+  if (status == WUB_Success &&
+      (fd.targetFilename[0] == '\0' || qualified.back() == '/' || qualified.back() == '\\'))
+    status = WUB_InvalidPath;
   if (status != WUB_Success) {
     return WUB_TraceExit(
         &trace, __LINE__,
