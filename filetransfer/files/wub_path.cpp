@@ -125,6 +125,26 @@ bool WUB_Path::hasParentStep(const char* path) {
   return false;
 }
 
+bool WUB_Path::isReceivingTemporaryName(const std::string& name) {
+  static const std::string kHead = ".wub_";
+  static const std::string kTail = ".part";
+  if (name.size() <= kHead.size() + kTail.size() + 2) return false;
+  if (name.compare(0, kHead.size(), kHead) != 0 ||
+      name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
+    return false;
+  const std::string middle = name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+  const size_t split = middle.rfind('_');
+  if (split == std::string::npos || split == 0) return false;
+  for (size_t i = 0; i < split; ++i)
+    if (!osl::isAsciiAlnum(static_cast<unsigned char>(middle[i]))) return false;
+  size_t digits = split + 1;
+  if (digits < middle.size() && middle[digits] == '-') ++digits;
+  if (digits == middle.size()) return false;
+  for (size_t i = digits; i < middle.size(); ++i)
+    if (!osl::isAsciiDigit(static_cast<unsigned char>(middle[i]))) return false;
+  return true;
+}
+
 bool WUB_Path::matchesPattern(const char* pattern, const char* name) {
   // Greedy with one step back to the last '*': linear in both texts for
   // patterns of one star, at most their product however many stars.

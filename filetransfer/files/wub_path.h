@@ -39,6 +39,10 @@ class WUB_Path : public virtual WUB_Base {
   // '?' for one byte, every other byte for itself ('[' and '\\' too), as
   // the patterns users give were made for.
   static bool matchesPattern(const char* pattern, const char* name);
+  // Whether name has the form of a receiver's temporary file
+  // ('.wub_' letters and digits '_' a number '.part'): a file still being
+  // written, or left by a stopped transfer, never a whole one.
+  static bool isReceivingTemporaryName(const std::string& name);
 
   // The joined name, or the data-set name with WUB_NAME_DATASET. 76 when it
   // would be longer than 1,024 bytes.

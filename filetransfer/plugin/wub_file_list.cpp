@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "wub_path.h"
+#include "wub_recovery.h"
 #include "wub_trace.h"
 
 RAS1_DEFINE_UNIT("wub");
@@ -35,6 +36,9 @@ WUB_Status listEntries(const std::string& directory, EntryKind kind, const char*
     const bool wanted = kind == EntryKind::File ? S_ISREG(info.st_mode) : S_ISDIR(info.st_mode);
     if (!wanted) continue;
     if (pattern != nullptr && !WUB_Path::matchesPattern(pattern, name)) continue;
+    // A receiver's temporary file in a folder it also sends from is not
+    // whole: no pattern picks it.
+    if (kind == EntryKind::File && WUB_Path::isReceivingTemporaryName(name)) continue;
     names->emplace_back(name);
   }
   closedir(dir);
@@ -100,7 +104,14 @@ WUB_Status WUB_FileList::addSendFile(const char* sourceFilename, const char* sou
   // A status the element posted itself (a file that could not be read)
   // counts in the list too, or the list would wait for it forever.
   if (file->transferStatus() != WUB_InitTransfer) countPosted(file->transferStatus());
-  if (status != WUB_Success) {
+  if (status == WUB_Success && !WUB_FitsFileListEntry(*file)) {
+    // A name or path (one a deep folder of a recursive request makes, say)
+    // that its stored entry cannot hold fails here, by name, not the
+    // request's checkpoint later without one.
+    status = WUB_BufferViolation;
+    postTransferStatus(file, status, file->qualifiedSourceName(), nullptr);
+    setError(status, __FILE__, "addSendFile", __LINE__, 0, 0, file->qualifiedSourceName());
+  } else if (status != WUB_Success) {
     setError(status, __FILE__, "addSendFile", __LINE__, 0, 0,
              file->sourcePath() ? file->sourcePath() : "");
   } else if (initialStatus != WUB_InitTransfer) {

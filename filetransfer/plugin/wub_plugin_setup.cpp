@@ -1,5 +1,7 @@
 #include "wub_plugin_setup.h"
 
+#include <signal.h>
+
 #include <cstdint>
 #include <new>
 
@@ -31,10 +33,22 @@ uint32_t compressorBound(const WUB_GlobalParameters& globals) {
   return globals.blockSize() > 0 ? static_cast<uint32_t>(globals.blockSize()) : INT32_MAX;
 }
 
+// Under a file-size limit (ulimit -f) the write that passes it fails
+// ("File too large") and so does the file, instead of the signal ending
+// the whole connector, which a restart would only repeat. A handler the
+// process set itself stays.
+void ignoreFileSizeSignal() {
+  struct sigaction current {};
+  if (sigaction(SIGXFSZ, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+      current.sa_handler == SIG_DFL)
+    signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace
 
 WUB_Status initializePlugin() {
   RAS1_DEFINE_FUNCTION(trace);
+  ignoreFileSizeSignal();
   WUB_Status status = WUB_Base::pluginInit();
   if (status == WUB_Success) status = WUB_FTClient::initOnce();
   if (status == WUB_Success) status = WUB_ServerTransaction::initOnce();

@@ -92,6 +92,8 @@ WUB_Status WUB_CollectFileListEntries(const WUB_FileList& list,
                                       std::vector<WUB_FileListEntry>* entries);
 // The entry of one element.
 WUB_FileListEntry WUB_FileListEntryOf(const WUB_FileListElement& element);
+// Whether the element's names and paths fit the fields of its entry.
+bool WUB_FitsFileListEntry(const WUB_FileListElement& element);
 
 // After a list's record is written whole, a file whose fields change is
 // kept in an entry record of its own (a file-list record of that one

@@ -37,12 +37,19 @@ uint32_t get32(const uint8_t* at) {
   return value;
 }
 
-// Refused, never cut: the field keeps its terminator.
-bool putText(uint8_t* at, size_t width, const std::string& text) {
-  if (text.size() >= width || text.find('\0') != std::string::npos) return false;
-  std::memcpy(at, text.data(), text.size());
-  return true;
+bool fitsField(size_t width, const std::string& text) {
+  return text.size() < width && text.find('\0') == std::string::npos;
 }
+
+bool fitsFields(const WUB_FileListEntry& file) {
+  return fitsField(WUB_FILELIST_NAME_WIDTH, file.sourceFilename) &&
+         fitsField(WUB_FILELIST_NAME_WIDTH, file.sourcePath) &&
+         fitsField(WUB_FILELIST_NAME_WIDTH, file.targetFilename) &&
+         fitsField(WUB_FILELIST_TARGET_PATH_WIDTH, file.targetPath);
+}
+
+// A text fitsField checked: the field keeps its terminator.
+void putText(uint8_t* at, const std::string& text) { std::memcpy(at, text.data(), text.size()); }
 
 bool getText(const uint8_t* at, size_t width, std::string* text) {
   const void* end = std::memchr(at, 0, width);
@@ -84,11 +91,12 @@ WUB_Status WUB_EncodeFileListRecord(const std::vector<WUB_FileListEntry>& entrie
     put32(entry + kFlags, file.flags);
     put32(entry + kOptions, file.options);
     put32(entry + kIdentity, file.identity);
-    if (!putText(entry + kSourceName, WUB_FILELIST_NAME_WIDTH, file.sourceFilename) ||
-        !putText(entry + kSourcePath, WUB_FILELIST_NAME_WIDTH, file.sourcePath) ||
-        !putText(entry + kTargetName, WUB_FILELIST_NAME_WIDTH, file.targetFilename) ||
-        !putText(entry + kTargetPath, WUB_FILELIST_TARGET_PATH_WIDTH, file.targetPath))
-      return WUB_BufferViolation;
+    // Refused, never cut.
+    if (!fitsFields(file)) return WUB_BufferViolation;
+    putText(entry + kSourceName, file.sourceFilename);
+    putText(entry + kSourcePath, file.sourcePath);
+    putText(entry + kTargetName, file.targetFilename);
+    putText(entry + kTargetPath, file.targetPath);
     std::memcpy(entry + kStats, &file.fileStats, sizeof file.fileStats);
     put32(entry + kHandle, file.handle);
     entry += WUB_FILELIST_ENTRY_SIZE;
@@ -192,6 +200,10 @@ WUB_FileListEntry WUB_FileListEntryOf(const WUB_FileListElement& element) {
   file.identity = element.identity();
   file.handle = element.handle();
   return file;
+}
+
+bool WUB_FitsFileListEntry(const WUB_FileListElement& element) {
+  return fitsFields(WUB_FileListEntryOf(element));
 }
 
 WUB_Status WUB_CollectFileListEntries(const WUB_FileList& list,

@@ -5,6 +5,7 @@
 // room, and a stop ends that wait.
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -86,6 +87,35 @@ TEST_F(FullReceiveDisk, AReadOnlyReceiveFolderFailsTheFileWithTheSystemsText) {
   const yix_test::ToolRun run = transfer("ro.bin", 120);
   EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTReceive");
   EXPECT_TRUE(sameFile(receivePath() + "/ro.bin", sendPath() + "/ro.bin"));
+}
+
+// A receiving connector started under a file-size limit (ulimit -f)
+// larger than its queue manager's files: a file that would pass it fails
+// saying so, nothing of it stays, and the connector lives on to take the
+// next file. The signal such a write raises must not end the connector.
+TEST_F(TransferConnectors, AFilePastTheReceiversFileSizeLimitFailsAndTheReceiverLivesOn) {
+  constexpr rlim_t kLimit = 28 << 20;
+  putFile("large.bin", makeContents(kLimit + (12 << 20), 74, false));
+  putFile("small.bin", makeContents(100000, 75, false));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < kLimit) GTEST_SKIP() << "limit too low";
+  rlimit limited = saved;
+  limited.rlim_cur = kLimit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const pid_t receiver = startConnector("FTReceive");
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  startConnector("FTSend");
+  const yix_test::ToolRun failed = transfer("large.bin", 120);
+  EXPECT_NE(failed.status, 0) << failed.out;
+  EXPECT_EQ(listedStatus(failed.out, "large.bin"), "WUB_FileIOError") << failed.out;
+  EXPECT_EQ(listedField(failed.out, "large.bin", "ErrorInfo"), std::strerror(EFBIG)) << failed.out;
+  EXPECT_FALSE(std::filesystem::exists(receivePath() + "/large.bin"));
+  EXPECT_TRUE(within(kPatience, [&] { return temporaries(receivePath()).empty(); }));
+  EXPECT_EQ(kill(receiver, 0), 0) << "the receiving connector ended";
+  const yix_test::ToolRun run = transfer("small.bin", 120);
+  EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTReceive");
+  EXPECT_TRUE(sameFile(receivePath() + "/small.bin", sendPath() + "/small.bin"));
 }
 
 // Both connectors' queue-manager files on a disk that fills while a file

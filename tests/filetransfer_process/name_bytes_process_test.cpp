@@ -75,5 +75,24 @@ TEST_F(TransferConnectors, APatternOrANameWithADashPicksExactlyItsFiles) {
   }
 }
 
+// A target name that ends in a separator names a folder, not a file: it is
+// refused by name, whether the folder is there or not, and nothing is made.
+TEST_F(TransferConnectors, ATargetNameEndingInASeparatorIsRefusedByName) {
+  putFile("inside.txt", "inside\n");
+  std::filesystem::create_directories(receivePath() + "/have");
+  startBoth();
+  for (const char* target : {"missing/", "have/", "have\\"}) {
+    std::vector<std::string> command = transferCommand("inside.txt", 60);
+    command.push_back("-n");
+    command.push_back(target);
+    const yix_test::ToolRun run = runTool(folder_, command);
+    EXPECT_NE(run.status, 0) << target << run.out;
+    EXPECT_EQ(listedStatus(run.out, "inside.txt"), "WUB_InvalidPath") << target << run.out;
+    EXPECT_EQ(listedField(run.out, "inside.txt", "ErrorValue"), target) << run.out;
+  }
+  EXPECT_EQ(arrivedFiles(receivePath()), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(receivePath() + "/have"));
+}
+
 }  // namespace
 }  // namespace ft_process

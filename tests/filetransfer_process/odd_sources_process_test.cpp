@@ -145,5 +145,37 @@ TEST_F(TransferConnectors, AReceiveFolderRemovedFailsTheSetSayingSoAndMakesNothi
     EXPECT_TRUE(sameFile(receivePath() + "/" + name, sendPath() + "/" + name)) << name;
 }
 
+// A folder a receiver also writes into holds its temporary files while
+// files arrive: a pattern passes over them (their bytes are not a whole
+// file), names that only look alike go, and a temporary named alone is
+// sent as asked.
+TEST_F(TransferConnectors, APatternPassesOverAReceiversTemporaryFiles) {
+  const struct {
+    const char* name;
+    bool byPattern;
+  } files[] = {{".wub_20270101000000000000042_0.part", false},
+               {".wub_QF123abc_-1.part", false},
+               {".wub_notes.part", true},
+               {"wub_20270101000000000000042_0.part", true},
+               {".wub_20270101000000000000042_0.part.txt", true},
+               {".hidden", true},
+               {"plain", true}};
+  std::vector<std::string> picked;
+  for (const auto& f : files) {
+    putFile(f.name, f.name);
+    if (f.byPattern) picked.push_back(f.name);
+  }
+  std::sort(picked.begin(), picked.end());
+  startBoth();
+  const yix_test::ToolRun run = transfer("*");
+  EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTSend");
+  EXPECT_EQ(namesIn(receivePath()), picked) << run.out;
+  for (const auto& f : files) EXPECT_EQ(listedOnce(run.out, f.name), f.byPattern) << f.name;
+  const char* alone = files[0].name;
+  const yix_test::ToolRun named = transfer(alone);
+  EXPECT_EQ(named.status, 0) << named.out;
+  EXPECT_TRUE(holdsBytes(receivePath() + "/" + alone, alone));
+}
+
 }  // namespace
 }  // namespace ft_process

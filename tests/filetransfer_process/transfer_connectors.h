@@ -150,8 +150,12 @@ class TransferConnectors : public testing::Test {
     replaceAll(
         ldif, "entry: PluginMode=Transfer\nentry: BusinessServiceName=FTReceiveService",
         "entry: PluginMode=" + receiverMode_ + "\nentry: BusinessServiceName=FTReceiveService");
+    // Entries that set OverwriteFiles take the sample's place.
     if (!receiverEntries_.empty())
-      replaceAll(ldif, "entry: OverwriteFiles=No", "entry: OverwriteFiles=No\n" + receiverEntries_);
+      replaceAll(ldif, "entry: OverwriteFiles=No",
+                 receiverEntries_.find("OverwriteFiles=") != std::string::npos
+                     ? receiverEntries_
+                     : "entry: OverwriteFiles=No\n" + receiverEntries_);
     replaceAll(ldif, "@SENDPATH@", sendPath());
     replaceAll(ldif, "@RECEIVEPATH@", receivePath());
     replaceAll(ldif, "@MESSAGELIBRARY@", WUB_MESSAGE_LIBRARY);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "oslayer/c_locale.h"
 #include "wub_folder_syncs.h"
 #include "wub_ft_server.h"
 #include "wub_ldap_parameters.h"
@@ -123,7 +124,10 @@ WUB_Status WUB_VelaFTServer::setupPath() {
   std::string qualified;
   status = WUB_Path::buildQualifiedFilename(fd.targetFilename, names().effectivePath.c_str(),
                                             &qualified, 0);
-  if (status == WUB_Success && fd.targetFilename[0] == '\0') status = WUB_InvalidPath;
+  // A name that ends in a separator ("out/", "out\\") names a folder, no file.
+  if (status == WUB_Success &&
+      (fd.targetFilename[0] == '\0' || qualified.back() == '/' || qualified.back() == '\\'))
+    status = WUB_InvalidPath;
   if (status != WUB_Success) {
     return WUB_TraceExit(
         &trace, __LINE__,
@@ -500,10 +504,12 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   const int renamed = renameat2(dirFd, temporary.c_str(), dirFd, target.c_str(), how);
   const int error = errno;
   if (renamed != 0) {
-    WUB_Status failed = error == EEXIST ? WUB_OutputFileExists : WUB_FileIOError;
+    const bool exists = error == EEXIST;
+    // A folder at the target's name, say: the sender is told why.
     return WUB_TraceExit(&trace, __LINE__,
-                         setError(failed, __FILE__, "commitOutputFile", __LINE__, 0, 0,
-                                  qualifiedBuffer(), nullptr, "rename", error));
+                         setError(exists ? WUB_OutputFileExists : WUB_FileIOError, __FILE__,
+                                  "commitOutputFile", __LINE__, 0, 0, qualifiedBuffer(),
+                                  exists ? nullptr : osl::cStrerror(error), "rename", error));
   }
   renamed_ = true;
   // The new name is on the disk too before an answer tells of it: the

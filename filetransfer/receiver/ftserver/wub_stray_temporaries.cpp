@@ -6,7 +6,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <charconv>
 #include <map>
 #include <mutex>
@@ -43,27 +42,6 @@ void releaseLocked(Temporaries& t, const void* owner) {
   const auto name = t.names.find(at->second);
   if (name != t.names.end()) t.names.erase(name);
   t.held.erase(at);
-}
-
-// '.wub_' letters and digits '_' a number '.part', as receivers name them.
-bool temporaryName(const std::string& name) {
-  static const std::string kHead = ".wub_";
-  static const std::string kTail = ".part";
-  if (name.size() <= kHead.size() + kTail.size() + 2) return false;
-  if (name.compare(0, kHead.size(), kHead) != 0 ||
-      name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0)
-    return false;
-  const std::string middle = name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
-  const size_t split = middle.rfind('_');
-  if (split == std::string::npos || split == 0) return false;
-  for (size_t i = 0; i < split; ++i)
-    if (!std::isalnum(static_cast<unsigned char>(middle[i]))) return false;
-  size_t digits = split + 1;
-  if (digits < middle.size() && middle[digits] == '-') ++digits;
-  if (digits == middle.size()) return false;
-  for (size_t i = digits; i < middle.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(middle[i]))) return false;
-  return true;
 }
 
 // The mark: the service's name, a newline, and the writing process's id
@@ -137,7 +115,7 @@ std::vector<std::string> temporaryNamesIn(int dirFd) {
   }
   while (const dirent* entry = readdir(folder)) {
     const std::string name = entry->d_name;
-    if (temporaryName(name)) found.push_back(name);
+    if (WUB_Path::isReceivingTemporaryName(name)) found.push_back(name);
   }
   closedir(folder);
   return found;
