@@ -234,8 +234,8 @@ TEST_F(CextFailover, ASearchAnsweredWholeIsNoLongerRecorded) {
     }
   }
   // Taken message by message, the search stays recorded up to its last one.
-  const int id = ldap_cext_search(h_.get(), "dc=test", LDAP_SCOPE_BASE, "(objectClass=*)",
-                                  nullptr, 0, both);
+  const int id =
+      ldap_cext_search(h_.get(), "dc=test", LDAP_SCOPE_BASE, "(objectClass=*)", nullptr, 0, both);
   ASSERT_EQ(ldap_cext_result(h_.get(), id, LDAP_MSG_ONE, &wait, &res), LDAP_RES_SEARCH_ENTRY);
   ldap_msgfree(res);
   ASSERT_NE(h_->searches, nullptr);
