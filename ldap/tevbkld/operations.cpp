@@ -159,7 +159,6 @@ int ldap_cext_abandon(st_ldapcext* h, int msgid) {
   HandleLock lock(h);
   int onConnection = connectionMsgid(h, msgid);
   stopAwaiting(h, msgid, onConnection);
-  dropSearches(h, msgid);
   return classicCode(ldap_abandon(h->ld, onConnection));
 }
 

@@ -160,8 +160,7 @@ int ldap_cext_result(st_ldapcext* h, int msgid, int all, struct timeval* timeout
     }
     const int type = ldap_result(ld, msgid == LDAP_RES_ANY ? msgid : connectionMsgid(h, msgid), all,
                                  timeout, result);
-    const bool partial = type == LDAP_RES_SEARCH_ENTRY || type == LDAP_RES_SEARCH_REFERENCE;
-    if (type > 0 && result && *result && (all == LDAP_MSG_ALL || !partial))
+    if (type > 0 && result && *result && endsAnswer(ld, *result))
       stopAwaiting(h, msgid, ldap_msgid(*result));
     return type;
   });

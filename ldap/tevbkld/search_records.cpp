@@ -141,6 +141,15 @@ void stopAwaiting(st_ldapcext* handle, int callerMsgid, int connectionId) {
   }
   state.awaitedIds.erase(callerMsgid);
   state.lostIds.erase(callerMsgid);
+  dropSearches(handle, callerMsgid);
+}
+
+bool endsAnswer(LDAP* ld, LDAPMessage* chain) {
+  for (LDAPMessage* m = ldap_first_message(ld, chain); m; m = ldap_next_message(ld, m)) {
+    const int type = ldap_msgtype(m);
+    if (type != LDAP_RES_SEARCH_ENTRY && type != LDAP_RES_SEARCH_REFERENCE) return true;
+  }
+  return false;
 }
 
 }  // namespace tevbkld

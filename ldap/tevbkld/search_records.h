@@ -39,8 +39,14 @@ void carryAwaitedIds(st_ldapcext* handle);
 // otherwise.
 bool answerCanCome(st_ldapcext* handle, int callerMsgid);
 
+// Whether a chain the client gave holds the last message of its answer:
+// a search's entries and references come before it.
+bool endsAnswer(LDAP* ld, LDAPMessage* chain);
+
 // The answer of the caller's id (or, for any id, of the connection's id
-// the answer carries) was taken whole, or its request abandoned.
+// the answer carries) was taken whole, or its request abandoned: it is no
+// longer awaited, and a recorded search is dropped, so that a move neither
+// sends it again nor keeps its record for the life of the handle.
 void stopAwaiting(st_ldapcext* handle, int callerMsgid, int connectionId);
 
 }  // namespace tevbkld

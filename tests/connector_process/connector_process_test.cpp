@@ -445,13 +445,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"WARNING: The Connector Framework cannot find a 'SysType' configuration "
                      "entry and will use a generic identifier.",
                      "ERROR: The Connector Framework Manager cannot find the external system "
-                     "module x.dll; an attempt to load the library produced error 2."}},
+                     "module x.dll; an attempt to load the library produced error 2.",
+                     "\nlibrary not found: libx.dll.so\n"}},
+        FailedStart{"LibraryWithoutTheEntry",
+                    "NoEntry",
+                    nullptr,
+                    38,
+                    {"ERROR: The Connector Framework Manager cannot find the external system "
+                     "module yixtestechomsg; an attempt to load the library produced error 0.",
+                     "\nno entry PlugInInit in libyixtestechomsg.so\n"}},
         FailedStart{"FrameworkOfVersion9999",
                     "TestCon",
                     "9999",
                     38,
                     {"ERROR: The Connector Framework Manager cannot find the external system "
-                     "module yixfw999;"}},
+                     "module yixfw999;",
+                     "\nlibrary not found: libyixfw999.so\n"}},
         FailedStart{"PlugInVersionNot0320",
                     "TestCon",
                     "1320",

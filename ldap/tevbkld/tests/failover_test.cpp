@@ -210,6 +210,48 @@ TEST_F(CextFailover, BindsDropRecordsAndAbandonDropsItsOwn) {
   EXPECT_EQ(h_->searches, nullptr);
 }
 
+// A search whose answer was taken to its last message is done: neither is
+// its record kept for ever, nor is it sent again after a move, where its
+// answer would turn up a second time.
+TEST_F(CextFailover, ASearchAnsweredWholeIsNoLongerRecorded) {
+  const uint32_t both = LDAP_CEXT_FAILOVER | LDAP_CEXT_RECORD;
+  LDAPMessage* res = nullptr;
+  timeval wait{10, 0};
+  for (const int all : {LDAP_MSG_ALL, LDAP_MSG_RECEIVED}) {
+    for (int i = 0; i < 20; ++i) {
+      const int id = ldap_cext_search(h_.get(), "dc=test", LDAP_SCOPE_BASE, "(objectClass=*)",
+                                      nullptr, 0, both);
+      ASSERT_GT(id, 0);
+      // What has arrived so far may stop short of the last message.
+      bool last = false;
+      while (!last) {
+        ASSERT_GT(ldap_cext_result(h_.get(), id, all, &wait, &res), 0) << all;
+        for (LDAPMessage* m = ldap_first_message(h_->ld, res); m; m = ldap_next_message(h_->ld, m))
+          last = last || ldap_msgtype(m) == LDAP_RES_SEARCH_RESULT;
+        ldap_msgfree(res);
+      }
+      EXPECT_EQ(h_->searches, nullptr) << all << " search " << i;
+    }
+  }
+  // Taken message by message, the search stays recorded up to its last one.
+  const int id =
+      ldap_cext_search(h_.get(), "dc=test", LDAP_SCOPE_BASE, "(objectClass=*)", nullptr, 0, both);
+  ASSERT_EQ(ldap_cext_result(h_.get(), id, LDAP_MSG_ONE, &wait, &res), LDAP_RES_SEARCH_ENTRY);
+  ldap_msgfree(res);
+  ASSERT_NE(h_->searches, nullptr);
+  EXPECT_EQ(h_->searches->msgid, id);
+  ASSERT_EQ(ldap_cext_result(h_.get(), id, LDAP_MSG_ONE, &wait, &res), LDAP_RES_SEARCH_RESULT);
+  ldap_msgfree(res);
+  EXPECT_EQ(h_->searches, nullptr);
+
+  a_.stop();
+  ASSERT_EQ(searchChildren(h_.get(), "dc=test", LDAP_CEXT_FAILOVER).code, 0);
+  ASSERT_EQ(current(), serverUrl(b_.settings()));
+  timeval brief{0, 300000};
+  EXPECT_EQ(ldap_cext_result(h_.get(), LDAP_RES_ANY, LDAP_MSG_ALL, &brief, &res), 0);
+  if (res) ldap_msgfree(res);
+}
+
 TEST_F(CextFailover, FailedBindKeepsTheStoredCredentials) {
   EXPECT_EQ(ldap_cext_simple_bind_s(h_.get(), a_.settings().rootDn.c_str(), "wrong", 0), 49);
   a_.stop();

@@ -2,6 +2,7 @@
 // the data block is separate. The first dimension varies fastest.
 #include "com/safearray.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -41,10 +42,20 @@ USHORT featuresOf(VARTYPE vt) {
   }
 }
 
-// Element count over every dimension; false when the data would pass the bound.
+// Whether a dimension's upper bound (one below the lower for no elements)
+// is a LONG: callers count elements from the two bounds, and a wrapped one
+// would make an empty array look four billion elements long.
+bool upperBoundFits(const SAFEARRAYBOUND& bound) {
+  const int64_t upper = int64_t{bound.lLbound} + bound.cElements - 1;
+  return upper >= INT32_MIN && upper <= INT32_MAX;
+}
+
+// Element count over every dimension; false when the data would pass the
+// bound or a dimension's upper bound is no LONG.
 bool countElements(UINT dims, const SAFEARRAYBOUND* bounds, UINT size, uint64_t* count) {
   uint64_t n = 1;
   for (UINT d = 0; d < dims; ++d) {
+    if (!upperBoundFits(bounds[d])) return false;
     n *= bounds[d].cElements;
     if (n * size > kSafeArrayMaxBytes) return false;
   }

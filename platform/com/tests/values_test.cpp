@@ -1,6 +1,7 @@
 // BSTR, SAFEARRAY, dates, GUIDs and the code-page conversions.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -145,6 +146,38 @@ TEST(ComSafeArray, ElementSizesFollowTheElementType) {
   }
   EXPECT_EQ(SafeArrayCreateVector(VT_EMPTY, 0, 2), nullptr);
   EXPECT_EQ(SafeArrayCreateVector(VT_VARIANT, 0, 0x7FFFFFFF), nullptr);  // past the data bound
+}
+
+// Every array that can be made has both bounds as LONGs, so that the count
+// a caller takes from them is the array's own: an upper bound past either
+// end is refused rather than wrapped.
+TEST(ComSafeArray, BoundsAtTheEndsOfLong) {
+  const struct {
+    LONG lower;
+    ULONG elements;
+    bool made;
+  } cases[] = {{INT32_MAX, 1, true},
+               {INT32_MAX, 2, false},
+               {INT32_MAX - 1, 2, true},
+               {INT32_MIN, 0, false},
+               {INT32_MIN + 1, 0, true},
+               {INT32_MIN, 3, true},
+               {-1, 0, true},
+               {0, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lower << " and " << c.elements << " elements");
+    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, c.lower, c.elements);
+    EXPECT_EQ(array != nullptr, c.made);
+    if (!array) continue;
+    LONG lower = 0, upper = 0;
+    ASSERT_EQ(SafeArrayGetLBound(array, 1, &lower), S_OK);
+    ASSERT_EQ(SafeArrayGetUBound(array, 1, &upper), S_OK);
+    EXPECT_EQ(int64_t{upper} - lower + 1, int64_t{c.elements});
+    EXPECT_EQ(SafeArrayDestroy(array), S_OK);
+  }
+  // The same rule in any dimension.
+  const SAFEARRAYBOUND bounds[2] = {{2, 0}, {0, INT32_MIN}};
+  EXPECT_EQ(SafeArrayCreate(VT_I4, 2, bounds), nullptr);
 }
 
 TEST(ComSafeArray, CopyOfTextArrayOwnsItsText) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fresh_store.h"
 #include "slapd_test/slapd_server.h"
 #include "tevcpp/dconnection.h"
 
@@ -89,10 +90,15 @@ class EscapedDnAgainstSlapd : public ::testing::Test {
     slapd.connect(("LDAP://127.0.0.1:" + std::to_string(server.port)).c_str(), 0,
                   server.rootDn.c_str(), server.rootPassword.c_str(), &error);
     ASSERT_EQ(error, nullptr);
+    forgetFileStore();
     store.connect(("FILE://" + file).c_str(), 0, &error);
     ASSERT_EQ(error, nullptr);
   }
   void TearDown() override {
+    DException* error = nullptr;
+    store.disconnect(&error);
+    store.deleteObject(error);
+    forgetFileStore();
     const SlapdSettings& server = SlapdServer::shared();
     const std::string remove =
         "ldapdelete -r -x -H ldap://127.0.0.1:" + std::to_string(server.port) + " -D '" +

@@ -9,6 +9,7 @@
 
 #include "directory_case_runner.h"
 #include "directory_cases.h"
+#include "fresh_store.h"
 #include "slapd_test/slapd_server.h"
 #include "slapd_unit.h"
 #include "taken_error.h"
@@ -44,6 +45,7 @@ TEST(UrlDispatch, FileUrlOpensTheFileStore) {
   ASSERT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
   close(fd);
   const std::string url = std::string("file://") + path + ";LDAP://ignored";
+  forgetFileStore();
   {
     DConnection connection;
     DException* error = nullptr;
@@ -56,6 +58,7 @@ TEST(UrlDispatch, FileUrlOpensTheFileStore) {
     EXPECT_NE(entry, nullptr);
     connection.deleteObject(entry);
   }
+  forgetFileStore();
   std::remove(path);
 }
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "file_store/store.h"
+#include "fresh_store.h"
 #include "tevcpp/dconnection.h"
 
 class StoreTest : public ::testing::Test {
@@ -24,10 +24,7 @@ class StoreTest : public ::testing::Test {
     forgetStore();
     std::filesystem::remove_all(folder);
   }
-  static void forgetStore() {
-    std::lock_guard<std::recursive_mutex> guard(FFStore::instance().mutex());
-    FFStore::instance().discard();
-  }
+  static void forgetStore() { forgetFileStore(); }
   std::string write(const std::string& name, const std::string& content) const {
     const std::string path = folder + "/" + name;
     std::ofstream(path, std::ios::binary) << content;

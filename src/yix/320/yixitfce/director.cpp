@@ -46,6 +46,12 @@ bool holdRunLock(const char* configId) {
   return false;
 }
 
+// The event gives the system's error number alone: the loader's own words
+// follow it on a line of their own.
+void sayWhy(const yixDynamicLib& library) {
+  if (*library.getReason() != '\0') std::fprintf(stderr, "%s\n", library.getReason());
+}
+
 }  // namespace
 
 yixDirector::yixDirector(const char* configId) : displayName_(kGenericName) {
@@ -116,6 +122,7 @@ yixManager* yixDirector::start() {
   if (!plugInLib_) {
     const std::string error = std::to_string(plugIn_->getError());
     startUpError(true, 0x8000002D, text(codePath), error.c_str());
+    sayWhy(*plugIn_);
     return nullptr;
   }
   // The framework of the plug-in's interface version: "0320" is yixfw320.
@@ -125,6 +132,7 @@ yixManager* yixDirector::start() {
   factory_ = static_cast<yixManagerFactory*>(framework_->getResult());
   if (!factory_) {
     startUpError(true, 0x8000002D, frameworkName.c_str());
+    sayWhy(*framework_);
     return nullptr;
   }
   return factory_->createManager(&endFlag_, &configId_, connector, external, &displayName_,

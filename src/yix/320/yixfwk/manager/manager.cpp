@@ -103,6 +103,8 @@ int yixManager::loadMessageLibrary() {
   if (!messageLibrary_->getResult()) {
     const std::string error = std::to_string(messageLibrary_->getError());
     startUpException(0x80000028, text(path), error.c_str());
+    // The loader's own words, after the event's error number.
+    std::fprintf(stderr, "%s\n", messageLibrary_->getReason());
     messageLibrary_.reset();
     return -1;
   }

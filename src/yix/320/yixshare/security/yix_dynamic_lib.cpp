@@ -19,17 +19,20 @@ yixDynamicLib::yixDynamicLib(const char* libraryName, const char* entryName)
   // A name with a path or ".." is refused before any file is looked at.
   if (!module_->load(name)) {
     error_ = ENOENT;
+    reason_ = module_->error();
     yixTrace("Library not loaded, error %d\n", error_);
-    yixTrace("%s", module_->error().c_str());
+    yixTrace("%s", reason_.c_str());
     return;
   }
   auto function = reinterpret_cast<EntryPoint>(module_->symbol(entry));
   if (!function) {
     yixTrace("No %s in Library %s\n", entry, name);
     error_ = 0;
+    reason_ = "no entry " + std::string(entry) + " in lib" + name + ".so";
     return;
   }
   result_ = function();
+  if (!result_) reason_ = "entry " + std::string(entry) + " of lib" + name + ".so gave nothing";
 }
 
 yixDynamicLib::~yixDynamicLib() {

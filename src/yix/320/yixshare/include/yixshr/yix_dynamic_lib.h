@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "yixshr_export.h"
 
@@ -26,9 +27,14 @@ class YIXSHR_EXPORT yixDynamicLib {
   // When the result is null: 2 (no such file) for a library that could not
   // be loaded, 0 for a missing entry.
   int32_t getError() const { return error_; }
+  // When the result is null, why, as the loader tells it: the system
+  // loader's text for a library that could not be loaded, the missing
+  // entry's name otherwise. Empty after the entry ran.
+  const char* getReason() const { return reason_.c_str(); }
 
  private:
   void* result_ = nullptr;
   int32_t error_ = 0;
+  std::string reason_;
   std::unique_ptr<osl::SharedLibrary> module_;
 };
