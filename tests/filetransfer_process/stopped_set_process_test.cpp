@@ -41,8 +41,8 @@ TEST_P(StoppedInASet, EveryFileArrivesOnceWholeAndIsAnsweredAsSent) {
     int status = 0;
     const bool ended = endedBefore(client, point, &status);
     if (GetParam().plugIn) {
-      EXPECT_EQ(tool("yixctrl", {"-n", victim, "-r", GetParam().dispatcher, "-p",
-                                 GetParam().plugIn, "-a", "Stop"})
+      EXPECT_EQ(tool("yixctrl", {"-n", victim, "-r", GetParam().dispatcher, "-p", GetParam().plugIn,
+                                 "-a", "Stop"})
                     .status,
                 0)
           << connectorOutput(victim);
