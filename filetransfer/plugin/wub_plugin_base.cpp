@@ -229,13 +229,9 @@ WUB_Status WUB_PluginBase::responseSent(const uint8_t* tid, uint32_t flags, int 
   return processTID(tid, flags, flushLater);
 }
 
-int WUB_PluginBase::heard(int answer) {
-  if (answer == YIX_ABORT) ending_ = true;
-  return answer;
-}
+bool WUB_PluginBase::ending() const { return shell_ != nullptr && shell_->ending(); }
 
 WUB_Status WUB_PluginBase::sendFailed(const char* function, int answer) {
-  heard(answer);
   return setError(WUB_SendMessageError, __FILE__, function, __LINE__, answer,
                   static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, function);
 }
@@ -256,9 +252,8 @@ WUB_Status WUB_PluginBase::commitMessages(const uint8_t* tid, bool flushLater, b
   traceTID(&trace, __LINE__, "commitMessages", tid);
   TidCopy copy(tid);
   const yixFlush flush = flushLater ? yixFlush::Later : yixFlush::Wait;
-  const int answer =
-      heard(completed != nullptr ? shell_->commitCompleting(copy.bytes, flush, completed)
-                                 : shell_->commit(copy.bytes, flush));
+  const int answer = completed != nullptr ? shell_->commitCompleting(copy.bytes, flush, completed)
+                                          : shell_->commit(copy.bytes, flush);
   if (answer == 0) return WUB_Success;
   const WUB_Status status =
       setError(WUB_CommitError, __FILE__, "commitMessages", __LINE__, answer,
@@ -294,7 +289,7 @@ WUB_Status WUB_PluginBase::completeTransactions(const std::vector<TidBytes>& tid
 }
 
 void WUB_PluginBase::completeFailed(int answer) {
-  if (heard(answer) == 0) return;
+  if (answer == 0) return;
   consoleMessage("Complete error - %d\n", answer);
   setError(WUB_CompleteError, __FILE__, "completeTransaction", __LINE__, answer,
            static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "complete");
@@ -302,8 +297,7 @@ void WUB_PluginBase::completeFailed(int answer) {
 
 WUB_Status WUB_PluginBase::createOutboundTID(uint8_t* tid, bool flushLater) {
   RAS1_DEFINE_FUNCTION(trace);
-  const int answer =
-      heard(shell_->createTID(tid, false, flushLater ? yixFlush::Later : yixFlush::Wait));
+  const int answer = shell_->createTID(tid, false, flushLater ? yixFlush::Later : yixFlush::Wait);
   traceTID(&trace, __LINE__, "createOutboundTID", tid);
   return answer == 0 ? WUB_Success : WUB_CreateTIDError;
 }

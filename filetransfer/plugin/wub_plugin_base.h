@@ -178,10 +178,9 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
 
   WUB_LDAPParameters* parameters() const { return parameters_; }
   WUB_Status pluginStatus() const { return pluginStatus_; }
-  // The shell answered YIX_ABORT to a send, commit, completion or new
-  // transaction: the plug-in is ending, and what it could not finish goes
-  // on after the restart from what is stored, as after a kill.
-  bool ending() const { return ending_; }
+  // The synchronizer is ending or stopping: what the plug-in could not
+  // finish goes on after the restart from what is stored, as after a kill.
+  bool ending() const;
   int32_t restartCount() const { return restartCount_; }
   XactDescTag* restartList() const { return restartList_; }
   yixShell* shell() const { return shell_; }
@@ -200,8 +199,6 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   WUB_Status sendFailed(const char* function, int answer);
   // Records and shows a completion the shell refused; nothing for 0.
   void completeFailed(int answer);
-  // The shell's answer, noting an ending plug-in.
-  int heard(int answer);
   // Sends one message built from the arguments; the shell's answer.
   int sendBuilt(const char* service, const uint8_t* tid, yix_cid_type kind, uint32_t flags,
                 const char* formatName, const void* data, uint32_t length, int32_t expiry);
@@ -216,7 +213,6 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
 
   WUB_LDAPParameters* parameters_;
   WUB_Status pluginStatus_ = WUB_Incomplete;
-  bool ending_ = false;
   int32_t restartCount_;
   XactDescTag* restartList_;
   std::unique_ptr<uint8_t[]> pluginMessageBuffer_;

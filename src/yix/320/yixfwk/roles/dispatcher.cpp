@@ -339,14 +339,12 @@ int yixDispatcher::endOnThread(bool orderly) {
     setRunState(kStopping);
     return rc;
   }
-  // The synchronizers' threads are asked to stop, not ended: a send a
-  // plug-in handed over before the stop still takes its owner's reply, so
-  // the plug-in learns what went out; its next dispatch aborts. The budget
-  // below forces those that do not finish.
+  // A plug-in's synchronizer finishes what it handed over before it ends;
+  // the budget below forces those that do not.
   bool anySynchronizer = false;
   yixfwk::forEachSynchronizer(*config_, [&anySynchronizer](auto&, yixSynchronizer& s) {
     anySynchronizer = true;
-    s.askToStop();
+    s.stopInOrder();
   });
   setRunState(kShuttingDown);
   // Nothing to wait for: the servers and clients are next.

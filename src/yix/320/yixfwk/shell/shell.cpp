@@ -119,6 +119,10 @@ int yixShell::stop() {
   return -3;
 }
 
+bool yixShell::ending() {
+  return sync_ && (sync_->trigger_status() == 3 || sync_->endingOnRequest());
+}
+
 int yixShell::dispatch(int direction, long* wait) {
   if (int rc = extendedCheck()) return rc;
   if (sync_->endingOnRequest()) return fail(kShellEnding, -3);

@@ -55,6 +55,9 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   ~PlugInSynchronizer() override;
 
   bool evalEvent(yixTriggerEvent* event) override;
+  // Only the thread is asked to stop: a send the plug-in handed over still
+  // takes its owner's reply, so the plug-in learns what went out.
+  int stopInOrder() override { return askToStop(); }
   int procedure(void* argument) override;
   int process_event(yixTriggerEvent*, yixComponent*) override { return -1; }
 
