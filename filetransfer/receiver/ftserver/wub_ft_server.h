@@ -146,6 +146,11 @@ class WUB_VelaFTServer : public WUB_Translate {
   const std::string& temporaryFilename() const { return names().temporaryFilename; }
 
  protected:
+  // The answer to a sender's restart of a file of a set placed as one fails
+  // when the set lacks a file before it (lost with a machine stop).
+  void refuseRestartPastLostFiles();
+  // The transfer log's line of this file, with its status.
+  void logTransferReceived();
   // Preparation of a new file.
   WUB_Status initRequest(const WUB_Hdr* hdr);
   WUB_Status initNewRequest(const WUB_Hdr* hdr);
