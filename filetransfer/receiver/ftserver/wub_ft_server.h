@@ -86,6 +86,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // Closes the output and removes a temporary file never renamed into
   // place; nothing else of the target is touched.
   void dropTemporary();
+  // The same for a file a restart restored and nothing touched since,
+  // whose names are made only when its sender restarts it.
+  void dropAnyTemporary();
 
   // A finished file of a transactional set waits for the set's end with its
   // transfer record and name packed: the set keeps every such receiver

@@ -515,6 +515,8 @@ void WUB_ServerTransaction::endSetLostInStop(WUB_VelaFTServer* server, const WUB
   // it still in flight is dropped rather than starting a set of its own.
   WUB_NoteGivenUpSet(hdr->requestorBE, hdr->requestorTID);
   postStatus(server, server->serverStatus(), true);
+  for (size_t i = 0; i < slots_; ++i)
+    if (servers_[i] != nullptr) servers_[i]->dropAnyTemporary();
   endUnposted();
   deleteTransaction(this);
 }
