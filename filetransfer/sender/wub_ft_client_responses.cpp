@@ -187,6 +187,15 @@ WUB_Status WUB_FTClient::resumeTransfers() {
     status = fileList_->nextFile(element, &element);
   }
   if (status != WUB_Success && status != WUB_EndOfFiles) return status;
+  // A set placed as one all of whose files went before the stop asks about
+  // its last: the receiver's answer says whether the stop lost any of them,
+  // as it answers no file before the set's end.
+  if ((state_.requestFlags & WUB_RQ_RESTART) && (state_.flags2 & WUB_RQ2_TRANSACTIONAL) &&
+      current_ != nullptr && (current_->flags() & WUB_FE_SENT) &&
+      !(current_->flags() & (WUB_FE_SUCCEEDED | WUB_FE_STATUS_POSTED))) {
+    setupFileOverrides();
+    if (transferFile() == WUB_RestartRequest) return WUB_Success;
+  }
   // No file waits for a restart answer: none will come, and the request
   // takes its checkpoints and may ask again from here on.
   state_.requestFlags &= ~WUB_RQ_RESTART;

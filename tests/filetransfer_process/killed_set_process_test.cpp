@@ -180,10 +180,20 @@ TEST_P(KilledInASet, ASenderKilledAmongTheFirstFilesGoesOnWithTheNext) {
 // placed already. The restarted sender, hearing nothing for a while, asks
 // the receiver again about every file it has no completion of: each
 // arrives whole, none fails as a file that exists, and the sender takes a
-// completion of each long before the request would expire. (A set placed
-// as one is not stopped so here: its receiver takes the sender's restart
-// point as the end of what it lost.)
-class StoppedMachine : public KilledInASet {};
+// completion of each long before the request would expire. A set placed
+// as one arrives so too, or, where the stop lost a file the sender had
+// sent, fails as one: the receiver refuses the sender's restart naming the
+// lost file, and no file of the set shows under its name.
+class StoppedMachine : public KilledInASet {
+ protected:
+  // The receiver refused the sender's restart of a set placed as one, and
+  // what the set had written is gone.
+  bool setRefused(int refusedBefore) {
+    return GetParam().transactional &&
+           logged("FTReceiveService", "Status=WUB_RestartValidationError") > refusedBefore &&
+           std::filesystem::is_empty(receivePath());
+  }
+};
 
 TEST_P(StoppedMachine, EveryFileOfTheSetIsAnsweredWholeAfterTheRestart) {
   // The quiet the sender waits for before it asks is one dispatch round.
@@ -199,6 +209,8 @@ TEST_P(StoppedMachine, EveryFileOfTheSetIsAnsweredWholeAfterTheRestart) {
       const std::vector<int> answers =
           eachFile([&](const std::string& name) { return answered(name); });
       const int refused = logged("FTSendService", "Status=WUB_OutputFileExists");
+      const int restartsRefused = logged("FTReceiveService", "Status=WUB_RestartValidationError");
+      const int succeeded = logged("FTSendService", "Status=WUB_Success");
       const pid_t client = requestSet("wubxfer-stop" + std::to_string(run++), 600,
                                       persistent ? "<PersistMessages>Yes</PersistMessages>" : "");
       int status = 0;
@@ -209,13 +221,22 @@ TEST_P(StoppedMachine, EveryFileOfTheSetIsAnsweredWholeAfterTheRestart) {
       killConnector("FTReceive");
       memoryOfAnEarlierBoot();
       startBoth();
-      EXPECT_TRUE(within(kPatience,
-                         [&] {
-                           for (int i = 0; i < kSetFiles; ++i)
-                             if (answered(setFileName(i)) == answers[i]) return false;
-                           return true;
-                         }))
+      const auto everyFileAnswered = [&] {
+        for (int i = 0; i < kSetFiles; ++i)
+          if (answered(setFileName(i)) == answers[i]) return false;
+        return true;
+      };
+      bool failedAsOne = false;
+      EXPECT_TRUE(within(
+          kPatience,
+          [&] { return everyFileAnswered() || (failedAsOne = setRefused(restartsRefused)); }))
           << connectorOutput("FTSend") << connectorOutput("FTReceive");
+      if (failedAsOne) {
+        // Only messages that were not persistent are lost.
+        EXPECT_FALSE(persistent);
+        EXPECT_EQ(logged("FTSendService", "Status=WUB_Success"), succeeded);
+        continue;
+      }
       for (int i = 0; i < kSetFiles; ++i) {
         EXPECT_TRUE(holdsBytes(receivePath() + "/" + setFileName(i), contents_[i]));
         EXPECT_GT(takenCompletions(setFileName(i)), taken[i]) << setFileName(i);
@@ -227,7 +248,9 @@ TEST_P(StoppedMachine, EveryFileOfTheSetIsAnsweredWholeAfterTheRestart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, StoppedMachine, ::testing::Values(SetRoad{"FileByFile", false}),
+INSTANTIATE_TEST_SUITE_P(Sets, StoppedMachine,
+                         ::testing::Values(SetRoad{"Transactional", true},
+                                           SetRoad{"FileByFile", false}),
                          roadName);
 
 // The receiver killed in the set and its folder removed, or replaced by an

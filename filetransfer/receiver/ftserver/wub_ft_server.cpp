@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -329,6 +330,7 @@ WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr* hdr) {
     transfer().serverFlags |= WUB_SRV_COMPLETED;
     result = WUB_FileTransferComplete;
   } else {
+    refuseRestartPastLostFiles();
     sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
   }
   return WUB_TraceExit(&trace, __LINE__, result);
@@ -378,9 +380,22 @@ WUB_Status WUB_VelaFTServer::setupSenderRestart(yixTransaction* transaction, con
       t.totalDatagrams != WUB_CANCELLED_DATAGRAMS && t.lastCompletedMsgNumber >= t.totalDatagrams)
     transfer().totalDatagrams = 0;
   if (response_.status == WUB_Success) response_.status = transfer().transferStatus;
+  refuseRestartPastLostFiles();
   checkpointTransfer();
   sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
   return WUB_TraceExit(&trace, __LINE__, serverStatus());
+}
+
+void WUB_VelaFTServer::refuseRestartPastLostFiles() {
+  std::string lost;
+  if (!transactional_ || owner_ == nullptr || response_.status != WUB_Success ||
+      !owner_->lostBeforeRestartOf(this, &lost))
+    return;
+  consoleMessage("Restart of \"%s\" refused: \"%s\" never came whole\n",
+                 transfer().fileDescriptor.targetFilename, lost.c_str());
+  setServerStatus(setError(WUB_RestartValidationError, __FILE__, __func__, __LINE__, 0, 0,
+                           lost.c_str(), "a file of the set before the restart never came whole"));
+  logTransferReceived();
 }
 
 WUB_Status WUB_VelaFTServer::createDatagramStorageTID() {
@@ -517,17 +532,20 @@ void WUB_VelaFTServer::answerDeferred(bool setFailed, bool flushLater) {
   checkpointTransfer();
 }
 
-void WUB_VelaFTServer::answerCompletion(bool flushLater) {
+void WUB_VelaFTServer::logTransferReceived() {
   const WUB_FileDescriptor& fd = transfer().fileDescriptor;
-  const WUB_Status status = serverStatus();
   WUB_Log* log = globalParms_ != nullptr && !placedByMark_ ? globalParms_->log : nullptr;
-  if (log != nullptr) {
-    log->writeLogRecord(
-        "Transfer Received: Status=%s Filename=%s Path=%s SourceBusSvc=%s Filesize=%d",
-        getStatusText(status), fd.targetFilename,
-        hasEffectivePath_ ? names().effectivePath.c_str() : "", fd.sourceBE,
-        static_cast<int>(transfer().totalDataBytesWritten));
-  }
+  if (log == nullptr) return;
+  log->writeLogRecord(
+      "Transfer Received: Status=%s Filename=%s Path=%s SourceBusSvc=%s Filesize=%d",
+      getStatusText(serverStatus()), fd.targetFilename,
+      hasEffectivePath_ ? names().effectivePath.c_str() : "", fd.sourceBE,
+      static_cast<int>(transfer().totalDataBytesWritten));
+}
+
+void WUB_VelaFTServer::answerCompletion(bool flushLater) {
+  const WUB_Status status = serverStatus();
+  logTransferReceived();
   if (status == WUB_Success) {
     consoleMessage("Transfer Completed - %d data messages received\n",
                    static_cast<int>(transfer().totalDataMessagesReceived));

@@ -86,6 +86,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // Closes the output and removes a temporary file never renamed into
   // place; nothing else of the target is touched.
   void dropTemporary();
+  // The same for a file a restart restored and nothing touched since,
+  // whose names are made only when its sender restarts it.
+  void dropAnyTemporary();
 
   // A finished file of a transactional set waits for the set's end with its
   // transfer record and name packed: the set keeps every such receiver
@@ -146,6 +149,11 @@ class WUB_VelaFTServer : public WUB_Translate {
   const std::string& temporaryFilename() const { return names().temporaryFilename; }
 
  protected:
+  // The answer to a sender's restart of a file of a set placed as one fails
+  // when the set lacks a file before it (lost with a machine stop).
+  void refuseRestartPastLostFiles();
+  // The transfer log's line of this file, with its status.
+  void logTransferReceived();
   // Preparation of a new file.
   WUB_Status initRequest(const WUB_Hdr* hdr);
   WUB_Status initNewRequest(const WUB_Hdr* hdr);

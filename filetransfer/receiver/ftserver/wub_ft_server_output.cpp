@@ -524,6 +524,14 @@ void WUB_VelaFTServer::dropTemporary() {
     WUB_File::deleteFile(names().temporaryFilename.c_str());
 }
 
+void WUB_VelaFTServer::dropAnyTemporary() {
+  if (names().temporaryFilename.empty()) {
+    if (!file_) makeFileObjects();
+    if (setupPath() != WUB_Success) return;
+  }
+  dropTemporary();
+}
+
 WUB_Status WUB_VelaFTServer::deleteFile(bool sendResponse) {
   RAS1_DEFINE_FUNCTION(trace);
   const WUB_FileDescriptor& fd = transfer().fileDescriptor;

@@ -282,9 +282,12 @@ WUB_ServerTransaction* WUB_ServerTransaction::transactionOf(WUB_PluginBase* plug
                                                             const WUB_Hdr* hdr, bool request,
                                                             WUB_Status* status) {
   WUB_ServerTransaction* t = nullptr;
-  if (!request && !locateTransaction(plugin, hdr->requestorBE, hdr->requestorTID) &&
+  // A message of a set that ended unfinished starts no set nobody ends: a
+  // datagram after the sender's notice, or a request a stop brings again.
+  if (!locateTransaction(plugin, hdr->requestorBE, hdr->requestorTID) &&
       WUB_IsGivenUpSet(hdr->requestorBE, hdr->requestorTID)) {
-    consoleMessage("Datagram of a set its sender gave up dropped\n");
+    consoleMessage(request ? "Request of a set its sender gave up dropped\n"
+                           : "Datagram of a set its sender gave up dropped\n");
     *status = WUB_Success;
     plugin->processTID(transaction->getTID(), WUB_COMPLETE_RECEIVED);
     return nullptr;
@@ -328,6 +331,10 @@ WUB_Status WUB_ServerTransaction::processRequest(WUB_PluginBase* plugin,
       if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
         RAS1_Printf(&trace, __LINE__, "Files posted set to %d", t->record_.filesPosted);
     }
+  }
+  if (server && t->lostInStop_) {
+    t->endSetLostInStop(server, hdr);
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   t->postFile(server, hdr->fileNumber, status);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
@@ -476,6 +483,42 @@ void WUB_ServerTransaction::countSenderRestartAt(uint16_t fileNumber) {
   for (size_t i = fileNumber; i < slots_; ++i)
     if (elements_[i]->transferStatus() != WUB_InitTransfer) ++posted;
   record_.filesPosted = posted;
+}
+
+bool WUB_ServerTransaction::lostBeforeRestartOf(const WUB_VelaFTServer* server, std::string* lost) {
+  const int16_t index = server->transactionIndex();
+  if (!transactional() || index <= 0) return false;
+  const size_t end = std::min(static_cast<size_t>(index), slots_);
+  for (size_t i = 0; i < end; ++i) {
+    // A whole file a restart restored waits for its set's answer with no
+    // final status posted.
+    if (elements_[i]->transferStatus() != WUB_InitTransfer ||
+        (servers_[i] != nullptr && servers_[i]->answerDeferredPending()))
+      continue;
+    *lost = fileName(i);
+    lostInStop_ = true;
+    return true;
+  }
+  return false;
+}
+
+std::string WUB_ServerTransaction::fileName(size_t index) const {
+  if (servers_[index] != nullptr) {
+    const char* target = servers_[index]->transferRecord().fileDescriptor.targetFilename;
+    if (target[0] != '\0') return target;
+  }
+  return "file " + std::to_string(index + 1) + " of " + std::to_string(slots_);
+}
+
+void WUB_ServerTransaction::endSetLostInStop(WUB_VelaFTServer* server, const WUB_Hdr* hdr) {
+  // Nothing more of the set comes: what it wrote goes now, and a message of
+  // it still in flight is dropped rather than starting a set of its own.
+  WUB_NoteGivenUpSet(hdr->requestorBE, hdr->requestorTID);
+  postStatus(server, server->serverStatus(), true);
+  for (size_t i = 0; i < slots_; ++i)
+    if (servers_[i] != nullptr) servers_[i]->dropAnyTemporary();
+  endUnposted();
+  deleteTransaction(this);
 }
 
 bool WUB_ServerTransaction::endsSet(const WUB_VelaFTServer* server) const {

@@ -100,6 +100,13 @@ class WUB_ServerTransaction : public WUB_FileList {
   // the result, its file's name in *failed.
   WUB_Status commitSetEndingWith(WUB_VelaFTServer* server, const char** failed);
 
+  // A sender's restart at server's file says every file of the set before
+  // it came, which a machine stop that lost messages in flight can belie.
+  // True, with the first such file named in *lost, when a set placed as one
+  // holds one of them without its final status: the set then ends failed
+  // with the restart's answer (processRequest).
+  bool lostBeforeRestartOf(const WUB_VelaFTServer* server, std::string* lost);
+
   WUB_ServerTransaction* nextTransaction() const { return next_; }
 
  private:
@@ -152,6 +159,11 @@ class WUB_ServerTransaction : public WUB_FileList {
   // A sender's restart request for fileNumber: the posted count becomes the
   // files before it and those from it on with a final status.
   void countSenderRestartAt(uint16_t fileNumber);
+  // Ends a set whose restart lostBeforeRestartOf refused, with server's
+  // file: the sender gives the request up on that answer.
+  void endSetLostInStop(WUB_VelaFTServer* server, const WUB_Hdr* hdr);
+  // The name of a file of the set: its receiver's target, else its place.
+  std::string fileName(size_t index) const;
   static WUB_Status sendLoadBalanceResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
                                             const WUB_Hdr* hdr);
   static WUB_Status sendResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
@@ -196,4 +208,6 @@ class WUB_ServerTransaction : public WUB_FileList {
   bool endedUnposted_ = false;
   // Rebuilt by the recovery, whose pass has not ended yet.
   bool restoring_ = false;
+  // A sender's restart was refused: files before it never came whole.
+  bool lostInStop_ = false;
 };
