@@ -119,8 +119,11 @@ int yixShell::stop() {
   return -3;
 }
 
+// Only an end on request keeps the plug-in's unfinished inbound work for the
+// restart; a synchronizer stopped by a failure (a lost transport) may have
+// lost it, so the plug-in stores what it finished as before.
 bool yixShell::ending() {
-  return sync_ && (sync_->trigger_status() == 3 || sync_->endingOnRequest());
+  return sync_ && sync_->trigger_status() != 3 && sync_->endingOnRequest();
 }
 
 int yixShell::dispatch(int direction, long* wait) {
