@@ -229,6 +229,8 @@ WUB_Status WUB_PluginBase::responseSent(const uint8_t* tid, uint32_t flags, int 
   return processTID(tid, flags, flushLater);
 }
 
+bool WUB_PluginBase::ending() const { return shell_ != nullptr && shell_->ending(); }
+
 WUB_Status WUB_PluginBase::sendFailed(const char* function, int answer) {
   return setError(WUB_SendMessageError, __FILE__, function, __LINE__, answer,
                   static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, function);

@@ -178,6 +178,9 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
 
   WUB_LDAPParameters* parameters() const { return parameters_; }
   WUB_Status pluginStatus() const { return pluginStatus_; }
+  // The synchronizer is ending or stopping: what the plug-in could not
+  // finish goes on after the restart from what is stored, as after a kill.
+  bool ending() const;
   int32_t restartCount() const { return restartCount_; }
   XactDescTag* restartList() const { return restartList_; }
   yixShell* shell() const { return shell_; }

@@ -112,7 +112,7 @@ WUB_FTClient::WUB_FTClient(WUB_PluginBase* plugin, const uint8_t* inboundTID,
 
 WUB_FTClient::~WUB_FTClient() {
   ANC1_ReleaseAlias(alias_);
-  if (plugin_ != nullptr) {
+  if (plugin_ != nullptr && !leftForRestart_) {
     if (!emptyTID(state_.requestTID)) plugin_->completeTransaction(state_.requestTID);
     if (WUB_Recovery* recovery = plugin_->recovery()) recovery->forgetFilelists(state_.requestTID);
     if (fileList_ != nullptr) {
@@ -405,10 +405,26 @@ WUB_Status WUB_FTClient::processExpiredRequest() {
   return WUB_Success;
 }
 
-WUB_Status WUB_FTClient::teardownRequest(WUB_Status status) { return sendRequestResponse(status); }
+WUB_Status WUB_FTClient::teardownRequest(WUB_Status status) {
+  if (leaveForRestart(status)) return WUB_Success;
+  return sendRequestResponse(status);
+}
+
+bool WUB_FTClient::leaveForRestart(WUB_Status status) {
+  // A new transaction or a send refused as the plug-in ends is no failure
+  // of the request: it goes on after the restart from its stored state, as
+  // after a kill at the same point.
+  if (status == WUB_Success || plugin_ == nullptr || !plugin_->ending()) return false;
+  if (!leftForRestart_)
+    consoleMessage("Request left for the restart: the plug-in is ending - \"%s\"\n",
+                   getStatusText(status));
+  leftForRestart_ = true;
+  return true;
+}
 
 WUB_Status WUB_FTClient::handleTransferError(WUB_Status status) {
   RAS1_DEFINE_FUNCTION(trace);
+  if (leaveForRestart(status)) return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
   // A cancel answered before this error ends the request cancelled; one
   // after it is answered with the error.
   if (status != WUB_RequestCancelled && !claimOutcome(status)) status = WUB_RequestCancelled;

@@ -139,8 +139,13 @@ class WUB_FTClient : public WUB_FTClientBase {
   // restarts the request and is deleted unless it waits for responses.
   static WUB_Status processRequestRestart(WUB_PluginBase* plugin, const uint8_t* record,
                                           uint32_t length);
+  // Answers the requester and ends the request; a failure that came of
+  // the plug-in's end leaves the request to its restart instead.
   WUB_Status teardownRequest(WUB_Status status);
   WUB_Status handleTransferError(WUB_Status status);
+  // True, with nothing answered or completed, when the plug-in is ending
+  // and the request did not succeed.
+  bool leaveForRestart(WUB_Status status);
   // How many files of the list the destination was told of: those before
   // the current one, and the current one once its request went.
   uint16_t announcedFileCount() const;
@@ -386,6 +391,9 @@ class WUB_FTClient : public WUB_FTClientBase {
   std::vector<uint32_t> askAgain_;
   // When the request last heard from the destination (process clock).
   int64_t lastHeard_ = 0;
+  // Its plug-in ended before the request did: nothing was answered, and
+  // its transactions stay for the restart to resume.
+  bool leftForRestart_ = false;
   bool lastRecoverable_ = false;
   uint8_t completedTID_[24] = {};
 

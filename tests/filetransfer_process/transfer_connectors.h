@@ -249,6 +249,15 @@ class TransferConnectors : public testing::Test {
     peers_->finish(pid);
     pid = 0;
   }
+  // Stops the connector in order with yixstop and waits for its end.
+  void stopConnector(const std::string& name) {
+    pid_t& pid = running_[name == "FTSend" ? 0 : 1];
+    EXPECT_EQ(tool("yixstop", {"-n", name, "-w", "30000"}).status, 0) << connectorOutput(name);
+    int status = 0;
+    EXPECT_TRUE(peers_->finishWithin(pid, kPatience, status)) << connectorOutput(name);
+    EXPECT_TRUE(WIFEXITED(status)) << connectorOutput(name);
+    pid = 0;
+  }
   void startBoth() {
     startConnector("FTReceive");
     startConnector("FTSend");

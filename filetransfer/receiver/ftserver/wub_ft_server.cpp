@@ -275,7 +275,9 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
         fresh && response_.status == WUB_Success && !(transfer().serverFlags & WUB_SRV_COMPLETED) &&
         !(transfer().fileDescriptor.flags & (WUB_FD_RESTART | WUB_FD_LOAD_BALANCE | WUB_FD_DELETE));
     WUB_Status committed =
-        plugin_->commitMessages(transfer().requestTID, unanswered && setEndCarriesTakes());
+        answerLeft_
+            ? WUB_Success
+            : plugin_->commitMessages(transfer().requestTID, unanswered && setEndCarriesTakes());
     // A final status of the file stays final; only a failed commit replaces it.
     if (committed != WUB_Success) result = committed;
   }
@@ -508,7 +510,12 @@ WUB_Status WUB_VelaFTServer::checkCompletion() {
     // which ends the sender's request; its durable commit carries theirs.
     if (endsSet)
       owner_->answerDeferred(serverStatus() != WUB_Success, serverStatus() != WUB_RequestCancelled);
-    answerCompletion();
+    // The set's last answer ends the sender's request: it goes only after
+    // every other file's.
+    if (owner_ != nullptr && owner_->answersLeftForRestart())
+      leaveAnswerForRestart();
+    else
+      answerCompletion();
   }
   transfer().serverFlags |= WUB_SRV_COMPLETED;
   if (response_.status == WUB_Success) response_.status = WUB_FileTransferComplete;
@@ -530,6 +537,14 @@ void WUB_VelaFTServer::answerDeferred(bool setFailed, bool flushLater) {
   if (response_.status == WUB_Success) response_.status = WUB_FileTransferComplete;
   transfer().transferStatus = response_.status;
   checkpointTransfer();
+}
+
+void WUB_VelaFTServer::leaveAnswerForRestart() {
+  consoleMessage("Completion of \"%s\" left for the restart: the plug-in is ending\n",
+                 transfer().fileDescriptor.targetFilename);
+  answerLeft_ = true;
+  keepStoredState_ = true;
+  if (owner_ != nullptr) owner_->leaveAnswersForRestart();
 }
 
 void WUB_VelaFTServer::logTransferReceived() {
@@ -563,7 +578,11 @@ void WUB_VelaFTServer::answerCompletion(bool flushLater) {
     consoleMessage("Transfer Status:  %d - %s\n", static_cast<int>(status), getStatusText(status));
   }
   if (status != WUB_RequestCancelled) {
-    sendRequestResponse(WUB_MSG_COMPLETION_RESPONSE, flushLater);
+    const WUB_Status sent = sendRequestResponse(WUB_MSG_COMPLETION_RESPONSE, flushLater);
+    if (sent != WUB_Success && plugin_->ending()) {
+      leaveAnswerForRestart();
+      return;
+    }
     if (status != WUB_Success && getStatus() == WUB_Success) {
       setError(status, __FILE__, "checkCompletion", __LINE__);
     }

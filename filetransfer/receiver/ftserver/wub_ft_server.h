@@ -116,6 +116,11 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The plug-in ends without finishing the file: the destructor then leaves
   // the stored record and the kept datagrams for a later start.
   void keepStoredState() { keepStoredState_ = true; }
+  // The completion could not go out because the plug-in is ending: nothing
+  // more of the file is stored or completed, so that the restart finds it
+  // as a kill before the answer leaves it, takes its last message again
+  // and answers then.
+  bool answerLeftForRestart() const { return answerLeft_; }
   // The transactions the destructor would complete, added to tids for the
   // caller to complete together with others': the destructor then leaves
   // them.
@@ -209,6 +214,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   // commit, in the same log. A machine stop before it leaves the answer
   // unsent, as a kill before its commit would.
   void answerCompletion(bool flushLater = false);
+  void leaveAnswerForRestart();
 
   // Descriptor extensions behind the file descriptor; each advances *cursor
   // past what it read. A short or bad extension sets the server status.
@@ -346,6 +352,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   bool placedByMark_ = false;
   bool transactional_ = false;
   bool keepStoredState_ = false;
+  bool answerLeft_ = false;
   bool heldCheckpoint_ = false;
   // The size an appended-to file had before this transfer wrote to it.
   uint32_t appendBase_ = 0;

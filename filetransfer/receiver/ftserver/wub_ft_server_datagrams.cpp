@@ -153,7 +153,8 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     }
     checkpointTransfer();
   }
-  plugin_->processTID(datagramTID, WUB_COMPLETE_RECEIVED);
+  // Left for the restart, the datagram comes again then.
+  if (!answerLeft_) plugin_->processTID(datagramTID, WUB_COMPLETE_RECEIVED);
   return WUB_TraceExit(&trace, __LINE__, result);
 }
 
@@ -440,6 +441,7 @@ WUB_Status WUB_VelaFTServer::checkpointTransfer(bool withCommit) {
 
 bool WUB_VelaFTServer::encodeCheckpoint(uint8_t* stored) {
   if (transfer().requestTID[0] == 0 || plugin_ == nullptr) return false;
+  if (answerLeft_ || (owner_ != nullptr && owner_->answersLeftForRestart())) return false;
   if (file_ && outputName()[0] != '\0')
     WUB_File::queryFileStats(outputName(), &transfer().fileStats);
   transfer().transferStatus = response_.status;

@@ -227,7 +227,7 @@ WUB_Status WUB_ServerTransaction::allocFileElements() {
 
 WUB_Status WUB_ServerTransaction::checkpointTransaction() {
   WUB_Recovery* recovery = plugin_->recovery();
-  if (!recovery || emptyTID(record_.transactionTID)) return WUB_Success;
+  if (!recovery || emptyTID(record_.transactionTID) || answersLeft_) return WUB_Success;
   alignas(WUB_RecoveryHeader) uint8_t bytes[WUB_TRANSACTION_RECORD_SIZE];
   record_.version = WUB_RECOVERY_VERSION;
   WUB_EncodeTransactionRecord(record_, bytes);
@@ -351,7 +351,7 @@ WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
   if (!server) status = t->createServer(transaction, hdr, message, &server);
   if (server && status == WUB_Success)
     status = server->processDatagram(hdr, message, transaction->getTID());
-  const bool held = server != nullptr && server->holdsCheckpoint();
+  const bool held = server != nullptr && server->holdsCheckpoint() && !t->answersLeft_;
   const bool flushLater = held && server->setEndCarriesTakes();
   t->postFile(server, hdr->fileNumber, status, held ? transaction->getTID() : nullptr);
   // The datagram goes with the records that count it, or once they are
@@ -414,7 +414,7 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
     return WUB_TraceExit(&trace, __LINE__, WUB_InvalidMsgFormat);
   }
   servers_[index] = server;
-  if (status == WUB_Success) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  if (status == WUB_Success || answersLeft_) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (status == WUB_ServerResendRequest) {
     server->deleteFile(false);
     destroyServer(index);
@@ -538,7 +538,7 @@ void WUB_ServerTransaction::answerDeferred(bool lastFailed, bool lastAnswerFollo
   WUB_Recovery* recovery = plugin_ != nullptr ? plugin_->recovery() : nullptr;
   const bool together = recovery != nullptr && !recovery->keepingTogether();
   if (together) recovery->beginTogether();
-  for (size_t i = 0; i < slots_; ++i) {
+  for (size_t i = 0; i < slots_ && !answersLeft_; ++i) {
     WUB_VelaFTServer* server = servers_[i];
     if (!server) continue;
     // One file of the set unpacked at a time.
@@ -614,7 +614,7 @@ WUB_Status WUB_ServerTransaction::storePlacingMarks(const std::vector<WUB_VelaFT
 }
 
 bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {
-  if (t->record_.filesPosted < t->record_.fileCount) return false;
+  if (t->record_.filesPosted < t->record_.fileCount || t->answersLeft_) return false;
   // A set that ends without a live last file (a restart rebuilt it whole)
   // is renamed here, before the notification tells of it; a rename the
   // stop already did finds no temporary file and changes nothing.

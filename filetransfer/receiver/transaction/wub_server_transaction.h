@@ -92,6 +92,11 @@ class WUB_ServerTransaction : public WUB_FileList {
   // lastAnswerFollows: the answer of the file that ends the set follows, and its
   // durable commit carries these answers to the disk.
   void answerDeferred(bool lastFailed, bool lastAnswerFollows = false);
+  // A file's completion could not go out because the plug-in is ending:
+  // the transaction stores, answers, posts and completes nothing more, and
+  // the restart takes up its files from what was stored before.
+  void leaveAnswersForRestart() { answersLeft_ = true; }
+  bool answersLeftForRestart() const { return answersLeft_; }
 
   // In transactional mode, when server's file is the last of the set to
   // end and every other file succeeded: renames the set's files into place
@@ -200,6 +205,7 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status transactionStatus_ = WUB_Success;
   WUB_TransactionRecord record_;
   bool released_ = false;
+  bool answersLeft_ = false;
   // Restarted with a datagram that ended a file still to come again.
   bool datagramComesAgain_ = false;
   // Ended by endUnposted: a file without a final status then never ended.

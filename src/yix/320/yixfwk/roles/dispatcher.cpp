@@ -339,10 +339,12 @@ int yixDispatcher::endOnThread(bool orderly) {
     setRunState(kStopping);
     return rc;
   }
+  // A plug-in's synchronizer finishes what it handed over before it ends;
+  // the budget below forces those that do not.
   bool anySynchronizer = false;
   yixfwk::forEachSynchronizer(*config_, [&anySynchronizer](auto&, yixSynchronizer& s) {
     anySynchronizer = true;
-    s.end(true);
+    s.stopInOrder();
   });
   setRunState(kShuttingDown);
   // Nothing to wait for: the servers and clients are next.

@@ -119,9 +119,16 @@ int yixShell::stop() {
   return -3;
 }
 
+// Only an end on request keeps the plug-in's unfinished inbound work for the
+// restart; a synchronizer stopped by a failure (a lost transport) may have
+// lost it, so the plug-in stores what it finished as before.
+bool yixShell::ending() {
+  return sync_ && sync_->trigger_status() != 3 && sync_->endingOnRequest();
+}
+
 int yixShell::dispatch(int direction, long* wait) {
   if (int rc = extendedCheck()) return rc;
-  if (sync_->trigger_status() == 2) return fail(kShellEnding, -3);
+  if (sync_->endingOnRequest()) return fail(kShellEnding, -3);
   if (sync_->transaction) return fail(kNotNow, -1);
   static const char* const asked[] = {"Inbound Transaction requested",
                                       "Outbound Transaction requested",

@@ -40,7 +40,7 @@ int yixShell::createTID(unsigned char tid[24], bool themeAction) {
 
 int yixShell::createTID(unsigned char tid[24], bool themeAction, yixFlush flush) {
   if (int rc = extendedCheck(false)) return rc;
-  if (sync_->trigger_status() == 2) return fail(kShellEnding, -3);
+  if (sync_->endingOnRequest()) return fail(kShellEnding, -3);
   if (int rc = modeCheck()) return rc;
   sync_->error = kInProgress;
   if (!tid) return fail(kBadArgument, -1);

@@ -94,7 +94,13 @@ void PlugInSynchronizer::setBusy(bool busy) {
 }
 
 bool PlugInSynchronizer::evalEvent(yixTriggerEvent* event) {
+  // Asked to stop, the synchronizer takes no new work: it stays with the
+  // dispatcher, which gives it back to its owner. Replies and control
+  // events still come.
+  const bool stopAsked = thread().status() == yixThread::kStopRequested;
   std::lock_guard<std::mutex> lock(stateMutex_);
+  if (stopAsked && (event->type == 1 || event->type == 2 || event->type == 3 || event->type == 25))
+    return false;
   switch (event->type) {
     case 1:
     case 2:
@@ -132,6 +138,10 @@ bool PlugInSynchronizer::evalEvent(yixTriggerEvent* event) {
 bool PlugInSynchronizer::ending() {
   const int status = trigger_status();
   return status == 2 || status == 3 || thread().status() == yixThread::kStopRequested;
+}
+
+bool PlugInSynchronizer::endingOnRequest() {
+  return trigger_status() == 2 || thread().status() == yixThread::kStopRequested;
 }
 
 bool PlugInSynchronizer::receivesItself() const {

@@ -55,6 +55,9 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   ~PlugInSynchronizer() override;
 
   bool evalEvent(yixTriggerEvent* event) override;
+  // Only the thread is asked to stop: a send the plug-in handed over still
+  // takes its owner's reply, so the plug-in learns what went out.
+  int stopInOrder() override { return askToStop(); }
   int procedure(void* argument) override;
   int process_event(yixTriggerEvent*, yixComponent*) override { return -1; }
 
@@ -95,6 +98,10 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   bool holdsOnlyRecords() const { return !roles_; }
   // Stops the synchronizer: the plug-in's further calls abort.
   void stopSynchronizer() { set_trigger_status(true, 3); }
+  // Ending on request (trigger status 2), or its thread asked to stop by
+  // the dispatcher's orderly stop: the plug-in gets no new work and starts
+  // no new transaction, but finishes what it handed over.
+  bool endingOnRequest();
   uint32_t identity() { return yixIdentityOf(getName()); }
 
   // State the shell works on; only this thread touches it, except busy,

@@ -89,6 +89,12 @@ int yixTriggerable::forceEnd() {
   return thread_.thread_stop(true);
 }
 
+int yixTriggerable::askToStop() {
+  std::lock_guard<std::mutex> lock(events_mutex_);
+  if (trigger_status_ != 1 || thread_.isOwnThread()) return kNotStarted;
+  return thread_.thread_stop(false);
+}
+
 yixTriggerEvent* yixTriggerable::waitEvent(Filter filter) {
   for (;;) {
     {

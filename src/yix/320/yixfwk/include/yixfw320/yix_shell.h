@@ -132,6 +132,9 @@ class YIXFW320_EXPORT yixShell {
                 const char* text2, const char* text3, const char* text4);
   // The last call's error code.
   unsigned long getStatus();
+  // Whether the synchronizer is ending or stopping: the plug-in's next
+  // dispatch aborts, and what it cannot finish now waits for its restart.
+  bool ending();
   // values holds *count + 1 values: [0] the transaction's code (always
   // written), then one code per message entry of the transaction; -1 when
   // more than *count entries exist. *count becomes the number of entries.

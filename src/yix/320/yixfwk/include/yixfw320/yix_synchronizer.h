@@ -29,6 +29,9 @@ class YIXFW320_EXPORT yixSynchronizer : public yixComponent, public yixTriggerab
   // Whether this synchronizer takes the event. Called on the dispatcher's
   // thread under the dispatcher's mutex: it must not call the dispatcher.
   virtual bool evalEvent(yixTriggerEvent* event) = 0;
+  // The dispatcher's orderly stop: an end on request unless the
+  // synchronizer finishes its hand-overs first.
+  virtual int stopInOrder() { return end(true); }
 
   yixSynchronizerConfig* config() const { return config_; }
   yixDispatcher* owner() const { return owner_; }

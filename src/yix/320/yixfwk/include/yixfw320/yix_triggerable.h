@@ -38,6 +38,10 @@ class YIXFW320_EXPORT yixTriggerable {
   // finishes its work (which end refuses): for an owner that must join it.
   // -5 once the thread has stopped, and on the worker's own thread.
   int forceEnd();
+  // Asks the thread to stop and wakes it, leaving the trigger status: events
+  // are still taken, so what the worker handed over is still answered while
+  // it finishes. -5 unless started, and on the worker's own thread.
+  int askToStop();
   virtual int procedure(void* argument) = 0;
   virtual int process_event(yixTriggerEvent* event, yixComponent* component) = 0;
   // A copy (the caller's) of the first queued event the filter accepts;

@@ -261,6 +261,35 @@ TEST_F(ShellExceptionTest, AJettisonReportBuiltAfterThePlugInsTextsWentStillHasT
   EXPECT_NE(printed.find("Jettisoned gone soon."), std::string::npos) << printed;
 }
 
+// A stop of the whole dispatcher lets the plug-in finish what it hands
+// over: the commit of an answer made after the stop still takes its
+// owner's reply and the answer goes out, while no new transaction starts;
+// the plug-in's next dispatch aborts and the dispatcher ends within its
+// stop budget.
+TEST_F(ShellExceptionTest, AnOrderlyStopFinishesTheAnswerInFlightAndAbortsTheNextDispatch) {
+  std::atomic<bool> stopAsked{false};
+  ScriptedPlugIn::Script script;
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage& message) {
+    note("request");
+    if (!pollUntil([&] { return stopAsked.load(); })) return;
+    unsigned char tid[24] = {};
+    note("createTID " + std::to_string(shell.createTID(tid, false)));
+    note("echo " + std::to_string(echoRequest(shell, transaction, message)));
+  };
+  run(script);
+  ASSERT_TRUE(plugInMade());
+  send("last");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 1; }));
+  ASSERT_EQ(0, dispatcher_->end(true));
+  ASSERT_TRUE(
+      pollUntil([this] { return dispatcher_->runState() == yixDispatcher::kShuttingDown; }));
+  stopAsked = true;
+  EXPECT_EQ(answer(), "re:last");
+  EXPECT_TRUE(dispatcher_->waitForEnd(30000));
+  EXPECT_EQ(notes(), (std::vector<std::string>{"request", "createTID -3", "echo 0"}));
+  EXPECT_FALSE(reported(0x8000004F));
+}
+
 // The Asynchronous mode stores the plug-in's request at once; its jettison
 // goes through the commit's delivery, whose owner reports the plug-in's
 // code with the plug-in's texts.
