@@ -51,11 +51,12 @@ class FileSetConnectors : public TransferConnectors {
   }
 
   // wubxfer asking for the whole set, in a set or file by file.
-  pid_t requestSet(const std::string& tag, int waitSeconds, bool transactional) {
+  pid_t requestSet(const std::string& tag, int waitSeconds, bool transactional,
+                   const std::string& options = "") {
     return peers_->start(
         tag, documentCommand("*", waitSeconds,
                              std::string("<Transactional>") + (transactional ? "Yes" : "No") +
-                                 "</Transactional>"));
+                                 "</Transactional>" + options));
   }
   // Waits until the receive folder holds `point` bytes; true, with the
   // requester's wait status, when the request ended first.

@@ -2,69 +2,21 @@
 // a random moment and started again: each run ends with every file under
 // its final name with its bytes, received once, no temporary left, and the
 // requester's answer naming each file once as sent.
-#include "transfer_connectors.h"
+#include "file_set.h"
 
 namespace ft_process {
 namespace {
 
-constexpr int kSetFiles = 50;
 constexpr int kRuns = 20;
 constexpr int kEarlyRuns = 10;
 
-std::string setFileName(int i) { return "f" + std::to_string(100 + i) + ".dat"; }
-
-// Small files and a few of some hundred kilobytes, so that a kill falls
-// between files as well as inside one.
-size_t setFileSize(int i) { return i % 10 == 7 ? 300 * 1024 + i : 1 + (i * 997) % 9000; }
-
-// All bytes in the folder: the targets and the receiver's temporaries.
-size_t bytesIn(const std::string& folder) {
-  size_t all = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(entry.path(), error);
-    if (!error) all += size;
-  }
-  return all;
-}
-
-struct SetRoad {
-  const char* name;
-  bool transactional;
-};
-
-void PrintTo(const SetRoad& road, std::ostream* os) { *os << road.name; }
-
 std::string roadName(const ::testing::TestParamInfo<SetRoad>& info) { return info.param.name; }
 
-class KilledInASet : public TransferConnectors, public ::testing::WithParamInterface<SetRoad> {
+class KilledInASet : public FileSetConnectors, public ::testing::WithParamInterface<SetRoad> {
  protected:
-  void SetUp() override {
-    TransferConnectors::SetUp();
-    for (int i = 0; i < kSetFiles; ++i) {
-      contents_.push_back(makeContents(setFileSize(i), 300 + i, i % 3 == 0));
-      putFile(setFileName(i), contents_.back());
-      total_ += contents_.back().size();
-    }
-    startBoth();
-  }
-
   // wubxfer asking for the whole set, in the road's mode.
   pid_t requestSet(const std::string& tag, int waitSeconds, const std::string& options = "") {
-    return peers_->start(tag, documentCommand("*", waitSeconds,
-                                              std::string("<Transactional>") +
-                                                  (GetParam().transactional ? "Yes" : "No") +
-                                                  "</Transactional>" + options));
-  }
-  // Waits until the receive folder holds `point` bytes; true, with the
-  // requester's wait status, when the request ended first.
-  bool endedBefore(pid_t client, size_t point, int* status) {
-    bool ended = false;
-    within(kPatience, [&] {
-      ended = peers_->finishWithin(client, std::chrono::milliseconds(0), *status);
-      return ended || bytesIn(receivePath()) >= point;
-    });
-    return ended;
+    return FileSetConnectors::requestSet(tag, waitSeconds, GetParam().transactional, options);
   }
 
   void emptyReceiveFolder() {
@@ -84,11 +36,7 @@ class KilledInASet : public TransferConnectors, public ::testing::WithParamInter
   void killedRun(int run, const std::string& victim, size_t point) {
     SCOPED_TRACE("run " + std::to_string(run) + ", " + victim + " killed at " +
                  std::to_string(point) + " bytes, draws from " + std::to_string(drawsFrom_));
-    emptyReceiveFolder();
-    const std::vector<int> received =
-        eachFile([&](const std::string& name) { return completedFiles(name); });
-    const std::vector<int> taken =
-        eachFile([&](const std::string& name) { return takenCompletions(name); });
+    const Counts before = startRun();
     const std::string tag = "wubxfer-set" + std::to_string(run);
     const pid_t client = requestSet(tag, 600);
     int status = 0;
@@ -96,25 +44,7 @@ class KilledInASet : public TransferConnectors, public ::testing::WithParamInter
     killConnector(victim);
     startConnector(victim);
     if (!ended) status = peers_->finish(client);
-    const std::string shown = peers_->output(tag);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << shown << connectorOutput("FTSend") << connectorOutput("FTReceive");
-    EXPECT_EQ(shown.find("Response:"), shown.rfind("Response:")) << shown;
-    for (int i = 0; i < kSetFiles; ++i) {
-      const std::string name = setFileName(i);
-      EXPECT_TRUE(holdsBytes(receivePath() + "/" + name, contents_[i]));
-      EXPECT_TRUE(listedOnce(shown, name)) << name << "\n" << shown;
-      EXPECT_EQ(listedStatus(shown, name), "WUB_Success") << name;
-      // A log line goes before the unit that takes its message: the killed
-      // side may say once more what it did again after its restart.
-      const int receivedNow = completedFiles(name) - received[i];
-      const int takenNow = takenCompletions(name) - taken[i];
-      EXPECT_TRUE(receivedNow == 1 || (victim == "FTReceive" && receivedNow == 2))
-          << name << " received " << receivedNow << " times";
-      EXPECT_TRUE(takenNow == 1 || (victim == "FTSend" && takenNow == 2))
-          << name << " completed " << takenNow << " times";
-    }
-    EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{});
+    expectWholeSet(status, peers_->output(tag), before, victim);
   }
 
   // The completions of this file the sender took, whatever their status.
@@ -150,8 +80,6 @@ class KilledInASet : public TransferConnectors, public ::testing::WithParamInter
     ASSERT_GT(marked, 0) << "no memory file in " << folder_;
   }
 
-  std::vector<std::string> contents_;
-  size_t total_ = 0;
   // Victims and kill points differ from run to run; the trace names where
   // the draws began, so a failing run can be drawn again.
   const unsigned drawsFrom_ = static_cast<unsigned>(getpid());
