@@ -69,7 +69,7 @@ class TreeReader {
       if (!key || !take(':')) return false;
       JsonNode member;
       if (!value(member, depth + 1)) return false;
-      node.members.emplace_back(std::move(*key), std::move(member));
+      node.members.push_back(JsonMember{std::move(*key), std::move(member)});
     } while (take(','));
     return take('}');
   }

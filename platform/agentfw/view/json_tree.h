@@ -13,18 +13,27 @@
 
 namespace agentfw::view {
 
+struct JsonMember;
+
 struct JsonNode {
   enum class Kind { Null, Boolean, Number, Text, Array, Object };
   Kind kind = Kind::Null;
-  std::string text;             // a text
-  long long number = 0;         // a number's integer value, or a boolean's 0 or 1
-  bool integer = false;         // a number without fraction or exponent that fits
-  std::vector<JsonNode> items;  // an array
-  std::vector<std::pair<std::string, JsonNode>> members;  // an object, in order
+  std::string text;                 // a text
+  long long number = 0;             // a number's integer value, or a boolean's 0 or 1
+  bool integer = false;             // a number without fraction or exponent that fits
+  std::vector<JsonNode> items;      // an array
+  std::vector<JsonMember> members;  // an object, in order
 
   // The first member of that name; null when none or not an object.
   const JsonNode* member(std::string_view name) const;
   const std::string* textMember(std::string_view name) const;
+};
+
+// A pair would need its node complete where the node is declared, which
+// not every standard library lets pass.
+struct JsonMember {
+  std::string name;
+  JsonNode value;
 };
 
 inline constexpr size_t kMaxJsonDepth = 32;
