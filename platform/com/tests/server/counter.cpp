@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <string>
 
 #include "com/client.h"
 #include "com/error_info.h"
@@ -57,6 +58,15 @@ HRESULT CCounter::Split(int32_t number, int32_t* half, int32_t* twice) {
   *half = number / 2;
   *twice = *twice * 2;
   return S_OK;
+}
+
+// An out parameter: whatever *digits held is overwritten, as COM's rules
+// for out parameters allow.
+HRESULT CCounter::Spell(int32_t number, BSTR* digits) {
+  if (!digits) return E_POINTER;
+  const std::string text = std::to_string(number);
+  *digits = com::makeBstr(std::u16string(text.begin(), text.end()));
+  return *digits ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT CCounter::Fail(int32_t code) {
