@@ -258,14 +258,14 @@ TEST_F(CextFailover, ASearchWhoseAnswerIsDeletedIsNoLongerRecorded) {
   const uint32_t both = LDAP_CEXT_FAILOVER | LDAP_CEXT_RECORD;
   LDAPMessage* res = nullptr;
   timeval wait{10, 0};
-  const int id = ldap_cext_search(h_.get(), "dc=test", LDAP_SCOPE_BASE, "(objectClass=*)",
-                                  nullptr, 0, both);
+  const int id =
+      ldap_cext_search(h_.get(), "dc=test", LDAP_SCOPE_BASE, "(objectClass=*)", nullptr, 0, both);
   ASSERT_GT(id, 0);
   // Waiting for later searches reads the first one's answer into the queue.
   int deleted = -1;
   for (int round = 0; round < 50 && deleted != 0; ++round) {
-    const int later = ldap_cext_search(h_.get(), "dc=test", LDAP_SCOPE_BASE, "(objectClass=*)",
-                                       nullptr, 0, 0);
+    const int later =
+        ldap_cext_search(h_.get(), "dc=test", LDAP_SCOPE_BASE, "(objectClass=*)", nullptr, 0, 0);
     ASSERT_GT(later, 0);
     ASSERT_EQ(ldap_cext_result(h_.get(), later, LDAP_MSG_ALL, &wait, &res), LDAP_RES_SEARCH_RESULT);
     ldap_msgfree(res);

@@ -133,8 +133,8 @@ TEST_F(ComDispatch, OutAndInOutArgumentsComeBackFilled) {
   // that is no number is replaced, not refused.
   for (const char16_t* before : {u"abc", u""}) {
     Variant outHolder = Variant::ofText(before), inOutHolder = Variant::ofI4(2);
-    ASSERT_EQ(c.call(u"Split", {Variant::ofI4(7), Variant::refTo(&outHolder),
-                                Variant::refTo(&inOutHolder)}),
+    ASSERT_EQ(c.call(u"Split",
+                     {Variant::ofI4(7), Variant::refTo(&outHolder), Variant::refTo(&inOutHolder)}),
               S_OK);
     EXPECT_EQ(outHolder.vt, VT_I4);
     EXPECT_EQ(outHolder.lVal, 3);
@@ -148,9 +148,9 @@ TEST_F(ComDispatch, OutAndInOutArgumentsComeBackFilled) {
   EXPECT_EQ(std::u16string(digits.bstrVal, SysStringLen(digits.bstrVal)), u"-25");
   // An in-out one still starts from its value, and refuses one of no use.
   Variant outHolder, badInOut = Variant::ofText(u"abc");
-  EXPECT_EQ(c.call(u"Split",
-                   {Variant::ofI4(7), Variant::refTo(&outHolder), Variant::refTo(&badInOut)}),
-            DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(
+      c.call(u"Split", {Variant::ofI4(7), Variant::refTo(&outHolder), Variant::refTo(&badInOut)}),
+      DISP_E_TYPEMISMATCH);
   EXPECT_EQ(badInOut.vt, VT_BSTR);
   // A by-value argument where an out one is due.
   EXPECT_EQ(c.call(u"Split", {Variant::ofI4(7), Variant::ofI4(1), Variant::ofI4(1)}),
