@@ -19,8 +19,7 @@ TEST_F(UserTexts, OutsideTheBmpKeptAndWhatXmlCannotHoldRefused) {
   ASSERT_EQ(message.call(u"GetField", {com::Variant::ofText(u"b")}, &field), S_OK);
   com::ComScript b = object(field);
   const std::u16string astral = u"p\xD83D\xDE00q";
-  const std::u16string refused[] = {std::u16string(u"a\0b", 3), u"x\xD800y", u"x\xDC00",
-                                    u"\x01"};
+  const std::u16string refused[] = {std::u16string(u"a\0b", 3), u"x\xD800y", u"x\xDC00", u"\x01"};
   for (const char16_t* property : {u"Value", u"CharacterData"}) {
     const std::string name(property, property + std::char_traits<char16_t>::length(property));
     ASSERT_EQ(b.put(property, com::Variant::ofText(astral)), S_OK) << name;
