@@ -198,6 +198,8 @@ void finishArguments(const MemberInfo& member, Slot* slots, bool succeeded) {
     Slot& slot = slots[p];
     if (slot.owned) VariantClear(&slot.arg);
     if (!slot.writeBack) continue;
+    // A DECIMAL written through the reference overlays the type word.
+    slot.temp.vt = member.params[p].vt;
     if (succeeded && slot.writeBack != &slot.temp) {
       VariantClear(slot.writeBack);
       *slot.writeBack = slot.temp;

@@ -146,6 +146,13 @@ TEST_F(ComDispatch, OutAndInOutArgumentsComeBackFilled) {
   ASSERT_EQ(c.call(u"Spell", {Variant::ofI4(-25), Variant::refTo(&digits)}), S_OK);
   ASSERT_EQ(digits.vt, VT_BSTR);
   EXPECT_EQ(std::u16string(digits.bstrVal, SysStringLen(digits.bstrVal)), u"-25");
+  // A DECIMAL comes back as one, though written over the type word.
+  Variant tenth = Variant::ofText(u"old text");
+  ASSERT_EQ(c.call(u"Tenth", {Variant::ofI4(-25), Variant::refTo(&tenth)}), S_OK);
+  ASSERT_EQ(tenth.vt, VT_DECIMAL);
+  EXPECT_EQ(tenth.decVal.scale, 1);
+  EXPECT_EQ(tenth.decVal.sign, DECIMAL_NEG);
+  EXPECT_EQ(tenth.decVal.Lo64, 25u);
   // An in-out one still starts from its value, and refuses one of no use.
   Variant outHolder, badInOut = Variant::ofText(u"abc");
   EXPECT_EQ(
@@ -390,7 +397,7 @@ TEST_F(ComDispatch, TypeInfoAsServersReadIt) {
   TYPEATTR* attributes = nullptr;
   ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
   EXPECT_EQ(attributes->guid, IID_ICounter);
-  EXPECT_EQ(attributes->cFuncs, 15);
+  EXPECT_EQ(attributes->cFuncs, 16);
   EXPECT_EQ(attributes->cVars, 0);
   EXPECT_TRUE(attributes->wTypeFlags & TYPEFLAG_FDUAL);
   EXPECT_EQ(attributes->wMajorVerNum, 1);

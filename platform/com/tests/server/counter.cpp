@@ -69,6 +69,17 @@ HRESULT CCounter::Spell(int32_t number, BSTR* digits) {
   return *digits ? S_OK : E_OUTOFMEMORY;
 }
 
+// A DECIMAL made afresh: its reserved word is 0, as a member's own would be.
+HRESULT CCounter::Tenth(int32_t number, DECIMAL* tenth) {
+  if (!tenth) return E_POINTER;
+  DECIMAL made{};
+  made.scale = 1;
+  made.sign = number < 0 ? DECIMAL_NEG : 0;
+  made.Lo64 = static_cast<uint64_t>(number < 0 ? -static_cast<int64_t>(number) : number);
+  *tenth = made;
+  return S_OK;
+}
+
 HRESULT CCounter::Fail(int32_t code) {
   LPOLESTR progId = nullptr;
   std::u16string source;
