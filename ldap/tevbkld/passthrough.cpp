@@ -136,7 +136,15 @@ int ldap_cext_modrdn2_s(st_ldapcext* h, const char* dn, const char* newrdn, int 
   return lockedCode(h, [&](LDAP* ld) { return ldap_modrdn2_s(ld, dn, newrdn, deleteoldrdn); });
 }
 int ldap_cext_msgdelete(st_ldapcext* h, int msgid) {
-  return locked(h, -1, [&](LDAP* ld) { return ldap_msgdelete(ld, connectionMsgid(h, msgid)); });
+  return locked(h, -1, [&](LDAP* ld) {
+    const int onConnection = connectionMsgid(h, msgid);
+    const int rc = ldap_msgdelete(ld, onConnection);
+    // 0: the deleted answer held its last message, so none of it can come
+    // any more; a record kept for it would grow the handle and be sent
+    // again after a move.
+    if (rc == 0) stopAwaiting(h, msgid, onConnection);
+    return rc;
+  });
 }
 char* ldap_cext_next_attribute(st_ldapcext* h, LDAPMessage* entry, BerElement* ber) {
   if (!entry || !ber) return nullptr;

@@ -252,6 +252,38 @@ TEST_F(CextFailover, ASearchAnsweredWholeIsNoLongerRecorded) {
   if (res) ldap_msgfree(res);
 }
 
+// An answer deleted whole while it waited in the client's queue can no
+// longer be taken: its search is done, and its record goes with it.
+TEST_F(CextFailover, ASearchWhoseAnswerIsDeletedIsNoLongerRecorded) {
+  const uint32_t both = LDAP_CEXT_FAILOVER | LDAP_CEXT_RECORD;
+  LDAPMessage* res = nullptr;
+  timeval wait{10, 0};
+  const int id =
+      ldap_cext_search(h_.get(), "dc=test", LDAP_SCOPE_BASE, "(objectClass=*)", nullptr, 0, both);
+  ASSERT_GT(id, 0);
+  // Waiting for later searches reads the first one's answer into the queue.
+  int deleted = -1;
+  for (int round = 0; round < 50 && deleted != 0; ++round) {
+    const int later =
+        ldap_cext_search(h_.get(), "dc=test", LDAP_SCOPE_BASE, "(objectClass=*)", nullptr, 0, 0);
+    ASSERT_GT(later, 0);
+    ASSERT_EQ(ldap_cext_result(h_.get(), later, LDAP_MSG_ALL, &wait, &res), LDAP_RES_SEARCH_RESULT);
+    ldap_msgfree(res);
+    deleted = ldap_cext_msgdelete(h_.get(), id);
+  }
+  ASSERT_EQ(deleted, 0);
+  EXPECT_EQ(h_->searches, nullptr);
+  // Nothing of it is awaited any more, nor sent again after a move.
+  EXPECT_EQ(ldap_cext_result(h_.get(), id, LDAP_MSG_ALL, &wait, &res), -1);
+  a_.stop();
+  ASSERT_EQ(searchChildren(h_.get(), "dc=test", LDAP_CEXT_FAILOVER).code, 0);
+  ASSERT_EQ(current(), serverUrl(b_.settings()));
+  timeval brief{0, 300000};
+  res = nullptr;
+  EXPECT_EQ(ldap_cext_result(h_.get(), LDAP_RES_ANY, LDAP_MSG_ALL, &brief, &res), 0);
+  if (res) ldap_msgfree(res);
+}
+
 TEST_F(CextFailover, FailedBindKeepsTheStoredCredentials) {
   EXPECT_EQ(ldap_cext_simple_bind_s(h_.get(), a_.settings().rootDn.c_str(), "wrong", 0), 49);
   a_.stop();

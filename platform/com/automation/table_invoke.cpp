@@ -81,7 +81,10 @@ HRESULT objectArgument(const ParamInfo& param, const VARIANT& given, VARIANT* ou
 }
 
 // An out parameter's argument: the caller's own VT_BYREF of the type, or a
-// VT_BYREF|VT_VARIANT whose VARIANT takes the result after the call.
+// VT_BYREF|VT_VARIANT whose VARIANT takes the result after the call. Only
+// an in-out parameter starts from what that VARIANT holds: a pure out one
+// starts empty, since its member overwrites it without freeing it and its
+// caller's old value is no concern of the call.
 HRESULT outArgument(const ParamInfo& param, const VARIANT& given, Slot& slot) {
   const VARTYPE byref = VT_BYREF | param.vt;
   if (given.vt == byref && given.byref) {
@@ -91,7 +94,7 @@ HRESULT outArgument(const ParamInfo& param, const VARIANT& given, Slot& slot) {
   if (given.vt != (VT_BYREF | VT_VARIANT) || !given.pvarVal) return DISP_E_TYPEMISMATCH;
   VariantInit(&slot.temp);
   const VARIANT& current = *given.pvarVal;
-  if (current.vt != VT_EMPTY && !isMissing(current)) {
+  if ((param.flags & kParamIn) && current.vt != VT_EMPTY && !isMissing(current)) {
     const HRESULT hr = VariantChangeType(&slot.temp, &current, 0, param.vt);
     if (FAILED(hr)) return hr;
   }
@@ -195,6 +198,8 @@ void finishArguments(const MemberInfo& member, Slot* slots, bool succeeded) {
     Slot& slot = slots[p];
     if (slot.owned) VariantClear(&slot.arg);
     if (!slot.writeBack) continue;
+    // A DECIMAL written through the reference overlays the type word.
+    slot.temp.vt = member.params[p].vt;
     if (succeeded && slot.writeBack != &slot.temp) {
       VariantClear(slot.writeBack);
       *slot.writeBack = slot.temp;

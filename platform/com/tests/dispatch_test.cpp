@@ -129,6 +129,36 @@ TEST_F(ComDispatch, OutAndInOutArgumentsComeBackFilled) {
   EXPECT_EQ(halfHolder.lVal, 3);
   EXPECT_EQ(twiceHolder.vt, VT_I4);
   EXPECT_EQ(twiceHolder.lVal, 10);
+  // What the VARIANT of a pure out parameter held before is not read: text
+  // that is no number is replaced, not refused.
+  for (const char16_t* before : {u"abc", u""}) {
+    Variant outHolder = Variant::ofText(before), inOutHolder = Variant::ofI4(2);
+    ASSERT_EQ(c.call(u"Split",
+                     {Variant::ofI4(7), Variant::refTo(&outHolder), Variant::refTo(&inOutHolder)}),
+              S_OK);
+    EXPECT_EQ(outHolder.vt, VT_I4);
+    EXPECT_EQ(outHolder.lVal, 3);
+    EXPECT_EQ(inOutHolder.lVal, 4);
+  }
+  // A pure out text: the old text is the caller's to free, the new one is
+  // handed back (the leak checker sees a copy made for the member).
+  Variant digits = Variant::ofText(u"old text");
+  ASSERT_EQ(c.call(u"Spell", {Variant::ofI4(-25), Variant::refTo(&digits)}), S_OK);
+  ASSERT_EQ(digits.vt, VT_BSTR);
+  EXPECT_EQ(std::u16string(digits.bstrVal, SysStringLen(digits.bstrVal)), u"-25");
+  // A DECIMAL comes back as one, though written over the type word.
+  Variant tenth = Variant::ofText(u"old text");
+  ASSERT_EQ(c.call(u"Tenth", {Variant::ofI4(-25), Variant::refTo(&tenth)}), S_OK);
+  ASSERT_EQ(tenth.vt, VT_DECIMAL);
+  EXPECT_EQ(tenth.decVal.scale, 1);
+  EXPECT_EQ(tenth.decVal.sign, DECIMAL_NEG);
+  EXPECT_EQ(tenth.decVal.Lo64, 25u);
+  // An in-out one still starts from its value, and refuses one of no use.
+  Variant outHolder, badInOut = Variant::ofText(u"abc");
+  EXPECT_EQ(
+      c.call(u"Split", {Variant::ofI4(7), Variant::refTo(&outHolder), Variant::refTo(&badInOut)}),
+      DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(badInOut.vt, VT_BSTR);
   // A by-value argument where an out one is due.
   EXPECT_EQ(c.call(u"Split", {Variant::ofI4(7), Variant::ofI4(1), Variant::ofI4(1)}),
             DISP_E_TYPEMISMATCH);
@@ -367,7 +397,7 @@ TEST_F(ComDispatch, TypeInfoAsServersReadIt) {
   TYPEATTR* attributes = nullptr;
   ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
   EXPECT_EQ(attributes->guid, IID_ICounter);
-  EXPECT_EQ(attributes->cFuncs, 14);
+  EXPECT_EQ(attributes->cFuncs, 16);
   EXPECT_EQ(attributes->cVars, 0);
   EXPECT_TRUE(attributes->wTypeFlags & TYPEFLAG_FDUAL);
   EXPECT_EQ(attributes->wMajorVerNum, 1);

@@ -8,6 +8,7 @@
 #include "core/rc_set.h"
 #include "elements/dom_append.h"
 #include "vobdom/dom_helpers.h"
+#include "xmltypes/xml_text_check.h"
 #include "zemdata/bool_value.h"
 #include "zemdata/xml_doc.h"
 #include "zemdata/xml_elem.h"
@@ -86,7 +87,10 @@ VobUniString ZemDcXmlElem::getCharData(VobRc& rc) const {
   return getText(getElement());
 }
 
+// Text XML cannot hold is refused, as a string value is: stored, it would
+// be written out as a document no parser reads back.
 void ZemDcXmlElem::setCharData(VobRc& rc, const VobUniString& text) {
+  if (!zemDcCheckXmlText(rc, text)) return;
   setFieldText(rc, text);
   if (typeHandler_) typeHandler_->setDirty();
 }

@@ -14,6 +14,7 @@
 #include "namespaces/ns_fields.h"
 #include "namespaces/ns_prefixes.h"
 #include "vobdom/dom_helpers.h"
+#include "xmltypes/xml_text_check.h"
 #include "zemdata/field_path.h"
 #include "zemdata/options.h"
 #include "zemdata/xml_elem.h"
@@ -138,6 +139,7 @@ void ZemDcXmlAttr::setFieldText(VobRc& rc, const VobUniString& text) {
 }
 
 void ZemDcXmlAttr::setCharData(VobRc& rc, const VobUniString& text) {
+  if (!zemDcCheckXmlText(rc, text)) return;
   setFieldText(rc, text);
   typeHandler_->setDirty();
 }

@@ -106,7 +106,8 @@ TEVBKLD_EXPORT int ldap_cext_search_st(st_ldapcext* h, const char* base, int sco
 /* Message id or -1. With LDAP_CEXT_RECORD | LDAP_CEXT_FAILOVER the search is
  * re-issued after a move; ldap_cext_result and ldap_cext_abandon then take
  * the id given here. The record lasts until a bind, the search's abandon,
- * or ldap_cext_result handing out its answer's last message. */
+ * ldap_cext_result handing out its answer's last message, or
+ * ldap_cext_msgdelete deleting an answer that held it. */
 TEVBKLD_EXPORT int ldap_cext_search(st_ldapcext* h, const char* base, int scope, const char* filter,
                                     char** attrs, int attrsonly, uint32_t options);
 TEVBKLD_EXPORT int ldap_cext_abandon(st_ldapcext* h, int msgid);

@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <string>
 
 #include "com/client.h"
 #include "com/error_info.h"
@@ -56,6 +57,26 @@ HRESULT CCounter::Split(int32_t number, int32_t* half, int32_t* twice) {
   if (!half || !twice) return E_POINTER;
   *half = number / 2;
   *twice = *twice * 2;
+  return S_OK;
+}
+
+// An out parameter: whatever *digits held is overwritten, as COM's rules
+// for out parameters allow.
+HRESULT CCounter::Spell(int32_t number, BSTR* digits) {
+  if (!digits) return E_POINTER;
+  const std::string text = std::to_string(number);
+  *digits = com::makeBstr(std::u16string(text.begin(), text.end()));
+  return *digits ? S_OK : E_OUTOFMEMORY;
+}
+
+// A DECIMAL made afresh: its reserved word is 0, as a member's own would be.
+HRESULT CCounter::Tenth(int32_t number, DECIMAL* tenth) {
+  if (!tenth) return E_POINTER;
+  DECIMAL made{};
+  made.scale = 1;
+  made.sign = number < 0 ? DECIMAL_NEG : 0;
+  made.Lo64 = static_cast<uint64_t>(number < 0 ? -static_cast<int64_t>(number) : number);
+  *tenth = made;
   return S_OK;
 }
 

@@ -36,6 +36,8 @@ class CCounter : public com::ObjectRoot,
   HRESULT Add(int32_t amount, int32_t times, int32_t* total) override;
   HRESULT Describe(BSTR prefix, VARIANT suffix, BSTR* text) override;
   HRESULT Split(int32_t number, int32_t* half, int32_t* twice) override;
+  HRESULT Spell(int32_t number, BSTR* digits) override;
+  HRESULT Tenth(int32_t number, DECIMAL* tenth) override;
   HRESULT Fail(int32_t code) override;
   HRESULT get_Color(COMTESTCOLOR* color) override;
   HRESULT put_Color(COMTESTCOLOR color) override;

@@ -27,6 +27,37 @@ TEST(XmlAttr, ReadsWritesAndRemovesItsAttribute) {
   EXPECT_STREQ(empty.getMsg(), "");
 }
 
+// Character data XML cannot hold (a control character, a surrogate without
+// its pair, a non-character) is refused as a string value is, for elements
+// and attributes alike, and the document stays as it was; a whole pair is
+// kept.
+template <class Field>
+void expectCharDataRefusals(NsFieldDoc& doc, const ZemDcRef<Field>& field, const char* path) {
+  const std::u16string refused[] = {u"x\u0001y", u"x\xD800y", u"x\xDC00", u"x\xD83D", u"x\uFFFEy"};
+  ASSERT_TRUE(field) << path;
+  const std::string before = doc.xml();
+  for (const std::u16string& bad : refused) {
+    VobRc rc;
+    field->setCharData(rc, VobUniString(bad.c_str()));
+    EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_CONVERSION_FAILED)) << path;
+    EXPECT_EQ(std::string(rc.getMsg() ? rc.getMsg() : "")
+                  .rfind("Cannot store text to XML, text contains not-allowed characters: ", 0),
+              0u)
+        << path;
+    EXPECT_EQ(doc.xml(), before) << path;
+  }
+  VobRc rc;
+  field->setCharData(rc, VobUniString(u"p\xD83D\xDE00q"));
+  EXPECT_TRUE(rc.isOk()) << path;
+  EXPECT_EQ(field->getCharData(rc), VobUniString(u"p\xD83D\xDE00q")) << path;
+}
+
+TEST(XmlAttr, CharacterDataXmlCannotHoldIsRefused) {
+  NsFieldDoc doc = nsParsedDoc("<r><a k='1'>t</a></r>");
+  expectCharDataRefusals(doc, nsElem(doc.root(), "a"), "a");
+  expectCharDataRefusals(doc, nsAttr(doc.root(), "a.@k"), "a.@k");
+}
+
 // Path text can name attributes that no DOM node can carry: an empty name,
 // or a namespace that only its reserved prefix may bind. Setting one is an
 // error (the DOM would raise, or a declaration would be written that no

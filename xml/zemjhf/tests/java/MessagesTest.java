@@ -108,6 +108,12 @@ public final class MessagesTest {
     memo.getField("to").set("you");
     memo.getField("to").setCharacterData("me");
     JTest.eq("me", memo.getField("to").getCharacterData(), "character data");
+    // Text XML cannot hold would be written out as a document no parser reads back.
+    for (String refused : new String[] {"x\uD800", "\uDC00y", "a\u0001"}) {
+      ZemException e = JTest.raised(() -> memo.getField("to").setCharacterData(refused));
+      JTest.check(e != null && e.getReturnCode() == 20202, "character data XML cannot hold refused");
+      JTest.eq("me", memo.getField("to").getCharacterData(), "character data kept");
+    }
     ZemQName name = new ZemQName("p:n", "urn:p");
     memo.getField("q").set(name);
     ZemQName back = memo.getField("q").getQName();
