@@ -14,9 +14,11 @@ using namespace yixfwk;
 namespace {
 
 // A transaction leaves its record and about as much again (a message's
-// copy) in the cache while it waits.
+// copy) in the cache while it waits. The room is a limit, not memory taken:
+// only what is written fills it, and what is taken leaves it, so a guess on
+// the large side costs nothing.
 constexpr uint64_t kCopiesPerTransaction = 2;
-constexpr uint32_t kLeastRecordBytes = 1024;
+constexpr uint64_t kLeastRoomPerTransaction = 8192;
 
 yixCache* workQueueCache(PlugInSynchronizer* sync) {
   if (sync == nullptr || sync->owner() == nullptr || sync->owner()->descriptor() == nullptr)
@@ -31,7 +33,7 @@ uint32_t yixShell::holdRoomForSet(uint32_t transactions) {
   // Without a limit the cache is the work queue itself: nothing is dropped.
   if (cache == nullptr || cache->capacity() == 0 || transactions == 0) return 0;
   const uint64_t perTransaction =
-      kCopiesPerTransaction * std::max(cache->meanItemBytes(), kLeastRecordBytes);
+      std::max(kCopiesPerTransaction * cache->meanItemBytes(), kLeastRoomPerTransaction);
   const auto room = static_cast<uint32_t>(
       std::min<uint64_t>(perTransaction * transactions, yixCache::kMostWidened));
   cache->widen(room);
