@@ -466,17 +466,33 @@ WUB_Status WUB_File::queryFileStats(const char* path, WUBFILESTATS* stats) {
   return queryFileStats(path, stats, &identity);
 }
 
-WUB_Status WUB_File::queryFileStats(const char* path, WUBFILESTATS* stats, uint32_t* identity) {
+namespace {
+
+// What a stat found, as the stats record holds it; nothing of a file
+// larger than the record can say.
+WUB_Status statsFrom(bool found, const struct stat& st, WUBFILESTATS* stats, uint32_t* identity) {
   stats->filesize = 0;
   stats->timestamp = 0;
   *identity = 0;
-  struct stat st {};
-  if (path == nullptr || stat(path, &st) != 0) return WUB_FileNotFound;
+  if (!found) return WUB_FileNotFound;
   if (static_cast<uint64_t>(st.st_size) > WUB_MAX_FILE_SIZE) return WUB_FileInfoError;
   stats->filesize = static_cast<uint32_t>(st.st_size);
   stats->timestamp = static_cast<uint32_t>(st.st_mtime);
   *identity = identityOf(st);
   return WUB_Success;
+}
+
+}  // namespace
+
+WUB_Status WUB_File::queryFileStats(const char* path, WUBFILESTATS* stats, uint32_t* identity) {
+  struct stat st {};
+  return statsFrom(path != nullptr && stat(path, &st) == 0, st, stats, identity);
+}
+
+WUB_Status WUB_File::queryOpenFileStats(WUBFILESTATS* stats) const {
+  struct stat st {};
+  uint32_t identity = 0;
+  return statsFrom(stream_ != nullptr && fstat(fileno(stream_), &st) == 0, st, stats, &identity);
 }
 
 WUB_Status WUB_File::deleteFile(const char* name) {

@@ -101,6 +101,9 @@ class WUB_File : public WUB_Logon {
   int descriptor() const { return stream_ != nullptr ? fileno(stream_) : -1; }
 
   static WUB_Status queryFileStats(const char* path, WUBFILESTATS* stats);
+  // The same of the open file, asked of its descriptor, never by its name;
+  // WUB_FileNotFound when none is open.
+  WUB_Status queryOpenFileStats(WUBFILESTATS* stats) const;
   // The same, and a word that tells this file from one put in its place
   // or written to, however its size and times were kept: a digest of its
   // inode and change time, never 0 (0 stands for a word not known).

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -352,6 +353,37 @@ TEST_F(WubFileTest, AFileOfFourGibibytesIsRefusedWhenOpened) {
 
 // A confined write clears the non-blocking flag its open took against a
 // FIFO, and keeps the append flag.
+// The open file's stats come from its descriptor: the same as by its name
+// while it is there, still its own once the name has gone, and none
+// without an open file.
+TEST_F(WubFileTest, AnOpenFilesStatsComeFromItsDescriptor) {
+  WUB_File file;
+  WUBFILESTATS stats{};
+  EXPECT_EQ(file.queryOpenFileStats(&stats), WUB_FileNotFound);
+  ASSERT_EQ(
+      file.openConfined(dir_.c_str(), "written", WUB_OPEN_WRITE_STREAM, WUB_DATA_BINARY, 0, true),
+      WUB_Success);
+  const std::string bytes(3000, 'b');
+  uint32_t written = 0;
+  uint32_t position = 0;
+  ASSERT_EQ(
+      file.writeFile(reinterpret_cast<const uint8_t*>(bytes.data()), 3000, &written, &position),
+      WUB_Success);
+  WUBFILESTATS byName{};
+  ASSERT_EQ(WUB_File::queryFileStats(at("written").c_str(), &byName), WUB_Success);
+  ASSERT_EQ(file.queryOpenFileStats(&stats), WUB_Success);
+  EXPECT_EQ(stats.filesize, 3000u);
+  EXPECT_EQ(stats.filesize, byName.filesize);
+  EXPECT_EQ(stats.timestamp, byName.timestamp);
+  ASSERT_EQ(::rename(at("written").c_str(), at("moved").c_str()), 0);
+  EXPECT_EQ(WUB_File::queryFileStats(at("written").c_str(), &byName), WUB_FileNotFound);
+  ASSERT_EQ(file.queryOpenFileStats(&stats), WUB_Success);
+  EXPECT_EQ(stats.filesize, 3000u);
+  file.closeFile();
+  EXPECT_EQ(file.queryOpenFileStats(&stats), WUB_FileNotFound);
+  EXPECT_EQ(stats.filesize, 0u);
+}
+
 TEST_F(WubFileTest, AConfinedWriteIsBlockingAndKeepsItsAppendFlag) {
   for (const uint32_t options : {WUB_OPEN_WRITE_STREAM, WUB_OPEN_APPEND}) {
     put("flags", "x");

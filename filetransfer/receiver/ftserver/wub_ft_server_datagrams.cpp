@@ -442,7 +442,10 @@ WUB_Status WUB_VelaFTServer::checkpointTransfer(bool withCommit) {
 bool WUB_VelaFTServer::encodeCheckpoint(uint8_t* stored) {
   if (transfer().requestTID[0] == 0 || plugin_ == nullptr) return false;
   if (answerLeft_ || (owner_ != nullptr && owner_->answersLeftForRestart())) return false;
-  if (file_ && outputName()[0] != '\0')
+  // The open output is asked through its descriptor, not by its name again.
+  if (file_ && file_->isOpen())
+    file_->queryOpenFileStats(&transfer().fileStats);
+  else if (file_ && outputName()[0] != '\0')
     WUB_File::queryFileStats(outputName(), &transfer().fileStats);
   transfer().transferStatus = response_.status;
   traceRecoveryRecord();

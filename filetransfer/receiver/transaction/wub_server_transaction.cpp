@@ -16,6 +16,7 @@
 #include "wub_recovery.h"
 #include "wub_trace.h"
 #include "wub_transfer_record.h"
+#include "yixfw320/yix_shell.h"
 #include "yixfw320/yix_transaction.h"
 
 RAS1_DEFINE_UNIT("wub");
@@ -68,6 +69,7 @@ WUB_ServerTransaction::~WUB_ServerTransaction() {
   // The elements belong to the file list, which deletes them.
   delete[] elements_;
   if (!released_) plugin_->completeTransaction(record_.transactionTID);
+  if (plugin_->shell() != nullptr) plugin_->shell()->releaseRoomForSet(setRoom_);
 }
 
 WUB_Status WUB_ServerTransaction::initOnce() { return WUB_Success; }
@@ -198,6 +200,10 @@ WUB_Status WUB_ServerTransaction::initObject(const WUB_TransactionRecord& record
     if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   }
   WUB_Status status = allocFileElements();
+  // A set's files are answered and completed at its end, which reads each
+  // one's record again.
+  if (status == WUB_Success && transactional() && slots_ > 1 && plugin_->shell() != nullptr)
+    setRoom_ = plugin_->shell()->holdRoomForSet(static_cast<uint32_t>(slots_));
   if (status == WUB_Success && !restart) status = checkpointTransaction();
   return WUB_TraceExit(&trace, __LINE__, status);
 }

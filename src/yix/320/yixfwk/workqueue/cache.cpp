@@ -54,6 +54,32 @@ uint32_t yixCache::itemCount() {
   return itemCount_;
 }
 
+uint32_t yixCache::meanItemBytes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return itemCount_ != 0 ? byteTotal_ / itemCount_ : 0;
+}
+
+void yixCache::widen(uint32_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  widened_ += bytes;
+}
+
+void yixCache::narrow(uint32_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  widened_ -= std::min<uint64_t>(widened_, bytes);
+}
+
+uint32_t yixCache::limit() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return limitHeld();
+}
+
+uint32_t yixCache::limitHeld() const {
+  if (capacity_ == 0) return 0;
+  const uint64_t wider = capacity_ + std::min<uint64_t>(widened_, kMostWidened);
+  return static_cast<uint32_t>(std::min<uint64_t>(wider, UINT32_MAX));
+}
+
 void yixCache::append(std::unique_ptr<yixCacheItem> item) {
   if (capacity_ != 0) update(*item);
   uint32_t bucket = yix_tid_hash(item->mid_);
@@ -80,8 +106,9 @@ int yixCache::write(const yixStorable& record, uint32_t* sequence) {
 }
 
 void yixCache::update(yixCacheItem& item) {
-  if (byteTotal_ >= capacity_) {
-    const auto limit = static_cast<uint32_t>(capacity_ * (2.0 / 3.0));
+  const uint32_t most = limitHeld();
+  if (byteTotal_ >= most) {
+    const auto limit = static_cast<uint32_t>(most * (2.0 / 3.0));
     struct Held {
       uint32_t bucket;
       Chain::iterator at;

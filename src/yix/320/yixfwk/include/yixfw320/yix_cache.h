@@ -1,7 +1,9 @@
 // A work queue's in-memory cache of encoded records. With a capacity (bytes)
 // it holds copies and drops the least recently used ones down to two thirds
 // of the capacity once the total reaches it; with capacity 0 it is the work
-// queue itself and never drops anything.
+// queue itself and never drops anything. While a plug-in works through a
+// set of many transactions it may widen the limit for the set's records
+// (`widen`, bounded by kMostWidened), and narrows it again at the set's end.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +39,8 @@ class YIXFW320_EXPORT yixCache {
   static constexpr int kMatchTid = 1;
   static constexpr int kMatchCid = 16;
   static constexpr uint32_t kBuckets = 1013;
+  // What all widenings together may add to the configured capacity.
+  static constexpr uint32_t kMostWidened = 64u << 20;
 
   explicit yixCache(uint32_t capacity);
   ~yixCache();
@@ -63,6 +67,15 @@ class YIXFW320_EXPORT yixCache {
   void setCapacity(uint32_t capacity);
   uint32_t byteTotal();
   uint32_t itemCount();
+  // The mean size of the records held, 0 when none is.
+  uint32_t meanItemBytes();
+  // Raises (widen) or lowers (narrow, by what a widen added) the limit a
+  // write trims to; a cache without a limit stays without one. A narrowed
+  // limit trims at the next write.
+  void widen(uint32_t bytes);
+  void narrow(uint32_t bytes);
+  // The limit a write trims to: the capacity and the widenings, bounded.
+  uint32_t limit();
 
  private:
   using Chain = std::list<std::unique_ptr<yixCacheItem>>;
@@ -80,11 +93,13 @@ class YIXFW320_EXPORT yixCache {
   int takeOut(Position at, yixStorable& record, std::unique_ptr<yixCacheItem>& item);
   void update(yixCacheItem& item);
   void append(std::unique_ptr<yixCacheItem> item);
+  uint32_t limitHeld() const;
 
   std::mutex mutex_;
   uint32_t writeCounter_ = 0;
   uint32_t useCounter_ = 0;
   uint32_t capacity_;
+  uint64_t widened_ = 0;
   uint32_t byteTotal_ = 0;
   uint32_t itemCount_ = 0;
   std::vector<Chain> buckets_;

@@ -142,6 +142,13 @@ class YIXFW320_EXPORT yixShell {
   // The name of the work queue the plug-in's transactions are stored in
   // (its dispatcher's WorkQueueName or StorageQ); empty without one.
   std::string workQueueName() const;
+  // A set of transactions the plug-in answers or completes together at its
+  // end: the work queue's cache keeps room for their records until then
+  // (within yixCache::kMostWidened for all sets), so that the set's end
+  // finds them there. Returns the room held, which releaseRoomForSet gives
+  // back; 0 where the cache drops nothing anyway.
+  uint32_t holdRoomForSet(uint32_t transactions);
+  void releaseRoomForSet(uint32_t room);
 
   // Used by the synchronizer when it ends: dismisses what is left.
   void killWIP();

@@ -1331,6 +1331,48 @@ TEST_P(UncachedCompletes, TransactionsCompletedTogetherInOneCommit) {
 INSTANTIATE_TEST_SUITE_P(Modes, UncachedCompletes, ::testing::Values("Synchronous", "Asynchronous"),
                          modeName);
 
+// A work queue whose cache holds only a few transaction records.
+class SetRoom : public ShellExceptionTest {
+ protected:
+  SetRoom() { cacheSize_ = "1000"; }
+};
+
+// A set's transactions looked at again at its end are read from the cache
+// while the shell keeps room for the set, and from the storage queue once
+// a cache of the configured size has dropped them.
+TEST_F(SetRoom, ASetsRecordsStayCachedWhileItsRoomIsHeld) {
+  constexpr int kSet = 40;
+  ScriptedPlugIn::Script script;
+  script.atStart = [&](yixShell& shell) {
+    for (const bool held : {false, true}) {
+      const uint32_t room = held ? shell.holdRoomForSet(kSet) : 0;
+      std::vector<std::array<unsigned char, 24>> tids(kSet);
+      for (auto& tid : tids) shell.createTID(tid.data(), false);
+      int refused = 0;
+      const StorageCalls before = storageCalls();
+      for (auto& tid : tids) {
+        unsigned int count = 4;
+        unsigned long values[5] = {};
+        if (shell.getStatus(tid.data(), &count, values) != 0) ++refused;
+      }
+      const StorageCalls after = storageCalls();
+      const int gets = after.gets - before.gets;
+      note(std::string(held ? "held" : "configured") + " refused " + std::to_string(refused) +
+           (gets == 0          ? " no gets"
+            : gets >= kSet / 2 ? " most read again"
+                               : " some read again"));
+      shell.releaseRoomForSet(room);
+      shell.completeTogether(tids.front().data(), tids.size());
+    }
+    note(std::string("room ") + (shell.holdRoomForSet(0) == 0 ? "none for none" : "some"));
+  };
+  run(script, "Synchronous", false, "1");
+  ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; })) << testing::PrintToString(notes());
+  const std::vector<std::string> expected = {"configured refused 0 most read again",
+                                             "held refused 0 no gets", "room none for none"};
+  EXPECT_EQ(notes(), expected);
+}
+
 // Records of another transaction kept for the commit of a taken response.
 // Where the responder holds the response (Synchronous) and the records
 // replace ones their transaction lists, the responder's commit writes them

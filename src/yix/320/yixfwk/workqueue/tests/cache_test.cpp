@@ -57,6 +57,60 @@ TEST(CacheTest, EvictsLeastRecentlyUsedDownToTwoThirds) {
   EXPECT_EQ(400u, cache.byteTotal());
 }
 
+std::string tidNumbered(int n) {
+  std::string number = std::to_string(n);
+  return "20040701120005" + std::string(10 - number.size(), '0') + number;
+}
+
+TEST(CacheTest, WideningKeepsASetsRecordsUntilNarrowedAgain) {
+  // Ten records of 100 bytes in a cache of 300: without room for the set
+  // only the last few stay; with it every one does, until the set ends.
+  for (const bool widened : {false, true}) {
+    SCOPED_TRACE(widened ? "widened" : "configured size");
+    yixCache cache(300);
+    if (widened) cache.widen(1000);
+    EXPECT_EQ(widened ? 1300u : 300u, cache.limit());
+    uint32_t sequence = 0;
+    for (int i = 0; i < 10; ++i) {
+      Bytes record(tidNumbered(i), 1, 100);
+      cache.write(record, &sequence);
+    }
+    Bytes first(tidNumbered(0), 1, 0);
+    uint8_t cursor[24];
+    uint32_t cursorSequence = 0;
+    const int found =
+        cache.peek_first(first, yixCache::kMatchTid | yixCache::kMatchCid, cursor, &cursorSequence);
+    EXPECT_EQ(widened ? yixCache::kFound : yixCache::kNothing, found);
+    EXPECT_EQ(widened ? 10u : 3u, cache.itemCount());
+    EXPECT_EQ(100u, cache.meanItemBytes());
+    if (!widened) continue;
+    // The end of the set gives the room back: the next write trims to two
+    // thirds of the configured size.
+    cache.narrow(1000);
+    EXPECT_EQ(300u, cache.limit());
+    Bytes last(tidNumbered(10), 1, 100);
+    cache.write(last, &sequence);
+    EXPECT_EQ(3u, cache.itemCount());
+    EXPECT_LE(cache.byteTotal(), 300u);
+  }
+}
+
+TEST(CacheTest, WideningIsBoundedAndLeavesACacheWithoutALimitUnlimited) {
+  yixCache limited(1000);
+  limited.widen(yixCache::kMostWidened);
+  limited.widen(yixCache::kMostWidened);
+  EXPECT_EQ(1000u + yixCache::kMostWidened, limited.limit());
+  // Narrowing gives back only what was added, never below the capacity.
+  limited.narrow(yixCache::kMostWidened);
+  EXPECT_EQ(1000u + yixCache::kMostWidened, limited.limit());
+  limited.narrow(3 * yixCache::kMostWidened);
+  EXPECT_EQ(1000u, limited.limit());
+  yixCache unlimited(0);
+  unlimited.widen(4096);
+  EXPECT_EQ(0u, unlimited.limit());
+  EXPECT_EQ(0u, unlimited.capacity());
+}
+
 TEST(CacheTest, CapacityZeroNeverEvictsAndReadCopiesTheRecord) {
   yixCache cache(0);
   uint32_t seq;
