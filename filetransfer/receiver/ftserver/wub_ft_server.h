@@ -166,6 +166,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   void setFileOpenOptions();
   WUB_Status setupFileOpen();
   WUB_Status openFile();
+  // The output file's failure (with the system's text), named by the
+  // target the peer asked for, never by the temporary it is written under.
+  WUB_Status outputFailed();
   WUB_Status verifyFile();
   WUB_Status queryFile();
   WUB_Status setupSenderRestart(yixTransaction* transaction, const WUB_Hdr* hdr, uint8_t* message,

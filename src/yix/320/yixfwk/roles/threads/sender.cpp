@@ -56,9 +56,8 @@ int yixSender::process_event(yixTriggerEvent* event, yixComponent* component) {
 int yixSender::jettisonUndeliverable(PYLMSG_3& record, const char* label) {
   if (component_ == nullptr) return YIX_FAILED;
   const KString ems = emsServiceOf(*component_);
-  const int reported = yixExcept::instance().jettison(hpyl_, &sync_, &theme_, ems,
-                                                      traits_.jettisonDirection, nullptr, 0,
-                                                      &record, label);
+  const int reported = yixExcept::instance().jettison(
+      hpyl_, &sync_, &theme_, ems, traits_.jettisonDirection, nullptr, 0, &record, label);
   return reported == 0 ? YIX_DONE : YIX_FAILED;
 }
 
