@@ -540,6 +540,30 @@ void WUB_VelaFTServer::dropAnyTemporary() {
   dropTemporary();
 }
 
+std::string WUB_VelaFTServer::dropSetTemporaries(size_t fileCount,
+                                                 const std::string& sweptAlready) {
+  std::string relative;
+  if (names().temporaryFilename.empty() ||
+      WUB_Path::relativeBelow(names().confinementRoot.c_str(), names().temporaryFilename.c_str(),
+                              &relative) != WUB_Success)
+    return "";
+  std::string folder;
+  WUB_Path::stripFilename(names().temporaryFilename.c_str(), &folder, nullptr, 1);
+  if (folder == sweptAlready) return folder;
+  int dirFd = -1;
+  std::string leaf;
+  if (WUB_Path::openConfinedFolder(names().confinementRoot.c_str(), relative.c_str(), &dirFd,
+                                   &leaf) != WUB_Success)
+    return "";
+  // The set's names differ from its file's only in the file number.
+  const std::string prefix =
+      ".wub_" + namePart(transfer().trans.tid, sizeof transfer().trans.tid) + "_";
+  for (size_t i = 0; i < fileCount; ++i)
+    unlinkat(dirFd, (prefix + std::to_string(i) + ".part").c_str(), 0);
+  close(dirFd);
+  return folder;
+}
+
 WUB_Status WUB_VelaFTServer::deleteFile(bool sendResponse) {
   RAS1_DEFINE_FUNCTION(trace);
   const WUB_FileDescriptor& fd = transfer().fileDescriptor;
