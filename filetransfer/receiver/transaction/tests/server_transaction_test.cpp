@@ -1125,6 +1125,24 @@ TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
   EXPECT_EQ(transactions(), 1u);
 }
 
+// A stored record of a set of three files that its count calls whole,
+// under a new outbound transaction of the plug-in's.
+std::vector<uint8_t> storedWholeSet(ServerTestPlugIn& p, const char* transactionTID,
+                                    uint32_t flags) {
+  WUB_TransactionRecord record;
+  record.version = WUB_RECOVERY_VERSION;
+  std::strcpy(record.transBusinessService, "SENDER");
+  std::memcpy(record.transTID, transactionTID, 24);
+  EXPECT_EQ(p.createOutboundTID(record.transactionTID), WUB_Success);
+  record.fileCount = 3;
+  record.filesPosted = 3;
+  record.flags = flags;
+  record.expireTime = osl::wallClock().seconds + 600;
+  std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
+  WUB_EncodeTransactionRecord(record, bytes.data());
+  return bytes;
+}
+
 // A set that the stored count already calls whole (a stop after the set's
 // record counted its last file, before its records went) comes back with
 // every record the stop left: the set ends once all of them are restored,
@@ -1138,16 +1156,7 @@ TEST_F(ServerTransactionTest, ASetWholeByItsCountEndsWithEveryRestoredFile) {
   std::vector<WUB_Status> restarted;
   size_t left = 99;
   ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
-    WUB_TransactionRecord record;
-    record.version = WUB_RECOVERY_VERSION;
-    std::strcpy(record.transBusinessService, "SENDER");
-    std::memcpy(record.transTID, kTrans, 24);
-    ASSERT_EQ(p.createOutboundTID(record.transactionTID), WUB_Success);
-    record.fileCount = 3;
-    record.filesPosted = 3;
-    record.expireTime = osl::wallClock().seconds + 600;
-    std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
-    WUB_EncodeTransactionRecord(record, bytes.data());
+    const std::vector<uint8_t> bytes = storedWholeSet(p, kTrans, 0);
     restarted.push_back(
         WUB_ServerTransaction::createRestartTransaction(&p, bytes.data(), bytes.size()));
     for (int16_t n = 0; n < 3; ++n) {
@@ -1176,17 +1185,7 @@ TEST_F(ServerTransactionTest, ASetWholeByItsCountButMissingAFilePlacesNone) {
     write(path(part), "whole");
   size_t left = 99;
   ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
-    WUB_TransactionRecord record;
-    record.version = WUB_RECOVERY_VERSION;
-    std::strcpy(record.transBusinessService, "SENDER");
-    std::memcpy(record.transTID, kTrans, 24);
-    ASSERT_EQ(p.createOutboundTID(record.transactionTID), WUB_Success);
-    record.fileCount = 3;
-    record.filesPosted = 3;
-    record.flags = WUB_TRANSACTIONAL_MODE;
-    record.expireTime = osl::wallClock().seconds + 600;
-    std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
-    WUB_EncodeTransactionRecord(record, bytes.data());
+    const std::vector<uint8_t> bytes = storedWholeSet(p, kTrans, WUB_TRANSACTIONAL_MODE);
     ASSERT_EQ(WUB_ServerTransaction::createRestartTransaction(&p, bytes.data(), bytes.size()),
               WUB_Success);
     const std::pair<int16_t, const char*> kept[] = {{0, "a.dat"}, {2, "c.dat"}};
