@@ -29,6 +29,13 @@ bool namesStandardInput(const char* argument) {
   return std::strcmp(upper, "STDIN") == 0 || std::strcmp(upper, "SYSIN") == 0;
 }
 
+// A value of nothing but blanks, which the request's reader takes as none.
+bool onlyBlanks(const char* value) {
+  for (; *value != '\0'; ++value)
+    if (!isSeparator(*value)) return false;
+  return true;
+}
+
 using Options = WUB_FileTransferDriver::Options;
 
 struct LetterSlot {
@@ -352,6 +359,9 @@ WUB_Status WUB_FileTransferDriver::validateParms() {
   if (options_.receiver == nullptr) {
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Destination.BusinessService", "-r"));
   }
+  // Taken as none, a blank new name would send the file under its own.
+  if (options_.newFilename != nullptr && onlyBlanks(options_.newFilename))
+    return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Destination.Filename", "-n"));
   if (options_.delimiter != nullptr && options_.recordSize != nullptr) {
     std::fprintf(out_,
                  "Record delimiter (-d or -i) and record length (-l) parameters are mutually "

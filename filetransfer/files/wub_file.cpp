@@ -213,7 +213,7 @@ WUB_Status WUB_File::openWith(const Opener& opener, uint32_t openOptions, uint32
     closeFile();
     return WUB_TraceExit(&trace, __LINE__,
                          setError(WUB_FileInfoError, __FILE__, "openFile", __LINE__, 0, 0,
-                                  qualified_.c_str(), "files of 4 GiB or more cannot be sent"));
+                                  qualified_.c_str(), WUB_TOO_LARGE_TO_SEND));
   }
   // Stream reads and every write move whole segments, and each write is
   // flushed at once: a stream buffer would only add a copy of every byte.

@@ -35,6 +35,8 @@ inline constexpr uint32_t WUB_DATA_VARIABLE_BLOCK = 0x08000000;
 
 inline constexpr uint32_t WUB_FS_HIERARCHICAL = 0x80000000;
 inline constexpr uint64_t WUB_MAX_FILE_SIZE = 0xFFFFFFFFull;
+// Why a larger file is not sent.
+inline constexpr const char* WUB_TOO_LARGE_TO_SEND = "files of 4 GiB or more cannot be sent";
 inline constexpr size_t WUB_COPY_BUFFER_SIZE = 1024000;
 
 struct WUBFILESTATS {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "saq/res1.h"
+#include "wub_file.h"
 #include "wub_file_list.h"
 #include "wub_ldap_parameters.h"
 #include "wub_path.h"
@@ -133,7 +134,9 @@ WUB_Status WUB_FileListElement::readStatistics() {
   if (status == WUB_FileNotFound && !texts_.empty(kSourcePath) &&
       WUB_Path::testPath(texts_.get(kSourcePath), WUB_NAME_HIERARCHICAL) != WUB_Success)
     status = WUB_InvalidPath;
-  postTransferStatus(status, texts_.get(kQualifiedSource), nullptr);
+  // The statistics refuse only a file too large to send.
+  postTransferStatus(status, texts_.get(kQualifiedSource),
+                     status == WUB_FileInfoError ? WUB_TOO_LARGE_TO_SEND : nullptr);
   return WUB_Success;
 }
 

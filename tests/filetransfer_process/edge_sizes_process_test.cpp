@@ -2,6 +2,9 @@
 // data one datagram holds and a byte either side, the transfer's block
 // size and one more, two full datagrams. Each arrives with its bytes, in a
 // set and file by file, and is listed with its size.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "transfer_connectors.h"
 
 namespace ft_process {
@@ -62,6 +65,27 @@ INSTANTIATE_TEST_SUITE_P(Sets, EdgeSizes, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Transactional" : "FileByFile");
                          });
+
+// A sparse file one byte past the largest size sent is refused by its own
+// name, saying why; the request it ends lists its other file as not sent,
+// and nothing arrives.
+TEST_F(TransferConnectors, AFileOfFourGiBIsRefusedSayingWhy) {
+  const int fd = open((sendPath() + "/edge_huge.bin").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, (off_t{4} << 30)), 0);
+  close(fd);
+  putFile("edge_small.bin", makeContents(1000, 520, false));
+  startBoth();
+  const yix_test::ToolRun run =
+      runTool(folder_, documentCommand("edge_*", 120, "<Transactional>No</Transactional>"));
+  EXPECT_NE(run.status, 0) << run.out;
+  EXPECT_EQ(listedStatus(run.out, "edge_huge.bin"), "WUB_FileInfoError") << run.out;
+  EXPECT_EQ(listedField(run.out, "edge_huge.bin", "ErrorInfo"),
+            "files of 4 GiB or more cannot be sent")
+      << run.out;
+  EXPECT_EQ(listedStatus(run.out, "edge_small.bin"), "WUB_Abort") << run.out;
+  EXPECT_TRUE(std::filesystem::is_empty(receivePath()));
+}
 
 }  // namespace
 }  // namespace ft_process

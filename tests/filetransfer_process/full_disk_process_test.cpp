@@ -110,6 +110,9 @@ TEST_F(TransferConnectors, AFilePastTheReceiversFileSizeLimitFailsAndTheReceiver
   EXPECT_NE(failed.status, 0) << failed.out;
   EXPECT_EQ(listedStatus(failed.out, "large.bin"), "WUB_FileIOError") << failed.out;
   EXPECT_EQ(listedField(failed.out, "large.bin", "ErrorInfo"), std::strerror(EFBIG)) << failed.out;
+  // The requester's own name, not the temporary the receiver writes under.
+  EXPECT_EQ(listedField(failed.out, "large.bin", "ErrorValue"), receivePath() + "/large.bin")
+      << failed.out;
   EXPECT_FALSE(std::filesystem::exists(receivePath() + "/large.bin"));
   EXPECT_TRUE(within(kPatience, [&] { return temporaries(receivePath()).empty(); }));
   EXPECT_EQ(kill(receiver, 0), 0) << "the receiving connector ended";

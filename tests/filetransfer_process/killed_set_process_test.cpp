@@ -115,21 +115,11 @@ TEST_P(KilledInASet, ASenderKilledAmongTheFirstFilesGoesOnWithTheNext) {
 class StoppedMachine : public KilledInASet {
  protected:
   // The receiver refused the sender's restart of a set placed as one, and
-  // no file of the set shows under its name. A file whose record came
-  // after the set ended can leave its empty temporary behind (known); any
-  // bytes left would be a fault.
+  // what the set had written is gone, its temporaries too.
   bool setRefused(int refusedBefore) {
-    if (!GetParam().transactional ||
-        logged("FTReceiveService", "Status=WUB_RestartValidationError") <= refusedBefore)
-      return false;
-    const std::vector<std::string> left = temporaries(receivePath());
-    size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(receivePath())) {
-      ++entries;
-      std::error_code error;
-      if (std::filesystem::file_size(entry.path(), error) != 0 || error) return false;
-    }
-    return entries == left.size();
+    return GetParam().transactional &&
+           logged("FTReceiveService", "Status=WUB_RestartValidationError") > refusedBefore &&
+           std::filesystem::is_empty(receivePath());
   }
 };
 

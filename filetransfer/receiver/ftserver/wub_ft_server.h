@@ -89,6 +89,11 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The same for a file a restart restored and nothing touched since,
   // whose names are made only when its sender restarts it.
   void dropAnyTemporary();
+  // Removes the temporary names of every file of this file's set (fileCount
+  // of them) beside this file's own, also of files no receiver holds any
+  // more (a machine stop lost their records); never a target. Returns the
+  // folder swept ("" when none), so a set sweeps each folder once.
+  std::string dropSetTemporaries(size_t fileCount, const std::string& sweptAlready);
 
   // A finished file of a transactional set waits for the set's end with its
   // transfer record and name packed: the set keeps every such receiver
@@ -166,6 +171,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   void setFileOpenOptions();
   WUB_Status setupFileOpen();
   WUB_Status openFile();
+  // The output file's failure (with the system's text), named by the
+  // target the peer asked for, never by the temporary it is written under.
+  WUB_Status outputFailed();
   WUB_Status verifyFile();
   WUB_Status queryFile();
   WUB_Status setupSenderRestart(yixTransaction* transaction, const WUB_Hdr* hdr, uint8_t* message,

@@ -137,8 +137,8 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     // it is whole (a receiver restored after the close has nothing open).
     if (file_ && file_->isOpen() && response_.status == WUB_Success &&
         file_->syncFile() != WUB_Success)
-      setServerStatus(setErrorWithSystemText(*file_));
-    if (file_ && file_->closeFile() != WUB_Success) setServerStatus(setErrorWithSystemText(*file_));
+      setServerStatus(outputFailed());
+    if (file_ && file_->closeFile() != WUB_Success) setServerStatus(outputFailed());
     // A failed file is answered at once: its datagram's checkpoint comes now.
     if (completionFollows && response_.status != WUB_Success) checkpointTransfer();
     result = checkCompletion();
@@ -378,7 +378,7 @@ WUB_Status WUB_VelaFTServer::writeFile(const WUB_Hdr* hdr, const uint8_t* data, 
     uint32_t written = 0;
     uint32_t position = 0;
     WUB_Status result = file_->writeFile(piece, pieceLength, &written, &position);
-    if (result != WUB_Success) return setErrorWithSystemText(*file_);
+    if (result != WUB_Success) return outputFailed();
     transfer().totalDataBytesWritten += written;
     transfer().totalInputBytesProcessed += pieceLength;
     transfer().eofPosition = position;

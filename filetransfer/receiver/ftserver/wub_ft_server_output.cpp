@@ -29,6 +29,8 @@ constexpr uint32_t kResponseDelete = WUB_MSG_DELETE_RESPONSE;
 
 bool present(const char* text) { return text != nullptr && *text != '\0'; }
 
+constexpr const char* kMissingFolder = "a folder on its way is missing";
+
 // The TID as a file-name part: letters and digits stay, the rest is hex.
 std::string namePart(const uint8_t* tid, size_t length) {
   static const char kHex[] = "0123456789abcdef";
@@ -147,8 +149,7 @@ WUB_Status WUB_VelaFTServer::setupPath() {
     return WUB_TraceExit(
         &trace, __LINE__,
         setError(confined, __FILE__, "setupPath", __LINE__, 0, 0, qualified.c_str(),
-                 confined == WUB_PathNotFound ? "a folder on its way is missing"
-                                              : "outside the receiving folders"));
+                 confined == WUB_PathNotFound ? kMissingFolder : "outside the receiving folders"));
   }
   copyQualified(qualified);
   if (note == WUB_RelativePathApplied && parms != nullptr &&
@@ -403,16 +404,19 @@ WUB_Status WUB_VelaFTServer::openFile() {
     }
   }
   if (status != WUB_Success) {
-    // The peer knows the file by its target's name, not by the hidden one
-    // it is written under.
-    setErrorWithSystemText(*file_, qualifiedBuffer());
+    outputFailed();
     setServerStatus(status);
-    if (hasEffectivePath_ && !names().effectivePath.empty()) {
-      WUB_Status pathStatus = WUB_Path::testPath(names().effectivePath.c_str(), 0);
-      if (pathStatus != WUB_Success) {
-        response_.status = setError(pathStatus, __FILE__, "openFile", __LINE__, 0, 0,
-                                    names().effectivePath.c_str());
-      }
+    const WUB_Status pathStatus = hasEffectivePath_ && !names().effectivePath.empty()
+                                      ? WUB_Path::testPath(names().effectivePath.c_str(), 0)
+                                      : WUB_Success;
+    if (pathStatus != WUB_Success) {
+      response_.status =
+          setError(pathStatus, __FILE__, "openFile", __LINE__, 0, 0, names().effectivePath.c_str());
+    } else if (openOptions_ != WUB_OPEN_UPDATE && file_->getLastErrno() == ENOENT) {
+      // A new file's open finds nothing only where a folder of its own name
+      // is missing ("nosub/x"): the path is at fault, not the file.
+      response_.status = setError(WUB_PathNotFound, __FILE__, "openFile", __LINE__, 0, 0,
+                                  qualifiedBuffer(), kMissingFolder);
     }
   } else if (openOptions_ == WUB_OPEN_UPDATE) {
     transfer().eofPosition = restartAppendPosition_;
@@ -420,6 +424,10 @@ WUB_Status WUB_VelaFTServer::openFile() {
     WUB_MarkTemporary(file_->descriptor(), receivingService(), receivingWorkQueue());
   }
   return WUB_TraceExit(&trace, __LINE__, serverStatus());
+}
+
+WUB_Status WUB_VelaFTServer::outputFailed() {
+  return setErrorWithSystemText(*file_, qualifiedBuffer());
 }
 
 std::string WUB_VelaFTServer::receivingService() const {
@@ -460,7 +468,7 @@ WUB_Status WUB_VelaFTServer::readyToPlace(uint8_t* placing, bool* due) {
   if (!awaitsPlacing()) return WUB_Success;
   if (file_) {
     WUB_Status closed = file_->closeFile();
-    if (closed != WUB_Success) return setErrorWithSystemText(*file_);
+    if (closed != WUB_Success) return outputFailed();
   }
   // Stored before the rename, so that a restart after it knows the target
   // as this file's own (see setupRestartRequest).
@@ -530,6 +538,30 @@ void WUB_VelaFTServer::dropAnyTemporary() {
     if (setupPath() != WUB_Success) return;
   }
   dropTemporary();
+}
+
+std::string WUB_VelaFTServer::dropSetTemporaries(size_t fileCount,
+                                                 const std::string& sweptAlready) {
+  std::string relative;
+  if (names().temporaryFilename.empty() ||
+      WUB_Path::relativeBelow(names().confinementRoot.c_str(), names().temporaryFilename.c_str(),
+                              &relative) != WUB_Success)
+    return "";
+  std::string folder;
+  WUB_Path::stripFilename(names().temporaryFilename.c_str(), &folder, nullptr, 1);
+  if (folder == sweptAlready) return folder;
+  int dirFd = -1;
+  std::string leaf;
+  if (WUB_Path::openConfinedFolder(names().confinementRoot.c_str(), relative.c_str(), &dirFd,
+                                   &leaf) != WUB_Success)
+    return "";
+  // The set's names differ from its file's only in the file number.
+  const std::string prefix =
+      ".wub_" + namePart(transfer().trans.tid, sizeof transfer().trans.tid) + "_";
+  for (size_t i = 0; i < fileCount; ++i)
+    unlinkat(dirFd, (prefix + std::to_string(i) + ".part").c_str(), 0);
+  close(dirFd);
+  return folder;
 }
 
 WUB_Status WUB_VelaFTServer::deleteFile(bool sendResponse) {

@@ -496,13 +496,25 @@ bool WUB_ServerTransaction::lostBeforeRestartOf(const WUB_VelaFTServer* server, 
   if (!transactional() || index <= 0) return false;
   const size_t end = std::min(static_cast<size_t>(index), slots_);
   for (size_t i = 0; i < end; ++i) {
-    // A whole file a restart restored waits for its set's answer with no
-    // final status posted.
-    if (elements_[i]->transferStatus() != WUB_InitTransfer ||
-        (servers_[i] != nullptr && servers_[i]->answerDeferredPending()))
-      continue;
+    if (cameWhole(i)) continue;
     *lost = fileName(i);
     lostInStop_ = true;
+    return true;
+  }
+  return false;
+}
+
+bool WUB_ServerTransaction::cameWhole(size_t index) const {
+  // A whole file a restart restored waits for its set's answer with no
+  // final status posted.
+  return elements_[index]->transferStatus() != WUB_InitTransfer ||
+         (servers_[index] != nullptr && servers_[index]->answerDeferredPending());
+}
+
+bool WUB_ServerTransaction::findUnplaceable(const WUB_VelaFTServer* last) {
+  for (size_t i = 0; i < slots_; ++i) {
+    if ((last != nullptr && servers_[i] == last) || cameWhole(i)) continue;
+    unplaced_ = fileName(i);
     return true;
   }
   return false;
@@ -523,6 +535,14 @@ void WUB_ServerTransaction::endSetLostInStop(WUB_VelaFTServer* server, const WUB
   postStatus(server, server->serverStatus(), true);
   for (size_t i = 0; i < slots_; ++i)
     if (servers_[i] != nullptr) servers_[i]->dropAnyTemporary();
+  // A file the stop lost whole has no receiver here, but its empty
+  // temporary may be on the disk: the set's names go from its folders.
+  std::string swept;
+  for (size_t i = 0; i < slots_; ++i) {
+    if (servers_[i] == nullptr) continue;
+    const std::string folder = servers_[i]->dropSetTemporaries(slots_, swept);
+    if (!folder.empty()) swept = folder;
+  }
   endUnposted();
   deleteTransaction(this);
 }
@@ -569,6 +589,14 @@ WUB_Status WUB_ServerTransaction::commitSetEndingWith(WUB_VelaFTServer* server,
 
 WUB_Status WUB_ServerTransaction::commitOutputFiles(WUB_VelaFTServer* last, const char** failed) {
   *failed = nullptr;
+  // All or none: a set whose count says whole while a file of it is not
+  // (its record gone) places nothing.
+  if (findUnplaceable(last)) {
+    *failed = unplaced_.c_str();
+    transactionStatus_ = WUB_FileCountError;
+    return setError(WUB_FileCountError, __FILE__, "commitOutputFiles", __LINE__, 0, 0, *failed,
+                    "a file of the set never came whole");
+  }
   std::vector<WUB_VelaFTServer*> set;
   for (size_t i = 0; i < slots_; ++i)
     if (servers_[i] && servers_[i] != last) set.push_back(servers_[i]);

@@ -169,6 +169,12 @@ class WUB_ServerTransaction : public WUB_FileList {
   void endSetLostInStop(WUB_VelaFTServer* server, const WUB_Hdr* hdr);
   // The name of a file of the set: its receiver's target, else its place.
   std::string fileName(size_t index) const;
+  // Whether the file came whole: its final status is posted, or its
+  // receiver waits with a whole file for the set's answer.
+  bool cameWhole(size_t index) const;
+  // A file of the set that did not come whole (last, which ends the set,
+  // counts as whole); its name in unplaced_, else false.
+  bool findUnplaceable(const WUB_VelaFTServer* last);
   static WUB_Status sendLoadBalanceResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
                                             const WUB_Hdr* hdr);
   static WUB_Status sendResponse(WUB_PluginBase* plugin, yixTransaction* transaction,
@@ -195,6 +201,8 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_FileListElement** elements_ = nullptr;
   WUB_VelaFTServer** servers_ = nullptr;
   size_t slots_ = 0;
+  // The file that kept the set from its placing.
+  std::string unplaced_;
   // What the results name for each file, taken from its receiver.
   struct FileResult {
     std::string name;

@@ -1019,6 +1019,28 @@ TEST_F(ServerTransactionTest, AnExpiredSetLeavesNoTemporaryOfAnUnfinishedFile) {
   EXPECT_EQ(names(), std::vector<std::string>{"a.dat"});
 }
 
+// A machine stop lost the take of a set's second file, and its record,
+// while its empty temporary stayed on the disk. The sender's restart at the
+// third file is refused (the second never came whole) and the set ends
+// failed: every temporary of the set goes, also the one no record names.
+TEST_F(ServerTransactionTest, ASetRefusedAtItsRestartLeavesNoTemporaryOfALostFile) {
+  start();
+  TransferMessages set("TRANSACTIONLOSTSTOP00001", 3);
+  set.requestFlags = kTransactional;
+  sendFile(set, 0, "a.dat", "first file");
+  ASSERT_TRUE(dispatched(2));
+  // What the lost file had begun: its temporary, named by no record.
+  const std::string lost = path(".wub_TRANSACTIONLOSTSTOP00001_1.part");
+  write(lost, "");
+  const WUB_FileDescriptor c = set.descriptor("c.dat", "", WUB_FD_RESTART);
+  sendRequest(set.request(2, c));
+  const std::vector<WUB_ReceiveResponse> got = responses(set, 1);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back().status, WUB_RestartValidationError);
+  EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_EQ(names(), std::vector<std::string>{});
+}
+
 TEST_F(ServerTransactionTest, ATransferRecordWithoutItsTransactionIsDiscarded) {
   start();
   WUB_Status restarted = WUB_Success;
@@ -1048,14 +1070,15 @@ TEST_F(ServerTransactionTest, ATransferRecordWithoutItsTransactionIsDiscarded) {
 }
 
 // A stored transfer record of file number index, in progress (0) or final.
-std::vector<uint8_t> storedTransfer(const char* transactionTID, int16_t index, WUB_Status status) {
+std::vector<uint8_t> storedTransfer(const char* transactionTID, int16_t index, WUB_Status status,
+                                    const char* target = "restored.dat") {
   WUB_TransferRecord record{};
   record.version = WUB_RECOVERY_VERSION;
   record.recordType = WUB_TRANSFER_RECORD_TYPE;
   record.recordLength = WUB_TRANSFER_RECORD_SIZE;
   std::strcpy(record.trans.businessService, "SENDER");
   std::memcpy(record.trans.tid, transactionTID, 24);
-  std::strcpy(record.fileDescriptor.targetFilename, "restored.dat");
+  std::strcpy(record.fileDescriptor.targetFilename, target);
   record.transactionIndex = index;
   record.restartRecordIndex = -1;
   record.transferStatus = status;
@@ -1102,6 +1125,24 @@ TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
   EXPECT_EQ(transactions(), 1u);
 }
 
+// A stored record of a set of three files that its count calls whole,
+// under a new outbound transaction of the plug-in's.
+std::vector<uint8_t> storedWholeSet(ServerTestPlugIn& p, const char* transactionTID,
+                                    uint32_t flags) {
+  WUB_TransactionRecord record;
+  record.version = WUB_RECOVERY_VERSION;
+  std::strcpy(record.transBusinessService, "SENDER");
+  std::memcpy(record.transTID, transactionTID, 24);
+  EXPECT_EQ(p.createOutboundTID(record.transactionTID), WUB_Success);
+  record.fileCount = 3;
+  record.filesPosted = 3;
+  record.flags = flags;
+  record.expireTime = osl::wallClock().seconds + 600;
+  std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
+  WUB_EncodeTransactionRecord(record, bytes.data());
+  return bytes;
+}
+
 // A set that the stored count already calls whole (a stop after the set's
 // record counted its last file, before its records went) comes back with
 // every record the stop left: the set ends once all of them are restored,
@@ -1115,16 +1156,7 @@ TEST_F(ServerTransactionTest, ASetWholeByItsCountEndsWithEveryRestoredFile) {
   std::vector<WUB_Status> restarted;
   size_t left = 99;
   ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
-    WUB_TransactionRecord record;
-    record.version = WUB_RECOVERY_VERSION;
-    std::strcpy(record.transBusinessService, "SENDER");
-    std::memcpy(record.transTID, kTrans, 24);
-    ASSERT_EQ(p.createOutboundTID(record.transactionTID), WUB_Success);
-    record.fileCount = 3;
-    record.filesPosted = 3;
-    record.expireTime = osl::wallClock().seconds + 600;
-    std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
-    WUB_EncodeTransactionRecord(record, bytes.data());
+    const std::vector<uint8_t> bytes = storedWholeSet(p, kTrans, 0);
     restarted.push_back(
         WUB_ServerTransaction::createRestartTransaction(&p, bytes.data(), bytes.size()));
     for (int16_t n = 0; n < 3; ++n) {
@@ -1140,6 +1172,32 @@ TEST_F(ServerTransactionTest, ASetWholeByItsCountEndsWithEveryRestoredFile) {
                      std::vector<std::string>(3, "restored.dat"));
   HPYL closing = reader;
   pylTerminate(&closing);
+}
+
+// A set whose stored count calls it whole while the record of one of its
+// files is gone (storage that lost it) places nothing: all or none. The
+// files it holds are removed with their temporaries.
+TEST_F(ServerTransactionTest, ASetWholeByItsCountButMissingAFilePlacesNone) {
+  start();
+  const char* kTrans = "TRANSACTIONMISSINGFILE01";
+  for (const char* part :
+       {".wub_TRANSACTIONMISSINGFILE01_0.part", ".wub_TRANSACTIONMISSINGFILE01_2.part"})
+    write(path(part), "whole");
+  size_t left = 99;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    const std::vector<uint8_t> bytes = storedWholeSet(p, kTrans, WUB_TRANSACTIONAL_MODE);
+    ASSERT_EQ(WUB_ServerTransaction::createRestartTransaction(&p, bytes.data(), bytes.size()),
+              WUB_Success);
+    const std::pair<int16_t, const char*> kept[] = {{0, "a.dat"}, {2, "c.dat"}};
+    for (const auto& [n, name] : kept) {
+      const std::vector<uint8_t> done = storedTransfer(kTrans, n, WUB_FileTransferComplete, name);
+      WUB_ServerTransaction::createRestartServer(&p, done.data(), done.size());
+    }
+    WUB_ServerTransaction::endRestoredSets(&p);
+    left = WUB_ServerTransaction::transactionCount(&p);
+  }));
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(names(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -7,6 +7,8 @@ namespace {
 using yixfwk::correlate;
 
 constexpr uint32_t kResponse = PYLPOPT_RETAINTHEME | PYLPOPT_CORRELID;  // 0x42
+// The connector event of a put to a queue that is gone or unknown.
+constexpr uint32_t kQueueUnavailable = 0x8000000A;
 
 yixfwk::yixSender::Traits reporterTraits() {
   return {53, 57, {yixPlugInResponse}, 3, "ReptCloseHandle", true};
@@ -40,6 +42,14 @@ int yixReporter::sendResponse(yixVelaMessage& message) {
   const bool sent = pylPutResponse(hpyl_, &record, &putOptions_, &sync_, &theme_) != 0;
   closeILS();
   if (sent) return YIX_DONE;
+  // Read before the report, which leaves the error as it is.
+  const uint32_t cause = yixExcept::instance().recordLastVelaError();
   reportVela("ReptPutResponse");
+  // A reply queue that is gone (its client ended) has no reader: the answer
+  // goes to the exception service and the transaction ends answered. As a
+  // failed put it would fail the commit, stop the synchronizer and come
+  // back with every restart.
+  if (cause == kQueueUnavailable && jettisonUndeliverable(record, "ReptPutResponse") == YIX_DONE)
+    return YIX_DONE;
   return YIX_FAILED;
 }

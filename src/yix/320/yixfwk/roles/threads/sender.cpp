@@ -47,7 +47,18 @@ int yixSender::process_event(yixTriggerEvent* event, yixComponent* component) {
   const int common = pauseOrContinue(*event, traits_.pause, traits_.resume);
   if (common != 1) return common;
   auto& owner = *static_cast<yixVelaComponent*>(component);
-  return inTransaction_ ? processContEvent(*event, owner) : processInitEvent(*event, owner);
+  component_ = &owner;
+  const int rc = inTransaction_ ? processContEvent(*event, owner) : processInitEvent(*event, owner);
+  component_ = nullptr;
+  return rc;
+}
+
+int yixSender::jettisonUndeliverable(PYLMSG_3& record, const char* label) {
+  if (component_ == nullptr) return YIX_FAILED;
+  const KString ems = emsServiceOf(*component_);
+  const int reported = yixExcept::instance().jettison(
+      hpyl_, &sync_, &theme_, ems, traits_.jettisonDirection, nullptr, 0, &record, label);
+  return reported == 0 ? YIX_DONE : YIX_FAILED;
 }
 
 void yixSender::replyTo(yixVelaComponent& component, const yixTriggerEvent& event, int rc,

@@ -51,6 +51,10 @@ class yixSender : public yixRecoverable {
   void setILSData(const yixVelaMessage& message);
   void closeILS();
 
+  // Jettisons a message the put could not deliver to the connector's
+  // exception service, in the unit of work in hand; 0 done.
+  int jettisonUndeliverable(PYLMSG_3& record, const char* label);
+
   // The transaction in progress (null before the first).
   const yixTransaction* transaction() const { return transaction_.get(); }
   // Whether the put of the work event in hand may leave its flush to the
@@ -75,6 +79,8 @@ class yixSender : public yixRecoverable {
                uint32_t reason = 0);
 
   Traits traits_;
+  // The component whose event is in hand (null outside one).
+  yixVelaComponent* component_ = nullptr;
   std::unique_ptr<yixTransaction> transaction_;
   yixFlush workFlush_ = yixFlush::Wait;
   HPYLILS ils_ = 0;
