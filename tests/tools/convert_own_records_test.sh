@@ -116,13 +116,17 @@
 #   item a group of synchronized fields redefines, is refused, named,
 #   whatever case or _ the names hold; a group of synchronized fields
 #   redefining a text gets GnuCOBOL's slack in its own format, which reads
-#   the text's bytes as the values the program stored.
+#   the text's bytes as the values the program stored; one the slack
+#   makes longer than the text is refused when the formats are fitted,
+#   named, and converts with the slack declared as a FILLER.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), LOW-VALUES and HIGH-VALUES a
 #   GnuCOBOL program moved into zoned, packed and separate-signed numbers
 #   (the field and the offset past it named; in a binary and a blank when
-#   zero field they come back), a sign half-byte D in an unsigned
+#   zero field they come back; HIGH-VALUES in COMP-1 and COMP-2 fields
+#   refused on the way to XML, the field and the bits named, LOW-VALUES
+#   there coming back), a sign half-byte D in an unsigned
 #   packed field (negative: the way back names the field), the signs A,
 #   B and E of other compilers in a signed packed field (read as their
 #   values, the record that came back with C or D named), a byte
@@ -922,6 +926,23 @@ TEXTS
       expect_in_log "low_high_$which" "Current raw format position: '$past'"
     done
     grep -qF "&lt;LH-BIN&gt;-1&lt;" "$work/low_high_bin/xml.xml" || fail "HIGH-VALUES in a binary field are not -1"
+    # HIGH-VALUES in a COMP-1 and a COMP-2 field are a not-a-number that
+    # XML's one NaN would bring back as other bytes: refused on the way to
+    # XML, the field and the bits named; LOW-VALUES there are zeros, which
+    # come back.
+    for row in "float|LH-FLOAT|Float not-a-number of the bits FFFFFFFF " \
+      "double|LH-DOUBLE|Double not-a-number of the bits FFFFFFFFFFFFFFFF "; do
+      IFS='|' read -r which field message <<<"$row"
+      "$work/write_low_high" "$work/low_high_$which.dat" "$which"
+      recipe_refuses "low_high_$which" "${message}has no XML text that reads back as them.  Target field: $field " \
+        "$bin" "$records/low_high.cpy" "$work/low_high_$which.dat" "$work/low_high_$which"
+      [[ ! -e $work/low_high_$which/xml.xml ]] || fail "HIGH-VALUES in $field were converted"
+    done
+    "$work/write_low_high" "$work/low_high_floats.dat" floats
+    recipe low_high_floats "$bin" "$records/low_high.cpy" "$work/low_high_floats.dat" "$work/low_high_floats"
+    ((status == 0)) || { cat "$work/low_high_floats.log" >&2; fail "LOW-VALUES in floating fields gave $status"; }
+    cmp "$work/low_high_floats/back.dat" "$work/low_high_floats.dat"
+    grep -qF "&lt;LH-FLOAT&gt;0&lt;" "$work/low_high_floats/xml.xml" || fail "LOW-VALUES in a COMP-1 field are not 0"
     # An unsigned packed field whose sign half-byte is D holds a negative
     # value, which it cannot be written back with: the field is named.
     printf '       01 R.\n          05 A PIC X(2).\n          05 P PIC 9(3) COMP-3.\n' >"$work/unsigned.cpy"
@@ -1035,6 +1056,20 @@ TEXTS
       row=$((row + 1))
     done <"$work/synced_redefining.shown"
     ((row == 3)) || fail "write_synced_redefining showed $row records"
+    # A group the slack makes longer than the text it redefines: GnuCOBOL
+    # (-flarger-redefines-ok) lengthens the record after the text, which
+    # the formats do not, so it is refused when the formats are fitted,
+    # named with both lengths; declared as a FILLER, the same slack lets
+    # vobfcbl lengthen the record, and the records come back byte for byte.
+    "${COBC:-cobc}" -x -flarger-redefines-ok -I "$records" -o "$work/write_synced_longer" "$records/write_synced_longer.cbl"
+    "$work/write_synced_longer" "$work/synced_longer.dat"
+    [[ $(stat -c %s "$work/synced_longer.dat") -eq 30 ]] || fail "write_synced_longer wrote no 3 records of 10 bytes"
+    recipe_refuses synced_longer "GnuCOBOL lays out SYNCED-LONGER_L-PARTS_REDEFINES_L-TEXT in 8 bytes, more than the 5 the record holds for L-TEXT" \
+      "$bin" "$records/synced_longer.cpy" "$work/synced_longer.dat" "$work/synced_longer"
+    [[ ! -e $work/synced_longer/xml.xml ]] || fail "the records of a redefinition longer by its slack were converted"
+    recipe synced_longer_filler "$bin" "$records/synced_longer_filler.cpy" "$work/synced_longer.dat" "$work/synced_longer_filler"
+    ((status == 0)) || { cat "$work/synced_longer_filler.log" >&2; fail "the slack declared as a FILLER gave $status"; }
+    cmp "$work/synced_longer_filler/back.dat" "$work/synced_longer.dat"
     # Synchronized fields in table rows: the first row's fields aligned
     # from the record's start, each row made a multiple of the largest
     # alignment met since a group last began (a redefining group starts it

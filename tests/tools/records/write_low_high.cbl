@@ -22,7 +22,7 @@
            OPEN OUTPUT LH-FILE.
            MOVE "AAA" TO LH-TAG.
            MOVE 12 TO LH-ZONED LH-SZONED LH-PACKED LH-UPACKED LH-SEP
-               LH-BIN LH-BWZ.
+               LH-BIN LH-BWZ LH-FLOAT LH-DOUBLE.
            EVALUATE WHICH
              WHEN "low"    MOVE LOW-VALUES TO LOWHIGH
              WHEN "high"   MOVE HIGH-VALUES TO LOWHIGH
@@ -33,6 +33,9 @@
              WHEN "sep"    MOVE LOW-VALUES TO LH-SEP
              WHEN "bwz"    MOVE LOW-VALUES TO LH-BWZ
              WHEN "bin"    MOVE HIGH-VALUES TO LH-BIN
+             WHEN "float"  MOVE HIGH-VALUES TO LH-FLOAT
+             WHEN "double" MOVE HIGH-VALUES TO LH-DOUBLE
+             WHEN "floats" MOVE LOW-VALUES TO LH-FLOAT LH-DOUBLE
            END-EVALUATE.
            WRITE LOWHIGH.
            CLOSE LH-FILE.
