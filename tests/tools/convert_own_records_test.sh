@@ -126,9 +126,10 @@
 #   (the field and the offset past it named; in a binary and a blank when
 #   zero field they come back; HIGH-VALUES in COMP-1 and COMP-2 fields
 #   refused on the way to XML, the field and the bits named, LOW-VALUES
-#   there coming back), a sign half-byte D in an unsigned
+#   there coming back; SPACES in a packed field refused like them, in a
+#   binary one 8224 and back), a sign half-byte D in an unsigned
 #   packed field (negative: the way back names the field), the signs A,
-#   B and E of other compilers in a signed packed field (read as their
+#   B, E and F of other compilers in a signed packed field (read as their
 #   values, the record that came back with C or D named), a byte
 #   windows-1252 leaves undefined
 #   (the field, the byte and its offset named), a NUL in a text (the
@@ -911,7 +912,7 @@ TEXTS
     "${COBC:-cobc}" -x -I "$records" -o "$work/write_low_high" "$records/write_low_high.cbl"
     for row in "low|wrong sign|LH-ZONED|7" "high|wrong sign|LH-ZONED|7" "zoned|wrong sign|LH-ZONED|7" \
       "szoned|wrong sign|LH-SZONED|10" "packed|wrong sign|LH-PACKED|13" "upacked|wrong digit|LH-UPACKED|15" \
-      "sep|wrong sign|LH-SEP|19" "bwz" "bin"; do
+      "sep|wrong sign|LH-SEP|19" "spaces|wrong sign|LH-PACKED|13" "bwz" "bin" "spacebin"; do
       IFS='|' read -r which wrong field past <<<"$row"
       "$work/write_low_high" "$work/low_high_$which.dat" "$which"
       if [[ -z $wrong ]]; then
@@ -926,6 +927,7 @@ TEXTS
       expect_in_log "low_high_$which" "Current raw format position: '$past'"
     done
     grep -qF "&lt;LH-BIN&gt;-1&lt;" "$work/low_high_bin/xml.xml" || fail "HIGH-VALUES in a binary field are not -1"
+    grep -qF "&lt;LH-BIN&gt;8224&lt;" "$work/low_high_spacebin/xml.xml" || fail "SPACES in a binary field are not 8224"
     # HIGH-VALUES in a COMP-1 and a COMP-2 field are a not-a-number that
     # XML's one NaN would bring back as other bytes: refused on the way to
     # XML, the field and the bits named; LOW-VALUES there are zeros, which
@@ -953,15 +955,16 @@ TEXTS
     expect_in_log unsigned "Error in message 2:"
     expect_in_log unsigned "Negative number can not be converted to unsigned Packed or Zoned Decimal."
     expect_in_log unsigned "Action Path: 'P'"
-    # The signs other compilers write, A and E (positive) and B (negative),
-    # read as their values; written back as C and D, the first record that
-    # changed is named with its byte and the field that holds it.
+    # The signs other compilers write, A, E and F (positive) and B
+    # (negative), read as their values; written back as C and D, the first
+    # record that changed is named with its byte and the field that holds
+    # it.
     printf '       01 R.\n          05 A PIC X.\n          05 P PIC S9(3) COMP-3.\n' >"$work/signs.cpy"
-    printf 'A\x12\x3aB\x12\x3bE\x12\x3e' >"$work/signs.dat"
+    printf 'A\x12\x3aB\x12\x3bE\x12\x3eF\x12\x3f' >"$work/signs.dat"
     recipe signs "$bin" "$work/signs.cpy" "$work/signs.dat" "$work/signs"
-    ((status == 1)) || { cat "$work/signs.log" >&2; fail "the signs A, B and E gave $status"; }
-    [[ $(sed -n 's/.*&lt;P&gt;\([^&]*\)&lt;.*/\1/p' "$work/signs/xml.xml" | paste -sd ' ') == "123 -123 123" ]] ||
-      fail "the signs A, B and E did not read as 123 -123 123"
+    ((status == 1)) || { cat "$work/signs.log" >&2; fail "the signs A, B, E and F gave $status"; }
+    [[ $(sed -n 's/.*&lt;P&gt;\([^&]*\)&lt;.*/\1/p' "$work/signs/xml.xml" | paste -sd ' ') == "123 -123 123 123" ]] ||
+      fail "the signs A, B, E and F did not read as 123 -123 123 123"
     expect_in_log signs "record 1 came back changed (back/back_0.dat; byte 3 of $work/signs.dat, P byte 1)"
     # A sign zone on a digit that is not the sign's of a folded-sign field
     # is taken (its sign is the sign byte's) and comes back plain: the

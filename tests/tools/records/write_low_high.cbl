@@ -1,7 +1,7 @@
       * Writes one record of low_high.cpy to the file its first argument
       * names, its numbers holding 12 but the one its second argument
       * names (or the whole record) filled with LOW-VALUES or
-      * HIGH-VALUES.
+      * HIGH-VALUES, or the packed and binary fields with SPACES.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. WRITELHV.
        ENVIRONMENT DIVISION.
@@ -36,6 +36,14 @@
              WHEN "float"  MOVE HIGH-VALUES TO LH-FLOAT
              WHEN "double" MOVE HIGH-VALUES TO LH-DOUBLE
              WHEN "floats" MOVE LOW-VALUES TO LH-FLOAT LH-DOUBLE
+             WHEN "spaces"
+               MOVE SPACES TO LOWHIGH
+               MOVE 12 TO LH-ZONED LH-SZONED LH-UPACKED LH-SEP LH-BWZ
+                   LH-FLOAT LH-DOUBLE
+             WHEN "spacebin"
+               MOVE SPACES TO LOWHIGH
+               MOVE 12 TO LH-ZONED LH-SZONED LH-PACKED LH-UPACKED LH-SEP
+                   LH-BWZ LH-FLOAT LH-DOUBLE
            END-EVALUATE.
            WRITE LOWHIGH.
            CLOSE LH-FILE.
