@@ -805,12 +805,16 @@ TEXTS
     # A header whose bytes 3 and 4 are not zero, one cut short, and a
     # length past the file's end are refused, the byte named; a record cut
     # within a binary field, or one longer than its count makes it, is
-    # refused naming the field and the offset.
+    # refused naming the field and the offset; a count past the table's
+    # largest (10 of 9, 65535 in a short record) is refused naming the
+    # table at the count's end, no row read.
     for row in 'noheader|\x00\x03\x00\x01ABC|no record header at byte 1' \
       'cut|\x00\x03|ends within the header of its record 1 (byte 1)' \
       "past|\\x00\\x09\\x00\\x00ABC|record 1 of $work/past.dat (byte 1) is of 9 bytes, past the file's end" \
       "short|\\x00\\x05\\x00\\x00T\\x01\\x00\\xff\\xff|2 bytes were read, but 4 bytes are expected.|Action Path: 'OB-ROW[0].OB-S9'" \
-      "long|\\x00\\x04\\x00\\x00T\\x00\\x00x|Extra data in message.|Current raw format position: '3'"; do
+      "long|\\x00\\x04\\x00\\x00T\\x00\\x00x|Extra data in message.|Current raw format position: '3'" \
+      "over|\\x00\\x03\\x00\\x00T\\x0a\\x00|not within item's cardinality range. Value: '10'.|Action Path: 'OB-ROW'" \
+      "overmost|\\x00\\x05\\x00\\x00T\\xff\\xffAB|not within item's cardinality range. Value: '65535'.|Current raw format position: '3'"; do
       IFS='|' read -r name bytes message where <<<"$row"
       printf '%b' "$bytes" >"$work/$name.dat"
       recipe_refuses "$name" "$message" --varying "$bin" "$records/odo_bytes.cpy" "$work/$name.dat" "$work/$name"
