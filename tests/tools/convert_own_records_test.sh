@@ -130,7 +130,8 @@
 #   binary one 8224 and back), a sign half-byte D in an unsigned
 #   packed field (negative: the way back names the field), the signs A,
 #   B, E and F of other compilers in a signed packed field (read as their
-#   values, the record that came back with C or D named), a byte
+#   values, the record that came back with C or D named; so is one whose
+#   packed filler half-byte is not 0), a byte
 #   windows-1252 leaves undefined
 #   (the field, the byte and its offset named), a NUL in a text (the
 #   field and its position in the text named), and a folder the script did not make (the user's files
@@ -959,26 +960,26 @@ TEXTS
     expect_in_log unsigned "Error in message 2:"
     expect_in_log unsigned "Negative number can not be converted to unsigned Packed or Zoned Decimal."
     expect_in_log unsigned "Action Path: 'P'"
-    # The signs other compilers write, A, E and F (positive) and B
-    # (negative), read as their values; written back as C and D, the first
-    # record that changed is named with its byte and the field that holds
-    # it.
-    printf '       01 R.\n          05 A PIC X.\n          05 P PIC S9(3) COMP-3.\n' >"$work/signs.cpy"
-    printf 'A\x12\x3aB\x12\x3bE\x12\x3eF\x12\x3f' >"$work/signs.dat"
-    recipe signs "$bin" "$work/signs.cpy" "$work/signs.dat" "$work/signs"
-    ((status == 1)) || { cat "$work/signs.log" >&2; fail "the signs A, B, E and F gave $status"; }
-    [[ $(sed -n 's/.*&lt;P&gt;\([^&]*\)&lt;.*/\1/p' "$work/signs/xml.xml" | paste -sd ' ') == "123 -123 123 123" ]] ||
-      fail "the signs A, B, E and F did not read as 123 -123 123 123"
-    expect_in_log signs "record 1 came back changed (back/back_0.dat; byte 3 of $work/signs.dat, P byte 1)"
-    # A sign zone on a digit that is not the sign's of a folded-sign field
-    # is taken (its sign is the sign byte's) and comes back plain: the
-    # field is named within its table's row.
-    printf '       01 R.\n          05 A PIC X.\n          05 T OCCURS 2.\n             10 Z PIC S9(3).\n' >"$work/zones.cpy"
-    printf 'A1231p3' >"$work/zones.dat"
-    recipe zones "$bin" "$work/zones.cpy" "$work/zones.dat" "$work/zones"
-    ((status == 1)) || { cat "$work/zones.log" >&2; fail "a sign zone on a digit gave $status"; }
-    grep -qF "&lt;Z&gt;103&lt;" "$work/zones/xml.xml" || fail "the digit with a sign zone did not read as 0"
-    expect_in_log zones "record 1 came back changed (back/back_0.dat; byte 6 of $work/zones.dat, T[1].Z byte 1)"
+    # Bytes that read as a value but are not the ones that value is
+    # written with come back changed, and the first record that changed
+    # is named with its byte and the field that holds it: the signs other
+    # compilers write, A, E and F (positive) and B (negative), written back
+    # as C and D; a sign zone on a digit of a folded-sign field that is
+    # not the sign's (its sign is the sign byte's), written back plain;
+    # the filler half-byte before the digits of an even count, written
+    # back as 0. Each case: NAME|COPYBOOK ENTRIES|RECORDS|FIELD|VALUES|NAMED.
+    for row in 'signs|05 P PIC S9(3) COMP-3.|A\x12\x3aB\x12\x3bE\x12\x3eF\x12\x3f|P|123 -123 123 123|record 1 came back changed (back/back_0.dat; byte 3 of %s, P byte 1)' \
+      'zones|05 T OCCURS 2.\n             10 Z PIC S9(3).|A1231p3|Z|123 103|record 1 came back changed (back/back_0.dat; byte 6 of %s, T[1].Z byte 1)' \
+      'filler|05 P PIC S9(4) COMP-3.|A\x01\x23\x4cB\x91\x23\x4cC\xa1\x23\x4c|P|1234 1234 1234|record 2 came back changed (back/back_1.dat; byte 6 of %s, P byte 0)'; do
+      IFS='|' read -r name entries data field values named <<<"$row"
+      printf "       01 R.\n          05 A PIC X.\n          $entries\n" >"$work/$name.cpy"
+      printf "$data" >"$work/$name.dat"
+      recipe "$name" "$bin" "$work/$name.cpy" "$work/$name.dat" "$work/$name"
+      ((status == 1)) || { cat "$work/$name.log" >&2; fail "$name gave $status"; }
+      [[ $(grep -o "&lt;$field&gt;[^&]*" "$work/$name/xml.xml" | sed 's/.*&gt;//' | paste -sd ' ') == "$values" ]] ||
+        fail "$name did not read as $values"
+      expect_in_log "$name" "$(printf "$named" "$work/$name.dat")"
+    done
     # A byte windows-1252 has no character for: the field, the byte and its
     # offset in the record are named.
     printf '       01 R.\n          05 A PIC X(3).\n          05 B PIC X(4).\n' >"$work/holes.cpy"
