@@ -23,7 +23,9 @@
 # count or after one is refused by name: GnuCOBOL aligns those by the
 # offsets of the rows. A group of synchronized fields that redefines an
 # item of the record gets, in its own format, the slack GnuCOBOL lays
-# where the record holds that item. A redefinition is told by its entry
+# where the record holds that item; one the slack makes longer than the
+# record holds for the item (GnuCOBOL then lengthens the record) is
+# refused by name. A redefinition is told by its entry
 # (its level and the item its REDEFINES names), never by its format's
 # name. Says on standard output which slack it added.
 set -euo pipefail
@@ -128,16 +130,23 @@ awk -v record="$record" "$format_lines"'
   # The groups of synchronized fields that redefine the item of format
   # NAME, laid out where the record holds that item (START in the open
   # group), so that their own formats take GnuCOBOL'"'"'s slack as well; the
-  # walk of the record then goes on where it was.
-  function lay_out_redefinitions(name, start,    list, n, i, was) {
+  # walk of the record then goes on where it was. One that the slack makes
+  # longer than the record holds for the item (the item, or the longest
+  # redefinition vobfcbl lengthened the record for) is noted: GnuCOBOL
+  # lengthens the record there.
+  function lay_out_redefinitions(name, start,    list, n, i, was, room) {
+    room = size[depth] - start
     was["size"] = size[depth]; was["recent"] = recent; was["lastline"] = lastline; was["lastname"] = lastname
     was["lastrow"] = lastrow; was["unknown"] = unknown; was["grown"] = grown; was["itemline"] = itemline
     was["itemname"] = itemname; was["fillerline"] = fillerline; was["fillercut"] = fillercut; was["owner"] = owner
     n = split(redefiners[name], list, " ")
+    for (i = 1; i <= n; i++) if (list[i] in bytes && bytes[list[i]] > room) room = bytes[list[i]]
     for (i = 1; i <= n; i++) {
       if (!(list[i] in stepcount) || !(list[i] in synced)) continue
       size[depth] = start; recent = 1; owner = list[i]
       replay(list[i])
+      if (!unknown && size[depth] - start > room)
+        print "longer " list[i] " " (size[depth] - start) " " room " " was["itemname"] > "/dev/stderr"
     }
     size[depth] = was["size"]; recent = was["recent"]; lastline = was["lastline"]; lastname = was["lastname"]
     lastrow = was["lastrow"]; unknown = was["unknown"]; grown = was["grown"]; itemline = was["itemline"]
@@ -267,6 +276,11 @@ awk -v record="$record" "$format_lines"'
 
 if grep -q '^redefinition ' "$formats.elsewhere"; then
   echo "fit_synchronized.sh: the groups $(awk '$1 == "redefinition" { printf "%s%s", (n++ ? " " : ""), $2 }' "$formats.elsewhere") of table rows are redefined by groups that hold synchronized fields, whose alignment GnuCOBOL carries to the end of the row, which the formats do not follow: declare their slack bytes as FILLER items and drop SYNCHRONIZED, or compile with -fsynchronized-clause=ignore" >&2
+  rm -f -- "$fitted" "$formats.elsewhere" "$formats.slack"
+  exit 1
+fi
+if grep -q '^longer ' "$formats.elsewhere"; then
+  echo "fit_synchronized.sh: with the slack before their synchronized fields GnuCOBOL lays out $(awk '$1 == "longer" { printf "%s%s in %d bytes, more than the %d the record holds for %s", (n++ ? ", " : ""), $2, $3, $4, $5 }' "$formats.elsewhere"), which it redefines, and lengthens the record after the item, where the formats do not: declare the slack bytes as FILLER items and drop SYNCHRONIZED, or compile with -fsynchronized-clause=ignore" >&2
   rm -f -- "$fitted" "$formats.elsewhere" "$formats.slack"
   exit 1
 fi

@@ -116,16 +116,22 @@
 #   item a group of synchronized fields redefines, is refused, named,
 #   whatever case or _ the names hold; a group of synchronized fields
 #   redefining a text gets GnuCOBOL's slack in its own format, which reads
-#   the text's bytes as the values the program stored.
+#   the text's bytes as the values the program stored; one the slack
+#   makes longer than the text is refused when the formats are fitted,
+#   named, and converts with the slack declared as a FILLER.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), LOW-VALUES and HIGH-VALUES a
 #   GnuCOBOL program moved into zoned, packed and separate-signed numbers
 #   (the field and the offset past it named; in a binary and a blank when
-#   zero field they come back), a sign half-byte D in an unsigned
+#   zero field they come back; HIGH-VALUES in COMP-1 and COMP-2 fields
+#   refused on the way to XML, the field and the bits named, LOW-VALUES
+#   there coming back; SPACES in a packed field refused like them, in a
+#   binary one 8224 and back), a sign half-byte D in an unsigned
 #   packed field (negative: the way back names the field), the signs A,
-#   B and E of other compilers in a signed packed field (read as their
-#   values, the record that came back with C or D named), a byte
+#   B, E and F of other compilers in a signed packed field (read as their
+#   values, the record that came back with C or D named; so is one whose
+#   packed filler half-byte is not 0), a byte
 #   windows-1252 leaves undefined
 #   (the field, the byte and its offset named), a NUL in a text (the
 #   field and its position in the text named), and a folder the script did not make (the user's files
@@ -800,12 +806,16 @@ TEXTS
     # A header whose bytes 3 and 4 are not zero, one cut short, and a
     # length past the file's end are refused, the byte named; a record cut
     # within a binary field, or one longer than its count makes it, is
-    # refused naming the field and the offset.
+    # refused naming the field and the offset; a count past the table's
+    # largest (10 of 9, 65535 in a short record) is refused naming the
+    # table at the count's end, no row read.
     for row in 'noheader|\x00\x03\x00\x01ABC|no record header at byte 1' \
       'cut|\x00\x03|ends within the header of its record 1 (byte 1)' \
       "past|\\x00\\x09\\x00\\x00ABC|record 1 of $work/past.dat (byte 1) is of 9 bytes, past the file's end" \
       "short|\\x00\\x05\\x00\\x00T\\x01\\x00\\xff\\xff|2 bytes were read, but 4 bytes are expected.|Action Path: 'OB-ROW[0].OB-S9'" \
-      "long|\\x00\\x04\\x00\\x00T\\x00\\x00x|Extra data in message.|Current raw format position: '3'"; do
+      "long|\\x00\\x04\\x00\\x00T\\x00\\x00x|Extra data in message.|Current raw format position: '3'" \
+      "over|\\x00\\x03\\x00\\x00T\\x0a\\x00|not within item's cardinality range. Value: '10'.|Action Path: 'OB-ROW'" \
+      "overmost|\\x00\\x05\\x00\\x00T\\xff\\xffAB|not within item's cardinality range. Value: '65535'.|Current raw format position: '3'"; do
       IFS='|' read -r name bytes message where <<<"$row"
       printf '%b' "$bytes" >"$work/$name.dat"
       recipe_refuses "$name" "$message" --varying "$bin" "$records/odo_bytes.cpy" "$work/$name.dat" "$work/$name"
@@ -907,7 +917,7 @@ TEXTS
     "${COBC:-cobc}" -x -I "$records" -o "$work/write_low_high" "$records/write_low_high.cbl"
     for row in "low|wrong sign|LH-ZONED|7" "high|wrong sign|LH-ZONED|7" "zoned|wrong sign|LH-ZONED|7" \
       "szoned|wrong sign|LH-SZONED|10" "packed|wrong sign|LH-PACKED|13" "upacked|wrong digit|LH-UPACKED|15" \
-      "sep|wrong sign|LH-SEP|19" "bwz" "bin"; do
+      "sep|wrong sign|LH-SEP|19" "spaces|wrong sign|LH-PACKED|13" "bwz" "bin" "spacebin"; do
       IFS='|' read -r which wrong field past <<<"$row"
       "$work/write_low_high" "$work/low_high_$which.dat" "$which"
       if [[ -z $wrong ]]; then
@@ -922,6 +932,24 @@ TEXTS
       expect_in_log "low_high_$which" "Current raw format position: '$past'"
     done
     grep -qF "&lt;LH-BIN&gt;-1&lt;" "$work/low_high_bin/xml.xml" || fail "HIGH-VALUES in a binary field are not -1"
+    grep -qF "&lt;LH-BIN&gt;8224&lt;" "$work/low_high_spacebin/xml.xml" || fail "SPACES in a binary field are not 8224"
+    # HIGH-VALUES in a COMP-1 and a COMP-2 field are a not-a-number that
+    # XML's one NaN would bring back as other bytes: refused on the way to
+    # XML, the field and the bits named; LOW-VALUES there are zeros, which
+    # come back.
+    for row in "float|LH-FLOAT|Float not-a-number of the bits FFFFFFFF " \
+      "double|LH-DOUBLE|Double not-a-number of the bits FFFFFFFFFFFFFFFF "; do
+      IFS='|' read -r which field message <<<"$row"
+      "$work/write_low_high" "$work/low_high_$which.dat" "$which"
+      recipe_refuses "low_high_$which" "${message}has no XML text that reads back as them.  Target field: $field " \
+        "$bin" "$records/low_high.cpy" "$work/low_high_$which.dat" "$work/low_high_$which"
+      [[ ! -e $work/low_high_$which/xml.xml ]] || fail "HIGH-VALUES in $field were converted"
+    done
+    "$work/write_low_high" "$work/low_high_floats.dat" floats
+    recipe low_high_floats "$bin" "$records/low_high.cpy" "$work/low_high_floats.dat" "$work/low_high_floats"
+    ((status == 0)) || { cat "$work/low_high_floats.log" >&2; fail "LOW-VALUES in floating fields gave $status"; }
+    cmp "$work/low_high_floats/back.dat" "$work/low_high_floats.dat"
+    grep -qF "&lt;LH-FLOAT&gt;0&lt;" "$work/low_high_floats/xml.xml" || fail "LOW-VALUES in a COMP-1 field are not 0"
     # An unsigned packed field whose sign half-byte is D holds a negative
     # value, which it cannot be written back with: the field is named.
     printf '       01 R.\n          05 A PIC X(2).\n          05 P PIC 9(3) COMP-3.\n' >"$work/unsigned.cpy"
@@ -932,25 +960,26 @@ TEXTS
     expect_in_log unsigned "Error in message 2:"
     expect_in_log unsigned "Negative number can not be converted to unsigned Packed or Zoned Decimal."
     expect_in_log unsigned "Action Path: 'P'"
-    # The signs other compilers write, A and E (positive) and B (negative),
-    # read as their values; written back as C and D, the first record that
-    # changed is named with its byte and the field that holds it.
-    printf '       01 R.\n          05 A PIC X.\n          05 P PIC S9(3) COMP-3.\n' >"$work/signs.cpy"
-    printf 'A\x12\x3aB\x12\x3bE\x12\x3e' >"$work/signs.dat"
-    recipe signs "$bin" "$work/signs.cpy" "$work/signs.dat" "$work/signs"
-    ((status == 1)) || { cat "$work/signs.log" >&2; fail "the signs A, B and E gave $status"; }
-    [[ $(sed -n 's/.*&lt;P&gt;\([^&]*\)&lt;.*/\1/p' "$work/signs/xml.xml" | paste -sd ' ') == "123 -123 123" ]] ||
-      fail "the signs A, B and E did not read as 123 -123 123"
-    expect_in_log signs "record 1 came back changed (back/back_0.dat; byte 3 of $work/signs.dat, P byte 1)"
-    # A sign zone on a digit that is not the sign's of a folded-sign field
-    # is taken (its sign is the sign byte's) and comes back plain: the
-    # field is named within its table's row.
-    printf '       01 R.\n          05 A PIC X.\n          05 T OCCURS 2.\n             10 Z PIC S9(3).\n' >"$work/zones.cpy"
-    printf 'A1231p3' >"$work/zones.dat"
-    recipe zones "$bin" "$work/zones.cpy" "$work/zones.dat" "$work/zones"
-    ((status == 1)) || { cat "$work/zones.log" >&2; fail "a sign zone on a digit gave $status"; }
-    grep -qF "&lt;Z&gt;103&lt;" "$work/zones/xml.xml" || fail "the digit with a sign zone did not read as 0"
-    expect_in_log zones "record 1 came back changed (back/back_0.dat; byte 6 of $work/zones.dat, T[1].Z byte 1)"
+    # Bytes that read as a value but are not the ones that value is
+    # written with come back changed, and the first record that changed
+    # is named with its byte and the field that holds it: the signs other
+    # compilers write, A, E and F (positive) and B (negative), written back
+    # as C and D; a sign zone on a digit of a folded-sign field that is
+    # not the sign's (its sign is the sign byte's), written back plain;
+    # the filler half-byte before the digits of an even count, written
+    # back as 0. Each case: NAME|COPYBOOK ENTRIES|RECORDS|FIELD|VALUES|NAMED.
+    for row in 'signs|05 P PIC S9(3) COMP-3.|A\x12\x3aB\x12\x3bE\x12\x3eF\x12\x3f|P|123 -123 123 123|record 1 came back changed (back/back_0.dat; byte 3 of %s, P byte 1)' \
+      'zones|05 T OCCURS 2.\n             10 Z PIC S9(3).|A1231p3|Z|123 103|record 1 came back changed (back/back_0.dat; byte 6 of %s, T[1].Z byte 1)' \
+      'filler|05 P PIC S9(4) COMP-3.|A\x01\x23\x4cB\x91\x23\x4cC\xa1\x23\x4c|P|1234 1234 1234|record 2 came back changed (back/back_1.dat; byte 6 of %s, P byte 0)'; do
+      IFS='|' read -r name entries data field values named <<<"$row"
+      printf "       01 R.\n          05 A PIC X.\n          $entries\n" >"$work/$name.cpy"
+      printf "$data" >"$work/$name.dat"
+      recipe "$name" "$bin" "$work/$name.cpy" "$work/$name.dat" "$work/$name"
+      ((status == 1)) || { cat "$work/$name.log" >&2; fail "$name gave $status"; }
+      [[ $(grep -o "&lt;$field&gt;[^&]*" "$work/$name/xml.xml" | sed 's/.*&gt;//' | paste -sd ' ') == "$values" ]] ||
+        fail "$name did not read as $values"
+      expect_in_log "$name" "$(printf "$named" "$work/$name.dat")"
+    done
     # A byte windows-1252 has no character for: the field, the byte and its
     # offset in the record are named.
     printf '       01 R.\n          05 A PIC X(3).\n          05 B PIC X(4).\n' >"$work/holes.cpy"
@@ -1035,6 +1064,20 @@ TEXTS
       row=$((row + 1))
     done <"$work/synced_redefining.shown"
     ((row == 3)) || fail "write_synced_redefining showed $row records"
+    # A group the slack makes longer than the text it redefines: GnuCOBOL
+    # (-flarger-redefines-ok) lengthens the record after the text, which
+    # the formats do not, so it is refused when the formats are fitted,
+    # named with both lengths; declared as a FILLER, the same slack lets
+    # vobfcbl lengthen the record, and the records come back byte for byte.
+    "${COBC:-cobc}" -x -flarger-redefines-ok -I "$records" -o "$work/write_synced_longer" "$records/write_synced_longer.cbl"
+    "$work/write_synced_longer" "$work/synced_longer.dat"
+    [[ $(stat -c %s "$work/synced_longer.dat") -eq 30 ]] || fail "write_synced_longer wrote no 3 records of 10 bytes"
+    recipe_refuses synced_longer "GnuCOBOL lays out SYNCED-LONGER_L-PARTS_REDEFINES_L-TEXT in 8 bytes, more than the 5 the record holds for L-TEXT" \
+      "$bin" "$records/synced_longer.cpy" "$work/synced_longer.dat" "$work/synced_longer"
+    [[ ! -e $work/synced_longer/xml.xml ]] || fail "the records of a redefinition longer by its slack were converted"
+    recipe synced_longer_filler "$bin" "$records/synced_longer_filler.cpy" "$work/synced_longer.dat" "$work/synced_longer_filler"
+    ((status == 0)) || { cat "$work/synced_longer_filler.log" >&2; fail "the slack declared as a FILLER gave $status"; }
+    cmp "$work/synced_longer_filler/back.dat" "$work/synced_longer.dat"
     # Synchronized fields in table rows: the first row's fields aligned
     # from the record's start, each row made a multiple of the largest
     # alignment met since a group last began (a redefining group starts it

@@ -1,7 +1,7 @@
       * Writes one record of low_high.cpy to the file its first argument
       * names, its numbers holding 12 but the one its second argument
       * names (or the whole record) filled with LOW-VALUES or
-      * HIGH-VALUES.
+      * HIGH-VALUES, or the packed and binary fields with SPACES.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. WRITELHV.
        ENVIRONMENT DIVISION.
@@ -22,7 +22,7 @@
            OPEN OUTPUT LH-FILE.
            MOVE "AAA" TO LH-TAG.
            MOVE 12 TO LH-ZONED LH-SZONED LH-PACKED LH-UPACKED LH-SEP
-               LH-BIN LH-BWZ.
+               LH-BIN LH-BWZ LH-FLOAT LH-DOUBLE.
            EVALUATE WHICH
              WHEN "low"    MOVE LOW-VALUES TO LOWHIGH
              WHEN "high"   MOVE HIGH-VALUES TO LOWHIGH
@@ -33,6 +33,17 @@
              WHEN "sep"    MOVE LOW-VALUES TO LH-SEP
              WHEN "bwz"    MOVE LOW-VALUES TO LH-BWZ
              WHEN "bin"    MOVE HIGH-VALUES TO LH-BIN
+             WHEN "float"  MOVE HIGH-VALUES TO LH-FLOAT
+             WHEN "double" MOVE HIGH-VALUES TO LH-DOUBLE
+             WHEN "floats" MOVE LOW-VALUES TO LH-FLOAT LH-DOUBLE
+             WHEN "spaces"
+               MOVE SPACES TO LOWHIGH
+               MOVE 12 TO LH-ZONED LH-SZONED LH-UPACKED LH-SEP LH-BWZ
+                   LH-FLOAT LH-DOUBLE
+             WHEN "spacebin"
+               MOVE SPACES TO LOWHIGH
+               MOVE 12 TO LH-ZONED LH-SZONED LH-PACKED LH-UPACKED LH-SEP
+                   LH-BWZ LH-FLOAT LH-DOUBLE
            END-EVALUATE.
            WRITE LOWHIGH.
            CLOSE LH-FILE.

@@ -4,6 +4,7 @@
 #include "vobdom/xml_checks.h"
 #include "vobutil/insert.h"
 #include "xmltypes/check.h"
+#include "xmltypes/nan_text.h"
 #include "xmltypes/xml_text_check.h"
 #include "zemdata/bool_value.h"
 #include "zemdata/conversion.h"
@@ -45,6 +46,7 @@ void ZemDcXmlAtomicTypeHandler::setValue(VobRc& rc, ZemDcXmlTypeHandlerField* fi
   }
   ZemDcObjectRef written = value;
   const VobUniString text = toText(rc, field, written, options);
+  if (rc.getRc() == 0) zemDcNanTextKeeps(rc, *value, text);
   if (rc.getRc() != 0) {
     cached_.reset();
     return;

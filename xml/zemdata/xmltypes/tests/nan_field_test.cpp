@@ -1,0 +1,118 @@
+// Not-a-number values set into elements as a map sets a record's float
+// and double fields: the one "NaN" reads back as is written, any other is
+// refused, since its text would come back as other bits.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "fields/tests/schema_doc_base.h"
+#include "type_fixture.h"
+#include "zemdata/number_values.h"
+#include "zemdata/xml_typed_field.h"
+#include "zemutil/return_codes.h"
+
+namespace {
+
+std::string schemaOf(const char* type) {
+  return std::string(
+             "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+             "<xs:element name='n' type='xs:") +
+         type + "'/></xs:schema>";
+}
+
+class TypedDoc : public SchemaDocBase {
+ public:
+  TypedDoc(VobRc& rc, const std::string& xml, const std::string& schemaText)
+      : SchemaDocBase(rc, VobFastHeapRef(), xml.data(), static_cast<uint32_t>(xml.size()), nullptr,
+                      0, nullptr),
+        schemaText_(schemaText) {
+    auto* schema = new GrammarSchema(GrammarSchema::Kind::Xsd, schemaText_.c_str());
+    schema->adoptGlobals();
+    adoptSchema(schema, u"n");
+  }
+
+ private:
+  std::string schemaText_;
+};
+
+ZemDcRef<TypedDoc> typedDoc(const char* type, const std::string& text) {
+  VobRc rc;
+  ZemDcRef<TypedDoc> doc(new TypedDoc(rc, "<n>" + text + "</n>", schemaOf(type)));
+  EXPECT_EQ(rc.getRc(), 0) << (rc.getMsg() ? rc.getMsg() : "");
+  return doc;
+}
+
+ZemDcObjectRef floatOf(uint32_t bits) {
+  return ZemDcObjectRef(zemDcCreate<ZemDcFloat>(VobFastHeapRef(), std::bit_cast<float>(bits)));
+}
+
+ZemDcObjectRef doubleOf(uint64_t bits) {
+  return ZemDcObjectRef(zemDcCreate<ZemDcDouble>(VobFastHeapRef(), std::bit_cast<double>(bits)));
+}
+
+// The bits of the value the element's text reads back as, as the value's
+// class.
+uint64_t bitsReadBack(ZemDcXmlDoc& doc, ZemDcTypeId type) {
+  VobRc rc;
+  ZemDcObjectRef read = doc.getRoot()->getObjectOfType(rc, type, 0, VobFastHeapRef());
+  EXPECT_TRUE(read) << (rc.getMsg() ? rc.getMsg() : "");
+  if (!read) return 0;
+  if (type == ZEMDC_FLOAT)
+    return std::bit_cast<uint32_t>(static_cast<ZemDcFloat*>(read->cast(ZEMDC_FLOAT))->get());
+  return std::bit_cast<uint64_t>(static_cast<ZemDcDouble*>(read->cast(ZEMDC_DOUBLE))->get());
+}
+
+TEST(NanField, OnlyTheNotANumberItsTextGivesBackIsWritten) {
+  const struct {
+    const char* type;
+    ZemDcObjectRef value;
+    uint64_t bits;
+    const char* refusal;  // null: written, its text reading back as the bits
+  } cases[] = {
+      {"float", floatOf(0x7FC00000), 0x7FC00000, nullptr},
+      {"double", doubleOf(0x7FF8000000000000), 0x7FF8000000000000, nullptr},
+      {"string", floatOf(0x7FC00000), 0x7FC00000, nullptr},
+      // HIGH-VALUES in a COMP-1 and a COMP-2 field.
+      {"float", floatOf(0xFFFFFFFF), 0,
+       "Float not-a-number of the bits FFFFFFFF has no XML text that reads back as them."},
+      {"double", doubleOf(0xFFFFFFFFFFFFFFFF), 0,
+       "Double not-a-number of the bits FFFFFFFFFFFFFFFF has no XML text that reads back as "
+       "them."},
+      // Negative, signalling, or with a payload.
+      {"float", floatOf(0xFFC00000), 0, "Float not-a-number of the bits FFC00000"},
+      {"float", floatOf(0x7F800001), 0, "Float not-a-number of the bits 7F800001"},
+      {"double", doubleOf(0xFFF8000000000000), 0,
+       "Double not-a-number of the bits FFF8000000000000"},
+      {"double", doubleOf(0x7FF0000000000001), 0,
+       "Double not-a-number of the bits 7FF0000000000001"},
+      // A float into a double element is the double it widens to; as
+      // text, the value's own bits.
+      {"double", floatOf(0xFFFFFFFF), 0, "Double not-a-number of the bits FFFFFFFFE0000000"},
+      {"string", floatOf(0xFFFFFFFF), 0, "Float not-a-number of the bits FFFFFFFF"},
+      {"string", doubleOf(0x7FF8000000000001), 0,
+       "Double not-a-number of the bits 7FF8000000000001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + zemDcTraceForm(*c.value));
+    ZemDcRef<TypedDoc> doc = typedDoc(c.type, "1");
+    VobRc rc;
+    doc->getRoot()->set(rc, c.value, 0);
+    if (!c.refusal) {
+      ASSERT_EQ(rc.getRc(), 0) << rc.getMsg();
+      const std::string text = ZemDcXmlTypedField::getText(doc->getRoot()->getElement()).toString();
+      EXPECT_EQ(text, "NaN");
+      ZemDcRef<TypedDoc> again = typedDoc(c.type, text);
+      EXPECT_EQ(bitsReadBack(*again, c.value->getClassId()), c.bits);
+      continue;
+    }
+    EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_CONVERSION_FAILED));
+    EXPECT_NE(std::string(rc.getMsg() ? rc.getMsg() : "").find(c.refusal), std::string::npos)
+        << (rc.getMsg() ? rc.getMsg() : "");
+    // Nothing of the refused value is written.
+    EXPECT_EQ(ZemDcXmlTypedField::getText(doc->getRoot()->getElement()).toString(), "1");
+  }
+}
+
+}  // namespace
