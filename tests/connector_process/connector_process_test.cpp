@@ -387,6 +387,63 @@ TEST_P(KilledByMode, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsResta
 
 INSTANTIATE_TEST_SUITE_P(Modes, KilledByMode, testing::Values("TestCon", "InterlockedCon"));
 
+// A user's plug-in that fails once (its receiveRequest or createPlugIn
+// throws, or createPlugIn gives no plug-in): the connector says so, goes
+// on without a crash, restarts the dispatcher, and answers every request
+// exactly once, the one the plug-in failed on included.
+struct PlugInFault {
+  const char* name;
+  const char* create;  // YIXTESTFAULTY_CREATE, or null
+  const char* request;
+  std::vector<std::string> reports;
+};
+
+void PrintTo(const PlugInFault& c, std::ostream* os) { *os << c.name; }
+
+class PlugInFaults : public ConnectorProcess, public testing::WithParamInterface<PlugInFault> {};
+
+TEST_P(PlugInFaults, AreReportedAndNoRequestIsLostOrAnsweredTwice) {
+  const PlugInFault& c = GetParam();
+  id_ = "FaultyCon";
+  setenv("YIXTESTFAULTY_MARKS", folder_.c_str(), 1);
+  if (c.create) setenv("YIXTESTFAULTY_CREATE", c.create, 1);
+  const pid_t yix = peers_->start("yix", {toolPath("yix"), id_});
+  unsetenv("YIXTESTFAULTY_CREATE");
+  started_ = true;
+  connectClient();
+  send(c.request);
+  EXPECT_EQ(answers(1), std::multiset<std::string>{std::string("re:") + c.request})
+      << peers_->output("yix");
+  for (const std::string& report : c.reports)
+    EXPECT_TRUE(
+        within(kPatience, [&] { return peers_->output("yix").find(report) != std::string::npos; }))
+        << report << "\n"
+        << peers_->output("yix");
+  send("after");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:after"}) << peers_->output("yix");
+  EXPECT_EQ(answer(500), "");
+  stopConnector(yix, "yix");
+}
+
+const char kRestarted[] =
+    "Dispatcher D ended by itself and no dispatcher runs; the connector restarts";
+
+INSTANTIATE_TEST_SUITE_P(
+    UserPlugIn, PlugInFaults,
+    testing::Values(
+        PlugInFault{
+            "ReceiveRequestThrows",
+            nullptr,
+            "throw:1",
+            {"The plug-in threw (the plug-in cannot take throw:1) for Shell/PlugIn P", kRestarted}},
+        PlugInFault{
+            "CreatePlugInThrows",
+            "throw",
+            "c1",
+            {"The plug-in library threw (no plug-in today) for Shell/PlugIn P", kRestarted}},
+        PlugInFault{"CreatePlugInGivesNone", "null", "c2", {kRestarted}}),
+    [](const testing::TestParamInfo<PlugInFault>& info) { return std::string(info.param.name); });
+
 // The director's refusals before anything is started.
 TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
   const yix_test::ToolRun none = tool("yix", {});

@@ -1,0 +1,78 @@
+// The test plug-in library "yixtestfaulty", written as a user writes one:
+// against the framework's installed headers only. It answers each request
+// with "re:" and the request's data, then commits and completes it, and
+// misbehaves once on demand; "once" is a marker file in the folder
+// YIXTESTFAULTY_MARKS names, so the fault does not come back when the
+// framework starts the plug-in again:
+// - a request "throw:<text>" makes receiveRequest throw;
+// - YIXTESTFAULTY_CREATE=throw makes createPlugIn throw, =null makes it
+//   return no plug-in.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "yixfw320/yix_messages.h"
+#include "yixfw320/yix_plugin.h"
+#include "yixfw320/yix_shell.h"
+#include "yixfw320/yix_transaction.h"
+
+namespace {
+
+// True the first time a marker of this name is made.
+bool firstTime(const std::string& marker) {
+  const char* folder = std::getenv("YIXTESTFAULTY_MARKS");
+  const std::string path = std::string(folder ? folder : ".") + "/faulty-" + marker;
+  const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+class FaultyPlugIn : public yixPlugIn {
+ public:
+  using yixPlugIn::yixPlugIn;
+
+  void start() override {
+    for (;;) {
+      const int rc = shell_->dispatch(1, setTimeOut(1000));
+      if (rc == YIX_ABORT) return;
+      if (rc == YIX_SUSPEND && shell_->suspend(nullptr) == YIX_ABORT) return;
+    }
+  }
+  int receiveRequest(yixTransaction* transaction, yixVelaMessage* message) override {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction->getTID(), sizeof tid);
+    const std::string data(static_cast<const char*>(message->getData()), message->getSize());
+    if (data.rfind("throw:", 0) == 0 && firstTime(data))
+      throw std::runtime_error("the plug-in cannot take " + data);
+    const std::string answer = "re:" + data;
+    yixVelaMessage response;
+    response.setVelaMsg(yixPlugInResponse, answer.data(), static_cast<uint32_t>(answer.size()),
+                        nullptr);
+    if (shell_->sendResponse(tid, &response) == 0 && shell_->commit(tid) == 0)
+      shell_->complete(tid);
+    return 0;
+  }
+  void receiveResponse(yixTransaction*, yixVelaMessage*) override {}
+};
+
+class FaultyLibrary : public yixPlugInLib {
+ public:
+  yixPlugIn* createPlugIn(yixExtSysConfig* config, yixShell* shell) override {
+    const char* fault = std::getenv("YIXTESTFAULTY_CREATE");
+    if (fault && std::strcmp(fault, "throw") == 0 && firstTime("create"))
+      throw std::runtime_error("no plug-in today");
+    if (fault && std::strcmp(fault, "null") == 0 && firstTime("create")) return nullptr;
+    return new FaultyPlugIn(config, shell);
+  }
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) yixPlugInLib* PlugInInit() {
+  return new FaultyLibrary;
+}
