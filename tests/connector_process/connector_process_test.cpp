@@ -444,6 +444,29 @@ INSTANTIATE_TEST_SUITE_P(
         PlugInFault{"CreatePlugInGivesNone", "null", "c2", {kRestarted}}),
     [](const testing::TestParamInfo<PlugInFault>& info) { return std::string(info.param.name); });
 
+// A user's plug-in keeps user data larger than its request and than the
+// work queue's cache, in the work queue and in memory: each reads back whole,
+// and a buffer one byte short is refused with the length the data needs.
+class UserDataByMode : public ConnectorProcess, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UserDataByMode, LargerThanAMessageReadsBackWhole) {
+  id_ = GetParam();
+  const pid_t start = startConnector();
+  connectClient();
+  for (const char* size : {"1", "1000000"}) {
+    const std::string request = std::string("keep:") + size;
+    const std::string found = "0,-1/told,0,same";
+    send(request);
+    EXPECT_EQ(answers(1),
+              std::multiset<std::string>{"re:" + request + " stored=" + found + " memory=" + found})
+        << peers_->output("start");
+  }
+  stopConnector(start, "start");
+}
+
+INSTANTIATE_TEST_SUITE_P(UserPlugIn, UserDataByMode,
+                         testing::Values("FaultyCon", "FaultyAsyncCon"));
+
 // The director's refusals before anything is started.
 TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
   const yix_test::ToolRun none = tool("yix", {});

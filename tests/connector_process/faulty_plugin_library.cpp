@@ -5,6 +5,10 @@
 // YIXTESTFAULTY_MARKS names, so the fault does not come back when the
 // framework starts the plug-in again:
 // - a request "throw:<text>" makes receiveRequest throw;
+// - a request "keep:<n>" keeps n bytes of user data under two ids, one
+//   stored in the work queue and one in memory, reads both back (first into
+//   a buffer one byte short) and answers "re:keep:<n>" followed by what it
+//   found;
 // - YIXTESTFAULTY_CREATE=throw makes createPlugIn throw, =null makes it
 //   return no plug-in.
 #include <fcntl.h>
@@ -14,6 +18,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_plugin.h"
@@ -30,6 +35,13 @@ bool firstTime(const std::string& marker) {
   if (fd < 0) return false;
   ::close(fd);
   return true;
+}
+
+// The bytes kept under an id: a pattern that shows a moved or cut copy.
+std::vector<unsigned char> pattern(size_t size, unsigned long id) {
+  std::vector<unsigned char> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 7 + id) % 251);
+  return bytes;
 }
 
 class FaultyPlugIn : public yixPlugIn {
@@ -49,7 +61,9 @@ class FaultyPlugIn : public yixPlugIn {
     const std::string data(static_cast<const char*>(message->getData()), message->getSize());
     if (data.rfind("throw:", 0) == 0 && firstTime(data))
       throw std::runtime_error("the plug-in cannot take " + data);
-    const std::string answer = "re:" + data;
+    std::string answer = "re:" + data;
+    if (data.rfind("keep:", 0) == 0)
+      answer += keep(tid, std::strtoul(data.c_str() + 5, nullptr, 10));
     yixVelaMessage response;
     response.setVelaMsg(yixPlugInResponse, answer.data(), static_cast<uint32_t>(answer.size()),
                         nullptr);
@@ -58,6 +72,29 @@ class FaultyPlugIn : public yixPlugIn {
     return 0;
   }
   void receiveResponse(yixTransaction*, yixVelaMessage*) override {}
+
+ private:
+  // " stored=<set>,<short>,<read>,<same> memory=..." for the two ids.
+  std::string keep(unsigned char tid[24], size_t size) {
+    std::string found;
+    for (const bool inMemory : {false, true}) {
+      const unsigned long id = inMemory ? 41 : 40;
+      std::vector<unsigned char> kept = pattern(size, id);
+      const int set =
+          shell_->setUserData(tid, static_cast<unsigned>(size), kept.data(), inMemory, id);
+      std::vector<unsigned char> back(size + 1);
+      unsigned length = static_cast<unsigned>(size - 1);
+      const int cut = shell_->getUserData(tid, &length, back.data(), id);
+      const bool toldLength = length == size;
+      length = static_cast<unsigned>(back.size());
+      const int read = shell_->getUserData(tid, &length, back.data(), id);
+      back.resize(length);
+      found += std::string(inMemory ? " memory=" : " stored=") + std::to_string(set) + "," +
+               std::to_string(cut) + (toldLength ? "/told" : "/not told") + "," +
+               std::to_string(read) + "," + (back == kept ? "same" : "differs");
+    }
+    return found;
+  }
 };
 
 class FaultyLibrary : public yixPlugInLib {
