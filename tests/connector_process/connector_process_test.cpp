@@ -467,6 +467,31 @@ TEST_P(UserDataByMode, LargerThanAMessageReadsBackWhole) {
 INSTANTIATE_TEST_SUITE_P(UserPlugIn, UserDataByMode,
                          testing::Values("FaultyCon", "FaultyAsyncCon"));
 
+// A user's plug-in stopped by name while requests flow and started again:
+// every request is answered exactly once.
+TEST_F(ConnectorProcess, APlugInStoppedAndStartedByNameWhileBusyAnswersEachRequestOnce) {
+  id_ = "FaultyCon";
+  const pid_t start = startConnector();
+  connectClient();
+  constexpr int kRequests = 100;
+  std::multiset<std::string> expected;
+  for (int i = 0; i < kRequests; ++i) {
+    send("b" + std::to_string(i));
+    expected.insert("re:b" + std::to_string(i));
+  }
+  std::multiset<std::string> got = answers(1);
+  const yix_test::ToolRun stopped =
+      tool("yixctrl", {"-n", id_, "-r", "D", "-p", "P", "-a", "Stop"});
+  EXPECT_EQ(stopped.status, 0) << stopped.out << stopped.err;
+  const yix_test::ToolRun started =
+      tool("yixctrl", {"-n", id_, "-r", "D", "-p", "P", "-a", "Start"});
+  EXPECT_EQ(started.status, 0) << started.out << started.err;
+  for (const std::string& one : answers(kRequests - static_cast<int>(got.size()))) got.insert(one);
+  EXPECT_EQ(got, expected) << peers_->output("start");
+  EXPECT_EQ(answer(500), "");
+  stopConnector(start, "start");
+}
+
 // The director's refusals before anything is started.
 TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
   const yix_test::ToolRun none = tool("yix", {});
