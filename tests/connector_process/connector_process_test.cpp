@@ -464,6 +464,26 @@ TEST_P(UserDataByMode, LargerThanAMessageReadsBackWhole) {
   stopConnector(start, "start");
 }
 
+// Two plug-ins of one user library in one dispatcher share its requests:
+// each is answered exactly once, and the connector's status shows both.
+TEST_F(ConnectorProcess, TwoPlugInsOfOneLibraryInOneDispatcherAnswerEachRequestOnce) {
+  id_ = "TwinCon";
+  const pid_t start = startConnector();
+  connectClient();
+  constexpr int kRequests = 100;
+  std::multiset<std::string> expected;
+  for (int i = 0; i < kRequests; ++i) {
+    send("t" + std::to_string(i));
+    expected.insert("re:t" + std::to_string(i));
+  }
+  EXPECT_EQ(answers(kRequests), expected) << peers_->output("start");
+  EXPECT_EQ(answer(500), "");
+  const yix_test::ToolRun stats = tool("yixstats", {"-n", id_});
+  EXPECT_EQ(stats.status, 0) << stats.err;
+  EXPECT_NE(stats.out.find("P2"), std::string::npos) << stats.out;
+  stopConnector(start, "start");
+}
+
 INSTANTIATE_TEST_SUITE_P(UserPlugIn, UserDataByMode,
                          testing::Values("FaultyCon", "FaultyAsyncCon"));
 
@@ -559,6 +579,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ERROR: The Connector Framework Manager cannot find the external system "
                      "module yixtestechomsg; an attempt to load the library produced error 0.",
                      "\nno entry PlugInInit in libyixtestechomsg.so\n"}},
+        FailedStart{"MisspeltLibraryKey",
+                    "MisspeltCon",
+                    nullptr,
+                    38,
+                    {"ERROR: The External System configuration ESM does not indicate the module "
+                     "name in the 'CodeLibraryPath' attribute."}},
         FailedStart{"FrameworkOfVersion9999",
                     "TestCon",
                     "9999",
