@@ -387,6 +387,131 @@ TEST_P(KilledByMode, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsResta
 
 INSTANTIATE_TEST_SUITE_P(Modes, KilledByMode, testing::Values("TestCon", "InterlockedCon"));
 
+// A user's plug-in that fails once (its receiveRequest or createPlugIn
+// throws, or createPlugIn gives no plug-in): the connector says so, goes
+// on without a crash, restarts the dispatcher, and answers every request
+// exactly once, the one the plug-in failed on included.
+struct PlugInFault {
+  const char* name;
+  const char* create;  // YIXTESTFAULTY_CREATE, or null
+  const char* request;
+  std::vector<std::string> reports;
+};
+
+void PrintTo(const PlugInFault& c, std::ostream* os) { *os << c.name; }
+
+class PlugInFaults : public ConnectorProcess, public testing::WithParamInterface<PlugInFault> {};
+
+TEST_P(PlugInFaults, AreReportedAndNoRequestIsLostOrAnsweredTwice) {
+  const PlugInFault& c = GetParam();
+  id_ = "FaultyCon";
+  setenv("YIXTESTFAULTY_MARKS", folder_.c_str(), 1);
+  if (c.create) setenv("YIXTESTFAULTY_CREATE", c.create, 1);
+  const pid_t yix = peers_->start("yix", {toolPath("yix"), id_});
+  unsetenv("YIXTESTFAULTY_CREATE");
+  started_ = true;
+  connectClient();
+  send(c.request);
+  EXPECT_EQ(answers(1), std::multiset<std::string>{std::string("re:") + c.request})
+      << peers_->output("yix");
+  for (const std::string& report : c.reports)
+    EXPECT_TRUE(
+        within(kPatience, [&] { return peers_->output("yix").find(report) != std::string::npos; }))
+        << report << "\n"
+        << peers_->output("yix");
+  send("after");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:after"}) << peers_->output("yix");
+  EXPECT_EQ(answer(500), "");
+  stopConnector(yix, "yix");
+}
+
+const char kRestarted[] =
+    "Dispatcher D ended by itself and no dispatcher runs; the connector restarts";
+
+INSTANTIATE_TEST_SUITE_P(
+    UserPlugIn, PlugInFaults,
+    testing::Values(
+        PlugInFault{
+            "ReceiveRequestThrows",
+            nullptr,
+            "throw:1",
+            {"The plug-in threw (the plug-in cannot take throw:1) for Shell/PlugIn P", kRestarted}},
+        PlugInFault{
+            "CreatePlugInThrows",
+            "throw",
+            "c1",
+            {"The plug-in library threw (no plug-in today) for Shell/PlugIn P", kRestarted}},
+        PlugInFault{"CreatePlugInGivesNone", "null", "c2", {kRestarted}}),
+    [](const testing::TestParamInfo<PlugInFault>& info) { return std::string(info.param.name); });
+
+// A user's plug-in keeps user data larger than its request and than the
+// work queue's cache, in the work queue and in memory: each reads back whole,
+// and a buffer one byte short is refused with the length the data needs.
+class UserDataByMode : public ConnectorProcess, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UserDataByMode, LargerThanAMessageReadsBackWhole) {
+  id_ = GetParam();
+  const pid_t start = startConnector();
+  connectClient();
+  for (const char* size : {"1", "1000000"}) {
+    const std::string request = std::string("keep:") + size;
+    const std::string found = "0,-1/told,0,same";
+    send(request);
+    EXPECT_EQ(answers(1),
+              std::multiset<std::string>{"re:" + request + " stored=" + found + " memory=" + found})
+        << peers_->output("start");
+  }
+  stopConnector(start, "start");
+}
+
+// Two plug-ins of one user library in one dispatcher share its requests:
+// each is answered exactly once, and the connector's status shows both.
+TEST_F(ConnectorProcess, TwoPlugInsOfOneLibraryInOneDispatcherAnswerEachRequestOnce) {
+  id_ = "TwinCon";
+  const pid_t start = startConnector();
+  connectClient();
+  constexpr int kRequests = 100;
+  std::multiset<std::string> expected;
+  for (int i = 0; i < kRequests; ++i) {
+    send("t" + std::to_string(i));
+    expected.insert("re:t" + std::to_string(i));
+  }
+  EXPECT_EQ(answers(kRequests), expected) << peers_->output("start");
+  EXPECT_EQ(answer(500), "");
+  const yix_test::ToolRun stats = tool("yixstats", {"-n", id_});
+  EXPECT_EQ(stats.status, 0) << stats.err;
+  EXPECT_NE(stats.out.find("P2"), std::string::npos) << stats.out;
+  stopConnector(start, "start");
+}
+
+INSTANTIATE_TEST_SUITE_P(UserPlugIn, UserDataByMode,
+                         testing::Values("FaultyCon", "FaultyAsyncCon"));
+
+// A user's plug-in stopped by name while requests flow and started again:
+// every request is answered exactly once.
+TEST_F(ConnectorProcess, APlugInStoppedAndStartedByNameWhileBusyAnswersEachRequestOnce) {
+  id_ = "FaultyCon";
+  const pid_t start = startConnector();
+  connectClient();
+  constexpr int kRequests = 100;
+  std::multiset<std::string> expected;
+  for (int i = 0; i < kRequests; ++i) {
+    send("b" + std::to_string(i));
+    expected.insert("re:b" + std::to_string(i));
+  }
+  std::multiset<std::string> got = answers(1);
+  const yix_test::ToolRun stopped =
+      tool("yixctrl", {"-n", id_, "-r", "D", "-p", "P", "-a", "Stop"});
+  EXPECT_EQ(stopped.status, 0) << stopped.out << stopped.err;
+  const yix_test::ToolRun started =
+      tool("yixctrl", {"-n", id_, "-r", "D", "-p", "P", "-a", "Start"});
+  EXPECT_EQ(started.status, 0) << started.out << started.err;
+  for (const std::string& one : answers(kRequests - static_cast<int>(got.size()))) got.insert(one);
+  EXPECT_EQ(got, expected) << peers_->output("start");
+  EXPECT_EQ(answer(500), "");
+  stopConnector(start, "start");
+}
+
 // The director's refusals before anything is started.
 TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
   const yix_test::ToolRun none = tool("yix", {});
@@ -454,6 +579,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ERROR: The Connector Framework Manager cannot find the external system "
                      "module yixtestechomsg; an attempt to load the library produced error 0.",
                      "\nno entry PlugInInit in libyixtestechomsg.so\n"}},
+        FailedStart{"MisspeltLibraryKey",
+                    "MisspeltCon",
+                    nullptr,
+                    38,
+                    {"ERROR: The External System configuration ESM does not indicate the module "
+                     "name in the 'CodeLibraryPath' attribute."}},
         FailedStart{"FrameworkOfVersion9999",
                     "TestCon",
                     "9999",

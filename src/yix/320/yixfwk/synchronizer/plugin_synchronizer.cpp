@@ -7,6 +7,7 @@
 #include "roles/dispatcher_reports.h"
 #include "roles/threads/error_analysis.h"
 #include "synchronizer/own_roles.h"
+#include "synchronizer/plugin_guard.h"
 #include "yixfw320/yix_fwk_report.h"
 #include "yixfw320/yix_messages.h"
 
@@ -34,7 +35,9 @@ PlugInSynchronizer::PlugInSynchronizer(yixSynchronizerConfig* config, const KStr
 
 PlugInSynchronizer::~PlugInSynchronizer() {
   joinWorker();
-  if (plugIn_ && library_) library_->destroyPlugIn(plugIn_);
+  if (plugIn_ && library_)
+    guardPlugInCall("The plug-in library", config()->getName(),
+                    [this] { library_->destroyPlugIn(plugIn_); });
   plugIn_ = nullptr;
   shell_.reset();
   roles_.reset();
@@ -225,13 +228,17 @@ int PlugInSynchronizer::procedure(void*) {
     roles_->start(*begin);
   }
   KString name(owner()->name());
-  plugIn_ = library_ ? library_->createPlugIn(name, config(), shell_.get()) : nullptr;
+  // A library or plug-in that throws has ended its plug-in: what it held is
+  // given back below as at any end, and the dispatcher hears of the end.
+  const bool answered = guardPlugInCall("The plug-in library", config()->getName(), [&] {
+    plugIn_ = library_ ? library_->createPlugIn(name, config(), shell_.get()) : nullptr;
+  });
   if (plugIn_) {
     config()->SetState(yixStateRun);
-    plugIn_->start();
+    guardPlugInCall("The plug-in", config()->getName(), [this] { plugIn_->start(); });
     // What the plug-in created last is stored as its create would have.
     storeCreated();
-  } else {
+  } else if (answered) {
     reportInserts(0x80000066, {"Dispatcher", text(owner()->name())});
   }
   if (trigger_status() != 3) shell_->killWIP();

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "oslayer/futex_word.h"
+#include "threads/thread_stopped.h"
 #include "yixfw320/yix_fwk_report.h"
 
 namespace {
@@ -12,9 +13,7 @@ namespace {
 constexpr uint32_t kUnexpected = 0x4000000E;
 constexpr uint32_t kNoThread = 0x8000000C;
 
-// Thrown by a thread that stops itself and caught by its start routine, so
-// the thread ends by ordinary unwinding.
-struct ThreadStopped {};
+using yixfwk::ThreadStopped;
 
 void runEntry(yixThread::Entry entry, void* arg) {
   try {
