@@ -66,6 +66,26 @@ TEST_F(NamedObjectWatchTest, AnObjectOfThePrefixCutShortIsToldAndAnotherIsNot) {
   for (const std::string& name : all) EXPECT_EQ(name, prefix_ + "table");
 }
 
+// Others' writes into their own objects must not wake the watch: each
+// would be a wake-up with nothing to tell. The kernel keeps its records in
+// order, so by the time the own change is told every record before it has
+// been read.
+TEST_F(NamedObjectWatchTest, OthersWritesAreNotReadOnlyTheOwnObjectsChanges) {
+  const std::string others[2] = {"velaother" + std::to_string(getpid()) + "a",
+                                 "velaother" + std::to_string(getpid()) + "b"};
+  for (const std::string& other : others) resize(other, 4096);
+  resize(prefix_ + "before", 4096);
+  osl::NamedObjectWatch watch(prefix_, [this](const std::string& name) { note(name); });
+  ASSERT_TRUE(watch.watching());
+  constexpr int kOthersWrites = 200;
+  for (int i = 0; i < kOthersWrites; ++i) resize(others[i % 2], 4096 + 4096 * (i % 3));
+  resize(prefix_ + "before", 8192);
+  ASSERT_TRUE(seenWithin(prefix_ + "before")) << "a change of an object there before was not told";
+  EXPECT_LT(watch.recordsRead(), static_cast<uint64_t>(kOthersWrites / 2));
+  resize(prefix_ + "after", 8192);
+  EXPECT_TRUE(seenWithin(prefix_ + "after")) << "an object made later was not told";
+}
+
 TEST_F(NamedObjectWatchTest, TheWatchEndsAtOnceAndCallsNothingAfter) {
   {
     osl::NamedObjectWatch watch(prefix_, [this](const std::string& name) { note(name); });

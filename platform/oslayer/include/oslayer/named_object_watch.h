@@ -4,6 +4,7 @@
 // look.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@ class OSLAYER_EXPORT NamedObjectWatch {
   NamedObjectWatch& operator=(const NamedObjectWatch&) = delete;
 
   bool watching() const;
+  // The kernel's records the watch has read so far: those of its own
+  // objects and of names that appear in the folder, none of others'
+  // writes.
+  uint64_t recordsRead() const;
 
  private:
   struct Impl;
