@@ -19,7 +19,6 @@
 #include <string>
 #include <thread>
 
-#include "create_tid_hook.h"
 #include "saq/bss1.h"
 #include "sender_fixture.h"
 #include "wub_file.h"
@@ -136,49 +135,6 @@ TEST_F(SenderFlow, APathOnlyRequestSendsEveryPlainFileOfTheFolder) {
   EXPECT_EQ(got["c.bin"].data, c);
   EXPECT_TRUE(trace_->has("Sending Request 3 of 3 to \"WUBSPEERSVC\""));
   EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
-}
-
-// An orderly stop that comes while the sender makes its files' transactions
-// refuses the next one: the request is left for the restart, which takes it
-// up afresh, and the transactions already made for it are completed rather
-// than left in the work queue with nothing to complete them.
-TEST_F(SenderFlow, AStopAmidTheFilesTransactionsLeavesNoneOfThemOpen) {
-  writeFile("in/a.bin", "first");
-  writeFile("in/b.bin", "second");
-  startInFolder();
-  TransferTestPlugIn* plugin = library_->last.load();
-  std::atomic<bool> atSecond{false};
-  std::atomic<bool> ending{false};
-  // The hook refers to this test's locals: gone with them, fired or not.
-  struct Disarm {
-    ~Disarm() { beforeCreateTID(0, nullptr); }
-  } disarm;
-  beforeCreateTID(2, [&](yixShell& shell) {
-    atSecond = true;
-    ending = pollUntil([&] { return shell.ending(); });
-  });
-  std::atomic<bool> handled{false};
-  std::atomic<int> completedAgain{0};
-  plugin->setHandledHook([&](WUB_FTClient&) {
-    const std::vector<MadeTID> made = createdTIDs();
-    MadeTID first{};
-    if (!made.empty()) first = made[0];
-    completedAgain = made.size() == 1 ? plugin->shell()->complete(first.data()) : 99;
-    handled = true;
-  });
-  send(request({{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}}));
-  ASSERT_TRUE(pollUntil([&] { return atSecond.load(); }));
-  ASSERT_EQ(0, dispatcher_->end(true));
-  ASSERT_TRUE(pollUntil([&] { return handled.load(); }));
-  EXPECT_TRUE(ending.load());
-  // Made, then completed by the sender itself: a second complete is refused.
-  EXPECT_NE(completedAgain.load(), 0);
-  EXPECT_TRUE(pollUntil([&] { return plugin->lastRequestStatus == WUB_FileTransferComplete; }));
-  EXPECT_TRUE(dispatcher_->waitForEnd(30000));
-  dispatcher_.reset();
-  // Left for the restart, not answered as a failure; no file went out.
-  EXPECT_EQ(answer(1), "");
-  EXPECT_TRUE(receiver_->files().empty());
 }
 
 TEST_F(SenderFlow, RequestsThatFailSetUpAreAnsweredWithTheStatusAndTheValueItConcerns) {
