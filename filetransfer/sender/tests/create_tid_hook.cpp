@@ -35,10 +35,10 @@ std::vector<wub_test::MadeTID> wub_test::createdTIDs() {
 
 // yixShell::createTID(unsigned char*, bool, yixFlush), this first.
 extern "C" int __real__ZN8yixShell9createTIDEPhb8yixFlush(yixShell*, unsigned char*, bool,
-                                                         yixFlush);
+                                                          yixFlush);
 
 extern "C" int __wrap__ZN8yixShell9createTIDEPhb8yixFlush(yixShell* shell, unsigned char* tid,
-                                                         bool themeAction, yixFlush flush) {
+                                                          bool themeAction, yixFlush flush) {
   if (auto hook = takeDueHook()) hook(*shell);
   const int rc = __real__ZN8yixShell9createTIDEPhb8yixFlush(shell, tid, themeAction, flush);
   if (rc == 0) {
