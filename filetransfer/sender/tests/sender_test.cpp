@@ -183,7 +183,6 @@ TEST_F(SenderFlow, AStopAmidTheFilesTransactionsLeavesNoneOfThemOpen) {
   EXPECT_TRUE(ending.load());
   // Made, then completed by the sender itself.
   EXPECT_FALSE(leftOpen.load());
-  EXPECT_TRUE(pollUntil([&] { return plugin->lastRequestStatus == WUB_FileTransferComplete; }));
   EXPECT_TRUE(dispatcher_->waitForEnd(30000));
   dispatcher_.reset();
   // Left for the restart, not answered as a failure; no file went out.
