@@ -213,6 +213,8 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status setDebugFlag(const char* key, uint32_t* word);
   WUB_Status setupFiles(bool mustExist);
   WUB_Status setupFileTIDs();
+  // Completes the files' transactions made so far and clears their TIDs.
+  void releaseFileTIDs();
   void abandonUnsentFiles();
   WUB_Status setupFileList();
   uint32_t filelistLength();

@@ -396,10 +396,24 @@ WUB_Status WUB_FTClient::setupFileTIDs() {
   while (fileList_->nextFile(element, &element) == WUB_Success && element != nullptr) {
     uint8_t tid[24] = {};
     WUB_Status status = plugin_->createOutboundTID(tid);
-    if (status != WUB_Success) return status;
+    if (status != WUB_Success) {
+      releaseFileTIDs();
+      return status;
+    }
     element->setTID(tid);
   }
   return WUB_Success;
+}
+
+// Nothing of the request is stored yet: the transactions made for its files
+// would stay in the work queue with nothing to complete them, also when a
+// restart takes the request up again under new ones.
+void WUB_FTClient::releaseFileTIDs() {
+  WUB_FileListElement* element = nullptr;
+  while (fileList_->nextFile(element, &element) == WUB_Success && element != nullptr) {
+    plugin_->completeTransaction(element->tid());
+    element->setTID(nullptr);
+  }
 }
 
 WUB_Status WUB_FTClient::setupFileList() {

@@ -19,12 +19,15 @@
 #include <string>
 #include <thread>
 
+#include "create_tid_hook.h"
 #include "saq/bss1.h"
 #include "sender_fixture.h"
 #include "wub_file.h"
 #include "wub_ft_client.h"
 #include "wub_recovery.h"
 #include "wub_request_state.h"
+#include "yixfw320/yix_storage.h"
+#include "yixfw320/yix_transaction.h"
 
 namespace wub_test {
 namespace {
@@ -90,6 +93,16 @@ void restartStoredRequest(TransferTestPlugIn& plugin, const uint8_t* tid, const 
 
 class SenderFlow : public SenderTest {
  protected:
+  // Whether the work queue holds the transaction of tid and it is not
+  // complete, as another connection sees it.
+  bool stillOpen(const uint8_t* tid) {
+    yixStorage front(dispatcher_->descriptor());
+    if (front.open(hpyl_) != 0) return true;
+    yixTransaction stored(tid);
+    const int found = front.peek_first(hpyl_, &stored, kYixSelectTid | kYixSelectCid);
+    front.close(hpyl_);
+    return found == 0 && stored.getStatus() != yixXactComplete;
+  }
   void startInFolder(Pairs extra = {}) {
     extra.emplace_back("SendPath", folder());
     startConnector(extra);
@@ -135,6 +148,46 @@ TEST_F(SenderFlow, APathOnlyRequestSendsEveryPlainFileOfTheFolder) {
   EXPECT_EQ(got["c.bin"].data, c);
   EXPECT_TRUE(trace_->has("Sending Request 3 of 3 to \"WUBSPEERSVC\""));
   EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+}
+
+// An orderly stop that comes while the sender makes its files' transactions
+// refuses the next one: the request is left for the restart, which takes it
+// up afresh, and the transactions already made for it are completed rather
+// than left in the work queue with nothing to complete them.
+TEST_F(SenderFlow, AStopAmidTheFilesTransactionsLeavesNoneOfThemOpen) {
+  writeFile("in/a.bin", "first");
+  writeFile("in/b.bin", "second");
+  startInFolder();
+  TransferTestPlugIn* plugin = library_->last.load();
+  std::atomic<bool> atSecond{false};
+  std::atomic<bool> ending{false};
+  // The hook refers to this test's locals: gone with them, fired or not.
+  struct Disarm {
+    ~Disarm() { beforeCreateTID(0, nullptr); }
+  } disarm;
+  beforeCreateTID(2, [&](yixShell& shell) {
+    atSecond = true;
+    ending = pollUntil([&] { return shell.ending(); });
+  });
+  std::atomic<bool> handled{false};
+  std::atomic<bool> leftOpen{true};
+  plugin->setHandledHook([&](WUB_FTClient&) {
+    const std::vector<MadeTID> made = createdTIDs();
+    if (made.size() == 1) leftOpen = stillOpen(made[0].data());
+    handled = true;
+  });
+  send(request({{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}}));
+  ASSERT_TRUE(pollUntil([&] { return atSecond.load(); }));
+  ASSERT_EQ(0, dispatcher_->end(true));
+  ASSERT_TRUE(pollUntil([&] { return handled.load(); }));
+  EXPECT_TRUE(ending.load());
+  // Made, then completed by the sender itself.
+  EXPECT_FALSE(leftOpen.load());
+  EXPECT_TRUE(dispatcher_->waitForEnd(30000));
+  dispatcher_.reset();
+  // Left for the restart, not answered as a failure; no file went out.
+  EXPECT_EQ(answer(1), "");
+  EXPECT_TRUE(receiver_->files().empty());
 }
 
 TEST_F(SenderFlow, RequestsThatFailSetUpAreAnsweredWithTheStatusAndTheValueItConcerns) {

@@ -245,12 +245,13 @@ int PlugInSynchronizer::procedure(void*) {
   set_trigger_status(true, 3);
   thread().set_thread_status(true, yixThread::kStopped);
   dropQueued();
-  if (roles_) {
-    // A request the importer still holds goes back to its queue; the roles
-    // give their buffers back while the connection is open.
-    if (storage) storage->rollback(hpyl, &sync);
-    roles_.reset();
-  }
+  // What the plug-in's last calls left in the unit (a take whose commit
+  // never came) goes back, and the work queue's lock with it: a purge of
+  // the roles would otherwise wait for it for good. A request the importer
+  // still holds goes back to its queue; the roles give their buffers back
+  // while the connection is open.
+  if (storage) storage->rollback(hpyl, &sync);
+  roles_.reset();
   closeAndDeregister(true);
   return 0;
 }
