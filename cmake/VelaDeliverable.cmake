@@ -1,6 +1,6 @@
 # Declaring deliverables, their internals and test plug-ins alike.
 #
-#   vela_library(<name> [PLUGIN] [INTERNAL] SOURCES <src>... [LINKS <target>...]
+#   vela_library(<name> [PLUGIN] [LOADED] [INTERNAL] SOURCES <src>... [LINKS <target>...]
 #                [PRIVATE_LINKS <lib>...] [DEFINES <def>...])
 #   vela_library_part(<name> SOURCES <src>... [LINKS <target>...] [PRIVATE_LINKS <lib>...])
 #   vela_program(<name> SOURCES <src>... [LINKS <target>...])
@@ -13,7 +13,11 @@
 #   vela_subdirectories(<folder>...)
 #
 # A library gets:
-#   - lib<name>.so in build/lib with RUNPATH $ORIGIN;
+#   - lib<name>.so.<version> in build/lib with RUNPATH $ORIGIN, its SONAME
+#     lib<name>.so.<major>, which is what binaries that link it need, and
+#     lib<name>.so as the link for building against it (and for loading it
+#     by name: the loader also finds lib<name>.so.<major> in the project's
+#     library folder where a packager leaves that link out);
 #   - its folder's include/ as public include directory;
 #   - a generated <name>_export.h that defines <NAME>_EXPORT, the only way a
 #     symbol leaves the library (everything else is hidden, and the linker
@@ -22,6 +26,9 @@
 # whose headers its users see; PRIVATE_LINKS stay internal.
 # A PLUGIN is a library that is loaded by name at run time (an exit, a
 # connector plug-in); it is built the same way but nothing should link it.
+# A LOADED library is a deliverable that a JVM or the COM layer loads by its
+# file name (a Java-native library, a COM in-process server). Both keep the
+# one unversioned file lib<name>.so, the name they are loaded by.
 #
 # INTERNAL: the sources are compiled once into the OBJECT library
 # <name>_objects, from which the shared library is made. Unit tests that
@@ -108,7 +115,8 @@ function(_vela_export_map target)
 endfunction()
 
 function(vela_library name)
-  cmake_parse_arguments(ARG "PLUGIN;INTERNAL" "" "SOURCES;LINKS;PRIVATE_LINKS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "PLUGIN;LOADED;INTERNAL" "" "SOURCES;LINKS;PRIVATE_LINKS;DEFINES"
+    ${ARGN})
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "vela_library(${name}): no SOURCES")
   endif()
@@ -134,6 +142,9 @@ function(vela_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   if(ARG_PLUGIN)
     set_target_properties(${name} PROPERTIES VELA_PLUGIN ON)
+  elseif(NOT ARG_LOADED)
+    set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION}
+      SOVERSION ${PROJECT_VERSION_MAJOR})
   endif()
   _vela_install_library(${name})
 endfunction()

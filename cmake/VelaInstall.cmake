@@ -1,6 +1,10 @@
 # Installing the deliverables: `cmake --install BUILD [--prefix DIR]`.
 #
-# Libraries and plug-ins go to lib (GNUInstallDirs), programs to bin, the
+# Libraries and plug-ins go to lib (GNUInstallDirs): a library that binaries
+# link as lib<name>.so.<version> with its SONAME link lib<name>.so.<major>
+# and the development link lib<name>.so, a plug-in or a library loaded by
+# its file name (Java natives, COM servers) as lib<name>.so alone (see
+# VelaDeliverable.cmake). Programs go to bin, the
 # public headers of every library (its include/ folders and its generated
 # export header) to include/quvo, the Java archives to share/java, a
 # pkg-config file per library with public headers to lib/pkgconfig, the
@@ -291,11 +295,22 @@ function(vela_install_finish)
       endif()
     endforeach()
     _vela_write_pkgconfig(${name} "${requires}" "${private}" "${flags}")
+    # A versioned library is linked through its development link and
+    # needed by its SONAME.
+    get_target_property(soversion ${name} SOVERSION)
+    if(soversion)
+      get_target_property(version ${name} VERSION)
+      set(file lib${name}.so.${version})
+      set(soname lib${name}.so.${soversion})
+    else()
+      set(file lib${name}.so)
+      set(soname lib${name}.so)
+    endif()
     string(APPEND package
       "add_library(Quvo::${name} SHARED IMPORTED)\n"
       "set_target_properties(Quvo::${name} PROPERTIES\n"
-      "  IMPORTED_LOCATION \"${libdir}/lib${name}.so\"\n"
-      "  IMPORTED_SONAME lib${name}.so\n"
+      "  IMPORTED_LOCATION \"${libdir}/${file}\"\n"
+      "  IMPORTED_SONAME ${soname}\n"
       "  INTERFACE_INCLUDE_DIRECTORIES \"${includedir}\"\n"
       "  INTERFACE_LINK_LIBRARIES \"${items}\"\n"
       "  IMPORTED_LINK_DEPENDENT_LIBRARIES \"${dependents}\"\n"

@@ -95,9 +95,13 @@ bool SharedLibrary::load(std::string_view bareName) {
 std::string findLibraryFile(std::string_view bareName) {
   if (!isBareLibraryName(bareName)) return {};
   const std::string file = "lib" + std::string(bareName) + ".so";
+  const std::string own = projectLibraryFolder();
   for (const std::string& folder : searchFolders()) {
     std::string candidate = folder + "/" + file;
     if (isFile(candidate)) return candidate;
+    // A library of the project's that programs also link is there under
+    // its runtime name, where a packager keeps the development link apart.
+    if (folder == own && isFile(candidate += "." VELA_LIBRARY_SOVERSION)) return candidate;
   }
   return {};
 }

@@ -101,8 +101,8 @@ for entry in "${cases[@]}"; do
     { cat "$tree-user.log" >&2; fail "$name: find_package(Quvo) failed"; }
   location=$(sed -n 's/^-- location=//p' "$tree-user.log")
   includes=$(sed -n 's/^-- includes=//p' "$tree-user.log")
-  [[ $location == "$(seen "$libdir")/libpyl.so" ]] ||
-    fail "$name: Quvo::pyl is $location, not $(seen "$libdir")/libpyl.so"
+  [[ $location =~ ^"$(seen "$libdir")"/libpyl\.so\.[0-9]+\.[0-9]+$ ]] ||
+    fail "$name: Quvo::pyl is $location, not the versioned libpyl.so in $(seen "$libdir")"
   [[ $includes == "$(seen "$headers")" ]] || fail "$name: Quvo::pyl includes $includes"
 
   # An installed program finds the libraries through its RUNPATH, which

@@ -34,7 +34,7 @@ while IFS= read -r line; do
   mode=${line%% *} path=${line#* }
   case $path in
     */bin/*) want=755 ;;
-    */lib/*.so) want="644|755" ;;
+    */lib/*.so | */lib/*.so.*) want="644|755" ;;
     *) want=644 ;;
   esac
   [[ -d $path ]] && want=755
@@ -130,7 +130,7 @@ done
 # the build or the source tree, and each library a binary needs is found,
 # the project's own in the prefix, none from the build or the system.
 source_tree=$(cd "$2" && pwd -P) build_tree=$(cd "$build" && pwd -P)
-for f in "$prefix"/bin/* "$prefix"/lib/*.so; do
+for f in "$prefix"/bin/* "$prefix"/lib/*.so*; do
   [[ -L $f ]] || ! readelf -h "$f" >/dev/null 2>&1 && continue
   runpath=$(readelf -d "$f" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
   [[ $runpath == '$ORIGIN' || $runpath == '$ORIGIN/../lib' ]] ||
@@ -144,6 +144,37 @@ for f in "$prefix"/bin/* "$prefix"/lib/*.so; do
   done < <(env -u LD_LIBRARY_PATH ldd "$f" |
     sed -n -e 's/^\s*\(\S*\) => \(.*\) (0x[0-9a-f]*)$/\1 \2/p' -e 's/^\s*\(\S*\) => not found$/\1 not found/p')
 done
+# Library names as a packager expects them: a library that binaries link is
+# the file lib<name>.so.<major>.<minor> with the SONAME lib<name>.so.<major>,
+# a link of that name to it and the development link lib<name>.so; a
+# plug-in or a library loaded by its file name (Java natives, COM servers)
+# is lib<name>.so alone. No program and no versioned library needs an
+# unversioned library of the install's, which would tie it to whatever file
+# comes under that generic name.
+soname() { readelf -d "$1" | sed -n 's/.*(SONAME).*\[\(.*\)\]$/\1/p'; }
+for f in "$prefix"/lib/lib*; do
+  [[ -L $f ]] && continue
+  name=${f##*/}
+  if [[ $name =~ ^(lib.+\.so)\.([0-9]+)\.[0-9]+$ ]]; then
+    needed_as=${BASH_REMATCH[1]}.${BASH_REMATCH[2]} link=${BASH_REMATCH[1]}
+    [[ $(soname "$f") == "$needed_as" ]] || fail "$name has the SONAME '$(soname "$f")', not $needed_as"
+    for other in "$needed_as" "$link"; do
+      [[ -L $prefix/lib/$other && $prefix/lib/$other -ef $f ]] || fail "lib/$other is no link to $name"
+    done
+  elif [[ $name == lib*.so ]]; then
+    [[ $(soname "$f") == "$name" ]] || fail "$name has the SONAME '$(soname "$f")'"
+  else
+    fail "lib/$name is named neither lib<name>.so.<major>.<minor> nor lib<name>.so"
+  fi
+done
+for f in "$prefix"/bin/* "$prefix"/lib/lib*.so.*.*; do
+  [[ -L $f ]] || ! readelf -h "$f" >/dev/null 2>&1 && continue
+  while read -r needed; do
+    [[ ! -e $prefix/lib/$needed || $needed =~ \.so\.[0-9]+$ ]] ||
+      fail "${f#"$prefix/"} needs the unversioned $needed"
+  done < <(readelf -d "$f" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+done
+
 # Nor does any installed text file: header, pkg-config file, package file,
 # unit or script.
 named=$(grep -rIlF -e "$source_tree" -e "$build_tree" "$prefix" || true)
@@ -202,6 +233,15 @@ printf '%s\n' "dn: dc=test" "objectclass: domain" "dc: test" "" "dn: dc=Vela,dc=
 out=$(cd "$work" && "${clean[@]}" PYLNODENAME=none "$prefix/bin/vobcheck" -ldif store.ldif \
   -ctx cn=ctx,dc=Context,dc=Vela,dc=test 2>&1) || fail "vobcheck from the prefix: $out"
 [[ $out == *"vobcheck done"* ]] || fail "vobcheck from the prefix printed '$out'"
+# The runtime part alone, as a packager splits off the development links:
+# the check tool's full check still loads zemmdr and zemconv by name.
+runtime=$root/runtime
+cp -al "$prefix" "$runtime"
+find "$runtime/lib" -maxdepth 1 -type l -name 'lib*.so' -delete
+out=$(cd / && "${clean[@]}" PYLNODENAME=none "$runtime/bin/vobcheck" -ldif "$runtime/work/store.ldif" \
+  -ctx cn=ctx,dc=Context,dc=Vela,dc=test 2>&1) || fail "vobcheck without the development links: $out"
+[[ $out == *"vobcheck done"* ]] || fail "vobcheck without the development links printed '$out'"
+rm -rf "$runtime"
 cp "$2/samples/sample.ldif" "$work/sample.ldif"
 out=$(cd "$work" && "${clean[@]}" PYLDIR="file://$work/sample.ldif/cn=context,o=demo" \
   PYLDIREXITS=pylldap PYLNODENAME=DEMONODE PYLMQS_QMGR=DEMOQM PYLMQS_QMGRDIR="$work/qmgr" \

@@ -3,6 +3,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <cstdio>
+#include <iostream>
 
 #include "func_lib_import_cmd_line.h"
 #include "vobcore/stanza/stanza.h"
@@ -12,6 +13,7 @@
 #include "vobtool/cmd_line.h"
 #include "vobtool/mf_rdf_writer.h"
 #include "vobtool/tool_messages.h"
+#include "vobtool/utility_helper.h"
 #include "vobutil/error.h"
 #include "vobutil/return_codes.h"
 #include "vobutil/text_conversion.h"
@@ -50,6 +52,7 @@ void ZemFuncLibImporter::go() {
   const std::vector<std::string>& libraries = m_parser.argList();
   if (libraries.empty()) VobCmdError::trace(VobUtilityErrorMsg::emptyFileList(), false);
   bool first = true;
+  size_t failed = 0;
   for (const std::string& library : libraries) {
     if (first) std::printf("\nLoading...\n");
     first = false;
@@ -57,13 +60,30 @@ void ZemFuncLibImporter::go() {
       trc.os(__LINE__) << "Flow - \nUser function library:\n  " << library << "\n  Loading..."
                        << std::flush;
     const bool loaded = importLibrary(library, nameSpace);
+    if (!loaded) ++failed;
     if (trc.on(VOB_TRACE_FLOW))
       trc.os(__LINE__) << "Flow - " << (loaded ? "\n  Loaded." : "\n  Failed.") << std::flush;
   }
-  if (m_stanzaList.empty()) return;
-  std::printf("\nImporting...\n\n");
+  if (!m_stanzaList.empty()) {
+    std::printf("\nImporting...\n\n");
+    std::fflush(stdout);
+    addToLdap();
+  }
+  if (failed > 0) failRun(failed, libraries.size());
+}
+
+void ZemFuncLibImporter::failRun(size_t failed, size_t libraries) {
+  // What was imported stays. The store is disconnected as on success, which
+  // the totals "with error" leave out, so that one that cannot be written
+  // reports that instead.
+  if (!m_stanzaList.empty()) dir().disconnect();
+  // The last report may end without a line break.
+  std::printf("\nERROR: %zu of %zu user function libraries could not be loaded.\n", failed,
+              libraries);
   std::fflush(stdout);
-  addToLdap();
+  printTotal(std::cout, true);
+  std::cout.flush();
+  VobUtilityHelper::appExit(1);
 }
 
 bool ZemFuncLibImporter::importLibrary(const std::string& library, const VobId& nameSpace) {

@@ -1,9 +1,12 @@
 // Loading libraries by bare name, as the system names exits, plug-ins and
 // function libraries: "pylmqs5" is lib"pylmqs5".so, searched in the project's
 // library folder, then $ORVANE_QUVO_HOME/lib, then each folder of
-// ORVANE_QUVO_LIBPATH (':'-separated). Names with a path separator or ".."
-// are refused, so data can never point the loader at another file; relative
-// folders are skipped, so the current folder is never searched.
+// ORVANE_QUVO_LIBPATH (':'-separated). In the project's library folder a
+// versioned library of the project's is also found by its runtime name
+// (libzemmdr.so.2), where a packager keeps the development link apart.
+// Names with a path separator or ".." are refused, so data can never point
+// the loader at another file; relative folders are skipped, so the current
+// folder is never searched.
 #pragma once
 
 #include <string>

@@ -1,8 +1,9 @@
 // zemufimp run as a process: a user function library built by the tests is
 // imported by its file into a namespace, and a stored map then calls its
 // function through the conversion engine (zemtest converting a record);
-// failing libraries, duplicates, existing entries, the command line, and
-// the trace notes of the run and of each library.
+// failing libraries (the others imported, the run failed), duplicates,
+// existing entries, the command line, and the trace notes of the run and of
+// each library.
 #include <gtest/gtest.h>
 
 #include "test_repository.h"
@@ -20,6 +21,13 @@ std::string libraryFailed(const std::string& file, const std::string& name,
   return "\nLoading of the user function library:\n  " + file +
          " \n  FAILED.\n  Errors:\n    Error in the function library '" + name + "': " + error +
          "\n";
+}
+
+// The end of a run in which some libraries failed: its error, then the
+// totals with error.
+std::string failedRun(int failed, int libraries) {
+  return "ERROR: " + std::to_string(failed) + " of " + std::to_string(libraries) +
+         " user function libraries could not be loaded.\n\nImport has finished with error\n";
 }
 
 class ZemufimpProgramTest : public ztest::RepositoryTest {
@@ -60,7 +68,9 @@ TEST_F(ZemufimpProgramTest, AFailingLibraryIsLeftOutAndTheOthersImported) {
   const std::string data = kPlugins + "/libufltest_dataentry.so";
   const Outcome verbose =
       zemufimp({"-ns", "a.b", refusing, data, kPlugins + "/libufltest_b.so", path("nolib.so")});
-  ASSERT_EQ(verbose.code, 0) << verbose.out;
+  EXPECT_EQ(verbose.code, 1) << verbose.out;
+  EXPECT_NE(verbose.out.find(failedRun(3, 4) + "     3 entries added\n"), std::string::npos)
+      << verbose.out;
   EXPECT_NE(verbose.out.find("\nLoading of the user function library:\n  " + refusing +
                              " \n  FAILED.\n  Errors:\n    Error in the function "
                              "'ufltest_refuse': Entry function returned FALSE.. User message: "),
@@ -78,11 +88,42 @@ TEST_F(ZemufimpProgramTest, AFailingLibraryIsLeftOutAndTheOthersImported) {
                              "func library added       a.b:ufltest_b\n"),
             std::string::npos)
       << verbose.out;
+  // The library that loaded was stored, though the run failed.
+  const Outcome again = zemufimp({"-ns", "a.b", kPlugins + "/libufltest_b.so"});
+  EXPECT_EQ(again.code, 1) << again.out;
+  EXPECT_NE(again.out.find("(func library: a.b:ufltest_b) already exists."), std::string::npos)
+      << again.out;
   const Outcome quiet = zemufimp({"-q", "-ns", "c", refusing});
-  EXPECT_EQ(quiet.code, 0);
+  EXPECT_EQ(quiet.code, 1);
   EXPECT_EQ(quiet.out, "\n\nLoading...\n\nLoading of the user function library:\n  " + refusing +
-                           " \n  FAILED.\nImporting...\n\n\nImport has finished successfully\n"
+                           " \n  FAILED.\nImporting...\n\n\n" + failedRun(1, 1) +
                            "     1 entries added\n");
+}
+
+// Each way a library fails to load fails the run, which says so; a library
+// missing, one without the entry function, one whose entry function refuses
+// and one whose entry function throws.
+TEST_F(ZemufimpProgramTest, ALibraryThatDoesNotLoadFailsTheRun) {
+  // A library of the build's own, which has no entry function.
+  const std::string noEntry = kPlugins + "/../../lib/libvobutil.so";
+  const struct {
+    std::string library;
+    std::string error;
+  } cases[] = {
+      {path("nolib.so"), path("nolib.so")},
+      {noEntry, "The entry function 'zemFunLibEntry' was not found."},
+      {kPlugins + "/libufltest_refuse.so", "Entry function returned FALSE."},
+      {kPlugins + "/libufltest_throw_entry.so", "Entry function threw an exception"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = zemufimp({c.library});
+    EXPECT_EQ(run.code, 1) << c.library << "\n" << run.out;
+    EXPECT_NE(run.out.find(" \n  FAILED.\n  Errors:\n    "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.error), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(failedRun(1, 1) + "     0 entries added\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("successfully"), std::string::npos) << run.out;
+  }
 }
 
 // C++ library code that throws is reported like a failing library or
@@ -90,7 +131,7 @@ TEST_F(ZemufimpProgramTest, AFailingLibraryIsLeftOutAndTheOthersImported) {
 TEST_F(ZemufimpProgramTest, ExceptionsOutOfALibraryAreReported) {
   const std::string entry = kPlugins + "/libufltest_throw_entry.so";
   const Outcome refused = zemufimp({"-ns", "zt", entry});
-  ASSERT_EQ(refused.code, 0) << refused.out << refused.err;
+  ASSERT_EQ(refused.code, 1) << refused.out << refused.err;
   EXPECT_NE(refused.out.find(libraryFailed(entry, "ufltest_throw_entry",
                                            "Entry function threw an exception: no table today.")),
             std::string::npos)
@@ -120,13 +161,14 @@ TEST_F(ZemufimpProgramTest, ExceptionsOutOfALibraryAreReported) {
 
 TEST_F(ZemufimpProgramTest, OnlyFailedLibrariesAtTheRootImportNothing) {
   const Outcome nothing = zemufimp({"-q", path("nolib.so")});
-  EXPECT_EQ(nothing.code, 0) << nothing.out;
+  EXPECT_EQ(nothing.code, 1) << nothing.out;
   EXPECT_EQ(nothing.out.rfind("\n\nLoading...\n\nLoading of the user function library:\n  " +
                                   path("nolib.so") + " \n  FAILED.",
                               0),
             0u)
       << nothing.out;
   EXPECT_EQ(nothing.out.find("Importing..."), std::string::npos) << nothing.out;
+  EXPECT_NE(nothing.out.find(failedRun(1, 1)), std::string::npos) << nothing.out;
 }
 
 TEST_F(ZemufimpProgramTest, DuplicatesExistingEntriesAndTheCommandLine) {
@@ -191,13 +233,12 @@ TEST_F(ZemufimpProgramTest, TheRunAndEachLibraryLeaveTraceNotes) {
       {"overwrite and verbose, one library loaded and one failed",
        {"-o", "-v", "-ns", "zt", "ufltest", "nolib"},
        flow,
-       0,
+       1,
        run({{"interpret: Flow - Read 'overwrite' switch",
              "interpret: Flow - Read 'verbose' switch"},
             start,
             library("ufltest", "\n  Loaded."),
-            library("nolib", "\n  Failed."),
-            done})},
+            library("nolib", "\n  Failed.")})},
       {"quiet",
        {"-q", "ufltest_b"},
        flow,

@@ -14,7 +14,7 @@ using StoreError = void (*)(PYLERROR*, PYLSUBERROR**, uint32_t, uint32_t, uint32
 // look-up through the global scope could find this very function.
 StoreError errorTextStoreError() {
   static const StoreError found = [] {
-    void* library = dlopen("libpylxtra.so", RTLD_LAZY | RTLD_NOLOAD);
+    void* library = dlopen(PYLXTRA_SONAME, RTLD_LAZY | RTLD_NOLOAD);
     StoreError function =
         library ? reinterpret_cast<StoreError>(dlsym(library, "pylStoreError")) : nullptr;
     if (library) dlclose(library);

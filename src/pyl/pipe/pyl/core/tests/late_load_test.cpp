@@ -95,8 +95,10 @@ TEST(LateLoad, LibrariesLoadedLateKeepToTheirShareOfStaticTls) {
   bool coreCounted = false;
   for (const auto& entry : std::filesystem::directory_iterator(corePath.parent_path())) {
     const std::string name = entry.path().filename();
+    // Each library once: its file, lib<name>.so or the versioned
+    // lib<name>.so.<version>, not the links to it.
     if (entry.is_symlink() || !entry.is_regular_file() || !name.starts_with("lib") ||
-        !name.ends_with(".so"))
+        (!name.ends_with(".so") && name.find(".so.") == std::string::npos))
       continue;
     std::string why;
     const std::optional<ElfTls> tls = readElfTls(entry.path(), why);
