@@ -370,6 +370,39 @@ TEST_F(HttpTest, CommandsReachTheCallbackAndOversizedBodiesAreRefused) {
       413);
 }
 
+// One chunk without end: past the cap the body is dropped as it comes,
+// and past 256 caps the connection is closed, long before its deadline;
+// the door serves on.
+TEST_F(HttpTest, ABodyWithoutEndIsCutOffByItsBytes) {
+  setenv("AGENTFW_HEADER_SECONDS", "120", 1);
+  ASSERT_TRUE(startAgent());
+  unsetenv("AGENTFW_HEADER_SECONDS");
+  const std::string token = commandToken();
+  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(client, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port_));
+  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string head = "POST /commands HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+                           "\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFF\r\n";
+  ASSERT_EQ(send(client, head.data(), head.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(head.size()));
+  const std::string block(1024 * 1024, 'x');
+  constexpr size_t kBound = 256u << 20;
+  size_t sent = 0;
+  while (sent < kBound) {
+    const ssize_t n = send(client, block.data(), block.size(), MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += static_cast<size_t>(n);
+  }
+  close(client);
+  EXPECT_LT(sent, kBound / 2);
+  const Reply after = get("/tables");
+  EXPECT_EQ(after.status, 200) << after.body;
+}
+
 TEST_F(HttpTest, CommandsNeedTheTokenOnlyTheAgentsUserCanRead) {
   ASSERT_TRUE(startAgent());
   const auto tokenFile = folder_ / "testagent.token";
