@@ -836,6 +836,36 @@ TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {
   EXPECT_EQ(next.registration->entryIndex, freed);
 }
 
+// An attach the agent cannot complete (here a queue size another process
+// damaged; at the bound, no mapping left to the agent) gives the entry
+// back: a connection that keeps trying reuses it, and no retry leaves one
+// more entry attached to nobody, the table growing without end.
+TEST_F(Registration, AnAttachThatFailsGivesItsEntryBack) {
+  stopDiscovery();
+  ExitState state;
+  std::memcpy(state.info.ObjName, "CLIENT", 6);
+  AttemptRegistration(state);
+  ASSERT_TRUE(state.registration && state.registration->awaiting());
+  const int32_t taken = state.registration->entryIndex;
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_TRUE(view.get_entry(taken, 0));
+    view.entry_shm->DqSize = UINT32_MAX;
+  });
+  const int before = ends.load();
+  startDiscovery();
+  agent->LookAtTables();
+  ASSERT_TRUE(eventually([&] { return ends.load() > before; }));
+  underAnchorLock([&](hoz::Anchor& view) {
+    EXPECT_EQ(view.common_shm->free_index, taken);
+    EXPECT_EQ(view.common_shm->active_index, hoz::kNoEntry);
+    ASSERT_TRUE(view.get_entry(taken, 0));
+    EXPECT_EQ(view.entry_shm->flags, 0u);
+  });
+  ExitState& next = registered();
+  ASSERT_TRUE(next.connected);
+  EXPECT_EQ(next.registration->entryIndex, taken);
+}
+
 TEST_F(Registration, ThePublishedEntryHoldsNoPointerAndNoCredential) {
   static const char user[] = "cn=binder,o=demo";
   static const char password[] = "secret-of-the-directory";
