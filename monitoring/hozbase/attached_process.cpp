@@ -52,6 +52,14 @@ int AttachedProcess::freedFor() {
   return freed ? freed : 3;
 }
 
+// No router will serve the entry: it goes back to the free list, or every
+// retry of its exit would leave one more entry attached to nobody.
+int AttachedProcess::failedFor(int code) {
+  FreeEntry();
+  releaseQueueObjects();
+  return code;
+}
+
 bool AttachedProcess::stillRegistered(uint32_t flags, StoredTime registered) const {
   return (flags & (kEntryAttached | kEntryNew)) && registered.seconds == registeredAt_.seconds &&
          registered.millis == registeredAt_.millis;
@@ -62,8 +70,7 @@ int AttachedProcess::createQueue(const QueueRequest& request) {
   agentEvent = std::make_unique<Notify>(2, 1);
   if (!agentEvent->valid) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_EVENT_CREATE, agentEvent->LastError);
-    releaseQueueObjects();
-    return 25;
+    return failedFor(25);
   }
   dqMemory = std::make_unique<Shm>(3, request.size <= kLargestQueue ? request.size : 0);
   if (request.refuseExisting && dqMemory->valid && dqMemory->IsInitialized()) {
@@ -72,14 +79,12 @@ int AttachedProcess::createQueue(const QueueRequest& request) {
   }
   if (!dqMemory || !dqMemory->valid) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_SHM_CREATE, dqMemory ? dqMemory->LastError : 0);
-    releaseQueueObjects();
-    return 7;
+    return failedFor(7);
   }
   dqLock = std::make_unique<Lock>(1);
   if (!dqLock->valid) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_LOCK_CREATE, dqLock->LastError);
-    releaseQueueObjects();
-    return 22;
+    return failedFor(22);
   }
   agentEvent->GetInfo(request.agentEvent);
   dqLock->GetInfo(request.dqLock);
@@ -94,8 +99,7 @@ int AttachedProcess::createQueue(const QueueRequest& request) {
                                           request.flags, common_shm->MaxWait, request.factory);
   if (!dataQueue->valid) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_DQ_CREATE, 0);
-    releaseQueueObjects();
-    return 11;
+    return failedFor(11);
   }
   // The partner waits MaxWait seconds from its registration: answer only
   // while it surely still waits.

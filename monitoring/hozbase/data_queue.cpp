@@ -231,6 +231,14 @@ int DataQueue::flush_queued(ChannelReporter* context, uint32_t limitSeconds) {
   }
 }
 
+int DataQueue::drop_queued(ChannelReporter* context) {
+  if (!valid || cache->Count() == 0) return 0;
+  const int dropped = cache->Count();
+  lose(context);
+  RemoveList();
+  return dropped;
+}
+
 // The ring has no room for the local queue's head: the reader is told a
 // writer waits (and raised if it sleeps), then one wait for its read.
 int DataQueue::waitForRoom(ChannelReporter* context) {

@@ -506,6 +506,9 @@ int InlineServiceAnchor::raiseTerminate(ExitState& state) {
   // What the local queue still holds goes to the agent before the end,
   // while it reads; a stalled agent holds the end up only briefly.
   const int result = dataQueue->flush_queued(&state.reporter, kCloseFlushSeconds);
+  // What the agent did not take in time is lost, and the agent told so.
+  if (const int dropped = dataQueue->drop_queued(&state.reporter))
+    HOZ_ERROR_NOTE("Data lost at the end, data queue full: %d records queued", dropped);
   dataQueue->raiseTerminate();
   return result;
 }

@@ -20,10 +20,14 @@ namespace agentfw {
 namespace {
 
 constexpr size_t kDefaultBodyLimit = 64 * 1024;
+// A body past its cap is read on for its 413 only this many caps' worth;
+// then the connection is closed unanswered.
+constexpr size_t kDroppedBodiesOfLimit = 256;
 
 struct Connection {
   std::string body;
   bool tooLarge = false;
+  size_t dropped = 0;  // bytes past the cap, read and not kept
 };
 
 std::optional<long> numberSetting(const char* name, long low, long high, long fallback,
@@ -133,10 +137,16 @@ struct HttpEndpoint::Impl {
       return MHD_YES;
     }
     if (*uploadSize != 0) {
-      if (pending->body.size() + *uploadSize > impl.bodyLimit)
+      if (pending->tooLarge || pending->body.size() + *uploadSize > impl.bodyLimit) {
+        // Read on and dropped for the 413 at the body's end, but a body
+        // without end (one endless chunk) is cut off by its bytes too, not
+        // only by its deadline.
         pending->tooLarge = true;
-      else
-        pending->body.append(upload, *uploadSize);
+        pending->dropped += *uploadSize;
+        *uploadSize = 0;
+        return pending->dropped > kDroppedBodiesOfLimit * impl.bodyLimit ? MHD_NO : MHD_YES;
+      }
+      pending->body.append(upload, *uploadSize);
       *uploadSize = 0;
       return MHD_YES;
     }

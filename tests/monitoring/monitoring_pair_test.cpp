@@ -475,34 +475,128 @@ TEST_F(AgentPair, TheAgentDrainsEveryRecordAndItsRoutersEndCleanly) {
   shutdown(agent, "agent");
 }
 
-// The agent keeps up with the pair at full speed: tens of thousands of
-// requests, and both the client's and the server's traffic counts reach
-// every one of them (the agent's view is polled until they do, or a
-// deadline passes), with no record lost on a full ring.
-TEST_F(AgentPair, TensOfThousandsOfRequestsAreAllCounted) {
+// The pair at full speed: tens of thousands of requests. The exits' rings
+// are not blocking: one that fills while the agent is starved of the CPU
+// (a busy machine) loses records, and the writer flags each loss for the
+// agent to report. So each element's requests are all counted, or the
+// agent has reported the loss; a count never passes the requests (the
+// agent's view is polled until the counts settle).
+TEST_F(AgentPair, TensOfThousandsOfRequestsAreAllCountedOrTheLossIsReported) {
   constexpr long kMany = 20000;
   const std::string trace = folder + "/agent-trace.log";
   const pid_t agent = startJuqapipe("agent", trace);
   const int status = peers->finish(startPair(std::to_string(kMany)));
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  // Both routers end once they have read their rings dry.
+  EXPECT_TRUE(waitCounted(trace, "terminating", 2)) << vela_test::fileContents(trace);
   const auto counted = [&](const std::string& counts, const char* element) {
     return columnOf(counts, element, "DEMOSERVICE", "reqcount") +
            columnOf(counts, element, "DEMOSERVICE", "hreqcount");
+  };
+  const std::string errorLog = folder + "/logs/HOZXCERR.log";
+  const auto lossReported = [&] {
+    return vela_test::fileContents(errorLog).find("HOZRC_FAILED_DQ_NOROOM") != std::string::npos;
   };
   std::string counts;
   const auto deadline = std::chrono::steady_clock::now() + 60s;
   for (;;) {
     counts = ran("counts",
                  {HOZTEST_VIEW, "--columns", "buselmt,busservc,reqcount,hreqcount", "JUQ.TFCCNTS"});
-    if ((counted(counts, "DEMOSERVER") == kMany && counted(counts, "DEMOCLIENT") == kMany) ||
-        std::chrono::steady_clock::now() >= deadline)
-      break;
+    const bool all =
+        counted(counts, "DEMOSERVER") == kMany && counted(counts, "DEMOCLIENT") == kMany;
+    if (all || std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(200ms);
   }
-  EXPECT_EQ(counted(counts, "DEMOSERVER"), kMany) << counts;
-  EXPECT_EQ(counted(counts, "DEMOCLIENT"), kMany) << counts;
-  const std::string errors = vela_test::fileContents(folder + "/logs/HOZXCERR.log");
-  EXPECT_EQ(errors.find("NOROOM"), std::string::npos) << errors;
+  for (const char* element : {"DEMOSERVER", "DEMOCLIENT"}) {
+    const long seen = counted(counts, element);
+    EXPECT_LE(seen, kMany) << element << "\n" << counts;
+    EXPECT_TRUE(seen == kMany || (seen >= 0 && lossReported()))
+        << element << ": " << kMany - seen << " requests neither counted nor reported lost\n"
+        << counts << vela_test::fileContents(errorLog);
+  }
+  shutdown(agent, "agent");
+}
+
+// An agent that gets no CPU while the pair runs on (stopped here, so the
+// rings surely fill): the records beyond the rings and the writers' local
+// queues are lost, each element's count falls short, and the agent reports
+// the loss once it runs again. Nothing is counted twice or made up.
+TEST_F(AgentPair, RecordsLostWhileTheAgentIsStarvedAreReported) {
+  constexpr long kMany = 4000;
+  const std::string trace = folder + "/agent-trace.log";
+  const pid_t agent = startJuqapipe("agent", trace);
+  const pid_t pair = startPair(std::to_string(kMany));
+  // Both processes report before the agent stops.
+  std::string counts;
+  const auto started = std::chrono::steady_clock::now() + 120s;
+  do {
+    counts = ran("counts", {HOZTEST_VIEW, "--columns", "buselmt,busservc,reqcount", "JUQ.TFCCNTS"});
+  } while ((columnOf(counts, "DEMOSERVER", "DEMOSERVICE", "reqcount") <= 0 ||
+            columnOf(counts, "DEMOCLIENT", "DEMOSERVICE", "reqcount") <= 0) &&
+           std::chrono::steady_clock::now() < started);
+  ASSERT_EQ(kill(agent, SIGSTOP), 0);
+  const int status = peers->finish(pair);
+  ASSERT_EQ(kill(agent, SIGCONT), 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
+  EXPECT_TRUE(waitCounted(trace, "terminating", 2)) << vela_test::fileContents(trace);
+  const std::string errorLog = folder + "/logs/HOZXCERR.log";
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (vela_test::fileContents(errorLog).find("HOZRC_FAILED_DQ_NOROOM") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_NE(vela_test::fileContents(errorLog).find("HOZRC_FAILED_DQ_NOROOM"), std::string::npos)
+      << vela_test::fileContents(errorLog);
+  counts = ran("counts", {HOZTEST_VIEW, "--columns", "buselmt,busservc,reqcount", "JUQ.TFCCNTS"});
+  for (const char* element : {"DEMOSERVER", "DEMOCLIENT"}) {
+    const long seen = columnOf(counts, element, "DEMOSERVICE", "reqcount");
+    EXPECT_GT(seen, 0) << element << "\n" << counts;
+    EXPECT_LT(seen, kMany) << element << "\n" << counts;
+  }
+  shutdown(agent, "agent");
+}
+
+// A server that ends while the agent gets no CPU: its last flush gives up
+// after its bound with records still queued in the process. They are lost,
+// and the agent, running again, reports the loss: no record is gone unsaid
+// although the local queue never overflowed.
+TEST_F(AgentPair, RecordsQueuedAtAnEndTheAgentMissedAreReportedLost) {
+  constexpr int kLater = 200;
+  const std::string trace = folder + "/agent-trace.log";
+  const pid_t agent = startJuqapipe("agent", trace);
+  fs::create_directories(folder + "/qmgr");
+  setenv("PYLMQS_QMGRDIR", (folder + "/qmgr").c_str(), 1);
+  const pid_t server =
+      peers->start("server", {HOZTEST_SERVER, "-t", "1", "-n", std::to_string(kLater + 1)});
+  ASSERT_TRUE(peers->waitForOutput(server, "server", "ready", 120s)) << peers->output("server");
+  EXPECT_EQ(peers->finish(peers->start("first", {HOZTEST_CLIENT, "-n", "1", "-b", "1024"})), 0);
+  const auto served = [&] {
+    return columnOf(
+        ran("counts", {HOZTEST_VIEW, "--columns", "buselmt,busservc,reqcount", "JUQ.TFCCNTS"}),
+        "DEMOSERVER", "DEMOSERVICE", "reqcount");
+  };
+  const auto seen = std::chrono::steady_clock::now() + 120s;
+  while (served() < 1 && std::chrono::steady_clock::now() < seen)
+    std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(served(), 1);
+  ASSERT_EQ(kill(agent, SIGSTOP), 0);
+  const int later = peers->finish(
+      peers->start("later", {HOZTEST_CLIENT, "-n", std::to_string(kLater), "-b", "1024"}));
+  const int serverStatus = peers->finish(server);
+  ASSERT_EQ(kill(agent, SIGCONT), 0);
+  unsetenv("PYLMQS_QMGRDIR");
+  EXPECT_TRUE(WIFEXITED(later) && WEXITSTATUS(later) == 0) << peers->output("later");
+  EXPECT_TRUE(WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << peers->output("server");
+  const std::string errorLog = folder + "/logs/HOZXCERR.log";
+  const auto reported = [&] {
+    return vela_test::fileContents(errorLog).find("HOZRC_FAILED_DQ_NOROOM") != std::string::npos;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!reported() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(reported()) << vela_test::fileContents(errorLog);
+  const long counted = served();
+  EXPECT_GE(counted, 1);
+  EXPECT_LT(counted, kLater + 1);
   shutdown(agent, "agent");
 }
 

@@ -273,7 +273,17 @@ TEST_F(DataQueueTest, AClosingWriterFlushesItsLocalQueueWhileTheReaderDrains) {
   }
   ASSERT_GT(q.writer.CachedCount(), 0);
   EXPECT_EQ(q.writer.flush_queued(&q.writerReports, 1), kDqQueued);
-  EXPECT_GT(q.writer.CachedCount(), 0);
+  const int held = q.writer.CachedCount();
+  EXPECT_GT(held, 0);
+  // What the flush left is dropped as lost, and the reader says so once.
+  EXPECT_EQ(q.writer.drop_queued(&q.writerReports), held);
+  EXPECT_EQ(q.writer.CachedCount(), 0);
+  EXPECT_EQ(q.writer.CachedBytes(), 0u);
+  EXPECT_EQ(q.writerReports.count(HOZRC_FAILED_DQ_NOROOM), 1);
+  EXPECT_EQ(q.writer.drop_queued(&q.writerReports), 0);
+  q.reader.read_dq(&q.readerReports, 1);
+  q.reader.read_dq(&q.readerReports, 1);
+  EXPECT_EQ(q.readerReports.count(HOZRC_FAILED_DQ_NOROOM), 1);
 }
 
 TEST_F(DataQueueTest, MoreThanTheLocalLimitIsLostAndFlagged) {

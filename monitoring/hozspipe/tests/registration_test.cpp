@@ -169,6 +169,17 @@ class Registration : public ::testing::Test {
     if (discovery.joinable()) discovery.join();
   }
 
+  // A client's registration the agent has not seen yet: its discovery
+  // passes are stopped first.
+  ExitState& awaitingClient() {
+    stopDiscovery();
+    auto state = std::make_unique<ExitState>();
+    std::memcpy(state->info.ObjName, "CLIENT", 6);
+    AttemptRegistration(*state);
+    states.push_back(std::move(state));
+    return *states.back();
+  }
+
   ExitState& registered() {
     auto state = std::make_unique<ExitState>();
     state->info.ElementType = hoz::kElementClient;
@@ -479,10 +490,7 @@ TEST_F(Registration, AnUnansweredRegistrationHoldsNoCallUpAndKeepsItsRecords) {
 // its next look, well within the anchor's MaxWait (120 s here), and
 // registers in the new table.
 TEST_F(Registration, AnEntryTakenInATableCutToNothingIsGivenUpAndTakenAnew) {
-  stopDiscovery();
-  ExitState state;
-  std::memcpy(state.info.ObjName, "CLIENT", 6);
-  AttemptRegistration(state);
+  ExitState& state = awaitingClient();
   ASSERT_TRUE(state.registration && state.registration->awaiting());
   std::string table;
   underAnchorLock([&](hoz::Anchor& view) { table = view.common_shm->ApplicationTable.key.text(); });
@@ -834,6 +842,33 @@ TEST_F(Registration, AKilledProcessLeavesItsEntryFreeForTheNext) {
   ExitState& next = registered();
   ASSERT_TRUE(next.connected);
   EXPECT_EQ(next.registration->entryIndex, freed);
+}
+
+// An attach the agent cannot complete (here a queue size another process
+// damaged; at the bound, no mapping left to the agent) gives the entry
+// back: a connection that keeps trying reuses it, and no retry leaves one
+// more entry attached to nobody, the table growing without end.
+TEST_F(Registration, AnAttachThatFailsGivesItsEntryBack) {
+  ExitState& state = awaitingClient();
+  ASSERT_TRUE(state.registration && state.registration->awaiting());
+  const int32_t taken = state.registration->entryIndex;
+  underAnchorLock([&](hoz::Anchor& view) {
+    ASSERT_TRUE(view.get_entry(taken, 0));
+    view.entry_shm->DqSize = UINT32_MAX;
+  });
+  const int before = ends.load();
+  startDiscovery();
+  agent->LookAtTables();
+  ASSERT_TRUE(eventually([&] { return ends.load() > before; }));
+  underAnchorLock([&](hoz::Anchor& view) {
+    EXPECT_EQ(view.common_shm->free_index, taken);
+    EXPECT_EQ(view.common_shm->active_index, hoz::kNoEntry);
+    ASSERT_TRUE(view.get_entry(taken, 0));
+    EXPECT_EQ(view.entry_shm->flags, 0u);
+  });
+  ExitState& next = registered();
+  ASSERT_TRUE(next.connected);
+  EXPECT_EQ(next.registration->entryIndex, taken);
 }
 
 TEST_F(Registration, ThePublishedEntryHoldsNoPointerAndNoCredential) {

@@ -58,16 +58,21 @@ bool ParseForwardAnswer(std::string_view text, ForwardAnswer* answer, std::strin
 AnswerWait WaitForAnswer(const std::string& path, const FileIdentity& question,
                          std::chrono::milliseconds limit, bool (*agentLives)(),
                          ForwardAnswer* answer) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
+  const auto answered = [&] {
     std::string text, why;
     ForwardAnswer found;
-    if (ReadOwnFile(path, 0, kMaxAnswerBytes, &text, nullptr, &why) &&
-        ParseForwardAnswer(text, &found, &why) && found.question == question) {
-      *answer = std::move(found);
-      return AnswerWait::kAnswered;
-    }
-    if (!agentLives()) return AnswerWait::kAgentGone;
+    if (!ReadOwnFile(path, 0, kMaxAnswerBytes, &text, nullptr, &why) ||
+        !ParseForwardAnswer(text, &found, &why) || found.question != question)
+      return false;
+    *answer = std::move(found);
+    return true;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (answered()) return AnswerWait::kAnswered;
+    // An agent that answers and ends between the two looks (a SHUTDOWN
+    // does) has answered.
+    if (!agentLives()) return answered() ? AnswerWait::kAnswered : AnswerWait::kAgentGone;
     if (std::chrono::steady_clock::now() >= deadline) return AnswerWait::kTimedOut;
     std::this_thread::sleep_for(kAnswerPoll);
   }

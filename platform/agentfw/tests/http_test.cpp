@@ -370,6 +370,39 @@ TEST_F(HttpTest, CommandsReachTheCallbackAndOversizedBodiesAreRefused) {
       413);
 }
 
+// One chunk without end: past the cap the body is dropped as it comes,
+// and past 256 caps the connection is closed, long before its deadline;
+// the door serves on.
+TEST_F(HttpTest, ABodyWithoutEndIsCutOffByItsBytes) {
+  setenv("AGENTFW_HEADER_SECONDS", "120", 1);
+  ASSERT_TRUE(startAgent());
+  unsetenv("AGENTFW_HEADER_SECONDS");
+  const std::string token = commandToken();
+  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(client, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port_));
+  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string head = "POST /commands HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+                           "\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFF\r\n";
+  ASSERT_EQ(send(client, head.data(), head.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(head.size()));
+  const std::string block(1024 * 1024, 'x');
+  constexpr size_t kBound = 256u << 20;
+  size_t sent = 0;
+  while (sent < kBound) {
+    const ssize_t n = send(client, block.data(), block.size(), MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += static_cast<size_t>(n);
+  }
+  close(client);
+  EXPECT_LT(sent, kBound / 2);
+  const Reply after = get("/tables");
+  EXPECT_EQ(after.status, 200) << after.body;
+}
+
 TEST_F(HttpTest, CommandsNeedTheTokenOnlyTheAgentsUserCanRead) {
   ASSERT_TRUE(startAgent());
   const auto tokenFile = folder_ / "testagent.token";
@@ -801,6 +834,88 @@ TEST_F(HttpTest, TheViewerCutsOffAnAnswerWithoutEnd) {
   EXPECT_EQ(ran.status, 1);
   EXPECT_EQ(ran.output, "agentfw-view: the answer from " + where + " passes 67108864 bytes\n");
   EXPECT_LT(sent, 1u << 30);
+}
+
+// Reads one request, its head and the body its length names, so that
+// closing afterwards resets nothing the viewer still reads.
+void readRequest(int client) {
+  std::string request;
+  char buffer[4096];
+  size_t head = std::string::npos;
+  while ((head = request.find("\r\n\r\n")) == std::string::npos) {
+    const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+    if (n <= 0) return;
+    request.append(buffer, static_cast<size_t>(n));
+  }
+  size_t length = 0;
+  const size_t named = request.find("Content-Length: ");
+  if (named != std::string::npos && named < head) length = std::stoul(request.substr(named + 16));
+  while (request.size() < head + 4 + length) {
+    const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+    if (n <= 0) return;
+    request.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+// Something on the agent's port answers what was not asked for (a page of
+// another server, a refusal, a body cut off where it stopped): the viewer
+// says why and fails instead of printing it as a success.
+TEST_F(HttpTest, TheViewerRefusesAnAnswerThatIsNotWhatItAskedFor) {
+  const std::string html = "<html><body>502 Bad Gateway</body></html>";
+  const struct {
+    const char* options;
+    std::string answer;
+    const char* said;  // after "agentfw-view: "
+  } cases[] = {
+      {"--tables",
+       "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+           std::to_string(html.size()) + "\r\n\r\n" + html,
+       "the answer from @ is not the table list: its Content-Type is text/html"},
+      {"--tables",
+       "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 16\r\n\r\n"
+       "{\"error\":\"busy\"}",
+       "the answer from @ is not the table list: it holds no \"tables\" list"},
+      {"--tables",
+       "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n"
+       "{\"tables\":[{\"name\":\"A.B\"",
+       "the answer from @ is not the table list: it is not whole JSON"},
+      {"--tables",
+       "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n\r\n"
+       "{\"tables\":[{\"name\":\"A.B\"",
+       "the agent at @ stopped in the middle of its answer"},
+      {"--all-columns TST.SVRSTATUS",
+       "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n"
+       "5\r\nnode \r\n",
+       "the agent at @ stopped in the middle of its answer"},
+      {"--subnodes",
+       "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}",
+       "the answer from @ is not text: its Content-Type is application/json"},
+      {"--command 'UQ -x'",
+       "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\ndone",
+       "the answer from @ is not a command's answer: its Content-Type is text/plain"},
+      {"--tables",
+       "HTTP/1.1 502 Bad Gateway\r\nContent-Type: text/html\r\nContent-Length: " +
+           std::to_string(html.size()) + "\r\n\r\n" + html,
+       "HTTP 502"},
+  };
+  for (const auto& c : cases) {
+    const vela_test::LoopbackPort listener(true);
+    ASSERT_GT(listener.port(), 0);
+    std::thread peer([&] {
+      const int client = accept(listener.fd(), nullptr, nullptr);
+      if (client < 0) return;
+      readRequest(client);
+      (void)!send(client, c.answer.data(), c.answer.size(), MSG_NOSIGNAL);
+      close(client);
+    });
+    const std::string where = "127.0.0.1:" + listener.text();
+    const Ran ran = run(viewer + " --address " + where + " " + c.options);
+    peer.join();
+    std::string said = c.said;
+    if (const size_t at = said.find('@'); at != std::string::npos) said.replace(at, 1, where);
+    EXPECT_EQ(ran.status, 1) << c.options << " " << c.answer;
+    EXPECT_EQ(ran.output, "agentfw-view: " + said + "\n") << c.answer;
+  }
 }
 
 // The origin nodes of the rows a query gives, in order.

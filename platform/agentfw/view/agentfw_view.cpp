@@ -14,12 +14,14 @@
 #include <string>
 
 #include "agentfw/agent_places.h"
+#include "view/answer_check.h"
 #include "view/default_columns.h"
 #include "view/json_tree.h"
 #include "view/view_options.h"
 
 namespace {
 
+using agentfw::view::AskedFor;
 using agentfw::view::ViewOptions;
 
 // The most an answer may hold: far above any table's, and a peer that
@@ -29,8 +31,11 @@ constexpr long kAnswerSeconds = 60;
 
 struct Reply {
   long status = 0;
+  std::string contentType;
   std::string body;
   bool tooLarge = false;
+  // The status came but the body ended before its promised end.
+  bool cutShort = false;
   // Without an answer: whether the agent took the connection, and whether
   // the wait for its answer ran out.
   bool connected = false;
@@ -164,7 +169,16 @@ class Client {
       curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
     }
     const CURLcode code = curl_easy_perform(curl_);
-    if (code == CURLE_OK) curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &reply.status);
+    long status = 0;
+    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
+    if (code == CURLE_OK) {
+      reply.status = status;
+      const char* type = nullptr;
+      curl_easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &type);
+      if (type) reply.contentType = type;
+    } else {
+      reply.cutShort = status != 0 && !reply.tooLarge;
+    }
     curl_off_t connectMicros = 0;
     curl_easy_getinfo(curl_, CURLINFO_CONNECT_TIME_T, &connectMicros);
     reply.connected = connectMicros > 0;
@@ -179,10 +193,17 @@ class Client {
   curl_slist* headers_ = nullptr;
 };
 
-int report(const Reply& reply, const std::string& address) {
+// A failure said on standard error, or 0 when the reply is a success of
+// the kind asked for.
+int failure(const Reply& reply, const std::string& address, AskedFor asked) {
   if (reply.tooLarge) {
     std::fprintf(stderr, "agentfw-view: the answer from %s passes %zu bytes\n", address.c_str(),
                  kMaxReplyBytes);
+    return 1;
+  }
+  if (reply.cutShort) {
+    std::fprintf(stderr, "agentfw-view: the agent at %s stopped in the middle of its answer\n",
+                 address.c_str());
     return 1;
   }
   if (reply.status == 0) {
@@ -204,6 +225,17 @@ int report(const Reply& reply, const std::string& address) {
     std::fprintf(stderr, "agentfw-view: %s\n", errorOf(reply).c_str());
     return 1;
   }
+  if (const auto why = agentfw::view::notAsked(asked, reply.contentType, reply.body)) {
+    std::fprintf(stderr, "agentfw-view: the answer from %s is not %s: %s\n", address.c_str(),
+                 agentfw::view::askedForWords(asked), why->c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// The reply printed when it is a success of the kind asked for.
+int report(const Reply& reply, const std::string& address, AskedFor asked) {
+  if (const int rc = failure(reply, address, asked)) return rc;
   std::fwrite(reply.body.data(), 1, reply.body.size(), stdout);
   if (!reply.body.empty() && reply.body.back() != '\n') std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -213,7 +245,7 @@ int report(const Reply& reply, const std::string& address) {
 // A command's answer: its words on standard output when its result is 0,
 // else on standard error with the result, and a failure.
 int reportCommand(const Reply& reply, const std::string& address) {
-  if (reply.status != 200) return report(reply, address);
+  if (const int rc = failure(reply, address, AskedFor::Command)) return rc;
   const std::optional<long> result = numberMember(reply.body, "result");
   if (!result) {
     std::fprintf(stderr, "agentfw-view: the agent's answer holds no result: %s\n",
@@ -246,10 +278,7 @@ std::optional<std::string> columnsToShow(Client& client, const ViewOptions& opti
                                          const std::string& address, int& rc) {
   if (!options.columns.empty() || options.allColumns) return options.columns;
   const Reply tables = client.call("/tables", nullptr, "Accept: application/json");
-  if (tables.status != 200) {
-    rc = report(tables, address);
-    return std::nullopt;
-  }
+  if ((rc = failure(tables, address, AskedFor::TableList)) != 0) return std::nullopt;
   return agentfw::view::keyAndCountColumns(tables.body, options.table).value_or("");
 }
 
@@ -285,9 +314,10 @@ int main(int argc, char** argv) {
     body += "}";
     rc = reportCommand(client.call("/commands", &body, "Accept: application/json"), address);
   } else if (options->listTables) {
-    rc = report(client.call("/tables", nullptr, "Accept: application/json"), address);
+    rc = report(client.call("/tables", nullptr, "Accept: application/json"), address,
+                AskedFor::TableList);
   } else if (options->listSubnodes) {
-    rc = report(client.call("/subnodes", nullptr, "Accept: text/plain"), address);
+    rc = report(client.call("/subnodes", nullptr, "Accept: text/plain"), address, AskedFor::Text);
   } else {
     const std::string path = tablePath(client, *options);
     const std::optional<std::string> columns = columnsToShow(client, *options, address, rc);
@@ -298,7 +328,8 @@ int main(int argc, char** argv) {
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
         std::printf("--- %s %s\n", options->table.c_str(), stamp);
       }
-      rc = report(client.call(path, nullptr, "Accept: text/plain", *columns), address);
+      rc = report(client.call(path, nullptr, "Accept: text/plain", *columns), address,
+                  AskedFor::Text);
       if (rc != 0 || options->watchSeconds == 0) break;
       sleep(options->watchSeconds);
     }

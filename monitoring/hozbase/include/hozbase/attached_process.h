@@ -105,6 +105,7 @@ class AttachedProcess : public Anchor {
 
  private:
   int freedFor();
+  int failedFor(int code);
   TimeValue registeredAt_{};
 };
 

@@ -172,6 +172,10 @@ class DataQueue {
   // the reader makes room, for at most limitSeconds. 0 when all of it was
   // written; kDqQueued when records are still held (the caller drops them).
   int flush_queued(ChannelReporter* context, uint32_t limitSeconds);
+  // A closing writer whose last flush left records: they are lost as the
+  // full ring's are, flagged so that the reader reports the loss, and
+  // dropped. Their count.
+  int drop_queued(ChannelReporter* context);
   int raiseTerminate();
   // Bytes held in the local queue (writer) or the cache list (reader).
   uint32_t CachedBytes() const { return cache_size; }

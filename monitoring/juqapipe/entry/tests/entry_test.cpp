@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "entry/agent_entry.h"
+#include "entry/forward_answer.h"
 #include "entry/forward_file.h"
 
 namespace {
@@ -119,6 +120,38 @@ TEST(ForwardFile, OwnerOnlyFileAndFolder) {
   ::chmod((home / "AGX").c_str(), 0755);
   EXPECT_FALSE(juq::ReadForwardFile(path, 0, &args, &why));
   EXPECT_FALSE(juq::WriteForwardFile(path, "1\nprog\n", &why));
+  std::filesystem::remove_all(home);
+}
+
+// The agent of the answer test: it answers, then its single-instance
+// object is gone, both between two looks of the waiting forwarder.
+std::string answerFile;
+juq::FileIdentity askedQuestion;
+bool answersAndEnds() {
+  std::string why;
+  juq::WriteForwardFile(answerFile, juq::FormatForwardAnswer({askedQuestion, 0, "shutting down"}),
+                        &why);
+  return false;
+}
+bool endsUnanswered() { return false; }
+
+TEST(ForwardAnswer, AnAnswerWrittenAsTheAgentEndsIsTaken) {
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("juq-answer-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  answerFile = (home / "AGX" / "HOZANSWR").string();
+  askedQuestion = juq::FileIdentity{7, 1700000000, 5};
+  juq::ForwardAnswer answer;
+  EXPECT_EQ(juq::WaitForAnswer(answerFile, askedQuestion, std::chrono::seconds(5), answersAndEnds,
+                               &answer),
+            juq::AnswerWait::kAnswered);
+  EXPECT_EQ(answer.text, "shutting down");
+  // An answer to another question is none.
+  askedQuestion.inode = 8;
+  EXPECT_EQ(juq::WaitForAnswer(answerFile, askedQuestion, std::chrono::seconds(5), endsUnanswered,
+                               &answer),
+            juq::AnswerWait::kAgentGone);
   std::filesystem::remove_all(home);
 }
 
