@@ -116,6 +116,15 @@ class ConnectorProcess : public testing::Test {
   void send(const std::string& data) {
     vela_test::putFarRequest(hpyl_, sync_, "EchoService", data, {.format = PYLFMT_STRING});
   }
+  // Sends prefix0 .. prefix<count-1>; gives the echo answers they are due.
+  std::multiset<std::string> sendNumbered(const std::string& prefix, int count) {
+    std::multiset<std::string> due;
+    for (int i = 0; i < count; ++i) {
+      send(prefix + std::to_string(i));
+      due.insert("re:" + prefix + std::to_string(i));
+    }
+    return due;
+  }
   // The next answer within waitMs, or "".
   std::string answer(int32_t waitMs) {
     return vela_test::farResponse(hpyl_, sync_, {.polls = 1, .waitMs = waitMs});
@@ -147,11 +156,7 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   const pid_t start = startConnector();
   connectClient();
   constexpr int kRequests = 200;
-  std::multiset<std::string> expected;
-  for (int i = 0; i < kRequests; ++i) {
-    send("r" + std::to_string(i));
-    expected.insert("re:r" + std::to_string(i));
-  }
+  const std::multiset<std::string> expected = sendNumbered("r", kRequests);
   EXPECT_EQ(answers(kRequests), expected) << peers_->output("start");
 
   // The plug-in's own code is reported with its message library's text.
@@ -326,11 +331,7 @@ TEST_P(EchoByMode, EveryRequestIsAnsweredOnceAndTheConnectorStops) {
   const pid_t start = startConnector();
   connectClient();
   constexpr int kRequests = 100;
-  std::multiset<std::string> expected;
-  for (int i = 0; i < kRequests; ++i) {
-    send("m" + std::to_string(i));
-    expected.insert("re:m" + std::to_string(i));
-  }
+  const std::multiset<std::string> expected = sendNumbered("m", kRequests);
   EXPECT_EQ(answers(kRequests), expected) << peers_->output("start");
   EXPECT_EQ(answer(500), "");
   const yix_test::ToolRun stats = tool("yixstats", {"-n", id_});
@@ -365,11 +366,7 @@ TEST_P(KilledByMode, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsResta
   started_ = true;
   for (int run = 0; run < 5; ++run) {
     const std::string tag = "k" + std::to_string(run) + "-";
-    std::multiset<std::string> expected;
-    for (int i = 0; i < kRequests; ++i) {
-      send(tag + std::to_string(i));
-      expected.insert("re:" + tag + std::to_string(i));
-    }
+    const std::multiset<std::string> expected = sendNumbered(tag, kRequests);
     // The kill falls after a random number of answers.
     const int before = std::uniform_int_distribution<int>(1, kRequests / 2)(random);
     std::multiset<std::string> got = answers(before);
@@ -471,11 +468,7 @@ TEST_F(ConnectorProcess, TwoPlugInsOfOneLibraryInOneDispatcherAnswerEachRequestO
   const pid_t start = startConnector();
   connectClient();
   constexpr int kRequests = 100;
-  std::multiset<std::string> expected;
-  for (int i = 0; i < kRequests; ++i) {
-    send("t" + std::to_string(i));
-    expected.insert("re:t" + std::to_string(i));
-  }
+  const std::multiset<std::string> expected = sendNumbered("t", kRequests);
   EXPECT_EQ(answers(kRequests), expected) << peers_->output("start");
   EXPECT_EQ(answer(500), "");
   const yix_test::ToolRun stats = tool("yixstats", {"-n", id_});
@@ -494,11 +487,7 @@ TEST_F(ConnectorProcess, APlugInStoppedAndStartedByNameWhileBusyAnswersEachReque
   const pid_t start = startConnector();
   connectClient();
   constexpr int kRequests = 100;
-  std::multiset<std::string> expected;
-  for (int i = 0; i < kRequests; ++i) {
-    send("b" + std::to_string(i));
-    expected.insert("re:b" + std::to_string(i));
-  }
+  const std::multiset<std::string> expected = sendNumbered("b", kRequests);
   std::multiset<std::string> got = answers(1);
   const yix_test::ToolRun stopped =
       tool("yixctrl", {"-n", id_, "-r", "D", "-p", "P", "-a", "Stop"});
