@@ -23,6 +23,7 @@
 
 #include "vela_test/named_objects.h"
 #include "vela_test/peer_processes.h"
+#include "vela_test/poll_within.h"
 
 namespace {
 
@@ -540,10 +541,9 @@ TEST_F(AgentPair, RecordsLostWhileTheAgentIsStarvedAreReported) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
   EXPECT_TRUE(waitCounted(trace, "terminating", 2)) << vela_test::fileContents(trace);
   const std::string errorLog = folder + "/logs/HOZXCERR.log";
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (vela_test::fileContents(errorLog).find("HOZRC_FAILED_DQ_NOROOM") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(100ms);
+  vela_test::within(60s, [&] {
+    return vela_test::fileContents(errorLog).find("HOZRC_FAILED_DQ_NOROOM") != std::string::npos;
+  });
   EXPECT_NE(vela_test::fileContents(errorLog).find("HOZRC_FAILED_DQ_NOROOM"), std::string::npos)
       << vela_test::fileContents(errorLog);
   counts = ran("counts", {HOZTEST_VIEW, "--columns", "buselmt,busservc,reqcount", "JUQ.TFCCNTS"});
@@ -574,6 +574,7 @@ TEST_F(AgentPair, RecordsQueuedAtAnEndTheAgentMissedAreReportedLost) {
         ran("counts", {HOZTEST_VIEW, "--columns", "buselmt,busservc,reqcount", "JUQ.TFCCNTS"}),
         "DEMOSERVER", "DEMOSERVICE", "reqcount");
   };
+  // Each look runs the viewer: a slower poll than within()'s.
   const auto seen = std::chrono::steady_clock::now() + 120s;
   while (served() < 1 && std::chrono::steady_clock::now() < seen)
     std::this_thread::sleep_for(100ms);
@@ -590,9 +591,7 @@ TEST_F(AgentPair, RecordsQueuedAtAnEndTheAgentMissedAreReportedLost) {
   const auto reported = [&] {
     return vela_test::fileContents(errorLog).find("HOZRC_FAILED_DQ_NOROOM") != std::string::npos;
   };
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (!reported() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(100ms);
+  vela_test::within(60s, reported);
   EXPECT_TRUE(reported()) << vela_test::fileContents(errorLog);
   const long counted = served();
   EXPECT_GE(counted, 1);
