@@ -1,9 +1,11 @@
-// The viewer's JSON reader on arbitrary answers, as an agent of any
-// version (or anything listening on its port) may send them.
+// The viewer's JSON reader and its check of what an answer is, on
+// arbitrary answers, as an agent of any version (or anything listening on
+// its port) may send them.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "view/answer_check.h"
 #include "view/json_tree.h"
 
 namespace {
@@ -23,5 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto parsed =
       agentfw::view::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
   if (parsed) walk(*parsed);
+  // The first line stands for the Content-Type header, the rest for the body.
+  const std::string_view answer(reinterpret_cast<const char*>(data), size);
+  const size_t end = answer.find('\n');
+  const std::string_view type = answer.substr(0, end);
+  const std::string_view body = end == std::string_view::npos ? "" : answer.substr(end + 1);
+  for (const auto asked : {agentfw::view::AskedFor::TableList, agentfw::view::AskedFor::Command,
+                           agentfw::view::AskedFor::Text})
+    (void)agentfw::view::notAsked(asked, type, body);
   return 0;
 }
