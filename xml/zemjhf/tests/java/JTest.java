@@ -38,6 +38,18 @@ final class JTest {
     return null;
   }
 
+  /** Whether the call refused a null argument with a NullPointerException. */
+  static boolean nullRefused(Call call) {
+    try {
+      call.run();
+    } catch (NullPointerException e) {
+      return true;
+    } catch (Exception e) {
+      check(false, "unexpected " + e);
+    }
+    return false;
+  }
+
   /** The call must raise the internal error of the named failed check. */
   static void failsCheck(String name, Call call, String what) {
     ZemException e = raised(call);
