@@ -13,8 +13,9 @@
 # the install manifest names every installed file; a staged install for
 # /usr under a closing umask (open folders, the units' home in /var/lib);
 # every installed binary finds its libraries; the tree moved to
-# another prefix still runs, Java programs over the helper functions and the
-# messaging natives and a CMake project over find_package(Quvo) with it too.
+# another prefix still runs, Java programs over the helper functions, the
+# conversion service classes and the messaging natives and a CMake project
+# over find_package(Quvo) with it too.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3 thread_sanitized=${4:-OFF}
@@ -623,6 +624,17 @@ else
     -Djava.library.path="$moved/lib" -cp "$root/java:$moved/share/java/zemjhf.jar" UserZem 2>&1) ||
     fail "the user's Java program said '$out'"
   [[ $out == "java client done" ]] || fail "the user's Java program said '$out'"
+  echo "$out"
+  # A configuration tool over the conversion service classes names
+  # zemjspi.jar alone: its manifest brings the helper functions' jar, whose
+  # ZemException every error of theirs is.
+  javac -Xlint:all -Werror -cp "$moved/share/java/zemjspi.jar" -d "$root/java" "$here/UserSpi.java" ||
+    fail "the user's Java tool over zemjspi.jar did not build"
+  out=$(cd / && env -i PATH=/usr/bin:/bin "${java_env[@]}" PYLNODENAME=none \
+    PYLDIR="file://$moved/work/store.ldif/cn=ctx,dc=Context,dc=Vela,dc=test" timeout 240 \
+    java -Xcheck:jni -Djava.library.path="$moved/lib" -cp "$root/java:$moved/share/java/zemjspi.jar" \
+    UserSpi 2>&1) || fail "the user's Java tool over zemjspi.jar said '$out'"
+  [[ $out == "java spi done" ]] || fail "the user's Java tool over zemjspi.jar said '$out'"
   echo "$out"
   # The messaging natives the same way, with the object-API sessions'
   # directory moved with the prefix.
