@@ -986,3 +986,81 @@ TEST_F(HttpTest, SubnodeCallsRefuseWhatTheyCannotKeep) {
 }
 
 }  // namespace
+
+// Everything the agent sends for `bytes` until it closes the connection
+// (the client half-closes once it has sent them).
+std::string rawAnswers(int port, const std::string& bytes) {
+  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (client < 0) return "no socket";
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  timeval wait{30, 0};
+  setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  std::string got;
+  if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+          static_cast<ssize_t>(bytes.size())) {
+    shutdown(client, SHUT_WR);
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = recv(client, buffer, sizeof buffer, 0)) > 0)
+      got.append(buffer, static_cast<size_t>(n));
+  }
+  close(client);
+  return got;
+}
+
+size_t answersIn(const std::string& got) {
+  size_t count = 0;
+  for (size_t at = got.find("HTTP/1.1 "); at != std::string::npos;
+       at = got.find("HTTP/1.1 ", at + 1))
+    ++count;
+  return count;
+}
+
+// A length told twice would let a proxy and the agent cut the bytes into
+// requests apart: the request is refused and nothing after it is read as
+// another one.
+TEST_F(HttpTest, ARequestWhoseLengthIsToldTwiceIsRefusedAndNothingAfterItIsRead) {
+  ASSERT_TRUE(startAgent());
+  const std::string smuggled = "GET /tables HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string head =
+      "POST /commands HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + commandToken() + "\r\n";
+  const std::string command = R"({"command":"UQ -ok"})";
+  const struct {
+    const char* what;
+    std::string request;
+    const char* said;
+  } cases[] = {
+      {"two equal lengths",
+       head + "Content-Length: " + std::to_string(command.size()) + "\r\nContent-Length: " +
+           std::to_string(command.size()) + "\r\n\r\n" + command + smuggled,
+       "more than one Content-Length"},
+      {"two lengths apart",
+       head + "Content-Length: " + std::to_string(command.size()) + "\r\ncontent-length: " +
+           std::to_string(command.size() + smuggled.size()) + "\r\n\r\n" + command + smuggled,
+       "more than one Content-Length"},
+      {"a length beside chunks",
+       head + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + smuggled,
+       "Content-Length beside Transfer-Encoding"},
+      {"a GET with two lengths",
+       "GET /tables HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nContent-Length: 0\r\n\r\n" +
+           smuggled,
+       "more than one Content-Length"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string got = rawAnswers(port_, c.request);
+    EXPECT_EQ(got.rfind("HTTP/1.1 400 ", 0), 0u) << got;
+    EXPECT_NE(got.find(std::string(R"({"error":")") + c.said + "\"}"), std::string::npos) << got;
+    EXPECT_EQ(answersIn(got), 1u) << got;
+  }
+  const std::string one = std::to_string(command.size());
+  const std::string good =
+      rawAnswers(port_, head + "Content-Length: " + one + "\r\n\r\n" + command + smuggled);
+  // Told once, the same bytes are two requests, each answered.
+  EXPECT_EQ(good.rfind("HTTP/1.1 200 ", 0), 0u) << good;
+  EXPECT_EQ(answersIn(good), 2u) << good;
+}
