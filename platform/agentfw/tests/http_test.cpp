@@ -857,6 +857,24 @@ void readRequest(int client) {
   }
 }
 
+// The viewer run with `options` against a peer that answers its one
+// request with `answer`; `where` is the peer's address.
+Ran viewerAnswered(const std::string& answer, const std::string& options, std::string& where) {
+  const vela_test::LoopbackPort listener(true);
+  if (listener.port() <= 0) return Ran{-1, "no port"};
+  std::thread peer([&] {
+    const int client = accept(listener.fd(), nullptr, nullptr);
+    if (client < 0) return;
+    readRequest(client);
+    (void)!send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+    close(client);
+  });
+  where = "127.0.0.1:" + listener.text();
+  const Ran ran = run(viewer + " --address " + where + " " + options);
+  peer.join();
+  return ran;
+}
+
 // Something on the agent's port answers what was not asked for (a page of
 // another server, a refusal, a body cut off where it stopped): the viewer
 // says why and fails instead of printing it as a success.
@@ -899,22 +917,47 @@ TEST_F(HttpTest, TheViewerRefusesAnAnswerThatIsNotWhatItAskedFor) {
        "HTTP 502"},
   };
   for (const auto& c : cases) {
-    const vela_test::LoopbackPort listener(true);
-    ASSERT_GT(listener.port(), 0);
-    std::thread peer([&] {
-      const int client = accept(listener.fd(), nullptr, nullptr);
-      if (client < 0) return;
-      readRequest(client);
-      (void)!send(client, c.answer.data(), c.answer.size(), MSG_NOSIGNAL);
-      close(client);
-    });
-    const std::string where = "127.0.0.1:" + listener.text();
-    const Ran ran = run(viewer + " --address " + where + " " + c.options);
-    peer.join();
+    std::string where;
+    const Ran ran = viewerAnswered(c.answer, c.options, where);
     std::string said = c.said;
     if (const size_t at = said.find('@'); at != std::string::npos) said.replace(at, 1, where);
     EXPECT_EQ(ran.status, 1) << c.options << " " << c.answer;
     EXPECT_EQ(ran.output, "agentfw-view: " + said + "\n") << c.answer;
+  }
+}
+
+// However long the words of an answer, the viewer prints a bounded part.
+TEST_F(HttpTest, TheViewerPrintsABoundedPartOfLongAnswerWords) {
+  const std::string longWords(1 << 20, 'w');
+  const auto json = [](unsigned status, const std::string& body) {
+    return "HTTP/1.1 " + std::to_string(status) +
+           " X\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const std::string shown =
+      std::string(1024, 'w') + " ... (" + std::to_string((1 << 20) - 1024) + " more bytes)";
+  const struct {
+    const char* what;
+    std::string answer;
+    int status;
+    std::string output;
+  } cases[] = {
+      {"a success", json(200, R"({"result":0,"text":")" + longWords + "\"}"), 0, shown + "\n"},
+      {"a failure", json(200, R"({"result":4,"message":")" + longWords + "\"}"), 1,
+       "agentfw-view: the command failed: " + shown + " (result 4)\n"},
+      {"no result", json(200, "{\"text\":\"" + longWords + "\"}"), 1,
+       "agentfw-view: the agent's answer holds no result: {\"text\":\"" +
+           std::string(1024 - 9, 'w') + " ... (" + std::to_string((1 << 20) - 1024 + 11) +
+           " more bytes)\n"},
+      {"an error", json(500, R"({"error":")" + longWords + "\"}"), 1,
+       "agentfw-view: " + shown + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string where;
+    const Ran ran = viewerAnswered(c.answer, "--command 'UQ -x'", where);
+    EXPECT_EQ(ran.status, c.status);
+    EXPECT_EQ(ran.output, c.output);
   }
 }
 
