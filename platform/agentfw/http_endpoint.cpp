@@ -220,10 +220,9 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
     error = "cannot listen on " + std::string(bind) + ":" + std::to_string(*port);
     return nullptr;
   }
-  const MHD_DaemonInfo* info = MHD_get_daemon_info(impl->daemon, MHD_DAEMON_INFO_BIND_PORT);
-  impl->port = info ? info->port : static_cast<uint16_t>(*port);
+  impl->port = impl->guard->port();
   if (!writePortFile(agent, impl->port, error)) {
-    MHD_stop_daemon(impl->daemon);
+    impl->guard->stop();
     std::remove(impl->commandTokenFile.c_str());
     return nullptr;
   }
@@ -234,7 +233,7 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
 HttpEndpoint::HttpEndpoint(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 HttpEndpoint::~HttpEndpoint() {
-  MHD_stop_daemon(impl_->daemon);
+  impl_->guard->stop();
   std::remove(impl_->portFile.c_str());
   if (!impl_->commandTokenFile.empty()) std::remove(impl_->commandTokenFile.c_str());
 }

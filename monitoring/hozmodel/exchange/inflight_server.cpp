@@ -146,14 +146,14 @@ std::unique_ptr<InflightServer> InflightServer::Start(InflightServerOptions opti
         "cannot listen on " + impl->options.bindAddress + ":" + std::to_string(impl->options.port);
     return nullptr;
   }
-  impl->port = MHD_get_daemon_info(impl->daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
+  impl->port = impl->guard->port();
   return std::unique_ptr<InflightServer>(new InflightServer(std::move(impl)));
 }
 
 InflightServer::InflightServer(std::unique_ptr<Impl> made) : impl(std::move(made)) {}
 
 InflightServer::~InflightServer() {
-  if (impl && impl->daemon) MHD_stop_daemon(impl->daemon);
+  if (impl && impl->daemon) impl->guard->stop();
 }
 
 uint16_t InflightServer::Port() const { return impl->port; }

@@ -373,18 +373,28 @@ TEST_F(HttpTest, CommandsReachTheCallbackAndOversizedBodiesAreRefused) {
 // One chunk without end: past the cap the body is dropped as it comes,
 // and past 256 caps the connection is closed, long before its deadline;
 // the door serves on.
+// A socket connected to the loopback port; -1 when none could be.
+int connectTo(int port) {
+  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (client < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(client);
+    return -1;
+  }
+  return client;
+}
+
 TEST_F(HttpTest, ABodyWithoutEndIsCutOffByItsBytes) {
   setenv("AGENTFW_HEADER_SECONDS", "120", 1);
   ASSERT_TRUE(startAgent());
   unsetenv("AGENTFW_HEADER_SECONDS");
   const std::string token = commandToken();
-  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int client = connectTo(port_);
   ASSERT_GE(client, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port_));
-  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const std::string head = "POST /commands HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
                            "\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFF\r\n";
   ASSERT_EQ(send(client, head.data(), head.size(), MSG_NOSIGNAL),
@@ -1033,18 +1043,13 @@ TEST_F(HttpTest, SubnodeCallsRefuseWhatTheyCannotKeep) {
 // Everything the agent sends for `bytes` until it closes the connection
 // (the client half-closes once it has sent them).
 std::string rawAnswers(int port, const std::string& bytes) {
-  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (client < 0) return "no socket";
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
+  const int client = connectTo(port);
+  if (client < 0) return "no connection";
   timeval wait{30, 0};
   setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   std::string got;
-  if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-          static_cast<ssize_t>(bytes.size())) {
+  if (send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+      static_cast<ssize_t>(bytes.size())) {
     shutdown(client, SHUT_WR);
     char buffer[4096];
     ssize_t n = 0;
@@ -1061,6 +1066,56 @@ size_t answersIn(const std::string& got) {
        at = got.find("HTTP/1.1 ", at + 1))
     ++count;
   return count;
+}
+
+// A first line that is no request line is answered, not dropped; one that
+// is, however it arrives, reaches the tables.
+TEST_F(HttpTest, AFirstLineThatIsNoRequestLineIsAnswered400) {
+  ASSERT_TRUE(startAgent());
+  const std::string bad = R"({"error":"bad request line"})";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* status;
+    std::string body;
+  } cases[] = {
+      {"a word", "GARBAGE\r\n\r\n", "400", bad},
+      {"a method alone", "GET\r\n\r\n", "400", bad},
+      {"controls", std::string("\x01\x02\x03\r\n\r\n", 7), "400", bad},
+      {"a TLS greeting", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03 x\r\n", 15),
+       "400", bad},
+      {"empty lines, then a word", "\r\n\r\nGARBAGE\r\n", "400", bad},
+      {"a space first", " GET /tables HTTP/1.1\r\nHost: x\r\n\r\n", "400", bad},
+      {"a method of 9000 letters", std::string(9000, 'G') + " /tables HTTP/1.1\r\n\r\n", "400",
+       bad},
+      {"a request", "GET /tables HTTP/1.1\r\nHost: x\r\n\r\n", "200", ""},
+      {"an empty line, then a request", "\r\nGET /tables HTTP/1.1\r\nHost: x\r\n\r\n", "200", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string got = rawAnswers(port_, c.bytes);
+    EXPECT_EQ(got.rfind(std::string("HTTP/1.1 ") + c.status + " ", 0), 0u) << got;
+    EXPECT_EQ(answersIn(got), 1u) << got;
+    const size_t head = got.find("\r\n\r\n");
+    if (!c.body.empty() && head != std::string::npos) {
+      EXPECT_EQ(got.substr(head + 4), c.body) << got;
+    }
+  }
+  // A request line that comes a byte at a time is waited for.
+  const int client = connectTo(port_);
+  ASSERT_GE(client, 0);
+  const std::string request = "GET /tables HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+  for (const char byte : request) {
+    ASSERT_EQ(send(client, &byte, 1, MSG_NOSIGNAL), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  std::string got;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = recv(client, buffer, sizeof buffer, 0)) > 0)
+    got.append(buffer, static_cast<size_t>(n));
+  close(client);
+  EXPECT_EQ(got.rfind("HTTP/1.1 200 ", 0), 0u) << got;
 }
 
 // A length told twice would let a proxy and the agent cut the bytes into
