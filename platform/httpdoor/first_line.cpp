@@ -20,7 +20,8 @@ FirstLine judgeFirstLine(std::string_view bytes) {
   while (at < bytes.size() && (bytes[at] == '\r' || bytes[at] == '\n')) ++at;
   const size_t method = at;
   while (at < bytes.size() && tokenCharacter(bytes[at])) ++at;
-  if (at == bytes.size()) return bytes.size() < kFirstLineLook ? FirstLine::Undecided : FirstLine::Garbage;
+  if (at == bytes.size())
+    return bytes.size() < kFirstLineLook ? FirstLine::Undecided : FirstLine::Garbage;
   return bytes[at] == ' ' && at > method ? FirstLine::Request : FirstLine::Garbage;
 }
 

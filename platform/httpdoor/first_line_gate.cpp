@@ -128,8 +128,7 @@ void FirstLineGate::run() {
     }
     int timeout = -1;
     if (next != Clock::time_point::max()) {
-      const auto left =
-          std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
       timeout = static_cast<int>(std::clamp<long long>(left, 0, 60 * 1000));
     }
     if (poll(waits.data(), waits.size(), timeout) < 0) {

@@ -1143,6 +1143,12 @@ TEST_F(HttpTest, ARequestWhoseLengthIsToldTwiceIsRefusedAndNothingAfterItIsRead)
       {"a length beside chunks",
        head + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + smuggled,
        "Content-Length beside Transfer-Encoding"},
+      {"a length with a space before its colon",
+       head + "Content-Length : " + std::to_string(command.size()) + "\r\n\r\n" + command +
+           smuggled,
+       "white space in a header name"},
+      {"a name with a tab", "GET /tables HTTP/1.1\r\nHost: x\r\nX-A\tB: 1\r\n\r\n" + smuggled,
+       "white space in a header name"},
       {"a GET with two lengths",
        "GET /tables HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nContent-Length: 0\r\n\r\n" +
            smuggled,

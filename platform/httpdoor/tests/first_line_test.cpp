@@ -35,8 +35,7 @@ TEST(FirstLine, AMethodAndASpaceBeginARequestAndAnythingElseIsNone) {
       {std::string("GE\0T / HTTP/1.1\r\n", 16), FirstLine::Garbage},
       {"\x16\x03\x01\x02\x00", FirstLine::Garbage},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(judgeFirstLine(c.bytes), c.judged) << c.bytes.substr(0, 40);
+  for (const auto& c : cases) EXPECT_EQ(judgeFirstLine(c.bytes), c.judged) << c.bytes.substr(0, 40);
 }
 
 }  // namespace

@@ -313,6 +313,8 @@ TEST_F(InflightExchangeTest, BadRequestsAreBoundedAndTheListenerGoesOnServing) {
        "HTTP/1.1 200"},
       {"two lengths", post("Content-Length: 5\r\n", "<IF/>"), 65536, std::chrono::milliseconds(0),
        false, "HTTP/1.1 400"},
+      {"a space before a colon", post("Content-Length : 5\r\n", "<IF/>"), 65536,
+       std::chrono::milliseconds(0), false, "HTTP/1.1 400"},
       {"a length beside chunks", post("Transfer-Encoding: chunked\r\n", "0\r\n\r\n"), 65536,
        std::chrono::milliseconds(0), false, "HTTP/1.1 400"},
       {"garbage", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 64,

@@ -11,8 +11,9 @@
 namespace httpdoor {
 
 // Why the request's header tells its length ambiguously (two Content-Length
-// fields, equal or not, or one beside Transfer-Encoding); empty when it does
-// not. Such a request is refused with 400 and its connection closed.
+// fields, equal or not, one beside Transfer-Encoding, or a field name with
+// white space in it, which the listener takes for another field); empty when
+// it does not. Such a request is refused with 400 and its connection closed.
 std::string ambiguousLength(MHD_Connection* connection);
 
 }  // namespace httpdoor
