@@ -9,7 +9,10 @@
 
 #include "fields/tests/schema_doc_base.h"
 #include "type_fixture.h"
+#include "zemdata/array.h"
 #include "zemdata/number_values.h"
+#include "zemdata/string_value.h"
+#include "zemdata/variable.h"
 #include "zemdata/xml_typed_field.h"
 #include "zemutil/return_codes.h"
 
@@ -20,6 +23,13 @@ std::string schemaOf(const char* type) {
              "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
              "<xs:element name='n' type='xs:") +
          type + "'/></xs:schema>";
+}
+
+std::string listSchemaOf(const char* itemType) {
+  return std::string(
+             "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+             "<xs:element name='n'><xs:simpleType><xs:list itemType='xs:") +
+         itemType + "'/></xs:simpleType></xs:element></xs:schema>";
 }
 
 class TypedDoc : public SchemaDocBase {
@@ -37,11 +47,15 @@ class TypedDoc : public SchemaDocBase {
   std::string schemaText_;
 };
 
-ZemDcRef<TypedDoc> typedDoc(const char* type, const std::string& text) {
+ZemDcRef<TypedDoc> docOf(const std::string& text, const std::string& schema) {
   VobRc rc;
-  ZemDcRef<TypedDoc> doc(new TypedDoc(rc, "<n>" + text + "</n>", schemaOf(type)));
+  ZemDcRef<TypedDoc> doc(new TypedDoc(rc, "<n>" + text + "</n>", schema));
   EXPECT_EQ(rc.getRc(), 0) << (rc.getMsg() ? rc.getMsg() : "");
   return doc;
+}
+
+ZemDcRef<TypedDoc> typedDoc(const char* type, const std::string& text) {
+  return docOf(text, schemaOf(type));
 }
 
 ZemDcObjectRef floatOf(uint32_t bits) {
@@ -112,6 +126,63 @@ TEST(NanField, OnlyTheNotANumberItsTextGivesBackIsWritten) {
         << (rc.getMsg() ? rc.getMsg() : "");
     // Nothing of the refused value is written.
     EXPECT_EQ(ZemDcXmlTypedField::getText(doc->getRoot()->getElement()).toString(), "1");
+  }
+}
+
+// A value reached through a field that holds it, as a map hands over the
+// rows of a record's table.
+ZemDcObjectRef heldBy(const ZemDcObjectRef& value) {
+  return ZemDcObjectRef(zemDcCreate<ZemDcVariable>(VobFastHeapRef(), value));
+}
+
+// The items of a float or double list take the same check: a list
+// written whole from an array, and an item written alone.
+TEST(NanField, ListItemsTakeTheCheckOfTheirItemType) {
+  const struct {
+    const char* itemType;
+    ZemDcObjectRef value;
+    const char* refusal;  // null: written as "1 NaN"
+  } cases[] = {
+      {"float", floatOf(0x7FC00000), nullptr},
+      {"double", doubleOf(0x7FF8000000000000), nullptr},
+      {"float", floatOf(0xFFFFFFFF), "Float not-a-number of the bits FFFFFFFF"},
+      {"float", floatOf(0x7F800001), "Float not-a-number of the bits 7F800001"},
+      {"double", doubleOf(0xFFF8000000000000), "Double not-a-number of the bits FFF8000000000000"},
+      {"double", floatOf(0xFFFFFFFF), "Float not-a-number of the bits FFFFFFFF"},
+      {"string", floatOf(0xFFC00000), "Float not-a-number of the bits FFC00000"},
+      {"float", heldBy(floatOf(0x7FC00000)), nullptr},
+      {"float", heldBy(floatOf(0xFFFFFFFF)), "Float not-a-number of the bits FFFFFFFF"},
+      {"double", heldBy(doubleOf(0x7FF0000000000001)),
+       "Double not-a-number of the bits 7FF0000000000001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.itemType) + " list " + zemDcTraceForm(*c.value));
+    for (const bool whole : {true, false}) {
+      SCOPED_TRACE(whole ? "the list from an array" : "the item alone");
+      ZemDcRef<TypedDoc> doc = docOf("1 2", listSchemaOf(c.itemType));
+      VobRc rc;
+      if (whole) {
+        ZemDcRef<ZemDcObjectArray> source = zemDcCreate<ZemDcObjectArray>(VobFastHeapRef());
+        source->setAt(rc, 0, ZemDcObjectRef(zemDcCreate<ZemDcString>(VobFastHeapRef(), u"1")), 0);
+        source->setAt(rc, 1, c.value, 0);
+        ASSERT_EQ(rc.getRc(), 0) << rc.getMsg();
+        doc->getRoot()->set(rc, source, 0);
+      } else {
+        ZemDcObjectRef list = doc->getRoot()->getObjectOfType(rc, ZEMDC_ARRAY, 0, VobFastHeapRef());
+        ASSERT_TRUE(list) << rc.getMsg();
+        static_cast<ZemDcArray*>(list->cast(ZEMDC_ARRAY))->setAt(rc, 1, c.value, 0);
+      }
+      const std::string text = ZemDcXmlTypedField::getText(doc->getRoot()->getElement()).toString();
+      if (!c.refusal) {
+        ASSERT_EQ(rc.getRc(), 0) << rc.getMsg();
+        EXPECT_EQ(text, "1 NaN");
+        continue;
+      }
+      EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_CONVERSION_FAILED));
+      EXPECT_NE(std::string(rc.getMsg() ? rc.getMsg() : "").find(c.refusal), std::string::npos)
+          << (rc.getMsg() ? rc.getMsg() : "");
+      EXPECT_EQ(text.find("NaN"), std::string::npos) << text;
+    }
   }
 }
 
