@@ -9,9 +9,7 @@
 
 #include "core/rc_set.h"
 #include "vobutil/insert.h"
-#include "zemdata/complex_type.h"
 #include "zemdata/number_values.h"
-#include "zemdata/variable.h"
 #include "zemutil/return_codes.h"
 
 namespace {
@@ -35,36 +33,9 @@ bool keeps(VobRc& rc, const Value& value, const VobUniString& text, const char* 
   return false;
 }
 
-// Variables held by variables are looked through this deep, no further
-// (one may hold itself).
-constexpr int kHeldDepth = 8;
-
-// The float or double a field holds (a row of a record's table) or a
-// variable holds, when the value is one of those and not the number
-// itself: its text is the held number's.
-ZemDcObjectRef heldNumber(ZemDcObject& given) {
-  ZemDcObjectRef held;
-  ZemDcObject* value = &given;
-  for (int depth = 0; depth < kHeldDepth; ++depth) {
-    const auto* variable = static_cast<const ZemDcVariable*>(value->cast(ZEMDC_VARIABLE));
-    if (!variable) break;
-    held = variable->getValue();
-    if (!held) return held;
-    value = held.get();
-  }
-  if (value->cast(ZEMDC_FLOAT) || value->cast(ZEMDC_DOUBLE)) return held;
-  const ZemDcTypeId type = value->getComplexType().getValueType();
-  if (type != ZEMDC_FLOAT && type != ZEMDC_DOUBLE) return held;
-  VobNullRc ignored;
-  ZemDcObjectRef number = value->getObjectOfType(ignored, type, 0, VobFastHeapRef());
-  return number ? number : held;
-}
-
 }  // namespace
 
-bool zemDcNanTextKeeps(VobRc& rc, ZemDcObject& given, const VobUniString& text) {
-  const ZemDcObjectRef held = heldNumber(given);
-  ZemDcObject& value = held ? *held : given;
+bool zemDcNanTextKeeps(VobRc& rc, ZemDcObject& value, const VobUniString& text) {
   if (const auto* f = static_cast<const ZemDcFloat*>(value.cast(ZEMDC_FLOAT)))
     return keeps<ZemDcFloat, uint32_t>(rc, *f, text, "Float");
   if (const auto* d = static_cast<const ZemDcDouble*>(value.cast(ZEMDC_DOUBLE)))

@@ -1,6 +1,7 @@
-// Not-a-number values set into elements as a map sets a record's float
-// and double fields: the one "NaN" reads back as is written, any other is
-// refused, since its text would come back as other bits.
+// Not-a-number values set into elements and list items as a map sets a
+// record's float and double fields: the one "NaN" reads back as is
+// written, any other is refused, since its text would come back as other
+// bits. List items take a value as an element of their type does.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -141,14 +142,16 @@ TEST(NanField, ListItemsTakeTheCheckOfTheirItemType) {
   const struct {
     const char* itemType;
     ZemDcObjectRef value;
-    const char* refusal;  // null: written as "1 NaN"
+    const char* refusal;  // null: written, the item after the first as "NaN"
   } cases[] = {
       {"float", floatOf(0x7FC00000), nullptr},
       {"double", doubleOf(0x7FF8000000000000), nullptr},
       {"float", floatOf(0xFFFFFFFF), "Float not-a-number of the bits FFFFFFFF"},
       {"float", floatOf(0x7F800001), "Float not-a-number of the bits 7F800001"},
       {"double", doubleOf(0xFFF8000000000000), "Double not-a-number of the bits FFF8000000000000"},
-      {"double", floatOf(0xFFFFFFFF), "Float not-a-number of the bits FFFFFFFF"},
+      // A float into a double item is the double it widens to, as in an
+      // element.
+      {"double", floatOf(0xFFFFFFFF), "Double not-a-number of the bits FFFFFFFFE0000000"},
       {"string", floatOf(0xFFC00000), "Float not-a-number of the bits FFC00000"},
       {"float", heldBy(floatOf(0x7FC00000)), nullptr},
       {"float", heldBy(floatOf(0xFFFFFFFF)), "Float not-a-number of the bits FFFFFFFF"},
@@ -175,7 +178,8 @@ TEST(NanField, ListItemsTakeTheCheckOfTheirItemType) {
       const std::string text = ZemDcXmlTypedField::getText(doc->getRoot()->getElement()).toString();
       if (!c.refusal) {
         ASSERT_EQ(rc.getRc(), 0) << rc.getMsg();
-        EXPECT_EQ(text, "1 NaN");
+        // A text set into a number item is the number it reads as.
+        EXPECT_EQ(text, whole && std::string(c.itemType) != "string" ? "1.0E0 NaN" : "1 NaN");
         continue;
       }
       EXPECT_EQ(rc.getRc(), static_cast<int32_t>(ZEMRC_CONVERSION_FAILED));
@@ -183,6 +187,49 @@ TEST(NanField, ListItemsTakeTheCheckOfTheirItemType) {
           << (rc.getMsg() ? rc.getMsg() : "");
       EXPECT_EQ(text.find("NaN"), std::string::npos) << text;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A value an item of the list's type cannot take is refused, the list
+// left as it was; one it takes is written as given.
+TEST(ListItemValues, OnlyWhatTheItemTypeTakesIsWritten) {
+  const struct {
+    const char* itemType;
+    ZemDcObjectRef value;
+    const char* text;     // the list's text after the value went in
+    const char* refusal;  // null: written
+  } cases[] = {
+      {"float", doubleOf(std::bit_cast<uint64_t>(1.0e39)), "1 2", "does not fit float"},
+      {"float", doubleOf(std::bit_cast<uint64_t>(-1.0e39)), "1 2", "does not fit float"},
+      {"float", doubleOf(std::bit_cast<uint64_t>(0.5)), "1 5.0E-1", nullptr},
+      {"int", ZemDcObjectRef(zemDcCreate<ZemDcString>(VobFastHeapRef(), u"abc")), "1 2",
+       "String contains an invalid number: abc."},
+      {"int", ZemDcObjectRef(zemDcCreate<ZemDcString>(VobFastHeapRef(), u"7")), "1 7", nullptr},
+      {"int", doubleOf(std::bit_cast<uint64_t>(1.5)), "1 2", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.itemType) + " list " + zemDcTraceForm(*c.value));
+    ZemDcRef<TypedDoc> doc = docOf("1 2", listSchemaOf(c.itemType));
+    VobRc rc;
+    ZemDcObjectRef list = doc->getRoot()->getObjectOfType(rc, ZEMDC_ARRAY, 0, VobFastHeapRef());
+    ASSERT_TRUE(list) << rc.getMsg();
+    auto* array = static_cast<ZemDcArray*>(list->cast(ZEMDC_ARRAY));
+    array->setAt(rc, 1, c.value, 0);
+    if (c.refusal) {
+      EXPECT_NE(rc.getRc(), 0);
+      EXPECT_NE(std::string(rc.getMsg() ? rc.getMsg() : "").find(c.refusal), std::string::npos)
+          << (rc.getMsg() ? rc.getMsg() : "");
+    } else {
+      EXPECT_EQ(rc.getRc(), 0) << rc.getMsg();
+    }
+    EXPECT_EQ(ZemDcXmlTypedField::getText(doc->getRoot()->getElement()).toString(), c.text);
+    // Nor does a refused value add an item at the end.
+    array->setAt(rc, 2, c.value, 0);
+    EXPECT_EQ(array->getLen(), c.refusal ? 2u : 3u);
   }
 }
 
