@@ -130,8 +130,8 @@ TEST(NanField, OnlyTheNotANumberItsTextGivesBackIsWritten) {
   }
 }
 
-// A value reached through a field that holds it, as a map hands over the
-// rows of a record's table.
+// A value reached through an object that holds it, as a map hands a list
+// the rows of a record's table.
 ZemDcObjectRef heldBy(const ZemDcObjectRef& value) {
   return ZemDcObjectRef(zemDcCreate<ZemDcVariable>(VobFastHeapRef(), value));
 }
@@ -190,12 +190,9 @@ TEST(NanField, ListItemsTakeTheCheckOfTheirItemType) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // A value an item of the list's type cannot take is refused, the list
-// left as it was; one it takes is written as given.
+// left as it was; one it takes is written as the item type takes it (a
+// fraction rounded for an integer item), as in an element.
 TEST(ListItemValues, OnlyWhatTheItemTypeTakesIsWritten) {
   const struct {
     const char* itemType;
