@@ -14,4 +14,5 @@ list(APPEND YIXFW320_TEST_SOURCES
   workqueue/tests/storage_registry_test.cpp workqueue/tests/memory_queue_test.cpp
   workqueue/tests/partitioned_queue_test.cpp workqueue/tests/recovery_test.cpp
   workqueue/tests/read_by_both_ids_test.cpp workqueue/tests/large_record_test.cpp
-  workqueue/tests/storage_call_counts.cpp workqueue/tests/room_wait_test.cpp)
+  workqueue/tests/storage_call_counts.cpp workqueue/tests/room_wait_test.cpp
+  workqueue/tests/unrouted_commit_test.cpp)

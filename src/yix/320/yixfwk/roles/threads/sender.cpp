@@ -289,11 +289,7 @@ int yixSender::finishDelivery(int result) {
     if (rc != YIX_DONE) result = YIX_FAILED;
   }
   if (storage_->commit(hpyl_, &sync_) != YIX_DONE) {
-    const int diverted = divertUnroutedAnswers();
-    if (diverted >= 0) {
-      sent_ -= diverted;
-      jettisoned_ += diverted;
-    } else {
+    if (!divertUnroutedAnswers()) {
       reportVela("ExptCmmt");
       result = rollbackOr(YIX_FAILED);
     }
@@ -324,14 +320,7 @@ int yixSender::commit(const yixTriggerEvent& event, yixVelaComponent& component)
         completes && stored.getStatus() == yixXactCommit && leavesWithCommit(stored);
     if (!leaves) rc = storage_->write(hpyl_, &stored, &sync_, flush);
     if (rc == YIX_DONE) rc = storage_->commit(hpyl_, &sync_);
-    if (rc != YIX_DONE) {
-      const int diverted = divertUnroutedAnswers();
-      if (diverted >= 0) {
-        sent_ -= diverted;
-        jettisoned_ += diverted;
-        rc = YIX_DONE;
-      }
-    }
+    if (rc != YIX_DONE && divertUnroutedAnswers()) rc = YIX_DONE;
   }
   unitAnswers_.forget();
   if (rc == YIX_DONE) {

@@ -82,9 +82,9 @@ class yixSender : public yixRecoverable {
   void countPut();
   // After a failed commit whose messages' unit committed and lost only the
   // answers that found no queue: sends the kept answers to the exception
-  // service and commits that. The number sent, -1 when the commit stays
-  // failed.
-  int divertUnroutedAnswers();
+  // service, commits that and counts them as diverted, not sent. False when
+  // the commit stays failed.
+  bool divertUnroutedAnswers();
   void replyTo(yixVelaComponent& component, const yixTriggerEvent& event, int rc,
                uint32_t reason = 0);
 
