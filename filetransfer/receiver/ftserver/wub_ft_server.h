@@ -174,6 +174,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The output file's failure (with the system's text), named by the
   // target the peer asked for, never by the temporary it is written under.
   WUB_Status outputFailed();
+  // Closes the output once its size and time are in the transfer record:
+  // a checkpoint after the close (after the rename too) stores those.
+  WUB_Status closeOutput();
   WUB_Status verifyFile();
   WUB_Status queryFile();
   WUB_Status setupSenderRestart(yixTransaction* transaction, const WUB_Hdr* hdr, uint8_t* message,

@@ -426,6 +426,11 @@ WUB_Status WUB_VelaFTServer::openFile() {
   return WUB_TraceExit(&trace, __LINE__, serverStatus());
 }
 
+WUB_Status WUB_VelaFTServer::closeOutput() {
+  if (file_->isOpen()) file_->queryOpenFileStats(&transfer().fileStats);
+  return file_->closeFile();
+}
+
 WUB_Status WUB_VelaFTServer::outputFailed() {
   return setErrorWithSystemText(*file_, qualifiedBuffer());
 }
@@ -466,10 +471,7 @@ WUB_Status WUB_VelaFTServer::folderSyncFailed(int error) {
 WUB_Status WUB_VelaFTServer::readyToPlace(uint8_t* placing, bool* due) {
   *due = false;
   if (!awaitsPlacing()) return WUB_Success;
-  if (file_) {
-    WUB_Status closed = file_->closeFile();
-    if (closed != WUB_Success) return outputFailed();
-  }
+  if (file_ && closeOutput() != WUB_Success) return outputFailed();
   // Stored before the rename, so that a restart after it knows the target
   // as this file's own (see setupRestartRequest).
   if (!(transfer().serverFlags & WUB_SRV_PLACING)) {
