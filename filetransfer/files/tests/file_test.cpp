@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -363,6 +364,11 @@ TEST_F(WubFileTest, AnOpenFilesStatsComeFromItsDescriptor) {
   ASSERT_EQ(
       file.openConfined(dir_.c_str(), "written", WUB_OPEN_WRITE_STREAM, WUB_DATA_BINARY, 0, true),
       WUB_Success);
+  WUBFILESTATS made{};
+  ASSERT_EQ(WUB_File::queryFileStats(at("written").c_str(), &made), WUB_Success);
+  ASSERT_EQ(file.queryOpenFileStats(&stats), WUB_Success);
+  EXPECT_EQ(stats.filesize, 0u);
+  EXPECT_EQ(stats.timestamp, made.timestamp);
   const std::string bytes(3000, 'b');
   uint32_t written = 0;
   uint32_t position = 0;
@@ -422,20 +428,43 @@ TEST_F(WubFileTest, AConfinedOpenWritesOnlyAPlainFileBelowItsFolder) {
       {"sub/new", true, WUB_Success},
       {"old", false, WUB_Success},
   };
-  for (const Case& c : cases) {
-    WUB_File file;
-    EXPECT_EQ(file.openConfined(dir_.c_str(), c.relative, WUB_OPEN_WRITE_STREAM, WUB_DATA_BINARY, 0,
-                                c.mustBeNew),
-              c.status)
-        << c.relative;
-    uint32_t written = 0, position = 0;
-    if (c.status == WUB_Success) {
-      EXPECT_EQ(file.writeFile(reinterpret_cast<const uint8_t*>("new"), 3, &written, &position),
-                WUB_Success);
+  // Each case through open, which opens one relative name; what opens
+  // writes its text.
+  auto writeEach = [&](auto open, const std::string& text) {
+    for (const Case& c : cases) {
+      WUB_File file;
+      std::optional<WUB_Status> opened = open(file, c);
+      if (!opened) continue;
+      EXPECT_EQ(*opened, c.status) << c.relative;
+      uint32_t written = 0, position = 0;
+      if (c.status == WUB_Success) {
+        EXPECT_EQ(file.writeFile(reinterpret_cast<const uint8_t*>(text.data()),
+                                 static_cast<uint32_t>(text.size()), &written, &position),
+                  WUB_Success);
+      }
     }
-  }
+  };
+  writeEach(
+      [&](WUB_File& file, const Case& c) -> std::optional<WUB_Status> {
+        return file.openConfined(dir_.c_str(), c.relative, WUB_OPEN_WRITE_STREAM, WUB_DATA_BINARY,
+                                 0, c.mustBeNew);
+      },
+      "new");
   EXPECT_EQ(get("sub/new"), "new");
   EXPECT_EQ(get("old"), "new");
+  // The names of the folder itself, in the folder held open.
+  const int folder = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  put("old", "old bytes");
+  writeEach(
+      [&](WUB_File& file, const Case& c) -> std::optional<WUB_Status> {
+        if (std::strchr(c.relative, '/') != nullptr) return std::nullopt;
+        return file.openInFolder(folder, c.relative, at(c.relative).c_str(), WUB_OPEN_WRITE_STREAM,
+                                 WUB_DATA_BINARY, 0, c.mustBeNew);
+      },
+      "held");
+  close(folder);
+  EXPECT_EQ(get("old"), "held");
   std::ifstream in(victim);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
 }
