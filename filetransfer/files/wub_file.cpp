@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "oslayer/file_replace.h"
+#include "wub_file_reserve.h"
 #include "wub_path.h"
 #include "wub_trace.h"
 
@@ -156,6 +157,11 @@ WUB_Status WUB_File::openInFolder(int dirFd, const char* leaf, const char* quali
       return nullptr;
     }
     const int flags = openFlags(mode, mustBeNew);
+    // A new file may be one made ahead: only its link is on this path.
+    if (std::strcmp(mode, "w") == 0) {
+      fd = WUB_TakeReservedFile(dirFd, leaf, createMode_);
+      if (fd >= 0) return writableStream(fd, mode, O_WRONLY, error, sized);
+    }
     errno = 0;
     WUB_Status opened = WUB_Path::openAt(dirFd, leaf, flags, createMode_, &fd);
     if (opened != WUB_Success) {
