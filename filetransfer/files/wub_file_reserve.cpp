@@ -61,6 +61,9 @@ class Reserve {
         linkat(AT_FDCWD, self, dirFd, leaf, AT_SYMLINK_FOLLOW) != 0) {
       const int error = errno;
       close(made.fd);
+      // Without /proc, or where such a file cannot get a name, none made
+      // for this folder would: they are not made for it any more.
+      if (error == ENOENT || error == EXDEV || error == EPERM) stopMaking(folder);
       errno = error;
       return -1;
     }
@@ -77,6 +80,14 @@ class Reserve {
  private:
   bool serves(const struct stat& folder) const {
     return folderFd_ >= 0 && folder.st_dev == device_ && folder.st_ino == inode_;
+  }
+
+  void stopMaking(const struct stat& folder) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!serves(folder)) return;
+    unsupported_ = true;
+    for (const Made& made : ready_) close(made.fd);
+    ready_.clear();
   }
 
   void dropLocked() {
