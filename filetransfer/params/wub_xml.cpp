@@ -131,15 +131,13 @@ WUB_Status WUB_XML::getStringValue(const char* path, const char** value, uint32_
 }
 
 bool WUB_XML::holdsOnlyBlanks(const char* path) {
-  ZEMHANDLE field = nullptr;
-  if (parsed_ == nullptr ||
-      !zemGetField(parsed_, fieldPath(path).c_str(), 0, nullptr, nullptr, &field)) {
-    return false;
-  }
+  if (parsed_ == nullptr) return false;
   const char* value = nullptr;
   uint32_t n = 0;
-  // An empty element may hold no text at all.
-  if (!zemGetString(field, nullptr, &value, &n, nullptr, nullptr) || value == nullptr) return true;
+  // An empty element may give no text at all, but it is there.
+  if (!zemGetString(parsed_, fieldPath(path).c_str(), &value, &n, nullptr, nullptr) ||
+      value == nullptr)
+    return getArrayLength(path) > 0;
   for (uint32_t i = 0; i < n; ++i)
     if (value[i] != ' ' && value[i] != '\t' && value[i] != '\r' && value[i] != '\n') return false;
   return true;
