@@ -178,6 +178,8 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   void fill(yixTransactionEvent& event, const XactStatusEvent& status, int32_t type);
   static bool checkEvent(StartBlock* block);
   void dropQueued();
+  // Says why the library gave no plug-in, after the report that it gave none.
+  void reportUncreatedReason();
 
   KString element_;
   yixPlugInLib* library_;
