@@ -11,9 +11,9 @@ namespace {
 
 struct UncreatedPlugIn {
   const char* name;
-  const char* mode;         // the receiver's PluginMode
-  const char* entries;      // further receiver entries
-  const char* reason;       // what the report and the status text must hold
+  const char* mode;     // the receiver's PluginMode
+  const char* entries;  // further receiver entries
+  const char* reason;   // what the report and the status text must hold
 };
 
 void PrintTo(const UncreatedPlugIn& c, std::ostream* os) { *os << c.name; }
