@@ -235,7 +235,15 @@ int PlugInSynchronizer::procedure(void*) {
   });
   if (plugIn_) {
     config()->SetState(yixStateRun);
-    guardPlugInCall("The plug-in", config()->getName(), [this] { plugIn_->start(); });
+    {
+      // Cleared however the start ends, a thread's stop included.
+      struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+      } running(runsPlugIn_);
+      guardPlugInCall("The plug-in", config()->getName(), [this] { plugIn_->start(); });
+    }
     // What the plug-in created last is stored as its create would have.
     storeCreated();
   } else if (answered) {

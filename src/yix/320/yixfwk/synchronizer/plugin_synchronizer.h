@@ -102,6 +102,8 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   // the dispatcher's orderly stop: the plug-in gets no new work and starts
   // no new transaction, but finishes what it handed over.
   bool endingOnRequest();
+  // True while the plug-in's start runs on this thread.
+  bool runsPlugIn() const { return runsPlugIn_; }
   uint32_t identity() { return yixIdentityOf(getName()); }
 
   // State the shell works on; only this thread touches it, except busy,
@@ -185,6 +187,7 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   yixPlugInLib* library_;
   std::unique_ptr<yixShell> shell_;
   yixPlugIn* plugIn_ = nullptr;
+  bool runsPlugIn_ = false;
   std::unique_ptr<OwnRoles> roles_;
 
   std::mutex stateMutex_;
