@@ -1118,9 +1118,10 @@ TEST_F(HttpTest, AFirstLineThatIsNoRequestLineIsAnswered400) {
   EXPECT_EQ(got.rfind("HTTP/1.1 200 ", 0), 0u) << got;
 }
 
-// A length told twice, or a Host told twice or not at all, would let a
-// proxy and the agent take the bytes apart: the request is refused and
-// nothing after it is read as another one.
+// A length told twice or not as a number, a Host told twice or not at all,
+// or a folded header line would let a proxy and the agent take the bytes
+// apart: the request is refused with one answer and nothing after it is
+// read as another one.
 TEST_F(HttpTest, ARequestFramedAmbiguouslyIsRefusedAndNothingAfterItIsRead) {
   ASSERT_TRUE(startAgent());
   const std::string smuggled = "GET /tables HTTP/1.1\r\nHost: x\r\n\r\n";
@@ -1153,6 +1154,14 @@ TEST_F(HttpTest, ARequestFramedAmbiguouslyIsRefusedAndNothingAfterItIsRead) {
        "GET /tables HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nContent-Length: 0\r\n\r\n" +
            smuggled,
        "more than one Content-Length"},
+      {"a folded line", "GET /tables HTTP/1.1\r\nHost: x\r\nX-A: 1\r\n 2\r\n\r\n" + smuggled,
+       "folded header line"},
+      {"a folded Host", "GET /tables HTTP/1.1\r\nHost: x\r\n\ty\r\n\r\n" + smuggled,
+       "folded header line"},
+      {"a length with letters", head + "Content-Length: 12abc\r\n\r\n" + command + smuggled,
+       "bad Content-Length"},
+      {"a negative length", head + "Content-Length: -5\r\n\r\n" + command + smuggled,
+       "bad Content-Length"},
       {"no Host", "GET /tables HTTP/1.1\r\n\r\n" + smuggled, "no Host"},
       {"two Hosts", "GET /tables HTTP/1.1\r\nHost: x\r\nhost: y\r\n\r\n" + smuggled,
        "more than one Host"},
