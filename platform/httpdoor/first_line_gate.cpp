@@ -126,9 +126,13 @@ bool FirstLineGate::look(const Held& held, short events) {
   }
   const HeaderLines lines =
       first == FirstLine::Request ? judgeHeaderLines(looked) : HeaderLines::Undecided;
-  // A client that ended its half short of the header's end is left to the
-  // listener, as before: what it sent stays to be read, and more never comes.
-  if (lines == HeaderLines::Undecided && (events & POLLRDHUP) == 0) {
+  if (lines == HeaderLines::Undecided) {
+    // A client that ended its half short of the header's end sends no more:
+    // closed unanswered, as the listener would close it.
+    if ((events & POLLRDHUP) != 0) {
+      close(held.taken.socket);
+      return true;
+    }
     wakeBeyond(held.taken.socket, static_cast<int>(got) + 1);
     return false;
   }
