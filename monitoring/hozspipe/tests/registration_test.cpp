@@ -320,6 +320,14 @@ TEST_F(Registration, ARegistrationThatFailsIsSaidOnceInTheEventLog) {
   const std::string folder = pattern;
   const std::string log = folder + "/events.log";
   setenv("PYLSYSLOGFILE", log.c_str(), 1);
+  // Gone on every way out of the test, a failed assertion's too.
+  struct Removed {
+    std::string folder;
+    ~Removed() {
+      unsetenv("PYLSYSLOGFILE");
+      std::filesystem::remove_all(folder);
+    }
+  } removed{folder};
   const auto lines = [&] {
     std::vector<std::string> read;
     std::ifstream in(log);
@@ -349,8 +357,6 @@ TEST_F(Registration, ARegistrationThatFailsIsSaidOnceInTheEventLog) {
     }
   }
   const std::vector<std::string> said = lines();
-  unsetenv("PYLSYSLOGFILE");
-  std::filesystem::remove_all(folder);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find("This process cannot register with the monitoring agent: "
                          "HOZRC_FAILED_LOCK_CREATE (" +
