@@ -1,8 +1,13 @@
 #include "exit_state.h"
 
+#include <atomic>
+#include <string>
+
 #include "hozbase/trace_note.h"
 #include "inline_service_anchor.h"
+#include "oslayer/c_locale.h"
 #include "oslayer/clock.h"
+#include "oslayer/event_log.h"
 #include "queue_timer.h"
 
 RAS1_DEFINE_UNIT("hozspipe");
@@ -27,6 +32,7 @@ void ExitReporter::Report(int code, int reason, int severity, int line, const ch
                           const char* name) {
   HOZ_ERROR_NOTE("!!! - Code(%d) Reason(%d) Severity(%d) Line(%d) Function(%s) Detail(%s)", code,
                  reason, severity, line, function ? function : "", name ? name : "");
+  last_ = {code, reason, severity, name ? name : ""};
   if (severity == kUnreported || state_.settings.blocking != 1 || !state_.services || onTimerThread)
     return;
   auto record = reinterpret_cast<PYLCS_RECORDERROR>(state_.services[PYLCS_RECORD_ERROR]);
@@ -37,12 +43,28 @@ void ExitReporter::Report(int code, int reason, int severity, int line, const ch
 
 namespace {
 
+// Unless its blocking setting is 1 a process records a failed try only in
+// its trace, where no operator looks: the first one that is not the
+// agent's (a missing, full or gone agent is severity 4) is said once in
+// the event log. The process goes on unmonitored and tries again.
+void sayRegistrationFailed(const ExitReporter::Reported& failure) {
+  static std::atomic<bool> said{false};
+  if (failure.code == 0 || failure.severity == kUnreported || said.exchange(true)) return;
+  std::string text = "This process cannot register with the monitoring agent: " + failure.name +
+                     " (" + std::to_string(failure.code);
+  if (failure.reason > 0) text += std::string(", ") + osl::cStrerror(failure.reason);
+  text +=
+      "); it goes on working unmonitored, and its later tries and failures are in its trace only";
+  osl::writeEventLog("hozspipe", 1, text);
+}
+
 // The end of a try: connected, or failed (the registration dropped).
 void registered(ExitState& state, bool connected) {
   if (connected) {
     state.connected = 1;
     state.lastFailedTry = 0;
   } else {
+    sayRegistrationFailed(state.reporter.last());
     state.registration.reset();
     state.lastFailedTry = osl::wallClockMillis();
   }
@@ -52,6 +74,7 @@ void registered(ExitState& state, bool connected) {
 
 void AttemptRegistration(ExitState& state) {
   if (state.platformRefused) return;
+  state.reporter.forget();
   bool connected = false;
   if (state.registration && state.registration->awaiting()) {
     const int status = state.registration->CompleteRegistration(state);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "hozbase/anchor_layout.h"
 #include "hozbase/anchor_probe.h"
@@ -35,8 +36,20 @@ class ExitReporter : public hoz::ChannelReporter {
   void Report(int code, int reason, int severity, int line, const char* function,
               const char* name) override;
 
+  // The last report since forget (code 0: none), so that a failed
+  // registration can say why.
+  struct Reported {
+    int code = 0;
+    int reason = 0;
+    int severity = 0;
+    std::string name;
+  };
+  const Reported& last() const { return last_; }
+  void forget() { last_ = {}; }
+
  private:
   ExitState& state_;
+  Reported last_;
 };
 
 struct ExitSettings {
@@ -92,7 +105,9 @@ inline ExitState* StateOf(const PYLXCTL* ctl) {
   return ctl ? reinterpret_cast<ExitState*>(ctl->HandleContext) : nullptr;
 }
 
-// Builds a new registration; keeps it when it registered.
+// Builds a new registration; keeps it when it registered. The first try of
+// the process that fails for a reason of its own (not a missing, full or
+// gone agent, which are severity 4) is said in the event log.
 void AttemptRegistration(ExitState& state);
 
 // How often the reports of an unconnected connection try to register: a

@@ -121,15 +121,15 @@ struct HttpEndpoint::Impl {
   }
 
   static MHD_Result handle(void* self, MHD_Connection* connection, const char* url,
-                           const char* method, const char*, const char* upload, size_t* uploadSize,
-                           void** state) {
+                           const char* method, const char* version, const char* upload,
+                           size_t* uploadSize, void** state) {
     Impl& impl = *static_cast<Impl*>(self);
     auto* pending = static_cast<Connection*>(*state);
     if (pending == nullptr) {
       // First call: headers only. Refuse early what will be refused anyway.
       impl.guard->headerArrived(connection);
-      if (const std::string ambiguous = httpdoor::ambiguousLength(connection); !ambiguous.empty())
-        return queueAnswer(connection, errorAnswer(400, ambiguous), true);
+      if (const std::string bad = httpdoor::badFraming(connection, version); !bad.empty())
+        return queueAnswer(connection, errorAnswer(400, bad), true);
       if (!impl.authorized(connection, url, method))
         return queueAnswer(connection, errorAnswer(401, "unauthorized"));
       if (const std::string bad = impl.guard->badEscape(connection); !bad.empty())

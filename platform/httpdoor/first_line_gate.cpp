@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <string_view>
 
 #include "httpdoor/first_line.h"
+#include "httpdoor/header_lines.h"
 
 namespace httpdoor {
 namespace {
@@ -18,9 +20,12 @@ namespace {
 // ones are looked at in between.
 constexpr int kTakenAtOnce = 64;
 
-constexpr std::string_view kBadRequestLine =
-    "HTTP/1.1 400 Bad Request\r\nContent-Type: application/json\r\nContent-Length: 28\r\n"
-    "Connection: close\r\n\r\n{\"error\":\"bad request line\"}";
+// A 400 with its reason, as the doors' own refusals are.
+std::string badRequest(std::string_view error) {
+  const std::string body = "{\"error\":\"" + std::string(error) + "\"}";
+  return "HTTP/1.1 400 Bad Request\r\nContent-Type: application/json\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
 
 // Reads what the client sent so far, so that the close sends no reset over
 // the answer.
@@ -30,12 +35,28 @@ void drain(int socket) {
     if (recv(socket, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) return;
 }
 
-void answerBadRequestLine(int socket) {
+void answerBadRequest(int socket, std::string_view error) {
+  const std::string answer = badRequest(error);
   drain(socket);
-  (void)!send(socket, kBadRequestLine.data(), kBadRequestLine.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  (void)!send(socket, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   shutdown(socket, SHUT_WR);
   drain(socket);
   close(socket);
+}
+
+// What a 400 says of header lines the listener would misread; null for
+// lines it reads soundly.
+const char* faultOf(HeaderLines lines) {
+  switch (lines) {
+    case HeaderLines::Folded:
+      return "folded header line";
+    case HeaderLines::BadLength:
+      return "bad Content-Length";
+    case HeaderLines::Undecided:
+    case HeaderLines::Sound:
+      break;
+  }
+  return nullptr;
 }
 
 // The socket wakes its poll only once more bytes than `bytes` are in (or
@@ -89,7 +110,7 @@ void FirstLineGate::take() {
   }
 }
 
-bool FirstLineGate::look(const Held& held) {
+bool FirstLineGate::look(const Held& held, short events) {
   char bytes[kFirstLineLook];
   const ssize_t got = recv(held.taken.socket, bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
   if (got < 0 && (errno == EAGAIN || errno == EINTR)) return false;
@@ -97,18 +118,30 @@ bool FirstLineGate::look(const Held& held) {
     close(held.taken.socket);
     return true;
   }
-  switch (judgeFirstLine(std::string_view(bytes, static_cast<size_t>(got)))) {
-    case FirstLine::Undecided:
-      wakeBeyond(held.taken.socket, static_cast<int>(got) + 1);
-      return false;
-    case FirstLine::Request:
-      wakeBeyond(held.taken.socket, 1);
-      handOver_(held.taken);
-      return true;
-    case FirstLine::Garbage:
-      break;
+  const std::string_view looked(bytes, static_cast<size_t>(got));
+  const FirstLine first = judgeFirstLine(looked);
+  if (first == FirstLine::Garbage) {
+    answerBadRequest(held.taken.socket, "bad request line");
+    return true;
   }
-  answerBadRequestLine(held.taken.socket);
+  const HeaderLines lines =
+      first == FirstLine::Request ? judgeHeaderLines(looked) : HeaderLines::Undecided;
+  if (lines == HeaderLines::Undecided) {
+    // A client that ended its half short of the header's end sends no more:
+    // closed unanswered, as the listener would close it.
+    if ((events & POLLRDHUP) != 0) {
+      close(held.taken.socket);
+      return true;
+    }
+    wakeBeyond(held.taken.socket, static_cast<int>(got) + 1);
+    return false;
+  }
+  if (const char* fault = faultOf(lines)) {
+    answerBadRequest(held.taken.socket, fault);
+    return true;
+  }
+  wakeBeyond(held.taken.socket, 1);
+  handOver_(held.taken);
   return true;
 }
 
@@ -123,7 +156,7 @@ void FirstLineGate::run() {
     waits.assign({{stop_, POLLIN, 0}, {listening_, POLLIN, 0}});
     auto next = Clock::time_point::max();
     for (const Held& held : held_) {
-      waits.push_back({held.taken.socket, POLLIN, 0});
+      waits.push_back({held.taken.socket, POLLIN | POLLRDHUP, 0});
       next = std::min(next, held.taken.accepted + limits_.deadline);
     }
     int timeout = -1;
@@ -140,7 +173,7 @@ void FirstLineGate::run() {
     std::vector<Held> still;
     for (size_t i = 0; i < held_.size(); ++i) {
       const Held& held = held_[i];
-      bool done = waits[2 + i].revents != 0 && look(held);
+      bool done = waits[2 + i].revents != 0 && look(held, waits[2 + i].revents);
       if (!done && held.taken.accepted + limits_.deadline <= now) {
         close(held.taken.socket);
         done = true;

@@ -1,7 +1,9 @@
 // Takes the connections of a listening socket and holds each until its
-// first bytes are judged (httpdoor/first_line.h), reading none of them: a
-// request goes on to the listener, a line that is none is answered 400 and
-// closed, and a connection silent until its deadline is closed.
+// first request's header is judged (httpdoor/first_line.h,
+// httpdoor/header_lines.h), reading none of it: a sound one goes on to the
+// listener, a line that is no request line, a folded header line or a
+// Content-Length that is no number is answered 400 and closed, and a
+// connection whose header is not in by its deadline is closed.
 #pragma once
 
 #include <netinet/in.h>
@@ -52,7 +54,8 @@ class FirstLineGate {
   void run();
   void take();
   // Whether the connection is done with here: handed over or closed.
-  bool look(const Held& held);
+  // `events` are its poll's.
+  bool look(const Held& held, short events);
   void release(const Held& held);
 
   int listening_;

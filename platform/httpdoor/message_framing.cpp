@@ -7,32 +7,38 @@
 namespace httpdoor {
 namespace {
 
-struct LengthFields {
+struct FramingFields {
   unsigned contentLength = 0;
   unsigned transferEncoding = 0;
+  unsigned host = 0;
   bool spacedName = false;
 };
 
 MHD_Result countField(void* context, MHD_ValueKind, const char* key, const char*) {
-  auto& fields = *static_cast<LengthFields*>(context);
+  auto& fields = *static_cast<FramingFields*>(context);
   if (key == nullptr) return MHD_YES;
   // The listener keeps "Content-Length : 5" as a field of another name; a
   // proxy may take it for the length.
   if (std::strpbrk(key, " \t") != nullptr) fields.spacedName = true;
   if (strcasecmp(key, MHD_HTTP_HEADER_CONTENT_LENGTH) == 0) ++fields.contentLength;
   if (strcasecmp(key, MHD_HTTP_HEADER_TRANSFER_ENCODING) == 0) ++fields.transferEncoding;
+  if (strcasecmp(key, MHD_HTTP_HEADER_HOST) == 0) ++fields.host;
   return MHD_YES;
 }
 
 }  // namespace
 
-std::string ambiguousLength(MHD_Connection* connection) {
-  LengthFields fields;
+std::string badFraming(MHD_Connection* connection, const char* version) {
+  FramingFields fields;
   MHD_get_connection_values(connection, MHD_HEADER_KIND, countField, &fields);
   if (fields.spacedName) return "white space in a header name";
   if (fields.contentLength > 1) return "more than one Content-Length";
   if (fields.contentLength == 1 && fields.transferEncoding > 0)
     return "Content-Length beside Transfer-Encoding";
+  if (fields.host > 1) return "more than one Host";
+  // Only an HTTP/1.0 client may leave its Host out.
+  const bool oneZero = version != nullptr && std::strcmp(version, MHD_HTTP_VERSION_1_0) == 0;
+  if (fields.host == 0 && !oneZero) return "no Host";
   return {};
 }
 

@@ -77,7 +77,7 @@ struct InflightServer::Impl {
   }
 
   static MHD_Result answer(void* self, MHD_Connection* connection, const char* url,
-                           const char* method, const char*, const char* data, size_t* size,
+                           const char* method, const char* version, const char* data, size_t* size,
                            void** state) {
     auto& impl = *static_cast<Impl*>(self);
     auto* upload = static_cast<Upload*>(*state);
@@ -86,8 +86,8 @@ struct InflightServer::Impl {
       if (!upload) return MHD_NO;
       impl.guard->headerArrived(connection);
       *state = upload;
-      if (const std::string ambiguous = httpdoor::ambiguousLength(connection); !ambiguous.empty()) {
-        HOZ_ERROR_NOTE("In-flight request refused: %s", ambiguous.c_str());
+      if (const std::string bad = httpdoor::badFraming(connection, version); !bad.empty()) {
+        HOZ_ERROR_NOTE("In-flight request refused: %s", bad.c_str());
         upload->refusal = MHD_HTTP_BAD_REQUEST;
         return respond(connection, upload->refusal, true);
       }

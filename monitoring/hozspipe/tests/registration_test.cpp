@@ -31,6 +31,7 @@
 #include "init_details.h"
 #include "inline_service_anchor.h"
 #include "oslayer/clock.h"
+#include "oslayer/named_object.h"
 #include "queue_timer.h"
 #include "reporting.h"
 #include "trace_capture.h"
@@ -307,6 +308,62 @@ TEST_F(Registration, AnAnchorThisUserMayNotOpenIsSaidOnceInTheEventLog) {
                           "user 0)"),
             std::string::npos)
       << lines[0];
+}
+
+// A try that fails for a reason of its own (here a lock of the agent's
+// whose name another process removed, as a full /dev/shm fails the
+// process's own objects) is said once in the event log, however many
+// connections try and however often; a try without an agent is not said.
+TEST_F(Registration, ARegistrationThatFailsIsSaidOnceInTheEventLog) {
+  char pattern[] = "/tmp/hozspipe-unregistered-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  const std::string log = folder + "/events.log";
+  setenv("PYLSYSLOGFILE", log.c_str(), 1);
+  // Gone on every way out of the test, a failed assertion's too.
+  struct Removed {
+    std::string folder;
+    ~Removed() {
+      unsetenv("PYLSYSLOGFILE");
+      std::filesystem::remove_all(folder);
+    }
+  } removed{folder};
+  const auto lines = [&] {
+    std::vector<std::string> read;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) read.push_back(line);
+    return read;
+  };
+  stopAgent();
+  {
+    ExitState state;
+    AttemptRegistration(state);
+    EXPECT_FALSE(state.connected);
+  }
+  EXPECT_TRUE(lines().empty()) << "no agent is no failure of this process";
+  startAgent();
+  std::string lock;
+  underAnchorLock(
+      [&](hoz::Anchor& view) { lock = view.common_shm->ApplicationExpandLock.key.text(); });
+  ASSERT_EQ(osl::unlinkNamed(lock), 0) << lock;
+  for (int connection = 0; connection < 2; ++connection) {
+    ExitState state;
+    std::memcpy(state.info.ObjName, "CLIENT", 6);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      hoz::testing::TraceCapture trace;
+      AttemptRegistration(state);
+      EXPECT_FALSE(state.connected);
+      EXPECT_TRUE(trace.saw("Detail(HOZRC_FAILED_LOCK_CREATE)"));
+    }
+  }
+  const std::vector<std::string> said = lines();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("This process cannot register with the monitoring agent: "
+                         "HOZRC_FAILED_LOCK_CREATE (" +
+                         std::to_string(hoz::HOZRC_FAILED_LOCK_CREATE) +
+                         ", No such file or directory); it goes on working unmonitored"),
+            std::string::npos)
+      << said[0];
 }
 
 // A refused instance name leaves the process's names as they were: the

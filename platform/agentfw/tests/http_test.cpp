@@ -1118,10 +1118,11 @@ TEST_F(HttpTest, AFirstLineThatIsNoRequestLineIsAnswered400) {
   EXPECT_EQ(got.rfind("HTTP/1.1 200 ", 0), 0u) << got;
 }
 
-// A length told twice would let a proxy and the agent cut the bytes into
-// requests apart: the request is refused and nothing after it is read as
-// another one.
-TEST_F(HttpTest, ARequestWhoseLengthIsToldTwiceIsRefusedAndNothingAfterItIsRead) {
+// A length told twice or not as a number, a Host told twice or not at all,
+// or a folded header line would let a proxy and the agent take the bytes
+// apart: the request is refused with one answer and nothing after it is
+// read as another one.
+TEST_F(HttpTest, ARequestFramedAmbiguouslyIsRefusedAndNothingAfterItIsRead) {
   ASSERT_TRUE(startAgent());
   const std::string smuggled = "GET /tables HTTP/1.1\r\nHost: x\r\n\r\n";
   const std::string head =
@@ -1153,6 +1154,19 @@ TEST_F(HttpTest, ARequestWhoseLengthIsToldTwiceIsRefusedAndNothingAfterItIsRead)
        "GET /tables HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nContent-Length: 0\r\n\r\n" +
            smuggled,
        "more than one Content-Length"},
+      {"a folded line", "GET /tables HTTP/1.1\r\nHost: x\r\nX-A: 1\r\n 2\r\n\r\n" + smuggled,
+       "folded header line"},
+      {"a folded Host", "GET /tables HTTP/1.1\r\nHost: x\r\n\ty\r\n\r\n" + smuggled,
+       "folded header line"},
+      {"a length with letters", head + "Content-Length: 12abc\r\n\r\n" + command + smuggled,
+       "bad Content-Length"},
+      {"a negative length", head + "Content-Length: -5\r\n\r\n" + command + smuggled,
+       "bad Content-Length"},
+      {"no Host", "GET /tables HTTP/1.1\r\n\r\n" + smuggled, "no Host"},
+      {"two Hosts", "GET /tables HTTP/1.1\r\nHost: x\r\nhost: y\r\n\r\n" + smuggled,
+       "more than one Host"},
+      {"two Hosts from an HTTP/1.0 client",
+       "GET /tables HTTP/1.0\r\nHost: x\r\nHost: x\r\n\r\n" + smuggled, "more than one Host"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1167,4 +1181,7 @@ TEST_F(HttpTest, ARequestWhoseLengthIsToldTwiceIsRefusedAndNothingAfterItIsRead)
   // Told once, the same bytes are two requests, each answered.
   EXPECT_EQ(good.rfind("HTTP/1.1 200 ", 0), 0u) << good;
   EXPECT_EQ(answersIn(good), 2u) << good;
+  // An HTTP/1.0 client need not name its host.
+  const std::string older = rawAnswers(port_, "GET /tables HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(older.rfind("HTTP/1.1 200 ", 0), 0u) << older;
 }

@@ -1,0 +1,49 @@
+#include "httpdoor/header_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "httpdoor/first_line.h"
+
+namespace {
+
+using httpdoor::HeaderLines;
+using httpdoor::judgeHeaderLines;
+using httpdoor::kFirstLineLook;
+
+TEST(HeaderLines, FoldedLinesAndLengthsThatAreNoNumberAreFaults) {
+  const std::string line = "POST /commands HTTP/1.1\r\n";
+  const struct {
+    std::string bytes;
+    HeaderLines judged;
+  } cases[] = {
+      {line + "Host: x\r\n\r\n", HeaderLines::Sound},
+      {"\r\n" + line + "Host: x\r\n\r\n", HeaderLines::Sound},
+      {"GET / HTTP/1.0\n\n", HeaderLines::Sound},
+      {line + "Content-Length: 12\r\n\r\n", HeaderLines::Sound},
+      {line + "content-length:\t 0 \r\n\r\n", HeaderLines::Sound},
+      {line + "Content-Lengths: abc\r\n\r\n", HeaderLines::Sound},
+      {line + "X-Note: a\tb\r\n\r\n", HeaderLines::Sound},
+      {line + "Host: x\r\n\r\n \r\n", HeaderLines::Sound},  // the body's, not the header's
+      {line + "Host: x\r\n", HeaderLines::Undecided},
+      {line + "Host: x\r\n ", HeaderLines::Undecided},
+      {line + "Content-Length: 12a", HeaderLines::Undecided},
+      {line, HeaderLines::Undecided},
+      {"GET / HTTP/1.1", HeaderLines::Undecided},
+      {line + "X-A: 1\r\n 2\r\n\r\n", HeaderLines::Folded},
+      {line + "Host: x\r\n\ty\r\n", HeaderLines::Folded},
+      {line + " Host: x\r\n\r\n", HeaderLines::Folded},
+      {line + "Content-Length: 12abc\r\n\r\n", HeaderLines::BadLength},
+      {line + "Content-Length: -5\r\n\r\n", HeaderLines::BadLength},
+      {line + "Content-Length: 5, 5\r\n\r\n", HeaderLines::BadLength},
+      {line + "Content-Length: \r\n\r\n", HeaderLines::BadLength},
+      {line + "CONTENT-LENGTH: +5\n", HeaderLines::BadLength},
+      {line + "X-Long: " + std::string(kFirstLineLook, 'a'), HeaderLines::Sound},
+      {line + "X-Long: " + std::string(kFirstLineLook, 'a') + "\r\n 2\r\n\r\n", HeaderLines::Sound},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(judgeHeaderLines(c.bytes), c.judged) << c.bytes.substr(0, 60);
+}
+
+}  // namespace
