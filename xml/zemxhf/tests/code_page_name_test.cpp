@@ -72,8 +72,8 @@ TEST(CodePageNames, InAnEncodingState) {
     ZemEncoding encoding(kStart);
     const com::Variant state =
         vectorOf({ofType(VT_INT, ZemEncoding::BYTEORDER_LE), com::Variant::ofText(kNames[i].name)});
-    expectOutcome(kNames[i], loadFromAnswer<EncodingState>(state, encoding), E_UNEXPECTED,
-                  encoding, i);
+    expectOutcome(kNames[i], loadFromAnswer<EncodingState>(state, encoding), E_UNEXPECTED, encoding,
+                  i);
   }
 }
 
@@ -81,8 +81,8 @@ TEST(CodePageNames, InTheStateOfWriteOptions) {
   for (size_t i = 0; i < std::size(kNames); ++i) {
     ZemMsgWriteOptions options(4);
     options.setEncoding(kStart);
-    const com::Variant state = vectorOf({ofType(VT_UINT, 7), ofType(VT_INT, 0),
-                                         com::Variant::ofText(kNames[i].name)});
+    const com::Variant state =
+        vectorOf({ofType(VT_UINT, 7), ofType(VT_INT, 0), com::Variant::ofText(kNames[i].name)});
     const HRESULT hr = loadFromAnswer<WriteOptState>(state, options);
     expectOutcome(kNames[i], hr, E_UNEXPECTED, options.getEncoding(), i);
     EXPECT_EQ(options.getOptions(), kNames[i].taken ? 7u : 4u) << "case " << i;
