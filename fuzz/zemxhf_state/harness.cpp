@@ -1,15 +1,18 @@
 // The state-vector loaders and the byte reader of the helper-function COM
 // server on arbitrary VARIANT arrays built from the bytes: a load succeeds
 // exactly when the array has the layout of the value's class, and a refused
-// one leaves the value as it was; the byte reader keeps bytes only on
-// success, one per element of a one-dimensional array.
+// one leaves the value as it was; a code page name with a NUL inside or
+// longer than an encoding holds is refused too; the byte reader keeps bytes
+// only on success, one per element of a one-dimensional array.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <vector>
 
+#include "com/bstr.h"
 #include "frame/variant_bytes.h"
 #include "fuzz_bytes.h"
 #include "values/option_codecs.h"
@@ -48,10 +51,13 @@ com::Variant arrayOf(FuzzBytes& bytes, std::vector<VARTYPE>* types) {
     com::Variant element;
     element.vt = kElementTypes[bytes.take() % std::size(kElementTypes)];
     if (element.vt == VT_BSTR) {
-      char16_t text[8] = {};
-      const unsigned length = bytes.take() % 8;
-      for (unsigned j = 0; j < length; ++j)
-        text[j] = static_cast<char16_t>(0x20 + bytes.take() % 0x60);
+      // Long enough to pass a code page name's field; ASCII or NUL.
+      char16_t text[72] = {};
+      const unsigned length = bytes.take() % 72;
+      for (unsigned j = 0; j < length; ++j) {
+        const uint8_t unit = bytes.take() % 0x61;
+        text[j] = unit == 0x60 ? u'\0' : static_cast<char16_t>(0x20 + unit);
+      }
       element.bstrVal = SysAllocStringLen(text, length);
     } else if (element.vt != VT_EMPTY && element.vt != VT_NULL) {
       element.llVal = static_cast<int32_t>(bytes.take32());
@@ -70,12 +76,24 @@ bool sameLayout(const std::vector<VARTYPE>& types, std::span<const VARTYPE> layo
   return types.size() == layout.size() && std::equal(types.begin(), types.end(), layout.begin());
 }
 
+// Where a codec's layout carries a code page name; none for the rest.
+constexpr size_t kNoName = SIZE_MAX;
+
+// Whether the text of a state vector's element fits a code page name (the
+// texts built here are ASCII, a byte a unit).
+bool fitsName(const com::Variant& answer, size_t at) {
+  if (at == kNoName) return true;
+  const auto* elements = static_cast<const VARIANT*>(answer.parray->pvData);
+  const std::u16string_view text = com::bstrView(elements[at].bstrVal);
+  return text.size() <= ZemEncoding::kCodePageLength && text.find(u'\0') == text.npos;
+}
+
 template <class Codec, class Same>
 void check(const com::Variant& answer, const std::vector<VARTYPE>& types, bool isVector,
-           const typename Codec::Value& start, Same&& same) {
+           const typename Codec::Value& start, Same&& same, size_t nameAt = kNoName) {
   typename Codec::Value value(start);
   const HRESULT hr = loadFromAnswer<Codec>(answer, value);
-  const bool expected = isVector && sameLayout(types, Codec::kTypes);
+  const bool expected = isVector && sameLayout(types, Codec::kTypes) && fitsName(answer, nameAt);
   if ((hr == S_OK) != expected) std::abort();
   if (hr != S_OK && !same(value, start)) std::abort();
 }
@@ -100,11 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 a.getMinutes() == b.getMinutes();
                        });
   const ZemEncoding encoding("native", ZemEncoding::BYTEORDER_LE);
-  check<EncodingState>(answer, types, isVector, encoding,
-                       [](const ZemEncoding& a, const ZemEncoding& b) {
-                         return a.getByteOrder() == b.getByteOrder() &&
-                                std::strcmp(a.getCodePage(), b.getCodePage()) == 0;
-                       });
+  check<EncodingState>(
+      answer, types, isVector, encoding,
+      [](const ZemEncoding& a, const ZemEncoding& b) {
+        return a.getByteOrder() == b.getByteOrder() &&
+               std::strcmp(a.getCodePage(), b.getCodePage()) == 0;
+      },
+      1);
   check<QNameState>(answer, types, isVector, ZemQName(), [](const ZemQName& a, const ZemQName& b) {
     return a.getName() == b.getName().getUtf16() && a.getNsUri() == b.getNsUri().getUtf16();
   });
@@ -115,8 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto sameBits = [](const auto& a, const auto& b) {
     return a.getOptions() == b.getOptions();
   };
-  check<CreateOptState>(answer, types, isVector, ZemMsgCreateOptions(2), sameBits);
-  check<WriteOptState>(answer, types, isVector, ZemMsgWriteOptions(2), sameBits);
+  check<CreateOptState>(answer, types, isVector, ZemMsgCreateOptions(2), sameBits, 3);
+  check<WriteOptState>(answer, types, isVector, ZemMsgWriteOptions(2), sameBits, 2);
   check<ConvertOptState>(answer, types, isVector, ZemMsgConvertOptions(2), sameBits);
   ZemxVariantByteIn in(answer);
   const HRESULT hr = in.extractData();

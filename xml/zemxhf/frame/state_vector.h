@@ -59,14 +59,14 @@ bool answerState(DISPID id, WORD flags, const typename Codec::Value& value, VARI
 }
 
 // Reads a state vector answer into value; E_UNEXPECTED and no change when it
-// is not one of the codec's layout.
+// is not one of the codec's layout or the codec refuses an element's value.
 template <class Codec>
 HRESULT loadFromAnswer(const VARIANT& answer, typename Codec::Value& value) {
   if (answer.vt != (VT_ARRAY | VT_VARIANT) || !answer.parray) return E_UNEXPECTED;
   StateAccess access(answer.parray, Codec::kTypes);
   if (!access.elements()) return E_UNEXPECTED;
   typename Codec::Value loaded(value);
-  Codec::load(loaded, access.elements());
+  if (!Codec::load(loaded, access.elements())) return E_UNEXPECTED;
   value = loaded;
   return S_OK;
 }

@@ -14,9 +14,15 @@ TEST_F(Values, EncodingNames) {
   ASSERT_EQ(encoding.put(u"CodePage", com::Variant::ofText(u"NATIVE")), S_OK);
   EXPECT_EQ(getI4(encoding, u"IsNativeCodePage"), -1);
   EXPECT_EQ(getI4(encoding, u"IsDefaultCodePage"), 0);
-  const std::u16string longName(70, u'x');
-  ASSERT_EQ(encoding.put(u"CodePage", com::Variant::ofText(longName)), S_OK);
-  EXPECT_EQ(getText(encoding, u"CodePage"), longName.substr(0, 64));
+  // A name the encoding cannot hold as given is refused, the old one kept.
+  for (const std::u16string& refused :
+       {std::u16string(65, u'x'), std::u16string(u"UTF-8\0xyz", 9)}) {
+    EXPECT_EQ(encoding.put(u"CodePage", com::Variant::ofText(refused)), E_INVALIDARG);
+    EXPECT_EQ(getText(encoding, u"CodePage"), u"NATIVE");
+  }
+  const std::u16string longest(64, u'x');
+  ASSERT_EQ(encoding.put(u"CodePage", com::Variant::ofText(longest)), S_OK);
+  EXPECT_EQ(getText(encoding, u"CodePage"), longest);
   ASSERT_EQ(encoding.put(u"ByteOrder", com::Variant::ofI4(7)), S_OK);
   EXPECT_EQ(getI4(encoding, u"ByteOrder"), 7);
   // IZemEncoding and its base are one pointer.

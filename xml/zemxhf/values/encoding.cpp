@@ -3,6 +3,7 @@
 #include "frame/member_trace.h"
 #include "frame/results.h"
 #include "frame/text.h"
+#include "values/code_page_name.h"
 #include "values/state_codecs.h"
 
 RAS1_DEFINE_UNIT("ZEMXHF");
@@ -28,8 +29,9 @@ HRESULT CZemEncoding::get_CodePage(BSTR* name) {
 HRESULT CZemEncoding::put_CodePage(BSTR name) {
   ZEMXHF_TRACE_MEMBER();
   return trc.result(com::guardedCall([&] {
-    encoding_.get().setCodePage(nativeOf(name).c_str());
-    return S_OK;
+    if (setCodePageName(encoding_.get(), name)) return S_OK;
+    trc.refusal(kBadCodePageName);
+    return E_INVALIDARG;
   }));
 }
 
@@ -61,12 +63,17 @@ HRESULT extractEncoding(const VARIANT& argument, ZemEncoding& encoding) {
         encoding = ZemEncoding();
         return S_OK;
       case VT_BSTR:
-      case VT_BYREF | VT_BSTR:
-        encoding =
-            ZemEncoding(nativeOf(value.vt == VT_BSTR ? value.bstrVal
-                                                     : (value.pbstrVal ? *value.pbstrVal : nullptr))
-                            .c_str());
+      case VT_BYREF | VT_BSTR: {
+        ZemEncoding named;
+        if (!setCodePageName(named, value.vt == VT_BSTR
+                                        ? value.bstrVal
+                                        : (value.pbstrVal ? *value.pbstrVal : nullptr))) {
+          trc.refusal(kBadCodePageName);
+          return E_INVALIDARG;
+        }
+        encoding = named;
         return S_OK;
+      }
       default:
         return loadDataFromVariant<EncodingState>(value, encoding);
     }

@@ -29,7 +29,8 @@ class CZemEncoding : public com::ObjectRoot, public com::Dispatch<IZemEncoding> 
 };
 
 // ZemAxEncoding::extract: nothing (default), a code page name, or an
-// encoding object; E_INVALIDARG and no change for anything else.
+// encoding object; E_INVALIDARG and no change for anything else, a name
+// included that the encoding cannot hold whole.
 HRESULT extractEncoding(const VARIANT& argument, ZemEncoding& encoding);
 
 }  // namespace zemxhf

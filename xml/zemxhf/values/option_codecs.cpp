@@ -21,10 +21,10 @@ void CreateOptState::store(const Value& options, VARIANT* e) {
   EncodingState::store(options.getEncoding(), e + 2);
 }
 
-void CreateOptState::load(Value& options, const VARIANT* e) {
+bool CreateOptState::load(Value& options, const VARIANT* e) {
   options.setOptions(e[0].uintVal);
   options.setNsUri(zemStrOf(e[1].bstrVal));
-  EncodingState::load(options.getEncoding(), e + 2);
+  return EncodingState::load(options.getEncoding(), e + 2);
 }
 
 const IID& WriteOptState::iid() { return IID_IZemMsgWriteOptions; }
@@ -34,9 +34,9 @@ void WriteOptState::store(const Value& options, VARIANT* e) {
   EncodingState::store(options.getEncoding(), e + 1);
 }
 
-void WriteOptState::load(Value& options, const VARIANT* e) {
+bool WriteOptState::load(Value& options, const VARIANT* e) {
   options.setOptions(e[0].uintVal);
-  EncodingState::load(options.getEncoding(), e + 1);
+  return EncodingState::load(options.getEncoding(), e + 1);
 }
 
 const IID& ConvertOptState::iid() { return IID_IZemMsgConvertOptions; }
@@ -46,9 +46,10 @@ void ConvertOptState::store(const Value& options, VARIANT* e) {
   e[1].bstrVal = uriBstr(options.getNsUri());
 }
 
-void ConvertOptState::load(Value& options, const VARIANT* e) {
+bool ConvertOptState::load(Value& options, const VARIANT* e) {
   options.setOptions(e[0].uintVal);
   options.setNsUri(zemStrOf(e[1].bstrVal));
+  return true;
 }
 
 }  // namespace zemxhf

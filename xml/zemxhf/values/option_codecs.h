@@ -13,7 +13,7 @@ struct CreateOptState {
   static constexpr VARTYPE kTypes[] = {VT_UINT, VT_BSTR, VT_INT, VT_BSTR};
   static const IID& iid();
   static void store(const Value& options, VARIANT* e);
-  static void load(Value& options, const VARIANT* e);
+  static bool load(Value& options, const VARIANT* e);
 };
 
 struct WriteOptState {
@@ -21,7 +21,7 @@ struct WriteOptState {
   static constexpr VARTYPE kTypes[] = {VT_UINT, VT_INT, VT_BSTR};
   static const IID& iid();
   static void store(const Value& options, VARIANT* e);
-  static void load(Value& options, const VARIANT* e);
+  static bool load(Value& options, const VARIANT* e);
 };
 
 struct ConvertOptState {
@@ -29,7 +29,7 @@ struct ConvertOptState {
   static constexpr VARTYPE kTypes[] = {VT_UINT, VT_BSTR};
   static const IID& iid();
   static void store(const Value& options, VARIANT* e);
-  static void load(Value& options, const VARIANT* e);
+  static bool load(Value& options, const VARIANT* e);
 };
 
 // Left out (VT_EMPTY, VT_ERROR): fresh options of defaultBits; an object of

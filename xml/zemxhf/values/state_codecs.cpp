@@ -1,6 +1,7 @@
 #include "values/state_codecs.h"
 
 #include "frame/text.h"
+#include "values/code_page_name.h"
 #include "zemxhf.h"
 
 namespace zemxhf {
@@ -29,7 +30,7 @@ void DateState::store(const Value& date, VARIANT* e) {
   putInt(e[11], date.getTimeZone().getType());
 }
 
-void DateState::load(Value& date, const VARIANT* e) {
+bool DateState::load(Value& date, const VARIANT* e) {
   date.setYear(e[0].intVal);
   date.setMonth(e[1].intVal);
   date.setDay(e[2].intVal);
@@ -41,6 +42,7 @@ void DateState::load(Value& date, const VARIANT* e) {
   date.setStatus(static_cast<ZemDateEx::Status>(e[8].intVal));
   ZemTimeZone zone(static_cast<ZemTimeZone::Type>(e[11].intVal), e[9].uintVal, e[10].uintVal);
   date.setTimeZone(zone);
+  return true;
 }
 
 const IID& TimeZoneState::iid() { return IID_IZemTimeZone; }
@@ -51,10 +53,11 @@ void TimeZoneState::store(const Value& zone, VARIANT* e) {
   putInt(e[2], zone.getType());
 }
 
-void TimeZoneState::load(Value& zone, const VARIANT* e) {
+bool TimeZoneState::load(Value& zone, const VARIANT* e) {
   zone.setHours(e[0].uintVal);
   zone.setMinutes(e[1].uintVal);
   zone.setType(static_cast<ZemTimeZone::Type>(e[2].intVal));
+  return true;
 }
 
 const IID& EncodingState::iid() { return IID_IZemEncoding; }
@@ -64,9 +67,9 @@ void EncodingState::store(const Value& encoding, VARIANT* e) {
   e[1].bstrVal = newBstrFromAnsi(encoding.getCodePage());
 }
 
-void EncodingState::load(Value& encoding, const VARIANT* e) {
+bool EncodingState::load(Value& encoding, const VARIANT* e) {
   encoding.setByteOrder(static_cast<ZemEncoding::ByteOrder>(e[0].intVal));
-  encoding.setCodePage(nativeOf(e[1].bstrVal).c_str());
+  return setCodePageName(encoding, e[1].bstrVal);
 }
 
 const IID& QNameState::iid() { return IID_IZemQName; }
@@ -76,9 +79,10 @@ void QNameState::store(const Value& name, VARIANT* e) {
   e[1].bstrVal = newBstr(name.getNsUri());
 }
 
-void QNameState::load(Value& name, const VARIANT* e) {
+bool QNameState::load(Value& name, const VARIANT* e) {
   name.setName(zemStrOf(e[0].bstrVal));
   name.setNsUri(zemStrOf(e[1].bstrVal));
+  return true;
 }
 
 const IID& DurationState::iid() { return IID_IZemDuration; }
@@ -91,7 +95,7 @@ void DurationState::store(const Value& d, VARIANT* e) {
   e[8].boolVal = d.isNegative() ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
-void DurationState::load(Value& d, const VARIANT* e) {
+bool DurationState::load(Value& d, const VARIANT* e) {
   d.setYears(e[0].uintVal);
   d.setMonths(e[1].uintVal);
   d.setDays(e[2].uintVal);
@@ -102,6 +106,7 @@ void DurationState::load(Value& d, const VARIANT* e) {
   d.setMicroseconds(e[7].uintVal);
   // Negative only for exactly VARIANT_TRUE.
   d.setNegative(e[8].boolVal == VARIANT_TRUE);
+  return true;
 }
 
 }  // namespace zemxhf

@@ -1,6 +1,8 @@
 // The state vectors of the value classes: layout and the two directions.
 // Elements are read as the types the layout names (the check is
-// StateAccess's), never reinterpreted.
+// StateAccess's), never reinterpreted. A load is false when an element's
+// value cannot be taken as it stands (a code page name the encoding cannot
+// hold).
 #pragma once
 
 #include "frame/state_vector.h"
@@ -17,7 +19,7 @@ struct DateState {
                                        VT_INT, VT_INT, VT_INT, VT_UINT, VT_UINT, VT_INT};
   static const IID& iid();
   static void store(const Value& date, VARIANT* e);
-  static void load(Value& date, const VARIANT* e);
+  static bool load(Value& date, const VARIANT* e);
 };
 
 struct TimeZoneState {
@@ -25,7 +27,7 @@ struct TimeZoneState {
   static constexpr VARTYPE kTypes[] = {VT_UINT, VT_UINT, VT_INT};
   static const IID& iid();
   static void store(const Value& zone, VARIANT* e);
-  static void load(Value& zone, const VARIANT* e);
+  static bool load(Value& zone, const VARIANT* e);
 };
 
 struct EncodingState {
@@ -33,7 +35,7 @@ struct EncodingState {
   static constexpr VARTYPE kTypes[] = {VT_INT, VT_BSTR};
   static const IID& iid();
   static void store(const Value& encoding, VARIANT* e);
-  static void load(Value& encoding, const VARIANT* e);
+  static bool load(Value& encoding, const VARIANT* e);
 };
 
 struct QNameState {
@@ -41,7 +43,7 @@ struct QNameState {
   static constexpr VARTYPE kTypes[] = {VT_BSTR, VT_BSTR};
   static const IID& iid();
   static void store(const Value& name, VARIANT* e);
-  static void load(Value& name, const VARIANT* e);
+  static bool load(Value& name, const VARIANT* e);
 };
 
 struct DurationState {
@@ -50,7 +52,7 @@ struct DurationState {
                                        VT_UINT, VT_UINT, VT_UINT, VT_BOOL};
   static const IID& iid();
   static void store(const Value& duration, VARIANT* e);
-  static void load(Value& duration, const VARIANT* e);
+  static bool load(Value& duration, const VARIANT* e);
 };
 
 }  // namespace zemxhf
