@@ -14,11 +14,15 @@ HRESULT ListEnum<Traits>::Next(ULONG count, VARIANT* items, ULONG* fetched) {
   if (count >= 2 && !fetched) return E_INVALIDARG;
   if (count && !items) return E_POINTER;
   for (ULONG i = 0; i < count; ++i) VariantInit(&items[i]);
+  if (fetched) *fetched = 0;
+  if (!count) return S_OK;
+  if (!iterator_ || !callStart_) return S_FALSE;
+  *callStart_ = *iterator_;
   ULONG done = 0;
   HRESULT hr = S_OK;
   while (done < count) {
     typename Traits::Item item;
-    if (!iterator_ || !iterator_->getNext(item)) {
+    if (!iterator_->getNext(item)) {
       hr = S_FALSE;
       break;
     }
@@ -31,9 +35,11 @@ HRESULT ListEnum<Traits>::Next(ULONG count, VARIANT* items, ULONG* fetched) {
     ++done;
   }
   if (FAILED(hr)) {
-    // A failed Next hands out nothing: the caller never releases these.
+    // A failed Next hands out nothing and passes over nothing: the caller
+    // never releases these, and the next call offers them again.
     for (ULONG i = 0; i < done; ++i) VariantClear(&items[i]);
     done = 0;
+    *iterator_ = *callStart_;
   }
   if (fetched) *fetched = done;
   return hr;
@@ -52,8 +58,14 @@ HRESULT ListEnum<Traits>::Skip(ULONG count) {
 template <class Traits>
 HRESULT ListEnum<Traits>::Reset() {
   PYLX_TRACE_THIS("ListEnum::Reset");
-  iterator_.emplace(list_.getIterator());
-  return S_OK;
+  typename Traits::Iterator fresh = list_.getIterator();
+  // Out of memory keeps the position it had.
+  if (!fresh.isValid()) return E_OUTOFMEMORY;
+  if (iterator_)
+    *iterator_ = fresh;
+  else
+    iterator_.emplace(fresh);
+  return iterator_->isValid() ? S_OK : E_OUTOFMEMORY;
 }
 
 template <class Traits>
@@ -65,7 +77,13 @@ HRESULT ListEnum<Traits>::Clone(IEnumVARIANT** out) {
   if (!copy) return E_OUTOFMEMORY;
   copy->list_ = list_;
   copy->iterator_ = iterator_;
+  copy->callStart_ = callStart_;
   copy->AddRef();
+  if ((copy->iterator_ && !copy->iterator_->isValid()) ||
+      (copy->callStart_ && !copy->callStart_->isValid())) {
+    copy->Release();
+    return E_OUTOFMEMORY;
+  }
   *out = copy;
   return S_OK;
 }
@@ -82,8 +100,11 @@ HRESULT ListCollection<Traits>::get__NewEnum(IUnknown** out) {
   *out = nullptr;
   auto* enumerator = com::ComObject<ListEnum<Traits>>::createRaw(module());
   if (!enumerator) return E_OUTOFMEMORY;
-  enumerator->start(inner_);
   enumerator->AddRef();
+  if (!enumerator->start(inner_)) {
+    enumerator->Release();
+    return E_OUTOFMEMORY;
+  }
   *out = static_cast<IEnumVARIANT*>(enumerator);
   return S_OK;
 }

@@ -38,9 +38,12 @@ class ListEnum : public com::ObjectRoot, public IEnumVARIANT {
   IUnknown* findInterface(REFIID iid) {
     return iid == IID_IEnumVARIANT ? static_cast<IEnumVARIANT*>(this) : nullptr;
   }
-  void start(const typename Traits::List& list) {
+  // False when memory for the position ran out.
+  bool start(const typename Traits::List& list) {
     list_ = list;
     iterator_.emplace(list_.getIterator());
+    callStart_.emplace(*iterator_);
+    return iterator_->isValid() && callStart_->isValid();
   }
 
   HRESULT Next(ULONG count, VARIANT* items, ULONG* fetched) override;
@@ -51,6 +54,9 @@ class ListEnum : public com::ObjectRoot, public IEnumVARIANT {
  private:
   typename Traits::List list_;
   std::optional<typename Traits::Iterator> iterator_;
+  // Where the running Next started, made beforehand so that saving the
+  // position takes no memory: a failed Next goes back to it.
+  std::optional<typename Traits::Iterator> callStart_;
 };
 
 template <class Traits>

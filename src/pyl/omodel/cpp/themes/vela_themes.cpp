@@ -188,6 +188,7 @@ void VelaTrailer::setData(const void* data, unsigned long length) {
     return *this;                                                                                  \
   }                                                                                                \
   Iterator::~Iterator() { delete m_impl; }                                                         \
+  bool Iterator::isValid() const { return m_impl != nullptr; }                                     \
   bool Iterator::getNext(Item& out) const {                                                        \
     Node* node = m_impl ? m_impl->next() : nullptr;                                                \
     if (!node) return false;                                                                       \

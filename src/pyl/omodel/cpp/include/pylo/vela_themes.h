@@ -121,6 +121,8 @@ class PYLO_EXPORT VelaTrailer {
     virtual ~Class();                                      \
     /* False at the end; else out shares the next item. */ \
     bool getNext(Item& out) const;                         \
+    /* False when its state could not be allocated. */     \
+    bool isValid() const;                                  \
                                                            \
    private:                                                \
     friend class VelaImplAccess;                           \
