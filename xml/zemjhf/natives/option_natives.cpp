@@ -1,13 +1,37 @@
 // Natives of the three option classes ZemMsgCreateOptions,
 // ZemMsgWriteOptions and ZemMsgConvertOptions. They store what Java gives
-// them unchecked; the object API checks the options where they are used.
+// them unchecked, but for a code page name that does not fit whole; the
+// object API checks the options where they are used.
 #include "com_orvane_vela_zem_ZemMsgConvertOptions.h"
 #include "com_orvane_vela_zem_ZemMsgCreateOptions.h"
 #include "com_orvane_vela_zem_ZemMsgWriteOptions.h"
 #include "value_natives.h"
 #include "zemphf/zem_msg_options.h"
+#include "zemutil/error_raise.h"
+#include "zemutil/rc_names.h"
+#include "zemutil/return_codes.h"
+
+#include <string_view>
 
 RAS1_DEFINE_UNIT("ZEMJHF");
+
+namespace {
+
+// A name goes into the encoding whole or not at all: the encoding's field
+// would cut a long one, and a C text would end at a NUL inside, either way
+// naming another code page than the one asked for.
+void setEncodingWhole(ZemEncoding& encoding, const ZemStr& name, jint byteOrder, const char* unit) {
+  const std::string_view native(name.getNative(), name.getNativeLen());
+  if (native.size() > ZemEncoding::kCodePageLength || native.find('\0') != native.npos)
+    zemThrow(ZEMRC_INVALID_ENCODING, zemGetRcName(ZEMRC_INVALID_ENCODING), ZEMOP_HFAPI,
+             "ZEMOP_HFAPI", "Code page name holds a NUL or is longer than 64 bytes", 0, __LINE__,
+             "jniSetEncoding", "$Revision: 1.2 $", unit, zemBuildDate(), nullptr, VobError::ERROR,
+             0, nullptr);
+  encoding.setCodePage(name.getNative());
+  encoding.setByteOrder(static_cast<ZemEncoding::ByteOrder>(byteOrder));
+}
+
+}  // namespace
 
 // Constructor from the option word, clone, finalise, and the word itself.
 #define ZEMJ_OPTION_WORD_NATIVES(Class)                                                \
@@ -25,18 +49,16 @@ RAS1_DEFINE_UNIT("ZEMJHF");
   ZEMJ_GETTER(Class, Class, jint, jniGetOptions, getOptions)                           \
   ZEMJ_SETTER(Class, Class, jint, jniSetOptions, setOptions, unsigned int)
 
-// The encoding's code page name (native text, cut at 64 bytes by the
-// object API) and byte order.
-#define ZEMJ_OPTION_ENCODING_NATIVE(Class)                                             \
-  extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_##Class##_jniSetEncoding( \
-      JNIEnv* env, jobject, jlong handle, jstring codePage, jint byteOrder) {          \
-    ZEMJ_TRACE(#Class "_jniSetEncoding",                                               \
-               << "handle(" << handle << ") byteOrder(" << byteOrder << ") ");         \
-    zemj::onObject<Class, void>(env, kUnit, handle, __LINE__, [&](Class& self) {       \
-      const ZemStr name = ZemJUtil::jstrToStr(env, codePage);                          \
-      self.getEncoding().setCodePage(name.getNative());                                \
-      self.getEncoding().setByteOrder(static_cast<ZemEncoding::ByteOrder>(byteOrder)); \
-    });                                                                                \
+// The encoding's code page name (native text of at most 64 bytes) and byte
+// order.
+#define ZEMJ_OPTION_ENCODING_NATIVE(Class)                                                        \
+  extern "C" JNIEXPORT void JNICALL Java_com_orvane_vela_zem_##Class##_jniSetEncoding(            \
+      JNIEnv* env, jobject, jlong handle, jstring codePage, jint byteOrder) {                     \
+    ZEMJ_TRACE(#Class "_jniSetEncoding",                                                          \
+               << "handle(" << handle << ") byteOrder(" << byteOrder << ") ");                    \
+    zemj::onObject<Class, void>(env, kUnit, handle, __LINE__, [&](Class& self) {                  \
+      setEncodingWhole(self.getEncoding(), ZemJUtil::jstrToStr(env, codePage), byteOrder, kUnit); \
+    });                                                                                           \
   }
 
 #define ZEMJ_OPTION_NSURI_NATIVES(Class)                \

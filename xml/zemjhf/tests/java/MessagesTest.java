@@ -21,6 +21,7 @@ public final class MessagesTest {
   public static void main(String[] args) throws Exception {
     record();
     xml();
+    codePageNames();
     errors();
     copies();
     closedHandles();
@@ -46,6 +47,30 @@ public final class MessagesTest {
   static ZemMessage standalone(String xml) {
     try (ZemMsgCreateOptions options = new ZemMsgCreateOptions(ZemMsgCreateOptions.STANDALONE)) {
       return new ZemMessage(bytes(xml), null, options);
+    }
+  }
+
+  // A code page name that does not fit whole is refused, and the options
+  // keep the encoding they had, byte order included.
+  static void codePageNames() {
+    String[] refused = {"UTF-8\u0000x", "\u0000", "U".repeat(65), "\u00e9".repeat(33)};
+    ZemMessage msg = standalone("<a>x</a>");
+    try (ZemMsgWriteOptions write = new ZemMsgWriteOptions(ZemMsgWriteOptions.NO_MARGINS);
+        ZemMsgCreateOptions create = new ZemMsgCreateOptions(ZemMsgCreateOptions.STANDALONE)) {
+      write.setEncoding("UTF-16", ZemEncodingInfo.BYTEORDER_BE);
+      for (String name : refused) {
+        String what = "name of " + name.length() + " characters refused";
+        ZemException e = JTest.raised(() -> write.setEncoding(name, 2));
+        JTest.check(e != null && e.getReturnCode() == 20219, "write " + what);
+        e = JTest.raised(() -> create.setEncoding(name, 2));
+        JTest.check(e != null && e.getReturnCode() == 20219, "create " + what);
+      }
+      create.setEncoding("\u00e9".repeat(32), 0);
+      byte[] written = msg.write(write);
+      ZemEncodingInfo used = msg.getLastEncoding();
+      JTest.eq("UTF-16", used.getCodePage(), "the encoding kept");
+      JTest.eq(ZemEncodingInfo.BYTEORDER_BE, used.getByteOrder(), "the byte order kept");
+      JTest.check(written.length > 2 && written[0] == (byte) 0xFE, "written big-endian");
     }
   }
 

@@ -160,7 +160,7 @@ public final class ValuesTest {
     cc.setOptions(1);
     JTest.eq("urn:a", c.getNsUri(), "options clone independent uri");
     JTest.eq(0x7fff0002, c.getOptions(), "options clone independent word");
-    c.setEncoding("x".repeat(100), 2);
+    c.setEncoding("x".repeat(64), 2);
     ZemMsgWriteOptions w = new ZemMsgWriteOptions(ZemMsgWriteOptions.NO_MARGINS);
     JTest.eq(2, w.getOptions(), "write options");
     w.setEncoding(null, 0);
