@@ -22,6 +22,13 @@ std::string nameOf(const ZemDcRawField& field) {
   return VobUniString(field.getGroupItem()->itemName()).toString();
 }
 
+// An array shorter than its minimum: the occurrences it has and those it
+// needs, rather than an item of the first missing one.
+std::string tooFew(const ZemDcRawField& field, uint32_t found, int32_t needed) {
+  return VobInsert::subst("Item '%s' has %s occurrences, fewer than the %s it needs.",
+                          VobTextInsert(nameOf(field)), VobIntInsert(found), VobIntInsert(needed));
+}
+
 }  // namespace
 
 bool ZemRawGroup::format(ZemActor& actor) {
@@ -78,15 +85,31 @@ void ZemRawGroup::formatArray(ZemActor& actor, const ZemDcRef<ZemDcRawField>& fi
                               ZemRawSOLocker& delimiter, bool& delimiterDue) {
   const ZemDcRef<ZemDcRawArray> array = zemAsArray(field);
   const int32_t length = getArrayOutLength(*array);
+  const uint32_t found = array->hasActualValue() ? array->getActualLen() : 0;
+  const int32_t needed = zemCardinalityOf(*field->getGroupItem()).lbound();
   for (int32_t j = 0; j < length; ++j) {
     const ZemDcRef<ZemDcRawField> element = array->getRawAt(static_cast<uint32_t>(j));
     const ZemDcRef<ZemDcRawPrimitive> primitive = zemAsPrimitive(element);
+    // Past the last occurrence with a value, an element is there only for
+    // the minimum.
+    const bool filler = static_cast<uint32_t>(j) >= found;
     if (primitive && !primitive->hasValue())
-      formatFailure(
-          actor, element,
-          VobInsert::subst("Required item '%s' is not set.", VobTextInsert(nameOf(*field))));
+      formatFailure(actor, element,
+                    filler ? tooFew(*field, found, needed)
+                           : VobInsert::subst("Required item '%s' is not set.",
+                                              VobTextInsert(nameOf(*field))));
     if (delimiterDue) writeDelimiter(actor, delimiter, afterItems() && lastPlaceAbsent_);
-    formatItem(actor, element);
+    if (filler && !primitive) {
+      // A group written from its defaults alone; an item of it without one
+      // means the occurrence is missing.
+      try {
+        formatItem(actor, element);
+      } catch (const ZemRawError& error) {
+        formatFailure(actor, element, tooFew(*field, found, needed), &error);
+      }
+    } else {
+      formatItem(actor, element);
+    }
     delimiterDue = true;
     lastPlaceAbsent_ = false;
   }

@@ -3,6 +3,8 @@
 // written.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "groups/tests/group_fixture.h"
 
 namespace {
@@ -70,7 +72,67 @@ TEST(GroupFormatTest, RequiredItemsWithoutValuesAreRefused) {
   EXPECT_EQ(firstLine(text), "Required item 'a' is not set.") << text;
   setText(child(tree, 0), u"A");
   text = errorOf([&] { format(tree); });
-  EXPECT_EQ(firstLine(text), "Required item 'e' is not set.") << text;
+  EXPECT_EQ(firstLine(text), "Item 'e' has 0 occurrences, fewer than the 2 it needs.") << text;
+}
+
+// An array shorter than its minimum says how many occurrences it has and
+// needs; an element without a value before the last that has one is a
+// required item not set.
+TEST(GroupFormatTest, AShortArrayNamesTheOccurrencesItHasAndNeeds) {
+  struct Case {
+    VobRange range;
+    std::vector<uint32_t> set;
+    const char* message;
+  } cases[] = {
+      {VobRange(3, 3), {0, 1}, "Item 'e' has 2 occurrences, fewer than the 3 it needs."},
+      {VobRange(3, 3), {}, "Item 'e' has 0 occurrences, fewer than the 3 it needs."},
+      {VobRange(2, 5), {0}, "Item 'e' has 1 occurrences, fewer than the 2 it needs."},
+      {VobRange(3, 3), {0, 2}, "Required item 'e' is not set."},
+  };
+  for (const Case& c : cases) {
+    GroupDefs defs;
+    auto& group = defs.delimited(u":fmt:G", Scope::BETWEEN);
+    GroupDefs::add(group, defs.text(u":fmt:e"), u"e", c.range);
+    const auto tree = newTree(Defs::handle(group));
+    for (uint32_t i : c.set) setText(arrayOf(child(tree, 0))->getRawAt(i), u"v");
+    uint32_t code = 0;
+    const std::string text = errorOf([&] { format(tree); }, &code);
+    EXPECT_EQ(code, 20006u);
+    EXPECT_EQ(firstLine(text), c.message) << text;
+  }
+}
+
+TEST(GroupFormatTest, AShortTableOfGroupsNamesTheRowsItHasAndNeeds) {
+  GroupDefs defs;
+  auto& row = defs.delimited(u":fmt:R", Scope::BETWEEN, Scope::ORDERED, u";");
+  GroupDefs::add(row, defs.text(u":fmt:v"), u"v");
+  auto& table = defs.delimited(u":fmt:T", Scope::BETWEEN);
+  GroupDefs::add(table, row, u"row", VobRange(3, 3));
+  const auto tree = newTree(Defs::handle(table));
+  const auto rows = arrayOf(child(tree, 0));
+  setText(child(rows->getRawAt(0), 0), u"a");
+  setText(child(rows->getRawAt(1), 0), u"b");
+  const std::string text = errorOf([&] { format(tree); });
+  // The missing row's own failure follows as the cause.
+  EXPECT_EQ(firstLine(text),
+            "Item 'row' has 2 occurrences, fewer than the 3 it needs. "
+            "Required item 'v' is not set.")
+      << text;
+  setText(child(rows->getRawAt(2), 0), u"c");
+  EXPECT_EQ(format(tree), "a,b,c");
+}
+
+TEST(GroupFormatTest, AShortTableOfGroupsWithDefaultsIsWrittenFromThem) {
+  GroupDefs defs;
+  auto& row = defs.delimited(u":fmt:R", Scope::BETWEEN, Scope::ORDERED, u";");
+  auto& value = defs.text(u":fmt:v");
+  value.setDefaultValue(VobTypeHolder<std::u16string>(u"d"));
+  GroupDefs::add(row, value, u"v");
+  auto& table = defs.delimited(u":fmt:T", Scope::BETWEEN);
+  GroupDefs::add(table, row, u"row", VobRange(3, 3));
+  const auto tree = newTree(Defs::handle(table));
+  setText(child(arrayOf(child(tree, 0))->getRawAt(0), 0), u"a");
+  EXPECT_EQ(format(tree), "a,d,d");
 }
 
 TEST(GroupFormatTest, TooManyElementsAreRefusedBeforeAnythingIsWritten) {
