@@ -77,7 +77,7 @@ Source view(const ZemDcNumber& n) {
       src.d = valueOf<ZemDcDouble>(self);
       break;
     default:
-      src.d = valueOf<ZemDcFloat>(self);
+      src.d = H::widenFloat(valueOf<ZemDcFloat>(self));
       break;
   }
   // Ids 12 to 19 alternate signed and unsigned.
@@ -222,7 +222,7 @@ ZemDcObjectRef toFloating(Cell& c, const Source& src, bool toFloat) {
     value = exactOrNearest(src);
   }
   if (!toFloat) return c.make<ZemDcDouble>(value);
-  if (src.road == Source::TEXT || src.id == ZEMDC_DOUBLE) {
+  if (src.road == Source::TEXT || src.road == Source::FLOATING) {
     float narrowed = 0;
     if (!H::checkFloatRange(value, narrowed)) return c.noFit(H::FLOAT);
     // A text is rounded once, to the float nearest to it, not through the

@@ -2,8 +2,10 @@
 // truncating and reading them, and the plain decimal texts of doubles and
 // 64-bit integers.
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -312,7 +314,34 @@ template bool ZemDcNumHelper::doubleToInteger(double, uint16_t&);
 template bool ZemDcNumHelper::doubleToInteger(double, int8_t&);
 template bool ZemDcNumHelper::doubleToInteger(double, uint8_t&);
 
+namespace {
+
+// Fraction bits a double has beyond a float's.
+constexpr int kDroppedBits = 52 - 23;
+
+// The float of a double not-a-number bit for bit: the conversion would set
+// the quiet bit and drop payload bits, giving another not-a-number that
+// writes back as other bytes. Low payload bits a float cannot hold refuse.
+bool narrowNan(double value, float& out) {
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  if ((bits & ((uint64_t{1} << kDroppedBits) - 1)) != 0) return false;
+  const uint32_t sign = static_cast<uint32_t>(bits >> 63) << 31;
+  const uint32_t fraction = static_cast<uint32_t>(bits >> kDroppedBits) & 0x7FFFFFu;
+  out = std::bit_cast<float>(sign | 0x7F800000u | fraction);
+  return true;
+}
+
+}  // namespace
+
+double ZemDcNumHelper::widenFloat(float value) {
+  if (!std::isnan(value)) return value;
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  return std::bit_cast<double>((uint64_t{bits >> 31} << 63) | 0x7FF0000000000000ull |
+                               (uint64_t{bits & 0x7FFFFFu} << kDroppedBits));
+}
+
 bool ZemDcNumHelper::checkFloatRange(double value, float& out) {
+  if (std::isnan(value)) return narrowNan(value, out);
   // Halfway between the largest float and 2^128: below it a value rounds to
   // the largest float ("3.4028235E38", its own text, lies above that float).
   constexpr double kRoundsToInfinity = 0x1.ffffffp+127;

@@ -77,8 +77,12 @@ class ZEM_EXPORT ZemDcNumHelper {
   // Rounded half away from zero; false outside T's range, NaN, infinities.
   template <typename T>
   static bool doubleToInteger(double value, T& out);
-  // False for a finite value beyond the float range; else the nearest float.
+  // False for a finite value beyond the float range and for a not-a-number
+  // whose payload a float has no room for; else the nearest float (a
+  // not-a-number with its sign, quiet bit and payload as they are).
   static bool checkFloatRange(double value, float& out);
+  // The double of a float; a not-a-number bit for bit, quiet bit as it is.
+  static double widenFloat(float value);
 
   // Plain decimal text of a double (no exponent); empty for NaN and INF.
   static VobUniString toDecimal(const VobFastHeapRef& heap, double value);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -99,6 +101,41 @@ TEST(ZemDcNumHelper, EveryConversionCell) {
   // 108 integer cells and the 44 of the other four targets (their own class
   // counted once more as the identity).
   EXPECT_EQ(cells, 156);
+}
+
+// A not-a-number between float and double keeps its bits, signalling ones
+// too, or is refused when a float has no room for its payload.
+TEST(ZemDcNumHelper, NotANumberConversionsKeepTheirBits) {
+  struct Case {
+    ZemDcObjectRef source;
+    ZemDcTypeId target;
+    uint64_t bits;  // of the result; 0: refused
+  } cases[] = {
+      {dbl(std::bit_cast<double>(0x7FF8000020000000ull)), ZEMDC_FLOAT, 0x7FC00001u},
+      {dbl(std::bit_cast<double>(0xFFF4000000000000ull)), ZEMDC_FLOAT, 0xFFA00000u},
+      {dbl(std::bit_cast<double>(0x7FF8000000000001ull)), ZEMDC_FLOAT, 0},
+      {flt(std::bit_cast<float>(0x7FA00000u)), ZEMDC_DOUBLE, 0x7FF4000000000000ull},
+      {flt(std::bit_cast<float>(0xFFC00001u)), ZEMDC_DOUBLE, 0xFFF8000020000000ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bits));
+    VobRc rc;
+    ZemDcRef<ZemDcNumber> number(c.source);
+    const ZemDcObjectRef made = H::convert(rc, VobFastHeapRef(), *number, c.target, 0);
+    if (!c.bits) {
+      EXPECT_EQ(outcome(made, rc), "!Number Double(NaN) does not fit float.");
+      continue;
+    }
+    ASSERT_TRUE(made) << rc.getMsg();
+    if (c.target == ZEMDC_FLOAT)
+      EXPECT_EQ(
+          std::bit_cast<uint32_t>(static_cast<const ZemDcFloat*>(made->cast(ZEMDC_FLOAT))->get()),
+          c.bits);
+    else
+      EXPECT_EQ(
+          std::bit_cast<uint64_t>(static_cast<const ZemDcDouble*>(made->cast(ZEMDC_DOUBLE))->get()),
+          c.bits);
+  }
 }
 
 TEST(ZemDcNumHelper, ConversionEdgeCases) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "numbers/tests/number_support.h"
@@ -148,6 +150,31 @@ TEST(ZemDcNumHelper, DoubleToIntegerAndFloatRange) {
   EXPECT_FALSE(H::checkFloatRange(3.5e38, f));
   EXPECT_TRUE(H::checkFloatRange(INFINITY, f));
   EXPECT_TRUE(std::isinf(f));
+}
+
+TEST(ZemDcNumHelper, ANotANumberNarrowsBitForBitOrNotAtAll) {
+  struct Case {
+    uint64_t from;
+    bool fits;
+    uint32_t to;
+  } cases[] = {
+      {0x7FF8000000000000ull, true, 0x7FC00000u},  // the quiet one
+      {0xFFF8000000000000ull, true, 0xFFC00000u},  // with its sign
+      {0x7FF4000000000000ull, true, 0x7FA00000u},  // signalling stays signalling
+      {0x7FF8000020000000ull, true, 0x7FC00001u},  // the lowest payload bit a float has
+      {0x7FFFFFFFE0000000ull, true, 0x7FFFFFFFu},  // every payload bit a float has
+      {0x7FF8000000000001ull, false, 0},           // payload below what a float holds
+      {0x7FF0000010000000ull, false, 0},           // signalling, payload only below
+      {0xFFFFFFFFFFFFFFFFull, false, 0},           // HIGH-VALUES of a COMP-2
+  };
+  for (const Case& c : cases) {
+    float f = 1.0f;
+    EXPECT_EQ(H::checkFloatRange(std::bit_cast<double>(c.from), f), c.fits) << std::hex << c.from;
+    if (c.fits)
+      EXPECT_EQ(std::bit_cast<uint32_t>(f), c.to) << std::hex << c.from;
+    else
+      EXPECT_EQ(f, 1.0f) << "left alone";
+  }
 }
 
 TEST(ZemDcNumHelper, CompareTexts) {
