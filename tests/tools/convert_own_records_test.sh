@@ -956,7 +956,8 @@ TEXTS
     # (float_lists.xsd): the quiet not-a-number comes back; HIGH-VALUES in
     # a row are refused on the way to XML as in a field, the list and the
     # bits named, and so is a COMP-2 row beyond the range of the list's
-    # xs:float items, the list named.
+    # xs:float items or a not-a-number whose payload they have no room
+    # for, the list named.
     "${COBC:-cobc}" -x -I "$records" -o "$work/write_float_lists" "$records/write_float_lists.cbl"
     "$work/write_float_lists" "$work/float_lists.dat" none
     recipe float_lists "$bin" "$records/float_lists.cpy" "$work/float_lists.dat" "$work/float_lists"
@@ -991,7 +992,8 @@ TEXTS
     cmp "$lists/lists_back/back_0.dat" "$work/float_lists.dat"
     for row in "single|FL-SINGLE|Float not-a-number of the bits FFFFFFFF has no XML text that reads back as them." \
       "wide|FL-WIDE|Double not-a-number of the bits FFFFFFFFFFFFFFFF has no XML text that reads back as them." \
-      "narrow|FL-NARROW|Number Double(1.0E39) does not fit float."; do
+      "narrow|FL-NARROW|Number Double(1.0E39) does not fit float." \
+      "payload|FL-NARROW|Number Double(NaN) does not fit float."; do
       IFS='|' read -r which field message <<<"$row"
       "$work/write_float_lists" "$lists/in/$which.dat" "$which"
       printf '<zemtest>\n<Message formatName="FLOAT-LISTS" fileName="in/%s.dat"/>\n</zemtest>\n' "$which" \

@@ -3,8 +3,9 @@
       * COMP-1 rows, -0.5 and the quiet not-a-number in the COMP-2 rows
       * of FL-WIDE, 0.5 and 2.5 in those of FL-NARROW, unless its second
       * argument names a row to fill with HIGH-VALUES ("single" the
-      * second COMP-1 row, "wide" the first of FL-WIDE) or "narrow",
-      * 1.0E39 in the second of FL-NARROW.
+      * second COMP-1 row, "wide" the first of FL-WIDE), "narrow",
+      * 1.0E39 in the second of FL-NARROW, or "payload", a quiet
+      * not-a-number with its lowest payload bit set there.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. WRITEFL.
        ENVIRONMENT DIVISION.
@@ -20,7 +21,7 @@
           05 FILLER        PIC X(4).
           05 FL-SINGLE-X   PIC X(4) OCCURS 3 TIMES.
           05 FL-WIDE-X     PIC X(8) OCCURS 2 TIMES.
-          05 FILLER        PIC X(16).
+          05 FL-NARROW-X   PIC X(8) OCCURS 2 TIMES.
        WORKING-STORAGE SECTION.
        01 OUT-NAME PIC X(1024).
        01 WHICH    PIC X(10).
@@ -40,6 +41,8 @@
              WHEN "single" MOVE HIGH-VALUES TO FL-SINGLE-X(2)
              WHEN "wide"   MOVE HIGH-VALUES TO FL-WIDE-X(1)
              WHEN "narrow" MOVE 1.0E39 TO FL-NARROW(2)
+             WHEN "payload"
+               MOVE X"010000000000F87F" TO FL-NARROW-X(2)
            END-EVALUATE.
            WRITE FLOAT-LISTS.
            CLOSE FL-FILE.
