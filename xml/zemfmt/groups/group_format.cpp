@@ -25,7 +25,7 @@ std::string nameOf(const ZemDcRawField& field) {
 // An array shorter than its minimum: the occurrences it has and those it
 // needs, rather than an item of the first missing one.
 std::string tooFew(const ZemDcRawField& field, uint32_t found, int32_t needed) {
-  return VobInsert::subst("Item '%s' has %s occurrences, fewer than the %s it needs.",
+  return VobInsert::subst("Item '%s' has %s of the %s occurrences it needs.",
                           VobTextInsert(nameOf(field)), VobIntInsert(found), VobIntInsert(needed));
 }
 

@@ -72,7 +72,7 @@ TEST(GroupFormatTest, RequiredItemsWithoutValuesAreRefused) {
   EXPECT_EQ(firstLine(text), "Required item 'a' is not set.") << text;
   setText(child(tree, 0), u"A");
   text = errorOf([&] { format(tree); });
-  EXPECT_EQ(firstLine(text), "Item 'e' has 0 occurrences, fewer than the 2 it needs.") << text;
+  EXPECT_EQ(firstLine(text), "Item 'e' has 0 of the 2 occurrences it needs.") << text;
 }
 
 // An array shorter than its minimum says how many occurrences it has and
@@ -84,9 +84,9 @@ TEST(GroupFormatTest, AShortArrayNamesTheOccurrencesItHasAndNeeds) {
     std::vector<uint32_t> set;
     const char* message;
   } cases[] = {
-      {VobRange(3, 3), {0, 1}, "Item 'e' has 2 occurrences, fewer than the 3 it needs."},
-      {VobRange(3, 3), {}, "Item 'e' has 0 occurrences, fewer than the 3 it needs."},
-      {VobRange(2, 5), {0}, "Item 'e' has 1 occurrences, fewer than the 2 it needs."},
+      {VobRange(3, 3), {0, 1}, "Item 'e' has 2 of the 3 occurrences it needs."},
+      {VobRange(3, 3), {}, "Item 'e' has 0 of the 3 occurrences it needs."},
+      {VobRange(2, 5), {0}, "Item 'e' has 1 of the 2 occurrences it needs."},
       {VobRange(3, 3), {0, 2}, "Required item 'e' is not set."},
   };
   for (const Case& c : cases) {
@@ -115,7 +115,7 @@ TEST(GroupFormatTest, AShortTableOfGroupsNamesTheRowsItHasAndNeeds) {
   const std::string text = errorOf([&] { format(tree); });
   // The missing row's own failure follows as the cause.
   EXPECT_EQ(firstLine(text),
-            "Item 'row' has 2 occurrences, fewer than the 3 it needs. "
+            "Item 'row' has 2 of the 3 occurrences it needs. "
             "Required item 'v' is not set.")
       << text;
   setText(child(rows->getRawAt(2), 0), u"c");
