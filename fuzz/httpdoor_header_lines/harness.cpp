@@ -1,6 +1,6 @@
 // The door's judgement of a request's header lines on arbitrary bytes:
 // more bytes never undo a judgement made, only what is short of the look
-// stays undecided, and a fault named is in the bytes judged.
+// stays undecided and only what fills it is too long, and a fault named is in the bytes judged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const HeaderLines whole = httpdoor::judgeHeaderLines(bytes);
   if (whole == HeaderLines::Undecided && size >= httpdoor::kFirstLineLook) abort();
+  if (whole == HeaderLines::TooLong && size < httpdoor::kFirstLineLook) abort();
   const std::string_view looked = bytes.substr(0, httpdoor::kFirstLineLook);
   if (whole == HeaderLines::Folded && looked.find("\n ") == std::string_view::npos &&
       looked.find("\n\t") == std::string_view::npos)

@@ -35,7 +35,7 @@ HeaderLines judgeHeaderLines(std::string_view bytes) {
   for (;;) {
     const size_t end = bytes.find('\n', at);
     if (end == std::string_view::npos)
-      return bytes.size() < kFirstLineLook ? HeaderLines::Undecided : HeaderLines::Sound;
+      return bytes.size() < kFirstLineLook ? HeaderLines::Undecided : HeaderLines::TooLong;
     std::string_view line = bytes.substr(at, end - at);
     at = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

@@ -1068,6 +1068,52 @@ size_t answersIn(const std::string& got) {
   return count;
 }
 
+// A request after another on one connection, or with a header past what
+// is judged, is never read unjudged: one answer each, and the end.
+TEST_F(HttpTest, EveryRequestOfAConnectionIsJudgedAlike) {
+  ASSERT_TRUE(startAgent());
+  const std::string first = "GET /tables HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string post =
+      "POST /commands HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + commandToken() + "\r\n";
+  const std::string command = R"({"command":"UQ -ok"})";
+  const std::string tooLong = R"({"error":"header over 8192 bytes"})";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* status;
+    std::string body;  // empty: not looked at
+  } cases[] = {
+      {"a length with letters after a request",
+       first + post + "Content-Length: 12abc\r\n\r\n" + command, "200", ""},
+      {"a negative length after a request", first + post + "Content-Length: -5\r\n\r\n" + command,
+       "200", ""},
+      {"a folded line after a request", first + "GET /tables HTTP/1.1\r\nHost: x\r\n\ty\r\n\r\n",
+       "200", ""},
+      {"a long header",
+       "GET /tables HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(9000, 'a') + "\r\n\r\n", "431",
+       tooLong},
+      {"a bad length past a long header",
+       post + "X-Pad: " + std::string(9000, 'a') + "\r\nContent-Length: 12abc\r\n\r\n" + command,
+       "431", tooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string got = rawAnswers(port_, c.bytes);
+    EXPECT_EQ(got.rfind(std::string("HTTP/1.1 ") + c.status + " ", 0), 0u) << got.substr(0, 300);
+    EXPECT_EQ(answersIn(got), 1u) << got.substr(0, 600);
+    EXPECT_NE(got.find("Connection: close\r\n"), std::string::npos) << got.substr(0, 300);
+    const size_t head = got.find("\r\n\r\n");
+    if (!c.body.empty() && head != std::string::npos) {
+      EXPECT_EQ(got.substr(head + 4), c.body);
+    }
+  }
+  // The request that came second, on a connection of its own, is refused alone.
+  const std::string second = rawAnswers(port_, post + "Content-Length: 12abc\r\n\r\n" + command);
+  EXPECT_EQ(second.rfind("HTTP/1.1 400 ", 0), 0u) << second;
+  EXPECT_NE(second.find(R"({"error":"bad Content-Length"})"), std::string::npos) << second;
+  EXPECT_EQ(answersIn(second), 1u) << second;
+}
+
 // A first line that is no request line is answered, not dropped; one that
 // is, however it arrives, reaches the tables.
 TEST_F(HttpTest, AFirstLineThatIsNoRequestLineIsAnswered400) {
@@ -1178,9 +1224,9 @@ TEST_F(HttpTest, ARequestFramedAmbiguouslyIsRefusedAndNothingAfterItIsRead) {
   const std::string one = std::to_string(command.size());
   const std::string good =
       rawAnswers(port_, head + "Content-Length: " + one + "\r\n\r\n" + command + smuggled);
-  // Told once, the same bytes are two requests, each answered.
+  // Told once, the command is answered, and the connection ends with it.
   EXPECT_EQ(good.rfind("HTTP/1.1 200 ", 0), 0u) << good;
-  EXPECT_EQ(answersIn(good), 2u) << good;
+  EXPECT_EQ(answersIn(good), 1u) << good;
   // An HTTP/1.0 client need not name its host.
   const std::string older = rawAnswers(port_, "GET /tables HTTP/1.0\r\n\r\n");
   EXPECT_EQ(older.rfind("HTTP/1.1 200 ", 0), 0u) << older;

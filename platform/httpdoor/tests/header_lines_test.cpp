@@ -39,8 +39,12 @@ TEST(HeaderLines, FoldedLinesAndLengthsThatAreNoNumberAreFaults) {
       {line + "Content-Length: 5, 5\r\n\r\n", HeaderLines::BadLength},
       {line + "Content-Length: \r\n\r\n", HeaderLines::BadLength},
       {line + "CONTENT-LENGTH: +5\n", HeaderLines::BadLength},
-      {line + "X-Long: " + std::string(kFirstLineLook, 'a'), HeaderLines::Sound},
-      {line + "X-Long: " + std::string(kFirstLineLook, 'a') + "\r\n 2\r\n\r\n", HeaderLines::Sound},
+      // A fault past the look would go unjudged: such a header is refused.
+      {line + "X-Long: " + std::string(kFirstLineLook, 'a'), HeaderLines::TooLong},
+      {line + "X-Long: " + std::string(kFirstLineLook, 'a') + "\r\n 2\r\n\r\n",
+       HeaderLines::TooLong},
+      {line + std::string(kFirstLineLook, 'X') + "Content-Length: 12abc\r\n\r\n",
+       HeaderLines::TooLong},
   };
   for (const auto& c : cases)
     EXPECT_EQ(judgeHeaderLines(c.bytes), c.judged) << c.bytes.substr(0, 60);
