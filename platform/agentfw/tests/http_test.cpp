@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -755,6 +756,81 @@ TEST_F(HttpTest, TheViewerWatchesATable) {
       std::distance(std::sregex_iterator(text.begin(), text.end(), frame), std::sregex_iterator()),
       2)
       << text;
+}
+
+// The viewer watching in a process of its own, its standard output and
+// error read as one.
+class Watcher {
+ public:
+  explicit Watcher(const std::string& agent) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    child_ = fork();
+    if (child_ == 0) {
+      dup2(out[1], 1);
+      dup2(out[1], 2);
+      close(out[0]);
+      close(out[1]);
+      execl(viewer.c_str(), viewer.c_str(), "--agent", agent.c_str(), "--watch", "1",
+            "TST.SVRSTATUS", nullptr);
+      _exit(127);
+    }
+    close(out[1]);
+    out_ = out[0];
+  }
+  ~Watcher() {
+    if (child_ > 0) {
+      kill(child_, SIGTERM);
+      waitpid(child_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+  }
+  Watcher(const Watcher&) = delete;
+  Watcher& operator=(const Watcher&) = delete;
+
+  // Reads on until the text after `from` holds `words`; false when the
+  // output ends or 30 seconds pass first.
+  bool saysAfter(size_t from, const std::string& words) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (text_.find(words, from) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      pollfd wait{out_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buffer[1024];
+      const ssize_t got = read(out_, buffer, sizeof buffer);
+      if (got <= 0) return false;
+      text_.append(buffer, static_cast<size_t>(got));
+    }
+    return true;
+  }
+  bool running() const { return child_ > 0 && waitpid(child_, nullptr, WNOHANG) == 0; }
+  const std::string& text() const { return text_; }
+
+ private:
+  pid_t child_ = -1;
+  int out_ = -1;
+  std::string text_;
+};
+
+// A watcher outlives its agent: it says the agent is away, once, and shows
+// the table again when the agent is back, on the port it took then.
+TEST_F(HttpTest, TheViewerWatchesOnWhileTheAgentIsAway) {
+  ASSERT_TRUE(startAgent());
+  Watcher watcher("testagent");
+  ASSERT_TRUE(watcher.saysAfter(0, "alpha")) << watcher.text();
+  stopAgent();
+  ASSERT_TRUE(watcher.saysAfter(0, "watching on until the agent answers\n")) << watcher.text();
+  const size_t away = watcher.text().find("agentfw-view: no agent at 127.0.0.1:");
+  EXPECT_NE(away, std::string::npos) << watcher.text();
+  EXPECT_TRUE(watcher.running());
+  ASSERT_TRUE(startAgent());
+  ASSERT_TRUE(watcher.saysAfter(away, "--- TST.SVRSTATUS")) << watcher.text();
+  EXPECT_TRUE(watcher.saysAfter(away, "alpha")) << watcher.text();
+  EXPECT_TRUE(watcher.running());
+  // Said once for the whole absence.
+  const std::string& text = watcher.text();
+  EXPECT_EQ(text.find("agentfw-view: no agent at", away + 1), std::string::npos) << text;
 }
 
 // Every connection this address may hold is taken: the agent is there
