@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const HeaderLines whole = httpdoor::judgeHeaderLines(bytes);
   if (whole == HeaderLines::Undecided && size >= httpdoor::kFirstLineLook) abort();
-  if (whole == HeaderLines::TooLong && size < httpdoor::kFirstLineLook) abort();
+  if ((whole == HeaderLines::TooLong || whole == HeaderLines::LongRequestLine) &&
+      size < httpdoor::kFirstLineLook)
+    abort();
   const std::string_view looked = bytes.substr(0, httpdoor::kFirstLineLook);
   if (whole == HeaderLines::Folded && looked.find("\n ") == std::string_view::npos &&
       looked.find("\n\t") == std::string_view::npos)

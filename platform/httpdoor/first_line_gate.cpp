@@ -61,6 +61,7 @@ const char* faultOf(HeaderLines lines) {
       return "folded header line";
     case HeaderLines::BadLength:
       return "bad Content-Length";
+    case HeaderLines::LongRequestLine:
     case HeaderLines::TooLong:
     case HeaderLines::Undecided:
     case HeaderLines::Sound:
@@ -150,9 +151,12 @@ bool FirstLineGate::look(const Held& held, short events) {
     wakeBeyond(held.socket, static_cast<int>(got) + 1);
     return false;
   }
-  if (lines == HeaderLines::TooLong) {
-    refuse(held.socket, "header over " + std::to_string(kFirstLineLook) + " bytes",
-           "431 Request Header Fields Too Large");
+  if (lines == HeaderLines::LongRequestLine || lines == HeaderLines::TooLong) {
+    const bool line = lines == HeaderLines::LongRequestLine;
+    refuse(held.socket,
+           std::string(line ? "request line" : "header") + " over " +
+               std::to_string(kFirstLineLook) + " bytes",
+           line ? "414 URI Too Long" : "431 Request Header Fields Too Large");
     return true;
   }
   if (const char* fault = faultOf(lines)) {

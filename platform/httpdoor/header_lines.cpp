@@ -34,8 +34,10 @@ HeaderLines judgeHeaderLines(std::string_view bytes) {
   bool requestLine = true;
   for (;;) {
     const size_t end = bytes.find('\n', at);
-    if (end == std::string_view::npos)
-      return bytes.size() < kFirstLineLook ? HeaderLines::Undecided : HeaderLines::TooLong;
+    if (end == std::string_view::npos) {
+      if (bytes.size() < kFirstLineLook) return HeaderLines::Undecided;
+      return requestLine ? HeaderLines::LongRequestLine : HeaderLines::TooLong;
+    }
     std::string_view line = bytes.substr(at, end - at);
     at = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

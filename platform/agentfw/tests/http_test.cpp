@@ -1168,6 +1168,8 @@ TEST_F(HttpTest, EveryRequestOfAConnectionIsJudgedAlike) {
       {"a long header",
        "GET /tables HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(9000, 'a') + "\r\n\r\n", "431",
        tooLong},
+      {"a long request line", "GET /tables?" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", "414",
+       R"({"error":"request line over 8192 bytes"})"},
       {"a bad length past a long header",
        post + "X-Pad: " + std::string(9000, 'a') + "\r\nContent-Length: 12abc\r\n\r\n" + command,
        "431", tooLong},

@@ -45,6 +45,8 @@ TEST(HeaderLines, FoldedLinesAndLengthsThatAreNoNumberAreFaults) {
        HeaderLines::TooLong},
       {line + std::string(kFirstLineLook, 'X') + "Content-Length: 12abc\r\n\r\n",
        HeaderLines::TooLong},
+      {"GET /" + std::string(kFirstLineLook, 'a') + " HTTP/1.1\r\n\r\n",
+       HeaderLines::LongRequestLine},
   };
   for (const auto& c : cases)
     EXPECT_EQ(judgeHeaderLines(c.bytes), c.judged) << c.bytes.substr(0, 60);

@@ -10,11 +10,12 @@
 namespace httpdoor {
 
 enum class HeaderLines {
-  Undecided,  // no fault in the lines so far, and no end yet
-  Sound,      // the header ended without a fault
-  Folded,     // a line begins with a space or a tab: answered 400 and closed
-  BadLength,  // a Content-Length that is not digits alone: answered 400 and closed
-  TooLong,    // no end within kFirstLineLook bytes: answered 431 and closed
+  Undecided,        // no fault in the lines so far, and no end yet
+  Sound,            // the header ended without a fault
+  Folded,           // a line begins with a space or a tab: answered 400 and closed
+  BadLength,        // a Content-Length that is not digits alone: answered 400 and closed
+  LongRequestLine,  // the request line has no end within kFirstLineLook: answered 414
+  TooLong,          // the header has no end within kFirstLineLook: answered 431
 };
 
 // Judges the complete lines of the header that `bytes` begin (a request
