@@ -273,4 +273,61 @@ TEST(DoorGuardGate, AFailedWaitStopsTheListeningAndSaysSo) {
   EXPECT_LT(vela_test::connectToLoopback(listener.port), 0);
 }
 
+// Out of descriptors, the gate cannot take a waiting connection; it leaves
+// the listening socket for a while instead of waking on it again at once,
+// and still closes a held connection at its deadline.
+TEST(DoorGuardGate, OutOfDescriptorsTheGateDoesNotSpin) {
+  httpdoor::DoorLimits limits;
+  limits.headerDeadline = std::chrono::seconds(1);
+  Listener listener(limits);
+  ASSERT_NE(listener.daemon, nullptr);
+  const int held = sent(listener.port, "GET /x");
+  ASSERT_GE(held, 0);
+  const timeval patience{20, 0};
+  setsockopt(held, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  // Taken in the order they came: once a later one is answered, the gate
+  // holds the first.
+  const int later = sent(listener.port, "GET /y HTTP/1.1\r\nHost: here\r\n\r\n");
+  ASSERT_GE(later, 0);
+  EXPECT_NE(readAnswer(later).find("200"), std::string::npos);
+  close(later);
+  const int waiting = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(waiting, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(listener.port);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  rusage start{};
+  getrusage(RUSAGE_SELF, &start);
+  // Room for the gate's three waits, none for a new descriptor.
+  rlimit three = before;
+  three.rlim_cur = 3;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &three), 0);
+  const int connected = connect(waiting, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  char byte;
+  const ssize_t got = recv(held, &byte, 1, 0);
+  const bool waitedOut = got < 0 && errno == EAGAIN;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+  rusage end{};
+  getrusage(RUSAGE_SELF, &end);
+  ASSERT_EQ(connected, 0) << std::strerror(errno);
+  // Closed (reset: its bytes were never read) at its deadline.
+  EXPECT_LE(got, 0);
+  EXPECT_FALSE(waitedOut) << "the held connection was not closed at its deadline";
+  const auto micros = [](const timeval& t) { return t.tv_sec * 1000000L + t.tv_usec; };
+  const long used =
+      micros(end.ru_utime) + micros(end.ru_stime) - micros(start.ru_utime) - micros(start.ru_stime);
+  // A gate woken at once again and again would burn the second it waited.
+  EXPECT_LT(used, 400 * 1000L) << used << " microseconds of CPU";
+  close(held);
+  // With descriptors again, the waiting connection is taken.
+  const std::string request = "GET /later HTTP/1.1\r\nHost: here\r\n\r\n";
+  ASSERT_EQ(send(waiting, request.data(), request.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(request.size()));
+  EXPECT_NE(readAnswer(waiting).find("200"), std::string::npos);
+  close(waiting);
+}
+
 }  // namespace
