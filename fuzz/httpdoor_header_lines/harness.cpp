@@ -1,6 +1,9 @@
 // The door's judgement of a request's header lines on arbitrary bytes:
 // more bytes never undo a judgement made, only what is short of the look
-// stays undecided and only what fills it is too long, and a fault named is in the bytes judged.
+// stays undecided and only what fills it is too long, and a fault named is
+// in the bytes judged.
+#include <strings.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +11,15 @@
 
 #include "httpdoor/first_line.h"
 #include "httpdoor/header_lines.h"
+
+// Whether a line of the bytes begins with the field name, in any case.
+static bool looksNamed(std::string_view bytes, std::string_view name) {
+  for (size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1))
+    if (bytes.size() - at - 1 >= name.size() &&
+        strncasecmp(bytes.data() + at + 1, name.data(), name.size()) == 0)
+      return true;
+  return false;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using httpdoor::HeaderLines;
@@ -18,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       size < httpdoor::kFirstLineLook)
     abort();
   const std::string_view looked = bytes.substr(0, httpdoor::kFirstLineLook);
+  if (whole == HeaderLines::OtherCoding && !looksNamed(looked, "transfer-encoding")) abort();
+  if (whole == HeaderLines::BadLength && !looksNamed(looked, "content-length")) abort();
   if (whole == HeaderLines::Folded && looked.find("\n ") == std::string_view::npos &&
       looked.find("\n\t") == std::string_view::npos)
     abort();

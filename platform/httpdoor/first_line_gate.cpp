@@ -61,6 +61,7 @@ const char* faultOf(HeaderLines lines) {
       return "folded header line";
     case HeaderLines::BadLength:
       return "bad Content-Length";
+    case HeaderLines::OtherCoding:
     case HeaderLines::LongRequestLine:
     case HeaderLines::TooLong:
     case HeaderLines::Undecided:
@@ -157,6 +158,10 @@ bool FirstLineGate::look(const Held& held, short events) {
            std::string(line ? "request line" : "header") + " over " +
                std::to_string(kFirstLineLook) + " bytes",
            line ? "414 URI Too Long" : "431 Request Header Fields Too Large");
+    return true;
+  }
+  if (lines == HeaderLines::OtherCoding) {
+    refuse(held.socket, "Transfer-Encoding other than chunked", "501 Not Implemented");
     return true;
   }
   if (const char* fault = faultOf(lines)) {

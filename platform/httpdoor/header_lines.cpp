@@ -9,19 +9,23 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
-// The value between optional white space is digits alone.
-bool digitsAlone(std::string_view value) {
+std::string_view trimmed(std::string_view value) {
   while (!value.empty() && blank(value.front())) value.remove_prefix(1);
   while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+  return value;
+}
+
+bool sameWord(std::string_view text, std::string_view word) {
+  return text.size() == word.size() && strncasecmp(text.data(), word.data(), word.size()) == 0;
+}
+
+// The value between optional white space is digits alone.
+bool digitsAlone(std::string_view value) {
+  value = trimmed(value);
   if (value.empty()) return false;
   for (const char c : value)
     if (c < '0' || c > '9') return false;
   return true;
-}
-
-bool namesContentLength(std::string_view name) {
-  constexpr std::string_view kName = "Content-Length";
-  return name.size() == kName.size() && strncasecmp(name.data(), kName.data(), kName.size()) == 0;
 }
 
 }  // namespace
@@ -48,9 +52,13 @@ HeaderLines judgeHeaderLines(std::string_view bytes) {
     if (line.empty()) return HeaderLines::Sound;
     if (blank(line.front())) return HeaderLines::Folded;
     const size_t colon = line.find(':');
-    if (colon != std::string_view::npos && namesContentLength(line.substr(0, colon)) &&
-        !digitsAlone(line.substr(colon + 1)))
-      return HeaderLines::BadLength;
+    if (colon == std::string_view::npos) continue;
+    const std::string_view name = line.substr(0, colon);
+    const std::string_view value = line.substr(colon + 1);
+    if (sameWord(name, "Content-Length") && !digitsAlone(value)) return HeaderLines::BadLength;
+    // The listener reads chunks alone; it leaves any other coding unanswered.
+    if (sameWord(name, "Transfer-Encoding") && !sameWord(trimmed(value), "chunked"))
+      return HeaderLines::OtherCoding;
   }
 }
 

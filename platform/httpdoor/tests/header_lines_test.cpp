@@ -39,6 +39,12 @@ TEST(HeaderLines, FoldedLinesAndLengthsThatAreNoNumberAreFaults) {
       {line + "Content-Length: 5, 5\r\n\r\n", HeaderLines::BadLength},
       {line + "Content-Length: \r\n\r\n", HeaderLines::BadLength},
       {line + "CONTENT-LENGTH: +5\n", HeaderLines::BadLength},
+      {line + "Transfer-Encoding: chunked\r\n\r\n", HeaderLines::Sound},
+      {line + "transfer-encoding:\tCHUNKED \r\n\r\n", HeaderLines::Sound},
+      {line + "Transfer-Encoding: gzip, chunked\r\n\r\n", HeaderLines::OtherCoding},
+      {line + "Transfer-Encoding: identity\r\n", HeaderLines::OtherCoding},
+      {line + "Transfer-Encoding: \r\n\r\n", HeaderLines::OtherCoding},
+      {line + "Transfer-Encodings: gzip\r\n\r\n", HeaderLines::Sound},
       // A fault past the look would go unjudged: such a header is refused.
       {line + "X-Long: " + std::string(kFirstLineLook, 'a'), HeaderLines::TooLong},
       {line + "X-Long: " + std::string(kFirstLineLook, 'a') + "\r\n 2\r\n\r\n",

@@ -45,9 +45,8 @@ TEST(ElementTimers, AnElementGoesOnlyAfterItsPerformanceResetEnds) {
     delete element;
     deleted = true;
   });
-  EXPECT_TRUE(vela_test::within(std::chrono::seconds(20), [&] {
-    return deleted || (deleting != 0 && asleep(deleting));
-  }));
+  EXPECT_TRUE(vela_test::within(std::chrono::seconds(20),
+                                [&] { return deleted || (deleting != 0 && asleep(deleting)); }));
   EXPECT_FALSE(deleted) << "the element went under its running reset";
   element->Unlock();
   deleter.join();

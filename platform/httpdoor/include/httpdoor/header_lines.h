@@ -1,8 +1,10 @@
 // Whether the header lines of a request are ones the listener reads
-// soundly (the doors answer one request a connection, so each is judged). It takes a line that
-// begins with white space (an obsolete folded line) as part of the field name before it, and
-// answers a Content-Length that is not a number with its header block sent twice; both are told
-// apart here, before the listener reads them.
+// soundly (the doors answer one request a connection, so each is judged).
+// It takes a line that begins with white space (an obsolete folded line) as
+// part of the field name before it, answers a Content-Length that is not a
+// number with its header block sent twice, and leaves a Transfer-Encoding
+// other than chunked unanswered: these are told apart here, before the
+// listener reads them.
 #pragma once
 
 #include <string_view>
@@ -14,6 +16,7 @@ enum class HeaderLines {
   Sound,            // the header ended without a fault
   Folded,           // a line begins with a space or a tab: answered 400 and closed
   BadLength,        // a Content-Length that is not digits alone: answered 400 and closed
+  OtherCoding,      // a Transfer-Encoding other than chunked alone: answered 501 and closed
   LongRequestLine,  // the request line has no end within kFirstLineLook: answered 414
   TooLong,          // the header has no end within kFirstLineLook: answered 431
 };
