@@ -128,6 +128,11 @@ class HttpTest : public ::testing::Test {
     return parseCurl(run("curl -s -g -w '\\n%{http_code}' " + options + " " + url(path)));
   }
 
+  // A command's request line and header up to its length, with the token.
+  std::string commandHead() const {
+    return "POST /commands HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + commandToken() + "\r\n";
+  }
+
   // The agent's command token, as its own user reads it.
   std::string commandToken() const {
     std::string token;
@@ -1136,6 +1141,9 @@ std::string rawAnswers(int port, const std::string& bytes) {
   return got;
 }
 
+constexpr char kTablesRequest[] = "GET /tables HTTP/1.1\r\nHost: x\r\n\r\n";
+constexpr char kOkCommand[] = R"({"command":"UQ -ok"})";
+
 size_t answersIn(const std::string& got) {
   size_t count = 0;
   for (size_t at = got.find("HTTP/1.1 "); at != std::string::npos;
@@ -1148,10 +1156,9 @@ size_t answersIn(const std::string& got) {
 // is judged, is never read unjudged: one answer each, and the end.
 TEST_F(HttpTest, EveryRequestOfAConnectionIsJudgedAlike) {
   ASSERT_TRUE(startAgent());
-  const std::string first = "GET /tables HTTP/1.1\r\nHost: x\r\n\r\n";
-  const std::string post =
-      "POST /commands HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + commandToken() + "\r\n";
-  const std::string command = R"({"command":"UQ -ok"})";
+  const std::string first = kTablesRequest;
+  const std::string post = commandHead();
+  const std::string command = kOkCommand;
   const std::string tooLong = R"({"error":"header over 8192 bytes"})";
   const struct {
     const char* what;
@@ -1252,10 +1259,9 @@ TEST_F(HttpTest, AFirstLineThatIsNoRequestLineIsAnswered400) {
 // read as another one.
 TEST_F(HttpTest, ARequestFramedAmbiguouslyIsRefusedAndNothingAfterItIsRead) {
   ASSERT_TRUE(startAgent());
-  const std::string smuggled = "GET /tables HTTP/1.1\r\nHost: x\r\n\r\n";
-  const std::string head =
-      "POST /commands HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + commandToken() + "\r\n";
-  const std::string command = R"({"command":"UQ -ok"})";
+  const std::string smuggled = kTablesRequest;
+  const std::string head = commandHead();
+  const std::string command = kOkCommand;
   const struct {
     const char* what;
     std::string request;

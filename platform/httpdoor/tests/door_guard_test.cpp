@@ -235,6 +235,40 @@ TEST(DoorGuardAnswers, AnAnswerEndsItsConnection) {
   EXPECT_EQ(listener.seen(), std::vector<std::string>{"/one"});
 }
 
+// The loopback address at `port`.
+sockaddr_in loopbackAt(uint16_t port) {
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(port);
+  return to;
+}
+
+// The process may open descriptors numbered below `most` only, until
+// restored or the end of the scope.
+class DescriptorLimit {
+ public:
+  explicit DescriptorLimit(rlim_t most) {
+    if (getrlimit(RLIMIT_NOFILE, &before_) != 0) return;
+    rlimit lowered = before_;
+    lowered.rlim_cur = most;
+    lowered_ = setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+  }
+  ~DescriptorLimit() { restore(); }
+  DescriptorLimit(const DescriptorLimit&) = delete;
+  DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+
+  bool lowered() const { return lowered_; }
+  void restore() {
+    if (lowered_) setrlimit(RLIMIT_NOFILE, &before_);
+    lowered_ = false;
+  }
+
+ private:
+  rlimit before_{};
+  bool lowered_ = false;
+};
+
 // A wait on the sockets that fails for good (here more of them than the
 // process may open) stops the listening, said, instead of leaving a door
 // that takes connections nobody answers.
@@ -244,22 +278,16 @@ TEST(DoorGuardGate, AFailedWaitStopsTheListeningAndSaysSo) {
   ASSERT_TRUE(listener.guard.listening());
   const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(client, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  to.sin_port = htons(listener.port);
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  const sockaddr_in to = loopbackAt(listener.port);
   testing::internal::CaptureStderr();
-  rlimit one = before;
-  one.rlim_cur = 1;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &one), 0);
+  DescriptorLimit none(1);
+  ASSERT_TRUE(none.lowered());
   // The connection wakes the gate, which can take it on no descriptor and
   // may then wait on no more than one.
-  const int connected = connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  const int connected = connect(client, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   const bool stopped =
       vela_test::within(std::chrono::seconds(20), [&] { return !listener.guard.listening(); });
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+  none.restore();
   const std::string said = testing::internal::GetCapturedStderr();
   ASSERT_EQ(connected, 0) << std::strerror(errno);
   EXPECT_TRUE(stopped);
@@ -293,23 +321,17 @@ TEST(DoorGuardGate, OutOfDescriptorsTheGateDoesNotSpin) {
   close(later);
   const int waiting = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(waiting, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  to.sin_port = htons(listener.port);
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  const sockaddr_in to = loopbackAt(listener.port);
   rusage start{};
   getrusage(RUSAGE_SELF, &start);
   // Room for the gate's three waits, none for a new descriptor.
-  rlimit three = before;
-  three.rlim_cur = 3;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &three), 0);
-  const int connected = connect(waiting, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  DescriptorLimit three(3);
+  ASSERT_TRUE(three.lowered());
+  const int connected = connect(waiting, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   char byte;
   const ssize_t got = recv(held, &byte, 1, 0);
   const bool waitedOut = got < 0 && errno == EAGAIN;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+  three.restore();
   rusage end{};
   getrusage(RUSAGE_SELF, &end);
   ASSERT_EQ(connected, 0) << std::strerror(errno);
