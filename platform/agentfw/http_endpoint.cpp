@@ -200,11 +200,10 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
     return nullptr;
   }
   if (!prepareAgentFolder(error)) return nullptr;
-  if (!impl->token) {
-    impl->commandTokenFile = commandTokenPath(agent);
-    impl->commandToken = makeCommandToken(impl->commandTokenFile, error);
-    if (impl->commandToken.empty()) return nullptr;
-  }
+  // Made before the listening starts, written once it does: a start that
+  // cannot listen (another instance holds the port) leaves the token file
+  // of the one running alone.
+  if (!impl->token && (impl->commandToken = makeCommandToken(error)).empty()) return nullptr;
   httpdoor::DoorLimits limits;
   limits.headerDeadline = std::chrono::seconds(*header);
   limits.bodyDeadline = limits.headerDeadline;
@@ -214,9 +213,15 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
       MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL, &Impl::handle,
       impl.get(), &Impl::completed, impl.get(), reinterpret_cast<const sockaddr*>(&address));
   if (impl->daemon == nullptr) {
-    std::remove(impl->commandTokenFile.c_str());
     error = "cannot listen on " + std::string(bind) + ":" + std::to_string(*port);
     return nullptr;
+  }
+  if (!impl->token) {
+    if (!writeCommandToken(commandTokenPath(agent), impl->commandToken, error)) {
+      impl->guard->stop();
+      return nullptr;
+    }
+    impl->commandTokenFile = commandTokenPath(agent);
   }
   impl->port = impl->guard->port();
   if (!writePortFile(agent, impl->port, error)) {

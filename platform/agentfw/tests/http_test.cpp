@@ -537,6 +537,21 @@ TEST_F(HttpTest, AnEndpointThatCannotStartIsAFailureWithItsReason) {
   EXPECT_EQ(AVO_EndpointStarted(0, nullptr, 0), 1);
 }
 
+// A second start of an agent whose port is held (by the agent running)
+// leaves the running one's command token where its viewer reads it.
+TEST_F(HttpTest, AStartThatCannotListenLeavesTheRunningAgentsToken) {
+  const vela_test::LoopbackPort taken(true);
+  ASSERT_GT(taken.port(), 0);
+  const std::string running = writeFile("testagent.token", "token-of-the-running-agent\n");
+  setenv("AGENTFW_PORT", taken.text().c_str(), 1);
+  EXPECT_FALSE(startAgent());
+  agent_.join();
+  EXPECT_EQ(result_, 1);
+  std::string kept;
+  std::ifstream(running) >> kept;
+  EXPECT_EQ(kept, "token-of-the-running-agent");
+}
+
 TEST_F(HttpTest, ClientsAndTheDriverWorkAtOnce) {
   ASSERT_TRUE(startAgent());
   std::atomic<int> good{0};
