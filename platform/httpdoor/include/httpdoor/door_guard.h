@@ -31,15 +31,13 @@ struct DoorLimits {
   unsigned idleSeconds = 30;
 };
 
-// Closes at its start a connection over its client's share (a local
-// client is its user, as the kernel's socket table names the owner of its
-// socket; another one its address), and closes the connections whose
-// header is not in by the header deadline,
-// counted from the connection's start,
-// or whose body is not in by the body deadline after the header, and keeps
-// the bad escape of each request's address as the client sent it. Give
-// `options` to MHD_start_daemon (it ends the list with MHD_OPTION_END after
-// the caller's own options), queue every answer with queueLastAnswer
+// Closes, before the daemon takes it, a connection over its client's share
+// (a local client is its user, as the kernel's socket table names the owner
+// of its socket; another one its address), closes the connections whose
+// header is not in by the header deadline, counted from the connection's
+// start, or whose body is not in by the body deadline after the header, and
+// keeps the bad escape of each request's address as the client sent it.
+// Start the daemon with start, queue every answer with queueLastAnswer
 // (httpdoor/last_answer.h), and call headerArrived on the access handler's
 // first call of each request, bodyArrived on its last (the one that
 // answers), before the answer is made, and requestEnded from the
