@@ -21,6 +21,13 @@ static bool looksNamed(std::string_view bytes, std::string_view name) {
   return false;
 }
 
+// Whether the bytes hold a CR that no LF follows.
+static bool bareCarriageReturn(std::string_view bytes) {
+  for (size_t at = bytes.find('\r'); at != std::string_view::npos; at = bytes.find('\r', at + 1))
+    if (at + 1 < bytes.size() && bytes[at + 1] != '\n') return true;
+  return false;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using httpdoor::HeaderLines;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -32,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view looked = bytes.substr(0, httpdoor::kFirstLineLook);
   if (whole == HeaderLines::OtherCoding && !looksNamed(looked, "transfer-encoding")) abort();
   if (whole == HeaderLines::BadLength && !looksNamed(looked, "content-length")) abort();
+  if (whole == HeaderLines::BadCharacter && looked.find('\0') == std::string_view::npos &&
+      !bareCarriageReturn(looked))
+    abort();
   if (whole == HeaderLines::Folded && looked.find("\n ") == std::string_view::npos &&
       looked.find("\n\t") == std::string_view::npos)
     abort();

@@ -61,6 +61,8 @@ const char* faultOf(HeaderLines lines) {
       return "folded header line";
     case HeaderLines::BadLength:
       return "bad Content-Length";
+    case HeaderLines::BadCharacter:
+      return "bare CR or NUL in a header line";
     case HeaderLines::OtherCoding:
     case HeaderLines::LongRequestLine:
     case HeaderLines::TooLong:

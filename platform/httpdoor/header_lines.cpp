@@ -45,6 +45,10 @@ HeaderLines judgeHeaderLines(std::string_view bytes) {
     std::string_view line = bytes.substr(at, end - at);
     at = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A proxy may end a line at a bare CR, or a NUL, that the listener keeps
+    // inside it.
+    if (line.find_first_of(std::string_view("\r\0", 2)) != std::string_view::npos)
+      return HeaderLines::BadCharacter;
     if (requestLine) {
       requestLine = false;
       continue;

@@ -1307,6 +1307,8 @@ TEST_F(HttpTest, ARequestFramedAmbiguouslyIsRefusedAndNothingAfterItIsRead) {
        "folded header line"},
       {"a folded Host", "GET /tables HTTP/1.1\r\nHost: x\r\n\ty\r\n\r\n" + smuggled,
        "folded header line"},
+      {"a bare CR in a header line", "GET /tables HTTP/1.1\r\nHost: x\rX-A: y\r\n\r\n" + smuggled,
+       "bare CR or NUL in a header line"},
       {"a length with letters", head + "Content-Length: 12abc\r\n\r\n" + command + smuggled,
        "bad Content-Length"},
       {"a negative length", head + "Content-Length: -5\r\n\r\n" + command + smuggled,

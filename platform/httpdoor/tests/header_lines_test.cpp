@@ -45,6 +45,11 @@ TEST(HeaderLines, FoldedLinesAndLengthsThatAreNoNumberAreFaults) {
       {line + "Transfer-Encoding: identity\r\n", HeaderLines::OtherCoding},
       {line + "Transfer-Encoding: \r\n\r\n", HeaderLines::OtherCoding},
       {line + "Transfer-Encodings: gzip\r\n\r\n", HeaderLines::Sound},
+      {line + "Host: x\rX-Smuggled: y\r\n\r\n", HeaderLines::BadCharacter},
+      {line + "Host: x" + std::string(1, '\0') + "y\r\n\r\n", HeaderLines::BadCharacter},
+      {"GET /a\rb HTTP/1.1\r\nHost: x\r\n\r\n", HeaderLines::BadCharacter},
+      {line + "Host: x\r\r\n\r\n", HeaderLines::BadCharacter},
+      {line + "Host: x\ry", HeaderLines::Undecided},
       // A fault past the look would go unjudged: such a header is refused.
       {line + "X-Long: " + std::string(kFirstLineLook, 'a'), HeaderLines::TooLong},
       {line + "X-Long: " + std::string(kFirstLineLook, 'a') + "\r\n 2\r\n\r\n",
