@@ -15,6 +15,7 @@
 #include "http/bearer_token.h"
 #include "http/http_handlers.h"
 #include "httpdoor/door_guard.h"
+#include "httpdoor/last_answer.h"
 #include "httpdoor/message_framing.h"
 
 namespace agentfw {
@@ -74,16 +75,13 @@ bool writePortFile(const std::string& agent, uint16_t port, std::string& error) 
   return true;
 }
 
-// `close` ends the connection after the answer: what follows on it cannot be
-// told apart from the request's body.
-MHD_Result queueAnswer(MHD_Connection* connection, const HttpAnswer& answer, bool close = false) {
+MHD_Result queueAnswer(MHD_Connection* connection, const HttpAnswer& answer) {
   MHD_Response* response = MHD_create_response_from_buffer(
       answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) return MHD_NO;
   MHD_add_response_header(response, "Content-Type", answer.contentType.c_str());
   if (answer.status == 401) MHD_add_response_header(response, "WWW-Authenticate", "Bearer");
-  if (close) MHD_add_response_header(response, "Connection", "close");
-  const MHD_Result result = MHD_queue_response(connection, answer.status, response);
+  const MHD_Result result = httpdoor::queueLastAnswer(connection, answer.status, response);
   MHD_destroy_response(response);
   return result;
 }
@@ -129,7 +127,7 @@ struct HttpEndpoint::Impl {
       // First call: headers only. Refuse early what will be refused anyway.
       impl.guard->headerArrived(connection);
       if (const std::string bad = httpdoor::badFraming(connection, version); !bad.empty())
-        return queueAnswer(connection, errorAnswer(400, bad), true);
+        return queueAnswer(connection, errorAnswer(400, bad));
       if (!impl.authorized(connection, url, method))
         return queueAnswer(connection, errorAnswer(401, "unauthorized"));
       if (const std::string bad = impl.guard->badEscape(connection); !bad.empty())
@@ -202,11 +200,10 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
     return nullptr;
   }
   if (!prepareAgentFolder(error)) return nullptr;
-  if (!impl->token) {
-    impl->commandTokenFile = commandTokenPath(agent);
-    impl->commandToken = makeCommandToken(impl->commandTokenFile, error);
-    if (impl->commandToken.empty()) return nullptr;
-  }
+  // Made before the listening starts, written once it does: a start that
+  // cannot listen (another instance holds the port) leaves the token file
+  // of the one running alone.
+  if (!impl->token && (impl->commandToken = makeCommandToken(error)).empty()) return nullptr;
   httpdoor::DoorLimits limits;
   limits.headerDeadline = std::chrono::seconds(*header);
   limits.bodyDeadline = limits.headerDeadline;
@@ -216,9 +213,15 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
       MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL, &Impl::handle,
       impl.get(), &Impl::completed, impl.get(), reinterpret_cast<const sockaddr*>(&address));
   if (impl->daemon == nullptr) {
-    std::remove(impl->commandTokenFile.c_str());
     error = "cannot listen on " + std::string(bind) + ":" + std::to_string(*port);
     return nullptr;
+  }
+  if (!impl->token) {
+    if (!writeCommandToken(commandTokenPath(agent), impl->commandToken, error)) {
+      impl->guard->stop();
+      return nullptr;
+    }
+    impl->commandTokenFile = commandTokenPath(agent);
   }
   impl->port = impl->guard->port();
   if (!writePortFile(agent, impl->port, error)) {

@@ -29,16 +29,6 @@ std::string clientOf(const sockaddr_in& peer, int socket) {
   return text;
 }
 
-std::string clientOf(MHD_Connection* connection, int socket) {
-  const MHD_ConnectionInfo* info =
-      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-  if (info == nullptr || info->client_addr == nullptr || info->client_addr->sa_family != AF_INET)
-    return "unknown";
-  sockaddr_in peer{};
-  std::memcpy(&peer, info->client_addr, sizeof peer);
-  return clientOf(peer, socket);
-}
-
 }  // namespace
 
 DoorGuard::DoorGuard(const DoorLimits& limits) : limits_(limits), sweeper_([this] { sweep(); }) {}
@@ -107,7 +97,7 @@ MHD_Daemon* DoorGuard::start(unsigned flags, MHD_AccessHandlerCallback handler,
   gate_ = std::make_unique<FirstLineGate>(
       listening, held, [](int socket, const sockaddr_in& peer) { return clientOf(peer, socket); },
       [this](const FirstLineGate::Taken& taken) {
-        handOver(taken.socket, taken.peer, taken.accepted);
+        handOver(taken.socket, taken.peer, taken.accepted, taken.client);
       });
   if (!gate_->running()) {
     stop();
@@ -117,17 +107,32 @@ MHD_Daemon* DoorGuard::start(unsigned flags, MHD_AccessHandlerCallback handler,
   return daemon_;
 }
 
+bool DoorGuard::listening() const { return gate_ != nullptr && gate_->running(); }
+
 void DoorGuard::handOver(int socket, const sockaddr_in& peer,
-                         std::chrono::steady_clock::time_point accepted) {
+                         std::chrono::steady_clock::time_point accepted,
+                         const std::string& client) {
   {
     std::lock_guard<std::mutex> hold(mutex_);
-    handed_[socket] = accepted;
+    // Refused before the daemon takes it: a client over its share holds
+    // none of the daemon's slots, not even for a moment.
+    unsigned& held = clients_[client];
+    if (held >= limits_.perAddress) {
+      if (held == 0) clients_.erase(client);
+      close(socket);
+      return;
+    }
+    ++held;
+    handed_[socket] = {accepted, client};
   }
   // The daemon closes the socket when it cannot take it.
   if (MHD_add_connection(daemon_, socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) !=
       MHD_YES) {
     std::lock_guard<std::mutex> hold(mutex_);
-    handed_.erase(socket);
+    if (const auto found = handed_.find(socket); found != handed_.end()) {
+      leave(found->second.client);
+      handed_.erase(found);
+    }
   }
 }
 
@@ -138,7 +143,7 @@ void DoorGuard::notify(void* self, MHD_Connection* connection, void**,
     std::lock_guard<std::mutex> hold(guard.mutex_);
     // Before the socket is closed: the sweeper never touches a closed one.
     if (auto found = guard.connections_.find(connection); found != guard.connections_.end()) {
-      guard.leave(found->second);
+      guard.leave(found->second.client);
       guard.connections_.erase(found);
     }
     return;
@@ -146,19 +151,20 @@ void DoorGuard::notify(void* self, MHD_Connection* connection, void**,
   const MHD_ConnectionInfo* info =
       MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
   const int socket = info ? info->connect_fd : -1;
-  // Asked of the kernel before the lock: no other connection waits on it.
-  std::string client = clientOf(connection, socket);
   std::lock_guard<std::mutex> hold(guard.mutex_);
   Waiting& entry = guard.connections_[connection];
   entry.socket = socket;
-  entry.client = std::move(client);
-  guard.admit(entry);
-  // The header's deadline counts from when the connection was taken.
+  // Counted to its client at the hand-over, and its header's deadline
+  // counts from when the connection was taken.
   auto allowed = guard.limits_.headerDeadline;
   if (const auto handed = guard.handed_.find(socket); handed != guard.handed_.end()) {
+    entry.client = std::move(handed->second.client);
     allowed -= std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - handed->second);
+        std::chrono::steady_clock::now() - handed->second.accepted);
     guard.handed_.erase(handed);
+  } else {
+    entry.client = "unknown";
+    guard.admit(entry);
   }
   guard.startClock(entry, std::max(allowed, std::chrono::milliseconds(0)));
 }
@@ -170,8 +176,8 @@ void DoorGuard::admit(Waiting& entry) {
   if (held > limits_.perAddress && entry.socket >= 0) shutdown(entry.socket, SHUT_RDWR);
 }
 
-void DoorGuard::leave(const Waiting& entry) {
-  const auto found = clients_.find(entry.client);
+void DoorGuard::leave(const std::string& client) {
+  const auto found = clients_.find(client);
   if (found == clients_.end()) return;
   if (--found->second == 0) clients_.erase(found);
 }

@@ -1,5 +1,6 @@
 #include "first_line_gate.h"
 
+#include <arpa/inet.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,11 +23,17 @@ namespace {
 // ones are looked at in between.
 constexpr int kTakenAtOnce = 64;
 
-// A 400 with its reason, as the doors' own refusals are.
-std::string badRequest(std::string_view error) {
+// Out of descriptors or memory: how long the gate leaves the listening
+// socket, or its failed wait, before it tries again.
+constexpr auto kRetryPause = std::chrono::milliseconds(100);
+
+// A refusal with its reason, as the doors' own refusals are; `status` is
+// the code and its phrase.
+std::string refusal(std::string_view status, std::string_view error) {
   const std::string body = "{\"error\":\"" + std::string(error) + "\"}";
-  return "HTTP/1.1 400 Bad Request\r\nContent-Type: application/json\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  return "HTTP/1.1 " + std::string(status) +
+         "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
 }
 
 // Reads what the client sent so far, so that the close sends no reset over
@@ -35,8 +44,8 @@ void drain(int socket) {
     if (recv(socket, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) return;
 }
 
-void answerBadRequest(int socket, std::string_view error) {
-  const std::string answer = badRequest(error);
+void refuse(int socket, std::string_view error, std::string_view status = "400 Bad Request") {
+  const std::string answer = refusal(status, error);
   drain(socket);
   (void)!send(socket, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   shutdown(socket, SHUT_WR);
@@ -52,6 +61,11 @@ const char* faultOf(HeaderLines lines) {
       return "folded header line";
     case HeaderLines::BadLength:
       return "bad Content-Length";
+    case HeaderLines::BadCharacter:
+      return "bare CR or NUL in a header line";
+    case HeaderLines::OtherCoding:
+    case HeaderLines::LongRequestLine:
+    case HeaderLines::TooLong:
     case HeaderLines::Undecided:
     case HeaderLines::Sound:
       break;
@@ -85,24 +99,28 @@ FirstLineGate::~FirstLineGate() {
     }
     thread_.join();
   }
-  for (const Held& held : held_) close(held.taken.socket);
+  for (const Held& held : held_) close(held.socket);
   if (stop_ >= 0) close(stop_);
-  close(listening_);
+  if (listening_ >= 0) close(listening_);
 }
 
 void FirstLineGate::take() {
   for (int taken = 0; taken < kTakenAtOnce; ++taken) {
     Held held;
-    socklen_t length = sizeof held.taken.peer;
-    held.taken.socket = accept4(listening_, reinterpret_cast<sockaddr*>(&held.taken.peer), &length,
-                                SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (held.taken.socket < 0) return;
-    held.taken.accepted = Clock::now();
-    held.client = clientOf_(held.taken.socket, held.taken.peer);
+    socklen_t length = sizeof held.peer;
+    held.socket = accept4(listening_, reinterpret_cast<sockaddr*>(&held.peer), &length,
+                          SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (held.socket < 0) {
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+        takeAgain_ = Clock::now() + kRetryPause;
+      return;
+    }
+    held.accepted = Clock::now();
+    held.client = clientOf_(held.socket, held.peer);
     unsigned& ofClient = clients_[held.client];
     if (held_.size() >= limits_.held || ofClient >= limits_.perClient) {
       if (ofClient == 0) clients_.erase(held.client);
-      close(held.taken.socket);
+      close(held.socket);
       continue;
     }
     ++ofClient;
@@ -112,16 +130,16 @@ void FirstLineGate::take() {
 
 bool FirstLineGate::look(const Held& held, short events) {
   char bytes[kFirstLineLook];
-  const ssize_t got = recv(held.taken.socket, bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
+  const ssize_t got = recv(held.socket, bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
   if (got < 0 && (errno == EAGAIN || errno == EINTR)) return false;
   if (got <= 0) {
-    close(held.taken.socket);
+    close(held.socket);
     return true;
   }
   const std::string_view looked(bytes, static_cast<size_t>(got));
   const FirstLine first = judgeFirstLine(looked);
   if (first == FirstLine::Garbage) {
-    answerBadRequest(held.taken.socket, "bad request line");
+    refuse(held.socket, "bad request line");
     return true;
   }
   const HeaderLines lines =
@@ -130,18 +148,30 @@ bool FirstLineGate::look(const Held& held, short events) {
     // A client that ended its half short of the header's end sends no more:
     // closed unanswered, as the listener would close it.
     if ((events & POLLRDHUP) != 0) {
-      close(held.taken.socket);
+      close(held.socket);
       return true;
     }
-    wakeBeyond(held.taken.socket, static_cast<int>(got) + 1);
+    wakeBeyond(held.socket, static_cast<int>(got) + 1);
     return false;
   }
-  if (const char* fault = faultOf(lines)) {
-    answerBadRequest(held.taken.socket, fault);
+  if (lines == HeaderLines::LongRequestLine || lines == HeaderLines::TooLong) {
+    const bool line = lines == HeaderLines::LongRequestLine;
+    refuse(held.socket,
+           std::string(line ? "request line" : "header") + " over " +
+               std::to_string(kFirstLineLook) + " bytes",
+           line ? "414 URI Too Long" : "431 Request Header Fields Too Large");
     return true;
   }
-  wakeBeyond(held.taken.socket, 1);
-  handOver_(held.taken);
+  if (lines == HeaderLines::OtherCoding) {
+    refuse(held.socket, "Transfer-Encoding other than chunked", "501 Not Implemented");
+    return true;
+  }
+  if (const char* fault = faultOf(lines)) {
+    refuse(held.socket, fault);
+    return true;
+  }
+  wakeBeyond(held.socket, 1);
+  handOver_(held);
   return true;
 }
 
@@ -150,32 +180,70 @@ void FirstLineGate::release(const Held& held) {
   if (found != clients_.end() && --found->second == 0) clients_.erase(found);
 }
 
+bool FirstLineGate::await(std::vector<pollfd>& waits, int timeout) {
+  for (;;) {
+    if (poll(waits.data(), waits.size(), timeout) >= 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != ENOMEM && errno != EAGAIN) {
+      stopListening(errno);
+      return false;
+    }
+    // Short of memory for a while: the stop is still heard meanwhile.
+    pollfd stop{stop_, POLLIN, 0};
+    if (poll(&stop, 1, static_cast<int>(kRetryPause.count())) > 0) return true;
+  }
+}
+
+void FirstLineGate::stopListening(int error) {
+  sockaddr_in bound{};
+  socklen_t length = sizeof bound;
+  const unsigned port = getsockname(listening_, reinterpret_cast<sockaddr*>(&bound), &length) == 0
+                            ? ntohs(bound.sin_port)
+                            : 0;
+  std::fprintf(stderr, "httpdoor: port %u stopped listening: its wait failed: %s\n", port,
+               std::strerror(error));
+  // Refused from here on: a client is not left waiting on a door nobody reads.
+  close(listening_);
+  listening_ = -1;
+  for (const Held& held : held_) {
+    close(held.socket);
+    release(held);
+  }
+  held_.clear();
+  stopped_ = true;
+}
+
+void FirstLineGate::awaitStop() {
+  pollfd stop{stop_, POLLIN, 0};
+  while (poll(&stop, 1, -1) <= 0)
+    if (errno != EINTR) std::this_thread::sleep_for(kRetryPause);
+}
+
 void FirstLineGate::run() {
   std::vector<pollfd> waits;
   for (;;) {
-    waits.assign({{stop_, POLLIN, 0}, {listening_, POLLIN, 0}});
-    auto next = Clock::time_point::max();
+    const auto start = Clock::now();
+    const bool taking = start >= takeAgain_;
+    waits.assign({{stop_, POLLIN, 0}, {taking ? listening_ : -1, POLLIN, 0}});
+    auto next = taking ? Clock::time_point::max() : takeAgain_;
     for (const Held& held : held_) {
-      waits.push_back({held.taken.socket, POLLIN | POLLRDHUP, 0});
-      next = std::min(next, held.taken.accepted + limits_.deadline);
+      waits.push_back({held.socket, POLLIN | POLLRDHUP, 0});
+      next = std::min(next, held.accepted + limits_.deadline);
     }
     int timeout = -1;
     if (next != Clock::time_point::max()) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - start).count();
       timeout = static_cast<int>(std::clamp<long long>(left, 0, 60 * 1000));
     }
-    if (poll(waits.data(), waits.size(), timeout) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
+    if (!await(waits, timeout)) return awaitStop();
     if (waits[0].revents != 0) return;
     const auto now = Clock::now();
     std::vector<Held> still;
     for (size_t i = 0; i < held_.size(); ++i) {
       const Held& held = held_[i];
       bool done = waits[2 + i].revents != 0 && look(held, waits[2 + i].revents);
-      if (!done && held.taken.accepted + limits_.deadline <= now) {
-        close(held.taken.socket);
+      if (!done && held.accepted + limits_.deadline <= now) {
+        close(held.socket);
         done = true;
       }
       if (done)

@@ -37,6 +37,7 @@ void AgentServices::CreateTimer(const char*, TimerHandle* handle, uint32_t, void
 void AgentServices::DeleteTimer(TimerHandle* handle) {
   if (handle) *handle = nullptr;
 }
+void AgentServices::DeleteTimerAfterWork(TimerHandle* handle) { DeleteTimer(handle); }
 
 int AgentServices::ReadStart(const char*, int, StartSettings& settings) {
   if (settings.cached) return 1;

@@ -65,6 +65,9 @@ StatBEItem::StatBEItem(const char* name, int kind, uint32_t number)
 }
 
 StatBEItem::~StatBEItem() {
+  // A performance reset still running reads the lists and the lock that go
+  // here (Offline's delete needs no wait: it holds the lock the reset takes).
+  Agent().DeleteTimerAfterWork(&pTimerspec);
   while (auto* request = static_cast<StatRef*>(sampleList.FirstObject())) request->Unbind();
   while (GenericItem* item = anchorList.Head()) {
     auto* ref = static_cast<AnchorRef*>(item->Object());
@@ -75,7 +78,6 @@ StatBEItem::~StatBEItem() {
     }
   }
   while (auto* process = static_cast<ILSProcess*>(processList.FirstObject())) delete process;
-  Agent().DeleteTimer(&pTimerspec);
   DeletePerfList(RetainedPerfList);
   ClearPendingRequests(*this);
   ReleaseDeferredCounts();

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "agent/model_note.h"
+#include "httpdoor/last_answer.h"
 #include "httpdoor/message_framing.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
@@ -35,13 +36,10 @@ std::string peerOf(MHD_Connection* connection) {
   return inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) ? text : "";
 }
 
-// `close` ends the connection after the answer: what follows on it cannot be
-// told apart from the request's body.
-MHD_Result respond(MHD_Connection* connection, unsigned status, bool close = false) {
+MHD_Result respond(MHD_Connection* connection, unsigned status) {
   MHD_Response* response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
   if (!response) return MHD_NO;
-  if (close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
-  const MHD_Result result = MHD_queue_response(connection, status, response);
+  const MHD_Result result = httpdoor::queueLastAnswer(connection, status, response);
   MHD_destroy_response(response);
   return result;
 }
@@ -89,7 +87,7 @@ struct InflightServer::Impl {
       if (const std::string bad = httpdoor::badFraming(connection, version); !bad.empty()) {
         HOZ_ERROR_NOTE("In-flight request refused: %s", bad.c_str());
         upload->refusal = MHD_HTTP_BAD_REQUEST;
-        return respond(connection, upload->refusal, true);
+        return respond(connection, upload->refusal);
       }
       upload->refusal = impl.firstLook(connection, url, method);
       // A refused request is answered before its body is read.

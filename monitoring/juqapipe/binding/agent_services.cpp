@@ -58,6 +58,9 @@ class JuqAgentServices final : public hoz::AgentServices {
   void DeleteTimer(hoz::TimerHandle* handle) override {
     juq::DeleteTimer(reinterpret_cast<TAVRA_TIMER**>(handle));
   }
+  void DeleteTimerAfterWork(hoz::TimerHandle* handle) override {
+    juq::DeleteTimerAfterWork(reinterpret_cast<TAVRA_TIMER**>(handle));
+  }
 
   // The model keeps the texts; the directory record each element's reads
   // build on stays here, one per element.

@@ -55,7 +55,7 @@ std::optional<std::string> readBearerToken(std::string& error) {
   return token;
 }
 
-std::string makeCommandToken(const std::string& path, std::string& error) {
+std::string makeCommandToken(std::string& error) {
   unsigned char random[kRandomBytes];
   if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
     error = "no random bytes for the command token";
@@ -67,6 +67,10 @@ std::string makeCommandToken(const std::string& path, std::string& error) {
     std::snprintf(hex, sizeof hex, "%02x", byte);
     token += hex;
   }
+  return token;
+}
+
+bool writeCommandToken(const std::string& path, const std::string& token, std::string& error) {
   const std::string temporary = path + ".tmp";
   unlink(temporary.c_str());
   const int fd =
@@ -76,9 +80,9 @@ std::string makeCommandToken(const std::string& path, std::string& error) {
   if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
     unlink(temporary.c_str());
     error = "cannot write " + path;
-    return {};
+    return false;
   }
-  return token;
+  return true;
 }
 
 bool bearerMatches(std::string_view header, const std::string& token) {

@@ -15,10 +15,13 @@ namespace agentfw {
 // 0600 owned by the agent's user, or holds no token.
 std::optional<std::string> readBearerToken(std::string& error);
 
-// A fresh random token, written to `path` (mode 0600, replacing what was
-// there); empty with `error` set when it cannot be made or written. The
-// caller has checked the folder.
-std::string makeCommandToken(const std::string& path, std::string& error);
+// A fresh random token; empty with `error` set when there are no random
+// bytes.
+std::string makeCommandToken(std::string& error);
+
+// Writes the token to `path` (mode 0600, replacing what was there); false
+// with `error` set when it cannot. The caller has checked the folder.
+bool writeCommandToken(const std::string& path, const std::string& token, std::string& error);
 
 // Whether an Authorization header carries the token under the Bearer
 // scheme (its name in any case); the comparison takes the same time

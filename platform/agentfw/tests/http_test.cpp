@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -125,6 +126,11 @@ class HttpTest : public ::testing::Test {
 
   Reply get(const std::string& path, const std::string& options = "") {
     return parseCurl(run("curl -s -g -w '\\n%{http_code}' " + options + " " + url(path)));
+  }
+
+  // A command's request line and header up to its length, with the token.
+  std::string commandHead() const {
+    return "POST /commands HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + commandToken() + "\r\n";
   }
 
   // The agent's command token, as its own user reads it.
@@ -531,6 +537,21 @@ TEST_F(HttpTest, AnEndpointThatCannotStartIsAFailureWithItsReason) {
   EXPECT_EQ(AVO_EndpointStarted(0, nullptr, 0), 1);
 }
 
+// A second start of an agent whose port is held (by the agent running)
+// leaves the running one's command token where its viewer reads it.
+TEST_F(HttpTest, AStartThatCannotListenLeavesTheRunningAgentsToken) {
+  const vela_test::LoopbackPort taken(true);
+  ASSERT_GT(taken.port(), 0);
+  const std::string running = writeFile("testagent.token", "token-of-the-running-agent\n");
+  setenv("AGENTFW_PORT", taken.text().c_str(), 1);
+  EXPECT_FALSE(startAgent());
+  agent_.join();
+  EXPECT_EQ(result_, 1);
+  std::string kept;
+  std::ifstream(running) >> kept;
+  EXPECT_EQ(kept, "token-of-the-running-agent");
+}
+
 TEST_F(HttpTest, ClientsAndTheDriverWorkAtOnce) {
   ASSERT_TRUE(startAgent());
   std::atomic<int> good{0};
@@ -755,6 +776,81 @@ TEST_F(HttpTest, TheViewerWatchesATable) {
       std::distance(std::sregex_iterator(text.begin(), text.end(), frame), std::sregex_iterator()),
       2)
       << text;
+}
+
+// The viewer watching in a process of its own, its standard output and
+// error read as one.
+class Watcher {
+ public:
+  explicit Watcher(const std::string& agent) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    child_ = fork();
+    if (child_ == 0) {
+      dup2(out[1], 1);
+      dup2(out[1], 2);
+      close(out[0]);
+      close(out[1]);
+      execl(viewer.c_str(), viewer.c_str(), "--agent", agent.c_str(), "--watch", "1",
+            "TST.SVRSTATUS", nullptr);
+      _exit(127);
+    }
+    close(out[1]);
+    out_ = out[0];
+  }
+  ~Watcher() {
+    if (child_ > 0) {
+      kill(child_, SIGTERM);
+      waitpid(child_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+  }
+  Watcher(const Watcher&) = delete;
+  Watcher& operator=(const Watcher&) = delete;
+
+  // Reads on until the text after `from` holds `words`; false when the
+  // output ends or 30 seconds pass first.
+  bool saysAfter(size_t from, const std::string& words) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (text_.find(words, from) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      pollfd wait{out_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buffer[1024];
+      const ssize_t got = read(out_, buffer, sizeof buffer);
+      if (got <= 0) return false;
+      text_.append(buffer, static_cast<size_t>(got));
+    }
+    return true;
+  }
+  bool running() const { return child_ > 0 && waitpid(child_, nullptr, WNOHANG) == 0; }
+  const std::string& text() const { return text_; }
+
+ private:
+  pid_t child_ = -1;
+  int out_ = -1;
+  std::string text_;
+};
+
+// A watcher outlives its agent: it says the agent is away, once, and shows
+// the table again when the agent is back, on the port it took then.
+TEST_F(HttpTest, TheViewerWatchesOnWhileTheAgentIsAway) {
+  ASSERT_TRUE(startAgent());
+  Watcher watcher("testagent");
+  ASSERT_TRUE(watcher.saysAfter(0, "alpha")) << watcher.text();
+  stopAgent();
+  ASSERT_TRUE(watcher.saysAfter(0, "watching on until the agent answers\n")) << watcher.text();
+  const size_t away = watcher.text().find("agentfw-view: no agent at 127.0.0.1:");
+  EXPECT_NE(away, std::string::npos) << watcher.text();
+  EXPECT_TRUE(watcher.running());
+  ASSERT_TRUE(startAgent());
+  ASSERT_TRUE(watcher.saysAfter(away, "--- TST.SVRSTATUS")) << watcher.text();
+  EXPECT_TRUE(watcher.saysAfter(away, "alpha")) << watcher.text();
+  EXPECT_TRUE(watcher.running());
+  // Said once for the whole absence.
+  const std::string& text = watcher.text();
+  EXPECT_EQ(text.find("agentfw-view: no agent at", away + 1), std::string::npos) << text;
 }
 
 // Every connection this address may hold is taken: the agent is there
@@ -1060,12 +1156,66 @@ std::string rawAnswers(int port, const std::string& bytes) {
   return got;
 }
 
+constexpr char kTablesRequest[] = "GET /tables HTTP/1.1\r\nHost: x\r\n\r\n";
+constexpr char kOkCommand[] = R"({"command":"UQ -ok"})";
+
 size_t answersIn(const std::string& got) {
   size_t count = 0;
   for (size_t at = got.find("HTTP/1.1 "); at != std::string::npos;
        at = got.find("HTTP/1.1 ", at + 1))
     ++count;
   return count;
+}
+
+// A request after another on one connection, or with a header past what
+// is judged, is never read unjudged: one answer each, and the end.
+TEST_F(HttpTest, EveryRequestOfAConnectionIsJudgedAlike) {
+  ASSERT_TRUE(startAgent());
+  const std::string first = kTablesRequest;
+  const std::string post = commandHead();
+  const std::string command = kOkCommand;
+  const std::string tooLong = R"({"error":"header over 8192 bytes"})";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* status;
+    std::string body;  // empty: not looked at
+  } cases[] = {
+      {"a length with letters after a request",
+       first + post + "Content-Length: 12abc\r\n\r\n" + command, "200", ""},
+      {"a negative length after a request", first + post + "Content-Length: -5\r\n\r\n" + command,
+       "200", ""},
+      {"a folded line after a request", first + "GET /tables HTTP/1.1\r\nHost: x\r\n\ty\r\n\r\n",
+       "200", ""},
+      {"another coding", post + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", "501",
+       R"({"error":"Transfer-Encoding other than chunked"})"},
+      {"no coding at all", post + "Transfer-Encoding: identity\r\n\r\n" + command, "501",
+       R"({"error":"Transfer-Encoding other than chunked"})"},
+      {"a long header",
+       "GET /tables HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(9000, 'a') + "\r\n\r\n", "431",
+       tooLong},
+      {"a long request line", "GET /tables?" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", "414",
+       R"({"error":"request line over 8192 bytes"})"},
+      {"a bad length past a long header",
+       post + "X-Pad: " + std::string(9000, 'a') + "\r\nContent-Length: 12abc\r\n\r\n" + command,
+       "431", tooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string got = rawAnswers(port_, c.bytes);
+    EXPECT_EQ(got.rfind(std::string("HTTP/1.1 ") + c.status + " ", 0), 0u) << got.substr(0, 300);
+    EXPECT_EQ(answersIn(got), 1u) << got.substr(0, 600);
+    EXPECT_NE(got.find("Connection: close\r\n"), std::string::npos) << got.substr(0, 300);
+    const size_t head = got.find("\r\n\r\n");
+    if (!c.body.empty() && head != std::string::npos) {
+      EXPECT_EQ(got.substr(head + 4), c.body);
+    }
+  }
+  // The request that came second, on a connection of its own, is refused alone.
+  const std::string second = rawAnswers(port_, post + "Content-Length: 12abc\r\n\r\n" + command);
+  EXPECT_EQ(second.rfind("HTTP/1.1 400 ", 0), 0u) << second;
+  EXPECT_NE(second.find(R"({"error":"bad Content-Length"})"), std::string::npos) << second;
+  EXPECT_EQ(answersIn(second), 1u) << second;
 }
 
 // A first line that is no request line is answered, not dropped; one that
@@ -1124,10 +1274,9 @@ TEST_F(HttpTest, AFirstLineThatIsNoRequestLineIsAnswered400) {
 // read as another one.
 TEST_F(HttpTest, ARequestFramedAmbiguouslyIsRefusedAndNothingAfterItIsRead) {
   ASSERT_TRUE(startAgent());
-  const std::string smuggled = "GET /tables HTTP/1.1\r\nHost: x\r\n\r\n";
-  const std::string head =
-      "POST /commands HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + commandToken() + "\r\n";
-  const std::string command = R"({"command":"UQ -ok"})";
+  const std::string smuggled = kTablesRequest;
+  const std::string head = commandHead();
+  const std::string command = kOkCommand;
   const struct {
     const char* what;
     std::string request;
@@ -1158,6 +1307,8 @@ TEST_F(HttpTest, ARequestFramedAmbiguouslyIsRefusedAndNothingAfterItIsRead) {
        "folded header line"},
       {"a folded Host", "GET /tables HTTP/1.1\r\nHost: x\r\n\ty\r\n\r\n" + smuggled,
        "folded header line"},
+      {"a bare CR in a header line", "GET /tables HTTP/1.1\r\nHost: x\rX-A: y\r\n\r\n" + smuggled,
+       "bare CR or NUL in a header line"},
       {"a length with letters", head + "Content-Length: 12abc\r\n\r\n" + command + smuggled,
        "bad Content-Length"},
       {"a negative length", head + "Content-Length: -5\r\n\r\n" + command + smuggled,
@@ -1178,9 +1329,9 @@ TEST_F(HttpTest, ARequestFramedAmbiguouslyIsRefusedAndNothingAfterItIsRead) {
   const std::string one = std::to_string(command.size());
   const std::string good =
       rawAnswers(port_, head + "Content-Length: " + one + "\r\n\r\n" + command + smuggled);
-  // Told once, the same bytes are two requests, each answered.
+  // Told once, the command is answered, and the connection ends with it.
   EXPECT_EQ(good.rfind("HTTP/1.1 200 ", 0), 0u) << good;
-  EXPECT_EQ(answersIn(good), 2u) << good;
+  EXPECT_EQ(answersIn(good), 1u) << good;
   // An HTTP/1.0 client need not name its host.
   const std::string older = rawAnswers(port_, "GET /tables HTTP/1.0\r\n\r\n");
   EXPECT_EQ(older.rfind("HTTP/1.1 200 ", 0), 0u) << older;

@@ -274,13 +274,58 @@ std::string tablePath(Client& client, const ViewOptions& options) {
 
 // The columns named, every column (none named to the agent), or the
 // table's key and count columns as the agent lists them; every column when
-// the list does not hold the table, so the agent's answer says why.
+// the list does not hold the table, so the agent's answer says why. Without
+// them, the reply that had none.
 std::optional<std::string> columnsToShow(Client& client, const ViewOptions& options,
-                                         const std::string& address, int& rc) {
+                                         Reply& tables) {
   if (!options.columns.empty() || options.allColumns) return options.columns;
-  const Reply tables = client.call("/tables", nullptr, "Accept: application/json");
-  if ((rc = failure(tables, address, AskedFor::TableList)) != 0) return std::nullopt;
+  tables = client.call("/tables", nullptr, "Accept: application/json");
+  if (tables.status != 200 ||
+      agentfw::view::notAsked(AskedFor::TableList, tables.contentType, tables.body))
+    return std::nullopt;
   return agentfw::view::keyAndCountColumns(tables.body, options.table).value_or("");
+}
+
+// No agent answered: none listens, it closed or ended without an answer,
+// or gave none in time. Not an answer too large, which came from a peer.
+bool agentAway(const Reply& reply) { return reply.status == 0 && !reply.tooLarge; }
+
+// The table, once or every `watchSeconds`. A watcher whose agent is away
+// says so once and looks again at every turn, at the address the agent's
+// port file names then (a restarted agent may listen elsewhere), until the
+// agent is back or the watcher is interrupted.
+int showTable(const ViewOptions& options, const std::string& token) {
+  std::optional<std::string> columns;
+  bool away = false;
+  for (;;) {
+    const std::string address = agentfw::view::agentAddress(options);
+    Client client(address, token);
+    Reply reply;
+    AskedFor asked = AskedFor::TableList;
+    if (!columns) columns = columnsToShow(client, options, reply);
+    if (columns) {
+      asked = AskedFor::Text;
+      reply = client.call(tablePath(client, options), nullptr, "Accept: text/plain", *columns);
+    }
+    if (options.watchSeconds != 0 && agentAway(reply)) {
+      if (!away) {
+        failure(reply, address, asked);
+        std::fprintf(stderr, "agentfw-view: watching on until the agent answers\n");
+      }
+      away = true;
+    } else {
+      away = false;
+      if (options.watchSeconds && columns) {
+        const time_t now = time(nullptr);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
+        std::printf("--- %s %s\n", options.table.c_str(), stamp);
+      }
+      if (const int rc = report(reply, address, asked); rc != 0 || options.watchSeconds == 0)
+        return rc;
+    }
+    sleep(options.watchSeconds);
+  }
 }
 
 }  // namespace
@@ -320,20 +365,7 @@ int main(int argc, char** argv) {
   } else if (options->listSubnodes) {
     rc = report(client.call("/subnodes", nullptr, "Accept: text/plain"), address, AskedFor::Text);
   } else {
-    const std::string path = tablePath(client, *options);
-    const std::optional<std::string> columns = columnsToShow(client, *options, address, rc);
-    for (; columns;) {
-      if (options->watchSeconds) {
-        const time_t now = time(nullptr);
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
-        std::printf("--- %s %s\n", options->table.c_str(), stamp);
-      }
-      rc = report(client.call(path, nullptr, "Accept: text/plain", *columns), address,
-                  AskedFor::Text);
-      if (rc != 0 || options->watchSeconds == 0) break;
-      sleep(options->watchSeconds);
-    }
+    rc = showTable(*options, *token);
   }
   curl_global_cleanup();
   return rc;

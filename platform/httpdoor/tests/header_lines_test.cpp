@@ -39,8 +39,25 @@ TEST(HeaderLines, FoldedLinesAndLengthsThatAreNoNumberAreFaults) {
       {line + "Content-Length: 5, 5\r\n\r\n", HeaderLines::BadLength},
       {line + "Content-Length: \r\n\r\n", HeaderLines::BadLength},
       {line + "CONTENT-LENGTH: +5\n", HeaderLines::BadLength},
-      {line + "X-Long: " + std::string(kFirstLineLook, 'a'), HeaderLines::Sound},
-      {line + "X-Long: " + std::string(kFirstLineLook, 'a') + "\r\n 2\r\n\r\n", HeaderLines::Sound},
+      {line + "Transfer-Encoding: chunked\r\n\r\n", HeaderLines::Sound},
+      {line + "transfer-encoding:\tCHUNKED \r\n\r\n", HeaderLines::Sound},
+      {line + "Transfer-Encoding: gzip, chunked\r\n\r\n", HeaderLines::OtherCoding},
+      {line + "Transfer-Encoding: identity\r\n", HeaderLines::OtherCoding},
+      {line + "Transfer-Encoding: \r\n\r\n", HeaderLines::OtherCoding},
+      {line + "Transfer-Encodings: gzip\r\n\r\n", HeaderLines::Sound},
+      {line + "Host: x\rX-Smuggled: y\r\n\r\n", HeaderLines::BadCharacter},
+      {line + "Host: x" + std::string(1, '\0') + "y\r\n\r\n", HeaderLines::BadCharacter},
+      {"GET /a\rb HTTP/1.1\r\nHost: x\r\n\r\n", HeaderLines::BadCharacter},
+      {line + "Host: x\r\r\n\r\n", HeaderLines::BadCharacter},
+      {line + "Host: x\ry", HeaderLines::Undecided},
+      // A fault past the look would go unjudged: such a header is refused.
+      {line + "X-Long: " + std::string(kFirstLineLook, 'a'), HeaderLines::TooLong},
+      {line + "X-Long: " + std::string(kFirstLineLook, 'a') + "\r\n 2\r\n\r\n",
+       HeaderLines::TooLong},
+      {line + std::string(kFirstLineLook, 'X') + "Content-Length: 12abc\r\n\r\n",
+       HeaderLines::TooLong},
+      {"GET /" + std::string(kFirstLineLook, 'a') + " HTTP/1.1\r\n\r\n",
+       HeaderLines::LongRequestLine},
   };
   for (const auto& c : cases)
     EXPECT_EQ(judgeHeaderLines(c.bytes), c.judged) << c.bytes.substr(0, 60);

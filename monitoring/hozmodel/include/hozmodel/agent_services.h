@@ -68,6 +68,9 @@ class AgentServices {
   // still holds first; DeleteTimer cancels it and sets the handle null.
   virtual void CreateTimer(const char* name, TimerHandle* handle, uint32_t seconds, void* argument);
   virtual void DeleteTimer(TimerHandle* handle);
+  // DeleteTimer, and then waits for the work its expiries started and that
+  // still runs; not under a lock that work takes.
+  virtual void DeleteTimerAfterWork(TimerHandle* handle);
 
   // Directory: 1 when a record is cached (settings filled from it), 0 with
   // the defaults when there is neither a connection nor a cached record.

@@ -31,15 +31,14 @@ struct DoorLimits {
   unsigned idleSeconds = 30;
 };
 
-// Closes at its start a connection over its client's share (a local
-// client is its user, as the kernel's socket table names the owner of its
-// socket; another one its address), and closes the connections whose
-// header is not in by the header deadline,
-// counted from the connection's start or the end of its previous request,
-// or whose body is not in by the body deadline after the header, and keeps
-// the bad escape of each request's address as the client sent it. Give
-// `options` to MHD_start_daemon (it ends the list with MHD_OPTION_END after
-// the caller's own options) and call headerArrived on the access handler's
+// Closes, before the daemon takes it, a connection over its client's share
+// (a local client is its user, as the kernel's socket table names the owner
+// of its socket; another one its address), closes the connections whose
+// header is not in by the header deadline, counted from the connection's
+// start, or whose body is not in by the body deadline after the header, and
+// keeps the bad escape of each request's address as the client sent it.
+// Start the daemon with start, queue every answer with queueLastAnswer
+// (httpdoor/last_answer.h), and call headerArrived on the access handler's
 // first call of each request, bodyArrived on its last (the one that
 // answers), before the answer is made, and requestEnded from the
 // completion callback.
@@ -62,6 +61,9 @@ class DoorGuard {
                     const struct sockaddr* address);
   // The port listened on; 0 before a start.
   uint16_t port() const { return port_; }
+  // Whether connections are taken: false before a start, after a stop, and
+  // once the listening stopped on a failure it said on standard error.
+  bool listening() const;
   // Stops listening, then the daemon; call it in place of MHD_stop_daemon.
   // The destructor stops too.
   void stop();
@@ -90,14 +92,16 @@ class DoorGuard {
 
   static void notify(void* self, MHD_Connection* connection, void** socketContext,
                      MHD_ConnectionNotificationCode code);
-  void handOver(int socket, const sockaddr_in& peer,
-                std::chrono::steady_clock::time_point accepted);
+  // Counts the connection to `client` and hands it to the daemon, or
+  // closes it when that client holds its share already.
+  void handOver(int socket, const sockaddr_in& peer, std::chrono::steady_clock::time_point accepted,
+                const std::string& client);
   static void* addressArrived(void* self, const char* address, MHD_Connection* connection);
   void sweep();
-  // With the mutex held: counts the connection to its client, or closes it
-  // when that client holds its share already.
+  // With the mutex held: counts a connection the daemon started unhanded
+  // to its client, or closes it when that client holds its share already.
   void admit(Waiting& entry);
-  void leave(const Waiting& entry);
+  void leave(const std::string& client);
   // With the mutex held: the entry's deadline is `allowed` from now.
   void startClock(Waiting& entry, std::chrono::milliseconds allowed);
   // With the mutex held: a deadline before the sweeper's next pass raises it.
@@ -114,9 +118,13 @@ class DoorGuard {
   uint64_t sweeps_ = 0;
   std::map<MHD_Connection*, Waiting> connections_;
   std::map<std::string, unsigned> clients_;  // connections of each client
-  // When each connection handed to the daemon was taken: its header's
-  // deadline counts from there.
-  std::map<int, std::chrono::steady_clock::time_point> handed_;
+  // Each connection handed to the daemon and not yet started there: when
+  // it was taken (its header's deadline counts from there) and whose it is.
+  struct Handed {
+    std::chrono::steady_clock::time_point accepted;
+    std::string client;
+  };
+  std::map<int, Handed> handed_;
   std::thread sweeper_;
   MHD_Daemon* daemon_ = nullptr;
   uint16_t port_ = 0;
