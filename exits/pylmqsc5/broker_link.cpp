@@ -295,9 +295,9 @@ void BrokerLink::sendMethod(uint16_t channel, amqp_method_number_t id, void* dec
     throw BrokerError(PYLRC_TRANSPORT_FAILURE, "A name too long for the broker");
 }
 
-void BrokerLink::flushFrames() {
+void BrokerLink::flushFrames(FrameWriter::Leave leave) {
   releaseDecoded();
-  if (!writer_.flush()) lost("while sending to it");
+  if (!writer_.flush(leave)) lost("while sending to it");
 }
 
 void BrokerLink::startRpc() {

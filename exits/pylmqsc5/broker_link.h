@@ -107,7 +107,7 @@ class BrokerLink {
 
   // Queues a frame that needs no answer; flushFrames() sends what waits.
   void sendMethod(uint16_t channel, amqp_method_number_t id, void* decoded);
-  void flushFrames();
+  void flushFrames(FrameWriter::Leave leave = FrameWriter::Leave::Now);
   // Reads and handles one frame, waiting for `what`; false when none came
   // in time (null: no limit) or, `cancellable`, the process's cancel of
   // waits ended the wait.

@@ -571,14 +571,22 @@ void BrokerSession::commit() {
     throw;
   }
   const bool acknowledging = !unitGets_.empty();
-  for (const UnitGet& get : unitGets_) acknowledge(get.channel, get.tag);
+  bool ownQueuesOnly = true;
+  for (const UnitGet& get : unitGets_) {
+    acknowledge(get.channel, get.tag);
+    ownQueuesOnly = ownQueuesOnly && get.channel == kReplyChannel;
+  }
   endUnit();
-  // The acknowledgements go now, those of the connection's own reply queue
-  // too: a process that ended before its next call would otherwise see a
-  // shared queue's messages delivered again, and one that waits longer
-  // than the broker's consumer timeout has its reply channel closed and
-  // the reply delivered again.
-  if (acknowledging) link_.flushFrames();
+  // The acknowledgements leave the exit now: a process that ended before
+  // its next call would otherwise see a shared queue's messages delivered
+  // again, and one that waits longer than the broker's consumer timeout
+  // would have its reply channel closed and the reply delivered again.
+  // Those of the connection's own reply queues alone ride with its next
+  // send (a client's next request), the kernel sending them within its
+  // cork ceiling when none comes: the queue goes with the connection, so a
+  // process that dies first has nothing of it delivered again.
+  if (acknowledging)
+    link_.flushFrames(ownQueuesOnly ? FrameWriter::Leave::WithNextSend : FrameWriter::Leave::Now);
   if (unitUndelivered_ > 0) {
     const int count = unitUndelivered_;
     unitUndelivered_ = 0;

@@ -87,11 +87,12 @@ bool FrameWriter::publish(uint16_t channel, amqp_bytes_t routingKey, bool mandat
   return true;
 }
 
-bool FrameWriter::flush() {
+bool FrameWriter::flush(Leave leave) {
   size_t sent = 0;
   bool failed = fd_ < 0 && used_ > 0;
+  const int flags = MSG_NOSIGNAL | (leave == Leave::WithNextSend ? MSG_MORE : 0);
   while (!failed && sent < used_) {
-    const ssize_t n = send(fd_, buffer_.data() + sent, used_ - sent, MSG_NOSIGNAL);
+    const ssize_t n = send(fd_, buffer_.data() + sent, used_ - sent, flags);
     if (n > 0) {
       sent += static_cast<size_t>(n);
     } else if (n < 0 && errno == EINTR) {

@@ -28,9 +28,14 @@ class FrameWriter {
   bool publish(uint16_t channel, amqp_bytes_t routingKey, bool mandatory,
                const MessageHeader& message, amqp_bytes_t body);
 
+  // When what waits leaves: `Now`, or `WithNextSend`: handed to the kernel,
+  // which holds it (MSG_MORE) until the socket's next send that is not held,
+  // or sends it on its own within its cork ceiling (about 200 ms); it is
+  // sent before the connection's end, unless the socket is reset.
+  enum class Leave { Now, WithNextSend };
   // Sends what waits; false when the socket failed or stayed full for the
   // send limit.
-  bool flush();
+  bool flush(Leave leave = Leave::Now);
 
  private:
   uint8_t* room(size_t bytes);

@@ -29,6 +29,7 @@
 #include "rabbitmq_test/broker_server.h"
 #include "rabbitmq_test/plain_connection.h"
 #include "session_registry.h"
+#include "syscall_counts.h"
 #include "vela_test/heap_in_use.h"
 
 namespace {
@@ -271,6 +272,61 @@ TEST_F(ExitOverBroker, AReplyGotAndCommittedIsAcknowledgedAtTheCommit) {
       mqsc_test::awaitUnacknowledged(rabbitmq_test::BrokerServer::shared().dir, reply, 0, why), 0)
       << why;
   ASSERT_EQ(client.close(1), 1);
+}
+
+// The acknowledgement of a reply the client committed leaves with the
+// client's next request, the two in one send; a server's acknowledgement
+// of a request from a queue others read leaves at its commit.
+TEST_F(ExitOverBroker, AReplysAcknowledgementLeavesWithTheNextRequest) {
+  const std::string reply = replyQueue(0xAE);
+  const std::string requests = queue("REQUESTS");
+  ExitDriver client(611), server(612);
+  ASSERT_EQ(client.open(1, reply, 0x16), 1) << lastError().text;
+  ASSERT_EQ(client.open(2, requests, 0x1), 1) << lastError().text;
+  ASSERT_EQ(server.open(3, requests, 0x2), 1) << lastError().text;
+  ASSERT_EQ(server.open(4, reply, 0x1), 1) << lastError().text;
+  struct Counted {
+    mqsc_test::WaitCalls server, client;
+  };
+  // One round trip; the second round's sends are counted, the first having
+  // declared the routes and started the consumers.
+  const auto roundTrip = [&](Counted& counted) {
+    ASSERT_EQ(client.put(2, "request"), 1) << lastError().text;
+    ASSERT_EQ(client.commit(), 1) << lastError().text;
+    ASSERT_EQ(server.get(3, 0, kWait).data, "request");
+    ASSERT_EQ(server.put(4, "answer"), 1) << lastError().text;
+    {
+      const mqsc_test::WaitCallCount count;
+      ASSERT_EQ(server.commit(), 1) << lastError().text;
+      counted.server = count.calls();
+    }
+    ASSERT_EQ(client.get(1, 0, kWait).data, "answer");
+    const mqsc_test::WaitCallCount count;
+    ASSERT_EQ(client.commit(), 1) << lastError().text;
+    ASSERT_EQ(client.put(2, "next request"), 1) << lastError().text;
+    ASSERT_EQ(client.commit(), 1) << lastError().text;
+    counted.client = count.calls();
+    ASSERT_EQ(server.get(3, 0, kWait).data, "next request");
+    ASSERT_EQ(server.commit(), 1) << lastError().text;
+  };
+  Counted first, second;
+  roundTrip(first);
+  roundTrip(second);
+  // The server: its answer, then its request's acknowledgement after the
+  // answer's confirm.
+  EXPECT_EQ(second.server.sends, 2u);
+  EXPECT_EQ(second.server.heldSends, 0u);
+  // The client: the reply's acknowledgement held, then sent with its next
+  // request.
+  EXPECT_EQ(second.client.heldSends, 1u);
+  EXPECT_EQ(second.client.sends, 1u);
+  // And the broker has it without another call.
+  std::string why;
+  EXPECT_EQ(
+      mqsc_test::awaitUnacknowledged(rabbitmq_test::BrokerServer::shared().dir, reply, 0, why), 0)
+      << why;
+  ASSERT_EQ(client.close(1), 1) << lastError().text;
+  ASSERT_EQ(server.close(3), 1) << lastError().text;
 }
 
 // A server's responses to a client's reply queue cost no channel: the

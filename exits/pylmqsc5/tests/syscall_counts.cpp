@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <time.h>
 
 namespace mqsc_test {
@@ -53,4 +54,11 @@ extern "C" int clock_gettime(clockid_t clock, timespec* now) noexcept {
   static const auto real = mqsc_test::next<int (*)(clockid_t, timespec*)>("clock_gettime");
   if (mqsc_test::counting && clock == CLOCK_THREAD_CPUTIME_ID) ++mqsc_test::counted.cpuClockReads;
   return real(clock, now);
+}
+
+extern "C" ssize_t send(int fd, const void* bytes, size_t length, int flags) {
+  static const auto real = mqsc_test::next<ssize_t (*)(int, const void*, size_t, int)>("send");
+  if (mqsc_test::counting)
+    ++((flags & MSG_MORE) ? mqsc_test::counted.heldSends : mqsc_test::counted.sends);
+  return real(fd, bytes, length, flags);
 }
