@@ -11,7 +11,6 @@
 #include <string>
 
 #include "manager/restart_pause.h"
-
 #include "oslayer/clock.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_dispatcher.h"
