@@ -1,12 +1,16 @@
 // The manager's control dialogue: control requests from the control tools
 // become events for the dispatchers, and the manager decides when the
 // connector ends or restarts.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
+#include "manager/restart_pause.h"
 #include "oslayer/clock.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_dispatcher.h"
@@ -163,10 +167,11 @@ int yixManager::reapEnded(KString* ended) {
   return active;
 }
 
-void yixManager::reportLastDispatcherEnded(const KString& dispatcher, bool ends) {
-  const std::string insert = "Dispatcher " + std::string(text(&dispatcher)) +
-                             " ended by itself and no dispatcher runs; the connector " +
-                             (ends ? "ends" : "restarts");
+void yixManager::reportLastDispatcherEnded(const KString& dispatcher, bool ends, int64_t pauseMs) {
+  std::string insert = "Dispatcher " + std::string(text(&dispatcher)) +
+                       " ended by itself and no dispatcher runs; the connector " +
+                       (ends ? "ends" : "restarts");
+  if (!ends && pauseMs > 0) insert += " in " + std::to_string((pauseMs + 999) / 1000) + " s";
   yixfwk::reportFrameworkError(0x8000000C, insert.c_str());
 }
 
@@ -182,13 +187,29 @@ int yixManager::userDialog(bool* stopRequest) {
     std::printf("Error: %s\n", why.c_str());
     return -1;
   }
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point began = Clock::now();
+  // While the restart waits out its pause the dialogue goes on, so that a
+  // stop (a request or a signal) is taken at once.
+  std::optional<Clock::time_point> restartAt;
   int retries = 0;
   for (;;) {
     if (stopRequest && *stopRequest) {
       server.reset();
       return stop();
     }
-    if (!server->ReceiveRequest(kWaitMs)) {
+    int32_t waitMs = kWaitMs;
+    if (restartAt) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*restartAt - Clock::now()).count();
+      if (left <= 0) {
+        server.reset();
+        stop();
+        return -1;
+      }
+      waitMs = static_cast<int32_t>(std::min<int64_t>(left, kWaitMs));
+    }
+    if (!server->ReceiveRequest(waitMs)) {
       const int32_t code = server->GetErrorCode();
       // A stop signal cancels the wait (the program's handler sets the flag
       // first): the connector stops without reporting it as an error.
@@ -204,17 +225,17 @@ int yixManager::userDialog(bool* stopRequest) {
           // The last dispatcher ended by itself: nothing is served any more,
           // so the connector ends when it stops when idle and restarts
           // (which starts its dispatchers again) otherwise.
-          const bool lost = active == 0 && !ended.IsEmpty();
-          if (lost) reportLastDispatcherEnded(ended, idle);
+          const bool lost = active == 0 && !ended.IsEmpty() && !restartAt;
+          std::chrono::milliseconds pause{0};
+          if (lost && !idle)
+            pause = restartPause_->after(
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began));
+          if (lost) reportLastDispatcherEnded(ended, idle, pause.count());
           if ((endFlag_ && *endFlag_) || idle) {
             server.reset();
             return stop();
           }
-          if (lost) {
-            server.reset();
-            stop();
-            return -1;
-          }
+          if (lost) restartAt = Clock::now() + pause;
           continue;
         }
         const std::string formatted = yixExcept::instance().formatLastVelaError(

@@ -20,7 +20,8 @@ struct ActionRequest;
 class yixTriggerEvent;
 namespace yixfwk {
 class HeldWaitNotices;
-}
+class RestartPause;
+}  // namespace yixfwk
 
 class YIXFW320_EXPORT yixManager {
  public:
@@ -68,7 +69,8 @@ class YIXFW320_EXPORT yixManager {
   // that was destroyed now, and stays as it was when none was.
   int reapEnded(KString* ended);
   void act(int code, void* target, KString* component);
-  void reportLastDispatcherEnded(const KString& dispatcher, bool ends);
+  // pauseMs: how long the connector waits before it restarts.
+  void reportLastDispatcherEnded(const KString& dispatcher, bool ends, int64_t pauseMs);
   void post(yixDispatcherConfig& config, yixTriggerEvent* event);
 
   HPYL connection_ = 0;
@@ -81,8 +83,11 @@ class YIXFW320_EXPORT yixManager {
   std::unique_ptr<yixDynamicLib> messageLibrary_;
   std::unique_ptr<yixfwk::HeldWaitNotices> heldWaitNotices_;
   yixPlugInLib* library_;
+  std::unique_ptr<yixfwk::RestartPause> restartPause_;
   yixILSArray ils_;
   bool stopWhenIdle_ = false;
+  // The start was told; its end is told once, however often stop runs.
+  bool exitOwed_ = false;
   int64_t stopReportMs_ = 25000;
 };
 
