@@ -57,6 +57,13 @@ int yixVelaComponent::deregisterWith(int32_t kind) {
     if (deregistered_ == 0) {
       deregistered_ = 1;
       config_->SetState(yixStateStop);
+      // Alone, the other thread would go on half a component (a client
+      // sending work whose answers nobody takes): it is asked to finish its
+      // transaction and end too, so the dispatcher hears of the end. Asked
+      // under the mutex, which the destruction takes before the threads go;
+      // the calling thread's own role refuses the ask.
+      for (yixTriggerable* role : {roleA(), roleB()})
+        if (role) role->end(true);
       return 0;
     }
     if (deregistered_ != 1) return 0;
