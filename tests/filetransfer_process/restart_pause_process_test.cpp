@@ -14,9 +14,9 @@ namespace {
 
 constexpr const char* kStarted = "The Connector has started.";
 constexpr const char* kExited = "The Connector has exited.";
-// Each run lasts some ten seconds (the control dialogue's first wait), so
-// the restarts the tests wait for take minutes under the sanitizers.
-constexpr auto kRestartsPatience = std::chrono::seconds(240);
+// A run lasts as long as the connector's start and the control dialogue's
+// first wait (a second); the pauses add 7 s before the fifth start.
+constexpr auto kRestartsPatience = std::chrono::seconds(120);
 
 int occurrences(const std::string& text, const std::string& what) {
   int count = 0;
@@ -57,8 +57,8 @@ TEST_F(NeverCreatedPlugIn, RestartsAfterGrowingPausesAndTellsEachExitOnce) {
 
 TEST_F(NeverCreatedPlugIn, AStopDuringAPauseEndsTheConnectorAtOnce) {
   const pid_t pid = startConnector("FTReceive");
-  // The fifth restart waits 8 s; the stop comes as soon as it is told.
-  const std::string pausing = "the connector restarts in 8 s";
+  // The fourth restart waits 4 s; the stop comes as soon as it is told.
+  const std::string pausing = "the connector restarts in 4 s";
   ASSERT_TRUE(within(kRestartsPatience, [&] {
     return connectorOutput("FTReceive").find(pausing) != std::string::npos;
   })) << connectorOutput("FTReceive");

@@ -22,9 +22,17 @@
 namespace {
 
 constexpr int32_t kPurgeAge = 86400;
-constexpr int32_t kWaitMs = 10000;
+// A dispatcher that ends by itself is noticed when a wait ends with no
+// request: a short wait keeps a failing start (and its restart) prompt.
+constexpr int32_t kWaitMs = 1000;
 constexpr uint32_t kNoMessage = 0x80000007;
 constexpr uint32_t kFormattedErrorSize = 256;
+
+using Clock = std::chrono::steady_clock;
+
+std::chrono::milliseconds sinceStart(Clock::time_point began) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began);
+}
 
 const char* text(const KString* value) { return value ? static_cast<const char*>(*value) : ""; }
 
@@ -175,6 +183,17 @@ void yixManager::reportLastDispatcherEnded(const KString& dispatcher, bool ends,
   yixfwk::reportFrameworkError(0x8000000C, insert.c_str());
 }
 
+int yixManager::restartAfterPause(std::chrono::milliseconds run, bool* stopRequest) {
+  const std::chrono::milliseconds pause = restartPause_->after(run);
+  stop();
+  if (pause.count() > 0)
+    std::printf("The connector restarts in %lld s.\n",
+                static_cast<long long>((pause.count() + 999) / 1000));
+  std::fflush(stdout);
+  // A stop signal during the pause ends the connector, stopped already.
+  return yixfwk::waitOutPause(pause, stopRequest) ? -1 : 0;
+}
+
 int yixManager::userDialog(bool* stopRequest) {
   connector_->SetState(yixStateRun);
   auto server = std::make_unique<ServerConnector>(connector_);
@@ -185,9 +204,9 @@ int yixManager::userDialog(bool* stopRequest) {
     yixReportEvent(0x8000000F, nullptr, why.c_str(), nullptr, nullptr, nullptr, "Vela Connector",
                    buffer, sizeof buffer);
     std::printf("Error: %s\n", why.c_str());
-    return -1;
+    server.reset();
+    return restartAfterPause(std::chrono::milliseconds{0}, stopRequest);
   }
-  using Clock = std::chrono::steady_clock;
   const Clock::time_point began = Clock::now();
   // While the restart waits out its pause the dialogue goes on, so that a
   // stop (a request or a signal) is taken at once.
@@ -227,9 +246,7 @@ int yixManager::userDialog(bool* stopRequest) {
           // (which starts its dispatchers again) otherwise.
           const bool lost = active == 0 && !ended.IsEmpty() && !restartAt;
           std::chrono::milliseconds pause{0};
-          if (lost && !idle)
-            pause = restartPause_->after(
-                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began));
+          if (lost && !idle) pause = restartPause_->after(sinceStart(began));
           if (lost) reportLastDispatcherEnded(ended, idle, pause.count());
           if ((endFlag_ && *endFlag_) || idle) {
             server.reset();
@@ -246,8 +263,7 @@ int yixManager::userDialog(bool* stopRequest) {
         if (yixExcept::instance().vela(connection_, "MgrReceiveRequest", 17, 0, nullptr, nullptr,
                                        connector_) == -3) {
           server.reset();
-          stop();
-          return -1;
+          return restartAfterPause(sinceStart(began), stopRequest);
         }
         yixErrConfig* options = nullptr;
         if (connector_->getErrOptConfig(&options) && options) options->prepareForRetry(++retries);

@@ -1,6 +1,7 @@
 #include "manager/restart_pause.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace yixfwk {
 
@@ -12,6 +13,20 @@ std::chrono::milliseconds RestartPause::after(std::chrono::milliseconds run) {
   const std::chrono::milliseconds pause = next_;
   next_ = std::clamp(next_ * 2, kFirst, kLongest);
   return pause;
+}
+
+bool waitOutPause(std::chrono::milliseconds pause, const bool* stopRequest) {
+  using Clock = std::chrono::steady_clock;
+  // A handler cannot wake a sleeper safely: the flag is looked at in short
+  // slices, so a stop is taken within one.
+  constexpr std::chrono::milliseconds kSlice{100};
+  const Clock::time_point end = Clock::now() + pause;
+  for (;;) {
+    if (stopRequest && *static_cast<const volatile bool*>(stopRequest)) return false;
+    const Clock::time_point now = Clock::now();
+    if (now >= end) return true;
+    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, kSlice));
+  }
 }
 
 }  // namespace yixfwk

@@ -25,4 +25,9 @@ class RestartPause {
   std::chrono::milliseconds next_{0};
 };
 
+// Waits out a restart's pause with no control dialogue to serve: false as
+// soon as *stopRequest is raised (a stop signal's handler raises it), true
+// once the pause is over.
+bool waitOutPause(std::chrono::milliseconds pause, const bool* stopRequest);
+
 }  // namespace yixfwk

@@ -6,6 +6,7 @@
 // gives, and calls only its virtual operations.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -72,6 +73,9 @@ class YIXFW320_EXPORT yixManager {
   // pauseMs: how long the connector waits before it restarts.
   void reportLastDispatcherEnded(const KString& dispatcher, bool ends, int64_t pauseMs);
   void post(yixDispatcherConfig& config, yixTriggerEvent* event);
+  // A dialogue that failed after a run this long: stops the connector and
+  // waits the restart's pause; -1 to restart, 0 when a stop signal came.
+  int restartAfterPause(std::chrono::milliseconds run, bool* stopRequest);
 
   HPYL connection_ = 0;
   PYLAPPDEF appDef_{};
