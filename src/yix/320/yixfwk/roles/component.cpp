@@ -1,6 +1,7 @@
 #include <string>
 
 #include "component_routing.h"
+#include "pyl/pyl.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_fwk_report.h"
 
@@ -62,8 +63,10 @@ int yixVelaComponent::deregisterWith(int32_t kind) {
       // both already, it is asked to finish its transaction and end too, so
       // the dispatcher hears of the end. Asked under the mutex, which the
       // destruction takes before the threads go; the calling thread's own
-      // role refuses the ask.
-      if (!shuttingDown_)
+      // role refuses the ask. Not while the connector stops (its waits are
+      // cancelled): the plug-ins still finish through the other thread, and
+      // the dispatcher ends every component after them.
+      if (!shuttingDown_ && !pylWaitsCancelled())
         for (yixTriggerable* role : {roleA(), roleB()})
           if (role) role->end(true);
       return 0;

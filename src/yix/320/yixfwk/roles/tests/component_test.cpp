@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/tests/model_fixture.h"
+#include "pyl/pyl.h"
 #include "roles/tests/recording_role.h"
 #include "threads/tests/worker_test_support.h"
 #include "yixfw320/yix_component.h"
@@ -259,6 +260,25 @@ TEST_F(ComponentTest, TheFirstRoleToEndEndsTheOtherAndTheSecondHasItDestroyed) {
     EXPECT_EQ(dispatcher_.kinds().back(), c.ended);
     EXPECT_EQ(config.GetState(), yixStateStop);
   }
+}
+
+// While the connector stops (its waits cancelled) the plug-ins may still
+// send through the other thread: the first end leaves it running, and the
+// dispatcher's shutdown ends it after them.
+TEST_F(ComponentTest, TheFirstRoleToEndDuringAStopLeavesTheOtherToTheShutdown) {
+  dispatcher_.destroyEnded = true;
+  yixClient* component = newClient(client_).release();
+  ASSERT_EQ(pylCancelWaits(), 1);
+  struct Resume {
+    ~Resume() { pylResumeWaits(); }
+  } resume;
+  ASSERT_EQ(role(yixRole::Responder).end(true), 0);
+  ASSERT_TRUE(pollUntil([&] { return role(yixRole::Responder).deregistered(); }));
+  EXPECT_EQ(role(yixRole::Exporter).trigger_status(), 1);
+  EXPECT_TRUE(dispatcher_.kinds().empty());
+  EXPECT_EQ(component->shutdown(true), -5);
+  ASSERT_TRUE(pollUntil([&] { return dispatcher_.kinds().size() == 1; }));
+  EXPECT_EQ(dispatcher_.kinds()[0], YIX_CLIENT_ENDED);
 }
 
 TEST_F(ComponentTest, ShutdownOfEndedThreadsGivesMinusFive) {
